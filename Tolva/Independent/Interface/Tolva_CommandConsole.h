@@ -1,0 +1,13 @@
+#pragma once
+// Tolva_CommandConsole: everything the program reports goes through Printf
+// and PrintRaw. The registry of commands and variables, the line parser and
+// the on-screen display live here too.
+
+class Tolva_CommandConsole
+{
+public:
+    // Formats into a bounded buffer and prints it (see PrintRaw).
+    static void Printf(wchar_t const* format, ...);
+    static void Printf(char const* format, ...);
+    static void PrintRaw(wchar_t const* text);
+};
