@@ -10,4 +10,10 @@ public:
     static void Printf(wchar_t const* format, ...);
     static void Printf(char const* format, ...);
     static void PrintRaw(wchar_t const* text);
+
+    // Life cycle (filled in with the registry, parser and display).
+    static void EarlyInitialise() {}
+    static void LateInitialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
 };
