@@ -491,7 +491,7 @@ unsigned int Tolva_PrintfToBfr(char* buffer, char const* format, unsigned int ca
 {
     va_list args;
     va_start(args, forceNul);
-    unsigned int const uWritten = Tolva_PrintfToBfr_Local::Format(buffer, format, args, capacity, forceNul != Tolva_ForceNul_No);
+    unsigned int const uWritten = Tolva_PrintfToBfr_Local::Format(buffer, format, args, capacity, forceNul != Tolva_ForceNul::No);
     va_end(args);
     return uWritten;
 }
@@ -500,7 +500,7 @@ unsigned int Tolva_PrintfToBfr(wchar_t* buffer, wchar_t const* format, unsigned 
 {
     va_list args;
     va_start(args, forceNul);
-    unsigned int const uWritten = Tolva_PrintfToBfr_Local::Format(buffer, format, args, capacity, forceNul != Tolva_ForceNul_No);
+    unsigned int const uWritten = Tolva_PrintfToBfr_Local::Format(buffer, format, args, capacity, forceNul != Tolva_ForceNul::No);
     va_end(args);
     return uWritten;
 }

@@ -3,7 +3,7 @@
 // (4-byte) buffers. It never writes past the capacity and never allocates.
 //
 //     wchar_t acLine[64];
-//     Tolva_PrintfToBfr(acLine, L"%S: %d", 64, Tolva_ForceNul_Yes, "Player", 3);
+//     Tolva_PrintfToBfr(acLine, L"%S: %d", 64, Tolva_ForceNul::Yes, "Player", 3);
 //
 // Conversions:
 // - d i o u x X e E f g G p: handed to the C library (flags, width, precision
@@ -23,8 +23,8 @@
 //   and takes no argument.
 //
 // Termination: when room is left a terminator follows the text. When the
-// text filled the buffer, Tolva_ForceNul_Yes gives up the last character for
-// the terminator (capacity - 1 characters); Tolva_ForceNul_No leaves the
+// text filled the buffer, Tolva_ForceNul::Yes gives up the last character for
+// the terminator (capacity - 1 characters); Tolva_ForceNul::No leaves the
 // buffer full and unterminated and returns the capacity. A capacity of 0, a
 // null buffer or a null format writes nothing and returns 0.
 //
@@ -32,10 +32,11 @@
 
 #include <cstdarg>
 
-enum Tolva_ForceNul : int
+// Scoped, so that it is not promoted as the last named argument before "...".
+enum class Tolva_ForceNul : int
 {
-    Tolva_ForceNul_No = 0,    // a full buffer stays unterminated
-    Tolva_ForceNul_Yes = 1,   // a full buffer gives up its last character for the terminator
+    No = 0,    // a full buffer stays unterminated
+    Yes = 1,   // a full buffer gives up its last character for the terminator
 };
 
 // The narrow conversions match printf's own meanings ("%S" there is a wide

@@ -125,7 +125,7 @@ void Tolva_String::Append(int value, char const* format)
 {
     char acNumber[Tolva_String_Local::kNumberSize];
     acNumber[0] = 0;
-    Tolva_PrintfToBfr(acNumber, format, sizeof acNumber, Tolva_ForceNul_Yes, value);
+    Tolva_PrintfToBfr(acNumber, format, sizeof acNumber, Tolva_ForceNul::Yes, value);
     *this += acNumber;
 }
 
@@ -133,7 +133,7 @@ void Tolva_String::Append(unsigned int value, char const* format)
 {
     char acNumber[Tolva_String_Local::kNumberSize];
     acNumber[0] = 0;
-    Tolva_PrintfToBfr(acNumber, format, sizeof acNumber, Tolva_ForceNul_Yes, value);
+    Tolva_PrintfToBfr(acNumber, format, sizeof acNumber, Tolva_ForceNul::Yes, value);
     *this += acNumber;
 }
 
@@ -159,7 +159,7 @@ Tolva_String& Tolva_String::operator+=(unsigned int value)
 Tolva_String& Tolva_String::operator+=(float value)
 {
     char acNumber[Tolva_String_Local::kNumberSize];
-    Tolva_PrintfToBfr(acNumber, "%.6f", sizeof acNumber, Tolva_ForceNul_Yes, static_cast<double>(value));
+    Tolva_PrintfToBfr(acNumber, "%.6f", sizeof acNumber, Tolva_ForceNul::Yes, static_cast<double>(value));
     return *this += acNumber;
 }
 

@@ -17,11 +17,13 @@
 
 #include <cstdarg>
 
-// Tag that selects the formatting constructor of Tolva_StringBuffer.
-enum TOLVA_FORMATSTRING_TYPE : int
+// Tag that selects the formatting constructor of Tolva_StringBuffer. Scoped,
+// so that it is not promoted as the last named argument before "...".
+enum class TOLVA_FORMATSTRING_TYPE : int
 {
-    TOLVA_FORMATSTRING = 0,
+    Format = 0,
 };
+inline constexpr TOLVA_FORMATSTRING_TYPE TOLVA_FORMATSTRING = TOLVA_FORMATSTRING_TYPE::Format;
 
 class Tolva_String
 {

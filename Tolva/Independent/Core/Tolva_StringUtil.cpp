@@ -529,7 +529,7 @@ namespace Tolva_StringUtil_Local
     {
         char acText[64];
         acText[0] = 0;
-        Tolva_PrintfToBfr(acText, format, size < sizeof acText ? size : sizeof acText, Tolva_ForceNul_Yes, value);
+        Tolva_PrintfToBfr(acText, format, size < sizeof acText ? size : sizeof acText, Tolva_ForceNul::Yes, value);
         out = acText;
     }
 

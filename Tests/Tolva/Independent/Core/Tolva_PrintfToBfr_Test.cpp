@@ -34,7 +34,7 @@ namespace
     template <class... Args>
     std::string Narrow(char const* format, Args... args)
     {
-        return Narrow(200, Tolva_ForceNul_Yes, nullptr, format, args...);
+        return Narrow(200, Tolva_ForceNul::Yes, nullptr, format, args...);
     }
 
     template <class... Args>
@@ -43,7 +43,7 @@ namespace
         wchar_t acBuffer[300];
         for (wchar_t& c : acBuffer)
             c = L'#';
-        unsigned int const uWritten = Tolva_PrintfToBfr(acBuffer, format, capacity, Tolva_ForceNul_Yes, args...);
+        unsigned int const uWritten = Tolva_PrintfToBfr(acBuffer, format, capacity, Tolva_ForceNul::Yes, args...);
         for (unsigned int i = capacity; i < 300; ++i)
             EXPECT_EQ(L'#', acBuffer[i]) << "written past the capacity at " << i;
         EXPECT_EQ(0, acBuffer[uWritten]);
@@ -72,36 +72,36 @@ TEST(Tolva_PrintfToBfr, TerminationWhenTheTextFillsTheBuffer)
 
     // Forced: the last character gives way to the terminator.
     std::memset(acBuffer, kGuard, sizeof acBuffer);
-    uWritten = Tolva_PrintfToBfr(acBuffer, "%d items", 4, Tolva_ForceNul_Yes, 12345);
+    uWritten = Tolva_PrintfToBfr(acBuffer, "%d items", 4, Tolva_ForceNul::Yes, 12345);
     EXPECT_EQ(3u, uWritten);
     EXPECT_STREQ("123", acBuffer);
     EXPECT_EQ(kGuard, acBuffer[4]);
 
     // Not forced: four characters, no terminator, the capacity returned.
     std::memset(acBuffer, kGuard, sizeof acBuffer);
-    uWritten = Tolva_PrintfToBfr(acBuffer, "%d items", 4, Tolva_ForceNul_No, 12345);
+    uWritten = Tolva_PrintfToBfr(acBuffer, "%d items", 4, Tolva_ForceNul::No, 12345);
     EXPECT_EQ(4u, uWritten);
     EXPECT_EQ(0, std::memcmp(acBuffer, "1234", 4));
     EXPECT_EQ(kGuard, acBuffer[4]);
 
     // Exactly filling text is cut the same way; one short of it is not.
-    EXPECT_EQ("abc", Narrow(4, Tolva_ForceNul_Yes, &uWritten, "abcd"));
-    EXPECT_EQ("abcd", Narrow(4, Tolva_ForceNul_No, &uWritten, "abcd"));
-    EXPECT_EQ("abc", Narrow(4, Tolva_ForceNul_No, &uWritten, "abc"));
-    EXPECT_EQ("", Narrow(1, Tolva_ForceNul_Yes, &uWritten, "%s", "abc"));
+    EXPECT_EQ("abc", Narrow(4, Tolva_ForceNul::Yes, &uWritten, "abcd"));
+    EXPECT_EQ("abcd", Narrow(4, Tolva_ForceNul::No, &uWritten, "abcd"));
+    EXPECT_EQ("abc", Narrow(4, Tolva_ForceNul::No, &uWritten, "abc"));
+    EXPECT_EQ("", Narrow(1, Tolva_ForceNul::Yes, &uWritten, "%s", "abc"));
 }
 
 TEST(Tolva_PrintfToBfr, NothingIsWrittenWithoutABufferFormatOrRoom)
 {
     char acBuffer[4] = {kGuard, kGuard, kGuard, kGuard};
-    EXPECT_EQ(0u, Tolva_PrintfToBfr(acBuffer, "abc", 0, Tolva_ForceNul_Yes));
-    EXPECT_EQ(0u, Tolva_PrintfToBfr(acBuffer, nullptr, 4, Tolva_ForceNul_Yes));
-    EXPECT_EQ(0u, Tolva_PrintfToBfr(static_cast<char*>(nullptr), "abc", 4, Tolva_ForceNul_Yes));
+    EXPECT_EQ(0u, Tolva_PrintfToBfr(acBuffer, "abc", 0, Tolva_ForceNul::Yes));
+    EXPECT_EQ(0u, Tolva_PrintfToBfr(acBuffer, nullptr, 4, Tolva_ForceNul::Yes));
+    EXPECT_EQ(0u, Tolva_PrintfToBfr(static_cast<char*>(nullptr), "abc", 4, Tolva_ForceNul::Yes));
     EXPECT_EQ(kGuard, acBuffer[0]);
 
     wchar_t acWide[2] = {L'#', L'#'};
-    EXPECT_EQ(0u, Tolva_PrintfToBfr(acWide, L"abc", 0, Tolva_ForceNul_Yes));
-    EXPECT_EQ(0u, Tolva_PrintfToBfr(acWide, static_cast<wchar_t const*>(nullptr), 2, Tolva_ForceNul_Yes));
+    EXPECT_EQ(0u, Tolva_PrintfToBfr(acWide, L"abc", 0, Tolva_ForceNul::Yes));
+    EXPECT_EQ(0u, Tolva_PrintfToBfr(acWide, static_cast<wchar_t const*>(nullptr), 2, Tolva_ForceNul::Yes));
     EXPECT_EQ(L'#', acWide[0]);
 }
 
