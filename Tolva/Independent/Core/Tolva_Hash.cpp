@@ -8,12 +8,18 @@ unsigned int Tolva_GetHashID(wchar_t const* text)
         return 0;
     // One character at a time through the engine's own UTF-8 conversion, so
     // the hash follows that conversion exactly (3 bytes at most, plus the
-    // terminator, fit in 8).
+    // terminator, fit in 8). ASCII, which that conversion copies unchanged,
+    // is hashed directly: names are nearly all ASCII.
     unsigned int h = 0;
     wchar_t acOne[2] = {0, 0};
     char acBytes[8];
     for (; *text; ++text)
     {
+        if (static_cast<unsigned int>(*text) < 0x80u)
+        {
+            h = Tolva_Hash_Detail::Step32(h, static_cast<char>(*text));
+            continue;
+        }
         acOne[0] = *text;
         unsigned int const uBytes = Tolva_StringUtil::UTF16ToUTF8(acOne, acBytes, sizeof acBytes);
         for (unsigned int i = 0; i < uBytes; ++i)

@@ -82,9 +82,7 @@ namespace Tolva_PrintfToBfr_Local
         return p;
     }
 
-    // Writes the digits of value into the end of a scratch area and returns
-    // their start. Used for the plain conversions (no flags, width or
-    // precision), whose text is the same as the C library's.
+    // Writes the digits of value backwards from pEnd and returns their start.
     inline char* PlainDigits(char* pEnd, unsigned long long uValue, unsigned int uBase, bool bUpper)
     {
         char const* const szDigits = bUpper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -95,6 +93,34 @@ namespace Tolva_PrintfToBfr_Local
             uValue /= uBase;
         } while (uValue != 0);
         return p;
+    }
+
+    // The text the C library gives an integer conversion with at most the
+    // '-' and '0' flags and a width that fits the scratch area (no precision,
+    // sign or prefix flags): the common "%d", "%02d", "%08X", "%-4u".
+    inline unsigned int SimpleInteger(char* acScratch, unsigned long long uMagnitude, bool bNegative, unsigned int uBase, bool bUpper,
+                                      unsigned int uFlags, int iWidth)
+    {
+        char acDigits[24];
+        char const* const pDigitsEnd = acDigits + sizeof acDigits;
+        char const* pDigits = PlainDigits(acDigits + sizeof acDigits, uMagnitude, uBase, bUpper);
+        unsigned int const uBody = static_cast<unsigned int>(pDigitsEnd - pDigits) + (bNegative ? 1u : 0u);
+        unsigned int const uWidth = iWidth > 0 ? static_cast<unsigned int>(iWidth) : 0u;
+        unsigned int uPad = uWidth > uBody ? uWidth - uBody : 0u;
+        bool const bLeft = (uFlags & kFlagMinus) != 0;
+        bool const bZeros = !bLeft && (uFlags & kFlagZero) != 0;
+        char* p = acScratch;
+        if (!bLeft && !bZeros)
+            for (; uPad > 0; --uPad) *p++ = ' ';
+        if (bNegative)
+            *p++ = '-';
+        if (bZeros)
+            for (; uPad > 0; --uPad) *p++ = '0';
+        while (pDigits != pDigitsEnd)
+            *p++ = *pDigits++;
+        for (; uPad > 0; --uPad)
+            *p++ = ' ';
+        return static_cast<unsigned int>(p - acScratch);
     }
 
     // The conversion's own printf specification, rebuilt from what was read
@@ -376,9 +402,9 @@ namespace Tolva_PrintfToBfr_Local
 
             // Numeric conversions: the C library's text through the scratch area.
             char acScratch[kScratchSize];
-            char const* pText = acScratch;
             unsigned int uLength = 0;
-            bool const bPlain = uFlags == 0 && iWidth < 0 && iPrecision < 0 && !bDotOnly;
+            bool const bSimple = (uFlags & (kFlagPlus | kFlagSpace | kFlagHash)) == 0 && iPrecision < 0 && !bDotOnly &&
+                                 iWidth < static_cast<int>(kScratchSize);
             char const cNarrowConversion = static_cast<char>(cConversion);
 
             if (cConversion == 'd' || cConversion == 'i')
@@ -392,15 +418,11 @@ namespace Tolva_PrintfToBfr_Local
                 case IntSize::Long: llValue = va_arg(args, long); break;
                 case IntSize::LongLong: llValue = va_arg(args, long long); break;
                 }
-                if (bPlain)
+                if (bSimple)
                 {
                     unsigned long long const uMagnitude = llValue < 0 ? 0ull - static_cast<unsigned long long>(llValue)
                                                                       : static_cast<unsigned long long>(llValue);
-                    char* p = PlainDigits(acScratch + kScratchSize, uMagnitude, 10, false);
-                    if (llValue < 0)
-                        *--p = '-';
-                    pText = p;
-                    uLength = static_cast<unsigned int>(acScratch + kScratchSize - p);
+                    uLength = SimpleInteger(acScratch, uMagnitude, llValue < 0, 10, false, uFlags, iWidth);
                 }
                 else
                 {
@@ -420,12 +442,10 @@ namespace Tolva_PrintfToBfr_Local
                 case IntSize::Long: ullValue = va_arg(args, unsigned long); break;
                 case IntSize::LongLong: ullValue = va_arg(args, unsigned long long); break;
                 }
-                if (bPlain)
+                if (bSimple)
                 {
                     unsigned int const uBase = cConversion == 'o' ? 8u : cConversion == 'u' ? 10u : 16u;
-                    char* p = PlainDigits(acScratch + kScratchSize, ullValue, uBase, cConversion == 'X');
-                    pText = p;
-                    uLength = static_cast<unsigned int>(acScratch + kScratchSize - p);
+                    uLength = SimpleInteger(acScratch, ullValue, false, uBase, cConversion == 'X', uFlags, iWidth);
                 }
                 else
                 {
@@ -459,7 +479,7 @@ namespace Tolva_PrintfToBfr_Local
             }
 
             for (unsigned int i = 0; i < uLength && out != end; ++i)
-                *out++ = ToBufferChar(pText[i], buffer);
+                *out++ = ToBufferChar(acScratch[i], buffer);
         }
 
         unsigned int const uWritten = static_cast<unsigned int>(out - buffer);

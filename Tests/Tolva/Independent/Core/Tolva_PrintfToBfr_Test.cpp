@@ -110,6 +110,9 @@ TEST(Tolva_PrintfToBfr, NumericConversionsMatchTheCLibrary)
     EXPECT_EQ(Library("%d|%i|%u", INT_MIN, INT_MAX, UINT_MAX), Narrow("%d|%i|%u", INT_MIN, INT_MAX, UINT_MAX));
     EXPECT_EQ(Library("%x|%X|%o|%#x|%#o", 0xBEEFu, 0xBEEFu, 8u, 255u, 8u), Narrow("%x|%X|%o|%#x|%#o", 0xBEEFu, 0xBEEFu, 8u, 255u, 8u));
     EXPECT_EQ(Library("[%5d][%-5d][%05d][%+d][% d]", 42, 42, 42, 42, 42), Narrow("[%5d][%-5d][%05d][%+d][% d]", 42, 42, 42, 42, 42));
+    EXPECT_EQ(Library("[%05d][%-05d][%08X][%-4u][%3d][%02x][%-6o][%07lld]", -42, -42, 0xBEEFu, 7u, 12345, 255u, 8u, LLONG_MIN),
+              Narrow("[%05d][%-05d][%08X][%-4u][%3d][%02x][%-6o][%07lld]", -42, -42, 0xBEEFu, 7u, 12345, 255u, 8u, LLONG_MIN));
+    EXPECT_EQ(Library("[%063d][%-63d]", -1, 1), Narrow("[%063d][%-63d]", -1, 1));
     EXPECT_EQ(Library("[%.3d][%8.3d][%.0d][%.d]", 7, -7, 0, 0), Narrow("[%.3d][%8.3d][%.0d][%.d]", 7, -7, 0, 0));
     EXPECT_EQ(Library("%lld|%llu|%ld|%lx", LLONG_MIN, ULLONG_MAX, -5L, 0xFFFFFFFFFFUL),
               Narrow("%lld|%llu|%ld|%lx", LLONG_MIN, ULLONG_MAX, -5L, 0xFFFFFFFFFFUL));
