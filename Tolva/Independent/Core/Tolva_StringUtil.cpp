@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Core/Tolva_WideString.h"
 
 #include <cctype>
@@ -939,6 +940,14 @@ void Tolva_StringUtil::ToString(unsigned int value, char const* format, Tolva_St
 void Tolva_StringUtil::ToString(long long value, Tolva_String& out) { Tolva_StringUtil_Local::FormatInto(out, 32, "%lli", value); }
 void Tolva_StringUtil::ToString(float value, Tolva_String& out) { Tolva_StringUtil_Local::FormatInto(out, 64, "%.6f", static_cast<double>(value)); }
 void Tolva_StringUtil::ToString(float value, char const* format, Tolva_String& out) { Tolva_StringUtil_Local::FormatInto(out, 64, format, static_cast<double>(value)); }
+
+void Tolva_StringUtil::ToString(Tolva_Vector_3 const& value, Tolva_String& out)
+{
+    char acText[128];
+    Tolva_PrintfToBfr(acText, "( %.6f, %.6f, %.6f )", sizeof acText, Tolva_ForceNul::Yes, static_cast<double>(value.x),
+                      static_cast<double>(value.y), static_cast<double>(value.z));
+    out = acText;
+}
 
 void Tolva_StringUtil::ToString(unsigned long long value, Tolva_String& out)
 {

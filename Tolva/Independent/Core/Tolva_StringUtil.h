@@ -16,6 +16,7 @@
 //   conversions.
 
 class Tolva_String;
+class Tolva_Vector_3;
 
 class Tolva_StringUtil
 {
@@ -237,6 +238,7 @@ public:
     static void ToString(unsigned long long value, Tolva_String& out);                 // decimal digits
     static void ToString(float value, Tolva_String& out);                              // "%.6f"
     static void ToString(float value, char const* format, Tolva_String& out);          // 64 characters
+    static void ToString(Tolva_Vector_3 const& value, Tolva_String& out);              // "( %.6f, %.6f, %.6f )"
 
     // Below 1 KiB "%d"; below 1 MiB "%.0f K"; below 1 GiB "%.1f M"; else "%.2f G".
     static void ToFriendlyByteString(unsigned int bytes, Tolva_String& out);

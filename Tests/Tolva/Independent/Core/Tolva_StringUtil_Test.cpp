@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <gtest/gtest.h>
 
@@ -613,6 +614,8 @@ TEST(Tolva_StringUtil, NumbersToText)
     EXPECT_STREQ("0.2", xText.c_str());
     Tolva_StringUtil::ToString(3.0e38f, xText);   // the widest float still fits
     EXPECT_EQ(46u, xText.GetLength());
+    Tolva_StringUtil::ToString(Tolva_Vector_3(1.0f, -0.5f, 2.25f), xText);
+    EXPECT_STREQ("( 1.000000, -0.500000, 2.250000 )", xText.c_str());
 
     struct Case
     {
