@@ -174,7 +174,7 @@ Tolva_Value& Tolva_Value::operator=(Tolva_Value&& xOther) noexcept
         m_eType = xOther.m_eType;
         m_xPayload = xOther.m_xPayload;
         xOther.m_eType = VALUE_TYPE_INT;
-        xOther.m_xPayload.iValue = 0;
+        xOther.m_xPayload.pxString = nullptr;
     }
     return *this;
 }
@@ -186,6 +186,9 @@ void Tolva_Value::SetValueType(VALUE_TYPE eType)
         delete m_xPayload.pxString;
         m_xPayload.pxString = nullptr;
     }
+    // A string type never owns whatever number the payload held.
+    if (eType == VALUE_TYPE_STRING)
+        m_xPayload.pxString = nullptr;
     m_eType = eType;
 }
 
@@ -231,10 +234,7 @@ void Tolva_Value::SetValue(Tolva_Value const& xOther)
         if (xOther.m_xPayload.pxString)
             SetValue(*xOther.m_xPayload.pxString);
         else
-        {
             SetValueType(VALUE_TYPE_STRING);
-            m_xPayload.pxString = nullptr;
-        }
         return;
     }
     SetValueType(xOther.m_eType);

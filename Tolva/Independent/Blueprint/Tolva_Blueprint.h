@@ -59,12 +59,12 @@ public:
         VALUE_TYPE_STRING = 4,
     };
 
-    Tolva_Value() { m_xPayload.iValue = 0; }
+    Tolva_Value() { m_xPayload.pxString = nullptr; } // every payload byte zero
     Tolva_Value(Tolva_Value const& xOther) : Tolva_Value() { SetValue(xOther); }
     Tolva_Value(Tolva_Value&& xOther) noexcept : m_eType(xOther.m_eType), m_xPayload(xOther.m_xPayload)
     {
         xOther.m_eType = VALUE_TYPE_INT;
-        xOther.m_xPayload.iValue = 0;
+        xOther.m_xPayload.pxString = nullptr;
     }
     Tolva_Value& operator=(Tolva_Value const& xOther)
     {
@@ -74,7 +74,8 @@ public:
     Tolva_Value& operator=(Tolva_Value&& xOther) noexcept;
     ~Tolva_Value();
 
-    // Frees an owned string, then sets the type word (the payload is the caller's).
+    // Frees an owned string, then sets the type word. The payload is the
+    // caller's to fill, except that a string type starts without a string.
     void SetValueType(VALUE_TYPE eType);
     // The text argument is not used; it names the value in authoring tools.
     void SetValue(int iValue, char const* szText = nullptr);
