@@ -315,20 +315,6 @@ void Tolva_Value::ApplyOverride(int iOverrideType, Tolva_Value const& xOperand)
 // ---------------------------------------------------------------------------
 // Lookups
 
-Tolva_Parameter const* Tolva_Blueprint::FindInChain(unsigned int uNameHash, Tolva_Blueprint const** ppxOwner) const
-{
-    for (Tolva_Blueprint const* pxBlueprint = this; pxBlueprint; pxBlueprint = pxBlueprint->m_pxParent)
-    {
-        if (Tolva_Parameter const* pxEntry = pxBlueprint->m_xParameters.Find(uNameHash))
-        {
-            if (ppxOwner)
-                *ppxOwner = pxBlueprint;
-            return pxEntry;
-        }
-    }
-    return nullptr;
-}
-
 Tolva_Parameter const* Tolva_Blueprint::GetParameterByHashID(unsigned int uNameHash, bool bInherited) const
 {
     return bInherited ? FindInChain(uNameHash, nullptr) : m_xParameters.Find(uNameHash);
@@ -361,12 +347,6 @@ int Tolva_Blueprint::GetNumParameters(bool bInherited) const
             if (pxBlueprint->m_xParameters[u].m_iOverrideType == TOLVA_BP_OVERRIDE_NONE)
                 ++iPlain;
     return iPlain;
-}
-
-Tolva_Value const* Tolva_Blueprint::GetParameterValueByHashID(unsigned int uNameHash) const
-{
-    Tolva_Parameter const* pxEntry = FindInChain(uNameHash, nullptr);
-    return pxEntry ? &pxEntry->m_xValue : nullptr;
 }
 
 Tolva_Value const* Tolva_Blueprint::GetParameterValueByIndex(int iIndex) const
@@ -420,37 +400,6 @@ bool Tolva_Blueprint::GetParameterValueByIndex(int iIndex, Tolva_Value& rxOut) c
 {
     Tolva_Parameter const* pxEntry = GetParameterByIndex(iIndex, false);
     return pxEntry && GetParameterValueByHashID(pxEntry->m_uNameHash, rxOut);
-}
-
-float Tolva_Blueprint::GetParameterAsFloat(unsigned int uNameHash, float fDefault) const
-{
-    Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
-    return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT ? pxValue->GetFloat() : fDefault;
-}
-
-int Tolva_Blueprint::GetParameterAsInt(unsigned int uNameHash, int iDefault) const
-{
-    Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
-    return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_INT ? pxValue->GetInt() : iDefault;
-}
-
-unsigned int Tolva_Blueprint::GetParameterAsUInt(unsigned int uNameHash, unsigned int uDefault) const
-{
-    Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
-    return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_INT ? static_cast<unsigned int>(pxValue->GetInt())
-                                                                            : uDefault;
-}
-
-bool Tolva_Blueprint::GetParameterAsBool(unsigned int uNameHash, bool bDefault) const
-{
-    Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
-    return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_BOOL ? pxValue->GetBool() : bDefault;
-}
-
-unsigned int Tolva_Blueprint::GetParameterAsHash(unsigned int uNameHash, unsigned int uDefault) const
-{
-    Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
-    return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_HASH ? pxValue->GetHash() : uDefault;
 }
 
 char const* Tolva_Blueprint::GetParameterAsConstString(unsigned int uNameHash, char const* szDefault) const

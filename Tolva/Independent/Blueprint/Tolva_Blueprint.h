@@ -255,7 +255,11 @@ public:
     Tolva_Parameter const* GetParameterByIndex(int iIndex, bool bInherited) const;
     int GetNumParameters(bool bInherited) const;
     // The first stored value of that hash along the chain; null when none.
-    Tolva_Value const* GetParameterValueByHashID(unsigned int uNameHash) const;
+    Tolva_Value const* GetParameterValueByHashID(unsigned int uNameHash) const
+    {
+        Tolva_Parameter const* pxEntry = FindInChain(uNameHash, nullptr);
+        return pxEntry ? &pxEntry->m_xValue : nullptr;
+    }
     Tolva_Value const* GetParameterValueByHashIDForExport(unsigned int uTypeHash, unsigned int uNameHash) const
     {
         return GetParameterValueByHashID(uNameHash);
@@ -266,11 +270,35 @@ public:
     bool GetParameterValueByHashID(unsigned int uNameHash, Tolva_Value& rxOut) const;
     bool GetParameterValueByIndex(int iIndex, Tolva_Value& rxOut) const;
 
-    float GetParameterAsFloat(unsigned int uNameHash, float fDefault) const;
-    int GetParameterAsInt(unsigned int uNameHash, int iDefault) const;
-    unsigned int GetParameterAsUInt(unsigned int uNameHash, unsigned int uDefault) const;
-    bool GetParameterAsBool(unsigned int uNameHash, bool bDefault) const;
-    unsigned int GetParameterAsHash(unsigned int uNameHash, unsigned int uDefault) const;
+    // Typed getters: the first stored value along the chain when it has that
+    // type, else the default. Inline: tuning is read on hot paths.
+    float GetParameterAsFloat(unsigned int uNameHash, float fDefault) const
+    {
+        Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
+        return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT ? pxValue->GetFloat() : fDefault;
+    }
+    int GetParameterAsInt(unsigned int uNameHash, int iDefault) const
+    {
+        Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
+        return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_INT ? pxValue->GetInt() : iDefault;
+    }
+    unsigned int GetParameterAsUInt(unsigned int uNameHash, unsigned int uDefault) const
+    {
+        Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
+        return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_INT
+                   ? static_cast<unsigned int>(pxValue->GetInt())
+                   : uDefault;
+    }
+    bool GetParameterAsBool(unsigned int uNameHash, bool bDefault) const
+    {
+        Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
+        return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_BOOL ? pxValue->GetBool() : bDefault;
+    }
+    unsigned int GetParameterAsHash(unsigned int uNameHash, unsigned int uDefault) const
+    {
+        Tolva_Value const* pxValue = GetParameterValueByHashID(uNameHash);
+        return pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_HASH ? pxValue->GetHash() : uDefault;
+    }
     char const* GetParameterAsConstString(unsigned int uNameHash, char const* szDefault) const;
 
     // Whether a parent (with bDirect, the direct parent) has that hash.
@@ -328,7 +356,19 @@ private:
     void CopyFrom(Tolva_Blueprint const& xOther);
     // The first blueprint along the chain from this one whose table holds
     // the hash, and that entry.
-    Tolva_Parameter const* FindInChain(unsigned int uNameHash, Tolva_Blueprint const** ppxOwner) const;
+    Tolva_Parameter const* FindInChain(unsigned int uNameHash, Tolva_Blueprint const** ppxOwner) const
+    {
+        for (Tolva_Blueprint const* pxBlueprint = this; pxBlueprint; pxBlueprint = pxBlueprint->m_pxParent)
+        {
+            if (Tolva_Parameter const* pxEntry = pxBlueprint->m_xParameters.Find(uNameHash))
+            {
+                if (ppxOwner)
+                    *ppxOwner = pxBlueprint;
+                return pxEntry;
+            }
+        }
+        return nullptr;
+    }
 
     unsigned int m_uHashID = 0;
     unsigned int m_uParentHashID = 0;
