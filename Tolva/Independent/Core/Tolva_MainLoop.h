@@ -34,6 +34,7 @@ public:
     };
     typedef FunctionNode<R> Step;
     typedef Tolva_Callback_Base<R> Callback;
+    typedef Tolva_Collection_LinkedList<Step> List;
 
     Tolva_FunctionSequencerT() = default;
     Tolva_FunctionSequencerT(Tolva_FunctionSequencerT const&) = delete;
@@ -101,7 +102,6 @@ public:
     unsigned GetCount() const { return m_xSteps.GetCount(); }
     unsigned GetNewStepFlags() const { return m_uNewStepFlags; }
 
-    typedef Tolva_Collection_LinkedList<Step> List;
     List const& GetSteps() const { return m_xSteps; }
 
 private:

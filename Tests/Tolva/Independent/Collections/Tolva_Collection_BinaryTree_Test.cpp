@@ -69,7 +69,7 @@ TEST(Tolva_Collection_BinaryTree, StaysBalancedAndOrderedThroughInsertionsAndEra
         xModel[uKey] = uKey * 2;
     }
     CheckTree(xTree, std::less<unsigned>());
-    EXPECT_LE(xTree.GetRoot()->m_iHeight, 14);  // 1.44 log2(1500) is about 15
+    EXPECT_LE(xTree.GetRoot()->m_iHeight, 14);  // an AVL tree of 1500 entries is at most 14 deep
 
     std::vector<unsigned> auErase = ShuffledKeys(1000, 2);
     for (unsigned u = 0; u < auErase.size(); u += 2)
