@@ -20,9 +20,13 @@ int CheckSubtree(TNode const* pxNode, TLess xLess, unsigned& uNodes)
         return 0;
     ++uNodes;
     if (pxNode->m_pxLeft)
+    {
         EXPECT_TRUE(xLess(pxNode->m_pxLeft->m_xKey, pxNode->m_xKey));
+    }
     if (pxNode->m_pxRight)
+    {
         EXPECT_TRUE(xLess(pxNode->m_xKey, pxNode->m_pxRight->m_xKey));
+    }
     int const iLeft = CheckSubtree(pxNode->m_pxLeft, xLess, uNodes);
     int const iRight = CheckSubtree(pxNode->m_pxRight, xLess, uNodes);
     EXPECT_LE(std::abs(iRight - iLeft), 1);
