@@ -2,12 +2,12 @@
 #include "Tolva/Independent/Core/Tolva_Core.h"
 
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Network/Tolva_DLC_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/NX/Core/Tolva_NX_OS.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <pthread.h>
 
@@ -74,7 +74,7 @@ char const* Tolva_Core::Platform_GetVersionString()
 {
     static char ls_acVersion[64];
     if (!ls_acVersion[0])
-        std::snprintf(ls_acVersion, sizeof ls_acVersion, "%s", "Metal GPU Family Version 5");
+        Tolva_PrintfToBfr(ls_acVersion, "%s", sizeof ls_acVersion, Tolva_ForceNul::Yes, "Metal GPU Family Version 5");
     return ls_acVersion;
 }
 

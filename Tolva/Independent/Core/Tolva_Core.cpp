@@ -23,6 +23,7 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
@@ -84,8 +85,6 @@
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
 
-#include <cstdarg>
-#include <cstdio>
 
 void (*Tolva_Core::s_pfnRequestQuit)() = nullptr;
 bool Tolva_Core::s_bIsShuttingDown = false;
@@ -173,7 +172,7 @@ void Tolva_Core::LateInitialise()
 
     // 2. The console, then the version text on it.
     TOLVA_TRACED_CALL(Tolva_CommandConsole::LateInitialise());
-    Tolva_CommandConsole::Printf("%s", GetLongVersionString());
+    Tolva_CommandConsole::Printf(L"%S", GetLongVersionString());
 
     // 3.
     TOLVA_TRACED_CALL(Tolva_VideoToTexture_System::Initialise());
@@ -415,44 +414,25 @@ void Tolva_Core::PostCommonInitialise()
     TOLVA_TRACED_CALL(Tolva_GUIMenu_Cutscenes::InitialiseFromBlueprints());
 }
 
-namespace Tolva_Core_Local
-{
-// Formats after uLength characters of pacBuffer (uCapacity in all), cutting
-// the text to fit with the terminator; answers the new length.
-unsigned AppendFormatted(char* pacBuffer, unsigned uCapacity, unsigned uLength, char const* szFormat, ...)
-{
-    if (uLength + 1 >= uCapacity)
-        return uLength;
-    unsigned const uRoom = uCapacity - uLength;
-    va_list xArgs;
-    va_start(xArgs, szFormat);
-    int const iWritten = std::vsnprintf(pacBuffer + uLength, uRoom, szFormat, xArgs);
-    va_end(xArgs);
-    if (iWritten < 0)
-    {
-        pacBuffer[uLength] = 0;
-        return uLength;
-    }
-    return uLength + (static_cast<unsigned>(iWritten) < uRoom ? static_cast<unsigned>(iWritten) : uRoom - 1);
-}
-}  // namespace Tolva_Core_Local
-
 unsigned Tolva_Core::BuildLongVersionString(char* pacBuffer, unsigned uCapacity)
 {
     if (!pacBuffer || uCapacity == 0)
         return 0;
-    pacBuffer[0] = 0;
-    unsigned uLength = Tolva_Core_Local::AppendFormatted(pacBuffer, uCapacity, 0, "Tamber4");
+    // Each piece goes after the text so far, cut to the room that is left.
+    unsigned uLength = Tolva_PrintfToBfr(pacBuffer, "Tamber4", uCapacity, Tolva_ForceNul::Yes);
 
     char const* szGameVersion = PlatformProject_GetVersionString();
     if (szGameVersion && szGameVersion[0])
-        uLength = Tolva_Core_Local::AppendFormatted(pacBuffer, uCapacity, uLength, " v%s", szGameVersion);
+        uLength += Tolva_PrintfToBfr(pacBuffer + uLength, " v%s", uCapacity - uLength, Tolva_ForceNul::Yes,
+                                     szGameVersion);
     if (szTOLVA_VERSION_STRING)
-        uLength = Tolva_Core_Local::AppendFormatted(pacBuffer, uCapacity, uLength, " (%s)", szTOLVA_VERSION_STRING);
+        uLength += Tolva_PrintfToBfr(pacBuffer + uLength, " (%s)", uCapacity - uLength, Tolva_ForceNul::Yes,
+                                     szTOLVA_VERSION_STRING);
     // Build time and date: "hh:mm:ss, Mmm dd yyyy".
-    uLength = Tolva_Core_Local::AppendFormatted(pacBuffer, uCapacity, uLength, " - %s", __TIME__ ", " __DATE__);
-    uLength = Tolva_Core_Local::AppendFormatted(pacBuffer, uCapacity, uLength, " - NID %d",
-                                                static_cast<int>(Tolva_NetTransport_System::Project_GetVersionID()));
+    uLength += Tolva_PrintfToBfr(pacBuffer + uLength, " - %s", uCapacity - uLength, Tolva_ForceNul::Yes,
+                                 __TIME__ ", " __DATE__);
+    uLength += Tolva_PrintfToBfr(pacBuffer + uLength, " - NID %d", uCapacity - uLength, Tolva_ForceNul::Yes,
+                                 static_cast<int>(Tolva_NetTransport_System::Project_GetVersionID()));
     return uLength;
 }
 
