@@ -54,7 +54,8 @@ public:
     {
         return LinkBefore(m_xSentinel.m_pxNext, std::forward<TValue>(xValue));
     }
-    // A null position means the end of the list.
+    // Positions are nodes of this list; for InsertBefore a null position
+    // means the end of the list.
     template <typename TValue>
     Node* InsertBefore(Node* pxPosition, TValue&& xValue)
     {
