@@ -94,6 +94,9 @@ std::string RootFor(TOLVA_APPLE_OPEN eMode)
                                           : NS::SearchPathDirectory::Caches);
 }
 
+bool ResolveUnderRoot(char const* szName, std::string const& szRoot, TOLVA_APPLE_OPEN eMode, std::string& szFull,
+                      std::string& szRelative);
+
 // The bundle's part of read-mode resolution. Answers the file's path, or an
 // empty string when the bundle does not hold the name.
 std::string ResolveInBundle(char const* szName, bool bDirectoryAllowed)
@@ -133,13 +136,14 @@ std::string ResolveInBundle(char const* szName, bool bDirectoryAllowed)
     bHasExtension = uDot != std::string::npos && (uLastSep == std::string::npos || uDot > uLastSep);
     bool bHasDirectory = uLastSep != std::string::npos;
 
-    NS::FileManager* pxManager = NS::FileManager::defaultManager();
     if (bHasDirectory && !bHasExtension)
     {
-        std::string szPath = szRoot + "/" + szLower;
+        // A folder: walked from the resource folder without regard to case.
+        std::string szFull, szRelative;
         bool bIsDirectory = false;
-        if (pxManager->fileExistsAtPath(szPath.c_str(), &bIsDirectory) && bIsDirectory && bDirectoryAllowed)
-            return szPath;
+        if (bDirectoryAllowed && ResolveUnderRoot(szLower.c_str(), szRoot, TOLVA_APPLE_OPEN_READ, szFull, szRelative) &&
+            NS::FileManager::defaultManager()->fileExistsAtPath(szFull.c_str(), &bIsDirectory) && bIsDirectory)
+            return szFull;
         return std::string();
     }
     if (!bHasExtension)

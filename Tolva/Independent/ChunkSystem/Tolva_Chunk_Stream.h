@@ -36,6 +36,19 @@
 
 typedef unsigned int TOLVA_CHUNKID;
 
+class Tolva_Vector_2;
+class Tolva_Vector_3;
+class Tolva_Euler_3;
+class Tolva_AVector3;
+class Tolva_AVector4;
+class Tolva_Quat;
+class Tolva_RGBA;
+class Tolva_Bounding_Rectangle;
+class Tolva_Bounding_Box;
+class Tolva_Matrix_3x3;
+class Tolva_AMatrix3x3;
+class Tolva_AMatrix4x4;
+
 // The identifier of a four-character text, as it compares in memory.
 constexpr TOLVA_CHUNKID Tolva_ChunkID(char const (&acText)[5])
 {
@@ -203,6 +216,34 @@ public:
     Tolva_Chunk_Stream& operator>>(unsigned long long& x) { return ReadValue(x); }
     Tolva_Chunk_Stream& operator>>(float& x) { return ReadValue(x); }
 
+    // Maths types, as floats in member order, each one transfer. Tolva_AVector3
+    // moves x, y, z only (its fourth lane is neither written nor changed);
+    // Tolva_AMatrix3x3 moves three rows of three (its padding lanes read as 0).
+    Tolva_Chunk_Stream& operator<<(Tolva_Vector_2 const& v);
+    Tolva_Chunk_Stream& operator<<(Tolva_Vector_3 const& v);
+    Tolva_Chunk_Stream& operator<<(Tolva_Euler_3 const& v);
+    Tolva_Chunk_Stream& operator<<(Tolva_AVector3 const& v);
+    Tolva_Chunk_Stream& operator<<(Tolva_AVector4 const& v);
+    Tolva_Chunk_Stream& operator<<(Tolva_Quat const& q);
+    Tolva_Chunk_Stream& operator<<(Tolva_RGBA const& c);
+    Tolva_Chunk_Stream& operator<<(Tolva_Bounding_Rectangle const& r);
+    Tolva_Chunk_Stream& operator<<(Tolva_Bounding_Box const& b);
+    Tolva_Chunk_Stream& operator<<(Tolva_Matrix_3x3 const& m);
+    Tolva_Chunk_Stream& operator<<(Tolva_AMatrix3x3 const& m);
+    Tolva_Chunk_Stream& operator<<(Tolva_AMatrix4x4 const& m);
+    Tolva_Chunk_Stream& operator>>(Tolva_Vector_2& v);
+    Tolva_Chunk_Stream& operator>>(Tolva_Vector_3& v);
+    Tolva_Chunk_Stream& operator>>(Tolva_Euler_3& v);
+    Tolva_Chunk_Stream& operator>>(Tolva_AVector3& v);
+    Tolva_Chunk_Stream& operator>>(Tolva_AVector4& v);
+    Tolva_Chunk_Stream& operator>>(Tolva_Quat& q);
+    Tolva_Chunk_Stream& operator>>(Tolva_RGBA& c);
+    Tolva_Chunk_Stream& operator>>(Tolva_Bounding_Rectangle& r);
+    Tolva_Chunk_Stream& operator>>(Tolva_Bounding_Box& b);
+    Tolva_Chunk_Stream& operator>>(Tolva_Matrix_3x3& m);
+    Tolva_Chunk_Stream& operator>>(Tolva_AMatrix3x3& m);
+    Tolva_Chunk_Stream& operator>>(Tolva_AMatrix4x4& m);
+
 protected:
     // One value through the direct window when the kind has one and the
     // value fits, else through the virtual transfer. A failed read leaves the
@@ -233,6 +274,11 @@ protected:
             Write(sizeof(T), &x);
         return *this;
     }
+
+    // uCount floats as one transfer. A failed read leaves pfValues as the kind
+    // leaves a destination (unchanged, or zero-filled on a file stream).
+    void ReadFloats(float* pfValues, unsigned int uCount);
+    void WriteFloats(float const* pfValues, unsigned int uCount);
 
     // Chunk bookkeeping.
     int m_iState = STATE_IDLE;

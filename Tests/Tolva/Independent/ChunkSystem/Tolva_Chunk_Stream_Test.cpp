@@ -1,6 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ChunkBuffer_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dummy_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include <gtest/gtest.h>
 
@@ -367,4 +368,77 @@ TEST(Tolva_Chunk_ChunkBuffer_Stream, MovesTheCallersPointerWithinItsBound)
     EXPECT_EQ(pcRead, acBuffer + 12);
     EXPECT_EQ(xIn.Write(4, &i), 0u); // the read-only form never writes
     EXPECT_EQ(xIn.Skip(1), 0u);
+}
+
+TEST(Tolva_Chunk_Stream, MathsTypesRoundTripInMemberOrder)
+{
+    Tolva_Vector_2 const xV2(1, 2);
+    Tolva_Vector_3 const xV3(3, 4, 5);
+    Tolva_Euler_3 const xEuler(6, 7, 8);
+    Tolva_AVector3 xA3(9, 10, 11);
+    xA3.w = 99.0f;
+    Tolva_AVector4 const xA4(12, 13, 14, 15);
+    Tolva_Quat const xQuat(16, 17, 18, 19);
+    Tolva_RGBA const xColour(0.1f, 0.2f, 0.3f, 0.4f);
+    Tolva_Bounding_Rectangle const xRect(20, 21, 22, 23);
+    Tolva_Bounding_Box xBox;
+    xBox.minX = -1;
+    xBox.maxX = 1;
+    xBox.minY = -2;
+    xBox.maxY = 2;
+    xBox.minZ = -3;
+    xBox.maxZ = 3;
+    Tolva_Matrix_3x3 const xM3(1, 2, 3, 4, 5, 6, 7, 8, 9);
+    Tolva_AMatrix3x3 xAM3(Tolva_AVector3(1, 2, 3), Tolva_AVector3(4, 5, 6), Tolva_AVector3(7, 8, 9));
+    xAM3.row[0].w = 5.0f;
+    Tolva_AMatrix4x4 xAM4;
+    for (int r = 0; r < 4; ++r)
+        xAM4.row[r] = Tolva_AVector4(float(r * 4), float(r * 4 + 1), float(r * 4 + 2), float(r * 4 + 3));
+
+    Tolva_Chunk_Memory_Stream xOut(16u);
+    xOut << xV2 << xV3 << xEuler << xA3 << xA4 << xQuat << xColour << xRect << xBox << xM3 << xAM3 << xAM4;
+    ASSERT_EQ(xOut.GetPosition(), 8u + 12 + 12 + 12 + 16 + 16 + 16 + 16 + 24 + 36 + 36 + 64);
+    float afBox[6];
+    std::memcpy(afBox, xOut.GetBuffer() + 108, sizeof afBox);
+    EXPECT_EQ(afBox[0], -1.0f); // min x, max x, min y, max y, min z, max z
+    EXPECT_EQ(afBox[1], 1.0f);
+    EXPECT_EQ(afBox[2], -2.0f);
+
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+    Tolva_Vector_2 xV2In;
+    Tolva_Vector_3 xV3In;
+    Tolva_Euler_3 xEulerIn;
+    Tolva_AVector3 xA3In;
+    xA3In.w = -7.0f;
+    Tolva_AVector4 xA4In;
+    Tolva_Quat xQuatIn;
+    Tolva_RGBA xColourIn;
+    Tolva_Bounding_Rectangle xRectIn;
+    Tolva_Bounding_Box xBoxIn;
+    Tolva_Matrix_3x3 xM3In;
+    Tolva_AMatrix3x3 xAM3In;
+    xAM3In.row[1].w = 3.0f;
+    Tolva_AMatrix4x4 xAM4In;
+    xIn >> xV2In >> xV3In >> xEulerIn >> xA3In >> xA4In >> xQuatIn >> xColourIn >> xRectIn >> xBoxIn >> xM3In >>
+        xAM3In >> xAM4In;
+    EXPECT_EQ(xIn.GetPosition(), xOut.GetPosition());
+    EXPECT_EQ(xV2In.y, 2.0f);
+    EXPECT_EQ(xV3In.z, 5.0f);
+    EXPECT_EQ(xEulerIn.x, 6.0f);
+    EXPECT_EQ(xA3In.z, 11.0f);
+    EXPECT_EQ(xA3In.w, -7.0f); // the fourth lane is neither written nor read
+    EXPECT_EQ(xA4In.w, 15.0f);
+    EXPECT_EQ(xQuatIn.w, 19.0f);
+    EXPECT_EQ(xColourIn.a, 0.4f);
+    EXPECT_EQ(xRectIn.y1, 23.0f);
+    EXPECT_EQ(xBoxIn.maxZ, 3.0f);
+    EXPECT_EQ(xM3In.m[5], 6.0f);
+    EXPECT_EQ(xAM3In.row[2].x, 7.0f);
+    EXPECT_EQ(xAM3In.row[1].w, 0.0f); // padding lanes read as 0
+    EXPECT_EQ(xAM4In.row[3].w, 15.0f);
+
+    // A refused read leaves the value as it was.
+    Tolva_Vector_3 xUnchanged(1, 2, 3);
+    xIn >> xUnchanged;
+    EXPECT_EQ(xUnchanged.y, 2.0f);
 }
