@@ -355,7 +355,8 @@ bool Tolva_ChunkLoading_System::ProcessPatchChunk(Tolva_Chunk_File_Stream& rxStr
     }
     unsigned long long uEnd = uStart + uLength;
     Tolva_Chunk_PatchBaseFile_Stream xBase(iBaseHandle);
-    bool bPositioned = uEnd <= 0xFFFFFFFFull &&
+    // Positions are 32-bit; a range beyond them cannot be in the base.
+    bool bPositioned = uStart <= 0xFFFFFFFFull && uEnd <= 0xFFFFFFFFull &&
                        (rxHeader.m_iVersion >= 2 ? xBase.SetCompressedOffset(static_cast<unsigned long>(uStart), uCompressedOffset, uBlockOffset)
                                                  : xBase.SetOffset(static_cast<unsigned long>(uStart)));
     if (!bPositioned)
