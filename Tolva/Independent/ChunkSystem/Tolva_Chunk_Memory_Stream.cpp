@@ -26,14 +26,14 @@ constexpr unsigned int kuStreamType = HashOf("Tolva_Chunk_Memory_Stream");
 Tolva_Chunk_Memory_Stream::Tolva_Chunk_Memory_Stream(void* pBuffer, unsigned int uCapacity)
     : m_pucBuffer(static_cast<unsigned char*>(pBuffer)), m_uCapacity(pBuffer ? uCapacity : 0)
 {
-    SetWindow(0);
+    SetWindow(0, 0);
 }
 
 Tolva_Chunk_Memory_Stream::Tolva_Chunk_Memory_Stream(void const* pData, unsigned int uSize)
     : m_pucBuffer(static_cast<unsigned char*>(const_cast<void*>(pData))), m_uCapacity(pData ? uSize : 0),
       m_bReadOnly(true)
 {
-    SetWindow(0);
+    SetWindow(0, 0);
 }
 
 Tolva_Chunk_Memory_Stream::Tolva_Chunk_Memory_Stream(unsigned int uInitialCapacity)
@@ -42,7 +42,7 @@ Tolva_Chunk_Memory_Stream::Tolva_Chunk_Memory_Stream(unsigned int uInitialCapaci
     unsigned int uCapacity = uInitialCapacity ? uInitialCapacity : 1;
     m_pucBuffer = static_cast<unsigned char*>(std::malloc(uCapacity));
     m_uCapacity = m_pucBuffer ? uCapacity : 0;
-    SetWindow(0);
+    SetWindow(0, 0);
 }
 
 Tolva_Chunk_Memory_Stream::~Tolva_Chunk_Memory_Stream()
@@ -51,14 +51,15 @@ Tolva_Chunk_Memory_Stream::~Tolva_Chunk_Memory_Stream()
         std::free(m_pucBuffer);
 }
 
-void Tolva_Chunk_Memory_Stream::SetWindow(unsigned int uPosition)
+void Tolva_Chunk_Memory_Stream::SetWindow(unsigned int uPosition, unsigned int uCounterOrigin)
 {
     if (!m_pucBuffer)
     {
-        m_pucCursor = m_pucReadLimit = m_pucWriteLimit = nullptr;
+        m_pucCursor = m_pucReadLimit = m_pucWriteLimit = m_pucCounterOrigin = nullptr;
         return;
     }
     m_pucCursor = m_pucBuffer + uPosition;
+    m_pucCounterOrigin = m_pucBuffer + uCounterOrigin;
     m_pucReadLimit = m_pucBuffer + m_uCapacity;
     m_pucWriteLimit = m_bReadOnly ? m_pucBuffer : m_pucReadLimit;
 }
@@ -81,11 +82,12 @@ bool Tolva_Chunk_Memory_Stream::Grow(unsigned int uEnd)
     if (!pucNew)
         return false;
     unsigned int uPosition = GetPosition();
+    unsigned int uCounterOrigin = static_cast<unsigned int>(m_pucCounterOrigin - m_pucBuffer);
     std::memcpy(pucNew, m_pucBuffer, m_uCapacity);
     std::free(m_pucBuffer);
     m_pucBuffer = pucNew;
     m_uCapacity = static_cast<unsigned int>(uNewCapacity);
-    SetWindow(uPosition);
+    SetWindow(uPosition, uCounterOrigin);
     return true;
 }
 
@@ -95,7 +97,6 @@ unsigned int Tolva_Chunk_Memory_Stream::Read(unsigned int uSize, void* pDst)
         return 0;
     std::memcpy(pDst, m_pucCursor, uSize);
     m_pucCursor += uSize;
-    m_uByteCounter += uSize;
     return uSize;
 }
 
@@ -104,7 +105,6 @@ unsigned int Tolva_Chunk_Memory_Stream::Skip(unsigned int uSize)
     if (!uSize || uSize > static_cast<unsigned int>(m_pucReadLimit - m_pucCursor))
         return 0;
     m_pucCursor += uSize;
-    m_uByteCounter += uSize;
     return uSize;
 }
 
@@ -117,7 +117,6 @@ unsigned int Tolva_Chunk_Memory_Stream::Write(unsigned int uSize, void const* pS
         return 0;
     std::memcpy(m_pucCursor, pSrc, uSize);
     m_pucCursor += uSize;
-    m_uByteCounter += uSize;
     return uSize;
 }
 
@@ -149,18 +148,20 @@ void Tolva_Chunk_Memory_Stream::SetPosition(unsigned int uPosition)
     if (uPosition >= m_uCapacity)
         return;
     m_pucCursor = m_pucBuffer + uPosition;
-    m_uByteCounter = 0;
+    ResetByteCounter();
 }
 
 void Tolva_Chunk_Memory_Stream::BeginPeek()
 {
     m_uPeekPosition = GetPosition();
-    m_uPeekByteCounter = m_uByteCounter;
+    m_uPeekCounterOrigin = static_cast<unsigned int>(m_pucCounterOrigin - m_pucBuffer);
 }
 
 void Tolva_Chunk_Memory_Stream::EndPeek()
 {
-    if (m_pucBuffer && m_uPeekPosition <= m_uCapacity)
+    if (m_pucBuffer && m_uPeekPosition <= m_uCapacity && m_uPeekCounterOrigin <= m_uPeekPosition)
+    {
         m_pucCursor = m_pucBuffer + m_uPeekPosition;
-    m_uByteCounter = m_uPeekByteCounter;
+        m_pucCounterOrigin = m_pucBuffer + m_uPeekCounterOrigin;
+    }
 }

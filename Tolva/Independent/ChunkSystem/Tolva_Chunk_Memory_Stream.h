@@ -45,7 +45,7 @@ public:
 
 private:
     bool Grow(unsigned int uEnd);
-    void SetWindow(unsigned int uPosition);
+    void SetWindow(unsigned int uPosition, unsigned int uCounterOrigin);
 
     unsigned char* m_pucBuffer = nullptr;
     unsigned int m_uCapacity = 0;
@@ -53,5 +53,5 @@ private:
     bool m_bOwnsBuffer = false;
     bool m_bGrowable = false;
     unsigned int m_uPeekPosition = 0;
-    unsigned int m_uPeekByteCounter = 0;
+    unsigned int m_uPeekCounterOrigin = 0;
 };

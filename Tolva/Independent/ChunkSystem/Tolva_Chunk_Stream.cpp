@@ -27,7 +27,7 @@ bool GroupHasNul(char const* pcGroup) { return !pcGroup[0] || !pcGroup[1] || !pc
 
 void Tolva_Chunk_Stream::WriteChunk_Start(int iID, int iVersion, int iFlags)
 {
-    m_uByteCounter = 0;
+    ResetByteCounter();
     m_uChunkStart = GetPosition();
     m_iState = STATE_WRITING;
     int aiHeader[4] = {iID, 0, iVersion, iFlags};
@@ -36,7 +36,7 @@ void Tolva_Chunk_Stream::WriteChunk_Start(int iID, int iVersion, int iFlags)
 
 void Tolva_Chunk_Stream::WriteChunk_End()
 {
-    unsigned int uSize = m_uByteCounter;
+    unsigned int uSize = GetByteCounter();
     Write(sizeof uSize, &uSize, m_uChunkStart + 4);
     m_iState = STATE_IDLE;
 }
@@ -64,8 +64,8 @@ void Tolva_Chunk_Stream::WriteResourceChunk_Start(unsigned int uType, unsigned i
 
 void Tolva_Chunk_Stream::WriteResourceChunk_End()
 {
-    unsigned int uSize = m_uByteCounter;
-    unsigned int uDataSize = m_uByteCounter - m_uResourceHeaderSize;
+    unsigned int uSize = GetByteCounter();
+    unsigned int uDataSize = uSize - m_uResourceHeaderSize;
     Write(sizeof uSize, &uSize, m_uChunkStart + 4);
     Write(sizeof uDataSize, &uDataSize, m_uChunkStart + 24);
     m_iState = STATE_IDLE;
@@ -87,7 +87,7 @@ bool Tolva_Chunk_Stream::ReadChunk_GetNextID(char* pcHeader)
 {
     if (m_iState == STATE_ERROR || !pcHeader)
         return false;
-    m_uByteCounter = 0;
+    ResetByteCounter();
     // Zeroed first: on every kind a failed read is the end marker, so a
     // truncated source ends like a terminated one.
     std::memset(pcHeader, 0, 4);

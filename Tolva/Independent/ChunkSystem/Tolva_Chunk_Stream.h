@@ -152,7 +152,11 @@ public:
     int GetState() const { return m_iState; }
     TOLVA_CHUNKID GetCurrentID() const { return m_uCurrentID; }
     unsigned int GetChunkEnd() const { return m_uChunkEnd; }
-    unsigned int GetByteCounter() const { return m_uByteCounter; }
+    // Bytes moved since the current chunk began.
+    unsigned int GetByteCounter() const
+    {
+        return m_uByteCounter + static_cast<unsigned int>(m_pucCursor - m_pucCounterOrigin);
+    }
 
     // ---------------------------------------------------------------------
     // Strings.
@@ -248,14 +252,18 @@ protected:
     // One value through the direct window when the kind has one and the
     // value fits, else through the virtual transfer. A failed read leaves the
     // value as the kind leaves it.
+    // The value goes through a local and a typed store, so the compiler knows
+    // the store cannot touch the stream's own members and keeps the cursor in
+    // a register across a run of reads.
     template <class T>
     Tolva_Chunk_Stream& ReadValue(T& x)
     {
         if (m_pucReadLimit - m_pucCursor >= static_cast<std::ptrdiff_t>(sizeof(T)))
         {
-            std::memcpy(&x, m_pucCursor, sizeof(T));
+            T xValue;
+            std::memcpy(&xValue, m_pucCursor, sizeof(T));
             m_pucCursor += sizeof(T);
-            m_uByteCounter += sizeof(T);
+            x = xValue;
         }
         else
             Read(sizeof(T), &x);
@@ -268,7 +276,6 @@ protected:
         {
             std::memcpy(m_pucCursor, &x, sizeof(T));
             m_pucCursor += sizeof(T);
-            m_uByteCounter += sizeof(T);
         }
         else
             Write(sizeof(T), &x);
@@ -277,15 +284,44 @@ protected:
 
     // uCount floats as one transfer. A failed read leaves pfValues as the kind
     // leaves a destination (unchanged, or zero-filled on a file stream).
-    void ReadFloats(float* pfValues, unsigned int uCount);
-    void WriteFloats(float const* pfValues, unsigned int uCount);
+    void ReadFloats(float* pfValues, unsigned int uCount)
+    {
+        unsigned int uBytes = uCount * 4;
+        if (m_pucReadLimit - m_pucCursor >= static_cast<std::ptrdiff_t>(uBytes))
+        {
+            std::memcpy(pfValues, m_pucCursor, uBytes);
+            m_pucCursor += uBytes;
+        }
+        else
+            Read(uBytes, pfValues);
+    }
+    void WriteFloats(float const* pfValues, unsigned int uCount)
+    {
+        unsigned int uBytes = uCount * 4;
+        if (m_pucWriteLimit - m_pucCursor >= static_cast<std::ptrdiff_t>(uBytes))
+        {
+            std::memcpy(m_pucCursor, pfValues, uBytes);
+            m_pucCursor += uBytes;
+        }
+        else
+            Write(uBytes, pfValues);
+    }
 
     // Chunk bookkeeping.
     int m_iState = STATE_IDLE;
     TOLVA_CHUNKID m_uCurrentID = 0;
     unsigned int m_uChunkEnd = 0;   // position just past the chunk being read
     unsigned int m_uChunkStart = 0; // position of the identifier of the chunk being written
-    unsigned int m_uByteCounter = 0; // bytes moved since the current chunk began
+    // Bytes moved since the current chunk began: kinds with a direct window
+    // count by how far the cursor moved from the origin, the others add every
+    // transfer to m_uByteCounter.
+    void ResetByteCounter()
+    {
+        m_uByteCounter = 0;
+        m_pucCounterOrigin = m_pucCursor;
+    }
+    unsigned int m_uByteCounter = 0;
+    unsigned char* m_pucCounterOrigin = nullptr;
     unsigned int m_uResourceHeaderSize = 0;
 
     // The direct window of kinds that hold their bytes in memory: the next

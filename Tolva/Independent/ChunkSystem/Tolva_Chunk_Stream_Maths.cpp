@@ -5,48 +5,6 @@
 
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
-void Tolva_Chunk_Stream::ReadFloats(float* pfValues, unsigned int uCount)
-{
-    unsigned int uBytes = uCount * 4;
-    if (m_pucReadLimit - m_pucCursor >= static_cast<std::ptrdiff_t>(uBytes))
-    {
-        std::memcpy(pfValues, m_pucCursor, uBytes);
-        m_pucCursor += uBytes;
-        m_uByteCounter += uBytes;
-    }
-    else
-        Read(uBytes, pfValues);
-}
-
-void Tolva_Chunk_Stream::WriteFloats(float const* pfValues, unsigned int uCount)
-{
-    unsigned int uBytes = uCount * 4;
-    if (m_pucWriteLimit - m_pucCursor >= static_cast<std::ptrdiff_t>(uBytes))
-    {
-        std::memcpy(m_pucCursor, pfValues, uBytes);
-        m_pucCursor += uBytes;
-        m_uByteCounter += uBytes;
-    }
-    else
-        Write(uBytes, pfValues);
-}
-
-namespace Tolva_Chunk_Stream_Maths_Local
-{
-// Reads n floats into the members through the array, starting from their
-// current values so that a refused read leaves them unchanged.
-template <unsigned int N, class T, class... MEMBERS>
-Tolva_Chunk_Stream& Read(Tolva_Chunk_Stream& rxStream, void (Tolva_Chunk_Stream::*pfnRead)(float*, unsigned int),
-                         MEMBERS&... rfMembers)
-{
-    float afValues[N] = {rfMembers...};
-    (rxStream.*pfnRead)(afValues, N);
-    unsigned int u = 0;
-    ((rfMembers = afValues[u++]), ...);
-    return rxStream;
-}
-} // namespace Tolva_Chunk_Stream_Maths_Local
-
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Vector_2 const& v)
 {
     float afValues[] = {v.x, v.y};
@@ -143,52 +101,96 @@ Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AMatrix4x4 const& m)
     return *this;
 }
 
+// Reads start from the members' current values, so that a refused read leaves
+// them unchanged (and a file stream's zero-fill zeroes them).
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Vector_2& v)
 {
-    return Tolva_Chunk_Stream_Maths_Local::Read<2, Tolva_Vector_2>(*this, &Tolva_Chunk_Stream::ReadFloats, v.x, v.y);
+    float afValues[] = {v.x, v.y};
+    ReadFloats(afValues, 2);
+    v.x = afValues[0];
+    v.y = afValues[1];
+    return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Vector_3& v)
 {
-    return Tolva_Chunk_Stream_Maths_Local::Read<3, Tolva_Vector_3>(*this, &Tolva_Chunk_Stream::ReadFloats, v.x, v.y, v.z);
+    float afValues[] = {v.x, v.y, v.z};
+    ReadFloats(afValues, 3);
+    v.x = afValues[0];
+    v.y = afValues[1];
+    v.z = afValues[2];
+    return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Euler_3& v)
 {
-    return Tolva_Chunk_Stream_Maths_Local::Read<3, Tolva_Euler_3>(*this, &Tolva_Chunk_Stream::ReadFloats, v.x, v.y, v.z);
+    float afValues[] = {v.x, v.y, v.z};
+    ReadFloats(afValues, 3);
+    v.x = afValues[0];
+    v.y = afValues[1];
+    v.z = afValues[2];
+    return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AVector3& v)
 {
-    return Tolva_Chunk_Stream_Maths_Local::Read<3, Tolva_AVector3>(*this, &Tolva_Chunk_Stream::ReadFloats, v.x, v.y, v.z);
+    float afValues[] = {v.x, v.y, v.z};
+    ReadFloats(afValues, 3);
+    v.x = afValues[0];
+    v.y = afValues[1];
+    v.z = afValues[2];
+    return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AVector4& v)
 {
-    return Tolva_Chunk_Stream_Maths_Local::Read<4, Tolva_AVector4>(*this, &Tolva_Chunk_Stream::ReadFloats, v.x, v.y, v.z,
-                                                                   v.w);
+    float afValues[] = {v.x, v.y, v.z, v.w};
+    ReadFloats(afValues, 4);
+    v = Tolva_AVector4(afValues[0], afValues[1], afValues[2], afValues[3]);
+    return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Quat& q)
 {
-    return Tolva_Chunk_Stream_Maths_Local::Read<4, Tolva_Quat>(*this, &Tolva_Chunk_Stream::ReadFloats, q.x, q.y, q.z, q.w);
+    float afValues[] = {q.x, q.y, q.z, q.w};
+    ReadFloats(afValues, 4);
+    q.x = afValues[0];
+    q.y = afValues[1];
+    q.z = afValues[2];
+    q.w = afValues[3];
+    return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_RGBA& c)
 {
-    return Tolva_Chunk_Stream_Maths_Local::Read<4, Tolva_RGBA>(*this, &Tolva_Chunk_Stream::ReadFloats, c.r, c.g, c.b, c.a);
+    float afValues[] = {c.r, c.g, c.b, c.a};
+    ReadFloats(afValues, 4);
+    c.r = afValues[0];
+    c.g = afValues[1];
+    c.b = afValues[2];
+    c.a = afValues[3];
+    return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Bounding_Rectangle& r)
 {
-    return Tolva_Chunk_Stream_Maths_Local::Read<4, Tolva_Bounding_Rectangle>(*this, &Tolva_Chunk_Stream::ReadFloats, r.x0,
-                                                                             r.y0, r.x1, r.y1);
+    float afValues[] = {r.x0, r.y0, r.x1, r.y1};
+    ReadFloats(afValues, 4);
+    r = Tolva_Bounding_Rectangle(afValues[0], afValues[1], afValues[2], afValues[3]);
+    return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Bounding_Box& b)
 {
-    return Tolva_Chunk_Stream_Maths_Local::Read<6, Tolva_Bounding_Box>(*this, &Tolva_Chunk_Stream::ReadFloats, b.minX,
-                                                                       b.maxX, b.minY, b.maxY, b.minZ, b.maxZ);
+    float afValues[] = {b.minX, b.maxX, b.minY, b.maxY, b.minZ, b.maxZ};
+    ReadFloats(afValues, 6);
+    b.minX = afValues[0];
+    b.maxX = afValues[1];
+    b.minY = afValues[2];
+    b.maxY = afValues[3];
+    b.minZ = afValues[4];
+    b.maxZ = afValues[5];
+    return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Matrix_3x3& m)
@@ -199,21 +201,31 @@ Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Matrix_3x3& m)
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AMatrix3x3& m)
 {
-    Tolva_AVector3* pxRows = m.row;
-    Tolva_Chunk_Stream_Maths_Local::Read<9, Tolva_AMatrix3x3>(*this, &Tolva_Chunk_Stream::ReadFloats, pxRows[0].x,
-                                                              pxRows[0].y, pxRows[0].z, pxRows[1].x, pxRows[1].y,
-                                                              pxRows[1].z, pxRows[2].x, pxRows[2].y, pxRows[2].z);
+    float afValues[9];
     for (unsigned int u = 0; u < 3; ++u)
-        pxRows[u].w = 0.0f;
+    {
+        afValues[u * 3 + 0] = m.row[u].x;
+        afValues[u * 3 + 1] = m.row[u].y;
+        afValues[u * 3 + 2] = m.row[u].z;
+    }
+    ReadFloats(afValues, 9);
+    for (unsigned int u = 0; u < 3; ++u)
+        m.row[u] = Tolva_AVector3(afValues[u * 3 + 0], afValues[u * 3 + 1], afValues[u * 3 + 2]); // padding lane 0
     return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AMatrix4x4& m)
 {
-    Tolva_AVector4* pxRows = m.row;
-    Tolva_Chunk_Stream_Maths_Local::Read<16, Tolva_AMatrix4x4>(
-        *this, &Tolva_Chunk_Stream::ReadFloats, pxRows[0].x, pxRows[0].y, pxRows[0].z, pxRows[0].w, pxRows[1].x,
-        pxRows[1].y, pxRows[1].z, pxRows[1].w, pxRows[2].x, pxRows[2].y, pxRows[2].z, pxRows[2].w, pxRows[3].x,
-        pxRows[3].y, pxRows[3].z, pxRows[3].w);
+    float afValues[16];
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        afValues[u * 4 + 0] = m.row[u].x;
+        afValues[u * 4 + 1] = m.row[u].y;
+        afValues[u * 4 + 2] = m.row[u].z;
+        afValues[u * 4 + 3] = m.row[u].w;
+    }
+    ReadFloats(afValues, 16);
+    for (unsigned int u = 0; u < 4; ++u)
+        m.row[u] = Tolva_AVector4(afValues[u * 4 + 0], afValues[u * 4 + 1], afValues[u * 4 + 2], afValues[u * 4 + 3]);
     return *this;
 }
