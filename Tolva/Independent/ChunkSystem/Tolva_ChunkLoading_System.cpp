@@ -178,19 +178,6 @@ int FindEntry(TOLVA_CHUNKID uID)
     return -1;
 }
 
-struct IDText
-{
-    char acText[5];
-    explicit IDText(TOLVA_CHUNKID uID)
-    {
-        for (int i = 0; i < 4; ++i)
-        {
-            unsigned char uc = static_cast<unsigned char>(uID >> (8 * i));
-            acText[i] = std::isprint(uc) ? static_cast<char>(uc) : '?';
-        }
-        acText[4] = 0;
-    }
-};
 
 bool SameSeparatorFolded(char cA, char cB)
 {
@@ -311,7 +298,7 @@ bool Tolva_ChunkLoading_System::ProcessChunk(Tolva_Chunk_File_Stream& rxStream, 
             {
                 xHandler.bReported = true;
                 Tolva_CommandConsole::Printf("Chunk \"%s\": no handler registered; chunks of this kind are skipped",
-                                             IDText(uID).acText);
+                                             Tolva_ChunkIDText(uID).acText);
             }
         }
     }
@@ -327,7 +314,7 @@ bool Tolva_ChunkLoading_System::ProcessChunk(Tolva_Chunk_File_Stream& rxStream, 
         }
         if (!bTaken && rxStream.GetState() == Tolva_Chunk_Stream::STATE_ID_READ &&
             rxStream.ReadChunk_GetNextHeader(xHeader, Tolva_Chunk_Header::kuBaseSize))
-            Tolva_CommandConsole::Printf("Chunk \"%s\": unknown identifier; %u bytes skipped", IDText(uID).acText,
+            Tolva_CommandConsole::Printf("Chunk \"%s\": unknown identifier; %u bytes skipped", Tolva_ChunkIDText(uID).acText,
                                          xHeader.m_uSize);
     }
     rxStream.ReadChunk_End(bResult);

@@ -1,26 +1,12 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
 #include <cstdlib>
 
 namespace Tolva_Chunk_Memory_Stream_Local
 {
-// The name hash of this class's name (the engine's text hash: lower-cased,
-// '\' as '/', h = h * 31 + signed byte), worked out at compile time.
-constexpr unsigned int HashOf(char const* szText)
-{
-    unsigned int uHash = 0;
-    for (; *szText; ++szText)
-    {
-        char c = *szText;
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-        else if (c == '\\')
-            c = '/';
-        uHash = uHash * 31u + static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(c)));
-    }
-    return uHash;
-}
-constexpr unsigned int kuStreamType = HashOf("Tolva_Chunk_Memory_Stream");
+constexpr unsigned int kuStreamType = Tolva_GetHashID("Tolva_Chunk_Memory_Stream");
 } // namespace Tolva_Chunk_Memory_Stream_Local
 
 Tolva_Chunk_Memory_Stream::Tolva_Chunk_Memory_Stream(void* pBuffer, unsigned int uCapacity)

@@ -1,27 +1,12 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cctype>
 
 namespace Tolva_Chunk_Stream_Local
 {
-// The identifier as printable text for console lines ("????" style for bytes
-// that are not printable).
-struct IDText
-{
-    char acText[5];
-    explicit IDText(TOLVA_CHUNKID uID)
-    {
-        for (int i = 0; i < 4; ++i)
-        {
-            unsigned char uc = static_cast<unsigned char>(uID >> (8 * i));
-            acText[i] = std::isprint(uc) ? static_cast<char>(uc) : '?';
-        }
-        acText[4] = 0;
-    }
-};
-
 bool GroupHasNul(char const* pcGroup) { return !pcGroup[0] || !pcGroup[1] || !pcGroup[2] || !pcGroup[3]; }
 } // namespace Tolva_Chunk_Stream_Local
 
@@ -42,8 +27,9 @@ void Tolva_Chunk_Stream::WriteChunk_End()
 }
 
 void Tolva_Chunk_Stream::WriteResourceChunk_Start(unsigned int uType, unsigned int uSubType, int iVersion, int iFlags,
-                                                  char const* szName)
+                                                  Tolva_String const& rxName)
 {
+    char const* szName = rxName.GetData();
     WriteChunk_Start(static_cast<int>(kuResourceChunkID), iVersion, iFlags);
     unsigned int uLength = szName ? static_cast<unsigned int>(std::strlen(szName)) : 0;
     m_uResourceHeaderSize = (uLength & ~3u) + 32;
@@ -109,7 +95,7 @@ bool Tolva_Chunk_Stream::ReadChunk_GetNextHeader(char* pcHeader, int iHeaderSize
     unsigned int uSize = 0;
     std::memcpy(&uSize, pcHeader + 4, 4);
     unsigned int uPosition = GetPosition();
-    Tolva_Chunk_Stream_Local::IDText xID(m_uCurrentID);
+    Tolva_ChunkIDText xID(m_uCurrentID);
     if (uGot != uRest)
     {
         Tolva_CommandConsole::Printf("Chunk \"%s\": header cut short (damaged or truncated data)", xID.acText);
@@ -135,7 +121,7 @@ bool Tolva_Chunk_Stream::ReadChunk_End(bool)
     if (m_iState != STATE_HEADER_READ)
         return false;
     unsigned int uPosition = GetPosition();
-    Tolva_Chunk_Stream_Local::IDText xID(m_uCurrentID);
+    Tolva_ChunkIDText xID(m_uCurrentID);
     if (uPosition > m_uChunkEnd)
     {
         Tolva_CommandConsole::Printf("Chunk \"%s\": reader went %u bytes past the chunk's end", xID.acText,
@@ -154,7 +140,9 @@ bool Tolva_Chunk_Stream::ReadChunk_End(bool)
     return true;
 }
 
-unsigned int Tolva_Chunk_Stream::WriteString(char const* szText)
+unsigned int Tolva_Chunk_Stream::WriteString(Tolva_String const& rxText) { return WriteStringText(rxText.GetData()); }
+
+unsigned int Tolva_Chunk_Stream::WriteStringText(char const* szText)
 {
     if (!szText)
     {
@@ -197,6 +185,15 @@ unsigned int Tolva_Chunk_Stream::ReadString(char* pcDst, unsigned int uMaxSize)
             break;
         uConsumed += 4;
     } while (!Tolva_Chunk_Stream_Local::GroupHasNul(acGroup));
+    return uConsumed;
+}
+
+unsigned int Tolva_Chunk_Stream::ReadString(Tolva_String* pxText)
+{
+    char acBuffer[kuMaxReadStringBuffer] = {};
+    unsigned int uConsumed = ReadString(acBuffer, sizeof acBuffer);
+    if (pxText)
+        *pxText = uConsumed >= 4 && HasNullStringID(acBuffer) ? nullptr : acBuffer;
     return uConsumed;
 }
 

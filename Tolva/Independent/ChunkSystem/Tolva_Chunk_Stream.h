@@ -36,6 +36,7 @@
 
 typedef unsigned int TOLVA_CHUNKID;
 
+class Tolva_String;
 class Tolva_Vector_2;
 class Tolva_Vector_3;
 class Tolva_Euler_3;
@@ -57,6 +58,22 @@ constexpr TOLVA_CHUNKID Tolva_ChunkID(char const (&acText)[5])
            static_cast<TOLVA_CHUNKID>(static_cast<unsigned char>(acText[2])) << 16 |
            static_cast<TOLVA_CHUNKID>(static_cast<unsigned char>(acText[3])) << 24;
 }
+
+// An identifier as printable text for console lines ('?' for bytes that are
+// not printable ASCII).
+struct Tolva_ChunkIDText
+{
+    char acText[5];
+    explicit Tolva_ChunkIDText(TOLVA_CHUNKID uID)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            unsigned char uc = static_cast<unsigned char>(uID >> (8 * i));
+            acText[i] = uc >= 0x20 && uc < 0x7F ? static_cast<char>(uc) : '?';
+        }
+        acText[4] = 0;
+    }
+};
 
 // A chunk header as read into memory: the 16 fixed bytes and the fixed words
 // that some kinds add (an extended header of 20 to 64 bytes).
@@ -121,8 +138,11 @@ public:
     // A resource chunk ("RSCF"): type, sub-type, the size of the data after
     // the name (patched by the end call) and the name in lower case.
     virtual void WriteResourceChunk_Start(unsigned int uType, unsigned int uSubType, int iVersion, int iFlags,
-                                          char const* szName);
+                                          Tolva_String const& rxName);
     virtual void WriteResourceChunk_End();
+    // Writes the string encoding (a string that never held text is the null
+    // marker); answers the bytes written.
+    virtual unsigned int WriteString(Tolva_String const& rxText);
 
     void WritePadding(unsigned int uCount, unsigned char ucValue);
     void SkipPadding(unsigned int uCount);
@@ -160,14 +180,15 @@ public:
 
     // ---------------------------------------------------------------------
     // Strings.
-    // Writes szText in the string encoding (a null pointer writes the null
-    // marker); answers the bytes written.
-    unsigned int WriteString(char const* szText);
     // Reads 4-byte groups into pcDst until one holds a NUL, using at most
     // uMaxSize rounded down to a multiple of 4 bytes (callers pass at least
     // 4). A longer string is cut (the room's last byte becomes NUL) and the
     // rest of it consumed. Answers the bytes consumed.
     unsigned int ReadString(char* pcDst, unsigned int uMaxSize);
+    // Reads a string of at most kuMaxReadStringBuffer - 1 characters (longer
+    // ones are cut) and assigns it; the null marker gives a string that never
+    // held text. A null target consumes the string and drops it.
+    unsigned int ReadString(Tolva_String* pxText);
     // True for a null pointer or a text that begins with the null marker.
     // pcText holds at least 4 bytes, as buffers filled by ReadString do.
     static bool HasNullStringID(char const* pcText);
@@ -187,9 +208,10 @@ public:
     Tolva_Chunk_Stream& operator<<(long long x) { return WriteValue(x); }
     Tolva_Chunk_Stream& operator<<(unsigned long long x) { return WriteValue(x); }
     Tolva_Chunk_Stream& operator<<(float x) { return WriteValue(x); }
+    // The text in the string encoding (a null pointer writes the null marker).
     Tolva_Chunk_Stream& operator<<(char const* szText)
     {
-        WriteString(szText);
+        WriteStringText(szText);
         return *this;
     }
 
@@ -281,6 +303,9 @@ protected:
             Write(sizeof(T), &x);
         return *this;
     }
+
+    // The string encoding of szText (null: the null marker); bytes written.
+    unsigned int WriteStringText(char const* szText);
 
     // uCount floats as one transfer. A failed read leaves pfValues as the kind
     // leaves a destination (unchanged, or zero-filled on a file stream).

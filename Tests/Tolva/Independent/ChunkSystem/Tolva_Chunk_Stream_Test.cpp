@@ -2,6 +2,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dummy_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +66,13 @@ TEST(Tolva_Chunk_Stream, StringEncodingAndRoundTrip)
     {
         SCOPED_TRACE(xCase.szText ? xCase.szText : "(null)");
         Tolva_Chunk_Memory_Stream xOut(4u);
-        EXPECT_EQ(xOut.WriteString(xCase.szText), xCase.axBytes.size());
-        EXPECT_EQ(Written(xOut), xCase.axBytes);
+        EXPECT_EQ(xOut.WriteString(Tolva_String(xCase.szText)), xCase.axBytes.size());
+        xOut << xCase.szText;
+        Bytes axTwice = xCase.axBytes;
+        axTwice.insert(axTwice.end(), xCase.axBytes.begin(), xCase.axBytes.end());
+        EXPECT_EQ(Written(xOut), axTwice);
 
-        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xCase.axBytes.data()),
-                                      static_cast<unsigned int>(xCase.axBytes.size()));
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(axTwice.data()), static_cast<unsigned int>(axTwice.size()));
         char acText[16];
         EXPECT_EQ(xIn.ReadString(acText, sizeof acText), xCase.axBytes.size());
         if (xCase.szText)
@@ -78,6 +82,13 @@ TEST(Tolva_Chunk_Stream, StringEncodingAndRoundTrip)
         }
         else
             EXPECT_TRUE(Tolva_Chunk_Stream::HasNullStringID(acText));
+
+        Tolva_String xRead("previous");
+        EXPECT_EQ(xIn.ReadString(&xRead), xCase.axBytes.size());
+        if (xCase.szText)
+            EXPECT_STREQ(xRead.GetData(), xCase.szText);
+        else
+            EXPECT_EQ(xRead.GetData(), nullptr);
     }
 }
 
@@ -92,12 +103,23 @@ TEST(Tolva_Chunk_Stream, LongStringIsCutAndFullyConsumed)
     int iAfter = 0;
     xIn >> iAfter;
     EXPECT_EQ(iAfter, 77);
+
+    // A heap string keeps at most 2047 characters; a null target drops it.
+    Tolva_Chunk_Memory_Stream xLong(64u);
+    std::string const szLong(3000, 'w');
+    xLong << szLong.c_str() << "next";
+    Tolva_Chunk_Memory_Stream xLongIn(static_cast<void const*>(xLong.GetBuffer()), xLong.GetPosition());
+    Tolva_String xText;
+    EXPECT_EQ(xLongIn.ReadString(&xText), 3004u);
+    EXPECT_EQ(xText.GetLength(), 2047u);
+    EXPECT_EQ(xLongIn.ReadString(static_cast<Tolva_String*>(nullptr)), 8u);
+    EXPECT_EQ(xLongIn.GetPosition(), xLong.GetPosition());
 }
 
 TEST(Tolva_Chunk_Stream, ResourceChunkLayout)
 {
     Tolva_Chunk_Memory_Stream xOut(16u);
-    xOut.WriteResourceChunk_Start(5, 6, 2, 0, "Tex");
+    xOut.WriteResourceChunk_Start(5, 6, 2, 0, Tolva_String("Tex"));
     xOut.WritePadding(10, 0xEE);
     xOut.WriteResourceChunk_End();
     Bytes axBytes = Written(xOut);
@@ -312,7 +334,7 @@ TEST(Tolva_Chunk_Memory_Stream, PeekAndPositionDoNotDisturbReading)
     EXPECT_EQ(xIn.PeekInt(), 0); // no whole word left
     xIn.SetPosition(12);            // not below the capacity: ignored
     EXPECT_EQ(xIn.GetPosition(), 12u);
-    EXPECT_NE(xIn.GetStreamType(), 0u);
+    EXPECT_EQ(xIn.GetStreamType(), Tolva_GetHashID("Tolva_Chunk_Memory_Stream"));
 }
 
 TEST(Tolva_Chunk_Dummy_Stream, MeasuresARecord)

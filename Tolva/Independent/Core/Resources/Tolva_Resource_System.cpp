@@ -1,6 +1,9 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+static_assert(Tolva_Resource_System::kuPermanentBankID == Tolva_GetHashID("Permanent"), "the permanent bank is named by its hash");
 
 // Constant-initialised, so that resource sets built during static
 // initialisation can register before anything else runs.
