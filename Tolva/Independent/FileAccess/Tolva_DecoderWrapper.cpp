@@ -52,8 +52,10 @@ bool Tolva_DecoderWrapper::Begin(TOLVA_COMPRESSION_TYPE eType, int iHandle)
     }
     m_eType = eType;
     m_iFileHandle = iHandle;
-    m_apxDecoders[eType]->Begin(iHandle);
-    return true;
+    if (m_apxDecoders[eType]->Begin(iHandle))
+        return true;
+    End();
+    return false;
 }
 
 unsigned int Tolva_DecoderWrapper::Decompress(void* pDst, unsigned int uSize, Tolva_DecoderCallback pfnCallback)

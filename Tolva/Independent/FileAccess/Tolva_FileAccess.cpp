@@ -122,6 +122,14 @@ char const* TypeName(TOLVA_COMPRESSION_TYPE eType)
             return xMagic.szMagic;
     return "plain";
 }
+void ReportBeginFailure(FileSlot const& xSlot, TOLVA_COMPRESSION_TYPE eType)
+{
+    if (Tolva_DecoderWrapper::HasDecoder(eType))
+        Tolva_CommandConsole::Printf("File \"%s\": damaged %s header", xSlot.acName, TypeName(eType));
+    else
+        Tolva_CommandConsole::Printf("File \"%s\": no decoder for compressed data of kind %s", xSlot.acName,
+                                     TypeName(eType));
+}
 } // namespace Tolva_FileAccess_Local
 
 void Tolva_FileAccess::Initialise()
@@ -388,8 +396,7 @@ bool Tolva_FileAccess::ProcessTolvaFileHeader(int iHandle, bool)
         }
         if (!BeginDecoder(iHandle, *pxSlot, xMagic.eType))
         {
-            Tolva_CommandConsole::Printf("File \"%s\": no decoder for compressed archives of kind %s", pxSlot->acName,
-                                         xMagic.szMagic);
+            ReportBeginFailure(*pxSlot, xMagic.eType);
             return false;
         }
         // Straight to the decoder: the inner magic is part of the
@@ -426,8 +433,7 @@ bool Tolva_FileAccess::SetCompressed(int iHandle, TOLVA_COMPRESSION_TYPE eType)
         return false;
     if (!BeginDecoder(iHandle, *pxSlot, eType))
     {
-        Tolva_CommandConsole::Printf("File \"%s\": no decoder for compressed data of kind %s", pxSlot->acName,
-                                     TypeName(eType));
+        ReportBeginFailure(*pxSlot, eType);
         return false;
     }
     return true;

@@ -21,23 +21,24 @@ Bytes Concat(Bytes axA, Bytes const& axB)
     return axA;
 }
 
-// A stand-in decoder for the tests: after its magic the file holds the
-// decompressed size (4 bytes) and the data XOR 0x5A, read through the
-// platform file layer as real decoders do.
-class Tolva_Test_XorDecoder : public Tolva_Decoder_Interface
+// A stand-in decoder for the tests, in the shape of the engine's decoder
+// classes (no interface of its own; the adapter puts it behind one): after
+// its magic the file holds the decompressed size (4 bytes) and the data XOR
+// 0x5A, read through the platform file layer as real decoders do.
+class Tolva_Test_XorDecoder
 {
 public:
     static int s_iBegun;
 
-    void Begin(int iHandle) override
+    bool Begin(int iHandle)
     {
         ++s_iBegun;
         m_iHandle = iHandle;
         m_uSize = 0;
         m_uProduced = 0;
-        Tolva_FileAccess::Platform_ReadData(iHandle, &m_uSize, 4);
+        return Tolva_FileAccess::Platform_ReadData(iHandle, &m_uSize, 4);
     }
-    unsigned int Decompress(void* pDst, unsigned int uSize, Tolva_DecoderCallback) override
+    unsigned int Decompress(void* pDst, unsigned int uSize)
     {
         unsigned int uLeft = m_uSize - m_uProduced;
         unsigned int uTake = uSize < uLeft ? uSize : uLeft;
@@ -49,8 +50,8 @@ public:
         m_uProduced += uTake;
         return uTake;
     }
-    void End() override { m_iHandle = -1; }
-    unsigned int GetUncompressedSize() const override { return m_uSize; }
+    void End() { m_iHandle = -1; }
+    unsigned int GetUncompressedSize() const { return m_uSize; }
 
 private:
     int m_iHandle = -1;
@@ -59,7 +60,7 @@ private:
 };
 int Tolva_Test_XorDecoder::s_iBegun = 0;
 
-Tolva_Decoder_Interface* MakeXorDecoder() { return new Tolva_Test_XorDecoder(); }
+Tolva_Decoder_Interface* MakeXorDecoder() { return Tolva_DecoderAdapter<Tolva_Test_XorDecoder>::Create(); }
 
 Bytes XorArchive(char const* szMagic, Bytes const& axPlain)
 {
@@ -180,6 +181,12 @@ TEST_F(Tolva_FileAccess_Test, CompressedArchiveDecodesThroughItsPluggedInDecoder
     Tolva_FileAccess::Close(iHandle);
     iHandle = Tolva_FileAccess::OpenRaw("z.tlx");
     EXPECT_FALSE(Tolva_FileAccess::ProcessTolvaFileHeader(iHandle));
+    Tolva_FileAccess::Close(iHandle);
+    // A decoder header cut short cannot begin.
+    m_xRoots.WriteBundleFile("cut.tlx", Bytes{'T', 'o', 'l', 'v', 'a', 'Z', 's', 'b', 1, 2});
+    iHandle = Tolva_FileAccess::Open("cut.tlx");
+    EXPECT_FALSE(Tolva_FileAccess::ProcessTolvaFileHeader(iHandle));
+    EXPECT_EQ(Tolva_FileAccess::GetCompressionType(iHandle), TOLVA_COMPRESSION_NONE);
     Tolva_FileAccess::Close(iHandle);
 
     Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZSTD, nullptr);
