@@ -151,13 +151,12 @@ void Tolva_FileAccess::Shutdown()
     using namespace Tolva_FileAccess_Local;
     if (!IsInitialised())
         return;
+    // Files still open are closed here, so no platform file outlives the
+    // layer (and a later Initialise starts with every handle free).
+    for (int i = 0; i < kiMaxOpenFiles; ++i)
+        Close(i);
     Platform_Shutdown();
     std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
-    for (FileSlot& xSlot : g_axSlots)
-    {
-        xSlot.xDecoder.End();
-        xSlot.bOpen = false;
-    }
     delete g_pxHandleList;
     g_pxHandleList = nullptr;
 }

@@ -37,6 +37,7 @@ public:
     // Once, before any file is read: builds the free-handle list, then
     // Platform_Initialise. A second call does nothing.
     static void Initialise();
+    // Closes any file still open, then Platform_Shutdown, then destroys the list.
     static void Shutdown();
     static bool IsInitialised();
 
