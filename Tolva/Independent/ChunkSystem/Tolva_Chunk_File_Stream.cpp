@@ -2,22 +2,12 @@
 
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 
-unsigned int Tolva_Chunk_File_Stream::TakeHeldBack(unsigned char* pucDst, unsigned int uSize)
-{
-    unsigned int uTake = uSize < m_uHeldBack ? uSize : m_uHeldBack;
-    if (uTake && pucDst)
-        std::memcpy(pucDst, m_aucHeldBack + m_uHeldBackStart, uTake);
-    m_uHeldBackStart += uTake;
-    m_uHeldBack -= uTake;
-    return uTake;
-}
-
 unsigned int Tolva_Chunk_File_Stream::Read(unsigned int uSize, void* pDst)
 {
     if (!uSize || !pDst)
         return 0;
     unsigned char* pucDst = static_cast<unsigned char*>(pDst);
-    unsigned int uHeld = TakeHeldBack(pucDst, uSize);
+    unsigned int uHeld = m_xHeldBack.Take(pucDst, uSize);
     unsigned int uRest = uSize - uHeld;
     if (uRest && (uRest > 0x7FFFFFFFu || !Tolva_FileAccess::ReadData(m_iFileHandle, pucDst + uHeld, static_cast<int>(uRest))))
     {
@@ -35,7 +25,7 @@ unsigned int Tolva_Chunk_File_Stream::Skip(unsigned int uSize)
 {
     if (!uSize)
         return 0;
-    unsigned int uHeld = TakeHeldBack(nullptr, uSize);
+    unsigned int uHeld = m_xHeldBack.Take(nullptr, uSize);
     unsigned int uRest = uSize - uHeld;
     if (uRest && (uRest > 0x7FFFFFFFu || !Tolva_FileAccess::SkipData(m_iFileHandle, static_cast<int>(uRest))))
     {
@@ -49,24 +39,20 @@ unsigned int Tolva_Chunk_File_Stream::Skip(unsigned int uSize)
 int Tolva_Chunk_File_Stream::PeekInt()
 {
     // Complete the held word from the file when fewer than four bytes are held.
-    if (m_uHeldBack < 4)
+    if (m_xHeldBack.GetCount() < 4)
     {
         unsigned char aucWord[4] = {};
-        std::memcpy(aucWord, m_aucHeldBack + m_uHeldBackStart, m_uHeldBack);
-        if (!Tolva_FileAccess::ReadData(m_iFileHandle, aucWord + m_uHeldBack, static_cast<int>(4 - m_uHeldBack)))
+        unsigned int uHave = m_xHeldBack.CopyTo(aucWord);
+        if (!Tolva_FileAccess::ReadData(m_iFileHandle, aucWord + uHave, static_cast<int>(4 - uHave)))
             return 0;
-        std::memcpy(m_aucHeldBack, aucWord, 4);
-        m_uHeldBackStart = 0;
-        m_uHeldBack = 4;
+        m_xHeldBack.Hold(aucWord);
     }
-    int iWord;
-    std::memcpy(&iWord, m_aucHeldBack + m_uHeldBackStart, 4);
-    return iWord;
+    return m_xHeldBack.GetWord();
 }
 
 unsigned int Tolva_Chunk_File_Stream::GetPosition() const
 {
-    return Tolva_FileAccess::GetFilePosition(m_iFileHandle) - m_uHeldBack;
+    return Tolva_FileAccess::GetFilePosition(m_iFileHandle) - m_xHeldBack.GetCount();
 }
 
 bool Tolva_Chunk_PatchBaseFile_Stream::SetOffset(unsigned long uTarget) { return MoveTo(uTarget, false, 0, 0); }
@@ -86,7 +72,7 @@ bool Tolva_Chunk_PatchBaseFile_Stream::MoveTo(unsigned long uTarget, bool bMayJu
     unsigned int uPosition = GetPosition();
     if (uTarget < uPosition)
     {
-        DropHeldBack();
+        m_xHeldBack.Drop();
         return Tolva_FileAccess::SeekFile(m_iFileHandle, static_cast<unsigned int>(uTarget));
     }
     if (uTarget == uPosition)
@@ -96,7 +82,7 @@ bool Tolva_Chunk_PatchBaseFile_Stream::MoveTo(unsigned long uTarget, bool bMayJu
     {
         if (uCompressedOffset > 0xFFFFFFFFul || uBlockOffset > 0xFFFFFFFFul)
             return false;
-        DropHeldBack();
+        m_xHeldBack.Drop();
         return Tolva_FileAccess::SeekFileCompressed(m_iFileHandle, static_cast<unsigned int>(uTarget),
                                                     static_cast<unsigned int>(uCompressedOffset),
                                                     static_cast<unsigned int>(uBlockOffset));

@@ -10,6 +10,7 @@
 //
 // Tolva_Chunk_PatchBaseFile_Stream reads the base archive of a patch and can
 // be moved to a byte range of it.
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HeldBackWord.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_File_Stream : public Tolva_Chunk_Stream
@@ -29,15 +30,8 @@ public:
     unsigned int GetPosition() const override;
 
 protected:
-    void DropHeldBack() { m_uHeldBack = 0; }
-    unsigned int TakeHeldBack(unsigned char* pucDst, unsigned int uSize);
-
     int m_iFileHandle;
-
-private:
-    unsigned char m_aucHeldBack[4] = {};
-    unsigned int m_uHeldBackStart = 0;
-    unsigned int m_uHeldBack = 0; // bytes held back by PeekInt
+    Tolva_Chunk_HeldBackWord m_xHeldBack;
 };
 
 class Tolva_Chunk_PatchBaseFile_Stream : public Tolva_Chunk_File_Stream
