@@ -287,3 +287,37 @@ TEST_F(Tolva_FileAccess_Test, FileStreamPeekHoldsTheWordBack)
     EXPECT_EQ(iWord, 0);
     Tolva_FileAccess::Close(iHandle);
 }
+
+TEST_F(Tolva_FileAccess_Test, PatchBaseStreamMovesBackwardsAndForwards)
+{
+    // A zlib-block archive stands in with the test decoder: it cannot jump
+    // to a block, so a long forward move (over 4 MiB) fails where a skip works.
+    Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZLIB_BLOCK, MakeXorDecoder);
+    Bytes axPlain = Text("Tolva   ");
+    axPlain.resize(0x400000 + 64, 0);
+    for (unsigned int u = 8; u < axPlain.size(); u += 4)
+        std::memcpy(axPlain.data() + u, &u, 4);
+    m_xRoots.WriteBundleFile("base.tlx", XorArchive("TolvaZbb", axPlain));
+    int iHandle = Tolva_FileAccess::Open("base.tlx");
+    ASSERT_TRUE(Tolva_FileAccess::ProcessTolvaFileHeader(iHandle));
+
+    Tolva_Chunk_PatchBaseFile_Stream xBase(iHandle);
+    unsigned int uWord = 0;
+    ASSERT_TRUE(xBase.SetOffset(40));
+    xBase >> uWord;
+    EXPECT_EQ(uWord, 40u);
+    EXPECT_EQ(xBase.PeekInt(), 44);
+    ASSERT_TRUE(xBase.SetOffset(12)); // backwards: the held word is dropped
+    xBase >> uWord;
+    EXPECT_EQ(uWord, 12u);
+    ASSERT_TRUE(xBase.SetOffset(16)); // already there
+    EXPECT_FALSE(xBase.SetCompressedOffset(16 + 0x400000 + 4, 0, 0));
+    ASSERT_TRUE(xBase.SetOffset(16));
+    ASSERT_TRUE(xBase.SetCompressedOffset(16 + 0x400000, 0, 0)); // exactly 4 MiB is still skipped
+    xBase >> uWord;
+    EXPECT_EQ(uWord, 16u + 0x400000);
+    EXPECT_FALSE(xBase.SetOffset(0x400000 + 100)); // past the end
+    EXPECT_FALSE(xBase.SetOffset(0x100000000ul));
+    Tolva_FileAccess::Close(iHandle);
+    Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZLIB_BLOCK, nullptr);
+}
