@@ -1,0 +1,83 @@
+#pragma once
+// PriorityPipe: the queues between task submitters and the worker threads.
+// Used by Tolva_Task_System only (and its tests).
+//
+// Two halves, one per thread mode (normal workers, low-priority workers).
+// Each half holds a high-priority and a normal queue of task pointers under
+// its own mutex, and a condition variable its idle workers sleep on. The two
+// counters of the whole pipe (high-priority entries, all entries) are hints
+// for helping threads, read without the lock.
+//
+// The queues are rings that grow (doubling) when full and never shrink, so a
+// pipe that has seen a frame's load never allocates again.
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+class Tolva_Task;
+
+class PriorityPipe
+{
+public:
+    PriorityPipe();
+    ~PriorityPipe();
+    PriorityPipe(PriorityPipe const&) = delete;
+    PriorityPipe& operator=(PriorityPipe const&) = delete;
+
+    // Appends uCount copies of the task to the queue of that priority in that
+    // mode's half and wakes as many sleeping workers of the half as needed.
+    // False (nothing added) when the queue cannot grow.
+    bool AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode);
+    // Takes the next entry of the half, high priority first; waits while
+    // there is none. Null once the pipe is stopping.
+    Tolva_Task* Remove(unsigned uMode);
+    // Takes the first entry of that queue that is not a no-helping task, or
+    // null; never waits.
+    Tolva_Task* TryGetWork(unsigned uPriority, unsigned uMode);
+    // Makes every Remove return null, now and from now on.
+    void Stop();
+
+    unsigned GetNumHighPriorityEntries() const { return m_uNumHighPriority.load(std::memory_order_relaxed); }
+    unsigned GetNumEntries() const { return m_uNumEntries.load(std::memory_order_relaxed); }
+
+private:
+    // A grow-only ring of task pointers.
+    struct Ring
+    {
+        Tolva_Task** m_ppxEntries = nullptr;
+        unsigned m_uCapacity = 0;   // a power of two, or 0
+        unsigned m_uHead = 0;
+        unsigned m_uCount = 0;
+
+        bool Reserve(unsigned uExtra);
+        void Release();
+        Tolva_Task* At(unsigned uIndex) const { return m_ppxEntries[(m_uHead + uIndex) & (m_uCapacity - 1)]; }
+        void PushBack(Tolva_Task* pxTask)
+        {
+            m_ppxEntries[(m_uHead + m_uCount) & (m_uCapacity - 1)] = pxTask;
+            ++m_uCount;
+        }
+        Tolva_Task* PopFront();
+        Tolva_Task* RemoveAt(unsigned uIndex);
+    };
+
+    struct Half
+    {
+        std::mutex m_xMutex;
+        std::condition_variable m_xCondition;
+        Ring m_axQueues[2];
+        // Workers asleep on the condition; changed under the mutex, read
+        // after unlocking to skip the wake-up when nobody sleeps.
+        std::atomic<unsigned> m_uSleepers{0};
+        // Entries of this half, for workers that spin briefly before sleeping.
+        std::atomic<unsigned> m_uQueued{0};
+    };
+
+    Tolva_Task* TakeLocked(Half& xHalf, unsigned uPriority, unsigned uIndex);
+
+    Half m_axHalves[2];
+    std::atomic<unsigned> m_uNumHighPriority{0};
+    std::atomic<unsigned> m_uNumEntries{0};
+    std::atomic<bool> m_bStopping{false};
+};
