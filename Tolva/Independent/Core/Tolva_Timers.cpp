@@ -64,8 +64,10 @@ void Tolva_Timers::Reset()
 {
     Platform_Reset();
     s_fTickFrequency = Platform_GetTickFrequency();
-    s_fTicksPerMilliSecond = s_fTickFrequency * 0.001f;
-    s_fTicksPerMicroSecond = s_fTickFrequency * 0.000001f;
+    // Divided rather than multiplied by 0.001: the product rounds, and a
+    // millisecond of ticks would then read as 0.99999 ms.
+    s_fTicksPerMilliSecond = s_fTickFrequency / 1000.0f;
+    s_fTicksPerMicroSecond = s_fTickFrequency / 1000000.0f;
 
     float const fRate = Platform_GetDefaultFrameRate();
     s_fFrameRate = s_fSmoothedFrameRate = s_fActualFrameRate = fRate;

@@ -130,11 +130,14 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
         if (pxTask->m_bCountedSubmission && pxTask->m_iSubmissionCount.fetch_sub(1, std::memory_order_acq_rel) > 0)
             return;   // not yet due
 
-        // A worker may still be leaving the previous run with one of its entries.
-        while (pxTask->m_iQueueEntriesOutstanding.load(std::memory_order_acquire) != 0)
-            Tolva_Thread_System::Platform_YieldCurrentThread();
         if (pxTask->m_iInstancesPending.load(std::memory_order_acquire) != 0)
             return;   // still running: not submitted twice
+        // Every instance has completed, but entries of the finished run may
+        // still sit in the pipe (their instances were run by a helper) or be
+        // on their way out of a worker: they must be gone before the counters
+        // are reset.
+        while (pxTask->m_iQueueEntriesOutstanding.load(std::memory_order_acquire) != 0)
+            Tolva_Thread_System::Platform_YieldCurrentThread();
 
         for (Tolva_Task* pxChain = pxTask; pxChain; pxChain = pxChain->m_pxFollowUpTask)
         {
