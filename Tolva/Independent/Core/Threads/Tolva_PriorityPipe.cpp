@@ -1,18 +1,20 @@
 #include "Tolva/Independent/Core/Threads/Tolva_PriorityPipe.h"
 
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
-#include <cstring>
+#include <mutex>
 #include <new>
 
 namespace Tolva_PriorityPipe_Local
 {
-// Entries each queue holds before its first growth: a frame's worth of
-// submissions for every system, so that steady running never allocates.
-constexpr unsigned kInitialCapacity = 256;
+// Entries each queue holds before its first growth (32 KiB each): well above
+// a frame's worth of submissions for every system, so that steady running
+// never allocates.
+constexpr unsigned kInitialCapacity = 4096;
 
-// How long an idle worker keeps looking before it sleeps (pause steps, about
-// 10-40 µs). A burst of small tasks then reaches awake workers without the
+// How long an idle worker keeps looking before it sleeps (pause steps, some
+// tens of µs). A burst of small tasks then reaches awake workers without the
 // cost of waking a sleeping thread for each one.
 constexpr unsigned kSpinSteps = 2000;
 
@@ -24,6 +26,28 @@ inline void CpuPause()
     asm volatile("yield");
 #endif
 }
+
+// How many pause steps a waiting locker spins before it yields.
+constexpr unsigned kLockSpinSteps = 64;
+}
+
+// ---------------------------------------------------------------------------
+// Lock
+
+void PriorityPipe_Lock::lock()
+{
+    for (;;)
+    {
+        if (!m_bLocked.exchange(true, std::memory_order_acquire))
+            return;
+        for (unsigned uSpins = 0; m_bLocked.load(std::memory_order_relaxed); ++uSpins)
+        {
+            if (uSpins < Tolva_PriorityPipe_Local::kLockSpinSteps)
+                Tolva_PriorityPipe_Local::CpuPause();
+            else
+                Tolva_Thread_System::Platform_YieldCurrentThread();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -105,12 +129,12 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
     Half& xHalf = m_axHalves[uMode & 1];
     Ring& xRing = xHalf.m_axQueues[uPriority ? 1 : 0];
     {
-        std::lock_guard<std::mutex> xLock(xHalf.m_xMutex);
+        std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
         if (!xRing.Reserve(uCount))
             return false;
         for (unsigned i = 0; i < uCount; ++i)
             xRing.PushBack(pxTask);
-        xHalf.m_uQueued.fetch_add(uCount, std::memory_order_release);
+        xHalf.m_iUnreserved.fetch_add(static_cast<int>(uCount), std::memory_order_release);
         m_uNumEntries.fetch_add(uCount, std::memory_order_relaxed);
         if (uPriority == 0)
             m_uNumHighPriority.fetch_add(uCount, std::memory_order_relaxed);
@@ -128,36 +152,61 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
     return true;
 }
 
-Tolva_Task* PriorityPipe::TakeLocked(Half& xHalf, unsigned uPriority, unsigned uIndex)
+Tolva_Task* PriorityPipe::TakeLocked(Half& xHalf, unsigned uPriority, unsigned uIndex, bool bReserved)
 {
     Ring& xRing = xHalf.m_axQueues[uPriority];
     Tolva_Task* pxTask = uIndex == 0 ? xRing.PopFront() : xRing.RemoveAt(uIndex);
-    xHalf.m_uQueued.fetch_sub(1, std::memory_order_relaxed);
+    if (!bReserved)
+        xHalf.m_iUnreserved.fetch_sub(1, std::memory_order_relaxed);
     m_uNumEntries.fetch_sub(1, std::memory_order_relaxed);
     if (uPriority == 0)
         m_uNumHighPriority.fetch_sub(1, std::memory_order_relaxed);
     return pxTask;
 }
 
+Tolva_Task* PriorityPipe::TakeFrontLocked(Half& xHalf, bool bReserved)
+{
+    if (xHalf.m_axQueues[0].m_uCount)
+        return TakeLocked(xHalf, 0, 0, bReserved);
+    if (xHalf.m_axQueues[1].m_uCount)
+        return TakeLocked(xHalf, 1, 0, bReserved);
+    return nullptr;
+}
+
 Tolva_Task* PriorityPipe::Remove(unsigned uMode)
 {
     Half& xHalf = m_axHalves[uMode & 1];
+    // Stay awake for a while: during a burst the next entry comes soon, and
+    // a worker that went to sleep would cost its submitter a wake-up call.
     for (unsigned i = 0; i < Tolva_PriorityPipe_Local::kSpinSteps; ++i)
     {
-        if (xHalf.m_uQueued.load(std::memory_order_relaxed) != 0 || m_bStopping.load(std::memory_order_relaxed))
-            break;
+        if (m_bStopping.load(std::memory_order_relaxed))
+            return nullptr;
+        int iUnreserved = xHalf.m_iUnreserved.load(std::memory_order_relaxed);
+        if (iUnreserved > 0 &&
+            xHalf.m_iUnreserved.compare_exchange_weak(iUnreserved, iUnreserved - 1, std::memory_order_acquire))
+        {
+            Tolva_Task* pxTask;
+            {
+                std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
+                pxTask = TakeFrontLocked(xHalf, true);
+                if (!pxTask)   // a helper took it first: give the reservation back
+                    xHalf.m_iUnreserved.fetch_add(1, std::memory_order_relaxed);
+            }
+            if (pxTask)
+                return pxTask;
+            continue;
+        }
         Tolva_PriorityPipe_Local::CpuPause();
     }
 
-    std::unique_lock<std::mutex> xLock(xHalf.m_xMutex);
+    std::unique_lock<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
     for (;;)
     {
         if (m_bStopping.load(std::memory_order_relaxed))
             return nullptr;
-        if (xHalf.m_axQueues[0].m_uCount)
-            return TakeLocked(xHalf, 0, 0);
-        if (xHalf.m_axQueues[1].m_uCount)
-            return TakeLocked(xHalf, 1, 0);
+        if (Tolva_Task* pxTask = TakeFrontLocked(xHalf, false))
+            return pxTask;
         xHalf.m_uSleepers.fetch_add(1, std::memory_order_relaxed);
         xHalf.m_xCondition.wait(xLock);
         xHalf.m_uSleepers.fetch_sub(1, std::memory_order_relaxed);
@@ -168,11 +217,11 @@ Tolva_Task* PriorityPipe::TryGetWork(unsigned uPriority, unsigned uMode)
 {
     Half& xHalf = m_axHalves[uMode & 1];
     unsigned const uQueue = uPriority ? 1 : 0;
-    std::lock_guard<std::mutex> xLock(xHalf.m_xMutex);
+    std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
     Ring& xRing = xHalf.m_axQueues[uQueue];
     for (unsigned i = 0; i < xRing.m_uCount; ++i)
         if (!xRing.At(i)->IsNoHelping())
-            return TakeLocked(xHalf, uQueue, i);
+            return TakeLocked(xHalf, uQueue, i, false);
     return nullptr;
 }
 
@@ -183,9 +232,21 @@ void PriorityPipe::Stop()
         {
             // Under the mutex, so that no worker can check the flag and then
             // miss the wake-up below.
-            std::lock_guard<std::mutex> xLock(xHalf.m_xMutex);
+            std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
             m_bStopping.store(true, std::memory_order_relaxed);
         }
         xHalf.m_xCondition.notify_all();
     }
+}
+
+Tolva_Task* PriorityPipe::TakeAny()
+{
+    for (Half& xHalf : m_axHalves)
+    {
+        std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
+        for (unsigned uQueue = 0; uQueue < 2; ++uQueue)
+            if (xHalf.m_axQueues[uQueue].m_uCount)
+                return TakeLocked(xHalf, uQueue, 0, false);
+    }
+    return nullptr;
 }

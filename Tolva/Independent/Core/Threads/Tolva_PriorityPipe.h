@@ -10,12 +10,30 @@
 //
 // The queues are rings that grow (doubling) when full and never shrink, so a
 // pipe that has seen a frame's load never allocates again.
+//
+// A half's lock is held for a few instructions only (a push or a pop), by up
+// to every worker at once when a burst of small tasks arrives: it spins
+// rather than sleeps, and yields the processor if its holder was preempted.
 
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 
 class Tolva_Task;
+
+// The lock of one pipe half (BasicLockable, for the condition variable).
+class PriorityPipe_Lock
+{
+public:
+    void lock();
+    bool try_lock()
+    {
+        return !m_bLocked.load(std::memory_order_relaxed) && !m_bLocked.exchange(true, std::memory_order_acquire);
+    }
+    void unlock() { m_bLocked.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_bLocked{false};
+};
 
 class PriorityPipe
 {
@@ -37,6 +55,8 @@ public:
     Tolva_Task* TryGetWork(unsigned uPriority, unsigned uMode);
     // Makes every Remove return null, now and from now on.
     void Stop();
+    // Takes any entry of either half, or null; for emptying a stopped pipe.
+    Tolva_Task* TakeAny();
 
     unsigned GetNumHighPriorityEntries() const { return m_uNumHighPriority.load(std::memory_order_relaxed); }
     unsigned GetNumEntries() const { return m_uNumEntries.load(std::memory_order_relaxed); }
@@ -62,19 +82,26 @@ private:
         Tolva_Task* RemoveAt(unsigned uIndex);
     };
 
-    struct Half
+    // Each half on its own cache lines: the two are used by different threads.
+    struct alignas(64) Half
     {
-        std::mutex m_xMutex;
-        std::condition_variable m_xCondition;
+        PriorityPipe_Lock m_xMutex;
+        std::condition_variable_any m_xCondition;
         Ring m_axQueues[2];
+        // Entries of this half that no spinning worker has reserved yet. A
+        // worker reserves one before it takes the lock, so a burst brings
+        // one worker to the lock per entry rather than every worker at once.
+        // Kept off the lock's cache line: spinning workers read it.
+        alignas(64) std::atomic<int> m_iUnreserved{0};
         // Workers asleep on the condition; changed under the mutex, read
         // after unlocking to skip the wake-up when nobody sleeps.
         std::atomic<unsigned> m_uSleepers{0};
-        // Entries of this half, for workers that spin briefly before sleeping.
-        std::atomic<unsigned> m_uQueued{0};
     };
 
-    Tolva_Task* TakeLocked(Half& xHalf, unsigned uPriority, unsigned uIndex);
+    // Takes an entry under the half's lock. bReserved: the caller holds a
+    // reservation for it (else one unreserved entry is used up).
+    Tolva_Task* TakeLocked(Half& xHalf, unsigned uPriority, unsigned uIndex, bool bReserved);
+    Tolva_Task* TakeFrontLocked(Half& xHalf, bool bReserved);
 
     Half m_axHalves[2];
     std::atomic<unsigned> m_uNumHighPriority{0};

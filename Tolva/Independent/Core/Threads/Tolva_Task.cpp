@@ -5,6 +5,23 @@
 
 #include <new>
 
+namespace Tolva_Task_Local
+{
+// Steps a waiting thread looks for completion before it sleeps: pauses
+// first, then yields of the processor (together some tens of µs).
+constexpr unsigned kWaitPauseSteps = 256;
+constexpr unsigned kWaitSpinSteps = 512;
+
+inline void CpuPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+}
+
 // ---------------------------------------------------------------------------
 // Tolva_Task
 
@@ -22,7 +39,20 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
         return;
     if (bRunHere)
         Tolva_Task_System::DoTask(this);
-    m_xFinishedSemaphore.Platform_Wait();
+    // Instances still running elsewhere are often about to finish: look a
+    // little before sleeping, since waking a sleeping thread costs far more.
+    bool bTaken = false;
+    for (unsigned i = 0; i < Tolva_Task_Local::kWaitSpinSteps && !bTaken; ++i)
+    {
+        if (!IsRunning())
+            bTaken = m_xFinishedSemaphore.Platform_TryWait();
+        else if (i < Tolva_Task_Local::kWaitPauseSteps)
+            Tolva_Task_Local::CpuPause();
+        else
+            Tolva_Thread_System::Platform_YieldCurrentThread();
+    }
+    if (!bTaken)
+        m_xFinishedSemaphore.Platform_Wait();
     m_bWaited.store(true, std::memory_order_release);
 }
 

@@ -102,9 +102,12 @@ protected:
     // start while it is set do not call the work callback.
     std::atomic<bool> m_bFinished{false};
     std::atomic<bool> m_bWaited{true};
-    std::atomic<int> m_iInstanceCursor{0};          // instances claimed so far
+    // The instance count of this submission (high 32 bits) and the instance
+    // cursor, the number of instances claimed so far (low 32 bits), in one
+    // word: a claim reads both at once, so an entry left over from an earlier
+    // run can never claim against a count that is being reset.
+    std::atomic<uint64_t> m_uInstanceCountAndCursor{0};
     std::atomic<int> m_iInstancesPending{0};        // instances not yet completed
-    std::atomic<int> m_iInstanceCount{0};           // instances of this submission
     std::atomic<int> m_iQueueEntriesOutstanding{0}; // entries in the pipe or in a worker's hands
     std::atomic<int> m_iSubmissionCount{0};
     int m_iRequestedInstances = -1;

@@ -103,6 +103,10 @@ void Tolva_Task_System::Shutdown()
             s_pxThreads[i].Abort();
         if (uLeft == s_uThreadsStarted)
         {
+            // Entries never taken are dropped; their tasks stop counting them,
+            // or the tasks' destructors would wait for them forever.
+            while (Tolva_Task* pxTask = s_pxPipe->TakeAny())
+                pxTask->m_iQueueEntriesOutstanding.fetch_sub(1, std::memory_order_acq_rel);
             delete s_pxPipe;
             delete s_pxThreadsTerminated;
         }
@@ -132,12 +136,28 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
 
         if (pxTask->m_iInstancesPending.load(std::memory_order_acquire) != 0)
             return;   // still running: not submitted twice
-        // Every instance has completed, but entries of the finished run may
-        // still sit in the pipe (their instances were run by a helper) or be
-        // on their way out of a worker: they must be gone before the counters
-        // are reset.
-        while (pxTask->m_iQueueEntriesOutstanding.load(std::memory_order_acquire) != 0)
-            Tolva_Thread_System::Platform_YieldCurrentThread();
+        bool const bQueue = !IsRunningSynchronously();
+        int iInstances = 1;
+        if (bQueue)
+        {
+            // Negative requests read as "as many as possible".
+            int const iMaximum = static_cast<int>(s_uNumberOfWorkerThreads) + 1;
+            iInstances = pxTask->m_iRequestedInstances;
+            if (iInstances < 0 || iInstances > iMaximum)
+                iInstances = iMaximum;
+            else if (iInstances == 0)
+                iInstances = 1;
+            // Entries of the finished run may still sit in the pipe (a helper
+            // ran their instances) or be on their way out of a preempted
+            // worker. They are harmless: any claim they make reads the new
+            // count and cursor together, so it is a valid claim of the new run
+            // or none at all. Only more than one run's worth is waited for
+            // (the submitter helps to empty the queue meanwhile), so that a
+            // fast submitter cannot fill the pipe with them.
+            while (pxTask->m_iQueueEntriesOutstanding.load(std::memory_order_acquire) > iInstances)
+                if (!HelpOnce(pxTask->m_uThreadMode))
+                    Tolva_Thread_System::Platform_YieldCurrentThread();
+        }
 
         for (Tolva_Task* pxChain = pxTask; pxChain; pxChain = pxChain->m_pxFollowUpTask)
         {
@@ -147,30 +167,26 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
         pxTask->OnSubmissionCallback();
         pxTask->m_bFinished.store(false, std::memory_order_relaxed);
 
-        if (!IsRunningSynchronously())
+        if (bQueue)
         {
-            int const iMaximum = static_cast<int>(s_uNumberOfWorkerThreads) + 1;
-            // Negative requests read as "as many as possible".
-            int iInstances = pxTask->m_iRequestedInstances;
-            if (iInstances < 0 || iInstances > iMaximum)
-                iInstances = iMaximum;
-            else if (iInstances == 0)
-                iInstances = 1;
-            pxTask->m_iInstanceCursor.store(0, std::memory_order_relaxed);
-            pxTask->m_iInstanceCount.store(iInstances, std::memory_order_relaxed);
-            pxTask->m_iInstancesPending.store(iInstances, std::memory_order_relaxed);
-            pxTask->m_iQueueEntriesOutstanding.store(iInstances, std::memory_order_relaxed);
-            // The pipe's mutex publishes the counters to whoever takes an entry.
+            // One more than the instances: the last instance to complete
+            // removes it once the follow-up is submitted and the semaphore
+            // signalled, so the task reads as running until then.
+            pxTask->m_iInstancesPending.store(iInstances + 1, std::memory_order_relaxed);
+            pxTask->m_iQueueEntriesOutstanding.fetch_add(iInstances, std::memory_order_relaxed);
+            // Released last: whoever claims an instance sees the state above.
+            pxTask->m_uInstanceCountAndCursor.store(uint64_t(unsigned(iInstances)) << 32, std::memory_order_release);
             if (s_pxPipe->AddMultipleTimes(pxTask, pxTask->m_uPriority, static_cast<unsigned>(iInstances),
                                            pxTask->m_uThreadMode))
                 return;
             // The queue could not grow: run it here instead of losing it.
+            pxTask->m_uInstanceCountAndCursor.store(0, std::memory_order_release);
             pxTask->m_iInstancesPending.store(0, std::memory_order_relaxed);
-            pxTask->m_iQueueEntriesOutstanding.store(0, std::memory_order_relaxed);
+            pxTask->m_iQueueEntriesOutstanding.fetch_sub(iInstances, std::memory_order_relaxed);
         }
 
         // Synchronous run: one callback does all the work of every instance.
-        pxTask->m_iInstanceCount.store(0, std::memory_order_relaxed);
+        pxTask->m_uInstanceCountAndCursor.store(0, std::memory_order_release);
         pxTask->DoTaskCallback();
         pxTask->m_xFinishedSemaphore.Platform_Signal();
         pxTask = pxTask->m_pxFollowUpTask;
@@ -179,18 +195,21 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
 
 void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
 {
-    int const iCount = pxTask->m_iInstanceCount.load(std::memory_order_relaxed);
-    for (int iInstance = pxTask->m_iInstanceCursor.fetch_add(1, std::memory_order_acq_rel) + 1; iInstance <= iCount;
-         iInstance = pxTask->m_iInstanceCursor.fetch_add(1, std::memory_order_acq_rel) + 1)
+    for (;;)
     {
+        // Claim the next instance number; past the count there is nothing to do.
+        uint64_t const uClaim = pxTask->m_uInstanceCountAndCursor.fetch_add(1, std::memory_order_acq_rel);
+        if ((uClaim & 0xFFFFFFFFu) >= (uClaim >> 32))
+            return;
         if (!pxTask->m_bFinished.load(std::memory_order_acquire) && !s_bTerminateThreads.load(std::memory_order_relaxed))
             pxTask->DoTaskCallback();
-        if (pxTask->m_iInstancesPending.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (pxTask->m_iInstancesPending.fetch_sub(1, std::memory_order_acq_rel) == 2)
         {
             // Last instance: every instance number is taken, so nothing is
-            // left to claim; the owner may reuse the task once it is signalled.
+            // left to claim; the owner may reuse the task from here on.
             SubmitTask(pxTask->m_pxFollowUpTask);
             pxTask->m_xFinishedSemaphore.Platform_Signal();
+            pxTask->m_iInstancesPending.store(0, std::memory_order_release);
             return;
         }
     }
@@ -203,17 +222,21 @@ void Tolva_Task_System::RunPickedEntry(Tolva_Task* pxTask)
     pxTask->m_iQueueEntriesOutstanding.fetch_sub(1, std::memory_order_acq_rel);
 }
 
-void Tolva_Task_System::PickupAnyWork()
+bool Tolva_Task_System::HelpOnce(unsigned uMode)
 {
     PriorityPipe* pxPipe = s_pxPipe;
     if (!pxPipe || pxPipe->GetNumEntries() == 0)
-        return;
-    Tolva_Task* pxTask = pxPipe->TryGetWork(TOLVA_TASK_PRIORITY_HIGH, TOLVA_TASK_THREADS_NORMAL);
+        return false;
+    Tolva_Task* pxTask = pxPipe->TryGetWork(TOLVA_TASK_PRIORITY_HIGH, uMode);
     if (!pxTask)
-        pxTask = pxPipe->TryGetWork(TOLVA_TASK_PRIORITY_NORMAL, TOLVA_TASK_THREADS_NORMAL);
-    if (pxTask)
-        RunPickedEntry(pxTask);
+        pxTask = pxPipe->TryGetWork(TOLVA_TASK_PRIORITY_NORMAL, uMode);
+    if (!pxTask)
+        return false;
+    RunPickedEntry(pxTask);
+    return true;
 }
+
+void Tolva_Task_System::PickupAnyWork() { HelpOnce(TOLVA_TASK_THREADS_NORMAL); }
 
 void Tolva_Task_System::PickupHigherPriorityWork()
 {

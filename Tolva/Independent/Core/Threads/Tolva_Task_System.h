@@ -69,6 +69,8 @@ private:
     static void WorkerThreadFunction_LowThreadPriority(void const* pArgument);
     static void WorkerLoop(unsigned uMode);
     static void RunPickedEntry(Tolva_Task* pxTask);
+    // Runs one entry of that mode's half that helpers may take; false if none.
+    static bool HelpOnce(unsigned uMode);
 
     static unsigned s_uThreadsStarted;
 };

@@ -580,3 +580,29 @@ TEST(PriorityPipe, OrderCountersAndHelpingRules)
     xPipe.Stop();
     EXPECT_EQ(xPipe.Remove(0), nullptr);   // never waits once stopped
 }
+
+TEST_F(TaskSystemTest, TasksOutliveThePoolAndResubmitOverLeftoverEntries)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);
+    // The waiting thread runs every instance; the three entries stay queued.
+    CountingTask* pxTask = new CountingTask(-1);
+    Tolva_Task_System::SubmitTask(pxTask);
+    pxTask->YieldUntilTaskFinished(true);
+    EXPECT_EQ(pxTask->m_iCalls.load(), 3);
+
+    // Resubmitting over them runs the new instances exactly once each.
+    Tolva_Task_System::SubmitTask(pxTask);
+    pxTask->YieldUntilTaskFinished(true);
+    EXPECT_EQ(pxTask->m_iCalls.load(), 6);
+    EXPECT_EQ(pxTask->m_iSubmissions.load(), 2);
+
+    // Shut-down drops the leftovers; deleting the task afterwards must not
+    // wait for entries nobody will ever take.
+    for (BlockingTask* pxBlocker : axBlockers)
+        pxBlocker->Open();
+    Tolva_Task_System::Shutdown();
+    delete pxTask;
+    ReleaseWorkers(axBlockers);
+}
