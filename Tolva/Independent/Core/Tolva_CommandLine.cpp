@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cctype>
@@ -18,79 +20,8 @@ bool Tolva_CommandLine::s_bLastWasNewLine = false;
 
 namespace Tolva_CommandLine_Local
 {
-// ---- string helpers (private until the shared string utilities land) ----
 inline bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-inline char ToLower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-unsigned HashID(char const* szText)
-{
-    unsigned uHash = 2166136261u;
-    for (; *szText; ++szText)
-        uHash = (uHash ^ static_cast<unsigned char>(ToLower(*szText))) * 16777619u;
-    return uHash;
-}
-
-bool GetIntValue(char const* szText, int* piValue)
-{
-    if (!szText || !*szText)
-        return false;
-    while (IsSpace(*szText))
-        ++szText;
-    bool bNegative = false;
-    if (*szText == '+' || *szText == '-')
-        bNegative = *szText++ == '-';
-    unsigned uValue = 0;
-    if (szText[0] == '0' && (szText[1] == 'x' || szText[1] == 'X'))
-    {
-        szText += 2;
-        if (!std::isxdigit(static_cast<unsigned char>(*szText)))
-            return false;
-        for (; std::isxdigit(static_cast<unsigned char>(*szText)); ++szText)
-        {
-            char const c = ToLower(*szText);
-            uValue = uValue * 16u + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-        }
-    }
-    else
-    {
-        if (!std::isdigit(static_cast<unsigned char>(*szText)))
-            return false;
-        for (; std::isdigit(static_cast<unsigned char>(*szText)); ++szText)
-            uValue = uValue * 10u + static_cast<unsigned>(*szText - '0');
-    }
-    if (*szText && !IsSpace(*szText))
-        return false;
-    *piValue = static_cast<int>(bNegative ? 0u - uValue : uValue);
-    return true;
-}
-
-bool GetFloatValue(char const* szText, float* pfValue)
-{
-    if (!szText || !*szText)
-        return false;
-    while (IsSpace(*szText))
-        ++szText;
-    bool bNegative = false;
-    if (*szText == '+' || *szText == '-')
-        bNegative = *szText++ == '-';
-    if (!std::isdigit(static_cast<unsigned char>(*szText)) && *szText != '.')
-        return false;
-    float fValue = 0.0f;
-    for (; std::isdigit(static_cast<unsigned char>(*szText)); ++szText)
-        fValue = fValue * 10.0f + static_cast<float>(*szText - '0');
-    if (*szText == '.')
-    {
-        float fFactor = 0.1f;
-        for (++szText; std::isdigit(static_cast<unsigned char>(*szText)); ++szText, fFactor *= 0.1f)
-            fValue += static_cast<float>(*szText - '0') * fFactor;
-    }
-    if (*szText == 'f')
-        ++szText;
-    if (*szText && !IsSpace(*szText))
-        return false;
-    *pfValue = bNegative ? -fValue : fValue;
-    return true;
-}
+inline char ToLower(char c) { return Tolva_StringUtil::ToLower(c); }
 
 // ---- tokens ----
 void FreeTokens()
@@ -193,29 +124,15 @@ bool Tolva_CommandLine::Initialise(int iCount, char const** pszArguments, bool (
     if (iCount <= 0 || !pszArguments)
         return false;
     constexpr unsigned kBufferSize = 2048;
-    char acLine[kBufferSize];
-    unsigned uLength = 0;
-    bool bTooLong = false;
-    for (int i = 0; i < iCount && !bTooLong; ++i)
+    char acLine[kBufferSize] = {};
+    for (int i = 0; i < iCount; ++i)
     {
-        char const* szArgument = pszArguments[i] ? pszArguments[i] : "";
         if (i > 0)
-        {
-            if (uLength + 1 >= kBufferSize)
-                bTooLong = true;
-            else
-                acLine[uLength++] = ' ';
-        }
-        for (; *szArgument && !bTooLong; ++szArgument)
-        {
-            if (uLength + 1 >= kBufferSize)
-                bTooLong = true;
-            else
-                acLine[uLength++] = *szArgument;
-        }
+            Tolva_StringUtil::Concatenate(acLine, " ", kBufferSize);
+        Tolva_StringUtil::Concatenate(acLine, pszArguments[i] ? pszArguments[i] : "", kBufferSize);
     }
-    acLine[uLength] = 0;
-    if (bTooLong || uLength >= kBufferSize - 1)
+    // A line that filled the buffer may have been cut: refuse it whole.
+    if (std::strlen(acLine) >= kBufferSize - 1)
     {
         if (pfnOnError)
             pfnOnError();
@@ -238,7 +155,7 @@ bool Tolva_CommandLine::GetOption(char const* szOption, unsigned* puTokenIndex, 
     using namespace Tolva_CommandLine_Local;
     if (!szOption)
         return false;
-    unsigned const uHash = HashID(szOption);
+    unsigned const uHash = Tolva_GetHashID(szOption);
     s_bDontLog = false;
     for (unsigned i = 0; i < s_uNumTestedOptions; ++i)
         if (s_auTestedOptions[i] == uHash)
@@ -303,7 +220,7 @@ unsigned Tolva_CommandLine::GetMultipleIntArguments(char const* szOption, char c
         std::memcpy(acPiece, pPiece, uLength);
         acPiece[uLength] = 0;
         int iValue = 0;
-        if (static_cast<size_t>(pEnd - pPiece) >= sizeof acPiece || !GetIntValue(acPiece, &iValue))
+        if (static_cast<size_t>(pEnd - pPiece) >= sizeof acPiece || !Tolva_StringUtil::GetIntValue(acPiece, &iValue))
         {
             LogCommandLineActivity("Attempted to extract int value from token: '%s' using the string '%s', Tolva_StringUtil::GetIntValue returned false\n",
                                    szToken, acPiece);
@@ -347,7 +264,7 @@ bool Tolva_CommandLine::GetFloatArgument(char const* szOption, float* pfValue)
         return false;
     char const* szValue = Tolva_CommandLine_Local::ValueText(uToken, uOffset);
     float fValue = 0.0f;
-    if (!Tolva_CommandLine_Local::GetFloatValue(szValue, &fValue))
+    if (!Tolva_StringUtil::GetFloatValue(szValue, &fValue))
     {
         LogCommandLineActivity("Attempted to extract float value from token: '%s' using the string '%s', Tolva_StringUtil::GetFloatValue returned false\n",
                                s_aszTokens[uToken], szValue);
