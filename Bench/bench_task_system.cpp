@@ -24,6 +24,10 @@
 namespace
 {
 std::atomic<uint64_t> g_uAllocations{0};
+
+// Out of line, so that the compiler does not pair the inlined free with the
+// replaced operator new and warn about a mismatch.
+[[gnu::noinline]] void Release(void* p) { std::free(p); }
 }
 
 void* operator new(std::size_t uSize)
@@ -40,10 +44,10 @@ void* operator new(std::size_t uSize, std::nothrow_t const&) noexcept
     return std::malloc(uSize ? uSize : 1);
 }
 void* operator new[](std::size_t uSize, std::nothrow_t const& xTag) noexcept { return operator new(uSize, xTag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace
 {

@@ -27,8 +27,8 @@ inline void CpuPause()
 #endif
 }
 
-// How many pause steps a waiting locker spins before it yields.
-constexpr unsigned kLockSpinSteps = 64;
+// How many pause steps a waiting locker spins before it sleeps.
+constexpr unsigned kLockSpinSteps = 512;
 }
 
 // ---------------------------------------------------------------------------
@@ -36,17 +36,30 @@ constexpr unsigned kLockSpinSteps = 64;
 
 void PriorityPipe_Lock::lock()
 {
-    for (;;)
+    int iState = 0;
+    if (m_iState.compare_exchange_strong(iState, 1, std::memory_order_acquire))
+        return;
+    for (unsigned i = 0; i < Tolva_PriorityPipe_Local::kLockSpinSteps; ++i)
     {
-        if (!m_bLocked.exchange(true, std::memory_order_acquire))
+        Tolva_PriorityPipe_Local::CpuPause();
+        if (try_lock())
             return;
-        for (unsigned uSpins = 0; m_bLocked.load(std::memory_order_relaxed); ++uSpins)
-        {
-            if (uSpins < Tolva_PriorityPipe_Local::kLockSpinSteps)
-                Tolva_PriorityPipe_Local::CpuPause();
-            else
-                Tolva_Thread_System::Platform_YieldCurrentThread();
-        }
+    }
+    // Mark the lock as having sleepers, then sleep until it is released.
+    iState = m_iState.exchange(2, std::memory_order_acquire);
+    while (iState != 0)
+    {
+        m_iState.wait(2, std::memory_order_relaxed);
+        iState = m_iState.exchange(2, std::memory_order_acquire);
+    }
+}
+
+void PriorityPipe_Lock::unlock()
+{
+    if (m_iState.fetch_sub(1, std::memory_order_release) != 1)
+    {
+        m_iState.store(0, std::memory_order_release);
+        m_iState.notify_one();
     }
 }
 
@@ -135,6 +148,7 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
         for (unsigned i = 0; i < uCount; ++i)
             xRing.PushBack(pxTask);
         xHalf.m_iUnreserved.fetch_add(static_cast<int>(uCount), std::memory_order_release);
+        xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_release);
         m_uNumEntries.fetch_add(uCount, std::memory_order_relaxed);
         if (uPriority == 0)
             m_uNumHighPriority.fetch_add(uCount, std::memory_order_relaxed);
@@ -145,10 +159,10 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
     if (uSleepers == 0)
         return true;
     if (uCount >= uSleepers)
-        xHalf.m_xCondition.notify_all();
+        xHalf.m_uWakeCounter.notify_all();
     else
         for (unsigned i = 0; i < uCount; ++i)
-            xHalf.m_xCondition.notify_one();
+            xHalf.m_uWakeCounter.notify_one();
     return true;
 }
 
@@ -200,15 +214,20 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         Tolva_PriorityPipe_Local::CpuPause();
     }
 
-    std::unique_lock<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
     for (;;)
     {
-        if (m_bStopping.load(std::memory_order_relaxed))
-            return nullptr;
-        if (Tolva_Task* pxTask = TakeFrontLocked(xHalf, false))
-            return pxTask;
-        xHalf.m_uSleepers.fetch_add(1, std::memory_order_relaxed);
-        xHalf.m_xCondition.wait(xLock);
+        uint32_t uSeen;
+        {
+            std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
+            if (m_bStopping.load(std::memory_order_relaxed))
+                return nullptr;
+            if (Tolva_Task* pxTask = TakeFrontLocked(xHalf, false))
+                return pxTask;
+            xHalf.m_uSleepers.fetch_add(1, std::memory_order_relaxed);
+            uSeen = xHalf.m_uWakeCounter.load(std::memory_order_relaxed);
+        }
+        // An addition after the unlock has moved the counter: no wait then.
+        xHalf.m_uWakeCounter.wait(uSeen, std::memory_order_acquire);
         xHalf.m_uSleepers.fetch_sub(1, std::memory_order_relaxed);
     }
 }
@@ -234,8 +253,9 @@ void PriorityPipe::Stop()
             // miss the wake-up below.
             std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
             m_bStopping.store(true, std::memory_order_relaxed);
+            xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_release);
         }
-        xHalf.m_xCondition.notify_all();
+        xHalf.m_uWakeCounter.notify_all();
     }
 }
 

@@ -4,35 +4,39 @@
 //
 // Two halves, one per thread mode (normal workers, low-priority workers).
 // Each half holds a high-priority and a normal queue of task pointers under
-// its own mutex, and a condition variable its idle workers sleep on. The two
+// its own lock, and a wake-up counter its idle workers sleep on (a condition
+// variable without a mutex of its own: waking costs one system call). The two
 // counters of the whole pipe (high-priority entries, all entries) are hints
 // for helping threads, read without the lock.
 //
 // The queues are rings that grow (doubling) when full and never shrink, so a
 // pipe that has seen a frame's load never allocates again.
 //
-// A half's lock is held for a few instructions only (a push or a pop), by up
-// to every worker at once when a burst of small tasks arrives: it spins
-// rather than sleeps, and yields the processor if its holder was preempted.
+// A half's lock is held for a few instructions only (a push or a pop): it
+// spins before it sleeps.
 
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
 
 class Tolva_Task;
 
-// The lock of one pipe half (BasicLockable, for the condition variable).
+// The lock of one pipe half (BasicLockable, for the condition variable):
+// spins briefly, then sleeps until the holder releases it, so that a holder
+// preempted by the system does not leave every other thread spinning.
 class PriorityPipe_Lock
 {
 public:
     void lock();
     bool try_lock()
     {
-        return !m_bLocked.load(std::memory_order_relaxed) && !m_bLocked.exchange(true, std::memory_order_acquire);
+        int iFree = 0;
+        return m_iState.load(std::memory_order_relaxed) == 0 &&
+               m_iState.compare_exchange_strong(iFree, 1, std::memory_order_acquire);
     }
-    void unlock() { m_bLocked.store(false, std::memory_order_release); }
+    void unlock();
 
 private:
-    std::atomic<bool> m_bLocked{false};
+    std::atomic<int> m_iState{0};   // 0 free, 1 held, 2 held with sleepers
 };
 
 class PriorityPipe
@@ -86,14 +90,16 @@ private:
     struct alignas(64) Half
     {
         PriorityPipe_Lock m_xMutex;
-        std::condition_variable_any m_xCondition;
+        // Advanced (under the lock) by every addition; sleepers wait for it
+        // to move from the value they saw under the lock.
+        std::atomic<uint32_t> m_uWakeCounter{0};
         Ring m_axQueues[2];
         // Entries of this half that no spinning worker has reserved yet. A
         // worker reserves one before it takes the lock, so a burst brings
         // one worker to the lock per entry rather than every worker at once.
         // Kept off the lock's cache line: spinning workers read it.
         alignas(64) std::atomic<int> m_iUnreserved{0};
-        // Workers asleep on the condition; changed under the mutex, read
+        // Workers asleep on the wake counter; changed under the lock, read
         // after unlocking to skip the wake-up when nobody sleeps.
         std::atomic<unsigned> m_uSleepers{0};
     };
