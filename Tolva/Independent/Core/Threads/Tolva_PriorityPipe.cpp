@@ -148,7 +148,8 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
         for (unsigned i = 0; i < uCount; ++i)
             xRing.PushBack(pxTask);
         xHalf.m_iUnreserved.fetch_add(static_cast<int>(uCount), std::memory_order_release);
-        xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_release);
+        if (xHalf.m_uSleepers.load(std::memory_order_relaxed))   // sleepers register under the lock
+            xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_release);
         m_uNumEntries.fetch_add(uCount, std::memory_order_relaxed);
         if (uPriority == 0)
             m_uNumHighPriority.fetch_add(uCount, std::memory_order_relaxed);
