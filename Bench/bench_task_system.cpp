@@ -17,6 +17,7 @@
 #if TOLVA_BENCH_HAVE_TBB
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_group.h>
 #endif
@@ -57,15 +58,36 @@ constexpr unsigned kBatch = 4096;
 
 void EmptyFunction() {}
 
+// Both pools get the same number of threads, the waiting thread included:
+// the argument (0: the whole machine).
 struct PoolScope
 {
-    PoolScope() { Tolva_Task_System::Initialise(); }
+    explicit PoolScope(benchmark::State const& xState)
+    {
+        if (xState.range(0) > 0)
+            Tolva_Task_System::InitialiseForHardwareThreads(static_cast<unsigned>(xState.range(0)));
+        else
+            Tolva_Task_System::Initialise();
+    }
     ~PoolScope() { Tolva_Task_System::Shutdown(); }
 };
 
+#if TOLVA_BENCH_HAVE_TBB
+struct TBBScope
+{
+    explicit TBBScope(benchmark::State const& xState)
+        : m_xControl(oneapi::tbb::global_control::max_allowed_parallelism,
+                     xState.range(0) > 0 ? static_cast<size_t>(xState.range(0))
+                                         : oneapi::tbb::info::default_concurrency())
+    {
+    }
+    oneapi::tbb::global_control m_xControl;
+};
+#endif
+
 void BM_Tolva_EmptyTasks(benchmark::State& xState)
 {
-    PoolScope xPool;
+    PoolScope xPool(xState);
     std::vector<std::unique_ptr<Tolva_Task_Function>> axTasks;
     for (int i = 0; i < kTasksPerRound; ++i)
         axTasks.push_back(std::make_unique<Tolva_Task_Function>(0, &EmptyFunction));
@@ -94,7 +116,7 @@ void BM_Tolva_EmptyTasks(benchmark::State& xState)
     if (uAllocations)
         xState.SkipWithError("submitting tasks allocated memory");
 }
-BENCHMARK(BM_Tolva_EmptyTasks)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tolva_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 struct ArrayData
 {
@@ -119,7 +141,7 @@ ArrayData& Data()
 
 void BM_Tolva_ParallelFor1M(benchmark::State& xState)
 {
-    PoolScope xPool;
+    PoolScope xPool(xState);
     Tolva_Task_Array xTask(0, kItems, kBatch, &ScaleBatch, &Data());
     for (auto _ : xState)
     {
@@ -129,7 +151,7 @@ void BM_Tolva_ParallelFor1M(benchmark::State& xState)
     }
     xState.SetItemsProcessed(xState.iterations() * kItems);
 }
-BENCHMARK(BM_Tolva_ParallelFor1M)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tolva_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Serial_For1M(benchmark::State& xState)
 {
@@ -145,6 +167,7 @@ BENCHMARK(BM_Serial_For1M)->UseRealTime()->Unit(benchmark::kMicrosecond);
 #if TOLVA_BENCH_HAVE_TBB
 void BM_TBB_EmptyTasks(benchmark::State& xState)
 {
+    TBBScope xScope(xState);
     oneapi::tbb::task_group xGroup;
     for (auto _ : xState)
     {
@@ -154,10 +177,11 @@ void BM_TBB_EmptyTasks(benchmark::State& xState)
     }
     xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
 }
-BENCHMARK(BM_TBB_EmptyTasks)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TBB_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TBB_ParallelFor1M(benchmark::State& xState)
 {
+    TBBScope xScope(xState);
     for (auto _ : xState)
     {
         oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<unsigned>(0, kItems),
@@ -168,7 +192,7 @@ void BM_TBB_ParallelFor1M(benchmark::State& xState)
     }
     xState.SetItemsProcessed(xState.iterations() * kItems);
 }
-BENCHMARK(BM_TBB_ParallelFor1M)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TBB_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 #endif
 }
 
