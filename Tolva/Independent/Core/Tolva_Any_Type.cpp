@@ -287,11 +287,8 @@ void Tolva_Any_Type::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
         rxStream << *GetValuePointer<Tolva_Quat>();
         break;
     case T::TYPE_ENUM:
-    {
-        Tolva_Enum_Wrapper const& xValue = *GetValuePointer<Tolva_Enum_Wrapper>();
-        rxStream << xValue.iValue << xValue.uEnumType;
+        rxStream << *GetValuePointer<Tolva_Enum_Wrapper>();
         break;
-    }
     case T::TYPE_ARRAY:
     {
         Tolva_Any_Type_Array const& xArray = *GetValuePointer<Tolva_Any_Type_Array>();
