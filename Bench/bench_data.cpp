@@ -6,8 +6,10 @@
 //   table, then the type's table) vs unordered_map<(type << 32) | hash, ...>.
 //   Blackboard variable: Tolva_Blackboard::GetVariable<float> (open-addressed
 //   table under its reader count) vs unordered_map<hash, Tolva_Any_Type> with
-//   the same typed read.
+//   the same typed read; and the blackboard's probe without the reader
+//   count, to show what the lock costs.
 // Parameter: the number of entries (parameters, blueprints or variables).
+// Run with --benchmark_enable_random_interleaving=true on a shared machine.
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -148,6 +150,29 @@ void BM_Blackboard_GetVariable(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kuLookups);
 }
 
+// The same probe without the reader count (only sound where no writer can
+// run): shows what the table costs apart from its lock.
+void BM_Blackboard_ProbeWithoutReaderCount(benchmark::State& state)
+{
+    Keys const xKeys(static_cast<unsigned int>(state.range(0)));
+    Tolva_Blackboard xBoard;
+    for (unsigned int u = 0; u < xKeys.auHashes.size(); ++u)
+        xBoard.AddVariable(xKeys.auHashes[u], static_cast<float>(u));
+    for (auto _ : state)
+    {
+        float fSum = 0.0f;
+        for (unsigned int uHash : xKeys.auOrder)
+        {
+            float fValue = 0.0f;
+            if (Tolva_Blackboard::ValueAndName const* pxVariable = xBoard.GetVariables().Find_NonThreadSafe(uHash))
+                pxVariable->m_xValue.GetValue(fValue);
+            fSum += fValue;
+        }
+        benchmark::DoNotOptimize(fSum);
+    }
+    state.SetItemsProcessed(state.iterations() * kuLookups);
+}
+
 void BM_UnorderedMap_BlackboardVariable(benchmark::State& state)
 {
     Keys const xKeys(static_cast<unsigned int>(state.range(0)));
@@ -176,6 +201,7 @@ BENCHMARK(BM_UnorderedMap_ParameterFloat)->Arg(8)->Arg(32)->Arg(128);
 BENCHMARK(BM_BlueprintSystem_GetBlueprintByHashID)->Arg(16)->Arg(256);
 BENCHMARK(BM_UnorderedMap_BlueprintByHashes)->Arg(16)->Arg(256);
 BENCHMARK(BM_Blackboard_GetVariable)->Arg(8)->Arg(32)->Arg(128);
+BENCHMARK(BM_Blackboard_ProbeWithoutReaderCount)->Arg(8)->Arg(32)->Arg(128);
 BENCHMARK(BM_UnorderedMap_BlackboardVariable)->Arg(8)->Arg(32)->Arg(128);
 
 BENCHMARK_MAIN();

@@ -163,9 +163,11 @@ public:
     T const* Find(unsigned int uKey) const
     {
         unsigned int const uGroup = uKey & (N - 1);
-        for (unsigned int u = m_auOffsets[uGroup]; u < m_auOffsets[uGroup + 1]; ++u)
-            if (m_pxEntries[u].GetHashKey() == uKey)
-                return &m_pxEntries[u];
+        T const* pxEntry = m_pxEntries + m_auOffsets[uGroup];
+        T const* const pxEnd = m_pxEntries + m_auOffsets[uGroup + 1];
+        for (; pxEntry != pxEnd; ++pxEntry)
+            if (pxEntry->GetHashKey() == uKey)
+                return pxEntry;
         return nullptr;
     }
 
