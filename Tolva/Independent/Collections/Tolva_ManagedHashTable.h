@@ -1,15 +1,15 @@
 #pragma once
 // Tolva_ManagedHashTable<T>: a Tolva_HashTable that owns its objects, which
-// live in the table's own resizing pool. Insert makes a new zeroed,
-// default-constructed object under the key (null when the key is present or
-// no memory is left); Erase, DeleteCurrent and Reset destroy objects.
+// live in the table's own resizing pool. Insert makes a new value-initialised
+// object under the key - zeroed, unless T has a constructor of its own - or
+// returns null when the key is present or no memory is left. Erase,
+// DeleteCurrent and Reset destroy objects.
 // Locking follows Tolva_HashTable: lookups and walks under the reader count,
 // Insert, Erase and Reset exclusive.
 
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
 
-#include <cstring>
 #include <new>
 
 template <class T>
@@ -33,7 +33,7 @@ public:
         {
             if (void* const memory = m_xPool.Allocate())
             {
-                std::memset(memory, 0, sizeof(T));
+                // Value-initialised: zeroed unless T has a constructor of its own.
                 object = ::new (memory) T();
                 if (!m_xTable.InsertExclusive(key, object))
                 {
