@@ -6,10 +6,12 @@ namespace Tolva_Mempool_Local
 {
 // The link lives in the first 4 bytes of a free slot. Another thread may be
 // writing a slot it has just taken while a losing thread reads the stale link;
-// that value is thrown away when the compare-and-swap fails.
-inline int32_t LoadLink(unsigned char* slot)
+// that value is thrown away when the compare-and-swap fails (the tag makes
+// sure of it). The race is part of the algorithm, so the thread sanitizer is
+// told not to watch this one read.
+__attribute__((no_sanitize("thread"))) inline int32_t LoadLink(unsigned char* slot)
 {
-    return std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(slot)).load(std::memory_order_relaxed);
+    return __atomic_load_n(reinterpret_cast<int32_t*>(slot), __ATOMIC_RELAXED);
 }
 inline void StoreLink(unsigned char* slot, int32_t next)
 {
