@@ -59,16 +59,7 @@ public:
         if (!node)
             return nullptr;
         node->pxData = data;
-        node->pxNext = before;
-        node->pxPrev = before ? before->pxPrev : m_pxTail;
-        if (node->pxPrev)
-            node->pxPrev->pxNext = node;
-        else
-            m_pxHead = node;
-        if (before)
-            before->pxPrev = node;
-        else
-            m_pxTail = node;
+        Link(node, before);
         ++m_uCount;
         return node;
     }
@@ -81,19 +72,25 @@ public:
         return nullptr;
     }
 
+    // Moves one of this list's nodes into destination (which may be this
+    // list) before the given node there (null: at its tail). No node is
+    // released or allocated.
+    void MoveNodeBefore(Node* node, Tolva_List& destination, Node* before)
+    {
+        if (!node || node == before)
+            return;
+        Unlink(node);
+        --m_uCount;
+        destination.Link(node, before);
+        ++destination.m_uCount;
+    }
+
     // Unlinks the node and releases it; null is ignored.
     void RemoveNodeFromList(Node* node)
     {
         if (!node)
             return;
-        if (node->pxPrev)
-            node->pxPrev->pxNext = node->pxNext;
-        else
-            m_pxHead = node->pxNext;
-        if (node->pxNext)
-            node->pxNext->pxPrev = node->pxPrev;
-        else
-            m_pxTail = node->pxPrev;
+        Unlink(node);
         --m_uCount;
         ReleaseNode(node);
     }
@@ -113,6 +110,32 @@ public:
     }
 
 private:
+    void Link(Node* node, Node* before)
+    {
+        node->pxNext = before;
+        node->pxPrev = before ? before->pxPrev : m_pxTail;
+        if (node->pxPrev)
+            node->pxPrev->pxNext = node;
+        else
+            m_pxHead = node;
+        if (before)
+            before->pxPrev = node;
+        else
+            m_pxTail = node;
+    }
+
+    void Unlink(Node* node)
+    {
+        if (node->pxPrev)
+            node->pxPrev->pxNext = node->pxNext;
+        else
+            m_pxHead = node->pxNext;
+        if (node->pxNext)
+            node->pxNext->pxPrev = node->pxPrev;
+        else
+            m_pxTail = node->pxPrev;
+    }
+
     static Node* NewNode()
     {
         void* memory = s_pMemSupplyFuncPtr ? s_pMemSupplyFuncPtr() : ::operator new(sizeof(Node), std::nothrow);

@@ -295,3 +295,26 @@ TEST(Tolva_List, NodesComeFromTheInstalledSupply)
     Tolva_List<PooledEntry>::s_pMemSupplyFuncPtr = nullptr;
     Tolva_List<PooledEntry>::s_pMemReturnFuncPtr = nullptr;
 }
+
+TEST(Tolva_List, MovesNodesBetweenListsWithoutReleasingThem)
+{
+    Tolva_List<Entry> from;
+    Tolva_List<Entry> to;
+    Entry a{1}, b{2}, c{3};
+    auto* const aNode = from.AddToList(&a, false);
+    auto* const bNode = from.AddToList(&b, false);
+    to.AddToList(&c, false);
+    from.MoveNodeBefore(bNode, to, to.GetHead());
+    from.MoveNodeBefore(aNode, to, nullptr);
+    EXPECT_TRUE(from.IsEmpty());
+    EXPECT_EQ(from.GetHead(), nullptr);
+    ASSERT_EQ(to.GetCount(), 3u);
+    EXPECT_EQ(to.GetHead(), bNode);
+    EXPECT_EQ(to.GetTail(), aNode);
+    // Within one list: the tail to the front.
+    to.MoveNodeBefore(aNode, to, to.GetHead());
+    std::vector<int> order;
+    for (auto* node = to.GetHead(); node; node = node->pxNext)
+        order.push_back(node->pxData->iValue);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
