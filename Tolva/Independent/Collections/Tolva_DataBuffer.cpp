@@ -1,9 +1,9 @@
 #include "Tolva/Independent/Collections/Tolva_DataBuffer.h"
 
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
+#include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 Tolva_Data_Buffer::Tolva_Data_Buffer(unsigned int size, Tolva_Allocator& allocator)
@@ -72,9 +72,10 @@ bool Tolva_Data_Buffer::Printf(char const* format, ...)
     unsigned int const room = GetRoomLeft();
     va_list args;
     va_start(args, format);
-    int const length = std::vsnprintf(m_pWrite, room, format, args);
+    unsigned int const length = Tolva_PrintfToBfr(m_pWrite, format, args, room, false);
     va_end(args);
-    if (length < 0 || static_cast<unsigned int>(length) >= room)
+    // A result that fills the room may have been cut short.
+    if (length >= room)
         return false;
     m_pWrite += length;
     return true;
