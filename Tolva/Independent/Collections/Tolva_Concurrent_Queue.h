@@ -9,9 +9,12 @@
 //   Tolva_Concurrent_Queue<Block> queue(16);    // cells: power of two >= 16
 //   if (!queue.TryToAdd(block)) ...            // full
 
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
+
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <thread>
 
 template <class T>
 class Tolva_Concurrent_Queue
@@ -107,4 +110,47 @@ private:
     uint64_t m_uMask = 0;
     alignas(64) std::atomic<uint64_t> m_uTail{0};
     alignas(64) std::atomic<uint64_t> m_uHead{0};
+};
+
+// Tolva_Concurrent_BlockingQueue<T>: the same queue with a semaphore counting
+// the items in it, so that a consumer can sleep until one arrives.
+// TryToAdd signals once per item added; Remove waits for one.
+template <class T>
+class Tolva_Concurrent_BlockingQueue : public Tolva_Concurrent_Queue<T>
+{
+public:
+    explicit Tolva_Concurrent_BlockingQueue(uint32_t capacity)
+        : Tolva_Concurrent_Queue<T>(capacity), m_xItems("ConcurrentQueueItems", 0, capacity)
+    {
+    }
+
+    bool TryToAdd(T const& item)
+    {
+        if (!Tolva_Concurrent_Queue<T>::TryToAdd(item))
+            return false;
+        m_xItems.Platform_Signal();
+        return true;
+    }
+
+    // Waits until an item is there and takes it.
+    void Remove(T& item)
+    {
+        m_xItems.Platform_Wait();
+        // The count guarantees an item; a producer may still be publishing it.
+        while (!Tolva_Concurrent_Queue<T>::TryToRemove(item))
+            std::this_thread::yield();
+    }
+
+    // Takes an item when one is there, without waiting.
+    bool TryToRemove(T& item)
+    {
+        if (!m_xItems.Platform_TryWait())
+            return false;
+        while (!Tolva_Concurrent_Queue<T>::TryToRemove(item))
+            std::this_thread::yield();
+        return true;
+    }
+
+private:
+    Tolva_Semaphore m_xItems;
 };

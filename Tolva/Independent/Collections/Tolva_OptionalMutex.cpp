@@ -1,19 +1,8 @@
 #include "Tolva/Independent/Collections/Tolva_OptionalMutex.h"
 
-#include <mutex>
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
+
 #include <new>
-
-// Stand-in until the engine's thread layer lands: a recursive mutex with the
-// same Lock/Unlock shape.
-class Tolva_Mutex
-{
-public:
-    void Lock() { m_xMutex.lock(); }
-    void Unlock() { m_xMutex.unlock(); }
-
-private:
-    std::recursive_mutex m_xMutex;
-};
 
 Tolva_OptionalMutex::~Tolva_OptionalMutex()
 {

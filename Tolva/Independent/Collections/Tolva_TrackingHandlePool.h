@@ -49,8 +49,6 @@ private:
     int m_iNumInUse = 0;
 };
 
-using Tolva_Handle_List = Tolva_Tracking_Handle_List;
-
 template <class T>
 struct Tolva_TrackingHandlePool_Node
 {

@@ -5,23 +5,23 @@ bool Tolva_ClassFactory_Base::RegisterCreationFunctor(unsigned int classHash,
 {
     if (!functor)
         return false;
-    return m_xFunctors.emplace(classHash, functor).second;
+    return m_xFunctors.Insert(classHash, functor);
 }
 
 bool Tolva_ClassFactory_Base::AddClassHashRemapping(unsigned int classHash, unsigned int replacementHash)
 {
-    return m_xRemappings.emplace(classHash, replacementHash).second;
+    return m_xRemappings.Insert(classHash, replacementHash);
 }
 
 bool Tolva_ClassFactory_Base::IsRegistered(unsigned int classHash) const
 {
-    return m_xFunctors.find(classHash) != m_xFunctors.end();
+    return m_xFunctors.Find(classHash) != nullptr;
 }
 
 unsigned int Tolva_ClassFactory_Base::GetRemappedClassHash(unsigned int classHash) const
 {
-    auto const it = m_xRemappings.find(classHash);
-    return it == m_xRemappings.end() ? classHash : it->second;
+    unsigned int const* const replacement = m_xRemappings.Find(classHash);
+    return replacement ? *replacement : classHash;
 }
 
 Tolva_AbstractClassFactory_CreationFunctor_Base const* Tolva_ClassFactory_Base::FindFunctor(unsigned int classHash,
@@ -29,8 +29,8 @@ Tolva_AbstractClassFactory_CreationFunctor_Base const* Tolva_ClassFactory_Base::
 {
     if (remap)
         classHash = GetRemappedClassHash(classHash);
-    auto const it = m_xFunctors.find(classHash);
-    return it == m_xFunctors.end() ? nullptr : it->second;
+    Tolva_AbstractClassFactory_CreationFunctor_Base const* const* const functor = m_xFunctors.Find(classHash);
+    return functor ? *functor : nullptr;
 }
 
 bool Tolva_ClassFactory_Base::Create_Internal(unsigned int classHash, void*& out, bool remap) const

@@ -23,10 +23,11 @@
 // class hash (0: no object, nothing follows), for form 2 a u32 byte length
 // of the object's own record, then the record itself.
 
-#include <map>
-#include <new>
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Collections/Tolva_Collection_BinaryTree.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-class Tolva_Chunk_Stream;
+#include <new>
 
 // The object a creation functor makes is handed over as a pointer to the
 // factory's base class, carried as void*.
@@ -83,8 +84,8 @@ public:
 private:
     Tolva_AbstractClassFactory_CreationFunctor_Base const* FindFunctor(unsigned int classHash, bool remap) const;
 
-    std::map<unsigned int, Tolva_AbstractClassFactory_CreationFunctor_Base const*> m_xFunctors;
-    std::map<unsigned int, unsigned int> m_xRemappings;
+    Tolva_Collection_BinaryTree<unsigned int, Tolva_AbstractClassFactory_CreationFunctor_Base const*> m_xFunctors;
+    Tolva_Collection_BinaryTree<unsigned int, unsigned int> m_xRemappings;
 };
 
 // The factory of one polymorphic base T (T has a virtual destructor and
@@ -158,3 +159,77 @@ public:
         return object;
     }
 };
+
+// ---------------------------------------------------------------------------
+// Stored form
+
+template <class T>
+bool Tolva_ClassFactory_Base::Create_Internal(Tolva_Chunk_Stream& stream, T*& out, bool remap) const
+{
+    unsigned int form = 0;
+    unsigned int classHash = 0;
+    unsigned int length = 0;
+    if (stream.Read(4, &form) != 4)
+        return false;
+    if (form != 1 && form != 2)
+    {
+        Tolva_CommandConsole::Printf("Class factory: unknown object record form %u", form);
+        return false;
+    }
+    if (stream.Read(4, &classHash) != 4)
+        return false;
+    // Hash 0: no object, and nothing follows.
+    if (classHash == 0)
+    {
+        out = nullptr;
+        return false;
+    }
+    if (form == 2 && stream.Read(4, &length) != 4)
+        return false;
+
+    void* object = nullptr;
+    if (!Create_Internal(classHash, object, remap))
+    {
+        if (!IsRegistered(remap ? GetRemappedClassHash(classHash) : classHash))
+            Tolva_CommandConsole::Printf("Class factory: no class registered for hash 0x%08X", classHash);
+        // A form-2 record can be stepped over whole.
+        if (form == 2)
+            stream.Skip(length);
+        return false;
+    }
+    out = static_cast<T*>(object);
+    unsigned int const start = stream.GetPosition();
+    bool const read = out->ReadFromChunkStream(stream);
+    if (form == 2)
+    {
+        unsigned int const consumed = stream.GetPosition() - start;
+        if (consumed > length)
+        {
+            Tolva_CommandConsole::Printf("Class factory: record of class 0x%08X read past its length", classHash);
+            return false;
+        }
+        // A newer record may carry more than this reader knows.
+        if (consumed < length)
+            stream.Skip(length - consumed);
+    }
+    return read;
+}
+
+template <class T>
+bool Tolva_ClassFactory_Base::WriteToChunkStream_Internal(Tolva_Chunk_Stream& stream, T const* object)
+{
+    stream << 2u;
+    if (!object)
+    {
+        stream << 0u;
+        return true;
+    }
+    stream << static_cast<unsigned int>(object->GetClassHash());
+    unsigned int const lengthPosition = stream.GetPosition();
+    stream << 0u;
+    unsigned int const start = stream.GetPosition();
+    bool const written = object->WriteToChunkStream(stream);
+    unsigned int const length = stream.GetPosition() - start;
+    stream.Write(4, &length, lengthPosition);
+    return written;
+}

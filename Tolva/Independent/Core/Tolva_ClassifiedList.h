@@ -10,6 +10,7 @@
 // unsigned type hash.
 
 class Tolva_ResizingMempool;
+class Tolva_Chunk_Stream;
 
 class Tolva_ClassifiedList_System
 {
@@ -41,3 +42,6 @@ struct Tolva_Enum_Wrapper
     int iValue = 0;
     unsigned int uEnumType = 0;   // name hash of the enumeration's type
 };
+
+Tolva_Chunk_Stream& operator<<(Tolva_Chunk_Stream& stream, Tolva_Enum_Wrapper const& value);
+Tolva_Chunk_Stream& operator>>(Tolva_Chunk_Stream& stream, Tolva_Enum_Wrapper& value);

@@ -318,3 +318,25 @@ TEST(Tolva_List, MovesNodesBetweenListsWithoutReleasingThem)
         order.push_back(node->pxData->iValue);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
+
+TEST(Tolva_Concurrent_BlockingQueue, ConsumerSleepsUntilItemsArrive)
+{
+    Tolva_Concurrent_BlockingQueue<int> queue(16);
+    int out = 0;
+    EXPECT_FALSE(queue.TryToRemove(out));
+    std::atomic<int> sum{0};
+    std::thread consumer([&] {
+        for (int i = 0; i < 1000; ++i)
+        {
+            int item = 0;
+            queue.Remove(item);
+            sum += item;
+        }
+    });
+    for (int i = 1; i <= 1000; ++i)
+        while (!queue.TryToAdd(i))
+            std::this_thread::yield();
+    consumer.join();
+    EXPECT_EQ(sum.load(), 1000 * 1001 / 2);
+    EXPECT_FALSE(queue.TryToRemove(out));
+}

@@ -20,14 +20,10 @@ Tolva_MemAllocator::Tolva_MemAllocator(void* region, unsigned long size, unsigne
       m_xRecordPool(sizeof(Block), maxRecords, Tolva_Allocator::DefaultAllocator(), false),
       m_uMinSize(minSize)
 {
-    m_xMutex.Enable();
     Wipe();
 }
 
-Tolva_MemAllocator::~Tolva_MemAllocator()
-{
-    m_xMutex.Disable();
-}
+Tolva_MemAllocator::~Tolva_MemAllocator() = default;
 
 Tolva_MemAllocator::Block* Tolva_MemAllocator::NewRecord(char* start, unsigned long size, Block* next)
 {
@@ -37,7 +33,7 @@ Tolva_MemAllocator::Block* Tolva_MemAllocator::NewRecord(char* start, unsigned l
 
 void Tolva_MemAllocator::Wipe()
 {
-    Tolva_OptionalMutex::Scoped lock(m_xMutex);
+    Tolva_ScopedMutex lock(m_xMutex);
     m_xRecordPool.Reset();
     m_pxUsedList = nullptr;
     m_pxFreeList = m_uRegionSize ? NewRecord(m_pRegion, m_uRegionSize, nullptr) : nullptr;
@@ -47,7 +43,7 @@ void Tolva_MemAllocator::Wipe()
 void* Tolva_MemAllocator::Allocate(unsigned long size, unsigned long alignment)
 {
     using Tolva_MemAllocator_Local::RoundUp;
-    Tolva_OptionalMutex::Scoped lock(m_xMutex);
+    Tolva_ScopedMutex lock(m_xMutex);
     if (!m_pxFreeList)
         return nullptr;
     unsigned long n = size < m_uMinSize ? m_uMinSize : size;
@@ -115,7 +111,7 @@ void Tolva_MemAllocator::Free(void* block)
 {
     if (!block)
         return;
-    Tolva_OptionalMutex::Scoped lock(m_xMutex);
+    Tolva_ScopedMutex lock(m_xMutex);
     Block* usedPrev = nullptr;
     Block* used = m_pxUsedList;
     while (used && used->pStart != block)
@@ -183,7 +179,7 @@ void Tolva_MemAllocator::Free(void* block)
 
 unsigned long Tolva_MemAllocator::GetLargestFreeBlock()
 {
-    Tolva_OptionalMutex::Scoped lock(m_xMutex);
+    Tolva_ScopedMutex lock(m_xMutex);
     unsigned long largest = 0;
     for (Block* block = m_pxFreeList; block; block = block->pxNext)
         if (block->uSize > largest)
@@ -193,7 +189,7 @@ unsigned long Tolva_MemAllocator::GetLargestFreeBlock()
 
 unsigned int Tolva_MemAllocator::GetNumUsedBlocks()
 {
-    Tolva_OptionalMutex::Scoped lock(m_xMutex);
+    Tolva_ScopedMutex lock(m_xMutex);
     unsigned int count = 0;
     for (Block* block = m_pxUsedList; block; block = block->pxNext)
         ++count;
@@ -202,7 +198,7 @@ unsigned int Tolva_MemAllocator::GetNumUsedBlocks()
 
 unsigned int Tolva_MemAllocator::GetNumFreeBlocks()
 {
-    Tolva_OptionalMutex::Scoped lock(m_xMutex);
+    Tolva_ScopedMutex lock(m_xMutex);
     unsigned int count = 0;
     for (Block* block = m_pxFreeList; block; block = block->pxNext)
         ++count;
@@ -211,13 +207,13 @@ unsigned int Tolva_MemAllocator::GetNumFreeBlocks()
 
 unsigned long Tolva_MemAllocator::GetFreeBytes()
 {
-    Tolva_OptionalMutex::Scoped lock(m_xMutex);
+    Tolva_ScopedMutex lock(m_xMutex);
     return m_uFreeBytes;
 }
 
 bool Tolva_MemAllocator::IntegrityCheck()
 {
-    Tolva_OptionalMutex::Scoped lock(m_xMutex);
+    Tolva_ScopedMutex lock(m_xMutex);
     unsigned long usedSum = 0;
     for (Block* block = m_pxUsedList; block; block = block->pxNext)
         usedSum += block->uSize;
@@ -229,7 +225,7 @@ bool Tolva_MemAllocator::IntegrityCheck()
 
 bool Tolva_MemAllocator::Contains(void const* p)
 {
-    Tolva_OptionalMutex::Scoped lock(m_xMutex);
+    Tolva_ScopedMutex lock(m_xMutex);
     char const* const c = static_cast<char const*>(p);
     return m_pRegion && c >= m_pRegion && c < m_pRegion + m_uRegionSize;
 }

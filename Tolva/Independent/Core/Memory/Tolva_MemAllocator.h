@@ -9,8 +9,8 @@
 // Threads: every operation (the counting queries too) holds the allocator's
 // re-entrant mutex; MutexAcquire/MutexRelease hold it across several calls.
 
-#include "Tolva/Independent/Collections/Tolva_OptionalMutex.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 
 class Tolva_MemAllocator
 {
@@ -38,8 +38,8 @@ public:
     // Back to one free block covering the region.
     void Wipe();
 
-    void MutexAcquire() { m_xMutex.Acquire(); }
-    void MutexRelease() { m_xMutex.Release(); }
+    void MutexAcquire() { m_xMutex.Lock(); }
+    void MutexRelease() { m_xMutex.Unlock(); }
 
 private:
     struct Block
@@ -60,5 +60,5 @@ private:
     Block* m_pxFreeList = nullptr;
     Block* m_pxUsedList = nullptr;
     unsigned long m_uFreeBytes = 0;
-    Tolva_OptionalMutex m_xMutex;
+    Tolva_Mutex m_xMutex;
 };
