@@ -75,6 +75,8 @@ protected:
     {
         Tolva_Timers::Shutdown();
         Tolva_Timers::Platform_SetTickSource(nullptr, 0.0);
+        // Leave the clock as a fresh process has it for whoever runs next.
+        Tolva_Timers::s_uMicroSecondsRemainder = 0;
     }
 
     // Advances the clock one frame, then runs the scheduler.
