@@ -5,9 +5,9 @@
 //   Blueprint by hashes: Tolva_Blueprint_System::GetBlueprintByHashID (type
 //   table, then the type's table) vs unordered_map<(type << 32) | hash, ...>.
 //   Blackboard variable: Tolva_Blackboard::GetVariable<float> (open-addressed
-//   table under its reader count) vs unordered_map<hash, Tolva_Any_Type> with
-//   the same typed read; and the blackboard's probe without the reader
-//   count, to show what the lock costs.
+//   table, lookup safe against a writer) vs unordered_map<hash,
+//   Tolva_Any_Type> with the same typed read; and the blackboard's probe
+//   through Find_NonThreadSafe, to show what the thread safety costs.
 // Parameter: the number of entries (parameters, blueprints or variables).
 // Run with --benchmark_enable_random_interleaving=true on a shared machine.
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
@@ -150,9 +150,9 @@ void BM_Blackboard_GetVariable(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kuLookups);
 }
 
-// The same probe without the reader count (only sound where no writer can
-// run): shows what the table costs apart from its lock.
-void BM_Blackboard_ProbeWithoutReaderCount(benchmark::State& state)
+// The same probe without the sequence check (only sound where no writer can
+// run): shows what the table costs apart from its thread safety.
+void BM_Blackboard_ProbeNonThreadSafe(benchmark::State& state)
 {
     Keys const xKeys(static_cast<unsigned int>(state.range(0)));
     Tolva_Blackboard xBoard;
@@ -201,7 +201,7 @@ BENCHMARK(BM_UnorderedMap_ParameterFloat)->Arg(8)->Arg(32)->Arg(128);
 BENCHMARK(BM_BlueprintSystem_GetBlueprintByHashID)->Arg(16)->Arg(256);
 BENCHMARK(BM_UnorderedMap_BlueprintByHashes)->Arg(16)->Arg(256);
 BENCHMARK(BM_Blackboard_GetVariable)->Arg(8)->Arg(32)->Arg(128);
-BENCHMARK(BM_Blackboard_ProbeWithoutReaderCount)->Arg(8)->Arg(32)->Arg(128);
+BENCHMARK(BM_Blackboard_ProbeNonThreadSafe)->Arg(8)->Arg(32)->Arg(128);
 BENCHMARK(BM_UnorderedMap_BlackboardVariable)->Arg(8)->Arg(32)->Arg(128);
 
 BENCHMARK_MAIN();

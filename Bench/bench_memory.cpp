@@ -3,7 +3,7 @@
 //   malloc/free vs mimalloc's mi_malloc/mi_free. Each iteration allocates a
 //   batch of 256 blocks of mixed sizes and frees them (every other one first,
 //   then the rest), so the free lists see interleaved reuse.
-//   Hash lookup: Tolva_HashTable::Find (with its reader count) and
+//   Hash lookup: Tolva_HashTable::Find (safe against a writer) and
 //   Find_NonThreadSafe vs std::unordered_map::find, over present keys in a
 //   shuffled order, for several table sizes.
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
@@ -208,9 +208,9 @@ void BM_HashFind_StdUnorderedMap(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_HashFind_TolvaHashTable)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_HashFind_TolvaHashTableNonThreadSafe)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_HashFind_StdUnorderedMap)->Arg(64)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_HashFind_TolvaHashTable)->Arg(8)->Arg(64)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_HashFind_TolvaHashTableNonThreadSafe)->Arg(8)->Arg(64)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_HashFind_StdUnorderedMap)->Arg(8)->Arg(64)->Arg(1024)->Arg(65536);
 }
 
 BENCHMARK_MAIN();

@@ -11,9 +11,10 @@
 // A variable never changes type through the typed accessors: reads and
 // writes of another type answer false and change nothing.
 //
-// Threads: lookups run under the variable table's reader count from any
-// thread; inserting and resetting take it exclusively; copying or writing a
-// blackboard counts as a reader of it. A variable's value itself is not
+// Threads: lookups run from any thread, also while another thread inserts
+// (the variable table's lookups take no lock); inserting and resetting take
+// the table exclusively; copying or writing a blackboard counts as a reader
+// of it. A variable's value itself is not
 // locked: writers of one variable must not race.
 //
 // Record (little-endian; strings are chunk-stream strings), as written

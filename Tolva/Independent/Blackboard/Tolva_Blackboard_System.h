@@ -12,8 +12,8 @@
 // The game may supply its own system (Project_CreateBlackboardSystem); the
 // engine makes a plain one when it does not. The template table is static.
 //
-// Threads: template lookups run under the table's reader count from any
-// thread; creating, destroying and resetting take it exclusively.
+// Threads: template lookups run from any thread (the table's lookups take no
+// lock); creating, destroying and resetting take the table exclusively.
 //
 // Import record (KVBB with bit 0 of the flags word): u32 version 0, i32
 // template count, then that many blackboard records.

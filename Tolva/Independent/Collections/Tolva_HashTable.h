@@ -8,14 +8,22 @@
 // visits every slot. An empty slot is {0, null}, a deleted one
 // {0xFFFFFFFF, null}; any key, 0 included, may be stored with a non-null
 // pointer. The table doubles when three quarters are in use and is rebuilt
-// at the same size when an eighth of the slots are deleted entries.
+// in place when an eighth of the slots are deleted entries.
 //
-// Threads: Find runs under the reader count (spinning while a writer holds
-// the table); Insert, Erase and the rebuilds take the lock word exclusively
-// (0 free, -1 held) and wait for the readers to leave. Find_NonThreadSafe
-// takes nothing. Iterators hold the reader count for their whole life, so
-// do not Insert or Erase on a table you are walking: use DeleteCurrent.
-// Internal_Reset expects the caller to hold the table exclusively.
+// Threads: Find may run on any number of threads while one thread inserts
+// or erases. It writes nothing shared: it reads the sequence word, probes,
+// and starts again when the sequence moved (a writer changed the slots in
+// the meantime) or spins while it is odd (a writer is at work). Writers
+// (Insert, Erase, ClearSlot, the rebuilds) take the lock word exclusively
+// (0 free, -1 held), wait for the reader count to fall to 0 and change the
+// slots inside an odd sequence. Because Find never announces itself, an
+// array that the table grows out of (or that Internal_Reset drops) is not
+// freed but kept for the next growth to the same capacity: at most one
+// array of each power of two, less than twice the largest array ever used,
+// all freed by the destructor. Find_NonThreadSafe takes nothing.
+// Iterators hold the reader count for their whole life, so do not Insert or
+// Erase on a table you are walking: use DeleteCurrent. Internal_Reset
+// expects the caller to hold the table exclusively.
 //
 //   Tolva_HashTable<Node> table;            // capacity 8 on the first insert
 //   table.Insert(hash, node);               // false when hash is present
@@ -59,27 +67,51 @@ public:
         : m_uInitialCapacity(RoundCapacity(initialCapacity)), m_bIgnoreKey999(ignoreKey999)
     {
     }
-    ~Tolva_HashTable() { Internal_Reset(); }
+    ~Tolva_HashTable()
+    {
+        FreeArray(m_pxArray.load(std::memory_order_relaxed));
+        while (SlotArray* const spare = m_pxSpares)
+        {
+            m_pxSpares = spare->pxNextSpare;
+            FreeArray(spare);
+        }
+    }
     Tolva_HashTable(Tolva_HashTable const&) = delete;
     Tolva_HashTable& operator=(Tolva_HashTable const&) = delete;
 
-    // The stored pointer, or null.
+    // The stored pointer, or null. Safe against a concurrent writer.
     T* Find(uint32_t key) const
     {
         if (m_bIgnoreKey999 && key == kNoEntityKey)
             return nullptr;
-        AcquireReaderCount();
-        T* const value = FindSlotValue(key);
-        ReleaseReaderCount();
-        return value;
+        for (;;)
+        {
+            uint64_t const sequence = m_uSequence.load(std::memory_order_acquire);
+            if (sequence & 1)
+            {
+                Pause();
+                continue;
+            }
+            SlotArray const* const array = m_pxArray.load(std::memory_order_acquire);
+            if (!array)
+                return nullptr;
+            // Acquire loads keep the sequence check below after every slot
+            // read; writers store slots with release after making the
+            // sequence odd, so a reader that saw any of their stores sees
+            // the sequence moved.
+            T* const value = Probe<std::memory_order_acquire>(*array, key);
+            if (m_uSequence.load(std::memory_order_relaxed) == sequence)
+                return value;
+        }
     }
 
-    // The same without the reader count: only where no writer can run.
+    // The same without the sequence check: only where no writer can run.
     T* Find_NonThreadSafe(uint32_t key) const
     {
         if (m_bIgnoreKey999 && key == kNoEntityKey)
             return nullptr;
-        return FindSlotValue(key);
+        SlotArray const* const array = m_pxArray.load(std::memory_order_relaxed);
+        return array ? Probe<std::memory_order_relaxed>(*array, key) : nullptr;
     }
 
     // False when the key is present, the value is null, or the table cannot
@@ -101,11 +133,16 @@ public:
             return nullptr;
         AcquireExclusive();
         T* value = nullptr;
-        int64_t const index = FindSlotIndex(key);
-        if (index >= 0)
+        if (SlotArray* const array = m_pxArray.load(std::memory_order_relaxed))
         {
-            value = m_pxSlots[index].pxValue;
-            ClearSlotInternal(uint32_t(index));
+            int64_t const index = FindSlotIndex(*array, key);
+            if (index >= 0)
+            {
+                value = array->Slots()[index].pxValue;
+                BeginWrite();
+                ClearSlotInternal(*array, uint32_t(index));
+                EndWrite();
+            }
         }
         ReleaseExclusive();
         return value;
@@ -115,29 +152,45 @@ public:
     void ClearSlot(uint32_t index)
     {
         AcquireExclusive();
-        if (index < m_uCapacity && m_pxSlots[index].pxValue)
-            ClearSlotInternal(index);
+        SlotArray* const array = m_pxArray.load(std::memory_order_relaxed);
+        if (array && index < array->uCapacity && array->Slots()[index].pxValue)
+        {
+            BeginWrite();
+            ClearSlotInternal(*array, index);
+            EndWrite();
+        }
         ReleaseExclusive();
     }
 
-    // Frees the slot array and empties the table (the objects are untouched);
-    // the next insert starts again at the initial capacity. The caller holds
-    // the table exclusively or knows nobody else uses it.
+    // Empties the table (the objects are untouched); the next insert starts
+    // again at the initial capacity. The array is kept for reuse, since a
+    // concurrent Find may still be probing it. The caller holds the table
+    // exclusively or knows nobody else uses it.
     void Internal_Reset()
     {
-        if (m_pxSlots)
-            TAllocator::Free(m_pxSlots);
-        m_pxSlots = nullptr;
-        m_uCapacity = 0;
-        m_uCount = 0;
-        m_uDeleted = 0;
+        SlotArray* const array = m_pxArray.load(std::memory_order_relaxed);
+        BeginWrite();
+        m_pxArray.store(nullptr, std::memory_order_release);
+        SetCount(0);
+        SetDeleted(0);
+        EndWrite();
+        if (array)
+            KeepSpare(array);
     }
 
-    uint32_t GetNumEntries() const { return m_uCount; }
-    uint32_t GetCapacity() const { return m_uCapacity; }
-    uint32_t GetNumDeleted() const { return m_uDeleted; }
+    uint32_t GetNumEntries() const { return std::atomic_ref<uint32_t const>(m_uCount).load(std::memory_order_relaxed); }
+    uint32_t GetCapacity() const
+    {
+        SlotArray const* const array = m_pxArray.load(std::memory_order_acquire);
+        return array ? array->uCapacity : 0;
+    }
+    uint32_t GetNumDeleted() const
+    {
+        return std::atomic_ref<uint32_t const>(m_uDeleted).load(std::memory_order_relaxed);
+    }
 
-    // Reader count: many readers at once, never while a writer holds the table.
+    // Reader count (iterators): many readers at once, never while a writer
+    // holds the table.
     void AcquireReaderCount() const
     {
         for (;;)
@@ -172,6 +225,18 @@ private:
     template <class U>
     friend class Tolva_ManagedHashTable;
 
+    // One allocation: this header, then uCapacity slots. The capacity never
+    // changes once the array is made, so a reader that loaded the array
+    // pointer can trust it to bound its probing whatever writers do later.
+    struct SlotArray
+    {
+        uint32_t uCapacity;
+        SlotArray* pxNextSpare;   // writers only
+        Slot* Slots() { return reinterpret_cast<Slot*>(this + 1); }
+        Slot const* Slots() const { return reinterpret_cast<Slot const*>(this + 1); }
+    };
+    static_assert(sizeof(SlotArray) % alignof(Slot) == 0, "slots follow the header unpadded");
+
     static uint32_t RoundCapacity(uint32_t capacity)
     {
         uint32_t rounded = 8;
@@ -184,107 +249,262 @@ private:
     {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        __asm__ __volatile__("yield");
 #endif
     }
 
-    // Slot fields are read and cleared with relaxed atomics: an iterator may
-    // delete entries while other threads look keys up.
+    // Slot fields are atomics in all but name: lookups read them while a
+    // writer stores them. Stores are release (see Find).
+    template <std::memory_order Order>
     static uint32_t LoadKey(Slot const& slot)
     {
-        return std::atomic_ref<uint32_t const>(slot.uKey).load(std::memory_order_relaxed);
+        return std::atomic_ref<uint32_t const>(slot.uKey).load(Order);
     }
+    template <std::memory_order Order>
     static T* LoadValue(Slot const& slot)
     {
-        return std::atomic_ref<T* const>(slot.pxValue).load(std::memory_order_relaxed);
+        return std::atomic_ref<T* const>(slot.pxValue).load(Order);
+    }
+    static void StoreSlot(Slot& slot, uint32_t key, T* value)
+    {
+        std::atomic_ref<uint32_t>(slot.uKey).store(key, std::memory_order_release);
+        std::atomic_ref<T*>(slot.pxValue).store(value, std::memory_order_release);
     }
 
-    int64_t FindSlotIndex(uint32_t key) const
+    void SetCount(uint32_t count) { std::atomic_ref<uint32_t>(m_uCount).store(count, std::memory_order_relaxed); }
+    void SetDeleted(uint32_t deleted)
     {
-        if (!m_pxSlots)
-            return -1;
-        uint32_t const mask = m_uCapacity - 1;
-        uint32_t index = key & mask;
-        for (uint32_t step = 1; step <= m_uCapacity; ++step)
+        std::atomic_ref<uint32_t>(m_uDeleted).store(deleted, std::memory_order_relaxed);
+    }
+
+    // The writers' sequence: even to odd before the live array or its slots
+    // change, odd to even after. A compare-and-swap rather than a store, as
+    // iterators delete under the reader count only and may do so from
+    // several threads at once.
+    void BeginWrite() const
+    {
+        uint64_t sequence = m_uSequence.load(std::memory_order_relaxed);
+        for (;;)
         {
-            Slot const& slot = m_pxSlots[index];
-            T* const value = LoadValue(slot);
-            uint32_t const slotKey = LoadKey(slot);
-            if (value && slotKey == key)
+            if (!(sequence & 1) &&
+                m_uSequence.compare_exchange_weak(sequence, sequence + 1, std::memory_order_acquire,
+                                                  std::memory_order_relaxed))
+                return;
+            Pause();
+            sequence = m_uSequence.load(std::memory_order_relaxed);
+        }
+    }
+    void EndWrite() const { m_uSequence.fetch_add(1, std::memory_order_release); }
+
+    // A stable, even sequence to read slots against (iterators).
+    uint64_t WaitForEvenSequence() const
+    {
+        for (;;)
+        {
+            uint64_t const sequence = m_uSequence.load(std::memory_order_acquire);
+            if (!(sequence & 1))
+                return sequence;
+            Pause();
+        }
+    }
+
+    template <std::memory_order Order>
+    static T* Probe(SlotArray const& array, uint32_t key)
+    {
+        uint32_t const capacity = array.uCapacity;
+        uint32_t const mask = capacity - 1;
+        Slot const* const slots = array.Slots();
+        uint32_t index = key & mask;
+        for (uint32_t step = 1;; ++step)
+        {
+            Slot const& slot = slots[index];
+            uint32_t const slotKey = LoadKey<Order>(slot);
+            if (slotKey == key)
+            {
+                if (T* const value = LoadValue<Order>(slot))
+                    return value;
+                if (key == kEmptyKey)
+                    return nullptr;   // an empty slot
+            }
+            else if (slotKey == kEmptyKey && !LoadValue<Order>(slot))
+                return nullptr;
+            if (step == capacity)
+                return nullptr;   // every slot visited
+            index = (index + step) & mask;
+        }
+    }
+
+    // Writers only (the table held exclusively).
+    static int64_t FindSlotIndex(SlotArray const& array, uint32_t key)
+    {
+        uint32_t const mask = array.uCapacity - 1;
+        Slot const* const slots = array.Slots();
+        uint32_t index = key & mask;
+        for (uint32_t step = 1; step <= array.uCapacity; ++step)
+        {
+            Slot const& slot = slots[index];
+            if (slot.pxValue && slot.uKey == key)
                 return index;
-            if (!value && slotKey == kEmptyKey)
+            if (!slot.pxValue && slot.uKey == kEmptyKey)
                 return -1;
             index = (index + step) & mask;
         }
         return -1;
     }
 
-    T* FindSlotValue(uint32_t key) const
+    // Inside BeginWrite/EndWrite.
+    void ClearSlotInternal(SlotArray& array, uint32_t index)
     {
-        int64_t const index = FindSlotIndex(key);
-        return index >= 0 ? LoadValue(m_pxSlots[index]) : nullptr;
+        StoreSlot(array.Slots()[index], kDeletedKey, nullptr);
+        SetCount(m_uCount - 1);
+        SetDeleted(m_uDeleted + 1);
     }
 
-    void ClearSlotInternal(uint32_t index)
+    // A cleared array of the capacity: the spare of that size when there is
+    // one, else a new allocation; null without memory. A spare may still be
+    // probed by a lookup that started before it was dropped, so it is
+    // cleared with release stores like any live slot (that lookup then sees
+    // the sequence moved and starts again).
+    SlotArray* ObtainArray(uint32_t capacity)
     {
-        Slot& slot = m_pxSlots[index];
-        std::atomic_ref<T*>(slot.pxValue).store(nullptr, std::memory_order_relaxed);
-        std::atomic_ref<uint32_t>(slot.uKey).store(kDeletedKey, std::memory_order_relaxed);
-        --m_uCount;
-        ++m_uDeleted;
-    }
-
-    // Moves every entry into a fresh array of the given capacity.
-    bool Rehash(uint32_t capacity)
-    {
-        Slot* const slots = static_cast<Slot*>(TAllocator::Allocate(sizeof(Slot) * size_t(capacity)));
-        if (!slots)
-            return false;
-        for (uint32_t i = 0; i < capacity; ++i)
-            slots[i] = Slot{kEmptyKey, nullptr};
-        uint32_t const mask = capacity - 1;
-        for (uint32_t i = 0; i < m_uCapacity; ++i)
+        SlotArray* array = nullptr;
+        for (SlotArray** link = &m_pxSpares; *link; link = &(*link)->pxNextSpare)
         {
-            Slot const& old = m_pxSlots[i];
-            if (!old.pxValue)
-                continue;
-            uint32_t index = old.uKey & mask;
-            for (uint32_t step = 1; slots[index].pxValue; ++step)
-                index = (index + step) & mask;
-            slots[index] = old;
+            if ((*link)->uCapacity == capacity)
+            {
+                array = *link;
+                *link = array->pxNextSpare;
+                break;
+            }
         }
-        if (m_pxSlots)
-            TAllocator::Free(m_pxSlots);
-        m_pxSlots = slots;
-        m_uCapacity = capacity;
-        m_uDeleted = 0;
+        if (!array)
+        {
+            if (size_t(capacity) > (SIZE_MAX - sizeof(SlotArray)) / sizeof(Slot))
+                return nullptr;
+            void* const block = TAllocator::Allocate(sizeof(SlotArray) + sizeof(Slot) * size_t(capacity));
+            if (!block)
+                return nullptr;
+            array = ::new (block) SlotArray{capacity, nullptr};
+        }
+        array->pxNextSpare = nullptr;
+        Slot* const slots = array->Slots();
+        for (uint32_t i = 0; i < capacity; ++i)
+            StoreSlot(slots[i], kEmptyKey, nullptr);
+        return array;
+    }
+
+    void KeepSpare(SlotArray* array)
+    {
+        array->pxNextSpare = m_pxSpares;
+        m_pxSpares = array;
+    }
+
+    static void FreeArray(SlotArray* array)
+    {
+        if (!array)
+            return;
+        array->~SlotArray();
+        TAllocator::Free(array);
+    }
+
+    // Places an entry known to be absent (rebuilds).
+    static void PlaceEntry(SlotArray& array, uint32_t key, T* value)
+    {
+        uint32_t const mask = array.uCapacity - 1;
+        Slot* const slots = array.Slots();
+        uint32_t index = key & mask;
+        for (uint32_t step = 1; slots[index].pxValue; ++step)
+            index = (index + step) & mask;
+        StoreSlot(slots[index], key, value);
+    }
+
+    // Drops the deleted entries of the live array without another array
+    // (inside BeginWrite/EndWrite). False, and nothing changed, without
+    // memory for the copy of the entries.
+    bool RebuildInPlace(SlotArray& array)
+    {
+        uint32_t const count = m_uCount;
+        Slot* entries = nullptr;
+        if (count)
+        {
+            entries = static_cast<Slot*>(TAllocator::Allocate(sizeof(Slot) * size_t(count)));
+            if (!entries)
+                return false;
+        }
+        Slot* const slots = array.Slots();
+        uint32_t taken = 0;
+        for (uint32_t i = 0; i < array.uCapacity; ++i)
+        {
+            if (slots[i].pxValue && taken < count)
+                entries[taken++] = slots[i];
+            StoreSlot(slots[i], kEmptyKey, nullptr);
+        }
+        for (uint32_t i = 0; i < taken; ++i)
+            PlaceEntry(array, entries[i].uKey, entries[i].pxValue);
+        if (entries)
+            TAllocator::Free(entries);
+        SetDeleted(0);
         return true;
     }
 
     bool InsertExclusive(uint32_t key, T* value)
     {
-        if (!m_pxSlots)
+        SlotArray* array = m_pxArray.load(std::memory_order_relaxed);
+        if (!array)
         {
-            if (!Rehash(m_uInitialCapacity))
+            SlotArray* const fresh = ObtainArray(m_uInitialCapacity);
+            if (!fresh)
                 return false;
+            BeginWrite();
+            m_pxArray.store(fresh, std::memory_order_release);
+            SetCount(0);
+            SetDeleted(0);
+            array = fresh;
         }
-        else if (m_uCount >= m_uCapacity - m_uCapacity / 4)
+        else if (m_uCount >= array->uCapacity - array->uCapacity / 4)
         {
-            if (m_uCapacity >= (1u << 31) || !Rehash(m_uCapacity * 2))
+            if (array->uCapacity >= (1u << 31))
                 return false;
+            SlotArray* const grown = ObtainArray(array->uCapacity * 2);
+            if (!grown)
+                return false;
+            // Filled while lookups still probe the old array, which stays
+            // valid until the new one is published.
+            Slot const* const old = array->Slots();
+            for (uint32_t i = 0; i < array->uCapacity; ++i)
+                if (old[i].pxValue)
+                    PlaceEntry(*grown, old[i].uKey, old[i].pxValue);
+            BeginWrite();
+            m_pxArray.store(grown, std::memory_order_release);
+            SetDeleted(0);
+            KeepSpare(array);
+            array = grown;
         }
-        else if (m_uDeleted >= m_uCapacity / 8)
+        else
         {
+            BeginWrite();
             // Without memory for the rebuild the deleted slots stay; the
             // table still has empty slots, so the insert goes ahead.
-            Rehash(m_uCapacity);
+            if (m_uDeleted >= array->uCapacity / 8)
+                RebuildInPlace(*array);
         }
 
-        uint32_t const mask = m_uCapacity - 1;
+        bool const stored = InsertIntoArray(*array, key, value);
+        EndWrite();
+        return stored;
+    }
+
+    // Inside BeginWrite/EndWrite.
+    bool InsertIntoArray(SlotArray& array, uint32_t key, T* value)
+    {
+        uint32_t const mask = array.uCapacity - 1;
+        Slot* const slots = array.Slots();
         uint32_t index = key & mask;
         int64_t freeIndex = -1;
-        for (uint32_t step = 1; step <= m_uCapacity; ++step)
+        for (uint32_t step = 1; step <= array.uCapacity; ++step)
         {
-            Slot const& slot = m_pxSlots[index];
+            Slot const& slot = slots[index];
             if (slot.pxValue)
             {
                 if (slot.uKey == key)
@@ -301,17 +521,19 @@ private:
         }
         if (freeIndex < 0)
             return false;
-        Slot& slot = m_pxSlots[freeIndex];
+        Slot& slot = slots[freeIndex];
         if (slot.uKey == kDeletedKey)
-            --m_uDeleted;
-        slot.uKey = key;
-        slot.pxValue = value;
-        ++m_uCount;
+            SetDeleted(m_uDeleted - 1);
+        StoreSlot(slot, key, value);
+        SetCount(m_uCount + 1);
         return true;
     }
 
-    Slot* m_pxSlots = nullptr;
-    uint32_t m_uCapacity = 0;
+    // The live array, null before the first insert and after a reset.
+    std::atomic<SlotArray*> m_pxArray{nullptr};
+    // Arrays grown out of or dropped by a reset, kept for reuse (see the top).
+    SlotArray* m_pxSpares = nullptr;
+    mutable std::atomic<uint64_t> m_uSequence{0};
     uint32_t m_uInitialCapacity;
     uint32_t m_uCount = 0;
     uint32_t m_uDeleted = 0;
@@ -342,7 +564,7 @@ public:
     }
     void Next()
     {
-        if (m_uIndex < m_xTable.m_uCapacity)
+        if (m_uIndex < m_xTable.GetCapacity())
             ++m_uIndex;
         Settle();
     }
@@ -351,17 +573,28 @@ public:
     uint32_t GetKey() const { return m_uKey; }
 
 protected:
+    using Table = Tolva_HashTable<T, TAllocator>;
+
+    // The array cannot change under the reader count, but another walker
+    // may delete entries: each slot is read against the sequence so that
+    // key and pointer belong together.
     void Settle()
     {
-        using Table = Tolva_HashTable<T, TAllocator>;
         m_pxCurrent = nullptr;
-        while (m_uIndex < m_xTable.m_uCapacity)
+        auto const* const array = m_xTable.m_pxArray.load(std::memory_order_acquire);
+        uint32_t const capacity = array ? array->uCapacity : 0;
+        while (m_uIndex < capacity)
         {
-            auto const& slot = m_xTable.m_pxSlots[m_uIndex];
-            if (T* const value = Table::LoadValue(slot))
+            auto const& slot = array->Slots()[m_uIndex];
+            uint64_t const sequence = m_xTable.WaitForEvenSequence();
+            uint32_t const key = Table::template LoadKey<std::memory_order_acquire>(slot);
+            T* const value = Table::template LoadValue<std::memory_order_acquire>(slot);
+            if (m_xTable.m_uSequence.load(std::memory_order_relaxed) != sequence)
+                continue;
+            if (value)
             {
                 m_pxCurrent = value;
-                m_uKey = Table::LoadKey(slot);
+                m_uKey = key;
                 return;
             }
             ++m_uIndex;
@@ -387,9 +620,16 @@ public:
 
     void DeleteCurrent()
     {
+        using Table = Tolva_HashTable<T, TAllocator>;
         if (!this->m_pxCurrent)
             return;
-        m_xMutableTable.ClearSlotInternal(this->m_uIndex);
+        auto* const array = m_xMutableTable.m_pxArray.load(std::memory_order_relaxed);
+        m_xMutableTable.BeginWrite();
+        // Another walker may have deleted the entry since this one read it.
+        if (Table::template LoadValue<std::memory_order_relaxed>(array->Slots()[this->m_uIndex]) ==
+            this->m_pxCurrent)
+            m_xMutableTable.ClearSlotInternal(*array, this->m_uIndex);
+        m_xMutableTable.EndWrite();
         this->Next();
     }
 

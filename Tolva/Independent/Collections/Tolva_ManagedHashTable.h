@@ -4,8 +4,8 @@
 // object under the key - zeroed, unless T has a constructor of its own - or
 // returns null when the key is present or no memory is left. Erase,
 // DeleteCurrent and Reset destroy objects.
-// Locking follows Tolva_HashTable: lookups and walks under the reader count,
-// Insert, Erase and Reset exclusive.
+// Locking follows Tolva_HashTable: lookups safe against a writer, walks under
+// the reader count, Insert, Erase and Reset exclusive.
 
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
@@ -63,10 +63,14 @@ public:
     void Reset()
     {
         m_xTable.AcquireExclusive();
-        for (uint32_t i = 0; i < m_xTable.m_uCapacity; ++i)
-            if (T* const object = m_xTable.m_pxSlots[i].pxValue)
-                object->~T();
+        // Emptied first, so that no lookup finds an object being destroyed;
+        // the dropped array stays allocated (the table keeps it for reuse).
+        auto const* const array = m_xTable.m_pxArray.load(std::memory_order_relaxed);
         m_xTable.Internal_Reset();
+        if (array)
+            for (uint32_t i = 0; i < array->uCapacity; ++i)
+                if (T* const object = array->Slots()[i].pxValue)
+                    object->~T();
         m_xPool.ForceReset();
         m_xTable.ReleaseExclusive();
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <thread>
@@ -213,6 +214,267 @@ TEST(Tolva_HashTable, ReadersRunWhileAWriterGrowsTheTable)
     r2.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(table.GetNumEntries(), 4000u);
+}
+
+namespace
+{
+// Counts what the table holds from its allocator; can be told to fail.
+struct CountingAllocator
+{
+    static inline std::atomic<int64_t> s_iBytes{0};
+    static inline std::atomic<int> s_iBlocks{0};
+    static inline std::atomic<bool> s_bFail{false};
+
+    static void* Allocate(size_t size)
+    {
+        if (s_bFail.load())
+            return nullptr;
+        auto* const block = static_cast<size_t*>(std::malloc(size + sizeof(size_t) * 2));
+        block[0] = size;
+        s_iBytes += int64_t(size);
+        ++s_iBlocks;
+        return block + 2;
+    }
+    static void Free(void* memory)
+    {
+        size_t* const block = static_cast<size_t*>(memory) - 2;
+        s_iBytes -= int64_t(block[0]);
+        --s_iBlocks;
+        std::free(block);
+    }
+};
+
+// Keys with fixed items: key i is only ever stored with &items[i]. Key 0 and
+// 0xFFFFFFFF (the empty and deleted markers) are among them.
+struct KeySet
+{
+    std::vector<uint32_t> keys;
+    std::vector<Item> items;
+
+    explicit KeySet(uint32_t count) : items(count)
+    {
+        keys.push_back(0);
+        keys.push_back(0xFFFFFFFFu);
+        for (uint32_t i = 2; i < count; ++i)
+            keys.push_back(i * 2654435761u);
+    }
+    Item* ItemOf(size_t i) { return &items[i]; }
+};
+
+// Runs readers on other threads until the writer returns: each Find must
+// answer null or the one pointer its key is stored with, and the keys in
+// [0, alwaysPresent) must always be found. Returns the wrong answers seen.
+template <class Writer>
+int RunReadersAround(Tolva_HashTable<Item>& table, KeySet& set, size_t alwaysPresent, Writer&& writer)
+{
+    constexpr int kReaders = 3;
+    std::atomic<bool> stop{false};
+    std::atomic<int> started{0};
+    std::atomic<int> wrong{0};
+    std::atomic<int64_t> hits{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r)
+    {
+        readers.emplace_back([&, r] {
+            ++started;
+            int64_t found = 0;
+            do
+            {
+                for (size_t i = size_t(r); i < set.keys.size(); i += 1 + size_t(r))
+                {
+                    Item* const value = table.Find(set.keys[i]);
+                    if (value)
+                        ++found;
+                    if (value ? value != set.ItemOf(i) : i < alwaysPresent)
+                        ++wrong;
+                }
+            } while (!stop.load());
+            hits += found;
+        });
+    }
+    while (started.load() < kReaders)
+        std::this_thread::yield();
+    writer();
+    stop = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_GT(hits.load(), 0);
+    return wrong.load();
+}
+}
+
+TEST(Tolva_HashTable, ConcurrentFindsDuringGrowthRebuildsAndErases)
+{
+    // The first 64 keys stay. A window of 3000 of the other keys is inserted
+    // (the table doubles from 8 to 4096), then slides in waves: the oldest
+    // 500 erased, 500 new ones inserted, which leaves deleted slots behind
+    // and rebuilds the table in place again and again.
+    KeySet set(4096);
+    constexpr size_t kFixed = 64, kChurn = 4096 - kFixed, kWindow = 3000, kWave = 500;
+    auto churn = [&](size_t n) { return kFixed + n % kChurn; };
+    Tolva_HashTable<Item> table;
+    for (size_t i = 0; i < kFixed; ++i)
+        ASSERT_TRUE(table.Insert(set.keys[i], set.ItemOf(i)));
+    int rebuilds = 0;
+    size_t start = 0;
+    int const wrong = RunReadersAround(table, set, kFixed, [&] {
+        for (size_t n = 0; n < kWindow; ++n)
+            ASSERT_TRUE(table.Insert(set.keys[churn(n)], set.ItemOf(churn(n))));
+        for (int wave = 0; wave < 40; ++wave, start += kWave)
+        {
+            for (size_t n = start; n < start + kWave; ++n)
+                ASSERT_EQ(table.Erase(set.keys[churn(n)]), set.ItemOf(churn(n)));
+            for (size_t n = start + kWindow; n < start + kWindow + kWave; ++n)
+            {
+                // An insert reuses at most one deleted slot; more gone is a rebuild.
+                uint32_t const deletedBefore = table.GetNumDeleted();
+                ASSERT_TRUE(table.Insert(set.keys[churn(n)], set.ItemOf(churn(n))));
+                rebuilds += table.GetNumDeleted() + 1 < deletedBefore ? 1 : 0;
+            }
+        }
+    });
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(rebuilds, 10);
+    EXPECT_EQ(table.GetCapacity(), 4096u);
+    ASSERT_EQ(table.GetNumEntries(), kFixed + kWindow);
+    for (size_t n = 0; n < kChurn; ++n)
+    {
+        bool const present = (n + kChurn - start % kChurn) % kChurn < kWindow;
+        ASSERT_EQ(table.Find(set.keys[churn(n)]), present ? set.ItemOf(churn(n)) : nullptr);
+    }
+}
+
+TEST(Tolva_HashTable, ConcurrentFindsAcrossResetsAndWalkerDeletes)
+{
+    // Each cycle fills the table from empty (growing through arrays kept
+    // from the cycle before), deletes half of it with a walker, then resets.
+    KeySet set(1024);
+    Tolva_HashTable<Item> table;
+    int const wrong = RunReadersAround(table, set, 0, [&] {
+        for (int cycle = 0; cycle < 30; ++cycle)
+        {
+            for (size_t i = 0; i < set.keys.size(); ++i)
+                ASSERT_TRUE(table.Insert(set.keys[i], set.ItemOf(i)));
+            {
+                Tolva_HashTable_It<Item> it(table);
+                while (it.IsValid())
+                {
+                    if ((it.GetCurrent() - set.items.data()) % 2)
+                        it.DeleteCurrent();
+                    else
+                        it.Next();
+                }
+            }
+            ASSERT_EQ(table.GetNumEntries(), set.keys.size() / 2);
+            table.AcquireExclusive();
+            table.Internal_Reset();
+            table.ReleaseExclusive();
+        }
+    });
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(Tolva_HashTable, TwoWalkersDeleteWhileReadersFind)
+{
+    KeySet set(2048);
+    Tolva_HashTable<Item> table;
+    for (size_t i = 0; i < set.keys.size(); ++i)
+        ASSERT_TRUE(table.Insert(set.keys[i], set.ItemOf(i)));
+    int const wrong = RunReadersAround(table, set, 0, [&] {
+        // Each walker deletes its own half; the keys a walker reports must
+        // be the keys its pointers are stored under.
+        std::atomic<int> mismatched{0};
+        auto walker = [&](size_t parity) {
+            Tolva_HashTable_It<Item> it(table);
+            while (it.IsValid())
+            {
+                size_t const i = size_t(it.GetCurrent() - set.items.data());
+                if (set.keys[i] != it.GetKey())
+                    ++mismatched;
+                if (i % 2 == parity)
+                    it.DeleteCurrent();
+                else
+                    it.Next();
+            }
+        };
+        std::thread other(walker, size_t(1));
+        walker(0);
+        other.join();
+        EXPECT_EQ(mismatched.load(), 0);
+    });
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(table.GetNumEntries(), 0u);
+    EXPECT_EQ(table.GetNumDeleted(), set.keys.size());
+    for (uint32_t key : set.keys)
+        ASSERT_EQ(table.Find(key), nullptr);
+}
+
+TEST(Tolva_HashTable, KeepsAtMostOneArrayOfEachCapacity)
+{
+    CountingAllocator::s_iBytes = 0;
+    CountingAllocator::s_iBlocks = 0;
+    {
+        Tolva_HashTable<Item, CountingAllocator> table;
+        std::vector<Item> items(1000);
+        auto fill = [&] {
+            for (uint32_t i = 0; i < 1000; ++i)
+                ASSERT_TRUE(table.Insert(i + 1, &items[i]));
+        };
+        fill();
+        ASSERT_EQ(table.GetCapacity(), 2048u);
+        // Arrays of 8 ... 2048 slots: less than twice the live one.
+        int64_t const held = CountingAllocator::s_iBytes.load();
+        EXPECT_EQ(CountingAllocator::s_iBlocks.load(), 9);
+        EXPECT_LT(held, int64_t(2 * 2048 * sizeof(Tolva_HashTable<Item>::Slot) + 9 * 64));
+
+        // Reset and refill reuse them; so do the in-place rebuilds.
+        for (int cycle = 0; cycle < 5; ++cycle)
+        {
+            table.AcquireExclusive();
+            table.Internal_Reset();
+            table.ReleaseExclusive();
+            EXPECT_EQ(table.Find(1), nullptr);
+            fill();
+        }
+        for (int round = 0; round < 50; ++round)
+        {
+            for (uint32_t i = 0; i < 300; ++i)
+                ASSERT_EQ(table.Erase(i + 1), &items[i]);
+            for (uint32_t i = 0; i < 300; ++i)
+                ASSERT_TRUE(table.Insert(i + 1, &items[i]));
+        }
+        EXPECT_EQ(CountingAllocator::s_iBytes.load(), held);
+        EXPECT_EQ(table.GetCapacity(), 2048u);
+        for (uint32_t i = 0; i < 1000; ++i)
+            ASSERT_EQ(table.Find(i + 1), &items[i]);
+    }
+    EXPECT_EQ(CountingAllocator::s_iBytes.load(), 0);
+    EXPECT_EQ(CountingAllocator::s_iBlocks.load(), 0);
+}
+
+TEST(Tolva_HashTable, WithoutMemoryInsertsAreRefusedAndEntriesKept)
+{
+    Tolva_HashTable<Item, CountingAllocator> table;
+    std::vector<Item> items(7);
+    CountingAllocator::s_bFail = true;
+    EXPECT_FALSE(table.Insert(1, &items[0]));   // no first array
+    EXPECT_EQ(table.GetCapacity(), 0u);
+    CountingAllocator::s_bFail = false;
+    for (uint32_t i = 0; i < 6; ++i)
+        ASSERT_TRUE(table.Insert(i + 1, &items[i]));
+    CountingAllocator::s_bFail = true;
+    EXPECT_FALSE(table.Insert(100, &items[6]));   // 6 of 8 in use: needs to grow
+    EXPECT_EQ(table.GetCapacity(), 8u);
+    // An eighth deleted asks for a rebuild; without memory for it the deleted
+    // slot stays and the insert still goes in.
+    EXPECT_EQ(table.Erase(1), &items[0]);
+    EXPECT_TRUE(table.Insert(100, &items[6]));
+    EXPECT_EQ(table.GetNumDeleted(), 1u);
+    CountingAllocator::s_bFail = false;
+    for (uint32_t i = 1; i < 6; ++i)
+        EXPECT_EQ(table.Find(i + 1), &items[i]);
+    EXPECT_EQ(table.Find(100), &items[6]);
+    EXPECT_EQ(table.Find(1), nullptr);
 }
 
 // ---------------------------------------------------------------------------
