@@ -96,9 +96,11 @@ public:
             if (!array)
                 return nullptr;
             // Acquire loads keep the sequence check below after every slot
-            // read; writers store slots with release after making the
-            // sequence odd, so a reader that saw any of their stores sees
-            // the sequence moved.
+            // read. Every slot store is a release store made after the
+            // sequence moved past the value read above (in the write
+            // section around it, or in the one that dropped the reused
+            // array it went into), so a lookup that saw any of them sees
+            // the sequence moved and starts again.
             T* const value = Probe<std::memory_order_acquire>(*array, key);
             if (m_uSequence.load(std::memory_order_relaxed) == sequence)
                 return value;
