@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -107,7 +108,9 @@ void Tolva_CommandConsole::Platform_Print(wchar_t const* wszText)
 void Tolva_Apple_ConsoleTerminal::Open(int iFileDescriptor)
 {
     using namespace Tolva_Apple_CommandConsole_Local;
-    g_iInputDescriptor = iFileDescriptor;
+    // A closed descriptor stays unread: a file the program opens later could
+    // otherwise be given its number and be read as console lines.
+    g_iInputDescriptor = fcntl(iFileDescriptor, F_GETFD) != -1 ? iFileDescriptor : -1;
     g_uLineBytes = 0;
     g_bLineTooLong = false;
 }
@@ -126,6 +129,10 @@ void Tolva_Apple_ConsoleTerminal::Poll()
 {
     using namespace Tolva_Apple_CommandConsole_Local;
     if (g_iInputDescriptor < 0 || !Tolva_CommandConsole::IsInitialised())
+        return;
+    // A job in the background must not read its terminal: the system would
+    // stop it there.
+    if (isatty(g_iInputDescriptor) && tcgetpgrp(g_iInputDescriptor) != getpgrp())
         return;
     for (unsigned int uRead = 0; uRead < kuMaxReadsPerPoll; ++uRead)
     {

@@ -6,8 +6,10 @@
 //
 // Poll never blocks: it reads only what is already waiting, so the frames go
 // on whether or not anyone types, and a closed or empty input (end of file)
-// simply stops the reading. The host opens the terminal and polls it once per
-// frame on the main thread:
+// simply stops the reading; a job in the background leaves its terminal
+// alone. The host opens the terminal before it opens any file (so that a
+// closed standard input is seen as closed) and polls it once per frame on
+// the main thread:
 //
 //   Tolva_Apple_ConsoleTerminal::Open(0);
 //   while (running) { Tolva_Apple_ConsoleTerminal::Poll(); ... }
@@ -16,7 +18,8 @@
 class Tolva_Apple_ConsoleTerminal
 {
 public:
-    // Starts reading lines from the file descriptor (standard input is 0).
+    // Starts reading lines from the file descriptor (standard input is 0);
+    // a descriptor that is not open is left alone.
     static void Open(int iFileDescriptor);
     static void Close();
     static bool IsOpen();

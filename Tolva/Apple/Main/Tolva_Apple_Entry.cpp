@@ -5,6 +5,7 @@
 // Host options (the stand-in host's own, not the engine's command line):
 //   --frames N     frames to run before quitting (default 300, 0 to 100000000)
 //   --content DIR  root of the content folders
+#include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // Standard input feeds the console; opened before any file is.
+    Tolva_Apple_ConsoleTerminal::Open(0);
     Tolva_Core::Platform_SetMainThread();
     Tolva_CommandConsole::EarlyInitialise();
 
@@ -72,8 +75,14 @@ int main(int argc, char** argv)
     Tolva_Core::s_bIsInitialised = true;
 
     long lFrame = 0;
+    // Console lines typed on the terminal run between frames; the frames go
+    // on whether or not anything is typed.
     while (lFrame < lFrames && Tolva_Core::MainLoop())
+    {
+        Tolva_Apple_ConsoleTerminal::Poll();
         ++lFrame;
+    }
+    Tolva_Apple_ConsoleTerminal::Close();
 
     Tolva_CommandConsole::Printf("tamber4: ran %ld frames", lFrame);
     Tolva_Core::Shutdown();

@@ -452,6 +452,9 @@ void Tolva_CommandConsole::EarlyInitialise()
     Tolva_CommandConsole_Remote::Initialise();
 }
 
+// The network layer, the network transport, level objectives and the camera
+// add their console entries here as those systems come in; the console's
+// control map joins the priority control manager with the input system.
 void Tolva_CommandConsole::LateInitialise() {}
 
 void Tolva_CommandConsole::Reset()

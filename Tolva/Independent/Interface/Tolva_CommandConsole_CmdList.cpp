@@ -1,6 +1,7 @@
 // The command registry, its node kinds, the registration scopes and name hashing.
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Core/Tolva_WideString.h"
@@ -16,7 +17,7 @@ namespace Tolva_CommandConsole_CmdList_Local
     Tolva_CommandConsole::REMOVE const g_eDefaultRemoveType = Tolva_CommandConsole::eTOLVA_REMOVE_DEFAULT;
     unsigned int const g_uDefaultRestrictFlags = uTOLVA_CONSOLE_DEFAULT_RESTRICTIONS;
 
-    Tolva_CommandConsole_NameTable<Tolva_CommandConsole_CmdList::Node> g_xNodeTree;
+    Tolva_HashTable<Tolva_CommandConsole_CmdList::Node> g_xNodeTree;
 }
 
 Tolva_CommandConsole::REMOVE g_eRemoveType = Tolva_CommandConsole::eTOLVA_REMOVE_DEFAULT;
@@ -117,7 +118,7 @@ public:
     }
     void AddInterogateText(wchar_t* wszBuffer, unsigned int uSize) const override
     {
-        Tolva_PrintfToBfr(wszBuffer, L"? %s", uSize, Tolva_ForceNul_Yes, m_wszName);
+        Tolva_PrintfToBfr(wszBuffer, L"? %s", uSize, Tolva_ForceNul::Yes, m_wszName);
     }
 
 private:
@@ -156,7 +157,7 @@ namespace Tolva_CommandConsole_CmdList_Local
 
     bool Convert(wchar_t const* wszText, char const*& szValue, ArgBuffer& xBuffer)
     {
-        Tolva_PrintfToBfr(xBuffer.m_acNarrow, "%S", Tolva_CommandConsole::kLINE_SIZE, Tolva_ForceNul_Yes, wszText);
+        Tolva_PrintfToBfr(xBuffer.m_acNarrow, "%S", Tolva_CommandConsole::kLINE_SIZE, Tolva_ForceNul::Yes, wszText);
         szValue = xBuffer.m_acNarrow;
         return true;
     }
@@ -172,7 +173,7 @@ namespace Tolva_CommandConsole_CmdList_Local
     }
     bool Convert(char const* szText, wchar_t const*& wszValue, ArgBuffer& xBuffer)
     {
-        Tolva_PrintfToBfr(xBuffer.m_awcWide, L"%S", Tolva_CommandConsole::kLINE_SIZE, Tolva_ForceNul_Yes, szText);
+        Tolva_PrintfToBfr(xBuffer.m_awcWide, L"%S", Tolva_CommandConsole::kLINE_SIZE, Tolva_ForceNul::Yes, szText);
         wszValue = xBuffer.m_awcWide;
         return true;
     }
@@ -301,7 +302,7 @@ namespace Tolva_CommandConsole_CmdList_Local
 {
     void DeleteAll()
     {
-        g_xNodeTree.Internal_Reset();
+        Tolva_CommandConsole_Internal::ResetTable(g_xNodeTree);
         Tolva_CommandConsole_CmdList::Node* pxNode = Tolva_CommandConsole_CmdList::s_pxRoot;
         Tolva_CommandConsole_CmdList::s_pxRoot = nullptr;
         while (pxNode)
@@ -429,7 +430,7 @@ Tolva_CommandConsole_CmdList::Node* Tolva_CommandConsole_CmdList::Find(char cons
     if (!szName)
         return nullptr;
     wchar_t awcName[Tolva_CommandConsole::kLINE_SIZE];
-    Tolva_PrintfToBfr(awcName, L"%S", Tolva_CommandConsole::kLINE_SIZE, Tolva_ForceNul_Yes, szName);
+    Tolva_PrintfToBfr(awcName, L"%S", Tolva_CommandConsole::kLINE_SIZE, Tolva_ForceNul::Yes, szName);
     return Find(awcName, bPrefix);
 }
 

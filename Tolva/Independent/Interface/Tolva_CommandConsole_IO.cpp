@@ -238,7 +238,7 @@ void Tolva_CommandConsole_IO_Default::Render()
         unsigned int uCursor = 0;
         Tolva_CommandConsole::GetInputBfrInfo(&wszInput, &uCursor);
         wchar_t awcPrompt[Tolva_CommandConsole::kLINE_SIZE + 2];
-        Tolva_PrintfToBfr(awcPrompt, L"> %s", Tolva_CommandConsole::kLINE_SIZE + 2, Tolva_ForceNul_Yes, wszInput);
+        Tolva_PrintfToBfr(awcPrompt, L"> %s", Tolva_CommandConsole::kLINE_SIZE + 2, Tolva_ForceNul::Yes, wszInput);
         xCanvas.PrintText(iFont, fX, fY, m_fTextScale, kuTextColour, kuPromptFlags, awcPrompt);
         if (m_fCursorShownTimer != 0.0f)
         {

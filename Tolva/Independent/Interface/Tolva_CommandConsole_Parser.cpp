@@ -451,7 +451,7 @@ bool Tolva_CommandConsole_Internal::MaskSecretLine(wchar_t const* wszLine, wchar
     Tolva_CommandConsole_VarRepository::Var const* pxVar = Tolva_CommandConsole_VarRepository::Find(awcName);
     if (pxVar && pxVar->m_bSecret && awcArgument[0])
     {
-        Tolva_PrintfToBfr(wszOut, L"%s ********", uOutSize, Tolva_ForceNul_Yes, awcName);
+        Tolva_PrintfToBfr(wszOut, L"%s ********", uOutSize, Tolva_ForceNul::Yes, awcName);
         return true;
     }
     Tolva_StringUtil::Copy(wszOut, wszLine, uOutSize);

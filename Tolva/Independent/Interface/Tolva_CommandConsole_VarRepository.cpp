@@ -1,4 +1,5 @@
 // The variable registry: typed variables bound to caller-owned storage.
+#include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Core/Tolva_WideString.h"
@@ -12,13 +13,13 @@ namespace Tolva_CommandConsole_VarRepository_Local
 {
     char g_acEmptyHelpText[1] = {0};
 
-    Tolva_CommandConsole_NameTable<Tolva_CommandConsole_VarRepository::Var> g_xVarTree;
+    Tolva_HashTable<Tolva_CommandConsole_VarRepository::Var> g_xVarTree;
 
     typedef Tolva_CommandConsole_VarRepository::Var Var;
 
     void DeleteAll()
     {
-        g_xVarTree.Internal_Reset();
+        Tolva_CommandConsole_Internal::ResetTable(g_xVarTree);
         while (Tolva_CommandConsole_VarRepository::s_pxRoot)
             delete Tolva_CommandConsole_VarRepository::s_pxRoot;   // unlinks itself
     }
@@ -296,7 +297,7 @@ wchar_t* Tolva_CommandConsole_VarRepository::GetUnicodeStringValue(unsigned int 
 bool Tolva_CommandConsole_VarRepository::SetBoolValue(char const* szName, bool bValue)
 {
     wchar_t awcText[Tolva_CommandConsole_VarRepository_Local::kuValueTextSize];
-    Tolva_PrintfToBfr(awcText, L"%d", Tolva_CommandConsole_VarRepository_Local::kuValueTextSize, Tolva_ForceNul_Yes,
+    Tolva_PrintfToBfr(awcText, L"%d", Tolva_CommandConsole_VarRepository_Local::kuValueTextSize, Tolva_ForceNul::Yes,
                       bValue ? 1 : 0);
     return Tolva_CommandConsole_VarRepository_Local::SetFromText(szName, awcText);
 }
@@ -304,7 +305,7 @@ bool Tolva_CommandConsole_VarRepository::SetBoolValue(char const* szName, bool b
 bool Tolva_CommandConsole_VarRepository::SetIntValue(char const* szName, int iValue)
 {
     wchar_t awcText[Tolva_CommandConsole_VarRepository_Local::kuValueTextSize];
-    Tolva_PrintfToBfr(awcText, L"%d", Tolva_CommandConsole_VarRepository_Local::kuValueTextSize, Tolva_ForceNul_Yes,
+    Tolva_PrintfToBfr(awcText, L"%d", Tolva_CommandConsole_VarRepository_Local::kuValueTextSize, Tolva_ForceNul::Yes,
                       iValue);
     return Tolva_CommandConsole_VarRepository_Local::SetFromText(szName, awcText);
 }
@@ -312,7 +313,7 @@ bool Tolva_CommandConsole_VarRepository::SetIntValue(char const* szName, int iVa
 bool Tolva_CommandConsole_VarRepository::SetFloatValue(char const* szName, float fValue)
 {
     wchar_t awcText[Tolva_CommandConsole_VarRepository_Local::kuValueTextSize];
-    Tolva_PrintfToBfr(awcText, L"%f", Tolva_CommandConsole_VarRepository_Local::kuValueTextSize, Tolva_ForceNul_Yes,
+    Tolva_PrintfToBfr(awcText, L"%f", Tolva_CommandConsole_VarRepository_Local::kuValueTextSize, Tolva_ForceNul::Yes,
                       static_cast<double>(fValue));
     return Tolva_CommandConsole_VarRepository_Local::SetFromText(szName, awcText);
 }

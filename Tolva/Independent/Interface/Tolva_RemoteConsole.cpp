@@ -285,7 +285,7 @@ void Tolva_CommandConsole_Remote::ComputeDigest(unsigned int uNonce, wchar_t con
 {
     using namespace Tolva_RemoteConsole_Local;
     wchar_t awcText[kuDigestTextSize];
-    unsigned int const uLength = Tolva_PrintfToBfr(awcText, L"%i%s%s", kuDigestTextSize, Tolva_ForceNul_Yes,
+    unsigned int const uLength = Tolva_PrintfToBfr(awcText, L"%i%s%s", kuDigestTextSize, Tolva_ForceNul::Yes,
                                                    static_cast<int>(uNonce), wszPassword ? wszPassword : L"",
                                                    wszLine ? wszLine : L"");
     unsigned char acBytes[4 * kuDigestTextSize];

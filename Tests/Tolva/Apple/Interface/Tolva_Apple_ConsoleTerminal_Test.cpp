@@ -87,9 +87,8 @@ TEST_F(Tolva_Apple_ConsoleTerminal_Lines, PollReadsOnlyWhatIsWaitingAndStopsAtTh
     EXPECT_FALSE(Tolva_Apple_ConsoleTerminal::IsOpen());
     close(aiPipe[0]);
 
-    // A descriptor that is not open is given up.
+    // A descriptor that is not open is left alone.
     Tolva_Apple_ConsoleTerminal::Open(aiPipe[0]);
-    Tolva_Apple_ConsoleTerminal::Poll();
     EXPECT_FALSE(Tolva_Apple_ConsoleTerminal::IsOpen());
 }
 

@@ -283,4 +283,11 @@ TEST_F(Tolva_CommandConsole_Output, FontsAndResetsOfThePanel)
     // The game's hook may refuse closing, unless forced.
     EXPECT_FALSE(Tolva_CommandConsole::Hide(false, true));
     EXPECT_TRUE(Tolva_CommandConsole::Hide(true, true));
+    // Disabling an open console closes it at once.
+    g_bConsoleDown = true;
+    Panel().SetDown(true, true);
+    Tolva_CommandConsole::SetConsoleEnabled(false);
+    EXPECT_FALSE(Tolva_CommandConsole::IsConsoleDown());
+    EXPECT_FALSE(Tolva_CommandConsole::IsConsoleEnabled());
+    EXPECT_EQ(0.0f, Tolva_CommandConsole::GetBottomY());
 }

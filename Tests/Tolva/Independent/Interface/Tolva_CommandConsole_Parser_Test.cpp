@@ -223,6 +223,7 @@ TEST_F(Tolva_CommandConsole_LinesWithPanel, OutputFunctionsReceiveWhatALinePrint
                                                             &bResult, &Capture));
     EXPECT_TRUE(bResult);
     EXPECT_FLOAT_EQ(2.0f, Tolva_CommandConsole::GetFontScale());
+    Tolva_CommandConsole::SetFontScale(1.0f);   // wider text would split the lines below
     EXPECT_TRUE(Tolva_CommandConsole::ExecuteGUIMenuCommand(Tolva_CommandConsole_CmdList::Find(L"Test.Bool"), "10",
                                                             &bResult, &Capture));
     EXPECT_TRUE(bResult);
@@ -302,7 +303,7 @@ TEST_F(Tolva_CommandConsole_LinesWithPanel, DisplayCommandsCheckTheirRanges)
     DisplayCase const axCases[] = {
         {L"FontScale", true, {L"    current font scale is 1.00."}},
         {L"FontScale 0.05", false, {L"value must be between 0.10 and 10.00."}},
-        {L"FontScale 10", true, {}},
+        {L"FontScale 0.5", true, {}},
         {L"TextBorder", true, {L"cur border is 3.2."}},
         {L"TextBorder 300.5", false, {L"value must be between 0.0 and 300.0"}},
         {L"TextBorder 0", true, {}},
@@ -319,6 +320,8 @@ TEST_F(Tolva_CommandConsole_LinesWithPanel, DisplayCommandsCheckTheirRanges)
         EXPECT_EQ(xCase.m_bResult, bResult);
         EXPECT_EQ(xCase.m_xOutput, TakeLines());
     }
+    EXPECT_FLOAT_EQ(0.5f, Tolva_CommandConsole::GetFontScale());
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"FontScale 10"));
     EXPECT_FLOAT_EQ(10.0f, Tolva_CommandConsole::GetFontScale());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A live console for one test: EarlyInitialise in SetUp, Shutdown in
-// TearDown, with what it prints read back from its store. Standard output
-// (where the console also writes every line) is captured and dropped.
+// TearDown, with what it prints read back from its store (the console also
+// writes every line to standard output).
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -51,7 +51,6 @@ namespace Tolva_CommandConsole_TestSupport
 
         void SetUp() override
         {
-            testing::internal::CaptureStdout();
             g_bCreateDefaultIO = m_bDefaultIO;
             Tolva_Timers::s_fFrameTime = 0.0f;
             Tolva_Timers::s_fLocalUnscaledTime = 0.0f;
@@ -63,7 +62,6 @@ namespace Tolva_CommandConsole_TestSupport
         {
             Tolva_CommandConsole::Shutdown();
             g_bCreateDefaultIO = false;
-            testing::internal::GetCapturedStdout();
         }
 
     private:
