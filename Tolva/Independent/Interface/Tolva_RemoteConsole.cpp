@@ -104,18 +104,19 @@ namespace Tolva_RemoteConsole_Local
         return nullptr;
     }
 
-    // A fresh challenge: from the platform's cryptographic source, else from
-    // the clock and the shared generator. Never the connection's previous one.
+    // A fresh challenge: the platform's cryptographic random bits, mixed with
+    // the clock and the shared generator (what the nonce would be without
+    // that source, and all it is if the source gives nothing). Never the
+    // connection's previous one.
     unsigned int MakeNonce(unsigned int uPrevious, bool bHasPrevious)
     {
-        unsigned int uNonce = 0;
-        if (!Tolva_CryptoRandom::Platform_Generate(&uNonce, sizeof uNonce))
-        {
-            float const fTime = Now();
-            unsigned int uTimeBits = 0;
-            std::memcpy(&uTimeBits, &fTime, sizeof uTimeBits);
-            uNonce = uTimeBits + (Tolva_Random::s_xSharedGenerator.Step() >> 1);
-        }
+        float const fTime = Now();
+        unsigned int uTimeBits = 0;
+        std::memcpy(&uTimeBits, &fTime, sizeof uTimeBits);
+        unsigned int uNonce = uTimeBits + (Tolva_Random::s_xSharedGenerator.Step() >> 1);
+        unsigned int uRandom = 0;
+        if (Tolva_CryptoRandom::Platform_Generate(&uRandom, sizeof uRandom))
+            uNonce ^= uRandom;
         if (bHasPrevious && uNonce == uPrevious)
             ++uNonce;
         return uNonce;
