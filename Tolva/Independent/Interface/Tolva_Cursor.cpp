@@ -11,11 +11,18 @@
 #include <climits>
 #include <cmath>
 
+namespace Tolva_Cursor_Local
+{
+// Image slots at first, and images per storage block.
+constexpr unsigned int kuImageTableCapacity = 8;
+}  // namespace Tolva_Cursor_Local
+
 Tolva_Cursor_PosInfo Tolva_Cursor::s_axCursorPosInfo[Tolva_Cursor::kuNumCursors];
 unsigned int Tolva_Cursor::s_uCurrentCursorIndex = 0;
 unsigned int Tolva_Cursor::s_uCurrentCursorHash = 0;
 Tolva_Cursor_RenderInfo const* Tolva_Cursor::s_pxCurrentCursor = nullptr;
-Tolva_Collection_HashTable<unsigned int, Tolva_Cursor_RenderInfo> Tolva_Cursor::s_xCursorTree;
+Tolva_ManagedHashTable<Tolva_Cursor_RenderInfo> Tolva_Cursor::s_xCursorTree(Tolva_Cursor_Local::kuImageTableCapacity,
+                                                                        Tolva_Cursor_Local::kuImageTableCapacity);
 bool Tolva_Cursor::s_bHideCursor = false;
 bool Tolva_Cursor::s_bTouchScreen = false;
 bool Tolva_Cursor::s_bTouchScreenEmulation = false;
@@ -27,8 +34,6 @@ constexpr float kfStillThreshold = 0.001f;
 // Velocity is measured over at least one 60 Hz frame, and forgotten when the
 // pointer has stood still for longer than that.
 constexpr float kfVelocityInterval = 1.0f / 60.0f;
-// The image table's buckets, allocated with the first image.
-constexpr unsigned int kuImageTableBuckets = 8;
 
 bool HasView() { return Tolva_Viewport::s_iWidth > 0 && Tolva_Viewport::s_iHeight > 0; }
 
@@ -87,7 +92,7 @@ void Tolva_Cursor::Shutdown()
 {
     s_uCurrentCursorHash = 0;
     s_pxCurrentCursor = nullptr;
-    s_xCursorTree.DeallocateBuckets();
+    s_xCursorTree.Reset();
 }
 
 void Tolva_Cursor::OncePerFrameUpdate()
@@ -278,11 +283,10 @@ float Tolva_Cursor::GetViewHeight() { return static_cast<float>(Tolva_Viewport::
 
 Tolva_Cursor_RenderInfo const* Tolva_Cursor::AddCursorType(unsigned int uHash, Tolva_Cursor_RenderInfo const& xInfo)
 {
-    if (!s_xCursorTree.GetBucketCount() && !s_xCursorTree.AllocateBuckets(Tolva_Cursor_Local::kuImageTableBuckets))
-        return nullptr;
-    if (!s_xCursorTree.Insert(uHash, xInfo))
-        return nullptr;
-    return s_xCursorTree.Find(uHash);
+    Tolva_Cursor_RenderInfo* pxStored = s_xCursorTree.Insert(uHash);
+    if (pxStored)
+        *pxStored = xInfo;
+    return pxStored;
 }
 
 void Tolva_Cursor::SetTypeByHash(unsigned int uHash)

@@ -21,7 +21,7 @@
 //
 // Main thread only.
 
-#include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
+#include "Tolva/Independent/Collections/Tolva_ManagedHashTable.h"
 
 class Tolva_Vector_2;
 class Tolva_Vector_3;
@@ -143,7 +143,8 @@ public:
     static unsigned int s_uCurrentCursorIndex;
     static unsigned int s_uCurrentCursorHash;                     // 0: none
     static Tolva_Cursor_RenderInfo const* s_pxCurrentCursor;      // null: none
-    static Tolva_Collection_HashTable<unsigned int, Tolva_Cursor_RenderInfo> s_xCursorTree;
+    // Image types by hash; their storage grows 8 images at a time.
+    static Tolva_ManagedHashTable<Tolva_Cursor_RenderInfo> s_xCursorTree;
     static bool s_bHideCursor;
     // Set by the platform layer; read by input and menu code.
     static bool s_bTouchScreen;
