@@ -264,11 +264,13 @@ TEST_F(Tolva_CursorTest, ImageTypesKeepTheFirstOfAHashAndSelectionIgnoresUnknown
 TEST_F(Tolva_CursorTest, RenderPlacesTheImageOnThePointedPixelLessTheHotSpot)
 {
     Tolva_Overlay_Quad& xQuad = Tolva_Render::Overlay;
-    auto Untouched = [&xQuad]() { return xQuad.m_iTextureIndex == -7 && xQuad.m_afX[0] == -1.0f; };
-    auto Reset = [&xQuad]() {
-        xQuad = Tolva_Overlay_Quad{};
-        xQuad.m_iTextureIndex = -7;
-        xQuad.m_afX[0] = -1.0f;
+    auto Untouched = []() {
+        return Tolva_Render::Overlay.m_iTextureIndex == -7 && Tolva_Render::Overlay.m_afX[0] == -1.0f;
+    };
+    auto Reset = []() {
+        Tolva_Render::Overlay = Tolva_Overlay_Quad{};
+        Tolva_Render::Overlay.m_iTextureIndex = -7;
+        Tolva_Render::Overlay.m_afX[0] = -1.0f;
     };
 
     // Nothing without an image, or while hidden.
