@@ -1,15 +1,17 @@
 // This platform's half of Tolva_Core.
 #include "Tolva/Independent/Core/Tolva_Core.h"
 
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Tolva_DLC_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/NX/Core/Tolva_NX_OS.h"
 
 #include <atomic>
-#include <cstring>
-#include <pthread.h>
+#include <cstdint>
+#include <ctime>
 
 namespace Tolva_Apple_Core_Local
 {
@@ -17,18 +19,19 @@ namespace Tolva_Apple_Core_Local
 // Written once by the host before any worker runs, read from every thread.
 std::atomic<unsigned> g_xMainThreadID{0};
 
-// The calling thread's identifier: the first 32-bit word of its native handle.
+// The calling thread's identifier, as the thread system gives it.
 unsigned GetCurrentThreadID()
 {
-    pthread_t xThread = pthread_self();
-    unsigned uID = 0;
-    std::memcpy(&uID, &xThread, sizeof uID < sizeof xThread ? sizeof uID : sizeof xThread);
-    return uID;
+    return Tolva_Thread_System::Platform_GetCurrentThreadID();
 }
 }  // namespace Tolva_Apple_Core_Local
 
 void Tolva_Core::Platform_EarlyInitialise()
 {
+    // Seed the shared generator from the calendar time t (seconds): (~t, t),
+    // both cut to 32 bits.
+    uint32_t const uNow = static_cast<uint32_t>(std::time(nullptr));
+    Tolva_Random::s_xSharedGenerator.Seed(~uNow, uNow);
     TOLVA_TRACED_CALL(Tolva_NX_OS::EarlyInitialise());
     TOLVA_TRACED_CALL(Tolva_DLC_System::UpdateDownloadedFiles());
 }

@@ -23,6 +23,12 @@ namespace Tolva_Task_System_Local
 // How long shut-down waits for workers to leave before it gives up on them
 // (a worker stuck inside a task's own wait); their memory is then left alone.
 constexpr unsigned kShutdownWaitSteps = 3000;   // × 1 ms
+
+// Set on the pool's own worker threads.
+thread_local bool tl_bIsWorkerThread = false;
+// Set on a worker that shut the pool down from inside a task once every other
+// worker has left: it frees the pipe itself as it leaves.
+thread_local bool tl_bFreesPipe = false;
 }
 
 void Tolva_Task_System::Initialise()
@@ -87,9 +93,15 @@ void Tolva_Task_System::Shutdown()
     if (s_pxPipe)
     {
         s_pxPipe->Stop();
+        // Shut-down from inside a task (an engine that fails to start shuts
+        // itself down from its initialisation task): that worker leaves only
+        // after this returns, so it is not waited for, and it frees the pipe
+        // and the semaphore itself once it is out of its loop.
+        bool const bOnWorker = Tolva_Task_System_Local::tl_bIsWorkerThread;
+        unsigned const uToWaitFor = s_uThreadsStarted - (bOnWorker ? 1u : 0u);
         // Every worker signals once as it leaves; only then may the pipe go.
         unsigned uLeft = 0;
-        for (unsigned uStep = 0; uLeft < s_uThreadsStarted && uStep < Tolva_Task_System_Local::kShutdownWaitSteps;)
+        for (unsigned uStep = 0; uLeft < uToWaitFor && uStep < Tolva_Task_System_Local::kShutdownWaitSteps;)
         {
             if (s_pxThreadsTerminated->Platform_TryWait())
                 ++uLeft;
@@ -101,18 +113,23 @@ void Tolva_Task_System::Shutdown()
         }
         for (unsigned i = 0; i < 2 * s_uNumberOfWorkerThreads; ++i)
             s_pxThreads[i].Abort();
-        if (uLeft == s_uThreadsStarted)
+        if (uLeft == uToWaitFor)
         {
             // Entries never taken are dropped; their tasks stop counting them,
             // or the tasks' destructors would wait for them forever.
             while (Tolva_Task* pxTask = s_pxPipe->TakeAny())
                 pxTask->m_iQueueEntriesOutstanding.fetch_sub(1, std::memory_order_acq_rel);
-            delete s_pxPipe;
-            delete s_pxThreadsTerminated;
+            if (bOnWorker)
+                Tolva_Task_System_Local::tl_bFreesPipe = true;
+            else
+            {
+                delete s_pxPipe;
+                delete s_pxThreadsTerminated;
+            }
         }
         else
             Tolva_CommandConsole::Printf("Tolva_Task_System: %u worker threads did not stop; leaving them their pipe",
-                                         s_uThreadsStarted - uLeft);
+                                         uToWaitFor - uLeft);
     }
     delete[] s_pxThreads;
     s_pxThreads = nullptr;
@@ -249,6 +266,7 @@ void Tolva_Task_System::PickupHigherPriorityWork()
 
 void Tolva_Task_System::WorkerLoop(unsigned uMode)
 {
+    Tolva_Task_System_Local::tl_bIsWorkerThread = true;
     PriorityPipe* pxPipe = s_pxPipe;
     Tolva_Semaphore* pxTerminated = s_pxThreadsTerminated;
     while (!s_bTerminateThreads.load(std::memory_order_acquire))
@@ -257,6 +275,13 @@ void Tolva_Task_System::WorkerLoop(unsigned uMode)
         if (!pxTask)
             break;
         RunPickedEntry(pxTask);
+    }
+    if (Tolva_Task_System_Local::tl_bFreesPipe)
+    {
+        // Every other worker has gone; nobody else holds these any more.
+        delete pxPipe;
+        delete pxTerminated;
+        return;
     }
     pxTerminated->Platform_Signal();   // the last thing this thread does with the system
 }
