@@ -187,8 +187,8 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
         if (bQueue)
         {
             // One more than the instances: the last instance to complete
-            // removes it once the follow-up is submitted and the semaphore
-            // signalled, so the task reads as running until then.
+            // removes it once the follow-up is submitted, so the task reads
+            // as running until then.
             pxTask->m_iInstancesPending.store(iInstances + 1, std::memory_order_relaxed);
             pxTask->m_iQueueEntriesOutstanding.fetch_add(iInstances, std::memory_order_relaxed);
             // Released last: whoever claims an instance sees the state above.
@@ -223,10 +223,11 @@ void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
         if (pxTask->m_iInstancesPending.fetch_sub(1, std::memory_order_acq_rel) == 2)
         {
             // Last instance: every instance number is taken, so nothing is
-            // left to claim; the owner may reuse the task from here on.
+            // left to claim. The task reads as idle before the semaphore is
+            // signalled, so that whoever the signal wakes can submit it again.
             SubmitTask(pxTask->m_pxFollowUpTask);
-            pxTask->m_xFinishedSemaphore.Platform_Signal();
             pxTask->m_iInstancesPending.store(0, std::memory_order_release);
+            pxTask->m_xFinishedSemaphore.Platform_Signal();
             return;
         }
     }
