@@ -26,9 +26,11 @@ constexpr unsigned kShutdownWaitSteps = 3000;   // × 1 ms
 
 // Set on the pool's own worker threads.
 thread_local bool tl_bIsWorkerThread = false;
-// Set on a worker that shut the pool down from inside a task once every other
-// worker has left: it frees the pipe itself as it leaves.
-thread_local bool tl_bFreesPipe = false;
+// A pipe shut down from inside a task. The task's submitter may still be on
+// its way out of the pipe, so it is never freed (it is small, and the engine
+// is ending); kept here so that it stays reachable.
+PriorityPipe* g_pxRetiredPipe = nullptr;
+Tolva_Semaphore* g_pxRetiredSemaphore = nullptr;
 }
 
 void Tolva_Task_System::Initialise()
@@ -95,8 +97,8 @@ void Tolva_Task_System::Shutdown()
         s_pxPipe->Stop();
         // Shut-down from inside a task (an engine that fails to start shuts
         // itself down from its initialisation task): that worker leaves only
-        // after this returns, so it is not waited for, and it frees the pipe
-        // and the semaphore itself once it is out of its loop.
+        // after this returns, so it is not waited for, and the pipe and the
+        // semaphore it still touches on its way out are retired, not freed.
         bool const bOnWorker = Tolva_Task_System_Local::tl_bIsWorkerThread;
         unsigned const uToWaitFor = s_uThreadsStarted - (bOnWorker ? 1u : 0u);
         // Every worker signals once as it leaves; only then may the pipe go.
@@ -120,7 +122,12 @@ void Tolva_Task_System::Shutdown()
             while (Tolva_Task* pxTask = s_pxPipe->TakeAny())
                 pxTask->m_iQueueEntriesOutstanding.fetch_sub(1, std::memory_order_acq_rel);
             if (bOnWorker)
-                Tolva_Task_System_Local::tl_bFreesPipe = true;
+            {
+                delete Tolva_Task_System_Local::g_pxRetiredPipe;   // an earlier one: long unused
+                delete Tolva_Task_System_Local::g_pxRetiredSemaphore;
+                Tolva_Task_System_Local::g_pxRetiredPipe = s_pxPipe;
+                Tolva_Task_System_Local::g_pxRetiredSemaphore = s_pxThreadsTerminated;
+            }
             else
             {
                 delete s_pxPipe;
@@ -276,13 +283,6 @@ void Tolva_Task_System::WorkerLoop(unsigned uMode)
         if (!pxTask)
             break;
         RunPickedEntry(pxTask);
-    }
-    if (Tolva_Task_System_Local::tl_bFreesPipe)
-    {
-        // Every other worker has gone; nobody else holds these any more.
-        delete pxPipe;
-        delete pxTerminated;
-        return;
     }
     pxTerminated->Platform_Signal();   // the last thing this thread does with the system
 }
