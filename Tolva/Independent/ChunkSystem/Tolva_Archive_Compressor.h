@@ -1,0 +1,42 @@
+#pragma once
+// Tolva_Archive_Compressor: writes the compressed archive forms that the file
+// layer reads back ("TolvaCmp", "TolvaZlb", "TolvaZbb", "TolvaZsb"). The input
+// is a whole plain archive (it starts with "Tolva   "); the output is the
+// whole compressed file, magic included, in a new buffer the caller frees
+// with std::free.
+//
+// Usage:
+//     unsigned char* file; unsigned int fileSize;
+//     if (Tolva_Archive_Compressor::Compress(TOLVA_COMPRESSION_ZLIB_BLOCKS, plain, size, &file, &fileSize)) { write it; std::free(file); }
+
+// Compression kinds as the file layer numbers them (4 and 5 are not used).
+enum TOLVA_COMPRESSION_TYPE : unsigned int
+{
+    TOLVA_COMPRESSION_NONE = 0,
+    TOLVA_COMPRESSION_HUFFMAN = 1,
+    TOLVA_COMPRESSION_ZLIB = 2,
+    TOLVA_COMPRESSION_ZLIB_BLOCKS = 3,
+    TOLVA_COMPRESSION_ZSTD = 6,
+};
+
+class Tolva_Archive_Compressor
+{
+public:
+    // Uncompressed bytes per "TolvaZbb" block unless asked otherwise. Small
+    // blocks make skips and seeks cheap; every block must stay well below
+    // the threaded reader's 6 MiB rings.
+    static constexpr unsigned int kDefaultBlockSize = 0x10000;
+    static constexpr unsigned int kMaxBlockSize = 0x200000;
+    static constexpr int kDefaultZstdLevel = 9;
+
+    // Any kind above; TOLVA_COMPRESSION_NONE copies the plain bytes.
+    static bool Compress(TOLVA_COMPRESSION_TYPE type, void const* plain, unsigned int size, unsigned char** out, unsigned int* outSize);
+
+    static bool CompressZlib(void const* plain, unsigned int size, unsigned char** out, unsigned int* outSize);
+    static bool CompressZlibBlocks(void const* plain, unsigned int size, unsigned int blockSize, unsigned char** out, unsigned int* outSize);
+    static bool CompressZSTD(void const* plain, unsigned int size, int level, unsigned char** out, unsigned int* outSize);
+    static bool CompressHuffman(void const* plain, unsigned int size, unsigned char** out, unsigned int* outSize);
+
+    // The 8-byte magic of a kind ("Tolva   " for none), or null for an unknown kind.
+    static char const* GetMagic(TOLVA_COMPRESSION_TYPE type);
+};
