@@ -1,5 +1,8 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +63,50 @@ inline void SplitFixedPoint(float value, unsigned int maxWhole, unsigned int fra
     double const dFraction = double(a - fWhole) * double(1ull << fractionBits);
     fraction = static_cast<unsigned int>(TruncateToInteger(dFraction)) & LowBitsMask(fractionBits);
 }
+// Quaternion components are in [-1/sqrt(2), 1/sqrt(2)] once the largest is dropped.
+constexpr float kQuatOffset = 0.70710677f;
+constexpr float kQuatScale = 722.66315f;        // 1022 / (2 / sqrt(2))
+constexpr float kQuatInverseScale = 1.3837706e-3f;
+
+inline float RebuildComponent(float a, float b, float c)
+{
+    float const fSquare = 1.0f - a * a - b * b - c * c;
+    return fSquare > 0.0f ? std::sqrt(fSquare) : 0.0f;
+}
 } // namespace Tolva_BitPacker_Local
+
+// ---------------------------------------------------------------------------
+Tolva_Comp_Quat_Fast::Tolva_Comp_Quat_Fast(Tolva_Quat const& q)
+{
+    using namespace Tolva_BitPacker_Local;
+    float const afQ[4] = { q.x, q.y, q.z, q.w };
+    float const fMax = std::fmax(std::fmax(std::fabs(afQ[0]), std::fabs(afQ[1])), std::fmax(std::fabs(afQ[2]), std::fabs(afQ[3])));
+    unsigned int const g = (std::fabs(afQ[0]) == fMax) ? 1 : (std::fabs(afQ[1]) == fMax) ? 2 : (std::fabs(afQ[2]) == fMax) ? 3 : 0;
+    float const fSign = afQ[(g + 3) & 3] < 0.0f ? -1.0f : 1.0f;
+    unsigned int auField[3];
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+        // A quaternion that is not quite unit stays inside its 10 bits.
+        long long const iField = RoundHalfAwayFromZero((fSign * afQ[(g + i) & 3] + kQuatOffset) * kQuatScale);
+        auField[i] = static_cast<unsigned int>(iField < 0 ? 0 : iField > 1023 ? 1023 : iField);
+    }
+    m_uPacked = (auField[0] << 22) | (auField[1] << 12) | (auField[2] << 2) | g;
+}
+
+Tolva_Quat Tolva_Comp_Quat_Fast::GetQuat() const
+{
+    using namespace Tolva_BitPacker_Local;
+    unsigned int const g = m_uPacked & 3;
+    float afQ[4];
+    float const c1 = float((m_uPacked >> 22) & 1023) * kQuatInverseScale - kQuatOffset;
+    float const c2 = float((m_uPacked >> 12) & 1023) * kQuatInverseScale - kQuatOffset;
+    float const c3 = float((m_uPacked >> 2) & 1023) * kQuatInverseScale - kQuatOffset;
+    afQ[g] = c1;
+    afQ[(g + 1) & 3] = c2;
+    afQ[(g + 2) & 3] = c3;
+    afQ[(g + 3) & 3] = RebuildComponent(c1, c2, c3);
+    return Tolva_Quat(afQ[0], afQ[1], afQ[2], afQ[3]);
+}
 
 // ---------------------------------------------------------------------------
 Tolva_BitPacker::Tolva_BitPacker(unsigned int capacity) : m_uCapacity(capacity), m_bOwnsBuffer(true)
@@ -168,6 +214,26 @@ void Tolva_BitPacker::PackGuid(unsigned int guid)
     Pack(guid, Tolva_BitPacker_Local::kGuidBits[uClass]);
 }
 
+void Tolva_BitPacker::PackVector3(Tolva_Vector_3 const& value, Tolva_Vector_3 const& min, Tolva_Vector_3 const& max, unsigned int bitsX, unsigned int bitsY, unsigned int bitsZ)
+{
+    PackFloat(value.x, min.x, max.x, bitsX);
+    PackFloat(value.y, min.y, max.y, bitsY);
+    PackFloat(value.z, min.z, max.z, bitsZ);
+}
+
+void Tolva_BitPacker::PackUnitVector3(Tolva_Vector_3 const& value, unsigned int bits)
+{
+    unsigned int const n = (bits - 1) / 2;
+    PackFloat(value.x, -1.0f, 1.0f, n);
+    PackFloat(value.z, -1.0f, 1.0f, n);
+    Pack(value.y < 0.0f ? 1 : 0, 1);
+}
+
+void Tolva_BitPacker::PackQuat(Tolva_Quat const& value)
+{
+    Pack(Tolva_Comp_Quat_Fast(value).GetPacked(), 32);
+}
+
 unsigned char const* Tolva_BitPacker::GetResult(unsigned int& bytes) const
 {
     bytes = GetBytesUsed();
@@ -237,6 +303,8 @@ float Tolva_BitUnpacker::UnpackFloat(float min, float max, unsigned int bits)
 {
     if (bits >= 32)
         return Tolva_BitPacker_Local::BitsFloat(Unpack(32));
+    if (bits == 0)
+        return min;
     unsigned int const uField = Unpack(bits);
     return min + (max - min) * float(uField) / float((1u << bits) - 1);
 }
@@ -270,4 +338,25 @@ unsigned int Tolva_BitUnpacker::UnpackGuid()
 {
     unsigned int const uClass = Unpack(2);
     return Unpack(Tolva_BitPacker_Local::kGuidBits[uClass]);
+}
+
+void Tolva_BitUnpacker::UnpackVector3(Tolva_Vector_3& value, Tolva_Vector_3 const& min, Tolva_Vector_3 const& max, unsigned int bitsX, unsigned int bitsY, unsigned int bitsZ)
+{
+    value.x = UnpackFloat(min.x, max.x, bitsX);
+    value.y = UnpackFloat(min.y, max.y, bitsY);
+    value.z = UnpackFloat(min.z, max.z, bitsZ);
+}
+
+void Tolva_BitUnpacker::UnpackUnitVector3(Tolva_Vector_3& value, unsigned int bits)
+{
+    unsigned int const n = (bits - 1) / 2;
+    value.x = UnpackFloat(-1.0f, 1.0f, n);
+    value.z = UnpackFloat(-1.0f, 1.0f, n);
+    float const y = Tolva_BitPacker_Local::RebuildComponent(value.x, value.z, 0.0f);
+    value.y = Unpack(1) ? -y : y;
+}
+
+void Tolva_BitUnpacker::UnpackQuat(Tolva_Quat& value)
+{
+    value = Tolva_Comp_Quat_Fast(Unpack(32)).GetQuat();
 }

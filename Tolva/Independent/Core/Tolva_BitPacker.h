@@ -22,6 +22,29 @@
 // reads past its length: an over-long read yields 0 and leaves nothing to
 // read, so every later read also yields 0.
 
+class Tolva_Vector_3;
+class Tolva_Quat;
+
+// A unit quaternion in 32 bits ("smallest three"): the largest component is
+// dropped (and rebuilt from the others on reading); the other three, in
+// storage order after it, take 10 bits each, (c + 1/sqrt(2)) * 1022 / sqrt(2)
+// rounded, above a 2-bit selector:
+//     c1 << 22 | c2 << 12 | c3 << 2 | g, with c1..c3 = q[g], q[g+1], q[g+2] (mod 4)
+// and the dropped component q[g-1]. Components are x, y, z, w.
+class Tolva_Comp_Quat_Fast
+{
+public:
+    constexpr Tolva_Comp_Quat_Fast() = default;
+    constexpr explicit Tolva_Comp_Quat_Fast(unsigned int packed) : m_uPacked(packed) {}
+    explicit Tolva_Comp_Quat_Fast(Tolva_Quat const& q);
+
+    Tolva_Quat GetQuat() const;
+    unsigned int GetPacked() const { return m_uPacked; }
+
+private:
+    unsigned int m_uPacked = 0;
+};
+
 class Tolva_BitPacker
 {
 public:
@@ -52,6 +75,12 @@ public:
     // A 2-bit class then the guid in 2, 12, 18 or 24 bits (guids below 4,
     // 2048, 262144, otherwise; higher bits are dropped).
     void PackGuid(unsigned int guid);
+    // x, y and z, each a ranged float with its own range and width.
+    void PackVector3(Tolva_Vector_3 const& value, Tolva_Vector_3 const& min, Tolva_Vector_3 const& max, unsigned int bitsX, unsigned int bitsY, unsigned int bitsZ);
+    // x and z over [-1, 1] in (bits - 1) / 2 bits each, then 1 bit for y < 0.
+    void PackUnitVector3(Tolva_Vector_3 const& value, unsigned int bits);
+    // One 32-bit field in the Tolva_Comp_Quat_Fast form.
+    void PackQuat(Tolva_Quat const& value);
 
     unsigned char const* GetResult(unsigned int& bytes) const;
     void GetResult(unsigned char const** data, unsigned int* bytes) const;
@@ -88,6 +117,9 @@ public:
     void UnpackFloat(float& value, unsigned int wholeBits, unsigned int fractionBits, bool withSign);
     static void CalculateDecompressedFloat(unsigned int word, float& value, unsigned int fractionBits, bool withSign);
     unsigned int UnpackGuid();
+    void UnpackVector3(Tolva_Vector_3& value, Tolva_Vector_3 const& min, Tolva_Vector_3 const& max, unsigned int bitsX, unsigned int bitsY, unsigned int bitsZ);
+    void UnpackUnitVector3(Tolva_Vector_3& value, unsigned int bits);
+    void UnpackQuat(Tolva_Quat& value);
 
     unsigned int GetBitsRemaining() const { return m_uBitsRemaining; }
     unsigned int GetBitPosition() const { return m_uBitPosition; }

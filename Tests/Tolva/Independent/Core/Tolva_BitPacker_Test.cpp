@@ -199,3 +199,71 @@ TEST(Tolva_BitPacker, GuidWidths)
         EXPECT_EQ(unpacker.UnpackGuid(), c.back) << c.guid;
     }
 }
+
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <cmath>
+
+TEST(Tolva_BitPacker, QuaternionSmallestThree)
+{
+    Tolva_Comp_Quat_Fast const identity(Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(identity.GetPacked(), (511u << 22) | (511u << 12) | (511u << 2) | 0u);
+    Tolva_Quat const back = identity.GetQuat();
+    EXPECT_FLOAT_EQ(back.w, 1.0f);
+    EXPECT_NEAR(back.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(back.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(back.z, 0.0f, 1e-3f);
+
+    // Every selector, negative dropped components, and the wire round trip.
+    Tolva_Quat const cases[] = {
+        Tolva_Quat(0.9f, 0.1f, -0.3f, 0.2f), Tolva_Quat(0.1f, -0.95f, 0.2f, 0.1f),
+        Tolva_Quat(0.3f, 0.2f, -0.9f, -0.1f), Tolva_Quat(-0.5f, 0.5f, 0.5f, -0.5f),
+    };
+    for (Tolva_Quat q : cases)
+    {
+        float const length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        q = Tolva_Quat(q.x / length, q.y / length, q.z / length, q.w / length);
+        Tolva_BitPacker packer(8);
+        packer.PackQuat(q);
+        unsigned int bytes;
+        unsigned char const* data = packer.GetResult(bytes);
+        ASSERT_EQ(bytes, 4u);
+        Tolva_BitUnpacker unpacker(data, bytes);
+        Tolva_Quat r;
+        unpacker.UnpackQuat(r);
+        // Same rotation: equal up to sign.
+        float const dot = q.x * r.x + q.y * r.y + q.z * r.z + q.w * r.w;
+        EXPECT_NEAR(std::fabs(dot), 1.0f, 2e-5f);
+    }
+
+    // A quaternion that is not unit does not spill into the neighbouring field.
+    Tolva_Comp_Quat_Fast const big(Tolva_Quat(2.0f, 1.9f, 0.0f, 0.0f));
+    EXPECT_EQ(big.GetPacked() & 3, 1u);
+    EXPECT_EQ((big.GetPacked() >> 22) & 1023, 1023u);
+}
+
+TEST(Tolva_BitPacker, Vectors)
+{
+    Tolva_BitPacker packer(32);
+    packer.PackVector3(Tolva_Vector_3(1.0f, -2.0f, 0.5f), Tolva_Vector_3(0.0f, -4.0f, 0.0f), Tolva_Vector_3(2.0f, 0.0f, 1.0f), 8, 10, 12);
+    packer.PackUnitVector3(Tolva_Vector_3(0.6f, -0.8f, 0.0f), 21);
+    packer.PackUnitVector3(Tolva_Vector_3(0.0f, 0.6f, 0.8f), 21);
+    EXPECT_EQ(packer.GetBitPosition(), 8u + 10u + 12u + 21u + 21u);
+    unsigned int bytes;
+    unsigned char const* data = packer.GetResult(bytes);
+
+    Tolva_BitUnpacker unpacker(data, bytes);
+    Tolva_Vector_3 v;
+    unpacker.UnpackVector3(v, Tolva_Vector_3(0.0f, -4.0f, 0.0f), Tolva_Vector_3(2.0f, 0.0f, 1.0f), 8, 10, 12);
+    EXPECT_NEAR(v.x, 1.0f, 2.0f / 255);
+    EXPECT_NEAR(v.y, -2.0f, 4.0f / 1023);
+    EXPECT_NEAR(v.z, 0.5f, 1.0f / 4095);
+    unpacker.UnpackUnitVector3(v, 21);
+    EXPECT_NEAR(v.x, 0.6f, 1e-3f);
+    EXPECT_NEAR(v.y, -0.8f, 2e-3f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f);
+    unpacker.UnpackUnitVector3(v, 21);
+    EXPECT_NEAR(v.y, 0.6f, 2e-3f);
+    EXPECT_NEAR(v.z, 0.8f, 1e-3f);
+}
