@@ -6,9 +6,13 @@
 class Tolva_CommandConsole
 {
 public:
-    // Formats into a bounded buffer and prints it (see PrintRaw).
+    // Formats with Tolva_PrintfToBfr into a 256-character line (longer text
+    // is cut), drops trailing white space and prints it (see PrintRaw). The
+    // narrow form formats into 256 bytes and prints those through the wide
+    // form with "%S".
     static void Printf(wchar_t const* format, ...);
-    static void Printf(char const* format, ...);
+    static void Printf(char const* format, ...) __attribute__((format(printf, 1, 2)));
+    // Prints a wide text unchanged, as one line.
     static void PrintRaw(wchar_t const* text);
 
     // Life cycle (filled in with the registry, parser and display).
