@@ -1,12 +1,14 @@
 // Neutral game hooks of the engine life cycle.
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/NeutralHooks/Tolva_NeutralHooks.h"
 
-TOLVA_NEUTRAL_HOOK void Project_EarlyInitialise() {}
-TOLVA_NEUTRAL_HOOK void Project_LateInitialise() {}
-TOLVA_NEUTRAL_HOOK bool Project_MainLoop() { return true; }
-TOLVA_NEUTRAL_HOOK void Project_Shutdown() {}
-TOLVA_NEUTRAL_HOOK void Project_HandleEnterBackground() {}
-TOLVA_NEUTRAL_HOOK void PlatformProject_EarlyInitialise() {}
-TOLVA_NEUTRAL_HOOK void PlatformProject_LateInitialise() {}
-TOLVA_NEUTRAL_HOOK const char* PlatformProject_GetVersionString() { return ""; }
+TOLVA_NEUTRAL_HOOK void Tolva_Core::Project_EarlyInitialise() {}
+TOLVA_NEUTRAL_HOOK void Tolva_Core::Project_LateInitialise() {}
+TOLVA_NEUTRAL_HOOK bool Tolva_Core::Project_MainLoop() { return true; }
+TOLVA_NEUTRAL_HOOK void Tolva_Core::Project_Shutdown() {}
+TOLVA_NEUTRAL_HOOK void Tolva_Core::Project_HandleEnterBackground() {}
+TOLVA_NEUTRAL_HOOK void Tolva_Core::PlatformProject_EarlyInitialise() {}
+TOLVA_NEUTRAL_HOOK void Tolva_Core::PlatformProject_LateInitialise() {}
+TOLVA_NEUTRAL_HOOK char const* Tolva_Core::PlatformProject_GetVersionString() { return ""; }
+TOLVA_NEUTRAL_HOOK unsigned Tolva_NetTransport_System::Project_GetVersionID() { return 0; }

@@ -1,30 +1,82 @@
 // This platform's half of Tolva_Core.
 #include "Tolva/Independent/Core/Tolva_Core.h"
 
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
+#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/NX/Core/Tolva_NX_OS.h"
+
+#include <atomic>
+#include <cstring>
 #include <pthread.h>
 
-namespace
+namespace Tolva_Apple_Core_Local
 {
-pthread_t g_xMainThread;
-bool g_bMainThreadSet = false;
+// The main thread's identifier; 0 (the invalid identifier) until recorded.
+// Written once by the host before any worker runs, read from every thread.
+std::atomic<unsigned> g_xMainThreadID{0};
+
+// The calling thread's identifier: the first 32-bit word of its native handle.
+unsigned GetCurrentThreadID()
+{
+    pthread_t xThread = pthread_self();
+    unsigned uID = 0;
+    std::memcpy(&uID, &xThread, sizeof uID < sizeof xThread ? sizeof uID : sizeof xThread);
+    return uID;
+}
+}  // namespace Tolva_Apple_Core_Local
+
+void Tolva_Core::Platform_EarlyInitialise()
+{
+    TOLVA_TRACED_CALL(Tolva_NX_OS::EarlyInitialise());
+    TOLVA_TRACED_CALL(Tolva_DLC_System::UpdateDownloadedFiles());
 }
 
-void Tolva_Core::Platform_EarlyInitialise() {}
-void Tolva_Core::Platform_LateInitialise() {}
-void Tolva_Core::Platform_Update() {}
-void Tolva_Core::Platform_Shutdown() {}
+void Tolva_Core::Platform_LateInitialise()
+{
+    TOLVA_TRACED_CALL(Tolva_NX_OS::LateInitialise());
+}
+
+// Once a frame: apply the GPU memory updates that renderer threads left pending.
+void Tolva_Core::Platform_Update()
+{
+    Tolva_RUVO_MemoryManager* pxMemoryManager = Tolva_RUVO::GetMemoryMgr();
+    if (pxMemoryManager && pxMemoryManager->HasPendingUpdates())
+        TOLVA_TRACED_CALL(pxMemoryManager->Flush());
+}
+
+void Tolva_Core::Platform_Shutdown()
+{
+    TOLVA_TRACED_CALL(Tolva_NX_OS::Shutdown());
+}
+
 void Tolva_Core::Platform_Reset() {}
 
 void Tolva_Core::Platform_SetMainThread()
 {
-    g_xMainThread = pthread_self();
-    g_bMainThreadSet = true;
+    Tolva_Apple_Core_Local::g_xMainThreadID.store(Tolva_Apple_Core_Local::GetCurrentThreadID(),
+                                                  std::memory_order_relaxed);
 }
 
 bool Tolva_Core::Platform_IsMainThread()
 {
-    return !g_bMainThreadSet || pthread_equal(g_xMainThread, pthread_self());
+    unsigned const uMainThreadID = Tolva_Apple_Core_Local::g_xMainThreadID.load(std::memory_order_relaxed);
+    return uMainThreadID == 0 || uMainThreadID == Tolva_Apple_Core_Local::GetCurrentThreadID();
 }
 
-bool Tolva_Core::Platform_IsInputIntercepted() { return false; }
-const char* Tolva_Core::Platform_GetVersionString() { return "Metal GPU Family Version 5"; }
+bool Tolva_Core::Platform_IsInputIntercepted()
+{
+    return false;
+}
+
+char const* Tolva_Core::Platform_GetVersionString()
+{
+    static char ls_acVersion[64];
+    if (!ls_acVersion[0])
+        Tolva_PrintfToBfr(ls_acVersion, "%s", sizeof ls_acVersion, Tolva_ForceNul::Yes, "Metal GPU Family Version 5");
+    return ls_acVersion;
+}
+
+void Tolva_Core::Dump_MemoryStats_Log() {}
+void Tolva_Core::Write_PGO_File() {}

@@ -1,37 +1,81 @@
 // Process entry of tamber4. On the device this hands control to the
-// application shell; here it runs the engine headless for a number of frames.
+// application shell; here it runs the engine headless: early and late
+// initialisation, a number of frames, shut-down.
 //
 // Host options (the stand-in host's own, not the engine's command line):
-//   --frames N     frames to run before quitting (default 300)
+//   --frames N     frames to run before quitting (default 300, 0 to 100000000)
 //   --content DIR  root of the content folders
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+namespace Tolva_Apple_Entry_Local
+{
+constexpr long klDefaultFrames = 300;
+constexpr long klMaxFrames = 100000000;
+
+// Reads a whole decimal number in [0, klMaxFrames]; false for anything else.
+bool ParseFrameCount(char const* szText, long& lFrames)
+{
+    char* pszEnd = nullptr;
+    errno = 0;
+    long const lValue = std::strtol(szText, &pszEnd, 10);
+    if (errno != 0 || pszEnd == szText || *pszEnd != 0 || lValue < 0 || lValue > klMaxFrames)
+        return false;
+    lFrames = lValue;
+    return true;
+}
+}  // namespace Tolva_Apple_Entry_Local
+
 int main(int argc, char** argv)
 {
-    long frames = 300;
+    long lFrames = Tolva_Apple_Entry_Local::klDefaultFrames;
     for (int i = 1; i < argc; ++i)
     {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
-            frames = std::strtol(argv[++i], nullptr, 10);
+        {
+            if (!Tolva_Apple_Entry_Local::ParseFrameCount(argv[++i], lFrames))
+            {
+                Tolva_CommandConsole::Printf("tamber4: --frames wants a whole number from 0 to %ld, not \"%s\"",
+                                             Tolva_Apple_Entry_Local::klMaxFrames, argv[i]);
+                return 2;
+            }
+        }
         else if (!std::strcmp(argv[i], "--content") && i + 1 < argc)
-            ++i;
+        {
+            ++i;  // no content is read yet
+        }
+        else
+        {
+            Tolva_CommandConsole::Printf("tamber4: unknown option \"%s\" (options: --frames N, --content DIR)",
+                                         argv[i]);
+            return 2;
+        }
     }
 
     Tolva_Core::Platform_SetMainThread();
+    Tolva_CommandConsole::EarlyInitialise();
+
     Tolva_Core::EarlyInitialise();
+    if (Tolva_Core::s_bIsShuttingDown)
+    {
+        // The engine refused to start and has already shut itself down.
+        Tolva_CommandConsole::Printf("tamber4: the engine could not start");
+        return 1;
+    }
     Tolva_Core::LateInitialise();
+    Tolva_NetLinkManager::Initialise();
     Tolva_Core::s_bIsInitialised = true;
-    std::printf("%s\n", Tolva_Core::GetLongVersionString());
 
-    long frame = 0;
-    while (frame < frames && Tolva_Core::MainLoop())
-        ++frame;
+    long lFrame = 0;
+    while (lFrame < lFrames && Tolva_Core::MainLoop())
+        ++lFrame;
 
+    Tolva_CommandConsole::Printf("tamber4: ran %ld frames", lFrame);
     Tolva_Core::Shutdown();
-    std::printf("ran %ld frames\n", frame);
     return 0;
 }

@@ -1,9 +1,120 @@
 #pragma once
-// Tolva_Random: life-cycle entry points; the system itself is still to be built here.
+// Random numbers: the engine's small shared generator, a normal-distribution
+// draw, the platform's cryptographic random bytes, and Tolva_PrimeSearch, a
+// shuffled visit of 0 … n − 1 that stores no permutation.
+//
+//   unsigned uPick = Tolva_Random::s_xSharedGenerator.GetIntBelow(uCount);
+//
+//   Tolva_PrimeSearch xOrder(uCount);
+//   for (int i = xOrder.GetNext(); i != -1; i = xOrder.GetNext())
+//       Visit(i);   // every index once, in a shuffled order
+
+#include <cstdint>
+
+// Two 32-bit words (x, y). One step: x' = (x << 16) + (x >> 16, arithmetic)
+// + y, y' = y + x' (all wrapping); the output is x'. Not locked: threads
+// sharing a generator may see repeated values.
+class Tolva_RandomGenerator
+{
+public:
+    Tolva_RandomGenerator() = default;
+    Tolva_RandomGenerator(uint32_t uX, uint32_t uY) : m_uX(uX), m_uY(uY) {}
+
+    void Seed(uint32_t uX, uint32_t uY)
+    {
+        m_uX = uX;
+        m_uY = uY;
+    }
+
+    uint32_t Step()
+    {
+        uint32_t const uX = (m_uX << 16) + static_cast<uint32_t>(static_cast<int32_t>(m_uX) >> 16) + m_uY;
+        m_uX = uX;
+        m_uY += uX;
+        return uX;
+    }
+    // (output >> 1) × 2^-31 in single precision; the very top outputs round to 1.0.
+    float GetUnitFloat() { return static_cast<float>(Step() >> 1) * (1.0f / 2147483648.0f); }
+    // (output >> 1) mod uLimit; 0 for a limit of 0.
+    uint32_t GetIntBelow(uint32_t uLimit) { return uLimit ? (Step() >> 1) % uLimit : 0u; }
+    // A standard normal value (polar method). The spare value of each pair is
+    // kept once for all generators and returned by the next call.
+    float GetNormalFloat();
+
+    uint32_t m_uX = 0xFFFFFFFFu;
+    uint32_t m_uY = 0;
+};
 
 class Tolva_Random
 {
 public:
-    static void Initialise() {}
-    static void Shutdown() {}
+    static void Initialise();
+    static void Shutdown();
+
+    static bool Platform_Initialise();
+    static void Platform_Shutdown();
+
+    // The engine's shared generator; starts as (0xFFFFFFFF, 0) and is seeded
+    // from the calendar time during early initialisation.
+    static Tolva_RandomGenerator s_xSharedGenerator;
+    static bool s_bInitialised;
+};
+
+// Random bytes from the platform's cryptographic source.
+class Tolva_CryptoRandom
+{
+public:
+    static void Initialise();
+    static void Shutdown();
+
+    static bool Platform_Initialise();
+    static void Platform_Shutdown();
+    // Fills the buffer; false when the source cannot be opened.
+    static bool Platform_Generate(void* pBuffer, unsigned uLength);
+
+    static bool s_bInitialised;
+};
+
+// The atomic compare-and-set of generators that need thread safety:
+// stores desired when value equals expected; returns the value found.
+template <typename TSigned, typename TUnsigned>
+class Tolva_XorShift
+{
+public:
+    static TUnsigned ConditionalSet(TUnsigned volatile& value, TUnsigned expected, TUnsigned desired)
+    {
+        __atomic_compare_exchange_n(&value, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+        return expected;   // on failure the builtin stored the value found
+    }
+};
+
+// Visits 0 … n − 1 each exactly once in a shuffled order: steps of a random
+// stride modulo a prime p ≥ n pass through every residue once, and the
+// residues ≥ n are skipped. Draws from the shared generator.
+class Tolva_PrimeSearch
+{
+public:
+    explicit Tolva_PrimeSearch(int iCount = 0) { Recreate(iCount); }
+
+    void Recreate(int iCount);
+    // A new order (four draws).
+    void Regenerate();
+    // A new start point in the same order (one draw).
+    void PickStartPoint();
+    void SetStartPoint(int iStart, bool bRestart);
+    void Restart();
+    // The next index, or −1 once every index was returned.
+    int GetNext();
+
+    int GetCount() const { return m_iCount; }
+    int GetPrime() const { return m_iPrime; }
+    int GetStart() const { return m_iStart; }
+
+private:
+    uint32_t m_uStep = 0;
+    int m_iCurrent = 0;
+    int m_iStart = -1;
+    int m_iCount = 0;
+    int m_iPrime = 0;   // 0 until an order exists
+    int m_iStepsTaken = 0;
 };

@@ -1,9 +1,76 @@
 #pragma once
-// Tolva_Task_System: life-cycle entry points; the system itself is still to be built here.
+// Tolva_Task_System: the engine's worker pool.
+//
+// There are n workers (hardware threads − 1, lowered by the command-line
+// option "maxworkerthreads"); each worker is two threads, one at the high
+// scheduling class serving normal tasks and one at the low class serving
+// low-priority tasks (Tolva_Task::SetThreadMode). Both take work from the
+// priority pipe, high-priority entries before normal ones.
+//
+// With fewer than two workers, or while a work stack holds the pool
+// (exclusive mode), SubmitTask runs each task to completion on the calling
+// thread. Submitting never allocates once the pipe's queues have grown to the
+// frame's needs (they never shrink).
+//
+// Threads that are not workers only help: a waiting thread runs instances of
+// the task it waits for (Tolva_Task::YieldUntilTaskFinished(true)), and long
+// work on other threads calls PickupAnyWork or PickupHigherPriorityWork
+// between its chunks.
+//
+// Life cycle: Initialise by the host before the engine's early initialisation
+// (which itself runs as a task); Shutdown after every system that submits.
+
+#include <atomic>
+
+class Tolva_Task;
+class Tolva_Platform_Thread;
+class Tolva_Semaphore;
+class PriorityPipe;
 
 class Tolva_Task_System
 {
 public:
+    static void Initialise();
+    // Initialise as if the machine had uHardwareThreads hardware threads
+    // (tests choose their pool size with it).
+    static void InitialiseForHardwareThreads(unsigned uHardwareThreads);
     static void Reset() {}
-    static void Shutdown() {}
+    // Stops the workers: they are woken, leave their loops and are waited
+    // for; queued entries are dropped.
+    static void Shutdown();
+
+    static unsigned GetNumberOfWorkerThreads() { return s_uNumberOfWorkerThreads; }
+
+    // Queues the task (or runs it here, see above). A null task, a task that
+    // is still running, and a counted submission held back are ignored.
+    static void SubmitTask(Tolva_Task* pxTask);
+    // Claims and runs instances of the task on the calling thread.
+    static void DoTask(Tolva_Task* pxTask);
+    // Runs one queued entry of the normal workers' half on the calling thread,
+    // high priority first; returns at once when nothing is queued.
+    static void PickupAnyWork();
+    // The same, for high-priority entries only.
+    static void PickupHigherPriorityWork();
+
+    // True while SubmitTask would run a task on its submitter.
+    static bool IsRunningSynchronously();
+
+    static unsigned s_uNumberOfWorkerThreads;
+    static Tolva_Platform_Thread* s_pxThreads;   // 2 × (hardware threads − 1) entries
+    static PriorityPipe* s_pxPipe;
+    static Tolva_Semaphore* s_pxThreadsTerminated;
+    // Set at shut-down: workers leave and task callbacks stop early.
+    static std::atomic<bool> s_bTerminateThreads;
+    // Set by a work stack for its lifetime.
+    static std::atomic<bool> s_bExclusiveMode;
+
+private:
+    static void WorkerThreadFunction(void const* pArgument);
+    static void WorkerThreadFunction_LowThreadPriority(void const* pArgument);
+    static void WorkerLoop(unsigned uMode);
+    static void RunPickedEntry(Tolva_Task* pxTask);
+    // Runs one entry of that mode's half that helpers may take; false if none.
+    static bool HelpOnce(unsigned uMode);
+
+    static unsigned s_uThreadsStarted;
 };

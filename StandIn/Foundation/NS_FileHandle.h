@@ -1,0 +1,39 @@
+#pragma once
+// Foundation stand-in: a file handle over a POSIX descriptor.
+//
+// Reads and writes happen at the handle's offset, which seekToOffset sets;
+// callers that keep their own position seek before every transfer.
+#include <cstdint>
+
+namespace NS
+{
+
+struct Error;
+
+class FileHandle
+{
+public:
+    // Null when the file does not exist or cannot be opened. The caller owns
+    // the handle and gives it back with release() (which also closes it).
+    static FileHandle* fileHandleForReadingAtPath(char const* path);
+    static FileHandle* fileHandleForUpdatingAtPath(char const* path);
+
+    void release();
+
+    bool seekToOffset(uint64_t offset, Error* error = nullptr);
+    bool seekToEndReturningOffset(uint64_t* offset, Error* error = nullptr);
+    uint64_t offsetInFile() const { return m_uOffset; }
+
+    // Reads up to size bytes; *bytesRead receives the count (0 at the end).
+    bool readDataUpToLength(void* dst, uint64_t size, uint64_t* bytesRead, Error* error = nullptr);
+    bool writeData(void const* src, uint64_t size, Error* error = nullptr);
+
+private:
+    explicit FileHandle(int iDescriptor) : m_iDescriptor(iDescriptor) {}
+    ~FileHandle();
+
+    int m_iDescriptor;
+    uint64_t m_uOffset = 0;
+};
+
+} // namespace NS

@@ -1,0 +1,51 @@
+#pragma once
+// Foundation stand-in: the file manager, user-domain directories and errors.
+//
+// The real framework answers the application's caches and documents folders
+// from the sandbox. Here they sit under a user-domain root that the host (or a
+// test) chooses with SetUserDomainRoot: <root>/Library/Caches and
+// <root>/Documents. Without a choice the root is "$TMPDIR/tamber4-home"
+// ("/tmp/tamber4-home" without TMPDIR).
+#include <string>
+#include <vector>
+
+namespace NS
+{
+
+// What a failed file operation reports: the system error number and a short
+// localised description.
+struct Error
+{
+    int iCode = 0;
+    std::string szDescription;
+};
+
+enum class SearchPathDirectory
+{
+    Caches,
+    Documents,
+};
+
+class FileManager
+{
+public:
+    static FileManager* defaultManager();
+
+    // Host option: the folder under which caches and documents live. The two
+    // folders are created on first use.
+    static void SetUserDomainRoot(char const* path);
+
+    // The user-domain folder of the given kind (no trailing '/').
+    std::string URLForDirectory(SearchPathDirectory directory) const;
+
+    bool fileExistsAtPath(char const* path, bool* isDirectory = nullptr) const;
+    bool createDirectoryAtPath(char const* path, bool withIntermediateDirectories, Error* error = nullptr) const;
+    bool createFileAtPath(char const* path) const;
+    bool removeItemAtPath(char const* path, Error* error = nullptr) const;
+
+    // Names of the entries of a directory ("." and ".." left out), sorted so
+    // that listings are the same on every run. False when it cannot be read.
+    bool contentsOfDirectoryAtPath(char const* path, std::vector<std::string>& entries) const;
+};
+
+} // namespace NS

@@ -1,0 +1,608 @@
+#include "StandIn/Foundation/NS_AutoreleasePool.h"
+#include "Tolva/Independent/Core/Threads/Tolva_PriorityPipe.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// Waits (yielding) until the condition holds. Tests wait on state, never on time.
+template <typename Condition>
+void WaitUntil(Condition xCondition)
+{
+    while (!xCondition())
+        Tolva_Thread_System::Platform_YieldCurrentThread();
+}
+
+// Counts its callbacks and submissions.
+class CountingTask : public Tolva_Task
+{
+public:
+    explicit CountingTask(int iRequested = -1) { SetRequestedInstances(iRequested); }
+    ~CountingTask() override { YieldUntilTaskFinished(true); }
+    void DoTaskCallback() override { m_iCalls.fetch_add(1); }
+    void OnSubmissionCallback() override { m_iSubmissions.fetch_add(1); }
+
+    std::atomic<int> m_iCalls{0};
+    std::atomic<int> m_iSubmissions{0};
+};
+
+// Holds the worker that runs it until its gate opens.
+class BlockingTask : public Tolva_Task
+{
+public:
+    BlockingTask() { SetRequestedInstances(1); }
+    ~BlockingTask() override
+    {
+        Open();
+        YieldUntilTaskFinished(true);
+    }
+    void DoTaskCallback() override
+    {
+        m_iStarted.fetch_add(1);
+        WaitUntil([this] { return m_bGateOpen.load(); });
+    }
+    void OnSubmissionCallback() override { m_iSubmissions.fetch_add(1); }
+    void Open() { m_bGateOpen.store(true); }
+
+    std::atomic<bool> m_bGateOpen{false};
+    std::atomic<int> m_iStarted{0};
+    std::atomic<int> m_iSubmissions{0};
+};
+
+// Appends its name to a shared log when it runs.
+class LoggingTask : public Tolva_Task
+{
+public:
+    LoggingTask(char const* szName, std::vector<std::string>* pxLog, std::mutex* pxMutex)
+        : m_szName(szName), m_pxLog(pxLog), m_pxMutex(pxMutex)
+    {
+        SetRequestedInstances(1);
+    }
+    ~LoggingTask() override { YieldUntilTaskFinished(true); }
+    void DoTaskCallback() override
+    {
+        std::lock_guard<std::mutex> xLock(*m_pxMutex);
+        m_pxLog->push_back(m_szName);
+    }
+    void OnSubmissionCallback() override {}
+
+private:
+    char const* m_szName;
+    std::vector<std::string>* m_pxLog;
+    std::mutex* m_pxMutex;
+};
+
+class TaskSystemTest : public ::testing::Test
+{
+protected:
+    void StartPool(unsigned uWorkers)
+    {
+        Tolva_Task_System::InitialiseForHardwareThreads(uWorkers + 1);
+        ASSERT_EQ(Tolva_Task_System::GetNumberOfWorkerThreads(), uWorkers);
+    }
+    // Occupies every normal worker until the returned tasks are opened.
+    void BlockWorkers(std::vector<BlockingTask*>& axBlockers, unsigned uWorkers)
+    {
+        for (unsigned i = 0; i < uWorkers; ++i)
+        {
+            axBlockers.push_back(new BlockingTask);
+            Tolva_Task_System::SubmitTask(axBlockers.back());
+        }
+        for (BlockingTask* pxBlocker : axBlockers)
+            WaitUntil([pxBlocker] { return pxBlocker->m_iStarted.load() == 1; });
+    }
+    static void ReleaseWorkers(std::vector<BlockingTask*>& axBlockers)
+    {
+        for (BlockingTask* pxBlocker : axBlockers)
+            delete pxBlocker;
+        axBlockers.clear();
+    }
+    void TearDown() override
+    {
+        Tolva_Task_System::Shutdown();
+        Tolva_CommandLine::Shutdown();
+        // Back to the never-initialised state, where submissions run in place.
+        Tolva_Task_System::s_bTerminateThreads = false;
+    }
+};
+
+std::atomic<int> g_iFunctionRuns{0};
+std::atomic<Tolva_ThreadID> g_xFunctionThread{0};
+void CountRun()
+{
+    g_iFunctionRuns.fetch_add(1);
+    g_xFunctionThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
+}
+}
+
+TEST_F(TaskSystemTest, FunctionTaskRunsOncePerSubmissionOnAWorker)
+{
+    StartPool(3);
+    g_iFunctionRuns = 0;
+    Tolva_Task_Function xTask(66, &CountRun);
+    xTask.SetRequestedInstances(4);   // several instances still run the function once
+    xTask.YieldUntilTaskFinished(true);   // never submitted: returns at once
+    EXPECT_EQ(g_iFunctionRuns.load(), 0);
+
+    Tolva_Task_System::SubmitTask(&xTask);
+    xTask.YieldUntilTaskFinished(false);
+    EXPECT_EQ(g_iFunctionRuns.load(), 1);
+    EXPECT_NE(g_xFunctionThread.load(), Tolva_Thread_System::Platform_GetCurrentThreadID());
+    EXPECT_TRUE(xTask.HasFinished());
+    xTask.YieldUntilTaskFinished(true);   // already waited: returns at once
+
+    Tolva_Task_System::SubmitTask(&xTask);   // a completed task runs again
+    xTask.YieldUntilTaskFinished(true);
+    EXPECT_EQ(g_iFunctionRuns.load(), 2);
+}
+
+TEST_F(TaskSystemTest, InstancesAreClampedToOneToWorkersPlusOne)
+{
+    StartPool(3);
+    struct Case
+    {
+        int iRequested;
+        int iExpected;
+    };
+    for (Case xCase : {Case{-1, 4}, Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{4, 4}, Case{10, 4}})
+    {
+        CountingTask xTask(xCase.iRequested);
+        Tolva_Task_System::SubmitTask(&xTask);
+        xTask.YieldUntilTaskFinished(true);
+        EXPECT_EQ(xTask.m_iCalls.load(), xCase.iExpected) << "requested " << xCase.iRequested;
+        EXPECT_FALSE(xTask.IsRunning());
+    }
+}
+
+TEST_F(TaskSystemTest, ArrayTaskHandsOutEveryBatchExactlyOnce)
+{
+    StartPool(3);
+    struct Log
+    {
+        std::mutex xMutex;
+        std::vector<std::pair<unsigned, unsigned>> axBatches;
+    } xLog;
+    auto pfnRecord = [](unsigned uStart, unsigned uCount, unsigned uTotal, void* pUser) {
+        Log* pxLog = static_cast<Log*>(pUser);
+        EXPECT_EQ(uTotal, 10u);
+        std::lock_guard<std::mutex> xLock(pxLog->xMutex);
+        pxLog->axBatches.emplace_back(uStart, uCount);
+    };
+    Tolva_Task_Array xTask(0, 10, 4, pfnRecord, &xLog);
+    for (int iRound = 0; iRound < 3; ++iRound)
+    {
+        xLog.axBatches.clear();
+        Tolva_Task_System::SubmitTask(&xTask);
+        xTask.YieldUntilTaskFinished(true);
+        std::sort(xLog.axBatches.begin(), xLog.axBatches.end());
+        EXPECT_EQ(xLog.axBatches, (std::vector<std::pair<unsigned, unsigned>>{{0, 4}, {4, 4}, {8, 2}}));
+        EXPECT_EQ(xTask.GetCurrentIndex(), 10u);
+    }
+
+    // Total 0: nothing is called and the task finishes at once.
+    xLog.axBatches.clear();
+    xTask.SetTotal(0);
+    Tolva_Task_System::SubmitTask(&xTask);
+    xTask.YieldUntilTaskFinished(true);
+    EXPECT_TRUE(xLog.axBatches.empty());
+    EXPECT_TRUE(xTask.HasFinished());
+
+    // Many small batches over many items: every item exactly once.
+    std::vector<std::atomic<int>> aiHits(100000);
+    auto pfnHit = [](unsigned uStart, unsigned uCount, unsigned, void* pUser) {
+        auto* piHits = static_cast<std::atomic<int>*>(pUser);
+        for (unsigned i = uStart; i < uStart + uCount; ++i)
+            piHits[i].fetch_add(1, std::memory_order_relaxed);
+    };
+    Tolva_Task_Array xBig(0, 100000, 7, pfnHit, aiHits.data());
+    Tolva_Task_System::SubmitTask(&xBig);
+    xBig.YieldUntilTaskFinished(true);
+    EXPECT_TRUE(std::all_of(aiHits.begin(), aiHits.end(), [](std::atomic<int> const& i) { return i.load() == 1; }));
+}
+
+TEST_F(TaskSystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
+{
+    StartPool(3);
+    class AfterTask : public CountingTask
+    {
+    public:
+        explicit AfterTask(CountingTask* pxFirst) : CountingTask(1), m_pxFirst(pxFirst) {}
+        void DoTaskCallback() override
+        {
+            m_iFirstCallsSeen.store(m_pxFirst->m_iCalls.load());
+            CountingTask::DoTaskCallback();
+        }
+        CountingTask* m_pxFirst;
+        std::atomic<int> m_iFirstCallsSeen{-1};
+    };
+    CountingTask xFirst(-1);
+    AfterTask xSecond(&xFirst);
+    xFirst.SetFollowUpTask(&xSecond);
+    for (int iRound = 1; iRound <= 5; ++iRound)
+    {
+        Tolva_Task_System::SubmitTask(&xFirst);
+        xFirst.YieldUntilTaskFinished(true);
+        xSecond.YieldUntilTaskFinished(false);
+        EXPECT_EQ(xSecond.m_iSubmissions.load(), iRound);
+        EXPECT_EQ(xSecond.m_iCalls.load(), iRound);
+        EXPECT_EQ(xSecond.m_iFirstCallsSeen.load(), 4 * iRound);   // every instance of the first had completed
+    }
+}
+
+TEST_F(TaskSystemTest, RunningTaskIsNotSubmittedAgainAndCountedSubmissionWaitsForItsProducers)
+{
+    StartPool(2);
+    {
+        BlockingTask xTask;
+        Tolva_Task_System::SubmitTask(&xTask);
+        WaitUntil([&] { return xTask.m_iStarted.load() == 1; });
+        Tolva_Task_System::SubmitTask(&xTask);   // still running: ignored
+        EXPECT_EQ(xTask.m_iSubmissions.load(), 1);
+        xTask.Open();
+        xTask.YieldUntilTaskFinished(true);
+        Tolva_Task_System::SubmitTask(&xTask);
+        xTask.YieldUntilTaskFinished(true);
+        EXPECT_EQ(xTask.m_iSubmissions.load(), 2);
+        EXPECT_EQ(xTask.m_iStarted.load(), 2);
+    }
+
+    CountingTask xCounted(1);
+    xCounted.SetCountedSubmission(1);
+    Tolva_Task_System::SubmitTask(&xCounted);   // first producer: not yet due
+    EXPECT_EQ(xCounted.m_iSubmissions.load(), 0);
+    xCounted.YieldUntilTaskFinished(true);      // nothing submitted: returns at once
+    Tolva_Task_System::SubmitTask(&xCounted);   // second producer: runs
+    xCounted.YieldUntilTaskFinished(true);
+    EXPECT_EQ(xCounted.m_iSubmissions.load(), 1);
+    EXPECT_EQ(xCounted.m_iCalls.load(), 1);
+}
+
+TEST_F(TaskSystemTest, WorkersTakeHighPriorityEntriesFirst)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);
+
+    std::mutex xMutex;
+    std::vector<std::string> axLog;
+    LoggingTask xNormal("normal", &axLog, &xMutex);
+    LoggingTask xHigh("high", &axLog, &xMutex);
+    xNormal.SetPriority(TOLVA_TASK_PRIORITY_NORMAL);
+    Tolva_Task_System::SubmitTask(&xNormal);
+    Tolva_Task_System::SubmitTask(&xHigh);
+
+    // One worker comes free; the other stays blocked, so the order is its own.
+    axBlockers[0]->Open();
+    xNormal.YieldUntilTaskFinished(false);
+    xHigh.YieldUntilTaskFinished(false);
+    EXPECT_EQ(axLog, (std::vector<std::string>{"high", "normal"}));
+    ReleaseWorkers(axBlockers);
+}
+
+TEST_F(TaskSystemTest, LowPriorityThreadsServeTheirOwnTasks)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);   // every normal worker is busy
+
+    g_iFunctionRuns = 0;
+    Tolva_Task_Function xTask(0, &CountRun);
+    xTask.SetThreadMode(TOLVA_TASK_THREADS_LOW_PRIORITY);
+    Tolva_Task_System::SubmitTask(&xTask);
+    xTask.YieldUntilTaskFinished(false);
+    EXPECT_EQ(g_iFunctionRuns.load(), 1);
+    ReleaseWorkers(axBlockers);
+}
+
+TEST_F(TaskSystemTest, WaitingThreadRunsTheRemainingInstancesItself)
+{
+    StartPool(2);
+    Tolva_Core::Platform_SetMainThread();
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);
+
+    struct Seen
+    {
+        std::atomic<int> iItems{0};
+        std::atomic<int> iOnOtherThreads{0};
+        Tolva_ThreadID xMain;
+    } xSeen;
+    xSeen.xMain = Tolva_Thread_System::Platform_GetCurrentThreadID();
+    auto pfnWork = [](unsigned, unsigned uCount, unsigned, void* pUser) {
+        Seen* pxSeen = static_cast<Seen*>(pUser);
+        pxSeen->iItems.fetch_add(static_cast<int>(uCount));
+        if (Tolva_Thread_System::Platform_GetCurrentThreadID() != pxSeen->xMain)
+            pxSeen->iOnOtherThreads.fetch_add(1);
+    };
+    Tolva_Task_Array* pxTask = new Tolva_Task_Array(0, 1000, 10, pfnWork, &xSeen);
+    Tolva_Task_System::SubmitTask(pxTask);
+    pxTask->YieldUntilTaskFinished(true);   // workers are blocked: all of it runs here
+    EXPECT_EQ(xSeen.iItems.load(), 1000);
+    EXPECT_EQ(xSeen.iOnOtherThreads.load(), 0);
+
+    // Its queue entries are still in the pipe; deleting the task now must
+    // wait for the workers to drop them (the sanitizer checks the memory).
+    for (BlockingTask* pxBlocker : axBlockers)
+        pxBlocker->Open();
+    delete pxTask;
+    ReleaseWorkers(axBlockers);
+}
+
+TEST_F(TaskSystemTest, HelpingThreadsTakeOnlyWhatTheyMay)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);
+
+    CountingTask xWorkersOnly(1);
+    xWorkersOnly.SetNoHelping(true);
+    CountingTask xNormal(1);
+    xNormal.SetPriority(TOLVA_TASK_PRIORITY_NORMAL);
+    CountingTask xHigh(1);
+    Tolva_Task_System::SubmitTask(&xWorkersOnly);
+    Tolva_Task_System::SubmitTask(&xNormal);
+
+    Tolva_Task_System::PickupHigherPriorityWork();   // only normal work queued besides the no-helping task
+    EXPECT_EQ(xNormal.m_iCalls.load(), 0);
+    Tolva_Task_System::PickupAnyWork();              // skips the no-helping task
+    EXPECT_EQ(xNormal.m_iCalls.load(), 1);
+    EXPECT_EQ(xWorkersOnly.m_iCalls.load(), 0);
+    Tolva_Task_System::PickupAnyWork();              // only the no-helping task is left
+    EXPECT_EQ(xWorkersOnly.m_iCalls.load(), 0);
+
+    Tolva_Task_System::SubmitTask(&xHigh);
+    Tolva_Task_System::PickupHigherPriorityWork();
+    EXPECT_EQ(xHigh.m_iCalls.load(), 1);
+
+    ReleaseWorkers(axBlockers);
+    xWorkersOnly.YieldUntilTaskFinished(false);   // a worker takes it
+    EXPECT_EQ(xWorkersOnly.m_iCalls.load(), 1);
+}
+
+TEST_F(TaskSystemTest, OneOrNoWorkerRunsEverythingOnTheSubmitter)
+{
+    for (unsigned uHardwareThreads : {0u, 1u, 2u})
+    {
+        Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
+        EXPECT_TRUE(Tolva_Task_System::IsRunningSynchronously());
+        std::mutex xMutex;
+        std::vector<std::string> axLog;
+        LoggingTask xFirst("first", &axLog, &xMutex);
+        LoggingTask xSecond("second", &axLog, &xMutex);
+        xFirst.SetFollowUpTask(&xSecond);
+        Tolva_Task_System::SubmitTask(&xFirst);
+        EXPECT_EQ(axLog, (std::vector<std::string>{"first", "second"}));   // done before SubmitTask returned
+        xFirst.YieldUntilTaskFinished(true);
+        xSecond.YieldUntilTaskFinished(true);
+
+        CountingTask xMany(-1);
+        Tolva_Task_System::SubmitTask(&xMany);
+        EXPECT_EQ(xMany.m_iCalls.load(), 1);   // one callback, whatever the instance count
+        Tolva_Task_System::Shutdown();
+    }
+    Tolva_Task_System::SubmitTask(nullptr);   // ignored
+}
+
+TEST_F(TaskSystemTest, MaxWorkerThreadsOnlyLowersTheCount)
+{
+    struct Case
+    {
+        char const* szCommandLine;
+        unsigned uExpected;
+    };
+    // Five hardware threads: four workers unless lowered.
+    for (Case xCase : {Case{"-maxworkerthreads=2", 2}, Case{"/MAXWORKERTHREADS=2", 2}, Case{"maxworkerthreads=3", 3},
+                       Case{"-maxworkerthreads=0", 4}, Case{"-maxworkerthreads=4", 4}, Case{"-maxworkerthreads=9", 4},
+                       Case{"-maxworkerthreads=-2", 4}, Case{"-maxworkerthreads", 4}, Case{"", 4}})
+    {
+        Tolva_CommandLine::Initialise(xCase.szCommandLine);
+        Tolva_Task_System::InitialiseForHardwareThreads(5);
+        EXPECT_EQ(Tolva_Task_System::GetNumberOfWorkerThreads(), xCase.uExpected) << xCase.szCommandLine;
+        Tolva_Task_System::Shutdown();
+        Tolva_CommandLine::Shutdown();
+    }
+}
+
+TEST_F(TaskSystemTest, WorkIsBracketedByThePlatformHooks)
+{
+    StartPool(2);
+    Tolva_Core::Platform_SetMainThread();
+    static std::atomic<int> ls_iBadDepth{0};
+    ls_iBadDepth = 0;
+    Tolva_Task_Function xTask(0, [] {
+        if (NS::AutoreleasePool::GetDepth() != 1)
+            ls_iBadDepth.fetch_add(1);
+    });
+    // More runs than worker threads: a scope left open would show as depth 2.
+    for (int i = 0; i < 20; ++i)
+    {
+        Tolva_Task_System::SubmitTask(&xTask);
+        xTask.YieldUntilTaskFinished(false);
+    }
+    EXPECT_EQ(ls_iBadDepth.load(), 0);
+    // The main thread opens no scope.
+    Tolva_Task_System::SubmitTask(&xTask);
+    unsigned const uDepthHere = NS::AutoreleasePool::GetDepth();
+    xTask.YieldUntilTaskFinished(true);
+    EXPECT_EQ(uDepthHere, 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Work stack
+
+namespace
+{
+struct StackItem
+{
+    std::atomic<int> iRuns{0};
+    std::atomic<bool>* pbGate = nullptr;
+    std::atomic<int>* piStarted = nullptr;
+};
+
+void RunStackItem(void const* pItem)
+{
+    StackItem* pxItem = static_cast<StackItem*>(const_cast<void*>(pItem));
+    if (pxItem->piStarted)
+        pxItem->piStarted->fetch_add(1);
+    if (pxItem->pbGate)
+        WaitUntil([pxItem] { return pxItem->pbGate->load(); });
+    pxItem->iRuns.fetch_add(1);
+}
+}
+
+TEST_F(TaskSystemTest, WorkStackRunsEveryItemOnceAndHoldsThePoolMeanwhile)
+{
+    StartPool(3);
+    std::vector<StackItem> axItems(500);
+    {
+        Tolva_Task_Stack xStack(0, 16, &RunStackItem);
+        EXPECT_TRUE(Tolva_Task_System::IsRunningSynchronously());
+        EXPECT_EQ(xStack.GetMaxStackSize(), 16u);
+
+        // Other submissions run on their submitter while the stack exists.
+        g_iFunctionRuns = 0;
+        Tolva_Task_Function xTask(0, &CountRun);
+        Tolva_Task_System::SubmitTask(&xTask);
+        EXPECT_EQ(g_iFunctionRuns.load(), 1);
+        EXPECT_EQ(g_xFunctionThread.load(), Tolva_Thread_System::Platform_GetCurrentThreadID());
+
+        for (size_t i = 0; i < axItems.size(); ++i)
+        {
+            if (i % 2)
+                xStack.AddToStack(&axItems[i]);
+            else
+            {
+                xStack.GetMutex().Lock();
+                if (xStack.GetCurrentStackSize() < xStack.GetMaxStackSize())
+                    xStack.AddToStack_PostLock(&axItems[i]);
+                else
+                {
+                    xStack.GetMutex().Unlock();
+                    xStack.AddToStack(&axItems[i]);
+                }
+            }
+        }
+    }   // items still stacked run before the stack goes
+    EXPECT_FALSE(Tolva_Task_System::IsRunningSynchronously());
+    EXPECT_TRUE(std::all_of(axItems.begin(), axItems.end(), [](StackItem const& x) { return x.iRuns.load() == 1; }));
+}
+
+TEST_F(TaskSystemTest, WorkStackNonBlockingPushFailsWhenFull)
+{
+    StartPool(2);
+    std::atomic<bool> bGate{false};
+    std::atomic<int> iStarted{0};
+    std::vector<StackItem> axItems(6);
+    for (StackItem& xItem : axItems)
+    {
+        xItem.pbGate = &bGate;
+        xItem.piStarted = &iStarted;
+    }
+    {
+        Tolva_Task_Stack xStack(0, 4, &RunStackItem);
+        // Two items occupy both workers' instances...
+        EXPECT_TRUE(xStack.AddToStack_NonBlocking(&axItems[0]));
+        EXPECT_TRUE(xStack.AddToStack_NonBlocking(&axItems[1]));
+        WaitUntil([&] { return iStarted.load() == 2; });
+        // ...so four more fill the stack and the next push is refused.
+        EXPECT_TRUE(xStack.AddToStack_NonBlocking(&axItems[2]));
+        EXPECT_TRUE(xStack.AddToStack_NonBlocking(&axItems[3]));
+        EXPECT_TRUE(xStack.AddToStack_NonBlocking(&axItems[4]));
+        EXPECT_TRUE(xStack.AddToStack_NonBlocking(&axItems[5]));
+        EXPECT_EQ(xStack.GetCurrentStackSize(), 4u);
+        StackItem xRefused;
+        EXPECT_FALSE(xStack.AddToStack_NonBlocking(&xRefused));
+        bGate = true;
+    }
+    EXPECT_TRUE(std::all_of(axItems.begin(), axItems.end(), [](StackItem const& x) { return x.iRuns.load() == 1; }));
+}
+
+TEST_F(TaskSystemTest, WorkStackWithoutWorkersRunsItemsOnTheProducer)
+{
+    StartPool(0);
+    std::vector<StackItem> axItems(3);
+    Tolva_Task_Stack xStack(0, 2, &RunStackItem);
+    xStack.AddToStack(&axItems[0]);
+    EXPECT_EQ(axItems[0].iRuns.load(), 1);
+    EXPECT_TRUE(xStack.AddToStack_NonBlocking(&axItems[1]));
+    EXPECT_EQ(axItems[1].iRuns.load(), 1);
+    xStack.GetMutex().Lock();
+    xStack.AddToStack_PostLock(&axItems[2]);
+    EXPECT_EQ(axItems[2].iRuns.load(), 1);
+    EXPECT_FALSE(xStack.GetMutex().IsLockedByCurrentThread());
+}
+
+// ---------------------------------------------------------------------------
+// The pipe on its own
+
+TEST(PriorityPipe, OrderCountersAndHelpingRules)
+{
+    CountingTask xA(1), xB(1), xShy(1);
+    xShy.SetNoHelping(true);
+    PriorityPipe xPipe;
+    ASSERT_TRUE(xPipe.AddMultipleTimes(&xA, 1, 2, 0));
+    ASSERT_TRUE(xPipe.AddMultipleTimes(&xShy, 0, 1, 0));
+    ASSERT_TRUE(xPipe.AddMultipleTimes(&xB, 0, 1, 0));
+    ASSERT_TRUE(xPipe.AddMultipleTimes(&xB, 0, 3, 1));
+    EXPECT_EQ(xPipe.GetNumEntries(), 7u);
+    EXPECT_EQ(xPipe.GetNumHighPriorityEntries(), 5u);
+
+    EXPECT_EQ(xPipe.TryGetWork(0, 0), &xB);       // skips the no-helping entry in front
+    EXPECT_EQ(xPipe.TryGetWork(0, 0), nullptr);
+    EXPECT_EQ(xPipe.Remove(0), &xShy);            // workers take it
+    EXPECT_EQ(xPipe.Remove(0), &xA);
+    EXPECT_EQ(xPipe.TryGetWork(1, 0), &xA);
+    EXPECT_EQ(xPipe.GetNumEntries(), 3u);
+    EXPECT_EQ(xPipe.GetNumHighPriorityEntries(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(xPipe.Remove(1), &xB);
+    EXPECT_EQ(xPipe.GetNumEntries(), 0u);
+
+    // Growth keeps the order across the ring's wrap.
+    CountingTask axMany[3];
+    for (int iRound = 0; iRound < 300; ++iRound)
+        ASSERT_TRUE(xPipe.AddMultipleTimes(&axMany[iRound % 3], 1, 1, 0));
+    for (int iRound = 0; iRound < 300; ++iRound)
+        ASSERT_EQ(xPipe.Remove(0), &axMany[iRound % 3]);
+
+    xPipe.Stop();
+    EXPECT_EQ(xPipe.Remove(0), nullptr);   // never waits once stopped
+}
+
+TEST_F(TaskSystemTest, TasksOutliveThePoolAndResubmitOverLeftoverEntries)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);
+    // The waiting thread runs every instance; the three entries stay queued.
+    CountingTask* pxTask = new CountingTask(-1);
+    Tolva_Task_System::SubmitTask(pxTask);
+    pxTask->YieldUntilTaskFinished(true);
+    EXPECT_EQ(pxTask->m_iCalls.load(), 3);
+
+    // Resubmitting over them runs the new instances exactly once each.
+    Tolva_Task_System::SubmitTask(pxTask);
+    pxTask->YieldUntilTaskFinished(true);
+    EXPECT_EQ(pxTask->m_iCalls.load(), 6);
+    EXPECT_EQ(pxTask->m_iSubmissions.load(), 2);
+
+    // Shut-down drops the leftovers; deleting the task afterwards must not
+    // wait for entries nobody will ever take.
+    for (BlockingTask* pxBlocker : axBlockers)
+        pxBlocker->Open();
+    Tolva_Task_System::Shutdown();
+    delete pxTask;
+    ReleaseWorkers(axBlockers);
+}

@@ -1,0 +1,183 @@
+#include "Tolva/Independent/Core/Threads/Tolva_MemoryManagement_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace
+{
+struct MutexProbe
+{
+    Tolva_Mutex* pxMutex;
+    std::atomic<bool> bAcquired{false};
+    Tolva_Semaphore xDone{"ProbeDone", 0, 1};
+};
+
+void LockFromOtherThread(void const* pArgument)
+{
+    MutexProbe* pxProbe = static_cast<MutexProbe*>(const_cast<void*>(pArgument));
+    pxProbe->pxMutex->Lock();
+    pxProbe->bAcquired.store(true);
+    pxProbe->pxMutex->Unlock();
+    pxProbe->xDone.Platform_Signal();
+}
+
+void UnlockFromOtherThread(void const* pArgument)
+{
+    MutexProbe* pxProbe = static_cast<MutexProbe*>(const_cast<void*>(pArgument));
+    pxProbe->pxMutex->Unlock();   // not the owner: must do nothing
+    pxProbe->xDone.Platform_Signal();
+}
+
+struct ThreadRecord
+{
+    std::atomic<Tolva_ThreadID> xID{0};
+    Tolva_Semaphore xDone{"ThreadDone", 0, 1};
+};
+
+void RecordThread(void const* pArgument)
+{
+    ThreadRecord* pxRecord = static_cast<ThreadRecord*>(const_cast<void*>(pArgument));
+    pxRecord->xID.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
+    pxRecord->xDone.Platform_Signal();
+}
+}
+
+TEST(Tolva_Mutex, OwnerMustUnlockAsOftenAsItLockedBeforeAnotherThreadGetsIt)
+{
+    Tolva_Mutex xMutex;
+    MutexProbe xProbe;
+    xProbe.pxMutex = &xMutex;
+
+    xMutex.Lock();
+    xMutex.Lock();
+    xMutex.Lock();
+    EXPECT_EQ(xMutex.GetLockCount(), 3u);
+    Tolva_Platform_Thread xThread;
+    ASSERT_TRUE(Tolva_Thread_System::Platform_CreateThread(xThread, "MutexProbe", &LockFromOtherThread, &xProbe,
+                                                           TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                           Tolva_Thread_System::THREAD_PRIORITY_LOW));
+    xMutex.Unlock();
+    xMutex.Unlock();
+    EXPECT_FALSE(xProbe.bAcquired.load());   // still held once
+    EXPECT_TRUE(xMutex.IsLockedByCurrentThread());
+    xMutex.Unlock();
+    xProbe.xDone.Platform_Wait();
+    EXPECT_TRUE(xProbe.bAcquired.load());
+    EXPECT_FALSE(xMutex.IsLockedByCurrentThread());
+}
+
+TEST(Tolva_Mutex, UnlockWithoutHoldingItDoesNothing)
+{
+    Tolva_Mutex xMutex;
+    xMutex.Unlock();   // never locked
+    EXPECT_EQ(xMutex.GetLockCount(), 0u);
+
+    // Another thread's unlock leaves the owner's lock in place.
+    MutexProbe xProbe;
+    xProbe.pxMutex = &xMutex;
+    xMutex.Lock();
+    Tolva_Platform_Thread xThread;
+    ASSERT_TRUE(Tolva_Thread_System::Platform_CreateThread(xThread, "MutexProbe", &UnlockFromOtherThread, &xProbe,
+                                                           TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                           Tolva_Thread_System::THREAD_PRIORITY_LOW));
+    xProbe.xDone.Platform_Wait();
+    EXPECT_TRUE(xMutex.IsLockedByCurrentThread());
+    EXPECT_EQ(xMutex.GetLockCount(), 1u);
+    xMutex.Unlock();
+    EXPECT_EQ(xMutex.GetLockCount(), 0u);
+    {
+        Tolva_ScopedMutex xScoped(xMutex);
+        EXPECT_TRUE(xMutex.IsLockedByCurrentThread());
+    }
+    EXPECT_FALSE(xMutex.IsLockedByCurrentThread());
+}
+
+TEST(Tolva_Semaphore, TryWaitTakesOnlyWhatWasSignalled)
+{
+    Tolva_Semaphore xSemaphore("Test", 0, 4);
+    EXPECT_FALSE(xSemaphore.Platform_TryWait());
+    EXPECT_TRUE(xSemaphore.Platform_Signal());
+    EXPECT_TRUE(xSemaphore.Platform_TryWait());
+    EXPECT_FALSE(xSemaphore.Platform_TryWait());
+
+    Tolva_Semaphore xPrimed("Primed", 2, 2);
+    EXPECT_TRUE(xPrimed.Platform_TryWait());
+    xPrimed.Platform_Wait();   // the second count: returns at once
+    EXPECT_FALSE(xPrimed.Platform_TryWait());
+}
+
+TEST(Tolva_Thread_System, ThreadsOfBothClassesRunWhateverTheSystemAllows)
+{
+    // Linux refuses scheduling priorities 99 and 80 under the normal policy;
+    // the threads must run all the same.
+    for (unsigned uPriority : {unsigned(Tolva_Thread_System::THREAD_PRIORITY_HIGH),
+                               unsigned(Tolva_Thread_System::THREAD_PRIORITY_LOW)})
+    {
+        ThreadRecord xRecord;
+        Tolva_Platform_Thread xThread;
+        ASSERT_TRUE(Tolva_Thread_System::Platform_CreateThread(xThread, "A_name_longer_than_the_system_keeps",
+                                                               &RecordThread, &xRecord,
+                                                               TOLVA_MULTITHREAD_STACK_SIZE_LARGE, uPriority));
+        EXPECT_TRUE(xThread.IsValid());
+        xRecord.xDone.Platform_Wait();
+        Tolva_ThreadID const xID = xRecord.xID.load();
+        EXPECT_NE(xID, Tolva_Thread_System::Platform_GetInvalidThreadID());
+        EXPECT_NE(xID, Tolva_Thread_System::Platform_GetCurrentThreadID());
+        xThread.Abort();
+        EXPECT_FALSE(xThread.IsValid());
+    }
+}
+
+TEST(Tolva_Thread_System, IdentityAndQueries)
+{
+    EXPECT_NE(Tolva_Thread_System::Platform_GetCurrentThreadID(), Tolva_Thread_System::Platform_GetInvalidThreadID());
+    EXPECT_EQ(Tolva_Thread_System::Platform_GetCurrentThreadID(), Tolva_Thread_System::Platform_GetCurrentThreadID());
+    EXPECT_STREQ(Tolva_Thread_System::Platform_GetCurrentThreadName(), "unknown");
+    EXPECT_GE(Tolva_Thread_System::Platform_GetNumHardwareThreads(), 1u);
+
+    Tolva_Platform_Thread xNeverStarted;
+    xNeverStarted.Abort();
+    EXPECT_FALSE(xNeverStarted.IsValid());
+    xNeverStarted.Initialise();
+    EXPECT_TRUE(xNeverStarted.IsValid());
+
+    // Every thread is the activity thread until one is recorded.
+    EXPECT_TRUE(Tolva_Thread_System::IsActivityThread());
+    Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID() + 1);
+    EXPECT_FALSE(Tolva_Thread_System::IsActivityThread());
+    Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
+    EXPECT_TRUE(Tolva_Thread_System::IsActivityThread());
+    Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetInvalidThreadID());
+
+    Tolva_Thread_System::Platform_DelayCurrentThread(0.0015f);
+    Tolva_Thread_System::Platform_DelayCurrentThread(-1.0f);   // returns at once
+    Tolva_Thread_System::Platform_YieldCurrentThread();
+}
+
+TEST(Tolva_MemoryManagement_System, LockCountsGloballyAndIgnoresStrayUnlocks)
+{
+    ASSERT_EQ(g_uNumLocks.load(), 0u);
+    Tolva_MemoryManagement_System::Platform_Lock();
+    Tolva_MemoryManagement_System::Platform_Lock();
+    EXPECT_EQ(g_uNumLocks.load(), 2u);
+    Tolva_MemoryManagement_System::Platform_Unlock();
+    Tolva_MemoryManagement_System::Platform_Unlock();
+    EXPECT_EQ(g_uNumLocks.load(), 0u);
+    Tolva_MemoryManagement_System::Platform_Unlock();   // nothing counted: nothing happens
+    EXPECT_EQ(g_uNumLocks.load(), 0u);
+
+    Tolva_MemoryManagement_System::s_bMultithreadingEnabled = false;
+    Tolva_MemoryManagement_System::Platform_Lock();
+    EXPECT_EQ(g_uNumLocks.load(), 0u);
+    Tolva_MemoryManagement_System::s_bMultithreadingEnabled = true;
+
+    int64_t const iMegabytes = Tolva_MemoryManagement_System::Platform_GetSystemPhysicalMemory();
+    EXPECT_GT(iMegabytes, 0);
+    EXPECT_EQ(Tolva_MemoryManagement_System::Platform_GetSystemPhysicalMemory(), iMegabytes);
+    EXPECT_EQ(Tolva_MemoryManagement_System::Platform_GetSystemAvailableMemory(), 0);
+    EXPECT_FALSE(Tolva_MemoryManagement_System::Platform_IsLowMemorySystem());
+}

@@ -1,0 +1,164 @@
+#include "Tolva/Independent/Core/Tolva_Random.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// The generator step written out independently, in 64-bit arithmetic.
+uint32_t ReferenceStep(uint32_t& uX, uint32_t& uY)
+{
+    int64_t const iHigh = static_cast<int32_t>(uX) / 65536 - ((static_cast<int32_t>(uX) < 0 && (uX & 0xFFFF)) ? 1 : 0);
+    uint32_t const uNext = static_cast<uint32_t>((uint64_t(uX) << 16) + uint64_t(iHigh) + uY);
+    uX = uNext;
+    uY = uY + uNext;
+    return uNext;
+}
+
+// Collects a full prime-search visit.
+std::vector<int> Visit(Tolva_PrimeSearch& xSearch)
+{
+    std::vector<int> aiOrder;
+    for (int i = xSearch.GetNext(); i != -1; i = xSearch.GetNext())
+    {
+        aiOrder.push_back(i);
+        if (aiOrder.size() > 100000)
+            break;
+    }
+    return aiOrder;
+}
+
+void ExpectPermutation(std::vector<int> const& aiOrder, int iCount)
+{
+    ASSERT_EQ(static_cast<int>(aiOrder.size()), iCount);
+    std::vector<int> aiSeen(static_cast<size_t>(iCount), 0);
+    for (int i : aiOrder)
+    {
+        ASSERT_GE(i, 0);
+        ASSERT_LT(i, iCount);
+        ++aiSeen[static_cast<size_t>(i)];
+    }
+    for (int iSeen : aiSeen)
+        EXPECT_EQ(iSeen, 1);
+}
+}
+
+TEST(Tolva_RandomGenerator, StepsFollowTheGivenRecurrence)
+{
+    Tolva_RandomGenerator xGenerator;
+    EXPECT_EQ(xGenerator.Step(), 0xFFFEFFFFu);
+    EXPECT_EQ(xGenerator.m_uX, 0xFFFEFFFFu);
+    EXPECT_EQ(xGenerator.m_uY, 0xFFFEFFFFu);
+
+    Tolva_RandomGenerator xSeeded;
+    xSeeded.Seed(~0x65A1B2C3u, 0x65A1B2C3u);
+    uint32_t uX = ~0x65A1B2C3u, uY = 0x65A1B2C3u;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(xSeeded.Step(), ReferenceStep(uX, uY)) << i;
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        float const f = xSeeded.GetUnitFloat();
+        ASSERT_GE(f, 0.0f);
+        ASSERT_LE(f, 1.0f);
+        ASSERT_LT(xSeeded.GetIntBelow(7), 7u);
+    }
+    Tolva_RandomGenerator xCopy = xSeeded;
+    EXPECT_EQ(xSeeded.GetIntBelow(1000), (xCopy.Step() >> 1) % 1000);
+    EXPECT_EQ(xSeeded.GetIntBelow(0), 0u);
+}
+
+TEST(Tolva_RandomGenerator, NormalDrawsComeInPairs)
+{
+    Tolva_RandomGenerator xGenerator(0x12345678u, 0x9ABCDEF0u);
+    float const fFirst = xGenerator.GetNormalFloat();
+    Tolva_RandomGenerator const xAfterFirst = xGenerator;
+    float const fSecond = xGenerator.GetNormalFloat();   // the kept spare: no draw
+    EXPECT_EQ(xGenerator.m_uX, xAfterFirst.m_uX);
+    EXPECT_EQ(xGenerator.m_uY, xAfterFirst.m_uY);
+    EXPECT_NE(fFirst, fSecond);
+
+    double dSum = 0.0, dSquares = 0.0;
+    constexpr int kDraws = 20000;
+    for (int i = 0; i < kDraws; ++i)
+    {
+        double const d = xGenerator.GetNormalFloat();
+        dSum += d;
+        dSquares += d * d;
+    }
+    EXPECT_NEAR(dSum / kDraws, 0.0, 0.05);
+    EXPECT_NEAR(dSquares / kDraws, 1.0, 0.05);
+}
+
+TEST(Tolva_PrimeSearch, VisitsEveryIndexOnceStartLast)
+{
+    Tolva_Random::s_xSharedGenerator.Seed(0xDEADBEEFu, 0x01234567u);
+    struct Case
+    {
+        int iCount;
+        int iPrime;
+    };
+    for (Case xCase : {Case{1, 2}, Case{2, 2}, Case{10, 11}, Case{251, 251}, Case{252, 509}, Case{13001, 13001},
+                       Case{20000, 20011}})
+    {
+        Tolva_PrimeSearch xSearch(xCase.iCount);
+        EXPECT_EQ(xSearch.GetPrime(), xCase.iPrime) << xCase.iCount;
+        int const iStart = xSearch.GetStart();
+        std::vector<int> const aiOrder = Visit(xSearch);
+        ExpectPermutation(aiOrder, xCase.iCount);
+        EXPECT_EQ(aiOrder.back(), iStart) << xCase.iCount;
+        EXPECT_EQ(xSearch.GetNext(), -1);
+
+        xSearch.Restart();   // the same order again
+        EXPECT_EQ(Visit(xSearch), aiOrder) << xCase.iCount;
+    }
+
+    Tolva_PrimeSearch xOne(1);
+    EXPECT_EQ(xOne.GetNext(), 0);
+    EXPECT_EQ(xOne.GetNext(), -1);
+
+    Tolva_PrimeSearch xEmpty(0);
+    EXPECT_EQ(xEmpty.GetNext(), -1);
+
+    Tolva_PrimeSearch xTen(10);
+    xTen.PickStartPoint();
+    ExpectPermutation(Visit(xTen), 10);
+    xTen.SetStartPoint(3, true);
+    std::vector<int> const aiFromThree = Visit(xTen);
+    ExpectPermutation(aiFromThree, 10);
+    EXPECT_EQ(aiFromThree.back(), 3);
+    xTen.Recreate(5);
+    ExpectPermutation(Visit(xTen), 5);
+}
+
+TEST(Tolva_XorShift, ConditionalSetStoresOnlyOnAMatch)
+{
+    unsigned int volatile uValue = 5;
+    EXPECT_EQ((Tolva_XorShift<int, unsigned int>::ConditionalSet(uValue, 4u, 9u)), 5u);
+    EXPECT_EQ(uValue, 5u);
+    EXPECT_EQ((Tolva_XorShift<int, unsigned int>::ConditionalSet(uValue, 5u, 9u)), 5u);
+    EXPECT_EQ(uValue, 9u);
+    unsigned long long volatile uWide = 1ull << 40;
+    EXPECT_EQ((Tolva_XorShift<long long, unsigned long long>::ConditionalSet(uWide, 1ull << 40, 7ull)), 1ull << 40);
+    EXPECT_EQ(uWide, 7ull);
+}
+
+TEST(Tolva_Random, LifeCycleAndCryptoSource)
+{
+    Tolva_Random::Initialise();
+    EXPECT_TRUE(Tolva_Random::s_bInitialised);
+    Tolva_Random::Shutdown();
+    EXPECT_FALSE(Tolva_Random::s_bInitialised);
+
+    Tolva_CryptoRandom::Initialise();
+    EXPECT_TRUE(Tolva_CryptoRandom::s_bInitialised);
+    unsigned char acBytes[32] = {};
+    EXPECT_TRUE(Tolva_CryptoRandom::Platform_Generate(acBytes, sizeof acBytes));
+    int iNonZero = 0;
+    for (unsigned char c : acBytes)
+        iNonZero += c != 0;
+    EXPECT_GT(iNonZero, 0);
+    Tolva_CryptoRandom::Shutdown();
+    EXPECT_FALSE(Tolva_CryptoRandom::s_bInitialised);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_Apple_KB_Mouse_Controller: the hardware keyboard and mouse. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Apple_KB_Mouse_Controller
+{
+public:
+    // Releases every held key.
+    static void ResetKeyStates() {}
+};

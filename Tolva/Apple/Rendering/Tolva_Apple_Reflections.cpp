@@ -1,0 +1,6 @@
+// This platform's half of Tolva_Reflections; nothing to do until the pass exists.
+#include "Tolva/Independent/RUVO/Tolva_Reflections.h"
+
+void Tolva_Reflections::Platform_Initialise() {}
+void Tolva_Reflections::Platform_Reset() {}
+void Tolva_Reflections::Platform_Shutdown() {}

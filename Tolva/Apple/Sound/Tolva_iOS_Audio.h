@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_iOS_Audio: the audio output unit. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_iOS_Audio
+{
+public:
+    static void OnApplicationWillResignActive() {}
+    static void OnApplicationDidBecomeActive() {}
+};

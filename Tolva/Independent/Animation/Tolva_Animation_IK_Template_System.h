@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_Animation_IK_Template_System: inverse-kinematics templates. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Animation_IK_Template_System
+{
+public:
+    static void Initialise() {}
+    static void Shutdown() {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_Animation_Layer_System: animation layer state graphs. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Animation_Layer_System
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_Animation_PoseTemplate: pose templates. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Animation_PoseTemplate
+{
+public:
+    // Once the common data has loaded.
+    static void InitialiseFromBlueprints() {}
+};

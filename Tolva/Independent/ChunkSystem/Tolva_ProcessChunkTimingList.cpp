@@ -1,0 +1,62 @@
+#include "Tolva/Independent/ChunkSystem/Tolva_ProcessChunkTimingList.h"
+
+#include "Tolva/Independent/Collections/Tolva_TemplateTree.h"
+
+#include <chrono>
+
+namespace Tolva_ProcessChunkTimingList_Local
+{
+typedef std::chrono::steady_clock Clock;
+
+Clock::time_point g_axStartTicks[Tolva_ProcessChunkTimingList::kuMaxNesting];
+unsigned int g_uDepth = 0;
+Tolva_TemplateHashTree<float> g_xDurationTree(true);
+} // namespace Tolva_ProcessChunkTimingList_Local
+
+void Tolva_ProcessChunkTimingList::BeginTiming()
+{
+    using namespace Tolva_ProcessChunkTimingList_Local;
+    if (g_uDepth < kuMaxNesting)
+        g_axStartTicks[g_uDepth] = Clock::now();
+    ++g_uDepth;
+}
+
+void Tolva_ProcessChunkTimingList::EndTiming(TOLVA_CHUNKID uID)
+{
+    using namespace Tolva_ProcessChunkTimingList_Local;
+    if (!g_uDepth)
+        return;
+    --g_uDepth;
+    if (g_uDepth >= kuMaxNesting)
+        return;
+    std::chrono::duration<float> xElapsed = Clock::now() - g_axStartTicks[g_uDepth];
+    RecordTiming(uID, xElapsed.count());
+}
+
+void Tolva_ProcessChunkTimingList::RecordTiming(TOLVA_CHUNKID uID, float fSeconds)
+{
+    using namespace Tolva_ProcessChunkTimingList_Local;
+    if (float* pfHeld = g_xDurationTree.Find(uID))
+    {
+        if (fSeconds > *pfHeld)
+            *pfHeld = fSeconds;
+    }
+    else if (float* pfNew = g_xDurationTree.AddNode(uID))
+        *pfNew = fSeconds;
+}
+
+bool Tolva_ProcessChunkTimingList::GetLongestTiming(TOLVA_CHUNKID uID, float& rfSeconds)
+{
+    float* pfHeld = Tolva_ProcessChunkTimingList_Local::g_xDurationTree.Find(uID);
+    if (!pfHeld)
+        return false;
+    rfSeconds = *pfHeld;
+    return true;
+}
+
+unsigned int Tolva_ProcessChunkTimingList::GetNumChunkKinds()
+{
+    return Tolva_ProcessChunkTimingList_Local::g_xDurationTree.GetCount();
+}
+
+void Tolva_ProcessChunkTimingList::Clear() { Tolva_ProcessChunkTimingList_Local::g_xDurationTree.FreeAll(); }

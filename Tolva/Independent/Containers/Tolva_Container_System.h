@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_Container_System: data-defined containers. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Container_System
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};

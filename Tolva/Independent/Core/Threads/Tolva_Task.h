@@ -1,0 +1,213 @@
+#pragma once
+// Tolva_Task and its three kinds: the units of work of the worker pool.
+//
+// A task object is owned by its system and reused frame after frame; every
+// submission resets it (OnSubmissionCallback) and queues it as one or more
+// parallel instances. The instances share the task's work among themselves:
+//
+//   Tolva_Task_Function  runs a function once per submission.
+//   Tolva_Task_Array     cuts an index range into batches; every instance keeps
+//                        taking the next batch until none is left.
+//   Tolva_Task_Stack     a bounded stack of items fed by producers while its
+//                        instances consume it (the pool is exclusive meanwhile).
+//
+//   static Tolva_Task_Array s_xCull(0, uCount, 64, &CullBatch, &s_xScene);
+//   s_xCull.SetTotal(uCount);
+//   Tolva_Task_System::SubmitTask(&s_xCull);
+//   ... other work ...
+//   s_xCull.YieldUntilTaskFinished(true);   // runs remaining instances here, then waits
+//
+// A task may chain a follow-up task (submitted when it completes), may wait
+// for several producers before it starts (counted submission), and signals
+// its finished semaphore when the last instance completes.
+
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
+
+#include <atomic>
+#include <cstdint>
+
+// CPU-profiling category handed to every task constructor; not used here.
+typedef unsigned Tolva_CPUProfileIndex;
+
+enum : unsigned
+{
+    TOLVA_TASK_PRIORITY_HIGH = 0,     // taken before any normal entry (the default)
+    TOLVA_TASK_PRIORITY_NORMAL = 1,
+};
+
+enum : unsigned
+{
+    TOLVA_TASK_THREADS_NORMAL = 0,        // the normal worker threads (the default)
+    TOLVA_TASK_THREADS_LOW_PRIORITY = 1,  // the low-priority worker threads
+};
+
+class Tolva_Task
+{
+public:
+    Tolva_Task();
+    // Waits until no queue entry of this task is left in the pipe or in a
+    // worker's hands, so that a task can be deleted right after its wait.
+    virtual ~Tolva_Task();
+    Tolva_Task(Tolva_Task const&) = delete;
+    Tolva_Task& operator=(Tolva_Task const&) = delete;
+
+    // One instance's share of the work.
+    virtual void DoTaskCallback() = 0;
+    // Resets per-submission state; called by SubmitTask before queueing.
+    virtual void OnSubmissionCallback() = 0;
+
+    // Waits for the submitted run to complete. With bRunHere the calling
+    // thread first runs whatever instances no thread has claimed yet. Returns
+    // at once for a task never submitted, or already waited for.
+    void YieldUntilTaskFinished(bool bRunHere);
+
+    // Settings; change them only while the task is not running.
+    void SetFollowUpTask(Tolva_Task* pxTask) { m_pxFollowUpTask = pxTask; }
+    Tolva_Task* GetFollowUpTask() const { return m_pxFollowUpTask; }
+    void SetPriority(unsigned uPriority) { m_uPriority = uPriority ? TOLVA_TASK_PRIORITY_NORMAL : TOLVA_TASK_PRIORITY_HIGH; }
+    unsigned GetPriority() const { return m_uPriority; }
+    void SetThreadMode(unsigned uMode) { m_uThreadMode = uMode ? TOLVA_TASK_THREADS_LOW_PRIORITY : TOLVA_TASK_THREADS_NORMAL; }
+    unsigned GetThreadMode() const { return m_uThreadMode; }
+    // Keeps the task away from threads that only help (PickupAnyWork and
+    // PickupHigherPriorityWork); worker threads still take it.
+    void SetNoHelping(bool bNoHelping) { m_bNoHelping = bNoHelping; }
+    bool IsNoHelping() const { return m_bNoHelping; }
+    // Instances per submission: −1 as many as the pool allows (workers + 1);
+    // clamped to 1 … workers + 1 at submission.
+    void SetRequestedInstances(int iInstances) { m_iRequestedInstances = iInstances; }
+    // The next iHeldBack submissions are ignored; the one after that really
+    // submits (a task fed by two producers uses 1). Set again for each round.
+    void SetCountedSubmission(int iHeldBack)
+    {
+        m_bCountedSubmission = true;
+        m_iSubmissionCount.store(iHeldBack, std::memory_order_release);
+    }
+
+    bool IsRunning() const { return m_iInstancesPending.load(std::memory_order_acquire) != 0; }
+    // Signalled when the last instance completes; a host that must not block
+    // polls it with Platform_TryWait.
+    Tolva_Semaphore& GetFinishedSemaphore() { return m_xFinishedSemaphore; }
+
+    // Wrapped around every call of a task's work function. On this platform an
+    // autorelease scope on threads other than the main thread (null there).
+    static void* Platform_BeginTask();
+    static void Platform_EndTask(void* pContext);
+
+protected:
+    friend class Tolva_Task_System;
+
+    Tolva_Task* m_pxFollowUpTask = nullptr;
+    // Set when the work is exhausted (and by destructors); instances that
+    // start while it is set do not call the work callback.
+    std::atomic<bool> m_bFinished{false};
+    std::atomic<bool> m_bWaited{true};
+    // The instance count of this submission (high 32 bits) and the instance
+    // cursor, the number of instances claimed so far (low 32 bits), in one
+    // word: a claim reads both at once, so an entry left over from an earlier
+    // run can never claim against a count that is being reset.
+    std::atomic<uint64_t> m_uInstanceCountAndCursor{0};
+    std::atomic<int> m_iInstancesPending{0};        // instances not yet completed
+    std::atomic<int> m_iQueueEntriesOutstanding{0}; // entries in the pipe or in a worker's hands
+    std::atomic<int> m_iSubmissionCount{0};
+    int m_iRequestedInstances = -1;
+    Tolva_Semaphore m_xFinishedSemaphore;
+    unsigned m_uPriority = TOLVA_TASK_PRIORITY_HIGH;
+    unsigned m_uThreadMode = TOLVA_TASK_THREADS_NORMAL;
+    bool m_bNoHelping = false;
+    bool m_bCountedSubmission = false;
+};
+
+// Runs a function once per submission, however many instances reach it.
+class Tolva_Task_Function : public Tolva_Task
+{
+public:
+    Tolva_Task_Function(Tolva_CPUProfileIndex eProfile, void (*pfnFunction)());
+    ~Tolva_Task_Function() override;
+
+    void DoTaskCallback() override;
+    void OnSubmissionCallback() override;
+    bool HasFinished() const;
+
+private:
+    void (*m_pfnFunction)();
+    std::atomic<int> m_iRunCounter{0};
+};
+
+// Cuts 0 … total − 1 into batches of the batch size; each batch is handed to
+// the function exactly once as (start, count, total, user), spread over all
+// instances without locks.
+class Tolva_Task_Array : public Tolva_Task
+{
+public:
+    typedef void (*BatchFunction)(unsigned uStart, unsigned uCount, unsigned uTotal, void* pUser);
+
+    // A batch size of 0 is taken as 1.
+    Tolva_Task_Array(Tolva_CPUProfileIndex eProfile, unsigned uTotal, unsigned uBatchSize, BatchFunction pfnFunction,
+                     void* pUser);
+    ~Tolva_Task_Array() override;
+
+    void DoTaskCallback() override;
+    void OnSubmissionCallback() override;
+    bool HasFinished() const;
+
+    // The owner may change the range before each submission.
+    void SetTotal(unsigned uTotal) { m_uTotal = uTotal; }
+    unsigned GetTotal() const { return m_uTotal; }
+    void SetUserData(void* pUser) { m_pUser = pUser; }
+    // min(batches claimed × batch size, total).
+    unsigned GetCurrentIndex() const;
+
+private:
+    BatchFunction m_pfnFunction;
+    unsigned m_uTotal;
+    std::atomic<unsigned> m_uBatchCursor{0};
+    unsigned m_uBatchSize;
+    void* m_pUser;
+};
+
+// A bounded work stack: producers push items while the task's instances pop
+// them (last in, first out) and call the function on each. The task is
+// submitted at construction and, while it exists, every other submission runs
+// synchronously on its submitter (the pool's exclusive mode). Where the pool
+// would run the stack's own instances synchronously (no workers, or another
+// stack already holds the pool), items run on their producer at push.
+// Items still on the stack when it is destroyed are run before it goes.
+class Tolva_Task_Stack : public Tolva_Task
+{
+public:
+    typedef void (*ItemFunction)(void const* pItem);
+
+    Tolva_Task_Stack(Tolva_CPUProfileIndex eProfile, unsigned uMaximumSize, ItemFunction pfnFunction);
+    ~Tolva_Task_Stack() override;
+
+    void DoTaskCallback() override;
+    void OnSubmissionCallback() override {}
+
+    // Waits while the stack is full.
+    void AddToStack(void* pItem);
+    // False, without waiting, when the stack is full or finishing.
+    bool AddToStack_NonBlocking(void* pItem);
+    // For a caller that holds GetMutex() and has checked there is room: pushes
+    // and releases the mutex.
+    void AddToStack_PostLock(void* pItem);
+
+    unsigned GetMaxStackSize() const { return m_uMaximumSize; }
+    unsigned GetCurrentStackSize() const { return m_uCurrentSize.load(std::memory_order_relaxed); }
+    Tolva_Mutex& GetMutex() { return m_xMutex; }
+
+private:
+    bool IsStopping() const;
+    void RunItem(void* pItem);
+    void PushLocked(void* pItem);   // under the mutex; signals work; unlocks
+
+    ItemFunction m_pfnFunction;
+    unsigned m_uMaximumSize;
+    std::atomic<unsigned> m_uCurrentSize{0};
+    void** m_ppItems;
+    Tolva_Semaphore m_xSpace;
+    Tolva_Semaphore m_xWorkAvailable;
+    Tolva_Mutex m_xMutex;
+    bool m_bSynchronous = false;
+    bool m_bOwnsExclusiveMode = false;
+};

@@ -1,0 +1,269 @@
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+
+#include "Tolva/Independent/Core/Threads/Tolva_PriorityPipe.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <cstdio>
+#include <new>
+
+unsigned Tolva_Task_System::s_uNumberOfWorkerThreads = 0;
+Tolva_Platform_Thread* Tolva_Task_System::s_pxThreads = nullptr;
+PriorityPipe* Tolva_Task_System::s_pxPipe = nullptr;
+Tolva_Semaphore* Tolva_Task_System::s_pxThreadsTerminated = nullptr;
+std::atomic<bool> Tolva_Task_System::s_bTerminateThreads{false};
+std::atomic<bool> Tolva_Task_System::s_bExclusiveMode{false};
+unsigned Tolva_Task_System::s_uThreadsStarted = 0;
+
+namespace Tolva_Task_System_Local
+{
+// How long shut-down waits for workers to leave before it gives up on them
+// (a worker stuck inside a task's own wait); their memory is then left alone.
+constexpr unsigned kShutdownWaitSteps = 3000;   // × 1 ms
+}
+
+void Tolva_Task_System::Initialise()
+{
+    InitialiseForHardwareThreads(Tolva_Thread_System::Platform_GetNumHardwareThreads());
+}
+
+void Tolva_Task_System::InitialiseForHardwareThreads(unsigned uHardwareThreads)
+{
+    if (s_pxThreads || s_pxPipe)
+        Shutdown();   // a second Initialise starts afresh
+
+    s_bTerminateThreads.store(false, std::memory_order_relaxed);
+    s_bExclusiveMode.store(false, std::memory_order_relaxed);
+    s_uThreadsStarted = 0;
+
+    unsigned uWorkers = uHardwareThreads > 1 ? uHardwareThreads - 1 : 0;
+    s_pxThreads = uWorkers ? new (std::nothrow) Tolva_Platform_Thread[2 * uWorkers] : nullptr;
+    if (!s_pxThreads)
+        uWorkers = 0;
+
+    unsigned uRequested = 0;
+    if (Tolva_CommandLine::GetUintArgument("maxworkerthreads", &uRequested) && uRequested > 0 && uRequested < uWorkers)
+        uWorkers = uRequested;
+    s_uNumberOfWorkerThreads = uWorkers;
+    if (uWorkers == 0)
+        return;   // every submission runs on its submitter
+
+    s_pxPipe = new (std::nothrow) PriorityPipe;
+    s_pxThreadsTerminated = new (std::nothrow) Tolva_Semaphore("ATS_ThreadsTerminated", 0, 2 * uWorkers);
+    if (!s_pxPipe || !s_pxThreadsTerminated)
+    {
+        Tolva_CommandConsole::Printf("Tolva_Task_System: out of memory, tasks run on their submitter");
+        delete s_pxPipe;
+        delete s_pxThreadsTerminated;
+        s_pxPipe = nullptr;
+        s_pxThreadsTerminated = nullptr;
+        s_uNumberOfWorkerThreads = 0;
+        return;
+    }
+
+    char acName[32];
+    for (unsigned i = 0; i < uWorkers; ++i)
+    {
+        std::snprintf(acName, sizeof acName, "Tolva_Task_System_%d", static_cast<int>(i));
+        if (Tolva_Thread_System::Platform_CreateThread(s_pxThreads[i], acName, &WorkerThreadFunction, nullptr,
+                                                       TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                       Tolva_Thread_System::THREAD_PRIORITY_HIGH))
+            ++s_uThreadsStarted;
+        std::snprintf(acName, sizeof acName, "Tolva_Task_System_LowPriority_%d", static_cast<int>(i));
+        if (Tolva_Thread_System::Platform_CreateThread(s_pxThreads[uWorkers + i], acName,
+                                                       &WorkerThreadFunction_LowThreadPriority, nullptr,
+                                                       TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                       Tolva_Thread_System::THREAD_PRIORITY_LOW))
+            ++s_uThreadsStarted;
+    }
+}
+
+void Tolva_Task_System::Shutdown()
+{
+    s_bTerminateThreads.store(true, std::memory_order_release);
+    if (s_pxPipe)
+    {
+        s_pxPipe->Stop();
+        // Every worker signals once as it leaves; only then may the pipe go.
+        unsigned uLeft = 0;
+        for (unsigned uStep = 0; uLeft < s_uThreadsStarted && uStep < Tolva_Task_System_Local::kShutdownWaitSteps;)
+        {
+            if (s_pxThreadsTerminated->Platform_TryWait())
+                ++uLeft;
+            else
+            {
+                Tolva_Thread_System::Platform_DelayCurrentThread(0.001f);
+                ++uStep;
+            }
+        }
+        for (unsigned i = 0; i < 2 * s_uNumberOfWorkerThreads; ++i)
+            s_pxThreads[i].Abort();
+        if (uLeft == s_uThreadsStarted)
+        {
+            // Entries never taken are dropped; their tasks stop counting them,
+            // or the tasks' destructors would wait for them forever.
+            while (Tolva_Task* pxTask = s_pxPipe->TakeAny())
+                pxTask->m_iQueueEntriesOutstanding.fetch_sub(1, std::memory_order_acq_rel);
+            delete s_pxPipe;
+            delete s_pxThreadsTerminated;
+        }
+        else
+            Tolva_CommandConsole::Printf("Tolva_Task_System: %u worker threads did not stop; leaving them their pipe",
+                                         s_uThreadsStarted - uLeft);
+    }
+    delete[] s_pxThreads;
+    s_pxThreads = nullptr;
+    s_pxPipe = nullptr;
+    s_pxThreadsTerminated = nullptr;
+    s_uNumberOfWorkerThreads = 0;
+    s_uThreadsStarted = 0;
+}
+
+bool Tolva_Task_System::IsRunningSynchronously()
+{
+    return s_bExclusiveMode.load(std::memory_order_acquire) || s_uNumberOfWorkerThreads <= 1 || !s_pxPipe;
+}
+
+void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
+{
+    while (pxTask)
+    {
+        if (pxTask->m_bCountedSubmission && pxTask->m_iSubmissionCount.fetch_sub(1, std::memory_order_acq_rel) > 0)
+            return;   // not yet due
+
+        if (pxTask->m_iInstancesPending.load(std::memory_order_acquire) != 0)
+            return;   // still running: not submitted twice
+        bool const bQueue = !IsRunningSynchronously();
+        int iInstances = 1;
+        if (bQueue)
+        {
+            // Negative requests read as "as many as possible".
+            int const iMaximum = static_cast<int>(s_uNumberOfWorkerThreads) + 1;
+            iInstances = pxTask->m_iRequestedInstances;
+            if (iInstances < 0 || iInstances > iMaximum)
+                iInstances = iMaximum;
+            else if (iInstances == 0)
+                iInstances = 1;
+            // Entries of the finished run may still sit in the pipe (a helper
+            // ran their instances) or be on their way out of a preempted
+            // worker. They are harmless: any claim they make reads the new
+            // count and cursor together, so it is a valid claim of the new run
+            // or none at all. Only more than one run's worth is waited for
+            // (the submitter helps to empty the queue meanwhile), so that a
+            // fast submitter cannot fill the pipe with them.
+            while (pxTask->m_iQueueEntriesOutstanding.load(std::memory_order_acquire) > iInstances)
+                if (!HelpOnce(pxTask->m_uThreadMode))
+                    Tolva_Thread_System::Platform_YieldCurrentThread();
+        }
+
+        for (Tolva_Task* pxChain = pxTask; pxChain; pxChain = pxChain->m_pxFollowUpTask)
+        {
+            pxChain->m_xFinishedSemaphore.Platform_TryWait();
+            pxChain->m_bWaited.store(false, std::memory_order_relaxed);
+        }
+        pxTask->OnSubmissionCallback();
+        pxTask->m_bFinished.store(false, std::memory_order_relaxed);
+
+        if (bQueue)
+        {
+            // One more than the instances: the last instance to complete
+            // removes it once the follow-up is submitted and the semaphore
+            // signalled, so the task reads as running until then.
+            pxTask->m_iInstancesPending.store(iInstances + 1, std::memory_order_relaxed);
+            pxTask->m_iQueueEntriesOutstanding.fetch_add(iInstances, std::memory_order_relaxed);
+            // Released last: whoever claims an instance sees the state above.
+            pxTask->m_uInstanceCountAndCursor.store(uint64_t(unsigned(iInstances)) << 32, std::memory_order_release);
+            if (s_pxPipe->AddMultipleTimes(pxTask, pxTask->m_uPriority, static_cast<unsigned>(iInstances),
+                                           pxTask->m_uThreadMode))
+                return;
+            // The queue could not grow: run it here instead of losing it.
+            pxTask->m_uInstanceCountAndCursor.store(0, std::memory_order_release);
+            pxTask->m_iInstancesPending.store(0, std::memory_order_relaxed);
+            pxTask->m_iQueueEntriesOutstanding.fetch_sub(iInstances, std::memory_order_relaxed);
+        }
+
+        // Synchronous run: one callback does all the work of every instance.
+        pxTask->m_uInstanceCountAndCursor.store(0, std::memory_order_release);
+        pxTask->DoTaskCallback();
+        pxTask->m_xFinishedSemaphore.Platform_Signal();
+        pxTask = pxTask->m_pxFollowUpTask;
+    }
+}
+
+void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
+{
+    for (;;)
+    {
+        // Claim the next instance number; past the count there is nothing to do.
+        uint64_t const uClaim = pxTask->m_uInstanceCountAndCursor.fetch_add(1, std::memory_order_acq_rel);
+        if ((uClaim & 0xFFFFFFFFu) >= (uClaim >> 32))
+            return;
+        if (!pxTask->m_bFinished.load(std::memory_order_acquire) && !s_bTerminateThreads.load(std::memory_order_relaxed))
+            pxTask->DoTaskCallback();
+        if (pxTask->m_iInstancesPending.fetch_sub(1, std::memory_order_acq_rel) == 2)
+        {
+            // Last instance: every instance number is taken, so nothing is
+            // left to claim; the owner may reuse the task from here on.
+            SubmitTask(pxTask->m_pxFollowUpTask);
+            pxTask->m_xFinishedSemaphore.Platform_Signal();
+            pxTask->m_iInstancesPending.store(0, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void Tolva_Task_System::RunPickedEntry(Tolva_Task* pxTask)
+{
+    DoTask(pxTask);
+    // The entry's last touch of the task: after this the owner may delete it.
+    pxTask->m_iQueueEntriesOutstanding.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+bool Tolva_Task_System::HelpOnce(unsigned uMode)
+{
+    PriorityPipe* pxPipe = s_pxPipe;
+    if (!pxPipe || pxPipe->GetNumEntries() == 0)
+        return false;
+    Tolva_Task* pxTask = pxPipe->TryGetWork(TOLVA_TASK_PRIORITY_HIGH, uMode);
+    if (!pxTask)
+        pxTask = pxPipe->TryGetWork(TOLVA_TASK_PRIORITY_NORMAL, uMode);
+    if (!pxTask)
+        return false;
+    RunPickedEntry(pxTask);
+    return true;
+}
+
+void Tolva_Task_System::PickupAnyWork() { HelpOnce(TOLVA_TASK_THREADS_NORMAL); }
+
+void Tolva_Task_System::PickupHigherPriorityWork()
+{
+    PriorityPipe* pxPipe = s_pxPipe;
+    if (!pxPipe || pxPipe->GetNumHighPriorityEntries() == 0)
+        return;
+    if (Tolva_Task* pxTask = pxPipe->TryGetWork(TOLVA_TASK_PRIORITY_HIGH, TOLVA_TASK_THREADS_NORMAL))
+        RunPickedEntry(pxTask);
+}
+
+void Tolva_Task_System::WorkerLoop(unsigned uMode)
+{
+    PriorityPipe* pxPipe = s_pxPipe;
+    Tolva_Semaphore* pxTerminated = s_pxThreadsTerminated;
+    while (!s_bTerminateThreads.load(std::memory_order_acquire))
+    {
+        Tolva_Task* pxTask = pxPipe->Remove(uMode);
+        if (!pxTask)
+            break;
+        RunPickedEntry(pxTask);
+    }
+    pxTerminated->Platform_Signal();   // the last thing this thread does with the system
+}
+
+void Tolva_Task_System::WorkerThreadFunction(void const*) { WorkerLoop(TOLVA_TASK_THREADS_NORMAL); }
+
+void Tolva_Task_System::WorkerThreadFunction_LowThreadPriority(void const*)
+{
+    WorkerLoop(TOLVA_TASK_THREADS_LOW_PRIORITY);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_LOS: line-of-sight queries. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_LOS
+{
+public:
+    static void Initialise() {}
+    static void Shutdown() {}
+};

@@ -1,0 +1,36 @@
+#include "Tolva/Independent/Core/Tolva_MainLoop.h"
+
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+
+Tolva_FunctionSequencer Tolva_MainLoop::s_xSequence;
+Tolva_FunctionSequencer Tolva_MainLoop::s_xSecondEyeRenderSequence;
+unsigned Tolva_MainLoop::s_uSecondEyeRenderSequenceFlags = 1;
+
+void Tolva_MainLoop::Initialise()
+{
+    CreateDefaultSequence();
+}
+
+void Tolva_MainLoop::Shutdown()
+{
+    s_xSequence.Clear();
+    s_xSecondEyeRenderSequence.Clear();
+}
+
+void Tolva_MainLoop::Execute(unsigned uMask)
+{
+    s_xSequence.Execute(uMask);
+}
+
+void Tolva_MainLoop::RenderSecondEyeRenderSequence()
+{
+    s_xSecondEyeRenderSequence.Execute(s_uSecondEyeRenderSequenceFlags);
+    Tolva_Render::FlushDisplay();
+}
+
+// The engine's own steps come with the frame's render and update systems;
+// until then the default sequence holds only what the platform adds.
+void Tolva_MainLoop::CreateDefaultSequence()
+{
+    Platform_ModifyDefaultRenderSequence(s_xSequence);
+}

@@ -1,0 +1,284 @@
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+float Tolva_Timers::s_fFrameTime = 0.0f;
+float Tolva_Timers::s_fFrameRate = 0.0f;
+float Tolva_Timers::s_fActualFrameTime = 0.0f;
+float Tolva_Timers::s_fActualFrameRate = 0.0f;
+float Tolva_Timers::s_fPreviousFrameTime = 0.0f;
+float Tolva_Timers::s_fSmoothedFrameRate = 0.0f;
+float Tolva_Timers::s_fGameTime = 0.0f;
+float Tolva_Timers::s_fGameTimeScale = 1.0f;
+float Tolva_Timers::s_fLocalUnscaledTime = 0.0f;
+float Tolva_Timers::s_fLocalScaledTime = 0.0f;
+float Tolva_Timers::s_fTickFrequency = 0.0f;
+float Tolva_Timers::s_fTicksPerMilliSecond = 0.0f;
+float Tolva_Timers::s_fTicksPerMicroSecond = 0.0f;
+uint32_t Tolva_Timers::s_uFrameNumber = 0;
+uint32_t Tolva_Timers::s_uMilliSecondsSinceStart = 0;
+uint32_t Tolva_Timers::s_uMicroSecondsRemainder = 0;
+float Tolva_Timers::s_fFixedFrameRate = 0.0f;
+float Tolva_Timers::s_fFixedFrameTime = 0.0f;
+float Tolva_Timers::s_fMaxFrameRate = 0.0f;
+bool Tolva_Timers::s_bSystemPause = false;
+Tolva_Timers::StatBucket Tolva_Timers::s_axStatBuckets[Tolva_Timers::kNumStatBuckets] = {};
+uint32_t Tolva_Timers::s_uCurrentStatBucketEntry = 0;
+float Tolva_Timers::s_fServerAbsoluteTime = 0.0f;
+uint32_t Tolva_Timers::s_uServerAbsoluteEpoch = 0;
+bool Tolva_Timers::s_bInitialised = false;
+
+float g_afFPSTable[kTolva_NumFPSTableEntries] = {};
+uint32_t g_uCurFPSTableEntry = 0;
+float g_afGlobalTimeTable[kTolva_NumGlobalTimeEntries] = {};
+uint32_t g_uCurGlobalTimeEntry = 0;
+float g_fGlobalTimeSyncOffset = 0.0f;
+bool g_bGlobalTimeHasBeenSynchronised = false;
+
+namespace Tolva_Timers_Local
+{
+inline float Abs(float f) { return f < 0.0f ? -f : f; }
+inline float Min(float a, float b) { return a < b ? a : b; }
+inline float Max(float a, float b) { return a > b ? a : b; }
+
+// The slowest frame rate a frame counts as: a frame never counts more than 0.2 s.
+constexpr float kMinFrameRate = 5.0f;
+// How fast a gap between the server clock and its samples is worked off,
+// as a share of each frame's game time (ahead, behind).
+constexpr float kCatchUpWhenAhead = 0.99f;
+constexpr float kCatchUpWhenBehind = 1.01f;
+constexpr float kSyncDeadZone = 0.01f;
+}
+
+void Tolva_Timers::Initialise()
+{
+    Platform_Initialise();
+    s_uFrameNumber = 0;
+    s_uMilliSecondsSinceStart = 0;
+    s_fFixedFrameRate = 0.0f;
+    s_fFixedFrameTime = 0.0f;
+    s_uServerAbsoluteEpoch = 0;
+    Reset();
+    s_bInitialised = true;
+}
+
+void Tolva_Timers::Reset()
+{
+    Platform_Reset();
+    s_fTickFrequency = Platform_GetTickFrequency();
+    // Divided rather than multiplied by 0.001: the product rounds, and a
+    // millisecond of ticks would then read as 0.99999 ms.
+    s_fTicksPerMilliSecond = s_fTickFrequency / 1000.0f;
+    s_fTicksPerMicroSecond = s_fTickFrequency / 1000000.0f;
+
+    float const fRate = Platform_GetDefaultFrameRate();
+    s_fFrameRate = s_fSmoothedFrameRate = s_fActualFrameRate = fRate;
+    s_fFrameTime = s_fPreviousFrameTime = s_fActualFrameTime = 1.0f / fRate;
+    s_fLocalUnscaledTime = 0.0f;
+    s_fLocalScaledTime = 0.0f;
+    for (float& fEntry : g_afFPSTable)
+        fEntry = fRate;
+    for (StatBucket& xBucket : s_axStatBuckets)
+        xBucket = StatBucket{};
+    s_uCurrentStatBucketEntry = 0;
+    s_fGameTimeScale = 1.0f;
+    s_fServerAbsoluteTime = 0.0f;
+    ++s_uServerAbsoluteEpoch;
+    g_fGlobalTimeSyncOffset = 0.0f;
+    g_bGlobalTimeHasBeenSynchronised = false;
+}
+
+void Tolva_Timers::Shutdown() { Platform_Shutdown(); }
+
+void Tolva_Timers::SetGameTimeScale(float fScale) { s_fGameTimeScale = fScale < 0.000001f ? 0.0f : fScale; }
+
+void Tolva_Timers::HandlePrimaryTimer()
+{
+    using namespace Tolva_Timers_Local;
+    Platform_Update();
+    int64_t iTicks = Platform_GetTicksThisFrame();
+    if (iTicks < 0)
+        iTicks = 0;   // a counter that steps back gives an empty frame
+    float const fTicks = static_cast<float>(iTicks);
+
+    // Whole milliseconds, carrying the microseconds left over.
+    if (s_fTicksPerMilliSecond > 0.0f && s_fTicksPerMicroSecond > 0.0f)
+    {
+        uint32_t uMilliSeconds = static_cast<uint32_t>(fTicks / s_fTicksPerMilliSecond);
+        int64_t iMicroSeconds = static_cast<int64_t>(fTicks / s_fTicksPerMicroSecond) - 1000 * int64_t(uMilliSeconds);
+        iMicroSeconds = iMicroSeconds < 0 ? 0 : (iMicroSeconds > 999 ? 999 : iMicroSeconds);
+        s_uMicroSecondsRemainder += static_cast<uint32_t>(iMicroSeconds);
+        if (s_uMicroSecondsRemainder >= 1000)
+        {
+            s_uMicroSecondsRemainder -= 1000;
+            ++uMilliSeconds;
+        }
+        s_uMilliSecondsSinceStart += uMilliSeconds;
+    }
+
+    s_fPreviousFrameTime = s_fFrameTime;
+
+    // Per-second statistics of the frame time computed by the previous call.
+    uint32_t const uBucket = (s_uMilliSecondsSinceStart / 1000u) % kNumStatBuckets;
+    for (uint32_t u = s_uCurrentStatBucketEntry; u != uBucket;)
+    {
+        u = (u + 1) % kNumStatBuckets;
+        s_axStatBuckets[u] = StatBucket{};
+    }
+    StatBucket& xBucket = s_axStatBuckets[uBucket];
+    ++xBucket.m_uFrameCount;
+    xBucket.m_fMinFrameTime = xBucket.m_fMinFrameTime == 0.0f ? s_fFrameTime : Min(xBucket.m_fMinFrameTime, s_fFrameTime);
+    xBucket.m_fMaxFrameTime = Max(xBucket.m_fMaxFrameTime, s_fFrameTime);
+    xBucket.m_fTotalFrameTime += s_fFrameTime;
+    s_uCurrentStatBucketEntry = uBucket;
+
+    if (iTicks > 0)
+    {
+        s_fFrameRate = Max(s_fTickFrequency / fTicks, kMinFrameRate);
+        s_fFrameTime = 1.0f / s_fFrameRate;
+    }
+    else
+    {
+        s_fFrameRate = Platform_GetDefaultFrameRate();
+        s_fFrameTime = 0.0f;
+    }
+    s_fActualFrameRate = s_fFrameRate;
+    s_fActualFrameTime = s_fFrameTime;
+    if (s_fFixedFrameTime > 0.0f)
+    {
+        s_fFrameTime = s_fFixedFrameTime;
+        s_fFrameRate = s_fFixedFrameRate;
+    }
+
+    s_fLocalUnscaledTime += s_fFrameTime;
+    s_fGameTime = s_bSystemPause ? 0.0f : s_fFrameTime * s_fGameTimeScale;
+    s_fLocalScaledTime += s_fGameTime;
+    ++s_uFrameNumber;
+
+    g_afFPSTable[g_uCurFPSTableEntry] = s_fFrameRate;
+    g_uCurFPSTableEntry = (g_uCurFPSTableEntry + 1) % kTolva_NumFPSTableEntries;
+    float fSum = 0.0f;
+    for (float fEntry : g_afFPSTable)
+        fSum += fEntry;
+    s_fSmoothedFrameRate = fSum * (1.0f / kTolva_NumFPSTableEntries);
+
+    // Server clock: the real elapsed time, nudged towards the samples.
+    float fDelta = s_fFixedFrameTime > 0.0f ? s_fFixedFrameTime : (s_fTickFrequency > 0.0f ? fTicks / s_fTickFrequency : 0.0f);
+    if (g_bGlobalTimeHasBeenSynchronised)
+    {
+        for (float& fSample : g_afGlobalTimeTable)
+            fSample += fDelta;
+        float& fOffset = g_fGlobalTimeSyncOffset;
+        if (fOffset > kSyncDeadZone)
+        {
+            float const fStep = Min(fOffset, kCatchUpWhenAhead * s_fGameTime);
+            fDelta -= fStep;
+            fOffset -= fStep;
+        }
+        if (fOffset < -kSyncDeadZone)
+        {
+            float const fStep = Min(-fOffset, kCatchUpWhenBehind * s_fGameTime);
+            fDelta += fStep;
+            fOffset += fStep;
+        }
+    }
+    s_fServerAbsoluteTime += fDelta;
+}
+
+float Tolva_Timers::GetTimeInFrame()
+{
+    float const fTime = GetTimeInFrame_Uncapped();
+    return fTime > 0.2f ? 0.2f : fTime;
+}
+
+float Tolva_Timers::GetTimeInFrame_Uncapped()
+{
+    if (!(s_fTickFrequency > 0.0f))
+        return 0.0f;
+    return static_cast<float>(Platform_GetTicksInFrame()) / s_fTickFrequency;
+}
+
+unsigned Tolva_Timers::GetMSecsSinceStart_Continuous()
+{
+    if (!(s_fTickFrequency > 0.0f) || !(s_fTicksPerMilliSecond > 0.0f))
+        return s_uMilliSecondsSinceStart;
+    int64_t const iTicks = Platform_GetTicksInFrame();
+    if (iTicks <= 0)
+        return s_uMilliSecondsSinceStart;
+    return s_uMilliSecondsSinceStart + static_cast<unsigned>(static_cast<float>(iTicks) / s_fTicksPerMilliSecond);
+}
+
+float Tolva_Timers::GetEffectiveMinFrameTime()
+{
+    if (s_fFixedFrameTime > 0.0f)
+        return s_fFixedFrameTime;
+    if (s_fMaxFrameRate > 0.0f)
+        return 1.0f / s_fMaxFrameRate;
+    return 0.0f;
+}
+
+Tolva_Timers::StatBucket const& Tolva_Timers::GetStatBucketForSecondsAgo(unsigned uSeconds)
+{
+    unsigned const uBack = uSeconds % kNumStatBuckets;
+    return s_axStatBuckets[(s_uCurrentStatBucketEntry + kNumStatBuckets - uBack) % kNumStatBuckets];
+}
+
+void Tolva_Timers::UpdateServerAbsoluteTime(float fServerTime, float, bool bForce)
+{
+    using namespace Tolva_Timers_Local;
+    if (bForce || !g_bGlobalTimeHasBeenSynchronised)
+    {
+        g_bGlobalTimeHasBeenSynchronised = true;
+        s_fServerAbsoluteTime = fServerTime;
+        g_fGlobalTimeSyncOffset = 0.0f;
+        for (float& fSample : g_afGlobalTimeTable)
+            fSample = fServerTime;
+        return;
+    }
+
+    g_afGlobalTimeTable[g_uCurGlobalTimeEntry] = fServerTime;
+    g_uCurGlobalTimeEntry = (g_uCurGlobalTimeEntry + 1) % kTolva_NumGlobalTimeEntries;
+
+    float fMin = 1e30f, fMax = 0.0f, fSum = 0.0f;
+    for (float fSample : g_afGlobalTimeTable)
+    {
+        fMin = Min(fMin, fSample);
+        fMax = Max(fMax, fSample);
+        fSum += fSample;
+    }
+    float const fMean = fSum * (1.0f / kTolva_NumGlobalTimeEntries);
+
+    // Samples near the mean count most; the outermost count nothing.
+    float fEstimate = fMean;
+    float const fSpread = Max(Abs(fMin - fMean), Abs(fMax - fMean));
+    if (fSpread > 0.0f)
+    {
+        float fWeightSum = 0.0f, fWeighted = 0.0f;
+        for (float fSample : g_afGlobalTimeTable)
+        {
+            float const fWeight = 1.0f - Abs(fSample - fMean) / fSpread;
+            fWeightSum += fWeight;
+            fWeighted += fWeight * fSample;
+        }
+        if (fWeightSum > 0.0f)
+            fEstimate = fWeighted / fWeightSum;
+    }
+
+    g_fGlobalTimeSyncOffset = s_fServerAbsoluteTime - fEstimate;
+    if (Abs(s_fServerAbsoluteTime - fEstimate) > 1.0f && fMax - fMin < 0.1f)
+    {
+        // The samples agree and the clock is far off: jump.
+        s_fServerAbsoluteTime = fEstimate;
+        g_fGlobalTimeSyncOffset = 0.0f;
+    }
+}
+
+void Tolva_Timers::UpdateServerAbsoluteEpoch(uint32_t uEpoch)
+{
+    if (uEpoch == s_uServerAbsoluteEpoch)
+        return;
+    s_uServerAbsoluteEpoch = uEpoch;
+    g_bGlobalTimeHasBeenSynchronised = false;
+}
+
+void Tolva_Timers::NeedToResyncServerAbsoluteTime() { g_bGlobalTimeHasBeenSynchronised = false; }
+
+bool Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised() { return g_bGlobalTimeHasBeenSynchronised; }

@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_Cutscene_System: in-engine cutscenes. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Cutscene_System
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Tolva_FMV: full-screen movies. Life-cycle and playback-state entry points
+// only; the player itself is still to be built here.
+
+class Tolva_FMV
+{
+public:
+    static void Initialise() {}
+    static void Shutdown() {}
+
+    // Until the player exists, a movie "plays" while s_bStubIsPlaying is set
+    // (tests set it).
+    static bool IsPlaying() { return s_bStubIsPlaying; }
+    static void Pause() {}
+    static void Resume() {}
+
+    static inline bool s_bStubIsPlaying = false;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_FMVSubtitles: movie subtitles. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_FMVSubtitles
+{
+public:
+    static void Initialise() {}
+    static void Shutdown() {}
+};

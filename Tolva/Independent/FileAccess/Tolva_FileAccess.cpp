@@ -1,0 +1,495 @@
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+
+#include "Tolva/Independent/Collections/Tolva_Handle_List.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <strings.h>
+
+namespace Tolva_FileAccess_Local
+{
+struct FileSlot
+{
+    char acName[Tolva_FileAccess::kuMaxFilenameLength] = {};
+    bool bOpen = false;
+    bool bRaw = false;
+    unsigned int uPosition = 0; // decompressed coordinates for a compressed file
+    Tolva_DecoderWrapper xDecoder;
+};
+
+FileSlot g_axSlots[Tolva_FileAccess::kiMaxOpenFiles];
+Tolva_Handle_List<Tolva_FileAccess::kiMaxOpenFiles>* g_pxHandleList = nullptr;
+std::mutex g_xHandleListMutex; // guards the list and the decoder kinds for the compressed-file count
+
+char g_acStringBuffer[Tolva_FileAccess::kuStringBufferSize];
+unsigned int g_uLastStringLength = 0;
+unsigned int g_uLastStringWords = 0;
+char g_acDefaultFileToLoad[Tolva_FileAccess::kuMaxFilenameLength] = {};
+
+constexpr unsigned int kuSkipPiece = 1024;
+constexpr unsigned int kuNullStringMarker = 0x00FFFF00u;
+
+constexpr char kacPlainMagic[] = "Tolva   ";
+struct CompressedMagic
+{
+    char const* szMagic;
+    TOLVA_COMPRESSION_TYPE eType;
+};
+// Compared in this order.
+constexpr CompressedMagic kaxCompressedMagics[] = {
+    {"TolvaZlb", TOLVA_COMPRESSION_ZLIB},
+    {"TolvaZbb", TOLVA_COMPRESSION_ZLIB_BLOCK},
+    {"TolvaCmp", TOLVA_COMPRESSION_HUFFMAN},
+    {"TolvaZsb", TOLVA_COMPRESSION_ZSTD},
+};
+
+FileSlot* OpenSlot(int iHandle)
+{
+    if (iHandle < 0 || iHandle >= Tolva_FileAccess::kiMaxOpenFiles || !g_axSlots[iHandle].bOpen)
+        return nullptr;
+    return &g_axSlots[iHandle];
+}
+
+bool HasDecoder(FileSlot const& xSlot) { return !xSlot.bRaw && xSlot.xDecoder.GetType() != TOLVA_COMPRESSION_NONE; }
+
+void ReleaseHandle(int iHandle)
+{
+    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    if (g_pxHandleList)
+        g_pxHandleList->ReleaseHandle(iHandle);
+}
+
+int OpenWith(char const* szName, bool bRaw, bool (*pfnOpen)(int, void const*, char const*, unsigned int),
+             void const* pData, unsigned int uSize)
+{
+    int iHandle;
+    {
+        std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+        if (!g_pxHandleList)
+            return -1;
+        iHandle = g_pxHandleList->AcquireHandle();
+    }
+    if (iHandle < 0)
+        return -1;
+    FileSlot& xSlot = g_axSlots[iHandle];
+    if (!pfnOpen(iHandle, pData, szName, uSize))
+    {
+        ReleaseHandle(iHandle);
+        return -1;
+    }
+    xSlot.bOpen = true;
+    xSlot.bRaw = bRaw;
+    xSlot.uPosition = 0;
+    std::strncpy(xSlot.acName, szName ? szName : "", sizeof xSlot.acName - 1);
+    xSlot.acName[sizeof xSlot.acName - 1] = 0;
+    xSlot.xDecoder.End();
+    return iHandle;
+}
+
+bool OpenByName(int iHandle, void const*, char const* szName, unsigned int)
+{
+    return szName && Tolva_FileAccess::Platform_Open(iHandle, szName);
+}
+
+bool OpenInMemory(int iHandle, void const* pData, char const*, unsigned int uSize)
+{
+    return Tolva_FileAccess::Platform_OpenFromMemory(iHandle, pData, uSize);
+}
+
+bool OpenAsynchronously(int iHandle, void const*, char const* szName, unsigned int)
+{
+    return Tolva_FileAccess::Platform_LoadAsynchronous(iHandle, szName);
+}
+
+bool BeginDecoder(int iHandle, FileSlot& xSlot, TOLVA_COMPRESSION_TYPE eType)
+{
+    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    return xSlot.xDecoder.Begin(eType, iHandle);
+}
+
+void EndDecoder(FileSlot& xSlot)
+{
+    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    xSlot.xDecoder.End();
+}
+
+char const* TypeName(TOLVA_COMPRESSION_TYPE eType)
+{
+    for (CompressedMagic const& xMagic : kaxCompressedMagics)
+        if (xMagic.eType == eType)
+            return xMagic.szMagic;
+    return "plain";
+}
+void ReportBeginFailure(FileSlot const& xSlot, TOLVA_COMPRESSION_TYPE eType)
+{
+    if (Tolva_DecoderWrapper::HasDecoder(eType))
+        Tolva_CommandConsole::Printf("File \"%s\": damaged %s header", xSlot.acName, TypeName(eType));
+    else
+        Tolva_CommandConsole::Printf("File \"%s\": no decoder for compressed data of kind %s", xSlot.acName,
+                                     TypeName(eType));
+}
+} // namespace Tolva_FileAccess_Local
+
+void Tolva_FileAccess::Initialise()
+{
+    using namespace Tolva_FileAccess_Local;
+    {
+        std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+        if (g_pxHandleList)
+            return;
+        g_pxHandleList = new (std::nothrow) Tolva_Handle_List<kiMaxOpenFiles>();
+        if (!g_pxHandleList)
+            return;
+    }
+    Platform_Initialise();
+}
+
+void Tolva_FileAccess::Shutdown()
+{
+    using namespace Tolva_FileAccess_Local;
+    if (!IsInitialised())
+        return;
+    // Files still open are closed here, so no platform file outlives the
+    // layer (and a later Initialise starts with every handle free).
+    for (int i = 0; i < kiMaxOpenFiles; ++i)
+        Close(i);
+    Platform_Shutdown();
+    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    delete g_pxHandleList;
+    g_pxHandleList = nullptr;
+}
+
+bool Tolva_FileAccess::IsInitialised()
+{
+    std::lock_guard<std::mutex> xLock(Tolva_FileAccess_Local::g_xHandleListMutex);
+    return Tolva_FileAccess_Local::g_pxHandleList != nullptr;
+}
+
+int Tolva_FileAccess::Open(char const* szName, bool, bool)
+{
+    return Tolva_FileAccess_Local::OpenWith(szName, false, Tolva_FileAccess_Local::OpenByName, nullptr, 0);
+}
+
+int Tolva_FileAccess::OpenRaw(char const* szName, bool)
+{
+    return Tolva_FileAccess_Local::OpenWith(szName, true, Tolva_FileAccess_Local::OpenByName, nullptr, 0);
+}
+
+int Tolva_FileAccess::OpenFromMemory(void const* pData, unsigned int uSize, bool)
+{
+    return Tolva_FileAccess_Local::OpenWith("memory file", false, Tolva_FileAccess_Local::OpenInMemory, pData, uSize);
+}
+
+int Tolva_FileAccess::LoadAsynchronous(char const* szName)
+{
+    return Tolva_FileAccess_Local::OpenWith(szName, false, Tolva_FileAccess_Local::OpenAsynchronously, nullptr, 0);
+}
+
+int Tolva_FileAccess::GetAsynchronousLoadingStatus(int iHandle) { return Platform_GetAsynchronousLoadingStatus(iHandle); }
+
+void Tolva_FileAccess::Close(int iHandle, unsigned char*, bool)
+{
+    using namespace Tolva_FileAccess_Local;
+    FileSlot* pxSlot = OpenSlot(iHandle);
+    if (!pxSlot || !IsInitialised())
+        return;
+    if (!pxSlot->bRaw)
+        EndDecoder(*pxSlot);
+    Platform_Close(iHandle);
+    pxSlot->bOpen = false;
+    pxSlot->bRaw = false;
+    pxSlot->uPosition = 0;
+    pxSlot->acName[0] = 0;
+    ReleaseHandle(iHandle);
+}
+
+bool Tolva_FileAccess::ReadData(int iHandle, void* pDst, int iSize, bool)
+{
+    using namespace Tolva_FileAccess_Local;
+    FileSlot* pxSlot = OpenSlot(iHandle);
+    if (!pxSlot || iSize <= 0 || !pDst)
+        return false;
+    unsigned int uSize = static_cast<unsigned int>(iSize);
+    if (HasDecoder(*pxSlot))
+    {
+        unsigned int uGot = pxSlot->xDecoder.Decompress(pDst, uSize, nullptr);
+        if (uGot > uSize)
+            uGot = uSize;
+        pxSlot->uPosition += uGot;
+        return uGot == uSize;
+    }
+    if (!Platform_ReadData(iHandle, pDst, uSize))
+        return false;
+    pxSlot->uPosition += uSize;
+    return true;
+}
+
+bool Tolva_FileAccess::SkipData(int iHandle, int iSize, bool)
+{
+    using namespace Tolva_FileAccess_Local;
+    FileSlot* pxSlot = OpenSlot(iHandle);
+    if (!pxSlot || iSize < 0)
+        return false;
+    unsigned int uSize = static_cast<unsigned int>(iSize);
+    if (HasDecoder(*pxSlot))
+    {
+        unsigned char aucDrop[kuSkipPiece];
+        while (uSize)
+        {
+            unsigned int uPiece = uSize < kuSkipPiece ? uSize : kuSkipPiece;
+            if (!ReadData(iHandle, aucDrop, static_cast<int>(uPiece)))
+                return false;
+            uSize -= uPiece;
+        }
+        return true;
+    }
+    if (!Platform_SkipUncompressedData(iHandle, uSize))
+        return false;
+    pxSlot->uPosition += uSize;
+    return true;
+}
+
+bool Tolva_FileAccess::SeekFile(int iHandle, unsigned int uPosition, bool)
+{
+    using namespace Tolva_FileAccess_Local;
+    FileSlot* pxSlot = OpenSlot(iHandle);
+    if (!pxSlot)
+        return false;
+    if (!HasDecoder(*pxSlot))
+    {
+        if (!Platform_SeekFile(iHandle, uPosition))
+            return false;
+        pxSlot->uPosition = uPosition;
+        return true;
+    }
+
+    TOLVA_COMPRESSION_TYPE eType = pxSlot->xDecoder.GetType();
+    EndDecoder(*pxSlot);
+    pxSlot->uPosition = 0;
+    if (!Platform_SeekFile(iHandle, 0) || !Platform_SkipUncompressedData(iHandle, 8) ||
+        !BeginDecoder(iHandle, *pxSlot, eType))
+        return false;
+    unsigned char aucDrop[kuSkipPiece];
+    bool bResult = true;
+    while (uPosition)
+    {
+        unsigned int uPiece = uPosition < kuSkipPiece ? uPosition : kuSkipPiece;
+        bResult = ReadData(iHandle, aucDrop, static_cast<int>(uPiece));
+        if (!bResult)
+            break;
+        uPosition -= uPiece;
+    }
+    return bResult;
+}
+
+bool Tolva_FileAccess::SeekFileCompressed(int iHandle, unsigned int uPosition, unsigned int uCompressedOffset,
+                                          unsigned int uBlockOffset, bool)
+{
+    using namespace Tolva_FileAccess_Local;
+    FileSlot* pxSlot = OpenSlot(iHandle);
+    if (!pxSlot)
+        return false;
+    if (!HasDecoder(*pxSlot) || pxSlot->xDecoder.GetType() != TOLVA_COMPRESSION_ZLIB_BLOCK)
+        return SeekFile(iHandle, uPosition);
+    bool bResult = pxSlot->xDecoder.SeekCompressed(uPosition, uCompressedOffset, uBlockOffset);
+    pxSlot->uPosition = uPosition;
+    return bResult;
+}
+
+char const* Tolva_FileAccess::ReadString(int iHandle, unsigned int* puLength, unsigned int* puWords)
+{
+    using namespace Tolva_FileAccess_Local;
+    unsigned int uBytes = 0;
+    bool bTerminated = false;
+    while (uBytes < kuStringBufferSize)
+    {
+        if (!ReadData(iHandle, g_acStringBuffer + uBytes, 4))
+            break;
+        uBytes += 4;
+        if (!g_acStringBuffer[uBytes - 4] || !g_acStringBuffer[uBytes - 3] || !g_acStringBuffer[uBytes - 2] ||
+            !g_acStringBuffer[uBytes - 1])
+        {
+            bTerminated = true;
+            break;
+        }
+    }
+    if (bTerminated)
+        g_uLastStringLength = static_cast<unsigned int>(std::strlen(g_acStringBuffer));
+    else if (uBytes == kuStringBufferSize)
+    {
+        // Too long: cut, and report the full buffer's length as the callers'
+        // formats expect. The rest of the string stays unread.
+        g_acStringBuffer[kuStringBufferSize - 1] = 0;
+        g_uLastStringLength = kuStringBufferSize;
+    }
+    else
+    {
+        // A failed read (end of file): keep what arrived, terminated.
+        g_acStringBuffer[uBytes] = 0;
+        g_uLastStringLength = static_cast<unsigned int>(std::strlen(g_acStringBuffer));
+    }
+    g_uLastStringWords = uBytes / 4;
+    if (puLength)
+        *puLength = g_uLastStringLength;
+    if (puWords)
+        *puWords = g_uLastStringWords;
+    unsigned int uFirstWord = 0;
+    std::memcpy(&uFirstWord, g_acStringBuffer, 4);
+    if (uBytes >= 4 && uFirstWord == kuNullStringMarker)
+        return nullptr;
+    return g_acStringBuffer;
+}
+
+char const* Tolva_FileAccess::GetLastReadString(unsigned int* puLength, unsigned int* puWords)
+{
+    using namespace Tolva_FileAccess_Local;
+    if (puLength)
+        *puLength = g_uLastStringLength;
+    if (puWords)
+        *puWords = g_uLastStringWords;
+    return g_acStringBuffer;
+}
+
+unsigned int Tolva_FileAccess::ReadLine(int iHandle, char* szBuffer, unsigned int uSize)
+{
+    if (!szBuffer || !uSize)
+        return 0;
+    unsigned int uStored = 0;
+    for (;;)
+    {
+        char c = 0;
+        if (!ReadData(iHandle, &c, 1) || c == 0 || c == '\n')
+            break;
+        if (c == '\r')
+            continue;
+        if (uStored + 1 < uSize)
+            szBuffer[uStored++] = c;
+    }
+    szBuffer[uStored] = 0;
+    return uStored;
+}
+
+bool Tolva_FileAccess::ProcessTolvaFileHeader(int iHandle, bool)
+{
+    using namespace Tolva_FileAccess_Local;
+    FileSlot* pxSlot = OpenSlot(iHandle);
+    if (!pxSlot)
+        return false;
+    char acMagic[8];
+    if (!ReadData(iHandle, acMagic, 8))
+    {
+        Tolva_CommandConsole::Printf("File \"%s\": too short for an archive header", pxSlot->acName);
+        return false;
+    }
+    for (CompressedMagic const& xMagic : kaxCompressedMagics)
+    {
+        if (strncasecmp(acMagic, xMagic.szMagic, 8))
+            continue;
+        if (pxSlot->bRaw)
+        {
+            Tolva_CommandConsole::Printf("File \"%s\": compressed archive (%s) opened raw", pxSlot->acName,
+                                         xMagic.szMagic);
+            return false;
+        }
+        if (!BeginDecoder(iHandle, *pxSlot, xMagic.eType))
+        {
+            ReportBeginFailure(*pxSlot, xMagic.eType);
+            return false;
+        }
+        // Straight to the decoder: the inner magic is part of the
+        // decompressed data and the position stays at 8.
+        std::memset(acMagic, 0, sizeof acMagic);
+        if (pxSlot->xDecoder.Decompress(acMagic, 8, nullptr) != 8 || strncasecmp(acMagic, kacPlainMagic, 8))
+        {
+            Tolva_CommandConsole::Printf("File \"%s\": damaged %s archive (bad inner header)", pxSlot->acName,
+                                         xMagic.szMagic);
+            return false;
+        }
+        return true;
+    }
+    if (strncasecmp(acMagic, kacPlainMagic, 8))
+    {
+        Tolva_CommandConsole::Printf("File \"%s\": not an archive (unknown header)", pxSlot->acName);
+        return false;
+    }
+    return true;
+}
+
+bool Tolva_FileAccess::SetCompressed(int iHandle) { return SetCompressed(iHandle, TOLVA_COMPRESSION_HUFFMAN); }
+bool Tolva_FileAccess::SetZlibCompressed(int iHandle) { return SetCompressed(iHandle, TOLVA_COMPRESSION_ZLIB); }
+bool Tolva_FileAccess::SetZlibBlockCompressed(int iHandle)
+{
+    return SetCompressed(iHandle, TOLVA_COMPRESSION_ZLIB_BLOCK);
+}
+
+bool Tolva_FileAccess::SetCompressed(int iHandle, TOLVA_COMPRESSION_TYPE eType)
+{
+    using namespace Tolva_FileAccess_Local;
+    FileSlot* pxSlot = OpenSlot(iHandle);
+    if (!pxSlot || pxSlot->bRaw)
+        return false;
+    if (!BeginDecoder(iHandle, *pxSlot, eType))
+    {
+        ReportBeginFailure(*pxSlot, eType);
+        return false;
+    }
+    return true;
+}
+
+TOLVA_COMPRESSION_TYPE Tolva_FileAccess::GetCompressionType(int iHandle)
+{
+    Tolva_FileAccess_Local::FileSlot* pxSlot = Tolva_FileAccess_Local::OpenSlot(iHandle);
+    return pxSlot ? pxSlot->xDecoder.GetType() : TOLVA_COMPRESSION_NONE;
+}
+
+unsigned int Tolva_FileAccess::GetDecompressedFileSize(int iHandle)
+{
+    Tolva_FileAccess_Local::FileSlot* pxSlot = Tolva_FileAccess_Local::OpenSlot(iHandle);
+    if (!pxSlot)
+        return 0;
+    if (pxSlot->xDecoder.GetType() == TOLVA_COMPRESSION_NONE)
+        return Platform_GetFileSize(iHandle);
+    return pxSlot->xDecoder.GetUncompressedSize();
+}
+
+unsigned int Tolva_FileAccess::GetNumOpenCompressedFiles()
+{
+    using namespace Tolva_FileAccess_Local;
+    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    unsigned int uCount = 0;
+    for (FileSlot const& xSlot : g_axSlots)
+        if (xSlot.bOpen && xSlot.xDecoder.GetType() != TOLVA_COMPRESSION_NONE)
+            ++uCount;
+    return uCount;
+}
+
+char const* Tolva_FileAccess::GetFilename(int iHandle)
+{
+    Tolva_FileAccess_Local::FileSlot* pxSlot = Tolva_FileAccess_Local::OpenSlot(iHandle);
+    return pxSlot ? pxSlot->acName : "";
+}
+
+unsigned int Tolva_FileAccess::GetFilePosition(int iHandle)
+{
+    Tolva_FileAccess_Local::FileSlot* pxSlot = Tolva_FileAccess_Local::OpenSlot(iHandle);
+    return pxSlot ? pxSlot->uPosition : 0;
+}
+
+void Tolva_FileAccess::SetFilePosition(int iHandle, unsigned int uPosition)
+{
+    if (Tolva_FileAccess_Local::FileSlot* pxSlot = Tolva_FileAccess_Local::OpenSlot(iHandle))
+        pxSlot->uPosition = uPosition;
+}
+
+void Tolva_FileAccess::SetDefaultFileToLoad(char const* szName)
+{
+    char* acName = Tolva_FileAccess_Local::g_acDefaultFileToLoad;
+    std::strncpy(acName, szName ? szName : "", kuMaxFilenameLength - 1);
+    acName[kuMaxFilenameLength - 1] = 0;
+}
+
+bool Tolva_FileAccess::HasDefaultFileToLoad() { return Tolva_FileAccess_Local::g_acDefaultFileToLoad[0] != 0; }
+
+char const* Tolva_FileAccess::GetDefaultFileToLoad() { return Tolva_FileAccess_Local::g_acDefaultFileToLoad; }

@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_GUIMenu_Cutscenes: the menu cutscene controller. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_GUIMenu_Cutscenes
+{
+public:
+    // Once the common data has loaded.
+    static void InitialiseFromBlueprints() {}
+    static void Shutdown() {}
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Tolva_GUIMenu_FMV_System: movies played from menus. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_GUIMenu_FMV_System
+{
+public:
+    static void Reset() {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_PriorityControlManager: control maps activated by priority. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_PriorityControlManager
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};

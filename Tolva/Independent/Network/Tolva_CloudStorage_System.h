@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_CloudStorage_System: the cloud-storage front. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_CloudStorage_System
+{
+public:
+    static void Initialise() {}
+    static void Shutdown() {}
+};

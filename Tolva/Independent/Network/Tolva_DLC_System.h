@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_DLC_System: downloadable content. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_DLC_System
+{
+public:
+    static void Initialise() {}
+    static void Shutdown() {}
+    static void UpdateDownloadedFiles() {}
+};

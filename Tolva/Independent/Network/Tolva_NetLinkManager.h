@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_NetLinkManager: the online link manager (the host initialises it after late initialisation). Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_NetLinkManager
+{
+public:
+    static void Initialise() {}
+    static void Shutdown() {}
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Tolva_NetMsg_System: replicated network message types. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_NetMsg_System
+{
+public:
+    static void Reset() {}
+};

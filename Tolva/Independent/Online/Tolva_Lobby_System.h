@@ -1,0 +1,8 @@
+#pragma once
+// Tolva_Lobby_System: the online lobby. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Lobby_System
+{
+public:
+    static void AddConsoleCmdsAndVars() {}
+};

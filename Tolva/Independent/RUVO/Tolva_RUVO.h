@@ -1,0 +1,23 @@
+#pragma once
+// Tolva_RUVO: the renderer core. Only the device pointer and the memory
+// manager exist so far; the renderer itself is still to be built here.
+
+#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+
+namespace mtl
+{
+class Device;
+}
+
+class Tolva_RUVO
+{
+public:
+    static Tolva_RUVO_MemoryManager* GetMemoryMgr()
+    {
+        static Tolva_RUVO_MemoryManager ls_xMemoryManager;
+        return &ls_xMemoryManager;
+    }
+
+    // The render device; null until the host creates it.
+    static inline mtl::Device* s_pDevice = nullptr;
+};

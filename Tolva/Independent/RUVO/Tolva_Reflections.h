@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_Reflections: the reflection pass (platform half). Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Reflections
+{
+public:
+    static void Platform_Initialise();
+    static void Platform_Reset();
+    static void Platform_Shutdown();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_RenderToTexture_System: render-to-texture targets (platform half). Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_RenderToTexture_System
+{
+public:
+    static void Platform_Initialise();
+    static void Platform_Shutdown();
+};

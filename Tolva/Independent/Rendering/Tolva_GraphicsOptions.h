@@ -1,0 +1,8 @@
+#pragma once
+// Tolva_GraphicsOptions: the graphics options and their ini file. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_GraphicsOptions
+{
+public:
+    static void Initialise() {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_MaterialResponse_System: material responses. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_MaterialResponse_System
+{
+public:
+    static void Initialise() {}
+    static void Reset(bool bFull) {}
+    static void Shutdown() {}
+};

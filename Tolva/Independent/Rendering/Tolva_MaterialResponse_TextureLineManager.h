@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_MaterialResponse_TextureLineManager: texture lines of the material responses. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_MaterialResponse_TextureLineManager
+{
+public:
+    static void Initialise() {}
+    static void Shutdown() {}
+};

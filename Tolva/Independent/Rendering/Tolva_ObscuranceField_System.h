@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_ObscuranceField_System: obscurance fields. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_ObscuranceField_System
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_Shadow_System: shadows. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Shadow_System
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Tolva_Texture_Streaming_System: texture streaming. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Texture_Streaming_System
+{
+public:
+    // Before the frame sequence is cleared.
+    static void EarlyShutdown() {}
+    // Unloads every streamed texture (the application went to the background).
+    static void Test_UnloadAll() {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_TiledTextureManagement: tiled textures. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_TiledTextureManagement
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};

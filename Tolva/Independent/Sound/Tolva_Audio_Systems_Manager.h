@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_Audio_Systems_Manager: the audio systems manager. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_Audio_Systems_Manager
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};

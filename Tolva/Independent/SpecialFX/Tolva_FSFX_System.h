@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_FSFX_System: full-screen post effects. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_FSFX_System
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};

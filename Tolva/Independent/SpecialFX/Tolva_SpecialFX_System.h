@@ -1,0 +1,11 @@
+#pragma once
+// Tolva_SpecialFX_System: special effects. Life-cycle entry points only; the system itself is still to be built here.
+
+class Tolva_SpecialFX_System
+{
+public:
+    static void EarlyInitialise() {}
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+};
