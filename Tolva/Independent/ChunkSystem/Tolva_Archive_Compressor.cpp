@@ -56,8 +56,9 @@ char const* Tolva_Archive_Compressor::GetMagic(TOLVA_COMPRESSION_TYPE type)
     case TOLVA_COMPRESSION_NONE: return "Tolva   ";
     case TOLVA_COMPRESSION_HUFFMAN: return "TolvaCmp";
     case TOLVA_COMPRESSION_ZLIB: return "TolvaZlb";
-    case TOLVA_COMPRESSION_ZLIB_BLOCKS: return "TolvaZbb";
+    case TOLVA_COMPRESSION_ZLIB_BLOCK: return "TolvaZbb";
     case TOLVA_COMPRESSION_ZSTD: return "TolvaZsb";
+    default: break;
     }
     return nullptr;
 }
@@ -74,8 +75,9 @@ bool Tolva_Archive_Compressor::Compress(TOLVA_COMPRESSION_TYPE type, void const*
         return true;
     case TOLVA_COMPRESSION_HUFFMAN: return CompressHuffman(plain, size, out, outSize);
     case TOLVA_COMPRESSION_ZLIB: return CompressZlib(plain, size, out, outSize);
-    case TOLVA_COMPRESSION_ZLIB_BLOCKS: return CompressZlibBlocks(plain, size, kDefaultBlockSize, out, outSize);
+    case TOLVA_COMPRESSION_ZLIB_BLOCK: return CompressZlibBlocks(plain, size, kDefaultBlockSize, out, outSize);
     case TOLVA_COMPRESSION_ZSTD: return CompressZSTD(plain, size, kDefaultZstdLevel, out, outSize);
+    default: break;
     }
     Tolva_CommandConsole::Printf("Archive compressor: unknown compression type %u", static_cast<unsigned int>(type));
     return false;
@@ -131,7 +133,7 @@ bool Tolva_Archive_Compressor::CompressZlibBlocks(void const* plain, unsigned in
         PutU32(pFile + uAt + 4, uPiece);
         uAt += 8 + uStream;
     }
-    std::memcpy(pFile, GetMagic(TOLVA_COMPRESSION_ZLIB_BLOCKS), 8);
+    std::memcpy(pFile, GetMagic(TOLVA_COMPRESSION_ZLIB_BLOCK), 8);
     PutU32(pFile + 8, static_cast<unsigned int>(uAt - 16));
     PutU32(pFile + 12, size);
     *out = pFile;

@@ -7,17 +7,9 @@
 //
 // Usage:
 //     unsigned char* file; unsigned int fileSize;
-//     if (Tolva_Archive_Compressor::Compress(TOLVA_COMPRESSION_ZLIB_BLOCKS, plain, size, &file, &fileSize)) { write it; std::free(file); }
+//     if (Tolva_Archive_Compressor::Compress(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, size, &file, &fileSize)) { write it; std::free(file); }
 
-// Compression kinds as the file layer numbers them (4 and 5 are not used).
-enum TOLVA_COMPRESSION_TYPE : unsigned int
-{
-    TOLVA_COMPRESSION_NONE = 0,
-    TOLVA_COMPRESSION_HUFFMAN = 1,
-    TOLVA_COMPRESSION_ZLIB = 2,
-    TOLVA_COMPRESSION_ZLIB_BLOCKS = 3,
-    TOLVA_COMPRESSION_ZSTD = 6,
-};
+#include "Tolva/Independent/FileAccess/Tolva_DecoderWrapper.h"   // TOLVA_COMPRESSION_TYPE
 
 class Tolva_Archive_Compressor
 {

@@ -1,8 +1,11 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
 
-// The platform file operations arrive with the file layer; until then no
-// handle can be read raw.
-bool Tolva_Decoder_Raw::Read(int, void*, unsigned int) { return false; }
-bool Tolva_Decoder_Raw::ReadFast(int, void*, unsigned int) { return false; }
-bool Tolva_Decoder_Raw::Seek(int, unsigned int) { return false; }
-bool Tolva_Decoder_Raw::Skip(int, unsigned int) { return false; }
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+
+bool Tolva_Decoder_Raw::Read(int handle, void* dst, unsigned int size) { return Tolva_FileAccess::Platform_ReadData(handle, dst, size); }
+
+bool Tolva_Decoder_Raw::ReadFast(int handle, void* dst, unsigned int size) { return Tolva_FileAccess::Platform_ReadDataFast(handle, dst, size); }
+
+bool Tolva_Decoder_Raw::Seek(int handle, unsigned int position) { return Tolva_FileAccess::Platform_SeekFile(handle, position); }
+
+bool Tolva_Decoder_Raw::Skip(int handle, unsigned int size) { return Tolva_FileAccess::Platform_SkipUncompressedData(handle, size); }

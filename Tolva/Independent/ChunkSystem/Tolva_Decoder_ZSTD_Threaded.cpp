@@ -5,36 +5,28 @@
 
 #include <zstd.h>
 
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <semaphore>
-#include <thread>
-
-// Until the engine's platform threads land: detached threads and a counting
-// semaphore from the standard library.
-class Tolva_ZSTD_Threaded_Semaphore
-{
-public:
-    std::counting_semaphore<2> m_xSemaphore{ 0 };
-};
 
 namespace Tolva_Decoder_ZSTD_Threaded_Local
 {
-bool StartThread(char const*, void (*function)(void const*), void const* argument)
+bool StartThread(char const* name, void (*function)(void const*), void const* argument)
 {
-    std::thread(function, argument).detach();
-    return true;
+    Tolva_Platform_Thread xThread;
+    return Tolva_Thread_System::Platform_CreateThread(xThread, name, function, argument, TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                      Tolva_Thread_System::THREAD_PRIORITY_HIGH);
 }
-void Yield() { std::this_thread::yield(); }
+void Yield() { Tolva_Thread_System::Platform_YieldCurrentThread(); }
 } // namespace Tolva_Decoder_ZSTD_Threaded_Local
 
-Tolva_ZSTD_Decoder_Threaded::Tolva_ZSTD_Decoder_Threaded() : m_pDone(new (std::nothrow) Tolva_ZSTD_Threaded_Semaphore) {}
+Tolva_ZSTD_Decoder_Threaded::Tolva_ZSTD_Decoder_Threaded() = default;
 
 Tolva_ZSTD_Decoder_Threaded::~Tolva_ZSTD_Decoder_Threaded()
 {
     End();
-    delete m_pDone;
 }
 
 void Tolva_ZSTD_Decoder_Threaded::Fail(char const* reason)
@@ -87,7 +79,7 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
     m_pInputRing = static_cast<unsigned char*>(std::malloc(kInputRingSize));
     m_pOutputRing = static_cast<unsigned char*>(std::malloc(kOutputRingSize));
     m_pScratch = static_cast<unsigned char*>(std::malloc(kScratchSize));
-    if (!m_pDone || !m_pInputRing || !m_pOutputRing || !m_pScratch || !DecoderInitialise())
+    if (!m_pInputRing || !m_pOutputRing || !m_pScratch || !DecoderInitialise())
     {
         Fail("cannot allocate the decoding rings");
         End();
@@ -110,7 +102,7 @@ void Tolva_ZSTD_Decoder_Threaded::End()
 {
     m_bStop.store(true, std::memory_order_release);
     for (; m_uThreadsRunning; --m_uThreadsRunning)
-        m_pDone->m_xSemaphore.acquire();
+        m_xDone.Platform_Wait();
     DecoderShutdown();
     std::free(m_pInputRing);
     std::free(m_pOutputRing);
@@ -123,7 +115,7 @@ void Tolva_ZSTD_Decoder_Threaded::ReadThreadRun(void const* self)
     auto* pThis = static_cast<Tolva_ZSTD_Decoder_Threaded*>(const_cast<void*>(self));
     pThis->ReadThread();
     pThis->m_bReadFinished.store(true, std::memory_order_release);
-    pThis->m_pDone->m_xSemaphore.release();
+    pThis->m_xDone.Platform_Signal();
 }
 
 void Tolva_ZSTD_Decoder_Threaded::DecompressThreadRun(void const* self)
@@ -131,7 +123,7 @@ void Tolva_ZSTD_Decoder_Threaded::DecompressThreadRun(void const* self)
     auto* pThis = static_cast<Tolva_ZSTD_Decoder_Threaded*>(const_cast<void*>(self));
     pThis->DecompressThread();
     pThis->m_bDecompressFinished.store(true, std::memory_order_release);
-    pThis->m_pDone->m_xSemaphore.release();
+    pThis->m_xDone.Platform_Signal();
 }
 
 void Tolva_ZSTD_Decoder_Threaded::ReadThread()

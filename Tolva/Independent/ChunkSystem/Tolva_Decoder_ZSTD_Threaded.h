@@ -8,10 +8,11 @@
 // ConsumeOutput. Every counter has exactly one writer; waits are yields. Both
 // threads leave when the data is done, on damage, or when End asks them to,
 // and signal the done semaphore last, so End never waits on a blocked thread.
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
+
 #include <atomic>
 
 struct ZSTD_DCtx_s;
-class Tolva_ZSTD_Threaded_Semaphore;
 
 class Tolva_ZSTD_Decoder_Threaded
 {
@@ -61,7 +62,7 @@ private:
     unsigned char* m_pInputRing = nullptr;
     unsigned char* m_pOutputRing = nullptr;
     unsigned char* m_pScratch = nullptr;
-    Tolva_ZSTD_Threaded_Semaphore* m_pDone = nullptr;   // "ZSTD": each thread signals it once on leaving
+    Tolva_Semaphore m_xDone{ "ZSTD", 0, 2 };   // each thread signals it once, as its last act
     unsigned int m_uThreadsRunning = 0;
 
     std::atomic<unsigned int> m_uChunksRead{ 0 };          // written by the read thread

@@ -1,6 +1,20 @@
 #include "Tolva/Independent/FileAccess/Tolva_DecoderWrapper.h"
 
-Tolva_DecoderFactory Tolva_DecoderWrapper::s_apfnFactories[TOLVA_COMPRESSION_NUM_TYPES] = {};
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Huffman.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Zlib.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
+
+// The engine's own decoders, in place from static initialisation on.
+Tolva_DecoderFactory Tolva_DecoderWrapper::s_apfnFactories[TOLVA_COMPRESSION_NUM_TYPES] = {
+    nullptr,
+    &Tolva_DecoderAdapter<Tolva_Huffman_Decoder>::Create,
+    &Tolva_DecoderAdapter<Tolva_Zlib_Decoder>::Create,
+    &Tolva_DecoderAdapter<Tolva_ZlibBlock_Decoder>::Create,
+    nullptr,
+    nullptr,
+    &Tolva_DecoderAdapter<Tolva_ZSTD_Decoder>::Create,
+};
 
 namespace Tolva_DecoderWrapper_Local
 {
@@ -25,6 +39,11 @@ void Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_TYPE eType, Tolva
 {
     if (Tolva_DecoderWrapper_Local::IsKnownType(eType))
         s_apfnFactories[eType] = pfnFactory;
+}
+
+Tolva_DecoderFactory Tolva_DecoderWrapper::GetDecoderFactory(TOLVA_COMPRESSION_TYPE eType)
+{
+    return Tolva_DecoderWrapper_Local::IsKnownType(eType) ? s_apfnFactories[eType] : nullptr;
 }
 
 bool Tolva_DecoderWrapper::HasDecoder(TOLVA_COMPRESSION_TYPE eType)

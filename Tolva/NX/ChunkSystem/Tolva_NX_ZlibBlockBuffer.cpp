@@ -6,20 +6,20 @@
 
 #include <zlib.h>
 
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <semaphore>
-#include <thread>
 
-// Until the engine's platform threads, semaphores and concurrent queue land:
-// the standard library's.
+// The block queue stands in for the engine's concurrent queue until that lands.
 class Tolva_NX_ZlibBlockBuffer_Sync
 {
 public:
-    std::counting_semaphore<2> m_xDone{ 0 };       // "Zlib"
-    std::counting_semaphore<16> m_xQueued{ 0 };    // one count per queued block
+    Tolva_Semaphore m_xDone{ "Zlib", 0, 2 };
+    Tolva_Semaphore m_xQueued{ nullptr, 0, Tolva_NX_ZlibBlockBuffer::kQueueSlots };   // one count per queued block
     std::mutex m_xQueueMutex;
     Tolva_NX_ZlibBlockBuffer::CompressedBlock m_axQueue[Tolva_NX_ZlibBlockBuffer::kQueueSlots];
     unsigned int m_uQueueHead = 0;
@@ -47,12 +47,13 @@ public:
 
 namespace Tolva_NX_ZlibBlockBuffer_Local
 {
-bool StartThread(char const*, void (*function)(void const*), void const* argument)
+bool StartThread(char const* name, void (*function)(void const*), void const* argument)
 {
-    std::thread(function, argument).detach();
-    return true;
+    Tolva_Platform_Thread xThread;
+    return Tolva_Thread_System::Platform_CreateThread(xThread, name, function, argument, TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                      Tolva_Thread_System::THREAD_PRIORITY_HIGH);
 }
-void Yield() { std::this_thread::yield(); }
+void Yield() { Tolva_Thread_System::Platform_YieldCurrentThread(); }
 
 // The 40 pipelines, built by static initialisation; idle until a block file is opened.
 Tolva_NX_ZlibBlockBuffer s_axPipelines[Tolva_NX_ZlibBlockBuffer::kNumPipelines];
@@ -100,7 +101,7 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
         // Drop anything a stopped run left in the queue and its semaphore.
         CompressedBlock xStale;
         while (m_pSync->TryToRemove(xStale)) {}
-        while (m_pSync->m_xQueued.try_acquire()) {}
+        while (m_pSync->m_xQueued.Platform_TryWait()) {}
     }
 
     m_pCompressedRing = static_cast<unsigned char*>(std::malloc(kRingSize));
@@ -129,7 +130,7 @@ void Tolva_NX_ZlibBlockBuffer::Shutdown()
 {
     m_bStop.store(true, std::memory_order_release);
     for (; m_uThreadsRunning; --m_uThreadsRunning)
-        m_pSync->m_xDone.acquire();
+        m_pSync->m_xDone.Platform_Wait();
     std::free(m_pCompressedRing);
     std::free(m_pOutputRing);
     m_pCompressedRing = m_pOutputRing = nullptr;
@@ -184,7 +185,7 @@ void Tolva_NX_ZlibBlockBuffer::ReadThreadRun(void const* self)
         if (!pThis->ReadBlock())
             break;
     pThis->QueueEndMarker();
-    pThis->m_pSync->m_xDone.release();
+    pThis->m_pSync->m_xDone.Platform_Signal();
 }
 
 void Tolva_NX_ZlibBlockBuffer::QueueEndMarker()
@@ -196,7 +197,7 @@ void Tolva_NX_ZlibBlockBuffer::QueueEndMarker()
             break;
         Tolva_NX_ZlibBlockBuffer_Local::Yield();
     }
-    m_pSync->m_xQueued.release();
+    m_pSync->m_xQueued.Platform_Signal();
 }
 
 bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
@@ -272,7 +273,7 @@ bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
         Yield();
     }
     m_uBlocksQueued.fetch_add(1, std::memory_order_release);
-    m_pSync->m_xQueued.release();
+    m_pSync->m_xQueued.Platform_Signal();
     return true;
 }
 
@@ -284,7 +285,7 @@ void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
         if (!pThis->DecompressBlock())
             break;
     pThis->m_bDecompressFinished.store(true, std::memory_order_release);
-    pThis->m_pSync->m_xDone.release();
+    pThis->m_pSync->m_xDone.Platform_Signal();
 }
 
 bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
@@ -292,7 +293,7 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
     using Tolva_NX_ZlibBlockBuffer_Local::Yield;
     // The read thread signals once per block and once more when it leaves,
     // so this wait always ends.
-    m_pSync->m_xQueued.acquire();
+    m_pSync->m_xQueued.Platform_Wait();
     CompressedBlock xBlock;
     while (!m_pSync->TryToRemove(xBlock))
     {

@@ -170,7 +170,7 @@ TEST(Tolva_Archive_Compressor, HeadersDescribeTheirData)
     Bytes const plain = SampleArchive(200000, 5);
     struct Kind { TOLVA_COMPRESSION_TYPE type; char const* magic; };
     for (Kind k : { Kind{ TOLVA_COMPRESSION_NONE, "Tolva   " }, Kind{ TOLVA_COMPRESSION_HUFFMAN, "TolvaCmp" }, Kind{ TOLVA_COMPRESSION_ZLIB, "TolvaZlb" },
-                    Kind{ TOLVA_COMPRESSION_ZLIB_BLOCKS, "TolvaZbb" }, Kind{ TOLVA_COMPRESSION_ZSTD, "TolvaZsb" } })
+                    Kind{ TOLVA_COMPRESSION_ZLIB_BLOCK, "TolvaZbb" }, Kind{ TOLVA_COMPRESSION_ZSTD, "TolvaZsb" } })
     {
         File f;
         ASSERT_TRUE(Tolva_Archive_Compressor::Compress(k.type, plain.data(), unsigned(plain.size()), &f.p, &f.size));
