@@ -1,5 +1,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Huffman.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -249,6 +250,52 @@ unsigned int Tolva_Huffman_Encoder::CompressPackage(void const* data, unsigned i
     return static_cast<unsigned int>(sizeof xPackage) + xPackage.m_uCompressedSize;
 }
 
+bool Tolva_Huffman_Encoder::CompressToBfr(void const* data, unsigned int size, unsigned int* outSize, Tolva_Chunk_Memory_Stream& stream)
+{
+    unsigned int const uPosition = stream.GetPosition();
+    unsigned int const uMax = GetMaxPackageSize(size);
+    if (stream.IsReadOnly())
+        return false;
+
+    // Straight into the stream's buffer when it has room, else through a
+    // scratch buffer and the stream's positional write (which grows a growable stream).
+    unsigned char* pScratch = nullptr;
+    unsigned char* pPackage;
+    if (stream.GetBuffer() && stream.GetCapacity() - uPosition >= uMax)
+        pPackage = stream.GetBuffer() + uPosition;
+    else
+    {
+        pScratch = static_cast<unsigned char*>(std::malloc(uMax));
+        if (!pScratch)
+        {
+            Tolva_CommandConsole::Printf("Huffman: cannot allocate %u bytes to compress", uMax);
+            return false;
+        }
+        pPackage = pScratch;
+    }
+    CompressPackage(data, size, pPackage);
+    Tolva_Huffman_Package xPackage;
+    std::memcpy(&xPackage, pPackage, sizeof xPackage);
+    bool bOk = true;
+    if (pScratch)
+    {
+        bOk = xPackage.m_uCompressedSize == 0 ||
+              stream.Write(xPackage.m_uCompressedSize, pScratch + sizeof xPackage, uPosition + static_cast<unsigned int>(sizeof xPackage)) != 0;
+        std::free(pScratch);
+    }
+    if (!bOk)
+        return false;
+
+    stream << xPackage.m_uCompressedSize << xPackage.m_uUncompressedSize;
+    for (unsigned int uCount : xPackage.m_auCodeCounts)
+        stream << uCount;
+    bOk = stream.Write(sizeof xPackage.m_acSymbols, xPackage.m_acSymbols) == sizeof xPackage.m_acSymbols;
+    bOk = bOk && stream.GetPosition() == uPosition + sizeof xPackage;
+    if (outSize)
+        *outSize = 8 + static_cast<unsigned int>(sizeof xPackage) + xPackage.m_uCompressedSize;
+    return bOk;
+}
+
 bool Tolva_Huffman_Encoder::AllocateAndCompressForTLX(void const* data, unsigned int size, Tolva_Huffman_CompressedFileHdr** out, unsigned int* outSize, bool)
 {
     if (!out)
@@ -262,9 +309,13 @@ bool Tolva_Huffman_Encoder::AllocateAndCompressForTLX(void const* data, unsigned
         return false;
     }
     std::memcpy(pFile->m_acMagic, Tolva_Decoder_Huffman_Local::kMagic, 8);
-    unsigned int const uPackageBytes = CompressPackage(data, size, &pFile->m_xPackage);
-    if (outSize)
-        *outSize = 8 + uPackageBytes;
+    Tolva_Chunk_Memory_Stream xStream(pFile, static_cast<unsigned int>(uCapacity));
+    xStream.SetPosition(8);
+    if (!CompressToBfr(data, size, outSize, xStream))
+    {
+        std::free(pFile);
+        return false;
+    }
     *out = pFile;
     return true;
 }

@@ -38,6 +38,8 @@ struct Tolva_Huffman_CompressedFileHdr
 };
 static_assert(sizeof(Tolva_Huffman_CompressedFileHdr) == 316, "the file header is a stored format");
 
+class Tolva_Chunk_Memory_Stream;
+
 class Tolva_Huffman_Encoder
 {
 public:
@@ -48,6 +50,13 @@ public:
     // Writes one package (header, then bit stream) to out, which must hold
     // GetMaxPackageSize(size) bytes. Returns the package's size in bytes.
     static unsigned int CompressPackage(void const* data, unsigned int size, void* out);
+
+    // Writes the bit stream at the stream's position + 308, then the header
+    // at the position through the stream's operators, so the stream stands
+    // just after the header. outSize receives 316 + the bit stream's size
+    // (a whole compressed file, magic included). False when the stream cannot
+    // take the package (read-only, or fixed and too small).
+    static bool CompressToBfr(void const* data, unsigned int size, unsigned int* outSize, Tolva_Chunk_Memory_Stream& stream);
 
     // A whole "TolvaCmp" file in a new buffer (free it with std::free).
     // False when the buffer cannot be allocated.

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cstdlib>
@@ -96,6 +97,14 @@ void Tolva_ProtoSaveBlock::Clear(bool writeMagic)
 bool Tolva_ProtoSaveBlock::AddTolvaTerminator()
 {
     return AddData(Tolva_SaveBlock_Local::kTerminator, kTerminatorSize);
+}
+
+bool Tolva_ProtoSaveBlock::WriteToChunkStream(Tolva_Chunk_Stream& stream) const
+{
+    if (m_uSpaceUsed <= kMagicSize)
+        return true;
+    unsigned int const uBytes = m_uSpaceUsed - kMagicSize;
+    return stream.Write(uBytes, m_pStart + kMagicSize) == uBytes;
 }
 
 void Tolva_ProtoSaveBlock::Truncate(unsigned int size)

@@ -22,6 +22,8 @@
 //     block.AddTolvaTerminator();
 //     Tolva_Chunk_SaveBlockReader_Stream in(&block);  ... read them back ...
 
+class Tolva_Chunk_Stream;
+
 class Tolva_SaveBlock_Base
 {
 public:
@@ -68,6 +70,8 @@ public:
     char* GetStartPtr() override { return m_pStart; }
     bool AddTolvaTerminator() override;
 
+    // Writes the bytes after the magic to the stream; true when all went.
+    bool WriteToChunkStream(Tolva_Chunk_Stream& stream) const;
     // Cuts the used bytes back to size (when at least size are used).
     void Truncate(unsigned int size);
     unsigned int GetCapacity() const { return m_uCapacity; }

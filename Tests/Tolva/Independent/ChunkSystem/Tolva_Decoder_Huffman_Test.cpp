@@ -199,3 +199,31 @@ TEST(Tolva_Huffman, WholeFileHelpers)
     std::free(out);
     std::free(file);
 }
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+TEST(Tolva_Huffman, CompressToBfrWritesThePackageAtTheStreamsPosition)
+{
+    Bytes const in = Geometric(5000, 0.2, 9);
+    Bytes const direct = Compress(in);
+
+    // A growable stream takes it through its positional write.
+    Tolva_Chunk_Memory_Stream grow(16u);
+    grow << 0xABCDu;
+    unsigned int size = 0;
+    ASSERT_TRUE(Tolva_Huffman_Encoder::CompressToBfr(in.data(), unsigned(in.size()), &size, grow));
+    EXPECT_EQ(size, 8 + direct.size());
+    EXPECT_EQ(grow.GetPosition(), 4u + 308u);   // just after the header
+    EXPECT_EQ(std::memcmp(grow.GetBuffer() + 4, direct.data(), direct.size()), 0);
+
+    // A fixed stream with room takes it in place; one without room refuses it.
+    Bytes fixed(direct.size() + 1024);
+    Tolva_Chunk_Memory_Stream room(fixed.data(), unsigned(fixed.size()));
+    ASSERT_TRUE(Tolva_Huffman_Encoder::CompressToBfr(in.data(), unsigned(in.size()), nullptr, room));
+    EXPECT_EQ(std::memcmp(fixed.data(), direct.data(), direct.size()), 0);
+    Bytes small(100);
+    Tolva_Chunk_Memory_Stream noRoom(small.data(), unsigned(small.size()));
+    EXPECT_FALSE(Tolva_Huffman_Encoder::CompressToBfr(in.data(), unsigned(in.size()), nullptr, noRoom));
+    Tolva_Chunk_Memory_Stream readOnly(static_cast<void const*>(direct.data()), unsigned(direct.size()));
+    EXPECT_FALSE(Tolva_Huffman_Encoder::CompressToBfr(in.data(), unsigned(in.size()), nullptr, readOnly));
+}

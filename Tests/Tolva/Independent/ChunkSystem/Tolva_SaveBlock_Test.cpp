@@ -312,3 +312,146 @@ TEST(Tolva_CompressedSaveBlock, DeflateSettingsAreClamped)
     Tolva_CompressedSaveBlock::SetWindowBits(bits);
     Tolva_CompressedSaveBlock::SetMemLevel(level);
 }
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
+
+#include <memory>
+
+namespace
+{
+// Writes a small saved archive: one chunk per record, each with an id, a
+// version, a float and a string; then the terminator.
+bool WriteSave(Tolva_SaveBlock_Base& block, unsigned int records)
+{
+    Tolva_Chunk_SaveBlock_Stream stream(&block);
+    for (unsigned int i = 0; i < records; ++i)
+    {
+        stream.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("ENTS")), 2, static_cast<int>(i));
+        stream << i << static_cast<float>(i) * 0.5f << "soldier";
+        for (unsigned int k = 0; k < i % 7; ++k)
+            stream << (i * 1000 + k);
+        stream.WriteChunk_End();
+    }
+    return !stream.HasFailed() && block.AddTolvaTerminator();
+}
+
+unsigned int ReadSave(Tolva_SaveBlock_Base const& block)
+{
+    Tolva_Chunk_SaveBlockReader_Stream stream(&block);
+    char magic[8];
+    EXPECT_EQ(stream.Read(8, magic), 8u);
+    EXPECT_EQ(Magic(magic), "Tolva   ");
+    Tolva_Chunk_Header header;
+    unsigned int records = 0;
+    while (stream.ReadChunk_GetNextID(header))
+    {
+        EXPECT_TRUE(stream.ReadChunk_GetNextHeader(header, 16));
+        EXPECT_EQ(header.m_uID, Tolva_ChunkID("ENTS"));
+        EXPECT_EQ(header.m_iVersion, 2);
+        unsigned int index = 0;
+        float f = 0.0f;
+        char name[16];
+        stream >> index >> f;
+        stream.ReadString(name, sizeof name);
+        EXPECT_EQ(index, records);
+        EXPECT_EQ(f, static_cast<float>(records) * 0.5f);
+        EXPECT_STREQ(name, "soldier");
+        EXPECT_EQ(header.m_uSize, 16u + 4 + 4 + 8 + 4 * (records % 7));
+        EXPECT_TRUE(stream.ReadChunk_End(true));
+        ++records;
+    }
+    EXPECT_EQ(stream.GetState(), Tolva_Chunk_Stream::STATE_END);
+    return records;
+}
+} // namespace
+
+TEST(Tolva_Chunk_SaveBlock_Stream, EveryKindRoundTripsChunks)
+{
+    char external[64 * 1024];
+    std::vector<std::unique_ptr<Tolva_SaveBlock_Base>> blocks;
+    blocks.emplace_back(new Tolva_StaticSaveBlock(64 * 1024));
+    blocks.emplace_back(new Tolva_ExternalStaticSaveBlock(external, sizeof external, 0));
+    blocks.emplace_back(new Tolva_SaveBlock(256));
+    for (bool zlib : { true, false })
+    {
+        auto* compressed = new Tolva_CompressedSaveBlock(128 * 1024, zlib);
+        compressed->Clear(true);
+        blocks.emplace_back(compressed);
+    }
+    for (auto const& block : blocks)
+    {
+        ASSERT_TRUE(WriteSave(*block, 900));
+        EXPECT_EQ(ReadSave(*block), 900u);
+    }
+    // A loaded save read back through an external block over its bytes.
+    Tolva_ExternalStaticSaveBlock loaded(external, sizeof external, static_cast<int>(blocks[1]->GetBytesWritten()));
+    EXPECT_EQ(ReadSave(loaded), 900u);
+}
+
+TEST(Tolva_Chunk_SaveBlock_Stream, FullBlockIsReportedNotSilentlyTruncated)
+{
+    Tolva_StaticSaveBlock block(2000);
+    EXPECT_FALSE(WriteSave(block, 200));
+    {
+        Tolva_Chunk_SaveBlock_Stream stream(&block);
+        int const word = 7;
+        EXPECT_EQ(stream.Write(4, &word), 0u);
+        EXPECT_TRUE(stream.HasFailed());
+    }
+    // The chunks that fitted are still whole and readable.
+    Tolva_Chunk_SaveBlockReader_Stream reader(&block);
+    reader.Skip(8);
+    Tolva_Chunk_Header header;
+    unsigned int whole = 0;
+    while (reader.ReadChunk_GetNextID(header) && reader.ReadChunk_GetNextHeader(header, 16) && header.m_uID == Tolva_ChunkID("ENTS") &&
+           reader.ReadChunk_End(true))
+        ++whole;
+    EXPECT_GT(whole, 10u);
+    EXPECT_LT(whole, 200u);
+
+    // A compressed block whose buffer fills reports it the same way.
+    Tolva_CompressedSaveBlock compressed(700, true);
+    compressed.Clear(true);
+    EXPECT_FALSE(WriteSave(compressed, 3000));
+    EXPECT_TRUE(compressed.HasFailed());
+}
+
+TEST(Tolva_Chunk_SaveBlock_Stream, ReaderPeeksAndStopsAtTheEnd)
+{
+    Tolva_StaticSaveBlock block(64);
+    int const words[2] = { 0x11223344, 0x55 };
+    ASSERT_TRUE(block.AddData(words, 4));
+    ASSERT_TRUE(block.AddData(&words[1], 2));   // a short last word
+    Tolva_Chunk_SaveBlockReader_Stream reader(&block);
+    EXPECT_EQ(reader.Skip(8), 8u);
+    EXPECT_EQ(reader.PeekInt(), 0x11223344);
+    EXPECT_EQ(reader.PeekInt(), 0x11223344);
+    EXPECT_EQ(reader.GetPosition(), 8u);
+    int value = 0;
+    reader >> value;
+    EXPECT_EQ(value, 0x11223344);
+    EXPECT_EQ(reader.PeekInt(), 0);       // only two bytes remain: nothing lost
+    unsigned short tail = 0;
+    EXPECT_EQ(reader.Read(2, &tail), 2u);
+    EXPECT_EQ(tail, 0x55);
+    EXPECT_EQ(reader.GetPosition(), 14u);
+    char rest[4] = { 1, 1, 1, 1 };
+    EXPECT_EQ(reader.Read(4, rest), 0u);
+    EXPECT_EQ(rest[0], 0);                 // zero-filled, not left stale
+}
+
+TEST(Tolva_ProtoSaveBlock, WritesItsBodyToAChunkStream)
+{
+    Tolva_StaticSaveBlock block(128);
+    ASSERT_TRUE(block.AddData("body", 4));
+    ASSERT_TRUE(block.AddTolvaTerminator());
+    Tolva_Chunk_Memory_Stream out(16u);
+    ASSERT_TRUE(block.WriteToChunkStream(out));
+    EXPECT_EQ(out.GetPosition(), 20u);
+    EXPECT_EQ(std::memcmp(out.GetBuffer(), "body", 4), 0);
+
+    unsigned char fixed[10];
+    Tolva_Chunk_Memory_Stream tooSmall(fixed, sizeof fixed);
+    EXPECT_FALSE(block.WriteToChunkStream(tooSmall));
+}
