@@ -18,7 +18,7 @@ public:
     // blocks make skips and seeks cheap; every block must stay well below
     // the threaded reader's 6 MiB rings.
     static constexpr unsigned int kDefaultBlockSize = 0x10000;
-    static constexpr unsigned int kMaxBlockSize = 0x200000;
+    static constexpr unsigned int kMaxBlockSize = 0x400000;   // 4 MiB, below the 6 MiB rings
     static constexpr int kDefaultZstdLevel = 9;
 
     // Any kind above; TOLVA_COMPRESSION_NONE copies the plain bytes.

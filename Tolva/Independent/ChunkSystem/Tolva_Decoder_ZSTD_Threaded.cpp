@@ -155,7 +155,9 @@ void Tolva_ZSTD_Decoder_Threaded::DecompressThread()
     {
         while (m_uChunksRead.load(std::memory_order_acquire) <= uChunk)
         {
-            if (m_bStop.load(std::memory_order_acquire) || HasFailed())
+            // A failed read ends the data here; the chunks before it still count.
+            if (m_bStop.load(std::memory_order_acquire) ||
+                (m_bReadFinished.load(std::memory_order_acquire) && m_uChunksRead.load(std::memory_order_acquire) <= uChunk))
                 return;
             Yield();
         }

@@ -114,7 +114,7 @@ public:
     Tolva_DecoderWrapper& operator=(Tolva_DecoderWrapper const&) = delete;
 
     // Plugs in the decoder of a kind (null removes it). Call before files are
-    // opened; wrappers that already made a decoder of that kind keep it.
+    // opened; a wrapper remakes its decoder of that kind when it next begins one.
     static void SetDecoderFactory(TOLVA_COMPRESSION_TYPE eType, Tolva_DecoderFactory pfnFactory);
     static Tolva_DecoderFactory GetDecoderFactory(TOLVA_COMPRESSION_TYPE eType);
     static bool HasDecoder(TOLVA_COMPRESSION_TYPE eType);
@@ -136,6 +136,7 @@ private:
     TOLVA_COMPRESSION_TYPE m_eType = TOLVA_COMPRESSION_NONE;
     int m_iFileHandle = -1;
     Tolva_Decoder_Interface* m_apxDecoders[TOLVA_COMPRESSION_NUM_TYPES] = {};
+    Tolva_DecoderFactory m_apfnMadeBy[TOLVA_COMPRESSION_NUM_TYPES] = {};   // a decoder is remade when its kind's factory changes
 
     static Tolva_DecoderFactory s_apfnFactories[TOLVA_COMPRESSION_NUM_TYPES];
 };

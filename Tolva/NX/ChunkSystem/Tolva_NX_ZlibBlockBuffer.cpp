@@ -281,7 +281,9 @@ bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
 void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
 {
     auto* pThis = static_cast<Tolva_NX_ZlibBlockBuffer*>(const_cast<void*>(self));
-    while (pThis->m_uUncompressedToProduce && !pThis->Stopping())
+    // A failed read still queues the end marker: the blocks read before it
+    // are inflated and delivered first.
+    while (pThis->m_uUncompressedToProduce && !pThis->m_bStop.load(std::memory_order_acquire))
         if (!pThis->DecompressBlock())
             break;
     pThis->m_bDecompressFinished.store(true, std::memory_order_release);
