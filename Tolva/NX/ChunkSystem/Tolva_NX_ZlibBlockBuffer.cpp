@@ -11,39 +11,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <new>
-
-// The block queue stands in for the engine's concurrent queue until that lands.
-class Tolva_NX_ZlibBlockBuffer_Sync
-{
-public:
-    Tolva_Semaphore m_xDone{ "Zlib", 0, 2 };
-    Tolva_Semaphore m_xQueued{ nullptr, 0, Tolva_NX_ZlibBlockBuffer::kQueueSlots };   // one count per queued block
-    std::mutex m_xQueueMutex;
-    Tolva_NX_ZlibBlockBuffer::CompressedBlock m_axQueue[Tolva_NX_ZlibBlockBuffer::kQueueSlots];
-    unsigned int m_uQueueHead = 0;
-    unsigned int m_uQueueCount = 0;
-
-    bool TryToAdd(Tolva_NX_ZlibBlockBuffer::CompressedBlock const& block)
-    {
-        std::lock_guard<std::mutex> xLock(m_xQueueMutex);
-        if (m_uQueueCount == Tolva_NX_ZlibBlockBuffer::kQueueSlots)
-            return false;
-        m_axQueue[(m_uQueueHead + m_uQueueCount++) % Tolva_NX_ZlibBlockBuffer::kQueueSlots] = block;
-        return true;
-    }
-    bool TryToRemove(Tolva_NX_ZlibBlockBuffer::CompressedBlock& block)
-    {
-        std::lock_guard<std::mutex> xLock(m_xQueueMutex);
-        if (m_uQueueCount == 0)
-            return false;
-        block = m_axQueue[m_uQueueHead];
-        m_uQueueHead = (m_uQueueHead + 1) % Tolva_NX_ZlibBlockBuffer::kQueueSlots;
-        --m_uQueueCount;
-        return true;
-    }
-};
 
 namespace Tolva_NX_ZlibBlockBuffer_Local
 {
@@ -59,13 +26,9 @@ void Yield() { Tolva_Thread_System::Platform_YieldCurrentThread(); }
 Tolva_NX_ZlibBlockBuffer s_axPipelines[Tolva_NX_ZlibBlockBuffer::kNumPipelines];
 } // namespace Tolva_NX_ZlibBlockBuffer_Local
 
-Tolva_NX_ZlibBlockBuffer::Tolva_NX_ZlibBlockBuffer() : m_pSync(new (std::nothrow) Tolva_NX_ZlibBlockBuffer_Sync) {}
+Tolva_NX_ZlibBlockBuffer::Tolva_NX_ZlibBlockBuffer() = default;
 
-Tolva_NX_ZlibBlockBuffer::~Tolva_NX_ZlibBlockBuffer()
-{
-    Shutdown();
-    delete m_pSync;
-}
+Tolva_NX_ZlibBlockBuffer::~Tolva_NX_ZlibBlockBuffer() { Shutdown(); }
 
 Tolva_NX_ZlibBlockBuffer* Tolva_NX_ZlibBlockBuffer::Get(int handle)
 {
@@ -96,17 +59,14 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
     m_bStop.store(false);
     m_bFailed.store(false);
     m_bDecompressFinished.store(false);
-    if (m_pSync)
-    {
-        // Drop anything a stopped run left in the queue and its semaphore.
-        CompressedBlock xStale;
-        while (m_pSync->TryToRemove(xStale)) {}
-        while (m_pSync->m_xQueued.Platform_TryWait()) {}
-    }
+    // Drop anything a stopped run left in the queue and its semaphore.
+    CompressedBlock xStale;
+    while (m_xQueue.TryToRemove(xStale)) {}
+    while (m_xQueued.Platform_TryWait()) {}
 
     m_pCompressedRing = static_cast<unsigned char*>(std::malloc(kRingSize));
     m_pOutputRing = static_cast<unsigned char*>(std::malloc(kRingSize));
-    if (!m_pSync || !m_pCompressedRing || !m_pOutputRing)
+    if (!m_pCompressedRing || !m_pOutputRing)
     {
         Fail("cannot allocate the block rings");
         m_bDecompressFinished.store(true);
@@ -130,7 +90,7 @@ void Tolva_NX_ZlibBlockBuffer::Shutdown()
 {
     m_bStop.store(true, std::memory_order_release);
     for (; m_uThreadsRunning; --m_uThreadsRunning)
-        m_pSync->m_xDone.Platform_Wait();
+        m_xDone.Platform_Wait();
     std::free(m_pCompressedRing);
     std::free(m_pOutputRing);
     m_pCompressedRing = m_pOutputRing = nullptr;
@@ -185,19 +145,19 @@ void Tolva_NX_ZlibBlockBuffer::ReadThreadRun(void const* self)
         if (!pThis->ReadBlock())
             break;
     pThis->QueueEndMarker();
-    pThis->m_pSync->m_xDone.Platform_Signal();
+    pThis->m_xDone.Platform_Signal();
 }
 
 void Tolva_NX_ZlibBlockBuffer::QueueEndMarker()
 {
     CompressedBlock const xEnd = { kEndOfFile, 0, 0 };
-    while (!m_pSync->TryToAdd(xEnd))
+    while (!m_xQueue.TryToAdd(xEnd))
     {
         if (m_bStop.load(std::memory_order_acquire))
             break;
         Tolva_NX_ZlibBlockBuffer_Local::Yield();
     }
-    m_pSync->m_xQueued.Platform_Signal();
+    m_xQueued.Platform_Signal();
 }
 
 bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
@@ -266,14 +226,14 @@ bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
     m_uCompressedWrite = uOffset + uSize;
 
     CompressedBlock const xBlock = { uOffset, uSize, xHeader.m_uUncompressedSize };
-    while (!m_pSync->TryToAdd(xBlock))
+    while (!m_xQueue.TryToAdd(xBlock))
     {
         if (m_bStop.load(std::memory_order_acquire))
             return false;
         Yield();
     }
     m_uBlocksQueued.fetch_add(1, std::memory_order_release);
-    m_pSync->m_xQueued.Platform_Signal();
+    m_xQueued.Platform_Signal();
     return true;
 }
 
@@ -287,7 +247,7 @@ void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
         if (!pThis->DecompressBlock())
             break;
     pThis->m_bDecompressFinished.store(true, std::memory_order_release);
-    pThis->m_pSync->m_xDone.Platform_Signal();
+    pThis->m_xDone.Platform_Signal();
 }
 
 bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
@@ -295,9 +255,9 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
     using Tolva_NX_ZlibBlockBuffer_Local::Yield;
     // The read thread signals once per block and once more when it leaves,
     // so this wait always ends.
-    m_pSync->m_xQueued.Platform_Wait();
+    m_xQueued.Platform_Wait();
     CompressedBlock xBlock;
-    while (!m_pSync->TryToRemove(xBlock))
+    while (!m_xQueue.TryToRemove(xBlock))
     {
         if (m_bStop.load(std::memory_order_acquire))
             return false;

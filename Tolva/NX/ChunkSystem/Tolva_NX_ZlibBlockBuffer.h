@@ -12,9 +12,10 @@
 //
 // The file layer keeps one pipeline per file handle (Get(handle)); the rings
 // exist only between Initialise and Shutdown.
-#include <atomic>
+#include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 
-class Tolva_NX_ZlibBlockBuffer_Sync;
+#include <atomic>
 
 class Tolva_NX_ZlibBlockBuffer
 {
@@ -81,5 +82,7 @@ private:
     std::atomic<bool> m_bFailed{ false };
     std::atomic<bool> m_bDecompressFinished{ false };
     unsigned int m_uThreadsRunning = 0;
-    Tolva_NX_ZlibBlockBuffer_Sync* m_pSync = nullptr;            // done semaphore, block queue and its semaphore
+    Tolva_Semaphore m_xDone{ "Zlib", 0, 2 };                      // each thread signals it once, as its last act
+    Tolva_Concurrent_Queue<CompressedBlock> m_xQueue{ kQueueSlots };
+    Tolva_Semaphore m_xQueued{ nullptr, 0, kQueueSlots };          // one count per queued block
 };
