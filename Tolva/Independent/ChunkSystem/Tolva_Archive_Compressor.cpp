@@ -171,3 +171,30 @@ bool Tolva_Archive_Compressor::CompressHuffman(void const* plain, unsigned int s
     *out = reinterpret_cast<unsigned char*>(pFile);
     return true;
 }
+
+bool Tolva_Archive_Compressor::FindZlibBlock(unsigned char const* file, unsigned int size, unsigned int position, unsigned int* compressedOffset,
+                                             unsigned int* blockOffset)
+{
+    if (!file || size < 16 || std::memcmp(file, GetMagic(TOLVA_COMPRESSION_ZLIB_BLOCK), 8) != 0)
+        return false;
+    unsigned int uArea;
+    std::memcpy(&uArea, file + 8, 4);
+    if (uArea > size - 16)
+        return false;
+    unsigned long long uAt = 0, uDecompressed = 0;
+    while (uAt + 8 <= uArea)
+    {
+        unsigned int uCompressed, uUncompressed;
+        std::memcpy(&uCompressed, file + 16 + uAt, 4);
+        std::memcpy(&uUncompressed, file + 16 + uAt + 4, 4);
+        if (position < uDecompressed + uUncompressed)
+        {
+            *compressedOffset = static_cast<unsigned int>(uAt);
+            *blockOffset = static_cast<unsigned int>(uDecompressed);
+            return true;
+        }
+        uAt += 8ull + uCompressed;
+        uDecompressed += uUncompressed;
+    }
+    return false;
+}

@@ -29,6 +29,14 @@ public:
     static bool CompressZSTD(void const* plain, unsigned int size, int level, unsigned char** out, unsigned int* outSize);
     static bool CompressHuffman(void const* plain, unsigned int size, unsigned char** out, unsigned int* outSize);
 
+    // For patches over a "TolvaZbb" file: the block that holds a decompressed
+    // position (counted from the inner magic), as its compressed offset (of
+    // its header, from the start of the block area) and its block offset
+    // (where its data begins). False when the position lies past the data
+    // or the file is not a whole block file.
+    static bool FindZlibBlock(unsigned char const* file, unsigned int size, unsigned int position, unsigned int* compressedOffset,
+                              unsigned int* blockOffset);
+
     // The 8-byte magic of a kind ("Tolva   " for none), or null for an unknown kind.
     static char const* GetMagic(TOLVA_COMPRESSION_TYPE type);
 };

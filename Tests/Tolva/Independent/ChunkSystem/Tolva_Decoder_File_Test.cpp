@@ -412,3 +412,22 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
         Tolva_FileAccess::Close(handle);
     }
 }
+
+TEST_F(Tolva_Decoder_File_Test, FindZlibBlockNamesTheBlockOfAPosition)
+{
+    Bytes const plain = PlainArchive(300, 12);
+    Bytes const file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 5000);
+    std::vector<BlockInfo> const blocks = Blocks(file);
+    ASSERT_GT(blocks.size(), 3u);
+    for (unsigned int position : { 0u, 4999u, 5000u, 12345u, unsigned(plain.size()) - 1 })
+    {
+        unsigned int compressedOffset = 0, blockOffset = 0;
+        ASSERT_TRUE(Tolva_Archive_Compressor::FindZlibBlock(file.data(), unsigned(file.size()), position, &compressedOffset, &blockOffset));
+        BlockInfo const& b = blocks[position / 5000];
+        EXPECT_EQ(compressedOffset, b.compressedOffset) << position;
+        EXPECT_EQ(blockOffset, b.blockOffset) << position;
+    }
+    unsigned int c, o;
+    EXPECT_FALSE(Tolva_Archive_Compressor::FindZlibBlock(file.data(), unsigned(file.size()), unsigned(plain.size()), &c, &o));
+    EXPECT_FALSE(Tolva_Archive_Compressor::FindZlibBlock(plain.data(), unsigned(plain.size()), 0, &c, &o));
+}
