@@ -1,6 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD_Threaded.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wait.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zstd.h>
@@ -19,7 +20,6 @@ bool StartThread(char const* name, void (*function)(void const*), void const* ar
     return Tolva_Thread_System::Platform_CreateThread(xThread, name, function, argument, TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
                                                       Tolva_Thread_System::THREAD_PRIORITY_HIGH);
 }
-void Yield() { Tolva_Thread_System::Platform_YieldCurrentThread(); }
 } // namespace Tolva_Decoder_ZSTD_Threaded_Local
 
 Tolva_ZSTD_Decoder_Threaded::Tolva_ZSTD_Decoder_Threaded() = default;
@@ -78,8 +78,7 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
 
     m_pInputRing = static_cast<unsigned char*>(std::malloc(kInputRingSize));
     m_pOutputRing = static_cast<unsigned char*>(std::malloc(kOutputRingSize));
-    m_pScratch = static_cast<unsigned char*>(std::malloc(kScratchSize));
-    if (!m_pInputRing || !m_pOutputRing || !m_pScratch || !DecoderInitialise())
+    if (!m_pInputRing || !m_pOutputRing || !DecoderInitialise())
     {
         Fail("cannot allocate the decoding rings");
         End();
@@ -106,8 +105,7 @@ void Tolva_ZSTD_Decoder_Threaded::End()
     DecoderShutdown();
     std::free(m_pInputRing);
     std::free(m_pOutputRing);
-    std::free(m_pScratch);
-    m_pInputRing = m_pOutputRing = m_pScratch = nullptr;
+    m_pInputRing = m_pOutputRing = nullptr;
 }
 
 void Tolva_ZSTD_Decoder_Threaded::ReadThreadRun(void const* self)
@@ -129,14 +127,16 @@ void Tolva_ZSTD_Decoder_Threaded::DecompressThreadRun(void const* self)
 void Tolva_ZSTD_Decoder_Threaded::ReadThread()
 {
     unsigned int uRead = 0;
+    Tolva_Decoder_Wait xWait;
     while (uRead < m_uNumChunks && !m_bStop.load(std::memory_order_acquire) && !HasFailed())
     {
         // A slot is free once the chunk that used it has been decompressed.
         if (uRead - m_uChunksDecompressed.load(std::memory_order_acquire) >= kNumChunkSlots)
         {
-            Tolva_Decoder_ZSTD_Threaded_Local::Yield();
+            xWait.Pause();
             continue;
         }
+        xWait = Tolva_Decoder_Wait();
         unsigned int const uSize = (uRead + 1 == m_uNumChunks) ? m_uLastChunkSize : kChunkSize;
         if (!Tolva_Decoder_Raw::ReadFast(m_iHandle, m_pInputRing + (uRead % kNumChunkSlots) * kChunkSize, uSize))
         {
@@ -149,17 +149,17 @@ void Tolva_ZSTD_Decoder_Threaded::ReadThread()
 
 void Tolva_ZSTD_Decoder_Threaded::DecompressThread()
 {
-    using Tolva_Decoder_ZSTD_Threaded_Local::Yield;
     unsigned long long uProduced = 0;
     for (unsigned int uChunk = 0; uChunk < m_uNumChunks; ++uChunk)
     {
+        Tolva_Decoder_Wait xChunkWait;
         while (m_uChunksRead.load(std::memory_order_acquire) <= uChunk)
         {
             // A failed read ends the data here; the chunks before it still count.
             if (m_bStop.load(std::memory_order_acquire) ||
                 (m_bReadFinished.load(std::memory_order_acquire) && m_uChunksRead.load(std::memory_order_acquire) <= uChunk))
                 return;
-            Yield();
+            xChunkWait.Pause();
         }
         unsigned char const* const pChunk = m_pInputRing + (uChunk % kNumChunkSlots) * kChunkSize;
         unsigned int const uChunkSize = (uChunk + 1 == m_uNumChunks) ? m_uLastChunkSize : kChunkSize;
@@ -167,29 +167,29 @@ void Tolva_ZSTD_Decoder_Threaded::DecompressThread()
         bool const bLastChunk = uChunk + 1 == m_uNumChunks;
         for (;;)
         {
-            // Room for a whole step: at most 512 KiB of the ring unconsumed.
-            while (uProduced - m_uOutputConsumed.load(std::memory_order_acquire) > kOutputRingSize - kScratchSize)
+            // Room for a whole step: at most 3.5 MiB of the ring unconsumed.
+            Tolva_Decoder_Wait xRoomWait;
+            while (uProduced - m_uOutputConsumed.load(std::memory_order_acquire) > kOutputRingSize - kMaxStep)
             {
                 if (m_bStop.load(std::memory_order_acquire))
                     return;
-                Yield();
+                xRoomWait.Pause();
             }
+            // One step straight into the ring, up to 512 KiB and never across
+            // its end (the next step continues at its start).
+            unsigned int const uAt = static_cast<unsigned int>(uProduced % kOutputRingSize);
+            unsigned int const uRoom = kOutputRingSize - uAt < kMaxStep ? kOutputRingSize - uAt : kMaxStep;
             unsigned int const uInputBefore = uInput;
             unsigned int uOutput = 0;
-            if (!DecompressFunc(pChunk, uChunkSize, uInput, m_pScratch, kScratchSize, uOutput))
+            if (!DecompressFunc(pChunk, uChunkSize, uInput, m_pOutputRing + uAt, uRoom, uOutput))
             {
                 Fail("damaged data");
                 return;
             }
-            // Copy the step into the ring, in two pieces across its end.
-            unsigned int const uAt = static_cast<unsigned int>(uProduced % kOutputRingSize);
-            unsigned int const uFirst = (uOutput < kOutputRingSize - uAt) ? uOutput : kOutputRingSize - uAt;
-            std::memcpy(m_pOutputRing + uAt, m_pScratch, uFirst);
-            std::memcpy(m_pOutputRing, m_pScratch + uFirst, uOutput - uFirst);
             uProduced += uOutput;
             m_uOutputProduced.store(uProduced, std::memory_order_release);
 
-            bool const bOutputFull = uOutput == kScratchSize;   // zstd may hold more back
+            bool const bOutputFull = uOutput == uRoom;   // zstd may hold more back
             if (uInput == uChunkSize && !bOutputFull)
                 break;
             if (uInput == uInputBefore && uOutput == 0)
@@ -218,6 +218,7 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
     unsigned char* const pOut = static_cast<unsigned char*>(dst);
     unsigned long long uConsumed = m_uOutputConsumed.load(std::memory_order_relaxed);
     unsigned int uDelivered = 0;
+    Tolva_Decoder_Wait xWait;
     while (uDelivered < size && uConsumed < m_uUncompressedSize)
     {
         unsigned long long const uProduced = m_uOutputProduced.load(std::memory_order_acquire);
@@ -226,7 +227,7 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
             // Nothing ready: wait unless the decompressor has gone.
             if (m_bDecompressFinished.load(std::memory_order_acquire) && m_uOutputProduced.load(std::memory_order_acquire) == uConsumed)
                 break;
-            Tolva_Decoder_ZSTD_Threaded_Local::Yield();
+            xWait.Pause();
             continue;
         }
         unsigned long long uTake = uProduced - uConsumed;

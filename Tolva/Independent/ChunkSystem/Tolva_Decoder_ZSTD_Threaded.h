@@ -4,8 +4,8 @@
 //
 // "ZSTD Block read" reads the compressed data in 1 MiB chunks into a ring of
 // four slots; "ZSTD Block decompress" decodes the chunks in order, in steps of
-// at most 512 KiB, into a 4 MiB output ring that the loading thread drains with
-// ConsumeOutput. Every counter has exactly one writer; waits are yields. Both
+// at most 512 KiB straight into a 4 MiB output ring, which the loading thread
+// drains with ConsumeOutput. Every counter has exactly one writer; waits are yields. Both
 // threads leave when the data is done, on damage, or when End asks them to,
 // and signal the done semaphore last, so End never waits on a blocked thread.
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
@@ -21,7 +21,7 @@ public:
     static constexpr unsigned int kNumChunkSlots = 4;
     static constexpr unsigned int kInputRingSize = kChunkSize * kNumChunkSlots;
     static constexpr unsigned int kOutputRingSize = 0x400000;        // 4 MiB
-    static constexpr unsigned int kScratchSize = 0x80000;            // 512 KiB: the largest step
+    static constexpr unsigned int kMaxStep = 0x80000;                // 512 KiB: the largest decoding step
 
     Tolva_ZSTD_Decoder_Threaded();
     ~Tolva_ZSTD_Decoder_Threaded();
@@ -61,7 +61,6 @@ private:
     unsigned int m_uLastChunkSize = 0;
     unsigned char* m_pInputRing = nullptr;
     unsigned char* m_pOutputRing = nullptr;
-    unsigned char* m_pScratch = nullptr;
     Tolva_Semaphore m_xDone{ "ZSTD", 0, 2 };   // each thread signals it once, as its last act
     unsigned int m_uThreadsRunning = 0;
 

@@ -1,6 +1,7 @@
 #include "Tolva/NX/ChunkSystem/Tolva_NX_ZlibBlockBuffer.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wait.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -20,7 +21,6 @@ bool StartThread(char const* name, void (*function)(void const*), void const* ar
     return Tolva_Thread_System::Platform_CreateThread(xThread, name, function, argument, TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
                                                       Tolva_Thread_System::THREAD_PRIORITY_HIGH);
 }
-void Yield() { Tolva_Thread_System::Platform_YieldCurrentThread(); }
 
 // The 40 pipelines, built by static initialisation; idle until a block file is opened.
 Tolva_NX_ZlibBlockBuffer s_axPipelines[Tolva_NX_ZlibBlockBuffer::kNumPipelines];
@@ -151,18 +151,18 @@ void Tolva_NX_ZlibBlockBuffer::ReadThreadRun(void const* self)
 void Tolva_NX_ZlibBlockBuffer::QueueEndMarker()
 {
     CompressedBlock const xEnd = { kEndOfFile, 0, 0 };
+    Tolva_Decoder_Wait xWait;
     while (!m_xQueue.TryToAdd(xEnd))
     {
         if (m_bStop.load(std::memory_order_acquire))
             break;
-        Tolva_NX_ZlibBlockBuffer_Local::Yield();
+        xWait.Pause();
     }
     m_xQueued.Platform_Signal();
 }
 
 bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
 {
-    using Tolva_NX_ZlibBlockBuffer_Local::Yield;
     Tolva_ZlibBlock_BlockHeader xHeader;
     if (m_uCompressedToRead < sizeof xHeader || !Tolva_Decoder_Raw::Read(m_iHandle, &xHeader, sizeof xHeader))
     {
@@ -184,6 +184,7 @@ bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
     // inflated; with none pending the whole ring is free, whatever the marks say.
     unsigned int const uSize = xHeader.m_uCompressedSize;
     unsigned int uOffset = 0;
+    Tolva_Decoder_Wait xRoomWait;
     for (;;)
     {
         if (m_bStop.load(std::memory_order_acquire) || HasFailed())
@@ -214,7 +215,7 @@ bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
             uOffset = W;
             break;
         }
-        Yield();
+        xRoomWait.Pause();
     }
 
     if (uSize && !Tolva_Decoder_Raw::ReadFast(m_iHandle, m_pCompressedRing + uOffset, uSize))
@@ -226,11 +227,12 @@ bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
     m_uCompressedWrite = uOffset + uSize;
 
     CompressedBlock const xBlock = { uOffset, uSize, xHeader.m_uUncompressedSize };
+    Tolva_Decoder_Wait xQueueWait;
     while (!m_xQueue.TryToAdd(xBlock))
     {
         if (m_bStop.load(std::memory_order_acquire))
             return false;
-        Yield();
+        xQueueWait.Pause();
     }
     m_uBlocksQueued.fetch_add(1, std::memory_order_release);
     m_xQueued.Platform_Signal();
@@ -252,16 +254,16 @@ void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
 
 bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
 {
-    using Tolva_NX_ZlibBlockBuffer_Local::Yield;
     // The read thread signals once per block and once more when it leaves,
     // so this wait always ends.
     m_xQueued.Platform_Wait();
     CompressedBlock xBlock;
+    Tolva_Decoder_Wait xQueueWait;
     while (!m_xQueue.TryToRemove(xBlock))
     {
         if (m_bStop.load(std::memory_order_acquire))
             return false;
-        Yield();
+        xQueueWait.Pause();
     }
     if (xBlock.m_uOffset == kEndOfFile)
     {
@@ -273,11 +275,12 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
     // Room in the output ring for the whole block (split across the end if need be).
     unsigned int const U = xBlock.m_uUncompressedSize;
     unsigned long long const uWritten = m_uOutputWritten.load(std::memory_order_relaxed);
+    Tolva_Decoder_Wait xRoomWait;
     while (uWritten - m_uOutputRead.load(std::memory_order_acquire) + U > kRingSize)
     {
         if (m_bStop.load(std::memory_order_acquire))
             return false;
-        Yield();
+        xRoomWait.Pause();
     }
     unsigned int const uAt = static_cast<unsigned int>(uWritten % kRingSize);
     unsigned int const uFirst = U < kRingSize - uAt ? U : kRingSize - uAt;
@@ -353,6 +356,7 @@ unsigned int Tolva_ZlibBlock_Decoder::Platform_HardwareDecompress(void* dst, uns
         return 0;
     unsigned char* const pOut = static_cast<unsigned char*>(dst);
     unsigned int uDelivered = 0;
+    Tolva_Decoder_Wait xWait;
     while (uDelivered < size)
     {
         unsigned int uWant = size - uDelivered;
@@ -371,7 +375,7 @@ unsigned int Tolva_ZlibBlock_Decoder::Platform_HardwareDecompress(void* dst, uns
                 m_bFailed = true;   // the pipeline has reported why
                 break;
             }
-            Tolva_NX_ZlibBlockBuffer_Local::Yield();
+            xWait.Pause();
         }
     }
     return uDelivered;
