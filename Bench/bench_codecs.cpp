@@ -257,20 +257,22 @@ void BM_Zsb_FileLayer(benchmark::State& state) { ReadThroughFileLayer(state, "be
 void BM_Zbb_FileLayer_Threaded(benchmark::State& state) { ReadThroughFileLayer(state, "bench_zbb.tlx"); }
 
 // libzstd streaming on the calling thread: stdio reads of 1 MiB, one
-// decompression stream, output in 256 KiB pieces.
+// decompression stream per file, output in 256 KiB pieces.
 void BM_Zsb_Baseline_LibzstdStreaming(benchmark::State& state)
 {
     ArchiveFiles const& files = Files();
     bool const work = state.range(0) != 0;
     Bytes input(1u << 20), piece(kPiece);
-    ZSTD_DStream* stream = ZSTD_createDStream();
     for (auto _ : state)
     {
+        // A stream per file, as the engine's decoder makes one per archive.
+        ZSTD_DStream* stream = ZSTD_createDStream();
         FILE* f = std::fopen(files.Path("bench_zsb.tlx").c_str(), "rb");
         unsigned char header[16];
         if (!f || std::fread(header, 1, 16, f) != 16)
         {
             state.SkipWithError("archive does not open");
+            ZSTD_freeDStream(stream);
             break;
         }
         ZSTD_initDStream(stream);
@@ -298,8 +300,8 @@ void BM_Zsb_Baseline_LibzstdStreaming(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
         std::fclose(f);
+        ZSTD_freeDStream(stream);
     }
-    ZSTD_freeDStream(stream);
     state.SetBytesProcessed(state.iterations() * (long long)files.bodySize);
 }
 

@@ -14,9 +14,9 @@
 class Tolva_Decoder_Wait
 {
 public:
-    static constexpr unsigned int kSpinRounds = 256;     // a few microseconds of spinning
-    static constexpr unsigned int kYieldRounds = 64;     // then time-slice yields
-    static constexpr float kNapSeconds = 50e-6f;         // then naps of 50 microseconds
+    static constexpr unsigned int kSpinRounds = 64;      // a microsecond or two of spinning
+    static constexpr unsigned int kYieldRounds = 4;      // then a few time-slice yields
+    static constexpr float kNapSeconds = 100e-6f;        // then naps of 100 microseconds
 
     void Pause()
     {

@@ -167,7 +167,8 @@ void Tolva_ZSTD_Decoder_Threaded::DecompressThread()
         bool const bLastChunk = uChunk + 1 == m_uNumChunks;
         for (;;)
         {
-            // Room for a whole step: at most 3.5 MiB of the ring unconsumed.
+            // Room for a whole step: the output runs up to 4 MiB ahead of the
+            // loader, so neither side waits on the other's every step.
             Tolva_Decoder_Wait xRoomWait;
             while (uProduced - m_uOutputConsumed.load(std::memory_order_acquire) > kOutputRingSize - kMaxStep)
             {
