@@ -42,11 +42,19 @@ bool Tolva_DecoderWrapper::Begin(TOLVA_COMPRESSION_TYPE eType, int iHandle)
     End();
     if (!Tolva_DecoderWrapper_Local::IsKnownType(eType))
         return false;
+    // A decoder made by a factory that has since been replaced gives way to
+    // one from the current factory.
+    if (m_apxDecoders[eType] && m_apfnMadeBy[eType] != s_apfnFactories[eType])
+    {
+        delete m_apxDecoders[eType];
+        m_apxDecoders[eType] = nullptr;
+    }
     if (!m_apxDecoders[eType])
     {
         if (!s_apfnFactories[eType])
             return false;
         m_apxDecoders[eType] = s_apfnFactories[eType]();
+        m_apfnMadeBy[eType] = s_apfnFactories[eType];
         if (!m_apxDecoders[eType])
             return false;
     }

@@ -12,7 +12,7 @@
 //                                           Tolva_DecoderAdapter<Tolva_Zlib_Decoder>::Create);
 //
 // A wrapper makes its decoder of a kind on first use and keeps it for the
-// handle's later files. A kind with no factory cannot begin: the file layer
+// handle's later files (until the kind's factory is replaced). A kind with no factory cannot begin: the file layer
 // reports the archive as unreadable.
 
 // Decoder kinds, as stored in archives' magics (4 and 5 are not used).
@@ -111,8 +111,9 @@ public:
     Tolva_DecoderWrapper(Tolva_DecoderWrapper const&) = delete;
     Tolva_DecoderWrapper& operator=(Tolva_DecoderWrapper const&) = delete;
 
-    // Plugs in the decoder of a kind (null removes it). Call before files are
-    // opened; wrappers that already made a decoder of that kind keep it.
+    // Plugs in the decoder of a kind (null removes it). Call while no file of
+    // that kind is open; each wrapper makes its decoder afresh on its next
+    // Begin of that kind.
     static void SetDecoderFactory(TOLVA_COMPRESSION_TYPE eType, Tolva_DecoderFactory pfnFactory);
     static bool HasDecoder(TOLVA_COMPRESSION_TYPE eType);
 
@@ -133,6 +134,7 @@ private:
     TOLVA_COMPRESSION_TYPE m_eType = TOLVA_COMPRESSION_NONE;
     int m_iFileHandle = -1;
     Tolva_Decoder_Interface* m_apxDecoders[TOLVA_COMPRESSION_NUM_TYPES] = {};
+    Tolva_DecoderFactory m_apfnMadeBy[TOLVA_COMPRESSION_NUM_TYPES] = {};
 
     static Tolva_DecoderFactory s_apfnFactories[TOLVA_COMPRESSION_NUM_TYPES];
 };
