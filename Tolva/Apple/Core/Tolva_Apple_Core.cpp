@@ -2,33 +2,31 @@
 #include "Tolva/Independent/Core/Tolva_Core.h"
 
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Tolva_DLC_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/NX/Core/Tolva_NX_OS.h"
 
 #include <atomic>
-#include <cstring>
-#include <pthread.h>
+#include <cstdint>
+#include <ctime>
 
 namespace Tolva_Apple_Core_Local
 {
-// The main thread's identifier; 0 (the invalid identifier) until recorded.
+// The main thread's identifier; the invalid identifier until recorded.
 // Written once by the host before any worker runs, read from every thread.
-std::atomic<unsigned> g_xMainThreadID{0};
-
-// The calling thread's identifier: the first 32-bit word of its native handle.
-unsigned GetCurrentThreadID()
-{
-    pthread_t xThread = pthread_self();
-    unsigned uID = 0;
-    std::memcpy(&uID, &xThread, sizeof uID < sizeof xThread ? sizeof uID : sizeof xThread);
-    return uID;
-}
+std::atomic<Tolva_ThreadID> g_xMainThreadID{0};
 }  // namespace Tolva_Apple_Core_Local
 
 void Tolva_Core::Platform_EarlyInitialise()
 {
+    // Seed the shared generator from the calendar time t in seconds: (~t, t),
+    // both cut to 32 bits.
+    uint32_t const uTime = static_cast<uint32_t>(std::time(nullptr));
+    Tolva_Random::s_xSharedGenerator.Seed(~uTime, uTime);
+
     TOLVA_TRACED_CALL(Tolva_NX_OS::EarlyInitialise());
     TOLVA_TRACED_CALL(Tolva_DLC_System::UpdateDownloadedFiles());
 }
@@ -55,14 +53,15 @@ void Tolva_Core::Platform_Reset() {}
 
 void Tolva_Core::Platform_SetMainThread()
 {
-    Tolva_Apple_Core_Local::g_xMainThreadID.store(Tolva_Apple_Core_Local::GetCurrentThreadID(),
+    Tolva_Apple_Core_Local::g_xMainThreadID.store(Tolva_Thread_System::Platform_GetCurrentThreadID(),
                                                   std::memory_order_relaxed);
 }
 
 bool Tolva_Core::Platform_IsMainThread()
 {
-    unsigned const uMainThreadID = Tolva_Apple_Core_Local::g_xMainThreadID.load(std::memory_order_relaxed);
-    return uMainThreadID == 0 || uMainThreadID == Tolva_Apple_Core_Local::GetCurrentThreadID();
+    Tolva_ThreadID const xMainThreadID = Tolva_Apple_Core_Local::g_xMainThreadID.load(std::memory_order_relaxed);
+    return xMainThreadID == Tolva_Thread_System::Platform_GetInvalidThreadID() ||
+           xMainThreadID == Tolva_Thread_System::Platform_GetCurrentThreadID();
 }
 
 bool Tolva_Core::Platform_IsInputIntercepted()

@@ -5,6 +5,8 @@
 // Host options (the stand-in host's own, not the engine's command line):
 //   --frames N     frames to run before quitting (default 300, 0 to 100000000)
 //   --content DIR  root of the content folders
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -57,8 +59,12 @@ int main(int argc, char** argv)
         }
     }
 
+    // What the host does before the engine's own stages: main and activity
+    // thread, the console's early state, the worker pool.
     Tolva_Core::Platform_SetMainThread();
+    Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
     Tolva_CommandConsole::EarlyInitialise();
+    Tolva_Task_System::Initialise();
 
     Tolva_Core::EarlyInitialise();
     if (Tolva_Core::s_bIsShuttingDown)

@@ -1,20 +1,8 @@
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper.h"
 
-#include <cstdlib>
+#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 
-// PRIVATE STAND-IN until the memory system's allocator interface lands
-// (same virtual slots: destructors, Allocate, Deallocate; the base class
-// takes memory from the C runtime heap).
-class Tolva_Allocator
-{
-public:
-    virtual ~Tolva_Allocator();
-    virtual void* Allocate(unsigned int uSize);
-    virtual void Deallocate(void* pvMemory);
-};
-Tolva_Allocator::~Tolva_Allocator() = default;
-void* Tolva_Allocator::Allocate(unsigned int uSize) { return std::malloc(uSize); }
-void Tolva_Allocator::Deallocate(void* pvMemory) { std::free(pvMemory); }
+#include <cstdlib>
 
 void* Tolva_CollectionHelper::Allocate(Tolva_Allocator* pxAllocator, unsigned uBytes)
 {

@@ -1,9 +1,47 @@
 #pragma once
-// Tolva_ClassifiedList_System: life-cycle entry points; the system itself is still to be built here.
+// Tolva_ClassifiedList_System: the two shared pools from which every
+// classified entity list takes its list nodes (32 bytes, grown 512 at a time)
+// and class markers (24 bytes, grown 50 at a time), so that adding and
+// removing entities never touches the general heap. Both pools are
+// thread-safe: lists may change from worker threads.
+//
+// Tolva_Enum_Wrapper: an enumeration value tagged with the name hash of its
+// enumeration type; stored on chunk streams as the signed value, then the
+// unsigned type hash.
+
+class Tolva_ResizingMempool;
+class Tolva_Chunk_Stream;
 
 class Tolva_ClassifiedList_System
 {
 public:
-    static void Initialise() {}
-    static void Shutdown() {}
+    static constexpr unsigned int kNodeSize = 32;
+    static constexpr unsigned int kNodesPerBlock = 512;
+    static constexpr unsigned int kClassMarkerSize = 24;
+    static constexpr unsigned int kClassMarkersPerBlock = 50;
+
+    // Creates both pools (late initialisation).
+    static void Initialise();
+    // Frees both pools and everything in them; a second call does nothing.
+    static void Shutdown();
+    // Returns every element of both pools.
+    static void Reset();
+
+    // Null before Initialise or when no memory is left.
+    static void* AllocateNode();
+    static void FreeNode(void* node);
+    static void* AllocateClassMarker();
+    static void FreeClassMarker(void* marker);
+
+    static Tolva_ResizingMempool* s_pxNodePool;
+    static Tolva_ResizingMempool* s_pxClassMarkerPool;
 };
+
+struct Tolva_Enum_Wrapper
+{
+    int iValue = 0;
+    unsigned int uEnumType = 0;   // name hash of the enumeration's type
+};
+
+Tolva_Chunk_Stream& operator<<(Tolva_Chunk_Stream& stream, Tolva_Enum_Wrapper const& value);
+Tolva_Chunk_Stream& operator>>(Tolva_Chunk_Stream& stream, Tolva_Enum_Wrapper& value);

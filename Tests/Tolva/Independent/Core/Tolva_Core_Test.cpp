@@ -3,13 +3,16 @@
 #include "Tolva/API/Backend/Tolva_Backend.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -496,6 +499,17 @@ TEST(Tolva_Core_Platform, MainThreadIsEveryThreadUntilRecordedThenOnlyTheRecorde
     EXPECT_TRUE(Tolva_Core::Platform_IsMainThread());
     std::thread([&] { bWorkerIsMain = Tolva_Core::Platform_IsMainThread(); }).join();
     EXPECT_FALSE(bWorkerIsMain);
+}
+
+TEST(Tolva_Core_Platform, EarlyInitialiseSeedsTheSharedGeneratorFromTheCalendarTime)
+{
+    uint32_t const uBefore = static_cast<uint32_t>(std::time(nullptr));
+    Tolva_Core::Platform_EarlyInitialise();
+    uint32_t const uAfter = static_cast<uint32_t>(std::time(nullptr));
+    Tolva_RandomGenerator const& xGenerator = Tolva_Random::s_xSharedGenerator;
+    EXPECT_GE(xGenerator.m_uY, uBefore);
+    EXPECT_LE(xGenerator.m_uY, uAfter);
+    EXPECT_EQ(xGenerator.m_uX, ~xGenerator.m_uY);
 }
 
 TEST(Tolva_Core_Platform, FixedPlatformAnswers)

@@ -1,0 +1,100 @@
+#include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
+
+#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
+
+namespace Tolva_Mempool_Local
+{
+// The link lives in the first 4 bytes of a free slot. Another thread may be
+// writing a slot it has just taken while a losing thread reads the stale link;
+// that value is thrown away when the compare-and-swap fails (the tag makes
+// sure of it). The race is part of the algorithm, so the thread sanitizer is
+// told not to watch this one read.
+__attribute__((no_sanitize("thread"))) inline int32_t LoadLink(unsigned char* slot)
+{
+    return __atomic_load_n(reinterpret_cast<int32_t*>(slot), __ATOMIC_RELAXED);
+}
+inline void StoreLink(unsigned char* slot, int32_t next)
+{
+    std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(slot)).store(next, std::memory_order_relaxed);
+}
+}
+
+Tolva_Mempool::Tolva_Mempool(unsigned int elementSize, unsigned int count, Tolva_Allocator& allocator, bool)
+    : m_xAllocator(allocator),
+      m_uElementSize(elementSize),
+      m_uStride(elementSize < 4 ? 4 : (elementSize + 3) & ~3u),
+      m_uCount(count ? count : 1)
+{
+    uint64_t const bytes = uint64_t(m_uStride) * m_uCount;
+    // Slots hold a 4-byte link, so the stride keeps them 4-byte aligned.
+    if (bytes <= 0xFFFFFFFFu && m_uStride >= elementSize)
+        m_pStorage = static_cast<unsigned char*>(m_xAllocator.Allocate(static_cast<unsigned int>(bytes)));
+    Reset();
+}
+
+Tolva_Mempool::~Tolva_Mempool()
+{
+    if (m_pStorage)
+        m_xAllocator.Deallocate(m_pStorage);
+}
+
+void Tolva_Mempool::Reset()
+{
+    InitialiseMemoryPool();
+    m_uNumAllocated.store(0, std::memory_order_relaxed);
+}
+
+void Tolva_Mempool::InitialiseMemoryPool(unsigned char*)
+{
+    if (!m_pStorage)
+    {
+        m_uHead.store(uint64_t(kNone) << 32, std::memory_order_release);
+        return;
+    }
+    for (uint32_t i = 0; i < m_uCount; ++i)
+        Tolva_Mempool_Local::StoreLink(m_pStorage + uint64_t(i) * m_uStride, i + 1 < m_uCount ? int32_t(i + 1) : -1);
+    uint32_t const tag = uint32_t(m_uHead.load(std::memory_order_relaxed));
+    m_uHead.store(uint64_t(tag + 1), std::memory_order_release);
+}
+
+void* Tolva_Mempool::Allocate()
+{
+    uint64_t head = m_uHead.load(std::memory_order_acquire);
+    for (;;)
+    {
+        uint32_t const index = uint32_t(head >> 32);
+        if (index == kNone)
+            return nullptr;
+        unsigned char* const slot = m_pStorage + uint64_t(index) * m_uStride;
+        uint32_t const next = uint32_t(Tolva_Mempool_Local::LoadLink(slot));
+        uint64_t const wanted = (uint64_t(next) << 32) | uint32_t(uint32_t(head) + 1);
+        if (m_uHead.compare_exchange_weak(head, wanted, std::memory_order_acq_rel, std::memory_order_acquire))
+        {
+            m_uNumAllocated.fetch_add(1, std::memory_order_relaxed);
+            return slot;
+        }
+    }
+}
+
+void Tolva_Mempool::Deallocate(void* element)
+{
+    if (!element)
+        return;
+    unsigned char* const slot = static_cast<unsigned char*>(element);
+    uint32_t const index = uint32_t(uint64_t(slot - m_pStorage) / m_uStride);
+    uint64_t head = m_uHead.load(std::memory_order_acquire);
+    for (;;)
+    {
+        Tolva_Mempool_Local::StoreLink(slot, int32_t(uint32_t(head >> 32)));
+        uint64_t const wanted = (uint64_t(index) << 32) | uint32_t(uint32_t(head) + 1);
+        if (m_uHead.compare_exchange_weak(head, wanted, std::memory_order_acq_rel, std::memory_order_acquire))
+            break;
+    }
+    m_uNumAllocated.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool Tolva_Mempool::AllocatedThisMemory(void const* p) const
+{
+    unsigned char const* const c = static_cast<unsigned char const*>(p);
+    return m_pStorage && c >= m_pStorage && c < m_pStorage + uint64_t(m_uStride) * m_uCount;
+}
