@@ -141,14 +141,16 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
         return true;
     Half& xHalf = m_axHalves[uMode & 1];
     Ring& xRing = xHalf.m_axQueues[uPriority ? 1 : 0];
+    unsigned uSleepers;
     {
         std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
+        uSleepers = xHalf.m_uSleepers.load(std::memory_order_relaxed);   // sleepers register under the lock
         if (!xRing.Reserve(uCount))
             return false;
         for (unsigned i = 0; i < uCount; ++i)
             xRing.PushBack(pxTask);
         xHalf.m_iUnreserved.fetch_add(static_cast<int>(uCount), std::memory_order_release);
-        if (xHalf.m_uSleepers.load(std::memory_order_relaxed))   // sleepers register under the lock
+        if (uSleepers)
             xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_release);
         m_uNumEntries.fetch_add(uCount, std::memory_order_relaxed);
         if (uPriority == 0)
@@ -156,7 +158,6 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
     }
     // Wake only as many sleepers as there are new entries: the others would
     // find nothing and go back to sleep.
-    unsigned const uSleepers = xHalf.m_uSleepers.load(std::memory_order_relaxed);
     if (uSleepers == 0)
         return true;
     if (uCount >= uSleepers)
