@@ -14,7 +14,7 @@
 //                                           Tolva_DecoderAdapter<My_Zlib_Decoder>::Create);
 //
 // A wrapper makes its decoder of a kind on first use and keeps it for the
-// handle's later files. A kind with no factory cannot begin: the file layer
+// handle's later files (until the kind's factory is replaced). A kind with no factory cannot begin: the file layer
 // reports the archive as unreadable.
 
 // Decoder kinds, as stored in archives' magics (4 and 5 are not used).
