@@ -1,5 +1,6 @@
 // The engine's default frame sequence (see Tolva_MainLoop_Default.h).
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_System.h"
@@ -69,11 +70,6 @@ void Tolva_MainLoop_FinishWithBVHs()
 namespace Tolva_MainLoop_Default_Local
 {
 typedef void (*StepFunction)();
-
-// The console's frame steps come with its registry and display; until then
-// these hold their places in both lists.
-void CommandConsoleRender() {}
-void CommandConsoleUpdate() {}
 
 // Appends a step to the frame sequence and, for a second-eye step, directly
 // afterwards to the second-eye list. Answers whether the frame sequence took
@@ -158,7 +154,7 @@ void Tolva_MainLoop::CreateDefaultSequence()
         s_xSequence.SetEnabled(kuCursorRender, false);
     if (s_xSecondEyeRenderSequence.Add(kuCursorRender, xCursorRender))
         s_xSecondEyeRenderSequence.SetEnabled(kuCursorRender, false);
-    AddStep(kuCommandConsoleRender, &Tolva_MainLoop_Default_Local::CommandConsoleRender, bSecondEye);
+    AddStep(kuCommandConsoleRender, &Tolva_CommandConsole::Render, bSecondEye);
     AddStep(kuRenderSlowTurtle, &Tolva_Render::RenderSlowTurtle, bSecondEye);
     AddStep(kuWaitForSoundUpdate, &Tolva_Audio_Systems_Manager::WaitForUpdate);
     AddStep(kuTextureStreamingFinishUpdate, &Tolva_Texture_Streaming_System::FinishUpdate);
@@ -197,7 +193,7 @@ void Tolva_MainLoop::CreateDefaultSequence()
     AddStep(kuSpecialFXUpdate, &Tolva_SpecialFX_System::Update);
     AddStep(kuCollisionFXUpdate, &Tolva_CollisionFX_System::Update);
     AddStep(kuCursorUpdate, &Tolva_Cursor::OncePerFrameUpdate);
-    AddStep(kuCommandConsoleUpdate, &Tolva_MainLoop_Default_Local::CommandConsoleUpdate);
+    AddStep(kuCommandConsoleUpdate, &Tolva_CommandConsole::Update);
     AddStep(kuNetworkEndOfFrameUpdate, &Tolva_Network::EndOfFrameUpdate);
     AddStep(kuShakeSystemUpdate, &Tolva_Shake_System::Update);
     AddStep(kuApplyShakesToCamera, &Tolva_Shake_System::ApplyShakes);
