@@ -6,6 +6,7 @@
 // Host options (the stand-in host's own, not the engine's command line):
 //   --frames N     frames to run before quitting (default 300, 0 to 100000000)
 //   --content DIR  root of the content folders
+#include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
@@ -64,7 +65,8 @@ int main(int argc, char** argv)
         }
         else if (!std::strcmp(argv[i], "--content") && i + 1 < argc)
         {
-            ++i;  // no content is read yet
+            // The folder stands for the application bundle's resources.
+            NS::Bundle::SetMainBundleResourcePath(argv[++i]);
         }
         else
         {
