@@ -1,15 +1,16 @@
 #include "Tolva/Apple/FileAccess/Tolva_Apple_FileAccess.h"
 
+#include "StandIn/Foundation/NS_AutoreleasePool.h"
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "StandIn/Foundation/NS_FileHandle.h"
 #include "StandIn/Foundation/NS_FileManager.h"
 #include "Tolva/Independent/Collections/Tolva_Handle_List.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -25,7 +26,7 @@ struct OpenFileInfo
 
 OpenFileInfo g_axOpenFileInfo[Tolva_Apple_FileAccess::kuMaxOpenFiles];
 Tolva_Handle_List<Tolva_Apple_FileAccess::kuMaxOpenFiles> g_xExternalHandleList;
-std::mutex g_xFileHandleMutex;
+Tolva_Mutex g_xFileHandleMutex;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -71,6 +72,20 @@ bool StartsWithFolder(std::string const& szPath, std::string const& szFolder)
     return szPath.size() > szFolder.size() && !szPath.compare(0, szFolder.size(), szFolder) &&
            IsSeparator(szPath[szFolder.size()]);
 }
+
+// Transfers run inside their own autorelease scope, so that system objects
+// made on worker threads are freed promptly.
+class AutoreleaseScope
+{
+public:
+    AutoreleaseScope() : m_pxPool(NS::AutoreleasePool::Create()) {}
+    ~AutoreleaseScope() { m_pxPool->Release(); }
+    AutoreleaseScope(AutoreleaseScope const&) = delete;
+    AutoreleaseScope& operator=(AutoreleaseScope const&) = delete;
+
+private:
+    NS::AutoreleasePool* m_pxPool;
+};
 
 bool IsOpen(int iHandle)
 {
@@ -373,7 +388,7 @@ bool Tolva_Apple_FileAccess::Open(char const* szName, int& iHandle, TOLVA_APPLE_
         return false;
     int iNew;
     {
-        std::lock_guard<std::mutex> xLock(g_xFileHandleMutex);
+        Tolva_ScopedMutex xLock(g_xFileHandleMutex);
         iNew = g_xExternalHandleList.AcquireHandle();
     }
     if (iNew < 0)
@@ -399,7 +414,7 @@ bool Tolva_Apple_FileAccess::Open(char const* szName, int& iHandle, TOLVA_APPLE_
                                                   : NS::FileHandle::fileHandleForUpdatingAtPath(szFull.c_str());
     if (!pxHandle)
     {
-        std::lock_guard<std::mutex> xLock(g_xFileHandleMutex);
+        Tolva_ScopedMutex xLock(g_xFileHandleMutex);
         g_xExternalHandleList.ReleaseHandle(iNew);
         return false;
     }
@@ -428,7 +443,7 @@ bool Tolva_Apple_FileAccess::Close(int iHandle)
     xInfo.pxHandle->release();
     xInfo.pxHandle = nullptr;
     xInfo.uPosition = 0;
-    std::lock_guard<std::mutex> xLock(g_xFileHandleMutex);
+    Tolva_ScopedMutex xLock(g_xFileHandleMutex);
     g_xExternalHandleList.ReleaseHandle(iHandle);
     return true;
 }
@@ -451,6 +466,7 @@ long long Tolva_Apple_FileAccess::ReadAvailable(int iHandle, void* pDst, unsigne
     using namespace Tolva_Apple_FileAccess_Local;
     if (!s_bInitialised || !IsOpen(iHandle) || (!pDst && uSize))
         return -1;
+    AutoreleaseScope xScope;
     OpenFileInfo& xInfo = g_axOpenFileInfo[iHandle];
     uint64_t uGot = 0;
     if (!xInfo.pxHandle->seekToOffset(xInfo.uPosition) || !xInfo.pxHandle->readDataUpToLength(pDst, uSize, &uGot))
@@ -464,6 +480,7 @@ bool Tolva_Apple_FileAccess::Read(int iHandle, void* pDst, unsigned int uSize, i
     using namespace Tolva_Apple_FileAccess_Local;
     if (!s_bInitialised || !IsOpen(iHandle) || (!pDst && uSize))
         return false;
+    AutoreleaseScope xScope;
     OpenFileInfo& xInfo = g_axOpenFileInfo[iHandle];
     NS::Error xError;
     uint64_t uGot = 0;
@@ -485,6 +502,7 @@ bool Tolva_Apple_FileAccess::Write(int iHandle, void const* pSrc, unsigned int u
     using namespace Tolva_Apple_FileAccess_Local;
     if (!s_bInitialised || !IsOpen(iHandle) || (!pSrc && uSize))
         return false;
+    AutoreleaseScope xScope;
     OpenFileInfo& xInfo = g_axOpenFileInfo[iHandle];
     NS::Error xError;
     if (!xInfo.pxHandle->seekToOffset(xInfo.uPosition, &xError))
@@ -581,7 +599,7 @@ void Tolva_Apple_FileAccess::ReleaseExternalHandle(int& iHandle)
     using namespace Tolva_Apple_FileAccess_Local;
     if (iHandle >= 0 && iHandle < static_cast<int>(kuMaxOpenFiles))
     {
-        std::lock_guard<std::mutex> xLock(g_xFileHandleMutex);
+        Tolva_ScopedMutex xLock(g_xFileHandleMutex);
         g_xExternalHandleList.ReleaseHandle(iHandle);
     }
     iHandle = -1;

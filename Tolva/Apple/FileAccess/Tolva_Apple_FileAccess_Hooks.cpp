@@ -145,7 +145,15 @@ bool Tolva_FileAccess::Platform_ReadDataFast(int iSlot, void* pDst, unsigned int
     unsigned int uTaken = TakeBuffered(iSlot, pucDst, uSize);
     if (uTaken == uSize)
         return true;
-    return Tolva_Apple_FileAccess::Read(g_aiAppleFileHandles[iSlot], pucDst + uTaken, uSize - uTaken, nullptr, nullptr);
+    // The direct read bypasses the buffer but not the count of bytes left:
+    // later buffered reads size their refills from it, and a read past the
+    // end of the file is a failure, not a short success.
+    unsigned int uRest = uSize - uTaken;
+    if (uRest > g_auBytesLeftInFile[iSlot] ||
+        !Tolva_Apple_FileAccess::Read(g_aiAppleFileHandles[iSlot], pucDst + uTaken, uRest, nullptr, nullptr))
+        return false;
+    g_auBytesLeftInFile[iSlot] -= uRest;
+    return true;
 }
 
 bool Tolva_FileAccess::Platform_SkipUncompressedData(int iSlot, unsigned int uSize)

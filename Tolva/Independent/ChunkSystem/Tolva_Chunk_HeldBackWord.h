@@ -28,11 +28,13 @@ public:
         std::memcpy(aucWord, m_aucBytes + m_uStart, m_uCount);
         return m_uCount;
     }
-    void Hold(unsigned char const (&aucWord)[4])
+    // Holds the first uCount bytes of aucWord (fewer than 4 where the source
+    // ran out, so that nothing read is lost).
+    void Hold(unsigned char const (&aucWord)[4], unsigned int uCount = 4)
     {
         std::memcpy(m_aucBytes, aucWord, 4);
         m_uStart = 0;
-        m_uCount = 4;
+        m_uCount = uCount < 4 ? uCount : 4;
     }
     int GetWord() const
     {

@@ -1,14 +1,12 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ProcessChunkTimingList.h"
 
 #include "Tolva/Independent/Collections/Tolva_TemplateTree.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
-#include <chrono>
 
 namespace Tolva_ProcessChunkTimingList_Local
 {
-typedef std::chrono::steady_clock Clock;
-
-Clock::time_point g_axStartTicks[Tolva_ProcessChunkTimingList::kuMaxNesting];
+int64_t g_aiStartTicks[Tolva_ProcessChunkTimingList::kuMaxNesting];
 unsigned int g_uDepth = 0;
 Tolva_TemplateHashTree<float> g_xDurationTree(true);
 } // namespace Tolva_ProcessChunkTimingList_Local
@@ -17,7 +15,7 @@ void Tolva_ProcessChunkTimingList::BeginTiming()
 {
     using namespace Tolva_ProcessChunkTimingList_Local;
     if (g_uDepth < kuMaxNesting)
-        g_axStartTicks[g_uDepth] = Clock::now();
+        g_aiStartTicks[g_uDepth] = Tolva_Timers::Platform_GetCurTicks();
     ++g_uDepth;
 }
 
@@ -29,8 +27,7 @@ void Tolva_ProcessChunkTimingList::EndTiming(TOLVA_CHUNKID uID)
     --g_uDepth;
     if (g_uDepth >= kuMaxNesting)
         return;
-    std::chrono::duration<float> xElapsed = Clock::now() - g_axStartTicks[g_uDepth];
-    RecordTiming(uID, xElapsed.count());
+    RecordTiming(uID, Tolva_Timers::Platform_TicksToSeconds(Tolva_Timers::Platform_GetElapsedTicks(g_aiStartTicks[g_uDepth])));
 }
 
 void Tolva_ProcessChunkTimingList::RecordTiming(TOLVA_CHUNKID uID, float fSeconds)

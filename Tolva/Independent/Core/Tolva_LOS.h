@@ -6,4 +6,6 @@ class Tolva_LOS
 public:
     static void Initialise() {}
     static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void BeginFrame() {}
 };

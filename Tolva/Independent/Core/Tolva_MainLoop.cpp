@@ -28,9 +28,4 @@ void Tolva_MainLoop::RenderSecondEyeRenderSequence()
     Tolva_Render::FlushDisplay();
 }
 
-// The engine's own steps come with the frame's render and update systems;
-// until then the default sequence holds only what the platform adds.
-void Tolva_MainLoop::CreateDefaultSequence()
-{
-    Platform_ModifyDefaultRenderSequence(s_xSequence);
-}
+// CreateDefaultSequence: Tolva_MainLoop_Default.cpp.

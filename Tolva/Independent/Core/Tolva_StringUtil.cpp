@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 
+#include "Tolva/Independent/Core/Tolva_Base64.h"
+
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
@@ -1151,4 +1153,20 @@ unsigned int Tolva_StringUtil::PercentEncode(char const* text, char* dest, unsig
     }
     dest[uWritten] = 0;
     return uWritten;
+}
+
+unsigned int Tolva_StringUtil::GetBase64MaxEncodedLength(unsigned int length)
+{
+    return Tolva_Base64::GetMaxEncodedLength(length);
+}
+
+unsigned int Tolva_StringUtil::Base64Encode(void const* data, unsigned int length, char* out, unsigned int size,
+                                            char const* alphabet)
+{
+    return Tolva_Base64::Encode(data, length, out, size, alphabet);
+}
+
+unsigned int Tolva_StringUtil::Base64Decode(char const* text, void* out, unsigned int size, char const* table)
+{
+    return Tolva_Base64::Decode(text, out, size, table);
 }

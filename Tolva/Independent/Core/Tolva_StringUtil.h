@@ -273,4 +273,12 @@ public:
     // are dropped. Stops at the first byte that does not fit; terminates;
     // returns the length. Null arguments or size 0 give 0.
     static unsigned int PercentEncode(char const* text, char* dest, unsigned int size);
+
+    // Base64 with '=' fill, through the shared codec (Tolva_Base64.h).
+    // alphabet: 64 characters or null for the standard one; table: a 256-entry
+    // decode table or null for the standard one.
+    static unsigned int GetBase64MaxEncodedLength(unsigned int length);
+    static unsigned int Base64Encode(void const* data, unsigned int length, char* out, unsigned int size,
+                                     char const* alphabet = nullptr);
+    static unsigned int Base64Decode(char const* text, void* out, unsigned int size, char const* table = nullptr);
 };

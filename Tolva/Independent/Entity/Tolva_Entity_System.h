@@ -7,4 +7,11 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void Render() {}
+    static void BeginUpdate() {}
+    static void UpdateThreadedFunctions() {}
+    static void WaitForThreadedFunctions() {}
+    static void Update() {}
+    static void EndUpdate() {}
 };

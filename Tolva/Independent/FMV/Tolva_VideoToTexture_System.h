@@ -7,4 +7,8 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void Render() {}
+    static void Render_Subtitles() {}
+    static void Update() {}
 };

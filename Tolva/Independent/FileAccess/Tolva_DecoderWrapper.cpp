@@ -1,6 +1,20 @@
 #include "Tolva/Independent/FileAccess/Tolva_DecoderWrapper.h"
 
-Tolva_DecoderFactory Tolva_DecoderWrapper::s_apfnFactories[TOLVA_COMPRESSION_NUM_TYPES] = {};
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Huffman.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Zlib.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
+
+// The engine's own decoders, in place from static initialisation on.
+Tolva_DecoderFactory Tolva_DecoderWrapper::s_apfnFactories[TOLVA_COMPRESSION_NUM_TYPES] = {
+    nullptr,
+    &Tolva_DecoderAdapter<Tolva_Huffman_Decoder>::Create,
+    &Tolva_DecoderAdapter<Tolva_Zlib_Decoder>::Create,
+    &Tolva_DecoderAdapter<Tolva_ZlibBlock_Decoder>::Create,
+    nullptr,
+    nullptr,
+    &Tolva_DecoderAdapter<Tolva_ZSTD_Decoder>::Create,
+};
 
 namespace Tolva_DecoderWrapper_Local
 {
@@ -27,6 +41,11 @@ void Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_TYPE eType, Tolva
         s_apfnFactories[eType] = pfnFactory;
 }
 
+Tolva_DecoderFactory Tolva_DecoderWrapper::GetDecoderFactory(TOLVA_COMPRESSION_TYPE eType)
+{
+    return Tolva_DecoderWrapper_Local::IsKnownType(eType) ? s_apfnFactories[eType] : nullptr;
+}
+
 bool Tolva_DecoderWrapper::HasDecoder(TOLVA_COMPRESSION_TYPE eType)
 {
     return Tolva_DecoderWrapper_Local::IsKnownType(eType) && s_apfnFactories[eType];
@@ -42,11 +61,17 @@ bool Tolva_DecoderWrapper::Begin(TOLVA_COMPRESSION_TYPE eType, int iHandle)
     End();
     if (!Tolva_DecoderWrapper_Local::IsKnownType(eType))
         return false;
+    if (m_apxDecoders[eType] && m_apfnMadeBy[eType] != s_apfnFactories[eType])
+    {
+        delete m_apxDecoders[eType];
+        m_apxDecoders[eType] = nullptr;
+    }
     if (!m_apxDecoders[eType])
     {
         if (!s_apfnFactories[eType])
             return false;
         m_apxDecoders[eType] = s_apfnFactories[eType]();
+        m_apfnMadeBy[eType] = s_apfnFactories[eType];
         if (!m_apxDecoders[eType])
             return false;
     }

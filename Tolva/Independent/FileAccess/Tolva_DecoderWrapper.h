@@ -6,13 +6,15 @@
 // The file layer recognises an archive's 8-byte magic and switches the handle
 // to the matching decoder; everything above it then sees decompressed bytes.
 // Each kind of decoder implements Tolva_Decoder_Interface (or is wrapped in
-// Tolva_DecoderAdapter) and is plugged in once, at start-up:
+// Tolva_DecoderAdapter). The engine's own decoders (Tolva/Independent/ChunkSystem/
+// Tolva_Decoder_*) are plugged in by static initialisation; another one can
+// replace a kind before files are opened:
 //
 //   Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZLIB,
-//                                           Tolva_DecoderAdapter<Tolva_Zlib_Decoder>::Create);
+//                                           Tolva_DecoderAdapter<My_Zlib_Decoder>::Create);
 //
 // A wrapper makes its decoder of a kind on first use and keeps it for the
-// handle's later files. A kind with no factory cannot begin: the file layer
+// handle's later files (until the kind's factory is replaced). A kind with no factory cannot begin: the file layer
 // reports the archive as unreadable.
 
 // Decoder kinds, as stored in archives' magics (4 and 5 are not used).
@@ -112,8 +114,9 @@ public:
     Tolva_DecoderWrapper& operator=(Tolva_DecoderWrapper const&) = delete;
 
     // Plugs in the decoder of a kind (null removes it). Call before files are
-    // opened; wrappers that already made a decoder of that kind keep it.
+    // opened; a wrapper remakes its decoder of that kind when it next begins one.
     static void SetDecoderFactory(TOLVA_COMPRESSION_TYPE eType, Tolva_DecoderFactory pfnFactory);
+    static Tolva_DecoderFactory GetDecoderFactory(TOLVA_COMPRESSION_TYPE eType);
     static bool HasDecoder(TOLVA_COMPRESSION_TYPE eType);
 
     // Makes eType the handle's decoder and begins it. False (and the wrapper
@@ -133,6 +136,7 @@ private:
     TOLVA_COMPRESSION_TYPE m_eType = TOLVA_COMPRESSION_NONE;
     int m_iFileHandle = -1;
     Tolva_Decoder_Interface* m_apxDecoders[TOLVA_COMPRESSION_NUM_TYPES] = {};
+    Tolva_DecoderFactory m_apfnMadeBy[TOLVA_COMPRESSION_NUM_TYPES] = {};   // a decoder is remade when its kind's factory changes
 
     static Tolva_DecoderFactory s_apfnFactories[TOLVA_COMPRESSION_NUM_TYPES];
 };

@@ -1,10 +1,10 @@
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 
 #include "Tolva/Independent/Collections/Tolva_Handle_List.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <strings.h>
 
@@ -21,7 +21,7 @@ struct FileSlot
 
 FileSlot g_axSlots[Tolva_FileAccess::kiMaxOpenFiles];
 Tolva_Handle_List<Tolva_FileAccess::kiMaxOpenFiles>* g_pxHandleList = nullptr;
-std::mutex g_xHandleListMutex; // guards the list and the decoder kinds for the compressed-file count
+Tolva_Mutex g_xHandleListMutex; // guards the list and the decoder kinds for the compressed-file count
 
 char g_acStringBuffer[Tolva_FileAccess::kuStringBufferSize];
 unsigned int g_uLastStringLength = 0;
@@ -56,7 +56,7 @@ bool HasDecoder(FileSlot const& xSlot) { return !xSlot.bRaw && xSlot.xDecoder.Ge
 
 void ReleaseHandle(int iHandle)
 {
-    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    Tolva_ScopedMutex xLock(g_xHandleListMutex);
     if (g_pxHandleList)
         g_pxHandleList->ReleaseHandle(iHandle);
 }
@@ -66,7 +66,7 @@ int OpenWith(char const* szName, bool bRaw, bool (*pfnOpen)(int, void const*, ch
 {
     int iHandle;
     {
-        std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+        Tolva_ScopedMutex xLock(g_xHandleListMutex);
         if (!g_pxHandleList)
             return -1;
         iHandle = g_pxHandleList->AcquireHandle();
@@ -105,13 +105,13 @@ bool OpenAsynchronously(int iHandle, void const*, char const* szName, unsigned i
 
 bool BeginDecoder(int iHandle, FileSlot& xSlot, TOLVA_COMPRESSION_TYPE eType)
 {
-    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    Tolva_ScopedMutex xLock(g_xHandleListMutex);
     return xSlot.xDecoder.Begin(eType, iHandle);
 }
 
 void EndDecoder(FileSlot& xSlot)
 {
-    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    Tolva_ScopedMutex xLock(g_xHandleListMutex);
     xSlot.xDecoder.End();
 }
 
@@ -136,7 +136,7 @@ void Tolva_FileAccess::Initialise()
 {
     using namespace Tolva_FileAccess_Local;
     {
-        std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+        Tolva_ScopedMutex xLock(g_xHandleListMutex);
         if (g_pxHandleList)
             return;
         g_pxHandleList = new (std::nothrow) Tolva_Handle_List<kiMaxOpenFiles>();
@@ -156,14 +156,14 @@ void Tolva_FileAccess::Shutdown()
     for (int i = 0; i < kiMaxOpenFiles; ++i)
         Close(i);
     Platform_Shutdown();
-    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    Tolva_ScopedMutex xLock(g_xHandleListMutex);
     delete g_pxHandleList;
     g_pxHandleList = nullptr;
 }
 
 bool Tolva_FileAccess::IsInitialised()
 {
-    std::lock_guard<std::mutex> xLock(Tolva_FileAccess_Local::g_xHandleListMutex);
+    Tolva_ScopedMutex xLock(Tolva_FileAccess_Local::g_xHandleListMutex);
     return Tolva_FileAccess_Local::g_pxHandleList != nullptr;
 }
 
@@ -457,7 +457,7 @@ unsigned int Tolva_FileAccess::GetDecompressedFileSize(int iHandle)
 unsigned int Tolva_FileAccess::GetNumOpenCompressedFiles()
 {
     using namespace Tolva_FileAccess_Local;
-    std::lock_guard<std::mutex> xLock(g_xHandleListMutex);
+    Tolva_ScopedMutex xLock(g_xHandleListMutex);
     unsigned int uCount = 0;
     for (FileSlot const& xSlot : g_axSlots)
         if (xSlot.bOpen && xSlot.xDecoder.GetType() != TOLVA_COMPRESSION_NONE)

@@ -8,4 +8,12 @@ public:
     static void ResetRenderTargets() {}
     static void Reset() {}
     static void Shutdown() {}
+
+    // Frame steps; empty until the system is built.
+    static void RenderToTarget() {}
+    static void Render() {}
+    static void Update(bool bForce) {}
+    // The frame's menu step: Update(false). Defined with the default frame
+    // sequence.
+    static void Update();
 };

@@ -6,4 +6,10 @@ class Tolva_Input
 public:
     static void Initialise() {}
     static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void Update() {}
+
+    // Whether the key of the controller went down this frame; no device
+    // reports keys yet.
+    static bool IsDebouncedKeyPressed(unsigned int uKey, unsigned int uController) { return false; }
 };

@@ -7,4 +7,6 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void Update() {}
 };

@@ -7,4 +7,9 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void Update() {}
+    static void LateUpdateStart() {}
+    static void LateUpdateEnd() {}
+    static void DebuggingRender() {}
 };

@@ -20,4 +20,6 @@ public:
 
     // The render device; null until the host creates it.
     static inline mtl::Device* s_pDevice = nullptr;
+    // Frame steps; empty until the system is built.
+    static void HandlePendingPresent() {}
 };

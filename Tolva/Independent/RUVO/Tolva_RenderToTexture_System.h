@@ -6,4 +6,9 @@ class Tolva_RenderToTexture_System
 public:
     static void Platform_Initialise();
     static void Platform_Shutdown();
+
+    // Frame steps; empty until the system is built.
+    static void PreRenderAll() {}
+    static void RenderAll() {}
+    static void PostRenderAll() {}
 };

@@ -1,8 +1,37 @@
 #pragma once
-// Tolva_Camera: the static front of the current camera. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_Camera: the static front of the current camera. Life-cycle entry
+// points and the part of the camera record that screen-space code reads;
+// the system itself is still to be built here.
+
+// The screen rectangle a camera renders into, as fractions of the viewport;
+// (1, 1, 0, 0) is the whole screen.
+struct Tolva_ViewingArea
+{
+    float m_fWidthScale = 1.0f;
+    float m_fHeightScale = 1.0f;
+    float m_fXOffset = 0.0f;
+    float m_fYOffset = 0.0f;
+};
+
+struct Tolva_CameraData
+{
+    Tolva_ViewingArea m_xViewingArea;
+    // Camera-space x (y) per unit of viewport-centred screen offset at a
+    // depth of 0.5: the direction (tx * horizontal, ty * vertical, 0.5) points
+    // at the screen offset (tx, ty), each in -0.5 .. 0.5. Set with the field
+    // of view; 1 stands for a 90 degree view until cameras are built.
+    float m_fHorizontalProjectionFactor = 1.0f;
+    float m_fVerticalProjectionFactor = 1.0f;
+};
 
 class Tolva_Camera
 {
 public:
     static void SetToDefaults() {}
+
+    static constexpr unsigned int kuMaxCameras = 4;
+    static inline Tolva_CameraData s_axCameraStorage[kuMaxCameras]{};
+    static inline Tolva_CameraData* s_pxCurrentCamera = &s_axCameraStorage[0];
+    // 0xFFFF: no camera selected yet.
+    static inline unsigned int s_uCameraIndex = 0xFFFF;
 };

@@ -5,4 +5,6 @@ class Tolva_GraphicsOptions
 {
 public:
     static void Initialise() {}
+    // Frame steps; empty until the system is built.
+    static void Update() {}
 };

@@ -7,4 +7,9 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void Render() {}
+    static void RenderDecalTemplates() {}
+    static void StartProcessingAfterStage1() {}
+    static void FinishedRendering() {}
 };

@@ -7,4 +7,9 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+
+    // Called by the resource system: a bank's creation makes its texture
+    // reset group current; its destruction releases that group's textures.
+    static void SetTextureResetGroup(unsigned int) {}
+    static void Reset(int) {}
 };

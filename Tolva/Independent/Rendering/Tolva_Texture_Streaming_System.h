@@ -8,4 +8,7 @@ public:
     static void EarlyShutdown() {}
     // Unloads every streamed texture (the application went to the background).
     static void Test_UnloadAll() {}
+    // Frame steps; empty until the system is built.
+    static void Update() {}
+    static void FinishUpdate() {}
 };

@@ -8,4 +8,12 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void Update() {}
+    static void RenderPreToneMapThreaded_Start() {}
+    static void RenderPreToneMap() {}
+    static void ApplyToneMapping() {}
+    static void RenderPostToneMap() {}
+    static void RenderHUDEffects() {}
+    static void Render2DEffects() {}
 };

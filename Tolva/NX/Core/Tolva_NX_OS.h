@@ -4,6 +4,8 @@
 // valid, and the device is never handheld or out of focus as far as this
 // layer knows.
 
+#include <cstdint>
+
 class Tolva_NX_OS
 {
 public:
@@ -19,6 +21,10 @@ public:
     static void Update() {}
     static void HandleNotifications() {}
     static void Shutdown() {}
+
+    // Hands function(data, value) to the background queue "Backgnd_OS_Tasks"
+    // (8 entries, one consumer thread of its own); waits while it is full.
+    static void SubmitBackgroundTask(void (*pfnFunction)(void*, uint32_t), void* pData, uint32_t uValue);
 
     static void SetDescription(char const* szDescription) {}
     static void DeclareOpenOnlinePlaySession() {}

@@ -754,3 +754,19 @@ TEST(Tolva_StringUtil, PercentEncode)
     EXPECT_EQ(0u, Tolva_StringUtil::PercentEncode("a", nullptr, 4));
     EXPECT_EQ(0u, Tolva_StringUtil::PercentEncode("a", acBuffer, 0));
 }
+
+TEST(Tolva_StringUtil_Base64, EncodesAndDecodesThroughTheSharedCodec)
+{
+    char text[16];
+    ASSERT_EQ(Tolva_StringUtil::GetBase64MaxEncodedLength(6), 9u);
+    EXPECT_EQ(Tolva_StringUtil::Base64Encode("foobar", 6, text, sizeof text), 8u);
+    EXPECT_STREQ(text, "Zm9vYmFy");
+
+    char small[8] = "xxxxxxx";  // one short of the room "foobar" needs
+    EXPECT_EQ(Tolva_StringUtil::Base64Encode("foobar", 6, small, sizeof small), 0u);
+    EXPECT_STREQ(small, "");
+
+    char bytes[16];
+    EXPECT_EQ(Tolva_StringUtil::Base64Decode("Zm9v\nYmE=", bytes, sizeof bytes), 5u);
+    EXPECT_STREQ(bytes, "fooba");
+}

@@ -141,6 +141,7 @@ TEST_F(Tolva_FileAccess_Test, HeaderRecognition)
 
 TEST_F(Tolva_FileAccess_Test, CompressedArchiveDecodesThroughItsPluggedInDecoder)
 {
+    Tolva_DecoderFactory pfnEngineDecoder = Tolva_DecoderWrapper::GetDecoderFactory(TOLVA_COMPRESSION_ZSTD);
     Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZSTD, MakeXorDecoder);
     Bytes axPlain = Concat(Text("Tolva   "), {'A', 'B', 'C', 'D', 1, 2, 3, 4, 5, 6, 7, 8});
     m_xRoots.WriteBundleFile("z.tlx", XorArchive("tOLVAzSB", axPlain));
@@ -189,7 +190,7 @@ TEST_F(Tolva_FileAccess_Test, CompressedArchiveDecodesThroughItsPluggedInDecoder
     EXPECT_EQ(Tolva_FileAccess::GetCompressionType(iHandle), TOLVA_COMPRESSION_NONE);
     Tolva_FileAccess::Close(iHandle);
 
-    Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZSTD, nullptr);
+    Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZSTD, pfnEngineDecoder);
 }
 
 TEST_F(Tolva_FileAccess_Test, PlainReadsSkipsAndSeeks)
@@ -292,6 +293,7 @@ TEST_F(Tolva_FileAccess_Test, PatchBaseStreamMovesBackwardsAndForwards)
 {
     // A zlib-block archive stands in with the test decoder: it cannot jump
     // to a block, so a long forward move (over 4 MiB) fails where a skip works.
+    Tolva_DecoderFactory pfnEngineDecoder = Tolva_DecoderWrapper::GetDecoderFactory(TOLVA_COMPRESSION_ZLIB_BLOCK);
     Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZLIB_BLOCK, MakeXorDecoder);
     Bytes axPlain = Text("Tolva   ");
     axPlain.resize(0x400000 + 64, 0);
@@ -319,5 +321,5 @@ TEST_F(Tolva_FileAccess_Test, PatchBaseStreamMovesBackwardsAndForwards)
     EXPECT_FALSE(xBase.SetOffset(0x400000 + 100)); // past the end
     EXPECT_FALSE(xBase.SetOffset(0x100000000ul));
     Tolva_FileAccess::Close(iHandle);
-    Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZLIB_BLOCK, nullptr);
+    Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZLIB_BLOCK, pfnEngineDecoder);
 }

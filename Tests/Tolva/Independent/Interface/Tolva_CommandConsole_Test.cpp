@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Until the console stores its lines, what it prints is what reaches stdout.
+// Every printed line reaches the terminal, inside the console's life or not.
 TEST(Tolva_CommandConsole, PrintfFormatsWithTheEngineFormatter)
 {
     testing::internal::CaptureStdout();

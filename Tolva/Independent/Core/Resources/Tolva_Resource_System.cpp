@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 static_assert(Tolva_Resource_System::kuPermanentBankID == Tolva_GetHashID("Permanent"), "the permanent bank is named by its hash");
 
@@ -11,15 +12,8 @@ Tolva_Resource_System::ResourceBank Tolva_Resource_System::s_axResourceBanks[kuM
 int Tolva_Resource_System::s_iCurrentResourceBankIndex = -1;
 Tolva_ResourceSet_Base* Tolva_Resource_System::s_axResourceSets[kuMaxResourceSets] = {};
 unsigned int Tolva_Resource_System::s_uNumResourceSets = 0;
-Tolva_Resource_System::DestroyBankPlatformCallback Tolva_Resource_System::s_pfnDestroyBankPlatformCallback = nullptr;
+Tolva_Callback_Wrapper<void, unsigned int> Tolva_Resource_System::s_xDestroyBankPlatformCallback;
 
-namespace Tolva_Resource_System_Local
-{
-// Texture reset groups belong to the texture manager; until it exists the
-// groups are only recorded with their banks.
-void SetTextureResetGroup(unsigned int) {}
-void ResetTextures(unsigned int) {}
-} // namespace Tolva_Resource_System_Local
 
 void Tolva_Resource_System::Initialise()
 {
@@ -43,7 +37,7 @@ bool Tolva_Resource_System::CreateResourceBank(unsigned int uBankID, char const*
         s_axResourceBanks[u].m_uBankID = uBankID;
         s_axResourceBanks[u].m_uTextureResetGroup = uTextureResetGroup;
         s_iCurrentResourceBankIndex = static_cast<int>(u);
-        Tolva_Resource_System_Local::SetTextureResetGroup(uTextureResetGroup);
+        Tolva_Texture_Management::SetTextureResetGroup(uTextureResetGroup);
         return true;
     }
     return false;
@@ -66,11 +60,11 @@ bool Tolva_Resource_System::DestroyResourceBank(unsigned int uBankID)
 
 void Tolva_Resource_System::DestroySlot(unsigned int uSlot)
 {
-    if (s_pfnDestroyBankPlatformCallback)
-        s_pfnDestroyBankPlatformCallback(s_axResourceBanks[uSlot].m_uBankID);
+    if (!s_xDestroyBankPlatformCallback.IsNull())
+        s_xDestroyBankPlatformCallback.Execute(s_axResourceBanks[uSlot].m_uBankID);
     for (unsigned int uSet = 0; uSet < s_uNumResourceSets; ++uSet)
         s_axResourceSets[uSet]->DestroyResourceBank(uSlot);
-    Tolva_Resource_System_Local::ResetTextures(s_axResourceBanks[uSlot].m_uTextureResetGroup);
+    Tolva_Texture_Management::Reset(static_cast<int>(s_axResourceBanks[uSlot].m_uTextureResetGroup));
     if (s_iCurrentResourceBankIndex == static_cast<int>(uSlot))
         s_iCurrentResourceBankIndex = -1;
     s_axResourceBanks[uSlot] = ResourceBank{0, 0};
@@ -101,7 +95,7 @@ void Tolva_Resource_System::RemoveResourceSet(Tolva_ResourceSet_Base& rxSet)
     }
 }
 
-void Tolva_Resource_System::SetDestroyBankPlatformCallback(DestroyBankPlatformCallback pfnCallback)
+void Tolva_Resource_System::SetDestroyBankPlatformCallback(Tolva_Callback_Base_1Arg<void, unsigned int>* pxCallback)
 {
-    s_pfnDestroyBankPlatformCallback = pfnCallback;
+    s_xDestroyBankPlatformCallback.SetCallback(pxCallback);
 }

@@ -18,6 +18,8 @@
 // 1) is made at initialisation. No lock: banks are created and destroyed, and
 // sets registered, by one thread at a time.
 
+#include "Tolva/Independent/Core/Tolva_Callback.h"
+
 class Tolva_ResourceSet_Base;
 
 class Tolva_Resource_System
@@ -56,9 +58,9 @@ public:
     static void RemoveResourceSet(Tolva_ResourceSet_Base& rxSet);
 
     // The platform's own release of a bank's data, called with the bank's
-    // identifier before the sets release theirs; null removes it.
-    typedef void (*DestroyBankPlatformCallback)(unsigned int uBankID);
-    static void SetDestroyBankPlatformCallback(DestroyBankPlatformCallback pfnCallback);
+    // identifier before the sets release theirs. The callback is cloned; null
+    // (or an empty callback) removes it.
+    static void SetDestroyBankPlatformCallback(Tolva_Callback_Base_1Arg<void, unsigned int>* pxCallback);
 
     static int GetCurrentResourceBankIndex() { return s_iCurrentResourceBankIndex; }
     static unsigned int GetNumResourceSets() { return s_uNumResourceSets; }
@@ -71,5 +73,5 @@ public:
 private:
     static void DestroySlot(unsigned int uSlot);
 
-    static DestroyBankPlatformCallback s_pfnDestroyBankPlatformCallback;
+    static Tolva_Callback_Wrapper<void, unsigned int> s_xDestroyBankPlatformCallback;
 };

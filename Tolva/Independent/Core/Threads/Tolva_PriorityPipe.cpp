@@ -1,22 +1,19 @@
 #include "Tolva/Independent/Core/Threads/Tolva_PriorityPipe.h"
 
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
-#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
 #include <mutex>
 #include <new>
 
 namespace Tolva_PriorityPipe_Local
 {
-// Entries each queue holds before its first growth (32 KiB each): well above
-// a frame's worth of submissions for every system, so that steady running
-// never allocates.
-constexpr unsigned kInitialCapacity = 4096;
-
 // How long an idle worker keeps looking before it sleeps (pause steps, some
 // tens of µs). A burst of small tasks then reaches awake workers without the
 // cost of waking a sleeping thread for each one.
 constexpr unsigned kSpinSteps = 2000;
+
+// How many pause steps a waiting locker spins before it sleeps.
+constexpr unsigned kLockSpinSteps = 512;
 
 inline void CpuPause()
 {
@@ -26,9 +23,6 @@ inline void CpuPause()
     asm volatile("yield");
 #endif
 }
-
-// How many pause steps a waiting locker spins before it sleeps.
-constexpr unsigned kLockSpinSteps = 512;
 }
 
 // ---------------------------------------------------------------------------
@@ -66,56 +60,87 @@ void PriorityPipe_Lock::unlock()
 // ---------------------------------------------------------------------------
 // Ring
 
-bool PriorityPipe::Ring::Reserve(unsigned uExtra)
+bool PriorityPipe::Ring::Allocate(unsigned uCapacity)
 {
-    unsigned const uNeeded = m_uCount + uExtra;
-    if (uNeeded < m_uCount)
-        return false;   // wrapped
-    if (uNeeded <= m_uCapacity)
-        return true;
-    unsigned uCapacity = m_uCapacity ? m_uCapacity : Tolva_PriorityPipe_Local::kInitialCapacity;
-    while (uCapacity < uNeeded)
-    {
-        if (uCapacity > 0x40000000u)
-            return false;
-        uCapacity *= 2;
-    }
-    Tolva_Task** ppxEntries = new (std::nothrow) Tolva_Task*[uCapacity];
-    if (!ppxEntries)
+    m_pxCells = new (std::nothrow) Cell[uCapacity];
+    if (!m_pxCells)
         return false;
-    for (unsigned i = 0; i < m_uCount; ++i)
-        ppxEntries[i] = At(i);
-    delete[] m_ppxEntries;
-    m_ppxEntries = ppxEntries;
-    m_uCapacity = uCapacity;
-    m_uHead = 0;
+    m_uMask = uCapacity - 1;
+    for (unsigned i = 0; i < uCapacity; ++i)
+        m_pxCells[i].m_uSequence.store(i, std::memory_order_relaxed);
     return true;
 }
 
 void PriorityPipe::Ring::Release()
 {
-    delete[] m_ppxEntries;
-    m_ppxEntries = nullptr;
-    m_uCapacity = m_uHead = m_uCount = 0;
+    delete[] m_pxCells;
+    m_pxCells = nullptr;
+    m_uMask = 0;
 }
 
-Tolva_Task* PriorityPipe::Ring::PopFront()
+bool PriorityPipe::Ring::Push(Tolva_Task* pxTask, unsigned uCount)
 {
-    Tolva_Task* pxTask = m_ppxEntries[m_uHead];
-    m_uHead = (m_uHead + 1) & (m_uCapacity - 1);
-    --m_uCount;
-    return pxTask;
+    if (!m_pxCells || uCount > m_uMask + 1)
+        return false;
+    // Reserve uCount positions at once: the last one free in this lap means
+    // every consumer of the lap before has claimed its cell, so the ones in
+    // between are free too (or about to be, see below).
+    uint64_t uPosition = m_uTail.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        uint64_t const uLast = uPosition + uCount - 1;
+        int64_t const iDifference =
+            int64_t(m_pxCells[uLast & m_uMask].m_uSequence.load(std::memory_order_acquire) - uLast);
+        if (iDifference == 0)
+        {
+            // Sequentially consistent: pairs with a sleeper's registration
+            // (see Remove), so that one of the two sees the other.
+            if (m_uTail.compare_exchange_weak(uPosition, uPosition + uCount, std::memory_order_seq_cst,
+                                              std::memory_order_relaxed))
+                break;
+        }
+        else if (iDifference < 0)
+            return false;   // the last cell still holds an entry a lap behind: full
+        else
+            uPosition = m_uTail.load(std::memory_order_relaxed);
+    }
+    for (unsigned i = 0; i < uCount; ++i)
+    {
+        uint64_t const uCellPosition = uPosition + i;
+        Cell& xCell = m_pxCells[uCellPosition & m_uMask];
+        // A consumer that claimed this cell a lap ago may still be reading it.
+        while (xCell.m_uSequence.load(std::memory_order_acquire) != uCellPosition)
+            Tolva_PriorityPipe_Local::CpuPause();
+        xCell.m_pxTask.store(pxTask, std::memory_order_relaxed);
+        xCell.m_uSequence.store(uCellPosition + 1, std::memory_order_release);
+    }
+    return true;
 }
 
-Tolva_Task* PriorityPipe::Ring::RemoveAt(unsigned uIndex)
+Tolva_Task* PriorityPipe::Ring::TryPop()
 {
-    Tolva_Task* pxTask = At(uIndex);
-    // Close the gap from the front: the entries before it move back by one.
-    for (unsigned i = uIndex; i > 0; --i)
-        m_ppxEntries[(m_uHead + i) & (m_uCapacity - 1)] = At(i - 1);
-    m_uHead = (m_uHead + 1) & (m_uCapacity - 1);
-    --m_uCount;
-    return pxTask;
+    if (!m_pxCells)
+        return nullptr;
+    uint64_t uPosition = m_uHead.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        Cell& xCell = m_pxCells[uPosition & m_uMask];
+        int64_t const iDifference =
+            int64_t(xCell.m_uSequence.load(std::memory_order_acquire) - (uPosition + 1));
+        if (iDifference == 0)
+        {
+            if (m_uHead.compare_exchange_weak(uPosition, uPosition + 1, std::memory_order_relaxed))
+            {
+                Tolva_Task* const pxTask = xCell.m_pxTask.load(std::memory_order_relaxed);
+                xCell.m_uSequence.store(uPosition + m_uMask + 1, std::memory_order_release);
+                return pxTask;
+            }
+        }
+        else if (iDifference < 0)
+            return nullptr;   // nothing published here yet
+        else
+            uPosition = m_uHead.load(std::memory_order_relaxed);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -123,16 +148,18 @@ Tolva_Task* PriorityPipe::Ring::RemoveAt(unsigned uIndex)
 
 PriorityPipe::PriorityPipe()
 {
+    // A ring that cannot be allocated refuses every entry: its tasks then
+    // run on their submitters.
     for (Half& xHalf : m_axHalves)
-        for (Ring& xRing : xHalf.m_axQueues)
-            xRing.Reserve(Tolva_PriorityPipe_Local::kInitialCapacity);
+        for (Queue& xQueue : xHalf.m_axQueues)
+            xQueue.m_xRing.Allocate(kRingCapacity);
 }
 
 PriorityPipe::~PriorityPipe()
 {
     for (Half& xHalf : m_axHalves)
-        for (Ring& xRing : xHalf.m_axQueues)
-            xRing.Release();
+        for (Queue& xQueue : xHalf.m_axQueues)
+            xQueue.m_xRing.Release();
 }
 
 bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode)
@@ -140,122 +167,135 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
     if (uCount == 0)
         return true;
     Half& xHalf = m_axHalves[uMode & 1];
-    Ring& xRing = xHalf.m_axQueues[uPriority ? 1 : 0];
+    Queue& xQueue = xHalf.m_axQueues[uPriority ? 1 : 0];
+    if (pxTask->IsNoHelping())
     {
-        std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
-        if (!xRing.Reserve(uCount))
+        SideList& xSide = xQueue.m_xSide;
+        std::lock_guard<PriorityPipe_Lock> xLock(xSide.m_xLock);
+        unsigned const uSize = xSide.m_uCount.load(std::memory_order_relaxed);
+        if (uCount > kSideCapacity - uSize)
             return false;
+        // Behind every ring entry added so far.
+        uint64_t const uTicket = xQueue.m_xRing.m_uTail.load(std::memory_order_relaxed);
         for (unsigned i = 0; i < uCount; ++i)
-            xRing.PushBack(pxTask);
-        xHalf.m_iUnreserved.fetch_add(static_cast<int>(uCount), std::memory_order_release);
-        if (xHalf.m_uSleepers.load(std::memory_order_relaxed))   // sleepers register under the lock
-            xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_release);
-        m_uNumEntries.fetch_add(uCount, std::memory_order_relaxed);
-        if (uPriority == 0)
-            m_uNumHighPriority.fetch_add(uCount, std::memory_order_relaxed);
+            xSide.m_axEntries[(xSide.m_uFront + uSize + i) % kSideCapacity] = {pxTask, uTicket};
+        // Sequentially consistent for the same reason as the ring's tail.
+        xSide.m_uCount.fetch_add(uCount, std::memory_order_seq_cst);
     }
-    // Wake only as many sleepers as there are new entries: the others would
-    // find nothing and go back to sleep.
-    unsigned const uSleepers = xHalf.m_uSleepers.load(std::memory_order_relaxed);
-    if (uSleepers == 0)
-        return true;
+    else if (!xQueue.m_xRing.Push(pxTask, uCount))
+        return false;
+    WakeSleepers(xHalf, uCount);
+    return true;
+}
+
+void PriorityPipe::WakeSleepers(Half& xHalf, unsigned uCount)
+{
+    // The common case: a worker is awake and will find the entries, or every
+    // worker is busy and comes back for them. No system call either way.
+    if (xHalf.m_uSpinning.load(std::memory_order_seq_cst) != 0)
+        return;
+    unsigned const uSleepers = xHalf.m_uSleepers.load(std::memory_order_seq_cst);
+    if (uSleepers == 0 || xHalf.m_uWakePending.exchange(1, std::memory_order_seq_cst) != 0)
+        return;
+    xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_seq_cst);
+    // Several entries at once: wake as many as there are (the others would
+    // find nothing and go back to sleep); one entry: one worker.
     if (uCount >= uSleepers)
         xHalf.m_uWakeCounter.notify_all();
     else
         for (unsigned i = 0; i < uCount; ++i)
             xHalf.m_uWakeCounter.notify_one();
-    return true;
 }
 
-Tolva_Task* PriorityPipe::TakeLocked(Half& xHalf, unsigned uPriority, unsigned uIndex, bool bReserved)
+Tolva_Task* PriorityPipe::TakeForWorker(Queue& xQueue)
 {
-    Ring& xRing = xHalf.m_axQueues[uPriority];
-    Tolva_Task* pxTask = uIndex == 0 ? xRing.PopFront() : xRing.RemoveAt(uIndex);
-    if (!bReserved)
-        xHalf.m_iUnreserved.fetch_sub(1, std::memory_order_relaxed);
-    m_uNumEntries.fetch_sub(1, std::memory_order_relaxed);
-    if (uPriority == 0)
-        m_uNumHighPriority.fetch_sub(1, std::memory_order_relaxed);
-    return pxTask;
+    SideList& xSide = xQueue.m_xSide;
+    if (xSide.m_uCount.load(std::memory_order_acquire) != 0)
+    {
+        std::lock_guard<PriorityPipe_Lock> xLock(xSide.m_xLock);
+        unsigned const uSize = xSide.m_uCount.load(std::memory_order_relaxed);
+        // Its turn once every ring entry added before it has been taken.
+        if (uSize && xSide.m_axEntries[xSide.m_uFront].m_uTicket <= xQueue.m_xRing.m_uHead.load(std::memory_order_acquire))
+        {
+            Tolva_Task* const pxTask = xSide.m_axEntries[xSide.m_uFront].m_pxTask;
+            xSide.m_uFront = (xSide.m_uFront + 1) % kSideCapacity;
+            xSide.m_uCount.store(uSize - 1, std::memory_order_relaxed);
+            return pxTask;
+        }
+    }
+    return xQueue.m_xRing.TryPop();
 }
 
-Tolva_Task* PriorityPipe::TakeFrontLocked(Half& xHalf, bool bReserved)
+Tolva_Task* PriorityPipe::TakeFront(Half& xHalf)
 {
-    if (xHalf.m_axQueues[0].m_uCount)
-        return TakeLocked(xHalf, 0, 0, bReserved);
-    if (xHalf.m_axQueues[1].m_uCount)
-        return TakeLocked(xHalf, 1, 0, bReserved);
-    return nullptr;
+    if (Tolva_Task* pxTask = TakeForWorker(xHalf.m_axQueues[0]))
+        return pxTask;
+    return TakeForWorker(xHalf.m_axQueues[1]);
+}
+
+bool PriorityPipe::HasEntries(Half const& xHalf)
+{
+    for (Queue const& xQueue : xHalf.m_axQueues)
+        if (xQueue.m_xRing.GetCount() != 0 || xQueue.m_xSide.m_uCount.load(std::memory_order_seq_cst) != 0)
+            return true;
+    return false;
 }
 
 Tolva_Task* PriorityPipe::Remove(unsigned uMode)
 {
     Half& xHalf = m_axHalves[uMode & 1];
-    // Stay awake for a while: during a burst the next entry comes soon, and
-    // a worker that went to sleep would cost its submitter a wake-up call.
-    for (unsigned i = 0; i < Tolva_PriorityPipe_Local::kSpinSteps; ++i)
-    {
-        if (m_bStopping.load(std::memory_order_relaxed))
-            return nullptr;
-        int iUnreserved = xHalf.m_iUnreserved.load(std::memory_order_relaxed);
-        if (iUnreserved > 0 &&
-            xHalf.m_iUnreserved.compare_exchange_weak(iUnreserved, iUnreserved - 1, std::memory_order_acquire))
-        {
-            Tolva_Task* pxTask;
-            {
-                std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
-                pxTask = TakeFrontLocked(xHalf, true);
-                if (!pxTask)   // a helper took it first: give the reservation back
-                    xHalf.m_iUnreserved.fetch_add(1, std::memory_order_relaxed);
-            }
-            if (pxTask)
-                return pxTask;
-            continue;
-        }
-        Tolva_PriorityPipe_Local::CpuPause();
-    }
-
     for (;;)
     {
-        uint32_t uSeen;
+        // Stay awake for a while: during a burst the next entry comes soon,
+        // and a worker that went to sleep would cost a wake-up call.
+        xHalf.m_uSpinning.fetch_add(1, std::memory_order_seq_cst);
+        for (unsigned i = 0; i < Tolva_PriorityPipe_Local::kSpinSteps; ++i)
         {
-            std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
             if (m_bStopping.load(std::memory_order_relaxed))
+            {
+                xHalf.m_uSpinning.fetch_sub(1, std::memory_order_seq_cst);
                 return nullptr;
-            if (Tolva_Task* pxTask = TakeFrontLocked(xHalf, false))
+            }
+            if (Tolva_Task* pxTask = TakeFront(xHalf))
+            {
+                // The last one looking hands the search on when more waits.
+                if (xHalf.m_uSpinning.fetch_sub(1, std::memory_order_seq_cst) == 1 && HasEntries(xHalf))
+                    WakeSleepers(xHalf, 1);
                 return pxTask;
-            xHalf.m_uSleepers.fetch_add(1, std::memory_order_relaxed);
-            uSeen = xHalf.m_uWakeCounter.load(std::memory_order_relaxed);
+            }
+            Tolva_PriorityPipe_Local::CpuPause();
         }
-        // An addition after the unlock has moved the counter: no wait then.
-        xHalf.m_uWakeCounter.wait(uSeen, std::memory_order_acquire);
-        xHalf.m_uSleepers.fetch_sub(1, std::memory_order_relaxed);
+        // Stop looking (an addition from now on may wake), then read the
+        // counter, register, and look once more: an addition that this last
+        // look misses sees the registration and moves the counter, so the
+        // wait returns at once. Clearing the pending flag after registering
+        // lets that addition wake (a stale flag would block every wake-up).
+        xHalf.m_uSpinning.fetch_sub(1, std::memory_order_seq_cst);
+        uint32_t const uSeen = xHalf.m_uWakeCounter.load(std::memory_order_seq_cst);
+        xHalf.m_uSleepers.fetch_add(1, std::memory_order_seq_cst);
+        xHalf.m_uWakePending.store(0, std::memory_order_seq_cst);
+        if (!m_bStopping.load(std::memory_order_seq_cst) && !HasEntries(xHalf))
+            xHalf.m_uWakeCounter.wait(uSeen, std::memory_order_seq_cst);
+        xHalf.m_uSleepers.fetch_sub(1, std::memory_order_seq_cst);
+        // Woken: later additions may wake another sleeper.
+        xHalf.m_uWakePending.store(0, std::memory_order_seq_cst);
+        if (m_bStopping.load(std::memory_order_seq_cst))
+            return nullptr;
     }
 }
 
 Tolva_Task* PriorityPipe::TryGetWork(unsigned uPriority, unsigned uMode)
 {
-    Half& xHalf = m_axHalves[uMode & 1];
-    unsigned const uQueue = uPriority ? 1 : 0;
-    std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
-    Ring& xRing = xHalf.m_axQueues[uQueue];
-    for (unsigned i = 0; i < xRing.m_uCount; ++i)
-        if (!xRing.At(i)->IsNoHelping())
-            return TakeLocked(xHalf, uQueue, i, false);
-    return nullptr;
+    // No-helping entries are never in the ring.
+    return m_axHalves[uMode & 1].m_axQueues[uPriority ? 1 : 0].m_xRing.TryPop();
 }
 
 void PriorityPipe::Stop()
 {
+    m_bStopping.store(true, std::memory_order_seq_cst);
     for (Half& xHalf : m_axHalves)
     {
-        {
-            // Under the mutex, so that no worker can check the flag and then
-            // miss the wake-up below.
-            std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
-            m_bStopping.store(true, std::memory_order_relaxed);
-            xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_release);
-        }
+        xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_seq_cst);
         xHalf.m_uWakeCounter.notify_all();
     }
 }
@@ -263,11 +303,40 @@ void PriorityPipe::Stop()
 Tolva_Task* PriorityPipe::TakeAny()
 {
     for (Half& xHalf : m_axHalves)
-    {
-        std::lock_guard<PriorityPipe_Lock> xLock(xHalf.m_xMutex);
-        for (unsigned uQueue = 0; uQueue < 2; ++uQueue)
-            if (xHalf.m_axQueues[uQueue].m_uCount)
-                return TakeLocked(xHalf, uQueue, 0, false);
-    }
+        for (Queue& xQueue : xHalf.m_axQueues)
+        {
+            SideList& xSide = xQueue.m_xSide;
+            {
+                std::lock_guard<PriorityPipe_Lock> xLock(xSide.m_xLock);
+                unsigned const uSize = xSide.m_uCount.load(std::memory_order_relaxed);
+                if (uSize)
+                {
+                    Tolva_Task* const pxTask = xSide.m_axEntries[xSide.m_uFront].m_pxTask;
+                    xSide.m_uFront = (xSide.m_uFront + 1) % kSideCapacity;
+                    xSide.m_uCount.store(uSize - 1, std::memory_order_relaxed);
+                    return pxTask;
+                }
+            }
+            if (Tolva_Task* pxTask = xQueue.m_xRing.TryPop())
+                return pxTask;
+        }
     return nullptr;
+}
+
+unsigned PriorityPipe::GetNumHighPriorityEntries() const
+{
+    unsigned uCount = 0;
+    for (Half const& xHalf : m_axHalves)
+        uCount += xHalf.m_axQueues[0].m_xRing.GetCount() +
+                  xHalf.m_axQueues[0].m_xSide.m_uCount.load(std::memory_order_relaxed);
+    return uCount;
+}
+
+unsigned PriorityPipe::GetNumEntries() const
+{
+    unsigned uCount = 0;
+    for (Half const& xHalf : m_axHalves)
+        for (Queue const& xQueue : xHalf.m_axQueues)
+            uCount += xQueue.m_xRing.GetCount() + xQueue.m_xSide.m_uCount.load(std::memory_order_relaxed);
+    return uCount;
 }

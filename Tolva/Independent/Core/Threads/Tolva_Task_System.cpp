@@ -23,6 +23,14 @@ namespace Tolva_Task_System_Local
 // How long shut-down waits for workers to leave before it gives up on them
 // (a worker stuck inside a task's own wait); their memory is then left alone.
 constexpr unsigned kShutdownWaitSteps = 3000;   // × 1 ms
+
+// Set on the pool's own worker threads.
+thread_local bool tl_bIsWorkerThread = false;
+// A pipe shut down from inside a task. The task's submitter may still be on
+// its way out of the pipe, so it is never freed (it is small, and the engine
+// is ending); kept here so that it stays reachable.
+PriorityPipe* g_pxRetiredPipe = nullptr;
+Tolva_Semaphore* g_pxRetiredSemaphore = nullptr;
 }
 
 void Tolva_Task_System::Initialise()
@@ -87,9 +95,15 @@ void Tolva_Task_System::Shutdown()
     if (s_pxPipe)
     {
         s_pxPipe->Stop();
+        // Shut-down from inside a task (an engine that fails to start shuts
+        // itself down from its initialisation task): that worker leaves only
+        // after this returns, so it is not waited for, and the pipe and the
+        // semaphore it still touches on its way out are retired, not freed.
+        bool const bOnWorker = Tolva_Task_System_Local::tl_bIsWorkerThread;
+        unsigned const uToWaitFor = s_uThreadsStarted - (bOnWorker ? 1u : 0u);
         // Every worker signals once as it leaves; only then may the pipe go.
         unsigned uLeft = 0;
-        for (unsigned uStep = 0; uLeft < s_uThreadsStarted && uStep < Tolva_Task_System_Local::kShutdownWaitSteps;)
+        for (unsigned uStep = 0; uLeft < uToWaitFor && uStep < Tolva_Task_System_Local::kShutdownWaitSteps;)
         {
             if (s_pxThreadsTerminated->Platform_TryWait())
                 ++uLeft;
@@ -101,18 +115,28 @@ void Tolva_Task_System::Shutdown()
         }
         for (unsigned i = 0; i < 2 * s_uNumberOfWorkerThreads; ++i)
             s_pxThreads[i].Abort();
-        if (uLeft == s_uThreadsStarted)
+        if (uLeft == uToWaitFor)
         {
             // Entries never taken are dropped; their tasks stop counting them,
             // or the tasks' destructors would wait for them forever.
             while (Tolva_Task* pxTask = s_pxPipe->TakeAny())
                 pxTask->m_iQueueEntriesOutstanding.fetch_sub(1, std::memory_order_acq_rel);
-            delete s_pxPipe;
-            delete s_pxThreadsTerminated;
+            if (bOnWorker)
+            {
+                delete Tolva_Task_System_Local::g_pxRetiredPipe;   // an earlier one: long unused
+                delete Tolva_Task_System_Local::g_pxRetiredSemaphore;
+                Tolva_Task_System_Local::g_pxRetiredPipe = s_pxPipe;
+                Tolva_Task_System_Local::g_pxRetiredSemaphore = s_pxThreadsTerminated;
+            }
+            else
+            {
+                delete s_pxPipe;
+                delete s_pxThreadsTerminated;
+            }
         }
         else
             Tolva_CommandConsole::Printf("Tolva_Task_System: %u worker threads did not stop; leaving them their pipe",
-                                         s_uThreadsStarted - uLeft);
+                                         uToWaitFor - uLeft);
     }
     delete[] s_pxThreads;
     s_pxThreads = nullptr;
@@ -170,8 +194,8 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
         if (bQueue)
         {
             // One more than the instances: the last instance to complete
-            // removes it once the follow-up is submitted and the semaphore
-            // signalled, so the task reads as running until then.
+            // removes it once the follow-up is submitted, so the task reads
+            // as running until then.
             pxTask->m_iInstancesPending.store(iInstances + 1, std::memory_order_relaxed);
             pxTask->m_iQueueEntriesOutstanding.fetch_add(iInstances, std::memory_order_relaxed);
             // Released last: whoever claims an instance sees the state above.
@@ -206,10 +230,11 @@ void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
         if (pxTask->m_iInstancesPending.fetch_sub(1, std::memory_order_acq_rel) == 2)
         {
             // Last instance: every instance number is taken, so nothing is
-            // left to claim; the owner may reuse the task from here on.
+            // left to claim. The task reads as idle before the semaphore is
+            // signalled, so that whoever the signal wakes can submit it again.
             SubmitTask(pxTask->m_pxFollowUpTask);
-            pxTask->m_xFinishedSemaphore.Platform_Signal();
             pxTask->m_iInstancesPending.store(0, std::memory_order_release);
+            pxTask->m_xFinishedSemaphore.Platform_Signal();
             return;
         }
     }
@@ -249,6 +274,7 @@ void Tolva_Task_System::PickupHigherPriorityWork()
 
 void Tolva_Task_System::WorkerLoop(unsigned uMode)
 {
+    Tolva_Task_System_Local::tl_bIsWorkerThread = true;
     PriorityPipe* pxPipe = s_pxPipe;
     Tolva_Semaphore* pxTerminated = s_pxThreadsTerminated;
     while (!s_bTerminateThreads.load(std::memory_order_acquire))

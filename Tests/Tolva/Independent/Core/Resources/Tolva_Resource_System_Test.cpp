@@ -78,7 +78,8 @@ TEST_F(Tolva_Resource_System_Test, DestroyingCallsThePlatformThenEverySetAndShut
 {
     std::vector<int> aiLog;
     Tolva_Test_RecordingSet xFirst(aiLog, 1), xSecond(aiLog, 2);
-    Tolva_Resource_System::SetDestroyBankPlatformCallback(RecordPlatformRelease);
+    Tolva_Callback_Void_1Arg<void, unsigned int> xRelease(RecordPlatformRelease);
+    Tolva_Resource_System::SetDestroyBankPlatformCallback(&xRelease);
     ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(0xAAAA, "shared", 2));
     ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(0xBBBB, "level", 3));
 

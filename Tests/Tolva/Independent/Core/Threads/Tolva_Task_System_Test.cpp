@@ -606,3 +606,16 @@ TEST_F(TaskSystemTest, TasksOutliveThePoolAndResubmitOverLeftoverEntries)
     delete pxTask;
     ReleaseWorkers(axBlockers);
 }
+
+TEST_F(TaskSystemTest, ShutDownFromInsideATask)
+{
+    // An engine that fails to start shuts itself down from its start-up task.
+    StartPool(3);
+    Tolva_Task_Function* pxTask = new Tolva_Task_Function(66, &Tolva_Task_System::Shutdown);
+    Tolva_Task_System::SubmitTask(pxTask);
+    while (!pxTask->GetFinishedSemaphore().Platform_TryWait())
+        Tolva_Thread_System::Platform_DelayCurrentThread(0.001f);
+    EXPECT_EQ(Tolva_Task_System::GetNumberOfWorkerThreads(), 0u);
+    EXPECT_TRUE(Tolva_Task_System::s_bTerminateThreads.load());
+    delete pxTask;
+}

@@ -1,0 +1,433 @@
+// Compressed archives written by the engine's compressor and read back
+// through the real file layer (platform files, handles, decoders, threads).
+#include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<unsigned char>;
+
+// A plain archive written with the engine's chunk writer: the magic, then
+// chunks of varied sizes (an index, a name and filler words), then the end marker.
+Bytes PlainArchive(unsigned int chunks, unsigned int seed)
+{
+    std::mt19937 rng(seed);
+    Tolva_Chunk_Memory_Stream out(4096u);
+    out.Write(8, "Tolva   ");
+    for (unsigned int i = 0; i < chunks; ++i)
+    {
+        out.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("SMPL")), 1, 0);
+        out << i << "sample chunk";
+        unsigned int const words = rng() % 300;
+        for (unsigned int k = 0; k < words; ++k)
+            out << static_cast<unsigned int>(rng() % 1000);
+        out.WriteChunk_End();
+    }
+    unsigned char const end[16] = {};
+    out.Write(16, end);
+    return Bytes(out.GetBuffer(), out.GetBuffer() + out.GetPosition());
+}
+
+Bytes Noise(unsigned int size, unsigned int seed)
+{
+    std::mt19937 rng(seed);
+    Bytes b(size);
+    for (auto& c : b)
+        c = static_cast<unsigned char>(rng());
+    if (size >= 8)
+        std::memcpy(b.data(), "Tolva   ", 8);
+    return b;
+}
+
+Bytes Encode(TOLVA_COMPRESSION_TYPE type, Bytes const& plain, unsigned int blockSize = 0)
+{
+    unsigned char* p = nullptr;
+    unsigned int size = 0;
+    bool const ok = type == TOLVA_COMPRESSION_ZLIB_BLOCK && blockSize
+                        ? Tolva_Archive_Compressor::CompressZlibBlocks(plain.data(), unsigned(plain.size()), blockSize, &p, &size)
+                        : Tolva_Archive_Compressor::Compress(type, plain.data(), unsigned(plain.size()), &p, &size);
+    EXPECT_TRUE(ok);
+    Bytes file(p, p + size);
+    std::free(p);
+    return file;
+}
+
+// Offsets of the blocks of a "TolvaZbb" file: compressed offset (from the
+// block area) and decompressed offset of each.
+struct BlockInfo { unsigned int compressedOffset, blockOffset, compressedSize, uncompressedSize; };
+std::vector<BlockInfo> Blocks(Bytes const& file)
+{
+    std::vector<BlockInfo> blocks;
+    unsigned int at = 16, decompressed = 0;
+    while (at + 8 <= file.size())
+    {
+        BlockInfo b;
+        std::memcpy(&b.compressedSize, &file[at], 4);
+        std::memcpy(&b.uncompressedSize, &file[at + 4], 4);
+        b.compressedOffset = at - 16;
+        b.blockOffset = decompressed;
+        blocks.push_back(b);
+        at += 8 + b.compressedSize;
+        decompressed += b.uncompressedSize;
+    }
+    return blocks;
+}
+
+class Tolva_Decoder_File_Test : public ::testing::Test
+{
+protected:
+    void TearDown() override { Tolva_ZlibBlock_Decoder::s_bAllowHardware = true; }
+
+    int OpenArchive(std::string const& name, Bytes const& file)
+    {
+        m_xRoots.WriteBundleFile(name, file);
+        int const handle = Tolva_FileAccess::Open(name.c_str());
+        EXPECT_NE(handle, -1);
+        EXPECT_TRUE(Tolva_FileAccess::ProcessTolvaFileHeader(handle));
+        return handle;
+    }
+
+    // Everything after the inner magic, read in pieces of `piece` bytes until a read fails.
+    static Bytes ReadBody(int handle, unsigned int piece)
+    {
+        Bytes out, buffer(piece);
+        while (Tolva_FileAccess::ReadData(handle, buffer.data(), int(piece)))
+            out.insert(out.end(), buffer.begin(), buffer.end());
+        return out;
+    }
+
+    Tolva_TestContentRoots m_xRoots;
+};
+
+std::string EncodingName(::testing::TestParamInfo<TOLVA_COMPRESSION_TYPE> const& info)
+{
+    char const* const names[] = { "Plain", "Huffman", "Zlib", "ZlibBlock", "", "", "Zstd" };
+    return names[info.param];
+}
+
+class Tolva_Decoder_AllKinds_Test : public Tolva_Decoder_File_Test, public ::testing::WithParamInterface<TOLVA_COMPRESSION_TYPE>
+{
+};
+} // namespace
+
+TEST_P(Tolva_Decoder_AllKinds_Test, ArchiveChunksReadBackThroughTheFileLayer)
+{
+    Bytes const plain = PlainArchive(400, 1);
+    int const handle = OpenArchive("sample.tlx", Encode(GetParam(), plain));
+    EXPECT_EQ(Tolva_FileAccess::GetCompressionType(handle), GetParam());
+    EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), 8u);
+    EXPECT_EQ(Tolva_FileAccess::GetDecompressedFileSize(handle), plain.size());
+
+    Tolva_Chunk_File_Stream stream(handle);
+    Tolva_Chunk_Header header;
+    unsigned int chunks = 0;
+    while (stream.ReadChunk_GetNextID(header))
+    {
+        ASSERT_TRUE(stream.ReadChunk_GetNextHeader(header, 16));
+        EXPECT_EQ(header.m_uID, Tolva_ChunkID("SMPL"));
+        unsigned int index = 0;
+        char name[32];
+        stream >> index;
+        stream.ReadString(name, sizeof name);
+        EXPECT_EQ(index, chunks);
+        EXPECT_STREQ(name, "sample chunk");
+        ASSERT_TRUE(stream.ReadChunk_End(true));
+        ++chunks;
+    }
+    EXPECT_EQ(chunks, 400u);
+    EXPECT_EQ(stream.GetState(), Tolva_Chunk_Stream::STATE_END);
+
+    // Seeking back to the first chunk restarts decompression.
+    ASSERT_TRUE(Tolva_FileAccess::SeekFile(handle, 8));
+    EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), 8u);
+    unsigned int id = 0;
+    ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, &id, 4));
+    EXPECT_EQ(id, Tolva_ChunkID("SMPL"));
+    Tolva_FileAccess::Close(handle);
+}
+
+TEST_P(Tolva_Decoder_AllKinds_Test, AnyPieceSizeGivesTheSameBytesAndTheEndIsExact)
+{
+    Bytes const plain = PlainArchive(60, 2);
+    Bytes const body(plain.begin() + 8, plain.end());
+    Bytes const file = Encode(GetParam(), plain);
+    for (unsigned int piece : { 1u, 7u, 4096u })
+    {
+        int const handle = OpenArchive("pieces.tlx", file);
+        Bytes const got = ReadBody(handle, piece);
+        EXPECT_EQ(got.size(), body.size() / piece * piece) << piece;
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), body.begin())) << piece;
+        Tolva_FileAccess::Close(handle);
+    }
+    // Exactly the whole body, then nothing more.
+    int const handle = OpenArchive("pieces.tlx", file);
+    Bytes whole(body.size());
+    ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, whole.data(), int(whole.size())));
+    EXPECT_EQ(whole, body);
+    unsigned char more;
+    EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, &more, 1));
+    EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), plain.size());
+    Tolva_FileAccess::Close(handle);
+}
+
+TEST_P(Tolva_Decoder_AllKinds_Test, CutFilesFailTheirReadsWithoutHanging)
+{
+    Bytes const plain = PlainArchive(300, 3);
+    Bytes file = Encode(GetParam(), plain);
+    file.resize(file.size() * 2 / 3);
+    m_xRoots.WriteBundleFile("cut.tlx", file);
+    int const handle = Tolva_FileAccess::Open("cut.tlx");
+    ASSERT_NE(handle, -1);
+    if (Tolva_FileAccess::ProcessTolvaFileHeader(handle))
+    {
+        Bytes body(plain.size() - 8);
+        EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+        EXPECT_LT(Tolva_FileAccess::GetFilePosition(handle), plain.size());
+        // A decoder that met the cut delivers nothing more (a plain file's
+        // failed read took nothing, so its bytes are still there).
+        unsigned char more[16];
+        if (GetParam() != TOLVA_COMPRESSION_NONE)
+        {
+            EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, more, 16));
+        }
+    }
+    Tolva_FileAccess::Close(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, Tolva_Decoder_AllKinds_Test,
+                         ::testing::Values(TOLVA_COMPRESSION_NONE, TOLVA_COMPRESSION_HUFFMAN, TOLVA_COMPRESSION_ZLIB, TOLVA_COMPRESSION_ZLIB_BLOCK,
+                                           TOLVA_COMPRESSION_ZSTD),
+                         EncodingName);
+
+// ---------------------------------------------------------------------------
+// Block files decoded on the calling thread: skips and jumps.
+TEST_F(Tolva_Decoder_File_Test, BlockSkipPassesWholeBlocksWithoutInflatingThem)
+{
+    Tolva_ZlibBlock_Decoder::s_bAllowHardware = false;
+    Bytes const plain = PlainArchive(500, 4);
+    Bytes file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 8192);
+    std::vector<BlockInfo> const blocks = Blocks(file);
+    ASSERT_GT(blocks.size(), 4u);
+    // Wreck the streams of the first two blocks: a skip over them must not notice.
+    for (int b = 0; b < 2; ++b)
+        for (unsigned int i = 0; i < blocks[b].compressedSize; ++i)
+            file[16 + blocks[b].compressedOffset + 8 + i] = 0xFF;
+    m_xRoots.WriteBundleFile("blocks.tlx", file);
+
+    int const handle = Tolva_FileAccess::OpenRaw("blocks.tlx");
+    ASSERT_NE(handle, -1);
+    char magic[8];
+    ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+    Tolva_ZlibBlock_Decoder decoder;
+    ASSERT_TRUE(decoder.Begin(handle));
+    EXPECT_FALSE(decoder.IsThreaded());
+    unsigned int const twoBlocks = blocks[0].uncompressedSize + blocks[1].uncompressedSize;
+    EXPECT_EQ(decoder.Skip(twoBlocks), twoBlocks);
+    unsigned char first[64];
+    ASSERT_EQ(decoder.Decompress(first, 64), 64u);
+    EXPECT_EQ(std::memcmp(first, plain.data() + twoBlocks, 64), 0);
+    EXPECT_FALSE(decoder.HasFailed());
+
+    // A skip that ends inside a block inflates that block.
+    unsigned int const target = blocks[3].blockOffset + 100;
+    EXPECT_EQ(decoder.Skip(target - decoder.GetPosition()), target - (twoBlocks + 64));
+    ASSERT_EQ(decoder.Decompress(first, 64), 64u);
+    EXPECT_EQ(std::memcmp(first, plain.data() + target, 64), 0);
+    decoder.End();
+    Tolva_FileAccess::Close(handle);
+}
+
+TEST_F(Tolva_Decoder_File_Test, SeekCompressedLandsOnTheSequentialBytes)
+{
+    Bytes const plain = PlainArchive(600, 5);
+    Bytes const file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 10000);
+    std::vector<BlockInfo> const blocks = Blocks(file);
+    ASSERT_GT(blocks.size(), 6u);
+    BlockInfo const& later = blocks[5];
+    unsigned int const target = later.blockOffset + 1234;
+
+    for (bool threaded : { false, true })
+    {
+        Tolva_ZlibBlock_Decoder::s_bAllowHardware = threaded;
+        int const handle = OpenArchive("seek.tlx", file);
+        unsigned char bytes[32];
+        ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, bytes, 32));   // somewhere before the target
+        ASSERT_TRUE(Tolva_FileAccess::SeekFileCompressed(handle, target, later.compressedOffset, later.blockOffset)) << threaded;
+        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), target);
+        ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, bytes, 32));
+        EXPECT_EQ(std::memcmp(bytes, plain.data() + target, 32), 0) << threaded;
+        // The inline decoder can jump back too; the threaded reader only goes forward.
+        BlockInfo const& earlier = blocks[1];
+        EXPECT_EQ(Tolva_FileAccess::SeekFileCompressed(handle, earlier.blockOffset + 8, earlier.compressedOffset, earlier.blockOffset), !threaded);
+        if (!threaded)
+        {
+            ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, bytes, 32));
+            EXPECT_EQ(std::memcmp(bytes, plain.data() + earlier.blockOffset + 8, 32), 0);
+        }
+        Tolva_FileAccess::Close(handle);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The threaded readers.
+TEST_F(Tolva_Decoder_File_Test, BlockReaderWrapsBothRingsAndTakesBlocksOverHalfARing)
+{
+    struct Case { char const* what; Bytes plain; unsigned int blockSize; };
+    Case const cases[] = {
+        // Output blocks of ~1.94 MiB: the fourth straddles the end of the 6 MiB output ring.
+        { "straddling", PlainArchive(9000, 6), 0x1F0000 },
+        // Incompressible 3.5 MiB blocks: each needs more than half the compressed ring.
+        { "large blocks", Noise(3 * 0x380000 + 1000, 7), 0x380000 },
+    };
+    for (Case const& c : cases)
+    {
+        int const handle = OpenArchive("big.tlx", Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, c.plain, c.blockSize));
+        Bytes body(c.plain.size() - 8);
+        ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size()))) << c.what;
+        EXPECT_TRUE(std::equal(body.begin(), body.end(), c.plain.begin() + 8)) << c.what;
+        unsigned char more;
+        EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, &more, 1));
+        Tolva_FileAccess::Close(handle);
+    }
+}
+
+TEST_F(Tolva_Decoder_File_Test, ClosingAfterTheFirstBytesStopsTheThreads)
+{
+    Bytes const plain = Noise(12 << 20, 8);
+    for (TOLVA_COMPRESSION_TYPE type : { TOLVA_COMPRESSION_ZLIB_BLOCK, TOLVA_COMPRESSION_ZSTD })
+    {
+        Bytes const file = Encode(type, plain);
+        for (int round = 0; round < 3; ++round)
+        {
+            int const handle = OpenArchive("close.tlx", file);
+            unsigned char first[16];
+            ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, first, 16));
+            EXPECT_EQ(std::memcmp(first, plain.data() + 8, 16), 0);
+            Tolva_FileAccess::Close(handle);   // must return with both threads gone
+        }
+        // Closing right after the header, before any read.
+        int const handle = OpenArchive("close.tlx", file);
+        Tolva_FileAccess::Close(handle);
+    }
+}
+
+TEST_F(Tolva_Decoder_File_Test, ZstdArchiveOfExactlyTwoMebibytes)
+{
+    // Incompressible data, then a skippable frame that pads the zstd data to
+    // exactly two 1 MiB read chunks.
+    Bytes const plain = Noise(1900000, 9);
+    Bytes file = Encode(TOLVA_COMPRESSION_ZSTD, plain);
+    unsigned int const frame = unsigned(file.size()) - 16;
+    ASSERT_LT(frame + 8, 0x200000u);
+    unsigned int const padding = 0x200000 - frame - 8;
+    unsigned int const skippableMagic = 0x184D2A50;
+    file.insert(file.end(), reinterpret_cast<unsigned char const*>(&skippableMagic), reinterpret_cast<unsigned char const*>(&skippableMagic) + 4);
+    file.insert(file.end(), reinterpret_cast<unsigned char const*>(&padding), reinterpret_cast<unsigned char const*>(&padding) + 4);
+    file.insert(file.end(), padding, 0);
+    unsigned int const compressed = 0x200000;
+    std::memcpy(&file[8], &compressed, 4);
+
+    int const handle = OpenArchive("two.tlx", file);
+    Bytes body(plain.size() - 8);
+    ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), plain.begin() + 8));
+    Tolva_FileAccess::Close(handle);
+}
+
+TEST_F(Tolva_Decoder_File_Test, ZstdReadPastTheEndReturnsWhatRemained)
+{
+    Bytes const plain = PlainArchive(2000, 10);
+    m_xRoots.WriteBundleFile("tail.tlx", Encode(TOLVA_COMPRESSION_ZSTD, plain));
+    int const handle = Tolva_FileAccess::OpenRaw("tail.tlx");
+    char magic[8];
+    ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+    Tolva_ZSTD_Decoder decoder;
+    ASSERT_TRUE(decoder.Begin(handle));
+    Bytes out(plain.size() + 5000);
+    EXPECT_EQ(decoder.Decompress(out.data(), 100), 100u);
+    EXPECT_EQ(decoder.Decompress(out.data() + 100, unsigned(out.size()) - 100), plain.size() - 100);
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+    EXPECT_EQ(decoder.Decompress(out.data(), 10), 0u);
+    EXPECT_FALSE(decoder.HasFailed());
+    decoder.End();
+    Tolva_FileAccess::Close(handle);
+}
+
+TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
+{
+    Bytes const plain = PlainArchive(3000, 11);
+    {
+        // A block that claims more than the reader's ring can hold.
+        Bytes file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 65536);
+        std::vector<BlockInfo> const blocks = Blocks(file);
+        ASSERT_GT(blocks.size(), 3u);
+        unsigned int const huge = 0x700000;
+        std::memcpy(&file[16 + blocks[3].compressedOffset + 4], &huge, 4);
+        int const handle = OpenArchive("huge.tlx", file);
+        Bytes body(plain.size() - 8);
+        EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[3].blockOffset);
+        Tolva_FileAccess::Close(handle);
+    }
+    {
+        // A block whose stream is garbage stops the pipeline after the blocks before it.
+        Bytes file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 65536);
+        std::vector<BlockInfo> const blocks = Blocks(file);
+        ASSERT_GT(blocks.size(), 3u);
+        for (unsigned int i = 0; i < blocks[2].compressedSize; ++i)
+            file[16 + blocks[2].compressedOffset + 8 + i] ^= 0xA7;
+        int const handle = OpenArchive("garbage.tlx", file);
+        Bytes body(plain.size() - 8);
+        EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[2].blockOffset);
+        EXPECT_TRUE(std::equal(body.begin(), body.begin() + blocks[2].blockOffset - 8, plain.begin() + 8));
+        Tolva_FileAccess::Close(handle);
+    }
+    {
+        // zstd data that does not decode.
+        Bytes file = Encode(TOLVA_COMPRESSION_ZSTD, plain);
+        for (size_t i = 16 + 200; i < file.size(); i += 3)
+            file[i] ^= 0x5C;
+        m_xRoots.WriteBundleFile("zbad.tlx", file);
+        int const handle = Tolva_FileAccess::Open("zbad.tlx");
+        if (Tolva_FileAccess::ProcessTolvaFileHeader(handle))
+        {
+            Bytes body(plain.size() - 8);
+            EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+        }
+        Tolva_FileAccess::Close(handle);
+    }
+}
+
+TEST_F(Tolva_Decoder_File_Test, FindZlibBlockNamesTheBlockOfAPosition)
+{
+    Bytes const plain = PlainArchive(300, 12);
+    Bytes const file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 5000);
+    std::vector<BlockInfo> const blocks = Blocks(file);
+    ASSERT_GT(blocks.size(), 3u);
+    for (unsigned int position : { 0u, 4999u, 5000u, 12345u, unsigned(plain.size()) - 1 })
+    {
+        unsigned int compressedOffset = 0, blockOffset = 0;
+        ASSERT_TRUE(Tolva_Archive_Compressor::FindZlibBlock(file.data(), unsigned(file.size()), position, &compressedOffset, &blockOffset));
+        BlockInfo const& b = blocks[position / 5000];
+        EXPECT_EQ(compressedOffset, b.compressedOffset) << position;
+        EXPECT_EQ(blockOffset, b.blockOffset) << position;
+    }
+    unsigned int c, o;
+    EXPECT_FALSE(Tolva_Archive_Compressor::FindZlibBlock(file.data(), unsigned(file.size()), unsigned(plain.size()), &c, &o));
+    EXPECT_FALSE(Tolva_Archive_Compressor::FindZlibBlock(plain.data(), unsigned(plain.size()), 0, &c, &o));
+}

@@ -1,0 +1,269 @@
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(Tolva_BitPacker, FieldsAreMostSignificantBitFirstAndBackToBack)
+{
+    Tolva_BitPacker packer(16);
+    packer.Pack(1, 1);
+    packer.Pack(0, 1);
+    packer.Pack(5, 3);
+    unsigned int bytes = 0;
+    unsigned char const* data = packer.GetResult(bytes);
+    EXPECT_EQ(bytes, 1u);
+    EXPECT_EQ(data[0], 0xA8);
+
+    Tolva_BitPacker dropped(4);
+    dropped.Pack(0x1FF, 8);
+    EXPECT_EQ(dropped.GetResult(bytes)[0], 0xFF);
+    EXPECT_EQ(bytes, 1u);
+}
+
+TEST(Tolva_BitPacker, MixedWidthsRoundTripAcrossByteBoundaries)
+{
+    struct Field { unsigned int value, bits; };
+    Field const fields[] = {
+        { 1, 1 }, { 0x5A, 7 }, { 0xFFFFFFFF, 32 }, { 0, 3 }, { 0x12345, 17 }, { 0xDEADBEEF, 32 },
+        { 3, 2 }, { 0x7FF, 11 }, { 0, 32 }, { 1, 31 }, { 0x80000000u, 32 }, { 6, 5 },
+    };
+    Tolva_BitPacker packer(64);
+    unsigned int totalBits = 0;
+    for (Field const& f : fields)
+    {
+        packer.Pack(f.value, f.bits);
+        totalBits += f.bits;
+    }
+    unsigned int bytes;
+    unsigned char const* data = packer.GetResult(bytes);
+    EXPECT_EQ(bytes, (totalBits + 7) / 8);
+    EXPECT_FALSE(packer.HasOverflowed());
+
+    Tolva_BitUnpacker unpacker(data, bytes);
+    for (Field const& f : fields)
+    {
+        unsigned int const mask = f.bits == 32 ? 0xFFFFFFFFu : (1u << f.bits) - 1;
+        EXPECT_EQ(unpacker.Peek(f.bits), f.value & mask);
+        EXPECT_EQ(unpacker.Unpack(f.bits), f.value & mask) << f.bits;
+    }
+    EXPECT_EQ(unpacker.GetBitsRemaining(), bytes * 8 - totalBits);
+}
+
+TEST(Tolva_BitPacker, ReaderNeverReadsPastItsLength)
+{
+    unsigned char const data[1] = { 0xF8 };
+    Tolva_BitUnpacker unpacker(data, 1);
+    EXPECT_EQ(unpacker.Unpack(3), 7u);
+    EXPECT_EQ(unpacker.GetBitsRemaining(), 5u);
+    EXPECT_EQ(unpacker.Unpack(8), 0u);
+    EXPECT_EQ(unpacker.GetBitsRemaining(), 0u);
+    EXPECT_EQ(unpacker.Unpack(1), 0u);   // stays empty
+}
+
+TEST(Tolva_BitPacker, WriterReportsOverflowAndNeverWritesPastTheBuffer)
+{
+    unsigned char buffer[8];
+    std::memset(buffer, 0xCC, sizeof buffer);
+    {
+        Tolva_BitPacker packer(buffer, 4);
+        for (int i = 0; i < 3; ++i)
+            packer.Pack(0xFFFFFFFF, 32);
+        EXPECT_TRUE(packer.HasOverflowed());
+        unsigned int bytes;
+        packer.GetResult(bytes);
+        EXPECT_EQ(bytes, 12u);
+    }
+    EXPECT_EQ(buffer[3], 0xFF);
+    for (int i = 4; i < 8; ++i)
+        EXPECT_EQ(buffer[i], 0xCC) << i;
+
+    // An owned buffer absorbs the overrun in its spare bytes, and Reset clears it.
+    Tolva_BitPacker owned(2);
+    owned.Pack(0xABCDEF, 24);
+    EXPECT_TRUE(owned.HasOverflowed());
+    unsigned int bytes;
+    EXPECT_EQ(owned.GetResult(bytes)[2], 0xEF);
+    owned.Reset();
+    EXPECT_EQ(owned.GetResult(bytes)[2], 0);
+    EXPECT_EQ(bytes, 0u);
+}
+
+TEST(Tolva_BitPacker, HeaderBytesReservedAndFilledLater)
+{
+    Tolva_BitPacker packer(8);
+    packer.SkipBytes(2);
+    packer.Pack(0xA, 4);
+    packer.SetByte(0, 0x12);
+    packer.SetByte(1, 0x34);
+    unsigned char const* data = nullptr;
+    unsigned int bytes = 0;
+    packer.GetResult(&data, &bytes);
+    ASSERT_EQ(bytes, 3u);
+    EXPECT_EQ(data[0], 0x12);
+    EXPECT_EQ(data[1], 0x34);
+    EXPECT_EQ(data[2], 0xA0);
+}
+
+TEST(Tolva_BitPacker, RangedFloats)
+{
+    Tolva_BitPacker packer(16);
+    packer.PackFloat(0.5f, 0.0f, 1.0f, 8);
+    packer.PackFloat(-2.0f, -2.0f, 6.0f, 10);
+    packer.PackFloat(6.0f, -2.0f, 6.0f, 10);
+    packer.PackFloat(-123.456f, 0.0f, 1.0f, 32);
+    unsigned int bytes;
+    unsigned char const* data = packer.GetResult(bytes);
+    EXPECT_EQ(data[0], 128);
+
+    Tolva_BitUnpacker unpacker(data, bytes);
+    EXPECT_FLOAT_EQ(unpacker.UnpackFloat(0.0f, 1.0f, 8), 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(unpacker.UnpackFloat(-2.0f, 6.0f, 10), -2.0f);
+    EXPECT_FLOAT_EQ(unpacker.UnpackFloat(-2.0f, 6.0f, 10), 6.0f);
+    EXPECT_EQ(unpacker.UnpackFloat(0.0f, 1.0f, 32), -123.456f);
+}
+
+TEST(Tolva_BitPacker, SelfSizingFloatClasses)
+{
+    {
+        Tolva_BitPacker packer(8);
+        packer.PackFloat(-3.25f);
+        unsigned int bytes;
+        unsigned char const* data = packer.GetResult(bytes);
+        Tolva_BitUnpacker raw(data, bytes);
+        EXPECT_EQ(packer.GetBitPosition(), 15u);
+        EXPECT_EQ(raw.Unpack(2), 1u);
+        EXPECT_EQ(raw.Unpack(13), (3u << 9) | (64u << 1) | 1u);
+    }
+    struct Case { float in, out; unsigned int bits; };
+    Case const cases[] = {
+        { 0.0f, 0.0f, 13 }, { -0.0f, 0.0f, 13 }, { 0.5f, 0.5f, 13 }, { -0.75f, -0.75f, 13 },
+        { 15.5f, 15.5f, 15 }, { 511.01f, 511.0f, 18 }, { 511.015625f, 511.015625f, 18 }, { 1000.0625f, 1000.0625f, 23 },
+        { -70000.0f, -65535.0f, 23 }, { 70000.0f, 65535.0f, 23 }, { 0.00048828125f, 0.0f, 13 },
+    };
+    for (Case const& c : cases)
+    {
+        Tolva_BitPacker packer(8);
+        packer.PackFloat(c.in);
+        EXPECT_EQ(packer.GetBitPosition(), c.bits) << c.in;
+        unsigned int bytes;
+        unsigned char const* data = packer.GetResult(bytes);
+        Tolva_BitUnpacker unpacker(data, bytes);
+        float value = 1.0f;
+        unpacker.UnpackFloat(value);
+        EXPECT_EQ(value, c.out) << c.in;
+    }
+}
+
+TEST(Tolva_BitPacker, FixedPointFloats)
+{
+    struct Case { float in; unsigned int whole, fraction; bool sign; float out; unsigned int word; };
+    Case const cases[] = {
+        { 5.75f, 4, 2, true, 5.75f, (5u << 3) | (3u << 1) },
+        { -5.75f, 4, 2, true, -5.75f, (5u << 3) | (3u << 1) | 1u },
+        { 20.5f, 4, 1, false, 15.5f, (15u << 1) | 1u },      // whole saturates at 2^4 - 1
+        { 3.3f, 2, 3, false, 3.25f, (3u << 3) | 2u },        // fraction truncated
+    };
+    for (Case const& c : cases)
+    {
+        unsigned int word = 0;
+        Tolva_BitPacker::CalculateCompressedFloat(c.in, word, c.whole, c.fraction, c.sign);
+        EXPECT_EQ(word, c.word) << c.in;
+        Tolva_BitPacker packer(8);
+        packer.PackFloat(c.in, c.whole, c.fraction, c.sign);
+        EXPECT_EQ(packer.GetBitPosition(), c.whole + c.fraction + (c.sign ? 1 : 0));
+        unsigned int bytes;
+        unsigned char const* data = packer.GetResult(bytes);
+        Tolva_BitUnpacker unpacker(data, bytes);
+        float value = 0.0f;
+        unpacker.UnpackFloat(value, c.whole, c.fraction, c.sign);
+        EXPECT_EQ(value, c.out) << c.in;
+    }
+}
+
+TEST(Tolva_BitPacker, GuidWidths)
+{
+    struct Case { unsigned int guid, bits, back; };
+    Case const cases[] = {
+        { 0, 4, 0 }, { 3, 4, 3 }, { 4, 14, 4 }, { 1000, 14, 1000 }, { 2047, 14, 2047 }, { 2048, 20, 2048 },
+        { 200000, 20, 200000 }, { 262144, 26, 262144 }, { 10000000, 26, 10000000 }, { 0x1234567, 26, 0x234567 },
+    };
+    for (Case const& c : cases)
+    {
+        Tolva_BitPacker packer(8);
+        packer.PackGuid(c.guid);
+        EXPECT_EQ(packer.GetBitPosition(), c.bits) << c.guid;
+        unsigned int bytes;
+        unsigned char const* data = packer.GetResult(bytes);
+        Tolva_BitUnpacker unpacker(data, bytes);
+        EXPECT_EQ(unpacker.UnpackGuid(), c.back) << c.guid;
+    }
+}
+
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <cmath>
+
+TEST(Tolva_BitPacker, QuaternionSmallestThree)
+{
+    Tolva_Comp_Quat_Fast const identity(Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(identity.GetPacked(), (511u << 22) | (511u << 12) | (511u << 2) | 0u);
+    Tolva_Quat const back = identity.GetQuat();
+    EXPECT_FLOAT_EQ(back.w, 1.0f);
+    EXPECT_NEAR(back.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(back.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(back.z, 0.0f, 1e-3f);
+
+    // Every selector, negative dropped components, and the wire round trip.
+    Tolva_Quat const cases[] = {
+        Tolva_Quat(0.9f, 0.1f, -0.3f, 0.2f), Tolva_Quat(0.1f, -0.95f, 0.2f, 0.1f),
+        Tolva_Quat(0.3f, 0.2f, -0.9f, -0.1f), Tolva_Quat(-0.5f, 0.5f, 0.5f, -0.5f),
+    };
+    for (Tolva_Quat q : cases)
+    {
+        float const length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        q = Tolva_Quat(q.x / length, q.y / length, q.z / length, q.w / length);
+        Tolva_BitPacker packer(8);
+        packer.PackQuat(q);
+        unsigned int bytes;
+        unsigned char const* data = packer.GetResult(bytes);
+        ASSERT_EQ(bytes, 4u);
+        Tolva_BitUnpacker unpacker(data, bytes);
+        Tolva_Quat r;
+        unpacker.UnpackQuat(r);
+        // Same rotation: equal up to sign.
+        float const dot = q.x * r.x + q.y * r.y + q.z * r.z + q.w * r.w;
+        EXPECT_NEAR(std::fabs(dot), 1.0f, 2e-5f);
+    }
+
+    // A quaternion that is not unit does not spill into the neighbouring field.
+    Tolva_Comp_Quat_Fast const big(Tolva_Quat(2.0f, 1.9f, 0.0f, 0.0f));
+    EXPECT_EQ(big.GetPacked() & 3, 1u);
+    EXPECT_EQ((big.GetPacked() >> 22) & 1023, 1023u);
+}
+
+TEST(Tolva_BitPacker, Vectors)
+{
+    Tolva_BitPacker packer(32);
+    packer.PackVector3(Tolva_Vector_3(1.0f, -2.0f, 0.5f), Tolva_Vector_3(0.0f, -4.0f, 0.0f), Tolva_Vector_3(2.0f, 0.0f, 1.0f), 8, 10, 12);
+    packer.PackUnitVector3(Tolva_Vector_3(0.6f, -0.8f, 0.0f), 21);
+    packer.PackUnitVector3(Tolva_Vector_3(0.0f, 0.6f, 0.8f), 21);
+    EXPECT_EQ(packer.GetBitPosition(), 8u + 10u + 12u + 21u + 21u);
+    unsigned int bytes;
+    unsigned char const* data = packer.GetResult(bytes);
+
+    Tolva_BitUnpacker unpacker(data, bytes);
+    Tolva_Vector_3 v;
+    unpacker.UnpackVector3(v, Tolva_Vector_3(0.0f, -4.0f, 0.0f), Tolva_Vector_3(2.0f, 0.0f, 1.0f), 8, 10, 12);
+    EXPECT_NEAR(v.x, 1.0f, 2.0f / 255);
+    EXPECT_NEAR(v.y, -2.0f, 4.0f / 1023);
+    EXPECT_NEAR(v.z, 0.5f, 1.0f / 4095);
+    unpacker.UnpackUnitVector3(v, 21);
+    EXPECT_NEAR(v.x, 0.6f, 1e-3f);
+    EXPECT_NEAR(v.y, -0.8f, 2e-3f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f);
+    unpacker.UnpackUnitVector3(v, 21);
+    EXPECT_NEAR(v.y, 0.6f, 2e-3f);
+    EXPECT_NEAR(v.z, 0.8f, 1e-3f);
+}

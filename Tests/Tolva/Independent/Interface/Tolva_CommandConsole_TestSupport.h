@@ -1,0 +1,70 @@
+#pragma once
+// A live console for one test: EarlyInitialise in SetUp, Shutdown in
+// TearDown, with what it prints read back from its store (the console also
+// writes every line to standard output).
+
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tolva_CommandConsole_TestSupport
+{
+    // Whether the next EarlyInitialise gets a default panel (else no
+    // presentation object). The engine tests' PlatformProject_CreateIO reads it.
+    inline bool g_bCreateDefaultIO = false;
+
+    // The stored lines, oldest first.
+    inline std::vector<std::wstring> StoredLines()
+    {
+        wchar_t const* const* ppwszLines = nullptr;
+        unsigned int uFirst = 0;
+        unsigned int uCount = 0;
+        Tolva_CommandConsole::GetOutputBfrInfo(&ppwszLines, &uFirst, &uCount, nullptr);
+        std::vector<std::wstring> xLines;
+        for (unsigned int i = 0; ppwszLines && i < uCount; ++i)
+            xLines.emplace_back(ppwszLines[(uFirst + i) % Tolva_CommandConsole::kNUM_OUTPUT_LINES]);
+        return xLines;
+    }
+
+    // Empties the store (as the "Clear" command does).
+    inline void ClearStore()
+    {
+        Tolva_CommandConsole::Execute(L"Clear");
+    }
+
+    // Lines printed since the last call.
+    inline std::vector<std::wstring> TakeLines()
+    {
+        std::vector<std::wstring> xLines = StoredLines();
+        ClearStore();
+        return xLines;
+    }
+
+    class Fixture : public ::testing::Test
+    {
+    protected:
+        explicit Fixture(bool bDefaultIO = false) : m_bDefaultIO(bDefaultIO) {}
+
+        void SetUp() override
+        {
+            g_bCreateDefaultIO = m_bDefaultIO;
+            Tolva_Timers::s_fFrameTime = 0.0f;
+            Tolva_Timers::s_fLocalUnscaledTime = 0.0f;
+            Tolva_CommandConsole::EarlyInitialise();
+            ClearStore();
+        }
+
+        void TearDown() override
+        {
+            Tolva_CommandConsole::Shutdown();
+            g_bCreateDefaultIO = false;
+        }
+
+    private:
+        bool m_bDefaultIO;
+    };
+}

@@ -1,0 +1,5 @@
+// This platform's half of Tolva_CSM; nothing to record until shadows are built.
+#include "Tolva/Independent/Shadows/Tolva_CSM.h"
+
+void Tolva_CSM::Platform_StartRenderCSMInstances() {}
+void Tolva_CSM::Platform_EndRenderCSMInstances() {}

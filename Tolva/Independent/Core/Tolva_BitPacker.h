@@ -1,0 +1,131 @@
+#pragma once
+// Tolva_BitPacker / Tolva_BitUnpacker: the bit-level payloads of network
+// messages. Message Pack / Unpack functions call these in matching order, so
+// the layout is a wire format:
+//   - fields are written most significant bit first; the stream's first bit
+//     is bit 7 of byte 0; fields follow each other with no alignment;
+//   - a field of n bits carries the low n bits of its value (1 <= n <= 32).
+//
+// Usage:
+//     Tolva_BitPacker packer(256);
+//     packer.Pack(kind, 3);
+//     packer.PackFloat(speed, 0.0f, 20.0f, 10);
+//     unsigned int bytes; unsigned char const* data = packer.GetResult(bytes);
+//     ...
+//     Tolva_BitUnpacker unpacker(data, bytes);
+//     unsigned int kind = unpacker.Unpack(3);
+//     float speed = unpacker.UnpackFloat(0.0f, 20.0f, 10);
+//
+// The writer does not stop at its capacity: HasOverflowed() tells the caller
+// that the message outgrew it. Bytes beyond the buffer (plus the 64 spare
+// bytes of an owned buffer) are dropped, never written. The reader never
+// reads past its length: an over-long read yields 0 and leaves nothing to
+// read, so every later read also yields 0.
+
+class Tolva_Vector_3;
+class Tolva_Quat;
+
+// A unit quaternion in 32 bits ("smallest three"): the largest component is
+// dropped (and rebuilt from the others on reading); the other three, in
+// storage order after it, take 10 bits each, (c + 1/sqrt(2)) * 1022 / sqrt(2)
+// rounded, above a 2-bit selector:
+//     c1 << 22 | c2 << 12 | c3 << 2 | g, with c1..c3 = q[g], q[g+1], q[g+2] (mod 4)
+// and the dropped component q[g-1]. Components are x, y, z, w.
+class Tolva_Comp_Quat_Fast
+{
+public:
+    constexpr Tolva_Comp_Quat_Fast() = default;
+    constexpr explicit Tolva_Comp_Quat_Fast(unsigned int packed) : m_uPacked(packed) {}
+    explicit Tolva_Comp_Quat_Fast(Tolva_Quat const& q);
+
+    Tolva_Quat GetQuat() const;
+    unsigned int GetPacked() const { return m_uPacked; }
+
+private:
+    unsigned int m_uPacked = 0;
+};
+
+class Tolva_BitPacker
+{
+public:
+    // Spare bytes allocated past the capacity of an owned buffer, so a
+    // message that outgrows its capacity a little is still whole for HasOverflowed's caller.
+    static constexpr unsigned int kSpareBytes = 64;
+
+    explicit Tolva_BitPacker(unsigned int capacity);          // owns a zeroed buffer
+    Tolva_BitPacker(void* buffer, unsigned int capacity);     // writes into (and zeroes) the caller's buffer
+    ~Tolva_BitPacker();
+    Tolva_BitPacker(Tolva_BitPacker const&) = delete;
+    Tolva_BitPacker& operator=(Tolva_BitPacker const&) = delete;
+
+    void Reset();
+
+    void Pack(unsigned int value, unsigned int bits);
+    // Ranged float: (value - min) * (2^bits - 1) / (max - min), rounded half
+    // away from zero. Not clamped: keep value in [min, max]. bits 32 writes
+    // the IEEE-754 pattern.
+    void PackFloat(float value, float min, float max, unsigned int bits);
+    // Self-sizing float: a 2-bit class then 11, 13, 16 or 21 payload bits
+    // (|value| < 1, < 16, < 512, otherwise; the whole part saturates at 65535).
+    void PackFloat(float value);
+    // Fixed point: min(|whole|, 2^wholeBits - 1), fraction * 2^fractionBits
+    // truncated, then (withSign) the sign bit; wholeBits + fractionBits + sign <= 32.
+    void PackFloat(float value, unsigned int wholeBits, unsigned int fractionBits, bool withSign);
+    static void CalculateCompressedFloat(float value, unsigned int& word, unsigned int wholeBits, unsigned int fractionBits, bool withSign);
+    // A 2-bit class then the guid in 2, 12, 18 or 24 bits (guids below 4,
+    // 2048, 262144, otherwise; higher bits are dropped).
+    void PackGuid(unsigned int guid);
+    // x, y and z, each a ranged float with its own range and width.
+    void PackVector3(Tolva_Vector_3 const& value, Tolva_Vector_3 const& min, Tolva_Vector_3 const& max, unsigned int bitsX, unsigned int bitsY, unsigned int bitsZ);
+    // x and z over [-1, 1] in (bits - 1) / 2 bits each, then 1 bit for y < 0.
+    void PackUnitVector3(Tolva_Vector_3 const& value, unsigned int bits);
+    // One 32-bit field in the Tolva_Comp_Quat_Fast form.
+    void PackQuat(Tolva_Quat const& value);
+
+    unsigned char const* GetResult(unsigned int& bytes) const;
+    void GetResult(unsigned char const** data, unsigned int* bytes) const;
+    void SetByte(unsigned int index, unsigned char value);
+    // Reserves a header of `bytes` bytes at the start of an empty packer, to
+    // be filled with SetByte.
+    void SkipBytes(unsigned int bytes);
+    bool HasOverflowed() const { return GetBytesUsed() > m_uCapacity; }
+
+    unsigned int GetBitPosition() const { return m_uBitPosition; }
+    unsigned int GetBytesUsed() const { return (m_uBitPosition + 7) >> 3; }
+    unsigned int GetCapacity() const { return m_uCapacity; }
+
+private:
+    unsigned int GetWritableBytes() const { return m_bOwnsBuffer ? m_uCapacity + kSpareBytes : m_uCapacity; }
+
+    unsigned int m_uBitPosition = 0;
+    unsigned int m_uHeaderBytes = 0;
+    unsigned int m_uCapacity = 0;
+    unsigned char* m_pData = nullptr;
+    bool m_bOwnsBuffer = false;
+};
+
+class Tolva_BitUnpacker
+{
+public:
+    Tolva_BitUnpacker(void const* data, unsigned int bytes);
+
+    unsigned int Unpack(unsigned int bits);
+    unsigned int Peek(unsigned int bits);
+
+    float UnpackFloat(float min, float max, unsigned int bits);
+    void UnpackFloat(float& value);
+    void UnpackFloat(float& value, unsigned int wholeBits, unsigned int fractionBits, bool withSign);
+    static void CalculateDecompressedFloat(unsigned int word, float& value, unsigned int fractionBits, bool withSign);
+    unsigned int UnpackGuid();
+    void UnpackVector3(Tolva_Vector_3& value, Tolva_Vector_3 const& min, Tolva_Vector_3 const& max, unsigned int bitsX, unsigned int bitsY, unsigned int bitsZ);
+    void UnpackUnitVector3(Tolva_Vector_3& value, unsigned int bits);
+    void UnpackQuat(Tolva_Quat& value);
+
+    unsigned int GetBitsRemaining() const { return m_uBitsRemaining; }
+    unsigned int GetBitPosition() const { return m_uBitPosition; }
+
+private:
+    unsigned int m_uBitsRemaining;
+    unsigned int m_uBitPosition = 0;
+    unsigned char const* m_pData;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_Decal_System: the decal manager. Frame step only; the system itself is still to be built here.
+
+class Tolva_Decal_System
+{
+public:
+    // Frame step; empty until the system is built.
+    static void RenderDebugInfo() {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_Entity_Renderable: the renderable client entity. Only the frame steps over the renderable hierarchy exist so far.
+
+class Tolva_Entity_Renderable
+{
+public:
+    // Frame steps; empty until the entity model is built.
+    static void UpdateRenderableBVH() {}
+    static void FinishedWithRenderableBVH() {}
+};

@@ -1,0 +1,51 @@
+#pragma once
+// State the console's own files share (registries, line editor, output,
+// display). Not for use outside Tolva/Independent/Interface.
+
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+class Tolva_CommandConsole_IO;
+
+// Presentation object (owned) and open state.
+extern Tolva_CommandConsole_IO* g_pxIO;
+extern bool g_bConsoleDown;
+extern bool g_bConsoleEnabled;
+extern Tolva_CommandConsole::OutputFunction g_pfnOutputOverride;
+
+// Output store: 128 lines of 256 characters in one block (null when the
+// presentation object stores output itself, or outside the console's life).
+extern wchar_t* g_pwszConsoleContents[Tolva_CommandConsole::kNUM_OUTPUT_LINES];
+extern unsigned int g_uConsoleNumLinesUsed;
+extern unsigned int g_uConsoleFirstLineUsed;
+extern unsigned int g_uConsoleLastLineUsed;
+
+// Line editor.
+extern wchar_t g_wszConsoleInputBuffer[Tolva_CommandConsole::kLINE_SIZE];
+extern unsigned int g_uConsoleInputCursorPosition;
+extern wchar_t g_wszTabCompletionBuffer[Tolva_CommandConsole::kLINE_SIZE];
+constexpr unsigned int kuCONSOLE_NUM_INPUT_HISTORY_LINES = 8;
+extern wchar_t g_awszConsoleInputHistory[kuCONSOLE_NUM_INPUT_HISTORY_LINES][Tolva_CommandConsole::kLINE_SIZE];
+extern unsigned int g_uConsoleNumInputHistoryLines;
+extern unsigned int g_uConsoleFirstInputHistoryLine;
+extern int g_iConsoleCurInputHistoryEntry;
+
+namespace Tolva_CommandConsole_Internal
+{
+    // Empties a registry's hash table under its exclusive lock.
+    template <typename TTable>
+    void ResetTable(TTable& xTable)
+    {
+        xTable.AcquireExclusive();
+        xTable.Internal_Reset();
+        xTable.ReleaseExclusive();
+    }
+
+    // Empties the line editor and the history.
+    void ResetLineEditor();
+    // Registers the built-in commands.
+    void AddBuiltInCommands();
+    // Copies a line for display with the argument masked when the line sets a
+    // secret variable; answers whether it did mask.
+    bool MaskSecretLine(wchar_t const* wszLine, wchar_t* wszOut, unsigned int uOutSize);
+}
+

@@ -1,0 +1,11 @@
+#pragma once
+// Tolva_Environment_Renderer: the environment geometry renderer. Frame steps only; the renderer itself is still to be built here.
+
+class Tolva_Environment_Renderer
+{
+public:
+    // Frame steps; empty until the renderer is built.
+    static void RenderOpaque() {}
+    static void Start_Render() {}
+    static void End_Render() {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Tolva_RUVO_InstancedSkinRenderer: instanced skinned geometry. Frame steps only; the renderer itself is still to be built here.
+
+class Tolva_RUVO_InstancedSkinRenderer
+{
+public:
+    // Frame steps; empty until the renderer is built.
+    static void KickOffThreadedProcessing() {}
+    static void SubmitFillBufferTask() {}
+};

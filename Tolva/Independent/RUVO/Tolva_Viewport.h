@@ -1,0 +1,11 @@
+#pragma once
+// Tolva_Viewport: the size of the view in pixels, in which overlay quads,
+// text and screen pointers are placed. Set by the platform when the back
+// buffer is (re)sized; 0 x 0 until a view exists.
+
+class Tolva_Viewport
+{
+public:
+    static inline int s_iWidth = 0;
+    static inline int s_iHeight = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Tolva_CSM: cascaded shadow maps. Frame steps only; the system itself is still to be built here.
+
+class Tolva_CSM
+{
+public:
+    // Frame step; empty until the system is built.
+    static void Update() {}
+
+    // Platform half: opens and closes the recording of shadow-casting
+    // instances around the frame's update.
+    static void Platform_StartRenderCSMInstances();
+    static void Platform_EndRenderCSMInstances();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Tolva_Skybox: the sky box. Frame step only; the system itself is still to be built here.
+
+class Tolva_Skybox
+{
+public:
+    // Frame step; empty until the system is built.
+    static void Render() {}
+};

@@ -1,0 +1,404 @@
+#include "Tolva/NX/ChunkSystem/Tolva_NX_ZlibBlockBuffer.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wait.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <zlib.h>
+
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Tolva_NX_ZlibBlockBuffer_Local
+{
+bool StartThread(char const* name, void (*function)(void const*), void const* argument)
+{
+    Tolva_Platform_Thread xThread;
+    return Tolva_Thread_System::Platform_CreateThread(xThread, name, function, argument, TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                      Tolva_Thread_System::THREAD_PRIORITY_HIGH);
+}
+
+// The 40 pipelines, built by static initialisation; idle until a block file is opened.
+Tolva_NX_ZlibBlockBuffer s_axPipelines[Tolva_NX_ZlibBlockBuffer::kNumPipelines];
+} // namespace Tolva_NX_ZlibBlockBuffer_Local
+
+Tolva_NX_ZlibBlockBuffer::Tolva_NX_ZlibBlockBuffer() = default;
+
+Tolva_NX_ZlibBlockBuffer::~Tolva_NX_ZlibBlockBuffer() { Shutdown(); }
+
+Tolva_NX_ZlibBlockBuffer* Tolva_NX_ZlibBlockBuffer::Get(int handle)
+{
+    if (handle < 0 || handle >= kNumPipelines)
+        return nullptr;
+    return &Tolva_NX_ZlibBlockBuffer_Local::s_axPipelines[handle];
+}
+
+void Tolva_NX_ZlibBlockBuffer::Fail(char const* reason)
+{
+    if (!m_bFailed.exchange(true, std::memory_order_acq_rel))
+        Tolva_CommandConsole::Printf("ZlibBlock reader: %s (file handle %d)", reason, m_iHandle);
+}
+
+bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize, unsigned int uncompressedSize)
+{
+    using namespace Tolva_NX_ZlibBlockBuffer_Local;
+    Shutdown();
+    m_iHandle = handle;
+    m_uCompressedToRead = blockAreaSize;
+    m_uUncompressedToProduce = uncompressedSize;
+    m_uCompressedWrite = 0;
+    m_uCompressedFreeMark.store(0);
+    m_uBlocksQueued.store(0);
+    m_uBlocksInflated.store(0);
+    m_uOutputRead.store(0);
+    m_uOutputWritten.store(0);
+    m_bStop.store(false);
+    m_bFailed.store(false);
+    m_bDecompressFinished.store(false);
+    // Drop anything a stopped run left in the queue and its semaphore.
+    CompressedBlock xStale;
+    while (m_xQueue.TryToRemove(xStale)) {}
+    while (m_xQueued.Platform_TryWait()) {}
+
+    m_pCompressedRing = static_cast<unsigned char*>(std::malloc(kRingSize));
+    m_pOutputRing = static_cast<unsigned char*>(std::malloc(kRingSize));
+    if (!m_pCompressedRing || !m_pOutputRing)
+    {
+        Fail("cannot allocate the block rings");
+        m_bDecompressFinished.store(true);
+        return false;
+    }
+    if (StartThread("Zlib Block read", &ReadThreadRun, this))
+        ++m_uThreadsRunning;
+    if (StartThread("Zlib Block decompress", &DecompressThreadRun, this))
+        ++m_uThreadsRunning;
+    else
+        m_bDecompressFinished.store(true);
+    if (m_uThreadsRunning != 2)
+    {
+        Fail("cannot start the block threads");
+        return false;
+    }
+    return true;
+}
+
+void Tolva_NX_ZlibBlockBuffer::Shutdown()
+{
+    m_bStop.store(true, std::memory_order_release);
+    for (; m_uThreadsRunning; --m_uThreadsRunning)
+        m_xDone.Platform_Wait();
+    std::free(m_pCompressedRing);
+    std::free(m_pOutputRing);
+    m_pCompressedRing = m_pOutputRing = nullptr;
+    m_iHandle = -1;
+}
+
+bool Tolva_NX_ZlibBlockBuffer::IsFinished() const
+{
+    return m_bDecompressFinished.load(std::memory_order_acquire);
+}
+
+unsigned int Tolva_NX_ZlibBlockBuffer::GetOutputAvail() const
+{
+    return static_cast<unsigned int>(m_uOutputWritten.load(std::memory_order_acquire) - m_uOutputRead.load(std::memory_order_relaxed));
+}
+
+unsigned int Tolva_NX_ZlibBlockBuffer::ConsumeOutput(void* dst, unsigned int size, DeliveryCallback callback)
+{
+    if (!m_pOutputRing)
+        return 0;
+    unsigned long long const uRead = m_uOutputRead.load(std::memory_order_relaxed);
+    unsigned long long uTake = m_uOutputWritten.load(std::memory_order_acquire) - uRead;
+    if (uTake > size)
+        uTake = size;
+    unsigned int const uAt = static_cast<unsigned int>(uRead % kRingSize);
+    unsigned int const uFirst = static_cast<unsigned int>(uTake < kRingSize - uAt ? uTake : kRingSize - uAt);
+    unsigned int const uSecond = static_cast<unsigned int>(uTake) - uFirst;
+    unsigned char* const pOut = static_cast<unsigned char*>(dst);
+    if (uFirst)
+    {
+        if (callback)
+            callback(m_iHandle, m_pOutputRing + uAt, uFirst);
+        if (pOut)
+            std::memcpy(pOut, m_pOutputRing + uAt, uFirst);
+    }
+    if (uSecond)
+    {
+        if (callback)
+            callback(m_iHandle, m_pOutputRing, uSecond);
+        if (pOut)
+            std::memcpy(pOut + uFirst, m_pOutputRing, uSecond);
+    }
+    m_uOutputRead.store(uRead + uTake, std::memory_order_release);
+    return static_cast<unsigned int>(uTake);
+}
+
+// ---------------------------------------------------------------------------
+void Tolva_NX_ZlibBlockBuffer::ReadThreadRun(void const* self)
+{
+    auto* pThis = static_cast<Tolva_NX_ZlibBlockBuffer*>(const_cast<void*>(self));
+    while (pThis->m_uCompressedToRead && !pThis->Stopping())
+        if (!pThis->ReadBlock())
+            break;
+    pThis->QueueEndMarker();
+    pThis->m_xDone.Platform_Signal();
+}
+
+void Tolva_NX_ZlibBlockBuffer::QueueEndMarker()
+{
+    CompressedBlock const xEnd = { kEndOfFile, 0, 0 };
+    Tolva_Decoder_Wait xWait;
+    while (!m_xQueue.TryToAdd(xEnd))
+    {
+        if (m_bStop.load(std::memory_order_acquire))
+            break;
+        xWait.Pause();
+    }
+    m_xQueued.Platform_Signal();
+}
+
+bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
+{
+    Tolva_ZlibBlock_BlockHeader xHeader;
+    if (m_uCompressedToRead < sizeof xHeader || !Tolva_Decoder_Raw::Read(m_iHandle, &xHeader, sizeof xHeader))
+    {
+        Fail("cannot read a block header");
+        return false;
+    }
+    if (xHeader.m_uCompressedSize > m_uCompressedToRead - sizeof xHeader)
+    {
+        Fail("block runs past the block area");
+        return false;
+    }
+    if (xHeader.m_uCompressedSize >= kRingSize || xHeader.m_uUncompressedSize >= kRingSize)
+    {
+        Fail("block is larger than the reader's ring");
+        return false;
+    }
+
+    // Room for the compressed bytes. [free mark, write) holds blocks not yet
+    // inflated; with none pending the whole ring is free, whatever the marks say.
+    unsigned int const uSize = xHeader.m_uCompressedSize;
+    unsigned int uOffset = 0;
+    Tolva_Decoder_Wait xRoomWait;
+    for (;;)
+    {
+        if (m_bStop.load(std::memory_order_acquire) || HasFailed())
+            return false;
+        unsigned int const W = m_uCompressedWrite;
+        unsigned int const F = m_uCompressedFreeMark.load(std::memory_order_acquire);
+        bool const bEmpty = m_uBlocksInflated.load(std::memory_order_acquire) == m_uBlocksQueued.load(std::memory_order_relaxed);
+        if (bEmpty)
+        {
+            uOffset = (W + uSize <= kRingSize) ? W : 0;
+            break;
+        }
+        if (W >= F)
+        {
+            if (W + uSize <= kRingSize)
+            {
+                uOffset = W;
+                break;
+            }
+            if (uSize < F)
+            {
+                uOffset = 0;
+                break;
+            }
+        }
+        else if (uSize < F - W)
+        {
+            uOffset = W;
+            break;
+        }
+        xRoomWait.Pause();
+    }
+
+    if (uSize && !Tolva_Decoder_Raw::ReadFast(m_iHandle, m_pCompressedRing + uOffset, uSize))
+    {
+        Fail("compressed data cut short");
+        return false;
+    }
+    m_uCompressedToRead -= uSize + sizeof xHeader;
+    m_uCompressedWrite = uOffset + uSize;
+
+    CompressedBlock const xBlock = { uOffset, uSize, xHeader.m_uUncompressedSize };
+    Tolva_Decoder_Wait xQueueWait;
+    while (!m_xQueue.TryToAdd(xBlock))
+    {
+        if (m_bStop.load(std::memory_order_acquire))
+            return false;
+        xQueueWait.Pause();
+    }
+    m_uBlocksQueued.fetch_add(1, std::memory_order_release);
+    m_xQueued.Platform_Signal();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
+{
+    auto* pThis = static_cast<Tolva_NX_ZlibBlockBuffer*>(const_cast<void*>(self));
+    // A failed read still queues the end marker: the blocks read before it
+    // are inflated and delivered first.
+    while (pThis->m_uUncompressedToProduce && !pThis->m_bStop.load(std::memory_order_acquire))
+        if (!pThis->DecompressBlock())
+            break;
+    pThis->m_bDecompressFinished.store(true, std::memory_order_release);
+    pThis->m_xDone.Platform_Signal();
+}
+
+bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
+{
+    // The read thread signals once per block and once more when it leaves,
+    // so this wait always ends.
+    m_xQueued.Platform_Wait();
+    CompressedBlock xBlock;
+    Tolva_Decoder_Wait xQueueWait;
+    while (!m_xQueue.TryToRemove(xBlock))
+    {
+        if (m_bStop.load(std::memory_order_acquire))
+            return false;
+        xQueueWait.Pause();
+    }
+    if (xBlock.m_uOffset == kEndOfFile)
+    {
+        if (!m_bStop.load(std::memory_order_acquire) && !HasFailed() && m_uUncompressedToProduce)
+            Fail("block area ends before the uncompressed size");
+        return false;
+    }
+
+    // Room in the output ring for the whole block (split across the end if need be).
+    unsigned int const U = xBlock.m_uUncompressedSize;
+    unsigned long long const uWritten = m_uOutputWritten.load(std::memory_order_relaxed);
+    Tolva_Decoder_Wait xRoomWait;
+    while (uWritten - m_uOutputRead.load(std::memory_order_acquire) + U > kRingSize)
+    {
+        if (m_bStop.load(std::memory_order_acquire))
+            return false;
+        xRoomWait.Pause();
+    }
+    unsigned int const uAt = static_cast<unsigned int>(uWritten % kRingSize);
+    unsigned int const uFirst = U < kRingSize - uAt ? U : kRingSize - uAt;
+
+    z_stream xStream = {};
+    xStream.next_in = m_pCompressedRing + xBlock.m_uOffset;
+    xStream.avail_in = xBlock.m_uCompressedSize;
+    if (inflateInit2_(&xStream, Tolva_ZlibBlock_Decoder::kWindowBits, "1.2.3", static_cast<int>(sizeof xStream)) != Z_OK)
+    {
+        Fail("inflate cannot start");
+        return false;
+    }
+    // One inflate into the room: the first piece up to the ring's end, then
+    // the rest at its start.
+    xStream.next_out = m_pOutputRing + uAt;
+    xStream.avail_out = uFirst;
+    bool bSecondPiece = false;
+    int iResult = Z_OK;
+    for (;;)
+    {
+        if (xStream.avail_out == 0 && !bSecondPiece && U > uFirst)
+        {
+            bSecondPiece = true;
+            xStream.next_out = m_pOutputRing;
+            xStream.avail_out = U - uFirst;
+        }
+        unsigned int const uBefore = xStream.avail_in + xStream.avail_out;
+        iResult = inflate(&xStream, Z_NO_FLUSH);
+        if (iResult == Z_STREAM_END || (iResult != Z_OK && iResult != Z_BUF_ERROR))
+            break;
+        if (xStream.avail_in + xStream.avail_out == uBefore)
+            break;   // no progress: the stream wants more room or input than the block has
+    }
+    bool const bWhole = iResult == Z_STREAM_END && xStream.total_out == U && xStream.avail_in == 0;
+    inflateEnd(&xStream);
+    if (!bWhole)
+    {
+        Fail("a block does not inflate to its size");
+        return false;
+    }
+
+    m_uCompressedFreeMark.store(xBlock.m_uOffset + xBlock.m_uCompressedSize, std::memory_order_release);
+    m_uBlocksInflated.fetch_add(1, std::memory_order_release);
+    m_uUncompressedToProduce -= U < m_uUncompressedToProduce ? U : m_uUncompressedToProduce;
+    m_uOutputWritten.store(uWritten + U, std::memory_order_release);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The platform half of Tolva_ZlibBlock_Decoder: on this platform block files
+// always go through the pipeline of their handle.
+bool Tolva_ZlibBlock_Decoder::Platform_CanUseHardware() { return true; }
+
+bool Tolva_ZlibBlock_Decoder::Platform_HardwareBegin()
+{
+    m_uAreaLeft = m_xFileHeader.m_uBlockAreaSize;
+    m_uPosition = 0;
+    Tolva_NX_ZlibBlockBuffer* pPipeline = Tolva_NX_ZlibBlockBuffer::Get(m_iHandle);
+    if (!pPipeline)
+    {
+        Tolva_CommandConsole::Printf("ZlibBlock: file handle %d has no block reader", m_iHandle);
+        m_bFailed = true;
+        return false;
+    }
+    return pPipeline->Initialise(m_iHandle, m_xFileHeader.m_uBlockAreaSize, m_xFileHeader.m_uUncompressedSize);
+}
+
+unsigned int Tolva_ZlibBlock_Decoder::Platform_HardwareDecompress(void* dst, unsigned int size, DeliveryCallback callback)
+{
+    Tolva_NX_ZlibBlockBuffer* pPipeline = Tolva_NX_ZlibBlockBuffer::Get(m_iHandle);
+    unsigned int const uTotal = m_xFileHeader.m_uUncompressedSize;
+    if (size == 0 || !pPipeline || m_uPosition >= uTotal)
+        return 0;
+    unsigned char* const pOut = static_cast<unsigned char*>(dst);
+    unsigned int uDelivered = 0;
+    Tolva_Decoder_Wait xWait;
+    while (uDelivered < size)
+    {
+        unsigned int uWant = size - uDelivered;
+        if (uWant > uTotal - m_uPosition)
+            uWant = uTotal - m_uPosition;
+        bool const bFinished = pPipeline->IsFinished();   // read before taking output: nothing can follow it
+        unsigned int const uTaken = pPipeline->ConsumeOutput(pOut ? pOut + uDelivered : nullptr, uWant, callback);
+        uDelivered += uTaken;
+        m_uPosition += uTaken;
+        if (m_uPosition >= uTotal)
+            break;
+        if (uTaken == 0)
+        {
+            if (bFinished)
+            {
+                m_bFailed = true;   // the pipeline has reported why
+                break;
+            }
+            xWait.Pause();
+        }
+    }
+    return uDelivered;
+}
+
+unsigned int Tolva_ZlibBlock_Decoder::Platform_HardwareSkip(unsigned int size)
+{
+    return Platform_HardwareDecompress(nullptr, size, nullptr);
+}
+
+bool Tolva_ZlibBlock_Decoder::Platform_SeekCompressed(unsigned int position, unsigned int, unsigned int)
+{
+    if (position < m_uPosition)
+    {
+        Tolva_CommandConsole::Printf("ZlibBlock: the block reader cannot seek back from %u to %u", m_uPosition, position);
+        return false;
+    }
+    unsigned int const uDistance = position - m_uPosition;
+    return Platform_HardwareSkip(uDistance) == uDistance;
+}
+
+void Tolva_ZlibBlock_Decoder::Platform_HardwareEnd()
+{
+    if (Tolva_NX_ZlibBlockBuffer* pPipeline = Tolva_NX_ZlibBlockBuffer::Get(m_iHandle))
+        pPipeline->Shutdown();
+}
