@@ -12,15 +12,15 @@
 //
 // Threads: Find may run on any number of threads while one thread inserts
 // or erases. It writes nothing shared: it reads the sequence word, probes,
-// and starts again when the sequence moved (a writer changed the slots in
-// the meantime) or spins while it is odd (a writer is at work). Writers
-// (Insert, Erase, ClearSlot, the rebuilds) take the lock word exclusively
-// (0 free, -1 held), wait for the reader count to fall to 0 and change the
-// slots inside an odd sequence. Because Find never announces itself, an
-// array that the table grows out of (or that Internal_Reset drops) is not
-// freed but kept for the next growth to the same capacity: at most one
-// array of each power of two, less than twice the largest array ever used,
-// all freed by the destructor. Find_NonThreadSafe takes nothing.
+// and starts again (after waiting for the writer) when the sequence was odd
+// (a writer at work) or has moved (a writer changed the slots meanwhile).
+// Writers (Insert, Erase, ClearSlot, the rebuilds) take the lock word
+// exclusively (0 free, -1 held), wait for the reader count to fall to 0 and
+// change the slots inside an odd sequence. Because Find never announces
+// itself, an array that the table grows out of (or that Internal_Reset
+// drops) is not freed but kept for the next growth to the same capacity: at
+// most one array of each power of two, less than twice the largest array
+// ever used, all freed by the destructor. Find_NonThreadSafe takes nothing.
 // Iterators hold the reader count for their whole life, so do not Insert or
 // Erase on a table you are walking: use DeleteCurrent. Internal_Reset
 // expects the caller to hold the table exclusively.
@@ -79,22 +79,17 @@ public:
     Tolva_HashTable(Tolva_HashTable const&) = delete;
     Tolva_HashTable& operator=(Tolva_HashTable const&) = delete;
 
-    // The stored pointer, or null. Safe against a concurrent writer.
+    // The stored pointer, or null. Safe against a concurrent writer. (A
+    // table made with ignoreKey999 never stores that key, so it needs no
+    // test here.)
     T* Find(uint32_t key) const
     {
-        if (m_bIgnoreKey999 && key == kNoEntityKey)
-            return nullptr;
         for (;;)
         {
             uint64_t const sequence = m_uSequence.load(std::memory_order_acquire);
-            if (sequence & 1)
-            {
-                Pause();
-                continue;
-            }
+            // Probing while the sequence is odd is harmless (arrays stay
+            // allocated as long as the table) and keeps one test below.
             SlotArray const* const array = m_pxArray.load(std::memory_order_acquire);
-            if (!array)
-                return nullptr;
             // Acquire loads keep the sequence check below after every slot
             // read. Every slot store is a release store made after the
             // sequence moved past the value read above (in the write
@@ -102,18 +97,20 @@ public:
             // array it went into), so a lookup that saw any of them sees
             // the sequence moved and starts again.
             T* const value = Probe<std::memory_order_acquire>(*array, key);
-            if (m_uSequence.load(std::memory_order_relaxed) == sequence)
+            uint64_t const after = m_uSequence.load(std::memory_order_relaxed);
+            if (((after ^ sequence) | (sequence & 1)) == 0)
                 return value;
+            // Keep off the slots until the writer is done with them.
+            do
+                Pause();
+            while (m_uSequence.load(std::memory_order_relaxed) & 1);
         }
     }
 
     // The same without the sequence check: only where no writer can run.
     T* Find_NonThreadSafe(uint32_t key) const
     {
-        if (m_bIgnoreKey999 && key == kNoEntityKey)
-            return nullptr;
-        SlotArray const* const array = m_pxArray.load(std::memory_order_relaxed);
-        return array ? Probe<std::memory_order_relaxed>(*array, key) : nullptr;
+        return Probe<std::memory_order_relaxed>(*m_pxArray.load(std::memory_order_relaxed), key);
     }
 
     // False when the key is present, the value is null, or the table cannot
@@ -131,20 +128,16 @@ public:
     // Removes the key; the pointer that was stored, or null.
     T* Erase(uint32_t key)
     {
-        if (m_bIgnoreKey999 && key == kNoEntityKey)
-            return nullptr;
         AcquireExclusive();
         T* value = nullptr;
-        if (SlotArray* const array = m_pxArray.load(std::memory_order_relaxed))
+        SlotArray* const array = m_pxArray.load(std::memory_order_relaxed);
+        int64_t const index = FindSlotIndex(*array, key);
+        if (index >= 0)
         {
-            int64_t const index = FindSlotIndex(*array, key);
-            if (index >= 0)
-            {
-                value = array->Slots()[index].pxValue;
-                BeginWrite();
-                ClearSlotInternal(*array, uint32_t(index));
-                EndWrite();
-            }
+            value = array->Slots()[index].pxValue;
+            BeginWrite();
+            ClearSlotInternal(*array, uint32_t(index));
+            EndWrite();
         }
         ReleaseExclusive();
         return value;
@@ -155,7 +148,7 @@ public:
     {
         AcquireExclusive();
         SlotArray* const array = m_pxArray.load(std::memory_order_relaxed);
-        if (array && index < array->uCapacity && array->Slots()[index].pxValue)
+        if (index < CapacityOf(array) && array->Slots()[index].pxValue)
         {
             BeginWrite();
             ClearSlotInternal(*array, index);
@@ -172,19 +165,18 @@ public:
     {
         SlotArray* const array = m_pxArray.load(std::memory_order_relaxed);
         BeginWrite();
-        m_pxArray.store(nullptr, std::memory_order_release);
+        m_pxArray.store(EmptyArray(), std::memory_order_release);
         SetCount(0);
         SetDeleted(0);
         EndWrite();
-        if (array)
+        if (array != EmptyArray())
             KeepSpare(array);
     }
 
     uint32_t GetNumEntries() const { return std::atomic_ref<uint32_t const>(m_uCount).load(std::memory_order_relaxed); }
     uint32_t GetCapacity() const
     {
-        SlotArray const* const array = m_pxArray.load(std::memory_order_acquire);
-        return array ? array->uCapacity : 0;
+        return CapacityOf(m_pxArray.load(std::memory_order_acquire));
     }
     uint32_t GetNumDeleted() const
     {
@@ -238,6 +230,17 @@ private:
         Slot const* Slots() const { return reinterpret_cast<Slot const*>(this + 1); }
     };
     static_assert(sizeof(SlotArray) % alignof(Slot) == 0, "slots follow the header unpadded");
+
+    // What an empty table points at instead of null, so that lookups need
+    // no test for it: one empty slot, shared and never written.
+    struct EmptySlotArray
+    {
+        SlotArray xHeader{1, nullptr};
+        Slot xSlot{kEmptyKey, nullptr};
+    };
+    static inline EmptySlotArray s_xEmptyArray;
+    static SlotArray* EmptyArray() { return &s_xEmptyArray.xHeader; }
+    static uint32_t CapacityOf(SlotArray const* array) { return array == EmptyArray() ? 0 : array->uCapacity; }
 
     static uint32_t RoundCapacity(uint32_t capacity)
     {
@@ -404,7 +407,7 @@ private:
 
     static void FreeArray(SlotArray* array)
     {
-        if (!array)
+        if (array == EmptyArray())
             return;
         array->~SlotArray();
         TAllocator::Free(array);
@@ -452,8 +455,10 @@ private:
 
     bool InsertExclusive(uint32_t key, T* value)
     {
+        if (m_bIgnoreKey999 && key == kNoEntityKey)
+            return false;
         SlotArray* array = m_pxArray.load(std::memory_order_relaxed);
-        if (!array)
+        if (array == EmptyArray())
         {
             SlotArray* const fresh = ObtainArray(m_uInitialCapacity);
             if (!fresh)
@@ -531,8 +536,9 @@ private:
         return true;
     }
 
-    // The live array, null before the first insert and after a reset.
-    std::atomic<SlotArray*> m_pxArray{nullptr};
+    // The live array; the shared empty one before the first insert and
+    // after a reset.
+    std::atomic<SlotArray*> m_pxArray{EmptyArray()};
     // Arrays grown out of or dropped by a reset, kept for reuse (see the top).
     SlotArray* m_pxSpares = nullptr;
     mutable std::atomic<uint64_t> m_uSequence{0};
@@ -584,7 +590,7 @@ protected:
     {
         m_pxCurrent = nullptr;
         auto const* const array = m_xTable.m_pxArray.load(std::memory_order_acquire);
-        uint32_t const capacity = array ? array->uCapacity : 0;
+        uint32_t const capacity = Table::CapacityOf(array);
         while (m_uIndex < capacity)
         {
             auto const& slot = array->Slots()[m_uIndex];

@@ -66,11 +66,11 @@ public:
         // Emptied first, so that no lookup finds an object being destroyed;
         // the dropped array stays allocated (the table keeps it for reuse).
         auto const* const array = m_xTable.m_pxArray.load(std::memory_order_relaxed);
+        uint32_t const capacity = Tolva_HashTable<T>::CapacityOf(array);
         m_xTable.Internal_Reset();
-        if (array)
-            for (uint32_t i = 0; i < array->uCapacity; ++i)
-                if (T* const object = array->Slots()[i].pxValue)
-                    object->~T();
+        for (uint32_t i = 0; i < capacity; ++i)
+            if (T* const object = array->Slots()[i].pxValue)
+                object->~T();
         m_xPool.ForceReset();
         m_xTable.ReleaseExclusive();
     }

@@ -131,6 +131,30 @@ TEST(Tolva_HashTable, RandomChurnMatchesAReferenceMap)
     }
 }
 
+TEST(Tolva_HashTable, EmptyTablesAnswerNothing)
+{
+    // Before the first insert and after a reset, for the marker keys too.
+    Tolva_HashTable<Item> table;
+    Item item;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (uint32_t key : {0u, 1u, 999u, 0xFFFFFFFFu})
+        {
+            EXPECT_EQ(table.Find(key), nullptr);
+            EXPECT_EQ(table.Find_NonThreadSafe(key), nullptr);
+            EXPECT_EQ(table.Erase(key), nullptr);
+        }
+        table.ClearSlot(0);
+        EXPECT_FALSE(Tolva_HashTable_ConstIt<Item>(table).IsValid());
+        EXPECT_EQ(table.GetCapacity(), 0u);
+        EXPECT_EQ(table.GetNumEntries(), 0u);
+        ASSERT_TRUE(table.Insert(0, &item));
+        table.AcquireExclusive();
+        table.Internal_Reset();
+        table.ReleaseExclusive();
+    }
+}
+
 TEST(Tolva_HashTable, Key999CanBeReservedForNoEntity)
 {
     Tolva_HashTable<Item> table(8, true);
