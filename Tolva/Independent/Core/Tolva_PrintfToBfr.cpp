@@ -123,7 +123,7 @@ namespace Tolva_PrintfToBfr_Local
         return static_cast<unsigned int>(p - acScratch);
     }
 
-    // The conversion's own printf specification, rebuilt from what was read
+    // The conversion's own printf directive, rebuilt from what was read
     // (fields already resolved), for the C library.
     inline void BuildSpec(char* pSpec, unsigned int uFlags, int iWidth, int iPrecision, bool bDotOnly,
                           char const* szLength, char cConversion)
@@ -269,7 +269,7 @@ namespace Tolva_PrintfToBfr_Local
             CharT const cConversion = *f;
             if (cConversion == 0)
             {
-                // The format ended inside a specification: keep its text.
+                // The format ended inside a conversion directive: keep its text.
                 for (CharT const* p = pSpecStart; p != f && out != end; ++p)
                     *out++ = *p;
                 break;
