@@ -36,15 +36,18 @@ struct Association
 
 // One lock for the whole runtime: classes are built at start-up and messages
 // are rare enough on this host that nothing is gained by finer locks.
+// The runtime's tables live until the very end of the process (objects may
+// be released from static destructors), so they are never destroyed.
 std::recursive_mutex& Lock()
 {
-    static std::recursive_mutex ls_xMutex;
-    return ls_xMutex;
+    static std::recursive_mutex* ls_pxMutex = new std::recursive_mutex;
+    return *ls_pxMutex;
 }
 
 std::map<std::string, std::unique_ptr<objc_class>>& Classes()
 {
-    static std::map<std::string, std::unique_ptr<objc_class>> ls_axClasses;
+    static std::map<std::string, std::unique_ptr<objc_class>>& ls_axClasses =
+        *new std::map<std::string, std::unique_ptr<objc_class>>;
     if (ls_axClasses.empty())
     {
         // The frameworks' base classes exist before any code runs, so that
@@ -65,13 +68,15 @@ std::map<std::string, std::unique_ptr<objc_class>>& Classes()
 
 std::map<std::string, std::unique_ptr<objc_selector>>& Selectors()
 {
-    static std::map<std::string, std::unique_ptr<objc_selector>> ls_axSelectors;
+    static std::map<std::string, std::unique_ptr<objc_selector>>& ls_axSelectors =
+        *new std::map<std::string, std::unique_ptr<objc_selector>>;
     return ls_axSelectors;
 }
 
 std::map<std::pair<id, void const*>, Association>& Associations()
 {
-    static std::map<std::pair<id, void const*>, Association> ls_axAssociations;
+    static std::map<std::pair<id, void const*>, Association>& ls_axAssociations =
+        *new std::map<std::pair<id, void const*>, Association>;
     return ls_axAssociations;
 }
 
