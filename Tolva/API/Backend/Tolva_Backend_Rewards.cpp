@@ -19,58 +19,62 @@ Tolva_Backend_Rewards_API* Tolva_Backend_Rewards_API::Duplicate() const
     return pxCopy;
 }
 
-bool Tolva_Backend_Rewards_API::UnlockReward(unsigned uIndex)
+namespace Tolva_Backend_Rewards_Local
+{
+// xCall(identifier) for a reward index that has one; xNone otherwise.
+template <class R, class F>
+R ByName(unsigned uIndex, R xNone, F xCall)
 {
     char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex);
-    return szName && UnlockReward(szName);
+    return szName ? xCall(szName) : xNone;
+}
+}  // namespace Tolva_Backend_Rewards_Local
+
+using Tolva_Backend_Rewards_Local::ByName;
+
+bool Tolva_Backend_Rewards_API::UnlockReward(unsigned uIndex)
+{
+    return ByName(uIndex, false, [this](char const* szName) { return UnlockReward(szName); });
 }
 
 void Tolva_Backend_Rewards_API::LockReward(unsigned uIndex)
 {
-    if (char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex))
-        LockReward(szName);
+    ByName(uIndex, 0, [this](char const* szName) { LockReward(szName); return 0; });
 }
 
 void Tolva_Backend_Rewards_API::RewardProgress(unsigned uIndex, unsigned uCurrent, unsigned uMaximum)
 {
-    if (char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex))
-        RewardProgress(szName, uCurrent, uMaximum);
+    ByName(uIndex, 0, [=, this](char const* szName) { RewardProgress(szName, uCurrent, uMaximum); return 0; });
 }
 
 bool Tolva_Backend_Rewards_API::IsRewardUnlocked(unsigned uIndex)
 {
-    char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex);
-    return szName && IsRewardUnlocked(szName);
+    return ByName(uIndex, false, [this](char const* szName) { return IsRewardUnlocked(szName); });
 }
 
 bool Tolva_Backend_Rewards_API::IsRewardAvailable(unsigned uIndex)
 {
-    char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex);
-    return szName && IsRewardAvailable(szName);
+    return ByName(uIndex, false, [this](char const* szName) { return IsRewardAvailable(szName); });
 }
 
 wchar_t const* Tolva_Backend_Rewards_API::GetRewardName(unsigned uIndex)
 {
-    char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex);
-    return szName ? GetRewardName(szName) : nullptr;
+    return ByName<wchar_t const*>(uIndex, nullptr, [this](char const* szName) { return GetRewardName(szName); });
 }
 
 wchar_t const* Tolva_Backend_Rewards_API::GetRewardDescription(unsigned uIndex)
 {
-    char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex);
-    return szName ? GetRewardDescription(szName) : nullptr;
+    return ByName<wchar_t const*>(uIndex, nullptr, [this](char const* szName) { return GetRewardDescription(szName); });
 }
 
 unsigned Tolva_Backend_Rewards_API::GetRewardIconHashID(unsigned uIndex)
 {
-    char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex);
-    return szName ? GetRewardIconHashID(szName) : 0;
+    return ByName(uIndex, 0u, [this](char const* szName) { return GetRewardIconHashID(szName); });
 }
 
 unsigned Tolva_Backend_Rewards_API::GetRewardLockedIconHashID(unsigned uIndex)
 {
-    char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex);
-    return szName ? GetRewardLockedIconHashID(szName) : 0;
+    return ByName(uIndex, 0u, [this](char const* szName) { return GetRewardLockedIconHashID(szName); });
 }
 
 Tolva_Backend_Rewards_API* Tolva_Backend_Rewards::Create()

@@ -215,3 +215,40 @@ TEST_F(Tolva_Apple_RewardsTest, OneGameServiceViewAtATime)
     EXPECT_FALSE(roviz_bGameCenterViewControllerActive);
     EXPECT_EQ(pxRoot->presentedViewController(), nullptr);
 }
+
+namespace Tolva_Apple_Rewards_Test_Local
+{
+// A rewards API that answers only by name, to see the base's by-index forms.
+class ByNameOnly : public Tolva_Backend_Rewards_Apple
+{
+public:
+    using Tolva_Backend_Rewards_Apple::GetRewardIconHashID;
+    using Tolva_Backend_Rewards_Apple::UnlockReward;
+    bool UnlockReward(char const* szName) override
+    {
+        m_szUnlocked = szName;
+        return true;
+    }
+    unsigned GetRewardIconHashID(char const*) override { return 77; }
+    std::string m_szUnlocked;
+};
+}  // namespace Tolva_Apple_Rewards_Test_Local
+
+TEST_F(Tolva_Apple_RewardsTest, ByIndexOperationsGoThroughTheRewardsIdentifier)
+{
+    Tolva_Apple_Rewards_Test_Local::ByNameOnly xAPI;
+    Tolva_Backend_Rewards_API& xBase = xAPI;
+    EXPECT_TRUE(xBase.Tolva_Backend_Rewards_API::UnlockReward(3u));
+    EXPECT_EQ(xAPI.m_szUnlocked, "tamber4.reward.3");
+    xAPI.m_szUnlocked.clear();
+    EXPECT_FALSE(xBase.Tolva_Backend_Rewards_API::UnlockReward(85u));
+    EXPECT_TRUE(xAPI.m_szUnlocked.empty());
+    EXPECT_EQ(xBase.Tolva_Backend_Rewards_API::GetRewardIconHashID(3u), 77u);
+    EXPECT_EQ(xBase.Tolva_Backend_Rewards_API::GetRewardIconHashID(85u), 0u);
+
+    // Copies come from the factory, of the same class.
+    Tolva_Backend_Rewards_API* const pxCopy = Tolva_Backend_Rewards::s_pxAPI->Duplicate();
+    ASSERT_NE(pxCopy, nullptr);
+    EXPECT_TRUE(pxCopy->MatchClassHash(Tolva_Backend_Rewards_Apple::kuClassHash));
+    delete pxCopy;
+}
