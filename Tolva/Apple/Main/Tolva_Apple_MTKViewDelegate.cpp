@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Tolva_Apple_MTKViewDelegate_Local
@@ -25,7 +26,18 @@ Tolva_Task_Function* g_pxEarlyInitTask = nullptr;
 Tolva_Task_Function* g_pxLateInitTask = nullptr;
 unsigned long g_uEngineFrames = 0;
 
-void ExitProcess(int iExitCode) { std::exit(iExitCode); }
+// While a start-up task may still be running on a worker, the process ends
+// without running static destructors under that worker's feet: the output is
+// flushed and the process leaves at once.
+void ExitProcess(int iExitCode)
+{
+    if (ls_uInitLevel != 0 && !Tolva_Core::s_bIsInitialised && !Tolva_Core::s_bIsShuttingDown)
+    {
+        std::fflush(nullptr);
+        std::_Exit(iExitCode);
+    }
+    std::exit(iExitCode);
+}
 }  // namespace Tolva_Apple_MTKViewDelegate_Local
 
 void (*Tolva_Apple_MTKViewDelegate::s_pfnEndProcess)(int) = &Tolva_Apple_MTKViewDelegate_Local::ExitProcess;
