@@ -1,8 +1,11 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -177,4 +180,94 @@ bool Tolva_StaticBVH::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         return false;
     }
     return true;
+}
+
+namespace Tolva_StaticBVH_Local
+{
+unsigned int NextRetestFrame(unsigned int uFrame)
+{
+    return uFrame + 15u + (Tolva_Random::s_xSharedGenerator.Step() >> 1) % 11u;
+}
+} // namespace Tolva_StaticBVH_Local
+
+unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsigned int uFrame,
+                                                       const Tolva_CameraData& rxCamera)
+{
+    if (m_uNodeCount == 0)
+        return 0;
+    struct Entry
+    {
+        unsigned int uMask;
+        unsigned int uNode;
+    };
+    constexpr unsigned int kuAllPlanes = (1u << Tolva_CameraData::kuCullingPlanes) - 1u;
+    Entry axStack[kuStackSize];
+    unsigned int uDepth = 0;
+    unsigned int uWritten = 0;
+    axStack[uDepth++] = {kuAllPlanes, 0u};
+    while (uDepth)
+    {
+        const Entry xEntry = axStack[--uDepth];
+        Tolva_QuadAABB& rxNode = m_pxNodes[xEntry.uNode];
+        for (unsigned int j = 0; j < 4; ++j)
+        {
+            const uint32_t uWord = rxNode.auSlot[j];
+            if (uWord == 0)
+                continue;
+            unsigned int uMask = xEntry.uMask;
+            if (uMask)
+            {
+                const Tolva_Bounding_Box xBox = rxNode.GetSlotBox(j);
+                const Tolva_Vector_3 c = xBox.GetCentre(), h = xBox.GetHalfExtents();
+                bool bOutside = false;
+                for (unsigned int p = 0; p < Tolva_CameraData::kuCullingPlanes && !bOutside; ++p)
+                {
+                    if (!(xEntry.uMask & (1u << p)))
+                        continue;
+                    const Tolva_CullingPlane& rxPlane = rxCamera.m_axCullingPlanes[p];
+                    const float s = rxPlane.fD - (rxPlane.afNormal[0] * c.x + rxPlane.afNormal[1] * c.y +
+                                                  rxPlane.afNormal[2] * c.z);
+                    const float r = rxPlane.afAbsNormal[0] * h.x + rxPlane.afAbsNormal[1] * h.y +
+                                    rxPlane.afAbsNormal[2] * h.z;
+                    if (s + r < 0.0f)
+                        bOutside = true;
+                    else if (!(s - r < 0.0f))
+                        uMask &= ~(1u << p); // wholly inside this plane
+                }
+                if (bOutside)
+                    continue;
+            }
+            if (Tolva_QuadAABB::IsLeafRun(uWord))
+            {
+                puOut[uWritten++] = 4 * xEntry.uNode + j;
+                continue;
+            }
+            const unsigned int uChild = Tolva_QuadAABB::GetIndex(uWord);
+            if (uChild <= xEntry.uNode || uChild >= m_uNodeCount || uDepth == kuStackSize)
+                return uWritten; // a malformed tree: the walk stops
+            if (rxNode.auStamp[j] < uFrame)
+            {
+                if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, false))
+                    continue;
+                rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame);
+            }
+            axStack[uDepth++] = {uMask, uChild};
+        }
+    }
+    return uWritten;
+}
+
+unsigned int Tolva_StaticBVH::TestLeafVisibility(unsigned int uSlot, unsigned int uFrame)
+{
+    if (uSlot / 4 >= m_uNodeCount)
+        return 0xFFFFFFFFu;
+    Tolva_QuadAABB& rxNode = m_pxNodes[uSlot / 4];
+    const unsigned int j = uSlot % 4;
+    if (rxNode.auStamp[j] < uFrame)
+    {
+        if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, true))
+            return 0xFFFFFFFFu;
+        rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame);
+    }
+    return Tolva_QuadAABB::GetIndex(rxNode.auSlot[j]);
 }

@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_QuadAABB.h"
 
 class Tolva_Chunk_Stream;
+struct Tolva_CameraData;
 
 class Tolva_StaticBVH
 {
@@ -61,6 +62,18 @@ public:
     // One past the highest item any leaf run names: owners check it against
     // their item count before walking.
     unsigned int GetItemEnd() const;
+
+    // Culling walk for the instance renderer: writes the slot number
+    // (4 x node + slot) of every leaf run inside the camera's five planes
+    // and not occluded into puOut, which holds every leaf slot of the tree,
+    // and answers how many it wrote. A child slot whose stamp is below
+    // uFrame is tested with the occlusion system; a visible one is not
+    // tested again for 15 to 25 frames (randomised so tests spread).
+    unsigned int TestVisibility_FillArray(unsigned int* puOut, unsigned int uFrame,
+                                          const Tolva_CameraData& rxCamera);
+    // The first item of a leaf slot, or 0xFFFFFFFF when it is occluded (the
+    // same stamp rule). A slot number outside the tree answers 0xFFFFFFFF.
+    unsigned int TestLeafVisibility(unsigned int uSlot, unsigned int uFrame);
 
     // Takes an array of nodes (from Tolva_StaticBVH_Creator); the tree owns
     // and frees it. pxNodes must come from AllocateNodes.

@@ -4,7 +4,7 @@
 //
 //   unsigned int GetItemCount() const;
 //   Tolva_Bounding_Box GetItemBox(unsigned int uItem) const;
-//   void ReorderItems(const unsigned int* puOrder, unsigned int uCount);  // with bReorder
+//   void ReorderItems(const unsigned int* puOrder, unsigned int uCount);  // only needed with bReorder
 //
 //   Tolva_StaticBVH xTree;
 //   Tolva_StaticBVH_Creator xBuild(xTree, xPolys, true);  // xPolys reordered to match
@@ -54,8 +54,11 @@ public:
         for (unsigned int u = 0; u < uCount; ++u)
             axBoxes[u] = rxItems.GetItemBox(u);
         Build(rxTree, axBoxes.data(), uCount, bReorder);
-        if (bReorder && m_bOk && uCount)
-            rxItems.ReorderItems(m_auOrder.data(), static_cast<unsigned int>(m_auOrder.size()));
+        if constexpr (requires { rxItems.ReorderItems(m_auOrder.data(), uCount); })
+        {
+            if (bReorder && m_bOk && uCount)
+                rxItems.ReorderItems(m_auOrder.data(), static_cast<unsigned int>(m_auOrder.size()));
+        }
     }
 
     bool IsOk() const { return m_bOk; }

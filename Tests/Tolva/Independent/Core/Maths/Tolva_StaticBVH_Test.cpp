@@ -2,6 +2,8 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
 
 #include <gtest/gtest.h>
 
@@ -352,4 +354,91 @@ TEST(Tolva_StaticBVH, ReadsBothVersionsAndRefusesBadTrees)
     axChain.pop_back();
     axChain.back().auSlot[0] = 0;
     EXPECT_TRUE(read(NodeBytes(2, axChain)));
+}
+
+namespace tolva_static_bvh_test
+{
+int s_iOcclusionTests = 0;
+bool OccludeBeyondTen(const Tolva_Bounding_Box& xBox, bool, bool)
+{
+    ++s_iOcclusionTests;
+    return xBox.minX <= 10.0f;
+}
+
+struct BoxRow
+{
+    unsigned int GetItemCount() const { return 64; }
+    Tolva_Bounding_Box GetItemBox(unsigned int u) const
+    {
+        const float x = static_cast<float>(u);
+        return Tolva_Bounding_Box(x, x + 0.5f, 0, 1, 0, 1);
+    }
+};
+} // namespace tolva_static_bvh_test
+
+TEST(Tolva_StaticBVH, CullingWalkKeepsFrustumAndSpreadsOcclusionTests)
+{
+    using namespace tolva_static_bvh_test;
+    BoxRow xRow;
+    Tolva_StaticBVH xTree;
+    Tolva_StaticBVH_Creator xBuild(xTree, xRow, false);
+    Tolva_CameraData xCamera;
+    xCamera.m_axCullingPlanes[0] = {{1, 0, 0}, {1, 0, 0}, 20.0f};  // x <= 20
+    xCamera.m_axCullingPlanes[1] = {{-1, 0, 0}, {1, 0, 0}, -5.0f}; // x >= 5
+    std::vector<unsigned int> auSlots(4 * xTree.GetNodeCount());
+
+    auto visibleItems = [&](unsigned int uFrame) {
+        const unsigned int n = xTree.TestVisibility_FillArray(auSlots.data(), uFrame, xCamera);
+        std::vector<unsigned int> auItems;
+        for (unsigned int i = 0; i < n; ++i)
+            auItems.push_back(xTree.GetNode(auSlots[i] / 4).auSlot[auSlots[i] % 4] >> 8);
+        std::sort(auItems.begin(), auItems.end());
+        return auItems;
+    };
+    // No occlusion data: exactly the items inside both planes.
+    std::vector<unsigned int> auExpected;
+    for (unsigned int u = 5; u <= 20; ++u)
+        auExpected.push_back(u);
+    EXPECT_EQ(visibleItems(1), auExpected);
+
+    Tolva_Visibility_System::s_pfnOcclusionTest = &OccludeBeyondTen;
+    for (unsigned int i = 0; i < xTree.GetNodeCount(); ++i)
+        std::memset(xTree.GetNode(i).auStamp, 0, sizeof(Tolva_QuadAABB::auStamp));
+    s_iOcclusionTests = 0;
+    const std::vector<unsigned int> auFirst = visibleItems(100);
+    const int iFirstTests = s_iOcclusionTests;
+    EXPECT_GT(iFirstTests, 0);
+    EXPECT_FALSE(auFirst.empty());
+    EXPECT_LE(auFirst.back(), 11u); // subtrees starting beyond 10 are occluded
+    // Children found visible are not tested again until their stamp passes:
+    // the same frame repeats only the occluded ones' tests.
+    s_iOcclusionTests = 0;
+    EXPECT_EQ(visibleItems(100), auFirst);
+    EXPECT_LT(s_iOcclusionTests, iFirstTests);
+    for (unsigned int i = 0; i < xTree.GetNodeCount(); ++i)
+    {
+        for (uint32_t uStamp : xTree.GetNode(i).auStamp)
+            EXPECT_TRUE(uStamp == 0 || (uStamp >= 115 && uStamp <= 125)) << uStamp;
+    }
+    // Single leaf slots: occluded answers all ones, visible the first item.
+    const unsigned int uSlotOfItem3 = [&] {
+        for (unsigned int s = 0; s < 4 * xTree.GetNodeCount(); ++s)
+            if (xTree.GetNode(s / 4).auSlot[s % 4] == 0x0301u)
+                return s;
+        return 0u;
+    }();
+    EXPECT_EQ(xTree.TestLeafVisibility(uSlotOfItem3, 200), 3u);
+    unsigned int uSlotOfItem40 = 0;
+    for (unsigned int s = 0; s < 4 * xTree.GetNodeCount(); ++s)
+    {
+        if (xTree.GetNode(s / 4).auSlot[s % 4] == (40u << 8 | 1u))
+            uSlotOfItem40 = s;
+    }
+    EXPECT_EQ(xTree.TestLeafVisibility(uSlotOfItem40, 200), 0xFFFFFFFFu);
+    xTree.GetNode(uSlotOfItem40 / 4).auStamp[uSlotOfItem40 % 4] = 300; // stamped: taken as visible untested
+    s_iOcclusionTests = 0;
+    EXPECT_EQ(xTree.TestLeafVisibility(uSlotOfItem40, 250), 40u);
+    EXPECT_EQ(s_iOcclusionTests, 0);
+    EXPECT_EQ(xTree.TestLeafVisibility(4 * xTree.GetNodeCount(), 250), 0xFFFFFFFFu);
+    Tolva_Visibility_System::s_pfnOcclusionTest = nullptr;
 }
