@@ -95,6 +95,14 @@ public:
 
 private:
     bool CheckChildren() const;
+    template <class Visit>
+    static void ForEachItemOfRun(uint32_t uWord, Visit&& rxVisit)
+    {
+        const unsigned int uFirst = Tolva_QuadAABB::GetIndex(uWord);
+        const unsigned int uEnd = uFirst + Tolva_QuadAABB::GetRunCount(uWord);
+        for (unsigned int uItem = uFirst; uItem < uEnd; ++uItem)
+            rxVisit(uItem);
+    }
 
     Tolva_QuadAABB* m_pxNodes = nullptr;
     unsigned int m_uNodeCount = 0;
@@ -131,12 +139,7 @@ bool Tolva_StaticBVH::TestRay(Functor& rxFunctor) const
                 continue;
             const uint32_t uWord = xNode.auSlot[j];
             if (Tolva_QuadAABB::IsLeafRun(uWord))
-            {
-                const unsigned int uFirst = Tolva_QuadAABB::GetIndex(uWord);
-                const unsigned int uEnd = uFirst + Tolva_QuadAABB::GetRunCount(uWord);
-                for (unsigned int uItem = uFirst; uItem < uEnd; ++uItem)
-                    rxFunctor.TestItem(uItem);
-            }
+                ForEachItemOfRun(uWord, [&](unsigned int uItem) { rxFunctor.TestItem(uItem); });
             else if (uWord)
             {
                 const unsigned int uChild = Tolva_QuadAABB::GetIndex(uWord);
@@ -179,12 +182,7 @@ bool Tolva_StaticBVH::TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunct
                 continue;
             const uint32_t uWord = xNode.auSlot[j];
             if (Tolva_QuadAABB::IsLeafRun(uWord))
-            {
-                const unsigned int uFirst = Tolva_QuadAABB::GetIndex(uWord);
-                const unsigned int uEnd = uFirst + Tolva_QuadAABB::GetRunCount(uWord);
-                for (unsigned int uItem = uFirst; uItem < uEnd; ++uItem)
-                    rxFunctor(uItem);
-            }
+                ForEachItemOfRun(uWord, rxFunctor);
             else if (uWord)
             {
                 const unsigned int uChild = Tolva_QuadAABB::GetIndex(uWord);

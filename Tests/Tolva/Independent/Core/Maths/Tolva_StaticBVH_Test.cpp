@@ -354,6 +354,27 @@ TEST(Tolva_StaticBVH, ReadsBothVersionsAndRefusesBadTrees)
     axChain.pop_back();
     axChain.back().auSlot[0] = 0;
     EXPECT_TRUE(read(NodeBytes(2, axChain)));
+
+    // A tree built by hand that loops back is not walked forever: the walks
+    // stop and say so.
+    Tolva_QuadAABB* pxNodes = Tolva_StaticBVH::AllocateNodes(2);
+    ASSERT_NE(pxNodes, nullptr);
+    pxNodes[0] = EmptyNode();
+    pxNodes[1] = EmptyNode();
+    const Tolva_Bounding_Box xAll(-1, 1, -1, 1, -1, 1);
+    pxNodes[0].SetSlotBox(0, xAll);
+    pxNodes[0].auSlot[0] = 0x0100;
+    pxNodes[1].SetSlotBox(0, xAll);
+    pxNodes[1].auSlot[0] = 0x0100; // node 1 -> node 1
+    xTree.Adopt(pxNodes, 2, 0);
+    struct Count
+    {
+        Tolva_Ray xRay{Tolva_Vector_3(0, 0, -5), Tolva_Vector_3(0, 0, 1)};
+        float fHitDistance = 1e30f;
+        void TestItem(unsigned int) {}
+    } xCount;
+    EXPECT_FALSE(xTree.TestRay(xCount));
+    EXPECT_FALSE(xTree.TestAABB(xAll, [](unsigned int) {}));
 }
 
 namespace tolva_static_bvh_test
