@@ -212,7 +212,9 @@ unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsi
         for (unsigned int j = 0; j < 4; ++j)
         {
             const uint32_t uWord = rxNode.auSlot[j];
-            if (uWord == 0)
+            // Implicit trees give unused slots child words too; their empty
+            // boxes mark them.
+            if (uWord == 0 || rxNode.aafBounds[0][j] > rxNode.aafBounds[3][j])
                 continue;
             unsigned int uMask = xEntry.uMask;
             if (uMask)

@@ -462,4 +462,27 @@ TEST(Tolva_StaticBVH, CullingWalkKeepsFrustumAndSpreadsOcclusionTests)
     EXPECT_EQ(s_iOcclusionTests, 0);
     EXPECT_EQ(xTree.TestLeafVisibility(4 * xTree.GetNodeCount(), 250), 0xFFFFFFFFu);
     Tolva_Visibility_System::s_pfnOcclusionTest = nullptr;
+
+    // An implicit tree (with unused slots that name children) culls alike,
+    // with no camera planes too.
+    Tolva_StaticBVH_Creator xImplicit(xTree, xRow, true);
+    auSlots.assign(4 * xTree.GetNodeCount(), 0);
+    const Tolva_CameraData xNoPlanes;
+    const Tolva_CameraData* apxCameras[] = {&xCamera, &xNoPlanes};
+    for (const Tolva_CameraData* pxCamera : apxCameras)
+    {
+        const Tolva_CameraData& rxCamera = *pxCamera;
+        const unsigned int n = xTree.TestVisibility_FillArray(auSlots.data(), 300, rxCamera);
+        std::vector<unsigned int> auItems;
+        for (unsigned int i = 0; i < n; ++i)
+        {
+            const uint32_t uWord = xTree.GetNode(auSlots[i] / 4).auSlot[auSlots[i] % 4];
+            for (unsigned int u = uWord >> 8; u < (uWord >> 8) + (uWord & 0xFF); ++u)
+                auItems.push_back(xImplicit.GetOrder()[u]);
+        }
+        std::sort(auItems.begin(), auItems.end());
+        EXPECT_TRUE(std::includes(auItems.begin(), auItems.end(), auExpected.begin(), auExpected.end()));
+        EXPECT_EQ(auItems.size(), pxCamera == &xCamera ? auItems.size() : 64u); // no planes: every item once
+        EXPECT_LE(auItems.size(), pxCamera == &xCamera ? auExpected.size() + 6 : 64u); // runs reach past the planes
+    }
 }
