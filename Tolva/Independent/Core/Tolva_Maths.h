@@ -9,7 +9,10 @@
 //   Tolva_Bounds.h   Tolva_Bounding_Box, Tolva_Bounding_Rectangle
 //
 // Axes: x is right, y is down, z is forward. Everything here is a plain value
-// type: inline, no allocation, no state, safe on any thread.
+// type or a free function: no allocation, no state, safe on any thread; only
+// the ChooseRandom... choices of the vectors draw from Tolva_Random's shared
+// generator. The rest of the maths layer (oriented boxes, box trees,
+// interpolators) is in Tolva/Independent/Core/Maths.
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Colour.h"
