@@ -21,6 +21,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 struct Tolva_Ray
 {
     Tolva_Vector_3 origin;
@@ -73,10 +77,59 @@ public:
 
     // Slab test of the ray against the four boxes over [0, fMaxT]: bit j of
     // the answer is set when slot j's box is met. pfNear (may be null) gets
-    // each slot's entry distance.
+    // each slot's entry distance. Inline: it is the inner step of every walk.
     unsigned int TestRay(const Tolva_Ray& xRay, float fMaxT, float* pfNear = nullptr) const;
     // Bit j set when slot j's box overlaps the box (touching counts).
     unsigned int TestAABB(const Tolva_Bounding_Box& xBox) const;
 };
+
+// The near plane of each axis is picked by the direction's sign rather than
+// taken as the smaller of the two plane distances: the answers agree for
+// every real box, and an empty slot (minimum above maximum) has its far
+// distance below its near one, so it is never met.
+inline unsigned int Tolva_QuadAABB::TestRay(const Tolva_Ray& xRay, float fMaxT, float* pfNear) const
+{
+#if defined(__SSE__)
+    __m128 vNear = _mm_setzero_ps();
+    __m128 vFar = _mm_set1_ps(fMaxT);
+    for (int i = 0; i < 3; ++i)
+    {
+        const __m128 vOrigin = _mm_set1_ps(xRay.origin[i]);
+        const __m128 vInverse = _mm_set1_ps(xRay.inverseDirection[i]);
+        const int iNearRow = xRay.aiNearIsMax[i] ? 3 + i : i;
+        const int iFarRow = xRay.aiNearIsMax[i] ? i : 3 + i;
+        const __m128 vNearAxis = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(aafBounds[iNearRow]), vOrigin), vInverse);
+        const __m128 vFarAxis = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(aafBounds[iFarRow]), vOrigin), vInverse);
+        vNear = _mm_max_ps(vNear, vNearAxis);
+        vFar = _mm_min_ps(vFar, vFarAxis);
+    }
+    if (pfNear)
+        _mm_storeu_ps(pfNear, vNear);
+    return static_cast<unsigned int>(_mm_movemask_ps(_mm_cmpge_ps(vFar, vNear)));
+#else
+    float afNear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float afFar[4] = {fMaxT, fMaxT, fMaxT, fMaxT};
+    for (int i = 0; i < 3; ++i)
+    {
+        const int iNearRow = xRay.aiNearIsMax[i] ? 3 + i : i;
+        const int iFarRow = xRay.aiNearIsMax[i] ? i : 3 + i;
+        for (int j = 0; j < 4; ++j)
+        {
+            const float fNear = (aafBounds[iNearRow][j] - xRay.origin[i]) * xRay.inverseDirection[i];
+            const float fFar = (aafBounds[iFarRow][j] - xRay.origin[i]) * xRay.inverseDirection[i];
+            afNear[j] = fNear > afNear[j] ? fNear : afNear[j];
+            afFar[j] = fFar < afFar[j] ? fFar : afFar[j];
+        }
+    }
+    unsigned int uMask = 0;
+    for (int j = 0; j < 4; ++j)
+    {
+        if (pfNear)
+            pfNear[j] = afNear[j];
+        uMask |= afFar[j] >= afNear[j] ? 1u << j : 0u;
+    }
+    return uMask;
+#endif
+}
 
 static_assert(sizeof(Tolva_QuadAABB) == 128 && alignof(Tolva_QuadAABB) == 128);
