@@ -163,3 +163,40 @@ TEST(Tolva_LBAABB_Tree, DamagedRecordsAreRefused)
         EXPECT_EQ(iCalls, 0);
     }
 }
+
+TEST(Tolva_LBAABB_Tree, DamagedImagesAreReadOrRefused)
+{
+    using namespace tolva_lbaabb_tree_test;
+    const Items xItems = RandomItems(40, 5);
+    Tools_LBAABB_Tree xBuild(40, xItems.axBoxes.data(), xItems.axCentres.data());
+    const std::vector<unsigned char> auGood = Written(xBuild.GetTree(), Tolva_Vector_3());
+    std::mt19937 xRandom(314u);
+    for (int iCase = 0; iCase < 300; ++iCase)
+    {
+        std::vector<unsigned char> auBytes = auGood;
+        for (int i = 0; i <= iCase % 6; ++i)
+            auBytes[i % 2 ? xRandom() % 4 : xRandom() % auBytes.size()] = static_cast<unsigned char>(xRandom());
+        if (iCase % 4 == 0)
+            auBytes.resize(xRandom() % auBytes.size());
+        // Read inside a chunk, as level data is: counts are checked against
+        // the chunk's remaining bytes.
+        Tolva_Chunk_Memory_Stream xChunk(64u);
+        xChunk.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("TREE")), 1, 0);
+        xChunk.Write(static_cast<unsigned int>(auBytes.size()), auBytes.data());
+        xChunk.WriteChunk_End();
+        Tolva_Chunk_Memory_Stream xIn(xChunk.GetBuffer(), xChunk.GetPosition());
+        Tolva_Chunk_Header xHeader;
+        ASSERT_TRUE(xIn.ReadChunk_GetNextID(xHeader) && xIn.ReadChunk_GetNextHeader(xHeader, 16));
+        Tolva_LBAABB_Tree xTree;
+        const bool bRead = xTree.ReadTreeAndNodesFromChunkStream(xIn);
+        xIn.ReadChunk_End(bRead);
+        if (!bRead)
+        {
+            EXPECT_EQ(xTree.GetInnerNodeCount(), 0u);
+            continue;
+        }
+        unsigned int uMaxLeaf = 0;
+        xTree.TestAABB(xTree.GetRootBox(), [&](unsigned int uLeaf) { uMaxLeaf = std::max(uMaxLeaf, uLeaf); });
+        EXPECT_LE(uMaxLeaf, xTree.GetInnerNodeCount());
+    }
+}

@@ -486,3 +486,49 @@ TEST(Tolva_StaticBVH, CullingWalkKeepsFrustumAndSpreadsOcclusionTests)
         EXPECT_LE(auItems.size(), pxCamera == &xCamera ? auExpected.size() + 6 : 64u); // runs reach past the planes
     }
 }
+
+TEST(Tolva_StaticBVH, DamagedImagesAreReadOrRefusedAndWalksEnd)
+{
+    using namespace tolva_static_bvh_test;
+    TriangleSet xSet = RandomScene(200, 77);
+    Tolva_StaticBVH xBuilt;
+    Tolva_StaticBVH_Creator xBuild(xBuilt, xSet, false);
+    std::vector<Tolva_QuadAABB> axNodes(xBuilt.GetNodeCount());
+    for (unsigned int i = 0; i < xBuilt.GetNodeCount(); ++i)
+        axNodes[i] = xBuilt.GetNode(i);
+    const std::vector<unsigned char> auGood = NodeBytes(2, axNodes, xBuilt.GetFirstLeafNode());
+
+    std::mt19937 xRandom(2718u);
+    for (int iCase = 0; iCase < 500; ++iCase)
+    {
+        std::vector<unsigned char> auBytes = auGood;
+        const int iFlips = 1 + iCase % 8;
+        for (int i = 0; i < iFlips; ++i)
+        {
+            // Mostly the words that matter: counts, versions and slot words.
+            const size_t uAt = i % 2 ? 12 + 128 * (xRandom() % axNodes.size()) + 96 + xRandom() % 16
+                                     : xRandom() % auBytes.size();
+            auBytes[uAt] = static_cast<unsigned char>(xRandom());
+        }
+        if (iCase % 5 == 0)
+            auBytes.resize(xRandom() % auBytes.size());
+        Tolva_Chunk_Memory_Stream xIn(auBytes.data(), static_cast<unsigned int>(auBytes.size()));
+        Tolva_StaticBVH xTree;
+        if (!xTree.ReadFromChunkStream(xIn))
+        {
+            EXPECT_TRUE(xTree.IsEmpty());
+            continue;
+        }
+        // Accepted trees are walked to the end without leaving the node array.
+        NearestHit xHit{Tolva_Ray(Tolva_Vector_3(-60, 0, 0), Tolva_Vector_3(1, 0, 0)), 1e30f, &xSet};
+        struct Count
+        {
+            Tolva_Ray xRay;
+            float fHitDistance = 1e30f;
+            unsigned int uItems = 0;
+            void TestItem(unsigned int) { ++uItems; }
+        } xCount{xHit.xRay};
+        EXPECT_TRUE(xTree.TestRay(xCount));
+        EXPECT_TRUE(xTree.TestAABB(Tolva_Bounding_Box(-1e6f, 1e6f, -1e6f, 1e6f, -1e6f, 1e6f), [](unsigned int) {}));
+    }
+}
