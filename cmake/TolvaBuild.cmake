@@ -7,10 +7,18 @@ if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo)
 endif()
 
+# ccache, shared across checkouts: paths below the source folder are hashed
+# relative to it and the working folder is left out of the hash, so a fresh
+# clone elsewhere (CI, another worktree) hits what this one compiled. The
+# sloppiness lets ccache cache the compiles that use the precompiled header.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER   ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(_ccache ${CMAKE_COMMAND} -E env
+      CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER   ${_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache})
 endif()
 
 find_package(Threads REQUIRED)
@@ -30,7 +38,12 @@ endif()
 
 if(TOLVA_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_compile_options(tolva_build_flags INTERFACE ${_san} -O1)
+  # The code under test is optimised a little (-O1) so the suite runs fast;
+  # the test sources themselves (TOLVA_TEST_CODE) are not, which halves
+  # their compile time. Line tables only (-g1): enough for sanitizer reports
+  # and backtraces, a quarter less compile time than full debug info.
+  set(_opt $<IF:$<BOOL:$<TARGET_PROPERTY:TOLVA_TEST_CODE>>,-O0,-O1>)
+  target_compile_options(tolva_build_flags INTERFACE ${_san} ${_opt} -g1)
   target_link_options(tolva_build_flags INTERFACE ${_san})
   target_compile_definitions(tolva_build_flags INTERFACE TOLVA_SANITIZED=1)
 elseif(TOLVA_TSAN)
@@ -64,6 +77,17 @@ endfunction()
 
 # tolva_test(name folder libs...): one GoogleTest executable of every .cpp
 # below the folder, registered with ctest test by test.
+#
+# Test sources build in unity batches (TOLVA_TEST_UNITY_BATCH files per
+# compile) on one precompiled header of GoogleTest and the standard headers
+# the tests share; the first test target builds it, the others reuse it.
+# Every file-local name in a test file therefore lives in a namespace named
+# after the file (see docs/ARCHITECTURE.md, "Keeping the build fast").
+set(TOLVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+set(TOLVA_TEST_PCH_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional> <map>
+  <memory> <random> <set> <string> <thread> <utility> <vector>)
 function(tolva_test name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT _src)
@@ -71,6 +95,18 @@ function(tolva_test name dir)
   endif()
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES TOLVA_TEST_CODE ON)
+  if(TOLVA_UNITY)
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOLVA_TEST_UNITY_BATCH})
+  endif()
+  get_property(_pch_owner GLOBAL PROPERTY TOLVA_TEST_PCH_OWNER)
+  if(_pch_owner)
+    target_precompile_headers(${name} REUSE_FROM ${_pch_owner})
+  else()
+    target_precompile_headers(${name} PRIVATE ${TOLVA_TEST_PCH_HEADERS})
+    set_property(GLOBAL PROPERTY TOLVA_TEST_PCH_OWNER ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TOLVA_TEST_DATA=${PROJECT_SOURCE_DIR}/Tests/Data")
 endfunction()

@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace tolva_hashtable_test
 {
+
 struct Item
 {
     int iValue = 0;
@@ -19,7 +20,6 @@ struct Item
 
 // Keys that share a home slot in a table of 8, so probing decides everything.
 constexpr uint32_t kCollidingKeys[] = {3, 11, 19, 27, 35};
-}
 
 TEST(Tolva_HashTable, InsertFindEraseWithCollidingKeys)
 {
@@ -240,8 +240,6 @@ TEST(Tolva_HashTable, ReadersRunWhileAWriterGrowsTheTable)
     EXPECT_EQ(table.GetNumEntries(), 4000u);
 }
 
-namespace
-{
 // Counts what the table holds from its allocator; can be told to fail.
 struct CountingAllocator
 {
@@ -324,7 +322,6 @@ int RunReadersAround(Tolva_HashTable<Item>& table, KeySet& set, size_t alwaysPre
         reader.join();
     EXPECT_GT(hits.load(), 0);
     return wrong.load();
-}
 }
 
 TEST(Tolva_HashTable, ConcurrentFindsDuringGrowthRebuildsAndErases)
@@ -503,8 +500,6 @@ TEST(Tolva_HashTable, WithoutMemoryInsertsAreRefusedAndEntriesKept)
 
 // ---------------------------------------------------------------------------
 
-namespace
-{
 struct LiveCount
 {
     static inline int s_iLive = 0;
@@ -519,7 +514,6 @@ struct Counted
     double fPayload[3];
     LiveCount xLive;
 };
-}
 
 TEST(Tolva_ManagedHashTable, OwnsZeroedObjectsAndDestroysThem)
 {
@@ -558,3 +552,5 @@ TEST(Tolva_ManagedHashTable, OwnsZeroedObjectsAndDestroysThem)
     }
     EXPECT_EQ(LiveCount::s_iLive, 0);
 }
+
+}  // namespace tolva_hashtable_test

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+namespace tolva_pools_test
+{
+
 TEST(Tolva_ResizingMempool, GrowsByBlocksAndFreesEmptyOnes)
 {
     Tolva_ResizingMempool pool(4, 24);
@@ -88,8 +91,6 @@ TEST(Tolva_ResizingMempool, ThreadSafePoolIsSharedAcrossThreads)
 
 // ---------------------------------------------------------------------------
 
-namespace
-{
 struct Light
 {
     static inline int s_iLive = 0;
@@ -97,7 +98,6 @@ struct Light
     ~Light() { --s_iLive; }
     int iId = -1;
 };
-}
 
 TEST(Tolva_TrackingHandlePool, HandlesGoStaleWhenTheirObjectIsReleased)
 {
@@ -221,8 +221,6 @@ TEST(Tolva_Concurrent_Queue, ManyProducersAndConsumersLoseNothing)
 
 // ---------------------------------------------------------------------------
 
-namespace
-{
 struct Entry
 {
     int iValue;
@@ -253,7 +251,6 @@ void ReturnNode(void* node)
             g_abNodeUsed[i] = false;
             --g_iNodesOut;
         }
-}
 }
 
 TEST(Tolva_List, AddsAtEitherEndAndRemovesNodes)
@@ -340,3 +337,5 @@ TEST(Tolva_Concurrent_BlockingQueue, ConsumerSleepsUntilItemsArrive)
     EXPECT_EQ(sum.load(), 1000 * 1001 / 2);
     EXPECT_FALSE(queue.TryToRemove(out));
 }
+
+}  // namespace tolva_pools_test

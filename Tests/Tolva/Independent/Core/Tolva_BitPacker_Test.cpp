@@ -1,8 +1,14 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+
+namespace tolva_bitpacker_test
+{
 
 TEST(Tolva_BitPacker, FieldsAreMostSignificantBitFirstAndBackToBack)
 {
@@ -200,11 +206,6 @@ TEST(Tolva_BitPacker, GuidWidths)
     }
 }
 
-#include "Tolva/Independent/Core/Tolva_Quat.h"
-#include "Tolva/Independent/Core/Tolva_Vector.h"
-
-#include <cmath>
-
 TEST(Tolva_BitPacker, QuaternionSmallestThree)
 {
     Tolva_Comp_Quat_Fast const identity(Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
@@ -267,3 +268,5 @@ TEST(Tolva_BitPacker, Vectors)
     EXPECT_NEAR(v.y, 0.6f, 2e-3f);
     EXPECT_NEAR(v.z, 0.8f, 1e-3f);
 }
+
+}  // namespace tolva_bitpacker_test

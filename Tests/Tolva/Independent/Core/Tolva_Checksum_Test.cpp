@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_checksum_test
 {
+
 std::string Hex(unsigned char const* p, unsigned int n)
 {
     static char const kDigits[] = "0123456789abcdef";
@@ -36,7 +37,6 @@ std::string Sha1(std::string const& text)
     sha.Process(text.data(), unsigned(text.size()));
     return Hex(sha.Finish().GetUChar(), 20);
 }
-} // namespace
 
 TEST(Tolva_Checksum, PublishedTestVectors)
 {
@@ -238,3 +238,5 @@ TEST(Tolva_Encrypt, TeaWordSwapTreatsWordsAsBigEndian)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(viaFlag[i], viaSwap[(i & ~3) + 3 - (i & 3)]);
 }
+
+}  // namespace tolva_checksum_test

@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-namespace
+namespace tolva_scheduler_test
 {
+
 constexpr double kTicksPerSecond = 1000000.0;
 // The injected clock: moved by hand, plus one tick per reading, as a real
 // clock never reads the same twice.
@@ -87,7 +88,6 @@ protected:
         scheduler.Update();
     }
 };
-}
 
 TEST_F(Tolva_SchedulerTest, CallsArriveOnePeriodApartWithJitter)
 {
@@ -295,3 +295,5 @@ TEST_F(Tolva_SchedulerTest, EverythingGoesBackToThePools)
     EXPECT_EQ(Tolva_Scheduler::s_xCallbackMempool.GetNumAllocated(), callbacks);
     EXPECT_EQ(Tolva_Scheduler::s_xListNodeMempool.GetNumAllocated(), nodes);
 }
+
+}  // namespace tolva_scheduler_test

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace tolva_timers_test
 {
+
 // A hand-stepped clock in microseconds.
 int64_t g_iFakeNow = 0;
 int64_t FakeNow() { return g_iFakeNow; }
@@ -33,7 +34,6 @@ protected:
         Tolva_Timers::HandlePrimaryTimer();
     }
 };
-}
 
 TEST_F(TimersTest, FrameTimeIsMeasuredAndClamped)
 {
@@ -209,3 +209,5 @@ TEST(Tolva_Timers, RealClockAdvances)
     EXPECT_GE(Tolva_Timers::Platform_GetElapsedTicks(iStart), 0);
     EXPECT_GE(Tolva_Timers::Platform_GetCurTicks(), iStart);
 }
+
+}  // namespace tolva_timers_test

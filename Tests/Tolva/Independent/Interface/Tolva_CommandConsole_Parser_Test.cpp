@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_commandconsole_parser_test
 {
+
 using Tolva_CommandConsole_TestSupport::TakeLines;
 typedef std::vector<std::wstring> Lines;
 
@@ -125,7 +126,6 @@ struct LineCase
     wchar_t const* m_wszCall;   // null: no test command ran
     Lines m_xOutput;
 };
-}  // namespace
 
 TEST_F(Tolva_CommandConsole_Lines, TypedLinesAreParsedAndDispatched)
 {
@@ -192,8 +192,6 @@ TEST_F(Tolva_CommandConsole_Lines, ResultFlagCarriesTheCommandsAnswer)
     EXPECT_TRUE(bResult);
 }
 
-namespace
-{
 std::vector<std::wstring> g_xCaptured;
 void Capture(wchar_t const* wszText)
 {
@@ -204,7 +202,6 @@ void CaptureAndComment(wchar_t const* wszText)
     g_xCaptured.emplace_back(wszText);
     Tolva_CommandConsole::Printf(L"seen: %s", wszText);
 }
-}  // namespace
 
 TEST_F(Tolva_CommandConsole_LinesWithPanel, OutputFunctionsReceiveWhatALinePrints)
 {
@@ -417,3 +414,5 @@ TEST_F(Tolva_CommandConsole_Lines, SecretValuesAreNeverShown)
     Tolva_CommandConsole::KeyPressedCallback(Tolva_CommandConsole::kKEY_UP);
     EXPECT_EQ(L"", InputLine());
 }
+
+}  // namespace tolva_commandconsole_parser_test

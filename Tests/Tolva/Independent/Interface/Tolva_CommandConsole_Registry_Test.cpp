@@ -16,8 +16,9 @@ Tolva_CommandConsole_IO* Tolva_CommandConsole::PlatformProject_CreateIO()
     return Tolva_CommandConsole_TestSupport::g_bCreateDefaultIO ? new Tolva_CommandConsole_IO_Default : nullptr;
 }
 
-namespace
+namespace tolva_commandconsole_registry_test
 {
+
 using Tolva_CommandConsole_TestSupport::TakeLines;
 typedef Tolva_CommandConsole_VarRepository Repo;
 typedef std::vector<std::wstring> Lines;
@@ -47,7 +48,6 @@ std::vector<std::wstring> CommandNames()
         xNames.emplace_back(pxNode->GetName());
     return xNames;
 }
-}  // namespace
 
 TEST(Tolva_CommandConsole_Lifecycle, RegistrationOutsideTheConsoleLifeAnswersDummies)
 {
@@ -261,8 +261,6 @@ TEST_F(Tolva_CommandConsole_Registry, CodeTakesOverAVariableALevelEntityOwns)
 
 // -- Variables ---------------------------------------------------------------
 
-namespace
-{
 struct SetCase
 {
     wchar_t const* m_wszName;
@@ -296,7 +294,6 @@ protected:
     float m_fFloat;
     wchar_t m_awcText[32];
 };
-}  // namespace
 
 TEST_F(Tolva_CommandConsole_Vars, SettingFromTextChecksTypeAndBounds)
 {
@@ -420,3 +417,5 @@ TEST_F(Tolva_CommandConsole_Vars, HelpTextIsKeptOnceAndStorageCanMove)
     EXPECT_TRUE(Repo::Find(L"T.Int")->SetData(&iOther));
     EXPECT_EQ(9, Repo::GetIntValue("T.Int"));
 }
+
+}  // namespace tolva_commandconsole_registry_test

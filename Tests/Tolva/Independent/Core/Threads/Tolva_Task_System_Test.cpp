@@ -15,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-namespace
+namespace tolva_task_system_test
 {
+
 // Waits (yielding) until the condition holds. Tests wait on state, never on time.
 template <typename Condition>
 void WaitUntil(Condition xCondition)
@@ -124,7 +125,6 @@ void CountRun()
 {
     g_iFunctionRuns.fetch_add(1);
     g_xFunctionThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
-}
 }
 
 TEST_F(TaskSystemTest, FunctionTaskRunsOncePerSubmissionOnAWorker)
@@ -442,8 +442,6 @@ TEST_F(TaskSystemTest, WorkIsBracketedByThePlatformHooks)
 // ---------------------------------------------------------------------------
 // Work stack
 
-namespace
-{
 struct StackItem
 {
     std::atomic<int> iRuns{0};
@@ -459,7 +457,6 @@ void RunStackItem(void const* pItem)
     if (pxItem->pbGate)
         WaitUntil([pxItem] { return pxItem->pbGate->load(); });
     pxItem->iRuns.fetch_add(1);
-}
 }
 
 TEST_F(TaskSystemTest, WorkStackRunsEveryItemOnceAndHoldsThePoolMeanwhile)
@@ -619,3 +616,5 @@ TEST_F(TaskSystemTest, ShutDownFromInsideATask)
     EXPECT_TRUE(Tolva_Task_System::s_bTerminateThreads.load());
     delete pxTask;
 }
+
+}  // namespace tolva_task_system_test
