@@ -38,12 +38,15 @@ endif()
 
 if(TOLVA_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  # The code under test is optimised a little (-O1) so the suite runs fast;
-  # the test sources themselves (TOLVA_TEST_CODE) are not, which halves
-  # their compile time. Line tables only (-g1): enough for sanitizer reports
-  # and backtraces, a quarter less compile time than full debug info.
-  set(_opt $<IF:$<BOOL:$<TARGET_PROPERTY:TOLVA_TEST_CODE>>,-O0,-O1>)
-  target_compile_options(tolva_build_flags INTERFACE ${_san} ${_opt} -g1)
+  # The code under test is optimised a little (-O1) so the suite runs fast.
+  # The test sources themselves (TOLVA_TEST_CODE) are not optimised and make
+  # their address checks as calls instead of inline code: the same checks,
+  # at about half the compile time. Line tables only (-g1): enough for
+  # sanitizer reports and backtraces, a quarter less compile time than -g.
+  set(_test_code $<BOOL:$<TARGET_PROPERTY:TOLVA_TEST_CODE>>)
+  target_compile_options(tolva_build_flags INTERFACE ${_san} -g1
+    $<IF:${_test_code},-O0,-O1>
+    $<${_test_code}:--param=asan-instrumentation-with-call-threshold=0>)
   target_link_options(tolva_build_flags INTERFACE ${_san})
   target_compile_definitions(tolva_build_flags INTERFACE TOLVA_SANITIZED=1)
 elseif(TOLVA_TSAN)
@@ -85,7 +88,7 @@ endfunction()
 # after the file (see docs/ARCHITECTURE.md, "Keeping the build fast").
 set(TOLVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
 set(TOLVA_TEST_PCH_HEADERS
-  <gtest/gtest.h> <gmock/gmock.h>
+  <gtest/gtest.h>
   <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional> <map>
   <memory> <random> <set> <string> <thread> <utility> <vector>)
 function(tolva_test name dir)
@@ -96,6 +99,12 @@ function(tolva_test name dir)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES TOLVA_TEST_CODE ON)
+  if(TOLVA_SANITIZE)
+    # ctest starts the program once per test: a position-dependent program
+    # has far fewer relocations to apply at start (about 15% of a start with
+    # the sanitizers' metadata).
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   if(TOLVA_UNITY)
     set_target_properties(${name} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOLVA_TEST_UNITY_BATCH})
