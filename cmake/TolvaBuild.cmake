@@ -30,8 +30,11 @@ find_library(ZSTD_LIBRARY zstd REQUIRED)
 # Flags every target of ours gets (not the third-party code).
 add_library(tolva_build_flags INTERFACE)
 target_include_directories(tolva_build_flags INTERFACE ${PROJECT_SOURCE_DIR})
+# __FILE__ relative to the source folder (GoogleTest prints it in every
+# check): the same text in every checkout, so ccache hits across them.
 target_compile_options(tolva_build_flags INTERFACE
-  -Wall -Wextra -Wno-unused-parameter)
+  -Wall -Wextra -Wno-unused-parameter
+  -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(tolva_build_flags INTERFACE -Wno-unused-private-field)
 endif()
