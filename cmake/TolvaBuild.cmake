@@ -47,9 +47,13 @@ if(TOLVA_SANITIZE)
   # at about half the compile time. Line tables only (-g1): enough for
   # sanitizer reports and backtraces, a quarter less compile time than -g.
   set(_test_code $<BOOL:$<TARGET_PROPERTY:TOLVA_TEST_CODE>>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(_asan_calls "SHELL:-mllvm -asan-instrumentation-with-call-threshold=0")
+  else()
+    set(_asan_calls --param=asan-instrumentation-with-call-threshold=0)
+  endif()
   target_compile_options(tolva_build_flags INTERFACE ${_san} -g1
-    $<IF:${_test_code},-O0,-O1>
-    $<${_test_code}:--param=asan-instrumentation-with-call-threshold=0>)
+    $<IF:${_test_code},-O0,-O1> $<${_test_code}:${_asan_calls}>)
   target_link_options(tolva_build_flags INTERFACE ${_san})
   target_compile_definitions(tolva_build_flags INTERFACE TOLVA_SANITIZED=1)
 elseif(TOLVA_TSAN)
