@@ -39,6 +39,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(tolva_build_flags INTERFACE -Wno-unused-private-field)
 endif()
 
+# Test sources (the TOLVA_TEST_CODE targets of tolva_test) under a sanitizer.
+set(_test_code $<BOOL:$<TARGET_PROPERTY:TOLVA_TEST_CODE>>)
 if(TOLVA_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   # The code under test is optimised a little (-O1) so the suite runs fast.
@@ -46,7 +48,6 @@ if(TOLVA_SANITIZE)
   # their address checks as calls instead of inline code: the same checks,
   # at about half the compile time. Line tables only (-g1): enough for
   # sanitizer reports and backtraces, a quarter less compile time than -g.
-  set(_test_code $<BOOL:$<TARGET_PROPERTY:TOLVA_TEST_CODE>>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(_asan_calls "SHELL:-mllvm -asan-instrumentation-with-call-threshold=0")
   else()
@@ -57,7 +58,9 @@ if(TOLVA_SANITIZE)
   target_link_options(tolva_build_flags INTERFACE ${_san})
   target_compile_definitions(tolva_build_flags INTERFACE TOLVA_SANITIZED=1)
 elseif(TOLVA_TSAN)
-  target_compile_options(tolva_build_flags INTERFACE -fsanitize=thread -O1 -g)
+  # As above, the test sources themselves are not optimised.
+  target_compile_options(tolva_build_flags INTERFACE -fsanitize=thread -g
+    $<IF:${_test_code},-O0,-O1>)
   target_link_options(tolva_build_flags INTERFACE -fsanitize=thread)
   target_compile_definitions(tolva_build_flags INTERFACE TOLVA_SANITIZED=1)
 endif()
