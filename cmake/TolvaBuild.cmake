@@ -39,7 +39,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(tolva_build_flags INTERFACE -Wno-unused-private-field)
 endif()
 
-# Test sources (the TOLVA_TEST_CODE targets of tolva_test) under a sanitizer.
+# Test sources (the TOLVA_TEST_CODE targets of tolva_test) are compiled
+# without optimisation in every build: code generation is most of their
+# compile time, and the engine they test keeps its optimisation.
 set(_test_code $<BOOL:$<TARGET_PROPERTY:TOLVA_TEST_CODE>>)
 if(TOLVA_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -63,6 +65,9 @@ elseif(TOLVA_TSAN)
     $<IF:${_test_code},-O0,-O1>)
   target_link_options(tolva_build_flags INTERFACE -fsanitize=thread)
   target_compile_definitions(tolva_build_flags INTERFACE TOLVA_SANITIZED=1)
+else()
+  # Optimised builds too: the engine is optimised, the test sources are not.
+  target_compile_options(tolva_build_flags INTERFACE $<${_test_code}:-O0>)
 endif()
 
 # tolva_layer(name folder...): a static library of every .cpp below the
