@@ -626,19 +626,25 @@ public:
     {
     }
 
-    void DeleteCurrent()
+    // Deletes the current entry and moves on. True when this walker removed
+    // it; false when there was none or another walker removed it first (the
+    // one that owns what the entry pointed at must act on true only).
+    bool DeleteCurrent()
     {
         using Table = Tolva_HashTable<T, TAllocator>;
         if (!this->m_pxCurrent)
-            return;
+            return false;
         auto* const array = m_xMutableTable.m_pxArray.load(std::memory_order_relaxed);
         m_xMutableTable.BeginWrite();
         // Another walker may have deleted the entry since this one read it.
-        if (Table::template LoadValue<std::memory_order_relaxed>(array->Slots()[this->m_uIndex]) ==
-            this->m_pxCurrent)
+        bool const removed =
+            Table::template LoadValue<std::memory_order_relaxed>(array->Slots()[this->m_uIndex]) ==
+            this->m_pxCurrent;
+        if (removed)
             m_xMutableTable.ClearSlotInternal(*array, this->m_uIndex);
         m_xMutableTable.EndWrite();
         this->Next();
+        return removed;
     }
 
 private:

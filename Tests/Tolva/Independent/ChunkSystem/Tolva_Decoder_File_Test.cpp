@@ -367,6 +367,30 @@ TEST_F(Tolva_Decoder_File_Test, ZstdReadPastTheEndReturnsWhatRemained)
     Tolva_FileAccess::Close(handle);
 }
 
+TEST_F(Tolva_Decoder_File_Test, ZstdDataEndingCleanlyBeforeItsStatedSizeFails)
+{
+    // A whole, valid frame under a header that promises 1000 bytes more.
+    Bytes const plain = PlainArchive(2000, 13);
+    Bytes file = Encode(TOLVA_COMPRESSION_ZSTD, plain);
+    unsigned int stated = 0;
+    std::memcpy(&stated, &file[12], 4);
+    ASSERT_EQ(stated, plain.size());
+    stated += 1000;
+    std::memcpy(&file[12], &stated, 4);
+    m_xRoots.WriteBundleFile("short.tlx", file);
+    int const handle = Tolva_FileAccess::OpenRaw("short.tlx");
+    char magic[8];
+    ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+    Tolva_ZSTD_Decoder decoder;
+    ASSERT_TRUE(decoder.Begin(handle));
+    Bytes out(stated);
+    EXPECT_EQ(decoder.Decompress(out.data(), stated), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+    EXPECT_TRUE(decoder.HasFailed());
+    decoder.End();
+    Tolva_FileAccess::Close(handle);
+}
+
 TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
 {
     Bytes const plain = PlainArchive(3000, 11);

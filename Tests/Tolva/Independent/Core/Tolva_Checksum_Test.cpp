@@ -53,6 +53,39 @@ TEST(Tolva_Checksum, PublishedTestVectors)
         EXPECT_EQ(Md5(c.text), c.digest) << '"' << c.text << '"';
 }
 
+TEST(Tolva_Checksum, LengthsAroundThePaddingBoundaryMatchPublishedDigests)
+{
+    // Runs of 'a' whose last block holds 55 (padding and length fit), 56 (the
+    // length needs another block), 63, 64 (a whole block), 65 ... bytes; the
+    // digests are those of the reference implementation. Each is also fed a
+    // byte at a time, so the buffered path meets the same boundaries.
+    struct Case { unsigned int uLength; char const* digest; };
+    Case const cases[] = {
+        { 55, "ef1772b6dff9a122358552954ad0df65" },
+        { 56, "3b0c8ac703f828b04c6c197006d17218" },
+        { 57, "652b906d60af96844ebd21b674f35e93" },
+        { 63, "b06521f39153d618550606be297466d5" },
+        { 64, "014842d480b571495a4a0363793f7367" },
+        { 65, "c743a45e0d2e6a95cb859adae0248435" },
+        { 119, "8a7bd0732ed6a28ce75f6dabc90e1613" },
+        { 120, "5f61c0ccad4cac44c75ff505e1f1e537" },
+        { 128, "e510683b3f5ffe4093d021808bc6ff70" },
+    };
+    for (Case const& c : cases)
+    {
+        std::string const text(c.uLength, 'a');
+        EXPECT_EQ(Md5(text), c.digest) << c.uLength << " bytes";
+
+        Tolva_Checksum sum;
+        sum.Initialise();
+        for (char const byte : text)
+            sum.Update(reinterpret_cast<unsigned char const*>(&byte), 1);
+        unsigned char digest[16];
+        sum.Finalise(digest);
+        EXPECT_EQ(Hex(digest, 16), c.digest) << c.uLength << " bytes, a byte at a time";
+    }
+}
+
 TEST(Tolva_Checksum, PiecewiseUpdateMatchesOneUpdateAndFinaliseWipes)
 {
     std::vector<unsigned char> data(164);

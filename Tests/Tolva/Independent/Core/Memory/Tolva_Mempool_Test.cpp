@@ -81,6 +81,41 @@ TEST(Tolva_Mempool, ReturnsInAnyOrderHandEachSlotOutOnce)
     EXPECT_EQ(pool.Allocate(), taken[0]);   // index order after a reset
 }
 
+TEST(Tolva_Mempool, ElementSizesOffTheWordFreeIntoTheirOwnSlot)
+{
+    // Slots of 2- and 6-byte elements are padded to 4 and 8 bytes: a freed
+    // element must go back to its own slot, and filling an element whole
+    // must leave every other element as it was.
+    for (unsigned int const size : {2u, 6u, 7u})
+    {
+        constexpr unsigned int kCount = 8;
+        Tolva_Mempool pool(size, kCount, Tolva_Allocator::DefaultAllocator(), false);
+        std::vector<unsigned char*> taken;
+        for (unsigned int i = 0; i < kCount; ++i)
+        {
+            taken.push_back(static_cast<unsigned char*>(pool.Allocate()));
+            ASSERT_NE(taken.back(), nullptr) << "size " << size;
+            std::fill_n(taken.back(), size, static_cast<unsigned char>(0xA0 + i));
+        }
+        for (unsigned int i : {5u, 1u, 7u, 0u})
+        {
+            pool.Deallocate(taken[i]);
+            EXPECT_EQ(pool.Allocate(), taken[i]) << "size " << size << ", element " << i;
+            std::fill_n(taken[i], size, static_cast<unsigned char>(0xA0 + i));
+        }
+        for (unsigned int i = 0; i < kCount; ++i)
+            EXPECT_TRUE(std::all_of(taken[i], taken[i] + size, [i](unsigned char c) { return c == 0xA0 + i; }))
+                << "size " << size << ", element " << i;
+        for (unsigned int i = kCount; i-- > 0;)
+            pool.Deallocate(taken[i]);
+        EXPECT_EQ(pool.GetNumAllocated(), 0u);
+        std::set<unsigned char*> again;
+        for (unsigned int i = 0; i < kCount; ++i)
+            again.insert(static_cast<unsigned char*>(pool.Allocate()));
+        EXPECT_EQ(again, std::set<unsigned char*>(taken.begin(), taken.end())) << "size " << size;
+    }
+}
+
 TEST(Tolva_Mempool, WithoutStorageEveryRequestFails)
 {
     RefusingAllocator refusing;

@@ -224,8 +224,24 @@ TEST_F(TaskSystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
             m_iFirstCallsSeen.store(m_pxFirst->m_iCalls.load());
             CountingTask::DoTaskCallback();
         }
+        // Runs on the thread that submits this task, inside the first's
+        // completion: the first must still read as running and must not have
+        // signalled yet (a signal taken here is given back at once).
+        void OnSubmissionCallback() override
+        {
+            if (!m_pxFirst->IsRunning())
+                m_iSubmittedAfterFirstStopped.fetch_add(1);
+            if (m_pxFirst->GetFinishedSemaphore().Platform_TryWait())
+            {
+                m_iSubmittedAfterFirstSignalled.fetch_add(1);
+                m_pxFirst->GetFinishedSemaphore().Platform_Signal();
+            }
+            CountingTask::OnSubmissionCallback();
+        }
         CountingTask* m_pxFirst;
         std::atomic<int> m_iFirstCallsSeen{-1};
+        std::atomic<int> m_iSubmittedAfterFirstStopped{0};
+        std::atomic<int> m_iSubmittedAfterFirstSignalled{0};
     };
     CountingTask xFirst(-1);
     AfterTask xSecond(&xFirst);
@@ -239,6 +255,8 @@ TEST_F(TaskSystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
         EXPECT_EQ(xSecond.m_iCalls.load(), iRound);
         EXPECT_EQ(xSecond.m_iFirstCallsSeen.load(), 4 * iRound);   // every instance of the first had completed
     }
+    EXPECT_EQ(xSecond.m_iSubmittedAfterFirstStopped.load(), 0);
+    EXPECT_EQ(xSecond.m_iSubmittedAfterFirstSignalled.load(), 0);
 }
 
 TEST_F(TaskSystemTest, RunningTaskIsNotSubmittedAgainAndCountedSubmissionWaitsForItsProducers)
