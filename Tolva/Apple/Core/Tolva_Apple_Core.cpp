@@ -57,6 +57,12 @@ void Tolva_Core::Platform_SetMainThread()
                                                   std::memory_order_relaxed);
 }
 
+void Tolva_Core::Platform_ForgetMainThread()
+{
+    Tolva_Apple_Core_Local::g_xMainThreadID.store(Tolva_Thread_System::Platform_GetInvalidThreadID(),
+                                                  std::memory_order_relaxed);
+}
+
 bool Tolva_Core::Platform_IsMainThread()
 {
     Tolva_ThreadID const xMainThreadID = Tolva_Apple_Core_Local::g_xMainThreadID.load(std::memory_order_relaxed);
