@@ -1,7 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD_Threaded.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZSTD_Decoder_Threaded.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zstd.h>

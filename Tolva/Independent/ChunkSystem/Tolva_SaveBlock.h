@@ -8,7 +8,7 @@
 //   Tolva_StaticSaveBlock          fixed size, its own buffer (the game's saves)
 //   Tolva_ExternalStaticSaveBlock  fixed size over a caller's buffer (reading a loaded save)
 //   Tolva_SaveBlock                grows by powers of two
-//   Tolva_CompressedSaveBlock      compresses as it is written (Tolva_SaveBlock_Compressed.h)
+//   Tolva_CompressedSaveBlock      compresses as it is written (Tolva_CompressedSaveBlock.h)
 //
 // A fixed block that is full refuses the whole write (AddData false,
 // GetAccessPointer null) and stores nothing of it; the chunk stream over a

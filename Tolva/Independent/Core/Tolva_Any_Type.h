@@ -33,7 +33,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_Reference.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
-#include "Tolva/Independent/Core/Tolva_ClassifiedList.h"
+#include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedTextID.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"

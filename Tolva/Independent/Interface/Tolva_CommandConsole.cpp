@@ -6,7 +6,9 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_IO.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
-#include "Tolva/Independent/Interface/Tolva_RemoteConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_CmdList.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 
 #include <cstdarg>
 #include <new>

@@ -1,5 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock_Compressed.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_CompressedSaveBlock.h"
 
 #include <gtest/gtest.h>
 

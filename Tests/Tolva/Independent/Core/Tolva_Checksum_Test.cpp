@@ -1,6 +1,6 @@
 #include "Tolva/Independent/Core/Tolva_Base64.h"
 #include "Tolva/Independent/Core/Tolva_Cipher.h"
-#include "Tolva/Independent/Core/Tolva_MD5.h"
+#include "Tolva/Independent/Core/Tolva_Checksum.h"
 #include "Tolva/Independent/Core/Tolva_SHA1.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,17 @@
 // The remote console: nonce, proof and output messages between a lobby's
 // clients and its host.
-#include "Tolva/Independent/Interface/Tolva_RemoteConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
-#include "Tolva/Independent/Core/Tolva_MD5.h"
+#include "Tolva/Independent/Core/Tolva_Checksum.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 
 #include <cstring>
 

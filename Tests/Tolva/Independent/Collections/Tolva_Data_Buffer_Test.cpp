@@ -1,5 +1,5 @@
 #include "Tolva/Independent/Collections/Tolva_Bitfield.h"
-#include "Tolva/Independent/Collections/Tolva_DataBuffer.h"
+#include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 
 #include <gtest/gtest.h>

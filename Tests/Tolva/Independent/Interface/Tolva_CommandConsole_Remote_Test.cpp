@@ -1,7 +1,9 @@
 // The remote console's exchange, run in one process: the test plays the
 // lobby, handing each sent message to the other side by hand.
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
-#include "Tolva/Independent/Interface/Tolva_RemoteConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 
 #include <gtest/gtest.h>
 

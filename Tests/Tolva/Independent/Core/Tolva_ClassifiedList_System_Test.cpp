@@ -1,4 +1,4 @@
-#include "Tolva/Independent/Core/Tolva_ClassifiedList.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
 

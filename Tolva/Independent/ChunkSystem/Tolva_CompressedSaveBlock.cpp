@@ -1,4 +1,4 @@
-#include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock_Compressed.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_CompressedSaveBlock.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Huffman.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"

@@ -1,4 +1,4 @@
-#include "Tolva/Independent/Collections/Tolva_DataBuffer.h"
+#include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"

@@ -1,4 +1,4 @@
-#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD_Threaded.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZSTD_Decoder_Threaded.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wait.h"

@@ -4,13 +4,8 @@
 // and class markers (24 bytes, grown 50 at a time), so that adding and
 // removing entities never touches the general heap. Both pools are
 // thread-safe: lists may change from worker threads.
-//
-// Tolva_Enum_Wrapper: an enumeration value tagged with the name hash of its
-// enumeration type; stored on chunk streams as the signed value, then the
-// unsigned type hash.
 
 class Tolva_ResizingMempool;
-class Tolva_Chunk_Stream;
 
 class Tolva_ClassifiedList_System
 {
@@ -36,12 +31,3 @@ public:
     static Tolva_ResizingMempool* s_pxNodePool;
     static Tolva_ResizingMempool* s_pxClassMarkerPool;
 };
-
-struct Tolva_Enum_Wrapper
-{
-    int iValue = 0;
-    unsigned int uEnumType = 0;   // name hash of the enumeration's type
-};
-
-Tolva_Chunk_Stream& operator<<(Tolva_Chunk_Stream& stream, Tolva_Enum_Wrapper const& value);
-Tolva_Chunk_Stream& operator>>(Tolva_Chunk_Stream& stream, Tolva_Enum_Wrapper& value);

@@ -1,6 +1,5 @@
-#include "Tolva/Independent/Core/Tolva_ClassifiedList.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
 
 #include <new>
@@ -52,14 +51,4 @@ void Tolva_ClassifiedList_System::FreeClassMarker(void* marker)
 {
     if (s_pxClassMarkerPool)
         s_pxClassMarkerPool->Deallocate(marker);
-}
-
-Tolva_Chunk_Stream& operator<<(Tolva_Chunk_Stream& stream, Tolva_Enum_Wrapper const& value)
-{
-    return stream << value.iValue << value.uEnumType;
-}
-
-Tolva_Chunk_Stream& operator>>(Tolva_Chunk_Stream& stream, Tolva_Enum_Wrapper& value)
-{
-    return stream >> value.iValue >> value.uEnumType;
 }

@@ -1,4 +1,4 @@
-#include "Tolva/Independent/Core/Tolva_MD5.h"
+#include "Tolva/Independent/Core/Tolva_Checksum.h"
 
 #include <cstring>
 
