@@ -6,21 +6,9 @@
 
 #include <zstd.h>
 
-#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-namespace Tolva_Decoder_ZSTD_Threaded_Local
-{
-bool StartThread(char const* name, void (*function)(void const*), void const* argument)
-{
-    Tolva_Platform_Thread xThread;
-    return Tolva_Thread_System::Platform_CreateThread(xThread, name, function, argument, TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
-                                                      Tolva_Thread_System::THREAD_PRIORITY_HIGH);
-}
-} // namespace Tolva_Decoder_ZSTD_Threaded_Local
 
 Tolva_ZSTD_Decoder_Threaded::Tolva_ZSTD_Decoder_Threaded() = default;
 
@@ -60,7 +48,6 @@ bool Tolva_ZSTD_Decoder_Threaded::DecompressFunc(void const* src, unsigned int s
 
 bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize, unsigned int uncompressedSize)
 {
-    using namespace Tolva_Decoder_ZSTD_Threaded_Local;
     End();
     m_iHandle = handle;
     m_uCompressedSize = compressedSize;
@@ -84,11 +71,8 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
         End();
         return false;
     }
-    if (StartThread("ZSTD Block read", &ReadThreadRun, this))
-        ++m_uThreadsRunning;
-    if (StartThread("ZSTD Block decompress", &DecompressThreadRun, this))
-        ++m_uThreadsRunning;
-    if (m_uThreadsRunning != 2)
+    if (!m_xThreads.Start("ZSTD Block read", &ReadThreadRun, this) ||
+        !m_xThreads.Start("ZSTD Block decompress", &DecompressThreadRun, this))
     {
         Fail("cannot start the decoding threads");
         End();
@@ -100,8 +84,7 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
 void Tolva_ZSTD_Decoder_Threaded::End()
 {
     m_bStop.store(true, std::memory_order_release);
-    for (; m_uThreadsRunning; --m_uThreadsRunning)
-        m_xDone.Platform_Wait();
+    m_xThreads.WaitForAll();
     DecoderShutdown();
     std::free(m_pInputRing);
     std::free(m_pOutputRing);
@@ -113,7 +96,7 @@ void Tolva_ZSTD_Decoder_Threaded::ReadThreadRun(void const* self)
     auto* pThis = static_cast<Tolva_ZSTD_Decoder_Threaded*>(const_cast<void*>(self));
     pThis->ReadThread();
     pThis->m_bReadFinished.store(true, std::memory_order_release);
-    pThis->m_xDone.Platform_Signal();
+    pThis->m_xThreads.Done();
 }
 
 void Tolva_ZSTD_Decoder_Threaded::DecompressThreadRun(void const* self)
@@ -121,7 +104,7 @@ void Tolva_ZSTD_Decoder_Threaded::DecompressThreadRun(void const* self)
     auto* pThis = static_cast<Tolva_ZSTD_Decoder_Threaded*>(const_cast<void*>(self));
     pThis->DecompressThread();
     pThis->m_bDecompressFinished.store(true, std::memory_order_release);
-    pThis->m_xDone.Platform_Signal();
+    pThis->m_xThreads.Done();
 }
 
 void Tolva_ZSTD_Decoder_Threaded::ReadThread()

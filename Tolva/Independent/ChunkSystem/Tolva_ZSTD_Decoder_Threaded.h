@@ -8,7 +8,7 @@
 // drains with ConsumeOutput. Every counter has exactly one writer; waits are yields. Both
 // threads leave when the data is done, on damage, or when End asks them to,
 // and signal the done semaphore last, so End never waits on a blocked thread.
-#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 
 #include <atomic>
 
@@ -61,8 +61,7 @@ private:
     unsigned int m_uLastChunkSize = 0;
     unsigned char* m_pInputRing = nullptr;
     unsigned char* m_pOutputRing = nullptr;
-    Tolva_Semaphore m_xDone{ "ZSTD", 0, 2 };   // each thread signals it once, as its last act
-    unsigned int m_uThreadsRunning = 0;
+    Tolva_Decoder_Threads m_xThreads{ "ZSTD" };
 
     std::atomic<unsigned int> m_uChunksRead{ 0 };          // written by the read thread
     std::atomic<unsigned int> m_uChunksDecompressed{ 0 };  // written by the decompress thread

@@ -29,6 +29,8 @@
 //   table.Insert(hash, node);               // false when hash is present
 //   for (Tolva_HashTable_It<Node> it(table); it.IsValid(); it.Next()) ...
 
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -250,14 +252,7 @@ private:
         return rounded;
     }
 
-    static void Pause()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#elif defined(__aarch64__)
-        __asm__ __volatile__("yield");
-#endif
-    }
+    static void Pause() { Tolva_CpuPause(); }
 
     // Slot fields are atomics in all but name: lookups read them while a
     // writer stores them. Stores are release (see Find).

@@ -15,13 +15,6 @@
 
 namespace Tolva_NX_ZlibBlockBuffer_Local
 {
-bool StartThread(char const* name, void (*function)(void const*), void const* argument)
-{
-    Tolva_Platform_Thread xThread;
-    return Tolva_Thread_System::Platform_CreateThread(xThread, name, function, argument, TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
-                                                      Tolva_Thread_System::THREAD_PRIORITY_HIGH);
-}
-
 // The 40 pipelines, built by static initialisation; idle until a block file is opened.
 Tolva_NX_ZlibBlockBuffer s_axPipelines[Tolva_NX_ZlibBlockBuffer::kNumPipelines];
 } // namespace Tolva_NX_ZlibBlockBuffer_Local
@@ -45,7 +38,6 @@ void Tolva_NX_ZlibBlockBuffer::Fail(char const* reason)
 
 bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize, unsigned int uncompressedSize)
 {
-    using namespace Tolva_NX_ZlibBlockBuffer_Local;
     Shutdown();
     m_iHandle = handle;
     m_uCompressedToRead = blockAreaSize;
@@ -72,14 +64,10 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
         m_bDecompressFinished.store(true);
         return false;
     }
-    if (StartThread("Zlib Block read", &ReadThreadRun, this))
-        ++m_uThreadsRunning;
-    if (StartThread("Zlib Block decompress", &DecompressThreadRun, this))
-        ++m_uThreadsRunning;
-    else
-        m_bDecompressFinished.store(true);
-    if (m_uThreadsRunning != 2)
+    if (!m_xThreads.Start("Zlib Block read", &ReadThreadRun, this) ||
+        !m_xThreads.Start("Zlib Block decompress", &DecompressThreadRun, this))
     {
+        m_bDecompressFinished.store(true);
         Fail("cannot start the block threads");
         return false;
     }
@@ -89,8 +77,7 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
 void Tolva_NX_ZlibBlockBuffer::Shutdown()
 {
     m_bStop.store(true, std::memory_order_release);
-    for (; m_uThreadsRunning; --m_uThreadsRunning)
-        m_xDone.Platform_Wait();
+    m_xThreads.WaitForAll();
     std::free(m_pCompressedRing);
     std::free(m_pOutputRing);
     m_pCompressedRing = m_pOutputRing = nullptr;
@@ -145,7 +132,7 @@ void Tolva_NX_ZlibBlockBuffer::ReadThreadRun(void const* self)
         if (!pThis->ReadBlock())
             break;
     pThis->QueueEndMarker();
-    pThis->m_xDone.Platform_Signal();
+    pThis->m_xThreads.Done();
 }
 
 void Tolva_NX_ZlibBlockBuffer::QueueEndMarker()
@@ -249,7 +236,7 @@ void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
         if (!pThis->DecompressBlock())
             break;
     pThis->m_bDecompressFinished.store(true, std::memory_order_release);
-    pThis->m_xDone.Platform_Signal();
+    pThis->m_xThreads.Done();
 }
 
 bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()

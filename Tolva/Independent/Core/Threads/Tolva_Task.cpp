@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
@@ -12,14 +13,6 @@ namespace Tolva_Task_Local
 constexpr unsigned kWaitPauseSteps = 256;
 constexpr unsigned kWaitSpinSteps = 512;
 
-inline void CpuPause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
 }
 
 // ---------------------------------------------------------------------------
@@ -47,7 +40,7 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
         if (!IsRunning())
             bTaken = m_xFinishedSemaphore.Platform_TryWait();
         else if (i < Tolva_Task_Local::kWaitPauseSteps)
-            Tolva_Task_Local::CpuPause();
+            Tolva_CpuPause();
         else
             Tolva_Thread_System::Platform_YieldCurrentThread();
     }
