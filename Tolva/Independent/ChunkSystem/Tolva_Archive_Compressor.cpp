@@ -4,6 +4,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Zlib.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZlibStream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zlib.h>
@@ -27,8 +28,8 @@ void PutU32(unsigned char* p, unsigned int v) { std::memcpy(p, &v, 4); }
 // Deflates one whole zlib-format stream; returns its size, 0 on failure.
 unsigned int DeflateAll(void const* src, unsigned int size, unsigned char* dst, unsigned int capacity, int windowBits, int memLevel)
 {
-    z_stream xStream = {};
-    if (deflateInit2_(&xStream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, memLevel, Z_DEFAULT_STRATEGY, "1.2.3", static_cast<int>(sizeof xStream)) != Z_OK)
+    z_stream xStream;
+    if (!Tolva_ZlibStream::BeginDeflate(xStream, windowBits, memLevel))
         return 0;
     xStream.next_in = const_cast<Bytef*>(static_cast<Bytef const*>(src));
     xStream.avail_in = size;

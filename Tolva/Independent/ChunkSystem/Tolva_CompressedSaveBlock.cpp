@@ -1,6 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_CompressedSaveBlock.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Huffman.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZlibStream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zlib.h>
@@ -106,9 +107,7 @@ bool Tolva_CompressedSaveBlock::BeginCompression()
         return true;
     if (!m_pStream)
         return false;
-    std::memset(m_pStream, 0, sizeof(z_stream));
-    if (deflateInit2_(m_pStream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, static_cast<int>(s_uZLibWindowBits), static_cast<int>(s_uZlibMemLevel),
-                      Z_DEFAULT_STRATEGY, "1.2.3", static_cast<int>(sizeof(z_stream))) != Z_OK)
+    if (!Tolva_ZlibStream::BeginDeflate(*m_pStream, static_cast<int>(s_uZLibWindowBits), static_cast<int>(s_uZlibMemLevel)))
         return false;
     m_bDeflating = true;
     return true;
@@ -285,10 +284,7 @@ void Tolva_CompressedSaveBlock::RestartRead() const
     }
     if (m_bUseZlib)
     {
-        std::memset(m_pStream, 0, sizeof(z_stream));
-        m_pStream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m_pCompressed));
-        m_pStream->avail_in = m_uCompressedUsed;
-        if (inflateInit_(m_pStream, "1.2.3", static_cast<int>(sizeof(z_stream))) != Z_OK)
+        if (!Tolva_ZlibStream::BeginInflate(*m_pStream, m_pCompressed, m_uCompressedUsed, Tolva_ZlibStream::kDefaultWindowBits))
         {
             Tolva_CommandConsole::Printf("Compressed save block: inflate cannot start");
             return;

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wait.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZlibStream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zlib.h>
@@ -272,10 +273,9 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
     unsigned int const uAt = static_cast<unsigned int>(uWritten % kRingSize);
     unsigned int const uFirst = U < kRingSize - uAt ? U : kRingSize - uAt;
 
-    z_stream xStream = {};
-    xStream.next_in = m_pCompressedRing + xBlock.m_uOffset;
-    xStream.avail_in = xBlock.m_uCompressedSize;
-    if (inflateInit2_(&xStream, Tolva_ZlibBlock_Decoder::kWindowBits, "1.2.3", static_cast<int>(sizeof xStream)) != Z_OK)
+    z_stream xStream;
+    if (!Tolva_ZlibStream::BeginInflate(xStream, m_pCompressedRing + xBlock.m_uOffset, xBlock.m_uCompressedSize,
+                                        Tolva_ZlibBlock_Decoder::kWindowBits))
     {
         Fail("inflate cannot start");
         return false;
