@@ -3,6 +3,8 @@
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
 #include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
 
+#include "Tests/Tolva/Independent/Core/Memory/Tolva_TestPoolStress.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -53,35 +55,10 @@ TEST(Tolva_ResizingMempool, SixteenByteMultiplesAreSixteenByteAligned)
 TEST(Tolva_ResizingMempool, ThreadSafePoolIsSharedAcrossThreads)
 {
     Tolva_ResizingMempool pool(32, 16, true);
-    std::atomic<int> collisions{0};
-    auto worker = [&](int id) {
-        std::vector<int*> mine;
-        for (int i = 0; i < 5000; ++i)
-        {
-            int* const element = static_cast<int*>(pool.Allocate());
-            ASSERT_NE(element, nullptr);
-            *element = id;
-            mine.push_back(element);
-            if (mine.size() == 40)
-            {
-                for (int* e : mine)
-                {
-                    if (*e != id)
-                        ++collisions;
-                    pool.Deallocate(e);
-                }
-                mine.clear();
-            }
-        }
-        for (int* e : mine)
-            pool.Deallocate(e);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back(worker, t);
-    for (std::thread& thread : threads)
-        thread.join();
-    EXPECT_EQ(collisions.load(), 0);
+    Tolva_TestPoolStressResult const result =
+        Tolva_TestPoolStress(4, 5000, 40, [&] { return pool.Allocate(); }, [&](void* element) { pool.Deallocate(element); });
+    EXPECT_EQ(result.iCollisions, 0);
+    EXPECT_EQ(result.iRefusals, 0);   // the pool grows
     EXPECT_EQ(pool.GetNumAllocated(), 0u);
     EXPECT_EQ(pool.GetNumBlocks(), 0u);
 }

@@ -2,6 +2,8 @@
 
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
 
+#include "Tests/Tolva/Independent/Core/Memory/Tolva_TestPoolStress.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -36,20 +38,11 @@ TEST(Tolva_ClassifiedList_System, PoolsLiveFromInitialiseToShutdown)
 TEST(Tolva_ClassifiedList_System, NodesComeAndGoFromWorkerThreads)
 {
     Tolva_ClassifiedList_System::Initialise();
-    auto worker = [] {
-        std::vector<void*> nodes;
-        for (int i = 0; i < 3000; ++i)
-            nodes.push_back(Tolva_ClassifiedList_System::AllocateNode());
-        for (void* node : nodes)
-        {
-            ASSERT_NE(node, nullptr);
-            Tolva_ClassifiedList_System::FreeNode(node);
-        }
-    };
-    std::thread a(worker), b(worker), c(worker);
-    a.join();
-    b.join();
-    c.join();
+    Tolva_TestPoolStressResult const result =
+        Tolva_TestPoolStress(3, 6000, 3000, [] { return Tolva_ClassifiedList_System::AllocateNode(); },
+                             [](void* node) { Tolva_ClassifiedList_System::FreeNode(node); });
+    EXPECT_EQ(result.iCollisions, 0);
+    EXPECT_EQ(result.iRefusals, 0);
     EXPECT_EQ(Tolva_ClassifiedList_System::s_pxNodePool->GetNumAllocated(), 0u);
     Tolva_ClassifiedList_System::Shutdown();
 }

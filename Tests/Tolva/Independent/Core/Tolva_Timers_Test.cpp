@@ -1,21 +1,17 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-// A hand-stepped clock in microseconds.
-int64_t g_iFakeNow = 0;
-int64_t FakeNow() { return g_iFakeNow; }
-constexpr double kTicksPerSecond = 1000000.0;
-
 class TimersTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g_iFakeNow = 5000000;
-        Tolva_Timers::Platform_SetTickSource(&FakeNow, kTicksPerSecond);
+        Tolva_TestTickSource::Install(5000000);
         Tolva_Timers::Initialise();
         Tolva_Timers::s_bSystemPause = false;
         Tolva_Timers::s_fMaxFrameRate = 0.0f;
@@ -23,13 +19,13 @@ protected:
     void TearDown() override
     {
         Tolva_Timers::Shutdown();
-        Tolva_Timers::Platform_SetTickSource(nullptr, 0.0);
+        Tolva_TestTickSource::Uninstall();
         Tolva_Timers::s_bSystemPause = false;
     }
     // Advances the clock by the given time and runs one frame.
     static void Frame(double dSeconds)
     {
-        g_iFakeNow += static_cast<int64_t>(dSeconds * kTicksPerSecond + 0.5);
+        Tolva_TestTickSource::Advance(dSeconds);
         Tolva_Timers::HandlePrimaryTimer();
     }
 };
@@ -102,7 +98,7 @@ TEST_F(TimersTest, MillisecondsCarryTheMicrosecondRemainder)
     EXPECT_EQ(Tolva_Timers::s_uMicroSecondsRemainder, 0u);
 
     // Time within the frame, read without ending it.
-    g_iFakeNow += 250000;
+    Tolva_TestTickSource::AdvanceTicks(250000);
     EXPECT_FLOAT_EQ(Tolva_Timers::GetTimeInFrame_Uncapped(), 0.25f);
     EXPECT_FLOAT_EQ(Tolva_Timers::GetTimeInFrame(), 0.2f);
     EXPECT_EQ(Tolva_Timers::GetMSecsSinceStart_Continuous(), 253u);

@@ -3,6 +3,8 @@
 #include "Tolva/Independent/Core/Memory/Tolva_MemStack.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
 
+#include "Tests/Tolva/Independent/Core/Memory/Tolva_TestPoolStress.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,39 +132,9 @@ TEST(Tolva_Mempool, ThreadsShareOnePoolWithoutLosingSlots)
     // held by two threads at once, and all come back at the end.
     constexpr unsigned int kSlots = 64;
     Tolva_Mempool pool(sizeof(int), kSlots, Tolva_Allocator::DefaultAllocator(), false);
-    std::atomic<int> collisions{0};
-    auto worker = [&](int id) {
-        std::vector<int*> mine;
-        for (int i = 0; i < 20000; ++i)
-        {
-            if (mine.size() < 8)
-            {
-                if (int* slot = static_cast<int*>(pool.Allocate()))
-                {
-                    *slot = id;
-                    mine.push_back(slot);
-                }
-            }
-            else
-            {
-                for (int* slot : mine)
-                {
-                    if (*slot != id)
-                        ++collisions;
-                    pool.Deallocate(slot);
-                }
-                mine.clear();
-            }
-        }
-        for (int* slot : mine)
-            pool.Deallocate(slot);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 6; ++t)
-        threads.emplace_back(worker, t);
-    for (std::thread& thread : threads)
-        thread.join();
-    EXPECT_EQ(collisions.load(), 0);
+    Tolva_TestPoolStressResult const result =
+        Tolva_TestPoolStress(6, 20000, 8, [&] { return pool.Allocate(); }, [&](void* slot) { pool.Deallocate(slot); });
+    EXPECT_EQ(result.iCollisions, 0);
     EXPECT_EQ(pool.GetNumAllocated(), 0u);
     std::set<void*> all;
     while (void* slot = pool.Allocate())
