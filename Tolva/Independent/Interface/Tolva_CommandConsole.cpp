@@ -136,9 +136,8 @@ void Tolva_CommandConsole::PrintRaw(wchar_t const* text)
     {
         // Anything the override prints itself reaches the console.
         OutputFunction const pfnOverride = g_pfnOutputOverride;
-        g_pfnOutputOverride = nullptr;
+        Tolva_CommandConsole_Internal::OutputOverrideScope const xNone(nullptr);
         pfnOverride(text);
-        g_pfnOutputOverride = pfnOverride;
         return;
     }
     DefaultExecuteOutputCallback(text);

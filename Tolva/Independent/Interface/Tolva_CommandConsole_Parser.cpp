@@ -354,8 +354,7 @@ bool Tolva_CommandConsole::ParseCommandBuffer(wchar_t const* wszLine, bool bEcho
     wchar_t awcArgument[kuLineSize];
     SplitLine(wszLine, awcName, awcArgument);
 
-    OutputFunction const pfnSavedOutput = g_pfnOutputOverride;
-    g_pfnOutputOverride = pfnOutput;
+    Tolva_CommandConsole_Internal::OutputOverrideScope const xOutput(pfnOutput);
 
     bool bSecret = false;
     if (bEcho)
@@ -367,7 +366,6 @@ bool Tolva_CommandConsole::ParseCommandBuffer(wchar_t const* wszLine, bool bEcho
     if (!awcName[0])
     {
         Printf(L"Syntax error: command \"%ls\" found.", wszLine);
-        g_pfnOutputOverride = pfnSavedOutput;
         return false;
     }
     wchar_t const* const wszArgument = Tolva_StringUtil::StripWhitespace(awcArgument, Tolva_StringUtil::STRIP_BOTH);
@@ -407,28 +405,29 @@ bool Tolva_CommandConsole::ParseCommandBuffer(wchar_t const* wszLine, bool bEcho
     {
         // A line that sets a secret stays out of the history.
         if (!bSecret)
-        {
-            if (g_uConsoleNumInputHistoryLines == 0)
-            {
-                g_uConsoleFirstInputHistoryLine = 0;
-                g_uConsoleNumInputHistoryLines = 1;
-            }
-            else
-            {
-                g_uConsoleFirstInputHistoryLine = g_uConsoleFirstInputHistoryLine == 0 ? kuCONSOLE_NUM_INPUT_HISTORY_LINES - 1
-                                                                                       : g_uConsoleFirstInputHistoryLine - 1;
-                if (g_uConsoleNumInputHistoryLines < kuCONSOLE_NUM_INPUT_HISTORY_LINES)
-                    ++g_uConsoleNumInputHistoryLines;
-            }
-            Tolva_StringUtil::Copy(g_awszConsoleInputHistory[g_uConsoleFirstInputHistoryLine], g_wszConsoleInputBuffer,
-                                   kuLineSize);
-        }
+            Tolva_CommandConsole_Internal::AddToHistory(g_wszConsoleInputBuffer);
         g_iConsoleCurInputHistoryEntry = -1;
         ClearInputLine();
     }
-
-    g_pfnOutputOverride = pfnSavedOutput;
     return bFound;
+}
+
+void Tolva_CommandConsole_Internal::AddToHistory(wchar_t const* wszLine)
+{
+    if (g_uConsoleNumInputHistoryLines == 0)
+    {
+        g_uConsoleFirstInputHistoryLine = 0;
+        g_uConsoleNumInputHistoryLines = 1;
+    }
+    else
+    {
+        g_uConsoleFirstInputHistoryLine = g_uConsoleFirstInputHistoryLine == 0 ? kuCONSOLE_NUM_INPUT_HISTORY_LINES - 1
+                                                                               : g_uConsoleFirstInputHistoryLine - 1;
+        if (g_uConsoleNumInputHistoryLines < kuCONSOLE_NUM_INPUT_HISTORY_LINES)
+            ++g_uConsoleNumInputHistoryLines;
+    }
+    Tolva_StringUtil::Copy(g_awszConsoleInputHistory[g_uConsoleFirstInputHistoryLine], wszLine,
+                           Tolva_CommandConsole::kLINE_SIZE);
 }
 
 bool Tolva_CommandConsole::ExecuteGUIMenuCommand(CmdBase const* pxCmd, char const* szArgument, bool* pbResult,
@@ -436,12 +435,10 @@ bool Tolva_CommandConsole::ExecuteGUIMenuCommand(CmdBase const* pxCmd, char cons
 {
     if (!pxCmd)
         return false;
-    OutputFunction const pfnSavedOutput = g_pfnOutputOverride;
-    g_pfnOutputOverride = pfnOutput;
+    Tolva_CommandConsole_Internal::OutputOverrideScope const xOutput(pfnOutput);
     bool const bResult = pxCmd->Execute(szArgument, false);
     if (pbResult)
         *pbResult = bResult;
-    g_pfnOutputOverride = pfnSavedOutput;
     return true;
 }
 
