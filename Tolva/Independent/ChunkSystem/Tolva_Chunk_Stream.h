@@ -307,6 +307,14 @@ protected:
     // The string encoding of szText (null: the null marker); bytes written.
     unsigned int WriteStringText(char const* szText);
 
+    // The float members of a maths value, in the listed order, as one
+    // transfer (Tolva_Chunk_Stream_Maths.cpp). Reads start from the members'
+    // current values, so a refused read leaves them as ReadFloats would.
+    template <class T, unsigned int N>
+    void WriteMembers(T const& xValue, float T::* const (&apMembers)[N]);
+    template <class T, unsigned int N>
+    void ReadMembers(T& xValue, float T::* const (&apMembers)[N]);
+
     // uCount floats as one transfer. A failed read leaves pfValues as the kind
     // leaves a destination (unchanged, or zero-filled on a file stream).
     void ReadFloats(float* pfValues, unsigned int uCount)
