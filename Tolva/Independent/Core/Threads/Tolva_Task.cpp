@@ -86,7 +86,7 @@ void Tolva_Task_Function::DoTaskCallback()
 bool Tolva_Task_Function::HasFinished() const
 {
     return m_bFinished.load(std::memory_order_acquire) ||
-           Tolva_Task_System::s_bTerminateThreads.load(std::memory_order_relaxed);
+           Tolva_Task_System::IsTerminating();
 }
 
 // ---------------------------------------------------------------------------
@@ -131,7 +131,7 @@ void Tolva_Task_Array::DoTaskCallback()
 bool Tolva_Task_Array::HasFinished() const
 {
     return m_bFinished.load(std::memory_order_acquire) ||
-           Tolva_Task_System::s_bTerminateThreads.load(std::memory_order_relaxed);
+           Tolva_Task_System::IsTerminating();
 }
 
 unsigned Tolva_Task_Array::GetCurrentIndex() const
@@ -196,7 +196,7 @@ Tolva_Task_Stack::~Tolva_Task_Stack()
 bool Tolva_Task_Stack::IsStopping() const
 {
     return m_bFinished.load(std::memory_order_acquire) ||
-           Tolva_Task_System::s_bTerminateThreads.load(std::memory_order_relaxed);
+           Tolva_Task_System::IsTerminating();
 }
 
 void Tolva_Task_Stack::RunItem(void* pItem)

@@ -113,8 +113,7 @@ protected:
     {
         Tolva_Task_System::Shutdown();
         Tolva_CommandLine::Shutdown();
-        // Back to the never-initialised state, where submissions run in place.
-        Tolva_Task_System::s_bTerminateThreads = false;
+        Tolva_Task_System::Test_Reset();
     }
 };
 
@@ -634,6 +633,6 @@ TEST_F(TaskSystemTest, ShutDownFromInsideATask)
     while (!pxTask->GetFinishedSemaphore().Platform_TryWait())
         Tolva_Thread_System::Platform_DelayCurrentThread(0.001f);
     EXPECT_EQ(Tolva_Task_System::GetNumberOfWorkerThreads(), 0u);
-    EXPECT_TRUE(Tolva_Task_System::s_bTerminateThreads.load());
+    EXPECT_TRUE(Tolva_Task_System::IsTerminating());
     delete pxTask;
 }
