@@ -6,7 +6,7 @@
 
 namespace
 {
-class TimersTest : public ::testing::Test
+class Tolva_TimersTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -31,7 +31,7 @@ protected:
 };
 }
 
-TEST_F(TimersTest, FrameTimeIsMeasuredAndClamped)
+TEST_F(Tolva_TimersTest, FrameTimeIsMeasuredAndClamped)
 {
     EXPECT_FLOAT_EQ(Tolva_Timers::s_fFrameRate, 60.0f);   // before any frame
     struct Case
@@ -66,7 +66,7 @@ TEST_F(TimersTest, FrameTimeIsMeasuredAndClamped)
     EXPECT_FLOAT_EQ(Tolva_Timers::GetEffectiveMinFrameTime(), 0.0f);
 }
 
-TEST_F(TimersTest, GameTimeFollowsScaleAndPause)
+TEST_F(Tolva_TimersTest, GameTimeFollowsScaleAndPause)
 {
     Frame(0.1);
     EXPECT_FLOAT_EQ(Tolva_Timers::s_fGameTime, 0.1f);
@@ -88,7 +88,7 @@ TEST_F(TimersTest, GameTimeFollowsScaleAndPause)
     EXPECT_EQ(Tolva_Timers::s_fLocalScaledTime, 0.0f);
 }
 
-TEST_F(TimersTest, MillisecondsCarryTheMicrosecondRemainder)
+TEST_F(Tolva_TimersTest, MillisecondsCarryTheMicrosecondRemainder)
 {
     Frame(0.0015);
     EXPECT_EQ(Tolva_Timers::s_uMilliSecondsSinceStart, 1u);
@@ -107,7 +107,7 @@ TEST_F(TimersTest, MillisecondsCarryTheMicrosecondRemainder)
     EXPECT_FLOAT_EQ(Tolva_Timers::Platform_TicksToSeconds(250000), 0.25f);
 }
 
-TEST_F(TimersTest, SmoothedRateIsTheMeanOfTheLast120Frames)
+TEST_F(Tolva_TimersTest, SmoothedRateIsTheMeanOfTheLast120Frames)
 {
     for (int i = 0; i < 60; ++i)
         Frame(0.025);
@@ -117,7 +117,7 @@ TEST_F(TimersTest, SmoothedRateIsTheMeanOfTheLast120Frames)
     EXPECT_NEAR(Tolva_Timers::s_fSmoothedFrameRate, 40.0f, 0.01f);
 }
 
-TEST_F(TimersTest, StatisticsBucketsClearOnlyWhatTheyPassOver)
+TEST_F(Tolva_TimersTest, StatisticsBucketsClearOnlyWhatTheyPassOver)
 {
     // Four frames of 0.25 s per second fill every bucket over 8 seconds.
     for (int i = 0; i < 32; ++i)
@@ -149,7 +149,7 @@ TEST_F(TimersTest, StatisticsBucketsClearOnlyWhatTheyPassOver)
     EXPECT_EQ(&Tolva_Timers::GetStatBucketForSecondsAgo(2), &Tolva_Timers::s_axStatBuckets[uCurrent]);
 }
 
-TEST_F(TimersTest, ServerTimeSetsJumpsAndCatchesUp)
+TEST_F(Tolva_TimersTest, ServerTimeSetsJumpsAndCatchesUp)
 {
     EXPECT_FALSE(Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised());
     Tolva_Timers::UpdateServerAbsoluteTime(100.0f, 0.0f, false);   // the first sample sets the clock

@@ -32,7 +32,7 @@ bool CountingCmd(bool)
     return true;
 }
 
-class Tolva_CommandConsole_Registry : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_CommandConsole_RegistryTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:
     void SetUp() override
@@ -69,7 +69,7 @@ TEST(Tolva_CommandConsole_Lifecycle, RegistrationOutsideTheConsoleLifeAnswersDum
     EXPECT_TRUE(Tolva_CommandConsole::VarBase::s_xDummy.m_bReadOnly);
 }
 
-TEST_F(Tolva_CommandConsole_Registry, FindsByNameHashAndPrefixIgnoringCase)
+TEST_F(Tolva_CommandConsole_RegistryTest, FindsByNameHashAndPrefixIgnoringCase)
 {
     Tolva_CommandConsole::CmdBase* pxCmd = Tolva_CommandConsole::AddCmd(L"Cutscene.Skip", &CountingCmd);
     ASSERT_NE(&Tolva_CommandConsole::CmdBase::s_xDummy, pxCmd);
@@ -90,7 +90,7 @@ TEST_F(Tolva_CommandConsole_Registry, FindsByNameHashAndPrefixIgnoringCase)
     EXPECT_FALSE(Tolva_CommandConsole_CmdList::Exec(L"Cutscene.Play", L"", false, &bResult));
 }
 
-TEST_F(Tolva_CommandConsole_Registry, NameClashesAreRefusedAndLeaveTheFirstEntry)
+TEST_F(Tolva_CommandConsole_RegistryTest, NameClashesAreRefusedAndLeaveTheFirstEntry)
 {
     int iValue = 3;
     float fValue = 0.0f;
@@ -122,7 +122,7 @@ TEST_F(Tolva_CommandConsole_Registry, NameClashesAreRefusedAndLeaveTheFirstEntry
     EXPECT_TRUE(TakeLines().empty());   // refusals are silent
 }
 
-TEST_F(Tolva_CommandConsole_Registry, ListsInCaseInsensitiveNameOrder)
+TEST_F(Tolva_CommandConsole_RegistryTest, ListsInCaseInsensitiveNameOrder)
 {
     Tolva_CommandConsole_CmdList::Shutdown();   // without the built-in commands
     for (wchar_t const* wszName : {L"b", L"A", L"c", L"B2", L"a1"})
@@ -135,7 +135,7 @@ TEST_F(Tolva_CommandConsole_Registry, ListsInCaseInsensitiveNameOrder)
     EXPECT_EQ(nullptr, Tolva_CommandConsole_CmdList::Find(L"b"));
 }
 
-TEST_F(Tolva_CommandConsole_Registry, VariablesAreRemovedByNameOrPrefix)
+TEST_F(Tolva_CommandConsole_RegistryTest, VariablesAreRemovedByNameOrPrefix)
 {
     bool abValues[4] = {};
     for (wchar_t const* wszName : {L"HUD.Ammo", L"hud.Map", L"HUDX", L"Other"})
@@ -149,7 +149,7 @@ TEST_F(Tolva_CommandConsole_Registry, VariablesAreRemovedByNameOrPrefix)
     EXPECT_EQ(nullptr, Repo::Find(L"HUD.Ammo"));
 }
 
-TEST_F(Tolva_CommandConsole_Registry, RestrictionScopesNestAndMayEndOutOfOrder)
+TEST_F(Tolva_CommandConsole_RegistryTest, RestrictionScopesNestAndMayEndOutOfOrder)
 {
     EXPECT_EQ(uTOLVA_CONSOLE_DEFAULT_RESTRICTIONS, g_uRestrictFlags);
     {
@@ -185,7 +185,7 @@ TEST_F(Tolva_CommandConsole_Registry, RestrictionScopesNestAndMayEndOutOfOrder)
     EXPECT_FALSE(Tolva_CommandConsole_Restrictions::IsAllowed(1, 4));
 }
 
-TEST_F(Tolva_CommandConsole_Registry, PerLevelRegistrationsGoAtReset)
+TEST_F(Tolva_CommandConsole_RegistryTest, PerLevelRegistrationsGoAtReset)
 {
     bool bLevel = false;
     bool bKept = false;
@@ -207,7 +207,7 @@ TEST_F(Tolva_CommandConsole_Registry, PerLevelRegistrationsGoAtReset)
     EXPECT_NE(uVersion, Tolva_CommandConsole_CmdList::s_uVersionCount);
 }
 
-TEST_F(Tolva_CommandConsole_Registry, CallbackObjectsAreClonedByTheNode)
+TEST_F(Tolva_CommandConsole_RegistryTest, CallbackObjectsAreClonedByTheNode)
 {
     struct Counter
     {
@@ -232,7 +232,7 @@ TEST_F(Tolva_CommandConsole_Registry, CallbackObjectsAreClonedByTheNode)
     EXPECT_FALSE(Tolva_CommandConsole_CmdList::Exec(L"Count.Null", L"", false, nullptr));
 }
 
-TEST_F(Tolva_CommandConsole_Registry, CodeTakesOverAVariableALevelEntityOwns)
+TEST_F(Tolva_CommandConsole_RegistryTest, CodeTakesOverAVariableALevelEntityOwns)
 {
     static bool ls_bEntityValue = false;
     static int ls_iRemoved = 0;
@@ -275,7 +275,7 @@ struct SetCase
     Lines m_xMessages;
 };
 
-class Tolva_CommandConsole_Vars : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_CommandConsole_VarsTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:
     void SetUp() override
@@ -301,7 +301,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(Tolva_CommandConsole_Vars, SettingFromTextChecksTypeAndBounds)
+TEST_F(Tolva_CommandConsole_VarsTest, SettingFromTextChecksTypeAndBounds)
 {
     std::wstring const xLong40(40, L'x');
     std::wstring const xLong31(31, L'x');
@@ -351,7 +351,7 @@ TEST_F(Tolva_CommandConsole_Vars, SettingFromTextChecksTypeAndBounds)
     }
 }
 
-TEST_F(Tolva_CommandConsole_Vars, ChangedFlagReadOnlyAndTypedAccess)
+TEST_F(Tolva_CommandConsole_VarsTest, ChangedFlagReadOnlyAndTypedAccess)
 {
     bool bChanged = false;
     Repo::Find(L"T.Int")->m_pbChanged = &bChanged;
@@ -395,7 +395,7 @@ TEST_F(Tolva_CommandConsole_Vars, ChangedFlagReadOnlyAndTypedAccess)
     EXPECT_NEAR(1e20f, m_fFloat, 1e15f);
 }
 
-TEST_F(Tolva_CommandConsole_Vars, ReportsValuesAndRanges)
+TEST_F(Tolva_CommandConsole_VarsTest, ReportsValuesAndRanges)
 {
     EXPECT_TRUE(Repo::ReportValue(L"T.Flag"));
     EXPECT_TRUE(Repo::ReportValue(Tolva_GetHashID("T.Int")));
@@ -410,7 +410,7 @@ TEST_F(Tolva_CommandConsole_Vars, ReportsValuesAndRanges)
               TakeLines());
 }
 
-TEST_F(Tolva_CommandConsole_Vars, HelpTextIsKeptOnceAndStorageCanMove)
+TEST_F(Tolva_CommandConsole_VarsTest, HelpTextIsKeptOnceAndStorageCanMove)
 {
     Tolva_CommandConsole::VarBase* pxVar = Repo::Find(L"T.Int");
     EXPECT_EQ(pxVar, pxVar->SetHelpText("First."));

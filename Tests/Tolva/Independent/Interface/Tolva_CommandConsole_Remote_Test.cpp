@@ -95,7 +95,7 @@ std::wstring WideText(std::vector<char> const& xBytes, unsigned int uOffset)
     return xText;
 }
 
-class Tolva_RemoteConsole : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_CommandConsole_RemoteTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:
     static constexpr unsigned int kuAlice = 5;
@@ -173,7 +173,7 @@ TEST(Tolva_RemoteConsole_Digest, IsMD5OverTheWideNonceAndPasswordAndLine)
     EXPECT_EQ(0, std::memcmp(acNegative, acDigest, 16));
 }
 
-TEST_F(Tolva_RemoteConsole, AProvedLineRunsOnTheHostAndItsOutputComesBack)
+TEST_F(Tolva_CommandConsole_RemoteTest, AProvedLineRunsOnTheHostAndItsOutputComesBack)
 {
     SetPassword(L"pw");
     SentMessage const xNonce = RequestNonce(L"Test.Echo hello");
@@ -207,7 +207,7 @@ TEST_F(Tolva_RemoteConsole, AProvedLineRunsOnTheHostAndItsOutputComesBack)
     EXPECT_TRUE(m_xLobby.m_xSent.empty());
 }
 
-TEST_F(Tolva_RemoteConsole, AWrongPasswordIsDenied)
+TEST_F(Tolva_CommandConsole_RemoteTest, AWrongPasswordIsDenied)
 {
     SetPassword(L"guess");
     SentMessage const xProof = Prove(RequestNonce(L"Test.Echo hello"));
@@ -227,7 +227,7 @@ TEST_F(Tolva_RemoteConsole, AWrongPasswordIsDenied)
     EXPECT_EQ(Lines{L"[R] RCon: Access Denied"}, TakeLines());
 }
 
-TEST_F(Tolva_RemoteConsole, TheHostRefusesWithoutAPasswordAndAfterRepeatedFailures)
+TEST_F(Tolva_CommandConsole_RemoteTest, TheHostRefusesWithoutAPasswordAndAfterRepeatedFailures)
 {
     // Empty password on the host: every nonce request is denied.
     m_xLobby.m_bHost = true;
@@ -254,7 +254,7 @@ TEST_F(Tolva_RemoteConsole, TheHostRefusesWithoutAPasswordAndAfterRepeatedFailur
     EXPECT_TRUE(m_xLobby.m_xSent.empty());
 }
 
-TEST_F(Tolva_RemoteConsole, NoncesChangeAndExpire)
+TEST_F(Tolva_CommandConsole_RemoteTest, NoncesChangeAndExpire)
 {
     SetPassword(L"pw");
     m_xLobby.m_bHost = true;
@@ -273,7 +273,7 @@ TEST_F(Tolva_RemoteConsole, NoncesChangeAndExpire)
     EXPECT_TRUE(m_xLobby.m_xSent.empty());
 }
 
-TEST_F(Tolva_RemoteConsole, TheClientRefusesWhatItCannotSend)
+TEST_F(Tolva_CommandConsole_RemoteTest, TheClientRefusesWhatItCannotSend)
 {
     TakeLines();
     EXPECT_FALSE(Type(L"RCon Test.Echo a"));
@@ -305,7 +305,7 @@ TEST_F(Tolva_RemoteConsole, TheClientRefusesWhatItCannotSend)
               TakeLines());
 }
 
-TEST_F(Tolva_RemoteConsole, DamagedMessagesAreDroppedSafely)
+TEST_F(Tolva_CommandConsole_RemoteTest, DamagedMessagesAreDroppedSafely)
 {
     SetPassword(L"pw");
     SentMessage const xNonce = RequestNonce(L"Test.Echo hello");
