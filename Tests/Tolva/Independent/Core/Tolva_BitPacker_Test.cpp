@@ -123,7 +123,7 @@ TEST(Tolva_BitPacker, HeaderBytesReservedAndFilledLater)
     EXPECT_EQ(data[2], 0xA0);
 }
 
-TEST(Tolva_BitPacker, RangedFloats)
+TEST(Tolva_BitPacker, RangedFloatsQuantiseOverTheirRangeAnd32BitsAreExact)
 {
     Tolva_BitPacker packer(16);
     packer.PackFloat(0.5f, 0.0f, 1.0f, 8);
@@ -202,7 +202,7 @@ TEST(Tolva_BitPacker, FixedPointFloats)
     }
 }
 
-TEST(Tolva_BitPacker, GuidWidths)
+TEST(Tolva_BitPacker, GuidsTakeTheSmallestOfFourWidths)
 {
     struct Case { unsigned int guid, bits, back; };
     Case const cases[] = {
@@ -264,7 +264,7 @@ TEST(Tolva_BitPacker, QuaternionSmallestThree)
     EXPECT_EQ((big.GetPacked() >> 22) & 1023, 1023u);
 }
 
-TEST(Tolva_BitPacker, Vectors)
+TEST(Tolva_BitPacker, VectorsQuantisePerAxisAndUnitVectorsKeepDirection)
 {
     Tolva_BitPacker packer(32);
     packer.PackVector3(Tolva_Vector_3(1.0f, -2.0f, 0.5f), Tolva_Vector_3(0.0f, -4.0f, 0.0f), Tolva_Vector_3(2.0f, 0.0f, 1.0f), 8, 10, 12);

@@ -104,7 +104,7 @@ TEST_F(Tolva_FileAccessTest, HandleTableHasFortyHandlesAndReusesTheLastReleased)
     Tolva_FileAccess::Close(99);
 }
 
-TEST_F(Tolva_FileAccessTest, HeaderRecognition)
+TEST_F(Tolva_FileAccessTest, HeadersAreRecognisedOnlyWithAKnownMagicAndADecoder)
 {
     struct Case
     {
