@@ -15,9 +15,12 @@
 
 namespace Tolva_Apple_Core_Local
 {
+namespace
+{
 // The main thread's identifier; the invalid identifier until recorded.
 // Written once by the host before any worker runs, read from every thread.
 std::atomic<Tolva_ThreadID> g_xMainThreadID{0};
+} // namespace
 }  // namespace Tolva_Apple_Core_Local
 
 void Tolva_Core::Platform_EarlyInitialise()

@@ -15,6 +15,8 @@
 
 namespace Tolva_Archive_Compressor_Local
 {
+namespace
+{
 unsigned char* Allocate(unsigned long long size, char const* what)
 {
     unsigned char* p = size <= 0xFFFFFFFFull ? static_cast<unsigned char*>(std::malloc(size ? size : 1)) : nullptr;
@@ -48,6 +50,7 @@ unsigned long long DeflateBound(unsigned int size)
     unsigned long long const n = size;
     return n + ((n + 7) >> 3) + ((n + 63) >> 6) + 5 + 18;
 }
+} // namespace
 } // namespace Tolva_Archive_Compressor_Local
 
 char const* Tolva_Archive_Compressor::GetMagic(TOLVA_COMPRESSION_TYPE type)

@@ -27,6 +27,8 @@ void Tolva_Chunk_Stream::ReadMembers(T& xValue, float T::* const (&apMembers)[N]
 
 namespace Tolva_Chunk_Stream_Maths_Local
 {
+namespace
+{
 // The stored members of each type, in stored order.
 constexpr float Tolva_Vector_2::* kapVector_2[] = {&Tolva_Vector_2::x, &Tolva_Vector_2::y};
 constexpr float Tolva_Vector_3::* kapVector_3[] = {&Tolva_Vector_3::x, &Tolva_Vector_3::y, &Tolva_Vector_3::z};
@@ -40,6 +42,7 @@ constexpr float Tolva_Bounding_Rectangle::* kapBounding_Rectangle[] = {&Tolva_Bo
 constexpr float Tolva_Bounding_Box::* kapBounding_Box[] = {&Tolva_Bounding_Box::minX, &Tolva_Bounding_Box::maxX,
                                                             &Tolva_Bounding_Box::minY, &Tolva_Bounding_Box::maxY,
                                                             &Tolva_Bounding_Box::minZ, &Tolva_Bounding_Box::maxZ};
+} // namespace
 } // namespace Tolva_Chunk_Stream_Maths_Local
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Vector_2 const& xValue)

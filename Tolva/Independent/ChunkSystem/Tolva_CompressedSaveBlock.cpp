@@ -14,7 +14,10 @@ unsigned int Tolva_CompressedSaveBlock::s_uZlibMemLevel = 4;
 
 namespace Tolva_SaveBlock_Compressed_Local
 {
+namespace
+{
 constexpr unsigned char kTerminator[Tolva_SaveBlock_Base::kTerminatorSize] = {};
+} // namespace
 } // namespace Tolva_SaveBlock_Compressed_Local
 
 Tolva_CompressedSaveBlock::Tolva_CompressedSaveBlock(unsigned int capacity, bool useZlib) : Tolva_CompressedSaveBlock(useZlib)

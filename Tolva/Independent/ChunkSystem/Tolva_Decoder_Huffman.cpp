@@ -12,6 +12,8 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stored formats are cop
 
 namespace Tolva_Decoder_Huffman_Local
 {
+namespace
+{
 constexpr unsigned int kMaxLength = Tolva_Huffman_Package::kMaxCodeLength;
 constexpr unsigned int kTableSize = 1u << kMaxLength;   // 2048
 constexpr unsigned int kNumSymbols = Tolva_Huffman_Package::kNumSymbols;
@@ -184,6 +186,7 @@ struct BitWriter
         }
     }
 };
+} // namespace
 } // namespace Tolva_Decoder_Huffman_Local
 
 // ---------------------------------------------------------------------------

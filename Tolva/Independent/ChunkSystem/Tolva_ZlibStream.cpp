@@ -6,8 +6,11 @@
 
 namespace Tolva_ZlibStream_Local
 {
+namespace
+{
 // The version the engine was written against; zlib accepts any 1.x.
 char const* const kszVersion = "1.2.3";
+} // namespace
 } // namespace Tolva_ZlibStream_Local
 
 bool Tolva_ZlibStream::BeginInflate(z_stream_s& xStream, void const* pInput, unsigned int uInputSize, int iWindowBits)

@@ -11,6 +11,8 @@
 
 namespace Tolva_Any_Type_Local
 {
+namespace
+{
 constexpr unsigned int kuFastPathElementSize = 16;
 constexpr unsigned int kuFastPathElementCount = 8192;
 constexpr unsigned int kuHeapRegionSize = 20480;
@@ -26,6 +28,7 @@ constexpr unsigned int kuMaxArrayPreReserve = 1024;
 
 template <class T>
 using Holder = Tolva_Any_Type::Any<T>;
+} // namespace
 } // namespace Tolva_Any_Type_Local
 
 // Holder sizes decide the pool, so they are part of the design.
@@ -311,6 +314,8 @@ void Tolva_Any_Type::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 
 namespace Tolva_Any_Type_Local
 {
+namespace
+{
 // Reads one payload of T and makes its holder (none when no memory is left:
 // the bytes are consumed all the same, so the stream stays in step).
 template <class T>
@@ -322,6 +327,7 @@ bool ReadHolder(Tolva_RecordReader& rxReader, Tolva_Any_Type::AnyBase*& rpxHolde
     rpxHolder = Holder<T>::Create(xValue);
     return true;
 }
+} // namespace
 } // namespace Tolva_Any_Type_Local
 
 bool Tolva_Any_Type::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

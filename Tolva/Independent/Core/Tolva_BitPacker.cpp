@@ -9,6 +9,8 @@
 
 namespace Tolva_BitPacker_Local
 {
+namespace
+{
 // Field widths of the four guid classes.
 constexpr unsigned int kGuidBits[4] = { 2, 12, 18, 24 };
 // Payload layout of the four self-sizing float classes: whole bits, fraction bits.
@@ -73,6 +75,7 @@ inline float RebuildComponent(float a, float b, float c)
     float const fSquare = 1.0f - a * a - b * b - c * c;
     return fSquare > 0.0f ? std::sqrt(fSquare) : 0.0f;
 }
+} // namespace
 } // namespace Tolva_BitPacker_Local
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 namespace Tolva_MD5_Local
 {
+namespace
+{
 inline unsigned int RotateLeft(unsigned int x, unsigned int n) { return (x << n) | (x >> (32 - n)); }
 
 // Per-step additive constants: floor(abs(sin(i + 1)) * 2^32).
@@ -18,6 +20,7 @@ constexpr unsigned int kSine[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 constexpr unsigned int kShift[4][4] = { { 7, 12, 17, 22 }, { 5, 9, 14, 20 }, { 4, 11, 16, 23 }, { 6, 10, 15, 21 } };
+} // namespace
 } // namespace Tolva_MD5_Local
 
 void Tolva_Checksum::Initialise()

@@ -10,6 +10,8 @@
 
 namespace Tolva_Cipher_Local
 {
+namespace
+{
 constexpr unsigned int kDelta = 0x9E3779B9;
 constexpr unsigned int kRounds = 32;
 
@@ -53,6 +55,7 @@ constexpr bool IsValidHexKey(char const* hex)
 }
 static_assert(IsValidHexKey(TOLVA_TEA_DEFAULT_KEY), "TOLVA_TEA_DEFAULT_KEY must be 32 hex digits");
 constexpr DefaultKeyBytes kDefaultKey(TOLVA_TEA_DEFAULT_KEY);
+} // namespace
 } // namespace Tolva_Cipher_Local
 
 // Constant-initialised, so code that runs during static initialisation already sees it.

@@ -13,6 +13,8 @@
 
 namespace Tolva_Graph_Local
 {
+namespace
+{
 // Component access shared by the per-type operations.
 template <class T>
 struct Components;
@@ -60,6 +62,7 @@ constexpr unsigned int kuOldClampDataSize = 12;
 constexpr unsigned int kuFirstModeVersion = 10002;
 
 float Clamp01(float f) { return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f; } // NaN gives 0
+} // namespace
 } // namespace Tolva_Graph_Local
 
 // ---------------------------------------------------------------------------
@@ -615,12 +618,15 @@ T Tolva_Graph<T>::GetAverageValue() const
 
 namespace Tolva_Graph_Local
 {
+namespace
+{
 // The last sample index at or before parameter fX (0 to 1).
 inline unsigned int LastIndexAt(float fX, unsigned int uCount)
 {
     float const fK = Clamp01(fX) * static_cast<float>(uCount - 1);
     return static_cast<unsigned int>(fK);
 }
+} // namespace
 } // namespace Tolva_Graph_Local
 
 // The samples from the first up to parameter fX, and the value interpolated
@@ -1022,6 +1028,8 @@ template class Tolva_Graph<Tolva_RGBA>;
 
 namespace Tolva_Graph_Local
 {
+namespace
+{
 template <class T>
 Tolva_GraphStoreNode* CreateNode(Tolva_RecordReader& rxReader)
 {
@@ -1040,6 +1048,7 @@ Tolva_GraphStoreNode* CreateNode(Tolva_RecordReader& rxReader)
     }
     return pxNode;
 }
+} // namespace
 } // namespace Tolva_Graph_Local
 
 Tolva_GraphStoreNode* Tolva_Graph_Store::CreateGraphNode(int iType, Tolva_RecordReader& rxReader)

@@ -69,6 +69,8 @@ void Tolva_MainLoop_FinishWithBVHs()
 
 namespace Tolva_MainLoop_Default_Local
 {
+namespace
+{
 using namespace Tolva_MainLoop_StepID;
 typedef void (*StepFunction)();
 
@@ -210,6 +212,7 @@ bool AddStep(DefaultStep const& xStep)
         Tolva_MainLoop::s_xSecondEyeRenderSequence.SetEnabled(xStep.uID, false);
     return bAdded;
 }
+} // namespace
 }  // namespace Tolva_MainLoop_Default_Local
 
 // Every add refuses an identifier already present, so building again over a

@@ -4,6 +4,8 @@
 
 namespace Tolva_PrintfToBfr_Local
 {
+namespace
+{
     // Room for one numeric conversion's text and its terminator.
     constexpr unsigned int kScratchSize = 64;
 
@@ -547,6 +549,7 @@ namespace Tolva_PrintfToBfr_Local
         va_end(args);
         return Terminate(out, capacity, bForceNul);
     }
+} // namespace
 }
 
 unsigned int Tolva_PrintfToBfr(char* buffer, char const* format, va_list args, unsigned int capacity, bool forceNul)

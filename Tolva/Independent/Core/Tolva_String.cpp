@@ -6,6 +6,8 @@
 
 namespace Tolva_String_Local
 {
+namespace
+{
     inline bool IsSeparator(char c)
     {
         return c == '/' || c == '\\';
@@ -13,6 +15,7 @@ namespace Tolva_String_Local
 
     // Room for any number formatted by the append operators.
     constexpr unsigned int kNumberSize = 64;
+} // namespace
 }
 
 Tolva_String::Tolva_String(Tolva_String&& other) noexcept

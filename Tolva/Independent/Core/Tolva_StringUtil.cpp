@@ -17,6 +17,8 @@
 
 namespace Tolva_StringUtil_Local
 {
+namespace
+{
     constexpr wchar_t kReplacementChar = 0xFFFD;
 
     // The C library's classes and case mapping for the current locale.
@@ -541,6 +543,7 @@ namespace Tolva_StringUtil_Local
         unsigned int const u = static_cast<unsigned int>(c);
         return u < 0x80u ? 1u : u < 0x800u ? 2u : 3u;
     }
+} // namespace
 }
 
 // -- Copying, joining and duplicating ----------------------------------------

@@ -35,6 +35,8 @@ bool g_bGlobalTimeHasBeenSynchronised = false;
 
 namespace Tolva_Timers_Local
 {
+namespace
+{
 inline float Abs(float f) { return f < 0.0f ? -f : f; }
 inline float Min(float a, float b) { return a < b ? a : b; }
 inline float Max(float a, float b) { return a > b ? a : b; }
@@ -53,6 +55,7 @@ void RecordFrameStatistics();
 void MeasureFrameTime(float fTicks);
 void AdvanceFrameClocks();
 void AdvanceServerClock(float fTicks);
+} // namespace
 }
 
 void Tolva_Timers::Initialise()
@@ -114,8 +117,12 @@ void Tolva_Timers::HandlePrimaryTimer()
     AdvanceServerClock(fTicks);
 }
 
+namespace Tolva_Timers_Local
+{
+namespace
+{
 // Whole milliseconds since start, carrying the microseconds left over.
-void Tolva_Timers_Local::CountMilliSeconds(float fTicks)
+void CountMilliSeconds(float fTicks)
 {
     using T = Tolva_Timers;
     if (T::s_fTicksPerMilliSecond <= 0.0f || T::s_fTicksPerMicroSecond <= 0.0f)
@@ -133,7 +140,7 @@ void Tolva_Timers_Local::CountMilliSeconds(float fTicks)
 }
 
 // Per-second statistics of the frame time computed by the previous frame.
-void Tolva_Timers_Local::RecordFrameStatistics()
+void RecordFrameStatistics()
 {
     using T = Tolva_Timers;
     uint32_t const uBucket = (T::s_uMilliSecondsSinceStart / 1000u) % T::kNumStatBuckets;
@@ -153,7 +160,7 @@ void Tolva_Timers_Local::RecordFrameStatistics()
 
 // This frame's rate and time, measured (at least kMinFrameRate), then
 // replaced by the fixed ones when a fixed frame time is set.
-void Tolva_Timers_Local::MeasureFrameTime(float fTicks)
+void MeasureFrameTime(float fTicks)
 {
     using T = Tolva_Timers;
     if (fTicks > 0.0f)
@@ -177,7 +184,7 @@ void Tolva_Timers_Local::MeasureFrameTime(float fTicks)
 
 // The local clocks, the game time of the frame, the frame number and the
 // smoothed frame rate.
-void Tolva_Timers_Local::AdvanceFrameClocks()
+void AdvanceFrameClocks()
 {
     using T = Tolva_Timers;
     T::s_fLocalUnscaledTime += T::s_fFrameTime;
@@ -194,7 +201,7 @@ void Tolva_Timers_Local::AdvanceFrameClocks()
 }
 
 // The server clock: the real elapsed time, nudged towards the samples.
-void Tolva_Timers_Local::AdvanceServerClock(float fTicks)
+void AdvanceServerClock(float fTicks)
 {
     using T = Tolva_Timers;
     float fDelta = T::s_fFixedFrameTime > 0.0f ? T::s_fFixedFrameTime
@@ -219,6 +226,8 @@ void Tolva_Timers_Local::AdvanceServerClock(float fTicks)
     }
     T::s_fServerAbsoluteTime += fDelta;
 }
+} // namespace
+} // namespace Tolva_Timers_Local
 
 float Tolva_Timers::GetTimeInFrame()
 {

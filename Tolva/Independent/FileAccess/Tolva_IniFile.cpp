@@ -13,6 +13,8 @@
 
 namespace Tolva_IniFile_Local
 {
+namespace
+{
 constexpr unsigned int kuInitialLineBufferSize = 64;
 // Room for one value read as a number, or one part of a vector or matrix.
 constexpr unsigned int kuNumberBufferSize = 256;
@@ -125,6 +127,7 @@ bool IsEnumerations(Tolva_IniFile_TextSection const* pxSection)
 {
     return pxSection->m_szName && Tolva_StringUtil::Compare(pxSection->m_szName, kszEnumerations, true) == 0;
 }
+} // namespace
 }  // namespace Tolva_IniFile_Local
 
 // ---------------------------------------------------------------------------
@@ -852,6 +855,8 @@ bool Tolva_IniFile::GetBoolInCurrentSection(char const* szKey, bool& bValue)
 
 namespace Tolva_IniFile_Local
 {
+namespace
+{
 // Parts of a value split at cSeparator parsed as floats into afOut, in turn,
 // until one is missing or does not parse; whether the last part read parsed.
 bool ReadFloatParts(char const* pcValue, unsigned int uLength, char cSeparator, float* afOut, unsigned int uCount)
@@ -882,6 +887,7 @@ bool ReadFloatParts(char const* pcValue, unsigned int uLength, char cSeparator, 
     }
     return bParsed;
 }
+} // namespace
 }  // namespace Tolva_IniFile_Local
 
 bool Tolva_IniFile::GetVectorInCurrentSection(char const* szKey, Tolva_Vector_3& xValue, char cSeparator)

@@ -35,6 +35,8 @@ bool Tolva_CommandConsole::s_bConsoleKeyHeld = false;
 
 namespace Tolva_CommandConsole_Local
 {
+namespace
+{
     constexpr unsigned int kuLineSize = Tolva_CommandConsole::kOUTPUT_LINE_SIZE;
     constexpr unsigned int kuNumLines = Tolva_CommandConsole::kNUM_OUTPUT_LINES;
     constexpr unsigned int kuMaxTimedLines = Tolva_CommandConsole::kNUM_VISIBLE_LINES;
@@ -101,6 +103,7 @@ namespace Tolva_CommandConsole_Local
     {
         return false;
     }
+} // namespace
 }
 
 // -- Printing ----------------------------------------------------------------

@@ -15,7 +15,10 @@
 
 namespace Tolva_CommandConsole_CmdList_Local
 {
+namespace
+{
     Tolva_HashTable<Tolva_CommandConsole_CmdList::Node> g_xNodeTree;
+} // namespace
 }
 
 // -- Name hashes -------------------------------------------------------------
@@ -103,6 +106,8 @@ private:
 
 namespace Tolva_CommandConsole_CmdList_Local
 {
+namespace
+{
     // Room for an argument converted to the other character width.
     struct ArgBuffer
     {
@@ -188,6 +193,7 @@ namespace Tolva_CommandConsole_CmdList_Local
     struct ArgKind<wchar_t const*> : ArgKind<char const*>
     {
     };
+} // namespace
 }
 
 // One typed argument: (value, no argument given, help).
@@ -276,6 +282,8 @@ unsigned int Tolva_CommandConsole_CmdList::s_uVersionCount = 0;
 
 namespace Tolva_CommandConsole_CmdList_Local
 {
+namespace
+{
     void DeleteAll()
     {
         Tolva_CommandConsole_Internal::ResetTable(g_xNodeTree);
@@ -315,6 +323,7 @@ namespace Tolva_CommandConsole_CmdList_Local
             return &Tolva_CommandConsole::CmdBase::s_xDummy;
         return Tolva_CommandConsole_CmdList::Add(wszName, pxNode, g_eRemoveType, g_uRestrictFlags);
     }
+} // namespace
 }
 
 void Tolva_CommandConsole_CmdList::Initialise()

@@ -22,6 +22,8 @@ int g_iConsoleCurInputHistoryEntry = -1;
 
 namespace Tolva_CommandConsole_Parser_Local
 {
+namespace
+{
     constexpr unsigned int kuLineSize = Tolva_CommandConsole::kLINE_SIZE;
     constexpr unsigned int kuMaxLineLength = kuLineSize - 1;
 
@@ -326,6 +328,7 @@ namespace Tolva_CommandConsole_Parser_Local
                                      static_cast<double>(kfMaxFontScale));
         return false;
     }
+} // namespace
 }
 
 // -- Lines -------------------------------------------------------------------

@@ -17,6 +17,8 @@
 
 namespace Tolva_RemoteConsole_Local
 {
+namespace
+{
     constexpr unsigned int kuLineSize = Tolva_CommandConsole::kLINE_SIZE;
     constexpr unsigned int kuOutputLineSize = Tolva_CommandConsole::kOUTPUT_LINE_SIZE;
     // "%i%s%s": the nonce, the password and the line, cut to 169 characters.
@@ -271,6 +273,7 @@ namespace Tolva_RemoteConsole_Local
         g_xPlayerIDForCmdResultMsgs = uConnection;
         Tolva_CommandConsole::Execute(awcLine, nullptr, &SendExecCmdResultMsg, uTOLVA_CONSOLE_CLASS_TYPED);
     }
+} // namespace
 }
 
 void Tolva_CommandConsole_Remote::SetLink(Link* pxLink)

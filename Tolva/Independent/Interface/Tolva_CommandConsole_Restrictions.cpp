@@ -4,8 +4,11 @@
 
 namespace Tolva_CommandConsole_Restrictions_Local
 {
+namespace
+{
     Tolva_CommandConsole::REMOVE const g_eDefaultRemoveType = Tolva_CommandConsole::eTOLVA_REMOVE_DEFAULT;
     unsigned int const g_uDefaultRestrictFlags = uTOLVA_CONSOLE_DEFAULT_RESTRICTIONS;
+} // namespace
 }
 
 Tolva_CommandConsole::REMOVE g_eRemoveType = Tolva_CommandConsole::eTOLVA_REMOVE_DEFAULT;

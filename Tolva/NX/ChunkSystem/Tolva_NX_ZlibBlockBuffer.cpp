@@ -16,8 +16,11 @@
 
 namespace Tolva_NX_ZlibBlockBuffer_Local
 {
+namespace
+{
 // The 40 pipelines, built by static initialisation; idle until a block file is opened.
 Tolva_NX_ZlibBlockBuffer s_axPipelines[Tolva_NX_ZlibBlockBuffer::kNumPipelines];
+} // namespace
 } // namespace Tolva_NX_ZlibBlockBuffer_Local
 
 Tolva_NX_ZlibBlockBuffer::Tolva_NX_ZlibBlockBuffer() = default;

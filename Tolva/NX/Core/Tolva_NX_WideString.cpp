@@ -4,6 +4,8 @@
 
 namespace Tolva_NX_WideString_Local
 {
+namespace
+{
     // The library's lower-case mapping for the current locale.
     inline wchar_t Lower(wchar_t c)
     {
@@ -35,6 +37,7 @@ namespace Tolva_NX_WideString_Local
     }
 
     inline wchar_t Same(wchar_t c) { return c; }
+} // namespace
 }
 
 std::size_t Tolva_wcslen(wchar_t const* text)

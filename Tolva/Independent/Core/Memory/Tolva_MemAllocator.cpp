@@ -6,10 +6,13 @@
 
 namespace Tolva_MemAllocator_Local
 {
+namespace
+{
 inline unsigned long RoundUp(unsigned long value, unsigned long alignment)
 {
     return (value + alignment - 1) & ~(alignment - 1);
 }
+} // namespace
 }
 
 Tolva_MemAllocator::Tolva_MemAllocator(void* region, unsigned long size, unsigned long alignment,

@@ -6,6 +6,8 @@
 
 namespace Tolva_MemHeap_Local
 {
+namespace
+{
 constexpr uint64_t kPrevInUse = 1;
 constexpr uint64_t kAnyChunksBit = 1;    // in the fast-size word
 constexpr uint64_t kFastChunksBit = 2;   // in the fast-size word
@@ -66,6 +68,7 @@ inline void Unlink(C* p)
     fd->pxBk = bk;
     bk->pxFd = fd;
 }
+} // namespace
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 
 namespace Tolva_PriorityPipe_Local
 {
+namespace
+{
 // How long an idle worker keeps looking before it sleeps (pause steps, some
 // tens of µs). A burst of small tasks then reaches awake workers without the
 // cost of waking a sleeping thread for each one.
@@ -16,6 +18,7 @@ constexpr unsigned kSpinSteps = 2000;
 // How many pause steps a waiting locker spins before it sleeps.
 constexpr unsigned kLockSpinSteps = 512;
 
+} // namespace
 }
 
 // ---------------------------------------------------------------------------

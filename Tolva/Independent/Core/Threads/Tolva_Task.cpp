@@ -8,11 +8,14 @@
 
 namespace Tolva_Task_Local
 {
+namespace
+{
 // Steps a waiting thread looks for completion before it sleeps: pauses
 // first, then yields of the processor (together some tens of µs).
 constexpr unsigned kWaitPauseSteps = 256;
 constexpr unsigned kWaitSpinSteps = 512;
 
+} // namespace
 }
 
 // ---------------------------------------------------------------------------
