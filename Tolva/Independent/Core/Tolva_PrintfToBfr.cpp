@@ -342,7 +342,7 @@ namespace
     void EmitText(Output<CharT>& out, Directive<CharT> const& d, va_list& args)
     {
         using OtherT = typename OtherWidth<CharT>::Type;
-        static char const s_acNull[] = "[NULL]";
+        static char const ls_acNull[] = "[NULL]";
 
         // 's' and 'c' take the buffer's own width, 'S' and 'C' the other; an
         // 'l' asks for wide and an 'h' for narrow, as printf has it, so "%ls"
@@ -366,7 +366,7 @@ namespace
             else
                 pOther = va_arg(args, OtherT const*);
             if (!pOwn && !pOther)
-                pNull = s_acNull;
+                pNull = ls_acNull;
         }
         else if (bOwnWidth)
         {

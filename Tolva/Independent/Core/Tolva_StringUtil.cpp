@@ -1132,7 +1132,7 @@ unsigned int Tolva_StringUtil::PercentEncode(char const* text, char* dest, unsig
     unsigned int uWritten = 0;
     if (text)
     {
-        static char const s_acHex[] = "0123456789ABCDEF";
+        static char const ls_acHex[] = "0123456789ABCDEF";
         for (unsigned char const* p = reinterpret_cast<unsigned char const*>(text); *p; ++p)
         {
             unsigned int const b = *p;
@@ -1150,8 +1150,8 @@ unsigned int Tolva_StringUtil::PercentEncode(char const* text, char* dest, unsig
             if (uWritten + uNeeded + 2 > size)
                 break;
             dest[uWritten++] = '%';
-            dest[uWritten++] = s_acHex[b >> 4];
-            dest[uWritten++] = s_acHex[b & 0x0Fu];
+            dest[uWritten++] = ls_acHex[b >> 4];
+            dest[uWritten++] = ls_acHex[b & 0x0Fu];
         }
     }
     dest[uWritten] = 0;

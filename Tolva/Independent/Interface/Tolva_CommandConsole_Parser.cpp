@@ -213,7 +213,7 @@ namespace
         }
         if (bNoArgument)
         {
-            static wchar_t const* const s_awszLines[] = {
+            static wchar_t const* const ls_awszLines[] = {
                 L"How to use the console:",
                 L"",
                 L"    Type 'listcmds' for a list of all available commands.",
@@ -226,7 +226,7 @@ namespace
                 L"    Type '<var name>' to view the value of a variable.",
                 L"    Type '<var name> <value>' to set the value of a variable.",
             };
-            for (wchar_t const* wszLine : s_awszLines)
+            for (wchar_t const* wszLine : ls_awszLines)
                 Tolva_CommandConsole::PrintRaw(wszLine);
             return true;
         }
