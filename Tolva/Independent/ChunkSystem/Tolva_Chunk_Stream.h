@@ -31,6 +31,9 @@
 // Typed operators transfer the value's bytes as they lie in memory. Stream
 // kinds that hold their bytes in memory expose a direct window, which the
 // operators use without a virtual call; others go through Read and Write.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include <cstddef>
 #include <cstring>
 

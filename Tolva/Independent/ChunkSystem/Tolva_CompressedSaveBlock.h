@@ -20,6 +20,9 @@
 //     block.Clear(true);                                    // starts the stream, adds the magic
 //     ... AddData / chunk stream ...; block.AddTolvaTerminator();
 //     block.RestartRead(); block.ReadData(...);
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 
 struct z_stream_s;

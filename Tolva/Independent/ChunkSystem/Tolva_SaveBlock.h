@@ -21,6 +21,9 @@
 //     Tolva_Chunk_SaveBlock_Stream out(&block);  ... write chunks ...
 //     block.AddTolvaTerminator();
 //     Tolva_Chunk_SaveBlockReader_Stream in(&block);  ... read them back ...
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 
 class Tolva_Chunk_Stream;
 

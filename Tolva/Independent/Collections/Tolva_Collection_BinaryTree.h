@@ -12,6 +12,9 @@
 //   xParts.Insert(uHash, pxPart);
 //   if (Part** ppxPart = xParts.Find(uHash)) ...;
 //   for (auto xIt = xParts.Begin(); xIt.IsValid(); xIt.Next()) use(xIt.GetKey(), xIt.GetValue());
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
 #include "Tolva/Independent/Collections/Tolva_AVL_Core.h"
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper.h"

@@ -11,6 +11,9 @@
 //   if (!xIDs.Reserve(32)) ...;
 //   xIDs.PushBack(7);
 //   for (unsigned uID : xIDs) ...;
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper.h"
 

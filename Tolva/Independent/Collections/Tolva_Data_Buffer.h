@@ -6,6 +6,9 @@
 //
 //   Tolva_Data_Buffer buffer(1024, Tolva_Allocator::DefaultAllocator());
 //   buffer.Printf("{\"id\":%u}", id);      // false when it does not fit
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
 class Tolva_Allocator;
 

@@ -21,6 +21,8 @@
 // bytes of an owned buffer) are dropped, never written. The reader never
 // reads past its length: an over-long read yields 0 and leaves nothing to
 // read, so every later read also yields 0.
+//
+// Threads: no shared state; any thread may use its own values.
 
 class Tolva_Vector_3;
 class Tolva_Quat;

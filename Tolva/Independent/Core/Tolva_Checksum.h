@@ -9,6 +9,8 @@
 //     Tolva_Checksum sum; sum.Initialise(); sum.Update(a, n); sum.Update(b, m); sum.Finalise(digest);
 //
 // Finalise wipes the context; Initialise it again before reuse.
+//
+// Threads: no shared state; any thread may use its own values.
 
 class Tolva_Checksum
 {

@@ -12,6 +12,8 @@
 // capacity; MakeBlank gives an allocated empty text instead. Allocation
 // failures never abort: the operation reports false (or leaves the string as
 // it was) instead.
+//
+// Threads: no shared state; any thread may use its own values.
 
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // State the console's own files share (registries, line editor, output,
 // display). Not for use outside Tolva/Independent/Interface.
+//
+// Threads: main thread only.
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 

@@ -21,6 +21,8 @@
 //
 // The lobby reaches the remote console through a Link it installs; without
 // one (this platform has no lobby transport) "RCon" answers "Not connected.".
+//
+// Threads: main thread only.
 
 class Tolva_CommandConsole_Remote
 {

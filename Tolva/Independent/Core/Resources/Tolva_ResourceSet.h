@@ -13,6 +13,9 @@
 //   static Tolva_ResourceSet<Tolva_Sound_Sample, unsigned int, 10u> s_xSamples;
 //   s_xSamples.AddResource(uHash, new Tolva_Sound_Sample(...));
 //   Tolva_Sound_Sample* pxSample = s_xSamples.GetResource(uHash);
+//
+// Threads: not locked; filled and emptied by one thread at a time (see
+// Tolva_Resource_System).
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 
 #include <new>
