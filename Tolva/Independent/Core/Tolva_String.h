@@ -46,6 +46,7 @@ public:
 
     // Grows the allocation to capacity bytes, keeping the text; never shrinks.
     // False only when the allocation fails (the string is then unchanged).
+    // [Limit: capacity counts the terminator; 0 < capacity < 2^32]
     bool Reserve(unsigned int capacity);
 
     // Appends at most count characters of text (fewer when text ends first).

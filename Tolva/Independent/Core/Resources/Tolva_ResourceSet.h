@@ -29,6 +29,7 @@ public:
     virtual ~Tolva_ResourceSet_Base() {}
 };
 
+// 2^N buckets, chosen by the key's low N bits. [Limit: 0 <= N <= 23]
 template <class T, class KEY = unsigned int, unsigned int N = 10u>
 class Tolva_ResourceSet : public Tolva_ResourceSet_Base
 {
@@ -99,6 +100,7 @@ public:
         return pxNode && pxNode->m_xKey == xKey ? pxNode->m_uBankMask : 0;
     }
 
+    // [Limit: 0 <= uBankIndex <= 31; higher indices wrap to their low 5 bits]
     void DestroyResourceBank(unsigned int uBankIndex) override
     {
         unsigned int uBit = 1u << (uBankIndex & 31u);
