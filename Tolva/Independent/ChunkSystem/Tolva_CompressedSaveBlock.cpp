@@ -12,13 +12,13 @@
 unsigned int Tolva_CompressedSaveBlock::s_uZLibWindowBits = 10;
 unsigned int Tolva_CompressedSaveBlock::s_uZlibMemLevel = 4;
 
-namespace Tolva_SaveBlock_Compressed_Local
+namespace Tolva_CompressedSaveBlock_Local
 {
 namespace
 {
 constexpr unsigned char kTerminator[Tolva_SaveBlock_Base::kTerminatorSize] = {};
 } // namespace
-} // namespace Tolva_SaveBlock_Compressed_Local
+} // namespace Tolva_CompressedSaveBlock_Local
 
 Tolva_CompressedSaveBlock::Tolva_CompressedSaveBlock(unsigned int capacity, bool useZlib) : Tolva_CompressedSaveBlock(useZlib)
 {
@@ -237,7 +237,7 @@ bool Tolva_CompressedSaveBlock::AddPatchData(void const* src, unsigned int size,
 
 bool Tolva_CompressedSaveBlock::AddTolvaTerminator()
 {
-    return AddData(Tolva_SaveBlock_Compressed_Local::kTerminator, kTerminatorSize) && Flush(true);
+    return AddData(Tolva_CompressedSaveBlock_Local::kTerminator, kTerminatorSize) && Flush(true);
 }
 
 char* Tolva_CompressedSaveBlock::GetAccessPointer(int size)

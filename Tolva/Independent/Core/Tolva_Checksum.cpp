@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace Tolva_MD5_Local
+namespace Tolva_Checksum_Local
 {
 namespace
 {
@@ -21,7 +21,7 @@ constexpr unsigned int kSine[64] = {
 };
 constexpr unsigned int kShift[4][4] = { { 7, 12, 17, 22 }, { 5, 9, 14, 20 }, { 4, 11, 16, 23 }, { 6, 10, 15, 21 } };
 } // namespace
-} // namespace Tolva_MD5_Local
+} // namespace Tolva_Checksum_Local
 
 void Tolva_Checksum::Initialise()
 {
@@ -76,7 +76,7 @@ void Tolva_Checksum::Finalise(unsigned char* digest)
 
 void Tolva_Checksum::Transform(unsigned int* state, unsigned char const* block)
 {
-    using namespace Tolva_MD5_Local;
+    using namespace Tolva_Checksum_Local;
     unsigned int x[16];
     Decode(x, block, 64);
 

@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-namespace Tolva_RemoteConsole_Local
+namespace Tolva_CommandConsole_Remote_Local
 {
 namespace
 {
@@ -278,18 +278,18 @@ namespace
 
 void Tolva_CommandConsole_Remote::SetLink(Link* pxLink)
 {
-    Tolva_RemoteConsole_Local::g_pxLink = pxLink;
+    Tolva_CommandConsole_Remote_Local::g_pxLink = pxLink;
 }
 
 Tolva_CommandConsole_Remote::Link* Tolva_CommandConsole_Remote::GetLink()
 {
-    return Tolva_RemoteConsole_Local::g_pxLink;
+    return Tolva_CommandConsole_Remote_Local::g_pxLink;
 }
 
 void Tolva_CommandConsole_Remote::ComputeDigest(unsigned int uNonce, wchar_t const* wszPassword, wchar_t const* wszLine,
                                                 unsigned char* pDigest)
 {
-    using namespace Tolva_RemoteConsole_Local;
+    using namespace Tolva_CommandConsole_Remote_Local;
     wchar_t awcText[kuDigestTextSize];
     unsigned int const uLength = Tolva_PrintfToBfr(awcText, L"%i%s%s", kuDigestTextSize, Tolva_ForceNul::Yes,
                                                    static_cast<int>(uNonce), wszPassword ? wszPassword : L"",
@@ -302,12 +302,12 @@ void Tolva_CommandConsole_Remote::ComputeDigest(unsigned int uNonce, wchar_t con
 
 bool Tolva_CommandConsole_Remote::IsLinePending()
 {
-    return Tolva_RemoteConsole_Local::g_xPendingCmd.m_awcLine[0] != 0;
+    return Tolva_CommandConsole_Remote_Local::g_xPendingCmd.m_awcLine[0] != 0;
 }
 
 void Tolva_CommandConsole_Remote::Initialise()
 {
-    using namespace Tolva_RemoteConsole_Local;
+    using namespace Tolva_CommandConsole_Remote_Local;
     g_wszPassword[0] = 0;
     ClearRequests();
     Tolva_CommandConsole_Restrictions xTyped(uTOLVA_CONSOLE_RESTRICT_TYPED);
@@ -320,12 +320,12 @@ void Tolva_CommandConsole_Remote::Initialise()
 
 void Tolva_CommandConsole_Remote::Reset()
 {
-    Tolva_RemoteConsole_Local::ClearRequests();
+    Tolva_CommandConsole_Remote_Local::ClearRequests();
 }
 
 void Tolva_CommandConsole_Remote::Shutdown()
 {
-    using namespace Tolva_RemoteConsole_Local;
+    using namespace Tolva_CommandConsole_Remote_Local;
     ClearRequests();
     // Leave no password behind in memory.
     for (wchar_t& wc : g_wszPassword)
@@ -334,7 +334,7 @@ void Tolva_CommandConsole_Remote::Shutdown()
 
 void Tolva_CommandConsole_Remote::Update()
 {
-    using namespace Tolva_RemoteConsole_Local;
+    using namespace Tolva_CommandConsole_Remote_Local;
     if (!g_pxLink)
         return;
     float const fNow = Now();
@@ -366,7 +366,7 @@ void Tolva_CommandConsole_Remote::Update()
 
 bool Tolva_CommandConsole_Remote::ConsoleCmd_RemoteCmd(wchar_t const* wszLine, bool bNoArgument, bool bHelp)
 {
-    using namespace Tolva_RemoteConsole_Local;
+    using namespace Tolva_CommandConsole_Remote_Local;
     if (bHelp || bNoArgument)
     {
         Tolva_CommandConsole::Printf(L"Executes the command on the server, provided you have set the");
@@ -402,7 +402,7 @@ bool Tolva_CommandConsole_Remote::ConsoleCmd_RemoteCmd(wchar_t const* wszLine, b
 void Tolva_CommandConsole_Remote::ProcessMessageOnServer(unsigned int uConnection, unsigned int uMessageID,
                                                          unsigned short uSize, char const* pData)
 {
-    using namespace Tolva_RemoteConsole_Local;
+    using namespace Tolva_CommandConsole_Remote_Local;
     if (!g_pxLink)
         return;
     if (uMessageID == eMSG_NONCE_REQUEST)
@@ -414,7 +414,7 @@ void Tolva_CommandConsole_Remote::ProcessMessageOnServer(unsigned int uConnectio
 void Tolva_CommandConsole_Remote::ProcessMessageOnClient(unsigned int uMessageID, unsigned short uSize,
                                                          char const* pData)
 {
-    using namespace Tolva_RemoteConsole_Local;
+    using namespace Tolva_CommandConsole_Remote_Local;
     if (uMessageID == eMSG_NONCE)
     {
         if (uSize != 4 || !pData || !g_xPendingCmd.m_awcLine[0] || !g_pxLink)
