@@ -317,6 +317,12 @@ protected:
     void WriteMembers(T const& xValue, float T::* const (&apMembers)[N]);
     template <class T, unsigned int N>
     void ReadMembers(T& xValue, float T::* const (&apMembers)[N]);
+    // The same for the R rows of a matrix, row after row; a row read is made
+    // afresh, so members not listed (a padding lane) read as 0.
+    template <class T, unsigned int R, unsigned int N>
+    void WriteRows(T const (&axRows)[R], float T::* const (&apMembers)[N]);
+    template <class T, unsigned int R, unsigned int N>
+    void ReadRows(T (&axRows)[R], float T::* const (&apMembers)[N]);
 
     // uCount floats as one transfer. A failed read leaves pfValues as the kind
     // leaves a destination (unchanged, or zero-filled on a file stream).

@@ -25,6 +25,33 @@ void Tolva_Chunk_Stream::ReadMembers(T& xValue, float T::* const (&apMembers)[N]
         xValue.*apMembers[u] = afValues[u];
 }
 
+template <class T, unsigned int R, unsigned int N>
+void Tolva_Chunk_Stream::WriteRows(T const (&axRows)[R], float T::* const (&apMembers)[N])
+{
+    float afValues[R * N];
+    for (unsigned int r = 0; r < R; ++r)
+        for (unsigned int u = 0; u < N; ++u)
+            afValues[r * N + u] = axRows[r].*apMembers[u];
+    WriteFloats(afValues, R * N);
+}
+
+template <class T, unsigned int R, unsigned int N>
+void Tolva_Chunk_Stream::ReadRows(T (&axRows)[R], float T::* const (&apMembers)[N])
+{
+    float afValues[R * N];
+    for (unsigned int r = 0; r < R; ++r)
+        for (unsigned int u = 0; u < N; ++u)
+            afValues[r * N + u] = axRows[r].*apMembers[u];
+    ReadFloats(afValues, R * N);
+    for (unsigned int r = 0; r < R; ++r)
+    {
+        T xRow{};
+        for (unsigned int u = 0; u < N; ++u)
+            xRow.*apMembers[u] = afValues[r * N + u];
+        axRows[r] = xRow;
+    }
+}
+
 namespace Tolva_Chunk_Stream_Maths_Local
 {
 namespace
@@ -159,66 +186,32 @@ Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Matrix_3x3 const& m)
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AMatrix3x3 const& m)
-{
-    float afValues[9];
-    for (unsigned int u = 0; u < 3; ++u)
-    {
-        afValues[u * 3 + 0] = m.row[u].x;
-        afValues[u * 3 + 1] = m.row[u].y;
-        afValues[u * 3 + 2] = m.row[u].z;
-    }
-    WriteFloats(afValues, 9);
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AMatrix4x4 const& m)
-{
-    float afValues[16];
-    for (unsigned int u = 0; u < 4; ++u)
-    {
-        afValues[u * 4 + 0] = m.row[u].x;
-        afValues[u * 4 + 1] = m.row[u].y;
-        afValues[u * 4 + 2] = m.row[u].z;
-        afValues[u * 4 + 3] = m.row[u].w;
-    }
-    WriteFloats(afValues, 16);
-    return *this;
-}
-
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Matrix_3x3& m)
 {
     ReadFloats(m.m, 9);
     return *this;
 }
 
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AMatrix3x3 const& m)
+{
+    WriteRows(m.row, Tolva_Chunk_Stream_Maths_Local::kapAVector3);
+    return *this;
+}
+
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AMatrix3x3& m)
 {
-    float afValues[9];
-    for (unsigned int u = 0; u < 3; ++u)
-    {
-        afValues[u * 3 + 0] = m.row[u].x;
-        afValues[u * 3 + 1] = m.row[u].y;
-        afValues[u * 3 + 2] = m.row[u].z;
-    }
-    ReadFloats(afValues, 9);
-    for (unsigned int u = 0; u < 3; ++u)
-        m.row[u] = Tolva_AVector3(afValues[u * 3 + 0], afValues[u * 3 + 1], afValues[u * 3 + 2]); // padding lane 0
+    ReadRows(m.row, Tolva_Chunk_Stream_Maths_Local::kapAVector3);   // padding lane 0
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AMatrix4x4 const& m)
+{
+    WriteRows(m.row, Tolva_Chunk_Stream_Maths_Local::kapAVector4);
     return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AMatrix4x4& m)
 {
-    float afValues[16];
-    for (unsigned int u = 0; u < 4; ++u)
-    {
-        afValues[u * 4 + 0] = m.row[u].x;
-        afValues[u * 4 + 1] = m.row[u].y;
-        afValues[u * 4 + 2] = m.row[u].z;
-        afValues[u * 4 + 3] = m.row[u].w;
-    }
-    ReadFloats(afValues, 16);
-    for (unsigned int u = 0; u < 4; ++u)
-        m.row[u] = Tolva_AVector4(afValues[u * 4 + 0], afValues[u * 4 + 1], afValues[u * 4 + 2], afValues[u * 4 + 3]);
+    ReadRows(m.row, Tolva_Chunk_Stream_Maths_Local::kapAVector4);
     return *this;
 }
