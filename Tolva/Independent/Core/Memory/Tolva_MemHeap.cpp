@@ -510,6 +510,20 @@ void Tolva_MemHeap::FreeInternal(void* block)
     }
 
     m_uFastSizeWord |= kAnyChunksBit;
+    size = MergeWithNeighbours(p, size);
+
+    if (size >= kConsolidateThreshold)
+    {
+        if (m_uFastSizeWord & kFastChunksBit)
+            MallocConsolidate();
+        if (m_pfnSystemRelease && ChunkSize(m_pxTop) >= m_uTrimThreshold)
+            SystemTrim(m_uTopPad);
+    }
+}
+
+uint64_t Tolva_MemHeap::MergeWithNeighbours(Chunk* p, uint64_t size)
+{
+    using namespace Tolva_MemHeap_Local;
     Chunk* const next = ChunkAt(p, size);
     uint64_t const nextSize = ChunkSize(next);
 
@@ -521,34 +535,22 @@ void Tolva_MemHeap::FreeInternal(void* block)
         Unlink(p);
     }
 
-    if (next != m_pxTop)
-    {
-        bool const nextInUse = InUseAt(next, nextSize);
-        if (!nextInUse)
-        {
-            Unlink(next);
-            size += nextSize;
-        }
-        else
-        {
-            next->uSize &= ~kPrevInUse;
-        }
-        PlaceInUnsortedFront(p, size);
-    }
-    else
+    if (next == m_pxTop)
     {
         size += nextSize;
         p->uSize = size | kPrevInUse;
         m_pxTop = p;
+        return size;
     }
-
-    if (size >= kConsolidateThreshold)
+    if (InUseAt(next, nextSize))
+        next->uSize &= ~kPrevInUse;
+    else
     {
-        if (m_uFastSizeWord & kFastChunksBit)
-            MallocConsolidate();
-        if (m_pfnSystemRelease && ChunkSize(m_pxTop) >= m_uTrimThreshold)
-            SystemTrim(m_uTopPad);
+        Unlink(next);
+        size += nextSize;
     }
+    PlaceInUnsortedFront(p, size);
+    return size;
 }
 
 void Tolva_MemHeap::MallocConsolidate()
@@ -563,35 +565,7 @@ void Tolva_MemHeap::MallocConsolidate()
         while (p)
         {
             Chunk* const nextInBin = p->pxFd;
-            uint64_t size = ChunkSize(p);
-            Chunk* const next = ChunkAt(p, size);
-            uint64_t const nextSize = ChunkSize(next);
-
-            if (!(p->uSize & kPrevInUse))
-            {
-                uint64_t const prevSize = p->uPrevSize;
-                size += prevSize;
-                p = ChunkBefore(p, prevSize);
-                Unlink(p);
-            }
-
-            if (next != m_pxTop)
-            {
-                bool const nextInUse = InUseAt(next, nextSize);
-                next->uSize = nextSize;
-                if (!nextInUse)
-                {
-                    size += nextSize;
-                    Unlink(next);
-                }
-                PlaceInUnsortedFront(p, size);
-            }
-            else
-            {
-                size += nextSize;
-                p->uSize = size | kPrevInUse;
-                m_pxTop = p;
-            }
+            MergeWithNeighbours(p, ChunkSize(p));
             p = nextInBin;
         }
     }

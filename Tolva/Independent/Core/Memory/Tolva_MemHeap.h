@@ -164,6 +164,9 @@ private:
     void* SplitChunk(Chunk* victim, uint64_t nb, uint64_t size, bool keepRemainderAsLast);
     void PlaceInBin(Chunk* p, uint64_t size);
     void PlaceInUnsortedFront(Chunk* p, uint64_t size);
+    // A chunk being freed (of size bytes, not in any bin) merged with its free
+    // neighbours into the unsorted list or the top chunk; the merged size.
+    uint64_t MergeWithNeighbours(Chunk* p, uint64_t size);
 
     Chunk* BinAt(int index)
     {
