@@ -610,14 +610,20 @@ bool Tolva_IniFile::ReadNumber(char const* szText, float& fValue)
     return true;
 }
 
-bool Tolva_IniFile::GetNextOnLine(int& iValue)
+char* Tolva_IniFile::StartOfNextValueOnLine()
 {
     if (!LoadIniFile() || !m_pcReadPosition)
-        return false;
+        return nullptr;
     char* p = m_pcReadPosition;
     while (Tolva_IniFile_Local::IsWhite(*p))
         ++p;
-    if (!*p || !ReadNumber(p, iValue))
+    return *p ? p : nullptr;
+}
+
+bool Tolva_IniFile::GetNextOnLine(int& iValue)
+{
+    char* p = StartOfNextValueOnLine();
+    if (!p || !ReadNumber(p, iValue))
         return false;
     SkipPastComma(p);
     return true;
@@ -625,12 +631,8 @@ bool Tolva_IniFile::GetNextOnLine(int& iValue)
 
 bool Tolva_IniFile::GetNextOnLine(float& fValue)
 {
-    if (!LoadIniFile() || !m_pcReadPosition)
-        return false;
-    char* p = m_pcReadPosition;
-    while (Tolva_IniFile_Local::IsWhite(*p))
-        ++p;
-    if (!*p || !ReadNumber(p, fValue))
+    char* p = StartOfNextValueOnLine();
+    if (!p || !ReadNumber(p, fValue))
         return false;
     SkipPastComma(p);
     return true;
