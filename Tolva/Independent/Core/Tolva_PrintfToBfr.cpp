@@ -41,9 +41,8 @@ namespace
     template <> struct OtherWidth<char> { using Type = wchar_t; };
     template <> struct OtherWidth<wchar_t> { using Type = char; };
 
-    // Narrow to narrow / wide to wide: unchanged.
+    // Narrow to narrow: unchanged.
     inline char ToBufferChar(char c, char*) { return c; }
-    inline wchar_t ToBufferChar(wchar_t c, wchar_t*) { return c; }
     // Narrow into wide: the byte as an unsigned value (0xE9 -> U+00E9).
     inline wchar_t ToBufferChar(char c, wchar_t*) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); }
     // Wide into narrow: anything a byte cannot hold becomes '?'.
@@ -152,19 +151,6 @@ namespace
             *p++ = *szLength;
         *p++ = cConversion;
         *p = 0;
-    }
-
-    inline char const* IntLengthText(IntSize eSize)
-    {
-        switch (eSize)
-        {
-        case IntSize::Char: return "hh";
-        case IntSize::Short: return "h";
-        case IntSize::Long: return "l";
-        case IntSize::LongLong: return "ll";
-        case IntSize::Int: break;
-        }
-        return "";
     }
 
     // The library's text of one numeric conversion, cut to the scratch area.
