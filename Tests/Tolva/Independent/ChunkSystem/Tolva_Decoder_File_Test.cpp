@@ -90,7 +90,7 @@ std::vector<BlockInfo> Blocks(Bytes const& file)
 class Tolva_Decoder_File_Test : public ::testing::Test
 {
 protected:
-    void TearDown() override { Tolva_ZlibBlock_Decoder::s_bAllowHardware = true; }
+    void TearDown() override { Tolva_ZlibBlock_Decoder::Test_AllowHardware(true); }
 
     int OpenArchive(std::string const& name, Bytes const& file)
     {
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, Tolva_Decoder_AllKinds_Test,
 // Block files decoded on the calling thread: skips and jumps.
 TEST_F(Tolva_Decoder_File_Test, BlockSkipPassesWholeBlocksWithoutInflatingThem)
 {
-    Tolva_ZlibBlock_Decoder::s_bAllowHardware = false;
+    Tolva_ZlibBlock_Decoder::Test_AllowHardware(false);
     Bytes const plain = PlainArchive(500, 4);
     Bytes file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 8192);
     std::vector<BlockInfo> const blocks = Blocks(file);
@@ -262,7 +262,7 @@ TEST_F(Tolva_Decoder_File_Test, SeekCompressedLandsOnTheSequentialBytes)
 
     for (bool threaded : { false, true })
     {
-        Tolva_ZlibBlock_Decoder::s_bAllowHardware = threaded;
+        Tolva_ZlibBlock_Decoder::Test_AllowHardware(threaded);
         int const handle = OpenArchive("seek.tlx", file);
         unsigned char bytes[32];
         ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, bytes, 32));   // somewhere before the target
