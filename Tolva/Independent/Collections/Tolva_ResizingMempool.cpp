@@ -20,7 +20,7 @@ namespace Tolva_ResizingMempool_Local
 {
 namespace
 {
-inline int32_t& Link(unsigned char* slot)
+int32_t& Link(unsigned char* slot)
 {
     return *reinterpret_cast<int32_t*>(slot);
 }

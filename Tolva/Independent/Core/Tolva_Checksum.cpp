@@ -6,7 +6,7 @@ namespace Tolva_Checksum_Local
 {
 namespace
 {
-inline unsigned int RotateLeft(unsigned int x, unsigned int n) { return (x << n) | (x >> (32 - n)); }
+unsigned int RotateLeft(unsigned int x, unsigned int n) { return (x << n) | (x >> (32 - n)); }
 
 // Per-step additive constants: floor(abs(sin(i + 1)) * 2^32).
 constexpr unsigned int kSine[64] = {

@@ -15,11 +15,11 @@ namespace
 constexpr unsigned int kDelta = 0x9E3779B9;
 constexpr unsigned int kRounds = 32;
 
-inline unsigned int LoadLE(unsigned char const* p)
+unsigned int LoadLE(unsigned char const* p)
 {
     return unsigned(p[0]) | (unsigned(p[1]) << 8) | (unsigned(p[2]) << 16) | (unsigned(p[3]) << 24);
 }
-inline void StoreLE(unsigned char* p, unsigned int v)
+void StoreLE(unsigned char* p, unsigned int v)
 {
     p[0] = static_cast<unsigned char>(v);
     p[1] = static_cast<unsigned char>(v >> 8);
@@ -47,7 +47,7 @@ bool ForEachBlock(void* dst, void const* src, unsigned int size, Cipher cipher)
     return true;
 }
 
-inline unsigned int ByteSwap(unsigned int v)
+unsigned int ByteSwap(unsigned int v)
 {
     return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
 }

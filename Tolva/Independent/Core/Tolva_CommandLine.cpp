@@ -22,8 +22,8 @@ namespace Tolva_CommandLine_Local
 {
 namespace
 {
-inline bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-inline char ToLower(char c) { return Tolva_StringUtil::ToLower(c); }
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+char ToLower(char c) { return Tolva_StringUtil::ToLower(c); }
 
 // ---- tokens ----
 void FreeTokens()

@@ -621,7 +621,7 @@ namespace Tolva_Graph_Local
 namespace
 {
 // The last sample index at or before parameter fX (0 to 1).
-inline unsigned int LastIndexAt(float fX, unsigned int uCount)
+unsigned int LastIndexAt(float fX, unsigned int uCount)
 {
     float const fK = Clamp01(fX) * static_cast<float>(uCount - 1);
     return static_cast<unsigned int>(fK);

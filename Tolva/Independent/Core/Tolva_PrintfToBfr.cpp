@@ -42,17 +42,17 @@ namespace
     template <> struct OtherWidth<wchar_t> { using Type = char; };
 
     // Narrow to narrow: unchanged.
-    inline char ToBufferChar(char c, char*) { return c; }
+    char ToBufferChar(char c, char*) { return c; }
     // Narrow into wide: the byte as an unsigned value (0xE9 -> U+00E9).
-    inline wchar_t ToBufferChar(char c, wchar_t*) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); }
+    wchar_t ToBufferChar(char c, wchar_t*) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); }
     // Wide into narrow: anything a byte cannot hold becomes '?'.
-    inline char ToBufferChar(wchar_t c, char*)
+    char ToBufferChar(wchar_t c, char*)
     {
         return static_cast<unsigned int>(c) < 256u ? static_cast<char>(static_cast<unsigned char>(c)) : '?';
     }
 
     template <class CharT>
-    inline bool IsDigit(CharT c)
+    bool IsDigit(CharT c)
     {
         return c >= '0' && c <= '9';
     }
@@ -69,7 +69,7 @@ namespace
         return iValue;
     }
 
-    inline char* WriteNumber(char* p, int iValue)
+    char* WriteNumber(char* p, int iValue)
     {
         char acDigits[12];
         int iCount = 0;
@@ -84,7 +84,7 @@ namespace
     }
 
     // Writes the digits of value backwards from pEnd and returns their start.
-    inline char* PlainDigits(char* pEnd, unsigned long long uValue, unsigned int uBase, bool bUpper)
+    char* PlainDigits(char* pEnd, unsigned long long uValue, unsigned int uBase, bool bUpper)
     {
         char const* const szDigits = bUpper ? "0123456789ABCDEF" : "0123456789abcdef";
         char* p = pEnd;
@@ -99,7 +99,7 @@ namespace
     // The text the C library gives an integer conversion with at most the
     // '-' and '0' flags and a width that fits the scratch area (no precision,
     // sign or prefix flags): the common "%d", "%02d", "%08X", "%-4u".
-    inline unsigned int SimpleInteger(char* acScratch, unsigned long long uMagnitude, bool bNegative, unsigned int uBase, bool bUpper,
+    unsigned int SimpleInteger(char* acScratch, unsigned long long uMagnitude, bool bNegative, unsigned int uBase, bool bUpper,
                                       unsigned int uFlags, int iWidth)
     {
         char acDigits[24];
@@ -126,7 +126,7 @@ namespace
 
     // The conversion's own printf directive, rebuilt from what was read
     // (fields already resolved), for the C library.
-    inline void BuildSpec(char* pSpec, unsigned int uFlags, int iWidth, int iPrecision, bool bDotOnly,
+    void BuildSpec(char* pSpec, unsigned int uFlags, int iWidth, int iPrecision, bool bDotOnly,
                           char const* szLength, char cConversion)
     {
         char* p = pSpec;
@@ -286,7 +286,7 @@ namespace
     }
 
     // "%n": the characters written so far, stored through the argument.
-    inline void StoreCount(IntSize eSize, long long llWritten, va_list& args)
+    void StoreCount(IntSize eSize, long long llWritten, va_list& args)
     {
         switch (eSize)
         {

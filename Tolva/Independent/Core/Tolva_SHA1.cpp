@@ -8,7 +8,7 @@ namespace Tolva_SHA1_Local
 {
 namespace
 {
-inline unsigned int RotateLeft(unsigned int x, unsigned int n) { return (x << n) | (x >> (32 - n)); }
+unsigned int RotateLeft(unsigned int x, unsigned int n) { return (x << n) | (x >> (32 - n)); }
 } // namespace
 } // namespace Tolva_SHA1_Local
 

@@ -8,7 +8,7 @@ namespace Tolva_String_Local
 {
 namespace
 {
-    inline bool IsSeparator(char c)
+    bool IsSeparator(char c)
     {
         return c == '/' || c == '\\';
     }

@@ -22,21 +22,21 @@ namespace
     constexpr wchar_t kReplacementChar = 0xFFFD;
 
     // The C library's classes and case mapping for the current locale.
-    inline bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-    inline bool IsSpace(wchar_t c) { return std::iswspace(static_cast<std::wint_t>(c)) != 0; }
-    inline char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-    inline wchar_t Lower(wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c))); }
-    inline char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-    inline wchar_t Upper(wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c))); }
+    bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    bool IsSpace(wchar_t c) { return std::iswspace(static_cast<std::wint_t>(c)) != 0; }
+    char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+    wchar_t Lower(wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c))); }
+    char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+    wchar_t Upper(wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c))); }
 
     template <class C>
-    inline bool IsDecimal(C c)
+    bool IsDecimal(C c)
     {
         return c >= '0' && c <= '9';
     }
 
     template <class C>
-    inline int HexDigit(C c)
+    int HexDigit(C c)
     {
         if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
         if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a') + 10;
@@ -45,7 +45,7 @@ namespace
     }
 
     template <class C>
-    inline bool SameChar(C a, C b, bool bCaseInsensitive)
+    bool SameChar(C a, C b, bool bCaseInsensitive)
     {
         return a == b || (bCaseInsensitive && Lower(a) == Lower(b));
     }
@@ -538,7 +538,7 @@ namespace
         out = acText;
     }
 
-    inline unsigned int UTF8Bytes(wchar_t c)
+    unsigned int UTF8Bytes(wchar_t c)
     {
         unsigned int const u = static_cast<unsigned int>(c);
         return u < 0x80u ? 1u : u < 0x800u ? 2u : 3u;

@@ -37,9 +37,9 @@ namespace Tolva_Timers_Local
 {
 namespace
 {
-inline float Abs(float f) { return f < 0.0f ? -f : f; }
-inline float Min(float a, float b) { return a < b ? a : b; }
-inline float Max(float a, float b) { return a > b ? a : b; }
+float Abs(float f) { return f < 0.0f ? -f : f; }
+float Min(float a, float b) { return a < b ? a : b; }
+float Max(float a, float b) { return a > b ? a : b; }
 
 // The slowest frame rate a frame counts as: a frame never counts more than 0.2 s.
 constexpr float kMinFrameRate = 5.0f;

@@ -8,7 +8,7 @@ namespace Tolva_MemAllocator_Local
 {
 namespace
 {
-inline unsigned long RoundUp(unsigned long value, unsigned long alignment)
+unsigned long RoundUp(unsigned long value, unsigned long alignment)
 {
     return (value + alignment - 1) & ~(alignment - 1);
 }

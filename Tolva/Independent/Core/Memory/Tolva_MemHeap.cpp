@@ -20,7 +20,7 @@ constexpr uint64_t kConsolidateThreshold = 0x20000;
 // Requests at or above this are refused before any size arithmetic can wrap.
 constexpr uint64_t kMaxRequest = uint64_t(1) << 60;
 
-inline uint64_t NormaliseRequest(uint64_t n)
+uint64_t NormaliseRequest(uint64_t n)
 {
     uint64_t const nb = (n + 23) & ~kAlignMask;
     return nb < kMinChunk ? kMinChunk : nb;
@@ -28,7 +28,7 @@ inline uint64_t NormaliseRequest(uint64_t n)
 
 // Large bins split each power of two from 256 bytes into four; everything of
 // 16 MiB or more shares the last bin.
-inline int LargeBinIndex(uint64_t size)
+int LargeBinIndex(uint64_t size)
 {
     if (size >= (uint64_t(1) << 24))
         return 95;
@@ -36,32 +36,32 @@ inline int LargeBinIndex(uint64_t size)
     return 32 + 4 * k + int((size >> (k + 6)) & 3);
 }
 
-inline int BinIndex(uint64_t size)
+int BinIndex(uint64_t size)
 {
     return size < kSmallLimit ? int(size >> 3) : LargeBinIndex(size);
 }
 
 // Chunk helpers (templates so that they reach the heap's private chunk type).
 template <class C>
-inline uint64_t ChunkSize(C const* p) { return p->uSize & ~kPrevInUse; }
+uint64_t ChunkSize(C const* p) { return p->uSize & ~kPrevInUse; }
 template <class C>
-inline C* ChunkAt(C* p, uint64_t offset) { return reinterpret_cast<C*>(reinterpret_cast<char*>(p) + offset); }
+C* ChunkAt(C* p, uint64_t offset) { return reinterpret_cast<C*>(reinterpret_cast<char*>(p) + offset); }
 template <class C>
-inline C* ChunkBefore(C* p, uint64_t offset) { return reinterpret_cast<C*>(reinterpret_cast<char*>(p) - offset); }
+C* ChunkBefore(C* p, uint64_t offset) { return reinterpret_cast<C*>(reinterpret_cast<char*>(p) - offset); }
 template <class C>
-inline void* ChunkToMem(C* p) { return reinterpret_cast<char*>(p) + 16; }
+void* ChunkToMem(C* p) { return reinterpret_cast<char*>(p) + 16; }
 template <class C>
-inline C* MemToChunk(void* mem) { return reinterpret_cast<C*>(static_cast<char*>(mem) - 16); }
+C* MemToChunk(void* mem) { return reinterpret_cast<C*>(static_cast<char*>(mem) - 16); }
 template <class C>
-inline bool InUseAt(C* p, uint64_t offset) { return ChunkAt(p, offset)->uSize & kPrevInUse; }
+bool InUseAt(C* p, uint64_t offset) { return ChunkAt(p, offset)->uSize & kPrevInUse; }
 template <class C>
-inline void SetInUseAt(C* p, uint64_t offset) { ChunkAt(p, offset)->uSize |= kPrevInUse; }
+void SetInUseAt(C* p, uint64_t offset) { ChunkAt(p, offset)->uSize |= kPrevInUse; }
 template <class C>
-inline void SetHeadSize(C* p, uint64_t size) { p->uSize = (p->uSize & kPrevInUse) | size; }
+void SetHeadSize(C* p, uint64_t size) { p->uSize = (p->uSize & kPrevInUse) | size; }
 template <class C>
-inline void SetFoot(C* p, uint64_t size) { ChunkAt(p, size)->uPrevSize = size; }
+void SetFoot(C* p, uint64_t size) { ChunkAt(p, size)->uPrevSize = size; }
 template <class C>
-inline void Unlink(C* p)
+void Unlink(C* p)
 {
     C* const fd = p->pxFd;
     C* const bk = p->pxBk;

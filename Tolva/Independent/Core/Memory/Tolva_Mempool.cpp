@@ -15,7 +15,7 @@ __attribute__((no_sanitize("thread"))) inline int32_t LoadLink(unsigned char* sl
 {
     return __atomic_load_n(reinterpret_cast<int32_t*>(slot), __ATOMIC_RELAXED);
 }
-inline void StoreLink(unsigned char* slot, int32_t next)
+void StoreLink(unsigned char* slot, int32_t next)
 {
     std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(slot)).store(next, std::memory_order_relaxed);
 }
