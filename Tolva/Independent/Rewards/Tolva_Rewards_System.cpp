@@ -1,7 +1,7 @@
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Online/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 
 namespace Tolva_Rewards_System_Local
 {

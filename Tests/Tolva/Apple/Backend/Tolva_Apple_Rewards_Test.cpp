@@ -14,7 +14,7 @@
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Online/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 
 #include <gtest/gtest.h>
