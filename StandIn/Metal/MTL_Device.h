@@ -1,6 +1,8 @@
 #pragma once
 // Metal stand-in: the system's GPU device, as far as the application shell
 // needs it at launch (the view is made with it).
+//
+// Threads: any thread.
 #include "StandIn/Foundation/NS_Object.h"
 
 namespace MTL

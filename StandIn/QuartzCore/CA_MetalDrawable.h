@@ -1,6 +1,8 @@
 #pragma once
 // QuartzCore stand-in: the picture a Metal view shows for one display
 // refresh. Presenting it is what the host counts as a frame.
+//
+// Threads: main thread only.
 #include "StandIn/Foundation/NS_Object.h"
 
 namespace CA

@@ -3,6 +3,8 @@
 // that other systems already call exist so far; the front itself (batches,
 // the session layer, the transport) is still to be built here. Until then a
 // report is counted and its filler run, and nothing is queued.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 struct Tolva_Recon_Identifier
 {
