@@ -297,7 +297,7 @@ void Records()
         }
     }
     // Regressions: huge counts from a bare stream (version, then a count).
-    Put("record_blueprint", "regress_bare_count", Prefixed(0, Words({ 12u, 0x7FFFFFF0u, 1u, 2u })));
+    Put("record_blueprint", "regress_bare_count", Prefixed(0, Words({ 12u, 0x10u, 0u, 0x7FFFFFF0u, 1u })));
     Put("record_blueprint_system", "regress_bare_type_count", Prefixed(0, Words({ 3u, 0x7FFFFFF0u, 1u, 2u })));
     Put("record_blueprint_system", "regress_bare_blueprint_count",
         Prefixed(0, Words({ 3u, 1u, 0x1234u, 0x7FFFFFF0u, 1u })));

@@ -50,6 +50,13 @@ int Tolva_Chunk_File_Stream::PeekInt()
     return m_xHeldBack.GetWord();
 }
 
+unsigned int Tolva_Chunk_File_Stream::GetBytesLeft() const
+{
+    unsigned int const uSize = Tolva_FileAccess::GetDecompressedFileSize(m_iFileHandle);
+    unsigned int const uPosition = GetPosition();
+    return uSize > uPosition ? uSize - uPosition : 0;
+}
+
 unsigned int Tolva_Chunk_File_Stream::GetPosition() const
 {
     return Tolva_FileAccess::GetFilePosition(m_iFileHandle) - m_xHeldBack.GetCount();

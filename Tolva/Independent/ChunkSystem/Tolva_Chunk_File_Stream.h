@@ -28,6 +28,8 @@ public:
     int PeekInt() override;
     int GetFileHandle() override { return m_iFileHandle; }
     unsigned int GetPosition() const override;
+    // The file's (decompressed) size less the position.
+    unsigned int GetBytesLeft() const override;
 
 protected:
     int m_iFileHandle;
