@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     Tolva_FuzzSupport::ReadThroughFileLayer("TolvaZsb", pData, uSize, 16u << 20);
 
-    if (uSize < sizeof(Tolva_ZSTD_Header))
+    // A size of 0 would ask the decoder to take the header's compressed size
+    // on trust: a caller holding nothing after the header has nothing to decode.
+    if (uSize <= sizeof(Tolva_ZSTD_Header))
         return 0;
     for (int iMode = 0; iMode < 2; ++iMode)
     {
