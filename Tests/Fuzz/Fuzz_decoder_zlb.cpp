@@ -3,7 +3,6 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Zlib.h"
 
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
@@ -17,12 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     Tolva_Zlib_Decoder xDecoder;
     if (xDecoder.Begin(pData))
-    {
-        std::vector<unsigned char> axOut(65536);
-        unsigned int uTotal = 0;
-        while (uTotal < (16u << 20) && xDecoder.Decompress(axOut.data(), 65536) == 65536)
-            uTotal += 65536;
-    }
+        Tolva_FuzzSupport::Drain(xDecoder, 16u << 20);
     xDecoder.End();
     return 0;
 }

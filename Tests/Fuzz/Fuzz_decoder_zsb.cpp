@@ -4,7 +4,6 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD.h"
 
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
@@ -21,12 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     {
         Tolva_ZSTD_Decoder xDecoder;
         if (xDecoder.Begin(pData, static_cast<unsigned int>(uSize - sizeof(Tolva_ZSTD_Header)), iMode == 1, iMode == 0))
-        {
-            std::vector<unsigned char> axOut(65536);
-            unsigned int uTotal = 0;
-            while (uTotal < (16u << 20) && xDecoder.Decompress(axOut.data(), 65536) == 65536)
-                uTotal += 65536;
-        }
+            Tolva_FuzzSupport::Drain(xDecoder, 16u << 20);
         xDecoder.End();
     }
     return 0;

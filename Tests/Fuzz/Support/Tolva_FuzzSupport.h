@@ -25,6 +25,16 @@ bool WriteBundleFile(char const* szRelative, void const* pData, size_t uSize);
 bool WriteDocumentsFile(char const* szRelative, void const* pData, size_t uSize);
 void RemoveBundleFile(char const* szRelative);
 
+// Takes a started memory decoder's output in 64 KiB pieces until it delivers
+// less, at most uMaxBytes of it.
+template <class Decoder>
+void Drain(Decoder& rxDecoder, unsigned int uMaxBytes)
+{
+    static unsigned char s_aucPiece[65536];
+    for (unsigned int uTotal = 0; uTotal < uMaxBytes && rxDecoder.Decompress(s_aucPiece, sizeof s_aucPiece) == sizeof s_aucPiece;)
+        uTotal += sizeof s_aucPiece;
+}
+
 // Reads a little-endian 32-bit word at pData (which holds at least 4 bytes).
 uint32_t Word(uint8_t const* pData);
 
