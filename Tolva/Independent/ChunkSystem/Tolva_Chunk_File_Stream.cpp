@@ -52,9 +52,13 @@ int Tolva_Chunk_File_Stream::PeekInt()
 
 unsigned int Tolva_Chunk_File_Stream::GetBytesLeft() const
 {
-    unsigned int const uSize = Tolva_FileAccess::GetDecompressedFileSize(m_iFileHandle);
+    if (!m_bFileSizeKnown)
+    {
+        m_uFileSize = Tolva_FileAccess::GetDecompressedFileSize(m_iFileHandle);
+        m_bFileSizeKnown = true;
+    }
     unsigned int const uPosition = GetPosition();
-    return uSize > uPosition ? uSize - uPosition : 0;
+    return m_uFileSize > uPosition ? m_uFileSize - uPosition : 0;
 }
 
 unsigned int Tolva_Chunk_File_Stream::GetPosition() const
