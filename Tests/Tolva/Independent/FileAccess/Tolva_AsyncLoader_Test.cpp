@@ -1,0 +1,262 @@
+#include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Tolva_AsyncLoader_Test_Local
+{
+// What the handlers and callbacks saw, in order, and on which thread.
+std::vector<int> g_aiLog;
+std::vector<Tolva_ThreadID> g_auThreads;
+bool g_bMarkRenamed = false;
+
+bool HandleValue(Tolva_Chunk_Header const&, Tolva_Chunk_Stream& rxStream)
+{
+    int iValue = 0;
+    rxStream >> iValue;
+    g_aiLog.push_back(iValue);
+    g_auThreads.push_back(Tolva_Thread_System::Platform_GetCurrentThreadID());
+    if (g_bMarkRenamed)
+        Tolva_AsyncLoader::SetCurrentLoadingFileRenamed();
+    return true;
+}
+
+void LogCallback()
+{
+    g_aiLog.push_back(-1);
+    g_auThreads.push_back(Tolva_Thread_System::Platform_GetCurrentThreadID());
+}
+
+// A callback item that reports it runs, then waits to be let go.
+Tolva_Semaphore* g_pxRunning = nullptr;
+Tolva_Semaphore* g_pxRelease = nullptr;
+void GateCallback()
+{
+    g_pxRunning->Platform_Signal();
+    g_pxRelease->Platform_Wait();
+}
+
+std::vector<unsigned char> Archive(std::vector<int> const& aiValues, unsigned int uPadWords = 0)
+{
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xOut.Write(8, "Tolva   ");
+    for (int iValue : aiValues)
+    {
+        xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("WOFX")), 1, 0);
+        xOut << iValue;
+        for (unsigned int u = 0; u < uPadWords; ++u)
+            xOut << u;
+        xOut.WriteChunk_End();
+    }
+    unsigned char const aucEnd[16] = {};
+    xOut.Write(16, aucEnd);
+    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+std::vector<unsigned char> Compressed(std::vector<unsigned char> const& axPlain, TOLVA_COMPRESSION_TYPE eType)
+{
+    unsigned char* pucOut = nullptr;
+    unsigned int uSize = 0;
+    if (!Tolva_Archive_Compressor::Compress(eType, axPlain.data(), static_cast<unsigned int>(axPlain.size()), &pucOut, &uSize))
+        return {};
+    std::vector<unsigned char> axOut(pucOut, pucOut + uSize);
+    std::free(pucOut);
+    return axOut;
+}
+
+class Tolva_AsyncLoader_Test : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        g_aiLog.clear();
+        g_auThreads.clear();
+        g_bMarkRenamed = false;
+        Tolva_Resource_System::Initialise();
+        Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_ChunkID("WOFX"), &HandleValue);
+        Tolva_AsyncLoader::Initialise(false);
+        Tolva_AsyncLoader::s_fLoadingUpdateSleep = 0.0f;
+        m_xRoots.WriteBundleFile("a.tlx", Archive({1, 2}));
+        m_xRoots.WriteBundleFile("b_zsb.tlx", Compressed(Archive({3}), TOLVA_COMPRESSION_ZSTD));
+        m_xRoots.WriteBundleFile("c_zbb.tlx", Compressed(Archive({4}), TOLVA_COMPRESSION_ZLIB_BLOCK));
+    }
+    void TearDown() override
+    {
+        Tolva_AsyncLoader::Shutdown();
+        Tolva_AsyncLoader::s_fLoadingUpdateSleep = 0.03f;
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+        Tolva_Resource_System::Shutdown();
+        Fixture::TearDown();
+    }
+    // Frames until the loader reports completion (each Update yields once).
+    static void RunFramesUntilComplete()
+    {
+        while (!Tolva_AsyncLoader::IsComplete())
+        {
+            Tolva_AsyncLoader::Update();
+            Tolva_AsyncLoader::Render();
+        }
+    }
+
+    Tolva_TestContentRoots m_xRoots;
+};
+
+TEST_F(Tolva_AsyncLoader_Test, QueueOfPlainAndCompressedArchivesLoadsInOrderOnTheLoadingThread)
+{
+    ASSERT_TRUE(Tolva_AsyncLoader::IsLoadThreadRunning());
+    Tolva_AsyncLoader::AddFile("a.tlx", nullptr, true);
+    Tolva_AsyncLoader::AddCallback(Tolva_Callback_Void<void>(&LogCallback));
+    Tolva_AsyncLoader::AddFile("B_ZSB.tlx", nullptr, true);
+    Tolva_AsyncLoader::AddFile("missing.tlx", nullptr, true);
+    Tolva_AsyncLoader::AddFile("c_zbb.tlx", 0x1234u, "Other", 3, nullptr, true);
+    Tolva_AsyncLoader::s_bAutoFinish = false;
+    Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+    RunFramesUntilComplete();
+
+    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_FINISHED);
+    EXPECT_EQ(g_aiLog, (std::vector<int>{1, 2, -1, 3, 4}));
+    for (Tolva_ThreadID uThread : g_auThreads)
+        EXPECT_NE(uThread, Tolva_Thread_System::Platform_GetCurrentThreadID());
+    bool const abExpected[] = {true, true, true, false, true};
+    for (unsigned int u = 0; u < 5; ++u)
+        EXPECT_EQ(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(u), abExpected[u]) << u;
+    EXPECT_FALSE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(5));
+    EXPECT_TRUE(Tolva_AsyncLoader::GetFileLoadedSuccessfullyByName("b_zsb.TLX"));
+    EXPECT_FALSE(Tolva_AsyncLoader::GetFileLoadedSuccessfullyByName("missing.tlx"));
+    EXPECT_FLOAT_EQ(Tolva_AsyncLoader::GetLoadProgress(), 1.0f);
+    // Both banks were made; the item's own bank came last.
+    EXPECT_EQ(Tolva_Resource_System::s_axResourceBanks[Tolva_Resource_System::s_iCurrentResourceBankIndex].m_uBankID, 0x1234u);
+
+    Tolva_AsyncLoader::Finish();
+    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_IDLE);
+    EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 0u);
+}
+
+TEST_F(Tolva_AsyncLoader_Test, DuplicateCheckingQueuesAFileOnce)
+{
+    Tolva_AsyncLoader::AddFile("a.tlx", nullptr, true);
+    Tolva_AsyncLoader::AddFile("a.tlx", nullptr, true);
+    EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 1u);
+    Tolva_AsyncLoader::AddFile("a.tlx", nullptr, false);
+    EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 2u);
+    EXPECT_TRUE(Tolva_AsyncLoader::IsFileInLoadQueue("a.tlx"));
+    EXPECT_FALSE(Tolva_AsyncLoader::CheckFileNameDuplicated("b_zsb.tlx"));
+}
+
+TEST_F(Tolva_AsyncLoader_Test, ProgressCountsFinishedFilesAndAbortStopsAfterTheCurrentItem)
+{
+    m_xRoots.WriteBundleFile("big.tlx", Archive({10}, 300));
+    m_xRoots.WriteBundleFile("small.tlx", Archive({20}, 100));
+    Tolva_Semaphore xRunning("Running", 0, 1), xRelease("Release", 0, 1);
+    g_pxRunning = &xRunning;
+    g_pxRelease = &xRelease;
+    Tolva_AsyncLoader::AddFile("big.tlx", nullptr, false);
+    Tolva_AsyncLoader::AddCallback(Tolva_Callback_Void<void>(&GateCallback));
+    Tolva_AsyncLoader::AddFile("small.tlx", nullptr, false);
+    Tolva_AsyncLoader::s_bAutoFinish = false;
+    Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+
+    xRunning.Platform_Wait(); // the first file is done, the gate holds the queue
+    Tolva_AsyncLoader::UpdateLoadProgress();
+    float const fBig = static_cast<float>(Tolva_FileAccess::Platform_GetFileSize("big.tlx"));
+    float const fSmall = static_cast<float>(Tolva_FileAccess::Platform_GetFileSize("small.tlx"));
+    EXPECT_FLOAT_EQ(Tolva_AsyncLoader::GetLoadProgress(), fBig / (fBig + fSmall));
+    {
+        bool bResult = false;
+        std::vector<std::wstring> axLines;
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Tolva_CommandConsole::Execute(L"Load.PrintLoadProgressPercent", &bResult);
+        axLines = Tolva_CommandConsole_TestSupport::TakeLines();
+        ASSERT_FALSE(axLines.empty());
+        wchar_t awcExpected[16];
+        std::swprintf(awcExpected, 16, L"%02.f%%", static_cast<double>(Tolva_AsyncLoader::GetLoadProgress() * 100.0f));
+        EXPECT_EQ(axLines.back(), awcExpected);
+    }
+
+    Tolva_AsyncLoader::Abort();
+    xRelease.Platform_Signal();
+    RunFramesUntilComplete();
+    EXPECT_EQ(g_aiLog, (std::vector<int>{10}));
+    EXPECT_TRUE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(0));
+    EXPECT_FALSE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(2));
+    Tolva_AsyncLoader::Finish();
+    g_pxRunning = g_pxRelease = nullptr;
+}
+
+TEST_F(Tolva_AsyncLoader_Test, ReadyToContinueHoldsTheLoadedStateUntilSet)
+{
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Load.SetReadyToContinue 0"));
+    ASSERT_TRUE(Tolva_AsyncLoader::SimulateLoad());
+    EXPECT_FALSE(Tolva_AsyncLoader::SimulateLoad());
+    Tolva_AsyncLoader::Update();
+    Tolva_AsyncLoader::Update();
+    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_LOADED);
+    EXPECT_FALSE(Tolva_AsyncLoader::IsComplete());
+    // The variable itself cannot be set from outside.
+    Tolva_CommandConsole::Execute(L"Load.ReadyToContinue 1");
+    EXPECT_FALSE(Tolva_AsyncLoader::s_bUserReadyToContinue);
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Load.SetReadyToContinue 1"));
+    Tolva_AsyncLoader::Update();
+    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_IDLE);
+}
+
+// A load whose archive turns out renamed fails that item and still completes,
+// and the next load is not held by it.
+TEST_F(Tolva_AsyncLoader_Test, RenamedArchiveFailsItsItemWithoutHangingLaterLoads)
+{
+    g_bMarkRenamed = true;
+    Tolva_AsyncLoader::AddFile("a.tlx", nullptr, false);
+    Tolva_AsyncLoader::s_bAutoFinish = false;
+    Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+    RunFramesUntilComplete();
+    EXPECT_FALSE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(0));
+    Tolva_AsyncLoader::Finish();
+
+    g_bMarkRenamed = false;
+    Tolva_AsyncLoader::AddFile("b_zsb.tlx", nullptr, false);
+    Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+    RunFramesUntilComplete();
+    EXPECT_TRUE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(0));
+    Tolva_AsyncLoader::Finish();
+}
+
+TEST_F(Tolva_AsyncLoader_Test, WithoutAThreadTheQueueLoadsOnTheMainThreadAfterTheDelayFrames)
+{
+    Tolva_AsyncLoader::Shutdown();
+    Tolva_AsyncLoader::Initialise(true);
+    ASSERT_FALSE(Tolva_AsyncLoader::IsLoadThreadRunning());
+    Tolva_AsyncLoader::AddCallback(Tolva_Callback_Void<void>(&LogCallback));
+    Tolva_AsyncLoader::AddFile("a.tlx", nullptr, false);
+    Tolva_AsyncLoader::s_uSynchronousLoadDelayFrames = 1;
+    Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+    Tolva_AsyncLoader::Update();
+    EXPECT_TRUE(g_aiLog.empty());
+    // One Update loads, and with automatic finishing goes 1 -> 3 -> 2 -> 0.
+    Tolva_AsyncLoader::Update();
+    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_IDLE);
+    EXPECT_EQ(g_aiLog, (std::vector<int>{-1, 1, 2}));
+    EXPECT_EQ(g_auThreads.front(), Tolva_Thread_System::Platform_GetCurrentThreadID());
+}
+
+TEST_F(Tolva_AsyncLoader_Test, BlockingWaitFinishesTheLoad)
+{
+    Tolva_AsyncLoader::AddFile("c_zbb.tlx", nullptr, false);
+    Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+    Tolva_AsyncLoader::BlockUntilLoadIsComplete();
+    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_IDLE);
+    EXPECT_EQ(g_aiLog, (std::vector<int>{4}));
+}
+} // namespace Tolva_AsyncLoader_Test_Local
