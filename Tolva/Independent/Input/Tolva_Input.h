@@ -11,5 +11,8 @@ public:
 
     // Whether the key of the controller went down this frame; no device
     // reports keys yet.
+    // Whether the device used last is a touch screen; no device reports yet.
+    static bool IsLastInputDeviceTouch() { return false; }
+
     static bool IsDebouncedKeyPressed(unsigned int uKey, unsigned int uController) { return false; }
 };
