@@ -250,7 +250,7 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     key.m_xQuery.AddTerm(kuTagWalk, 1);
     unsigned int const answer[1] = { Tolva_GetHashID("sample_walk") };
     Tolva_Chunk_MetaTaggedResource::CacheEntry const entry = { &key, answer, 1 };
-    Tolva_Chunk_MetaTaggedResource::CreateQueryCacheHierarchyAnim(out, &entry, 1);
+    Tolva_Chunk_MetaTaggedResource::CreateQueryCache(out, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, &entry, 1);
 }
 
 void WriteTextSamples(Tolva_Chunk_Stream& out)

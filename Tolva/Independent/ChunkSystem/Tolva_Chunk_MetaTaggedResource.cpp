@@ -1,6 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MetaTaggedResource.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -11,6 +12,7 @@ void Tolva_Chunk_MetaTaggedResource::RegisterHandlers()
 {
     Tolva_ChunkLoading_System::RegisterStreamHandler(kuMetaTagLibraryID, &ProcessMetaTagLibrary);
     Tolva_ChunkLoading_System::RegisterStreamHandler(kuQueryCacheHierarchyAnimID, &ProcessQueryCacheHierarchyAnim);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuQueryCacheCompoundAnimationID, &ProcessQueryCacheCompoundAnimation);
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuAnimationTableID, &ProcessAnimationTable);
 }
 
@@ -37,13 +39,19 @@ void Tolva_Chunk_MetaTaggedResource::CreateMetaTagLibrary(Tolva_Chunk_Stream& rx
     rxStream.WriteChunk_End();
 }
 
-bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheHierarchyAnim(Tolva_Chunk_Header const& rxHeader,
-                                                                    Tolva_Chunk_Stream& rxStream)
+namespace Tolva_Chunk_MetaTaggedResource_Local
 {
-    if (rxHeader.m_iVersion != kiQueryCacheVersion)
+// Both query-cache chunks: each entry's resources are looked up by name hash
+// with pfnFind; those not loaded are left out of the answer.
+template <class T>
+bool ProcessQueryCache(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
+                       Tolva_MetaTaggedResource_QueryCache<T>& rxCache, T const* (*pfnFind)(unsigned int))
+{
+    char const* szID = Tolva_ChunkIDText(rxHeader.m_uID).acText;
+    if (rxHeader.m_iVersion != Tolva_Chunk_MetaTaggedResource::kiQueryCacheVersion)
     {
-        Tolva_CommandConsole::Printf("Chunk \"QCHA\": version %d is not read (only %d)", rxHeader.m_iVersion,
-                                     kiQueryCacheVersion);
+        Tolva_CommandConsole::Printf("Chunk \"%s\": version %d is not read (only %d)", szID, rxHeader.m_iVersion,
+                                     Tolva_Chunk_MetaTaggedResource::kiQueryCacheVersion);
         return false;
     }
     unsigned int uVersion = 0, uEntries = 0;
@@ -53,17 +61,16 @@ bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheHierarchyAnim(Tolva_Chunk_
             return false;
         if (!xIn.Read(uEntries) || !xIn.HasRoomFor(uEntries, 20))
         {
-            Tolva_CommandConsole::Printf("Chunk \"QCHA\": entry count larger than the chunk");
+            Tolva_CommandConsole::Printf("Chunk \"%s\": entry count larger than the chunk", szID);
             return false;
         }
     }
-    Tolva_MetaTaggedResource_QueryCache<Tolva_Hierarchy_Anim>& rxCache = Tolva_Animation_System::s_xQueryCache;
     for (unsigned int u = 0; u < uEntries; ++u)
     {
         Tolva_MetaTag_QueryCacheKey xKey;
         if (!xKey.m_xQuery.ReadFromChunkStream(rxStream))
         {
-            Tolva_CommandConsole::Printf("Chunk \"QCHA\": entry %u has a damaged query", u);
+            Tolva_CommandConsole::Printf("Chunk \"%s\": entry %u has a damaged query", szID, u);
             return false;
         }
         Tolva_RecordReader xIn(rxStream);
@@ -72,7 +79,7 @@ bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheHierarchyAnim(Tolva_Chunk_
             xIn.Skip(4);
         if (!xIn.Read(xKey.m_uExtra) || !xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 4))
         {
-            Tolva_CommandConsole::Printf("Chunk \"QCHA\": entry %u is damaged", u);
+            Tolva_CommandConsole::Printf("Chunk \"%s\": entry %u is damaged", szID, u);
             return false;
         }
         if (rxCache.Find(xKey))
@@ -80,8 +87,8 @@ bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheHierarchyAnim(Tolva_Chunk_
             xIn.Skip(uCount * 4);
             continue;
         }
-        Tolva_Collection_Vector<Tolva_Hierarchy_Anim const*>* pxAnswer =
-            new (std::nothrow) Tolva_Collection_Vector<Tolva_Hierarchy_Anim const*>();
+        typename Tolva_MetaTaggedResource_QueryCache<T>::Answer* pxAnswer =
+            new (std::nothrow) typename Tolva_MetaTaggedResource_QueryCache<T>::Answer();
         if (!pxAnswer || !pxAnswer->Reserve(uCount ? uCount : 1))
         {
             delete pxAnswer;
@@ -91,13 +98,13 @@ bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheHierarchyAnim(Tolva_Chunk_
         {
             unsigned int uHash = 0;
             if (xIn.Read(uHash))
-                if (Tolva_Hierarchy_Anim const* pxAnim = Tolva_Animation_System::GetAnim(uHash))
-                    pxAnswer->PushBack(pxAnim);
+                if (T const* pxResource = pfnFind(uHash))
+                    pxAnswer->PushBack(pxResource);
         }
         if (!xIn.IsOk())
         {
             delete pxAnswer;
-            Tolva_CommandConsole::Printf("Chunk \"QCHA\": entry %u is cut short", u);
+            Tolva_CommandConsole::Printf("Chunk \"%s\": entry %u is cut short", szID, u);
             return false;
         }
         rxCache.Insert(xKey, pxAnswer);
@@ -105,10 +112,32 @@ bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheHierarchyAnim(Tolva_Chunk_
     return true;
 }
 
-void Tolva_Chunk_MetaTaggedResource::CreateQueryCacheHierarchyAnim(Tolva_Chunk_Stream& rxStream, CacheEntry const* pxEntries,
-                                                                   unsigned int uCount)
+Tolva_Hierarchy_Anim const* FindAnim(unsigned int uHash) { return Tolva_Animation_System::GetAnim(uHash); }
+Tolva_CompoundAnimation const* FindCompound(unsigned int uHash)
 {
-    rxStream.WriteChunk_Start(static_cast<int>(kuQueryCacheHierarchyAnimID), kiQueryCacheVersion, 0);
+    return Tolva_CompoundAnimation_System::GetCompoundAnimation(uHash);
+}
+} // namespace Tolva_Chunk_MetaTaggedResource_Local
+
+bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheHierarchyAnim(Tolva_Chunk_Header const& rxHeader,
+                                                                    Tolva_Chunk_Stream& rxStream)
+{
+    return Tolva_Chunk_MetaTaggedResource_Local::ProcessQueryCache(rxHeader, rxStream, Tolva_Animation_System::s_xQueryCache,
+                                                                   &Tolva_Chunk_MetaTaggedResource_Local::FindAnim);
+}
+
+bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheCompoundAnimation(Tolva_Chunk_Header const& rxHeader,
+                                                                        Tolva_Chunk_Stream& rxStream)
+{
+    return Tolva_Chunk_MetaTaggedResource_Local::ProcessQueryCache(rxHeader, rxStream,
+                                                                   Tolva_CompoundAnimation_System::s_xQueryCache,
+                                                                   &Tolva_Chunk_MetaTaggedResource_Local::FindCompound);
+}
+
+void Tolva_Chunk_MetaTaggedResource::CreateQueryCache(Tolva_Chunk_Stream& rxStream, TOLVA_CHUNKID uID, CacheEntry const* pxEntries,
+                                                      unsigned int uCount)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(uID), kiQueryCacheVersion, 0);
     rxStream << kuCacheVersion << uCount;
     for (unsigned int u = 0; u < uCount; ++u)
     {

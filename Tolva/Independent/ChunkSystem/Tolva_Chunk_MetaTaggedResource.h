@@ -3,11 +3,12 @@
 //
 //   "META" the animation system's tag library (Tolva_MetaTag_Library record);
 //          the library is cleared and read, and the run-time table rebuilt.
-//   "QCHA" cached answers to tag queries over clips: u32 cache version v
-//          (1 or 2), u32 entry count, per entry a query record, a dropped
-//          word (v 1), the key's extra word, u32 k and k clip name hashes.
-//          An entry whose key is cached keeps the cached answer; clips that
-//          are not loaded are left out of an answer.
+//   "QCHA" / "QCCA" cached answers to tag queries over clips / compound
+//          animations (version 1): u32 cache version v (1 or 2), u32 entry
+//          count, per entry a query record, a dropped word (v 1), the key's
+//          extra word, u32 k and k resource name hashes. An entry whose key
+//          is cached keeps the cached answer; resources that are not loaded
+//          are left out of an answer.
 //   "ATBL" animation tables: read by nobody (the loader skips them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
@@ -19,6 +20,7 @@ class Tolva_Chunk_MetaTaggedResource
 public:
     static constexpr TOLVA_CHUNKID kuMetaTagLibraryID = Tolva_ChunkID("META");
     static constexpr TOLVA_CHUNKID kuQueryCacheHierarchyAnimID = Tolva_ChunkID("QCHA");
+    static constexpr TOLVA_CHUNKID kuQueryCacheCompoundAnimationID = Tolva_ChunkID("QCCA");
     static constexpr TOLVA_CHUNKID kuAnimationTableID = Tolva_ChunkID("ATBL");
     static constexpr int kiMetaTagLibraryVersion = 1;
     static constexpr int kiQueryCacheVersion = 1;
@@ -28,6 +30,7 @@ public:
 
     static bool ProcessMetaTagLibrary(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
     static bool ProcessQueryCacheHierarchyAnim(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    static bool ProcessQueryCacheCompoundAnimation(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
     static bool ProcessAnimationTable(Tolva_Chunk_Header const&, int) { return false; }
 
     static void CreateMetaTagLibrary(Tolva_Chunk_Stream& rxStream, Tolva_MetaTag_Library const& rxLibrary);
@@ -37,5 +40,6 @@ public:
         unsigned int const* puResourceHashes;
         unsigned int uNumResources;
     };
-    static void CreateQueryCacheHierarchyAnim(Tolva_Chunk_Stream& rxStream, CacheEntry const* pxEntries, unsigned int uCount);
+    // uID: the "QCHA" or "QCCA" identifier.
+    static void CreateQueryCache(Tolva_Chunk_Stream& rxStream, TOLVA_CHUNKID uID, CacheEntry const* pxEntries, unsigned int uCount);
 };

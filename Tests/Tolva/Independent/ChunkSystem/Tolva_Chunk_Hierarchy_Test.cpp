@@ -249,7 +249,7 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, ClipRoundTripsAndRegistersByItsTags)
         H::CreateCompressedAnim(rxOut, "walk_fwd", *pxWalk);
         H::CreateCompressedAnim(rxOut, "odd", *pxOdd);
         H::CreateSounds(rxOut, "walk_fwd", true, axSounds, aszSounds, 1);
-        Tolva_Chunk_MetaTaggedResource::CreateQueryCacheHierarchyAnim(rxOut, &xEntry, 1);
+        Tolva_Chunk_MetaTaggedResource::CreateQueryCache(rxOut, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, &xEntry, 1);
         rxOut.WriteChunk_Start(static_cast<int>(H::kuAnimID), 3, 0);
         rxOut << 1u << 2u;
         rxOut.WriteChunk_End();

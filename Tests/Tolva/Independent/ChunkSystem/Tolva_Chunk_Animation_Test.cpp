@@ -1,0 +1,201 @@
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
+#include "Tolva/Independent/Animation/Tolva_FacialAnimation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MetaTaggedResource.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace Tolva_Chunk_Animation_Test_Local
+{
+using A = Tolva_Chunk_Animation;
+constexpr unsigned int kuTagCover = Tolva_GetHashID("cover");
+
+Tolva_Animation_Layer_Graph Graph(unsigned int uName, std::vector<unsigned int> const& auStates)
+{
+    Tolva_Animation_Layer_Graph xGraph;
+    xGraph.m_uNameHash = uName;
+    for (unsigned int uState : auStates)
+        xGraph.m_xStates.PushBack(uState);
+    return xGraph;
+}
+
+class Tolva_Chunk_Animation_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Resource_System::Initialise();
+        Tolva_Animation_System::Initialise();
+        Tolva_Animation_Layer_System::Initialise();
+    }
+    void TearDown() override
+    {
+        Tolva_Animation_IK_Template_System::Shutdown();
+        Tolva_FacialAnimation_System::Shutdown();
+        Tolva_CompoundAnimation_System::Shutdown();
+        Tolva_Animation_Layer_System::Shutdown();
+        Tolva_Animation_System::Shutdown();
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+        Tolva_Resource_System::Shutdown();
+    }
+    bool Load(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
+    {
+        Tolva_Chunk_Memory_Stream xOut(4096u);
+        xOut.Write(8, "Tolva   ");
+        fnWrite(xOut);
+        unsigned char const aucEnd[16] = {};
+        xOut.Write(16, aucEnd);
+        m_xRoots.WriteBundleFile("anim.tlx", std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()));
+        return Tolva_ChunkLoading_System::LoadTolvaFile("anim.tlx");
+    }
+    static void WriteLayers(Tolva_Chunk_Stream& rxOut, unsigned int uGraphs)
+    {
+        Tolva_Animation_Layer_System::InitialiseArrays(1, uGraphs, 1);
+        for (unsigned int u = 0; u < uGraphs; ++u)
+            Tolva_Animation_Layer_System::s_xLayerList.PushBack(Graph(100 + u, {1, 2, 3}));
+        Tolva_Animation_Layer_SequenceGraph xSequence;
+        xSequence.m_uNameHash = 200;
+        Tolva_Animation_Layer_System::s_xSequenceList.PushBack(static_cast<Tolva_Animation_Layer_SequenceGraph&&>(xSequence));
+        A::CreateAnimationLayers(rxOut);
+        Tolva_Animation_Layer_System::InitialiseArrays(0, 0, 0);
+    }
+
+    Tolva_TestContentRoots m_xRoots;
+};
+
+TEST_F(Tolva_Chunk_Animation_Test, LayerGraphsReplaceTheLoadedOnesAndOtherVersionsChangeNothing)
+{
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) { WriteLayers(rxOut, 2); }));
+    ASSERT_EQ(Tolva_Animation_Layer_System::s_xLayerList.GetCount(), 2u);
+    EXPECT_EQ(Tolva_Animation_Layer_System::s_xLayerList[1].m_uNameHash, 101u);
+    EXPECT_EQ(Tolva_Animation_Layer_System::s_xLayerList[1].m_xStates.GetCount(), 3u);
+    EXPECT_EQ(Tolva_Animation_Layer_System::s_xSequenceList[0].m_uNameHash, 200u);
+    EXPECT_EQ(Tolva_Animation_Layer_System::s_uNumFullBodyLayerGraphs, 1u);
+
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(A::kuAnimationLayerID), 2, 0);
+        rxOut << 0u << 0u << 0u;
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_EQ(Tolva_Animation_Layer_System::s_xLayerList.GetCount(), 2u);
+
+    // Counts the chunk cannot hold are refused before anything is discarded.
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(A::kuAnimationLayerID), 1, 0);
+        rxOut << 0u << 0x10000000u << 0u;
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_EQ(Tolva_Animation_Layer_System::s_xLayerList.GetCount(), 2u);
+
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(A::kuAnimationLayerID), 1, 0);
+        rxOut << 0u << 0u << 0u;
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_EQ(Tolva_Animation_Layer_System::s_xLayerList.GetCount(), 0u);
+    EXPECT_EQ(Tolva_Animation_Layer_System::s_xSequenceList.GetCount(), 0u);
+}
+
+TEST_F(Tolva_Chunk_Animation_Test, CompoundAnimationsLoadRegisterAndAnswerCachedQueries)
+{
+    Tolva_MetaTag_QueryCacheKey xKey;
+    xKey.m_xQuery.AddTerm(kuTagCover, 0);
+    unsigned int const auAnswer[2] = {0xC0u, 0xDEADu};
+    Tolva_Chunk_MetaTaggedResource::CacheEntry const xEntry = {&xKey, auAnswer, 2};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_MetaTag_Library xTags;
+        xTags.AddTag(kuTagCover, Tolva_MetaTag("cover", 0, 1));
+        Tolva_Chunk_MetaTaggedResource::CreateMetaTagLibrary(rxOut, xTags);
+        Tolva_CompoundAnimation xCompound;
+        xCompound.m_xMetaTags.PushBack(kuTagCover);
+        xCompound.m_xClips.PushBack(Tolva_GetHashID("cover_in"));
+        rxOut.WriteChunk_Start(static_cast<int>(A::kuCompoundAnimationID), 1, 0);
+        rxOut << 0xC0u;
+        Tolva_ClassFactory_Base::WriteToChunkStream_Internal(rxOut, &xCompound);
+        rxOut.WriteChunk_End();
+        // An unknown class is refused.
+        rxOut.WriteChunk_Start(static_cast<int>(A::kuCompoundAnimationID), 1, 0);
+        rxOut << 0xC1u << 2u << 0x12345u << 4u << 0u;
+        rxOut.WriteChunk_End();
+        Tolva_Chunk_MetaTaggedResource::CreateQueryCache(rxOut, Tolva_Chunk_MetaTaggedResource::kuQueryCacheCompoundAnimationID, &xEntry, 1);
+    }));
+    Tolva_CompoundAnimation const* pxCompound = Tolva_CompoundAnimation_System::GetCompoundAnimation(0xC0u);
+    ASSERT_NE(pxCompound, nullptr);
+    EXPECT_EQ(pxCompound->m_xClips[0], Tolva_GetHashID("cover_in"));
+    EXPECT_EQ(Tolva_CompoundAnimation_System::GetCompoundAnimation(0xC1u), nullptr);
+    auto const* pxAnswer = Tolva_CompoundAnimation_System::s_xQueryCache.Find(xKey);
+    ASSERT_NE(pxAnswer, nullptr);
+    ASSERT_EQ(pxAnswer->GetCount(), 1u);
+    EXPECT_EQ((*pxAnswer)[0], pxCompound);
+
+    // Written back by the store's writer, the chunk reads the same.
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    A::CreateCompoundAnimation(0xC0u, xOut);
+    Tolva_CompoundAnimation_System::Shutdown();
+    EXPECT_EQ(Tolva_CompoundAnimation_System::s_xQueryCache.Find(xKey), nullptr);
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(xOut.GetPosition(), xOut.GetBuffer()); }));
+    ASSERT_NE(Tolva_CompoundAnimation_System::GetCompoundAnimation(0xC0u), nullptr);
+}
+
+TEST_F(Tolva_Chunk_Animation_Test, TemplatesAndFacesLoadOnceAndOtherVersionsAreSkipped)
+{
+    Tolva_FacialAnimation_Face xFace;
+    xFace.m_xShapes.PushBack(7);
+    Tolva_FacialAnimation_FaceAnimation xSmile;
+    xSmile.m_fLength = 2.0f;
+    xSmile.m_xKeys.PushBack({0.5f, 7, 0.75f});
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        {
+            Tolva_Animation_IK_Template xTemplate("arm_ik");
+            xTemplate.m_xBones.PushBack(3);
+            xTemplate.m_xBones.PushBack(4);
+            A::CreateIKTemplate(rxOut, xTemplate);
+            xTemplate.m_xBones.PushBack(5);
+            A::CreateIKTemplate(rxOut, xTemplate); // the first one stays
+        }
+        A::CreateFace(0xFAu, xFace, rxOut);
+        A::CreateFaceAnimation(0xF1u, xSmile, rxOut);
+        A::CreateFaceAnimation(0xF1u, Tolva_FacialAnimation_FaceAnimation(), rxOut);
+        rxOut.WriteChunk_Start(static_cast<int>(A::kuFaceID), 1, 0);
+        rxOut << 0xFBu << 1u << 0u << 0u;
+        rxOut.WriteChunk_End();
+        rxOut.WriteChunk_Start(static_cast<int>(A::kuFaceID), 2, 0);
+        rxOut << 0xFCu << 1u << 0u << 0x40000000u; // a shape count the chunk cannot hold
+        rxOut.WriteChunk_End();
+    }));
+    Tolva_Animation_IK_Template const* pxTemplate = Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID("arm_ik"));
+    ASSERT_NE(pxTemplate, nullptr);
+    EXPECT_EQ(pxTemplate->m_xBones.GetCount(), 2u);
+    EXPECT_EQ(Tolva_Animation_IK_Template_System::GetNumTemplates(), 1u);
+    ASSERT_NE(Tolva_FacialAnimation_System::GetFace(0xFAu), nullptr);
+    EXPECT_EQ(Tolva_FacialAnimation_System::GetFace(0xFAu)->m_xShapes[0], 7u);
+    ASSERT_NE(Tolva_FacialAnimation_System::GetFaceAnimation(0xF1u), nullptr);
+    EXPECT_FLOAT_EQ(Tolva_FacialAnimation_System::GetFaceAnimation(0xF1u)->m_fLength, 2.0f);
+    EXPECT_EQ(Tolva_FacialAnimation_System::GetFaceAnimation(0xF1u)->m_xKeys.GetCount(), 1u);
+    EXPECT_EQ(Tolva_FacialAnimation_System::GetFace(0xFBu), nullptr);
+    EXPECT_EQ(Tolva_FacialAnimation_System::GetFace(0xFCu), nullptr);
+}
+
+TEST_F(Tolva_Chunk_Animation_Test, LongTemplateNamesAreCut)
+{
+    std::string const szLong(200, 'k');
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(A::kuIKTemplateID), 0, 0);
+        rxOut << szLong.c_str() << 1u << 0u << 0u;
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_NE(Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID(szLong.substr(0, 127).c_str())), nullptr);
+}
+} // namespace Tolva_Chunk_Animation_Test_Local
