@@ -15,11 +15,17 @@
 // Systems add their sample chunks to SamplePieces below as they gain writers.
 //
 // Samples/animation.tlx holds the animation samples: the meta-tag library, a
-// skin with a detail level, markers, boxes and sounds, two clips and a query
-// cache. Samples/text_zsb.tlx ("TolvaZsb") holds the same text page in English
+// skin with a detail level, markers, boxes and sounds, two clips, a compound
+// animation, query caches of both, layer graphs, an IK template, a face and a
+// face animation. Samples/text_zsb.tlx ("TolvaZsb") holds the same text page in English
 // and French. tamber4 loads both through the asynchronous loader at start-up.
 #include "StandIn/Foundation/NS_Bundle.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
+#include "Tolva/Independent/Animation/Tolva_FacialAnimation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HashedLocalisedText.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
@@ -28,6 +34,7 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -151,6 +158,7 @@ constexpr unsigned int kuTagIdle = Tolva_GetHashID("idle");
 constexpr unsigned int kuTextPage = Tolva_GetHashID("Sample.Menu");
 constexpr unsigned int kuTextTitle = Tolva_GetHashID("Title");
 constexpr unsigned int kuTextStart = Tolva_GetHashID("Start");
+constexpr unsigned int kuCompoundSample = Tolva_GetHashID("sample_locomotion");
 
 // A four-bone skeleton: a root, a spine and two arms that mirror each other.
 void FillSampleSkin(Tolva_Hierarchy_Skin& skin)
@@ -251,6 +259,51 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     unsigned int const answer[1] = { Tolva_GetHashID("sample_walk") };
     Tolva_Chunk_MetaTaggedResource::CacheEntry const entry = { &key, answer, 1 };
     Tolva_Chunk_MetaTaggedResource::CreateQueryCache(out, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, &entry, 1);
+
+    // A compound animation of both clips, and the cached answer naming it.
+    Tolva_CompoundAnimation compound;
+    compound.m_xMetaTags.PushBack(kuTagLocomotion);
+    compound.m_xClips.PushBack(Tolva_GetHashID("sample_idle"));
+    compound.m_xClips.PushBack(Tolva_GetHashID("sample_walk"));
+    out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Animation::kuCompoundAnimationID), Tolva_Chunk_Animation::kiCompoundAnimationVersion, 0);
+    out << kuCompoundSample;
+    Tolva_ClassFactory_Base::WriteToChunkStream_Internal(out, &compound);
+    out.WriteChunk_End();
+    Tolva_MetaTag_QueryCacheKey compoundKey;
+    compoundKey.m_xQuery.AddTerm(kuTagLocomotion, 0);
+    Tolva_Chunk_MetaTaggedResource::CacheEntry const compoundEntry = { &compoundKey, &kuCompoundSample, 1 };
+    Tolva_Chunk_MetaTaggedResource::CreateQueryCache(out, Tolva_Chunk_MetaTaggedResource::kuQueryCacheCompoundAnimationID, &compoundEntry, 1);
+
+    // Layer graphs: one full-body graph of two states and a sequence of three steps.
+    Tolva_Animation_Layer_System::InitialiseArrays(1, 1, 1);
+    Tolva_Animation_Layer_Graph graph;
+    graph.m_uNameHash = Tolva_GetHashID("FullBody");
+    graph.m_xStates.PushBack(Tolva_GetHashID("Idle"));
+    graph.m_xStates.PushBack(Tolva_GetHashID("Walk"));
+    Tolva_Animation_Layer_System::s_xLayerList.PushBack(static_cast<Tolva_Animation_Layer_Graph&&>(graph));
+    Tolva_Animation_Layer_SequenceGraph sequence;
+    sequence.m_uNameHash = Tolva_GetHashID("Vault");
+    for (char const* step : { "Approach", "Hop", "Land" })
+        sequence.m_xStates.PushBack(Tolva_GetHashID(step));
+    Tolva_Animation_Layer_System::s_xSequenceList.PushBack(static_cast<Tolva_Animation_Layer_SequenceGraph&&>(sequence));
+    Tolva_Chunk_Animation::CreateAnimationLayers(out);
+    Tolva_Animation_Layer_System::Shutdown();
+
+    {
+        Tolva_Animation_IK_Template arm("sample_arm_ik");
+        arm.m_xBones.PushBack(100);
+        arm.m_xBones.PushBack(102);
+        Tolva_Chunk_Animation::CreateIKTemplate(out, arm);
+    }
+    Tolva_FacialAnimation_Face face;
+    face.m_xShapes.PushBack(Tolva_GetHashID("smile"));
+    face.m_xShapes.PushBack(Tolva_GetHashID("blink"));
+    Tolva_Chunk_Animation::CreateFace(Tolva_GetHashID("sample_face"), face, out);
+    Tolva_FacialAnimation_FaceAnimation smile;
+    smile.m_fLength = 1.0f;
+    smile.m_xKeys.PushBack({ 0.0f, Tolva_GetHashID("smile"), 0.0f });
+    smile.m_xKeys.PushBack({ 0.5f, Tolva_GetHashID("smile"), 1.0f });
+    Tolva_Chunk_Animation::CreateFaceAnimation(Tolva_GetHashID("sample_smile"), smile, out);
 }
 
 void WriteTextSamples(Tolva_Chunk_Stream& out)
@@ -303,6 +356,7 @@ int CheckSubsystemSamples()
     Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(nullptr);
     Tolva_Resource_System::Initialise();
     Tolva_Animation_System::Initialise();
+    Tolva_Animation_Layer_System::Initialise();
     Tolva_HashedLocalisedText::Initialise();
     Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\animation.tlx"), "animation.tlx loads");
     Tolva_Hierarchy_Skin const* skin = Tolva_Animation_System::GetSkin("sample_soldier");
@@ -316,6 +370,20 @@ int CheckSubsystemSamples()
     key.m_xQuery.AddTerm(kuTagWalk, 1);
     auto const* answer = Tolva_Animation_System::s_xQueryCache.Find(key);
     Expect(answer && answer->GetCount() == 1 && (*answer)[0] == walk, "the sample query cache");
+    Tolva_CompoundAnimation const* compound = Tolva_CompoundAnimation_System::GetCompoundAnimation(kuCompoundSample);
+    Tolva_MetaTag_QueryCacheKey compoundKey;
+    compoundKey.m_xQuery.AddTerm(kuTagLocomotion, 0);
+    auto const* compoundAnswer = Tolva_CompoundAnimation_System::s_xQueryCache.Find(compoundKey);
+    Expect(compound && compound->m_xClips.GetCount() == 2 && compoundAnswer && compoundAnswer->GetCount() == 1,
+           "the sample compound animation");
+    Expect(Tolva_Animation_Layer_System::s_xLayerList.GetCount() == 1 && Tolva_Animation_Layer_System::s_xSequenceList.GetCount() == 1 &&
+               Tolva_Animation_Layer_System::s_xSequenceList[0].m_xStates.GetCount() == 3,
+           "the sample layer graphs");
+    Tolva_Animation_IK_Template const* arm = Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID("sample_arm_ik"));
+    Expect(arm && arm->m_xBones.GetCount() == 2, "the sample IK template");
+    Tolva_FacialAnimation_FaceAnimation const* smile = Tolva_FacialAnimation_System::GetFaceAnimation(Tolva_GetHashID("sample_smile"));
+    Expect(Tolva_FacialAnimation_System::GetFace(Tolva_GetHashID("sample_face")) && smile && smile->m_xKeys.GetCount() == 2,
+           "the sample face and face animation");
 
     struct Language
     {
@@ -336,6 +404,10 @@ int CheckSubsystemSamples()
     }
     Tolva_LocalisedText::g_uCurrentLanguage = TOLVA_LANGUAGE_ENGLISH;
     Tolva_HashedLocalisedText::Shutdown();
+    Tolva_Animation_IK_Template_System::Shutdown();
+    Tolva_FacialAnimation_System::Shutdown();
+    Tolva_CompoundAnimation_System::Shutdown();
+    Tolva_Animation_Layer_System::Shutdown();
     Tolva_Animation_System::Shutdown();
     Tolva_Resource_System::Shutdown();
     Tolva_CommandConsole::Printf("content check: animation and text samples %s", failures ? "DO NOT read back" : "read back");
