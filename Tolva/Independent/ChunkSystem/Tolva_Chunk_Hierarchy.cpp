@@ -59,6 +59,20 @@ void Refuse(char const* szID, char const* szWhat, char const* szName)
     Tolva_CommandConsole::Printf("Chunk \"%s\" (%s): %s; refused", szID, szName && *szName ? szName : "?", szWhat);
 }
 
+// The skin a per-skin chunk ("HMPT", "HSBB") names, when it is loaded and
+// does not have that data yet (bHasData says whether it has); else null,
+// with a console line.
+Tolva_Hierarchy_Skin* ReadOwnerSkin(Tolva_RecordReader& rxIn, char const* szID, char* pcName, unsigned int uSize,
+                                    bool (*pfnHasData)(Tolva_Hierarchy_Skin const&))
+{
+    if (!ReadName(rxIn, pcName, uSize))
+        return Refuse(szID, "cut short", nullptr), nullptr;
+    Tolva_Hierarchy_Skin* pxSkin = Tolva_Animation_System::GetSkin(pcName);
+    if (!pxSkin || pfnHasData(*pxSkin))
+        return Refuse(szID, pxSkin ? "the skin has this data already" : "the skin is not loaded", pcName), nullptr;
+    return pxSkin;
+}
+
 struct SkinDeleter
 {
     void operator()(Tolva_Hierarchy_Skin* pxSkin) const { delete pxSkin; }
@@ -333,11 +347,10 @@ bool Tolva_Chunk_Hierarchy::ProcessMarkerPoints(Tolva_Chunk_Header const& rxHead
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
     Tolva_RecordReader xIn(xStream);
     char acSkin[kuFileStringSize];
-    if (!ReadName(xIn, acSkin, sizeof acSkin))
-        return Refuse("HMPT", "cut short", nullptr), false;
-    Tolva_Hierarchy_Skin* pxSkin = Tolva_Animation_System::GetSkin(acSkin);
-    if (!pxSkin || pxSkin->m_pxMarkers)
-        return Refuse("HMPT", pxSkin ? "the skin has markers already" : "the skin is not loaded", acSkin), false;
+    Tolva_Hierarchy_Skin* pxSkin = ReadOwnerSkin(xIn, "HMPT", acSkin, sizeof acSkin,
+                                                 [](Tolva_Hierarchy_Skin const& rxSkin) { return rxSkin.m_pxMarkers != nullptr; });
+    if (!pxSkin)
+        return false;
     unsigned int const uCount = rxHeader.m_auExtraWords[0];
     if (uCount > 0x7FFFFFFFu || !xIn.HasRoomFor(uCount, 56))
         return Refuse("HMPT", "marker count larger than the chunk", acSkin), false;
@@ -378,11 +391,10 @@ bool Tolva_Chunk_Hierarchy::ProcessSectionBBs(Tolva_Chunk_Header const& rxHeader
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
     Tolva_RecordReader xIn(xStream);
     char acSkin[kuFileStringSize];
-    if (!ReadName(xIn, acSkin, sizeof acSkin))
-        return Refuse("HSBB", "cut short", nullptr), false;
-    Tolva_Hierarchy_Skin* pxSkin = Tolva_Animation_System::GetSkin(acSkin);
-    if (!pxSkin || pxSkin->m_pxBoneBoxes)
-        return Refuse("HSBB", pxSkin ? "the skin has boxes already" : "the skin is not loaded", acSkin), false;
+    Tolva_Hierarchy_Skin* pxSkin = ReadOwnerSkin(xIn, "HSBB", acSkin, sizeof acSkin,
+                                                 [](Tolva_Hierarchy_Skin const& rxSkin) { return rxSkin.m_pxBoneBoxes != nullptr; });
+    if (!pxSkin)
+        return false;
     unsigned int uCount = 0;
     if (!xIn.Read(uCount) || uCount != static_cast<unsigned int>(pxSkin->m_iNumBones))
         return Refuse("HSBB", "box count differs from the skin's bones", acSkin), false;

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 
 #include <gtest/gtest.h>
@@ -98,12 +99,7 @@ protected:
     }
     bool Load(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
     {
-        Tolva_Chunk_Memory_Stream xOut(4096u);
-        xOut.Write(8, "Tolva   ");
-        fnWrite(xOut);
-        unsigned char const aucEnd[16] = {};
-        xOut.Write(16, aucEnd);
-        m_xRoots.WriteBundleFile("anim.tlx", Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()));
+        m_xRoots.WriteBundleFile("anim.tlx", Tolva_TestArchive::Build(fnWrite));
         return Tolva_ChunkLoading_System::LoadTolvaFile("anim.tlx");
     }
     static void WriteTags(Tolva_Chunk_Stream& rxOut)

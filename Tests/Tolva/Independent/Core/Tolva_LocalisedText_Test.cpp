@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_LocalisedTextID.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText_LanguageRules.h"
 
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
@@ -24,15 +25,7 @@ constexpr unsigned int kuMenuPage = 0x1001u;
 constexpr unsigned int kuOverriddenPage = 0x2001u;
 constexpr unsigned int kuOverridingPage = 0x2002u;
 
-Bytes ArchiveOf(void (*pfnWrite)(Tolva_Chunk_Stream&))
-{
-    Tolva_Chunk_Memory_Stream xOut(4096u);
-    xOut.Write(8, "Tolva   ");
-    pfnWrite(xOut);
-    unsigned char const aucEnd[16] = {};
-    xOut.Write(16, aucEnd);
-    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-}
+Bytes ArchiveOf(void (*pfnWrite)(Tolva_Chunk_Stream&)) { return Tolva_TestArchive::Build(pfnWrite); }
 
 // The same menu page in English and in French, and an override pair.
 void WriteLanguages(Tolva_Chunk_Stream& rxOut)

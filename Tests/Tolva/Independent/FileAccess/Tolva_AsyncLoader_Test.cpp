@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
@@ -50,19 +51,16 @@ void GateCallback()
 
 std::vector<unsigned char> Archive(std::vector<int> const& aiValues, unsigned int uPadWords = 0)
 {
-    Tolva_Chunk_Memory_Stream xOut(4096u);
-    xOut.Write(8, "Tolva   ");
-    for (int iValue : aiValues)
-    {
-        xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("WOFX")), 1, 0);
-        xOut << iValue;
-        for (unsigned int u = 0; u < uPadWords; ++u)
-            xOut << u;
-        xOut.WriteChunk_End();
-    }
-    unsigned char const aucEnd[16] = {};
-    xOut.Write(16, aucEnd);
-    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    return Tolva_TestArchive::Build([&](Tolva_Chunk_Stream& rxOut) {
+        for (int iValue : aiValues)
+        {
+            rxOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("WOFX")), 1, 0);
+            rxOut << iValue;
+            for (unsigned int u = 0; u < uPadWords; ++u)
+                rxOut << u;
+            rxOut.WriteChunk_End();
+        }
+    });
 }
 
 std::vector<unsigned char> Compressed(std::vector<unsigned char> const& axPlain, TOLVA_COMPRESSION_TYPE eType)
