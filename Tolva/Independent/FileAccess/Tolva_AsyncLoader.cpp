@@ -45,6 +45,7 @@ unsigned int Tolva_AsyncLoader::s_uTextureResetGroup = 0;
 float Tolva_AsyncLoader::s_fLoadProgress = 0.0f;
 float Tolva_AsyncLoader::s_fLastFileProgress = 0.0f;
 float Tolva_AsyncLoader::s_fCurrentFileFraction = 0.0f;
+float Tolva_AsyncLoader::s_fCurrentFileDone = 0.0f;
 int Tolva_AsyncLoader::s_iCurrentFileHandle = -1;
 unsigned int Tolva_AsyncLoader::s_uDelayCounter = 0;
 char Tolva_AsyncLoader::s_acCurrentLoadingFileName[kuMaxFileNameLength] = {};
@@ -137,6 +138,7 @@ void Tolva_AsyncLoader::Initialise(bool bSynchronous)
         Tolva_CommandConsole::AddCmd(L"Load.SetReadyToContinue", &Cmd_SetReadyToContinue);
         Tolva_CommandConsole::AddCmd(L"Load.PrintLoadProgressPercent", &Cmd_PrintLoadProgressPercent);
     }
+    Tolva_ChunkLoading_System::SetChunkProcessedCallback(&OnChunkProcessed);
     Reset();
 }
 
@@ -157,6 +159,7 @@ void Tolva_AsyncLoader::Shutdown()
     s_pxQuitSemaphore = nullptr;
     delete s_pxProgressMutex;
     s_pxProgressMutex = nullptr;
+    Tolva_ChunkLoading_System::SetChunkProcessedCallback(nullptr);
     Tolva_CommandConsole::RemoveVar(L"Load.Progress");
     Tolva_CommandConsole::RemoveVar(L"Load.ReadyToContinue");
     Tolva_CommandConsole::RemoveCmd(L"Load.SetReadyToContinue");
@@ -357,6 +360,7 @@ void Tolva_AsyncLoader::LoadItem(LoadQueueItem& rxItem, unsigned int uTotalSize)
         ScopedLock xLock(s_pxProgressMutex);
         s_iCurrentFileHandle = iHandle;
         s_fCurrentFileFraction = fShare;
+        s_fCurrentFileDone = 0.0f;
     }
     s_bCurrentLoadingFileRenamed.store(false);
     CopyLowerBaseName(rxItem.m_acFileName, s_acCurrentLoadingFileName, kuMaxFileNameLength);
@@ -383,6 +387,18 @@ void Tolva_AsyncLoader::LoadItem(LoadQueueItem& rxItem, unsigned int uTotalSize)
         rxItem.m_bSucceeded = bOk;
 }
 
+void Tolva_AsyncLoader::OnChunkProcessed(int iFileHandle)
+{
+    if (!s_bLoadProgressWillBeRequired)
+        return;
+    // The handle is read on this thread only, so its position is asked here.
+    unsigned int const uSize = Tolva_FileAccess::GetDecompressedFileSize(iFileHandle);
+    float const fDone = uSize ? static_cast<float>(Tolva_FileAccess::GetFilePosition(iFileHandle)) / static_cast<float>(uSize) : 0.0f;
+    Tolva_AsyncLoader_Local::ScopedLock xLock(s_pxProgressMutex);
+    if (iFileHandle == s_iCurrentFileHandle)
+        s_fCurrentFileDone = fDone > 1.0f ? 1.0f : fDone;
+}
+
 void Tolva_AsyncLoader::UpdateLoadProgress()
 {
     if (!s_bLoadProgressWillBeRequired)
@@ -390,15 +406,12 @@ void Tolva_AsyncLoader::UpdateLoadProgress()
         s_fLoadProgress = 0.0f;
         return;
     }
+    // Only values the loading thread published: the main thread never
+    // touches the handle being read.
     Tolva_AsyncLoader_Local::ScopedLock xLock(s_pxProgressMutex);
     float fProgress = s_fLastFileProgress;
     if (s_iCurrentFileHandle != -1)
-    {
-        unsigned int const uSize = Tolva_FileAccess::GetDecompressedFileSize(s_iCurrentFileHandle);
-        if (uSize)
-            fProgress += static_cast<float>(Tolva_FileAccess::GetFilePosition(s_iCurrentFileHandle)) /
-                         static_cast<float>(uSize) * s_fCurrentFileFraction;
-    }
+        fProgress += s_fCurrentFileDone * s_fCurrentFileFraction;
     s_fLoadProgress = fProgress < 0.0f ? 0.0f : (fProgress > 1.0f ? 1.0f : fProgress);
 }
 

@@ -151,6 +151,8 @@ public:
 
 private:
     static void ThreadMain(void const*);
+    // On the loading thread after each chunk: the current file's position.
+    static void OnChunkProcessed(int iFileHandle);
     static void LoadAllFiles();
     static void LoadItem(LoadQueueItem& rxItem, unsigned int uTotalSize);
     static bool UpdateState();
@@ -173,6 +175,7 @@ private:
     static float s_fLoadProgress;
     static float s_fLastFileProgress;
     static float s_fCurrentFileFraction;
+    static float s_fCurrentFileDone; // 0..1 of the current file, kept by the loading thread
     static int s_iCurrentFileHandle;
     static unsigned int s_uDelayCounter;
     static char s_acCurrentLoadingFileName[kuMaxFileNameLength];

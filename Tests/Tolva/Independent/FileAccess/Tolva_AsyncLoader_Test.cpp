@@ -22,6 +22,8 @@ namespace Tolva_AsyncLoader_Test_Local
 std::vector<int> g_aiLog;
 std::vector<Tolva_ThreadID> g_auThreads;
 bool g_bMarkRenamed = false;
+constexpr int kiGateValue = 31; // the handler of this value holds the loading thread
+void GateCallback();
 
 bool HandleValue(Tolva_Chunk_Header const&, Tolva_Chunk_Stream& rxStream)
 {
@@ -31,6 +33,8 @@ bool HandleValue(Tolva_Chunk_Header const&, Tolva_Chunk_Stream& rxStream)
     g_auThreads.push_back(Tolva_Thread_System::Platform_GetCurrentThreadID());
     if (g_bMarkRenamed)
         Tolva_AsyncLoader::SetCurrentLoadingFileRenamed();
+    if (iValue == kiGateValue)
+        GateCallback();
     return true;
 }
 
@@ -191,6 +195,25 @@ TEST_F(Tolva_AsyncLoader_Test, ProgressCountsFinishedFilesAndAbortStopsAfterTheC
     EXPECT_TRUE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(0));
     EXPECT_FALSE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(2));
     Tolva_AsyncLoader::Finish();
+    g_pxRunning = g_pxRelease = nullptr;
+}
+
+// Within a file, progress follows the chunks the loading thread has finished.
+TEST_F(Tolva_AsyncLoader_Test, ProgressMovesWithinAFileAsItsChunksLoad)
+{
+    m_xRoots.WriteBundleFile("steps.tlx", Archive({30, kiGateValue, 32}, 200));
+    Tolva_Semaphore xRunning("Running", 0, 1), xRelease("Release", 0, 1);
+    g_pxRunning = &xRunning;
+    g_pxRelease = &xRelease;
+    Tolva_AsyncLoader::AddFile("steps.tlx", nullptr, false);
+    Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+    xRunning.Platform_Wait(); // the first chunk is done, the second holds
+    Tolva_AsyncLoader::UpdateLoadProgress();
+    EXPECT_GT(Tolva_AsyncLoader::GetLoadProgress(), 0.2f);
+    EXPECT_LT(Tolva_AsyncLoader::GetLoadProgress(), 0.5f);
+    xRelease.Platform_Signal();
+    RunFramesUntilComplete();
+    EXPECT_EQ(g_aiLog, (std::vector<int>{30, kiGateValue, 32}));
     g_pxRunning = g_pxRelease = nullptr;
 }
 
