@@ -7,6 +7,53 @@
 
 #include <new>
 
+namespace Tolva_Animation_System_Local
+{
+// Bone lookup tables, filed under the sum of the skin's and the clip's name
+// hashes; pairs whose sums collide share a chain, so a table is only ever
+// found for its own pair.
+struct BoneLookup
+{
+    Tolva_Hierarchy_Skin const* pxSkin;
+    Tolva_Hierarchy_Anim const* pxAnim;
+    int* piTable;
+    BoneLookup* pxNext;
+};
+
+Tolva_Collection_HashTable<unsigned int, BoneLookup*>& BoneLookups()
+{
+    // Never freed: skins and clips leave it while the program ends.
+    static auto* ls_pxTable = new Tolva_Collection_HashTable<unsigned int, BoneLookup*>(256);
+    return *ls_pxTable;
+}
+
+// Drops every table of which pfnMatches says yes.
+template <class F>
+void DropBoneLookups(F const& fnMatches)
+{
+    auto& rxTable = BoneLookups();
+    for (auto xIt = rxTable.Begin(); xIt.IsValid();)
+    {
+        BoneLookup** ppxLink = &xIt.GetValue();
+        while (BoneLookup* pxEntry = *ppxLink)
+        {
+            if (fnMatches(*pxEntry))
+            {
+                *ppxLink = pxEntry->pxNext;
+                delete[] pxEntry->piTable;
+                delete pxEntry;
+            }
+            else
+                ppxLink = &pxEntry->pxNext;
+        }
+        if (!xIt.GetValue())
+            rxTable.Erase(xIt);
+        else
+            xIt.Next();
+    }
+}
+} // namespace Tolva_Animation_System_Local
+
 // In this order: the resource sets go first at exit, while the libraries
 // their clips leave still exist.
 Tolva_MetaTag_Library Tolva_Animation_System::s_xMetaTagLibrary;
@@ -96,4 +143,68 @@ void Tolva_Animation_System::OnAnimDestroyed(Tolva_Hierarchy_Anim const& rxAnim)
 {
     s_xMetaTaggedResourceLibrary.Unregister(rxAnim);
     s_xQueryCache.RemoveResource(&rxAnim);
+    Tolva_Animation_System_Local::DropBoneLookups([&rxAnim](auto const& rxEntry) { return rxEntry.pxAnim == &rxAnim; });
+}
+
+void Tolva_Animation_System::OnSkinDestroyed(Tolva_Hierarchy_Skin const& rxSkin)
+{
+    Tolva_Animation_System_Local::DropBoneLookups([&rxSkin](auto const& rxEntry) { return rxEntry.pxSkin == &rxSkin; });
+}
+
+int const* Tolva_Animation_System::GetBoneLookupTable(Tolva_Hierarchy_Skin const* pxSkin, Tolva_Hierarchy_Anim const* pxAnim)
+{
+    using namespace Tolva_Animation_System_Local;
+    if (!pxSkin || !pxAnim || !pxSkin->m_uSkeletonID || !pxAnim->m_uSkeletonID || pxSkin->m_uSkeletonID == pxAnim->m_uSkeletonID)
+        return nullptr;
+    unsigned int const uKey = pxSkin->m_uNameHash + pxAnim->m_uNameHash;
+    auto& rxTable = BoneLookups();
+    BoneLookup** ppxHead = rxTable.Find(uKey);
+    for (BoneLookup* pxEntry = ppxHead ? *ppxHead : nullptr; pxEntry; pxEntry = pxEntry->pxNext)
+        if (pxEntry->pxSkin == pxSkin && pxEntry->pxAnim == pxAnim)
+            return pxEntry->piTable;
+
+    int const iBones = pxSkin->m_iNumBones;
+    BoneLookup* pxEntry = new (std::nothrow) BoneLookup{pxSkin, pxAnim, new (std::nothrow) int[iBones > 0 ? iBones : 1], nullptr};
+    if (!pxEntry || !pxEntry->piTable)
+    {
+        if (pxEntry)
+            delete[] pxEntry->piTable;
+        delete pxEntry;
+        return nullptr;
+    }
+    for (int i = 0; i < iBones; ++i)
+    {
+        pxEntry->piTable[i] = -1;
+        int const iID = pxSkin->m_piBoneIDs ? pxSkin->m_piBoneIDs[i] : i;
+        for (int t = 0; pxAnim->m_puBoneIDs && t < pxAnim->m_iNumBones; ++t)
+        {
+            if (pxAnim->m_puBoneIDs[t] == static_cast<unsigned int>(iID))
+            {
+                pxEntry->piTable[i] = t;
+                break;
+            }
+        }
+    }
+    if (ppxHead)
+    {
+        pxEntry->pxNext = *ppxHead;
+        *ppxHead = pxEntry;
+    }
+    else if (!rxTable.Insert(uKey, pxEntry))
+    {
+        delete[] pxEntry->piTable;
+        delete pxEntry;
+        return nullptr;
+    }
+    return pxEntry->piTable;
+}
+
+unsigned int Tolva_Animation_System::GetNumBoneLookupTables()
+{
+    unsigned int uCount = 0;
+    auto& rxTable = Tolva_Animation_System_Local::BoneLookups();
+    for (auto xIt = rxTable.Begin(); xIt.IsValid(); xIt.Next())
+        for (auto const* pxEntry = xIt.GetValue(); pxEntry; pxEntry = pxEntry->pxNext)
+            ++uCount;
+    return uCount;
 }

@@ -37,8 +37,17 @@ public:
     static Tolva_Hierarchy_Anim* GetAnim(char const* szName);
     static Tolva_Hierarchy_Anim* GetAnim(unsigned int uHash) { return s_xAnimResourceSet.GetResource(uHash); }
 
-    // Called by a clip as it goes: it leaves the resource library and the query cache.
+    // For a skin and a clip of different skeletons (both identifiers non-zero
+    // and unequal): per skin bone, the clip track with the same bone
+    // identifier, or -1. Built on first use and kept until the skin or the
+    // clip goes. Null when either is null or no table applies (or no memory).
+    static int const* GetBoneLookupTable(Tolva_Hierarchy_Skin const* pxSkin, Tolva_Hierarchy_Anim const* pxAnim);
+    static unsigned int GetNumBoneLookupTables();
+
+    // Called by a clip (skin) as it goes: it leaves the resource library, the
+    // query cache and the bone lookup tables.
     static void OnAnimDestroyed(Tolva_Hierarchy_Anim const& rxAnim);
+    static void OnSkinDestroyed(Tolva_Hierarchy_Skin const& rxSkin);
 
     static Tolva_ResourceSet<Tolva_Hierarchy_Skin, unsigned int, 10u> s_xSkinResourceSet;
     static Tolva_ResourceSet<Tolva_Hierarchy_Anim, unsigned int, 10u> s_xAnimResourceSet;

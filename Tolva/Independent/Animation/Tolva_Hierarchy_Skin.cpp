@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
 
 #include <cstring>
@@ -46,6 +47,7 @@ void InvertRigid(float const* pfM, float* pfOut)
 
 Tolva_Hierarchy_Skin::~Tolva_Hierarchy_Skin()
 {
+    Tolva_Animation_System::OnSkinDestroyed(*this);
     ReleaseBones();
     delete[] m_pxMarkers;
     delete[] m_pxBoneBoxes;

@@ -372,3 +372,35 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, DamagedChunksAreRefusedAndLeaveNothingBehind)
     }
 }
 } // namespace Tolva_Chunk_Hierarchy_Test_Local
+
+namespace Tolva_Chunk_Hierarchy_Test_Local
+{
+// Skins and clips of different skeletons are matched bone by bone; the table
+// is kept per pair and goes with the clip.
+TEST_F(Tolva_Chunk_Hierarchy_Test, BoneLookupTablesMatchBonesByIdentifier)
+{
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("lookup_skin", pxSkin));
+    FillSkin(*pxSkin); // skeleton 77, bone identifiers 10, 11, 12
+    Tolva_Hierarchy_Anim* pxClip = MakeClip(2, {});
+    pxClip->m_uNameHash = Tolva_GetHashID("lookup_clip");
+    pxClip->m_uSkeletonID = 5;
+    pxClip->m_puBoneIDs = new unsigned int[2]{12, 10};
+    ASSERT_TRUE(Tolva_Animation_System::AddAnimation(pxClip));
+
+    int const* piTable = Tolva_Animation_System::GetBoneLookupTable(pxSkin, pxClip);
+    ASSERT_NE(piTable, nullptr);
+    EXPECT_EQ(std::vector<int>(piTable, piTable + 3), (std::vector<int>{1, -1, 0}));
+    EXPECT_EQ(Tolva_Animation_System::GetBoneLookupTable(pxSkin, pxClip), piTable);
+    EXPECT_EQ(Tolva_Animation_System::GetNumBoneLookupTables(), 1u);
+
+    pxClip->m_uSkeletonID = 77;
+    EXPECT_EQ(Tolva_Animation_System::GetBoneLookupTable(pxSkin, pxClip), nullptr);
+    pxClip->m_uSkeletonID = 0;
+    EXPECT_EQ(Tolva_Animation_System::GetBoneLookupTable(pxSkin, pxClip), nullptr);
+    EXPECT_EQ(Tolva_Animation_System::GetBoneLookupTable(nullptr, pxClip), nullptr);
+
+    Tolva_Animation_System::s_xAnimResourceSet.DestroyAllResourceBanks();
+    EXPECT_EQ(Tolva_Animation_System::GetNumBoneLookupTables(), 0u);
+}
+} // namespace Tolva_Chunk_Hierarchy_Test_Local
