@@ -47,7 +47,8 @@ template <class T>
 bool ProcessQueryCache(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
                        Tolva_MetaTaggedResource_QueryCache<T>& rxCache, T const* (*pfnFind)(unsigned int))
 {
-    char const* szID = Tolva_ChunkIDText(rxHeader.m_uID).acText;
+    Tolva_ChunkIDText const xID(rxHeader.m_uID);
+    char const* szID = xID.acText;
     if (rxHeader.m_iVersion != Tolva_Chunk_MetaTaggedResource::kiQueryCacheVersion)
     {
         Tolva_CommandConsole::Printf("Chunk \"%s\": version %d is not read (only %d)", szID, rxHeader.m_iVersion,
