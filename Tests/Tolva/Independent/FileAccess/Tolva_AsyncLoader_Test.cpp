@@ -217,6 +217,82 @@ TEST_F(Tolva_AsyncLoader_Test, ProgressMovesWithinAFileAsItsChunksLoad)
     g_pxRunning = g_pxRelease = nullptr;
 }
 
+// A menu system in miniature: pages made by loading the loading-screen
+// archive (each "WOFX" chunk of value 50 or more makes one), and what was done to them.
+namespace Tolva_AsyncLoader_Test_Menus
+{
+std::vector<unsigned int> g_auPages;
+std::vector<std::string> g_axCalls;
+int g_iClosingChecks = 0; // how many more times a closing page reports itself closing
+
+void Reset()
+{
+    g_auPages.clear();
+    g_axCalls.clear();
+    g_iClosingChecks = 1;
+}
+bool Exists(unsigned int uPage)
+{
+    for (unsigned int u : g_auPages)
+        if (u == uPage)
+            return true;
+    return false;
+}
+Tolva_AsyncLoader::LoadingScreenHooks Hooks()
+{
+    Tolva_AsyncLoader::LoadingScreenHooks xHooks;
+    xHooks.pfnPageExists = &Exists;
+    xHooks.pfnOpenPage = [](unsigned int uPage) { g_axCalls.push_back("open " + std::to_string(uPage)); return true; };
+    xHooks.pfnIsPageOpen = [](unsigned int) { return true; };
+    xHooks.pfnIsPageClosing = [](unsigned int) { return g_iClosingChecks-- > 0; };
+    xHooks.pfnClosePage = [](unsigned int uPage) { g_axCalls.push_back("close " + std::to_string(uPage)); };
+    xHooks.pfnDestroyPage = [](unsigned int uPage) { g_axCalls.push_back("destroy " + std::to_string(uPage)); };
+    xHooks.pfnGetNumPages = []() { return static_cast<unsigned int>(g_auPages.size()); };
+    xHooks.pfnGetPageID = [](unsigned int uIndex) { return g_auPages[uIndex]; };
+    return xHooks;
+}
+} // namespace Tolva_AsyncLoader_Test_Menus
+
+TEST_F(Tolva_AsyncLoader_Test, LoadingScreenPagesOpenCloseAndGoWithTheLoad)
+{
+    using namespace Tolva_AsyncLoader_Test_Menus;
+    Reset();
+    g_auPages.push_back(7); // a page from before: not the loading screen's
+    Tolva_AsyncLoader::SetLoadingScreenHooks(Hooks());
+    m_xRoots.WriteBundleFile("screen.tlx", Archive({50, 51}));
+    g_aiLog.clear();
+    auto const pfnMakePages = [](Tolva_Chunk_Header const&, Tolva_Chunk_Stream& rxStream) {
+        int iValue = 0;
+        rxStream >> iValue;
+        g_auPages.push_back(static_cast<unsigned int>(iValue));
+        return true;
+    };
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_ChunkID("WOFX"), pfnMakePages);
+    EXPECT_FALSE(Tolva_AsyncLoader::SetLoadingScreen("screen.tlx", 99, false, 0xFF102030u)); // no such page
+    Tolva_AsyncLoader::DestroyLoadingScreen();
+    g_auPages.resize(1);
+    g_axCalls.clear();
+    ASSERT_TRUE(Tolva_AsyncLoader::SetLoadingScreen("screen.tlx", 51, false, 0xFF102030u));
+    EXPECT_TRUE(Tolva_AsyncLoader::s_bLoadingScreenEnabled);
+    EXPECT_EQ(Tolva_AsyncLoader::s_uLoadingScreenClearColour, 0xFF102030u);
+    bool bBank = false;
+    for (Tolva_Resource_System::ResourceBank const& rxBank : Tolva_Resource_System::s_axResourceBanks)
+        bBank = bBank || rxBank.m_uBankID == Tolva_AsyncLoader::kuLoadingScreenBankID;
+    EXPECT_TRUE(bBank);
+
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_ChunkID("WOFX"), &HandleValue);
+    Tolva_AsyncLoader::AddFile("a.tlx", nullptr, false);
+    Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+    RunFramesUntilComplete();
+    // Opened, closed once loaded (waiting while it closed), and the pages the
+    // screen's archive made destroyed with it; the older page stays.
+    EXPECT_EQ(g_axCalls, (std::vector<std::string>{"open 51", "close 51", "close 50", "destroy 50", "close 51", "destroy 51"}));
+    EXPECT_FALSE(Tolva_AsyncLoader::s_bLoadingScreenEnabled);
+    for (Tolva_Resource_System::ResourceBank const& rxBank : Tolva_Resource_System::s_axResourceBanks)
+        EXPECT_NE(rxBank.m_uBankID, Tolva_AsyncLoader::kuLoadingScreenBankID);
+    Tolva_AsyncLoader::SetLoadingScreenHooks(Tolva_AsyncLoader::LoadingScreenHooks());
+}
+
 TEST_F(Tolva_AsyncLoader_Test, ReadyToContinueHoldsTheLoadedStateUntilSet)
 {
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Load.SetReadyToContinue 0"));
