@@ -60,7 +60,8 @@ bool ProcessQueryCache(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& r
         Tolva_RecordReader xIn(rxStream);
         if (!xIn.Read(uVersion) || (uVersion != 1 && uVersion != 2))
             return false;
-        if (!xIn.Read(uEntries) || !xIn.HasRoomFor(uEntries, 20))
+        // An entry takes at least 16 bytes (an empty query, its extra word, no resources).
+        if (!xIn.Read(uEntries) || !xIn.HasRoomFor(uEntries, 16))
         {
             Tolva_CommandConsole::Printf("Chunk \"%s\": entry count larger than the chunk", szID);
             return false;

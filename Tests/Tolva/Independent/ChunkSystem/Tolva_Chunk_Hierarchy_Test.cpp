@@ -404,3 +404,40 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, BoneLookupTablesMatchBonesByIdentifier)
     EXPECT_EQ(Tolva_Animation_System::GetNumBoneLookupTables(), 0u);
 }
 } // namespace Tolva_Chunk_Hierarchy_Test_Local
+
+namespace Tolva_Chunk_Hierarchy_Test_Local
+{
+// A cached key keeps its first answer (the later entry's hashes are consumed
+// and the entry after it still reads); a cache of another version is left unread.
+TEST_F(Tolva_Chunk_Hierarchy_Test, QueryCacheKeepsTheFirstAnswerOfAKey)
+{
+    std::unique_ptr<Tolva_Hierarchy_Anim> pxA(MakeClip(1, {kuWalk}));
+    std::unique_ptr<Tolva_Hierarchy_Anim> pxB(MakeClip(1, {kuWalk}));
+    Tolva_MetaTag_QueryCacheKey xKey, xOther, xLater;
+    xKey.m_xQuery.AddTerm(kuWalk, 1);
+    xOther.m_xQuery.AddTerm(kuWalk, 2);
+    xLater.m_xQuery.AddTerm(kuWalk, 3);
+    unsigned int const uA = Tolva_GetHashID("clip_a"), uB = Tolva_GetHashID("clip_b");
+    Tolva_Chunk_MetaTaggedResource::CacheEntry const axFirst[1] = {{&xKey, &uA, 1}};
+    Tolva_Chunk_MetaTaggedResource::CacheEntry const axSecond[2] = {{&xKey, &uB, 1}, {&xLater, &uB, 1}};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        WriteTags(rxOut);
+        H::CreateCompressedAnim(rxOut, "clip_a", *pxA);
+        H::CreateCompressedAnim(rxOut, "clip_b", *pxB);
+        Tolva_Chunk_MetaTaggedResource::CreateQueryCache(rxOut, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, axFirst, 1);
+        Tolva_Chunk_MetaTaggedResource::CreateQueryCache(rxOut, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, axSecond, 2);
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID), 1, 0);
+        rxOut << 3u << 1u;
+        xOther.m_xQuery.WriteToChunkStream(rxOut);
+        rxOut << 0u << 1u << uA;
+        rxOut.WriteChunk_End();
+    }));
+    auto const& rxCache = Tolva_Animation_System::s_xQueryCache;
+    ASSERT_NE(rxCache.Find(xKey), nullptr);
+    EXPECT_EQ((*rxCache.Find(xKey))[0], Tolva_Animation_System::GetAnim("clip_a"));
+    ASSERT_NE(rxCache.Find(xLater), nullptr);
+    EXPECT_EQ((*rxCache.Find(xLater))[0], Tolva_Animation_System::GetAnim("clip_b"));
+    EXPECT_EQ(rxCache.Find(xOther), nullptr);
+    EXPECT_EQ(rxCache.GetCount(), 2u);
+}
+} // namespace Tolva_Chunk_Hierarchy_Test_Local
