@@ -112,6 +112,31 @@ TEST_F(Tolva_LocalisedText_Test, OverridingPageSuppliesItsStringsBothWays)
     EXPECT_EQ(Tolva_HashedLocalisedText::GetNumberOfStrings(kuOverridingPage), 2u);
 }
 
+// Pages go with the bank that loaded them; once the overriding page's bank
+// has gone, the overridden page shows its own strings again (nothing of it
+// pointed into the page that went).
+TEST_F(Tolva_LocalisedText_Test, PagesGoWithTheirBankAndOverridesWithThem)
+{
+    Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
+    ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(0xBA5Eu, "Base", 2));
+    ASSERT_TRUE(Load(ArchiveOf([](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_HashedLocalisedText::Create(rxOut, kuOverriddenPage, TOLVA_LANGUAGE_ENGLISH, "Base",
+                                                {{7, L"old seven"}, {8, L"eight"}});
+    })));
+    ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(0xD1Cu, "Patch", 2));
+    ASSERT_TRUE(Load(ArchiveOf([](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_HashedLocalisedText::Create(rxOut, kuOverridingPage, TOLVA_LANGUAGE_ENGLISH, "Patch", {{7, L"new seven"}});
+    })));
+    EXPECT_EQ(Text(kuOverriddenPage, 7), L"new seven");
+    EXPECT_EQ(Tolva_HashedLocalisedText::GetBankMask(kuOverridingPage), 1u << Tolva_Resource_System::s_iCurrentResourceBankIndex);
+    ASSERT_TRUE(Tolva_Resource_System::DestroyResourceBank(0xD1Cu));
+    EXPECT_EQ(Tolva_HashedLocalisedText::GetPage(kuOverridingPage), nullptr);
+    EXPECT_EQ(Text(kuOverriddenPage, 7), L"old seven");
+    ASSERT_TRUE(Tolva_Resource_System::DestroyResourceBank(0xBA5Eu));
+    EXPECT_EQ(Tolva_HashedLocalisedText::GetNumberOfPages(), 0u);
+    EXPECT_EQ(Text(kuOverriddenPage, 8), L"");
+}
+
 TEST_F(Tolva_LocalisedText_Test, LoadedPageIsKeptUnlessReloadingIsAllowed)
 {
     Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
