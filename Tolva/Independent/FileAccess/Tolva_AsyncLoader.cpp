@@ -7,6 +7,8 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
@@ -483,8 +485,8 @@ void Tolva_AsyncLoader::Update()
 
 void Tolva_AsyncLoader::UpdateInput()
 {
-    // The input devices and the priority control manager update with the
-    // input system once it exists; nothing reads input here yet.
+    Tolva_Input::Update();
+    Tolva_PriorityControlManager::Update();
 }
 
 void Tolva_AsyncLoader::Render()
