@@ -236,23 +236,23 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     tags.AddTag(kuTagLocomotion, Tolva_MetaTag("locomotion", 0, 1));
     tags.AddTag(kuTagWalk, Tolva_MetaTag("walk", kuTagLocomotion, 2));
     tags.AddTag(kuTagIdle, Tolva_MetaTag("idle", 0, 3));
-    Tolva_Chunk_MetaTaggedResource::CreateMetaTagLibrary(out, tags);
+    Tolva_Chunk_MetaTag_Library_Animation::Create(out, tags);
 
     Tolva_Hierarchy_Skin skin;
     FillSampleSkin(skin);
     char const* const markers[2] = { "hand_l", "hand_r" };
     Tolva_Hierarchy_Sound const sounds[1] = { { 3, 0, { 1, 1, 10, 1 }, 0, 0, 0, 0 } };
     char const* const soundNames[1] = { "footstep" };
-    Tolva_Chunk_Hierarchy::CreateSkin(out, "sample_soldier", skin);
-    Tolva_Chunk_Hierarchy::CreateSkinLOD(out, "sample_soldier", "sample_soldier_lod1", 40.0f);
-    Tolva_Chunk_Hierarchy::CreateMarkerPoints(out, "sample_soldier", skin, markers);
-    Tolva_Chunk_Hierarchy::CreateSectionBBs(out, "sample_soldier", skin);
-    Tolva_Chunk_Hierarchy::CreateSounds(out, "sample_soldier", false, sounds, soundNames, 1);
-    Tolva_Chunk_Hierarchy::CreateSkinEnd(out, Tolva_GetHashID("sample_soldier"));
+    Tolva_Chunk_Hierarchy_Skin::Create(out, "sample_soldier", skin);
+    Tolva_Chunk_Hierarchy_SkinLOD::Create(out, "sample_soldier", "sample_soldier_lod1", 40.0f);
+    Tolva_Chunk_Hierarchy_MarkerPoints::Create(out, "sample_soldier", skin, markers);
+    Tolva_Chunk_Hierarchy_SectionBBs::Create(out, "sample_soldier", skin);
+    Tolva_Chunk_Hierarchy_Sounds::Create(out, "sample_soldier", false, sounds, soundNames, 1);
+    Tolva_Chunk_Hierarchy_Skin_End::Create(out, Tolva_GetHashID("sample_soldier"));
 
-    Tolva_Chunk_Hierarchy::CreateCompressedAnim(out, "sample_walk", *MakeSampleClip(1.0f, { kuTagWalk, kuTagLocomotion }));
-    Tolva_Chunk_Hierarchy::CreateCompressedAnim(out, "sample_idle", *MakeSampleClip(2.0f, { kuTagIdle }));
-    Tolva_Chunk_Hierarchy::CreateSounds(out, "sample_walk", true, sounds, soundNames, 1);
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, "sample_walk", *MakeSampleClip(1.0f, { kuTagWalk, kuTagLocomotion }));
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, "sample_idle", *MakeSampleClip(2.0f, { kuTagIdle }));
+    Tolva_Chunk_Hierarchy_Sounds::Create(out, "sample_walk", true, sounds, soundNames, 1);
 
     Tolva_MetaTag_QueryCacheKey key;
     key.m_xQuery.AddTerm(kuTagWalk, 1);
@@ -286,24 +286,24 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     for (char const* step : { "Approach", "Hop", "Land" })
         sequence.m_xStates.PushBack(Tolva_GetHashID(step));
     Tolva_Animation_Layer_System::s_xSequenceList.PushBack(static_cast<Tolva_Animation_Layer_SequenceGraph&&>(sequence));
-    Tolva_Chunk_Animation::CreateAnimationLayers(out);
+    Tolva_Chunk_AnimationLayer::Create(out);
     Tolva_Animation_Layer_System::Shutdown();
 
     {
         Tolva_Animation_IK_Template arm("sample_arm_ik");
         arm.m_xBones.PushBack(100);
         arm.m_xBones.PushBack(102);
-        Tolva_Chunk_Animation::CreateIKTemplate(out, arm);
+        Tolva_Chunk_IK_Template::Create(out, arm);
     }
     Tolva_FacialAnimation_Face face;
     face.m_xShapes.PushBack(Tolva_GetHashID("smile"));
     face.m_xShapes.PushBack(Tolva_GetHashID("blink"));
-    Tolva_Chunk_Animation::CreateFace(Tolva_GetHashID("sample_face"), face, out);
+    Tolva_Chunk_FacialAnimation_Face::Create(Tolva_GetHashID("sample_face"), face, out);
     Tolva_FacialAnimation_FaceAnimation smile;
     smile.m_fLength = 1.0f;
     smile.m_xKeys.PushBack({ 0.0f, Tolva_GetHashID("smile"), 0.0f });
     smile.m_xKeys.PushBack({ 0.5f, Tolva_GetHashID("smile"), 1.0f });
-    Tolva_Chunk_Animation::CreateFaceAnimation(Tolva_GetHashID("sample_smile"), smile, out);
+    Tolva_Chunk_FacialAnimation_FaceAnimation::Create(Tolva_GetHashID("sample_smile"), smile, out);
 }
 
 void WriteTextSamples(Tolva_Chunk_Stream& out)

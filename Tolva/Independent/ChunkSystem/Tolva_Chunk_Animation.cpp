@@ -63,14 +63,15 @@ bool ProcessFacial(Tolva_Chunk_Header const& rxHeader, int iFileHandle,
 
 void Tolva_Chunk_Animation::RegisterHandlers()
 {
-    Tolva_ChunkLoading_System::RegisterStreamHandler(kuAnimationLayerID, &ProcessAnimationLayer);
-    Tolva_ChunkLoading_System::RegisterStreamHandler(kuCompoundAnimationID, &ProcessCompoundAnimation);
-    Tolva_ChunkLoading_System::RegisterStreamHandler(kuIKTemplateID, &ProcessIKTemplate);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuFaceID, &ProcessFace);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuFaceAnimationID, &ProcessFaceAnimation);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuAnimationLayerID, &Tolva_Chunk_AnimationLayer::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuCompoundAnimationID, &Tolva_Chunk_CompoundAnimation::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuIKTemplateID, &Tolva_Chunk_IK_Template::Process);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuFaceID, &Tolva_Chunk_FacialAnimation_Face::Process);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuFaceAnimationID, &Tolva_Chunk_FacialAnimation_FaceAnimation::Process);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuAnimationTableID, &Tolva_Chunk_AnimationTable::Process);
 }
 
-bool Tolva_Chunk_Animation::ProcessAnimationLayer(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+bool Tolva_Chunk_AnimationLayer::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_Chunk_Animation_Local;
     if (!CheckVersion(rxHeader, kiAnimationLayerVersion))
@@ -96,7 +97,7 @@ bool Tolva_Chunk_Animation::ProcessAnimationLayer(Tolva_Chunk_Header const& rxHe
     return true;
 }
 
-void Tolva_Chunk_Animation::CreateAnimationLayers(Tolva_Chunk_Stream& rxStream)
+void Tolva_Chunk_AnimationLayer::Create(Tolva_Chunk_Stream& rxStream)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuAnimationLayerID), kiAnimationLayerVersion, 0);
     rxStream << Tolva_Animation_Layer_System::s_uNumFullBodyLayerGraphs << Tolva_Animation_Layer_System::s_xLayerList.GetCount()
@@ -108,7 +109,7 @@ void Tolva_Chunk_Animation::CreateAnimationLayers(Tolva_Chunk_Stream& rxStream)
     rxStream.WriteChunk_End();
 }
 
-bool Tolva_Chunk_Animation::ProcessCompoundAnimation(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+bool Tolva_Chunk_CompoundAnimation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     if (!Tolva_Chunk_Animation_Local::CheckVersion(rxHeader, kiCompoundAnimationVersion))
         return false;
@@ -123,7 +124,7 @@ bool Tolva_Chunk_Animation::ProcessCompoundAnimation(Tolva_Chunk_Header const& r
     return true;
 }
 
-void Tolva_Chunk_Animation::CreateCompoundAnimation(unsigned int uHash, Tolva_Chunk_Stream& rxStream)
+void Tolva_Chunk_CompoundAnimation::Create(unsigned int uHash, Tolva_Chunk_Stream& rxStream)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuCompoundAnimationID), kiCompoundAnimationVersion, 0);
     if (Tolva_CompoundAnimation const* pxAnimation = Tolva_CompoundAnimation_System::GetCompoundAnimation(uHash))
@@ -134,13 +135,13 @@ void Tolva_Chunk_Animation::CreateCompoundAnimation(unsigned int uHash, Tolva_Ch
     rxStream.WriteChunk_End();
 }
 
-void Tolva_Chunk_Animation::CreateCompoundAnimation(unsigned int uHash, Tolva_SaveBlock_Base* pxSaveBlock)
+void Tolva_Chunk_CompoundAnimation::Create(unsigned int uHash, Tolva_SaveBlock_Base* pxSaveBlock)
 {
     Tolva_Chunk_SaveBlock_Stream xStream(pxSaveBlock);
-    CreateCompoundAnimation(uHash, xStream);
+    Create(uHash, xStream);
 }
 
-bool Tolva_Chunk_Animation::ProcessIKTemplate(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+bool Tolva_Chunk_IK_Template::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     if (!Tolva_Chunk_Animation_Local::CheckVersion(rxHeader, kiIKTemplateVersion))
         return false;
@@ -165,7 +166,7 @@ bool Tolva_Chunk_Animation::ProcessIKTemplate(Tolva_Chunk_Header const& rxHeader
     return true;
 }
 
-void Tolva_Chunk_Animation::CreateIKTemplate(Tolva_Chunk_Stream& rxStream, Tolva_Animation_IK_Template const& rxTemplate)
+void Tolva_Chunk_IK_Template::Create(Tolva_Chunk_Stream& rxStream, Tolva_Animation_IK_Template const& rxTemplate)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuIKTemplateID), kiIKTemplateVersion, 0);
     rxStream << rxTemplate.m_acName;
@@ -173,17 +174,17 @@ void Tolva_Chunk_Animation::CreateIKTemplate(Tolva_Chunk_Stream& rxStream, Tolva
     rxStream.WriteChunk_End();
 }
 
-bool Tolva_Chunk_Animation::ProcessFace(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+bool Tolva_Chunk_FacialAnimation_Face::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     return Tolva_Chunk_Animation_Local::ProcessFacial(rxHeader, iFileHandle, &Tolva_FacialAnimation_System::CreateFace);
 }
 
-bool Tolva_Chunk_Animation::ProcessFaceAnimation(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+bool Tolva_Chunk_FacialAnimation_FaceAnimation::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     return Tolva_Chunk_Animation_Local::ProcessFacial(rxHeader, iFileHandle, &Tolva_FacialAnimation_System::CreateFaceAnimation);
 }
 
-void Tolva_Chunk_Animation::CreateFace(unsigned int uHash, Tolva_FacialAnimation_Face const& rxFace, Tolva_Chunk_Stream& rxStream)
+void Tolva_Chunk_FacialAnimation_Face::Create(unsigned int uHash, Tolva_FacialAnimation_Face const& rxFace, Tolva_Chunk_Stream& rxStream)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuFaceID), kiFacialVersion, 0);
     rxStream << uHash;
@@ -191,7 +192,7 @@ void Tolva_Chunk_Animation::CreateFace(unsigned int uHash, Tolva_FacialAnimation
     rxStream.WriteChunk_End();
 }
 
-void Tolva_Chunk_Animation::CreateFaceAnimation(unsigned int uHash, Tolva_FacialAnimation_FaceAnimation const& rxAnimation,
+void Tolva_Chunk_FacialAnimation_FaceAnimation::Create(unsigned int uHash, Tolva_FacialAnimation_FaceAnimation const& rxAnimation,
                                                 Tolva_Chunk_Stream& rxStream)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuFaceAnimationID), kiFacialVersion, 0);

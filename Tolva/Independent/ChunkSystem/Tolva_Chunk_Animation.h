@@ -10,6 +10,7 @@
 //          exists is left as it is.
 //   "FACE" / "FAAN" face / face animation (version 2, through the file
 //          handle): u32 hash, the object's record. One that exists is kept.
+//   "ATBL" animation tables: read by nobody (the loader skips them).
 //
 // Any other version is left unread. The records belong to the animation
 // objects (Tolva_Animation_Layer_Graph, Tolva_CompoundAnimation,
@@ -34,20 +35,60 @@ public:
     static constexpr int kiIKTemplateVersion = 0;
     static constexpr int kiFacialVersion = 2;
 
+    static constexpr TOLVA_CHUNKID kuAnimationTableID = Tolva_ChunkID("ATBL");
+
     static void RegisterHandlers();
+};
 
-    static bool ProcessAnimationLayer(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static bool ProcessCompoundAnimation(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static bool ProcessIKTemplate(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static bool ProcessFace(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
-    static bool ProcessFaceAnimation(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+// The handlers (the header read) and writers, one class per chunk kind.
+class Tolva_Chunk_AnimationLayer : public Tolva_Chunk_Animation
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    // The layer system's graphs and sequence graphs as one chunk.
+    static void Create(Tolva_Chunk_Stream& rxStream);
+};
 
-    // Writers. A compound animation not in the store leaves the chunk empty.
-    static void CreateAnimationLayers(Tolva_Chunk_Stream& rxStream);
-    static void CreateCompoundAnimation(unsigned int uHash, Tolva_Chunk_Stream& rxStream);
-    static void CreateCompoundAnimation(unsigned int uHash, Tolva_SaveBlock_Base* pxSaveBlock);
-    static void CreateIKTemplate(Tolva_Chunk_Stream& rxStream, Tolva_Animation_IK_Template const& rxTemplate);
-    static void CreateFace(unsigned int uHash, Tolva_FacialAnimation_Face const& rxFace, Tolva_Chunk_Stream& rxStream);
-    static void CreateFaceAnimation(unsigned int uHash, Tolva_FacialAnimation_FaceAnimation const& rxAnimation,
-                                    Tolva_Chunk_Stream& rxStream);
+class Tolva_Chunk_CompoundAnimation : public Tolva_Chunk_Animation
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    // A compound animation not in the store leaves the chunk empty.
+    static void Create(unsigned int uHash, Tolva_Chunk_Stream& rxStream);
+    static void Create(unsigned int uHash, Tolva_SaveBlock_Base* pxSaveBlock);
+};
+
+class Tolva_Chunk_IK_Template : public Tolva_Chunk_Animation
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    static void Create(Tolva_Chunk_Stream& rxStream, Tolva_Animation_IK_Template const& rxTemplate);
+};
+
+class Tolva_Chunk_FacialAnimation_Face : public Tolva_Chunk_Animation
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+    static void Create(unsigned int uHash, Tolva_FacialAnimation_Face const& rxFace, Tolva_Chunk_Stream& rxStream);
+};
+
+class Tolva_Chunk_FacialAnimation_FaceAnimation : public Tolva_Chunk_Animation
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+    static void Create(unsigned int uHash, Tolva_FacialAnimation_FaceAnimation const& rxAnimation, Tolva_Chunk_Stream& rxStream);
+};
+
+// "ATBL": read by nobody; the loader skips the chunk.
+class Tolva_Chunk_AnimationTable : public Tolva_Chunk_Animation
+{
+public:
+    static bool Process(Tolva_Chunk_Header const&, int) { return false; }
+};
+
+// Reads nothing; no identifier leads to it.
+class Tolva_Chunk_ExportedAnimationTable
+{
+public:
+    static bool Process(Tolva_Chunk_Stream&) { return false; }
 };

@@ -81,26 +81,29 @@ struct SkinDeleter
 
 void Tolva_Chunk_Hierarchy::RegisterHandlers()
 {
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuSkinID, &ProcessSkin);
-    Tolva_ChunkLoading_System::RegisterStreamHandler(kuSkinEndID, &ProcessSkinEnd);
-    Tolva_ChunkLoading_System::RegisterStreamHandler(kuSkinLODID, &ProcessSkinLOD);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuMarkerPointsID, &ProcessMarkerPoints);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuSectionBBsID, &ProcessSectionBBs);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuSoundsID, &ProcessSounds);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuAnimID, &ProcessAnim);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuCompressedAnimID, &ProcessCompressedAnim);
+    using FileHandler = Tolva_ChunkLoading_System::FileHandleHandler;
+    using StreamHandler = Tolva_ChunkLoading_System::StreamHandler;
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuSkinID, static_cast<FileHandler>(&Tolva_Chunk_Hierarchy_Skin::Process));
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuSkinEndID, &Tolva_Chunk_Hierarchy_Skin_End::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuSkinLODID, static_cast<StreamHandler>(&Tolva_Chunk_Hierarchy_SkinLOD::Process));
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuMarkerPointsID, &Tolva_Chunk_Hierarchy_MarkerPoints::Process);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuSectionBBsID, &Tolva_Chunk_Hierarchy_SectionBBs::Process);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuSoundsID, static_cast<FileHandler>(&Tolva_Chunk_Hierarchy_Sounds::Process));
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuAnimID, static_cast<FileHandler>(&Tolva_Chunk_Hierarchy_Anim::Process));
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuCompressedAnimID,
+                                                         static_cast<FileHandler>(&Tolva_Chunk_Hierarchy_CompressedAnim::Process));
 }
 
 // ---------------------------------------------------------------------------
 // "HSKN"
 
-bool Tolva_Chunk_Hierarchy::ProcessSkin(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+bool Tolva_Chunk_Hierarchy_Skin::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
-    return ProcessSkinStream(rxHeader, xStream, nullptr);
+    return Process(rxHeader, xStream, nullptr);
 }
 
-bool Tolva_Chunk_Hierarchy::ProcessSkinStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
+bool Tolva_Chunk_Hierarchy_Skin::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
                                               Tolva_Hierarchy_Skin* pxGiven)
 {
     using namespace Tolva_Chunk_Hierarchy_Local;
@@ -219,7 +222,7 @@ bool Tolva_Chunk_Hierarchy::ProcessSkinStream(Tolva_Chunk_Header const& rxHeader
     return true;
 }
 
-void Tolva_Chunk_Hierarchy::CreateSkin(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Hierarchy_Skin const& rxSkin)
+void Tolva_Chunk_Hierarchy_Skin::Create(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Hierarchy_Skin const& rxSkin)
 {
     unsigned int const uFlags = SKIN_NO_RECORDS | (rxSkin.m_bHasCollisionBB ? SKIN_COLLISION_BOX : 0u) |
                                 (rxSkin.m_piBoneIDs ? SKIN_BONE_IDS : 0u);
@@ -253,7 +256,7 @@ void Tolva_Chunk_Hierarchy::CreateSkin(Tolva_Chunk_Stream& rxStream, char const*
 // ---------------------------------------------------------------------------
 // "HSKE", "HSKL"
 
-bool Tolva_Chunk_Hierarchy::ProcessSkinEnd(Tolva_Chunk_Header const&, Tolva_Chunk_Stream& rxStream)
+bool Tolva_Chunk_Hierarchy_Skin_End::Process(Tolva_Chunk_Header const&, Tolva_Chunk_Stream& rxStream)
 {
     Tolva_RecordReader xIn(rxStream);
     unsigned int uHash = 0;
@@ -272,19 +275,19 @@ bool Tolva_Chunk_Hierarchy::ProcessSkinEnd(Tolva_Chunk_Header const&, Tolva_Chun
     return true;
 }
 
-void Tolva_Chunk_Hierarchy::CreateSkinEnd(Tolva_Chunk_Stream& rxStream, unsigned int uSkinHash)
+void Tolva_Chunk_Hierarchy_Skin_End::Create(Tolva_Chunk_Stream& rxStream, unsigned int uSkinHash)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuSkinEndID), 0, 0);
     rxStream << uSkinHash;
     rxStream.WriteChunk_End();
 }
 
-bool Tolva_Chunk_Hierarchy::ProcessSkinLOD(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+bool Tolva_Chunk_Hierarchy_SkinLOD::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    return ProcessSkinLODStream(rxHeader, rxStream, nullptr, nullptr);
+    return Process(rxHeader, rxStream, nullptr, nullptr);
 }
 
-bool Tolva_Chunk_Hierarchy::ProcessSkinLODStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
+bool Tolva_Chunk_Hierarchy_SkinLOD::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
                                                  Tolva_Hierarchy_Skin* pxGiven, Tolva_String* pxRootName)
 {
     using namespace Tolva_Chunk_Hierarchy_Local;
@@ -330,7 +333,7 @@ bool Tolva_Chunk_Hierarchy::ProcessSkinLODStream(Tolva_Chunk_Header const& rxHea
     return true;
 }
 
-void Tolva_Chunk_Hierarchy::CreateSkinLOD(Tolva_Chunk_Stream& rxStream, char const* szRootName, char const* szLevelName,
+void Tolva_Chunk_Hierarchy_SkinLOD::Create(Tolva_Chunk_Stream& rxStream, char const* szRootName, char const* szLevelName,
                                           float fLevelValue)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuSkinLODID), 0, 1);
@@ -341,7 +344,7 @@ void Tolva_Chunk_Hierarchy::CreateSkinLOD(Tolva_Chunk_Stream& rxStream, char con
 // ---------------------------------------------------------------------------
 // "HMPT", "HSBB"
 
-bool Tolva_Chunk_Hierarchy::ProcessMarkerPoints(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+bool Tolva_Chunk_Hierarchy_MarkerPoints::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     using namespace Tolva_Chunk_Hierarchy_Local;
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
@@ -370,7 +373,7 @@ bool Tolva_Chunk_Hierarchy::ProcessMarkerPoints(Tolva_Chunk_Header const& rxHead
     return pxSkin->SetMarkers(pxMarkers.release(), static_cast<int>(uCount));
 }
 
-void Tolva_Chunk_Hierarchy::CreateMarkerPoints(Tolva_Chunk_Stream& rxStream, char const* szSkinName,
+void Tolva_Chunk_Hierarchy_MarkerPoints::Create(Tolva_Chunk_Stream& rxStream, char const* szSkinName,
                                                Tolva_Hierarchy_Skin const& rxSkin, char const* const* pszMarkerNames)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuMarkerPointsID), 0, 0);
@@ -385,7 +388,7 @@ void Tolva_Chunk_Hierarchy::CreateMarkerPoints(Tolva_Chunk_Stream& rxStream, cha
     rxStream.WriteChunk_End();
 }
 
-bool Tolva_Chunk_Hierarchy::ProcessSectionBBs(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+bool Tolva_Chunk_Hierarchy_SectionBBs::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     using namespace Tolva_Chunk_Hierarchy_Local;
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
@@ -410,7 +413,7 @@ bool Tolva_Chunk_Hierarchy::ProcessSectionBBs(Tolva_Chunk_Header const& rxHeader
     return true;
 }
 
-void Tolva_Chunk_Hierarchy::CreateSectionBBs(Tolva_Chunk_Stream& rxStream, char const* szSkinName,
+void Tolva_Chunk_Hierarchy_SectionBBs::Create(Tolva_Chunk_Stream& rxStream, char const* szSkinName,
                                              Tolva_Hierarchy_Skin const& rxSkin)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuSectionBBsID), 0, 0);
@@ -423,13 +426,13 @@ void Tolva_Chunk_Hierarchy::CreateSectionBBs(Tolva_Chunk_Stream& rxStream, char 
 // ---------------------------------------------------------------------------
 // "HSND"
 
-bool Tolva_Chunk_Hierarchy::ProcessSounds(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+bool Tolva_Chunk_Hierarchy_Sounds::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
-    return ProcessSoundsStream(rxHeader, xStream, true, nullptr, nullptr, nullptr);
+    return Process(rxHeader, xStream, true, nullptr, nullptr, nullptr);
 }
 
-bool Tolva_Chunk_Hierarchy::ProcessSoundsStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
+bool Tolva_Chunk_Hierarchy_Sounds::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
                                                 bool bFind, int* piCount, Tolva_Hierarchy_Sound** ppxOut,
                                                 Tolva_String* pxName)
 {
@@ -511,7 +514,7 @@ bool Tolva_Chunk_Hierarchy::ProcessSoundsStream(Tolva_Chunk_Header const& rxHead
     return true;
 }
 
-void Tolva_Chunk_Hierarchy::CreateSounds(Tolva_Chunk_Stream& rxStream, char const* szOwnerName, bool bClip,
+void Tolva_Chunk_Hierarchy_Sounds::Create(Tolva_Chunk_Stream& rxStream, char const* szOwnerName, bool bClip,
                                          Tolva_Hierarchy_Sound const* pxSounds, char const* const* pszSoundNames, int iCount)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuSoundsID), kiSoundsVersion, bClip ? static_cast<int>(kuSoundsOfClip) : 0);
@@ -530,7 +533,7 @@ void Tolva_Chunk_Hierarchy::CreateSounds(Tolva_Chunk_Stream& rxStream, char cons
 // ---------------------------------------------------------------------------
 // "HCAN"
 
-void Tolva_Chunk_Hierarchy::DecodePackedRotation(unsigned int uWord, float* pfOut)
+void Tolva_Chunk_Hierarchy_CompressedAnim::DecodePackedRotation(unsigned int uWord, float* pfOut)
 {
     constexpr float kfScale = 0.0013837706f;
     constexpr float kfOffset = 0.70710677f;
@@ -545,22 +548,22 @@ void Tolva_Chunk_Hierarchy::DecodePackedRotation(unsigned int uWord, float* pfOu
     pfOut[(k + 3) & 3u] = fRest > 0.0f ? std::sqrt(fRest) : 0.0f;
 }
 
-void Tolva_Chunk_Hierarchy::DecodeWideRotation(unsigned short const* pusValues, float* pfOut)
+void Tolva_Chunk_Hierarchy_CompressedAnim::DecodeWideRotation(unsigned short const* pusValues, float* pfOut)
 {
     for (int c = 0; c < 3; ++c)
         pfOut[c] = static_cast<float>(pusValues[c]) / 32767.0f - 1.0f;
     pfOut[3] = static_cast<float>(pusValues[3]) / 65535.0f;
 }
 
-bool Tolva_Chunk_Hierarchy::ProcessCompressedAnim(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+bool Tolva_Chunk_Hierarchy_CompressedAnim::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     // The loader skips what a declined clip left unread.
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
-    ProcessCompressedAnimStream(rxHeader, xStream);
+    Process(rxHeader, static_cast<Tolva_Chunk_Stream&>(xStream));
     return true;
 }
 
-bool Tolva_Chunk_Hierarchy::ProcessCompressedAnimStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+bool Tolva_Chunk_Hierarchy_CompressedAnim::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_Chunk_Hierarchy_Local;
     int const v = rxHeader.m_iVersion;
@@ -783,7 +786,7 @@ bool Tolva_Chunk_Hierarchy::ProcessCompressedAnimStream(Tolva_Chunk_Header const
     return true;
 }
 
-void Tolva_Chunk_Hierarchy::CreateCompressedAnim(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Hierarchy_Anim const& rxAnim)
+void Tolva_Chunk_Hierarchy_CompressedAnim::Create(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Hierarchy_Anim const& rxAnim)
 {
     unsigned int const uFlags = ANIM_COMPRESSED | ANIM_BOUNDING_BOX |
                                 (rxAnim.m_pfMovementScales ? ANIM_MOVEMENT_SCALES : 0u) |

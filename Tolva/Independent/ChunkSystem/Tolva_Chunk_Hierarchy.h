@@ -18,8 +18,10 @@
 // nothing behind. A second marker, box or sound set for the same owner, an
 // owner that is not loaded, or a name already taken declines the chunk.
 //
-// The writers write the newest version of each chunk from the objects (tools
-// and the sample content).
+// Tolva_Chunk_Hierarchy holds what the kinds share (identifiers, flags);
+// each kind's handler and writer is its own class below. The writers write
+// the newest version of each chunk from the objects (tools and the sample
+// content).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Hierarchy_Skin;
@@ -72,35 +74,75 @@ public:
     static constexpr unsigned int kuNoHashMarker = 0x1D51920Bu;
 
     static void RegisterHandlers();
+};
 
-    // Handlers (the header read; file-handle ones read through the handle).
-    static bool ProcessSkin(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
-    static bool ProcessSkinStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, Tolva_Hierarchy_Skin* pxSkin);
-    static bool ProcessSkinEnd(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static bool ProcessSkinLOD(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static bool ProcessSkinLODStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
-                                     Tolva_Hierarchy_Skin* pxSkin, Tolva_String* pxRootName);
-    static bool ProcessMarkerPoints(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
-    static bool ProcessSectionBBs(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
-    static bool ProcessSounds(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+// The handlers (the header read; file-handle ones read through the handle)
+// and the writers, one class per chunk kind.
+class Tolva_Chunk_Hierarchy_Skin : public Tolva_Chunk_Hierarchy
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+    // With pxSkin null the skin is made and filed; with one given it is filled.
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, Tolva_Hierarchy_Skin* pxSkin);
+    static void Create(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Hierarchy_Skin const& rxSkin);
+};
+
+class Tolva_Chunk_Hierarchy_Skin_End : public Tolva_Chunk_Hierarchy
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uSkinHash);
+};
+
+class Tolva_Chunk_Hierarchy_SkinLOD : public Tolva_Chunk_Hierarchy
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    // With pxSkin given only its name hash, record count and level value are set.
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, Tolva_Hierarchy_Skin* pxSkin,
+                        Tolva_String* pxRootName);
+    static void Create(Tolva_Chunk_Stream& rxStream, char const* szRootName, char const* szLevelName, float fLevelValue);
+};
+
+class Tolva_Chunk_Hierarchy_MarkerPoints : public Tolva_Chunk_Hierarchy
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+    static void Create(Tolva_Chunk_Stream& rxStream, char const* szSkinName, Tolva_Hierarchy_Skin const& rxSkin,
+                       char const* const* pszMarkerNames);
+};
+
+class Tolva_Chunk_Hierarchy_SectionBBs : public Tolva_Chunk_Hierarchy
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+    static void Create(Tolva_Chunk_Stream& rxStream, char const* szSkinName, Tolva_Hierarchy_Skin const& rxSkin);
+};
+
+class Tolva_Chunk_Hierarchy_Sounds : public Tolva_Chunk_Hierarchy
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     // With bFind clear the sounds go to *piCount / *ppxOut (the caller's to free).
-    static bool ProcessSoundsStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, bool bFind,
-                                    int* piCount, Tolva_Hierarchy_Sound** ppxOut, Tolva_String* pxName);
-    static bool ProcessAnim(Tolva_Chunk_Header const&, int) { return false; }
-    static bool ProcessCompressedAnim(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
-    static bool ProcessCompressedAnimStream(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, bool bFind, int* piCount,
+                        Tolva_Hierarchy_Sound** ppxOut, Tolva_String* pxName);
+    static void Create(Tolva_Chunk_Stream& rxStream, char const* szOwnerName, bool bClip, Tolva_Hierarchy_Sound const* pxSounds,
+                       char const* const* pszSoundNames, int iCount);
+};
 
-    // Writers.
-    static void CreateSkin(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Hierarchy_Skin const& rxSkin);
-    static void CreateSkinEnd(Tolva_Chunk_Stream& rxStream, unsigned int uSkinHash);
-    static void CreateSkinLOD(Tolva_Chunk_Stream& rxStream, char const* szRootName, char const* szLevelName,
-                              float fLevelValue);
-    static void CreateMarkerPoints(Tolva_Chunk_Stream& rxStream, char const* szSkinName,
-                                   Tolva_Hierarchy_Skin const& rxSkin, char const* const* pszMarkerNames);
-    static void CreateSectionBBs(Tolva_Chunk_Stream& rxStream, char const* szSkinName, Tolva_Hierarchy_Skin const& rxSkin);
-    static void CreateSounds(Tolva_Chunk_Stream& rxStream, char const* szOwnerName, bool bClip,
-                             Tolva_Hierarchy_Sound const* pxSounds, char const* const* pszSoundNames, int iCount);
-    static void CreateCompressedAnim(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Hierarchy_Anim const& rxAnim);
+class Tolva_Chunk_Hierarchy_Anim : public Tolva_Chunk_Hierarchy
+{
+public:
+    static bool Process(Tolva_Chunk_Header const&, int) { return false; }
+    static bool Process(Tolva_Chunk_Stream&, char const*, Tolva_Hierarchy_Anim*) { return false; }
+};
+
+class Tolva_Chunk_Hierarchy_CompressedAnim : public Tolva_Chunk_Hierarchy
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    static void Create(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Hierarchy_Anim const& rxAnim);
 
     // The rotation key forms: a 32-bit packed key (version 11 and earlier)
     // and four 16-bit values (version 12 on), both as floats x, y, z, w.

@@ -10,13 +10,14 @@
 
 void Tolva_Chunk_MetaTaggedResource::RegisterHandlers()
 {
-    Tolva_ChunkLoading_System::RegisterStreamHandler(kuMetaTagLibraryID, &ProcessMetaTagLibrary);
-    Tolva_ChunkLoading_System::RegisterStreamHandler(kuQueryCacheHierarchyAnimID, &ProcessQueryCacheHierarchyAnim);
-    Tolva_ChunkLoading_System::RegisterStreamHandler(kuQueryCacheCompoundAnimationID, &ProcessQueryCacheCompoundAnimation);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuAnimationTableID, &ProcessAnimationTable);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuMetaTagLibraryID, &Tolva_Chunk_MetaTag_Library_Animation::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuQueryCacheHierarchyAnimID,
+                                                     &Tolva_Chunk_MetaTaggedResource_QueryCache_HierarchyAnim::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuQueryCacheCompoundAnimationID,
+                                                     &Tolva_Chunk_MetaTaggedResource_QueryCache_CompoundAnimation::Process);
 }
 
-bool Tolva_Chunk_MetaTaggedResource::ProcessMetaTagLibrary(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+bool Tolva_Chunk_MetaTag_Library_Animation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     if (rxHeader.m_iVersion != kiMetaTagLibraryVersion)
     {
@@ -32,7 +33,7 @@ bool Tolva_Chunk_MetaTaggedResource::ProcessMetaTagLibrary(Tolva_Chunk_Header co
     return bRead;
 }
 
-void Tolva_Chunk_MetaTaggedResource::CreateMetaTagLibrary(Tolva_Chunk_Stream& rxStream, Tolva_MetaTag_Library const& rxLibrary)
+void Tolva_Chunk_MetaTag_Library_Animation::Create(Tolva_Chunk_Stream& rxStream, Tolva_MetaTag_Library const& rxLibrary)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuMetaTagLibraryID), kiMetaTagLibraryVersion, 0);
     rxLibrary.WriteToChunkStream(rxStream);
@@ -121,14 +122,14 @@ Tolva_CompoundAnimation const* FindCompound(unsigned int uHash)
 }
 } // namespace Tolva_Chunk_MetaTaggedResource_Local
 
-bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheHierarchyAnim(Tolva_Chunk_Header const& rxHeader,
+bool Tolva_Chunk_MetaTaggedResource_QueryCache_HierarchyAnim::Process(Tolva_Chunk_Header const& rxHeader,
                                                                     Tolva_Chunk_Stream& rxStream)
 {
     return Tolva_Chunk_MetaTaggedResource_Local::ProcessQueryCache(rxHeader, rxStream, Tolva_Animation_System::s_xQueryCache,
                                                                    &Tolva_Chunk_MetaTaggedResource_Local::FindAnim);
 }
 
-bool Tolva_Chunk_MetaTaggedResource::ProcessQueryCacheCompoundAnimation(Tolva_Chunk_Header const& rxHeader,
+bool Tolva_Chunk_MetaTaggedResource_QueryCache_CompoundAnimation::Process(Tolva_Chunk_Header const& rxHeader,
                                                                         Tolva_Chunk_Stream& rxStream)
 {
     return Tolva_Chunk_MetaTaggedResource_Local::ProcessQueryCache(rxHeader, rxStream,

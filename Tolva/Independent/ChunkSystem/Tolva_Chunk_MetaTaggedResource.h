@@ -9,7 +9,6 @@
 //          extra word, u32 k and k resource name hashes. An entry whose key
 //          is cached keeps the cached answer; resources that are not loaded
 //          are left out of an answer.
-//   "ATBL" animation tables: read by nobody (the loader skips them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_MetaTag_Library;
@@ -21,19 +20,12 @@ public:
     static constexpr TOLVA_CHUNKID kuMetaTagLibraryID = Tolva_ChunkID("META");
     static constexpr TOLVA_CHUNKID kuQueryCacheHierarchyAnimID = Tolva_ChunkID("QCHA");
     static constexpr TOLVA_CHUNKID kuQueryCacheCompoundAnimationID = Tolva_ChunkID("QCCA");
-    static constexpr TOLVA_CHUNKID kuAnimationTableID = Tolva_ChunkID("ATBL");
     static constexpr int kiMetaTagLibraryVersion = 1;
     static constexpr int kiQueryCacheVersion = 1;
     static constexpr unsigned int kuCacheVersion = 2;
 
     static void RegisterHandlers();
 
-    static bool ProcessMetaTagLibrary(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static bool ProcessQueryCacheHierarchyAnim(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static bool ProcessQueryCacheCompoundAnimation(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    static bool ProcessAnimationTable(Tolva_Chunk_Header const&, int) { return false; }
-
-    static void CreateMetaTagLibrary(Tolva_Chunk_Stream& rxStream, Tolva_MetaTag_Library const& rxLibrary);
     struct CacheEntry
     {
         Tolva_MetaTag_QueryCacheKey const* pxKey;
@@ -42,4 +34,24 @@ public:
     };
     // uID: the "QCHA" or "QCCA" identifier.
     static void CreateQueryCache(Tolva_Chunk_Stream& rxStream, TOLVA_CHUNKID uID, CacheEntry const* pxEntries, unsigned int uCount);
+};
+
+// "META": the animation system's tag library.
+class Tolva_Chunk_MetaTag_Library_Animation : public Tolva_Chunk_MetaTaggedResource
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    static void Create(Tolva_Chunk_Stream& rxStream, Tolva_MetaTag_Library const& rxLibrary);
+};
+
+class Tolva_Chunk_MetaTaggedResource_QueryCache_HierarchyAnim : public Tolva_Chunk_MetaTaggedResource
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+};
+
+class Tolva_Chunk_MetaTaggedResource_QueryCache_CompoundAnimation : public Tolva_Chunk_MetaTaggedResource
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
 };

@@ -64,7 +64,7 @@ protected:
         Tolva_Animation_Layer_SequenceGraph xSequence;
         xSequence.m_uNameHash = 200;
         Tolva_Animation_Layer_System::s_xSequenceList.PushBack(static_cast<Tolva_Animation_Layer_SequenceGraph&&>(xSequence));
-        A::CreateAnimationLayers(rxOut);
+        Tolva_Chunk_AnimationLayer::Create(rxOut);
         Tolva_Animation_Layer_System::InitialiseArrays(0, 0, 0);
     }
 
@@ -113,7 +113,7 @@ TEST_F(Tolva_Chunk_Animation_Test, CompoundAnimationsLoadRegisterAndAnswerCached
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         Tolva_MetaTag_Library xTags;
         xTags.AddTag(kuTagCover, Tolva_MetaTag("cover", 0, 1));
-        Tolva_Chunk_MetaTaggedResource::CreateMetaTagLibrary(rxOut, xTags);
+        Tolva_Chunk_MetaTag_Library_Animation::Create(rxOut, xTags);
         Tolva_CompoundAnimation xCompound;
         xCompound.m_xMetaTags.PushBack(kuTagCover);
         xCompound.m_xClips.PushBack(Tolva_GetHashID("cover_in"));
@@ -138,7 +138,7 @@ TEST_F(Tolva_Chunk_Animation_Test, CompoundAnimationsLoadRegisterAndAnswerCached
 
     // Written back by the store's writer, the chunk reads the same.
     Tolva_Chunk_Memory_Stream xOut(256u);
-    A::CreateCompoundAnimation(0xC0u, xOut);
+    Tolva_Chunk_CompoundAnimation::Create(0xC0u, xOut);
     Tolva_CompoundAnimation_System::Shutdown();
     EXPECT_EQ(Tolva_CompoundAnimation_System::s_xQueryCache.Find(xKey), nullptr);
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(xOut.GetPosition(), xOut.GetBuffer()); }));
@@ -157,13 +157,13 @@ TEST_F(Tolva_Chunk_Animation_Test, TemplatesAndFacesLoadOnceAndOtherVersionsAreS
             Tolva_Animation_IK_Template xTemplate("arm_ik");
             xTemplate.m_xBones.PushBack(3);
             xTemplate.m_xBones.PushBack(4);
-            A::CreateIKTemplate(rxOut, xTemplate);
+            Tolva_Chunk_IK_Template::Create(rxOut, xTemplate);
             xTemplate.m_xBones.PushBack(5);
-            A::CreateIKTemplate(rxOut, xTemplate); // the first one stays
+            Tolva_Chunk_IK_Template::Create(rxOut, xTemplate); // the first one stays
         }
-        A::CreateFace(0xFAu, xFace, rxOut);
-        A::CreateFaceAnimation(0xF1u, xSmile, rxOut);
-        A::CreateFaceAnimation(0xF1u, Tolva_FacialAnimation_FaceAnimation(), rxOut);
+        Tolva_Chunk_FacialAnimation_Face::Create(0xFAu, xFace, rxOut);
+        Tolva_Chunk_FacialAnimation_FaceAnimation::Create(0xF1u, xSmile, rxOut);
+        Tolva_Chunk_FacialAnimation_FaceAnimation::Create(0xF1u, Tolva_FacialAnimation_FaceAnimation(), rxOut);
         rxOut.WriteChunk_Start(static_cast<int>(A::kuFaceID), 1, 0);
         rxOut << 0xFBu << 1u << 0u << 0u;
         rxOut.WriteChunk_End();

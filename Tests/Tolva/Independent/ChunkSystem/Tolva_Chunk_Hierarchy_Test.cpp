@@ -107,7 +107,7 @@ protected:
         Tolva_MetaTag_Library xTags;
         xTags.AddTag(kuLocomotion, Tolva_MetaTag("locomotion", 0, 1));
         xTags.AddTag(kuWalk, Tolva_MetaTag("walk", kuLocomotion, 2));
-        Tolva_Chunk_MetaTaggedResource::CreateMetaTagLibrary(rxOut, xTags);
+        Tolva_Chunk_MetaTag_Library_Animation::Create(rxOut, xTags);
     }
 
     Tolva_TestContentRoots m_xRoots;
@@ -126,15 +126,15 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, SkinWithItsDetailLevelsMarkersBoxesAndSoundsR
     char const* const aszMarkers[2] = {"hand", "head"};
     char const* const aszSounds[1] = {"step"};
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
-        H::CreateSkin(rxOut, "soldier", xSkin);
-        H::CreateSkinLOD(rxOut, "soldier", "soldier_lod1", 30.0f);
-        H::CreateSkinLOD(rxOut, "soldier", "soldier_lod2", 60.0f);
-        H::CreateSkinLOD(rxOut, "nobody", "nobody_lod1", 30.0f);
-        H::CreateMarkerPoints(rxOut, "soldier", xSkin, aszMarkers);
-        H::CreateMarkerPoints(rxOut, "soldier", xSkin, aszMarkers); // a second set is declined
-        H::CreateSectionBBs(rxOut, "soldier", xSkin);
-        H::CreateSounds(rxOut, "soldier", false, axSounds, aszSounds, 1);
-        H::CreateSkinEnd(rxOut, Tolva_GetHashID("soldier"));
+        Tolva_Chunk_Hierarchy_Skin::Create(rxOut, "soldier", xSkin);
+        Tolva_Chunk_Hierarchy_SkinLOD::Create(rxOut, "soldier", "soldier_lod1", 30.0f);
+        Tolva_Chunk_Hierarchy_SkinLOD::Create(rxOut, "soldier", "soldier_lod2", 60.0f);
+        Tolva_Chunk_Hierarchy_SkinLOD::Create(rxOut, "nobody", "nobody_lod1", 30.0f);
+        Tolva_Chunk_Hierarchy_MarkerPoints::Create(rxOut, "soldier", xSkin, aszMarkers);
+        Tolva_Chunk_Hierarchy_MarkerPoints::Create(rxOut, "soldier", xSkin, aszMarkers); // a second set is declined
+        Tolva_Chunk_Hierarchy_SectionBBs::Create(rxOut, "soldier", xSkin);
+        Tolva_Chunk_Hierarchy_Sounds::Create(rxOut, "soldier", false, axSounds, aszSounds, 1);
+        Tolva_Chunk_Hierarchy_Skin_End::Create(rxOut, Tolva_GetHashID("soldier"));
     }));
     Tolva_Hierarchy_Skin const* pxSkin = Tolva_Animation_System::GetSkin("soldier");
     ASSERT_NE(pxSkin, nullptr);
@@ -242,9 +242,9 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, ClipRoundTripsAndRegistersByItsTags)
     char const* const aszSounds[1] = {"whoosh"};
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         WriteTags(rxOut);
-        H::CreateCompressedAnim(rxOut, "walk_fwd", *pxWalk);
-        H::CreateCompressedAnim(rxOut, "odd", *pxOdd);
-        H::CreateSounds(rxOut, "walk_fwd", true, axSounds, aszSounds, 1);
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(rxOut, "walk_fwd", *pxWalk);
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(rxOut, "odd", *pxOdd);
+        Tolva_Chunk_Hierarchy_Sounds::Create(rxOut, "walk_fwd", true, axSounds, aszSounds, 1);
         Tolva_Chunk_MetaTaggedResource::CreateQueryCache(rxOut, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, &xEntry, 1);
         rxOut.WriteChunk_Start(static_cast<int>(H::kuAnimID), 3, 0);
         rxOut << 1u << 2u;
@@ -290,7 +290,7 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, ClipRoundTripsAndRegistersByItsTags)
 TEST_F(Tolva_Chunk_Hierarchy_Test, OldClipsDecodePackedKeysAndDerivePositionFrames)
 {
     float afQuat[4];
-    H::DecodePackedRotation((511u << 22) | (511u << 12) | (511u << 2), afQuat);
+    Tolva_Chunk_Hierarchy_CompressedAnim::DecodePackedRotation((511u << 22) | (511u << 12) | (511u << 2), afQuat);
     EXPECT_NEAR(afQuat[0], 0.0f, 1e-3f);
     EXPECT_NEAR(afQuat[3], 1.0f, 1e-3f);
 
@@ -334,8 +334,8 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, DamagedChunksAreRefusedAndLeaveNothingBehind)
         unsigned int uPatchOffset; // in the chunk, from its identifier
         unsigned int uPatchValue;
     };
-    auto Skin = [&](Tolva_Chunk_Stream& rxOut) { H::CreateSkin(rxOut, "bad", xSkin); };
-    auto Clip = [&](Tolva_Chunk_Stream& rxOut) { H::CreateCompressedAnim(rxOut, "bad", *pxClip); };
+    auto Skin = [&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_Hierarchy_Skin::Create(rxOut, "bad", xSkin); };
+    auto Clip = [&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_Hierarchy_CompressedAnim::Create(rxOut, "bad", *pxClip); };
     // Clip payload: bones 16, duration 20, speed 24, rotation keys 28, position keys 32,
     // flag ranges 36, name 40 ("bad": 4 bytes), tracks 44.
     Case const axCases[] = {
@@ -362,7 +362,7 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, DamagedChunksAreRefusedAndLeaveNothingBehind)
                 rxMemory.SetPosition(uStart + rxCase.uPatchValue);
             }
             (void)uEnd;
-            H::CreateSkin(rxOut, "good", xSkin); // the archive goes on after it
+            Tolva_Chunk_Hierarchy_Skin::Create(rxOut, "good", xSkin); // the archive goes on after it
         })) << rxCase.szName;
         EXPECT_EQ(Tolva_Animation_System::GetSkin("bad"), nullptr) << rxCase.szName;
         EXPECT_EQ(Tolva_Animation_System::GetAnim("bad"), nullptr) << rxCase.szName;
@@ -422,8 +422,8 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, QueryCacheKeepsTheFirstAnswerOfAKey)
     Tolva_Chunk_MetaTaggedResource::CacheEntry const axSecond[2] = {{&xKey, &uB, 1}, {&xLater, &uB, 1}};
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         WriteTags(rxOut);
-        H::CreateCompressedAnim(rxOut, "clip_a", *pxA);
-        H::CreateCompressedAnim(rxOut, "clip_b", *pxB);
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(rxOut, "clip_a", *pxA);
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(rxOut, "clip_b", *pxB);
         Tolva_Chunk_MetaTaggedResource::CreateQueryCache(rxOut, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, axFirst, 1);
         Tolva_Chunk_MetaTaggedResource::CreateQueryCache(rxOut, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, axSecond, 2);
         rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID), 1, 0);
