@@ -505,6 +505,9 @@ bool Tolva_AsyncLoader::IsComplete()
 
 void Tolva_AsyncLoader::BlockUntilLoadIsComplete()
 {
+    // Nothing was begun: there is nothing to wait for.
+    if (s_eState.load() == STATE_IDLE)
+        return;
     if (s_eState.load() == STATE_LOADING && !s_bLoadThreadRunning.load() && !s_bLoadComplete.load())
         LoadAllFiles(); // no thread to wait for: load here
     while (!s_bLoadComplete.load())
