@@ -5,7 +5,9 @@
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/Animation/Tolva_FacialAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MetaTaggedResource.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
@@ -193,5 +195,80 @@ TEST_F(Tolva_Chunk_Animation_Test, LongTemplateNamesAreCut)
         rxOut.WriteChunk_End();
     }));
     EXPECT_NE(Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID(szLong.substr(0, 127).c_str())), nullptr);
+}
+} // namespace Tolva_Chunk_Animation_Test_Local
+
+namespace Tolva_Chunk_Animation_Test_Local
+{
+// Damaged archives of every animation chunk kind (fixed-seed byte changes and
+// cuts of one archive written with the writers) load without harm: each is
+// read or refused, and the stores stay consistent enough to be emptied.
+TEST_F(Tolva_Chunk_Animation_Test, DamagedAnimationArchivesLoadWithoutHarm)
+{
+    std::vector<unsigned char> const axArchive = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) {
+        Tolva_MetaTag_Library xTags;
+        xTags.AddTag(kuTagCover, Tolva_MetaTag("cover", 0, 1));
+        Tolva_Chunk_MetaTag_Library_Animation::Create(rxOut, xTags);
+        Tolva_Hierarchy_Skin xSkin;
+        xSkin.Initialise(0, 2);
+        xSkin.m_piParents[0] = -1;
+        xSkin.m_pxRestPose[0] = xSkin.m_pxRestPose[1] = {{0, 1, 0}, {0, 0, 0, 1}};
+        xSkin.SetMarkers(new Tolva_Hierarchy_Marker[1]{{{1, 2, 3}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1, 0}}, 1);
+        xSkin.SetBoneBoxes(new Tolva_Hierarchy_BoneBox[2]{{Tolva_Bounding_Box(0, 1, 0, 1, 0, 1), 0}, {Tolva_Bounding_Box(), 1}}, 2);
+        char const* const aszNames[1] = {"grip"};
+        Tolva_Hierarchy_Sound const axSounds[1] = {{1, 0, {1, 1, 10, 1}, 0, 0, 0, 0}};
+        Tolva_Chunk_Hierarchy_Skin::Create(rxOut, "skin", xSkin);
+        Tolva_Chunk_Hierarchy_SkinLOD::Create(rxOut, "skin", "skin_lod", 20.0f);
+        Tolva_Chunk_Hierarchy_MarkerPoints::Create(rxOut, "skin", xSkin, aszNames);
+        Tolva_Chunk_Hierarchy_SectionBBs::Create(rxOut, "skin", xSkin);
+        Tolva_Chunk_Hierarchy_Sounds::Create(rxOut, "skin", false, axSounds, aszNames, 1);
+        Tolva_Chunk_Hierarchy_Skin_End::Create(rxOut, Tolva_GetHashID("skin"));
+        Tolva_Hierarchy_Anim xClip;
+        xClip.m_iNumBones = 1;
+        xClip.m_uNumTracks = 1;
+        xClip.m_pxTracks = new Tolva_Hierarchy_Anim_Track[1]{{1, 1, 0, 0}};
+        xClip.m_uNumRotKeys = 1;
+        xClip.m_pausRotKeys = new unsigned short[1][4]{{0, 0, 0, 0x3C00}};
+        xClip.m_pusRotFrames = new unsigned short[1]{0};
+        xClip.m_uNumPosKeys = xClip.m_uNumPosFrames = 1;
+        xClip.m_pafPositions = new float[1][3]{{0, 0, 0}};
+        xClip.m_pusPosFrames = new unsigned short[1]{0};
+        xClip.m_xMetaTags.PushBack(kuTagCover);
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(rxOut, "clip", xClip);
+        Tolva_MetaTag_QueryCacheKey xKey;
+        xKey.m_xQuery.AddTerm(kuTagCover, 1);
+        unsigned int const uClip = Tolva_GetHashID("clip");
+        Tolva_Chunk_MetaTaggedResource::CacheEntry const xEntry = {&xKey, &uClip, 1};
+        Tolva_Chunk_MetaTaggedResource::CreateQueryCache(rxOut, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, &xEntry, 1);
+        WriteLayers(rxOut, 1);
+        Tolva_Animation_IK_Template xTemplate("ik");
+        xTemplate.m_xBones.PushBack(1);
+        Tolva_Chunk_IK_Template::Create(rxOut, xTemplate);
+        Tolva_FacialAnimation_Face xFace;
+        xFace.m_xShapes.PushBack(3);
+        Tolva_Chunk_FacialAnimation_Face::Create(1, xFace, rxOut);
+    });
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(static_cast<unsigned int>(axArchive.size() - 24), axArchive.data() + 8); }));
+    ASSERT_NE(Tolva_Animation_System::GetAnim("clip"), nullptr);
+
+    unsigned int uSeed = 12345;
+    auto Next = [&uSeed]() { return uSeed = uSeed * 1664525u + 1013904223u; };
+    for (int iCase = 0; iCase < 400; ++iCase)
+    {
+        Tolva_Animation_IK_Template_System::Shutdown();
+        Tolva_FacialAnimation_System::Shutdown();
+        Tolva_Animation_System::Shutdown();
+        Tolva_Animation_Layer_System::Shutdown();
+        std::vector<unsigned char> axDamaged = axArchive;
+        for (unsigned int uChanges = 1 + Next() % 4; uChanges > 0; --uChanges)
+        {
+            size_t const uAt = 8 + Next() % (axDamaged.size() - 8);
+            axDamaged[uAt] = (Next() & 1) ? static_cast<unsigned char>(Next() >> 24) : 0xFF;
+        }
+        if (Next() % 5 == 0)
+            axDamaged.resize(8 + Next() % (axDamaged.size() - 8));
+        m_xRoots.WriteBundleFile("damaged.tlx", axDamaged);
+        Tolva_ChunkLoading_System::LoadTolvaFile("damaged.tlx");
+    }
 }
 } // namespace Tolva_Chunk_Animation_Test_Local

@@ -197,6 +197,29 @@ TEST_F(Tolva_LocalisedText_Test, DamagedPagesAreRefusedWithoutTouchingStorage)
     }
 }
 
+// Fixed-seed byte changes and cuts of a text archive: each page is read or
+// refused, and every lookup still answers a string.
+TEST_F(Tolva_LocalisedText_Test, DamagedTextArchivesLoadWithoutHarm)
+{
+    Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
+    Bytes const axArchive = ArchiveOf(&WriteLanguages);
+    unsigned int uSeed = 4242;
+    auto Next = [&uSeed]() { return uSeed = uSeed * 1664525u + 1013904223u; };
+    for (int iCase = 0; iCase < 300; ++iCase)
+    {
+        Bytes axDamaged = axArchive;
+        for (unsigned int uChanges = 1 + Next() % 3; uChanges > 0; --uChanges)
+            axDamaged[8 + Next() % (axDamaged.size() - 8)] = static_cast<unsigned char>(Next() >> 24);
+        if (Next() % 5 == 0)
+            axDamaged.resize(8 + Next() % (axDamaged.size() - 8));
+        Load(axDamaged);
+        for (unsigned int uString = 0; uString < 10; ++uString)
+            EXPECT_NE(Tolva_HashedLocalisedText::GetString(kuMenuPage, uString), nullptr);
+        Tolva_HashedLocalisedText::Shutdown();
+        Tolva_HashedLocalisedText::Initialise();
+    }
+}
+
 TEST(Tolva_LocalisedText_Languages, CodesNamesAndPlatformIdentifiers)
 {
     EXPECT_EQ(Tolva_LocalisedText::GetLangFromTwoCharCode("xx"), TOLVA_LANGUAGE_UNUSED);
