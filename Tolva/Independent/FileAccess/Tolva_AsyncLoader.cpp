@@ -56,6 +56,8 @@ Tolva_AsyncLoader::LoadingScreenHooks Tolva_AsyncLoader::s_xHooks;
 
 namespace Tolva_AsyncLoader_Local
 {
+namespace
+{
 constexpr unsigned int kuFirstQueueCapacity = 20;
 constexpr unsigned int kuFirstPageCapacity = 8;
 
@@ -110,6 +112,7 @@ struct ScopedLock
     }
     Tolva_Mutex* m_pxMutex;
 };
+} // namespace
 } // namespace Tolva_AsyncLoader_Local
 
 void Tolva_AsyncLoader::Initialise(bool bSynchronous)
