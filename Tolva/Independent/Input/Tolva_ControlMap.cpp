@@ -670,7 +670,7 @@ bool Tolva_ControlMap::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
                     continue;
                 Tolva_ControlMapping_Record xRecord;
                 if (!pxMapping->ReadRecord(xReader, xRecord))
-                    szProblem = "a mapping record does not fit the map's mapping";
+                    szProblem = xReader.IsOk() ? "a mapping record does not fit the map's mapping" : "cut short";
                 else if (!xRecords.PushBack(xRecord))
                     szProblem = "out of memory";
             }
@@ -687,7 +687,7 @@ bool Tolva_ControlMap::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         unsigned char ucChild = 0;
         if (!xReader.Read(ucChild) || ucChild > 1)
         {
-            szProblem = "damaged child mark";
+            szProblem = xReader.IsOk() ? "damaged child mark" : "cut short";
             break;
         }
         if (!ucChild)
