@@ -1,4 +1,5 @@
 #include "Tests/Tolva/Independent/Input/Tolva_Input_TestSupport.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_ControlMappingSetup.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping_Axis.h"
@@ -307,6 +308,51 @@ TEST_F(Tolva_ControlMappingTest, AxisTuningThroughLivePointers)
     ASSERT_NE(nullptr, m_xMap.GetMappingAsAxis(0));
     m_xMap.GetMappingAsAxis(0)->SetDecayTime(0.0f);  // now its own field: no decay time
     EXPECT_EQ(0.0f, Frame());
+}
+
+TEST_F(Tolva_ControlMappingTest, AxisAngularSmoothingTurnsTheDirection)
+{
+    Tolva_ControlMappingSetup xSetup = Setup(TOLVA_CONTROL_MAPPING_AXIS, kuRight);
+    xSetup.m_uSecondKey = kuLeft;
+    xSetup.m_bRadial = true;
+    xSetup.m_fResponseTime = 0.01f;  // smoothing on, the magnitude follows at once
+    xSetup.m_fAngularSmoothingTime = 0.5f;
+    ASSERT_TRUE(m_xMap.AddNewMapping(0, xSetup));
+    m_xPad.Set(kuRight, 1.0f);
+    EXPECT_NEAR(1.0f, Frame(kdEighth), 1e-6f);
+    // Straight up: the kept direction turns a quarter of the way per 0.125 s.
+    m_xPad.Set(kuRight, 0.0f);
+    m_xPad.Set(kuUp, 1.0f);
+    float const fPi = 3.14159265f;
+    EXPECT_NEAR(std::sin(3.0f * fPi / 8.0f), Frame(kdEighth), 1e-5f);
+    EXPECT_NEAR(std::sin(9.0f * fPi / 32.0f), Frame(kdEighth), 1e-5f);
+}
+
+TEST_F(Tolva_ControlMappingTest, AxisAccelerationCurve)
+{
+    Tolva_Blueprint_System::Initialise();
+    constexpr unsigned int kuCurve = 0x5151u;
+    auto* pxNode = new Tolva_GraphStoreNode_Graph<float>();
+    pxNode->GetGraph().Initialise(5, 1.0f, 3.0f, 0.0f, 1.0f);  // 1 at rest to 3 at full time
+    Tolva_Blueprint_System::CreateType(Tolva_ControlMap::kuMappingBlueprintType)->GetGraphStore().AddNode(kuCurve, pxNode);
+
+    Tolva_ControlMappingSetup xSetup = Setup(TOLVA_CONTROL_MAPPING_AXIS, kuRight);
+    xSetup.m_uSecondKey = kuLeft;
+    xSetup.m_fAccelerationThreshold = 0.5f;
+    xSetup.m_fAccelerationTime = 0.5f;
+    xSetup.m_uAccelerationCurve = kuCurve;
+    ASSERT_TRUE(m_xMap.AddNewMapping(0, xSetup));
+    m_xPad.Set(kuRight, 1.0f);
+    for (float fExpected : {1.5f, 2.0f, 2.5f, 3.0f, 3.0f})
+        EXPECT_NEAR(fExpected, Frame(kdEighth), 1e-5f);
+    m_xPad.Set(kuRight, 0.4f);  // below the threshold: the timer restarts
+    EXPECT_NEAR(0.4f, Frame(kdEighth), 1e-6f);
+    m_xPad.Set(kuRight, 1.0f);
+    EXPECT_NEAR(1.5f, Frame(kdEighth), 1e-5f);
+
+    // Without the curve the output is left alone.
+    Tolva_Blueprint_System::Shutdown();
+    EXPECT_EQ(1.0f, Frame(kdEighth));
 }
 
 // ---------------------------------------------------------------------------
