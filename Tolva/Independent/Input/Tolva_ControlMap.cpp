@@ -650,8 +650,8 @@ bool Tolva_ControlMap::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
             szProblem = "unknown version";
             break;
         }
-        // Every map of a chain has the root's action count.
-        if (uNumActions != m_uNumActions)
+        // A map the record adds gets the root's action count.
+        if (uNumActions != (pxLevel ? pxLevel->m_uNumActions : m_uNumActions))
         {
             szProblem = "its action count differs from the map's";
             break;

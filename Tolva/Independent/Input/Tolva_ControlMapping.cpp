@@ -40,6 +40,11 @@ float Tolva_ControlMapping::NormaliseOutsideDeadZone(float fKey, float fDeadZone
     return (fKey - fDeadZone) / fRange;
 }
 
+float Tolva_ControlMapping::GetNormalisedKeyValue(unsigned int uKey) const
+{
+    return NormaliseOutsideDeadZone(Tolva_Input::GetKeyValue(GetControllerIndex(), uKey), GetControllerDeadZone(uKey));
+}
+
 bool Tolva_ControlMapping::ReadBaseRecord(Tolva_RecordReader& rxReader, Tolva_ControlMapping_Record& rxRecord) const
 {
     unsigned int uVersion = 0;

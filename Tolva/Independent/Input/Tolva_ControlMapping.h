@@ -132,6 +132,8 @@ protected:
     }
     // (fKey - fDeadZone) / (1 - fDeadZone); 0 when the dead zone leaves no range.
     static float NormaliseOutsideDeadZone(float fKey, float fDeadZone);
+    // The key's value of the owner's controller, normalised outside its dead zone.
+    float GetNormalisedKeyValue(unsigned int uKey) const;
     // Reads the base part of a record.
     bool ReadBaseRecord(Tolva_RecordReader& rxReader, Tolva_ControlMapping_Record& rxRecord) const;
     void WriteBaseRecord(Tolva_Chunk_Stream& rxStream) const;

@@ -3,12 +3,10 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/Input/Tolva_Input.h"
 
 void Tolva_ControlMapping_HoldKey::UpdateValue(bool bActive, float& rfValue)
 {
-    float const fNormalised =
-        NormaliseOutsideDeadZone(Tolva_Input::GetKeyValue(GetControllerIndex(), m_uKey), GetControllerDeadZone(m_uKey));
+    float const fNormalised = GetNormalisedKeyValue(m_uKey);
     bool const bHeld = fNormalised > 0.0f;
     float const fPrior = m_fCurrentValue;
 

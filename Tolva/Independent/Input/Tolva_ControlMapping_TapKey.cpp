@@ -3,7 +3,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/Input/Tolva_Input.h"
 
 void Tolva_ControlMapping_TapKey::UpdateValue(bool bActive, float& rfValue)
 {
@@ -13,9 +12,7 @@ void Tolva_ControlMapping_TapKey::UpdateValue(bool bActive, float& rfValue)
         return;
 
     float const fDeltaTime = Tolva_Timers::s_fFrameTime;
-    bool const bPressed =
-        NormaliseOutsideDeadZone(Tolva_Input::GetKeyValue(GetControllerIndex(), m_uKey), GetControllerDeadZone(m_uKey)) >
-        0.0f;
+    bool const bPressed = GetNormalisedKeyValue(m_uKey) > 0.0f;
 
     switch (m_uPhase)
     {

@@ -51,21 +51,12 @@ bool Tolva_PriorityControlManager::RemoveControlMap(Tolva_ControlMap* pxMap)
     return true;
 }
 
-bool Tolva_PriorityControlManager::RequestActivation(Tolva_ControlMap* pxMap)
+bool Tolva_PriorityControlManager::SetRequested(Tolva_ControlMap const* pxMap, bool bActive)
 {
     unsigned int const uIndex = FindPriorityListEntry(pxMap);
     if (!pxMap || uIndex == s_uNumEntries)
         return false;
-    s_xPriorityList[uIndex].m_bRequestedActive = true;
-    return true;
-}
-
-bool Tolva_PriorityControlManager::RequestDeactivation(Tolva_ControlMap* pxMap)
-{
-    unsigned int const uIndex = FindPriorityListEntry(pxMap);
-    if (!pxMap || uIndex == s_uNumEntries)
-        return false;
-    s_xPriorityList[uIndex].m_bRequestedActive = false;
+    s_xPriorityList[uIndex].m_bRequestedActive = bActive;
     return true;
 }
 

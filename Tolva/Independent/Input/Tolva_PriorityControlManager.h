@@ -41,8 +41,8 @@ public:
     // False when the map is not registered; its activation does not change.
     static bool RemoveControlMap(Tolva_ControlMap* pxMap);
     // Take effect at the next Update; false when the map is not registered.
-    static bool RequestActivation(Tolva_ControlMap* pxMap);
-    static bool RequestDeactivation(Tolva_ControlMap* pxMap);
+    static bool RequestActivation(Tolva_ControlMap* pxMap) { return SetRequested(pxMap, true); }
+    static bool RequestDeactivation(Tolva_ControlMap* pxMap) { return SetRequested(pxMap, false); }
     // The entry's position in the list; GetNumEntries() when absent.
     static unsigned int FindPriorityListEntry(Tolva_ControlMap const* pxMap);
 
@@ -53,6 +53,8 @@ public:
     static PriorityListEntry const& GetEntry(unsigned int uIndex) { return s_xPriorityList[uIndex]; }
 
 private:
+    static bool SetRequested(Tolva_ControlMap const* pxMap, bool bActive);
+
     // Sorted by priority, ascending.
     static PriorityListEntry s_xPriorityList[kuMaxEntries];
     static unsigned int s_uNumEntries;
