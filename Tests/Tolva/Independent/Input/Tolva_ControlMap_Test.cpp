@@ -400,6 +400,14 @@ TEST_F(Tolva_ControlMapTest, RecordsThatDoNotFitAreRefusedWhole)
     Bytes const xBefore = Written(xOtherKinds);
     EXPECT_FALSE(ReadInto(xOtherKinds, Written(xKeyOnly)));
     EXPECT_EQ(xBefore, Written(xOtherKinds));
+
+    // A child made before the table has no actions: a record's child level cannot fill it.
+    Tolva_ControlMap xLateTable;
+    xLateTable.GetChildMap(true);
+    xLateTable.CreateMappings(4);
+    xLateTable.SetControllerIndex(4);
+    BuildRecordMap(xLateTable, false);
+    EXPECT_FALSE(ReadInto(xLateTable, xGood));
 }
 
 // ---------------------------------------------------------------------------
