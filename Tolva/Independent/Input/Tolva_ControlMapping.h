@@ -143,3 +143,17 @@ protected:
     Tolva_ControlMap* m_pxOwner = nullptr;
     unsigned int m_uFlags = 0;
 };
+
+// The base of the kinds bound to one key (Key, HoldKey, TapKey): the key is
+// their control id, which rebinding changes.
+class Tolva_ControlMapping_SingleKey : public Tolva_ControlMapping
+{
+public:
+    int GetControlID() const override { return static_cast<int>(m_uKey); }
+    void SetControlID(int iKey) override { m_uKey = static_cast<unsigned int>(iKey); }
+
+protected:
+    Tolva_ControlMapping_SingleKey(unsigned int uKey, float fScale) : Tolva_ControlMapping(fScale), m_uKey(uKey) {}
+
+    unsigned int m_uKey;
+};

@@ -13,22 +13,20 @@
 // current value, u32 hold type, u32 hold mode.
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 
-class Tolva_ControlMapping_HoldKey : public Tolva_ControlMapping
+class Tolva_ControlMapping_HoldKey : public Tolva_ControlMapping_SingleKey
 {
 public:
     static constexpr unsigned int kuRecordVersion = 1;
 
     Tolva_ControlMapping_HoldKey(unsigned int uKey, float fHoldTime, unsigned int uHoldType, unsigned int uHoldMode,
                                  float fScale)
-        : Tolva_ControlMapping(fScale), m_uKey(uKey), m_fHoldTime(fHoldTime), m_uHoldType(uHoldType),
+        : Tolva_ControlMapping_SingleKey(uKey, fScale), m_fHoldTime(fHoldTime), m_uHoldType(uHoldType),
           m_uHoldMode(uHoldMode)
     {
     }
 
     void UpdateValue(bool bActive, float& rfValue) override;
     unsigned int GetType() const override { return TOLVA_CONTROL_MAPPING_HOLDKEY; }
-    int GetControlID() const override { return static_cast<int>(m_uKey); }
-    void SetControlID(int iKey) override { m_uKey = static_cast<unsigned int>(iKey); }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadRecord(Tolva_RecordReader& rxReader, Tolva_ControlMapping_Record& rxRecord) const override;
     void ApplyRecord(Tolva_ControlMapping_Record const& rxRecord) override;
@@ -39,7 +37,6 @@ public:
     unsigned int GetHoldMode() const { return m_uHoldMode; }
 
 private:
-    unsigned int m_uKey;
     float m_fHoldTime;
     float m_fCurrentValue = 0.0f;
     unsigned int m_uHoldType;

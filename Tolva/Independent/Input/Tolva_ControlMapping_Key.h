@@ -14,14 +14,14 @@
 // threshold.
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 
-class Tolva_ControlMapping_Key : public Tolva_ControlMapping
+class Tolva_ControlMapping_Key : public Tolva_ControlMapping_SingleKey
 {
 public:
     static constexpr unsigned int kuRecordVersion = 2;
 
     Tolva_ControlMapping_Key(unsigned int uKey, unsigned int uHoldType, float fScale, float fActivationThreshold,
                              float fLowerThreshold, float fUpperThreshold)
-        : Tolva_ControlMapping(fScale), m_uKey(uKey), m_uHoldType(uHoldType),
+        : Tolva_ControlMapping_SingleKey(uKey, fScale), m_uHoldType(uHoldType),
           m_fActivationThreshold(fActivationThreshold), m_fLowerThreshold(fLowerThreshold),
           m_fUpperThreshold(fUpperThreshold)
     {
@@ -29,8 +29,6 @@ public:
 
     void UpdateValue(bool bActive, float& rfValue) override;
     unsigned int GetType() const override { return TOLVA_CONTROL_MAPPING_KEY; }
-    int GetControlID() const override { return static_cast<int>(m_uKey); }
-    void SetControlID(int iKey) override { m_uKey = static_cast<unsigned int>(iKey); }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadRecord(Tolva_RecordReader& rxReader, Tolva_ControlMapping_Record& rxRecord) const override;
     void ApplyRecord(Tolva_ControlMapping_Record const& rxRecord) override;
@@ -47,7 +45,6 @@ public:
     float GetUpperThreshold() const { return m_fUpperThreshold; }
 
 private:
-    unsigned int m_uKey;
     unsigned int m_uHoldType;
     float m_fActivationThreshold;
     float m_fLowerThreshold;

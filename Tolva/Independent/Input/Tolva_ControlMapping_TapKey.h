@@ -12,7 +12,7 @@
 // type, float maximum press time, float maximum gap time.
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 
-class Tolva_ControlMapping_TapKey : public Tolva_ControlMapping
+class Tolva_ControlMapping_TapKey : public Tolva_ControlMapping_SingleKey
 {
 public:
     static constexpr unsigned int kuRecordVersion = 1;
@@ -26,15 +26,13 @@ public:
 
     Tolva_ControlMapping_TapKey(unsigned int uKey, unsigned int uTapCount, unsigned int uHoldType,
                                 float fMaxPressTime, float fMaxGapTime, float fScale)
-        : Tolva_ControlMapping(fScale), m_uKey(uKey), m_uTapCount(uTapCount), m_uHoldType(uHoldType),
+        : Tolva_ControlMapping_SingleKey(uKey, fScale), m_uTapCount(uTapCount), m_uHoldType(uHoldType),
           m_fMaxPressTime(fMaxPressTime), m_fMaxGapTime(fMaxGapTime)
     {
     }
 
     void UpdateValue(bool bActive, float& rfValue) override;
     unsigned int GetType() const override { return TOLVA_CONTROL_MAPPING_TAPKEY; }
-    int GetControlID() const override { return static_cast<int>(m_uKey); }
-    void SetControlID(int iKey) override { m_uKey = static_cast<unsigned int>(iKey); }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadRecord(Tolva_RecordReader& rxReader, Tolva_ControlMapping_Record& rxRecord) const override;
     void ApplyRecord(Tolva_ControlMapping_Record const& rxRecord) override;
@@ -54,7 +52,6 @@ private:
                    : 0.0f;
     }
 
-    unsigned int m_uKey;
     unsigned int m_uTapCount;
     unsigned int m_uHoldType;
     float m_fMaxPressTime;
