@@ -535,6 +535,8 @@ unsigned int Tolva_Blueprint::CountEnumeratedParameters(unsigned int uBaseHash, 
 
 namespace Tolva_Blueprint_Local
 {
+namespace
+{
 // Appends int and hash values to a vector of u32 values.
 class CollectingEnumerator final : public Tolva_Blueprint_ParameterEnumerator_ByHash
 {
@@ -560,6 +562,7 @@ private:
     Tolva_Collection_Vector<unsigned int>& m_rxValues;
     unsigned int m_uAppended = 0;
 };
+}  // namespace
 }  // namespace Tolva_Blueprint_Local
 
 unsigned int Tolva_Blueprint::EnumerateParamsIntoCollection(unsigned int uBaseHash, unsigned int uDigits,

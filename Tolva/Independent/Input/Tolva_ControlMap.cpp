@@ -17,6 +17,8 @@
 
 namespace Tolva_ControlMap_Local
 {
+namespace
+{
 // Parameters of mapping blueprints, by name hash.
 constexpr unsigned int kuParamType = 0xB9AD9108;
 constexpr unsigned int kuParamKey = 0x00AFED57;
@@ -60,6 +62,7 @@ Tolva_ControlMapping* WithKeepValue(Tolva_ControlMapping* pxMapping, bool bKeepV
         pxMapping->SetFlags(bKeepValue ? Tolva_ControlMapping::kuFlagKeepValue : 0);
     return pxMapping;
 }
+}  // namespace
 }  // namespace Tolva_ControlMap_Local
 
 Tolva_ControlMap::Tolva_ControlMap(unsigned int uNumActions, unsigned int uControllerIndex)

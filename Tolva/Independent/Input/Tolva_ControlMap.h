@@ -28,7 +28,7 @@
 // whose version, action count, controller index or mapping records do not
 // fit the map is refused whole, with a console line, and changes nothing.
 //
-// Main thread only.
+// Threads: main thread only.
 
 class Tolva_Blueprint;
 class Tolva_Chunk_Stream;

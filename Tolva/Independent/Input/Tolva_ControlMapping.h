@@ -16,7 +16,7 @@
 // check a whole record before it changes anything: ReadRecord parses and
 // checks, ApplyRecord takes the values.
 //
-// Main thread only.
+// Threads: main thread only.
 
 class Tolva_ControlMap;
 class Tolva_Chunk_Stream;

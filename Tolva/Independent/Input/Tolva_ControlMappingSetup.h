@@ -8,6 +8,8 @@
 //   xSetup.m_auKeys[0] = Tolva_Standard_Pad::eKEY_A;
 //   xSetup.m_uHoldType = Tolva_ControlMapping::eKEY_HOLD_ON_PRESS;
 //   xMap.AddNewMapping(eACTION_JUMP, xSetup);
+//
+// Threads: main thread only.
 
 class Tolva_ControlMappingSetup
 {

@@ -10,6 +10,8 @@
 
 namespace Tolva_ControlMapping_Axis_Local
 {
+namespace
+{
 constexpr float kfSnap = 0.01f;          // magnitudes this close to the target snap to it
 constexpr float kfMinDirection = 0.01f;  // squared length below which a direction is no direction
 constexpr float kfPi = 3.14159265358979f;
@@ -19,6 +21,7 @@ float Rate(float fDeltaTime, float fTime)
     float const fRate = fDeltaTime / fTime;
     return fRate < 1.0f ? fRate : 1.0f;
 }
+}  // namespace
 }  // namespace Tolva_ControlMapping_Axis_Local
 
 Tolva_ControlMapping_Axis::Tolva_ControlMapping_Axis(Tolva_ControlMappingSetup const& rxSetup)

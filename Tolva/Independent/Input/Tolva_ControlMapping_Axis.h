@@ -19,6 +19,8 @@
 // caller's, so they can be tuned live. A null pointer means "not used".
 //
 // Record: the base record only.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 
 class Tolva_ControlMappingSetup;

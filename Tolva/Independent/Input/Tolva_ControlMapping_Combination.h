@@ -5,6 +5,8 @@
 // value is 0. The combination owns its parts.
 //
 // Record: the base record only.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 
 class Tolva_ControlMapping_Combination : public Tolva_ControlMapping

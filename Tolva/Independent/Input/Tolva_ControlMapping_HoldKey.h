@@ -11,6 +11,8 @@
 //
 // Record: u32 version 1, base record, i32 key, float hold time, float
 // current value, u32 hold type, u32 hold mode.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 
 class Tolva_ControlMapping_HoldKey : public Tolva_ControlMapping_SingleKey

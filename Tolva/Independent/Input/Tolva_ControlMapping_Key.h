@@ -12,6 +12,8 @@
 // Record: u32 version 2, base record, i32 key, u32 hold type, float
 // activation threshold (version 2 on), float lower threshold, float upper
 // threshold.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 
 class Tolva_ControlMapping_Key : public Tolva_ControlMapping_SingleKey

@@ -10,6 +10,8 @@
 //
 // Record: u32 version 1, base record, i32 key, u32 tap count, u32 hold
 // type, float maximum press time, float maximum gap time.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 
 class Tolva_ControlMapping_TapKey : public Tolva_ControlMapping_SingleKey

@@ -10,7 +10,8 @@
 //   class My_Pad : public Tolva_Standard_Pad { void Platform_Update() override { SetKeyValue(...); } };
 //
 // Key values beyond the key count read as 0; writes there are ignored.
-// Main thread only.
+//
+// Threads: main thread only.
 
 class Tolva_Controller
 {

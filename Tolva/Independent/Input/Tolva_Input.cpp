@@ -21,10 +21,13 @@ Tolva_GyroData Tolva_Input::s_GyroData;
 
 namespace Tolva_Input_Local
 {
+namespace
+{
 Tolva_Controller* ControllerAt(unsigned int uController)
 {
     return uController < Tolva_Input::kuMaxControllers ? Tolva_Input::s_apxControllers[uController] : nullptr;
 }
+}  // namespace
 }  // namespace Tolva_Input_Local
 
 void Tolva_Input::Initialise()
@@ -177,10 +180,13 @@ bool Tolva_Input::CheckKeyModifiers(unsigned int uModifiers, unsigned int uMask)
 
 namespace Tolva_Input_Local
 {
+namespace
+{
 wchar_t FoldLetter(wchar_t wc)
 {
     return wc >= L'A' && wc <= L'Z' ? static_cast<wchar_t>(wc - L'A' + L'a') : wc;
 }
+}  // namespace
 }  // namespace Tolva_Input_Local
 
 bool Tolva_Input::CheckKeyStrike(wchar_t wcCharacter, unsigned int uModifiers, unsigned int uMask)

@@ -24,7 +24,7 @@
 // string of a fixed capacity in place; special keys are private-range
 // characters from 0xE000 (see HandleKeyInput).
 //
-// Main thread only.
+// Threads: main thread only.
 
 class Tolva_Controller;
 

@@ -13,7 +13,9 @@
 //   Tolva_PriorityControlManager::AddControlMap(10, true, &xMenuMap);
 //   Tolva_PriorityControlManager::RequestActivation(&xMenuMap);   // from the next Update
 //
-// At most 32 maps; the maps are not owned. Main thread only.
+// At most 32 maps; the maps are not owned.
+//
+// Threads: main thread only.
 
 class Tolva_ControlMap;
 

@@ -3,6 +3,8 @@
 // platform gamepads derive from. Each half of a stick axis is its own key;
 // keys 16 to 23 are the axis keys, and each stick axis names the two keys of
 // its perpendicular axis as its related pair.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Input/Tolva_Controller.h"
 
 class Tolva_Standard_Pad : public Tolva_Controller

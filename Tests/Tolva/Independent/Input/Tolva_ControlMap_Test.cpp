@@ -19,6 +19,8 @@
 
 namespace Tolva_ControlMap_Test_Local
 {
+namespace
+{
 using Tolva_Input_TestSupport::TestController;
 typedef std::vector<unsigned char> Bytes;
 
@@ -614,4 +616,5 @@ TEST_F(Tolva_ControlMapBlueprintTest, MappingKeyFromBlueprint)
     EXPECT_EQ(24u, Tolva_ControlMap::GetMappingKeyFromBlueprint(&rxOther, false, 4));
     EXPECT_EQ(272u, Tolva_ControlMap::GetMappingKeyFromBlueprint(nullptr, false, 0));
 }
+}  // namespace
 }  // namespace Tolva_ControlMap_Test_Local

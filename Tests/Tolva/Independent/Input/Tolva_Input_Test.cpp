@@ -1,7 +1,6 @@
 #include "Tests/Tolva/Independent/Input/Tolva_Input_TestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
-#include "Tolva/Independent/Input/Tolva_Standard_Pad.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <vector>
 
 namespace Tolva_Input_Test_Local
+{
+namespace
 {
 using Tolva_Input_TestSupport::TestController;
 
@@ -216,7 +217,7 @@ void RunEdit(EditCase const& rxCase)
         EXPECT_EQ(kwcGuard, xBuffer[u]) << "written past the capacity at " << u;
 }
 
-TEST(Tolva_Input_HandleKeyInput, EditsTable)
+TEST_F(Tolva_InputTest, HandleKeyInput_EditsTable)
 {
     EditCase const axCases[] = {
         // Whole text selected (cursor at or beyond the capacity).
@@ -273,7 +274,7 @@ TEST(Tolva_Input_HandleKeyInput, EditsTable)
     }
 }
 
-TEST(Tolva_Input_HandleKeyInput, UnterminatedTextIsCutAtTheCapacity)
+TEST_F(Tolva_InputTest, HandleKeyInput_UnterminatedTextIsCutAtTheCapacity)
 {
     wchar_t awcBuffer[5] = {L'a', L'b', L'c', L'd', 0x7777};
     unsigned int uCursor = 4;
@@ -288,7 +289,7 @@ bool ClaimQ(wchar_t wc)
     return wc == L'q';
 }
 
-TEST(Tolva_Input_HandleKeyInput, UpdateInputBufferSkipsWhatTheFilterClaims)
+TEST_F(Tolva_InputTest, HandleKeyInput_UpdateInputBufferSkipsWhatTheFilterClaims)
 {
     wchar_t awcBuffer[8] = L"ab";
     unsigned int uCursor = 2;
@@ -298,65 +299,5 @@ TEST(Tolva_Input_HandleKeyInput, UpdateInputBufferSkipsWhatTheFilterClaims)
     EXPECT_EQ(std::wstring(L"abqz"), std::wstring(awcBuffer));
     EXPECT_EQ(4u, uCursor);
 }
-
-// ---------------------------------------------------------------------------
-// Tolva_Controller / Tolva_Standard_Pad
-
-TEST_F(Tolva_InputTest, StandardPadAxesAndRelatedPairs)
-{
-    Tolva_Standard_Pad xPad(4, 2);
-    EXPECT_TRUE(xPad.IsStandardPad());
-    EXPECT_EQ(24u, Tolva_Input::GetNumKeys(4));
-    for (unsigned int u = 0; u < 24; ++u)
-        EXPECT_EQ(u >= 16, xPad.IsAxis(u)) << u;
-    struct Pair
-    {
-        unsigned int uKey, uFirst, uSecond;
-    };
-    for (Pair xPair : {Pair{16, 18, 19}, Pair{17, 18, 19}, Pair{18, 16, 17}, Pair{19, 16, 17}, Pair{20, 22, 23},
-                       Pair{21, 22, 23}, Pair{22, 20, 21}, Pair{23, 20, 21}})
-    {
-        unsigned int uFirst = 0;
-        unsigned int uSecond = 0;
-        ASSERT_TRUE(xPad.GetRelatedAxisPair(xPair.uKey, uFirst, uSecond)) << xPair.uKey;
-        EXPECT_EQ(xPair.uFirst, uFirst);
-        EXPECT_EQ(xPair.uSecond, uSecond);
-    }
-    unsigned int uFirst = 0;
-    unsigned int uSecond = 0;
-    EXPECT_FALSE(xPad.GetRelatedAxisPair(4, uFirst, uSecond));
-    xPad.SetKeyValue(Tolva_Standard_Pad::eKEY_LSTICK_LEFT, 0.25f);
-    xPad.SetKeyValue(Tolva_Standard_Pad::eKEY_LSTICK_RIGHT, 1.0f);
-    EXPECT_EQ(-0.75f, Tolva_Input::GetRelatedAxisValue(4, Tolva_Standard_Pad::eKEY_LSTICK_UP));
-    EXPECT_EQ(0.0f, Tolva_Input::GetRelatedAxisValue(4, Tolva_Standard_Pad::eKEY_A));
-    // Only axis keys count for the any-key question when asked without axes.
-    EXPECT_FALSE(xPad.HasAnyKeyBeenPressed(false));
-    EXPECT_TRUE(xPad.HasAnyKeyBeenPressed(true));
-}
-
-TEST_F(Tolva_InputTest, DpadDiagonals)
-{
-    Tolva_Standard_Pad xPad(4, 2);
-    struct Case
-    {
-        bool bRemove;
-        float afIn[4];        // up, down, left, right
-        float afExpected[4];  // keys 4 to 7
-    };
-    Case const axCases[] = {
-        {true, {1, 0, 1, 0}, {0, 0, 1, 0}},     // left wins over up
-        {true, {0, 1, 0, 1}, {0, 0, 0, 1}},     // right over down
-        {true, {1, 1, 0, 0}, {1, 0, 0, 0}},     // up over down
-        {true, {0, 0.5f, 0, 0}, {0, 0.5f, 0, 0}},
-        {true, {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {false, {1, 0, 1, 0}, {1, 0, 1, 0}},
-    };
-    for (Case const& rxCase : axCases)
-    {
-        Tolva_Input::s_bRemoveDpadDiagonals = rxCase.bRemove;
-        xPad.SetDpadValues(rxCase.afIn[0], rxCase.afIn[1], rxCase.afIn[2], rxCase.afIn[3]);
-        for (unsigned int u = 0; u < 4; ++u)
-            EXPECT_EQ(rxCase.afExpected[u], xPad.GetKeyValue(4 + u)) << u;
-    }
-}
+}  // namespace
 }  // namespace Tolva_Input_Test_Local

@@ -2,23 +2,20 @@
 // Input tests: a controller whose keys a test sets, and a fixture with a
 // hand-stepped clock. Values given to a test controller take effect at the
 // next Tolva_Input::Update, as a device's reading does.
+//
+// Threads: main thread only.
 
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Input/Tolva_Controller.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <vector>
 
 namespace Tolva_Input_TestSupport
 {
-    inline int64_t g_iNow = 0;
-    inline int64_t Now() { return g_iNow; }
-    constexpr double kdTicksPerSecond = 600.0;
-
     class TestController : public Tolva_Controller
     {
     public:
@@ -56,14 +53,13 @@ namespace Tolva_Input_TestSupport
         std::vector<float> m_afNext;
     };
 
-    // The clock at 600 ticks a second, stepped by whole ticks.
+    // The frame clock stepped by hand.
     class ClockFixture : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
-            g_iNow = 1000000;
-            Tolva_Timers::Platform_SetTickSource(&Now, kdTicksPerSecond);
+            Tolva_TestTickSource::Install(1000000);
             Tolva_Timers::Initialise();
             Tolva_Timers::HandlePrimaryTimer();
             Tolva_Input::s_uKeyboardModifiers = 0;
@@ -72,14 +68,14 @@ namespace Tolva_Input_TestSupport
         void TearDown() override
         {
             Tolva_Timers::Shutdown();
-            Tolva_Timers::Platform_SetTickSource(nullptr, 0.0);
+            Tolva_TestTickSource::Uninstall();
             Tolva_Timers::s_uMicroSecondsRemainder = 0;
         }
 
         // Advances the clock, then runs the input step.
         static void Step(double dSeconds = 1.0 / 60.0)
         {
-            g_iNow += static_cast<int64_t>(std::llround(dSeconds * kdTicksPerSecond));
+            Tolva_TestTickSource::Advance(dSeconds);
             Tolva_Timers::HandlePrimaryTimer();
             Tolva_Input::Update();
         }

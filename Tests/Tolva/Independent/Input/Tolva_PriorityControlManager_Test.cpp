@@ -8,6 +8,8 @@
 
 namespace Tolva_PriorityControlManager_Test_Local
 {
+namespace
+{
 using Manager = Tolva_PriorityControlManager;
 
 class Tolva_PriorityControlManagerTest : public ::testing::Test
@@ -133,4 +135,5 @@ TEST_F(Tolva_PriorityControlManagerTest, TheThirtyThirdMapIsRefused)
     for (unsigned int u = 1; u < Manager::GetNumEntries(); ++u)
         EXPECT_LE(Manager::GetEntry(u - 1).m_uPriority, Manager::GetEntry(u).m_uPriority);
 }
+}  // namespace
 }  // namespace Tolva_PriorityControlManager_Test_Local
