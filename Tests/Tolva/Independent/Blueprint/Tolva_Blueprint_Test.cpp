@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_blueprint_test
 {
+
 constexpr unsigned int kuType = Tolva_GetHashID("TestType");
 
 Tolva_Value Int(int i)
@@ -92,7 +93,6 @@ public:
     }
     std::vector<unsigned int> m_auHashes;
 };
-} // namespace
 
 TEST(Tolva_Value, OverridesCombineWithTheParentsValue)
 {
@@ -323,3 +323,4 @@ TEST_F(Tolva_BlueprintChain, NumberedIntegersAndHashesCollectIntoAVector)
     EXPECT_EQ(0u, xBP.EnumerateParamsIntoCollection(Tolva_GetHashID("None"), 2, xValues));
     EXPECT_EQ(4u, xValues.GetCount());
 }
+}  // namespace tolva_blueprint_test

@@ -17,9 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace Tolva_ControlMap_Test_Local
-{
-namespace
+namespace tolva_controlmap_test
 {
 using Tolva_Input_TestSupport::TestController;
 typedef std::vector<unsigned char> Bytes;
@@ -616,5 +614,4 @@ TEST_F(Tolva_ControlMapBlueprintTest, MappingKeyFromBlueprint)
     EXPECT_EQ(24u, Tolva_ControlMap::GetMappingKeyFromBlueprint(&rxOther, false, 4));
     EXPECT_EQ(272u, Tolva_ControlMap::GetMappingKeyFromBlueprint(nullptr, false, 0));
 }
-}  // namespace
-}  // namespace Tolva_ControlMap_Test_Local
+}  // namespace tolva_controlmap_test

@@ -7,9 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace Tolva_ControlMapping_Axis_Test_Local
-{
-namespace
+namespace tolva_controlmapping_axis_test
 {
 using namespace Tolva_ControlMapping_TestSupport;
 
@@ -159,5 +157,4 @@ TEST_F(Tolva_ControlMapping_AxisTest, AccelerationCurve)
     Tolva_Blueprint_System::Shutdown();
     EXPECT_EQ(1.0f, Frame(kdEighth));
 }
-}  // namespace
-}  // namespace Tolva_ControlMapping_Axis_Test_Local
+}  // namespace tolva_controlmapping_axis_test

@@ -6,9 +6,7 @@
 
 #include <vector>
 
-namespace Tolva_ControlMapping_Combination_Test_Local
-{
-namespace
+namespace tolva_controlmapping_combination_test
 {
 using namespace Tolva_ControlMapping_TestSupport;
 
@@ -48,5 +46,4 @@ TEST_F(Tolva_ControlMapping_CombinationTest, SumIsClamped)
                                                     new Tolva_ControlMapping_Key(1, 0, 1, 0, 0, 0), nullptr, 1)));
     EXPECT_EQ(0.0f, Frame());
 }
-}  // namespace
-}  // namespace Tolva_ControlMapping_Combination_Test_Local
+}  // namespace tolva_controlmapping_combination_test

@@ -5,9 +5,7 @@
 
 #include <vector>
 
-namespace Tolva_ControlMapping_HoldKey_Test_Local
-{
-namespace
+namespace tolva_controlmapping_holdkey_test
 {
 using namespace Tolva_ControlMapping_TestSupport;
 
@@ -47,5 +45,4 @@ TEST_F(Tolva_ControlMapping_HoldKeyTest, RampsAndReportsOnRelease)
         Run({0});
     }
 }
-}  // namespace
-}  // namespace Tolva_ControlMapping_HoldKey_Test_Local
+}  // namespace tolva_controlmapping_holdkey_test

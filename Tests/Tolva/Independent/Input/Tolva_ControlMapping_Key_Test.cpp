@@ -5,9 +5,7 @@
 
 #include <vector>
 
-namespace Tolva_ControlMapping_Key_Test_Local
-{
-namespace
+namespace tolva_controlmapping_key_test
 {
 using namespace Tolva_ControlMapping_TestSupport;
 
@@ -89,5 +87,4 @@ TEST_F(Tolva_ControlMapping_KeyTest, Thresholds)
     auto const* pxKey = static_cast<Tolva_ControlMapping_Key const*>(m_xMap.GetMapping(0));
     EXPECT_EQ(0.5f, pxKey->GetMaxThreshold());
 }
-}  // namespace
-}  // namespace Tolva_ControlMapping_Key_Test_Local
+}  // namespace tolva_controlmapping_key_test

@@ -5,9 +5,7 @@
 
 #include <vector>
 
-namespace Tolva_ControlMapping_TapKey_Test_Local
-{
-namespace
+namespace tolva_controlmapping_tapkey_test
 {
 using namespace Tolva_ControlMapping_TestSupport;
 
@@ -51,5 +49,4 @@ TEST_F(Tolva_ControlMapping_TapKeyTest, SingleTapFiresOnRelease)
     ASSERT_TRUE(m_xMap.AddTapKeyMapping(0, kuKey, 0.25f));
     EXPECT_EQ((std::vector<float>{0, 1, 0, 0, 0, 0, 0}), Run({1, 0, 0, 1, 1, 1, 0}));
 }
-}  // namespace
-}  // namespace Tolva_ControlMapping_TapKey_Test_Local
+}  // namespace tolva_controlmapping_tapkey_test

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Tolva_Controller_Test_Local
-{
-namespace
+namespace tolva_controller_test
 {
 class Tolva_ControllerTest : public Tolva_Input_TestSupport::ClockFixture
 {
@@ -37,5 +35,4 @@ TEST_F(Tolva_ControllerTest, DpadDiagonals)
             EXPECT_EQ(rxCase.afExpected[u], xPad.GetKeyValue(4 + u)) << u;
     }
 }
-}  // namespace
-}  // namespace Tolva_Controller_Test_Local
+}  // namespace tolva_controller_test

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Tolva_Input_Test_Local
-{
-namespace
+namespace tolva_input_test
 {
 using Tolva_Input_TestSupport::TestController;
 
@@ -299,5 +297,4 @@ TEST_F(Tolva_InputTest, HandleKeyInput_UpdateInputBufferSkipsWhatTheFilterClaims
     EXPECT_EQ(std::wstring(L"abqz"), std::wstring(awcBuffer));
     EXPECT_EQ(4u, uCursor);
 }
-}  // namespace
-}  // namespace Tolva_Input_Test_Local
+}  // namespace tolva_input_test

@@ -6,9 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace Tolva_PriorityControlManager_Test_Local
-{
-namespace
+namespace tolva_prioritycontrolmanager_test
 {
 using Manager = Tolva_PriorityControlManager;
 
@@ -135,5 +133,4 @@ TEST_F(Tolva_PriorityControlManagerTest, TheThirtyThirdMapIsRefused)
     for (unsigned int u = 1; u < Manager::GetNumEntries(); ++u)
         EXPECT_LE(Manager::GetEntry(u - 1).m_uPriority, Manager::GetEntry(u).m_uPriority);
 }
-}  // namespace
-}  // namespace Tolva_PriorityControlManager_Test_Local
+}  // namespace tolva_prioritycontrolmanager_test

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Tolva_Standard_Pad_Test_Local
-{
-namespace
+namespace tolva_standard_pad_test
 {
 class Tolva_Standard_PadTest : public Tolva_Input_TestSupport::ClockFixture
 {
@@ -43,5 +41,4 @@ TEST_F(Tolva_Standard_PadTest, AxesAndRelatedPairs)
     EXPECT_FALSE(xPad.HasAnyKeyBeenPressed(false));
     EXPECT_TRUE(xPad.HasAnyKeyBeenPressed(true));
 }
-}  // namespace
-}  // namespace Tolva_Standard_Pad_Test_Local
+}  // namespace tolva_standard_pad_test
