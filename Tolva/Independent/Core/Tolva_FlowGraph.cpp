@@ -86,7 +86,14 @@ Tolva_FlowGraph& Tolva_FlowGraph::operator=(Tolva_FlowGraph const& xSource)
         }
     }
     for (Tolva_FlowGraph_Node* pxNode : m_xNodes)
+    {
         pxNode->PostClone();
+        // A copied nested graph belongs under this graph, not under the
+        // source (which may be gone long before the copy).
+        Tolva_FlowGraph* pxNested = pxNode->GetNestedGraph();
+        if (pxNested && pxNested->m_pxParent == &xSource)
+            pxNested->m_pxParent = this;
+    }
 
     for (Tolva_FlowGraph_Comment const* pxSourceComment : xSource.m_xComments)
     {
