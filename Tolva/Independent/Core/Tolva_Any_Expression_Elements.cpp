@@ -646,42 +646,39 @@ bool Tolva_Any_Expression_Rotate::Evaluate(Tolva_Any_Type& rxResult, Context con
 // ---------------------------------------------------------------------------
 // Arithmetic
 
-bool Tolva_Any_Expression_Add::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
+namespace Tolva_Any_Expression_Elements_Local
+{
+// Add and Subtract: component-wise on two vectors, as floats on two numbers.
+template <class TOperation>
+bool Combine(Tolva_Any_Expression_Node const& xNode, Tolva_Any_Type& rxResult, Context const& xContext,
+             TOperation const& fnOperation)
 {
     Tolva_Any_Type axValues[2];
-    if (!TAEL::EvaluateOperands(*this, axValues, xContext))
+    if (!EvaluateOperands(xNode, axValues, xContext))
         return false;
     Tolva_Vector_3 const* pxA = axValues[0].GetValuePointer<Tolva_Vector_3>();
     Tolva_Vector_3 const* pxB = axValues[1].GetValuePointer<Tolva_Vector_3>();
     if (pxA && pxB)
     {
-        rxResult = *pxA + *pxB;
+        rxResult = fnOperation(*pxA, *pxB);
         return true;
     }
     float fA = 0.0f, fB = 0.0f;
-    if (!TAEL::GetNumber(axValues[0], fA) || !TAEL::GetNumber(axValues[1], fB))
+    if (!GetNumber(axValues[0], fA) || !GetNumber(axValues[1], fB))
         return false;
-    rxResult = fA + fB;
+    rxResult = fnOperation(fA, fB);
     return true;
+}
+} // namespace Tolva_Any_Expression_Elements_Local
+
+bool Tolva_Any_Expression_Add::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
+{
+    return TAEL::Combine(*this, rxResult, xContext, [](auto const& xA, auto const& xB) { return xA + xB; });
 }
 
 bool Tolva_Any_Expression_Subtract::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
 {
-    Tolva_Any_Type axValues[2];
-    if (!TAEL::EvaluateOperands(*this, axValues, xContext))
-        return false;
-    Tolva_Vector_3 const* pxA = axValues[0].GetValuePointer<Tolva_Vector_3>();
-    Tolva_Vector_3 const* pxB = axValues[1].GetValuePointer<Tolva_Vector_3>();
-    if (pxA && pxB)
-    {
-        rxResult = *pxA - *pxB;
-        return true;
-    }
-    float fA = 0.0f, fB = 0.0f;
-    if (!TAEL::GetNumber(axValues[0], fA) || !TAEL::GetNumber(axValues[1], fB))
-        return false;
-    rxResult = fA - fB;
-    return true;
+    return TAEL::Combine(*this, rxResult, xContext, [](auto const& xA, auto const& xB) { return xA - xB; });
 }
 
 bool Tolva_Any_Expression_Multiply::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const

@@ -17,6 +17,20 @@ namespace Tolva_FlowGraph_Local
 constexpr unsigned int kuMinNodeRecordBytes = 4 + 4 + 4 + 4 + 4 + 8 + 2 + 4 + 4;
 // Smallest comment record: version, handle, an empty string, 8 bytes, one byte.
 constexpr unsigned int kuMinCommentRecordBytes = 4 + 4 + 4 + 8 + 1;
+
+// A clone of the source appended to the list; null (nothing kept) when no
+// memory is left.
+template <class TList, class T>
+T* CloneInto(TList& rxList, T const* pxSource)
+{
+    T* pxCopy = pxSource->Clone();
+    if (pxCopy && !rxList.PushBack(pxCopy))
+    {
+        delete pxCopy;
+        return nullptr;
+    }
+    return pxCopy;
+}
 } // namespace Tolva_FlowGraph_Local
 
 // ---------------------------------------------------------------------------
@@ -70,14 +84,9 @@ Tolva_FlowGraph& Tolva_FlowGraph::operator=(Tolva_FlowGraph const& xSource)
     DestroyNodesAndComments();
     for (Tolva_FlowGraph_Node const* pxSourceNode : xSource.m_xNodes)
     {
-        Tolva_FlowGraph_Node* pxCopy = pxSourceNode->Clone();
+        Tolva_FlowGraph_Node* pxCopy = Tolva_FlowGraph_Local::CloneInto(m_xNodes, pxSourceNode);
         if (!pxCopy)
             continue;
-        if (!m_xNodes.PushBack(pxCopy))
-        {
-            delete pxCopy;
-            continue;
-        }
         pxCopy->m_pxGraph = this;
         if (static_cast<unsigned int>(pxCopy->m_iHandle) > static_cast<unsigned int>(kiEndHandle))
         {
@@ -97,14 +106,9 @@ Tolva_FlowGraph& Tolva_FlowGraph::operator=(Tolva_FlowGraph const& xSource)
 
     for (Tolva_FlowGraph_Comment const* pxSourceComment : xSource.m_xComments)
     {
-        Tolva_FlowGraph_Comment* pxCopy = pxSourceComment->Clone();
+        Tolva_FlowGraph_Comment* pxCopy = Tolva_FlowGraph_Local::CloneInto(m_xComments, pxSourceComment);
         if (!pxCopy)
             continue;
-        if (!m_xComments.PushBack(pxCopy))
-        {
-            delete pxCopy;
-            continue;
-        }
         pxCopy->m_pxGraph = this;
         pxCopy->m_iHandle = s_iNextHandle++;
     }

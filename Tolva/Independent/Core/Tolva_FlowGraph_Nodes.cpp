@@ -274,14 +274,15 @@ bool Tolva_FlowGraph_RandomNode::ReadFromRecord(Tolva_RecordReader& rxReader)
         !rxReader.HasRoomFor(uCount, 4))
         return false;
     m_xWeights.Clear();
-    if (!m_xWeights.Reserve(uCount))
+    // Room for the usual count at once; a longer list grows as its weights
+    // arrive, so a damaged count never sizes an allocation.
+    if (!m_xWeights.Reserve(uCount < kuMaxOutputs ? uCount : kuMaxOutputs))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
     {
         float fWeight = 0.0f;
-        if (!rxReader.Read(fWeight))
+        if (!rxReader.Read(fWeight) || !m_xWeights.PushBack(fWeight))
             return false;
-        m_xWeights.PushBack(fWeight);
     }
     return true;
 }
@@ -455,7 +456,9 @@ void Tolva_FlowGraph_SwitchNode::OnUpdateNode() { FinishOnFirstHolding(GetNumOut
 bool Tolva_FlowGraph_SwitchNode::ReadFromRecord(Tolva_RecordReader& rxReader)
 {
     unsigned int uCount = 0;
-    if (!NodeType::ReadFromRecord(rxReader) || !rxReader.Read(uCount) ||
+    // One case per output, so never more than 16: a larger count is damage,
+    // refused before anything is allocated for it.
+    if (!NodeType::ReadFromRecord(rxReader) || !rxReader.Read(uCount) || uCount > kuMaxOutputs ||
         !rxReader.HasRoomFor(uCount, TFGN::kuMinCaseBytes) || !SetNumCases(uCount))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
