@@ -10,6 +10,16 @@
 
 int Tolva_FlowGraph::s_iNextHandle = Tolva_FlowGraph::kiFirstCounterHandle;
 
+int Tolva_FlowGraph::GetNextNodeHandle()
+{
+    int const iHandle = s_iNextHandle;
+    // Stored handles stay below kiMaxStoredHandle, so the counter has a
+    // billion handles of room; at the very top it stops rather than wrap.
+    if (s_iNextHandle < INT_MAX)
+        ++s_iNextHandle;
+    return iHandle;
+}
+
 namespace Tolva_FlowGraph_Local
 {
 // Smallest node record: type hash, own version, base version, handle, output
@@ -91,7 +101,7 @@ Tolva_FlowGraph& Tolva_FlowGraph::operator=(Tolva_FlowGraph const& xSource)
         if (static_cast<unsigned int>(pxCopy->m_iHandle) > static_cast<unsigned int>(kiEndHandle))
         {
             pxCopy->m_iPreviousHandle = pxCopy->m_iHandle;
-            pxCopy->m_iHandle = s_iNextHandle++;
+            pxCopy->m_iHandle = GetNextNodeHandle();
         }
     }
     for (Tolva_FlowGraph_Node* pxNode : m_xNodes)
@@ -110,7 +120,7 @@ Tolva_FlowGraph& Tolva_FlowGraph::operator=(Tolva_FlowGraph const& xSource)
         if (!pxCopy)
             continue;
         pxCopy->m_pxGraph = this;
-        pxCopy->m_iHandle = s_iNextHandle++;
+        pxCopy->m_iHandle = GetNextNodeHandle();
     }
     m_eNetworkingModel = xSource.m_eNetworkingModel;
     return *this;
@@ -249,7 +259,7 @@ int Tolva_FlowGraph::CreateNode(unsigned int uTypeHash)
     Tolva_FlowGraph_Node* pxNode = CreateNodeObject(uTypeHash);
     if (!pxNode)
         return -1;
-    pxNode->m_iHandle = s_iNextHandle++;
+    pxNode->m_iHandle = GetNextNodeHandle();
     return pxNode->m_iHandle;
 }
 
@@ -440,7 +450,7 @@ bool Tolva_FlowGraph::ReadFromRecord(Tolva_RecordReader& rxReader)
             Tolva_CommandConsole::Printf("Flow graph: no node type 0x%08X", uTypeHash);
             return false;
         }
-        pxNode->m_iHandle = s_iNextHandle++;
+        pxNode->m_iHandle = GetNextNodeHandle();
         if (!pxNode->ReadFromRecord(rxReader))
         {
             Tolva_CommandConsole::Printf("Flow graph: node of type 0x%08X damaged or of a newer version", uTypeHash);
@@ -659,8 +669,8 @@ bool Tolva_FlowGraph_Node::ReadFromRecord(Tolva_RecordReader& rxReader)
     if (!rxReader.Read(iVersion) || iVersion > kiBaseRecordVersion || !rxReader.Read(iHandle) ||
         !rxReader.Read(iCount))
         return false;
-    // A handle at the top of the range would overflow the handle counter.
-    if (iHandle == INT_MAX || iCount < 0 || !rxReader.HasRoomFor(static_cast<unsigned int>(iCount), 4))
+    // Handles above the stored range would leave the counter no room.
+    if (iHandle > Tolva_FlowGraph::kiMaxStoredHandle || iCount < 0 || !rxReader.HasRoomFor(static_cast<unsigned int>(iCount), 4))
         return false;
     m_xOutputs.Clear();
     for (int i = 0; i < iCount; ++i)
@@ -716,7 +726,7 @@ Tolva_FlowGraph_Comment* Tolva_FlowGraph_Comment::Clone() const { return new (st
 bool Tolva_FlowGraph_Comment::ReadFromRecord(Tolva_RecordReader& rxReader)
 {
     int iVersion = 0, iHandle = 0;
-    if (!rxReader.Read(iVersion) || iVersion > 0 || !rxReader.Read(iHandle) || iHandle == INT_MAX ||
+    if (!rxReader.Read(iVersion) || iVersion > 0 || !rxReader.Read(iHandle) || iHandle > Tolva_FlowGraph::kiMaxStoredHandle ||
         !rxReader.SkipString() || !rxReader.Skip(8) || !rxReader.Skip(1))
         return false;
     m_iHandle = iHandle;

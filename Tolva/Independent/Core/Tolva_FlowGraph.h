@@ -88,6 +88,9 @@ public:
     static constexpr int kiStartHandle = 0;
     static constexpr int kiEndHandle = 1;
     static constexpr int kiFirstCounterHandle = 10;
+    // Stored node and comment handles above this are damage: they would
+    // leave the counter no room for the handles of run-time nodes.
+    static constexpr int kiMaxStoredHandle = 0x3FFFFFFF;
     static constexpr int kiRecordVersion = 1;
     // Graphs nested deeper are refused on reading (authored graphs nest a
     // level or two; the limit keeps damaged data from recursing the stack away).
@@ -120,7 +123,8 @@ public:
     // this graph with a counter handle; -1 when none can be made.
     int CreateNode(unsigned int uTypeHash);
     Tolva_FlowGraph_NodeFactory* GetNodeFactory() const;
-    static int GetNextNodeHandle() { return s_iNextHandle++; }
+    // The counter's next handle (the counter moves on).
+    static int GetNextNodeHandle();
     virtual Tolva_FlowGraph_Node* GetNode(int iHandle);
     virtual Tolva_FlowGraph_Node const* GetNode(int iHandle) const;
     // The handle of the node that had iPreviousHandle before a copy, or -1.
