@@ -2,6 +2,8 @@
 // Tolva_Entity_Renderable: the renderable client entity. So far: its current
 // world position, the table of live renderables and the frame steps over the
 // renderable hierarchy (empty until the entity model is built).
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"

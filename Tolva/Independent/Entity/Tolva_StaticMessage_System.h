@@ -3,6 +3,8 @@
 // numbered blocks. Until the system is built here, sending a block passes
 // the call to an installed placeholder (tests install a recording one);
 // without one nothing is sent.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_StaticMessage_System
 {

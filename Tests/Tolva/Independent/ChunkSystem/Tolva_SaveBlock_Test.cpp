@@ -1,5 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock_Compressed.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_CompressedSaveBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -173,11 +173,11 @@ TEST(Tolva_SaveBlock, GrowableBlockDoublesPastItsMinimum)
     EXPECT_TRUE(std::equal(big.begin(), big.end(), all.begin() + 8));
 }
 
-class Tolva_CompressedSaveBlock_Test : public ::testing::TestWithParam<bool>
+class Tolva_CompressedSaveBlockTest : public ::testing::TestWithParam<bool>
 {
 };
 
-TEST_P(Tolva_CompressedSaveBlock_Test, RoundTripInAnyPieceSize)
+TEST_P(Tolva_CompressedSaveBlockTest, RoundTripInAnyPieceSize)
 {
     Tolva_CompressedSaveBlock block(256 * 1024, GetParam());
     block.Clear(true);
@@ -211,7 +211,7 @@ TEST_P(Tolva_CompressedSaveBlock_Test, RoundTripInAnyPieceSize)
     EXPECT_EQ(block.GetBytesRead(), 100001u);
 }
 
-TEST_P(Tolva_CompressedSaveBlock_Test, OnlyTheUncompressedWindowCanBePatched)
+TEST_P(Tolva_CompressedSaveBlockTest, OnlyTheUncompressedWindowCanBePatched)
 {
     Tolva_CompressedSaveBlock block(128 * 1024, GetParam());
     block.Clear(true);
@@ -239,7 +239,7 @@ TEST_P(Tolva_CompressedSaveBlock_Test, OnlyTheUncompressedWindowCanBePatched)
     EXPECT_EQ(ReadAll(block, 777), expected);
 }
 
-TEST_P(Tolva_CompressedSaveBlock_Test, FullCompressedBufferReportsFailure)
+TEST_P(Tolva_CompressedSaveBlockTest, FullCompressedBufferReportsFailure)
 {
     Tolva_CompressedSaveBlock block(GetParam());
     char small[600];
@@ -263,7 +263,7 @@ TEST_P(Tolva_CompressedSaveBlock_Test, FullCompressedBufferReportsFailure)
     EXPECT_EQ(ReadAll(block, 16).size(), 0u);
 }
 
-TEST_P(Tolva_CompressedSaveBlock_Test, AccessPointerGrowsAnOwnedBuffer)
+TEST_P(Tolva_CompressedSaveBlockTest, AccessPointerGrowsAnOwnedBuffer)
 {
     Tolva_CompressedSaveBlock block(100, GetParam());
     char* p = block.GetAccessPointer(60);
@@ -281,7 +281,7 @@ TEST_P(Tolva_CompressedSaveBlock_Test, AccessPointerGrowsAnOwnedBuffer)
     EXPECT_EQ(external.GetAccessPointer(1), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZlibAndHuffman, Tolva_CompressedSaveBlock_Test, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(ZlibAndHuffman, Tolva_CompressedSaveBlockTest, ::testing::Values(true, false),
                          [](::testing::TestParamInfo<bool> const& info) { return info.param ? std::string("Zlib") : std::string("Huffman"); });
 
 TEST(Tolva_CompressedSaveBlock, DeflateSettingsAreClamped)

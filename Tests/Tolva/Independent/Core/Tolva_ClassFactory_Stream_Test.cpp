@@ -1,6 +1,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
-#include "Tolva/Independent/Core/Tolva_ClassifiedList.h"
+#include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
 #include "Tolva/Independent/Core/Tolva_ModificationInfo.h"
 
 #include <gtest/gtest.h>

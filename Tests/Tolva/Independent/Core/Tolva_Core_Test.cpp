@@ -490,7 +490,8 @@ TEST_F(Tolva_CoreTest, LongVersionTextIsBuiltOnceAndKept)
 
 TEST(Tolva_Core_Platform, MainThreadIsEveryThreadUntilRecordedThenOnlyTheRecordedOne)
 {
-    // Fresh process (ctest runs each test alone): nothing is recorded yet.
+    // Other tests of the process may have recorded a thread: start from none.
+    Tolva_Core::Platform_ForgetMainThread();
     bool bWorkerIsMain = false;
     std::thread([&] { bWorkerIsMain = Tolva_Core::Platform_IsMainThread(); }).join();
     EXPECT_TRUE(bWorkerIsMain);
@@ -499,6 +500,7 @@ TEST(Tolva_Core_Platform, MainThreadIsEveryThreadUntilRecordedThenOnlyTheRecorde
     EXPECT_TRUE(Tolva_Core::Platform_IsMainThread());
     std::thread([&] { bWorkerIsMain = Tolva_Core::Platform_IsMainThread(); }).join();
     EXPECT_FALSE(bWorkerIsMain);
+    Tolva_Core::Platform_ForgetMainThread();
 }
 
 TEST(Tolva_Core_Platform, EarlyInitialiseSeedsTheSharedGeneratorFromTheCalendarTime)

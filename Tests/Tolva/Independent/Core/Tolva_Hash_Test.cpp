@@ -7,7 +7,7 @@ static_assert(Tolva_GetHashID("abc") == 96354u, "the text hash is a stored forma
 static_assert(Tolva_GetHashID("on") == 3551u && Tolva_GetHashID("off") == 109935u, "container state hashes");
 static_assert(Tolva_GetHashID("") == 0u && Tolva_GetHashID(static_cast<char const*>(nullptr)) == 0u);
 
-TEST(Tolva_Hash, KnownValues)
+TEST(Tolva_Hash, NameHashesMatchTheirStoredValues)
 {
     EXPECT_EQ(96354u, Tolva_GetHashID("abc"));
     EXPECT_EQ(0xD9BF7809u, Tolva_GetHashID_Binary("abc", 3));

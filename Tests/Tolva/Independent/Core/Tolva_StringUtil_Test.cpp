@@ -214,7 +214,7 @@ TEST(Tolva_StringUtil, PrefixSuffixAndContains)
     EXPECT_EQ(2, iPosition);
 }
 
-TEST(Tolva_StringUtil, WildcardMatching)
+TEST(Tolva_StringUtil, WildcardsMatchTheWholeText)
 {
     struct Case
     {
@@ -305,7 +305,7 @@ TEST(Tolva_StringUtil, TokensCountsAndParts)
     EXPECT_EQ(0u, uStart);
 }
 
-TEST(Tolva_StringUtil, Tokenise)
+TEST(Tolva_StringUtil, TokeniseSkipsRunsOfSeparatorsAndEndsWithNull)
 {
     char acLine[] = "bind  key, action";
     char* pState = nullptr;
@@ -384,7 +384,7 @@ TEST(Tolva_StringUtil, StripWhitespaceModes)
     EXPECT_EQ(acWide + 2, pWide);   // the leading blanks stay in the buffer
 }
 
-TEST(Tolva_StringUtil, StripQuotes)
+TEST(Tolva_StringUtil, StripQuotesRemovesOnlyOneEnclosingPair)
 {
     struct Case
     {
@@ -718,7 +718,7 @@ TEST(Tolva_StringUtil, GetLengthFromUTF8StopsAtTheTerminator)
     delete[] pShort;
 }
 
-TEST(Tolva_StringUtil, PercentEncode)
+TEST(Tolva_StringUtil, PercentEncodeEscapesAllButUnreservedAndNeverCutsAnEscape)
 {
     struct Case
     {

@@ -111,7 +111,7 @@ TEST(Tolva_String, AppendingNumbersAndJoining)
     EXPECT_EQ(0u, Tolva_String().Reverse());
 }
 
-TEST(Tolva_String, TidyFilename)
+TEST(Tolva_String, TidyFilenameUsesOneBackslashAndNoLeadingSeparator)
 {
     struct Case
     {
@@ -134,7 +134,7 @@ TEST(Tolva_String, TidyFilename)
     }
 }
 
-TEST(Tolva_String, SplitFilename)
+TEST(Tolva_String, SplitFilenameFindsDirectoryNameAndExtension)
 {
     struct Case
     {

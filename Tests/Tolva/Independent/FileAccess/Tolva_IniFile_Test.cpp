@@ -167,6 +167,38 @@ TEST_F(Tolva_IniFileTest, BlocksNestSectionsAndAParentsTextEndsAtItsFirstChild)
     EXPECT_EQ(xIni.GetIniTextSectionByIndex(-1, false), nullptr);
 }
 
+TEST_F(Tolva_IniFileTest, BlocksNestTwoDeepAndEachBraceClosesItsOwnLevel)
+{
+    // [A]{[B]{[C]}[D]}[E]: C is B's child, D follows B inside A, E is at the top.
+    ASSERT_TRUE(WriteIni("Deep.ini", "[A]\na = 1\n{\n[B]\nb = 2\n{\n[C]\nc = 3\n}\n"
+                                     "[D]\nd = 4\n}\n[E]\ne = 5\n"));
+    Tolva_IniFile xIni("Deep.ini");
+    EXPECT_EQ(SectionNames(xIni), (std::vector<std::string>{"A", "E"}));
+
+    ASSERT_NE(xIni.GetIniTextSection("A", true), nullptr);
+    EXPECT_EQ(SectionNames(xIni), (std::vector<std::string>{"B", "D"}));
+    ASSERT_NE(xIni.GetIniTextSection("B", true), nullptr);
+    EXPECT_EQ(SectionNames(xIni), (std::vector<std::string>{"C"}));
+    ASSERT_NE(xIni.GetIniTextSection("C", true), nullptr);
+    EXPECT_EQ(Int(xIni, "c"), 3);
+    EXPECT_EQ(xIni.GetNumberOfSections(), 0u);
+
+    xIni.GetParentSection();
+    EXPECT_STREQ(xIni.GetCurrentSectionName(), "B");
+    xIni.GetParentSection();
+    EXPECT_STREQ(xIni.GetCurrentSectionName(), "A");
+    ASSERT_NE(xIni.GetIniTextSection("D", true), nullptr);
+    EXPECT_EQ(Int(xIni, "d"), 4);
+    EXPECT_EQ(xIni.GetNumberOfSections(), 0u);
+
+    xIni.GetParentSection();
+    xIni.GetParentSection();
+    EXPECT_EQ(xIni.GetCurrentSectionName(), nullptr);   // the root
+    ASSERT_NE(xIni.GetIniTextSection("E", true), nullptr);
+    EXPECT_EQ(Int(xIni, "e"), 5);
+    EXPECT_EQ(xIni.GetNumberOfSections(), 0u);
+}
+
 TEST_F(Tolva_IniFileTest, KeysMatchWholeWithoutCaseAndValuesEndAtAComment)
 {
     ASSERT_TRUE(WriteIni("Keys.ini", "speedmax = 9\n"

@@ -43,7 +43,7 @@ TEST(Tolva_WideString, CopyingAndJoining)
     EXPECT_EQ(L'w', acFill[0]);
 }
 
-TEST(Tolva_WideString, Searching)
+TEST(Tolva_WideString, SearchesFindTheFirstOrLastMatchOrNull)
 {
     wchar_t const* const szText = L"a.b.c";
     EXPECT_EQ(szText + 1, Tolva_wcschr(szText, L'.'));
@@ -58,7 +58,7 @@ TEST(Tolva_WideString, Searching)
     EXPECT_EQ(nullptr, Tolva_wcsstr(L"ab", L"abc"));
 }
 
-TEST(Tolva_WideString, Comparing)
+TEST(Tolva_WideString, ComparisonsAnswerTheFirstDifferenceWithOrWithoutCase)
 {
     struct Case
     {

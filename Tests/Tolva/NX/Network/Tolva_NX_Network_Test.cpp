@@ -16,6 +16,7 @@ void RecordCall(char const* szCall) { g_axTrace.emplace_back(szCall); }
 
 TEST(Tolva_NX_Network, SessionHooksHandTheWorkToTheTransportInPairs)
 {
+    g_axTrace.clear();
     Tolva_CallTrace::SetSink(&RecordCall);
     Tolva_Network_Session_System::Platform_Initialise();
     Tolva_Network_Session_System::Platform_Update();

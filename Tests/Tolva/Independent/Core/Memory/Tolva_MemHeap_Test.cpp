@@ -192,7 +192,7 @@ TEST(Tolva_MemHeap, LargeRequestConsolidatesTheFastBins)
     heap.Free(big);
 }
 
-TEST(Tolva_MemHeap, AlignedAllocation)
+TEST(Tolva_MemHeap, AlignedBlocksMeetTheirAlignmentRoundedToAPowerOfTwo)
 {
     Region region;
     Tolva_MemHeap heap(region.auBytes, Region::kSize);
