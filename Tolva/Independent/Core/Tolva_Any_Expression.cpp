@@ -12,6 +12,8 @@ Tolva_Any_Expression_Node_Factory const* Tolva_Any_Expression::s_pxDefaultNodeFa
 
 namespace Tolva_Any_Expression_Local
 {
+namespace
+{
 // Smallest node record: type hash, the kind's version word, operand count.
 constexpr unsigned int kuMinNodeRecordBytes = 12;
 
@@ -30,6 +32,7 @@ bool CopyThroughRecord(TWrite const& fnWrite, TRead const& fnRead)
     xBuffer.SetPosition(0);
     return fnRead(xBuffer);
 }
+} // namespace
 } // namespace Tolva_Any_Expression_Local
 
 // ---------------------------------------------------------------------------

@@ -34,6 +34,9 @@
 //   BPParam: u32 0, type hash, blueprint hash, parameter hash, i32 0.
 //   CurrentBPParam: u32 1, parameter hash, i32 0 (versions 0 and 1 read).
 //   Blank: u32 1, i32 0 (the i32 only in version 1).
+//
+// Threads: as Tolva_Any_Expression: Evaluate from any thread; the stores of
+// Assign change blackboards and entities, whose owners must not race them.
 #include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
