@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_apple_fileaccess_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 Bytes Text(std::string const& szText) { return Bytes(szText.begin(), szText.end()); }
@@ -29,7 +30,6 @@ protected:
 
 std::vector<std::string> g_axFound;
 void Collect(char const* szPath) { g_axFound.push_back(szPath); }
-} // namespace
 
 TEST_F(Tolva_Apple_FileAccessTest, BundleNamesResolveWithoutRegardToCaseOrSeparators)
 {
@@ -200,3 +200,5 @@ TEST_F(Tolva_Apple_FileAccessTest, FindFilesListsBundleThenCache)
     Tolva_FileAccess::Platform_FindFiles("DLCData\\", ".tlx", Collect, true, true);
     EXPECT_TRUE(g_axFound.empty());
 }
+
+}  // namespace tolva_apple_fileaccess_test

@@ -10,8 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
+namespace tolva_apple_consoleterminal_test
 {
+
 using Tolva_CommandConsole_TestSupport::TakeLines;
 typedef std::vector<std::wstring> Lines;
 
@@ -29,7 +30,6 @@ protected:
         Tolva_Apple_ConsoleTerminal::FeedBytes(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     }
 };
-}  // namespace
 
 TEST_F(Tolva_Apple_ConsoleTerminalTest, CompleteLinesRunAsTypedLines)
 {
@@ -114,3 +114,5 @@ TEST(Tolva_Apple_ConsoleTerminal, LinesWaitForTheConsole)
     close(aiPipe[0]);
     close(aiPipe[1]);
 }
+
+}  // namespace tolva_apple_consoleterminal_test

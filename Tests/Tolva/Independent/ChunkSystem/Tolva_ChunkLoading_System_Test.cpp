@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_chunkloading_system_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 // What the test handlers saw, in order.
@@ -173,7 +174,6 @@ protected:
 
     Tolva_TestContentRoots m_xRoots;
 };
-} // namespace
 
 TEST_F(Tolva_ChunkLoading_SystemTest, RegistrationFollowsTheIdentifierTable)
 {
@@ -424,3 +424,5 @@ TEST_F(Tolva_ChunkLoading_SystemTest, ReferencedFileTakesTheArchivesDirectorySpe
     Tolva_ChunkLoading_System::Platform_ReturnTempChunkMemory(pcTemp);
     Tolva_ChunkLoading_System::Platform_ReturnTempChunkMemory(nullptr);
 }
+
+}  // namespace tolva_chunkloading_system_test

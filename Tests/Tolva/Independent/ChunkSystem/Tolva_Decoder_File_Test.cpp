@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_decoder_file_test
 {
+
 using Bytes = std::vector<unsigned char>;
 
 // A plain archive written with the engine's chunk writer: the magic, then
@@ -122,7 +123,6 @@ std::string EncodingName(::testing::TestParamInfo<TOLVA_COMPRESSION_TYPE> const&
 class Tolva_Decoder_AllKinds_Test : public Tolva_Decoder_File_Test, public ::testing::WithParamInterface<TOLVA_COMPRESSION_TYPE>
 {
 };
-} // namespace
 
 TEST_P(Tolva_Decoder_AllKinds_Test, ArchiveChunksReadBackThroughTheFileLayer)
 {
@@ -455,3 +455,5 @@ TEST_F(Tolva_Decoder_File_Test, FindZlibBlockNamesTheBlockOfAPosition)
     EXPECT_FALSE(Tolva_Archive_Compressor::FindZlibBlock(file.data(), unsigned(file.size()), unsigned(plain.size()), &c, &o));
     EXPECT_FALSE(Tolva_Archive_Compressor::FindZlibBlock(plain.data(), unsigned(plain.size()), 0, &c, &o));
 }
+
+}  // namespace tolva_decoder_file_test

@@ -11,8 +11,9 @@
 #include <random>
 #include <vector>
 
-namespace
+namespace tolva_decoder_memory_test
 {
+
 using Bytes = std::vector<unsigned char>;
 
 // A plain archive look-alike: the magic, then compressible, varied bytes.
@@ -54,7 +55,6 @@ Bytes DrainZlib(Tolva_Zlib_Decoder& d, unsigned int piece, unsigned int limit)
     }
     return out;
 }
-} // namespace
 
 TEST(Tolva_Zlib_Decoder, MemoryArchiveReadInAnyPieceSize)
 {
@@ -221,3 +221,5 @@ TEST(Tolva_Archive_Compressor, HeadersDescribeTheirData)
     EXPECT_EQ(blocks, 7u);
     EXPECT_EQ(sum, plain.size());
 }
+
+}  // namespace tolva_decoder_memory_test

@@ -1,15 +1,19 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_CompressedSaveBlock.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_saveblock_test
 {
+
 using Bytes = std::vector<unsigned char>;
 
 Bytes ReadAll(Tolva_SaveBlock_Base const& block, unsigned int piece)
@@ -32,7 +36,6 @@ Bytes SaveContent(unsigned int size, unsigned int seed)
         b[i] = static_cast<unsigned char>((i % 64 < 16) ? rng() % 8 : "ENTIposition"[i % 12]);
     return b;
 }
-} // namespace
 
 TEST(Tolva_SaveBlock, StaticBlocksStartWithTheMagicWhenTheyCan)
 {
@@ -313,13 +316,6 @@ TEST(Tolva_CompressedSaveBlock, DeflateSettingsAreClamped)
     Tolva_CompressedSaveBlock::SetMemLevel(level);
 }
 
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
-
-#include <memory>
-
-namespace
-{
 // Writes a small saved archive: one chunk per record, each with an id, a
 // version, a float and a string; then the terminator.
 bool WriteSave(Tolva_SaveBlock_Base& block, unsigned int records)
@@ -364,7 +360,6 @@ unsigned int ReadSave(Tolva_SaveBlock_Base const& block)
     EXPECT_EQ(stream.GetState(), Tolva_Chunk_Stream::STATE_END);
     return records;
 }
-} // namespace
 
 TEST(Tolva_Chunk_SaveBlock_Stream, EveryKindRoundTripsChunks)
 {
@@ -455,3 +450,5 @@ TEST(Tolva_ProtoSaveBlock, WritesItsBodyToAChunkStream)
     Tolva_Chunk_Memory_Stream tooSmall(fixed, sizeof fixed);
     EXPECT_FALSE(block.WriteToChunkStream(tooSmall));
 }
+
+}  // namespace tolva_saveblock_test

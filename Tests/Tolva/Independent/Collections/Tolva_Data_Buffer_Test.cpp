@@ -6,8 +6,9 @@
 
 #include <cstring>
 
-namespace
+namespace tolva_databuffer_test
 {
+
 struct RefusingAllocator : Tolva_Allocator
 {
     void* Allocate(unsigned int) override { return nullptr; }
@@ -27,7 +28,6 @@ struct CountingAllocator : Tolva_Allocator
         Tolva_Allocator::Deallocate(block);
     }
 };
-}
 
 TEST(Tolva_Data_Buffer, WriteFillsExactlyToCapacity)
 {
@@ -150,3 +150,5 @@ TEST(Tolva_Bitfield, BitsLiveInByteNOverEightAndCopiesAreDeep)
     EXPECT_EQ(assigned.GetSizeInBytes(), 0u);
     assigned.Zero();   // nothing to clear
 }
+
+}  // namespace tolva_databuffer_test

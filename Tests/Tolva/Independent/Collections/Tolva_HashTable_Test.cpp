@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace tolva_hashtable_test
 {
+
 struct Item
 {
     int iValue = 0;
@@ -20,7 +21,6 @@ struct Item
 
 // Keys that share a home slot in a table of 8, so probing decides everything.
 constexpr uint32_t kCollidingKeys[] = {3, 11, 19, 27, 35};
-}
 
 TEST(Tolva_HashTable, InsertFindEraseWithCollidingKeys)
 {
@@ -241,8 +241,6 @@ TEST(Tolva_HashTable, ReadersRunWhileAWriterGrowsTheTable)
     EXPECT_EQ(table.GetNumEntries(), 4000u);
 }
 
-namespace
-{
 // Counts what the table holds from its allocator; can be told to fail.
 struct CountingAllocator
 {
@@ -341,7 +339,6 @@ int RunReadersAround(Tolva_HashTable<Item>& table, KeySet& set, size_t alwaysPre
         reader.join();
     EXPECT_GT(hits.load(), 0);
     return wrong.load();
-}
 }
 
 TEST(Tolva_HashTable, ConcurrentFindsDuringGrowthRebuildsAndErases)
@@ -524,8 +521,6 @@ TEST(Tolva_HashTable, WithoutMemoryInsertsAreRefusedAndEntriesKept)
 
 // ---------------------------------------------------------------------------
 
-namespace
-{
 struct LiveCount
 {
     static inline int s_iLive = 0;
@@ -540,7 +535,6 @@ struct Counted
     double fPayload[3];
     LiveCount xLive;
 };
-}
 
 TEST(Tolva_ManagedHashTable, OwnsZeroedObjectsAndDestroysThem)
 {
@@ -580,18 +574,14 @@ TEST(Tolva_ManagedHashTable, OwnsZeroedObjectsAndDestroysThem)
     EXPECT_EQ(LiveCount::s_iLive, 0);
 }
 
-namespace hashtable_test
-{
 struct CountsDestruction
 {
     static inline std::atomic<int> s_iDestroyed{0};
     ~CountsDestruction() { ++s_iDestroyed; }
 };
-}
 
 TEST(Tolva_ManagedHashTable, TwoWalkersDeletingTheSameEntriesDestroyEachObjectOnce)
 {
-    using hashtable_test::CountsDestruction;
     constexpr uint32_t kEntries = 64;
     CountsDestruction::s_iDestroyed = 0;
     Tolva_ManagedHashTable<CountsDestruction> table(8, 4);
@@ -617,3 +607,5 @@ TEST(Tolva_ManagedHashTable, TwoWalkersDeletingTheSameEntriesDestroyEachObjectOn
     EXPECT_EQ(table.GetNumEntries(), 0u);
     EXPECT_EQ(table.GetTable().GetNumDeleted(), kEntries);
 }
+
+}  // namespace tolva_hashtable_test

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+namespace tolva_classifiedlist_test
+{
+
 TEST(Tolva_ClassifiedList_System, PoolsLiveFromInitialiseToShutdown)
 {
     EXPECT_EQ(Tolva_ClassifiedList_System::AllocateNode(), nullptr);   // not made yet
@@ -46,3 +49,5 @@ TEST(Tolva_ClassifiedList_System, NodesComeAndGoFromWorkerThreads)
     EXPECT_EQ(Tolva_ClassifiedList_System::s_pxNodePool->GetNumAllocated(), 0u);
     Tolva_ClassifiedList_System::Shutdown();
 }
+
+}  // namespace tolva_classifiedlist_test

@@ -4,8 +4,9 @@
 
 #include <string>
 
-namespace
+namespace tolva_commandline_test
 {
+
 class Tolva_CommandLineTest : public ::testing::Test
 {
 protected:
@@ -22,7 +23,6 @@ bool RefuseError()
 {
     ++g_iErrorCalls;
     return false;
-}
 }
 
 TEST_F(Tolva_CommandLineTest, WithoutACommandLineEveryOptionIsAbsent)
@@ -176,3 +176,5 @@ TEST_F(Tolva_CommandLineTest, TestedOptionsAreRecordedOnceUpToTheLimit)
         Tolva_CommandLine::GetBoolArgument(("option" + std::to_string(i)).c_str());
     EXPECT_EQ(Tolva_CommandLine::s_uNumTestedOptions, Tolva_CommandLine::kMaxTestedOptions);
 }
+
+}  // namespace tolva_commandline_test

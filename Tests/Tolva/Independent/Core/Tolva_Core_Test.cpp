@@ -32,8 +32,9 @@ char const* Tolva_Core::PlatformProject_GetVersionString() { return Tolva_Core_T
 bool Tolva_Core::Project_MainLoop() { return Tolva_Core_Test_Local::g_bGameKeepsRunning; }
 unsigned Tolva_NetTransport_System::Project_GetVersionID() { return Tolva_Core_Test_Local::g_uNetworkVersionID; }
 
-namespace
+namespace tolva_core_test
 {
+
 std::vector<std::string> g_axTrace;
 void RecordCall(char const* szCall) { g_axTrace.emplace_back(szCall); }
 
@@ -329,8 +330,6 @@ std::string MaskBuildTime(std::string xText)
     return xText;
 }
 
-}  // namespace
-
 TEST_F(Tolva_CoreTest, EachStageCallsEverySystemInItsOrder)
 {
     struct Stage
@@ -519,3 +518,5 @@ TEST(Tolva_Core_Platform, FixedPlatformAnswers)
     EXPECT_STREQ(Tolva_Core::Platform_GetVersionString(), "Metal GPU Family Version 5");
     EXPECT_FALSE(Tolva_Core::Platform_IsInputIntercepted());
 }
+
+}  // namespace tolva_core_test

@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <vector>
 
-namespace
+namespace tolva_scheduler_test
 {
+
 // The injected clock moves by hand, plus one tick per reading, as a real
 // clock never reads the same twice.
 void Spend(double seconds)
@@ -82,7 +83,6 @@ protected:
         scheduler.Update();
     }
 };
-}
 
 TEST_F(Tolva_SchedulerTest, CallsArriveOnePeriodApartWithJitter)
 {
@@ -290,3 +290,5 @@ TEST_F(Tolva_SchedulerTest, EverythingGoesBackToThePools)
     EXPECT_EQ(Tolva_Scheduler::s_xCallbackMempool.GetNumAllocated(), callbacks);
     EXPECT_EQ(Tolva_Scheduler::s_xListNodeMempool.GetNumAllocated(), nodes);
 }
+
+}  // namespace tolva_scheduler_test

@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
-namespace
+namespace tolva_stringutil_test
 {
+
     template <class C>
     struct ArrayDeleter
     {
@@ -19,7 +20,6 @@ namespace
     };
     using OwnedText = std::unique_ptr<char, ArrayDeleter<char>>;
     using OwnedWide = std::unique_ptr<wchar_t, ArrayDeleter<wchar_t>>;
-}
 
 // -- Copying, joining and duplicating ----------------------------------------
 
@@ -770,3 +770,5 @@ TEST(Tolva_StringUtil_Base64, EncodesAndDecodesThroughTheSharedCodec)
     EXPECT_EQ(Tolva_StringUtil::Base64Decode("Zm9v\nYmE=", bytes, sizeof bytes), 5u);
     EXPECT_STREQ(bytes, "fooba");
 }
+
+}  // namespace tolva_stringutil_test

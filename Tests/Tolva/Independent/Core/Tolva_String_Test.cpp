@@ -5,6 +5,9 @@
 #include <cstring>
 #include <utility>
 
+namespace tolva_string_test
+{
+
 TEST(Tolva_String, StatesOfAnEmptyString)
 {
     Tolva_String xNever;
@@ -223,3 +226,5 @@ TEST(Tolva_StringBuffer, FormattingStaysWithinItsCapacity)
     Tolva_StringBuffer<4u> const xEmpty;
     EXPECT_STREQ("", xEmpty.c_str());
 }
+
+}  // namespace tolva_string_test

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace tolva_timers_test
 {
+
 class Tolva_TimersTest : public ::testing::Test
 {
 protected:
@@ -29,7 +30,6 @@ protected:
         Tolva_Timers::HandlePrimaryTimer();
     }
 };
-}
 
 TEST_F(Tolva_TimersTest, FrameTimeIsMeasuredAndClamped)
 {
@@ -205,3 +205,5 @@ TEST(Tolva_Timers, RealClockAdvances)
     EXPECT_GE(Tolva_Timers::Platform_GetElapsedTicks(iStart), 0);
     EXPECT_GE(Tolva_Timers::Platform_GetCurTicks(), iStart);
 }
+
+}  // namespace tolva_timers_test

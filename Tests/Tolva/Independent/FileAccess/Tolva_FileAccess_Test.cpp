@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_fileaccess_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 Bytes Text(std::string const& szText) { return Bytes(szText.begin(), szText.end()); }
@@ -77,7 +78,6 @@ class Tolva_FileAccessTest : public ::testing::Test
 protected:
     Tolva_TestContentRoots m_xRoots;
 };
-} // namespace
 
 TEST_F(Tolva_FileAccessTest, HandleTableHasFortyHandlesAndReusesTheLastReleased)
 {
@@ -323,3 +323,5 @@ TEST_F(Tolva_FileAccessTest, PatchBaseStreamMovesBackwardsAndForwards)
     Tolva_FileAccess::Close(iHandle);
     Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZLIB_BLOCK, pfnEngineDecoder);
 }
+
+}  // namespace tolva_fileaccess_test

@@ -14,8 +14,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace
+namespace tolva_inifile_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 class Tolva_IniFileTest : public ::testing::Test
@@ -88,7 +89,6 @@ std::string const kszSample =
     "[Enumerations]\r\n"
     "LOW = 1\r\n"
     "HIGH = 2\r\n";
-}  // namespace
 
 TEST_F(Tolva_IniFileTest, WrittenFileReadsBackWithSectionsBlocksAndEnumerations)
 {
@@ -509,3 +509,5 @@ TEST_F(Tolva_IniFileTest, TextFromMemoryNeedsANameAndIsCopied)
     // Loaded from memory: the file on disk is neither read nor made.
     EXPECT_FALSE(Tolva_Apple_FileAccess::FileExists("Memory.ini", TOLVA_APPLE_OPEN_DOCUMENTS));
 }
+
+}  // namespace tolva_inifile_test

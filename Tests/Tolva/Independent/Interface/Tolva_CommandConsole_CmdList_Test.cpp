@@ -19,8 +19,9 @@ Tolva_CommandConsole_IO* Tolva_CommandConsole::PlatformProject_CreateIO()
     return Tolva_CommandConsole_TestSupport::g_bCreateDefaultIO ? new Tolva_CommandConsole_IO_Default : nullptr;
 }
 
-namespace
+namespace tolva_commandconsole_cmdlist_test
 {
+
 using Tolva_CommandConsole_TestSupport::TakeLines;
 typedef Tolva_CommandConsole_VarRepository Repo;
 typedef std::vector<std::wstring> Lines;
@@ -50,7 +51,6 @@ std::vector<std::wstring> CommandNames()
         xNames.emplace_back(pxNode->GetName());
     return xNames;
 }
-}  // namespace
 
 TEST(Tolva_CommandConsole_Lifecycle, RegistrationOutsideTheConsoleLifeAnswersDummies)
 {
@@ -181,3 +181,5 @@ TEST_F(Tolva_CommandConsole_RegistryTest, CallbackObjectsAreClonedByTheNode)
     EXPECT_FALSE(Tolva_CommandConsole_CmdList::Find(L"Count.Null")->IsValid());
     EXPECT_FALSE(Tolva_CommandConsole_CmdList::Exec(L"Count.Null", L"", false, nullptr));
 }
+
+}  // namespace tolva_commandconsole_cmdlist_test

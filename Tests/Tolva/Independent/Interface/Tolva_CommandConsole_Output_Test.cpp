@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_commandconsole_output_test
 {
+
 using Tolva_CommandConsole_TestSupport::StoredLines;
 typedef std::vector<std::wstring> Lines;
 typedef Tolva_CommandConsole_HeadlessCanvas Headless;
@@ -97,7 +98,6 @@ protected:
 class Tolva_CommandConsole_OutputNoPanelTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 };
-}  // namespace
 
 TEST_F(Tolva_CommandConsole_OutputTest, TheStoreKeepsTheNewest128Lines)
 {
@@ -291,3 +291,5 @@ TEST_F(Tolva_CommandConsole_OutputTest, FontsAndResetsOfThePanel)
     EXPECT_FALSE(Tolva_CommandConsole::IsConsoleEnabled());
     EXPECT_EQ(0.0f, Tolva_CommandConsole::GetBottomY());
 }
+
+}  // namespace tolva_commandconsole_output_test

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_commandconsole_parser_test
 {
+
 using Tolva_CommandConsole_TestSupport::TakeLines;
 typedef std::vector<std::wstring> Lines;
 
@@ -128,7 +129,6 @@ struct LineCase
     wchar_t const* m_wszCall;   // null: no test command ran
     Lines m_xOutput;
 };
-}  // namespace
 
 TEST_F(Tolva_CommandConsole_LinesTest, TypedLinesAreParsedAndDispatched)
 {
@@ -195,8 +195,6 @@ TEST_F(Tolva_CommandConsole_LinesTest, ResultFlagCarriesTheCommandsAnswer)
     EXPECT_TRUE(bResult);
 }
 
-namespace
-{
 std::vector<std::wstring> g_xCaptured;
 void Capture(wchar_t const* wszText)
 {
@@ -207,7 +205,6 @@ void CaptureAndComment(wchar_t const* wszText)
     g_xCaptured.emplace_back(wszText);
     Tolva_CommandConsole::Printf(L"seen: %s", wszText);
 }
-}  // namespace
 
 TEST_F(Tolva_CommandConsole_LinesWithPanelTest, OutputFunctionsReceiveWhatALinePrints)
 {
@@ -420,3 +417,5 @@ TEST_F(Tolva_CommandConsole_LinesTest, SecretValuesAreNeverShown)
     Tolva_CommandConsole::KeyPressedCallback(Tolva_CommandConsole::kKEY_UP);
     EXPECT_EQ(L"", InputLine());
 }
+
+}  // namespace tolva_commandconsole_parser_test

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_remoteconsole_test
 {
+
 using Tolva_CommandConsole_TestSupport::TakeLines;
 typedef std::vector<std::wstring> Lines;
 typedef Tolva_CommandConsole_Remote Remote;
@@ -157,7 +158,6 @@ protected:
 
     FakeLobby m_xLobby;
 };
-}  // namespace
 
 TEST(Tolva_RemoteConsole_Digest, IsMD5OverTheWideNonceAndPasswordAndLine)
 {
@@ -341,3 +341,5 @@ TEST_F(Tolva_CommandConsole_RemoteTest, DamagedMessagesAreDroppedSafely)
     EXPECT_EQ(255u, xLines[0].size());
     EXPECT_EQ(L"[R]", xLines[1]);
 }
+
+}  // namespace tolva_remoteconsole_test

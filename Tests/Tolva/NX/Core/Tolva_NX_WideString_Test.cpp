@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace tolva_nx_widestring_test
+{
+
 TEST(Tolva_WideString, NullPointersAreHarmless)
 {
     wchar_t acBuffer[4] = L"ab";
@@ -91,3 +94,5 @@ TEST(Tolva_WideString, ComparisonsAnswerTheFirstDifferenceWithOrWithoutCase)
     EXPECT_EQ(0, Tolva_wcsnicmp(L"Console.X", L"CONSOLE.Y", 8));
     EXPECT_NE(0, Tolva_wcsnicmp(L"Console.X", L"CONSOLE.Y", 9));
 }
+
+}  // namespace tolva_nx_widestring_test

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_nx_network_test
 {
+
 std::vector<std::string> g_axTrace;
 void RecordCall(char const* szCall) { g_axTrace.emplace_back(szCall); }
-}  // namespace
 
 TEST(Tolva_NX_Network, SessionHooksHandTheWorkToTheTransportInPairs)
 {
@@ -49,3 +49,5 @@ TEST(Tolva_NX_Network, LayersWithoutAPlatformBehindThemAnswerNeutrally)
     EXPECT_FALSE(Tolva_NX_OS::GetUserName(acName, sizeof acName));
     EXPECT_STREQ(acName, "keep");
 }
+
+}  // namespace tolva_nx_network_test

@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace tolva_mempool_test
 {
+
 // An allocator that refuses everything, to see pools cope without storage.
 struct RefusingAllocator : Tolva_Allocator
 {
     void* Allocate(unsigned int) override { return nullptr; }
 };
-}
 
 TEST(Tolva_Allocator, DefaultAllocatorIsOneObject)
 {
@@ -144,14 +144,11 @@ TEST(Tolva_Mempool, ThreadsShareOnePoolWithoutLosingSlots)
 
 // ---------------------------------------------------------------------------
 
-namespace
-{
 // 128-byte aligned, so the block after the first 16 bytes never is.
 struct alignas(128) AllocatorRegion
 {
     unsigned char auBytes[1000];
 };
-}
 
 TEST(Tolva_MemAllocator, SmallRequestTakesTheRegionStartAndFreeRestoresIt)
 {
@@ -290,3 +287,5 @@ TEST(Tolva_MemStack, WithoutABufferEveryRequestFails)
     Tolva_MemStack stack(4);
     EXPECT_EQ(stack.Allocate(1, 0), nullptr);
 }
+
+}  // namespace tolva_mempool_test

@@ -4,8 +4,9 @@
 
 #include <vector>
 
-namespace
+namespace tolva_resource_system_test
 {
+
 struct Tolva_Test_Resource
 {
     static int s_iLive;
@@ -49,7 +50,6 @@ protected:
         Tolva_Resource_System::Shutdown();
     }
 };
-} // namespace
 
 TEST_F(Tolva_Resource_SystemTest, PermanentBankIsCurrentAfterInitialise)
 {
@@ -154,3 +154,5 @@ TEST_F(Tolva_Resource_SystemTest, ThirtyThirdSetIsNotRegistered)
             delete apxSets[i];
     EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), 0u);
 }
+
+}  // namespace tolva_resource_system_test

@@ -15,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-namespace
+namespace tolva_task_system_test
 {
+
 // Waits (yielding) until the condition holds. Tests wait on state, never on time.
 template <typename Condition>
 void WaitUntil(Condition xCondition)
@@ -123,7 +124,6 @@ void CountRun()
 {
     g_iFunctionRuns.fetch_add(1);
     g_xFunctionThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
-}
 }
 
 TEST_F(Tolva_Task_SystemTest, FunctionTaskRunsOncePerSubmissionOnAWorker)
@@ -459,8 +459,6 @@ TEST_F(Tolva_Task_SystemTest, WorkIsBracketedByThePlatformHooks)
 // ---------------------------------------------------------------------------
 // Work stack
 
-namespace
-{
 struct StackItem
 {
     std::atomic<int> iRuns{0};
@@ -476,7 +474,6 @@ void RunStackItem(void const* pItem)
     if (pxItem->pbGate)
         WaitUntil([pxItem] { return pxItem->pbGate->load(); });
     pxItem->iRuns.fetch_add(1);
-}
 }
 
 TEST_F(Tolva_Task_SystemTest, WorkStackRunsEveryItemOnceAndHoldsThePoolMeanwhile)
@@ -636,3 +633,5 @@ TEST_F(Tolva_Task_SystemTest, ShutDownFromInsideATask)
     EXPECT_TRUE(Tolva_Task_System::IsTerminating());
     delete pxTask;
 }
+
+}  // namespace tolva_task_system_test
