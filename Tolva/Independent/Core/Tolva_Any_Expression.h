@@ -34,12 +34,13 @@
 // and editing a tree on one thread with the tree to itself.
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
-#include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 
 class Tolva_Any_Expression_Node;
 class Tolva_Any_Expression_Node_Factory;
 class Tolva_Any_Expression_ConcreteNodeFactory;
 class Tolva_RecordReader;
+template <class T>
+class Tolva_AbstractClassFactory;
 
 class Tolva_Any_Expression
 {

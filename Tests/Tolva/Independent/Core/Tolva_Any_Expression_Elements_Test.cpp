@@ -2,6 +2,8 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 
+namespace tolva_any_expression_elements_test
+{
 using Tolva_Any_Expression_ElementsTest = Tolva_TestExpressions::ExpressionFixture;
 
 // Every kind on the values that matter, and its failures on operands of the
@@ -336,4 +338,4 @@ TEST(Tolva_Any_Expression_Elements, OldNodeRecordVersionsRead)
     xCopy.WriteToChunkStream(xB);
     EXPECT_EQ(Bytes(xA.GetBuffer(), xA.GetBuffer() + xA.GetPosition()), Bytes(xB.GetBuffer(), xB.GetBuffer() + xB.GetPosition()));
 }
-
+} // namespace tolva_any_expression_elements_test

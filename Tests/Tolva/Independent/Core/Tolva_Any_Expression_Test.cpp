@@ -2,6 +2,8 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 
+namespace tolva_any_expression_test
+{
 using Tolva_Any_ExpressionTest = Tolva_TestExpressions::ExpressionFixture;
 
 TEST(Tolva_Any_Expression, EmptyAndBlankExpressions)
@@ -230,3 +232,4 @@ TEST(Tolva_Any_Expression, TreeEditingKeepsOperandOrder)
     delete pxA;
     delete pxRoot;
 }
+} // namespace tolva_any_expression_test

@@ -2,6 +2,8 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 
+namespace tolva_any_expression_walker_test
+{
 TEST(Tolva_Any_Expression_Walker, WalkersVisitInTextAndStackOrder)
 {
     using namespace Tolva_TestExpressions;
@@ -45,4 +47,4 @@ TEST(Tolva_Any_Expression_Walker, WalkersVisitInTextAndStackOrder)
     xSkipInOrder.Next_SkipChildren(); // from a to +
     EXPECT_EQ(pxPlus, xSkipInOrder.GetCurrent(false));
 }
-
+} // namespace tolva_any_expression_walker_test

@@ -2,6 +2,8 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestFlowGraphs.h"
 
+namespace tolva_flowgraph_nodes_test
+{
 using Tolva_FlowGraph_NodesTest = Tolva_TestFlowGraphs::FlowGraphFixture;
 
 TEST_F(Tolva_FlowGraph_NodesTest, RandomNodesChooseByWeight)
@@ -328,3 +330,4 @@ TEST_F(Tolva_FlowGraph_NodesTest, SendMessageNodesSendTheirBlockFromTheOwner)
     EXPECT_TRUE(xGraph.IsFinished());
     EXPECT_EQ((Tolva_TestFlowGraphs::Log{"block 12 from 4242 0.000000"}), g_xLog);
 }
+} // namespace tolva_flowgraph_nodes_test

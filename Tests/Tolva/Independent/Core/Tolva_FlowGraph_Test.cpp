@@ -2,6 +2,8 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestFlowGraphs.h"
 
+namespace tolva_flowgraph_test
+{
 using Tolva_FlowGraphTest = Tolva_TestFlowGraphs::FlowGraphFixture;
 
 TEST_F(Tolva_FlowGraphTest, ANewGraphRunsFromStartToEndInItsFirstExecute)
@@ -430,4 +432,4 @@ TEST_F(Tolva_FlowGraphTest, DamagedGraphRecordsFailCleanly)
         EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(xCase.m_szError));
     }
 }
-
+} // namespace tolva_flowgraph_test

@@ -2,6 +2,8 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestFlowGraphs.h"
 
+namespace tolva_network_test
+{
 // The recording placeholders of the flow-graph tests stand behind the sound
 // system the client handler calls.
 using Tolva_NetworkTest = Tolva_TestFlowGraphs::FlowGraphFixture;
@@ -28,4 +30,4 @@ TEST_F(Tolva_NetworkTest, ClientHandlerPlaysEvent205AndRefusesShortPayloads)
     EXPECT_FALSE(Tolva_Network::ClientMessageHandler(pxOther));
     Tolva_Network::DestroyMessage(pxOther);
 }
-
+} // namespace tolva_network_test
