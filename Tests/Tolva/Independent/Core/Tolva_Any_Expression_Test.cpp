@@ -103,26 +103,9 @@ TEST(Tolva_Any_Expression, DamagedRecordsFailWithAnErrorAndAnEmptyExpression)
     using namespace Tolva_TestExpressions;
     Tolva_Any_Expression xWhole;
     xWhole.SetRoot(EveryKind());
-    Bytes const xBytes = Written(xWhole);
-
-    testing::internal::CaptureStdout();
-    // Every cut of the record fails cleanly.
-    for (size_t u = 0; u < xBytes.size(); ++u)
-    {
-        Tolva_Any_Expression xRead;
-        Bytes const xCut(xBytes.begin(), xBytes.begin() + static_cast<long>(u));
-        EXPECT_FALSE(Read(xCut, xRead)) << u;
-        EXPECT_TRUE(xRead.IsEmpty());
-    }
-    testing::internal::GetCapturedStdout();
-
-    struct Case
-    {
-        char const* m_szName;
-        std::function<void(Tolva_Chunk_Stream&)> m_fnWrite;
-        char const* m_szError;
-    };
-    Case const axCases[] = {
+    ExpectCutsAndDamageRefused<Tolva_Any_Expression>(
+        Written(xWhole),
+        {
         {"unknown kind", [](Tolva_Chunk_Stream& rxOut) { rxOut << 1u << true << 0x12345678u << 0u << 0u << 0 << 0; },
          "no node kind 0x12345678"},
         {"nested without end",
@@ -138,19 +121,9 @@ TEST(Tolva_Any_Expression, DamagedRecordsFailWithAnErrorAndAnEmptyExpression)
          "cut short"},
         {"damaged node", [](Tolva_Chunk_Stream& rxOut) { rxOut << 1u << true << Tolva_Any_Expression_BBDVar::kuTypeHash << 5u << 0u; },
          "damaged or of a newer version"},
-    };
-    for (Case const& xCase : axCases)
-    {
-        SCOPED_TRACE(xCase.m_szName);
-        Tolva_Chunk_Memory_Stream xOut(64u);
-        xCase.m_fnWrite(xOut);
-        Tolva_Any_Expression xRead;
-        xRead.SetRoot(Const(1));
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(Read(Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()), xRead));
-        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(xCase.m_szError));
-        EXPECT_TRUE(xRead.IsEmpty());
-    }
+    },
+        [] { return std::make_unique<Tolva_Any_Expression>(); },
+        [](Tolva_Any_Expression const& xRead) { EXPECT_TRUE(xRead.IsEmpty()); });
 }
 
 TEST(Tolva_Any_Expression, ExtraParametersHoldFourInOrder)

@@ -116,7 +116,7 @@ TEST_F(Tolva_FlowGraph_NodesTest, BranchAssignAndSwitchFollowTheirExpressions)
     pxBranch->GetCondition().SetRoot(t::Const(1));
     xGraph.Restart();
     EXPECT_TRUE(pxFalse->IsActivated());
-    pxBranch->GetCondition().SetRoot(t::Op<Tolva_Any_Expression_Equivalence>(t::Var(t::kuCount), t::Const(0.0f)));
+    pxBranch->GetCondition().SetRoot(t::Op<Tolva_Any_Expression_Equivalence>({t::Var(t::kuCount), t::Const(0.0f)}));
     xGraph.Restart();
     EXPECT_TRUE(pxTrue->IsActivated());
     pxBranch->SetTrueFirst(false);
@@ -125,7 +125,7 @@ TEST_F(Tolva_FlowGraph_NodesTest, BranchAssignAndSwitchFollowTheirExpressions)
 
     // An assign node runs its expression against the graph's blackboard.
     Tolva_FlowGraph_AssignNode* pxAssign = Add<Tolva_FlowGraph_AssignNode>(xGraph);
-    pxAssign->GetExpression().SetRoot(t::Op<Tolva_Any_Expression_Assign>(t::Var(t::kuCount), t::Const(4.9f)));
+    pxAssign->GetExpression().SetRoot(t::Op<Tolva_Any_Expression_Assign>({t::Var(t::kuCount), t::Const(4.9f)}));
     pxAssign->AddOutput(pxTrue);
     xGraph.GetNode(0)->AddOutput(pxAssign);
     xGraph.Restart();
@@ -149,7 +149,7 @@ TEST_F(Tolva_FlowGraph_NodesTest, BranchAssignAndSwitchFollowTheirExpressions)
     EXPECT_FALSE(pxSwitch->IsActivated());
     // Without a default it waits for the first frame in which a case holds.
     pxSwitch->SetHasDefault(false);
-    pxSwitch->GetCase(1)->m_xCondition.SetRoot(t::Op<Tolva_Any_Expression_GreaterThan>(t::Var(t::kuCount), t::Const(10)));
+    pxSwitch->GetCase(1)->m_xCondition.SetRoot(t::Op<Tolva_Any_Expression_GreaterThan>({t::Var(t::kuCount), t::Const(10)}));
     xGraph.Restart();
     xGraph.Update();
     EXPECT_TRUE(pxSwitch->IsActivated());

@@ -275,8 +275,8 @@ TEST_F(Tolva_FlowGraphTest, RecordsRoundTripAndRaiseTheHandleCounter)
     pxBranch->SetTrueFirst(false);
     pxBranch->GetCondition().SetRoot(Tolva_TestFlowGraphs::Var(Tolva_TestFlowGraphs::kuFlag));
     Add<Tolva_FlowGraph_AssignNode>(xGraph)->GetExpression().SetRoot(
-        Tolva_TestFlowGraphs::Op<Tolva_Any_Expression_Assign>(Tolva_TestFlowGraphs::Var(Tolva_TestFlowGraphs::kuCount),
-                                                              Tolva_TestFlowGraphs::Const(3)));
+        Tolva_TestFlowGraphs::Op<Tolva_Any_Expression_Assign>(
+            {Tolva_TestFlowGraphs::Var(Tolva_TestFlowGraphs::kuCount), Tolva_TestFlowGraphs::Const(3)}));
     Tolva_FlowGraph_SwitchNode* pxSwitch = Add<Tolva_FlowGraph_SwitchNode>(xGraph);
     pxSwitch->AddOutput(1);
     pxSwitch->AddOutput(0);
@@ -377,22 +377,9 @@ TEST_F(Tolva_FlowGraphTest, DamagedGraphRecordsFailCleanly)
     Add<Tolva_FlowGraph_BranchNode>(xGraph)->GetCondition().SetRoot(Tolva_TestFlowGraphs::Const(true));
     Add<Tolva_FlowGraph_FlowGraphNode>(xGraph);
     Add<Tolva_FlowGraph_RandomNode>(xGraph)->AddWeight(1.0f);
-    Tolva_TestFlowGraphs::Bytes const xBytes = Tolva_TestFlowGraphs::Written(xGraph);
-    testing::internal::CaptureStdout();
-    for (size_t u = 0; u < xBytes.size(); ++u)
-    {
-        Tolva_FlowGraph xRead(nullptr);
-        EXPECT_FALSE(Tolva_TestFlowGraphs::Read(Tolva_TestFlowGraphs::Bytes(xBytes.begin(), xBytes.begin() + static_cast<long>(u)), xRead)) << u;
-    }
-    testing::internal::GetCapturedStdout();
-
-    struct Case
-    {
-        char const* m_szName;
-        std::function<void(Tolva_Chunk_Stream&)> m_fnWrite;
-        char const* m_szError;
-    };
-    Case const axCases[] = {
+    Tolva_TestExpressions::ExpectCutsAndDamageRefused<Tolva_FlowGraph>(
+        Tolva_TestFlowGraphs::Written(xGraph),
+        {
         {"unknown node type", [](Tolva_Chunk_Stream& rxOut) { rxOut << 1 << false << 1u << 0x12345678u; }, "no node type 0x12345678"},
         {"graphs nested without end",
          [](Tolva_Chunk_Stream& rxOut)
@@ -420,16 +407,7 @@ TEST_F(Tolva_FlowGraphTest, DamagedGraphRecordsFailCleanly)
         {"newer comment",
          [](Tolva_Chunk_Stream& rxOut) { rxOut << 1 << false << 0u << 1u << 1 << 5 << "" << 0.0f << 0.0f << false; },
          "comment damaged"},
-    };
-    for (Case const& xCase : axCases)
-    {
-        SCOPED_TRACE(xCase.m_szName);
-        Tolva_Chunk_Memory_Stream xOut(64u);
-        xCase.m_fnWrite(xOut);
-        Tolva_FlowGraph xRead(nullptr);
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(Tolva_TestFlowGraphs::Read(Tolva_TestFlowGraphs::Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()), xRead));
-        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(xCase.m_szError));
-    }
+    },
+        [] { return std::make_unique<Tolva_FlowGraph>(nullptr); }, [](Tolva_FlowGraph const&) {});
 }
 } // namespace tolva_flowgraph_test

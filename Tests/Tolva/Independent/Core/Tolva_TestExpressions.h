@@ -23,6 +23,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,17 +56,56 @@ Node* Op(std::initializer_list<Node*> xOperands)
     return pxNode;
 }
 
-inline Bytes Written(Tolva_Any_Expression const& xExpression)
+// The record of anything with a WriteToChunkStream (an expression, a graph).
+template <class T>
+Bytes Written(T const& xRecord)
 {
-    Tolva_Chunk_Memory_Stream xOut(64u);
-    xExpression.WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xRecord.WriteToChunkStream(xOut);
     return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
 }
 
-inline bool Read(Bytes const& xBytes, Tolva_Any_Expression& rxExpression)
+template <class T>
+bool Read(Bytes const& xBytes, T& rxRecord)
 {
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
-    return rxExpression.ReadFromChunkStream(xIn);
+    return rxRecord.ReadFromChunkStream(xIn);
+}
+
+// A damaged record and a text its console error holds.
+struct DamagedRecord
+{
+    char const* m_szName;
+    std::function<void(Tolva_Chunk_Stream&)> m_fnWrite;
+    char const* m_szError;
+};
+
+// Every cut of a whole record, and every damaged record, is refused by a
+// fresh reader (fnMake); fnCheck then looks at the reader.
+template <class T>
+void ExpectCutsAndDamageRefused(Bytes const& xWhole, std::vector<DamagedRecord> const& xDamaged,
+                                std::function<std::unique_ptr<T>()> const& fnMake,
+                                std::function<void(T const&)> const& fnCheck)
+{
+    testing::internal::CaptureStdout();
+    for (size_t u = 0; u < xWhole.size(); ++u)
+    {
+        std::unique_ptr<T> pxRead = fnMake();
+        EXPECT_FALSE(Read(Bytes(xWhole.begin(), xWhole.begin() + static_cast<long>(u)), *pxRead)) << u;
+        fnCheck(*pxRead);
+    }
+    testing::internal::GetCapturedStdout();
+    for (DamagedRecord const& xCase : xDamaged)
+    {
+        SCOPED_TRACE(xCase.m_szName);
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        xCase.m_fnWrite(xOut);
+        std::unique_ptr<T> pxRead = fnMake();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(Read(Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()), *pxRead));
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(xCase.m_szError));
+        fnCheck(*pxRead);
+    }
 }
 
 // An entity whose properties are a map; sets are recorded.

@@ -7,6 +7,8 @@
 //
 // Threads: test main thread only.
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
+
+#include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
@@ -34,7 +36,7 @@
 
 namespace Tolva_TestFlowGraphs
 {
-typedef std::vector<unsigned char> Bytes;
+typedef Tolva_TestExpressions::Bytes Bytes;
 typedef std::vector<std::string> Log;
 
 constexpr unsigned int kuRecordingType = Tolva_GetHashID("TestRecordingNode");
@@ -211,19 +213,6 @@ protected:
     Tolva_RandomGenerator m_xSavedGenerator;
 };
 
-inline Bytes Written(Tolva_FlowGraph const& xGraph)
-{
-    Tolva_Chunk_Memory_Stream xOut(256u);
-    xGraph.WriteToChunkStream(xOut);
-    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-}
-
-inline bool Read(Bytes const& xBytes, Tolva_FlowGraph& rxGraph)
-{
-    Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
-    return rxGraph.ReadFromChunkStream(xIn);
-}
-
 inline Tolva_Blackboard* ScriptBoard()
 {
     Tolva_Blackboard* pxBoard = new Tolva_Blackboard();
@@ -234,17 +223,10 @@ inline Tolva_Blackboard* ScriptBoard()
 }
 
 inline Tolva_Any_Expression_Node* Var(unsigned int uHash) { return new Tolva_Any_Expression_BBDVar(Tolva_Blackboard_Var_Ref{kuBoard, uHash}); }
-template <class T>
-Tolva_Any_Expression_Node* Const(T const& xValue)
-{
-    return new Tolva_Any_Expression_Constant(Tolva_Any_Type(xValue));
-}
-template <class TKind>
-Tolva_Any_Expression_Node* Op(Tolva_Any_Expression_Node* pxA, Tolva_Any_Expression_Node* pxB)
-{
-    Tolva_Any_Expression_Node* pxNode = new TKind();
-    pxNode->LinkChild(pxA);
-    pxNode->LinkChild(pxB);
-    return pxNode;
-}
+// The expression builders and record helpers of the expression tests.
+using Tolva_TestExpressions::Const;
+using Tolva_TestExpressions::Op;
+using Tolva_TestExpressions::Read;
+using Tolva_TestExpressions::Written;
+
 } // namespace Tolva_TestFlowGraphs
