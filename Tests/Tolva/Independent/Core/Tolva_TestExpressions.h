@@ -100,6 +100,9 @@ void ExpectCutsAndDamageRefused(Bytes const& xWhole, std::vector<DamagedRecord> 
         SCOPED_TRACE(xCase.m_szName);
         Tolva_Chunk_Memory_Stream xOut(64u);
         xCase.m_fnWrite(xOut);
+        // Room behind the damage, so that counts checked against the bytes
+        // left pass and the reader meets the damage itself.
+        xOut.WritePadding(64, 0);
         std::unique_ptr<T> pxRead = fnMake();
         testing::internal::CaptureStdout();
         EXPECT_FALSE(Read(Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()), *pxRead));
