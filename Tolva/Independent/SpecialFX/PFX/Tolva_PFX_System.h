@@ -15,4 +15,11 @@ public:
     // default frame sequence.
     static void RenderMeshDeferred();
     static void RenderMeshForward();
+
+    // The skin-index lookup is rebuilt on next use after a template that
+    // draws skins arrives.
+    static void InvalidateSkinIndexLookup() { s_bSkinIndexLookupValid = false; }
+    static bool s_bSkinIndexLookupValid;
+    // High-end systems keep sources marked high-end only.
+    static bool s_bHighEndSystem;
 };
