@@ -1,0 +1,48 @@
+#pragma once
+// Tolva_OverrideMaps: per-level replacement tables. Each map (by hash) sends
+// a resource hash to a replacement hash; the first replacement given for a
+// resource in a map stays, and a zero resource hash is never mapped.
+#include <utility>
+#include <vector>
+
+class Tolva_OverrideMaps
+{
+public:
+    void AddOverride(unsigned int uMapHash, unsigned int uHash, unsigned int uReplacement)
+    {
+        if (!uHash)
+            return;
+        Map* pxMap = nullptr;
+        for (Map& rxMap : m_xMaps)
+            if (rxMap.m_uHash == uMapHash)
+                pxMap = &rxMap;
+        if (!pxMap)
+        {
+            m_xMaps.push_back(Map{uMapHash, {}});
+            pxMap = &m_xMaps.back();
+        }
+        for (auto const& rxEntry : pxMap->m_xEntries)
+            if (rxEntry.first == uHash)
+                return;
+        pxMap->m_xEntries.emplace_back(uHash, uReplacement);
+    }
+    // The replacement, or uHash when the map has none.
+    unsigned int GetOverride(unsigned int uMapHash, unsigned int uHash) const
+    {
+        for (Map const& rxMap : m_xMaps)
+            if (rxMap.m_uHash == uMapHash)
+                for (auto const& rxEntry : rxMap.m_xEntries)
+                    if (rxEntry.first == uHash)
+                        return rxEntry.second;
+        return uHash;
+    }
+    void ClearOverrides() { m_xMaps.clear(); }
+
+private:
+    struct Map
+    {
+        unsigned int m_uHash;
+        std::vector<std::pair<unsigned int, unsigned int>> m_xEntries;
+    };
+    std::vector<Map> m_xMaps;
+};
