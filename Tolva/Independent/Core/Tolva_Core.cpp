@@ -144,9 +144,10 @@ void Tolva_Core::EarlyInitialise()
     TOLVA_TRACED_CALL(Tolva_Input::Initialise());
     TOLVA_TRACED_CALL(Tolva_Environment_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_Texture_Management::Initialise());
-    TOLVA_TRACED_CALL(Tolva_Chunk_ResourceFile::RegisterHandlers());
-    TOLVA_TRACED_CALL(Tolva_Chunk_PFX::RegisterHandlers());
-    TOLVA_TRACED_CALL(Tolva_Chunk_Sky::RegisterHandlers());
+    // The chunk kinds whose owners have no life-cycle stage of their own.
+    Tolva_Chunk_ResourceFile::RegisterHandlers();
+    Tolva_Chunk_PFX::RegisterHandlers();
+    Tolva_Chunk_Sky::RegisterHandlers();
     TOLVA_TRACED_CALL(Tolva_TiledTextureManagement::Initialise());
     TOLVA_TRACED_CALL(Tolva_Font_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Initialise());
@@ -376,7 +377,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_TiledTextureManagement::Shutdown());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Shutdown());
-    TOLVA_TRACED_CALL(Tolva_Shared_TLX_System::Shutdown());
+    Tolva_Shared_TLX_System::Shutdown();
     TOLVA_TRACED_CALL(Tolva_Texture_Management::Shutdown());
 
     // 8.

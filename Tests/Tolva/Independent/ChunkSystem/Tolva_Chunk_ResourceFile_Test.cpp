@@ -86,6 +86,29 @@ TEST_F(Tolva_Chunk_ResourceFile_Test, TextureResourcesFillTheirSlotOnceAndAlways
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 7u);
 }
 
+unsigned int g_uWavesLoaded = 0;
+bool CountWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int, unsigned int, char const*)
+{
+    ++g_uWavesLoaded;
+    return rxStream.Skip(uSize) == uSize;
+}
+
+TEST_F(Tolva_Chunk_ResourceFile_Test, EnglishSpeechIsNotLoadedIntoTheDownloadableContentBank)
+{
+    Tolva_Chunk_ResourceFile::s_pfnLoadWave = &CountWave;
+    g_uWavesLoaded = 0;
+    auto fnWaves = [](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_ResourceFile::Create(rxOut, Tolva_Chunk_ResourceFile::RESOURCE_WAVE, 0, 0, "Audio\\SPEECH\\EN\\line1.wav", "wave", 4);
+        Tolva_Chunk_ResourceFile::Create(rxOut, Tolva_Chunk_ResourceFile::RESOURCE_WAVE, 0, 0, "Audio\\speech\\fr\\line1.wav", "wave", 4);
+    };
+    ASSERT_TRUE(Load(fnWaves));
+    EXPECT_EQ(g_uWavesLoaded, 2u);
+    ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(Tolva_Chunk_ResourceFile::kuDLCBankID, "DLC", 3));
+    ASSERT_TRUE(Load(fnWaves));
+    EXPECT_EQ(g_uWavesLoaded, 3u);
+    Tolva_Chunk_ResourceFile::s_pfnLoadWave = nullptr;
+}
+
 TEST_F(Tolva_Chunk_ResourceFile_Test, ASizePastTheChunkEndIsRefusedAndLoadingGoesOn)
 {
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
