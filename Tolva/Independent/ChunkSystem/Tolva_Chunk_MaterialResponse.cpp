@@ -172,21 +172,10 @@ bool Tolva_Chunk_MaterialResponseOverrides::Process(Tolva_Chunk_Header const& rx
         return false;
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
     Tolva_RecordReader xIn(xStream);
-    unsigned int uMaps = 0;
-    if (!xIn.Read(uMaps) || !xIn.HasRoomFor(uMaps, 8))
-        return Tolva_Chunk_MaterialResponse_Local::Damaged("(AMRO) the map count does not fit");
-    for (unsigned int u = 0; u < uMaps; ++u)
+    if (!Tolva_MaterialResponse_System::s_xOverrides.ReadFromRecord(xIn))
     {
-        unsigned int uMapHash = 0, uEntries = 0;
-        if (!xIn.Read(uMapHash) || !xIn.Read(uEntries) || !xIn.HasRoomFor(uEntries, 8))
-            return Tolva_Chunk_MaterialResponse_Local::Damaged("(AMRO) a map is cut short");
-        for (unsigned int e = 0; e < uEntries; ++e)
-        {
-            unsigned int uHash = 0, uReplacement = 0;
-            if (!xIn.Read(uHash) || !xIn.Read(uReplacement))
-                return Tolva_Chunk_MaterialResponse_Local::Damaged("(AMRO) an entry is cut short");
-            Tolva_MaterialResponse_System::s_xOverrides.AddOverride(uMapHash, uHash, uReplacement);
-        }
+        Tolva_CommandConsole::Printf("Chunk \"AMRO\": override maps are damaged; the rest is refused");
+        return false;
     }
     return true;
 }
@@ -194,8 +183,6 @@ bool Tolva_Chunk_MaterialResponseOverrides::Process(Tolva_Chunk_Header const& rx
 void Tolva_Chunk_MaterialResponseOverrides::Create(Tolva_Chunk_Stream& rxStream, Entry const* pxEntries, unsigned int uCount)
 {
     rxStream.WriteChunk_Start(static_cast<int>(Tolva_Chunk_MaterialResponse::kuOverridesID), 1, 0);
-    rxStream << uCount;
-    for (unsigned int u = 0; u < uCount; ++u)
-        rxStream << pxEntries[u].uMapHash << 1u << pxEntries[u].uHash << pxEntries[u].uReplacement;
+    Tolva_OverrideMaps::Write(rxStream, pxEntries, uCount);
     rxStream.WriteChunk_End();
 }

@@ -12,6 +12,7 @@
 //          hash, u32 entry count and (material, replacement) pairs; a
 //          material's first replacement in a map stays.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Resources/Tolva_OverrideMaps.h"
 
 struct Tolva_MaterialResponse;
 
@@ -35,12 +36,7 @@ public:
 class Tolva_Chunk_MaterialResponseOverrides
 {
 public:
-    struct Entry
-    {
-        unsigned int uMapHash;
-        unsigned int uHash;
-        unsigned int uReplacement;
-    };
+    typedef Tolva_OverrideMaps::Entry Entry;
     static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     // One map per entry.
     static void Create(Tolva_Chunk_Stream& rxStream, Entry const* pxEntries, unsigned int uCount);

@@ -71,34 +71,6 @@ void WriteTemplate(Tolva_Chunk_Stream& rxStream, TOLVA_CHUNKID uID, unsigned int
     rxStream.WriteChunk_End();
 }
 
-template <class SET>
-bool ReadMaps(Tolva_RecordReader& rxIn, SET& rxSet)
-{
-    unsigned int uMaps = 0;
-    if (!rxIn.Read(uMaps) || !rxIn.HasRoomFor(uMaps, 8))
-        return false;
-    for (unsigned int u = 0; u < uMaps; ++u)
-    {
-        unsigned int uMapHash = 0, uEntries = 0;
-        if (!rxIn.Read(uMapHash) || !rxIn.Read(uEntries) || !rxIn.HasRoomFor(uEntries, 8))
-            return false;
-        for (unsigned int e = 0; e < uEntries; ++e)
-        {
-            unsigned int uHash = 0, uReplacement = 0;
-            if (!rxIn.Read(uHash) || !rxIn.Read(uReplacement))
-                return false;
-            rxSet.AddOverride(uMapHash, uHash, uReplacement);
-        }
-    }
-    return true;
-}
-
-void WriteMaps(Tolva_Chunk_Stream& rxStream, Tolva_Chunk_PFXOverrides::Entry const* pxEntries, unsigned int uCount)
-{
-    rxStream << uCount;
-    for (unsigned int u = 0; u < uCount; ++u)
-        rxStream << pxEntries[u].uMapHash << 1u << pxEntries[u].uHash << pxEntries[u].uReplacement;
-}
 } // namespace Tolva_Chunk_PFX_Local
 
 void Tolva_Chunk_PFX::RegisterHandlers()
@@ -176,14 +148,13 @@ float Tolva_Chunk_PFX_EffectTemp::GetDesaturateLighting()
 
 bool Tolva_Chunk_PFXOverrides::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
-    using namespace Tolva_Chunk_PFX_Local;
     if (rxHeader.m_iVersion > 2)
         return false;
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
     Tolva_RecordReader xIn(xStream);
-    if (!ReadMaps(xIn, Tolva_PFX_SourceTemplateStorage::GetResourceSet()) ||
-        !ReadMaps(xIn, Tolva_PFX_ParticleTemplateStorage::GetResourceSet()) ||
-        (rxHeader.m_iVersion == 2 && !ReadMaps(xIn, Tolva_PFX_TrailTemplateStorage::GetResourceSet())))
+    if (!Tolva_PFX_SourceTemplateStorage::GetResourceSet().ReadFromRecord(xIn) ||
+        !Tolva_PFX_ParticleTemplateStorage::GetResourceSet().ReadFromRecord(xIn) ||
+        (rxHeader.m_iVersion == 2 && !Tolva_PFX_TrailTemplateStorage::GetResourceSet().ReadFromRecord(xIn)))
     {
         Tolva_CommandConsole::Printf("Chunk \"APFO\": override maps are damaged; the rest is refused");
         return false;
@@ -195,8 +166,8 @@ void Tolva_Chunk_PFXOverrides::Create(Tolva_Chunk_Stream& rxStream, Entry const*
                                       unsigned int uParticle, Entry const* pxTrail, unsigned int uTrail)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuOverridesID), 2, 0);
-    Tolva_Chunk_PFX_Local::WriteMaps(rxStream, pxSource, uSource);
-    Tolva_Chunk_PFX_Local::WriteMaps(rxStream, pxParticle, uParticle);
-    Tolva_Chunk_PFX_Local::WriteMaps(rxStream, pxTrail, uTrail);
+    Tolva_OverrideMaps::Write(rxStream, pxSource, uSource);
+    Tolva_OverrideMaps::Write(rxStream, pxParticle, uParticle);
+    Tolva_OverrideMaps::Write(rxStream, pxTrail, uTrail);
     rxStream.WriteChunk_End();
 }

@@ -82,12 +82,7 @@ public:
 class Tolva_Chunk_PFXOverrides : public Tolva_Chunk_PFX
 {
 public:
-    struct Entry
-    {
-        unsigned int uMapHash;
-        unsigned int uHash;
-        unsigned int uReplacement;
-    };
+    typedef Tolva_OverrideMaps::Entry Entry;
     static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     // One map per entry, in order: source, particle and trail entries.
     static void Create(Tolva_Chunk_Stream& rxStream, Entry const* pxSource, unsigned int uSource, Entry const* pxParticle,

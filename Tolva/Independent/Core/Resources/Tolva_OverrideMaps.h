@@ -2,12 +2,31 @@
 // Tolva_OverrideMaps: per-level replacement tables. Each map (by hash) sends
 // a resource hash to a replacement hash; the first replacement given for a
 // resource in a map stays, and a zero resource hash is never mapped.
+//
+// Stored form (material and particle-effect override chunks): u32 map count,
+// per map u32 map hash, u32 entry count and (resource, replacement) pairs.
 #include <utility>
 #include <vector>
+
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
 
 class Tolva_OverrideMaps
 {
 public:
+    struct Entry
+    {
+        unsigned int uMapHash;
+        unsigned int uHash;
+        unsigned int uReplacement;
+    };
+
+    // Adds the stored maps; false (the maps read so far kept) when the record
+    // is cut short or a count does not fit what is left.
+    bool ReadFromRecord(Tolva_RecordReader& rxIn);
+    // Writes one map per entry.
+    static void Write(Tolva_Chunk_Stream& rxOut, Entry const* pxEntries, unsigned int uCount);
+
     void AddOverride(unsigned int uMapHash, unsigned int uHash, unsigned int uReplacement)
     {
         if (!uHash)
