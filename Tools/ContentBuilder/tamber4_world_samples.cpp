@@ -13,6 +13,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
+#include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 #include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
@@ -143,6 +145,18 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Skybox::s_fSunStrength1 = 2.0f;
     Tolva_Chunk_SkyBox_Shader::Create(out, 13);
     Tolva_Chunk_WorldEffects::Create(out, kuWorldEffect, 0.5f);
+
+    Tolva_PBRCubemapVolume_System::s_xVolumes.resize(1);
+    Tolva_PBRCubemapVolume_System::s_xVolumes[0].m_afSphere[3] = 100.0f;
+    Tolva_PBRCubemapVolume_System::s_uNumMips = 6;
+    Tolva_Chunk_PBRCubemapVolumes::Create(out);
+    Tolva_PBRCubemapVolume_System::Shutdown();
+    Tolva_ProjectorTextureLUT_System::s_xTables.resize(1);
+    Tolva_ProjectorTextureLUT_System::s_xTables[0].m_uKey = Tolva_GetHashID_IgnoreExtension("smoke.dds");
+    for (unsigned int u = 0; u < Tolva_ProjectorTextureLUT_System::kuTableSize; ++u)
+        Tolva_ProjectorTextureLUT_System::s_xTables[0].m_aucTexels[u] = static_cast<unsigned char>(u);
+    Tolva_Chunk_ProjectorLookUpTexture::Create(out);
+    Tolva_ProjectorTextureLUT_System::Shutdown();
 }
 } // namespace
 
@@ -199,8 +213,14 @@ int Check()
     Expect(!std::strcmp(Tolva_Skybox::GetTexture(5), "sky_face.dds") && !Tolva_Skybox::GetTexture(6)[0] &&
                Tolva_Skybox::s_fSunStrength1 == 2.0f && Tolva_EffectVolume_System::s_uWorldFSFX == kuWorldEffect,
            "the sample sky and world effect");
+    Expect(Tolva_PBRCubemapVolume_System::s_xVolumes.size() == 1 && Tolva_PBRCubemapVolume_System::s_uNumMips == 6,
+           "the sample cube-map volume");
+    Tolva_ProjectorTextureLUT_System::Table const* lut = Tolva_ProjectorTextureLUT_System::Find(Tolva_GetHashID_IgnoreExtension("smoke.dds"));
+    Expect(lut && lut->m_aucTexels[191] == 191, "the sample projector table");
 
     Tolva_Shared_TLX_System::Shutdown();
+    Tolva_PBRCubemapVolume_System::Shutdown();
+    Tolva_ProjectorTextureLUT_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();
     Tolva_TextureAnimation_System::Shutdown();

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Weather_System.h"
@@ -153,6 +154,7 @@ void Tolva_Chunk_Sky::RegisterHandlers()
 {
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_SkyBox_Shader::kuID, &Tolva_Chunk_SkyBox_Shader::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_WorldEffects::kuID, &Tolva_Chunk_WorldEffects::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_PBRCubemapVolumes::kuID, &Tolva_Chunk_PBRCubemapVolumes::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_RenderSettings::kuID, &Tolva_Chunk_RenderSettings::Process);
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_WeatherSystem::kuID, &Tolva_Chunk_WeatherSystem::Process);
 }
@@ -204,6 +206,23 @@ void Tolva_Chunk_WorldEffects::Create(Tolva_Chunk_Stream& rxStream, unsigned int
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuID), 0, 0);
     rxStream << uEffect << fIntensity;
+    rxStream.WriteChunk_End();
+}
+
+bool Tolva_Chunk_PBRCubemapVolumes::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    if (rxHeader.m_iVersion != 2)
+        return false;
+    if (Tolva_PBRCubemapVolume_System::ReadFromChunkStream(rxStream, 2))
+        return true;
+    Tolva_CommandConsole::Printf("Chunk \"PBRV\": damaged or cut short; no cube-map volumes kept");
+    return false;
+}
+
+void Tolva_Chunk_PBRCubemapVolumes::Create(Tolva_Chunk_Stream& rxStream)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), 2, 0);
+    Tolva_PBRCubemapVolume_System::WriteToChunkStream(rxStream);
     rxStream.WriteChunk_End();
 }
 

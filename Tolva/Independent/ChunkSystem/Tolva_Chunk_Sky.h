@@ -9,6 +9,8 @@
 //          settings (v13+). No clouds clears textures 6 and 7.
 //   "WOFX" world full-screen effect (v0-1): u32 effect, f32 intensity, (v1)
 //          a skipped string.
+//   "PBRV" reflection cube-map volumes (version 2):
+//          Tolva_PBRCubemapVolume_System.
 //   "REND" old render settings (v0): one string, dropped.
 //   "WTHR" old weather (file handle): resets the weather; the payload is
 //          passed over.
@@ -36,6 +38,15 @@ public:
     static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("WOFX");
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
     static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uEffect, float fIntensity);
+};
+
+class Tolva_Chunk_PBRCubemapVolumes
+{
+public:
+    static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("PBRV");
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    // The system's volumes at version 2.
+    static void Create(Tolva_Chunk_Stream& rxStream);
 };
 
 class Tolva_Chunk_RenderSettings

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 namespace Tolva_Chunk_Texture_Local
@@ -40,6 +41,7 @@ void Tolva_Chunk_Texture::RegisterHandlers()
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuTextureStreamingID, &Tolva_Chunk_Texture_Streaming::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(kuTiledTextureID,
                                                      static_cast<Tolva_ChunkLoading_System::StreamHandler>(&Tolva_Chunk_TiledTexture::Process));
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuProjectorLUTID, &Tolva_Chunk_ProjectorLookUpTexture::Process);
 }
 
 // ---------------------------------------------------------------------------
@@ -324,5 +326,20 @@ void Tolva_Chunk_TiledTexture::Create(Tolva_Chunk_Stream& rxStream, char const* 
         Tolva_Chunk_Texture_Local::WriteName(rxStream, "");
         rxStream << puTileHashes[u];
     }
+    rxStream.WriteChunk_End();
+}
+
+// ---------------------------------------------------------------------------
+bool Tolva_Chunk_ProjectorLookUpTexture::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    if (rxHeader.m_iVersion != 0)
+        return false;
+    return Tolva_ProjectorTextureLUT_System::Load(rxStream, rxHeader.m_iVersion) || Tolva_Chunk_Texture_Local::Damaged(rxHeader);
+}
+
+void Tolva_Chunk_ProjectorLookUpTexture::Create(Tolva_Chunk_Stream& rxStream)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuProjectorLUTID), 0, 0);
+    Tolva_ProjectorTextureLUT_System::Write(rxStream);
     rxStream.WriteChunk_End();
 }

@@ -20,6 +20,7 @@
 //          hash, n tiles of six f32 (rectangle, atlas size) and the tile's
 //          name (v0, v1) or a skipped string and u32 hash (v2+). Versions
 //          below 3 move the rectangle back by half a texel.
+//   "PLUT" projector look-up tables (version 0): Tolva_ProjectorTextureLUT_System.
 // Counts are checked against the chunk's bytes before anything is read.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
@@ -31,6 +32,7 @@ public:
     static constexpr TOLVA_CHUNKID kuTextureAnimationID = Tolva_ChunkID("TXAN");
     static constexpr TOLVA_CHUNKID kuTextureStreamingID = Tolva_ChunkID("TXST");
     static constexpr TOLVA_CHUNKID kuTiledTextureID = Tolva_ChunkID("TTXT");
+    static constexpr TOLVA_CHUNKID kuProjectorLUTID = Tolva_ChunkID("PLUT");
     static constexpr unsigned int kuOldFlagsMask = 0xFB9D8DAFu;
 
     static void RegisterHandlers();
@@ -78,4 +80,12 @@ public:
     // The tiles of one atlas at version 3.
     static void Create(Tolva_Chunk_Stream& rxStream, char const* szAtlas, unsigned int uAtlasHash,
                        float const (*pafTiles)[6], unsigned int const* puTileHashes, unsigned int uCount);
+};
+
+class Tolva_Chunk_ProjectorLookUpTexture : public Tolva_Chunk_Texture
+{
+public:
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    // The system's tables.
+    static void Create(Tolva_Chunk_Stream& rxStream);
 };

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
@@ -259,5 +260,28 @@ TEST_F(Tolva_Chunk_Sky_Test, TheNewestSkyRoundTripsAndAnUnknownWorldEffectChange
     EXPECT_TRUE(Tolva_Skybox::s_bDisable2Sun);
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 0xABCu);
     EXPECT_EQ(Tolva_EffectVolume_System::s_fWorldFSFXIntensity, 0.75f);
+}
+TEST_F(Tolva_Chunk_Sky_Test, CubemapVolumesRoundTripAndOtherVersionsAreSkipped)
+{
+    Tolva_PBRCubemapVolume_System::s_xVolumes.resize(2);
+    Tolva_PBRCubemapVolume_System::s_xVolumes[1].m_afSphere[3] = 9.0f;
+    Tolva_PBRCubemapVolume_System::s_uWidth = 128;
+    Tolva_PBRCubemapVolume_System::s_uNumMips = 8;
+    std::vector<unsigned char> axBytes = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_PBRCubemapVolumes::Create(rxOut);
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_PBRCubemapVolumes::kuID), 3, 0);
+        rxOut << 0u;
+        rxOut.WriteChunk_End();
+    });
+    Tolva_PBRCubemapVolume_System::Shutdown();
+    Tolva_PBRCubemapVolume_System::s_uWidth = 256;
+    m_xRoots.WriteBundleFile("pbr.tlx", axBytes);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("pbr.tlx"));
+    ASSERT_EQ(Tolva_PBRCubemapVolume_System::s_xVolumes.size(), 2u);
+    EXPECT_EQ(Tolva_PBRCubemapVolume_System::s_xVolumes[1].m_afSphere[3], 9.0f);
+    EXPECT_EQ(Tolva_PBRCubemapVolume_System::s_xVolumes[0].m_afInverseBox[15], 1.0f);
+    EXPECT_EQ(Tolva_PBRCubemapVolume_System::s_uWidth, 128u);
+    EXPECT_EQ(Tolva_PBRCubemapVolume_System::s_uNumMips, 8u);
+    Tolva_PBRCubemapVolume_System::Shutdown();
 }
 } // namespace Tolva_Chunk_PFX_Test_Local

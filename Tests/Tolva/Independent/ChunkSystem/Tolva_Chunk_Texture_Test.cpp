@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
@@ -196,5 +197,29 @@ TEST_F(Tolva_Chunk_Texture_Test, MaterialsLoadOnceByVersionAndOverridesKeepTheFi
     xB.m_uHash = 0x5555;
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_MaterialResponse::Create(rxOut, 38, apxMaterials, 2); }));
     EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x5555), nullptr);
+}
+TEST_F(Tolva_Chunk_Texture_Test, ProjectorTablesLoadWholeOrNotAtAll)
+{
+    Tolva_ProjectorTextureLUT_System::s_xTables.resize(2);
+    Tolva_ProjectorTextureLUT_System::s_xTables[0].m_uKey = 0xA;
+    Tolva_ProjectorTextureLUT_System::s_xTables[1].m_uKey = 0xB;
+    Tolva_ProjectorTextureLUT_System::s_xTables[1].m_aucTexels[191] = 0x7F;
+    std::vector<unsigned char> axBytes =
+        Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_ProjectorLookUpTexture::Create(rxOut); });
+    Tolva_ProjectorTextureLUT_System::Shutdown();
+    m_xRoots.WriteBundleFile("lut.tlx", axBytes);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("lut.tlx"));
+    ASSERT_NE(Tolva_ProjectorTextureLUT_System::Find(0xB), nullptr);
+    EXPECT_EQ(Tolva_ProjectorTextureLUT_System::Find(0xB)->m_aucTexels[191], 0x7F);
+
+    // A count one too many for the chunk's bytes: nothing more is kept.
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Texture::kuProjectorLUTID), 0, 0);
+        rxOut << 2 << 0xCu;
+        rxOut.WritePadding(Tolva_ProjectorTextureLUT_System::kuTableSize, 1);
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_EQ(Tolva_ProjectorTextureLUT_System::s_xTables.size(), 2u);
+    Tolva_ProjectorTextureLUT_System::Shutdown();
 }
 } // namespace Tolva_Chunk_Texture_Test_Local

@@ -12,6 +12,8 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
+#include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
@@ -64,6 +66,10 @@ void WriteEveryKind(Tolva_Chunk_Stream& rxOut)
     Tolva_Chunk_PFXOverrides::Create(rxOut, axMap, 1, axMap, 1, axMap, 1);
     Tolva_Chunk_SkyBox_Shader::Create(rxOut, 13);
     Tolva_Chunk_SkyBox_Shader::Create(rxOut, 11);
+    Tolva_PBRCubemapVolume_System::s_xVolumes.resize(2);
+    Tolva_Chunk_PBRCubemapVolumes::Create(rxOut);
+    Tolva_ProjectorTextureLUT_System::s_xTables.resize(2);
+    Tolva_Chunk_ProjectorLookUpTexture::Create(rxOut);
     Tolva_Chunk_WorldEffects::Create(rxOut, 1, 1.0f);
 }
 
@@ -83,6 +89,8 @@ protected:
     void TearDown() override
     {
         Tolva_Shared_TLX_System::Shutdown();
+        Tolva_PBRCubemapVolume_System::Shutdown();
+        Tolva_ProjectorTextureLUT_System::Shutdown();
         Tolva_Resource_System::DestroyAllResourceBanks();
         Tolva_MaterialResponse_System::Shutdown();
         Tolva_TextureAnimation_System::Shutdown();
