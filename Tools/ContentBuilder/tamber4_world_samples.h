@@ -2,6 +2,8 @@
 // The world samples of the content set: a level archive with texture,
 // material, particle-effect and sky chunks, a companion archive it loads by
 // reference and the shared archive its shared references point into.
+//
+// Threads: the builder's main thread.
 #include <string>
 
 namespace Tamber4_WorldSamples

@@ -7,6 +7,9 @@
 // over twice its duration), blends offsets between frames with bit 1 and picks
 // random offsets within a frame's with bit 2. While a frame shows, a material
 // flags query answers (flags | set) & ~clear.
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
 #include <vector>
 
 class Tolva_TextureAnimation_System

@@ -11,6 +11,9 @@
 //   "AMRO" (file handle; versions 0 and 1): u32 map count, per map u32 map
 //          hash, u32 entry count and (material, replacement) pairs; a
 //          material's first replacement in a map stays.
+//
+// Threads: the thread that loads archives (one at a time, see
+// Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Resources/Tolva_OverrideMaps.h"
 

@@ -16,6 +16,9 @@
 // wins) and gains the current bank; a reloaded particle or trail template
 // still hands its texture slot on. A damaged record is refused with a console
 // line and leaves nothing behind.
+//
+// Threads: the thread that loads archives (one at a time, see
+// Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
 

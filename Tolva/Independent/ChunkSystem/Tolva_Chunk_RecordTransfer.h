@@ -16,6 +16,8 @@
 //
 // The reader goes through Tolva_RecordReader (nothing past the chunk's end;
 // after the first failure every read fails); the writer writes the same bytes.
+//
+// Threads: any; an object serves one record on one thread.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"

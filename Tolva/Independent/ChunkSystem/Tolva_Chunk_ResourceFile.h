@@ -19,6 +19,9 @@
 //          to a chunk whose dispatch is already under way (itself, a cycle)
 //          is refused with a console line.
 //   "LTXT" / "PTXT" localised text: read by the localised-text system, not here.
+//
+// Threads: the thread that loads archives (one at a time, see
+// Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_String;

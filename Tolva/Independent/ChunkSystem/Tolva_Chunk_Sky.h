@@ -14,6 +14,9 @@
 //   "REND" old render settings (v0): one string, dropped.
 //   "WTHR" old weather (file handle): resets the weather; the payload is
 //          passed over.
+//
+// Threads: the thread that loads archives (one at a time, see
+// Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_Sky

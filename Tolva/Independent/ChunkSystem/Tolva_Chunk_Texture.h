@@ -22,6 +22,9 @@
 //          below 3 move the rectangle back by half a texel.
 //   "PLUT" projector look-up tables (version 0): Tolva_ProjectorTextureLUT_System.
 // Counts are checked against the chunk's bytes before anything is read.
+//
+// Threads: the thread that loads archives (one at a time, see
+// Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_Texture

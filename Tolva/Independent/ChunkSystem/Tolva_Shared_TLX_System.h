@@ -7,6 +7,9 @@
 //
 // Each handle is -1 while its archive is closed. A name whose file is missing,
 // or whose archive header is not valid, leaves its handle closed.
+//
+// Threads: opened and closed by the main thread; read by the thread that
+// loads archives.
 class Tolva_Shared_TLX_System
 {
 public:

@@ -6,6 +6,9 @@
 // not drawn), flags (bit 0 shader selection, bit 6 slope shader with texture
 // reference 10, bit 7 water writes depth), 64 shader-selection bits and an
 // albedo modifier. Words without a named role are carried as stored.
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
 #include "Tolva/Independent/Core/Tolva_Colour.h"
 
 struct Tolva_MaterialResponse

@@ -2,6 +2,9 @@
 // Tolva_MaterialResponse_System: the material responses by name hash, filed
 // under resource banks (the first definition loaded stays), and the per-level
 // override maps (per map hash, material to replacement material).
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
 #include "Tolva/Independent/Core/Resources/Tolva_OverrideMaps.h"
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"

@@ -8,6 +8,9 @@
 // inverse (2 x 16 floats), the capture point (3 floats) and the bounding
 // sphere (centre, squared radius); then u32 face width and u32 mip count. A
 // count of 0 ends the record.
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
 #include <vector>
 
 class Tolva_Chunk_Stream;

@@ -4,6 +4,9 @@
 //
 // Stored form (version 0): i32 count, then per table u32 key and 192 bytes
 // (8 rows x 8 columns x blue, green, red).
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
 #include <vector>
 
 class Tolva_Chunk_Stream;

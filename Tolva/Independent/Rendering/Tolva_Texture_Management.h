@@ -12,6 +12,9 @@
 //   slots ("TEXT" chunks fill it, "TXFL" chunks read through it).
 // - The streaming-texture index: up to 96 streaming files and 6044 records.
 // - Atlas tiles (tiled textures).
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
 #include "Tolva/Independent/Core/Tolva_String.h"
 
 #include <vector>

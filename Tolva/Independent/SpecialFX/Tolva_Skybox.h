@@ -3,6 +3,9 @@
 // them: colour, orientation around the vertical axis, eight texture names
 // (six faces, then two cloud layers; an empty name clears a slot), the
 // objects' colour, haze and sun settings. Drawing is still to be built here.
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
 #include "Tolva/Independent/Core/Tolva_String.h"
 
 class Tolva_Skybox

@@ -5,6 +5,8 @@
 //
 // Stored form (material and particle-effect override chunks): u32 map count,
 // per map u32 map hash, u32 entry count and (resource, replacement) pairs.
+//
+// Threads: the owner's (filled while archives load, read between loads).
 #include <utility>
 #include <vector>
 

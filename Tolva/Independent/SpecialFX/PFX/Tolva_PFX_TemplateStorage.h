@@ -6,6 +6,9 @@
 // loaded it.
 //
 //   Tolva_PFX_SourceTemplate* p = Tolva_PFX_TemplateStorage<Tolva_PFX_SourceTemplate, 10>::GetTemplateByHash(uHash, true);
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 
 #include "Tolva/Independent/Core/Resources/Tolva_OverrideMaps.h"

@@ -6,6 +6,9 @@
 //
 // A graph "over life" runs over the particle's life fraction (0 at birth,
 // 1 at death).
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
 #include "Tolva/Independent/Core/Tolva_Colour.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
