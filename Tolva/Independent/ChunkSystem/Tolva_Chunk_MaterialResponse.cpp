@@ -8,6 +8,8 @@
 
 namespace Tolva_Chunk_MaterialResponse_Local
 {
+namespace
+{
 template <class A>
 void Floats(A& a, float* pf, unsigned int uCount)
 {
@@ -91,6 +93,7 @@ bool Damaged(char const* szWhat)
     Tolva_CommandConsole::Printf("Chunk \"MARE\": %s; the rest of the chunk is refused", szWhat);
     return false;
 }
+} // namespace
 } // namespace Tolva_Chunk_MaterialResponse_Local
 
 void Tolva_Chunk_MaterialResponse::RegisterHandlers()

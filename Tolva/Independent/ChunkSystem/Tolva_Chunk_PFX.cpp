@@ -13,6 +13,8 @@ float Tolva_Chunk_PFX_EffectTemp::s_fDesaturateLighting = -1.0f;
 
 namespace Tolva_Chunk_PFX_Local
 {
+namespace
+{
 bool InRange(int iVersion, int iMin, int iMax) { return iVersion >= iMin && iVersion <= iMax; }
 
 // Reads the name and the record into a new template; null (with a console
@@ -71,6 +73,7 @@ void WriteTemplate(Tolva_Chunk_Stream& rxStream, TOLVA_CHUNKID uID, unsigned int
     rxStream.WriteChunk_End();
 }
 
+} // namespace
 } // namespace Tolva_Chunk_PFX_Local
 
 void Tolva_Chunk_PFX::RegisterHandlers()

@@ -23,6 +23,8 @@ char const* Tolva_Chunk_ResourceFile::s_szStartUpSkippedWave = "m01_intro_speech
 
 namespace Tolva_Chunk_ResourceFile_Local
 {
+namespace
+{
 constexpr unsigned int kuArchiveNameSize = 200;
 
 // The archives a chain of "RSCF" references is loading, outermost first.
@@ -106,6 +108,7 @@ bool ShouldSkipWave(char const* szName)
     return iBank >= 0 && Tolva_Resource_System::s_axResourceBanks[iBank].m_uBankID == Tolva_Chunk_ResourceFile::kuDLCBankID &&
            Tolva_StringUtil::Contains_CaseInsensitive(szName, "speech\\en");
 }
+} // namespace
 } // namespace Tolva_Chunk_ResourceFile_Local
 
 void Tolva_Chunk_ResourceFile::RegisterHandlers()

@@ -13,6 +13,8 @@
 
 namespace Tolva_Chunk_Sky_Local
 {
+namespace
+{
 unsigned int NumTextureNames(int iVersion)
 {
     if (iVersion >= 5 && iVersion <= 13)
@@ -148,6 +150,7 @@ bool TransferSkyBox(A& a, int iVersion)
     }
     return true;
 }
+} // namespace
 } // namespace Tolva_Chunk_Sky_Local
 
 void Tolva_Chunk_Sky::RegisterHandlers()

@@ -13,6 +13,8 @@
 
 namespace Tolva_Chunk_Texture_Local
 {
+namespace
+{
 // Reads a string and keeps at most uSize - 1 of its characters in pcDst.
 bool ReadName(Tolva_RecordReader& rxIn, char* pcDst, unsigned int uSize)
 {
@@ -31,6 +33,7 @@ bool Damaged(Tolva_Chunk_Header const& rxHeader)
 }
 
 void WriteName(Tolva_Chunk_Stream& rxStream, char const* szName) { rxStream.WriteString(Tolva_String(szName)); }
+} // namespace
 } // namespace Tolva_Chunk_Texture_Local
 
 void Tolva_Chunk_Texture::RegisterHandlers()

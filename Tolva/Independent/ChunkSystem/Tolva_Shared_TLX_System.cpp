@@ -12,6 +12,8 @@ char Tolva_Shared_TLX_System::s_xOverrideSharedTLXFileName[kuMaxNameLength] = {}
 
 namespace Tolva_Shared_TLX_System_Local
 {
+namespace
+{
 // Opens an archive and checks its header; -1 when missing or not an archive.
 int OpenArchive(char const* szName)
 {
@@ -44,6 +46,7 @@ void OpenPair(char const* szMainName, char const* szPatchName, int& riMain, int&
         Tolva_StringUtil::Copy(szKeptName, szMainName, Tolva_Shared_TLX_System::kuMaxNameLength);
     riPatch = OpenArchive(szPatchName);
 }
+} // namespace
 } // namespace Tolva_Shared_TLX_System_Local
 
 void Tolva_Shared_TLX_System::Initialise(char const* szMainName, char const* szPatchName)

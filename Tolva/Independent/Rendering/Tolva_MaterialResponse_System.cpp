@@ -16,8 +16,8 @@ void Tolva_MaterialResponse::ValidateTextureIDs()
 
 Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u>& Tolva_MaterialResponse_System::GetSet()
 {
-    static Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u> s_xMaterials;
-    return s_xMaterials;
+    static Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u> ls_xMaterials;
+    return ls_xMaterials;
 }
 
 void Tolva_MaterialResponse_System::Initialise() { Tolva_Chunk_MaterialResponse::RegisterHandlers(); }

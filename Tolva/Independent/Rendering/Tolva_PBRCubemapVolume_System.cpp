@@ -8,6 +8,8 @@ unsigned int Tolva_PBRCubemapVolume_System::s_uNumMips = 0;
 
 namespace Tolva_PBRCubemapVolume_System_Local
 {
+namespace
+{
 template <class A>
 bool Transfer(A& a, std::vector<Tolva_PBRCubemapVolume_System::Volume>& rxVolumes, unsigned int& ruWidth, unsigned int& ruMips)
 {
@@ -29,6 +31,7 @@ bool Transfer(A& a, std::vector<Tolva_PBRCubemapVolume_System::Volume>& rxVolume
     a.V(ruMips);
     return a.Ok();
 }
+} // namespace
 } // namespace Tolva_PBRCubemapVolume_System_Local
 
 void Tolva_PBRCubemapVolume_System::Shutdown()

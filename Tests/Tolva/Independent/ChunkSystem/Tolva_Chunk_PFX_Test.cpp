@@ -17,11 +17,11 @@
 
 #include <gtest/gtest.h>
 
-namespace Tolva_Chunk_PFX_Test_Local
+namespace tolva_chunk_pfx_test
 {
 constexpr unsigned int kuLevelBank = 0xBEEF;
 
-class Tolva_Chunk_PFX_Test : public ::testing::Test
+class Tolva_Chunk_PFXTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -63,7 +63,7 @@ protected:
     Tolva_TestContentRoots m_xRoots;
 };
 
-TEST_F(Tolva_Chunk_PFX_Test, ReleaseCountsAreCappedWithTheRateScaledToMatch)
+TEST_F(Tolva_Chunk_PFXTest, ReleaseCountsAreCappedWithTheRateScaledToMatch)
 {
     struct Case
     {
@@ -80,7 +80,7 @@ TEST_F(Tolva_Chunk_PFX_Test, ReleaseCountsAreCappedWithTheRateScaledToMatch)
     }
 }
 
-TEST_F(Tolva_Chunk_PFX_Test, TheFirstDefinitionStaysAndEveryBankThatLoadsItHoldsIt)
+TEST_F(Tolva_Chunk_PFXTest, TheFirstDefinitionStaysAndEveryBankThatLoadsItHoldsIt)
 {
     Tolva_PFX_SourceTemplate xSource;
     xSource.m_uReleaseCount = 10;
@@ -120,7 +120,7 @@ TEST_F(Tolva_Chunk_PFX_Test, TheFirstDefinitionStaysAndEveryBankThatLoadsItHolds
     EXPECT_EQ(rxParticles.GetResource(0x88), nullptr) << "loaded only under the level's bank";
 }
 
-TEST_F(Tolva_Chunk_PFX_Test, ParticleSkinListsAndFlagBitsFollowTheVersion)
+TEST_F(Tolva_Chunk_PFXTest, ParticleSkinListsAndFlagBitsFollowTheVersion)
 {
     Tolva_PFX_ParticleTemplate xParticle = Particle("smoke.dds", 0x10080000u);
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
@@ -145,7 +145,7 @@ TEST_F(Tolva_Chunk_PFX_Test, ParticleSkinListsAndFlagBitsFollowTheVersion)
     EXPECT_TRUE(rxSet.GetResource(280)->m_xSkins.empty());
 }
 
-TEST_F(Tolva_Chunk_PFX_Test, HighEndOnlySourcesLeaveOtherSystemsAndTrailsAndOverridesLoad)
+TEST_F(Tolva_Chunk_PFXTest, HighEndOnlySourcesLeaveOtherSystemsAndTrailsAndOverridesLoad)
 {
     Tolva_PFX_EffectTemplate xEffect;
     xEffect.m_xSources.resize(3);
@@ -174,7 +174,7 @@ TEST_F(Tolva_Chunk_PFX_Test, HighEndOnlySourcesLeaveOtherSystemsAndTrailsAndOver
     EXPECT_EQ(Tolva_PFX_ParticleTemplateStorage::GetResourceSet().GetOverride(2, 0x88), 0x89u);
 }
 
-TEST_F(Tolva_Chunk_PFX_Test, ACutTemplateIsRefusedAndLeavesNothing)
+TEST_F(Tolva_Chunk_PFXTest, ACutTemplateIsRefusedAndLeavesNothing)
 {
     Tolva_PFX_EffectTemplate xEffect;
     xEffect.m_xSources.resize(2);
@@ -189,7 +189,7 @@ TEST_F(Tolva_Chunk_PFX_Test, ACutTemplateIsRefusedAndLeavesNothing)
 
 // -- sky ---------------------------------------------------------------------
 
-class Tolva_Chunk_Sky_Test : public Tolva_Chunk_PFX_Test
+class Tolva_Chunk_SkyTest : public Tolva_Chunk_PFXTest
 {
 protected:
     // A sky-box chunk with n names "t0".."t(n-1)" and a cloud word when asked.
@@ -209,7 +209,7 @@ protected:
     }
 };
 
-TEST_F(Tolva_Chunk_Sky_Test, TextureCountsSwapsAndCloudsFollowTheVersion)
+TEST_F(Tolva_Chunk_SkyTest, TextureCountsSwapsAndCloudsFollowTheVersion)
 {
     Tolva_Skybox::s_bDrawClouds = true;
     ASSERT_TRUE(LoadSky(3, 7, false, 0));
@@ -230,7 +230,7 @@ TEST_F(Tolva_Chunk_Sky_Test, TextureCountsSwapsAndCloudsFollowTheVersion)
     EXPECT_STREQ(Tolva_Skybox::GetTexture(2), "t2");
 }
 
-TEST_F(Tolva_Chunk_Sky_Test, TheNewestSkyRoundTripsAndAnUnknownWorldEffectChangesNothing)
+TEST_F(Tolva_Chunk_SkyTest, TheNewestSkyRoundTripsAndAnUnknownWorldEffectChangesNothing)
 {
     Tolva_Skybox::SetColours(0.5f, 0.25f, 0.125f);
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
@@ -261,7 +261,7 @@ TEST_F(Tolva_Chunk_Sky_Test, TheNewestSkyRoundTripsAndAnUnknownWorldEffectChange
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 0xABCu);
     EXPECT_EQ(Tolva_EffectVolume_System::s_fWorldFSFXIntensity, 0.75f);
 }
-TEST_F(Tolva_Chunk_Sky_Test, CubemapVolumesRoundTripAndOtherVersionsAreSkipped)
+TEST_F(Tolva_Chunk_SkyTest, CubemapVolumesRoundTripAndOtherVersionsAreSkipped)
 {
     Tolva_PBRCubemapVolume_System::s_xVolumes.resize(2);
     Tolva_PBRCubemapVolume_System::s_xVolumes[1].m_afSphere[3] = 9.0f;
@@ -284,4 +284,4 @@ TEST_F(Tolva_Chunk_Sky_Test, CubemapVolumesRoundTripAndOtherVersionsAreSkipped)
     EXPECT_EQ(Tolva_PBRCubemapVolume_System::s_uNumMips, 8u);
     Tolva_PBRCubemapVolume_System::Shutdown();
 }
-} // namespace Tolva_Chunk_PFX_Test_Local
+} // namespace tolva_chunk_pfx_test

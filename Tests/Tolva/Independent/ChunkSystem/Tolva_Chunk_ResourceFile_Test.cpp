@@ -15,7 +15,7 @@
 
 #include <string>
 
-namespace Tolva_Chunk_ResourceFile_Test_Local
+namespace tolva_chunk_resourcefile_test
 {
 using Writer = std::function<void(Tolva_Chunk_Stream&)>;
 
@@ -27,7 +27,7 @@ void Archive(Tolva_Chunk_Stream& rxOut, char const* szName, unsigned int uFlags 
     Tolva_Chunk_ResourceFile::Create(rxOut, Tolva_Chunk_ResourceFile::RESOURCE_ARCHIVE, 0, uFlags, szName, nullptr, 0);
 }
 
-class Tolva_Chunk_ResourceFile_Test : public ::testing::Test
+class Tolva_Chunk_ResourceFileTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -69,7 +69,7 @@ protected:
     Tolva_TestContentRoots m_xRoots;
 };
 
-TEST_F(Tolva_Chunk_ResourceFile_Test, TextureResourcesFillTheirSlotOnceAndAlwaysAddTheirTypeWord)
+TEST_F(Tolva_Chunk_ResourceFileTest, TextureResourcesFillTheirSlotOnceAndAlwaysAddTheirTypeWord)
 {
     unsigned char const aucData[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
@@ -93,7 +93,7 @@ bool CountWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int, u
     return rxStream.Skip(uSize) == uSize;
 }
 
-TEST_F(Tolva_Chunk_ResourceFile_Test, EnglishSpeechIsNotLoadedIntoTheDownloadableContentBank)
+TEST_F(Tolva_Chunk_ResourceFileTest, EnglishSpeechIsNotLoadedIntoTheDownloadableContentBank)
 {
     Tolva_Chunk_ResourceFile::s_pfnLoadWave = &CountWave;
     g_uWavesLoaded = 0;
@@ -109,7 +109,7 @@ TEST_F(Tolva_Chunk_ResourceFile_Test, EnglishSpeechIsNotLoadedIntoTheDownloadabl
     Tolva_Chunk_ResourceFile::s_pfnLoadWave = nullptr;
 }
 
-TEST_F(Tolva_Chunk_ResourceFile_Test, ASizePastTheChunkEndIsRefusedAndLoadingGoesOn)
+TEST_F(Tolva_Chunk_ResourceFileTest, ASizePastTheChunkEndIsRefusedAndLoadingGoesOn)
 {
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         unsigned int uStart = rxOut.GetPosition();
@@ -122,7 +122,7 @@ TEST_F(Tolva_Chunk_ResourceFile_Test, ASizePastTheChunkEndIsRefusedAndLoadingGoe
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 9u);
 }
 
-TEST_F(Tolva_Chunk_ResourceFile_Test, ReferencedArchivesLoadAndTakeTheLanguageCodeWhenAsked)
+TEST_F(Tolva_Chunk_ResourceFileTest, ReferencedArchivesLoadAndTakeTheLanguageCodeWhenAsked)
 {
     Tolva_LocalisedText::g_uCurrentLanguage = 0;
     std::string szLocalised = std::string("speech.") + Tolva_LocalisedText::GetTwoCharCodeForCurLang();
@@ -131,7 +131,7 @@ TEST_F(Tolva_Chunk_ResourceFile_Test, ReferencedArchivesLoadAndTakeTheLanguageCo
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 44u);
 }
 
-TEST_F(Tolva_Chunk_ResourceFile_Test, ArchivesThatReferToThemselvesAreRefused)
+TEST_F(Tolva_Chunk_ResourceFileTest, ArchivesThatReferToThemselvesAreRefused)
 {
     // level -> a -> b -> a, and level -> level: each cycle stops at once and
     // the chunks after the references still load.
@@ -147,7 +147,7 @@ TEST_F(Tolva_Chunk_ResourceFile_Test, ArchivesThatReferToThemselvesAreRefused)
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 5u);
 }
 
-TEST_F(Tolva_Chunk_ResourceFile_Test, SharedReferencesPullOneChunkAndRefuseCycles)
+TEST_F(Tolva_Chunk_ResourceFileTest, SharedReferencesPullOneChunkAndRefuseCycles)
 {
     std::vector<unsigned int> auOffsets = WriteShared({
         [](Tolva_Chunk_Stream& rxOut) { WorldEffect(rxOut, 11); },
@@ -168,7 +168,7 @@ TEST_F(Tolva_Chunk_ResourceFile_Test, SharedReferencesPullOneChunkAndRefuseCycle
     EXPECT_EQ(Tolva_Chunk_Use_Shared_TLX::GetChunkSize("abcdef"), 32u);
 }
 
-TEST_F(Tolva_Chunk_ResourceFile_Test, ASharedReferenceToItselfIsRefused)
+TEST_F(Tolva_Chunk_ResourceFileTest, ASharedReferenceToItselfIsRefused)
 {
     // Chunk 0 of the shared archive refers to chunk 0; chunk 1 to chunk 2,
     // which refers back to chunk 1.
@@ -197,7 +197,7 @@ TEST_F(Tolva_Chunk_ResourceFile_Test, ASharedReferenceToItselfIsRefused)
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 21u);
 }
 
-TEST_F(Tolva_Chunk_ResourceFile_Test, WithoutASharedArchiveReferencesDoNothing)
+TEST_F(Tolva_Chunk_ResourceFileTest, WithoutASharedArchiveReferencesDoNothing)
 {
     ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_Use_Shared_TLX::Create(rxOut, 8, 0, "fx");
@@ -205,4 +205,4 @@ TEST_F(Tolva_Chunk_ResourceFile_Test, WithoutASharedArchiveReferencesDoNothing)
     }));
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 2u);
 }
-} // namespace Tolva_Chunk_ResourceFile_Test_Local
+} // namespace tolva_chunk_resourcefile_test

@@ -14,11 +14,11 @@
 
 #include <gtest/gtest.h>
 
-namespace Tolva_Chunk_Texture_Test_Local
+namespace tolva_chunk_texture_test
 {
 using TM = Tolva_Texture_Management;
 
-class Tolva_Chunk_Texture_Test : public ::testing::Test
+class Tolva_Chunk_TextureTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -51,7 +51,7 @@ protected:
     Tolva_TestContentRoots m_xRoots;
 };
 
-TEST_F(Tolva_Chunk_Texture_Test, FlagsOfOldVersionsLoseTheBitsOlderDataUsedElsewhere)
+TEST_F(Tolva_Chunk_TextureTest, FlagsOfOldVersionsLoseTheBitsOlderDataUsedElsewhere)
 {
     int const aiFlags[2] = {-1, 0};
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
@@ -67,7 +67,7 @@ TEST_F(Tolva_Chunk_Texture_Test, FlagsOfOldVersionsLoseTheBitsOlderDataUsedElsew
     EXPECT_EQ(Flags("rock.dds"), 0xFFFFFFFFu);
 }
 
-TEST_F(Tolva_Chunk_Texture_Test, AnimationsRoundTripAndOldFramesCarryNoMaterialFlags)
+TEST_F(Tolva_Chunk_TextureTest, AnimationsRoundTripAndOldFramesCarryNoMaterialFlags)
 {
     unsigned int const uHash = Tolva_GetHashID("water");
     Tolva_TextureAnimation_System::Animation* pxAnimation = Tolva_TextureAnimation_System::NewAnimation(uHash);
@@ -96,7 +96,7 @@ TEST_F(Tolva_Chunk_Texture_Test, AnimationsRoundTripAndOldFramesCarryNoMaterialF
     EXPECT_EQ(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("river"), 0, 0, 2u), 2u);
 }
 
-TEST_F(Tolva_Chunk_Texture_Test, StreamingIndexRoundTripsAndRefusesTooManyFiles)
+TEST_F(Tolva_Chunk_TextureTest, StreamingIndexRoundTripsAndRefusesTooManyFiles)
 {
     TM::RegisterStreamingFile("Stream\\textures_0.str");
     TM::StreamingTexture xRecord;
@@ -135,7 +135,7 @@ TEST_F(Tolva_Chunk_Texture_Test, StreamingIndexRoundTripsAndRefusesTooManyFiles)
     EXPECT_EQ(TM::GetNumStreamingFiles(), 0u);
 }
 
-TEST_F(Tolva_Chunk_Texture_Test, OldTilesMoveBackHalfATexel)
+TEST_F(Tolva_Chunk_TextureTest, OldTilesMoveBackHalfATexel)
 {
     ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
         rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Texture::kuTiledTextureID), 1, 0);
@@ -160,7 +160,7 @@ TEST_F(Tolva_Chunk_Texture_Test, OldTilesMoveBackHalfATexel)
     EXPECT_EQ(TM::GetTiles()[1].m_uTileHash, 77u);
 }
 
-TEST_F(Tolva_Chunk_Texture_Test, MaterialsLoadOnceByVersionAndOverridesKeepTheFirstReplacement)
+TEST_F(Tolva_Chunk_TextureTest, MaterialsLoadOnceByVersionAndOverridesKeepTheFirstReplacement)
 {
     Tolva_MaterialResponse xA, xB;
     xA.m_uHash = 0x1234;
@@ -198,7 +198,7 @@ TEST_F(Tolva_Chunk_Texture_Test, MaterialsLoadOnceByVersionAndOverridesKeepTheFi
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_MaterialResponse::Create(rxOut, 38, apxMaterials, 2); }));
     EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x5555), nullptr);
 }
-TEST_F(Tolva_Chunk_Texture_Test, ProjectorTablesLoadWholeOrNotAtAll)
+TEST_F(Tolva_Chunk_TextureTest, ProjectorTablesLoadWholeOrNotAtAll)
 {
     Tolva_ProjectorTextureLUT_System::s_xTables.resize(2);
     Tolva_ProjectorTextureLUT_System::s_xTables[0].m_uKey = 0xA;
@@ -222,4 +222,4 @@ TEST_F(Tolva_Chunk_Texture_Test, ProjectorTablesLoadWholeOrNotAtAll)
     EXPECT_EQ(Tolva_ProjectorTextureLUT_System::s_xTables.size(), 2u);
     Tolva_ProjectorTextureLUT_System::Shutdown();
 }
-} // namespace Tolva_Chunk_Texture_Test_Local
+} // namespace tolva_chunk_texture_test

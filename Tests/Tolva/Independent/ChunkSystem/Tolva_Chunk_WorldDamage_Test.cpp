@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Tolva_Chunk_WorldDamage_Test_Local
+namespace tolva_chunk_worlddamage_test
 {
 void WriteEveryKind(Tolva_Chunk_Stream& rxOut)
 {
@@ -73,7 +73,7 @@ void WriteEveryKind(Tolva_Chunk_Stream& rxOut)
     Tolva_Chunk_WorldEffects::Create(rxOut, 1, 1.0f);
 }
 
-class Tolva_Chunk_WorldDamage_Test : public ::testing::Test
+class Tolva_Chunk_WorldDamageTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -101,7 +101,7 @@ protected:
     Tolva_TestContentRoots m_xRoots;
 };
 
-TEST_F(Tolva_Chunk_WorldDamage_Test, DamagedWorldArchivesLoadWithoutHarm)
+TEST_F(Tolva_Chunk_WorldDamageTest, DamagedWorldArchivesLoadWithoutHarm)
 {
     std::vector<unsigned char> const axArchive = Tolva_TestArchive::Build(&WriteEveryKind);
     Tolva_TextureAnimation_System::Reset();
@@ -140,4 +140,4 @@ TEST_F(Tolva_Chunk_WorldDamage_Test, DamagedWorldArchivesLoadWithoutHarm)
         Tolva_ChunkLoading_System::LoadTolvaFile("damaged.tlx");
     }
 }
-} // namespace Tolva_Chunk_WorldDamage_Test_Local
+} // namespace tolva_chunk_worlddamage_test

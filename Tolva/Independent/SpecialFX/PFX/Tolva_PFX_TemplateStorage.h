@@ -34,8 +34,8 @@ public:
     typedef Tolva_ResourceSetWithOverride<T, N> ResourceSet;
     static ResourceSet& GetResourceSet()
     {
-        static ResourceSet s_xSet;
-        return s_xSet;
+        static ResourceSet ls_xSet;
+        return ls_xSet;
     }
     // With bApplyOverride the hash goes through the override map uMapHash first.
     static T* GetTemplateByHash(unsigned int uHash, bool bApplyOverride, unsigned int uMapHash = 0)

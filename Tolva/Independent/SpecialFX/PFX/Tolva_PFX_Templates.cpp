@@ -10,6 +10,8 @@
 // functions below walk the fields in stored order through a reader or a writer.
 namespace Tolva_PFX_Templates_Local
 {
+namespace
+{
 typedef Tolva_RecordTransfer_Reader Reader;
 typedef Tolva_RecordTransfer_Writer Writer;
 
@@ -274,12 +276,13 @@ bool TransferTrail(A& a, Tolva_PFX_TrailTemplate& rx, int iVersion)
     a.V(rx.m_uFlags);
     return a.Ok();
 }
+} // namespace
 } // namespace Tolva_PFX_Templates_Local
 
 unsigned int Tolva_PFX_Volume::GetNumShapeValues(int iType)
 {
-    static constexpr unsigned int kauCounts[6] = {0, 6, 1, 3, 2, 3};
-    return iType >= 0 && iType <= 5 ? kauCounts[iType] : 0u;
+    static constexpr unsigned int ls_auCounts[6] = {0, 6, 1, 3, 2, 3};
+    return iType >= 0 && iType <= 5 ? ls_auCounts[iType] : 0u;
 }
 
 #define TOLVA_PFX_TEMPLATE_IO(CLASS, FUNCTION)                                                                                  \
