@@ -5,6 +5,8 @@
 
 namespace NS_Locale_Local
 {
+namespace
+{
 char const* FindSetting()
 {
     for (char const* szName : {"LC_ALL", "LC_MESSAGES", "LANG"})
@@ -25,6 +27,7 @@ void Copy(char* pcOut, unsigned uSize, char const* pcFrom, unsigned uLength)
     std::memcpy(pcOut, pcFrom, uLength);
     pcOut[uLength] = 0;
 }
+} // namespace
 } // namespace NS_Locale_Local
 
 bool NS::Locale::GetFirstPreferredLanguage(char* pcIdentifier, unsigned uIdentifierSize, char* pcScriptCode,

@@ -8,6 +8,9 @@
 //
 //   char acLanguage[32], acScript[8];
 //   if (NS::Locale::GetFirstPreferredLanguage(acLanguage, sizeof acLanguage, acScript, sizeof acScript)) ...
+//
+// Threads: any (reads the environment, which nobody here changes while it
+// runs).
 
 namespace NS
 {

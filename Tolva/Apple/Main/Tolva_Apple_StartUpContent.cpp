@@ -9,10 +9,13 @@
 
 namespace Tolva_Apple_StartUpContent_Local
 {
+namespace
+{
 char const* const kaszArchives[] = {"Samples\\animation.tlx", "Samples\\text_zsb.tlx"};
 constexpr unsigned int kuNumArchives = sizeof kaszArchives / sizeof kaszArchives[0];
 constexpr unsigned int kuTitlePage = Tolva_GetHashID("Sample.Menu");
 constexpr unsigned int kuTitleString = Tolva_GetHashID("Title");
+} // namespace
 } // namespace Tolva_Apple_StartUpContent_Local
 
 bool Tolva_Apple_StartUpContent::Load()

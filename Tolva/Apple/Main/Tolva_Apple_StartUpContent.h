@@ -6,6 +6,8 @@
 // asynchronous loader, its thread doing the work while this thread runs the
 // loader's frames. The host calls Load after initialisation and Unload before
 // shutting the engine down.
+//
+// Threads: the main thread.
 class Tolva_Apple_StartUpContent
 {
 public:

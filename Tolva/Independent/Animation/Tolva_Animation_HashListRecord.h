@@ -4,6 +4,8 @@
 // u32 version, u32 word (a name hash or flags), u32 count n, n × u32 hashes.
 // The reader checks the version and the count against the bytes left before
 // it reserves anything.
+//
+// Threads: any; one stream per thread.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 
 class Tolva_Chunk_Stream;

@@ -9,12 +9,15 @@
 
 namespace Tolva_Animation_IK_Template_Local
 {
+namespace
+{
 Tolva_Collection_HashTable<unsigned int, Tolva_Animation_IK_Template*>& Templates()
 {
     // Never freed: templates may leave it while the program ends.
     static auto* ls_pxTable = new Tolva_Collection_HashTable<unsigned int, Tolva_Animation_IK_Template*>(64);
     return *ls_pxTable;
 }
+} // namespace
 } // namespace Tolva_Animation_IK_Template_Local
 
 Tolva_Animation_IK_Template::Tolva_Animation_IK_Template(char const* szName)

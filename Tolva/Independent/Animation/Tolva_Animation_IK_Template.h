@@ -6,6 +6,10 @@
 //
 // Record: u32 version (1), u32 flags, u32 bone count n, n × u32 bone hashes
 // (Tolva_Animation_HashListRecord.h).
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 
 class Tolva_Chunk_Stream;

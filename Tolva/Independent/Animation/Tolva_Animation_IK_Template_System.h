@@ -2,6 +2,10 @@
 // Tolva_Animation_IK_Template_System: the inverse-kinematics templates by
 // name hash. The templates own themselves (made with new, registered by their
 // constructor); Shutdown destroys every one.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked. Life cycle: main thread.
 class Tolva_Animation_IK_Template;
 
 class Tolva_Animation_IK_Template_System

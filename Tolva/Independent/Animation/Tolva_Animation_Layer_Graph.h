@@ -5,6 +5,10 @@
 // hash and the hashes of its states (of its steps, for a sequence).
 //
 // Record (both): u32 version (1), u32 name hash, u32 count n, n × u32 hashes.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Animation/Tolva_Animation_HashListRecord.h"
 
 class Tolva_Chunk_Stream;

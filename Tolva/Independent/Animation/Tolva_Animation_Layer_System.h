@@ -2,6 +2,10 @@
 // Tolva_Animation_Layer_System: animation layer state graphs. So far it holds
 // the graphs and sequence graphs that "AALG" chunks load
 // (Tolva_Chunk_AnimationLayer); playing them is still to be built here.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked. Life cycle and frame steps: main thread.
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 
 class Tolva_Animation_Layer_System

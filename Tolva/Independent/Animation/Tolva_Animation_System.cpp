@@ -9,6 +9,8 @@
 
 namespace Tolva_Animation_System_Local
 {
+namespace
+{
 // Bone lookup tables, filed under the sum of the skin's and the clip's name
 // hashes; pairs whose sums collide share a chain, so a table is only ever
 // found for its own pair.
@@ -52,6 +54,7 @@ void DropBoneLookups(F const& fnMatches)
             xIt.Next();
     }
 }
+} // namespace
 } // namespace Tolva_Animation_System_Local
 
 // In this order: the resource sets go first at exit, while the libraries

@@ -7,6 +7,10 @@
 // handlers of these when it initialises.
 //
 //   Tolva_Hierarchy_Anim* pxRun = Tolva_Animation_System::GetAnim("run_fwd");
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked. Life cycle and frame steps: main thread.
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_MetaTaggedResource_Library.h"

@@ -14,9 +14,12 @@ Tolva_ResourceSet<Tolva_CompoundAnimation, unsigned int, 8u> Tolva_CompoundAnima
 
 namespace Tolva_CompoundAnimation_Local
 {
+namespace
+{
 Tolva_AbstractClassFactory_CreationFunctor<Tolva_CompoundAnimation> const g_xFunctor(
     Tolva_CompoundAnimation::GetClassFactory(), Tolva_CompoundAnimation::kuClassHash);
-}
+} // namespace
+} // namespace Tolva_CompoundAnimation_Local
 
 Tolva_CompoundAnimation::Tolva_CompoundAnimation(Tolva_CompoundAnimation const& rxOther) : m_uNameHash(rxOther.m_uNameHash)
 {

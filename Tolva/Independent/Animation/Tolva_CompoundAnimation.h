@@ -5,6 +5,10 @@
 // of its clips.
 //
 // Own record: u32 version (1), u32 tag count, the tags, u32 clip count, the clip hashes.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"

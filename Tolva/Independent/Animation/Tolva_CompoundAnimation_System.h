@@ -3,6 +3,10 @@
 // load, by name hash for the current resource bank, registered with their
 // meta-tagged resource library, and the answers to tag queries over them
 // ("QCCA").
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked. Life cycle: main thread.
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation.h"
 #include "Tolva/Independent/Animation/Tolva_MetaTaggedResource_Library.h"
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"

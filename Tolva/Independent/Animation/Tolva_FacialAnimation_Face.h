@@ -7,6 +7,10 @@
 // Face record: u32 version (1), u32 flags, u32 shape count n, n × u32 shape hashes.
 // Face animation record: u32 version (1), float length, u32 key count n,
 // n × (float time, u32 shape hash, float weight).
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 
 class Tolva_Chunk_Stream;

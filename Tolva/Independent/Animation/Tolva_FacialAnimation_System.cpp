@@ -11,6 +11,8 @@ Tolva_ResourceSet<Tolva_FacialAnimation_FaceAnimation, unsigned int, 8u> Tolva_F
 
 namespace Tolva_FacialAnimation_System_Local
 {
+namespace
+{
 // Both kinds: refuse a taken hash, read, file.
 template <class T, unsigned int N>
 T* CreateIn(Tolva_ResourceSet<T, unsigned int, N>& rxSet, unsigned int uHash, Tolva_Chunk_Stream& rxStream, bool& rbExists)
@@ -23,6 +25,7 @@ T* CreateIn(Tolva_ResourceSet<T, unsigned int, N>& rxSet, unsigned int uHash, To
         return nullptr;
     return pxObject.release();
 }
+} // namespace
 } // namespace Tolva_FacialAnimation_System_Local
 
 void Tolva_FacialAnimation_System::Shutdown()

@@ -1,6 +1,10 @@
 #pragma once
 // Tolva_FacialAnimation_System: the faces and face animations that "FACE"
 // and "FAAN" chunks load, by name hash for the current resource bank.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked. Life cycle: main thread.
 #include "Tolva/Independent/Animation/Tolva_FacialAnimation_Face.h"
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 

@@ -6,6 +6,10 @@
 // clip scaled to 0..65535. Clips carry flag ranges, sounds, per-bone
 // identifiers (for skins of other skeletons) and meta tags, by which the
 // animation system's resource library finds them.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 

@@ -8,6 +8,8 @@
 
 namespace Tolva_Hierarchy_Skin_Local
 {
+namespace
+{
 // Column-vector rigid transform as a 4×4 matrix (rows), from a rotation
 // quaternion and a translation.
 void RigidMatrix(float const* pfQuat, float const* pfPos, float* pfOut)
@@ -43,6 +45,7 @@ void InvertRigid(float const* pfM, float* pfOut)
     afResult[15] = 1;
     std::memcpy(pfOut, afResult, sizeof afResult);
 }
+} // namespace
 } // namespace Tolva_Hierarchy_Skin_Local
 
 Tolva_Hierarchy_Skin::~Tolva_Hierarchy_Skin()

@@ -7,6 +7,10 @@
 //
 // Skins are made by the game (Tolva_Hierarchy_System::Project_AllocateSkin)
 // and owned by the animation system (Tolva_Animation_System::GetSkin).
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 

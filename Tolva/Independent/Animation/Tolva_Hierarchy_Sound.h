@@ -1,5 +1,7 @@
 #pragma once
 // Tolva_Hierarchy_Sound: one sound of a skin or clip ("HSND"), ten words.
+//
+// Threads: any; one object per thread.
 struct Tolva_Hierarchy_Sound
 {
     int m_iAnimSoundID;

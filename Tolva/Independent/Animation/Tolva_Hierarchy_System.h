@@ -1,5 +1,7 @@
 #pragma once
 // Tolva_Hierarchy_System: the game's part in making skins.
+//
+// Threads: the thread that loads archives.
 class Tolva_Hierarchy_Skin;
 
 class Tolva_Hierarchy_System

@@ -11,6 +11,10 @@
 //
 // Tolva_MetaTaggedResource_QueryCache<T>: answers to tag queries by key
 // (Tolva_MetaTag_QueryCacheKey), as the query-cache chunks store them.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Library.h"

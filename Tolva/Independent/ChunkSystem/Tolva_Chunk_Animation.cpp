@@ -14,6 +14,8 @@
 
 namespace Tolva_Chunk_Animation_Local
 {
+namespace
+{
 bool CheckVersion(Tolva_Chunk_Header const& rxHeader, int iVersion)
 {
     if (rxHeader.m_iVersion == iVersion)
@@ -59,6 +61,7 @@ bool ProcessFacial(Tolva_Chunk_Header const& rxHeader, int iFileHandle,
         Tolva_CommandConsole::Printf("Chunk \"%s\": %08X is damaged; refused", Tolva_ChunkIDText(rxHeader.m_uID).acText, uHash);
     return pxObject != nullptr;
 }
+} // namespace
 } // namespace Tolva_Chunk_Animation_Local
 
 void Tolva_Chunk_Animation::RegisterHandlers()

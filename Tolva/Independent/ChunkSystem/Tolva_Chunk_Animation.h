@@ -15,6 +15,9 @@
 // Any other version is left unread. The records belong to the animation
 // objects (Tolva_Animation_Layer_Graph, Tolva_CompoundAnimation,
 // Tolva_Animation_IK_Template, Tolva_FacialAnimation_Face/_FaceAnimation).
+//
+// Threads: handlers on the thread that loads archives; writers on any one
+// thread.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_FacialAnimation_Face;

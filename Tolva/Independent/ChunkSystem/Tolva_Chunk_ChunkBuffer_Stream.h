@@ -10,6 +10,9 @@
 // The stream is bounded: it never moves the pointer more than uSize bytes past
 // where it stood at construction. A transfer that would pass the bound moves
 // nothing and answers 0. The read-only form refuses every write.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_ChunkBuffer_Stream : public Tolva_Chunk_Stream
@@ -27,6 +30,7 @@ public:
     int PeekInt() override;
     // Bytes passed since construction.
     unsigned int GetPosition() const override { return static_cast<unsigned int>(*m_ppcCursor - m_pcStart); }
+    unsigned int GetBytesLeft() const override { return Left(); }
 
     // Save and restore the caller's pointer, the position and the counter.
     virtual void BeginPeek();

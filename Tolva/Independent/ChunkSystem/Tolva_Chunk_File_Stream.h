@@ -10,6 +10,9 @@
 //
 // Tolva_Chunk_PatchBaseFile_Stream reads the base archive of a patch and can
 // be moved to a byte range of it.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HeldBackWord.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
@@ -28,10 +31,15 @@ public:
     int PeekInt() override;
     int GetFileHandle() override { return m_iFileHandle; }
     unsigned int GetPosition() const override;
+    // The file's (decompressed) size less the position. The size is asked of
+    // the file layer once per stream (for a plain file it costs two seeks).
+    unsigned int GetBytesLeft() const override;
 
 protected:
     int m_iFileHandle;
     Tolva_Chunk_HeldBackWord m_xHeldBack;
+    mutable unsigned int m_uFileSize = 0;
+    mutable bool m_bFileSizeKnown = false;
 };
 
 class Tolva_Chunk_PatchBaseFile_Stream : public Tolva_Chunk_File_Stream

@@ -12,6 +12,8 @@
 //       Tolva_RecordReader xIn(xStream);
 //       ...
 //   }
+//
+// Threads: the thread that loads archives (one load at a time).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
 
 class Tolva_Chunk_HandlerFile_Stream : public Tolva_Chunk_File_Stream

@@ -13,6 +13,9 @@
 // A page already loaded is not read again unless reloading is allowed. A
 // chunk whose strings do not fit its stated data size, or that ends early, is
 // refused whole (nothing of it is kept).
+//
+// Threads: Process on the thread that loads archives; SetAllowReload and the
+// writer on the main thread.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 #include <vector>

@@ -17,6 +17,8 @@
 
 namespace Tolva_Chunk_Hierarchy_Local
 {
+namespace
+{
 constexpr unsigned int kuSkinNameSize = 100;
 constexpr unsigned int kuSectionNameSize = 200;
 constexpr unsigned int kuSoundNameSize = 256;
@@ -77,6 +79,7 @@ struct SkinDeleter
 {
     void operator()(Tolva_Hierarchy_Skin* pxSkin) const { delete pxSkin; }
 };
+} // namespace
 } // namespace Tolva_Chunk_Hierarchy_Local
 
 void Tolva_Chunk_Hierarchy::RegisterHandlers()

@@ -22,6 +22,9 @@
 // each kind's handler and writer is its own class below. The writers write
 // the newest version of each chunk from the objects (tools and the sample
 // content).
+//
+// Threads: handlers on the thread that loads archives; writers on any one
+// thread.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Hierarchy_Skin;

@@ -9,6 +9,9 @@
 // nothing and answers 0 (a growable stream grows instead when writing, by
 // doubling steps, so building a record costs amortised constant time per
 // byte). Other subsystems derive their own kinds and answer GetStreamType.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_Memory_Stream : public Tolva_Chunk_Stream
@@ -29,6 +32,7 @@ public:
     unsigned int Write(unsigned int uSize, void const* pSrc, unsigned int uPosition) override;
     int PeekInt() override;
     unsigned int GetPosition() const override { return static_cast<unsigned int>(m_pucCursor - m_pucBuffer); }
+    unsigned int GetBytesLeft() const override { return m_uCapacity - GetPosition(); }
     // The name hash of the kind's class name.
     virtual unsigned int GetStreamType() const;
 

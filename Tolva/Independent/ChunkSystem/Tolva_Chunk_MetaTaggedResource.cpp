@@ -42,6 +42,8 @@ void Tolva_Chunk_MetaTag_Library_Animation::Create(Tolva_Chunk_Stream& rxStream,
 
 namespace Tolva_Chunk_MetaTaggedResource_Local
 {
+namespace
+{
 // Both query-cache chunks: each entry's resources are looked up by name hash
 // with pfnFind; those not loaded are left out of the answer.
 template <class T>
@@ -120,6 +122,7 @@ Tolva_CompoundAnimation const* FindCompound(unsigned int uHash)
 {
     return Tolva_CompoundAnimation_System::GetCompoundAnimation(uHash);
 }
+} // namespace
 } // namespace Tolva_Chunk_MetaTaggedResource_Local
 
 bool Tolva_Chunk_MetaTaggedResource_QueryCache_HierarchyAnim::Process(Tolva_Chunk_Header const& rxHeader,

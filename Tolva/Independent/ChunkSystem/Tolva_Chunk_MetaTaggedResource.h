@@ -9,6 +9,9 @@
 //          extra word, u32 k and k resource name hashes. An entry whose key
 //          is cached keeps the cached answer; resources that are not loaded
 //          are left out of an answer.
+//
+// Threads: handlers on the thread that loads archives; writers on any one
+// thread.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_MetaTag_Library;

@@ -7,7 +7,10 @@
 
 namespace Tolva_Chunk_Stream_Local
 {
+namespace
+{
 bool GroupHasNul(char const* pcGroup) { return !pcGroup[0] || !pcGroup[1] || !pcGroup[2] || !pcGroup[3]; }
+} // namespace
 } // namespace Tolva_Chunk_Stream_Local
 
 void Tolva_Chunk_Stream::WriteChunk_Start(int iID, int iVersion, int iFlags)
@@ -111,9 +114,26 @@ bool Tolva_Chunk_Stream::ReadChunk_GetNextHeader(char* pcHeader, int iHeaderSize
         m_iState = STATE_ERROR;
         return false;
     }
+    unsigned int const uBytesLeft = GetBytesLeft();
+    if (uBytesLeft != kuUnknownBytesLeft && uSize - iHeaderSize > uBytesLeft)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"%s\": size %u runs past the end of the data (%u bytes left; damaged or "
+                                     "truncated data)",
+                                     xID.acText, uSize, uBytesLeft);
+        m_iState = STATE_ERROR;
+        return false;
+    }
     m_uChunkEnd = uPosition + (uSize - static_cast<unsigned int>(iHeaderSize));
     m_iState = STATE_HEADER_READ;
     return true;
+}
+
+void Tolva_Chunk_Stream::ReadChunk_Resume(TOLVA_CHUNKID uID, unsigned int uBytesLeft)
+{
+    unsigned int const uPosition = GetPosition();
+    m_uCurrentID = uID;
+    m_uChunkEnd = uBytesLeft > 0xFFFFFFFFu - uPosition ? 0xFFFFFFFFu : uPosition + uBytesLeft;
+    m_iState = STATE_HEADER_READ;
 }
 
 bool Tolva_Chunk_Stream::ReadChunk_End(bool)

@@ -31,6 +31,9 @@
 // Typed operators transfer the value's bytes as they lie in memory. Stream
 // kinds that hold their bytes in memory expose a direct window, which the
 // operators use without a virtual call; others go through Read and Write.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include <cstddef>
 #include <cstring>
 
@@ -130,6 +133,11 @@ public:
     // The engine file handle under the stream; -1 for kinds not over a file.
     virtual int GetFileHandle() { return -1; }
     virtual unsigned int GetPosition() const = 0;
+    // Bytes that can still be read from the position on, for kinds that know
+    // where their data ends (memory, chunk buffers, files); kuUnknownBytesLeft
+    // for the others. Readers check stored counts and sizes against it.
+    static constexpr unsigned int kuUnknownBytesLeft = 0xFFFFFFFFu;
+    virtual unsigned int GetBytesLeft() const { return kuUnknownBytesLeft; }
 
     // ---------------------------------------------------------------------
     // Writing chunks.
@@ -157,7 +165,8 @@ public:
     bool ReadChunk_GetNextID(Tolva_Chunk_Header& xHeader) { return ReadChunk_GetNextID(xHeader.GetBuffer()); }
     // Reads the rest of a header of iHeaderSize bytes (16 to 64, a multiple of
     // 4) after the identifier and notes where the chunk ends. A header that
-    // does not arrive, or whose size is smaller than the header itself, is
+    // does not arrive, whose size is smaller than the header itself, or whose
+    // chunk would run past the end of the data (where the kind knows it), is
     // damage: error state and false.
     bool ReadChunk_GetNextHeader(char* pcHeader, int iHeaderSize);
     bool ReadChunk_GetNextHeader(Tolva_Chunk_Header& xHeader, int iHeaderSize)
@@ -168,6 +177,11 @@ public:
     // when the reader went past the chunk's end or the rest cannot be skipped.
     // bHandled is the reader's result; it does not change the outcome.
     bool ReadChunk_End(bool bHandled);
+    // For a handler given only the file under a chunk: a fresh stream over it,
+    // standing after the header, takes on the chunk being read (header-read
+    // state, the chunk ending uBytesLeft bytes on), so its readers stop at
+    // the chunk's end as they do on the loader's own stream.
+    void ReadChunk_Resume(TOLVA_CHUNKID uID, unsigned int uBytesLeft);
 
     int GetState() const { return m_iState; }
     TOLVA_CHUNKID GetCurrentID() const { return m_uCurrentID; }
@@ -306,6 +320,20 @@ protected:
 
     // The string encoding of szText (null: the null marker); bytes written.
     unsigned int WriteStringText(char const* szText);
+
+    // The float members of a maths value, in the listed order, as one
+    // transfer (Tolva_Chunk_Stream_Maths.cpp). Reads start from the members'
+    // current values, so a refused read leaves them as ReadFloats would.
+    template <class T, unsigned int N>
+    void WriteMembers(T const& xValue, float T::* const (&apMembers)[N]);
+    template <class T, unsigned int N>
+    void ReadMembers(T& xValue, float T::* const (&apMembers)[N]);
+    // The same for the R rows of a matrix, row after row; a row read is made
+    // afresh, so members not listed (a padding lane) read as 0.
+    template <class T, unsigned int R, unsigned int N>
+    void WriteRows(T const (&axRows)[R], float T::* const (&apMembers)[N]);
+    template <class T, unsigned int R, unsigned int N>
+    void ReadRows(T (&axRows)[R], float T::* const (&apMembers)[N]);
 
     // uCount floats as one transfer. A failed read leaves pfValues as the kind
     // leaves a destination (unchanged, or zero-filled on a file stream).

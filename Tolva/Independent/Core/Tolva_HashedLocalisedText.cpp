@@ -13,8 +13,11 @@ unsigned int Tolva_HashedLocalisedText::s_uNumOverrides = 0;
 
 namespace Tolva_HashedLocalisedText_Local
 {
+namespace
+{
 wchar_t const kwcEmpty[1] = {0};
-}
+} // namespace
+} // namespace Tolva_HashedLocalisedText_Local
 
 Tolva_HashedLocalisedText_Page::Tolva_HashedLocalisedText_Page(int iCapacity, unsigned int uNumChars)
     : m_iCapacity(iCapacity > 0 ? iCapacity : 0), m_uNumChars(uNumChars)

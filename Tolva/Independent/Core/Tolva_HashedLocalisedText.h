@@ -16,6 +16,10 @@
 //
 // The touch page (0x0696DF3F) holds touch-screen variants of other pages'
 // strings, used while the last input device is a touch screen.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 
 struct Tolva_LocalisedTextID;

@@ -9,6 +9,8 @@ unsigned int Tolva_LocalisedText::g_uCurrentLanguage = TOLVA_LANGUAGE_ENGLISH;
 
 namespace Tolva_LocalisedText_Local
 {
+namespace
+{
 char const* const g_aszTwoCharCodes[TOLVA_LANGUAGE_COUNT] = {
     "en", "fr", "ge", "it", "sp", "ru", "am", "jp", "du", "po", "da", "fi", "no", "cz", "pl", "cs",
     "ct", "ko", "pb", "tr", "ar", "sm", "hu", "fc", "xx", "xx", "xx", "l4", "l3", "l2", "l1", "l0",
@@ -64,6 +66,7 @@ bool IsLatinLetterOrDigit(wchar_t wc)
 
 constexpr wchar_t kwcFormatStart = 0xE001;
 constexpr wchar_t kwcFormatEnd = 0xE002;
+} // namespace
 } // namespace Tolva_LocalisedText_Local
 
 void Tolva_LocalisedText::Initialise(unsigned int uLanguage)

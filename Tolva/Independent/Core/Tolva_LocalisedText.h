@@ -9,6 +9,9 @@
 // (Platform_GetUserLanguage: the first preferred language of the system).
 //
 //   Tolva_LocalisedText::Initialise(Tolva_LocalisedText::GetUserLanguage());
+//
+// Threads: the main thread; the current language is read by the loading thread
+// while a load runs (it changes only while idle).
 
 enum Tolva_LocalisedText_Language : unsigned int
 {

@@ -4,6 +4,8 @@
 // characters that may not begin and may not end a line, break between any two
 // other characters (never inside a run of Latin letters and digits) and never
 // hyphenate; every other language breaks at spaces, hyphens and line feeds.
+//
+// Threads: any (constant tables).
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 
 class Tolva_LocalisedText_LanguageRules

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 #include <cctype>
@@ -54,6 +55,8 @@ char Tolva_AsyncLoader::s_acCurrentLoadingFileName[kuMaxFileNameLength] = {};
 Tolva_AsyncLoader::LoadingScreenHooks Tolva_AsyncLoader::s_xHooks;
 
 namespace Tolva_AsyncLoader_Local
+{
+namespace
 {
 constexpr unsigned int kuFirstQueueCapacity = 20;
 constexpr unsigned int kuFirstPageCapacity = 8;
@@ -109,6 +112,7 @@ struct ScopedLock
     }
     Tolva_Mutex* m_pxMutex;
 };
+} // namespace
 } // namespace Tolva_AsyncLoader_Local
 
 void Tolva_AsyncLoader::Initialise(bool bSynchronous)

@@ -19,16 +19,18 @@
 // load is marked failed and the queue goes on. Abort stops the chunk loops
 // and the queue after the current item.
 //
-// Threads: the loading thread runs the items (chunk handlers and callbacks);
-// the main thread runs Update, Render and the state machine. The queue is
-// filled only while idle. The flags both threads touch are atomics and the
-// progress values are kept under a mutex. Without a loading thread
-// (Initialise(true) or DisableMultithreading) the queue loads on the main
-// thread from Update, after s_uSynchronousLoadDelayFrames frames.
-//
 // The loading screen's menu pages come from the menu system through
 // LoadingScreenHooks (installed by the menu system; with none installed no
 // page exists and no screen is shown).
+//
+// Threads: the main thread calls everything here except
+// SetCurrentLoadingFileRenamed and GetCurrentLoadingFileName, which chunk
+// handlers call on the loading thread; the loading thread runs the items
+// (chunk handlers and callbacks). The queue is filled only while idle; the
+// flags both threads touch are atomics and the progress values are kept
+// under a mutex. Without a loading thread (Initialise(true) or
+// DisableMultithreading) the queue loads on the main thread from Update,
+// after s_uSynchronousLoadDelayFrames frames.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"

@@ -1,3 +1,4 @@
+#include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -7,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_chunkloading_system_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 // What the test handlers saw, in order.
@@ -142,7 +145,7 @@ private:
     Tolva_Chunk_Memory_Stream m_xStream;
 };
 
-class Tolva_ChunkLoading_System_Test : public ::testing::Test
+class Tolva_ChunkLoading_SystemTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -173,9 +176,8 @@ protected:
 
     Tolva_TestContentRoots m_xRoots;
 };
-} // namespace
 
-TEST_F(Tolva_ChunkLoading_System_Test, RegistrationFollowsTheIdentifierTable)
+TEST_F(Tolva_ChunkLoading_SystemTest, RegistrationFollowsTheIdentifierTable)
 {
     EXPECT_FALSE(Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_ChunkID("WTHR"), HandleWorldEffects));
     EXPECT_FALSE(Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_ChunkID("WOFX"), HandleWeather));
@@ -188,7 +190,7 @@ TEST_F(Tolva_ChunkLoading_System_Test, RegistrationFollowsTheIdentifierTable)
     EXPECT_TRUE(Tolva_ChunkLoading_System::IsSkippedIdentifier(Tolva_ChunkID("LITE")));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, EmptyAndUnterminatedArchivesLoad)
+TEST_F(Tolva_ChunkLoading_SystemTest, EmptyAndUnterminatedArchivesLoad)
 {
     EXPECT_TRUE(Load(Bytes{'T', 'o', 'l', 'v', 'a', ' ', ' ', ' ', 0, 0, 0, 0}));
     EXPECT_TRUE(Load(Bytes{'T', 'o', 'l', 'v', 'a', ' ', ' ', ' '}));
@@ -199,7 +201,7 @@ TEST_F(Tolva_ChunkLoading_System_Test, EmptyAndUnterminatedArchivesLoad)
     EXPECT_FALSE(Tolva_ChunkLoading_System::LoadTolvaFile(static_cast<char const*>(nullptr)));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, EveryIdentifierReachesItsHandlerOrIsSkippedBySize)
+TEST_F(Tolva_ChunkLoading_SystemTest, EveryIdentifierReachesItsHandlerOrIsSkippedBySize)
 {
     Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(ParseProjectChunk);
     Bytes axArchive = ArchiveWriter()
@@ -217,14 +219,14 @@ TEST_F(Tolva_ChunkLoading_System_Test, EveryIdentifierReachesItsHandlerOrIsSkipp
     EXPECT_EQ(g_axLog, (std::vector<std::string>{"WOFX:1", "WTHR:203", "WOFX:3", "ENTI:88", "aire:4", "WOFX:5"}));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, OverReadEndsTheArchiveAtTheNextChunk)
+TEST_F(Tolva_ChunkLoading_SystemTest, OverReadEndsTheArchiveAtTheNextChunk)
 {
     Bytes axArchive = ArchiveWriter().Chunk("WOFX", 1).Chunk("BLUE", 0).Chunk("WOFX", 2).Done();
     EXPECT_TRUE(Load(axArchive)); // the header was valid
     EXPECT_EQ(g_axLog, (std::vector<std::string>{"WOFX:1", "BLUE:0"}));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, NestedLoadsRunTheirOwnLoopWithoutPatchOrCallbacks)
+TEST_F(Tolva_ChunkLoading_SystemTest, NestedLoadsRunTheirOwnLoopWithoutPatchOrCallbacks)
 {
     Tolva_ChunkLoading_System::SetFileLoadCallbacks(BeginLoad, EndLoad);
     m_xRoots.WriteBundleFile("inner.tlx", ArchiveWriter().Chunk("WOFX", 20).Done());
@@ -239,7 +241,7 @@ TEST_F(Tolva_ChunkLoading_System_Test, NestedLoadsRunTheirOwnLoopWithoutPatchOrC
     EXPECT_EQ(g_axLog, (std::vector<std::string>{"begin:inner.tlx", "WOFX:99", "end:1"}));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, StopRequestEndsEveryLoopAfterItsChunk)
+TEST_F(Tolva_ChunkLoading_SystemTest, StopRequestEndsEveryLoopAfterItsChunk)
 {
     m_xRoots.WriteBundleFile("inner.tlx", ArchiveWriter().Chunk("WOFX", 20).Chunk("UIMP", 0).Chunk("WOFX", 21).Done());
     Bytes axOuter = ArchiveWriter().Name("STLX", "inner.tlx").Chunk("WOFX", 30).Done();
@@ -252,12 +254,12 @@ TEST_F(Tolva_ChunkLoading_System_Test, StopRequestEndsEveryLoopAfterItsChunk)
 }
 
 // The base archive: three chunks at offsets 8, 28 and 48, end marker at 68.
-class Tolva_ChunkLoading_Patch_Test : public Tolva_ChunkLoading_System_Test
+class Tolva_ChunkLoading_Patch_Test : public Tolva_ChunkLoading_SystemTest
 {
 protected:
     void SetUp() override
     {
-        Tolva_ChunkLoading_System_Test::SetUp();
+        Tolva_ChunkLoading_SystemTest::SetUp();
         ArchiveWriter xBase;
         xBase.Chunk("WOFX", 1).Chunk("WOFX", 2).Chunk("WTHR", 3);
         m_uBodyEnd = xBase.Position();
@@ -350,7 +352,7 @@ TEST_F(Tolva_ChunkLoading_Patch_Test, PatchChunkInsideTheBaseIsNotFollowed)
     EXPECT_EQ(g_axLog, (std::vector<std::string>{"WOFX:1", "WOFX:2"}));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, DamagedArchivesLoadWithoutHarm)
+TEST_F(Tolva_ChunkLoading_SystemTest, DamagedArchivesLoadWithoutHarm)
 {
     Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(ParseProjectChunk);
     Bytes const axGood = ArchiveWriter()
@@ -401,7 +403,37 @@ TEST_F(Tolva_ChunkLoading_System_Test, DamagedArchivesLoadWithoutHarm)
     }
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, ReferencedFileTakesTheArchivesDirectorySpelling)
+TEST_F(Tolva_ChunkLoading_SystemTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedAtItsHeader)
+{
+    // A 61-byte archive whose "BLUE" chunk claims 0x82000100 bytes: its
+    // handler never sees it (a reader would otherwise size tables by it), in
+    // the plain file and in a compressed one alike.
+    Bytes axArchive = ArchiveWriter().Chunk("WOFX", 1).Chunk("BLUE", 3).Done();
+    unsigned int const uHuge = 0x82000100u;
+    std::memcpy(axArchive.data() + 8 + 20 + 4, &uHuge, 4);
+    axArchive.resize(61, 0);
+    for (TOLVA_COMPRESSION_TYPE eType : {TOLVA_COMPRESSION_NONE, TOLVA_COMPRESSION_ZLIB, TOLVA_COMPRESSION_ZSTD})
+    {
+        SCOPED_TRACE(static_cast<int>(eType));
+        Bytes axFile = axArchive;
+        if (eType != TOLVA_COMPRESSION_NONE)
+        {
+            unsigned char* pFile = nullptr;
+            unsigned int uSize = 0;
+            ASSERT_TRUE(Tolva_Archive_Compressor::Compress(eType, axArchive.data(), static_cast<unsigned int>(axArchive.size()), &pFile, &uSize));
+            axFile.assign(pFile, pFile + uSize);
+            std::free(pFile);
+        }
+        g_axLog.clear();
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(Load(axFile));
+        std::string const szOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ((std::vector<std::string>{"WOFX:1"}), g_axLog);
+        EXPECT_NE(std::string::npos, szOutput.find("Chunk \"BLUE\": size 2181038336 runs past the end of the data")) << szOutput;
+    }
+}
+
+TEST_F(Tolva_ChunkLoading_SystemTest, ReferencedFileTakesTheArchivesDirectorySpelling)
 {
     m_xRoots.WriteBundleFile("Levels/Mission1/level.tlx", ArchiveWriter().Done());
     int iHandle = Tolva_FileAccess::Open("Levels/Mission1/level.tlx");
@@ -424,3 +456,5 @@ TEST_F(Tolva_ChunkLoading_System_Test, ReferencedFileTakesTheArchivesDirectorySp
     Tolva_ChunkLoading_System::Platform_ReturnTempChunkMemory(pcTemp);
     Tolva_ChunkLoading_System::Platform_ReturnTempChunkMemory(nullptr);
 }
+
+}  // namespace tolva_chunkloading_system_test

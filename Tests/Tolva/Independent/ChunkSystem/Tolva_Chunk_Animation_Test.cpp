@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-namespace Tolva_Chunk_Animation_Test_Local
+namespace tolva_chunk_animation_test
 {
 using A = Tolva_Chunk_Animation;
 constexpr unsigned int kuTagCover = Tolva_GetHashID("cover");
@@ -34,7 +34,7 @@ Tolva_Animation_Layer_Graph Graph(unsigned int uName, std::vector<unsigned int> 
     return xGraph;
 }
 
-class Tolva_Chunk_Animation_Test : public ::testing::Test
+class Tolva_Chunk_AnimationTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -73,7 +73,7 @@ protected:
     Tolva_TestContentRoots m_xRoots;
 };
 
-TEST_F(Tolva_Chunk_Animation_Test, LayerGraphsReplaceTheLoadedOnesAndOtherVersionsChangeNothing)
+TEST_F(Tolva_Chunk_AnimationTest, LayerGraphsReplaceTheLoadedOnesAndOtherVersionsChangeNothing)
 {
     ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) { WriteLayers(rxOut, 2); }));
     ASSERT_EQ(Tolva_Animation_Layer_System::s_xLayerList.GetCount(), 2u);
@@ -106,7 +106,7 @@ TEST_F(Tolva_Chunk_Animation_Test, LayerGraphsReplaceTheLoadedOnesAndOtherVersio
     EXPECT_EQ(Tolva_Animation_Layer_System::s_xSequenceList.GetCount(), 0u);
 }
 
-TEST_F(Tolva_Chunk_Animation_Test, CompoundAnimationsLoadRegisterAndAnswerCachedQueries)
+TEST_F(Tolva_Chunk_AnimationTest, CompoundAnimationsLoadRegisterAndAnswerCachedQueries)
 {
     Tolva_MetaTag_QueryCacheKey xKey;
     xKey.m_xQuery.AddTerm(kuTagCover, 0);
@@ -147,7 +147,7 @@ TEST_F(Tolva_Chunk_Animation_Test, CompoundAnimationsLoadRegisterAndAnswerCached
     ASSERT_NE(Tolva_CompoundAnimation_System::GetCompoundAnimation(0xC0u), nullptr);
 }
 
-TEST_F(Tolva_Chunk_Animation_Test, TemplatesAndFacesLoadOnceAndOtherVersionsAreSkipped)
+TEST_F(Tolva_Chunk_AnimationTest, TemplatesAndFacesLoadOnceAndOtherVersionsAreSkipped)
 {
     Tolva_FacialAnimation_Face xFace;
     xFace.m_xShapes.PushBack(7);
@@ -186,7 +186,7 @@ TEST_F(Tolva_Chunk_Animation_Test, TemplatesAndFacesLoadOnceAndOtherVersionsAreS
     EXPECT_EQ(Tolva_FacialAnimation_System::GetFace(0xFCu), nullptr);
 }
 
-TEST_F(Tolva_Chunk_Animation_Test, LongTemplateNamesAreCut)
+TEST_F(Tolva_Chunk_AnimationTest, LongTemplateNamesAreCut)
 {
     std::string const szLong(200, 'k');
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
@@ -196,14 +196,14 @@ TEST_F(Tolva_Chunk_Animation_Test, LongTemplateNamesAreCut)
     }));
     EXPECT_NE(Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID(szLong.substr(0, 127).c_str())), nullptr);
 }
-} // namespace Tolva_Chunk_Animation_Test_Local
+} // namespace tolva_chunk_animation_test
 
-namespace Tolva_Chunk_Animation_Test_Local
+namespace tolva_chunk_animation_test
 {
 // Damaged archives of every animation chunk kind (fixed-seed byte changes and
 // cuts of one archive written with the writers) load without harm: each is
 // read or refused, and the stores stay consistent enough to be emptied.
-TEST_F(Tolva_Chunk_Animation_Test, DamagedAnimationArchivesLoadWithoutHarm)
+TEST_F(Tolva_Chunk_AnimationTest, DamagedAnimationArchivesLoadWithoutHarm)
 {
     std::vector<unsigned char> const axArchive = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) {
         Tolva_MetaTag_Library xTags;
@@ -271,4 +271,4 @@ TEST_F(Tolva_Chunk_Animation_Test, DamagedAnimationArchivesLoadWithoutHarm)
         Tolva_ChunkLoading_System::LoadTolvaFile("damaged.tlx");
     }
 }
-} // namespace Tolva_Chunk_Animation_Test_Local
+} // namespace tolva_chunk_animation_test

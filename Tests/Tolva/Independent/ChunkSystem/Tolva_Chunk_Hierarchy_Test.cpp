@@ -16,7 +16,7 @@
 #include <functional>
 #include <vector>
 
-namespace Tolva_Chunk_Hierarchy_Test_Local
+namespace tolva_chunk_hierarchy_test
 {
 using Bytes = std::vector<unsigned char>;
 using H = Tolva_Chunk_Hierarchy;
@@ -83,7 +83,7 @@ Tolva_Hierarchy_Anim* MakeClip(unsigned int uBones, std::vector<unsigned int> co
     return pxAnim;
 }
 
-class Tolva_Chunk_Hierarchy_Test : public ::testing::Test
+class Tolva_Chunk_HierarchyTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -113,7 +113,7 @@ protected:
     Tolva_TestContentRoots m_xRoots;
 };
 
-TEST_F(Tolva_Chunk_Hierarchy_Test, SkinWithItsDetailLevelsMarkersBoxesAndSoundsRoundTrips)
+TEST_F(Tolva_Chunk_HierarchyTest, SkinWithItsDetailLevelsMarkersBoxesAndSoundsRoundTrips)
 {
     Tolva_Hierarchy_Skin xSkin;
     FillSkin(xSkin);
@@ -170,7 +170,7 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, SkinWithItsDetailLevelsMarkersBoxesAndSoundsR
 }
 
 // Older skin layouts, written field by field.
-TEST_F(Tolva_Chunk_Hierarchy_Test, OlderSkinVersionsReadTheirLayouts)
+TEST_F(Tolva_Chunk_HierarchyTest, OlderSkinVersionsReadTheirLayouts)
 {
     auto WriteOld = [](Tolva_Chunk_Stream& rxOut, int iVersion, unsigned int uFlags, char const* szName, int iRecords) {
         rxOut.WriteChunk_Start(static_cast<int>(H::kuSkinID), iVersion, static_cast<int>(uFlags));
@@ -230,7 +230,7 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, OlderSkinVersionsReadTheirLayouts)
     EXPECT_EQ(pxV6->GetMirroredBone(1), 1);
 }
 
-TEST_F(Tolva_Chunk_Hierarchy_Test, ClipRoundTripsAndRegistersByItsTags)
+TEST_F(Tolva_Chunk_HierarchyTest, ClipRoundTripsAndRegistersByItsTags)
 {
     std::unique_ptr<Tolva_Hierarchy_Anim> pxWalk(MakeClip(3, {kuWalk, kuLocomotion}));
     std::unique_ptr<Tolva_Hierarchy_Anim> pxOdd(MakeClip(1, {Tolva_GetHashID("missing")}));
@@ -287,7 +287,7 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, ClipRoundTripsAndRegistersByItsTags)
     EXPECT_EQ(Tolva_MetaTag_RunTime_Library::GetCounter(Tolva_MetaTag_RunTime_Library::Find(kuWalk)->m_xAncestry[0]), 0u);
 }
 
-TEST_F(Tolva_Chunk_Hierarchy_Test, OldClipsDecodePackedKeysAndDerivePositionFrames)
+TEST_F(Tolva_Chunk_HierarchyTest, OldClipsDecodePackedKeysAndDerivePositionFrames)
 {
     float afQuat[4];
     Tolva_Chunk_Hierarchy_CompressedAnim::DecodePackedRotation((511u << 22) | (511u << 12) | (511u << 2), afQuat);
@@ -322,7 +322,7 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, OldClipsDecodePackedKeysAndDerivePositionFram
 }
 
 // Damaged chunks are refused whole and the archive goes on.
-TEST_F(Tolva_Chunk_Hierarchy_Test, DamagedChunksAreRefusedAndLeaveNothingBehind)
+TEST_F(Tolva_Chunk_HierarchyTest, DamagedChunksAreRefusedAndLeaveNothingBehind)
 {
     Tolva_Hierarchy_Skin xSkin;
     FillSkin(xSkin);
@@ -371,13 +371,13 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, DamagedChunksAreRefusedAndLeaveNothingBehind)
         Tolva_Animation_System::s_xAnimResourceSet.DestroyAllResourceBanks();
     }
 }
-} // namespace Tolva_Chunk_Hierarchy_Test_Local
+} // namespace tolva_chunk_hierarchy_test
 
-namespace Tolva_Chunk_Hierarchy_Test_Local
+namespace tolva_chunk_hierarchy_test
 {
 // Skins and clips of different skeletons are matched bone by bone; the table
 // is kept per pair and goes with the clip.
-TEST_F(Tolva_Chunk_Hierarchy_Test, BoneLookupTablesMatchBonesByIdentifier)
+TEST_F(Tolva_Chunk_HierarchyTest, BoneLookupTablesMatchBonesByIdentifier)
 {
     Tolva_Hierarchy_Skin* pxSkin = nullptr;
     ASSERT_TRUE(Tolva_Animation_System::NewSkin("lookup_skin", pxSkin));
@@ -403,13 +403,13 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, BoneLookupTablesMatchBonesByIdentifier)
     Tolva_Animation_System::s_xAnimResourceSet.DestroyAllResourceBanks();
     EXPECT_EQ(Tolva_Animation_System::GetNumBoneLookupTables(), 0u);
 }
-} // namespace Tolva_Chunk_Hierarchy_Test_Local
+} // namespace tolva_chunk_hierarchy_test
 
-namespace Tolva_Chunk_Hierarchy_Test_Local
+namespace tolva_chunk_hierarchy_test
 {
 // A cached key keeps its first answer (the later entry's hashes are consumed
 // and the entry after it still reads); a cache of another version is left unread.
-TEST_F(Tolva_Chunk_Hierarchy_Test, QueryCacheKeepsTheFirstAnswerOfAKey)
+TEST_F(Tolva_Chunk_HierarchyTest, QueryCacheKeepsTheFirstAnswerOfAKey)
 {
     std::unique_ptr<Tolva_Hierarchy_Anim> pxA(MakeClip(1, {kuWalk}));
     std::unique_ptr<Tolva_Hierarchy_Anim> pxB(MakeClip(1, {kuWalk}));
@@ -440,4 +440,4 @@ TEST_F(Tolva_Chunk_Hierarchy_Test, QueryCacheKeepsTheFirstAnswerOfAKey)
     EXPECT_EQ(rxCache.Find(xOther), nullptr);
     EXPECT_EQ(rxCache.GetCount(), 2u);
 }
-} // namespace Tolva_Chunk_Hierarchy_Test_Local
+} // namespace tolva_chunk_hierarchy_test

@@ -1,6 +1,8 @@
 #pragma once
 // Test support: a plain archive ("Tolva   ", the chunks a writer gives, the
 // end marker) as bytes, to be written below a test's bundle folder.
+//
+// Threads: any.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <functional>

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace Tolva_LocalisedText_Test_Local
+namespace tolva_localisedtext_test
 {
 using Bytes = std::vector<unsigned char>;
 using Rules = Tolva_LocalisedText_LanguageRules;
@@ -40,7 +40,7 @@ void WriteLanguages(Tolva_Chunk_Stream& rxOut)
                                             {{7, L"new seven"}, {9, L"nine"}});
 }
 
-class Tolva_LocalisedText_Test : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_LocalisedTextTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:
     void SetUp() override
@@ -73,7 +73,7 @@ protected:
     Tolva_TestContentRoots m_xRoots;
 };
 
-TEST_F(Tolva_LocalisedText_Test, EachLanguageLoadsItsOwnPagesAndLookupsFallBack)
+TEST_F(Tolva_LocalisedTextTest, EachLanguageLoadsItsOwnPagesAndLookupsFallBack)
 {
     struct Case
     {
@@ -100,7 +100,7 @@ TEST_F(Tolva_LocalisedText_Test, EachLanguageLoadsItsOwnPagesAndLookupsFallBack)
     }
 }
 
-TEST_F(Tolva_LocalisedText_Test, OverridingPageSuppliesItsStringsBothWays)
+TEST_F(Tolva_LocalisedTextTest, OverridingPageSuppliesItsStringsBothWays)
 {
     Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
     ASSERT_TRUE(Load(ArchiveOf(&WriteLanguages)));
@@ -115,7 +115,7 @@ TEST_F(Tolva_LocalisedText_Test, OverridingPageSuppliesItsStringsBothWays)
 // Pages go with the bank that loaded them; once the overriding page's bank
 // has gone, the overridden page shows its own strings again (nothing of it
 // pointed into the page that went).
-TEST_F(Tolva_LocalisedText_Test, PagesGoWithTheirBankAndOverridesWithThem)
+TEST_F(Tolva_LocalisedTextTest, PagesGoWithTheirBankAndOverridesWithThem)
 {
     Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
     ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(0xBA5Eu, "Base", 2));
@@ -137,7 +137,7 @@ TEST_F(Tolva_LocalisedText_Test, PagesGoWithTheirBankAndOverridesWithThem)
     EXPECT_EQ(Text(kuOverriddenPage, 8), L"");
 }
 
-TEST_F(Tolva_LocalisedText_Test, LoadedPageIsKeptUnlessReloadingIsAllowed)
+TEST_F(Tolva_LocalisedTextTest, LoadedPageIsKeptUnlessReloadingIsAllowed)
 {
     Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
     ASSERT_TRUE(Load(ArchiveOf(&WriteLanguages)));
@@ -154,7 +154,7 @@ TEST_F(Tolva_LocalisedText_Test, LoadedPageIsKeptUnlessReloadingIsAllowed)
 
 // Damaged pages are refused whole: strings longer than the stated data size,
 // a cut chunk, a count the chunk cannot hold, a zero length.
-TEST_F(Tolva_LocalisedText_Test, DamagedPagesAreRefusedWithoutTouchingStorage)
+TEST_F(Tolva_LocalisedTextTest, DamagedPagesAreRefusedWithoutTouchingStorage)
 {
     Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
     struct Case
@@ -199,7 +199,7 @@ TEST_F(Tolva_LocalisedText_Test, DamagedPagesAreRefusedWithoutTouchingStorage)
 
 // Fixed-seed byte changes and cuts of a text archive: each page is read or
 // refused, and every lookup still answers a string.
-TEST_F(Tolva_LocalisedText_Test, DamagedTextArchivesLoadWithoutHarm)
+TEST_F(Tolva_LocalisedTextTest, DamagedTextArchivesLoadWithoutHarm)
 {
     Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);
     Bytes const axArchive = ArchiveOf(&WriteLanguages);
@@ -325,4 +325,4 @@ TEST(Tolva_LocalisedText_Pages, LaterStringOfTheSameHashIsFoundAndAFullPageAddsN
     EXPECT_NE(xPage.AllocateChars(16), nullptr);
     EXPECT_EQ(xPage.AllocateChars(1), nullptr);
 }
-} // namespace Tolva_LocalisedText_Test_Local
+} // namespace tolva_localisedtext_test

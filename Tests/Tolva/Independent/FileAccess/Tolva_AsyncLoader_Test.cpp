@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace Tolva_AsyncLoader_Test_Local
+namespace tolva_asyncloader_test
 {
 // What the handlers and callbacks saw, in order, and on which thread.
 std::vector<int> g_aiLog;
@@ -78,7 +78,7 @@ std::vector<unsigned char> Compressed(std::vector<unsigned char> const& axPlain,
     return axOut;
 }
 
-class Tolva_AsyncLoader_Test : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_AsyncLoaderTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:
     void SetUp() override
@@ -116,7 +116,7 @@ protected:
     Tolva_TestContentRoots m_xRoots;
 };
 
-TEST_F(Tolva_AsyncLoader_Test, QueueOfPlainAndCompressedArchivesLoadsInOrderOnTheLoadingThread)
+TEST_F(Tolva_AsyncLoaderTest, QueueOfPlainAndCompressedArchivesLoadsInOrderOnTheLoadingThread)
 {
     ASSERT_TRUE(Tolva_AsyncLoader::IsLoadThreadRunning());
     Tolva_AsyncLoader::AddFile("a.tlx", nullptr, true);
@@ -147,7 +147,7 @@ TEST_F(Tolva_AsyncLoader_Test, QueueOfPlainAndCompressedArchivesLoadsInOrderOnTh
     EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 0u);
 }
 
-TEST_F(Tolva_AsyncLoader_Test, DuplicateCheckingQueuesAFileOnce)
+TEST_F(Tolva_AsyncLoaderTest, DuplicateCheckingQueuesAFileOnce)
 {
     Tolva_AsyncLoader::AddFile("a.tlx", nullptr, true);
     Tolva_AsyncLoader::AddFile("a.tlx", nullptr, true);
@@ -158,7 +158,7 @@ TEST_F(Tolva_AsyncLoader_Test, DuplicateCheckingQueuesAFileOnce)
     EXPECT_FALSE(Tolva_AsyncLoader::CheckFileNameDuplicated("b_zsb.tlx"));
 }
 
-TEST_F(Tolva_AsyncLoader_Test, ProgressCountsFinishedFilesAndAbortStopsAfterTheCurrentItem)
+TEST_F(Tolva_AsyncLoaderTest, ProgressCountsFinishedFilesAndAbortStopsAfterTheCurrentItem)
 {
     m_xRoots.WriteBundleFile("big.tlx", Archive({10}, 300));
     m_xRoots.WriteBundleFile("small.tlx", Archive({20}, 100));
@@ -199,7 +199,7 @@ TEST_F(Tolva_AsyncLoader_Test, ProgressCountsFinishedFilesAndAbortStopsAfterTheC
 }
 
 // Within a file, progress follows the chunks the loading thread has finished.
-TEST_F(Tolva_AsyncLoader_Test, ProgressMovesWithinAFileAsItsChunksLoad)
+TEST_F(Tolva_AsyncLoaderTest, ProgressMovesWithinAFileAsItsChunksLoad)
 {
     m_xRoots.WriteBundleFile("steps.tlx", Archive({30, kiGateValue, 32}, 200));
     Tolva_Semaphore xRunning("Running", 0, 1), xRelease("Release", 0, 1);
@@ -219,7 +219,7 @@ TEST_F(Tolva_AsyncLoader_Test, ProgressMovesWithinAFileAsItsChunksLoad)
 
 // A menu system in miniature: pages made by loading the loading-screen
 // archive (each "WOFX" chunk of value 50 or more makes one), and what was done to them.
-namespace Tolva_AsyncLoader_Test_Menus
+namespace menus
 {
 std::vector<unsigned int> g_auPages;
 std::vector<std::string> g_axCalls;
@@ -251,11 +251,11 @@ Tolva_AsyncLoader::LoadingScreenHooks Hooks()
     xHooks.pfnGetPageID = [](unsigned int uIndex) { return g_auPages[uIndex]; };
     return xHooks;
 }
-} // namespace Tolva_AsyncLoader_Test_Menus
+} // namespace menus
 
-TEST_F(Tolva_AsyncLoader_Test, LoadingScreenPagesOpenCloseAndGoWithTheLoad)
+TEST_F(Tolva_AsyncLoaderTest, LoadingScreenPagesOpenCloseAndGoWithTheLoad)
 {
-    using namespace Tolva_AsyncLoader_Test_Menus;
+    using namespace menus;
     Reset();
     g_auPages.push_back(7); // a page from before: not the loading screen's
     Tolva_AsyncLoader::SetLoadingScreenHooks(Hooks());
@@ -293,7 +293,7 @@ TEST_F(Tolva_AsyncLoader_Test, LoadingScreenPagesOpenCloseAndGoWithTheLoad)
     Tolva_AsyncLoader::SetLoadingScreenHooks(Tolva_AsyncLoader::LoadingScreenHooks());
 }
 
-TEST_F(Tolva_AsyncLoader_Test, ReadyToContinueHoldsTheLoadedStateUntilSet)
+TEST_F(Tolva_AsyncLoaderTest, ReadyToContinueHoldsTheLoadedStateUntilSet)
 {
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Load.SetReadyToContinue 0"));
     ASSERT_TRUE(Tolva_AsyncLoader::SimulateLoad());
@@ -312,7 +312,7 @@ TEST_F(Tolva_AsyncLoader_Test, ReadyToContinueHoldsTheLoadedStateUntilSet)
 
 // A load whose archive turns out renamed fails that item and still completes,
 // and the next load is not held by it.
-TEST_F(Tolva_AsyncLoader_Test, RenamedArchiveFailsItsItemWithoutHangingLaterLoads)
+TEST_F(Tolva_AsyncLoaderTest, RenamedArchiveFailsItsItemWithoutHangingLaterLoads)
 {
     g_bMarkRenamed = true;
     Tolva_AsyncLoader::AddFile("a.tlx", nullptr, false);
@@ -330,7 +330,7 @@ TEST_F(Tolva_AsyncLoader_Test, RenamedArchiveFailsItsItemWithoutHangingLaterLoad
     Tolva_AsyncLoader::Finish();
 }
 
-TEST_F(Tolva_AsyncLoader_Test, WithoutAThreadTheQueueLoadsOnTheMainThreadAfterTheDelayFrames)
+TEST_F(Tolva_AsyncLoaderTest, WithoutAThreadTheQueueLoadsOnTheMainThreadAfterTheDelayFrames)
 {
     Tolva_AsyncLoader::Shutdown();
     Tolva_AsyncLoader::Initialise(true);
@@ -348,7 +348,7 @@ TEST_F(Tolva_AsyncLoader_Test, WithoutAThreadTheQueueLoadsOnTheMainThreadAfterTh
     EXPECT_EQ(g_auThreads.front(), Tolva_Thread_System::Platform_GetCurrentThreadID());
 }
 
-TEST_F(Tolva_AsyncLoader_Test, BlockingWaitFinishesTheLoad)
+TEST_F(Tolva_AsyncLoaderTest, BlockingWaitFinishesTheLoad)
 {
     Tolva_AsyncLoader::AddFile("c_zbb.tlx", nullptr, false);
     Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
@@ -356,4 +356,4 @@ TEST_F(Tolva_AsyncLoader_Test, BlockingWaitFinishesTheLoad)
     EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_IDLE);
     EXPECT_EQ(g_aiLog, (std::vector<int>{4}));
 }
-} // namespace Tolva_AsyncLoader_Test_Local
+} // namespace tolva_asyncloader_test

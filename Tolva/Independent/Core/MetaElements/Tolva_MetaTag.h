@@ -7,6 +7,8 @@
 // Record: u32 version (1 or 2; the writer writes 2), name (chunk string),
 // u32 parent hash, u32 order value (version 2; version 1 reads 0xFFFFFFFF).
 // The name hash is computed from the name on reading.
+//
+// Threads: any; one object per thread.
 #include "Tolva/Independent/Core/Tolva_String.h"
 
 class Tolva_Chunk_Stream;

@@ -10,6 +10,10 @@
 //
 // Tag lists are Tolva_Collection_Vector<unsigned int> of name hashes.
 // "Ancestor" below means a parent at any depth.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag.h"

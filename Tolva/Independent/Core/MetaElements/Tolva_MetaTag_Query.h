@@ -8,6 +8,8 @@
 //
 // Tolva_MetaTag_QueryCacheKey: a query and an extra word (0 for queries built
 // at run time), the key of cached query answers.
+//
+// Threads: any; one object per thread.
 #include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 
 class Tolva_Chunk_Stream;

@@ -6,6 +6,10 @@
 // library gets no entry. Counters are raised and lowered as resources carrying
 // the tag are registered and unregistered, so queries can skip tags nobody
 // carries.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
 #include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace Tolva_MetaTag_Test_Local
+namespace tolva_metatag_test
 {
 using TagList = Tolva_MetaTag_Library::TagList;
 
@@ -195,4 +195,4 @@ TEST(Tolva_MetaTag, QueryRecordsAndCacheKeys)
     EXPECT_TRUE(xA == xB);
     EXPECT_EQ(Hash::Hash(xA), Hash::Hash(xB));
 }
-} // namespace Tolva_MetaTag_Test_Local
+} // namespace tolva_metatag_test
