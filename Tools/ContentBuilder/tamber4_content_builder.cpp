@@ -19,6 +19,9 @@
 // animation, query caches of both, layer graphs, an IK template, a face and a
 // face animation. Samples/text_zsb.tlx ("TolvaZsb") holds the same text page in English
 // and French. tamber4 loads both through the asynchronous loader at start-up.
+//
+// Samples/level.tlx, Samples/level_extra.tlx and Misc/Shared.tlx hold the world
+// samples (textures, materials, particle effects, sky): see tamber4_world_samples.h.
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
@@ -40,6 +43,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -460,7 +464,7 @@ int Build(std::string const& root)
     Bytes const patch = TakeBytes(xPatch);
     if (!WriteFile(folder + "/sample_zbb.tlx.tlxpatch", patch.data(), static_cast<unsigned int>(patch.size())))
         return 1;
-    if (!WriteSubsystemSamples(folder))
+    if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root))
         return 1;
 
     Tolva_CommandConsole::Printf("content builder: wrote %zu sample archives (%zu bytes plain) and a patch to %s",
@@ -514,6 +518,7 @@ int Check(std::string const& root)
     }
     Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(nullptr);
     iFailures += CheckSubsystemSamples();
+    iFailures += Tamber4_WorldSamples::Check();
     Tolva_FileAccess::Shutdown();
     return iFailures ? 1 : 0;
 }

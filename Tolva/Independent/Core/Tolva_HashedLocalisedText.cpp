@@ -132,7 +132,7 @@ wchar_t const* Tolva_HashedLocalisedText::GetString(unsigned int uPage, unsigned
     if (!uPage || !uString)
         return kwcEmpty;
     Tolva_HashedLocalisedText_Page const* pxTouch = s_xPageContainer.GetResource(kuTouchPageHash);
-    if (pxTouch && Tolva_Input::Platform_IsTouch(Tolva_Input::s_uLastInputDeviceType) && pxTouch->IsValidString(uString))
+    if (pxTouch && Tolva_Input::IsLastInputDeviceTouch() && pxTouch->IsValidString(uString))
         uPage = kuTouchPageHash;
     // An overriding page's text comes first (looked up, not copied into this
     // page, so nothing points into a page after its bank has gone).
