@@ -16,6 +16,7 @@
 // test is inclusive: a point on a face is inside, boxes that only touch
 // intersect.
 
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_Bounding_Box
@@ -129,6 +130,40 @@ public:
         *this = Tolva_Bounding_Box(centre - half, centre + half);
     }
 
+    // Squared distance from p to the nearest point of the box (0 inside).
+    constexpr float GetSqdMinDistFromPoint(const Tolva_Vector_3& p) const
+    {
+        return AxisGap(p.x, minX, maxX) + AxisGap(p.y, minY, maxY) + AxisGap(p.z, minZ, maxZ);
+    }
+    // Squared distance between the nearest points of two boxes (0 when they touch).
+    constexpr float GetSqdMinDistFromBB(const Tolva_Bounding_Box& o) const
+    {
+        return BoxGap(minX, maxX, o.minX, o.maxX) + BoxGap(minY, maxY, o.minY, o.maxY) +
+               BoxGap(minZ, maxZ, o.minZ, o.maxZ);
+    }
+    // The shortest move taking p into the box (zero inside).
+    constexpr void CalcMinVectorIntoBox(const Tolva_Vector_3& p, Tolva_Vector_3& out) const
+    {
+        out = {AxisMove(p.x, minX, maxX), AxisMove(p.y, minY, maxY), AxisMove(p.z, minZ, maxZ)};
+    }
+    // The axis-aligned box of box turned by the rotation (column
+    // convention) about the origin; with bKeepCentre the result keeps the
+    // box's own centre (turned about that centre instead).
+    static Tolva_Bounding_Box FromOBB(const Tolva_Bounding_Box& box, const Tolva_Matrix_3x3& rotation,
+                                      bool bKeepCentre)
+    {
+        const Tolva_Vector_3 size = box.GetSize();
+        Tolva_Vector_3 half;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float* pfRow = &rotation.m[3 * i];
+            half[i] = 0.5f * (std::fabs(size.x * pfRow[0]) + std::fabs(size.y * pfRow[1]) +
+                              std::fabs(size.z * pfRow[2]));
+        }
+        const Tolva_Vector_3 centre = bKeepCentre ? box.GetCentre() : rotation.Transform(box.GetCentre());
+        return {centre - half, centre + half};
+    }
+
     constexpr bool operator==(const Tolva_Bounding_Box& o) const
     {
         return minX == o.minX && maxX == o.maxX && minY == o.minY && maxY == o.maxY && minZ == o.minZ &&
@@ -137,6 +172,19 @@ public:
     constexpr bool operator!=(const Tolva_Bounding_Box& o) const { return !(*this == o); }
 
 private:
+    static constexpr float AxisGap(float p, float fMin, float fMax)
+    {
+        return p < fMin ? (p - fMin) * (p - fMin) : (p > fMax ? (p - fMax) * (p - fMax) : 0.0f);
+    }
+    static constexpr float BoxGap(float fMin, float fMax, float fOtherMin, float fOtherMax)
+    {
+        return fOtherMax < fMin ? (fOtherMax - fMin) * (fOtherMax - fMin)
+                                : (fOtherMin > fMax ? (fOtherMin - fMax) * (fOtherMin - fMax) : 0.0f);
+    }
+    static constexpr float AxisMove(float p, float fMin, float fMax)
+    {
+        return p < fMin ? fMin - p : (p > fMax ? fMax - p : 0.0f);
+    }
     static constexpr void ShrinkAxis(float& fMin, float& fMax, float fAmount)
     {
         const float fOldMax = fMax;

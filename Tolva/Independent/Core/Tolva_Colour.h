@@ -65,6 +65,44 @@ private:
 
 constexpr Tolva_RGBA operator*(float f, const Tolva_RGBA& c) { return c * f; }
 
+// Hue, saturation, lightness (value), alpha, each 0 to 1; the hue wraps (1
+// is the same hue as 0). 16 bytes each.
+class Tolva_HSLA
+{
+public:
+    float h = 0.0f;
+    float s = 0.0f;
+    float l = 0.0f;
+    float a = 0.0f;
+
+    constexpr Tolva_HSLA() = default;
+    constexpr Tolva_HSLA(float fHue, float fSaturation, float fLightness, float fAlpha)
+        : h(fHue), s(fSaturation), l(fLightness), a(fAlpha)
+    {
+    }
+    constexpr bool operator==(const Tolva_HSLA& o) const { return h == o.h && s == o.s && l == o.l && a == o.a; }
+
+    // The hue the short way round the circle (a difference of exactly half
+    // a turn goes downwards), the others linearly; all clamped to 0..1.
+    static Tolva_HSLA Lerp(const Tolva_HSLA& from, const Tolva_HSLA& to, float t);
+};
+
+class Tolva_HSVA
+{
+public:
+    float h = 0.0f;
+    float s = 0.0f;
+    float v = 0.0f;
+    float a = 0.0f;
+
+    constexpr Tolva_HSVA() = default;
+    constexpr Tolva_HSVA(float fHue, float fSaturation, float fValue, float fAlpha)
+        : h(fHue), s(fSaturation), v(fValue), a(fAlpha)
+    {
+    }
+    constexpr bool operator==(const Tolva_HSVA& o) const { return h == o.h && s == o.s && v == o.v && a == o.a; }
+};
+
 static_assert(sizeof(Tolva_RGBA) == 16 && alignof(Tolva_RGBA) == 4);
 static_assert(offsetof(Tolva_RGBA, r) == 0 && offsetof(Tolva_RGBA, a) == 12);
 static_assert(std::is_trivially_copyable_v<Tolva_RGBA> && std::is_standard_layout_v<Tolva_RGBA>);

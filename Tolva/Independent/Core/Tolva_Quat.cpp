@@ -119,3 +119,61 @@ void Tolva_Euler_3::ToMatrix(Tolva_Matrix_3x3& out) const
                            cx * sz, cx * cz, -sx,
                            -sy * cz + sx * cy * sz, sy * sz + sx * cy * cz, cx * cy);
 }
+
+namespace Tolva_Quat_Local
+{
+float ToRotation(const Tolva_Quat& q, float& rfX, float& rfY, float& rfZ)
+{
+    Tolva_Vector_3 v(q.x, q.y, q.z);
+    if (v.MagnitudeSqd() < 1e-6f)
+    {
+        rfX = v.x;
+        rfY = 1.0f;
+        rfZ = v.z;
+        return 0.0f;
+    }
+    v.Normalise();
+    rfX = v.x;
+    rfY = v.y;
+    rfZ = v.z;
+    const float w = q.w < -1.0f ? -1.0f : (q.w > 1.0f ? 1.0f : q.w);
+    float fAngle = 2.0f * std::acos(w);
+    if (fAngle > Tolva_Maths::Pi)
+        fAngle -= Tolva_Maths::TwoPi;
+    return fAngle;
+}
+
+Tolva_Quat FromAToB(const Tolva_Vector_3& a, const Tolva_Vector_3& b, bool bOpposite)
+{
+    Tolva_Quat q;
+    if (bOpposite)
+        q = std::fabs(a.y) > 0.999f ? Tolva_Quat(-a.y, 0.0f, 0.0f, 0.0f) : Tolva_Quat(a.z, 0.0f, -a.x, 0.0f);
+    else
+    {
+        const Tolva_Vector_3 c = a.Cross(b);
+        q = Tolva_Quat(c.x, c.y, c.z, 1.0f + a.Dot(b));
+    }
+    q.Normalise();
+    return q;
+}
+} // namespace Tolva_Quat_Local
+
+float Tolva_Quat::ToRotation(Tolva_Vector_3& axis) const
+{
+    return Tolva_Quat_Local::ToRotation(*this, axis.x, axis.y, axis.z);
+}
+
+float Tolva_Quat::ToRotation(Tolva_AVector3& axis) const
+{
+    return Tolva_Quat_Local::ToRotation(*this, axis.x, axis.y, axis.z);
+}
+
+Tolva_Quat Tolva_Quat::RotationFromAToB(const Tolva_Vector_3& a, const Tolva_Vector_3& b)
+{
+    return Tolva_Quat_Local::FromAToB(a, b, a.Dot(b) < -0.999f);
+}
+
+Tolva_Quat Tolva_Quat::RotationFromAToB(const Tolva_AVector3& a, const Tolva_AVector3& b)
+{
+    return Tolva_Quat_Local::FromAToB(Tolva_Vector_3(a), Tolva_Vector_3(b), std::fabs(1.0f + a.Dot(b)) < 1e-6f);
+}

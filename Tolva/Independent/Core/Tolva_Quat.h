@@ -140,6 +140,16 @@ public:
     // of `to` is negated when from . to <= 0; the sum is normalised when its
     // length is above 0. t is not clamped.
     static Tolva_Quat Slerp(const Tolva_Quat& from, const Tolva_Quat& to, float t);
+
+    // The axis (the normalised vector part) and the angle, in (-pi, pi].
+    // A vector part shorter than 1e-3 (squared 1e-6) gives angle 0 and sets
+    // only the axis's y to 1 (x and z keep the vector part's values).
+    float ToRotation(Tolva_Vector_3& axis) const;
+    float ToRotation(Tolva_AVector3& axis) const;
+    // The shortest rotation turning unit vector a onto unit vector b. Opposite
+    // vectors give a half turn about an axis square to a.
+    static Tolva_Quat RotationFromAToB(const Tolva_Vector_3& a, const Tolva_Vector_3& b);
+    static Tolva_Quat RotationFromAToB(const Tolva_AVector3& a, const Tolva_AVector3& b);
 };
 
 class Tolva_Euler_3

@@ -77,6 +77,22 @@ public:
     }
     Tolva_Vector_2 GetNormalised() const { Tolva_Vector_2 v = *this; v.Normalise(); return v; }
 
+    // Random choices, drawn from Tolva_Random's shared generator. This
+    // vector turned by an angle between fAngleA and fAngleB (either sign),
+    // normalised; a vector shorter than 1e-3 comes back unchanged.
+    Tolva_Vector_2 ChooseRandomDirectionInSegment(float fAngleA, float fAngleB) const;
+    // The same direction, scaled to a length between fLengthA and fLengthB.
+    Tolva_Vector_2 ChooseRandomVectorInSegment(float fAngleA, float fAngleB, float fLengthA, float fLengthB) const;
+    Tolva_Vector_2 ChooseRandomDirectionInSegmentSeeded(float fAngleA, float fAngleB) const
+    {
+        return ChooseRandomDirectionInSegment(fAngleA, fAngleB);
+    }
+    Tolva_Vector_2 ChooseRandomVectorInSegmentSeeded(float fAngleA, float fAngleB, float fLengthA,
+                                                     float fLengthB) const
+    {
+        return ChooseRandomVectorInSegment(fAngleA, fAngleB, fLengthA, fLengthB);
+    }
+
     // a + (b - a) t per component; t is not clamped.
     static constexpr Tolva_Vector_2 Lerp(const Tolva_Vector_2& a, const Tolva_Vector_2& b, float t)
     {
@@ -142,6 +158,23 @@ public:
         return 0.0f;
     }
     Tolva_Vector_3 GetNormalised() const { Tolva_Vector_3 v = *this; v.Normalise(); return v; }
+
+    // Random choices, drawn from Tolva_Random's shared generator: a unit
+    // direction between fMinAngle and fMaxAngle radians off this vector
+    // (uniform over that band of the sphere); fMaxAngle < fMinAngle gives
+    // this vector normalised.
+    Tolva_Vector_3 ChooseRandomDirectionInCone(float fMaxAngle, float fMinAngle) const;
+    // The same direction, with a length between fLengthA and fLengthB.
+    Tolva_Vector_3 ChooseRandomVectorInCone(float fMaxAngle, float fMinAngle, float fLengthA, float fLengthB) const;
+    Tolva_Vector_3 ChooseRandomDirectionInConeSeeded(float fMaxAngle, float fMinAngle) const
+    {
+        return ChooseRandomDirectionInCone(fMaxAngle, fMinAngle);
+    }
+    Tolva_Vector_3 ChooseRandomVectorInConeSeeded(float fMaxAngle, float fMinAngle, float fLengthA,
+                                                  float fLengthB) const
+    {
+        return ChooseRandomVectorInCone(fMaxAngle, fMinAngle, fLengthA, fLengthB);
+    }
 
     // a + (b - a) t per component; t is not clamped.
     static constexpr Tolva_Vector_3 Lerp(const Tolva_Vector_3& a, const Tolva_Vector_3& b, float t)

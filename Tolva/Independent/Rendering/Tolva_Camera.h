@@ -13,8 +13,19 @@ struct Tolva_ViewingArea
     float m_fYOffset = 0.0f;
 };
 
+// A culling plane: a point x lies inside when normal . x <= d. The absolute
+// values of the normal's components are kept for box tests.
+struct Tolva_CullingPlane
+{
+    float afNormal[3] = {0.0f, 0.0f, 0.0f};
+    float afAbsNormal[3] = {0.0f, 0.0f, 0.0f};
+    float fD = 0.0f;
+};
+
 struct Tolva_CameraData
 {
+    static constexpr unsigned int kuCullingPlanes = 5;
+
     Tolva_ViewingArea m_xViewingArea;
     // Camera-space x (y) per unit of viewport-centred screen offset at a
     // depth of 0.5: the direction (tx * horizontal, ty * vertical, 0.5) points
@@ -22,6 +33,9 @@ struct Tolva_CameraData
     // of view; 1 stands for a 90 degree view until cameras are built.
     float m_fHorizontalProjectionFactor = 1.0f;
     float m_fVerticalProjectionFactor = 1.0f;
+    // The five frustum planes (set with the camera; until cameras are built
+    // they contain everything).
+    Tolva_CullingPlane m_axCullingPlanes[kuCullingPlanes];
 };
 
 class Tolva_Camera

@@ -1,4 +1,7 @@
 #pragma once
+class Tolva_LOS_InputData;
+class Tolva_LOS_OutputData;
+
 // Tolva_Instance_System: instanced static geometry. Life-cycle entry points only; the system itself is still to be built here.
 
 class Tolva_Instance_System
@@ -12,4 +15,7 @@ public:
     static void RenderDecalTemplates() {}
     static void StartProcessingAfterStage1() {}
     static void FinishedRendering() {}
+    // The nearest line-of-sight mesh of a placed instance within the
+    // answer's distance; false with no instances placed (always, so far).
+    static bool TestLOS(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*) { return false; }
 };

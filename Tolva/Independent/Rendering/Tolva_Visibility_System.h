@@ -1,4 +1,6 @@
 #pragma once
+class Tolva_Bounding_Box;
+
 // Tolva_Visibility_System: visibility and software occlusion. Life-cycle entry points only; the system itself is still to be built here.
 
 class Tolva_Visibility_System
@@ -11,4 +13,13 @@ public:
     static void FinishUpdate() {}
     static void Update() {}
     static void DebugRender() {}
+
+    // Whether the box is visible to the software occlusion data this frame
+    // (bIsLeaf: a single-slot test). Until occlusion data is built every box
+    // is visible; the render front end (and tests) install the test here.
+    static inline bool (*s_pfnOcclusionTest)(const Tolva_Bounding_Box&, bool, bool) = nullptr;
+    static bool IsAABBVisible(const Tolva_Bounding_Box& xBox, bool bFlag, bool bIsLeaf)
+    {
+        return !s_pfnOcclusionTest || s_pfnOcclusionTest(xBox, bFlag, bIsLeaf);
+    }
 };

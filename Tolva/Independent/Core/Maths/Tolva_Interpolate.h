@@ -1,0 +1,24 @@
+#pragma once
+// Tolva_Interpolate: the easing curves of the interpolators, each mapping
+// 0..1 onto 0..1.
+//   CURVE_LINEAR        t
+//   CURVE_EASE_IN       t^2
+//   CURVE_EASE_OUT      t (2 - t)
+//   CURVE_EASE_IN_OUT   t^2 (3 - 2t) (smooth step)
+// Any other value behaves as linear.
+
+class Tolva_Interpolate
+{
+public:
+    enum CURVE_TYPE : int
+    {
+        CURVE_LINEAR = 0,
+        CURVE_EASE_IN = 1,
+        CURVE_EASE_OUT = 2,
+        CURVE_EASE_IN_OUT = 3,
+    };
+
+    static float GetCurveValue(float t, int iType);
+    // The t that GetCurveValue maps onto the given value.
+    static float GetInverseCurveValue(float fValue, int iType);
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Tolva_OBB: an oriented box as half extents, a centre and three unit axes.
+//
+//   Tolva_OBB xBox{halfExtents, centre, {a0, a1, a2}};
+//   Tolva_AVector3 axPoints[4];
+//   int iCount = xBox.GetSupportFeature(axPoints, direction);   // 1, 2 or 4
+//   bool bHit = xBox.IntersectsCylinder(base, unitAxis, radius, height);
+
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_OBB
+{
+public:
+    Tolva_AVector3 halfExtents;
+    Tolva_AVector3 centre;
+    Tolva_AVector3 axes[3] = {Tolva_AVector3(1.0f, 0.0f, 0.0f), Tolva_AVector3(0.0f, 1.0f, 0.0f),
+                              Tolva_AVector3(0.0f, 0.0f, 1.0f)};
+
+    // The feature lying furthest along -d: a face (4 points, in winding
+    // order) when d is within about 0.8 degrees of an axis, an edge (2
+    // points) when d is within about 0.15 degrees of square to an axis, else
+    // one vertex. pxPoints holds at least 4.
+    int GetSupportFeature(Tolva_AVector3* pxPoints, const Tolva_AVector3& d) const;
+    // Overlap with the capped cylinder from base to base + unitAxis height.
+    bool IntersectsCylinder(const Tolva_AVector3& base, const Tolva_AVector3& unitAxis, float fRadius,
+                            float fHeight) const;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Tolva_SphericalHarmonics_Order2_RGB: linear (two-band) spherical harmonics
+// of red, green and blue light, each as (c0, cx, cy, cz). Lighting evaluates
+// them per direction; scattering flattens them towards ambient.
+
+#include "Tolva/Independent/Core/Tolva_Colour.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <cmath>
+#include <cstring>
+
+class Tolva_SphericalHarmonics_Order2_RGB
+{
+public:
+    float afCoefficients[12] = {}; // red c0 cx cy cz, green ..., blue ...
+
+    // Each channel max(0, c0 + (cx, cy, cz) . dir); alpha 1.
+    void EvaluateInDirection(const Tolva_Vector_3& dir, Tolva_RGBA& out) const
+    {
+        float afChannel[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            const float* c = &afCoefficients[4 * i];
+            const float f = c[0] + c[1] * dir.x + c[2] * dir.y + c[3] * dir.z;
+            afChannel[i] = f > 0.0f ? f : 0.0f;
+        }
+        out = Tolva_RGBA(afChannel[0], afChannel[1], afChannel[2], 1.0f);
+    }
+    // Moves the fraction fScatter of each channel's directional part into
+    // its constant part.
+    void Scatter(float fScatter)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            float* c = &afCoefficients[4 * i];
+            c[0] += fScatter * std::sqrt(c[1] * c[1] + c[2] * c[2] + c[3] * c[3]);
+            for (int j = 1; j < 4; ++j)
+                c[j] *= 1.0f - fScatter;
+        }
+    }
+    // Bitwise equality of all twelve floats.
+    bool operator==(const Tolva_SphericalHarmonics_Order2_RGB& o) const
+    {
+        return std::memcmp(afCoefficients, o.afCoefficients, sizeof afCoefficients) == 0;
+    }
+    bool operator!=(const Tolva_SphericalHarmonics_Order2_RGB& o) const { return !(*this == o); }
+};

@@ -1,0 +1,275 @@
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+Tolva_QuadAABB* Tolva_StaticBVH::AllocateNodes(unsigned int uCount)
+{
+    if (uCount == 0 || uCount > kuMaxIndex)
+        return nullptr;
+    return static_cast<Tolva_QuadAABB*>(std::aligned_alloc(alignof(Tolva_QuadAABB), sizeof(Tolva_QuadAABB) * uCount));
+}
+
+void Tolva_StaticBVH::FreeNodes(Tolva_QuadAABB* pxNodes)
+{
+    std::free(pxNodes);
+}
+
+Tolva_StaticBVH::Tolva_StaticBVH(const Tolva_StaticBVH& other)
+{
+    *this = other;
+}
+
+Tolva_StaticBVH& Tolva_StaticBVH::operator=(const Tolva_StaticBVH& other)
+{
+    if (this == &other)
+        return *this;
+    Reset();
+    if (other.m_uNodeCount)
+    {
+        Tolva_QuadAABB* pxNodes = AllocateNodes(other.m_uNodeCount);
+        if (!pxNodes)
+            return *this; // no memory: the copy stays empty
+        std::memcpy(static_cast<void*>(pxNodes), other.m_pxNodes, sizeof(Tolva_QuadAABB) * other.m_uNodeCount);
+        Adopt(pxNodes, other.m_uNodeCount, other.m_uFirstLeafNode);
+    }
+    return *this;
+}
+
+void Tolva_StaticBVH::Reset()
+{
+    FreeNodes(m_pxNodes);
+    m_pxNodes = nullptr;
+    m_uNodeCount = 0;
+    m_uFirstLeafNode = 0;
+}
+
+void Tolva_StaticBVH::Adopt(Tolva_QuadAABB* pxNodes, unsigned int uCount, unsigned int uFirstLeafNode)
+{
+    Reset();
+    m_pxNodes = pxNodes;
+    m_uNodeCount = pxNodes ? uCount : 0;
+    m_uFirstLeafNode = pxNodes ? uFirstLeafNode : 0;
+}
+
+void Tolva_StaticBVH::FixUpImplicitChildren()
+{
+    for (unsigned int i = 0; i < m_uNodeCount; ++i)
+    {
+        for (unsigned int j = 0; j < 4; ++j)
+        {
+            uint32_t& ruWord = m_pxNodes[i].auSlot[j];
+            if (Tolva_QuadAABB::IsLeafRun(ruWord))
+                continue;
+            const uint64_t uChild = 4ull * i + j + 1;
+            ruWord = uChild < m_uNodeCount ? Tolva_QuadAABB::MakeChild(static_cast<uint32_t>(uChild)) : 0u;
+        }
+    }
+}
+
+unsigned int Tolva_StaticBVH::GetItemEnd() const
+{
+    unsigned int uEnd = 0;
+    for (unsigned int i = 0; i < m_uNodeCount; ++i)
+    {
+        for (uint32_t uWord : m_pxNodes[i].auSlot)
+        {
+            if (Tolva_QuadAABB::IsLeafRun(uWord))
+            {
+                const unsigned int uRunEnd = Tolva_QuadAABB::GetIndex(uWord) + Tolva_QuadAABB::GetRunCount(uWord);
+                uEnd = uRunEnd > uEnd ? uRunEnd : uEnd;
+            }
+        }
+    }
+    return uEnd;
+}
+
+// Every child reference must point to a later node inside the tree (so walks
+// end), and no node may lie deeper than the walks' stacks allow.
+bool Tolva_StaticBVH::CheckChildren() const
+{
+    std::unique_ptr<unsigned char[]> pucDepth(new (std::nothrow) unsigned char[m_uNodeCount]());
+    if (!pucDepth)
+        return false;
+    for (unsigned int i = 0; i < m_uNodeCount; ++i)
+    {
+        for (uint32_t uWord : m_pxNodes[i].auSlot)
+        {
+            if (!Tolva_QuadAABB::IsChild(uWord))
+                continue;
+            const unsigned int uChild = Tolva_QuadAABB::GetIndex(uWord);
+            if (uChild <= i || uChild >= m_uNodeCount)
+            {
+                Tolva_CommandConsole::Printf("Static BVH: node %u refers to node %u of %u; tree refused", i, uChild,
+                                             m_uNodeCount);
+                return false;
+            }
+            const unsigned int uDepth = pucDepth[i] + 1u;
+            if (uDepth >= kuMaxDepth)
+            {
+                Tolva_CommandConsole::Printf("Static BVH: deeper than %u levels; tree refused", kuMaxDepth);
+                return false;
+            }
+            if (uDepth > pucDepth[uChild])
+                pucDepth[uChild] = static_cast<unsigned char>(uDepth);
+        }
+    }
+    return true;
+}
+
+bool Tolva_StaticBVH::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    Reset();
+    Tolva_RecordReader xIn(rxStream);
+    uint32_t uVersion = 0, uCount = 0, uFirstLeaf = 0;
+    if (!xIn.Read(uVersion) || !xIn.Read(uCount))
+    {
+        Tolva_CommandConsole::Printf("Static BVH: record cut short");
+        return false;
+    }
+    if (uVersion != 1 && uVersion != 2)
+    {
+        Tolva_CommandConsole::Printf("Static BVH: version %u is not read", uVersion);
+        return false;
+    }
+    if (uVersion == 2 && !xIn.Read(uFirstLeaf))
+    {
+        Tolva_CommandConsole::Printf("Static BVH: record cut short");
+        return false;
+    }
+    if (uCount == 0)
+        return true;
+    if (uCount > kuMaxIndex || !xIn.HasRoomFor(uCount, sizeof(Tolva_QuadAABB)))
+    {
+        Tolva_CommandConsole::Printf("Static BVH: %u nodes do not fit the record", uCount);
+        return false;
+    }
+    Tolva_QuadAABB* pxNodes = AllocateNodes(uCount);
+    if (!pxNodes)
+    {
+        Tolva_CommandConsole::Printf("Static BVH: no memory for %u nodes", uCount);
+        for (uint32_t u = 0; u < uCount && xIn.Skip(sizeof(Tolva_QuadAABB)); ++u)
+        {
+        }
+        return false;
+    }
+    for (uint32_t u = 0; u < uCount; ++u)
+    {
+        if (!xIn.ReadBytes(&pxNodes[u], sizeof(Tolva_QuadAABB)))
+        {
+            FreeNodes(pxNodes);
+            Tolva_CommandConsole::Printf("Static BVH: record cut short in node %u of %u", u, uCount);
+            return false;
+        }
+    }
+    Adopt(pxNodes, uCount, uVersion == 1 ? (uCount - 1) >> 2 : uFirstLeaf);
+    if (uVersion == 1)
+        FixUpImplicitChildren();
+    if (!CheckChildren())
+    {
+        Reset();
+        return false;
+    }
+    return true;
+}
+
+namespace Tolva_StaticBVH_Local
+{
+unsigned int NextRetestFrame(unsigned int uFrame)
+{
+    return uFrame + 15u + (Tolva_Random::s_xSharedGenerator.Step() >> 1) % 11u;
+}
+} // namespace Tolva_StaticBVH_Local
+
+unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsigned int uFrame,
+                                                       const Tolva_CameraData& rxCamera)
+{
+    if (m_uNodeCount == 0)
+        return 0;
+    struct Entry
+    {
+        unsigned int uMask;
+        unsigned int uNode;
+    };
+    constexpr unsigned int kuAllPlanes = (1u << Tolva_CameraData::kuCullingPlanes) - 1u;
+    Entry axStack[kuStackSize];
+    unsigned int uDepth = 0;
+    unsigned int uWritten = 0;
+    axStack[uDepth++] = {kuAllPlanes, 0u};
+    while (uDepth)
+    {
+        const Entry xEntry = axStack[--uDepth];
+        Tolva_QuadAABB& rxNode = m_pxNodes[xEntry.uNode];
+        for (unsigned int j = 0; j < 4; ++j)
+        {
+            const uint32_t uWord = rxNode.auSlot[j];
+            // Implicit trees give unused slots child words too; their empty
+            // boxes mark them.
+            if (uWord == 0 || rxNode.aafBounds[0][j] > rxNode.aafBounds[3][j])
+                continue;
+            unsigned int uMask = xEntry.uMask;
+            if (uMask)
+            {
+                const Tolva_Bounding_Box xBox = rxNode.GetSlotBox(j);
+                const Tolva_Vector_3 c = xBox.GetCentre(), h = xBox.GetHalfExtents();
+                bool bOutside = false;
+                for (unsigned int p = 0; p < Tolva_CameraData::kuCullingPlanes && !bOutside; ++p)
+                {
+                    if (!(xEntry.uMask & (1u << p)))
+                        continue;
+                    const Tolva_CullingPlane& rxPlane = rxCamera.m_axCullingPlanes[p];
+                    const float s = rxPlane.fD - (rxPlane.afNormal[0] * c.x + rxPlane.afNormal[1] * c.y +
+                                                  rxPlane.afNormal[2] * c.z);
+                    const float r = rxPlane.afAbsNormal[0] * h.x + rxPlane.afAbsNormal[1] * h.y +
+                                    rxPlane.afAbsNormal[2] * h.z;
+                    if (s + r < 0.0f)
+                        bOutside = true;
+                    else if (!(s - r < 0.0f))
+                        uMask &= ~(1u << p); // wholly inside this plane
+                }
+                if (bOutside)
+                    continue;
+            }
+            if (Tolva_QuadAABB::IsLeafRun(uWord))
+            {
+                puOut[uWritten++] = 4 * xEntry.uNode + j;
+                continue;
+            }
+            const unsigned int uChild = Tolva_QuadAABB::GetIndex(uWord);
+            if (uChild <= xEntry.uNode || uChild >= m_uNodeCount || uDepth == kuStackSize)
+                return uWritten; // a malformed tree: the walk stops
+            if (rxNode.auStamp[j] < uFrame)
+            {
+                if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, false))
+                    continue;
+                rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame);
+            }
+            axStack[uDepth++] = {uMask, uChild};
+        }
+    }
+    return uWritten;
+}
+
+unsigned int Tolva_StaticBVH::TestLeafVisibility(unsigned int uSlot, unsigned int uFrame)
+{
+    if (uSlot / 4 >= m_uNodeCount)
+        return 0xFFFFFFFFu;
+    Tolva_QuadAABB& rxNode = m_pxNodes[uSlot / 4];
+    const unsigned int j = uSlot % 4;
+    if (rxNode.auStamp[j] < uFrame)
+    {
+        if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, true))
+            return 0xFFFFFFFFu;
+        rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame);
+    }
+    return Tolva_QuadAABB::GetIndex(rxNode.auSlot[j]);
+}
