@@ -1,0 +1,91 @@
+#pragma once
+// The logical conditions: and / or over two operand conditions. Either
+// operand may be absent (built in code): an absent left operand makes an or
+// met and leaves an and to its right operand; an absent right operand
+// counts as met. The right operand is not evaluated when the left decides.
+//
+// Record: u32 version of the kind (1), then u32 version (1) and the left and
+// right operands as factory objects; both must be present. Operators nest at
+// most kuMaxNesting deep in stored data.
+#include "Tolva/Independent/Core/Events/Tolva_Event.h"
+
+class Tolva_EventCondition_BinaryOperator : public Tolva_EventCondition
+{
+public:
+    static constexpr unsigned int kuRecordVersion = 1;
+    static constexpr unsigned int kuMaxNesting = 32;
+
+    class Cache : public Tolva_EventCondition::Cache
+    {
+    public:
+        explicit Cache(Tolva_EventCondition_BinaryOperator const* pxOperator = nullptr) : m_pxOperator(pxOperator) {}
+        Cache(Cache const& xOther);
+        Cache& operator=(Cache const&) = delete;
+        ~Cache() override;
+        // Takes ownership of the operand caches.
+        void SetOperands(Tolva_EventCondition::Cache* pxLeft, Tolva_EventCondition::Cache* pxRight);
+
+    protected:
+        Tolva_EventCondition_BinaryOperator const* m_pxOperator; // not owned
+        Tolva_EventCondition::Cache* m_pxLeft = nullptr;
+        Tolva_EventCondition::Cache* m_pxRight = nullptr;
+    };
+
+    Tolva_EventCondition_BinaryOperator() = default;
+    Tolva_EventCondition_BinaryOperator(Tolva_EventCondition_BinaryOperator const& xOther);
+    Tolva_EventCondition_BinaryOperator& operator=(Tolva_EventCondition_BinaryOperator const&) = delete;
+    ~Tolva_EventCondition_BinaryOperator() override;
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    bool CanCreateCache(Tolva_EventContextCollection const& xCollection) const override;
+
+    // Take ownership (the old operand is destroyed).
+    void SetOperands(Tolva_EventCondition* pxLeft, Tolva_EventCondition* pxRight);
+    Tolva_EventCondition* GetLeft() const { return m_pxLeft; }
+    Tolva_EventCondition* GetRight() const { return m_pxRight; }
+
+protected:
+    // The operand caches of a new operator cache.
+    void FillCache(Cache& rxCache, Tolva_EventContextCollection const& xCollection) const;
+
+private:
+    Tolva_EventCondition* m_pxLeft = nullptr;
+    Tolva_EventCondition* m_pxRight = nullptr;
+};
+
+class Tolva_EventCondition_LogicalAnd final : public Tolva_EventCondition_BinaryOperator
+{
+public:
+    static unsigned int const kuClassHash;
+
+    class Cache final : public Tolva_EventCondition_BinaryOperator::Cache
+    {
+    public:
+        static unsigned int const kuClassHash;
+        using Tolva_EventCondition_BinaryOperator::Cache::Cache;
+        unsigned int GetClassHash() const override { return kuClassHash; }
+        bool IsConditionMet(Tolva_EventContextCollection const& xCollection) const override;
+    };
+
+    unsigned int GetClassHash() const override { return kuClassHash; }
+    Tolva_EventCondition::Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const override;
+};
+
+class Tolva_EventCondition_LogicalOr final : public Tolva_EventCondition_BinaryOperator
+{
+public:
+    static unsigned int const kuClassHash;
+
+    class Cache final : public Tolva_EventCondition_BinaryOperator::Cache
+    {
+    public:
+        static unsigned int const kuClassHash;
+        using Tolva_EventCondition_BinaryOperator::Cache::Cache;
+        unsigned int GetClassHash() const override { return kuClassHash; }
+        bool IsConditionMet(Tolva_EventContextCollection const& xCollection) const override;
+    };
+
+    unsigned int GetClassHash() const override { return kuClassHash; }
+    Tolva_EventCondition::Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const override;
+};
