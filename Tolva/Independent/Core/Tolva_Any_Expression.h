@@ -183,6 +183,10 @@ public:
     // False when the data is cut short or of a version this kind refuses.
     virtual bool ReadFromRecord(Tolva_RecordReader& rxReader) = 0;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // The node's value where it already lies, for leaves that hold it (a
+    // constant, an extra parameter); null when it must be evaluated. Lets an
+    // operator read such operands without copying them.
+    virtual Tolva_Any_Type const* GetValueInPlace(Context const&) const { return nullptr; }
 
     unsigned int GetClassHash() const { return GetTypeHash(); }
 

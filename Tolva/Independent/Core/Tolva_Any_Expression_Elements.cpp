@@ -69,22 +69,46 @@ bool GetNumber(Tolva_Any_Type const& xValue, float& rfOut)
     return false;
 }
 
-// Evaluates the first uCount operands into axOut, all of them, in order;
-// false when any failed.
+// The values of a node's first uCount operands, all evaluated, in order. A
+// leaf that holds its value (a constant, an extra parameter) is read where it
+// is; every other operand is evaluated into a temporary.
 template <unsigned int uCount>
-bool EvaluateOperands(Tolva_Any_Expression_Node const& xNode, Tolva_Any_Type (&axOut)[uCount], Context const& xContext)
+class Operands
 {
-    bool bAll = true;
-    for (unsigned int u = 0; u < uCount; ++u)
-        bAll = xNode.EvaluateOperand(u, axOut[u], xContext) && bAll;
-    return bAll;
-}
+public:
+    // False when any operand is missing or fails.
+    bool Evaluate(Tolva_Any_Expression_Node const& xNode, Context const& xContext)
+    {
+        bool bAll = true;
+        Tolva_Any_Expression_Node const* pxOperand = xNode.GetFirstChild();
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            m_apxValues[u] = &m_axTemporaries[u];
+            if (!pxOperand)
+            {
+                bAll = false;
+                continue;
+            }
+            if (Tolva_Any_Type const* pxInPlace = pxOperand->GetValueInPlace(xContext))
+                m_apxValues[u] = pxInPlace;
+            else
+                bAll = pxOperand->Evaluate(m_axTemporaries[u], xContext) && bAll;
+            pxOperand = pxOperand->GetNextSibling();
+        }
+        return bAll;
+    }
+    Tolva_Any_Type const& operator[](unsigned int uIndex) const { return *m_apxValues[uIndex]; }
+
+private:
+    Tolva_Any_Type m_axTemporaries[uCount];
+    Tolva_Any_Type const* m_apxValues[uCount] = {};
+};
 
 template <unsigned int uCount>
 bool EvaluateNumbers(Tolva_Any_Expression_Node const& xNode, float (&afOut)[uCount], Context const& xContext)
 {
-    Tolva_Any_Type axValues[uCount];
-    if (!EvaluateOperands(xNode, axValues, xContext))
+    Operands<uCount> axValues;
+    if (!axValues.Evaluate(xNode, xContext))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
         if (!GetNumber(axValues[u], afOut[u]))
@@ -95,8 +119,8 @@ bool EvaluateNumbers(Tolva_Any_Expression_Node const& xNode, float (&afOut)[uCou
 template <unsigned int uCount>
 bool EvaluateVectors(Tolva_Any_Expression_Node const& xNode, Tolva_Vector_3 (&axOut)[uCount], Context const& xContext)
 {
-    Tolva_Any_Type axValues[uCount];
-    if (!EvaluateOperands(xNode, axValues, xContext))
+    Operands<uCount> axValues;
+    if (!axValues.Evaluate(xNode, xContext))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
         if (!axValues[u].GetValue(axOut[u]))
@@ -497,9 +521,9 @@ bool Tolva_Any_Expression_Length::Evaluate(Tolva_Any_Type& rxResult, Context con
 
 bool Tolva_Any_Expression_NOT::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
 {
-    Tolva_Any_Type axValue[1];
+    TAEL::Operands<1> axValue;
     bool bValue = false;
-    if (!TAEL::EvaluateOperands(*this, axValue, xContext) || !axValue[0].GetValue(bValue))
+    if (!axValue.Evaluate(*this, xContext) || !axValue[0].GetValue(bValue))
         return false;
     rxResult = !bValue;
     return true;
@@ -566,9 +590,9 @@ bool Tolva_Any_Expression_Cross::Evaluate(Tolva_Any_Type& rxResult, Context cons
 
 bool Tolva_Any_Expression_Component::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
 {
-    Tolva_Any_Type axValues[2];
+    TAEL::Operands<2> axValues;
     Tolva_Vector_3 xVector;
-    if (!TAEL::EvaluateOperands(*this, axValues, xContext) || !axValues[0].GetValue(xVector))
+    if (!axValues.Evaluate(*this, xContext) || !axValues[0].GetValue(xVector))
         return false;
     int iIndex = 0;
     if (int const* piIndex = axValues[1].GetValuePointer<int>())
@@ -588,8 +612,8 @@ bool Tolva_Any_Expression_Component::Evaluate(Tolva_Any_Type& rxResult, Context 
 
 bool Tolva_Any_Expression_Round::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
 {
-    Tolva_Any_Type axValues[2];
-    if (!TAEL::EvaluateOperands(*this, axValues, xContext))
+    TAEL::Operands<2> axValues;
+    if (!axValues.Evaluate(*this, xContext))
         return false;
     float fValue = 0.0f, fStep = 1.0f;
     if (!TAEL::GetNumber(axValues[0], fValue))
@@ -630,10 +654,10 @@ bool Tolva_Any_Expression_Vector::Evaluate(Tolva_Any_Type& rxResult, Context con
 
 bool Tolva_Any_Expression_Rotate::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
 {
-    Tolva_Any_Type axValues[3];
+    TAEL::Operands<3> axValues;
     Tolva_Vector_3 xVector, xAxis;
     float fAngle = 0.0f;
-    if (!TAEL::EvaluateOperands(*this, axValues, xContext) || !axValues[0].GetValue(xVector) ||
+    if (!axValues.Evaluate(*this, xContext) || !axValues[0].GetValue(xVector) ||
         !axValues[1].GetValue(xAxis) || !TAEL::GetNumber(axValues[2], fAngle))
         return false;
     float const fHalf = fAngle * 0.017453292f * 0.5f;
@@ -653,8 +677,8 @@ template <class TOperation>
 bool Combine(Tolva_Any_Expression_Node const& xNode, Tolva_Any_Type& rxResult, Context const& xContext,
              TOperation const& fnOperation)
 {
-    Tolva_Any_Type axValues[2];
-    if (!EvaluateOperands(xNode, axValues, xContext))
+    Operands<2> axValues;
+    if (!axValues.Evaluate(xNode, xContext))
         return false;
     Tolva_Vector_3 const* pxA = axValues[0].GetValuePointer<Tolva_Vector_3>();
     Tolva_Vector_3 const* pxB = axValues[1].GetValuePointer<Tolva_Vector_3>();
@@ -683,8 +707,8 @@ bool Tolva_Any_Expression_Subtract::Evaluate(Tolva_Any_Type& rxResult, Context c
 
 bool Tolva_Any_Expression_Multiply::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
 {
-    Tolva_Any_Type axValues[2];
-    if (!TAEL::EvaluateOperands(*this, axValues, xContext))
+    TAEL::Operands<2> axValues;
+    if (!axValues.Evaluate(*this, xContext))
         return false;
     Tolva_Vector_3 const* pxA = axValues[0].GetValuePointer<Tolva_Vector_3>();
     Tolva_Vector_3 const* pxB = axValues[1].GetValuePointer<Tolva_Vector_3>();
@@ -706,9 +730,9 @@ bool Tolva_Any_Expression_Multiply::Evaluate(Tolva_Any_Type& rxResult, Context c
 
 bool Tolva_Any_Expression_Divide::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
 {
-    Tolva_Any_Type axValues[2];
+    TAEL::Operands<2> axValues;
     float fA = 0.0f, fB = 0.0f;
-    if (!TAEL::EvaluateOperands(*this, axValues, xContext) || !TAEL::GetNumber(axValues[1], fB) || fB == 0.0f)
+    if (!axValues.Evaluate(*this, xContext) || !TAEL::GetNumber(axValues[1], fB) || fB == 0.0f)
         return false;
     if (Tolva_Vector_3 const* pxA = axValues[0].GetValuePointer<Tolva_Vector_3>())
     {
@@ -728,8 +752,8 @@ namespace Tolva_Any_Expression_Elements_Local
 {
 bool EvaluateTwoBools(Tolva_Any_Expression_Node const& xNode, bool& rbA, bool& rbB, Context const& xContext)
 {
-    Tolva_Any_Type axValues[2];
-    return EvaluateOperands(xNode, axValues, xContext) && axValues[0].GetValue(rbA) && axValues[1].GetValue(rbB);
+    Operands<2> axValues;
+    return axValues.Evaluate(xNode, xContext) && axValues[0].GetValue(rbA) && axValues[1].GetValue(rbB);
 }
 
 template <class TCompare>
@@ -764,15 +788,19 @@ bool Tolva_Any_Expression_OR::Evaluate(Tolva_Any_Type& rxResult, Context const& 
 
 bool Tolva_Any_Expression_Equivalence::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
 {
-    Tolva_Any_Type axValues[2];
-    if (!TAEL::EvaluateOperands(*this, axValues, xContext))
+    TAEL::Operands<2> axValues;
+    if (!axValues.Evaluate(*this, xContext))
         return false;
     // An int meets a float as a float here (Inequivalence has no such step).
     for (unsigned int u = 0; u < 2; ++u)
     {
         int const* piValue = axValues[u].GetValuePointer<int>();
-        if (piValue && axValues[1 - u].GetType() == Tolva_Any_Types::TYPE_FLOAT)
-            axValues[u] = static_cast<float>(*piValue);
+        float const* pfOther = axValues[1 - u].GetValuePointer<float>();
+        if (piValue && pfOther)
+        {
+            rxResult = static_cast<float>(*piValue) == *pfOther;
+            return true;
+        }
     }
     rxResult = axValues[0] == axValues[1];
     return true;
@@ -780,8 +808,8 @@ bool Tolva_Any_Expression_Equivalence::Evaluate(Tolva_Any_Type& rxResult, Contex
 
 bool Tolva_Any_Expression_Inequivalence::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
 {
-    Tolva_Any_Type axValues[2];
-    if (!TAEL::EvaluateOperands(*this, axValues, xContext))
+    TAEL::Operands<2> axValues;
+    if (!axValues.Evaluate(*this, xContext))
         return false;
     rxResult = axValues[0] != axValues[1];
     return true;

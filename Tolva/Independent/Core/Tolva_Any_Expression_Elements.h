@@ -49,6 +49,7 @@ public:
     explicit Tolva_Any_Expression_Constant(Tolva_Any_Type const& xValue) : m_xValue(xValue) {}
 
     bool Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const override;
+    Tolva_Any_Type const* GetValueInPlace(Context const&) const override { return &m_xValue; }
     unsigned int GetTypeHash() const override { return kuTypeHash; }
     // The value is present and not empty.
     bool IsValid(Context const& xContext) const override;
@@ -155,6 +156,10 @@ public:
     explicit Tolva_Any_Expression_ExtraParameter(unsigned int uHash) : m_uHash(uHash) {}
 
     bool Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const override;
+    Tolva_Any_Type const* GetValueInPlace(Context const& xContext) const override
+    {
+        return m_uHash ? xContext.m_xExtraParameters.GetValue(m_uHash) : nullptr;
+    }
     unsigned int GetTypeHash() const override { return kuTypeHash; }
     // The hash is not 0 and the context holds a parameter of it.
     bool IsValid(Context const& xContext) const override;

@@ -5,7 +5,7 @@
 Tolva_Property_Interface::GetPropertyCallback Tolva_Property_Interface::s_pfnGetProperty = nullptr;
 Tolva_Property_Interface::SetPropertyCallback Tolva_Property_Interface::s_pfnSetProperty = nullptr;
 
-namespace
+namespace Tolva_Property_Interface_Local
 {
 // The server entity an owner number stands for, or null.
 Tolva_Entity_Server* FindOwnerEntity(unsigned int uOwner)
@@ -16,14 +16,14 @@ Tolva_Entity_Server* FindOwnerEntity(unsigned int uOwner)
         return nullptr;
     return Tolva_Entity_Server::s_xList.FindEntity(uOwner, true);
 }
-} // namespace
+} // namespace Tolva_Property_Interface_Local
 
 bool Tolva_Property_Interface::GetProperty(unsigned int uOwner, unsigned int uHash, Tolva_Any_Type& rxOut,
                                            Tolva_Any_Type const& xArgument)
 {
     if (s_pfnGetProperty && s_pfnGetProperty(uOwner, uHash, rxOut, xArgument))
         return true;
-    Tolva_Entity_Server const* pxEntity = FindOwnerEntity(uOwner);
+    Tolva_Entity_Server const* pxEntity = Tolva_Property_Interface_Local::FindOwnerEntity(uOwner);
     return pxEntity && pxEntity->GetProperty(uHash, rxOut, xArgument);
 }
 
@@ -32,7 +32,7 @@ bool Tolva_Property_Interface::SetProperty(unsigned int uOwner, unsigned int uHa
 {
     if (s_pfnSetProperty && s_pfnSetProperty(uOwner, uHash, xValue, xArgument))
         return true;
-    Tolva_Entity_Server* pxEntity = FindOwnerEntity(uOwner);
+    Tolva_Entity_Server* pxEntity = Tolva_Property_Interface_Local::FindOwnerEntity(uOwner);
     return pxEntity && pxEntity->SetProperty(uHash, xValue, xArgument);
 }
 

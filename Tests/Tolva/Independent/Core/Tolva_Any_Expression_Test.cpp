@@ -422,6 +422,17 @@ TEST_F(Tolva_Any_ExpressionTest, PropertiesFollowTheirOwnerAndLinks)
     EXPECT_EQ(9, *g_xSessionProperties[kuHealth].GetValuePointer<int>());
     // An entity without the property refuses it.
     EXPECT_FALSE(Evaluate(Op<Tolva_Any_Expression_Assign>({Property(1, 5000, {kuSpeed}), Const(1)}), xResult));
+
+    // Special owner 3 stands for the server entity of guid 1,000, as do guids 1,000 to 99,999.
+    PropertyEntity xFirst(1000);
+    xFirst.m_xProperties[kuHealth] = Tolva_Any_Type(5);
+    ASSERT_TRUE(Evaluate(Property(4, 0, {kuHealth}), xResult));
+    EXPECT_EQ(5, *xResult.GetValuePointer<int>());
+    EXPECT_TRUE(Evaluate(Op<Tolva_Any_Expression_Assign>({Property(1, 1000, {kuHealth}), Const(6)}), xResult));
+    EXPECT_EQ(6, *xFirst.m_xProperties[kuHealth].GetValuePointer<int>());
+    // Other special owners take nothing without the game's callback.
+    Tolva_Property_Interface::SetProjectCallbacks(nullptr, nullptr);
+    EXPECT_FALSE(Tolva_Property_Interface::SetProperty(0, kuHealth, Tolva_Any_Type(1), Tolva_Any_Type::s_xEmpty));
 }
 
 TEST_F(Tolva_Any_ExpressionTest, BlueprintParametersComeFromTheOwnerOrTheBlueprint)
