@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_ScopedCount.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <new>
@@ -26,18 +27,6 @@ namespace Tolva_Event_Local
 // Nesting of stored operators and collections being read (main thread only).
 unsigned int g_uConditionDepth = 0;
 unsigned int g_uActionDepth = 0;
-
-class DepthScope
-{
-public:
-    explicit DepthScope(unsigned int& ruDepth) : m_ruDepth(ruDepth) { ++m_ruDepth; }
-    ~DepthScope() { --m_ruDepth; }
-    DepthScope(DepthScope const&) = delete;
-    DepthScope& operator=(DepthScope const&) = delete;
-
-private:
-    unsigned int& m_ruDepth;
-};
 
 template <class T>
 T* DuplicateThrough(Tolva_AbstractClassFactory<T>& rxFactory, T const& xPrototype)
@@ -323,7 +312,7 @@ bool Tolva_EventCondition_BinaryOperator::ReadFromChunkStream(Tolva_Chunk_Stream
         Tolva_CommandConsole::Printf("Events: logical conditions nested deeper than %u", kuMaxNesting);
         return false;
     }
-    DepthScope xScope(g_uConditionDepth);
+    Tolva_ScopedCount xScope(g_uConditionDepth);
     if (!ReadVersion(rxStream, kuRecordVersion, "logical condition") ||
         !ReadVersion(rxStream, kuRecordVersion, "binary operator"))
         return false;
@@ -390,23 +379,7 @@ bool Tolva_EventCondition_LogicalOr::Cache::IsConditionMet(Tolva_EventContextCol
     return !m_pxRight || m_pxRight->IsConditionMet(xCollection);
 }
 
-Tolva_EventCondition::Cache* Tolva_EventCondition_LogicalAnd::CreateCache(
-    Tolva_EventContextCollection const& xCollection) const
-{
-    Cache* pxCache = new (std::nothrow) Cache(this);
-    if (pxCache)
-        FillCache(*pxCache, xCollection);
-    return pxCache;
-}
 
-Tolva_EventCondition::Cache* Tolva_EventCondition_LogicalOr::CreateCache(
-    Tolva_EventContextCollection const& xCollection) const
-{
-    Cache* pxCache = new (std::nothrow) Cache(this);
-    if (pxCache)
-        FillCache(*pxCache, xCollection);
-    return pxCache;
-}
 
 // ---------------------------------------------------------------------------
 // Sub-action collection
@@ -449,7 +422,7 @@ bool Tolva_EventAction_SubActionCollection::ReadFromChunkStream(Tolva_Chunk_Stre
         Tolva_CommandConsole::Printf("Events: sub-action collections nested deeper than %u", kuMaxNesting);
         return false;
     }
-    DepthScope xScope(g_uActionDepth);
+    Tolva_ScopedCount xScope(g_uActionDepth);
     unsigned int uVersion = 0;
     unsigned int uListVersion = 0;
     unsigned int uCount = 0;

@@ -9,6 +9,8 @@
 // most kuMaxNesting deep in stored data.
 #include "Tolva/Independent/Core/Events/Tolva_Event.h"
 
+#include <new>
+
 class Tolva_EventCondition_BinaryOperator : public Tolva_EventCondition
 {
 public:
@@ -46,10 +48,19 @@ public:
     Tolva_EventCondition* GetRight() const { return m_pxRight; }
 
 protected:
-    // The operand caches of a new operator cache.
-    void FillCache(Cache& rxCache, Tolva_EventContextCollection const& xCollection) const;
+    // A new operator cache of that kind with caches of the present operands.
+    template <class TCache>
+    Tolva_EventCondition::Cache* MakeCache(Tolva_EventContextCollection const& xCollection) const
+    {
+        TCache* pxCache = new (std::nothrow) TCache(this);
+        if (pxCache)
+            FillCache(*pxCache, xCollection);
+        return pxCache;
+    }
 
 private:
+    void FillCache(Cache& rxCache, Tolva_EventContextCollection const& xCollection) const;
+
     Tolva_EventCondition* m_pxLeft = nullptr;
     Tolva_EventCondition* m_pxRight = nullptr;
 };
@@ -69,7 +80,10 @@ public:
     };
 
     unsigned int GetClassHash() const override { return kuClassHash; }
-    Tolva_EventCondition::Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const override;
+    Tolva_EventCondition::Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const override
+    {
+        return MakeCache<Cache>(xCollection);
+    }
 };
 
 class Tolva_EventCondition_LogicalOr final : public Tolva_EventCondition_BinaryOperator
@@ -87,5 +101,8 @@ public:
     };
 
     unsigned int GetClassHash() const override { return kuClassHash; }
-    Tolva_EventCondition::Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const override;
+    Tolva_EventCondition::Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const override
+    {
+        return MakeCache<Cache>(xCollection);
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_ScopedCount.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -11,19 +12,6 @@ namespace Tolva_FG2_Node_Local
 {
 unsigned int g_uPullDepth = 0;
 unsigned int g_uPassThroughDepth = 0;
-
-// Counts one level of a nested call for as long as it lives.
-class DepthScope
-{
-public:
-    explicit DepthScope(unsigned int& ruDepth) : m_ruDepth(ruDepth) { ++m_ruDepth; }
-    ~DepthScope() { --m_ruDepth; }
-    DepthScope(DepthScope const&) = delete;
-    DepthScope& operator=(DepthScope const&) = delete;
-
-private:
-    unsigned int& m_ruDepth;
-};
 } // namespace Tolva_FG2_Node_Local
 
 // ---------------------------------------------------------------------------
@@ -56,7 +44,7 @@ void Tolva_FG2_Node::SetActivated(bool bActivate, unsigned int uInputConnector)
                                                  m_iHandle, kuMaxPassThrough);
                     return;
                 }
-                DepthScope xScope(g_uPassThroughDepth);
+                Tolva_ScopedCount xScope(g_uPassThroughDepth);
                 Finish(0);
             }
         }
@@ -133,7 +121,7 @@ void Tolva_FG2_Node::GetInputContractData(unsigned int uInputConnector, Tolva_FG
                                      pxSource->m_iHandle);
         return;
     }
-    DepthScope xScope(g_uPullDepth);
+    Tolva_ScopedCount xScope(g_uPullDepth);
     pxSource->m_bAnswering = true;
     pxSource->FulfillContractForOutputConnector(xLinks[0]->m_uSourceConnector, pxWrapper);
     pxSource->m_bAnswering = false;
