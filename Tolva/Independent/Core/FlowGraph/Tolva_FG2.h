@@ -89,7 +89,6 @@ private:
     bool m_bPaused = false;
     unsigned int m_uOwnerGuid = 999;
     NETWORKING_MODEL m_eNetworkingModel = NETWORKING_MODEL_SEND;
-    bool m_bUnused = false;
     Tolva_FG2* m_pxParent = nullptr;
     Tolva_FG2_NodeFactory const* m_pxFG2Factory;
 };
