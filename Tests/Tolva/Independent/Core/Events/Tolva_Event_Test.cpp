@@ -321,6 +321,24 @@ TEST_F(EventTest, RecordsRoundTripAndUnknownKindsAreLeftOut)
         Tolva_Event xCut;
         Read(Bytes(xBytes.begin(), xBytes.begin() + static_cast<long>(uLength)), xCut);
     }
+
+    // Damaged copies (fixed-seed byte changes) read or fail; what reads binds and fires.
+    auto const pxContexts = Contexts(5);
+    unsigned int uSeed = 777u;
+    auto fnNext = [&uSeed]() {
+        uSeed = uSeed * 1103515245u + 12345u;
+        return uSeed >> 8;
+    };
+    for (int iRound = 0; iRound < 1500; ++iRound)
+    {
+        Bytes xDamaged = xBytes;
+        for (unsigned int uChange = 1 + fnNext() % 3; uChange; --uChange)
+            xDamaged[fnNext() % xDamaged.size()] = static_cast<unsigned char>(fnNext());
+        Tolva_Event xMaybe;
+        Read(xDamaged, xMaybe);
+        if (xMaybe.CanCreateCache(*pxContexts))
+            Tolva_Event::Cache(xMaybe, *pxContexts).Handle(*pxContexts);
+    }
 }
 
 TEST_F(EventTest, SubActionVersionsAndDeepNesting)

@@ -767,4 +767,36 @@ TEST_F(FG2Test, EveryNodeTypeRoundTripsItsRecord)
         Tolva_FG2 xRefused;
         EXPECT_FALSE(tolva_fg2_records::Read(tolva_fg2_records::FG2Bytes({xNewer}), xRefused)) << u;
     }
+
+    // Damaged copies (fixed-seed byte changes) are read or refused, and the
+    // graphs that read run and answer pulls.
+    unsigned int uSeed = 12345u;
+    auto fnNext = [&uSeed]() {
+        uSeed = uSeed * 1103515245u + 12345u;
+        return uSeed >> 8;
+    };
+    int iRun = 0;
+    for (int iRound = 0; iRound < 1500; ++iRound)
+    {
+        Bytes xDamaged = xBytes;
+        for (unsigned int uChange = 1 + fnNext() % 4; uChange; --uChange)
+            xDamaged[fnNext() % xDamaged.size()] = static_cast<unsigned char>(fnNext());
+        Tolva_FG2 xMaybe;
+        if (!tolva_fg2_records::Read(xDamaged, xMaybe))
+            continue;
+        ++iRun;
+        xMaybe.Execute();
+        for (int i = 0; i < 4; ++i)
+            xMaybe.Update();
+        for (auto xIt = xMaybe.GetNodes().Begin(); xIt.IsValid(); xIt.Next())
+        {
+            auto* pxNode = static_cast<Tolva_FG2_Node*>(xIt.GetValue());
+            float fValue = 0.0f;
+            Tolva_FG2_DataWrapper<float> xWrapper(&fValue);
+            for (auto xOut = pxNode->GetOutputConnectors().Begin(); xOut.IsValid(); xOut.Next())
+                pxNode->FulfillContractForOutputConnector(xOut.GetKey(), &xWrapper);
+        }
+        xMaybe.Stop();
+    }
+    EXPECT_GT(iRun, 100); // most changes land in data the reader accepts
 }
