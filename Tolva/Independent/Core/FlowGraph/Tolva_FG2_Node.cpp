@@ -288,6 +288,7 @@ bool Tolva_FG2_Node_AnyTypeVarInput::ReadVarInputRecord(Tolva_RecordReader& rxRe
         return false;
     }
     DestroyVarInputs();
+    m_xContext.m_xExtraParameters = Tolva_Any_Expression::Context::ExtraParameters();
     for (int i = 0; i < iCount; ++i)
     {
         unsigned int uConnector = 0;
