@@ -1,0 +1,11 @@
+#pragma once
+// Stays active once entered: that marks its graph finished.
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+
+class Tolva_FG2_Node_End final : public Tolva_FG2_NodeType<0xA03F515Du, 0>
+{
+public:
+    static constexpr unsigned int kuFlowEnd = 0xD25AD0EDu;
+    unsigned int GetInputContract(unsigned int uId) const override;
+    void OnEnterNode() override {}
+};
