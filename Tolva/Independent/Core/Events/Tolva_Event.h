@@ -22,104 +22,11 @@
 // line from the factory.
 //
 // Main thread only.
-#include "Tolva/Independent/Collections/Tolva_HashTable.h"
-#include "Tolva/Independent/Core/Tolva_ClassFactory.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventAction.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventCondition.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 
 class Tolva_Chunk_Stream;
-class Tolva_EventContextCollection;
-
-// One object an event may look at; owner systems define the kinds.
-class Tolva_EventContext
-{
-public:
-    virtual unsigned int GetClassHash() const = 0;
-    // A copy made through the context factory, or null.
-    virtual Tolva_EventContext* Duplicate() const;
-    virtual bool MatchClassHash(unsigned int uHash) const { return uHash == GetClassHash(); }
-    virtual ~Tolva_EventContext() = default;
-
-    static Tolva_AbstractClassFactory<Tolva_EventContext>& GetClassFactory();
-};
-
-// Owns at most one context of each kind.
-class Tolva_EventContextCollection
-{
-public:
-    static constexpr unsigned int kuInitialSlots = 16;
-
-    Tolva_EventContextCollection() : m_xContexts(kuInitialSlots) {}
-    Tolva_EventContextCollection(Tolva_EventContextCollection const&) = delete;
-    Tolva_EventContextCollection& operator=(Tolva_EventContextCollection const&) = delete;
-    ~Tolva_EventContextCollection();
-
-    // Takes ownership; false (the context destroyed) when one of its kind is held.
-    bool Add(Tolva_EventContext* pxContext);
-    Tolva_EventContext* Find(unsigned int uClassHash) const { return m_xContexts.Find(uClassHash); }
-    bool Contains(unsigned int uClassHash) const { return Find(uClassHash) != nullptr; }
-    unsigned int GetCount() const { return m_xContexts.GetNumEntries(); }
-    // A new collection holding a duplicate of every context.
-    Tolva_EventContextCollection* Clone() const;
-
-private:
-    Tolva_HashTable<Tolva_EventContext> m_xContexts;
-};
-
-class Tolva_EventCondition
-{
-public:
-    class Cache
-    {
-    public:
-        virtual unsigned int GetClassHash() const = 0;
-        virtual Cache* Duplicate() const;
-        virtual bool MatchClassHash(unsigned int uHash) const { return uHash == GetClassHash(); }
-        virtual ~Cache() = default;
-        virtual bool IsConditionMet(Tolva_EventContextCollection const& xCollection) const = 0;
-
-        static Tolva_AbstractClassFactory<Cache>& GetClassFactory();
-    };
-
-    virtual unsigned int GetClassHash() const = 0;
-    virtual Tolva_EventCondition* Duplicate() const;
-    virtual bool MatchClassHash(unsigned int uHash) const { return uHash == GetClassHash(); }
-    virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) = 0;
-    virtual bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const = 0;
-    virtual ~Tolva_EventCondition() = default;
-    virtual bool CanCreateCache(Tolva_EventContextCollection const& xCollection) const = 0;
-    virtual Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const = 0;
-
-    static Tolva_AbstractClassFactory<Tolva_EventCondition>& GetClassFactory();
-};
-
-class Tolva_EventAction
-{
-public:
-    class Cache
-    {
-    public:
-        virtual unsigned int GetClassHash() const = 0;
-        virtual Cache* Duplicate() const;
-        virtual bool MatchClassHash(unsigned int uHash) const { return uHash == GetClassHash(); }
-        virtual ~Cache() = default;
-        virtual void Execute(Tolva_EventContextCollection const& xCollection) const = 0;
-        // A delayed execution is due (the collection is the clone made when
-        // it was delayed).
-        virtual void OnTimerExpired(Tolva_EventContextCollection const& xCollection) const = 0;
-
-        static Tolva_AbstractClassFactory<Cache>& GetClassFactory();
-    };
-
-    virtual unsigned int GetClassHash() const = 0;
-    virtual Tolva_EventAction* Duplicate() const;
-    virtual bool MatchClassHash(unsigned int uHash) const { return uHash == GetClassHash(); }
-    virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) = 0;
-    virtual bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const = 0;
-    virtual ~Tolva_EventAction() = default;
-    virtual bool CanCreateCache(Tolva_EventContextCollection const& xCollection) const = 0;
-    virtual Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const = 0;
-
-    static Tolva_AbstractClassFactory<Tolva_EventAction>& GetClassFactory();
-};
 
 // A plain, copyable event value (copies duplicate both members).
 class Tolva_Event
@@ -166,11 +73,4 @@ public:
 private:
     Tolva_EventCondition* m_pxCondition = nullptr;
     Tolva_EventAction* m_pxAction = nullptr;
-};
-
-// A pending delayed action: its cache and an index.
-struct Tolva_EventAction_CacheIdentifier
-{
-    Tolva_EventAction::Cache const* m_pxCache = nullptr;
-    int m_iIndex = 0;
 };

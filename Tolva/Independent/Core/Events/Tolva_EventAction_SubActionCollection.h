@@ -9,7 +9,7 @@
 // sub-actions: u32 version (1), u32 count and that many factory objects.
 // Collections nest at most kuMaxNesting deep in stored data.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
-#include "Tolva/Independent/Core/Events/Tolva_Event.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventAction.h"
 
 class Tolva_EventAction_SubActionCollection final : public Tolva_EventAction
 {

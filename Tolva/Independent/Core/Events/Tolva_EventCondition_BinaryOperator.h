@@ -1,13 +1,12 @@
 #pragma once
-// The logical conditions: and / or over two operand conditions. Either
-// operand may be absent (built in code): an absent left operand makes an or
-// met and leaves an and to its right operand; an absent right operand
-// counts as met. The right operand is not evaluated when the left decides.
+// The base of the logical conditions (Tolva_EventCondition_LogicalAnd,
+// Tolva_EventCondition_LogicalOr): two operand conditions. Either operand
+// may be absent (built in code).
 //
 // Record: u32 version of the kind (1), then u32 version (1) and the left and
 // right operands as factory objects; both must be present. Operators nest at
 // most kuMaxNesting deep in stored data.
-#include "Tolva/Independent/Core/Events/Tolva_Event.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventCondition.h"
 
 #include <new>
 
@@ -63,46 +62,4 @@ private:
 
     Tolva_EventCondition* m_pxLeft = nullptr;
     Tolva_EventCondition* m_pxRight = nullptr;
-};
-
-class Tolva_EventCondition_LogicalAnd final : public Tolva_EventCondition_BinaryOperator
-{
-public:
-    static unsigned int const kuClassHash;
-
-    class Cache final : public Tolva_EventCondition_BinaryOperator::Cache
-    {
-    public:
-        static unsigned int const kuClassHash;
-        using Tolva_EventCondition_BinaryOperator::Cache::Cache;
-        unsigned int GetClassHash() const override { return kuClassHash; }
-        bool IsConditionMet(Tolva_EventContextCollection const& xCollection) const override;
-    };
-
-    unsigned int GetClassHash() const override { return kuClassHash; }
-    Tolva_EventCondition::Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const override
-    {
-        return MakeCache<Cache>(xCollection);
-    }
-};
-
-class Tolva_EventCondition_LogicalOr final : public Tolva_EventCondition_BinaryOperator
-{
-public:
-    static unsigned int const kuClassHash;
-
-    class Cache final : public Tolva_EventCondition_BinaryOperator::Cache
-    {
-    public:
-        static unsigned int const kuClassHash;
-        using Tolva_EventCondition_BinaryOperator::Cache::Cache;
-        unsigned int GetClassHash() const override { return kuClassHash; }
-        bool IsConditionMet(Tolva_EventContextCollection const& xCollection) const override;
-    };
-
-    unsigned int GetClassHash() const override { return kuClassHash; }
-    Tolva_EventCondition::Cache* CreateCache(Tolva_EventContextCollection const& xCollection) const override
-    {
-        return MakeCache<Cache>(xCollection);
-    }
 };

@@ -9,7 +9,9 @@
 // the same pass when already due.
 //
 // Main thread only.
-#include "Tolva/Independent/Core/Events/Tolva_Event.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventAction.h"
+
+class Tolva_EventContextCollection;
 
 class Tolva_Event_System
 {

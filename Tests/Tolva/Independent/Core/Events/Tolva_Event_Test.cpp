@@ -2,7 +2,8 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventAction_SubActionCollection.h"
-#include "Tolva/Independent/Core/Events/Tolva_EventCondition_BinaryOperator.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventCondition_LogicalAnd.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventCondition_LogicalOr.h"
 #include "Tolva/Independent/Core/Events/Tolva_Event_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
