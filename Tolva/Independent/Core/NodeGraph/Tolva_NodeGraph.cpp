@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Core/NodeGraph/Tolva_NodeGraph.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/NodeGraph/Tolva_NG_LinkIterator.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"

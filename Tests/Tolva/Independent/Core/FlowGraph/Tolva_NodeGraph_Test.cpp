@@ -2,6 +2,7 @@
 
 #include "Tests/Tolva/Independent/Core/FlowGraph/Tolva_FG2_TestRecords.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/NodeGraph/Tolva_NG_LinkIterator.h"
 
 #include <gtest/gtest.h>
 
