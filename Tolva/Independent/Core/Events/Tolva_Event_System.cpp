@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 

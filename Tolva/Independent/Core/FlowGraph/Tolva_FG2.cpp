@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
 
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeFactory.h"
 #include "Tolva/Independent/Core/FlowGraph/Nodes/Tolva_FG2_Nodes.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"

@@ -23,6 +23,7 @@
 //
 // Main thread only; nothing is locked.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node.h"
+#include "Tolva/Independent/Core/NodeGraph/Tolva_NodeGraph.h"
 
 class Tolva_FG2_NodeFactory;
 
@@ -91,15 +92,4 @@ private:
     NETWORKING_MODEL m_eNetworkingModel = NETWORKING_MODEL_SEND;
     Tolva_FG2* m_pxParent = nullptr;
     Tolva_FG2_NodeFactory const* m_pxFG2Factory;
-};
-
-// Makes the engine's FG2 node types (Tolva_FG2_Nodes.h). Derived factories
-// (the menu system's) add their own.
-class Tolva_FG2_NodeFactory : public Tolva_NG_NodeFactory
-{
-public:
-    Tolva_FG2_NodeFactory();
-    Tolva_FG2_Node* CreateNode(unsigned int uTypeHash) const override;
-
-    static Tolva_FG2_NodeFactory s_xNodeFactory;
 };

@@ -2,6 +2,7 @@
 
 #include "Tests/Tolva/Independent/Core/FlowGraph/Tolva_FG2_TestRecords.h"
 #include "Tolva/Independent/Core/FlowGraph/Nodes/Tolva_FG2_Nodes.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeFactory.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"

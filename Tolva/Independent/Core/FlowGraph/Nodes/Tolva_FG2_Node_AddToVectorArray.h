@@ -2,7 +2,7 @@
 // Collects positions: FlowAdd appends DataInputElement, FlowReset makes room
 // for the capacity input. Record: bool grow, i32 initial capacity (version
 // 1; at most kiMaxCapacity).
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_AddToVectorArray final : public Tolva_FG2_NodeType<0x58CEDE9Au, 1>
 {

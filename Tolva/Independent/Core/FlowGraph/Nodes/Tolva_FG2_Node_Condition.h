@@ -2,7 +2,7 @@
 // Evaluates its expression with the variable inputs; finishes through
 // FlowTrue when it yields the bool true, else through FlowFalse. Versions 0
 // and 1 (no variable inputs; 1 with stored extra parameters) are read.
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node_AnyTypeVarInput.h"
 
 class Tolva_FG2_Node_Condition final : public Tolva_FG2_Node_AnyTypeVarInput
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_ConstantValue final : public Tolva_FG2_NodeType<0x5CD5544Du, 0>
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Finishes through FlowTrue once more than the delay (DataDelay, default the
 // stored delay) of real time has passed since entry. Record: f32 delay.
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 #include <cstdint>
 

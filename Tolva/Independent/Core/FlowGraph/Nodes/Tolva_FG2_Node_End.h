@@ -1,6 +1,6 @@
 #pragma once
 // Stays active once entered: that marks its graph finished.
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_End final : public Tolva_FG2_NodeType<0xA03F515Du, 0>
 {

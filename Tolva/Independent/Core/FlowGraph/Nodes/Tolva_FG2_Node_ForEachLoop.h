@@ -3,7 +3,7 @@
 // moves on; each step finishes through FlowNextElementStart while elements
 // remain, else through the done output. The current element is on its data
 // output.
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 #include <cstdint>
 

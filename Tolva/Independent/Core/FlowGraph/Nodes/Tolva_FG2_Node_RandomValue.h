@@ -1,7 +1,7 @@
 #pragma once
 // A uniform draw between the two bounds on every request. Record: f32 first
 // and second bound.
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_RandomValue final : public Tolva_FG2_NodeType<0xD7892E8Eu, 0>
 {

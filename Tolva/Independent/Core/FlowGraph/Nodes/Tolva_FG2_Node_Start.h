@@ -1,7 +1,7 @@
 #pragma once
 // Finishes through FlowStart on entry. Inside a sub-flow graph its data
 // outputs are the data inputs of the sub-flow-graph node.
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_SubFlowGraph;
 class Tolva_FG2_Node_Start final : public Tolva_FG2_NodeType<0x81217164u, 0>

@@ -2,6 +2,7 @@
 // Runs an embedded graph (held by value, reset before every run). Record:
 // the embedded graph's record after the node record.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_SubFlowGraph final : public Tolva_FG2_NodeType<0xAC7896A0u, 0>
 {

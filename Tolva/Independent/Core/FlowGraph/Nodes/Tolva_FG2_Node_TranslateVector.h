@@ -1,5 +1,5 @@
 #pragma once
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_TranslateVector final : public Tolva_FG2_NodeType<0xD9C82011u, 0>
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Builds a position from three numbers. Record: the default x, y, z.
-#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
+#include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_Vector final : public Tolva_FG2_NodeType<0x4A403CB1u, 0>
 {
