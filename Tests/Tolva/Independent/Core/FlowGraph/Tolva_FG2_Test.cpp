@@ -38,6 +38,8 @@ constexpr unsigned int kuSubOut = Tolva_FG2_Node_SubFlowGraph::kuFlowOut;
 
 Log g_xLog;
 std::map<int, Positions> g_xArrays;
+std::vector<int> g_xStaying;       // recording nodes that stay active once entered
+std::vector<int> g_xTakingMessage; // recording nodes that take every message
 
 // Logs its hooks and finishes through FlowA when entered. Its data outputs
 // answer its handle: as a number (DataOut; also the node's array as a
@@ -69,7 +71,13 @@ public:
     void OnEnterNode() override
     {
         Note("enter", GetEntryConnector() == kuFlowIn ? " in" : " other");
-        Finish(kuFlowA);
+        if (std::find(g_xStaying.begin(), g_xStaying.end(), GetHandle()) == g_xStaying.end())
+            Finish(kuFlowA);
+    }
+    bool HandleMessage(Tolva_Message const*) override
+    {
+        Note("message");
+        return std::find(g_xTakingMessage.begin(), g_xTakingMessage.end(), GetHandle()) != g_xTakingMessage.end();
     }
     void OnRetriggerNode() override { Note("retrigger"); }
     void OnExitNode() override { Note("exit"); }
@@ -199,6 +207,8 @@ protected:
     {
         g_xLog.clear();
         g_xArrays.clear();
+        g_xStaying.clear();
+        g_xTakingMessage.clear();
     }
 };
 } // namespace tolva_fg2_test
@@ -325,6 +335,27 @@ TEST_F(FG2Test, RunControlReachesTheActiveNodes)
     EXPECT_TRUE(xGraph.IsExecuting());
     xGraph.Reset();
     EXPECT_FALSE(xGraph.IsExecuting());
+}
+
+TEST_F(FG2Test, PauseStopAndMessagesReachTheNodes)
+{
+    using namespace tolva_fg2_test;
+    g_xStaying = {10, 11};
+    g_xTakingMessage = {11, 12};
+    TestGraph xGraph({Start(10, kuFlowIn), End(), Recording(10, {{kuFlowA, {{1, kuFlowEnd}}}}), Recording(11),
+                      Recording(12)});
+    xGraph.Execute();
+    xGraph.GetNode(11)->SetActivated(true, kuFlowIn);
+    xGraph.Update();
+    g_xLog.clear();
+    xGraph.Pause();
+    xGraph.Resume();
+    // Messages go to every node in table order until one takes it.
+    EXPECT_TRUE(xGraph.HandleMessage(nullptr));
+    xGraph.Stop();
+    EXPECT_TRUE(xGraph.IsFinished());
+    EXPECT_EQ(g_xLog, (Log{"pause 10", "pause 11", "resume 10", "resume 11", "message 10", "message 11", "exit 10",
+                           "exit 11"}));
 }
 
 TEST_F(FG2Test, BadLinksAreDroppedAndPullCyclesEnd)
