@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_Backend: the online-backend API. Life-cycle entry points only; the
 // backend itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_Backend
 {

@@ -1,6 +1,8 @@
 #pragma once
 // mtl::SwapChain: presentation of the Metal view's drawables. Only frame
 // skipping exists so far; presentation is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 namespace mtl
 {

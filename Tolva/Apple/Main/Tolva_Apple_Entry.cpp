@@ -21,6 +21,8 @@
 
 namespace Tolva_Apple_Entry_Local
 {
+namespace
+{
 constexpr long klDefaultFrames = 300;
 constexpr long klMaxFrames = 100000000;
 
@@ -48,6 +50,7 @@ void PresentUntilFinished(Tolva_Task_Function& xTask)
     while (!xTask.GetFinishedSemaphore().Platform_TryWait())
         Tolva_Thread_System::Platform_DelayCurrentThread(0.001f);
 }
+} // namespace
 }  // namespace Tolva_Apple_Entry_Local
 
 int main(int argc, char** argv)

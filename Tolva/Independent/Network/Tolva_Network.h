@@ -7,6 +7,8 @@
 //
 //   Tolva_Message* pxMessage = Tolva_Network::CreateMessage(205, 16, 0, nullptr);
 //   if (pxMessage) { pxMessage->m_uClassification = 8; ...; Tolva_Network::Send(pxMessage, true, true); }
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 class Tolva_Message;
 
 class Tolva_Network

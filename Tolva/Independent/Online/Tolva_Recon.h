@@ -1,9 +1,0 @@
-#pragma once
-// Tolva_Recon: the analytics front. Life-cycle entry points only; the system itself is still to be built here.
-
-class Tolva_Recon
-{
-public:
-    // Prepares the analytics transport for the end of the process.
-    static void PreShutdown() {}
-};
