@@ -1,16 +1,12 @@
 #pragma once
-<<<<<<< HEAD
 // Tolva_Entity_Renderable: the renderable client entity. So far: its current
 // world position, the table of live renderables and the frame steps over the
 // renderable hierarchy (empty until the entity model is built).
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
-=======
-// Tolva_Entity_Renderable: the renderable client entity. Only the frame steps over the renderable hierarchy exist so far.
-//
-// Threads: main thread only (the engine's life cycle and frame steps).
->>>>>>> main
 
 class Tolva_Entity_Renderable : public Tolva_Entity
 {

@@ -1,14 +1,10 @@
 #pragma once
-<<<<<<< HEAD
 // Tolva_StaticMessage_System: designer-placed static messages, kept in
 // numbered blocks. Until the system is built here, sending a block passes
 // the call to an installed placeholder (tests install a recording one);
 // without one nothing is sent.
-=======
-// Tolva_StaticMessage_System: designer-placed static messages. Life-cycle entry points only; the system itself is still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
->>>>>>> main
 
 class Tolva_StaticMessage_System
 {

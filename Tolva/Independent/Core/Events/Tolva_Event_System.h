@@ -1,5 +1,4 @@
 #pragma once
-<<<<<<< HEAD
 // Tolva_Event_System: the queue of delayed event actions. A timer holds the
 // action cache to run, its expiry on the scaled-time clock
 // (Tolva_Timers::s_fLocalScaledTime) and a clone of the context collection
@@ -9,15 +8,10 @@
 // first. Timers registered while Update runs are queued in order and run in
 // the same pass when already due.
 //
-// Main thread only.
+// Threads: main thread only (the engine's life cycle and frame steps).
 #include "Tolva/Independent/Core/Events/Tolva_EventAction.h"
 
 class Tolva_EventContextCollection;
-=======
-// Tolva_Event_System: data-driven events. Life-cycle entry points only; the system itself is still to be built here.
-//
-// Threads: main thread only (the engine's life cycle and frame steps).
->>>>>>> main
 
 class Tolva_Event_System
 {
