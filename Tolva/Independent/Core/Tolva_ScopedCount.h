@@ -5,6 +5,8 @@
 //   static unsigned int s_uDepth = 0;
 //   if (s_uDepth >= kuMaxDepth) ...refuse...;
 //   Tolva_ScopedCount xLevel(s_uDepth);
+//
+// Threads: any thread; the counter is the caller's.
 
 class Tolva_ScopedCount
 {

@@ -25,6 +25,8 @@ unsigned int const Tolva_EventAction_SubActionCollection::Cache::kuClassHash =
 
 namespace Tolva_Event_Local
 {
+namespace
+{
 // Nesting of stored operators and collections being read (main thread only).
 unsigned int g_uConditionDepth = 0;
 unsigned int g_uActionDepth = 0;
@@ -89,6 +91,7 @@ Tolva_AbstractClassFactory_CreationFunctor<Tolva_EventAction_SubActionCollection
 Tolva_AbstractClassFactory_CreationFunctor<Tolva_EventAction_SubActionCollection::Cache, Tolva_EventAction::Cache> const
     s_xSubActionsCacheFunctor(Tolva_EventAction::Cache::GetClassFactory(),
                               Tolva_GetHashID("Tolva_EventAction_SubActionCollection::Cache"));
+} // namespace
 } // namespace Tolva_Event_Local
 
 // ---------------------------------------------------------------------------

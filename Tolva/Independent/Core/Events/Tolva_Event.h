@@ -21,7 +21,7 @@
 // that cannot be read is left out (the event still reads) with a console
 // line from the factory.
 //
-// Main thread only.
+// Threads: main thread only.
 #include "Tolva/Independent/Core/Events/Tolva_EventAction.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventCondition.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"

@@ -2,6 +2,8 @@
 // Tolva_EventAction: the action of an event, made through its class factory;
 // its cache, bound to one context collection, runs the action on an occasion
 // (or later, from a timer of Tolva_Event_System).
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 
 class Tolva_Chunk_Stream;

@@ -1,4 +1,8 @@
 #pragma once
+// Tolva_EventAction_CacheIdentifier: a pending delayed action, named by its
+// cache and an index.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/Events/Tolva_EventAction.h"
 
 // A pending delayed action: its cache and an index.

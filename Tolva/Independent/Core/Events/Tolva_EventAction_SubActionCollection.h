@@ -8,6 +8,8 @@
 // minimum, f32 maximum, swapped when the minimum is the greater), then the
 // sub-actions: u32 version (1), u32 count and that many factory objects.
 // Collections nest at most kuMaxNesting deep in stored data.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventAction.h"
 
@@ -17,6 +19,7 @@ public:
     static unsigned int const kuClassHash;
     static constexpr unsigned int kuRecordVersion = 3;
     static constexpr unsigned int kuListVersion = 1;
+    // [Limit: collections nest at most 32 deep in stored data]
     static constexpr unsigned int kuMaxNesting = 32;
 
     class Cache final : public Tolva_EventAction::Cache

@@ -2,6 +2,8 @@
 // Tolva_EventCondition: the condition of an event, made through its class
 // factory; its cache, bound to one context collection, answers whether the
 // condition is met on an occasion.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 
 class Tolva_Chunk_Stream;

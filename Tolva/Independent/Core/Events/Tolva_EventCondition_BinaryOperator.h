@@ -6,6 +6,8 @@
 // Record: u32 version of the kind (1), then u32 version (1) and the left and
 // right operands as factory objects; both must be present. Operators nest at
 // most kuMaxNesting deep in stored data.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/Events/Tolva_EventCondition.h"
 
 #include <new>
@@ -14,6 +16,7 @@ class Tolva_EventCondition_BinaryOperator : public Tolva_EventCondition
 {
 public:
     static constexpr unsigned int kuRecordVersion = 1;
+    // [Limit: operators nest at most 32 deep in stored data]
     static constexpr unsigned int kuMaxNesting = 32;
 
     class Cache : public Tolva_EventCondition::Cache

@@ -1,6 +1,8 @@
 #pragma once
 // Met when the left operand (when present) is met and the right one is met
 // or absent; the right is not evaluated when the left fails.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/Events/Tolva_EventCondition_BinaryOperator.h"
 
 class Tolva_EventCondition_LogicalAnd final : public Tolva_EventCondition_BinaryOperator

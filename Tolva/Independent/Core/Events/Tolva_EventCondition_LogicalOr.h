@@ -1,6 +1,8 @@
 #pragma once
 // Met when the left operand is absent or met, else when the right one is met
 // or absent; the right is not evaluated when the left decides.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/Events/Tolva_EventCondition_BinaryOperator.h"
 
 class Tolva_EventCondition_LogicalOr final : public Tolva_EventCondition_BinaryOperator

@@ -2,6 +2,8 @@
 // Tolva_EventContext: one object an event may look at (a container instance,
 // an entity, the identifier of what triggered an occasion); owner systems
 // define the kinds and register them with the context factory.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 
 class Tolva_EventContext

@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_EventContextCollection: the contexts an event may see, keyed by each
 // context's class hash.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventContext.h"
 

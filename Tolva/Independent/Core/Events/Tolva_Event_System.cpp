@@ -8,6 +8,8 @@
 
 namespace Tolva_Event_System_Local
 {
+namespace
+{
 struct Timer
 {
     float m_fExpiry;
@@ -38,6 +40,7 @@ Tolva_EventContextCollection* GetClone(int iHandle)
     Tolva_EventContextCollection** ppxClone = ClonePool().GetPointer(iHandle);
     return ppxClone ? *ppxClone : nullptr;
 }
+} // namespace
 } // namespace Tolva_Event_System_Local
 
 void Tolva_Event_System::Reset() { ResetClonedEventContextPool(); }

@@ -21,7 +21,7 @@
 // dropped with a console line. Graphs embedded in sub-flow-graph nodes
 // deeper than kuMaxNesting are refused.
 //
-// Main thread only; nothing is locked.
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node.h"
 #include "Tolva/Independent/Core/NodeGraph/Tolva_NodeGraph.h"
 
@@ -38,6 +38,7 @@ public:
     static constexpr int kiStartHandle = 0;
     static constexpr int kiEndHandle = 1;
     static constexpr int kiRecordVersion = 1;
+    // [Limit: embedded graphs nest at most 16 deep in stored data]
     static constexpr unsigned int kuMaxNesting = 16;
 
     Tolva_FG2();

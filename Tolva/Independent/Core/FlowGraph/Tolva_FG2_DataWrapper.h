@@ -4,6 +4,8 @@
 // request writes through it. A wrapper knows the type it points at, and
 // Get<T>() answers null for another, so a value of another type (a link
 // between connectors of different contracts) is never written through it.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 

@@ -8,8 +8,11 @@
 
 namespace Tolva_FG2_Node_Local
 {
+namespace
+{
 unsigned int g_uPullDepth = 0;
 unsigned int g_uPassThroughDepth = 0;
+} // namespace
 } // namespace Tolva_FG2_Node_Local
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,8 @@
 //
 // Node record, after the node type's own i32 version: i32 version (1; above
 // 1 refused), a string (dropped), the node-graph node record.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_DataWrapper.h"
 #include "Tolva/Independent/Core/NodeGraph/Tolva_NG_Node.h"
 
@@ -36,6 +38,7 @@ public:
         STATE_RUNNING = 3,
     };
     static constexpr int kiBaseRecordVersion = 1;
+    // [Limit: pulls nest at most 256 deep]
     static constexpr unsigned int kuMaxPullDepth = 256;
     // Disabled nodes pass control on at once; a chain of them longer than
     // this (a loop of disabled nodes) is cut with a console line.

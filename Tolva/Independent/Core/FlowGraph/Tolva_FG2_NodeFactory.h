@@ -1,4 +1,7 @@
 #pragma once
+// Tolva_FG2_NodeFactory: makes the engine's FG2 node types by type hash.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node.h"
 #include "Tolva/Independent/Core/NodeGraph/Tolva_NG_NodeFactory.h"
 

@@ -1,4 +1,8 @@
 #pragma once
+// Tolva_FG2_NodeType: the common parts (type hash, version, record) of an
+// FG2 node type.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node.h"
 

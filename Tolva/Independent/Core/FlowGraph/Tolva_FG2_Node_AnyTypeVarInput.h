@@ -1,4 +1,8 @@
 #pragma once
+// Tolva_FG2_Node_AnyTypeVarInput: the base of the condition and expression
+// node types.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node.h"
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node_PImpl_AnyTypeVar.h"
 
@@ -13,6 +17,7 @@ public:
     static constexpr unsigned int kuFlowIn = 0xC28F9FC7u;
     static constexpr int kiVarInputVersion = 0;
     // More stored variable inputs than this are damage.
+    // [Limit: 0 <= stored variable inputs <= 64]
     static constexpr int kiMaxVarInputs = 64;
 
     Tolva_FG2_Node_AnyTypeVarInput();

@@ -1,6 +1,8 @@
 #pragma once
 // The variable inputs of Tolva_FG2_Node_AnyTypeVarInput: Tolva_FG2_Node_PImpl_AnyTypeVarBase and
 // Tolva_FG2_Node_PImpl_AnyTypeVar<float | Tolva_Vector_3>.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_DataWrapper.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 

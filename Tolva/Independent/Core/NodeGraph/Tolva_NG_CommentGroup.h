@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_NG_CommentGroup: a comment box of the authoring tool; only its
 // handle is kept.
+//
+// Threads: main thread only.
 class Tolva_Chunk_Stream;
 class Tolva_NodeGraph;
 class Tolva_RecordReader;

@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_NG_Connector: a numbered input or output of a node-graph node; an
 // output connector owns the links that leave through it.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/NodeGraph/Tolva_NG_Link.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_NG_Link: a link of a node graph (Tolva_NodeGraph.h), from an output
 // connector of its source node to an input connector of its target node.
+//
+// Threads: main thread only.
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 

@@ -1,4 +1,8 @@
 #pragma once
+// Tolva_NG_LinkIterator / Tolva_NG_LinkConstIterator: walk the links of a
+// node's output (or input) connectors.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/NodeGraph/Tolva_NG_Node.h"
 
 // Walks every link of a node's output connectors (or input connectors):

@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_NG_Node: a node of a node graph (Tolva_NodeGraph.h) with its input
 // and output connectors. Derived graphs derive their node classes from it.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/NodeGraph/Tolva_NG_Connector.h"

@@ -1,4 +1,7 @@
 #pragma once
+// Tolva_NG_NodeFactory: makes the nodes of a node graph by type hash.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Collections/Tolva_Collection_LinkedList.h"
 
 class Tolva_NG_Node;

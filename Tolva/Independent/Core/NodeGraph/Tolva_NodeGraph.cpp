@@ -14,6 +14,8 @@ Tolva_NG_NodeFactory Tolva_NodeGraph::s_xDefaultNodeFactory;
 
 namespace Tolva_NodeGraph_Local
 {
+namespace
+{
 // Smallest stored records, to check counts against the bytes that remain.
 constexpr unsigned int kuMinLinkBytes = 6 * 4 + 4 + 1 + 16 + 4;
 constexpr unsigned int kuMinConnectorBytes = 4 + 4 + 1 + 4 + 4 + 4;
@@ -28,6 +30,7 @@ bool CutShort(char const* szWhat)
     Tolva_CommandConsole::Printf("Node graph: %s record cut short", szWhat);
     return false;
 }
+} // namespace
 } // namespace Tolva_NodeGraph_Local
 
 // ---------------------------------------------------------------------------

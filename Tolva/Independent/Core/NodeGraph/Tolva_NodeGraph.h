@@ -32,7 +32,7 @@
 // i32 handle, 16 bytes, a string, 4 bytes. Damaged or unreadable records are
 // refused with a console line; whatever was read before stays in the graph.
 //
-// Main thread only; nothing is locked.
+// Threads: main thread only.
 #include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Core/NodeGraph/Tolva_NG_CommentGroup.h"
 #include "Tolva/Independent/Core/NodeGraph/Tolva_NG_Node.h"
@@ -50,7 +50,7 @@ public:
     static constexpr unsigned int kuRecordVersion = 1;
     static constexpr int kiFirstCounterHandle = 1000;
     // Stored handles above this are damage: they would leave the counter no
-    // room for the handles of run-time nodes.
+    // room for the handles of run-time nodes. [Limit: stored handles <= 0x3FFFFFFF]
     static constexpr int kiMaxStoredHandle = 0x3FFFFFFF;
 
     Tolva_NodeGraph();

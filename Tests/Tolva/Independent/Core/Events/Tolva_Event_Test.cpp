@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Core/Events/Tolva_Event.h"
 
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventAction_SubActionCollection.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventCondition_LogicalAnd.h"
@@ -174,9 +175,6 @@ bool Read(Bytes const& xBytes, Tolva_Event& rxEvent)
     return rxEvent.ReadFromChunkStream(xIn);
 }
 
-int64_t g_iFakeNow = 0;
-int64_t FakeNow() { return g_iFakeNow; }
-
 // Scaled time moves in frames of an eighth of a second on an injected clock.
 class EventTest : public ::testing::Test
 {
@@ -184,8 +182,7 @@ protected:
     void SetUp() override
     {
         g_xLog.clear();
-        g_iFakeNow = 1000000;
-        Tolva_Timers::Platform_SetTickSource(&FakeNow, 1000000.0);
+        Tolva_TestTickSource::Install(1000000);
         Tolva_Timers::Initialise();
         Tolva_Timers::s_bSystemPause = false;
         Tolva_Timers::s_fMaxFrameRate = 0.0f;
@@ -198,11 +195,11 @@ protected:
     {
         Tolva_Event_System::Shutdown();
         Tolva_Timers::Shutdown();
-        Tolva_Timers::Platform_SetTickSource(nullptr, 0.0);
+        Tolva_TestTickSource::Uninstall();
     }
     static void Frame()
     {
-        g_iFakeNow += 125000;
+        Tolva_TestTickSource::Advance(0.125);
         Tolva_Timers::HandlePrimaryTimer();
         Tolva_Event_System::Update();
     }

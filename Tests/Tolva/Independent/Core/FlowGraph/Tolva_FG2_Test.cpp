@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
 
 #include "Tests/Tolva/Independent/Core/FlowGraph/Tolva_FG2_TestRecords.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Core/FlowGraph/Nodes/Tolva_FG2_Nodes.h"
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeFactory.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
@@ -515,24 +516,20 @@ TEST_F(FG2Test, ExpressionNodesKeepTheirLastResult)
 
 namespace tolva_fg2_test
 {
-int64_t g_iFakeNow = 0;
-int64_t FakeNow() { return g_iFakeNow; }
-
 class FG2ClockTest : public FG2Test
 {
 protected:
     void SetUp() override
     {
         FG2Test::SetUp();
-        g_iFakeNow = 1000000;
-        Tolva_Timers::Platform_SetTickSource(&FakeNow, 1000000.0);
+        Tolva_TestTickSource::Install(1000000);
         Tolva_Timers::Initialise();
     }
     void TearDown() override
     {
         Tolva_Timers::SetGameTimeScale(1.0f);
         Tolva_Timers::Shutdown();
-        Tolva_Timers::Platform_SetTickSource(nullptr, 0.0);
+        Tolva_TestTickSource::Uninstall();
     }
 };
 } // namespace tolva_fg2_test
@@ -555,10 +552,10 @@ TEST_F(FG2ClockTest, DelaysRunOnRealTime)
                                 Floats({0.5f}))});
         Tolva_Timers::SetGameTimeScale(0.0f);
         xGraph.Execute();
-        g_iFakeNow += 500000;
+        Tolva_TestTickSource::Advance(0.5);
         xGraph.Update();
         EXPECT_FALSE(xGraph.IsFinished()) << bPulled;
-        g_iFakeNow += 1;
+        Tolva_TestTickSource::AdvanceTicks(1);
         xGraph.Update();
         EXPECT_TRUE(xGraph.IsFinished()) << bPulled;
     }

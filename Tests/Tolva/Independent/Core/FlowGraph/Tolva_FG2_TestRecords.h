@@ -1,6 +1,8 @@
 #pragma once
 // Builds stored node-graph and FG2 records for the tests: nodes with their
 // connectors and links, and the node types' own fields around the base record.
+//
+// Threads: test thread only.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 

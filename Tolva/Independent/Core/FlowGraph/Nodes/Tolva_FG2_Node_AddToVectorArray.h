@@ -1,7 +1,9 @@
 #pragma once
-// Collects positions: FlowAdd appends DataInputElement, FlowReset makes room
-// for the capacity input. Record: bool grow, i32 initial capacity (version
-// 1; at most kiMaxCapacity).
+// Tolva_FG2_Node_AddToVectorArray: collects positions: FlowAdd appends
+// DataInputElement, FlowReset makes room for the capacity input. Record: bool
+// grow, i32 initial capacity (version 1; at most kiMaxCapacity).
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_AddToVectorArray final : public Tolva_FG2_NodeType<0x58CEDE9Au, 1>
@@ -16,6 +18,7 @@ public:
     static constexpr unsigned int kuDataResultArray = 0x8C85B672u;
     // Larger capacities (stored or pulled) are refused: no authored array
     // comes near it, and damaged data must not size an allocation.
+    // [Limit: capacity <= 65536]
     static constexpr int kiMaxCapacity = 65536;
     unsigned int GetInputContract(unsigned int uId) const override;
     unsigned int GetOutputContract(unsigned int uId) const override;

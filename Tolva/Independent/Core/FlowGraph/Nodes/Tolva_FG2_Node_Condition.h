@@ -1,7 +1,10 @@
 #pragma once
-// Evaluates its expression with the variable inputs; finishes through
-// FlowTrue when it yields the bool true, else through FlowFalse. Versions 0
-// and 1 (no variable inputs; 1 with stored extra parameters) are read.
+// Tolva_FG2_Node_Condition: evaluates its expression with the variable inputs;
+// finishes through FlowTrue when it yields the bool true, else through
+// FlowFalse. Versions 0 and 1 (no variable inputs; 1 with stored extra
+// parameters) are read.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node_AnyTypeVarInput.h"
 
 class Tolva_FG2_Node_Condition final : public Tolva_FG2_Node_AnyTypeVarInput

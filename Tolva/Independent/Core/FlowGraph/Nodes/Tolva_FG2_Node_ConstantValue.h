@@ -1,4 +1,8 @@
 #pragma once
+// Tolva_FG2_Node_ConstantValue: a stored number on its data output. Record:
+// f32 value.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_ConstantValue final : public Tolva_FG2_NodeType<0x5CD5544Du, 0>

@@ -1,6 +1,9 @@
 #pragma once
-// Finishes through FlowTrue once more than the delay (DataDelay, default the
-// stored delay) of real time has passed since entry. Record: f32 delay.
+// Tolva_FG2_Node_Delay: finishes through FlowTrue once more than the delay
+// (DataDelay, default the stored delay) of real time has passed since entry.
+// Record: f32 delay.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 #pragma once
-// Stays active once entered: that marks its graph finished.
+// Tolva_FG2_Node_End: stays active once entered: that marks its graph
+// finished.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_End final : public Tolva_FG2_NodeType<0xA03F515Du, 0>

@@ -1,8 +1,10 @@
 #pragma once
-// Evaluates its expression on entry and keeps the result, offered on
-// DataOutput as a number (result type 3) or a position (6). Record: i32
-// result type, then the variable-input record (older versions: node and
-// expression; 1 adds extra parameters; 2 then the result type).
+// Tolva_FG2_Node_Expression: evaluates its expression on entry and keeps the
+// result, offered on DataOutput as a number (result type 3) or a position (6).
+// Record: i32 result type, then the variable-input record (older versions:
+// node and expression; 1 adds extra parameters; 2 then the result type).
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node_AnyTypeVarInput.h"
 
 class Tolva_FG2_Node_Expression final : public Tolva_FG2_Node_AnyTypeVarInput

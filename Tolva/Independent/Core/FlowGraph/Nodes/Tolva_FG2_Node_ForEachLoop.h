@@ -1,8 +1,10 @@
 #pragma once
-// Walks a position array: FlowStartIteration starts over, FlowNextElementEnd
-// moves on; each step finishes through FlowNextElementStart while elements
-// remain, else through the done output. The current element is on its data
-// output.
+// Tolva_FG2_Node_ForEachLoop: walks a position array: FlowStartIteration
+// starts over, FlowNextElementEnd moves on; each step finishes through
+// FlowNextElementStart while elements remain, else through the done output.
+// The current element is on its data output.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 #include <cstdint>

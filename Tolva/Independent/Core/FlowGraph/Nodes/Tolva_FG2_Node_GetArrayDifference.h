@@ -1,5 +1,8 @@
 #pragma once
-// The source elements that are not in the remove set, in order.
+// Tolva_FG2_Node_GetArrayDifference: the source elements that are not in the
+// remove set, in order.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_GetArrayDifference final : public Tolva_FG2_NodeType<0xA87BE640u, 0>

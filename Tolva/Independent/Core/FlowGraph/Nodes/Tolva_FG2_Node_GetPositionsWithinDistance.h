@@ -1,7 +1,9 @@
 #pragma once
-// The candidates within the radius of the centre: mode 0 a sphere (or a
-// circle with flatten set), mode 1 a hexagon. Record: f32 radius, bool
-// flatten, i32 mode (version 1).
+// Tolva_FG2_Node_GetPositionsWithinDistance: the candidates within the radius
+// of the centre: mode 0 a sphere (or a circle with flatten set), mode 1 a
+// hexagon. Record: f32 radius, bool flatten, i32 mode (version 1).
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_GetPositionsWithinDistance final : public Tolva_FG2_NodeType<0x62DFB034u, 1>

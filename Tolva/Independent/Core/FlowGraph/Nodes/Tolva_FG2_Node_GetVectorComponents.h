@@ -1,4 +1,7 @@
 #pragma once
+// Tolva_FG2_Node_GetVectorComponents: the x, y and z of a position.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_GetVectorComponents final : public Tolva_FG2_NodeType<0x3C380FEFu, 0>

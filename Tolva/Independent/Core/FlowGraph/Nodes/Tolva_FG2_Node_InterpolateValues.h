@@ -1,7 +1,10 @@
 #pragma once
-// start + (end - start) × alpha on request, for numbers or positions (the
-// type is taken from the first linked input, else from the consumer, at the
-// first request, and kept). Record: f32 alpha (version 1) before the node record.
+// Tolva_FG2_Node_InterpolateValues: start + (end - start) × alpha on request,
+// for numbers or positions (the type is taken from the first linked input,
+// else from the consumer, at the first request, and kept). Record: f32 alpha
+// (version 1) before the node record.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node.h"
 
 class Tolva_FG2_Node_InterpolateValues final : public Tolva_FG2_Node

@@ -1,6 +1,8 @@
 #pragma once
-// A uniform draw between the two bounds on every request. Record: f32 first
-// and second bound.
+// Tolva_FG2_Node_RandomValue: a uniform draw between the two bounds on every
+// request. Record: f32 first and second bound.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_RandomValue final : public Tolva_FG2_NodeType<0xD7892E8Eu, 0>

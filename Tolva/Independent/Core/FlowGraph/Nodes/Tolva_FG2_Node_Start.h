@@ -1,6 +1,8 @@
 #pragma once
-// Finishes through FlowStart on entry. Inside a sub-flow graph its data
-// outputs are the data inputs of the sub-flow-graph node.
+// Tolva_FG2_Node_Start: finishes through FlowStart on entry. Inside a sub-flow
+// graph its data outputs are the data inputs of the sub-flow-graph node.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_SubFlowGraph;

@@ -1,6 +1,9 @@
 #pragma once
-// Counts: the first entry after a reset takes DataInit, each later one adds
-// DataStep. Not made by the FG2 factory. Record: f32 start, f32 step.
+// Tolva_FG2_Node_StepValue: counts: the first entry after a reset takes
+// DataInit, each later one adds DataStep. Not made by the FG2 factory. Record:
+// f32 start, f32 step.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_StepValue final : public Tolva_FG2_NodeType<0x5166EA25u, 0>

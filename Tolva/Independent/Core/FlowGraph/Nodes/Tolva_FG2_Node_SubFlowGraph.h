@@ -1,6 +1,9 @@
 #pragma once
-// Runs an embedded graph (held by value, reset before every run). Record:
-// the embedded graph's record after the node record.
+// Tolva_FG2_Node_SubFlowGraph: runs an embedded graph (held by value, reset
+// before every run). Record: the embedded graph's record after the node
+// record.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2.h"
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 

@@ -1,4 +1,7 @@
 #pragma once
+// Tolva_FG2_Node_TranslateVector: a position moved by a translation.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_TranslateVector final : public Tolva_FG2_NodeType<0xD9C82011u, 0>

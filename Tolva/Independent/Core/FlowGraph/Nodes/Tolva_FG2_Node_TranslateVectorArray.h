@@ -1,4 +1,8 @@
 #pragma once
+// Tolva_FG2_Node_TranslateVectorArray: every position of an array moved by a
+// translation.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_TranslateVectorArray final : public Tolva_FG2_NodeType<0xC0DAB4E8u, 0>

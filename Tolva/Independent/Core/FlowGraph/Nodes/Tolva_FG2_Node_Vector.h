@@ -1,5 +1,8 @@
 #pragma once
-// Builds a position from three numbers. Record: the default x, y, z.
+// Tolva_FG2_Node_Vector: builds a position from three numbers. Record: the
+// default x, y, z.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_NodeType.h"
 
 class Tolva_FG2_Node_Vector final : public Tolva_FG2_NodeType<0x4A403CB1u, 0>

@@ -4,6 +4,8 @@
 // unless a class says otherwise). Connector identifiers are fixed per type;
 // authored data creates the connectors under them. A data input without
 // exactly one link keeps the default named with it.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Nodes/Tolva_FG2_Node_Start.h"
 #include "Tolva/Independent/Core/FlowGraph/Nodes/Tolva_FG2_Node_End.h"
 #include "Tolva/Independent/Core/FlowGraph/Nodes/Tolva_FG2_Node_SubFlowGraph.h"

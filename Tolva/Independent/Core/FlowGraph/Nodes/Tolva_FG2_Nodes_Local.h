@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the FG2 node types' sources.
+//
+// Threads: main thread only.
 #include "Tolva/Independent/Core/FlowGraph/Tolva_FG2_Node.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
