@@ -37,7 +37,7 @@ void PutWord(Bytes& rxBytes, unsigned int uOffset, unsigned int uValue)
 }
 } // namespace tolva_nodegraph_test
 
-TEST(NodeGraph, EmptyGraphIsThirteenBytesAndOlderVersionsRead)
+TEST(NodeGraphTest, EmptyGraphIsThirteenBytesAndOlderVersionsRead)
 {
     Tolva_NodeGraph xGraph;
     tolva_nodegraph_test::Bytes const xEmpty = tolva_fg2_records::Written(xGraph);
@@ -52,7 +52,7 @@ TEST(NodeGraph, EmptyGraphIsThirteenBytesAndOlderVersionsRead)
     EXPECT_EQ(xGraph.GetNumNodes(), 0u);
 }
 
-TEST(NodeGraph, NodeRecordVersionsCarryTheirEditorBytes)
+TEST(NodeGraphTest, NodeRecordVersionsCarryTheirEditorBytes)
 {
     // Node record: version word at offset 12 (graph version, count, type hash).
     struct Case
@@ -75,7 +75,7 @@ TEST(NodeGraph, NodeRecordVersionsCarryTheirEditorBytes)
     }
 }
 
-TEST(NodeGraph, HandlesFromDataRaiseTheCounter)
+TEST(NodeGraphTest, HandlesFromDataRaiseTheCounter)
 {
     Tolva_NodeGraph::s_iNextHandle = Tolva_NodeGraph::kiFirstCounterHandle;
     Tolva_NodeGraph xGraph;
@@ -102,7 +102,7 @@ TEST(NodeGraph, HandlesFromDataRaiseTheCounter)
     EXPECT_LT(Tolva_NodeGraph::s_iNextHandle, 0x40000001);
 }
 
-TEST(NodeGraph, LinksAreFoundFromTheirTargets)
+TEST(NodeGraphTest, LinksAreFoundFromTheirTargets)
 {
     Tolva_NodeGraph xGraph;
     ASSERT_TRUE(tolva_fg2_records::Read(tolva_nodegraph_test::GraphBytes(tolva_nodegraph_test::ThreeNodes()), xGraph));
@@ -137,7 +137,7 @@ TEST(NodeGraph, LinksAreFoundFromTheirTargets)
     EXPECT_EQ(xGraph.GetNode(10)->GetOutputConnector(1)->GetNumLinks(), 2u);
 }
 
-TEST(NodeGraph, RecordsRoundTripAndTheFactoryDecides)
+TEST(NodeGraphTest, RecordsRoundTripAndTheFactoryDecides)
 {
     Tolva_NodeGraph xGraph;
     tolva_nodegraph_test::Bytes xBytes = tolva_nodegraph_test::GraphBytes(tolva_nodegraph_test::ThreeNodes());
@@ -171,7 +171,7 @@ TEST(NodeGraph, RecordsRoundTripAndTheFactoryDecides)
     EXPECT_NE(xRefused.GetNode(10), nullptr); // what was read before the failure stays
 }
 
-TEST(NodeGraph, DamagedRecordsAreRefusedWithoutHarm)
+TEST(NodeGraphTest, DamagedRecordsAreRefusedWithoutHarm)
 {
     tolva_nodegraph_test::Bytes const xGood = tolva_nodegraph_test::GraphBytes(tolva_nodegraph_test::ThreeNodes());
     // Every cut of the record reads or refuses, inside a chunk as on a bare stream.
