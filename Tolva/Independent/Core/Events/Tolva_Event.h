@@ -24,9 +24,9 @@
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Events/Tolva_EventAction.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventCondition.h"
-#include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 
 class Tolva_Chunk_Stream;
+class Tolva_EventContextCollection;
 
 // A plain, copyable event value (copies duplicate both members).
 class Tolva_Event

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventAction_SubActionCollection.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventCondition_LogicalAnd.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventCondition_LogicalOr.h"
 #include "Tolva/Independent/Core/Events/Tolva_Event_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
