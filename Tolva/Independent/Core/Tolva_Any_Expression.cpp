@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dummy_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
+#include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -11,6 +12,8 @@ Tolva_Any_Expression_Node_Factory const* Tolva_Any_Expression::s_pxDefaultNodeFa
     &Tolva_Any_Expression::s_xDefaultConcreteNodeFactory;
 
 namespace Tolva_Any_Expression_Local
+{
+namespace
 {
 // Smallest node record: type hash, the kind's version word, operand count.
 constexpr unsigned int kuMinNodeRecordBytes = 12;
@@ -30,6 +33,7 @@ bool CopyThroughRecord(TWrite const& fnWrite, TRead const& fnRead)
     xBuffer.SetPosition(0);
     return fnRead(xBuffer);
 }
+} // namespace
 } // namespace Tolva_Any_Expression_Local
 
 // ---------------------------------------------------------------------------

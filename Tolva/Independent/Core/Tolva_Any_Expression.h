@@ -29,14 +29,18 @@
 // A node record of a kind the factory does not make fails the whole
 // expression (its length is unknown); so does a tree nested deeper than
 // kuMaxTreeDepth or an operand count the remaining bytes cannot hold.
+//
+// Threads: evaluation from any thread (see above); building, reading, copying
+// and editing a tree on one thread with the tree to itself.
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
-#include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 
 class Tolva_Any_Expression_Node;
 class Tolva_Any_Expression_Node_Factory;
 class Tolva_Any_Expression_ConcreteNodeFactory;
 class Tolva_RecordReader;
+template <class T>
+class Tolva_AbstractClassFactory;
 
 class Tolva_Any_Expression
 {
@@ -62,6 +66,7 @@ public:
             ExtraParameters& operator=(ExtraParameters const& xOther);
 
             // Appends a copy when fewer than four are held; a fifth is ignored.
+            // [Limit: kuMaxParameters entries]
             void AddParameter(Parameter const& xParameter);
             void AddParameter(unsigned int uHash, Tolva_Any_Type const& xValue);
             // Removes the entry with that hash, keeping the order of the rest.

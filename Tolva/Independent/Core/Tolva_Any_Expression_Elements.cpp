@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_Property_Interface.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 
 namespace Tolva_Any_Expression_Elements_Local
+{
+namespace
 {
 typedef Tolva_Any_Expression::Context Context;
 
@@ -142,6 +145,7 @@ bool EvaluateTwoNumbers(Tolva_Any_Expression_Node const& xNode, float& rfA, floa
 bool ReadVersionWord(Tolva_RecordReader& rxReader, unsigned int& ruVersion) { return rxReader.Read(ruVersion); }
 
 Tolva_Entity_Server* FindServerEntity(unsigned int uGuid) { return Tolva_Entity_Server::s_xList.FindEntity(uGuid, true); }
+} // namespace
 } // namespace Tolva_Any_Expression_Elements_Local
 
 namespace TAEL = Tolva_Any_Expression_Elements_Local;
@@ -672,6 +676,8 @@ bool Tolva_Any_Expression_Rotate::Evaluate(Tolva_Any_Type& rxResult, Context con
 
 namespace Tolva_Any_Expression_Elements_Local
 {
+namespace
+{
 // Add and Subtract: component-wise on two vectors, as floats on two numbers.
 template <class TOperation>
 bool Combine(Tolva_Any_Expression_Node const& xNode, Tolva_Any_Type& rxResult, Context const& xContext,
@@ -693,6 +699,7 @@ bool Combine(Tolva_Any_Expression_Node const& xNode, Tolva_Any_Type& rxResult, C
     rxResult = fnOperation(fA, fB);
     return true;
 }
+} // namespace
 } // namespace Tolva_Any_Expression_Elements_Local
 
 bool Tolva_Any_Expression_Add::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const
@@ -750,6 +757,8 @@ bool Tolva_Any_Expression_Divide::Evaluate(Tolva_Any_Type& rxResult, Context con
 
 namespace Tolva_Any_Expression_Elements_Local
 {
+namespace
+{
 bool EvaluateTwoBools(Tolva_Any_Expression_Node const& xNode, bool& rbA, bool& rbB, Context const& xContext)
 {
     Operands<2> axValues;
@@ -766,6 +775,7 @@ bool Compare(Tolva_Any_Expression_Node const& xNode, Tolva_Any_Type& rxResult, C
     rxResult = static_cast<bool>(fnCompare(fA, fB));
     return true;
 }
+} // namespace
 } // namespace Tolva_Any_Expression_Elements_Local
 
 bool Tolva_Any_Expression_AND::Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const

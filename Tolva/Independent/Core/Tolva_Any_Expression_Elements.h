@@ -34,26 +34,36 @@
 //   BPParam: u32 0, type hash, blueprint hash, parameter hash, i32 0.
 //   CurrentBPParam: u32 1, parameter hash, i32 0 (versions 0 and 1 read).
 //   Blank: u32 1, i32 0 (the i32 only in version 1).
+//
+// Threads: as Tolva_Any_Expression: Evaluate from any thread; the stores of
+// Assign change blackboards and entities, whose owners must not race them.
 #include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 // ---------------------------------------------------------------------------
 // Leaves
 
-class Tolva_Any_Expression_Constant final : public Tolva_Any_Expression_Node
+// The common parts of a leaf kind: its type hash, no operands, not in call form.
+template <unsigned int kuHash>
+class Tolva_Any_Expression_Leaf : public Tolva_Any_Expression_Node
 {
 public:
-    static constexpr unsigned int kuTypeHash = 0x58135E3Cu;
+    static constexpr unsigned int kuTypeHash = kuHash;
 
+    unsigned int GetTypeHash() const override { return kuHash; }
+    bool IsFunction() const override { return false; }
+};
+
+class Tolva_Any_Expression_Constant final : public Tolva_Any_Expression_Leaf<0x58135E3Cu>
+{
+public:
     Tolva_Any_Expression_Constant() = default;
     explicit Tolva_Any_Expression_Constant(Tolva_Any_Type const& xValue) : m_xValue(xValue) {}
 
     bool Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const override;
     Tolva_Any_Type const* GetValueInPlace(Context const&) const override { return &m_xValue; }
-    unsigned int GetTypeHash() const override { return kuTypeHash; }
     // The value is present and not empty.
     bool IsValid(Context const& xContext) const override;
-    bool IsFunction() const override { return false; }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
 
@@ -64,20 +74,16 @@ private:
     Tolva_Any_Type m_xValue;
 };
 
-class Tolva_Any_Expression_BBDVar final : public Tolva_Any_Expression_Node
+class Tolva_Any_Expression_BBDVar final : public Tolva_Any_Expression_Leaf<0x1008691Bu>
 {
 public:
-    static constexpr unsigned int kuTypeHash = 0x1008691Bu;
-
     Tolva_Any_Expression_BBDVar() = default;
     explicit Tolva_Any_Expression_BBDVar(Tolva_Blackboard_Var_Ref const& xRef) : m_xRef(xRef) {}
 
     // The variable's value; false when the blackboard or the variable is absent.
     bool Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const override { return GetBBDVarValue(rxResult, xContext); }
-    unsigned int GetTypeHash() const override { return kuTypeHash; }
     // The variable hash is not 0.
     bool IsValid(Context const& xContext) const override;
-    bool IsFunction() const override { return false; }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
 
@@ -92,10 +98,9 @@ private:
     Tolva_Blackboard_Var_Ref m_xRef;
 };
 
-class Tolva_Any_Expression_Property final : public Tolva_Any_Expression_Node
+class Tolva_Any_Expression_Property final : public Tolva_Any_Expression_Leaf<0x3EB9586Du>
 {
 public:
-    static constexpr unsigned int kuTypeHash = 0x3EB9586Du;
     static constexpr unsigned int kuMaxLinks = 3;
     static constexpr unsigned int kuRecordVersion = 2;
 
@@ -110,9 +115,7 @@ public:
     };
 
     bool Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const override;
-    unsigned int GetTypeHash() const override { return kuTypeHash; }
     bool IsValid(Context const& xContext) const override;
-    bool IsFunction() const override { return false; }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
 
@@ -147,11 +150,9 @@ private:
     int m_aiExpectedTypes[kuMaxLinks] = {};
 };
 
-class Tolva_Any_Expression_ExtraParameter final : public Tolva_Any_Expression_Node
+class Tolva_Any_Expression_ExtraParameter final : public Tolva_Any_Expression_Leaf<0xDA71C315u>
 {
 public:
-    static constexpr unsigned int kuTypeHash = 0xDA71C315u;
-
     Tolva_Any_Expression_ExtraParameter() = default;
     explicit Tolva_Any_Expression_ExtraParameter(unsigned int uHash) : m_uHash(uHash) {}
 
@@ -160,10 +161,8 @@ public:
     {
         return m_uHash ? xContext.m_xExtraParameters.GetValue(m_uHash) : nullptr;
     }
-    unsigned int GetTypeHash() const override { return kuTypeHash; }
     // The hash is not 0 and the context holds a parameter of it.
     bool IsValid(Context const& xContext) const override;
-    bool IsFunction() const override { return false; }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
 
@@ -171,10 +170,9 @@ private:
     unsigned int m_uHash = 0;
 };
 
-class Tolva_Any_Expression_BPParam final : public Tolva_Any_Expression_Node
+class Tolva_Any_Expression_BPParam final : public Tolva_Any_Expression_Leaf<0x09885F67u>
 {
 public:
-    static constexpr unsigned int kuTypeHash = 0x09885F67u;
     // The entity property that answers a blueprint parameter named by a
     // parameter reference passed as the argument.
     static constexpr unsigned int kuBlueprintParamPropertyHash = 0x139F0FABu;
@@ -185,9 +183,7 @@ public:
     // Asks the context's owner entity when it is a live server entity (it
     // prefers its own blueprint), else reads the named blueprint.
     bool Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const override;
-    unsigned int GetTypeHash() const override { return kuTypeHash; }
     bool IsValid(Context const& xContext) const override;
-    bool IsFunction() const override { return false; }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
 
@@ -200,18 +196,14 @@ private:
     Tolva_Blueprint_Param_Reference m_xRef;
 };
 
-class Tolva_Any_Expression_CurrentBPParam final : public Tolva_Any_Expression_Node
+class Tolva_Any_Expression_CurrentBPParam final : public Tolva_Any_Expression_Leaf<0x82388DFEu>
 {
 public:
-    static constexpr unsigned int kuTypeHash = 0x82388DFEu;
-
     Tolva_Any_Expression_CurrentBPParam() = default;
     explicit Tolva_Any_Expression_CurrentBPParam(unsigned int uParamHash) : m_uParamHash(uParamHash) {}
 
     bool Evaluate(Tolva_Any_Type& rxResult, Context const& xContext) const override;
-    unsigned int GetTypeHash() const override { return kuTypeHash; }
     bool IsValid(Context const& xContext) const override;
-    bool IsFunction() const override { return false; }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
 
@@ -219,15 +211,11 @@ private:
     unsigned int m_uParamHash = 0;
 };
 
-class Tolva_Any_Expression_Blank final : public Tolva_Any_Expression_Node
+class Tolva_Any_Expression_Blank final : public Tolva_Any_Expression_Leaf<0x7C67DDBCu>
 {
 public:
-    static constexpr unsigned int kuTypeHash = 0x7C67DDBCu;
-
     bool Evaluate(Tolva_Any_Type&, Context const&) const override { return false; }
-    unsigned int GetTypeHash() const override { return kuTypeHash; }
     bool IsValid(Context const&) const override { return false; }
-    bool IsFunction() const override { return false; }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
 };

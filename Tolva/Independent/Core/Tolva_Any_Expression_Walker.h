@@ -9,6 +9,8 @@
 //
 //   for (Tolva_Any_Expression_Walker xWalk(pxRoot, EXPRESSION_WALK_TYPE_IN_ORDER); !xWalk.IsDone(); xWalk.Next())
 //       Print(xWalk.GetCurrent(false));
+//
+// Threads: one walker on one thread; the tree must not change while it walks.
 #include "Tolva/Independent/Collections/Tolva_Collection_LinkedList.h"
 
 class Tolva_Any_Expression_Node;

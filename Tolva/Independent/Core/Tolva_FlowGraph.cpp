@@ -22,6 +22,8 @@ int Tolva_FlowGraph::GetNextNodeHandle()
 
 namespace Tolva_FlowGraph_Local
 {
+namespace
+{
 // Smallest node record: type hash, own version, base version, handle, output
 // count, editor position, two bytes, an empty string (one 4-byte group), state.
 constexpr unsigned int kuMinNodeRecordBytes = 4 + 4 + 4 + 4 + 4 + 8 + 2 + 4 + 4;
@@ -41,6 +43,7 @@ T* CloneInto(TList& rxList, T const* pxSource)
     }
     return pxCopy;
 }
+} // namespace
 } // namespace Tolva_FlowGraph_Local
 
 // ---------------------------------------------------------------------------

@@ -36,6 +36,8 @@
 // first 16 kept), 8 bytes of editor position, u8 enabled, one byte, a string,
 // i32 activation state. Comment record: i32 version (0), i32 handle, a
 // string, 8 bytes, one byte. A failed read leaves the nodes read so far.
+//
+// Threads: main thread only (graphs, nodes, factories and the handle counter).
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_LinkedList.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
@@ -94,7 +96,7 @@ public:
     static constexpr int kiRecordVersion = 1;
     // Graphs nested deeper are refused on reading (authored graphs nest a
     // level or two; the limit keeps damaged data from recursing the stack away).
-    static constexpr unsigned int kuMaxNesting = 16;
+    static constexpr unsigned int kuMaxNesting = 16; // [Limit: nested graphs per chain]
 
     // Null takes the default node factory. The graph holds a start node whose
     // single output is an end node.

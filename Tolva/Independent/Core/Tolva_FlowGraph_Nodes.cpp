@@ -18,6 +18,8 @@ Tolva_FlowGraph_DefaultNodeFactory Tolva_FlowGraph::s_xDefaultNodeFactory;
 
 namespace Tolva_FlowGraph_Nodes_Local
 {
+namespace
+{
 // Whether a condition holds: it yields the bool true (a failed evaluation or
 // a value of another type does not hold).
 bool Holds(Tolva_Any_Expression const& xCondition, Tolva_Any_Expression::Context const& xContext)
@@ -40,6 +42,7 @@ void SendToAllClients(unsigned short usMessageID, void const* pPayload, unsigned
     pxMessage->m_uGuid = uOwnerGuid;
     Tolva_Network::Send(pxMessage, true, true);
 }
+} // namespace
 } // namespace Tolva_FlowGraph_Nodes_Local
 
 namespace TFGN = Tolva_FlowGraph_Nodes_Local;
@@ -386,9 +389,12 @@ void Tolva_FlowGraph_AssignNode::WriteToChunkStream(Tolva_Chunk_Stream& rxStream
 
 namespace Tolva_FlowGraph_Nodes_Local
 {
+namespace
+{
 // Smallest case record: an expression without a tree (version, flag, one
 // trailing word) and the handle.
 constexpr unsigned int kuMinCaseBytes = 4 + 1 + 4 + 4;
+} // namespace
 } // namespace Tolva_FlowGraph_Nodes_Local
 
 Tolva_FlowGraph_SwitchNode::Tolva_FlowGraph_SwitchNode(Tolva_FlowGraph_SwitchNode const& xOther)

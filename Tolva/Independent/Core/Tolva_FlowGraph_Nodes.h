@@ -9,6 +9,8 @@
 // to every client, by the graph's networking model: the sound-event node
 // plays locally for every model but 0; the mixers node acts locally only for
 // model 1.
+//
+// Threads: main thread only, like the graphs.
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_StaticMessageBlock.h"

@@ -6,6 +6,10 @@
 //
 //   Tolva_Any_Type xHealth;
 //   if (pxEntity->GetProperty(Tolva_GetHashID("Health"), xHealth, Tolva_Any_Type::s_xEmpty)) ...;
+//
+// Threads: main thread only until the entity model says otherwise; GetProperty
+// may be called from expression evaluation on worker threads, so overrides
+// must only read.
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 
 class Tolva_Any_Type;

@@ -4,6 +4,8 @@
 // entities: they add themselves when made and remove themselves when they go.
 //
 //   if (Tolva_Entity_Server* pxEntity = Tolva_Entity_Server::s_xList.FindEntity(uGuid, true)) ...;
+//
+// Threads: main thread for adding and removing; lookups while nothing is added.
 #include "Tolva/Independent/Collections/Tolva_Collection_BinaryTree.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_Entity_StaticMessageBlock: a reference to one block of designer-placed
 // static messages by its 16-bit index (0xFFFF: none). Stored as the index.
+//
+// Threads: main thread only.
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 

@@ -4,6 +4,8 @@
 // it, and the guid of the entity it concerns), the server time it was stamped
 // with and its payload. Messages come from Tolva_Network::CreateMessage and
 // go back with Tolva_Network::DestroyMessage (or Send with its destroy flag).
+//
+// Threads: one message belongs to one thread at a time.
 class Tolva_Message
 {
 public:

@@ -5,10 +5,11 @@
 // machines come with the transport, which is not built here yet: Send then
 // reaches only this process's own client handler.
 //
+// Threads: main thread only (the engine's life cycle, frame steps and the
+// flow graphs that send).
+//
 //   Tolva_Message* pxMessage = Tolva_Network::CreateMessage(205, 16, 0, nullptr);
 //   if (pxMessage) { pxMessage->m_uClassification = 8; ...; Tolva_Network::Send(pxMessage, true, true); }
-//
-// Threads: main thread only (the engine's life cycle and frame steps).
 class Tolva_Message;
 
 class Tolva_Network

@@ -7,6 +7,8 @@ Tolva_Property_Interface::SetPropertyCallback Tolva_Property_Interface::s_pfnSet
 
 namespace Tolva_Property_Interface_Local
 {
+namespace
+{
 // The server entity an owner number stands for, or null.
 Tolva_Entity_Server* FindOwnerEntity(unsigned int uOwner)
 {
@@ -16,6 +18,7 @@ Tolva_Entity_Server* FindOwnerEntity(unsigned int uOwner)
         return nullptr;
     return Tolva_Entity_Server::s_xList.FindEntity(uOwner, true);
 }
+} // namespace
 } // namespace Tolva_Property_Interface_Local
 
 bool Tolva_Property_Interface::GetProperty(unsigned int uOwner, unsigned int uHash, Tolva_Any_Type& rxOut,

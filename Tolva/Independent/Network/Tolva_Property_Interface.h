@@ -9,6 +9,9 @@
 //
 // Session properties of owner 0 come with the session system, which is not
 // built here yet: until then only a game callback answers owner 0.
+//
+// Threads: set the callbacks before anything reads properties; Get and Set
+// run on the caller's thread.
 class Tolva_Any_Type;
 
 class Tolva_Property_Interface

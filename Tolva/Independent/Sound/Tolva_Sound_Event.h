@@ -7,6 +7,9 @@
 //   bool bExists = false;
 //   Tolva_Sound_Event* pxEvent = Tolva_Sound_Event_Storage::CreateEvent("Door.Open", bExists, 0);
 //   Tolva_Sound_Event const* pxFound = Tolva_Sound_Event_Storage::FindEvent(Tolva_GetHashID("Door.Open"));
+//
+// Threads: main thread only (events are made while loading and looked up by
+// flow graphs and network handlers).
 #include "Tolva/Independent/Collections/Tolva_Collection_BinaryTree.h"
 
 class Tolva_Sound_Event

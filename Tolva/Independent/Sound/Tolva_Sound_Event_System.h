@@ -7,6 +7,8 @@
 //   int iHandle = -1;
 //   Tolva_Sound_Event_System::PlayEvent(pxEvent, &iHandle, &xPosition, 1.0f, TOLVA_GUID_NONE, 1.0f);
 //   if (!Tolva_Sound_Event_System::IsPlaying(iHandle)) Tolva_Sound_Event_System::FinishedWithHandle(iHandle);
+//
+// Threads: main thread only; install the placeholder before anything plays.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_Sound_Event;

@@ -2,6 +2,8 @@
 // Tolva_Sound_Mixer_System: the sound mixer and its queue of presets. Until
 // the mixer is built here, its entry points pass their calls to an installed
 // placeholder (tests install a recording one); without one they do nothing.
+//
+// Threads: main thread only; install the placeholder before anything queues.
 class Tolva_Sound_Mixer_System
 {
 public:
