@@ -118,7 +118,7 @@ TEST(Tolva_Any_Expression, DamagedRecordsFailWithAnErrorAndAnEmptyExpression)
          "nested deeper"},
         {"operand count beyond the bytes",
          [](Tolva_Chunk_Stream& rxOut) { rxOut << 1u << true << Tolva_Any_Expression_Add::kuTypeHash << 0u << 0xFFFFFFFFu; },
-         "cut short"},
+         "cannot fit"},
         {"damaged node", [](Tolva_Chunk_Stream& rxOut) { rxOut << 1u << true << Tolva_Any_Expression_BBDVar::kuTypeHash << 5u << 0u; },
          "damaged or of a newer version"},
     },
