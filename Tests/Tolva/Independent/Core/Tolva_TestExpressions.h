@@ -100,10 +100,9 @@ void ExpectCutsAndDamageRefused(Bytes const& xWhole, std::vector<DamagedRecord> 
         SCOPED_TRACE(xCase.m_szName);
         Tolva_Chunk_Memory_Stream xOut(64u);
         xCase.m_fnWrite(xOut);
-        // Zero bytes after the damage, so that size checks against the
-        // stream's end do not refuse the record before the damage is reached.
-        for (int i = 0; i < 16; ++i)
-            xOut << 0u;
+        // Room behind the damage, so that counts checked against the bytes
+        // left pass and the reader meets the damage itself.
+        xOut.WritePadding(64, 0);
         std::unique_ptr<T> pxRead = fnMake();
         testing::internal::CaptureStdout();
         EXPECT_FALSE(Read(Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()), *pxRead));
