@@ -7,6 +7,7 @@
 //   --frames N     frames to run before quitting (default 300, 0 to 100000000)
 //   --content DIR  root of the content folders
 #include "StandIn/Foundation/NS_Bundle.h"
+#include "Tolva/Apple/Main/Tolva_Apple_StartUpContent.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
     Tolva_Core::s_bIsInitialised = true;
     delete pxEarlyInitTask;
     delete pxLateInitTask;
+    Tolva_Apple_StartUpContent::Load();
 
     long lFrame = 0;
     // Console lines typed on the terminal run between frames; the frames go
@@ -124,6 +126,7 @@ int main(int argc, char** argv)
     Tolva_Apple_ConsoleTerminal::Close();
 
     Tolva_CommandConsole::Printf("tamber4: ran %ld frames", lFrame);
+    Tolva_Apple_StartUpContent::Unload();
     Tolva_Core::Shutdown();
     return 0;
 }
