@@ -144,7 +144,7 @@ enum class CommandKind : unsigned
 
 struct Command
 {
-    explicit Command(CommandKind eKindIn, uint64_t uA = 0, uint64_t uB = 0, uint64_t uC = 0, uint64_t uD = 0,
+    Command(CommandKind eKindIn, uint64_t uA = 0, uint64_t uB = 0, uint64_t uC = 0, uint64_t uD = 0,
                      uint64_t uE = 0, uint64_t uF = 0, uint64_t uG = 0)
         : eKind(eKindIn), a(uA), b(uB), c(uC), d(uD), e(uE), f(uF), g(uG)
     {
