@@ -1,17 +1,52 @@
 #pragma once
-// mtl::SwapChain: presentation of the Metal view's drawables. Only frame
-// skipping exists so far; presentation is still to be built here.
+// mtl::SwapChain: presentation of the Metal view's drawables. Three frames
+// may be recorded while earlier ones are still on the GPU: BeginFrame waits
+// for a free frame (each present's completion frees one) and takes the view's
+// drawable; Present commits a submit-only buffer that presents it, unless
+// frames are being skipped.
+#include <cstdint>
+#include <memory>
+#include <semaphore>
+
+namespace CA
+{
+class MetalDrawable;
+}
+namespace MTK
+{
+class View;
+}
 
 namespace mtl
 {
+class CommandBuffer;
+class Device;
+class DynamicCommandBufferList;
+
 class SwapChain
 {
 public:
+    explicit SwapChain(Device& xDevice);
+    ~SwapChain();
+
+    void BeginFrame();
+    // The drawable's texture becomes colour target 0 of the buffer and a
+    // screen-sized ordinary pass opens.
+    void BindAsTarget(CommandBuffer& xBuffer, bool bUnused);
+    void Present();
     // The next uCount frames are not presented.
     void SkipFrames(unsigned uCount) { m_uFramesToSkip += uCount; }
     unsigned GetFramesToSkip() const { return m_uFramesToSkip; }
+    CA::MetalDrawable* GetCurrentDrawable() const { return m_pxDrawable; }
+    // Bytes of the view's drawable, counted with the raw heaps.
+    static uint64_t DrawableBytes(MTK::View* pxView);
 
 private:
+    std::unique_ptr<DynamicCommandBufferList> m_pxList;
+    MTK::View* m_pxView;
+    CA::MetalDrawable* m_pxDrawable = nullptr;
+    std::counting_semaphore<3> m_xFramesFree{3};
+    Device& m_xDevice;
     unsigned m_uFramesToSkip = 0;
 };
 }  // namespace mtl
