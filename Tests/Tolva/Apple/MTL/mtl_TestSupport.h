@@ -1,0 +1,56 @@
+#pragma once
+// A device of the Metal device layer for one test, made the renderer's
+// device, with the console live (what it prints is read back) and command
+// buffers completing inline in commit (no test waits on the completion thread).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+
+namespace mtl_TestSupport
+{
+class DeviceFixture : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        m_pxDevice = std::make_unique<mtl::Device>();
+        m_pxDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
+        Tolva_RUVO::s_pDevice = m_pxDevice.get();
+        Tolva_CommandConsole_TestSupport::ClearStore();
+    }
+    void TearDown() override
+    {
+        Tolva_RUVO::s_pInterface = nullptr;
+        m_pxInterface.reset();
+        Tolva_RUVO::s_pDevice = nullptr;
+        m_pxDevice.reset();
+        Fixture::TearDown();
+    }
+    mtl::RUVOInterface& MakeInterface()
+    {
+        m_pxInterface = std::make_unique<mtl::RUVOInterface>(*m_pxDevice);
+        Tolva_RUVO::s_pInterface = m_pxInterface.get();
+        return *m_pxInterface;
+    }
+    // Lines printed since the last call that contain szPart.
+    static size_t CountLines(wchar_t const* wszPart)
+    {
+        size_t uCount = 0;
+        for (std::wstring const& strLine : Tolva_CommandConsole_TestSupport::TakeLines())
+            uCount += strLine.find(wszPart) != std::wstring::npos;
+        return uCount;
+    }
+
+    std::unique_ptr<mtl::Device> m_pxDevice;
+    std::unique_ptr<mtl::RUVOInterface> m_pxInterface;
+};
+}  // namespace mtl_TestSupport
