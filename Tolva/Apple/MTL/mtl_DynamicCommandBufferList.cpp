@@ -38,7 +38,11 @@ void mtl::DynamicCommandBufferList::BeginFrame()
 mtl::CommandBuffer* mtl::DynamicCommandBufferList::GetFreeCommandBuffer()
 {
     uint32_t const uIndex = m_uNextFree.fetch_add(1);
-    return uIndex < kuCount ? m_apxBuffers[uIndex] : nullptr;
+    if (uIndex < kuCount)
+        return m_apxBuffers[uIndex];
+    if (uIndex == kuCount)
+        Tolva_CommandConsole::Printf("Device: all %u dynamic command buffers of the frame are in use\n", kuCount);
+    return nullptr;
 }
 
 void mtl::DynamicCommandBufferList::AddUniformMemory(MtlBufferAndOffset& xOut, unsigned& uSize)

@@ -29,14 +29,45 @@ mtl::CommandBufferRing::~CommandBufferRing()
 mtl::CommandBuffer* mtl::CommandBufferRing::Next() { return m_apxBuffers[m_uCounter.fetch_add(1) % 3]; }
 
 // ---------------------------------------------------------------------------
+namespace mtl_RUVOInterface_Local
+{
+wchar_t const* const kwszPrintPoolStats = L"AAA-iOS.RUVO.PrintPoolStats";
+wchar_t const* const kwszTiledCaching = L"AAA-VntNorth.NVN.TiledCaching";
+wchar_t const* const kwszTileDimensionMode = L"AAA-Apple.Rendering.TileDimensionMode";
+char const* const kaszTileModes[3] = {"16x16", "32x16", "32x32"};
+
+bool PrintPoolStats(bool bHelp)
+{
+    if (!bHelp && Tolva_RUVO::s_pDevice && Tolva_RUVO::s_pDevice->GetGlobalMemoryPool())
+        Tolva_RUVO::s_pDevice->GetGlobalMemoryPool()->PrintPoolStats();
+    return true;
+}
+
+bool TileDimensionMode(bool bForward, bool bNoArgument, bool bHelp)
+{
+    if (bNoArgument || bHelp)
+        Tolva_CommandConsole::Printf("%s\n", kaszTileModes[mtl::RUVOInterface::GetTileDimensions() % 3]);
+    else
+        mtl::RUVOInterface::StepTileDimensionMode(bForward);
+    return true;
+}
+}  // namespace mtl_RUVOInterface_Local
+
 mtl::RUVOInterface::RUVOInterface(Device& xDevice) : m_xDevice(xDevice)
 {
+    using namespace mtl_RUVOInterface_Local;
+    Tolva_CommandConsole::AddCmd(kwszPrintPoolStats, &PrintPoolStats);
+    Tolva_CommandConsole::AddVar(kwszTiledCaching, xDevice.GetTiledCachingSwitch());
+    Tolva_CommandConsole::AddCmd(kwszTileDimensionMode, &TileDimensionMode);
     m_xWaitForBlit.Create("Wait for Blit", xDevice, g_constantMemorySizes[1], kSubResourceRenderer,
                           static_cast<uint8_t>(CommandType::Render));
 }
 
 mtl::RUVOInterface::~RUVOInterface()
 {
+    Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszPrintPoolStats);
+    Tolva_CommandConsole::RemoveVar(mtl_RUVOInterface_Local::kwszTiledCaching);
+    Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszTileDimensionMode);
     for (auto& xEntry : m_axOldHeaps)
         xEntry.first->release();
     for (MTL::Fence* pxFence : m_apxBlitFences)

@@ -74,6 +74,7 @@ void mtl::SwapChain::Present()
     pxMTLBuffer->addCompletedHandler([this](MTL::CommandBuffer*) {
         if (Tolva_RUVO::s_pInterface)
             Tolva_RUVO::s_pInterface->EndFrameTimestamp();
+        ++m_uPresentsCompleted;
         m_xFramesFree.release();
     });
     if (m_uFramesToSkip > 0)

@@ -4,6 +4,7 @@
 // for a free frame (each present's completion frees one) and takes the view's
 // drawable; Present commits a submit-only buffer that presents it, unless
 // frames are being skipped.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <semaphore>
@@ -38,6 +39,11 @@ public:
     void SkipFrames(unsigned uCount) { m_uFramesToSkip += uCount; }
     unsigned GetFramesToSkip() const { return m_uFramesToSkip; }
     CA::MetalDrawable* GetCurrentDrawable() const { return m_pxDrawable; }
+    // Present buffers completed so far (each frees a frame).
+    unsigned GetPresentsCompleted() const { return m_uPresentsCompleted.load(); }
+    // The view is the platform's Metal view; hosts that make their own view
+    // (tests) hand it over here.
+    void UseView(MTK::View* pxView) { m_pxView = pxView; }
     // Bytes of the view's drawable, counted with the raw heaps.
     static uint64_t DrawableBytes(MTK::View* pxView);
 
@@ -48,5 +54,6 @@ private:
     std::counting_semaphore<3> m_xFramesFree{3};
     Device& m_xDevice;
     unsigned m_uFramesToSkip = 0;
+    std::atomic<unsigned> m_uPresentsCompleted{0};
 };
 }  // namespace mtl
