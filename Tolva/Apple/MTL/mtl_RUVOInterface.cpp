@@ -65,6 +65,9 @@ mtl::RUVOInterface::RUVOInterface(Device& xDevice) : m_xDevice(xDevice)
 
 mtl::RUVOInterface::~RUVOInterface()
 {
+    // The present buffer's completion writes this interface's timestamps.
+    if (SwapChain* const pxSwapChain = m_xDevice.GetSwapChain())
+        pxSwapChain->WaitForLastPresent();
     Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszPrintPoolStats);
     Tolva_CommandConsole::RemoveVar(mtl_RUVOInterface_Local::kwszTiledCaching);
     Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszTileDimensionMode);

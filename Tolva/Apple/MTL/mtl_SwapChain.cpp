@@ -29,8 +29,17 @@ mtl::SwapChain::SwapChain(Device& xDevice) : m_pxView(GetPlatformNativeView()), 
 
 mtl::SwapChain::~SwapChain()
 {
+    WaitForLastPresent();
     if (m_pxDrawable)
         m_pxDrawable->release();
+}
+
+void mtl::SwapChain::WaitForLastPresent()
+{
+    CommandBuffer* const pxBuffer = m_pxList ? m_pxList->GetCommandBuffer(0) : nullptr;
+    MTL::CommandBuffer* const pxMTLBuffer = pxBuffer ? pxBuffer->GetMTLCommandBuffer() : nullptr;
+    if (pxMTLBuffer && pxMTLBuffer->status() != MTL::CommandBufferStatus::NotEnqueued)
+        pxMTLBuffer->waitUntilCompleted();
 }
 
 void mtl::SwapChain::BeginFrame()

@@ -44,6 +44,9 @@ public:
     // The view is the platform's Metal view; hosts that make their own view
     // (tests) hand it over here.
     void UseView(MTK::View* pxView) { m_pxView = pxView; }
+    // Waits until the last present buffer has completed (its handler uses
+    // the swap chain and the renderer's interface).
+    void WaitForLastPresent();
     // Bytes of the view's drawable, counted with the raw heaps.
     static uint64_t DrawableBytes(MTK::View* pxView);
 

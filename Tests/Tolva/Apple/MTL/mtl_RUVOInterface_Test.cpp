@@ -135,6 +135,22 @@ TEST_F(mtl_RUVOInterfaceFrames, SkippedFrameIsCommittedButNotPresented)
     EXPECT_GE(m_pxInterface->GetGPUTimeMs(), 0.0f);
 }
 
+TEST_F(mtl_RUVOInterfaceFrames, FramesRunWithCompletionOnTheQueueThread)
+{
+    // Completion on its own thread: frame begin waits (on the swap chain's
+    // semaphore) for a present of three frames before to complete.
+    m_pxDevice->GetCommandQueue()->StandIn_SetInlineCompletion(false);
+    for (int i = 0; i < 8; ++i)
+    {
+        BeginFrame();
+        m_pxInterface->BeginFrameTimestamp();
+        m_pxInterface->SubmitCommandBuffer(*Recorded(), 20);
+        EndFrame();
+    }
+    m_pxDevice->GetSwapChain()->WaitForLastPresent();
+    EXPECT_EQ(m_pxDevice->GetSwapChain()->GetPresentsCompleted(), 8u);
+}
+
 TEST_F(mtl_RUVOInterfaceFrames, SwapChainBindsTheDrawableAsTarget)
 {
     BeginFrame();
