@@ -11,6 +11,9 @@
 //
 // A queue holds at most the number of unfinished buffers it was made with;
 // asking for one more reports and answers null.
+//
+// Threads: one thread at a time per encoder (the render encoders of one
+// parallel pass on several); completion handlers run on the queue's thread.
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -16,6 +16,9 @@
 // Misuse (a copy out of range, a draw without pipeline, recording into an
 // ended or foreign encoder ...) is never a crash: the call does nothing, a
 // line "Metal: ..." goes to standard error and StandIn_ErrorCount() counts it.
+//
+// Threads: any thread; a heap's resources may be made from several threads,
+// one thread at a time records into one encoder.
 #include <atomic>
 #include <cstdint>
 #include <mutex>

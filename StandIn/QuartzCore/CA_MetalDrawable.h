@@ -1,6 +1,9 @@
 #pragma once
 // QuartzCore stand-in: the picture a Metal view shows for one display
 // refresh. Presenting it is what the host counts as a frame.
+//
+// Threads: presented on the thread that commits its command buffer; the
+// present count is atomic.
 #include <atomic>
 
 #include "StandIn/Foundation/NS_Object.h"

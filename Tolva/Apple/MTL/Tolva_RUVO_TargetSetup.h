@@ -3,6 +3,8 @@
 // pass. Only what opening a pass reads exists so far: per view its image's
 // textures (one per dynamic-resolution scale), whether it follows the scale
 // and whether it is memoryless, and its viewport state per scale.
+//
+// Threads: not locked; one thread at a time per set-up.
 #include <cstdint>
 #include <memory>
 #include <vector>

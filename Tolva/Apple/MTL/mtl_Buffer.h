@@ -2,7 +2,9 @@
 // mtl::Buffer: a vertex, index, structured or plain buffer in the CPU pool.
 // Every Map or Update moves to a fresh copy, reusing the oldest retired copy
 // once the GPU is past it (three frames), so a buffer rewritten once a frame
-// settles on four copies. Not locked: one owner maps or updates it.
+// settles on four copies.
+//
+// Threads: not locked; one owner maps or updates it.
 #include <cstdint>
 #include <deque>
 

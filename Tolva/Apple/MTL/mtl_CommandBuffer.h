@@ -7,6 +7,9 @@
 //
 // Recording calls without the matching encoder (a draw on a blit buffer, a
 // call after EndRecording) do nothing.
+//
+// Threads: one thread at a time per command buffer (children of one parent on
+// several); the uniform memory is locked.
 #include <cstdint>
 #include <string>
 

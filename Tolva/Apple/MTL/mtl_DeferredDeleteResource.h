@@ -3,6 +3,8 @@
 // device layer. Resources are destroyed through the device's deferred
 // deleter three frames after their release, when the GPU can no longer use
 // them (at once while the engine shuts down).
+//
+// Threads: any thread may queue a resource (the device's deleter is locked).
 #include "Tolva/Apple/MTL/mtl_Types.h"
 
 namespace mtl

@@ -3,6 +3,9 @@
 // "Dynamic_99") and the 2 MiB of uniform memory (64 chunks of 32 KiB) of one
 // frame slot, handed out through atomic counters from any thread and reset
 // when the slot's frame begins.
+//
+// Threads: buffers and chunks are handed out from any thread; BeginFrame on the
+// main thread while no render work of the slot is under way.
 #include <atomic>
 #include <cstdint>
 

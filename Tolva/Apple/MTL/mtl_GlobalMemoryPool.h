@@ -2,6 +2,8 @@
 // mtl::GlobalMemoryPool: the four GPU memory pools of the device layer (CPU
 // visible, GPU only, fixed-size render targets, resolution-dependent render
 // targets) and the raw heaps for fixed blocks. mtl::MemoryPool is one raw heap.
+//
+// Threads: any thread (each pool and the raw-heap total have their own mutex).
 #include <cstdint>
 #include <memory>
 #include <mutex>

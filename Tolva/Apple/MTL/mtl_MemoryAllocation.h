@@ -2,6 +2,8 @@
 // mtl::MemoryAllocation: a block from one of the four pools handed to the
 // renderer memory manager, or a view into another allocation's block (which
 // does not own it). Textures are placed at the allocation.
+//
+// Threads: one thread at a time per object (the pools are locked).
 #include <cstdint>
 
 #include "Tolva/Apple/MTL/mtl_MemoryPoolAllocator.h"

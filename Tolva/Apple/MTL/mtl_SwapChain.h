@@ -4,6 +4,9 @@
 // for a free frame (each present's completion frees one) and takes the view's
 // drawable; Present commits a submit-only buffer that presents it, unless
 // frames are being skipped.
+//
+// Threads: main thread only; the present's completion (on Metal's thread)
+// frees a frame through the semaphore.
 #include <atomic>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 // Types and constants shared by the Metal device layer (namespace mtl).
+//
+// Threads: no shared state but CONSTANTS, written once by the device's construction.
 #include <cstdint>
 
 namespace MTL

@@ -1,7 +1,9 @@
 #pragma once
 // mtl::UniformBuffer: a command buffer's bump allocator for per-draw
 // constants: its own block first, then 32 KiB chunks of the frame slot's
-// uniform memory. Guarded by a mutex (children record into their parent's).
+// uniform memory.
+//
+// Threads: any thread (guarded by a mutex: children record into their parent's).
 #include <cstdint>
 
 #include "Tolva/Apple/MTL/mtl_MemoryPoolAllocator.h"

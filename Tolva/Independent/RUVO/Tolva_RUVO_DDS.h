@@ -2,6 +2,8 @@
 // Tolva_RUVO_DDS: formats of DDS texture files, from the DX10 header's DXGI
 // value or from the legacy pixel-format record. Values this renderer has no
 // format for (and unknown values) give format 0.
+//
+// Threads: any thread; the functions keep no state between calls.
 #include <cstdint>
 
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Format.h"

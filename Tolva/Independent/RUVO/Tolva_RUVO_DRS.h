@@ -2,6 +2,8 @@
 // Tolva_RUVO_DRS: the table of dynamic-resolution scales. Only the table
 // exists so far (one full-resolution entry on this platform); the controller
 // that moves the index is still to be built here.
+//
+// Threads: main thread only (the render front end's frame steps).
 #include <cstdint>
 
 struct Tolva_RUVO_DRS_Scale

@@ -5,6 +5,8 @@
 // arithmetic over it. Block formats: BC1 to BC7 (channels 17 to 24, 4x4
 // blocks of 8 or 16 bytes) and ASTC (26 to 39, 16-byte blocks of 4x4 up to
 // 12x12 texels).
+//
+// Threads: no shared state; any thread may use its own values.
 #include <cstdint>
 
 enum TOLVA_RUVO_CHANNELFORMAT : uint8_t

@@ -2,6 +2,8 @@
 // Tolva_RUVO_Graphics: the renderer's graphics set-up. Only the render-size
 // limits and the screen-size parameters exist so far (the device sets them
 // from the screen); the set-up itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 #include <cstdint>
 
 class Tolva_RUVO_Graphics

@@ -1,6 +1,9 @@
 #pragma once
 // Tolva_RUVO_SurfaceCreateInfo: the description of a texture or render
 // target (also the unit of render-target memory estimates).
+//
+// Threads: no shared state; any thread may use its own values (SetDRSIndex
+// reads the scale table).
 #include <cstdint>
 
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Format.h"

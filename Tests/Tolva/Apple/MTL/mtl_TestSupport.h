@@ -2,6 +2,8 @@
 // A device of the Metal device layer for one test, made the renderer's
 // device, with the console live (what it prints is read back) and command
 // buffers completing inline in commit (no test waits on the completion thread).
+//
+// Threads: the test's thread.
 #include <gtest/gtest.h>
 
 #include <memory>
