@@ -6,7 +6,10 @@
 
 namespace MTL_CommandBuffer_Local
 {
+namespace
+{
 using ull = unsigned long long;
+}  // namespace
 }  // namespace MTL_CommandBuffer_Local
 
 // ---------------------------------------------------------------------------

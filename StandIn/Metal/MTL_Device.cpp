@@ -12,12 +12,15 @@
 
 namespace MTL_Device_Local
 {
+namespace
+{
 std::atomic<unsigned> s_uErrors{0};
 std::mutex s_xLastErrorMutex;
 std::string s_strLastError;
 
 uint64_t RoundUp(uint64_t uValue, uint64_t uAlign) { return (uValue + uAlign - 1) / uAlign * uAlign; }
 constexpr uint64_t kuTextureAlign = 64 * 1024;
+}  // namespace
 }  // namespace MTL_Device_Local
 
 void MTL::StandIn_ReportError(char const* szFormat, ...)

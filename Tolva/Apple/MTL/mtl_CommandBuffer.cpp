@@ -10,7 +10,10 @@
 
 namespace mtl_CommandBuffer_Local
 {
+namespace
+{
 constexpr uint64_t kuTileShadingThreadgroupBytes = 4352;
+}  // namespace
 }  // namespace mtl_CommandBuffer_Local
 
 mtl::CommandBuffer::CommandBuffer(char const* szName, Device& xDevice, uint64_t uUniformBytes,
@@ -309,6 +312,8 @@ void mtl::CommandBuffer::CmdBindPipeline(MTL::RenderPipelineState* pxPipeline)
 
 namespace mtl_CommandBuffer_Local
 {
+namespace
+{
 void Draw(MTL::RenderCommandEncoder* pxEncoder, mtl::DrawState const& x, uint32_t uInstances)
 {
     if (!pxEncoder)
@@ -319,6 +324,7 @@ void Draw(MTL::RenderCommandEncoder* pxEncoder, mtl::DrawState const& x, uint32_
     else
         pxEncoder->drawPrimitives(x.m_ePrimitive, x.m_uVertexStart, x.m_uVertexCount, uInstances, x.m_uBaseInstance);
 }
+}  // namespace
 }  // namespace mtl_CommandBuffer_Local
 
 void mtl::CommandBuffer::CmdDraw(uint32_t uInstanceCount)

@@ -14,6 +14,8 @@
 
 namespace mtl_Device_Local
 {
+namespace
+{
 constexpr uint64_t kuPoolSize = 0x2EE00000;
 constexpr uint32_t kuMRTWidth = 1920;
 constexpr uint32_t kuBlurTile = 8;
@@ -45,6 +47,7 @@ MTL::PixelFormat ToPixelFormat(Tolva_RUVO_Format xFormat)
 }
 
 uint64_t RoundUp(uint64_t uValue, uint64_t uAlign) { return uAlign ? (uValue + uAlign - 1) / uAlign * uAlign : uValue; }
+}  // namespace
 }  // namespace mtl_Device_Local
 
 void mtl::Device::SetRenderLimitsFromScreen(double dWidth, double dHeight)

@@ -6,11 +6,14 @@
 
 namespace mtl_MemoryPoolAllocator_Local
 {
+namespace
+{
 constexpr int kiScans = 4;
 bool ByOffset(mtl::MemoryPoolAllocator::Range const& a, mtl::MemoryPoolAllocator::Range const& b)
 {
     return a.m_uOffset < b.m_uOffset;
 }
+}  // namespace
 }  // namespace mtl_MemoryPoolAllocator_Local
 
 void mtl::MemoryPoolAllocator::MemoryPoolBlock::TTFree()

@@ -31,6 +31,8 @@ mtl::CommandBuffer* mtl::CommandBufferRing::Next() { return m_apxBuffers[m_uCoun
 // ---------------------------------------------------------------------------
 namespace mtl_RUVOInterface_Local
 {
+namespace
+{
 wchar_t const* const kwszPrintPoolStats = L"AAA-iOS.RUVO.PrintPoolStats";
 wchar_t const* const kwszTiledCaching = L"AAA-VntNorth.NVN.TiledCaching";
 wchar_t const* const kwszTileDimensionMode = L"AAA-Apple.Rendering.TileDimensionMode";
@@ -51,6 +53,7 @@ bool TileDimensionMode(bool bForward, bool bNoArgument, bool bHelp)
         mtl::RUVOInterface::StepTileDimensionMode(bForward);
     return true;
 }
+}  // namespace
 }  // namespace mtl_RUVOInterface_Local
 
 mtl::RUVOInterface::RUVOInterface(Device& xDevice) : m_xDevice(xDevice)

@@ -2,6 +2,8 @@
 
 namespace Tolva_RUVO_DDS_Local
 {
+namespace
+{
 // DXGI values 0 .. 99: channel, numeric; {0, 0} where the renderer has no format.
 constexpr uint8_t kauDxgi[100][2] = {
     {0, 0},                                                      // 0 unknown
@@ -35,6 +37,7 @@ constexpr uint8_t kauDxgi[100][2] = {
 };
 constexpr uint32_t kuAstcFirst = 133;  // 4x4 typeless; each block size takes four values
 constexpr uint32_t kuAstcLast = 187;
+}  // namespace
 }  // namespace Tolva_RUVO_DDS_Local
 
 Tolva_RUVO_Format Tolva_RUVO_DDS::GetFormatFromDXGI(DDS_DXGI_FORMAT uFormat, bool)

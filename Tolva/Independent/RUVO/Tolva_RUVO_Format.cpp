@@ -2,6 +2,8 @@
 
 namespace Tolva_RUVO_Format_Local
 {
+namespace
+{
 // Bits per element by channel code 0 .. 25; ASTC (26 .. 39) has 8.
 constexpr unsigned char kauBits[26] = {0,  8,  8,  16, 32, 32, 32, 32, 16, 32, 64, 32, 64,
                                        96, 128, 40, 24, 4,  8,  8,  4,  8,  8,  8,  8,  48};
@@ -10,6 +12,7 @@ constexpr unsigned char kauAstcBlock[14][2] = {{4, 4},  {5, 4},  {5, 5},  {6, 5}
                                                {8, 8},  {10, 5}, {10, 6}, {10, 8},  {10, 10}, {12, 10}, {12, 12}};
 bool IsAstc(unsigned uChannel) { return uChannel >= 26 && uChannel <= 39; }
 bool IsBc(unsigned uChannel) { return uChannel >= 17 && uChannel <= 24; }
+}  // namespace
 }  // namespace Tolva_RUVO_Format_Local
 
 unsigned Tolva_RUVO_Format::GetBitsPerElement() const

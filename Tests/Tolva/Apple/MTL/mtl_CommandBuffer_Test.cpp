@@ -22,7 +22,7 @@ MTL::Texture* MakeTexture(MTL::PixelFormat eFormat)
     return new MTL::Texture(xDesc, nullptr, nullptr, 0);
 }
 
-class mtl_CommandBufferRecording : public mtl_TestSupport::DeviceFixture
+class mtl_CommandBufferTest : public mtl_TestSupport::DeviceFixture
 {
 protected:
     void SetUp() override
@@ -73,7 +73,7 @@ protected:
     float m_afClear[4] = {0.25f, 0.5f, 0.75f, 1.0f};
 };
 
-TEST_F(mtl_CommandBufferRecording, PassSetupsChooseLoadAndStoreActions)
+TEST_F(mtl_CommandBufferTest, PassSetupsChooseLoadAndStoreActions)
 {
     struct Case
     {
@@ -130,7 +130,7 @@ TEST_F(mtl_CommandBufferRecording, PassSetupsChooseLoadAndStoreActions)
     }
 }
 
-TEST_F(mtl_CommandBufferRecording, TileSizesFollowTheTileModeAndTileShading)
+TEST_F(mtl_CommandBufferTest, TileSizesFollowTheTileModeAndTileShading)
 {
     struct Case
     {
@@ -157,7 +157,7 @@ TEST_F(mtl_CommandBufferRecording, TileSizesFollowTheTileModeAndTileShading)
     mtl::RUVOInterface::s_uTileDimensionMode = 2;
 }
 
-TEST_F(mtl_CommandBufferRecording, ViewportsAreCachedAndPendingOnesReachChildren)
+TEST_F(mtl_CommandBufferTest, ViewportsAreCachedAndPendingOnesReachChildren)
 {
     mtl::CommandBuffer xBuffer("Parallel", *m_pxDevice, mtl::CommandBufferSize::Tiny, 2, mtl::CommandType::Render);
     xBuffer.BeginRecording("Parallel", false);
@@ -196,7 +196,7 @@ TEST_F(mtl_CommandBufferRecording, ViewportsAreCachedAndPendingOnesReachChildren
     EXPECT_EQ(Count(xOrdinary, CommandKind::SetScissor), 1u);
 }
 
-TEST_F(mtl_CommandBufferRecording, DrawsDispatchesAndBarriers)
+TEST_F(mtl_CommandBufferTest, DrawsDispatchesAndBarriers)
 {
     MTL::RenderPipelineState* const pxPipeline = new MTL::RenderPipelineState;
     MTL::Buffer* const pxIndices = m_pxDevice->GetMTLDevice()->newBuffer(1024, 0);
@@ -256,7 +256,7 @@ TEST_F(mtl_CommandBufferRecording, DrawsDispatchesAndBarriers)
     pxPipeline->release();
 }
 
-TEST_F(mtl_CommandBufferRecording, BlitBuffersCopyAtCommitAndWaitUnlessSubmitted)
+TEST_F(mtl_CommandBufferTest, BlitBuffersCopyAtCommitAndWaitUnlessSubmitted)
 {
     MTL::Buffer* const pxSource = m_pxDevice->GetMTLDevice()->newBuffer(64, 0);
     MTL::Buffer* const pxDestination = m_pxDevice->GetMTLDevice()->newBuffer(64, 0);

@@ -17,11 +17,11 @@ struct Tracked : mtl::DeferredDeleteResource
     int* m_piDeaths;
 };
 
-class mtl_DeviceFrames : public mtl_TestSupport::DeviceFixture
+class mtl_DeviceTest : public mtl_TestSupport::DeviceFixture
 {
 };
 
-TEST_F(mtl_DeviceFrames, SlotsCycleAndDeletionsWaitThreeFrames)
+TEST_F(mtl_DeviceTest, SlotsCycleAndDeletionsWaitThreeFrames)
 {
     EXPECT_EQ(m_pxDevice->GetFrameSlotIndex(), 0u);
     m_pxDevice->BeginFrame();
@@ -39,7 +39,7 @@ TEST_F(mtl_DeviceFrames, SlotsCycleAndDeletionsWaitThreeFrames)
     EXPECT_EQ(m_pxDevice->GetFrameCounter(), 4u);
 }
 
-TEST_F(mtl_DeviceFrames, OwningPointersDeleteAtOnceWhileShuttingDown)
+TEST_F(mtl_DeviceTest, OwningPointersDeleteAtOnceWhileShuttingDown)
 {
     int iDeaths = 0;
     {
@@ -58,7 +58,7 @@ TEST_F(mtl_DeviceFrames, OwningPointersDeleteAtOnceWhileShuttingDown)
     EXPECT_EQ(iDeaths, 2);
 }
 
-TEST_F(mtl_DeviceFrames, ImmutableConstantSlotsAreReusedOldestFirst)
+TEST_F(mtl_DeviceTest, ImmutableConstantSlotsAreReusedOldestFirst)
 {
     for (uint32_t u = 0; u < 10; ++u)
         EXPECT_EQ(m_pxDevice->AllocateImmutableConstantBuffer(256), u);
@@ -76,7 +76,7 @@ TEST_F(mtl_DeviceFrames, ImmutableConstantSlotsAreReusedOldestFirst)
     static_cast<unsigned char*>(xAt.m_pxBuffer->contents())[5120000 - 1] = 1;  // the last slot's memory is there
 }
 
-TEST_F(mtl_DeviceFrames, ImmutableConstantsRefuseWhatWouldWritePastTheirMemory)
+TEST_F(mtl_DeviceTest, ImmutableConstantsRefuseWhatWouldWritePastTheirMemory)
 {
     EXPECT_EQ(m_pxDevice->AllocateImmutableConstantBuffer(257), mtl::Device::kuInvalidSlot);
     EXPECT_EQ(CountLines(L"immutable constant of 257 bytes refused"), 1u);
@@ -89,7 +89,7 @@ TEST_F(mtl_DeviceFrames, ImmutableConstantsRefuseWhatWouldWritePastTheirMemory)
     EXPECT_EQ(m_pxDevice->AllocateImmutableConstantBuffer(256), 19999u);
 }
 
-TEST(mtl_DeviceLimits, RenderSizeFollowsTheScreenShape)
+TEST_F(mtl_DeviceTest, RenderSizeFollowsTheScreenShape)
 {
     struct Case
     {
@@ -114,7 +114,7 @@ TEST(mtl_DeviceLimits, RenderSizeFollowsTheScreenShape)
     }
 }
 
-TEST_F(mtl_DeviceFrames, RenderTargetSizeRoundsToTextureThenBufferAlignment)
+TEST_F(mtl_DeviceTest, RenderTargetSizeRoundsToTextureThenBufferAlignment)
 {
     struct Case
     {

@@ -1,51 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "StandIn/MetalKit/MTK_View.h"
-#include "StandIn/QuartzCore/CA_MetalDrawable.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_DynamicCommandBufferList.h"
 
 namespace mtl_RUVOInterface_Test
 {
-class mtl_RUVOInterfaceFrames : public mtl_TestSupport::DeviceFixture
+class mtl_RUVOInterfaceTest : public mtl_TestSupport::FrameFixture
 {
-protected:
-    void SetUp() override
-    {
-        DeviceFixture::SetUp();
-        m_pxView = MTK::View::create({{0, 0}, {64, 32}}, m_pxDevice->GetMTLDevice());
-        m_pxDevice->GetSwapChain()->UseView(m_pxView);
-        MakeInterface();
-    }
-    void TearDown() override
-    {
-        m_pxDevice->GetSwapChain()->UseView(nullptr);
-        DeviceFixture::TearDown();
-        m_pxView->release();
-    }
-    void BeginFrame()
-    {
-        m_pxDevice->BeginFrame();
-        m_pxInterface->BeginFrame();
-    }
-    // The end of a display pass: the view lets its drawable go.
-    void EndFrame()
-    {
-        m_pxInterface->EndFrame(true);
-        m_pxView->draw();
-    }
-    mtl::CommandBuffer* Recorded()
-    {
-        mtl::CommandBuffer* const pxBuffer = m_pxInterface->GetNextFreeCommandBuffer();
-        pxBuffer->BeginRecording("Work", false);
-        pxBuffer->EndRecording();
-        return pxBuffer;
-    }
-    MTK::View* m_pxView = nullptr;
 };
 
-TEST_F(mtl_RUVOInterfaceFrames, BucketsCommitInOrderAfterTheWaitBufferThenPresent)
+TEST_F(mtl_RUVOInterfaceTest, BucketsCommitInOrderAfterTheWaitBufferThenPresent)
 {
     BeginFrame();
     uint32_t const auOrders[] = {12, 3, 12, 0};
@@ -72,7 +37,7 @@ TEST_F(mtl_RUVOInterfaceFrames, BucketsCommitInOrderAfterTheWaitBufferThenPresen
     EXPECT_EQ(m_pxDevice->GetSwapChain()->GetPresentsCompleted(), 1u);
 }
 
-TEST_F(mtl_RUVOInterfaceFrames, WaitBufferWaitsForEveryBlitFenceOfTheFrame)
+TEST_F(mtl_RUVOInterfaceTest, WaitBufferWaitsForEveryBlitFenceOfTheFrame)
 {
     for (int iBlits : {0, 2})
     {
@@ -97,7 +62,7 @@ TEST_F(mtl_RUVOInterfaceFrames, WaitBufferWaitsForEveryBlitFenceOfTheFrame)
     }
 }
 
-TEST_F(mtl_RUVOInterfaceFrames, HundredDynamicBuffersPerFrameThenNull)
+TEST_F(mtl_RUVOInterfaceTest, HundredDynamicBuffersPerFrameThenNull)
 {
     BeginFrame();
     mtl::CommandBuffer* const pxFirst = m_pxInterface->GetNextFreeCommandBuffer();
@@ -119,54 +84,7 @@ TEST_F(mtl_RUVOInterfaceFrames, HundredDynamicBuffersPerFrameThenNull)
     EndFrame();
 }
 
-TEST_F(mtl_RUVOInterfaceFrames, SkippedFrameIsCommittedButNotPresented)
-{
-    m_pxDevice->GetSwapChain()->SkipFrames(1);
-    unsigned const uPresents = CA::MetalDrawable::StandIn_PresentCount();
-    for (int i = 0; i < 5; ++i)
-    {
-        BeginFrame();
-        EndFrame();
-    }
-    EXPECT_EQ(CA::MetalDrawable::StandIn_PresentCount(), uPresents + 4);
-    EXPECT_EQ(m_pxDevice->GetSwapChain()->GetPresentsCompleted(), 5u);
-    EXPECT_EQ(m_pxDevice->GetSwapChain()->GetFramesToSkip(), 0u);
-    EXPECT_EQ(m_pxInterface->GetTimestampSlotIndex(), 1u);  // 1, 2, 3, 0, 1
-    EXPECT_GE(m_pxInterface->GetGPUTimeMs(), 0.0f);
-}
-
-TEST_F(mtl_RUVOInterfaceFrames, FramesRunWithCompletionOnTheQueueThread)
-{
-    // Completion on its own thread: frame begin waits (on the swap chain's
-    // semaphore) for a present of three frames before to complete.
-    m_pxDevice->GetCommandQueue()->StandIn_SetInlineCompletion(false);
-    for (int i = 0; i < 8; ++i)
-    {
-        BeginFrame();
-        m_pxInterface->BeginFrameTimestamp();
-        m_pxInterface->SubmitCommandBuffer(*Recorded(), 20);
-        EndFrame();
-    }
-    m_pxDevice->GetSwapChain()->WaitForLastPresent();
-    EXPECT_EQ(m_pxDevice->GetSwapChain()->GetPresentsCompleted(), 8u);
-}
-
-TEST_F(mtl_RUVOInterfaceFrames, SwapChainBindsTheDrawableAsTarget)
-{
-    BeginFrame();
-    mtl::CommandBuffer* const pxBuffer = m_pxInterface->GetNextFreeCommandBuffer();
-    pxBuffer->BeginRecording("Final", false);
-    m_pxDevice->GetSwapChain()->BindAsTarget(*pxBuffer, false);
-    pxBuffer->EndRecording();
-    MTL::RenderPassDescriptor const& xPass = pxBuffer->GetMTLCommandBuffer()->StandIn_Passes().at(0);
-    EXPECT_EQ(xPass.colorAttachments[0].texture, m_pxDevice->GetSwapChain()->GetCurrentDrawable()->texture());
-    EXPECT_EQ(xPass.colorAttachments[0].loadAction, MTL::LoadAction::Load);
-    EXPECT_EQ(xPass.colorAttachments[0].texture->width(), 64u);
-    m_pxInterface->SubmitCommandBuffer(*pxBuffer, 60);
-    EndFrame();
-}
-
-TEST_F(mtl_RUVOInterfaceFrames, TileDimensionModeWrapsBothWays)
+TEST_F(mtl_RUVOInterfaceTest, TileDimensionModeWrapsBothWays)
 {
     struct Case
     {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "StandIn/MetalKit/MTK_View.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -54,5 +56,43 @@ protected:
 
     std::unique_ptr<mtl::Device> m_pxDevice;
     std::unique_ptr<mtl::RUVOInterface> m_pxInterface;
+};
+
+// Frames through the interface, with a view of the test's own.
+class FrameFixture : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        m_pxView = MTK::View::create({{0, 0}, {64, 32}}, m_pxDevice->GetMTLDevice());
+        m_pxDevice->GetSwapChain()->UseView(m_pxView);
+        MakeInterface();
+    }
+    void TearDown() override
+    {
+        m_pxDevice->GetSwapChain()->UseView(nullptr);
+        DeviceFixture::TearDown();
+        m_pxView->release();
+    }
+    void BeginFrame()
+    {
+        m_pxDevice->BeginFrame();
+        m_pxInterface->BeginFrame();
+    }
+    // The end of a display pass: the view lets its drawable go.
+    void EndFrame()
+    {
+        m_pxInterface->EndFrame(true);
+        m_pxView->draw();
+    }
+    mtl::CommandBuffer* Recorded()
+    {
+        mtl::CommandBuffer* const pxBuffer = m_pxInterface->GetNextFreeCommandBuffer();
+        pxBuffer->BeginRecording("Work", false);
+        pxBuffer->EndRecording();
+        return pxBuffer;
+    }
+    MTK::View* m_pxView = nullptr;
 };
 }  // namespace mtl_TestSupport

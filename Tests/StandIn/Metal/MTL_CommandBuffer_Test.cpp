@@ -1,86 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
-#include "StandIn/Metal/MTL_CommandBuffer.h"
-#include "StandIn/Metal/MTL_Device.h"
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
+#include "Tests/StandIn/Metal/MTL_TestSupport.h"
 
-namespace MTL_Metal_Test
+namespace MTL_CommandBuffer_Test
 {
-class MTL_StandIn : public ::testing::Test
+class MTL_CommandBufferTest : public MTL_TestSupport::Fixture
 {
-protected:
-    void SetUp() override
-    {
-        m_pxDevice = MTL::CreateSystemDefaultDevice();
-        m_pxQueue = m_pxDevice->newCommandQueue(256);
-        m_pxQueue->StandIn_SetInlineCompletion(true);
-    }
-    void TearDown() override
-    {
-        m_pxQueue->release();
-        m_pxDevice->release();
-    }
-    // True when the call reported misuse (and nothing else happened to fail).
-    template <class F>
-    static bool Reports(F fnCall, char const* szPart)
-    {
-        unsigned const uBefore = MTL::StandIn_ErrorCount();
-        fnCall();
-        return MTL::StandIn_ErrorCount() == uBefore + 1 && MTL::StandIn_LastError().find(szPart) != std::string::npos;
-    }
-    MTL::Device* m_pxDevice = nullptr;
-    MTL::CommandQueue* m_pxQueue = nullptr;
 };
 
-TEST_F(MTL_StandIn, HeapAnswersAreFixed)
-{
-    struct Case
-    {
-        uint64_t uLength;
-        MTL::ResourceOptions eOptions;
-        uint64_t uSize, uAlign;
-    };
-    Case const axCases[] = {{1, 0, 256, 256}, {257, 256, 512, 256}, {1, 32 | 512, 65536, 65536}, {65537, 32, 131072, 65536}};
-    for (Case const& x : axCases)
-    {
-        MTL::SizeAndAlign const xAnswer = m_pxDevice->heapBufferSizeAndAlign(x.uLength, x.eOptions);
-        EXPECT_EQ(xAnswer.size, x.uSize) << x.uLength;
-        EXPECT_EQ(xAnswer.align, x.uAlign) << x.uLength;
-    }
-    MTL::TextureDescriptor xDesc;
-    xDesc.width = 256;
-    xDesc.height = 256;
-    xDesc.mipmapLevelCount = 2;  // 256 KiB + 64 KiB
-    EXPECT_EQ(m_pxDevice->heapTextureSizeAndAlign(xDesc).size, 327680u);
-}
-
-TEST_F(MTL_StandIn, PlacementHeapsHoldRealMemoryAndRefuseWhatDoesNotFit)
-{
-    MTL::HeapDescriptor xDesc;
-    xDesc.storageMode = MTL::StorageMode::Shared;
-    xDesc.size = uint64_t{1} << 32;  // 4 GiB of address space, nothing committed
-    MTL::Heap* const pxHeap = m_pxDevice->newHeap(xDesc);
-    ASSERT_NE(pxHeap->StandIn_Base(), nullptr);
-    MTL::Buffer* const pxBuffer = pxHeap->newBuffer(4096, 0, (uint64_t{1} << 32) - 4096);
-    ASSERT_NE(pxBuffer, nullptr);
-    std::memset(pxBuffer->contents(), 0xAB, 4096);
-    EXPECT_EQ(pxHeap->StandIn_Base()[(uint64_t{1} << 32) - 1], 0xAB);
-    EXPECT_TRUE(Reports([&] { EXPECT_EQ(pxHeap->newBuffer(4097, 0, (uint64_t{1} << 32) - 4096), nullptr); },
-                        "does not fit"));
-    MTL::Buffer* const pxPrivate = pxHeap->newBuffer(64, MTL::ResourceStorageModePrivate, 0);
-    EXPECT_EQ(pxPrivate->contents(), nullptr);
-    EXPECT_EQ(pxHeap->StandIn_LiveResources(), 2u);
-    pxPrivate->release();
-    pxBuffer->release();
-    pxHeap->release();
-}
-
-TEST_F(MTL_StandIn, MisuseIsReportedNeverACrash)
+TEST_F(MTL_CommandBufferTest, MisuseIsReportedNeverACrash)
 {
     MTL::CommandBuffer* const pxBuffer = m_pxQueue->commandBuffer();
     MTL::RenderPassDescriptor xPass;
@@ -103,7 +36,7 @@ TEST_F(MTL_StandIn, MisuseIsReportedNeverACrash)
     pxBuffer->release();
 }
 
-TEST_F(MTL_StandIn, QueueRefusesBuffersPastItsLimit)
+TEST_F(MTL_CommandBufferTest, QueueRefusesBuffersPastItsLimit)
 {
     MTL::CommandQueue* const pxQueue = m_pxDevice->newCommandQueue(2);
     MTL::CommandBuffer* const pxA = pxQueue->commandBuffer();
@@ -117,7 +50,7 @@ TEST_F(MTL_StandIn, QueueRefusesBuffersPastItsLimit)
     pxQueue->release();
 }
 
-TEST_F(MTL_StandIn, CompletionHandlersRunOnTheCompletionThread)
+TEST_F(MTL_CommandBufferTest, CompletionHandlersRunOnTheCompletionThread)
 {
     MTL::CommandQueue* const pxQueue = m_pxDevice->newCommandQueue(256);
     std::mutex xMutex;
@@ -150,4 +83,4 @@ TEST_F(MTL_StandIn, CompletionHandlersRunOnTheCompletionThread)
     pxTexture->release();
     pxQueue->release();
 }
-}  // namespace MTL_Metal_Test
+}  // namespace MTL_CommandBuffer_Test
