@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_WideString.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_CmdList.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,10 +7,18 @@ if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo)
 endif()
 
+# ccache, shared across checkouts: paths below the source folder are hashed
+# relative to it and the working folder is left out of the hash, so a fresh
+# clone elsewhere (CI, another worktree) hits what this one compiled. The
+# sloppiness lets ccache cache the compiles that use the precompiled header.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER   ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(_ccache ${CMAKE_COMMAND} -E env
+      CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER   ${_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache})
 endif()
 
 find_package(Threads REQUIRED)
@@ -22,21 +30,44 @@ find_library(ZSTD_LIBRARY zstd REQUIRED)
 # Flags every target of ours gets (not the third-party code).
 add_library(tolva_build_flags INTERFACE)
 target_include_directories(tolva_build_flags INTERFACE ${PROJECT_SOURCE_DIR})
+# __FILE__ relative to the source folder (GoogleTest prints it in every
+# check): the same text in every checkout, so ccache hits across them.
 target_compile_options(tolva_build_flags INTERFACE
-  -Wall -Wextra -Wno-unused-parameter)
+  -Wall -Wextra -Wno-unused-parameter
+  -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(tolva_build_flags INTERFACE -Wno-unused-private-field)
 endif()
 
+# Test sources (the TOLVA_TEST_CODE targets of tolva_test) are compiled
+# without optimisation in every build: code generation is most of their
+# compile time, and the engine they test keeps its optimisation.
+set(_test_code $<BOOL:$<TARGET_PROPERTY:TOLVA_TEST_CODE>>)
 if(TOLVA_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_compile_options(tolva_build_flags INTERFACE ${_san} -O1)
+  # The code under test is optimised a little (-O1) so the suite runs fast.
+  # The test sources themselves (TOLVA_TEST_CODE) are not optimised and make
+  # their address checks as calls instead of inline code: the same checks,
+  # at about half the compile time. Line tables only (-g1): enough for
+  # sanitizer reports and backtraces, a quarter less compile time than -g.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(_asan_calls "SHELL:-mllvm -asan-instrumentation-with-call-threshold=0")
+  else()
+    set(_asan_calls --param=asan-instrumentation-with-call-threshold=0)
+  endif()
+  target_compile_options(tolva_build_flags INTERFACE ${_san} -g1
+    $<IF:${_test_code},-O0,-O1> $<${_test_code}:${_asan_calls}>)
   target_link_options(tolva_build_flags INTERFACE ${_san})
   target_compile_definitions(tolva_build_flags INTERFACE TOLVA_SANITIZED=1)
 elseif(TOLVA_TSAN)
-  target_compile_options(tolva_build_flags INTERFACE -fsanitize=thread -O1 -g)
+  # As above, the test sources themselves are not optimised.
+  target_compile_options(tolva_build_flags INTERFACE -fsanitize=thread -g
+    $<IF:${_test_code},-O0,-O1>)
   target_link_options(tolva_build_flags INTERFACE -fsanitize=thread)
   target_compile_definitions(tolva_build_flags INTERFACE TOLVA_SANITIZED=1)
+else()
+  # Optimised builds too: the engine is optimised, the test sources are not.
+  target_compile_options(tolva_build_flags INTERFACE $<${_test_code}:-O0>)
 endif()
 
 # tolva_layer(name folder...): a static library of every .cpp below the
@@ -64,6 +95,17 @@ endfunction()
 
 # tolva_test(name folder libs...): one GoogleTest executable of every .cpp
 # below the folder, registered with ctest test by test.
+#
+# Test sources build in unity batches (TOLVA_TEST_UNITY_BATCH files per
+# compile) on one precompiled header of GoogleTest and the standard headers
+# the tests share; the first test target builds it, the others reuse it.
+# Every file-local name in a test file therefore lives in a namespace named
+# after the file (see docs/ARCHITECTURE.md, "Keeping the build fast").
+set(TOLVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+set(TOLVA_TEST_PCH_HEADERS
+  <gtest/gtest.h>
+  <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional> <map>
+  <memory> <random> <set> <string> <thread> <utility> <vector>)
 function(tolva_test name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT _src)
@@ -71,6 +113,24 @@ function(tolva_test name dir)
   endif()
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES TOLVA_TEST_CODE ON)
+  if(TOLVA_SANITIZE)
+    # ctest starts the program once per test: a position-dependent program
+    # has far fewer relocations to apply at start (about 15% of a start with
+    # the sanitizers' metadata).
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
+  if(TOLVA_UNITY)
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOLVA_TEST_UNITY_BATCH})
+  endif()
+  get_property(_pch_owner GLOBAL PROPERTY TOLVA_TEST_PCH_OWNER)
+  if(_pch_owner)
+    target_precompile_headers(${name} REUSE_FROM ${_pch_owner})
+  else()
+    target_precompile_headers(${name} PRIVATE ${TOLVA_TEST_PCH_HEADERS})
+    set_property(GLOBAL PROPERTY TOLVA_TEST_PCH_OWNER ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TOLVA_TEST_DATA=${PROJECT_SOURCE_DIR}/Tests/Data")
 endfunction()

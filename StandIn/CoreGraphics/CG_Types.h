@@ -1,5 +1,7 @@
 #pragma once
 // CoreGraphics stand-in: the geometry types that views and screens use.
+//
+// Threads: plain values; any thread.
 namespace CG
 {
 struct Point

@@ -2,9 +2,12 @@
 
 namespace NS_AutoreleasePool_Local
 {
+namespace
+{
 thread_local unsigned tl_uDepth = 0;
 // Scopes hold no state of their own, so one object stands for all of them.
 NS::AutoreleasePool g_xPool;
+} // namespace
 }
 
 NS::AutoreleasePool* NS::AutoreleasePool::Create()

@@ -12,6 +12,8 @@
 
 namespace NS_Bundle_Local
 {
+namespace
+{
 std::mutex g_xPathMutex;
 std::string g_szResourcePath;
 
@@ -55,6 +57,7 @@ void Collect(std::string const& szDir, char const* szExtension, std::vector<std:
             axOut.push_back(szPath);
     }
 }
+} // namespace
 } // namespace NS_Bundle_Local
 
 namespace NS

@@ -4,6 +4,8 @@
 // On the device the bundle is the read-only folder of content shipped with the
 // application. Here it is any folder the host names (tamber4's --content DIR)
 // through SetMainBundleResourcePath; without one it is the working directory.
+//
+// Threads: any thread; the resource path is set once by the host before use.
 #include <string>
 #include <vector>
 

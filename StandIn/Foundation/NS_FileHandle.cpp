@@ -11,6 +11,8 @@
 
 namespace NS_FileHandle_Local
 {
+namespace
+{
 void Fill(NS::Error* pxError, int iCode)
 {
     if (!pxError)
@@ -34,6 +36,7 @@ int OpenRegularFile(char const* szPath, int iFlags)
     }
     return iFd;
 }
+} // namespace
 } // namespace NS_FileHandle_Local
 
 namespace NS

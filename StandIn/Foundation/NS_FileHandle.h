@@ -3,6 +3,8 @@
 //
 // Reads and writes happen at the handle's offset, which seekToOffset sets;
 // callers that keep their own position seek before every transfer.
+//
+// Threads: any thread; one thread at a time per handle.
 #include <cstdint>
 
 namespace NS

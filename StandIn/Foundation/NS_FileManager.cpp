@@ -12,6 +12,8 @@
 
 namespace NS_FileManager_Local
 {
+namespace
+{
 std::mutex g_xRootMutex;
 std::string g_szUserDomainRoot;
 
@@ -33,6 +35,7 @@ void Fill(NS::Error* pxError, int iCode)
     pxError->iCode = iCode;
     pxError->szDescription = std::strerror(iCode);
 }
+} // namespace
 } // namespace NS_FileManager_Local
 
 namespace NS

@@ -6,6 +6,9 @@
 // test) chooses with SetUserDomainRoot: <root>/Library/Caches and
 // <root>/Documents. Without a choice the root is "$TMPDIR/tamber4-home"
 // ("/tmp/tamber4-home" without TMPDIR).
+//
+// Threads: any thread; one thread at a time per object. The roots are set once
+// by the host before use.
 #include <string>
 #include <vector>
 

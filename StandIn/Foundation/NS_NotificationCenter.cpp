@@ -5,6 +5,8 @@
 
 namespace NS_NotificationCenter_Local
 {
+namespace
+{
 struct Observer
 {
     unsigned uToken;
@@ -16,6 +18,7 @@ struct Observer
 std::mutex g_xMutex;
 std::vector<Observer> g_axObservers;
 unsigned g_uNextToken = 1;
+}  // namespace
 }  // namespace NS_NotificationCenter_Local
 
 NS::NotificationCenter* NS::NotificationCenter::defaultCenter()
@@ -28,7 +31,7 @@ unsigned NS::NotificationCenter::addObserverForName(char const* szName, Object* 
 {
     using namespace NS_NotificationCenter_Local;
     std::lock_guard<std::mutex> xLock(g_xMutex);
-    g_axObservers.push_back(Observer{g_uNextToken, szName ? szName : "", pxObject, std::move(xBlock)});
+    g_axObservers.push_back(Observer{g_uNextToken, szName ? szName : "", pxObject, xBlock});
     return g_uNextToken++;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // NS::NotificationCenter: named notifications delivered to the observers
 // registered for them, on the thread that posts (no queue is ever given).
-#include <functional>
+//
+// Threads: any thread; observers run outside the centre's lock, on the posting
+// thread.
 #include <string>
 
 namespace NS
@@ -17,7 +19,8 @@ struct Notification
 class NotificationCenter
 {
 public:
-    typedef std::function<void(Notification const&)> Block;
+    // Blocks capture nothing here: observers keep their state in their own statics.
+    typedef void (*Block)(Notification const&);
 
     static NotificationCenter* defaultCenter();
 

@@ -4,6 +4,8 @@
 //
 // Objects made by the stand-ins start with one reference, the creator's; the
 // creator gives it back with release().
+//
+// Threads: any thread; retain and release are atomic.
 #include "StandIn/ObjC/objc_Runtime.h"
 
 namespace NS

@@ -6,6 +6,8 @@
 
 namespace NS_ProcessInfo_Local
 {
+namespace
+{
 std::atomic<unsigned> g_uThermalState{0};
 std::atomic<bool> g_bLowPowerMode{false};
 
@@ -25,6 +27,7 @@ Class ProcessInfoClass()
 
 // Stands for the system without the query: same methods but that one.
 Class OlderProcessInfoClass() { return objc::GetOrMakeClass("NSProcessInfo_WithoutLowPowerQuery", "NSObject"); }
+}  // namespace
 }  // namespace NS_ProcessInfo_Local
 
 NS::ProcessInfo::ProcessInfo() : Object("NSObject") { isa = NS_ProcessInfo_Local::ProcessInfoClass(); }

@@ -3,6 +3,9 @@
 // system's low-power mode. Tests and the host change them with the StandIn_
 // setters, which post the matching notification on the calling thread, as
 // the system does on a thread of its own.
+//
+// Threads: any thread; the values are single words, the notifications run on
+// the thread that changes them.
 #include "StandIn/Foundation/NS_Object.h"
 
 namespace NS

@@ -3,6 +3,8 @@
 // want a delegate object get an engine object this way: its pointer wrapped
 // in a value, and the delegate methods added to the "NSValue" class at run
 // time, each unwrapping the pointer.
+//
+// Threads: any thread; a value never changes after it is made.
 #include "StandIn/Foundation/NS_Object.h"
 
 namespace NS

@@ -1,9 +1,10 @@
 #pragma once
 // GameKit stand-in: achievements reported to the game service. The service
 // records every report in process, so tests can read what reached it.
+//
+// Threads: any thread; the service's records are under a lock.
 #include "StandIn/Foundation/NS_Object.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace GK
 class Achievement : public NS::Object
 {
 public:
-    typedef std::function<void(NS::Error const*)> Completion;
+    typedef void (*Completion)(NS::Error const*);
 
     // A new achievement (one reference, the caller's); null for an empty identifier.
     static Achievement* create(char const* szIdentifier);

@@ -2,6 +2,8 @@
 // GameKit stand-in: the game service's own view controller (achievements or
 // leaderboards) and the interface of its delegate. StandIn_PlayerClosed
 // stands for the player closing the view: the delegate is told.
+//
+// Threads: main thread only.
 #include "StandIn/UIKit/UI_ViewController.h"
 
 namespace GK

@@ -9,6 +9,8 @@
 
 namespace GK_GameKit_Local
 {
+namespace
+{
 // Reports and completions may come from any thread the game calls on.
 std::mutex g_xMutex;
 bool g_bAuthenticated = false;
@@ -16,6 +18,7 @@ GK::LocalPlayer::AuthenticateHandler g_xHandler;
 std::vector<GK::Achievement::Report> g_axAchievements;
 std::vector<GK::Score::Report> g_axScores;
 unsigned g_uResets = 0;
+}  // namespace
 }  // namespace GK_GameKit_Local
 
 GK::LocalPlayer* GK::LocalPlayer::local()

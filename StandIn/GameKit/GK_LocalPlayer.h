@@ -5,9 +5,10 @@
 // does at launch); each StandIn_SetAuthenticated (tests, the host) changes
 // the player's state, posts kPlayerAuthenticationDidChangeNotificationName
 // and runs the handler again, on the calling thread.
+//
+// Threads: any thread; the handler runs on the thread that changes the
+// player's state.
 #include "StandIn/Foundation/NS_Object.h"
-
-#include <functional>
 
 namespace NS
 {
@@ -28,7 +29,7 @@ class LocalPlayer : public NS::Object
 public:
     // The handler gets the service's sign-in controller (none here) and an
     // error (none unless a test gives one).
-    typedef std::function<void(UI::ViewController*, NS::Error const*)> AuthenticateHandler;
+    typedef void (*AuthenticateHandler)(UI::ViewController*, NS::Error const*);
 
     static LocalPlayer* local();
 

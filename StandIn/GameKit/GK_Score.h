@@ -1,10 +1,11 @@
 #pragma once
 // GameKit stand-in: leaderboard scores reported to the game service,
 // recorded in process like achievements.
+//
+// Threads: any thread; the service's records are under a lock.
 #include "StandIn/Foundation/NS_Object.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace GK
 class Score : public NS::Object
 {
 public:
-    typedef std::function<void(NS::Error const*)> Completion;
+    typedef void (*Completion)(NS::Error const*);
 
     // A new score for the leaderboard (one reference, the caller's); null for
     // an empty identifier.

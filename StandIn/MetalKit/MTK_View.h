@@ -6,6 +6,8 @@
 // "drawInMTKView:" to the delegate object when its class answers it. The
 // drawable of a pass is made when first asked for (currentDrawable) and
 // counts as a shown frame once presented.
+//
+// Threads: main thread only.
 #include "StandIn/Metal/MTL_Device.h"
 #include "StandIn/UIKit/UI_View.h"
 

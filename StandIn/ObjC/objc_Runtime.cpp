@@ -28,6 +28,8 @@ struct objc_class
 
 namespace objc_Runtime_Local
 {
+namespace
+{
 struct Association
 {
     id xValue;
@@ -108,6 +110,7 @@ char const* SkipType(char const* szTypes)
         ++szTypes;
     return szTypes;
 }
+}  // namespace
 }  // namespace objc_Runtime_Local
 
 objc_object::~objc_object() = default;

@@ -17,6 +17,9 @@
 //
 // Objects start with one reference (the creator's); objc_release of the last
 // one deletes the object and releases what was associated with it.
+//
+// Threads: any thread: the runtime's tables are under one lock; an object's
+// retain count is atomic.
 #include <atomic>
 #include <cstddef>
 

@@ -13,6 +13,8 @@ struct SC::NetworkReachability
 
 namespace SC_NetworkReachability_Local
 {
+namespace
+{
 std::mutex g_xMutex;
 std::vector<SC::NetworkReachabilityRef> g_axLive;
 std::atomic<uint32_t> g_uFlags{SC::kNetworkReachabilityFlagsReachable};
@@ -27,6 +29,7 @@ SC::NetworkReachabilityRef Create()
     g_axLive.push_back(xTarget);
     return xTarget;
 }
+}  // namespace
 }  // namespace SC_NetworkReachability_Local
 
 void* SC::RunLoopGetCurrent()

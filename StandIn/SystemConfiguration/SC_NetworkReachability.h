@@ -7,6 +7,8 @@
 // change calls the callback of every object scheduled on a run loop, on the
 // calling thread, which stands for the run loop's thread. StandIn_SetFailCreation
 // makes the next creations fail, as on a system that cannot watch the network.
+//
+// Threads: any thread; callbacks run on the thread that sets the flags.
 #include <cstdint>
 
 struct sockaddr;

@@ -7,6 +7,8 @@
 // selectors to whatever object is the delegate, when that object's class
 // answers them. A C++ delegate (ApplicationDelegate) is reached by wrapping
 // it in an object whose class forwards those selectors to it.
+//
+// Threads: main thread only.
 #include "StandIn/Foundation/NS_Object.h"
 
 namespace NS

@@ -16,6 +16,8 @@
 
 namespace UI_ApplicationMain_Local
 {
+namespace
+{
 constexpr unsigned long kuMaxFrames = 100000000;
 
 struct EventName
@@ -94,6 +96,7 @@ void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
         if (xEvent.uAfterFrame == uFrame)
             Deliver(xEvent.szSelector.c_str());
 }
+}  // namespace
 }  // namespace UI_ApplicationMain_Local
 
 bool UI::HostOptions::Parse(int iCount, char** pszArguments)

@@ -22,6 +22,8 @@
 //   --paced               draw at the view's preferred frame rate instead of
 //                         as fast as possible
 // A bad option ends the process with exit code 2 before launch.
+//
+// Threads: main thread only (UIApplicationMain is the main thread's loop).
 #include <string>
 #include <vector>
 

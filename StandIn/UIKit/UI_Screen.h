@@ -1,6 +1,8 @@
 #pragma once
 // UIKit stand-in: the main screen and the kind of device. The host sets both
 // from its options before launch (see UI_ApplicationMain.h).
+//
+// Threads: main thread only.
 #include "StandIn/CoreGraphics/CG_Types.h"
 
 namespace UI

@@ -8,8 +8,11 @@
 
 namespace UI_UIKit_Local
 {
+namespace
+{
 UI::View* g_pxFirstResponder = nullptr;
 UI::Window* g_pxKeyWindow = nullptr;
+}  // namespace
 }  // namespace UI_UIKit_Local
 
 UI::View::~View()
@@ -58,24 +61,24 @@ UI::View* UI::ViewController::view()
     return m_pxView;
 }
 
-bool UI::ViewController::presentViewController(ViewController* pxController, bool, std::function<void()> xCompletion)
+bool UI::ViewController::presentViewController(ViewController* pxController, bool, void (*pfnCompletion)())
 {
     if (!pxController || m_pxPresented || pxController->m_pxPresenting)
         return false;
     pxController->retain();
     m_pxPresented = pxController;
     pxController->m_pxPresenting = this;
-    if (xCompletion)
-        xCompletion();
+    if (pfnCompletion)
+        pfnCompletion();
     return true;
 }
 
-void UI::ViewController::dismissViewControllerAnimated(bool, std::function<void()> xCompletion)
+void UI::ViewController::dismissViewControllerAnimated(bool, void (*pfnCompletion)())
 {
     // Sent to the presented controller, it is passed on to its presenter.
     if (!m_pxPresented && m_pxPresenting)
     {
-        m_pxPresenting->dismissViewControllerAnimated(false, std::move(xCompletion));
+        m_pxPresenting->dismissViewControllerAnimated(false, pfnCompletion);
         return;
     }
     if (ViewController* const pxPresented = m_pxPresented)
@@ -84,8 +87,8 @@ void UI::ViewController::dismissViewControllerAnimated(bool, std::function<void(
         pxPresented->m_pxPresenting = nullptr;
         pxPresented->release();
     }
-    if (xCompletion)
-        xCompletion();
+    if (pfnCompletion)
+        pfnCompletion();
 }
 
 UI::Window::~Window()

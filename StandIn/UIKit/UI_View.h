@@ -1,6 +1,8 @@
 #pragma once
 // UIKit stand-in: views. A view keeps its subviews (one reference each) and
 // knows its superview; the first responder is one view per process.
+//
+// Threads: main thread only.
 #include "StandIn/CoreGraphics/CG_Types.h"
 #include "StandIn/Foundation/NS_Object.h"
 

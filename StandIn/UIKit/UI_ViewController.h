@@ -1,9 +1,9 @@
 #pragma once
 // UIKit stand-in: view controllers. A controller owns its view (made on
 // first use) and may present one other controller at a time.
+//
+// Threads: main thread only.
 #include "StandIn/Foundation/NS_Object.h"
-
-#include <functional>
 
 namespace UI
 {
@@ -20,8 +20,8 @@ public:
 
     // Keeps a reference to the presented controller until it is dismissed.
     // A controller that already presents one refuses (false).
-    bool presentViewController(ViewController* pxController, bool bAnimated, std::function<void()> xCompletion);
-    void dismissViewControllerAnimated(bool bAnimated, std::function<void()> xCompletion);
+    bool presentViewController(ViewController* pxController, bool bAnimated, void (*pfnCompletion)());
+    void dismissViewControllerAnimated(bool bAnimated, void (*pfnCompletion)());
     ViewController* presentedViewController() const { return m_pxPresented; }
     ViewController* presentingViewController() const { return m_pxPresenting; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // UIKit stand-in: the application window. The key window is the one the
 // host's frame loop looks in for Metal views.
+//
+// Threads: main thread only.
 #include "StandIn/UIKit/UI_View.h"
 
 namespace UI

@@ -2,6 +2,8 @@
 // Kovo_BehaviourTree_System: the behaviour-tree system. Here only the
 // conversion of old guid-and-user-data blackboard values, which the engine's
 // blackboard reader calls for records of versions 5 and 6.
+//
+// Threads: the thread that loads archives.
 
 class Kovo_BehaviourTree_System
 {

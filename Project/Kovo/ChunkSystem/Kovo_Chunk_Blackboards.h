@@ -7,6 +7,9 @@
 //
 // The handler reads through the archive's file handle. Register() hands it
 // to the chunk dispatch; the behaviour framework calls it when it starts.
+//
+// Threads: the thread that loads archives (one at a time, see
+// Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Kovo_Chunk_Blackboards

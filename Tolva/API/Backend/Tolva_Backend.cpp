@@ -3,7 +3,7 @@
 #include "Tolva/API/Backend/Tolva_Backend_API.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
-#include "Tolva/Independent/Online/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 
 Tolva_Backend::BackendPriorityList Tolva_Backend::s_xBackendPriorityList;
 Tolva_Backend_API* Tolva_Backend::s_pxBackend = nullptr;

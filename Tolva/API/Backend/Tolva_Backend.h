@@ -7,6 +7,9 @@
 // Initialise answers true is kept. None: false, and the engine shuts down.
 // The list holds the platform backend and the development backend (first
 // with the command-line switch "lan").
+//
+// Threads: EarlyInitialise on the early-initialisation task, everything else
+// on the main thread; never two at once.
 class Tolva_Backend_API;
 
 class Tolva_Backend

@@ -2,6 +2,8 @@
 // Tolva_Backend_API: one online backend (the platform's services behind the
 // engine's online systems). Backends are made through their class factory
 // by class hash; Tolva_Backend chooses and owns the one in use.
+//
+// Threads: as Tolva_Backend, which owns the object.
 template <class T>
 class Tolva_AbstractClassFactory;
 

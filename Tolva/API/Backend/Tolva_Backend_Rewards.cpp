@@ -21,6 +21,8 @@ Tolva_Backend_Rewards_API* Tolva_Backend_Rewards_API::Duplicate() const
 
 namespace Tolva_Backend_Rewards_Local
 {
+namespace
+{
 // xCall(identifier) for a reward index that has one; xNone otherwise.
 template <class R, class F>
 R ByName(unsigned uIndex, R xNone, F xCall)
@@ -28,53 +30,52 @@ R ByName(unsigned uIndex, R xNone, F xCall)
     char const* const szName = Tolva_Backend_Rewards::GetRewardNameFromIndex(uIndex);
     return szName ? xCall(szName) : xNone;
 }
+}  // namespace
 }  // namespace Tolva_Backend_Rewards_Local
-
-using Tolva_Backend_Rewards_Local::ByName;
 
 bool Tolva_Backend_Rewards_API::UnlockReward(unsigned uIndex)
 {
-    return ByName(uIndex, false, [this](char const* szName) { return UnlockReward(szName); });
+    return Tolva_Backend_Rewards_Local::ByName(uIndex, false, [this](char const* szName) { return UnlockReward(szName); });
 }
 
 void Tolva_Backend_Rewards_API::LockReward(unsigned uIndex)
 {
-    ByName(uIndex, 0, [this](char const* szName) { LockReward(szName); return 0; });
+    Tolva_Backend_Rewards_Local::ByName(uIndex, 0, [this](char const* szName) { LockReward(szName); return 0; });
 }
 
 void Tolva_Backend_Rewards_API::RewardProgress(unsigned uIndex, unsigned uCurrent, unsigned uMaximum)
 {
-    ByName(uIndex, 0, [=, this](char const* szName) { RewardProgress(szName, uCurrent, uMaximum); return 0; });
+    Tolva_Backend_Rewards_Local::ByName(uIndex, 0, [=, this](char const* szName) { RewardProgress(szName, uCurrent, uMaximum); return 0; });
 }
 
 bool Tolva_Backend_Rewards_API::IsRewardUnlocked(unsigned uIndex)
 {
-    return ByName(uIndex, false, [this](char const* szName) { return IsRewardUnlocked(szName); });
+    return Tolva_Backend_Rewards_Local::ByName(uIndex, false, [this](char const* szName) { return IsRewardUnlocked(szName); });
 }
 
 bool Tolva_Backend_Rewards_API::IsRewardAvailable(unsigned uIndex)
 {
-    return ByName(uIndex, false, [this](char const* szName) { return IsRewardAvailable(szName); });
+    return Tolva_Backend_Rewards_Local::ByName(uIndex, false, [this](char const* szName) { return IsRewardAvailable(szName); });
 }
 
 wchar_t const* Tolva_Backend_Rewards_API::GetRewardName(unsigned uIndex)
 {
-    return ByName<wchar_t const*>(uIndex, nullptr, [this](char const* szName) { return GetRewardName(szName); });
+    return Tolva_Backend_Rewards_Local::ByName<wchar_t const*>(uIndex, nullptr, [this](char const* szName) { return GetRewardName(szName); });
 }
 
 wchar_t const* Tolva_Backend_Rewards_API::GetRewardDescription(unsigned uIndex)
 {
-    return ByName<wchar_t const*>(uIndex, nullptr, [this](char const* szName) { return GetRewardDescription(szName); });
+    return Tolva_Backend_Rewards_Local::ByName<wchar_t const*>(uIndex, nullptr, [this](char const* szName) { return GetRewardDescription(szName); });
 }
 
 unsigned Tolva_Backend_Rewards_API::GetRewardIconHashID(unsigned uIndex)
 {
-    return ByName(uIndex, 0u, [this](char const* szName) { return GetRewardIconHashID(szName); });
+    return Tolva_Backend_Rewards_Local::ByName(uIndex, 0u, [this](char const* szName) { return GetRewardIconHashID(szName); });
 }
 
 unsigned Tolva_Backend_Rewards_API::GetRewardLockedIconHashID(unsigned uIndex)
 {
-    return ByName(uIndex, 0u, [this](char const* szName) { return GetRewardLockedIconHashID(szName); });
+    return Tolva_Backend_Rewards_Local::ByName(uIndex, 0u, [this](char const* szName) { return GetRewardLockedIconHashID(szName); });
 }
 
 Tolva_Backend_Rewards_API* Tolva_Backend_Rewards::Create()

@@ -1,5 +1,7 @@
 #pragma once
 // Tolva_Backend_Rewards: owns the rewards API of the backend in use.
+//
+// Threads: as Tolva_Rewards_System, which calls it.
 class Tolva_Backend_Rewards_API;
 
 class Tolva_Backend_Rewards

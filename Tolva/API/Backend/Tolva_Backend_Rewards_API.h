@@ -6,6 +6,8 @@
 // identifier. The by-index operations of this base turn the index into the
 // identifier (Tolva_Backend_Rewards::GetRewardNameFromIndex) and call the
 // by-name operation; an index without an identifier answers false, null or 0.
+//
+// Threads: as Tolva_Rewards_System, which calls it.
 template <class T>
 class Tolva_AbstractClassFactory;
 

@@ -14,6 +14,8 @@ bool roviz_bGameCenterViewControllerActive = false;
 
 namespace Tolva_Apple_GameCenter_Local
 {
+namespace
+{
 // The service's view controller that is its own delegate: when the player
 // closes it, it takes itself off the screen.
 class CustomGKGameCenterViewController : public GK::GameCenterViewController,
@@ -56,6 +58,7 @@ void Show(GK::GameCenterViewControllerState eState)
     if (UI::ViewController* const pxRoot = GetUIViewController_ObjC())
         pxRoot->presentViewController(pxController, true, nullptr);
 }
+}  // namespace
 }  // namespace Tolva_Apple_GameCenter_Local
 
 void InitGameCenterObjC()

@@ -6,6 +6,9 @@
 // InitGameCenterObjC (at launch) installs the sign-in handler: each time the
 // player is signed in, the achievements the profile holds are re-reported
 // (Tolva_Rewards_System::SynchroniseOfflineAchievements).
+//
+// Threads: main thread; the sign-in handler runs where the game service calls
+// it.
 #include <cstdint>
 
 void InitGameCenterObjC();

@@ -2,6 +2,8 @@
 // Tolva_Backend_Apple: this platform's online backend. It has nothing to
 // start: the game service is reached through the bridge in
 // Tolva_Apple_GameCenter.h, and rewards through Tolva_Backend_Rewards_Apple.
+//
+// Threads: main thread only (the engine's life cycle).
 #include "Tolva/API/Backend/Tolva_Backend.h"
 #include "Tolva/API/Backend/Tolva_Backend_API.h"
 

@@ -4,6 +4,8 @@
 // game (the Project_ hooks), and an unlock is reported to the game service
 // by the game through the bridge (Tolva_Apple_GameCenter.h). Nothing here
 // locks or resets a reward.
+//
+// Threads: main thread, and the game service's sign-in handler.
 #include "Tolva/API/Backend/Tolva_Backend.h"
 #include "Tolva/API/Backend/Tolva_Backend_Rewards_API.h"
 

@@ -15,9 +15,12 @@
 
 namespace Tolva_Apple_Core_Local
 {
+namespace
+{
 // The main thread's identifier; the invalid identifier until recorded.
 // Written once by the host before any worker runs, read from every thread.
 std::atomic<Tolva_ThreadID> g_xMainThreadID{0};
+} // namespace
 }  // namespace Tolva_Apple_Core_Local
 
 void Tolva_Core::Platform_EarlyInitialise()
@@ -54,6 +57,12 @@ void Tolva_Core::Platform_Reset() {}
 void Tolva_Core::Platform_SetMainThread()
 {
     Tolva_Apple_Core_Local::g_xMainThreadID.store(Tolva_Thread_System::Platform_GetCurrentThreadID(),
+                                                  std::memory_order_relaxed);
+}
+
+void Tolva_Core::Platform_ForgetMainThread()
+{
+    Tolva_Apple_Core_Local::g_xMainThreadID.store(Tolva_Thread_System::Platform_GetInvalidThreadID(),
                                                   std::memory_order_relaxed);
 }
 

@@ -7,6 +7,8 @@
 
 namespace Tolva_Apple_ProcessInfo_Local
 {
+namespace
+{
 std::atomic<uint8_t> g_uThermalState{0};
 std::atomic<bool> g_bIsLowPowerModeActive{false};
 unsigned g_auObserverTokens[2] = {};
@@ -23,6 +25,7 @@ void ReadThermalState()
 {
     g_uThermalState.store(static_cast<uint8_t>(NS::ProcessInfo::processInfo()->thermalState()));
 }
+}  // namespace
 }  // namespace Tolva_Apple_ProcessInfo_Local
 
 void InitProcessInfo()

@@ -4,6 +4,8 @@
 // and keeps them current from the system's notifications. Each value is one
 // byte, written whole on the posting thread and read whole by anyone (the
 // renderer reads them at every frame begin).
+//
+// Threads: InitProcessInfo on the main thread; the getters from any thread.
 #include <cstdint>
 
 void InitProcessInfo();

@@ -9,6 +9,8 @@ int64_t g_lLastTickCount = 0;
 
 namespace Tolva_Apple_Timers_Local
 {
+namespace
+{
 int64_t (*g_pfnInjectedNow)() = nullptr;
 double g_dInjectedTicksPerSecond = 0.0;
 
@@ -25,6 +27,7 @@ int64_t Now()
     clock_gettime(CLOCK_MONOTONIC, &xNow);
     return static_cast<int64_t>(xNow.tv_sec) * 1000000000 + xNow.tv_nsec;
 }
+} // namespace
 }
 
 void Tolva_Timers::Platform_SetTickSource(int64_t (*pfnNow)(), double dTicksPerSecond)

@@ -17,6 +17,8 @@
 
 namespace Tolva_Apple_FileAccess_Local
 {
+namespace
+{
 struct OpenFileInfo
 {
     NS::FileHandle* pxHandle = nullptr;
@@ -276,6 +278,7 @@ void CopyOut(std::string const& szText, char* szOut, unsigned int uOutSize)
     }
     std::memcpy(szOut, szText.c_str(), szText.size() + 1);
 }
+} // namespace
 } // namespace Tolva_Apple_FileAccess_Local
 
 NS::FileManager* Tolva_Apple_FileAccess::s_pxFileManager = nullptr;

@@ -12,6 +12,9 @@
 // Names are relative to a root. A name with a ".." component never resolves,
 // and a full path is accepted only when it lies under the root it resolves
 // in, so data cannot reach files outside the content roots.
+//
+// Threads: any thread (the handle table is locked); one thread at a time per
+// handle. The roots are set once by the host before use.
 
 namespace NS
 {

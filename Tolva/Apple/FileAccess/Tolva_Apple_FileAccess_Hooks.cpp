@@ -9,6 +9,8 @@
 
 namespace Tolva_Apple_FileAccess_Hooks_Local
 {
+namespace
+{
 constexpr unsigned int kuReadBufferSize = 0x8000;
 constexpr int kiSlots = Tolva_FileAccess::kiMaxOpenFiles;
 
@@ -47,6 +49,7 @@ bool Refill(int iSlot)
     g_auBytesLeftInReadBuffer[iSlot] = uPiece;
     return true;
 }
+} // namespace
 } // namespace Tolva_Apple_FileAccess_Hooks_Local
 
 void Tolva_FileAccess::Platform_Initialise()

@@ -5,8 +5,11 @@
 
 namespace Tolva_Apple_Cursor_Local
 {
+namespace
+{
 // Pointer-button keys of controller 0: 256..260 and 269..271.
 constexpr unsigned int kauButtonKeys[] = {256, 257, 258, 259, 260, 269, 270, 271};
+} // namespace
 }  // namespace Tolva_Apple_Cursor_Local
 
 bool Tolva_Cursor::Platform_IsAnyCursorButtonPressed()

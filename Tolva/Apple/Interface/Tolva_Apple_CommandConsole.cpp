@@ -11,6 +11,8 @@
 
 namespace Tolva_Apple_CommandConsole_Local
 {
+namespace
+{
     int g_iInputDescriptor = -1;
 
     // The line being assembled from input bytes.
@@ -64,6 +66,7 @@ namespace Tolva_Apple_CommandConsole_Local
             return L'?';
         return wc;
     }
+} // namespace
 }
 
 // -- Console platform operations ---------------------------------------------

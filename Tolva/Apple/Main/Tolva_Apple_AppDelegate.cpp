@@ -19,6 +19,8 @@ AppDelegate* s_appDelegate = nullptr;
 
 namespace Tolva_Apple_AppDelegate_Local
 {
+namespace
+{
 Class s_BootstrapAppDelegate = nullptr;
 CG::Rect s_xScreenBounds;
 double s_xScreenScale = 1.0;
@@ -123,6 +125,7 @@ struct StaticInit
 {
     StaticInit() { StaticInitApplicationRuntime(); }
 } s_xStaticInit;
+}  // namespace
 }  // namespace Tolva_Apple_AppDelegate_Local
 
 void StaticInitApplicationRuntime()

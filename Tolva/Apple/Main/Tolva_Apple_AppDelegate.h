@@ -14,6 +14,8 @@
 // process-information monitor. Life-cycle callbacks go to Tolva_Apple_OS;
 // termination shuts the engine down when it is initialised and ends the
 // process with exit code 0.
+//
+// Threads: main thread only (UIKit's callbacks).
 #include "StandIn/CoreGraphics/CG_Types.h"
 #include "StandIn/UIKit/UI_Application.h"
 

@@ -16,6 +16,8 @@
 
 namespace Tolva_Apple_MTKViewDelegate_Local
 {
+namespace
+{
 // CPU-profiling category of the two start-up tasks.
 constexpr Tolva_CPUProfileIndex keStartUpProfile = 66;
 // The frame rate the engine starts with.
@@ -38,6 +40,7 @@ void ExitProcess(int iExitCode)
     }
     std::exit(iExitCode);
 }
+}  // namespace
 }  // namespace Tolva_Apple_MTKViewDelegate_Local
 
 void (*Tolva_Apple_MTKViewDelegate::s_pfnEndProcess)(int) = &Tolva_Apple_MTKViewDelegate_Local::ExitProcess;

@@ -14,6 +14,9 @@
 //            the engine is marked initialised.
 // From then on each call runs exactly one engine frame. When the frame asks
 // for the end, the engine shuts down and the process ends with exit code 0.
+//
+// Threads: main thread only; the two start-up tasks run on the worker pool and
+// are only polled.
 #include "StandIn/MetalKit/MTK_View.h"
 
 class Tolva_Apple_MTKViewDelegate : public MTK::ViewDelegate

@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_UIViewController: the application's root view controller. It hides
 // the home indicator while the game runs and changes nothing else.
+//
+// Threads: main thread only.
 #include "StandIn/UIKit/UI_ViewController.h"
 
 class Tolva_UIViewController : public UI::ViewController

@@ -12,6 +12,8 @@
 
 namespace Tolva_Apple_Reachability_Local
 {
+namespace
+{
 std::atomic<int> g_iNetworkStatus{-1};
 Tolva_Apple_Reachability* g_pxReachabilityMonitor = nullptr;
 unsigned g_uObserverToken = 0;
@@ -29,6 +31,7 @@ void AssertionFailure(char const* szDescription, char const* szFile, int iLine)
 {
     Tolva_CommandConsole::Printf("%s:%d: assertion failed: %s", szFile, iLine, szDescription);
 }
+}  // namespace
 }  // namespace Tolva_Apple_Reachability_Local
 
 Class Tolva_Apple_Reachability::GetClass() { return objc::GetOrMakeClass("Tolva_Apple_Reachability", "NSObject"); }

@@ -7,6 +7,8 @@
 // (GetNetworkStatus: -1 not known yet, 0 none, 1 Wi-Fi or another path that
 // needs no mobile data, 2 mobile data). The status is one word, written
 // whole on the thread that posts and read whole by anyone.
+//
+// Threads: the monitor on the main thread; GetNetworkStatus from any thread.
 #include "StandIn/Foundation/NS_Object.h"
 #include "StandIn/SystemConfiguration/SC_NetworkReachability.h"
 

@@ -1,5 +1,5 @@
 // This platform's half of Tolva_RenderToTexture_System; nothing to do until the system exists.
-#include "Tolva/Independent/RUVO/Tolva_RenderToTexture_System.h"
+#include "Tolva/Independent/Rendering/Tolva_RenderToTexture_System.h"
 
 void Tolva_RenderToTexture_System::Platform_Initialise() {}
 void Tolva_RenderToTexture_System::Platform_Shutdown() {}

@@ -7,89 +7,127 @@
 
 namespace Tolva_Apple_Rewards_System_Local
 {
+namespace
+{
 // Registered beside the hooks that make the API, so it is linked with them.
 Tolva_AbstractClassFactory_CreationFunctor<Tolva_Backend_Rewards_Apple, Tolva_Backend_Rewards_API> const
     s_xCreationFunctor(Tolva_Backend_Rewards_API::GetClassFactory(), Tolva_Backend_Rewards_Apple::kuClassHash);
+}  // namespace
 
+// The rewards API in use, or null.
 Tolva_Backend_Rewards_API* g_pxAPI = nullptr;
 }  // namespace Tolva_Apple_Rewards_System_Local
 
-using Tolva_Apple_Rewards_System_Local::g_pxAPI;
-
 void Tolva_Rewards_System::Platform_Initialise()
 {
-    g_pxAPI = Tolva_Backend_Rewards::Create();
-    if (g_pxAPI)
-        g_pxAPI->Initialise();
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    pxAPI = Tolva_Backend_Rewards::Create();
+    if (pxAPI)
+        pxAPI->Initialise();
 }
 
 void Tolva_Rewards_System::Platform_Shutdown()
 {
-    if (g_pxAPI)
-        g_pxAPI->Shutdown();
-    g_pxAPI = nullptr;
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    if (pxAPI)
+        pxAPI->Shutdown();
+    pxAPI = nullptr;
     Tolva_Backend_Rewards::Destroy();
 }
 
 void Tolva_Rewards_System::Platform_Reset()
 {
-    if (g_pxAPI)
-        g_pxAPI->Reset();
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    if (pxAPI)
+        pxAPI->Reset();
 }
 
 void Tolva_Rewards_System::Platform_HandleEvent(unsigned uEvent, unsigned uValue)
 {
-    if (g_pxAPI)
-        g_pxAPI->HandleEvent(uEvent, uValue);
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    if (pxAPI)
+        pxAPI->HandleEvent(uEvent, uValue);
 }
 
-bool Tolva_Rewards_System::Platform_UnlockReward(unsigned uIndex) { return g_pxAPI && g_pxAPI->UnlockReward(uIndex); }
+bool Tolva_Rewards_System::Platform_UnlockReward(unsigned uIndex)
+{
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI && pxAPI->UnlockReward(uIndex);
+}
 
 void Tolva_Rewards_System::Platform_RewardProgress(unsigned uIndex, unsigned uCurrent, unsigned uMaximum)
 {
-    if (g_pxAPI)
-        g_pxAPI->RewardProgress(uIndex, uCurrent, uMaximum);
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    if (pxAPI)
+        pxAPI->RewardProgress(uIndex, uCurrent, uMaximum);
 }
 
 bool Tolva_Rewards_System::Platform_IsRewardUnlocked(unsigned uIndex)
 {
-    return g_pxAPI && g_pxAPI->IsRewardUnlocked(uIndex);
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI && pxAPI->IsRewardUnlocked(uIndex);
 }
 
 bool Tolva_Rewards_System::Platform_IsRewardAvailable(unsigned uIndex)
 {
-    return g_pxAPI && g_pxAPI->IsRewardAvailable(uIndex);
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI && pxAPI->IsRewardAvailable(uIndex);
 }
 
-bool Tolva_Rewards_System::Platform_IsSystemAvailable() { return g_pxAPI && g_pxAPI->IsSystemAvailable(); }
-bool Tolva_Rewards_System::Platform_IsInitComplete() { return g_pxAPI && g_pxAPI->IsInitComplete(); }
-bool Tolva_Rewards_System::Platform_IsReadyToUnlock() { return g_pxAPI && g_pxAPI->IsReadyToUnlock(); }
+bool Tolva_Rewards_System::Platform_IsSystemAvailable()
+{
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI && pxAPI->IsSystemAvailable();
+}
+bool Tolva_Rewards_System::Platform_IsInitComplete()
+{
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI && pxAPI->IsInitComplete();
+}
+bool Tolva_Rewards_System::Platform_IsReadyToUnlock()
+{
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI && pxAPI->IsReadyToUnlock();
+}
 
 wchar_t const* Tolva_Rewards_System::Platform_GetRewardName(unsigned uIndex)
 {
-    return g_pxAPI ? g_pxAPI->GetRewardName(uIndex) : nullptr;
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI ? pxAPI->GetRewardName(uIndex) : nullptr;
 }
 
 wchar_t const* Tolva_Rewards_System::Platform_GetRewardDescription(unsigned uIndex)
 {
-    return g_pxAPI ? g_pxAPI->GetRewardDescription(uIndex) : nullptr;
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI ? pxAPI->GetRewardDescription(uIndex) : nullptr;
 }
 
 unsigned Tolva_Rewards_System::Platform_GetRewardIconHashID(unsigned uIndex)
 {
-    return g_pxAPI ? g_pxAPI->GetRewardIconHashID(uIndex) : 0;
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI ? pxAPI->GetRewardIconHashID(uIndex) : 0;
 }
 
 unsigned Tolva_Rewards_System::Platform_GetRewardLockedIconHashID(unsigned uIndex)
 {
-    return g_pxAPI ? g_pxAPI->GetRewardLockedIconHashID(uIndex) : 0;
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI ? pxAPI->GetRewardLockedIconHashID(uIndex) : 0;
 }
 
 void Tolva_Rewards_System::Platform_SynchroniseOfflineAchievements()
 {
-    if (g_pxAPI)
-        g_pxAPI->SynchroniseOfflineAchievements();
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    if (pxAPI)
+        pxAPI->SynchroniseOfflineAchievements();
 }
 
-bool Tolva_Rewards_System::Platform_UseExternalGUI() { return g_pxAPI && g_pxAPI->UseExternalGUI(); }
-bool Tolva_Rewards_System::Platform_OpenExternalGUI() { return g_pxAPI && g_pxAPI->OpenExternalGUI(); }
+bool Tolva_Rewards_System::Platform_UseExternalGUI()
+{
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI && pxAPI->UseExternalGUI();
+}
+bool Tolva_Rewards_System::Platform_OpenExternalGUI()
+{
+    Tolva_Backend_Rewards_API*& pxAPI = Tolva_Apple_Rewards_System_Local::g_pxAPI;
+    return pxAPI && pxAPI->OpenExternalGUI();
+}

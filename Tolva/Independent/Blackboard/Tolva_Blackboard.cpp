@@ -11,10 +11,13 @@
 
 namespace Tolva_Blackboard_Local
 {
+namespace
+{
 // The third string of the record: written for the authoring tools, skipped on reading.
 constexpr char const* kszThirdString = "dummy";
 // Bytes every variable holds at least: its hash, a variant's version and code, a name.
 constexpr unsigned int kuMinStoredVariableSize = 16;
+} // namespace
 } // namespace Tolva_Blackboard_Local
 
 // ---------------------------------------------------------------------------

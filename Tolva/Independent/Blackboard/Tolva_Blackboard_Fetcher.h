@@ -15,6 +15,9 @@
 //
 //   Tolva_Blackboard_Fetcher xFetcher(new (std::nothrow) Tolva_Blackboard_Fetcher::Impl_Global());
 //   Tolva_Blackboard* pxBoard = xFetcher.GetBlackboard(uHash);   // null when none
+//
+// Threads: a fetcher is used by one thread at a time; what it finds is as
+// thread-safe as its blackboard.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Blackboard;

@@ -13,6 +13,8 @@
 
 namespace Tolva_Blueprint_Local
 {
+namespace
+{
 // Halves away from zero, as authored data expects; values beyond the int
 // range saturate (NaN gives 0).
 int RoundToInt(float f)
@@ -159,6 +161,7 @@ bool ReadParameter(Tolva_RecordReader& rxReader, unsigned int uVersion, bool bNa
     }
     return true;
 }
+} // namespace
 } // namespace Tolva_Blueprint_Local
 
 // ---------------------------------------------------------------------------

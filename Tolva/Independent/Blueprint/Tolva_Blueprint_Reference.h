@@ -3,6 +3,8 @@
 // the blueprint type hash, the blueprint hash and (for a parameter) the
 // parameter's name hash. Stored on chunk streams as their words in member
 // order. An unset reference has every word 0.
+//
+// Threads: no shared state; any thread may use its own values.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 struct Tolva_Blueprint_Reference

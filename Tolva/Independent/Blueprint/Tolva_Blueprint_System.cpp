@@ -11,9 +11,12 @@ Tolva_BlueprintTypeTable Tolva_Blueprint_System::s_xBlueprintTypes(Tolva_Bluepri
 
 namespace Tolva_Blueprint_System_Local
 {
+namespace
+{
 // Bytes every blueprint entry of a type record holds at least (its key, or
 // the blueprint's version, hashes and count).
 constexpr unsigned int kuMinStoredBlueprintSize = 4;
+} // namespace
 } // namespace Tolva_Blueprint_System_Local
 
 // ---------------------------------------------------------------------------
@@ -166,6 +169,8 @@ Tolva_Blueprint* Tolva_Blueprint_System::GetBlueprintByIndex(unsigned int uTypeH
 
 namespace Tolva_Blueprint_System_Local
 {
+namespace
+{
 // The blueprints of a type that pass a test, counted or the index-th of them.
 template <class TEST>
 Tolva_Blueprint* FindNth(unsigned int uTypeHash, unsigned int uIndex, unsigned int* puCount, TEST const& rxTest)
@@ -188,6 +193,7 @@ Tolva_Blueprint* FindNth(unsigned int uTypeHash, unsigned int uIndex, unsigned i
         *puCount = uFound;
     return nullptr;
 }
+} // namespace
 } // namespace Tolva_Blueprint_System_Local
 
 unsigned int Tolva_Blueprint_System::GetNumRootBlueprintsInType(unsigned int uTypeHash)

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Zlib.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZlibStream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zlib.h>
@@ -13,6 +14,8 @@
 #include <cstring>
 
 namespace Tolva_Archive_Compressor_Local
+{
+namespace
 {
 unsigned char* Allocate(unsigned long long size, char const* what)
 {
@@ -27,8 +30,8 @@ void PutU32(unsigned char* p, unsigned int v) { std::memcpy(p, &v, 4); }
 // Deflates one whole zlib-format stream; returns its size, 0 on failure.
 unsigned int DeflateAll(void const* src, unsigned int size, unsigned char* dst, unsigned int capacity, int windowBits, int memLevel)
 {
-    z_stream xStream = {};
-    if (deflateInit2_(&xStream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, memLevel, Z_DEFAULT_STRATEGY, "1.2.3", static_cast<int>(sizeof xStream)) != Z_OK)
+    z_stream xStream;
+    if (!Tolva_ZlibStream::BeginDeflate(xStream, windowBits, memLevel))
         return 0;
     xStream.next_in = const_cast<Bytef*>(static_cast<Bytef const*>(src));
     xStream.avail_in = size;
@@ -47,6 +50,7 @@ unsigned long long DeflateBound(unsigned int size)
     unsigned long long const n = size;
     return n + ((n + 7) >> 3) + ((n + 63) >> 6) + 5 + 18;
 }
+} // namespace
 } // namespace Tolva_Archive_Compressor_Local
 
 char const* Tolva_Archive_Compressor::GetMagic(TOLVA_COMPRESSION_TYPE type)

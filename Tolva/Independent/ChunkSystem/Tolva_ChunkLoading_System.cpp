@@ -18,6 +18,8 @@ unsigned int Tolva_ChunkLoading_System::s_uFileSize = 0;
 
 namespace Tolva_ChunkLoading_System_Local
 {
+namespace
+{
 struct TableEntry
 {
     TOLVA_CHUNKID uID;
@@ -187,6 +189,7 @@ bool SameSeparatorFolded(char cA, char cB)
         cB = '/';
     return std::tolower(static_cast<unsigned char>(cA)) == std::tolower(static_cast<unsigned char>(cB));
 }
+} // namespace
 } // namespace Tolva_ChunkLoading_System_Local
 
 bool LoadTolvaFile(char const* szName) { return Tolva_ChunkLoading_System::LoadTolvaFile(szName, nullptr); }

@@ -5,6 +5,9 @@
 // The blueprint system registers the handler when it initialises.
 //
 //   Tolva_Chunk_Blueprints::Create(xStream);   // writes every blueprint type as one chunk
+//
+// Threads: the thread that loads archives (one at a time, see
+// Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_Blueprints

@@ -10,6 +10,9 @@
 // The stream is bounded: it never moves the pointer more than uSize bytes past
 // where it stood at construction. A transfer that would pass the bound moves
 // nothing and answers 0. The read-only form refuses every write.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_ChunkBuffer_Stream : public Tolva_Chunk_Stream

@@ -5,6 +5,9 @@
 // write it again into a memory stream of exactly that size. Read, Skip and
 // Write only add the size to the position and the byte counter (a Read
 // leaves the destination untouched).
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_Dummy_Stream : public Tolva_Chunk_Stream

@@ -10,6 +10,9 @@
 //
 // Tolva_Chunk_PatchBaseFile_Stream reads the base archive of a patch and can
 // be moved to a byte range of it.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HeldBackWord.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 

@@ -2,6 +2,9 @@
 // Tolva_Chunk_HeldBackWord: the word a forward-only stream kind (a file, a
 // save block being read) has read for PeekInt but not yet delivered. Reads
 // and skips take its bytes first; positions do not count them.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include <cstring>
 
 class Tolva_Chunk_HeldBackWord

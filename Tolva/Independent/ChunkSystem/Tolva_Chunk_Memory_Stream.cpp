@@ -6,7 +6,10 @@
 
 namespace Tolva_Chunk_Memory_Stream_Local
 {
+namespace
+{
 constexpr unsigned int kuStreamType = Tolva_GetHashID("Tolva_Chunk_Memory_Stream");
+} // namespace
 } // namespace Tolva_Chunk_Memory_Stream_Local
 
 Tolva_Chunk_Memory_Stream::Tolva_Chunk_Memory_Stream(void* pBuffer, unsigned int uCapacity)

@@ -9,6 +9,9 @@
 // nothing and answers 0 (a growable stream grows instead when writing, by
 // doubling steps, so building a record costs amortised constant time per
 // byte). Other subsystems derive their own kinds and answer GetStreamType.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_Memory_Stream : public Tolva_Chunk_Stream

@@ -20,6 +20,9 @@
 //     Tolva_Chunk_SaveBlockReader_Stream in(&block);
 //     in.Skip(8);   // the magic
 //     while (in.ReadChunk_GetNextID(header)) { ... }
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HeldBackWord.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 

@@ -7,7 +7,10 @@
 
 namespace Tolva_Chunk_Stream_Local
 {
+namespace
+{
 bool GroupHasNul(char const* pcGroup) { return !pcGroup[0] || !pcGroup[1] || !pcGroup[2] || !pcGroup[3]; }
+} // namespace
 } // namespace Tolva_Chunk_Stream_Local
 
 void Tolva_Chunk_Stream::WriteChunk_Start(int iID, int iVersion, int iFlags)

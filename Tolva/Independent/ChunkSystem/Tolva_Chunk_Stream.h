@@ -31,6 +31,9 @@
 // Typed operators transfer the value's bytes as they lie in memory. Stream
 // kinds that hold their bytes in memory expose a direct window, which the
 // operators use without a virtual call; others go through Read and Write.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include <cstddef>
 #include <cstring>
 
@@ -306,6 +309,20 @@ protected:
 
     // The string encoding of szText (null: the null marker); bytes written.
     unsigned int WriteStringText(char const* szText);
+
+    // The float members of a maths value, in the listed order, as one
+    // transfer (Tolva_Chunk_Stream_Maths.cpp). Reads start from the members'
+    // current values, so a refused read leaves them as ReadFloats would.
+    template <class T, unsigned int N>
+    void WriteMembers(T const& xValue, float T::* const (&apMembers)[N]);
+    template <class T, unsigned int N>
+    void ReadMembers(T& xValue, float T::* const (&apMembers)[N]);
+    // The same for the R rows of a matrix, row after row; a row read is made
+    // afresh, so members not listed (a padding lane) read as 0.
+    template <class T, unsigned int R, unsigned int N>
+    void WriteRows(T const (&axRows)[R], float T::* const (&apMembers)[N]);
+    template <class T, unsigned int R, unsigned int N>
+    void ReadRows(T (&axRows)[R], float T::* const (&apMembers)[N]);
 
     // uCount floats as one transfer. A failed read leaves pfValues as the kind
     // leaves a destination (unchanged, or zero-filled on a file stream).

@@ -5,66 +5,178 @@
 
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Vector_2 const& v)
+template <class T, unsigned int N>
+void Tolva_Chunk_Stream::WriteMembers(T const& xValue, float T::* const (&apMembers)[N])
 {
-    float afValues[] = {v.x, v.y};
-    WriteFloats(afValues, 2);
+    float afValues[N];
+    for (unsigned int u = 0; u < N; ++u)
+        afValues[u] = xValue.*apMembers[u];
+    WriteFloats(afValues, N);
+}
+
+template <class T, unsigned int N>
+void Tolva_Chunk_Stream::ReadMembers(T& xValue, float T::* const (&apMembers)[N])
+{
+    float afValues[N];
+    for (unsigned int u = 0; u < N; ++u)
+        afValues[u] = xValue.*apMembers[u];
+    ReadFloats(afValues, N);
+    for (unsigned int u = 0; u < N; ++u)
+        xValue.*apMembers[u] = afValues[u];
+}
+
+template <class T, unsigned int R, unsigned int N>
+void Tolva_Chunk_Stream::WriteRows(T const (&axRows)[R], float T::* const (&apMembers)[N])
+{
+    float afValues[R * N];
+    for (unsigned int r = 0; r < R; ++r)
+        for (unsigned int u = 0; u < N; ++u)
+            afValues[r * N + u] = axRows[r].*apMembers[u];
+    WriteFloats(afValues, R * N);
+}
+
+template <class T, unsigned int R, unsigned int N>
+void Tolva_Chunk_Stream::ReadRows(T (&axRows)[R], float T::* const (&apMembers)[N])
+{
+    float afValues[R * N];
+    for (unsigned int r = 0; r < R; ++r)
+        for (unsigned int u = 0; u < N; ++u)
+            afValues[r * N + u] = axRows[r].*apMembers[u];
+    ReadFloats(afValues, R * N);
+    for (unsigned int r = 0; r < R; ++r)
+    {
+        T xRow{};
+        for (unsigned int u = 0; u < N; ++u)
+            xRow.*apMembers[u] = afValues[r * N + u];
+        axRows[r] = xRow;
+    }
+}
+
+namespace Tolva_Chunk_Stream_Maths_Local
+{
+namespace
+{
+// The stored members of each type, in stored order.
+constexpr float Tolva_Vector_2::* kapVector_2[] = {&Tolva_Vector_2::x, &Tolva_Vector_2::y};
+constexpr float Tolva_Vector_3::* kapVector_3[] = {&Tolva_Vector_3::x, &Tolva_Vector_3::y, &Tolva_Vector_3::z};
+constexpr float Tolva_Euler_3::* kapEuler_3[] = {&Tolva_Euler_3::x, &Tolva_Euler_3::y, &Tolva_Euler_3::z};
+constexpr float Tolva_AVector3::* kapAVector3[] = {&Tolva_AVector3::x, &Tolva_AVector3::y, &Tolva_AVector3::z};
+constexpr float Tolva_AVector4::* kapAVector4[] = {&Tolva_AVector4::x, &Tolva_AVector4::y, &Tolva_AVector4::z, &Tolva_AVector4::w};
+constexpr float Tolva_Quat::* kapQuat[] = {&Tolva_Quat::x, &Tolva_Quat::y, &Tolva_Quat::z, &Tolva_Quat::w};
+constexpr float Tolva_RGBA::* kapRGBA[] = {&Tolva_RGBA::r, &Tolva_RGBA::g, &Tolva_RGBA::b, &Tolva_RGBA::a};
+constexpr float Tolva_Bounding_Rectangle::* kapBounding_Rectangle[] = {&Tolva_Bounding_Rectangle::x0, &Tolva_Bounding_Rectangle::y0,
+                                                                      &Tolva_Bounding_Rectangle::x1, &Tolva_Bounding_Rectangle::y1};
+constexpr float Tolva_Bounding_Box::* kapBounding_Box[] = {&Tolva_Bounding_Box::minX, &Tolva_Bounding_Box::maxX,
+                                                            &Tolva_Bounding_Box::minY, &Tolva_Bounding_Box::maxY,
+                                                            &Tolva_Bounding_Box::minZ, &Tolva_Bounding_Box::maxZ};
+} // namespace
+} // namespace Tolva_Chunk_Stream_Maths_Local
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Vector_2 const& xValue)
+{
+    WriteMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapVector_2);
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Vector_3 const& v)
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Vector_2& xValue)
 {
-    float afValues[] = {v.x, v.y, v.z};
-    WriteFloats(afValues, 3);
+    ReadMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapVector_2);
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Euler_3 const& v)
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Vector_3 const& xValue)
 {
-    float afValues[] = {v.x, v.y, v.z};
-    WriteFloats(afValues, 3);
+    WriteMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapVector_3);
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AVector3 const& v)
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Vector_3& xValue)
 {
-    float afValues[] = {v.x, v.y, v.z};
-    WriteFloats(afValues, 3);
+    ReadMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapVector_3);
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AVector4 const& v)
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Euler_3 const& xValue)
 {
-    float afValues[] = {v.x, v.y, v.z, v.w};
-    WriteFloats(afValues, 4);
+    WriteMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapEuler_3);
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Quat const& q)
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Euler_3& xValue)
 {
-    float afValues[] = {q.x, q.y, q.z, q.w};
-    WriteFloats(afValues, 4);
+    ReadMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapEuler_3);
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_RGBA const& c)
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AVector3 const& xValue)
 {
-    float afValues[] = {c.r, c.g, c.b, c.a};
-    WriteFloats(afValues, 4);
+    WriteMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapAVector3);
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Bounding_Rectangle const& r)
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AVector3& xValue)
 {
-    float afValues[] = {r.x0, r.y0, r.x1, r.y1};
-    WriteFloats(afValues, 4);
+    ReadMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapAVector3);
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Bounding_Box const& b)
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AVector4 const& xValue)
 {
-    float afValues[] = {b.minX, b.maxX, b.minY, b.maxY, b.minZ, b.maxZ};
-    WriteFloats(afValues, 6);
+    WriteMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapAVector4);
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AVector4& xValue)
+{
+    ReadMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapAVector4);
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Quat const& xValue)
+{
+    WriteMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapQuat);
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Quat& xValue)
+{
+    ReadMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapQuat);
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_RGBA const& xValue)
+{
+    WriteMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapRGBA);
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_RGBA& xValue)
+{
+    ReadMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapRGBA);
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Bounding_Rectangle const& xValue)
+{
+    WriteMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapBounding_Rectangle);
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Bounding_Rectangle& xValue)
+{
+    ReadMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapBounding_Rectangle);
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Bounding_Box const& xValue)
+{
+    WriteMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapBounding_Box);
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Bounding_Box& xValue)
+{
+    ReadMembers(xValue, Tolva_Chunk_Stream_Maths_Local::kapBounding_Box);
     return *this;
 }
 
@@ -74,158 +186,32 @@ Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_Matrix_3x3 const& m)
     return *this;
 }
 
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AMatrix3x3 const& m)
-{
-    float afValues[9];
-    for (unsigned int u = 0; u < 3; ++u)
-    {
-        afValues[u * 3 + 0] = m.row[u].x;
-        afValues[u * 3 + 1] = m.row[u].y;
-        afValues[u * 3 + 2] = m.row[u].z;
-    }
-    WriteFloats(afValues, 9);
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AMatrix4x4 const& m)
-{
-    float afValues[16];
-    for (unsigned int u = 0; u < 4; ++u)
-    {
-        afValues[u * 4 + 0] = m.row[u].x;
-        afValues[u * 4 + 1] = m.row[u].y;
-        afValues[u * 4 + 2] = m.row[u].z;
-        afValues[u * 4 + 3] = m.row[u].w;
-    }
-    WriteFloats(afValues, 16);
-    return *this;
-}
-
-// Reads start from the members' current values, so that a refused read leaves
-// them unchanged (and a file stream's zero-fill zeroes them).
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Vector_2& v)
-{
-    float afValues[] = {v.x, v.y};
-    ReadFloats(afValues, 2);
-    v.x = afValues[0];
-    v.y = afValues[1];
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Vector_3& v)
-{
-    float afValues[] = {v.x, v.y, v.z};
-    ReadFloats(afValues, 3);
-    v.x = afValues[0];
-    v.y = afValues[1];
-    v.z = afValues[2];
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Euler_3& v)
-{
-    float afValues[] = {v.x, v.y, v.z};
-    ReadFloats(afValues, 3);
-    v.x = afValues[0];
-    v.y = afValues[1];
-    v.z = afValues[2];
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AVector3& v)
-{
-    float afValues[] = {v.x, v.y, v.z};
-    ReadFloats(afValues, 3);
-    v.x = afValues[0];
-    v.y = afValues[1];
-    v.z = afValues[2];
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AVector4& v)
-{
-    float afValues[] = {v.x, v.y, v.z, v.w};
-    ReadFloats(afValues, 4);
-    v = Tolva_AVector4(afValues[0], afValues[1], afValues[2], afValues[3]);
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Quat& q)
-{
-    float afValues[] = {q.x, q.y, q.z, q.w};
-    ReadFloats(afValues, 4);
-    q.x = afValues[0];
-    q.y = afValues[1];
-    q.z = afValues[2];
-    q.w = afValues[3];
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_RGBA& c)
-{
-    float afValues[] = {c.r, c.g, c.b, c.a};
-    ReadFloats(afValues, 4);
-    c.r = afValues[0];
-    c.g = afValues[1];
-    c.b = afValues[2];
-    c.a = afValues[3];
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Bounding_Rectangle& r)
-{
-    float afValues[] = {r.x0, r.y0, r.x1, r.y1};
-    ReadFloats(afValues, 4);
-    r = Tolva_Bounding_Rectangle(afValues[0], afValues[1], afValues[2], afValues[3]);
-    return *this;
-}
-
-Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Bounding_Box& b)
-{
-    float afValues[] = {b.minX, b.maxX, b.minY, b.maxY, b.minZ, b.maxZ};
-    ReadFloats(afValues, 6);
-    b.minX = afValues[0];
-    b.maxX = afValues[1];
-    b.minY = afValues[2];
-    b.maxY = afValues[3];
-    b.minZ = afValues[4];
-    b.maxZ = afValues[5];
-    return *this;
-}
-
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_Matrix_3x3& m)
 {
     ReadFloats(m.m, 9);
     return *this;
 }
 
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AMatrix3x3 const& m)
+{
+    WriteRows(m.row, Tolva_Chunk_Stream_Maths_Local::kapAVector3);
+    return *this;
+}
+
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AMatrix3x3& m)
 {
-    float afValues[9];
-    for (unsigned int u = 0; u < 3; ++u)
-    {
-        afValues[u * 3 + 0] = m.row[u].x;
-        afValues[u * 3 + 1] = m.row[u].y;
-        afValues[u * 3 + 2] = m.row[u].z;
-    }
-    ReadFloats(afValues, 9);
-    for (unsigned int u = 0; u < 3; ++u)
-        m.row[u] = Tolva_AVector3(afValues[u * 3 + 0], afValues[u * 3 + 1], afValues[u * 3 + 2]); // padding lane 0
+    ReadRows(m.row, Tolva_Chunk_Stream_Maths_Local::kapAVector3);   // padding lane 0
+    return *this;
+}
+
+Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator<<(Tolva_AMatrix4x4 const& m)
+{
+    WriteRows(m.row, Tolva_Chunk_Stream_Maths_Local::kapAVector4);
     return *this;
 }
 
 Tolva_Chunk_Stream& Tolva_Chunk_Stream::operator>>(Tolva_AMatrix4x4& m)
 {
-    float afValues[16];
-    for (unsigned int u = 0; u < 4; ++u)
-    {
-        afValues[u * 4 + 0] = m.row[u].x;
-        afValues[u * 4 + 1] = m.row[u].y;
-        afValues[u * 4 + 2] = m.row[u].z;
-        afValues[u * 4 + 3] = m.row[u].w;
-    }
-    ReadFloats(afValues, 16);
-    for (unsigned int u = 0; u < 4; ++u)
-        m.row[u] = Tolva_AVector4(afValues[u * 4 + 0], afValues[u * 4 + 1], afValues[u * 4 + 2], afValues[u * 4 + 3]);
+    ReadRows(m.row, Tolva_Chunk_Stream_Maths_Local::kapAVector4);
     return *this;
 }

@@ -12,6 +12,8 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stored formats are cop
 
 namespace Tolva_Decoder_Huffman_Local
 {
+namespace
+{
 constexpr unsigned int kMaxLength = Tolva_Huffman_Package::kMaxCodeLength;
 constexpr unsigned int kTableSize = 1u << kMaxLength;   // 2048
 constexpr unsigned int kNumSymbols = Tolva_Huffman_Package::kNumSymbols;
@@ -42,9 +44,10 @@ unsigned int ReverseBits(unsigned int code, unsigned int length)
     return uReversed;
 }
 
-// Code lengths per count (index 1..11) for the sorted pairs: Huffman tree
-// depths, clamped to 11 bits and repaired to fill the code space exactly.
-void BuildLengthCounts(Pair const* pairs, unsigned int* lengthCounts /* [12] */)
+// Depth of each leaf (the sorted pairs, rarest first) in the Huffman tree of
+// their counts. Equal counts go after the nodes already there, which keeps
+// the tree as shallow as the counts allow.
+void BuildTreeDepths(Pair const* pairs, unsigned int* leafDepths /* [kNumSymbols] */)
 {
     // Nodes 0..256 are the sorted leaves, 257.. the internal nodes.
     constexpr unsigned int kMaxNodes = 2 * kNumSymbols - 1;
@@ -82,11 +85,15 @@ void BuildLengthCounts(Pair const* pairs, unsigned int* lengthCounts /* [12] */)
     auDepth[uRoot] = 0;
     for (unsigned int i = uRoot; i-- > 0;)
         auDepth[i] = auDepth[auParent[i]] + 1;
+    std::copy(auDepth, auDepth + kNumSymbols, leafDepths);
+}
 
-    std::fill(lengthCounts, lengthCounts + kMaxLength + 1, 0u);
-    for (unsigned int i = 0; i < kNumSymbols; ++i)
-        ++lengthCounts[std::min(auDepth[i], kMaxLength)];
-
+// Makes per-length counts (index 1..11) of a code that fills the code space
+// exactly: codes deeper than 11 bits were clamped to 11, which over-fills
+// it, so codes move from shorter lengths to 11 bits; then, while room is
+// left, codes move to shorter lengths.
+void FitLengthCountsToCodeSpace(unsigned int* lengthCounts /* [12] */)
+{
     // Over-full after clamping: move codes from shorter lengths to 11 bits.
     long long iSpace = static_cast<long long>(CodeSpace(lengthCounts + 1));
     while (iSpace > static_cast<long long>(kTableSize))
@@ -135,6 +142,18 @@ void BuildLengthCounts(Pair const* pairs, unsigned int* lengthCounts /* [12] */)
     }
 }
 
+// Code lengths per count (index 1..11) for the sorted pairs: Huffman tree
+// depths, clamped to 11 bits and repaired to fill the code space exactly.
+void BuildLengthCounts(Pair const* pairs, unsigned int* lengthCounts /* [12] */)
+{
+    unsigned int auDepth[kNumSymbols];
+    BuildTreeDepths(pairs, auDepth);
+    std::fill(lengthCounts, lengthCounts + kMaxLength + 1, 0u);
+    for (unsigned int i = 0; i < kNumSymbols; ++i)
+        ++lengthCounts[std::min(auDepth[i], kMaxLength)];
+    FitLengthCountsToCodeSpace(lengthCounts);
+}
+
 // 64-bit accumulator that emits 32-bit little-endian words.
 struct BitWriter
 {
@@ -167,6 +186,7 @@ struct BitWriter
         }
     }
 };
+} // namespace
 } // namespace Tolva_Decoder_Huffman_Local
 
 // ---------------------------------------------------------------------------

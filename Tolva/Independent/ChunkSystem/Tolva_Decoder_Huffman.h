@@ -13,6 +13,9 @@
 //     Tolva_Huffman_Decoder::DecompressAll(reinterpret_cast<Tolva_Huffman_Package const*>(dst), out);
 // Usage (file, through the file layer's decoder wrapper):
 //     decoder.Begin(handle); decoder.Decompress(dst, size) ...; decoder.End();
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 
 struct Tolva_Huffman_Package
 {

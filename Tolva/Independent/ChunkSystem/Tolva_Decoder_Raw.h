@@ -3,6 +3,9 @@
 // archive decoders. Decoders read their own headers and compressed bytes here,
 // below the file layer: the handle's logical position (which counts
 // decompressed bytes) does not see these reads.
+//
+// Threads: any thread that holds the handle; one thread per handle at a time (a
+// threaded decoder's read thread, or the loading thread).
 
 namespace Tolva_Decoder_Raw
 {

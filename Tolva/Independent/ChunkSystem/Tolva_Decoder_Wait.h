@@ -9,6 +9,7 @@
 //
 //     Tolva_Decoder_Wait xWait;
 //     while (!Ready()) { if (Stopping()) return; xWait.Pause(); }
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
 class Tolva_Decoder_Wait
@@ -23,11 +24,7 @@ public:
         if (m_uRounds < kSpinRounds)
         {
             ++m_uRounds;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#elif defined(__aarch64__)
-            asm volatile("yield");
-#endif
+            Tolva_CpuPause();
             return;
         }
         if (m_uRounds < kSpinRounds + kYieldRounds)

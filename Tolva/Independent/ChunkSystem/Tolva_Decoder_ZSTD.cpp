@@ -1,7 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD_Threaded.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZSTD_Decoder_Threaded.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zstd.h>
@@ -142,6 +142,14 @@ unsigned int Tolva_ZSTD_Decoder::Decompress(void* dst, unsigned int size)
         }
     }
     m_uProduced += uDelivered;
+    // Every frame ended and every byte handed out, short of the size the
+    // header promised: the archive was cut at a frame's end.
+    if (!m_bFailed && m_bFrameEnded && m_uInputPosition >= m_uInputSize && m_uOutputRead >= m_uOutputAvailable &&
+        m_uProduced < m_xHeader.m_uUncompressedSize)
+    {
+        Tolva_CommandConsole::Printf("ZSTD: data ends after %u of %u bytes", m_uProduced, m_xHeader.m_uUncompressedSize);
+        m_bFailed = true;
+    }
     return uDelivered;
 }
 

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Zlib.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZlibStream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zlib.h>
@@ -61,13 +62,7 @@ bool Tolva_Zlib_Decoder::StartInflate()
         m_bFailed = true;
         return false;
     }
-    std::memset(m_pStream, 0, sizeof(z_stream));
-    if (m_pMemory)
-    {
-        m_pStream->next_in = const_cast<Bytef*>(m_pMemory);
-        m_pStream->avail_in = m_xHeader.m_uCompressedSize;
-    }
-    if (inflateInit2_(m_pStream, kWindowBits, "1.2.3", static_cast<int>(sizeof(z_stream))) != Z_OK)
+    if (!Tolva_ZlibStream::BeginInflate(*m_pStream, m_pMemory, m_pMemory ? m_xHeader.m_uCompressedSize : 0, kWindowBits))
     {
         Tolva_CommandConsole::Printf("Zlib: inflate cannot start");
         m_bFailed = true;

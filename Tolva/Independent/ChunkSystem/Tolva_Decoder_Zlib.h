@@ -8,6 +8,9 @@
 // Usage: Begin(handle) right after the magic was read (the decoder reads its
 // own header raw, below the file layer's position) or Begin(memory), then
 // Decompress calls that each return the bytes produced, then End.
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 
 struct z_stream_s;
 

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZlibStream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zlib.h>
@@ -82,8 +83,7 @@ bool Tolva_ZlibBlock_Decoder::BeginBlock()
     m_uBlockLeft = m_xBlockHeader.m_uCompressedSize;
     m_uBlockProduced = 0;
     m_bBlockEnded = false;
-    std::memset(m_pStream, 0, sizeof(z_stream));
-    if (inflateInit2_(m_pStream, kWindowBits, "1.2.3", static_cast<int>(sizeof(z_stream))) != Z_OK)
+    if (!Tolva_ZlibStream::BeginInflate(*m_pStream, nullptr, 0, kWindowBits))
     {
         Fail("inflate cannot start");
         return false;

@@ -71,11 +71,12 @@ public:
     bool Platform_SeekCompressed(unsigned int position, unsigned int compressedOffset, unsigned int blockOffset);
     void Platform_HardwareEnd();
 
-    // Lets tests and tools decode on the calling thread even where the
-    // platform offers the pipeline. Default true.
-    static bool s_bAllowHardware;
+    // Tests only: false decodes on the calling thread even where the
+    // platform offers the pipeline; true (the default) puts it back.
+    static void Test_AllowHardware(bool bAllow) { s_bAllowHardware = bAllow; }
 
 private:
+    static bool s_bAllowHardware;
     void EndBlock();
     bool FillInput();
     bool NextBlockOrEnd();

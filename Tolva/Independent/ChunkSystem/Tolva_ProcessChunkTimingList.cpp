@@ -6,9 +6,12 @@
 
 namespace Tolva_ProcessChunkTimingList_Local
 {
+namespace
+{
 int64_t g_aiStartTicks[Tolva_ProcessChunkTimingList::kuMaxNesting];
 unsigned int g_uDepth = 0;
 Tolva_TemplateHashTree<float> g_xDurationTree(true);
+} // namespace
 } // namespace Tolva_ProcessChunkTimingList_Local
 
 void Tolva_ProcessChunkTimingList::BeginTiming()

@@ -8,7 +8,10 @@
 
 namespace Tolva_SaveBlock_Local
 {
+namespace
+{
 constexpr unsigned char kTerminator[Tolva_SaveBlock_Base::kTerminatorSize] = {};
+} // namespace
 } // namespace Tolva_SaveBlock_Local
 
 // ---------------------------------------------------------------------------

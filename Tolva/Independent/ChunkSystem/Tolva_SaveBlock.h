@@ -8,7 +8,7 @@
 //   Tolva_StaticSaveBlock          fixed size, its own buffer (the game's saves)
 //   Tolva_ExternalStaticSaveBlock  fixed size over a caller's buffer (reading a loaded save)
 //   Tolva_SaveBlock                grows by powers of two
-//   Tolva_CompressedSaveBlock      compresses as it is written (Tolva_SaveBlock_Compressed.h)
+//   Tolva_CompressedSaveBlock      compresses as it is written (Tolva_CompressedSaveBlock.h)
 //
 // A fixed block that is full refuses the whole write (AddData false,
 // GetAccessPointer null) and stores nothing of it; the chunk stream over a
@@ -21,6 +21,9 @@
 //     Tolva_Chunk_SaveBlock_Stream out(&block);  ... write chunks ...
 //     block.AddTolvaTerminator();
 //     Tolva_Chunk_SaveBlockReader_Stream in(&block);  ... read them back ...
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 
 class Tolva_Chunk_Stream;
 

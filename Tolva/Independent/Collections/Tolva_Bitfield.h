@@ -2,6 +2,9 @@
 // Tolva_Bitfield: a fixed-size bit array (one bit per flag, bit n in byte
 // n / 8, bit n % 8 of it). Kept for the code that still uses it. A new array
 // is not cleared: call Zero().
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
 class Tolva_Bitfield
 {

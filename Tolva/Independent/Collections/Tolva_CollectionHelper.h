@@ -3,6 +3,8 @@
 // allocator when it was given one, else from the general heap. Both ways
 // answer null when memory is exhausted; collections then leave themselves
 // unchanged and report the failure.
+//
+// Threads: as the allocator passed in (the general heap: any thread).
 
 class Tolva_Allocator;
 

@@ -12,7 +12,11 @@
 //   xParts.Insert(uHash, pxPart);
 //   if (Part** ppxPart = xParts.Find(uHash)) ...;
 //   for (auto xIt = xParts.Begin(); xIt.IsValid(); xIt.Next()) use(xIt.GetKey(), xIt.GetValue());
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
+#include "Tolva/Independent/Collections/Tolva_AVL_Core.h"
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper.h"
 
 #include <new>
@@ -136,51 +140,13 @@ public:
     ConstIterator Begin() const { return ConstIterator(m_pxRoot); }
 
 private:
-    static int Height(Node const* pxNode) { return pxNode ? pxNode->m_iHeight : 0; }
-    // Right height minus left height; kept between -1 and 1.
-    static int Balance(Node const* pxNode) { return Height(pxNode->m_pxRight) - Height(pxNode->m_pxLeft); }
-    static void Update(Node* pxNode)
+    struct HeightAccess
     {
-        int const iLeft = Height(pxNode->m_pxLeft);
-        int const iRight = Height(pxNode->m_pxRight);
-        pxNode->m_iHeight = 1 + (iLeft > iRight ? iLeft : iRight);
-    }
-    static Node* RotateLeft(Node* pxNode)
-    {
-        Node* pxPivot = pxNode->m_pxRight;
-        pxNode->m_pxRight = pxPivot->m_pxLeft;
-        pxPivot->m_pxLeft = pxNode;
-        Update(pxNode);
-        Update(pxPivot);
-        return pxPivot;
-    }
-    static Node* RotateRight(Node* pxNode)
-    {
-        Node* pxPivot = pxNode->m_pxLeft;
-        pxNode->m_pxLeft = pxPivot->m_pxRight;
-        pxPivot->m_pxRight = pxNode;
-        Update(pxNode);
-        Update(pxPivot);
-        return pxPivot;
-    }
-    static Node* Rebalance(Node* pxNode)
-    {
-        Update(pxNode);
-        int const iBalance = Balance(pxNode);
-        if (iBalance > 1)
-        {
-            if (Balance(pxNode->m_pxRight) < 0)
-                pxNode->m_pxRight = RotateRight(pxNode->m_pxRight);
-            return RotateLeft(pxNode);
-        }
-        if (iBalance < -1)
-        {
-            if (Balance(pxNode->m_pxLeft) > 0)
-                pxNode->m_pxLeft = RotateLeft(pxNode->m_pxLeft);
-            return RotateRight(pxNode);
-        }
-        return pxNode;
-    }
+        static int GetHeight(Node const& xNode) { return xNode.m_iHeight; }
+        static void Store(Node& xNode, int iHeight, int) { xNode.m_iHeight = iHeight; }
+    };
+    using AVL = Tolva_AVL_Core<Node, HeightAccess>;
+    static Node* Rebalance(Node* pxNode) { return AVL::Rebalance(pxNode); }
 
     Node* InsertAt(Node* pxNode, TKey const& xKey, TValue const& xValue, Node*& pxFound, bool& bIsNew)
     {

@@ -13,6 +13,9 @@
 //   Tolva_Collection_HashTable<unsigned, Blueprint*> xTable(128);
 //   if (xTable.InsertReturningBucket(uHash, pxBlueprint) >= xTable.GetBucketCount()) ...refused...;
 //   for (auto xIt = xTable.Begin(); xIt.IsValid(); xIt.Next()) use(xIt.GetKey(), xIt.GetValue());
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper.h"
 

@@ -9,6 +9,9 @@
 //   Tolva_Collection_LinkedList<Step> xSteps;
 //   for (auto* pxNode = xSteps.GetHead(); pxNode; pxNode = xSteps.GetNext(pxNode)) ...;
 //   for (Step& xStep : xSteps) ...;
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper.h"
 

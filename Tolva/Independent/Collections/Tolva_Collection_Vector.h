@@ -11,6 +11,9 @@
 //   if (!xIDs.Reserve(32)) ...;
 //   xIDs.PushBack(7);
 //   for (unsigned uID : xIDs) ...;
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper.h"
 
@@ -37,6 +40,7 @@ public:
 
     // Grows the storage to hold at least uCapacity elements, keeping them.
     // False (vector unchanged) when memory is exhausted.
+    // [Limit: uCapacity * sizeof(T) < 2^32; larger is refused]
     bool Reserve(unsigned uCapacity)
     {
         if (uCapacity <= m_uCapacity)
@@ -104,7 +108,7 @@ public:
     T const* GetData() const { return m_pxItems; }
     Tolva_Allocator* GetAllocator() const { return m_pxAllocator; }
 
-    // Unchecked, as for a plain array.
+    // Unchecked, as for a plain array. [Limit: uIndex < GetCount()]
     T& operator[](unsigned uIndex) { return m_pxItems[uIndex]; }
     T const& operator[](unsigned uIndex) const { return m_pxItems[uIndex]; }
 

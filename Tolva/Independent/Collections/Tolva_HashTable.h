@@ -29,6 +29,8 @@
 //   table.Insert(hash, node);               // false when hash is present
 //   for (Tolva_HashTable_It<Node> it(table); it.IsValid(); it.Next()) ...
 
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -250,14 +252,7 @@ private:
         return rounded;
     }
 
-    static void Pause()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#elif defined(__aarch64__)
-        __asm__ __volatile__("yield");
-#endif
-    }
+    static void Pause() { Tolva_CpuPause(); }
 
     // Slot fields are atomics in all but name: lookups read them while a
     // writer stores them. Stores are release (see Find).
@@ -626,19 +621,25 @@ public:
     {
     }
 
-    void DeleteCurrent()
+    // Deletes the current entry and moves on. True when this walker removed
+    // it; false when there was none or another walker removed it first (the
+    // one that owns what the entry pointed at must act on true only).
+    bool DeleteCurrent()
     {
         using Table = Tolva_HashTable<T, TAllocator>;
         if (!this->m_pxCurrent)
-            return;
+            return false;
         auto* const array = m_xMutableTable.m_pxArray.load(std::memory_order_relaxed);
         m_xMutableTable.BeginWrite();
         // Another walker may have deleted the entry since this one read it.
-        if (Table::template LoadValue<std::memory_order_relaxed>(array->Slots()[this->m_uIndex]) ==
-            this->m_pxCurrent)
+        bool const removed =
+            Table::template LoadValue<std::memory_order_relaxed>(array->Slots()[this->m_uIndex]) ==
+            this->m_pxCurrent;
+        if (removed)
             m_xMutableTable.ClearSlotInternal(*array, this->m_uIndex);
         m_xMutableTable.EndWrite();
         this->Next();
+        return removed;
     }
 
 private:

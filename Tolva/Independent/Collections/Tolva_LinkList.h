@@ -10,6 +10,9 @@
 //   Tolva_LinkList<unsigned> xGuids;
 //   xGuids.PushBack(uGuid);
 //   for (Tolva_ListElt<unsigned>* pxElt = xGuids.GetHead(); pxElt; pxElt = pxElt->m_pNext) ...;
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
 #include <cstdlib>
 #include <new>

@@ -18,7 +18,8 @@ class Tolva_ManagedHashTable
 public:
     // initialCapacity: slots at first; objectsPerBlock: pool growth step.
     explicit Tolva_ManagedHashTable(uint32_t initialCapacity = 8, uint32_t objectsPerBlock = 8)
-        : m_xTable(initialCapacity), m_xPool(objectsPerBlock, sizeof(T))
+        // The pool locks: walkers on several threads may destroy at once.
+        : m_xTable(initialCapacity), m_xPool(objectsPerBlock, sizeof(T), true)
     {
     }
     ~Tolva_ManagedHashTable() { Reset(); }
@@ -84,13 +85,15 @@ public:
     {
     public:
         explicit It(Tolva_ManagedHashTable& owner) : Tolva_HashTable_It<T>(owner.m_xTable), m_xOwner(owner) {}
-        void DeleteCurrent()
+        // Two walkers may reach the same entry: only the one whose delete
+        // removed it destroys the object.
+        bool DeleteCurrent()
         {
             T* const object = this->GetCurrent();
-            if (!object)
-                return;
-            Tolva_HashTable_It<T>::DeleteCurrent();
+            if (!object || !Tolva_HashTable_It<T>::DeleteCurrent())
+                return false;
             m_xOwner.Destroy(object);
+            return true;
         }
 
     private:

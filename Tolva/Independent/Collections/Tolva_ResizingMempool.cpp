@@ -18,10 +18,13 @@ struct Tolva_ResizingMempool::Block
 
 namespace Tolva_ResizingMempool_Local
 {
-inline int32_t& Link(unsigned char* slot)
+namespace
+{
+int32_t& Link(unsigned char* slot)
 {
     return *reinterpret_cast<int32_t*>(slot);
 }
+} // namespace
 }
 
 Tolva_ResizingMempool::Tolva_ResizingMempool(unsigned int elementsPerBlock, unsigned int elementSize, bool threadSafe)

@@ -12,6 +12,8 @@
 // a > b. Balance is the height of the right subtree less that of the left;
 // a leaf has height 1. With balancing off the tree is a plain search tree.
 // Not locked.
+#include "Tolva/Independent/Collections/Tolva_AVL_Core.h"
+
 #include <new>
 
 struct Tolva_TemplateTree_DefaultCompareFunction
@@ -99,79 +101,20 @@ protected:
             return rpxSubtreeRoot;
         Node* pxExisting = Insert(pxNew, iOrder < 0 ? rpxSubtreeRoot->m_pxLeft : rpxSubtreeRoot->m_pxRight);
         if (!pxExisting && m_bBalance)
-        {
-            unsigned short usOldHeight = rpxSubtreeRoot->m_usHeight;
-            Update(rpxSubtreeRoot);
-            if (rpxSubtreeRoot->m_usHeight != usOldHeight)
-                ReBalance(rpxSubtreeRoot);
-        }
+            rpxSubtreeRoot = AVL::Rebalance(rpxSubtreeRoot);
         return pxExisting;
     }
 
-    void ReBalance(Node*& rpxSubtreeRoot)
+    struct HeightAndBalanceAccess
     {
-        Node* pxNode = rpxSubtreeRoot;
-        if (pxNode->m_sBalance <= -2)
+        static int GetHeight(Node const& xNode) { return xNode.m_usHeight; }
+        static void Store(Node& xNode, int iHeight, int iBalance)
         {
-            if (pxNode->m_pxLeft->m_sBalance > 0)
-                RotateTwiceRight(rpxSubtreeRoot);
-            else
-                RotateOnceRight(rpxSubtreeRoot);
+            xNode.m_usHeight = static_cast<unsigned short>(iHeight);
+            xNode.m_sBalance = static_cast<short>(iBalance);
         }
-        else if (pxNode->m_sBalance >= 2)
-        {
-            if (pxNode->m_pxRight->m_sBalance < 0)
-                RotateTwiceLeft(rpxSubtreeRoot);
-            else
-                RotateOnceLeft(rpxSubtreeRoot);
-        }
-    }
-
-    // The right child becomes the subtree's root.
-    static void RotateOnceLeft(Node*& rpxRoot)
-    {
-        Node* pxOld = rpxRoot;
-        Node* pxNew = pxOld->m_pxRight;
-        pxOld->m_pxRight = pxNew->m_pxLeft;
-        pxNew->m_pxLeft = pxOld;
-        Update(pxOld);
-        Update(pxNew);
-        rpxRoot = pxNew;
-    }
-
-    // The left child becomes the subtree's root.
-    static void RotateOnceRight(Node*& rpxRoot)
-    {
-        Node* pxOld = rpxRoot;
-        Node* pxNew = pxOld->m_pxLeft;
-        pxOld->m_pxLeft = pxNew->m_pxRight;
-        pxNew->m_pxRight = pxOld;
-        Update(pxOld);
-        Update(pxNew);
-        rpxRoot = pxNew;
-    }
-
-    // Right-left case: the right child leans left.
-    static void RotateTwiceLeft(Node*& rpxRoot)
-    {
-        RotateOnceRight(rpxRoot->m_pxRight);
-        RotateOnceLeft(rpxRoot);
-    }
-
-    // Left-right case: the left child leans right.
-    static void RotateTwiceRight(Node*& rpxRoot)
-    {
-        RotateOnceLeft(rpxRoot->m_pxLeft);
-        RotateOnceRight(rpxRoot);
-    }
-
-    static void Update(Node* pxNode)
-    {
-        unsigned int uLeft = HeightOf(pxNode->m_pxLeft);
-        unsigned int uRight = HeightOf(pxNode->m_pxRight);
-        pxNode->m_sBalance = static_cast<short>(static_cast<int>(uRight) - static_cast<int>(uLeft));
-        pxNode->m_usHeight = static_cast<unsigned short>((uLeft > uRight ? uLeft : uRight) + 1);
-    }
+    };
+    using AVL = Tolva_AVL_Core<Node, HeightAndBalanceAccess>;
 
     static void FreeAllRecursive(Node* pxNode)
     {

@@ -12,6 +12,9 @@
 //   int handle = pool.Allocate();            // -1 when no block can be made
 //   if (Light* light = pool.GetPointer(handle)) ...
 //   pool.Deallocate(handle);                 // GetPointer(handle) is now null
+//
+// Threads: not locked; one thread at a time per container (or under its owner's
+// lock).
 
 #include <cstdint>
 #include <new>

@@ -11,6 +11,8 @@
 
 namespace Tolva_Any_Type_Local
 {
+namespace
+{
 constexpr unsigned int kuFastPathElementSize = 16;
 constexpr unsigned int kuFastPathElementCount = 8192;
 constexpr unsigned int kuHeapRegionSize = 20480;
@@ -26,6 +28,7 @@ constexpr unsigned int kuMaxArrayPreReserve = 1024;
 
 template <class T>
 using Holder = Tolva_Any_Type::Any<T>;
+} // namespace
 } // namespace Tolva_Any_Type_Local
 
 // Holder sizes decide the pool, so they are part of the design.
@@ -311,6 +314,8 @@ void Tolva_Any_Type::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 
 namespace Tolva_Any_Type_Local
 {
+namespace
+{
 // Reads one payload of T and makes its holder (none when no memory is left:
 // the bytes are consumed all the same, so the stream stays in step).
 template <class T>
@@ -322,6 +327,7 @@ bool ReadHolder(Tolva_RecordReader& rxReader, Tolva_Any_Type::AnyBase*& rpxHolde
     rpxHolder = Holder<T>::Create(xValue);
     return true;
 }
+} // namespace
 } // namespace Tolva_Any_Type_Local
 
 bool Tolva_Any_Type::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -434,47 +440,13 @@ bool Tolva_Any_Type::ReadRecord(Tolva_RecordReader& rxReader, unsigned int uDept
         bRead = ReadHolder<Tolva_Enum_Wrapper>(rxReader, pxHolder);
         break;
     case T::TYPE_ARRAY:
-    {
-        if (uDepth >= kuMaxArrayNesting)
+        switch (ReadArrayRecord(rxReader, uDepth, pxHolder))
         {
-            Tolva_CommandConsole::Printf("Variant value: arrays nested deeper than %u (damaged data)",
-                                         kuMaxArrayNesting);
-            rxReader.Fail();
-            return false;
-        }
-        unsigned int uCount = 0;
-        if (!rxReader.Read(uCount))
-        {
-            bRead = false;
-            break;
-        }
-        // Every element record is at least a version and a code.
-        if (!rxReader.HasRoomFor(uCount, 8))
-        {
-            Tolva_CommandConsole::Printf("Variant value: array of %u elements cannot fit its record (damaged data)",
-                                         uCount);
-            rxReader.Fail();
-            return false;
-        }
-        Tolva_Any_Type_Array xArray;
-        xArray.Reserve(uCount < kuMaxArrayPreReserve ? uCount : kuMaxArrayPreReserve);
-        for (unsigned int u = 0; u < uCount; ++u)
-        {
-            Tolva_Any_Type xElement;
-            if (!xElement.ReadRecord(rxReader, uDepth + 1))
-                return false; // reported where it failed
-            xArray.PushBack(std::move(xElement));
-        }
-        // The elements move into the holder rather than being cloned again.
-        if (void* pMemory = AnyBase::AllocateHolder(sizeof(Holder<Tolva_Any_Type_Array>)))
-        {
-            Holder<Tolva_Any_Type_Array>* pxArrayHolder = ::new (pMemory) Holder<Tolva_Any_Type_Array>();
-            pxArrayHolder->m_xValue.~Tolva_Any_Type_Array();
-            ::new (&pxArrayHolder->m_xValue) Tolva_Any_Type_Array(std::move(xArray));
-            pxHolder = pxArrayHolder;
+        case ArrayRead::eREAD: break;
+        case ArrayRead::eCUT_SHORT: bRead = false; break;
+        case ArrayRead::eFAILED: return false;   // reported where it failed
         }
         break;
-    }
     case T::TYPE_VECTOR2:
         bRead = ReadHolder<Tolva_Vector_2>(rxReader, pxHolder);
         break;
@@ -493,6 +465,46 @@ bool Tolva_Any_Type::ReadRecord(Tolva_RecordReader& rxReader, unsigned int uDept
     }
     Adopt(pxHolder);
     return true;
+}
+
+Tolva_Any_Type::ArrayRead Tolva_Any_Type::ReadArrayRecord(Tolva_RecordReader& rxReader, unsigned int uDepth,
+                                                          AnyBase*& rpxHolder)
+{
+    using namespace Tolva_Any_Type_Local;
+    if (uDepth >= kuMaxArrayNesting)
+    {
+        Tolva_CommandConsole::Printf("Variant value: arrays nested deeper than %u (damaged data)", kuMaxArrayNesting);
+        rxReader.Fail();
+        return ArrayRead::eFAILED;
+    }
+    unsigned int uCount = 0;
+    if (!rxReader.Read(uCount))
+        return ArrayRead::eCUT_SHORT;
+    // Every element record is at least a version and a code.
+    if (!rxReader.HasRoomFor(uCount, 8))
+    {
+        Tolva_CommandConsole::Printf("Variant value: array of %u elements cannot fit its record (damaged data)", uCount);
+        rxReader.Fail();
+        return ArrayRead::eFAILED;
+    }
+    Tolva_Any_Type_Array xArray;
+    xArray.Reserve(uCount < kuMaxArrayPreReserve ? uCount : kuMaxArrayPreReserve);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        Tolva_Any_Type xElement;
+        if (!xElement.ReadRecord(rxReader, uDepth + 1))
+            return ArrayRead::eFAILED;   // reported where it failed
+        xArray.PushBack(std::move(xElement));
+    }
+    // The elements move into the holder rather than being cloned again.
+    if (void* pMemory = AnyBase::AllocateHolder(sizeof(Holder<Tolva_Any_Type_Array>)))
+    {
+        Holder<Tolva_Any_Type_Array>* pxArrayHolder = ::new (pMemory) Holder<Tolva_Any_Type_Array>();
+        pxArrayHolder->m_xValue.~Tolva_Any_Type_Array();
+        ::new (&pxArrayHolder->m_xValue) Tolva_Any_Type_Array(std::move(xArray));
+        rpxHolder = pxArrayHolder;
+    }
+    return ArrayRead::eREAD;
 }
 
 Tolva_Chunk_Stream& operator>>(Tolva_Chunk_Stream& rxStream, Tolva_Any_Type& rxValue)

@@ -33,7 +33,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_Reference.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
-#include "Tolva/Independent/Core/Tolva_ClassifiedList.h"
+#include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedTextID.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -313,6 +313,10 @@ private:
         return m_pxHolder && m_pxHolder->GetType() == Any<T>::kType ? static_cast<Any<T>*>(m_pxHolder) : nullptr;
     }
     bool ReadRecord(Tolva_RecordReader& rxReader, unsigned int uDepth);
+    // The array case of ReadRecord: its elements, read one by one (each a
+    // record of its own, uDepth + 1 deep), moved into a new holder.
+    enum class ArrayRead { eREAD, eCUT_SHORT, eFAILED };
+    static ArrayRead ReadArrayRecord(Tolva_RecordReader& rxReader, unsigned int uDepth, AnyBase*& rpxHolder);
     // Takes a freshly made holder (null leaves the variant empty).
     void Adopt(AnyBase* pxHolder);
 

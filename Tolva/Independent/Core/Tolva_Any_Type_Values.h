@@ -3,6 +3,8 @@
 // maths types: entity guids, name hashes tagged with the kind of name they
 // hash, and a guid with a word of user data. Plain values: copyable,
 // trivially destructible, no allocation.
+//
+// Threads: no shared state; any thread may use its own values.
 
 // The guid the engine uses for "no entity".
 inline constexpr unsigned int TOLVA_GUID_NONE = 999u;

@@ -2,6 +2,8 @@
 
 namespace Tolva_Base64_Local
 {
+namespace
+{
 constexpr char kStandardAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 struct StandardTable
@@ -17,6 +19,7 @@ struct StandardTable
     }
 };
 constexpr StandardTable kStandardTable;
+} // namespace
 } // namespace Tolva_Base64_Local
 
 char const* Tolva_Base64::GetStandardAlphabet() { return Tolva_Base64_Local::kStandardAlphabet; }

@@ -7,6 +7,8 @@
 //     Tolva_Base64::Encode(digest, 20, text, sizeof text);
 //     unsigned char bytes[20];
 //     unsigned int n = Tolva_Base64::Decode(text, bytes, sizeof bytes);
+//
+// Threads: any thread; the functions keep no state between calls.
 
 class Tolva_Base64
 {

@@ -9,19 +9,21 @@
 
 namespace Tolva_BitPacker_Local
 {
+namespace
+{
 // Field widths of the four guid classes.
 constexpr unsigned int kGuidBits[4] = { 2, 12, 18, 24 };
 // Payload layout of the four self-sizing float classes: whole bits, fraction bits.
 constexpr unsigned int kFloatWholeBits[4] = { 0, 4, 9, 16 };
 constexpr unsigned int kFloatFractionBits[4] = { 10, 8, 6, 4 };
 
-inline unsigned int FloatBits(float f)
+unsigned int FloatBits(float f)
 {
     unsigned int u;
     std::memcpy(&u, &f, 4);
     return u;
 }
-inline float BitsFloat(unsigned int u)
+float BitsFloat(unsigned int u)
 {
     float f;
     std::memcpy(&f, &u, 4);
@@ -30,7 +32,7 @@ inline float BitsFloat(unsigned int u)
 
 // Truncation toward zero that stays defined for any float: NaN gives 0 and
 // magnitudes beyond 2^62 saturate (only the low bits of the result are sent).
-inline long long TruncateToInteger(double d)
+long long TruncateToInteger(double d)
 {
     if (!(d == d))
         return 0;
@@ -41,16 +43,16 @@ inline long long TruncateToInteger(double d)
     return static_cast<long long>(d);
 }
 
-inline long long RoundHalfAwayFromZero(float q)
+long long RoundHalfAwayFromZero(float q)
 {
     return TruncateToInteger(q > 0.0f ? double(q) + 0.5 : double(q) - 0.5);
 }
 
-inline unsigned int LowBitsMask(unsigned int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
+unsigned int LowBitsMask(unsigned int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
 
 // Splits |value| into a whole part (saturated at maxWhole) and the fraction
 // scaled by 2^fractionBits, truncated.
-inline void SplitFixedPoint(float value, unsigned int maxWhole, unsigned int fractionBits, unsigned int& whole, unsigned int& fraction)
+void SplitFixedPoint(float value, unsigned int maxWhole, unsigned int fractionBits, unsigned int& whole, unsigned int& fraction)
 {
     float const a = std::fabs(value);
     if (!(a == a))
@@ -68,11 +70,12 @@ constexpr float kQuatOffset = 0.70710677f;
 constexpr float kQuatScale = 722.66315f;        // 1022 / (2 / sqrt(2))
 constexpr float kQuatInverseScale = 1.3837706e-3f;
 
-inline float RebuildComponent(float a, float b, float c)
+float RebuildComponent(float a, float b, float c)
 {
     float const fSquare = 1.0f - a * a - b * b - c * c;
     return fSquare > 0.0f ? std::sqrt(fSquare) : 0.0f;
 }
+} // namespace
 } // namespace Tolva_BitPacker_Local
 
 // ---------------------------------------------------------------------------

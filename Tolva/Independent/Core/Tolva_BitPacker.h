@@ -21,6 +21,8 @@
 // bytes of an owned buffer) are dropped, never written. The reader never
 // reads past its length: an over-long read yields 0 and leaves nothing to
 // read, so every later read also yields 0.
+//
+// Threads: no shared state; any thread may use its own values.
 
 class Tolva_Vector_3;
 class Tolva_Quat;
@@ -60,10 +62,12 @@ public:
 
     void Reset();
 
+    // The low bits of value. [Limit: 0 <= bits <= 32; 0 writes nothing, more is taken as 32]
     void Pack(unsigned int value, unsigned int bits);
     // Ranged float: (value - min) * (2^bits - 1) / (max - min), rounded half
     // away from zero. Not clamped: keep value in [min, max]. bits 32 writes
     // the IEEE-754 pattern.
+    // [Limit: 1 <= bits <= 32; min < max]
     void PackFloat(float value, float min, float max, unsigned int bits);
     // Self-sizing float: a 2-bit class then 11, 13, 16 or 21 payload bits
     // (|value| < 1, < 16, < 512, otherwise; the whole part saturates at 65535).
@@ -109,6 +113,8 @@ class Tolva_BitUnpacker
 public:
     Tolva_BitUnpacker(void const* data, unsigned int bytes);
 
+    // The next field. [Limit: 0 <= bits <= 32; 0 answers 0; more than 32, or
+    // more than remain, answers 0 and leaves nothing to read]
     unsigned int Unpack(unsigned int bits);
     unsigned int Peek(unsigned int bits);
 

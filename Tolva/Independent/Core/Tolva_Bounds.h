@@ -15,6 +15,8 @@
 // box contains no point and intersects no box (an empty one neither). Every
 // test is inclusive: a point on a face is inside, boxes that only touch
 // intersect.
+//
+// Threads: no shared state; any thread may use its own values.
 
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"

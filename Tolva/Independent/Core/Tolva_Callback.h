@@ -22,6 +22,8 @@
 //
 // Callbacks never throw and never allocate except in Clone(), which answers
 // null when memory is exhausted.
+//
+// Threads: no shared state; any thread may use its own values.
 
 #include <new>
 #include <type_traits>

@@ -10,21 +10,44 @@
 
 namespace Tolva_Cipher_Local
 {
+namespace
+{
 constexpr unsigned int kDelta = 0x9E3779B9;
 constexpr unsigned int kRounds = 32;
 
-inline unsigned int LoadLE(unsigned char const* p)
+unsigned int LoadLE(unsigned char const* p)
 {
     return unsigned(p[0]) | (unsigned(p[1]) << 8) | (unsigned(p[2]) << 16) | (unsigned(p[3]) << 24);
 }
-inline void StoreLE(unsigned char* p, unsigned int v)
+void StoreLE(unsigned char* p, unsigned int v)
 {
     p[0] = static_cast<unsigned char>(v);
     p[1] = static_cast<unsigned char>(v >> 8);
     p[2] = static_cast<unsigned char>(v >> 16);
     p[3] = static_cast<unsigned char>(v >> 24);
 }
-inline unsigned int ByteSwap(unsigned int v)
+
+// Runs cipher(y, z) over each 8-byte block of src (two little-endian words)
+// into dst; false, and nothing written, unless size is a whole number of blocks.
+template <class Cipher>
+bool ForEachBlock(void* dst, void const* src, unsigned int size, Cipher cipher)
+{
+    if (size == 0 || (size & 7) != 0)
+        return false;
+    unsigned char const* pIn = static_cast<unsigned char const*>(src);
+    unsigned char* pOut = static_cast<unsigned char*>(dst);
+    for (unsigned int uOffset = 0; uOffset < size; uOffset += 8)
+    {
+        unsigned int y = LoadLE(pIn + uOffset);
+        unsigned int z = LoadLE(pIn + uOffset + 4);
+        cipher(y, z);
+        StoreLE(pOut + uOffset, y);
+        StoreLE(pOut + uOffset + 4, z);
+    }
+    return true;
+}
+
+unsigned int ByteSwap(unsigned int v)
 {
     return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
 }
@@ -53,6 +76,7 @@ constexpr bool IsValidHexKey(char const* hex)
 }
 static_assert(IsValidHexKey(TOLVA_TEA_DEFAULT_KEY), "TOLVA_TEA_DEFAULT_KEY must be 32 hex digits");
 constexpr DefaultKeyBytes kDefaultKey(TOLVA_TEA_DEFAULT_KEY);
+} // namespace
 } // namespace Tolva_Cipher_Local
 
 // Constant-initialised, so code that runs during static initialisation already sees it.
@@ -71,15 +95,8 @@ void Tolva_Encrypt::Tolva_TEA_Key::SetDefaultKey(unsigned char const (&bytes)[16
 bool Tolva_Encrypt::TEA_Encrypt(void* dst, void const* src, unsigned int size, Tolva_TEA_Key const& key, bool wordSwap)
 {
     using namespace Tolva_Cipher_Local;
-    if (size == 0 || (size & 7) != 0)
-        return false;
     unsigned int const k0 = key.GetWord(0), k1 = key.GetWord(1), k2 = key.GetWord(2), k3 = key.GetWord(3);
-    unsigned char const* pIn = static_cast<unsigned char const*>(src);
-    unsigned char* pOut = static_cast<unsigned char*>(dst);
-    for (unsigned int uOffset = 0; uOffset < size; uOffset += 8)
-    {
-        unsigned int y = LoadLE(pIn + uOffset);
-        unsigned int z = LoadLE(pIn + uOffset + 4);
+    return ForEachBlock(dst, src, size, [&](unsigned int& y, unsigned int& z) {
         if (wordSwap)
         {
             y = ByteSwap(y);
@@ -97,24 +114,14 @@ bool Tolva_Encrypt::TEA_Encrypt(void* dst, void const* src, unsigned int size, T
             y = ByteSwap(y);
             z = ByteSwap(z);
         }
-        StoreLE(pOut + uOffset, y);
-        StoreLE(pOut + uOffset + 4, z);
-    }
-    return true;
+    });
 }
 
 bool Tolva_Encrypt::TEA_Decrypt(void* dst, void const* src, unsigned int size, Tolva_TEA_Key const& key)
 {
     using namespace Tolva_Cipher_Local;
-    if (size == 0 || (size & 7) != 0)
-        return false;
     unsigned int const k0 = key.GetWord(0), k1 = key.GetWord(1), k2 = key.GetWord(2), k3 = key.GetWord(3);
-    unsigned char const* pIn = static_cast<unsigned char const*>(src);
-    unsigned char* pOut = static_cast<unsigned char*>(dst);
-    for (unsigned int uOffset = 0; uOffset < size; uOffset += 8)
-    {
-        unsigned int y = LoadLE(pIn + uOffset);
-        unsigned int z = LoadLE(pIn + uOffset + 4);
+    return ForEachBlock(dst, src, size, [&](unsigned int& y, unsigned int& z) {
         unsigned int sum = kDelta * kRounds;
         for (unsigned int i = 0; i < kRounds; ++i)
         {
@@ -122,8 +129,5 @@ bool Tolva_Encrypt::TEA_Decrypt(void* dst, void const* src, unsigned int size, T
             y -= k1 + (z ^ k0) + (z << 4) + (sum ^ (z >> 5));
             sum -= kDelta;
         }
-        StoreLE(pOut + uOffset, y);
-        StoreLE(pOut + uOffset + 4, z);
-    }
-    return true;
+    });
 }

@@ -12,6 +12,8 @@
 //     Tolva_Encrypt::Tolva_TEA_Key key(bytes16);
 //     Tolva_Encrypt::TEA_Encrypt(dst, src, 128, key, false);   // size: non-zero multiple of 8
 //     Tolva_Encrypt::TEA_Decrypt(dst, dst, 128, key);
+//
+// Threads: any thread; the functions keep no state between calls.
 
 class Tolva_Encrypt
 {

@@ -22,6 +22,9 @@
 // object on a chunk stream: u32 record form (2 written; 1 and 2 read), u32
 // class hash (0: no object, nothing follows), for form 2 a u32 byte length
 // of the object's own record, then the record itself.
+//
+// Threads: registration runs during static initialisation; after that the
+// factories are only read, from any thread.
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_BinaryTree.h"

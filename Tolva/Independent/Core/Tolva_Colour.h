@@ -7,6 +7,8 @@
 // Packing takes each component times 255, truncated toward zero; components
 // are clamped to 0 to 1 first, so an HDR or negative value saturates instead
 // of spilling into the neighbouring byte. Unpacking gives byte / 255.
+//
+// Threads: no shared state; any thread may use its own values.
 
 #include <cstddef>
 #include <cstdint>

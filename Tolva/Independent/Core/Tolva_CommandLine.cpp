@@ -20,8 +20,10 @@ bool Tolva_CommandLine::s_bLastWasNewLine = false;
 
 namespace Tolva_CommandLine_Local
 {
-inline bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-inline char ToLower(char c) { return Tolva_StringUtil::ToLower(c); }
+namespace
+{
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+char ToLower(char c) { return Tolva_StringUtil::ToLower(c); }
 
 // ---- tokens ----
 void FreeTokens()
@@ -59,6 +61,7 @@ bool NextToken(char const* szText, unsigned* puPosition, unsigned* puStart, unsi
 }
 
 char const* ValueText(unsigned uToken, unsigned uOffset) { return Tolva_CommandLine::s_aszTokens[uToken] + uOffset; }
+} // namespace
 }
 
 bool Tolva_CommandLine::Initialise(char const* szCommandLine, bool (*pfnOnError)())

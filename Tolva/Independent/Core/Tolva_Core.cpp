@@ -13,13 +13,13 @@
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
-#include "Tolva/Independent/Containers/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Core/Events/Tolva_Event_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
-#include "Tolva/Independent/Core/Tolva_ClassifiedList.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
@@ -27,7 +27,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
-#include "Tolva/Independent/Cutscene/Tolva_Shake_System.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
@@ -49,15 +49,15 @@
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
-#include "Tolva/Independent/Online/Tolva_Leaderboard_System.h"
-#include "Tolva/Independent/Online/Tolva_Lobby_System.h"
-#include "Tolva/Independent/Online/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Online/Tolva_Leaderboard_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/RUVO/Tolva_AmbientOcclusion.h"
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
 #include "Tolva/Independent/RUVO/Tolva_Reflections.h"
-#include "Tolva/Independent/RUVO/Tolva_RenderToTexture_System.h"
+#include "Tolva/Independent/Rendering/Tolva_RenderToTexture_System.h"
 #include "Tolva/Independent/RUVO/Tolva_VolumeTexture_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
@@ -301,11 +301,11 @@ void Tolva_Core::Reset()
 
 void Tolva_Core::Shutdown()
 {
-    // 1. Flag first, then the game.
+    // The shutting-down flag first, then the game.
     s_bIsShuttingDown = true;
     TOLVA_TRACED_CALL(Project_Shutdown());
 
-    // 2.
+    // The frame loop and what runs inside it.
     TOLVA_TRACED_CALL(Tolva_PBRCubemapVolume_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Render::EarlyShutdown());
     TOLVA_TRACED_CALL(Tolva_Texture_Streaming_System::EarlyShutdown());
@@ -317,7 +317,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_Teleport_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Cursor::Shutdown());
 
-    // 3.
+    // Deferred rendering passes.
     TOLVA_TRACED_CALL(Tolva_DeferredShading::Shutdown());
     TOLVA_TRACED_CALL(Tolva_AmbientOcclusion::Platform_Shutdown());
     TOLVA_TRACED_CALL(Tolva_MetalFX::Platform_Shutdown());
@@ -325,7 +325,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_ObscuranceField_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Shadow_System::Shutdown());
 
-    // 4.
+    // Menus, movies, localised text and the frame clock.
     TOLVA_TRACED_CALL(Tolva_GUIMenu_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_GUI_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_GUIMenu_Cutscenes::Shutdown());
@@ -336,7 +336,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_FMVSubtitles::Shutdown());
     TOLVA_TRACED_CALL(Tolva_StaticCorona_System::Shutdown());
 
-    // 5.
+    // Entities, their lists and the effects they raise.
     TOLVA_TRACED_CALL(Tolva_Entity_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_LightShaft_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_EntityClass_Registry::Shutdown());
@@ -349,7 +349,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_DLC_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_FacialAnimation_System::Shutdown());
 
-    // 6.
+    // Behaviour, tuning data, lighting solutions and sound.
     TOLVA_TRACED_CALL(Kovo_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Blackboard_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Blueprint_System::Shutdown());
@@ -359,7 +359,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_Photon_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Audio_Systems_Manager::Shutdown());
 
-    // 7. Animation, render-to-texture, textures.
+    // Animation, render-to-texture, textures.
     TOLVA_TRACED_CALL(Tolva_Animation_Layer_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_CompoundAnimation_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Animation_System::Shutdown());
@@ -370,7 +370,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Texture_Management::Shutdown());
 
-    // 8.
+    // Input, environment, fonts, the online back end and files.
     TOLVA_TRACED_CALL(Tolva_Input::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Environment_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Font_System::Shutdown());
@@ -378,7 +378,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_Backend::Shutdown());
     TOLVA_TRACED_CALL(Tolva_FileAccess::Shutdown());
 
-    // 9.
+    // The render front end and what it draws.
     TOLVA_TRACED_CALL(Tolva_ProjectorTextureLUT_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_VolumeTexture_System::Platform_Shutdown());
     TOLVA_TRACED_CALL(Tolva_Instance_System::Shutdown());
@@ -389,7 +389,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_Random::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Rewards_System::Shutdown());
 
-    // 10. The task system after every system that submits tasks; the
+    // Core services: the task system after every system that submits tasks; the
     // resource system last, after every system that holds resource banks.
     TOLVA_TRACED_CALL(Platform_Shutdown());
     TOLVA_TRACED_CALL(Tolva_Physics_System::Shutdown());

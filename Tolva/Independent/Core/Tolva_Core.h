@@ -58,6 +58,9 @@ public:
     static void Platform_SetMainThread();
     // True on the recorded main thread, and on every thread until one is recorded.
     static bool Platform_IsMainThread();
+    // Back to nothing recorded. Tests only: they share one process, and the
+    // host records its main thread once.
+    static void Platform_ForgetMainThread();
     static bool Platform_IsInputIntercepted();
     static char const* Platform_GetVersionString();
     static void Dump_MemoryStats_Log();

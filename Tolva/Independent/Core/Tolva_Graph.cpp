@@ -13,6 +13,8 @@
 
 namespace Tolva_Graph_Local
 {
+namespace
+{
 // Component access shared by the per-type operations.
 template <class T>
 struct Components;
@@ -60,6 +62,7 @@ constexpr unsigned int kuOldClampDataSize = 12;
 constexpr unsigned int kuFirstModeVersion = 10002;
 
 float Clamp01(float f) { return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f; } // NaN gives 0
+} // namespace
 } // namespace Tolva_Graph_Local
 
 // ---------------------------------------------------------------------------
@@ -615,94 +618,73 @@ T Tolva_Graph<T>::GetAverageValue() const
 
 namespace Tolva_Graph_Local
 {
+namespace
+{
 // The last sample index at or before parameter fX (0 to 1).
-inline unsigned int LastIndexAt(float fX, unsigned int uCount)
+unsigned int LastIndexAt(float fX, unsigned int uCount)
 {
     float const fK = Clamp01(fX) * static_cast<float>(uCount - 1);
     return static_cast<unsigned int>(fK);
 }
+} // namespace
 } // namespace Tolva_Graph_Local
 
+// The samples from the first up to parameter fX, and the value interpolated
+// at fX when it falls short of the end, folded into one value by combine.
 template <class T>
-T Tolva_Graph<T>::GetMinDiscreteValue(float fX) const
+template <class Combine>
+T Tolva_Graph<T>::FoldDiscreteValuesUpTo(float fX, Combine combine) const
 {
     if (!m_uNumDiscreteSamples)
         return GetZeroElement();
     unsigned int const uLast = Tolva_Graph_Local::LastIndexAt(fX, m_uNumDiscreteSamples);
-    T xMin = m_pxDiscreteSamples[0];
+    T xFolded = m_pxDiscreteSamples[0];
     for (unsigned int u = 1; u <= uLast; ++u)
-        GetComponentWiseMin(xMin, m_pxDiscreteSamples[u], xMin);
+        xFolded = combine(xFolded, m_pxDiscreteSamples[u]);
     if (fX < 1.0f)
     {
         unsigned int uIndex = 0;
         float fScale = 0.0f;
         GetDiscreteIndexAndScale(fX, uIndex, fScale);
-        GetComponentWiseMin(xMin, GetDiscreteValueByIndexAndScale(uIndex, fScale), xMin);
+        xFolded = combine(xFolded, GetDiscreteValueByIndexAndScale(uIndex, fScale));
     }
-    return xMin;
+    return xFolded;
+}
+
+template <class T>
+T Tolva_Graph<T>::GetMinDiscreteValue(float fX) const
+{
+    return FoldDiscreteValuesUpTo(fX, [](T const& a, T const& b) {
+        T xOut;
+        GetComponentWiseMin(a, b, xOut);
+        return xOut;
+    });
 }
 
 template <class T>
 T Tolva_Graph<T>::GetMaxDiscreteValue(float fX) const
 {
-    if (!m_uNumDiscreteSamples)
-        return GetZeroElement();
-    unsigned int const uLast = Tolva_Graph_Local::LastIndexAt(fX, m_uNumDiscreteSamples);
-    T xMax = m_pxDiscreteSamples[0];
-    for (unsigned int u = 1; u <= uLast; ++u)
-        GetComponentWiseMax(xMax, m_pxDiscreteSamples[u], xMax);
-    if (fX < 1.0f)
-    {
-        unsigned int uIndex = 0;
-        float fScale = 0.0f;
-        GetDiscreteIndexAndScale(fX, uIndex, fScale);
-        GetComponentWiseMax(xMax, GetDiscreteValueByIndexAndScale(uIndex, fScale), xMax);
-    }
-    return xMax;
+    return FoldDiscreteValuesUpTo(fX, [](T const& a, T const& b) {
+        T xOut;
+        GetComponentWiseMax(a, b, xOut);
+        return xOut;
+    });
 }
 
+// The averaged folds keep whole samples: the one whose component average is
+// lowest (highest), the earliest of equals.
 template <class T>
 T Tolva_Graph<T>::GetMinAveragedComponentDiscreteValue(float fX) const
 {
-    if (!m_uNumDiscreteSamples)
-        return GetZeroElement();
-    unsigned int const uLast = Tolva_Graph_Local::LastIndexAt(fX, m_uNumDiscreteSamples);
-    T xMin = m_pxDiscreteSamples[0];
-    for (unsigned int u = 1; u <= uLast; ++u)
-        if (GetComponentAverage(m_pxDiscreteSamples[u]) < GetComponentAverage(xMin))
-            xMin = m_pxDiscreteSamples[u];
-    if (fX < 1.0f)
-    {
-        unsigned int uIndex = 0;
-        float fScale = 0.0f;
-        GetDiscreteIndexAndScale(fX, uIndex, fScale);
-        T const xAt = GetDiscreteValueByIndexAndScale(uIndex, fScale);
-        if (GetComponentAverage(xAt) < GetComponentAverage(xMin))
-            xMin = xAt;
-    }
-    return xMin;
+    return FoldDiscreteValuesUpTo(
+        fX, [](T const& a, T const& b) { return GetComponentAverage(b) < GetComponentAverage(a) ? b : a; });
 }
 
 template <class T>
 T Tolva_Graph<T>::GetMaxAveragedComponentDiscreteValue(float fX) const
 {
-    if (!m_uNumDiscreteSamples)
-        return GetZeroElement();
-    unsigned int const uLast = Tolva_Graph_Local::LastIndexAt(fX, m_uNumDiscreteSamples);
-    T xMax = m_pxDiscreteSamples[0];
-    for (unsigned int u = 1; u <= uLast; ++u)
-        if (GetComponentAverage(m_pxDiscreteSamples[u]) > GetComponentAverage(xMax))
-            xMax = m_pxDiscreteSamples[u];
-    if (fX < 1.0f)
-    {
-        unsigned int uIndex = 0;
-        float fScale = 0.0f;
-        GetDiscreteIndexAndScale(fX, uIndex, fScale);
-        T const xAt = GetDiscreteValueByIndexAndScale(uIndex, fScale);
-        if (GetComponentAverage(xAt) > GetComponentAverage(xMax))
-            xMax = xAt;
-    }
-    return xMax;
+    return FoldDiscreteValuesUpTo(
+        fX, [](T const& a, T const& b) { return GetComponentAverage(b) > GetComponentAverage(a) ? b : a; });
 }
 
 template <class T>
@@ -1046,6 +1028,8 @@ template class Tolva_Graph<Tolva_RGBA>;
 
 namespace Tolva_Graph_Local
 {
+namespace
+{
 template <class T>
 Tolva_GraphStoreNode* CreateNode(Tolva_RecordReader& rxReader)
 {
@@ -1064,6 +1048,7 @@ Tolva_GraphStoreNode* CreateNode(Tolva_RecordReader& rxReader)
     }
     return pxNode;
 }
+} // namespace
 } // namespace Tolva_Graph_Local
 
 Tolva_GraphStoreNode* Tolva_Graph_Store::CreateGraphNode(int iType, Tolva_RecordReader& rxReader)

@@ -209,6 +209,10 @@ public:
     static void GetComponentWiseMax(T const& a, T const& b, T& rxOut);
 
 private:
+    // The discrete samples up to parameter fX folded by combine (the min,
+    // max and averaged queries).
+    template <class Combine>
+    T FoldDiscreteValuesUpTo(float fX, Combine combine) const;
     T InterpolateValue(Tolva_Graph_Point<T> const* pxPoint, float fX, int iType) const;
     T ClampValue(T const& xValue) const;
     T GetSampleParameterValue(unsigned int uIndex, bool bIntegrate) const;

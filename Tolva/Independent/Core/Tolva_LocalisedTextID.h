@@ -2,6 +2,8 @@
 // Tolva_LocalisedTextID: names one localised string by the name hashes of its
 // text page and of the string within the page. Stored on chunk streams as the
 // two words in member order.
+//
+// Threads: no shared state; any thread may use its own values.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 struct Tolva_LocalisedTextID

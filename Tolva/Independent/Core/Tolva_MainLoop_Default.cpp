@@ -7,12 +7,12 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
-#include "Tolva/Independent/Containers/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Core/Events/Tolva_Event_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
-#include "Tolva/Independent/Cutscene/Tolva_Shake_System.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 #include "Tolva/Independent/Decals/Tolva_Decal_System.h"
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
@@ -32,7 +32,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RenderToTexture_System.h"
+#include "Tolva/Independent/Rendering/Tolva_RenderToTexture_System.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
@@ -69,19 +69,150 @@ void Tolva_MainLoop_FinishWithBVHs()
 
 namespace Tolva_MainLoop_Default_Local
 {
+namespace
+{
+using namespace Tolva_MainLoop_StepID;
 typedef void (*StepFunction)();
 
-// Appends a step to the frame sequence and, for a second-eye step, directly
-// afterwards to the second-eye list. Answers whether the frame sequence took
-// it (false when the identifier was there already).
-bool AddStep(unsigned int uID, StepFunction pfnStep, bool bSecondEye = false)
+enum : unsigned int
 {
-    Tolva_Callback_Void<void> const xCallback(pfnStep);
-    bool const bAdded = Tolva_MainLoop::s_xSequence.Add(uID, xCallback);
-    if (bSecondEye)
-        Tolva_MainLoop::s_xSecondEyeRenderSequence.Add(uID, xCallback);
+    kSecondEye = 1u << 0,        // also in the second-eye list, in the same relative order
+    kStartsDisabled = 1u << 1,   // switched on by whoever wants it
+};
+
+struct DefaultStep
+{
+    unsigned int uID;
+    StepFunction pfnStep;
+    unsigned int uFlags;
+};
+
+// The engine's frame, in order. The audio update is built after the cloud
+// storage update and moved behind the physics late update's end once that
+// step exists (see CreateDefaultSequence); the cursor image is drawn only by
+// those who switch its step on.
+constexpr DefaultStep kaxDefaultSteps[] = {
+    // Render half.
+    {kuPFXUpdateDependencies, &Tolva_PFX_System::UpdateDependencies, 0},
+    {kuRenderToTexturePreRender, &Tolva_RenderToTexture_System::PreRenderAll, 0},
+    {kuUpdateRenderableBVH, &Tolva_Entity_Renderable::UpdateRenderableBVH, 0},
+    {kuVisibilityFinishUpdate, &Tolva_Visibility_System::FinishUpdate, 0},
+    {kuPFXSystemUpdate, &Tolva_PFX_System::SubmitUpdateTasks, 0},
+    {kuUpdateCloudStorage, &Tolva_CloudStorage_System::Update, 0},
+    {kuSoundUpdate, &Tolva_Audio_Systems_Manager::Update, 0},
+    {kuBeginFrame, &Tolva_Render::BeginFrame, 0},
+    {kuBeginGBufferPass, &Tolva_DeferredShading::BeginGBufferPass, 0},
+    {kuVideoToTextureRender, &Tolva_VideoToTexture_System::Render, 0},
+    {kuGUIMenuRenderToTarget, &Tolva_GUIMenu_System::RenderToTarget, 0},
+    {kuRenderAnimationToTexture, &Tolva_RenderToTexture_System::RenderAll, 0},
+    {kuBeginDeferredRendering, &Tolva_Render::BeginDeferredRendering, 0},
+    {kuSortedRenderStart, &Tolva_SortedRender::Start, 0},
+    {kuEntityRender, &Tolva_Entity_System::Render, 0},
+    {kuAnimationRender, &Tolva_Animation_System::Render, 0},
+    {kuPhysicsUpdateLateStart, &Tolva_Physics_System::LateUpdateStart, 0},
+    {kuPFXLateUpdate, &Tolva_PFX_System::LateUpdate, 0},
+    {kuDeferredShadingUpdate, &Tolva_DeferredShading::Update, 0},
+    {kuPFXMeshDeferredRender, &Tolva_PFX_System::RenderMeshDeferred, 0},
+    {kuInstanceRender, &Tolva_Instance_System::Render, 0},
+    {kuEnvironmentRenderOpaque, &Tolva_Environment_Renderer::RenderOpaque, 0},
+    {kuDecalInstanceRender, &Tolva_Instance_System::RenderDecalTemplates, 0},
+    {kuSkyboxRender, &Tolva_Skybox::Render, 0},
+    {kuSpecialFXPreToneMapThreadedStart, &Tolva_SpecialFX_System::RenderPreToneMapThreaded_Start, 0},
+    {kuDecalRender, &Tolva_DeferredDecals_System::Render, 0},
+    {kuDeferredShadingRender, &Tolva_DeferredShading::Render, 0},
+    {kuInstancedSkinKickOff, &Tolva_RUVO_InstancedSkinRenderer::KickOffThreadedProcessing, 0},
+    {kuPFXMeshForwardRender, &Tolva_PFX_System::RenderMeshForward, 0},
+    {kuTransparentEntityRender, &Tolva_SortedRender::RenderTransparentItems, 0},
+    {kuInstancedSkinSubmitFillBuffer, &Tolva_RUVO_InstancedSkinRenderer::SubmitFillBufferTask, 0},
+    {kuPhysicsUpdateLateEnd, &Tolva_Physics_System::LateUpdateEnd, 0},
+    {kuTextureStreamingSystemUpdate, &Tolva_Texture_Streaming_System::Update, 0},
+    {kuSpecialFXPreToneMap, &Tolva_SpecialFX_System::RenderPreToneMap, 0},
+    {kuSpecialFXApplyToneMapping, &Tolva_SpecialFX_System::ApplyToneMapping, 0},
+    {kuSpecialFXPostToneMap, &Tolva_SpecialFX_System::RenderPostToneMap, 0},
+    {kuHUDEffectsRender, &Tolva_SpecialFX_System::RenderHUDEffects, kSecondEye},
+    {kuDecalDebugRender, &Tolva_Decal_System::RenderDebugInfo, kSecondEye},
+    {ku2DEffectsRender, &Tolva_SpecialFX_System::Render2DEffects, kSecondEye},
+    {kuTeleportRender, &Tolva_Teleport_System::Render, kSecondEye},
+    {kuKovoRender, &Kovo_System::Render, kSecondEye},
+    {kuPhysicsDebugRender, &Tolva_Physics_System::DebuggingRender, kSecondEye},
+    {kuDebugAnimationLayerRender, &Tolva_Animation_Layer_System::DebugRender, kSecondEye},
+    {kuVideoToTextureSubtitles, &Tolva_VideoToTexture_System::Render_Subtitles, kSecondEye},
+    {kuSwitchToGuiRender, &Tolva_Render::SwitchToGuiRender, kSecondEye},
+    {kuGUIMenuRender, &Tolva_GUIMenu_System::Render, kSecondEye},
+    {kuGUIRender, &Tolva_GUI_System::Render, kSecondEye},
+    {kuFullScreenSFXRender, &Tolva_FullScreenSFX_System::RenderScreen, kSecondEye},
+    {kuVisibilityDebugRender, &Tolva_Visibility_System::DebugRender, kSecondEye},
+    {kuRenderDebug, &Tolva_Render::RenderDebug, 0},
+    {kuCursorRender, &Tolva_Cursor::Render, kSecondEye | kStartsDisabled},
+    {kuCommandConsoleRender, &Tolva_CommandConsole::Render, kSecondEye},
+    {kuRenderSlowTurtle, &Tolva_Render::RenderSlowTurtle, kSecondEye},
+    {kuWaitForSoundUpdate, &Tolva_Audio_Systems_Manager::WaitForUpdate, 0},
+    {kuTextureStreamingFinishUpdate, &Tolva_Texture_Streaming_System::FinishUpdate, 0},
+    {kuEndFrame, &MainLoopRenderEnd, 0},
+    {kuEndRender, &Tolva_MainLoop_FinishWithBVHs, 0},
+    {kuRenderToTexturePostRender, &Tolva_RenderToTexture_System::PostRenderAll, 0},
+    // Update half.
+    {kuLOSBeginFrame, &Tolva_LOS::BeginFrame, 0},
+    {kuInputUpdate, &Tolva_Input::Update, 0},
+    {kuControlManagerUpdate, &Tolva_PriorityControlManager::Update, 0},
+    {kuMaterialResponseUpdate, &Tolva_MaterialResponse_System::Update, 0},
+    {kuNetworkUpdate, &Tolva_Network::Update, 0},
+    {kuCutsceneUpdate, &Tolva_Cutscene_System::Update, 0},
+    {kuVideoToTextureUpdate, &Tolva_VideoToTexture_System::Update, 0},
+    {kuTeleportUpdate, &Tolva_Teleport_System::Update, 0},
+    {kuBeginEntityUpdate, &Tolva_Entity_System::BeginUpdate, 0},
+    {kuEntityThreadedUpdate, &Tolva_Entity_System::UpdateThreadedFunctions, 0},
+    {kuEntityThreadedUpdateEnd, &Tolva_Entity_System::WaitForThreadedFunctions, 0},
+    {kuInstanceStartProcessingAfterStage1, &Tolva_Instance_System::StartProcessingAfterStage1, 0},
+    {kuUpdateEntities, &Tolva_Entity_System::Update, 0},
+    {kuAnimationLayerUpdate, &Tolva_Animation_Layer_System::Update, 0},
+    {kuAnimationUpdate, &Tolva_Animation_System::Update, 0},
+    {kuMovementSystemUpdate, &Tolva_Movement_System::DeferredUpdate, 0},
+    {kuGraphicsOptions, &Tolva_GraphicsOptions::Update, 0},
+    {kuCSMStartRenderInstances, &Tolva_CSM::Platform_StartRenderCSMInstances, 0},
+    {kuEnvironmentStartRender, &Tolva_Environment_Renderer::Start_Render, 0},
+    {kuContainerUpdate, &Tolva_Container_System::Update, 0},
+    {kuEventUpdate, &Tolva_Event_System::Update, 0},
+    {kuAINavigationSystemUpdate, &Tolva_AI_Navigation_System::Update, 0},
+    {kuKovoThreadedUpdate, &Kovo_System::ThreadedUpdate, 0},
+    {kuKovoSendQueuedMessages, &Kovo_Brain_StorageSystem::SendQueuedMessages, 0},
+    {kuKovoUpdate, &Kovo_System::Update, 0},
+    {kuEndEntityUpdate, &Tolva_Entity_System::EndUpdate, 0},
+    {kuPhysicsUpdate, &Tolva_Physics_System::Update, 0},
+    {kuSpecialFXUpdate, &Tolva_SpecialFX_System::Update, 0},
+    {kuCollisionFXUpdate, &Tolva_CollisionFX_System::Update, 0},
+    {kuCursorUpdate, &Tolva_Cursor::OncePerFrameUpdate, 0},
+    {kuCommandConsoleUpdate, &Tolva_CommandConsole::Update, 0},
+    {kuNetworkEndOfFrameUpdate, &Tolva_Network::EndOfFrameUpdate, 0},
+    {kuShakeSystemUpdate, &Tolva_Shake_System::Update, 0},
+    {kuApplyShakesToCamera, &Tolva_Shake_System::ApplyShakes, 0},
+    {kuCSMEndRenderInstances, &Tolva_CSM::Platform_EndRenderCSMInstances, 0},
+    {kuEnvironmentEndRender, &Tolva_Environment_Renderer::End_Render, 0},
+    {kuInstanceFinishedRendering, &Tolva_Instance_System::FinishedRendering, 0},
+    {kuEndGBufferPass, &Tolva_DeferredShading::EndGBufferPass, 0},
+    {kuUpdateRenderCameraData, &Tolva_Render::UpdateRenderCameraData, 0},
+    {kuVisibilitySystemUpdate, &Tolva_Visibility_System::Update, 0},
+    {kuCSMUpdate, &Tolva_CSM::Update, 0},
+    {kuHandlePendingPresent, &Tolva_RUVO::HandlePendingPresent, 0},
+    {kuMenuUpdate, &Tolva_GUIMenu_System::Update, 0},
+};
+
+// Appends a step to the frame sequence and, for a second-eye step, to the
+// second-eye list. Answers whether the frame sequence took it (false when
+// the identifier was there already); a step that starts disabled is
+// disabled only where this add put it.
+bool AddStep(DefaultStep const& xStep)
+{
+    Tolva_Callback_Void<void> const xCallback(xStep.pfnStep);
+    bool const bAdded = Tolva_MainLoop::s_xSequence.Add(xStep.uID, xCallback);
+    if (bAdded && (xStep.uFlags & kStartsDisabled))
+        Tolva_MainLoop::s_xSequence.SetEnabled(xStep.uID, false);
+    if ((xStep.uFlags & kSecondEye) && Tolva_MainLoop::s_xSecondEyeRenderSequence.Add(xStep.uID, xCallback) &&
+        (xStep.uFlags & kStartsDisabled))
+        Tolva_MainLoop::s_xSecondEyeRenderSequence.SetEnabled(xStep.uID, false);
     return bAdded;
 }
+} // namespace
 }  // namespace Tolva_MainLoop_Default_Local
 
 // Every add refuses an identifier already present, so building again over a
@@ -90,122 +221,16 @@ bool AddStep(unsigned int uID, StepFunction pfnStep, bool bSecondEye = false)
 void Tolva_MainLoop::CreateDefaultSequence()
 {
     using namespace Tolva_MainLoop_StepID;
-    using Tolva_MainLoop_Default_Local::AddStep;
-    bool const bSecondEye = true;
-
-    // Render half.
-    AddStep(kuPFXUpdateDependencies, &Tolva_PFX_System::UpdateDependencies);
-    AddStep(kuRenderToTexturePreRender, &Tolva_RenderToTexture_System::PreRenderAll);
-    AddStep(kuUpdateRenderableBVH, &Tolva_Entity_Renderable::UpdateRenderableBVH);
-    AddStep(kuVisibilityFinishUpdate, &Tolva_Visibility_System::FinishUpdate);
-    AddStep(kuPFXSystemUpdate, &Tolva_PFX_System::SubmitUpdateTasks);
-    AddStep(kuUpdateCloudStorage, &Tolva_CloudStorage_System::Update);
-    // The audio update is built here and moved behind the physics late
-    // update's end once that step exists.
-    bool const bSoundAdded = AddStep(kuSoundUpdate, &Tolva_Audio_Systems_Manager::Update);
-    AddStep(kuBeginFrame, &Tolva_Render::BeginFrame);
-    AddStep(kuBeginGBufferPass, &Tolva_DeferredShading::BeginGBufferPass);
-    AddStep(kuVideoToTextureRender, &Tolva_VideoToTexture_System::Render);
-    AddStep(kuGUIMenuRenderToTarget, &Tolva_GUIMenu_System::RenderToTarget);
-    AddStep(kuRenderAnimationToTexture, &Tolva_RenderToTexture_System::RenderAll);
-    AddStep(kuBeginDeferredRendering, &Tolva_Render::BeginDeferredRendering);
-    AddStep(kuSortedRenderStart, &Tolva_SortedRender::Start);
-    AddStep(kuEntityRender, &Tolva_Entity_System::Render);
-    AddStep(kuAnimationRender, &Tolva_Animation_System::Render);
-    AddStep(kuPhysicsUpdateLateStart, &Tolva_Physics_System::LateUpdateStart);
-    AddStep(kuPFXLateUpdate, &Tolva_PFX_System::LateUpdate);
-    AddStep(kuDeferredShadingUpdate, &Tolva_DeferredShading::Update);
-    AddStep(kuPFXMeshDeferredRender, &Tolva_PFX_System::RenderMeshDeferred);
-    AddStep(kuInstanceRender, &Tolva_Instance_System::Render);
-    AddStep(kuEnvironmentRenderOpaque, &Tolva_Environment_Renderer::RenderOpaque);
-    AddStep(kuDecalInstanceRender, &Tolva_Instance_System::RenderDecalTemplates);
-    AddStep(kuSkyboxRender, &Tolva_Skybox::Render);
-    AddStep(kuSpecialFXPreToneMapThreadedStart, &Tolva_SpecialFX_System::RenderPreToneMapThreaded_Start);
-    AddStep(kuDecalRender, &Tolva_DeferredDecals_System::Render);
-    AddStep(kuDeferredShadingRender, &Tolva_DeferredShading::Render);
-    AddStep(kuInstancedSkinKickOff, &Tolva_RUVO_InstancedSkinRenderer::KickOffThreadedProcessing);
-    AddStep(kuPFXMeshForwardRender, &Tolva_PFX_System::RenderMeshForward);
-    AddStep(kuTransparentEntityRender, &Tolva_SortedRender::RenderTransparentItems);
-    AddStep(kuInstancedSkinSubmitFillBuffer, &Tolva_RUVO_InstancedSkinRenderer::SubmitFillBufferTask);
-    AddStep(kuPhysicsUpdateLateEnd, &Tolva_Physics_System::LateUpdateEnd);
-    if (bSoundAdded)
-        s_xSequence.MoveAfter(kuSoundUpdate, kuPhysicsUpdateLateEnd);
-    AddStep(kuTextureStreamingSystemUpdate, &Tolva_Texture_Streaming_System::Update);
-    AddStep(kuSpecialFXPreToneMap, &Tolva_SpecialFX_System::RenderPreToneMap);
-    AddStep(kuSpecialFXApplyToneMapping, &Tolva_SpecialFX_System::ApplyToneMapping);
-    AddStep(kuSpecialFXPostToneMap, &Tolva_SpecialFX_System::RenderPostToneMap);
-    AddStep(kuHUDEffectsRender, &Tolva_SpecialFX_System::RenderHUDEffects, bSecondEye);
-    AddStep(kuDecalDebugRender, &Tolva_Decal_System::RenderDebugInfo, bSecondEye);
-    AddStep(ku2DEffectsRender, &Tolva_SpecialFX_System::Render2DEffects, bSecondEye);
-    AddStep(kuTeleportRender, &Tolva_Teleport_System::Render, bSecondEye);
-    AddStep(kuKovoRender, &Kovo_System::Render, bSecondEye);
-    AddStep(kuPhysicsDebugRender, &Tolva_Physics_System::DebuggingRender, bSecondEye);
-    AddStep(kuDebugAnimationLayerRender, &Tolva_Animation_Layer_System::DebugRender, bSecondEye);
-    AddStep(kuVideoToTextureSubtitles, &Tolva_VideoToTexture_System::Render_Subtitles, bSecondEye);
-    AddStep(kuSwitchToGuiRender, &Tolva_Render::SwitchToGuiRender, bSecondEye);
-    AddStep(kuGUIMenuRender, &Tolva_GUIMenu_System::Render, bSecondEye);
-    AddStep(kuGUIRender, &Tolva_GUI_System::Render, bSecondEye);
-    AddStep(kuFullScreenSFXRender, &Tolva_FullScreenSFX_System::RenderScreen, bSecondEye);
-    AddStep(kuVisibilityDebugRender, &Tolva_Visibility_System::DebugRender, bSecondEye);
-    AddStep(kuRenderDebug, &Tolva_Render::RenderDebug);
-    // The cursor image is drawn only by those who switch its step on.
-    Tolva_Callback_Void<void> const xCursorRender(&Tolva_Cursor::Render);
-    if (s_xSequence.Add(kuCursorRender, xCursorRender))
-        s_xSequence.SetEnabled(kuCursorRender, false);
-    if (s_xSecondEyeRenderSequence.Add(kuCursorRender, xCursorRender))
-        s_xSecondEyeRenderSequence.SetEnabled(kuCursorRender, false);
-    AddStep(kuCommandConsoleRender, &Tolva_CommandConsole::Render, bSecondEye);
-    AddStep(kuRenderSlowTurtle, &Tolva_Render::RenderSlowTurtle, bSecondEye);
-    AddStep(kuWaitForSoundUpdate, &Tolva_Audio_Systems_Manager::WaitForUpdate);
-    AddStep(kuTextureStreamingFinishUpdate, &Tolva_Texture_Streaming_System::FinishUpdate);
-    AddStep(kuEndFrame, &MainLoopRenderEnd);
-    AddStep(kuEndRender, &Tolva_MainLoop_FinishWithBVHs);
-    AddStep(kuRenderToTexturePostRender, &Tolva_RenderToTexture_System::PostRenderAll);
-
-    // Update half.
-    AddStep(kuLOSBeginFrame, &Tolva_LOS::BeginFrame);
-    AddStep(kuInputUpdate, &Tolva_Input::Update);
-    AddStep(kuControlManagerUpdate, &Tolva_PriorityControlManager::Update);
-    AddStep(kuMaterialResponseUpdate, &Tolva_MaterialResponse_System::Update);
-    AddStep(kuNetworkUpdate, &Tolva_Network::Update);
-    AddStep(kuCutsceneUpdate, &Tolva_Cutscene_System::Update);
-    AddStep(kuVideoToTextureUpdate, &Tolva_VideoToTexture_System::Update);
-    AddStep(kuTeleportUpdate, &Tolva_Teleport_System::Update);
-    AddStep(kuBeginEntityUpdate, &Tolva_Entity_System::BeginUpdate);
-    AddStep(kuEntityThreadedUpdate, &Tolva_Entity_System::UpdateThreadedFunctions);
-    AddStep(kuEntityThreadedUpdateEnd, &Tolva_Entity_System::WaitForThreadedFunctions);
-    AddStep(kuInstanceStartProcessingAfterStage1, &Tolva_Instance_System::StartProcessingAfterStage1);
-    AddStep(kuUpdateEntities, &Tolva_Entity_System::Update);
-    AddStep(kuAnimationLayerUpdate, &Tolva_Animation_Layer_System::Update);
-    AddStep(kuAnimationUpdate, &Tolva_Animation_System::Update);
-    AddStep(kuMovementSystemUpdate, &Tolva_Movement_System::DeferredUpdate);
-    AddStep(kuGraphicsOptions, &Tolva_GraphicsOptions::Update);
-    AddStep(kuCSMStartRenderInstances, &Tolva_CSM::Platform_StartRenderCSMInstances);
-    AddStep(kuEnvironmentStartRender, &Tolva_Environment_Renderer::Start_Render);
-    AddStep(kuContainerUpdate, &Tolva_Container_System::Update);
-    AddStep(kuEventUpdate, &Tolva_Event_System::Update);
-    AddStep(kuAINavigationSystemUpdate, &Tolva_AI_Navigation_System::Update);
-    AddStep(kuKovoThreadedUpdate, &Kovo_System::ThreadedUpdate);
-    AddStep(kuKovoSendQueuedMessages, &Kovo_Brain_StorageSystem::SendQueuedMessages);
-    AddStep(kuKovoUpdate, &Kovo_System::Update);
-    AddStep(kuEndEntityUpdate, &Tolva_Entity_System::EndUpdate);
-    AddStep(kuPhysicsUpdate, &Tolva_Physics_System::Update);
-    AddStep(kuSpecialFXUpdate, &Tolva_SpecialFX_System::Update);
-    AddStep(kuCollisionFXUpdate, &Tolva_CollisionFX_System::Update);
-    AddStep(kuCursorUpdate, &Tolva_Cursor::OncePerFrameUpdate);
-    AddStep(kuCommandConsoleUpdate, &Tolva_CommandConsole::Update);
-    AddStep(kuNetworkEndOfFrameUpdate, &Tolva_Network::EndOfFrameUpdate);
-    AddStep(kuShakeSystemUpdate, &Tolva_Shake_System::Update);
-    AddStep(kuApplyShakesToCamera, &Tolva_Shake_System::ApplyShakes);
-    AddStep(kuCSMEndRenderInstances, &Tolva_CSM::Platform_EndRenderCSMInstances);
-    AddStep(kuEnvironmentEndRender, &Tolva_Environment_Renderer::End_Render);
-    AddStep(kuInstanceFinishedRendering, &Tolva_Instance_System::FinishedRendering);
-    AddStep(kuEndGBufferPass, &Tolva_DeferredShading::EndGBufferPass);
-    AddStep(kuUpdateRenderCameraData, &Tolva_Render::UpdateRenderCameraData);
-    AddStep(kuVisibilitySystemUpdate, &Tolva_Visibility_System::Update);
-    AddStep(kuCSMUpdate, &Tolva_CSM::Update);
-    AddStep(kuHandlePendingPresent, &Tolva_RUVO::HandlePendingPresent);
-    AddStep(kuMenuUpdate, &Tolva_GUIMenu_System::Update);
+    using namespace Tolva_MainLoop_Default_Local;
+    bool bSoundAdded = false;
+    for (DefaultStep const& xStep : kaxDefaultSteps)
+    {
+        bool const bAdded = AddStep(xStep);
+        if (xStep.uID == kuSoundUpdate)
+            bSoundAdded = bAdded;
+        else if (xStep.uID == kuPhysicsUpdateLateEnd && bSoundAdded)
+            s_xSequence.MoveAfter(kuSoundUpdate, kuPhysicsUpdateLateEnd);
+    }
 
     Platform_ModifyDefaultRenderSequence(s_xSequence);
 }

@@ -2,8 +2,9 @@
 // The engine's default frame and the identifiers of its steps.
 //
 // Tolva_MainLoop::CreateDefaultSequence (late initialisation) fills
-// Tolva_MainLoop::s_xSequence with the steps below, in the order they are
-// listed: first the rendering of what the previous frame's update left (render
+// Tolva_MainLoop::s_xSequence with the steps below from one table
+// (identifier, function, flags) in Tolva_MainLoop_Default.cpp; the
+// identifiers are listed here in the table's order: first the rendering of what the previous frame's update left (render
 // targets, geometry buffer, lighting, forward and transparent passes, tone
 // mapping, screen effects, menus, console), overlapped with the physics and
 // audio work started late in the previous frame; then the update of the new

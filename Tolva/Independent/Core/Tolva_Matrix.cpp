@@ -2,6 +2,8 @@
 
 namespace Tolva_Matrix_Local
 {
+namespace
+{
 // The twelve 2x2 minors of a 4x4 matrix that its determinant and its
 // cofactors share: s from rows 0 and 1, c from rows 2 and 3.
 struct Minors
@@ -36,6 +38,7 @@ void CopyElements(const Tolva_AMatrix4x4& matrix, float (&a)[4][4])
             a[iRow][iColumn] = matrix.row[iRow][iColumn];
     }
 }
+} // namespace
 } // namespace Tolva_Matrix_Local
 
 float Tolva_AMatrix4x4::Determinant() const

@@ -25,6 +25,8 @@
 // (element [r][c] = sum over k of a[r][k] b[k][c]).
 //
 // Default construction gives the identity.
+//
+// Threads: no shared state; any thread may use its own values.
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 

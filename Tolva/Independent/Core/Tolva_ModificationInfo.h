@@ -4,6 +4,8 @@
 // when it is non-zero, two strings in the chunk-stream string form and 16
 // further bytes follow. The engine only writes the empty form and skips
 // the full one.
+//
+// Threads: no shared state; any thread may use its own values.
 
 class Tolva_Chunk_Stream;
 

@@ -29,6 +29,8 @@
 // null buffer or a null format writes nothing and returns 0.
 //
 // Returns the number of characters written, terminator excluded.
+//
+// Threads: any thread; the functions keep no state between calls.
 
 #include <cstdarg>
 

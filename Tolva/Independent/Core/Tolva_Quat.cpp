@@ -4,6 +4,8 @@
 
 namespace Tolva_Quat_Local
 {
+namespace
+{
 // From a rotation given by its column-convention elements m[3r + c].
 // Shepperd's method: the largest of 4w^2, 4x^2, 4y^2, 4z^2 (trace or a
 // diagonal) is taken from its square root, the others from off-diagonal sums,
@@ -35,6 +37,7 @@ Tolva_Quat FromElements(const float* m)
     q.Normalise();
     return q;
 }
+} // namespace
 } // namespace Tolva_Quat_Local
 
 Tolva_Quat::Tolva_Quat(const Tolva_Matrix_3x3& rotation)

@@ -13,6 +13,8 @@
 //                  forward toward up (0, -1, 0). 12 bytes.
 //
 // Default construction gives the identity rotation (zero angles).
+//
+// Threads: no shared state; any thread may use its own values.
 
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 

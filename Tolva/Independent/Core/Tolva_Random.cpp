@@ -8,6 +8,8 @@ bool Tolva_CryptoRandom::s_bInitialised = false;
 
 namespace Tolva_Random_Local
 {
+namespace
+{
 // Candidate moduli of the prime search: every prime up to 251, then a few
 // larger ones; the search over n uses the first not below n.
 constexpr int kPrimes[] = {2,   3,   5,   7,   11,  13,  17,  19,   23,   29,   31,   37,   41,   43,   47,
@@ -42,6 +44,7 @@ int PrimeFor(int iCount)
 // The spare value of the polar method, shared by every generator.
 float g_fNormalSpare = 0.0f;
 bool g_bHaveNormalSpare = false;
+} // namespace
 }
 
 // ---------------------------------------------------------------------------

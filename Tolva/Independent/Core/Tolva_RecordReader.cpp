@@ -4,7 +4,10 @@
 
 namespace Tolva_RecordReader_Local
 {
+namespace
+{
 bool GroupHasNul(char const* pcGroup) { return !pcGroup[0] || !pcGroup[1] || !pcGroup[2] || !pcGroup[3]; }
+} // namespace
 } // namespace Tolva_RecordReader_Local
 
 Tolva_RecordReader::Tolva_RecordReader(Tolva_Chunk_Stream& rxStream)

@@ -19,6 +19,9 @@
 // Values are little-endian in the stream and in memory alike; T must be a
 // plain value whose stored form is its in-memory bytes (integers, floats,
 // float-only maths types such as Tolva_Vector_3 and Tolva_Quat).
+//
+// Threads: one thread at a time per object (for archives, the thread that loads
+// them).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 #include <type_traits>

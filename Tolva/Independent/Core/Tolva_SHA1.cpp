@@ -6,7 +6,10 @@
 
 namespace Tolva_SHA1_Local
 {
-inline unsigned int RotateLeft(unsigned int x, unsigned int n) { return (x << n) | (x >> (32 - n)); }
+namespace
+{
+unsigned int RotateLeft(unsigned int x, unsigned int n) { return (x << n) | (x >> (32 - n)); }
+} // namespace
 } // namespace Tolva_SHA1_Local
 
 Tolva_Encrypt::SHA1::SHA1() : m_auState{ 0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0 } {}

@@ -9,6 +9,8 @@
 //     char text[32]; r.GetBase64(text, sizeof text);   // 28 characters
 //
 // After Finish further Process calls are ignored and Finish returns the same result.
+//
+// Threads: no shared state; any thread may use its own values.
 #include "Tolva/Independent/Core/Tolva_Cipher.h"
 
 class Tolva_Encrypt::SHA1

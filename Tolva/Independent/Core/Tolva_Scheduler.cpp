@@ -13,6 +13,8 @@ Tolva_ResizingMempool Tolva_Scheduler::s_xCallbackMempool(32, Tolva_Scheduler::k
 
 namespace Tolva_Scheduler_Local
 {
+namespace
+{
 void* SupplyNode()
 {
     return Tolva_Scheduler::s_xListNodeMempool.Allocate();
@@ -21,6 +23,7 @@ void ReturnNode(void* node)
 {
     Tolva_Scheduler::s_xListNodeMempool.Deallocate(node);
 }
+} // namespace
 }
 
 Tolva_Scheduler::Tolva_Scheduler()

@@ -8,6 +8,8 @@
 
 namespace Tolva_Spline_Local
 {
+namespace
+{
 // Chords per curved section when measuring its length.
 constexpr unsigned int kuLengthSteps = 32;
 // Stored bytes of one point: three vectors, the distance and the flags.
@@ -30,6 +32,7 @@ struct Basis
         h11 = t3 - t2;
     }
 };
+} // namespace
 } // namespace Tolva_Spline_Local
 
 // ---------------------------------------------------------------------------

@@ -6,13 +6,16 @@
 
 namespace Tolva_String_Local
 {
-    inline bool IsSeparator(char c)
+namespace
+{
+    bool IsSeparator(char c)
     {
         return c == '/' || c == '\\';
     }
 
     // Room for any number formatted by the append operators.
     constexpr unsigned int kNumberSize = 64;
+} // namespace
 }
 
 Tolva_String::Tolva_String(Tolva_String&& other) noexcept

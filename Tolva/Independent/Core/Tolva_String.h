@@ -12,6 +12,8 @@
 // capacity; MakeBlank gives an allocated empty text instead. Allocation
 // failures never abort: the operation reports false (or leaves the string as
 // it was) instead.
+//
+// Threads: no shared state; any thread may use its own values.
 
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 
@@ -44,6 +46,7 @@ public:
 
     // Grows the allocation to capacity bytes, keeping the text; never shrinks.
     // False only when the allocation fails (the string is then unchanged).
+    // [Limit: capacity counts the terminator; 0 < capacity < 2^32]
     bool Reserve(unsigned int capacity);
 
     // Appends at most count characters of text (fewer when text ends first).

@@ -17,24 +17,26 @@
 
 namespace Tolva_StringUtil_Local
 {
+namespace
+{
     constexpr wchar_t kReplacementChar = 0xFFFD;
 
     // The C library's classes and case mapping for the current locale.
-    inline bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-    inline bool IsSpace(wchar_t c) { return std::iswspace(static_cast<std::wint_t>(c)) != 0; }
-    inline char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-    inline wchar_t Lower(wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c))); }
-    inline char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-    inline wchar_t Upper(wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c))); }
+    bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    bool IsSpace(wchar_t c) { return std::iswspace(static_cast<std::wint_t>(c)) != 0; }
+    char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+    wchar_t Lower(wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c))); }
+    char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+    wchar_t Upper(wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c))); }
 
     template <class C>
-    inline bool IsDecimal(C c)
+    bool IsDecimal(C c)
     {
         return c >= '0' && c <= '9';
     }
 
     template <class C>
-    inline int HexDigit(C c)
+    int HexDigit(C c)
     {
         if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
         if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a') + 10;
@@ -43,7 +45,7 @@ namespace Tolva_StringUtil_Local
     }
 
     template <class C>
-    inline bool SameChar(C a, C b, bool bCaseInsensitive)
+    bool SameChar(C a, C b, bool bCaseInsensitive)
     {
         return a == b || (bCaseInsensitive && Lower(a) == Lower(b));
     }
@@ -536,11 +538,12 @@ namespace Tolva_StringUtil_Local
         out = acText;
     }
 
-    inline unsigned int UTF8Bytes(wchar_t c)
+    unsigned int UTF8Bytes(wchar_t c)
     {
         unsigned int const u = static_cast<unsigned int>(c);
         return u < 0x80u ? 1u : u < 0x800u ? 2u : 3u;
     }
+} // namespace
 }
 
 // -- Copying, joining and duplicating ----------------------------------------
@@ -1129,7 +1132,7 @@ unsigned int Tolva_StringUtil::PercentEncode(char const* text, char* dest, unsig
     unsigned int uWritten = 0;
     if (text)
     {
-        static char const s_acHex[] = "0123456789ABCDEF";
+        static char const ls_acHex[] = "0123456789ABCDEF";
         for (unsigned char const* p = reinterpret_cast<unsigned char const*>(text); *p; ++p)
         {
             unsigned int const b = *p;
@@ -1147,8 +1150,8 @@ unsigned int Tolva_StringUtil::PercentEncode(char const* text, char* dest, unsig
             if (uWritten + uNeeded + 2 > size)
                 break;
             dest[uWritten++] = '%';
-            dest[uWritten++] = s_acHex[b >> 4];
-            dest[uWritten++] = s_acHex[b & 0x0Fu];
+            dest[uWritten++] = ls_acHex[b >> 4];
+            dest[uWritten++] = ls_acHex[b & 0x0Fu];
         }
     }
     dest[uWritten] = 0;

@@ -14,6 +14,8 @@
 // - Wide text is "UTF-16" in the names below, but is held as one 4-byte unit
 //   per character; only characters up to U+FFFF are representable in UTF-8
 //   conversions.
+//
+// Threads: any thread; the functions keep no state between calls.
 
 class Tolva_String;
 class Tolva_Vector_3;

@@ -35,9 +35,11 @@ bool g_bGlobalTimeHasBeenSynchronised = false;
 
 namespace Tolva_Timers_Local
 {
-inline float Abs(float f) { return f < 0.0f ? -f : f; }
-inline float Min(float a, float b) { return a < b ? a : b; }
-inline float Max(float a, float b) { return a > b ? a : b; }
+namespace
+{
+float Abs(float f) { return f < 0.0f ? -f : f; }
+float Min(float a, float b) { return a < b ? a : b; }
+float Max(float a, float b) { return a > b ? a : b; }
 
 // The slowest frame rate a frame counts as: a frame never counts more than 0.2 s.
 constexpr float kMinFrameRate = 5.0f;
@@ -46,6 +48,14 @@ constexpr float kMinFrameRate = 5.0f;
 constexpr float kCatchUpWhenAhead = 0.99f;
 constexpr float kCatchUpWhenBehind = 1.01f;
 constexpr float kSyncDeadZone = 0.01f;
+
+// The phases of HandlePrimaryTimer, in order.
+void CountMilliSeconds(float fTicks);
+void RecordFrameStatistics();
+void MeasureFrameTime(float fTicks);
+void AdvanceFrameClocks();
+void AdvanceServerClock(float fTicks);
+} // namespace
 }
 
 void Tolva_Timers::Initialise()
@@ -99,69 +109,103 @@ void Tolva_Timers::HandlePrimaryTimer()
         iTicks = 0;   // a counter that steps back gives an empty frame
     float const fTicks = static_cast<float>(iTicks);
 
-    // Whole milliseconds, carrying the microseconds left over.
-    if (s_fTicksPerMilliSecond > 0.0f && s_fTicksPerMicroSecond > 0.0f)
-    {
-        uint32_t uMilliSeconds = static_cast<uint32_t>(fTicks / s_fTicksPerMilliSecond);
-        int64_t iMicroSeconds = static_cast<int64_t>(fTicks / s_fTicksPerMicroSecond) - 1000 * int64_t(uMilliSeconds);
-        iMicroSeconds = iMicroSeconds < 0 ? 0 : (iMicroSeconds > 999 ? 999 : iMicroSeconds);
-        s_uMicroSecondsRemainder += static_cast<uint32_t>(iMicroSeconds);
-        if (s_uMicroSecondsRemainder >= 1000)
-        {
-            s_uMicroSecondsRemainder -= 1000;
-            ++uMilliSeconds;
-        }
-        s_uMilliSecondsSinceStart += uMilliSeconds;
-    }
-
+    CountMilliSeconds(fTicks);
     s_fPreviousFrameTime = s_fFrameTime;
+    RecordFrameStatistics();
+    MeasureFrameTime(fTicks);
+    AdvanceFrameClocks();
+    AdvanceServerClock(fTicks);
+}
 
-    // Per-second statistics of the frame time computed by the previous call.
-    uint32_t const uBucket = (s_uMilliSecondsSinceStart / 1000u) % kNumStatBuckets;
-    for (uint32_t u = s_uCurrentStatBucketEntry; u != uBucket;)
+namespace Tolva_Timers_Local
+{
+namespace
+{
+// Whole milliseconds since start, carrying the microseconds left over.
+void CountMilliSeconds(float fTicks)
+{
+    using T = Tolva_Timers;
+    if (T::s_fTicksPerMilliSecond <= 0.0f || T::s_fTicksPerMicroSecond <= 0.0f)
+        return;
+    uint32_t uMilliSeconds = static_cast<uint32_t>(fTicks / T::s_fTicksPerMilliSecond);
+    int64_t iMicroSeconds = static_cast<int64_t>(fTicks / T::s_fTicksPerMicroSecond) - 1000 * int64_t(uMilliSeconds);
+    iMicroSeconds = iMicroSeconds < 0 ? 0 : (iMicroSeconds > 999 ? 999 : iMicroSeconds);
+    T::s_uMicroSecondsRemainder += static_cast<uint32_t>(iMicroSeconds);
+    if (T::s_uMicroSecondsRemainder >= 1000)
     {
-        u = (u + 1) % kNumStatBuckets;
-        s_axStatBuckets[u] = StatBucket{};
+        T::s_uMicroSecondsRemainder -= 1000;
+        ++uMilliSeconds;
     }
-    StatBucket& xBucket = s_axStatBuckets[uBucket];
-    ++xBucket.m_uFrameCount;
-    xBucket.m_fMinFrameTime = xBucket.m_fMinFrameTime == 0.0f ? s_fFrameTime : Min(xBucket.m_fMinFrameTime, s_fFrameTime);
-    xBucket.m_fMaxFrameTime = Max(xBucket.m_fMaxFrameTime, s_fFrameTime);
-    xBucket.m_fTotalFrameTime += s_fFrameTime;
-    s_uCurrentStatBucketEntry = uBucket;
+    T::s_uMilliSecondsSinceStart += uMilliSeconds;
+}
 
-    if (iTicks > 0)
+// Per-second statistics of the frame time computed by the previous frame.
+void RecordFrameStatistics()
+{
+    using T = Tolva_Timers;
+    uint32_t const uBucket = (T::s_uMilliSecondsSinceStart / 1000u) % T::kNumStatBuckets;
+    for (uint32_t u = T::s_uCurrentStatBucketEntry; u != uBucket;)
     {
-        s_fFrameRate = Max(s_fTickFrequency / fTicks, kMinFrameRate);
-        s_fFrameTime = 1.0f / s_fFrameRate;
+        u = (u + 1) % T::kNumStatBuckets;
+        T::s_axStatBuckets[u] = T::StatBucket{};
+    }
+    T::StatBucket& xBucket = T::s_axStatBuckets[uBucket];
+    float const fFrameTime = T::s_fFrameTime;
+    ++xBucket.m_uFrameCount;
+    xBucket.m_fMinFrameTime = xBucket.m_fMinFrameTime == 0.0f ? fFrameTime : Min(xBucket.m_fMinFrameTime, fFrameTime);
+    xBucket.m_fMaxFrameTime = Max(xBucket.m_fMaxFrameTime, fFrameTime);
+    xBucket.m_fTotalFrameTime += fFrameTime;
+    T::s_uCurrentStatBucketEntry = uBucket;
+}
+
+// This frame's rate and time, measured (at least kMinFrameRate), then
+// replaced by the fixed ones when a fixed frame time is set.
+void MeasureFrameTime(float fTicks)
+{
+    using T = Tolva_Timers;
+    if (fTicks > 0.0f)
+    {
+        T::s_fFrameRate = Max(T::s_fTickFrequency / fTicks, kMinFrameRate);
+        T::s_fFrameTime = 1.0f / T::s_fFrameRate;
     }
     else
     {
-        s_fFrameRate = Platform_GetDefaultFrameRate();
-        s_fFrameTime = 0.0f;
+        T::s_fFrameRate = T::Platform_GetDefaultFrameRate();
+        T::s_fFrameTime = 0.0f;
     }
-    s_fActualFrameRate = s_fFrameRate;
-    s_fActualFrameTime = s_fFrameTime;
-    if (s_fFixedFrameTime > 0.0f)
+    T::s_fActualFrameRate = T::s_fFrameRate;
+    T::s_fActualFrameTime = T::s_fFrameTime;
+    if (T::s_fFixedFrameTime > 0.0f)
     {
-        s_fFrameTime = s_fFixedFrameTime;
-        s_fFrameRate = s_fFixedFrameRate;
+        T::s_fFrameTime = T::s_fFixedFrameTime;
+        T::s_fFrameRate = T::s_fFixedFrameRate;
     }
+}
 
-    s_fLocalUnscaledTime += s_fFrameTime;
-    s_fGameTime = s_bSystemPause ? 0.0f : s_fFrameTime * s_fGameTimeScale;
-    s_fLocalScaledTime += s_fGameTime;
-    ++s_uFrameNumber;
+// The local clocks, the game time of the frame, the frame number and the
+// smoothed frame rate.
+void AdvanceFrameClocks()
+{
+    using T = Tolva_Timers;
+    T::s_fLocalUnscaledTime += T::s_fFrameTime;
+    T::s_fGameTime = T::s_bSystemPause ? 0.0f : T::s_fFrameTime * T::s_fGameTimeScale;
+    T::s_fLocalScaledTime += T::s_fGameTime;
+    ++T::s_uFrameNumber;
 
-    g_afFPSTable[g_uCurFPSTableEntry] = s_fFrameRate;
+    g_afFPSTable[g_uCurFPSTableEntry] = T::s_fFrameRate;
     g_uCurFPSTableEntry = (g_uCurFPSTableEntry + 1) % kTolva_NumFPSTableEntries;
     float fSum = 0.0f;
     for (float fEntry : g_afFPSTable)
         fSum += fEntry;
-    s_fSmoothedFrameRate = fSum * (1.0f / kTolva_NumFPSTableEntries);
+    T::s_fSmoothedFrameRate = fSum * (1.0f / kTolva_NumFPSTableEntries);
+}
 
-    // Server clock: the real elapsed time, nudged towards the samples.
-    float fDelta = s_fFixedFrameTime > 0.0f ? s_fFixedFrameTime : (s_fTickFrequency > 0.0f ? fTicks / s_fTickFrequency : 0.0f);
+// The server clock: the real elapsed time, nudged towards the samples.
+void AdvanceServerClock(float fTicks)
+{
+    using T = Tolva_Timers;
+    float fDelta = T::s_fFixedFrameTime > 0.0f ? T::s_fFixedFrameTime
+                                                : (T::s_fTickFrequency > 0.0f ? fTicks / T::s_fTickFrequency : 0.0f);
     if (g_bGlobalTimeHasBeenSynchronised)
     {
         for (float& fSample : g_afGlobalTimeTable)
@@ -169,19 +213,21 @@ void Tolva_Timers::HandlePrimaryTimer()
         float& fOffset = g_fGlobalTimeSyncOffset;
         if (fOffset > kSyncDeadZone)
         {
-            float const fStep = Min(fOffset, kCatchUpWhenAhead * s_fGameTime);
+            float const fStep = Min(fOffset, kCatchUpWhenAhead * T::s_fGameTime);
             fDelta -= fStep;
             fOffset -= fStep;
         }
         if (fOffset < -kSyncDeadZone)
         {
-            float const fStep = Min(-fOffset, kCatchUpWhenBehind * s_fGameTime);
+            float const fStep = Min(-fOffset, kCatchUpWhenBehind * T::s_fGameTime);
             fDelta += fStep;
             fOffset += fStep;
         }
     }
-    s_fServerAbsoluteTime += fDelta;
+    T::s_fServerAbsoluteTime += fDelta;
 }
+} // namespace
+} // namespace Tolva_Timers_Local
 
 float Tolva_Timers::GetTimeInFrame()
 {

@@ -26,6 +26,8 @@
 // copyable and standard-layout: chunk streams and the bit packer copy their
 // bytes directly, and the static_asserts at the end pin the sizes and member
 // offsets those stored forms depend on.
+//
+// Threads: no shared state; any thread may use its own values.
 
 #include <cmath>
 #include <cstddef>

@@ -10,6 +10,8 @@
 //   mapping of the current locale.
 // They carry the Tolva_ prefix so they never clash with the C library's names.
 // Defined with the shared platform code (Tolva/NX/Core).
+//
+// Threads: any thread; the functions keep no state between calls.
 
 #include <cstddef>
 

@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_FMV: full-screen movies. Life-cycle and playback-state entry points
 // only; the player itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_FMV
 {

@@ -18,11 +18,14 @@ Tolva_DecoderFactory Tolva_DecoderWrapper::s_apfnFactories[TOLVA_COMPRESSION_NUM
 
 namespace Tolva_DecoderWrapper_Local
 {
+namespace
+{
 bool IsKnownType(int iType)
 {
     return iType == TOLVA_COMPRESSION_HUFFMAN || iType == TOLVA_COMPRESSION_ZLIB ||
            iType == TOLVA_COMPRESSION_ZLIB_BLOCK || iType == TOLVA_COMPRESSION_ZSTD;
 }
+} // namespace
 } // namespace Tolva_DecoderWrapper_Local
 
 Tolva_DecoderWrapper::~Tolva_DecoderWrapper()

@@ -16,6 +16,9 @@
 // A wrapper makes its decoder of a kind on first use and keeps it for the
 // handle's later files (until the kind's factory is replaced). A kind with no factory cannot begin: the file layer
 // reports the archive as unreadable.
+//
+// Threads: replace factories before files are opened; a wrapper is used by the
+// one thread that uses its handle.
 
 // Decoder kinds, as stored in archives' magics (4 and 5 are not used).
 enum TOLVA_COMPRESSION_TYPE : int

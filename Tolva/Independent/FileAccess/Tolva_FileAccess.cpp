@@ -10,6 +10,8 @@
 
 namespace Tolva_FileAccess_Local
 {
+namespace
+{
 struct FileSlot
 {
     char acName[Tolva_FileAccess::kuMaxFilenameLength] = {};
@@ -130,6 +132,7 @@ void ReportBeginFailure(FileSlot const& xSlot, TOLVA_COMPRESSION_TYPE eType)
         Tolva_CommandConsole::Printf("File \"%s\": no decoder for compressed data of kind %s", xSlot.acName,
                                      TypeName(eType));
 }
+} // namespace
 } // namespace Tolva_FileAccess_Local
 
 void Tolva_FileAccess::Initialise()

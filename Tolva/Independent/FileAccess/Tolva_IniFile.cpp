@@ -13,6 +13,8 @@
 
 namespace Tolva_IniFile_Local
 {
+namespace
+{
 constexpr unsigned int kuInitialLineBufferSize = 64;
 // Room for one value read as a number, or one part of a vector or matrix.
 constexpr unsigned int kuNumberBufferSize = 256;
@@ -125,6 +127,7 @@ bool IsEnumerations(Tolva_IniFile_TextSection const* pxSection)
 {
     return pxSection->m_szName && Tolva_StringUtil::Compare(pxSection->m_szName, kszEnumerations, true) == 0;
 }
+} // namespace
 }  // namespace Tolva_IniFile_Local
 
 // ---------------------------------------------------------------------------
@@ -607,14 +610,20 @@ bool Tolva_IniFile::ReadNumber(char const* szText, float& fValue)
     return true;
 }
 
-bool Tolva_IniFile::GetNextOnLine(int& iValue)
+char* Tolva_IniFile::StartOfNextValueOnLine()
 {
     if (!LoadIniFile() || !m_pcReadPosition)
-        return false;
+        return nullptr;
     char* p = m_pcReadPosition;
     while (Tolva_IniFile_Local::IsWhite(*p))
         ++p;
-    if (!*p || !ReadNumber(p, iValue))
+    return *p ? p : nullptr;
+}
+
+bool Tolva_IniFile::GetNextOnLine(int& iValue)
+{
+    char* p = StartOfNextValueOnLine();
+    if (!p || !ReadNumber(p, iValue))
         return false;
     SkipPastComma(p);
     return true;
@@ -622,12 +631,8 @@ bool Tolva_IniFile::GetNextOnLine(int& iValue)
 
 bool Tolva_IniFile::GetNextOnLine(float& fValue)
 {
-    if (!LoadIniFile() || !m_pcReadPosition)
-        return false;
-    char* p = m_pcReadPosition;
-    while (Tolva_IniFile_Local::IsWhite(*p))
-        ++p;
-    if (!*p || !ReadNumber(p, fValue))
+    char* p = StartOfNextValueOnLine();
+    if (!p || !ReadNumber(p, fValue))
         return false;
     SkipPastComma(p);
     return true;
@@ -852,6 +857,8 @@ bool Tolva_IniFile::GetBoolInCurrentSection(char const* szKey, bool& bValue)
 
 namespace Tolva_IniFile_Local
 {
+namespace
+{
 // Parts of a value split at cSeparator parsed as floats into afOut, in turn,
 // until one is missing or does not parse; whether the last part read parsed.
 bool ReadFloatParts(char const* pcValue, unsigned int uLength, char cSeparator, float* afOut, unsigned int uCount)
@@ -882,6 +889,7 @@ bool ReadFloatParts(char const* pcValue, unsigned int uLength, char cSeparator, 
     }
     return bParsed;
 }
+} // namespace
 }  // namespace Tolva_IniFile_Local
 
 bool Tolva_IniFile::GetVectorInCurrentSection(char const* szKey, Tolva_Vector_3& xValue, char cSeparator)

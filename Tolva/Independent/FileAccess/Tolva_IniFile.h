@@ -206,6 +206,9 @@ private:
     // Moves the read position past the next ',' at or after pcFrom (null when
     // there is none).
     void SkipPastComma(char* pcFrom);
+    // The first character of the next value on the current line, after white
+    // space; null at the line's end or without a line.
+    char* StartOfNextValueOnLine();
 
     bool m_bFailed = false;
     bool m_bLoaded = false;

@@ -1,5 +1,7 @@
 #pragma once
 // Tolva_Input: static queries over all input devices. Life-cycle entry points only; the system itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_Input
 {

@@ -6,7 +6,9 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_IO.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
-#include "Tolva/Independent/Interface/Tolva_RemoteConsole.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_CmdList.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 
 #include <cstdarg>
 #include <new>
@@ -32,6 +34,8 @@ bool Tolva_CommandConsole::s_bConsoleKeyTapped = false;
 bool Tolva_CommandConsole::s_bConsoleKeyHeld = false;
 
 namespace Tolva_CommandConsole_Local
+{
+namespace
 {
     constexpr unsigned int kuLineSize = Tolva_CommandConsole::kOUTPUT_LINE_SIZE;
     constexpr unsigned int kuNumLines = Tolva_CommandConsole::kNUM_OUTPUT_LINES;
@@ -99,6 +103,7 @@ namespace Tolva_CommandConsole_Local
     {
         return false;
     }
+} // namespace
 }
 
 // -- Printing ----------------------------------------------------------------
@@ -134,9 +139,8 @@ void Tolva_CommandConsole::PrintRaw(wchar_t const* text)
     {
         // Anything the override prints itself reaches the console.
         OutputFunction const pfnOverride = g_pfnOutputOverride;
-        g_pfnOutputOverride = nullptr;
+        Tolva_CommandConsole_Internal::OutputOverrideScope const xNone(nullptr);
         pfnOverride(text);
-        g_pfnOutputOverride = pfnOverride;
         return;
     }
     DefaultExecuteOutputCallback(text);

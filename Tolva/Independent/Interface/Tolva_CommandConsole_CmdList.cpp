@@ -1,4 +1,4 @@
-// The command registry, its node kinds, the registration scopes and name hashing.
+// The command registry, its node kinds and name hashing.
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
@@ -7,39 +7,18 @@
 #include "Tolva/Independent/Core/Tolva_WideString.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_CmdList.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 
 #include <new>
 
-// -- Registration scopes -----------------------------------------------------
-
 namespace Tolva_CommandConsole_CmdList_Local
 {
-    Tolva_CommandConsole::REMOVE const g_eDefaultRemoveType = Tolva_CommandConsole::eTOLVA_REMOVE_DEFAULT;
-    unsigned int const g_uDefaultRestrictFlags = uTOLVA_CONSOLE_DEFAULT_RESTRICTIONS;
-
+namespace
+{
     Tolva_HashTable<Tolva_CommandConsole_CmdList::Node> g_xNodeTree;
-}
-
-Tolva_CommandConsole::REMOVE g_eRemoveType = Tolva_CommandConsole::eTOLVA_REMOVE_DEFAULT;
-unsigned int g_uRestrictFlags = uTOLVA_CONSOLE_DEFAULT_RESTRICTIONS;
-Tolva_CommandConsole_HelperObject<Tolva_CommandConsole::REMOVE>* g_pxCurRemoveHelper = nullptr;
-Tolva_CommandConsole_HelperObject<unsigned int>* g_pxCurRestrictionHelper = nullptr;
-unsigned int g_uNumRemoveHelpers = 0;
-unsigned int g_uNumRestrictionHelpers = 0;
-
-Tolva_CommandConsole_RemoveType::Tolva_CommandConsole_RemoveType(Tolva_CommandConsole::REMOVE eRemoveType)
-    : Tolva_CommandConsole_HelperObject<Tolva_CommandConsole::REMOVE>(
-          eRemoveType, &Tolva_CommandConsole_CmdList_Local::g_eDefaultRemoveType, &g_eRemoveType, &g_pxCurRemoveHelper,
-          &g_uNumRemoveHelpers)
-{
-}
-
-Tolva_CommandConsole_Restrictions::Tolva_CommandConsole_Restrictions(unsigned int uRestrictFlags)
-    : Tolva_CommandConsole_HelperObject<unsigned int>(uRestrictFlags,
-                                                      &Tolva_CommandConsole_CmdList_Local::g_uDefaultRestrictFlags,
-                                                      &g_uRestrictFlags, &g_pxCurRestrictionHelper,
-                                                      &g_uNumRestrictionHelpers)
-{
+} // namespace
 }
 
 // -- Name hashes -------------------------------------------------------------
@@ -127,6 +106,8 @@ private:
 
 namespace Tolva_CommandConsole_CmdList_Local
 {
+namespace
+{
     // Room for an argument converted to the other character width.
     struct ArgBuffer
     {
@@ -212,6 +193,7 @@ namespace Tolva_CommandConsole_CmdList_Local
     struct ArgKind<wchar_t const*> : ArgKind<char const*>
     {
     };
+} // namespace
 }
 
 // One typed argument: (value, no argument given, help).
@@ -300,6 +282,8 @@ unsigned int Tolva_CommandConsole_CmdList::s_uVersionCount = 0;
 
 namespace Tolva_CommandConsole_CmdList_Local
 {
+namespace
+{
     void DeleteAll()
     {
         Tolva_CommandConsole_Internal::ResetTable(g_xNodeTree);
@@ -339,6 +323,7 @@ namespace Tolva_CommandConsole_CmdList_Local
             return &Tolva_CommandConsole::CmdBase::s_xDummy;
         return Tolva_CommandConsole_CmdList::Add(wszName, pxNode, g_eRemoveType, g_uRestrictFlags);
     }
+} // namespace
 }
 
 void Tolva_CommandConsole_CmdList::Initialise()

@@ -7,6 +7,8 @@
 
 namespace Tolva_CommandConsole_IO_Local
 {
+namespace
+{
     Tolva_CommandConsole_HeadlessCanvas g_xHeadlessCanvas;
     Tolva_CommandConsole_Canvas* g_pxCanvas = nullptr;
 
@@ -17,6 +19,7 @@ namespace Tolva_CommandConsole_IO_Local
     constexpr float kfCursorHiddenTime = 0.65f;   // seconds
     constexpr float kfCursorShownTime = 0.2f;
     constexpr unsigned int kuScrollStep = 10;     // lines per Page Up / Page Down
+} // namespace
 }
 
 // -- Headless canvas ---------------------------------------------------------

@@ -12,6 +12,8 @@
 // through a Tolva_CommandConsole_Canvas (fonts, the overlay quad, textures),
 // which the render front end supplies; until one is installed a headless
 // canvas with fixed metrics lays the panel out and draws nothing.
+//
+// Threads: main thread only.
 
 class Tolva_CommandConsole_IO
 {

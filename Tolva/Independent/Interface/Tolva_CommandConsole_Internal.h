@@ -1,6 +1,8 @@
 #pragma once
 // State the console's own files share (registries, line editor, output,
 // display). Not for use outside Tolva/Independent/Interface.
+//
+// Threads: main thread only.
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -47,5 +49,25 @@ namespace Tolva_CommandConsole_Internal
     // Copies a line for display with the argument masked when the line sets a
     // secret variable; answers whether it did mask.
     bool MaskSecretLine(wchar_t const* wszLine, wchar_t* wszOut, unsigned int uOutSize);
+    // Puts a line that was run at the front of the input history (dropping
+    // the oldest of a full history).
+    void AddToHistory(wchar_t const* wszLine);
+
+    // Installs an output override for its lifetime (null: none) and puts
+    // back the one before it on every way out.
+    class OutputOverrideScope
+    {
+    public:
+        explicit OutputOverrideScope(Tolva_CommandConsole::OutputFunction pfnOutput) : m_pfnSaved(g_pfnOutputOverride)
+        {
+            g_pfnOutputOverride = pfnOutput;
+        }
+        ~OutputOverrideScope() { g_pfnOutputOverride = m_pfnSaved; }
+        OutputOverrideScope(OutputOverrideScope const&) = delete;
+        OutputOverrideScope& operator=(OutputOverrideScope const&) = delete;
+
+    private:
+        Tolva_CommandConsole::OutputFunction m_pfnSaved;
+    };
 }
 

@@ -6,6 +6,9 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_IO.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_CmdList.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 
 #include <cwctype>
 
@@ -18,6 +21,8 @@ unsigned int g_uConsoleFirstInputHistoryLine = 0;
 int g_iConsoleCurInputHistoryEntry = -1;
 
 namespace Tolva_CommandConsole_Parser_Local
+{
+namespace
 {
     constexpr unsigned int kuLineSize = Tolva_CommandConsole::kLINE_SIZE;
     constexpr unsigned int kuMaxLineLength = kuLineSize - 1;
@@ -208,7 +213,7 @@ namespace Tolva_CommandConsole_Parser_Local
         }
         if (bNoArgument)
         {
-            static wchar_t const* const s_awszLines[] = {
+            static wchar_t const* const ls_awszLines[] = {
                 L"How to use the console:",
                 L"",
                 L"    Type 'listcmds' for a list of all available commands.",
@@ -221,7 +226,7 @@ namespace Tolva_CommandConsole_Parser_Local
                 L"    Type '<var name>' to view the value of a variable.",
                 L"    Type '<var name> <value>' to set the value of a variable.",
             };
-            for (wchar_t const* wszLine : s_awszLines)
+            for (wchar_t const* wszLine : ls_awszLines)
                 Tolva_CommandConsole::PrintRaw(wszLine);
             return true;
         }
@@ -323,6 +328,7 @@ namespace Tolva_CommandConsole_Parser_Local
                                      static_cast<double>(kfMaxFontScale));
         return false;
     }
+} // namespace
 }
 
 // -- Lines -------------------------------------------------------------------
@@ -351,8 +357,7 @@ bool Tolva_CommandConsole::ParseCommandBuffer(wchar_t const* wszLine, bool bEcho
     wchar_t awcArgument[kuLineSize];
     SplitLine(wszLine, awcName, awcArgument);
 
-    OutputFunction const pfnSavedOutput = g_pfnOutputOverride;
-    g_pfnOutputOverride = pfnOutput;
+    Tolva_CommandConsole_Internal::OutputOverrideScope const xOutput(pfnOutput);
 
     bool bSecret = false;
     if (bEcho)
@@ -364,7 +369,6 @@ bool Tolva_CommandConsole::ParseCommandBuffer(wchar_t const* wszLine, bool bEcho
     if (!awcName[0])
     {
         Printf(L"Syntax error: command \"%ls\" found.", wszLine);
-        g_pfnOutputOverride = pfnSavedOutput;
         return false;
     }
     wchar_t const* const wszArgument = Tolva_StringUtil::StripWhitespace(awcArgument, Tolva_StringUtil::STRIP_BOTH);
@@ -404,28 +408,29 @@ bool Tolva_CommandConsole::ParseCommandBuffer(wchar_t const* wszLine, bool bEcho
     {
         // A line that sets a secret stays out of the history.
         if (!bSecret)
-        {
-            if (g_uConsoleNumInputHistoryLines == 0)
-            {
-                g_uConsoleFirstInputHistoryLine = 0;
-                g_uConsoleNumInputHistoryLines = 1;
-            }
-            else
-            {
-                g_uConsoleFirstInputHistoryLine = g_uConsoleFirstInputHistoryLine == 0 ? kuCONSOLE_NUM_INPUT_HISTORY_LINES - 1
-                                                                                       : g_uConsoleFirstInputHistoryLine - 1;
-                if (g_uConsoleNumInputHistoryLines < kuCONSOLE_NUM_INPUT_HISTORY_LINES)
-                    ++g_uConsoleNumInputHistoryLines;
-            }
-            Tolva_StringUtil::Copy(g_awszConsoleInputHistory[g_uConsoleFirstInputHistoryLine], g_wszConsoleInputBuffer,
-                                   kuLineSize);
-        }
+            Tolva_CommandConsole_Internal::AddToHistory(g_wszConsoleInputBuffer);
         g_iConsoleCurInputHistoryEntry = -1;
         ClearInputLine();
     }
-
-    g_pfnOutputOverride = pfnSavedOutput;
     return bFound;
+}
+
+void Tolva_CommandConsole_Internal::AddToHistory(wchar_t const* wszLine)
+{
+    if (g_uConsoleNumInputHistoryLines == 0)
+    {
+        g_uConsoleFirstInputHistoryLine = 0;
+        g_uConsoleNumInputHistoryLines = 1;
+    }
+    else
+    {
+        g_uConsoleFirstInputHistoryLine = g_uConsoleFirstInputHistoryLine == 0 ? kuCONSOLE_NUM_INPUT_HISTORY_LINES - 1
+                                                                               : g_uConsoleFirstInputHistoryLine - 1;
+        if (g_uConsoleNumInputHistoryLines < kuCONSOLE_NUM_INPUT_HISTORY_LINES)
+            ++g_uConsoleNumInputHistoryLines;
+    }
+    Tolva_StringUtil::Copy(g_awszConsoleInputHistory[g_uConsoleFirstInputHistoryLine], wszLine,
+                           Tolva_CommandConsole::kLINE_SIZE);
 }
 
 bool Tolva_CommandConsole::ExecuteGUIMenuCommand(CmdBase const* pxCmd, char const* szArgument, bool* pbResult,
@@ -433,12 +438,10 @@ bool Tolva_CommandConsole::ExecuteGUIMenuCommand(CmdBase const* pxCmd, char cons
 {
     if (!pxCmd)
         return false;
-    OutputFunction const pfnSavedOutput = g_pfnOutputOverride;
-    g_pfnOutputOverride = pfnOutput;
+    Tolva_CommandConsole_Internal::OutputOverrideScope const xOutput(pfnOutput);
     bool const bResult = pxCmd->Execute(szArgument, false);
     if (pbResult)
         *pbResult = bResult;
-    g_pfnOutputOverride = pfnSavedOutput;
     return true;
 }
 

@@ -5,11 +5,16 @@
 #include "Tolva/Independent/Core/Tolva_WideString.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_CmdList.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 
 #include <cstring>
 #include <new>
 
 namespace Tolva_CommandConsole_VarRepository_Local
+{
+namespace
 {
     char g_acEmptyHelpText[1] = {0};
 
@@ -52,6 +57,7 @@ namespace Tolva_CommandConsole_VarRepository_Local
         bool bAccepted = false;
         return Tolva_CommandConsole_VarRepository::SetValue(szName, wszText, &bAccepted) && bAccepted;
     }
+} // namespace
 }
 
 // -- Records -----------------------------------------------------------------
@@ -516,6 +522,8 @@ bool Tolva_CommandConsole_VarRepository::ReportRange(Var const* pxVar)
 
 namespace Tolva_CommandConsole_VarRepository_Local
 {
+namespace
+{
     Tolva_CommandConsole::VarBase* AddTyped(wchar_t const* wszName, Var::TYPE eType, void* pvStorage, Var::Bound xMinimum,
                                             Var::Bound xMaximum)
     {
@@ -539,6 +547,7 @@ namespace Tolva_CommandConsole_VarRepository_Local
         xBound.f = fValue;
         return xBound;
     }
+} // namespace
 }
 
 Tolva_CommandConsole::VarBase* Tolva_CommandConsole::AddVar(wchar_t const* wszName, bool* pbStorage)

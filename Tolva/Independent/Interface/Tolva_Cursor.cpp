@@ -13,8 +13,11 @@
 
 namespace Tolva_Cursor_Local
 {
+namespace
+{
 // Image slots at first, and images per storage block.
 constexpr unsigned int kuImageTableCapacity = 8;
+} // namespace
 }  // namespace Tolva_Cursor_Local
 
 Tolva_Cursor_PosInfo Tolva_Cursor::s_axCursorPosInfo[Tolva_Cursor::kuNumCursors];
@@ -28,6 +31,8 @@ bool Tolva_Cursor::s_bTouchScreen = false;
 bool Tolva_Cursor::s_bTouchScreenEmulation = false;
 
 namespace Tolva_Cursor_Local
+{
+namespace
 {
 // Movement below this (normalised, per axis) counts as standing still.
 constexpr float kfStillThreshold = 0.001f;
@@ -80,6 +85,7 @@ void FinishMove(Tolva_Cursor_PosInfo& xCursor, float fOldX, float fOldY)
 }
 
 Tolva_Cursor_PosInfo& Selected() { return Tolva_Cursor::s_axCursorPosInfo[Tolva_Cursor::s_uCurrentCursorIndex]; }
+} // namespace
 }  // namespace Tolva_Cursor_Local
 
 void Tolva_Cursor::Initialise()

@@ -2,6 +2,8 @@
 // Tolva_Mobile_Networking: which kind of network connection the device has.
 // Only the platform's answer exists so far; the front (current type and
 // change listeners) is still to be built here.
+//
+// Threads: any thread; the platform's answer is one word read whole.
 
 class Tolva_Mobile_Networking
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_NetTransport_System: the datagram transport and its session manager.
 // Entry points only; the transport itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_NetTransport_System
 {

@@ -1,5 +1,7 @@
 #pragma once
 // Tolva_Network: the network front. Frame steps only; the system itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_Network
 {

@@ -1,5 +1,7 @@
 #pragma once
 // Tolva_DisplayLimits: the part of the display that content may use.
+//
+// Threads: main thread only.
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_RUVO: the renderer core. Only the device pointer and the memory
 // manager exist so far; the renderer itself is still to be built here.
+//
+// Threads: main thread only.
 
 #include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
 

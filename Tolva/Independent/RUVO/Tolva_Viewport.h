@@ -2,6 +2,8 @@
 // Tolva_Viewport: the size of the view in pixels, in which overlay quads,
 // text and screen pointers are placed. Set by the platform when the back
 // buffer is (re)sized; 0 x 0 until a view exists.
+//
+// Threads: main thread only.
 
 class Tolva_Viewport
 {

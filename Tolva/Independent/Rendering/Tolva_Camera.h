@@ -2,6 +2,8 @@
 // Tolva_Camera: the static front of the current camera. Life-cycle entry
 // points and the part of the camera record that screen-space code reads;
 // the system itself is still to be built here.
+//
+// Threads: main thread only.
 
 // The screen rectangle a camera renders into, as fractions of the viewport;
 // (1, 1, 0, 0) is the whole screen.

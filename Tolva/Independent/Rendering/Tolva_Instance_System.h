@@ -3,6 +3,8 @@ class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 
 // Tolva_Instance_System: instanced static geometry. Life-cycle entry points only; the system itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_Instance_System
 {

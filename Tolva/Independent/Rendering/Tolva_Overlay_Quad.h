@@ -6,6 +6,8 @@
 // drawing comes with the quad renderer.
 //
 // Corner order everywhere: top-left, top-right, bottom-right, bottom-left.
+//
+// Threads: no shared state; any thread may use its own values.
 
 class Tolva_Overlay_Quad
 {

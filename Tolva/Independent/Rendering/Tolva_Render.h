@@ -2,6 +2,8 @@
 // Tolva_Render: the static render front end. Life-cycle entry points, the
 // frame steps and the shared overlay quad; the system itself is still to be
 // built here.
+//
+// Threads: main thread only.
 
 #include "Tolva/Independent/Rendering/Tolva_Overlay_Quad.h"
 

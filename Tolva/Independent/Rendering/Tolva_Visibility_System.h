@@ -2,6 +2,8 @@
 class Tolva_Bounding_Box;
 
 // Tolva_Visibility_System: visibility and software occlusion. Life-cycle entry points only; the system itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_Visibility_System
 {

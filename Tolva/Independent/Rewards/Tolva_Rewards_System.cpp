@@ -1,9 +1,12 @@
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Online/Tolva_Recon.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 
 namespace Tolva_Rewards_System_Local
+{
+namespace
 {
 // Analytics category of reward events.
 constexpr unsigned kuAnalyticsCategory = 4;
@@ -79,6 +82,7 @@ bool Cmd_GetImage(unsigned uIndex, bool bNoArgument, bool bHelp)
 {
     return OnReward(uIndex, bNoArgument, bHelp, [](unsigned) {});
 }
+}  // namespace
 }  // namespace Tolva_Rewards_System_Local
 
 void Tolva_Rewards_System::Initialise()

@@ -17,6 +17,9 @@
 //   Rewards.GetDescription N    prints the description
 //   Rewards.GetImage N          prints nothing
 // Without N they answer true and print nothing; N out of range answers false.
+//
+// Threads: main thread (late initialisation runs on its task), and the game
+// service's sign-in handler.
 
 class Tolva_Rewards_System
 {

@@ -4,11 +4,14 @@
 
 namespace Tolva_Chunk_ResourceFile_PC_MRPShaders_Local
 {
+namespace
+{
 template <class T>
 bool ReadWord(Tolva_Chunk_Stream& stream, T& value)
 {
     return stream.Read(sizeof(T), &value) == sizeof(T);
 }
+} // namespace
 } // namespace Tolva_Chunk_ResourceFile_PC_MRPShaders_Local
 
 bool Tolva_Chunk_ResourceFile_PC_MRPShaders::Process(char const* name, Tolva_Chunk_Stream& stream)

@@ -8,6 +8,9 @@
 //   every version up to 4: u32 entry count, then per entry a key (u64; u32 for
 //   versions 0 and 1) and a u32 size followed by that many bytes.
 // Versions above 4 are refused without reading. Nothing calls it on this platform.
+//
+// Threads: the thread that loads archives (one at a time, see
+// Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_ResourceFile_PC_MRPShaders : public Tolva_Chunk_Header

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wait.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZlibStream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <zlib.h>
@@ -15,15 +16,11 @@
 
 namespace Tolva_NX_ZlibBlockBuffer_Local
 {
-bool StartThread(char const* name, void (*function)(void const*), void const* argument)
+namespace
 {
-    Tolva_Platform_Thread xThread;
-    return Tolva_Thread_System::Platform_CreateThread(xThread, name, function, argument, TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
-                                                      Tolva_Thread_System::THREAD_PRIORITY_HIGH);
-}
-
 // The 40 pipelines, built by static initialisation; idle until a block file is opened.
 Tolva_NX_ZlibBlockBuffer s_axPipelines[Tolva_NX_ZlibBlockBuffer::kNumPipelines];
+} // namespace
 } // namespace Tolva_NX_ZlibBlockBuffer_Local
 
 Tolva_NX_ZlibBlockBuffer::Tolva_NX_ZlibBlockBuffer() = default;
@@ -45,7 +42,6 @@ void Tolva_NX_ZlibBlockBuffer::Fail(char const* reason)
 
 bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize, unsigned int uncompressedSize)
 {
-    using namespace Tolva_NX_ZlibBlockBuffer_Local;
     Shutdown();
     m_iHandle = handle;
     m_uCompressedToRead = blockAreaSize;
@@ -72,14 +68,10 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
         m_bDecompressFinished.store(true);
         return false;
     }
-    if (StartThread("Zlib Block read", &ReadThreadRun, this))
-        ++m_uThreadsRunning;
-    if (StartThread("Zlib Block decompress", &DecompressThreadRun, this))
-        ++m_uThreadsRunning;
-    else
-        m_bDecompressFinished.store(true);
-    if (m_uThreadsRunning != 2)
+    if (!m_xThreads.Start("Zlib Block read", &ReadThreadRun, this) ||
+        !m_xThreads.Start("Zlib Block decompress", &DecompressThreadRun, this))
     {
+        m_bDecompressFinished.store(true);
         Fail("cannot start the block threads");
         return false;
     }
@@ -89,8 +81,7 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
 void Tolva_NX_ZlibBlockBuffer::Shutdown()
 {
     m_bStop.store(true, std::memory_order_release);
-    for (; m_uThreadsRunning; --m_uThreadsRunning)
-        m_xDone.Platform_Wait();
+    m_xThreads.WaitForAll();
     std::free(m_pCompressedRing);
     std::free(m_pOutputRing);
     m_pCompressedRing = m_pOutputRing = nullptr;
@@ -145,7 +136,7 @@ void Tolva_NX_ZlibBlockBuffer::ReadThreadRun(void const* self)
         if (!pThis->ReadBlock())
             break;
     pThis->QueueEndMarker();
-    pThis->m_xDone.Platform_Signal();
+    pThis->m_xThreads.Done();
 }
 
 void Tolva_NX_ZlibBlockBuffer::QueueEndMarker()
@@ -249,7 +240,7 @@ void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
         if (!pThis->DecompressBlock())
             break;
     pThis->m_bDecompressFinished.store(true, std::memory_order_release);
-    pThis->m_xDone.Platform_Signal();
+    pThis->m_xThreads.Done();
 }
 
 bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
@@ -285,10 +276,9 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
     unsigned int const uAt = static_cast<unsigned int>(uWritten % kRingSize);
     unsigned int const uFirst = U < kRingSize - uAt ? U : kRingSize - uAt;
 
-    z_stream xStream = {};
-    xStream.next_in = m_pCompressedRing + xBlock.m_uOffset;
-    xStream.avail_in = xBlock.m_uCompressedSize;
-    if (inflateInit2_(&xStream, Tolva_ZlibBlock_Decoder::kWindowBits, "1.2.3", static_cast<int>(sizeof xStream)) != Z_OK)
+    z_stream xStream;
+    if (!Tolva_ZlibStream::BeginInflate(xStream, m_pCompressedRing + xBlock.m_uOffset, xBlock.m_uCompressedSize,
+                                        Tolva_ZlibBlock_Decoder::kWindowBits))
     {
         Fail("inflate cannot start");
         return false;

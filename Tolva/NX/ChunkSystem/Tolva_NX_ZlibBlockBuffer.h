@@ -12,6 +12,7 @@
 //
 // The file layer keeps one pipeline per file handle (Get(handle)); the rings
 // exist only between Initialise and Shutdown.
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 
@@ -81,8 +82,7 @@ private:
     std::atomic<bool> m_bStop{ false };
     std::atomic<bool> m_bFailed{ false };
     std::atomic<bool> m_bDecompressFinished{ false };
-    unsigned int m_uThreadsRunning = 0;
-    Tolva_Semaphore m_xDone{ "Zlib", 0, 2 };                      // each thread signals it once, as its last act
+    Tolva_Decoder_Threads m_xThreads{ "Zlib" };
     Tolva_Concurrent_Queue<CompressedBlock> m_xQueue{ kQueueSlots };
     Tolva_Semaphore m_xQueued{ nullptr, 0, kQueueSlots };          // one count per queued block
 };

@@ -4,14 +4,16 @@
 
 namespace Tolva_NX_WideString_Local
 {
+namespace
+{
     // The library's lower-case mapping for the current locale.
-    inline wchar_t Lower(wchar_t c)
+    wchar_t Lower(wchar_t c)
     {
         return static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
     }
 
     // Difference of two characters subtracted as unsigned and read as int.
-    inline int Difference(wchar_t a, wchar_t b)
+    int Difference(wchar_t a, wchar_t b)
     {
         return static_cast<int>(static_cast<unsigned int>(a) - static_cast<unsigned int>(b));
     }
@@ -34,7 +36,8 @@ namespace Tolva_NX_WideString_Local
         return 0;
     }
 
-    inline wchar_t Same(wchar_t c) { return c; }
+    wchar_t Same(wchar_t c) { return c; }
+} // namespace
 }
 
 std::size_t Tolva_wcslen(wchar_t const* text)

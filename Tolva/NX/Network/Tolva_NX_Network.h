@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_NX_Network: the console-platform network layer. This platform has no
 // socket transport behind it, so it never connects and has no address.
+//
+// Threads: main thread only.
 
 class Tolva_NX_Network
 {

@@ -1,6 +1,9 @@
 #pragma once
 // ZT_Platform_DisplaySettings: what the game knows of this device's display.
 // The application shell stores the screen's aspect ratio at launch.
+//
+// Threads: written once at launch on the main thread, read afterwards by
+// anyone.
 
 class ZT_Platform_DisplaySettings
 {

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace kovo_chunk_blackboards_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 class Kovo_Chunk_BlackboardsTest : public testing::Test
@@ -52,7 +53,6 @@ protected:
         return xBoard;
     }
 };
-} // namespace
 
 TEST_F(Kovo_Chunk_BlackboardsTest, BothChunkFormsAddTemplates)
 {
@@ -137,3 +137,5 @@ TEST_F(Kovo_Chunk_BlackboardsTest, ArchivesLoadBlueprintsAndBlackboardsThroughTh
     EXPECT_NE(nullptr, Tolva_Blackboard_System::GetBBTemplate(Tolva_Blackboard_System::GetBBTemplateHashId("Brain", "Squad")));
     Tolva_Blueprint_System::Shutdown();
 }
+
+}  // namespace kovo_chunk_blackboards_test

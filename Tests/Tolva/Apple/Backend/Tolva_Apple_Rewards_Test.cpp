@@ -14,7 +14,7 @@
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Online/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ char const* RewardName(unsigned uIndex)
 void Capture(wchar_t const* wszText) { g_wszOutput += wszText; }
 
 // Runs a console line; answers the command's result and what it printed.
-std::pair<bool, std::wstring> Run(wchar_t const* wszLine)
+std::pair<bool, std::wstring> RunLine(wchar_t const* wszLine)
 {
     g_wszOutput.clear();
     bool bResult = false;
@@ -103,7 +103,8 @@ wchar_t const* Tolva_Backend_Rewards_Apple::Project_GetRewardName(unsigned uInde
     return uIndex == 3 ? L"Sharpshooter" : nullptr;
 }
 
-using Tolva_Apple_Rewards_Test_Local::Tolva_Apple_RewardsTest;
+namespace Tolva_Apple_Rewards_Test_Local
+{
 
 TEST_F(Tolva_Apple_RewardsTest, ThePlatformBackendStartsFromThePriorityList)
 {
@@ -134,22 +135,21 @@ TEST_F(Tolva_Apple_RewardsTest, ThePlatformBackendStartsFromThePriorityList)
 
 TEST_F(Tolva_Apple_RewardsTest, RewardCommandsAnswer)
 {
-    using Tolva_Apple_Rewards_Test_Local::Run;
     typedef std::pair<bool, std::wstring> Answer;
-    EXPECT_EQ(Run(L"Rewards.IsValid 84"), Answer(true, L"1"));
-    EXPECT_EQ(Run(L"Rewards.IsValid 85"), Answer(false, L"0"));
-    EXPECT_EQ(Run(L"Rewards.IsValid"), Answer(true, L""));
-    EXPECT_EQ(Run(L"Rewards.IsLocked 84"), Answer(true, L"1"));
-    EXPECT_EQ(Run(L"Rewards.IsLocked 85"), Answer(false, L""));
-    EXPECT_EQ(Run(L"Rewards.IsLocked"), Answer(true, L""));
+    EXPECT_EQ(RunLine(L"Rewards.IsValid 84"), Answer(true, L"1"));
+    EXPECT_EQ(RunLine(L"Rewards.IsValid 85"), Answer(false, L"0"));
+    EXPECT_EQ(RunLine(L"Rewards.IsValid"), Answer(true, L""));
+    EXPECT_EQ(RunLine(L"Rewards.IsLocked 84"), Answer(true, L"1"));
+    EXPECT_EQ(RunLine(L"Rewards.IsLocked 85"), Answer(false, L""));
+    EXPECT_EQ(RunLine(L"Rewards.IsLocked"), Answer(true, L""));
     EXPECT_TRUE(Tolva_Rewards_System::Platform_UnlockReward(84));
-    EXPECT_EQ(Run(L"Rewards.IsLocked 84"), Answer(true, L"0"));
-    EXPECT_EQ(Run(L"Rewards.IsUnlocked 84"), Answer(true, L"1"));
-    EXPECT_EQ(Run(L"Rewards.GetName 3"), Answer(true, L"Sharpshooter"));
-    EXPECT_EQ(Run(L"Rewards.GetName 85").first, false);
-    EXPECT_EQ(Run(L"Rewards.GetImage 2"), Answer(true, L""));
-    EXPECT_EQ(Run(L"Rewards.GetImage 90"), Answer(false, L""));
-    EXPECT_EQ(Run(L"Rewards.CanUseExternalGUI"), Answer(true, L"1"));
+    EXPECT_EQ(RunLine(L"Rewards.IsLocked 84"), Answer(true, L"0"));
+    EXPECT_EQ(RunLine(L"Rewards.IsUnlocked 84"), Answer(true, L"1"));
+    EXPECT_EQ(RunLine(L"Rewards.GetName 3"), Answer(true, L"Sharpshooter"));
+    EXPECT_EQ(RunLine(L"Rewards.GetName 85").first, false);
+    EXPECT_EQ(RunLine(L"Rewards.GetImage 2"), Answer(true, L""));
+    EXPECT_EQ(RunLine(L"Rewards.GetImage 90"), Answer(false, L""));
+    EXPECT_EQ(RunLine(L"Rewards.CanUseExternalGUI"), Answer(true, L"1"));
     // Typed at the console they are refused: they belong to the menus.
     EXPECT_FALSE(Tolva_CommandConsole::Execute(L"Rewards.IsValid 1", nullptr, nullptr, uTOLVA_CONSOLE_CLASS_TYPED));
 
@@ -174,7 +174,7 @@ TEST_F(Tolva_Apple_RewardsTest, AchievementsAndScoresReachTheGameService)
     SetLeaderboardScoreObjC(1200, 3, "tamber4.board.campaign");
     EXPECT_TRUE(GK::Score::StandIn_GetReports().empty());
     GK::LocalPlayer::StandIn_SetAuthenticated(true);
-    EXPECT_EQ(Tolva_Apple_Rewards_Test_Local::g_uSynchronised, 1u);
+    EXPECT_EQ(g_uSynchronised, 1u);
     axReports = GK::Achievement::StandIn_GetReports();
     ASSERT_EQ(axReports.size(), 2u);
     EXPECT_EQ(axReports[1].szIdentifier, "tamber4.reward.7");
@@ -216,8 +216,6 @@ TEST_F(Tolva_Apple_RewardsTest, OneGameServiceViewAtATime)
     EXPECT_EQ(pxRoot->presentedViewController(), nullptr);
 }
 
-namespace Tolva_Apple_Rewards_Test_Local
-{
 // A rewards API that answers only by name, to see the base's by-index forms.
 class ByNameOnly : public Tolva_Backend_Rewards_Apple
 {
@@ -232,11 +230,10 @@ public:
     unsigned GetRewardIconHashID(char const*) override { return 77; }
     std::string m_szUnlocked;
 };
-}  // namespace Tolva_Apple_Rewards_Test_Local
 
 TEST_F(Tolva_Apple_RewardsTest, ByIndexOperationsGoThroughTheRewardsIdentifier)
 {
-    Tolva_Apple_Rewards_Test_Local::ByNameOnly xAPI;
+    ByNameOnly xAPI;
     Tolva_Backend_Rewards_API& xBase = xAPI;
     EXPECT_TRUE(xBase.Tolva_Backend_Rewards_API::UnlockReward(3u));
     EXPECT_EQ(xAPI.m_szUnlocked, "tamber4.reward.3");
@@ -252,3 +249,4 @@ TEST_F(Tolva_Apple_RewardsTest, ByIndexOperationsGoThroughTheRewardsIdentifier)
     EXPECT_TRUE(pxCopy->MatchClassHash(Tolva_Backend_Rewards_Apple::kuClassHash));
     delete pxCopy;
 }
+}  // namespace Tolva_Apple_Rewards_Test_Local

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_apple_os_test
 {
+
 std::vector<std::string> g_axTrace;
 void RecordCall(char const* szCall) { g_axTrace.emplace_back(szCall); }
 
@@ -52,7 +53,6 @@ protected:
         return axTrace;
     }
 };
-}  // namespace
 
 TEST_F(Tolva_Apple_OSTest, ResigningLetsTheGameReactUnlessAMoviePlays)
 {
@@ -134,3 +134,5 @@ TEST_F(Tolva_Apple_OSTest, AFullTripOutAndBackAndOutAgain)
     OS::OnInterrupt();
     EXPECT_EQ(TakeTrace(), (Calls{kszKeys}));
 }
+
+}  // namespace tolva_apple_os_test

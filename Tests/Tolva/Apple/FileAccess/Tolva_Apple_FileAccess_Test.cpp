@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_apple_fileaccess_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 Bytes Text(std::string const& szText) { return Bytes(szText.begin(), szText.end()); }
 
-class Tolva_Apple_FileAccess_Test : public ::testing::Test
+class Tolva_Apple_FileAccessTest : public ::testing::Test
 {
 protected:
     std::string FullPath(char const* szName, TOLVA_APPLE_OPEN eMode, bool bDirectoryAllowed = false)
@@ -29,9 +30,8 @@ protected:
 
 std::vector<std::string> g_axFound;
 void Collect(char const* szPath) { g_axFound.push_back(szPath); }
-} // namespace
 
-TEST_F(Tolva_Apple_FileAccess_Test, BundleNamesResolveWithoutRegardToCaseOrSeparators)
+TEST_F(Tolva_Apple_FileAccessTest, BundleNamesResolveWithoutRegardToCaseOrSeparators)
 {
     m_xRoots.WriteBundleFile("envs/marina/m02_marina.pc", Text("m"));
     m_xRoots.WriteBundleFile("Levels/Mission1/Level.tlx", Text("l"));
@@ -59,7 +59,7 @@ TEST_F(Tolva_Apple_FileAccess_Test, BundleNamesResolveWithoutRegardToCaseOrSepar
     EXPECT_STREQ(acRelative, "Packs/Extra.tlx");
 }
 
-TEST_F(Tolva_Apple_FileAccess_Test, NamesFromDataCannotLeaveTheRoots)
+TEST_F(Tolva_Apple_FileAccessTest, NamesFromDataCannotLeaveTheRoots)
 {
     Tolva_TestContentRoots::WriteFile(m_xRoots.Root() + "/secret.txt", Text("s"));
     m_xRoots.WriteBundleFile("data/a.txt", Text("a"));
@@ -89,7 +89,7 @@ TEST_F(Tolva_Apple_FileAccess_Test, NamesFromDataCannotLeaveTheRoots)
     EXPECT_EQ(FullPath(m_xRoots.Documents().c_str(), TOLVA_APPLE_OPEN_DOCUMENTS), "");
 }
 
-TEST_F(Tolva_Apple_FileAccess_Test, WritingModesCreateFoldersInLowerCaseAndKeepExistingOnes)
+TEST_F(Tolva_Apple_FileAccessTest, WritingModesCreateFoldersInLowerCaseAndKeepExistingOnes)
 {
     Tolva_TestContentRoots::WriteFile(m_xRoots.Caches() + "/Existing/keep.txt", Text("k"));
     int iHandle = -1;
@@ -107,7 +107,7 @@ TEST_F(Tolva_Apple_FileAccess_Test, WritingModesCreateFoldersInLowerCaseAndKeepE
     EXPECT_FALSE(Tolva_Apple_FileAccess::CreateDirectoryForFile("nofolder.sav", TOLVA_APPLE_OPEN_DOCUMENTS));
 }
 
-TEST_F(Tolva_Apple_FileAccess_Test, RewritingKeepsTheTailAndAppendStartsAtTheEnd)
+TEST_F(Tolva_Apple_FileAccessTest, RewritingKeepsTheTailAndAppendStartsAtTheEnd)
 {
     Tolva_TestContentRoots::WriteFile(m_xRoots.Documents() + "/slot.sav", Bytes(100, 'o'));
     int iHandle = -1;
@@ -134,7 +134,7 @@ TEST_F(Tolva_Apple_FileAccess_Test, RewritingKeepsTheTailAndAppendStartsAtTheEnd
     EXPECT_FALSE(Tolva_Apple_FileAccess::FileExists("slot.sav", TOLVA_APPLE_OPEN_DOCUMENTS));
 }
 
-TEST_F(Tolva_Apple_FileAccess_Test, FiftySeventhOpenFailsAndLeavesTheOthers)
+TEST_F(Tolva_Apple_FileAccessTest, FiftySeventhOpenFailsAndLeavesTheOthers)
 {
     m_xRoots.WriteBundleFile("one.bin", Text("1234"));
     std::vector<int> aiHandles;
@@ -155,7 +155,7 @@ TEST_F(Tolva_Apple_FileAccess_Test, FiftySeventhOpenFailsAndLeavesTheOthers)
     EXPECT_FALSE(Tolva_Apple_FileAccess::Close(aiHandles[0]));
 }
 
-TEST_F(Tolva_Apple_FileAccess_Test, SlotReadsAreBufferedAndRefuseToPassTheEnd)
+TEST_F(Tolva_Apple_FileAccessTest, SlotReadsAreBufferedAndRefuseToPassTheEnd)
 {
     Bytes axFile(40000);
     for (size_t u = 0; u < axFile.size(); ++u)
@@ -179,7 +179,7 @@ TEST_F(Tolva_Apple_FileAccess_Test, SlotReadsAreBufferedAndRefuseToPassTheEnd)
     Tolva_FileAccess::Close(iSlot);
 }
 
-TEST_F(Tolva_Apple_FileAccess_Test, FindFilesListsBundleThenCache)
+TEST_F(Tolva_Apple_FileAccessTest, FindFilesListsBundleThenCache)
 {
     m_xRoots.WriteBundleFile("DLCData/a.tlx", Text("a"));
     m_xRoots.WriteBundleFile("DLCData/b.txt", Text("b"));
@@ -200,3 +200,5 @@ TEST_F(Tolva_Apple_FileAccess_Test, FindFilesListsBundleThenCache)
     Tolva_FileAccess::Platform_FindFiles("DLCData\\", ".tlx", Collect, true, true);
     EXPECT_TRUE(g_axFound.empty());
 }
+
+}  // namespace tolva_apple_fileaccess_test

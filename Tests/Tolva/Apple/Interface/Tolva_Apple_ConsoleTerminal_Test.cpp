@@ -2,6 +2,7 @@
 // output on standard output.
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,13 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
+namespace tolva_apple_consoleterminal_test
 {
+
 using Tolva_CommandConsole_TestSupport::TakeLines;
 typedef std::vector<std::wstring> Lines;
 
-class Tolva_Apple_ConsoleTerminal_Lines : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_Apple_ConsoleTerminalTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:
     void TearDown() override
@@ -28,9 +30,8 @@ protected:
         Tolva_Apple_ConsoleTerminal::FeedBytes(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     }
 };
-}  // namespace
 
-TEST_F(Tolva_Apple_ConsoleTerminal_Lines, CompleteLinesRunAsTypedLines)
+TEST_F(Tolva_Apple_ConsoleTerminalTest, CompleteLinesRunAsTypedLines)
 {
     Feed("ListCmds zz\r\n");
     EXPECT_EQ((Lines{L"> ListCmds zz", L"Available console commands:", L"    [none found matching specified prefix]"}),
@@ -55,7 +56,7 @@ TEST_F(Tolva_Apple_ConsoleTerminal_Lines, CompleteLinesRunAsTypedLines)
               TakeLines());
 }
 
-TEST_F(Tolva_Apple_ConsoleTerminal_Lines, OverlongLinesAreRefusedWithAMessage)
+TEST_F(Tolva_Apple_ConsoleTerminalTest, OverlongLinesAreRefusedWithAMessage)
 {
     std::string const xName127(127, 'n');
     Feed(xName127 + "\n");
@@ -68,7 +69,7 @@ TEST_F(Tolva_Apple_ConsoleTerminal_Lines, OverlongLinesAreRefusedWithAMessage)
               TakeLines());
 }
 
-TEST_F(Tolva_Apple_ConsoleTerminal_Lines, PollReadsOnlyWhatIsWaitingAndStopsAtTheEnd)
+TEST_F(Tolva_Apple_ConsoleTerminalTest, PollReadsOnlyWhatIsWaitingAndStopsAtTheEnd)
 {
     int aiPipe[2];
     ASSERT_EQ(0, pipe(aiPipe));
@@ -113,3 +114,5 @@ TEST(Tolva_Apple_ConsoleTerminal, LinesWaitForTheConsole)
     close(aiPipe[0]);
     close(aiPipe[1]);
 }
+
+}  // namespace tolva_apple_consoleterminal_test

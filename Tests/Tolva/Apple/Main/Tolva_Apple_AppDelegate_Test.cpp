@@ -63,13 +63,9 @@ protected:
     AppDelegate* m_pxDelegate = new AppDelegate;
     id m_xBootstrap = nullptr;
 };
-}  // namespace Tolva_Apple_AppDelegate_Test_Local
-
-using Tolva_Apple_AppDelegate_Test_Local::Tolva_Apple_AppDelegateTest;
 
 TEST_F(Tolva_Apple_AppDelegateTest, BootstrapHandsTheApplicationToTheWrappedDelegateOnce)
 {
-    using namespace Tolva_Apple_AppDelegate_Test_Local;
     EXPECT_EQ(s_appDelegate, nullptr);
     id const xDelegate = UI::Application::sharedApplication()->delegate();
     ASSERT_TRUE(objc::IsKindOfClass(xDelegate, NS::Value::GetClass()));
@@ -110,7 +106,6 @@ TEST_F(Tolva_Apple_AppDelegateTest, LaunchBuildsTheScreenViewWindowAndController
 
 TEST_F(Tolva_Apple_AppDelegateTest, LifeCycleMessagesReachThePlatformCore)
 {
-    using namespace Tolva_Apple_AppDelegate_Test_Local;
     typedef Tolva_Apple_OS OS;
     // After a cold launch, becoming active changes nothing.
     Deliver("applicationDidBecomeActive:");
@@ -134,7 +129,6 @@ TEST_F(Tolva_Apple_AppDelegateTest, LifeCycleMessagesReachThePlatformCore)
 
 TEST_F(Tolva_Apple_AppDelegateTest, TerminationBeforeStartUpEndsWithoutEngineShutDown)
 {
-    using namespace Tolva_Apple_AppDelegate_Test_Local;
     ASSERT_FALSE(Tolva_Core::s_bIsInitialised);
     Tolva_CallTrace::SetSink(&Record);
     Deliver("applicationWillTerminate:");
@@ -142,3 +136,4 @@ TEST_F(Tolva_Apple_AppDelegateTest, TerminationBeforeStartUpEndsWithoutEngineShu
     EXPECT_EQ(std::count(g_axTrace.begin(), g_axTrace.end(), "Project_Shutdown()"), 0);
     EXPECT_FALSE(Tolva_Core::s_bIsShuttingDown);
 }
+}  // namespace Tolva_Apple_AppDelegate_Test_Local

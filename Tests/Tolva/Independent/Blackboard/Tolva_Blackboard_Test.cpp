@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace tolva_blackboard_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 Bytes Written(Tolva_Blackboard const& xBoard)
@@ -49,7 +50,6 @@ protected:
     void SetUp() override { Tolva_Blackboard_System::Initialise(); }
     void TearDown() override { Tolva_Blackboard_System::Shutdown(); }
 };
-} // namespace
 
 TEST(Tolva_Blackboard, TypedAccessNeverChangesAVariablesType)
 {
@@ -353,3 +353,5 @@ TEST(Tolva_Blackboard, LookupsRunWhileVariablesAreAdded)
         xThread.join();
     EXPECT_EQ(316u, xBoard.GetNumVariables());
 }
+
+}  // namespace tolva_blackboard_test

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_blueprint_record_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 // Builds stored bytes field by field.
@@ -69,7 +70,6 @@ Bytes Written(Tolva_Blueprint const& xBlueprint)
     xBlueprint.WriteToChunkStream(xOut);
     return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
 }
-} // namespace
 
 TEST(Tolva_Blueprint_Record, CurrentVersionRoundTripsEveryValueKind)
 {
@@ -208,3 +208,5 @@ TEST(Tolva_Blueprint_Record, DamagedRecordsAreRefusedWithAnEmptyTable)
     EXPECT_NE(std::string::npos, xOutput.find("cut short"));
     EXPECT_NE(std::string::npos, xOutput.find("70000 parameters cannot be held"));
 }
+
+}  // namespace tolva_blueprint_record_test

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_blueprint_system_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 constexpr unsigned int kuItems = Tolva_GetHashID("Items");
@@ -44,7 +45,6 @@ protected:
     void SetUp() override { Tolva_Blueprint_System::Initialise(); }
     void TearDown() override { Tolva_Blueprint_System::Shutdown(); }
 };
-} // namespace
 
 TEST_F(Tolva_Blueprint_SystemTest, LookupsByTypeAndHash)
 {
@@ -336,3 +336,5 @@ TEST_F(Tolva_Blueprint_SystemTest, ACountBeyondTheChunkIsRefused)
     ASSERT_TRUE(xIn.ReadChunk_GetNextID(xHeader));
     EXPECT_EQ(Tolva_ChunkID("NEXT"), xHeader.m_uID);
 }
+
+}  // namespace tolva_blueprint_system_test

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_blueprint_test
 {
+
 constexpr unsigned int kuType = Tolva_GetHashID("TestType");
 
 Tolva_Value Int(int i)
@@ -91,7 +92,6 @@ public:
     }
     std::vector<unsigned int> m_auHashes;
 };
-} // namespace
 
 TEST(Tolva_Value, OverridesCombineWithTheParentsValue)
 {
@@ -306,3 +306,5 @@ TEST_F(Tolva_BlueprintChain, NumberedParametersEnumerateUpToTheFirstGap)
     EXPECT_EQ((std::vector<unsigned int>{Tolva_GetHashID("Slot00"), Tolva_GetHashID("Slot01")}), xHashes.m_auHashes);
     EXPECT_EQ(2u, xBP.CountEnumeratedParameters(Tolva_GetHashID("Item"), 1));
 }
+
+}  // namespace tolva_blueprint_test

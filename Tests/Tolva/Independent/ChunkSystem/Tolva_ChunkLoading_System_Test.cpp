@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_chunkloading_system_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 // What the test handlers saw, in order.
@@ -142,7 +143,7 @@ private:
     Tolva_Chunk_Memory_Stream m_xStream;
 };
 
-class Tolva_ChunkLoading_System_Test : public ::testing::Test
+class Tolva_ChunkLoading_SystemTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -173,9 +174,8 @@ protected:
 
     Tolva_TestContentRoots m_xRoots;
 };
-} // namespace
 
-TEST_F(Tolva_ChunkLoading_System_Test, RegistrationFollowsTheIdentifierTable)
+TEST_F(Tolva_ChunkLoading_SystemTest, RegistrationFollowsTheIdentifierTable)
 {
     EXPECT_FALSE(Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_ChunkID("WTHR"), HandleWorldEffects));
     EXPECT_FALSE(Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_ChunkID("WOFX"), HandleWeather));
@@ -188,7 +188,7 @@ TEST_F(Tolva_ChunkLoading_System_Test, RegistrationFollowsTheIdentifierTable)
     EXPECT_TRUE(Tolva_ChunkLoading_System::IsSkippedIdentifier(Tolva_ChunkID("LITE")));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, EmptyAndUnterminatedArchivesLoad)
+TEST_F(Tolva_ChunkLoading_SystemTest, EmptyAndUnterminatedArchivesLoad)
 {
     EXPECT_TRUE(Load(Bytes{'T', 'o', 'l', 'v', 'a', ' ', ' ', ' ', 0, 0, 0, 0}));
     EXPECT_TRUE(Load(Bytes{'T', 'o', 'l', 'v', 'a', ' ', ' ', ' '}));
@@ -199,7 +199,7 @@ TEST_F(Tolva_ChunkLoading_System_Test, EmptyAndUnterminatedArchivesLoad)
     EXPECT_FALSE(Tolva_ChunkLoading_System::LoadTolvaFile(static_cast<char const*>(nullptr)));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, EveryIdentifierReachesItsHandlerOrIsSkippedBySize)
+TEST_F(Tolva_ChunkLoading_SystemTest, EveryIdentifierReachesItsHandlerOrIsSkippedBySize)
 {
     Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(ParseProjectChunk);
     Bytes axArchive = ArchiveWriter()
@@ -217,14 +217,14 @@ TEST_F(Tolva_ChunkLoading_System_Test, EveryIdentifierReachesItsHandlerOrIsSkipp
     EXPECT_EQ(g_axLog, (std::vector<std::string>{"WOFX:1", "WTHR:203", "WOFX:3", "ENTI:88", "aire:4", "WOFX:5"}));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, OverReadEndsTheArchiveAtTheNextChunk)
+TEST_F(Tolva_ChunkLoading_SystemTest, OverReadEndsTheArchiveAtTheNextChunk)
 {
     Bytes axArchive = ArchiveWriter().Chunk("WOFX", 1).Chunk("BLUE", 0).Chunk("WOFX", 2).Done();
     EXPECT_TRUE(Load(axArchive)); // the header was valid
     EXPECT_EQ(g_axLog, (std::vector<std::string>{"WOFX:1", "BLUE:0"}));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, NestedLoadsRunTheirOwnLoopWithoutPatchOrCallbacks)
+TEST_F(Tolva_ChunkLoading_SystemTest, NestedLoadsRunTheirOwnLoopWithoutPatchOrCallbacks)
 {
     Tolva_ChunkLoading_System::SetFileLoadCallbacks(BeginLoad, EndLoad);
     m_xRoots.WriteBundleFile("inner.tlx", ArchiveWriter().Chunk("WOFX", 20).Done());
@@ -239,7 +239,7 @@ TEST_F(Tolva_ChunkLoading_System_Test, NestedLoadsRunTheirOwnLoopWithoutPatchOrC
     EXPECT_EQ(g_axLog, (std::vector<std::string>{"begin:inner.tlx", "WOFX:99", "end:1"}));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, StopRequestEndsEveryLoopAfterItsChunk)
+TEST_F(Tolva_ChunkLoading_SystemTest, StopRequestEndsEveryLoopAfterItsChunk)
 {
     m_xRoots.WriteBundleFile("inner.tlx", ArchiveWriter().Chunk("WOFX", 20).Chunk("UIMP", 0).Chunk("WOFX", 21).Done());
     Bytes axOuter = ArchiveWriter().Name("STLX", "inner.tlx").Chunk("WOFX", 30).Done();
@@ -252,12 +252,12 @@ TEST_F(Tolva_ChunkLoading_System_Test, StopRequestEndsEveryLoopAfterItsChunk)
 }
 
 // The base archive: three chunks at offsets 8, 28 and 48, end marker at 68.
-class Tolva_ChunkLoading_Patch_Test : public Tolva_ChunkLoading_System_Test
+class Tolva_ChunkLoading_Patch_Test : public Tolva_ChunkLoading_SystemTest
 {
 protected:
     void SetUp() override
     {
-        Tolva_ChunkLoading_System_Test::SetUp();
+        Tolva_ChunkLoading_SystemTest::SetUp();
         ArchiveWriter xBase;
         xBase.Chunk("WOFX", 1).Chunk("WOFX", 2).Chunk("WTHR", 3);
         m_uBodyEnd = xBase.Position();
@@ -350,7 +350,7 @@ TEST_F(Tolva_ChunkLoading_Patch_Test, PatchChunkInsideTheBaseIsNotFollowed)
     EXPECT_EQ(g_axLog, (std::vector<std::string>{"WOFX:1", "WOFX:2"}));
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, DamagedArchivesLoadWithoutHarm)
+TEST_F(Tolva_ChunkLoading_SystemTest, DamagedArchivesLoadWithoutHarm)
 {
     Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(ParseProjectChunk);
     Bytes const axGood = ArchiveWriter()
@@ -401,7 +401,7 @@ TEST_F(Tolva_ChunkLoading_System_Test, DamagedArchivesLoadWithoutHarm)
     }
 }
 
-TEST_F(Tolva_ChunkLoading_System_Test, ReferencedFileTakesTheArchivesDirectorySpelling)
+TEST_F(Tolva_ChunkLoading_SystemTest, ReferencedFileTakesTheArchivesDirectorySpelling)
 {
     m_xRoots.WriteBundleFile("Levels/Mission1/level.tlx", ArchiveWriter().Done());
     int iHandle = Tolva_FileAccess::Open("Levels/Mission1/level.tlx");
@@ -424,3 +424,5 @@ TEST_F(Tolva_ChunkLoading_System_Test, ReferencedFileTakesTheArchivesDirectorySp
     Tolva_ChunkLoading_System::Platform_ReturnTempChunkMemory(pcTemp);
     Tolva_ChunkLoading_System::Platform_ReturnTempChunkMemory(nullptr);
 }
+
+}  // namespace tolva_chunkloading_system_test

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_chunk_stream_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 Bytes Written(Tolva_Chunk_Memory_Stream const& rxStream)
@@ -34,7 +35,6 @@ Bytes ChunkSequence(std::vector<std::pair<TOLVA_CHUNKID, unsigned int>> const& a
     xOut << 0u;
     return Written(xOut);
 }
-} // namespace
 
 TEST(Tolva_Chunk_Stream, ChunkHeaderLayoutIsByteExact)
 {
@@ -464,3 +464,5 @@ TEST(Tolva_Chunk_Stream, MathsTypesRoundTripInMemberOrder)
     xIn >> xUnchanged;
     EXPECT_EQ(xUnchanged.y, 2.0f);
 }
+
+}  // namespace tolva_chunk_stream_test

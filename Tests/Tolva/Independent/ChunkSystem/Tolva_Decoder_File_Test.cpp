@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_decoder_file_test
 {
+
 using Bytes = std::vector<unsigned char>;
 
 // A plain archive written with the engine's chunk writer: the magic, then
@@ -90,7 +91,7 @@ std::vector<BlockInfo> Blocks(Bytes const& file)
 class Tolva_Decoder_File_Test : public ::testing::Test
 {
 protected:
-    void TearDown() override { Tolva_ZlibBlock_Decoder::s_bAllowHardware = true; }
+    void TearDown() override { Tolva_ZlibBlock_Decoder::Test_AllowHardware(true); }
 
     int OpenArchive(std::string const& name, Bytes const& file)
     {
@@ -122,7 +123,6 @@ std::string EncodingName(::testing::TestParamInfo<TOLVA_COMPRESSION_TYPE> const&
 class Tolva_Decoder_AllKinds_Test : public Tolva_Decoder_File_Test, public ::testing::WithParamInterface<TOLVA_COMPRESSION_TYPE>
 {
 };
-} // namespace
 
 TEST_P(Tolva_Decoder_AllKinds_Test, ArchiveChunksReadBackThroughTheFileLayer)
 {
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, Tolva_Decoder_AllKinds_Test,
 // Block files decoded on the calling thread: skips and jumps.
 TEST_F(Tolva_Decoder_File_Test, BlockSkipPassesWholeBlocksWithoutInflatingThem)
 {
-    Tolva_ZlibBlock_Decoder::s_bAllowHardware = false;
+    Tolva_ZlibBlock_Decoder::Test_AllowHardware(false);
     Bytes const plain = PlainArchive(500, 4);
     Bytes file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 8192);
     std::vector<BlockInfo> const blocks = Blocks(file);
@@ -262,7 +262,7 @@ TEST_F(Tolva_Decoder_File_Test, SeekCompressedLandsOnTheSequentialBytes)
 
     for (bool threaded : { false, true })
     {
-        Tolva_ZlibBlock_Decoder::s_bAllowHardware = threaded;
+        Tolva_ZlibBlock_Decoder::Test_AllowHardware(threaded);
         int const handle = OpenArchive("seek.tlx", file);
         unsigned char bytes[32];
         ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, bytes, 32));   // somewhere before the target
@@ -367,6 +367,30 @@ TEST_F(Tolva_Decoder_File_Test, ZstdReadPastTheEndReturnsWhatRemained)
     Tolva_FileAccess::Close(handle);
 }
 
+TEST_F(Tolva_Decoder_File_Test, ZstdDataEndingCleanlyBeforeItsStatedSizeFails)
+{
+    // A whole, valid frame under a header that promises 1000 bytes more.
+    Bytes const plain = PlainArchive(2000, 13);
+    Bytes file = Encode(TOLVA_COMPRESSION_ZSTD, plain);
+    unsigned int stated = 0;
+    std::memcpy(&stated, &file[12], 4);
+    ASSERT_EQ(stated, plain.size());
+    stated += 1000;
+    std::memcpy(&file[12], &stated, 4);
+    m_xRoots.WriteBundleFile("short.tlx", file);
+    int const handle = Tolva_FileAccess::OpenRaw("short.tlx");
+    char magic[8];
+    ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+    Tolva_ZSTD_Decoder decoder;
+    ASSERT_TRUE(decoder.Begin(handle));
+    Bytes out(stated);
+    EXPECT_EQ(decoder.Decompress(out.data(), stated), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+    EXPECT_TRUE(decoder.HasFailed());
+    decoder.End();
+    Tolva_FileAccess::Close(handle);
+}
+
 TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
 {
     Bytes const plain = PlainArchive(3000, 11);
@@ -431,3 +455,5 @@ TEST_F(Tolva_Decoder_File_Test, FindZlibBlockNamesTheBlockOfAPosition)
     EXPECT_FALSE(Tolva_Archive_Compressor::FindZlibBlock(file.data(), unsigned(file.size()), unsigned(plain.size()), &c, &o));
     EXPECT_FALSE(Tolva_Archive_Compressor::FindZlibBlock(plain.data(), unsigned(plain.size()), 0, &c, &o));
 }
+
+}  // namespace tolva_decoder_file_test

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Huffman.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,9 @@
 #include <random>
 #include <vector>
 
-namespace
+namespace tolva_decoder_huffman_test
 {
+
 using Bytes = std::vector<unsigned char>;
 
 Bytes Compress(Bytes const& in)
@@ -51,7 +53,6 @@ Bytes Geometric(unsigned int size, double p, unsigned int seed)
         c = static_cast<unsigned char>(std::min(dist(rng), 255));
     return b;
 }
-} // namespace
 
 TEST(Tolva_Huffman, EmptyInputIsTheHeaderAlone)
 {
@@ -200,8 +201,6 @@ TEST(Tolva_Huffman, WholeFileHelpers)
     std::free(file);
 }
 
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-
 TEST(Tolva_Huffman, CompressToBfrWritesThePackageAtTheStreamsPosition)
 {
     Bytes const in = Geometric(5000, 0.2, 9);
@@ -227,3 +226,5 @@ TEST(Tolva_Huffman, CompressToBfrWritesThePackageAtTheStreamsPosition)
     Tolva_Chunk_Memory_Stream readOnly(static_cast<void const*>(direct.data()), unsigned(direct.size()));
     EXPECT_FALSE(Tolva_Huffman_Encoder::CompressToBfr(in.data(), unsigned(in.size()), nullptr, readOnly));
 }
+
+}  // namespace tolva_decoder_huffman_test

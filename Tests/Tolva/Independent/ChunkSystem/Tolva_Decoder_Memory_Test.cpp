@@ -11,8 +11,9 @@
 #include <random>
 #include <vector>
 
-namespace
+namespace tolva_decoder_memory_test
 {
+
 using Bytes = std::vector<unsigned char>;
 
 // A plain archive look-alike: the magic, then compressible, varied bytes.
@@ -54,7 +55,6 @@ Bytes DrainZlib(Tolva_Zlib_Decoder& d, unsigned int piece, unsigned int limit)
     }
     return out;
 }
-} // namespace
 
 TEST(Tolva_Zlib_Decoder, MemoryArchiveReadInAnyPieceSize)
 {
@@ -165,6 +165,26 @@ TEST(Tolva_ZSTD_Decoder, CutDataEndsShortWithAnErrorAndSingleFileFits)
     EXPECT_GT(Tolva_ZSTD_Decoder::GetMinimumInputBufferSize(), 0u);
 }
 
+TEST(Tolva_ZSTD_Decoder, MemoryDataEndingCleanlyBeforeItsStatedSizeFails)
+{
+    // A whole, valid frame under a header that promises 1000 bytes more.
+    Bytes const plain = SampleArchive(50000, 6);
+    File f;
+    ASSERT_TRUE(Tolva_Archive_Compressor::CompressZSTD(plain.data(), unsigned(plain.size()), 3, &f.p, &f.size));
+    unsigned int const stated = unsigned(plain.size()) + 1000;
+    std::memcpy(f.p + 12, &stated, 4);
+    for (bool const noBuffer : { false, true })
+    {
+        Tolva_ZSTD_Decoder d;
+        ASSERT_TRUE(d.Begin(f.p + 8, 0, noBuffer, false));
+        Bytes out(stated);
+        EXPECT_EQ(d.Decompress(out.data(), stated), plain.size()) << noBuffer;
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin())) << noBuffer;
+        EXPECT_TRUE(d.HasFailed()) << noBuffer;
+        d.End();
+    }
+}
+
 TEST(Tolva_Archive_Compressor, HeadersDescribeTheirData)
 {
     Bytes const plain = SampleArchive(200000, 5);
@@ -201,3 +221,5 @@ TEST(Tolva_Archive_Compressor, HeadersDescribeTheirData)
     EXPECT_EQ(blocks, 7u);
     EXPECT_EQ(sum, plain.size());
 }
+
+}  // namespace tolva_decoder_memory_test

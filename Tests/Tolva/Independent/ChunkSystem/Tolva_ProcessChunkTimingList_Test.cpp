@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace tolva_processchunktiminglist_test
+{
+
 TEST(Tolva_ProcessChunkTimingList, KeepsTheLongestTimePerKind)
 {
     Tolva_ProcessChunkTimingList::Clear();
@@ -29,3 +32,5 @@ TEST(Tolva_ProcessChunkTimingList, KeepsTheLongestTimePerKind)
     Tolva_ProcessChunkTimingList::Clear();
     EXPECT_EQ(Tolva_ProcessChunkTimingList::GetNumChunkKinds(), 0u);
 }
+
+}  // namespace tolva_processchunktiminglist_test

@@ -1,15 +1,19 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock_Compressed.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_CompressedSaveBlock.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_saveblock_test
 {
+
 using Bytes = std::vector<unsigned char>;
 
 Bytes ReadAll(Tolva_SaveBlock_Base const& block, unsigned int piece)
@@ -32,7 +36,6 @@ Bytes SaveContent(unsigned int size, unsigned int seed)
         b[i] = static_cast<unsigned char>((i % 64 < 16) ? rng() % 8 : "ENTIposition"[i % 12]);
     return b;
 }
-} // namespace
 
 TEST(Tolva_SaveBlock, StaticBlocksStartWithTheMagicWhenTheyCan)
 {
@@ -173,11 +176,11 @@ TEST(Tolva_SaveBlock, GrowableBlockDoublesPastItsMinimum)
     EXPECT_TRUE(std::equal(big.begin(), big.end(), all.begin() + 8));
 }
 
-class Tolva_CompressedSaveBlock_Test : public ::testing::TestWithParam<bool>
+class Tolva_CompressedSaveBlockTest : public ::testing::TestWithParam<bool>
 {
 };
 
-TEST_P(Tolva_CompressedSaveBlock_Test, RoundTripInAnyPieceSize)
+TEST_P(Tolva_CompressedSaveBlockTest, RoundTripInAnyPieceSize)
 {
     Tolva_CompressedSaveBlock block(256 * 1024, GetParam());
     block.Clear(true);
@@ -211,7 +214,7 @@ TEST_P(Tolva_CompressedSaveBlock_Test, RoundTripInAnyPieceSize)
     EXPECT_EQ(block.GetBytesRead(), 100001u);
 }
 
-TEST_P(Tolva_CompressedSaveBlock_Test, OnlyTheUncompressedWindowCanBePatched)
+TEST_P(Tolva_CompressedSaveBlockTest, OnlyTheUncompressedWindowCanBePatched)
 {
     Tolva_CompressedSaveBlock block(128 * 1024, GetParam());
     block.Clear(true);
@@ -239,7 +242,7 @@ TEST_P(Tolva_CompressedSaveBlock_Test, OnlyTheUncompressedWindowCanBePatched)
     EXPECT_EQ(ReadAll(block, 777), expected);
 }
 
-TEST_P(Tolva_CompressedSaveBlock_Test, FullCompressedBufferReportsFailure)
+TEST_P(Tolva_CompressedSaveBlockTest, FullCompressedBufferReportsFailure)
 {
     Tolva_CompressedSaveBlock block(GetParam());
     char small[600];
@@ -263,7 +266,7 @@ TEST_P(Tolva_CompressedSaveBlock_Test, FullCompressedBufferReportsFailure)
     EXPECT_EQ(ReadAll(block, 16).size(), 0u);
 }
 
-TEST_P(Tolva_CompressedSaveBlock_Test, AccessPointerGrowsAnOwnedBuffer)
+TEST_P(Tolva_CompressedSaveBlockTest, AccessPointerGrowsAnOwnedBuffer)
 {
     Tolva_CompressedSaveBlock block(100, GetParam());
     char* p = block.GetAccessPointer(60);
@@ -281,7 +284,7 @@ TEST_P(Tolva_CompressedSaveBlock_Test, AccessPointerGrowsAnOwnedBuffer)
     EXPECT_EQ(external.GetAccessPointer(1), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZlibAndHuffman, Tolva_CompressedSaveBlock_Test, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(ZlibAndHuffman, Tolva_CompressedSaveBlockTest, ::testing::Values(true, false),
                          [](::testing::TestParamInfo<bool> const& info) { return info.param ? std::string("Zlib") : std::string("Huffman"); });
 
 TEST(Tolva_CompressedSaveBlock, DeflateSettingsAreClamped)
@@ -313,13 +316,6 @@ TEST(Tolva_CompressedSaveBlock, DeflateSettingsAreClamped)
     Tolva_CompressedSaveBlock::SetMemLevel(level);
 }
 
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
-
-#include <memory>
-
-namespace
-{
 // Writes a small saved archive: one chunk per record, each with an id, a
 // version, a float and a string; then the terminator.
 bool WriteSave(Tolva_SaveBlock_Base& block, unsigned int records)
@@ -364,7 +360,6 @@ unsigned int ReadSave(Tolva_SaveBlock_Base const& block)
     EXPECT_EQ(stream.GetState(), Tolva_Chunk_Stream::STATE_END);
     return records;
 }
-} // namespace
 
 TEST(Tolva_Chunk_SaveBlock_Stream, EveryKindRoundTripsChunks)
 {
@@ -455,3 +450,5 @@ TEST(Tolva_ProtoSaveBlock, WritesItsBodyToAChunkStream)
     Tolva_Chunk_Memory_Stream tooSmall(fixed, sizeof fixed);
     EXPECT_FALSE(block.WriteToChunkStream(tooSmall));
 }
+
+}  // namespace tolva_saveblock_test

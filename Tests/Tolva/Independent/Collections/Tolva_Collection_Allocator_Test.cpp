@@ -10,8 +10,9 @@
 
 #include <string>
 
-namespace
+namespace tolva_collection_allocator_test
 {
+
 // Counts what it hands out; refuses everything once exhausted.
 class CountingAllocator : public Tolva_Allocator
 {
@@ -32,7 +33,6 @@ public:
     int m_iLive = 0;
     bool m_bExhausted = false;
 };
-}  // namespace
 
 TEST(Tolva_Collection_Allocator, VectorGrowsThroughItsAllocatorAndRefusesWhenItIsDry)
 {
@@ -89,3 +89,5 @@ TEST(Tolva_Collection_Allocator, NodeCollectionsTakeNodesFromTheirAllocatorAndCh
     }
     EXPECT_EQ(xAllocator.m_iLive, 0);
 }
+
+}  // namespace tolva_collection_allocator_test

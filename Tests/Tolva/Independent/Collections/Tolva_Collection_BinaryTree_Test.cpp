@@ -7,8 +7,9 @@
 #include <map>
 #include <vector>
 
-namespace
+namespace tolva_collection_binarytree_test
 {
+
 typedef Tolva_Collection_BinaryTree<unsigned, unsigned> Tree;
 
 // Checks heights and the AVL balance of every node and the key order; answers
@@ -55,7 +56,6 @@ std::vector<unsigned> ShuffledKeys(unsigned uCount, unsigned uSeed)
     }
     return auKeys;
 }
-}  // namespace
 
 TEST(Tolva_Collection_BinaryTree, StaysBalancedAndOrderedThroughInsertionsAndErasures)
 {
@@ -125,3 +125,5 @@ TEST(Tolva_Collection_BinaryTree, OrderComesFromTheComparison)
     EXPECT_EQ(aiKeys, (std::vector<int>{8, 5, 3, 0, -1}));
     CheckTree(xTree, std::greater<int>());
 }
+
+}  // namespace tolva_collection_binarytree_test

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-namespace
+namespace tolva_collection_hashtable_test
 {
+
 template <typename TTable>
 auto Walk(TTable const& xTable)
 {
@@ -18,7 +19,6 @@ auto Walk(TTable const& xTable)
         axEntries.emplace_back(xIt.GetKey(), xIt.GetValue());
     return axEntries;
 }
-}  // namespace
 
 TEST(Tolva_Collection_HashTable, BucketIsTheKeyMaskedByTheBucketCount)
 {
@@ -96,3 +96,5 @@ TEST(Tolva_Collection_HashTable, ErasingWhileWalkingVisitsEveryEntryOnce)
     for (unsigned u = 0; u < 20; ++u)
         EXPECT_EQ(xTable.Find(u) != nullptr, u % 3 == 0) << u;
 }
+
+}  // namespace tolva_collection_hashtable_test

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_collection_linkedlist_test
 {
+
 typedef Tolva_Collection_LinkedList<std::string> List;
 
 std::vector<std::string> Forward(List const& xList)
@@ -34,7 +35,6 @@ void ExpectList(List const& xList, std::vector<std::string> const& axExpected)
         axRange.push_back(xItem);
     EXPECT_EQ(axRange, axExpected);
 }
-}  // namespace
 
 TEST(Tolva_Collection_LinkedList, InsertionsLinkWhereAsked)
 {
@@ -77,3 +77,5 @@ TEST(Tolva_Collection_LinkedList, EraseMoveAndClear)
     xList.PushBack(std::string("again"));
     ExpectList(xList, {"again"});
 }
+
+}  // namespace tolva_collection_linkedlist_test

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_collection_vector_test
 {
+
 template <typename T>
 std::vector<T> Items(Tolva_Collection_Vector<T> const& xVector)
 {
     return std::vector<T>(xVector.begin(), xVector.end());
 }
-}  // namespace
 
 TEST(Tolva_Collection_Vector, ReserveGrowsAndKeepsTheElements)
 {
@@ -85,3 +85,5 @@ TEST(Tolva_Collection_Vector, RemoveIndexMovesLaterElementsDown)
     EXPECT_TRUE(xVector.RemoveIndex(1));
     EXPECT_EQ(Items(xVector), (std::vector<std::string>{"b"}));
 }
+
+}  // namespace tolva_collection_vector_test

@@ -5,13 +5,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <latch>
 #include <map>
 #include <random>
 #include <thread>
 #include <vector>
 
-namespace
+namespace tolva_hashtable_test
 {
+
 struct Item
 {
     int iValue = 0;
@@ -19,7 +21,6 @@ struct Item
 
 // Keys that share a home slot in a table of 8, so probing decides everything.
 constexpr uint32_t kCollidingKeys[] = {3, 11, 19, 27, 35};
-}
 
 TEST(Tolva_HashTable, InsertFindEraseWithCollidingKeys)
 {
@@ -240,8 +241,6 @@ TEST(Tolva_HashTable, ReadersRunWhileAWriterGrowsTheTable)
     EXPECT_EQ(table.GetNumEntries(), 4000u);
 }
 
-namespace
-{
 // Counts what the table holds from its allocator; can be told to fail.
 struct CountingAllocator
 {
@@ -287,23 +286,27 @@ struct KeySet
 
 // Runs readers on other threads until the writer returns: each Find must
 // answer null or the one pointer its key is stored with, and the keys in
-// [0, alwaysPresent) must always be found. Returns the wrong answers seen.
+// [0, alwaysPresent) must always be found. Every reader finishes one whole
+// pass over the table as it was before the writer starts, and the writer is
+// handed `awaitPass`, which returns once every reader has finished a whole
+// pass begun after the call: a writer that pauses on it knows the readers
+// have seen the table as it stands. Returns the wrong answers seen; the
+// hits must come from those passes, never from scheduling luck.
 template <class Writer>
 int RunReadersAround(Tolva_HashTable<Item>& table, KeySet& set, size_t alwaysPresent, Writer&& writer)
 {
     constexpr int kReaders = 3;
     std::atomic<bool> stop{false};
-    std::atomic<int> started{0};
     std::atomic<int> wrong{0};
     std::atomic<int64_t> hits{0};
+    std::atomic<int64_t> passes[kReaders] = {};
     std::vector<std::thread> readers;
     for (int r = 0; r < kReaders; ++r)
     {
         readers.emplace_back([&, r] {
-            ++started;
-            int64_t found = 0;
             do
             {
+                int64_t found = 0;
                 for (size_t i = size_t(r); i < set.keys.size(); i += 1 + size_t(r))
                 {
                     Item* const value = table.Find(set.keys[i]);
@@ -312,19 +315,30 @@ int RunReadersAround(Tolva_HashTable<Item>& table, KeySet& set, size_t alwaysPre
                     if (value ? value != set.ItemOf(i) : i < alwaysPresent)
                         ++wrong;
                 }
+                hits += found;
+                ++passes[r];
             } while (!stop.load());
-            hits += found;
         });
     }
-    while (started.load() < kReaders)
-        std::this_thread::yield();
-    writer();
+    auto awaitPass = [&] {
+        // A pass counted after the snapshot may have begun before it; the
+        // one after that began after it.
+        int64_t seen[kReaders];
+        for (int r = 0; r < kReaders; ++r)
+            seen[r] = passes[r].load();
+        for (int r = 0; r < kReaders; ++r)
+            while (passes[r].load() < seen[r] + 2)
+                std::this_thread::yield();
+    };
+    for (int r = 0; r < kReaders; ++r)
+        while (passes[r].load() < 1)
+            std::this_thread::yield();
+    writer(awaitPass);
     stop = true;
     for (std::thread& reader : readers)
         reader.join();
     EXPECT_GT(hits.load(), 0);
     return wrong.load();
-}
 }
 
 TEST(Tolva_HashTable, ConcurrentFindsDuringGrowthRebuildsAndErases)
@@ -341,7 +355,7 @@ TEST(Tolva_HashTable, ConcurrentFindsDuringGrowthRebuildsAndErases)
         ASSERT_TRUE(table.Insert(set.keys[i], set.ItemOf(i)));
     int rebuilds = 0;
     size_t start = 0;
-    int const wrong = RunReadersAround(table, set, kFixed, [&] {
+    int const wrong = RunReadersAround(table, set, kFixed, [&](auto&&) {
         for (size_t n = 0; n < kWindow; ++n)
             ASSERT_TRUE(table.Insert(set.keys[churn(n)], set.ItemOf(churn(n))));
         for (int wave = 0; wave < 40; ++wave, start += kWave)
@@ -374,11 +388,15 @@ TEST(Tolva_HashTable, ConcurrentFindsAcrossResetsAndWalkerDeletes)
     // from the cycle before), deletes half of it with a walker, then resets.
     KeySet set(1024);
     Tolva_HashTable<Item> table;
-    int const wrong = RunReadersAround(table, set, 0, [&] {
+    int const wrong = RunReadersAround(table, set, 0, [&](auto&& awaitPass) {
         for (int cycle = 0; cycle < 30; ++cycle)
         {
             for (size_t i = 0; i < set.keys.size(); ++i)
                 ASSERT_TRUE(table.Insert(set.keys[i], set.ItemOf(i)));
+            // The table starts each cycle empty and ends it empty: let the
+            // readers see it full once, or they may find nothing at all.
+            if (cycle == 0)
+                awaitPass();
             {
                 Tolva_HashTable_It<Item> it(table);
                 while (it.IsValid())
@@ -404,7 +422,7 @@ TEST(Tolva_HashTable, TwoWalkersDeleteWhileReadersFind)
     Tolva_HashTable<Item> table;
     for (size_t i = 0; i < set.keys.size(); ++i)
         ASSERT_TRUE(table.Insert(set.keys[i], set.ItemOf(i)));
-    int const wrong = RunReadersAround(table, set, 0, [&] {
+    int const wrong = RunReadersAround(table, set, 0, [&](auto&&) {
         // Each walker deletes its own half; the keys a walker reports must
         // be the keys its pointers are stored under.
         std::atomic<int> mismatched{0};
@@ -503,8 +521,6 @@ TEST(Tolva_HashTable, WithoutMemoryInsertsAreRefusedAndEntriesKept)
 
 // ---------------------------------------------------------------------------
 
-namespace
-{
 struct LiveCount
 {
     static inline int s_iLive = 0;
@@ -519,7 +535,6 @@ struct Counted
     double fPayload[3];
     LiveCount xLive;
 };
-}
 
 TEST(Tolva_ManagedHashTable, OwnsZeroedObjectsAndDestroysThem)
 {
@@ -558,3 +573,39 @@ TEST(Tolva_ManagedHashTable, OwnsZeroedObjectsAndDestroysThem)
     }
     EXPECT_EQ(LiveCount::s_iLive, 0);
 }
+
+struct CountsDestruction
+{
+    static inline std::atomic<int> s_iDestroyed{0};
+    ~CountsDestruction() { ++s_iDestroyed; }
+};
+
+TEST(Tolva_ManagedHashTable, TwoWalkersDeletingTheSameEntriesDestroyEachObjectOnce)
+{
+    constexpr uint32_t kEntries = 64;
+    CountsDestruction::s_iDestroyed = 0;
+    Tolva_ManagedHashTable<CountsDestruction> table(8, 4);
+    for (uint32_t key = 1; key <= kEntries; ++key)
+        ASSERT_NE(table.Insert(key), nullptr);
+
+    // Both walkers stand on the first entry before either deletes, so the
+    // first entry is always deleted twice over; the rest race freely.
+    std::latch bothOnFirst(2);
+    std::atomic<int> removed{0};
+    auto walker = [&] {
+        Tolva_ManagedHashTable<CountsDestruction>::It it(table);
+        bothOnFirst.arrive_and_wait();
+        while (it.IsValid())
+            removed += it.DeleteCurrent() ? 1 : 0;
+    };
+    std::thread other(walker);
+    walker();
+    other.join();
+
+    EXPECT_EQ(removed.load(), int(kEntries));
+    EXPECT_EQ(CountsDestruction::s_iDestroyed.load(), int(kEntries));
+    EXPECT_EQ(table.GetNumEntries(), 0u);
+    EXPECT_EQ(table.GetTable().GetNumDeleted(), kEntries);
+}
+
+}  // namespace tolva_hashtable_test

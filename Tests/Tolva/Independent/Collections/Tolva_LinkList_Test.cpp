@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-namespace
+namespace tolva_linklist_test
 {
+
 std::vector<unsigned> Items(Tolva_LinkList<unsigned> const& xList)
 {
     std::vector<unsigned> auItems;
@@ -37,7 +38,6 @@ void Return(void* pvMemory)
     ++g_iReturned;
     std::free(pvMemory);
 }
-}  // namespace
 
 TEST(Tolva_LinkList, PushRemoveAndClear)
 {
@@ -83,3 +83,5 @@ TEST(Tolva_LinkList, ElementsComeFromTheSupplyAndGoBackThroughTheReturn)
     }
     EXPECT_EQ(g_iReturned, 3);  // the destructor clears
 }
+
+}  // namespace tolva_linklist_test

@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
-namespace
+namespace tolva_templatetree_test
 {
+
 typedef Tolva_TemplateTree<unsigned int, int, Tolva_TemplateTree_DefaultCompareFunction> Tree;
 
 // Checks every node's balance and height against its children and the order
@@ -23,7 +24,6 @@ unsigned int CheckSubtree(Tree::Node const* pxNode, unsigned int uLow, unsigned 
     EXPECT_EQ(pxNode->m_usHeight, (uLeft > uRight ? uLeft : uRight) + 1);
     return pxNode->m_usHeight;
 }
-} // namespace
 
 TEST(Tolva_TemplateTree, LeftRightCaseRotatesTwice)
 {
@@ -67,3 +67,5 @@ TEST(Tolva_TemplateTree, AscendingKeysStayBalanced)
         xPlain.AddNode(uPlain);
     EXPECT_EQ(xPlain.GetRoot()->m_xKey, 1u);
 }
+
+}  // namespace tolva_templatetree_test

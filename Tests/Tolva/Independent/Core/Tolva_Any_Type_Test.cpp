@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace tolva_any_type_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 Bytes Record(Tolva_Any_Type const& xValue)
@@ -50,7 +51,6 @@ Tolva_Any_Type MakeArray(std::vector<Tolva_Any_Type> const& axElements)
         xArray.PushBack(xElement);
     return Tolva_Any_Type(xArray);
 }
-} // namespace
 
 TEST(Tolva_Any_Type, EmptyVariantReportsNoneAndStoresVersionAndCodeOnly)
 {
@@ -363,3 +363,5 @@ TEST(Tolva_Any_Type, VariantsMayBeMadeAndDestroyedOnSeveralThreads)
         xThread.join();
     Tolva_Any_Type::Reset(); // the heap gives back what it no longer uses
 }
+
+}  // namespace tolva_any_type_test

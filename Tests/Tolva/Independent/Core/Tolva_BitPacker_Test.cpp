@@ -4,6 +4,24 @@
 
 #include <cstring>
 
+namespace bitpacker_test
+{
+// Packs with pack(packer), reads back with unpack(unpacker) and answers what
+// unpack answered; the bits written go to *pBits when asked for.
+template <class Pack, class Unpack>
+auto RoundTrip(Pack pack, Unpack unpack, unsigned int* pBits = nullptr)
+{
+    Tolva_BitPacker packer(8);
+    pack(packer);
+    if (pBits)
+        *pBits = packer.GetBitPosition();
+    unsigned int bytes = 0;
+    unsigned char const* data = packer.GetResult(bytes);
+    Tolva_BitUnpacker unpacker(data, bytes);
+    return unpack(unpacker);
+}
+} // namespace bitpacker_test
+
 TEST(Tolva_BitPacker, FieldsAreMostSignificantBitFirstAndBackToBack)
 {
     Tolva_BitPacker packer(16);
@@ -105,7 +123,7 @@ TEST(Tolva_BitPacker, HeaderBytesReservedAndFilledLater)
     EXPECT_EQ(data[2], 0xA0);
 }
 
-TEST(Tolva_BitPacker, RangedFloats)
+TEST(Tolva_BitPacker, RangedFloatsQuantiseOverTheirRangeAnd32BitsAreExact)
 {
     Tolva_BitPacker packer(16);
     packer.PackFloat(0.5f, 0.0f, 1.0f, 8);
@@ -143,14 +161,15 @@ TEST(Tolva_BitPacker, SelfSizingFloatClasses)
     };
     for (Case const& c : cases)
     {
-        Tolva_BitPacker packer(8);
-        packer.PackFloat(c.in);
-        EXPECT_EQ(packer.GetBitPosition(), c.bits) << c.in;
-        unsigned int bytes;
-        unsigned char const* data = packer.GetResult(bytes);
-        Tolva_BitUnpacker unpacker(data, bytes);
-        float value = 1.0f;
-        unpacker.UnpackFloat(value);
+        unsigned int bits = 0;
+        float const value = bitpacker_test::RoundTrip([&](Tolva_BitPacker& packer) { packer.PackFloat(c.in); },
+                                                      [](Tolva_BitUnpacker& unpacker) {
+                                                          float v = 1.0f;
+                                                          unpacker.UnpackFloat(v);
+                                                          return v;
+                                                      },
+                                                      &bits);
+        EXPECT_EQ(bits, c.bits) << c.in;
         EXPECT_EQ(value, c.out) << c.in;
     }
 }
@@ -169,19 +188,21 @@ TEST(Tolva_BitPacker, FixedPointFloats)
         unsigned int word = 0;
         Tolva_BitPacker::CalculateCompressedFloat(c.in, word, c.whole, c.fraction, c.sign);
         EXPECT_EQ(word, c.word) << c.in;
-        Tolva_BitPacker packer(8);
-        packer.PackFloat(c.in, c.whole, c.fraction, c.sign);
-        EXPECT_EQ(packer.GetBitPosition(), c.whole + c.fraction + (c.sign ? 1 : 0));
-        unsigned int bytes;
-        unsigned char const* data = packer.GetResult(bytes);
-        Tolva_BitUnpacker unpacker(data, bytes);
-        float value = 0.0f;
-        unpacker.UnpackFloat(value, c.whole, c.fraction, c.sign);
+        unsigned int bits = 0;
+        float const value = bitpacker_test::RoundTrip(
+            [&](Tolva_BitPacker& packer) { packer.PackFloat(c.in, c.whole, c.fraction, c.sign); },
+            [&](Tolva_BitUnpacker& unpacker) {
+                float v = 0.0f;
+                unpacker.UnpackFloat(v, c.whole, c.fraction, c.sign);
+                return v;
+            },
+            &bits);
+        EXPECT_EQ(bits, c.whole + c.fraction + (c.sign ? 1 : 0));
         EXPECT_EQ(value, c.out) << c.in;
     }
 }
 
-TEST(Tolva_BitPacker, GuidWidths)
+TEST(Tolva_BitPacker, GuidsTakeTheSmallestOfFourWidths)
 {
     struct Case { unsigned int guid, bits, back; };
     Case const cases[] = {
@@ -190,13 +211,12 @@ TEST(Tolva_BitPacker, GuidWidths)
     };
     for (Case const& c : cases)
     {
-        Tolva_BitPacker packer(8);
-        packer.PackGuid(c.guid);
-        EXPECT_EQ(packer.GetBitPosition(), c.bits) << c.guid;
-        unsigned int bytes;
-        unsigned char const* data = packer.GetResult(bytes);
-        Tolva_BitUnpacker unpacker(data, bytes);
-        EXPECT_EQ(unpacker.UnpackGuid(), c.back) << c.guid;
+        unsigned int bits = 0;
+        unsigned int const back = bitpacker_test::RoundTrip([&](Tolva_BitPacker& packer) { packer.PackGuid(c.guid); },
+                                                            [](Tolva_BitUnpacker& unpacker) { return unpacker.UnpackGuid(); },
+                                                            &bits);
+        EXPECT_EQ(bits, c.bits) << c.guid;
+        EXPECT_EQ(back, c.back) << c.guid;
     }
 }
 
@@ -224,14 +244,15 @@ TEST(Tolva_BitPacker, QuaternionSmallestThree)
     {
         float const length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
         q = Tolva_Quat(q.x / length, q.y / length, q.z / length, q.w / length);
-        Tolva_BitPacker packer(8);
-        packer.PackQuat(q);
-        unsigned int bytes;
-        unsigned char const* data = packer.GetResult(bytes);
-        ASSERT_EQ(bytes, 4u);
-        Tolva_BitUnpacker unpacker(data, bytes);
-        Tolva_Quat r;
-        unpacker.UnpackQuat(r);
+        unsigned int bits = 0;
+        Tolva_Quat const r = bitpacker_test::RoundTrip([&](Tolva_BitPacker& packer) { packer.PackQuat(q); },
+                                                       [](Tolva_BitUnpacker& unpacker) {
+                                                           Tolva_Quat v;
+                                                           unpacker.UnpackQuat(v);
+                                                           return v;
+                                                       },
+                                                       &bits);
+        ASSERT_EQ(bits, 32u);
         // Same rotation: equal up to sign.
         float const dot = q.x * r.x + q.y * r.y + q.z * r.z + q.w * r.w;
         EXPECT_NEAR(std::fabs(dot), 1.0f, 2e-5f);
@@ -243,7 +264,7 @@ TEST(Tolva_BitPacker, QuaternionSmallestThree)
     EXPECT_EQ((big.GetPacked() >> 22) & 1023, 1023u);
 }
 
-TEST(Tolva_BitPacker, Vectors)
+TEST(Tolva_BitPacker, VectorsQuantisePerAxisAndUnitVectorsKeepDirection)
 {
     Tolva_BitPacker packer(32);
     packer.PackVector3(Tolva_Vector_3(1.0f, -2.0f, 0.5f), Tolva_Vector_3(0.0f, -4.0f, 0.0f), Tolva_Vector_3(2.0f, 0.0f, 1.0f), 8, 10, 12);

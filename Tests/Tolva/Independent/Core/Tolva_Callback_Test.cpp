@@ -4,8 +4,9 @@
 
 #include <memory>
 
-namespace
+namespace tolva_callback_test
 {
+
 int Zero() { return 100; }
 int One(int a) { return a; }
 int Two(int a, int b) { return a * 10 + b; }
@@ -25,7 +26,6 @@ struct Counter
         return m_iTotal;
     }
 };
-}  // namespace
 
 TEST(Tolva_Callback, PlainFunctionsOfZeroToFourArguments)
 {
@@ -138,3 +138,5 @@ TEST(Tolva_Callback_Wrapper, CopiesCloneAndMovesHandOver)
     EXPECT_TRUE(xMoved.IsNull());
     EXPECT_EQ(xCopy.Execute(0, 0, 7), 7);
 }
+
+}  // namespace tolva_callback_test

@@ -1,6 +1,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
-#include "Tolva/Independent/Core/Tolva_ClassifiedList.h"
+#include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
 #include "Tolva/Independent/Core/Tolva_ModificationInfo.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,9 @@
 #include <cstring>
 #include <vector>
 
-namespace
+namespace tolva_classfactory_stream_test
 {
+
 constexpr unsigned int kGaugeHash = 0x51A70001;
 constexpr unsigned int kDialHash = 0x51A70002;
 
@@ -63,7 +64,6 @@ std::vector<unsigned char> Words(std::initializer_list<unsigned int> words)
         at += 4;
     }
     return bytes;
-}
 }
 
 TEST(Tolva_ClassFactory_Stream, ObjectRoundTripsWithItsClassAndLength)
@@ -200,3 +200,5 @@ TEST(Tolva_ModificationInfo, BlankRecordAndFullRecordAreStepped)
     EXPECT_TRUE(Tolva_ModificationInfo::SkipInChunkStream(cut));
     EXPECT_FALSE(Tolva_ModificationInfo::SkipInChunkStream(cut));
 }
+
+}  // namespace tolva_classfactory_stream_test

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace tolva_classfactory_test
 {
+
 // Hashes stand in for the name hashes of the class names.
 constexpr unsigned int kShapeHash = 0x1001;
 constexpr unsigned int kCircleHash = 0x1002;
@@ -52,7 +53,6 @@ struct Plain
 };
 constexpr unsigned int kPlainHash = 0x3001;
 Tolva_AbstractClassFactory_CreationFunctor<Plain> s_xPlain(Tolva_ConcreteClassFactory::GetInstance(), kPlainHash);
-}
 
 TEST(Tolva_ClassFactory, CreatesByClassHash)
 {
@@ -123,3 +123,5 @@ TEST(Tolva_ClassFactory, ConcreteFactoryMakesPlainClasses)
     delete plain;
     EXPECT_EQ(&Tolva_ConcreteClassFactory::GetInstance(), &Tolva_ConcreteClassFactory::GetInstance());
 }
+
+}  // namespace tolva_classfactory_test

@@ -4,9 +4,10 @@
 
 #include <string>
 
-namespace
+namespace tolva_commandline_test
 {
-class CommandLineTest : public ::testing::Test
+
+class Tolva_CommandLineTest : public ::testing::Test
 {
 protected:
     void TearDown() override { Tolva_CommandLine::Shutdown(); }
@@ -23,9 +24,8 @@ bool RefuseError()
     ++g_iErrorCalls;
     return false;
 }
-}
 
-TEST_F(CommandLineTest, WithoutACommandLineEveryOptionIsAbsent)
+TEST_F(Tolva_CommandLineTest, WithoutACommandLineEveryOptionIsAbsent)
 {
     unsigned uValue = 7;
     EXPECT_FALSE(Tolva_CommandLine::GetBoolArgument("maxworkerthreads"));
@@ -38,7 +38,7 @@ TEST_F(CommandLineTest, WithoutACommandLineEveryOptionIsAbsent)
     EXPECT_EQ(Tolva_CommandLine::GetNumTokens(), 0u);
 }
 
-TEST_F(CommandLineTest, OptionFormsAnswerTheSameQuery)
+TEST_F(Tolva_CommandLineTest, OptionFormsAnswerTheSameQuery)
 {
     for (char const* szLine : {"-maxworkerthreads=4", "/MAXWORKERTHREADS=4", "maxworkerthreads=4", "+MaxWorkerThreads=4"})
     {
@@ -53,7 +53,7 @@ TEST_F(CommandLineTest, OptionFormsAnswerTheSameQuery)
     }
 }
 
-TEST_F(CommandLineTest, ValuesAndTheirAbsence)
+TEST_F(Tolva_CommandLineTest, ValuesAndTheirAbsence)
 {
     ASSERT_TRUE(Tolva_CommandLine::Initialise("game.tlx MaxWorkerThreads -neg=-2 -list=1,2,3 -empty= -scale=.5f "
                                               "-bad=1e3 -hex=0x1F abc=1 -FPS"));
@@ -104,7 +104,7 @@ TEST_F(CommandLineTest, ValuesAndTheirAbsence)
     EXPECT_TRUE(Tolva_CommandLine::GetBoolArgument("fps"));
 }
 
-TEST_F(CommandLineTest, QuotesGroupWhiteSpace)
+TEST_F(Tolva_CommandLineTest, QuotesGroupWhiteSpace)
 {
     ASSERT_TRUE(Tolva_CommandLine::Initialise("-name=\"Big Map\" \"two words\"\tplain -path=\"a b\"c"));
     ASSERT_EQ(Tolva_CommandLine::GetNumTokens(), 4u);
@@ -123,7 +123,7 @@ TEST_F(CommandLineTest, QuotesGroupWhiteSpace)
     EXPECT_EQ(Tolva_CommandLine::GetStringArgument("plain", acBuffer, sizeof acBuffer), 0u);   // no value
 }
 
-TEST_F(CommandLineTest, TextEndingInsideAQuoteAsksTheErrorCallback)
+TEST_F(Tolva_CommandLineTest, TextEndingInsideAQuoteAsksTheErrorCallback)
 {
     g_iErrorCalls = 0;
     EXPECT_FALSE(Tolva_CommandLine::Initialise("one two \"three four"));
@@ -140,7 +140,7 @@ TEST_F(CommandLineTest, TextEndingInsideAQuoteAsksTheErrorCallback)
     EXPECT_EQ(Tolva_CommandLine::GetNumTokens(), 0u);
 }
 
-TEST_F(CommandLineTest, ArgumentsAreJoinedAndTheFirstLineStays)
+TEST_F(Tolva_CommandLineTest, ArgumentsAreJoinedAndTheFirstLineStays)
 {
     char const* aszArguments[] = {"-a=1", "-b=2"};
     EXPECT_FALSE(Tolva_CommandLine::Initialise(0, aszArguments));
@@ -162,7 +162,7 @@ TEST_F(CommandLineTest, ArgumentsAreJoinedAndTheFirstLineStays)
     EXPECT_EQ(Tolva_CommandLine::GetNumTokens(), 0u);
 }
 
-TEST_F(CommandLineTest, TestedOptionsAreRecordedOnceUpToTheLimit)
+TEST_F(Tolva_CommandLineTest, TestedOptionsAreRecordedOnceUpToTheLimit)
 {
     ASSERT_TRUE(Tolva_CommandLine::Initialise("-a"));
     Tolva_CommandLine::GetBoolArgument("a");
@@ -176,3 +176,5 @@ TEST_F(CommandLineTest, TestedOptionsAreRecordedOnceUpToTheLimit)
         Tolva_CommandLine::GetBoolArgument(("option" + std::to_string(i)).c_str());
     EXPECT_EQ(Tolva_CommandLine::s_uNumTestedOptions, Tolva_CommandLine::kMaxTestedOptions);
 }
+
+}  // namespace tolva_commandline_test

@@ -32,8 +32,9 @@ char const* Tolva_Core::PlatformProject_GetVersionString() { return Tolva_Core_T
 bool Tolva_Core::Project_MainLoop() { return Tolva_Core_Test_Local::g_bGameKeepsRunning; }
 unsigned Tolva_NetTransport_System::Project_GetVersionID() { return Tolva_Core_Test_Local::g_uNetworkVersionID; }
 
-namespace
+namespace tolva_core_test
 {
+
 std::vector<std::string> g_axTrace;
 void RecordCall(char const* szCall) { g_axTrace.emplace_back(szCall); }
 
@@ -329,8 +330,6 @@ std::string MaskBuildTime(std::string xText)
     return xText;
 }
 
-}  // namespace
-
 TEST_F(Tolva_CoreTest, EachStageCallsEverySystemInItsOrder)
 {
     struct Stage
@@ -491,7 +490,8 @@ TEST_F(Tolva_CoreTest, LongVersionTextIsBuiltOnceAndKept)
 
 TEST(Tolva_Core_Platform, MainThreadIsEveryThreadUntilRecordedThenOnlyTheRecordedOne)
 {
-    // Fresh process (ctest runs each test alone): nothing is recorded yet.
+    // Other tests of the process may have recorded a thread: start from none.
+    Tolva_Core::Platform_ForgetMainThread();
     bool bWorkerIsMain = false;
     std::thread([&] { bWorkerIsMain = Tolva_Core::Platform_IsMainThread(); }).join();
     EXPECT_TRUE(bWorkerIsMain);
@@ -500,6 +500,7 @@ TEST(Tolva_Core_Platform, MainThreadIsEveryThreadUntilRecordedThenOnlyTheRecorde
     EXPECT_TRUE(Tolva_Core::Platform_IsMainThread());
     std::thread([&] { bWorkerIsMain = Tolva_Core::Platform_IsMainThread(); }).join();
     EXPECT_FALSE(bWorkerIsMain);
+    Tolva_Core::Platform_ForgetMainThread();
 }
 
 TEST(Tolva_Core_Platform, EarlyInitialiseSeedsTheSharedGeneratorFromTheCalendarTime)
@@ -518,3 +519,5 @@ TEST(Tolva_Core_Platform, FixedPlatformAnswers)
     EXPECT_STREQ(Tolva_Core::Platform_GetVersionString(), "Metal GPU Family Version 5");
     EXPECT_FALSE(Tolva_Core::Platform_IsInputIntercepted());
 }
+
+}  // namespace tolva_core_test

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_graph_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 // Stored words: unsigned values and floats, little-endian.
@@ -62,7 +63,6 @@ Tolva_Graph<float> Sampled(std::initializer_list<float> afSamples)
     ReadGraph(xBytes, xGraph);
     return xGraph;
 }
-} // namespace
 
 TEST(Tolva_Graph, DiscreteEvaluationOverTheDomain)
 {
@@ -435,3 +435,5 @@ TEST(Tolva_Graph, StoreKeepsTheFirstCurveOfAHashAndStopsAtUnknownTypes)
     xDamaged.Reset();
     EXPECT_EQ(0u, xDamaged.GetNumGraphs());
 }
+
+}  // namespace tolva_graph_test

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+namespace tolva_hash_test
+{
+
 // Values data files already carry: any change here breaks every archive.
 static_assert(Tolva_GetHashID("abc") == 96354u, "the text hash is a stored format");
 static_assert(Tolva_GetHashID("on") == 3551u && Tolva_GetHashID("off") == 109935u, "container state hashes");
 static_assert(Tolva_GetHashID("") == 0u && Tolva_GetHashID(static_cast<char const*>(nullptr)) == 0u);
 
-TEST(Tolva_Hash, KnownValues)
+TEST(Tolva_Hash, NameHashesMatchTheirStoredValues)
 {
     EXPECT_EQ(96354u, Tolva_GetHashID("abc"));
     EXPECT_EQ(0xD9BF7809u, Tolva_GetHashID_Binary("abc", 3));
@@ -133,3 +136,5 @@ TEST(Tolva_Hash, ContinuingWithPaddedDecimals)
     }
     static_assert(Tolva_ConcatenateHashID(Tolva_GetHashID("Line_"), 1u, 2u) == Tolva_GetHashID("Line_01"));
 }
+
+}  // namespace tolva_hash_test

@@ -8,8 +8,9 @@
 
 #include <vector>
 
-namespace
+namespace tolva_mainloop_default_test
 {
+
 typedef std::vector<unsigned> Order;
 
 // The default frame, in execution order, as other code relies on it.
@@ -70,7 +71,6 @@ protected:
         Tolva_Viewport::s_iHeight = 0;
     }
 };
-}  // namespace
 
 TEST_F(Tolva_MainLoop_DefaultTest, BothListsHoldTheDefaultStepsInOrder)
 {
@@ -184,3 +184,5 @@ TEST_F(Tolva_MainLoop_DefaultTest, GameStepsGoBeforeAndAfterEngineSteps)
     Tolva_MainLoop::s_xSequence.Remove(uLast);
     EXPECT_EQ(StepOrder(Tolva_MainLoop::s_xSequence), kauMainOrder);
 }
+
+}  // namespace tolva_mainloop_default_test

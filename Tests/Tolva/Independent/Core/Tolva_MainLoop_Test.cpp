@@ -4,8 +4,9 @@
 
 #include <vector>
 
-namespace
+namespace tolva_mainloop_test
 {
+
 std::vector<unsigned> g_auRan;
 void RecordStep(unsigned uID) { g_auRan.push_back(uID); }
 
@@ -38,7 +39,6 @@ protected:
 };
 
 typedef std::vector<unsigned> Order;
-}  // namespace
 
 TEST_F(Tolva_FunctionSequencerTest, AddAppendsAndRefusesAPresentIdentifier)
 {
@@ -190,3 +190,5 @@ TEST(Tolva_MainLoop, SecondEyeListRunsWithItsOwnFlags)
     EXPECT_EQ(g_auRan, (Order{8}));
     Tolva_MainLoop::Shutdown();
 }
+
+}  // namespace tolva_mainloop_test

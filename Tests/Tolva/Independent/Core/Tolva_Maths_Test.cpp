@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace
+namespace tolva_maths_test
 {
+
 constexpr float kEps = 1e-5f;
 
 void ExpectNear(const Tolva_Vector_3& actual, const Tolva_Vector_3& expected, float fEps = kEps)
@@ -30,7 +31,6 @@ Tolva_Matrix_3x3 RotationAbout(const Tolva_Vector_3& axis, float fAngle)
 }
 
 const Tolva_Vector_3 kTestVectors[] = {{1.0f, 0.0f, 0.0f}, {0.3f, -2.0f, 0.7f}, {-5.0f, 4.0f, 1.5f}};
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Axis conventions: x right, y down, z forward; matrix columns are the local
@@ -398,3 +398,5 @@ TEST(Tolva_Maths, ColourPacksAsARGBTruncatedAndSaturated)
         EXPECT_EQ(Tolva_RGBA::FromARGB(uPacked).ToARGB(), uPacked) << u;
     }
 }
+
+}  // namespace tolva_maths_test

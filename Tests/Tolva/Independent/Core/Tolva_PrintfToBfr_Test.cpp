@@ -8,12 +8,13 @@
 #include <cwchar>
 #include <string>
 
+namespace tolva_printftobfr_test
+{
+
 // Some cases below are deliberately outside what printf accepts.
 #pragma GCC diagnostic ignored "-Wformat"
 #pragma GCC diagnostic ignored "-Wformat-extra-args"
 
-namespace
-{
     constexpr char kGuard = '#';
 
     // Formats into a buffer of the given capacity followed by guard bytes,
@@ -63,7 +64,6 @@ namespace
         std::snprintf(acBuffer, sizeof acBuffer, format, args...);
         return acBuffer;
     }
-}
 
 TEST(Tolva_PrintfToBfr, TerminationWhenTheTextFillsTheBuffer)
 {
@@ -238,3 +238,5 @@ TEST(Tolva_PrintfToBfr, ArgumentListForm)
     EXPECT_EQ(7u, format(acBuffer, 8, "%s=%d", "speed", 120));
     EXPECT_STREQ("speed=1", acBuffer);
 }
+
+}  // namespace tolva_printftobfr_test

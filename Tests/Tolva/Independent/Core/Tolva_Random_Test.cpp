@@ -4,8 +4,9 @@
 
 #include <vector>
 
-namespace
+namespace tolva_random_test
 {
+
 // The generator step written out independently, in 64-bit arithmetic.
 uint32_t ReferenceStep(uint32_t& uX, uint32_t& uY)
 {
@@ -41,7 +42,6 @@ void ExpectPermutation(std::vector<int> const& aiOrder, int iCount)
     }
     for (int iSeen : aiSeen)
         EXPECT_EQ(iSeen, 1);
-}
 }
 
 TEST(Tolva_RandomGenerator, StepsFollowTheGivenRecurrence)
@@ -162,3 +162,5 @@ TEST(Tolva_Random, LifeCycleAndCryptoSource)
     Tolva_CryptoRandom::Shutdown();
     EXPECT_FALSE(Tolva_CryptoRandom::s_bInitialised);
 }
+
+}  // namespace tolva_random_test

@@ -3,24 +3,21 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace
+namespace tolva_scheduler_test
 {
-constexpr double kTicksPerSecond = 1000000.0;
-// The injected clock: moved by hand, plus one tick per reading, as a real
+
+// The injected clock moves by hand, plus one tick per reading, as a real
 // clock never reads the same twice.
-int64_t g_iFakeNow = 0;
-int64_t FakeNow()
-{
-    return g_iFakeNow++;
-}
 void Spend(double seconds)
 {
-    g_iFakeNow += static_cast<int64_t>(seconds * kTicksPerSecond + 0.5);
+    Tolva_TestTickSource::Advance(seconds);
 }
 
 float SchedulerNow()
@@ -64,8 +61,7 @@ class Tolva_SchedulerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_iFakeNow = 1000000;
-        Tolva_Timers::Platform_SetTickSource(&FakeNow, kTicksPerSecond);
+        Tolva_TestTickSource::Install(1000000, 1);
         Tolva_Timers::Initialise();
         Tolva_Timers::s_bSystemPause = false;
         Tolva_Random::s_xSharedGenerator.Seed(0x12345678u, 0x9ABCDEFu);
@@ -74,7 +70,7 @@ protected:
     void TearDown() override
     {
         Tolva_Timers::Shutdown();
-        Tolva_Timers::Platform_SetTickSource(nullptr, 0.0);
+        Tolva_TestTickSource::Uninstall();
         // Leave the clock as a fresh process has it for whoever runs next.
         Tolva_Timers::s_uMicroSecondsRemainder = 0;
     }
@@ -87,7 +83,6 @@ protected:
         scheduler.Update();
     }
 };
-}
 
 TEST_F(Tolva_SchedulerTest, CallsArriveOnePeriodApartWithJitter)
 {
@@ -295,3 +290,5 @@ TEST_F(Tolva_SchedulerTest, EverythingGoesBackToThePools)
     EXPECT_EQ(Tolva_Scheduler::s_xCallbackMempool.GetNumAllocated(), callbacks);
     EXPECT_EQ(Tolva_Scheduler::s_xListNodeMempool.GetNumAllocated(), nodes);
 }
+
+}  // namespace tolva_scheduler_test

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_spline_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 void ExpectNear(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b, float fTolerance = 1e-4f)
@@ -78,7 +79,6 @@ void AppendWords(Bytes& rxBytes, std::initializer_list<unsigned int> auValues)
         for (int i = 0; i < 4; ++i)
             rxBytes.push_back(static_cast<unsigned char>(u >> (8 * i)));
 }
-} // namespace
 
 TEST(Tolva_Spline, DistancesClampToTheEndsAndFindTheirSection)
 {
@@ -256,3 +256,5 @@ TEST(Tolva_Spline, DamagedRecordsAreReported)
     EXPECT_NE(std::string::npos, xOutput.find("unknown record version 2"));
     EXPECT_NE(std::string::npos, xOutput.find("unknown orientation list version 3"));
 }
+
+}  // namespace tolva_spline_test

@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
-namespace
+namespace tolva_stringutil_test
 {
+
     template <class C>
     struct ArrayDeleter
     {
@@ -19,7 +20,6 @@ namespace
     };
     using OwnedText = std::unique_ptr<char, ArrayDeleter<char>>;
     using OwnedWide = std::unique_ptr<wchar_t, ArrayDeleter<wchar_t>>;
-}
 
 // -- Copying, joining and duplicating ----------------------------------------
 
@@ -214,7 +214,7 @@ TEST(Tolva_StringUtil, PrefixSuffixAndContains)
     EXPECT_EQ(2, iPosition);
 }
 
-TEST(Tolva_StringUtil, WildcardMatching)
+TEST(Tolva_StringUtil, WildcardsMatchTheWholeText)
 {
     struct Case
     {
@@ -305,7 +305,7 @@ TEST(Tolva_StringUtil, TokensCountsAndParts)
     EXPECT_EQ(0u, uStart);
 }
 
-TEST(Tolva_StringUtil, Tokenise)
+TEST(Tolva_StringUtil, TokeniseSkipsRunsOfSeparatorsAndEndsWithNull)
 {
     char acLine[] = "bind  key, action";
     char* pState = nullptr;
@@ -384,7 +384,7 @@ TEST(Tolva_StringUtil, StripWhitespaceModes)
     EXPECT_EQ(acWide + 2, pWide);   // the leading blanks stay in the buffer
 }
 
-TEST(Tolva_StringUtil, StripQuotes)
+TEST(Tolva_StringUtil, StripQuotesRemovesOnlyOneEnclosingPair)
 {
     struct Case
     {
@@ -718,7 +718,7 @@ TEST(Tolva_StringUtil, GetLengthFromUTF8StopsAtTheTerminator)
     delete[] pShort;
 }
 
-TEST(Tolva_StringUtil, PercentEncode)
+TEST(Tolva_StringUtil, PercentEncodeEscapesAllButUnreservedAndNeverCutsAnEscape)
 {
     struct Case
     {
@@ -770,3 +770,5 @@ TEST(Tolva_StringUtil_Base64, EncodesAndDecodesThroughTheSharedCodec)
     EXPECT_EQ(Tolva_StringUtil::Base64Decode("Zm9v\nYmE=", bytes, sizeof bytes), 5u);
     EXPECT_STREQ(bytes, "fooba");
 }
+
+}  // namespace tolva_stringutil_test

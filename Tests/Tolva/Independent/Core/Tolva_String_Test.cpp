@@ -5,6 +5,9 @@
 #include <cstring>
 #include <utility>
 
+namespace tolva_string_test
+{
+
 TEST(Tolva_String, StatesOfAnEmptyString)
 {
     Tolva_String xNever;
@@ -111,7 +114,7 @@ TEST(Tolva_String, AppendingNumbersAndJoining)
     EXPECT_EQ(0u, Tolva_String().Reverse());
 }
 
-TEST(Tolva_String, TidyFilename)
+TEST(Tolva_String, TidyFilenameUsesOneBackslashAndNoLeadingSeparator)
 {
     struct Case
     {
@@ -134,7 +137,7 @@ TEST(Tolva_String, TidyFilename)
     }
 }
 
-TEST(Tolva_String, SplitFilename)
+TEST(Tolva_String, SplitFilenameFindsDirectoryNameAndExtension)
 {
     struct Case
     {
@@ -223,3 +226,5 @@ TEST(Tolva_StringBuffer, FormattingStaysWithinItsCapacity)
     Tolva_StringBuffer<4u> const xEmpty;
     EXPECT_STREQ("", xEmpty.c_str());
 }
+
+}  // namespace tolva_string_test

@@ -1,21 +1,18 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
+
 #include <gtest/gtest.h>
 
-namespace
+namespace tolva_timers_test
 {
-// A hand-stepped clock in microseconds.
-int64_t g_iFakeNow = 0;
-int64_t FakeNow() { return g_iFakeNow; }
-constexpr double kTicksPerSecond = 1000000.0;
 
-class TimersTest : public ::testing::Test
+class Tolva_TimersTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g_iFakeNow = 5000000;
-        Tolva_Timers::Platform_SetTickSource(&FakeNow, kTicksPerSecond);
+        Tolva_TestTickSource::Install(5000000);
         Tolva_Timers::Initialise();
         Tolva_Timers::s_bSystemPause = false;
         Tolva_Timers::s_fMaxFrameRate = 0.0f;
@@ -23,19 +20,18 @@ protected:
     void TearDown() override
     {
         Tolva_Timers::Shutdown();
-        Tolva_Timers::Platform_SetTickSource(nullptr, 0.0);
+        Tolva_TestTickSource::Uninstall();
         Tolva_Timers::s_bSystemPause = false;
     }
     // Advances the clock by the given time and runs one frame.
     static void Frame(double dSeconds)
     {
-        g_iFakeNow += static_cast<int64_t>(dSeconds * kTicksPerSecond + 0.5);
+        Tolva_TestTickSource::Advance(dSeconds);
         Tolva_Timers::HandlePrimaryTimer();
     }
 };
-}
 
-TEST_F(TimersTest, FrameTimeIsMeasuredAndClamped)
+TEST_F(Tolva_TimersTest, FrameTimeIsMeasuredAndClamped)
 {
     EXPECT_FLOAT_EQ(Tolva_Timers::s_fFrameRate, 60.0f);   // before any frame
     struct Case
@@ -70,7 +66,7 @@ TEST_F(TimersTest, FrameTimeIsMeasuredAndClamped)
     EXPECT_FLOAT_EQ(Tolva_Timers::GetEffectiveMinFrameTime(), 0.0f);
 }
 
-TEST_F(TimersTest, GameTimeFollowsScaleAndPause)
+TEST_F(Tolva_TimersTest, GameTimeFollowsScaleAndPause)
 {
     Frame(0.1);
     EXPECT_FLOAT_EQ(Tolva_Timers::s_fGameTime, 0.1f);
@@ -92,7 +88,7 @@ TEST_F(TimersTest, GameTimeFollowsScaleAndPause)
     EXPECT_EQ(Tolva_Timers::s_fLocalScaledTime, 0.0f);
 }
 
-TEST_F(TimersTest, MillisecondsCarryTheMicrosecondRemainder)
+TEST_F(Tolva_TimersTest, MillisecondsCarryTheMicrosecondRemainder)
 {
     Frame(0.0015);
     EXPECT_EQ(Tolva_Timers::s_uMilliSecondsSinceStart, 1u);
@@ -102,7 +98,7 @@ TEST_F(TimersTest, MillisecondsCarryTheMicrosecondRemainder)
     EXPECT_EQ(Tolva_Timers::s_uMicroSecondsRemainder, 0u);
 
     // Time within the frame, read without ending it.
-    g_iFakeNow += 250000;
+    Tolva_TestTickSource::AdvanceTicks(250000);
     EXPECT_FLOAT_EQ(Tolva_Timers::GetTimeInFrame_Uncapped(), 0.25f);
     EXPECT_FLOAT_EQ(Tolva_Timers::GetTimeInFrame(), 0.2f);
     EXPECT_EQ(Tolva_Timers::GetMSecsSinceStart_Continuous(), 253u);
@@ -111,7 +107,7 @@ TEST_F(TimersTest, MillisecondsCarryTheMicrosecondRemainder)
     EXPECT_FLOAT_EQ(Tolva_Timers::Platform_TicksToSeconds(250000), 0.25f);
 }
 
-TEST_F(TimersTest, SmoothedRateIsTheMeanOfTheLast120Frames)
+TEST_F(Tolva_TimersTest, SmoothedRateIsTheMeanOfTheLast120Frames)
 {
     for (int i = 0; i < 60; ++i)
         Frame(0.025);
@@ -121,7 +117,7 @@ TEST_F(TimersTest, SmoothedRateIsTheMeanOfTheLast120Frames)
     EXPECT_NEAR(Tolva_Timers::s_fSmoothedFrameRate, 40.0f, 0.01f);
 }
 
-TEST_F(TimersTest, StatisticsBucketsClearOnlyWhatTheyPassOver)
+TEST_F(Tolva_TimersTest, StatisticsBucketsClearOnlyWhatTheyPassOver)
 {
     // Four frames of 0.25 s per second fill every bucket over 8 seconds.
     for (int i = 0; i < 32; ++i)
@@ -153,7 +149,7 @@ TEST_F(TimersTest, StatisticsBucketsClearOnlyWhatTheyPassOver)
     EXPECT_EQ(&Tolva_Timers::GetStatBucketForSecondsAgo(2), &Tolva_Timers::s_axStatBuckets[uCurrent]);
 }
 
-TEST_F(TimersTest, ServerTimeSetsJumpsAndCatchesUp)
+TEST_F(Tolva_TimersTest, ServerTimeSetsJumpsAndCatchesUp)
 {
     EXPECT_FALSE(Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised());
     Tolva_Timers::UpdateServerAbsoluteTime(100.0f, 0.0f, false);   // the first sample sets the clock
@@ -209,3 +205,5 @@ TEST(Tolva_Timers, RealClockAdvances)
     EXPECT_GE(Tolva_Timers::Platform_GetElapsedTicks(iStart), 0);
     EXPECT_GE(Tolva_Timers::Platform_GetCurTicks(), iStart);
 }
+
+}  // namespace tolva_timers_test

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_fileaccess_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 Bytes Text(std::string const& szText) { return Bytes(szText.begin(), szText.end()); }
@@ -72,14 +73,13 @@ Bytes XorArchive(char const* szMagic, Bytes const& axPlain)
     return axFile;
 }
 
-class Tolva_FileAccess_Test : public ::testing::Test
+class Tolva_FileAccessTest : public ::testing::Test
 {
 protected:
     Tolva_TestContentRoots m_xRoots;
 };
-} // namespace
 
-TEST_F(Tolva_FileAccess_Test, HandleTableHasFortyHandlesAndReusesTheLastReleased)
+TEST_F(Tolva_FileAccessTest, HandleTableHasFortyHandlesAndReusesTheLastReleased)
 {
     m_xRoots.WriteBundleFile("a.bin", Text("x"));
     std::vector<int> aiHandles;
@@ -104,7 +104,7 @@ TEST_F(Tolva_FileAccess_Test, HandleTableHasFortyHandlesAndReusesTheLastReleased
     Tolva_FileAccess::Close(99);
 }
 
-TEST_F(Tolva_FileAccess_Test, HeaderRecognition)
+TEST_F(Tolva_FileAccessTest, HeadersAreRecognisedOnlyWithAKnownMagicAndADecoder)
 {
     struct Case
     {
@@ -139,7 +139,7 @@ TEST_F(Tolva_FileAccess_Test, HeaderRecognition)
     EXPECT_FALSE(Tolva_FileAccess::ProcessTolvaFileHeader(-1));
 }
 
-TEST_F(Tolva_FileAccess_Test, CompressedArchiveDecodesThroughItsPluggedInDecoder)
+TEST_F(Tolva_FileAccessTest, CompressedArchiveDecodesThroughItsPluggedInDecoder)
 {
     Tolva_DecoderFactory pfnEngineDecoder = Tolva_DecoderWrapper::GetDecoderFactory(TOLVA_COMPRESSION_ZSTD);
     Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZSTD, MakeXorDecoder);
@@ -193,7 +193,7 @@ TEST_F(Tolva_FileAccess_Test, CompressedArchiveDecodesThroughItsPluggedInDecoder
     Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZSTD, pfnEngineDecoder);
 }
 
-TEST_F(Tolva_FileAccess_Test, PlainReadsSkipsAndSeeks)
+TEST_F(Tolva_FileAccessTest, PlainReadsSkipsAndSeeks)
 {
     Bytes axFile(70000);
     for (size_t u = 0; u < axFile.size(); ++u)
@@ -221,7 +221,7 @@ TEST_F(Tolva_FileAccess_Test, PlainReadsSkipsAndSeeks)
     EXPECT_FALSE(Tolva_FileAccess::ReadData(iHandle, aucData, 1)); // closed
 }
 
-TEST_F(Tolva_FileAccess_Test, ReadLineDropsCarriageReturns)
+TEST_F(Tolva_FileAccessTest, ReadLineDropsCarriageReturns)
 {
     m_xRoots.WriteBundleFile("lines.txt", Text("ab\r\ncd\nlonger line"));
     int iHandle = Tolva_FileAccess::OpenRaw("lines.txt");
@@ -236,7 +236,7 @@ TEST_F(Tolva_FileAccess_Test, ReadLineDropsCarriageReturns)
     Tolva_FileAccess::Close(iHandle);
 }
 
-TEST_F(Tolva_FileAccess_Test, ReadStringCutsLongStringsAndKnowsTheNullMarker)
+TEST_F(Tolva_FileAccessTest, ReadStringCutsLongStringsAndKnowsTheNullMarker)
 {
     Bytes axFile = Text(std::string(600, 'q'));
     axFile.resize(604, 0);
@@ -260,7 +260,7 @@ TEST_F(Tolva_FileAccess_Test, ReadStringCutsLongStringsAndKnowsTheNullMarker)
     Tolva_FileAccess::Close(iHandle);
 }
 
-TEST_F(Tolva_FileAccess_Test, FileStreamPeekHoldsTheWordBack)
+TEST_F(Tolva_FileAccessTest, FileStreamPeekHoldsTheWordBack)
 {
     m_xRoots.WriteBundleFile("p.bin", Concat(Text("Tolva   "), {1, 0, 0, 0, 2, 0, 0, 0, 3, 0}));
     int iHandle = Tolva_FileAccess::Open("p.bin");
@@ -289,7 +289,7 @@ TEST_F(Tolva_FileAccess_Test, FileStreamPeekHoldsTheWordBack)
     Tolva_FileAccess::Close(iHandle);
 }
 
-TEST_F(Tolva_FileAccess_Test, PatchBaseStreamMovesBackwardsAndForwards)
+TEST_F(Tolva_FileAccessTest, PatchBaseStreamMovesBackwardsAndForwards)
 {
     // A zlib-block archive stands in with the test decoder: it cannot jump
     // to a block, so a long forward move (over 4 MiB) fails where a skip works.
@@ -323,3 +323,5 @@ TEST_F(Tolva_FileAccess_Test, PatchBaseStreamMovesBackwardsAndForwards)
     Tolva_FileAccess::Close(iHandle);
     Tolva_DecoderWrapper::SetDecoderFactory(TOLVA_COMPRESSION_ZLIB_BLOCK, pfnEngineDecoder);
 }
+
+}  // namespace tolva_fileaccess_test

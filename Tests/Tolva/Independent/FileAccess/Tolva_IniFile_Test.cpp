@@ -14,8 +14,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace
+namespace tolva_inifile_test
 {
+
 typedef std::vector<unsigned char> Bytes;
 
 class Tolva_IniFileTest : public ::testing::Test
@@ -88,7 +89,6 @@ std::string const kszSample =
     "[Enumerations]\r\n"
     "LOW = 1\r\n"
     "HIGH = 2\r\n";
-}  // namespace
 
 TEST_F(Tolva_IniFileTest, WrittenFileReadsBackWithSectionsBlocksAndEnumerations)
 {
@@ -165,6 +165,38 @@ TEST_F(Tolva_IniFileTest, BlocksNestSectionsAndAParentsTextEndsAtItsFirstChild)
     ASSERT_NE(xIni.GetIniTextSectionByIndex(1, false), nullptr);
     EXPECT_EQ(Int(xIni, "c"), 3);
     EXPECT_EQ(xIni.GetIniTextSectionByIndex(-1, false), nullptr);
+}
+
+TEST_F(Tolva_IniFileTest, BlocksNestTwoDeepAndEachBraceClosesItsOwnLevel)
+{
+    // [A]{[B]{[C]}[D]}[E]: C is B's child, D follows B inside A, E is at the top.
+    ASSERT_TRUE(WriteIni("Deep.ini", "[A]\na = 1\n{\n[B]\nb = 2\n{\n[C]\nc = 3\n}\n"
+                                     "[D]\nd = 4\n}\n[E]\ne = 5\n"));
+    Tolva_IniFile xIni("Deep.ini");
+    EXPECT_EQ(SectionNames(xIni), (std::vector<std::string>{"A", "E"}));
+
+    ASSERT_NE(xIni.GetIniTextSection("A", true), nullptr);
+    EXPECT_EQ(SectionNames(xIni), (std::vector<std::string>{"B", "D"}));
+    ASSERT_NE(xIni.GetIniTextSection("B", true), nullptr);
+    EXPECT_EQ(SectionNames(xIni), (std::vector<std::string>{"C"}));
+    ASSERT_NE(xIni.GetIniTextSection("C", true), nullptr);
+    EXPECT_EQ(Int(xIni, "c"), 3);
+    EXPECT_EQ(xIni.GetNumberOfSections(), 0u);
+
+    xIni.GetParentSection();
+    EXPECT_STREQ(xIni.GetCurrentSectionName(), "B");
+    xIni.GetParentSection();
+    EXPECT_STREQ(xIni.GetCurrentSectionName(), "A");
+    ASSERT_NE(xIni.GetIniTextSection("D", true), nullptr);
+    EXPECT_EQ(Int(xIni, "d"), 4);
+    EXPECT_EQ(xIni.GetNumberOfSections(), 0u);
+
+    xIni.GetParentSection();
+    xIni.GetParentSection();
+    EXPECT_EQ(xIni.GetCurrentSectionName(), nullptr);   // the root
+    ASSERT_NE(xIni.GetIniTextSection("E", true), nullptr);
+    EXPECT_EQ(Int(xIni, "e"), 5);
+    EXPECT_EQ(xIni.GetNumberOfSections(), 0u);
 }
 
 TEST_F(Tolva_IniFileTest, KeysMatchWholeWithoutCaseAndValuesEndAtAComment)
@@ -477,3 +509,5 @@ TEST_F(Tolva_IniFileTest, TextFromMemoryNeedsANameAndIsCopied)
     // Loaded from memory: the file on disk is neither read nor made.
     EXPECT_FALSE(Tolva_Apple_FileAccess::FileExists("Memory.ini", TOLVA_APPLE_OPEN_DOCUMENTS));
 }
+
+}  // namespace tolva_inifile_test

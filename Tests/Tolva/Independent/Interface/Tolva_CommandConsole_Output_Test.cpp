@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_commandconsole_output_test
 {
+
 using Tolva_CommandConsole_TestSupport::StoredLines;
 typedef std::vector<std::wstring> Lines;
 typedef Tolva_CommandConsole_HeadlessCanvas Headless;
@@ -54,10 +55,10 @@ public:
     std::vector<DrawnText> m_xTexts;
 };
 
-class Tolva_CommandConsole_Output : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_CommandConsole_OutputTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:
-    Tolva_CommandConsole_Output() : Fixture(true) {}
+    Tolva_CommandConsole_OutputTest() : Fixture(true) {}
 
     void SetUp() override
     {
@@ -94,12 +95,11 @@ protected:
     RecordingCanvas m_xCanvas;
 };
 
-class Tolva_CommandConsole_OutputNoPanel : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_CommandConsole_OutputNoPanelTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 };
-}  // namespace
 
-TEST_F(Tolva_CommandConsole_Output, TheStoreKeepsTheNewest128Lines)
+TEST_F(Tolva_CommandConsole_OutputTest, TheStoreKeepsTheNewest128Lines)
 {
     PrintNumbered(130);
     Lines const xLines = StoredLines();
@@ -108,7 +108,7 @@ TEST_F(Tolva_CommandConsole_Output, TheStoreKeepsTheNewest128Lines)
     EXPECT_EQ(L"line 130", xLines.back());
 }
 
-TEST_F(Tolva_CommandConsole_Output, WideTextIsSplitWhereThePanelEnds)
+TEST_F(Tolva_CommandConsole_OutputTest, WideTextIsSplitWhereThePanelEnds)
 {
     // Headless metrics: 1280 pixels less a border of 3.25 spaces each side,
     // 8 pixels a character, at scale 1: 153 characters a line.
@@ -123,7 +123,7 @@ TEST_F(Tolva_CommandConsole_Output, WideTextIsSplitWhereThePanelEnds)
     EXPECT_EQ((Lines{std::wstring(255, L'x')}), StoredLines());
 }
 
-TEST_F(Tolva_CommandConsole_OutputNoPanel, WithoutAPanelLinesAreStoredWhole)
+TEST_F(Tolva_CommandConsole_OutputNoPanelTest, WithoutAPanelLinesAreStoredWhole)
 {
     std::wstring const xText(300, L'y');
     Tolva_CommandConsole::PrintRaw(xText.c_str());
@@ -133,7 +133,7 @@ TEST_F(Tolva_CommandConsole_OutputNoPanel, WithoutAPanelLinesAreStoredWhole)
     EXPECT_EQ(0.0f, Tolva_CommandConsole::GetFontScale());
 }
 
-TEST_F(Tolva_CommandConsole_Output, PageKeysScrollByTenWithinTheStore)
+TEST_F(Tolva_CommandConsole_OutputTest, PageKeysScrollByTenWithinTheStore)
 {
     PrintNumbered(20);
     EXPECT_EQ(6u, FirstLineToDisplay());   // the view follows the newest line
@@ -156,7 +156,7 @@ TEST_F(Tolva_CommandConsole_Output, PageKeysScrollByTenWithinTheStore)
     EXPECT_EQ(0u, FirstLineToDisplay());
 }
 
-TEST_F(Tolva_CommandConsole_Output, TimedLinesOpenThePanelPartway)
+TEST_F(Tolva_CommandConsole_OutputTest, TimedLinesOpenThePanelPartway)
 {
     // 16-pixel font at scale 1: n lines need 16 n + 2 pixels.
     Tolva_CommandConsole::TimedShowOutputLine(5.0f);
@@ -186,7 +186,7 @@ TEST_F(Tolva_CommandConsole_Output, TimedLinesOpenThePanelPartway)
     g_bConsoleDown = false;
 }
 
-TEST_F(Tolva_CommandConsole_Output, ThePanelSlidesTowardsItsTarget)
+TEST_F(Tolva_CommandConsole_OutputTest, ThePanelSlidesTowardsItsTarget)
 {
     Panel().SetDown(true, false);
     EXPECT_FLOAT_EQ(400.0f, Panel().GetTargetY());
@@ -207,7 +207,7 @@ TEST_F(Tolva_CommandConsole_Output, ThePanelSlidesTowardsItsTarget)
     EXPECT_FLOAT_EQ(Headless::kfHeight, Tolva_CommandConsole::GetBottomY());
 }
 
-TEST_F(Tolva_CommandConsole_Output, RenderLaysOutTheBackgroundPromptAndNewestLines)
+TEST_F(Tolva_CommandConsole_OutputTest, RenderLaysOutTheBackgroundPromptAndNewestLines)
 {
     PrintNumbered(20);
     for (wchar_t wc : std::wstring(L"ab"))
@@ -261,7 +261,7 @@ TEST_F(Tolva_CommandConsole_Output, RenderLaysOutTheBackgroundPromptAndNewestLin
     EXPECT_EQ(1u, m_xCanvas.m_uQuads);
 }
 
-TEST_F(Tolva_CommandConsole_Output, FontsAndResetsOfThePanel)
+TEST_F(Tolva_CommandConsole_OutputTest, FontsAndResetsOfThePanel)
 {
     Tolva_CommandConsole::SetFont("\\Fonts\\Missing");
     EXPECT_TRUE(Tolva_CommandConsole::SetFont(0));
@@ -291,3 +291,5 @@ TEST_F(Tolva_CommandConsole_Output, FontsAndResetsOfThePanel)
     EXPECT_FALSE(Tolva_CommandConsole::IsConsoleEnabled());
     EXPECT_EQ(0.0f, Tolva_CommandConsole::GetBottomY());
 }
+
+}  // namespace tolva_commandconsole_output_test

@@ -2,6 +2,9 @@
 // menu execution with output capture, history and completion.
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_CmdList.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_commandconsole_parser_test
 {
+
 using Tolva_CommandConsole_TestSupport::TakeLines;
 typedef std::vector<std::wstring> Lines;
 
@@ -65,10 +69,10 @@ bool Cmd_IsReady(bool bHelp)
     return true;
 }
 
-class Tolva_CommandConsole_Lines : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_CommandConsole_LinesTest : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:
-    explicit Tolva_CommandConsole_Lines(bool bDefaultIO = false) : Fixture(bDefaultIO) {}
+    explicit Tolva_CommandConsole_LinesTest(bool bDefaultIO = false) : Fixture(bDefaultIO) {}
 
     void SetUp() override
     {
@@ -112,10 +116,10 @@ protected:
 };
 
 // The same with a default panel behind the console.
-class Tolva_CommandConsole_LinesWithPanel : public Tolva_CommandConsole_Lines
+class Tolva_CommandConsole_LinesWithPanelTest : public Tolva_CommandConsole_LinesTest
 {
 protected:
-    Tolva_CommandConsole_LinesWithPanel() : Tolva_CommandConsole_Lines(true) {}
+    Tolva_CommandConsole_LinesWithPanelTest() : Tolva_CommandConsole_LinesTest(true) {}
 };
 
 struct LineCase
@@ -125,9 +129,8 @@ struct LineCase
     wchar_t const* m_wszCall;   // null: no test command ran
     Lines m_xOutput;
 };
-}  // namespace
 
-TEST_F(Tolva_CommandConsole_Lines, TypedLinesAreParsedAndDispatched)
+TEST_F(Tolva_CommandConsole_LinesTest, TypedLinesAreParsedAndDispatched)
 {
     std::wstring const xName127(127, L'n');
     LineCase const axCases[] = {
@@ -175,7 +178,7 @@ TEST_F(Tolva_CommandConsole_Lines, TypedLinesAreParsedAndDispatched)
     EXPECT_EQ(7, m_iVar);
 }
 
-TEST_F(Tolva_CommandConsole_Lines, ResultFlagCarriesTheCommandsAnswer)
+TEST_F(Tolva_CommandConsole_LinesTest, ResultFlagCarriesTheCommandsAnswer)
 {
     bool bResult = true;
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Test.Bool 0", &bResult));
@@ -192,8 +195,6 @@ TEST_F(Tolva_CommandConsole_Lines, ResultFlagCarriesTheCommandsAnswer)
     EXPECT_TRUE(bResult);
 }
 
-namespace
-{
 std::vector<std::wstring> g_xCaptured;
 void Capture(wchar_t const* wszText)
 {
@@ -204,9 +205,8 @@ void CaptureAndComment(wchar_t const* wszText)
     g_xCaptured.emplace_back(wszText);
     Tolva_CommandConsole::Printf(L"seen: %s", wszText);
 }
-}  // namespace
 
-TEST_F(Tolva_CommandConsole_LinesWithPanel, OutputFunctionsReceiveWhatALinePrints)
+TEST_F(Tolva_CommandConsole_LinesWithPanelTest, OutputFunctionsReceiveWhatALinePrints)
 {
     g_xCaptured.clear();
     // A menu condition: the answer arrives as text, nothing reaches the console.
@@ -242,7 +242,7 @@ TEST_F(Tolva_CommandConsole_LinesWithPanel, OutputFunctionsReceiveWhatALinePrint
     EXPECT_EQ(Lines{L"after"}, TakeLines());
 }
 
-TEST_F(Tolva_CommandConsole_Lines, HelpDescribesTheConsoleCommandsAndVariables)
+TEST_F(Tolva_CommandConsole_LinesTest, HelpDescribesTheConsoleCommandsAndVariables)
 {
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Help", nullptr, nullptr, uTOLVA_CONSOLE_CLASS_TYPED));
     Lines const xHelp = TakeLines();
@@ -267,7 +267,7 @@ TEST_F(Tolva_CommandConsole_Lines, HelpDescribesTheConsoleCommandsAndVariables)
               TakeLines());
 }
 
-TEST_F(Tolva_CommandConsole_Lines, ListsShowOnlyWhatTypedLinesMayUse)
+TEST_F(Tolva_CommandConsole_LinesTest, ListsShowOnlyWhatTypedLinesMayUse)
 {
     Tolva_CommandConsole::Execute(L"ListCmds test.", nullptr, nullptr, uTOLVA_CONSOLE_CLASS_TYPED);
     EXPECT_EQ((Lines{L"Available console commands:", L"    Test.Bool", L"    Test.Float", L"    Test.Int", L"    Test.Narrow",
@@ -292,7 +292,7 @@ TEST_F(Tolva_CommandConsole_Lines, ListsShowOnlyWhatTypedLinesMayUse)
     EXPECT_EQ(xAll.end(), std::find(xAll.begin(), xAll.end(), L"    FontScale"));
 }
 
-TEST_F(Tolva_CommandConsole_LinesWithPanel, DisplayCommandsCheckTheirRanges)
+TEST_F(Tolva_CommandConsole_LinesWithPanelTest, DisplayCommandsCheckTheirRanges)
 {
     struct DisplayCase
     {
@@ -325,7 +325,7 @@ TEST_F(Tolva_CommandConsole_LinesWithPanel, DisplayCommandsCheckTheirRanges)
     EXPECT_FLOAT_EQ(10.0f, Tolva_CommandConsole::GetFontScale());
 }
 
-TEST_F(Tolva_CommandConsole_Lines, HistoryKeepsTheNewestEightLines)
+TEST_F(Tolva_CommandConsole_LinesTest, HistoryKeepsTheNewestEightLines)
 {
     for (int i = 1; i <= 9; ++i)
         TypeLine((L"Test.Int " + std::to_wstring(i)).c_str());
@@ -359,7 +359,7 @@ TEST_F(Tolva_CommandConsole_Lines, HistoryKeepsTheNewestEightLines)
     EXPECT_EQ(Lines{L"> Test.Var 3"}, TakeLines());
 }
 
-TEST_F(Tolva_CommandConsole_Lines, TabCompletesToTheNextDotThenCyclesNames)
+TEST_F(Tolva_CommandConsole_LinesTest, TabCompletesToTheNextDotThenCyclesNames)
 {
     {
         Tolva_CommandConsole_Restrictions xTyped(uTOLVA_CONSOLE_RESTRICT_TYPED);
@@ -405,7 +405,7 @@ TEST_F(Tolva_CommandConsole_Lines, TabCompletesToTheNextDotThenCyclesNames)
     EXPECT_EQ(L"", InputLine());
 }
 
-TEST_F(Tolva_CommandConsole_Lines, SecretValuesAreNeverShown)
+TEST_F(Tolva_CommandConsole_LinesTest, SecretValuesAreNeverShown)
 {
     TypeLine(L"RCon.Password hunter2");
     TypeLine(L"RCon.Password");
@@ -417,3 +417,5 @@ TEST_F(Tolva_CommandConsole_Lines, SecretValuesAreNeverShown)
     Tolva_CommandConsole::KeyPressedCallback(Tolva_CommandConsole::kKEY_UP);
     EXPECT_EQ(L"", InputLine());
 }
+
+}  // namespace tolva_commandconsole_parser_test

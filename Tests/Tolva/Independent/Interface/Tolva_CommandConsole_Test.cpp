@@ -4,6 +4,9 @@
 
 #include <string>
 
+namespace tolva_commandconsole_test
+{
+
 // Every printed line reaches the terminal, inside the console's life or not.
 TEST(Tolva_CommandConsole, PrintfFormatsWithTheEngineFormatter)
 {
@@ -28,3 +31,5 @@ TEST(Tolva_CommandConsole, LongLinesAreCutAt255Characters)
     std::string const xLine = std::string(255, 'x') + "\n";
     EXPECT_EQ(xLine + xLine, testing::internal::GetCapturedStdout());
 }
+
+}  // namespace tolva_commandconsole_test

@@ -9,8 +9,9 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace tolva_cursor_test
 {
+
 // Every pointer at its start state over a 1000 x 500 view; pointer 0 selected.
 class Tolva_CursorTest : public ::testing::Test
 {
@@ -65,7 +66,6 @@ protected:
         return xVelocity;
     }
 };
-}  // namespace
 
 TEST_F(Tolva_CursorTest, AbsolutePositionsClampToTheDisplayAndOnlyTheClampedChangeCounts)
 {
@@ -346,3 +346,5 @@ TEST_F(Tolva_CursorTest, ViewDirectionGoesThroughThePointerWithinTheCamerasArea)
     Tolva_Cursor::GetLOSDirectionFromCoords(0.9f, 0.9f, xDirection);
     EXPECT_EQ(xDirection, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
 }
+
+}  // namespace tolva_cursor_test

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace tolva_chunk_resourcefile_pc_mrpshaders_test
 {
+
 // A package of the given version with two entries, followed by a marker word.
 void WritePackage(Tolva_Chunk_Stream& out, int version)
 {
@@ -26,7 +27,6 @@ void WritePackage(Tolva_Chunk_Stream& out, int version)
     }
     out << 0xFEEDFACEu;
 }
-} // namespace
 
 TEST(Tolva_Chunk_ResourceFile_PC_MRPShaders, EveryVersionIsPassedOver)
 {
@@ -60,3 +60,5 @@ TEST(Tolva_Chunk_ResourceFile_PC_MRPShaders, NewerVersionsAndCutPackagesAreRefus
     chunk.m_iVersion = 4;
     EXPECT_FALSE(chunk.Process("shaders", cut));
 }
+
+}  // namespace tolva_chunk_resourcefile_pc_mrpshaders_test

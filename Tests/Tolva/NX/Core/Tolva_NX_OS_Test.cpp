@@ -8,8 +8,9 @@
 #include <atomic>
 #include <vector>
 
-namespace
+namespace tolva_nx_os_test
 {
+
 struct BackgroundLog
 {
     std::vector<uint32_t> auValues;   // written by the background thread only
@@ -27,7 +28,6 @@ void RecordBackground(void* pData, uint32_t uValue)
     if (uValue == 19)
         pxLog->xDone.Platform_Signal();
 }
-}
 
 TEST(Tolva_NX_OS, BackgroundTasksRunInOrderOnTheirOwnThread)
 {
@@ -41,3 +41,5 @@ TEST(Tolva_NX_OS, BackgroundTasksRunInOrderOnTheirOwnThread)
         EXPECT_EQ(xLog.auValues[u], u);
     EXPECT_EQ(xLog.iOnCaller.load(), 0);
 }
+
+}  // namespace tolva_nx_os_test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace tolva_nx_widestring_test
+{
+
 TEST(Tolva_WideString, NullPointersAreHarmless)
 {
     wchar_t acBuffer[4] = L"ab";
@@ -43,7 +46,7 @@ TEST(Tolva_WideString, CopyingAndJoining)
     EXPECT_EQ(L'w', acFill[0]);
 }
 
-TEST(Tolva_WideString, Searching)
+TEST(Tolva_WideString, SearchesFindTheFirstOrLastMatchOrNull)
 {
     wchar_t const* const szText = L"a.b.c";
     EXPECT_EQ(szText + 1, Tolva_wcschr(szText, L'.'));
@@ -58,7 +61,7 @@ TEST(Tolva_WideString, Searching)
     EXPECT_EQ(nullptr, Tolva_wcsstr(L"ab", L"abc"));
 }
 
-TEST(Tolva_WideString, Comparing)
+TEST(Tolva_WideString, ComparisonsAnswerTheFirstDifferenceWithOrWithoutCase)
 {
     struct Case
     {
@@ -91,3 +94,5 @@ TEST(Tolva_WideString, Comparing)
     EXPECT_EQ(0, Tolva_wcsnicmp(L"Console.X", L"CONSOLE.Y", 8));
     EXPECT_NE(0, Tolva_wcsnicmp(L"Console.X", L"CONSOLE.Y", 9));
 }
+
+}  // namespace tolva_nx_widestring_test

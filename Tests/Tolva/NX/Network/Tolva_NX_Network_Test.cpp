@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace tolva_nx_network_test
 {
+
 std::vector<std::string> g_axTrace;
 void RecordCall(char const* szCall) { g_axTrace.emplace_back(szCall); }
-}  // namespace
 
 TEST(Tolva_NX_Network, SessionHooksHandTheWorkToTheTransportInPairs)
 {
+    g_axTrace.clear();
     Tolva_CallTrace::SetSink(&RecordCall);
     Tolva_Network_Session_System::Platform_Initialise();
     Tolva_Network_Session_System::Platform_Update();
@@ -48,3 +49,5 @@ TEST(Tolva_NX_Network, LayersWithoutAPlatformBehindThemAnswerNeutrally)
     EXPECT_FALSE(Tolva_NX_OS::GetUserName(acName, sizeof acName));
     EXPECT_STREQ(acName, "keep");
 }
+
+}  // namespace tolva_nx_network_test

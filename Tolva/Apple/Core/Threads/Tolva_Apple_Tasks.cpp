@@ -7,6 +7,8 @@
 
 namespace Tolva_Apple_Tasks_Local
 {
+namespace
+{
 void* BeginWork()
 {
     if (Tolva_Core::Platform_IsMainThread())
@@ -19,6 +21,7 @@ void EndWork(void* pContext)
     if (pContext)
         static_cast<NS::AutoreleasePool*>(pContext)->Release();
 }
+} // namespace
 }
 
 void* Tolva_Task::Platform_BeginTask() { return Tolva_Apple_Tasks_Local::BeginWork(); }

@@ -20,6 +20,8 @@ static_assert(sizeof(pthread_t) <= sizeof(uint64_t), "native thread handle does 
 
 namespace Tolva_Apple_Threads_Local
 {
+namespace
+{
 struct StartBlock
 {
     void (*pfnFunction)(void const*);
@@ -55,6 +57,7 @@ bool MakePriorityAttributes(pthread_attr_t& xAttr, int iPriority)
 std::atomic<bool> g_bPriorityRefusalReported{false};
 
 sem_t* Semaphore(unsigned char* pHandle) { return reinterpret_cast<sem_t*>(pHandle); }
+} // namespace
 }
 
 static_assert(sizeof(sem_t) <= 32 && alignof(sem_t) <= 8, "semaphore storage too small");
@@ -197,11 +200,14 @@ void Tolva_Mutex::Platform_Unlock() { m_xData.m_xMutex.unlock(); }
 
 namespace Tolva_Apple_Threads_Local
 {
+namespace
+{
 Tolva_Mutex& MemoryManagementMutex()
 {
     static Tolva_Mutex ls_xMutex;
     return ls_xMutex;
 }
+} // namespace
 }
 
 void Tolva_MemoryManagement_System::Platform_Lock()

@@ -4,6 +4,8 @@
 // Tolva_Allocator_Memheap serves from a Tolva_MemHeap, so a heap can be passed
 // wherever an allocator is expected. Allocate returns null when no memory is
 // left; nothing here aborts.
+//
+// Threads: as the allocator behind it (the default allocator: any thread).
 
 class Tolva_MemHeap;
 

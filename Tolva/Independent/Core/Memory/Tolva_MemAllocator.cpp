@@ -6,10 +6,13 @@
 
 namespace Tolva_MemAllocator_Local
 {
-inline unsigned long RoundUp(unsigned long value, unsigned long alignment)
+namespace
+{
+unsigned long RoundUp(unsigned long value, unsigned long alignment)
 {
     return (value + alignment - 1) & ~(alignment - 1);
 }
+} // namespace
 }
 
 Tolva_MemAllocator::Tolva_MemAllocator(void* region, unsigned long size, unsigned long alignment,
@@ -187,22 +190,24 @@ unsigned long Tolva_MemAllocator::GetLargestFreeBlock()
     return largest;
 }
 
+unsigned int Tolva_MemAllocator::CountBlocks(Block const* list)
+{
+    unsigned int count = 0;
+    for (; list; list = list->pxNext)
+        ++count;
+    return count;
+}
+
 unsigned int Tolva_MemAllocator::GetNumUsedBlocks()
 {
     Tolva_ScopedMutex lock(m_xMutex);
-    unsigned int count = 0;
-    for (Block* block = m_pxUsedList; block; block = block->pxNext)
-        ++count;
-    return count;
+    return CountBlocks(m_pxUsedList);
 }
 
 unsigned int Tolva_MemAllocator::GetNumFreeBlocks()
 {
     Tolva_ScopedMutex lock(m_xMutex);
-    unsigned int count = 0;
-    for (Block* block = m_pxFreeList; block; block = block->pxNext)
-        ++count;
-    return count;
+    return CountBlocks(m_pxFreeList);
 }
 
 unsigned long Tolva_MemAllocator::GetFreeBytes()

@@ -48,6 +48,7 @@ private:
         unsigned long uSize;
         Block* pxNext;
     };
+    static unsigned int CountBlocks(Block const* list);
 
     Block* NewRecord(char* start, unsigned long size, Block* next);
     void ReleaseRecord(Block* record) { m_xRecordPool.Deallocate(record); }

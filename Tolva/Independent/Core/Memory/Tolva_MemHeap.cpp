@@ -6,6 +6,8 @@
 
 namespace Tolva_MemHeap_Local
 {
+namespace
+{
 constexpr uint64_t kPrevInUse = 1;
 constexpr uint64_t kAnyChunksBit = 1;    // in the fast-size word
 constexpr uint64_t kFastChunksBit = 2;   // in the fast-size word
@@ -18,7 +20,7 @@ constexpr uint64_t kConsolidateThreshold = 0x20000;
 // Requests at or above this are refused before any size arithmetic can wrap.
 constexpr uint64_t kMaxRequest = uint64_t(1) << 60;
 
-inline uint64_t NormaliseRequest(uint64_t n)
+uint64_t NormaliseRequest(uint64_t n)
 {
     uint64_t const nb = (n + 23) & ~kAlignMask;
     return nb < kMinChunk ? kMinChunk : nb;
@@ -26,7 +28,7 @@ inline uint64_t NormaliseRequest(uint64_t n)
 
 // Large bins split each power of two from 256 bytes into four; everything of
 // 16 MiB or more shares the last bin.
-inline int LargeBinIndex(uint64_t size)
+int LargeBinIndex(uint64_t size)
 {
     if (size >= (uint64_t(1) << 24))
         return 95;
@@ -34,38 +36,39 @@ inline int LargeBinIndex(uint64_t size)
     return 32 + 4 * k + int((size >> (k + 6)) & 3);
 }
 
-inline int BinIndex(uint64_t size)
+int BinIndex(uint64_t size)
 {
     return size < kSmallLimit ? int(size >> 3) : LargeBinIndex(size);
 }
 
 // Chunk helpers (templates so that they reach the heap's private chunk type).
 template <class C>
-inline uint64_t ChunkSize(C const* p) { return p->uSize & ~kPrevInUse; }
+uint64_t ChunkSize(C const* p) { return p->uSize & ~kPrevInUse; }
 template <class C>
-inline C* ChunkAt(C* p, uint64_t offset) { return reinterpret_cast<C*>(reinterpret_cast<char*>(p) + offset); }
+C* ChunkAt(C* p, uint64_t offset) { return reinterpret_cast<C*>(reinterpret_cast<char*>(p) + offset); }
 template <class C>
-inline C* ChunkBefore(C* p, uint64_t offset) { return reinterpret_cast<C*>(reinterpret_cast<char*>(p) - offset); }
+C* ChunkBefore(C* p, uint64_t offset) { return reinterpret_cast<C*>(reinterpret_cast<char*>(p) - offset); }
 template <class C>
-inline void* ChunkToMem(C* p) { return reinterpret_cast<char*>(p) + 16; }
+void* ChunkToMem(C* p) { return reinterpret_cast<char*>(p) + 16; }
 template <class C>
-inline C* MemToChunk(void* mem) { return reinterpret_cast<C*>(static_cast<char*>(mem) - 16); }
+C* MemToChunk(void* mem) { return reinterpret_cast<C*>(static_cast<char*>(mem) - 16); }
 template <class C>
-inline bool InUseAt(C* p, uint64_t offset) { return ChunkAt(p, offset)->uSize & kPrevInUse; }
+bool InUseAt(C* p, uint64_t offset) { return ChunkAt(p, offset)->uSize & kPrevInUse; }
 template <class C>
-inline void SetInUseAt(C* p, uint64_t offset) { ChunkAt(p, offset)->uSize |= kPrevInUse; }
+void SetInUseAt(C* p, uint64_t offset) { ChunkAt(p, offset)->uSize |= kPrevInUse; }
 template <class C>
-inline void SetHeadSize(C* p, uint64_t size) { p->uSize = (p->uSize & kPrevInUse) | size; }
+void SetHeadSize(C* p, uint64_t size) { p->uSize = (p->uSize & kPrevInUse) | size; }
 template <class C>
-inline void SetFoot(C* p, uint64_t size) { ChunkAt(p, size)->uPrevSize = size; }
+void SetFoot(C* p, uint64_t size) { ChunkAt(p, size)->uPrevSize = size; }
 template <class C>
-inline void Unlink(C* p)
+void Unlink(C* p)
 {
     C* const fd = p->pxFd;
     C* const bk = p->pxBk;
     fd->pxBk = bk;
     bk->pxFd = fd;
 }
+} // namespace
 }
 
 // ---------------------------------------------------------------------------
@@ -190,30 +193,15 @@ void* Tolva_MemHeap::AllocInternal(uint64_t size)
     if (!(m_uFastSizeWord & kAnyChunksBit))
         return TakeFromTop(nb);
 
-    if (nb <= m_uFastSizeWord)
-    {
-        Chunk** const head = &m_apxFastBins[(nb >> 3) - 2];
-        if (Chunk* const victim = *head)
-        {
-            *head = victim->pxFd;
-            return ChunkToMem(victim);
-        }
-    }
+    if (void* const fast = TakeFromFastBin(nb))
+        return fast;
 
     int index;
     if (nb < kSmallLimit)
     {
         index = int(nb >> 3);
-        Chunk* const bin = BinAt(index);
-        Chunk* const victim = bin->pxBk;
-        if (victim != bin)
-        {
-            Chunk* const bck = victim->pxBk;
-            SetInUseAt(victim, nb);
-            bin->pxBk = bck;
-            bck->pxFd = bin;
-            return ChunkToMem(victim);
-        }
+        if (void* const exact = TakeFromSmallBin(nb, index))
+            return exact;
     }
     else
     {
@@ -222,6 +210,43 @@ void* Tolva_MemHeap::AllocInternal(uint64_t size)
             MallocConsolidate();
     }
 
+    if (void* const sorted = SortUnsortedTakingAFit(nb))
+        return sorted;
+    if (nb >= kSmallLimit)
+        if (void* const bestFit = TakeBestFitFromLargeBin(nb, index))
+            return bestFit;
+    return TakeFromLargerBin(nb, index + 1);
+}
+
+void* Tolva_MemHeap::TakeFromFastBin(uint64_t nb)
+{
+    if (nb > m_uFastSizeWord)
+        return nullptr;
+    Chunk** const head = &m_apxFastBins[(nb >> 3) - 2];
+    Chunk* const victim = *head;
+    if (!victim)
+        return nullptr;
+    *head = victim->pxFd;
+    return Tolva_MemHeap_Local::ChunkToMem(victim);
+}
+
+void* Tolva_MemHeap::TakeFromSmallBin(uint64_t nb, int index)
+{
+    using namespace Tolva_MemHeap_Local;
+    Chunk* const bin = BinAt(index);
+    Chunk* const victim = bin->pxBk;
+    if (victim == bin)
+        return nullptr;
+    Chunk* const bck = victim->pxBk;
+    SetInUseAt(victim, nb);
+    bin->pxBk = bck;
+    bck->pxFd = bin;
+    return ChunkToMem(victim);
+}
+
+void* Tolva_MemHeap::SortUnsortedTakingAFit(uint64_t nb)
+{
+    using namespace Tolva_MemHeap_Local;
     // Sort the unsorted list, oldest first, taking an exact fit on the way.
     Chunk* const unsorted = BinAt(1);
     Chunk* victim;
@@ -233,17 +258,7 @@ void* Tolva_MemHeap::AllocInternal(uint64_t size)
         // Runs of small requests keep splitting the last remainder, which
         // keeps them next to each other.
         if (nb < kSmallLimit && bck == unsorted && victim == m_pxLastRemainder && size > nb + kMinChunk)
-        {
-            uint64_t const remainderSize = size - nb;
-            Chunk* const remainder = ChunkAt(victim, nb);
-            unsorted->pxBk = unsorted->pxFd = remainder;
-            remainder->pxBk = remainder->pxFd = unsorted;
-            m_pxLastRemainder = remainder;
-            victim->uSize = nb | kPrevInUse;
-            remainder->uSize = remainderSize | kPrevInUse;
-            SetFoot(remainder, remainderSize);
-            return ChunkToMem(victim);
-        }
+            return SplitChunk(victim, nb, size, true);
 
         unsorted->pxBk = bck;
         bck->pxFd = unsorted;
@@ -253,61 +268,58 @@ void* Tolva_MemHeap::AllocInternal(uint64_t size)
             SetInUseAt(victim, size);
             return ChunkToMem(victim);
         }
-
-        int const victimIndex = BinIndex(size);
-        bck = BinAt(victimIndex);
-        Chunk* fwd = bck->pxFd;
-        if (size >= kSmallLimit && fwd != bck)
-        {
-            // Large bins are kept sorted, largest first going forward.
-            if (size <= ChunkSize(bck->pxBk))
-            {
-                fwd = bck;
-                bck = bck->pxBk;
-            }
-            else
-            {
-                while (size < ChunkSize(fwd))
-                    fwd = fwd->pxFd;
-                bck = fwd->pxBk;
-            }
-        }
-        MarkBin(victimIndex);
-        victim->pxBk = bck;
-        victim->pxFd = fwd;
-        fwd->pxBk = victim;
-        bck->pxFd = victim;
+        PlaceInBin(victim, size);
     }
+    return nullptr;
+}
 
-    // Large request: best fit within its own bin, smallest first.
-    if (nb >= kSmallLimit)
+void Tolva_MemHeap::PlaceInBin(Chunk* victim, uint64_t size)
+{
+    using namespace Tolva_MemHeap_Local;
+    int const victimIndex = BinIndex(size);
+    Chunk* bck = BinAt(victimIndex);
+    Chunk* fwd = bck->pxFd;
+    if (size >= kSmallLimit && fwd != bck)
     {
-        Chunk* const bin = BinAt(index);
-        victim = bin->pxBk;
-        if (victim != bin && ChunkSize(bin->pxFd) >= nb)
+        // Large bins are kept sorted, largest first going forward.
+        if (size <= ChunkSize(bck->pxBk))
         {
-            uint64_t size;
-            while ((size = ChunkSize(victim)) < nb)
-                victim = victim->pxBk;
-            uint64_t const remainderSize = size - nb;
-            Unlink(victim);
-            if (remainderSize < kMinChunk)
-            {
-                SetInUseAt(victim, size);
-                return ChunkToMem(victim);
-            }
-            Chunk* const remainder = ChunkAt(victim, nb);
-            unsorted->pxBk = unsorted->pxFd = remainder;
-            remainder->pxBk = remainder->pxFd = unsorted;
-            victim->uSize = nb | kPrevInUse;
-            remainder->uSize = remainderSize | kPrevInUse;
-            SetFoot(remainder, remainderSize);
-            return ChunkToMem(victim);
+            fwd = bck;
+            bck = bck->pxBk;
+        }
+        else
+        {
+            while (size < ChunkSize(fwd))
+                fwd = fwd->pxFd;
+            bck = fwd->pxBk;
         }
     }
+    MarkBin(victimIndex);
+    victim->pxBk = bck;
+    victim->pxFd = fwd;
+    fwd->pxBk = victim;
+    bck->pxFd = victim;
+}
 
-    // Next larger non-empty bin, found through the bin map.
-    ++index;
+void* Tolva_MemHeap::TakeBestFitFromLargeBin(uint64_t nb, int index)
+{
+    using namespace Tolva_MemHeap_Local;
+    // Best fit within the request's own bin, smallest first.
+    Chunk* const bin = BinAt(index);
+    Chunk* victim = bin->pxBk;
+    if (victim == bin || ChunkSize(bin->pxFd) < nb)
+        return nullptr;
+    while (ChunkSize(victim) < nb)
+        victim = victim->pxBk;
+    Unlink(victim);
+    return TakeWholeOrSplit(victim, nb, false);
+}
+
+void* Tolva_MemHeap::TakeFromLargerBin(uint64_t nb, int index)
+{
+    using namespace Tolva_MemHeap_Local;
+    // The next larger non-empty bin, found through the bin map; the top
+    // chunk (or the system) when there is none.
     Chunk* bin = BinAt(index);
     int block = index >> 5;
     uint32_t map = m_auBinMap[block];
@@ -329,7 +341,7 @@ void* Tolva_MemHeap::AllocInternal(uint64_t size)
             bin = ChunkAt(bin, 2 * sizeof(Chunk*));
             bit <<= 1;
         }
-        victim = bin->pxBk;
+        Chunk* const victim = bin->pxBk;
         if (victim == bin)
         {
             // The map only promised a chunk; clear the stale bit.
@@ -338,40 +350,60 @@ void* Tolva_MemHeap::AllocInternal(uint64_t size)
             bit <<= 1;
             continue;
         }
-        uint64_t const size = ChunkSize(victim);
-        uint64_t const remainderSize = size - nb;
         Unlink(victim);
-        if (remainderSize < kMinChunk)
-        {
-            SetInUseAt(victim, size);
-            return ChunkToMem(victim);
-        }
-        Chunk* const remainder = ChunkAt(victim, nb);
-        unsorted->pxBk = unsorted->pxFd = remainder;
-        remainder->pxBk = remainder->pxFd = unsorted;
-        if (nb < kSmallLimit)
-            m_pxLastRemainder = remainder;
-        victim->uSize = nb | kPrevInUse;
-        remainder->uSize = remainderSize | kPrevInUse;
-        SetFoot(remainder, remainderSize);
+        return TakeWholeOrSplit(victim, nb, nb < kSmallLimit);
+    }
+}
+
+void* Tolva_MemHeap::TakeWholeOrSplit(Chunk* victim, uint64_t nb, bool keepRemainderAsLast)
+{
+    using namespace Tolva_MemHeap_Local;
+    uint64_t const size = ChunkSize(victim);
+    if (size - nb < kMinChunk)
+    {
+        SetInUseAt(victim, size);
         return ChunkToMem(victim);
     }
+    return SplitChunk(victim, nb, size, keepRemainderAsLast);
+}
+
+void* Tolva_MemHeap::SplitChunk(Chunk* victim, uint64_t nb, uint64_t size, bool keepRemainderAsLast)
+{
+    using namespace Tolva_MemHeap_Local;
+    // The first nb bytes are handed out; the rest becomes the only entry of
+    // the unsorted list (which is empty whenever a split happens).
+    uint64_t const remainderSize = size - nb;
+    Chunk* const remainder = ChunkAt(victim, nb);
+    Chunk* const unsorted = BinAt(1);
+    unsorted->pxBk = unsorted->pxFd = remainder;
+    remainder->pxBk = remainder->pxFd = unsorted;
+    if (keepRemainderAsLast)
+        m_pxLastRemainder = remainder;
+    victim->uSize = nb | kPrevInUse;
+    remainder->uSize = remainderSize | kPrevInUse;
+    SetFoot(remainder, remainderSize);
+    return ChunkToMem(victim);
 }
 
 void* Tolva_MemHeap::TakeFromTop(uint64_t nb)
 {
+    if (void* const carved = CarveFromTop(nb))
+        return carved;
+    return SystemAlloc(nb);
+}
+
+void* Tolva_MemHeap::CarveFromTop(uint64_t nb)
+{
     using namespace Tolva_MemHeap_Local;
     Chunk* const victim = m_pxTop;
     uint64_t const size = ChunkSize(victim);
-    if (size >= nb + kMinChunk)
-    {
-        Chunk* const remainder = ChunkAt(victim, nb);
-        m_pxTop = remainder;
-        victim->uSize = nb | kPrevInUse;
-        remainder->uSize = (size - nb) | kPrevInUse;
-        return ChunkToMem(victim);
-    }
-    return SystemAlloc(nb);
+    if (size < nb + kMinChunk)
+        return nullptr;
+    Chunk* const remainder = ChunkAt(victim, nb);
+    m_pxTop = remainder;
+    victim->uSize = nb | kPrevInUse;
+    remainder->uSize = (size - nb) | kPrevInUse;
+    return ChunkToMem(victim);
 }
 
 void* Tolva_MemHeap::Alloc(unsigned long size, unsigned long alignment)
@@ -478,6 +510,20 @@ void Tolva_MemHeap::FreeInternal(void* block)
     }
 
     m_uFastSizeWord |= kAnyChunksBit;
+    size = MergeWithNeighbours(p, size);
+
+    if (size >= kConsolidateThreshold)
+    {
+        if (m_uFastSizeWord & kFastChunksBit)
+            MallocConsolidate();
+        if (m_pfnSystemRelease && ChunkSize(m_pxTop) >= m_uTrimThreshold)
+            SystemTrim(m_uTopPad);
+    }
+}
+
+uint64_t Tolva_MemHeap::MergeWithNeighbours(Chunk* p, uint64_t size)
+{
+    using namespace Tolva_MemHeap_Local;
     Chunk* const next = ChunkAt(p, size);
     uint64_t const nextSize = ChunkSize(next);
 
@@ -489,34 +535,22 @@ void Tolva_MemHeap::FreeInternal(void* block)
         Unlink(p);
     }
 
-    if (next != m_pxTop)
-    {
-        bool const nextInUse = InUseAt(next, nextSize);
-        if (!nextInUse)
-        {
-            Unlink(next);
-            size += nextSize;
-        }
-        else
-        {
-            next->uSize &= ~kPrevInUse;
-        }
-        PlaceInUnsortedFront(p, size);
-    }
-    else
+    if (next == m_pxTop)
     {
         size += nextSize;
         p->uSize = size | kPrevInUse;
         m_pxTop = p;
+        return size;
     }
-
-    if (size >= kConsolidateThreshold)
+    if (InUseAt(next, nextSize))
+        next->uSize &= ~kPrevInUse;
+    else
     {
-        if (m_uFastSizeWord & kFastChunksBit)
-            MallocConsolidate();
-        if (m_pfnSystemRelease && ChunkSize(m_pxTop) >= m_uTrimThreshold)
-            SystemTrim(m_uTopPad);
+        Unlink(next);
+        size += nextSize;
     }
+    PlaceInUnsortedFront(p, size);
+    return size;
 }
 
 void Tolva_MemHeap::MallocConsolidate()
@@ -531,35 +565,7 @@ void Tolva_MemHeap::MallocConsolidate()
         while (p)
         {
             Chunk* const nextInBin = p->pxFd;
-            uint64_t size = ChunkSize(p);
-            Chunk* const next = ChunkAt(p, size);
-            uint64_t const nextSize = ChunkSize(next);
-
-            if (!(p->uSize & kPrevInUse))
-            {
-                uint64_t const prevSize = p->uPrevSize;
-                size += prevSize;
-                p = ChunkBefore(p, prevSize);
-                Unlink(p);
-            }
-
-            if (next != m_pxTop)
-            {
-                bool const nextInUse = InUseAt(next, nextSize);
-                next->uSize = nextSize;
-                if (!nextInUse)
-                {
-                    size += nextSize;
-                    Unlink(next);
-                }
-                PlaceInUnsortedFront(p, size);
-            }
-            else
-            {
-                size += nextSize;
-                p->uSize = size | kPrevInUse;
-                m_pxTop = p;
-            }
+            MergeWithNeighbours(p, ChunkSize(p));
             p = nextInBin;
         }
     }
@@ -598,107 +604,20 @@ void* Tolva_MemHeap::SystemAlloc(uint64_t nb)
 
     char* brk = nullptr;
     uint64_t size = 0;
-    if (m_bRegionHeap)
-    {
-        if (m_uRegionSize == 0)
-        {
-            brk = m_pCurrentEnd;
-            if (!brk)
-                return nullptr;
-        }
-        else
-        {
-            // A region is taken exactly once.
-            if (m_xInfo.uNumSystemBlocks > 0)
-                return nullptr;
-            brk = m_pRegionBase;
-            size = m_uRegionSize;
-            m_xInfo.uNumSystemBlocks = 1;
-            m_pCurrentEnd = m_pRegionBase + m_uRegionSize;
-        }
-    }
-    else
-    {
-        size = nb + m_uTopPad + kMinChunk;
-        if (m_bContiguous)
-            size -= oldSize;
-        if (m_uPageSize)
-            size = (size + m_uPageSize - 1) / m_uPageSize * m_uPageSize;
-        if (size == 0)
-        {
-            brk = m_pCurrentEnd;
-            if (!brk)
-                return nullptr;
-        }
-        else
-        {
-            if (m_uMaxPages != 0 && m_uPageSize * m_uMaxPages < m_uTotalObtained + size)
-                return nullptr;
-            if (m_pxParent)
-                brk = static_cast<char*>(m_pxParent->Alloc(size));
-            else if (m_pfnSystemAlloc)
-                brk = static_cast<char*>(m_pfnSystemAlloc(size));
-            else
-                brk = static_cast<char*>(DefaultMemoryAllocator(size));
-            if (!brk)
-                return nullptr;
-            ++m_xInfo.uNumSystemBlocks;
-            m_pCurrentEnd = brk + size;
-        }
-    }
+    if (!(m_bRegionHeap ? ObtainRegion(brk, size) : ObtainSystemBlock(nb, oldSize, brk, size)))
+        return nullptr;
 
     m_uTotalObtained += size;
     m_bStatsDirty = true;
-
     if (size != 0 && brk == oldEnd && oldSize != 0)
-    {
-        oldTop->uSize = (oldSize + size) | kPrevInUse;
-    }
+        oldTop->uSize = (oldSize + size) | kPrevInUse;   // the old top simply grows
     else if (size != 0)
-    {
-        if (m_bContiguous && oldSize != 0 && brk < oldEnd)
-            m_bContiguous = false;
-
-        // The new top starts where its user address is 16-byte aligned. Only
-        // bit 0 of a size is a flag, so the top may end on any word; chunks
-        // carved from its front stay whole multiples of 16.
-        uint64_t const misalign = (reinterpret_cast<uintptr_t>(brk) + 16) & kAlignMask;
-        uint64_t const correction = misalign ? 16 - misalign : 0;
-        uint64_t const topSize = size > correction ? (size - correction) & ~uint64_t(7) : 0;
-        m_pxTop = reinterpret_cast<Chunk*>(brk + correction);
-        m_pxTop->uSize = topSize | kPrevInUse;
-
-        // Fence the old top off so nothing coalesces across the gap, and give
-        // what is left of it to the bins.
-        if (oldSize >= kMinChunk)
-        {
-            uint64_t const shrunk = (oldSize - 24) & ~kAlignMask;
-            oldTop->uSize = shrunk | kPrevInUse;
-            ChunkAt(oldTop, shrunk)->uSize = 8 | kPrevInUse;
-            ChunkAt(oldTop, shrunk + 8)->uSize = 8 | kPrevInUse;
-            if (shrunk >= kMinChunk)
-            {
-                uint64_t const threshold = m_uTrimThreshold;
-                m_uTrimThreshold = ~uint64_t(0);
-                FreeInternal(ChunkToMem(oldTop));
-                m_uTrimThreshold = threshold;
-            }
-        }
-    }
-
+        StartNewTop(brk, size, oldTop, oldSize, oldEnd);
     if (m_uTotalObtained > m_uMaxTotalObtained)
         m_uMaxTotalObtained = m_uTotalObtained;
 
-    Chunk* const top = m_pxTop;
-    uint64_t const topSize = ChunkSize(top);
-    if (topSize >= nb + kMinChunk)
-    {
-        Chunk* const remainder = ChunkAt(top, nb);
-        m_pxTop = remainder;
-        top->uSize = nb | kPrevInUse;
-        remainder->uSize = (topSize - nb) | kPrevInUse;
-        return ChunkToMem(top);
-    }
+    if (void* const carved = CarveFromTop(nb))
+        return carved;
 
     // A contiguous growable heap asked only for what the old top lacked; when
     // the source did not place the new block after the old top, that is not
@@ -709,6 +628,85 @@ void* Tolva_MemHeap::SystemAlloc(uint64_t nb)
         return SystemAlloc(nb);
     }
     return nullptr;
+}
+
+bool Tolva_MemHeap::ObtainRegion(char*& brk, uint64_t& size)
+{
+    if (m_uRegionSize == 0)
+    {
+        brk = m_pCurrentEnd;
+        size = 0;
+        return brk != nullptr;
+    }
+    // A region is taken exactly once.
+    if (m_xInfo.uNumSystemBlocks > 0)
+        return false;
+    brk = m_pRegionBase;
+    size = m_uRegionSize;
+    m_xInfo.uNumSystemBlocks = 1;
+    m_pCurrentEnd = m_pRegionBase + m_uRegionSize;
+    return true;
+}
+
+bool Tolva_MemHeap::ObtainSystemBlock(uint64_t nb, uint64_t oldSize, char*& brk, uint64_t& size)
+{
+    using namespace Tolva_MemHeap_Local;
+    size = nb + m_uTopPad + kMinChunk;
+    if (m_bContiguous)
+        size -= oldSize;
+    if (m_uPageSize)
+        size = (size + m_uPageSize - 1) / m_uPageSize * m_uPageSize;
+    if (size == 0)
+    {
+        brk = m_pCurrentEnd;
+        return brk != nullptr;
+    }
+    if (m_uMaxPages != 0 && m_uPageSize * m_uMaxPages < m_uTotalObtained + size)
+        return false;
+    if (m_pxParent)
+        brk = static_cast<char*>(m_pxParent->Alloc(size));
+    else if (m_pfnSystemAlloc)
+        brk = static_cast<char*>(m_pfnSystemAlloc(size));
+    else
+        brk = static_cast<char*>(DefaultMemoryAllocator(size));
+    if (!brk)
+        return false;
+    ++m_xInfo.uNumSystemBlocks;
+    m_pCurrentEnd = brk + size;
+    return true;
+}
+
+void Tolva_MemHeap::StartNewTop(char* brk, uint64_t size, Chunk* oldTop, uint64_t oldSize, char* oldEnd)
+{
+    using namespace Tolva_MemHeap_Local;
+    if (m_bContiguous && oldSize != 0 && brk < oldEnd)
+        m_bContiguous = false;
+
+    // The new top starts where its user address is 16-byte aligned. Only
+    // bit 0 of a size is a flag, so the top may end on any word; chunks
+    // carved from its front stay whole multiples of 16.
+    uint64_t const misalign = (reinterpret_cast<uintptr_t>(brk) + 16) & kAlignMask;
+    uint64_t const correction = misalign ? 16 - misalign : 0;
+    uint64_t const topSize = size > correction ? (size - correction) & ~uint64_t(7) : 0;
+    m_pxTop = reinterpret_cast<Chunk*>(brk + correction);
+    m_pxTop->uSize = topSize | kPrevInUse;
+
+    // Fence the old top off so nothing coalesces across the gap, and give
+    // what is left of it to the bins.
+    if (oldSize >= kMinChunk)
+    {
+        uint64_t const shrunk = (oldSize - 24) & ~kAlignMask;
+        oldTop->uSize = shrunk | kPrevInUse;
+        ChunkAt(oldTop, shrunk)->uSize = 8 | kPrevInUse;
+        ChunkAt(oldTop, shrunk + 8)->uSize = 8 | kPrevInUse;
+        if (shrunk >= kMinChunk)
+        {
+            uint64_t const threshold = m_uTrimThreshold;
+            m_uTrimThreshold = ~uint64_t(0);
+            FreeInternal(ChunkToMem(oldTop));
+            m_uTrimThreshold = threshold;
+        }
+    }
 }
 
 bool Tolva_MemHeap::SystemTrim(uint64_t pad)

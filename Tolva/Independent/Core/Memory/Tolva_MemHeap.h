@@ -142,8 +142,31 @@ private:
     void* AllocInternal(uint64_t size);
     void* AllocAlignedInternal(uint64_t size, uint64_t alignment);
     void FreeInternal(void* block);
+    // The steps of AllocInternal, in the order it tries them; each answers
+    // null when it has nothing for a normalised request of nb bytes.
+    void* TakeFromFastBin(uint64_t nb);
+    void* TakeFromSmallBin(uint64_t nb, int index);
+    void* SortUnsortedTakingAFit(uint64_t nb);
+    void* TakeBestFitFromLargeBin(uint64_t nb, int index);
+    void* TakeFromLargerBin(uint64_t nb, int index);
     void* TakeFromTop(uint64_t nb);
+    // The front of the top chunk, or null when the top is too small.
+    void* CarveFromTop(uint64_t nb);
+    // The steps of SystemAlloc: more memory (the fixed region once, or a
+    // block from the parent, the installed function or the C runtime), then
+    // a new top where it did not simply extend the old one.
+    bool ObtainRegion(char*& brk, uint64_t& size);
+    bool ObtainSystemBlock(uint64_t nb, uint64_t oldSize, char*& brk, uint64_t& size);
+    void StartNewTop(char* brk, uint64_t size, Chunk* oldTop, uint64_t oldSize, char* oldEnd);
+    // An unlinked free chunk handed out whole, or split with the rest put
+    // in the unsorted list (and kept as the last remainder when asked).
+    void* TakeWholeOrSplit(Chunk* victim, uint64_t nb, bool keepRemainderAsLast);
+    void* SplitChunk(Chunk* victim, uint64_t nb, uint64_t size, bool keepRemainderAsLast);
+    void PlaceInBin(Chunk* p, uint64_t size);
     void PlaceInUnsortedFront(Chunk* p, uint64_t size);
+    // A chunk being freed (of size bytes, not in any bin) merged with its free
+    // neighbours into the unsorted list or the top chunk; the merged size.
+    uint64_t MergeWithNeighbours(Chunk* p, uint64_t size);
 
     Chunk* BinAt(int index)
     {

@@ -4,6 +4,8 @@
 // its space back at once, freeing a deeper block only marks it, and its space
 // returns when everything above it has been freed. Allocate returns null when
 // the entry array or the buffer is used up. No lock.
+//
+// Threads: not locked; one thread at a time per stack.
 
 class Tolva_MemStack
 {

@@ -4,6 +4,8 @@
 
 namespace Tolva_Mempool_Local
 {
+namespace
+{
 // The link lives in the first 4 bytes of a free slot. Another thread may be
 // writing a slot it has just taken while a losing thread reads the stale link;
 // that value is thrown away when the compare-and-swap fails (the tag makes
@@ -13,10 +15,11 @@ __attribute__((no_sanitize("thread"))) inline int32_t LoadLink(unsigned char* sl
 {
     return __atomic_load_n(reinterpret_cast<int32_t*>(slot), __ATOMIC_RELAXED);
 }
-inline void StoreLink(unsigned char* slot, int32_t next)
+void StoreLink(unsigned char* slot, int32_t next)
 {
     std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(slot)).store(next, std::memory_order_relaxed);
 }
+} // namespace
 }
 
 Tolva_Mempool::Tolva_Mempool(unsigned int elementSize, unsigned int count, Tolva_Allocator& allocator, bool)

@@ -13,6 +13,9 @@
 //   static Tolva_ResourceSet<Tolva_Sound_Sample, unsigned int, 10u> s_xSamples;
 //   s_xSamples.AddResource(uHash, new Tolva_Sound_Sample(...));
 //   Tolva_Sound_Sample* pxSample = s_xSamples.GetResource(uHash);
+//
+// Threads: not locked; filled and emptied by one thread at a time (see
+// Tolva_Resource_System).
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 
 #include <new>
@@ -26,6 +29,7 @@ public:
     virtual ~Tolva_ResourceSet_Base() {}
 };
 
+// 2^N buckets, chosen by the key's low N bits. [Limit: 0 <= N <= 23]
 template <class T, class KEY = unsigned int, unsigned int N = 10u>
 class Tolva_ResourceSet : public Tolva_ResourceSet_Base
 {
@@ -96,6 +100,7 @@ public:
         return pxNode && pxNode->m_xKey == xKey ? pxNode->m_uBankMask : 0;
     }
 
+    // [Limit: 0 <= uBankIndex <= 31; higher indices wrap to their low 5 bits]
     void DestroyResourceBank(unsigned int uBankIndex) override
     {
         unsigned int uBit = 1u << (uBankIndex & 31u);

@@ -1,11 +1,14 @@
 #include "Tolva/Independent/Core/Threads/Tolva_PriorityPipe.h"
 
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 
 #include <mutex>
 #include <new>
 
 namespace Tolva_PriorityPipe_Local
+{
+namespace
 {
 // How long an idle worker keeps looking before it sleeps (pause steps, some
 // tens of µs). A burst of small tasks then reaches awake workers without the
@@ -15,14 +18,7 @@ constexpr unsigned kSpinSteps = 2000;
 // How many pause steps a waiting locker spins before it sleeps.
 constexpr unsigned kLockSpinSteps = 512;
 
-inline void CpuPause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
+} // namespace
 }
 
 // ---------------------------------------------------------------------------
@@ -35,7 +31,7 @@ void PriorityPipe_Lock::lock()
         return;
     for (unsigned i = 0; i < Tolva_PriorityPipe_Local::kLockSpinSteps; ++i)
     {
-        Tolva_PriorityPipe_Local::CpuPause();
+        Tolva_CpuPause();
         if (try_lock())
             return;
     }
@@ -110,7 +106,7 @@ bool PriorityPipe::Ring::Push(Tolva_Task* pxTask, unsigned uCount)
         Cell& xCell = m_pxCells[uCellPosition & m_uMask];
         // A consumer that claimed this cell a lap ago may still be reading it.
         while (xCell.m_uSequence.load(std::memory_order_acquire) != uCellPosition)
-            Tolva_PriorityPipe_Local::CpuPause();
+            Tolva_CpuPause();
         xCell.m_pxTask.store(pxTask, std::memory_order_relaxed);
         xCell.m_uSequence.store(uCellPosition + 1, std::memory_order_release);
     }
@@ -263,7 +259,7 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
                     WakeSleepers(xHalf, 1);
                 return pxTask;
             }
-            Tolva_PriorityPipe_Local::CpuPause();
+            Tolva_CpuPause();
         }
         // Stop looking (an addition from now on may wake), then read the
         // counter, register, and look once more: an addition that this last

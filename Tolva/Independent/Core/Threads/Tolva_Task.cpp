@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
@@ -7,19 +8,14 @@
 
 namespace Tolva_Task_Local
 {
+namespace
+{
 // Steps a waiting thread looks for completion before it sleeps: pauses
 // first, then yields of the processor (together some tens of µs).
 constexpr unsigned kWaitPauseSteps = 256;
 constexpr unsigned kWaitSpinSteps = 512;
 
-inline void CpuPause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
+} // namespace
 }
 
 // ---------------------------------------------------------------------------
@@ -47,7 +43,7 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
         if (!IsRunning())
             bTaken = m_xFinishedSemaphore.Platform_TryWait();
         else if (i < Tolva_Task_Local::kWaitPauseSteps)
-            Tolva_Task_Local::CpuPause();
+            Tolva_CpuPause();
         else
             Tolva_Thread_System::Platform_YieldCurrentThread();
     }
@@ -93,7 +89,7 @@ void Tolva_Task_Function::DoTaskCallback()
 bool Tolva_Task_Function::HasFinished() const
 {
     return m_bFinished.load(std::memory_order_acquire) ||
-           Tolva_Task_System::s_bTerminateThreads.load(std::memory_order_relaxed);
+           Tolva_Task_System::IsTerminating();
 }
 
 // ---------------------------------------------------------------------------
@@ -138,7 +134,7 @@ void Tolva_Task_Array::DoTaskCallback()
 bool Tolva_Task_Array::HasFinished() const
 {
     return m_bFinished.load(std::memory_order_acquire) ||
-           Tolva_Task_System::s_bTerminateThreads.load(std::memory_order_relaxed);
+           Tolva_Task_System::IsTerminating();
 }
 
 unsigned Tolva_Task_Array::GetCurrentIndex() const
@@ -203,7 +199,7 @@ Tolva_Task_Stack::~Tolva_Task_Stack()
 bool Tolva_Task_Stack::IsStopping() const
 {
     return m_bFinished.load(std::memory_order_acquire) ||
-           Tolva_Task_System::s_bTerminateThreads.load(std::memory_order_relaxed);
+           Tolva_Task_System::IsTerminating();
 }
 
 void Tolva_Task_Stack::RunItem(void* pItem)

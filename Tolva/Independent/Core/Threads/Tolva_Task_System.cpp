@@ -20,6 +20,8 @@ unsigned Tolva_Task_System::s_uThreadsStarted = 0;
 
 namespace Tolva_Task_System_Local
 {
+namespace
+{
 // How long shut-down waits for workers to leave before it gives up on them
 // (a worker stuck inside a task's own wait); their memory is then left alone.
 constexpr unsigned kShutdownWaitSteps = 3000;   // × 1 ms
@@ -31,6 +33,7 @@ thread_local bool tl_bIsWorkerThread = false;
 // is ending); kept here so that it stays reachable.
 PriorityPipe* g_pxRetiredPipe = nullptr;
 Tolva_Semaphore* g_pxRetiredSemaphore = nullptr;
+} // namespace
 }
 
 void Tolva_Task_System::Initialise()

@@ -54,13 +54,16 @@ public:
 
     // True while SubmitTask would run a task on its submitter.
     static bool IsRunningSynchronously();
+    // True from Shutdown on: workers leave and task callbacks stop early.
+    static bool IsTerminating() { return s_bTerminateThreads.load(std::memory_order_relaxed); }
+    // Tests only: back to the never-initialised state after a Shutdown, in
+    // which submissions run on their submitter.
+    static void Test_Reset() { s_bTerminateThreads.store(false, std::memory_order_relaxed); }
 
     static unsigned s_uNumberOfWorkerThreads;
     static Tolva_Platform_Thread* s_pxThreads;   // 2 × (hardware threads − 1) entries
     static PriorityPipe* s_pxPipe;
     static Tolva_Semaphore* s_pxThreadsTerminated;
-    // Set at shut-down: workers leave and task callbacks stop early.
-    static std::atomic<bool> s_bTerminateThreads;
     // Set by a work stack for its lifetime.
     static std::atomic<bool> s_bExclusiveMode;
 
@@ -73,4 +76,6 @@ private:
     static bool HelpOnce(unsigned uMode);
 
     static unsigned s_uThreadsStarted;
+    // Set at shut-down: workers leave and task callbacks stop early.
+    static std::atomic<bool> s_bTerminateThreads;
 };

@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace tolva_memheap_test
 {
+
 // A caller region with a known alignment, so exact sizes do not depend on
 // whichever allocator the test build runs on.
 struct alignas(16) Region
@@ -31,7 +32,6 @@ uint64_t ChunkSizeOf(void* block)
     uint64_t size;
     std::memcpy(&size, static_cast<char*>(block) - 8, sizeof size);
     return size & ~uint64_t(1);
-}
 }
 
 TEST(Tolva_MemHeap, FirstAllocationTakesTheWholeRegionAsTop)
@@ -192,7 +192,7 @@ TEST(Tolva_MemHeap, LargeRequestConsolidatesTheFastBins)
     heap.Free(big);
 }
 
-TEST(Tolva_MemHeap, AlignedAllocation)
+TEST(Tolva_MemHeap, AlignedBlocksMeetTheirAlignmentRoundedToAPowerOfTwo)
 {
     Region region;
     Tolva_MemHeap heap(region.auBytes, Region::kSize);
@@ -264,8 +264,6 @@ TEST(Tolva_MemHeap, WipeForgetsEverythingAndRetakesTheRegion)
     EXPECT_EQ(block, region.auBytes + 16);
 }
 
-namespace
-{
 // An sbrk-like source: consecutive blocks from one arena, released from the
 // end.
 struct Arena
@@ -302,7 +300,6 @@ Tolva_Memheap_Core_Details ArenaDetails(unsigned long maxPages)
     details.uMaxPages = maxPages;
     details.uTrimThreshold = 3 * 4096;
     return details;
-}
 }
 
 TEST(Tolva_MemHeap, GrowableHeapExtendsContiguouslyAndTrimsTheTop)
@@ -566,3 +563,5 @@ TEST(Tolva_Paged_MemHeap, TrimDropsEmptySubHeapsOnly)
     EXPECT_EQ(heap.GetNumHeaps(), 0u);
     EXPECT_NE(heap.Alloc(10), nullptr);   // usable after losing everything
 }
+
+}  // namespace tolva_memheap_test

@@ -3,6 +3,8 @@
 #include "Tolva/Independent/Core/Memory/Tolva_MemStack.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
 
+#include "Tests/Tolva/Independent/Core/Memory/Tolva_TestPoolStress.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace tolva_mempool_test
 {
+
 // An allocator that refuses everything, to see pools cope without storage.
 struct RefusingAllocator : Tolva_Allocator
 {
     void* Allocate(unsigned int) override { return nullptr; }
 };
-}
 
 TEST(Tolva_Allocator, DefaultAllocatorIsOneObject)
 {
@@ -81,6 +83,41 @@ TEST(Tolva_Mempool, ReturnsInAnyOrderHandEachSlotOutOnce)
     EXPECT_EQ(pool.Allocate(), taken[0]);   // index order after a reset
 }
 
+TEST(Tolva_Mempool, ElementSizesOffTheWordFreeIntoTheirOwnSlot)
+{
+    // Slots of 2- and 6-byte elements are padded to 4 and 8 bytes: a freed
+    // element must go back to its own slot, and filling an element whole
+    // must leave every other element as it was.
+    for (unsigned int const size : {2u, 6u, 7u})
+    {
+        constexpr unsigned int kCount = 8;
+        Tolva_Mempool pool(size, kCount, Tolva_Allocator::DefaultAllocator(), false);
+        std::vector<unsigned char*> taken;
+        for (unsigned int i = 0; i < kCount; ++i)
+        {
+            taken.push_back(static_cast<unsigned char*>(pool.Allocate()));
+            ASSERT_NE(taken.back(), nullptr) << "size " << size;
+            std::fill_n(taken.back(), size, static_cast<unsigned char>(0xA0 + i));
+        }
+        for (unsigned int i : {5u, 1u, 7u, 0u})
+        {
+            pool.Deallocate(taken[i]);
+            EXPECT_EQ(pool.Allocate(), taken[i]) << "size " << size << ", element " << i;
+            std::fill_n(taken[i], size, static_cast<unsigned char>(0xA0 + i));
+        }
+        for (unsigned int i = 0; i < kCount; ++i)
+            EXPECT_TRUE(std::all_of(taken[i], taken[i] + size, [i](unsigned char c) { return c == 0xA0 + i; }))
+                << "size " << size << ", element " << i;
+        for (unsigned int i = kCount; i-- > 0;)
+            pool.Deallocate(taken[i]);
+        EXPECT_EQ(pool.GetNumAllocated(), 0u);
+        std::set<unsigned char*> again;
+        for (unsigned int i = 0; i < kCount; ++i)
+            again.insert(static_cast<unsigned char*>(pool.Allocate()));
+        EXPECT_EQ(again, std::set<unsigned char*>(taken.begin(), taken.end())) << "size " << size;
+    }
+}
+
 TEST(Tolva_Mempool, WithoutStorageEveryRequestFails)
 {
     RefusingAllocator refusing;
@@ -95,39 +132,9 @@ TEST(Tolva_Mempool, ThreadsShareOnePoolWithoutLosingSlots)
     // held by two threads at once, and all come back at the end.
     constexpr unsigned int kSlots = 64;
     Tolva_Mempool pool(sizeof(int), kSlots, Tolva_Allocator::DefaultAllocator(), false);
-    std::atomic<int> collisions{0};
-    auto worker = [&](int id) {
-        std::vector<int*> mine;
-        for (int i = 0; i < 20000; ++i)
-        {
-            if (mine.size() < 8)
-            {
-                if (int* slot = static_cast<int*>(pool.Allocate()))
-                {
-                    *slot = id;
-                    mine.push_back(slot);
-                }
-            }
-            else
-            {
-                for (int* slot : mine)
-                {
-                    if (*slot != id)
-                        ++collisions;
-                    pool.Deallocate(slot);
-                }
-                mine.clear();
-            }
-        }
-        for (int* slot : mine)
-            pool.Deallocate(slot);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 6; ++t)
-        threads.emplace_back(worker, t);
-    for (std::thread& thread : threads)
-        thread.join();
-    EXPECT_EQ(collisions.load(), 0);
+    Tolva_TestPoolStressResult const result =
+        Tolva_TestPoolStress(6, 20000, 8, [&] { return pool.Allocate(); }, [&](void* slot) { pool.Deallocate(slot); });
+    EXPECT_EQ(result.iCollisions, 0);
     EXPECT_EQ(pool.GetNumAllocated(), 0u);
     std::set<void*> all;
     while (void* slot = pool.Allocate())
@@ -137,14 +144,11 @@ TEST(Tolva_Mempool, ThreadsShareOnePoolWithoutLosingSlots)
 
 // ---------------------------------------------------------------------------
 
-namespace
-{
 // 128-byte aligned, so the block after the first 16 bytes never is.
 struct alignas(128) AllocatorRegion
 {
     unsigned char auBytes[1000];
 };
-}
 
 TEST(Tolva_MemAllocator, SmallRequestTakesTheRegionStartAndFreeRestoresIt)
 {
@@ -283,3 +287,5 @@ TEST(Tolva_MemStack, WithoutABufferEveryRequestFails)
     Tolva_MemStack stack(4);
     EXPECT_EQ(stack.Allocate(1, 0), nullptr);
 }
+
+}  // namespace tolva_mempool_test

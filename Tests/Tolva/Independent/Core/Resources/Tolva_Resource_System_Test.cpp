@@ -4,8 +4,9 @@
 
 #include <vector>
 
-namespace
+namespace tolva_resource_system_test
 {
+
 struct Tolva_Test_Resource
 {
     static int s_iLive;
@@ -35,7 +36,7 @@ private:
 std::vector<unsigned int> g_auPlatformReleased;
 void RecordPlatformRelease(unsigned int uBankID) { g_auPlatformReleased.push_back(uBankID); }
 
-class Tolva_Resource_System_Test : public ::testing::Test
+class Tolva_Resource_SystemTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -49,9 +50,8 @@ protected:
         Tolva_Resource_System::Shutdown();
     }
 };
-} // namespace
 
-TEST_F(Tolva_Resource_System_Test, PermanentBankIsCurrentAfterInitialise)
+TEST_F(Tolva_Resource_SystemTest, PermanentBankIsCurrentAfterInitialise)
 {
     EXPECT_EQ(Tolva_Resource_System::s_axResourceBanks[0].m_uBankID, 668488878u);
     EXPECT_EQ(Tolva_Resource_System::s_axResourceBanks[0].m_uTextureResetGroup, 1u);
@@ -60,7 +60,7 @@ TEST_F(Tolva_Resource_System_Test, PermanentBankIsCurrentAfterInitialise)
         EXPECT_EQ(Tolva_Resource_System::s_axResourceBanks[u].m_uBankID, 0u);
 }
 
-TEST_F(Tolva_Resource_System_Test, ThirtyTwoBanksAndTheFreedSlotIsReused)
+TEST_F(Tolva_Resource_SystemTest, ThirtyTwoBanksAndTheFreedSlotIsReused)
 {
     for (unsigned int u = 1; u < 32; ++u)
         ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(1000 + u, "bank", 2)) << u;
@@ -74,7 +74,7 @@ TEST_F(Tolva_Resource_System_Test, ThirtyTwoBanksAndTheFreedSlotIsReused)
     EXPECT_EQ(Tolva_Resource_System::s_iCurrentResourceBankIndex, -1);
 }
 
-TEST_F(Tolva_Resource_System_Test, DestroyingCallsThePlatformThenEverySetAndShutdownGoesInReverse)
+TEST_F(Tolva_Resource_SystemTest, DestroyingCallsThePlatformThenEverySetAndShutdownGoesInReverse)
 {
     std::vector<int> aiLog;
     Tolva_Test_RecordingSet xFirst(aiLog, 1), xSecond(aiLog, 2);
@@ -96,7 +96,7 @@ TEST_F(Tolva_Resource_System_Test, DestroyingCallsThePlatformThenEverySetAndShut
     EXPECT_EQ(aiLog, (std::vector<int>{102, 202, 100, 200}));
 }
 
-TEST_F(Tolva_Resource_System_Test, ResourceSetKeepsEntriesUntilTheirLastBankGoes)
+TEST_F(Tolva_Resource_SystemTest, ResourceSetKeepsEntriesUntilTheirLastBankGoes)
 {
     Tolva_Test_Resource::s_iLive = 0;
     {
@@ -139,7 +139,7 @@ TEST_F(Tolva_Resource_System_Test, ResourceSetKeepsEntriesUntilTheirLastBankGoes
     EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), 0u);
 }
 
-TEST_F(Tolva_Resource_System_Test, ThirtyThirdSetIsNotRegistered)
+TEST_F(Tolva_Resource_SystemTest, ThirtyThirdSetIsNotRegistered)
 {
     std::vector<int> aiLog;
     std::vector<Tolva_Test_RecordingSet*> apxSets;
@@ -154,3 +154,5 @@ TEST_F(Tolva_Resource_System_Test, ThirtyThirdSetIsNotRegistered)
             delete apxSets[i];
     EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), 0u);
 }
+
+}  // namespace tolva_resource_system_test

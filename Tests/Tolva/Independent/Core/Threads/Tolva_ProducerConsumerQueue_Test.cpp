@@ -7,8 +7,9 @@
 #include <atomic>
 #include <vector>
 
-namespace
+namespace tolva_producerconsumerqueue_test
 {
+
 struct Consumed
 {
     std::vector<uint32_t> auValues;   // written by the consumer thread only
@@ -36,7 +37,6 @@ void ConsumeLast(void* pData, uint32_t uValue)
 {
     Consume(pData, uValue);
     static_cast<Consumed*>(pData)->xLastDone.Platform_Signal();
-}
 }
 
 TEST(Tolva_ProducerConsumerQueue, OneConsumerTakesItemsInOrderOnItsOwnThread)
@@ -91,3 +91,5 @@ TEST(Tolva_ProducerConsumerQueue, WithoutConsumersItemsWaitAndOverflowRunsOnTheP
     }   // the queued items are dropped
     EXPECT_EQ(xConsumed.auValues.size(), 1u);
 }
+
+}  // namespace tolva_producerconsumerqueue_test

@@ -15,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-namespace
+namespace tolva_task_system_test
 {
+
 // Waits (yielding) until the condition holds. Tests wait on state, never on time.
 template <typename Condition>
 void WaitUntil(Condition xCondition)
@@ -84,7 +85,7 @@ private:
     std::mutex* m_pxMutex;
 };
 
-class TaskSystemTest : public ::testing::Test
+class Tolva_Task_SystemTest : public ::testing::Test
 {
 protected:
     void StartPool(unsigned uWorkers)
@@ -113,8 +114,7 @@ protected:
     {
         Tolva_Task_System::Shutdown();
         Tolva_CommandLine::Shutdown();
-        // Back to the never-initialised state, where submissions run in place.
-        Tolva_Task_System::s_bTerminateThreads = false;
+        Tolva_Task_System::Test_Reset();
     }
 };
 
@@ -125,9 +125,8 @@ void CountRun()
     g_iFunctionRuns.fetch_add(1);
     g_xFunctionThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
 }
-}
 
-TEST_F(TaskSystemTest, FunctionTaskRunsOncePerSubmissionOnAWorker)
+TEST_F(Tolva_Task_SystemTest, FunctionTaskRunsOncePerSubmissionOnAWorker)
 {
     StartPool(3);
     g_iFunctionRuns = 0;
@@ -148,7 +147,7 @@ TEST_F(TaskSystemTest, FunctionTaskRunsOncePerSubmissionOnAWorker)
     EXPECT_EQ(g_iFunctionRuns.load(), 2);
 }
 
-TEST_F(TaskSystemTest, InstancesAreClampedToOneToWorkersPlusOne)
+TEST_F(Tolva_Task_SystemTest, InstancesAreClampedToOneToWorkersPlusOne)
 {
     StartPool(3);
     struct Case
@@ -166,7 +165,7 @@ TEST_F(TaskSystemTest, InstancesAreClampedToOneToWorkersPlusOne)
     }
 }
 
-TEST_F(TaskSystemTest, ArrayTaskHandsOutEveryBatchExactlyOnce)
+TEST_F(Tolva_Task_SystemTest, ArrayTaskHandsOutEveryBatchExactlyOnce)
 {
     StartPool(3);
     struct Log
@@ -212,7 +211,7 @@ TEST_F(TaskSystemTest, ArrayTaskHandsOutEveryBatchExactlyOnce)
     EXPECT_TRUE(std::all_of(aiHits.begin(), aiHits.end(), [](std::atomic<int> const& i) { return i.load() == 1; }));
 }
 
-TEST_F(TaskSystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
+TEST_F(Tolva_Task_SystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
 {
     StartPool(3);
     class AfterTask : public CountingTask
@@ -224,8 +223,24 @@ TEST_F(TaskSystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
             m_iFirstCallsSeen.store(m_pxFirst->m_iCalls.load());
             CountingTask::DoTaskCallback();
         }
+        // Runs on the thread that submits this task, inside the first's
+        // completion: the first must still read as running and must not have
+        // signalled yet (a signal taken here is given back at once).
+        void OnSubmissionCallback() override
+        {
+            if (!m_pxFirst->IsRunning())
+                m_iSubmittedAfterFirstStopped.fetch_add(1);
+            if (m_pxFirst->GetFinishedSemaphore().Platform_TryWait())
+            {
+                m_iSubmittedAfterFirstSignalled.fetch_add(1);
+                m_pxFirst->GetFinishedSemaphore().Platform_Signal();
+            }
+            CountingTask::OnSubmissionCallback();
+        }
         CountingTask* m_pxFirst;
         std::atomic<int> m_iFirstCallsSeen{-1};
+        std::atomic<int> m_iSubmittedAfterFirstStopped{0};
+        std::atomic<int> m_iSubmittedAfterFirstSignalled{0};
     };
     CountingTask xFirst(-1);
     AfterTask xSecond(&xFirst);
@@ -239,9 +254,11 @@ TEST_F(TaskSystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
         EXPECT_EQ(xSecond.m_iCalls.load(), iRound);
         EXPECT_EQ(xSecond.m_iFirstCallsSeen.load(), 4 * iRound);   // every instance of the first had completed
     }
+    EXPECT_EQ(xSecond.m_iSubmittedAfterFirstStopped.load(), 0);
+    EXPECT_EQ(xSecond.m_iSubmittedAfterFirstSignalled.load(), 0);
 }
 
-TEST_F(TaskSystemTest, RunningTaskIsNotSubmittedAgainAndCountedSubmissionWaitsForItsProducers)
+TEST_F(Tolva_Task_SystemTest, RunningTaskIsNotSubmittedAgainAndCountedSubmissionWaitsForItsProducers)
 {
     StartPool(2);
     {
@@ -269,7 +286,7 @@ TEST_F(TaskSystemTest, RunningTaskIsNotSubmittedAgainAndCountedSubmissionWaitsFo
     EXPECT_EQ(xCounted.m_iCalls.load(), 1);
 }
 
-TEST_F(TaskSystemTest, WorkersTakeHighPriorityEntriesFirst)
+TEST_F(Tolva_Task_SystemTest, WorkersTakeHighPriorityEntriesFirst)
 {
     StartPool(2);
     std::vector<BlockingTask*> axBlockers;
@@ -291,7 +308,7 @@ TEST_F(TaskSystemTest, WorkersTakeHighPriorityEntriesFirst)
     ReleaseWorkers(axBlockers);
 }
 
-TEST_F(TaskSystemTest, LowPriorityThreadsServeTheirOwnTasks)
+TEST_F(Tolva_Task_SystemTest, LowPriorityThreadsServeTheirOwnTasks)
 {
     StartPool(2);
     std::vector<BlockingTask*> axBlockers;
@@ -306,7 +323,7 @@ TEST_F(TaskSystemTest, LowPriorityThreadsServeTheirOwnTasks)
     ReleaseWorkers(axBlockers);
 }
 
-TEST_F(TaskSystemTest, WaitingThreadRunsTheRemainingInstancesItself)
+TEST_F(Tolva_Task_SystemTest, WaitingThreadRunsTheRemainingInstancesItself)
 {
     StartPool(2);
     Tolva_Core::Platform_SetMainThread();
@@ -340,7 +357,7 @@ TEST_F(TaskSystemTest, WaitingThreadRunsTheRemainingInstancesItself)
     ReleaseWorkers(axBlockers);
 }
 
-TEST_F(TaskSystemTest, HelpingThreadsTakeOnlyWhatTheyMay)
+TEST_F(Tolva_Task_SystemTest, HelpingThreadsTakeOnlyWhatTheyMay)
 {
     StartPool(2);
     std::vector<BlockingTask*> axBlockers;
@@ -371,7 +388,7 @@ TEST_F(TaskSystemTest, HelpingThreadsTakeOnlyWhatTheyMay)
     EXPECT_EQ(xWorkersOnly.m_iCalls.load(), 1);
 }
 
-TEST_F(TaskSystemTest, OneOrNoWorkerRunsEverythingOnTheSubmitter)
+TEST_F(Tolva_Task_SystemTest, OneOrNoWorkerRunsEverythingOnTheSubmitter)
 {
     for (unsigned uHardwareThreads : {0u, 1u, 2u})
     {
@@ -395,7 +412,7 @@ TEST_F(TaskSystemTest, OneOrNoWorkerRunsEverythingOnTheSubmitter)
     Tolva_Task_System::SubmitTask(nullptr);   // ignored
 }
 
-TEST_F(TaskSystemTest, MaxWorkerThreadsOnlyLowersTheCount)
+TEST_F(Tolva_Task_SystemTest, MaxWorkerThreadsOnlyLowersTheCount)
 {
     struct Case
     {
@@ -415,7 +432,7 @@ TEST_F(TaskSystemTest, MaxWorkerThreadsOnlyLowersTheCount)
     }
 }
 
-TEST_F(TaskSystemTest, WorkIsBracketedByThePlatformHooks)
+TEST_F(Tolva_Task_SystemTest, WorkIsBracketedByThePlatformHooks)
 {
     StartPool(2);
     Tolva_Core::Platform_SetMainThread();
@@ -442,8 +459,6 @@ TEST_F(TaskSystemTest, WorkIsBracketedByThePlatformHooks)
 // ---------------------------------------------------------------------------
 // Work stack
 
-namespace
-{
 struct StackItem
 {
     std::atomic<int> iRuns{0};
@@ -460,9 +475,8 @@ void RunStackItem(void const* pItem)
         WaitUntil([pxItem] { return pxItem->pbGate->load(); });
     pxItem->iRuns.fetch_add(1);
 }
-}
 
-TEST_F(TaskSystemTest, WorkStackRunsEveryItemOnceAndHoldsThePoolMeanwhile)
+TEST_F(Tolva_Task_SystemTest, WorkStackRunsEveryItemOnceAndHoldsThePoolMeanwhile)
 {
     StartPool(3);
     std::vector<StackItem> axItems(500);
@@ -499,7 +513,7 @@ TEST_F(TaskSystemTest, WorkStackRunsEveryItemOnceAndHoldsThePoolMeanwhile)
     EXPECT_TRUE(std::all_of(axItems.begin(), axItems.end(), [](StackItem const& x) { return x.iRuns.load() == 1; }));
 }
 
-TEST_F(TaskSystemTest, WorkStackNonBlockingPushFailsWhenFull)
+TEST_F(Tolva_Task_SystemTest, WorkStackNonBlockingPushFailsWhenFull)
 {
     StartPool(2);
     std::atomic<bool> bGate{false};
@@ -529,7 +543,7 @@ TEST_F(TaskSystemTest, WorkStackNonBlockingPushFailsWhenFull)
     EXPECT_TRUE(std::all_of(axItems.begin(), axItems.end(), [](StackItem const& x) { return x.iRuns.load() == 1; }));
 }
 
-TEST_F(TaskSystemTest, WorkStackWithoutWorkersRunsItemsOnTheProducer)
+TEST_F(Tolva_Task_SystemTest, WorkStackWithoutWorkersRunsItemsOnTheProducer)
 {
     StartPool(0);
     std::vector<StackItem> axItems(3);
@@ -581,7 +595,7 @@ TEST(PriorityPipe, OrderCountersAndHelpingRules)
     EXPECT_EQ(xPipe.Remove(0), nullptr);   // never waits once stopped
 }
 
-TEST_F(TaskSystemTest, TasksOutliveThePoolAndResubmitOverLeftoverEntries)
+TEST_F(Tolva_Task_SystemTest, TasksOutliveThePoolAndResubmitOverLeftoverEntries)
 {
     StartPool(2);
     std::vector<BlockingTask*> axBlockers;
@@ -607,7 +621,7 @@ TEST_F(TaskSystemTest, TasksOutliveThePoolAndResubmitOverLeftoverEntries)
     ReleaseWorkers(axBlockers);
 }
 
-TEST_F(TaskSystemTest, ShutDownFromInsideATask)
+TEST_F(Tolva_Task_SystemTest, ShutDownFromInsideATask)
 {
     // An engine that fails to start shuts itself down from its start-up task.
     StartPool(3);
@@ -616,6 +630,8 @@ TEST_F(TaskSystemTest, ShutDownFromInsideATask)
     while (!pxTask->GetFinishedSemaphore().Platform_TryWait())
         Tolva_Thread_System::Platform_DelayCurrentThread(0.001f);
     EXPECT_EQ(Tolva_Task_System::GetNumberOfWorkerThreads(), 0u);
-    EXPECT_TRUE(Tolva_Task_System::s_bTerminateThreads.load());
+    EXPECT_TRUE(Tolva_Task_System::IsTerminating());
     delete pxTask;
 }
+
+}  // namespace tolva_task_system_test

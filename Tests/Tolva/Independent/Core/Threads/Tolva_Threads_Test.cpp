@@ -7,8 +7,9 @@
 
 #include <atomic>
 
-namespace
+namespace tolva_threads_test
 {
+
 struct MutexProbe
 {
     Tolva_Mutex* pxMutex;
@@ -43,7 +44,6 @@ void RecordThread(void const* pArgument)
     ThreadRecord* pxRecord = static_cast<ThreadRecord*>(const_cast<void*>(pArgument));
     pxRecord->xID.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
     pxRecord->xDone.Platform_Signal();
-}
 }
 
 TEST(Tolva_Mutex, OwnerMustUnlockAsOftenAsItLockedBeforeAnotherThreadGetsIt)
@@ -181,3 +181,5 @@ TEST(Tolva_MemoryManagement_System, LockCountsGloballyAndIgnoresStrayUnlocks)
     EXPECT_EQ(Tolva_MemoryManagement_System::Platform_GetSystemAvailableMemory(), 0);
     EXPECT_FALSE(Tolva_MemoryManagement_System::Platform_IsLowMemorySystem());
 }
+
+}  // namespace tolva_threads_test

@@ -1,5 +1,7 @@
 #pragma once
 // Tolva_Environment_Renderer: the environment geometry renderer. Frame steps only; the renderer itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_Environment_Renderer
 {

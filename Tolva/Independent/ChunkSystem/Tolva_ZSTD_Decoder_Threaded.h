@@ -1,0 +1,74 @@
+#pragma once
+// Tolva_ZSTD_Decoder_Threaded: the two-thread zstd pipeline behind
+// Tolva_ZSTD_Decoder for archives read from a file.
+//
+// "ZSTD Block read" reads the compressed data in 1 MiB chunks into a ring of
+// four slots; "ZSTD Block decompress" decodes the chunks in order, in steps of
+// at most 512 KiB straight into a 4 MiB output ring, which the loading thread
+// drains with ConsumeOutput. Every counter has exactly one writer; waits are yields. Both
+// threads leave when the data is done, on damage, or when End asks them to,
+// and signal the done semaphore last, so End never waits on a blocked thread.
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
+
+#include <atomic>
+
+struct ZSTD_DCtx_s;
+
+class Tolva_ZSTD_Decoder_Threaded
+{
+public:
+    static constexpr unsigned int kChunkSize = 0x100000;             // 1 MiB
+    static constexpr unsigned int kNumChunkSlots = 4;
+    static constexpr unsigned int kInputRingSize = kChunkSize * kNumChunkSlots;
+    static constexpr unsigned int kOutputRingSize = 0x400000;        // 4 MiB
+    static constexpr unsigned int kMaxStep = 0x80000;                // 512 KiB: the largest decoding step
+
+    Tolva_ZSTD_Decoder_Threaded();
+    ~Tolva_ZSTD_Decoder_Threaded();
+    Tolva_ZSTD_Decoder_Threaded(Tolva_ZSTD_Decoder_Threaded const&) = delete;
+    Tolva_ZSTD_Decoder_Threaded& operator=(Tolva_ZSTD_Decoder_Threaded const&) = delete;
+
+    // Allocates the rings, starts the zstd stream and both threads. False
+    // (with a console error) when any of that fails; nothing is left running.
+    bool Begin(int handle, unsigned int compressedSize, unsigned int uncompressedSize);
+    // Stops both threads, waits for them and frees everything.
+    void End();
+
+    // Copies up to size bytes of output, yielding while none is ready; stops
+    // short at the end of the data or when the pipeline failed.
+    unsigned int ConsumeOutput(void* dst, unsigned int size);
+    unsigned int GetOutputAvail() const;
+    bool HasFailed() const { return m_bFailed.load(std::memory_order_acquire); }
+
+    bool DecoderInitialise();
+    void DecoderShutdown();
+    // One streaming step; the positions reached are stored back. Returns
+    // false on a zstd error.
+    bool DecompressFunc(void const* src, unsigned int srcSize, unsigned int& srcPos, void* dst, unsigned int dstSize, unsigned int& dstPos);
+
+private:
+    static void ReadThreadRun(void const* self);
+    static void DecompressThreadRun(void const* self);
+    void ReadThread();
+    void DecompressThread();
+    void Fail(char const* reason);
+
+    ZSTD_DCtx_s* m_pStream = nullptr;
+    int m_iHandle = -1;
+    unsigned int m_uCompressedSize = 0;
+    unsigned int m_uUncompressedSize = 0;
+    unsigned int m_uNumChunks = 0;
+    unsigned int m_uLastChunkSize = 0;
+    unsigned char* m_pInputRing = nullptr;
+    unsigned char* m_pOutputRing = nullptr;
+    Tolva_Decoder_Threads m_xThreads{ "ZSTD" };
+
+    std::atomic<unsigned int> m_uChunksRead{ 0 };          // written by the read thread
+    std::atomic<unsigned int> m_uChunksDecompressed{ 0 };  // written by the decompress thread
+    std::atomic<unsigned long long> m_uOutputProduced{ 0 };// written by the decompress thread
+    std::atomic<unsigned long long> m_uOutputConsumed{ 0 };// written by the loading thread
+    std::atomic<bool> m_bStop{ false };                    // written by End
+    std::atomic<bool> m_bReadFinished{ false };
+    std::atomic<bool> m_bDecompressFinished{ false };
+    std::atomic<bool> m_bFailed{ false };
+};

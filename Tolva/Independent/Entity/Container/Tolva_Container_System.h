@@ -1,0 +1,14 @@
+#pragma once
+// Tolva_Container_System: data-defined containers. Life-cycle entry points only; the system itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
+
+class Tolva_Container_System
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void Update() {}
+};

@@ -1,8 +1,0 @@
-#pragma once
-// Tolva_Lobby_System: the online lobby. Life-cycle entry points only; the system itself is still to be built here.
-
-class Tolva_Lobby_System
-{
-public:
-    static void AddConsoleCmdsAndVars() {}
-};

@@ -1,0 +1,15 @@
+#pragma once
+// Tolva_Shake_System: camera shakes. Life-cycle entry points only; the system itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
+
+class Tolva_Shake_System
+{
+public:
+    static void Initialise() {}
+    static void Reset() {}
+    static void Shutdown() {}
+    // Frame steps; empty until the system is built.
+    static void Update() {}
+    static void ApplyShakes() {}
+};
