@@ -8,7 +8,11 @@
 
 bool Kovo_Chunk_Blackboards::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
+    // The handle stands after the header; the stream takes on the chunk so its
+    // records stop at the chunk's end instead of reading into the next chunk.
     Tolva_Chunk_File_Stream xStream(iFileHandle);
+    unsigned int const uHeaderSize = Tolva_ChunkLoading_System::GetHeaderSize(kuChunkID);
+    xStream.ReadChunk_Resume(kuChunkID, rxHeader.m_uSize > uHeaderSize ? rxHeader.m_uSize - uHeaderSize : 0);
     return ProcessStream(rxHeader, xStream);
 }
 

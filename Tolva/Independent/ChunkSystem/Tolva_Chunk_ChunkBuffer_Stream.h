@@ -30,6 +30,7 @@ public:
     int PeekInt() override;
     // Bytes passed since construction.
     unsigned int GetPosition() const override { return static_cast<unsigned int>(*m_ppcCursor - m_pcStart); }
+    unsigned int GetBytesLeft() const override { return Left(); }
 
     // Save and restore the caller's pointer, the position and the counter.
     virtual void BeginPeek();

@@ -50,6 +50,17 @@ int Tolva_Chunk_File_Stream::PeekInt()
     return m_xHeldBack.GetWord();
 }
 
+unsigned int Tolva_Chunk_File_Stream::GetBytesLeft() const
+{
+    if (!m_bFileSizeKnown)
+    {
+        m_uFileSize = Tolva_FileAccess::GetDecompressedFileSize(m_iFileHandle);
+        m_bFileSizeKnown = true;
+    }
+    unsigned int const uPosition = GetPosition();
+    return m_uFileSize > uPosition ? m_uFileSize - uPosition : 0;
+}
+
 unsigned int Tolva_Chunk_File_Stream::GetPosition() const
 {
     return Tolva_FileAccess::GetFilePosition(m_iFileHandle) - m_xHeldBack.GetCount();

@@ -31,10 +31,15 @@ public:
     int PeekInt() override;
     int GetFileHandle() override { return m_iFileHandle; }
     unsigned int GetPosition() const override;
+    // The file's (decompressed) size less the position. The size is asked of
+    // the file layer once per stream (for a plain file it costs two seeks).
+    unsigned int GetBytesLeft() const override;
 
 protected:
     int m_iFileHandle;
     Tolva_Chunk_HeldBackWord m_xHeldBack;
+    mutable unsigned int m_uFileSize = 0;
+    mutable bool m_bFileSizeKnown = false;
 };
 
 class Tolva_Chunk_PatchBaseFile_Stream : public Tolva_Chunk_File_Stream

@@ -32,6 +32,7 @@ public:
     unsigned int Write(unsigned int uSize, void const* pSrc, unsigned int uPosition) override;
     int PeekInt() override;
     unsigned int GetPosition() const override { return static_cast<unsigned int>(m_pucCursor - m_pucBuffer); }
+    unsigned int GetBytesLeft() const override { return m_uCapacity - GetPosition(); }
     // The name hash of the kind's class name.
     virtual unsigned int GetStreamType() const;
 

@@ -78,6 +78,13 @@ int Tolva_Chunk_SaveBlockReader_Stream::PeekInt()
     return m_xHeldBack.GetWord();
 }
 
+unsigned int Tolva_Chunk_SaveBlockReader_Stream::GetBytesLeft() const
+{
+    unsigned int const uWritten = m_pxBlock ? m_pxBlock->GetBytesWritten() : 0;
+    unsigned int const uPosition = GetPosition();
+    return uWritten > uPosition ? uWritten - uPosition : 0;
+}
+
 unsigned int Tolva_Chunk_SaveBlockReader_Stream::GetPosition() const
 {
     return (m_pxBlock ? m_pxBlock->GetBytesRead() : 0) - m_xHeldBack.GetCount();

@@ -62,6 +62,8 @@ public:
     unsigned int Write(unsigned int, void const*, unsigned int) override { return 0; }
     int PeekInt() override;
     unsigned int GetPosition() const override;
+    // The block's bytes written less the position.
+    unsigned int GetBytesLeft() const override;
 
 private:
     Tolva_SaveBlock_Base const* m_pxBlock;

@@ -114,9 +114,26 @@ bool Tolva_Chunk_Stream::ReadChunk_GetNextHeader(char* pcHeader, int iHeaderSize
         m_iState = STATE_ERROR;
         return false;
     }
+    unsigned int const uBytesLeft = GetBytesLeft();
+    if (uBytesLeft != kuUnknownBytesLeft && uSize - iHeaderSize > uBytesLeft)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"%s\": size %u runs past the end of the data (%u bytes left; damaged or "
+                                     "truncated data)",
+                                     xID.acText, uSize, uBytesLeft);
+        m_iState = STATE_ERROR;
+        return false;
+    }
     m_uChunkEnd = uPosition + (uSize - static_cast<unsigned int>(iHeaderSize));
     m_iState = STATE_HEADER_READ;
     return true;
+}
+
+void Tolva_Chunk_Stream::ReadChunk_Resume(TOLVA_CHUNKID uID, unsigned int uBytesLeft)
+{
+    unsigned int const uPosition = GetPosition();
+    m_uCurrentID = uID;
+    m_uChunkEnd = uBytesLeft > 0xFFFFFFFFu - uPosition ? 0xFFFFFFFFu : uPosition + uBytesLeft;
+    m_iState = STATE_HEADER_READ;
 }
 
 bool Tolva_Chunk_Stream::ReadChunk_End(bool)

@@ -133,6 +133,11 @@ public:
     // The engine file handle under the stream; -1 for kinds not over a file.
     virtual int GetFileHandle() { return -1; }
     virtual unsigned int GetPosition() const = 0;
+    // Bytes that can still be read from the position on, for kinds that know
+    // where their data ends (memory, chunk buffers, files); kuUnknownBytesLeft
+    // for the others. Readers check stored counts and sizes against it.
+    static constexpr unsigned int kuUnknownBytesLeft = 0xFFFFFFFFu;
+    virtual unsigned int GetBytesLeft() const { return kuUnknownBytesLeft; }
 
     // ---------------------------------------------------------------------
     // Writing chunks.
@@ -160,7 +165,8 @@ public:
     bool ReadChunk_GetNextID(Tolva_Chunk_Header& xHeader) { return ReadChunk_GetNextID(xHeader.GetBuffer()); }
     // Reads the rest of a header of iHeaderSize bytes (16 to 64, a multiple of
     // 4) after the identifier and notes where the chunk ends. A header that
-    // does not arrive, or whose size is smaller than the header itself, is
+    // does not arrive, whose size is smaller than the header itself, or whose
+    // chunk would run past the end of the data (where the kind knows it), is
     // damage: error state and false.
     bool ReadChunk_GetNextHeader(char* pcHeader, int iHeaderSize);
     bool ReadChunk_GetNextHeader(Tolva_Chunk_Header& xHeader, int iHeaderSize)
@@ -171,6 +177,11 @@ public:
     // when the reader went past the chunk's end or the rest cannot be skipped.
     // bHandled is the reader's result; it does not change the outcome.
     bool ReadChunk_End(bool bHandled);
+    // For a handler given only the file under a chunk: a fresh stream over it,
+    // standing after the header, takes on the chunk being read (header-read
+    // state, the chunk ending uBytesLeft bytes on), so its readers stop at
+    // the chunk's end as they do on the loader's own stream.
+    void ReadChunk_Resume(TOLVA_CHUNKID uID, unsigned int uBytesLeft);
 
     int GetState() const { return m_iState; }
     TOLVA_CHUNKID GetCurrentID() const { return m_uCurrentID; }

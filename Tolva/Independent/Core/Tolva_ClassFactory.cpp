@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+
 bool Tolva_ClassFactory_Base::RegisterCreationFunctor(unsigned int classHash,
                                                       Tolva_AbstractClassFactory_CreationFunctor_Base const* functor)
 {
@@ -60,4 +62,30 @@ Tolva_ConcreteClassFactory& Tolva_ConcreteClassFactory::GetInstance()
 {
     static Tolva_ConcreteClassFactory ls_xInstance;
     return ls_xInstance;
+}
+
+bool Tolva_ClassFactory_Base::ReadRecordHeader(Tolva_Chunk_Stream& stream, unsigned int& form, unsigned int& classHash,
+                                               unsigned int& length)
+{
+    Tolva_RecordReader reader(stream);
+    if (!reader.Read(form))
+        return false;
+    if (form != 1 && form != 2)
+    {
+        Tolva_CommandConsole::Printf("Class factory: unknown object record form %u", form);
+        return false;
+    }
+    if (!reader.Read(classHash))
+        return false;
+    if (classHash == 0 || form != 2)
+        return true;
+    if (!reader.Read(length))
+        return false;
+    if (length > reader.GetRemaining())
+    {
+        Tolva_CommandConsole::Printf("Class factory: record of class 0x%08X claims %u bytes, more than the %u left",
+                                     classHash, length, reader.GetRemaining());
+        return false;
+    }
+    return true;
 }

@@ -71,7 +71,8 @@ public:
 
     // Stream form: reads one stored factory object into out (null for class
     // hash 0, with a false result). An unregistered class is skipped by its
-    // length (form 2) and gives false. Otherwise the object's own
+    // length (form 2) and gives false. A length that runs past the stream's
+    // data or its chunk is damage: false, nothing made, nothing skipped. Otherwise the object's own
     // ReadFromChunkStream result is returned, and the object stays in out
     // either way for its owner to keep or delete. T needs
     // bool ReadFromChunkStream(Tolva_Chunk_Stream&).
@@ -86,6 +87,11 @@ public:
 
 private:
     Tolva_AbstractClassFactory_CreationFunctor_Base const* FindFunctor(unsigned int classHash, bool remap) const;
+    // The stored object's form, class hash and (form 2) length; false when
+    // they are cut short, the form is unknown or the length runs past the
+    // data (each but the first with a console line). Hash 0 has no length.
+    static bool ReadRecordHeader(Tolva_Chunk_Stream& stream, unsigned int& form, unsigned int& classHash,
+                                 unsigned int& length);
 
     Tolva_Collection_BinaryTree<unsigned int, Tolva_AbstractClassFactory_CreationFunctor_Base const*> m_xFunctors;
     Tolva_Collection_BinaryTree<unsigned int, unsigned int> m_xRemappings;
@@ -172,14 +178,7 @@ bool Tolva_ClassFactory_Base::Create_Internal(Tolva_Chunk_Stream& stream, T*& ou
     unsigned int form = 0;
     unsigned int classHash = 0;
     unsigned int length = 0;
-    if (stream.Read(4, &form) != 4)
-        return false;
-    if (form != 1 && form != 2)
-    {
-        Tolva_CommandConsole::Printf("Class factory: unknown object record form %u", form);
-        return false;
-    }
-    if (stream.Read(4, &classHash) != 4)
+    if (!ReadRecordHeader(stream, form, classHash, length))
         return false;
     // Hash 0: no object, and nothing follows.
     if (classHash == 0)
@@ -187,8 +186,6 @@ bool Tolva_ClassFactory_Base::Create_Internal(Tolva_Chunk_Stream& stream, T*& ou
         out = nullptr;
         return false;
     }
-    if (form == 2 && stream.Read(4, &length) != 4)
-        return false;
 
     void* object = nullptr;
     if (!Create_Internal(classHash, object, remap))

@@ -331,7 +331,7 @@ void Tolva_Graph<T>::RemovePointInternal(Tolva_Graph_Point<T>* pxPoint)
 template <class T>
 Tolva_Graph_Point<T>* Tolva_Graph<T>::AddPoint(T const& xValue, float fTime)
 {
-    if (!EnsureSourceData())
+    if (std::isnan(fTime) || !EnsureSourceData())
         return nullptr;
     Tolva_Graph_Point<T>* pxNew = AddPointInternal(xValue, fTime);
     ReCalculateEndPoints();
@@ -934,6 +934,12 @@ bool Tolva_Graph<T>::ReadEditable(Tolva_RecordReader& rxReader)
     unsigned int uPoints = 0;
     if (!rxReader.Read(uPoints) || !rxReader.HasRoomFor(uPoints, Tolva_Graph_Local::kuStoredPointSize<T>))
         return false;
+    if (uPoints > kuMaxEditablePoints)
+    {
+        Tolva_CommandConsole::Printf("Value curve: editable record holds %u points (at most %u are read)", uPoints,
+                                     kuMaxEditablePoints);
+        return false;
+    }
     if (!EnsureSourceData())
         return false;
     for (unsigned int u = 0; u < uPoints; ++u)
@@ -942,6 +948,13 @@ bool Tolva_Graph<T>::ReadEditable(Tolva_RecordReader& rxReader)
         float fTime = 0.0f;
         if (!rxReader.Read(xValue) || !rxReader.Read(fTime))
             return false;
+        // A point without a time cannot be ordered: the points would come
+        // back in another order on every save and reload.
+        if (std::isnan(fTime))
+        {
+            Tolva_CommandConsole::Printf("Value curve: editable record has a point whose time is not a number");
+            return false;
+        }
         AddPointInternal(xValue, fTime);
     }
     unsigned int uSamples = 0;
@@ -950,6 +963,12 @@ bool Tolva_Graph<T>::ReadEditable(Tolva_RecordReader& rxReader)
         !rxReader.Read(m_pxSourceData->m_uClampFlags) || !rxReader.Read(uSamples) || !rxReader.Read(m_fDomainMin) ||
         !rxReader.Read(m_fDomainMax) || !rxReader.Read(iType))
         return false;
+    if (uSamples > kuMaxEditableSamples)
+    {
+        Tolva_CommandConsole::Printf("Value curve: editable record asks for %u samples (at most %u)", uSamples,
+                                     kuMaxEditableSamples);
+        return false;
+    }
     m_iInterpolationType = iType;
     ComputeMonotoneCubicTangents();
     AllocateSamples(uSamples);
@@ -990,7 +1009,9 @@ bool Tolva_Graph<T>::ReadFromRecord(Tolva_RecordReader& rxReader)
                     return true;
                 FreeSamples();
                 FreeSourceData();
-                Tolva_CommandConsole::Printf("Value curve: editable record cut short");
+                Tolva_CommandConsole::Printf("Value curve: editable record cut short or damaged");
+                // What follows the record cannot be found.
+                rxReader.Fail();
                 return false;
             }
         }

@@ -95,6 +95,11 @@ public:
     // Values of the mode word that follows the version from 10002 on.
     static constexpr unsigned int kuModeEditable = 0;
     static constexpr unsigned int kuModeBaked = 1;
+    // What an editable record may ask for. Its samples are computed on
+    // reading, not stored, each at the cost of a walk over the points, so
+    // neither count is backed by the record's bytes alone.
+    static constexpr unsigned int kuMaxEditableSamples = 16384;
+    static constexpr unsigned int kuMaxEditablePoints = 1024;
 
     Tolva_Graph() = default;
     Tolva_Graph(Tolva_Graph const& xOther) { CopyFrom(xOther); }
@@ -148,7 +153,8 @@ public:
     // -----------------------------------------------------------------
     // Editing. Point changes recompute the end points and tangents but not
     // the samples: Update() does that.
-    // Null when no memory is left.
+    // Null when no memory is left, or for a time that is not a number (it
+    // has no place in the ordered points).
     Tolva_Graph_Point<T>* AddPoint(T const& xValue, float fTime);
     // Refuses the first two and the last two points and points of another curve.
     bool RemovePoint(Tolva_Graph_Point<T>* pxPoint);
@@ -180,8 +186,9 @@ public:
     // -----------------------------------------------------------------
     // Records
     // Discards points and samples, then reads a record. False (with a
-    // console line) when the record is cut short; the curve then has no
-    // samples and evaluates to zero.
+    // console line) when the record is cut short or damaged (an editable
+    // record over the limits above, or with a point time that is not a
+    // number); the curve then has no samples and evaluates to zero.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     bool ReadFromRecord(Tolva_RecordReader& rxReader);
     bool ProcessFromFileHandle(int iFileHandle);

@@ -21,6 +21,16 @@ Tolva_RecordReader::Tolva_RecordReader(Tolva_Chunk_Stream& rxStream)
         if (m_uLimit < m_uPosition)
             m_uLimit = m_uPosition;
     }
+    // Outside a chunk (or in one that claims more than the data holds) the
+    // end of the stream's data, where its kind knows it, bounds the record.
+    unsigned int const uLeft = rxStream.GetBytesLeft();
+    if (uLeft != Tolva_Chunk_Stream::kuUnknownBytesLeft)
+    {
+        unsigned int const uEnd = uLeft > 0xFFFFFFFFu - m_uPosition ? 0xFFFFFFFFu : m_uPosition + uLeft;
+        if (!m_bLimited || uEnd < m_uLimit)
+            m_uLimit = uEnd;
+        m_bLimited = true;
+    }
 }
 
 bool Tolva_RecordReader::Take(unsigned int uSize)

@@ -8,7 +8,9 @@
 // instead. Every read checks that the whole value arrived; inside a chunk
 // that is being read (the stream's header-read state) it also refuses to read
 // past the chunk's end, so a damaged count can never pull in the next
-// chunk's bytes. After the first failure every further read fails at once,
+// chunk's bytes. Where the stream knows where its data ends (memory, chunk
+// buffers, files: GetBytesLeft) that end bounds the record too, in a chunk
+// or outside one. After the first failure every further read fails at once,
 // so a reader may test IsOk() once at the end of a run of fields.
 //
 //   Tolva_RecordReader xIn(rxStream);
@@ -52,7 +54,7 @@ public:
     bool SkipString();
 
     // Whether uCount items of at least uMinBytesEach bytes could still follow
-    // (always true where the end of the data is not known).
+    // (always true where neither a chunk nor the stream bounds the data).
     bool HasRoomFor(unsigned int uCount, unsigned int uMinBytesEach) const;
     // Bytes left before the chunk's end; 0xFFFFFFFF when it is not known.
     unsigned int GetRemaining() const { return m_bLimited ? m_uLimit - m_uPosition : 0xFFFFFFFFu; }

@@ -138,4 +138,38 @@ TEST_F(Kovo_Chunk_BlackboardsTest, ArchivesLoadBlueprintsAndBlackboardsThroughTh
     Tolva_Blueprint_System::Shutdown();
 }
 
+TEST_F(Kovo_Chunk_BlackboardsTest, ACountPastItsChunkLosesNeitherTheTemplateNorTheNextChunk)
+{
+    // Through the file handle the loader gives it, the handler's records stop
+    // at the chunk's end: a chunk that claims 2 templates but holds 1 keeps
+    // that one, and the "BLUE" chunk after it still loads.
+    Tolva_TestContentRoots xRoots;
+    Tolva_Blueprint_System::Initialise();
+    ASSERT_TRUE(Kovo_Chunk_Blackboards::Register());
+    Tolva_BlueprintType* pxType = Tolva_Blueprint_System::CreateType(0x7E57u);
+    pxType->GetBlueprints().AllocateBuckets(1);
+    Tolva_Blueprint* pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(0x1u, 0);
+    pxType->GetBlueprints().Insert(0x1u, pxBlueprint);
+
+    Tolva_Chunk_Memory_Stream xArchive(256u);
+    xArchive.Write(8, "Tolva   ");
+    xArchive.WriteChunk_Start(static_cast<int>(Kovo_Chunk_Blackboards::kuChunkID), 0, 0);
+    xArchive << 2;
+    MakeBoard(0x101u, 1).WriteToChunkStream(xArchive);
+    xArchive.WriteChunk_End();
+    Tolva_Chunk_Blueprints::Create(xArchive);
+    xArchive << 0u;
+    xRoots.WriteBundleFile("counted.tlx", Bytes(xArchive.GetBuffer(), xArchive.GetBuffer() + xArchive.GetPosition()));
+
+    Tolva_Blueprint_System::Reset();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("counted.tlx"));
+    std::string const szOutput = testing::internal::GetCapturedStdout();
+    EXPECT_NE(nullptr, Tolva_Blackboard_System::GetBBTemplate(0x101u));
+    EXPECT_EQ(1u, Tolva_Blackboard_System::GetNumTemplates());
+    EXPECT_NE(nullptr, Tolva_Blueprint_System::GetBlueprintByHashID(0x7E57u, 0x1u)) << szOutput;
+    EXPECT_EQ(std::string::npos, szOutput.find("past the chunk's end")) << szOutput;
+    Tolva_Blueprint_System::Shutdown();
+}
 }  // namespace kovo_chunk_blackboards_test

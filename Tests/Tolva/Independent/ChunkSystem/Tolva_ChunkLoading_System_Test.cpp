@@ -1,3 +1,4 @@
+#include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -398,6 +400,36 @@ TEST_F(Tolva_ChunkLoading_SystemTest, DamagedArchivesLoadWithoutHarm)
             axBad[uAt] = static_cast<unsigned char>(uSeed >> 24);
         }
         EXPECT_TRUE(Load(axBad)) << iRound;
+    }
+}
+
+TEST_F(Tolva_ChunkLoading_SystemTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedAtItsHeader)
+{
+    // A 61-byte archive whose "BLUE" chunk claims 0x82000100 bytes: its
+    // handler never sees it (a reader would otherwise size tables by it), in
+    // the plain file and in a compressed one alike.
+    Bytes axArchive = ArchiveWriter().Chunk("WOFX", 1).Chunk("BLUE", 3).Done();
+    unsigned int const uHuge = 0x82000100u;
+    std::memcpy(axArchive.data() + 8 + 20 + 4, &uHuge, 4);
+    axArchive.resize(61, 0);
+    for (TOLVA_COMPRESSION_TYPE eType : {TOLVA_COMPRESSION_NONE, TOLVA_COMPRESSION_ZLIB, TOLVA_COMPRESSION_ZSTD})
+    {
+        SCOPED_TRACE(static_cast<int>(eType));
+        Bytes axFile = axArchive;
+        if (eType != TOLVA_COMPRESSION_NONE)
+        {
+            unsigned char* pFile = nullptr;
+            unsigned int uSize = 0;
+            ASSERT_TRUE(Tolva_Archive_Compressor::Compress(eType, axArchive.data(), static_cast<unsigned int>(axArchive.size()), &pFile, &uSize));
+            axFile.assign(pFile, pFile + uSize);
+            std::free(pFile);
+        }
+        g_axLog.clear();
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(Load(axFile));
+        std::string const szOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ((std::vector<std::string>{"WOFX:1"}), g_axLog);
+        EXPECT_NE(std::string::npos, szOutput.find("Chunk \"BLUE\": size 2181038336 runs past the end of the data")) << szOutput;
     }
 }
 

@@ -250,13 +250,14 @@ TEST(Tolva_Chunk_Stream, DamagedHeadersPutTheStreamInError)
         EXPECT_FALSE(xIn.ReadChunk_GetNextID(xHeader));
     }
 
-    // A chunk whose size runs past the end of the data cannot be skipped.
+    // A chunk whose size runs past the end of the data is refused at its
+    // header, before any reader sizes anything by it.
     Bytes axShort = ChunkSequence({{Tolva_ChunkID("AAAA"), 8}});
     axShort[4] = 200;
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(axShort.data()), static_cast<unsigned int>(axShort.size()));
     Tolva_Chunk_Header xHeader;
     ASSERT_TRUE(xIn.ReadChunk_GetNextID(xHeader));
-    ASSERT_TRUE(xIn.ReadChunk_GetNextHeader(xHeader, 16));
+    EXPECT_FALSE(xIn.ReadChunk_GetNextHeader(xHeader, 16));
     EXPECT_FALSE(xIn.ReadChunk_End(true));
     EXPECT_EQ(xIn.GetState(), Tolva_Chunk_Stream::STATE_ERROR);
 

@@ -436,4 +436,87 @@ TEST(Tolva_Graph, StoreKeepsTheFirstCurveOfAHashAndStopsAtUnknownTypes)
     EXPECT_EQ(0u, xDamaged.GetNumGraphs());
 }
 
+namespace Tolva_Graph_Test_Limits
+{
+// An editable float record: the points (value, time), then no clamps, the
+// sample count, the domain [0, 1] and linear interpolation.
+Bytes Editable(std::vector<std::pair<float, float>> const& axPoints, unsigned int uSamples)
+{
+    Bytes xBytes = Words({10005u, 0u, static_cast<unsigned int>(axPoints.size())});
+    for (auto const& xPoint : axPoints)
+    {
+        Bytes const xWords = Words({xPoint.first, xPoint.second});
+        xBytes.insert(xBytes.end(), xWords.begin(), xWords.end());
+    }
+    Bytes const xTail = Words({0.0f, 0.0f, 0u, uSamples, 0.0f, 1.0f, 1});
+    xBytes.insert(xBytes.end(), xTail.begin(), xTail.end());
+    return xBytes;
+}
+} // namespace Tolva_Graph_Test_Limits
+
+TEST(Tolva_Graph, EditableRecordsOverTheLimitsOrWithoutPointTimesAreRefused)
+{
+    using Tolva_Graph_Test_Limits::Editable;
+    float const fNaN = std::nanf("");
+    std::vector<std::pair<float, float>> axTooMany;
+    for (unsigned int u = 0; u <= Tolva_Graph<float>::kuMaxEditablePoints; ++u)
+        axTooMany.emplace_back(1.0f, static_cast<float>(u));
+    struct Case
+    {
+        char const* szWhat;
+        Bytes xRecord;
+        char const* szMessage;
+    };
+    Case const axCases[] = {
+        // 42 bytes once framed, and asking for 16 GiB of samples.
+        {"a billion samples", Editable({}, 0x40000000u), "asks for 1073741824 samples"},
+        {"one sample too many", Editable({}, Tolva_Graph<float>::kuMaxEditableSamples + 1), "asks for"},
+        {"too many points", Editable(axTooMany, 8), "points (at most 1024"},
+        // A NaN time sorted differently on every save and reload.
+        {"a point time that is not a number", Editable({{1.0f, 0.0f}, {2.0f, fNaN}, {3.0f, 1.0f}}, 4), "not a number"},
+    };
+    for (Case const& c : axCases)
+    {
+        testing::internal::CaptureStdout();
+        Tolva_Graph<float> xGraph;
+        EXPECT_FALSE(ReadGraph(c.xRecord, xGraph)) << c.szWhat;
+        EXPECT_EQ(0u, xGraph.GetNumDiscreteSamples()) << c.szWhat;
+        EXPECT_EQ(nullptr, xGraph.GetControlPoints()) << c.szWhat;
+
+        // In a store, the curve ends the record: the bytes after it are not
+        // taken for another curve.
+        Bytes xStore = Words({2u, 0x1u, 1});
+        xStore.insert(xStore.end(), c.xRecord.begin(), c.xRecord.end());
+        Bytes const xSecond = Words({0x2u, 1, 10005u, 1u, 1u, 5.0f});
+        xStore.insert(xStore.end(), xSecond.begin(), xSecond.end());
+        Tolva_Graph_Store xRead;
+        Tolva_Chunk_Memory_Stream xIn(xStore.data(), static_cast<unsigned int>(xStore.size()));
+        EXPECT_FALSE(xRead.ReadFromChunkStream(xIn)) << c.szWhat;
+        EXPECT_EQ(0u, xRead.GetNumGraphs()) << c.szWhat;
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(c.szMessage)) << c.szWhat;
+    }
+
+    // The limits themselves are read.
+    Tolva_Graph<float> xAtLimit;
+    EXPECT_TRUE(ReadGraph(Editable({{0.0f, 0.0f}, {1.0f, 1.0f}}, Tolva_Graph<float>::kuMaxEditableSamples), xAtLimit));
+    EXPECT_EQ(Tolva_Graph<float>::kuMaxEditableSamples, xAtLimit.GetNumDiscreteSamples());
+
+    // Editing refuses a point without a time too.
+    Tolva_Graph<float> xEdited(4, 0.0f, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(nullptr, xEdited.AddPoint(0.5f, fNaN));
+    EXPECT_EQ(4u, xEdited.GetNumberOfSplinePoints());
+}
+
+TEST(Tolva_Graph, CallersBufferBoundsTheRecord)
+{
+    // A 12-byte old record claiming 0x3FFFFFFF samples (4 GiB): refused
+    // without allocating, the pointer left within the buffer.
+    Bytes const xRecord = Words({0u, 0x3FFFFFFFu, 0u});
+    char const* pcCursor = reinterpret_cast<char const*>(xRecord.data());
+    testing::internal::CaptureStdout();
+    Tolva_Graph<float> const xGraph(pcCursor, static_cast<unsigned int>(xRecord.size()));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("cut short or damaged"));
+    EXPECT_EQ(0u, xGraph.GetNumDiscreteSamples());
+    EXPECT_LE(pcCursor, reinterpret_cast<char const*>(xRecord.data()) + xRecord.size());
+}
 }  // namespace tolva_graph_test

@@ -1,0 +1,480 @@
+// tolva_fuzz_seeds DIR: writes the seed corpus of every harness below DIR
+// (DIR/<harness>/seed_*), small records and archives made with the engine's
+// own writers, plus the hand-made regression inputs (regress_*) of faults
+// the fuzzers found. Run it again after a writer changes and check in what
+// changed (scripts/fuzz.sh --seeds).
+#include "Project/Kovo/ChunkSystem/Kovo_Chunk_Blackboards.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Spline.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace Tolva_FuzzSeeds
+{
+using Bytes = std::vector<unsigned char>;
+std::string g_szRoot;
+int g_iFailures = 0;
+
+void Put(char const* szHarness, char const* szName, Bytes const& axBytes)
+{
+    std::string const szFolder = g_szRoot + "/" + szHarness;
+    ::mkdir(g_szRoot.c_str(), 0755);
+    ::mkdir(szFolder.c_str(), 0755);
+    std::string const szPath = szFolder + "/" + szName;
+    FILE* pxFile = std::fopen(szPath.c_str(), "wb");
+    bool bOk = pxFile && (axBytes.empty() || std::fwrite(axBytes.data(), 1, axBytes.size(), pxFile) == axBytes.size());
+    if (pxFile)
+        bOk = std::fclose(pxFile) == 0 && bOk;
+    if (!bOk)
+    {
+        std::fprintf(stderr, "fuzz seeds: cannot write %s\n", szPath.c_str());
+        ++g_iFailures;
+    }
+}
+
+Bytes Take(Tolva_Chunk_Memory_Stream const& xStream)
+{
+    return Bytes(xStream.GetBuffer(), xStream.GetBuffer() + xStream.GetPosition());
+}
+Bytes Text(char const* szText) { return Bytes(szText, szText + std::strlen(szText)); }
+Bytes Prefixed(unsigned char ucFirst, Bytes const& axRest)
+{
+    Bytes axOut(1, ucFirst);
+    axOut.insert(axOut.end(), axRest.begin(), axRest.end());
+    return axOut;
+}
+Bytes Words(std::initializer_list<unsigned int> auWords)
+{
+    Bytes axOut;
+    for (unsigned int uWord : auWords)
+        for (int i = 0; i < 4; ++i)
+            axOut.push_back(static_cast<unsigned char>(uWord >> (8 * i)));
+    return axOut;
+}
+Bytes Cat(std::initializer_list<Bytes> axParts)
+{
+    Bytes axOut;
+    for (Bytes const& x : axParts)
+        axOut.insert(axOut.end(), x.begin(), x.end());
+    return axOut;
+}
+unsigned int FloatBits(float f)
+{
+    unsigned int u = 0;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+// ---------------------------------------------------------------------------
+// Content the records are made of.
+
+void BuildBlueprints()
+{
+    Tolva_Blueprint_System::Reset();
+    unsigned int const auTypes[] = { Tolva_GetHashID("Items"), Tolva_GetHashID("Levels") };
+    for (unsigned int uType : auTypes)
+    {
+        Tolva_BlueprintType* pxType = Tolva_Blueprint_System::CreateType(uType);
+        pxType->GetBlueprints().AllocateBuckets(4);
+        for (unsigned int u = 1; u <= 3; ++u)
+        {
+            Tolva_Blueprint* pxBlueprint = new Tolva_Blueprint();
+            pxBlueprint->SetHashIDs(u, u == 1 ? 0 : 1);
+            Tolva_Value xValue;
+            xValue.SetValue(static_cast<float>(u) + 0.5f);
+            pxBlueprint->AddParameter(Tolva_GetHashID("Weight"), xValue);
+            Tolva_Value xCount;
+            xCount.SetValue(static_cast<int>(u * 3));
+            pxBlueprint->AddParameter(Tolva_GetHashID("Count"), xCount);
+            pxType->GetBlueprints().Insert(u, pxBlueprint);
+        }
+        Tolva_GraphStoreNode_Graph<Tolva_Vector_2>* pxGraph = new Tolva_GraphStoreNode_Graph<Tolva_Vector_2>();
+        pxGraph->GetGraph().Initialise(4, Tolva_Vector_2(0, 0), Tolva_Vector_2(2, 4), 0.0f, 1.0f);
+        pxType->GetGraphStore().AddNode(0x77u, pxGraph);
+        Tolva_GraphStoreNode_Graph<float>* pxFloat = new Tolva_GraphStoreNode_Graph<float>();
+        pxFloat->GetGraph().Initialise(6, 0.0f, 1.0f, 0.0f, 2.0f);
+        pxFloat->GetGraph().AddPoint(0.25f, 1.0f);
+        pxFloat->GetGraph().Update();
+        pxType->GetGraphStore().AddNode(0x78u, pxFloat);
+        Tolva_Blueprint_System::EstablishAllLinkage(uType);
+    }
+}
+
+void BuildBlackboards()
+{
+    Tolva_Blackboard_System::Reset();
+    unsigned int const uHash = Tolva_Blackboard_System::CreateBBTemplate("Soldier", "Default");
+    Tolva_Blackboard* pxBoard = Tolva_Blackboard_System::GetBBTemplate(uHash);
+    if (pxBoard)
+    {
+        pxBoard->AddVariable(Tolva_GetHashID("Ammo"), Tolva_Any_Type(30), "Ammo");
+        pxBoard->AddVariable(Tolva_GetHashID("Where"), Tolva_Any_Type(Tolva_Vector_3(1, 2, 3)), "Where");
+        pxBoard->AddVariable(Tolva_GetHashID("Alert"), Tolva_Any_Type(0.25f), "Alert");
+    }
+}
+
+Bytes BlueChunk()
+{
+    BuildBlueprints();
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    Tolva_Chunk_Blueprints::Create(xOut);
+    return Take(xOut);
+}
+
+Bytes BlackboardChunk()
+{
+    BuildBlackboards();
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    Kovo_Chunk_Blackboards::Create(xOut);
+    return Take(xOut);
+}
+
+// A "KVBB" chunk in template form (flags 0): a count, then the records.
+Bytes BlackboardTemplateChunk(int iCount)
+{
+    Tolva_Blackboard xBoard;
+    xBoard.AddVariable(Tolva_GetHashID("Ammo"), Tolva_Any_Type(30), "Ammo");
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xOut.WriteChunk_Start(static_cast<int>(Kovo_Chunk_Blackboards::kuChunkID), 0, 0);
+    xOut << iCount;
+    xBoard.WriteToChunkStream(xOut);
+    xOut.WriteChunk_End();
+    return Take(xOut);
+}
+
+Bytes OtherChunk(char const (&szID)[5], unsigned int uWords)
+{
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID(szID)), 1, 0);
+    for (unsigned int u = 0; u < uWords; ++u)
+        xOut << u * 7u;
+    xOut.WriteChunk_End();
+    return Take(xOut);
+}
+
+Bytes const kaxMagic = Text("Tolva   ");
+Bytes const kaxEnd(16, 0);
+
+// ---------------------------------------------------------------------------
+void Archives()
+{
+    Bytes const axBlue = BlueChunk();
+    Bytes const axBoards = BlackboardChunk();
+    Bytes const axOther = OtherChunk("SMPL", 6);
+    Bytes const axPlain = Cat({ kaxMagic, axBlue, axOther, axBoards, kaxEnd });
+    Put("archive", "seed_plain", axPlain);
+    Put("archive", "seed_templates", Cat({ kaxMagic, BlackboardTemplateChunk(1), axOther, kaxEnd }));
+
+    // A patch: a chunk of its own, the base's "BLUE" chunk spliced in, a closing chunk.
+    unsigned int const uStart = static_cast<unsigned int>(kaxMagic.size());
+    Tolva_Chunk_Memory_Stream xPatch(256u);
+    xPatch.Write(8, "Tolva   ");
+    xPatch.Write(static_cast<unsigned int>(axOther.size()), axOther.data());
+    xPatch.WriteChunk_Start(static_cast<int>(Tolva_ChunkLoading_System::kuPatchChunkID), 2, 0);
+    xPatch << 0u << static_cast<unsigned int>(axBlue.size()) << static_cast<unsigned long long>(uStart) << 0u << 0u;
+    xPatch.WriteChunk_End();
+    xPatch.Write(static_cast<unsigned int>(axBoards.size()), axBoards.data());
+    xPatch.Write(16, kaxEnd.data());
+    Put("archive", "seed_patched", Cat({ axPlain, Text("TLXPATCH"), Take(xPatch) }));
+
+    // Compressed forms, for the archive harness whole and for the decoders without their magic.
+    struct Form
+    {
+        TOLVA_COMPRESSION_TYPE eType;
+        char const* szHarness;
+    };
+    Form const axForms[] = { { TOLVA_COMPRESSION_HUFFMAN, "decoder_cmp" },
+                             { TOLVA_COMPRESSION_ZLIB, "decoder_zlb" },
+                             { TOLVA_COMPRESSION_ZLIB_BLOCK, "decoder_zbb" },
+                             { TOLVA_COMPRESSION_ZSTD, "decoder_zsb" } };
+    for (Form const& xForm : axForms)
+    {
+        unsigned char* pFile = nullptr;
+        unsigned int uSize = 0;
+        if (!Tolva_Archive_Compressor::Compress(xForm.eType, axPlain.data(), static_cast<unsigned int>(axPlain.size()), &pFile, &uSize))
+        {
+            ++g_iFailures;
+            continue;
+        }
+        Bytes const axFile(pFile, pFile + uSize);
+        std::free(pFile);
+        Put("archive", (std::string("seed_") + xForm.szHarness).c_str(), axFile);
+        Put(xForm.szHarness, "seed_archive", Bytes(axFile.begin() + 8, axFile.end()));
+    }
+    // zlib blocks of a small block size, so the index has several entries.
+    unsigned char* pFile = nullptr;
+    unsigned int uSize = 0;
+    if (Tolva_Archive_Compressor::CompressZlibBlocks(axPlain.data(), static_cast<unsigned int>(axPlain.size()), 256, &pFile, &uSize))
+    {
+        Put("decoder_zbb", "seed_small_blocks", Bytes(pFile + 8, pFile + uSize));
+        std::free(pFile);
+    }
+
+    // Regression: a 61-byte archive whose "BLUE" chunk claims 0x82000100 bytes.
+    Bytes axHuge = Cat({ kaxMagic, Words({ Tolva_ChunkID("BLUE"), 0x82000100u, 0u, 0u, 3u, 1u, 0x1234u, 0x08000000u }) });
+    axHuge.resize(61, 0);
+    Put("archive", "regress_blue_size_past_file", axHuge);
+    // Regression: a "KVBB" chunk that claims 2 templates but holds 1, then another chunk.
+    Put("archive", "regress_kvbb_count_past_chunk", Cat({ kaxMagic, BlackboardTemplateChunk(2), axBlue, kaxEnd }));
+}
+
+void SaveBlocks()
+{
+    Tolva_StaticSaveBlock xBlock(8192);
+    Tolva_Chunk_SaveBlock_Stream xOut(&xBlock);
+    Bytes const axBlue = BlueChunk();
+    Bytes const axBoards = BlackboardChunk();
+    xOut.Write(static_cast<unsigned int>(axBlue.size()), axBlue.data());
+    xOut.Write(static_cast<unsigned int>(axBoards.size()), axBoards.data());
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("ENTS")), 1, 0);
+    xOut << 12u << 100.0f;
+    xOut.WriteChunk_End();
+    xBlock.AddTolvaTerminator();
+    Bytes const axSave(xBlock.GetStartPtr(), xBlock.GetStartPtr() + xBlock.GetBytesWritten());
+    Put("saveblock", "seed_save", axSave);
+    Put("saveblock_compressed", "seed_huffman", Prefixed(0, axSave));
+    Put("saveblock_compressed", "seed_zlib", Prefixed(1, axSave));
+}
+
+// ---------------------------------------------------------------------------
+template <class T>
+Bytes Curve(Tolva_Graph<T> const& xGraph, bool bBaked)
+{
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xGraph.WriteToChunkStream(xOut, bBaked, false);
+    return Take(xOut);
+}
+
+void Records()
+{
+    // Variants.
+    Tolva_Any_Type_Array xArray;
+    xArray.PushBack(Tolva_Any_Type(1));
+    xArray.PushBack(Tolva_Any_Type(2.0f));
+    Tolva_Any_Type const axValues[] = { Tolva_Any_Type(30), Tolva_Any_Type(0.25f), Tolva_Any_Type(Tolva_Vector_3(1, 2, 3)),
+                                        Tolva_Any_Type(xArray), Tolva_Any_Type() };
+    int i = 0;
+    for (Tolva_Any_Type const& xValue : axValues)
+    {
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        xValue.WriteToChunkStream(xOut);
+        Put("record_variant", ("seed_" + std::to_string(i++)).c_str(), Take(xOut));
+    }
+
+    // Blueprints and the system.
+    BuildBlueprints();
+    {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        Tolva_Blueprint_System::WriteToChunkStream(xOut);
+        Put("record_blueprint_system", "seed_system", Prefixed(0, Take(xOut)));
+        Tolva_Blueprint const* pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_GetHashID("Items"), 2);
+        if (pxBlueprint)
+        {
+            Tolva_Chunk_Memory_Stream xOne(256u);
+            pxBlueprint->WriteToChunkStream(xOne);
+            Put("record_blueprint", "seed_blueprint", Prefixed(0, Take(xOne)));
+        }
+    }
+    // Regressions: huge counts from a bare stream (version, then a count).
+    Put("record_blueprint", "regress_bare_count", Prefixed(0, Words({ 12u, 0x10u, 0u, 0x7FFFFFF0u, 1u })));
+    Put("record_blueprint_system", "regress_bare_type_count", Prefixed(0, Words({ 3u, 0x7FFFFFF0u, 1u, 2u })));
+    Put("record_blueprint_system", "regress_bare_blueprint_count",
+        Prefixed(0, Words({ 3u, 1u, 0x1234u, 0x7FFFFFF0u, 1u })));
+
+    // Curves.
+    Tolva_Graph<float> xFloat(8, 0.0f, 1.0f, 0.0f, 2.0f);
+    xFloat.AddPoint(0.75f, 0.5f);
+    xFloat.SetInterpolationType(Tolva_Graph<float>::INTERPOLATION_MONOTONE_CUBIC);
+    xFloat.Update();
+    Put("record_graph", "seed_float_editable", Prefixed(0, Curve(xFloat, false)));
+    Put("record_graph", "seed_float_baked", Prefixed(0, Curve(xFloat, true)));
+    Tolva_Graph<Tolva_Vector_2> xV2(5, Tolva_Vector_2(0, 0), Tolva_Vector_2(2, 4), 0.0f, 1.0f);
+    Put("record_graph", "seed_vector2_editable", Prefixed(1, Curve(xV2, false)));
+    Tolva_Graph<Tolva_Vector_3> xV3(3, Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(1, 2, 3), -1.0f, 1.0f);
+    Put("record_graph", "seed_vector3_baked", Prefixed(2, Curve(xV3, true)));
+    Tolva_Graph<Tolva_RGBA> xRGBA;
+    xRGBA.Initialise(4, Tolva_RGBA(0, 0, 0, 1), Tolva_RGBA(1, 1, 1, 1), 0.0f, 1.0f);
+    Put("record_graph", "seed_rgba_editable", Prefixed(3, Curve(xRGBA, false)));
+    {
+        BuildBlueprints();
+        Tolva_BlueprintType* pxType = Tolva_Blueprint_System::GetType(Tolva_GetHashID("Items"));
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        if (pxType)
+            pxType->GetGraphStore().WriteToChunkStream(xOut);
+        Put("record_graph", "seed_store", Prefixed(4, Take(xOut)));
+    }
+    unsigned int const kuNaN = 0x7FC00000u;
+    // Regression: an editable float curve (no points) asking for 0x40000000 samples.
+    Put("record_graph", "regress_editable_sample_count",
+        Prefixed(0, Words({ 10005u, 0u, 0u, 0u, 0u, 0u, 0x40000000u, 0u, FloatBits(1.0f), 1u })));
+    // Regression: an editable curve with a point at a NaN time.
+    Put("record_graph", "regress_nan_point_time",
+        Prefixed(0, Words({ 10005u, 0u, 3u, FloatBits(1.0f), 0u, FloatBits(2.0f), kuNaN, FloatBits(3.0f), FloatBits(1.0f),
+                            0u, 0u, 0u, 4u, 0u, FloatBits(1.0f), 1u })));
+    // Regression: an old record (version 0: no points) claiming 0x3FFFFFFF samples.
+    Put("record_graph", "regress_buffer_sample_count", Prefixed(0, Words({ 0u, 0x3FFFFFFFu, 0u })));
+
+    // Splines.
+    Tolva_Vector_3 const axPoints[] = { Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(1, 0, 0), Tolva_Vector_3(1, 1, 0),
+                                        Tolva_Vector_3(2, 1, 1) };
+    Tolva_Spline<Tolva_Vector_3> xSpline;
+    xSpline.SetPointPositions(4, axPoints);
+    Tolva_Oriented_Spline xOriented;
+    xOriented.SetPointPositions(4, axPoints);
+    for (int k = 0; k < 4; ++k)
+        xOriented.AddOrientation(Tolva_Quat());
+    {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xSpline.WriteToChunkStream(xOut);
+        Put("record_spline", "seed_plain", Prefixed(0, Take(xOut)));
+        Tolva_Chunk_Memory_Stream xOut2(256u);
+        xOriented.WriteToChunkStream(xOut2);
+        Put("record_spline", "seed_oriented", Prefixed(1, Take(xOut2)));
+    }
+    Put("record_spline", "regress_bare_count", Prefixed(1, Words({ 1u, 0x7FFFFFF0u, 0u, 0u })));
+
+    // Blackboards: one of its own, a template, the import record.
+    BuildBlackboards();
+    {
+        Tolva_Blackboard xBoard;
+        xBoard.AddVariable(Tolva_GetHashID("Ammo"), Tolva_Any_Type(30), "Ammo");
+        xBoard.AddVariable(Tolva_GetHashID("Where"), Tolva_Any_Type(Tolva_Vector_3(1, 2, 3)), "Where");
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xBoard.WriteToChunkStream(xOut);
+        Bytes const axBoard = Take(xOut);
+        Put("record_blackboard", "seed_board", Prefixed(0, axBoard));
+        Put("record_blackboard", "seed_template", Prefixed(1, axBoard));
+        Tolva_Chunk_Memory_Stream xImport(256u);
+        Tolva_Blackboard_System::ExportToChunkStream(xImport);
+        Put("record_blackboard", "seed_import", Prefixed(2, Take(xImport)));
+    }
+
+    // Class-factory objects (the harness's classes): form 2 with lengths, form 1, and an absent one.
+    {
+        Tolva_Chunk_Memory_Stream xCurve(256u);
+        xFloat.WriteToChunkStream(xCurve, false, false);
+        Tolva_Any_Type(0.5f).WriteToChunkStream(xCurve);
+        Bytes const axCurve = Take(xCurve);
+        Tolva_Chunk_Memory_Stream xSplineOut(256u);
+        xOriented.WriteToChunkStream(xSplineOut);
+        Bytes const axSplineRecord = Take(xSplineOut);
+        Bytes const axPlainRecord = Words({ 1u, 42u });
+        Put("record_classfactory", "seed_objects",
+            Cat({ Words({ 2u, 0xF0220003u, static_cast<unsigned int>(axPlainRecord.size()) }), axPlainRecord,
+                  Words({ 2u, 0xF0220001u, static_cast<unsigned int>(axCurve.size()) }), axCurve,
+                  Words({ 2u, 0xF0220002u, static_cast<unsigned int>(axSplineRecord.size()) }), axSplineRecord,
+                  Words({ 1u, 0xF0220003u }), axPlainRecord, Words({ 2u, 0u }) }));
+        Put("record_classfactory", "regress_length_past_chunk", Cat({ Words({ 2u, 0xDEADBEEFu, 0x7FFFFFF0u }), axPlainRecord }));
+    }
+}
+
+// ---------------------------------------------------------------------------
+void Texts()
+{
+    Put("ini_file", "seed_settings",
+        Text("# settings\n[Enumerations]\nLow = 1\nHigh = 0x10\n[Display]\nmask = 0xFF\ngamma = 2.2\nfullscreen = Yes\n"
+             "name = \"Main screen\"\n[[Shadows]]\noffset = 1.5, -2, 3\nvalue = High\n1, 2, Low, 0x7\n[Audio]\na=-4\n"));
+    Put("ini_file", "seed_nested", Text("[A]\n[[B]]\n[[[C]]]\nvalue = 3 # comment\n[D]\n\"quoted, text\", 5\n"));
+
+    Put("console_line", "seed_vars", Text("Fuzz.Int 42\nFuzz.Ranged 100\nFuzz.Float -2.5e3\nFuzz.Text hello there\n"
+                                         "Fuzz.Bool 1\nFuzz.Uint 0xFFFFFFFF\nFuzz.Int\n"));
+    Put("console_line", "seed_cmds", Text("Fuzz.Plain\nFuzz.IntCmd -7\nFuzz.FloatCmd 1.5\nFuzz.Narrow abc\nFuzz.Wide \"x y\"\n"
+                                         "Help Fuzz.Flag\nListVars Fuzz\nListCmds\nFuzz.ProgramOnly\nnot.a.name 3\n"));
+
+    Put("command_line", "seed_text", Text("tamber4 -frames=30 /content \"My Folder\" +maxworkerthreads=4 -list=1,2,3 -FPS a=\"b c\""));
+    Bytes axArguments = Text("tamber4");
+    for (char const* sz : { "--frames", "30", "-content=/x/y", "\"quoted arg\"", "+a=1.5" })
+    {
+        axArguments.push_back(0);
+        Bytes const ax = Text(sz);
+        axArguments.insert(axArguments.end(), ax.begin(), ax.end());
+    }
+    Put("command_line", "seed_arguments", axArguments);
+}
+
+void RemoteConsole()
+{
+    // Byte 0: bit 0 host, bits 1-2 the message (12 + n), bit 4 the known player; then the payload.
+    Put("remote_console", "seed_nonce_request", Bytes{ 0x11, 0 });
+    Put("remote_console", "seed_nonce", Cat({ Bytes{ 0x12, 0 }, Words({ 0x12345678u }) }));
+    Bytes axProof = Bytes{ 0x15, 0 };
+    unsigned char aucDigest[16] = {};
+    Tolva_CommandConsole_Remote::ComputeDigest(0x12345678u, L"fuzz", L"ListVars", aucDigest);
+    axProof.insert(axProof.end(), aucDigest, aucDigest + 16);
+    for (wchar_t wc : std::wstring(L"ListVars"))
+    {
+        Bytes const ax = Words({ static_cast<unsigned int>(wc) });
+        axProof.insert(axProof.end(), ax.begin(), ax.end());
+    }
+    Bytes const axZero = Words({ 0u });
+    axProof.insert(axProof.end(), axZero.begin(), axZero.end());
+    Put("remote_console", "seed_proved_line", axProof);
+    Bytes axOutput = Bytes{ 0x16, 0 };
+    for (wchar_t wc : std::wstring(L"Fuzz output"))
+    {
+        Bytes const ax = Words({ static_cast<unsigned int>(wc) });
+        axOutput.insert(axOutput.end(), ax.begin(), ax.end());
+    }
+    axOutput.insert(axOutput.end(), axZero.begin(), axZero.end());
+    Put("remote_console", "seed_output_line", axOutput);
+    Put("remote_console", "seed_other_message", Bytes{ 0x09, 40, 1, 2, 3 });
+}
+
+void Bits()
+{
+    Tolva_BitPacker xPacker(64);
+    xPacker.Pack(5, 3);
+    xPacker.PackFloat(3.5f, 0.0f, 20.0f, 10);
+    xPacker.PackGuid(1234);
+    xPacker.Pack(0xABCDEF, 24);
+    unsigned int uBytes = 0;
+    unsigned char const* pBits = xPacker.GetResult(uBytes);
+    Bytes axBits(pBits, pBits + uBytes);
+    // Program: unpack 3 bits, a float of 10 bits in range, a guid, 24 bits.
+    Put("bit_unpacker", "seed_packed", Cat({ Bytes{ 4, (2u << 3) | 0, (9u << 3) | 2, 5, (23u << 3) | 0 }, axBits }));
+    Put("bit_unpacker", "seed_mixed", Bytes{ 8, 0x03, 0x1B, 0x06, 0x07, 0x0F, 0x04, 0xFC, 0x80, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                             13, 14, 15, 16, 17, 18, 19, 20 });
+}
+} // namespace Tolva_FuzzSeeds
+
+int main(int argc, char** argv)
+{
+    using namespace Tolva_FuzzSeeds;
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: tolva_fuzz_seeds DIR\n");
+        return 2;
+    }
+    g_szRoot = argv[1];
+    Tolva_FuzzSupport::Start();
+    Archives();
+    SaveBlocks();
+    Records();
+    Texts();
+    RemoteConsole();
+    Bits();
+    Tolva_Blueprint_System::Reset();
+    Tolva_Blackboard_System::Reset();
+    return g_iFailures ? 1 : 0;
+}

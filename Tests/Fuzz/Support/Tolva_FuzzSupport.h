@@ -1,0 +1,64 @@
+#pragma once
+// Shared set-up for the fuzz harnesses (Tests/Fuzz/Fuzz_*.cpp).
+//
+// Each harness is a plain libFuzzer entry. Before its first input it calls
+// Tolva_FuzzSupport::Start(), which gives the process its own temporary
+// bundle and user-domain folders (removed at exit), starts the file layer, the
+// console and the systems whose chunk handlers the program registers, and
+// sends the console's standard output to /dev/null (set TOLVA_FUZZ_VERBOSE=1
+// to keep it). Harnesses put the files they need below those roots.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class Tolva_Chunk_Stream;
+class Tolva_SaveBlock_Base;
+
+namespace Tolva_FuzzSupport
+{
+// Idempotent: the first call sets everything up.
+void Start();
+// Writes bytes to a file below the bundle folder (relative name, '/' as
+// separator), making its folders; false when it cannot.
+bool WriteBundleFile(char const* szRelative, void const* pData, size_t uSize);
+// The same below the documents folder (where ini files are read).
+bool WriteDocumentsFile(char const* szRelative, void const* pData, size_t uSize);
+void RemoveBundleFile(char const* szRelative);
+
+// Takes a started memory decoder's output in 64 KiB pieces until it delivers
+// less, at most uMaxBytes of it.
+template <class Decoder>
+void Drain(Decoder& rxDecoder, unsigned int uMaxBytes)
+{
+    static unsigned char s_aucPiece[65536];
+    for (unsigned int uTotal = 0; uTotal < uMaxBytes && rxDecoder.Decompress(s_aucPiece, sizeof s_aucPiece) == sizeof s_aucPiece;)
+        uTotal += sizeof s_aucPiece;
+}
+
+// Reads a little-endian 32-bit word at pData (which holds at least 4 bytes).
+uint32_t Word(uint8_t const* pData);
+
+// Reads every chunk of an open engine file handle through a file stream,
+// skipping each chunk by size, until the end marker or an error; at most
+// uMaxChunks chunks. Answers how many were read.
+unsigned int WalkChunks(int iHandle, unsigned int uMaxChunks);
+
+// Writes the bytes as a file of the bundle, prefixed with the 8-byte magic
+// (null: the bytes are the whole file), and reads it through the file layer
+// twice: the body in pieces of changing size (at most uMaxBytes of it), then
+// as chunks skipped by size.
+void ReadThroughFileLayer(char const* szMagic, uint8_t const* pData, size_t uSize, unsigned int uMaxBytes);
+
+// Runs a record reader twice over the bytes: from a bare memory stream, and
+// framed in a 16-byte-header chunk ("FUZZ") followed by a second chunk, read
+// the way the chunk loader reads. The framed reader must stay inside its
+// chunk: when it leaves the next chunk unreachable the process aborts (the
+// fault a fuzzer should report).
+void ReadRecordBareAndFramed(uint8_t const* pData, size_t uSize, bool (*pfnRead)(Tolva_Chunk_Stream& rxStream));
+
+// Reads a save block as a save is read: the 8-byte magic (when present),
+// then chunks until the end marker or an error, "BLUE" and "KVBB" chunks
+// through their handlers and every other chunk skipped. The systems those
+// fill are reset afterwards.
+void ReadSaveBlockChunks(Tolva_SaveBlock_Base const& rxBlock);
+} // namespace Tolva_FuzzSupport
