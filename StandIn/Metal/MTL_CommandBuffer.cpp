@@ -1,6 +1,9 @@
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <thread>
 
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
 
@@ -11,6 +14,20 @@ namespace
 using ull = unsigned long long;
 }  // namespace
 }  // namespace MTL_CommandBuffer_Local
+
+struct MTL::CommandBuffer::Completion
+{
+    std::condition_variable xDone;
+};
+
+struct MTL::CommandQueue::Worker
+{
+    std::mutex xMutex;
+    std::condition_variable xWork;
+    std::deque<CommandBuffer*> apxPending;
+    bool bStop = false;
+    std::thread xThread;
+};
 
 // ---------------------------------------------------------------------------
 bool MTL::CommandEncoder::Record(Command xCommand, char const* szWhat)
@@ -245,7 +262,8 @@ void MTL::BlitCommandEncoder::updateFence(Fence* pxFence)
 
 // ---------------------------------------------------------------------------
 MTL::CommandBuffer::CommandBuffer(CommandQueue* pxQueue)
-    : NS::Object("MTLCommandBuffer"), m_pxQueue(pxQueue), m_pxCounters(pxQueue->m_pxCounters)
+    : NS::Object("MTLCommandBuffer"), m_pxQueue(pxQueue), m_pxCounters(pxQueue->m_pxCounters),
+      m_pxCompletion(std::make_unique<Completion>())
 {
 }
 
@@ -341,14 +359,15 @@ void MTL::CommandBuffer::presentDrawable(CA::MetalDrawable* pxDrawable)
     m_axCommands.push_back(xCommand);
 }
 
-void MTL::CommandBuffer::addCompletedHandler(std::function<void(CommandBuffer*)> fnHandler)
+void MTL::CommandBuffer::addCompletedHandler(CompletedHandler pfnHandler, void* pContext)
 {
     if (m_eStatus.load() != CommandBufferStatus::NotEnqueued)
     {
         StandIn_ReportError("completion handler added after commit");
         return;
     }
-    m_afnHandlers.push_back(std::move(fnHandler));
+    if (pfnHandler)
+        m_axHandlers.push_back({pfnHandler, pContext});
 }
 
 void MTL::CommandBuffer::commit()
@@ -396,13 +415,13 @@ void MTL::CommandBuffer::Execute()
 
 void MTL::CommandBuffer::Complete()
 {
-    for (auto& fnHandler : m_afnHandlers)
-        fnHandler(this);
+    for (Handler const& xHandler : m_axHandlers)
+        xHandler.pfnHandler(this, xHandler.pContext);
     {
         std::lock_guard<std::mutex> xLock(m_xMutex);
         m_eStatus = CommandBufferStatus::Completed;
     }
-    m_xDone.notify_all();
+    m_pxCompletion->xDone.notify_all();
     --m_pxCounters->uUnfinished;
 }
 
@@ -414,21 +433,24 @@ void MTL::CommandBuffer::waitUntilCompleted()
         return;
     }
     std::unique_lock<std::mutex> xLock(m_xMutex);
-    m_xDone.wait(xLock, [this] { return m_eStatus.load() == CommandBufferStatus::Completed; });
+    m_pxCompletion->xDone.wait(xLock, [this] { return m_eStatus.load() == CommandBufferStatus::Completed; });
 }
 
 // ---------------------------------------------------------------------------
-MTL::CommandQueue::CommandQueue(unsigned uMax) : NS::Object("MTLCommandQueue"), m_uMax(uMax) {}
+MTL::CommandQueue::CommandQueue(unsigned uMax)
+    : NS::Object("MTLCommandQueue"), m_uMax(uMax), m_pxWorker(std::make_unique<Worker>())
+{
+}
 
 MTL::CommandQueue::~CommandQueue()
 {
     {
-        std::lock_guard<std::mutex> xLock(m_xMutex);
-        m_bStop = true;
+        std::lock_guard<std::mutex> xLock(m_pxWorker->xMutex);
+        m_pxWorker->bStop = true;
     }
-    m_xWork.notify_all();
-    if (m_xThread.joinable())
-        m_xThread.join();
+    m_pxWorker->xWork.notify_all();
+    if (m_pxWorker->xThread.joinable())
+        m_pxWorker->xThread.join();
 }
 
 MTL::CommandBuffer* MTL::CommandQueue::commandBuffer()
@@ -452,12 +474,12 @@ void MTL::CommandQueue::Submit(CommandBuffer* pxBuffer)
     // The completion thread holds a reference until the handlers have run.
     pxBuffer->retain();
     {
-        std::lock_guard<std::mutex> xLock(m_xMutex);
-        if (!m_xThread.joinable())
-            m_xThread = std::thread([this] { Run(); });
-        m_apxPending.push_back(pxBuffer);
+        std::lock_guard<std::mutex> xLock(m_pxWorker->xMutex);
+        if (!m_pxWorker->xThread.joinable())
+            m_pxWorker->xThread = std::thread([this] { Run(); });
+        m_pxWorker->apxPending.push_back(pxBuffer);
     }
-    m_xWork.notify_one();
+    m_pxWorker->xWork.notify_one();
 }
 
 void MTL::CommandQueue::Run()
@@ -466,12 +488,12 @@ void MTL::CommandQueue::Run()
     {
         CommandBuffer* pxBuffer = nullptr;
         {
-            std::unique_lock<std::mutex> xLock(m_xMutex);
-            m_xWork.wait(xLock, [this] { return m_bStop || !m_apxPending.empty(); });
-            if (m_apxPending.empty())
+            std::unique_lock<std::mutex> xLock(m_pxWorker->xMutex);
+            m_pxWorker->xWork.wait(xLock, [this] { return m_pxWorker->bStop || !m_pxWorker->apxPending.empty(); });
+            if (m_pxWorker->apxPending.empty())
                 return;
-            pxBuffer = m_apxPending.front();
-            m_apxPending.pop_front();
+            pxBuffer = m_pxWorker->apxPending.front();
+            m_pxWorker->apxPending.pop_front();
         }
         pxBuffer->Complete();
         pxBuffer->release();

@@ -14,11 +14,8 @@
 //
 // Threads: one thread at a time per encoder (the render encoders of one
 // parallel pass on several); completion handlers run on the queue's thread.
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <memory>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 #include "StandIn/Metal/MTL_Device.h"
@@ -280,8 +277,11 @@ public:
     BlitCommandEncoder* blitCommandEncoder();
     ComputeCommandEncoder* computeCommandEncoder();
 
+    typedef void (*CompletedHandler)(CommandBuffer* pxBuffer, void* pContext);
+
     void presentDrawable(CA::MetalDrawable* pxDrawable);
-    void addCompletedHandler(std::function<void(CommandBuffer*)> fnHandler);
+    // pContext is handed back to the handler.
+    void addCompletedHandler(CompletedHandler pfnHandler, void* pContext);
     void commit();
     void waitUntilCompleted();
     CommandBufferStatus status() const { return m_eStatus.load(); }
@@ -311,10 +311,16 @@ private:
     std::vector<RenderPassDescriptor> m_axPasses;
     std::vector<CommandEncoder*> m_apxEncoders;
     CommandEncoder* m_pxOpen = nullptr;
-    std::vector<std::function<void(CommandBuffer*)>> m_afnHandlers;
+    struct Handler
+    {
+        CompletedHandler pfnHandler;
+        void* pContext;
+    };
+    std::vector<Handler> m_axHandlers;
     std::atomic<CommandBufferStatus> m_eStatus{CommandBufferStatus::NotEnqueued};
     std::mutex m_xMutex;
-    std::condition_variable m_xDone;
+    struct Completion;  // what waitUntilCompleted waits on
+    std::unique_ptr<Completion> m_pxCompletion;
     unsigned m_uCommitIndex = 0;
 };
 
@@ -342,10 +348,7 @@ private:
     unsigned m_uMax;
     std::shared_ptr<QueueCounters> m_pxCounters = std::make_shared<QueueCounters>();
     bool m_bInline = false;
-    std::mutex m_xMutex;
-    std::condition_variable m_xWork;
-    std::deque<CommandBuffer*> m_apxPending;
-    bool m_bStop = false;
-    std::thread m_xThread;
+    struct Worker;  // the completion thread and its queue of committed buffers
+    std::unique_ptr<Worker> m_pxWorker;
 };
 }  // namespace MTL

@@ -21,7 +21,6 @@
 // one thread at a time records into one encoder.
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 #include "StandIn/Foundation/NS_Object.h"

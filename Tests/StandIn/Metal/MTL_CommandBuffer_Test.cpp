@@ -9,6 +9,24 @@
 
 namespace MTL_CommandBuffer_Test
 {
+// What a completion handler saw, and a signal that it ran.
+struct HandlerState
+{
+    std::mutex xMutex;
+    std::condition_variable xDone;
+    std::thread::id xHandlerThread;
+    bool bDone = false;
+
+    static void Completed(MTL::CommandBuffer*, void* pContext)
+    {
+        HandlerState* const pxState = static_cast<HandlerState*>(pContext);
+        std::lock_guard<std::mutex> xLock(pxState->xMutex);
+        pxState->xHandlerThread = std::this_thread::get_id();
+        pxState->bDone = true;
+        pxState->xDone.notify_one();
+    }
+};
+
 class MTL_CommandBufferTest : public MTL_TestSupport::Fixture
 {
 };
@@ -53,30 +71,22 @@ TEST_F(MTL_CommandBufferTest, QueueRefusesBuffersPastItsLimit)
 TEST_F(MTL_CommandBufferTest, CompletionHandlersRunOnTheCompletionThread)
 {
     MTL::CommandQueue* const pxQueue = m_pxDevice->newCommandQueue(256);
-    std::mutex xMutex;
-    std::condition_variable xDone;
-    std::thread::id xHandlerThread;
-    bool bDone = false;
+    HandlerState xState;
     MTL::Texture* const pxTexture = new MTL::Texture({}, nullptr, nullptr, 0);
     CA::MetalDrawable* const pxDrawable = new CA::MetalDrawable(pxTexture);
     MTL::CommandBuffer* const pxBuffer = pxQueue->commandBuffer();
     pxBuffer->presentDrawable(pxDrawable);
-    pxBuffer->addCompletedHandler([&](MTL::CommandBuffer*) {
-        std::lock_guard<std::mutex> xLock(xMutex);
-        xHandlerThread = std::this_thread::get_id();
-        bDone = true;
-        xDone.notify_one();
-    });
+    pxBuffer->addCompletedHandler(&HandlerState::Completed, &xState);
     unsigned const uPresents = CA::MetalDrawable::StandIn_PresentCount();
     pxBuffer->commit();
     EXPECT_TRUE(pxDrawable->isPresented());
     {
-        std::unique_lock<std::mutex> xLock(xMutex);
-        xDone.wait(xLock, [&] { return bDone; });
+        std::unique_lock<std::mutex> xLock(xState.xMutex);
+        xState.xDone.wait(xLock, [&] { return xState.bDone; });
     }
     pxBuffer->waitUntilCompleted();
     EXPECT_EQ(pxBuffer->status(), MTL::CommandBufferStatus::Completed);
-    EXPECT_NE(xHandlerThread, std::this_thread::get_id());
+    EXPECT_NE(xState.xHandlerThread, std::this_thread::get_id());
     EXPECT_EQ(CA::MetalDrawable::StandIn_PresentCount(), uPresents + 1);
     pxBuffer->release();
     pxDrawable->release();

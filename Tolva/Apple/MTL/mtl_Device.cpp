@@ -1,5 +1,7 @@
 #include "Tolva/Apple/MTL/mtl_Device.h"
 
+#include <deque>
+
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "StandIn/Metal/MTL_Device.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
@@ -49,6 +51,16 @@ MTL::PixelFormat ToPixelFormat(Tolva_RUVO_Format xFormat)
 uint64_t RoundUp(uint64_t uValue, uint64_t uAlign) { return uAlign ? (uValue + uAlign - 1) / uAlign * uAlign : uValue; }
 }  // namespace
 }  // namespace mtl_Device_Local
+
+struct mtl::Device::ImmutableConstantMemory
+{
+    MTL::Buffer* m_pxBuffer = nullptr;
+    uint32_t m_uNextSlot = 0;
+    std::deque<uint32_t> m_auFreed;  // freed slots, reused oldest first
+    std::vector<bool> m_abLive;
+    std::mutex m_xMutex;
+    MemoryPool m_xBlock;
+};
 
 void mtl::Device::SetRenderLimitsFromScreen(double dWidth, double dHeight)
 {

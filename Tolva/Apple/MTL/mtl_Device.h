@@ -12,7 +12,6 @@
 // and the constant slots have their own mutexes.
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -84,15 +83,7 @@ public:
     size_t GetPendingDeletions(uint32_t uSlot);
 
 private:
-    struct ImmutableConstantMemory
-    {
-        MTL::Buffer* m_pxBuffer = nullptr;
-        uint32_t m_uNextSlot = 0;
-        std::deque<uint32_t> m_auFreed;
-        std::vector<bool> m_abLive;
-        std::mutex m_xMutex;
-        MemoryPool m_xBlock;
-    };
+    struct ImmutableConstantMemory;  // the shared buffer, its raw block and the slot queue
     void RunDeletions(uint32_t uSlot);
 
     MTL::Device* m_pxMTLDevice = nullptr;

@@ -34,6 +34,15 @@ mtl::SwapChain::~SwapChain()
         m_pxDrawable->release();
 }
 
+void mtl::SwapChain::PresentCompleted(MTL::CommandBuffer*, void* pContext)
+{
+    SwapChain* const pxSelf = static_cast<SwapChain*>(pContext);
+    if (Tolva_RUVO::s_pInterface)
+        Tolva_RUVO::s_pInterface->EndFrameTimestamp();
+    ++pxSelf->m_uPresentsCompleted;
+    pxSelf->m_xFramesFree.release();
+}
+
 void mtl::SwapChain::WaitForLastPresent()
 {
     CommandBuffer* const pxBuffer = m_pxList ? m_pxList->GetCommandBuffer(0) : nullptr;
@@ -80,12 +89,7 @@ void mtl::SwapChain::Present()
         m_xFramesFree.release();
         return;
     }
-    pxMTLBuffer->addCompletedHandler([this](MTL::CommandBuffer*) {
-        if (Tolva_RUVO::s_pInterface)
-            Tolva_RUVO::s_pInterface->EndFrameTimestamp();
-        ++m_uPresentsCompleted;
-        m_xFramesFree.release();
-    });
+    pxMTLBuffer->addCompletedHandler(&SwapChain::PresentCompleted, this);
     if (m_uFramesToSkip > 0)
         --m_uFramesToSkip;
     else if (m_pxDrawable)

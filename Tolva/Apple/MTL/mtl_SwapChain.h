@@ -20,6 +20,10 @@ namespace MTK
 {
 class View;
 }
+namespace MTL
+{
+class CommandBuffer;
+}
 
 namespace mtl
 {
@@ -54,6 +58,9 @@ public:
     static uint64_t DrawableBytes(MTK::View* pxView);
 
 private:
+    // Runs on Metal's completion thread: the frame's end timestamps, then a frame is free.
+    static void PresentCompleted(MTL::CommandBuffer* pxBuffer, void* pContext);
+
     std::unique_ptr<DynamicCommandBufferList> m_pxList;
     MTK::View* m_pxView;
     CA::MetalDrawable* m_pxDrawable = nullptr;
