@@ -27,7 +27,7 @@ TEST_F(mtl_SwapChainTest, SkippedFrameIsCommittedButNotPresented)
     EXPECT_GE(m_pxInterface->GetGPUTimeMs(), 0.0f);
 }
 
-TEST_F(mtl_SwapChainTest, SwapChainBindsTheDrawableAsTarget)
+TEST_F(mtl_SwapChainTest, BindsTheDrawableAsTarget)
 {
     BeginFrame();
     mtl::CommandBuffer* const pxBuffer = m_pxInterface->GetNextFreeCommandBuffer();
