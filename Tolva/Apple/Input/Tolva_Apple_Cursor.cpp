@@ -15,7 +15,7 @@ constexpr unsigned int kauButtonKeys[] = {256, 257, 258, 259, 260, 269, 270, 271
 bool Tolva_Cursor::Platform_IsAnyCursorButtonPressed()
 {
     for (unsigned int uKey : Tolva_Apple_Cursor_Local::kauButtonKeys)
-        if (Tolva_Input::IsDebouncedKeyPressed(uKey, 0))
+        if (Tolva_Input::IsDebouncedKeyPressed(0, uKey))
             return true;
     return false;
 }

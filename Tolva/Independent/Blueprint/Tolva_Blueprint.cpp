@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -530,6 +531,46 @@ unsigned int Tolva_Blueprint::CountEnumeratedParameters(unsigned int uBaseHash, 
 {
     Tolva_Blueprint_DummyParameterEnumerator_ByHash xCounter;
     return EnumerateParameters(uBaseHash, uDigits, xCounter);
+}
+
+namespace Tolva_Blueprint_Local
+{
+namespace
+{
+// Appends int and hash values to a vector of u32 values.
+class CollectingEnumerator final : public Tolva_Blueprint_ParameterEnumerator_ByHash
+{
+public:
+    explicit CollectingEnumerator(Tolva_Collection_Vector<unsigned int>& rxValues) : m_rxValues(rxValues) {}
+    bool Enumerate(unsigned int, unsigned int, Tolva_Value const& xValue) override
+    {
+        unsigned int uValue = 0;
+        if (xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT)
+            uValue = static_cast<unsigned int>(xValue.GetInt());
+        else if (xValue.GetValueType() == Tolva_Value::VALUE_TYPE_HASH)
+            uValue = xValue.GetHash();
+        else
+            return true;
+        if (!m_rxValues.PushBack(uValue))
+            return false;
+        ++m_uAppended;
+        return true;
+    }
+    unsigned int GetAppended() const { return m_uAppended; }
+
+private:
+    Tolva_Collection_Vector<unsigned int>& m_rxValues;
+    unsigned int m_uAppended = 0;
+};
+}  // namespace
+}  // namespace Tolva_Blueprint_Local
+
+unsigned int Tolva_Blueprint::EnumerateParamsIntoCollection(unsigned int uBaseHash, unsigned int uDigits,
+                                                            Tolva_Collection_Vector<unsigned int>& rxValues) const
+{
+    Tolva_Blueprint_Local::CollectingEnumerator xCollector(rxValues);
+    EnumerateParameters(uBaseHash, uDigits, xCollector);
+    return xCollector.GetAppended();
 }
 
 void Tolva_Blueprint::EnumerateParameters(Tolva_BPP_Enumerator& rxEnumerator) const

@@ -35,6 +35,8 @@ class Tolva_Any_Type;
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 class Tolva_Blueprint;
+template <typename T>
+class Tolva_Collection_Vector;
 
 // How a child's entry combines with its parent's value. Any other number
 // acts as an override that changes nothing.
@@ -330,6 +332,12 @@ public:
     unsigned int CountEnumeratedParameters(unsigned int uBaseHash, unsigned int uDigits) const;
     // Every entry of this blueprint in storage order, then of each parent.
     void EnumerateParameters(Tolva_BPP_Enumerator& rxEnumerator) const;
+    // The numbered parameters of EnumerateParameters(uBaseHash, uDigits)
+    // that hold an int or a hash, appended to rxValues as u32 values in
+    // order. Answers how many were appended (0: rxValues untouched); stops
+    // when the vector cannot grow.
+    unsigned int EnumerateParamsIntoCollection(unsigned int uBaseHash, unsigned int uDigits,
+                                               Tolva_Collection_Vector<unsigned int>& rxValues) const;
 
     // -----------------------------------------------------------------
     // Records

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
@@ -307,4 +308,19 @@ TEST_F(Tolva_BlueprintChain, NumberedParametersEnumerateUpToTheFirstGap)
     EXPECT_EQ(2u, xBP.CountEnumeratedParameters(Tolva_GetHashID("Item"), 1));
 }
 
+TEST_F(Tolva_BlueprintChain, NumberedIntegersAndHashesCollectIntoAVector)
+{
+    Tolva_Blueprint& xBP = Add(1, 0);
+    xBP.AddParameter(Tolva_GetHashID("Pfx01"), Int(5));
+    xBP.AddParameter(Tolva_GetHashID("Pfx02"), Hash(7));
+    xBP.AddParameter(Tolva_GetHashID("Pfx03"), Float(1.5f)); // not a 32-bit value: skipped
+    xBP.AddParameter(Tolva_GetHashID("Pfx04"), Int(9));
+    xBP.AddParameter(Tolva_GetHashID("Pfx06"), Int(11));     // after the gap
+    Tolva_Collection_Vector<unsigned int> xValues;
+    xValues.PushBack(1);
+    EXPECT_EQ(3u, xBP.EnumerateParamsIntoCollection(Tolva_GetHashID("Pfx"), 2, xValues));
+    EXPECT_EQ((std::vector<unsigned int>{1, 5, 7, 9}), std::vector<unsigned int>(xValues.begin(), xValues.end()));
+    EXPECT_EQ(0u, xBP.EnumerateParamsIntoCollection(Tolva_GetHashID("None"), 2, xValues));
+    EXPECT_EQ(4u, xValues.GetCount());
+}
 }  // namespace tolva_blueprint_test
