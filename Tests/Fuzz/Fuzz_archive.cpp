@@ -1,5 +1,6 @@
 // Whole archives through the chunk loader, with the program's chunk handlers
-// registered ("BLUE" blueprints, "KVBB" blackboards). An input holding the
+// registered ("BLUE" blueprints, "KVBB" blackboards, "HTXT" text pages and
+// the animation archives' chunks). An input holding the
 // 8 bytes "TLXPATCH" is split there: the bytes before are the archive, the
 // bytes after its ".tlxpatch" patch archive.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
@@ -29,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_ChunkLoading_System::LoadTolvaFile("fuzz\\archive.tlx");
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
+    Tolva_FuzzSupport::ResetLoadedAnimationAndText();
     return 0;
 }

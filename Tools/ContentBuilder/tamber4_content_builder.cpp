@@ -13,17 +13,43 @@
 // (jumping to the zlib block that holds it), and a closing chunk.
 //
 // Systems add their sample chunks to SamplePieces below as they gain writers.
+//
+// Samples/animation.tlx holds the animation samples: the meta-tag library, a
+// skin with a detail level, markers, boxes and sounds, two clips, a compound
+// animation, query caches of both, layer graphs, an IK template, a face and a
+// face animation. Samples/text_zsb.tlx ("TolvaZsb") holds the same text page in English
+// and French. tamber4 loads both through the asynchronous loader at start-up.
+//
+// Samples/level.tlx, Samples/level_extra.tlx and Misc/Shared.tlx hold the world
+// samples (textures, materials, particle effects, sky): see tamber4_world_samples.h.
 #include "StandIn/Foundation/NS_Bundle.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
+#include "Tolva/Independent/Animation/Tolva_FacialAnimation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HashedLocalisedText.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MetaTaggedResource.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -127,6 +153,271 @@ Encoding const Encodings[] = {
     { "sample_zsb.tlx", TOLVA_COMPRESSION_ZSTD },
 };
 
+// ---------------------------------------------------------------------------
+// Animation and text samples.
+
+constexpr unsigned int kuTagLocomotion = Tolva_GetHashID("locomotion");
+constexpr unsigned int kuTagWalk = Tolva_GetHashID("walk");
+constexpr unsigned int kuTagIdle = Tolva_GetHashID("idle");
+constexpr unsigned int kuTextPage = Tolva_GetHashID("Sample.Menu");
+constexpr unsigned int kuTextTitle = Tolva_GetHashID("Title");
+constexpr unsigned int kuTextStart = Tolva_GetHashID("Start");
+constexpr unsigned int kuCompoundSample = Tolva_GetHashID("sample_locomotion");
+
+// A four-bone skeleton: a root, a spine and two arms that mirror each other.
+void FillSampleSkin(Tolva_Hierarchy_Skin& skin)
+{
+    skin.Initialise(0, 4);
+    int const parents[4] = { -1, 0, 1, 1 };
+    float const positions[4][3] = { { 0, 0, 0 }, { 0, 1, 0 }, { -0.3f, 0.4f, 0 }, { 0.3f, 0.4f, 0 } };
+    for (int i = 0; i < 4; ++i)
+    {
+        skin.m_piParents[i] = parents[i];
+        skin.m_pxRestPose[i] = { { positions[i][0], positions[i][1], positions[i][2] }, { 0, 0, 0, 1 } };
+    }
+    skin.m_puMirrorBones = new unsigned int[4]{ 0, 1, 3, 2 };
+    skin.m_uSkeletonID = 1;
+    skin.m_piBoneIDs = new int[4]{ 100, 101, 102, 103 };
+    skin.m_fDrawDistance = 200.0f;
+    skin.m_axBoneLODs[0] = { 25.0f, 3 };
+    skin.m_axBoneLODs[1] = { 50.0f, 1 };
+    skin.m_axBoneLODs[2] = { 100.0f, 0 };
+    skin.SetCollisionBB(Tolva_Bounding_Box(-0.5f, 0.5f, 0, 1.8f, -0.3f, 0.3f));
+    skin.SetMarkers(new Tolva_Hierarchy_Marker[2]{ { { -0.3f, 0.4f, 0.1f }, { 1, 0, 0, 0, 1, 0, 0, 0, 1 }, 2, 0 },
+                                                   { { 0.3f, 0.4f, 0.1f }, { 1, 0, 0, 0, 1, 0, 0, 0, 1 }, 3, 0 } },
+                    2);
+    Tolva_Hierarchy_BoneBox* boxes = new Tolva_Hierarchy_BoneBox[4];
+    for (int i = 0; i < 4; ++i)
+        boxes[i] = { Tolva_Bounding_Box(-0.1f, 0.1f, 0, 0.4f, -0.1f, 0.1f), static_cast<unsigned int>(i) };
+    skin.SetBoneBoxes(boxes, 4);
+}
+
+// A clip of every bone turning a quarter round about y, tagged as given.
+std::unique_ptr<Tolva_Hierarchy_Anim> MakeSampleClip(float duration, std::vector<unsigned int> const& tags)
+{
+    std::unique_ptr<Tolva_Hierarchy_Anim> clip(new Tolva_Hierarchy_Anim());
+    unsigned int const bones = 4;
+    clip->m_iNumBones = bones;
+    clip->m_fDuration = duration;
+    clip->m_fMovementSpeed = 1.4f;
+    clip->m_uNumTracks = bones;
+    clip->m_pxTracks = new Tolva_Hierarchy_Anim_Track[bones];
+    clip->m_uNumRotKeys = 2 * bones;
+    clip->m_pausRotKeys = new unsigned short[2 * bones][4];
+    clip->m_pusRotFrames = new unsigned short[2 * bones];
+    clip->m_uNumPosKeys = bones;
+    clip->m_pafPositions = new float[bones][3];
+    clip->m_uNumPosFrames = bones;
+    clip->m_pusPosFrames = new unsigned short[bones];
+    float const keys[2][4] = { { 0, 0, 0, 1 }, { 0, 0.70710677f, 0, 0.70710677f } };
+    for (unsigned int b = 0; b < bones; ++b)
+    {
+        clip->m_pxTracks[b] = { 2, 1, 2 * b, b };
+        for (unsigned int k = 0; k < 2; ++k)
+        {
+            for (int c = 0; c < 4; ++c)
+                clip->m_pausRotKeys[2 * b + k][c] = Tolva_FloatToHalf(keys[k][c]);
+            clip->m_pusRotFrames[2 * b + k] = static_cast<unsigned short>(k * 65535u);
+        }
+        clip->m_pafPositions[b][0] = clip->m_pafPositions[b][2] = 0;
+        clip->m_pafPositions[b][1] = static_cast<float>(b) * 0.4f;
+        clip->m_pusPosFrames[b] = 0;
+    }
+    clip->m_uNumFlagRanges = 1;
+    clip->m_pxFlagRanges = new Tolva_Hierarchy_Anim_FlagRange[1]{ { 1, 0.4f, 0.6f, 1 } };
+    clip->m_uNumSounds = 1;
+    clip->m_pxSounds = new Tolva_Hierarchy_Anim_Sound[1]{ { 0.5f, 7, 0.5f, 0, 0 } };
+    clip->m_uSkeletonID = 1;
+    clip->m_puBoneIDs = new unsigned int[bones]{ 100, 101, 102, 103 };
+    for (unsigned int tag : tags)
+        clip->m_xMetaTags.PushBack(tag);
+    return clip;
+}
+
+void WriteAnimationSamples(Tolva_Chunk_Stream& out)
+{
+    Tolva_MetaTag_Library tags;
+    tags.AddTag(kuTagLocomotion, Tolva_MetaTag("locomotion", 0, 1));
+    tags.AddTag(kuTagWalk, Tolva_MetaTag("walk", kuTagLocomotion, 2));
+    tags.AddTag(kuTagIdle, Tolva_MetaTag("idle", 0, 3));
+    Tolva_Chunk_MetaTag_Library_Animation::Create(out, tags);
+
+    Tolva_Hierarchy_Skin skin;
+    FillSampleSkin(skin);
+    char const* const markers[2] = { "hand_l", "hand_r" };
+    Tolva_Hierarchy_Sound const sounds[1] = { { 3, 0, { 1, 1, 10, 1 }, 0, 0, 0, 0 } };
+    char const* const soundNames[1] = { "footstep" };
+    Tolva_Chunk_Hierarchy_Skin::Create(out, "sample_soldier", skin);
+    Tolva_Chunk_Hierarchy_SkinLOD::Create(out, "sample_soldier", "sample_soldier_lod1", 40.0f);
+    Tolva_Chunk_Hierarchy_MarkerPoints::Create(out, "sample_soldier", skin, markers);
+    Tolva_Chunk_Hierarchy_SectionBBs::Create(out, "sample_soldier", skin);
+    Tolva_Chunk_Hierarchy_Sounds::Create(out, "sample_soldier", false, sounds, soundNames, 1);
+    Tolva_Chunk_Hierarchy_Skin_End::Create(out, Tolva_GetHashID("sample_soldier"));
+
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, "sample_walk", *MakeSampleClip(1.0f, { kuTagWalk, kuTagLocomotion }));
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, "sample_idle", *MakeSampleClip(2.0f, { kuTagIdle }));
+    Tolva_Chunk_Hierarchy_Sounds::Create(out, "sample_walk", true, sounds, soundNames, 1);
+
+    Tolva_MetaTag_QueryCacheKey key;
+    key.m_xQuery.AddTerm(kuTagWalk, 1);
+    unsigned int const answer[1] = { Tolva_GetHashID("sample_walk") };
+    Tolva_Chunk_MetaTaggedResource::CacheEntry const entry = { &key, answer, 1 };
+    Tolva_Chunk_MetaTaggedResource::CreateQueryCache(out, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, &entry, 1);
+
+    // A compound animation of both clips, and the cached answer naming it.
+    Tolva_CompoundAnimation compound;
+    compound.m_xMetaTags.PushBack(kuTagLocomotion);
+    compound.m_xClips.PushBack(Tolva_GetHashID("sample_idle"));
+    compound.m_xClips.PushBack(Tolva_GetHashID("sample_walk"));
+    out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Animation::kuCompoundAnimationID), Tolva_Chunk_Animation::kiCompoundAnimationVersion, 0);
+    out << kuCompoundSample;
+    Tolva_ClassFactory_Base::WriteToChunkStream_Internal(out, &compound);
+    out.WriteChunk_End();
+    Tolva_MetaTag_QueryCacheKey compoundKey;
+    compoundKey.m_xQuery.AddTerm(kuTagLocomotion, 0);
+    Tolva_Chunk_MetaTaggedResource::CacheEntry const compoundEntry = { &compoundKey, &kuCompoundSample, 1 };
+    Tolva_Chunk_MetaTaggedResource::CreateQueryCache(out, Tolva_Chunk_MetaTaggedResource::kuQueryCacheCompoundAnimationID, &compoundEntry, 1);
+
+    // Layer graphs: one full-body graph of two states and a sequence of three steps.
+    Tolva_Animation_Layer_System::InitialiseArrays(1, 1, 1);
+    Tolva_Animation_Layer_Graph graph;
+    graph.m_uNameHash = Tolva_GetHashID("FullBody");
+    graph.m_xStates.PushBack(Tolva_GetHashID("Idle"));
+    graph.m_xStates.PushBack(Tolva_GetHashID("Walk"));
+    Tolva_Animation_Layer_System::s_xLayerList.PushBack(static_cast<Tolva_Animation_Layer_Graph&&>(graph));
+    Tolva_Animation_Layer_SequenceGraph sequence;
+    sequence.m_uNameHash = Tolva_GetHashID("Vault");
+    for (char const* step : { "Approach", "Hop", "Land" })
+        sequence.m_xStates.PushBack(Tolva_GetHashID(step));
+    Tolva_Animation_Layer_System::s_xSequenceList.PushBack(static_cast<Tolva_Animation_Layer_SequenceGraph&&>(sequence));
+    Tolva_Chunk_AnimationLayer::Create(out);
+    Tolva_Animation_Layer_System::Shutdown();
+
+    {
+        Tolva_Animation_IK_Template arm("sample_arm_ik");
+        arm.m_xBones.PushBack(100);
+        arm.m_xBones.PushBack(102);
+        Tolva_Chunk_IK_Template::Create(out, arm);
+    }
+    Tolva_FacialAnimation_Face face;
+    face.m_xShapes.PushBack(Tolva_GetHashID("smile"));
+    face.m_xShapes.PushBack(Tolva_GetHashID("blink"));
+    Tolva_Chunk_FacialAnimation_Face::Create(Tolva_GetHashID("sample_face"), face, out);
+    Tolva_FacialAnimation_FaceAnimation smile;
+    smile.m_fLength = 1.0f;
+    smile.m_xKeys.PushBack({ 0.0f, Tolva_GetHashID("smile"), 0.0f });
+    smile.m_xKeys.PushBack({ 0.5f, Tolva_GetHashID("smile"), 1.0f });
+    Tolva_Chunk_FacialAnimation_FaceAnimation::Create(Tolva_GetHashID("sample_smile"), smile, out);
+}
+
+void WriteTextSamples(Tolva_Chunk_Stream& out)
+{
+    Tolva_Chunk_HashedLocalisedText::Create(out, kuTextPage, TOLVA_LANGUAGE_ENGLISH, "Sample.Menu",
+                                            { { kuTextTitle, L"Tamber4 sample content" }, { kuTextStart, L"Start" } });
+    // French lacks the start line: lookups answer the empty string for it.
+    Tolva_Chunk_HashedLocalisedText::Create(out, kuTextPage, TOLVA_LANGUAGE_FRENCH, "Sample.Menu",
+                                            { { kuTextTitle, L"Contenu d'exemple de Tamber4" } });
+}
+
+// One archive of the pieces the writer gives, plain.
+Bytes WriteArchive(void (*pfnWrite)(Tolva_Chunk_Stream&))
+{
+    Tolva_Chunk_Memory_Stream stream(4096u);
+    stream.Write(8, "Tolva   ");
+    pfnWrite(stream);
+    unsigned char const acEnd[16] = {};
+    stream.Write(sizeof acEnd, acEnd);
+    return Bytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetPosition());
+}
+
+bool WriteSubsystemSamples(std::string const& folder)
+{
+    Bytes const animation = WriteArchive(&WriteAnimationSamples);
+    if (!WriteFile(folder + "/animation.tlx", animation.data(), static_cast<unsigned int>(animation.size())))
+        return false;
+    Bytes const text = WriteArchive(&WriteTextSamples);
+    unsigned char* pFile = nullptr;
+    unsigned int uSize = 0;
+    if (!Tolva_Archive_Compressor::Compress(TOLVA_COMPRESSION_ZSTD, text.data(), static_cast<unsigned int>(text.size()), &pFile, &uSize))
+        return false;
+    bool const bOk = WriteFile(folder + "/text_zsb.tlx", pFile, uSize);
+    std::free(pFile);
+    return bOk;
+}
+
+// Loads the animation and text samples through the engine's handlers and
+// checks what they built; answers the number of failures.
+int CheckSubsystemSamples()
+{
+    int failures = 0;
+    auto Expect = [&failures](bool ok, char const* what) {
+        if (!ok)
+        {
+            Tolva_CommandConsole::Printf("content check: %s DOES NOT hold", what);
+            ++failures;
+        }
+    };
+    Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(nullptr);
+    Tolva_Resource_System::Initialise();
+    Tolva_Animation_System::Initialise();
+    Tolva_Animation_Layer_System::Initialise();
+    Tolva_HashedLocalisedText::Initialise();
+    Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\animation.tlx"), "animation.tlx loads");
+    Tolva_Hierarchy_Skin const* skin = Tolva_Animation_System::GetSkin("sample_soldier");
+    Expect(skin && skin->m_iNumBones == 4 && skin->m_pxNextLOD && skin->m_iNumMarkers == 2 &&
+               skin->m_iNumBoneBoxes == 4 && skin->m_iNumSounds == 1 && skin->GetMirroredBone(2) == 3,
+           "the sample skin");
+    Tolva_Hierarchy_Anim const* walk = Tolva_Animation_System::GetAnim("sample_walk");
+    Expect(walk && walk->m_uNumRotKeys == 8 && walk->m_iNumHierarchySounds == 1 && Tolva_Animation_System::GetAnim("sample_idle"),
+           "the sample clips");
+    Tolva_MetaTag_QueryCacheKey key;
+    key.m_xQuery.AddTerm(kuTagWalk, 1);
+    auto const* answer = Tolva_Animation_System::s_xQueryCache.Find(key);
+    Expect(answer && answer->GetCount() == 1 && (*answer)[0] == walk, "the sample query cache");
+    Tolva_CompoundAnimation const* compound = Tolva_CompoundAnimation_System::GetCompoundAnimation(kuCompoundSample);
+    Tolva_MetaTag_QueryCacheKey compoundKey;
+    compoundKey.m_xQuery.AddTerm(kuTagLocomotion, 0);
+    auto const* compoundAnswer = Tolva_CompoundAnimation_System::s_xQueryCache.Find(compoundKey);
+    Expect(compound && compound->m_xClips.GetCount() == 2 && compoundAnswer && compoundAnswer->GetCount() == 1,
+           "the sample compound animation");
+    Expect(Tolva_Animation_Layer_System::s_xLayerList.GetCount() == 1 && Tolva_Animation_Layer_System::s_xSequenceList.GetCount() == 1 &&
+               Tolva_Animation_Layer_System::s_xSequenceList[0].m_xStates.GetCount() == 3,
+           "the sample layer graphs");
+    Tolva_Animation_IK_Template const* arm = Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID("sample_arm_ik"));
+    Expect(arm && arm->m_xBones.GetCount() == 2, "the sample IK template");
+    Tolva_FacialAnimation_FaceAnimation const* smile = Tolva_FacialAnimation_System::GetFaceAnimation(Tolva_GetHashID("sample_smile"));
+    Expect(Tolva_FacialAnimation_System::GetFace(Tolva_GetHashID("sample_face")) && smile && smile->m_xKeys.GetCount() == 2,
+           "the sample face and face animation");
+
+    struct Language
+    {
+        unsigned int language;
+        wchar_t const* title;
+        wchar_t const* start;
+    } const languages[] = { { TOLVA_LANGUAGE_ENGLISH, L"Tamber4 sample content", L"Start" },
+                            { TOLVA_LANGUAGE_FRENCH, L"Contenu d'exemple de Tamber4", L"" } };
+    for (Language const& l : languages)
+    {
+        Tolva_LocalisedText::g_uCurrentLanguage = l.language;
+        Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\text_zsb.tlx"), "text_zsb.tlx loads");
+        Expect(!std::wcscmp(Tolva_HashedLocalisedText::GetString(kuTextPage, kuTextTitle), l.title) &&
+                   !std::wcscmp(Tolva_HashedLocalisedText::GetString(kuTextPage, kuTextStart), l.start),
+               "the sample text page");
+        Tolva_HashedLocalisedText::Shutdown();
+        Tolva_HashedLocalisedText::Initialise();
+    }
+    Tolva_LocalisedText::g_uCurrentLanguage = TOLVA_LANGUAGE_ENGLISH;
+    Tolva_HashedLocalisedText::Shutdown();
+    Tolva_Animation_IK_Template_System::Shutdown();
+    Tolva_FacialAnimation_System::Shutdown();
+    Tolva_CompoundAnimation_System::Shutdown();
+    Tolva_Animation_Layer_System::Shutdown();
+    Tolva_Animation_System::Shutdown();
+    Tolva_Resource_System::Shutdown();
+    Tolva_CommandConsole::Printf("content check: animation and text samples %s", failures ? "DO NOT read back" : "read back");
+    return failures;
+}
+
 int Build(std::string const& root)
 {
     std::string const folder = root + "/samples";
@@ -172,6 +463,8 @@ int Build(std::string const& root)
     WriteEndMarker(xPatch);
     Bytes const patch = TakeBytes(xPatch);
     if (!WriteFile(folder + "/sample_zbb.tlx.tlxpatch", patch.data(), static_cast<unsigned int>(patch.size())))
+        return 1;
+    if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root))
         return 1;
 
     Tolva_CommandConsole::Printf("content builder: wrote %zu sample archives (%zu bytes plain) and a patch to %s",
@@ -224,6 +517,8 @@ int Check(std::string const& root)
         iFailures += bOk ? 0 : 1;
     }
     Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(nullptr);
+    iFailures += CheckSubsystemSamples();
+    iFailures += Tamber4_WorldSamples::Check();
     Tolva_FileAccess::Shutdown();
     return iFailures ? 1 : 0;
 }

@@ -14,8 +14,10 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
+#include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_FlowGraph_Nodes.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Spline.h"
@@ -390,6 +392,176 @@ void Records()
 }
 
 // ---------------------------------------------------------------------------
+// Expressions and first-generation flow graphs.
+template <class TKind>
+Tolva_Any_Expression_Node* ExpressionOp(std::initializer_list<Tolva_Any_Expression_Node*> axOperands)
+{
+    Tolva_Any_Expression_Node* pxNode = new TKind();
+    for (Tolva_Any_Expression_Node* pxOperand : axOperands)
+        pxNode->LinkChild(pxOperand);
+    return pxNode;
+}
+Tolva_Any_Expression_Node* ExpressionConstant(Tolva_Any_Type const& xValue)
+{
+    return new Tolva_Any_Expression_Constant(xValue);
+}
+
+// A condition over most kinds: blackboard, property, parameters, vectors, logic.
+Tolva_Any_Expression_Node* ExpressionSample()
+{
+    unsigned int const uBoard = Tolva_GetHashID("Script");
+    Tolva_Any_Expression_Property* pxProperty = new Tolva_Any_Expression_Property();
+    pxProperty->SetSource(1, 5000, Tolva_Blackboard_Var_Ref{ uBoard, Tolva_GetHashID("Target") });
+    pxProperty->SetLink(0, Tolva_GetHashID("Leader"), 14);
+    pxProperty->SetLink(1, Tolva_GetHashID("Health"), 2);
+    Tolva_Any_Expression_Node* pxVector = ExpressionOp<Tolva_Any_Expression_Vector>(
+        { ExpressionConstant(Tolva_Any_Type(1.0f)), new Tolva_Any_Expression_ExtraParameter(0u),
+          ExpressionOp<Tolva_Any_Expression_Round>({ ExpressionConstant(Tolva_Any_Type(2.6f)), ExpressionConstant(Tolva_Any_Type(1)) }) });
+    Tolva_Any_Expression_Node* pxLength = ExpressionOp<Tolva_Any_Expression_Length>(
+        { ExpressionOp<Tolva_Any_Expression_Rotate>({ pxVector, ExpressionConstant(Tolva_Any_Type(Tolva_Vector_3(0, 0, 1))),
+                                                      ExpressionConstant(Tolva_Any_Type(90)) }) });
+    Tolva_Any_Expression_Node* pxCompare = ExpressionOp<Tolva_Any_Expression_GreaterThan>(
+        { ExpressionOp<Tolva_Any_Expression_Add>({ pxLength, new Tolva_Any_Expression_BBDVar(Tolva_Blackboard_Var_Ref{ uBoard, Tolva_GetHashID("Count") }) }),
+          ExpressionOp<Tolva_Any_Expression_Divide>({ new Tolva_Any_Expression_CurrentBPParam(Tolva_GetHashID("Range")), pxProperty }) });
+    return ExpressionOp<Tolva_Any_Expression_OR>(
+        { pxCompare, ExpressionOp<Tolva_Any_Expression_Equivalence>(
+                         { new Tolva_Any_Expression_BPParam(Tolva_Blueprint_Param_Reference{ 1u, 2u, 3u }), new Tolva_Any_Expression_Blank() }) });
+}
+
+void ExpressionsAndFlowGraphs()
+{
+    auto Expression = [](Tolva_Any_Expression_Node* pxRoot)
+    {
+        Tolva_Any_Expression xExpression;
+        xExpression.SetRoot(pxRoot);
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xExpression.WriteToChunkStream(xOut);
+        return Take(xOut);
+    };
+    Put("record_expression", "seed_empty", Prefixed(0, Expression(nullptr)));
+    Put("record_expression", "seed_sum",
+        Prefixed(0, Expression(ExpressionOp<Tolva_Any_Expression_Add>({ new Tolva_Any_Expression_ExtraParameter(0u),
+                                                                          ExpressionConstant(Tolva_Any_Type(2)) }))));
+    Put("record_expression", "seed_condition", Prefixed(0, Expression(ExpressionSample())));
+    Put("record_expression", "seed_assign",
+        Prefixed(0, Expression(ExpressionOp<Tolva_Any_Expression_Assign>(
+                        { new Tolva_Any_Expression_BBDVar(Tolva_Blackboard_Var_Ref{ Tolva_GetHashID("Script"), Tolva_GetHashID("Count") }),
+                          ExpressionOp<Tolva_Any_Expression_Ternary>({ ExpressionConstant(Tolva_Any_Type(true)),
+                                                                       ExpressionConstant(Tolva_Any_Type(2.5f)),
+                                                                       ExpressionConstant(Tolva_Any_Type(Tolva_Vector_3(1, 2, 3))) }) }))));
+    {
+        Tolva_Any_Expression::Context::ExtraParameters xParameters;
+        xParameters.AddParameter(Tolva_GetHashID("Range"), Tolva_Any_Type(4));
+        xParameters.AddParameter(Tolva_GetHashID("Speed"), Tolva_Any_Type(Tolva_Vector_3(1, 0, 0)));
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        xParameters.WriteToChunkStream(xOut);
+        Put("record_expression", "seed_parameters", Prefixed(1, Take(xOut)));
+    }
+
+    auto Graph = [](Tolva_FlowGraph const& xGraph)
+    {
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xGraph.WriteToChunkStream(xOut);
+        return Take(xOut);
+    };
+    Tolva_FlowGraph xEmpty(nullptr);
+    Put("record_flowgraph", "seed_empty", Graph(xEmpty));
+    // Every node type in one chain, with a blackboard, a comment-free nested graph and expressions.
+    Tolva_FlowGraph xGraph(nullptr);
+    Tolva_Blackboard* pxBoard = new Tolva_Blackboard();
+    pxBoard->SetIdentity(Tolva_GetHashID("Script"), "Script", "");
+    pxBoard->AddVariable(Tolva_GetHashID("Count"), 0);
+    xGraph.SetBlackboard(pxBoard);
+    xGraph.SetNetworkingModel(Tolva_FlowGraph::NETWORKING_MODEL_LOCAL);
+    unsigned int const auTypes[] = { Tolva_FlowGraph_GuideNode::kuTypeHash,     Tolva_FlowGraph_PauseNode::kuTypeHash,
+                                     Tolva_FlowGraph_RandomNode::kuTypeHash,    Tolva_FlowGraph_ShuffleNode::kuTypeHash,
+                                     Tolva_FlowGraph_SendMsgNode::kuTypeHash,   Tolva_FlowGraph_BranchNode::kuTypeHash,
+                                     Tolva_FlowGraph_AssignNode::kuTypeHash,    Tolva_FlowGraph_SwitchNode::kuTypeHash,
+                                     Tolva_FlowGraph_SoundEventNode::kuTypeHash, Tolva_FlowGraph_MixersNode::kuTypeHash };
+    Tolva_FlowGraph_Node* pxPrevious = xGraph.GetNode(Tolva_FlowGraph::kiStartHandle);
+    for (unsigned int uType : auTypes)
+    {
+        Tolva_FlowGraph_Node* pxNode = xGraph.GetNode(xGraph.CreateNode(uType));
+        if (!pxNode)
+            continue;
+        pxPrevious->AddOutput(pxNode);
+        pxPrevious = pxNode;
+    }
+    pxPrevious->AddOutput(Tolva_FlowGraph::kiEndHandle);
+    for (unsigned int u = 0; u < xGraph.GetNumNodes(); ++u)
+    {
+        Tolva_FlowGraph_Node* pxNode = xGraph.GetNodeByIndex(u);
+        switch (pxNode->GetTypeHash())
+        {
+        case Tolva_FlowGraph_PauseNode::kuTypeHash:
+            static_cast<Tolva_FlowGraph_PauseNode*>(pxNode)->SetDuration(0.0f, true);
+            break;
+        case Tolva_FlowGraph_RandomNode::kuTypeHash:
+            static_cast<Tolva_FlowGraph_RandomNode*>(pxNode)->AddWeight(1.0f);
+            break;
+        case Tolva_FlowGraph_BranchNode::kuTypeHash:
+            static_cast<Tolva_FlowGraph_BranchNode*>(pxNode)->GetCondition().SetRoot(ExpressionSample());
+            break;
+        case Tolva_FlowGraph_AssignNode::kuTypeHash:
+            static_cast<Tolva_FlowGraph_AssignNode*>(pxNode)->GetExpression().SetRoot(ExpressionOp<Tolva_Any_Expression_Assign>(
+                { new Tolva_Any_Expression_BBDVar(Tolva_Blackboard_Var_Ref{ Tolva_GetHashID("Script"), Tolva_GetHashID("Count") }),
+                  ExpressionConstant(Tolva_Any_Type(3)) }));
+            break;
+        case Tolva_FlowGraph_SwitchNode::kuTypeHash:
+        {
+            Tolva_FlowGraph_SwitchNode* pxSwitch = static_cast<Tolva_FlowGraph_SwitchNode*>(pxNode);
+            if (pxSwitch->SetNumCases(1))
+            {
+                pxSwitch->GetCase(0)->m_xCondition.SetRoot(ExpressionConstant(Tolva_Any_Type(true)));
+                pxSwitch->GetCase(0)->m_iHandle = pxSwitch->GetOutput(0);
+            }
+            pxSwitch->SetHasDefault(true);
+            break;
+        }
+        case Tolva_FlowGraph_SoundEventNode::kuTypeHash:
+            static_cast<Tolva_FlowGraph_SoundEventNode*>(pxNode)->SetEvent(Tolva_GetHashID("Alarm"), false, 999u);
+            break;
+        case Tolva_FlowGraph_MixersNode::kuTypeHash:
+            static_cast<Tolva_FlowGraph_MixersNode*>(pxNode)->SetPreset(Tolva_GetHashID("Quiet"), 0.5f, 2.0f, false);
+            break;
+        default:
+            break;
+        }
+    }
+    Bytes const axEveryType = Graph(xGraph);
+    Put("record_flowgraph", "seed_every_type", axEveryType);
+    // The same graph as the record of a nested-graph node inside an outer graph.
+    {
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xOut << 1 << false << 3u;
+        xOut << Tolva_FlowGraph_StartNode::kuTypeHash << 0 << 0 << 0 << 1u << 20 << 0.0f << 0.0f << true << false << "" << 0;
+        xOut << Tolva_FlowGraph_EndNode::kuTypeHash << 0 << 0 << 1 << 0u << 0.0f << 0.0f << true << false << "" << 0;
+        xOut << Tolva_FlowGraph_FlowGraphNode::kuTypeHash << 0 << 0 << 20 << 1u << 1 << 0.0f << 0.0f << true << false << "" << 0;
+        Bytes axOuter = Take(xOut);
+        axOuter.insert(axOuter.end(), axEveryType.begin(), axEveryType.end());
+        Bytes const axTail = Words({ 0u });
+        axOuter.insert(axOuter.end(), axTail.begin(), axTail.end());
+        axOuter.push_back(0);
+        Bytes const axModel = Words({ 0u });
+        axOuter.insert(axOuter.end(), axModel.begin(), axModel.end());
+        Put("record_flowgraph", "seed_nested", axOuter);
+    }
+    // Version 0 (no networking model).
+    Bytes axOld = Graph(xEmpty);
+    axOld[0] = 0;
+    axOld.resize(axOld.size() - 4);
+    Put("record_flowgraph", "seed_version0", axOld);
+    // Regression: a stored handle at the top of the range ran the handle counter past INT_MAX.
+    {
+        Tolva_Chunk_Memory_Stream xOut(128u);
+        xOut << 1 << false << 2u;
+        xOut << Tolva_FlowGraph_GuideNode::kuTypeHash << 0 << 0 << 0x7FFFFFFE << 0u << 0.0f << 0.0f << true << false << "" << 0;
+        xOut << Tolva_FlowGraph_GuideNode::kuTypeHash << 0 << 0 << 0x7FFFFFFF << 0u << 0.0f << 0.0f << true << false << "" << 0;
+        xOut << 0u << false << 0;
+        Put("record_flowgraph", "regress_handle_at_counter_top", Take(xOut));
+    }
+}
+
 void Texts()
 {
     Put("ini_file", "seed_settings",
@@ -471,6 +643,7 @@ int main(int argc, char** argv)
     Archives();
     SaveBlocks();
     Records();
+    ExpressionsAndFlowGraphs();
     Texts();
     RemoteConsole();
     Bits();

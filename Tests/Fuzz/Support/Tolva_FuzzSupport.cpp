@@ -3,6 +3,13 @@
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_Blackboards.h"
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "StandIn/Foundation/NS_FileManager.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
+#include "Tolva/Independent/Animation/Tolva_FacialAnimation_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
@@ -86,6 +93,22 @@ void Tolva_FuzzSupport::Start()
     Tolva_Blueprint_System::Initialise();
     Tolva_Blackboard_System::Initialise();
     Kovo_Chunk_Blackboards::Register();
+    // Localised text pages and the animation archives' chunks.
+    Tolva_Resource_System::Initialise();
+    Tolva_HashedLocalisedText::Initialise();
+    Tolva_Animation_System::Initialise();
+    Tolva_Animation_Layer_System::Initialise();
+}
+
+void Tolva_FuzzSupport::ResetLoadedAnimationAndText()
+{
+    Tolva_HashedLocalisedText::Shutdown();
+    Tolva_HashedLocalisedText::Initialise();
+    Tolva_Animation_IK_Template_System::Shutdown();
+    Tolva_FacialAnimation_System::Shutdown();
+    Tolva_CompoundAnimation_System::Shutdown();
+    Tolva_Animation_Layer_System::Shutdown();
+    Tolva_Animation_System::Shutdown();
 }
 
 bool Tolva_FuzzSupport::WriteBundleFile(char const* szRelative, void const* pData, size_t uSize)

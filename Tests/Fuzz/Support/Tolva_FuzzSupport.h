@@ -24,6 +24,9 @@ bool WriteBundleFile(char const* szRelative, void const* pData, size_t uSize);
 // The same below the documents folder (where ini files are read).
 bool WriteDocumentsFile(char const* szRelative, void const* pData, size_t uSize);
 void RemoveBundleFile(char const* szRelative);
+// Empties what archives loaded into the localised-text and animation stores
+// (their chunk handlers stay registered).
+void ResetLoadedAnimationAndText();
 
 // Takes a started memory decoder's output in 64 KiB pieces until it delivers
 // less, at most uMaxBytes of it.

@@ -3,6 +3,7 @@
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/Main/Tolva_Apple_StartUpContent.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
@@ -55,6 +56,7 @@ unsigned long Tolva_Apple_MTKViewDelegate::GetEngineFrameCount()
 void Tolva_Apple_MTKViewDelegate::ShutdownEngine()
 {
     Tolva_CommandConsole::Printf("tamber4: ran %lu frames", Tolva_Apple_MTKViewDelegate_Local::g_uEngineFrames);
+    Tolva_Apple_StartUpContent::Unload();
     Tolva_Core::Shutdown();
 }
 
@@ -64,7 +66,11 @@ void Tolva_Apple_MTKViewDelegate::EndProcess(int iExitCode)
     s_pfnEndProcess(iExitCode);
 }
 
-void Tolva_Apple_MTKViewDelegate::StartLoadingStartUpContent() {}
+void Tolva_Apple_MTKViewDelegate::StartLoadingStartUpContent()
+{
+    // Failures are reported by the loader; the game starts with what loaded.
+    Tolva_Apple_StartUpContent::Load();
+}
 
 void Tolva_Apple_MTKViewDelegate::drawInMTKView(MTK::View* pxView)
 {

@@ -10,7 +10,7 @@
 //   level 1  until the early task has run; then the frame rate is chosen and
 //            late initialisation submitted;
 //   level 2  until the late task has run; then the link manager starts, the
-//            start-up content is requested (StartLoadingStartUpContent) and
+//            start-up archives load (StartLoadingStartUpContent) and
 //            the engine is marked initialised.
 // From then on each call runs exactly one engine frame. When the frame asks
 // for the end, the engine shuts down and the process ends with exit code 0.

@@ -1,11 +1,22 @@
 #pragma once
-// Tolva_Animation_IK_Template_System: inverse-kinematics templates. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_Animation_IK_Template_System: the inverse-kinematics templates by
+// name hash. The templates own themselves (made with new, registered by their
+// constructor); Shutdown destroys every one.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked. Life cycle: main thread.
+class Tolva_Animation_IK_Template;
 
 class Tolva_Animation_IK_Template_System
 {
 public:
-    static void Initialise() {}
-    static void Shutdown() {}
+    static void Initialise();
+    static void Shutdown();
+
+    static Tolva_Animation_IK_Template* FindTemplate(unsigned int uHash);
+    static unsigned int GetNumTemplates();
+    // Used by the templates themselves.
+    static bool Register(Tolva_Animation_IK_Template& rxTemplate);
+    static void Unregister(Tolva_Animation_IK_Template& rxTemplate);
 };

@@ -1,15 +1,61 @@
 #pragma once
-// Tolva_Animation_System: skeletal animation. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_Animation_System: skeletal animation. So far it owns what the
+// animation archives load: skins (Tolva_Hierarchy_Skin) and clips
+// (Tolva_Hierarchy_Anim) in 1024-bucket resource sets keyed by the name hash,
+// the animation meta-tag library ("META"), the clips' meta-tagged resource
+// library and the clips' query cache ("QCHA"). It registers the chunk
+// handlers of these when it initialises.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+//   Tolva_Hierarchy_Anim* pxRun = Tolva_Animation_System::GetAnim("run_fwd");
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked. Life cycle and frame steps: main thread.
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Animation/Tolva_MetaTaggedResource_Library.h"
+#include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 
 class Tolva_Animation_System
 {
 public:
-    static void Initialise() {}
+    static void Initialise();
     static void Reset() {}
-    static void Shutdown() {}
+    static void Shutdown();
     // Frame steps; empty until the system is built.
     static void Render() {}
     static void Update() {}
+
+    // When a skin (clip) of the name's hash exists, out is set to it and the
+    // answer is false; otherwise a new one is made (a skin through the game),
+    // filed under the current resource bank, and the answer is true.
+    static bool NewSkin(char const* szName, Tolva_Hierarchy_Skin*& rpxOut);
+    static bool NewAnimation(char const* szName, Tolva_Hierarchy_Anim*& rpxOut);
+    // Files a skin (clip) the caller made under its name hash in the current
+    // bank; false (and the object deleted) when the hash is taken.
+    static bool AddSkin(Tolva_Hierarchy_Skin* pxSkin);
+    static bool AddAnimation(Tolva_Hierarchy_Anim* pxAnim);
+
+    static Tolva_Hierarchy_Skin* GetSkin(char const* szName);
+    static Tolva_Hierarchy_Skin* GetSkin(unsigned int uHash) { return s_xSkinResourceSet.GetResource(uHash); }
+    static Tolva_Hierarchy_Anim* GetAnim(char const* szName);
+    static Tolva_Hierarchy_Anim* GetAnim(unsigned int uHash) { return s_xAnimResourceSet.GetResource(uHash); }
+
+    // For a skin and a clip of different skeletons (both identifiers non-zero
+    // and unequal): per skin bone, the clip track with the same bone
+    // identifier, or -1. Built on first use and kept until the skin or the
+    // clip goes. Null when either is null or no table applies (or no memory).
+    static int const* GetBoneLookupTable(Tolva_Hierarchy_Skin const* pxSkin, Tolva_Hierarchy_Anim const* pxAnim);
+    static unsigned int GetNumBoneLookupTables();
+
+    // Called by a clip (skin) as it goes: it leaves the resource library, the
+    // query cache and the bone lookup tables.
+    static void OnAnimDestroyed(Tolva_Hierarchy_Anim const& rxAnim);
+    static void OnSkinDestroyed(Tolva_Hierarchy_Skin const& rxSkin);
+
+    static Tolva_ResourceSet<Tolva_Hierarchy_Skin, unsigned int, 10u> s_xSkinResourceSet;
+    static Tolva_ResourceSet<Tolva_Hierarchy_Anim, unsigned int, 10u> s_xAnimResourceSet;
+    static Tolva_MetaTag_Library s_xMetaTagLibrary;
+    static Tolva_MetaTaggedResource_Library<Tolva_Hierarchy_Anim> s_xMetaTaggedResourceLibrary;
+    static Tolva_MetaTaggedResource_QueryCache<Tolva_Hierarchy_Anim> s_xQueryCache;
 };

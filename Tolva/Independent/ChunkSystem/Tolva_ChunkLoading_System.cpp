@@ -11,6 +11,7 @@
 int Tolva_ChunkLoading_System::s_iRecursionLevel = -1;
 void (*Tolva_ChunkLoading_System::s_pfnBeginLoadCallback)(char const*) = nullptr;
 void (*Tolva_ChunkLoading_System::s_pfnEndLoadCallback)(bool) = nullptr;
+void (*Tolva_ChunkLoading_System::s_pfnChunkProcessedCallback)(int) = nullptr;
 bool Tolva_ChunkLoading_System::s_bShouldTerminate = false;
 int Tolva_ChunkLoading_System::s_iAllowTerminationCounter = 0;
 Tolva_ChunkLoading_System::ProjectChunkParser Tolva_ChunkLoading_System::ProjectSpecificChunkParser = nullptr;
@@ -256,6 +257,8 @@ bool Tolva_ChunkLoading_System::LoadTolvaFileMain(int iFileHandle)
         ++s_iAllowTerminationCounter;
         while (!s_bShouldTerminate && ProcessChunk(xStream, iBaseHandle))
         {
+            if (bOutermost && s_pfnChunkProcessedCallback)
+                s_pfnChunkProcessedCallback(iFileHandle);
         }
         if (!--s_iAllowTerminationCounter)
             s_bShouldTerminate = false;

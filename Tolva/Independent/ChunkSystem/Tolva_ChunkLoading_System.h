@@ -81,6 +81,10 @@ public:
     static bool IsSkippedIdentifier(TOLVA_CHUNKID uID);
 
     static void SetProjectSpecificChunkParser(ProjectChunkParser pfnParser);
+    // Called on the loading thread after each chunk of an outermost load with
+    // the archive's handle (progress displays read the handle's position
+    // there, on the thread that reads it). Null: none.
+    static void SetChunkProcessedCallback(void (*pfnCallback)(int iFileHandle)) { s_pfnChunkProcessedCallback = pfnCallback; }
     static void SetFileLoadCallbacks(void (*pfnBegin)(char const* szName), void (*pfnEnd)(bool bOk));
     // Asks the running chunk loops (nested ones included) to stop after their
     // current chunk; ignored when no loop runs.
@@ -107,6 +111,7 @@ public:
     static int s_iRecursionLevel;          // -1 when no load runs, 0 inside the outermost load
     static void (*s_pfnBeginLoadCallback)(char const* szName);
     static void (*s_pfnEndLoadCallback)(bool bOk);
+    static void (*s_pfnChunkProcessedCallback)(int iFileHandle);
     static bool s_bShouldTerminate;
     static int s_iAllowTerminationCounter; // chunk loops running
     static ProjectChunkParser ProjectSpecificChunkParser;

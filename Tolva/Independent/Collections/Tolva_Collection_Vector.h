@@ -36,6 +36,22 @@ public:
     }
     Tolva_Collection_Vector(Tolva_Collection_Vector const&) = delete;
     Tolva_Collection_Vector& operator=(Tolva_Collection_Vector const&) = delete;
+    // Takes the other's elements and storage (and allocator); the other is left empty.
+    Tolva_Collection_Vector& operator=(Tolva_Collection_Vector&& xOther) noexcept
+    {
+        if (this != &xOther)
+        {
+            Release();
+            m_pxItems = xOther.m_pxItems;
+            m_uCount = xOther.m_uCount;
+            m_uCapacity = xOther.m_uCapacity;
+            m_pxAllocator = xOther.m_pxAllocator;
+            xOther.m_pxItems = nullptr;
+            xOther.m_uCount = 0;
+            xOther.m_uCapacity = 0;
+        }
+        return *this;
+    }
     ~Tolva_Collection_Vector() { Release(); }
 
     // Grows the storage to hold at least uCapacity elements, keeping them.

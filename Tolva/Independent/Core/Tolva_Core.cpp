@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
@@ -74,6 +75,10 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
@@ -139,6 +144,10 @@ void Tolva_Core::EarlyInitialise()
     TOLVA_TRACED_CALL(Tolva_Input::Initialise());
     TOLVA_TRACED_CALL(Tolva_Environment_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_Texture_Management::Initialise());
+    // The chunk kinds whose owners have no life-cycle stage of their own.
+    Tolva_Chunk_ResourceFile::RegisterHandlers();
+    Tolva_Chunk_PFX::RegisterHandlers();
+    Tolva_Chunk_Sky::RegisterHandlers();
     TOLVA_TRACED_CALL(Tolva_TiledTextureManagement::Initialise());
     TOLVA_TRACED_CALL(Tolva_Font_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Initialise());
@@ -368,6 +377,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_TiledTextureManagement::Shutdown());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Shutdown());
+    Tolva_Shared_TLX_System::Shutdown();
     TOLVA_TRACED_CALL(Tolva_Texture_Management::Shutdown());
 
     // Input, environment, fonts, the online back end and files.

@@ -106,6 +106,9 @@ public:
     // The next index, or −1 once every index was returned.
     int GetNext();
 
+    // Every step of the current pass was taken (GetNext answers -1 until
+    // Restart or a new order).
+    bool IsComplete() const { return m_iPrime > 0 && m_iStepsTaken >= m_iPrime; }
     int GetCount() const { return m_iCount; }
     int GetPrime() const { return m_iPrime; }
     int GetStart() const { return m_iStart; }

@@ -44,6 +44,16 @@ public:
         return ReadBytes(&rxValue, sizeof(T));
     }
     bool ReadBytes(void* pDst, unsigned int uSize);
+    // One byte; any non-zero byte reads as true (a bool is never loaded
+    // from a byte that may hold another value).
+    bool ReadBool(bool& rbValue)
+    {
+        unsigned char ucByte = 0;
+        if (!Read(ucByte))
+            return false;
+        rbValue = ucByte != 0;
+        return true;
+    }
     bool Skip(unsigned int uSize);
     // Skips up to the next multiple of 4 of the stream position.
     bool SkipToAlignment4();

@@ -1,12 +1,32 @@
 #pragma once
-// Tolva_StaticMessage_System: designer-placed static messages. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_StaticMessage_System: designer-placed static messages, kept in
+// numbered blocks. Until the system is built here, sending a block passes
+// the call to an installed placeholder (tests install a recording one);
+// without one nothing is sent.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_StaticMessage_System
 {
 public:
+    class Placeholder
+    {
+    public:
+        virtual ~Placeholder() = default;
+        virtual void SendMessageBlock(unsigned short usBlockIndex, unsigned int uSourceGuid, float fExtraDelay) = 0;
+    };
+
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+
+    // Sends the messages of that block with the guid as their source and the
+    // extra delay in seconds; nothing when the index names no block.
+    static void SendMessageBlock(unsigned short usBlockIndex, unsigned int uSourceGuid, float fExtraDelay)
+    {
+        if (s_pxPlaceholder)
+            s_pxPlaceholder->SendMessageBlock(usBlockIndex, uSourceGuid, fExtraDelay);
+    }
+
+    static Placeholder* s_pxPlaceholder;
 };

@@ -41,6 +41,9 @@ class Tolva_Input
 public:
     static constexpr unsigned int kuMaxControllers = 5;
 
+    // Whether the device used last is a touch screen.
+    static bool IsLastInputDeviceTouch() { return s_bUsingTouch; }
+
     // Private-range keys of text entry.
     static constexpr wchar_t kwcKeyBackspace = 8;
     static constexpr wchar_t kwcKeyEnd = 0xE003;

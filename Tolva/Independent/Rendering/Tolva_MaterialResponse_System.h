@@ -1,14 +1,38 @@
 #pragma once
-// Tolva_MaterialResponse_System: material responses. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_MaterialResponse_System: the material responses by name hash, filed
+// under resource banks (the first definition loaded stays), and the per-level
+// override maps (per map hash, material to replacement material).
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
+#include "Tolva/Independent/Core/Resources/Tolva_OverrideMaps.h"
+#include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
+
 
 class Tolva_MaterialResponse_System
 {
 public:
-    static void Initialise() {}
-    static void Reset(bool bFull) {}
-    static void Shutdown() {}
-    // Frame steps; empty until the system is built.
+    static void Initialise();
+    static void Reset(bool bFull);
+    static void Shutdown();
+    // Frame steps; empty until the renderer uses materials.
     static void Update() {}
+
+    // The material of that hash; bExisted tells whether it was there already
+    // (then it is returned as it is and gains the current bank). Null only
+    // when no memory is left.
+    static Tolva_MaterialResponse* CreateNewMaterial(unsigned int uHash, bool& rbExisted);
+    static Tolva_MaterialResponse* GetMaterial(unsigned int uHash) { return GetSet().GetResource(uHash); }
+    static Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u>& GetSet();
+
+    // Per map hash, material to replacement material.
+    static Tolva_OverrideMaps s_xOverrides;
+
+    // The platform's half once a material is read (nothing on this platform).
+    static void Platform_InitialiseMaterial(Tolva_MaterialResponse&) {}
+    // Whether the platform keeps texture lines (this one does not).
+    static bool Platform_UsesTextureLines() { return false; }
+
+    static bool s_bMaterialChanged;
 };

@@ -1,17 +1,106 @@
 #pragma once
-// Tolva_Texture_Management: managed textures. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_Texture_Management: the texture tables that materials and the
+// renderer use. Plain data here; the renderer's platform half uploads nothing
+// yet.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// - 6044 texture slots, each a name, its hash, a flags word, the reset group
+//   it was added in and the reset group its data was loaded in (0: not
+//   loaded). A texture is added by name (once: adding a known name answers
+//   its slot) in the current reset group; a reset group's release empties the
+//   slots added in it.
+// - A conversion list maps the current archive's local texture numbers to
+//   slots ("TEXT" chunks fill it, "TXFL" chunks read through it).
+// - The streaming-texture index: up to 96 streaming files and 6044 records.
+// - Atlas tiles (tiled textures).
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
+#include "Tolva/Independent/Core/Tolva_String.h"
+
+#include <vector>
 
 class Tolva_Texture_Management
 {
 public:
-    static void Initialise() {}
-    static void Reset() {}
-    static void Shutdown() {}
+    static constexpr unsigned int kuMaxTextures = 6044;
+    static constexpr unsigned int kuMaxStreamingFiles = 96;
+    static constexpr unsigned int kuMaxStreamingTextures = 6044;
+    static constexpr unsigned int kuOwnFileIndex = 0xFFFFFFFEu; // a streaming texture in a file of its own
+
+    struct Texture
+    {
+        Tolva_String m_xName;
+        unsigned int m_uHash = 0; // 0: free slot
+        unsigned int m_uFlags = 0;
+        unsigned int m_uResetGroup = 0;
+        unsigned int m_uLoadedResetGroup = 0;
+        unsigned int m_uFileSize = 0;
+    };
+
+    struct StreamingTexture
+    {
+        unsigned int m_uHash = 0;
+        unsigned int m_uOffset = 0;
+        unsigned int m_uSize = 0;
+        unsigned int m_uLoadFlags = 0;
+        unsigned int m_uFileIndex = 0;
+        unsigned int m_uSecondHash = 0;
+        unsigned int m_uExtraWord = 0;
+        bool m_bExtraFlag = false;
+        int m_iTextureIndex = -1;
+    };
+
+    struct Tile
+    {
+        Tolva_String m_xAtlasName;
+        int m_iTextureIndex = -1;
+        float m_afRect[4] = {}; // u-min, v-min, u-max, v-max
+        float m_afSize[2] = {}; // atlas width, height in texels
+        unsigned int m_uTileHash = 0;
+        unsigned int m_uAtlasHash = 0;
+    };
+
+    static void Initialise();
+    static void Reset();
+    static void Shutdown();
 
     // Called by the resource system: a bank's creation makes its texture
     // reset group current; its destruction releases that group's textures.
-    static void SetTextureResetGroup(unsigned int) {}
-    static void Reset(int) {}
+    static void SetTextureResetGroup(unsigned int uGroup) { s_uCurResetGroup = uGroup; }
+    static void Reset(int iGroup);
+
+    // The slot of the named texture, added in the group when new; -1 when the
+    // name is empty or every slot is taken. pbAdded (optional) tells whether
+    // it was new.
+    static int AddTextureWithResetGroup(char const* szName, unsigned int uGroup, bool* pbAdded = nullptr);
+    // Adds and records local number iLocal in the conversion list.
+    static int AddTexture(char const* szName, int iLocal, unsigned int uGroup);
+    static void NewConversionList(unsigned int uCount);
+    // The slot for a local number; -1 when it has none.
+    static int ConvertIndex(unsigned int uLocal);
+    static int FindTexture(unsigned int uHash);
+    static Texture* GetTexture(int iIndex);
+
+    // The texture data of a resource-file chunk (uSize bytes at the handle's
+    // position); always consumes them. See the resource-file chunk.
+    static bool LoadTextureFromResourceFile(int iFileHandle, unsigned int uSize, char const* szName, unsigned int uTypeWord,
+                                            unsigned int uFlags, bool bAlternate);
+
+    // Streaming-texture index.
+    static int RegisterStreamingFile(char const* szName); // -1 when full
+    static unsigned int GetNumStreamingFiles() { return static_cast<unsigned int>(s_xStreamingFiles.size()); }
+    static char const* GetStreamingFile(unsigned int u) { return s_xStreamingFiles[u].c_str(); }
+    static std::vector<StreamingTexture> s_xStreamingTextures;
+    static bool s_bStreamingStarted;
+
+    static void AddTile(Tile const& rxTile) { s_xTiles.push_back(rxTile); }
+    static std::vector<Tile> const& GetTiles() { return s_xTiles; }
+
+    static unsigned int s_uCurResetGroup;
+
+private:
+    static std::vector<Texture> s_xTextures;
+    static std::vector<int> s_xConversion;
+    static std::vector<Tolva_String> s_xStreamingFiles;
+    static std::vector<Tile> s_xTiles;
 };

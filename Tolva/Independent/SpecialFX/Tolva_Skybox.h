@@ -1,11 +1,54 @@
 #pragma once
-// Tolva_Skybox: the sky box. Frame step only; the system itself is still to be built here.
+// Tolva_Skybox: the sky box's settings as the level's "SKYS" chunk gives
+// them: colour, orientation around the vertical axis, eight texture names
+// (six faces, then two cloud layers; an empty name clears a slot), the
+// objects' colour, haze and sun settings. Drawing is still to be built here.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
+#include "Tolva/Independent/Core/Tolva_String.h"
 
 class Tolva_Skybox
 {
 public:
-    // Frame step; empty until the system is built.
+    static constexpr unsigned int kuNumTextures = 8;
+
+    // Frame step; empty until drawing is built.
     static void Render() {}
+
+    static void SetColours(float fR, float fG, float fB);
+    static void SetOrientationAroundYAxis(float fAngle) { s_fOrientation = fAngle; }
+    static void SetTexture(char const* szName, unsigned int uIndex);
+    static char const* GetTexture(unsigned int uIndex) { return uIndex < kuNumTextures ? s_axTextures[uIndex].c_str() : ""; }
+    static void SetBackTextureIsFrontUpsideDown(bool b) { s_bBackIsFrontUpsideDown = b; }
+    static void SetRightTextureIsLeftUpsideDown(bool b) { s_bRightIsLeftUpsideDown = b; }
+    static void SetMirrorBelowHorizon(bool b) { s_bMirrorBelowHorizon = b; }
+    static void SetObjectColours(float fR, float fG, float fB);
+
+    static float s_afColour[3];
+    static float s_fOrientation;
+    static Tolva_String s_axTextures[kuNumTextures];
+    static bool s_bBackIsFrontUpsideDown;
+    static bool s_bRightIsLeftUpsideDown;
+    static bool s_bMirrorBelowHorizon;
+    static float s_afObjectColour[3];
+
+    static bool s_bDrawClouds;
+    static float s_afSkyboxColour[3];
+    static float s_afHazeColour1[3];
+    static float s_afHazeColour2[3];
+    static bool s_bDisableHaze;
+    static bool s_bDisable2Haze;
+    static bool s_b1MirrorBelowHorizon;
+    static bool s_b2MirrorBelowHorizon;
+    static float s_afSunColour1[3];
+    static float s_afSunColour2[3];
+    static bool s_bDisableSun;
+    static bool s_bDisable2Sun;
+    static float s_fHazeStrength1;
+    static float s_fHazeStrength2;
+    static float s_fSunStrength1;
+    static float s_fSunStrength2;
+    static float s_afSunDir1[3];
+    static float s_afSunDir2[3];
 };

@@ -82,6 +82,21 @@ public:
         return true;
     }
 
+    // Puts pxResource in the place of the entry's resource, keeping its bank
+    // mask; answers the resource it replaced (the caller's to delete), or null
+    // when the key is absent (nothing changes then).
+    T* ReplaceResource(KEY xKey, T* pxResource)
+    {
+        ResourceNode* pxNode = m_apxBuckets[Bucket(xKey)];
+        while (pxNode && pxNode->m_xKey < xKey)
+            pxNode = pxNode->m_pxNext;
+        if (!pxNode || pxNode->m_xKey != xKey)
+            return nullptr;
+        T* pxOld = pxNode->m_pxResource;
+        pxNode->m_pxResource = pxResource;
+        return pxOld;
+    }
+
     // The chain is sorted, so the walk stops at the first larger key.
     T* GetResource(KEY xKey) const
     {

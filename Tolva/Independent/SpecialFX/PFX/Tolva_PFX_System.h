@@ -1,7 +1,8 @@
 #pragma once
 // Tolva_PFX_System: particle effects. Frame steps only; the system itself is still to be built here.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Threads: main thread (life cycle, frame steps); the skin-lookup and
+// high-end flags below are also read by the thread that loads archives.
 
 class Tolva_PFX_System
 {
@@ -17,4 +18,11 @@ public:
     // default frame sequence.
     static void RenderMeshDeferred();
     static void RenderMeshForward();
+
+    // The skin-index lookup is rebuilt on next use after a template that
+    // draws skins arrives.
+    static void InvalidateSkinIndexLookup() { s_bSkinIndexLookupValid = false; }
+    static bool s_bSkinIndexLookupValid;
+    // High-end systems keep sources marked high-end only.
+    static bool s_bHighEndSystem;
 };

@@ -98,6 +98,7 @@ TEST_F(Tolva_Resource_SystemTest, DestroyingCallsThePlatformThenEverySetAndShutd
 
 TEST_F(Tolva_Resource_SystemTest, ResourceSetKeepsEntriesUntilTheirLastBankGoes)
 {
+    unsigned int const uStaticSets = Tolva_Resource_System::GetNumResourceSets();
     Tolva_Test_Resource::s_iLive = 0;
     {
         Tolva_ResourceSet<Tolva_Test_Resource, unsigned int, 2u> xSet;
@@ -133,26 +134,29 @@ TEST_F(Tolva_Resource_SystemTest, ResourceSetKeepsEntriesUntilTheirLastBankGoes)
         EXPECT_TRUE(xSet.AddResource(4, new Tolva_Test_Resource(4)));
         Tolva_Resource_System::DestroyAllResourceBanks();
         EXPECT_EQ(Tolva_Test_Resource::s_iLive, 1);
-        EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), 1u);
+        EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), uStaticSets + 1u);
     }
     EXPECT_EQ(Tolva_Test_Resource::s_iLive, 0);
-    EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), 0u);
+    EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), uStaticSets);
 }
 
 TEST_F(Tolva_Resource_SystemTest, ThirtyThirdSetIsNotRegistered)
 {
+    // The engine's own static sets (text pages, skins, clips, ...) come first.
+    unsigned int const uStaticSets = Tolva_Resource_System::GetNumResourceSets();
+    int const iRoom = static_cast<int>(Tolva_Resource_System::kuMaxResourceSets - uStaticSets);
+    ASSERT_GE(iRoom, 2);
     std::vector<int> aiLog;
     std::vector<Tolva_Test_RecordingSet*> apxSets;
-    for (int i = 0; i < 33; ++i)
+    for (int i = 0; i <= iRoom; ++i)
         apxSets.push_back(new Tolva_Test_RecordingSet(aiLog, i));
     EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), 32u);
     // Removing one moves the last registered set into its place.
-    delete apxSets[3];
-    EXPECT_EQ(Tolva_Resource_System::s_axResourceSets[3], apxSets[31]);
-    for (int i = 0; i < 33; ++i)
-        if (i != 3)
-            delete apxSets[i];
-    EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), 0u);
+    delete apxSets[0];
+    EXPECT_EQ(Tolva_Resource_System::s_axResourceSets[uStaticSets], apxSets[iRoom - 1]);
+    for (int i = 1; i <= iRoom; ++i)
+        delete apxSets[i];
+    EXPECT_EQ(Tolva_Resource_System::GetNumResourceSets(), uStaticSets);
 }
 
 }  // namespace tolva_resource_system_test

@@ -1,0 +1,225 @@
+#include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+
+#include <gtest/gtest.h>
+
+namespace tolva_chunk_texture_test
+{
+using TM = Tolva_Texture_Management;
+
+class Tolva_Chunk_TextureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Resource_System::Initialise();
+        TM::Initialise();
+        Tolva_TextureAnimation_System::Initialise();
+        Tolva_MaterialResponse_System::Initialise();
+    }
+    void TearDown() override
+    {
+        Tolva_MaterialResponse_System::Shutdown();
+        Tolva_TextureAnimation_System::Shutdown();
+        TM::Shutdown();
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+        Tolva_Resource_System::Shutdown();
+    }
+    bool Load(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
+    {
+        m_xRoots.WriteBundleFile("tex.tlx", Tolva_TestArchive::Build(fnWrite));
+        return Tolva_ChunkLoading_System::LoadTolvaFile("tex.tlx");
+    }
+    static void Names(Tolva_Chunk_Stream& rxOut)
+    {
+        char const* const aszNames[2] = {"rock.dds", "moss.dds"};
+        Tolva_Chunk_TextureNames::Create(rxOut, aszNames, 2);
+    }
+    static unsigned int Flags(char const* szName) { return TM::GetTexture(TM::FindTexture(Tolva_GetHashID_IgnoreExtension(szName)))->m_uFlags; }
+
+    Tolva_TestContentRoots m_xRoots;
+};
+
+TEST_F(Tolva_Chunk_TextureTest, FlagsOfOldVersionsLoseTheBitsOlderDataUsedElsewhere)
+{
+    int const aiFlags[2] = {-1, 0};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Names(rxOut);
+        Tolva_Chunk_TextureFlags::Create(rxOut, 1, aiFlags, 2);
+    }));
+    EXPECT_EQ(Flags("rock.dds"), Tolva_Chunk_Texture::kuOldFlagsMask);
+    EXPECT_EQ(Flags("moss.dds"), 0u);
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Names(rxOut);
+        Tolva_Chunk_TextureFlags::Create(rxOut, 2, aiFlags, 2);
+    }));
+    EXPECT_EQ(Flags("rock.dds"), 0xFFFFFFFFu);
+}
+
+TEST_F(Tolva_Chunk_TextureTest, AnimationsRoundTripAndOldFramesCarryNoMaterialFlags)
+{
+    unsigned int const uHash = Tolva_GetHashID("water");
+    Tolva_TextureAnimation_System::Animation* pxAnimation = Tolva_TextureAnimation_System::NewAnimation(uHash);
+    pxAnimation->m_xSequences.resize(1);
+    pxAnimation->m_xSequences[0].m_fDuration = 2.0f;
+    pxAnimation->m_xSequences[0].m_uFlags = 9;
+    pxAnimation->m_xSequences[0].m_xFrames.push_back({0.25f, 0.5f, 0.0f, 1u << 19, 4u});
+    std::vector<unsigned char> axBytes = Tolva_TestArchive::Build(
+        [&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_TextureAnimation::Create(rxOut, "water", uHash); });
+    Tolva_TextureAnimation_System::Reset();
+
+    m_xRoots.WriteBundleFile("anim.tlx", axBytes);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("anim.tlx"));
+    EXPECT_EQ(Tolva_TextureAnimation_System::GetMaterialFlags(uHash, 0, 0, 6u), (6u | (1u << 19)) & ~4u);
+    ASSERT_NE(Tolva_TextureAnimation_System::FindAnimation(uHash), nullptr);
+    EXPECT_EQ(Tolva_TextureAnimation_System::FindAnimation(uHash)->m_xSequences[0].m_fDuration, 2.0f);
+
+    // Version 1 frames hold the two words; they read as 0. The name exists
+    // already under "water", so a second animation is loaded as "river".
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Texture::kuTextureAnimationID), 1, 0);
+        rxOut.WriteString(Tolva_String("river"));
+        rxOut << 1u << 1.0f << 0u << 1u << 0.0f << 0.0f << 0.0f << 0xFFu << 0xFFu;
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_EQ(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("river"), 0, 0, 2u), 2u);
+}
+
+TEST_F(Tolva_Chunk_TextureTest, StreamingIndexRoundTripsAndRefusesTooManyFiles)
+{
+    TM::RegisterStreamingFile("Stream\\textures_0.str");
+    TM::StreamingTexture xRecord;
+    xRecord.m_uHash = Tolva_GetHashID_IgnoreExtension("rock.dds");
+    xRecord.m_uOffset = 4096;
+    xRecord.m_uSize = 100;
+    xRecord.m_uExtraWord = 3;
+    xRecord.m_bExtraFlag = true;
+    TM::s_xStreamingTextures.push_back(xRecord);
+    xRecord.m_uFileIndex = TM::kuOwnFileIndex;
+    TM::s_xStreamingTextures.push_back(xRecord);
+    xRecord.m_uFileIndex = 7; // no such file: skipped
+    TM::s_xStreamingTextures.push_back(xRecord);
+    std::vector<unsigned char> axBytes = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) {
+        Names(rxOut);
+        Tolva_Chunk_Texture_Streaming::Create(rxOut);
+    });
+    TM::Reset();
+    m_xRoots.WriteBundleFile("st.tlx", axBytes);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("st.tlx"));
+    ASSERT_EQ(TM::s_xStreamingTextures.size(), 2u);
+    EXPECT_EQ(TM::GetNumStreamingFiles(), 1u);
+    EXPECT_STREQ(TM::GetStreamingFile(0), "textures_0.str");
+    EXPECT_EQ(TM::s_xStreamingTextures[0].m_iTextureIndex, TM::FindTexture(xRecord.m_uHash));
+    EXPECT_TRUE(TM::s_xStreamingTextures[0].m_bExtraFlag);
+    EXPECT_EQ(TM::s_xStreamingTextures[1].m_uFileIndex, TM::kuOwnFileIndex);
+
+    TM::Reset();
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Texture::kuTextureStreamingID), 2, 0);
+        rxOut << 97u << 0u;
+        for (unsigned int u = 0; u < 97; ++u)
+            rxOut.WriteString(Tolva_String("f.str"));
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_EQ(TM::GetNumStreamingFiles(), 0u);
+}
+
+TEST_F(Tolva_Chunk_TextureTest, OldTilesMoveBackHalfATexel)
+{
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Texture::kuTiledTextureID), 1, 0);
+        rxOut << 1u;
+        rxOut.WriteString(Tolva_String("atlas.dds"));
+        rxOut << 0.0f << 0.0f << 1.0f << 1.0f << 256.0f << 128.0f;
+        rxOut.WriteString(Tolva_String("tile"));
+        rxOut.WriteChunk_End();
+        float const aafTiles[1][6] = {{0.0f, 0.0f, 0.5f, 0.5f, 64.0f, 64.0f}};
+        unsigned int const uTileHash = 77;
+        Tolva_Chunk_TiledTexture::Create(rxOut, "atlas.dds", 5, aafTiles, &uTileHash, 1);
+    }));
+    ASSERT_EQ(TM::GetTiles().size(), 2u);
+    TM::Tile const& rxOld = TM::GetTiles()[0];
+    EXPECT_FLOAT_EQ(rxOld.m_afRect[0], -0.001953125f);
+    EXPECT_FLOAT_EQ(rxOld.m_afRect[1], -0.00390625f);
+    EXPECT_FLOAT_EQ(rxOld.m_afRect[2], 0.998046875f);
+    EXPECT_FLOAT_EQ(rxOld.m_afRect[3], 0.99609375f);
+    EXPECT_EQ(rxOld.m_uTileHash, Tolva_GetHashID("tile"));
+    EXPECT_EQ(rxOld.m_uAtlasHash, Tolva_GetHashID("atlas"));
+    EXPECT_EQ(TM::GetTiles()[1].m_afRect[2], 0.5f);
+    EXPECT_EQ(TM::GetTiles()[1].m_uTileHash, 77u);
+}
+
+TEST_F(Tolva_Chunk_TextureTest, MaterialsLoadOnceByVersionAndOverridesKeepTheFirstReplacement)
+{
+    Tolva_MaterialResponse xA, xB;
+    xA.m_uHash = 0x1234;
+    xA.m_auTextureHashes[0] = Tolva_GetHashID_IgnoreExtension("rock.dds");
+    xA.m_auTextureHashes[12] = Tolva_GetHashID_IgnoreExtension("moss.dds");
+    xA.m_uRenderMode = 2;
+    xA.m_ullShaderBits = 0x8000000000000001ull;
+    xB.m_uHash = Tolva_Chunk_MaterialResponse::kuFixedSurfaceMaterial;
+    xB.m_uSurfaceType = 1;
+    Tolva_MaterialResponse const* apxMaterials[2] = {&xA, &xB};
+    Tolva_Chunk_MaterialResponseOverrides::Entry const axEntries[3] = {{9, 0x1234, 0x5678}, {9, 0x1234, 0x9999}, {10, 1, 2}};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Names(rxOut);
+        Tolva_Chunk_MaterialResponse::Create(rxOut, 37, apxMaterials, 2);
+        Tolva_Chunk_MaterialResponseOverrides::Create(rxOut, axEntries, 3);
+    }));
+    Tolva_MaterialResponse* pxA = Tolva_MaterialResponse_System::GetMaterial(0x1234);
+    ASSERT_NE(pxA, nullptr);
+    EXPECT_EQ(pxA->m_uRenderMode, 2u);
+    EXPECT_EQ(pxA->m_ullShaderBits, 0x8000000000000001ull);
+    EXPECT_EQ(pxA->m_aiTextureSlots[0], TM::FindTexture(xA.m_auTextureHashes[0]));
+    EXPECT_EQ(pxA->m_aiTextureSlots[12], TM::FindTexture(xA.m_auTextureHashes[12]));
+    EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(xB.m_uHash)->m_uSurfaceType, Tolva_Chunk_MaterialResponse::kuFixedSurfaceType);
+    EXPECT_EQ(Tolva_MaterialResponse_System::s_xOverrides.GetOverride(9, 0x1234), 0x5678u);
+    EXPECT_EQ(Tolva_MaterialResponse_System::s_xOverrides.GetOverride(10, 1), 2u);
+
+    // A second chunk (version 36, eleven references) leaves the first material
+    // as it was and adds new ones; version 38 is skipped whole.
+    xA.m_uRenderMode = 1;
+    xB.m_uHash = 0x4444;
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_MaterialResponse::Create(rxOut, 36, apxMaterials, 2); }));
+    EXPECT_EQ(pxA->m_uRenderMode, 2u);
+    EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x4444)->m_uSurfaceType, 1u);
+    xB.m_uHash = 0x5555;
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_MaterialResponse::Create(rxOut, 38, apxMaterials, 2); }));
+    EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x5555), nullptr);
+}
+TEST_F(Tolva_Chunk_TextureTest, ProjectorTablesLoadWholeOrNotAtAll)
+{
+    Tolva_ProjectorTextureLUT_System::s_xTables.resize(2);
+    Tolva_ProjectorTextureLUT_System::s_xTables[0].m_uKey = 0xA;
+    Tolva_ProjectorTextureLUT_System::s_xTables[1].m_uKey = 0xB;
+    Tolva_ProjectorTextureLUT_System::s_xTables[1].m_aucTexels[191] = 0x7F;
+    std::vector<unsigned char> axBytes =
+        Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_ProjectorLookUpTexture::Create(rxOut); });
+    Tolva_ProjectorTextureLUT_System::Shutdown();
+    m_xRoots.WriteBundleFile("lut.tlx", axBytes);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("lut.tlx"));
+    ASSERT_NE(Tolva_ProjectorTextureLUT_System::Find(0xB), nullptr);
+    EXPECT_EQ(Tolva_ProjectorTextureLUT_System::Find(0xB)->m_aucTexels[191], 0x7F);
+
+    // A count one too many for the chunk's bytes: nothing more is kept.
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Texture::kuProjectorLUTID), 0, 0);
+        rxOut << 2 << 0xCu;
+        rxOut.WritePadding(Tolva_ProjectorTextureLUT_System::kuTableSize, 1);
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_EQ(Tolva_ProjectorTextureLUT_System::s_xTables.size(), 2u);
+    Tolva_ProjectorTextureLUT_System::Shutdown();
+}
+} // namespace tolva_chunk_texture_test

@@ -1,0 +1,39 @@
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
+
+unsigned int Tolva_Animation_Layer_System::s_uNumFullBodyLayerGraphs = 0;
+Tolva_Collection_Vector<Tolva_Animation_Layer_Graph> Tolva_Animation_Layer_System::s_xLayerList;
+Tolva_Collection_Vector<Tolva_Animation_Layer_SequenceGraph> Tolva_Animation_Layer_System::s_xSequenceList;
+
+void Tolva_Animation_Layer_System::Initialise() { Tolva_Chunk_Animation::RegisterHandlers(); }
+
+void Tolva_Animation_Layer_System::Shutdown()
+{
+    s_xLayerList.Release();
+    s_xSequenceList.Release();
+    s_uNumFullBodyLayerGraphs = 0;
+}
+
+bool Tolva_Animation_Layer_System::InitialiseArrays(unsigned int uFullBody, unsigned int uGraphs, unsigned int uSequences)
+{
+    s_xLayerList.Release();
+    s_xSequenceList.Release();
+    s_uNumFullBodyLayerGraphs = uFullBody;
+    return s_xLayerList.Reserve(uGraphs) && s_xSequenceList.Reserve(uSequences);
+}
+
+bool Tolva_Animation_Layer_Graph::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    m_xStates.Clear();
+    if (Tolva_ReadHashListRecord(rxStream, kuVersion, m_uNameHash, m_xStates))
+        return true;
+    m_xStates.Clear();
+    return false;
+}
+
+bool Tolva_Animation_Layer_Graph::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    Tolva_WriteHashListRecord(rxStream, kuVersion, m_uNameHash, m_xStates);
+    return true;
+}

@@ -1,0 +1,213 @@
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MetaTaggedResource.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+#include <new>
+
+namespace Tolva_Animation_System_Local
+{
+namespace
+{
+// Bone lookup tables, filed under the sum of the skin's and the clip's name
+// hashes; pairs whose sums collide share a chain, so a table is only ever
+// found for its own pair.
+struct BoneLookup
+{
+    Tolva_Hierarchy_Skin const* pxSkin;
+    Tolva_Hierarchy_Anim const* pxAnim;
+    int* piTable;
+    BoneLookup* pxNext;
+};
+
+Tolva_Collection_HashTable<unsigned int, BoneLookup*>& BoneLookups()
+{
+    // Never freed: skins and clips leave it while the program ends.
+    static auto* ls_pxTable = new Tolva_Collection_HashTable<unsigned int, BoneLookup*>(256);
+    return *ls_pxTable;
+}
+
+// Drops every table of which pfnMatches says yes.
+template <class F>
+void DropBoneLookups(F const& fnMatches)
+{
+    auto& rxTable = BoneLookups();
+    for (auto xIt = rxTable.Begin(); xIt.IsValid();)
+    {
+        BoneLookup** ppxLink = &xIt.GetValue();
+        while (BoneLookup* pxEntry = *ppxLink)
+        {
+            if (fnMatches(*pxEntry))
+            {
+                *ppxLink = pxEntry->pxNext;
+                delete[] pxEntry->piTable;
+                delete pxEntry;
+            }
+            else
+                ppxLink = &pxEntry->pxNext;
+        }
+        if (!xIt.GetValue())
+            rxTable.Erase(xIt);
+        else
+            xIt.Next();
+    }
+}
+} // namespace
+} // namespace Tolva_Animation_System_Local
+
+// In this order: the resource sets go first at exit, while the libraries
+// their clips leave still exist.
+Tolva_MetaTag_Library Tolva_Animation_System::s_xMetaTagLibrary;
+Tolva_MetaTaggedResource_Library<Tolva_Hierarchy_Anim> Tolva_Animation_System::s_xMetaTaggedResourceLibrary(
+    Tolva_Animation_System::s_xMetaTagLibrary);
+Tolva_MetaTaggedResource_QueryCache<Tolva_Hierarchy_Anim> Tolva_Animation_System::s_xQueryCache;
+Tolva_ResourceSet<Tolva_Hierarchy_Skin, unsigned int, 10u> Tolva_Animation_System::s_xSkinResourceSet;
+Tolva_ResourceSet<Tolva_Hierarchy_Anim, unsigned int, 10u> Tolva_Animation_System::s_xAnimResourceSet;
+
+void Tolva_Animation_System::Initialise()
+{
+    Tolva_Chunk_Hierarchy::RegisterHandlers();
+    Tolva_Chunk_MetaTaggedResource::RegisterHandlers();
+}
+
+void Tolva_Animation_System::Shutdown()
+{
+    s_xAnimResourceSet.DestroyAllResourceBanks();
+    s_xSkinResourceSet.DestroyAllResourceBanks();
+    s_xQueryCache.Clear();
+    s_xMetaTaggedResourceLibrary.Clear();
+    s_xMetaTagLibrary.Clear();
+    Tolva_MetaTag_RunTime_Library::Clear();
+}
+
+bool Tolva_Animation_System::NewSkin(char const* szName, Tolva_Hierarchy_Skin*& rpxOut)
+{
+    unsigned int const uHash = Tolva_GetHashID(szName);
+    if ((rpxOut = s_xSkinResourceSet.GetResource(uHash)) != nullptr)
+        return false;
+    Tolva_Hierarchy_Skin* pxSkin = Tolva_Hierarchy_System::Project_AllocateSkin();
+    if (!pxSkin)
+        return false;
+    pxSkin->m_uNameHash = uHash;
+    if (!AddSkin(pxSkin))
+        return false;
+    rpxOut = pxSkin;
+    return true;
+}
+
+bool Tolva_Animation_System::NewAnimation(char const* szName, Tolva_Hierarchy_Anim*& rpxOut)
+{
+    unsigned int const uHash = Tolva_GetHashID(szName);
+    if ((rpxOut = s_xAnimResourceSet.GetResource(uHash)) != nullptr)
+        return false;
+    Tolva_Hierarchy_Anim* pxAnim = new (std::nothrow) Tolva_Hierarchy_Anim();
+    if (!pxAnim)
+        return false;
+    pxAnim->m_uNameHash = uHash;
+    if (!AddAnimation(pxAnim))
+        return false;
+    rpxOut = pxAnim;
+    return true;
+}
+
+bool Tolva_Animation_System::AddSkin(Tolva_Hierarchy_Skin* pxSkin)
+{
+    if (s_xSkinResourceSet.GetResource(pxSkin->m_uNameHash) || !s_xSkinResourceSet.AddResource(pxSkin->m_uNameHash, pxSkin))
+    {
+        delete pxSkin;
+        return false;
+    }
+    return true;
+}
+
+bool Tolva_Animation_System::AddAnimation(Tolva_Hierarchy_Anim* pxAnim)
+{
+    if (s_xAnimResourceSet.GetResource(pxAnim->m_uNameHash) || !s_xAnimResourceSet.AddResource(pxAnim->m_uNameHash, pxAnim))
+    {
+        delete pxAnim;
+        return false;
+    }
+    return true;
+}
+
+Tolva_Hierarchy_Skin* Tolva_Animation_System::GetSkin(char const* szName)
+{
+    return s_xSkinResourceSet.GetResource(Tolva_GetHashID(szName));
+}
+
+Tolva_Hierarchy_Anim* Tolva_Animation_System::GetAnim(char const* szName)
+{
+    return s_xAnimResourceSet.GetResource(Tolva_GetHashID(szName));
+}
+
+void Tolva_Animation_System::OnAnimDestroyed(Tolva_Hierarchy_Anim const& rxAnim)
+{
+    s_xMetaTaggedResourceLibrary.Unregister(rxAnim);
+    s_xQueryCache.RemoveResource(&rxAnim);
+    Tolva_Animation_System_Local::DropBoneLookups([&rxAnim](auto const& rxEntry) { return rxEntry.pxAnim == &rxAnim; });
+}
+
+void Tolva_Animation_System::OnSkinDestroyed(Tolva_Hierarchy_Skin const& rxSkin)
+{
+    Tolva_Animation_System_Local::DropBoneLookups([&rxSkin](auto const& rxEntry) { return rxEntry.pxSkin == &rxSkin; });
+}
+
+int const* Tolva_Animation_System::GetBoneLookupTable(Tolva_Hierarchy_Skin const* pxSkin, Tolva_Hierarchy_Anim const* pxAnim)
+{
+    using namespace Tolva_Animation_System_Local;
+    if (!pxSkin || !pxAnim || !pxSkin->m_uSkeletonID || !pxAnim->m_uSkeletonID || pxSkin->m_uSkeletonID == pxAnim->m_uSkeletonID)
+        return nullptr;
+    unsigned int const uKey = pxSkin->m_uNameHash + pxAnim->m_uNameHash;
+    auto& rxTable = BoneLookups();
+    BoneLookup** ppxHead = rxTable.Find(uKey);
+    for (BoneLookup* pxEntry = ppxHead ? *ppxHead : nullptr; pxEntry; pxEntry = pxEntry->pxNext)
+        if (pxEntry->pxSkin == pxSkin && pxEntry->pxAnim == pxAnim)
+            return pxEntry->piTable;
+
+    int const iBones = pxSkin->m_iNumBones;
+    BoneLookup* pxEntry = new (std::nothrow) BoneLookup{pxSkin, pxAnim, new (std::nothrow) int[iBones > 0 ? iBones : 1], nullptr};
+    if (!pxEntry || !pxEntry->piTable)
+    {
+        if (pxEntry)
+            delete[] pxEntry->piTable;
+        delete pxEntry;
+        return nullptr;
+    }
+    for (int i = 0; i < iBones; ++i)
+    {
+        pxEntry->piTable[i] = -1;
+        int const iID = pxSkin->m_piBoneIDs ? pxSkin->m_piBoneIDs[i] : i;
+        for (int t = 0; pxAnim->m_puBoneIDs && t < pxAnim->m_iNumBones; ++t)
+        {
+            if (pxAnim->m_puBoneIDs[t] == static_cast<unsigned int>(iID))
+            {
+                pxEntry->piTable[i] = t;
+                break;
+            }
+        }
+    }
+    if (ppxHead)
+    {
+        pxEntry->pxNext = *ppxHead;
+        *ppxHead = pxEntry;
+    }
+    else if (!rxTable.Insert(uKey, pxEntry))
+    {
+        delete[] pxEntry->piTable;
+        delete pxEntry;
+        return nullptr;
+    }
+    return pxEntry->piTable;
+}
+
+unsigned int Tolva_Animation_System::GetNumBoneLookupTables()
+{
+    unsigned int uCount = 0;
+    auto& rxTable = Tolva_Animation_System_Local::BoneLookups();
+    for (auto xIt = rxTable.Begin(); xIt.IsValid(); xIt.Next())
+        for (auto const* pxEntry = xIt.GetValue(); pxEntry; pxEntry = pxEntry->pxNext)
+            ++uCount;
+    return uCount;
+}

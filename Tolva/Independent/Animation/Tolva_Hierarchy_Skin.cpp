@@ -1,0 +1,222 @@
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
+
+#include <cstring>
+#include <new>
+
+namespace Tolva_Hierarchy_Skin_Local
+{
+namespace
+{
+// Column-vector rigid transform as a 4×4 matrix (rows), from a rotation
+// quaternion and a translation.
+void RigidMatrix(float const* pfQuat, float const* pfPos, float* pfOut)
+{
+    float const x = pfQuat[0], y = pfQuat[1], z = pfQuat[2], w = pfQuat[3];
+    float const afRows[16] = {1 - 2 * (y * y + z * z), 2 * (x * y - z * w),     2 * (x * z + y * w),     pfPos[0],
+                              2 * (x * y + z * w),     1 - 2 * (x * x + z * z), 2 * (y * z - x * w),     pfPos[1],
+                              2 * (x * z - y * w),     2 * (y * z + x * w),     1 - 2 * (x * x + y * y), pfPos[2],
+                              0,                       0,                       0,                       1};
+    std::memcpy(pfOut, afRows, sizeof afRows);
+}
+
+void Multiply(float const* pfA, float const* pfB, float* pfOut)
+{
+    float afResult[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            afResult[r * 4 + c] = pfA[r * 4] * pfB[c] + pfA[r * 4 + 1] * pfB[4 + c] + pfA[r * 4 + 2] * pfB[8 + c] +
+                                  pfA[r * 4 + 3] * pfB[12 + c];
+    std::memcpy(pfOut, afResult, sizeof afResult);
+}
+
+// The inverse of a rigid transform: transposed rotation, rotated negated translation.
+void InvertRigid(float const* pfM, float* pfOut)
+{
+    float afResult[16] = {};
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            afResult[r * 4 + c] = pfM[c * 4 + r];
+        afResult[r * 4 + 3] = -(pfM[r] * pfM[3] + pfM[4 + r] * pfM[7] + pfM[8 + r] * pfM[11]);
+    }
+    afResult[15] = 1;
+    std::memcpy(pfOut, afResult, sizeof afResult);
+}
+} // namespace
+} // namespace Tolva_Hierarchy_Skin_Local
+
+Tolva_Hierarchy_Skin::~Tolva_Hierarchy_Skin()
+{
+    Tolva_Animation_System::OnSkinDestroyed(*this);
+    ReleaseBones();
+    delete[] m_pxMarkers;
+    delete[] m_pxBoneBoxes;
+    delete[] m_pxSounds;
+    // The root owns its detail levels; a level is deleted by the one before it.
+    Tolva_Hierarchy_Skin* pxLevel = m_pxNextLOD;
+    m_pxNextLOD = nullptr;
+    if (pxLevel)
+        pxLevel->m_pxPrevLOD = nullptr;
+    delete pxLevel;
+}
+
+void Tolva_Hierarchy_Skin::ReleaseBones()
+{
+    delete[] m_piParents;
+    delete[] m_pxRestPose;
+    delete[] m_pafRestMatrices;
+    delete[] m_puMirrorBones;
+    delete[] m_piBoneIDs;
+    m_piParents = nullptr;
+    m_pxRestPose = nullptr;
+    m_pafRestMatrices = nullptr;
+    m_puMirrorBones = nullptr;
+    m_piBoneIDs = nullptr;
+}
+
+bool Tolva_Hierarchy_Skin::Initialise(int iNumRecords, int iNumBones)
+{
+    ReleaseBones();
+    m_iNumRecords = iNumRecords;
+    m_iNumBones = iNumBones;
+    for (Tolva_Hierarchy_Skin_BoneLODLevel& rxLevel : m_axBoneLODs)
+        if (rxLevel.m_iMaxBone > iNumBones - 1)
+            rxLevel.m_iMaxBone = iNumBones - 1;
+    if (iNumBones < 1)
+        return true;
+    m_piParents = new (std::nothrow) int[iNumBones]();
+    m_pxRestPose = new (std::nothrow) Tolva_Hierarchy_RestPose[iNumBones]();
+    m_pafRestMatrices = new (std::nothrow) float[iNumBones][2][16]();
+    return m_piParents && m_pxRestPose && m_pafRestMatrices;
+}
+
+void Tolva_Hierarchy_Skin::CalculateRestPose()
+{
+    using namespace Tolva_Hierarchy_Skin_Local;
+    if (!m_pafRestMatrices)
+        return;
+    for (int i = 0; i < m_iNumBones; ++i)
+    {
+        float afLocal[16];
+        RigidMatrix(m_pxRestPose[i].m_afRotation, m_pxRestPose[i].m_afPosition, afLocal);
+        int const iParent = m_piParents[i];
+        // Only parents already placed count: a parent at or after the bone is data damage.
+        if (iParent >= 0 && iParent < i)
+            Multiply(m_pafRestMatrices[iParent][0], afLocal, m_pafRestMatrices[i][0]);
+        else
+            std::memcpy(m_pafRestMatrices[i][0], afLocal, sizeof afLocal);
+        InvertRigid(m_pafRestMatrices[i][0], m_pafRestMatrices[i][1]);
+    }
+}
+
+void Tolva_Hierarchy_Skin::SetupBB()
+{
+    m_xBB = Tolva_Bounding_Box();
+    for (int i = 0; i < m_iNumBoneBoxes; ++i)
+    {
+        Tolva_Bounding_Box const& rxBox = m_pxBoneBoxes[i].m_xBox;
+        if (rxBox.minX > rxBox.maxX)
+            continue;
+        m_xBB.minX = rxBox.minX < m_xBB.minX ? rxBox.minX : m_xBB.minX;
+        m_xBB.minY = rxBox.minY < m_xBB.minY ? rxBox.minY : m_xBB.minY;
+        m_xBB.minZ = rxBox.minZ < m_xBB.minZ ? rxBox.minZ : m_xBB.minZ;
+        m_xBB.maxX = rxBox.maxX > m_xBB.maxX ? rxBox.maxX : m_xBB.maxX;
+        m_xBB.maxY = rxBox.maxY > m_xBB.maxY ? rxBox.maxY : m_xBB.maxY;
+        m_xBB.maxZ = rxBox.maxZ > m_xBB.maxZ ? rxBox.maxZ : m_xBB.maxZ;
+    }
+}
+
+bool Tolva_Hierarchy_Skin::CopyFromRootSkin(Tolva_Hierarchy_Skin const* pxRoot)
+{
+    if (!pxRoot || !Initialise(pxRoot->m_iNumRecords, pxRoot->m_iNumBones))
+        return false;
+    int const n = m_iNumBones;
+    if (n > 0)
+    {
+        std::memcpy(m_piParents, pxRoot->m_piParents, sizeof(int) * n);
+        std::memcpy(m_pxRestPose, pxRoot->m_pxRestPose, sizeof(Tolva_Hierarchy_RestPose) * n);
+        std::memcpy(m_pafRestMatrices, pxRoot->m_pafRestMatrices, sizeof(float) * 32 * n);
+        if (pxRoot->m_puMirrorBones && (m_puMirrorBones = new (std::nothrow) unsigned int[n]))
+            std::memcpy(m_puMirrorBones, pxRoot->m_puMirrorBones, sizeof(unsigned int) * n);
+        if (pxRoot->m_piBoneIDs && (m_piBoneIDs = new (std::nothrow) int[n]))
+            std::memcpy(m_piBoneIDs, pxRoot->m_piBoneIDs, sizeof(int) * n);
+    }
+    m_uSkinFlags = pxRoot->m_uSkinFlags;
+    m_uSkeletonID = pxRoot->m_uSkeletonID;
+    m_fDrawDistance = pxRoot->m_fDrawDistance;
+    m_fSkinFloat = pxRoot->m_fSkinFloat;
+    std::memcpy(m_axBoneLODs, pxRoot->m_axBoneLODs, sizeof m_axBoneLODs);
+    m_xCollisionBB = pxRoot->m_xCollisionBB;
+    m_bHasCollisionBB = pxRoot->m_bHasCollisionBB;
+    return true;
+}
+
+int Tolva_Hierarchy_Skin::GetMirroredBone(int iBone) const
+{
+    if (!m_puMirrorBones || iBone < 0 || iBone >= m_iNumBones)
+        return iBone;
+    unsigned int const uMirror = m_puMirrorBones[iBone];
+    return uMirror < static_cast<unsigned int>(m_iNumBones) ? static_cast<int>(uMirror) : iBone;
+}
+
+int Tolva_Hierarchy_Skin::GetMaxLODBoneFromDistance(float fDistance) const
+{
+    if (fDistance < m_axBoneLODs[0].m_fDistance)
+        return 0x7FFFFFFF;
+    unsigned int u = 0;
+    while (u + 1 < kuNumBoneLODLevels && !(m_axBoneLODs[u + 1].m_fDistance > fDistance))
+        ++u;
+    return m_axBoneLODs[u].m_iMaxBone;
+}
+
+int Tolva_Hierarchy_Skin::GetParentBoneIndex(int iBone) const
+{
+    return iBone >= 0 && iBone < m_iNumBones ? m_piParents[iBone] : -1;
+}
+
+bool Tolva_Hierarchy_Skin::SetMarkers(Tolva_Hierarchy_Marker* pxMarkers, int iCount)
+{
+    delete[] m_pxMarkers;
+    m_pxMarkers = pxMarkers;
+    m_iNumMarkers = iCount;
+    unsigned int uBuckets = 1;
+    while (uBuckets < static_cast<unsigned int>(iCount))
+        uBuckets <<= 1;
+    if (!m_xMarkerTable.AllocateBuckets(uBuckets))
+        return false;
+    for (int i = 0; i < iCount; ++i)
+        m_xMarkerTable.Insert(pxMarkers[i].m_uNameHash, i);
+    return true;
+}
+
+int Tolva_Hierarchy_Skin::FindMarker(unsigned int uNameHash) const
+{
+    int const* piIndex = m_xMarkerTable.GetBucketCount() ? m_xMarkerTable.Find(uNameHash) : nullptr;
+    return piIndex ? *piIndex : -1;
+}
+
+void Tolva_Hierarchy_Skin::SetBoneBoxes(Tolva_Hierarchy_BoneBox* pxBoxes, int iCount)
+{
+    delete[] m_pxBoneBoxes;
+    m_pxBoneBoxes = pxBoxes;
+    m_iNumBoneBoxes = iCount;
+}
+
+void Tolva_Hierarchy_Skin::SetSounds(Tolva_Hierarchy_Sound* pxSounds, int iCount)
+{
+    delete[] m_pxSounds;
+    m_pxSounds = pxSounds;
+    m_iNumSounds = iCount;
+}
+
+void Tolva_Hierarchy_Skin::AppendDetailLevel(Tolva_Hierarchy_Skin* pxLevel)
+{
+    Tolva_Hierarchy_Skin* pxLast = this;
+    while (pxLast->m_pxNextLOD)
+        pxLast = pxLast->m_pxNextLOD;
+    pxLast->m_pxNextLOD = pxLevel;
+    pxLevel->m_pxPrevLOD = pxLast;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Tolva_Hierarchy_Skin: a skeleton as the skin chunks ("HSKN", "HSKL",
+// "HMPT", "HSBB", "HSND", "HSKE") load it: bones with their parents and rest
+// pose, mirror bones, bone identifiers for matching clips of other skeletons,
+// up to three bone detail levels, marker points, per-bone boxes, sounds, and
+// a chain of detail-level skins that the root skin owns.
+//
+// Skins are made by the game (Tolva_Hierarchy_System::Project_AllocateSkin)
+// and owned by the animation system (Tolva_Animation_System::GetSkin).
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
+#include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+
+struct Tolva_Hierarchy_Sound;
+
+struct Tolva_Hierarchy_Skin_BoneLODLevel
+{
+    float m_fDistance = 100.0f;
+    int m_iMaxBone = 0x7FFFFFFF; // highest bone index animated from this distance on
+};
+
+struct Tolva_Hierarchy_RestPose
+{
+    float m_afPosition[3];
+    float m_afRotation[4]; // quaternion x, y, z, w; relative to the parent bone
+};
+
+struct Tolva_Hierarchy_Marker
+{
+    float m_afPosition[3];
+    float m_afOrientation[9]; // 3×3, rows
+    unsigned int m_uBone;
+    unsigned int m_uNameHash;
+};
+
+struct Tolva_Hierarchy_BoneBox
+{
+    Tolva_Bounding_Box m_xBox;
+    unsigned int m_uWord;
+};
+
+class Tolva_Hierarchy_Skin
+{
+public:
+    static constexpr unsigned int kuNumBoneLODLevels = 3;
+
+    Tolva_Hierarchy_Skin() = default;
+    virtual ~Tolva_Hierarchy_Skin();
+    Tolva_Hierarchy_Skin(Tolva_Hierarchy_Skin const&) = delete;
+    Tolva_Hierarchy_Skin& operator=(Tolva_Hierarchy_Skin const&) = delete;
+
+    // Sizes the per-bone arrays (none below one bone) and clamps the bone
+    // detail levels to the last bone. False when memory ran out.
+    bool Initialise(int iNumRecords, int iNumBones);
+    // Each bone's model-space rest matrix (and its inverse) from its parent's,
+    // bone 0 first. Parents out of range count as none.
+    void CalculateRestPose();
+    void SetupBB();
+    // Takes the root's bones (the detail-level chain and its own data stay).
+    bool CopyFromRootSkin(Tolva_Hierarchy_Skin const* pxRoot);
+    void SetCollisionBB(Tolva_Bounding_Box const& rxBox) { m_xCollisionBB = rxBox; m_bHasCollisionBB = true; }
+    void CalculateMaterialBasedFlags() {}
+    virtual int GetMirroredBone(int iBone) const;
+    // The highest bone to animate at a (scaled) distance.
+    int GetMaxLODBoneFromDistance(float fDistance) const;
+    int GetParentBoneIndex(int iBone) const;
+
+    // Markers take ownership of the array; the name table is rebuilt.
+    bool SetMarkers(Tolva_Hierarchy_Marker* pxMarkers, int iCount);
+    int FindMarker(unsigned int uNameHash) const;
+    void SetBoneBoxes(Tolva_Hierarchy_BoneBox* pxBoxes, int iCount);
+    void SetSounds(Tolva_Hierarchy_Sound* pxSounds, int iCount);
+    // Appends a detail-level skin at the end of the chain (owned from then on).
+    void AppendDetailLevel(Tolva_Hierarchy_Skin* pxLevel);
+
+    unsigned int m_uNameHash = 0;
+    int m_iNumRecords = 0;
+    int m_iNumBones = 0;
+    int* m_piParents = nullptr;
+    Tolva_Hierarchy_RestPose* m_pxRestPose = nullptr;
+    float (*m_pafRestMatrices)[2][16] = nullptr; // per bone: model-space rest matrix, its inverse
+    unsigned int* m_puMirrorBones = nullptr;
+    unsigned int m_uSkinFlags = 1;
+    unsigned int m_uSkeletonID = 0;
+    int* m_piBoneIDs = nullptr;
+    float m_fDrawDistance = 0.0f;
+    float m_fSkinFloat = 0.0f;
+    Tolva_Hierarchy_Skin_BoneLODLevel m_axBoneLODs[kuNumBoneLODLevels];
+    Tolva_Bounding_Box m_xCollisionBB;
+    bool m_bHasCollisionBB = false;
+    Tolva_Bounding_Box m_xBB; // of the per-bone boxes (SetupBB)
+
+    Tolva_Hierarchy_Marker* m_pxMarkers = nullptr;
+    int m_iNumMarkers = 0;
+    Tolva_Collection_HashTable<unsigned int, int> m_xMarkerTable;
+    Tolva_Hierarchy_BoneBox* m_pxBoneBoxes = nullptr;
+    int m_iNumBoneBoxes = 0;
+    Tolva_Hierarchy_Sound* m_pxSounds = nullptr;
+    int m_iNumSounds = 0;
+
+    // Detail levels: the next (coarser) skin and the one before it.
+    Tolva_Hierarchy_Skin* m_pxNextLOD = nullptr;
+    Tolva_Hierarchy_Skin* m_pxPrevLOD = nullptr;
+    float m_fLODValue = 0.0f; // switch distance of a detail-level skin
+    unsigned int m_uRenderPacketCount = 0;
+
+private:
+    void ReleaseBones();
+};

@@ -1,0 +1,179 @@
+#pragma once
+// Tolva_MetaTaggedResource_Library<T>: the resources of one kind (clips,
+// compound animations) grouped by their meta-tag lists, so tag queries find
+// them. A resource registers under the hash of its tag list sorted by the
+// tags' order values; a list naming a tag the library's tag library does not
+// hold registers nothing. Registering raises, and unregistering lowers, the
+// run-time table's counters of the list's tags.
+//
+// T provides GetNameHash() and GetMetaTagList(). A resource must be
+// unregistered before it is destroyed.
+//
+// Tolva_MetaTaggedResource_QueryCache<T>: answers to tag queries by key
+// (Tolva_MetaTag_QueryCacheKey), as the query-cache chunks store them.
+//
+// Threads: the thread that loads archives (the loader's) fills these during a
+// load and the main thread reads them once it has completed; nothing here is
+// locked.
+#include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
+#include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Library.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_RunTime_Library.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+#include <new>
+
+// The parts that do not depend on the resource type.
+class Tolva_MetaTaggedResource_LibraryBase
+{
+public:
+    typedef Tolva_Collection_Vector<unsigned int> TagList;
+    static constexpr unsigned int kuBucketCount = 256;
+    static constexpr unsigned int kuFirstGroupCapacity = 16;
+
+    explicit Tolva_MetaTaggedResource_LibraryBase(Tolva_MetaTag_Library const& rxTags) : m_rxTags(rxTags) {}
+
+    // Orders a tag list by the tags' order values (equal values keep their order).
+    void Sort(TagList& rxList) const;
+    static unsigned int MetaTagsListToHash(TagList const& rxList);
+    static void UpdateAnimationRegisterForTag(unsigned int uTag, bool bAdd)
+    {
+        Tolva_MetaTag_RunTime_Library::UpdateRegisterForTag(uTag, bAdd);
+    }
+    // The sorted copy and its hash; false when the list is empty or names a
+    // tag the tag library does not hold.
+    bool PrepareList(TagList const& rxList, TagList& rxSorted, unsigned int& ruHash) const;
+
+protected:
+    Tolva_MetaTag_Library const& m_rxTags;
+};
+
+template <class T>
+class Tolva_MetaTaggedResource_Library : public Tolva_MetaTaggedResource_LibraryBase
+{
+public:
+    typedef Tolva_Collection_Vector<T const*> Group;
+
+    explicit Tolva_MetaTaggedResource_Library(Tolva_MetaTag_Library const& rxTags)
+        : Tolva_MetaTaggedResource_LibraryBase(rxTags), m_xGroups(kuBucketCount)
+    {
+    }
+    ~Tolva_MetaTaggedResource_Library() { Clear(); }
+
+    // False when nothing was registered.
+    bool Register(unsigned int uHash, T const& rxResource)
+    {
+        TagList xSorted;
+        unsigned int uListHash = 0;
+        if (!PrepareList(rxResource.GetMetaTagList(), xSorted, uListHash))
+            return false;
+        Group** ppxGroup = m_xGroups.Find(uListHash);
+        if (!ppxGroup)
+        {
+            Group* pxGroup = new (std::nothrow) Group();
+            if (!pxGroup || !pxGroup->Reserve(kuFirstGroupCapacity) || !m_xGroups.Insert(uListHash, pxGroup))
+            {
+                delete pxGroup;
+                return false;
+            }
+            ppxGroup = m_xGroups.Find(uListHash);
+        }
+        Group& rxGroup = **ppxGroup;
+        for (T const* pxOther : rxGroup)
+            if (pxOther->GetNameHash() == uHash)
+                return false;
+        if (rxGroup.GetCount() == rxGroup.GetCapacity() && !rxGroup.Reserve(rxGroup.GetCapacity() * 2))
+            return false;
+        rxGroup.PushBack(&rxResource);
+        for (unsigned int uTag : xSorted)
+            UpdateAnimationRegisterForTag(uTag, true);
+        return true;
+    }
+
+    // Looks in every group, so a resource leaves even after the tag library changed.
+    void Unregister(T const& rxResource)
+    {
+        for (auto xIt = m_xGroups.Begin(); xIt.IsValid(); xIt.Next())
+        {
+            Group& rxGroup = *xIt.GetValue();
+            for (unsigned int u = 0; u < rxGroup.GetCount(); ++u)
+            {
+                if (rxGroup[u] != &rxResource)
+                    continue;
+                rxGroup.RemoveIndex(u);
+                for (unsigned int uTag : rxResource.GetMetaTagList())
+                    UpdateAnimationRegisterForTag(uTag, false);
+                return;
+            }
+        }
+    }
+
+    // The resources registered under exactly this tag list (null for none).
+    Group const* FindGroup(TagList const& rxList) const
+    {
+        TagList xSorted;
+        unsigned int uListHash = 0;
+        if (!PrepareList(rxList, xSorted, uListHash))
+            return nullptr;
+        Group* const* ppxGroup = m_xGroups.Find(uListHash);
+        return ppxGroup ? *ppxGroup : nullptr;
+    }
+
+    void Clear()
+    {
+        for (auto xIt = m_xGroups.Begin(); xIt.IsValid(); xIt.Next())
+            delete xIt.GetValue();
+        m_xGroups.Clear();
+    }
+
+private:
+    Tolva_Collection_HashTable<unsigned int, Group*> m_xGroups;
+};
+
+template <class T>
+class Tolva_MetaTaggedResource_QueryCache
+{
+public:
+    typedef Tolva_Collection_Vector<T const*> Answer;
+
+    Tolva_MetaTaggedResource_QueryCache() : m_xCache(256) {}
+    ~Tolva_MetaTaggedResource_QueryCache() { Clear(); }
+
+    Answer const* Find(Tolva_MetaTag_QueryCacheKey const& rxKey) const
+    {
+        Answer* const* ppxAnswer = m_xCache.Find(rxKey);
+        return ppxAnswer ? *ppxAnswer : nullptr;
+    }
+    // Takes ownership; false (and the answer deleted) when the key is present.
+    bool Insert(Tolva_MetaTag_QueryCacheKey const& rxKey, Answer* pxAnswer)
+    {
+        if (!pxAnswer || !m_xCache.Insert(rxKey, pxAnswer))
+        {
+            delete pxAnswer;
+            return false;
+        }
+        return true;
+    }
+    // Drops a resource that is going away from every answer.
+    void RemoveResource(T const* pxResource)
+    {
+        for (auto xIt = m_xCache.Begin(); xIt.IsValid(); xIt.Next())
+        {
+            Answer& rxAnswer = *xIt.GetValue();
+            for (unsigned int u = rxAnswer.GetCount(); u-- > 0;)
+                if (rxAnswer[u] == pxResource)
+                    rxAnswer.RemoveIndex(u);
+        }
+    }
+    unsigned int GetCount() const { return m_xCache.GetCount(); }
+    void Clear()
+    {
+        for (auto xIt = m_xCache.Begin(); xIt.IsValid(); xIt.Next())
+            delete xIt.GetValue();
+        m_xCache.Clear();
+    }
+
+private:
+    Tolva_Collection_HashTable<Tolva_MetaTag_QueryCacheKey, Answer*> m_xCache;
+};

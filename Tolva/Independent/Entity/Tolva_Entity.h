@@ -1,0 +1,39 @@
+#pragma once
+// Tolva_Entity: the base of every game object the engine keeps by guid.
+// Only what the expression and flow-graph code read exists so far: the guid,
+// the destroyed flag and the property interface, through which scripts read
+// and write named values of an entity.
+//
+//   Tolva_Any_Type xHealth;
+//   if (pxEntity->GetProperty(Tolva_GetHashID("Health"), xHealth, Tolva_Any_Type::s_xEmpty)) ...;
+//
+// Threads: main thread only until the entity model says otherwise; GetProperty
+// may be called from expression evaluation on worker threads, so overrides
+// must only read.
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+
+class Tolva_Any_Type;
+
+class Tolva_Entity
+{
+public:
+    explicit Tolva_Entity(unsigned int uGuid = TOLVA_GUID_NONE) : m_uGuid(uGuid) {}
+    Tolva_Entity(Tolva_Entity const&) = delete;
+    Tolva_Entity& operator=(Tolva_Entity const&) = delete;
+    virtual ~Tolva_Entity() = default;
+
+    // Writes the property with that name hash into rxOut; xArgument carries
+    // what some properties need to be answered (empty otherwise). False when
+    // the entity has no such property.
+    virtual bool GetProperty(unsigned int, Tolva_Any_Type&, Tolva_Any_Type const&) const { return false; }
+    // False when the entity has no such settable property.
+    virtual bool SetProperty(unsigned int, Tolva_Any_Type const&, Tolva_Any_Type const&) { return false; }
+
+    unsigned int GetGuid() const { return m_uGuid; }
+    bool IsDestroyed() const { return m_bDestroyed; }
+    void SetDestroyed(bool bDestroyed) { m_bDestroyed = bDestroyed; }
+
+private:
+    unsigned int m_uGuid;
+    bool m_bDestroyed = false;
+};

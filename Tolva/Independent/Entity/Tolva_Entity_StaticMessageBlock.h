@@ -1,0 +1,29 @@
+#pragma once
+// Tolva_Entity_StaticMessageBlock: a reference to one block of designer-placed
+// static messages by its 16-bit index (0xFFFF: none). Stored as the index.
+//
+// Threads: main thread only.
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
+
+class Tolva_Entity_StaticMessageBlock
+{
+public:
+    static constexpr unsigned short kusNone = 0xFFFF;
+
+    // Sends the block's messages with the guid as their source and the extra
+    // delay in seconds; nothing for none.
+    void SendMessages(unsigned int uSourceGuid, float fExtraDelay) const;
+
+    // Reads the index; with bDrop it is read and dropped and none is kept.
+    // False when the record is cut short.
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, bool bDrop);
+    bool ReadFromRecord(Tolva_RecordReader& rxReader, bool bDrop);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+
+    unsigned short GetIndex() const { return m_usIndex; }
+    void SetIndex(unsigned short usIndex) { m_usIndex = usIndex; }
+
+private:
+    unsigned short m_usIndex = kusNone;
+};

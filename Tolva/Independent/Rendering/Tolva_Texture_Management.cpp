@@ -1,0 +1,139 @@
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_StringUtil.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+
+#include <cstring>
+
+unsigned int Tolva_Texture_Management::s_uCurResetGroup = 0;
+bool Tolva_Texture_Management::s_bStreamingStarted = false;
+std::vector<Tolva_Texture_Management::StreamingTexture> Tolva_Texture_Management::s_xStreamingTextures;
+std::vector<Tolva_Texture_Management::Texture> Tolva_Texture_Management::s_xTextures;
+std::vector<int> Tolva_Texture_Management::s_xConversion;
+std::vector<Tolva_String> Tolva_Texture_Management::s_xStreamingFiles;
+std::vector<Tolva_Texture_Management::Tile> Tolva_Texture_Management::s_xTiles;
+
+void Tolva_Texture_Management::Initialise()
+{
+    Reset();
+    Tolva_Chunk_Texture::RegisterHandlers();
+}
+
+void Tolva_Texture_Management::Reset()
+{
+    s_xTextures.assign(kuMaxTextures, Texture());
+    s_xConversion.clear();
+    s_xStreamingFiles.clear();
+    s_xStreamingTextures.clear();
+    s_xTiles.clear();
+    s_bStreamingStarted = false;
+}
+
+void Tolva_Texture_Management::Shutdown()
+{
+    Reset();
+    s_xTextures.clear();
+    s_xTextures.shrink_to_fit();
+}
+
+void Tolva_Texture_Management::Reset(int iGroup)
+{
+    for (Texture& rxTexture : s_xTextures)
+        if (rxTexture.m_uHash && rxTexture.m_uResetGroup == static_cast<unsigned int>(iGroup))
+            rxTexture = Texture();
+}
+
+int Tolva_Texture_Management::FindTexture(unsigned int uHash)
+{
+    if (!uHash)
+        return -1;
+    for (unsigned int u = 0; u < s_xTextures.size(); ++u)
+        if (s_xTextures[u].m_uHash == uHash)
+            return static_cast<int>(u);
+    return -1;
+}
+
+Tolva_Texture_Management::Texture* Tolva_Texture_Management::GetTexture(int iIndex)
+{
+    return iIndex >= 0 && static_cast<unsigned int>(iIndex) < s_xTextures.size() ? &s_xTextures[iIndex] : nullptr;
+}
+
+int Tolva_Texture_Management::AddTextureWithResetGroup(char const* szName, unsigned int uGroup, bool* pbAdded)
+{
+    if (pbAdded)
+        *pbAdded = false;
+    unsigned int uHash = Tolva_GetHashID_IgnoreExtension(szName);
+    if (!uHash)
+        return -1;
+    if (s_xTextures.size() != kuMaxTextures)
+        s_xTextures.resize(kuMaxTextures);
+    int iIndex = FindTexture(uHash);
+    if (iIndex >= 0)
+        return iIndex;
+    for (unsigned int u = 0; u < s_xTextures.size(); ++u)
+    {
+        if (s_xTextures[u].m_uHash)
+            continue;
+        s_xTextures[u].m_xName = szName;
+        s_xTextures[u].m_uHash = uHash;
+        s_xTextures[u].m_uResetGroup = uGroup;
+        if (pbAdded)
+            *pbAdded = true;
+        return static_cast<int>(u);
+    }
+    return -1;
+}
+
+void Tolva_Texture_Management::NewConversionList(unsigned int uCount) { s_xConversion.assign(uCount, -1); }
+
+int Tolva_Texture_Management::AddTexture(char const* szName, int iLocal, unsigned int uGroup)
+{
+    int iIndex = AddTextureWithResetGroup(szName, uGroup);
+    if (iLocal >= 0 && static_cast<unsigned int>(iLocal) < s_xConversion.size())
+        s_xConversion[iLocal] = iIndex;
+    return iIndex;
+}
+
+int Tolva_Texture_Management::ConvertIndex(unsigned int uLocal)
+{
+    return uLocal < s_xConversion.size() ? s_xConversion[uLocal] : -1;
+}
+
+bool Tolva_Texture_Management::LoadTextureFromResourceFile(int iFileHandle, unsigned int uSize, char const* szName,
+                                                           unsigned int uTypeWord, unsigned int, bool)
+{
+    if (!szName)
+        szName = "";
+    while (*szName == ' ' || *szName == '\t')
+        ++szName;
+    // Resource names carry a 9-character folder prefix the table does not keep.
+    int iIndex = std::strlen(szName) > 9 ? AddTextureWithResetGroup(szName + 9, s_uCurResetGroup) : -1;
+    Texture* pxTexture = GetTexture(iIndex);
+    if (pxTexture && uTypeWord)
+        pxTexture->m_uFlags |= uTypeWord;
+    if (pxTexture && pxTexture->m_uLoadedResetGroup < 1)
+    {
+        // No device upload on this platform yet: the data is passed over and
+        // its size kept for the renderer.
+        pxTexture->m_uFileSize = uSize;
+        pxTexture->m_uLoadedResetGroup = s_uCurResetGroup;
+    }
+    return Tolva_FileAccess::SkipData(iFileHandle, static_cast<int>(uSize));
+}
+
+int Tolva_Texture_Management::RegisterStreamingFile(char const* szName)
+{
+    char const* szBase = szName;
+    for (char const* p = szName; *p; ++p)
+        if (*p == '\\' || *p == '/')
+            szBase = p + 1;
+    for (unsigned int u = 0; u < s_xStreamingFiles.size(); ++u)
+        if (Tolva_StringUtil::Compare(s_xStreamingFiles[u].c_str(), szBase, true) == 0)
+            return static_cast<int>(u);
+    if (s_xStreamingFiles.size() >= kuMaxStreamingFiles)
+        return -1;
+    s_xStreamingFiles.emplace_back(szBase);
+    return static_cast<int>(s_xStreamingFiles.size() - 1);
+}

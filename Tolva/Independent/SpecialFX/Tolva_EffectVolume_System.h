@@ -1,0 +1,13 @@
+#pragma once
+// Tolva_EffectVolume_System: the world's full-screen effect (from the level's
+// "WOFX" chunk) and its intensity. Effect volumes themselves are still to be
+// built here.
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
+class Tolva_EffectVolume_System
+{
+public:
+    static unsigned int s_uWorldFSFX;
+    static float s_fWorldFSFXIntensity;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Tolva_Weather_System: weather. Only the reset the old "WTHR" chunk asks for
+// exists yet; Reset counts as "weather cleared" for whoever asks.
+//
+// Threads: filled by the thread that loads archives (one at a time) and read
+// by the main thread between loads; not locked.
+class Tolva_Weather_System
+{
+public:
+    static void Reset() { ++s_uResetCount; }
+    static unsigned int s_uResetCount;
+};

@@ -1,0 +1,233 @@
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
+#include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
+#include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+namespace Tamber4_WorldSamples
+{
+namespace
+{
+constexpr unsigned int kuSparkSource = 0x5A4B0001u;
+constexpr unsigned int kuSmokeParticle = 0x5A4B0002u;
+constexpr unsigned int kuBlastEffect = 0x5A4B0003u;
+constexpr unsigned int kuStreakTrail = 0x5A4B0004u;
+constexpr unsigned int kuRockMaterial = 0x5A4B0010u;
+constexpr unsigned int kuWorldEffect = 0x5A4B0020u;
+char const* const kaszTextures[2] = {"rock.dds", "smoke.dds"};
+
+bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&))
+{
+    Tolva_Chunk_Memory_Stream stream(4096u);
+    stream.Write(8, "Tolva   ");
+    pfnWrite(stream);
+    unsigned char const acEnd[16] = {};
+    stream.Write(sizeof acEnd, acEnd);
+    FILE* pFile = std::fopen(path.c_str(), "wb");
+    bool bOk = pFile && std::fwrite(stream.GetBuffer(), 1, stream.GetPosition(), pFile) == stream.GetPosition();
+    if (pFile)
+        bOk = std::fclose(pFile) == 0 && bOk;
+    if (!bOk)
+        Tolva_CommandConsole::Printf("content builder: cannot write %s", path.c_str());
+    return bOk;
+}
+
+void WriteShared(Tolva_Chunk_Stream& out)
+{
+    Tolva_PFX_SourceTemplate spark;
+    spark.m_uReleaseCount = 40;
+    spark.m_uParticleHash = kuSmokeParticle;
+    spark.m_xForce.Initialise(2, 1.0f, 0.0f, 0.0f, 1.0f);
+    Tolva_Chunk_PFX_SourceTemp::Create(out, kuSparkSource, "spark", spark, 14);
+}
+
+// The shared archive's first chunk starts right after its 8-byte magic.
+constexpr unsigned int kuSharedSparkOffset = 8;
+
+void WriteExtra(Tolva_Chunk_Stream& out)
+{
+    Tolva_PFX_TrailTemplate streak;
+    streak.m_xTexture.m_xTextureName = "smoke.dds";
+    streak.m_uFlags = 1;
+    Tolva_Chunk_PFX_TrailTemp::Create(out, kuStreakTrail, "streak", streak, 10);
+}
+
+void WriteLevel(Tolva_Chunk_Stream& out)
+{
+    char const* const aszCompanions[1] = {"level.gi0"};
+    Tolva_Chunk_ResourceFileList::Create(out, aszCompanions, 1);
+    Tolva_Chunk_TextureNames::Create(out, kaszTextures, 2);
+    int const aiFlags[2] = {0x100, 0};
+    Tolva_Chunk_TextureFlags::Create(out, 2, aiFlags, 2);
+    unsigned char const aucTexels[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x4, 0, "textures\\rock.dds", aucTexels,
+                                     sizeof aucTexels);
+
+    Tolva_TextureAnimation_System::Reset();
+    Tolva_TextureAnimation_System::Animation* water = Tolva_TextureAnimation_System::NewAnimation(Tolva_GetHashID("water"));
+    water->m_xSequences.resize(1);
+    water->m_xSequences[0].m_fDuration = 4.0f;
+    water->m_xSequences[0].m_uFlags = 1;
+    water->m_xSequences[0].m_xFrames.push_back({0.0f, 0.0f, 0.0f, 0, 0});
+    water->m_xSequences[0].m_xFrames.push_back({0.5f, 0.0f, 0.5f, 1u << 21, 0});
+    Tolva_Chunk_TextureAnimation::Create(out, "water", Tolva_GetHashID("water"));
+    Tolva_TextureAnimation_System::Reset();
+
+    Tolva_Texture_Management::Reset();
+    Tolva_Texture_Management::RegisterStreamingFile("Stream\\level_0.str");
+    Tolva_Texture_Management::StreamingTexture streamed;
+    streamed.m_uHash = Tolva_GetHashID_IgnoreExtension("rock.dds");
+    streamed.m_uOffset = 2048;
+    streamed.m_uSize = 512;
+    Tolva_Texture_Management::s_xStreamingTextures.push_back(streamed);
+    Tolva_Chunk_Texture_Streaming::Create(out);
+    Tolva_Texture_Management::Reset();
+
+    float const aafTiles[2][6] = {{0.0f, 0.0f, 0.5f, 0.5f, 256.0f, 256.0f}, {0.5f, 0.0f, 1.0f, 0.5f, 256.0f, 256.0f}};
+    unsigned int const auTiles[2] = {Tolva_GetHashID("icon_a"), Tolva_GetHashID("icon_b")};
+    Tolva_Chunk_TiledTexture::Create(out, "smoke.dds", Tolva_GetHashID_IgnoreExtension("smoke.dds"), aafTiles, auTiles, 2);
+
+    Tolva_MaterialResponse rock;
+    rock.m_uHash = kuRockMaterial;
+    rock.m_auTextureHashes[0] = Tolva_GetHashID_IgnoreExtension("rock.dds");
+    rock.m_uSurfaceType = Tolva_GetHashID("stone");
+    rock.m_uTextureAnimationHash = Tolva_GetHashID("water");
+    Tolva_MaterialResponse const* materials[1] = {&rock};
+    Tolva_Chunk_MaterialResponse::Create(out, 37, materials, 1);
+    Tolva_Chunk_MaterialResponseOverrides::Entry const materialMap[1] = {{Tolva_GetHashID("night"), kuRockMaterial, kuRockMaterial + 1}};
+    Tolva_Chunk_MaterialResponseOverrides::Create(out, materialMap, 1);
+
+    Tolva_PFX_ParticleTemplate smoke;
+    smoke.m_xColour.Initialise(2, Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), Tolva_RGBA(1.0f, 1.0f, 1.0f, 0.0f), 0.0f, 1.0f);
+    smoke.m_xSize.Initialise(2, Tolva_Vector_2(1.0f, 1.0f), Tolva_Vector_2(3.0f, 3.0f), 0.0f, 1.0f);
+    smoke.m_xTexture.m_xTextureName = "smoke.dds";
+    smoke.m_xTexture.m_xFrames.resize(4);
+    smoke.m_xTexture.SetFPS(8.0f);
+    Tolva_Chunk_PFX_ParticleTemp::Create(out, kuSmokeParticle, "smoke", smoke, 30);
+    Tolva_Chunk_Use_Shared_TLX::Create(out, kuSharedSparkOffset, 0, "spark");
+    Tolva_PFX_EffectTemplate blast;
+    blast.m_xSources.resize(2);
+    blast.m_xSources[0].m_uTemplateHash = kuSparkSource;
+    blast.m_xSources[1].m_uTemplateHash = kuStreakTrail;
+    blast.m_xSources[1].m_bIsTrail = true;
+    blast.m_xSources[1].m_xVolume.m_iType = 2;
+    blast.m_xSources[1].m_xVolume.m_afShape[0] = 0.5f;
+    Tolva_Chunk_PFX_EffectTemp::Create(out, kuBlastEffect, "blast", blast, 22);
+    Tolva_Chunk_PFXOverrides::Entry const sourceMap[1] = {{Tolva_GetHashID("night"), kuSparkSource, kuSparkSource + 1}};
+    Tolva_Chunk_PFXOverrides::Create(out, sourceMap, 1, nullptr, 0, nullptr, 0);
+    Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_ARCHIVE, 0, 0, "Samples\\level_extra.tlx", nullptr, 0);
+
+    Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
+    for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
+        Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
+    Tolva_Skybox::s_bDrawClouds = false;
+    Tolva_Skybox::s_fSunStrength1 = 2.0f;
+    Tolva_Chunk_SkyBox_Shader::Create(out, 13);
+    Tolva_Chunk_WorldEffects::Create(out, kuWorldEffect, 0.5f);
+
+    Tolva_PBRCubemapVolume_System::s_xVolumes.resize(1);
+    Tolva_PBRCubemapVolume_System::s_xVolumes[0].m_afSphere[3] = 100.0f;
+    Tolva_PBRCubemapVolume_System::s_uNumMips = 6;
+    Tolva_Chunk_PBRCubemapVolumes::Create(out);
+    Tolva_PBRCubemapVolume_System::Shutdown();
+    Tolva_ProjectorTextureLUT_System::s_xTables.resize(1);
+    Tolva_ProjectorTextureLUT_System::s_xTables[0].m_uKey = Tolva_GetHashID_IgnoreExtension("smoke.dds");
+    for (unsigned int u = 0; u < Tolva_ProjectorTextureLUT_System::kuTableSize; ++u)
+        Tolva_ProjectorTextureLUT_System::s_xTables[0].m_aucTexels[u] = static_cast<unsigned char>(u);
+    Tolva_Chunk_ProjectorLookUpTexture::Create(out);
+    Tolva_ProjectorTextureLUT_System::Shutdown();
+}
+} // namespace
+
+bool Write(std::string const& root)
+{
+    ::mkdir((root + "/Misc").c_str(), 0755);
+    return WriteArchive(root + "/Misc/Shared.tlx", &WriteShared) && WriteArchive(root + "/samples/level_extra.tlx", &WriteExtra) &&
+           WriteArchive(root + "/samples/level.tlx", &WriteLevel);
+}
+
+int Check()
+{
+    int failures = 0;
+    auto Expect = [&failures](bool ok, char const* what) {
+        if (!ok)
+        {
+            Tolva_CommandConsole::Printf("content check: %s DOES NOT hold", what);
+            ++failures;
+        }
+    };
+    Tolva_Resource_System::Initialise();
+    Tolva_Texture_Management::Initialise();
+    Tolva_TextureAnimation_System::Initialise();
+    Tolva_MaterialResponse_System::Initialise();
+    Tolva_Chunk_ResourceFile::RegisterHandlers();
+    Tolva_Chunk_PFX::RegisterHandlers();
+    Tolva_Chunk_Sky::RegisterHandlers();
+    Tolva_Skybox::SetTexture("", 0);
+    Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
+    Expect(Tolva_Shared_TLX_System::s_xSharedTLXFileHandle >= 0, "Misc\\Shared.tlx opens");
+    Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\level.tlx"), "level.tlx loads");
+
+    Tolva_Texture_Management::Texture const* rock =
+        Tolva_Texture_Management::GetTexture(Tolva_Texture_Management::FindTexture(Tolva_GetHashID_IgnoreExtension("rock.dds")));
+    Expect(rock && rock->m_uFlags == 0x104 && rock->m_uFileSize == 16, "the sample texture and its flags");
+    Expect(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("water"), 0, 1, 0) == 1u << 21, "the sample texture animation");
+    Expect(Tolva_Texture_Management::s_xStreamingTextures.size() == 1 && Tolva_Texture_Management::GetNumStreamingFiles() == 1,
+           "the sample streaming index");
+    Expect(Tolva_Texture_Management::GetTiles().size() == 2 && Tolva_Texture_Management::GetTiles()[1].m_iTextureIndex >= 0,
+           "the sample atlas tiles");
+    Tolva_MaterialResponse const* material = Tolva_MaterialResponse_System::GetMaterial(kuRockMaterial);
+    Expect(material && material->m_aiTextureSlots[0] >= 0 && material->m_uSurfaceType == Tolva_GetHashID("stone") &&
+               Tolva_MaterialResponse_System::s_xOverrides.GetOverride(Tolva_GetHashID("night"), kuRockMaterial) == kuRockMaterial + 1,
+           "the sample material and its override");
+    Tolva_PFX_SourceTemplate const* spark = Tolva_PFX_SourceTemplateStorage::GetResourceSet().GetResource(kuSparkSource);
+    Expect(spark && spark->m_uReleaseCount == 25 && spark->m_fReleaseRateScale == 0.5f, "the shared source template");
+    Tolva_PFX_ParticleTemplate const* smoke = Tolva_PFX_ParticleTemplateStorage::GetResourceSet().GetResource(kuSmokeParticle);
+    Expect(smoke && smoke->m_xTexture.m_xFrames.size() == 4 && smoke->GetTextureIndex() >= 0, "the sample particle template");
+    Tolva_PFX_EffectTemplate const* blast = Tolva_PFX_EffectTemplateStorage::GetResourceSet().GetResource(kuBlastEffect);
+    Expect(blast && blast->m_xSources.size() == 2 && blast->m_xSources[1].m_xVolume.m_afShape[0] == 0.5f, "the sample effect template");
+    Expect(Tolva_PFX_TrailTemplateStorage::GetResourceSet().GetResource(kuStreakTrail) != nullptr, "the referenced archive's trail");
+    Expect(Tolva_PFX_SourceTemplateStorage::GetResourceSet().GetOverride(Tolva_GetHashID("night"), kuSparkSource) == kuSparkSource + 1,
+           "the sample particle override");
+    Expect(!std::strcmp(Tolva_Skybox::GetTexture(5), "sky_face.dds") && !Tolva_Skybox::GetTexture(6)[0] &&
+               Tolva_Skybox::s_fSunStrength1 == 2.0f && Tolva_EffectVolume_System::s_uWorldFSFX == kuWorldEffect,
+           "the sample sky and world effect");
+    Expect(Tolva_PBRCubemapVolume_System::s_xVolumes.size() == 1 && Tolva_PBRCubemapVolume_System::s_uNumMips == 6,
+           "the sample cube-map volume");
+    Tolva_ProjectorTextureLUT_System::Table const* lut = Tolva_ProjectorTextureLUT_System::Find(Tolva_GetHashID_IgnoreExtension("smoke.dds"));
+    Expect(lut && lut->m_aucTexels[191] == 191, "the sample projector table");
+
+    Tolva_Shared_TLX_System::Shutdown();
+    Tolva_PBRCubemapVolume_System::Shutdown();
+    Tolva_ProjectorTextureLUT_System::Shutdown();
+    Tolva_Resource_System::DestroyAllResourceBanks();
+    Tolva_MaterialResponse_System::Shutdown();
+    Tolva_TextureAnimation_System::Shutdown();
+    Tolva_Texture_Management::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Resource_System::Shutdown();
+    Tolva_CommandConsole::Printf("content check: world samples %s", failures ? "DO NOT read back" : "read back");
+    return failures;
+}
+} // namespace Tamber4_WorldSamples
