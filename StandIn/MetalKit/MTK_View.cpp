@@ -21,7 +21,16 @@ MTK::View::~View()
 CA::MetalDrawable* MTK::View::currentDrawable()
 {
     if (!m_pxDrawable)
-        m_pxDrawable = new CA::MetalDrawable;
+    {
+        // The picture's texture has no memory of its own here: nothing reads it back.
+        MTL::TextureDescriptor xDesc;
+        xDesc.pixelFormat = m_eColorPixelFormat;
+        xDesc.width = static_cast<uint64_t>(m_xDrawableSize.width);
+        xDesc.height = static_cast<uint64_t>(m_xDrawableSize.height);
+        MTL::Texture* const pxTexture = new MTL::Texture(xDesc, nullptr, nullptr, 0);
+        m_pxDrawable = new CA::MetalDrawable(pxTexture);
+        pxTexture->release();
+    }
     return m_pxDrawable;
 }
 
