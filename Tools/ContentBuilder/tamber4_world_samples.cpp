@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -12,6 +13,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -56,6 +60,22 @@ public:
     }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_uTag; }
     unsigned int m_uTag = 0;
+};
+
+constexpr unsigned int kuRackClass = 0x5A4B0040u;
+constexpr unsigned short kusRackValue = 7;
+
+// A container whose record is its slot count.
+class SampleRack : public Tolva_Container
+{
+public:
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        rxStream >> m_uSlots;
+        return true;
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_uSlots; }
+    unsigned int m_uSlots = 0;
 };
 
 bool AcceptServerMessage(Tolva_Message const*)
@@ -172,6 +192,11 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     out << 1u << 2u << 3u << 4u;   // the tools' words
     out.WriteChunk_End();
 
+    SampleRack rack;
+    rack.SetClassHash(kuRackClass);
+    rack.m_uSlots = 6;
+    Tolva_Chunk_Container::Create(&rack, out, kusRackValue);
+
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
         Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
@@ -215,6 +240,7 @@ int Check()
     Tolva_EntityClass_Registry::RegisterServerClass(kusMarkerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new SampleMarker(uGuid); });
     bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::s_pfnProject_ServerMessageHandler;
     Tolva_Network::s_pfnProject_ServerMessageHandler = &AcceptServerMessage;
+    Tolva_ContainerRegistry::RegisterClass(kuRackClass, []() -> Tolva_Container* { return new SampleRack; });
     Tolva_Skybox::SetTexture("", 0);
     Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
     Expect(Tolva_Shared_TLX_System::s_xSharedTLXFileHandle >= 0, "Misc\\Shared.tlx opens");
@@ -252,7 +278,13 @@ int Check()
     SampleMarker const* placed = static_cast<SampleMarker const*>(Tolva_Entity_Server::s_xList.FindEntity(kuMarkerGuid, true));
     Expect(placed && placed->GetClassID() == kusMarkerClass && placed->m_uTag == kuMarkerTag, "the sample entity placement");
 
+    SampleRack const* rack = static_cast<SampleRack const*>(Tolva_Container_System::GetContainer(0));
+    Expect(Tolva_Container_System::GetNumContainers() == 1 && rack->GetClassHash() == kuRackClass &&
+               rack->GetValue() == kusRackValue && rack->m_uSlots == 6,
+           "the sample container");
+
     Tolva_WorldChunk_Systems::Shutdown();
+    Tolva_ContainerRegistry::UnregisterAllClasses();
     Tolva_Network::s_pfnProject_ServerMessageHandler = pfnSavedHandler;
     Tolva_EntityClass_Registry::UnregisterAllClasses();
     Tolva_CommandConsole::Printf("content check: world samples %s", failures ? "DO NOT read back" : "read back");

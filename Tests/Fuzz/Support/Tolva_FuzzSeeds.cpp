@@ -11,6 +11,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
@@ -23,6 +24,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Spline.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 
@@ -666,6 +668,14 @@ void EntityChunks()
     xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity_ToolsData::kuID), 0, 0);
     xOut << 1u << 2u << 3u << 4u;
     xOut.WriteChunk_End();
+    Tolva_Container xShelf;
+    xShelf.SetClassHash(0x5A4B0040u);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Container::kuID), 3 << 16, 0);   // the class hash, then a name, count and words
+    xOut << xShelf.GetClassHash();
+    xOut.WriteString(Tolva_String("shelf"));
+    xOut << 2u << 10u << 20u;
+    xOut.WriteChunk_End();
+    Tolva_Chunk_Container::Create(&xShelf, xOut, 4);   // the base class record: empty, so the fuzz class finds it cut short
     xBlock.AddTolvaTerminator();
     Put("entity_chunks", "seed_save_entities", Bytes(xBlock.GetStartPtr(), xBlock.GetStartPtr() + xBlock.GetBytesWritten()));
 
