@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if TOLVA_BENCH_HAVE_TBB
@@ -59,7 +60,14 @@ constexpr unsigned kBatch = 4096;
 void EmptyFunction() {}
 
 // Both pools get the same number of threads, the waiting thread included:
-// the argument (0: the whole machine).
+// the argument (0: the whole machine). Rows name it ("threads:2") and report
+// the number actually used in the "threads" counter.
+double ThreadCount(benchmark::State const& xState)
+{
+    return xState.range(0) > 0 ? static_cast<double>(xState.range(0))
+                               : static_cast<double>(std::thread::hardware_concurrency());
+}
+
 struct PoolScope
 {
     explicit PoolScope(benchmark::State const& xState)
@@ -110,13 +118,14 @@ void BM_Tolva_EmptyTasks(benchmark::State& xState)
         uAllocations += g_uAllocations.load(std::memory_order_relaxed) - uBefore;
     }
     xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
+    xState.counters["threads"] = ThreadCount(xState);
     xState.counters["workers"] = Tolva_Task_System::GetNumberOfWorkerThreads();
     xState.counters["allocs_per_task"] =
         static_cast<double>(uAllocations) / static_cast<double>(xState.iterations() * kTasksPerRound);
     if (uAllocations)
         xState.SkipWithError("submitting tasks allocated memory");
 }
-BENCHMARK(BM_Tolva_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tolva_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 struct ArrayData
 {
@@ -150,8 +159,9 @@ void BM_Tolva_ParallelFor1M(benchmark::State& xState)
         benchmark::DoNotOptimize(Data().afOut.data());
     }
     xState.SetItemsProcessed(xState.iterations() * kItems);
+    xState.counters["threads"] = ThreadCount(xState);
 }
-BENCHMARK(BM_Tolva_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tolva_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Serial_For1M(benchmark::State& xState)
 {
@@ -176,8 +186,9 @@ void BM_TBB_EmptyTasks(benchmark::State& xState)
         xGroup.wait();
     }
     xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
+    xState.counters["threads"] = ThreadCount(xState);
 }
-BENCHMARK(BM_TBB_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TBB_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TBB_ParallelFor1M(benchmark::State& xState)
 {
@@ -191,8 +202,9 @@ void BM_TBB_ParallelFor1M(benchmark::State& xState)
         benchmark::DoNotOptimize(Data().afOut.data());
     }
     xState.SetItemsProcessed(xState.iterations() * kItems);
+    xState.counters["threads"] = ThreadCount(xState);
 }
-BENCHMARK(BM_TBB_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TBB_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 #endif
 }
 
