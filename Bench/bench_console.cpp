@@ -46,6 +46,14 @@ namespace
         return xLower;
     }
 
+    // Case folding with an inline path for ASCII, as a tuned map would have.
+    inline wchar_t Fold(wchar_t wc)
+    {
+        if (wc < 0x80)
+            return (wc >= L'A' && wc <= L'Z') ? static_cast<wchar_t>(wc + 32) : wc;
+        return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(wc)));
+    }
+
     // Case-folding hash and equality over views: no copy per lookup.
     struct FoldedHash
     {
@@ -53,7 +61,7 @@ namespace
         {
             size_t uHash = 14695981039346656037ull;
             for (wchar_t wc : xName)
-                uHash = (uHash ^ static_cast<size_t>(std::towlower(static_cast<wint_t>(wc)))) * 1099511628211ull;
+                uHash = (uHash ^ static_cast<size_t>(Fold(wc))) * 1099511628211ull;
             return uHash;
         }
     };
@@ -64,7 +72,7 @@ namespace
             if (xA.size() != xB.size())
                 return false;
             for (size_t i = 0; i < xA.size(); ++i)
-                if (std::towlower(static_cast<wint_t>(xA[i])) != std::towlower(static_cast<wint_t>(xB[i])))
+                if (Fold(xA[i]) != Fold(xB[i]))
                     return false;
             return true;
         }
