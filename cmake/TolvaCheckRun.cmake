@@ -3,10 +3,10 @@
 # ignores the exit code, so a program that printed the expected line and then
 # crashed (or was stopped by a sanitizer) would pass.
 #
-#   cmake -DPROGRAM=<path> "-DARGS=a;b;c" "-DEXPECT=regex;regex" -P TolvaCheckRun.cmake
+#   cmake -DPROGRAM=<path> "-DARGS=a;b;c" "-DEXPECT=regex;regex" ["-DREJECT=regex;regex"] -P TolvaCheckRun.cmake
 #
 # Passes when the program exits with 0 and its output (stdout and stderr)
-# matches every EXPECT expression.
+# matches every EXPECT expression and no REJECT expression.
 execute_process(COMMAND ${PROGRAM} ${ARGS}
                 OUTPUT_VARIABLE _out ERROR_VARIABLE _out
                 RESULT_VARIABLE _result)
@@ -17,5 +17,10 @@ endif()
 foreach(_expect IN LISTS EXPECT)
   if(NOT _out MATCHES "${_expect}")
     message(FATAL_ERROR "${PROGRAM} printed nothing matching \"${_expect}\"")
+  endif()
+endforeach()
+foreach(_reject IN LISTS REJECT)
+  if(_out MATCHES "${_reject}")
+    message(FATAL_ERROR "${PROGRAM} printed something matching \"${_reject}\"")
   endif()
 endforeach()

@@ -9,4 +9,7 @@ cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 echo "== building"
 cmake --build build/run --target tamber4 tamber4_content
 echo "== running tamber4"
-exec build/run/tamber4 --content build/run/content "$@"
+# The host plays the player too: it sends the application to the background
+# and back after a few frames, then lets it run to the end of its frames.
+exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 \
+    --event 100:resign --event 101:background --event 120:foreground --event 121:active "$@"

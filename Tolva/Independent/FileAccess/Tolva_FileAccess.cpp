@@ -84,8 +84,10 @@ int OpenWith(char const* szName, bool bRaw, bool (*pfnOpen)(int, void const*, ch
     xSlot.bOpen = true;
     xSlot.bRaw = bRaw;
     xSlot.uPosition = 0;
-    std::strncpy(xSlot.acName, szName ? szName : "", sizeof xSlot.acName - 1);
-    xSlot.acName[sizeof xSlot.acName - 1] = 0;
+    char const* const szSource = szName ? szName : "";
+    size_t const uLength = strnlen(szSource, sizeof xSlot.acName - 1);
+    std::memcpy(xSlot.acName, szSource, uLength);
+    xSlot.acName[uLength] = 0;
     xSlot.xDecoder.End();
     return iHandle;
 }

@@ -9,6 +9,7 @@
 namespace mtl
 {
 class Device;
+class RUVOInterface;
 }
 
 class Tolva_RUVO
@@ -22,6 +23,8 @@ public:
 
     // The render device; null until the host creates it.
     static inline mtl::Device* s_pDevice = nullptr;
+    // The device layer's interface; null until the renderer makes it.
+    static inline mtl::RUVOInterface* s_pInterface = nullptr;
     // Frame steps; empty until the system is built.
     static void HandlePendingPresent() {}
 };

@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         Tolva_CallTrace::SetSink(nullptr);
-        Tolva_Backend::s_bStubEarlyInitialiseResult = true;
+        Tolva_Backend::s_xBackendPriorityList = Tolva_Backend::BackendPriorityList();
         Tolva_Core::s_bIsShuttingDown = false;
         Tolva_Core::s_pfnRequestQuit = nullptr;
         Tolva_Core_Test_Local::g_szGameVersion = "";
@@ -370,7 +370,8 @@ TEST_F(Tolva_CoreTest, ShutdownRaisesItsFlagBeforeTheGameShutsDown)
 
 TEST_F(Tolva_CoreTest, RefusingBackendShutsDownOnceAndSkipsTheRestOfEarlyInitialisation)
 {
-    Tolva_Backend::s_bStubEarlyInitialiseResult = false;
+    // A list naming only a class that does not exist: no backend starts.
+    Tolva_Backend::s_xBackendPriorityList.Add(0x12345678u);
     Tolva_Core::EarlyInitialise();
     std::vector<std::string> const axTrace = TakeTrace();
 

@@ -220,9 +220,10 @@ void* Tolva_MemHeap::AllocInternal(uint64_t size)
 
 void* Tolva_MemHeap::TakeFromFastBin(uint64_t nb)
 {
-    if (nb > m_uFastSizeWord)
+    uint64_t const bin = (nb >> 3) - 2;
+    if (nb > m_uFastSizeWord || bin >= uint64_t(kNumFastBins))
         return nullptr;
-    Chunk** const head = &m_apxFastBins[(nb >> 3) - 2];
+    Chunk** const head = &m_apxFastBins[bin];
     Chunk* const victim = *head;
     if (!victim)
         return nullptr;

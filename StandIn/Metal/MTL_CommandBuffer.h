@@ -1,0 +1,354 @@
+#pragma once
+// Metal stand-in: command queue, command buffers and their encoders.
+//
+// A command buffer records what its encoders are given as a list of
+// Command entries (passes with their descriptors, binds, draws, barriers,
+// fences, copies, presents) for tests to read. At commit the copies of its
+// blit encoders are carried out on the resources' memory and the drawables
+// are presented; then the buffer completes, running its completion handlers
+// on the queue's completion thread, or inline in commit when the queue was
+// made inline (StandIn_SetInlineCompletion, for tests).
+//
+// A queue holds at most the number of unfinished buffers it was made with;
+// asking for one more reports and answers null.
+//
+// Threads: one thread at a time per encoder (the render encoders of one
+// parallel pass on several); completion handlers run on the queue's thread.
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "StandIn/Metal/MTL_Device.h"
+
+namespace CA
+{
+class MetalDrawable;
+}
+
+namespace MTL
+{
+enum class LoadAction : unsigned
+{
+    DontCare = 0,
+    Load = 1,
+    Clear = 2,
+};
+enum class StoreAction : unsigned
+{
+    DontCare = 0,
+    Store = 1,
+};
+enum class CommandBufferStatus : unsigned
+{
+    NotEnqueued = 0,
+    Enqueued = 1,
+    Committed = 2,
+    Scheduled = 3,
+    Completed = 4,
+};
+enum class PrimitiveType : unsigned
+{
+    Point = 0,
+    Line = 1,
+    LineStrip = 2,
+    Triangle = 3,
+    TriangleStrip = 4,
+};
+enum class IndexType : unsigned
+{
+    UInt16 = 0,
+    UInt32 = 1,
+};
+// Barrier scopes and render stages are bit masks as on the device.
+constexpr unsigned BarrierScopeBuffers = 1;
+constexpr unsigned BarrierScopeTextures = 2;
+constexpr unsigned BarrierScopeRenderTargets = 4;
+constexpr unsigned RenderStageVertex = 1;
+constexpr unsigned RenderStageFragment = 2;
+constexpr unsigned RenderStageTile = 4;
+
+struct Viewport
+{
+    double originX = 0.0, originY = 0.0, width = 0.0, height = 0.0, znear = 0.0, zfar = 0.0;
+    bool operator==(Viewport const&) const = default;
+};
+struct ScissorRect
+{
+    uint64_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(ScissorRect const&) const = default;
+};
+struct Origin
+{
+    uint64_t x = 0, y = 0, z = 0;
+};
+struct Size
+{
+    uint64_t width = 0, height = 0, depth = 0;
+};
+
+struct RenderPassAttachmentDescriptor
+{
+    Texture* texture = nullptr;
+    LoadAction loadAction = LoadAction::DontCare;
+    StoreAction storeAction = StoreAction::DontCare;
+    ClearColor clearColor;
+    double clearDepth = 1.0;
+    unsigned clearStencil = 0;
+};
+
+struct RenderPassDescriptor
+{
+    RenderPassAttachmentDescriptor colorAttachments[8];
+    RenderPassAttachmentDescriptor depthAttachment;
+    RenderPassAttachmentDescriptor stencilAttachment;
+    uint64_t renderTargetWidth = 0;
+    uint64_t renderTargetHeight = 0;
+    uint64_t defaultRasterSampleCount = 0;
+    uint64_t tileWidth = 0;
+    uint64_t tileHeight = 0;
+    uint64_t threadgroupMemoryLength = 0;
+};
+
+class RenderPipelineState : public NS::Object
+{
+public:
+    RenderPipelineState() : NS::Object("MTLRenderPipelineState") {}
+};
+
+enum class CommandKind : unsigned
+{
+    RenderPass,          // a = index into passes()
+    ParallelRenderPass,  // a = index into passes()
+    ComputePass,
+    BlitPass,
+    EndEncoding,
+    SetViewport,         // viewport
+    SetScissor,          // scissor
+    SetPipeline,         // p0 = pipeline
+    SetVertexBuffer,     // p0 = buffer, a = offset, b = index
+    SetFragmentBuffer,   // p0 = buffer, a = offset, b = index
+    SetFragmentTexture,  // p0 = texture, b = index
+    Draw,                // a = primitive, b = vertex start, c = vertex count, d = instances, e = base instance
+    DrawIndexed,  // a = primitive, b = index count, c = index type, p0 = index buffer, d = byte offset, e = instances, f = base vertex, g = base instance
+    MemoryBarrier,       // a = scope, b = after stages, c = before stages
+    WaitForFence,        // p0 = fence, a = stages
+    UpdateFence,         // p0 = fence
+    DispatchThreads,     // a, b, c = threads; d, e, f = threads per group
+    DispatchThreadsPerTile,       // a, b = size
+    SetThreadgroupMemoryLength,   // a = length, b = offset, c = index
+    CopyBufferToBuffer,  // p0, a = source, offset; p1, b = destination, offset; c = size
+    CopyBufferToTexture, // p0, a = source, offset; b = bytes per row; c = bytes per image; p1 = texture; d = slice; e = level
+    CopyTextureToTexture,  // p0 = source, p1 = destination
+    PresentDrawable,     // p0 = drawable
+};
+
+struct Command
+{
+    Command(CommandKind eKindIn, uint64_t uA = 0, uint64_t uB = 0, uint64_t uC = 0, uint64_t uD = 0,
+                     uint64_t uE = 0, uint64_t uF = 0, uint64_t uG = 0)
+        : eKind(eKindIn), a(uA), b(uB), c(uC), d(uD), e(uE), f(uF), g(uG)
+    {
+    }
+    CommandKind eKind;
+    uint64_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
+    void const* p0 = nullptr;
+    void const* p1 = nullptr;
+    Viewport xViewport;
+    ScissorRect xScissor;
+    int iEncoder = 0;  // which encoder of the buffer recorded it (in order of creation)
+};
+
+class CommandBuffer;
+
+class CommandEncoder : public NS::Object
+{
+public:
+    void endEncoding();
+    bool StandIn_IsEnded() const { return m_bEnded; }
+
+protected:
+    CommandEncoder(char const* szClass, CommandBuffer* pxBuffer, int iIndex)
+        : NS::Object(szClass), m_pxBuffer(pxBuffer), m_iIndex(iIndex)
+    {
+    }
+    // False (and a report) once ended or when the buffer no longer records.
+    bool Record(Command xCommand, char const* szWhat);
+    CommandBuffer* m_pxBuffer;
+    int m_iIndex;
+    bool m_bEnded = false;
+    friend class CommandBuffer;
+};
+
+class RenderCommandEncoder : public CommandEncoder
+{
+public:
+    void setViewport(Viewport const& xViewport);
+    void setScissorRect(ScissorRect const& xRect);
+    void setRenderPipelineState(RenderPipelineState* pxState);
+    void setVertexBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex);
+    void setFragmentBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex);
+    void setFragmentTexture(Texture* pxTexture, uint64_t uIndex);
+    void drawPrimitives(PrimitiveType ePrimitive, uint64_t uVertexStart, uint64_t uVertexCount, uint64_t uInstances,
+                        uint64_t uBaseInstance);
+    void drawIndexedPrimitives(PrimitiveType ePrimitive, uint64_t uIndexCount, IndexType eType, Buffer* pxIndexBuffer,
+                               uint64_t uIndexBufferOffset, uint64_t uInstances, int64_t iBaseVertex,
+                               uint64_t uBaseInstance);
+    void memoryBarrier(unsigned uScope, unsigned uAfter, unsigned uBefore);
+    void waitForFence(Fence* pxFence, unsigned uStages);
+    void dispatchThreadsPerTile(Size xSize);
+    void setThreadgroupMemoryLength(uint64_t uLength, uint64_t uOffset, uint64_t uIndex);
+
+private:
+    friend class CommandBuffer;
+    friend class ParallelRenderCommandEncoder;
+    RenderCommandEncoder(CommandBuffer* pxBuffer, int iIndex)
+        : CommandEncoder("MTLRenderCommandEncoder", pxBuffer, iIndex)
+    {
+    }
+    RenderPipelineState* m_pxPipeline = nullptr;
+};
+
+class ParallelRenderCommandEncoder : public CommandEncoder
+{
+public:
+    // A render encoder of this pass for one recording thread.
+    RenderCommandEncoder* renderCommandEncoder();
+    ~ParallelRenderCommandEncoder() override;
+
+private:
+    friend class CommandBuffer;
+    ParallelRenderCommandEncoder(CommandBuffer* pxBuffer, int iIndex)
+        : CommandEncoder("MTLParallelRenderCommandEncoder", pxBuffer, iIndex)
+    {
+    }
+    std::mutex m_xMutex;
+    std::vector<RenderCommandEncoder*> m_apxChildren;
+};
+
+class ComputeCommandEncoder : public CommandEncoder
+{
+public:
+    void dispatchThreads(Size xThreads, Size xThreadsPerGroup);
+
+private:
+    friend class CommandBuffer;
+    ComputeCommandEncoder(CommandBuffer* pxBuffer, int iIndex)
+        : CommandEncoder("MTLComputeCommandEncoder", pxBuffer, iIndex)
+    {
+    }
+};
+
+class BlitCommandEncoder : public CommandEncoder
+{
+public:
+    // Out-of-range copies are reported and dropped here, never carried out.
+    void copyFromBuffer(Buffer* pxSource, uint64_t uSourceOffset, Buffer* pxDestination, uint64_t uDestinationOffset,
+                        uint64_t uSize);
+    void copyFromBuffer(Buffer* pxSource, uint64_t uSourceOffset, uint64_t uBytesPerRow, uint64_t uBytesPerImage,
+                        Size xSize, Texture* pxDestination, uint64_t uSlice, uint64_t uLevel, Origin xOrigin);
+    void copyFromTexture(Texture* pxSource, Texture* pxDestination);
+    void updateFence(Fence* pxFence);
+
+private:
+    friend class CommandBuffer;
+    BlitCommandEncoder(CommandBuffer* pxBuffer, int iIndex)
+        : CommandEncoder("MTLBlitCommandEncoder", pxBuffer, iIndex)
+    {
+    }
+};
+
+class CommandQueue;
+
+struct QueueCounters
+{
+    std::atomic<unsigned> uUnfinished{0};
+    std::atomic<unsigned> uCommits{0};
+};
+
+class CommandBuffer : public NS::Object
+{
+public:
+    ~CommandBuffer() override;
+
+    // Each answers null (and reports) while another encoder of this buffer
+    // is open or once the buffer was committed.
+    RenderCommandEncoder* renderCommandEncoder(RenderPassDescriptor const& xDesc);
+    ParallelRenderCommandEncoder* parallelRenderCommandEncoder(RenderPassDescriptor const& xDesc);
+    BlitCommandEncoder* blitCommandEncoder();
+    ComputeCommandEncoder* computeCommandEncoder();
+
+    typedef void (*CompletedHandler)(CommandBuffer* pxBuffer, void* pContext);
+
+    void presentDrawable(CA::MetalDrawable* pxDrawable);
+    // pContext is handed back to the handler.
+    void addCompletedHandler(CompletedHandler pfnHandler, void* pContext);
+    void commit();
+    void waitUntilCompleted();
+    CommandBufferStatus status() const { return m_eStatus.load(); }
+
+    // What the encoders recorded, in order, and the pass descriptors.
+    std::vector<Command> const& StandIn_Commands() const { return m_axCommands; }
+    std::vector<RenderPassDescriptor> const& StandIn_Passes() const { return m_axPasses; }
+    unsigned StandIn_CommitIndex() const { return m_uCommitIndex; }
+
+private:
+    friend class CommandQueue;
+    friend class CommandEncoder;
+    friend class RenderCommandEncoder;
+    friend class ParallelRenderCommandEncoder;
+    explicit CommandBuffer(CommandQueue* pxQueue);
+    bool CanOpen(char const* szWhat);
+    template <class T>
+    T* Open(T* pxEncoder);
+    void Execute();
+    void Complete();
+
+    // The queue outlives its committed buffers; counters are shared so that a
+    // buffer released late does not touch a destroyed queue.
+    CommandQueue* m_pxQueue;
+    std::shared_ptr<struct QueueCounters> m_pxCounters;
+    std::vector<Command> m_axCommands;
+    std::vector<RenderPassDescriptor> m_axPasses;
+    std::vector<CommandEncoder*> m_apxEncoders;
+    CommandEncoder* m_pxOpen = nullptr;
+    struct Handler
+    {
+        CompletedHandler pfnHandler;
+        void* pContext;
+    };
+    std::vector<Handler> m_axHandlers;
+    std::atomic<CommandBufferStatus> m_eStatus{CommandBufferStatus::NotEnqueued};
+    std::mutex m_xMutex;
+    struct Completion;  // what waitUntilCompleted waits on
+    std::unique_ptr<Completion> m_pxCompletion;
+    unsigned m_uCommitIndex = 0;
+};
+
+class CommandQueue : public NS::Object
+{
+public:
+    ~CommandQueue() override;
+    // A new buffer (one reference, the caller's), or null when the queue's
+    // count of unfinished buffers is reached.
+    CommandBuffer* commandBuffer();
+    unsigned maxCommandBufferCount() const { return m_uMax; }
+
+    // Tests: completion inside commit on the committing thread.
+    void StandIn_SetInlineCompletion(bool bInline) { m_bInline = bInline; }
+    unsigned StandIn_CommitCount() const { return m_pxCounters->uCommits.load(); }
+    unsigned StandIn_Unfinished() const { return m_pxCounters->uUnfinished.load(); }
+
+private:
+    friend class Device;
+    friend class CommandBuffer;
+    explicit CommandQueue(unsigned uMax);
+    void Submit(CommandBuffer* pxBuffer);
+    void Run();
+
+    unsigned m_uMax;
+    std::shared_ptr<QueueCounters> m_pxCounters = std::make_shared<QueueCounters>();
+    bool m_bInline = false;
+    struct Worker;  // the completion thread and its queue of committed buffers
+    std::unique_ptr<Worker> m_pxWorker;
+};
+}  // namespace MTL

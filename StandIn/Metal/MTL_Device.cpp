@@ -1,0 +1,274 @@
+#include "StandIn/Metal/MTL_Device.h"
+
+#include <sys/mman.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "StandIn/QuartzCore/CA_MetalDrawable.h"
+
+namespace MTL_Device_Local
+{
+namespace
+{
+std::atomic<unsigned> s_uErrors{0};
+std::mutex s_xLastErrorMutex;
+std::string s_strLastError;
+
+uint64_t RoundUp(uint64_t uValue, uint64_t uAlign) { return (uValue + uAlign - 1) / uAlign * uAlign; }
+constexpr uint64_t kuTextureAlign = 64 * 1024;
+}  // namespace
+}  // namespace MTL_Device_Local
+
+void MTL::StandIn_ReportError(char const* szFormat, ...)
+{
+    char acLine[512];
+    va_list xArgs;
+    va_start(xArgs, szFormat);
+    vsnprintf(acLine, sizeof acLine, szFormat, xArgs);
+    va_end(xArgs);
+    std::fprintf(stderr, "Metal: %s\n", acLine);
+    std::lock_guard<std::mutex> xLock(MTL_Device_Local::s_xLastErrorMutex);
+    MTL_Device_Local::s_strLastError = acLine;
+    ++MTL_Device_Local::s_uErrors;
+}
+
+unsigned MTL::StandIn_ErrorCount() { return MTL_Device_Local::s_uErrors.load(); }
+
+std::string MTL::StandIn_LastError()
+{
+    std::lock_guard<std::mutex> xLock(MTL_Device_Local::s_xLastErrorMutex);
+    return MTL_Device_Local::s_strLastError;
+}
+
+unsigned MTL::BytesPerPixel(PixelFormat eFormat)
+{
+    switch (eFormat)
+    {
+    case PixelFormat::R8Unorm:
+        return 1;
+    case PixelFormat::RGBA8Unorm:
+    case PixelFormat::RGBA8Unorm_sRGB:
+    case PixelFormat::RGBA8Snorm:
+    case PixelFormat::RGBA8Uint:
+    case PixelFormat::RGBA8Sint:
+    case PixelFormat::BGRA8Unorm:
+    case PixelFormat::Depth32Float:
+        return 4;
+    case PixelFormat::Depth32Float_Stencil8:
+    case PixelFormat::RGBA16Unorm:
+    case PixelFormat::RGBA16Snorm:
+    case PixelFormat::RGBA16Uint:
+    case PixelFormat::RGBA16Sint:
+    case PixelFormat::RGBA16Float:
+        return 8;
+    case PixelFormat::RGBA32Uint:
+    case PixelFormat::RGBA32Sint:
+    case PixelFormat::RGBA32Float:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+MTL::Buffer::Buffer(Heap* pxHeap, void* pMemory, uint64_t uLength, uint64_t uOffset, bool bShared)
+    : NS::Object("MTLBuffer"), m_pxHeap(pxHeap), m_pMemory(pMemory), m_uLength(uLength), m_uOffset(uOffset),
+      m_bShared(bShared)
+{
+    if (m_pxHeap)
+    {
+        m_pxHeap->retain();
+        ++m_pxHeap->m_uLive;
+    }
+}
+
+MTL::Buffer::~Buffer()
+{
+    if (m_bOwnsMemory)
+        std::free(m_pMemory);
+    if (m_pxHeap)
+    {
+        --m_pxHeap->m_uLive;
+        m_pxHeap->release();
+    }
+}
+
+MTL::Texture::Texture(TextureDescriptor const& xDesc, Heap* pxHeap, void* pMemory, uint64_t uOffset)
+    : NS::Object("MTLTexture"), m_xDesc(xDesc), m_pxHeap(pxHeap), m_pMemory(pMemory), m_uOffset(uOffset)
+{
+    if (m_pxHeap)
+    {
+        m_pxHeap->retain();
+        ++m_pxHeap->m_uLive;
+    }
+}
+
+MTL::Texture::~Texture()
+{
+    if (m_pxParent)
+        m_pxParent->release();
+    if (m_pxHeap)
+    {
+        --m_pxHeap->m_uLive;
+        m_pxHeap->release();
+    }
+}
+
+uint64_t MTL::Texture::StandIn_ByteSize() const
+{
+    uint64_t uBytes = 0;
+    uint64_t const uSlices = m_xDesc.arrayLength * (m_xDesc.textureType == TextureType::TypeCube ||
+                                                            m_xDesc.textureType == TextureType::TypeCubeArray
+                                                        ? 6
+                                                        : 1);
+    for (uint64_t uMip = 0; uMip < m_xDesc.mipmapLevelCount && uMip < 64; ++uMip)
+    {
+        uint64_t const uW = std::max<uint64_t>(1, m_xDesc.width >> uMip);
+        uint64_t const uH = std::max<uint64_t>(1, m_xDesc.height >> uMip);
+        uint64_t const uD = std::max<uint64_t>(1, m_xDesc.depth >> uMip);
+        uBytes += uW * uH * uD * BytesPerPixel(m_xDesc.pixelFormat);
+    }
+    return uBytes * uSlices;
+}
+
+MTL::Texture* MTL::Texture::newTextureView(PixelFormat eFormat, TextureType eType, uint64_t uLevel, uint64_t uLevels,
+                                           uint64_t uSlice, uint64_t uSlices)
+{
+    if (uLevel + uLevels > m_xDesc.mipmapLevelCount || uLevels == 0 || uSlices == 0 ||
+        uSlice + uSlices > m_xDesc.arrayLength * 6)
+    {
+        StandIn_ReportError("texture view of levels %llu+%llu outside the texture's %llu levels",
+                            static_cast<unsigned long long>(uLevel), static_cast<unsigned long long>(uLevels),
+                            static_cast<unsigned long long>(m_xDesc.mipmapLevelCount));
+        return nullptr;
+    }
+    TextureDescriptor xDesc = m_xDesc;
+    xDesc.pixelFormat = eFormat;
+    xDesc.textureType = eType;
+    xDesc.width = std::max<uint64_t>(1, m_xDesc.width >> uLevel);
+    xDesc.height = std::max<uint64_t>(1, m_xDesc.height >> uLevel);
+    xDesc.mipmapLevelCount = uLevels;
+    xDesc.arrayLength = uSlices;
+    Texture* const pxView = new Texture(xDesc, nullptr, m_pMemory, m_uOffset);
+    pxView->m_pxParent = this;
+    pxView->m_uLevel = uLevel;
+    retain();
+    return pxView;
+}
+
+// ---------------------------------------------------------------------------
+MTL::Heap::Heap(HeapDescriptor const& xDesc) : NS::Object("MTLHeap"), m_xDesc(xDesc)
+{
+    if (m_xDesc.size == 0)
+        return;
+    // Address space only: pages are committed when first touched.
+    void* const pMemory =
+        mmap(nullptr, m_xDesc.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (pMemory == MAP_FAILED)
+    {
+        StandIn_ReportError("heap of %llu bytes could not be reserved", static_cast<unsigned long long>(m_xDesc.size));
+        m_xDesc.size = 0;
+        return;
+    }
+    m_pBase = static_cast<unsigned char*>(pMemory);
+}
+
+MTL::Heap::~Heap()
+{
+    if (m_pBase)
+        munmap(m_pBase, m_xDesc.size);
+}
+
+MTL::Buffer* MTL::Heap::newBuffer(uint64_t uLength, ResourceOptions eOptions, uint64_t uOffset)
+{
+    if (uLength == 0 || uOffset > m_xDesc.size || uLength > m_xDesc.size - uOffset)
+    {
+        StandIn_ReportError("buffer of %llu bytes at %llu does not fit a heap of %llu bytes",
+                            static_cast<unsigned long long>(uLength), static_cast<unsigned long long>(uOffset),
+                            static_cast<unsigned long long>(m_xDesc.size));
+        return nullptr;
+    }
+    bool const bShared = (eOptions & ResourceStorageModePrivate) == 0 && m_xDesc.storageMode == StorageMode::Shared;
+    return new Buffer(this, m_pBase + uOffset, uLength, uOffset, bShared);
+}
+
+MTL::Texture* MTL::Heap::newTexture(TextureDescriptor const& xDesc, uint64_t uOffset)
+{
+    Texture xProbe(xDesc, nullptr, nullptr, 0);
+    uint64_t const uBytes = xProbe.StandIn_ByteSize();
+    if (uOffset > m_xDesc.size || uBytes > m_xDesc.size - uOffset)
+    {
+        StandIn_ReportError("texture of %llu bytes at %llu does not fit a heap of %llu bytes",
+                            static_cast<unsigned long long>(uBytes), static_cast<unsigned long long>(uOffset),
+                            static_cast<unsigned long long>(m_xDesc.size));
+        return nullptr;
+    }
+    return new Texture(xDesc, this, m_pBase + uOffset, uOffset);
+}
+
+// ---------------------------------------------------------------------------
+MTL::CommandQueue* MTL::Device::newCommandQueue(unsigned uMaxCommandBufferCount)
+{
+    return new CommandQueue(uMaxCommandBufferCount);
+}
+
+MTL::Heap* MTL::Device::newHeap(HeapDescriptor const& xDesc) { return new Heap(xDesc); }
+
+MTL::Buffer* MTL::Device::newBuffer(uint64_t uLength, ResourceOptions eOptions)
+{
+    void* const pMemory = std::calloc(1, uLength ? uLength : 1);
+    Buffer* const pxBuffer =
+        new Buffer(nullptr, pMemory, uLength, 0, (eOptions & ResourceStorageModePrivate) == 0);
+    pxBuffer->m_bOwnsMemory = true;
+    return pxBuffer;
+}
+
+MTL::SizeAndAlign MTL::Device::heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const
+{
+    uint64_t const uAlign = (eOptions & ResourceStorageModePrivate) ? 64 * 1024 : 256;
+    return {MTL_Device_Local::RoundUp(uLength ? uLength : 1, uAlign), uAlign};
+}
+
+MTL::SizeAndAlign MTL::Device::heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const
+{
+    Texture xProbe(xDesc, nullptr, nullptr, 0);
+    uint64_t const uBytes = xProbe.StandIn_ByteSize();
+    return {MTL_Device_Local::RoundUp(uBytes ? uBytes : 1, MTL_Device_Local::kuTextureAlign),
+            MTL_Device_Local::kuTextureAlign};
+}
+
+void MTL::Device::sampleTimestamps(uint64_t* pCpu, uint64_t* pGpu) const
+{
+    uint64_t const uNow = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+    if (pCpu)
+        *pCpu = uNow;
+    if (pGpu)
+        *pGpu = uNow;
+}
+
+// ---------------------------------------------------------------------------
+CA::MetalDrawable::MetalDrawable(MTL::Texture* pxTexture) : NS::Object("CAMetalDrawable"), m_pxTexture(pxTexture)
+{
+    if (m_pxTexture)
+        m_pxTexture->retain();
+}
+
+CA::MetalDrawable::~MetalDrawable()
+{
+    if (m_pxTexture)
+        m_pxTexture->release();
+}
+
+void CA::MetalDrawable::present()
+{
+    if (m_bPresented)
+        return;
+    m_bPresented = true;
+    ++s_uPresents;
+}

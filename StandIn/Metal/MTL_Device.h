@@ -1,0 +1,239 @@
+#pragma once
+// Metal stand-in: the system's GPU device, its placement heaps, resources,
+// command queue and fences.
+//
+// Memory: a heap reserves its whole size as address space on creation and
+// the host commits pages only when something touches them, so a 750 MiB heap
+// costs nothing until used. Buffers and textures placed in a heap point into
+// that memory (shared-storage buffers expose it through contents(); private
+// ones answer null there, as on the device, but blits still move their bytes).
+//
+// Heap size-and-alignment answers are fixed so that tests can rely on them:
+//   buffers:  alignment 256 (64 KiB with private storage), size = length rounded to it;
+//   textures: alignment 64 KiB, size = sum over mips and slices of
+//             max(1, w >> mip) * max(1, h >> mip) * bytes per pixel, rounded to 64 KiB.
+//
+// Misuse (a copy out of range, a draw without pipeline, recording into an
+// ended or foreign encoder ...) is never a crash: the call does nothing, a
+// line "Metal: ..." goes to standard error and StandIn_ErrorCount() counts it.
+//
+// Threads: any thread; a heap's resources may be made from several threads,
+// one thread at a time records into one encoder.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "StandIn/Foundation/NS_Object.h"
+
+namespace MTL
+{
+enum class PixelFormat : unsigned
+{
+    Invalid = 0,
+    R8Unorm = 10,
+    RGBA8Unorm = 70,
+    RGBA8Unorm_sRGB = 71,
+    RGBA8Snorm = 72,
+    RGBA8Uint = 73,
+    RGBA8Sint = 74,
+    BGRA8Unorm = 80,
+    RGBA16Unorm = 110,
+    RGBA16Snorm = 112,
+    RGBA16Uint = 113,
+    RGBA16Sint = 114,
+    RGBA16Float = 115,
+    RGBA32Uint = 123,
+    RGBA32Sint = 124,
+    RGBA32Float = 125,
+    Depth32Float = 252,
+    Depth32Float_Stencil8 = 260,
+};
+
+// Bytes per pixel of the formats this stand-in knows (0 for any other).
+unsigned BytesPerPixel(PixelFormat eFormat);
+
+enum class StorageMode : unsigned
+{
+    Shared = 0,
+    Managed = 1,
+    Private = 2,
+    Memoryless = 3,
+};
+enum class HazardTrackingMode : unsigned
+{
+    Default = 0,
+    Untracked = 1,
+    Tracked = 2,
+};
+enum class HeapType : unsigned
+{
+    Automatic = 0,
+    Placement = 1,
+};
+enum class TextureType : unsigned
+{
+    Type1D = 0,
+    Type2D = 2,
+    Type2DArray = 3,
+    TypeCube = 5,
+    TypeCubeArray = 6,
+    Type3D = 7,
+};
+// Resource options: storage mode << 4 | hazard tracking mode << 8.
+using ResourceOptions = unsigned;
+constexpr ResourceOptions ResourceStorageModePrivate = 32;
+constexpr ResourceOptions ResourceHazardTrackingModeUntracked = 256;
+constexpr ResourceOptions ResourceHazardTrackingModeTracked = 512;
+
+struct ClearColor
+{
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+    double alpha = 1.0;
+};
+
+struct SizeAndAlign
+{
+    uint64_t size = 0;
+    uint64_t align = 0;
+};
+
+// Counts misuse reports of every Metal stand-in object (see above).
+void StandIn_ReportError(char const* szFormat, ...) __attribute__((format(printf, 1, 2)));
+unsigned StandIn_ErrorCount();
+std::string StandIn_LastError();
+
+struct TextureDescriptor
+{
+    TextureType textureType = TextureType::Type2D;
+    PixelFormat pixelFormat = PixelFormat::RGBA8Unorm;
+    uint64_t width = 1;
+    uint64_t height = 1;
+    uint64_t depth = 1;
+    uint64_t mipmapLevelCount = 1;
+    uint64_t arrayLength = 1;
+    StorageMode storageMode = StorageMode::Private;
+};
+
+struct HeapDescriptor
+{
+    HeapType type = HeapType::Placement;
+    StorageMode storageMode = StorageMode::Private;
+    HazardTrackingMode hazardTrackingMode = HazardTrackingMode::Default;
+    uint64_t size = 0;
+};
+
+class Heap;
+
+class Buffer : public NS::Object
+{
+public:
+    uint64_t length() const { return m_uLength; }
+    // Null for private storage.
+    void* contents() const { return m_bShared ? m_pMemory : nullptr; }
+    uint64_t gpuAddress() const { return reinterpret_cast<uint64_t>(m_pMemory); }
+    Heap* heap() const { return m_pxHeap; }
+    uint64_t heapOffset() const { return m_uOffset; }
+    // The bytes behind the buffer whatever its storage (blits and tests).
+    unsigned char* StandIn_Memory() const { return static_cast<unsigned char*>(m_pMemory); }
+    ~Buffer() override;
+
+private:
+    friend class Heap;
+    friend class Device;
+    Buffer(Heap* pxHeap, void* pMemory, uint64_t uLength, uint64_t uOffset, bool bShared);
+    Heap* m_pxHeap;
+    void* m_pMemory;
+    uint64_t m_uLength;
+    uint64_t m_uOffset;
+    bool m_bShared;
+    bool m_bOwnsMemory = false;
+};
+
+class Texture : public NS::Object
+{
+public:
+    PixelFormat pixelFormat() const { return m_xDesc.pixelFormat; }
+    TextureType textureType() const { return m_xDesc.textureType; }
+    uint64_t width() const { return m_xDesc.width; }
+    uint64_t height() const { return m_xDesc.height; }
+    uint64_t mipmapLevelCount() const { return m_xDesc.mipmapLevelCount; }
+    StorageMode storageMode() const { return m_xDesc.storageMode; }
+    Heap* heap() const { return m_pxHeap; }
+    uint64_t heapOffset() const { return m_uOffset; }
+    // Bytes of the whole texture (its heap size answer before rounding).
+    uint64_t StandIn_ByteSize() const;
+    unsigned char* StandIn_Memory() const { return static_cast<unsigned char*>(m_pMemory); }
+    // A view of levels [uLevel, uLevel + uLevels) and slices [uSlice, uSlice + uSlices).
+    Texture* newTextureView(PixelFormat eFormat, TextureType eType, uint64_t uLevel, uint64_t uLevels, uint64_t uSlice,
+                            uint64_t uSlices);
+    Texture* parentTexture() const { return m_pxParent; }
+    uint64_t parentRelativeLevel() const { return m_uLevel; }
+    ~Texture() override;
+
+    Texture(TextureDescriptor const& xDesc, Heap* pxHeap, void* pMemory, uint64_t uOffset);
+
+private:
+    TextureDescriptor m_xDesc;
+    Heap* m_pxHeap;
+    void* m_pMemory;
+    uint64_t m_uOffset;
+    Texture* m_pxParent = nullptr;
+    uint64_t m_uLevel = 0;
+};
+
+class Heap : public NS::Object
+{
+public:
+    uint64_t size() const { return m_xDesc.size; }
+    StorageMode storageMode() const { return m_xDesc.storageMode; }
+    HazardTrackingMode hazardTrackingMode() const { return m_xDesc.hazardTrackingMode; }
+    HeapType type() const { return m_xDesc.type; }
+    // Placement: the resource lies at uOffset; null (and a report) when it
+    // would pass the end of the heap.
+    Buffer* newBuffer(uint64_t uLength, ResourceOptions eOptions, uint64_t uOffset);
+    Texture* newTexture(TextureDescriptor const& xDesc, uint64_t uOffset);
+    // Resources currently placed in the heap.
+    unsigned StandIn_LiveResources() const { return m_uLive.load(); }
+    unsigned char* StandIn_Base() const { return m_pBase; }
+    ~Heap() override;
+
+private:
+    friend class Device;
+    friend class Buffer;
+    friend class Texture;
+    explicit Heap(HeapDescriptor const& xDesc);
+    HeapDescriptor m_xDesc;
+    unsigned char* m_pBase = nullptr;
+    std::atomic<unsigned> m_uLive{0};
+};
+
+class Fence : public NS::Object
+{
+public:
+    Fence() : NS::Object("MTLFence") {}
+};
+
+class CommandQueue;
+
+class Device : public NS::Object
+{
+public:
+    Device() : NS::Object("MTLDevice") {}
+    char const* name() const { return "Stand-in GPU"; }
+
+    CommandQueue* newCommandQueue(unsigned uMaxCommandBufferCount);
+    Heap* newHeap(HeapDescriptor const& xDesc);
+    // A buffer of its own memory (shared storage unless the options say private).
+    Buffer* newBuffer(uint64_t uLength, ResourceOptions eOptions);
+    Fence* newFence() { return new Fence; }
+    SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
+    SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
+    // CPU and GPU clocks in nanoseconds (one monotonic clock here).
+    void sampleTimestamps(uint64_t* pCpu, uint64_t* pGpu) const;
+};
+
+// A new device (one reference, the caller's); this host always has one.
+inline Device* CreateSystemDefaultDevice() { return new Device; }
+}  // namespace MTL

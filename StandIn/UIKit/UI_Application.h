@@ -1,0 +1,52 @@
+#pragma once
+// UIKit stand-in: the application object and the interface of an
+// application delegate written in C++.
+//
+// The application holds its delegate weakly and talks to it by message: the
+// host sends "applicationWillResignActive:" and the other life-cycle
+// selectors to whatever object is the delegate, when that object's class
+// answers them. A C++ delegate (ApplicationDelegate) is reached by wrapping
+// it in an object whose class forwards those selectors to it.
+//
+// Threads: main thread only.
+#include "StandIn/Foundation/NS_Object.h"
+
+namespace NS
+{
+class Value;
+}
+
+namespace UI
+{
+class Application : public NS::Object
+{
+public:
+    static Application* sharedApplication();
+
+    void setDelegate(id xDelegate) { m_xDelegate = xDelegate; }
+    id delegate() const { return m_xDelegate; }
+
+    void setIdleTimerDisabled(bool bDisabled) { m_bIdleTimerDisabled = bDisabled; }
+    bool isIdleTimerDisabled() const { return m_bIdleTimerDisabled; }
+
+private:
+    Application() : NS::Object("UIApplication") {}
+
+    id m_xDelegate = nullptr;
+    bool m_bIdleTimerDisabled = false;
+};
+
+// The application-delegate interface of C++ delegates.
+class ApplicationDelegate
+{
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool applicationDidFinishLaunching(Application* pxApplication, NS::Value* pxLaunchOptions) = 0;
+    virtual void applicationWillTerminate(Application* pxApplication) = 0;
+    virtual void applicationWillEnterForeground(Application* pxApplication) = 0;
+    virtual void applicationDidBecomeActive(Application* pxApplication) = 0;
+    virtual void applicationWillResignActive(Application* pxApplication) = 0;
+    virtual void applicationDidEnterBackground(Application* pxApplication) = 0;
+    virtual void applicationDidReceiveMemoryWarning(Application* pxApplication) = 0;
+};
+}  // namespace UI

@@ -1,0 +1,228 @@
+#include "StandIn/UIKit/UI_ApplicationMain.h"
+
+#include "StandIn/Foundation/NS_Bundle.h"
+#include "StandIn/Foundation/NS_FileManager.h"
+#include "StandIn/MetalKit/MTK_View.h"
+#include "StandIn/UIKit/UI_Application.h"
+#include "StandIn/UIKit/UI_Screen.h"
+#include "StandIn/UIKit/UI_Window.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace UI_ApplicationMain_Local
+{
+namespace
+{
+constexpr unsigned long kuMaxFrames = 100000000;
+
+struct EventName
+{
+    char const* szName;
+    char const* szSelector;
+};
+EventName const g_axEventNames[] = {
+    {"resign", "applicationWillResignActive:"},
+    {"background", "applicationDidEnterBackground:"},
+    {"foreground", "applicationWillEnterForeground:"},
+    {"active", "applicationDidBecomeActive:"},
+    {"memory", "applicationDidReceiveMemoryWarning:"},
+    {"terminate", "applicationWillTerminate:"},
+};
+
+bool ParseWhole(char const* szText, unsigned long uMax, unsigned long& uValue, char const** pszEnd = nullptr)
+{
+    if (!szText || *szText < '0' || *szText > '9')
+        return false;
+    char* pszStop = nullptr;
+    errno = 0;
+    unsigned long long const uRead = std::strtoull(szText, &pszStop, 10);
+    if (errno || uRead > uMax || (!pszEnd && *pszStop))
+        return false;
+    if (pszEnd)
+        *pszEnd = pszStop;
+    uValue = static_cast<unsigned long>(uRead);
+    return true;
+}
+
+bool ParsePositive(char const* szText, double& dValue)
+{
+    char* pszStop = nullptr;
+    double const dRead = std::strtod(szText, &pszStop);
+    if (pszStop == szText || *pszStop || !(dRead > 0.0 && dRead < 100000.0))
+        return false;
+    dValue = dRead;
+    return true;
+}
+
+bool Fail(char const* szOption, char const* szValue)
+{
+    std::fprintf(stderr,
+                 "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced)\n",
+                 szOption, szValue ? " " : "", szValue ? szValue : "");
+    return false;
+}
+
+// The first Metal view in the view tree below pxView, depth first.
+MTK::View* FindMetalView(UI::View* pxView)
+{
+    if (!pxView)
+        return nullptr;
+    if (pxView->isKindOfClass(MTK::View::GetClass()))
+        return static_cast<MTK::View*>(pxView);
+    for (UI::View* pxChild : pxView->subviews())
+        if (MTK::View* pxFound = FindMetalView(pxChild))
+            return pxFound;
+    return nullptr;
+}
+
+void Deliver(char const* szSelector)
+{
+    UI::Application* pxApplication = UI::Application::sharedApplication();
+    id const xDelegate = pxApplication->delegate();
+    SEL const xSelector = sel_registerName(szSelector);
+    if (xDelegate && class_respondsToSelector(xDelegate->isa, xSelector))
+        objc::Send<void>(xDelegate, xSelector, static_cast<id>(pxApplication));
+}
+
+void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
+{
+    for (UI::HostOptions::Event const& xEvent : xOptions.axEvents)
+        if (xEvent.uAfterFrame == uFrame)
+            Deliver(xEvent.szSelector.c_str());
+}
+}  // namespace
+}  // namespace UI_ApplicationMain_Local
+
+bool UI::HostOptions::Parse(int iCount, char** pszArguments)
+{
+    using namespace UI_ApplicationMain_Local;
+    for (int i = 1; i < iCount; ++i)
+    {
+        char const* const szOption = pszArguments[i];
+        bool const bFlag = !std::strcmp(szOption, "--paced");
+        if (bFlag)
+        {
+            bPaced = true;
+            continue;
+        }
+        if (i + 1 >= iCount)
+            return Fail(szOption, nullptr);
+        char const* const szValue = pszArguments[++i];
+        if (!std::strcmp(szOption, "--frames"))
+        {
+            if (!ParseWhole(szValue, kuMaxFrames, uFrames))
+                return Fail(szOption, szValue);
+        }
+        else if (!std::strcmp(szOption, "--content"))
+            szContent = szValue;
+        else if (!std::strcmp(szOption, "--home"))
+            szHome = szValue;
+        else if (!std::strcmp(szOption, "--event"))
+        {
+            Event xEvent;
+            char const* szName = nullptr;
+            if (!ParseWhole(szValue, kuMaxFrames, xEvent.uAfterFrame, &szName) || *szName != ':')
+                return Fail(szOption, szValue);
+            for (EventName const& xName : g_axEventNames)
+                if (!std::strcmp(szName + 1, xName.szName))
+                    xEvent.szSelector = xName.szSelector;
+            if (xEvent.szSelector.empty())
+                return Fail(szOption, szValue);
+            axEvents.push_back(xEvent);
+        }
+        else if (!std::strcmp(szOption, "--screen"))
+        {
+            char const* szX = std::strchr(szValue, 'x');
+            std::string const szWidth(szValue, szX ? static_cast<size_t>(szX - szValue) : 0);
+            if (!szX || !ParsePositive(szWidth.c_str(), dWidth) || !ParsePositive(szX + 1, dHeight))
+                return Fail(szOption, szValue);
+        }
+        else if (!std::strcmp(szOption, "--scale"))
+        {
+            if (!ParsePositive(szValue, dScale))
+                return Fail(szOption, szValue);
+        }
+        else if (!std::strcmp(szOption, "--idiom"))
+        {
+            if (std::strcmp(szValue, "phone") && std::strcmp(szValue, "pad"))
+                return Fail(szOption, szValue);
+            bPad = !std::strcmp(szValue, "pad");
+        }
+        else
+            return Fail(szOption, szValue);
+    }
+    return true;
+}
+
+int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* szDelegateClassName)
+{
+    using namespace UI_ApplicationMain_Local;
+    UI::HostOptions xOptions;
+    if (!xOptions.Parse(iCount, pszArguments))
+        std::exit(2);
+
+    if (!xOptions.szContent.empty())
+        NS::Bundle::SetMainBundleResourcePath(xOptions.szContent.c_str());
+    if (!xOptions.szHome.empty())
+        NS::FileManager::SetUserDomainRoot(xOptions.szHome.c_str());
+    CG::Size const xPoints{xOptions.dWidth > 0.0 ? xOptions.dWidth : xOptions.bPad ? 1194.0 : 844.0,
+                           xOptions.dHeight > 0.0 ? xOptions.dHeight : xOptions.bPad ? 834.0 : 390.0};
+    double const dScale = xOptions.dScale > 0.0 ? xOptions.dScale : xOptions.bPad ? 2.0 : 3.0;
+    UI::Screen::mainScreen()->StandIn_Set(xPoints, dScale,
+                                          xOptions.bPad ? UI::UserInterfaceIdiom::Pad : UI::UserInterfaceIdiom::Phone);
+
+    // Launch: the delegate object of the named class is the application's
+    // delegate until it names another.
+    UI::Application* const pxApplication = UI::Application::sharedApplication();
+    id const xLaunchDelegate = class_createInstance(objc_getClass(szDelegateClassName), 0);
+    if (!xLaunchDelegate)
+    {
+        std::fprintf(stderr, "host: no application-delegate class \"%s\"\n",
+                     szDelegateClassName ? szDelegateClassName : "");
+        return 1;
+    }
+    pxApplication->setDelegate(xLaunchDelegate);
+    SEL const xLaunch = sel_registerName("application:didFinishLaunchingWithOptions:");
+    char const* szTypes = nullptr;
+    if (objc::LookUpMethod(xLaunchDelegate, xLaunch, &szTypes) && szTypes[0] == 'i')
+        objc::Send<int>(xLaunchDelegate, xLaunch, static_cast<id>(pxApplication), static_cast<id>(nullptr));
+    else
+        objc::Send<bool>(xLaunchDelegate, xLaunch, static_cast<id>(pxApplication), static_cast<id>(nullptr));
+    DeliverEventsAfter(xOptions, 0);
+
+    // The display: one draw callback per pass until enough frames were shown.
+    unsigned long uFrames = 0;
+    auto xNextPass = std::chrono::steady_clock::now();
+    while (uFrames < xOptions.uFrames)
+    {
+        MTK::View* const pxView = FindMetalView(UI::Window::keyWindow());
+        if (!pxView)
+        {
+            std::fprintf(stderr, "host: the key window holds no Metal view; nothing to draw\n");
+            break;
+        }
+        bool const bShown = pxView->draw();
+        if (bShown)
+            DeliverEventsAfter(xOptions, ++uFrames);
+        if (xOptions.bPaced && pxView->preferredFramesPerSecond() > 0)
+        {
+            xNextPass += std::chrono::microseconds(1000000 / pxView->preferredFramesPerSecond());
+            std::this_thread::sleep_until(xNextPass);
+        }
+        else if (!bShown)
+        {
+            // Nothing new to show: the display waits a little for the next pass.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    Deliver("applicationWillTerminate:");
+    objc_release(xLaunchDelegate);
+    return 0;
+}

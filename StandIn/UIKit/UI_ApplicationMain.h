@@ -1,0 +1,57 @@
+#pragma once
+// UIKit stand-in: the headless application host.
+//
+// UIApplicationMain makes the delegate object of the named class, sends it
+// "application:didFinishLaunchingWithOptions:", then plays the display: each
+// pass calls the draw callback of the Metal view in the key window, and a
+// pass in which the view's drawable was presented is one frame. The host
+// delivers the life-cycle messages it was asked to inject after given frames,
+// and after the frame limit it sends "applicationWillTerminate:" and returns.
+//
+// Host options (the stand-in's own; the program's command line is not the
+// engine's):
+//   --frames N            frames to show before terminating (default 300)
+//   --content DIR         the folder that stands for the bundle's resources
+//   --home DIR            the user-domain folder (caches and documents)
+//   --event N:NAME        after frame N, deliver NAME: resign, background,
+//                         foreground, active, memory or terminate (repeatable;
+//                         events of one frame go in the order given)
+//   --screen WxH          main-screen size in points (default 844x390)
+//   --scale S             points to pixels (default 3)
+//   --idiom phone|pad     the kind of device (pad: 1194x834 at 2 unless given)
+//   --paced               draw at the view's preferred frame rate instead of
+//                         as fast as possible
+// A bad option ends the process with exit code 2 before launch.
+//
+// Threads: main thread only (UIApplicationMain is the main thread's loop).
+#include <string>
+#include <vector>
+
+namespace UI
+{
+struct HostOptions
+{
+    struct Event
+    {
+        unsigned long uAfterFrame;
+        std::string szSelector;  // "applicationDidEnterBackground:", ...
+    };
+
+    unsigned long uFrames = 300;
+    std::string szContent;
+    std::string szHome;
+    std::vector<Event> axEvents;
+    double dWidth = 0.0;  // 0: the idiom's default
+    double dHeight = 0.0;
+    double dScale = 0.0;
+    bool bPad = false;
+    bool bPaced = false;
+
+    // False (with a line on stderr naming the fault) for a bad option.
+    bool Parse(int iCount, char** pszArguments);
+};
+}  // namespace UI
+
+// Returns after the frame limit (on the device it never returns).
+int UIApplicationMain(int iCount, char** pszArguments, char const* szPrincipalClassName,
+                      char const* szDelegateClassName);

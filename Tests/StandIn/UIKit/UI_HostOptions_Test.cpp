@@ -1,0 +1,52 @@
+#include "StandIn/UIKit/UI_ApplicationMain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace UI_HostOptions_Test_Local
+{
+bool Parse(std::vector<std::string> axArguments, UI::HostOptions& xOptions)
+{
+    axArguments.insert(axArguments.begin(), "tamber4");
+    std::vector<char*> apszArguments;
+    for (std::string& szArgument : axArguments)
+        apszArguments.push_back(szArgument.data());
+    return xOptions.Parse(static_cast<int>(apszArguments.size()), apszArguments.data());
+}
+}  // namespace UI_HostOptions_Test_Local
+
+TEST(UI_HostOptions, ReadsFramesEventsAndTheScreen)
+{
+    UI::HostOptions xOptions;
+    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--frames", "12", "--content", "c", "--event", "3:resign", "--event",
+                                                  "3:background", "--screen", "1024x768", "--scale", "2", "--idiom",
+                                                  "pad", "--paced"},
+                                                 xOptions));
+    EXPECT_EQ(xOptions.uFrames, 12u);
+    EXPECT_EQ(xOptions.szContent, "c");
+    ASSERT_EQ(xOptions.axEvents.size(), 2u);
+    EXPECT_EQ(xOptions.axEvents[0].uAfterFrame, 3u);
+    EXPECT_EQ(xOptions.axEvents[0].szSelector, "applicationWillResignActive:");
+    EXPECT_EQ(xOptions.axEvents[1].szSelector, "applicationDidEnterBackground:");
+    EXPECT_EQ(xOptions.dWidth, 1024.0);
+    EXPECT_EQ(xOptions.dHeight, 768.0);
+    EXPECT_EQ(xOptions.dScale, 2.0);
+    EXPECT_TRUE(xOptions.bPad);
+    EXPECT_TRUE(xOptions.bPaced);
+}
+
+TEST(UI_HostOptions, RefusesBadOptions)
+{
+    std::vector<std::vector<std::string>> const axBad = {
+        {"--frames"},         {"--frames", "-1"},       {"--frames", "12x"}, {"--frames", "100000001"},
+        {"--event", "3"},     {"--event", "x:resign"},  {"--event", "3:nap"}, {"--screen", "100"},
+        {"--screen", "0x10"}, {"--scale", "nan"},       {"--idiom", "watch"}, {"--fast", "1"},
+    };
+    for (auto const& axArguments : axBad)
+    {
+        UI::HostOptions xOptions;
+        EXPECT_FALSE(UI_HostOptions_Test_Local::Parse(axArguments, xOptions)) << axArguments[0];
+    }
+}

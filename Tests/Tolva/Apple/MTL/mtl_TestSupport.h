@@ -1,0 +1,98 @@
+#pragma once
+// A device of the Metal device layer for one test, made the renderer's
+// device, with the console live (what it prints is read back) and command
+// buffers completing inline in commit (no test waits on the completion thread).
+//
+// Threads: the test's thread.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "StandIn/MetalKit/MTK_View.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+
+namespace mtl_TestSupport
+{
+class DeviceFixture : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        m_pxDevice = std::make_unique<mtl::Device>();
+        m_pxDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
+        Tolva_RUVO::s_pDevice = m_pxDevice.get();
+        Tolva_CommandConsole_TestSupport::ClearStore();
+    }
+    void TearDown() override
+    {
+        Tolva_RUVO::s_pInterface = nullptr;
+        m_pxInterface.reset();
+        Tolva_RUVO::s_pDevice = nullptr;
+        m_pxDevice.reset();
+        Fixture::TearDown();
+    }
+    mtl::RUVOInterface& MakeInterface()
+    {
+        m_pxInterface = std::make_unique<mtl::RUVOInterface>(*m_pxDevice);
+        Tolva_RUVO::s_pInterface = m_pxInterface.get();
+        return *m_pxInterface;
+    }
+    // Lines printed since the last call that contain szPart.
+    static size_t CountLines(wchar_t const* wszPart)
+    {
+        size_t uCount = 0;
+        for (std::wstring const& strLine : Tolva_CommandConsole_TestSupport::TakeLines())
+            uCount += strLine.find(wszPart) != std::wstring::npos;
+        return uCount;
+    }
+
+    std::unique_ptr<mtl::Device> m_pxDevice;
+    std::unique_ptr<mtl::RUVOInterface> m_pxInterface;
+};
+
+// Frames through the interface, with a view of the test's own.
+class FrameFixture : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        m_pxView = MTK::View::create({{0, 0}, {64, 32}}, m_pxDevice->GetMTLDevice());
+        m_pxDevice->GetSwapChain()->UseView(m_pxView);
+        MakeInterface();
+    }
+    void TearDown() override
+    {
+        m_pxDevice->GetSwapChain()->UseView(nullptr);
+        DeviceFixture::TearDown();
+        m_pxView->release();
+    }
+    void BeginFrame()
+    {
+        m_pxDevice->BeginFrame();
+        m_pxInterface->BeginFrame();
+    }
+    // The end of a display pass: the view lets its drawable go.
+    void EndFrame()
+    {
+        m_pxInterface->EndFrame(true);
+        m_pxView->draw();
+    }
+    mtl::CommandBuffer* Recorded()
+    {
+        mtl::CommandBuffer* const pxBuffer = m_pxInterface->GetNextFreeCommandBuffer();
+        pxBuffer->BeginRecording("Work", false);
+        pxBuffer->EndRecording();
+        return pxBuffer;
+    }
+    MTK::View* m_pxView = nullptr;
+};
+}  // namespace mtl_TestSupport

@@ -1,0 +1,223 @@
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+
+#include <string>
+
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+
+void mtl::CommandBufferRing::Create(char const* szName, Device& xDevice, uint64_t uUniformBytes, uint8_t uSubType,
+                                    uint8_t uCommandType)
+{
+    for (uint32_t u = 0; u < 3; ++u)
+    {
+        std::string const strName = std::string(szName) + "_" + std::to_string(u);
+        m_apxBuffers[u] = new CommandBuffer(strName.c_str(), xDevice, uUniformBytes, uSubType,
+                                            static_cast<CommandType>(uCommandType));
+    }
+}
+
+mtl::CommandBufferRing::~CommandBufferRing()
+{
+    for (CommandBuffer* pxBuffer : m_apxBuffers)
+        if (pxBuffer)
+            pxBuffer->GetDevice().QueueDeletion(pxBuffer);
+}
+
+mtl::CommandBuffer* mtl::CommandBufferRing::Next() { return m_apxBuffers[m_uCounter.fetch_add(1) % 3]; }
+
+// ---------------------------------------------------------------------------
+namespace mtl_RUVOInterface_Local
+{
+namespace
+{
+wchar_t const* const kwszPrintPoolStats = L"AAA-iOS.RUVO.PrintPoolStats";
+wchar_t const* const kwszTiledCaching = L"AAA-VntNorth.NVN.TiledCaching";
+wchar_t const* const kwszTileDimensionMode = L"AAA-Apple.Rendering.TileDimensionMode";
+char const* const kaszTileModes[3] = {"16x16", "32x16", "32x32"};
+
+bool PrintPoolStats(bool bHelp)
+{
+    if (!bHelp && Tolva_RUVO::s_pDevice && Tolva_RUVO::s_pDevice->GetGlobalMemoryPool())
+        Tolva_RUVO::s_pDevice->GetGlobalMemoryPool()->PrintPoolStats();
+    return true;
+}
+
+bool TileDimensionMode(bool bForward, bool bNoArgument, bool bHelp)
+{
+    if (bNoArgument || bHelp)
+        Tolva_CommandConsole::Printf("%s\n", kaszTileModes[mtl::RUVOInterface::GetTileDimensions() % 3]);
+    else
+        mtl::RUVOInterface::StepTileDimensionMode(bForward);
+    return true;
+}
+}  // namespace
+}  // namespace mtl_RUVOInterface_Local
+
+mtl::RUVOInterface::RUVOInterface(Device& xDevice) : m_xDevice(xDevice)
+{
+    using namespace mtl_RUVOInterface_Local;
+    Tolva_CommandConsole::AddCmd(kwszPrintPoolStats, &PrintPoolStats);
+    Tolva_CommandConsole::AddVar(kwszTiledCaching, xDevice.GetTiledCachingSwitch());
+    Tolva_CommandConsole::AddCmd(kwszTileDimensionMode, &TileDimensionMode);
+    m_xWaitForBlit.Create("Wait for Blit", xDevice, g_constantMemorySizes[1], kSubResourceRenderer,
+                          static_cast<uint8_t>(CommandType::Render));
+}
+
+mtl::RUVOInterface::~RUVOInterface()
+{
+    // The present buffer's completion writes this interface's timestamps.
+    if (SwapChain* const pxSwapChain = m_xDevice.GetSwapChain())
+        pxSwapChain->WaitForLastPresent();
+    Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszPrintPoolStats);
+    Tolva_CommandConsole::RemoveVar(mtl_RUVOInterface_Local::kwszTiledCaching);
+    Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszTileDimensionMode);
+    for (auto& xEntry : m_axOldHeaps)
+        xEntry.first->release();
+    for (MTL::Fence* pxFence : m_apxBlitFences)
+        pxFence->release();
+}
+
+void mtl::RUVOInterface::BeginFrame()
+{
+    ProcessOldPools();
+    m_uTimestampSlot.store((m_uTimestampSlot.load() + 1) % 4);
+    for (auto& apxBucket : m_aapxBuckets)
+        apxBucket.clear();
+    if (SwapChain* const pxSwapChain = m_xDevice.GetSwapChain())
+        pxSwapChain->BeginFrame();
+}
+
+void mtl::RUVOInterface::EndFrame(bool bPresent)
+{
+    if (bPresent)
+    {
+        Tolva_RUVO::GetMemoryMgr()->Flush();
+        CommandBuffer* const pxWait = m_xWaitForBlit.Next();
+        pxWait->BeginRecording("Wait for Blit", false);
+        pxWait->BeginNullRenderPass();
+        if (MTL::RenderCommandEncoder* const pxEncoder = pxWait->GetRenderEncoder())
+            for (MTL::Fence* pxFence : m_apxBlitFences)
+                pxEncoder->waitForFence(pxFence,
+                                        MTL::RenderStageVertex | MTL::RenderStageFragment | MTL::RenderStageTile);
+        pxWait->EndRecording(false, false, true);
+        SubmitCommandBuffer(*pxWait, TOLVA_RENDER_ORDER_WAIT_FOR_BLIT);
+    }
+    for (auto& apxBucket : m_aapxBuckets)
+        for (CommandBuffer* pxBuffer : apxBucket)
+        {
+            if (MTL::CommandBuffer* const pxMTLBuffer = pxBuffer->GetMTLCommandBuffer())
+                if (pxMTLBuffer->status() == MTL::CommandBufferStatus::NotEnqueued)
+                    pxMTLBuffer->commit();
+            pxBuffer->ReleaseRetain();
+        }
+    if (SwapChain* const pxSwapChain = m_xDevice.GetSwapChain())
+        pxSwapChain->Present();
+    uint32_t const uSlot = m_uTimestampSlot.load();
+    m_fGPUTimeMs = static_cast<float>(static_cast<double>(m_axSlots[uSlot][2].load() - m_axSlots[uSlot][0].load()) * 1e-6);
+    for (MTL::Fence* pxFence : m_apxBlitFences)
+        pxFence->release();
+    m_apxBlitFences.clear();
+}
+
+void mtl::RUVOInterface::SubmitCommandBuffer(CommandBuffer& xBuffer, uint32_t uOrder, TOLVA_RUVO_GPUPROFILE_INDEX)
+{
+    if (uOrder >= TOLVA_RENDER_ORDER_COUNT)
+    {
+        Tolva_CommandConsole::Printf("Device: command buffer %s submitted at order %u, the last is %u\n",
+                                     xBuffer.GetName(), uOrder, TOLVA_RENDER_ORDER_COUNT - 1);
+        return;
+    }
+    m_aapxBuckets[uOrder].push_back(&xBuffer);
+    xBuffer.SetSubmittedFrame(m_xDevice.GetFrameCounter());
+}
+
+mtl::CommandBuffer* mtl::RUVOInterface::GetNextFreeCommandBuffer() { return m_xDevice.GetNextFreeCommandBuffer(); }
+
+void mtl::RUVOInterface::BeginFrameTimestamp()
+{
+    uint64_t uCpu = 0, uGpu = 0;
+    m_xDevice.GetMTLDevice()->sampleTimestamps(&uCpu, &uGpu);
+    m_uStartCpu.store(uCpu);
+    m_uStartGpu.store(uGpu);
+}
+
+void mtl::RUVOInterface::EndFrameTimestamp()
+{
+    uint64_t uCpu = 0, uGpu = 0;
+    m_xDevice.GetMTLDevice()->sampleTimestamps(&uCpu, &uGpu);
+    m_uEndCpu.store(uCpu);
+    m_uEndGpu.store(uGpu);
+    auto& axSlot = m_axSlots[m_uTimestampSlot.load()];
+    axSlot[0].store(m_uStartCpu.load());
+    axSlot[1].store(m_uStartGpu.load());
+    axSlot[2].store(uCpu);
+    axSlot[3].store(uGpu);
+}
+
+void mtl::RUVOInterface::StepTileDimensionMode(bool bForward)
+{
+    s_uTileDimensionMode = (s_uTileDimensionMode + (bForward ? 1 : 2)) % 3;
+}
+
+void mtl::RUVOInterface::RegisterOldPool(MTL::Heap* pxHeap)
+{
+    if (pxHeap)
+        m_axOldHeaps.emplace(pxHeap, 7u);  // a heap already waiting keeps its countdown
+}
+
+void mtl::RUVOInterface::ProcessOldPools()
+{
+    for (auto it = m_axOldHeaps.begin(); it != m_axOldHeaps.end();)
+    {
+        if (it->second <= 1)
+        {
+            it->first->release();
+            it = m_axOldHeaps.erase(it);
+        }
+        else
+        {
+            --it->second;
+            ++it;
+        }
+    }
+}
+
+uint32_t mtl::RUVOInterface::GetOldPoolFramesLeft(MTL::Heap* pxHeap) const
+{
+    auto const it = m_axOldHeaps.find(pxHeap);
+    return it == m_axOldHeaps.end() ? 0 : it->second;
+}
+
+void mtl::RUVOInterface::HandleOutOfMemory()
+{
+    // The renderer memory manager's queued deletes come first once it has any.
+    m_xDevice.HandleOutOfMemory();
+}
+
+void mtl::RUVOInterface::WaitForAllCommandCompletion()
+{
+    for (auto& apxBucket : m_aapxBuckets)
+        for (CommandBuffer* pxBuffer : apxBucket)
+            if (MTL::CommandBuffer* const pxMTLBuffer = pxBuffer->GetMTLCommandBuffer())
+                if (pxMTLBuffer->status() != MTL::CommandBufferStatus::NotEnqueued)
+                    pxMTLBuffer->waitUntilCompleted();
+}
+
+void mtl::RUVOInterface::HandleOutOfMemoryForPools()
+{
+    if (Tolva_RUVO::s_pInterface)
+        Tolva_RUVO::s_pInterface->HandleOutOfMemory();
+    else if (Tolva_RUVO::s_pDevice)
+        Tolva_RUVO::s_pDevice->HandleOutOfMemory();
+}
+
+bool mtl::RUVOInterface::RegisterOldPoolForPools(MTL::Heap* pxHeap)
+{
+    if (!Tolva_RUVO::s_pInterface)
+        return false;
+    Tolva_RUVO::s_pInterface->RegisterOldPool(pxHeap);
+    return true;
+}
