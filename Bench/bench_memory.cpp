@@ -116,6 +116,13 @@ void BM_SmallBlocks_TolvaPagedHeapThreadSafe(benchmark::State& state)
         state, [](unsigned long size) { return ls_xHeap.Alloc(size); }, [](void* p) { ls_xHeap.Free(p); });
 }
 
+void BM_SmallBlocks_TolvaPagedHeap(benchmark::State& state)
+{
+    static Tolva_Paged_MemHeap ls_xHeap(0x80000, 32, false);
+    RunSmallBlocks(
+        state, [](unsigned long size) { return ls_xHeap.Alloc(size); }, [](void* p) { ls_xHeap.Free(p); });
+}
+
 void BM_SmallBlocks_GlibcMalloc(benchmark::State& state)
 {
     if (!MallocIsTheCRuntimes())
@@ -143,6 +150,7 @@ BENCHMARK(BM_SmallBlocks_TolvaMemHeap);
 BENCHMARK(BM_SmallBlocks_GlibcMalloc);
 BENCHMARK(BM_SmallBlocks_Mimalloc);
 BENCHMARK(BM_SmallBlocks_TolvaPagedHeapThreadSafe);
+BENCHMARK(BM_SmallBlocks_TolvaPagedHeap);
 
 // ---------------------------------------------------------------------------
 

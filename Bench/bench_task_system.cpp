@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #if TOLVA_BENCH_HAVE_TBB
@@ -61,11 +60,10 @@ void EmptyFunction() {}
 
 // Both pools get the same number of threads, the waiting thread included:
 // the argument (0: the whole machine). Rows name it ("threads:2") and report
-// the number actually used in the "threads" counter.
-double ThreadCount(benchmark::State const& xState)
+// the number the pool actually runs in the "threads" counter.
+double TolvaThreadCount()
 {
-    return xState.range(0) > 0 ? static_cast<double>(xState.range(0))
-                               : static_cast<double>(std::thread::hardware_concurrency());
+    return static_cast<double>(Tolva_Task_System::GetNumberOfWorkerThreads() + 1);
 }
 
 struct PoolScope
@@ -91,6 +89,12 @@ struct TBBScope
     }
     oneapi::tbb::global_control m_xControl;
 };
+
+double TBBThreadCount()
+{
+    return static_cast<double>(
+        oneapi::tbb::global_control::active_value(oneapi::tbb::global_control::max_allowed_parallelism));
+}
 #endif
 
 void BM_Tolva_EmptyTasks(benchmark::State& xState)
@@ -118,7 +122,7 @@ void BM_Tolva_EmptyTasks(benchmark::State& xState)
         uAllocations += g_uAllocations.load(std::memory_order_relaxed) - uBefore;
     }
     xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
-    xState.counters["threads"] = ThreadCount(xState);
+    xState.counters["threads"] = TolvaThreadCount();
     xState.counters["workers"] = Tolva_Task_System::GetNumberOfWorkerThreads();
     xState.counters["allocs_per_task"] =
         static_cast<double>(uAllocations) / static_cast<double>(xState.iterations() * kTasksPerRound);
@@ -159,7 +163,7 @@ void BM_Tolva_ParallelFor1M(benchmark::State& xState)
         benchmark::DoNotOptimize(Data().afOut.data());
     }
     xState.SetItemsProcessed(xState.iterations() * kItems);
-    xState.counters["threads"] = ThreadCount(xState);
+    xState.counters["threads"] = TolvaThreadCount();
 }
 BENCHMARK(BM_Tolva_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -186,7 +190,7 @@ void BM_TBB_EmptyTasks(benchmark::State& xState)
         xGroup.wait();
     }
     xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
-    xState.counters["threads"] = ThreadCount(xState);
+    xState.counters["threads"] = TBBThreadCount();
 }
 BENCHMARK(BM_TBB_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -202,7 +206,7 @@ void BM_TBB_ParallelFor1M(benchmark::State& xState)
         benchmark::DoNotOptimize(Data().afOut.data());
     }
     xState.SetItemsProcessed(xState.iterations() * kItems);
-    xState.counters["threads"] = ThreadCount(xState);
+    xState.counters["threads"] = TBBThreadCount();
 }
 BENCHMARK(BM_TBB_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 #endif
