@@ -8,17 +8,9 @@
 // exercised. Seeds: the content builder's world samples
 // (Tools/ContentBuilder/tamber4_world_samples.cpp).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
-#include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
-#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
-#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
-#include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
-#include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
-#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
@@ -26,22 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize > 0x100000)
         return 0;
     Tolva_FuzzSupport::WriteBundleFile("fuzz/world.tlx", pData, uSize);
-    Tolva_Resource_System::Initialise();
-    Tolva_Texture_Management::Initialise();
-    Tolva_TextureAnimation_System::Initialise();
-    Tolva_MaterialResponse_System::Initialise();
-    Tolva_Chunk_ResourceFile::RegisterHandlers();
-    Tolva_Chunk_PFX::RegisterHandlers();
-    Tolva_Chunk_Sky::RegisterHandlers();
+    Tolva_WorldChunk_Systems::Initialise();
     Tolva_Shared_TLX_System::Initialise("fuzz\\world.tlx", nullptr);
     Tolva_ChunkLoading_System::LoadTolvaFile("fuzz\\world.tlx");
-    Tolva_Shared_TLX_System::Shutdown();
-    Tolva_Resource_System::DestroyAllResourceBanks();
-    Tolva_PBRCubemapVolume_System::Shutdown();
-    Tolva_ProjectorTextureLUT_System::Shutdown();
-    Tolva_MaterialResponse_System::Shutdown();
-    Tolva_TextureAnimation_System::Shutdown();
-    Tolva_Texture_Management::Shutdown();
-    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_WorldChunk_Systems::Shutdown();
     return 0;
 }

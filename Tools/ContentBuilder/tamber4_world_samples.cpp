@@ -9,7 +9,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
-#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
@@ -177,13 +177,7 @@ int Check()
             ++failures;
         }
     };
-    Tolva_Resource_System::Initialise();
-    Tolva_Texture_Management::Initialise();
-    Tolva_TextureAnimation_System::Initialise();
-    Tolva_MaterialResponse_System::Initialise();
-    Tolva_Chunk_ResourceFile::RegisterHandlers();
-    Tolva_Chunk_PFX::RegisterHandlers();
-    Tolva_Chunk_Sky::RegisterHandlers();
+    Tolva_WorldChunk_Systems::Initialise();
     Tolva_Skybox::SetTexture("", 0);
     Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
     Expect(Tolva_Shared_TLX_System::s_xSharedTLXFileHandle >= 0, "Misc\\Shared.tlx opens");
@@ -218,15 +212,7 @@ int Check()
     Tolva_ProjectorTextureLUT_System::Table const* lut = Tolva_ProjectorTextureLUT_System::Find(Tolva_GetHashID_IgnoreExtension("smoke.dds"));
     Expect(lut && lut->m_aucTexels[191] == 191, "the sample projector table");
 
-    Tolva_Shared_TLX_System::Shutdown();
-    Tolva_PBRCubemapVolume_System::Shutdown();
-    Tolva_ProjectorTextureLUT_System::Shutdown();
-    Tolva_Resource_System::DestroyAllResourceBanks();
-    Tolva_MaterialResponse_System::Shutdown();
-    Tolva_TextureAnimation_System::Shutdown();
-    Tolva_Texture_Management::Shutdown();
-    Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    Tolva_Resource_System::Shutdown();
+    Tolva_WorldChunk_Systems::Shutdown();
     Tolva_CommandConsole::Printf("content check: world samples %s", failures ? "DO NOT read back" : "read back");
     return failures;
 }

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
@@ -78,25 +79,11 @@ class Tolva_Chunk_WorldDamageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Tolva_Resource_System::Initialise();
-        Tolva_Texture_Management::Initialise();
-        Tolva_TextureAnimation_System::Initialise();
-        Tolva_MaterialResponse_System::Initialise();
-        Tolva_Chunk_ResourceFile::RegisterHandlers();
-        Tolva_Chunk_PFX::RegisterHandlers();
-        Tolva_Chunk_Sky::RegisterHandlers();
+        Tolva_WorldChunk_Systems::Initialise();
     }
     void TearDown() override
     {
-        Tolva_Shared_TLX_System::Shutdown();
-        Tolva_PBRCubemapVolume_System::Shutdown();
-        Tolva_ProjectorTextureLUT_System::Shutdown();
-        Tolva_Resource_System::DestroyAllResourceBanks();
-        Tolva_MaterialResponse_System::Shutdown();
-        Tolva_TextureAnimation_System::Shutdown();
-        Tolva_Texture_Management::Shutdown();
-        Tolva_ChunkLoading_System::UnregisterAllHandlers();
-        Tolva_Resource_System::Shutdown();
+        Tolva_WorldChunk_Systems::Shutdown();
     }
     Tolva_TestContentRoots m_xRoots;
 };
