@@ -13,6 +13,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
@@ -25,6 +26,7 @@
 #include "Tolva/Independent/Core/Tolva_Spline.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 
@@ -685,6 +687,25 @@ void EntityChunks()
     xDamaged.AddTolvaTerminator();
     Put("entity_chunks", "seed_count_past_record", Bytes(xDamaged.GetStartPtr(), xDamaged.GetStartPtr() + xDamaged.GetBytesWritten()));
 }
+// Pending delayed messages as a save writes them: two in the first list (one
+// with data), one in the second.
+void DelayedMessages()
+{
+    Tolva_DelayedStaticMessage xMessage;
+    xMessage.m_usType = 3;
+    xMessage.m_uTarget = 1200;
+    xMessage.m_fDelay = 1.5f;
+    Tolva_DelayedStaticMessage::s_axPending[0].push_back(xMessage);
+    xMessage.m_xData = {1, 2, 3, 4, 5};
+    Tolva_DelayedStaticMessage::s_axPending[0].push_back(xMessage);
+    xMessage.m_xData.clear();
+    xMessage.m_usType = 9;
+    Tolva_DelayedStaticMessage::s_axPending[1].push_back(xMessage);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    Tolva_Chunk_StaticMessages_InGame::Create(xOut);
+    Tolva_DelayedStaticMessage::ResetPending();
+    Put("chunk_smgm", "seed_three_messages", Take(xOut));
+}
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -700,6 +721,7 @@ int main(int argc, char** argv)
     Archives();
     SaveBlocks();
     EntityChunks();
+    DelayedMessages();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();
