@@ -240,3 +240,37 @@ TEST_F(Tolva_RUVO_MemoryManagerTest, WorkerFlushIsRunByTheMainThread)
     EXPECT_FALSE(m_xManager.HasPendingUpdates());
 }
 }  // namespace Tolva_RUVO_MemoryManager_Test
+
+namespace Tolva_RUVO_MemoryManager_Test
+{
+class Tolva_RUVO_MemoryManagerFrameTest : public mtl_TestSupport::DeviceFixture
+{
+};
+
+TEST_F(Tolva_RUVO_MemoryManagerFrameTest, PresentedFrameRecordsTheQueuedUploads)
+{
+    Tolva_RUVO_MemoryManager& rxManager = *Tolva_RUVO::GetMemoryMgr();
+    ASSERT_TRUE(rxManager.Initialise(m_pxDevice.get()));
+    mtl::RUVOInterface& rxInterface = MakeInterface();
+    Tolva_RUVO_VRAMHandle uHandle = kuTolvaNoVRAM;
+    ASSERT_TRUE(rxManager.AllocateVRAM(16, 0, uHandle));
+    auto* const pxSource = rxManager.AllocateStagingBuffer(16);
+    std::memset(pxSource->Map(), 0x5A, 16);
+    rxManager.UpdateMemory(uHandle, 0, 16, pxSource, 0);
+    pxSource->Release();
+
+    rxInterface.BeginFrame();
+    rxInterface.EndFrame(false);  // no present: nothing recorded yet
+    EXPECT_EQ(rxManager.GetMemoryUpdateTasks(0).size(), 1u);
+    rxInterface.BeginFrame();
+    rxInterface.EndFrame(true);
+    EXPECT_TRUE(rxManager.GetMemoryUpdateTasks(0).empty());
+    rxInterface.WaitForAllCommandCompletion();
+    uint32_t uOffset = 0;
+    mtl::MemoryAllocation* const pxAllocation = rxManager.Platform_GetVRAM(uHandle, uOffset);
+    ASSERT_NE(pxAllocation, nullptr);
+    EXPECT_EQ(static_cast<uint8_t const*>(pxAllocation->GetBlock().m_pxBuffer->contents())[uOffset + 15], 0x5Au);
+    rxManager.ReleaseVRAM(uHandle);
+    rxManager.Shutdown();
+}
+}  // namespace Tolva_RUVO_MemoryManager_Test
