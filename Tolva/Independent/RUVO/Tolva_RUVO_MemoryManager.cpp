@@ -218,6 +218,21 @@ void Tolva_RUVO_MemoryManager::DestroyPool(Tolva_RUVO_MemoryPool* pxPool)
     delete pxPool;
 }
 
+Tolva_RUVO_MemoryPool* Tolva_RUVO_MemoryManager::NewTexturePool(bool bLone, bool bStreaming, uint32_t uSize,
+                                                                uint32_t uAlignment,
+                                                                mtl::MemoryAllocation* pxAllocation)
+{
+    Tolva_RUVO_MemoryPool* pxPool;
+    if (bLone)
+        pxPool = new Tolva_RUVO_LoneMemoryPool(uSize, pxAllocation);
+    else if (bStreaming)
+        pxPool = new Tolva_RUVO_BuddyMemoryPool(g_xBuddySettings, g_uTextureStreamingSlotSize, pxAllocation);
+    else
+        pxPool = new Tolva_RUVO_SlotMemoryPool(kuTexturePoolSize, uAlignment, pxAllocation);
+    AddPool(pxPool, bLone ? m_pxLonePools : bStreaming ? m_pxStreamingPools : m_pxTexturePools);
+    return pxPool;
+}
+
 bool Tolva_RUVO_MemoryManager::AllocateVRAM(uint32_t uSize, TOLVA_RUVO_ALLOCTYPE eType,
                                             Tolva_RUVO_VRAMHandle& ruHandle)
 {
@@ -277,17 +292,7 @@ uint32_t Tolva_RUVO_MemoryManager::AllocateTexture(Tolva_RUVO_SurfaceCreateInfo 
             mtl::MemoryAllocation* const pxPoolAllocation = Platform_AllocateTextureVRAM(uAllocate, true, uAlignment);
             if (!pxPoolAllocation)
                 return 0;
-            if (bLone)
-            {
-                pxChosen = new Tolva_RUVO_LoneMemoryPool(uSize, pxPoolAllocation);
-                AddPool(pxChosen, m_pxLonePools);
-            }
-            else
-            {
-                pxChosen = new Tolva_RUVO_BuddyMemoryPool(g_xBuddySettings, g_uTextureStreamingSlotSize,
-                                                          pxPoolAllocation);
-                AddPool(pxChosen, m_pxStreamingPools);
-            }
+            pxChosen = NewTexturePool(bLone, true, uSize, uAlignment, pxPoolAllocation);
             uOffset = pxChosen->Allocate(uSize);
         }
     }
@@ -316,16 +321,7 @@ uint32_t Tolva_RUVO_MemoryManager::AllocateTexture(Tolva_RUVO_SurfaceCreateInfo 
                 Platform_AllocateTextureVRAM(bLone ? uSize : kuTexturePoolSize, false, uAlignment);
             if (!pxPoolAllocation)
                 return 0;
-            if (bLone)
-            {
-                pxChosen = new Tolva_RUVO_LoneMemoryPool(uSize, pxPoolAllocation);
-                AddPool(pxChosen, m_pxLonePools);
-            }
-            else
-            {
-                pxChosen = new Tolva_RUVO_SlotMemoryPool(kuTexturePoolSize, uAlignment, pxPoolAllocation);
-                AddPool(pxChosen, m_pxTexturePools);
-            }
+            pxChosen = NewTexturePool(bLone, false, uSize, uAlignment, pxPoolAllocation);
             uOffset = pxChosen->Allocate(uSize);
         }
     }

@@ -187,6 +187,10 @@ private:
     void FreeEmptyStagingPools();
     void AddPool(Tolva_RUVO_MemoryPool* pxPool, Tolva_RUVO_MemoryPool*& rpxList);
     void DestroyPool(Tolva_RUVO_MemoryPool* pxPool);
+    // A lone pool of uSize bytes, else a buddy (streaming) or texture slot
+    // pool, linked at the head of its list.
+    Tolva_RUVO_MemoryPool* NewTexturePool(bool bLone, bool bStreaming, uint32_t uSize, uint32_t uAlignment,
+                                          mtl::MemoryAllocation* pxAllocation);
     static uint64_t SumPools(Tolva_RUVO_MemoryPool const* pxHead);
     static uint64_t SumStaging(StagingPool const* pxHead);
 
