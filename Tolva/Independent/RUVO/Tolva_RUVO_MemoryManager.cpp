@@ -18,6 +18,26 @@ uint32_t g_uTextureStreamingSlotCount = 0;
 uint64_t g_ulStagingMemoryAllocated = 0;
 uint64_t g_ulStagingMemoryUsed = 0;
 
+namespace Tolva_RUVO_MemoryManager_Local
+{
+namespace
+{
+// A surface description memory can be found for: every side at least 1,
+// 1 to 15 mip levels, a known format. Anything else is refused with a line.
+bool IsAllocatable(Tolva_RUVO_SurfaceCreateInfo const& xInfo)
+{
+    bool const bValid = xInfo.m_uWidth && xInfo.m_uHeight && xInfo.m_uDepth && xInfo.m_uMipCount >= 1 &&
+                        xInfo.m_uMipCount <= 15 && xInfo.m_uArraySize && xInfo.m_xFormat.GetBitsPerElement() != 0;
+    if (!bValid)
+        Tolva_CommandConsole::Printf(
+            "Memory manager: surface %ux%ux%u with %u mips, format %u refused (zero side, mips outside 1..15 or "
+            "unknown format)\n",
+            xInfo.m_uWidth, xInfo.m_uHeight, xInfo.m_uDepth, xInfo.m_uMipCount, unsigned(xInfo.m_xFormat.AsU16()));
+    return bValid;
+}
+}  // namespace
+}  // namespace Tolva_RUVO_MemoryManager_Local
+
 Tolva_RUVO_MemoryManager::StagingBuffer::~StagingBuffer()
 {
     if (--m_pxPool->uLiveBuffers != 0)
@@ -265,7 +285,8 @@ uint32_t Tolva_RUVO_MemoryManager::AllocateTexture(Tolva_RUVO_SurfaceCreateInfo 
 {
     uint32_t uSize = 0;
     uint32_t uAlignment = 0;
-    if (!m_bInitialised || !Platform_GetTextureSizeAndAlignment(xInfo, uSize, uAlignment) || uSize == 0)
+    if (!m_bInitialised || !Tolva_RUVO_MemoryManager_Local::IsAllocatable(xInfo) ||
+        !Platform_GetTextureSizeAndAlignment(xInfo, uSize, uAlignment) || uSize == 0)
         return 0;
     uAlignment = std::max(uAlignment, 1024u);
     Tolva_RUVO_MemoryPool* pxChosen = nullptr;
@@ -341,7 +362,7 @@ uint32_t Tolva_RUVO_MemoryManager::AllocateTexture(Tolva_RUVO_SurfaceCreateInfo 
 uint32_t Tolva_RUVO_MemoryManager::AllocateTarget(Tolva_RUVO_SurfaceCreateInfo const& xInfo,
                                                   Tolva_RUVO_VRAMHandle& ruHandle)
 {
-    if (!m_bInitialised)
+    if (!m_bInitialised || !Tolva_RUVO_MemoryManager_Local::IsAllocatable(xInfo))
         return 0;
     uint32_t uSize = 0;
     mtl::MemoryAllocation* const pxAllocation = Platform_AllocateTargetVRAM(xInfo, uSize);

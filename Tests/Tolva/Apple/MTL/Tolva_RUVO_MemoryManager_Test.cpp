@@ -214,6 +214,31 @@ TEST_F(Tolva_RUVO_MemoryManagerTest, StreamedTexturesShareABuddyPool)
     EXPECT_EQ(m_xManager.GetPoolCount(), 0u);
 }
 
+TEST_F(Tolva_RUVO_MemoryManagerTest, BadSurfaceDescriptionsAreRefusedBeforeAnyAllocation)
+{
+    struct Case
+    {
+        uint32_t uWidth, uHeight, uDepth, uMips, uChannel;
+    };
+    for (Case const& x : {Case{0, 64, 1, 1, 4}, Case{64, 0, 1, 1, 4}, Case{64, 64, 0, 1, 4}, Case{64, 64, 1, 0, 4},
+                          Case{64, 64, 1, 16, 4}, Case{64, 64, 1, 1, 40}})
+    {
+        Tolva_RUVO_SurfaceCreateInfo xInfo;
+        xInfo.m_xFormat.m_uChannelFormat = uint8_t(x.uChannel);
+        xInfo.m_uWidth = x.uWidth;
+        xInfo.m_uHeight = x.uHeight;
+        xInfo.m_uDepth = x.uDepth;
+        xInfo.m_uMipCount = x.uMips;
+        Tolva_RUVO_VRAMHandle uHandle = kuTolvaNoVRAM;
+        EXPECT_EQ(m_xManager.AllocateTexture(xInfo, uHandle, true), 0u);
+        EXPECT_EQ(m_xManager.AllocateTexture(xInfo, uHandle, false), 0u);
+        EXPECT_EQ(m_xManager.AllocateTarget(xInfo, uHandle), 0u);
+        EXPECT_EQ(uHandle, kuTolvaNoVRAM);
+        EXPECT_EQ(CountLines(L"refused (zero side"), 3u) << x.uWidth << "x" << x.uHeight << " mips " << x.uMips;
+    }
+    EXPECT_EQ(m_xManager.GetPoolCount(), 0u);
+}
+
 TEST_F(Tolva_RUVO_MemoryManagerTest, FlushFromAWorkerHoldingTheRendererMutexIsRefused)
 {
     Tolva_Core::Platform_SetMainThread();
