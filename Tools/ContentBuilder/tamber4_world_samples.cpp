@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
@@ -7,11 +8,14 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Environment_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
@@ -157,6 +161,16 @@ void WriteLevel(Tolva_Chunk_Stream& out)
         Tolva_ProjectorTextureLUT_System::s_xTables[0].m_aucTexels[u] = static_cast<unsigned char>(u);
     Tolva_Chunk_ProjectorLookUpTexture::Create(out);
     Tolva_ProjectorTextureLUT_System::Shutdown();
+
+    // Two player starts, the second facing back down the z axis, and the
+    // waypointing settings.
+    float const afFacing[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    float const afTurned[9] = {-1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f};
+    float const afFirst[3] = {2.0f, 0.0f, 3.0f};
+    float const afSecond[3] = {-2.0f, 0.0f, 12.0f};
+    Tolva_Chunk_StartPosition::Create(out, 0, afFacing, afFirst, 0);
+    Tolva_Chunk_StartPosition::Create(out, 1, afTurned, afSecond, 1);
+    Tolva_Chunk_WaypointingSettings::Create(out, Tolva_Chunk_WaypointingSettings::kiVersion, 2.5f);
 }
 } // namespace
 
@@ -211,6 +225,12 @@ int Check()
            "the sample cube-map volume");
     Tolva_ProjectorTextureLUT_System::Table const* lut = Tolva_ProjectorTextureLUT_System::Find(Tolva_GetHashID_IgnoreExtension("smoke.dds"));
     Expect(lut && lut->m_aucTexels[191] == 191, "the sample projector table");
+    std::vector<Tolva_Physics_Environment::StartPosition> const& starts =
+        Tolva_Environment_System::s_pxCurrentEnvironment->m_xStartPositions;
+    Expect(starts.size() == 2 && starts[0].m_afPosition[2] == 3.0f && starts[1].m_afOrientation[8] == -1.0f &&
+               starts[1].m_uExtra == 1,
+           "the sample start positions");
+    Expect(Tolva_AI_Navigation_System::s_fMaxWaypointRadius == 2.5f, "the sample waypointing settings");
 
     Tolva_WorldChunk_Systems::Shutdown();
     Tolva_CommandConsole::Printf("content check: world samples %s", failures ? "DO NOT read back" : "read back");

@@ -1,12 +1,15 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
@@ -18,9 +21,11 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Texture_Management::Initialise();
     Tolva_TextureAnimation_System::Initialise();
     Tolva_MaterialResponse_System::Initialise();
+    Tolva_Environment_System::Initialise();
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
+    Tolva_Chunk_StartPosition::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -28,6 +33,8 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_Shared_TLX_System::Shutdown();
     Tolva_PBRCubemapVolume_System::Shutdown();
     Tolva_ProjectorTextureLUT_System::Shutdown();
+    Tolva_AI_Navigation_System::Shutdown();
+    Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();
     Tolva_TextureAnimation_System::Shutdown();
