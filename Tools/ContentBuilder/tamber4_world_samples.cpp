@@ -5,6 +5,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
@@ -171,6 +172,20 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_StartPosition::Create(out, 0, afFacing, afFirst, 0);
     Tolva_Chunk_StartPosition::Create(out, 1, afTurned, afSecond, 1);
     Tolva_Chunk_WaypointingSettings::Create(out, Tolva_Chunk_WaypointingSettings::kiVersion, 2.5f);
+
+    // A two-waypoint graph between the starts, linked both ways.
+    Tolva_AI_NavVertex waypoints[2];
+    waypoints[0].m_afPosition[0] = 2.0f;
+    waypoints[0].m_afPosition[2] = 3.0f;
+    waypoints[1].m_afPosition[0] = -2.0f;
+    waypoints[1].m_afPosition[2] = 12.0f;
+    waypoints[0].m_ucNumConnections = waypoints[1].m_ucNumConnections = 1;
+    float const radii[2] = {1.5f, 2.5f};
+    Tolva_AI_NavConnection links[2];
+    links[0].m_usTarget = 1;
+    links[1].m_usTarget = 0;
+    float const costs[2] = {9.8f, 9.8f};
+    Tolva_Chunk_Navigation::Create(out, waypoints, radii, 2, links, costs, 2);
 }
 } // namespace
 
@@ -231,6 +246,11 @@ int Check()
                starts[1].m_uExtra == 1,
            "the sample start positions");
     Expect(Tolva_AI_Navigation_System::s_fMaxWaypointRadius == 2.5f, "the sample waypointing settings");
+    Expect(Tolva_AI_Navigation_System::s_usNumWaypoints == 2 && Tolva_AI_Navigation_System::s_uNumConnections == 2 &&
+               Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_usRadius100 == 250 &&
+               Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_pxConnections->m_usTarget == 0 &&
+               !Tolva_AI_Navigation_System::s_xWaypointTree.IsEmpty(),
+           "the sample waypoint graph");
 
     Tolva_WorldChunk_Systems::Shutdown();
     Tolva_CommandConsole::Printf("content check: world samples %s", failures ? "DO NOT read back" : "read back");

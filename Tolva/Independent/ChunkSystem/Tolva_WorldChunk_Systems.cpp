@@ -5,6 +5,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
@@ -22,10 +23,12 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_TextureAnimation_System::Initialise();
     Tolva_MaterialResponse_System::Initialise();
     Tolva_Environment_System::Initialise();
+    Tolva_AI_Navigation_System::Initialise();
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
     Tolva_Chunk_StartPosition::RegisterHandlers();
+    Tolva_Chunk_Navigation::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
