@@ -3,7 +3,8 @@
 // references, texture names, flags, animations, streaming index, tiles and
 // projector tables, materials and their overrides, particle-effect templates
 // and overrides, sky box, cube-map volumes, world effect, render settings,
-// weather, start positions, waypointing settings and the waypoint graph. The same bytes are also the shared archive and the archive that
+// weather, start positions, waypointing settings, the waypoint graph, reverb
+// presets and sound settings. The same bytes are also the shared archive and the archive that
 // "RSCF" references name ("fuzz/world.tlx"), so references and cycles are
 // exercised. Seeds: the content builder's world samples
 // (Tools/ContentBuilder/tamber4_world_samples.cpp).

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
@@ -21,6 +22,8 @@
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 #include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
@@ -186,6 +189,14 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     links[1].m_usTarget = 0;
     float const costs[2] = {9.8f, 9.8f};
     Tolva_Chunk_Navigation::Create(out, waypoints, radii, 2, links, costs, 2);
+
+    // A reverb preset and the sound settings.
+    char const* const reverbNames[1] = {"courtyard"};
+    Tolva_Audio_ReverbPreset reverb;
+    reverb.m_afSecond[0] = 1.8f;
+    reverb.m_iEighth = 3;
+    Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
+    Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
 }
 } // namespace
 
@@ -251,6 +262,9 @@ int Check()
                Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_pxConnections->m_usTarget == 0 &&
                !Tolva_AI_Navigation_System::s_xWaypointTree.IsEmpty(),
            "the sample waypoint graph");
+    Tolva_Audio_ReverbPreset const* reverb = Tolva_Audio_ReverbManagement::FindReverb(Tolva_GetHashID("courtyard"));
+    Expect(reverb && reverb->m_afSecond[0] == 1.8f && reverb->m_iEighth == 3 && Tolva_Sound_Event_System::s_uDefaultMaxInstances == 24,
+           "the sample reverb preset and sound settings");
 
     Tolva_WorldChunk_Systems::Shutdown();
     Tolva_CommandConsole::Printf("content check: world samples %s", failures ? "DO NOT read back" : "read back");

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
@@ -15,6 +16,7 @@
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 void Tolva_WorldChunk_Systems::Initialise()
 {
@@ -29,6 +31,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_Sky::RegisterHandlers();
     Tolva_Chunk_StartPosition::RegisterHandlers();
     Tolva_Chunk_Navigation::RegisterHandlers();
+    Tolva_Chunk_ReverbPresets::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -37,6 +40,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_PBRCubemapVolume_System::Shutdown();
     Tolva_ProjectorTextureLUT_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
+    Tolva_Sound_Event_System::s_uDefaultMaxInstances = 0;
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();

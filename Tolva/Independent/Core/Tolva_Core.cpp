@@ -79,6 +79,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
@@ -152,6 +153,7 @@ void Tolva_Core::EarlyInitialise()
     Tolva_Chunk_Sky::RegisterHandlers();
     Tolva_Chunk_StartPosition::RegisterHandlers();
     Tolva_Chunk_Navigation::RegisterHandlers();
+    Tolva_Chunk_ReverbPresets::RegisterHandlers();
     TOLVA_TRACED_CALL(Tolva_TiledTextureManagement::Initialise());
     TOLVA_TRACED_CALL(Tolva_Font_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Initialise());
