@@ -2,6 +2,8 @@
 // bytes into the same destinations, over a cache-resident 64 KiB buffer and a
 // 32 MiB one (a whole level's data, bound by memory bandwidth).
 //   Ints:    one operator>>(int&) per 4 bytes, against one memcpy of the block
+//            (32 MiB only: one memcpy of cache-resident ints times nothing
+//            a reader does)
 //   IntArray: the same block through one Read, as array readers take it
 //   Mixed:   a record of int, float, bool, unsigned short and Tolva_Vector_3
 //            repeated (the shape of entity and template records), against
@@ -51,7 +53,7 @@ void BM_Memcpy_Ints(benchmark::State& rxState)
     }
     rxState.SetBytesProcessed(static_cast<int64_t>(rxState.iterations()) * kuBytes);
 }
-BENCHMARK(BM_Memcpy_Ints)->Arg(64 << 10)->Arg(32 << 20);
+BENCHMARK(BM_Memcpy_Ints)->Arg(32 << 20);
 
 void BM_ChunkStream_Ints(benchmark::State& rxState)
 {

@@ -1,11 +1,15 @@
 // Console lookups and line execution with a registry of the game's size
 // (about 2,300 names).
 //
-// - Find by wide name (one hash of the narrow form, one probe) against a
-//   std::unordered_map keyed by the lower-cased name, which has to fold each
-//   looked-up name the same way (the baseline), and against a walk of the
-//   sorted list (what lookups would cost without the table).
-// - Find by hash: what menus do each frame with their cached name hash.
+// - Find by wide name (one hash of the narrow form, one probe) against:
+//   a std::unordered_map keyed by the lower-cased name that allocates the
+//   folded copy of each looked-up name; the same map with a case-folding
+//   hash and equality that allocate nothing (the fair baseline); a
+//   std::unordered_map keyed by the same name hash (hashing the name, then
+//   one find); and a walk of the sorted list (what lookups would cost
+//   without the table).
+// - Find by hash: what menus do each frame with their cached name hash,
+//   against the unordered_map keyed by the same hashes.
 // - Execute: a whole typed line, parsed, found, converted and run.
 
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
@@ -18,6 +22,7 @@
 
 #include <cwctype>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +46,38 @@ namespace
         return xLower;
     }
 
+    // Case folding with an inline path for ASCII, as a tuned map would have.
+    inline wchar_t Fold(wchar_t wc)
+    {
+        if (wc < 0x80)
+            return (wc >= L'A' && wc <= L'Z') ? static_cast<wchar_t>(wc + 32) : wc;
+        return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(wc)));
+    }
+
+    // Case-folding hash and equality over views: no copy per lookup.
+    struct FoldedHash
+    {
+        size_t operator()(std::wstring_view xName) const
+        {
+            size_t uHash = 14695981039346656037ull;
+            for (wchar_t wc : xName)
+                uHash = (uHash ^ static_cast<size_t>(Fold(wc))) * 1099511628211ull;
+            return uHash;
+        }
+    };
+    struct FoldedEqual
+    {
+        bool operator()(std::wstring_view xA, std::wstring_view xB) const
+        {
+            if (xA.size() != xB.size())
+                return false;
+            for (size_t i = 0; i < xA.size(); ++i)
+                if (Fold(xA[i]) != Fold(xB[i]))
+                    return false;
+            return true;
+        }
+    };
+
     struct Registry
     {
         Registry()
@@ -54,7 +91,11 @@ namespace
                 m_xNames.emplace_back(awcName);
                 Tolva_CommandConsole::AddCmd(awcName, &Cmd_Store);
                 m_xMap.emplace(Lower(awcName), Tolva_CommandConsole_CmdList::Find(awcName));
+                m_xHashMap.emplace(Tolva_CommandConsole::GetNameHash(awcName), Tolva_CommandConsole_CmdList::Find(awcName));
             }
+            // Views into m_xNames, which no longer grows.
+            for (std::wstring const& xName : m_xNames)
+                m_xFoldedMap.emplace(std::wstring_view(xName), Tolva_CommandConsole_CmdList::Find(xName.c_str()));
             // Looked-up names as a caller writes them (mixed case), spread over the registry.
             for (unsigned int i = 0; i < kuNumLookups; ++i)
             {
@@ -71,6 +112,9 @@ namespace
         std::vector<unsigned int> m_xHashes;
         std::vector<std::wstring> m_xLines;
         std::unordered_map<std::wstring, Tolva_CommandConsole_CmdList::Node*> m_xMap;
+        std::unordered_map<std::wstring_view, Tolva_CommandConsole_CmdList::Node*, FoldedHash, FoldedEqual>
+            m_xFoldedMap;
+        std::unordered_map<unsigned int, Tolva_CommandConsole_CmdList::Node*> m_xHashMap;
     };
 
     Registry& GetRegistry()
@@ -94,6 +138,34 @@ namespace
         for (auto _ : state)
             for (std::wstring const& xName : xRegistry.m_xLookups)
                 benchmark::DoNotOptimize(xRegistry.m_xMap.find(Lower(xName.c_str())));
+        state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kuNumLookups);
+    }
+
+    void BM_Baseline_FoldingMapNoAlloc(benchmark::State& state)
+    {
+        Registry& xRegistry = GetRegistry();
+        for (auto _ : state)
+            for (std::wstring const& xName : xRegistry.m_xLookups)
+                benchmark::DoNotOptimize(xRegistry.m_xFoldedMap.find(std::wstring_view(xName)));
+        state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kuNumLookups);
+    }
+
+    void BM_Baseline_MapBySameHash_FromName(benchmark::State& state)
+    {
+        Registry& xRegistry = GetRegistry();
+        for (auto _ : state)
+            for (std::wstring const& xName : xRegistry.m_xLookups)
+                benchmark::DoNotOptimize(
+                    xRegistry.m_xHashMap.find(Tolva_CommandConsole::GetNameHash(xName.c_str())));
+        state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kuNumLookups);
+    }
+
+    void BM_Baseline_MapBySameHash(benchmark::State& state)
+    {
+        Registry& xRegistry = GetRegistry();
+        for (auto _ : state)
+            for (unsigned int uHash : xRegistry.m_xHashes)
+                benchmark::DoNotOptimize(xRegistry.m_xHashMap.find(uHash));
         state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kuNumLookups);
     }
 
@@ -141,8 +213,11 @@ namespace
 
 BENCHMARK(BM_Console_FindByName);
 BENCHMARK(BM_Baseline_UnorderedMapFoldedName);
+BENCHMARK(BM_Baseline_FoldingMapNoAlloc);
+BENCHMARK(BM_Baseline_MapBySameHash_FromName);
 BENCHMARK(BM_Baseline_SortedListWalk);
 BENCHMARK(BM_Console_FindByHash);
+BENCHMARK(BM_Baseline_MapBySameHash);
 BENCHMARK(BM_Console_ExecuteLine);
 
 BENCHMARK_MAIN();

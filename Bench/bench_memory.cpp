@@ -4,11 +4,14 @@
 //   batch of 256 blocks of mixed sizes and frees them (every other one first,
 //   then the rest), so the free lists see interleaved reuse.
 //   Hash lookup: Tolva_HashTable::Find (safe against a writer) and
-//   Find_NonThreadSafe vs std::unordered_map::find, over present keys in a
-//   shuffled order, for several table sizes.
+//   Find_NonThreadSafe vs std::unordered_map::find keyed by the same hashes,
+//   over present keys (name hashes) in a shuffled order, for several table
+//   sizes (2300: the console's registry). The paged heap row runs the same
+//   batch through a thread-safe Tolva_Paged_MemHeap on one thread.
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Core/Memory/Tolva_MemHeap.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Paged_MemHeap.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +116,13 @@ void BM_SmallBlocks_TolvaPagedHeapThreadSafe(benchmark::State& state)
         state, [](unsigned long size) { return ls_xHeap.Alloc(size); }, [](void* p) { ls_xHeap.Free(p); });
 }
 
+void BM_SmallBlocks_TolvaPagedHeap(benchmark::State& state)
+{
+    static Tolva_Paged_MemHeap ls_xHeap(0x80000, 32, false);
+    RunSmallBlocks(
+        state, [](unsigned long size) { return ls_xHeap.Alloc(size); }, [](void* p) { ls_xHeap.Free(p); });
+}
+
 void BM_SmallBlocks_GlibcMalloc(benchmark::State& state)
 {
     if (!MallocIsTheCRuntimes())
@@ -140,6 +150,7 @@ BENCHMARK(BM_SmallBlocks_TolvaMemHeap);
 BENCHMARK(BM_SmallBlocks_GlibcMalloc);
 BENCHMARK(BM_SmallBlocks_Mimalloc);
 BENCHMARK(BM_SmallBlocks_TolvaPagedHeapThreadSafe);
+BENCHMARK(BM_SmallBlocks_TolvaPagedHeap);
 
 // ---------------------------------------------------------------------------
 
@@ -148,23 +159,28 @@ struct Item
     int iValue;
 };
 
+// Keys are real name hashes: those of console-style names
+// ("Sys07.Group03.Name0042", the shape of the game's 2,300 console names),
+// looked up in a shuffled order.
 struct HashInputs
 {
-    std::vector<uint32_t> keys;      // name-hash-like keys
+    std::vector<uint32_t> keys;
     std::vector<uint32_t> lookups;   // the same keys, shuffled
     std::vector<Item> items;
 
     explicit HashInputs(size_t count) : items(count)
     {
-        std::mt19937 random{uint32_t(count)};
         std::unordered_set<uint32_t> used;
-        while (keys.size() < count)
+        char name[64];
+        for (unsigned int i = 0; keys.size() < count; ++i)
         {
-            uint32_t const key = random();
+            std::snprintf(name, sizeof name, "Sys%02u.Group%02u.Name%04u", i % 37, i % 11, i);
+            uint32_t const key = Tolva_GetHashID(name);
             if (used.insert(key).second)
                 keys.push_back(key);
         }
         lookups = keys;
+        std::mt19937 random{uint32_t(count)};
         std::shuffle(lookups.begin(), lookups.end(), random);
     }
 };
@@ -208,9 +224,9 @@ void BM_HashFind_StdUnorderedMap(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_HashFind_TolvaHashTable)->Arg(8)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_HashFind_TolvaHashTableNonThreadSafe)->Arg(8)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_HashFind_StdUnorderedMap)->Arg(8)->Arg(64)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_HashFind_TolvaHashTable)->Arg(8)->Arg(64)->Arg(1024)->Arg(2300)->Arg(65536);
+BENCHMARK(BM_HashFind_TolvaHashTableNonThreadSafe)->Arg(8)->Arg(64)->Arg(1024)->Arg(2300)->Arg(65536);
+BENCHMARK(BM_HashFind_StdUnorderedMap)->Arg(8)->Arg(64)->Arg(1024)->Arg(2300)->Arg(65536);
 }
 
 BENCHMARK_MAIN();

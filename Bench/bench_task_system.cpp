@@ -59,7 +59,13 @@ constexpr unsigned kBatch = 4096;
 void EmptyFunction() {}
 
 // Both pools get the same number of threads, the waiting thread included:
-// the argument (0: the whole machine).
+// the argument (0: the whole machine). Rows name it ("threads:2") and report
+// the number the pool actually runs in the "threads" counter.
+double TolvaThreadCount()
+{
+    return static_cast<double>(Tolva_Task_System::GetNumberOfWorkerThreads() + 1);
+}
+
 struct PoolScope
 {
     explicit PoolScope(benchmark::State const& xState)
@@ -83,6 +89,12 @@ struct TBBScope
     }
     oneapi::tbb::global_control m_xControl;
 };
+
+double TBBThreadCount()
+{
+    return static_cast<double>(
+        oneapi::tbb::global_control::active_value(oneapi::tbb::global_control::max_allowed_parallelism));
+}
 #endif
 
 void BM_Tolva_EmptyTasks(benchmark::State& xState)
@@ -110,13 +122,14 @@ void BM_Tolva_EmptyTasks(benchmark::State& xState)
         uAllocations += g_uAllocations.load(std::memory_order_relaxed) - uBefore;
     }
     xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
+    xState.counters["threads"] = TolvaThreadCount();
     xState.counters["workers"] = Tolva_Task_System::GetNumberOfWorkerThreads();
     xState.counters["allocs_per_task"] =
         static_cast<double>(uAllocations) / static_cast<double>(xState.iterations() * kTasksPerRound);
     if (uAllocations)
         xState.SkipWithError("submitting tasks allocated memory");
 }
-BENCHMARK(BM_Tolva_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tolva_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 struct ArrayData
 {
@@ -150,8 +163,9 @@ void BM_Tolva_ParallelFor1M(benchmark::State& xState)
         benchmark::DoNotOptimize(Data().afOut.data());
     }
     xState.SetItemsProcessed(xState.iterations() * kItems);
+    xState.counters["threads"] = TolvaThreadCount();
 }
-BENCHMARK(BM_Tolva_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tolva_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Serial_For1M(benchmark::State& xState)
 {
@@ -176,8 +190,9 @@ void BM_TBB_EmptyTasks(benchmark::State& xState)
         xGroup.wait();
     }
     xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
+    xState.counters["threads"] = TBBThreadCount();
 }
-BENCHMARK(BM_TBB_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TBB_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TBB_ParallelFor1M(benchmark::State& xState)
 {
@@ -191,8 +206,9 @@ void BM_TBB_ParallelFor1M(benchmark::State& xState)
         benchmark::DoNotOptimize(Data().afOut.data());
     }
     xState.SetItemsProcessed(xState.iterations() * kItems);
+    xState.counters["threads"] = TBBThreadCount();
 }
-BENCHMARK(BM_TBB_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TBB_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 #endif
 }
 

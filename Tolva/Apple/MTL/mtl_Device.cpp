@@ -199,7 +199,7 @@ mtl::MtlBufferAndOffset mtl::Device::GetImmutableConstantBufferAndOffset(uint32_
     return {m_pxImmutable->m_pxBuffer, uint64_t{uSlot} * kuImmutableSlotBytes};
 }
 
-uint32_t mtl::Device::RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) const
+MTL::SizeAndAlign mtl::Device::TextureSizeAndAlign(Tolva_RUVO_SurfaceCreateInfo const& xInfo) const
 {
     using namespace mtl_Device_Local;
     MTL::TextureDescriptor xDesc;
@@ -210,7 +210,13 @@ uint32_t mtl::Device::RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) cons
     xDesc.mipmapLevelCount = xInfo.m_uMipCount ? xInfo.m_uMipCount : 1;
     xDesc.arrayLength = xInfo.m_uArraySize ? xInfo.m_uArraySize : 1;
     xDesc.textureType = xInfo.m_uFaces == 6 ? MTL::TextureType::TypeCube : MTL::TextureType::Type2D;
-    MTL::SizeAndAlign const xTexture = m_pxMTLDevice->heapTextureSizeAndAlign(xDesc);
+    return m_pxMTLDevice->heapTextureSizeAndAlign(xDesc);
+}
+
+uint32_t mtl::Device::RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) const
+{
+    using namespace mtl_Device_Local;
+    MTL::SizeAndAlign const xTexture = TextureSizeAndAlign(xInfo);
     MTL::SizeAndAlign const xBuffer = m_pxMTLDevice->heapBufferSizeAndAlign(
         RoundUp(xTexture.size, xTexture.align),
         MTL::ResourceStorageModePrivate | MTL::ResourceHazardTrackingModeTracked);

@@ -23,6 +23,7 @@
 namespace MTL
 {
 class CommandQueue;
+struct SizeAndAlign;
 }
 struct Tolva_RUVO_SurfaceCreateInfo;
 
@@ -62,6 +63,8 @@ public:
     void FreeImmutableConstantBuffer(uint32_t uSlot);
     MtlBufferAndOffset GetImmutableConstantBufferAndOffset(uint32_t uSlot) const;
 
+    // Heap size and alignment of the plain texture for a surface description.
+    MTL::SizeAndAlign TextureSizeAndAlign(Tolva_RUVO_SurfaceCreateInfo const& xInfo) const;
     uint32_t RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) const;
     void CalculateViewportDependentRenderTargetPoolSize();
     void CalculateViewportIndependentRenderTargetPoolSize();

@@ -94,7 +94,10 @@ void mtl::RUVOInterface::EndFrame(bool bPresent)
 {
     if (bPresent)
     {
-        Tolva_RUVO::GetMemoryMgr()->Flush();
+        // This frame's uploads are recorded first, under the renderer mutex.
+        Tolva_RUVO::LockRendererMutex();
+        Tolva_RUVO::GetMemoryMgr()->Update(0);
+        Tolva_RUVO::UnlockRendererMutex();
         CommandBuffer* const pxWait = m_xWaitForBlit.Next();
         pxWait->BeginRecording("Wait for Blit", false);
         pxWait->BeginNullRenderPass();
@@ -193,7 +196,15 @@ uint32_t mtl::RUVOInterface::GetOldPoolFramesLeft(MTL::Heap* pxHeap) const
 
 void mtl::RUVOInterface::HandleOutOfMemory()
 {
-    // The renderer memory manager's queued deletes come first once it has any.
+    // The renderer's queued deletes first. An allocation made for the memory
+    // manager already runs under the renderer mutex: taking it again would
+    // never return.
+    bool const bLock = !Tolva_RUVO::ThisThreadHoldsRendererMutex();
+    if (bLock)
+        Tolva_RUVO::LockRendererMutex();
+    Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
+    if (bLock)
+        Tolva_RUVO::UnlockRendererMutex();
     m_xDevice.HandleOutOfMemory();
 }
 

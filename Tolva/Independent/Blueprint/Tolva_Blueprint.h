@@ -134,7 +134,12 @@ struct Tolva_Parameter
 };
 
 // A table of exactly as many entries as were added, split into N groups by
-// the low bits of each entry's key; an entry goes to the end of its group.
+// the low bits of each entry's key; an entry goes to the end of its group
+// (the order records are written in). Lookups go through an open-addressed
+// index beside the entries: at least twice as many cells as entries, each
+// 0 (empty) or an entry's position + 1, placed by the top bits of the key
+// times an odd constant and probed linearly. Of equal keys the one added
+// first is found, as a scan of its group would.
 template <class T, unsigned int N>
 class Tolva_Blueprint_SmallHashedList
 {
@@ -158,29 +163,40 @@ public:
         std::swap(m_uCount, xOther.m_uCount);
         std::swap(m_uCapacity, xOther.m_uCapacity);
         std::swap(m_pxEntries, xOther.m_pxEntries);
+        std::swap(m_puIndex, xOther.m_puIndex);
+        std::swap(m_uIndexShift, xOther.m_uIndexShift);
     }
     // Moves the entry to the end of its group; null when the table is full.
     T* Add(T&& xEntry);
 
     T const* Find(unsigned int uKey) const
     {
-        unsigned int const uGroup = uKey & (N - 1);
-        T const* pxEntry = m_pxEntries + m_auOffsets[uGroup];
-        T const* const pxEnd = m_pxEntries + m_auOffsets[uGroup + 1];
-        for (; pxEntry != pxEnd; ++pxEntry)
-            if (pxEntry->GetHashKey() == uKey)
-                return pxEntry;
-        return nullptr;
+        if (!m_puIndex)
+            return nullptr;
+        unsigned int const uMask = (1u << (32 - m_uIndexShift)) - 1;
+        for (unsigned int uCell = IndexCell(uKey);; uCell = (uCell + 1) & uMask)
+        {
+            unsigned int const uEntry = m_puIndex[uCell];
+            if (!uEntry)
+                return nullptr;
+            if (m_pxEntries[uEntry - 1].GetHashKey() == uKey)
+                return &m_pxEntries[uEntry - 1];
+        }
     }
 
     unsigned int GetCount() const { return m_uCount; }
     T const& operator[](unsigned int uIndex) const { return m_pxEntries[uIndex]; }
 
 private:
+    unsigned int IndexCell(unsigned int uKey) const { return (uKey * 0x9E3779B1u) >> m_uIndexShift; }
+
     unsigned short m_auOffsets[N + 1] = {};
     unsigned short m_uCount = 0;
     unsigned short m_uCapacity = 0;
     T* m_pxEntries = nullptr;
+    // 1 << (32 - m_uIndexShift) cells; null while there is no room for entries.
+    unsigned short* m_puIndex = nullptr;
+    unsigned int m_uIndexShift = 32;
 };
 
 // Walks the plain entries of every blueprint along a chain (see EnumerateParameters).
@@ -396,9 +412,17 @@ bool Tolva_Blueprint_SmallHashedList<T, N>::Allocate(unsigned int uCapacity)
         return false;
     if (!uCapacity)
         return true;
+    unsigned int uBits = 2;
+    while ((1u << uBits) < 2 * uCapacity)
+        ++uBits;
     m_pxEntries = new (std::nothrow) T[uCapacity];
-    if (!m_pxEntries)
+    m_puIndex = new (std::nothrow) unsigned short[1u << uBits]();
+    if (!m_pxEntries || !m_puIndex)
+    {
+        Release();
         return false;
+    }
+    m_uIndexShift = 32 - uBits;
     m_uCapacity = static_cast<unsigned short>(uCapacity);
     return true;
 }
@@ -408,6 +432,9 @@ void Tolva_Blueprint_SmallHashedList<T, N>::Release()
 {
     delete[] m_pxEntries;
     m_pxEntries = nullptr;
+    delete[] m_puIndex;
+    m_puIndex = nullptr;
+    m_uIndexShift = 32;
     m_uCount = 0;
     m_uCapacity = 0;
     for (unsigned short& ruOffset : m_auOffsets)
@@ -427,6 +454,16 @@ T* Tolva_Blueprint_SmallHashedList<T, N>::Add(T&& xEntry)
     m_pxEntries[uSlot] = std::move(xEntry);
     for (unsigned int g = uGroup + 1; g <= N; ++g)
         ++m_auOffsets[g];
+    // The index follows the moved entries, then takes the new one at the
+    // end of its probe chain (after any equal key added before).
+    unsigned int const uCells = 1u << (32 - m_uIndexShift);
+    for (unsigned int u = 0; u < uCells; ++u)
+        if (m_puIndex[u] > uSlot)
+            ++m_puIndex[u];
+    unsigned int uCell = IndexCell(m_pxEntries[uSlot].GetHashKey());
+    while (m_puIndex[uCell])
+        uCell = (uCell + 1) & (uCells - 1);
+    m_puIndex[uCell] = static_cast<unsigned short>(uSlot + 1);
     ++m_uCount;
     return &m_pxEntries[uSlot];
 }

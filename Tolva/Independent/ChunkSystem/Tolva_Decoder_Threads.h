@@ -1,6 +1,6 @@
 #pragma once
-// Tolva_Decoder_Threads: the start and stop of the two threads ("read" and
-// "decompress") behind a threaded archive reader. Threads are detached, so
+// Tolva_Decoder_Threads: the start and stop of the threads ("read",
+// "decompress" and any inflate helpers) behind a threaded archive reader. Threads are detached, so
 // an owner knows a thread has left only by a signal: each started thread
 // calls Done as its very last act, and WaitForAll takes one signal per
 // thread started, so it never waits on a thread that did not start.
@@ -18,7 +18,7 @@
 class Tolva_Decoder_Threads
 {
 public:
-    static constexpr unsigned int kMaxThreads = 2;
+    static constexpr unsigned int kMaxThreads = 4;
 
     explicit Tolva_Decoder_Threads(char const* szName) : m_xDone(szName, 0, kMaxThreads) {}
 

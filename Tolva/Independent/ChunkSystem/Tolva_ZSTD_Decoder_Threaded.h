@@ -5,10 +5,18 @@
 // "ZSTD Block read" reads the compressed data in 1 MiB chunks into a ring of
 // four slots; "ZSTD Block decompress" decodes the chunks in order, in steps of
 // at most 512 KiB straight into a 4 MiB output ring, which the loading thread
-// drains with ConsumeOutput. Every counter has exactly one writer; waits are yields. Both
-// threads leave when the data is done, on damage, or when End asks them to,
-// and signal the done semaphore last, so End never waits on a blocked thread.
+// drains with ConsumeOutput. Every counter has exactly one writer; a stage
+// that must wait sleeps on a wake-up (Tolva_Decoder_Wake) that the stage it
+// waits for sends. Each thread ends its part of an archive when the data is
+// done, on damage, or when End asks it to, and signals the job semaphore
+// last, so End never waits on a blocked thread.
+//
+// The rings, the zstd stream and the two threads are made by the first Begin
+// and kept for the next archive: between archives the threads sleep on their
+// start semaphores. The destructor lets them go.
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wake.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 
 #include <atomic>
 
@@ -28,13 +36,16 @@ public:
     Tolva_ZSTD_Decoder_Threaded(Tolva_ZSTD_Decoder_Threaded const&) = delete;
     Tolva_ZSTD_Decoder_Threaded& operator=(Tolva_ZSTD_Decoder_Threaded const&) = delete;
 
-    // Allocates the rings, starts the zstd stream and both threads. False
-    // (with a console error) when any of that fails; nothing is left running.
+    // Starts decoding an archive: allocates the rings, the zstd stream and
+    // the threads when this is the first archive, then hands the archive to
+    // the threads. False (with a console error) when any of that fails;
+    // nothing is left decoding.
     bool Begin(int handle, unsigned int compressedSize, unsigned int uncompressedSize);
-    // Stops both threads, waits for them and frees everything.
+    // Stops decoding the current archive and waits until both threads are
+    // idle again; the rings, stream and threads stay for the next Begin.
     void End();
 
-    // Copies up to size bytes of output, yielding while none is ready; stops
+    // Copies up to size bytes of output, sleeping while none is ready; stops
     // short at the end of the data or when the pipeline failed.
     unsigned int ConsumeOutput(void* dst, unsigned int size);
     unsigned int GetOutputAvail() const;
@@ -52,6 +63,8 @@ private:
     void ReadThread();
     void DecompressThread();
     void Fail(char const* reason);
+    bool StartThreads();
+    void LetThreadsGo();
 
     ZSTD_DCtx_s* m_pStream = nullptr;
     int m_iHandle = -1;
@@ -62,6 +75,15 @@ private:
     unsigned char* m_pInputRing = nullptr;
     unsigned char* m_pOutputRing = nullptr;
     Tolva_Decoder_Threads m_xThreads{ "ZSTD" };
+    Tolva_Semaphore m_xReadStart{ nullptr, 0, 1 };         // one count per archive (or the quit)
+    Tolva_Semaphore m_xDecompressStart{ nullptr, 0, 1 };
+    Tolva_Semaphore m_xJobDone{ "ZSTD job", 0, 2 };        // each thread once per archive
+    bool m_bJobRunning = false;                            // loading thread
+    std::atomic<bool> m_bQuit{ false };                    // written by the destructor
+    Tolva_Decoder_Wake m_xSlotWake;                        // read thread waits for a free chunk slot
+    Tolva_Decoder_Wake m_xChunkWake;                       // decompress thread waits for a chunk
+    Tolva_Decoder_Wake m_xRoomWake;                        // decompress thread waits for output room
+    Tolva_Decoder_Wake m_xOutputWake;                      // loading thread waits for output
 
     std::atomic<unsigned int> m_uChunksRead{ 0 };          // written by the read thread
     std::atomic<unsigned int> m_uChunksDecompressed{ 0 };  // written by the decompress thread

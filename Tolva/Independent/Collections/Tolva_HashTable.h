@@ -4,8 +4,10 @@
 //
 // Layout: a power-of-two array of {key, pointer} slots (8 at first unless
 // the constructor says otherwise), allocated on the first insert. A key's
-// home slot is key & (capacity - 1); probing adds 1, 2, 3 ... (masked), which
-// visits every slot. An empty slot is {0, null}, a deleted one
+// home slot (HomeSlot) comes from the top bits of the key times an odd
+// constant, so that name hashes whose low bits cluster still spread; probing
+// adds 1, 2, 3 ... (masked), which visits every slot. Slot order is no
+// format: nothing may rely on where a key lands. An empty slot is {0, null}, a deleted one
 // {0xFFFFFFFF, null}; any key, 0 included, may be stored with a non-null
 // pointer. The table doubles when three quarters are in use and is rebuilt
 // in place when an eighth of the slots are deleted entries.
@@ -81,6 +83,14 @@ public:
     Tolva_HashTable(Tolva_HashTable const&) = delete;
     Tolva_HashTable& operator=(Tolva_HashTable const&) = delete;
 
+    // Where probing for the key starts in an array of the capacity (a power
+    // of two): the top bits of a Fibonacci multiply, which depend on every
+    // bit of the key.
+    static uint32_t HomeSlot(uint32_t key, uint32_t capacity)
+    {
+        return uint32_t((uint64_t(key * 0x9E3779B1u) * capacity) >> 32);
+    }
+
     // The stored pointer, or null. Safe against a concurrent writer. (A
     // table made with ignoreKey999 never stores that key, so it needs no
     // test here.)
@@ -92,13 +102,16 @@ public:
             // Probing while the sequence is odd is harmless (arrays stay
             // allocated as long as the table) and keeps one test below.
             SlotArray const* const array = m_pxArray.load(std::memory_order_acquire);
-            // Acquire loads keep the sequence check below after every slot
-            // read. Every slot store is a release store made after the
+            // The acquire fence keeps the sequence check below after every
+            // slot read. Every slot store is a release store made after the
             // sequence moved past the value read above (in the write
             // section around it, or in the one that dropped the reused
             // array it went into), so a lookup that saw any of them sees
-            // the sequence moved and starts again.
-            T* const value = Probe<std::memory_order_acquire>(*array, key);
+            // the sequence moved and starts again. The slots themselves
+            // are read relaxed: one fence per lookup instead of an ordered
+            // load per slot.
+            T* const value = Probe<kProbeOrder>(*array, key);
+            ProbeFence();
             uint64_t const after = m_uSequence.load(std::memory_order_relaxed);
             if (((after ^ sequence) | (sequence & 1)) == 0)
                 return value;
@@ -254,6 +267,23 @@ private:
 
     static void Pause() { Tolva_CpuPause(); }
 
+    // ThreadSanitizer does not model fences: there the slots are read with
+    // acquire loads, which order the same reads without one.
+#if defined(__SANITIZE_THREAD__)
+#define TOLVA_HASHTABLE_ORDERED_PROBE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TOLVA_HASHTABLE_ORDERED_PROBE 1
+#endif
+#endif
+#ifdef TOLVA_HASHTABLE_ORDERED_PROBE
+    static constexpr std::memory_order kProbeOrder = std::memory_order_acquire;
+    static void ProbeFence() {}
+#else
+    static constexpr std::memory_order kProbeOrder = std::memory_order_relaxed;
+    static void ProbeFence() { std::atomic_thread_fence(std::memory_order_acquire); }
+#endif
+
     // Slot fields are atomics in all but name: lookups read them while a
     // writer stores them. Stores are release (see Find).
     template <std::memory_order Order>
@@ -315,7 +345,7 @@ private:
         uint32_t const capacity = array.uCapacity;
         uint32_t const mask = capacity - 1;
         Slot const* const slots = array.Slots();
-        uint32_t index = key & mask;
+        uint32_t index = HomeSlot(key, capacity);
         for (uint32_t step = 1;; ++step)
         {
             Slot const& slot = slots[index];
@@ -340,7 +370,7 @@ private:
     {
         uint32_t const mask = array.uCapacity - 1;
         Slot const* const slots = array.Slots();
-        uint32_t index = key & mask;
+        uint32_t index = HomeSlot(key, array.uCapacity);
         for (uint32_t step = 1; step <= array.uCapacity; ++step)
         {
             Slot const& slot = slots[index];
@@ -413,7 +443,7 @@ private:
     {
         uint32_t const mask = array.uCapacity - 1;
         Slot* const slots = array.Slots();
-        uint32_t index = key & mask;
+        uint32_t index = HomeSlot(key, array.uCapacity);
         for (uint32_t step = 1; slots[index].pxValue; ++step)
             index = (index + step) & mask;
         StoreSlot(slots[index], key, value);
@@ -502,7 +532,7 @@ private:
     {
         uint32_t const mask = array.uCapacity - 1;
         Slot* const slots = array.Slots();
-        uint32_t index = key & mask;
+        uint32_t index = HomeSlot(key, array.uCapacity);
         int64_t freeIndex = -1;
         for (uint32_t step = 1; step <= array.uCapacity; ++step)
         {

@@ -1,8 +1,9 @@
 #pragma once
-// Tolva_RUVO: the renderer core. Only the device pointer and the memory
-// manager exist so far; the renderer itself is still to be built here.
+// Tolva_RUVO: the renderer core. So far: the device pointers, the memory
+// manager and the renderer mutex (held around every memory-manager call but
+// Flush, and by the main thread at the end of every frame).
 //
-// Threads: main thread only.
+// Threads: the mutex may be taken on any thread; the rest is main thread only.
 
 #include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
 
@@ -20,6 +21,10 @@ public:
         static Tolva_RUVO_MemoryManager ls_xMemoryManager;
         return &ls_xMemoryManager;
     }
+
+    static void LockRendererMutex();
+    static void UnlockRendererMutex();
+    static bool ThisThreadHoldsRendererMutex();
 
     // The render device; null until the host creates it.
     static inline mtl::Device* s_pDevice = nullptr;

@@ -38,6 +38,11 @@ struct Tolva_CameraData
     // The five frustum planes (set with the camera; until cameras are built
     // they contain everything).
     Tolva_CullingPlane m_axCullingPlanes[kuCullingPlanes];
+    // World position, orientation as Euler angles (radians) and half the
+    // horizontal field of view (radians), as the camera last stored them.
+    float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
+    float m_afEulerAngles[3] = {0.0f, 0.0f, 0.0f};
+    float m_fHalfHorizontalFOV = 0.785398f;
 };
 
 class Tolva_Camera

@@ -60,6 +60,12 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
     while (m_xQueue.TryToRemove(xStale)) {}
     while (m_xQueued.Platform_TryWait()) {}
 
+    m_uBatchCount = 0;
+    m_bHoldingBlock = false;
+    m_bEndTaken = false;
+    m_uNumHelpers = 0;
+    while (m_xHelpersDone.Platform_TryWait()) {}
+
     m_pCompressedRing = static_cast<unsigned char*>(std::malloc(kRingSize));
     m_pOutputRing = static_cast<unsigned char*>(std::malloc(kRingSize));
     if (!m_pCompressedRing || !m_pOutputRing)
@@ -68,14 +74,36 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
         m_bDecompressFinished.store(true);
         return false;
     }
+    // Helpers first, so the decompress thread knows how many it has; a
+    // helper the platform refuses only means fewer inflaters.
+    for (Helper& xHelper : m_axHelpers)
+    {
+        xHelper.m_pOwner = this;
+        xHelper.m_uIndex = m_uNumHelpers + 1;
+        xHelper.m_bQuit.store(false);
+        while (xHelper.m_xWork.Platform_TryWait()) {}
+        if (!m_xThreads.Start("Zlib Block inflate", &HelperThreadRun, &xHelper))
+            break;
+        ++m_uNumHelpers;
+    }
     if (!m_xThreads.Start("Zlib Block read", &ReadThreadRun, this) ||
         !m_xThreads.Start("Zlib Block decompress", &DecompressThreadRun, this))
     {
         m_bDecompressFinished.store(true);
         Fail("cannot start the block threads");
+        QuitHelpers();   // no decompress thread will
         return false;
     }
     return true;
+}
+
+void Tolva_NX_ZlibBlockBuffer::QuitHelpers()
+{
+    for (unsigned int i = 0; i < m_uNumHelpers; ++i)
+    {
+        m_axHelpers[i].m_bQuit.store(true, std::memory_order_release);
+        m_axHelpers[i].m_xWork.Platform_Signal();
+    }
 }
 
 void Tolva_NX_ZlibBlockBuffer::Shutdown()
@@ -239,23 +267,62 @@ void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
     while (pThis->m_uUncompressedToProduce && !pThis->m_bStop.load(std::memory_order_acquire))
         if (!pThis->DecompressBlock())
             break;
+    // No batch is out: the helpers may go.
+    pThis->QuitHelpers();
     pThis->m_bDecompressFinished.store(true, std::memory_order_release);
     pThis->m_xThreads.Done();
 }
 
-bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
+void Tolva_NX_ZlibBlockBuffer::HelperThreadRun(void const* helper)
+{
+    auto* pHelper = static_cast<Helper*>(const_cast<void*>(helper));
+    Tolva_NX_ZlibBlockBuffer* const pOwner = pHelper->m_pOwner;
+    for (;;)
+    {
+        pHelper->m_xWork.Platform_Wait();
+        if (pHelper->m_bQuit.load(std::memory_order_acquire))
+            break;
+        pOwner->InflateShare(pHelper->m_uIndex);
+        pOwner->m_xHelpersDone.Platform_Signal();
+    }
+    pOwner->m_xThreads.Done();
+}
+
+bool Tolva_NX_ZlibBlockBuffer::TakeBlock(CompressedBlock& block, bool wait)
 {
     // The read thread signals once per block and once more when it leaves,
-    // so this wait always ends.
-    m_xQueued.Platform_Wait();
-    CompressedBlock xBlock;
+    // so a wait always ends.
+    if (wait)
+        m_xQueued.Platform_Wait();
+    else if (!m_xQueued.Platform_TryWait())
+        return false;
     Tolva_Decoder_Wait xQueueWait;
-    while (!m_xQueue.TryToRemove(xBlock))
+    while (!m_xQueue.TryToRemove(block))
     {
         if (m_bStop.load(std::memory_order_acquire))
             return false;
         xQueueWait.Pause();
     }
+    return true;
+}
+
+bool Tolva_NX_ZlibBlockBuffer::HasOutputRoom(unsigned long long end) const
+{
+    return end - m_uOutputRead.load(std::memory_order_acquire) <= kRingSize;
+}
+
+bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
+{
+    // The first block of the batch: one held back from the last batch, or
+    // the next in the queue, waiting for it (none after the end marker).
+    CompressedBlock xBlock = { kEndOfFile, 0, 0 };
+    if (m_bHoldingBlock)
+    {
+        xBlock = m_xHeldBlock;
+        m_bHoldingBlock = false;
+    }
+    else if (!m_bEndTaken && !TakeBlock(xBlock, true))
+        return false;
     if (xBlock.m_uOffset == kEndOfFile)
     {
         if (!m_bStop.load(std::memory_order_acquire) && !HasFailed() && m_uUncompressedToProduce)
@@ -264,25 +331,81 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
     }
 
     // Room in the output ring for the whole block (split across the end if need be).
-    unsigned int const U = xBlock.m_uUncompressedSize;
-    unsigned long long const uWritten = m_uOutputWritten.load(std::memory_order_relaxed);
+    unsigned long long uAt = m_uOutputWritten.load(std::memory_order_relaxed);
     Tolva_Decoder_Wait xRoomWait;
-    while (uWritten - m_uOutputRead.load(std::memory_order_acquire) + U > kRingSize)
+    while (!HasOutputRoom(uAt + xBlock.m_uUncompressedSize))
     {
         if (m_bStop.load(std::memory_order_acquire))
             return false;
         xRoomWait.Pause();
     }
-    unsigned int const uAt = static_cast<unsigned int>(uWritten % kRingSize);
+
+    // More blocks that are already queued and already have room join the
+    // batch, in file order, up to the bytes the file still has to produce.
+    m_uBatchCount = 0;
+    unsigned long long uBatchBytes = 0;
+    for (;;)
+    {
+        m_axBatch[m_uBatchCount++] = { xBlock, uAt, BLOCK_WHOLE };
+        uAt += xBlock.m_uUncompressedSize;
+        uBatchBytes += xBlock.m_uUncompressedSize;
+        if (m_uBatchCount == kMaxBatch || uBatchBytes >= m_uUncompressedToProduce || !TakeBlock(xBlock, false))
+            break;
+        if (xBlock.m_uOffset == kEndOfFile)
+        {
+            m_bEndTaken = true;   // after this batch
+            break;
+        }
+        if (!HasOutputRoom(uAt + xBlock.m_uUncompressedSize))
+        {
+            m_xHeldBlock = xBlock;
+            m_bHoldingBlock = true;
+            break;
+        }
+    }
+
+    // Each inflater takes every (helpers + 1)th block of the batch.
+    unsigned int uHelpersUsed = 0;
+    for (unsigned int i = 0; i < m_uNumHelpers && i + 1 < m_uBatchCount; ++i, ++uHelpersUsed)
+        m_axHelpers[i].m_xWork.Platform_Signal();
+    InflateShare(0);
+    for (unsigned int i = 0; i < uHelpersUsed; ++i)
+        m_xHelpersDone.Platform_Wait();
+
+    // Publish in file order, up to the first block that failed.
+    for (unsigned int i = 0; i < m_uBatchCount; ++i)
+    {
+        BatchEntry const& xEntry = m_axBatch[i];
+        if (xEntry.m_eResult != BLOCK_WHOLE)
+        {
+            Fail(xEntry.m_eResult == BLOCK_CANNOT_START ? "inflate cannot start" : "a block does not inflate to its size");
+            return false;
+        }
+        unsigned int const U = xEntry.m_xBlock.m_uUncompressedSize;
+        m_uCompressedFreeMark.store(xEntry.m_xBlock.m_uOffset + xEntry.m_xBlock.m_uCompressedSize, std::memory_order_release);
+        m_uBlocksInflated.fetch_add(1, std::memory_order_release);
+        m_uUncompressedToProduce -= U < m_uUncompressedToProduce ? U : m_uUncompressedToProduce;
+        m_uOutputWritten.store(xEntry.m_uOutputAt + U, std::memory_order_release);
+    }
+    return true;
+}
+
+void Tolva_NX_ZlibBlockBuffer::InflateShare(unsigned int first)
+{
+    for (unsigned int i = first; i < m_uBatchCount; i += m_uNumHelpers + 1)
+        m_axBatch[i].m_eResult = InflateBlock(m_axBatch[i]);
+}
+
+Tolva_NX_ZlibBlockBuffer::BlockResult Tolva_NX_ZlibBlockBuffer::InflateBlock(BatchEntry const& entry) const
+{
+    unsigned int const U = entry.m_xBlock.m_uUncompressedSize;
+    unsigned int const uAt = static_cast<unsigned int>(entry.m_uOutputAt % kRingSize);
     unsigned int const uFirst = U < kRingSize - uAt ? U : kRingSize - uAt;
 
     z_stream xStream;
-    if (!Tolva_ZlibStream::BeginInflate(xStream, m_pCompressedRing + xBlock.m_uOffset, xBlock.m_uCompressedSize,
+    if (!Tolva_ZlibStream::BeginInflate(xStream, m_pCompressedRing + entry.m_xBlock.m_uOffset, entry.m_xBlock.m_uCompressedSize,
                                         Tolva_ZlibBlock_Decoder::kWindowBits))
-    {
-        Fail("inflate cannot start");
-        return false;
-    }
+        return BLOCK_CANNOT_START;
     // One inflate into the room: the first piece up to the ring's end, then
     // the rest at its start.
     xStream.next_out = m_pOutputRing + uAt;
@@ -306,17 +429,7 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
     }
     bool const bWhole = iResult == Z_STREAM_END && xStream.total_out == U && xStream.avail_in == 0;
     inflateEnd(&xStream);
-    if (!bWhole)
-    {
-        Fail("a block does not inflate to its size");
-        return false;
-    }
-
-    m_uCompressedFreeMark.store(xBlock.m_uOffset + xBlock.m_uCompressedSize, std::memory_order_release);
-    m_uBlocksInflated.fetch_add(1, std::memory_order_release);
-    m_uUncompressedToProduce -= U < m_uUncompressedToProduce ? U : m_uUncompressedToProduce;
-    m_uOutputWritten.store(uWritten + U, std::memory_order_release);
-    return true;
+    return bWhole ? BLOCK_WHOLE : BLOCK_WRONG_SIZE;
 }
 
 // ---------------------------------------------------------------------------

@@ -246,6 +246,20 @@ TEST_F(Tolva_BlueprintChain, EntriesOfOneGroupAreAllFound)
     EXPECT_EQ(-1, xBP.GetParameterAsInt(0x5u + (20u << 3), -1));
 }
 
+TEST_F(Tolva_BlueprintChain, RepeatedHashFindsTheFirstEntryAfterLaterGroupsShift)
+{
+    Tolva_Blueprint& xBP = Add(1, 0);
+    xBP.AddParameter(0x9u, Int(1));
+    xBP.AddParameter(0x9u, Int(2));
+    // Entries of lower groups move the ones above them along.
+    for (unsigned int u = 0; u < 300; ++u)
+        xBP.AddParameter(u << 3, Int(static_cast<int>(u)));
+    EXPECT_EQ(1, xBP.GetParameterAsInt(0x9u, -1));
+    for (unsigned int u = 0; u < 300; ++u)
+        ASSERT_EQ(static_cast<int>(u), xBP.GetParameterAsInt(u << 3, -1)) << u;
+    EXPECT_EQ(-1, xBP.GetParameterAsInt(0x11u, -1));
+}
+
 TEST_F(Tolva_BlueprintChain, IndexQueriesCountPlainEntriesAlongTheChain)
 {
     Tolva_Blueprint& xRoot = Add(1, 0);

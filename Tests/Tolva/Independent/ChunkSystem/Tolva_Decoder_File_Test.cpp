@@ -367,6 +367,53 @@ TEST_F(Tolva_Decoder_File_Test, ZstdReadPastTheEndReturnsWhatRemained)
     Tolva_FileAccess::Close(handle);
 }
 
+TEST_F(Tolva_Decoder_File_Test, ZstdDecoderServesArchiveAfterArchive)
+{
+    // One decoder (its rings and threads kept between archives): an archive
+    // left with both threads blocked on full rings, a damaged one, then whole
+    // ones, each read back exactly.
+    Bytes const big = Noise(12 << 20, 12);
+    Bytes const plain = PlainArchive(2000, 13);
+    Bytes damaged = Encode(TOLVA_COMPRESSION_ZSTD, plain);
+    for (size_t i = 16 + 200; i < damaged.size(); i += 3)
+        damaged[i] ^= 0x5C;
+    m_xRoots.WriteBundleFile("big.tlx", Encode(TOLVA_COMPRESSION_ZSTD, big));
+    m_xRoots.WriteBundleFile("damaged.tlx", damaged);
+    m_xRoots.WriteBundleFile("whole.tlx", Encode(TOLVA_COMPRESSION_ZSTD, plain));
+
+    Tolva_ZSTD_Decoder decoder;
+    auto const begin = [&](char const* name) {
+        int const handle = Tolva_FileAccess::OpenRaw(name);
+        char magic[8];
+        EXPECT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+        EXPECT_TRUE(decoder.Begin(handle));
+        return handle;
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        int handle = begin("big.tlx");
+        Bytes out(big.size());
+        // Rings full behind these bytes: the threads wait for room and slots.
+        ASSERT_EQ(decoder.Decompress(out.data(), 4096), 4096u);
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + 4096, big.begin()));
+        decoder.End();
+        Tolva_FileAccess::Close(handle);
+
+        handle = begin("damaged.tlx");
+        EXPECT_LT(decoder.Decompress(out.data(), unsigned(plain.size())), plain.size());
+        EXPECT_TRUE(decoder.HasFailed());
+        decoder.End();
+        Tolva_FileAccess::Close(handle);
+
+        handle = begin("whole.tlx");
+        ASSERT_EQ(decoder.Decompress(out.data(), unsigned(plain.size())), plain.size());
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+        EXPECT_FALSE(decoder.HasFailed());
+        decoder.End();
+        Tolva_FileAccess::Close(handle);
+    }
+}
+
 TEST_F(Tolva_Decoder_File_Test, ZstdDataEndingCleanlyBeforeItsStatedSizeFails)
 {
     // A whole, valid frame under a header that promises 1000 bytes more.
@@ -407,18 +454,22 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
         EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[3].blockOffset);
         Tolva_FileAccess::Close(handle);
     }
+    // A block whose stream is garbage stops the pipeline after the blocks
+    // before it, whichever inflate thread takes it and wherever it falls in a
+    // batch (neighbouring blocks go to different threads).
+    for (unsigned int const damaged : { 2u, 3u, 10u })
     {
-        // A block whose stream is garbage stops the pipeline after the blocks before it.
+        SCOPED_TRACE(damaged);
         Bytes file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 65536);
         std::vector<BlockInfo> const blocks = Blocks(file);
-        ASSERT_GT(blocks.size(), 3u);
-        for (unsigned int i = 0; i < blocks[2].compressedSize; ++i)
-            file[16 + blocks[2].compressedOffset + 8 + i] ^= 0xA7;
+        ASSERT_GT(blocks.size(), damaged + 1);
+        for (unsigned int i = 0; i < blocks[damaged].compressedSize; ++i)
+            file[16 + blocks[damaged].compressedOffset + 8 + i] ^= 0xA7;
         int const handle = OpenArchive("garbage.tlx", file);
         Bytes body(plain.size() - 8);
         EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
-        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[2].blockOffset);
-        EXPECT_TRUE(std::equal(body.begin(), body.begin() + blocks[2].blockOffset - 8, plain.begin() + 8));
+        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[damaged].blockOffset);
+        EXPECT_TRUE(std::equal(body.begin(), body.begin() + blocks[damaged].blockOffset - 8, plain.begin() + 8));
         Tolva_FileAccess::Close(handle);
     }
     {

@@ -19,30 +19,55 @@ struct Item
     int iValue = 0;
 };
 
-// Keys that share a home slot in a table of 8, so probing decides everything.
-constexpr uint32_t kCollidingKeys[] = {3, 11, 19, 27, 35};
+// Six keys that share a home slot in a table of 8, so probing decides
+// everything (the last one is never inserted first).
+std::vector<uint32_t> CollidingKeys()
+{
+    std::vector<uint32_t> keys;
+    uint32_t const home = Tolva_HashTable<Item>::HomeSlot(3, 8);
+    for (uint32_t key = 3; keys.size() < 6; ++key)
+        if (Tolva_HashTable<Item>::HomeSlot(key, 8) == home)
+            keys.push_back(key);
+    return keys;
+}
+
+TEST(Tolva_HashTable, HomeSlotsSpreadKeysThatDifferOnlyInHighBits)
+{
+    // Keys equal in their low bits must not all share one home slot.
+    std::vector<bool> used(64, false);
+    unsigned int distinct = 0;
+    for (uint32_t i = 0; i < 64; ++i)
+    {
+        uint32_t const slot = Tolva_HashTable<Item>::HomeSlot(i << 20, 64);
+        ASSERT_LT(slot, 64u);
+        distinct += used[slot] ? 0 : 1;
+        used[slot] = true;
+    }
+    EXPECT_GE(distinct, 32u);
+}
 
 TEST(Tolva_HashTable, InsertFindEraseWithCollidingKeys)
 {
+    std::vector<uint32_t> const kCollidingKeys = CollidingKeys();
     Tolva_HashTable<Item> table;
     Item items[5];
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(table.Insert(kCollidingKeys[i], &items[i]));
     EXPECT_EQ(table.GetCapacity(), 8u);
-    EXPECT_FALSE(table.Insert(19, &items[0]));   // present: refused, entry kept
+    EXPECT_FALSE(table.Insert(kCollidingKeys[2], &items[0]));   // present: refused, entry kept
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(table.Find(kCollidingKeys[i]), &items[i]);
-    EXPECT_EQ(table.Find(43), nullptr);
+    EXPECT_EQ(table.Find(kCollidingKeys[5]), nullptr);
 
     // Erasing from the middle of a probe chain keeps the later keys reachable.
-    EXPECT_EQ(table.Erase(11), &items[1]);
-    EXPECT_EQ(table.Erase(11), nullptr);
-    EXPECT_EQ(table.Find(11), nullptr);
-    EXPECT_EQ(table.Find(27), &items[3]);
-    EXPECT_EQ(table.Find_NonThreadSafe(35), &items[4]);
+    EXPECT_EQ(table.Erase(kCollidingKeys[1]), &items[1]);
+    EXPECT_EQ(table.Erase(kCollidingKeys[1]), nullptr);
+    EXPECT_EQ(table.Find(kCollidingKeys[1]), nullptr);
+    EXPECT_EQ(table.Find(kCollidingKeys[3]), &items[3]);
+    EXPECT_EQ(table.Find_NonThreadSafe(kCollidingKeys[4]), &items[4]);
     EXPECT_EQ(table.GetNumEntries(), 4u);
     // The deleted slot is reused.
-    EXPECT_TRUE(table.Insert(43, &items[1]));
+    EXPECT_TRUE(table.Insert(kCollidingKeys[5], &items[1]));
     EXPECT_EQ(table.GetNumDeleted(), 0u);
 }
 

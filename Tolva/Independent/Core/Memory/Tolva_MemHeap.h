@@ -104,6 +104,8 @@ public:
 
     // Whether the pointer lies inside this heap's fixed region.
     bool RegionContains(void const* p) const;
+    // The start of that region (null for a paged heap or without memory).
+    void const* GetRegionBase() const { return m_pRegionBase; }
 
     Tolva_Allocator& GetAllocator() { return m_xAllocator; }
 

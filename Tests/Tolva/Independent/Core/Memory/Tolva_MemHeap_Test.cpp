@@ -564,4 +564,41 @@ TEST(Tolva_Paged_MemHeap, TrimDropsEmptySubHeapsOnly)
     EXPECT_NE(heap.Alloc(10), nullptr);   // usable after losing everything
 }
 
+TEST(Tolva_Paged_MemHeap, LockIsReentrantAndSharedByThreads)
+{
+    Tolva_Paged_MemHeap heap(1 << 16, 8, true);
+    // The holder of the lock may call every entry point.
+    heap.AcquireMutex();
+    void* const held = heap.Alloc(64);
+    ASSERT_NE(held, nullptr);
+    heap.Free(held);
+    heap.ReleaseMutex();
+
+    auto churn = [&heap](unsigned char fill) {
+        std::vector<unsigned char*> blocks;
+        for (int round = 0; round < 200; ++round)
+        {
+            for (int i = 0; i < 16; ++i)
+            {
+                auto* const block = static_cast<unsigned char*>(heap.Alloc(48));
+                ASSERT_NE(block, nullptr);
+                std::memset(block, fill, 48);
+                blocks.push_back(block);
+            }
+            for (unsigned char* block : blocks)
+            {
+                EXPECT_EQ(block[0], fill);
+                EXPECT_EQ(block[47], fill);
+                heap.Free(block);
+            }
+            blocks.clear();
+        }
+    };
+    std::thread other(churn, 0x5A);
+    churn(0xA5);
+    other.join();
+    heap.Trim();
+    EXPECT_EQ(heap.GetNumHeaps(), 0u);
+}
+
 }  // namespace tolva_memheap_test
