@@ -4,7 +4,7 @@
 // projector tables, materials and their overrides, particle-effect templates
 // and overrides, sky box, cube-map volumes, world effect, render settings,
 // weather, start positions, waypointing settings, the waypoint graph, reverb
-// presets and sound settings. The same bytes are also the shared archive and the archive that
+// presets, sound settings and movie subtitles. The same bytes are also the shared archive and the archive that
 // "RSCF" references name ("fuzz/world.tlx"), so references and cycles are
 // exercised. Seeds: the content builder's world samples
 // (Tools/ContentBuilder/tamber4_world_samples.cpp).

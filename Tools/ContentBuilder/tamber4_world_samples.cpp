@@ -3,6 +3,7 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
@@ -15,6 +16,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
@@ -197,6 +199,12 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     reverb.m_iEighth = 3;
     Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
     Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
+
+    // Two subtitles of the intro movie.
+    Tolva_FMVSubtitles::s_xSubtitleStorage[Tolva_GetHashID("intro")] = {{Tolva_GetHashID("INTRO_LINE_1"), 0.5f, 3.0f},
+                                                                        {Tolva_GetHashID("INTRO_LINE_2"), 3.5f, 6.0f}};
+    Tolva_Chunk_FMVSubtitles::Create(out);
+    Tolva_FMVSubtitles::Clear();
 }
 } // namespace
 
@@ -265,6 +273,8 @@ int Check()
     Tolva_Audio_ReverbPreset const* reverb = Tolva_Audio_ReverbManagement::FindReverb(Tolva_GetHashID("courtyard"));
     Expect(reverb && reverb->m_afSecond[0] == 1.8f && reverb->m_iEighth == 3 && Tolva_Sound_Event_System::s_uDefaultMaxInstances == 24,
            "the sample reverb preset and sound settings");
+    std::vector<Tolva_FMVSubtitles::Subtitle> const* subtitles = Tolva_FMVSubtitles::Find(Tolva_GetHashID("intro"));
+    Expect(subtitles && subtitles->size() == 2 && (*subtitles)[1].m_fStartTime == 3.5f, "the sample movie subtitles");
 
     Tolva_WorldChunk_Systems::Shutdown();
     Tolva_CommandConsole::Printf("content check: world samples %s", failures ? "DO NOT read back" : "read back");

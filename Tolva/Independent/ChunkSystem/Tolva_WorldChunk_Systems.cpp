@@ -5,12 +5,14 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
@@ -32,6 +34,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_StartPosition::RegisterHandlers();
     Tolva_Chunk_Navigation::RegisterHandlers();
     Tolva_Chunk_ReverbPresets::RegisterHandlers();
+    Tolva_Chunk_FMVSubtitles::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -41,6 +44,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_ProjectorTextureLUT_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_Sound_Event_System::s_uDefaultMaxInstances = 0;
+    Tolva_FMVSubtitles::Clear();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();
