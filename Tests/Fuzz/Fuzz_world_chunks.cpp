@@ -2,8 +2,9 @@
 // registered: resource files and resource-file lists, shared-archive
 // references, texture names, flags, animations, streaming index, tiles and
 // projector tables, materials and their overrides, particle-effect templates
-// and overrides, sky box, cube-map volumes, world effect, render settings and
-// weather. The same bytes are also the shared archive and the archive that
+// and overrides, sky box, cube-map volumes, world effect, render settings,
+// weather, start positions, waypointing settings, the waypoint graph, reverb
+// presets, sound settings and movie subtitles. The same bytes are also the shared archive and the archive that
 // "RSCF" references name ("fuzz/world.tlx"), so references and cycles are
 // exercised. Seeds: the content builder's world samples
 // (Tools/ContentBuilder/tamber4_world_samples.cpp).

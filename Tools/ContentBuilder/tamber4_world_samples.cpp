@@ -1,14 +1,19 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
@@ -20,10 +25,16 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Environment_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 #include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
@@ -216,6 +227,44 @@ void WriteLevel(Tolva_Chunk_Stream& out)
         Tolva_ProjectorTextureLUT_System::s_xTables[0].m_aucTexels[u] = static_cast<unsigned char>(u);
     Tolva_Chunk_ProjectorLookUpTexture::Create(out);
     Tolva_ProjectorTextureLUT_System::Shutdown();
+
+    // Two player starts, the second facing back down the z axis, and the
+    // waypointing settings.
+    float const afFacing[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    float const afTurned[9] = {-1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f};
+    float const afFirst[3] = {2.0f, 0.0f, 3.0f};
+    float const afSecond[3] = {-2.0f, 0.0f, 12.0f};
+    Tolva_Chunk_StartPosition::Create(out, 0, afFacing, afFirst, 0);
+    Tolva_Chunk_StartPosition::Create(out, 1, afTurned, afSecond, 1);
+    Tolva_Chunk_WaypointingSettings::Create(out, Tolva_Chunk_WaypointingSettings::kiVersion, 2.5f);
+
+    // A two-waypoint graph between the starts, linked both ways.
+    Tolva_AI_NavVertex waypoints[2];
+    waypoints[0].m_afPosition[0] = 2.0f;
+    waypoints[0].m_afPosition[2] = 3.0f;
+    waypoints[1].m_afPosition[0] = -2.0f;
+    waypoints[1].m_afPosition[2] = 12.0f;
+    waypoints[0].m_ucNumConnections = waypoints[1].m_ucNumConnections = 1;
+    float const radii[2] = {1.5f, 2.5f};
+    Tolva_AI_NavConnection links[2];
+    links[0].m_usTarget = 1;
+    links[1].m_usTarget = 0;
+    float const costs[2] = {9.8f, 9.8f};
+    Tolva_Chunk_Navigation::Create(out, waypoints, radii, 2, links, costs, 2);
+
+    // A reverb preset and the sound settings.
+    char const* const reverbNames[1] = {"courtyard"};
+    Tolva_Audio_ReverbPreset reverb;
+    reverb.m_afSecond[0] = 1.8f;
+    reverb.m_iEighth = 3;
+    Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
+    Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
+
+    // Two subtitles of the intro movie.
+    Tolva_FMVSubtitles::s_xSubtitleStorage[Tolva_GetHashID("intro")] = {{Tolva_GetHashID("INTRO_LINE_1"), 0.5f, 3.0f},
+                                                                        {Tolva_GetHashID("INTRO_LINE_2"), 3.5f, 6.0f}};
+    Tolva_Chunk_FMVSubtitles::Create(out);
+    Tolva_FMVSubtitles::Clear();
 }
 } // namespace
 
@@ -274,6 +323,22 @@ int Check()
            "the sample cube-map volume");
     Tolva_ProjectorTextureLUT_System::Table const* lut = Tolva_ProjectorTextureLUT_System::Find(Tolva_GetHashID_IgnoreExtension("smoke.dds"));
     Expect(lut && lut->m_aucTexels[191] == 191, "the sample projector table");
+    std::vector<Tolva_Physics_Environment::StartPosition> const& starts =
+        Tolva_Environment_System::s_pxCurrentEnvironment->m_xStartPositions;
+    Expect(starts.size() == 2 && starts[0].m_afPosition[2] == 3.0f && starts[1].m_afOrientation[8] == -1.0f &&
+               starts[1].m_uExtra == 1,
+           "the sample start positions");
+    Expect(Tolva_AI_Navigation_System::s_fMaxWaypointRadius == 2.5f, "the sample waypointing settings");
+    Expect(Tolva_AI_Navigation_System::s_usNumWaypoints == 2 && Tolva_AI_Navigation_System::s_uNumConnections == 2 &&
+               Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_usRadius100 == 250 &&
+               Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_pxConnections->m_usTarget == 0 &&
+               !Tolva_AI_Navigation_System::s_xWaypointTree.IsEmpty(),
+           "the sample waypoint graph");
+    Tolva_Audio_ReverbPreset const* reverb = Tolva_Audio_ReverbManagement::FindReverb(Tolva_GetHashID("courtyard"));
+    Expect(reverb && reverb->m_afSecond[0] == 1.8f && reverb->m_iEighth == 3 && Tolva_Sound_Event_System::s_uDefaultMaxInstances == 24,
+           "the sample reverb preset and sound settings");
+    std::vector<Tolva_FMVSubtitles::Subtitle> const* subtitles = Tolva_FMVSubtitles::Find(Tolva_GetHashID("intro"));
+    Expect(subtitles && subtitles->size() == 2 && (*subtitles)[1].m_fStartTime == 3.5f, "the sample movie subtitles");
 
     SampleMarker const* placed = static_cast<SampleMarker const*>(Tolva_Entity_Server::s_xList.FindEntity(kuMarkerGuid, true));
     Expect(placed && placed->GetClassID() == kusMarkerClass && placed->m_uTag == kuMarkerTag, "the sample entity placement");

@@ -1,20 +1,28 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
+#include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 void Tolva_WorldChunk_Systems::Initialise()
 {
@@ -22,11 +30,17 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Texture_Management::Initialise();
     Tolva_TextureAnimation_System::Initialise();
     Tolva_MaterialResponse_System::Initialise();
+    Tolva_Environment_System::Initialise();
+    Tolva_AI_Navigation_System::Initialise();
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
     Tolva_Chunk_Entity::RegisterHandlers();
     Tolva_Chunk_Container::RegisterHandlers();
+    Tolva_Chunk_StartPosition::RegisterHandlers();
+    Tolva_Chunk_Navigation::RegisterHandlers();
+    Tolva_Chunk_ReverbPresets::RegisterHandlers();
+    Tolva_Chunk_FMVSubtitles::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -36,6 +50,10 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_Shared_TLX_System::Shutdown();
     Tolva_PBRCubemapVolume_System::Shutdown();
     Tolva_ProjectorTextureLUT_System::Shutdown();
+    Tolva_AI_Navigation_System::Shutdown();
+    Tolva_Sound_Event_System::s_uDefaultMaxInstances = 0;
+    Tolva_FMVSubtitles::Clear();
+    Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();
     Tolva_TextureAnimation_System::Shutdown();

@@ -77,7 +77,11 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
@@ -148,6 +152,10 @@ void Tolva_Core::EarlyInitialise()
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
+    Tolva_Chunk_StartPosition::RegisterHandlers();
+    Tolva_Chunk_Navigation::RegisterHandlers();
+    Tolva_Chunk_ReverbPresets::RegisterHandlers();
+    Tolva_Chunk_FMVSubtitles::RegisterHandlers();
     TOLVA_TRACED_CALL(Tolva_TiledTextureManagement::Initialise());
     TOLVA_TRACED_CALL(Tolva_Font_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Initialise());

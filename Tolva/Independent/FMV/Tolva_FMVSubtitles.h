@@ -1,11 +1,37 @@
 #pragma once
-// Tolva_FMVSubtitles: movie subtitles. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_FMVSubtitles: movie subtitles, by movie hash, each a list of timed
+// text hashes (strings of the subtitle text page) in stored order. Filled by
+// the "SUBT" chunk (Tolva_Chunk_FMVSubtitles); showing them during a movie is
+// still to be built here.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Threads: main thread only (the engine's life cycle, and the thread that
+// loads archives).
+#include <map>
+#include <vector>
 
 class Tolva_FMVSubtitles
 {
 public:
-    static void Initialise() {}
-    static void Shutdown() {}
+    struct Subtitle
+    {
+        unsigned int m_uTextHash = 0;
+        float m_fStartTime = 0.0f;
+        float m_fEndTime = 0.0f;
+    };
+    typedef std::map<unsigned int, std::vector<Subtitle>> Storage;
+
+    // The text page subtitle texts live in.
+    static constexpr unsigned int kuTextPageHash = 0x25C2AF8Au;
+
+    static void Initialise() { Clear(); }
+    static void Shutdown() { Clear(); }
+    static void Clear() { s_xSubtitleStorage.clear(); }
+    // Null when the movie has none.
+    static std::vector<Subtitle> const* Find(unsigned int uMovieHash)
+    {
+        Storage::const_iterator xIt = s_xSubtitleStorage.find(uMovieHash);
+        return xIt == s_xSubtitleStorage.end() ? nullptr : &xIt->second;
+    }
+
+    static inline Storage s_xSubtitleStorage;
 };

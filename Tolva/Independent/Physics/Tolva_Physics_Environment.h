@@ -1,9 +1,11 @@
 #pragma once
 // Tolva_Physics_Environment: the static environment collision mesh's
-// queries. Only the line-of-sight entry points exist so far; with no
-// environment polygons loaded they find nothing.
+// queries and an environment's start-position table. Only the line-of-sight
+// entry points exist so far; with no environment polygons loaded they find
+// nothing.
 
 #include <cstdint>
+#include <vector>
 
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
@@ -13,6 +15,17 @@ struct Tolva_LOS_PolyCrossing;
 class Tolva_Physics_Environment
 {
 public:
+    // A player start: position, 3 x 3 orientation (rows) and an extra word.
+    struct StartPosition
+    {
+        float m_afPosition[3] = {0.0f, -0.2f, 0.0f};
+        float m_afOrientation[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        unsigned int m_uExtra = 0;
+    };
+    // The table holds at most this many entries (indices 0 to kuMaxStartPositions - 1).
+    static constexpr unsigned int kuMaxStartPositions = 0x10000;
+    std::vector<StartPosition> m_xStartPositions;
+
     // The nearest polygon the ray hits within the answer's distance; false
     // when none (always, with no polygons loaded).
     static bool FindPolyInLOS(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer);

@@ -59,4 +59,7 @@ public:
     }
 
     static Placeholder* s_pxPlaceholder;
+    // The default maximum instances of sound events (set by the "SDGS"
+    // chunk; 0 until one has).
+    static inline unsigned int s_uDefaultMaxInstances = 0;
 };

@@ -1,0 +1,188 @@
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
+
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+
+#include <gtest/gtest.h>
+
+namespace tolva_chunk_navigation_test
+{
+// Three waypoints: 0 -> 1, 2; 1 has none; 2 -> 0.
+struct Graph
+{
+    Tolva_AI_NavVertex axWaypoints[3];
+    float afRadii[3] = {1.234f, 2.0f, 0.5f};
+    Tolva_AI_NavConnection axConnections[3];
+    float afCosts[3] = {1.5f, 2.25f, 3.0f};
+    Graph()
+    {
+        unsigned char const aucCounts[3] = {2, 0, 1};
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            axWaypoints[u].m_afPosition[0] = static_cast<float>(u) * 4.0f;
+            axWaypoints[u].m_ucNumConnections = aucCounts[u];
+            axWaypoints[u].m_usFlags = static_cast<uint16_t>(0x10 + u);
+        }
+        uint16_t const ausTargets[3] = {1, 2, 0};
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            axConnections[u].m_usTarget = ausTargets[u];
+            axConnections[u].m_usFlags = 0x9; // bit 0 is cleared on loading
+        }
+    }
+};
+
+class Tolva_Chunk_NavigationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_AI_Navigation_System::Initialise();
+        Tolva_Chunk_Navigation::RegisterHandlers();
+    }
+    void TearDown() override
+    {
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+        Tolva_AI_Navigation_System::Shutdown();
+    }
+    bool Load(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
+    {
+        m_xRoots.WriteBundleFile("nav.tlx", Tolva_TestArchive::Build(fnWrite));
+        return Tolva_ChunkLoading_System::LoadTolvaFile("nav.tlx");
+    }
+    // A graph chunk by hand: iVersion, flags, K, the graph's records, then
+    // fnAfterGraph writes the tree and sections.
+    static void WriteGraph(Tolva_Chunk_Stream& rxOut, int iVersion, int iFlags, unsigned int uOldBlock, Graph const& rxGraph,
+                           unsigned int uNumConnections, std::function<void(Tolva_Chunk_Stream&)> const& fnAfterGraph)
+    {
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Navigation::kuID), iVersion, iFlags);
+        rxOut << 3 << uOldBlock;
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            Tolva_AI_NavVertex const& rx = rxGraph.axWaypoints[u];
+            rxOut << rx.m_afPosition[0] << rx.m_afPosition[1] << rx.m_afPosition[2] << rxGraph.afRadii[u] << rx.m_ucNumConnections
+                  << rx.m_usWord << rx.m_usFlags << rx.m_ucByte;
+        }
+        rxOut << uNumConnections;
+        for (unsigned int u = 0; u < 3 && u < uNumConnections; ++u)
+            rxOut << rxGraph.axConnections[u].m_usTarget << rxGraph.axConnections[u].m_usFlags << rxGraph.afCosts[u];
+        fnAfterGraph(rxOut);
+        rxOut.WriteChunk_End();
+    }
+    static void EmptyBVH(Tolva_Chunk_Stream& rxOut) { rxOut << 2u << 0u << 0u; }
+
+    Tolva_TestContentRoots m_xRoots;
+};
+
+TEST_F(Tolva_Chunk_NavigationTest, AGraphLoadsWithRadiiCostsAndRunningConnectionStarts)
+{
+    Graph const xGraph;
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_Navigation::Create(rxOut, xGraph.axWaypoints, xGraph.afRadii, 3, xGraph.axConnections, xGraph.afCosts, 3);
+    }));
+    ASSERT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
+    ASSERT_EQ(Tolva_AI_Navigation_System::s_uNumConnections, 3u);
+    EXPECT_TRUE(Tolva_AI_Navigation_System::s_bWaypointsValid);
+    Tolva_AI_NavVertex const* px = Tolva_AI_Navigation_System::s_pxWaypointStorage;
+    Tolva_AI_NavConnection const* pxC = Tolva_AI_Navigation_System::s_pxNavConnectionStorage;
+    EXPECT_EQ(px[0].m_usRadius100, 123u);
+    EXPECT_FLOAT_EQ(px[0].m_fRadiusSquared, 1.522756f);
+    EXPECT_EQ(px[2].m_usFlags, 0x12u);
+    EXPECT_EQ(px[0].m_pxConnections, pxC);
+    EXPECT_EQ(px[1].m_pxConnections, nullptr);
+    EXPECT_EQ(px[2].m_pxConnections, pxC + 2);
+    EXPECT_EQ(pxC[1].m_usTarget, 2u);
+    EXPECT_EQ(pxC[1].m_usFlags, 0x8u);
+    EXPECT_EQ(pxC[1].m_usCost100, 225u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_pucWaypointWeights[2], 0u);
+    // Version 20 builds the tree from the waypoints.
+    EXPECT_FALSE(Tolva_AI_Navigation_System::s_xWaypointTree.IsEmpty());
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_xWaypointTree.GetItemEnd(), 3u);
+
+    // A second graph while waypoints are loaded is refused; Reset lets one in.
+    Graph xOther;
+    xOther.axWaypoints[0].m_afPosition[0] = 99.0f;
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_Navigation::Create(rxOut, xOther.axWaypoints, xOther.afRadii, 3, xOther.axConnections, xOther.afCosts, 3);
+    }));
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxWaypointStorage[0].m_afPosition[0], 0.0f);
+    Tolva_AI_Navigation_System::Reset();
+    EXPECT_FALSE(Tolva_AI_Navigation_System::s_bWaypointsValid);
+    // Version 21 with every optional section: the old block, the 8- and
+    // 24-byte lists (flags 4 and 2).
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        WriteGraph(rxOut, 21, 6, 1, xOther, 3, [](Tolva_Chunk_Stream& rxTail) {
+            // The waypoints and connections end 2 bytes past a multiple of
+            // 4, so the 6 bytes of the old block end on one: no padding.
+            rxTail.WritePadding(3 * 2, 0);
+            rxTail << 1u;
+            rxTail.WritePadding(2 + 16, 0);
+            EmptyBVH(rxTail);
+            rxTail << 1u;
+            rxTail.WritePadding(8, 0);
+            rxTail << 1u;
+            rxTail.WritePadding(24, 0);
+        });
+    }));
+    ASSERT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxWaypointStorage[0].m_afPosition[0], 99.0f);
+}
+
+TEST_F(Tolva_Chunk_NavigationTest, DamagedGraphsAreRefusedAndLeaveNoWaypoints)
+{
+    Graph xGraph;
+    Graph xTooMany;
+    xTooMany.axWaypoints[1].m_ucNumConnections = 1;
+    Graph xBeyond;
+    xBeyond.axConnections[2].m_usTarget = 3;
+    struct Case
+    {
+        char const* szWhat;
+        int iVersion;
+        Graph const* pxGraph;
+        unsigned int uNumConnections;
+        bool bTree;
+    };
+    Case const axCases[] = {
+        {"version 19", 19, &xGraph, 3, true},
+        {"version 22", 22, &xGraph, 3, true},
+        {"more connections than allowed", 21, &xGraph, Tolva_Chunk_Navigation::kuMaxConnections + 1, true},
+        {"connection count past the chunk", 21, &xGraph, 1000, true},
+        {"counts name more connections than stored", 21, &xTooMany, 3, true},
+        {"a target beyond the last waypoint", 21, &xBeyond, 3, true},
+        {"the tree is missing", 21, &xGraph, 3, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+            WriteGraph(rxOut, rxCase.iVersion, 0, 0, *rxCase.pxGraph, rxCase.uNumConnections, [&](Tolva_Chunk_Stream& rxTail) {
+                if (rxCase.bTree)
+                    EmptyBVH(rxTail);
+            });
+        }));
+        EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 0u);
+        EXPECT_FALSE(Tolva_AI_Navigation_System::s_bWaypointsValid);
+    }
+    // Without the system nothing loads.
+    Tolva_AI_Navigation_System::Shutdown();
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_Navigation::Create(rxOut, xGraph.axWaypoints, xGraph.afRadii, 3, xGraph.axConnections, xGraph.afCosts, 3);
+    }));
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 0u);
+}
+
+TEST_F(Tolva_Chunk_NavigationTest, UnreadableUserWaypointsKeepTheGraphAndPassOverTheRest)
+{
+    Graph const xGraph;
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        WriteGraph(rxOut, 21, 1 | 2, 0, xGraph, 3, [](Tolva_Chunk_Stream& rxTail) {
+            EmptyBVH(rxTail);
+            rxTail << 0xFFFFFFFFu << 0xFFFFFFFFu; // records only the system could read
+        });
+    }));
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
+}
+} // namespace tolva_chunk_navigation_test

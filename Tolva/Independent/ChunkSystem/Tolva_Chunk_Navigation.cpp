@@ -1,0 +1,182 @@
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
+
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/Core/Maths/Tolva_LBAABB_Tree.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <memory>
+#include <new>
+
+namespace Tolva_Chunk_Navigation_Local
+{
+namespace
+{
+constexpr unsigned int kuStoredWaypointBytes = 22;
+constexpr unsigned int kuStoredConnectionBytes = 8;
+
+bool Refuse(Tolva_Chunk_Header const& rxHeader, char const* szWhy)
+{
+    Tolva_CommandConsole::Printf("Chunk \"NAV1\" (version %d): %s; the waypoints are unchanged", rxHeader.m_iVersion, szWhy);
+    return false;
+}
+
+// A u32 count and that many records of uBytes, passed over.
+bool SkipRecords(Tolva_RecordReader& rxIn, unsigned int uBytes)
+{
+    unsigned int uCount = 0;
+    return rxIn.Read(uCount) && rxIn.HasRoomFor(uCount, uBytes) && rxIn.Skip(uCount * uBytes);
+}
+} // namespace
+} // namespace Tolva_Chunk_Navigation_Local
+
+void Tolva_Chunk_Navigation::RegisterHandlers() { Tolva_ChunkLoading_System::RegisterStreamHandler(kuID, &Process); }
+
+bool Tolva_Chunk_Navigation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    using namespace Tolva_Chunk_Navigation_Local;
+    Tolva_AI_Navigation_System* pxSystem = Tolva_AI_Navigation_System::s_pxThis;
+    if (rxHeader.m_iVersion != 20 && rxHeader.m_iVersion != 21)
+        return Refuse(rxHeader, "unknown version");
+    if (!pxSystem)
+        return Refuse(rxHeader, "no navigation system");
+    if (Tolva_AI_Navigation_System::s_usNumWaypoints)
+        return Refuse(rxHeader, "waypoints are already loaded");
+    int const iNumWaypoints = static_cast<int>(rxHeader.m_auExtraWords[0]);
+    unsigned int const uOldBlock = rxHeader.m_auExtraWords[1];
+    Tolva_RecordReader xIn(rxStream);
+    if (iNumWaypoints < 0 || iNumWaypoints > 0xFFFF || !xIn.HasRoomFor(static_cast<unsigned int>(iNumWaypoints), kuStoredWaypointBytes))
+        return Refuse(rxHeader, "the waypoint count cannot be right");
+    unsigned int const uNumWaypoints = static_cast<unsigned int>(iNumWaypoints);
+
+    std::unique_ptr<Tolva_AI_NavVertex[]> pxWaypoints(new (std::nothrow) Tolva_AI_NavVertex[uNumWaypoints ? uNumWaypoints : 1]);
+    if (!pxWaypoints)
+        return Refuse(rxHeader, "no memory for the waypoints");
+    unsigned int uConnectionsNamed = 0;
+    for (unsigned int u = 0; u < uNumWaypoints && xIn.IsOk(); ++u)
+    {
+        Tolva_AI_NavVertex& rxWaypoint = pxWaypoints[u];
+        float fRadius = 0.0f;
+        xIn.Read(rxWaypoint.m_afPosition);
+        xIn.Read(fRadius);
+        xIn.Read(rxWaypoint.m_ucNumConnections);
+        xIn.Read(rxWaypoint.m_usWord);
+        xIn.Read(rxWaypoint.m_usFlags);
+        xIn.Read(rxWaypoint.m_ucByte);
+        rxWaypoint.m_usRadius100 = static_cast<uint16_t>(static_cast<int>(fRadius * 100.0f));
+        rxWaypoint.m_fRadiusSquared = fRadius * fRadius;
+        uConnectionsNamed += rxWaypoint.m_ucNumConnections;
+    }
+    unsigned int uNumConnections = 0;
+    if (!xIn.Read(uNumConnections))
+        return Refuse(rxHeader, "cut short in the waypoints");
+    if (uNumConnections > kuMaxConnections || !xIn.HasRoomFor(uNumConnections, kuStoredConnectionBytes))
+        return Refuse(rxHeader, "the connection count cannot be right");
+    if (uConnectionsNamed > uNumConnections)
+        return Refuse(rxHeader, "the waypoints name more connections than there are");
+    std::unique_ptr<Tolva_AI_NavConnection[]> pxConnections(
+        new (std::nothrow) Tolva_AI_NavConnection[uNumConnections ? uNumConnections : 1]);
+    if (!pxConnections)
+        return Refuse(rxHeader, "no memory for the connections");
+    for (unsigned int u = 0; u < uNumConnections && xIn.IsOk(); ++u)
+    {
+        Tolva_AI_NavConnection& rxConnection = pxConnections[u];
+        float fCost = 0.0f;
+        xIn.Read(rxConnection.m_usTarget);
+        xIn.Read(rxConnection.m_usFlags);
+        xIn.Read(fCost);
+        rxConnection.m_usFlags = static_cast<uint16_t>(rxConnection.m_usFlags & ~1u);
+        rxConnection.m_usCost100 = static_cast<uint16_t>(static_cast<int>(fCost * 100.0f));
+        if (rxConnection.m_usTarget >= uNumWaypoints)
+            return Refuse(rxHeader, "a connection names a waypoint beyond the last");
+    }
+    if (!xIn.IsOk())
+        return Refuse(rxHeader, "cut short in the connections");
+    std::unique_ptr<unsigned char[]> pucWeights(new (std::nothrow) unsigned char[uNumWaypoints ? uNumWaypoints : 1]());
+    if (!pucWeights)
+        return Refuse(rxHeader, "no memory for the weights");
+
+    if (uOldBlock)
+    {
+        unsigned int uCount = 0;
+        bool const bOk = xIn.Skip(uNumWaypoints * 2) && xIn.SkipToAlignment4() && xIn.Read(uCount) && xIn.SkipToAlignment4() &&
+                         xIn.HasRoomFor(uCount, 2) && xIn.Skip(uCount * 2) && xIn.HasRoomFor(uOldBlock, 16) &&
+                         xIn.Skip(uOldBlock * 16);
+        if (!bOk)
+            return Refuse(rxHeader, "cut short in the older waypoint block");
+    }
+
+    unsigned int uFirst = 0;
+    for (unsigned int u = 0; u < uNumWaypoints; ++u)
+    {
+        pxWaypoints[u].m_pxConnections = pxWaypoints[u].m_ucNumConnections ? &pxConnections[uFirst] : nullptr;
+        uFirst += pxWaypoints[u].m_ucNumConnections;
+    }
+
+    Tolva_StaticBVH xTree;
+    if (uNumWaypoints)
+    {
+        if (rxHeader.m_iVersion == 21)
+        {
+            if (!xTree.ReadFromChunkStream(rxStream))
+                return Refuse(rxHeader, "the waypoint tree is damaged");
+            if (xTree.GetItemEnd() > uNumWaypoints)
+                return Refuse(rxHeader, "the waypoint tree names a waypoint beyond the last");
+        }
+        else
+        {
+            Tolva_LBAABB_Tree xOldTree;
+            if (!xOldTree.ReadTreeAndNodesFromChunkStream(rxStream))
+                return Refuse(rxHeader, "the old waypoint tree is damaged");
+        }
+    }
+
+    // The sections after the graph; the navigation system's own records end
+    // what can be read when it cannot read them.
+    bool bReadOn = true;
+    if ((rxHeader.m_uFlags & 1u) && !pxSystem->ReadUDWDataFromChunkStream(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"NAV1\": user-defined waypoints not read; the rest of the chunk is passed over");
+        bReadOn = false;
+    }
+    if (bReadOn && (rxHeader.m_uFlags & 8u) && !pxSystem->ReadWPLDataFromChunkStream(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"NAV1\": waypoint lanes not read; the rest of the chunk is passed over");
+        bReadOn = false;
+    }
+    if (bReadOn)
+    {
+        Tolva_RecordReader xSections(rxStream);
+        if (((rxHeader.m_uFlags & 4u) && !SkipRecords(xSections, 8)) || ((rxHeader.m_uFlags & 2u) && !SkipRecords(xSections, 24)))
+            return Refuse(rxHeader, "cut short in the optional sections");
+    }
+
+    Tolva_AI_Navigation_System::TakeWaypoints(pxWaypoints.release(), static_cast<uint16_t>(uNumWaypoints), pxConnections.release(),
+                                              uNumConnections, pucWeights.release());
+    Tolva_AI_Navigation_System::s_xWaypointTree = xTree;
+    if (rxHeader.m_iVersion == 20)
+        pxSystem->CreateWaypointTree();
+    return true;
+}
+
+void Tolva_Chunk_Navigation::Create(Tolva_Chunk_Stream& rxStream, Tolva_AI_NavVertex const* pxWaypoints, float const* pfRadii,
+                                    unsigned int uNumWaypoints, Tolva_AI_NavConnection const* pxConnections, float const* pfCosts,
+                                    unsigned int uNumConnections)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), 20, 0);
+    rxStream << static_cast<int>(uNumWaypoints) << 0u;
+    for (unsigned int u = 0; u < uNumWaypoints; ++u)
+    {
+        Tolva_AI_NavVertex const& rxWaypoint = pxWaypoints[u];
+        rxStream << rxWaypoint.m_afPosition[0] << rxWaypoint.m_afPosition[1] << rxWaypoint.m_afPosition[2] << pfRadii[u]
+                 << rxWaypoint.m_ucNumConnections << rxWaypoint.m_usWord << rxWaypoint.m_usFlags << rxWaypoint.m_ucByte;
+    }
+    rxStream << uNumConnections;
+    for (unsigned int u = 0; u < uNumConnections; ++u)
+        rxStream << pxConnections[u].m_usTarget << pxConnections[u].m_usFlags << pfCosts[u];
+    if (uNumWaypoints)
+        Tolva_LBAABB_Tree().WriteTreeAndNodesToChunkStream(rxStream, Tolva_Vector_3());
+    rxStream.WriteChunk_End();
+}
