@@ -267,6 +267,8 @@ public:
     Texture* newTextureView(PixelFormat eFormat, TextureType eType, uint64_t uLevel, uint64_t uLevels, uint64_t uSlice,
                             uint64_t uSlices);
     Texture* parentTexture() const { return m_pxParent; }
+    void setLabel(char const* szLabel) { m_strLabel = szLabel ? szLabel : ""; }
+    std::string const& label() const { return m_strLabel; }
     uint64_t parentRelativeLevel() const { return m_uLevel; }
     ~Texture() override;
 
@@ -279,6 +281,7 @@ private:
     uint64_t m_uOffset;
     Texture* m_pxParent = nullptr;
     uint64_t m_uLevel = 0;
+    std::string m_strLabel;
 };
 
 class Heap : public NS::Object
@@ -325,6 +328,9 @@ public:
     Heap* newHeap(HeapDescriptor const& xDesc);
     // A buffer of its own memory (shared storage unless the options say private).
     Buffer* newBuffer(uint64_t uLength, ResourceOptions eOptions);
+    // A texture outside any heap; memoryless ones have no memory at all, and
+    // so have the others here (nothing reads them back).
+    Texture* newTexture(TextureDescriptor const& xDesc) { return new Texture(xDesc, nullptr, nullptr, 0); }
     Fence* newFence() { return new Fence; }
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
     SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
