@@ -2,6 +2,8 @@
 
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
@@ -11,7 +13,13 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
@@ -36,6 +44,44 @@ constexpr unsigned int kuStreakTrail = 0x5A4B0004u;
 constexpr unsigned int kuRockMaterial = 0x5A4B0010u;
 constexpr unsigned int kuWorldEffect = 0x5A4B0020u;
 char const* const kaszTextures[2] = {"rock.dds", "smoke.dds"};
+constexpr unsigned short kusMarkerClass = 7;
+constexpr unsigned int kuMarkerGuid = 1234u;
+constexpr unsigned int kuMarkerTag = 0x5A4B0030u;
+
+// A placed entity whose record is one tag word.
+class SampleMarker : public Tolva_Entity_Server
+{
+public:
+    using Tolva_Entity_Server::Tolva_Entity_Server;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        rxStream >> m_uTag;
+        return true;
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_uTag; }
+    unsigned int m_uTag = 0;
+};
+
+constexpr unsigned int kuRackClass = 0x5A4B0040u;
+constexpr unsigned short kusRackValue = 7;
+
+// A container whose record is its slot count.
+class SampleRack : public Tolva_Container
+{
+public:
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        rxStream >> m_uSlots;
+        return true;
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_uSlots; }
+    unsigned int m_uSlots = 0;
+};
+
+bool AcceptServerMessage(Tolva_Message const*)
+{
+    return true;
+}
 
 bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&))
 {
@@ -138,6 +184,19 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_PFXOverrides::Create(out, sourceMap, 1, nullptr, 0, nullptr, 0);
     Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_ARCHIVE, 0, 0, "Samples\\level_extra.tlx", nullptr, 0);
 
+    SampleMarker marker(kuMarkerGuid);
+    marker.SetClassID(kusMarkerClass);
+    marker.m_uTag = kuMarkerTag;
+    Tolva_Chunk_Entity::Create(&marker, out);
+    out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity_ToolsData::kuID), 0, 0);
+    out << 1u << 2u << 3u << 4u;   // the tools' words
+    out.WriteChunk_End();
+
+    SampleRack rack;
+    rack.SetClassHash(kuRackClass);
+    rack.m_uSlots = 6;
+    Tolva_Chunk_Container::Create(&rack, out, kusRackValue);
+
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
         Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
@@ -178,6 +237,10 @@ int Check()
         }
     };
     Tolva_WorldChunk_Systems::Initialise();
+    Tolva_EntityClass_Registry::RegisterServerClass(kusMarkerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new SampleMarker(uGuid); });
+    bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::s_pfnProject_ServerMessageHandler;
+    Tolva_Network::s_pfnProject_ServerMessageHandler = &AcceptServerMessage;
+    Tolva_ContainerRegistry::RegisterClass(kuRackClass, []() -> Tolva_Container* { return new SampleRack; });
     Tolva_Skybox::SetTexture("", 0);
     Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
     Expect(Tolva_Shared_TLX_System::s_xSharedTLXFileHandle >= 0, "Misc\\Shared.tlx opens");
@@ -212,7 +275,18 @@ int Check()
     Tolva_ProjectorTextureLUT_System::Table const* lut = Tolva_ProjectorTextureLUT_System::Find(Tolva_GetHashID_IgnoreExtension("smoke.dds"));
     Expect(lut && lut->m_aucTexels[191] == 191, "the sample projector table");
 
+    SampleMarker const* placed = static_cast<SampleMarker const*>(Tolva_Entity_Server::s_xList.FindEntity(kuMarkerGuid, true));
+    Expect(placed && placed->GetClassID() == kusMarkerClass && placed->m_uTag == kuMarkerTag, "the sample entity placement");
+
+    SampleRack const* rack = static_cast<SampleRack const*>(Tolva_Container_System::GetContainer(0));
+    Expect(Tolva_Container_System::GetNumContainers() == 1 && rack->GetClassHash() == kuRackClass &&
+               rack->GetValue() == kusRackValue && rack->m_uSlots == 6,
+           "the sample container");
+
     Tolva_WorldChunk_Systems::Shutdown();
+    Tolva_ContainerRegistry::UnregisterAllClasses();
+    Tolva_Network::s_pfnProject_ServerMessageHandler = pfnSavedHandler;
+    Tolva_EntityClass_Registry::UnregisterAllClasses();
     Tolva_CommandConsole::Printf("content check: world samples %s", failures ? "DO NOT read back" : "read back");
     return failures;
 }

@@ -11,6 +11,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
@@ -21,6 +24,10 @@
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Spline.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 
 #include <cmath>
@@ -628,6 +635,77 @@ void Bits()
     Put("bit_unpacker", "seed_mixed", Bytes{ 8, 0x03, 0x1B, 0x06, 0x07, 0x0F, 0x04, 0xFC, 0x80, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
                                              13, 14, 15, 16, 17, 18, 19, 20 });
 }
+// Entity placements as a save writes them: class 12 records of a name, a
+// count and that many words; one without a client half, one with a run-time
+// guid, one whose count runs past its record; then a tools chunk.
+class SeedEntity : public Tolva_Entity_Server
+{
+public:
+    SeedEntity(unsigned int uGuid, unsigned int uCount, bool bClientHalf) : Tolva_Entity_Server(uGuid), m_uCount(uCount), m_bClientHalf(bClientHalf)
+    {
+        SetClassID(12);
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream.WriteString(Tolva_String("crate"));
+        rxStream << m_uCount;
+        for (unsigned int u = 0; u < m_uCount && u < 3; ++u)
+            rxStream << u;
+    }
+    bool HasClientHalf() const override { return m_bClientHalf; }
+
+private:
+    unsigned int m_uCount;
+    bool m_bClientHalf;
+};
+
+void EntityChunks()
+{
+    Tolva_StaticSaveBlock xBlock(4096);
+    SeedEntity const xCrate(500u, 3, true), xServerOnly(501u, 1, false), xRunTime(10000001u, 0, true);
+    Tolva_Chunk_Entity::Create(&xCrate, xBlock);
+    Tolva_Chunk_Entity::Create(&xServerOnly, xBlock);
+    Tolva_Chunk_Entity::Create(&xRunTime, xBlock);
+    Tolva_Chunk_SaveBlock_Stream xOut(&xBlock);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity_ToolsData::kuID), 0, 0);
+    xOut << 1u << 2u << 3u << 4u;
+    xOut.WriteChunk_End();
+    Tolva_Container xShelf;
+    xShelf.SetClassHash(0x5A4B0040u);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Container::kuID), 3 << 16, 0);   // the class hash, then a name, count and words
+    xOut << xShelf.GetClassHash();
+    xOut.WriteString(Tolva_String("shelf"));
+    xOut << 2u << 10u << 20u;
+    xOut.WriteChunk_End();
+    Tolva_Chunk_Container::Create(&xShelf, xOut, 4);   // the base class record: empty, so the fuzz class finds it cut short
+    xBlock.AddTolvaTerminator();
+    Put("entity_chunks", "seed_save_entities", Bytes(xBlock.GetStartPtr(), xBlock.GetStartPtr() + xBlock.GetBytesWritten()));
+
+    Tolva_StaticSaveBlock xDamaged(1024);
+    SeedEntity const xPastEnd(502u, 0x40000000u, true);
+    Tolva_Chunk_Entity::Create(&xPastEnd, xDamaged);
+    xDamaged.AddTolvaTerminator();
+    Put("entity_chunks", "seed_count_past_record", Bytes(xDamaged.GetStartPtr(), xDamaged.GetStartPtr() + xDamaged.GetBytesWritten()));
+}
+// Pending delayed messages as a save writes them: two in the first list (one
+// with data), one in the second.
+void DelayedMessages()
+{
+    Tolva_DelayedStaticMessage xMessage;
+    xMessage.m_usType = 3;
+    xMessage.m_uTarget = 1200;
+    xMessage.m_fDelay = 1.5f;
+    Tolva_DelayedStaticMessage::s_axPending[0].push_back(xMessage);
+    xMessage.m_xData = {1, 2, 3, 4, 5};
+    Tolva_DelayedStaticMessage::s_axPending[0].push_back(xMessage);
+    xMessage.m_xData.clear();
+    xMessage.m_usType = 9;
+    Tolva_DelayedStaticMessage::s_axPending[1].push_back(xMessage);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    Tolva_Chunk_StaticMessages_InGame::Create(xOut);
+    Tolva_DelayedStaticMessage::ResetPending();
+    Put("chunk_smgm", "seed_three_messages", Take(xOut));
+}
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -642,6 +720,8 @@ int main(int argc, char** argv)
     Tolva_FuzzSupport::Start();
     Archives();
     SaveBlocks();
+    EntityChunks();
+    DelayedMessages();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();

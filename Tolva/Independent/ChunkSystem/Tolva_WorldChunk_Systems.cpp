@@ -2,11 +2,15 @@
 
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
@@ -21,10 +25,14 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
+    Tolva_Chunk_Entity::RegisterHandlers();
+    Tolva_Chunk_Container::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
 {
+    Tolva_EntityClass_Registry::DestroyCreatedEntities();
+    Tolva_Container_System::Reset();
     Tolva_Shared_TLX_System::Shutdown();
     Tolva_PBRCubemapVolume_System::Shutdown();
     Tolva_ProjectorTextureLUT_System::Shutdown();

@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 
 class Tolva_Any_Type;
+class Tolva_Chunk_Stream;
 
 class Tolva_Entity
 {
@@ -29,11 +30,23 @@ public:
     // False when the entity has no such settable property.
     virtual bool SetProperty(unsigned int, Tolva_Any_Type const&, Tolva_Any_Type const&) { return false; }
 
+    // The entity's own stored record (level placements and saves). False
+    // when the record is damaged; the base class has an empty record.
+    virtual bool ReadFromChunkStream(Tolva_Chunk_Stream&) { return true; }
+    virtual void WriteToChunkStream(Tolva_Chunk_Stream&) const {}
+    // Asked when a loaded record names the guid of this live entity: true lets
+    // the record be read into it. The base class refuses.
+    virtual bool AllowOverwriteOnLoad(bool) { return false; }
+
     unsigned int GetGuid() const { return m_uGuid; }
+    // The entity class identifier (Tolva_EntityClass_Registry); 0 until set.
+    unsigned short GetClassID() const { return m_usClassID; }
+    void SetClassID(unsigned short usClassID) { m_usClassID = usClassID; }
     bool IsDestroyed() const { return m_bDestroyed; }
     void SetDestroyed(bool bDestroyed) { m_bDestroyed = bDestroyed; }
 
 private:
     unsigned int m_uGuid;
+    unsigned short m_usClassID = 0;
     bool m_bDestroyed = false;
 };

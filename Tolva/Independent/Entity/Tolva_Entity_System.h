@@ -23,4 +23,28 @@ public:
     // server physical object's entity.
     static bool FindEntityInLOS(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*) { return false; }
     static void ForEachLOSEntity(bool (*)(void* pContext, const Tolva_LOS_Entity&), void*) {}
+
+    // Guids above kuHighestLevelGuid are made at run time; one read back from
+    // a save is reserved so that new run-time guids start past it.
+    static constexpr unsigned int kuHighestLevelGuid = 9999999u;
+    static void RegisterGameCreatedGuid(unsigned int uGuid)
+    {
+        if (uGuid > kuHighestLevelGuid && uGuid >= s_uNextGameCreatedGuid)
+            s_uNextGameCreatedGuid = uGuid + 1;
+    }
+    static unsigned int GetNextGameCreatedGuid() { return s_uNextGameCreatedGuid; }
+    // Asks the server half for an entity's create message. The transport is
+    // not built yet: the request is counted and its guid kept, so the client
+    // side can be checked, and goes nowhere.
+    static void SendRequestCreateMessage(unsigned int uGuid, unsigned short usClassID)
+    {
+        s_uLastRequestCreateGuid = uGuid;
+        s_usLastRequestCreateClass = usClassID;
+        ++s_uRequestCreateCount;
+    }
+
+    static inline unsigned int s_uNextGameCreatedGuid = kuHighestLevelGuid + 1;
+    static inline unsigned int s_uLastRequestCreateGuid = 0;
+    static inline unsigned short s_usLastRequestCreateClass = 0;
+    static inline unsigned int s_uRequestCreateCount = 0;
 };

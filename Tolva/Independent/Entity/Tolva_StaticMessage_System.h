@@ -17,8 +17,11 @@ public:
     };
 
     static void Initialise() {}
-    static void Reset() {}
-    static void Shutdown() {}
+    // Reset and Shutdown free the pending delayed messages.
+    static void Reset() { ResetDelayedMessages(); }
+    static void Shutdown() { ResetDelayedMessages(); }
+    // Frees every delayed static message waiting to be sent.
+    static void ResetDelayedMessages();
 
     // Sends the messages of that block with the guid as their source and the
     // extra delay in seconds; nothing when the index names no block.

@@ -1,0 +1,17 @@
+// The in-game static message chunk ("SMGM") as a save hands it over: the
+// whole chunk, header first, through Tolva_Chunk_StaticMessages_InGame's
+// memory form; the pending delayed messages are freed afterwards. Seeds:
+// chunks written by Tolva_Chunk_StaticMessages_InGame::Create.
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    Tolva_FuzzSupport::Start();
+    if (uSize > 0x100000)
+        return 0;
+    Tolva_Chunk_StaticMessages_InGame::Process(reinterpret_cast<char const*>(pData), static_cast<unsigned int>(uSize));
+    Tolva_StaticMessage_System::ResetDelayedMessages();
+    return 0;
+}

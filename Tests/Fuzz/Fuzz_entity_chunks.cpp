@@ -1,0 +1,87 @@
+// Level archives through the chunk loader with the entity placement chunks
+// ("ENTI", "ENTT") able to build both halves and containers ("CONA") able to
+// be built: the server and client message handlers are installed, entity
+// classes 7 and 12 and container class 0x5A4B0040 are registered (each reads
+// a string, a count and that many words, so damaged records reach the record
+// reader's checks). Seeds: the content builder's level sample
+// (Tools/ContentBuilder/tamber4_world_samples.cpp) and a save-style archive
+// of entity chunks.
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+namespace Fuzz_entity_chunks_Local
+{
+bool ReadFuzzRecord(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_RecordReader xIn(rxStream);
+    Tolva_String xName;
+    unsigned int uCount = 0;
+    if (!xIn.ReadString(xName) || !xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 4))
+        return false;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uWord = 0;
+        if (!xIn.Read(uWord))
+            return false;
+    }
+    return true;
+}
+
+template <class BASE>
+class FuzzEntity : public BASE
+{
+public:
+    using BASE::BASE;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override { return ReadFuzzRecord(rxStream); }
+    bool AllowOverwriteOnLoad(bool) override { return true; }
+};
+
+class FuzzContainer : public Tolva_Container
+{
+public:
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override { return ReadFuzzRecord(rxStream); }
+};
+
+bool AnyMessage(Tolva_Message const*)
+{
+    return true;
+}
+} // namespace Fuzz_entity_chunks_Local
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    using Fuzz_entity_chunks_Local::FuzzEntity;
+    Tolva_FuzzSupport::Start();
+    if (uSize > 0x100000)
+        return 0;
+    Tolva_FuzzSupport::WriteBundleFile("fuzz/entities.tlx", pData, uSize);
+    Tolva_WorldChunk_Systems::Initialise();
+    for (unsigned short usClass : {static_cast<unsigned short>(7), static_cast<unsigned short>(12)})
+    {
+        Tolva_EntityClass_Registry::RegisterServerClass(usClass, [](unsigned int g) -> Tolva_Entity_Server* {
+            return new FuzzEntity<Tolva_Entity_Server>(g);
+        });
+        Tolva_EntityClass_Registry::RegisterClientClass(usClass, [](unsigned int g) -> Tolva_Entity_Renderable* {
+            return new FuzzEntity<Tolva_Entity_Renderable>(g);
+        });
+    }
+    Tolva_ContainerRegistry::RegisterClass(0x5A4B0040u, []() -> Tolva_Container* { return new Fuzz_entity_chunks_Local::FuzzContainer; });
+    Tolva_Network::s_pfnProject_ServerMessageHandler = &Fuzz_entity_chunks_Local::AnyMessage;
+    Tolva_Network::s_pfnProject_ClientMessageHandler = &Fuzz_entity_chunks_Local::AnyMessage;
+    Tolva_ChunkLoading_System::LoadTolvaFile("fuzz\\entities.tlx");
+    Tolva_WorldChunk_Systems::Shutdown();
+    Tolva_EntityClass_Registry::UnregisterAllClasses();
+    Tolva_ContainerRegistry::UnregisterAllClasses();
+    Tolva_Network::s_pfnProject_ServerMessageHandler = nullptr;
+    Tolva_Network::s_pfnProject_ClientMessageHandler = nullptr;
+    return 0;
+}
