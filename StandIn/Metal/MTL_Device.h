@@ -47,6 +47,78 @@ enum class PixelFormat : unsigned
     RGBA32Float = 125,
     Depth32Float = 252,
     Depth32Float_Stencil8 = 260,
+    A8Unorm = 300,
+    R8Snorm = 301,
+    R8Uint = 302,
+    R8Sint = 303,
+    RG8Unorm = 304,
+    RG8Snorm = 305,
+    RG8Uint = 306,
+    RG8Sint = 307,
+    RG11B10Float = 308,
+    RGB9E5Float = 309,
+    BGRA8Unorm_sRGB = 310,
+    RGB10A2Unorm = 311,
+    RGB10A2Uint = 312,
+    R16Unorm = 313,
+    R16Snorm = 314,
+    R16Uint = 315,
+    R16Sint = 316,
+    R16Float = 317,
+    RG16Unorm = 318,
+    RG16Snorm = 319,
+    RG16Uint = 320,
+    RG16Sint = 321,
+    RG16Float = 322,
+    R32Uint = 323,
+    R32Sint = 324,
+    R32Float = 325,
+    RG32Uint = 326,
+    RG32Sint = 327,
+    RG32Float = 328,
+    Depth16Unorm = 329,
+    BC1_RGBA = 330,
+    BC1_RGBA_sRGB = 331,
+    BC2_RGBA = 332,
+    BC2_RGBA_sRGB = 333,
+    BC3_RGBA = 334,
+    BC3_RGBA_sRGB = 335,
+    BC4_RUnorm = 336,
+    BC4_RSnorm = 337,
+    BC5_RGUnorm = 338,
+    BC5_RGSnorm = 339,
+    BC6H_RGBFloat = 340,
+    BC6H_RGBUfloat = 341,
+    BC7_RGBAUnorm = 342,
+    BC7_RGBAUnorm_sRGB = 343,
+    ASTC_4x4_LDR = 400,
+    ASTC_4x4_sRGB = 401,
+    ASTC_5x4_LDR = 402,
+    ASTC_5x4_sRGB = 403,
+    ASTC_5x5_LDR = 404,
+    ASTC_5x5_sRGB = 405,
+    ASTC_6x5_LDR = 406,
+    ASTC_6x5_sRGB = 407,
+    ASTC_6x6_LDR = 408,
+    ASTC_6x6_sRGB = 409,
+    ASTC_8x5_LDR = 410,
+    ASTC_8x5_sRGB = 411,
+    ASTC_8x6_LDR = 412,
+    ASTC_8x6_sRGB = 413,
+    ASTC_8x8_LDR = 414,
+    ASTC_8x8_sRGB = 415,
+    ASTC_10x5_LDR = 416,
+    ASTC_10x5_sRGB = 417,
+    ASTC_10x6_LDR = 418,
+    ASTC_10x6_sRGB = 419,
+    ASTC_10x8_LDR = 420,
+    ASTC_10x8_sRGB = 421,
+    ASTC_10x10_LDR = 422,
+    ASTC_10x10_sRGB = 423,
+    ASTC_12x10_LDR = 424,
+    ASTC_12x10_sRGB = 425,
+    ASTC_12x12_LDR = 426,
+    ASTC_12x12_sRGB = 427,
 };
 
 // Bytes per pixel of the formats this stand-in knows (0 for any other).
@@ -73,6 +145,7 @@ enum class HeapType : unsigned
 enum class TextureType : unsigned
 {
     Type1D = 0,
+    Type1DArray = 1,
     Type2D = 2,
     Type2DArray = 3,
     TypeCube = 5,
@@ -104,6 +177,29 @@ void StandIn_ReportError(char const* szFormat, ...) __attribute__((format(printf
 unsigned StandIn_ErrorCount();
 std::string StandIn_LastError();
 
+// Texture usage bits.
+using TextureUsage = unsigned;
+constexpr TextureUsage TextureUsageShaderRead = 1;
+constexpr TextureUsage TextureUsageShaderWrite = 2;
+constexpr TextureUsage TextureUsageRenderTarget = 4;
+
+enum class TextureSwizzle : unsigned
+{
+    Zero = 0,
+    One = 1,
+    Red = 2,
+    Green = 3,
+    Blue = 4,
+    Alpha = 5,
+};
+struct TextureSwizzleChannels
+{
+    TextureSwizzle red = TextureSwizzle::Red;
+    TextureSwizzle green = TextureSwizzle::Green;
+    TextureSwizzle blue = TextureSwizzle::Blue;
+    TextureSwizzle alpha = TextureSwizzle::Alpha;
+};
+
 struct TextureDescriptor
 {
     TextureType textureType = TextureType::Type2D;
@@ -114,6 +210,8 @@ struct TextureDescriptor
     uint64_t mipmapLevelCount = 1;
     uint64_t arrayLength = 1;
     StorageMode storageMode = StorageMode::Private;
+    TextureUsage usage = TextureUsageShaderRead;
+    TextureSwizzleChannels swizzle;
 };
 
 struct HeapDescriptor
@@ -169,6 +267,8 @@ public:
     Texture* newTextureView(PixelFormat eFormat, TextureType eType, uint64_t uLevel, uint64_t uLevels, uint64_t uSlice,
                             uint64_t uSlices);
     Texture* parentTexture() const { return m_pxParent; }
+    void setLabel(char const* szLabel) { m_strLabel = szLabel ? szLabel : ""; }
+    std::string const& label() const { return m_strLabel; }
     uint64_t parentRelativeLevel() const { return m_uLevel; }
     ~Texture() override;
 
@@ -181,6 +281,7 @@ private:
     uint64_t m_uOffset;
     Texture* m_pxParent = nullptr;
     uint64_t m_uLevel = 0;
+    std::string m_strLabel;
 };
 
 class Heap : public NS::Object
@@ -227,6 +328,9 @@ public:
     Heap* newHeap(HeapDescriptor const& xDesc);
     // A buffer of its own memory (shared storage unless the options say private).
     Buffer* newBuffer(uint64_t uLength, ResourceOptions eOptions);
+    // A texture outside any heap; memoryless ones have no memory at all, and
+    // so have the others here (nothing reads them back).
+    Texture* newTexture(TextureDescriptor const& xDesc) { return new Texture(xDesc, nullptr, nullptr, 0); }
     Fence* newFence() { return new Fence; }
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
     SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
