@@ -6,8 +6,12 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 int Tolva_NodeGraph::s_iNextHandle = Tolva_NodeGraph::kiFirstCounterHandle;
 Tolva_NG_NodeFactory Tolva_NodeGraph::s_xDefaultNodeFactory;
@@ -24,6 +28,23 @@ constexpr unsigned int kuMinCommentBytes = 4 + 4 + 16 + 4 + 4;
 constexpr unsigned int kuNodeBuckets = 64;
 constexpr unsigned int kuCommentBuckets = 32;
 constexpr unsigned int kuConnectorBuckets = 16;
+
+// A table's entries in key order. The tables link a new entry at the head of
+// its bucket, so their own order reverses keys sharing a bucket on every read;
+// records are written in key order to come back the same from a reload.
+template <typename TTable>
+auto InKeyOrder(TTable const& xTable)
+{
+    using Entry = std::pair<std::decay_t<decltype(xTable.Begin().GetKey())>,
+                            std::decay_t<decltype(xTable.Begin().GetValue())>>;
+    std::vector<Entry> xEntries;
+    xEntries.reserve(xTable.GetCount());
+    for (auto xIt = xTable.Begin(); xIt.IsValid(); xIt.Next())
+        xEntries.emplace_back(xIt.GetKey(), xIt.GetValue());
+    std::sort(xEntries.begin(), xEntries.end(),
+              [](Entry const& xA, Entry const& xB) { return xA.first < xB.first; });
+    return xEntries;
+}
 
 bool CutShort(char const* szWhat)
 {
@@ -257,8 +278,8 @@ bool Tolva_NG_Node::ReadConnectors(Tolva_RecordReader& rxReader, Tolva_NodeGraph
 void Tolva_NG_Node::WriteConnectors(Tolva_Chunk_Stream& rxStream, ConnectorTable const& xTable)
 {
     rxStream << xTable.GetCount();
-    for (auto xIt = xTable.Begin(); xIt.IsValid(); xIt.Next())
-        xIt.GetValue()->WriteToChunkStream(rxStream);
+    for (auto const& xEntry : Tolva_NodeGraph_Local::InKeyOrder(xTable))
+        xEntry.second->WriteToChunkStream(rxStream);
 }
 
 bool Tolva_NG_Node::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -506,13 +527,13 @@ bool Tolva_NodeGraph::ReadFromRecord(Tolva_RecordReader& rxReader)
 void Tolva_NodeGraph::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     rxStream << kuRecordVersion << m_xNodes.GetCount();
-    for (auto xIt = m_xNodes.Begin(); xIt.IsValid(); xIt.Next())
+    for (auto const& xEntry : Tolva_NodeGraph_Local::InKeyOrder(m_xNodes))
     {
-        rxStream << xIt.GetValue()->GetTypeHash();
-        xIt.GetValue()->WriteToChunkStream(rxStream);
+        rxStream << xEntry.second->GetTypeHash();
+        xEntry.second->WriteToChunkStream(rxStream);
     }
     rxStream << m_xCommentGroups.GetCount();
-    for (auto xIt = m_xCommentGroups.Begin(); xIt.IsValid(); xIt.Next())
-        xIt.GetValue()->WriteToChunkStream(rxStream);
+    for (auto const& xEntry : Tolva_NodeGraph_Local::InKeyOrder(m_xCommentGroups))
+        xEntry.second->WriteToChunkStream(rxStream);
     rxStream << false;
 }

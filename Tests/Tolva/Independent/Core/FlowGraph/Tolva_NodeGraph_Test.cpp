@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace tolva_nodegraph_test
@@ -169,6 +170,26 @@ TEST(NodeGraphTest, RecordsRoundTripAndTheFactoryDecides)
     Tolva_NodeGraph xRefused;
     EXPECT_FALSE(tolva_fg2_records::Read(xUnknown, xRefused));
     EXPECT_NE(xRefused.GetNode(10), nullptr); // what was read before the failure stays
+}
+
+TEST(NodeGraphTest, KeysSharingABucketKeepTheirOrderThroughSaves)
+{
+    // Nodes 10 and 74 share a node bucket, inputs 5 and 21 a connector bucket;
+    // a saved graph reads back and saves the same bytes, whatever the stored order.
+    for (bool bSwapped : {false, true})
+    {
+        std::vector<tolva_nodegraph_test::Node> xNodes = {
+            {tolva_nodegraph_test::kuDefault, 74, {21, 5}, {{1, {{10, 5}}}}},
+            {tolva_nodegraph_test::kuDefault, 10, {5, 21}, {}}};
+        if (bSwapped)
+            std::swap(xNodes[0], xNodes[1]);
+        Tolva_NodeGraph xGraph;
+        ASSERT_TRUE(tolva_fg2_records::Read(tolva_nodegraph_test::GraphBytes(xNodes), xGraph));
+        tolva_nodegraph_test::Bytes const xWritten = tolva_fg2_records::Written(xGraph);
+        Tolva_NodeGraph xCopy;
+        ASSERT_TRUE(tolva_fg2_records::Read(xWritten, xCopy));
+        EXPECT_EQ(tolva_fg2_records::Written(xCopy), xWritten) << bSwapped;
+    }
 }
 
 TEST(NodeGraphTest, DamagedRecordsAreRefusedWithoutHarm)
