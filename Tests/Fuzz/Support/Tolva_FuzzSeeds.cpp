@@ -29,6 +29,7 @@
 #include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
 
 #include <cmath>
 #include <cstdio>
@@ -73,14 +74,7 @@ Bytes Prefixed(unsigned char ucFirst, Bytes const& axRest)
     axOut.insert(axOut.end(), axRest.begin(), axRest.end());
     return axOut;
 }
-Bytes Words(std::initializer_list<unsigned int> auWords)
-{
-    Bytes axOut;
-    for (unsigned int uWord : auWords)
-        for (int i = 0; i < 4; ++i)
-            axOut.push_back(static_cast<unsigned char>(uWord >> (8 * i)));
-    return axOut;
-}
+using tolva_test::Words;
 Bytes Cat(std::initializer_list<Bytes> axParts)
 {
     Bytes axOut;

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,7 @@ Bytes Record(Tolva_Any_Type const& xValue)
 }
 
 // Little-endian words as stored bytes.
-Bytes Words(std::initializer_list<unsigned int> axWords)
-{
-    Bytes x;
-    for (unsigned int u : axWords)
-        for (int i = 0; i < 4; ++i)
-            x.push_back(static_cast<unsigned char>(u >> (8 * i)));
-    return x;
-}
+using tolva_test::Words;
 
 // Reads a variant from bytes; the bytes consumed come back in ruConsumed.
 bool ReadBack(Bytes const& xBytes, Tolva_Any_Type& rxValue, unsigned int* puConsumed = nullptr)

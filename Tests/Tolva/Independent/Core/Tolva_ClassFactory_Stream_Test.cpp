@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
 #include "Tolva/Independent/Core/Tolva_ModificationInfo.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +55,7 @@ Tolva_AbstractClassFactory<Gauge>& GaugeFactory()
 Tolva_AbstractClassFactory_CreationFunctor<Gauge> s_xGauge(GaugeFactory(), kGaugeHash);
 Tolva_AbstractClassFactory_CreationFunctor<Dial, Gauge> s_xDial(GaugeFactory(), kDialHash);
 
-std::vector<unsigned char> Words(std::initializer_list<unsigned int> words)
-{
-    std::vector<unsigned char> bytes(words.size() * 4);
-    size_t at = 0;
-    for (unsigned int word : words)
-    {
-        std::memcpy(&bytes[at], &word, 4);
-        at += 4;
-    }
-    return bytes;
-}
+using tolva_test::Words;
 
 TEST(Tolva_ClassFactory_Stream, ObjectRoundTripsWithItsClassAndLength)
 {

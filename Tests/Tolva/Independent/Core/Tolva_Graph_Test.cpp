@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,7 @@ namespace tolva_graph_test
 
 typedef std::vector<unsigned char> Bytes;
 
-// Stored words: unsigned values and floats, little-endian.
-struct Word
-{
-    unsigned int uBits;
-    Word(unsigned int u) : uBits(u) {}
-    Word(int i) : uBits(static_cast<unsigned int>(i)) {}
-    Word(float f) { std::memcpy(&uBits, &f, 4); }
-};
-Bytes Words(std::initializer_list<Word> axWords)
-{
-    Bytes x;
-    for (Word w : axWords)
-        for (int i = 0; i < 4; ++i)
-            x.push_back(static_cast<unsigned char>(w.uBits >> (8 * i)));
-    return x;
-}
+using tolva_test::Words;
 
 template <class T>
 Bytes Written(Tolva_Graph<T> const& xGraph, bool bBaked, bool bIntegrate)

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Spline.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ namespace Tolva_RecordReader_Test_Local
 {
 typedef std::vector<unsigned char> Bytes;
 
-Bytes Words(std::initializer_list<unsigned int> auWords)
-{
-    Bytes x;
-    for (unsigned int u : auWords)
-        for (int i = 0; i < 4; ++i)
-            x.push_back(static_cast<unsigned char>(u >> (8 * i)));
-    return x;
-}
+using tolva_test::Words;
 
 struct Held
 {
