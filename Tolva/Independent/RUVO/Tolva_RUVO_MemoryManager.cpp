@@ -139,8 +139,12 @@ void Tolva_RUVO_MemoryManager::Flush()
 {
     if (Tolva_Thread_System::IsMainThread())
     {
+        // Other threads allocate and queue under the renderer mutex while
+        // this records and frees: the main thread holds it too (re-entrant).
+        Tolva_RUVO::LockRendererMutex();
         Platform_Flush();
         m_bFlushRequested.store(false, std::memory_order_release);
+        Tolva_RUVO::UnlockRendererMutex();
         return;
     }
     if (Tolva_RUVO::ThisThreadHoldsRendererMutex())

@@ -10,7 +10,8 @@
 // operations, defined by the platform layer.
 //
 // Threads: callers hold the renderer mutex (Tolva_RUVO) for everything but
-// Flush, which any thread may call without holding it.
+// Flush, which any thread may call without holding it (the main thread may
+// hold it: the mutex is re-entrant).
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -127,9 +128,10 @@ public:
     bool Initialise(mtl::Device* pxDevice);
     void Shutdown();
     void Update(uint32_t uNode);
-    // On the main thread: records until nothing is pending. Elsewhere: asks the
-    // main thread for a flush and waits for it; refused (console error) on a
-    // thread that holds the renderer mutex, which the main thread needs.
+    // On the main thread: records until nothing is pending, under the
+    // renderer mutex. Elsewhere: asks the main thread for a flush and waits
+    // for it; refused (console error) on a thread that holds the renderer
+    // mutex, which the main thread needs.
     void Flush();
     void ForceFreeQueuedDeletes() { FreePendingMemory(true); }
 

@@ -315,6 +315,35 @@ TEST_F(Tolva_RUVO_FrontTest, TextureDataGoesThroughStagingAtTheLayoutsOffsets)
         px->Release();
 }
 
+TEST_F(Tolva_RUVO_FrontTest, AnUploadKeepsItsTextureAliveUntilRecordedAndStreamedOnesQueueToo)
+{
+    Tolva_RUVO::FlushAllAndWaitForGPUs();
+    uint32_t const uLive = Manager().GetLiveRecords();
+    std::weak_ptr<Tolva_RUVO_Resource_Texture> pxWeak;
+    {
+        uint8_t aucData[64] = {};
+        uint32_t uDeviceSize = 0;
+        // No copy queue on this platform: a streamed upload is queued like any other.
+        Tolva_RUVO::TexturePtr const pxTexture =
+            Tolva_RUVO_TextureManager::CreateTexture(Rgba(4, 4, 1), nullptr, true, uDeviceSize);
+        ASSERT_TRUE(pxTexture);
+        EXPECT_GT(uDeviceSize, 0u);
+        EXPECT_GT(Manager().GetAllocatedTextureStreamingMemory(), 0u);
+        Tolva_RUVO_Memory* const pxStaging = Tolva_RUVO::AllocateStagingBuffer(sizeof aucData);
+        Tolva_RUVO::LockRendererMutex();
+        Manager().UpdateTexture(pxTexture, pxStaging, true);
+        Tolva_RUVO::UnlockRendererMutex();
+        pxStaging->Release();
+        pxWeak = pxTexture;
+    }
+    ASSERT_EQ(Manager().GetTextureUpdateTasks(0).size(), 1u);
+    EXPECT_FALSE(pxWeak.expired());
+    EXPECT_EQ(TextureCopies(RecordUploads()).size(), 1u);
+    EXPECT_TRUE(pxWeak.expired());
+    Tolva_RUVO::FlushAllAndWaitForGPUs();
+    EXPECT_EQ(Manager().GetLiveRecords(), uLive);  // its memory went back after the frames
+}
+
 TEST_F(Tolva_RUVO_FrontTest, BadDescriptionsAndShortDataMakeNoTexture)
 {
     Tolva_RUVO::FlushAllAndWaitForGPUs();
