@@ -4,7 +4,7 @@
 
 Tolva_RUVO_Resource_Texture::Tolva_RUVO_Resource_Texture(Tolva_RUVO_VRAMHandle uHandle,
                                                          Tolva_RUVO_SurfaceCreateInfo const& xInfo)
-    : m_uVRAMHandle(uHandle), m_xInfo(Tolva_RUVO_TextureInfo::FromSurface(xInfo))
+    : m_uVRAMHandle(uHandle), m_xInfo(Tolva_RUVO_TextureInfo::From(xInfo))
 {
     m_pxTexture = Platform_CreateDeviceTexture(m_uVRAMHandle, xInfo);
 }

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureMemoryLayout.h"
 
 namespace Tolva_RUVO_TextureManager_Local
@@ -30,6 +31,15 @@ Tolva_RUVO_TextureManager::TexturePtr MakePlaceholder(uint8_t ucValue, uint32_t 
     uint32_t const uSize = 4 * uFaces * uArraySize;
     std::memset(aucBytes, ucValue, sizeof aucBytes);
     return Tolva_RUVO::CreateTexture(xInfo, aucBytes, uSize);
+}
+
+// Whether a description fits the short form kept with a texture (16-bit
+// sides and counts, 8-bit mip count).
+bool FitsTextureInfo(Tolva_RUVO_SurfaceCreateInfo const& xInfo)
+{
+    return xInfo.m_uWidth <= 0xFFFF && xInfo.m_uHeight <= 0xFFFF && xInfo.m_uDepth <= 0xFFFF &&
+           xInfo.m_uArraySize <= 0xFFFF && xInfo.m_uFaces <= 0xFFFF && xInfo.m_uDimension <= 0xFFFF &&
+           xInfo.m_uMipCount <= 0xFF;
 }
 
 // Reads the subresources into the staging block as the layout places them:
@@ -91,7 +101,7 @@ Tolva_RUVO_TextureManager::TexturePtr Tolva_RUVO_TextureManager::CreateTexture(
     Tolva_RUVO_SurfaceCreateInfo const& xInfo, Tolva_Chunk_Stream* pxData, bool bStreamed, uint32_t& ruDeviceSize)
 {
     ruDeviceSize = 0;
-    if (!Tolva_RUVO_TextureInfo::Fits(xInfo))
+    if (!Tolva_RUVO_TextureManager_Local::FitsTextureInfo(xInfo))
     {
         Tolva_CommandConsole::Printf("Texture manager: surface %ux%u with %u mips refused (too large)\n",
                                      xInfo.m_uWidth, xInfo.m_uHeight, xInfo.m_uMipCount);
