@@ -55,10 +55,13 @@ public:
     static void LockRendererMutex();
     static void UnlockRendererMutex();
     static bool ThisThreadHoldsRendererMutex();
+    // Made on first use and never destroyed: textures held by statics (the
+    // placeholders, the index tables) may still give their memory back while
+    // the process exits.
     static Tolva_RUVO_MemoryManager* GetMemoryMgr()
     {
-        static Tolva_RUVO_MemoryManager ls_xMemoryManager;
-        return &ls_xMemoryManager;
+        static Tolva_RUVO_MemoryManager* const ls_pxMemoryManager = new Tolva_RUVO_MemoryManager;
+        return ls_pxMemoryManager;
     }
     static void DoTranslation();
     static bool IsValidationEnabled() { return false; }

@@ -177,6 +177,7 @@ public:
     uint32_t GetPoolCount() const { return m_uPoolCount; }
     uint32_t GetRecordCapacity() const { return m_uRecordCapacity; }
     uint32_t GetFrameCounter() const { return m_uFrameCounter; }
+    bool IsInitialised() const { return m_bInitialised; }
     Record const* GetRecord(Tolva_RUVO_VRAMHandle uHandle) const;
     bool AreThereAnyTasksRemaining() const;
     void ClearUpdateTaskLists(uint32_t uNode);

@@ -12,7 +12,10 @@ Tolva_RUVO_Resource_Texture::Tolva_RUVO_Resource_Texture(Tolva_RUVO_VRAMHandle u
 Tolva_RUVO_Resource_Texture::~Tolva_RUVO_Resource_Texture()
 {
     Platform_DestroyDeviceTexture(m_pxTexture);
+    // After the manager's shut-down its blocks are gone already.
     Tolva_RUVO::LockRendererMutex();
-    Tolva_RUVO::GetMemoryMgr()->ReleaseVRAM(m_uVRAMHandle);
+    Tolva_RUVO_MemoryManager* const pxManager = Tolva_RUVO::GetMemoryMgr();
+    if (pxManager->IsInitialised())
+        pxManager->ReleaseVRAM(m_uVRAMHandle);
     Tolva_RUVO::UnlockRendererMutex();
 }

@@ -34,12 +34,13 @@ Tolva_RUVO_TextureManager::TexturePtr MakePlaceholder(uint8_t ucValue, uint32_t 
 }
 
 // Whether a description fits the short form kept with a texture (16-bit
-// sides and counts, 8-bit mip count).
+// sides and counts, 8-bit mip count) and has the faces a device texture has
+// (1, or 6 for cube maps): uploads go to faces x slices device slices.
 bool FitsTextureInfo(Tolva_RUVO_SurfaceCreateInfo const& xInfo)
 {
     return xInfo.m_uWidth <= 0xFFFF && xInfo.m_uHeight <= 0xFFFF && xInfo.m_uDepth <= 0xFFFF &&
-           xInfo.m_uArraySize <= 0xFFFF && xInfo.m_uFaces <= 0xFFFF && xInfo.m_uDimension <= 0xFFFF &&
-           xInfo.m_uMipCount <= 0xFF;
+           xInfo.m_uArraySize <= 0xFFFF && (xInfo.m_uFaces == 1 || xInfo.m_uFaces == 6) &&
+           xInfo.m_uDimension <= 0xFFFF && xInfo.m_uMipCount <= 0xFF;
 }
 
 // Reads the subresources into the staging block as the layout places them:
@@ -103,8 +104,9 @@ Tolva_RUVO_TextureManager::TexturePtr Tolva_RUVO_TextureManager::CreateTexture(
     ruDeviceSize = 0;
     if (!Tolva_RUVO_TextureManager_Local::FitsTextureInfo(xInfo))
     {
-        Tolva_CommandConsole::Printf("Texture manager: surface %ux%u with %u mips refused (too large)\n",
-                                     xInfo.m_uWidth, xInfo.m_uHeight, xInfo.m_uMipCount);
+        Tolva_CommandConsole::Printf(
+            "Texture manager: surface %ux%u with %u mips and %u faces refused (too large, or not 1 or 6 faces)\n",
+            xInfo.m_uWidth, xInfo.m_uHeight, xInfo.m_uMipCount, xInfo.m_uFaces);
         return {};
     }
     TexturePtr pxTexture;

@@ -355,9 +355,12 @@ TEST_F(Tolva_RUVO_FrontTest, BadDescriptionsAndShortDataMakeNoTexture)
     };
     Tolva_RUVO_SurfaceCreateInfo xUnknown = Rgba(4, 4, 1);
     xUnknown.m_xFormat.m_uChannelFormat = 40;
+    Tolva_RUVO_SurfaceCreateInfo xFaces = Rgba(4, 4, 1);
+    xFaces.m_uFaces = 2;
     for (Case const& x : {Case{Rgba(0, 4, 1), "zero width"}, Case{Rgba(4, 0, 1), "zero height"},
                           Case{Rgba(4, 4, 16), "16 mips"}, Case{Rgba(4, 4, 0), "no mips"},
-                          Case{xUnknown, "unknown format"}, Case{Rgba(70000, 1, 1), "too wide"}})
+                          Case{xUnknown, "unknown format"}, Case{Rgba(70000, 1, 1), "too wide"},
+                          Case{xFaces, "2 faces"}})
     {
         uint8_t aucData[64] = {};
         EXPECT_FALSE(Tolva_RUVO::CreateTexture(x.xInfo, aucData, sizeof aucData)) << x.szWhy;
