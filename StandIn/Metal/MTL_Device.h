@@ -270,6 +270,8 @@ public:
     TextureType textureType() const { return m_xDesc.textureType; }
     uint64_t width() const { return m_xDesc.width; }
     uint64_t height() const { return m_xDesc.height; }
+    uint64_t depth() const { return m_xDesc.depth; }
+    uint64_t arrayLength() const { return m_xDesc.arrayLength; }
     uint64_t mipmapLevelCount() const { return m_xDesc.mipmapLevelCount; }
     StorageMode storageMode() const { return m_xDesc.storageMode; }
     Heap* heap() const { return m_pxHeap; }

@@ -3,11 +3,13 @@
 // 16-bit little-endian words, depth, mips, faces, array size, dimension, a
 // flags byte whose bit 0 asks for streamed memory) followed by the data. A
 // texture must come only from a description memory can be found for, and
-// once dropped and flushed every block it took must be back.
+// once dropped and flushed every block it took must be back; the device never
+// sees a copy it would refuse.
 #include <cstring>
 #include <memory>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "StandIn/Metal/MTL_Device.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -46,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 
     Tolva_RUVO_MemoryManager& rxManager = *Tolva_RUVO::GetMemoryMgr();
     uint32_t const uLive = rxManager.GetLiveRecords();
+    unsigned const uDeviceErrors = MTL::StandIn_ErrorCount();
     {
         Tolva_Chunk_Memory_Stream xStream(pData + (uSize - uDataSize), unsigned(uDataSize));
         uint32_t uDeviceSize = 0;
@@ -60,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     }
     Tolva_RUVO::FlushAllAndWaitForGPUs();  // the dropped texture's memory comes back
     if (rxManager.GetLiveRecords() != uLive)
+        __builtin_trap();
+    // Nothing reaches the device that it would refuse (a copy out of bounds ...).
+    if (MTL::StandIn_ErrorCount() != uDeviceErrors)
         __builtin_trap();
     return 0;
 }

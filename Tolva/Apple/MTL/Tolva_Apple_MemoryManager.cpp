@@ -53,9 +53,25 @@ MTL::Buffer* BufferOf(mtl::MemoryAllocation const* pxAllocation)
     return pxAllocation ? pxAllocation->GetBlock().m_pxBuffer : nullptr;
 }
 
+// Whether level uMip of the device texture holds a region of the given size
+// in slice uSlice (cube textures have six slices per array element).
+bool DeviceTextureHolds(MTL::Texture const& xTexture, uint32_t uSlice, uint32_t uMip, uint32_t uWidth,
+                        uint32_t uHeight, uint32_t uDepth)
+{
+    bool const bCube =
+        xTexture.textureType() == MTL::TextureType::TypeCube || xTexture.textureType() == MTL::TextureType::TypeCubeArray;
+    uint64_t const uSlices = xTexture.arrayLength() * (bCube ? 6 : 1);
+    return uMip < xTexture.mipmapLevelCount() && uSlice < uSlices &&
+           uWidth <= Tolva_RUVO_TextureMemoryLayout::MipSide(uint32_t(xTexture.width()), uMip) &&
+           uHeight <= Tolva_RUVO_TextureMemoryLayout::MipSide(uint32_t(xTexture.height()), uMip) &&
+           uDepth <= Tolva_RUVO_TextureMemoryLayout::MipSide(uint32_t(xTexture.depth()), uMip);
+}
+
 // The copies of one texture upload: per face and slice, per mip level, from
 // the staging block at the layout's offset. A copy whose source would pass
-// the staging block, or a row past the level's height, is refused with a line.
+// the staging block, whose region would pass the device texture (a
+// description the device shapes differently), or a row past the level's
+// height, is refused with a line and ends the task.
 void RecordTextureCopies(mtl::CommandBuffer& xBuffer, Tolva_RUVO_MemoryManager::TextureUpdateTask const& xTask)
 {
     Tolva_RUVO_TextureInfo const& xInfo = xTask.xInfo;
@@ -89,6 +105,14 @@ void RecordTextureCopies(mtl::CommandBuffer& xBuffer, Tolva_RUVO_MemoryManager::
                     "Memory manager: texture upload of %u bytes at offset %u refused (past the staging block of %u "
                     "bytes or the texture's rows)\n",
                     unsigned(uNeeded), uOffset, pxSource->GetSize());
+                return;
+            }
+            if (!DeviceTextureHolds(*pxDestination, uSlice, uMip, uWidth, uHeight, uDepth))
+            {
+                Tolva_CommandConsole::Printf(
+                    "Memory manager: texture upload into handle %u refused (slice %u, level %u of %ux%ux%u is not in "
+                    "the device texture)\n",
+                    xTask.uVRAMHandle, uSlice, uMip, uWidth, uHeight, uDepth);
                 return;
             }
             MTL::Size const xSize{uWidth, bRow ? 1u : uHeight, uDepth};
