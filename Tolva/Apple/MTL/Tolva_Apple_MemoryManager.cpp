@@ -9,6 +9,7 @@
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_MemoryAllocation.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Apple/MTL/mtl_RUVOTextureHelper.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -83,6 +84,20 @@ void RecordTextureCopies(mtl::CommandBuffer& xBuffer, Tolva_RUVO_MemoryManager::
     {
         Tolva_CommandConsole::Printf("Memory manager: texture upload into handle %u refused (no texture)\n",
                                      xTask.uVRAMHandle);
+        return;
+    }
+    // The format's rows must be the device's: formats the device widens (three
+    // 32-bit channels, the packed depth-stencil layout ...) have no upload.
+    mtl::RUVOTextureHelper::FormatBlock const xBlock = mtl::RUVOTextureHelper::GetFormatBlock(pxDestination->pixelFormat());
+    Tolva_RUVO_Format const xFormat = xInfo.m_xFormat;
+    uint32_t const uBlockBytes =
+        xFormat.IsBlockFormat() ? xFormat.GetBytesPerBlock() : xFormat.GetRowLengthInBytes(1);
+    if (xBlock.m_uBytes == 0 || xBlock.m_uWidth != xFormat.GetBlockWidth() ||
+        xBlock.m_uHeight != xFormat.GetBlockHeight() || xBlock.m_uBytes != uBlockBytes)
+    {
+        Tolva_CommandConsole::Printf(
+            "Memory manager: texture upload into handle %u refused (format %u has other rows on the device)\n",
+            xTask.uVRAMHandle, unsigned(xFormat.AsU16()));
         return;
     }
     bool const bRow = (xTask.uRowWord & 1) != 0;

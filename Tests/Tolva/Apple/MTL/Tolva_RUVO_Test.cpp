@@ -313,6 +313,14 @@ TEST_F(Tolva_RUVO_FrontTest, TextureDataGoesThroughStagingAtTheLayoutsOffsets)
     EXPECT_EQ(CountLines(L"past the staging block"), 1u);
     for (Tolva_RUVO_Memory* px : {pxRow, pxSmall})
         px->Release();
+
+    // Three 32-bit channels are four on the device: 12-byte texels have no upload.
+    Tolva_RUVO_SurfaceCreateInfo xWide = Rgba(2, 2, 1);
+    xWide.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R32G32B32, TOLVA_RUVO_NUMERICFORMAT_FLOAT);
+    uint8_t aucWide[48] = {};
+    EXPECT_TRUE(Tolva_RUVO::CreateTexture(xWide, aucWide, sizeof aucWide));
+    EXPECT_TRUE(TextureCopies(RecordUploads()).empty());
+    EXPECT_EQ(CountLines(L"has other rows on the device"), 1u);
 }
 
 TEST_F(Tolva_RUVO_FrontTest, AnUploadKeepsItsTextureAliveUntilRecordedAndStreamedOnesQueueToo)
