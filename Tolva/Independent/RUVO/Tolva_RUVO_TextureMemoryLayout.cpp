@@ -1,5 +1,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureMemoryLayout.h"
 
+#include <cstddef>
+
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureInfo.h"
 
 bool Tolva_RUVO_TextureMemoryLayout::Reference_Initialise(Tolva_RUVO_TextureInfo const& xInfo)
