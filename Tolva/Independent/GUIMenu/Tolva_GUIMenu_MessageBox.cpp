@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
+#include <cwchar>
 
 std::vector<Tolva_GUIMenu_MessageBox*> Tolva_GUIMenu_MessageBox_System::s_xActiveMessageBoxes;
 

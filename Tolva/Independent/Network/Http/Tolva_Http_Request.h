@@ -116,6 +116,8 @@ public:
     Tolva_Data_Buffer* GetDownloadBuffer() const { return m_pxDownloadBuffer; }
     Tolva_Http_Heap* GetHeap() const { return m_pxHeap; }
     int32_t GetHandle() const { return m_iHandle; }
+    // The engine file a download streams to; -1 (none opens one on this platform).
+    int GetDownloadFile() const { return m_iDownloadFile; }
     int64_t GetSendTime() const { return m_iSendTime; }
     int64_t GetFinishTime() const { return m_iFinishTime; }
 
