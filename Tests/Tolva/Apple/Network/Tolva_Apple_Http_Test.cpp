@@ -120,6 +120,13 @@ TEST_F(Tolva_Apple_Http, ErrorStatusesCompleteAndTransferFailuresEndInError)
     EXPECT_EQ(pxRefused->GetResponse(), nullptr);
     Tolva_Http::DestroyRequest(pxRefused);
 
+    // A malformed address fails the transfer the same way.
+    Tolva_Http_Request* pxMalformed = Make(Tolva_Http_Request::HTTP_METHOD_GET, "http://bad host:99/\x01");
+    ASSERT_NE(pxMalformed, nullptr);
+    Run(pxMalformed);
+    EXPECT_EQ(pxMalformed->GetState(), Tolva_Http_Request::STATE_ERROR);
+    Tolva_Http::DestroyRequest(pxMalformed);
+
     // An answer larger than the client's heap fails the request.
     m_xServer.SetReply(200, "OK", {}, std::string(200000, 'z'));
     Tolva_Http_Request* pxHuge = Make(Tolva_Http_Request::HTTP_METHOD_GET, m_xServer.Url("/big"));
