@@ -700,6 +700,8 @@ void DelayedMessages()
     Tolva_DelayedStaticMessage::ResetPending();
     Put("chunk_smgm", "seed_three_messages", Take(xOut));
 }
+// Tolva_FuzzSeeds_Sound.cpp: sound chunks and saves.
+void SoundAndSaves();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -716,6 +718,7 @@ int main(int argc, char** argv)
     SaveBlocks();
     EntityChunks();
     DelayedMessages();
+    SoundAndSaves();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();
