@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
@@ -93,6 +94,17 @@ void Write(Tolva_Chunk_Stream& rxOut)
     Tolva_Chunk_SoundEvent_Event::Create(rxOut, "door_slam", xSlam, "master");
     Tolva_Chunk_SoundEvent_Mapping::Create(rxOut, Tolva_GetHashID("door_alias"), Tolva_GetHashID("door_open"));
 
+    // An ambient emitter of the door sound, clipped by a box.
+    Tolva_Phonon xHum(200001u);
+    xHum.Initialise();
+    xHum.m_pxEvent = &xOpen;
+    xHum.m_uFlags = Tolva_Phonon::FLAG_ACTIVE_AT_LOAD | Tolva_Phonon::FLAG_CLIP;
+    xHum.m_fOuterRadius = 25.0f;
+    xHum.m_xPosition = Tolva_Vector_3(4.0f, 0.0f, 8.0f);
+    xHum.m_pxClipVolume->AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(0.0f, 8.0f, -3.0f, 0.0f, 0.0f, 16.0f), Tolva_Quat()));
+    Tolva_Phonon const* const apxPhonons[1] = {&xHum};
+    Tolva_Chunk_SoundEvent_Phonon::Create(rxOut, apxPhonons, 1);
+
     Tolva_Chunk_StreamingSounds::Entry const axStreams[2] = {{"ambience_wind", true, 10}, {"ambience_rain", false, 20}};
     Tolva_Chunk_StreamingSounds::Create(rxOut, axStreams, 2, kacStreamData);
 }
@@ -123,6 +135,11 @@ int Check()
                Tolva_Sound_Mixer_System::FindMasterEQParams(Tolva_GetHashID("tv")) &&
                Tolva_Sound_Mixer_System::GetMusicChannel() == Tolva_GetHashID("sfx"),
            "the sample mixer");
+    Tolva_Phonon const* pxHum = Tolva_Phonon_System::s_xHandler.FindPhonon(200001u);
+    Expect(iFailures,
+           pxHum && pxHum->m_pxEvent == pxOpen && pxHum->m_bActive && pxHum->m_fLargestRadius == 25.0f &&
+               pxHum->m_pxClipVolume && pxHum->m_pxClipVolume->GetNumVolumes() == 1,
+           "the sample phonon");
     Tolva_Audio_StreamInfo const* pxWind = Tolva_Audio_System::GetStreamInfo(Tolva_GetHashID("ambience_wind"));
     Tolva_Audio_StreamInfo const* pxRain = Tolva_Audio_System::GetStreamInfo(Tolva_GetHashID("ambience_rain"));
     Expect(iFailures,

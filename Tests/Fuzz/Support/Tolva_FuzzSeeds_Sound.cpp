@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 
 #include <vector>
@@ -66,6 +67,16 @@ void WriteBank(Tolva_Chunk_Stream& rxOut)
     xNest.m_xSounds = {&xEvent, &xSample};
     Tolva_Chunk_SoundEvent_Event::Create(rxOut, "nest", xNest, "master");
     Tolva_Chunk_SoundEvent_Mapping::Create(rxOut, Tolva_GetHashID("alias"), Tolva_GetHashID("steps"));
+    Tolva_Phonon xPhonon(200002u);
+    xPhonon.Initialise();
+    xPhonon.m_pxEvent = &xEvent;
+    xPhonon.m_pxClipVolume->AddVolume(new Tolva_Volume_Cylinder);
+    xPhonon.m_pxClipVolume->AddVolume(new Tolva_Volume_Sphere);
+    xPhonon.m_pxSpline.reset(new Tolva_Spline<Tolva_Vector_3>);
+    Tolva_Vector_3 const axPoints[2] = {Tolva_Vector_3(), Tolva_Vector_3(5.0f, 0.0f, 0.0f)};
+    xPhonon.m_pxSpline->SetPointPositions(2, axPoints);
+    Tolva_Phonon const* const apxPhonons[1] = {&xPhonon};
+    Tolva_Chunk_SoundEvent_Phonon::Create(rxOut, apxPhonons, 1);
     char const acData[12] = "0123456789a";
     Tolva_Chunk_StreamingSounds::Entry const axStreams[2] = {{"wind", true, 5}, {"rain", false, 7}};
     Tolva_Chunk_StreamingSounds::Create(rxOut, axStreams, 2, acData);
@@ -125,6 +136,16 @@ void WriteOld(Tolva_Chunk_Stream& rxOut)
     rxOut.WriteString(Tolva_String(""));
     rxOut << 1.0f << 0.5f << 1.0f << false << false << false << false << true << true << true << true << true;
     rxOut << 0u << 1u << 2u << 3u;
+    rxOut.WriteChunk_End();
+
+    // A version 1 phonon with tool data: bools for the flags and a clip box.
+    rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_SoundEvent_Phonon::kuID), 1, 1);
+    rxOut << 1u << 100020u << 0u << Tolva_Vector_3() << true << Tolva_Quat() << 1.0f << 2.0f << Tolva_Vector_3()
+          << Tolva_Vector_3(1.0f, 1.0f, 1.0f);
+    rxOut << true << true << false << true << false;
+    rxOut << Tolva_Bounding_Box(-1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f) << Tolva_Quat();
+    rxOut << true << 4.0f << false << Tolva_Bounding_Box() << 0u << 0u;
+    rxOut.WriteString(Tolva_String("tool"));
     rxOut.WriteChunk_End();
 
     rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_StreamingSounds::kuID), 0, 0);

@@ -42,6 +42,7 @@ void Tolva_Chunk_ReverbPresets::RegisterHandlers()
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_SoundEvent_Sample::kuID, &Tolva_Chunk_SoundEvent_Sample::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_SoundEvent_Event::kuID, &Tolva_Chunk_SoundEvent_Event::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_SoundEvent_Mapping::kuID, &Tolva_Chunk_SoundEvent_Mapping::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_SoundEvent_Phonon::kuID, &Tolva_Chunk_SoundEvent_Phonon::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_SoundEvent_Mixer::kuID, &Tolva_Chunk_SoundEvent_Mixer::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_StreamingSounds::kuID, &Tolva_Chunk_StreamingSounds::Process);
 }

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 
 #include <cstring>
@@ -380,5 +381,181 @@ void Tolva_Chunk_SoundEvent_Mapping::Create(Tolva_Chunk_Stream& rxStream, unsign
     rxStream.WriteChunk_Start(static_cast<int>(kuID), 0, 0);
     rxStream.WriteString(Tolva_String(""));
     rxStream << uAliasHash << uTargetHash;
+    rxStream.WriteChunk_End();
+}
+
+namespace Tolva_Chunk_SoundEvent_Local
+{
+namespace
+{
+constexpr int kiWrittenPhononVersion = 10;
+// The smallest phonon: guid, event hash, position, orientation, two radii
+// and two box extents.
+constexpr unsigned int kuMinPhononBytes = 4 + 4 + 12 + 16 + 8 + 24;
+
+void SetFlag(Tolva_Phonon& rx, bool bSet, unsigned int uFlag)
+{
+    if (bSet)
+        rx.m_uFlags |= uFlag;
+}
+
+// One phonon record after its guid; false when it is cut short or damaged.
+bool ReadPhonon(Tolva_Chunk_Stream& rxStream, Tolva_Phonon& rx, int iVersion, bool bToolData)
+{
+    bool bSpline = false;
+    {
+        Tolva_RecordReader xIn(rxStream);
+        unsigned int uEventHash = 0;
+        xIn.Read(uEventHash);
+        if (uEventHash)
+            rx.m_pxEvent = Tolva_Sound_Event_Storage::FindEvent(uEventHash);
+        if (iVersion >= 4)
+            xIn.Read(rx.m_uFlags);
+        xIn.Read(rx.m_xPosition);
+        bool b = false;
+        if (iVersion <= 3 && xIn.ReadBool(b))
+            SetFlag(rx, b, Tolva_Phonon::FLAG_ORIENTED);
+        xIn.Read(rx.m_xOrientation);
+        xIn.Read(rx.m_fInnerRadius);
+        xIn.Read(rx.m_fOuterRadius);
+        xIn.Read(rx.m_xInnerHalfExtents);
+        xIn.Read(rx.m_xOuterHalfExtents);
+        if (iVersion >= 9)
+            xIn.ReadBool(bSpline);
+        if (iVersion <= 3)
+        {
+            static constexpr unsigned int ls_auOldFlags[5] = {Tolva_Phonon::FLAG_BOX, Tolva_Phonon::FLAG_ACTIVE_AT_LOAD,
+                                                              Tolva_Phonon::FLAG_RETRIGGER, Tolva_Phonon::FLAG_CLIP,
+                                                              Tolva_Phonon::FLAG_INVERT_CLIP};
+            // Read after the spline in stored order; no spline before version 9.
+            for (unsigned int uFlag : ls_auOldFlags)
+                if (xIn.ReadBool(b))
+                    SetFlag(rx, b, uFlag);
+            if (iVersion <= 1)
+            {
+                Tolva_Bounding_Box xBox;
+                Tolva_Quat xOrientation;
+                xIn.Read(xBox);
+                if (iVersion == 1)
+                    xIn.Read(xOrientation);
+                if (xIn.IsOk() && (rx.m_uFlags & Tolva_Phonon::FLAG_CLIP) && rx.m_pxClipVolume)
+                    rx.m_pxClipVolume->AddVolume(new (std::nothrow) Tolva_Volume_Cuboid(xBox, xOrientation));
+            }
+        }
+        if (!xIn.IsOk())
+            return false;
+    }
+    if (bSpline)
+    {
+        rx.m_pxSpline.reset(new (std::nothrow) Tolva_Spline<Tolva_Vector_3>);
+        if (!rx.m_pxSpline || !rx.m_pxSpline->ReadFromChunkStream(rxStream))
+            return false;
+    }
+    if (iVersion >= 2 && (!rx.m_pxClipVolume || !rx.m_pxClipVolume->ReadFromChunkStream(rxStream)))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    Tolva_RecordTransfer_Reader xReader{xIn};
+    bool b = false;
+    if (iVersion <= 3 && xIn.ReadBool(b))
+        SetFlag(rx, b, Tolva_Phonon::FLAG_TRIGGER_SPHERE);
+    xIn.Read(rx.m_fTriggerRadius);
+    if (iVersion <= 3 && xIn.ReadBool(b))
+        SetFlag(rx, b, Tolva_Phonon::FLAG_TRIGGER_BOX);
+    xIn.Read(rx.m_xTriggerBox);
+    if (iVersion >= 4)
+        xIn.Read(rx.m_fKeepAliveRadius);
+    if (bToolData)
+    {
+        xIn.Skip(8);
+        xIn.SkipString();
+        if (iVersion >= 3)
+            xIn.Skip(4);
+    }
+    if (iVersion >= 5)
+        TransferModificationInfo(xReader);
+    if (iVersion >= 6)
+        xIn.Read(rx.m_fClipFadeRange);
+    if (iVersion >= 7)
+        xIn.Read(rx.m_fRetriggerInterval);
+    if (iVersion >= 8)
+        xIn.Read(rx.m_fVolumeScale);
+    return xIn.IsOk();
+}
+} // namespace
+} // namespace Tolva_Chunk_SoundEvent_Local
+
+bool Tolva_Chunk_SoundEvent_Phonon::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    using namespace Tolva_Chunk_SoundEvent_Local;
+    int const iVersion = rxHeader.m_iVersion;
+    if (iVersion < 0 || iVersion > kiMaxVersion)
+        return false;
+    unsigned int uCount = 0;
+    {
+        Tolva_RecordReader xIn(rxStream);
+        if (!xIn.Read(uCount) || !xIn.HasRoomFor(uCount, kuMinPhononBytes))
+        {
+            Tolva_CommandConsole::Printf("Chunk \"SDPH\": the phonon count cannot be right; no phonons made");
+            return false;
+        }
+    }
+    std::vector<std::unique_ptr<Tolva_Phonon>> xRead;
+    xRead.reserve(uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uGuid = 0;
+        {
+            Tolva_RecordReader xIn(rxStream);
+            if (!xIn.Read(uGuid))
+                break;
+        }
+        std::unique_ptr<Tolva_Phonon> pxPhonon(new (std::nothrow) Tolva_Phonon(uGuid));
+        if (!pxPhonon)
+            break;
+        pxPhonon->Initialise();
+        if (!ReadPhonon(rxStream, *pxPhonon, iVersion, (rxHeader.m_uFlags & 1u) != 0))
+            break;
+        pxPhonon->m_bActive = (pxPhonon->m_uFlags & Tolva_Phonon::FLAG_ACTIVE_AT_LOAD) != 0;
+        pxPhonon->m_bParametersChanged = true;
+        pxPhonon->CalculateLargestRadius();
+        xRead.push_back(std::move(pxPhonon));
+    }
+    if (xRead.size() != uCount)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"SDPH\": phonon %u of %u is damaged; no phonons made",
+                                     static_cast<unsigned int>(xRead.size()), uCount);
+        return false;
+    }
+    for (std::unique_ptr<Tolva_Phonon> const& rxRead : xRead)
+        if (Tolva_Phonon* pxPhonon = Tolva_Phonon_System::s_xHandler.AllocatePhonon(rxRead->m_uGuid))
+        {
+            unsigned int const uGuid = pxPhonon->m_uGuid;
+            *pxPhonon = *rxRead;
+            pxPhonon->m_uGuid = uGuid;
+        }
+    return true;
+}
+
+void Tolva_Chunk_SoundEvent_Phonon::Create(Tolva_Chunk_Stream& rxStream, Tolva_Phonon const* const* ppxPhonons,
+                                           unsigned int uCount)
+{
+    using namespace Tolva_Chunk_SoundEvent_Local;
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiWrittenPhononVersion, 0);
+    rxStream << uCount;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        Tolva_Phonon const& rx = *ppxPhonons[u];
+        rxStream << rx.m_uGuid << (rx.m_pxEvent ? rx.m_pxEvent->GetHash() : 0u) << rx.m_uFlags << rx.m_xPosition << rx.m_xOrientation
+                 << rx.m_fInnerRadius << rx.m_fOuterRadius << rx.m_xInnerHalfExtents << rx.m_xOuterHalfExtents
+                 << (rx.m_pxSpline != nullptr);
+        if (rx.m_pxSpline)
+            rx.m_pxSpline->WriteToChunkStream(rxStream);
+        if (rx.m_pxClipVolume)
+            rx.m_pxClipVolume->WriteToChunkStream(rxStream);
+        else
+            Tolva_VolumeGroup().WriteToChunkStream(rxStream);
+        rxStream << rx.m_fTriggerRadius << rx.m_xTriggerBox << rx.m_fKeepAliveRadius << 0u << rx.m_fClipFadeRange
+                 << rx.m_fRetriggerInterval << rx.m_fVolumeScale;
+    }
     rxStream.WriteChunk_End();
 }

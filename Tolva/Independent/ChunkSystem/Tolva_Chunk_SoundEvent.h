@@ -10,6 +10,12 @@
 //          name, limits, priority, fades, intro/outro/preset, volume model
 //          and its audio graph, spatial settings by version).
 //   "SDMA" mapping (v0): a string passed over, alias hash, target hash.
+//   "SDPH" phonons (v0..10): i32 count; per phonon its guid and record
+//          (event hash, flags, position, orientation, radii, box extents,
+//          spline, clip volume group, trigger sphere and box, keep-alive
+//          radius, fades by version; header flag bit 0 adds passed-over
+//          tool data). Every record is read before any phonon is made; a
+//          guid already taken drops its record.
 //
 // A sample or event whose hash is known keeps its first definition: the
 // chunk answers false and the rest is passed over. A record is read whole
@@ -22,6 +28,7 @@
 // Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
+class Tolva_Phonon;
 class Tolva_Sound_Event;
 class Tolva_Sound_Sample;
 
@@ -53,4 +60,14 @@ public:
     static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("SDMA");
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
     static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uAliasHash, unsigned int uTargetHash);
+};
+
+class Tolva_Chunk_SoundEvent_Phonon
+{
+public:
+    static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("SDPH");
+    static constexpr int kiMaxVersion = 10;
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    // Version 10; each phonon's event is written by its hash.
+    static void Create(Tolva_Chunk_Stream& rxStream, Tolva_Phonon const* const* ppxPhonons, unsigned int uCount);
 };

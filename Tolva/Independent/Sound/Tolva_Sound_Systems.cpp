@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
@@ -76,12 +77,14 @@ void Tolva_Audio_Systems_Manager::Initialise()
 void Tolva_Audio_Systems_Manager::Reset()
 {
     Tolva_Sound_Mixer_System::Reset();
+    Tolva_Phonon_System::Reset();
     Tolva_Sound_Event_Storage::Reset();
 }
 
 void Tolva_Audio_Systems_Manager::Shutdown()
 {
     Tolva_Sound_Mixer_System::Shutdown();
+    Tolva_Phonon_System::Shutdown();
     Tolva_Sound_Event_Storage::Shutdown();
     Tolva_Audio_System::ClearStreamInfo();
 }

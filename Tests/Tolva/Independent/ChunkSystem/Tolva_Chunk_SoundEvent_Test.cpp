@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
@@ -255,5 +257,95 @@ TEST_F(Tolva_Chunk_SoundEventTest, AnAliasKeepsItsEventAfterTheFirstBankGoes)
     EXPECT_EQ(1, pxEvent->m_iReferenceCount);
     Tolva_Resource_System::DestroyResourceBank(uSecond);
     EXPECT_EQ(nullptr, Tolva_Sound_Event_Storage::FindEvent(Hash("chime")));
+}
+} // namespace tolva_chunk_soundevent_test
+
+namespace tolva_chunk_soundevent_test
+{
+TEST_F(Tolva_Chunk_SoundEventTest, PhononsLoadWithTheirSplineAndClipVolumes)
+{
+    bool bExists = false;
+    Tolva_Sound_Event* pxHum = Tolva_Sound_Event_Storage::CreateEvent("hum", bExists, 0);
+    Tolva_Phonon xBox(200007u);
+    xBox.Initialise();
+    xBox.m_pxEvent = pxHum;
+    xBox.m_uFlags = Tolva_Phonon::FLAG_BOX | Tolva_Phonon::FLAG_ACTIVE_AT_LOAD;
+    xBox.m_xOuterHalfExtents = Tolva_Vector_3(3.0f, 0.0f, 4.0f);
+    xBox.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xBox.m_fVolumeScale = 0.5f;
+    xBox.m_fRetriggerInterval = 5.0f;
+    xBox.m_pxClipVolume->AddVolume(new Tolva_Volume_Sphere);
+    xBox.m_pxSpline.reset(new Tolva_Spline<Tolva_Vector_3>);
+    Tolva_Vector_3 const axPoints[3] = {Tolva_Vector_3(), Tolva_Vector_3(10.0f, 0.0f, 0.0f), Tolva_Vector_3(10.0f, 0.0f, 10.0f)};
+    xBox.m_pxSpline->SetPointPositions(3, axPoints);
+    Tolva_Phonon xSphere(100003u);
+    xSphere.Initialise();
+    xSphere.m_fOuterRadius = 12.0f;
+    Tolva_Phonon xTaken(200007u); // the same guid again: dropped
+    xTaken.Initialise();
+    Tolva_Phonon const* const apxPhonons[3] = {&xBox, &xSphere, &xTaken};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_SoundEvent_Phonon::Create(rxOut, apxPhonons, 3); }));
+    EXPECT_EQ(2u, Tolva_Phonon_System::s_xHandler.GetNumPhonons());
+    Tolva_Phonon const* pxBox = Tolva_Phonon_System::s_xHandler.FindPhonon(200007u);
+    Tolva_Phonon const* pxSphere = Tolva_Phonon_System::s_xHandler.FindPhonon(100003u);
+    ASSERT_TRUE(pxBox && pxSphere);
+    EXPECT_EQ(pxHum, pxBox->m_pxEvent);
+    EXPECT_TRUE(pxBox->m_bActive);
+    EXPECT_FALSE(pxSphere->m_bActive);
+    EXPECT_FLOAT_EQ(5.0f, pxBox->m_fLargestRadius);
+    EXPECT_EQ(12.0f, pxSphere->m_fLargestRadius);
+    EXPECT_EQ(2.0f, pxBox->m_xPosition.y);
+    EXPECT_EQ(0.5f, pxBox->m_fVolumeScale);
+    EXPECT_EQ(5.0f, pxBox->m_fRetriggerInterval);
+    ASSERT_NE(nullptr, pxBox->m_pxSpline);
+    EXPECT_EQ(3u, pxBox->m_pxSpline->GetNumPoints());
+    ASSERT_TRUE(pxBox->m_pxClipVolume && pxBox->m_pxClipVolume->GetNumVolumes() == 1);
+    EXPECT_EQ(Tolva_Volume::CLASSIFICATION_SPHERE, pxBox->m_pxClipVolume->GetVolume(0)->GetClassification());
+    // The guid counters moved past the loaded guids.
+    EXPECT_EQ(200008u, Tolva_Phonon_System::AllocatePhononGuid(true));
+    EXPECT_EQ(100004u, Tolva_Phonon_System::AllocatePhononGuid(false));
+}
+
+TEST_F(Tolva_Chunk_SoundEventTest, OldPhononsTakeTheirFlagsFromBoolsAndDamagedChunksMakeNone)
+{
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        // Version 1 with the tool data flag: oriented, box, clip; a clip box with its orientation.
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_SoundEvent_Phonon::kuID), 1, 1);
+        rxOut << 1u << 100020u << 0u << Tolva_Vector_3(5.0f, 0.0f, 0.0f) << true << Tolva_Quat() << 1.0f << 2.0f
+              << Tolva_Vector_3() << Tolva_Vector_3(1.0f, 1.0f, 1.0f);
+        rxOut << true << false << false << true << false; // box, active, retrigger, clip, invert
+        rxOut << Tolva_Bounding_Box(-1.0f, 1.0f, -2.0f, 2.0f, -3.0f, 3.0f) << Tolva_Quat();
+        rxOut << true << 4.0f << false << Tolva_Bounding_Box();
+        rxOut << 0u << 0u;
+        rxOut.WriteString(Tolva_String("tool"));
+        rxOut.WriteChunk_End();
+        // Two phonons claimed, the second cut short: neither is made.
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_SoundEvent_Phonon::kuID), 10, 0);
+        rxOut << 2u;
+        rxOut.WriteChunk_End();
+    }));
+    ASSERT_EQ(1u, Tolva_Phonon_System::s_xHandler.GetNumPhonons());
+    Tolva_Phonon const* pxOld = Tolva_Phonon_System::s_xHandler.FindPhonon(100020u);
+    ASSERT_NE(nullptr, pxOld);
+    EXPECT_EQ(Tolva_Phonon::FLAG_ORIENTED | Tolva_Phonon::FLAG_BOX | Tolva_Phonon::FLAG_CLIP | Tolva_Phonon::FLAG_TRIGGER_SPHERE,
+              pxOld->m_uFlags);
+    EXPECT_EQ(4.0f, pxOld->m_fTriggerRadius);
+    ASSERT_EQ(1u, pxOld->m_pxClipVolume->GetNumVolumes());
+    Tolva_Volume_Cuboid const* pxClip = static_cast<Tolva_Volume_Cuboid const*>(pxOld->m_pxClipVolume->GetVolume(0));
+    EXPECT_EQ(3.0f, pxClip->GetVolumeBox().maxZ);
+
+    Tolva_Phonon xWhole(100030u);
+    xWhole.Initialise();
+    Tolva_Phonon const* const apxOne[1] = {&xWhole};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_Memory_Stream xRecord(256u);
+        Tolva_Chunk_SoundEvent_Phonon::Create(xRecord, apxOne, 1);
+        // The same chunk claiming two phonons: the second is missing.
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_SoundEvent_Phonon::kuID), 10, 0);
+        rxOut << 2u;
+        rxOut.Write(xRecord.GetPosition() - 20, xRecord.GetBuffer() + 20);
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_EQ(nullptr, Tolva_Phonon_System::s_xHandler.FindPhonon(100030u));
 }
 } // namespace tolva_chunk_soundevent_test
