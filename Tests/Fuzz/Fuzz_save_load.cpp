@@ -8,8 +8,6 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
-#include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
@@ -26,15 +24,7 @@ public:
     using Tolva_Entity_Server::Tolva_Entity_Server;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
     {
-        Tolva_RecordReader xIn(rxStream);
-        Tolva_String xName;
-        unsigned int uCount = 0;
-        if (!xIn.ReadString(xName) || !xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 4))
-            return false;
-        for (unsigned int u = 0; u < uCount; ++u)
-            if (!xIn.Read(m_uWord))
-                return false;
-        return true;
+        return Tolva_FuzzSupport::ReadNamedWords(rxStream, &m_uWord);
     }
     bool HasClientHalf() const override { return false; }
     unsigned int m_uWord = 0;

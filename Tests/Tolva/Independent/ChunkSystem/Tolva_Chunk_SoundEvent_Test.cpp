@@ -10,34 +10,15 @@
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 
-#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
-#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestSoundArchive.h"
 
 #include <gtest/gtest.h>
 
 namespace tolva_chunk_soundevent_test
 {
-class Tolva_Chunk_SoundEventTest : public ::testing::Test
+class Tolva_Chunk_SoundEventTest : public Tolva_TestSoundArchive::Fixture
 {
 protected:
-    void SetUp() override
-    {
-        Tolva_Resource_System::Initialise();
-        Tolva_Audio_Systems_Manager::Initialise();
-        Tolva_Chunk_ReverbPresets::RegisterHandlers();
-    }
-    void TearDown() override
-    {
-        Tolva_Audio_Systems_Manager::Shutdown();
-        Tolva_Resource_System::DestroyAllResourceBanks();
-        Tolva_ChunkLoading_System::UnregisterAllHandlers();
-        Tolva_Resource_System::Shutdown();
-    }
-    bool Load(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
-    {
-        m_xRoots.WriteBundleFile("events.tlx", Tolva_TestArchive::Build(fnWrite));
-        return Tolva_ChunkLoading_System::LoadTolvaFile("events.tlx");
-    }
     static unsigned int Hash(char const* sz) { return Tolva_GetHashID(sz); }
 
     // An event record of an older version, up to its playables (written by hand).
@@ -90,7 +71,6 @@ protected:
         rxOut.WriteChunk_End();
     }
 
-    Tolva_TestContentRoots m_xRoots;
 };
 
 TEST_F(Tolva_Chunk_SoundEventTest, EventsSamplesAndMappingsRoundTripAndTheFirstDefinitionStays)

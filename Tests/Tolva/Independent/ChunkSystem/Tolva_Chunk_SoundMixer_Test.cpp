@@ -9,8 +9,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
-#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
-#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestSoundArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +17,9 @@ namespace tolva_chunk_soundmixer_test
 {
 typedef Tolva_Chunk_SoundEvent_Mixer::Description Mixer;
 
-class Tolva_Chunk_SoundMixerTest : public ::testing::Test
+class Tolva_Chunk_SoundMixerTest : public Tolva_TestSoundArchive::Fixture
 {
 protected:
-    void SetUp() override
-    {
-        Tolva_Resource_System::Initialise();
-        Tolva_Audio_Systems_Manager::Initialise();
-        Tolva_Chunk_ReverbPresets::RegisterHandlers();
-    }
-    void TearDown() override
-    {
-        Tolva_Audio_Systems_Manager::Shutdown();
-        Tolva_ChunkLoading_System::UnregisterAllHandlers();
-        Tolva_Resource_System::Shutdown();
-    }
-    bool Load(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
-    {
-        m_xRoots.WriteBundleFile("mixer.tlx", Tolva_TestArchive::Build(fnWrite));
-        return Tolva_ChunkLoading_System::LoadTolvaFile("mixer.tlx");
-    }
     static unsigned int Hash(char const* sz) { return Tolva_GetHashID(sz); }
     static Mixer::Preset Preset(char const* szName, unsigned char ucPriority, char const* szChannel, float fVolume)
     {
@@ -77,7 +59,6 @@ protected:
         return xMixer;
     }
 
-    Tolva_TestContentRoots m_xRoots;
 };
 
 TEST_F(Tolva_Chunk_SoundMixerTest, TheMixerLoadsOnceAndAppliesDefault)
@@ -208,13 +189,13 @@ TEST_F(Tolva_Chunk_SoundMixerTest, StreamedSoundsRegisterTheirOffsets)
     EXPECT_EQ(uTableEnd + 10, apx[1]->m_uOffset);
     EXPECT_EQ(uTableEnd + 30, apx[2]->m_uOffset);
     EXPECT_TRUE(apx[1]->m_bLooping);
-    EXPECT_STREQ("mixer.tlx", apx[0]->m_xFileName.c_str());
+    EXPECT_STREQ("sound.tlx", apx[0]->m_xFileName.c_str());
     Tolva_Audio_StreamInfo const* pxD = Tolva_Audio_System::GetStreamInfo(Hash("d"));
     ASSERT_NE(nullptr, pxD);
     EXPECT_EQ(uTableEnd + 60 + 16 + 4 + 4 + 1 + 4, pxD->m_uOffset);
     Tolva_Audio_StreamInfo const* pxE = Tolva_Audio_System::GetStreamInfo(Hash("e"));
     ASSERT_NE(nullptr, pxE);
-    EXPECT_STREQ("mixer.tlx", pxE->m_xFileName.c_str()); // "tlx" after the first "." either way
+    EXPECT_STREQ("sound.tlx", pxE->m_xFileName.c_str()); // "tlx" after the first "." either way
     EXPECT_EQ(64u, pxE->m_uOffset);
     EXPECT_EQ(nullptr, Tolva_Audio_System::GetStreamInfo(Hash("f")));
 }
