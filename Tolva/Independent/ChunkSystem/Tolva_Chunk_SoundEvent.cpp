@@ -51,6 +51,20 @@ void TransferModificationInfo(A& a)
     }
 }
 
+// An old event's float curve as an audio graph: 8 samples evenly spaced over
+// its domain, x scaled by fXScale (the outer radius).
+void SampleCurve(Tolva_Graph<float> const& rxCurve, float fXScale, Tolva_Audio_Graph& rxGraph)
+{
+    constexpr unsigned int kuSamples = 8;
+    float const fStart = rxCurve.GetDomainMin();
+    float const fStep = (rxCurve.GetDomainMax() - fStart) / static_cast<float>(kuSamples - 1);
+    for (unsigned int u = 0; u < kuSamples; ++u)
+    {
+        float const fTime = fStart + static_cast<float>(u) * fStep;
+        rxGraph.AddControlPoint(fTime * fXScale, rxCurve.GetValueAtTime(fTime));
+    }
+}
+
 template <class A>
 void PassOverBool(A& a)
 {
@@ -201,7 +215,7 @@ bool TransferEvent(A& a, Tolva_Sound_Event& rx, EventRecord& rxRecord, int iVers
             if (iVersion >= 21)
             {
                 std::unique_ptr<Tolva_Audio_Graph> pxGraph(new (std::nothrow) Tolva_Audio_Graph);
-                if (!pxGraph || !pxGraph->ReadFromRecord(a.m_rxIn))
+                if (!pxGraph || !pxGraph->ReadFromChunkStream(a.m_rxIn))
                     return false;
                 rx.m_pxGraph = std::move(pxGraph);
             }
@@ -210,7 +224,9 @@ bool TransferEvent(A& a, Tolva_Sound_Event& rx, EventRecord& rxRecord, int iVers
                 Tolva_Graph<float> xCurve;
                 if (!xCurve.ReadFromRecord(a.m_rxIn))
                     return false;
-                rx.m_pxGraph.reset(new (std::nothrow) Tolva_Audio_Graph(&xCurve, rx.m_fOuterRadius));
+                rx.m_pxGraph.reset(new (std::nothrow) Tolva_Audio_Graph);
+                if (rx.m_pxGraph)
+                    SampleCurve(xCurve, rx.m_fOuterRadius, *rx.m_pxGraph);
             }
             rx.m_iVolumeModel = 3;
         }

@@ -1,52 +1,67 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_Graph.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
-#include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include <algorithm>
+#include <cmath>
 
-namespace Tolva_Audio_Graph_Local
+float Tolva_Audio_Graph::Evaluate(float fX) const
 {
-namespace
-{
-constexpr unsigned int kuRecordVersion = 0;
-constexpr unsigned int kuSampledPoints = 8;
-// The smallest point record: its version alone.
-constexpr unsigned int kuMinPointBytes = 4;
-} // namespace
-} // namespace Tolva_Audio_Graph_Local
-
-Tolva_Audio_Graph::Tolva_Audio_Graph(Tolva_Graph<float> const* pxCurve, float fXScale)
-    : m_uRoom(Tolva_Audio_Graph_Local::kuSampledPoints)
-{
-    using namespace Tolva_Audio_Graph_Local;
-    if (!pxCurve)
-        return;
-    m_xPoints.reserve(kuSampledPoints);
-    float const fStart = pxCurve->GetDomainMin();
-    float const fStep = (pxCurve->GetDomainMax() - fStart) / static_cast<float>(kuSampledPoints - 1);
-    for (unsigned int u = 0; u < kuSampledPoints; ++u)
-    {
-        float const fTime = fStart + static_cast<float>(u) * fStep;
-        m_xPoints.push_back({fTime * fXScale, pxCurve->GetValueAtTime(fTime)});
-    }
+    if (m_xPoints.empty())
+        return 0.0f;
+    if (fX <= m_xPoints.front().x)
+        return m_xPoints.front().y;
+    if (fX >= m_xPoints.back().x)
+        return m_xPoints.back().y;
+    unsigned int i = 1;
+    while (i < m_xPoints.size() && fX > m_xPoints[i].x)
+        ++i;
+    Tolva_Audio_Graph_Point const& rxA = m_xPoints[i - 1];
+    Tolva_Audio_Graph_Point const& rxB = m_xPoints[i];
+    if (rxA.y == rxB.y)
+        return rxA.y;
+    float const t = (fX - rxA.x) / (rxB.x - rxA.x);
+    if (t <= 0.0f)
+        return rxA.y;
+    if (t >= 1.0f)
+        return rxB.y;
+    return rxA.y * (1.0f - t) + rxB.y * t;
 }
 
-bool Tolva_Audio_Graph::ReadFromRecord(Tolva_RecordReader& rxIn)
+Tolva_Audio_Graph_Point* Tolva_Audio_Graph::AddControlPoint(float fX, float fY)
 {
-    using namespace Tolva_Audio_Graph_Local;
-    unsigned int uVersion = 0;
+    if (m_xPoints.size() >= kuMaxPoints || m_xPoints.size() >= m_uCapacity)
+        return nullptr;
+    m_xPoints.push_back({fX, fY});
+    std::stable_sort(m_xPoints.begin(), m_xPoints.end(),
+                     [](Tolva_Audio_Graph_Point const& a, Tolva_Audio_Graph_Point const& b) { return a.x < b.x; });
+    return &m_xPoints.back();
+}
+
+float Tolva_Audio_Graph::GetLastChangeInY() const
+{
+    unsigned int const uCount = GetNumControlPoints();
+    if (uCount < 2)
+        return 0.0f;
+    float const fLastY = m_xPoints.back().y;
+    if (uCount == 2)
+        return std::fabs(m_xPoints[0].y - fLastY) < 1e-6f ? 0.0f : m_xPoints[1].x;
+    unsigned int u = uCount - 1;
+    while (u > 1 && std::fabs(m_xPoints[u - 1].y - fLastY) < 1e-6f)
+        --u;
+    return m_xPoints[u].x;
+}
+
+bool Tolva_Audio_Graph::ReadFromChunkStream(Tolva_RecordReader& rxIn)
+{
+    unsigned int uVersion = 0, uCount = 0;
     if (!rxIn.Read(uVersion))
         return false;
-    if (uVersion != kuRecordVersion)
+    if (uVersion != 0)
         return true;
-    unsigned int uCount = 0;
-    if (!rxIn.Read(uCount) || !rxIn.HasRoomFor(uCount, kuMinPointBytes))
-    {
-        rxIn.Fail();
+    if (!rxIn.Read(uCount) || !rxIn.HasRoomFor(uCount, 4))
         return false;
-    }
     std::vector<Tolva_Audio_Graph_Point> xPoints;
     xPoints.reserve(uCount);
     for (unsigned int u = 0; u < uCount; ++u)
@@ -55,61 +70,30 @@ bool Tolva_Audio_Graph::ReadFromRecord(Tolva_RecordReader& rxIn)
         Tolva_Audio_Graph_Point xPoint;
         if (!rxIn.Read(uPointVersion))
             return false;
-        if (uPointVersion == kuRecordVersion)
+        if (uPointVersion == 0)
         {
             bool bFlag = false;
-            if (!rxIn.Read(xPoint.m_fX) || !rxIn.Read(xPoint.m_fY) || !rxIn.ReadBool(bFlag) || (bFlag && !rxIn.Skip(2)))
-                return false;
+            rxIn.Read(xPoint.x);
+            rxIn.Read(xPoint.y);
+            if (rxIn.ReadBool(bFlag) && bFlag)
+                rxIn.Skip(2);
         }
         xPoints.push_back(xPoint);
     }
-    m_xPoints.swap(xPoints);
-    m_uRoom = uCount;
+    if (!rxIn.IsOk())
+        return false;
+    m_xPoints = std::move(xPoints);
+    m_uCapacity = uCount;
     return true;
 }
 
-void Tolva_Audio_Graph::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, bool bFlag) const
+void Tolva_Audio_Graph::WriteToChunkStream(Tolva_Chunk_Stream& rxOut, bool bFlag) const
 {
-    using namespace Tolva_Audio_Graph_Local;
-    rxStream << kuRecordVersion << static_cast<unsigned int>(m_xPoints.size());
-    for (Tolva_Audio_Graph_Point const& rxPoint : m_xPoints)
+    rxOut << 0u << GetNumControlPoints();
+    for (Tolva_Audio_Graph_Point const& rx : m_xPoints)
     {
-        rxStream << kuRecordVersion << rxPoint.m_fX << rxPoint.m_fY << bFlag;
+        rxOut << 0u << rx.x << rx.y << bFlag;
         if (bFlag)
-            rxStream << static_cast<unsigned short>(0);
+            rxOut << static_cast<unsigned short>(0);
     }
-}
-
-float Tolva_Audio_Graph::Evaluate(float fX) const
-{
-    if (m_xPoints.empty())
-        return 0.0f;
-    if (fX <= m_xPoints.front().m_fX)
-        return m_xPoints.front().m_fY;
-    if (fX >= m_xPoints.back().m_fX)
-        return m_xPoints.back().m_fY;
-    std::size_t i = 1;
-    while (i < m_xPoints.size() && fX > m_xPoints[i].m_fX)
-        ++i;
-    Tolva_Audio_Graph_Point const& rxA = m_xPoints[i - 1];
-    Tolva_Audio_Graph_Point const& rxB = m_xPoints[i];
-    if (rxA.m_fY == rxB.m_fY)
-        return rxA.m_fY;
-    float const fT = (fX - rxA.m_fX) / (rxB.m_fX - rxA.m_fX);
-    if (fT <= 0.0f)
-        return rxA.m_fY;
-    if (fT >= 1.0f)
-        return rxB.m_fY;
-    return rxA.m_fY * (1.0f - fT) + rxB.m_fY * fT;
-}
-
-Tolva_Audio_Graph_Point const* Tolva_Audio_Graph::AddControlPoint(float fX, float fY)
-{
-    if (m_xPoints.size() >= kuMaxAddedPoints)
-        return nullptr;
-    if (m_xPoints.size() < m_uRoom)
-        m_xPoints.push_back({fX, fY});
-    std::stable_sort(m_xPoints.begin(), m_xPoints.end(),
-                     [](Tolva_Audio_Graph_Point const& a, Tolva_Audio_Graph_Point const& b) { return a.m_fX < b.m_fX; });
-    return m_xPoints.empty() ? nullptr : &m_xPoints.back();
 }
