@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 
@@ -467,9 +468,9 @@ bool ReadPhonon(Tolva_Chunk_Stream& rxStream, Tolva_Phonon& rx, int iVersion, bo
         if (!rx.m_pxSpline || !rx.m_pxSpline->ReadFromChunkStream(rxStream))
             return false;
     }
-    if (iVersion >= 2 && (!rx.m_pxClipVolume || !rx.m_pxClipVolume->ReadFromChunkStream(rxStream)))
-        return false;
     Tolva_RecordReader xIn(rxStream);
+    if (iVersion >= 2 && (!rx.m_pxClipVolume || !rx.m_pxClipVolume->ReadFromChunkStream(xIn)))
+        return false;
     Tolva_RecordTransfer_Reader xReader{xIn};
     bool b = false;
     if (iVersion <= 3 && xIn.ReadBool(b))

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
+
 #include <cmath>
 #include <new>
 #include <unordered_map>
@@ -28,8 +30,9 @@ Tolva_Phonon& Tolva_Phonon::operator=(Tolva_Phonon const& xOther)
     if (xOther.m_pxClipVolume)
     {
         m_pxClipVolume.reset(new (std::nothrow) Tolva_VolumeGroup);
-        if (m_pxClipVolume)
-            m_pxClipVolume->Copy(xOther.m_pxClipVolume.get());
+        for (unsigned int u = 0; m_pxClipVolume && u < xOther.m_pxClipVolume->GetNumVolumes(); ++u)
+            if (Tolva_Volume const* pxVolume = xOther.m_pxClipVolume->GetVolume(u))
+                m_pxClipVolume->AddVolume(pxVolume->Duplicate());
     }
     m_xOrientation = xOther.m_xOrientation;
     m_fClipFadeRange = xOther.m_fClipFadeRange;

@@ -16,7 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Spline.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
-#include "Tolva/Independent/Entity/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 
 #include <memory>
 

@@ -5,6 +5,8 @@
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
@@ -312,7 +314,7 @@ TEST_F(Tolva_Chunk_SoundEventTest, OldPhononsTakeTheirFlagsFromBoolsAndDamagedCh
     EXPECT_EQ(4.0f, pxOld->m_fTriggerRadius);
     ASSERT_EQ(1u, pxOld->m_pxClipVolume->GetNumVolumes());
     Tolva_Volume_Cuboid const* pxClip = static_cast<Tolva_Volume_Cuboid const*>(pxOld->m_pxClipVolume->GetVolume(0));
-    EXPECT_EQ(3.0f, pxClip->GetVolumeBox().maxZ);
+    EXPECT_EQ(3.0f, pxClip->m_xBox.maxZ);
 
     Tolva_Phonon xWhole(100030u);
     xWhole.Initialise();
