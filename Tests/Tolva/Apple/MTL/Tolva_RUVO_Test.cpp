@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
@@ -12,6 +13,7 @@
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -269,6 +271,39 @@ TEST_F(Tolva_RUVO_FrontTest, StagingIsRetriedOnceAfterAFlush)
     Manager().ReleaseVRAM(uHandle);
     Tolva_RUVO::UnlockRendererMutex();
     Tolva_RUVO::DestroyResource(0, 0);  // id 0: nothing
+}
+
+TEST_F(Tolva_RUVO_FrontTest, WorkersFlushThroughTheMainThreadAndNeverWhileHoldingTheMutex)
+{
+    Tolva_Core::Platform_SetMainThread();
+    // Not holding the mutex: the worker waits for the main thread's flush.
+    std::thread xWaiting([] { Tolva_RUVO::FlushAllAndWaitForGPUs(); });
+    while (!Manager().HasPendingUpdates())
+        std::this_thread::yield();
+    Manager().Flush();  // the main thread's frame step
+    xWaiting.join();
+    EXPECT_FALSE(Manager().AreThereAnyTasksRemaining());
+
+    // Holding it (re-entrantly, as a pass making a texture would): refused at
+    // once, and a staging request that needs a flush fails instead of waiting.
+    Tolva_RUVO_Memory* pxFourth = reinterpret_cast<Tolva_RUVO_Memory*>(1);
+    std::vector<Tolva_RUVO_Memory*> apxHeld;
+    for (uint32_t i = 0; i < 3; ++i)
+        apxHeld.push_back(Tolva_RUVO::AllocateStagingBuffer(16 * kuMiB));
+    std::thread xHolding([&] {
+        Tolva_RUVO::LockRendererMutex();
+        Tolva_RUVO::FlushAllAndWaitForGPUs();
+        pxFourth = Tolva_RUVO::AllocateStagingBuffer(16 * kuMiB);
+        Tolva_RUVO::UnlockRendererMutex();
+    });
+    xHolding.join();
+    Tolva_Core::Platform_ForgetMainThread();
+    EXPECT_EQ(pxFourth, nullptr);
+    EXPECT_EQ(CountLines(L"flush refused"), 2u);
+    EXPECT_FALSE(Manager().HasPendingUpdates());
+    for (Tolva_RUVO_Memory* px : apxHeld)
+        if (px)
+            px->Release();
 }
 
 TEST_F(Tolva_RUVO_FrontTest, TextureDataGoesThroughStagingAtTheLayoutsOffsets)
