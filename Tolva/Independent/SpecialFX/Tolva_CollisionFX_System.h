@@ -11,4 +11,6 @@ public:
     static void Shutdown() {}
     // Frame steps; empty until the system is built.
     static void Update() {}
+    // Sends the frame's collision effects to remote clients; empty until the system is built.
+    static void SendClientUpdateMessage() {}
 };
