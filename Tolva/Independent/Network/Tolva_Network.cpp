@@ -215,6 +215,11 @@ Tolva_Message* Tolva_Network::CreateMessage(unsigned short usMsgID, unsigned int
     return pxMessage;
 }
 
+unsigned int Tolva_Network::GetNumLiveMessages()
+{
+    return s_pxMessagePool ? s_pxMessagePool->GetNumAllocated() : 0;
+}
+
 Tolva_Message* Tolva_Network::DuplicateMessage(Tolva_Message const* pxMessage, bool bShareData)
 {
     if (!pxMessage)

@@ -137,6 +137,8 @@ public:
     static bool Platform_ClientMessageHandler(Tolva_Message const*) { return false; }
 
     static bool HasMessagePool() { return s_pxMessagePool != nullptr; }
+    // Messages made and not yet destroyed.
+    static unsigned int GetNumLiveMessages();
     static bool IsExternalNetworkActive() { return s_bExternalNetworkActive; }
     static bool IsServer() { return s_bServer; }
 
