@@ -59,6 +59,16 @@ bool CanMakeView(std::shared_ptr<Tolva_RUVO_TargetImage> const& pxImage)
 {
     return pxImage && Tolva_RUVO::s_pDevice;
 }
+
+// A view of the image, holding it.
+template <class View>
+std::shared_ptr<View> NewView(std::shared_ptr<Tolva_RUVO_TargetImage> const& pxImage)
+{
+    auto pxView = std::make_shared<View>();
+    pxView->m_pxImage = pxImage;
+    pxView->m_uHandle = pxImage->m_uHandle;
+    return pxView;
+}
 }  // namespace
 }  // namespace Tolva_RUVO_TargetManager_Local
 
@@ -136,9 +146,7 @@ std::shared_ptr<Tolva_RUVO_Resource_TargetRTV> Tolva_RUVO_TargetManager::CreateR
     if (!CanMakeView(pxImage))
         return {};
     RendererLock const xLock;
-    auto pxView = std::make_shared<Tolva_RUVO_Resource_TargetRTV>();
-    pxView->m_pxImage = pxImage;
-    pxView->m_uHandle = pxImage->m_uHandle;
+    auto pxView = NewView<Tolva_RUVO_Resource_TargetRTV>(pxImage);
     pxView->m_uMip = uMip;
     pxView->m_bFollowsDynamicResolution = FollowsScales(xInfo);
     pxView->m_axViewports = BuildViewportStates(xInfo, uMip);
@@ -175,9 +183,7 @@ std::shared_ptr<Tolva_RUVO_Resource_TargetUAV> Tolva_RUVO_TargetManager::CreateU
     if (!CanMakeView(pxImage))
         return {};
     RendererLock const xLock;
-    auto pxView = std::make_shared<Tolva_RUVO_Resource_TargetUAV>();
-    pxView->m_pxImage = pxImage;
-    pxView->m_uHandle = pxImage->m_uHandle;
+    auto pxView = NewView<Tolva_RUVO_Resource_TargetUAV>(pxImage);
     pxView->m_pxTexture.reset(NewTexture(*pxImage, xInfo, uFirstMip != 0, uFirstMip));
     return pxView;
 }
@@ -189,9 +195,7 @@ std::shared_ptr<Tolva_RUVO_Resource_TargetDSV> Tolva_RUVO_TargetManager::CreateD
     if (!CanMakeView(pxImage))
         return {};
     RendererLock const xLock;
-    auto pxView = std::make_shared<Tolva_RUVO_Resource_TargetDSV>();
-    pxView->m_pxImage = pxImage;
-    pxView->m_uHandle = pxImage->m_uHandle;
+    auto pxView = NewView<Tolva_RUVO_Resource_TargetDSV>(pxImage);
     pxView->m_bFollowsDynamicResolution = FollowsScales(xInfo);
     pxView->m_axViewports = BuildViewportStates(xInfo, 0);
     uint32_t const uHandle = pxImage->m_uHandle;

@@ -45,6 +45,15 @@ void SendBuffer(mtl::BindingState::Encoders const& xEncoders, mtl::BindingState:
         break;
     }
 }
+// The encoder call fnSend only when the value differs from the cache.
+template <class T, class Send>
+void SetCached(T*& rpxCache, T* pxValue, Send fnSend)
+{
+    if (rpxCache == pxValue)
+        return;
+    fnSend();
+    rpxCache = pxValue;
+}
 }  // namespace
 }  // namespace mtl_BindingState_Local
 
@@ -108,38 +117,34 @@ void mtl::BindingState::SetSampler(MTL::RenderCommandEncoder* pxEncoder, MTL::Sa
         Tolva_CommandConsole::Printf("Binding: sampler index %u refused (there are %u)\n", uIndex, kuSamplerCount);
         return;
     }
-    if (m_apxSamplers[uIndex] == pxState)
-        return;
-    if (pxEncoder)
-        pxEncoder->setFragmentSamplerState(pxState, uIndex);
-    m_apxSamplers[uIndex] = pxState;
+    mtl_BindingState_Local::SetCached(m_apxSamplers[uIndex], pxState, [&] {
+        if (pxEncoder)
+            pxEncoder->setFragmentSamplerState(pxState, uIndex);
+    });
 }
 
 void mtl::BindingState::SetPSO(MTL::RenderCommandEncoder* pxEncoder, MTL::RenderPipelineState* pxState)
 {
-    if (m_pxRenderPipelineState == pxState)
-        return;
-    if (pxEncoder)
-        pxEncoder->setRenderPipelineState(pxState);
-    m_pxRenderPipelineState = pxState;
+    mtl_BindingState_Local::SetCached(m_pxRenderPipelineState, pxState, [&] {
+        if (pxEncoder)
+            pxEncoder->setRenderPipelineState(pxState);
+    });
 }
 
 void mtl::BindingState::SetCSO(MTL::ComputeCommandEncoder* pxEncoder, MTL::ComputePipelineState* pxState)
 {
-    if (m_pxComputePipelineState == pxState)
-        return;
-    if (pxEncoder)
-        pxEncoder->setComputePipelineState(pxState);
-    m_pxComputePipelineState = pxState;
+    mtl_BindingState_Local::SetCached(m_pxComputePipelineState, pxState, [&] {
+        if (pxEncoder)
+            pxEncoder->setComputePipelineState(pxState);
+    });
 }
 
 void mtl::BindingState::SetDepthStencilState(MTL::RenderCommandEncoder* pxEncoder, MTL::DepthStencilState* pxState)
 {
-    if (m_pxDepthStencilState == pxState)
-        return;
-    if (pxEncoder)
-        pxEncoder->setDepthStencilState(pxState);
-    m_pxDepthStencilState = pxState;
+    mtl_BindingState_Local::SetCached(m_pxDepthStencilState, pxState, [&] {
+        if (pxEncoder)
+            pxEncoder->setDepthStencilState(pxState);
+    });
 }
 
 void mtl::BindingState::BindUniform(Encoders const& xEncoders, uint32_t uStages, bool bFragmentFirst,
