@@ -163,10 +163,8 @@ std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> Tolva_RUVO_TargetManager::CreateS
     if (!CanMakeView(pxImage))
         return {};
     RendererLock const xLock;
-    auto pxView = std::make_shared<Tolva_RUVO_Resource_TargetSRV>();
-    pxView->m_pxImage = pxImage;
+    auto pxView = NewView<Tolva_RUVO_Resource_TargetSRV>(pxImage);
     pxView->m_xInfo = Tolva_RUVO_TextureInfo::From(xInfo);
-    pxView->m_uHandle = pxImage->m_uHandle;
     pxView->m_bDimensionZero = xInfo.m_uDimension == 0;
     if (pxTexture && uMipCount <= 1)
         pxView->m_pxTexture = pxTexture;
