@@ -87,6 +87,9 @@ public:
     DrawState& GetDrawState() { return m_xBinding.m_xDraw; }
 
 protected:
+    // Only as the base of command buffers and children.
+    ~BindingCommands() = default;
+
     // Vertex unless bFragmentOnly, fragment unless bVertexOnly (compute: the compute stage).
     uint32_t UniformStages(bool bVertexOnly, bool bFragmentOnly) const;
     void BindUniform(uint32_t uStages, bool bFragmentFirst, MTL::Buffer* pxBuffer, uint64_t uOffset)
