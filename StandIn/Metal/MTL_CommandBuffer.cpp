@@ -134,7 +134,8 @@ void MTL::RenderCommandEncoder::setDepthStencilState(DepthStencilState* pxState)
 {
     Command xCommand{CommandKind::SetDepthStencilState};
     xCommand.p0 = pxState;
-    Record(xCommand, "setDepthStencilState");
+    if (Record(xCommand, "setDepthStencilState") && pxState)
+        pxState->retain();
 }
 
 void MTL::RenderCommandEncoder::setCullMode(CullMode eMode)
@@ -367,8 +368,11 @@ MTL::CommandBuffer::~CommandBuffer()
 {
     for (Command const& xCommand : m_axCommands)
     {
-        if (xCommand.eKind == CommandKind::CopyBufferToBuffer || xCommand.eKind == CommandKind::CopyTextureToTexture ||
-            xCommand.eKind == CommandKind::PresentDrawable)
+        bool const bHeld = xCommand.eKind == CommandKind::CopyBufferToBuffer ||
+                           xCommand.eKind == CommandKind::CopyTextureToTexture ||
+                           xCommand.eKind == CommandKind::PresentDrawable ||
+                           (xCommand.eKind == CommandKind::SetDepthStencilState && xCommand.p0);
+        if (bHeld)
         {
             static_cast<NS::Object*>(const_cast<void*>(xCommand.p0))->release();
             if (xCommand.p1)
@@ -594,4 +598,9 @@ void MTL::CommandQueue::Run()
         pxBuffer->Complete();
         pxBuffer->release();
     }
+}
+
+MTL::DepthStencilState* MTL::Device::newDepthStencilState(DepthStencilDescriptor const& xDesc)
+{
+    return new DepthStencilState(xDesc);
 }

@@ -119,10 +119,54 @@ class ComputePipelineState : public NS::Object
 public:
     ComputePipelineState() : NS::Object("MTLComputePipelineState") {}
 };
+enum class CompareFunction : unsigned
+{
+    Never = 0,
+    Less = 1,
+    Equal = 2,
+    LessEqual = 3,
+    Greater = 4,
+    NotEqual = 5,
+    GreaterEqual = 6,
+    Always = 7,
+};
+enum class StencilOperation : unsigned
+{
+    Keep = 0,
+    Zero = 1,
+    Replace = 2,
+    IncrementClamp = 3,
+    DecrementClamp = 4,
+    Invert = 5,
+    IncrementWrap = 6,
+    DecrementWrap = 7,
+};
+struct StencilDescriptor
+{
+    CompareFunction stencilCompareFunction = CompareFunction::Always;
+    StencilOperation stencilFailureOperation = StencilOperation::Keep;
+    StencilOperation depthFailureOperation = StencilOperation::Keep;
+    StencilOperation depthStencilPassOperation = StencilOperation::Keep;
+    uint32_t readMask = 0xFFFFFFFF;
+    uint32_t writeMask = 0xFFFFFFFF;
+};
+struct DepthStencilDescriptor
+{
+    CompareFunction depthCompareFunction = CompareFunction::Always;
+    bool depthWriteEnabled = false;
+    StencilDescriptor frontFaceStencil;
+    StencilDescriptor backFaceStencil;
+};
+// Render encoders keep the states they are given until their command buffer goes.
 class DepthStencilState : public NS::Object
 {
 public:
     DepthStencilState() : NS::Object("MTLDepthStencilState") {}
+    explicit DepthStencilState(DepthStencilDescriptor const& xDesc) : NS::Object("MTLDepthStencilState"), m_xDesc(xDesc) {}
+    DepthStencilDescriptor const& StandIn_Descriptor() const { return m_xDesc; }
+
+private:
+    DepthStencilDescriptor m_xDesc;
 };
 class SamplerState : public NS::Object
 {
@@ -182,7 +226,7 @@ enum class CommandKind : unsigned
     SetTileBuffer,            // p0 = buffer, a = offset, b = index
     SetTileBufferOffset,      // a = offset, b = index
     SetFragmentSamplerState,  // p0 = sampler state, b = index
-    SetDepthStencilState,     // p0 = state
+    SetDepthStencilState,     // p0 = state (kept until the buffer goes)
     SetCullMode,              // a = mode
     SetFrontFacingWinding,    // a = winding
     SetTriangleFillMode,      // a = mode

@@ -2,6 +2,7 @@
 
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_DynamicConstantBuffer.h"
 #include "Tolva/Apple/MTL/mtl_ImmutableConstantBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
@@ -9,6 +10,20 @@
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DepthStencilState.h"
+
+void mtl::BindingCommands::SetDepthStencilState(Tolva_RUVO_DepthStencilState const& xState)
+{
+    MTL::RenderCommandEncoder* const pxEncoder = m_xEncoders.m_pxRender;
+    if (!pxEncoder || !Tolva_RUVO::s_pDevice)
+        return;
+    MTL::DepthStencilDescriptor xDesc;
+    Pipeline::TranslateDepthStencilState(xState, xDesc);
+    MTL::DepthStencilState* const pxState = Tolva_RUVO::s_pDevice->GetMTLDevice()->newDepthStencilState(xDesc);
+    pxEncoder->setDepthStencilState(pxState);
+    m_xBinding.m_pxDepthStencilState = pxState;
+    pxState->release();
+}
 
 void mtl::BindingCommands::SetCullMode(MTL::CullMode eMode)
 {

@@ -19,6 +19,7 @@
 #include "Tolva/Apple/MTL/mtl_Types.h"
 #include "Tolva/Independent/RUVO/RUVO_Sampler.h"
 
+struct Tolva_RUVO_DepthStencilState;
 struct Tolva_RUVO_Resource_TargetSRV;
 
 namespace mtl
@@ -50,7 +51,10 @@ public:
     {
         m_xBinding.SetDepthStencilState(m_xEncoders.m_pxRender, pxState);
     }
-    // Not cached: always sent to the render encoder.
+    // Not cached: always sent to the render encoder. The engine's
+    // depth-stencil record makes a new state, set and cached; the encoder
+    // keeps it (without a render encoder nothing is made).
+    void SetDepthStencilState(Tolva_RUVO_DepthStencilState const& xState);
     void SetCullMode(MTL::CullMode eMode);
     void SetWinding(MTL::Winding eWinding);
     void SetStencilRef(uint32_t uValue);

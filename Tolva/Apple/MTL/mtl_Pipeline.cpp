@@ -1,6 +1,7 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 
 #include "Tolva/Apple/MTL/mtl_BindingState.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DepthStencilState.h"
 
 mtl::Pipeline::~Pipeline()
 {
@@ -29,4 +30,40 @@ void mtl::Pipeline::BindRenderState(MTL::RenderCommandEncoder* pxEncoder, Bindin
         pxEncoder->setStencilReferenceValue(m_uStencilReference);
     }
     xBinding.SetDepthStencilState(pxEncoder, m_pxDepthStencilState);
+}
+
+void mtl::Pipeline::TranslateDepthStencilState(Tolva_RUVO_DepthStencilState const& xState,
+                                               MTL::DepthStencilDescriptor& rxDesc)
+{
+    using Compare = MTL::CompareFunction;
+    using Operation = MTL::StencilOperation;
+    rxDesc.depthCompareFunction =
+        xState.m_uDepthTestEnable ? static_cast<Compare>(xState.m_uDepthCompareFunction) : Compare::Always;
+    rxDesc.depthWriteEnabled = xState.m_uDepthWriteEnable != 0;
+    MTL::StencilDescriptor& rxFront = rxDesc.frontFaceStencil;
+    MTL::StencilDescriptor& rxBack = rxDesc.backFaceStencil;
+    rxFront.stencilCompareFunction = static_cast<Compare>(xState.m_uFrontStencilCompare);
+    rxBack.stencilCompareFunction = static_cast<Compare>(xState.m_uBackStencilCompare);
+    if (!xState.m_uStencilEnable)
+        return;
+    rxFront.stencilFailureOperation = static_cast<Operation>(xState.m_uFrontStencilFail);
+    rxFront.depthFailureOperation = static_cast<Operation>(xState.m_uFrontDepthFail);
+    rxFront.depthStencilPassOperation = static_cast<Operation>(xState.m_uFrontDepthStencilPass);
+    rxBack.stencilFailureOperation = static_cast<Operation>(xState.m_uBackStencilFail);
+    rxBack.depthFailureOperation = static_cast<Operation>(xState.m_uBackDepthFail);
+    rxBack.depthStencilPassOperation = static_cast<Operation>(xState.m_uBackDepthStencilPass);
+    for (MTL::StencilDescriptor* pxFace : {&rxFront, &rxBack})
+    {
+        pxFace->readMask = xState.m_uStencilReadMask;
+        pxFace->writeMask = xState.m_uStencilWriteMask;
+    }
+}
+
+void mtl::Pipeline::TranslateDepthStencilState(Tolva_RUVO_DepthStencilState const& xState,
+                                               MTL::DepthStencilDescriptor& rxDesc, MTL::DepthClipMode& reClipMode,
+                                               uint8_t& ruStencilReference)
+{
+    TranslateDepthStencilState(xState, rxDesc);
+    reClipMode = xState.m_uDepthClipMode ? MTL::DepthClipMode::Clamp : MTL::DepthClipMode::Clip;
+    ruStencilReference = xState.m_uStencilReference;
 }

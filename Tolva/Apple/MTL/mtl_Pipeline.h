@@ -17,6 +17,8 @@
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 
+struct Tolva_RUVO_DepthStencilState;
+
 namespace mtl
 {
 class BindingState;
@@ -33,6 +35,16 @@ public:
     // also depth bias, clip mode, stencil reference and the state itself
     // (through the binding cache).
     void BindRenderState(MTL::RenderCommandEncoder* pxEncoder, BindingState& xBinding) const;
+
+    // A depth-stencil description from the renderer's record: depth compare
+    // (always unless depth testing is on) and write; stencil compare
+    // functions of both faces always, their operations and masks only with
+    // stencil enabled.
+    static void TranslateDepthStencilState(Tolva_RUVO_DepthStencilState const& xState,
+                                           MTL::DepthStencilDescriptor& rxDesc);
+    static void TranslateDepthStencilState(Tolva_RUVO_DepthStencilState const& xState,
+                                           MTL::DepthStencilDescriptor& rxDesc, MTL::DepthClipMode& reClipMode,
+                                           uint8_t& ruStencilReference);
 
     MTL::CullMode m_eCullMode = MTL::CullMode::None;
     MTL::TriangleFillMode m_eFillMode = MTL::TriangleFillMode::Fill;

@@ -14,6 +14,7 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DepthStencilState.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 
 namespace mtl_BindingCommands_Test
@@ -332,5 +333,48 @@ TEST_F(mtl_BindingCommandsTest, ConstantBuffersOverTheirLimitsBindNothing)
     mtl::ImmutableConstantBuffer<Constants> const xCopied(*m_pxDevice, Constants{{7.0f}});
     ASSERT_TRUE(xCopied.IsValid());
     EXPECT_EQ(*reinterpret_cast<float const*>(xCopied.GetBuffer()->StandIn_Memory() + xCopied.GetOffset()), 7.0f);
+}
+TEST_F(mtl_BindingCommandsTest, EngineDepthStencilRecordsMakeANewStateEveryTime)
+{
+    using MTL::CompareFunction;
+    using MTL::StencilOperation;
+    Tolva_RUVO_DepthStencilState xRecord;
+    xRecord.m_uDepthCompareFunction = 3;  // less-equal, but depth testing is off
+    xRecord.m_uDepthWriteEnable = 1;
+    xRecord.m_uFrontStencilCompare = 2;
+    xRecord.m_uBackStencilCompare = 5;
+    xRecord.m_uFrontStencilFail = 1;  // not used while stencil is off
+    xRecord.m_uStencilReadMask = 0x0F;
+    xRecord.m_uStencilReference = 9;
+    xRecord.m_uDepthClipMode = 1;
+    MTL::DepthStencilDescriptor xOff;
+    MTL::DepthClipMode eClip = MTL::DepthClipMode::Clip;
+    uint8_t uReference = 0;
+    mtl::Pipeline::TranslateDepthStencilState(xRecord, xOff, eClip, uReference);
+    EXPECT_EQ(xOff.depthCompareFunction, CompareFunction::Always);
+    EXPECT_TRUE(xOff.depthWriteEnabled);
+    EXPECT_EQ(xOff.frontFaceStencil.stencilCompareFunction, CompareFunction::Equal);
+    EXPECT_EQ(xOff.backFaceStencil.stencilCompareFunction, CompareFunction::NotEqual);
+    EXPECT_EQ(xOff.frontFaceStencil.stencilFailureOperation, StencilOperation::Keep);
+    EXPECT_EQ(xOff.frontFaceStencil.readMask, 0xFFFFFFFFu);
+    EXPECT_EQ(eClip, MTL::DepthClipMode::Clamp);
+    EXPECT_EQ(uReference, 9u);
+
+    xRecord.m_uDepthTestEnable = 1;
+    xRecord.m_uStencilEnable = 1;
+    xRecord.m_uBackDepthStencilPass = 7;
+    auto pxBuffer = Recording(mtl::CommandType::Render);
+    pxBuffer->SetDepthStencilState(xRecord);
+    pxBuffer->SetDepthStencilState(xRecord);  // not cached
+    std::vector<MTL::Command> const axSet = Sent(*pxBuffer, CommandKind::SetDepthStencilState);
+    ASSERT_EQ(axSet.size(), 2u);
+    auto const* const pxState = static_cast<MTL::DepthStencilState const*>(axSet[1].p0);
+    EXPECT_EQ(pxBuffer->GetBindingState().m_pxDepthStencilState, pxState);
+    MTL::DepthStencilDescriptor const& xOn = pxState->StandIn_Descriptor();  // kept alive by the command buffer
+    EXPECT_EQ(xOn.depthCompareFunction, CompareFunction::LessEqual);
+    EXPECT_EQ(xOn.frontFaceStencil.stencilFailureOperation, StencilOperation::Zero);
+    EXPECT_EQ(xOn.backFaceStencil.depthStencilPassOperation, StencilOperation::DecrementWrap);
+    EXPECT_EQ(xOn.backFaceStencil.readMask, 0x0Fu);
+    EXPECT_EQ(xOn.backFaceStencil.writeMask, 0xFFu);
 }
 }  // namespace mtl_BindingCommands_Test
