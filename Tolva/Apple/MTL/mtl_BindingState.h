@@ -101,9 +101,16 @@ public:
     // and render pipeline state.
     void SetRenderPipeline(MTL::RenderCommandEncoder* pxEncoder, Pipeline const& xPipeline);
 
-    BoundBuffer const& GetBuffer(Stage eStage, uint32_t uIndex) const { return m_aaxBuffers[eStage][uIndex % kuBuffersPerStage]; }
-    MTL::Texture* GetTexture(uint32_t uIndex) const { return m_apxTextures[uIndex % kuTextureCount]; }
-    MTL::SamplerState* GetSampler(uint32_t uIndex) const { return m_apxSamplers[uIndex % kuSamplerCount]; }
+    // What the cache holds (empty for an index past it).
+    BoundBuffer GetBuffer(Stage eStage, uint32_t uIndex) const
+    {
+        return uIndex < kuBuffersPerStage ? m_aaxBuffers[eStage][uIndex] : BoundBuffer{};
+    }
+    MTL::Texture* GetTexture(uint32_t uIndex) const { return uIndex < kuTextureCount ? m_apxTextures[uIndex] : nullptr; }
+    MTL::SamplerState* GetSampler(uint32_t uIndex) const
+    {
+        return uIndex < kuSamplerCount ? m_apxSamplers[uIndex] : nullptr;
+    }
 
     BoundBuffer m_aaxBuffers[4][kuBuffersPerStage] = {};
     MTL::SamplerState* m_apxSamplers[kuSamplerCount] = {};
