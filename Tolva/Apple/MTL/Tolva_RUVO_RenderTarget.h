@@ -52,10 +52,11 @@ public:
     std::shared_ptr<Tolva_RUVO_Resource_TargetRTV> GetRTV(uint32_t uSlot, uint32_t uMip) const;
     std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> GetMipSRV(uint32_t uSlot, uint32_t uMip) const;
     std::shared_ptr<Tolva_RUVO_Resource_TargetUAV> GetUAV(uint32_t uSlot) const;
-    Tolva_RUVO_Format GetFormat(uint32_t uSlot) const { return m_axFormats[uSlot % kuSlots]; }
+    Tolva_RUVO_Format GetFormat(uint32_t uSlot) const { return uSlot < kuSlots ? m_axFormats[uSlot] : Tolva_RUVO_Format{}; }
     Tolva_RUVO_Format GetDepthFormat() const { return m_xDepthFormat; }
-    uint32_t GetMipWidth(uint32_t uMip) const { return m_auMipWidths[uMip % kuMaxMips]; }
-    uint32_t GetMipHeight(uint32_t uMip) const { return m_auMipHeights[uMip % kuMaxMips]; }
+    // 0 past the chain's 15 entries.
+    uint32_t GetMipWidth(uint32_t uMip) const { return uMip < kuMaxMips ? m_auMipWidths[uMip] : 0; }
+    uint32_t GetMipHeight(uint32_t uMip) const { return uMip < kuMaxMips ? m_auMipHeights[uMip] : 0; }
     uint32_t GetMipCount() const { return m_uMipCount; }
     bool FollowsDynamicResolution() const { return m_bDynamicResolution; }
 
