@@ -1,6 +1,8 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 
+#include "Tolva/Apple/MTL/mtl_BindingCommands.h"
 #include "Tolva/Apple/MTL/mtl_BindingState.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DepthStencilState.h"
 
 mtl::Pipeline::~Pipeline()
@@ -11,6 +13,22 @@ mtl::Pipeline::~Pipeline()
         m_pxRenderPipelineState->release();
     if (m_pxComputePipelineState)
         m_pxComputePipelineState->release();
+    for (MTL::DepthStencilState* pxState : m_apxOverrideDepthStencilStates)
+        if (pxState)
+            pxState->release();
+}
+
+void mtl::Pipeline::BindOverrideDepthStencilState(BindingCommands* pxBuffer, uint32_t uIndex) const
+{
+    if (!pxBuffer)
+        return;
+    if (uIndex >= m_apxOverrideDepthStencilStates.size())
+    {
+        Tolva_CommandConsole::Printf("Pipeline %u: override depth-stencil state %u refused (%zu exist)\n",
+                                     m_uPipelineIdentifier, uIndex, m_apxOverrideDepthStencilStates.size());
+        return;
+    }
+    pxBuffer->SetDepthStencilState(m_apxOverrideDepthStencilStates[uIndex]);
 }
 
 void mtl::Pipeline::BindRenderState(MTL::RenderCommandEncoder* pxEncoder, BindingState& xBinding) const

@@ -14,6 +14,7 @@
 //
 // Threads: made on loading threads, then read by recording threads.
 #include <cstdint>
+#include <vector>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 
@@ -21,6 +22,7 @@ struct Tolva_RUVO_DepthStencilState;
 
 namespace mtl
 {
+class BindingCommands;
 class BindingState;
 
 class Pipeline
@@ -40,6 +42,10 @@ public:
     // (always unless depth testing is on) and write; stencil compare
     // functions of both faces always, their operations and masks only with
     // stencil enabled.
+    // Override state uIndex through the cached setter (an index past the
+    // list is refused with a console line).
+    void BindOverrideDepthStencilState(BindingCommands* pxBuffer, uint32_t uIndex) const;
+
     static void TranslateDepthStencilState(Tolva_RUVO_DepthStencilState const& xState,
                                            MTL::DepthStencilDescriptor& rxDesc);
     static void TranslateDepthStencilState(Tolva_RUVO_DepthStencilState const& xState,
@@ -55,6 +61,7 @@ public:
     MTL::DepthClipMode m_eDepthClipMode = MTL::DepthClipMode::Clip;
     uint8_t m_uStencilReference = 0;
     MTL::DepthStencilState* m_pxDepthStencilState = nullptr;  // null without a depth attachment
+    std::vector<MTL::DepthStencilState*> m_apxOverrideDepthStencilStates;
     MTL::PrimitiveType m_ePrimitiveType = MTL::PrimitiveType::Triangle;
     MTL::RenderPipelineState* m_pxRenderPipelineState = nullptr;
     MTL::ComputePipelineState* m_pxComputePipelineState = nullptr;

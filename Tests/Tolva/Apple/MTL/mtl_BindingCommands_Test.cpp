@@ -314,6 +314,16 @@ TEST_F(mtl_BindingCommandsTest, VariantsOfOnePipelineShareTheRenderStateAndChang
     EXPECT_EQ(Sent(*pxBuffer, CommandKind::SetFrontFacingWinding).size(), 2u);
     EXPECT_EQ(Sent(*pxBuffer, CommandKind::SetDepthStencilState).size(), 1u);
     EXPECT_EQ(Sent(*pxBuffer, CommandKind::SetPipeline).size(), 3u);
+
+    // Override states go through the cache; one past the list is refused.
+    pxOther->m_apxOverrideDepthStencilStates.push_back(new MTL::DepthStencilState);
+    pxOther->BindOverrideDepthStencilState(pxBuffer.get(), 0);
+    pxOther->BindOverrideDepthStencilState(pxBuffer.get(), 0);
+    pxOther->BindOverrideDepthStencilState(pxBuffer.get(), 1);
+    std::vector<MTL::Command> const axStates = Sent(*pxBuffer, CommandKind::SetDepthStencilState);
+    ASSERT_EQ(axStates.size(), 2u);
+    EXPECT_EQ(axStates[1].p0, pxOther->m_apxOverrideDepthStencilStates[0]);
+    EXPECT_EQ(CountLines(L"override depth-stencil state 1 refused"), 1u);
 }
 
 TEST_F(mtl_BindingCommandsTest, ConstantBuffersOverTheirLimitsBindNothing)
