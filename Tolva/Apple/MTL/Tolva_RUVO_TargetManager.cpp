@@ -75,7 +75,10 @@ std::shared_ptr<View> NewView(std::shared_ptr<Tolva_RUVO_TargetImage> const& pxI
 Tolva_RUVO_TargetImage::~Tolva_RUVO_TargetImage()
 {
     Tolva_RUVO_TargetManager_Local::RendererLock const xLock;
-    Tolva_RUVO::GetMemoryMgr()->ReleaseVRAM(m_uHandle);
+    // After the manager's shut-down (targets held by statics at exit) its blocks are gone already.
+    Tolva_RUVO_MemoryManager* const pxManager = Tolva_RUVO::GetMemoryMgr();
+    if (pxManager->IsInitialised())
+        pxManager->ReleaseVRAM(m_uHandle);
 }
 
 void Tolva_RUVO_TargetView::UseTextureEntries(mtl::Texture const* pxTexture)

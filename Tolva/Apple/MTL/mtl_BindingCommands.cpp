@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DepthStencilState.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 
 void mtl::BindingCommands::SetDepthStencilState(Tolva_RUVO_DepthStencilState const& xState)
 {
@@ -86,6 +87,12 @@ void mtl::BindingCommands::CmdBindConstantBuffer_Unsafe(MtlBufferAndOffset const
 void mtl::BindingCommands::CmdBindTexture(Tolva_RUVO_Resource_TargetSRV const& xView, RUVO::Sampler::Setting xSetting)
 {
     CmdBindTexture(xView.GetDeviceTexture(), xSetting);
+}
+
+void mtl::BindingCommands::CmdBindTexture(Tolva_RUVO_Resource_Texture const& xTexture,
+                                          RUVO::Sampler::Setting xSetting)
+{
+    CmdBindTexture(xTexture.GetDeviceTexture(), xSetting);
 }
 
 void mtl::BindingCommands::CmdBindTexture(Texture const* pxTexture, RUVO::Sampler::Setting)

@@ -21,6 +21,7 @@
 
 struct Tolva_RUVO_DepthStencilState;
 struct Tolva_RUVO_Resource_TargetSRV;
+class Tolva_RUVO_Resource_Texture;
 
 namespace mtl
 {
@@ -72,6 +73,7 @@ public:
     // for one that follows dynamic resolution, else its first. The sampler
     // setting is not used (samplers are bound by CmdBindSampler).
     void CmdBindTexture(Tolva_RUVO_Resource_TargetSRV const& xView, RUVO::Sampler::Setting xSetting);
+    void CmdBindTexture(Tolva_RUVO_Resource_Texture const& xTexture, RUVO::Sampler::Setting xSetting);
     void CmdBindTexture(Texture const* pxTexture, RUVO::Sampler::Setting xSetting);
     void CmdBindSampler(uint32_t uIndex, RUVO::Sampler::Setting xSetting);
 

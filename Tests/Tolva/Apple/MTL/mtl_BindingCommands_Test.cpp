@@ -14,7 +14,9 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DepthStencilState.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 
 namespace mtl_BindingCommands_Test
@@ -386,5 +388,30 @@ TEST_F(mtl_BindingCommandsTest, EngineDepthStencilRecordsMakeANewStateEveryTime)
     EXPECT_EQ(xOn.backFaceStencil.depthStencilPassOperation, StencilOperation::DecrementWrap);
     EXPECT_EQ(xOn.backFaceStencil.readMask, 0x0Fu);
     EXPECT_EQ(xOn.backFaceStencil.writeMask, 0xFFu);
+}
+TEST_F(mtl_BindingCommandsTest, ResourceTexturesBindTheirDeviceTexture)
+{
+    ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));
+    Tolva_RUVO_SurfaceCreateInfo xInfo;
+    xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM);
+    xInfo.m_uWidth = 8;
+    xInfo.m_uHeight = 8;
+    Tolva_RUVO_VRAMHandle uHandle = kuTolvaNoVRAM;
+    ASSERT_GT(Tolva_RUVO::GetMemoryMgr()->AllocateTexture(xInfo, uHandle, false), 0u);
+    {
+        Tolva_RUVO_Resource_Texture const xTexture(uHandle, xInfo);
+        ASSERT_NE(xTexture.GetDeviceTexture(), nullptr);
+        auto pxBuffer = Recording(mtl::CommandType::Render);
+        pxBuffer->CmdBeginBind(0, 0);
+        pxBuffer->CmdBindTexture(xTexture, {});
+        pxBuffer->CmdBindTexture(xTexture, {});
+        std::vector<MTL::Command> const axSent = Sent(*pxBuffer, CommandKind::SetFragmentTexture);
+        ASSERT_EQ(axSent.size(), 2u);  // indices 0 and 1
+        EXPECT_EQ(axSent[1].p0, Device(xTexture.GetDeviceTexture()));
+        EXPECT_EQ(axSent[1].b, 1u);
+    }
+    m_pxDevice->HandleOutOfMemory();
+    Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
+    Tolva_RUVO::GetMemoryMgr()->Shutdown();
 }
 }  // namespace mtl_BindingCommands_Test
