@@ -1,22 +1,89 @@
 // This platform's half of the input front. Device kinds: 0 keyboard and
-// mouse, 1 and 3 touch, 2 gamepad; no tracked controllers. The player starts
-// on the touch screen (device type 1, controller 1).
-//
-// The devices themselves (touch view, virtual thumbsticks, gamepad, hardware
-// keyboard) are not created here yet: until they are, the device operations
-// do nothing, no characters are struck and no text arrives.
+// mouse, 1 and 3 touch, 2 gamepad; no tracked controllers.
+#include "Tolva/Apple/Input/Tolva_Apple_Input.h"
+
+#include "Tolva/Apple/Input/Tolva_Apple_Input_Controller.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Interface/Tolva_Cursor.h"
+
+bool Tolva_Apple_Input::s_bInitialised = false;
+bool Tolva_Apple_Input::s_bSearchForNewControllers = false;
+Tolva_Apple_Input_Controller* Tolva_Apple_Input::s_pxTouchController = nullptr;
+Tolva_Controller* Tolva_Apple_Input::s_pxGamepad = nullptr;
+Tolva_Controller* Tolva_Apple_Input::s_pxThumbstick1 = nullptr;
+Tolva_Controller* Tolva_Apple_Input::s_pxThumbstick2 = nullptr;
+Tolva_Controller* Tolva_Apple_Input::s_pxKeyboardMouse = nullptr;
+
+void Tolva_Apple_Input::Initialise()
+{
+    if (!s_pxTouchController)
+        s_pxTouchController = new (std::nothrow) Tolva_Apple_Input_Controller;
+    s_bSearchForNewControllers = true;
+    s_bInitialised = true;
+    // The player starts on the touch screen, whatever else is connected.
+    Tolva_Input::s_uLastInputDeviceType = 1;
+    Tolva_Input::s_uLastControllerIndex = 1;
+}
+
+void Tolva_Apple_Input::Shutdown()
+{
+    delete s_pxTouchController;
+    s_pxTouchController = nullptr;
+    s_bInitialised = false;
+}
+
+void Tolva_Apple_Input::Reset()
+{
+    s_bSearchForNewControllers = true;
+}
+
+void Tolva_Apple_Input::Update()
+{
+}
+
+void Tolva_Apple_Input::UpdateLastDeviceUsed()
+{
+    int iCandidate = -1;
+    for (unsigned int uIndex = 0; uIndex < Tolva_Input::kuMaxControllers; ++uIndex)
+    {
+        Tolva_Controller* const pxController = Tolva_Input::GetController(uIndex);
+        if (pxController && pxController->IsActive() && pxController->HasAnyKeyBeenPressed(true))
+        {
+            Tolva_Input::s_uLastInputDeviceType = pxController->GetDeviceType();
+            iCandidate = static_cast<int>(uIndex);
+        }
+    }
+    if (iCandidate >= 0)
+        Tolva_Input::s_uLastControllerIndex = static_cast<unsigned int>(iCandidate);
+}
+
+// ---- Tolva_Input platform operations -------------------------------------------
 
 void Tolva_Input::Platform_Initialise()
 {
-    s_uLastInputDeviceType = 1;
-    s_uLastControllerIndex = 1;
+    Tolva_Cursor::s_bTouchScreen = true;
+    Tolva_Apple_Input::Initialise();
 }
 
-void Tolva_Input::Platform_Shutdown() {}
-void Tolva_Input::Platform_Reset() {}
-void Tolva_Input::Platform_EarlyUpdate() {}
-void Tolva_Input::Platform_LateUpdate() {}
+void Tolva_Input::Platform_Shutdown()
+{
+    Tolva_Apple_Input::Shutdown();
+}
+
+void Tolva_Input::Platform_Reset()
+{
+    Tolva_Apple_Input::Reset();
+}
+
+void Tolva_Input::Platform_EarlyUpdate()
+{
+    Tolva_Apple_Input::Update();
+}
+
+void Tolva_Input::Platform_LateUpdate()
+{
+    Tolva_Apple_Input::UpdateLastDeviceUsed();
+}
 
 bool Tolva_Input::Platform_IsKeyboardAndMouse(unsigned int uDeviceType)
 {
