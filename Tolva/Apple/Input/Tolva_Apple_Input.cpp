@@ -3,6 +3,7 @@
 #include "Tolva/Apple/Input/Tolva_Apple_Input.h"
 
 #include "Tolva/Apple/Input/Tolva_Apple_Input_Controller.h"
+#include "Tolva/Apple/Input/Tolva_Apple_KB_Mouse_Controller.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
 
@@ -19,6 +20,8 @@ void Tolva_Apple_Input::Initialise()
     if (!s_pxTouchController)
         s_pxTouchController = new (std::nothrow) Tolva_Apple_Input_Controller;
     s_bSearchForNewControllers = true;
+    if (!s_pxKeyboardMouse)
+        s_pxKeyboardMouse = new (std::nothrow) Tolva_Apple_KB_Mouse_Controller(0);
     s_bInitialised = true;
     // The player starts on the touch screen, whatever else is connected.
     Tolva_Input::s_uLastInputDeviceType = 1;
@@ -29,6 +32,8 @@ void Tolva_Apple_Input::Shutdown()
 {
     delete s_pxTouchController;
     s_pxTouchController = nullptr;
+    delete s_pxKeyboardMouse;
+    s_pxKeyboardMouse = nullptr;
     s_bInitialised = false;
 }
 
