@@ -4,6 +4,7 @@
 
 #include "Tolva/Apple/Input/Tolva_Apple_Input_Controller.h"
 #include "Tolva/Apple/Input/Tolva_Apple_KB_Mouse_Controller.h"
+#include "Tolva/Apple/Input/Tolva_Apple_Pad.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
 
@@ -22,6 +23,13 @@ void Tolva_Apple_Input::Initialise()
     s_bSearchForNewControllers = true;
     if (!s_pxKeyboardMouse)
         s_pxKeyboardMouse = new (std::nothrow) Tolva_Apple_KB_Mouse_Controller(0);
+    if (!s_pxGamepad)
+    {
+        auto* pxPad = new (std::nothrow) Tolva_Apple_Pad(4, TOLVA_APPLE_CONTROLLER_TYPE_GAMEPAD);
+        if (pxPad)
+            pxPad->Initialise(4);
+        s_pxGamepad = pxPad;
+    }
     s_bInitialised = true;
     // The player starts on the touch screen, whatever else is connected.
     Tolva_Input::s_uLastInputDeviceType = 1;
@@ -34,12 +42,16 @@ void Tolva_Apple_Input::Shutdown()
     s_pxTouchController = nullptr;
     delete s_pxKeyboardMouse;
     s_pxKeyboardMouse = nullptr;
+    delete s_pxGamepad;
+    s_pxGamepad = nullptr;
     s_bInitialised = false;
 }
 
 void Tolva_Apple_Input::Reset()
 {
     s_bSearchForNewControllers = true;
+    if (Tolva_Controller* pxPad = Tolva_Input::GetController(4))
+        pxPad->Reset();
 }
 
 void Tolva_Apple_Input::Update()
