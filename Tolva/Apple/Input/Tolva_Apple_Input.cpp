@@ -5,6 +5,8 @@
 #include "Tolva/Apple/Input/Tolva_Apple_Input_Controller.h"
 #include "Tolva/Apple/Input/Tolva_Apple_KB_Mouse_Controller.h"
 #include "Tolva/Apple/Input/Tolva_Apple_Pad.h"
+#include "Tolva/Independent/Input/Tolva_Controller_VirtualThumbstick.h"
+#include "StandIn/UIKit/UI_Screen.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
 
@@ -30,6 +32,25 @@ void Tolva_Apple_Input::Initialise()
             pxPad->Initialise(4);
         s_pxGamepad = pxPad;
     }
+    // The two thumbsticks: the left and the right half of the screen.
+    float const fScale = static_cast<float>(UI::Screen::mainScreen()->scale());
+    Tolva_Controller_VirtualThumbstick::s_fVirtualStickSize = 96.0f * fScale;
+    Tolva_Controller_VirtualThumbstick::SetDeadZone(0.1f);
+    Tolva_Controller_VirtualThumbstick::AddConsoleCmdsAndVars();
+    if (!s_pxThumbstick1)
+    {
+        auto* pxStick = new (std::nothrow) Tolva_Controller_VirtualThumbstick(2, 3);
+        if (pxStick)
+            pxStick->SetActiveAreaToLeftHalf();
+        s_pxThumbstick1 = pxStick;
+    }
+    if (!s_pxThumbstick2)
+    {
+        auto* pxStick = new (std::nothrow) Tolva_Controller_VirtualThumbstick(3, 3);
+        if (pxStick)
+            pxStick->SetActiveAreaToRightHalf();
+        s_pxThumbstick2 = pxStick;
+    }
     s_bInitialised = true;
     // The player starts on the touch screen, whatever else is connected.
     Tolva_Input::s_uLastInputDeviceType = 1;
@@ -44,6 +65,10 @@ void Tolva_Apple_Input::Shutdown()
     s_pxKeyboardMouse = nullptr;
     delete s_pxGamepad;
     s_pxGamepad = nullptr;
+    delete s_pxThumbstick1;
+    s_pxThumbstick1 = nullptr;
+    delete s_pxThumbstick2;
+    s_pxThumbstick2 = nullptr;
     s_bInitialised = false;
 }
 
