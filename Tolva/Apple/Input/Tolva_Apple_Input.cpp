@@ -5,6 +5,7 @@
 #include "Tolva/Apple/Input/Tolva_Apple_Input_Controller.h"
 #include "Tolva/Apple/Input/Tolva_Apple_KB_Mouse_Controller.h"
 #include "Tolva/Apple/Input/Tolva_Apple_Pad.h"
+#include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/Input/Tolva_Controller_VirtualThumbstick.h"
 #include "StandIn/UIKit/UI_Screen.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
@@ -14,8 +15,8 @@ bool Tolva_Apple_Input::s_bInitialised = false;
 bool Tolva_Apple_Input::s_bSearchForNewControllers = false;
 Tolva_Apple_Input_Controller* Tolva_Apple_Input::s_pxTouchController = nullptr;
 Tolva_Controller* Tolva_Apple_Input::s_pxGamepad = nullptr;
-Tolva_Controller* Tolva_Apple_Input::s_pxThumbstick1 = nullptr;
-Tolva_Controller* Tolva_Apple_Input::s_pxThumbstick2 = nullptr;
+Tolva_Controller_VirtualThumbstick* Tolva_Apple_Input::s_pxThumbstick1 = nullptr;
+Tolva_Controller_VirtualThumbstick* Tolva_Apple_Input::s_pxThumbstick2 = nullptr;
 Tolva_Controller* Tolva_Apple_Input::s_pxKeyboardMouse = nullptr;
 
 void Tolva_Apple_Input::Initialise()
@@ -52,6 +53,7 @@ void Tolva_Apple_Input::Initialise()
         s_pxThumbstick2 = pxStick;
     }
     s_bInitialised = true;
+    Tolva_ControlMapping_CursorPosition::s_xMayActivate = &CheckCursorPositionAgainstVirtualThumbstick;
     // The player starts on the touch screen, whatever else is connected.
     Tolva_Input::s_uLastInputDeviceType = 1;
     Tolva_Input::s_uLastControllerIndex = 1;
@@ -59,6 +61,8 @@ void Tolva_Apple_Input::Initialise()
 
 void Tolva_Apple_Input::Shutdown()
 {
+    if (Tolva_ControlMapping_CursorPosition::s_xMayActivate == &CheckCursorPositionAgainstVirtualThumbstick)
+        Tolva_ControlMapping_CursorPosition::s_xMayActivate = nullptr;
     delete s_pxTouchController;
     s_pxTouchController = nullptr;
     delete s_pxKeyboardMouse;
@@ -81,6 +85,21 @@ void Tolva_Apple_Input::Reset()
 
 void Tolva_Apple_Input::Update()
 {
+}
+
+bool Tolva_Apple_Input::CheckCursorPositionAgainstVirtualThumbstick(bool)
+{
+    int const iCursor = static_cast<int>(Tolva_Cursor::s_uCurrentCursorIndex);
+    for (Tolva_Controller_VirtualThumbstick* pxStick : {s_pxThumbstick1, s_pxThumbstick2})
+    {
+        if (!pxStick || !pxStick->IsActive() || pxStick->GetCapturedCursor() != iCursor)
+            continue;
+        if (!pxStick->WasActivatedThisFrame())
+            return false;
+        pxStick->Deactivate();
+        return true;
+    }
+    return true;
 }
 
 void Tolva_Apple_Input::UpdateLastDeviceUsed()

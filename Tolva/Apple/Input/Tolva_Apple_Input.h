@@ -9,6 +9,7 @@
 
 class Tolva_Apple_Input_Controller;
 class Tolva_Controller;
+class Tolva_Controller_VirtualThumbstick;
 
 class Tolva_Apple_Input
 {
@@ -21,12 +22,16 @@ public:
     // Late in the input step: the last controller with a held key or axis.
     static void UpdateLastDeviceUsed();
     static void UpdateAllowRumble() {}
+    // Whether the current cursor may activate a cursor-position mapping: not
+    // while a thumbstick holds it, unless the stick took it this very update
+    // (the stick then lets go: the touch goes to the on-screen button).
+    static bool CheckCursorPositionAgainstVirtualThumbstick(bool bHoldTypeWhileHeld);
 
     static bool s_bInitialised;
     static bool s_bSearchForNewControllers;
     static Tolva_Apple_Input_Controller* s_pxTouchController;
     static Tolva_Controller* s_pxGamepad;
-    static Tolva_Controller* s_pxThumbstick1;
-    static Tolva_Controller* s_pxThumbstick2;
+    static Tolva_Controller_VirtualThumbstick* s_pxThumbstick1;
+    static Tolva_Controller_VirtualThumbstick* s_pxThumbstick2;
     static Tolva_Controller* s_pxKeyboardMouse;
 };

@@ -3,9 +3,20 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
+class Tolva_GUIMenu_Root;
+
 class Tolva_GUIMenu_System
 {
 public:
+    // Pages and their objects: none are registered until the menu system is
+    // built, so lookups answer null and no page is open. Code that makes its
+    // own pages (tests) registers them here.
+    static Tolva_GUIMenu_Root* FindRootObjectOnMenuPage(unsigned int uPageHash, unsigned int uItemHash);
+    static bool IsMenuPageOpen(unsigned int uPageHash);
+    static void RegisterRootObject(unsigned int uPageHash, unsigned int uItemHash, Tolva_GUIMenu_Root* pxObject);
+    static void SetMenuPageOpen(unsigned int uPageHash, bool bOpen);
+    static void ForgetPages();
+
     static void Initialise() {}
     static void ResetRenderTargets() {}
     static void Reset() {}
