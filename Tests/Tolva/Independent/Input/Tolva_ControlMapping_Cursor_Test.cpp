@@ -118,7 +118,7 @@ TEST_F(Tolva_ControlMapping_CursorTest, PressNeedsAStillFinger)
     std::unique_ptr<Tolva_ControlMapping> pxStill(Tolva_CreateTouchControlMapping(xSetup));
     int iX = 100;
     float fMoving = 0.0f;
-    for (int iFrame = 0; iFrame < 20; ++iFrame, iX += 3)   // drifts past 10 pixels
+    for (int iFrame = 0; iFrame < 20; ++iFrame, iX += 6)   // past 10 pixels before the hold time
     {
         Finger(0, iX, 100);
         fMoving += Run(*pxMoving);
