@@ -1,10 +1,14 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/Input/Tolva_ControlMap.h"
+#include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 
 #include <map>
 #include <set>
 #include <utility>
+
+Tolva_ControlMap* Tolva_GUIMenu_System::s_pxMenuControlMaps = nullptr;
 
 namespace
 {
@@ -53,4 +57,26 @@ void Tolva_GUIMenu_System::ForgetPages()
 {
     Objects().clear();
     OpenPages().clear();
+}
+
+bool Tolva_GUIMenu_System::RegisterControlEntry(unsigned int uMapIndex, unsigned int uMenuControl, unsigned int uKey,
+                                                unsigned int uHoldType, char const*)
+{
+    if (!s_pxMenuControlMaps || uMapIndex >= Platform_GetNumControlMaps())
+        return false;
+    return s_pxMenuControlMaps[uMapIndex].AddKeyMapping(uMenuControl, uKey, uHoldType, 0.0f, 1.0f);
+}
+
+void Tolva_GUIMenu_System::Initialise()
+{
+    Platform_InitInputMappings();
+    for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
+        Tolva_PriorityControlManager::AddControlMap(0x60000000u, true, &s_pxMenuControlMaps[uMap]);
+}
+
+void Tolva_GUIMenu_System::Shutdown()
+{
+    for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
+        Tolva_PriorityControlManager::RemoveControlMap(&s_pxMenuControlMaps[uMap]);
+    Platform_ShutdownInputMappings();
 }
