@@ -1,4 +1,6 @@
+#include "Tolva/Apple/Input/Tolva_Apple_Input.h"
 #include "Tolva/Apple/Input/Tolva_Apple_Input_Controller.h"
+#include "Tolva/Independent/Input/Tolva_Controller_VirtualThumbstick.h"
 #include "Tolva/Apple/Input/Tolva_Apple_InputView.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
@@ -119,3 +121,45 @@ TEST_F(Tolva_Apple_Touch, CancelledTouchesReleaseTheirCursors)
     EXPECT_EQ(m_pxController->GetCursorOfTouch(3), 0);   // all free again, in order
 }
 } // namespace tolva_apple_touch_test
+
+namespace tolva_apple_touch_handover_test
+{
+// The platform's devices over a 1000 x 500 view: a touch that a thumbstick
+// captured this very update goes to an on-screen button instead.
+TEST(Tolva_Apple_Input, ThumbstickLetsGoOfATouchAButtonClaimsInTheSameFrame)
+{
+    for (Tolva_Cursor_PosInfo& xCursor : Tolva_Cursor::s_axCursorPosInfo)
+    {
+        xCursor = Tolva_Cursor_PosInfo();
+        xCursor.m_bOffscreen = true;
+    }
+    Tolva_Viewport::s_iWidth = 1000;
+    Tolva_Viewport::s_iHeight = 500;
+    Tolva_Cursor::Initialise();
+    Tolva_Apple_Input::Initialise();
+    ASSERT_NE(Tolva_Apple_Input::s_pxThumbstick1, nullptr);
+
+    Tolva_Cursor::SetCursorIndex(0);
+    Tolva_Cursor::SetScreenSpaceCoords(100, 250);
+    Tolva_Cursor::SetCursorOffscreen(false, 0);
+    Tolva_Apple_Input::s_pxThumbstick1->Update();
+    ASSERT_TRUE(Tolva_Apple_Input::s_pxThumbstick1->IsActive());
+    // A button under the finger asks in the capture frame: the button wins.
+    EXPECT_TRUE(Tolva_Apple_Input::CheckCursorPositionAgainstVirtualThumbstick(true));
+    EXPECT_FALSE(Tolva_Apple_Input::s_pxThumbstick1->IsActive());
+
+    // Captured in an earlier update: the stick keeps it.
+    Tolva_Cursor::SetCursorOffscreen(true, 0);
+    Tolva_Apple_Input::s_pxThumbstick1->Update();
+    Tolva_Cursor::SetCursorOffscreen(false, 0);
+    Tolva_Apple_Input::s_pxThumbstick1->Update();
+    Tolva_Apple_Input::s_pxThumbstick1->Update();
+    ASSERT_TRUE(Tolva_Apple_Input::s_pxThumbstick1->IsActive());
+    EXPECT_FALSE(Tolva_Apple_Input::CheckCursorPositionAgainstVirtualThumbstick(true));
+
+    Tolva_Apple_Input::Shutdown();
+    Tolva_Cursor::Shutdown();
+    Tolva_Viewport::s_iWidth = 0;
+    Tolva_Viewport::s_iHeight = 0;
+}
+} // namespace tolva_apple_touch_handover_test
