@@ -1,8 +1,10 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Network/Tolva_Property_Interface.h"
 
 #include <gtest/gtest.h>
 
@@ -325,5 +327,33 @@ TEST_F(Tolva_NetworkMessagesTest, ClientStartGameWaitsForItsGuidsAndLosesConnect
     Tolva_Network::Send(pxLeft, true, true);
     EXPECT_FALSE(Tolva_Network::s_bConnectionOkay);
     EXPECT_TRUE(g_xLog.empty());
+}
+} // namespace tolva_network_messages_test
+
+namespace tolva_network_messages_test
+{
+TEST_F(Tolva_NetworkMessagesTest, GameOwnerPropertiesAnswerPlayersTimeAndScale)
+{
+    StartLocal();
+    float const fSavedScale = Tolva_Timers::s_fGameTimeScale;
+    float const fSavedTime = Tolva_Timers::s_fServerAbsoluteTime;
+    bool const bSavedPause = Tolva_Timers::s_bSystemPause;
+    Tolva_Timers::s_fGameTimeScale = 0.5f;
+    Tolva_Timers::s_fServerAbsoluteTime = 42.0f;
+    Tolva_Any_Type xOut;
+    ASSERT_TRUE(Tolva_Property_Interface::GetProperty(0, 0x676F1F7Bu, xOut, Tolva_Any_Type::s_xEmpty));
+    EXPECT_EQ(1, *xOut.GetValuePointer<int>());
+    ASSERT_TRUE(Tolva_Property_Interface::GetProperty(0, 0x3AD9F98Eu, xOut, Tolva_Any_Type::s_xEmpty));
+    EXPECT_EQ(42.0f, *xOut.GetValuePointer<float>());
+    ASSERT_TRUE(Tolva_Property_Interface::GetProperty(0, 0xE6D744AEu, xOut, Tolva_Any_Type::s_xEmpty));
+    EXPECT_EQ(0.5f, *xOut.GetValuePointer<float>());
+    Tolva_Timers::s_bSystemPause = true;
+    ASSERT_TRUE(Tolva_Property_Interface::GetProperty(0, 0xE6D744AEu, xOut, Tolva_Any_Type::s_xEmpty));
+    EXPECT_EQ(0.0f, *xOut.GetValuePointer<float>());
+    EXPECT_FALSE(Tolva_Property_Interface::GetProperty(0, 0x1234u, xOut, Tolva_Any_Type::s_xEmpty));
+    EXPECT_FALSE(Tolva_Property_Interface::SetProperty(0, 0xE6D744AEu, Tolva_Any_Type(1.0f), Tolva_Any_Type::s_xEmpty));
+    Tolva_Timers::s_bSystemPause = bSavedPause;
+    Tolva_Timers::s_fGameTimeScale = fSavedScale;
+    Tolva_Timers::s_fServerAbsoluteTime = fSavedTime;
 }
 } // namespace tolva_network_messages_test
