@@ -59,6 +59,8 @@ public:
         virtual void GetClientUpdates(bool bSendThisFrame) = 0;
     };
     static inline NetworkPlaceholder* s_pxNetworkPlaceholder = nullptr;
+    // Radial force messages (117, 216) from the network; empty until the system is built.
+    static void HandleRadialForceMessage(Tolva_Message const*) {}
     // To the server entity whose guid is the message's target.
     static void DeliverMessageToServerEntity(Tolva_Message const* pxMessage)
     {

@@ -1,7 +1,18 @@
 // The engine's server and client message handlers.
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_Teleport_System.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
+#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
+#include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -48,6 +59,14 @@ bool Tolva_Network::ServerMessageHandler(Tolva_Message const* pxMessage)
         return false;
     switch (pxMessage->usMsgID)
     {
+    case 63:    // console commands: the command executor is not built here
+    case 134:   // dynamic music: not built here
+    case 229:   // action triggers: not built here
+        return true;
+    case 117:
+    case 216:
+        Tolva_Entity_System::HandleRadialForceMessage(pxMessage);
+        return true;
     case 140:
         Forward(pxMessage, TOLVA_MSGTARGET_ALL_CLIENTS, kuNoGuid, false, true);
         return true;
@@ -88,7 +107,44 @@ bool Tolva_Network::ClientMessageHandler(Tolva_Message const* pxMessage)
                                                 1.0f, kuNoGuid, 1.0f);
         return true;
     }
+    // Served by systems not built here (full-screen effect values, console
+    // commands, dialogue, dynamic music): taken and dropped.
+    case 39: case 63: case 74: case 75: case 80: case 217: case 218: case 224: case 225: case 107: case 134:
     case 156: case 157: case 158: case 159: case 160: case 186:
+        return true;
+    case 118: case 119:
+        Tolva_Shake_System::HandleMessage(pxMessage);
+        return true;
+    case 140:
+        if (pxMessage->pData && pxMessage->uDataSize >= 8)
+            Tolva_Rewards_System::HandleEvent(Word(pxMessage, 0), Word(pxMessage, 1));
+        return true;
+    case 193:
+        Tolva_TextureAnimation_System::HandleMessage(pxMessage);
+        return true;
+    case 194:
+        Tolva_Cutscene_System::RequestSkipCutscenes();
+        return true;
+    case 198:
+        Tolva_Teleport_System::HandleClientMessages(pxMessage);
+        return true;
+    case 203: case 204: case 221:
+        Tolva_Attractor_System::HandleMessage(pxMessage);
+        return true;
+    case 219:
+        Tolva_CollisionFX_System::HandleClientUpdateMessage(pxMessage);
+        return true;
+    case 220:
+        Tolva_CollisionFX_System::HandleClientCreateDecalMessage(pxMessage);
+        return true;
+    case 227:
+        Tolva_FMV::HandleMessage(pxMessage);
+        return true;
+    case 233:
+        Tolva_Instance_System::HandleMessage(pxMessage);
+        return true;
+    case 234:
+        Tolva_Phonon_System::HandleMessage(pxMessage);
         return true;
     case kusMsgUpdatePackage:
         return true;   // replicated update packages need the replication system, not built here

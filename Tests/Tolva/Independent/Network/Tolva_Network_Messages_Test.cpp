@@ -357,3 +357,50 @@ TEST_F(Tolva_NetworkMessagesTest, GameOwnerPropertiesAnswerPlayersTimeAndScale)
     Tolva_Timers::s_fServerAbsoluteTime = fSavedTime;
 }
 } // namespace tolva_network_messages_test
+
+namespace tolva_network_messages_test
+{
+// The engine's identifiers stop at the engine's handlers; everything else
+// reaches the game's handler. Server 140 and 194 go on to the clients.
+TEST_F(Tolva_NetworkMessagesTest, EngineIdentifiersNeverReachTheGame)
+{
+    StartLocal();
+    for (unsigned short usID : {39, 63, 74, 80, 107, 118, 134, 140, 156, 172, 186, 193, 194, 198, 203, 219, 220, 227, 233, 234})
+    {
+        Tolva_Message* pxMessage = Make(usID, TOLVA_MSGTARGET_CLIENT, 999);
+        EXPECT_TRUE(Tolva_Network::ClientMessageHandler(pxMessage)) << usID;
+        Tolva_Network::DestroyMessage(pxMessage);
+    }
+    for (unsigned short usID : {63, 117, 134, 216, 229})
+    {
+        Tolva_Message* pxMessage = Make(usID, TOLVA_MSGTARGET_SERVER, 999);
+        EXPECT_TRUE(Tolva_Network::ServerMessageHandler(pxMessage)) << usID;
+        Tolva_Network::DestroyMessage(pxMessage);
+    }
+    EXPECT_TRUE(g_xLog.empty());
+
+    for (unsigned short usID : {17, 175, 176, 0x8001})
+    {
+        Tolva_Message* pxMessage = Make(usID, TOLVA_MSGTARGET_SERVER, 1000);
+        Tolva_Network::Send(pxMessage, true, true);
+    }
+    Tolva_Network::Send(Make(0x8002, TOLVA_MSGTARGET_CLIENT, 1000), true, true);
+    Tolva_Network::Send(Make(140, TOLVA_MSGTARGET_SERVER, 1000, 8), true, true);
+    Tolva_Network::Send(Make(194, TOLVA_MSGTARGET_SERVER, 1000), true, true);
+    Tolva_Network::Send(Make(194, TOLVA_MSGTARGET_SERVER, 1005), true, true);
+    EXPECT_EQ((Log{"server handler 17 to 0 about 1000", "server handler 175 to 0 about 1000", "server handler 176 to 0 about 1000",
+                   "server handler 32769 to 0 about 1000", "client handler 32770 to 1 about 1000"}),
+              g_xLog);
+    EXPECT_EQ(0u, Tolva_Network::GetNumLiveMessages());
+
+    // With other machines: 140 goes to every client, 194 to all but the sender's.
+    TearDown();
+    SetUp();
+    StartExternal(true);
+    Tolva_Network::Send(Make(140, TOLVA_MSGTARGET_SERVER, 1000, 8), true, true);
+    Tolva_Network::Send(Make(194, TOLVA_MSGTARGET_SERVER, 1001), true, true);
+    Tolva_Network::FlushBufferedMessages();
+    EXPECT_EQ((Log{"machine 1 140 to 1 about 1000", "machine 2 batched 140 to 1 about 1000", "machine 2 batched 194 to 1 about 1001"}),
+              g_xLog);
+}
+} // namespace tolva_network_messages_test
