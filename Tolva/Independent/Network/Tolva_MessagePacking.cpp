@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Tolva_MessagePacking_Local
@@ -24,6 +25,87 @@ unsigned int FloatBits(float f)
     std::memcpy(&u, &f, 4);
     return u;
 }
+
+// A whole header (at most 119 bits) is assembled and taken apart in one
+// 128-bit register, most significant bit first, the same layout the bit
+// packer writes.
+__extension__ typedef unsigned __int128 HeaderBits;
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the 16-byte header load swaps little-endian words");
+
+class HeaderWriter
+{
+public:
+    void Put(unsigned int uValue, unsigned int uBits)
+    {
+        m_xBits = (m_xBits << uBits) | (uValue & ((1ull << uBits) - 1));
+        m_uCount += uBits;
+    }
+    void PutGuid(unsigned int uGuid)
+    {
+        unsigned int const uRange = Tolva_MessagePacking::GetGuidRange(uGuid);
+        Put(uRange, 2);
+        Put(uGuid, kuGuidRangeBits[uRange]);
+    }
+    // Writes the whole bytes (zero bits pad the last) and answers how many.
+    unsigned int Write(unsigned char* pDest) const
+    {
+        unsigned int const uBytes = (m_uCount + 7) / 8;
+        HeaderBits const xAligned = m_xBits << (uBytes * 8 - m_uCount);
+        for (unsigned int i = 0; i < uBytes; ++i)
+            pDest[i] = static_cast<unsigned char>(xAligned >> (8 * (uBytes - 1 - i)));
+        return uBytes;
+    }
+
+private:
+    HeaderBits m_xBits = 0;
+    unsigned int m_uCount = 0;
+};
+
+class HeaderReader
+{
+public:
+    // uBytes of at most 15 count; bReadSixteen: 16 bytes may be loaded at once.
+    HeaderReader(unsigned char const* pSrc, unsigned int uBytes, bool bReadSixteen) : m_uAvailable(uBytes * 8)
+    {
+        if (bReadSixteen)
+        {
+            uint64_t uHigh, uLow;
+            std::memcpy(&uHigh, pSrc, 8);
+            std::memcpy(&uLow, pSrc + 8, 8);
+            m_xBits = (HeaderBits(__builtin_bswap64(uHigh)) << 64) | __builtin_bswap64(uLow);
+            return;
+        }
+        for (unsigned int i = 0; i < uBytes; ++i)
+            m_xBits = (m_xBits << 8) | pSrc[i];
+        if (uBytes)
+            m_xBits <<= 8 * (16 - uBytes);   // at most 15 bytes: a shift of 8 to 120
+    }
+    // 1 to 32 bits; past the bytes given it answers 0 and marks the header short.
+    unsigned int Take(unsigned int uBits)
+    {
+        if (m_uPosition + uBits > m_uAvailable)
+        {
+            m_bShort = true;
+            return 0;
+        }
+        unsigned int const uValue = static_cast<unsigned int>((m_xBits << m_uPosition) >> (128 - uBits));
+        m_uPosition += uBits;
+        return uValue;
+    }
+    unsigned int TakeGuid()
+    {
+        unsigned int const uRange = Take(2);
+        return Take(kuGuidRangeBits[uRange]);
+    }
+    bool IsShort() const { return m_bShort; }
+    unsigned int GetBitPosition() const { return m_uPosition; }
+
+private:
+    HeaderBits m_xBits = 0;
+    unsigned int m_uAvailable;
+    unsigned int m_uPosition = 0;
+    bool m_bShort = false;
+};
 } // namespace
 } // namespace Tolva_MessagePacking_Local
 
@@ -104,28 +186,30 @@ unsigned int Tolva_MessagePacking::PackMessageToBuffer(unsigned char* pDest, uns
         || xMessage.uDataSize >= (1u << Tolva_MessagePacking_Local::kuSizeFieldBits))
         return 0;
 
-    unsigned char aucHeader[kuMaxHeaderBytes];
-    Tolva_BitPacker xPacker(aucHeader, kuMaxHeaderBytes);
-    PackMsgID(xPacker, xMessage.usMsgID);
-    xPacker.Pack(xMessage.usEntityClassification ? 1 : 0, 1);
-    if (xMessage.usEntityClassification)
-        PackEntityClassification(xPacker, xMessage.usEntityClassification);
+    using Tolva_MessagePacking_Local::HeaderWriter;
+    HeaderWriter xWriter;
+    unsigned int const uID = xMessage.usMsgID;
+    unsigned int const uClass = xMessage.usEntityClassification;
+    xWriter.Put(uID < 0x8000 ? uID : uID - Tolva_MessagePacking_Local::kuMsgIDOffset, GetBitsRequiredForMsgID());
+    xWriter.Put(uClass ? 1 : 0, 1);
+    if (uClass)
+        xWriter.Put(uClass < 0x8000 ? uClass : uClass - Tolva_MessagePacking_Local::kuClassificationOffset,
+                    GetBitsRequiredForEntityClassification());
     for (unsigned int const uGuid : { xMessage.uTargetGuid, xMessage.uEntityGuid })
     {
-        xPacker.Pack(uGuid != kuNoGuid ? 1 : 0, 1);
+        xWriter.Put(uGuid != kuNoGuid ? 1 : 0, 1);
         if (uGuid != kuNoGuid)
-            PackGuid(xPacker, uGuid);
+            xWriter.PutGuid(uGuid);
     }
-    xPacker.Pack(1, 1);
-    xPacker.Pack(Tolva_MessagePacking_Local::FloatBits(xMessage.fTime), 32);
-    xPacker.Pack(xMessage.uDataSize ? 1 : 0, 1);
+    xWriter.Put(1, 1);
+    xWriter.Put(Tolva_MessagePacking_Local::FloatBits(xMessage.fTime), 32);
+    xWriter.Put(xMessage.uDataSize ? 1 : 0, 1);
     if (xMessage.uDataSize)
     {
-        xPacker.Pack(0, 1);
-        xPacker.Pack(xMessage.uDataSize, Tolva_MessagePacking_Local::kuSizeFieldBits);
+        xWriter.Put(0, 1);
+        xWriter.Put(xMessage.uDataSize, Tolva_MessagePacking_Local::kuSizeFieldBits);
     }
-    unsigned int const uHeaderBytes = xPacker.GetBytesUsed();
-    std::memcpy(pDest, aucHeader, uHeaderBytes);
+    unsigned int const uHeaderBytes = xWriter.Write(pDest);
     if (xMessage.uDataSize)
         std::memcpy(pDest + uHeaderBytes, xMessage.pData, xMessage.uDataSize);
     return uHeaderBytes + xMessage.uDataSize;
@@ -139,46 +223,36 @@ unsigned char const* Tolva_MessagePacking::UnpackBufferToMessageHeader(void cons
     if (!pSrc)
         return nullptr;
     unsigned int const uHeaderLimit = uAvailable < kuMaxHeaderBytes ? uAvailable : kuMaxHeaderBytes;
-    Tolva_BitUnpacker xUnpacker(pSrc, uHeaderLimit);
-    unsigned int uBitsAsked = GetBitsRequiredForMsgID() + 1;
+    Tolva_MessagePacking_Local::HeaderReader xReader(static_cast<unsigned char const*>(pSrc), uHeaderLimit, uAvailable >= 16);
 
-    rxOut.usMsgID = UnpackMsgID(xUnpacker);
-    if (xUnpacker.Unpack(1))
+    unsigned int const uID = xReader.Take(GetBitsRequiredForMsgID());
+    rxOut.usMsgID = static_cast<unsigned short>(
+        uID > Tolva_MessagePacking_Local::kuHighestEngineMsgID ? uID + Tolva_MessagePacking_Local::kuMsgIDOffset : uID);
+    if (xReader.Take(1))
     {
-        rxOut.usEntityClassification = UnpackEntityClassification(xUnpacker);
-        uBitsAsked += GetBitsRequiredForEntityClassification();
+        unsigned int const uClass = xReader.Take(GetBitsRequiredForEntityClassification());
+        rxOut.usEntityClassification = static_cast<unsigned short>(
+            uClass > Tolva_MessagePacking_Local::kuHighestEngineClassification
+                ? uClass + Tolva_MessagePacking_Local::kuClassificationOffset
+                : uClass);
     }
-    uint32_t* const apuGuids[2] = { &rxOut.uTargetGuid, &rxOut.uEntityGuid };
-    for (uint32_t* puGuid : apuGuids)
+    rxOut.uTargetGuid = xReader.Take(1) ? xReader.TakeGuid() : kuNoGuid;
+    rxOut.uEntityGuid = xReader.Take(1) ? xReader.TakeGuid() : kuNoGuid;
+    if (xReader.Take(1))
     {
-        ++uBitsAsked;
-        *puGuid = kuNoGuid;
-        if (xUnpacker.Unpack(1))
-        {
-            unsigned int const uRange = xUnpacker.Unpack(2);
-            *puGuid = xUnpacker.Unpack(Tolva_MessagePacking_Local::kuGuidRangeBits[uRange]);
-            uBitsAsked += 2 + Tolva_MessagePacking_Local::kuGuidRangeBits[uRange];
-        }
-    }
-    ++uBitsAsked;
-    if (xUnpacker.Unpack(1))
-    {
-        unsigned int const uTime = xUnpacker.Unpack(32);
+        unsigned int const uTime = xReader.Take(32);
         std::memcpy(&rxOut.fTime, &uTime, 4);
-        uBitsAsked += 32;
     }
-    ++uBitsAsked;
     bool bReplicated = false;
     unsigned int uSize = 0;
-    if (xUnpacker.Unpack(1))
+    if (xReader.Take(1))
     {
-        bReplicated = xUnpacker.Unpack(1) != 0;
-        uSize = xUnpacker.Unpack(Tolva_MessagePacking_Local::kuSizeFieldBits);
-        uBitsAsked += 1 + Tolva_MessagePacking_Local::kuSizeFieldBits;
+        bReplicated = xReader.Take(1) != 0;
+        uSize = xReader.Take(Tolva_MessagePacking_Local::kuSizeFieldBits);
     }
-    // A read past the bytes given leaves the position short of what was asked.
-    if (xUnpacker.GetBitPosition() != uBitsAsked)
+    if (xReader.IsShort())
         return nullptr;
+    unsigned int const uBitsAsked = xReader.GetBitPosition();
     rxOut.uSizeAndFlags = bGuaranteed ? Tolva_MessageHeader::kuGuaranteedBit : 0u;
     if (bReplicated)
     {
