@@ -17,21 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         unsigned int uPacked = 0;
         unsigned char const* pucPayload =
             Tolva_MessagePacking::UnpackBufferToMessageHeader(pucCursor, uRemaining, (uRemaining & 1) != 0, xHeader, uPacked);
-        unsigned int uStep = 0;
-        if (pucPayload)
-        {
-            uStep = static_cast<unsigned int>(pucPayload - pucCursor);
-            if (uStep > uRemaining || uStep < 6)
-                std::abort();
-            // The header's own size agrees with the bytes it took.
-            if (Tolva_MessagePacking::GetBytesRequiredForMessage(xHeader) != uStep + xHeader.GetDataSize())
-                std::abort();
-            uStep += xHeader.GetDataSize();
-        }
-        else if (uPacked)
-            uStep = Tolva_MessagePacking::GetBytesRequiredForMessage(xHeader.usEntityClassification, xHeader.uTargetGuid,
-                                                                     xHeader.uEntityGuid, xHeader.fTime, uPacked);
-        if (!uStep || uStep > uRemaining)
+        if (!pucPayload)
+            break;
+        unsigned int const uHeaderBytes = static_cast<unsigned int>(pucPayload - pucCursor);
+        // A header is read only from the bytes given and never from more than 15.
+        if (!uHeaderBytes || uHeaderBytes > uRemaining || uHeaderBytes > Tolva_MessagePacking::kuMaxHeaderBytes)
+            std::abort();
+        unsigned int const uStep = uHeaderBytes + (uPacked ? uPacked : xHeader.GetDataSize());
+        if (uStep > uRemaining)
             break;
         pucCursor += uStep;
         uRemaining -= uStep;

@@ -255,12 +255,11 @@ unsigned char const* Tolva_MessagePacking::UnpackBufferToMessageHeader(void cons
     unsigned int const uBitsAsked = xReader.GetBitPosition();
     rxOut.uSizeAndFlags = bGuaranteed ? Tolva_MessageHeader::kuGuaranteedBit : 0u;
     if (bReplicated)
-    {
         // Replicated record types are not registered in this build: the
-        // payload's packed size is still known, so a caller can step over it.
+        // header's size stays 0 and the packed size tells the caller how far
+        // to step over the payload.
         uPackedSize = uSize;
-        return nullptr;
-    }
-    rxOut.uSizeAndFlags |= uSize;
+    else
+        rxOut.uSizeAndFlags |= uSize;
     return static_cast<unsigned char const*>(pSrc) + (uBitsAsked + 7) / 8;
 }

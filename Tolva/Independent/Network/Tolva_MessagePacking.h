@@ -32,12 +32,11 @@ public:
     // The packed header and the payload, or 0 (nothing written) when they
     // need more than uCapacity bytes.
     static unsigned int PackMessageToBuffer(unsigned char* pDest, unsigned int uCapacity, Tolva_Message const& xMessage);
-    // Reads one packed header from the uAvailable bytes at pSrc. The header's
-    // size is the payload's plain size (for a replicated payload the record
-    // size of its type); uPackedSize the bytes the payload takes in the
-    // buffer (0 unless replicated). Null when the header does not fit in the
-    // bytes given or names an unknown replicated type (uPackedSize is then
-    // still read, so the caller may skip the payload); otherwise the payload's address.
+    // Reads one packed header from the uAvailable bytes at pSrc and answers
+    // the payload's address, or null when the header does not fit in the
+    // bytes given. The header's size is the plain payload size; uPackedSize is
+    // 0 for a plain payload and, for a replicated one, the bytes it takes in
+    // the buffer (its type is not known here: the header's size stays 0).
     static unsigned char const* UnpackBufferToMessageHeader(void const* pSrc, unsigned int uAvailable, bool bGuaranteed,
                                                             Tolva_MessageHeader& rxOut, unsigned int& uPackedSize);
 

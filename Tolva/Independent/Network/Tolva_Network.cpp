@@ -554,12 +554,16 @@ void Tolva_Network::OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth)
         unsigned int uPackedSize = 0;
         unsigned char const* pucPayload =
             Tolva_MessagePacking::UnpackBufferToMessageHeader(pucCursor, uRemaining, pxBatch->bGuaranteed, xHeader, uPackedSize);
-        if (!pucPayload && uPackedSize)
+        if (!pucPayload)
+        {
+            Tolva_CommandConsole::Printf("Network: damaged message header in a batch; rest dropped");
+            break;
+        }
+        unsigned int const uHeaderBytes = static_cast<unsigned int>(pucPayload - pucCursor);
+        if (uPackedSize)
         {
             // A replicated payload of a type this process does not know: step over it.
-            unsigned int const uStep = Tolva_MessagePacking::GetBytesRequiredForMessage(
-                xHeader.usEntityClassification, xHeader.uTargetGuid, xHeader.uEntityGuid, xHeader.fTime, uPackedSize);
-            if (uStep > uRemaining)
+            if (uPackedSize > uRemaining - uHeaderBytes)
             {
                 Tolva_CommandConsole::Printf("Network: batch message %u runs past the batch; rest dropped",
                                              unsigned(xHeader.usMsgID));
@@ -568,16 +572,10 @@ void Tolva_Network::OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth)
             Tolva_CommandConsole::Printf("Network: batch message %u has a replicated payload of unknown type; skipped",
                                          unsigned(xHeader.usMsgID));
             ++s_uReceivedMessagesDropped;
-            pucCursor += uStep;
-            uRemaining -= uStep;
+            pucCursor += uHeaderBytes + uPackedSize;
+            uRemaining -= uHeaderBytes + uPackedSize;
             continue;
         }
-        if (!pucPayload)
-        {
-            Tolva_CommandConsole::Printf("Network: damaged message header in a batch; rest dropped");
-            break;
-        }
-        unsigned int const uHeaderBytes = static_cast<unsigned int>(pucPayload - pucCursor);
         unsigned int const uSize = xHeader.GetDataSize();
         if (uSize > uRemaining - uHeaderBytes)
         {

@@ -155,7 +155,7 @@ TEST(Tolva_MessagePackingTest, ReplicatedPayloadOfUnknownTypeStillGivesItsPacked
     unsigned char const* pucBytes = xPacker.GetResult(uBytes);
     Tolva_MessageHeader xHeader;
     unsigned int uPacked = 0;
-    EXPECT_EQ(nullptr, Tolva_MessagePacking::UnpackBufferToMessageHeader(pucBytes, uBytes, false, xHeader, uPacked));
+    EXPECT_EQ(pucBytes + uBytes, Tolva_MessagePacking::UnpackBufferToMessageHeader(pucBytes, uBytes, false, xHeader, uPacked));
     EXPECT_EQ(300u, uPacked);
     EXPECT_EQ(0u, xHeader.GetDataSize());
     EXPECT_EQ(0x8002, xHeader.usMsgID);
