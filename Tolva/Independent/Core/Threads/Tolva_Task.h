@@ -42,7 +42,10 @@ enum : unsigned
     TOLVA_TASK_THREADS_LOW_PRIORITY = 1,  // the low-priority worker threads
 };
 
-class Tolva_Task
+// Aligned to a cache line: the instances of neighbouring tasks (in an array,
+// or allocated one after the other) run on different workers, and would
+// otherwise take each other's counters away on every claim.
+class alignas(64) Tolva_Task
 {
 public:
     Tolva_Task();
