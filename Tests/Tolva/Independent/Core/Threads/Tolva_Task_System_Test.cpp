@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -632,6 +634,94 @@ TEST_F(Tolva_Task_SystemTest, ShutDownFromInsideATask)
     EXPECT_EQ(Tolva_Task_System::GetNumberOfWorkerThreads(), 0u);
     EXPECT_TRUE(Tolva_Task_System::IsTerminating());
     delete pxTask;
+}
+
+// A worker's own submissions go to its own queue; while it stays busy the
+// other worker must take them from there.
+class ParentTask : public Tolva_Task
+{
+public:
+    ParentTask()
+    {
+        SetRequestedInstances(1);
+        for (CountingTask& xChild : m_axChildren)
+            xChild.SetRequestedInstances(1);
+    }
+    ~ParentTask() override { YieldUntilTaskFinished(true); }
+    void DoTaskCallback() override
+    {
+        for (CountingTask& xChild : m_axChildren)
+            Tolva_Task_System::SubmitTask(&xChild);
+        // Busy until every child has run elsewhere: none runs on this thread.
+        WaitUntil([this] {
+            return std::all_of(std::begin(m_axChildren), std::end(m_axChildren),
+                               [](CountingTask const& x) { return x.m_iCalls.load() == 1; });
+        });
+        for (CountingTask& xChild : m_axChildren)
+            xChild.YieldUntilTaskFinished(false);
+    }
+    void OnSubmissionCallback() override {}
+
+    CountingTask m_axChildren[6];
+};
+
+TEST_F(Tolva_Task_SystemTest, IdleWorkersTakeEntriesQueuedForABusyWorker)
+{
+    StartPool(2);
+    ParentTask xParent;
+    Tolva_Task_System::SubmitTask(&xParent);
+    xParent.YieldUntilTaskFinished(false);
+    for (CountingTask const& xChild : xParent.m_axChildren)
+        EXPECT_EQ(xChild.m_iCalls.load(), 1);
+
+    // The same from a thread that owns no queue: its entries are dealt out
+    // over every worker's queue, the busy worker's included.
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 1);
+    CountingTask axTasks[6];
+    for (CountingTask& xTask : axTasks)
+    {
+        xTask.SetRequestedInstances(1);
+        Tolva_Task_System::SubmitTask(&xTask);
+    }
+    for (CountingTask& xTask : axTasks)
+    {
+        xTask.YieldUntilTaskFinished(false);
+        EXPECT_EQ(xTask.m_iCalls.load(), 1);
+    }
+    ReleaseWorkers(axBlockers);
+}
+
+TEST_F(Tolva_Task_SystemTest, SubmitterRunsTheTaskWhenEveryQueueIsFull)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);   // nothing is taken from the queues meanwhile
+
+    // Every worker's high-priority queue fills up; after that each task runs
+    // inside its SubmitTask, and nothing is lost.
+    unsigned const uRoom = 2 * PriorityPipe::kRingCapacity;
+    std::vector<std::unique_ptr<CountingTask>> axTasks;
+    unsigned uRanHere = 0;
+    for (unsigned i = 0; i < uRoom + 5; ++i)
+    {
+        axTasks.push_back(std::make_unique<CountingTask>(1));
+        Tolva_Task_System::SubmitTask(axTasks.back().get());
+        if (axTasks.back()->m_iCalls.load() == 1)
+        {
+            ++uRanHere;
+            EXPECT_GE(i, uRoom) << "ran on its submitter while there was room";
+            EXPECT_FALSE(axTasks.back()->IsRunning());
+        }
+    }
+    EXPECT_EQ(uRanHere, 5u);
+
+    ReleaseWorkers(axBlockers);
+    for (auto& pxTask : axTasks)
+    {
+        pxTask->YieldUntilTaskFinished(false);
+        EXPECT_EQ(pxTask->m_iCalls.load(), 1);
+    }
 }
 
 }  // namespace tolva_task_system_test
