@@ -82,7 +82,15 @@ constexpr unsigned kComputeSteps = 48;
 
 unsigned g_uCores = 0;
 
-void EmptyFunction() {}
+// Empty tasks that ran on the thread that submitted and waits for them (the
+// rest ran on workers): a pool whose workers do not keep up shows a high share.
+thread_local bool tl_bWaiter = false;
+std::atomic<uint64_t> g_uRunOnWaiter{0};
+void EmptyFunction()
+{
+    if (tl_bWaiter)
+        g_uRunOnWaiter.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Describe(benchmark::State& xState, double fThreads)
 {
@@ -156,6 +164,8 @@ void RunEmptyTasks(benchmark::State& xState)
     // Counted around the pool's own calls only (the benchmark library may
     // allocate between iterations).
     uint64_t uAllocations = 0;
+    tl_bWaiter = true;
+    g_uRunOnWaiter.store(0, std::memory_order_relaxed);
     for (auto _ : xState)
     {
         uint64_t const uBefore = g_uAllocations.load(std::memory_order_relaxed);
@@ -165,7 +175,10 @@ void RunEmptyTasks(benchmark::State& xState)
             pxTask->YieldUntilTaskFinished(true);
         uAllocations += g_uAllocations.load(std::memory_order_relaxed) - uBefore;
     }
+    tl_bWaiter = false;
     xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
+    xState.counters["on_waiter"] = static_cast<double>(g_uRunOnWaiter.load(std::memory_order_relaxed)) /
+                                   static_cast<double>(xState.iterations() * kTasksPerRound);
     xState.counters["allocs_per_task"] =
         static_cast<double>(uAllocations) / static_cast<double>(xState.iterations() * kTasksPerRound);
     if (uAllocations)

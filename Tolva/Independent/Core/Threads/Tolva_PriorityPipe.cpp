@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
 #include <mutex>
 #include <new>
@@ -10,11 +11,16 @@ namespace Tolva_PriorityPipe_Local
 {
 namespace
 {
-// How long an idle worker keeps looking before it sleeps (passes over the
-// half's queues, each followed by a pause step; some tens of µs). A burst of
-// small tasks then reaches awake workers without the cost of waking a
-// sleeping thread for each one.
-constexpr unsigned kSpinSteps = 1500;
+// How long an idle worker keeps looking before it sleeps: passes over the
+// half's queues, the first ones each followed by a pause step (together some
+// tens of µs), the last ones by giving up the processor (so that on a
+// processor shared with other threads the looking does not hold back their
+// work). A burst of small tasks then reaches awake workers without the cost
+// of waking a sleeping thread for each one.
+constexpr unsigned kSpinPauseSteps = 2000;
+constexpr unsigned kSpinSteps = kSpinPauseSteps + 32;
+// Every how many passes a looking worker also tries the other workers' queues.
+constexpr unsigned kStealEvery = 4;
 
 // The work-state word of a half.
 constexpr uint32_t kNoWork = 0;
@@ -337,29 +343,42 @@ bool PriorityPipe::MarkNoWork(Half& xHalf) const
     return xHalf.m_uWorkState.compare_exchange_strong(uMine, kNoWork, std::memory_order_seq_cst);
 }
 
-Tolva_Task* PriorityPipe::TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart)
+Tolva_Task* PriorityPipe::TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart, unsigned uSkip)
 {
     unsigned const uSlots = xHalf.m_uSlots;
     unsigned uSlot = uStart;
     for (unsigned i = 0; i < uSlots; ++i)
     {
-        if (Tolva_Task* pxTask = xHalf.m_pxSlots[uSlot].m_axRings[uPriority].TryPop())
-            return pxTask;
+        if (uSlot != uSkip)
+            if (Tolva_Task* pxTask = xHalf.m_pxSlots[uSlot].m_axRings[uPriority].TryPop())
+                return pxTask;
         if (++uSlot == uSlots)
             uSlot = 0;
     }
     return nullptr;
 }
 
-Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn)
+Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers)
 {
-    for (unsigned uPriority = 0; uPriority < 2; ++uPriority)
-    {
-        if (Tolva_Task* pxTask = xHalf.m_axSides[uPriority].Take())
+    // The own queues on every pass; the other workers' only on some (their
+    // lines belong to their owners and producers, and every read of them
+    // costs those a transfer), and whenever a high-priority entry elsewhere
+    // must come before a normal one here.
+    Slot& xOwn = xHalf.m_pxSlots[uOwn];
+    unsigned const uNext = uOwn + 1 < xHalf.m_uSlots ? uOwn + 1 : 0;
+    if (Tolva_Task* pxTask = xHalf.m_axSides[0].Take())
+        return pxTask;
+    if (Tolva_Task* pxTask = xOwn.m_axRings[0].TryPop())
+        return pxTask;
+    if (bFromOthers || xOwn.m_axRings[1].HasReady())
+        if (Tolva_Task* pxTask = TakeFromRings(xHalf, 0, uNext, uOwn))
             return pxTask;
-        if (Tolva_Task* pxTask = TakeFromRings(xHalf, uPriority, uOwn))
-            return pxTask;
-    }
+    if (Tolva_Task* pxTask = xHalf.m_axSides[1].Take())
+        return pxTask;
+    if (Tolva_Task* pxTask = xOwn.m_axRings[1].TryPop())
+        return pxTask;
+    if (bFromOthers)
+        return TakeFromRings(xHalf, 1, uNext, uOwn);
     return nullptr;
 }
 
@@ -381,6 +400,13 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
     unsigned uOwn = OwnSlot(uMode);
     if (uOwn == Tolva_PriorityPipe_Local::kNone)
         uOwn = 0;
+    if (xHalf.m_uSlots == 0)
+    {
+        // Nothing can ever be queued here: wait for the stop.
+        while (!m_bStopping.load(std::memory_order_seq_cst))
+            m_bStopping.wait(false, std::memory_order_seq_cst);
+        return nullptr;
+    }
     for (;;)
     {
         // Stay awake for a while: during a burst the next entry comes soon,
@@ -390,9 +416,12 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
                 return nullptr;
-            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn))
+            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, i % Tolva_PriorityPipe_Local::kStealEvery == 0))
                 return pxTask;
-            Tolva_CpuPause();
+            if (i < Tolva_PriorityPipe_Local::kSpinPauseSteps)
+                Tolva_CpuPause();
+            else
+                Tolva_Thread_System::Platform_YieldCurrentThread();
         }
         if (!MarkNoWork(xHalf))
             continue;
@@ -417,12 +446,13 @@ Tolva_Task* PriorityPipe::TryGetWork(unsigned uPriority, unsigned uMode)
     unsigned uStart = OwnSlot(uMode);
     if (uStart == Tolva_PriorityPipe_Local::kNone)
         uStart = Tolva_PriorityPipe_Local::tl_uCursor % uSlots;
-    return TakeFromRings(xHalf, uPriority ? 1 : 0, uStart);
+    return TakeFromRings(xHalf, uPriority ? 1 : 0, uStart, Tolva_PriorityPipe_Local::kNone);
 }
 
 void PriorityPipe::Stop()
 {
     m_bStopping.store(true, std::memory_order_seq_cst);
+    m_bStopping.notify_all();
     for (Half& xHalf : m_axHalves)
     {
         xHalf.m_uWorkState.store(Tolva_PriorityPipe_Local::kWorkAnnounced, std::memory_order_seq_cst);
@@ -438,7 +468,7 @@ Tolva_Task* PriorityPipe::TakeAny()
             if (Tolva_Task* pxTask = xHalf.m_axSides[uPriority].Take())
                 return pxTask;
             if (xHalf.m_uSlots)
-                if (Tolva_Task* pxTask = TakeFromRings(xHalf, uPriority, 0))
+                if (Tolva_Task* pxTask = TakeFromRings(xHalf, uPriority, 0, Tolva_PriorityPipe_Local::kNone))
                     return pxTask;
         }
     return nullptr;

@@ -125,6 +125,15 @@ private:
         // All uCount entries or none.
         bool Push(Tolva_Task* pxTask, unsigned uCount);
         Tolva_Task* TryPop();
+        // True when the entry at the head is published (a hint: another
+        // thread may take it first).
+        bool HasReady() const
+        {
+            if (!m_pxCells)
+                return false;
+            uint64_t const uPosition = m_uHead.load(std::memory_order_relaxed);
+            return m_pxCells[uPosition & m_uMask].m_uSequence.load(std::memory_order_acquire) == uPosition + 1;
+        }
         // Entries added and not yet taken (reserved ones included).
         unsigned GetCount() const
         {
@@ -163,9 +172,11 @@ private:
 
     // The caller's own slot in that half, or uNone.
     unsigned OwnSlot(unsigned uMode) const;
-    // Side list, own queue, other queues; high priority first.
-    static Tolva_Task* TakeForWorker(Half& xHalf, unsigned uOwn);
-    static Tolva_Task* TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart);
+    // Side list, own queue, other queues (on passes bFromOthers, or when a
+    // normal entry of its own waits); high priority first.
+    static Tolva_Task* TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers);
+    // The first entry of that priority in the slots from uStart on, uSkip left out.
+    static Tolva_Task* TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart, unsigned uSkip);
     static bool HasEntries(Half const& xHalf);
     // True when the half was marked "no work" with every queue found empty:
     // the caller may sleep until work is announced.

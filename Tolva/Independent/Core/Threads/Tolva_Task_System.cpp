@@ -34,6 +34,14 @@ thread_local bool tl_bIsWorkerThread = false;
 // is ending); kept here so that it stays reachable.
 PriorityPipe* g_pxRetiredPipe = nullptr;
 Tolva_Semaphore* g_pxRetiredSemaphore = nullptr;
+
+// Starts fetching a task's first two cache lines (its counters, and the
+// state of the task's own kind) for writing.
+inline void PrefetchForWrite(Tolva_Task const* pxTask)
+{
+    __builtin_prefetch(pxTask, 1);
+    __builtin_prefetch(reinterpret_cast<char const*>(pxTask) + 64, 1);
+}
 } // namespace
 }
 
@@ -161,6 +169,9 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
 {
     while (pxTask)
     {
+        // The task's two cache lines were last written by the worker that ran
+        // it: ask for both at once rather than one after the other.
+        Tolva_Task_System_Local::PrefetchForWrite(pxTask);
         if (pxTask->m_bCountedSubmission && pxTask->m_iSubmissionCount.fetch_sub(1, std::memory_order_acq_rel) > 0)
             return;   // not yet due
 
@@ -234,8 +245,15 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
 
 void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
 {
+    Tolva_Task_System_Local::PrefetchForWrite(pxTask);
     for (;;)
     {
+        // Every instance claimed already (an entry whose instances a waiting
+        // thread ran, or the last of them): read, do not write, so that the
+        // task's line stays with the threads still using it.
+        uint64_t const uSeen = pxTask->m_uInstanceCountAndCursor.load(std::memory_order_acquire);
+        if ((uSeen & 0xFFFFFFFFu) >= (uSeen >> 32))
+            return;
         // Claim the next instance number; past the count there is nothing to do.
         uint64_t const uClaim = pxTask->m_uInstanceCountAndCursor.fetch_add(1, std::memory_order_acq_rel);
         if ((uClaim & 0xFFFFFFFFu) >= (uClaim >> 32))
