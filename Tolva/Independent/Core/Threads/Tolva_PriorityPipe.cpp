@@ -95,55 +95,64 @@ void PriorityPipe_Lock::unlock()
 
 bool PriorityPipe::Ring::Allocate(unsigned uCapacity)
 {
-    m_pxCells = new (std::nothrow) Cell[uCapacity];
-    if (!m_pxCells)
+    static_assert(kRingCapacity >= 2 * kCellsPerLine && (kRingCapacity & (kRingCapacity - 1)) == 0,
+                  "ring capacity must be a power of two of at least two lines");
+    unsigned const uLines = uCapacity / kCellsPerLine;
+    m_pxLines = new (std::nothrow) Line[uLines];
+    if (!m_pxLines)
         return false;
     m_uMask = uCapacity - 1;
-    for (unsigned i = 0; i < uCapacity; ++i)
-        m_pxCells[i].m_uSequence.store(i, std::memory_order_relaxed);
+    m_uLineMask = uLines - 1;
+    m_uLineShift = 0;
+    while ((1u << m_uLineShift) < uLines)
+        ++m_uLineShift;
+    // Sequence 0: no position is published (position p is at p + 1).
     return true;
 }
 
 void PriorityPipe::Ring::Release()
 {
-    delete[] m_pxCells;
-    m_pxCells = nullptr;
+    delete[] m_pxLines;
+    m_pxLines = nullptr;
     m_uMask = 0;
 }
 
 bool PriorityPipe::Ring::Push(Tolva_Task* pxTask, unsigned uCount)
 {
-    if (!m_pxCells || uCount > m_uMask + 1)
+    if (!m_pxLines || uCount > m_uMask + 1)
         return false;
-    // Reserve uCount positions at once: the last one free in this lap means
-    // every consumer of the lap before has claimed its cell, so the ones in
-    // between are free too (or about to be, see below).
+    // Reserve uCount positions at once. Position p is free once the entry a
+    // lap before it has been claimed (the head is past p − capacity); the
+    // head is read again only when the copy producers keep says full.
+    uint64_t const uCapacity = m_uMask + 1;
     uint64_t uPosition = m_uTail.load(std::memory_order_relaxed);
     for (;;)
     {
-        uint64_t const uLast = uPosition + uCount - 1;
-        int64_t const iDifference =
-            int64_t(m_pxCells[uLast & m_uMask].m_uSequence.load(std::memory_order_acquire) - uLast);
-        if (iDifference == 0)
+        if (uPosition + uCount - m_uHeadSeen.load(std::memory_order_relaxed) > uCapacity)
         {
-            // Sequentially consistent: pairs with a worker's check before it
-            // sleeps (see MarkNoWork), so that one of the two sees the other.
-            if (m_uTail.compare_exchange_weak(uPosition, uPosition + uCount, std::memory_order_seq_cst,
-                                              std::memory_order_relaxed))
-                break;
+            // Acquire: the claims seen were made after their readers had
+            // read the cells, so those cells may now be written.
+            uint64_t const uHead = m_uHead.load(std::memory_order_acquire);
+            m_uHeadSeen.store(uHead, std::memory_order_relaxed);
+            if (uPosition + uCount - uHead > uCapacity)
+            {
+                uint64_t const uTail = m_uTail.load(std::memory_order_relaxed);
+                if (uTail == uPosition)
+                    return false;   // full
+                uPosition = uTail;
+                continue;
+            }
         }
-        else if (iDifference < 0)
-            return false;   // the last cell still holds an entry a lap behind: full
-        else
-            uPosition = m_uTail.load(std::memory_order_relaxed);
+        // Sequentially consistent: pairs with a worker's check before it
+        // sleeps (see MarkNoWork), so that one of the two sees the other.
+        if (m_uTail.compare_exchange_weak(uPosition, uPosition + uCount, std::memory_order_seq_cst,
+                                          std::memory_order_relaxed))
+            break;
     }
     for (unsigned i = 0; i < uCount; ++i)
     {
         uint64_t const uCellPosition = uPosition + i;
-        Cell& xCell = m_pxCells[uCellPosition & m_uMask];
-        // A consumer that claimed this cell a lap ago may still be reading it.
-        while (xCell.m_uSequence.load(std::memory_order_acquire) != uCellPosition)
-            Tolva_CpuPause();
+        Cell& xCell = At(uCellPosition);
         xCell.m_pxTask.store(pxTask, std::memory_order_relaxed);
         xCell.m_uSequence.store(uCellPosition + 1, std::memory_order_release);
     }
@@ -152,27 +161,29 @@ bool PriorityPipe::Ring::Push(Tolva_Task* pxTask, unsigned uCount)
 
 Tolva_Task* PriorityPipe::Ring::TryPop()
 {
-    if (!m_pxCells)
+    if (!m_pxLines)
         return nullptr;
     uint64_t uPosition = m_uHead.load(std::memory_order_relaxed);
     for (;;)
     {
-        Cell& xCell = m_pxCells[uPosition & m_uMask];
+        // The cell is read before it is claimed, and consumers never write
+        // it: a producer overwrites it only after seeing the claim, so a read
+        // that raced with an overwrite always loses its claim.
+        Cell& xCell = At(uPosition);
         int64_t const iDifference =
             int64_t(xCell.m_uSequence.load(std::memory_order_acquire) - (uPosition + 1));
         if (iDifference == 0)
         {
-            if (m_uHead.compare_exchange_weak(uPosition, uPosition + 1, std::memory_order_relaxed))
-            {
-                Tolva_Task* const pxTask = xCell.m_pxTask.load(std::memory_order_relaxed);
-                xCell.m_uSequence.store(uPosition + m_uMask + 1, std::memory_order_release);
+            Tolva_Task* const pxTask = xCell.m_pxTask.load(std::memory_order_relaxed);
+            // Release: orders the read above before the claim a producer sees.
+            if (m_uHead.compare_exchange_weak(uPosition, uPosition + 1, std::memory_order_release,
+                                              std::memory_order_relaxed))
                 return pxTask;
-            }
         }
         else if (iDifference < 0)
             return nullptr;   // nothing published here yet
         else
-            uPosition = m_uHead.load(std::memory_order_relaxed);
+            uPosition = m_uHead.load(std::memory_order_relaxed);   // taken, and written again a lap on
     }
 }
 

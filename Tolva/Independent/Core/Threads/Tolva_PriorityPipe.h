@@ -62,7 +62,7 @@ private:
 class PriorityPipe
 {
 public:
-    // Entries each worker's queue holds (a power of two): far above a frame's
+    // Entries each worker's queue holds (a power of two, at least 8): far above a frame's
     // worth of submissions, since a task has at most two runs' worth of
     // instances queued and they are spread over every worker's queue.
     static constexpr unsigned kRingCapacity = 1024;
@@ -103,9 +103,14 @@ public:
     unsigned GetNumEntries() const;
 
 private:
-    // Bounded lock-free ring of task pointers. A cell at position p is free
-    // for its producer while its sequence is p, holds an entry while it is
-    // p + 1, and is free for the next lap at p + capacity.
+    // Bounded lock-free ring of task pointers. Producers reserve positions on
+    // the tail, consumers claim them on the head; a cell holds the entry of
+    // position p once its sequence is p + 1. Only producers write cells:
+    // consumers read a cell before they claim it, and a producer reuses the
+    // cell only once the head has passed the position a lap before. Cells of
+    // neighbouring positions lie on different cache lines (position p on
+    // line p mod lines), so that a producer publishing p + 1 does not take
+    // away the line its consumer is reading p from.
     struct Ring
     {
         struct Cell
@@ -113,11 +118,25 @@ private:
             std::atomic<uint64_t> m_uSequence{0};
             std::atomic<Tolva_Task*> m_pxTask{nullptr};
         };
+        static constexpr unsigned kCellsPerLine = 4;
+        struct alignas(64) Line
+        {
+            Cell m_axCells[kCellsPerLine];
+        };
 
-        Cell* m_pxCells = nullptr;
-        uint64_t m_uMask = 0;   // capacity − 1; no cells: every push fails
-        // Producers and consumers on their own cache lines.
+        Line* m_pxLines = nullptr;
+        uint64_t m_uMask = 0;       // capacity − 1; no cells: every push fails
+        uint64_t m_uLineMask = 0;   // lines − 1
+        unsigned m_uLineShift = 0;  // log2(lines)
+
+        Cell& At(uint64_t uPosition) const
+        {
+            return m_pxLines[uPosition & m_uLineMask].m_axCells[(uPosition & m_uMask) >> m_uLineShift];
+        }
+        // Producers and consumers on their own cache lines; producers keep
+        // the head they last read beside the tail.
         alignas(64) std::atomic<uint64_t> m_uTail{0};
+        std::atomic<uint64_t> m_uHeadSeen{0};
         alignas(64) std::atomic<uint64_t> m_uHead{0};
 
         bool Allocate(unsigned uCapacity);
@@ -129,10 +148,10 @@ private:
         // thread may take it first).
         bool HasReady() const
         {
-            if (!m_pxCells)
+            if (!m_pxLines)
                 return false;
             uint64_t const uPosition = m_uHead.load(std::memory_order_relaxed);
-            return m_pxCells[uPosition & m_uMask].m_uSequence.load(std::memory_order_acquire) == uPosition + 1;
+            return At(uPosition).m_uSequence.load(std::memory_order_acquire) == uPosition + 1;
         }
         // Entries added and not yet taken (reserved ones included).
         unsigned GetCount() const

@@ -35,12 +35,17 @@ thread_local bool tl_bIsWorkerThread = false;
 PriorityPipe* g_pxRetiredPipe = nullptr;
 Tolva_Semaphore* g_pxRetiredSemaphore = nullptr;
 
-// Starts fetching a task's first two cache lines (its counters, and the
-// state of the task's own kind) for writing.
+// Starts fetching a task's run line (its counters and semaphore, and the
+// first state of the task's kind) for writing, while the settings are read.
 inline void PrefetchForWrite(Tolva_Task const* pxTask)
 {
-    __builtin_prefetch(pxTask, 1);
-    __builtin_prefetch(reinterpret_cast<char const*>(pxTask) + 64, 1);
+    char const* const pRunLine = reinterpret_cast<char const*>(pxTask) + 64;
+#if defined(__x86_64__) || defined(__i386__)
+    // "prefetchw" (a no-operation on processors without it).
+    __asm__ __volatile__("prefetchw %0" : : "m"(*pRunLine));
+#else
+    __builtin_prefetch(pRunLine, 1);
+#endif
 }
 } // namespace
 }

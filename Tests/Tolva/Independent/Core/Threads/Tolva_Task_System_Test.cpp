@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -595,6 +596,89 @@ TEST(PriorityPipe, OrderCountersAndHelpingRules)
 
     xPipe.Stop();
     EXPECT_EQ(xPipe.Remove(0), nullptr);   // never waits once stopped
+}
+
+TEST(PriorityPipe, QueuesWrapAndRefuseOnlyWhenEveryOneIsFull)
+{
+    CountingTask axTasks[3];
+    {
+        // One slot: order kept over several laps of the ring.
+        PriorityPipe xPipe;
+        for (unsigned i = 0; i < 3 * PriorityPipe::kRingCapacity + 7; ++i)
+        {
+            ASSERT_TRUE(xPipe.AddMultipleTimes(&axTasks[i % 3], 0, 1, 0));
+            if (i % 2)
+            {
+                ASSERT_EQ(xPipe.TryGetWork(0, 0), &axTasks[(i - 1) % 3]);
+                ASSERT_EQ(xPipe.TryGetWork(0, 0), &axTasks[i % 3]);
+            }
+        }
+        ASSERT_EQ(xPipe.TryGetWork(0, 0), &axTasks[(3 * PriorityPipe::kRingCapacity + 6) % 3]);
+        EXPECT_EQ(xPipe.GetNumEntries(), 0u);
+    }
+    {
+        // Two slots: a batch spreads over both; the last copies that find no
+        // room are left out and counted.
+        PriorityPipe xPipe(2);
+        unsigned uAdded = 0;
+        EXPECT_TRUE(xPipe.AddMultipleTimes(&axTasks[0], 1, 2 * PriorityPipe::kRingCapacity - 1, 0, &uAdded));
+        EXPECT_EQ(uAdded, 2 * PriorityPipe::kRingCapacity - 1);
+        EXPECT_FALSE(xPipe.AddMultipleTimes(&axTasks[1], 1, 3, 0, &uAdded));
+        EXPECT_EQ(uAdded, 1u);
+        EXPECT_FALSE(xPipe.AddMultipleTimes(&axTasks[1], 1, 1, 0, &uAdded));
+        EXPECT_EQ(uAdded, 0u);
+        EXPECT_TRUE(xPipe.AddMultipleTimes(&axTasks[2], 0, 1, 0));   // the other priority has its own queues
+        EXPECT_EQ(xPipe.GetNumEntries(), 2 * PriorityPipe::kRingCapacity + 1);
+        EXPECT_EQ(xPipe.TryGetWork(0, 0), &axTasks[2]);
+        ASSERT_NE(xPipe.TryGetWork(1, 0), nullptr);   // room again, in one of the queues
+        EXPECT_TRUE(xPipe.AddMultipleTimes(&axTasks[1], 1, 1, 0));
+        unsigned uTaken = 0;
+        while (xPipe.TakeAny())
+            ++uTaken;
+        EXPECT_EQ(uTaken, 2 * PriorityPipe::kRingCapacity);
+    }
+}
+
+// Several producers and consumers on one pipe at once: every entry is taken
+// exactly once (the sanitizers watch the cells meanwhile).
+TEST(PriorityPipe, ConcurrentProducersAndConsumersTakeEveryEntryOnce)
+{
+    constexpr unsigned kProducers = 3;
+    constexpr unsigned kPerProducer = 20000;
+    CountingTask axTasks[kProducers];
+    PriorityPipe xPipe(2);
+    std::atomic<unsigned> uTaken{0};
+    std::vector<std::atomic<unsigned>> auSeen(kProducers);
+    std::vector<std::thread> axThreads;
+    for (unsigned p = 0; p < kProducers; ++p)
+        axThreads.emplace_back([&, p] {
+            for (unsigned i = 0; i < kPerProducer; ++i)
+                while (!xPipe.AddMultipleTimes(&axTasks[p], i % 2, 1, 0))
+                    Tolva_Thread_System::Platform_YieldCurrentThread();
+        });
+    for (unsigned c = 0; c < 2; ++c)
+        axThreads.emplace_back([&] {
+            while (uTaken.load() < kProducers * kPerProducer)
+            {
+                Tolva_Task* pxTask = xPipe.TryGetWork(0, 0);
+                if (!pxTask)
+                    pxTask = xPipe.TryGetWork(1, 0);
+                if (!pxTask)
+                {
+                    Tolva_Thread_System::Platform_YieldCurrentThread();
+                    continue;
+                }
+                for (unsigned p = 0; p < kProducers; ++p)
+                    if (pxTask == &axTasks[p])
+                        auSeen[p].fetch_add(1);
+                uTaken.fetch_add(1);
+            }
+        });
+    for (std::thread& xThread : axThreads)
+        xThread.join();
+    for (unsigned p = 0; p < kProducers; ++p)
+        EXPECT_EQ(auSeen[p].load(), kPerProducer);
+    EXPECT_EQ(xPipe.GetNumEntries(), 0u);
 }
 
 TEST_F(Tolva_Task_SystemTest, TasksOutliveThePoolAndResubmitOverLeftoverEntries)
