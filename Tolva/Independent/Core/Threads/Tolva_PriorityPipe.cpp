@@ -19,7 +19,9 @@ namespace
 // of waking a sleeping thread for each one.
 constexpr unsigned kSpinPauseSteps = 2000;
 constexpr unsigned kSpinSteps = kSpinPauseSteps + 32;
-// Every how many passes a looking worker also tries the other workers' queues.
+// Every how many passes a looking worker also tries the other workers'
+// queues: at least every kStealEvery, and less often the more workers there
+// are, so that the reads each queue gets from the others stay about the same.
 constexpr unsigned kStealEvery = 4;
 
 // The work-state word of a half.
@@ -411,6 +413,8 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
     unsigned uOwn = OwnSlot(uMode);
     if (uOwn == Tolva_PriorityPipe_Local::kNone)
         uOwn = 0;
+    unsigned const uStealEvery =
+        xHalf.m_uSlots > Tolva_PriorityPipe_Local::kStealEvery ? xHalf.m_uSlots : Tolva_PriorityPipe_Local::kStealEvery;
     if (xHalf.m_uSlots == 0)
     {
         // Nothing can ever be queued here: wait for the stop.
@@ -427,7 +431,7 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
                 return nullptr;
-            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, i % Tolva_PriorityPipe_Local::kStealEvery == 0))
+            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, i % uStealEvery == 0))
                 return pxTask;
             if (i < Tolva_PriorityPipe_Local::kSpinPauseSteps)
                 Tolva_CpuPause();
