@@ -281,18 +281,23 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
     }
     else if (unsigned const uSlots = xHalf.m_uSlots)
     {
-        // A worker keeps its own submissions (it or an idle neighbour starts
-        // them); anyone else deals them out one per slot.
+        // A worker keeps the first entry (it, or an idle neighbour, starts
+        // it; the task is warm in its cache) and deals the others out to the
+        // next workers; anyone else deals every entry out, one per slot in
+        // turn, so that each instance starts from its worker's own queue.
         unsigned uSlot = OwnSlot(uMode);
-        bool const bOwn = uSlot != Tolva_PriorityPipe_Local::kNone;
-        if (!bOwn)
+        if (uSlot != Tolva_PriorityPipe_Local::kNone)
+        {
+            if (xHalf.m_pxSlots[uSlot].m_axRings[uQueue].Push(pxTask, 1))
+                uAdded = 1;
+            if (++uSlot == uSlots)
+                uSlot = 0;
+        }
+        else
         {
             uSlot = Tolva_PriorityPipe_Local::tl_uCursor % uSlots;
             Tolva_PriorityPipe_Local::tl_uCursor = uSlot + uCount;
         }
-        if (bOwn && xHalf.m_pxSlots[uSlot].m_axRings[uQueue].Push(pxTask, uCount))
-            uAdded = uCount;
-        else
         {
             // One at a time; a full queue passes its entry on to the next slot.
             unsigned uTried = 0;

@@ -12,9 +12,10 @@
 // A queue is a bounded lock-free ring (sequence-numbered cells): a
 // submission costs one compare-and-swap on that ring's tail, a take one on
 // its head, and producers and consumers never write the same counter. A
-// worker submits into its own slot; other threads spread their entries over
-// the slots in turn, one entry per slot, so that the instances of one task
-// start on different workers without being taken from one another.
+// worker keeps the first entry of a submission in its own slot and deals the
+// others out to the next slots; other threads deal every entry out, one per
+// slot in turn, so that the instances of one task start on different workers
+// without being taken from one another.
 // Tasks that helping threads must not take (no-helping tasks, rare) wait in
 // a small locked side list of the half instead; workers take them before the
 // queues of the same priority.
@@ -76,7 +77,7 @@ public:
     PriorityPipe& operator=(PriorityPipe const&) = delete;
 
     // Makes the calling thread the owner of slot uSlot in the mode's half:
-    // its Remove looks there first and its additions to that half go there.
+    // its Remove looks there first and its additions to that half start there.
     // Called once by each worker before its first Remove.
     void RegisterWorker(unsigned uMode, unsigned uSlot);
 
