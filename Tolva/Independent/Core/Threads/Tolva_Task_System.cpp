@@ -36,7 +36,7 @@ PriorityPipe* g_pxRetiredPipe = nullptr;
 Tolva_Semaphore* g_pxRetiredSemaphore = nullptr;
 
 // Starts fetching a task's run line (its counters and semaphore, and the
-// first state of the task's kind) for writing, while the settings are read.
+// first state of the task's kind) for writing.
 inline void PrefetchForWrite(Tolva_Task const* pxTask)
 {
     char const* const pRunLine = reinterpret_cast<char const*>(pxTask) + 64;
@@ -174,9 +174,6 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
 {
     while (pxTask)
     {
-        // The task's two cache lines were last written by the worker that ran
-        // it: ask for both at once rather than one after the other.
-        Tolva_Task_System_Local::PrefetchForWrite(pxTask);
         if (pxTask->m_bCountedSubmission && pxTask->m_iSubmissionCount.fetch_sub(1, std::memory_order_acq_rel) > 0)
             return;   // not yet due
 
@@ -250,6 +247,8 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
 
 void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
 {
+    // The claim reads the run line and then writes it: fetch it for writing
+    // once, rather than shared and then again.
     Tolva_Task_System_Local::PrefetchForWrite(pxTask);
     for (;;)
     {
