@@ -20,8 +20,8 @@ namespace
 constexpr unsigned kSpinPauseSteps = 2000;
 constexpr unsigned kSpinSteps = kSpinPauseSteps + 32;
 // Every how many passes a looking worker also tries the other workers'
-// queues: at least every kStealEvery, and less often the more workers there
-// are, so that the reads each queue gets from the others stay about the same.
+// queues: every kStealEvery passes for each other worker, so that the reads
+// each queue gets from the others stay about the same however many there are.
 constexpr unsigned kStealEvery = 4;
 
 // The work-state word of a half.
@@ -418,8 +418,7 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
     unsigned uOwn = OwnSlot(uMode);
     if (uOwn == Tolva_PriorityPipe_Local::kNone)
         uOwn = 0;
-    unsigned const uStealEvery =
-        xHalf.m_uSlots > Tolva_PriorityPipe_Local::kStealEvery ? xHalf.m_uSlots : Tolva_PriorityPipe_Local::kStealEvery;
+    unsigned const uStealEvery = Tolva_PriorityPipe_Local::kStealEvery * (xHalf.m_uSlots > 1 ? xHalf.m_uSlots : 1);
     if (xHalf.m_uSlots == 0)
     {
         // Nothing can ever be queued here: wait for the stop.
