@@ -73,8 +73,8 @@ bool ReadStates(Tolva_RecordReader& rxIn, int iLoaded, std::vector<unsigned int>
 
 void Tolva_Chunk_Attractors::RegisterHandlers()
 {
+    // "ATIG" is save data: the save system reads it itself.
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuID, &Process);
-    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Attractors_InGame::kuID, &Tolva_Chunk_Attractors_InGame::Process);
 }
 
 bool Tolva_Chunk_Attractors::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)

@@ -28,7 +28,7 @@ public:
     static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("ATRT");
     static constexpr int kiVersion = 6;
     static constexpr int kiMinVersion = 3;
-    // Registers "ATRT" and "ATIG".
+    // Registers "ATRT" (saves read "ATIG" themselves).
     static void RegisterHandlers();
     static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);

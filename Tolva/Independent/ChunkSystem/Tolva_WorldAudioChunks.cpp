@@ -5,6 +5,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Audio.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Corona.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Decals.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_DynamicMusic.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FSFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_WorldRender.h"
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
@@ -14,6 +15,7 @@
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
 
@@ -25,6 +27,7 @@ void Tolva_WorldAudioChunks::RegisterHandlers()
     Tolva_Chunk_Environment_ModuleList::RegisterHandlers();
     Tolva_Chunk_FSFX::RegisterHandlers();
     Tolva_Chunk_AudioArchitecture::RegisterHandlers();
+    Tolva_Chunk_DynamicMusic::RegisterHandlers();
 }
 
 void Tolva_WorldAudioChunks::ResetLoadedData()
@@ -40,4 +43,5 @@ void Tolva_WorldAudioChunks::ResetLoadedData()
     Tolva_FSFX_System::s_xTemplateContainer.ClearOverrides();
     Tolva_Audio_Architecture::Reset();
     Tolva_Audio_HRTF::Clear();
+    Tolva_Dynamic_Music_System::Shutdown();
 }
