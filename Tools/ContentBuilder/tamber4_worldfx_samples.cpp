@@ -20,6 +20,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
+#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
@@ -105,6 +106,22 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
     Tolva_Chunk_IrradianceTextures::Create(out);
     Tolva_Environment_Renderer::s_xIrradianceTextureHashes.clear();
 
+    // Three rocks of one template drawn with one packet.
+    Tolva_Instance_System::Reset();
+    Tolva_Instance_System::s_xInstances.resize(3, Tolva_Instance_StoredRecord{});
+    for (unsigned int u = 0; u < 3; ++u)
+        Tolva_Instance_System::s_xInstances[u].m_afPosition[0] = 3.0f * static_cast<float>(u);
+    Tolva_Instance_Template rockTemplate{};
+    rockTemplate.m_uInstanceCapacity = 3;
+    rockTemplate.m_uNumPackets = 1;
+    rockTemplate.m_fDrawDistance = rockTemplate.m_fFadeStartDistance = 150.0f;
+    Tolva_Instance_System::s_xTemplates = {rockTemplate};
+    Tolva_Instance_System::s_auTemplateRanges[0] = 1;
+    Tolva_Instance_System::s_xPackets.resize(1, Tolva_Instance_RenderMeshPacket{});
+    Tolva_Instance_System::s_xPackets[0].m_uLODEndKey = 0xFFFFFFFFu;
+    Tolva_Chunk_Instance::Create(out);
+    Tolva_Instance_System::Reset();
+
     Tolva_FSFX_Template night;
     night.m_uNameHash = kuNightGrade;
     night.m_iPriority = 7;
@@ -183,6 +200,9 @@ int CheckLevelChunks()
     Expect(Tolva_GI_Solution::s_xHandler.GetNumNodes() == 2 && Tolva_GI_Solution::s_xHandler.GetNodes()[1].m_afIrradiance[0] == 0.75f,
            "the sample lighting solution");
     Expect(Tolva_Environment_Renderer::s_xIrradianceTextureHashes.size() == 1, "the sample irradiance textures");
+    Expect(Tolva_Instance_System::s_xInstances.size() == 3 && Tolva_Instance_System::s_xInstances[2].m_afPosition[0] == 6.0f &&
+               Tolva_Instance_System::s_xTemplates.size() == 1 && Tolva_Instance_System::s_xPackets.size() == 1,
+           "the sample instances");
     Tolva_FSFX_Template const* night = Tolva_FSFX_System::s_xTemplateContainer.GetResource(kuNightGrade);
     Expect(night && night->m_iPriority == 7 &&
                Tolva_FSFX_System::s_xTemplateContainer.GetOverride(Tolva_GetHashID("storm"), kuNightGrade) == kuNightGrade + 1,

@@ -1,7 +1,7 @@
 #pragma once
 // The world-dressing and sound set-up chunks of the level sample: attractors,
 // coronas, decals, the environment, fog, the lighting solution, irradiance
-// textures, full-screen effects, the acoustic architecture, HRTF presets and
+// textures, instances, full-screen effects, the acoustic architecture, HRTF presets and
 // the dynamic music.
 //
 // Threads: the builder's main thread.

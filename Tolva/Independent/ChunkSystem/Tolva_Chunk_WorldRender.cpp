@@ -11,6 +11,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
+#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ void Tolva_Chunk_Environment_ModuleList::RegisterHandlers()
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_Fog::kuID, &Tolva_Chunk_Fog::Process);
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_GI_Solution::kuID, &Tolva_Chunk_GI_Solution::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_IrradianceTextures::kuID, &Tolva_Chunk_IrradianceTextures::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Instance::kuID, &Tolva_Chunk_Instance::Process);
 }
 
 bool Tolva_Chunk_Environment_ModuleList::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
@@ -169,5 +171,22 @@ void Tolva_Chunk_IrradianceTextures::Create(Tolva_Chunk_Stream& rxStream)
     rxStream << static_cast<unsigned int>(Tolva_Environment_Renderer::s_xIrradianceTextureHashes.size());
     for (unsigned int const u : Tolva_Environment_Renderer::s_xIrradianceTextureHashes)
         rxStream << u;
+    rxStream.WriteChunk_End();
+}
+
+bool Tolva_Chunk_Instance::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    if (rxHeader.m_iVersion > kiVersion || rxHeader.m_iVersion < Tolva_Instance_System::kiMinVersion)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"INST\": version %d is not read; the instances are unchanged", rxHeader.m_iVersion);
+        return false;
+    }
+    return Tolva_Instance_System::Load(rxStream, rxHeader.m_iVersion);
+}
+
+void Tolva_Chunk_Instance::Create(Tolva_Chunk_Stream& rxStream)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, 0);
+    Tolva_Instance_System::Write(rxStream);
     rxStream.WriteChunk_End();
 }

@@ -13,6 +13,8 @@
 //          with header flag bit 1 and n > 0; v3+ a u32 passed over, n 60-byte
 //          nodes, v4+ a time stamp (dropped); v5 and later are declined.
 //   "IRTX" irradiance texture hashes (any version): u32 count and the hashes.
+//   "INST" instanced geometry (versions up to 12; 13 and later declined):
+//          the instance system's body (Tolva_Instance_System::Load).
 //
 // Threads: the thread that loads archives.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -24,7 +26,7 @@ class Tolva_Chunk_Environment_ModuleList
 public:
     static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("EMOD");
     static constexpr unsigned int kuMaxNameLength = 511;
-    // Registers "EMOD", "FOG ", "GISN" and "IRTX".
+    // Registers "EMOD", "FOG ", "GISN", "IRTX" and "INST".
     static void RegisterHandlers();
     static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
@@ -63,5 +65,15 @@ class Tolva_Chunk_IrradianceTextures
 public:
     static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("IRTX");
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    static void Create(Tolva_Chunk_Stream& rxStream);
+};
+
+class Tolva_Chunk_Instance
+{
+public:
+    static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("INST");
+    static constexpr int kiVersion = 12;
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    // The instance system's data at version 12.
     static void Create(Tolva_Chunk_Stream& rxStream);
 };

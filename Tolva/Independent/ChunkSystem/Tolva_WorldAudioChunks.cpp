@@ -13,6 +13,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
+#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
@@ -38,6 +39,7 @@ void Tolva_WorldAudioChunks::ResetLoadedData()
     Tolva_DeferredDecals_System::ResetAll();
     Tolva_Fog::Reset();
     Tolva_GI_Solution::Reset();
+    Tolva_Instance_System::Reset();
     Tolva_Environment_Renderer::s_xIrradianceTextureHashes.clear();
     Tolva_FSFX_System::s_xTemplateContainer.DestroyAllResourceBanks();
     Tolva_FSFX_System::s_xTemplateContainer.ClearOverrides();

@@ -20,6 +20,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
+#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
@@ -487,5 +488,89 @@ TEST_F(Tolva_Chunk_WorldRenderTest, FullScreenEffectOverridesKeepTheFirstReplace
     EXPECT_EQ(rxMaps.GetOverride(1u, 20u), 21u);
     EXPECT_EQ(rxMaps.GetOverride(2u, 0u), 0u);
     EXPECT_EQ(rxMaps.GetOverride(3u, 30u), 30u);
+}
+// Two instances of one template with two packets, a dynamic template and a
+// line-of-sight triangle; then damaged bodies that must change nothing.
+TEST_F(Tolva_Chunk_WorldRenderTest, InstancesLoadWholeAndCheckTheirIndices)
+{
+    auto Place = [] {
+        Tolva_Instance_System::Reset();
+        Tolva_Instance_System::s_xInstances.resize(2, Tolva_Instance_StoredRecord{});
+        Tolva_Instance_System::s_xInstances[1].m_afPosition[2] = 7.0f;
+        Tolva_Instance_System::s_xInstances[1].m_uFlags = 3u << 27;
+        Tolva_Instance_Template xTemplate{};
+        xTemplate.m_uNumPackets = 2;
+        xTemplate.m_fDrawDistance = 80.0f;
+        xTemplate.m_fFadeStartDistance = 60.0f;
+        Tolva_Instance_System::s_xTemplates = {xTemplate};
+        Tolva_Instance_System::s_auTemplateRanges[0] = 1;
+        Tolva_Instance_System::s_xPackets.resize(2, Tolva_Instance_RenderMeshPacket{});
+        Tolva_Instance_System::s_xPackets[1].m_uLODEndKey = 99;
+        xTemplate.m_uNumPackets = 1;
+        Tolva_Instance_System::s_xDynamicTemplates = {xTemplate};
+        Tolva_Instance_System::s_xDynamicTemplateLookup[0xABCu] = 0;
+        Tolva_Instance_System::s_xDynamicPackets.resize(1, Tolva_Instance_RenderMeshPacket{});
+        Tolva_Instance_System::s_xLOSMeshes.resize(1);
+        Tolva_Instance_System::s_xLOSMeshes[0].m_xPolygonFlags = {1};
+        Tolva_Instance_System::s_xLOSMeshes[0].m_xPolygons = {{{0, 1, 2, 0xFFFFu}, 5u}};
+        Tolva_Instance_System::s_xLOSMeshes[0].m_xVertices.assign(9, 1.0f);
+    };
+    Place();
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    Tolva_Chunk_Instance::Create(xOut);
+    Tolva_Instance_System::Reset();
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(xOut.GetPosition(), xOut.GetBuffer()); }));
+    ASSERT_EQ(Tolva_Instance_System::s_xInstances.size(), 2u);
+    EXPECT_EQ(Tolva_Instance_System::s_xInstances[1].m_afPosition[2], 7.0f);
+    ASSERT_EQ(Tolva_Instance_System::s_xTemplates.size(), 1u);
+    EXPECT_EQ(Tolva_Instance_System::s_xTemplates[0].m_fFadeStartDistance, 60.0f);
+    EXPECT_EQ(Tolva_Instance_System::s_auTemplateRanges[0], 1u);
+    EXPECT_EQ(Tolva_Instance_System::s_xPackets[1].m_uLODEndKey, 99u);
+    EXPECT_EQ(Tolva_Instance_System::s_xDynamicTemplateLookup.at(0xABCu), 0u);
+    ASSERT_EQ(Tolva_Instance_System::s_xLOSMeshes.size(), 1u);
+    EXPECT_EQ(Tolva_Instance_System::s_xLOSMeshes[0].m_xPolygons[0].m_uSurface, 5u);
+
+    // Version 11: 40-byte templates; the fade start takes the draw distance.
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Instance::kuID), 11, 0);
+        rxOut << 0u << 1u << 1u << 0u << 0u << 0u << 0u;
+        rxOut << 0u << 0u << 0u << 1u << 50.0f << 2.0f << 1.5f << 0u << 0u << 0u; // a template
+        rxOut << 0u << 0u << 0u << 1u << 0u << 0u;                                  // packets, dynamic, hierarchy
+        rxOut << 0u;                                                               // meshes
+        rxOut.WriteChunk_End();
+    }));
+    ASSERT_EQ(Tolva_Instance_System::s_xTemplates.size(), 1u);
+    EXPECT_EQ(Tolva_Instance_System::s_xTemplates[0].m_fFadeStartDistance, 50.0f);
+    EXPECT_EQ(Tolva_Instance_System::s_xTemplates[0].m_fTextureDistanceBias, 2.0f);
+    EXPECT_EQ(Tolva_Instance_System::s_xTemplates[0].m_fSwayResponse, 1.5f);
+    EXPECT_TRUE(Tolva_Instance_System::s_xInstances.empty());
+
+    // Damage: each body refused, the loaded data kept.
+    std::function<void()> const axDamage[] = {
+        [] { Tolva_Instance_System::s_xInstances[0].m_uFlags = 1; },           // template index past the templates
+        [] { Tolva_Instance_System::s_xTemplates[0].m_uFirstPacket = 1; },     // packet run past the packets
+        [] { Tolva_Instance_System::s_xLOSMeshes[0].m_xPolygons[0].m_ausVertices[1] = 3; }, // vertex past the vertices
+        [] { Tolva_Instance_System::s_xTemplates[0].m_uLOSMesh = 1; },         // mesh past the meshes
+    };
+    for (auto const& fnDamage : axDamage)
+    {
+        Place();
+        fnDamage();
+        Tolva_Chunk_Memory_Stream xBad(4096u);
+        Tolva_Chunk_Instance::Create(xBad);
+        Place();
+        Tolva_Instance_System::s_xInstances[1].m_afPosition[2] = 9.0f;
+        ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(xBad.GetPosition(), xBad.GetBuffer()); }));
+        EXPECT_EQ(Tolva_Instance_System::s_xInstances[1].m_afPosition[2], 9.0f);
+    }
+    for (int iVersion : {10, 13})
+    {
+        ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+            rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Instance::kuID), iVersion, 0);
+            rxOut << 0u;
+            rxOut.WriteChunk_End();
+        }));
+        EXPECT_EQ(Tolva_Instance_System::s_xInstances.size(), 2u);
+    }
 }
 } // namespace tolva_chunk_worldrender_test
