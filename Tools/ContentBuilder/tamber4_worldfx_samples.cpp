@@ -23,6 +23,9 @@
 #include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
@@ -151,6 +154,25 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
     hrtf->m_fGlobalWetDryLevel = 0.8f;
     Tolva_Chunk_HRTF::Create(out, hrtf.get(), 1);
 
+    // An engine-speed automation preset: one channel whose pitch follows the
+    // parameter; and a master chain of a limiter and a reverb.
+    auto engine = std::make_unique<Tolva_Audio_PSA_Preset>();
+    engine->m_apxChannels[0] = std::make_unique<Tolva_Audio_PSA_ChannelPreset>();
+    engine->m_apxChannels[0]->m_apxEventPresets[0] = std::make_unique<Tolva_Audio_PSA_EventPreset_SoundEvent>();
+    engine->m_apxChannels[0]->m_apxEventPresets[0]->m_uSoundEventHash = Tolva_GetHashID("engine_loop");
+    engine->m_apxChannels[0]->m_apxVariables[0] = Tolva_Audio_PSA_Variable::Create(Tolva_GetHashID("Tolva_Audio_PSA_Variable_Pitch"));
+    engine->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(0.0f, 0.8f);
+    engine->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(1.0f, 1.6f);
+    Tolva_Audio_PSA_System::s_xPSAPresets.emplace(Tolva_GetHashID("engine"), std::move(engine));
+    Tolva_Chunk_AudioAutomation::Create(out);
+    Tolva_Audio_PSA_System::Shutdown();
+    Tolva_Audio_DSPChain master;
+    master.m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(DSP_LIMITER));
+    master.m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(DSP_REVERB));
+    master.m_xEffects[1]->SetFloat(0, 0.3f);
+    char const* const chainNames[1] = {"master"};
+    Tolva_Chunk_DSP::Create(out, chainNames, &master, 1);
+
     // The level's music: a track and the trigger that starts it; the common
     // music carries an automation preset.
     Tolva_Dynamic_Music_System::Initialise();
@@ -213,6 +235,11 @@ int CheckLevelChunks()
            "the sample acoustic architecture");
     Expect(Tolva_Audio_HRTF::GetNumPresets() == 1 && Tolva_Audio_HRTF::GetPresetCollection()[0].m_fGlobalWetDryLevel == 0.8f,
            "the sample HRTF preset");
+    Tolva_Audio_PSA_Preset const* engine = Tolva_Audio_PSA_System::FindPreset(Tolva_GetHashID("engine"));
+    Expect(engine && engine->GetNumChannelPresets() == 1 && engine->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.Evaluate(0.5f) == 1.2f,
+           "the sample automation preset");
+    Tolva_Audio_DSPChain const* master = Tolva_Audio_System::FindDSPChain(Tolva_GetHashID("master"));
+    Expect(master && master->m_xEffects.size() == 2 && master->m_xEffects[1]->GetFloat(0) == 0.3f, "the sample DSP chain");
     Tolva_Dynamic_Music_TrackData const* calm = Tolva_Dynamic_Music_System::GetTrackByHash(Tolva_GetHashID("calm"));
     Tolva_Dynamic_Music_Trigger_Data const* start = Tolva_Dynamic_Music_System::GetTriggerDataByHash(Tolva_GetHashID("start_calm"));
     Expect(calm && calm->m_fTempo == 96.0f && start && start->m_pxPlay && start->m_pxPlay->m_uTrackHash == Tolva_GetHashID("calm") &&

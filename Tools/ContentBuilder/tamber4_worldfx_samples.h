@@ -1,8 +1,8 @@
 #pragma once
 // The world-dressing and sound set-up chunks of the level sample: attractors,
 // coronas, decals, the environment, fog, the lighting solution, irradiance
-// textures, instances, full-screen effects, the acoustic architecture, HRTF presets and
-// the dynamic music.
+// textures, instances, full-screen effects, the acoustic architecture, HRTF presets,
+// parameter automation, DSP chains and the dynamic music.
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;

@@ -14,7 +14,11 @@
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cylinder.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
+#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
+#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
@@ -94,6 +98,31 @@ Bytes OldVersions()
     Tolva_Chunk_AudioArchitecture::Create(xOut, 7);
     Tolva_Chunk_AudioArchitectureMission::Create(xOut);
     Tolva_Audio_Architecture::Reset();
+    // An automation preset, a chain of every effect type, instances with a
+    // line-of-sight quad.
+    auto pxPSA = std::make_unique<Tolva_Audio_PSA_Preset>();
+    pxPSA->m_apxChannels[0] = std::make_unique<Tolva_Audio_PSA_ChannelPreset>();
+    pxPSA->m_apxChannels[0]->m_apxEventPresets[0] = std::make_unique<Tolva_Audio_PSA_EventPreset_SoundEvent>();
+    pxPSA->m_apxChannels[0]->m_apxVariables[0] = Tolva_Audio_PSA_Variable::Create(Tolva_GetHashID("Tolva_Audio_PSA_Variable_Amplitude"));
+    Tolva_Audio_PSA_System::s_xPSAPresets.emplace(0x61u, std::move(pxPSA));
+    Tolva_Chunk_AudioAutomation::Create(xOut);
+    Tolva_Audio_PSA_System::Shutdown();
+    Tolva_Audio_DSPChain xChain;
+    for (unsigned int uType = 0; uType < DSP_NUM_TYPES; ++uType)
+        xChain.m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(uType));
+    char const* const aszChain[1] = {"every"};
+    Tolva_Chunk_DSP::Create(xOut, aszChain, &xChain, 1);
+    Tolva_Instance_System::Reset();
+    Tolva_Instance_System::s_xInstances.resize(2, Tolva_Instance_StoredRecord{});
+    Tolva_Instance_System::s_xTemplates.resize(1, Tolva_Instance_Template{});
+    Tolva_Instance_System::s_xTemplates[0].m_uNumPackets = 1;
+    Tolva_Instance_System::s_xPackets.resize(1, Tolva_Instance_RenderMeshPacket{});
+    Tolva_Instance_System::s_xLOSMeshes.resize(1);
+    Tolva_Instance_System::s_xLOSMeshes[0].m_xPolygonFlags = {0};
+    Tolva_Instance_System::s_xLOSMeshes[0].m_xPolygons = {{{0, 1, 2, 3}, 1u}};
+    Tolva_Instance_System::s_xLOSMeshes[0].m_xVertices.assign(12, 0.5f);
+    Tolva_Chunk_Instance::Create(xOut);
+    Tolva_Instance_System::Reset();
     // Triggers of every kind and a preset with the three music nodes.
     Tolva_Dynamic_Music_System::Initialise();
     Tolva_Dynamic_Music_System::CreateNewTrack()->m_xName = Tolva_String("battle");

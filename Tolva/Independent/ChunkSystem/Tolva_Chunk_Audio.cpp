@@ -1,11 +1,16 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Audio.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 
 #include <memory>
 #include <new>
@@ -89,6 +94,8 @@ void Tolva_Chunk_AudioArchitecture::RegisterHandlers()
     Tolva_ChunkLoading_System::RegisterStreamHandler(kuID, &Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_AudioArchitectureMission::kuID, &Tolva_Chunk_AudioArchitectureMission::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_HRTF::kuID, &Tolva_Chunk_HRTF::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_AudioAutomation::kuID, &Tolva_Chunk_AudioAutomation::Process);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_DSP::kuID, &Tolva_Chunk_DSP::Process);
 }
 
 bool Tolva_Chunk_AudioArchitecture::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
@@ -310,6 +317,119 @@ void Tolva_Chunk_HRTF::Create(Tolva_Chunk_Stream& rxStream, Tolva_Audio_HRTF_Pre
         rxStream.Write(sizeof rx.m_afAzimuths, rx.m_afAzimuths);
         rxStream << rx.m_uNumAzimuths << rx.m_uFurther << rx.m_uNumCoefficients << rx.m_fGlobalWetDryLevel;
         rxStream.WriteString(Tolva_String(""));
+    }
+    rxStream.WriteChunk_End();
+}
+
+bool Tolva_Chunk_AudioAutomation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    if (rxHeader.m_iVersion < 0 || rxHeader.m_iVersion > kiVersion)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"AAUT\": version %d not known; the automation presets are unchanged", rxHeader.m_iVersion);
+        return false;
+    }
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uCount = 0;
+    if (!xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 8))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"AAUT\": the preset count cannot be right; the automation presets are unchanged");
+        return false;
+    }
+    std::vector<std::pair<unsigned int, std::unique_ptr<Tolva_Audio_PSA_Preset>>> xRead;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uHash = 0;
+        auto pxPreset = std::make_unique<Tolva_Audio_PSA_Preset>();
+        if (!xIn.Read(uHash) || !pxPreset->ReadFromChunkStream(xIn))
+        {
+            Tolva_CommandConsole::Printf("Chunk \"AAUT\": preset %u is damaged or cut short; the automation presets are unchanged", u);
+            return false;
+        }
+        xRead.emplace_back(uHash, std::move(pxPreset));
+    }
+    for (auto& rxEntry : xRead)
+        Tolva_Audio_PSA_System::s_xPSAPresets.emplace(rxEntry.first, std::move(rxEntry.second));
+    return true;
+}
+
+void Tolva_Chunk_AudioAutomation::Create(Tolva_Chunk_Stream& rxStream)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, 0);
+    rxStream << static_cast<unsigned int>(Tolva_Audio_PSA_System::s_xPSAPresets.size());
+    for (auto const& rxEntry : Tolva_Audio_PSA_System::s_xPSAPresets)
+    {
+        rxStream << rxEntry.first;
+        rxEntry.second->WriteToChunkStream(rxStream);
+    }
+    rxStream.WriteChunk_End();
+}
+
+bool Tolva_Chunk_DSP::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+{
+    Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
+    return Process(rxHeader, xStream);
+}
+
+bool Tolva_Chunk_DSP::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    if (rxHeader.m_iVersion != kiVersion)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"ADSP\": version %d not known; no chains added", rxHeader.m_iVersion);
+        return false;
+    }
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uChains = 0;
+    if (!xIn.Read(uChains) || !xIn.HasRoomFor(uChains, 8))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"ADSP\": the chain count cannot be right; no chains added");
+        return false;
+    }
+    for (unsigned int u = 0; u < uChains; ++u)
+    {
+        Tolva_String xName;
+        unsigned int uEffects = 0;
+        if (!xIn.ReadString(xName) || !xIn.Read(uEffects) || !xIn.HasRoomFor(uEffects, 8))
+        {
+            Tolva_CommandConsole::Printf("Chunk \"ADSP\": chain %u is cut short or its effect count cannot be right", u);
+            return false;
+        }
+        Tolva_Audio_DSPChain xChain;
+        xChain.m_uNameHash = Tolva_GetHashID(xName.c_str() ? xName.c_str() : "");
+        for (unsigned int e = 0; e < uEffects; ++e)
+        {
+            unsigned int uType = 0;
+            xIn.Read(uType);
+            std::unique_ptr<Tolva_DSP_Params> pxEffect = Tolva_DSP_Params::CreateEffect(uType);
+            if (!xIn.IsOk() || !pxEffect)
+            {
+                Tolva_CommandConsole::Printf("Chunk \"ADSP\": effect type %u of chain %u is not known; the rest of the chunk is dropped", uType, u);
+                return false;
+            }
+            if (!pxEffect->ReadFromChunkStream(xIn))
+            {
+                Tolva_CommandConsole::Printf("Chunk \"ADSP\": an effect of chain %u is cut short", u);
+                return false;
+            }
+            xChain.m_xEffects.push_back(std::move(pxEffect));
+        }
+        Tolva_Audio_System::AddDSPChain(xChain.m_uNameHash, &xChain);
+    }
+    return true;
+}
+
+void Tolva_Chunk_DSP::Create(Tolva_Chunk_Stream& rxStream, char const* const* pszNames, Tolva_Audio_DSPChain const* pxChains, unsigned int uCount)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, 0);
+    rxStream << uCount;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        rxStream.WriteString(Tolva_String(pszNames[u]));
+        rxStream << static_cast<unsigned int>(pxChains[u].m_xEffects.size());
+        for (auto const& rxEffect : pxChains[u].m_xEffects)
+        {
+            rxStream << static_cast<unsigned int>(rxEffect->GetType());
+            rxEffect->WriteToChunkStream(rxStream);
+        }
     }
     rxStream.WriteChunk_End();
 }

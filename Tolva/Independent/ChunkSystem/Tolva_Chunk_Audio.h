@@ -22,18 +22,26 @@
 //          azimuth count, i32 further value, i32 coefficient count, v2+ f32
 //          wet/dry level (else 1), a dropped string. Counts past the tables
 //          refuse the chunk. Read whole, then it replaces the presets.
+//   "AAUT" parameter automation presets (versions 0 and 1): u32 count, per
+//          preset a u32 hash and a Tolva_Audio_PSA_Preset record; a hash
+//          already present keeps its preset. Read whole before any is kept.
+//   "ADSP" DSP chains (file handle, version 1 only): u32 chain count; per
+//          chain a name, u32 effect count and per effect a u32 type and its
+//          record (Tolva_DSP_Params). An unknown type ends the chunk; the
+//          chains finished before it stay.
 //
 // Threads: the thread that loads archives.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 struct Tolva_Audio_HRTF_Preset;
+class Tolva_Audio_DSPChain;
 
 class Tolva_Chunk_AudioArchitecture
 {
 public:
     static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("AUDA");
     static constexpr int kiVersion = 7;
-    // Registers "AUDA", "ADAM" and "HRTF".
+    // Registers "AUDA", "ADAM", "HRTF", "AAUT" and "ADSP".
     static void RegisterHandlers();
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
     // The loaded architecture at iVersion (2 and later write the default
@@ -59,4 +67,24 @@ public:
     static constexpr int kiVersion = 2;
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
     static void Create(Tolva_Chunk_Stream& rxStream, Tolva_Audio_HRTF_Preset const* pxPresets, unsigned int uCount);
+};
+
+class Tolva_Chunk_AudioAutomation
+{
+public:
+    static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("AAUT");
+    static constexpr int kiVersion = 1;
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    // Every loaded preset.
+    static void Create(Tolva_Chunk_Stream& rxStream);
+};
+
+class Tolva_Chunk_DSP
+{
+public:
+    static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("ADSP");
+    static constexpr int kiVersion = 1;
+    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    static void Create(Tolva_Chunk_Stream& rxStream, char const* const* pszNames, Tolva_Audio_DSPChain const* pxChains, unsigned int uCount);
 };

@@ -16,6 +16,8 @@
 #include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
@@ -45,5 +47,7 @@ void Tolva_WorldAudioChunks::ResetLoadedData()
     Tolva_FSFX_System::s_xTemplateContainer.ClearOverrides();
     Tolva_Audio_Architecture::Reset();
     Tolva_Audio_HRTF::Clear();
+    Tolva_Audio_PSA_System::Shutdown();
+    Tolva_Audio_System::ClearDSPChains();
     Tolva_Dynamic_Music_System::Shutdown();
 }

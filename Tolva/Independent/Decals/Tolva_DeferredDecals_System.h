@@ -10,7 +10,7 @@
 
 #include <vector>
 
-class Tolva_MaterialResponse;
+struct Tolva_MaterialResponse;
 
 class Tolva_DeferredDecals_System
 {

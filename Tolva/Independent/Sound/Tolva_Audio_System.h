@@ -1,9 +1,12 @@
 #pragma once
 // Tolva_Audio_System: the audio output. So far only its listeners, each a
-// world position that positioned sounds are heard from.
+// world position that positioned sounds are heard from, and the named DSP
+// chains the sound data define.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_Audio_DSPChain;
 
 class Tolva_Audio_Listener
 {
@@ -25,6 +28,11 @@ public:
     {
         return iIndex >= 0 && iIndex < kiMaxListeners ? &s_axListeners[iIndex] : nullptr;
     }
+
+    // Stores a copy of the chain under the hash (replacing one stored before).
+    static void AddDSPChain(unsigned int uHash, Tolva_Audio_DSPChain const* pxChain);
+    static Tolva_Audio_DSPChain const* FindDSPChain(unsigned int uHash);
+    static void ClearDSPChains();
 
 private:
     static Tolva_Audio_Listener s_axListeners[kiMaxListeners];

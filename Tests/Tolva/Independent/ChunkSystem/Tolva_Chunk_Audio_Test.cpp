@@ -7,6 +7,11 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
@@ -232,5 +237,138 @@ TEST_F(Tolva_Chunk_AudioTest, HRTFPresetsReplaceTheCollection)
     ASSERT_EQ(Tolva_Audio_HRTF::GetNumPresets(), 1);
     EXPECT_EQ(Tolva_Audio_HRTF::GetPresetCollection()[0].m_fGlobalWetDryLevel, 1.0f);
     EXPECT_EQ(Tolva_Audio_HRTF::GetPresetCollection()[0].m_uNumCoefficients, 16u);
+}
+// Presets with events and variables load; a second preset of a hash keeps
+// the first; damaged presets add nothing.
+TEST_F(Tolva_Chunk_AudioTest, AutomationPresetsKeepTheFirstOfAHash)
+{
+    auto Preset = [](float fAmplitude) {
+        auto pxPreset = std::make_unique<Tolva_Audio_PSA_Preset>();
+        pxPreset->m_fAmplitude = fAmplitude;
+        pxPreset->m_apxChannels[0] = std::make_unique<Tolva_Audio_PSA_ChannelPreset>();
+        auto pxEvent = std::make_unique<Tolva_Audio_PSA_EventPreset_SoundEvent>();
+        pxEvent->m_uSoundEventHash = 0xE1u;
+        pxEvent->m_iRangeFilter = 2;
+        pxEvent->m_fReplayDelay = 0.25f;
+        pxPreset->m_apxChannels[0]->m_apxEventPresets[0] = std::move(pxEvent);
+        pxPreset->m_apxChannels[0]->m_apxVariables[0] = Tolva_Audio_PSA_Variable::Create(Tolva_GetHashID("Tolva_Audio_PSA_Variable_Pitch"));
+        pxPreset->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(0.0f, 0.5f);
+        pxPreset->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(1.0f, 1.5f);
+        return pxPreset;
+    };
+    Tolva_Audio_PSA_System::s_xPSAPresets.emplace(0x10u, Preset(0.5f));
+    Tolva_Chunk_Memory_Stream xFirst(4096u);
+    Tolva_Chunk_AudioAutomation::Create(xFirst);
+    Tolva_Audio_PSA_System::s_xPSAPresets[0x10u] = Preset(0.9f);
+    Tolva_Chunk_Memory_Stream xSecond(4096u);
+    Tolva_Chunk_AudioAutomation::Create(xSecond);
+    Tolva_Audio_PSA_System::Shutdown();
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        rxOut.Write(xFirst.GetPosition(), xFirst.GetBuffer());
+        rxOut.Write(xSecond.GetPosition(), xSecond.GetBuffer());
+    }));
+    Tolva_Audio_PSA_Preset const* pxLoaded = Tolva_Audio_PSA_System::FindPreset(0x10u);
+    ASSERT_NE(pxLoaded, nullptr);
+    EXPECT_EQ(pxLoaded->m_fAmplitude, 0.5f);
+    ASSERT_EQ(pxLoaded->GetNumChannelPresets(), 1u);
+    Tolva_Audio_PSA_ChannelPreset const& rxChannel = *pxLoaded->m_apxChannels[0];
+    EXPECT_EQ(rxChannel.m_apxEventPresets[0]->m_uSoundEventHash, 0xE1u);
+    EXPECT_EQ(rxChannel.m_apxEventPresets[0]->m_iRangeFilter, 2);
+    EXPECT_EQ(rxChannel.m_apxEventPresets[0]->m_fReplayDelay, 0.25f);
+    EXPECT_EQ(rxChannel.m_apxVariables[0]->m_eKind, Tolva_Audio_PSA_Variable::KIND_PITCH);
+    EXPECT_EQ(rxChannel.m_apxVariables[0]->m_xCurve.Evaluate(0.5f), 1.0f);
+
+    auto Chunk = [](int iVersion, std::function<void(Tolva_Chunk_Stream&)> const& fnBody) {
+        return [=](Tolva_Chunk_Stream& rxOut) {
+            rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_AudioAutomation::kuID), iVersion, 0);
+            fnBody(rxOut);
+            rxOut.WriteChunk_End();
+        };
+    };
+    std::function<void(Tolva_Chunk_Stream&)> const axBad[] = {
+        Chunk(2, [](Tolva_Chunk_Stream& o) { o << 1u << 0x20u << 3u << 1.0f << 0u; }),            // a newer chunk
+        Chunk(1, [](Tolva_Chunk_Stream& o) { o << 1u << 0x20u << 3u << 1.0f << 9u; }),            // nine channels
+        Chunk(1, [](Tolva_Chunk_Stream& o) { o << 1u << 0x20u << 3u << 1.0f << 1u << 1u << 1u << 0x1234u; }), // unknown class
+        Chunk(1, [](Tolva_Chunk_Stream& o) { o << 2u << 0x20u << 3u << 1.0f << 0u << 0u << 0u << 0x21u; }),  // cut short
+    };
+    for (auto const& fnBad : axBad)
+    {
+        ASSERT_TRUE(Load(fnBad));
+        EXPECT_EQ(Tolva_Audio_PSA_System::s_xPSAPresets.size(), 1u);
+    }
+}
+
+// Effect records by type and version, chains by name, and a chunk that meets
+// an unknown effect type keeping the chains before it.
+TEST_F(Tolva_Chunk_AudioTest, DSPChainsAndEffectRecords)
+{
+    Tolva_Audio_DSPChain axChains[2];
+    for (unsigned int uType = 0; uType < DSP_NUM_TYPES; ++uType)
+    {
+        std::unique_ptr<Tolva_DSP_Params> pxEffect = Tolva_DSP_Params::CreateEffect(uType);
+        pxEffect->SetFloat(1, 10.0f + static_cast<float>(uType));
+        axChains[0].m_xEffects.push_back(std::move(pxEffect));
+    }
+    axChains[1].m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(DSP_REVERB));
+    char const* const aszNames[2] = {"master", "cave"};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_DSP::Create(rxOut, aszNames, axChains, 2);
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_DSP::kuID), 1, 0); // a good chain, then an unknown type
+        rxOut << 2u;
+        rxOut.WriteString(Tolva_String("hall"));
+        rxOut << 0u;
+        rxOut.WriteString(Tolva_String("broken"));
+        rxOut << 1u << 11u << 0u;
+        rxOut.WriteChunk_End();
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_DSP::kuID), 2, 0); // declined
+        rxOut << 1u;
+        rxOut.WriteString(Tolva_String("late"));
+        rxOut << 0u;
+        rxOut.WriteChunk_End();
+    }));
+    Tolva_Audio_DSPChain const* pxMaster = Tolva_Audio_System::FindDSPChain(Tolva_GetHashID("master"));
+    ASSERT_NE(pxMaster, nullptr);
+    ASSERT_EQ(pxMaster->m_xEffects.size(), static_cast<size_t>(DSP_NUM_TYPES));
+    for (unsigned int uType = 0; uType < DSP_NUM_TYPES; ++uType)
+    {
+        SCOPED_TRACE(uType);
+        EXPECT_EQ(pxMaster->m_xEffects[uType]->GetType(), static_cast<Tolva_Audio_DSPType>(uType));
+        EXPECT_EQ(pxMaster->m_xEffects[uType]->GetFloat(1), 10.0f + static_cast<float>(uType));
+    }
+    EXPECT_NE(Tolva_Audio_System::FindDSPChain(Tolva_GetHashID("cave")), nullptr);
+    EXPECT_NE(Tolva_Audio_System::FindDSPChain(Tolva_GetHashID("hall")), nullptr);
+    EXPECT_EQ(Tolva_Audio_System::FindDSPChain(Tolva_GetHashID("broken")), nullptr);
+    EXPECT_EQ(Tolva_Audio_System::FindDSPChain(Tolva_GetHashID("late")), nullptr);
+
+    // Older records.
+    struct Case
+    {
+        unsigned int uType;
+        std::function<void(Tolva_Chunk_Stream&)> fnWrite;
+        unsigned int uSlot;
+        float fExpected;
+    } const axCases[] = {
+        {DSP_SIMPLE_FILTER, [](Tolva_Chunk_Stream& o) { o << 2u << 1.0f << 2.0f << 3.0f << 4.0f << 5.0f << 9.0f; }, 5, 1.0f},
+        {DSP_SIMPLE_FILTER, [](Tolva_Chunk_Stream& o) { o << 2u << 1.0f << 2.0f << 3.0f << 4.0f << 5.0f << 9.0f; }, 4, 5.0f},
+        {DSP_SIMPLE_FILTER, [](Tolva_Chunk_Stream& o) { o << 0u; o.WritePadding(21, 0); o << 1u << 7.0f; }, 0, 400.0f},
+        {DSP_COMPRESSOR, [](Tolva_Chunk_Stream& o) { o << 2u << true << 9.0f << 9.0f << 9.0f << 9.0f << 9.0f; }, 0, 0.5f},
+        {DSP_FLANGER, [](Tolva_Chunk_Stream& o) { o << 0u << 7.0f << 8.0f << 9.0f; }, 0, 5.0f},
+        {DSP_ADD_NOISE, [](Tolva_Chunk_Stream& o) { o << 0u << 0.25f; }, 1, 0.25f},
+        {DSP_REVERB, [](Tolva_Chunk_Stream& o) { o << 0u << 2.0f << 1.0f << 3.0f << 4.0f; }, 0, 1.0f},
+        {DSP_LIMITER, [](Tolva_Chunk_Stream& o) { o << 0u << 1.0f << 4.0f << 2.0f << 3.0f; }, 3, 4.0f},
+        {DSP_CHORUS, [](Tolva_Chunk_Stream& o) { o << 9u << 1.0f; }, 0, 20.0f}, // newer: values kept
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uType);
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        rxCase.fnWrite(xOut);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+        Tolva_RecordReader xReader(xIn);
+        std::unique_ptr<Tolva_DSP_Params> pxEffect = Tolva_DSP_Params::CreateEffect(rxCase.uType);
+        ASSERT_TRUE(pxEffect->ReadFromChunkStream(xReader));
+        EXPECT_EQ(pxEffect->GetFloat(rxCase.uSlot), rxCase.fExpected);
+    }
+    EXPECT_EQ(Tolva_DSP_Params::CreateEffect(11), nullptr);
 }
 } // namespace tolva_chunk_audio_test
