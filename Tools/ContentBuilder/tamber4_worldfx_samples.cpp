@@ -25,7 +25,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
-#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"

@@ -17,7 +17,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
-#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"

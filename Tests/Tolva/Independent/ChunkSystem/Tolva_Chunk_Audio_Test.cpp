@@ -9,7 +9,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
-#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 

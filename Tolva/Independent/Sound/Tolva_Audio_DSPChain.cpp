@@ -1,4 +1,4 @@
-#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 
-namespace Tolva_DSP_Params_Local
+namespace Tolva_Audio_DSPChain_Local
 {
 namespace
 {
@@ -67,7 +67,7 @@ bool ReadFields(Tolva_RecordReader& rxIn, uint32_t* puValues, std::vector<Field>
     return rxIn.IsOk();
 }
 } // namespace
-} // namespace Tolva_DSP_Params_Local
+} // namespace Tolva_Audio_DSPChain_Local
 
 Tolva_DSP_Params::Tolva_DSP_Params(Tolva_Audio_DSPType eType) : m_eType(eType)
 {
@@ -84,7 +84,7 @@ std::unique_ptr<Tolva_DSP_Params> Tolva_DSP_Params::CreateEffect(unsigned int uT
 void Tolva_DSP_Params::SetDefaults()
 {
     std::memset(m_auValues, 0, sizeof m_auValues);
-    Tolva_DSP_Params_Local::Layout const& rxLayout = Tolva_DSP_Params_Local::GetLayout(m_eType);
+    Tolva_Audio_DSPChain_Local::Layout const& rxLayout = Tolva_Audio_DSPChain_Local::GetLayout(m_eType);
     for (unsigned int u = 0; u < rxLayout.xDefaults.size(); ++u)
         SetFloat(u, rxLayout.xDefaults[u]);
     switch (m_eType)
@@ -114,7 +114,7 @@ void Tolva_DSP_Params::SetDefaults()
 
 unsigned int Tolva_DSP_Params::GetParamSize() const
 {
-    return Tolva_DSP_Params_Local::GetLayout(m_eType).uParamSize;
+    return Tolva_Audio_DSPChain_Local::GetLayout(m_eType).uParamSize;
 }
 
 float Tolva_DSP_Params::GetFloat(unsigned int u) const
@@ -144,7 +144,7 @@ void Tolva_DSP_Params::SetInt(unsigned int u, int i)
 
 bool Tolva_DSP_Params::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    using namespace Tolva_DSP_Params_Local;
+    using namespace Tolva_Audio_DSPChain_Local;
     Layout const& rxLayout = GetLayout(m_eType);
     unsigned int uVersion = 0;
     if (!rxIn.Read(uVersion))
@@ -207,7 +207,7 @@ bool Tolva_DSP_Params::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 
 void Tolva_DSP_Params::WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const
 {
-    using namespace Tolva_DSP_Params_Local;
+    using namespace Tolva_Audio_DSPChain_Local;
     Layout const& rxLayout = GetLayout(m_eType);
     rxOut << rxLayout.uNewestVersion;
     if (m_eType == DSP_PARAMETRIC_EQ)
@@ -239,7 +239,7 @@ Tolva_Audio_DSPChain& Tolva_Audio_DSPChain::operator=(Tolva_Audio_DSPChain const
     return *this;
 }
 
-namespace Tolva_DSP_Params_Local
+namespace Tolva_Audio_DSPChain_Local
 {
 namespace
 {
@@ -249,22 +249,22 @@ std::map<unsigned int, Tolva_Audio_DSPChain>& GetChains()
     return ls_xChains;
 }
 } // namespace
-} // namespace Tolva_DSP_Params_Local
+} // namespace Tolva_Audio_DSPChain_Local
 
 void Tolva_Audio_System::AddDSPChain(unsigned int uHash, Tolva_Audio_DSPChain const* pxChain)
 {
     if (pxChain)
-        Tolva_DSP_Params_Local::GetChains()[uHash] = *pxChain;
+        Tolva_Audio_DSPChain_Local::GetChains()[uHash] = *pxChain;
 }
 
 Tolva_Audio_DSPChain const* Tolva_Audio_System::FindDSPChain(unsigned int uHash)
 {
-    auto const& rxChains = Tolva_DSP_Params_Local::GetChains();
+    auto const& rxChains = Tolva_Audio_DSPChain_Local::GetChains();
     auto xIt = rxChains.find(uHash);
     return xIt == rxChains.end() ? nullptr : &xIt->second;
 }
 
 void Tolva_Audio_System::ClearDSPChains()
 {
-    Tolva_DSP_Params_Local::GetChains().clear();
+    Tolva_Audio_DSPChain_Local::GetChains().clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Tolva_DSP_Params: one effect of a DSP chain: its type and its parameter
+// The DSP chains of the sound data: Tolva_Audio_DSPChain, a named list of
+// effects, and Tolva_DSP_Params, one effect: its type and its parameter
 // block (up to 26 four-byte values; the compressor's eighth value is a bool).
 // The platform's output layer interprets the values; nothing is processed
 // here.
