@@ -2,7 +2,12 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
+
+#include <cstring>
 
 std::map<unsigned int, std::unique_ptr<Tolva_DMS_Automation_Preset>> Tolva_DMS_Automation::s_xPresets;
 unsigned int Tolva_DMS_Automation::s_uActivePreset = 0;
@@ -30,6 +35,90 @@ Tolva_FlowGraph_Node* Tolva_DMS_FlowGraphNodeFactory::CreateNode(unsigned int uT
     default:
         return Tolva_FlowGraph_DefaultNodeFactory::CreateNode(uTypeHash);
     }
+}
+
+void Tolva_FlowGraph_ActivateTriggerNode::OnEnterNode()
+{
+    Tolva_FlowGraph const* pxGraph = GetGraph();
+    if (pxGraph && pxGraph->GetNetworkingModel() == Tolva_FlowGraph::NETWORKING_MODEL_LOCAL)
+    {
+        Tolva_Dynamic_Music_System::ActivateTrigger(m_uTriggerHash, nullptr);
+        return;
+    }
+    // Payload: the trigger hash, the stop-automation flag (false), padding.
+    unsigned char aucPayload[8] = {};
+    std::memcpy(aucPayload, &m_uTriggerHash, 4);
+    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kusMessageID, sizeof aucPayload, 0, nullptr);
+    if (!pxMessage)
+        return;
+    std::memcpy(pxMessage->m_pPayload, aucPayload, sizeof aucPayload);
+    pxMessage->m_uGuid = GetOwnerGuid();
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+void Tolva_FlowGraph_ActivateTriggerNode::OnUpdateNode()
+{
+    if (m_bWaitWhileActive && Tolva_Dynamic_Music_System::IsTriggerActive(m_uTriggerHash))
+        return;
+    Finish(-1);
+}
+
+void Tolva_FlowGraph_MusicBranchNode::PostClone()
+{
+    NodeType::PostClone();
+    if (Tolva_FlowGraph const* pxGraph = GetGraph())
+        for (Entry& rx : m_xEntries)
+            rx.m_iOutputHandle = pxGraph->GetNewHandle(rx.m_iOutputHandle);
+}
+
+namespace Tolva_DMS_Automation_Local
+{
+namespace
+{
+bool EntryMatches(Tolva_FlowGraph_MusicBranchNode::Entry const& rx)
+{
+    return rx.m_uTrackHash == Tolva_FlowGraph_MusicBranchNode::kuNoTrackHash ? !Tolva_Dynamic_Music_System::IsAnyTrackPlaying()
+                                                                              : Tolva_Dynamic_Music_System::TrackIsPlaying(rx.m_uTrackHash);
+}
+} // namespace
+} // namespace Tolva_DMS_Automation_Local
+
+void Tolva_FlowGraph_MusicBranchNode::OnEnterNode()
+{
+    size_t const uTested = m_bHasDefault && !m_xEntries.empty() ? m_xEntries.size() - 1 : m_xEntries.size();
+    for (size_t u = 0; u < uTested; ++u)
+        if (Tolva_DMS_Automation_Local::EntryMatches(m_xEntries[u]))
+        {
+            Finish(m_xEntries[u].m_iOutputHandle);
+            return;
+        }
+    if (m_bHasDefault && !m_xEntries.empty())
+        Finish(m_xEntries.back().m_iOutputHandle);
+}
+
+void Tolva_FlowGraph_MusicBranchNode::OnUpdateNode()
+{
+    for (Entry const& rx : m_xEntries)
+        if (Tolva_DMS_Automation_Local::EntryMatches(rx))
+        {
+            Finish(rx.m_iOutputHandle);
+            return;
+        }
+}
+
+void Tolva_FlowGraph_CopyTrack::OnEnterNode()
+{
+    if (Tolva_Dynamic_Music_System::TrackIsPlaying(m_uDestinationHash))
+        return;
+    Tolva_Dynamic_Music_TrackData const* pxSource = Tolva_Dynamic_Music_System::GetTrackByHash(m_uSourceHash);
+    Tolva_Dynamic_Music_TrackData* pxDestination = Tolva_Dynamic_Music_System::GetTrackByHash(m_uDestinationHash);
+    if (pxSource && pxDestination)
+    {
+        Tolva_String const xName = pxDestination->m_xName;
+        *pxDestination = *pxSource;
+        pxDestination->m_xName = xName;
+    }
+    Finish(-1);
 }
 
 bool Tolva_FlowGraph_ActivateTriggerNode::ReadFromRecord(Tolva_RecordReader& rxReader)

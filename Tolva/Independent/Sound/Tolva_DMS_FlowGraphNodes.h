@@ -7,8 +7,14 @@
 //          count, per entry u32 track hash and i32 output handle, bool has
 //          default.
 //   CopyTrack (version 0): u32 source hash, u32 destination hash.
-// What the nodes do when entered is still to be built with the music
-// playback; entered, they finish through their first output.
+// Activate trigger: fires its trigger (directly for a graph that acts
+// locally, else as engine message 107 from the graph's owner) and, with
+// wait-while-active, waits until the trigger is neither current nor queued.
+// Music branch: finishes through the output of the first entry whose track
+// plays (hash 0x59677E3A: no track plays); with has-default the last entry
+// is taken on entering when none matches. Copy track: copies the source
+// track's data over the destination's (keeping its name) unless the
+// destination plays, in which case it stays.
 //
 // Threads: main thread only, like the graphs.
 #include "Tolva/Independent/Core/Tolva_FlowGraph_Nodes.h"
@@ -19,7 +25,9 @@ class Tolva_FlowGraph_ActivateTriggerNode final
     : public Tolva_FlowGraph_NodeType<Tolva_FlowGraph_ActivateTriggerNode, 0xBD0E9965u, 1, 1>
 {
 public:
-    void OnEnterNode() override { Finish(-1); }
+    static constexpr unsigned short kusMessageID = 107;
+    void OnEnterNode() override;
+    void OnUpdateNode() override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
@@ -35,7 +43,10 @@ public:
         unsigned int m_uTrackHash = 0;
         int m_iOutputHandle = -1;
     };
-    void OnEnterNode() override { Finish(-1); }
+    static constexpr unsigned int kuNoTrackHash = 0x59677E3Au;
+    void PostClone() override;
+    void OnEnterNode() override;
+    void OnUpdateNode() override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
@@ -46,7 +57,7 @@ public:
 class Tolva_FlowGraph_CopyTrack final : public Tolva_FlowGraph_NodeType<Tolva_FlowGraph_CopyTrack, 0x5AE5A2F6u, 1, 0>
 {
 public:
-    void OnEnterNode() override { Finish(-1); }
+    void OnEnterNode() override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 

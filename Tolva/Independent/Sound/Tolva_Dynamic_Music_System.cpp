@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <cstdio>
 
@@ -274,6 +275,50 @@ void Tolva_Dynamic_Music_System::Stop()
     s_pxActiveTracks[1].reset();
     s_xActiveTriggerList.clear();
     s_pxCurrentTrigger.reset();
+}
+
+bool Tolva_Dynamic_Music_System::ActivateTrigger(unsigned int uTriggerHash, void const*)
+{
+    if (!s_bInitialised)
+        return false;
+    Tolva_Dynamic_Music_Trigger_Data const* pxData = GetTriggerDataByHash(uTriggerHash);
+    if (!pxData)
+        return false;
+    if (!pxData->m_bQueue)
+        s_xActiveTriggerList.clear();
+    if (s_xActiveTriggerList.size() >= kuMaxQueuedTriggers)
+        return false;
+    Tolva_Dynamic_Music_ActiveTrigger xTrigger;
+    xTrigger.m_uTriggerHash = uTriggerHash;
+    s_xActiveTriggerList.push_back(xTrigger);
+    // A near-silent stop that waits for nothing acts at once.
+    if (s_xActiveTriggerList.size() == 1 && pxData->m_pxStop && !pxData->m_bQueue && pxData->m_pxStop->m_xFade.Evaluate(0.05f) < 0.05f)
+    {
+        if (pxData->m_uUnqueuePreset)
+            Tolva_Sound_Mixer_System::UnqueuePreset(pxData->m_uUnqueuePreset, -1.0f);
+        if (pxData->m_uQueuePreset && pxData->m_fQueueTime == 0.0f)
+            Tolva_Sound_Mixer_System::QueuePreset(pxData->m_uQueuePreset, -1.0f, -1.0f);
+        Stop();
+    }
+    return true;
+}
+
+bool Tolva_Dynamic_Music_System::IsTriggerActive(unsigned int uTriggerHash)
+{
+    if (s_pxCurrentTrigger && s_pxCurrentTrigger->m_uTriggerHash == uTriggerHash)
+        return true;
+    for (Tolva_Dynamic_Music_ActiveTrigger const& rx : s_xActiveTriggerList)
+        if (rx.m_uTriggerHash == uTriggerHash)
+            return true;
+    return false;
+}
+
+bool Tolva_Dynamic_Music_System::TrackIsPlaying(unsigned int uNameHash)
+{
+    for (auto const& rxTrack : s_pxActiveTracks)
+        if (rxTrack && rxTrack->m_bPlaying && rxTrack->m_pxTrackData && rxTrack->m_pxTrackData->GetNameHash() == uNameHash)
+            return true;
+    return false;
 }
 
 Tolva_Dynamic_Music_TrackData* Tolva_Dynamic_Music_System::CreateNewTrack()

@@ -2,8 +2,9 @@
 // Tolva_Dynamic_Music_System: the adaptive score's data (tracks, trigger
 // data, layer names), the tracks and triggers in play and the music state a
 // save carries ("DYMG"). Newly made tracks and trigger data go in front, so
-// a name loaded again hides the earlier record. Playback (voices, the
-// trigger kinds' updates) is still to be built here.
+// a name loaded again hides the earlier record. Firing a trigger queues it
+// (ActivateTrigger); playback (voices, the update that carries triggers out)
+// is still to be built here.
 //
 //   Tolva_Dynamic_Music_TrackData* p = Tolva_Dynamic_Music_System::CreateNewTrack();
 //
@@ -36,6 +37,19 @@ public:
     // Takes a track or trigger data made elsewhere and puts it in front.
     static void AddTrack(std::unique_ptr<Tolva_Dynamic_Music_TrackData> pxTrack);
     static void AddTriggerData(std::unique_ptr<Tolva_Dynamic_Music_Trigger_Data> pxTrigger);
+    // Queues the trigger of that hash (false: the system is not initialised,
+    // no data has the hash, or ten wait already). A trigger whose queue flag
+    // is clear empties the queue first; a stop trigger of that kind whose
+    // fade is near silence at 0.05 s stops the music at once when it is the
+    // only one queued. The entity is not used.
+    static bool ActivateTrigger(unsigned int uTriggerHash, void const* pxEntity = nullptr);
+    // The current trigger or a queued one has that hash.
+    static bool IsTriggerActive(unsigned int uTriggerHash);
+    // Either track slot is occupied.
+    static bool IsAnyTrackPlaying() { return s_pxActiveTracks[0] || s_pxActiveTracks[1]; }
+    // A track in play with that name hash is playing.
+    static bool TrackIsPlaying(unsigned int uNameHash);
+
     // Null for 0 and for hashes no record has.
     static Tolva_Dynamic_Music_TrackData* GetTrackByHash(unsigned int uNameHash);
     static Tolva_Dynamic_Music_Trigger_Data* GetTriggerDataByHash(unsigned int uNameHash);

@@ -307,4 +307,85 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, MusicStateGoesToASaveBlockAndBack)
     EXPECT_EQ(Tolva_Dynamic_Music_System::s_pxActiveTracks[1], nullptr);
     EXPECT_EQ(Tolva_Dynamic_Music_System::s_eResumeState, 0);
 }
+// Firing triggers: ten wait at most; a trigger with its queue flag clear
+// empties the queue; a near-silent stop alone in the queue stops the music.
+TEST_F(Tolva_Chunk_DynamicMusicTest, FiringTriggersQueuesThem)
+{
+    for (unsigned int u = 0; u < 12; ++u)
+        Tolva_Dynamic_Music_System::CreateNewTriggerData()->m_uNameHash = 0x100u + u;
+    Tolva_Dynamic_Music_Trigger_Data* pxAlone = Tolva_Dynamic_Music_System::CreateNewTriggerData();
+    pxAlone->m_uNameHash = 0x200u;
+    pxAlone->m_bQueue = false;
+    Tolva_Dynamic_Music_Trigger_Data* pxStop = Tolva_Dynamic_Music_System::CreateNewTriggerData();
+    pxStop->m_uNameHash = 0x300u;
+    pxStop->m_bQueue = false;
+    pxStop->SetTriggerType(DMS_TRIGGER_STOP);
+    pxStop->m_pxStop->m_xFade.AddControlPoint(0.0f, 0.0f);
+
+    EXPECT_FALSE(Tolva_Dynamic_Music_System::ActivateTrigger(0x999u));
+    for (unsigned int u = 0; u < 10; ++u)
+        EXPECT_TRUE(Tolva_Dynamic_Music_System::ActivateTrigger(0x100u + u));
+    EXPECT_FALSE(Tolva_Dynamic_Music_System::ActivateTrigger(0x10Au));
+    EXPECT_TRUE(Tolva_Dynamic_Music_System::IsTriggerActive(0x109u));
+    EXPECT_TRUE(Tolva_Dynamic_Music_System::ActivateTrigger(0x200u));
+    EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
+    EXPECT_FALSE(Tolva_Dynamic_Music_System::IsTriggerActive(0x109u));
+
+    Tolva_Dynamic_Music_System::s_pxActiveTracks[0] = std::make_unique<Tolva_Dynamic_Music_ActiveTrack>();
+    EXPECT_TRUE(Tolva_Dynamic_Music_System::ActivateTrigger(0x300u));
+    EXPECT_FALSE(Tolva_Dynamic_Music_System::IsAnyTrackPlaying());
+    EXPECT_TRUE(Tolva_Dynamic_Music_System::s_xActiveTriggerList.empty());
+}
+
+// Automation nodes in a graph that acts locally: the trigger node fires and
+// waits while its trigger is queued; the branch follows the track in play.
+TEST_F(Tolva_Chunk_DynamicMusicTest, MusicNodesInAGraph)
+{
+    Tolva_Dynamic_Music_System::CreateNewTriggerData()->m_uNameHash = 0x77u;
+    Tolva_Dynamic_Music_TrackData* pxTrack = Tolva_Dynamic_Music_System::CreateNewTrack();
+    pxTrack->m_xName = Tolva_String("battle");
+
+    Tolva_DMS_Automation_Preset xGraph;
+    xGraph.SetNetworkingModel(Tolva_FlowGraph::NETWORKING_MODEL_LOCAL);
+    int const iFire = xGraph.CreateNode(Tolva_FlowGraph_ActivateTriggerNode::kuTypeHash);
+    ASSERT_GE(iFire, 0);
+    static_cast<Tolva_FlowGraph_ActivateTriggerNode*>(xGraph.GetNode(iFire))->m_uTriggerHash = 0x77u;
+    xGraph.GetNode(0)->ClearOutputs();
+    xGraph.GetNode(0)->AddOutput(iFire);
+    xGraph.GetNode(iFire)->AddOutput(1);
+    xGraph.Execute();
+    EXPECT_TRUE(Tolva_Dynamic_Music_System::IsTriggerActive(0x77u));
+    xGraph.Update();
+    EXPECT_FALSE(xGraph.IsFinished());
+    Tolva_Dynamic_Music_System::s_xActiveTriggerList.clear();
+    xGraph.Update();
+    xGraph.Update();
+    EXPECT_TRUE(xGraph.IsFinished());
+
+    // Branch: "battle" playing takes the first output (the end); nothing
+    // playing, the second (a node that fires trigger 0x77).
+    Tolva_DMS_Automation_Preset xBranchGraph;
+    xBranchGraph.SetNetworkingModel(Tolva_FlowGraph::NETWORKING_MODEL_LOCAL);
+    int const iBranch = xBranchGraph.CreateNode(Tolva_FlowGraph_MusicBranchNode::kuTypeHash);
+    int const iGuide = xBranchGraph.CreateNode(Tolva_FlowGraph_ActivateTriggerNode::kuTypeHash);
+    static_cast<Tolva_FlowGraph_ActivateTriggerNode*>(xBranchGraph.GetNode(iGuide))->m_uTriggerHash = 0x77u;
+    auto* pxBranch = static_cast<Tolva_FlowGraph_MusicBranchNode*>(xBranchGraph.GetNode(iBranch));
+    pxBranch->AddOutput(1);
+    pxBranch->AddOutput(iGuide);
+    pxBranch->m_xEntries = {{Tolva_GetHashID("battle"), 1}, {Tolva_FlowGraph_MusicBranchNode::kuNoTrackHash, iGuide}};
+    xBranchGraph.GetNode(0)->ClearOutputs();
+    xBranchGraph.GetNode(0)->AddOutput(iBranch);
+    auto pxActive = std::make_unique<Tolva_Dynamic_Music_ActiveTrack>();
+    pxActive->m_pxTrackData = pxTrack;
+    pxActive->m_bPlaying = true;
+    Tolva_Dynamic_Music_System::s_pxActiveTracks[0] = std::move(pxActive);
+    xBranchGraph.Execute();
+    xBranchGraph.Update();
+    EXPECT_TRUE(xBranchGraph.IsFinished());
+    Tolva_Dynamic_Music_System::Stop();
+    xBranchGraph.Execute();
+    xBranchGraph.Update();
+    EXPECT_FALSE(xBranchGraph.IsFinished());
+    EXPECT_TRUE(Tolva_Dynamic_Music_System::IsTriggerActive(0x77u));
+}
 } // namespace tolva_chunk_dynamicmusic_test
