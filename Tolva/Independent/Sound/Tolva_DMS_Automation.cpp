@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
@@ -205,6 +206,35 @@ void Tolva_DMS_Automation::ClearPresetList()
 {
     s_uActivePreset = 0;
     s_xPresets.clear();
+}
+
+void Tolva_DMS_Automation::BeginAutomation(unsigned int uHash)
+{
+    if (uHash == s_uActivePreset && uHash != 0)
+        return;
+    StopAutomation();
+    if (Tolva_DMS_Automation_Preset* pxPreset = FindAutomationPresetByHash(uHash))
+    {
+        pxPreset->m_fLastRestartTime = 0.0f;
+        s_uActivePreset = uHash;
+    }
+}
+
+void Tolva_DMS_Automation::Update()
+{
+    Tolva_DMS_Automation_Preset* pxPreset = FindAutomationPresetByHash(s_uActivePreset);
+    if (!pxPreset)
+        return;
+    if (pxPreset->IsExecuting())
+    {
+        pxPreset->Update();
+        return;
+    }
+    if (Tolva_Timers::s_fLocalUnscaledTime - pxPreset->m_fLastRestartTime > 0.25f)
+    {
+        pxPreset->Restart();
+        pxPreset->m_fLastRestartTime = Tolva_Timers::s_fLocalUnscaledTime;
+    }
 }
 
 void Tolva_DMS_Automation::StopAutomation()

@@ -1,6 +1,7 @@
 #pragma once
 // Tolva_DMS_Automation: the music automation presets (flow graphs that fire
-// music triggers by themselves), by hash, and the one that is active.
+// music triggers by themselves), by hash, and the one that is active. The
+// music update (still to be built) calls Update.
 //
 // Preset record: u32 version 0 (others refused), the flow graph's record
 // (made with the music node factory), a name (written empty, dropped).
@@ -42,7 +43,13 @@ public:
     // Takes the preset; a hash already present keeps its preset (false).
     static bool AddPreset(unsigned int uHash, std::unique_ptr<Tolva_DMS_Automation_Preset> pxPreset);
     static void ClearPresetList();
+    // Nothing when that preset is active already; otherwise the active one
+    // stops and the preset of the hash (if any) becomes active.
+    static void BeginAutomation(unsigned int uHash);
     static void StopAutomation();
+    // Runs the active preset's graph; a finished one starts over once more
+    // than 0.25 s of unscaled time has passed since its last start.
+    static void Update();
     static Tolva_DMS_FlowGraphNodeFactory& GetNodeFactory();
 
     static void WriteStateToChunkStream(Tolva_Chunk_Stream& rxOut);

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
@@ -387,5 +388,38 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, MusicNodesInAGraph)
     xBranchGraph.Update();
     EXPECT_FALSE(xBranchGraph.IsFinished());
     EXPECT_TRUE(Tolva_Dynamic_Music_System::IsTriggerActive(0x77u));
+}
+// An active preset runs its graph, starts over at most every 0.25 s once
+// finished, and stops when another is begun.
+TEST_F(Tolva_Chunk_DynamicMusicTest, AutomationRestartsItsGraph)
+{
+    Tolva_Dynamic_Music_System::CreateNewTriggerData()->m_uNameHash = 0x77u;
+    auto pxPreset = std::make_unique<Tolva_DMS_Automation_Preset>();
+    pxPreset->SetNetworkingModel(Tolva_FlowGraph::NETWORKING_MODEL_LOCAL);
+    int const iFire = pxPreset->CreateNode(Tolva_FlowGraph_ActivateTriggerNode::kuTypeHash);
+    auto* pxFire = static_cast<Tolva_FlowGraph_ActivateTriggerNode*>(pxPreset->GetNode(iFire));
+    pxFire->m_uTriggerHash = 0x77u;
+    pxFire->m_bWaitWhileActive = false;
+    pxPreset->GetNode(0)->ClearOutputs();
+    pxPreset->GetNode(0)->AddOutput(iFire);
+    pxFire->AddOutput(1);
+    Tolva_DMS_Automation::AddPreset(0x51u, std::move(pxPreset));
+    float const fSavedTime = Tolva_Timers::s_fLocalUnscaledTime;
+    Tolva_Timers::s_fLocalUnscaledTime = 10.0f;
+    Tolva_DMS_Automation::BeginAutomation(0x51u);
+    EXPECT_EQ(Tolva_DMS_Automation::s_uActivePreset, 0x51u);
+    Tolva_DMS_Automation::Update(); // starts the graph: the trigger is fired
+    EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
+    for (int i = 0; i < 3; ++i)
+        Tolva_DMS_Automation::Update(); // runs to its end
+    Tolva_Timers::s_fLocalUnscaledTime = 10.1f;
+    Tolva_DMS_Automation::Update(); // too soon to start over
+    EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
+    Tolva_Timers::s_fLocalUnscaledTime = 10.5f;
+    Tolva_DMS_Automation::Update();
+    EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 2u);
+    Tolva_DMS_Automation::BeginAutomation(0x52u); // no such preset: none active
+    EXPECT_EQ(Tolva_DMS_Automation::s_uActivePreset, 0u);
+    Tolva_Timers::s_fLocalUnscaledTime = fSavedTime;
 }
 } // namespace tolva_chunk_dynamicmusic_test
