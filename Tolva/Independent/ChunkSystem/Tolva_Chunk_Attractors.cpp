@@ -5,12 +5,11 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_WholeInMemory.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -249,16 +248,7 @@ bool Tolva_Chunk_Attractors_InGame::Process(Tolva_Chunk_Header const& rxHeader, 
 
 bool Tolva_Chunk_Attractors_InGame::Process(char const* pcChunk, unsigned int uSize)
 {
-    Tolva_Chunk_Header xHeader;
-    if (!pcChunk || uSize < kuHeaderSize)
-    {
-        Tolva_CommandConsole::Printf("Chunk \"ATIG\": shorter than its header; skipped");
-        return false;
-    }
-    std::memcpy(xHeader.GetBuffer(), pcChunk, kuHeaderSize);
-    unsigned int const uEnd = xHeader.m_uSize >= kuHeaderSize && xHeader.m_uSize < uSize ? xHeader.m_uSize : uSize;
-    Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(pcChunk + kuHeaderSize), uEnd - kuHeaderSize);
-    return Process(xHeader, xStream);
+    return Tolva_Chunk_ProcessWholeInMemory(pcChunk, uSize, "ATIG", &Tolva_Chunk_Attractors_InGame::Process);
 }
 
 void Tolva_Chunk_Attractors_InGame::Create(Tolva_Chunk_Stream& rxStream)

@@ -1,14 +1,13 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_DynamicMusic.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_WholeInMemory.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -205,16 +204,7 @@ bool Tolva_Chunk_DynamicMusic_Ingame_State::Process(Tolva_Chunk_Header const&, T
 
 bool Tolva_Chunk_DynamicMusic_Ingame_State::Process(char const* pcChunk, unsigned int uSize)
 {
-    Tolva_Chunk_Header xHeader;
-    if (!pcChunk || uSize < kuHeaderSize)
-    {
-        Tolva_CommandConsole::Printf("Chunk \"DYMG\": shorter than its header; skipped");
-        return false;
-    }
-    std::memcpy(xHeader.GetBuffer(), pcChunk, kuHeaderSize);
-    unsigned int const uEnd = xHeader.m_uSize >= kuHeaderSize && xHeader.m_uSize < uSize ? xHeader.m_uSize : uSize;
-    Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(pcChunk + kuHeaderSize), uEnd - kuHeaderSize);
-    return Process(xHeader, xStream);
+    return Tolva_Chunk_ProcessWholeInMemory(pcChunk, uSize, "DYMG", &Tolva_Chunk_DynamicMusic_Ingame_State::Process);
 }
 
 void Tolva_Chunk_DynamicMusic_Ingame_State::Create(Tolva_Chunk_Stream& rxStream)
