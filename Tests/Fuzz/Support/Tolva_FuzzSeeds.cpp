@@ -738,6 +738,8 @@ void BinaryItems()
         Put("ubjson_reader", bScrambled ? "seed_scrambled" : "seed_items", axBytes);
     }
 }
+// Tolva_FuzzSeeds_Sound.cpp: sound chunks and saves.
+void SoundAndSaves();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -754,6 +756,7 @@ int main(int argc, char** argv)
     SaveBlocks();
     EntityChunks();
     DelayedMessages();
+    SoundAndSaves();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();
