@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 
 #include <cstring>
 #include <map>
@@ -36,12 +37,11 @@ Layout const& GetLayout(Tolva_Audio_DSPType eType)
         {1, 12, {{0, false}, {1, false}, {2, false}}, {0, 0.5f, 1}},
         {2, 16, {{0, false}, {1, false}, {2, false}, {3, false}}, {5, 1, 1, 0.1f}},
         {1, 20, {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}}, {20, 5, 1, 1, 0.1f}},
-        {3, 40, {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}, {7, true}},
-         {0.5f, 4, 4, 40, 1.5f, 1, 0.1f}},
+        {3, 40, {}, {0.5f, 4, 4, 40, 1.5f, 1, 0.1f}}, // the mixer's record
         {1, 16, {{1, false}, {0, false}, {2, false}, {3, false}}, {0.7f, 0.9f, 1, 0.4f}},
         {0, 104, {}, {}},
-        {0, 16, {{0, false}, {3, false}, {1, false}, {2, false}}, {1, 0.5f, 50, 1}},
-        {3, 24, {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}}, {1, 0, 0, 1, 0, 0}},
+        {0, 16, {}, {1, 0.5f, 50, 1}},   // the mixer's record
+        {3, 24, {}, {1, 0, 0, 1, 0, 0}}, // the mixer's record
         {1, 24, {{2, false}, {0, false}, {5, false}, {3, false}, {1, false}, {4, false}}, {1, 1, 0.5f, 0.5f, 1, 0}},
         {1, 24, {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}}, {100, 1, 0.5f, 0.5f, 1, 1}},
     };
@@ -65,6 +65,27 @@ bool ReadFields(Tolva_RecordReader& rxIn, uint32_t* puValues, std::vector<Field>
             rxIn.Read(puValues[rx.ucSlot]);
     }
     return rxIn.IsOk();
+}
+} // namespace
+} // namespace Tolva_Audio_DSPChain_Local
+
+namespace Tolva_Audio_DSPChain_Local
+{
+namespace
+{
+// The limiter, compressor and biquad records are the mixer's (Tolva_DSP_Params.h);
+// these move the values between the slots and its parameter sets.
+template <unsigned int N>
+void ToFloats(Tolva_DSP_Params const& rxEffect, float (&afOut)[N])
+{
+    for (unsigned int u = 0; u < N; ++u)
+        afOut[u] = rxEffect.GetFloat(u);
+}
+template <unsigned int N>
+void FromFloats(Tolva_DSP_Params& rxEffect, float const (&afIn)[N])
+{
+    for (unsigned int u = 0; u < N; ++u)
+        rxEffect.SetFloat(u, afIn[u]);
 }
 } // namespace
 } // namespace Tolva_Audio_DSPChain_Local
@@ -142,10 +163,51 @@ void Tolva_DSP_Params::SetInt(unsigned int u, int i)
         m_auValues[u] = static_cast<uint32_t>(i);
 }
 
+bool Tolva_DSP_Params::ReadMixerRecord(Tolva_RecordReader& rxIn)
+{
+    using namespace Tolva_Audio_DSPChain_Local;
+    switch (m_eType)
+    {
+    case DSP_COMPRESSOR:
+    {
+        Tolva_DSP_Params_Compressor::Params xParams;
+        ToFloats(*this, xParams.m_afValues);
+        xParams.m_bSwitch = m_auValues[7] != 0;
+        if (!Tolva_DSP_Params_Compressor::ReadFromRecord(rxIn, xParams))
+            return false;
+        FromFloats(*this, xParams.m_afValues);
+        m_auValues[7] = xParams.m_bSwitch ? 1u : 0u;
+        return true;
+    }
+    case DSP_LIMITER:
+    {
+        Tolva_DSP_Params_Limiter::Params xParams;
+        ToFloats(*this, xParams.m_afValues);
+        if (!Tolva_DSP_Params_Limiter::ReadFromRecord(rxIn, xParams))
+            return false;
+        FromFloats(*this, xParams.m_afValues);
+        return true;
+    }
+    case DSP_BIQUAD:
+    {
+        Tolva_DSP_Params_Biquad::Params xParams;
+        ToFloats(*this, xParams.m_afCoefficients);
+        if (!Tolva_DSP_Params_Biquad::ReadFromRecord(rxIn, xParams))
+            return false;
+        FromFloats(*this, xParams.m_afCoefficients);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool Tolva_DSP_Params::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
     using namespace Tolva_Audio_DSPChain_Local;
     Layout const& rxLayout = GetLayout(m_eType);
+    if (m_eType == DSP_COMPRESSOR || m_eType == DSP_LIMITER || m_eType == DSP_BIQUAD)
+        return ReadMixerRecord(rxIn);
     unsigned int uVersion = 0;
     if (!rxIn.Read(uVersion))
         return false;
@@ -183,23 +245,8 @@ bool Tolva_DSP_Params::ReadFromChunkStream(Tolva_RecordReader& rxIn)
         return ReadFields(rxIn, m_auValues, rxLayout.xFields, uAll);
     case DSP_CHORUS:
         return ReadFields(rxIn, m_auValues, rxLayout.xFields, uVersion == 0 ? 4 : uAll);
-    case DSP_COMPRESSOR:
-        if (uVersion <= 2)
-        {
-            rxIn.Skip(1);
-            if (!ReadFields(rxIn, m_auValues, rxLayout.xFields, 4))
-                return false;
-            rxIn.Skip(4); // p5 at version 2, unused bytes before
-            SetDefaults();
-            return rxIn.IsOk();
-        }
-        return ReadFields(rxIn, m_auValues, rxLayout.xFields, uAll);
     case DSP_PARAMETRIC_EQ:
         return rxIn.ReadBytes(m_auValues, 26 * 4);
-    case DSP_BIQUAD:
-        if (!ReadFields(rxIn, m_auValues, rxLayout.xFields, uAll) || !rxIn.Skip(20))
-            return false;
-        return rxIn.SkipString();
     default:
         return ReadFields(rxIn, m_auValues, rxLayout.xFields, uAll);
     }
@@ -209,6 +256,33 @@ void Tolva_DSP_Params::WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const
 {
     using namespace Tolva_Audio_DSPChain_Local;
     Layout const& rxLayout = GetLayout(m_eType);
+    switch (m_eType)
+    {
+    case DSP_COMPRESSOR:
+    {
+        Tolva_DSP_Params_Compressor::Params xParams;
+        ToFloats(*this, xParams.m_afValues);
+        xParams.m_bSwitch = m_auValues[7] != 0;
+        Tolva_DSP_Params_Compressor::WriteToChunkStream(rxOut, xParams);
+        return;
+    }
+    case DSP_LIMITER:
+    {
+        Tolva_DSP_Params_Limiter::Params xParams;
+        ToFloats(*this, xParams.m_afValues);
+        Tolva_DSP_Params_Limiter::WriteToChunkStream(rxOut, xParams);
+        return;
+    }
+    case DSP_BIQUAD:
+    {
+        Tolva_DSP_Params_Biquad::Params xParams;
+        ToFloats(*this, xParams.m_afCoefficients);
+        Tolva_DSP_Params_Biquad::WriteToChunkStream(rxOut, xParams);
+        return;
+    }
+    default:
+        break;
+    }
     rxOut << rxLayout.uNewestVersion;
     if (m_eType == DSP_PARAMETRIC_EQ)
     {
@@ -220,12 +294,6 @@ void Tolva_DSP_Params::WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const
             rxOut << (m_auValues[rx.ucSlot] != 0);
         else
             rxOut << m_auValues[rx.ucSlot];
-    // The biquad reader expects these after the coefficients at every version.
-    if (m_eType == DSP_BIQUAD)
-    {
-        rxOut.WritePadding(20, 0);
-        rxOut.WriteString(Tolva_String(""));
-    }
 }
 
 Tolva_Audio_DSPChain& Tolva_Audio_DSPChain::operator=(Tolva_Audio_DSPChain const& rxOther)

@@ -13,7 +13,8 @@
 //     (v1: p1-p5; v0: p1-p4), 4 compressor (v3: p1-p7, bool p8; v0-2: a byte,
 //     p1-p4, p5 (v2) or 4 bytes, then the default set), 5 reverb (p2, p1, p3,
 //     p4), 6 parametric EQ (v0: 24 band values, an int, a float), 7 limiter
-//     (v0: p1, p4, p2, p3), 8 biquad (v0-3: a0-b2, then 20 bytes and a string),
+//     (v0: p1, p4, p2, p3), 8 biquad (v0-3: a0-b2, then 20 bytes and a string;
+//     types 4, 7 and 8 go through the mixer's records, Tolva_DSP_Params.h),
 //     9 tremolo (p3, p1, p6 int, p4, p2, p5), 10 delay (p1-p6).
 //
 // Threads: the thread that loads archives.
@@ -63,6 +64,8 @@ public:
 private:
     explicit Tolva_DSP_Params(Tolva_Audio_DSPType eType);
     void SetDefaults();
+    // The compressor, limiter and biquad records, read by the mixer's readers.
+    bool ReadMixerRecord(Tolva_RecordReader& rxIn);
 
     Tolva_Audio_DSPType m_eType;
     uint32_t m_auValues[kuMaxValues] = {};
