@@ -19,6 +19,14 @@ constexpr unsigned int kuHighestEngineClassification = 102;
 constexpr unsigned int kuFixedHeaderBits = 47;
 constexpr unsigned int kuSizeFieldBits = 11;
 
+// Identifier and classification codes: values from 0x8000 move down by the
+// offset; codes above the highest engine value move back up.
+unsigned int ToCode(unsigned int uValue, unsigned int uOffset) { return uValue < 0x8000 ? uValue : uValue - uOffset; }
+unsigned short FromCode(unsigned int uCode, unsigned int uHighestEngine, unsigned int uOffset)
+{
+    return static_cast<unsigned short>(uCode > uHighestEngine ? uCode + uOffset : uCode);
+}
+
 unsigned int FloatBits(float f)
 {
     unsigned int u;
@@ -138,31 +146,27 @@ unsigned int Tolva_MessagePacking::GetBytesRequiredForMessage(Tolva_MessageHeade
 
 void Tolva_MessagePacking::PackMsgID(Tolva_BitPacker& rxPacker, unsigned short usMsgID)
 {
-    unsigned int const uCode = usMsgID < 0x8000 ? usMsgID : usMsgID - Tolva_MessagePacking_Local::kuMsgIDOffset;
-    rxPacker.Pack(uCode, GetBitsRequiredForMsgID());
+    using namespace Tolva_MessagePacking_Local;
+    rxPacker.Pack(ToCode(usMsgID, kuMsgIDOffset), GetBitsRequiredForMsgID());
 }
 
 unsigned short Tolva_MessagePacking::UnpackMsgID(Tolva_BitUnpacker& rxUnpacker)
 {
-    unsigned int const uCode = rxUnpacker.Unpack(GetBitsRequiredForMsgID());
-    return static_cast<unsigned short>(uCode > Tolva_MessagePacking_Local::kuHighestEngineMsgID
-                                           ? uCode + Tolva_MessagePacking_Local::kuMsgIDOffset
-                                           : uCode);
+    using namespace Tolva_MessagePacking_Local;
+    return FromCode(rxUnpacker.Unpack(GetBitsRequiredForMsgID()), kuHighestEngineMsgID, kuMsgIDOffset);
 }
 
 void Tolva_MessagePacking::PackEntityClassification(Tolva_BitPacker& rxPacker, unsigned short usClassification)
 {
-    unsigned int const uCode =
-        usClassification < 0x8000 ? usClassification : usClassification - Tolva_MessagePacking_Local::kuClassificationOffset;
-    rxPacker.Pack(uCode, GetBitsRequiredForEntityClassification());
+    using namespace Tolva_MessagePacking_Local;
+    rxPacker.Pack(ToCode(usClassification, kuClassificationOffset), GetBitsRequiredForEntityClassification());
 }
 
 unsigned short Tolva_MessagePacking::UnpackEntityClassification(Tolva_BitUnpacker& rxUnpacker)
 {
-    unsigned int const uCode = rxUnpacker.Unpack(GetBitsRequiredForEntityClassification());
-    return static_cast<unsigned short>(uCode > Tolva_MessagePacking_Local::kuHighestEngineClassification
-                                           ? uCode + Tolva_MessagePacking_Local::kuClassificationOffset
-                                           : uCode);
+    using namespace Tolva_MessagePacking_Local;
+    return FromCode(rxUnpacker.Unpack(GetBitsRequiredForEntityClassification()), kuHighestEngineClassification,
+                    kuClassificationOffset);
 }
 
 void Tolva_MessagePacking::PackGuid(Tolva_BitPacker& rxPacker, unsigned int uGuid)
@@ -188,12 +192,12 @@ unsigned int Tolva_MessagePacking::PackMessageToBuffer(unsigned char* pDest, uns
 
     using Tolva_MessagePacking_Local::HeaderWriter;
     HeaderWriter xWriter;
-    unsigned int const uID = xMessage.usMsgID;
     unsigned int const uClass = xMessage.usEntityClassification;
-    xWriter.Put(uID < 0x8000 ? uID : uID - Tolva_MessagePacking_Local::kuMsgIDOffset, GetBitsRequiredForMsgID());
+    xWriter.Put(Tolva_MessagePacking_Local::ToCode(xMessage.usMsgID, Tolva_MessagePacking_Local::kuMsgIDOffset),
+                GetBitsRequiredForMsgID());
     xWriter.Put(uClass ? 1 : 0, 1);
     if (uClass)
-        xWriter.Put(uClass < 0x8000 ? uClass : uClass - Tolva_MessagePacking_Local::kuClassificationOffset,
+        xWriter.Put(Tolva_MessagePacking_Local::ToCode(uClass, Tolva_MessagePacking_Local::kuClassificationOffset),
                     GetBitsRequiredForEntityClassification());
     for (unsigned int const uGuid : { xMessage.uTargetGuid, xMessage.uEntityGuid })
     {
@@ -225,17 +229,13 @@ unsigned char const* Tolva_MessagePacking::UnpackBufferToMessageHeader(void cons
     unsigned int const uHeaderLimit = uAvailable < kuMaxHeaderBytes ? uAvailable : kuMaxHeaderBytes;
     Tolva_MessagePacking_Local::HeaderReader xReader(static_cast<unsigned char const*>(pSrc), uHeaderLimit, uAvailable >= 16);
 
-    unsigned int const uID = xReader.Take(GetBitsRequiredForMsgID());
-    rxOut.usMsgID = static_cast<unsigned short>(
-        uID > Tolva_MessagePacking_Local::kuHighestEngineMsgID ? uID + Tolva_MessagePacking_Local::kuMsgIDOffset : uID);
+    using Tolva_MessagePacking_Local::FromCode;
+    rxOut.usMsgID = FromCode(xReader.Take(GetBitsRequiredForMsgID()), Tolva_MessagePacking_Local::kuHighestEngineMsgID,
+                             Tolva_MessagePacking_Local::kuMsgIDOffset);
     if (xReader.Take(1))
-    {
-        unsigned int const uClass = xReader.Take(GetBitsRequiredForEntityClassification());
-        rxOut.usEntityClassification = static_cast<unsigned short>(
-            uClass > Tolva_MessagePacking_Local::kuHighestEngineClassification
-                ? uClass + Tolva_MessagePacking_Local::kuClassificationOffset
-                : uClass);
-    }
+        rxOut.usEntityClassification =
+            FromCode(xReader.Take(GetBitsRequiredForEntityClassification()),
+                     Tolva_MessagePacking_Local::kuHighestEngineClassification, Tolva_MessagePacking_Local::kuClassificationOffset);
     rxOut.uTargetGuid = xReader.Take(1) ? xReader.TakeGuid() : kuNoGuid;
     rxOut.uEntityGuid = xReader.Take(1) ? xReader.TakeGuid() : kuNoGuid;
     if (xReader.Take(1))

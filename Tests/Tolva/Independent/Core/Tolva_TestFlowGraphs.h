@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
@@ -163,21 +164,9 @@ public:
                        pxMessage->uDataSize);
             return;
         }
-        unsigned char const* pucCursor = static_cast<unsigned char const*>(pxMessage->pData);
-        unsigned int uRemaining = pxMessage->uDataSize;
-        while (uRemaining)
-        {
-            Tolva_MessageHeader xHeader;
-            unsigned int uPacked = 0;
-            unsigned char const* pucPayload =
-                Tolva_MessagePacking::UnpackBufferToMessageHeader(pucCursor, uRemaining, false, xHeader, uPacked);
-            ASSERT_NE(nullptr, pucPayload);
+        Tolva_TestNetwork::ForEachBatched(pxMessage, [](Tolva_MessageHeader const& xHeader, unsigned char const* pucPayload) {
             RecordSent(xHeader.usMsgID, xHeader.uTargetGuid, xHeader.uEntityGuid, pucPayload, xHeader.GetDataSize());
-            unsigned int const uStep = static_cast<unsigned int>(pucPayload - pucCursor) + xHeader.GetDataSize();
-            ASSERT_LE(uStep, uRemaining);
-            pucCursor += uStep;
-            uRemaining -= uStep;
-        }
+        });
     }
 };
 // What the graphs sent to clients so far (the frame's batch buffers flushed).

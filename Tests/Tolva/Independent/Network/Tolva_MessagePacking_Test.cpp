@@ -60,28 +60,26 @@ TEST(Tolva_MessagePackingTest, IdentifierAndClassificationCodes)
 {
     struct Case
     {
+        bool bClassification;
         unsigned short usValue;
         unsigned int uCode;
     };
-    for (Case const& c : {Case{0, 0}, Case{234, 234}, Case{0x8000, 235}, Case{0x8001, 236}, Case{0x8314, 1023}})
+    for (Case const& c : {Case{false, 0, 0}, Case{false, 234, 234}, Case{false, 0x8000, 235}, Case{false, 0x8001, 236},
+                          Case{false, 0x8314, 1023}, Case{true, 1, 1}, Case{true, 102, 102}, Case{true, 0x8000, 103},
+                          Case{true, 0x8098, 255}})
     {
+        SCOPED_TRACE(c.usValue);
         Tolva_BitPacker xPacker(4);
-        Tolva_MessagePacking::PackMsgID(xPacker, c.usValue);
+        if (c.bClassification)
+            Tolva_MessagePacking::PackEntityClassification(xPacker, c.usValue);
+        else
+            Tolva_MessagePacking::PackMsgID(xPacker, c.usValue);
         unsigned int uBytes = 0;
         unsigned char const* pucBytes = xPacker.GetResult(uBytes);
         Tolva_BitUnpacker xUnpacker(pucBytes, uBytes);
-        EXPECT_EQ(c.uCode, xUnpacker.Peek(10)) << c.usValue;
-        EXPECT_EQ(c.usValue, Tolva_MessagePacking::UnpackMsgID(xUnpacker));
-    }
-    for (Case const& c : {Case{1, 1}, Case{102, 102}, Case{0x8000, 103}, Case{0x8098, 255}})
-    {
-        Tolva_BitPacker xPacker(4);
-        Tolva_MessagePacking::PackEntityClassification(xPacker, c.usValue);
-        unsigned int uBytes = 0;
-        unsigned char const* pucBytes = xPacker.GetResult(uBytes);
-        Tolva_BitUnpacker xUnpacker(pucBytes, uBytes);
-        EXPECT_EQ(c.uCode, xUnpacker.Peek(8)) << c.usValue;
-        EXPECT_EQ(c.usValue, Tolva_MessagePacking::UnpackEntityClassification(xUnpacker));
+        EXPECT_EQ(c.uCode, xUnpacker.Peek(c.bClassification ? 8 : 10));
+        EXPECT_EQ(c.usValue, c.bClassification ? Tolva_MessagePacking::UnpackEntityClassification(xUnpacker)
+                                               : Tolva_MessagePacking::UnpackMsgID(xUnpacker));
     }
 }
 
@@ -141,18 +139,9 @@ TEST(Tolva_MessagePackingTest, HeaderSizesRoundTripsAndCapacity)
 
 TEST(Tolva_MessagePackingTest, ReplicatedPayloadOfUnknownTypeStillGivesItsPackedSize)
 {
-    Tolva_BitPacker xPacker(16);
-    Tolva_MessagePacking::PackMsgID(xPacker, 0x8002);
-    xPacker.Pack(0, 1); // no classification
-    xPacker.Pack(0, 1); // no target
-    xPacker.Pack(0, 1); // no entity
-    xPacker.Pack(1, 1);
-    xPacker.Pack(0, 32);
-    xPacker.Pack(1, 1);
-    xPacker.Pack(1, 1); // replicated
-    xPacker.Pack(300, 11);
-    unsigned int uBytes = 0;
-    unsigned char const* pucBytes = xPacker.GetResult(uBytes);
+    std::vector<unsigned char> const xBytes = Tolva_TestNetwork::ReplicatedHeader(0x8002, 300);
+    unsigned char const* pucBytes = xBytes.data();
+    unsigned int const uBytes = static_cast<unsigned int>(xBytes.size());
     Tolva_MessageHeader xHeader;
     unsigned int uPacked = 0;
     EXPECT_EQ(pucBytes + uBytes, Tolva_MessagePacking::UnpackBufferToMessageHeader(pucBytes, uBytes, false, xHeader, uPacked));

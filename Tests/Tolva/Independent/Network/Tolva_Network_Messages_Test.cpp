@@ -265,17 +265,7 @@ TEST_F(Tolva_NetworkMessagesTest, BatchesOpenToBoundedDepthAndStopAtDamage)
     EXPECT_EQ(Log{"client handler 32774 to 1 about 999"}, g_xLog);
 
     // A replicated payload of an unknown type is stepped over.
-    Tolva_BitPacker xPacker(16);
-    Tolva_MessagePacking::PackMsgID(xPacker, 0x8008);
-    xPacker.Pack(0, 3);
-    xPacker.Pack(1, 1);
-    xPacker.Pack(0, 32);
-    xPacker.Pack(1, 1);
-    xPacker.Pack(1, 1);
-    xPacker.Pack(3, 11);
-    unsigned int uHeaderBytes = 0;
-    unsigned char const* pucHeader = xPacker.GetResult(uHeaderBytes);
-    std::vector<unsigned char> xReplicated(pucHeader, pucHeader + uHeaderBytes);
+    std::vector<unsigned char> xReplicated = Tolva_TestNetwork::ReplicatedHeader(0x8008, 3);
     xReplicated.insert(xReplicated.end(), {9, 9, 9});
     std::vector<unsigned char> const xTail = Packed({Plain(0x8009, 1, xWord)});
     xReplicated.insert(xReplicated.end(), xTail.begin(), xTail.end());

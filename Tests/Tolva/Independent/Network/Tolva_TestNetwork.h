@@ -4,6 +4,7 @@
 // network as a server or a client with remote machines and stops it again.
 //
 // Threads: test main thread only.
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
@@ -59,6 +60,44 @@ public:
     }
 };
 
+// The packed header of a message with a replicated payload of uPackedSize
+// bytes (no classification, no guids, time 0), as the replication layer writes it.
+inline std::vector<unsigned char> ReplicatedHeader(unsigned short usMsgID, unsigned int uPackedSize)
+{
+    Tolva_BitPacker xPacker(16);
+    Tolva_MessagePacking::PackMsgID(xPacker, usMsgID);
+    xPacker.Pack(0, 3);   // no classification, target or entity guid
+    xPacker.Pack(1, 1);
+    xPacker.Pack(0, 32);
+    xPacker.Pack(1, 1);
+    xPacker.Pack(1, 1);   // replicated
+    xPacker.Pack(uPackedSize, 11);
+    unsigned int uBytes = 0;
+    unsigned char const* pucBytes = xPacker.GetResult(uBytes);
+    return std::vector<unsigned char>(pucBytes, pucBytes + uBytes);
+}
+
+// Calls fn(header, payload) for every message packed in a batch's payload.
+template <class Fn>
+void ForEachBatched(Tolva_Message const* pxBatch, Fn fn)
+{
+    unsigned char const* pucCursor = static_cast<unsigned char const*>(pxBatch->pData);
+    unsigned int uRemaining = pxBatch->uDataSize;
+    while (uRemaining)
+    {
+        Tolva_MessageHeader xHeader;
+        unsigned int uPacked = 0;
+        unsigned char const* pucPayload =
+            Tolva_MessagePacking::UnpackBufferToMessageHeader(pucCursor, uRemaining, false, xHeader, uPacked);
+        ASSERT_NE(nullptr, pucPayload);
+        unsigned int const uStep = static_cast<unsigned int>(pucPayload - pucCursor) + xHeader.GetDataSize();
+        ASSERT_LE(uStep, uRemaining);
+        fn(xHeader, pucPayload);
+        pucCursor += uStep;
+        uRemaining -= uStep;
+    }
+}
+
 // Logs each message the transport is given (a batch's messages one by one)
 // and keeps a copy of it.
 class TransportRecorder final : public Tolva_NetTransport_System::Placeholder
@@ -79,22 +118,10 @@ private:
             g_xLog.push_back(xWhere + " " + Describe(pxMessage));
             return;
         }
-        unsigned char const* pucCursor = static_cast<unsigned char const*>(pxMessage->pData);
-        unsigned int uRemaining = pxMessage->uDataSize;
-        while (uRemaining)
-        {
-            Tolva_MessageHeader xHeader;
-            unsigned int uPacked = 0;
-            unsigned char const* pucPayload =
-                Tolva_MessagePacking::UnpackBufferToMessageHeader(pucCursor, uRemaining, false, xHeader, uPacked);
-            ASSERT_NE(nullptr, pucPayload);
+        ForEachBatched(pxMessage, [&](Tolva_MessageHeader const& xHeader, unsigned char const*) {
             g_xLog.push_back(xWhere + " batched " + std::to_string(xHeader.usMsgID) + " to " +
                              std::to_string(xHeader.uTargetGuid) + " about " + std::to_string(xHeader.uEntityGuid));
-            unsigned int const uStep = static_cast<unsigned int>(pucPayload - pucCursor) + xHeader.GetDataSize();
-            ASSERT_LE(uStep, uRemaining);
-            pucCursor += uStep;
-            uRemaining -= uStep;
-        }
+        });
     }
 };
 
