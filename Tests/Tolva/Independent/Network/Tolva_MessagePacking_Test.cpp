@@ -2,11 +2,13 @@
 
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace tolva_message_packing_test
@@ -241,6 +243,19 @@ TEST_F(Tolva_MessageBufferTest, MachineWithoutPlayersGetsNothing)
     EXPECT_EQ(7u, xPlayers.GetUsedBytes());   // 47 bits and 4 for target 1
     xPlayers.Flush();
     EXPECT_TRUE(Tolva_TestNetwork::g_xTransported.back()->bGuaranteed);
+    Tolva_Network::DestroyMessage(pxMessage);
+}
+TEST_F(Tolva_MessageBufferTest, MessagesFromOtherThreadsGoOutAtOnce)
+{
+    StartExternal(true);
+    Tolva_Core::Platform_SetMainThread();
+    Tolva_Network_MessageBuffer xBuffer(1, false);
+    Tolva_Message* pxMessage = Make(0x8001, TOLVA_MSGTARGET_CLIENT, 1001, 8);
+    std::thread xWorker([&] { xBuffer.AddMessage(pxMessage); });
+    xWorker.join();
+    Tolva_Core::Platform_ForgetMainThread();
+    EXPECT_EQ(0u, xBuffer.GetUsedBytes());
+    EXPECT_EQ(Tolva_TestNetwork::Log{"machine 1 32769 to 1 about 1001"}, g_xLog);
     Tolva_Network::DestroyMessage(pxMessage);
 }
 } // namespace tolva_message_packing_test
