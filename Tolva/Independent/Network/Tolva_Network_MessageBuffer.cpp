@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
 
+#include <initializer_list>
 #include <new>
 
 Tolva_Network_MessageBuffer::Tolva_Network_MessageBuffer(int iMachine, bool bGuaranteed)
