@@ -814,7 +814,7 @@ unsigned int Tolva_Network::GetPlayerOnMachine(int iMachine, unsigned int uIndex
 
 bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid)
 {
-    return pxMessage && uPlayerGuid != kuNoGuid;
+    return pxMessage && uPlayerGuid != kuNoGuid && Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
 }
 
 // ---------------------------------------------------------------------------

@@ -136,6 +136,11 @@ public:
     static bool Platform_ServerMessageHandler(Tolva_Message const*) { return false; }
     static bool Platform_ClientMessageHandler(Tolva_Message const*) { return false; }
 
+    // Game hooks (neutral: true and true): whether the client side takes a
+    // message at all, and whether a message may go to a client's player.
+    static bool Project_ShouldMessageBeHandledOnClient(Tolva_Message const* pxMessage);
+    static bool Project_ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid);
+
     static bool HasMessagePool() { return s_pxMessagePool != nullptr; }
     // Messages made and not yet destroyed.
     static unsigned int GetNumLiveMessages();

@@ -84,7 +84,7 @@ bool Tolva_Network::ServerMessageHandler(Tolva_Message const* pxMessage)
 bool Tolva_Network::ClientMessageHandler(Tolva_Message const* pxMessage)
 {
     using namespace Tolva_Network_Handlers_Local;
-    if (!pxMessage)
+    if (!pxMessage || !Project_ShouldMessageBeHandledOnClient(pxMessage))
         return false;
     switch (pxMessage->usMsgID)
     {
