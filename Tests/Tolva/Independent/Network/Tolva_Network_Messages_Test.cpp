@@ -394,3 +394,32 @@ TEST_F(Tolva_NetworkMessagesTest, EngineIdentifiersNeverReachTheGame)
               g_xLog);
 }
 } // namespace tolva_network_messages_test
+
+namespace tolva_network_messages_test
+{
+// Before the server clock was first set, a client takes the earliest time of
+// everything queued, guaranteed or not.
+TEST_F(Tolva_NetworkMessagesTest, ClientSetsItsServerClockFromTheEarliestQueuedMessage)
+{
+    StartExternal(false);
+    float const fSavedTime = Tolva_Timers::s_fServerAbsoluteTime;
+    bool const bWasSynchronised = Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised();
+    Tolva_Timers::NeedToResyncServerAbsoluteTime();
+    Tolva_MessageHeader xHeader;
+    xHeader.usMsgID = 0x8001;
+    xHeader.uTargetGuid = TOLVA_MSGTARGET_CLIENT;
+    for (float fTime : {9.0f, 7.0f, 5.0f})
+    {
+        xHeader.fTime = fTime;
+        Tolva_Network::AddMessageToQueue(&xHeader, nullptr, 0, fTime == 5.0f);
+    }
+    Tolva_Network::Update();
+    EXPECT_TRUE(Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised());
+    EXPECT_EQ(5.0f, Tolva_Timers::s_fServerAbsoluteTime);
+    EXPECT_EQ(3u, g_xLog.size());
+    Tolva_Timers::NeedToResyncServerAbsoluteTime();
+    if (bWasSynchronised)
+        Tolva_Timers::UpdateServerAbsoluteTime(fSavedTime, 0.0f, true);
+    Tolva_Timers::s_fServerAbsoluteTime = fSavedTime;
+}
+} // namespace tolva_network_messages_test
