@@ -149,9 +149,9 @@ int32_t Tolva_iOS_AudioUnitVoice::RenderCallback(void* pRefCon, uint32_t* puActi
     if (!pRefCon || !pxData)
         return 0;
     auto* const pxVoice = static_cast<Tolva_iOS_AudioUnitVoice*>(pRefCon);
-    pxVoice->m_uRenderBusy.store(1, std::memory_order_seq_cst);
+    pxVoice->EnterRender();
     int32_t const iResult = pxVoice->Render(puActionFlags, pxData);
-    pxVoice->m_uRenderBusy.store(0, std::memory_order_release);
+    pxVoice->LeaveRender();
     return iResult;
 }
 

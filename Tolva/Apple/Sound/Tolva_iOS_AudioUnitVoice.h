@@ -76,6 +76,11 @@ public:
     uint32_t GetBus() const { return m_uBus; }
     bool HasData() const { return m_pucData.load(std::memory_order_relaxed) != nullptr; }
 
+    // The render callback brackets its work with these: while the flag is up
+    // ReleaseData waits.
+    void EnterRender() { m_uRenderBusy.store(1, std::memory_order_seq_cst); }
+    void LeaveRender() { m_uRenderBusy.store(0, std::memory_order_release); }
+
     // The mixer's render callback; pRefCon is the voice.
     static int32_t RenderCallback(void* pRefCon, uint32_t* puActionFlags, AT::AudioTimeStamp const* pxTimeStamp,
                                   uint32_t uBusNumber, uint32_t uNumberFrames, AT::AudioBufferList* pxData);
