@@ -1,0 +1,100 @@
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tolva_audio_voice_test
+{
+class TestVoice : public Tolva_Audio_Voice
+{
+public:
+    void Start() override { Update(true); }
+    bool IsPlaying() const override { return false; }
+    float GetPlayPosition() const override { return 0.0f; }
+    bool SetSubmixOutputs(int const*, unsigned int) override { return true; }
+    void ClearSubmixOutputs() override {}
+    void Pause() override {}
+    void Unpause() override {}
+    void FadeIn(float) override {}
+    void FadeOut(float) override {}
+    unsigned int GetNumChannels() const override { return 1; }
+    Tolva_Vector_3 Displacement() const { return m_xDisplacement; }
+};
+
+class Tolva_Audio_VoiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A stereo device (the platform marks its two speakers at start).
+        Tolva_Audio_System::SetSpeakerActive(Tolva_Audio_System::SPEAKER_FRONT_LEFT);
+        Tolva_Audio_System::SetSpeakerActive(Tolva_Audio_System::SPEAKER_FRONT_RIGHT);
+        Tolva_Audio_Listener* pxListener = Tolva_Audio_System::GetListener(0);
+        pxListener->SetActive(true);
+        pxListener->SetPosition(Tolva_Vector_3());
+        pxListener->SetOrientation(Tolva_Matrix_3x3());
+    }
+};
+
+TEST_F(Tolva_Audio_VoiceTest, StereoPanningAndAttenuation)
+{
+    ASSERT_EQ(Tolva_Audio_System::GetNumActiveSpeakers(), 2);
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xPosition;
+        unsigned int uCurve;
+        float fLeft;
+        float fRight;
+    } const axCases[] = {
+        {"ahead, inside", {0, 0, 5}, 0, 1.0f - 70.0f / 180.0f, 1.0f - 70.0f / 180.0f},
+        {"behind, inside", {0, 0, -5}, 0, 70.0f / 180.0f, 70.0f / 180.0f},
+        {"hard right", {5, 0, 0}, 0, 1.0f - 160.0f / 180.0f, 1.0f - 20.0f / 180.0f},
+        {"halfway, linear", {0, 0, 20}, 0, 0.5f * (1.0f - 70.0f / 180.0f), 0.5f * (1.0f - 70.0f / 180.0f)},
+        {"halfway, slow fall-off", {0, 0, 20}, 2, std::log10(5.5f) * (1.0f - 70.0f / 180.0f),
+         std::log10(5.5f) * (1.0f - 70.0f / 180.0f)},
+        {"beyond the outer radius", {0, 0, 40}, 1, 0.0f, 0.0f},
+        {"graph curve without a graph", {0, 0, 5}, 3, 0.0f, 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        TestVoice xVoice;
+        xVoice.SetPanningMode(0);
+        xVoice.SetPositional(true);
+        xVoice.SetRadii(10.0f, 30.0f);
+        xVoice.SetAttenuationCurve(rxCase.uCurve);
+        xVoice.SetPos(rxCase.xPosition);
+        xVoice.Start();
+        EXPECT_NEAR(xVoice.GetSpeakerAmplitude(0), rxCase.fLeft, 1e-3f) << rxCase.szName;
+        EXPECT_NEAR(xVoice.GetSpeakerAmplitude(1), rxCase.fRight, 1e-3f) << rxCase.szName;
+        EXPECT_EQ(xVoice.GetSpeakerAmplitude(4), 0.0f) << "inactive speaker";
+    }
+}
+
+TEST_F(Tolva_Audio_VoiceTest, DefaultsPitchAndPositions)
+{
+    TestVoice xVoice;
+    EXPECT_EQ(xVoice.GetVolume(false), 1.0f);
+    xVoice.Start();  // fixed multichannel, not positional: the front pair at 1
+    EXPECT_EQ(xVoice.GetSpeakerAmplitude(0), 1.0f);
+    EXPECT_EQ(xVoice.GetSpeakerAmplitude(1), 1.0f);
+    xVoice.SetOutputTarget(1);  // the controller's speaker, which this voice lacks
+    EXPECT_EQ(xVoice.GetVolume(false), 0.0f);
+
+    xVoice.SetPos(Tolva_Vector_3(1, 2, 3));
+    EXPECT_EQ(xVoice.Displacement(), Tolva_Vector_3());  // first position after the origin
+    xVoice.SetPos(Tolva_Vector_3(2, 2, 3));
+    EXPECT_EQ(xVoice.Displacement(), Tolva_Vector_3(-1, 0, 0));
+    xVoice.SetPos(Tolva_Vector_3(std::numeric_limits<float>::quiet_NaN(), 0, 0));
+    xVoice.SetPositional(true);
+    EXPECT_EQ(xVoice.GetPosition(), Tolva_Vector_3(2, 2, 3));
+    xVoice.SetPos(Tolva_Vector_3(50, 2, 3));
+    EXPECT_EQ(xVoice.Displacement(), Tolva_Vector_3());  // a jump of more than 10
+
+    xVoice.SetPitch(2.0f);
+    EXPECT_EQ(xVoice.GetPitch(), 2.0f);
+}
+}  // namespace tolva_audio_voice_test
