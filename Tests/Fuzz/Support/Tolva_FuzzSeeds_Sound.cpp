@@ -1,4 +1,5 @@
 // Seeds of the sound-chunk and save-load harnesses (part of tolva_fuzz_seeds).
+#include "StandIn/AVFoundation/AV_Asset.h"
 #include "StandIn/AudioToolbox/AT_AudioFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Tolva_FuzzSeeds
@@ -225,5 +227,19 @@ void SoundAndSaves()
     Put("caf_wave", "seed_tone", Wave(0, 0.0f, 640, 0));
     Put("caf_wave", "seed_looping_from_time", Wave(1, 0.01f, 200, 0));
     Put("caf_wave", "seed_claims_more", Wave(0, 0.0f, 128, 0x7FFFFFFFull));
+    std::string const szMovie = AV::StandIn_WriteMovieFile(2.5, 320, 180);
+    Put("movie_boxes", "seed_movie", Bytes(szMovie.begin(), szMovie.end()));
+    // The same with a 64-bit size on the movie box and the media box running to the end.
+    Bytes axLarge(szMovie.begin(), szMovie.begin() + 24);
+    size_t const uMovieBox = (size_t(uint8_t(szMovie[24])) << 24) | (size_t(uint8_t(szMovie[25])) << 16) |
+                             (size_t(uint8_t(szMovie[26])) << 8) | size_t(uint8_t(szMovie[27]));
+    unsigned char aucHeader[16] = {0, 0, 0, 1, 'm', 'o', 'o', 'v'};
+    for (int i = 0; i < 8; ++i)
+        aucHeader[8 + i] = (unsigned char)((uMovieBox + 8) >> (56 - 8 * i));
+    axLarge.insert(axLarge.end(), aucHeader, aucHeader + 16);
+    axLarge.insert(axLarge.end(), szMovie.begin() + 32, szMovie.begin() + long(24 + uMovieBox));
+    unsigned char const aucMedia[8] = {0, 0, 0, 0, 'm', 'd', 'a', 't'};
+    axLarge.insert(axLarge.end(), aucMedia, aucMedia + 8);
+    Put("movie_boxes", "seed_large_sizes", axLarge);
 }
 } // namespace Tolva_FuzzSeeds
