@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
 
 namespace Tolva_Audio_System_Local
 {
@@ -42,7 +43,9 @@ void Tolva_Audio_System::Shutdown()
 
 void Tolva_Audio_System::Update()
 {
+    Tolva_Audio_Voice::PreUpdate();
     Platform_Update();
+    Tolva_Audio_Voice::PostUpdate();
 }
 
 void Tolva_Audio_System::SetSpeakerActive(Speakers eSpeaker)

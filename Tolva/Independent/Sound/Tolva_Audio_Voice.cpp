@@ -62,6 +62,48 @@ void Tolva_Audio_Voice::SetRearFill(float fFill)
         m_fRearFill = fFill;
 }
 
+void Tolva_Audio_Voice::SetUsingDoppler(bool bUsing)
+{
+    if (!IsPlaying())
+        m_bDoppler = bUsing;
+}
+
+void Tolva_Audio_Voice::PreUpdate()
+{
+    s_axListenerPosition[0] = s_axListenerPosition[1];
+    if (Tolva_Audio_Listener const* pxListener = Tolva_Audio_System::GetListener(0))
+        s_axListenerPosition[1] = pxListener->GetPosition();
+    if (Tolva_Audio_Voice_Local::Length(s_axListenerPosition[1] - s_axListenerPosition[0]) > 10.0f)
+        s_axListenerPosition[0] = s_axListenerPosition[1];
+}
+
+void Tolva_Audio_Voice::UpdateDopplerFactor()
+{
+    if (!m_bPositional || !m_bDoppler)
+        return;
+    Tolva_Vector_3 const xTo = m_xPosition - s_axListenerPosition[1];
+    float const fLength = Tolva_Audio_Voice_Local::Length(xTo);
+    Tolva_Vector_3 const xUnit = fLength > 0.0f ? xTo / fLength : Tolva_Vector_3();
+    float const fListenerSpeed = xUnit.Dot(s_axListenerPosition[1] - s_axListenerPosition[0]);
+    // The displacement is the previous position minus the new one.
+    float const fVoiceSpeed = m_xDisplacement.Dot(xUnit);
+    float const fSoundSpeed = Tolva_Timers::s_bSystemPause || Tolva_Timers::s_fActualFrameRate <= 0.0f
+                                  ? 0.0f
+                                  : 500.0f / Tolva_Timers::s_fActualFrameRate * Tolva_Timers::s_fGameTimeScale;
+    float fTarget = m_fDopplerFactor;
+    float const fDenominator = fSoundSpeed - fVoiceSpeed;
+    if (fDenominator > 0.0f)
+    {
+        fTarget = (fSoundSpeed + fListenerSpeed) / fDenominator;
+        if (fTarget >= 0.99f && fTarget <= 1.01f)
+            fTarget = 1.0f;
+    }
+    float const fK = 4.0f * Tolva_Timers::s_fActualFrameTime;
+    if (fK > 0.0f && m_fDopplerFactor != fTarget)
+        m_fDopplerFactor = fK >= 1.0f ? fTarget : m_fDopplerFactor * (1.0f - fK) + fTarget * fK;
+    m_fDopplerFactor = std::clamp(m_fDopplerFactor, 0.01f, 4.0f);
+}
+
 void Tolva_Audio_Voice::SetSpatialisationSource(TOLVA_AUDIO_SPATIAL_SOURCE eSource)
 {
     m_eSpatialSource = eSource;
@@ -287,6 +329,7 @@ void Tolva_Audio_Voice::Update(bool)
         for (unsigned int u = 0; u < kuNumSpeakers; ++u)
             if (u != Tolva_Audio_System::SPEAKER_LOW_FREQUENCY)
                 m_afSpeakerAmplitudes[u] = 0.0f;
+    UpdateDopplerFactor();
     if (m_bPositional && !m_bPositionSetThisUpdate)
         m_xDisplacement = Tolva_Vector_3();
     m_bPositionSetThisUpdate = false;

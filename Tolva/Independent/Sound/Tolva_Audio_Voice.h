@@ -12,10 +12,10 @@
 //
 // The spatial model covers the listener, nine speaker slots (see
 // Tolva_Audio_System::Speakers), point and sphere shapes, four attenuation
-// curves, the spatialisation sources and a near-field spread. Occlusion,
-// the environmental filter, reverb sends, clip volumes, boxes and the
-// doppler shift are not modelled yet: their factors stay neutral (doppler 1,
-// clipped amplitude 1, not occluded).
+// curves, the spatialisation sources, a near-field spread and a smoothed
+// doppler factor. Occlusion, the environmental filter, reverb sends, clip
+// volumes and boxes are not modelled yet: their factors stay neutral
+// (clipped amplitude 1, not occluded).
 //
 // Threads: the audio update's thread; owners set values between updates.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -80,6 +80,7 @@ public:
     void SetOutputTarget(unsigned int uTarget) { m_uOutputTarget = uTarget; }
     // Ignored while the voice plays.
     void SetRearFill(float fFill);
+    void SetUsingDoppler(bool bUsing);
     void SetSpatialisationSource(TOLVA_AUDIO_SPATIAL_SOURCE eSource);
     // Freezes the amplitudes of a sound at (x, y) around the listener.
     void SetFixedSoundFieldPos(Tolva_Vector_2 const& xPosition);
@@ -103,7 +104,14 @@ public:
     float GetSoundDistanceFromPoint(unsigned int uListener) const;
     float CalculateAttenuation(float fRelativeDistance) const;
 
+    // Once per audio update, before and after the platform updates the
+    // voices: the listener's previous and current position (a jump of more
+    // than 10 units is not a movement).
+    static void PreUpdate();
+    static void PostUpdate() {}
+
 protected:
+    void UpdateDopplerFactor();
     // Pans a sound at the point over the active speakers.
     void UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 const& xPoint, unsigned int uListener, float fMinimum);
 
@@ -122,6 +130,8 @@ protected:
     unsigned int m_uPanningMode = 1;
     TOLVA_AUDIO_SPATIAL_SOURCE m_eSpatialSource = TOLVA_AUDIO_SPATIAL_SOURCE_POSITION;
     float m_fDopplerFactor = 1.0f;
+    bool m_bDoppler = false;
+    static inline Tolva_Vector_3 s_axListenerPosition[2]{};  // previous, current
     float m_fRearFill = 0.0f;
     unsigned int m_uAttenuationCurve = 1;
     unsigned int m_uOutputTarget = 0;

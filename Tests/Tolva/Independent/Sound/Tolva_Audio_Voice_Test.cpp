@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
 
@@ -96,5 +97,35 @@ TEST_F(Tolva_Audio_VoiceTest, DefaultsPitchAndPositions)
 
     xVoice.SetPitch(2.0f);
     EXPECT_EQ(xVoice.GetPitch(), 2.0f);
+}
+TEST_F(Tolva_Audio_VoiceTest, DopplerFollowsMovementAndStaysOneWhenStill)
+{
+    Tolva_Timers::s_fActualFrameRate = 50.0f;   // sound covers 10 units a frame
+    Tolva_Timers::s_fActualFrameTime = 0.25f;   // blends a whole step each update
+    Tolva_Timers::s_fGameTimeScale = 1.0f;
+    Tolva_Timers::s_bSystemPause = false;
+    TestVoice xVoice;
+    xVoice.SetPanningMode(0);
+    xVoice.SetPositional(true);
+    xVoice.SetUsingDoppler(true);
+    xVoice.SetRadii(1.0f, 100.0f);
+    xVoice.SetPos(Tolva_Vector_3(0, 0, 40));
+    Tolva_Audio_Voice::PreUpdate();
+    Tolva_Audio_Voice::PreUpdate();
+    xVoice.Start();
+    EXPECT_EQ(xVoice.GetDopplerFactor(), 1.0f);   // still: exactly 1
+    // Coming 2 units closer each frame: (10 + 0) / (10 - 2).
+    xVoice.SetPos(Tolva_Vector_3(0, 0, 38));
+    Tolva_Audio_Voice::PreUpdate();
+    xVoice.Update(false);
+    EXPECT_FLOAT_EQ(xVoice.GetDopplerFactor(), 1.25f);
+    EXPECT_FLOAT_EQ(xVoice.GetPitch(), 1.25f);
+    // Time stopped: the ratio is undefined and the factor stays.
+    Tolva_Timers::s_bSystemPause = true;
+    xVoice.SetPos(Tolva_Vector_3(0, 0, 36));
+    xVoice.Update(false);
+    EXPECT_FLOAT_EQ(xVoice.GetDopplerFactor(), 1.25f);
+    Tolva_Timers::s_bSystemPause = false;
+    Tolva_Timers::s_fActualFrameTime = 0.0f;
 }
 }  // namespace tolva_audio_voice_test
