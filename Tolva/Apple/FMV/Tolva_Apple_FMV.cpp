@@ -10,6 +10,8 @@
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
@@ -368,4 +370,22 @@ void Tolva_VideoToTexture::Platform_Shutdown()
 void Tolva_VideoToTexture::Platform_GetCodecVersionString(Tolva_String& rxOut) const
 {
     rxOut = Tolva_String("Not Implemented");
+}
+
+void Tolva_FullScreenSFX_System::Platform_RenderFade(unsigned int uColour)
+{
+    Tolva_ViewingArea const& rxArea = Tolva_Camera::s_pxCurrentCamera->m_xViewingArea;
+    CG::Rect const xScreen = GetiOSScreenSize();
+    float const fWidth = float(xScreen.size.width);
+    float const fHeight = float(xScreen.size.height);
+    Tolva_Overlay_Quad& rxQuad = s_xFadeQuad;
+    rxQuad.SetRectXY(rxArea.m_fXOffset * fWidth, rxArea.m_fYOffset * fHeight, rxArea.m_fWidthScale * fWidth,
+                     rxArea.m_fHeightScale * fHeight);
+    rxQuad.SetRectUV(0.0f, 0.0f, 1.0f, 1.0f);
+    for (unsigned int& ruColour : rxQuad.m_auColour)
+        ruColour = uColour;
+    rxQuad.m_bPerCornerColour = false;
+    rxQuad.m_iTextureIndex = -1;
+    rxQuad.m_iTranslucencyMode = 1;
+    rxQuad.Render(true);
 }

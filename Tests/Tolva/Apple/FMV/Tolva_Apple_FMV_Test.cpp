@@ -4,6 +4,9 @@
 #include "StandIn/AudioToolbox/AT_AudioUnit.h"
 #include "StandIn/Metal/MTL_Device.h"
 #include "Tolva/Apple/FMV/Tolva_Apple_FMV.h"
+#include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
+#include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_Audio.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_AudioUnitVoice.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
@@ -204,5 +207,21 @@ TEST_F(Tolva_Apple_FMVTest, SkipKeysAndTheFrameCap)
     EXPECT_EQ(Tolva_Timers::s_fMaxFrameRate, 240.0f);
     Tolva_FMV::Platform_PostPlay();
     EXPECT_EQ(Tolva_Timers::s_fMaxFrameRate, fCap);
+}
+TEST(Tolva_Apple_FadeTest, TheFadeCoversTheCurrentCamerasViewport)
+{
+    Tolva_ViewingArea& rxArea = Tolva_Camera::s_pxCurrentCamera->m_xViewingArea;
+    Tolva_ViewingArea const xSaved = rxArea;
+    rxArea = {0.5f, 1.0f, 0.5f, 0.0f};  // the right half
+    Tolva_FullScreenSFX_System::Platform_RenderFade(0x80102030u);
+    CG::Rect const xScreen = GetiOSScreenSize();
+    Tolva_Overlay_Quad const& rxQuad = Tolva_FullScreenSFX_System::s_xFadeQuad;
+    EXPECT_FLOAT_EQ(rxQuad.m_afX[0], 0.5f * float(xScreen.size.width));
+    EXPECT_FLOAT_EQ(rxQuad.m_afX[1], float(xScreen.size.width));
+    EXPECT_FLOAT_EQ(rxQuad.m_afY[2], float(xScreen.size.height));
+    EXPECT_EQ(rxQuad.m_auColour[0], 0x80102030u);
+    EXPECT_EQ(rxQuad.m_iTextureIndex, -1);
+    EXPECT_EQ(rxQuad.m_iTranslucencyMode, 1);
+    rxArea = xSaved;
 }
 }  // namespace tolva_apple_fmv_test
