@@ -40,6 +40,14 @@ Bytes Soundtrack(size_t uSamples)
     return Bytes(aucFile.begin(), aucFile.end());
 }
 
+unsigned int g_uSubtitleID = 0;
+float g_fSubtitleTime = -1.0f;
+void RecordSubtitles(unsigned int uID, float fSeconds)
+{
+    g_uSubtitleID = uID;
+    g_fSubtitleTime = fSeconds;
+}
+
 class Tolva_Apple_FMVTest : public ::testing::Test
 {
 protected:
@@ -102,6 +110,13 @@ TEST_F(Tolva_Apple_FMVTest, AMovieOpensPlaysPausesAndFinishes)
     unsigned char const ucFirstFrame = pxFirst->StandIn_Memory()[0];
     AV::StandIn_AdvancePlayers(0.5);
     EXPECT_FLOAT_EQ(xVideo.Platform_GetPlayedTimeInSeconds(), 0.5f);
+    // Rendering draws the subtitles for the play time.
+    xVideo.m_uSubtitleID = 77;
+    Tolva_VideoToTexture::s_pfnRenderSubtitleCB = &RecordSubtitles;
+    xVideo.Platform_Render();
+    Tolva_VideoToTexture::s_pfnRenderSubtitleCB = nullptr;
+    EXPECT_EQ(g_uSubtitleID, 77u);
+    EXPECT_FLOAT_EQ(g_fSubtitleTime, 0.5f);
     MTL::Texture* pxLater = GetVideoTextureObjC();
     ASSERT_NE(pxLater, nullptr);
     EXPECT_EQ(pxLater->StandIn_Memory()[0], (unsigned char)(ucFirstFrame + 15));
