@@ -2,9 +2,10 @@
 // Tolva_Audio_System: the audio output. Its listeners (world positions
 // that positioned sounds are heard from), the active speakers, the master
 // effect settings the mixer hands it, the index of streamed sounds (name hash
-// to the archive file and byte offset their data lives at), and the voices,
-// which the platform makes and keeps (Platform_... operations, defined once
-// by the platform layer) and everything above addresses by int handle (-1 none).
+// to the archive file and byte offset their data lives at), the named DSP
+// chains the sound data define, and the voices, which the platform makes and
+// keeps (Platform_... operations, defined once by the platform layer) and
+// everything above addresses by int handle (-1 none).
 //
 //   Tolva_Audio_System::AddStreamInfo("Music.Intro", "Levels\\Sample.tlx", 4096, false);
 //   int iVoice = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID("Music.Intro"), 0, 0.0f, 0);
@@ -18,6 +19,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 
+class Tolva_Audio_DSPChain;
 class Tolva_Audio_Voice;
 class Tolva_Chunk_Stream;
 
@@ -141,6 +143,11 @@ public:
     static inline Tolva_DSP_Params_Limiter::Params s_xMasterLimiter;
     static inline Tolva_DSP_Params_Compressor::Params s_xMasterCompressor;
     static inline unsigned int s_uMasterDSPChain = 0;
+
+    // Stores a copy of the chain under the hash (replacing one stored before).
+    static void AddDSPChain(unsigned int uHash, Tolva_Audio_DSPChain const* pxChain);
+    static Tolva_Audio_DSPChain const* FindDSPChain(unsigned int uHash);
+    static void ClearDSPChains();
 
 private:
     static Tolva_Audio_Listener s_axListeners[kiMaxListeners];
