@@ -6,11 +6,15 @@
 #include "Tolva/Apple/Sound/Tolva_iOS_AudioUnitVoice.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_Voice.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_WaveBuffer.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 
 #include <gtest/gtest.h>
@@ -519,5 +523,31 @@ TEST_F(Tolva_iOS_StreamingTest, AStreamingBufferIsFreedOnlyAfterTheRenderThreadL
     ASSERT_GE(iSecond, 0);
     Tolva_iOS_Audio::DestroyVoice(iSecond);
     EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive - 1);
+}
+TEST_F(Tolva_iOS_StreamingTest, WavesInAResourceArchiveReachThePlatformThroughTheAudioSystem)
+{
+    Tolva_iOS_Audio::Shutdown();
+    ASSERT_TRUE(Tolva_Audio_System::Initialise());   // brings the output up again and installs the wave loader
+    Tolva_Resource_System::Initialise();
+    Tolva_Chunk_ResourceFile::RegisterHandlers();
+    Bytes const aucWave = CAF(256, 11);
+    m_xRoots.WriteBundleFile("level.tlx", Tolva_TestArchive::Build([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_ResourceFile::Create(rxOut, Tolva_Chunk_ResourceFile::RESOURCE_WAVE, 0, 1, "Audio\\door.wav",
+                                         aucWave.data(), unsigned(aucWave.size()));
+    }));
+    EXPECT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("level.tlx"));
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Resource_System::Shutdown();
+    Tolva_iOS_WaveBuffer const* pxWave = Tolva_iOS_Audio::FindWave(Tolva_GetHashID("Audio\\door.wav"));
+    ASSERT_NE(pxWave, nullptr);
+    EXPECT_EQ(pxWave->GetSize(), 4u * 34u);
+    EXPECT_TRUE(pxWave->IsLooping());
+    int iVoice = Tolva_Audio_System::CreateVoice(Tolva_GetHashID("Audio\\door.wav"), 0, 1.0f, 0);
+    ASSERT_NE(Tolva_Audio_System::GetVoice(iVoice), nullptr);
+    EXPECT_TRUE(Tolva_Audio_System::GetVoice(iVoice)->IsLooped());
+    Tolva_Audio_System::DestroyVoice(iVoice);
+    Tolva_Audio_System::Shutdown();
+    EXPECT_EQ(Tolva_Chunk_ResourceFile::s_pfnLoadWave, nullptr);
+    Tolva_iOS_Audio::Initialise();   // for the fixture's tear-down
 }
 }  // namespace tolva_ios_audio_test
