@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace AT
@@ -55,6 +56,12 @@ namespace AT_AudioUnit_Local
 namespace
 {
 std::atomic<bool> s_bRealTime{false};
+
+std::string& CaptureWavPath()
+{
+    static std::string ls_szPath;
+    return ls_szPath;
+}
 
 Unit* NodeUnit(AUGraph xGraph, AUNode iNode)
 {
@@ -158,6 +165,7 @@ int32_t NewAUGraph(AUGraph* pxGraph)
     if (!pxGraph)
         return -1;
     *pxGraph = new Graph;
+    (*pxGraph)->bCapture = !AT_AudioUnit_Local::CaptureWavPath().empty();
     return 0;
 }
 
@@ -166,6 +174,9 @@ int32_t DisposeAUGraph(AUGraph xGraph)
     if (!xGraph)
         return -1;
     AUGraphStop(xGraph);
+    std::string const& rszPath = AT_AudioUnit_Local::CaptureWavPath();
+    if (!rszPath.empty() && xGraph->bCapture && StandIn_WriteCaptureWav(xGraph, rszPath.c_str()))
+        std::printf("host: wrote %zu frames of sound to %s\n", xGraph->aiLeft.size(), rszPath.c_str());
     delete xGraph;
     return 0;
 }
@@ -330,6 +341,11 @@ uint32_t StandIn_RenderGraph(AUGraph xGraph, uint32_t uFrames)
 void StandIn_SetRealTimeClock(bool bRealTime)
 {
     AT_AudioUnit_Local::s_bRealTime = bRealTime;
+}
+
+void StandIn_SetCaptureWavPath(char const* szPath)
+{
+    AT_AudioUnit_Local::CaptureWavPath() = szPath ? szPath : "";
 }
 
 void StandIn_SetCapture(AUGraph xGraph, bool bCapture)

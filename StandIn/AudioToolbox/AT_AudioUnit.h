@@ -122,4 +122,8 @@ void StandIn_GetCapture(AUGraph xGraph, std::vector<int32_t>& raiLeft, std::vect
 void StandIn_ClearCapture(AUGraph xGraph);
 // Writes the capture as a 16-bit stereo WAV file at the output's rate.
 bool StandIn_WriteCaptureWav(AUGraph xGraph, char const* szPath);
+// The host's choice: graphs made from now on capture, and a graph writes its
+// capture to the path when it is disposed of (with a line on stdout). Null or
+// empty: nothing.
+void StandIn_SetCaptureWavPath(char const* szPath);
 }  // namespace AT
