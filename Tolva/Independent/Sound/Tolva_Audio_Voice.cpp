@@ -56,6 +56,23 @@ void Tolva_Audio_Voice::SetRadii(float fInner, float fOuter)
     m_uShape = 1;
 }
 
+void Tolva_Audio_Voice::SetCuboid(Tolva_Vector_3 const& xInner, Tolva_Vector_3 const& xOuter,
+                                  Tolva_Quat const& xOrientation)
+{
+    m_xInnerExtents = xInner;
+    m_xOuterExtents = xOuter;
+    m_xInverseOrientation = Tolva_Quat(xOrientation.x, xOrientation.y, xOrientation.z, -xOrientation.w);
+    m_uShape = 2;
+}
+
+void Tolva_Audio_Voice::GetNearestPointOnCuboidVolume(Tolva_Vector_3 const& xPoint, Tolva_Vector_3& rxNearest) const
+{
+    Tolva_Vector_3 xLocal = m_xInverseOrientation.Rotate(xPoint - m_xPosition);
+    for (int i = 0; i < 3; ++i)
+        xLocal[i] = std::clamp(xLocal[i], -std::fabs(m_xInnerExtents[i]), std::fabs(m_xInnerExtents[i]));
+    rxNearest = m_xPosition + m_xInverseOrientation.RotateByInverse(xLocal);
+}
+
 void Tolva_Audio_Voice::SetRearFill(float fFill)
 {
     if (!IsPlaying())
@@ -198,17 +215,40 @@ unsigned int Tolva_Audio_Voice::GetNearestListener(unsigned int* puListener) con
 float Tolva_Audio_Voice::GetSoundDistanceFromPoint(unsigned int uListener) const
 {
     Tolva_Audio_Listener const* pxListener = Tolva_Audio_Voice_Local::ActiveListener(uListener);
-    if (!pxListener || m_uShape != 1)
+    if (!pxListener || m_uShape == 0)
         return 0.0f;
-    return Tolva_Audio_Voice_Local::Length(m_xPosition - pxListener->GetPosition());
+    if (m_uShape == 1)
+        return Tolva_Audio_Voice_Local::Length(m_xPosition - pxListener->GetPosition());
+    // A box: how far the listener lies outside the outer box, per axis in the
+    // box's frame (0 on an axis the listener is within).
+    Tolva_Vector_3 xOutside = m_xInverseOrientation.Rotate(m_xPosition - pxListener->GetPosition());
+    for (int i = 0; i < 3; ++i)
+        xOutside[i] = std::max(std::fabs(xOutside[i]) - std::fabs(m_xOuterExtents[i]), 0.0f);
+    return Tolva_Audio_Voice_Local::Length(xOutside);
 }
 
 float Tolva_Audio_Voice::GetRelativeSoundDistanceFromInner(unsigned int* puListener) const
 {
     unsigned int const uListener = GetNearestListener(puListener);
     Tolva_Audio_Listener const* pxListener = Tolva_Audio_Voice_Local::ActiveListener(uListener);
-    if (m_uShape != 1 || !pxListener)
+    if (m_uShape == 0 || !pxListener)
         return 0.0f;
+    if (m_uShape == 2)
+    {
+        Tolva_Vector_3 const xLocal = m_xInverseOrientation.Rotate(m_xPosition - pxListener->GetPosition());
+        float fNearest = 1.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            float const fC = std::fabs(xLocal[i]);
+            float const fOuter = std::fabs(m_xOuterExtents[i]);
+            float const fInner = std::fabs(m_xInnerExtents[i]);
+            if (fC > fOuter)
+                return 1.0f;
+            float const fRange = fOuter - fInner;
+            fNearest = std::min(fNearest, fRange > 0.0f ? std::clamp((fOuter - fC) / fRange, 0.0f, 1.0f) : 1.0f);
+        }
+        return 1.0f - fNearest;
+    }
     float const fDistance = Tolva_Audio_Voice_Local::Length(m_xPosition - pxListener->GetPosition());
     if (fDistance > m_fOuterRadius)
         return 1.0f;
@@ -285,8 +325,14 @@ void Tolva_Audio_Voice::Update(bool)
             switch (m_eSpatialSource)
             {
             case TOLVA_AUDIO_SPATIAL_SOURCE_POSITION:
-                UpdateSpeakerAmplitudes(fGain, m_xPosition, uListener, fMinimum);
+            {
+                Tolva_Vector_3 xPoint = m_xPosition;
+                Tolva_Audio_Listener const* pxListener = Tolva_Audio_Voice_Local::ActiveListener(uListener);
+                if (m_bVolumetric && m_uShape == 2 && pxListener)
+                    GetNearestPointOnCuboidVolume(pxListener->GetPosition(), xPoint);
+                UpdateSpeakerAmplitudes(fGain, xPoint, uListener, fMinimum);
                 break;
+            }
             case TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_AROUND_LISTENER:
             case TOLVA_AUDIO_SPATIAL_SOURCE_LISTENER_OFFSET:
                 if (uListener == kuNoListener)

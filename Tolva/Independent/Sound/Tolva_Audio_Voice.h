@@ -13,11 +13,12 @@
 // The spatial model covers the listener, nine speaker slots (see
 // Tolva_Audio_System::Speakers), point and sphere shapes, four attenuation
 // curves, the spatialisation sources, a near-field spread and a smoothed
-// doppler factor. Occlusion, the environmental filter, reverb sends, clip
-// volumes and boxes are not modelled yet: their factors stay neutral
-// (clipped amplitude 1, not occluded).
+// doppler factor, for point, sphere and oriented-box shapes. Occlusion, the
+// environmental filter, reverb sends and clip volumes are not modelled yet:
+// their factors stay neutral (clipped amplitude 1, not occluded).
 //
 // Threads: the audio update's thread; owners set values between updates.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_Audio_Graph;
@@ -66,6 +67,8 @@ public:
     // Configuration. A position with a not-a-number component is ignored.
     void SetPos(Tolva_Vector_3 const& xPosition);
     void SetRadii(float fInner, float fOuter);
+    // Inner and outer half-extents of a box turned by the orientation.
+    void SetCuboid(Tolva_Vector_3 const& xInner, Tolva_Vector_3 const& xOuter, Tolva_Quat const& xOrientation);
     void SetFixedPos(Tolva_Vector_3 const& xOffset) { m_xFixedOffset = xOffset; }
     void SetVolume(float fVolume) { m_fVolume = fVolume; }
     void SetPitch(float fPitch) { m_fPitch = fPitch; }
@@ -103,6 +106,8 @@ public:
     float GetRelativeSoundDistanceFromInner(unsigned int* puListener) const;
     float GetSoundDistanceFromPoint(unsigned int uListener) const;
     float CalculateAttenuation(float fRelativeDistance) const;
+    // The point of the inner box nearest to the point (the point itself inside).
+    void GetNearestPointOnCuboidVolume(Tolva_Vector_3 const& xPoint, Tolva_Vector_3& rxNearest) const;
 
     // Once per audio update, before and after the platform updates the
     // voices: the listener's previous and current position (a jump of more
@@ -117,6 +122,9 @@ protected:
 
     float m_fInnerRadius = 0.0f;
     float m_fOuterRadius = 0.0f;
+    Tolva_Vector_3 m_xInnerExtents{};
+    Tolva_Vector_3 m_xOuterExtents{};
+    Tolva_Quat m_xInverseOrientation{};
     float m_afSpeakerAmplitudes[kuNumSpeakers] = {};
     float m_afFixedAmplitudes[kuNumSpeakers] = {};
     Tolva_Vector_3 m_xPosition{};

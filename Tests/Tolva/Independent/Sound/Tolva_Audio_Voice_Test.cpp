@@ -75,6 +75,41 @@ TEST_F(Tolva_Audio_VoiceTest, StereoPanningAndAttenuation)
     }
 }
 
+TEST_F(Tolva_Audio_VoiceTest, OrientedBoxes)
+{
+    // A box turned a quarter turn about y: its local x runs along world z.
+    float const fHalf = std::sqrt(0.5f);
+    Tolva_Quat const xTurn(0.0f, fHalf, 0.0f, fHalf);
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xListener;
+        float fRelative;
+    } const axCases[] = {
+        {"inside the inner box", {0, 0, 1}, 0.0f},
+        {"between along the long axis", {0, 0, 15}, 0.5f},
+        {"outside on one axis", {0, 0, 25}, 1.0f},
+        {"outside across", {10, 0, 0}, 1.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        TestVoice xVoice;
+        xVoice.SetPositional(true);
+        xVoice.SetCuboid(Tolva_Vector_3(10, 2, 2), Tolva_Vector_3(20, 5, 5), xTurn);
+        Tolva_Audio_System::GetListener(0)->SetPosition(rxCase.xListener);
+        EXPECT_NEAR(xVoice.GetRelativeSoundDistanceFromInner(nullptr), rxCase.fRelative, 1e-5f) << rxCase.szName;
+    }
+    TestVoice xVoice;
+    xVoice.SetCuboid(Tolva_Vector_3(10, 2, 2), Tolva_Vector_3(20, 5, 5), xTurn);
+    Tolva_Vector_3 xNearest;
+    xVoice.GetNearestPointOnCuboidVolume(Tolva_Vector_3(0, 0, 40), xNearest);
+    EXPECT_NEAR(xNearest.z, 10.0f, 1e-4f);
+    EXPECT_NEAR(xNearest.x, 0.0f, 1e-4f);
+    Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3(0, 0, 25));
+    EXPECT_NEAR(xVoice.GetSoundDistanceFromPoint(0), 5.0f, 1e-4f);
+    Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3());
+}
+
 TEST_F(Tolva_Audio_VoiceTest, DefaultsPitchAndPositions)
 {
     TestVoice xVoice;
