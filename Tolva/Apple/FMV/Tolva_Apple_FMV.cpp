@@ -105,6 +105,19 @@ bool IsState(int iState)
     return __state.load(std::memory_order_acquire) == iState;
 }
 
+// Plays or pauses a published player; false without one.
+bool DrivePlayer(bool bPlay)
+{
+    if (!__videoPlayer || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
+        return false;
+    if (bPlay)
+        __videoPlayer->play();
+    else
+        __videoPlayer->pause();
+    __state.store(bPlay ? PLAYER_PLAYING : PLAYER_PAUSED, std::memory_order_release);
+    return true;
+}
+
 bool IsApplicationFileThere(char const* szPath)
 {
     return Tolva_Apple_FileAccess::FileExists(szPath, TOLVA_APPLE_OPEN_READ);
@@ -182,22 +195,12 @@ void GetVideoInformationObjC(unsigned int& ruWidth, unsigned int& ruHeight, floa
 
 bool PlayVideoObjC()
 {
-    using namespace Tolva_Apple_FMV_Local;
-    if (!__videoPlayer || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
-        return false;
-    __videoPlayer->play();
-    __state.store(PLAYER_PLAYING, std::memory_order_release);
-    return true;
+    return Tolva_Apple_FMV_Local::DrivePlayer(true);
 }
 
 bool PauseVideoObjC()
 {
-    using namespace Tolva_Apple_FMV_Local;
-    if (!__videoPlayer || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
-        return false;
-    __videoPlayer->pause();
-    __state.store(PLAYER_PAUSED, std::memory_order_release);
-    return true;
+    return Tolva_Apple_FMV_Local::DrivePlayer(false);
 }
 
 float GetPlayedTimeObjC()
