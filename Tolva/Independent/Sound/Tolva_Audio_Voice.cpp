@@ -85,6 +85,73 @@ void Tolva_Audio_Voice::SetUsingDoppler(bool bUsing)
         m_bDoppler = bUsing;
 }
 
+void Tolva_Audio_Voice::SetUsingDistanceFiltering(bool bUsing)
+{
+    if (!IsPlaying())
+        m_bDistanceFiltering = bUsing;
+}
+
+float Tolva_Audio_Voice::GetDistanceFilterFactor() const
+{
+    Tolva_Audio_Listener const* pxListener = Tolva_Audio_Voice_Local::ActiveListener(0);
+    if (!m_bPositional || !pxListener)
+        return 0.0f;
+    float const fDistance = Tolva_Audio_Voice_Local::Length(m_xPosition - pxListener->GetPosition());
+    if (fDistance <= m_fDistanceFilterMin)
+        return 0.0f;
+    if (fDistance > m_fDistanceFilterMax)
+        return 1.0f;
+    return (fDistance - m_fDistanceFilterMin) / (m_fDistanceFilterMax - m_fDistanceFilterMin);
+}
+
+bool Tolva_Audio_Voice::GetEnvFilterParameters(float& rfF, float& rfQ, float& rfA, float& rfE) const
+{
+    rfF = m_afFilter[0];
+    rfQ = m_afFilter[1];
+    rfE = m_afFilter[2];
+    rfA = m_afFilter[3];
+    return rfA > 0.01f;
+}
+
+void Tolva_Audio_Voice::UpdateRearLowpassFactor(float fRelativeDistance)
+{
+    int const iSpeakers = Tolva_Audio_System::GetNumActiveSpeakers();
+    Tolva_Audio_Listener const* pxListener = Tolva_Audio_Voice_Local::ActiveListener(0);
+    if (!m_bPositional || iSpeakers < 1 || iSpeakers > 2 || IsBinaural(false) || !pxListener)
+        return;
+    Tolva_Vector_3 const xTo = m_xPosition - pxListener->GetPosition();
+    float const fRight = xTo.Dot(pxListener->GetOrientation().GetColumn(0));
+    float const fForward = xTo.Dot(pxListener->GetOrientation().GetColumn(2));
+    float const fAngle = (fRight == 0.0f && fForward == 0.0f) ? 0.0f : std::atan2(fRight, fForward);
+    float const fU = std::fabs(fAngle) / 3.14159f - 0.4f;
+    float const fFactor = fU > 0.0f ? fU * 1.6666666f : 0.0f;
+    m_fRearLowpassFactor = std::min(fFactor, std::min(fRelativeDistance / Tolva_Audio_Voice_Local::kfNearFieldRange, 1.0f));
+}
+
+void Tolva_Audio_Voice::UpdateFilterParams(bool bSnap)
+{
+    float const fDistance = m_bDistanceFiltering ? GetDistanceFilterFactor() : 0.0f;
+    float const fRear = GetRearLowpassFactor();
+    // F, Q, E, A targets; occlusion is not modelled, so its branch never applies.
+    float afTarget[4] = {m_afFilter[0], m_afFilter[1], 1.0f, 0.0f};
+    if (fDistance > 0.0f || fRear > 0.0f)
+    {
+        float const fA = fDistance > 0.0f ? fDistance * fDistance * 8.0f : fRear * 0.4f;
+        afTarget[0] = fDistance > 0.0f ? 30.0f : 1010.0f;
+        afTarget[1] = fDistance > 0.0f ? 2.2f : 0.4f;
+        afTarget[3] = fA;
+        afTarget[2] = 1.0f + 3.0f * std::min(std::max(fA, 0.0f) / 8.0f, 1.0f);
+    }
+    float const fK = 4.0f * Tolva_Timers::s_fActualFrameTime;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (bSnap || fK >= 1.0f)
+            m_afFilter[i] = afTarget[i];
+        else if (fK > 0.0f)
+            m_afFilter[i] = m_afFilter[i] * (1.0f - fK) + afTarget[i] * fK;
+    }
+}
+
 void Tolva_Audio_Voice::PreUpdate()
 {
     s_axListenerPosition[0] = s_axListenerPosition[1];
@@ -303,7 +370,7 @@ void Tolva_Audio_Voice::UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 cons
     }
 }
 
-void Tolva_Audio_Voice::Update(bool)
+void Tolva_Audio_Voice::Update(bool bFirst)
 {
     if (m_uPanningMode == 0)
     {
@@ -317,6 +384,7 @@ void Tolva_Audio_Voice::Update(bool)
                                  : CalculateAttenuation(fD);
             if (m_eSpatialSource == TOLVA_AUDIO_SPATIAL_SOURCE_POSITION && m_bVolumetric && fD <= Tolva_Audio_Voice_Local::kfNearFieldRange)
                 fNearFieldMinimum = (1.0f - fD / Tolva_Audio_Voice_Local::kfNearFieldRange) * m_fAttenuation;
+            UpdateRearLowpassFactor(fD);
         }
         if (m_bPositional || m_eSpatialSource != TOLVA_AUDIO_SPATIAL_SOURCE_POSITION)
         {
@@ -376,6 +444,7 @@ void Tolva_Audio_Voice::Update(bool)
             if (u != Tolva_Audio_System::SPEAKER_LOW_FREQUENCY)
                 m_afSpeakerAmplitudes[u] = 0.0f;
     UpdateDopplerFactor();
+    UpdateFilterParams(bFirst);
     if (m_bPositional && !m_bPositionSetThisUpdate)
         m_xDisplacement = Tolva_Vector_3();
     m_bPositionSetThisUpdate = false;

@@ -13,9 +13,11 @@
 // The spatial model covers the listener, nine speaker slots (see
 // Tolva_Audio_System::Speakers), point and sphere shapes, four attenuation
 // curves, the spatialisation sources, a near-field spread and a smoothed
-// doppler factor, for point, sphere and oriented-box shapes. Occlusion, the
-// environmental filter, reverb sends and clip volumes are not modelled yet:
-// their factors stay neutral (clipped amplitude 1, not occluded).
+// doppler factor, a rear low-pass and the environmental filter's values
+// (distance and rear; F, Q, E, A for the platform), for point, sphere and
+// oriented-box shapes. Occlusion, reverb sends and clip volumes are not
+// modelled yet: their factors stay neutral (clipped amplitude 1, not
+// occluded).
 //
 // Threads: the audio update's thread; owners set values between updates.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -84,6 +86,12 @@ public:
     // Ignored while the voice plays.
     void SetRearFill(float fFill);
     void SetUsingDoppler(bool bUsing);
+    void SetUsingDistanceFiltering(bool bUsing);
+    void SetDistanceFilterOverrides(float fMinimum, float fMaximum)
+    {
+        m_fDistanceFilterMin = fMinimum;
+        m_fDistanceFilterMax = fMaximum;
+    }
     void SetSpatialisationSource(TOLVA_AUDIO_SPATIAL_SOURCE eSource);
     // Freezes the amplitudes of a sound at (x, y) around the listener.
     void SetFixedSoundFieldPos(Tolva_Vector_2 const& xPosition);
@@ -100,6 +108,13 @@ public:
     float GetAttenuationFactor() const { return m_fAttenuation; }
     float GetClippedAmplitude() const { return m_fClippedAmplitude; }
     float GetDopplerFactor() const { return m_fDopplerFactor; }
+    // 0 when binaural.
+    float GetRearLowpassFactor() const { return IsBinaural(false) ? 0.0f : m_fRearLowpassFactor; }
+    // 0 nearer than the minimum range, 1 beyond the maximum, linear between;
+    // 0 for a voice that is not positional.
+    float GetDistanceFilterFactor() const;
+    // Writes F, Q, A, E; true when A > 0.01.
+    bool GetEnvFilterParameters(float& rfF, float& rfQ, float& rfA, float& rfE) const;
     Tolva_Vector_3 GetPosition() const { return m_bPositional ? m_xPosition : Tolva_Vector_3(); }
     bool IsOccluded() const { return m_bOccluded; }
     unsigned int GetNearestListener(unsigned int* puListener) const;
@@ -117,6 +132,8 @@ public:
 
 protected:
     void UpdateDopplerFactor();
+    void UpdateRearLowpassFactor(float fRelativeDistance);
+    void UpdateFilterParams(bool bSnap);
     // Pans a sound at the point over the active speakers.
     void UpdateSpeakerAmplitudes(float fGain, Tolva_Vector_3 const& xPoint, unsigned int uListener, float fMinimum);
 
@@ -139,6 +156,11 @@ protected:
     TOLVA_AUDIO_SPATIAL_SOURCE m_eSpatialSource = TOLVA_AUDIO_SPATIAL_SOURCE_POSITION;
     float m_fDopplerFactor = 1.0f;
     bool m_bDoppler = false;
+    float m_fRearLowpassFactor = 0.0f;
+    float m_afFilter[4] = {100.0f, 1.0f, 0.0f, 0.0f};  // F, Q, E, A
+    float m_fDistanceFilterMin = 50.0f;
+    float m_fDistanceFilterMax = 150.0f;
+    bool m_bDistanceFiltering = false;
     static inline Tolva_Vector_3 s_axListenerPosition[2]{};  // previous, current
     float m_fRearFill = 0.0f;
     unsigned int m_uAttenuationCurve = 1;

@@ -110,6 +110,38 @@ TEST_F(Tolva_Audio_VoiceTest, OrientedBoxes)
     Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3());
 }
 
+TEST_F(Tolva_Audio_VoiceTest, RearLowPassAndDistanceFilter)
+{
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xPosition;
+        bool bDistanceFiltering;
+        float fRear, fF, fQ, fA, fE;
+    } const axCases[] = {
+        {"ahead: no filter", {0, 0, 20}, false, 0.0f, 100.0f, 1.0f, 0.0f, 1.0f},
+        {"behind: rear low-pass", {0, 0, -20}, false, 1.0f, 1010.0f, 0.4f, 0.4f, 1.15f},
+        {"far: distance filter first", {0, 0, -100}, true, 1.0f, 30.0f, 2.2f, 2.0f, 1.75f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        TestVoice xVoice;
+        xVoice.SetPanningMode(0);
+        xVoice.SetPositional(true);
+        xVoice.SetRadii(1.0f, 150.0f);
+        xVoice.SetUsingDistanceFiltering(rxCase.bDistanceFiltering);
+        xVoice.SetPos(rxCase.xPosition);
+        xVoice.Start();
+        float fF = 0, fQ = 0, fA = 0, fE = 0;
+        EXPECT_EQ(xVoice.GetEnvFilterParameters(fF, fQ, fA, fE), rxCase.fA > 0.01f) << rxCase.szName;
+        EXPECT_NEAR(xVoice.GetRearLowpassFactor(), rxCase.fRear, 1e-3f) << rxCase.szName;
+        EXPECT_NEAR(fF, rxCase.fF, 1e-3f) << rxCase.szName;
+        EXPECT_NEAR(fQ, rxCase.fQ, 1e-3f) << rxCase.szName;
+        EXPECT_NEAR(fA, rxCase.fA, 1e-3f) << rxCase.szName;
+        EXPECT_NEAR(fE, rxCase.fE, 1e-3f) << rxCase.szName;
+    }
+}
+
 TEST_F(Tolva_Audio_VoiceTest, DefaultsPitchAndPositions)
 {
     TestVoice xVoice;
