@@ -9,3 +9,13 @@ TOLVA_NEUTRAL_HOOK bool Tolva_NetLinkManager::Project_CanConsumeInvites() { retu
 TOLVA_NEUTRAL_HOOK bool Tolva_NetLinkManager::Project_AreBlocksDownloaded() { return true; }
 TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ShouldMessageBeHandledOnClient(Tolva_Message const*) { return true; }
 TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ShouldMessageBeSentToClient(Tolva_Message const*, unsigned int) { return true; }
+
+#include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
+
+// Without the game nobody reads new save data.
+TOLVA_NEUTRAL_HOOK void Tolva_CloudStorage_System::Project_OnNewData() {}
+
+#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+
+// This game's content carries no asset types of its own.
+TOLVA_NEUTRAL_HOOK void Tolva_DLC_System::Project_InitialiseAssetTypes() {}
