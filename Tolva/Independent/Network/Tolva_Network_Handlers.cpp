@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -60,8 +61,10 @@ bool Tolva_Network::ServerMessageHandler(Tolva_Message const* pxMessage)
     switch (pxMessage->usMsgID)
     {
     case 63:    // console commands: the command executor is not built here
-    case 134:   // dynamic music: not built here
     case 229:   // action triggers: not built here
+        return true;
+    case 134:
+        Tolva_Dynamic_Music_System::HandleMessage(pxMessage);
         return true;
     case 117:
     case 216:
@@ -108,9 +111,12 @@ bool Tolva_Network::ClientMessageHandler(Tolva_Message const* pxMessage)
         return true;
     }
     // Served by systems not built here (full-screen effect values, console
-    // commands, dialogue, dynamic music): taken and dropped.
-    case 39: case 63: case 74: case 75: case 80: case 217: case 218: case 224: case 225: case 107: case 134:
+    // commands, dialogue): taken and dropped.
+    case 39: case 63: case 74: case 75: case 80: case 217: case 218: case 224: case 225:
     case 156: case 157: case 158: case 159: case 160: case 186:
+        return true;
+    case 107: case 134:
+        Tolva_Dynamic_Music_System::HandleMessage(pxMessage);
         return true;
     case 118: case 119:
         Tolva_Shake_System::HandleMessage(pxMessage);
