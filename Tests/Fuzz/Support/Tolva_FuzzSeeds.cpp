@@ -739,6 +739,8 @@ void BinaryItems()
 }
 // Tolva_FuzzSeeds_Sound.cpp: sound chunks and saves.
 void SoundAndSaves();
+// Tolva_FuzzSeeds_Renderer.cpp: the renderer data file.
+void RendererDataFile();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -756,6 +758,7 @@ int main(int argc, char** argv)
     EntityChunks();
     DelayedMessages();
     SoundAndSaves();
+    RendererDataFile();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();
