@@ -605,3 +605,8 @@ MTL::DepthStencilState* MTL::Device::newDepthStencilState(DepthStencilDescriptor
 {
     return new DepthStencilState(xDesc);
 }
+
+MTL::SamplerState* MTL::Device::newSamplerState(SamplerDescriptor const& xDesc)
+{
+    return new SamplerState(xDesc);
+}

@@ -16,6 +16,7 @@
 // parallel pass on several); completion handlers run on the queue's thread.
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "StandIn/Metal/MTL_Device.h"
@@ -168,10 +169,46 @@ public:
 private:
     DepthStencilDescriptor m_xDesc;
 };
+enum class SamplerMinMagFilter : unsigned
+{
+    Nearest = 0,
+    Linear = 1,
+};
+enum class SamplerMipFilter : unsigned
+{
+    NotMipmapped = 0,
+    Nearest = 1,
+    Linear = 2,
+};
+enum class SamplerAddressMode : unsigned
+{
+    ClampToEdge = 0,
+    MirrorClampToEdge = 1,
+    Repeat = 2,
+    MirrorRepeat = 3,
+};
+struct SamplerDescriptor
+{
+    SamplerMinMagFilter minFilter = SamplerMinMagFilter::Nearest;
+    SamplerMinMagFilter magFilter = SamplerMinMagFilter::Nearest;
+    SamplerMipFilter mipFilter = SamplerMipFilter::NotMipmapped;
+    SamplerAddressMode sAddressMode = SamplerAddressMode::ClampToEdge;
+    SamplerAddressMode tAddressMode = SamplerAddressMode::ClampToEdge;
+    SamplerAddressMode rAddressMode = SamplerAddressMode::ClampToEdge;
+    uint64_t maxAnisotropy = 1;
+    CompareFunction compareFunction = CompareFunction::Never;
+    bool lodAverage = false;
+    std::string label;
+};
 class SamplerState : public NS::Object
 {
 public:
     SamplerState() : NS::Object("MTLSamplerState") {}
+    explicit SamplerState(SamplerDescriptor const& xDesc) : NS::Object("MTLSamplerState"), m_xDesc(xDesc) {}
+    SamplerDescriptor const& StandIn_Descriptor() const { return m_xDesc; }
+
+private:
+    SamplerDescriptor m_xDesc;
 };
 
 enum class CullMode : unsigned

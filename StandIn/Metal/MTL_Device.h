@@ -335,6 +335,8 @@ public:
 class CommandQueue;
 class DepthStencilState;
 struct DepthStencilDescriptor;
+class SamplerState;
+struct SamplerDescriptor;
 
 class Device : public NS::Object
 {
@@ -352,6 +354,7 @@ public:
     Fence* newFence() { return new Fence; }
     // A new depth-stencil state (one reference, the caller's).
     DepthStencilState* newDepthStencilState(DepthStencilDescriptor const& xDesc);
+    SamplerState* newSamplerState(SamplerDescriptor const& xDesc);
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
     SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
     // CPU and GPU clocks in nanoseconds (one monotonic clock here).

@@ -4,6 +4,7 @@
 #include "Tolva/Apple/MTL/mtl_BindingState.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DepthStencilState.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
 
 mtl::Pipeline::~Pipeline()
 {
@@ -84,4 +85,27 @@ void mtl::Pipeline::TranslateDepthStencilState(Tolva_RUVO_DepthStencilState cons
     TranslateDepthStencilState(xState, rxDesc);
     reClipMode = xState.m_uDepthClipMode ? MTL::DepthClipMode::Clamp : MTL::DepthClipMode::Clip;
     ruStencilReference = xState.m_uStencilReference;
+}
+
+void mtl::Pipeline::CacheRenderState(Tolva_RUVO_Pipeline const& xRecord, MTL::Device* pxDevice)
+{
+    Tolva_RUVO_RasterState const& xRaster = xRecord.m_xRaster;
+    m_eCullMode = xRaster.m_uCullMode == 1   ? MTL::CullMode::Front
+                  : xRaster.m_uCullMode == 2 ? MTL::CullMode::Back
+                                             : MTL::CullMode::None;
+    m_eFillMode = xRaster.m_uFillMode == 1 ? MTL::TriangleFillMode::Lines : MTL::TriangleFillMode::Fill;
+    m_eWinding = xRaster.m_uWinding == 0 ? MTL::Winding::CounterClockwise : MTL::Winding::Clockwise;
+    m_ePrimitiveType = xRecord.m_uPrimitiveTopology <= 4 ? static_cast<MTL::PrimitiveType>(xRecord.m_uPrimitiveTopology)
+                                                         : MTL::PrimitiveType::Triangle;
+    uint8_t const uDepthFormat = xRecord.m_xDepthFormat.m_uChannelFormat;
+    if ((uDepthFormat != 11 && uDepthFormat != 15) || !pxDevice)
+        return;
+    m_fDepthBias = static_cast<float>(xRaster.m_iDepthBias);
+    m_fSlopeScale = xRaster.m_fSlopeScaledDepthBias;
+    m_fClamp = xRaster.m_fDepthBiasClamp;
+    MTL::DepthStencilDescriptor xDesc;
+    TranslateDepthStencilState(xRecord.m_xDepthStencil, xDesc, m_eDepthClipMode, m_uStencilReference);
+    if (m_pxDepthStencilState)
+        m_pxDepthStencilState->release();
+    m_pxDepthStencilState = pxDevice->newDepthStencilState(xDesc);
 }

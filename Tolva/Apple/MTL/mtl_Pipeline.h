@@ -19,6 +19,7 @@
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 
 struct Tolva_RUVO_DepthStencilState;
+class Tolva_RUVO_Pipeline;
 
 namespace mtl
 {
@@ -48,6 +49,12 @@ public:
 
     static void TranslateDepthStencilState(Tolva_RUVO_DepthStencilState const& xState,
                                            MTL::DepthStencilDescriptor& rxDesc);
+    // The fixed render state of a pipeline record: cull mode (1 front, 2
+    // back, else none), fill mode (1 lines), winding (0 counter-clockwise)
+    // and primitive type; with a depth target (depth format 11 or 15) also
+    // depth bias, clip mode, stencil reference and a depth-stencil state
+    // object from the record's block, made on pxDevice.
+    void CacheRenderState(Tolva_RUVO_Pipeline const& xRecord, MTL::Device* pxDevice);
     static void TranslateDepthStencilState(Tolva_RUVO_DepthStencilState const& xState,
                                            MTL::DepthStencilDescriptor& rxDesc, MTL::DepthClipMode& reClipMode,
                                            uint8_t& ruStencilReference);
@@ -66,5 +73,9 @@ public:
     MTL::RenderPipelineState* m_pxRenderPipelineState = nullptr;
     MTL::ComputePipelineState* m_pxComputePipelineState = nullptr;
     uint32_t m_uPipelineIdentifier = 0;
+    uint32_t m_uVertexShader = 0;     // 0: none
+    uint32_t m_uFragmentShader = 0;
+    uint32_t m_uComputeShader = 0;    // compute or tile function
+    bool m_bTilePipeline = false;
 };
 }  // namespace mtl

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
 
 Tolva_RUVO_DataFileGroup::Tolva_RUVO_DataFileGroup() = default;
 Tolva_RUVO_DataFileGroup::~Tolva_RUVO_DataFileGroup() = default;
@@ -72,4 +73,94 @@ bool Tolva_RUVO_DataFileGroup::ReadContents(void const* pData, unsigned int uSiz
     }
     m_pxDataFile = std::move(pxFile);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+bool Tolva_RUVO_DataFileGroup::CreateDeviceObjects()
+{
+    bool bOk = CreateDeviceObjectsVertexLayout();
+    bOk &= CreateDeviceObjectsTessDomainLayout();
+    bOk &= CreateDeviceObjectsShader();
+    CreateDeviceObjectsTessellationShaderGroups();
+    bOk &= CreateDeviceObjectsRootSignatures();
+    bOk &= CreateDeviceObjectsPipeline();
+    return bOk;
+}
+
+bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsVertexLayout()
+{
+    bool bOk = true;
+    if (m_pxDataFile)
+        for (Tolva_RUVO_VertexLayout const& rxLayout : m_pxDataFile->m_axVertexLayouts)
+            bOk &= Tolva_RUVO_PipelineManager::CreateVertexLayout(
+                rxLayout.m_uHash, rxLayout.m_axElements.empty() ? nullptr : rxLayout.m_axElements.data(),
+                static_cast<uint32_t>(rxLayout.m_axElements.size()));
+    return bOk;
+}
+
+bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsTessDomainLayout()
+{
+    bool bOk = true;
+    if (m_pxDataFile)
+        for (Tolva_RUVO_VertexLayout const& rxLayout : m_pxDataFile->m_axTessDomainLayouts)
+            bOk &= Tolva_RUVO_PipelineManager::CreateTessDomainLayout(
+                rxLayout.m_uHash, rxLayout.m_axElements.empty() ? nullptr : rxLayout.m_axElements.data(),
+                static_cast<uint32_t>(rxLayout.m_axElements.size()));
+    return bOk;
+}
+
+bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsShader()
+{
+    bool bOk = true;
+    if (m_pxDataFile)
+        for (Tolva_RUVO_Shader const& rxShader : m_pxDataFile->m_axShaders)
+            if (rxShader.HasCode())
+                bOk &= Tolva_RUVO_PipelineManager::CreateShader(rxShader.m_uHash, rxShader);
+    return bOk;
+}
+
+bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsTessellationShaderGroups()
+{
+    if (m_pxDataFile)
+        for (Tolva_RUVO_TessShaderGroup const& rxGroup : m_pxDataFile->m_axTessShaderGroups)
+            for (unsigned int uSlot : {0u, 4u})
+                if (rxGroup.m_axSlots[uSlot].HasCode())
+                    Tolva_RUVO_PipelineManager::CreateTessShader(rxGroup.m_axSlots[uSlot].m_uHash, rxGroup.m_axSlots[uSlot]);
+    return true;
+}
+
+bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsRootSignatures()
+{
+    bool bOk = true;
+    if (m_pxDataFile)
+        for (Tolva_RUVO_RootSignature const& rxSignature : m_pxDataFile->m_axRUVORootSignatures)
+        {
+            std::vector<Tolva_RUVO_Name> const* paxUsers =
+                m_pxDataFile->m_axRootSignatureMaps[0].GetUsedByRootSignature(rxSignature.m_uHash);
+            if (paxUsers && !paxUsers->empty())
+                bOk &= Tolva_RUVO_PipelineManager::CreateRootSignature(rxSignature.m_uHash, rxSignature, paxUsers->data(),
+                                                                        static_cast<uint32_t>(paxUsers->size()));
+            else
+                bOk = false;
+        }
+    return bOk;
+}
+
+bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsPipeline()
+{
+    if (!m_pxDataFile)
+        return true;
+    bool bOk = true;
+    for (Tolva_RUVO_DataFile_Pipeline& rxRecord : m_pxDataFile->m_axPipelines)
+    {
+        Tolva_RUVO_Pipeline& rxPipeline = rxRecord.m_xPipeline;
+        rxPipeline.UpdateMrtWriteMask();
+        if ((rxPipeline.m_uVertexShader != 0 || rxPipeline.m_uComputeShader != 0) && rxPipeline.m_uRootSignature != 0)
+            bOk &= Tolva_RUVO_PipelineManager::CreatePipeline(rxRecord.m_uHash, rxPipeline,
+                                                              (rxRecord.m_uFlags & Tolva_RUVO_DataFile_Pipeline::kuTileFlag) != 0);
+        else
+            bOk = false;
+    }
+    Tolva_RUVO_PipelineManager::Platform_SavePipelineCache();
+    return bOk;
 }

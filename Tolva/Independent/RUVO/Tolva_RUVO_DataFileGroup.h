@@ -40,6 +40,19 @@ public:
     bool ReadContents(void const* pData, unsigned int uSize);
     void DeleteAllDataFiles();
 
+    // Hands every object of the file to the pipeline manager: vertex and
+    // domain layouts, shaders with code, tessellation shaders, root
+    // signatures that something uses, pipelines with a vertex or compute
+    // shader and a root signature. Every step runs over all items; false when
+    // anything was not made (tessellation shaders do not count).
+    bool CreateDeviceObjects();
+    bool CreateDeviceObjectsVertexLayout();
+    bool CreateDeviceObjectsTessDomainLayout();
+    bool CreateDeviceObjectsShader();
+    bool CreateDeviceObjectsTessellationShaderGroups();
+    bool CreateDeviceObjectsRootSignatures();
+    bool CreateDeviceObjectsPipeline();
+
     Tolva_RUVO_DataFile const* GetDataFile() const { return m_pxDataFile.get(); }
 
 private:

@@ -1,0 +1,87 @@
+// The fixed sampler table and vertex layouts of the device layer.
+#include <gtest/gtest.h>
+
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Apple/MTL/mtl_VertexLayout.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+
+namespace mtl_samplers_vertexlayout_test
+{
+class mtl_SamplerTableTest : public mtl_TestSupport::FrameFixture
+{
+};
+
+TEST_F(mtl_SamplerTableTest, AnisotropicDescriptionsTakeTheirLimits)
+{
+    m_pxInterface->CreateAllSamplers(8);
+    uint64_t const auExpected[17] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 2, 2, 8, 8, 1, 1};
+    for (uint32_t uDescription = 0; uDescription < 17; ++uDescription)
+        for (uint32_t uVariant = 0; uVariant < 6; ++uVariant)
+        {
+            auto const* pxState = static_cast<MTL::SamplerState const*>(m_pxInterface->GetSamplerState(uDescription, uVariant));
+            ASSERT_NE(nullptr, pxState);
+            EXPECT_EQ(auExpected[uDescription], pxState->StandIn_Descriptor().maxAnisotropy) << uDescription;
+        }
+    MTL::SamplerDescriptor const& rxNone = m_pxInterface->GetSamplerState(0, 0)->StandIn_Descriptor();
+    EXPECT_EQ(MTL::SamplerMipFilter::NotMipmapped, rxNone.mipFilter);
+    EXPECT_EQ(MTL::SamplerMinMagFilter::Nearest, rxNone.magFilter);
+    EXPECT_TRUE(rxNone.lodAverage);
+    MTL::SamplerDescriptor const& rxShadow = m_pxInterface->GetSamplerState(15, 5)->StandIn_Descriptor();
+    EXPECT_EQ(MTL::CompareFunction::Greater, rxShadow.compareFunction);
+    MTL::SamplerDescriptor const& rxLast = m_pxInterface->GetSamplerState(16, 0)->StandIn_Descriptor();
+    EXPECT_EQ(MTL::SamplerAddressMode::Repeat, rxLast.sAddressMode);
+    EXPECT_EQ(MTL::SamplerAddressMode::ClampToEdge, rxLast.tAddressMode);
+
+    m_pxInterface->CreateAllSamplers(1);   // replaces (and releases) the table
+    EXPECT_EQ(1u, m_pxInterface->GetSamplerState(14, 0)->StandIn_Descriptor().maxAnisotropy);
+    m_pxInterface->DestroyAllSamplers();
+    EXPECT_EQ(nullptr, m_pxInterface->GetSamplerState(14, 0));
+}
+
+TEST(mtl_VertexLayout, StridesPerVertexAndPerInstance)
+{
+    Tolva_RUVO_VertexElement const axElements[] = {
+        {1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},    // POSITION Float3
+        {2, 0, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0},    // TEXCOORD Half2
+        {9, 0, Tolva_RUVO_Format::Make(4, 1), 0, 1, 1},     // COLOR UChar4Normalized, per instance
+    };
+    mtl::VertexLayout const xLayout(axElements, 3);
+    ASSERT_EQ(2u, xLayout.GetBufferLayouts().size());
+    EXPECT_EQ(16u, xLayout.GetBufferLayouts()[0].m_uStride);
+    EXPECT_FALSE(xLayout.GetBufferLayouts()[0].m_bPerInstance);
+    EXPECT_EQ(4u, xLayout.GetBufferLayouts()[1].m_uStride);
+    EXPECT_TRUE(xLayout.GetBufferLayouts()[1].m_bPerInstance);
+    EXPECT_STREQ("TEXCOORD", xLayout.GetElements()[1].m_szSemantic);
+    EXPECT_EQ(12u, xLayout.GetElements()[1].m_uOffset);
+    EXPECT_EQ(mtl::VertexFormat::UChar4Normalized, xLayout.GetElements()[2].m_eFormat);
+
+    mtl::VertexLayout const xInstanced(axElements + 2, 1);
+    ASSERT_EQ(1u, xInstanced.GetBufferLayouts().size());
+    EXPECT_EQ(4u, xInstanced.GetBufferLayouts()[0].m_uStride);
+    EXPECT_TRUE(xInstanced.GetBufferLayouts()[0].m_bPerInstance);
+}
+
+TEST(mtl_VertexLayout, FormatTranslation)
+{
+    struct Case
+    {
+        uint8_t m_uChannel, m_uNumeric;
+        mtl::VertexFormat m_eFormat;
+        uint32_t m_uSize;
+    } const axCases[] = {
+        {13, 5, mtl::VertexFormat::Float3, 12}, {9, 5, mtl::VertexFormat::Half2, 4},
+        {25, 5, mtl::VertexFormat::Half3, 8},   {5, 1, mtl::VertexFormat::UChar4Normalized, 4},
+        {5, 2, mtl::VertexFormat::Invalid, 0},  {1, 5, mtl::VertexFormat::Invalid, 0},
+        {13, 0, mtl::VertexFormat::Invalid, 0}, {6, 1, mtl::VertexFormat::Invalid, 0},
+        {11, 3, mtl::VertexFormat::UInt, 4},    {13, 4, mtl::VertexFormat::Int3, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        mtl::VertexFormat const eFormat = mtl::VertexLayout::TranslateFormat(Tolva_RUVO_Format::Make(rxCase.m_uChannel, rxCase.m_uNumeric));
+        EXPECT_EQ(rxCase.m_eFormat, eFormat) << int(rxCase.m_uChannel) << "/" << int(rxCase.m_uNumeric);
+        EXPECT_EQ(rxCase.m_uSize, mtl::VertexLayout::GetFormatSize(eFormat)) << int(rxCase.m_uChannel);
+    }
+}
+}  // namespace mtl_samplers_vertexlayout_test
