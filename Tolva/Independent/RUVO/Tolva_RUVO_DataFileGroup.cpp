@@ -87,26 +87,29 @@ bool Tolva_RUVO_DataFileGroup::CreateDeviceObjects()
     return bOk;
 }
 
-bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsVertexLayout()
+namespace Tolva_RUVO_DataFileGroup_Local
+{
+bool CreateLayouts(std::vector<Tolva_RUVO_VertexLayout> const& raxLayouts,
+                   bool (*pfnCreate)(uint32_t, Tolva_RUVO_VertexElement const*, uint32_t))
 {
     bool bOk = true;
-    if (m_pxDataFile)
-        for (Tolva_RUVO_VertexLayout const& rxLayout : m_pxDataFile->m_axVertexLayouts)
-            bOk &= Tolva_RUVO_PipelineManager::CreateVertexLayout(
-                rxLayout.m_uHash, rxLayout.m_axElements.empty() ? nullptr : rxLayout.m_axElements.data(),
-                static_cast<uint32_t>(rxLayout.m_axElements.size()));
+    for (Tolva_RUVO_VertexLayout const& rxLayout : raxLayouts)
+        bOk &= pfnCreate(rxLayout.m_uHash, rxLayout.m_axElements.empty() ? nullptr : rxLayout.m_axElements.data(),
+                         static_cast<uint32_t>(rxLayout.m_axElements.size()));
     return bOk;
+}
+}  // namespace Tolva_RUVO_DataFileGroup_Local
+
+bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsVertexLayout()
+{
+    return !m_pxDataFile || Tolva_RUVO_DataFileGroup_Local::CreateLayouts(m_pxDataFile->m_axVertexLayouts,
+                                                                         &Tolva_RUVO_PipelineManager::CreateVertexLayout);
 }
 
 bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsTessDomainLayout()
 {
-    bool bOk = true;
-    if (m_pxDataFile)
-        for (Tolva_RUVO_VertexLayout const& rxLayout : m_pxDataFile->m_axTessDomainLayouts)
-            bOk &= Tolva_RUVO_PipelineManager::CreateTessDomainLayout(
-                rxLayout.m_uHash, rxLayout.m_axElements.empty() ? nullptr : rxLayout.m_axElements.data(),
-                static_cast<uint32_t>(rxLayout.m_axElements.size()));
-    return bOk;
+    return !m_pxDataFile || Tolva_RUVO_DataFileGroup_Local::CreateLayouts(m_pxDataFile->m_axTessDomainLayouts,
+                                                                         &Tolva_RUVO_PipelineManager::CreateTessDomainLayout);
 }
 
 bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsShader()
