@@ -5,3 +5,13 @@
 
 TOLVA_NEUTRAL_HOOK bool Tolva_NetLinkManager::Project_CanConsumeInvites() { return true; }
 TOLVA_NEUTRAL_HOOK bool Tolva_NetLinkManager::Project_AreBlocksDownloaded() { return true; }
+
+#include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
+
+// Without the game nobody reads new save data.
+TOLVA_NEUTRAL_HOOK void Tolva_CloudStorage_System::Project_OnNewData() {}
+
+#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+
+// This game's content carries no asset types of its own.
+TOLVA_NEUTRAL_HOOK void Tolva_DLC_System::Project_InitialiseAssetTypes() {}
