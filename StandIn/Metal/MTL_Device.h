@@ -22,6 +22,7 @@
 // Threads: any thread; a heap's resources may be made from several threads,
 // one thread at a time records into one encoder.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -337,6 +338,7 @@ class DepthStencilState;
 struct DepthStencilDescriptor;
 class SamplerState;
 struct SamplerDescriptor;
+class Library;
 
 class Device : public NS::Object
 {
@@ -355,6 +357,8 @@ public:
     // A new depth-stencil state (one reference, the caller's).
     DepthStencilState* newDepthStencilState(DepthStencilDescriptor const& xDesc);
     SamplerState* newSamplerState(SamplerDescriptor const& xDesc);
+    // A library from compiled library bytes (MTL_Library.h), or null when refused.
+    Library* newLibrary(void const* pData, size_t uSize);
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
     SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
     // CPU and GPU clocks in nanoseconds (one monotonic clock here).

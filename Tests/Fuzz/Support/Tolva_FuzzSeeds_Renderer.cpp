@@ -1,5 +1,7 @@
 // Seeds of the renderer data file harness (part of tolva_fuzz_seeds): each
-// record kind once, as a whole file (first byte 0) and as contents (first byte 1).
+// record kind once, as a whole file (first byte 0) and as contents (first
+// byte 1); and of the Metal stand-in's library form.
+#include "StandIn/Metal/MTL_Library.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 #include <vector>
@@ -77,5 +79,7 @@ void RendererDataFile()
             Tolva_RUVO_DataFileWriter().WriteContents(axEmpty);
             return axEmpty;
         }()));
+    Put("metal_library", "seed_one_function", MTL::Library::StandIn_Build({"xlatMtlMain"}));
+    Put("metal_library", "seed_two_functions", MTL::Library::StandIn_Build({"vertexMain", "xlatMtlMain"}));
 }
 }  // namespace Tolva_FuzzSeeds

@@ -1,6 +1,6 @@
 // The device layer's half of Tolva_RUVO_PipelineManager: pipelines in
 // creation-order slots, each slot registered under its name hash, and vertex
-// layouts by hash; both live until the manager shuts down.
+// layouts and shaders by hash; all live until the manager shuts down.
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -9,6 +9,8 @@
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Apple/MTL/mtl_Shader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -40,6 +42,13 @@ VertexLayouts& GetVertexLayouts()
     return s_xLayouts;
 }
 
+// Made and read on the loading thread only.
+std::unordered_map<uint32_t, std::unique_ptr<mtl::Shader>>& GetShaders()
+{
+    static std::unordered_map<uint32_t, std::unique_ptr<mtl::Shader>> s_xShaders;
+    return s_xShaders;
+}
+
 MTL::Device* GetMTLDevice()
 {
     return Tolva_RUVO::s_pDevice ? Tolva_RUVO::s_pDevice->GetMTLDevice() : nullptr;
@@ -67,6 +76,7 @@ void Tolva_RUVO_PipelineManager::Platform_Shutdown()
     GetPipelines().m_uNextSlot = 0;
     std::unique_lock<std::shared_mutex> xWriteLayouts(GetVertexLayouts().m_xLock);
     GetVertexLayouts().m_xByHash.clear();
+    GetShaders().clear();
 }
 
 
@@ -167,8 +177,21 @@ mtl::VertexLayout const* Tolva_RUVO_PipelineManager::GetVertexLayout(uint32_t uH
     return it == GetVertexLayouts().m_xByHash.end() ? nullptr : it->second.get();
 }
 
-// Shader libraries are not made on this device layer yet: no shader is created.
-bool Tolva_RUVO_PipelineManager::Platform_CreateShader(uint32_t, Tolva_RUVO_Shader const&)
+// A shader none of whose variations the device takes is not made.
+bool Tolva_RUVO_PipelineManager::Platform_CreateShader(uint32_t uHash, Tolva_RUVO_Shader const& rxShader)
 {
-    return false;
+    using namespace Tolva_Apple_PipelineManager_Local;
+    auto pxShader = std::make_unique<mtl::Shader>(GetMTLDevice(), rxShader);
+    if (pxShader->GetInstanceCount() == 0)
+    {
+        Tolva_CommandConsole::Printf("Renderer: shader 0x%08X has no code the device takes; not made", uHash);
+        return false;
+    }
+    return GetShaders().emplace(uHash, std::move(pxShader)).second;
+}
+
+mtl::Shader const* Tolva_RUVO_PipelineManager::GetShader(uint32_t uHash)
+{
+    auto it = Tolva_Apple_PipelineManager_Local::GetShaders().find(uHash);
+    return it == Tolva_Apple_PipelineManager_Local::GetShaders().end() ? nullptr : it->second.get();
 }

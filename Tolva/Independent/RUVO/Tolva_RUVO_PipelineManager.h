@@ -21,6 +21,7 @@
 namespace mtl
 {
 class Pipeline;
+class Shader;
 class VertexLayout;
 }
 class Tolva_RUVO_Pipeline;
@@ -58,6 +59,8 @@ public:
     static mtl::Pipeline* GetPipeline(uint32_t uHash, uint32_t uVariant);
     // Device layer: the layout made under a hash, or null.
     static mtl::VertexLayout const* GetVertexLayout(uint32_t uHash);
+    // Device layer: the shader made under a hash, or null.
+    static mtl::Shader const* GetShader(uint32_t uHash);
 
     // The device layer's half.
     static void Platform_Initialise();

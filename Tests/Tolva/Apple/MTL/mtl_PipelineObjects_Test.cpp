@@ -1,11 +1,17 @@
-// The fixed sampler table and vertex layouts of the device layer.
+// The device layer's fixed sampler table, vertex layouts and shaders.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "StandIn/Metal/MTL_Library.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Apple/MTL/mtl_Shader.h"
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
 
 namespace mtl_samplers_vertexlayout_test
 {
@@ -85,3 +91,61 @@ TEST(mtl_VertexLayout, FormatTranslation)
     }
 }
 }  // namespace mtl_samplers_vertexlayout_test
+
+namespace mtl_shader_test
+{
+class mtl_ShaderTest : public mtl_TestSupport::DeviceFixture
+{
+protected:
+    void TearDown() override
+    {
+        Tolva_RUVO_PipelineManager::Shutdown();
+        mtl_TestSupport::DeviceFixture::TearDown();
+    }
+    static std::shared_ptr<Tolva_RUVO_ShaderCode const> Code(uint64_t uKey, std::vector<unsigned char> aucBytes)
+    {
+        auto pxCode = std::make_shared<Tolva_RUVO_ShaderCode>();
+        pxCode->m_uVariantKey = uKey;
+        pxCode->m_aucCode = std::move(aucBytes);
+        return pxCode;
+    }
+};
+
+TEST_F(mtl_ShaderTest, VariationsTheDeviceTakesBecomeInstances)
+{
+    std::vector<unsigned char> const aucMain = MTL::Library::StandIn_Build({"xlatMtlMain"});
+    Tolva_RUVO_Shader xRecord;
+    xRecord.m_uHash = 0x51;
+    xRecord.m_uKind = 4;
+    xRecord.m_apxCode = {Code(7, aucMain), Code(8, {1, 2, 3}), Code(9, MTL::Library::StandIn_Build({"other"})),
+                         Code(7, MTL::Library::StandIn_Build({"xlatMtlMain", "second"}))};
+    mtl::Shader const xShader(m_pxDevice->GetMTLDevice(), xRecord);
+    EXPECT_EQ(1u, xShader.GetInstanceCount());
+    mtl::Shader::ShaderInstance const* pxInstance = xShader.Find(7);
+    ASSERT_NE(nullptr, pxInstance);
+    EXPECT_EQ(mtl::Shader::kuKindFragment, pxInstance->m_uKind);
+    EXPECT_EQ("xlatMtlMain", pxInstance->m_pxFunction->name());
+    EXPECT_EQ(nullptr, xShader.Find(8));
+
+    struct KindCase
+    {
+        uint8_t m_uStage;
+        uint32_t m_uKind;
+    } const axKinds[] = {{0, mtl::Shader::kuKindVertex}, {4, mtl::Shader::kuKindFragment},
+                         {5, mtl::Shader::kuKindCompute}, {2, mtl::Shader::kuKindNone}};
+    for (KindCase const& rxCase : axKinds)
+    {
+        xRecord.m_uKind = rxCase.m_uStage;
+        EXPECT_EQ(rxCase.m_uKind, mtl::Shader(m_pxDevice->GetMTLDevice(), xRecord).Find(7)->m_uKind);
+    }
+
+    // Through the pipeline manager: a shader with nothing the device takes is not made.
+    EXPECT_TRUE(Tolva_RUVO_PipelineManager::CreateShader(0x51, xRecord));
+    EXPECT_FALSE(Tolva_RUVO_PipelineManager::CreateShader(0x51, xRecord));   // already made
+    Tolva_RUVO_Shader xRefused = xRecord;
+    xRefused.m_apxCode = {Code(1, {9, 9, 9, 9})};
+    EXPECT_FALSE(Tolva_RUVO_PipelineManager::CreateShader(0x52, xRefused));
+    EXPECT_NE(nullptr, Tolva_RUVO_PipelineManager::GetShader(0x51));
+    EXPECT_EQ(nullptr, Tolva_RUVO_PipelineManager::GetShader(0x52));
+}
+}  // namespace mtl_shader_test
