@@ -610,3 +610,8 @@ MTL::SamplerState* MTL::Device::newSamplerState(SamplerDescriptor const& xDesc)
 {
     return new SamplerState(xDesc);
 }
+
+MTL::RenderPipelineState* MTL::Device::newRenderPipelineState(RenderPipelineDescriptor const& xDesc)
+{
+    return xDesc.vertexFunction ? new RenderPipelineState(xDesc) : nullptr;
+}

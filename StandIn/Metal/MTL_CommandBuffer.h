@@ -110,10 +110,63 @@ struct RenderPassDescriptor
     uint64_t threadgroupMemoryLength = 0;
 };
 
+enum class BlendFactor : unsigned
+{
+    Zero = 0, One, SourceColor, OneMinusSourceColor, SourceAlpha, OneMinusSourceAlpha, DestinationColor,
+    OneMinusDestinationColor, DestinationAlpha, OneMinusDestinationAlpha, SourceAlphaSaturated, BlendColor,
+    OneMinusBlendColor, BlendAlpha, OneMinusBlendAlpha, Source1Color, OneMinusSource1Color, Source1Alpha,
+    OneMinusSource1Alpha,
+};
+enum class BlendOperation : unsigned
+{
+    Add = 0, Subtract, ReverseSubtract, Min, Max,
+};
+// Colour write mask bits.
+enum : unsigned
+{
+    ColorWriteMaskNone = 0,
+    ColorWriteMaskAlpha = 1,
+    ColorWriteMaskBlue = 2,
+    ColorWriteMaskGreen = 4,
+    ColorWriteMaskRed = 8,
+    ColorWriteMaskAll = 15,
+};
+class Function;
+struct RenderPipelineColorAttachmentDescriptor
+{
+    PixelFormat pixelFormat = PixelFormat::Invalid;
+    bool blendingEnabled = false;
+    BlendFactor sourceRGBBlendFactor = BlendFactor::One;
+    BlendFactor destinationRGBBlendFactor = BlendFactor::Zero;
+    BlendOperation rgbBlendOperation = BlendOperation::Add;
+    BlendFactor sourceAlphaBlendFactor = BlendFactor::One;
+    BlendFactor destinationAlphaBlendFactor = BlendFactor::Zero;
+    BlendOperation alphaBlendOperation = BlendOperation::Add;
+    unsigned writeMask = ColorWriteMaskAll;
+};
+struct VertexBufferLayoutDescriptor
+{
+    uint64_t stride = 0;
+    bool perInstance = false;
+};
+struct RenderPipelineDescriptor
+{
+    Function* vertexFunction = nullptr;     // not owned
+    Function* fragmentFunction = nullptr;   // not owned
+    RenderPipelineColorAttachmentDescriptor colorAttachments[8];
+    PixelFormat depthAttachmentPixelFormat = PixelFormat::Invalid;
+    PixelFormat stencilAttachmentPixelFormat = PixelFormat::Invalid;
+    std::vector<VertexBufferLayoutDescriptor> vertexBufferLayouts;
+};
 class RenderPipelineState : public NS::Object
 {
 public:
     RenderPipelineState() : NS::Object("MTLRenderPipelineState") {}
+    explicit RenderPipelineState(RenderPipelineDescriptor const& xDesc) : NS::Object("MTLRenderPipelineState"), m_xDesc(xDesc) {}
+    RenderPipelineDescriptor const& StandIn_Descriptor() const { return m_xDesc; }
+
+private:
+    RenderPipelineDescriptor m_xDesc;
 };
 class ComputePipelineState : public NS::Object
 {

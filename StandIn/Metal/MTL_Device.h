@@ -339,6 +339,8 @@ struct DepthStencilDescriptor;
 class SamplerState;
 struct SamplerDescriptor;
 class Library;
+class RenderPipelineState;
+struct RenderPipelineDescriptor;
 
 class Device : public NS::Object
 {
@@ -359,6 +361,8 @@ public:
     SamplerState* newSamplerState(SamplerDescriptor const& xDesc);
     // A library from compiled library bytes (MTL_Library.h), or null when refused.
     Library* newLibrary(void const* pData, size_t uSize);
+    // Null without a vertex function (the device refuses such a state).
+    RenderPipelineState* newRenderPipelineState(RenderPipelineDescriptor const& xDesc);
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
     SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
     // CPU and GPU clocks in nanoseconds (one monotonic clock here).

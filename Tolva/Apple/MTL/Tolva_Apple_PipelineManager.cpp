@@ -116,9 +116,8 @@ uint32_t Tolva_RUVO_PipelineManager::Platform_CreateGraphicsPipeline(uint32_t uH
 {
     using namespace Tolva_Apple_PipelineManager_Local;
     auto pxPipeline = std::make_unique<mtl::Pipeline>();
-    pxPipeline->m_uVertexShader = rxRecord.m_uVertexShader;
-    pxPipeline->m_uFragmentShader = rxRecord.m_uPixelShader;
-    pxPipeline->CacheRenderState(rxRecord, GetMTLDevice());
+    pxPipeline->CreateGraphicsStates(GetMTLDevice(), rxRecord, GetShader(rxRecord.m_uVertexShader),
+                                     GetShader(rxRecord.m_uPixelShader), GetVertexLayout(rxRecord.m_uVertexLayout));
     return AddPipeline(uHash, std::move(pxPipeline));
 }
 

@@ -14,6 +14,7 @@
 //
 // Threads: made on loading threads, then read by recording threads.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
@@ -25,6 +26,8 @@ namespace mtl
 {
 class BindingCommands;
 class BindingState;
+class Shader;
+class VertexLayout;
 
 class Pipeline
 {
@@ -55,6 +58,18 @@ public:
     // depth bias, clip mode, stencil reference and a depth-stencil state
     // object from the record's block, made on pxDevice.
     void CacheRenderState(Tolva_RUVO_Pipeline const& xRecord, MTL::Device* pxDevice);
+    // The render pipeline states of a graphics record: colour targets (format,
+    // blending, factors, write mask with the record's bits reversed), depth
+    // and stencil formats, the vertex and fragment functions for the base
+    // key (root-signature hash low, vertex-layout hash high), the layout's
+    // buffer strides; then one state per fragment-shader variation. Missing
+    // shaders or layouts leave their parts unset (the device may then refuse
+    // the state: it stays null).
+    void CreateGraphicsStates(MTL::Device* pxDevice, Tolva_RUVO_Pipeline const& xRecord, Shader const* pxVertex,
+                              Shader const* pxFragment, VertexLayout const* pxLayout);
+    // The descriptor CreateGraphicsStates starts from (exposed for tests).
+    static void BuildRenderPipelineDescriptor(Tolva_RUVO_Pipeline const& xRecord, MTL::RenderPipelineDescriptor& rxDesc,
+                                              uint32_t& ruColourTargets);
     static void TranslateDepthStencilState(Tolva_RUVO_DepthStencilState const& xState,
                                            MTL::DepthStencilDescriptor& rxDesc, MTL::DepthClipMode& reClipMode,
                                            uint8_t& ruStencilReference);
@@ -77,5 +92,8 @@ public:
     uint32_t m_uFragmentShader = 0;
     uint32_t m_uComputeShader = 0;    // compute or tile function
     bool m_bTilePipeline = false;
+    uint64_t m_uBaseVariationKey = 0;
+    uint32_t m_uColourTargetCount = 0;
+    std::unordered_map<uint64_t, MTL::RenderPipelineState*> m_xVariationStates;   // owned
 };
 }  // namespace mtl

@@ -44,6 +44,7 @@ public:
     // Null when the key has no instance.
     ShaderInstance const* Find(uint64_t uKey) const;
     size_t GetInstanceCount() const { return m_xInstances.size(); }
+    std::unordered_map<uint64_t, ShaderInstance> const& GetInstances() const { return m_xInstances; }
 
 private:
     MTL::Device* m_pxDevice;

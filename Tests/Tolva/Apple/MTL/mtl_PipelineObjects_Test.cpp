@@ -7,6 +7,7 @@
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "StandIn/Metal/MTL_Library.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Shader.h"
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
@@ -149,3 +150,105 @@ TEST_F(mtl_ShaderTest, VariationsTheDeviceTakesBecomeInstances)
     EXPECT_EQ(nullptr, Tolva_RUVO_PipelineManager::GetShader(0x52));
 }
 }  // namespace mtl_shader_test
+
+namespace mtl_pipeline_states_test
+{
+class mtl_PipelineStatesTest : public mtl_TestSupport::DeviceFixture
+{
+protected:
+    void TearDown() override
+    {
+        Tolva_RUVO_PipelineManager::Shutdown();
+        mtl_TestSupport::DeviceFixture::TearDown();
+    }
+};
+
+TEST(mtl_PipelineDescriptor, TargetsBlendingWriteMasksAndDepth)
+{
+    Tolva_RUVO_Pipeline xRecord;
+    xRecord.m_axColourFormats[0] = Tolva_RUVO_Format::Make(4, 1);
+    xRecord.m_axColourFormats[1] = Tolva_RUVO_Format::Make(4, 1);
+    xRecord.m_axColourFormats[3] = Tolva_RUVO_Format::Make(4, 1);
+    xRecord.m_uColourWriteMasks = 0x1F;   // target 0 0xF, target 1 0x1, target 3 0
+    xRecord.m_uBlendEnableBits = 0x01;
+    xRecord.m_axBlend[0] = {6, 7, 4, 1, 9, 1};
+    xRecord.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    MTL::RenderPipelineDescriptor xDesc;
+    uint32_t uTargets = 0;
+    mtl::Pipeline::BuildRenderPipelineDescriptor(xRecord, xDesc, uTargets);
+    EXPECT_EQ(3u, uTargets);
+    EXPECT_EQ(unsigned(MTL::ColorWriteMaskAll), xDesc.colorAttachments[0].writeMask);
+    EXPECT_EQ(unsigned(MTL::ColorWriteMaskRed), xDesc.colorAttachments[1].writeMask);
+    EXPECT_EQ(unsigned(MTL::ColorWriteMaskNone), xDesc.colorAttachments[3].writeMask);
+    EXPECT_EQ(MTL::PixelFormat::Invalid, xDesc.colorAttachments[2].pixelFormat);
+    EXPECT_NE(MTL::PixelFormat::Invalid, xDesc.colorAttachments[0].pixelFormat);
+    EXPECT_TRUE(xDesc.colorAttachments[0].blendingEnabled);
+    EXPECT_FALSE(xDesc.colorAttachments[1].blendingEnabled);
+    EXPECT_EQ(MTL::BlendFactor::SourceAlpha, xDesc.colorAttachments[0].sourceRGBBlendFactor);
+    EXPECT_EQ(MTL::BlendFactor::OneMinusSourceAlpha, xDesc.colorAttachments[0].destinationRGBBlendFactor);
+    EXPECT_EQ(MTL::BlendOperation::Max, xDesc.colorAttachments[0].rgbBlendOperation);
+    EXPECT_EQ(MTL::BlendFactor::OneMinusDestinationAlpha, xDesc.colorAttachments[0].destinationAlphaBlendFactor);
+    EXPECT_EQ(MTL::BlendOperation::Subtract, xDesc.colorAttachments[0].alphaBlendOperation);
+    EXPECT_EQ(MTL::PixelFormat::Depth32Float_Stencil8, xDesc.depthAttachmentPixelFormat);
+    EXPECT_EQ(MTL::PixelFormat::Depth32Float_Stencil8, xDesc.stencilAttachmentPixelFormat);
+    xRecord.m_xDepthFormat = Tolva_RUVO_Format::Make(11, 7);
+    mtl::Pipeline::BuildRenderPipelineDescriptor(xRecord, xDesc, uTargets);
+    EXPECT_EQ(MTL::PixelFormat::Depth32Float, xDesc.depthAttachmentPixelFormat);
+    EXPECT_EQ(MTL::PixelFormat::Invalid, xDesc.stencilAttachmentPixelFormat);
+}
+
+TEST_F(mtl_PipelineStatesTest, GraphicsPipelineHasABaseStateAndOnePerFragmentVariation)
+{
+    uint32_t const uRoot = 0x61, uLayout = 0x51;
+    uint64_t const uBase = uRoot | uint64_t(uLayout) << 32;
+    auto Code = [](uint64_t uKey) {
+        auto pxCode = std::make_shared<Tolva_RUVO_ShaderCode>();
+        pxCode->m_uVariantKey = uKey;
+        pxCode->m_aucCode = MTL::Library::StandIn_Build({"xlatMtlMain"});
+        return pxCode;
+    };
+    Tolva_RUVO_Shader xVertex, xPixel;
+    xVertex.m_uHash = 0x11;
+    xVertex.m_uKind = 0;
+    xVertex.m_apxCode = {Code(uBase)};
+    xPixel.m_uHash = 0x12;
+    xPixel.m_uKind = 4;
+    xPixel.m_apxCode = {Code(uBase), Code(uBase + 1), Code(uBase + 2)};
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreateShader(0x11, xVertex));
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreateShader(0x12, xPixel));
+    Tolva_RUVO_VertexElement const xElement{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0};
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreateVertexLayout(uLayout, &xElement, 1));
+
+    Tolva_RUVO_Pipeline xRecord;
+    xRecord.m_uVertexShader = 0x11;
+    xRecord.m_uPixelShader = 0x12;
+    xRecord.m_uRootSignature = uRoot;
+    xRecord.m_uVertexLayout = uLayout;
+    xRecord.m_axColourFormats[0] = Tolva_RUVO_Format::Make(4, 1);
+    xRecord.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    xRecord.m_xRaster.m_uCullMode = 2;
+    xRecord.m_xRaster.m_iDepthBias = -3;
+    xRecord.m_xDepthStencil.m_uStencilReference = 9;
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(0x81, xRecord, false));
+    mtl::Pipeline const* pxPipeline = Tolva_RUVO_PipelineManager::GetPipeline(0x81, 0);
+    ASSERT_NE(nullptr, pxPipeline);
+    ASSERT_NE(nullptr, pxPipeline->m_pxRenderPipelineState);
+    MTL::RenderPipelineDescriptor const& rxDesc = pxPipeline->m_pxRenderPipelineState->StandIn_Descriptor();
+    ASSERT_EQ(2u, rxDesc.vertexBufferLayouts.size());
+    EXPECT_EQ(12u, rxDesc.vertexBufferLayouts[0].stride);
+    EXPECT_TRUE(rxDesc.vertexBufferLayouts[1].perInstance);
+    EXPECT_NE(nullptr, rxDesc.fragmentFunction);
+    EXPECT_EQ(3u, pxPipeline->m_xVariationStates.size());
+    EXPECT_EQ(1u, pxPipeline->m_uColourTargetCount);
+    EXPECT_EQ(MTL::CullMode::Back, pxPipeline->m_eCullMode);
+    EXPECT_EQ(-3.0f, pxPipeline->m_fDepthBias);
+    EXPECT_EQ(9u, pxPipeline->m_uStencilReference);
+    EXPECT_NE(nullptr, pxPipeline->m_pxDepthStencilState);
+
+    // Without its vertex shader the device refuses the state: the pipeline is still made.
+    xRecord.m_uVertexShader = 0x99;
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(0x82, xRecord, false));
+    ASSERT_NE(nullptr, Tolva_RUVO_PipelineManager::GetPipeline(0x82, 0));
+    EXPECT_EQ(nullptr, Tolva_RUVO_PipelineManager::GetPipeline(0x82, 0)->m_pxRenderPipelineState);
+}
+}  // namespace mtl_pipeline_states_test
