@@ -615,3 +615,8 @@ MTL::RenderPipelineState* MTL::Device::newRenderPipelineState(RenderPipelineDesc
 {
     return xDesc.vertexFunction ? new RenderPipelineState(xDesc) : nullptr;
 }
+
+MTL::ComputePipelineState* MTL::Device::newComputePipelineState(Function* pxFunction)
+{
+    return pxFunction ? new ComputePipelineState(pxFunction) : nullptr;
+}

@@ -172,6 +172,11 @@ class ComputePipelineState : public NS::Object
 {
 public:
     ComputePipelineState() : NS::Object("MTLComputePipelineState") {}
+    explicit ComputePipelineState(Function* pxFunction) : NS::Object("MTLComputePipelineState"), m_pxFunction(pxFunction) {}
+    Function* StandIn_Function() const { return m_pxFunction; }   // not owned
+
+private:
+    Function* m_pxFunction = nullptr;
 };
 enum class CompareFunction : unsigned
 {

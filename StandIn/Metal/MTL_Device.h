@@ -341,6 +341,8 @@ struct SamplerDescriptor;
 class Library;
 class RenderPipelineState;
 struct RenderPipelineDescriptor;
+class ComputePipelineState;
+class Function;
 
 class Device : public NS::Object
 {
@@ -363,6 +365,8 @@ public:
     Library* newLibrary(void const* pData, size_t uSize);
     // Null without a vertex function (the device refuses such a state).
     RenderPipelineState* newRenderPipelineState(RenderPipelineDescriptor const& xDesc);
+    // Null without a function.
+    ComputePipelineState* newComputePipelineState(Function* pxFunction);
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
     SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
     // CPU and GPU clocks in nanoseconds (one monotonic clock here).

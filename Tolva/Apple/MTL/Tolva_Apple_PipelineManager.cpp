@@ -125,7 +125,7 @@ uint32_t Tolva_RUVO_PipelineManager::Platform_CreateComputePipeline(uint32_t uHa
 {
     using namespace Tolva_Apple_PipelineManager_Local;
     auto pxPipeline = std::make_unique<mtl::Pipeline>();
-    pxPipeline->m_uComputeShader = rxRecord.m_uComputeShader;
+    pxPipeline->CreateComputeState(GetMTLDevice(), rxRecord, GetShader(rxRecord.m_uComputeShader));
     return AddPipeline(uHash, std::move(pxPipeline));
 }
 

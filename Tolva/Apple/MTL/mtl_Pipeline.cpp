@@ -100,6 +100,7 @@ void mtl::Pipeline::CacheRenderState(Tolva_RUVO_Pipeline const& xRecord, MTL::De
                   : xRaster.m_uCullMode == 2 ? MTL::CullMode::Back
                                              : MTL::CullMode::None;
     m_eFillMode = xRaster.m_uFillMode == 1 ? MTL::TriangleFillMode::Lines : MTL::TriangleFillMode::Fill;
+    m_pxDepthStencilBlock = std::make_shared<Tolva_RUVO_DepthStencilState const>(xRecord.m_xDepthStencil);
     m_eWinding = xRaster.m_uWinding == 0 ? MTL::Winding::CounterClockwise : MTL::Winding::Clockwise;
     m_ePrimitiveType = xRecord.m_uPrimitiveTopology <= 4 ? static_cast<MTL::PrimitiveType>(xRecord.m_uPrimitiveTopology)
                                                          : MTL::PrimitiveType::Triangle;
@@ -196,4 +197,33 @@ void mtl::Pipeline::CreateGraphicsStates(MTL::Device* pxDevice, Tolva_RUVO_Pipel
             }
     }
     CacheRenderState(xRecord, pxDevice);
+}
+
+void mtl::Pipeline::CreateComputeState(MTL::Device* pxDevice, Tolva_RUVO_Pipeline const& xRecord, Shader const* pxCompute)
+{
+    m_uComputeShader = xRecord.m_uComputeShader;
+    m_uBaseVariationKey = xRecord.m_uRootSignature | static_cast<uint64_t>(xRecord.m_uVertexLayout) << 32;
+    Shader::ShaderInstance const* pxInstance = pxCompute ? pxCompute->Find(m_uBaseVariationKey) : nullptr;
+    if (pxDevice && pxInstance)
+        m_pxComputePipelineState = pxDevice->newComputePipelineState(pxInstance->m_pxFunction);
+}
+
+void mtl::Pipeline::BindShaderVariation(BindingCommands* pxBuffer, uint64_t uKey) const
+{
+    auto it = m_xVariationStates.find(uKey + m_uBaseVariationKey);
+    if (pxBuffer && it != m_xVariationStates.end())
+        pxBuffer->SetPSO(it->second);
+}
+
+uint32_t mtl::Pipeline::AddOverrideDepthStencilState(MTL::Device* pxDevice, uint8_t uCompareFunction, uint8_t uStencilWriteMask)
+{
+    if (!pxDevice)
+        return 0xFFFFFFFFu;
+    Tolva_RUVO_DepthStencilState xState = m_pxDepthStencilBlock ? *m_pxDepthStencilBlock : Tolva_RUVO_DepthStencilState();
+    xState.m_uDepthCompareFunction = uCompareFunction;
+    xState.m_uStencilWriteMask = uStencilWriteMask;
+    MTL::DepthStencilDescriptor xDesc;
+    TranslateDepthStencilState(xState, xDesc);
+    m_apxOverrideDepthStencilStates.push_back(pxDevice->newDepthStencilState(xDesc));
+    return static_cast<uint32_t>(m_apxOverrideDepthStencilStates.size() - 1);
 }

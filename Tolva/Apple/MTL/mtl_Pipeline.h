@@ -14,6 +14,7 @@
 //
 // Threads: made on loading threads, then read by recording threads.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,16 @@ public:
     // the state: it stays null).
     void CreateGraphicsStates(MTL::Device* pxDevice, Tolva_RUVO_Pipeline const& xRecord, Shader const* pxVertex,
                               Shader const* pxFragment, VertexLayout const* pxLayout);
+    // A compute pipeline: the state of the compute shader's function for the
+    // base key (null when the shader or its instance is missing).
+    void CreateComputeState(MTL::Device* pxDevice, Tolva_RUVO_Pipeline const& xRecord, Shader const* pxCompute);
+    // Sets the variation state of uKey (added to the base key) through the
+    // binding cache; nothing when the pipeline has no such variation.
+    void BindShaderVariation(BindingCommands* pxBuffer, uint64_t uKey) const;
+    // A copy of the pipeline's depth-stencil block with another compare
+    // function and stencil write mask; answers its index for
+    // BindOverrideDepthStencilState (0xFFFFFFFF without a device).
+    uint32_t AddOverrideDepthStencilState(MTL::Device* pxDevice, uint8_t uCompareFunction, uint8_t uStencilWriteMask);
     // The descriptor CreateGraphicsStates starts from (exposed for tests).
     static void BuildRenderPipelineDescriptor(Tolva_RUVO_Pipeline const& xRecord, MTL::RenderPipelineDescriptor& rxDesc,
                                               uint32_t& ruColourTargets);
@@ -95,5 +106,9 @@ public:
     uint64_t m_uBaseVariationKey = 0;
     uint32_t m_uColourTargetCount = 0;
     std::unordered_map<uint64_t, MTL::RenderPipelineState*> m_xVariationStates;   // owned
+    Tolva_RUVO_DepthStencilState const* GetDepthStencilBlock() const { return m_pxDepthStencilBlock.get(); }
+
+private:
+    std::shared_ptr<Tolva_RUVO_DepthStencilState const> m_pxDepthStencilBlock;   // the record's copy
 };
 }  // namespace mtl

@@ -245,6 +245,27 @@ TEST_F(mtl_PipelineStatesTest, GraphicsPipelineHasABaseStateAndOnePerFragmentVar
     EXPECT_EQ(9u, pxPipeline->m_uStencilReference);
     EXPECT_NE(nullptr, pxPipeline->m_pxDepthStencilState);
 
+    // Overrides copy the block with another compare function and write mask.
+    mtl::Pipeline* pxMutable = Tolva_RUVO_PipelineManager::GetPipeline(0x81, 0);
+    EXPECT_EQ(0u, pxMutable->AddOverrideDepthStencilState(m_pxDevice->GetMTLDevice(), 4, 0x0F));
+    EXPECT_EQ(1u, pxMutable->AddOverrideDepthStencilState(m_pxDevice->GetMTLDevice(), 6, 0xF0));
+    EXPECT_EQ(2u, pxMutable->m_apxOverrideDepthStencilStates.size());
+
+    // A compute pipeline takes the compute shader's function for the base key.
+    Tolva_RUVO_Shader xCompute = xVertex;
+    xCompute.m_uHash = 0x13;
+    xCompute.m_uKind = 5;
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreateShader(0x13, xCompute));
+    Tolva_RUVO_Pipeline xComputeRecord;
+    xComputeRecord.m_uComputeShader = 0x13;
+    xComputeRecord.m_uRootSignature = uRoot;
+    xComputeRecord.m_uVertexLayout = uLayout;
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(0x84, xComputeRecord, false));
+    mtl::Pipeline const* pxCompute = Tolva_RUVO_PipelineManager::GetPipeline(0x84, 0);
+    ASSERT_NE(nullptr, pxCompute->m_pxComputePipelineState);
+    EXPECT_EQ(Tolva_RUVO_PipelineManager::GetShader(0x13)->Find(uBase)->m_pxFunction,
+              pxCompute->m_pxComputePipelineState->StandIn_Function());
+
     // Without its vertex shader the device refuses the state: the pipeline is still made.
     xRecord.m_uVertexShader = 0x99;
     ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(0x82, xRecord, false));
