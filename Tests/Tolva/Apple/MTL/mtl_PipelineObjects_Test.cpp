@@ -1,4 +1,5 @@
-// The device layer's fixed sampler table, vertex layouts and shaders.
+// The device layer's fixed sampler table, vertex layouts, shaders, pipeline
+// states and the loading of the renderer data file.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +13,10 @@
 #include "Tolva/Apple/MTL/mtl_Shader.h"
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
+#include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 namespace mtl_samplers_vertexlayout_test
 {
@@ -273,3 +277,62 @@ TEST_F(mtl_PipelineStatesTest, GraphicsPipelineHasABaseStateAndOnePerFragmentVar
     EXPECT_EQ(nullptr, Tolva_RUVO_PipelineManager::GetPipeline(0x82, 0)->m_pxRenderPipelineState);
 }
 }  // namespace mtl_pipeline_states_test
+
+namespace mtl_datafile_loading_test
+{
+// Late start-up of the device layer: the renderer data file below the bundle.
+class mtl_DataFileLoadingTest : public mtl_TestSupport::DeviceFixture
+{
+protected:
+    void TearDown() override
+    {
+        Tolva_RUVO_PipelineManager::Shutdown();
+        mtl_TestSupport::DeviceFixture::TearDown();
+    }
+    static std::vector<unsigned char> SampleFile()
+    {
+        Tolva_RUVO_DataFileWriter xWriter;
+        Tolva_RUVO_DataFileWriter::Code xCode;
+        xCode.m_uVariantKey = 0x61 | uint64_t(0x51) << 32;
+        xCode.m_aucCode = MTL::Library::StandIn_Build({"xlatMtlMain"});
+        xWriter.m_axShaders = {{0x11, 0, {xCode}}, {0x12, 4, {xCode}}};
+        xWriter.m_axVertexLayouts.push_back({0x51, {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0}}});
+        xWriter.m_axRootSignatures.push_back({0x61, {{1, 0}}});
+        xWriter.m_axRootSignatureMaps[0].push_back({0x61, {0x81}});
+        Tolva_RUVO_DataFile_Pipeline xRecord;
+        xRecord.m_uHash = 0x81;
+        xRecord.m_xPipeline.m_uVertexShader = 0x11;
+        xRecord.m_xPipeline.m_uPixelShader = 0x12;
+        xRecord.m_xPipeline.m_uRootSignature = 0x61;
+        xRecord.m_xPipeline.m_uVertexLayout = 0x51;
+        xRecord.m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format::Make(4, 1);
+        xWriter.m_axPipelines.push_back(xRecord);
+        std::vector<unsigned char> aucFile;
+        xWriter.WriteFile(aucFile);
+        return aucFile;
+    }
+    Tolva_TestContentRoots m_xRoots;
+};
+
+TEST_F(mtl_DataFileLoadingTest, PipelinesOfTheFileAreMadeAtLateStartUp)
+{
+    m_xRoots.WriteBundleFile("Misc/chunkedliradata_ios.tlx", SampleFile());
+    Tolva_RUVO::Platform_LateInitialise();
+    mtl::Pipeline const* pxPipeline = Tolva_RUVO_PipelineManager::GetPipeline(0x81, 0);
+    ASSERT_NE(nullptr, pxPipeline);
+    EXPECT_NE(nullptr, pxPipeline->m_pxRenderPipelineState);
+    EXPECT_EQ(1u, pxPipeline->m_xVariationStates.size());
+}
+
+TEST_F(mtl_DataFileLoadingTest, MissingOrDamagedFilesMakeNoPipelines)
+{
+    Tolva_RUVO::Platform_LateInitialise();   // missing
+    EXPECT_EQ(0u, Tolva_RUVO_PipelineManager::GetPipelineCount());
+    std::vector<unsigned char> aucFile = SampleFile();
+    aucFile.resize(aucFile.size() - 3);
+    m_xRoots.WriteBundleFile("Misc/chunkedliradata_ios.tlx", aucFile);
+    Tolva_RUVO::Platform_LateInitialise();
+    EXPECT_EQ(0u, Tolva_RUVO_PipelineManager::GetPipelineCount());
+    EXPECT_EQ(nullptr, Tolva_RUVO_PipelineManager::GetPipeline(0x81, 0));
+}
+}  // namespace mtl_datafile_loading_test
