@@ -7,6 +7,7 @@
 // code the device refuses gives no instance.
 //
 // Threads: made on the loading thread, then read only.
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
