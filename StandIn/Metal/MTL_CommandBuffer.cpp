@@ -616,6 +616,11 @@ MTL::RenderPipelineState* MTL::Device::newRenderPipelineState(RenderPipelineDesc
     return xDesc.vertexFunction ? new RenderPipelineState(xDesc) : nullptr;
 }
 
+MTL::RenderPipelineState* MTL::Device::newRenderPipelineState(TileRenderPipelineDescriptor const& xDesc)
+{
+    return xDesc.tileFunction ? new RenderPipelineState(xDesc) : nullptr;
+}
+
 MTL::ComputePipelineState* MTL::Device::newComputePipelineState(Function* pxFunction)
 {
     return pxFunction ? new ComputePipelineState(pxFunction) : nullptr;

@@ -158,15 +158,29 @@ struct RenderPipelineDescriptor
     PixelFormat stencilAttachmentPixelFormat = PixelFormat::Invalid;
     std::vector<VertexBufferLayoutDescriptor> vertexBufferLayouts;
 };
+struct TileRenderPipelineDescriptor
+{
+    Function* tileFunction = nullptr;   // not owned
+    PixelFormat colorAttachmentPixelFormats[8] = {};
+    bool threadgroupSizeMatchesTileSize = false;
+};
 class RenderPipelineState : public NS::Object
 {
 public:
     RenderPipelineState() : NS::Object("MTLRenderPipelineState") {}
     explicit RenderPipelineState(RenderPipelineDescriptor const& xDesc) : NS::Object("MTLRenderPipelineState"), m_xDesc(xDesc) {}
+    explicit RenderPipelineState(TileRenderPipelineDescriptor const& xTile)
+        : NS::Object("MTLRenderPipelineState"), m_xTile(xTile), m_bTile(true)
+    {
+    }
     RenderPipelineDescriptor const& StandIn_Descriptor() const { return m_xDesc; }
+    TileRenderPipelineDescriptor const& StandIn_TileDescriptor() const { return m_xTile; }
+    bool StandIn_IsTile() const { return m_bTile; }
 
 private:
     RenderPipelineDescriptor m_xDesc;
+    TileRenderPipelineDescriptor m_xTile;
+    bool m_bTile = false;
 };
 class ComputePipelineState : public NS::Object
 {

@@ -341,6 +341,7 @@ struct SamplerDescriptor;
 class Library;
 class RenderPipelineState;
 struct RenderPipelineDescriptor;
+struct TileRenderPipelineDescriptor;
 class ComputePipelineState;
 class Function;
 
@@ -365,6 +366,8 @@ public:
     Library* newLibrary(void const* pData, size_t uSize);
     // Null without a vertex function (the device refuses such a state).
     RenderPipelineState* newRenderPipelineState(RenderPipelineDescriptor const& xDesc);
+    // Null without a tile function.
+    RenderPipelineState* newRenderPipelineState(TileRenderPipelineDescriptor const& xDesc);
     // Null without a function.
     ComputePipelineState* newComputePipelineState(Function* pxFunction);
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;

@@ -133,9 +133,7 @@ uint32_t Tolva_RUVO_PipelineManager::Platform_CreateTilePipeline(uint32_t uHash,
 {
     using namespace Tolva_Apple_PipelineManager_Local;
     auto pxPipeline = std::make_unique<mtl::Pipeline>();
-    pxPipeline->m_uComputeShader = rxRecord.m_uComputeShader;
-    pxPipeline->m_bTilePipeline = true;
-    pxPipeline->CacheRenderState(rxRecord, nullptr);   // no depth-stencil state object
+    pxPipeline->CreateTileState(GetMTLDevice(), rxRecord, GetShader(rxRecord.m_uComputeShader));
     return AddPipeline(uHash, std::move(pxPipeline));
 }
 

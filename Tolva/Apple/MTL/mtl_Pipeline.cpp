@@ -208,6 +208,26 @@ void mtl::Pipeline::CreateComputeState(MTL::Device* pxDevice, Tolva_RUVO_Pipelin
         m_pxComputePipelineState = pxDevice->newComputePipelineState(pxInstance->m_pxFunction);
 }
 
+void mtl::Pipeline::CreateTileState(MTL::Device* pxDevice, Tolva_RUVO_Pipeline const& xRecord, Shader const* pxCompute)
+{
+    m_bTilePipeline = true;
+    m_uComputeShader = xRecord.m_uComputeShader;
+    m_uBaseVariationKey = xRecord.m_uRootSignature | static_cast<uint64_t>(xRecord.m_uVertexLayout) << 32;
+    MTL::TileRenderPipelineDescriptor xDesc;
+    m_uColourTargetCount = 0;
+    for (Tolva_RUVO_Format const& rxFormat : xRecord.m_axColourFormats)
+        m_uColourTargetCount += rxFormat.m_uChannelFormat != 0;
+    for (uint32_t i = 0; i < m_uColourTargetCount; ++i)
+        xDesc.colorAttachmentPixelFormats[i] = RUVOTextureHelper::TranslateChannelFormat(
+            xRecord.m_axColourFormats[i].m_uChannelFormat, xRecord.m_axColourFormats[i].m_uNumericFormat, false);
+    Shader::ShaderInstance const* pxInstance = pxCompute ? pxCompute->Find(m_uBaseVariationKey) : nullptr;
+    xDesc.tileFunction = pxInstance ? pxInstance->m_pxFunction : nullptr;
+    xDesc.threadgroupSizeMatchesTileSize = true;
+    if (pxDevice)
+        m_pxRenderPipelineState = pxDevice->newRenderPipelineState(xDesc);
+    CacheRenderState(xRecord, nullptr);   // cull, fill and winding only
+}
+
 void mtl::Pipeline::BindShaderVariation(BindingCommands* pxBuffer, uint64_t uKey) const
 {
     auto it = m_xVariationStates.find(uKey + m_uBaseVariationKey);

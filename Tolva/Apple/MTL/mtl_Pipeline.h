@@ -71,6 +71,10 @@ public:
     // A compute pipeline: the state of the compute shader's function for the
     // base key (null when the shader or its instance is missing).
     void CreateComputeState(MTL::Device* pxDevice, Tolva_RUVO_Pipeline const& xRecord, Shader const* pxCompute);
+    // A tile pipeline: colour attachments 0 .. n - 1 take the formats of the
+    // record's first n targets (n = targets with a format), the tile function
+    // is the compute shader's for the base key; no depth-stencil state object.
+    void CreateTileState(MTL::Device* pxDevice, Tolva_RUVO_Pipeline const& xRecord, Shader const* pxCompute);
     // Sets the variation state of uKey (added to the base key) through the
     // binding cache; nothing when the pipeline has no such variation.
     void BindShaderVariation(BindingCommands* pxBuffer, uint64_t uKey) const;

@@ -270,6 +270,23 @@ TEST_F(mtl_PipelineStatesTest, GraphicsPipelineHasABaseStateAndOnePerFragmentVar
     EXPECT_EQ(Tolva_RUVO_PipelineManager::GetShader(0x13)->Find(uBase)->m_pxFunction,
               pxCompute->m_pxComputePipelineState->StandIn_Function());
 
+    // A tile pipeline: the compute shader's function as tile function, the
+    // first targets' formats, no depth-stencil state object.
+    xComputeRecord.m_axColourFormats[0] = Tolva_RUVO_Format::Make(4, 1);
+    xComputeRecord.m_axColourFormats[5] = Tolva_RUVO_Format::Make(10, 5);
+    xComputeRecord.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(0x85, xComputeRecord, true));
+    mtl::Pipeline const* pxTile = Tolva_RUVO_PipelineManager::GetPipeline(0x85, 0);
+    ASSERT_NE(nullptr, pxTile->m_pxRenderPipelineState);
+    ASSERT_TRUE(pxTile->m_pxRenderPipelineState->StandIn_IsTile());
+    MTL::TileRenderPipelineDescriptor const& rxTile = pxTile->m_pxRenderPipelineState->StandIn_TileDescriptor();
+    EXPECT_EQ(pxCompute->m_pxComputePipelineState->StandIn_Function(), rxTile.tileFunction);
+    EXPECT_EQ(2u, pxTile->m_uColourTargetCount);
+    EXPECT_NE(MTL::PixelFormat::Invalid, rxTile.colorAttachmentPixelFormats[0]);
+    EXPECT_EQ(MTL::PixelFormat::Invalid, rxTile.colorAttachmentPixelFormats[1]);   // target 1 has none
+    EXPECT_EQ(MTL::PixelFormat::Invalid, rxTile.colorAttachmentPixelFormats[5]);   // past the count
+    EXPECT_EQ(nullptr, pxTile->m_pxDepthStencilState);
+
     // Without its vertex shader the device refuses the state: the pipeline is still made.
     xRecord.m_uVertexShader = 0x99;
     ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(0x82, xRecord, false));
