@@ -66,6 +66,7 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
     m_uChunksDecompressed.store(0);
     m_uOutputProduced.store(0);
     m_uOutputConsumed.store(0);
+    m_uLoaderConsumed = m_uLoaderProduced = m_uLoaderPublished = 0;
     m_bStop.store(false);
     m_bReadFinished.store(false);
     m_bDecompressFinished.store(false);
@@ -383,7 +384,14 @@ void Tolva_ZSTD_Decoder_Threaded::DecompressThread()
 
 unsigned int Tolva_ZSTD_Decoder_Threaded::GetOutputAvail() const
 {
-    return static_cast<unsigned int>(m_uOutputProduced.load(std::memory_order_acquire) - m_uOutputConsumed.load(std::memory_order_relaxed));
+    return static_cast<unsigned int>(m_uOutputProduced.load(std::memory_order_acquire) - m_uLoaderConsumed);
+}
+
+void Tolva_ZSTD_Decoder_Threaded::PublishConsumed()
+{
+    m_uLoaderPublished = m_uLoaderConsumed;
+    m_uOutputConsumed.store(m_uLoaderConsumed, std::memory_order_seq_cst);
+    m_xRoomWake.Notify();
 }
 
 unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int size)
@@ -391,23 +399,30 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
     if (!m_bJobRunning)
         return 0;
     unsigned char* const pOut = static_cast<unsigned char*>(dst);
-    unsigned long long uConsumed = m_uOutputConsumed.load(std::memory_order_relaxed);
+    unsigned long long uConsumed = m_uLoaderConsumed;
     unsigned int uDelivered = 0;
     while (uDelivered < size && uConsumed < m_uUncompressedSize)
     {
-        unsigned long long const uProduced = m_uOutputProduced.load(std::memory_order_acquire);
-        if (uProduced == uConsumed)
+        if (m_uLoaderProduced == uConsumed)
         {
-            // Nothing ready: wait unless the decompressor has gone.
-            m_xOutputWake.WaitUntil([&] {
-                return m_uOutputProduced.load(std::memory_order_seq_cst) != uConsumed ||
-                       m_bDecompressFinished.load(std::memory_order_seq_cst);
-            });
-            if (m_bDecompressFinished.load(std::memory_order_acquire) && m_uOutputProduced.load(std::memory_order_acquire) == uConsumed)
-                break;
-            continue;
+            m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
+            if (m_uLoaderProduced == uConsumed)
+            {
+                // Nothing ready: hand back what was read, then wait unless
+                // the decompressor has gone.
+                m_uLoaderConsumed = uConsumed;
+                PublishConsumed();
+                m_xOutputWake.WaitUntil([&] {
+                    return m_uOutputProduced.load(std::memory_order_seq_cst) != uConsumed ||
+                           m_bDecompressFinished.load(std::memory_order_seq_cst);
+                });
+                m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
+                if (m_uLoaderProduced == uConsumed)
+                    break;   // finished: nothing more comes
+                continue;
+            }
         }
-        unsigned long long uTake = uProduced - uConsumed;
+        unsigned long long uTake = m_uLoaderProduced - uConsumed;
         if (uTake > size - uDelivered)
             uTake = size - uDelivered;
         if (uTake > m_uUncompressedSize - uConsumed)
@@ -417,12 +432,15 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
         if (pOut)
         {
             std::memcpy(pOut + uDelivered, m_pOutputRing + uAt, uFirst);
-            std::memcpy(pOut + uDelivered + uFirst, m_pOutputRing, static_cast<size_t>(uTake) - uFirst);
+            if (uTake > uFirst)
+                std::memcpy(pOut + uDelivered + uFirst, m_pOutputRing, static_cast<size_t>(uTake) - uFirst);
         }
         uDelivered += static_cast<unsigned int>(uTake);
         uConsumed += uTake;
-        m_uOutputConsumed.store(uConsumed, std::memory_order_seq_cst);
-        m_xRoomWake.Notify();
     }
+    m_uLoaderConsumed = uConsumed;
+    // The room is handed back in steps, not on every small read.
+    if (uConsumed - m_uLoaderPublished >= kPublishStep)
+        PublishConsumed();
     return uDelivered;
 }

@@ -36,8 +36,9 @@ public:
     static constexpr unsigned int kNumChunkSlots = 4;
     static constexpr unsigned int kInputRingSize = kChunkSize * kNumChunkSlots;
     static constexpr unsigned int kBlockMax = 0x20000;               // 128 KiB: the most one block decodes to
-    static constexpr unsigned int kOutputRingSize = 0x400000 + 2 * kBlockMax;   // windows up to 4 MiB + 128 KiB
+    static constexpr unsigned int kOutputRingSize = 0x400000 + 3 * kBlockMax;   // windows up to 4 MiB
     static constexpr unsigned int kStagingSize = kBlockMax + 0x100;  // one block with its header
+    static constexpr unsigned int kPublishStep = 0x10000;            // the loader hands back room in 64 KiB steps
 
     Tolva_ZSTD_Decoder_Threaded();
     ~Tolva_ZSTD_Decoder_Threaded();
@@ -90,6 +91,8 @@ private:
     bool StreamFrameIntoRing(unsigned long long& position, unsigned long long& produced);
     bool StartThreads();
     void LetThreadsGo();
+    // The loader's consumed total made visible to the decompress thread.
+    void PublishConsumed();
 
     ZSTD_DCtx_s* m_pStream = nullptr;
     int m_iHandle = -1;
@@ -115,7 +118,12 @@ private:
     std::atomic<unsigned int> m_uChunksRead{ 0 };          // written by the read thread
     std::atomic<unsigned int> m_uChunksDecompressed{ 0 };  // written by the decompress thread
     std::atomic<unsigned long long> m_uOutputProduced{ 0 };// written by the decompress thread
-    std::atomic<unsigned long long> m_uOutputConsumed{ 0 };// written by the loading thread
+    std::atomic<unsigned long long> m_uOutputConsumed{ 0 };// written by the loading thread, in steps
+    // The loading thread's own view: what it consumed, the produced total it
+    // last saw, and what it last stored in m_uOutputConsumed.
+    unsigned long long m_uLoaderConsumed = 0;
+    unsigned long long m_uLoaderProduced = 0;
+    unsigned long long m_uLoaderPublished = 0;
     std::atomic<bool> m_bStop{ false };                    // written by End
     std::atomic<bool> m_bReadFinished{ false };
     std::atomic<bool> m_bDecompressFinished{ false };
