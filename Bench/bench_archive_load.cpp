@@ -156,35 +156,22 @@ void Finish(benchmark::State& state, int threads)
     state.counters["threads"] = threads;
 }
 
-void BM_Load_Zbb_Threaded(benchmark::State& state)
+// Loads through the file layer's own decoder; the block decoder inflates on
+// the loading thread when its pipeline is not allowed.
+void LoadRows(benchmark::State& state, char const* name, bool pipeline, int threads)
 {
     Files();
-    Tolva_ZlibBlock_Decoder::Test_AllowHardware(true);
+    Tolva_ZlibBlock_Decoder::Test_AllowHardware(pipeline);
     for (auto _ : state)
-        if (!Load(state, "load_zbb.tlx"))
-            break;
-    Finish(state, kZbbThreads);
-}
-
-void BM_Load_Zbb_Serial(benchmark::State& state)
-{
-    Files();
-    Tolva_ZlibBlock_Decoder::Test_AllowHardware(false);
-    for (auto _ : state)
-        if (!Load(state, "load_zbb.tlx"))
+        if (!Load(state, name))
             break;
     Tolva_ZlibBlock_Decoder::Test_AllowHardware(true);
-    Finish(state, 1);
+    Finish(state, threads);
 }
 
-void BM_Load_Zsb_Threaded(benchmark::State& state)
-{
-    Files();
-    for (auto _ : state)
-        if (!Load(state, "load_zsb.tlx"))
-            break;
-    Finish(state, kZsbThreads);
-}
+void BM_Load_Zbb_Threaded(benchmark::State& state) { LoadRows(state, "load_zbb.tlx", true, kZbbThreads); }
+void BM_Load_Zbb_Serial(benchmark::State& state) { LoadRows(state, "load_zbb.tlx", false, 1); }
+void BM_Load_Zsb_Threaded(benchmark::State& state) { LoadRows(state, "load_zsb.tlx", true, kZsbThreads); }
 
 void BM_Load_Zsb_Serial(benchmark::State& state)
 {
