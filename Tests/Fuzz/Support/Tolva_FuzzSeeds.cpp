@@ -737,6 +737,8 @@ void BinaryItems()
         Put("ubjson_reader", bScrambled ? "seed_scrambled" : "seed_items", axBytes);
     }
 }
+// Tolva_FuzzSeeds_Sound.cpp: sound chunks and saves.
+void SoundAndSaves();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -753,6 +755,7 @@ int main(int argc, char** argv)
     SaveBlocks();
     EntityChunks();
     DelayedMessages();
+    SoundAndSaves();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();
