@@ -272,7 +272,10 @@ void Tolva_NX_ZlibBlockBuffer::HelperThreadRun(void const* helper)
     Tolva_NX_ZlibBlockBuffer* const pOwner = pHelper->m_pOwner;
     for (;;)
     {
-        pHelper->m_xWork.Platform_Wait();
+        // A block is often taken moments after the last one was claimed:
+        // look a little before sleeping (a sleeping thread wakes slowly).
+        if (!pOwner->LookFor([pOwner, pHelper] { return pOwner->HasUnclaimedBlock() || pHelper->m_bQuit.load(std::memory_order_acquire); }))
+            pHelper->m_xWork.Platform_Wait();
         if (pHelper->m_bQuit.load(std::memory_order_acquire))
             break;
         while (!pOwner->Stopping() && pOwner->ClaimAndInflate())
@@ -349,6 +352,11 @@ bool Tolva_NX_ZlibBlockBuffer::FillWindow(bool wait)
     return bTook;
 }
 
+bool Tolva_NX_ZlibBlockBuffer::HasUnclaimedBlock() const
+{
+    return m_uNextClaim.load(std::memory_order_relaxed) < m_uTakenShared.load(std::memory_order_acquire);
+}
+
 bool Tolva_NX_ZlibBlockBuffer::ClaimAndInflate()
 {
     unsigned int uClaim = m_uNextClaim.load(std::memory_order_relaxed);
@@ -402,8 +410,9 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlocks()
             bProgress = true;
         if (ClaimAndInflate() || bProgress)
             continue;
-        if (!bEmpty)
-            m_xHelpersDone.Platform_Wait();   // a helper has the head block
+        // A helper has the head block.
+        if (!bEmpty && !LookFor([this] { return m_axWindow[m_uPublished % kWindow].m_bDone.load(std::memory_order_acquire); }))
+            m_xHelpersDone.Platform_Wait();
     }
 }
 

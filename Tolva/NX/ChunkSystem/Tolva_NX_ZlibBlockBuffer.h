@@ -19,6 +19,7 @@
 // exist only between Initialise and Shutdown.
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 
 #include <atomic>
@@ -33,6 +34,7 @@ public:
     static constexpr int kNumPipelines = 40;              // one per file handle
     static constexpr unsigned int kNumHelpers = 1;        // inflate helpers beside the decompress thread
     static constexpr unsigned int kWindow = 16;           // blocks taken and not yet published
+    static constexpr unsigned int kLookRounds = 256;      // pause steps before an inflater sleeps
 
     struct CompressedBlock
     {
@@ -108,6 +110,20 @@ private:
     // Inflates the next block of the window no inflater has claimed; false
     // when there is none.
     bool ClaimAndInflate();
+    bool HasUnclaimedBlock() const;
+    // True as soon as the condition holds within a few microseconds of
+    // pause steps; false when it still does not (the caller then sleeps).
+    template <typename Condition>
+    static bool LookFor(Condition condition)
+    {
+        for (unsigned int uRound = 0; uRound < kLookRounds; ++uRound)
+        {
+            if (condition())
+                return true;
+            Tolva_CpuPause();
+        }
+        return condition();
+    }
     BlockResult InflateBlock(WindowEntry const& entry) const;
     void QuitHelpers();
 
