@@ -508,8 +508,8 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
         Tolva_FileAccess::Close(handle);
     }
     // A block whose stream is garbage stops the pipeline after the blocks
-    // before it, whichever inflate thread takes it and wherever it falls in a
-    // batch (neighbouring blocks go to different threads).
+    // before it, whichever inflate thread claims it and wherever it falls in
+    // the window of blocks in flight.
     for (unsigned int const damaged : { 2u, 3u, 10u })
     {
         SCOPED_TRACE(damaged);
