@@ -402,6 +402,37 @@ TEST_F(ODRManagerTest, LoadCommandRunsAfterACopyWithoutDownload)
     Tolva_CommandConsole::Shutdown();
 }
 
+TEST_F(ODRManagerTest, FrontEndWaitsForTheInitialInstallTheUserAgreedTo)
+{
+    // As the game starts: nothing on the device, so the user is asked first.
+    Tolva_CommandConsole::EarlyInitialise();
+    ODRManager::Initialise();
+    WritePacks(0);
+    bool bResult = true;
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"AAA-IOS.ODR.Download.InitialInstall", &bResult));
+    EXPECT_FALSE(bResult);
+    EXPECT_TRUE(ODRManager::s_bDownloadMenuRequested.load());
+    ASSERT_TRUE(s_xODRManagerRequestDownloadMsgBox.ShouldOpen());
+    s_xODRManagerRequestDownloadMsgBox.OnPopulate();
+    uint64_t ulInitial = 0;
+    for (auto const& xGroup : ODRManager::GetResourceGroups(0))
+        ulInitial += xGroup.second;
+    EXPECT_EQ(ODRManager::s_ulMasterDownloadSize.load(), ulInitial);
+
+    EXPECT_EQ(s_xODRManagerRequestDownloadMsgBox.OnClickOK(), Tolva_GUIMenu_MessageBox::RETURN_CLOSE);
+    EXPECT_TRUE(ODRManager::s_bDownloadAssetRequested.load());
+    EXPECT_FALSE(s_xODRManagerRequestDownloadMsgBox.ShouldOpen());
+    // The front end polls the cache root until the copies are in place.
+    WaitFor([] { return ODRManager::AssetsReady(0, TOLVA_APPLE_OPEN_CACHE, nullptr); });
+    WaitFor([] { return ODRManager::GetRunningDownloadThreads() == 0; });
+    EXPECT_EQ(ODRManager::GetState(), ODRManager::ODR_STATE_COMPLETE);
+    EXPECT_FALSE(ODRManager::s_bDownloadAssetRequested.load());
+    EXPECT_EQ(g_iEndProgramCalls.load(), 0);
+    s_xODRManagerRequestDownloadMsgBox.OnClose();
+    EXPECT_FALSE(ODRManager::s_bDownloadMenuRequested.load());
+    Tolva_CommandConsole::Shutdown();
+}
+
 // ---- purges ----------------------------------------------------------------------
 
 TEST_F(ODRManagerTest, PurgeTouchesOnlyItsOwnTable)
