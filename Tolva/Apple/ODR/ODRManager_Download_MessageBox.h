@@ -26,6 +26,11 @@ public:
     bool ShouldOpen() override;
     float GetProgress() override;
 
+    // Whether a localised format's conversions are exactly szKinds, one
+    // letter each: 'f' a float, 'd' an integer, 's' a wide text ("%%" aside).
+    // A text that fails is shown as it stands, never formatted.
+    static bool FormatMatches(wchar_t const* wszFormat, char const* szKinds);
+
     // Forgets the speed window and the ring.
     static void ClearSpeedStatistics();
 

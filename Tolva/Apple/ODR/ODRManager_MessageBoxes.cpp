@@ -39,9 +39,38 @@ constexpr unsigned kuFlagsProgress = 512;
 constexpr double kdGibibyte = 1.0 / (1024.0 * 1024.0 * 1024.0);
 constexpr double kdMebibyte = 1.0 / (1024.0 * 1024.0);
 
+bool FormatConversions(wchar_t const* wszFormat, char* pacOut, unsigned uCapacity);
+
+// Prints a localised text, its numbers formatted in; a text whose
+// conversions are not the expected ones is printed as it stands.
+void PrintText(unsigned uPage, unsigned uText, unsigned uCapacity, char const* szKinds, ...)
+{
+    if (!Tolva_HashedLocalisedText::IsValidString(uPage, uText))
+    {
+        wchar_t awcMissing[64];
+        swprintf(awcMissing, 64, L"*MISSING TEXT*\nPage: 0x%08X\nText: 0x%08X", uPage, uText);
+        Tolva_CommandConsole::PrintRaw(awcMissing);
+        return;
+    }
+    wchar_t const* const wszFormat = Tolva_HashedLocalisedText::GetString(uPage, uText);
+    if (!ODRManager_Download_MessageBox::FormatMatches(wszFormat, szKinds))
+    {
+        Tolva_CommandConsole::PrintRaw(wszFormat);
+        return;
+    }
+    std::vector<wchar_t> awcText(uCapacity, 0);
+    va_list xArgs;
+    va_start(xArgs, szKinds);
+    if (vswprintf(awcText.data(), uCapacity, wszFormat, xArgs) < 0)
+        awcText[uCapacity - 1] = 0;
+    va_end(xArgs);
+    Tolva_CommandConsole::PrintRaw(awcText.data());
+}
+} // namespace ODRManager_MessageBoxes_Local
+
 // The conversions of a localised format, one letter each ('f' for a float,
 // 'd' for an integer, 's' for a wide text); false on any other conversion.
-bool FormatConversions(wchar_t const* wszFormat, char* pacOut, unsigned uCapacity)
+bool ODRManager_MessageBoxes_Local::FormatConversions(wchar_t const* wszFormat, char* pacOut, unsigned uCapacity)
 {
     unsigned uCount = 0;
     for (wchar_t const* p = wszFormat; *p; ++p)
@@ -53,8 +82,15 @@ bool FormatConversions(wchar_t const* wszFormat, char* pacOut, unsigned uCapacit
             continue;
         while (*p == L'-' || *p == L'+' || *p == L' ' || *p == L'0' || *p == L'#')
             ++p;
+        // Widths and precisions of at most three digits each.
+        unsigned uDigits = 0;
         while ((*p >= L'0' && *p <= L'9') || *p == L'.')
+        {
+            uDigits = *p == L'.' ? 0 : uDigits + 1;
+            if (uDigits > 3)
+                return false;
             ++p;
+        }
         char cKind;
         if (*p == L'f' || *p == L'g' || *p == L'e')
             cKind = 'f';
@@ -72,33 +108,13 @@ bool FormatConversions(wchar_t const* wszFormat, char* pacOut, unsigned uCapacit
     return true;
 }
 
-// Prints a localised text, its numbers formatted in; a text whose
-// conversions are not the expected ones is printed as it stands.
-void PrintText(unsigned uPage, unsigned uText, unsigned uCapacity, char const* szKinds, ...)
+bool ODRManager_Download_MessageBox::FormatMatches(wchar_t const* wszFormat, char const* szKinds)
 {
-    if (!Tolva_HashedLocalisedText::IsValidString(uPage, uText))
-    {
-        wchar_t awcMissing[64];
-        swprintf(awcMissing, 64, L"*MISSING TEXT*\nPage: 0x%08X\nText: 0x%08X", uPage, uText);
-        Tolva_CommandConsole::PrintRaw(awcMissing);
-        return;
-    }
-    wchar_t const* const wszFormat = Tolva_HashedLocalisedText::GetString(uPage, uText);
     char acKinds[16];
-    if (!FormatConversions(wszFormat, acKinds, sizeof acKinds) || std::strcmp(acKinds, szKinds) != 0)
-    {
-        Tolva_CommandConsole::PrintRaw(wszFormat);
-        return;
-    }
-    std::vector<wchar_t> awcText(uCapacity, 0);
-    va_list xArgs;
-    va_start(xArgs, szKinds);
-    if (vswprintf(awcText.data(), uCapacity, wszFormat, xArgs) < 0)
-        awcText[uCapacity - 1] = 0;
-    va_end(xArgs);
-    Tolva_CommandConsole::PrintRaw(awcText.data());
+    return wszFormat && szKinds &&
+           ODRManager_MessageBoxes_Local::FormatConversions(wszFormat, acKinds, sizeof acKinds) &&
+           std::strcmp(acKinds, szKinds) == 0;
 }
-} // namespace ODRManager_MessageBoxes_Local
 
 bool ODRManager_Request_Download_MessageBox::s_bSetDownloadSize = false;
 float ODRManager_Download_MessageBox::s_fBytesPerSecond = 0.0f;

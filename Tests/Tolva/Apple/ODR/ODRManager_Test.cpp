@@ -433,6 +433,31 @@ TEST_F(ODRManagerTest, FrontEndWaitsForTheInitialInstallTheUserAgreedTo)
     Tolva_CommandConsole::Shutdown();
 }
 
+TEST(ODRManagerBoxTexts, LocalisedFormatsAreFormattedOnlyWithTheExpectedConversions)
+{
+    struct Case
+    {
+        wchar_t const* wszFormat;
+        char const* szKinds;
+        bool bMatches;
+    };
+    Case const axCases[] = {
+        {L"%.1f of %.1f MB (%.2f Mbit/s)", "fff", true},
+        {L"Error %d:%ls", "ds", true},
+        {L"100%% done", "", true},
+        {L"%.1f GB", "fff", false},       // too few numbers
+        {L"%s", "s", false},              // narrow text
+        {L"%n%f", "f", false},            // writes memory
+        {L"%*f", "f", false},             // width from the arguments
+        {L"%9999999f", "f", false},       // absurd width
+        {L"%1$f", "f", false},            // positional
+        {L"cut %", "", false},
+    };
+    for (Case const& xCase : axCases)
+        EXPECT_EQ(ODRManager_Download_MessageBox::FormatMatches(xCase.wszFormat, xCase.szKinds), xCase.bMatches)
+            << xCase.szKinds;
+}
+
 // ---- purges ----------------------------------------------------------------------
 
 TEST_F(ODRManagerTest, PurgeTouchesOnlyItsOwnTable)
