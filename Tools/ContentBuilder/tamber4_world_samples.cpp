@@ -14,6 +14,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
@@ -23,6 +24,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
@@ -72,6 +74,10 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_uTag; }
     unsigned int m_uTag = 0;
 };
+
+constexpr unsigned short kusActivateMessage = 3;
+constexpr unsigned short kusTriggerMessage = 5;
+constexpr unsigned int kuPlaceholderGuid = 4321u;
 
 constexpr unsigned int kuRackClass = 0x5A4B0040u;
 constexpr unsigned short kusRackValue = 7;
@@ -208,6 +214,23 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     rack.m_uSlots = 6;
     Tolva_Chunk_Container::Create(&rack, out, kusRackValue);
 
+    // Two message blocks: activate the marker after two seconds; trigger
+    // (aimed at a placeholder guid that the block redirects to the marker)
+    // with an even chance.
+    Tolva_StaticMessageBlock blocks[2];
+    Tolva_StaticMessage message;
+    message.m_usMessageID = kusActivateMessage;
+    message.m_uTargetGuid = kuMarkerGuid;
+    message.m_fDelay = 2.0f;
+    blocks[0].AddMessage(message);
+    message.m_usMessageID = kusTriggerMessage;
+    message.m_uTargetGuid = kuPlaceholderGuid;
+    message.m_fDelay = 0.0f;
+    message.m_fProbability = 0.5f;
+    blocks[1].AddMessage(message);
+    blocks[1].SetDestinationOverride(kuPlaceholderGuid, kuMarkerGuid);
+    Tolva_Chunk_StaticMessages::Create(out, blocks, 2);
+
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
         Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
@@ -286,6 +309,7 @@ int Check()
         }
     };
     Tolva_WorldChunk_Systems::Initialise();
+    Tolva_StaticMessage_System::Initialise();
     Tolva_EntityClass_Registry::RegisterServerClass(kusMarkerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new SampleMarker(uGuid); });
     bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::s_pfnProject_ServerMessageHandler;
     Tolva_Network::s_pfnProject_ServerMessageHandler = &AcceptServerMessage;
@@ -348,6 +372,16 @@ int Check()
                rack->GetValue() == kusRackValue && rack->m_uSlots == 6,
            "the sample container");
 
+    Tolva_StaticMessage_Handler& messageBlocks = Tolva_StaticMessage_System::s_xHandler;
+    Tolva_StaticMessageBlock const* activate = messageBlocks.GetMessageBlock(0);
+    Tolva_StaticMessageBlock const* trigger = messageBlocks.GetMessageBlock(1);
+    Expect(messageBlocks.GetNumBlocks() == 2 && activate->GetNumMessages() == 1 &&
+               activate->GetMessagePointer(0)->m_usMessageID == kusActivateMessage &&
+               activate->GetMessagePointer(0)->m_fDelay == 2.0f && trigger->GetMessagePointer(0)->m_fProbability == 0.5f &&
+               trigger->GetOverrideSourceGuid() == kuPlaceholderGuid && trigger->GetOverrideDestinationGuid() == kuMarkerGuid,
+           "the sample static message blocks");
+
+    Tolva_StaticMessage_System::Shutdown();
     Tolva_WorldChunk_Systems::Shutdown();
     Tolva_ContainerRegistry::UnregisterAllClasses();
     Tolva_Network::s_pfnProject_ServerMessageHandler = pfnSavedHandler;

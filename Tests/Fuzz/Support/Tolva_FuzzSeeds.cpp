@@ -27,6 +27,7 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
@@ -700,6 +701,33 @@ void DelayedMessages()
     Tolva_DelayedStaticMessage::ResetPending();
     Put("chunk_smgm", "seed_three_messages", Take(xOut));
 }
+// Level message blocks: one with a payload message of the harness's payload
+// type (version word, count 2, two words) and a payload-free one, one with an
+// override; and a block of message version 9 with the extra-bytes flag.
+void MessageBlocks()
+{
+    Tolva_StaticMessageBlock axBlocks[2];
+    Tolva_StaticMessage xMessage;
+    xMessage.m_usMessageID = 0x7A01;
+    xMessage.m_uTargetGuid = 1200;
+    Bytes const axPayload = Words({0u, 2u, 7u, 8u});
+    xMessage.AllocateMessageData(static_cast<unsigned int>(axPayload.size()), false);
+    std::memcpy(xMessage.GetData(), axPayload.data(), axPayload.size());
+    axBlocks[0].AddMessage(xMessage);
+    xMessage.m_usMessageID = 3;
+    xMessage.m_fDelay = 2.0f;
+    axBlocks[0].AddMessage(xMessage);
+    xMessage.m_usMessageID = 5;
+    axBlocks[1].AddMessage(xMessage);
+    axBlocks[1].SetDestinationOverride(1200, 1300);
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    Tolva_Chunk_StaticMessages::Create(xOut, axBlocks, 2);
+    Put("chunk_smsg", "seed_two_blocks", Take(xOut));
+
+    Bytes const axOldBlock = Words({1, 9, 1u, 1u, 0x00040005u, 1200u, 0.0f, 1.0f, 0u, 0xDDu, 0x01020304u, 0xEEu});
+    Put("chunk_smsg", "seed_version9_extra_bytes",
+        Cat({Words({Tolva_Chunk_StaticMessages::kuID, static_cast<unsigned int>(20 + axOldBlock.size()), 9, 0u, 1u}), axOldBlock}));
+}
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -716,6 +744,7 @@ int main(int argc, char** argv)
     SaveBlocks();
     EntityChunks();
     DelayedMessages();
+    MessageBlocks();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -37,6 +38,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_Sky::RegisterHandlers();
     Tolva_Chunk_Entity::RegisterHandlers();
     Tolva_Chunk_Container::RegisterHandlers();
+    Tolva_Chunk_StaticMessages::RegisterHandlers();
     Tolva_Chunk_StartPosition::RegisterHandlers();
     Tolva_Chunk_Navigation::RegisterHandlers();
     Tolva_Chunk_ReverbPresets::RegisterHandlers();
