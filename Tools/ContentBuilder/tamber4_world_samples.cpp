@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
@@ -19,6 +20,12 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -231,6 +238,41 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     blocks[1].SetDestinationOverride(kuPlaceholderGuid, kuMarkerGuid);
     Tolva_Chunk_StaticMessages::Create(out, blocks, 2);
 
+    // A cutscene: the guard walks a two-point track carrying a crate, with a
+    // subtitle and a trigger that activates the marker at its end.
+    Tolva_Cutscene walk(Tolva_String("guard_walk"));
+    walk.m_fEndTime = 6.0f;
+    auto* guard = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_HIERARCHY);
+    guard->m_xName = "Guard";
+    guard->m_xSkins.m_uNumSkins = 1;
+    guard->m_xSkins.m_auSkinHashes[0] = Tolva_GetHashID("guard_skin");
+    auto* path = new Tolva_Cutscene_Track;
+    path->m_xName = "path";
+    path->m_xPoints.resize(2);
+    path->m_xPoints[1].m_afPosition[2] = 8.0f;
+    path->m_xPoints[1].m_fTime = 6.0f;
+    guard->m_xTracks.emplace_back(path);
+    auto* crate = new Tolva_Cutscene_Attachment(Tolva_Cutscene_Attachment::KIND_CONTAINER);
+    crate->m_xPoint = "hand_r";
+    crate->m_xWords.Add(kuRackClass);
+    crate->m_uNumContainerWords = 1;
+    guard->m_xAttachments.emplace_back(crate);
+    walk.m_xActors.emplace_back(guard);
+    auto* line = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_SUBTITLE);
+    line->m_fTime = 1.0f;
+    line->m_xFirstActorName = "Guard";
+    line->m_xWords.Add(Tolva_GetHashID("GUARD_LINE_1"));
+    line->m_xWords.AddFloat(3.0f);
+    auto* trigger = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_TRIGGER);
+    trigger->m_fTime = 6.0f;
+    message.m_usMessageID = kusActivateMessage;
+    message.m_uTargetGuid = kuMarkerGuid;
+    message.m_fProbability = 1.0f;
+    trigger->m_xMessages.AddMessage(message);
+    walk.m_xEvents.emplace_back(line);
+    walk.m_xEvents.emplace_back(trigger);
+    Tolva_Chunk_Cutscene::Create(out, walk);
+
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
         Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
@@ -380,6 +422,14 @@ int Check()
                activate->GetMessagePointer(0)->m_fDelay == 2.0f && trigger->GetMessagePointer(0)->m_fProbability == 0.5f &&
                trigger->GetOverrideSourceGuid() == kuPlaceholderGuid && trigger->GetOverrideDestinationGuid() == kuMarkerGuid,
            "the sample static message blocks");
+
+    Tolva_Cutscene const* walk = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(Tolva_GetHashID("guard_walk"));
+    Tolva_Cutscene_Actor const* guard = walk && walk->m_xActors.size() == 1 ? walk->m_xActors[0].get() : nullptr;
+    Expect(guard && guard->m_xTracks.size() == 1 && guard->m_xTracks[0]->m_xPoints[1].m_afPosition[2] == 8.0f &&
+               guard->m_xAttachments.size() == 1 && guard->m_xAttachments[0]->m_xWords.GetWord(0) == kuRackClass &&
+               walk->m_xEvents.size() == 2 && walk->m_xEvents[0]->m_pxFirstActor == guard &&
+               walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid,
+           "the sample cutscene");
 
     Tolva_StaticMessage_System::Shutdown();
     Tolva_WorldChunk_Systems::Shutdown();

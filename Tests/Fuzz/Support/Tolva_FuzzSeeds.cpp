@@ -13,6 +13,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
@@ -728,6 +729,57 @@ void MessageBlocks()
     Put("chunk_smsg", "seed_version9_extra_bytes",
         Cat({Words({Tolva_Chunk_StaticMessages::kuID, static_cast<unsigned int>(20 + axOldBlock.size()), 9, 0u, 1u}), axOldBlock}));
 }
+// An archive of old-version cutscene chunks: a version 29 cutscene with its
+// legacy name lists, a camera target and a camera of version 11, a model actor
+// of version 18 with a version 7 track and a version 2 attachment, and events
+// of versions 4 and 9, two of them obsolete.
+void OldCutscenes()
+{
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xOut.Write(8, "Tolva   ");
+    auto Start = [&xOut](TOLVA_CHUNKID uID, int iVersion, std::initializer_list<unsigned int> auWords) {
+        xOut.WriteChunk_Start(static_cast<int>(uID), iVersion, 0);
+        for (unsigned int u : auWords)
+            xOut << u;
+    };
+    Start(Tolva_Chunk_Cutscene::kuID, 29, {3u, 4u, 0u, 0u, 0u});
+    xOut << "old" << 0u << 0u << "" << "" << 5.0f;
+    xOut << 2 << 2 << 0 << "skin_a" << 2 << "skin_c" << 0 << -1 << 1 << 0 << 0 << "idle" << 0 << -1 << 0;
+    Tolva_StaticMessageBlock().WriteToChunkStream(xOut);
+    xOut << 0 << 0.0f << 0.0f << 0u << 0u << 0 << 0u << 0u << 0u << 0u << "" << 0u;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_Actor::kuID, 11, {1u, 0u});
+    xOut << "Target" << 0u;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_Actor::kuID, 11, {0u, 0u});
+    xOut << "Camera" << 0u;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_Actor::kuID, 18, {2u, 1u});
+    xOut << "model" << 0u << 0u << 0u << 2 << 0 << 5 << 1.0f << 1 << 1u << 0u << 0u;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneTrack::kuID, 7, {});
+    xOut << 2u << 0 << 0 << "path" << 0.0f << 0.0f << 0.0f << 1.0f << 0.0f << 0.0f << 0.0f << 3.0f << 0u << 1u << 1u << 0.5f << 0.0f
+         << 0x10u;
+    for (int i = 0; i < 2; ++i)
+        xOut << 0.0f << 0.0f << 0.0f << 1.0f;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneAttachment::kuID, 2, {0u});
+    xOut << "hat" << "head" << 0u << 0u << 2 << 2 << 7 << 0;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneEvent::kuID, 4, {13u, 0u});
+    xOut << "model" << 3;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneEvent::kuID, 4, {8u, 0u});
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneEvent::kuID, 9, {15u, 0x40000000u});
+    xOut << "model" << 1 << "" << 0 << 4 << 0u << 0x1234u << 2.0f;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneEvent::kuID, 4, {27u, 0u});
+    xOut.WriteChunk_End();
+    unsigned char const aucEnd[16] = {};
+    xOut.Write(sizeof aucEnd, aucEnd);
+    Put("cutscene_chunks", "seed_old_versions", Take(xOut));
+}
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -745,6 +797,7 @@ int main(int argc, char** argv)
     EntityChunks();
     DelayedMessages();
     MessageBlocks();
+    OldCutscenes();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();

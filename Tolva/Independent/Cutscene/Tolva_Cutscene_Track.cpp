@@ -7,7 +7,7 @@ namespace Tolva_Cutscene_Track_Local
 {
 namespace
 {
-constexpr unsigned int kuMinStoredPoint = 22 * 4;    // 21 values and the correction count
+constexpr unsigned int kuMinStoredPoint = 20 * 4;    // 19 values and the correction count
 constexpr unsigned int kuMinStoredOldPoint = 9 * 4;  // position, time, flags, orientation
 
 template <class A>

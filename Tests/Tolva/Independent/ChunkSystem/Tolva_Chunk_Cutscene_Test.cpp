@@ -332,9 +332,22 @@ TEST_F(Tolva_ChunkCutsceneTest, KeptCountsConsumeEveryStoredItem)
     EXPECT_EQ(xAttachment.m_auContainerWords[7], 8u);
 }
 
-TEST_F(Tolva_ChunkCutsceneTest, OldTracksReadTheirHoldTimes)
+TEST_F(Tolva_ChunkCutsceneTest, TracksReadBothStoredForms)
 {
-    // Version 7: count, two ignored words, name, positions, times, flags, the
+    // The newer form: three points without correction tables take 80 bytes each.
+    Tolva_Cutscene_Track xWritten;
+    xWritten.m_xPoints.resize(3);
+    xWritten.m_xPoints[2].m_fSpeed = 1.5f;
+    Tolva_Chunk_Memory_Stream xNew(512u);
+    xWritten.WriteToChunkStream(xNew);
+    EXPECT_EQ(xNew.GetPosition(), 4u + 4u + 4u + 4u + 4u + 3u * 80u + 8u);
+    Tolva_Chunk_Memory_Stream xNewIn(static_cast<void const*>(xNew.GetBuffer()), xNew.GetPosition());
+    Tolva_Cutscene_Track xNewRead;
+    ASSERT_TRUE(xNewRead.ReadFromChunkStream(xNewIn));
+    ASSERT_EQ(xNewRead.m_xPoints.size(), 3u);
+    EXPECT_EQ(xNewRead.m_xPoints[2].m_fSpeed, 1.5f);
+
+    // The older form, version 7: count, two ignored words, name, positions, times, flags, the
     // hold switch and holds, track flags, orientations.
     Tolva_Chunk_Memory_Stream xOut(256u);
     xOut << 2u << 0 << 0 << "path" << 0.0f << 0.0f << 0.0f << 1.0f << 0.0f << 0.0f << 0.0f << 3.0f << 0u << 1u << 1u << 0.5f
