@@ -45,6 +45,15 @@ void CloseUpEvents(Tolva_Cutscene& rxCutscene)
     rxCutscene.m_xEvents.swap(xKept);
 }
 
+// The handlers are given the archive's file handle; they read the chunk
+// through a stream over it.
+template <bool (*pfnProcess)(Tolva_Chunk_Header const&, Tolva_Chunk_Stream&)>
+bool FromFileHandle(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+{
+    Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
+    return pfnProcess(rxHeader, xStream);
+}
+
 float FloatOf(unsigned int uBits)
 {
     float f = 0.0f;
@@ -56,11 +65,13 @@ float FloatOf(unsigned int uBits)
 
 void Tolva_Chunk_Cutscene::RegisterHandlers()
 {
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuID, &Tolva_Chunk_Cutscene::Process);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_Actor::kuID, &Tolva_Chunk_Actor::Process);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_CutsceneTrack::kuID, &Tolva_Chunk_CutsceneTrack::Process);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_CutsceneAttachment::kuID, &Tolva_Chunk_CutsceneAttachment::Process);
-    Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_CutsceneEvent::kuID, &Tolva_Chunk_CutsceneEvent::Process);
+    using Tolva_Chunk_Cutscene_Local::FromFileHandle;
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuID, &FromFileHandle<&Tolva_Chunk_Cutscene::Process>);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_Actor::kuID, &FromFileHandle<&Tolva_Chunk_Actor::Process>);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_CutsceneTrack::kuID, &FromFileHandle<&Tolva_Chunk_CutsceneTrack::Process>);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_CutsceneAttachment::kuID,
+                                                         &FromFileHandle<&Tolva_Chunk_CutsceneAttachment::Process>);
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_CutsceneEvent::kuID, &FromFileHandle<&Tolva_Chunk_CutsceneEvent::Process>);
 }
 
 void Tolva_Chunk_Cutscene::ResetLoadingCursor()
@@ -74,12 +85,6 @@ void Tolva_Chunk_Cutscene::ResetLoadingCursor()
 Tolva_Cutscene_Actor* Tolva_Chunk_Cutscene::GetActor(char const* szName)
 {
     return CurrentCutscene ? CurrentCutscene->FindActor(szName) : nullptr;
-}
-
-bool Tolva_Chunk_Cutscene::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
-{
-    Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
-    return Process(rxHeader, xStream);
 }
 
 bool Tolva_Chunk_Cutscene::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
@@ -132,12 +137,6 @@ bool Tolva_Chunk_Cutscene::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chu
     return true;
 }
 
-bool Tolva_Chunk_Actor::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
-{
-    Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
-    return Process(rxHeader, xStream);
-}
-
 bool Tolva_Chunk_Actor::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     Tolva_Cutscene* const pxCutscene = Tolva_Chunk_Cutscene::CurrentCutscene;
@@ -171,12 +170,6 @@ bool Tolva_Chunk_Actor::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_
     return true;
 }
 
-bool Tolva_Chunk_CutsceneTrack::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
-{
-    Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
-    return Process(rxHeader, xStream);
-}
-
 bool Tolva_Chunk_CutsceneTrack::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     if (!Tolva_Chunk_Cutscene::CurrentCutscene)
@@ -201,12 +194,6 @@ bool Tolva_Chunk_CutsceneTrack::Process(Tolva_Chunk_Header const& rxHeader, Tolv
     }
     pxActor->m_xTracks[uSlot] = std::move(pxTrack);
     return true;
-}
-
-bool Tolva_Chunk_CutsceneAttachment::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
-{
-    Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
-    return Process(rxHeader, xStream);
 }
 
 bool Tolva_Chunk_CutsceneAttachment::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
@@ -240,12 +227,6 @@ bool Tolva_Chunk_CutsceneAttachment::Process(Tolva_Chunk_Header const& rxHeader,
         uSlot = 0;
     pxActor->m_xAttachments[uSlot] = std::move(pxAttachment);
     return true;
-}
-
-bool Tolva_Chunk_CutsceneEvent::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
-{
-    Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
-    return Process(rxHeader, xStream);
 }
 
 bool Tolva_Chunk_CutsceneEvent::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)

@@ -39,9 +39,9 @@ public:
     static unsigned int NextActorIndex;
     static unsigned int NextEventIndex;
 
-    // All five cutscene chunk handlers.
+    // All five cutscene chunk handlers (the loader gives them the archive's
+    // file handle; each Process reads the chunk's stream over it).
     static void RegisterHandlers();
-    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
     // The actor of the cutscene being filled with that name (without regard
     // to case), or null.
@@ -63,7 +63,6 @@ public:
     static Tolva_Cutscene_Actor* CurrentActor;
     static unsigned int NextTrackIndex;
 
-    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
 };
 
@@ -76,7 +75,6 @@ public:
     // Header flags bit 0: old tracks carry hold times.
     static constexpr unsigned int kuFlagHoldTimes = 1;
 
-    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
 };
 
@@ -86,7 +84,6 @@ public:
     static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("CTAT");
     static constexpr unsigned int kuHeaderSize = 20;
 
-    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
 };
 
@@ -96,6 +93,5 @@ public:
     static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("CTEV");
     static constexpr unsigned int kuHeaderSize = 24;
 
-    static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
 };

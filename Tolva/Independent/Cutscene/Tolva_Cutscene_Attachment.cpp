@@ -102,15 +102,10 @@ bool Tolva_Cutscene_Attachment::Transfer(A& a, int v, Tolva_Cutscene const& rxCu
 
 bool Tolva_Cutscene_Attachment::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion, Tolva_Cutscene const& rxCutscene)
 {
-    Tolva_RecordReader xIn(rxStream);
-    Tolva_RecordTransfer_Reader xReader{xIn};
-    m_xWords.Clear();
-    return Transfer(xReader, iVersion, rxCutscene);
+    return m_xWords.ReadRecord(rxStream, [&](auto& a) { return Transfer(a, iVersion, rxCutscene); });
 }
 
 void Tolva_Cutscene_Attachment::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene)
 {
-    Tolva_RecordTransfer_Writer xWriter{rxStream};
-    m_xWords.Rewind();
-    Transfer(xWriter, kiVersion, rxCutscene);
+    m_xWords.WriteRecord(rxStream, [&](auto& a) { return Transfer(a, kiVersion, rxCutscene); });
 }

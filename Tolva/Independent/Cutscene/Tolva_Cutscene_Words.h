@@ -30,6 +30,23 @@ public:
                     m_xWords.push_back(uWord);
         }
     }
+    // A record of an object that keeps its words here, read or written
+    // through rfnTransfer (a generic callable taking the reader or writer).
+    template <class F>
+    bool ReadRecord(Tolva_Chunk_Stream& rxStream, F const& rfnTransfer)
+    {
+        Tolva_RecordReader xIn(rxStream);
+        Tolva_RecordTransfer_Reader xReader{xIn};
+        Clear();
+        return rfnTransfer(xReader);
+    }
+    template <class F>
+    void WriteRecord(Tolva_Chunk_Stream& rxStream, F const& rfnTransfer)
+    {
+        Tolva_RecordTransfer_Writer xWriter{rxStream};
+        Rewind();
+        rfnTransfer(xWriter);
+    }
     // A count kept as a word, checked against the chunk (uMinBytesEach per
     // item) while reading.
     template <class A>
