@@ -62,7 +62,7 @@ public:
     // the chunk (the cutscene is then discarded by the loader).
     virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion);
     // Version kiVersion.
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
+    virtual void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
 
     unsigned int Legacy_ConvertSkinIndexToHash(int iIndex) const { return Convert(m_xLegacySkinHashes, m_iLegacySkinSlots, iIndex); }
     unsigned int Legacy_ConvertAnimIndexToHash(int iIndex) const { return Convert(m_xLegacyAnimHashes, m_iLegacyAnimSlots, iIndex); }

@@ -277,6 +277,13 @@ bool Tolva_Cutscene_Event::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int
     return m_xWords.ReadRecord(rxStream, [&](auto& a) { return Transfer(a, iVersion, rxCutscene); });
 }
 
+bool Tolva_Cutscene_Event::ReadCommonFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion)
+{
+    Tolva_RecordReader xIn(rxStream);
+    Tolva_RecordTransfer_Reader xReader{xIn};
+    return TransferCommon(xReader, iVersion);
+}
+
 void Tolva_Cutscene_Event::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene)
 {
     m_xWords.WriteRecord(rxStream, [&](auto& a) { return Transfer(a, kiVersion, rxCutscene); });

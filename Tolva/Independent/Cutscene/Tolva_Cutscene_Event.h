@@ -61,6 +61,8 @@ public:
     virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion, Tolva_Cutscene const& rxCutscene);
     // Version kiVersion.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene);
+    // The common record alone (for kinds that read their own fields around it).
+    bool ReadCommonFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion);
     // The event at iIndex of the cutscene's table has gone: a link to it
     // becomes -1, links past it move down by one.
     virtual void HandleEventDeletion(int iIndex);
