@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event_StopReplacing.h"
 #include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event_Xray.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 
 namespace ZT_Cutscene_Event_Local
 {
