@@ -44,6 +44,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 #include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
@@ -324,6 +325,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     reverb.m_iEighth = 3;
     Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
     Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
+    Tamber4_SoundSamples::Write(out);
 
     // Two subtitles of the intro movie.
     Tolva_FMVSubtitles::s_xSubtitleStorage[Tolva_GetHashID("intro")] = {{Tolva_GetHashID("INTRO_LINE_1"), 0.5f, 3.0f},
@@ -430,6 +432,9 @@ int Check()
                walk->m_xEvents.size() == 2 && walk->m_xEvents[0]->m_pxFirstActor == guard &&
                walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid,
            "the sample cutscene");
+
+    failures += Tamber4_SoundSamples::Check();
+    failures += Tamber4_SoundSamples::CheckSaveRoundTrip(kuMarkerGuid);
 
     Tolva_StaticMessage_System::Shutdown();
     Tolva_WorldChunk_Systems::Shutdown();

@@ -818,6 +818,8 @@ void BinaryItems()
         Put("ubjson_reader", bScrambled ? "seed_scrambled" : "seed_items", axBytes);
     }
 }
+// Tolva_FuzzSeeds_Sound.cpp: sound chunks and saves.
+void SoundAndSaves();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -836,6 +838,7 @@ int main(int argc, char** argv)
     DelayedMessages();
     MessageBlocks();
     OldCutscenes();
+    SoundAndSaves();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();

@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 void Tolva_WorldChunk_Systems::Initialise()
@@ -35,6 +36,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_MaterialResponse_System::Initialise();
     Tolva_Environment_System::Initialise();
     Tolva_AI_Navigation_System::Initialise();
+    Tolva_Audio_Systems_Manager::Initialise();
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
@@ -58,6 +60,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_ProjectorTextureLUT_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_Sound_Event_System::s_uDefaultMaxInstances = 0;
+    Tolva_Audio_Systems_Manager::Shutdown();
     Tolva_FMVSubtitles::Clear();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
