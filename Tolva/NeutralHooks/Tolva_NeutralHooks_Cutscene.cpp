@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 #include "Tolva/NeutralHooks/Tolva_NeutralHooks.h"
 
+// Without a game: the field of view this game's cameras start with.
+TOLVA_NEUTRAL_HOOK float Tolva_Cutscene::Project_GetDefaultInitialFOV() { return 0.8149291f; }
 TOLVA_NEUTRAL_HOOK Tolva_Cutscene* Tolva_Cutscene::Project_AllocateCutscene(int, Tolva_String const&) { return nullptr; }
 TOLVA_NEUTRAL_HOOK Tolva_Cutscene_Actor* Tolva_Cutscene_Actor::Project_AllocateActor(int, bool, Tolva_Cutscene*) { return nullptr; }
 TOLVA_NEUTRAL_HOOK Tolva_Cutscene_Attachment* Tolva_Cutscene_Attachment::Project_AllocateAttachment(Tolva_Cutscene_Actor*, int)

@@ -55,6 +55,9 @@ public:
     static Tolva_Cutscene* AllocateCutscene(int iGameOnly, Tolva_String const& rxName);
     // The game's cutscene, or null to leave it to the engine.
     static Tolva_Cutscene* Project_AllocateCutscene(int iGameOnly, Tolva_String const& rxName);
+    // The vertical field of view (radians) cameras start with; data before
+    // camera version 13 stores none.
+    static float Project_GetDefaultInitialFOV();
     // A horizontal field of view (radians) as the vertical one at that aspect.
     static float ConvertHorizontalToVerticalFOV(float fFOV, float fAspect);
 

@@ -14,7 +14,11 @@ constexpr char kszDefaultTarget[] = "Camera Target";
 } // namespace
 } // namespace Tolva_Cutscene_Actor_Local
 
-Tolva_Cutscene_Actor::Tolva_Cutscene_Actor(int iKind) : m_iKind(iKind) {}
+Tolva_Cutscene_Actor::Tolva_Cutscene_Actor(int iKind) : m_iKind(iKind)
+{
+    if (iKind == KIND_CAMERA)
+        m_fFieldOfView = Tolva_Cutscene::Project_GetDefaultInitialFOV();
+}
 
 Tolva_Cutscene_Actor::~Tolva_Cutscene_Actor() = default;
 

@@ -76,7 +76,7 @@ public:
     unsigned int m_uControlFlags = 0;
     // Camera.
     Tolva_String m_xTargetName;
-    float m_fFieldOfView = 0.0f;
+    float m_fFieldOfView = 0.0f;   // cameras: Tolva_Cutscene::Project_GetDefaultInitialFOV() until read
     Tolva_Cutscene_Camera_Shake m_xShake;
     // Hierarchy.
     Tolva_Cutscene_SkinReferences m_xSkins;

@@ -23,7 +23,12 @@ void ZT_Cutscene::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
     rxStream << kuFinalFlagVersion << m_bFinalCampaignCutscene;
 }
 
-// The game's cutscene allocation hooks.
+// The game's cutscene hooks.
+float Tolva_Cutscene::Project_GetDefaultInitialFOV()
+{
+    return 0.8149291f;
+}
+
 Tolva_Cutscene* Tolva_Cutscene::Project_AllocateCutscene(int, Tolva_String const& rxName)
 {
     return new ZT_Cutscene(rxName);

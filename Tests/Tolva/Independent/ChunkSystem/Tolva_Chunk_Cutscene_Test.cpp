@@ -283,6 +283,7 @@ TEST_F(Tolva_ChunkCutsceneTest, CameraTargetsAndFieldOfViewByVersion)
     // Version 11: name and word 1 only.
     auto Old = [](Tolva_Chunk_Stream& rxOut) { rxOut << "cam" << 0u; };
     EXPECT_EQ(Read(11, Old).first, "Camera Target");
+    EXPECT_EQ(Read(11, Old).second, Tolva_Cutscene::Project_GetDefaultInitialFOV());   // none stored before version 13
     auto* pxTarget = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET);
     pxTarget->m_xName = "Look Here";
     xCutscene.m_xActors.emplace_back(new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_HIERARCHY));
