@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
+#include "Tools/ContentBuilder/tamber4_worldfx_samples.h"
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
@@ -294,6 +295,8 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_ProjectorLookUpTexture::Create(out);
     Tolva_ProjectorTextureLUT_System::Shutdown();
 
+    Tamber4_WorldFxSamples::WriteLevelChunks(out);
+
     // Two player starts, the second facing back down the z axis, and the
     // waypointing settings.
     float const afFacing[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
@@ -433,6 +436,7 @@ int Check()
                walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid,
            "the sample cutscene");
 
+    failures += Tamber4_WorldFxSamples::CheckLevelChunks();
     failures += Tamber4_SoundSamples::Check();
     failures += Tamber4_SoundSamples::CheckSaveRoundTrip(kuMarkerGuid);
 

@@ -15,6 +15,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_WorldAudioChunks.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -48,6 +49,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_Navigation::RegisterHandlers();
     Tolva_Chunk_ReverbPresets::RegisterHandlers();
     Tolva_Chunk_FMVSubtitles::RegisterHandlers();
+    Tolva_WorldAudioChunks::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -62,6 +64,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_Sound_Event_System::s_uDefaultMaxInstances = 0;
     Tolva_Audio_Systems_Manager::Shutdown();
     Tolva_FMVSubtitles::Clear();
+    Tolva_WorldAudioChunks::ResetLoadedData();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();
