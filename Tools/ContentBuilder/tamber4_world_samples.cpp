@@ -47,6 +47,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
+#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
 #include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 
@@ -271,8 +272,16 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     message.m_uTargetGuid = kuMarkerGuid;
     message.m_fProbability = 1.0f;
     trigger->m_xMessages.AddMessage(message);
+    auto* flash = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_FSFX);
+    flash->m_fTime = 5.5f;
+    for (unsigned int u = 0; u < 3; ++u)
+        flash->m_xWords.Add(0);   // no blend to a second effect; two floats
+    flash->m_iTemplateVersion = 4;
+    flash->m_apxTemplates[0] = std::make_unique<Tolva_FSFX_Template>();
+    flash->m_apxTemplates[0]->m_uNameHash = Tolva_GetHashID("flash");
     walk.m_xEvents.emplace_back(line);
     walk.m_xEvents.emplace_back(trigger);
+    walk.m_xEvents.emplace_back(flash);
     Tolva_Chunk_Cutscene::Create(out, walk);
 
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
@@ -432,8 +441,9 @@ int Check()
     Tolva_Cutscene_Actor const* guard = walk && walk->m_xActors.size() == 1 ? walk->m_xActors[0].get() : nullptr;
     Expect(guard && guard->m_xTracks.size() == 1 && guard->m_xTracks[0]->m_xPoints[1].m_afPosition[2] == 8.0f &&
                guard->m_xAttachments.size() == 1 && guard->m_xAttachments[0]->m_xWords.GetWord(0) == kuRackClass &&
-               walk->m_xEvents.size() == 2 && walk->m_xEvents[0]->m_pxFirstActor == guard &&
-               walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid,
+               walk->m_xEvents.size() == 3 && walk->m_xEvents[0]->m_pxFirstActor == guard &&
+               walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid &&
+               walk->m_xEvents[2]->m_apxTemplates[0]->m_uNameHash == Tolva_GetHashID("flash"),
            "the sample cutscene");
 
     failures += Tamber4_WorldFxSamples::CheckLevelChunks();

@@ -2,7 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
 
 namespace Tolva_Cutscene_Event_Local
 {
@@ -19,6 +19,22 @@ bool KeptList(A& a, Tolva_Cutscene_Words& rxWords, unsigned int uGroupWords)
         return false;
     rxWords.Transfer(a, uCount * uGroupWords);
     return a.Ok();
+}
+
+// One full-screen effect template record of that version.
+template <class A>
+void TransferTemplate(A& a, std::unique_ptr<Tolva_FSFX_Template>& rpxTemplate, int iVersion)
+{
+    if constexpr (A::kbReading)
+    {
+        rpxTemplate = std::make_unique<Tolva_FSFX_Template>();
+        if (a.Ok() && !rpxTemplate->ReadFromChunkStream(a.m_rxIn, iVersion))
+            a.m_rxIn.Fail();
+    }
+    else if (rpxTemplate)
+        rpxTemplate->WriteToChunkStream(a.m_rxOut, iVersion);
+    else
+        Tolva_FSFX_Template().WriteToChunkStream(a.m_rxOut, iVersion);
 }
 } // namespace
 } // namespace Tolva_Cutscene_Event_Local
@@ -249,10 +265,22 @@ bool Tolva_Cutscene_Event::Transfer(A& a, int v, Tolva_Cutscene const& rxCutscen
             KeptList(a, w, 1);
         break;
     case KIND_FSFX:
-        // The full-screen effect templates inside are not read here.
-        if constexpr (A::kbReading)
-            Tolva_CommandConsole::Printf("Cutscene event: full-screen effect events are not read by this engine; event dropped");
-        return false;
+    {
+        using Tolva_Cutscene_Event_Local::TransferTemplate;
+        w.Transfer(a, 3);
+        a.V(m_iTemplateVersion);
+        TransferTemplate(a, m_apxTemplates[0], m_iTemplateVersion);
+        if (w.GetWord(0) != 0)
+        {
+            w.Transfer(a, 3);
+            TransferTemplate(a, m_apxTemplates[1], m_iTemplateVersion);
+            // Templates are written without components, so a third is only ever read.
+            if constexpr (A::kbReading)
+                if (a.Ok() && m_apxTemplates[1]->m_uNumSkippedComponents > 0)
+                    TransferTemplate(a, m_apxTemplates[2], m_iTemplateVersion);
+        }
+        break;
+    }
     case 34:
         a.Skip(4);
         w.Transfer(a, 3);

@@ -9,6 +9,9 @@
 // i32 n and n skipped bytes. The kinds' own fields follow (some come first),
 // as ReadFromChunkStream lays them out; the words without a name are kept in
 // m_xWords in stored order. Kinds 8, 12 and 27 are obsolete and never made.
+// Full-screen effect events (33): u32 w, two floats, i32 template version, an
+// effect template record (Tolva_FSFX_Template); when w is not 0 three floats
+// and a second template, and when that one has components a third.
 //
 // Threads: main thread, or the thread that loads archives.
 #include "Tolva/Independent/Core/Tolva_String.h"
@@ -21,6 +24,7 @@
 class Tolva_Chunk_Stream;
 class Tolva_Cutscene;
 class Tolva_Cutscene_Actor;
+class Tolva_FSFX_Template;
 template <class T>
 class Tolva_Graph;
 
@@ -89,6 +93,12 @@ public:
     std::unique_ptr<Tolva_Graph<float>> m_pxCurve;
     unsigned int m_uAnimationHash = 0;
     unsigned int m_uRecordVersion = 0;
+    // Full-screen effect events (33): the effect templates (the second and
+    // third only when the event blends to a second effect) and the version
+    // their records were stored with.
+    static constexpr unsigned int kuNumTemplates = 3;
+    std::unique_ptr<Tolva_FSFX_Template> m_apxTemplates[kuNumTemplates];
+    int m_iTemplateVersion = 0;
     Tolva_Cutscene_Words m_xWords;
 
 private:

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,50 @@ TEST_F(Tolva_ChunkCutsceneTest, KeptCountsConsumeEveryStoredItem)
     EXPECT_EQ(xCrateIn.GetPosition(), xCrate.GetPosition());
     EXPECT_EQ(xAttachment.m_uNumContainerWords, 8u);
     EXPECT_EQ(xAttachment.m_auContainerWords[7], 8u);
+}
+
+TEST_F(Tolva_ChunkCutsceneTest, FullScreenEffectEventsReadOneToThreeTemplates)
+{
+    Tolva_Cutscene const xCutscene(Tolva_String("fx"));
+    // A template record of version 4 with iComponents components of 4 body bytes.
+    auto Template = [](Tolva_Chunk_Stream& rxOut, unsigned int uHash, int iComponents) {
+        rxOut << uHash << "" << 5 << true << 0.0f << 0.0f << 1.0f << 1.0f << iComponents;
+        for (int i = 0; i < iComponents; ++i)
+            rxOut << 1 << 0u << 4u << 0u << 0xFFu;
+    };
+    struct Case
+    {
+        unsigned int uBlend;
+        int iSecondComponents;
+        unsigned int uTemplates;
+    };
+    for (Case const& rxCase : {Case{0, 0, 1}, Case{1, 0, 2}, Case{1, 1, 3}})
+    {
+        SCOPED_TRACE(rxCase.uTemplates);
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xOut << "" << -1 << "" << 0ull << 0u << 0 << 0;   // common record of version 23
+        xOut << rxCase.uBlend << 0.5f << 1.5f << 4;
+        Template(xOut, 0xF0u, 0);
+        if (rxCase.uBlend)
+        {
+            xOut << 0.0f << 0.0f << 0.0f;
+            Template(xOut, 0xF1u, rxCase.iSecondComponents);
+            if (rxCase.iSecondComponents)
+                Template(xOut, 0xF2u, 0);
+        }
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+        Tolva_Cutscene_Event xEvent(Tolva_Cutscene_Event::KIND_FSFX);
+        ASSERT_TRUE(xEvent.ReadFromChunkStream(xIn, 23, xCutscene));
+        EXPECT_EQ(xIn.GetPosition(), xOut.GetPosition());
+        for (unsigned int u = 0; u < Tolva_Cutscene_Event::kuNumTemplates; ++u)
+        {
+            EXPECT_EQ(xEvent.m_apxTemplates[u] != nullptr, u < rxCase.uTemplates);
+            if (xEvent.m_apxTemplates[u])
+            {
+                EXPECT_EQ(xEvent.m_apxTemplates[u]->m_uNameHash, 0xF0u + u);
+            }
+        }
+    }
 }
 
 TEST_F(Tolva_ChunkCutsceneTest, TracksReadBothStoredForms)
