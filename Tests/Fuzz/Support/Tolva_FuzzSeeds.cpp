@@ -13,6 +13,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_WorldFx.h"
@@ -789,6 +790,47 @@ void OldCutscenes()
     Put("cutscene_chunks", "seed_old_versions", Take(xOut));
 }
 
+// The game's cutscene records, each behind its selector byte and version
+// byte: the game cutscene (version 31, final campaign flag set), a
+// stop-replacing event, an x-ray event of record version 5 with its two
+// curves, attach and detach events.
+void GameCutsceneRecords()
+{
+    auto Record = [](char const* szName, unsigned char ucSelector, unsigned char ucVersion, auto const& rfnWrite) {
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        unsigned char const aucHead[2] = {ucSelector, ucVersion};
+        xOut.Write(2, aucHead);
+        rfnWrite(xOut);
+        Put("cutscene_game_records", szName, Take(xOut));
+    };
+    auto Common = [](Tolva_Chunk_Stream& rxOut) { rxOut << "Hero" << -1 << "" << 0 << 0u << 0 << 0 << 0u; };
+    Record("seed_cutscene", 0, 31, [](Tolva_Chunk_Stream& rxOut) {
+        ZT_Cutscene xCutscene(Tolva_String("finale"));
+        xCutscene.m_bFinalCampaignCutscene = true;
+        xCutscene.WriteToChunkStream(rxOut);
+    });
+    Record("seed_stop_replacing", 1, 14, [](Tolva_Chunk_Stream& rxOut) { rxOut << 0 << "Hero" << -1 << "" << 0 << 0u << 0 << 0 << false; });
+    Record("seed_xray", 2, 14, [&Common](Tolva_Chunk_Stream& rxOut) {
+        rxOut << 5;
+        Common(rxOut);
+        rxOut << 4.0f << 0.5f;
+        Tolva_Graph<float> xCurve;
+        xCurve.Initialise(2, 0.0f, 1.0f, 0.0f, 1.0f);
+        xCurve.WriteToChunkStream(rxOut, false, false);
+        xCurve.WriteToChunkStream(rxOut, false, false);
+        rxOut << 2 << 0xCu << 0xDu;
+    });
+    Record("seed_attach", 3, 14, [&Common](Tolva_Chunk_Stream& rxOut) {
+        rxOut << 0u;
+        Common(rxOut);
+        rxOut << "hero";
+    });
+    Record("seed_detach", 4, 14, [&Common](Tolva_Chunk_Stream& rxOut) {
+        rxOut << 0u;
+        Common(rxOut);
+    });
+}
+
 // Backend items: the first byte tells the harness whether to unscramble.
 void BinaryItems()
 {
@@ -839,6 +881,7 @@ int main(int argc, char** argv)
     DelayedMessages();
     MessageBlocks();
     OldCutscenes();
+    GameCutsceneRecords();
     SoundAndSaves();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();

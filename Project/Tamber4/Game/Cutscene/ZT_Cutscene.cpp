@@ -22,19 +22,3 @@ void ZT_Cutscene::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
     Tolva_Cutscene::WriteToChunkStream(rxStream);
     rxStream << kuFinalFlagVersion << m_bFinalCampaignCutscene;
 }
-
-// The game's cutscene hooks.
-float Tolva_Cutscene::Project_GetDefaultInitialFOV()
-{
-    return 0.8149291f;
-}
-
-Tolva_Cutscene* Tolva_Cutscene::Project_AllocateCutscene(int, Tolva_String const& rxName)
-{
-    return new ZT_Cutscene(rxName);
-}
-
-Tolva_Cutscene_Event* Tolva_Cutscene_Event::Project_AllocateEvent(int iKind, Tolva_Cutscene*)
-{
-    return ZT_Cutscene_Event::Allocate(iKind);
-}

@@ -4,8 +4,8 @@
 // engine's, then from cutscene chunk version 22 a u32 game version word and,
 // when that word is 23, the final campaign cutscene flag (a bool).
 //
-// The game's allocation hooks live with it: every cutscene is a ZT_Cutscene,
-// and event kinds 1000 to 1003 are the game's (ZT_Cutscene_Event_...).
+// The game's allocation hooks (ZT_Cutscene_Hooks.cpp) make every cutscene a
+// ZT_Cutscene, and event kinds 1000 to 1003 the game's (ZT_Cutscene_Event_...).
 //
 // Threads: main thread, or the thread that loads archives.
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
