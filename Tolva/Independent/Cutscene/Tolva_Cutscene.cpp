@@ -16,7 +16,7 @@ namespace
 // A name list: i32 entry count n, i32 highest slot m, n x (i32 slot, string).
 // With pxHashes the entries' name hashes are kept by slot; a slot outside
 // 0..m fails the record.
-bool ReadNameList(Tolva_RecordTransfer_Reader& a, std::map<int, unsigned int>* pxHashes, int* piSlots)
+bool ReadNameList(Tolva_RecordTransfer_Reader& a, std::map<int, unsigned int>* pxHashes, int* piHighest)
 {
     int iCount = 0, iHighest = -1;
     a.V(iCount);
@@ -37,7 +37,7 @@ bool ReadNameList(Tolva_RecordTransfer_Reader& a, std::map<int, unsigned int>* p
     if (pxHashes)
     {
         pxHashes->swap(xHashes);
-        *piSlots = iHighest + 1;
+        *piHighest = iHighest < -1 ? -1 : iHighest;
     }
     return true;
 }
@@ -73,9 +73,9 @@ float Tolva_Cutscene::ConvertHorizontalToVerticalFOV(float fFOV, float fAspect)
     return 2.0f * std::atan(std::tan(fFOV * 0.5f) / fAspect);
 }
 
-unsigned int Tolva_Cutscene::Convert(std::map<int, unsigned int> const& rxHashes, int iSlots, int iIndex)
+unsigned int Tolva_Cutscene::Convert(std::map<int, unsigned int> const& rxHashes, int iHighest, int iIndex)
 {
-    if (iIndex < 0 || iIndex >= iSlots)
+    if (iIndex < 0 || iIndex > iHighest)
         return 0;
     auto const it = rxHashes.find(iIndex);
     return it == rxHashes.end() ? 0u : it->second;
@@ -102,8 +102,8 @@ bool Tolva_Cutscene::Transfer(A& a, int v)
         if (v <= 29)
         {
             using Tolva_Cutscene_Local::ReadNameList;
-            if (!ReadNameList(a, &m_xLegacySkinHashes, &m_iLegacySkinSlots) || !ReadNameList(a, nullptr, nullptr) ||
-                !ReadNameList(a, &m_xLegacyAnimHashes, &m_iLegacyAnimSlots) || !ReadNameList(a, nullptr, nullptr))
+            if (!ReadNameList(a, &m_xLegacySkinHashes, &m_iLegacySkinHighest) || !ReadNameList(a, nullptr, nullptr) ||
+                !ReadNameList(a, &m_xLegacyAnimHashes, &m_iLegacyAnimHighest) || !ReadNameList(a, nullptr, nullptr))
                 return false;
         }
     }

@@ -67,8 +67,8 @@ public:
     // Version kiVersion.
     virtual void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
 
-    unsigned int Legacy_ConvertSkinIndexToHash(int iIndex) const { return Convert(m_xLegacySkinHashes, m_iLegacySkinSlots, iIndex); }
-    unsigned int Legacy_ConvertAnimIndexToHash(int iIndex) const { return Convert(m_xLegacyAnimHashes, m_iLegacyAnimSlots, iIndex); }
+    unsigned int Legacy_ConvertSkinIndexToHash(int iIndex) const { return Convert(m_xLegacySkinHashes, m_iLegacySkinHighest, iIndex); }
+    unsigned int Legacy_ConvertAnimIndexToHash(int iIndex) const { return Convert(m_xLegacyAnimHashes, m_iLegacyAnimHighest, iIndex); }
     // The first actor read so far whose name matches (without regard to
     // case), or null; null for an empty name.
     Tolva_Cutscene_Actor* FindActor(char const* szName) const;
@@ -93,14 +93,14 @@ public:
     std::vector<std::unique_ptr<Tolva_Cutscene_Actor>> m_xActors;
     std::vector<std::unique_ptr<Tolva_Cutscene_Event>> m_xEvents;
 
-    // Legacy name lists as slot -> name hash, with their slot counts.
+    // Legacy name lists as slot -> name hash, with their highest slots (-1: none).
     std::map<int, unsigned int> m_xLegacySkinHashes;
     std::map<int, unsigned int> m_xLegacyAnimHashes;
-    int m_iLegacySkinSlots = 0;
-    int m_iLegacyAnimSlots = 0;
+    int m_iLegacySkinHighest = -1;
+    int m_iLegacyAnimHighest = -1;
 
 private:
-    static unsigned int Convert(std::map<int, unsigned int> const& rxHashes, int iSlots, int iIndex);
+    static unsigned int Convert(std::map<int, unsigned int> const& rxHashes, int iHighest, int iIndex);
     template <class A>
     bool Transfer(A& a, int iVersion);
 };
