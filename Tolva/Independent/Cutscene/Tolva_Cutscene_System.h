@@ -10,6 +10,8 @@
 class Tolva_Cutscene_System
 {
 public:
+    // Asks the running cutscenes to skip; empty until the system is built here.
+    static void RequestSkipCutscenes() {}
     static void Initialise() {}
     // Reset and Shutdown destroy the loaded cutscenes and end any cutscene
     // that was being loaded.
