@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 
+#include "Tests/Fuzz/Support/Tolva_FuzzNetMsgTypes.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -21,32 +22,7 @@
 
 namespace tolva_netmsg_test
 {
-// One record with a field of every type.
-struct AllTypes
-{
-    signed char cI8;
-    unsigned char ucU8;
-    short sI16;
-    unsigned short usU16;
-    int iI32;
-    unsigned int uU32;
-    float fFloat;
-    float afVector3[3];
-    float afVector2[2];
-    float afEuler[3];
-    float afQuat[4];
-    float afUpright[4];
-    float afPosition[3];
-    float fRanged;
-    unsigned int uIntBits;
-    float afCompressedQuat[4];
-    unsigned int uBitField;
-    unsigned int auString[5];
-    unsigned int uGuid;
-    unsigned int uContainer;
-    float afOptionalPosition[3];
-    float afOptionalQuat[4];
-};
+using AllTypes = Tolva_FuzzNetMsgTypes::Record;
 
 class Tolva_NetMsgTest : public testing::Test
 {
@@ -69,58 +45,25 @@ protected:
         rxBytes.assign(pucBytes, pucBytes + uBytes);
         return xPacker.GetBitPosition();
     }
-
-    static Tolva_NetMsg* AllTypesType(unsigned short usID)
-    {
-        Tolva_NetMsg* pxType = new Tolva_NetMsg(usID, 0, 22, sizeof(AllTypes));
-        for (unsigned int uType = 0; uType <= TOLVA_NETMSG_FIELD_FLOAT; ++uType)
-        {
-            static constexpr unsigned int kauOffsets[] = { offsetof(AllTypes, cI8),  offsetof(AllTypes, ucU8),
-                                                           offsetof(AllTypes, sI16), offsetof(AllTypes, usU16),
-                                                           offsetof(AllTypes, iI32), offsetof(AllTypes, uU32),
-                                                           offsetof(AllTypes, fFloat) };
-            pxType->RegisterField(nullptr, static_cast<Tolva_NetMsg_FieldType>(uType), kauOffsets[uType], 32, 1,
-                                  TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
-        }
-        auto const fnFixed = [&](Tolva_NetMsg_FieldType eType, unsigned int uOffset) {
-            EXPECT_TRUE(pxType->RegisterField(nullptr, eType, uOffset, 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f));
-        };
-        fnFixed(TOLVA_NETMSG_FIELD_VECTOR3, offsetof(AllTypes, afVector3));
-        fnFixed(TOLVA_NETMSG_FIELD_VECTOR2, offsetof(AllTypes, afVector2));
-        fnFixed(TOLVA_NETMSG_FIELD_EULER3, offsetof(AllTypes, afEuler));
-        fnFixed(TOLVA_NETMSG_FIELD_QUAT, offsetof(AllTypes, afQuat));
-        fnFixed(TOLVA_NETMSG_FIELD_UPRIGHT_QUAT, offsetof(AllTypes, afUpright));
-        fnFixed(TOLVA_NETMSG_FIELD_COMPRESSED_POSITION, offsetof(AllTypes, afPosition));
-        EXPECT_TRUE(pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, offsetof(AllTypes, fRanged), 32, 10,
-                                                   -1.0f, 1.0f, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f));
-        EXPECT_TRUE(pxType->RegisterIntFieldBits(nullptr, TOLVA_NETMSG_FIELD_INT_BITS, offsetof(AllTypes, uIntBits), 32, 12, 1,
-                                                 TOLVA_NETMSG_THRESHOLD_ANY_CHANGE));
-        fnFixed(TOLVA_NETMSG_FIELD_COMPRESSED_QUAT, offsetof(AllTypes, afCompressedQuat));
-        char const acWidths[] = { 3, 5 };
-        EXPECT_TRUE(pxType->RegisterBitfieldFieldBits(nullptr, TOLVA_NETMSG_FIELD_BITFIELD, offsetof(AllTypes, uBitField), 32, 8, 4,
-                                                      TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, acWidths));
-        EXPECT_TRUE(pxType->RegisterUnicodeStringField(nullptr, TOLVA_NETMSG_FIELD_WIDE_STRING, offsetof(AllTypes, auString), 5,
-                                                       TOLVA_NETMSG_THRESHOLD_ANY_CHANGE));
-        fnFixed(TOLVA_NETMSG_FIELD_GUID, offsetof(AllTypes, uGuid));
-        fnFixed(TOLVA_NETMSG_FIELD_CONTAINER_ID, offsetof(AllTypes, uContainer));
-        fnFixed(TOLVA_NETMSG_FIELD_OPTIONAL_POSITION, offsetof(AllTypes, afOptionalPosition));
-        fnFixed(TOLVA_NETMSG_FIELD_OPTIONAL_QUAT, offsetof(AllTypes, afOptionalQuat));
-        pxType->EndRegistration();
-        return pxType;
-    }
 };
 
 TEST_F(Tolva_NetMsgTest, EveryFieldTypeComesBackWithinItsEncodingAndInItsSendSize)
 {
-    Tolva_NetMsg* pxType = AllTypesType(0x8010);
+    // The record type the fuzz harness reads: one field of every type.
+    Tolva_NetMsg* pxType = Tolva_FuzzNetMsgTypes::Get();
     ASSERT_EQ(22u, pxType->GetNumFields());
     AllTypes xIn = {};
-    xIn.cI8 = -5;
-    xIn.ucU8 = 200;
-    xIn.sI16 = -30000;
-    xIn.usU16 = 60000;
-    xIn.iI32 = -123456789;
-    xIn.uU32 = 0xDEADBEEF;
+    signed char const cI8 = -5;
+    short const sI16 = -30000;
+    unsigned short const usU16 = 60000;
+    int const iI32 = -123456789;
+    unsigned int const uU32 = 0xDEADBEEF;
+    std::memcpy(xIn.aucIntegers, &cI8, 1);
+    xIn.aucIntegers[1] = 200;
+    std::memcpy(xIn.aucIntegers + 2, &sI16, 2);
+    std::memcpy(xIn.aucIntegers + 4, &usU16, 2);
+    std::memcpy(xIn.aucIntegers + 8, &iI32, 4);
+    std::memcpy(xIn.aucIntegers + 12, &uU32, 4);
     xIn.fFloat = 3.14159f;
     float const afV[3] = { 1.5f, -2.25f, 1e7f };
     std::memcpy(xIn.afVector3, afV, sizeof afV);
@@ -134,11 +77,11 @@ TEST_F(Tolva_NetMsgTest, EveryFieldTypeComesBackWithinItsEncodingAndInItsSendSiz
     std::memcpy(xIn.afPosition, afP, sizeof afP);
     std::memcpy(xIn.afOptionalPosition, afP, sizeof afP);
     xIn.fRanged = 0.5f;
-    xIn.uIntBits = 0xABC;
+    xIn.ucIntBits = 0x1C;
     std::memcpy(xIn.afCompressedQuat, afQ, sizeof afQ);
     std::memcpy(xIn.afOptionalQuat, afQ, sizeof afQ);
-    xIn.uBitField = 0x0000AB50;   // field bits 4-11 hold 0xB5
-    unsigned int const auString[] = { 'h', 0xE9, 'y', 0, 0 };
+    xIn.uBitField = 0x0000AB50;   // field bits 3-12 hold 0x16A
+    unsigned int const auString[] = { 'h', 0xE9, 'y', 0, 0, 0 };
     std::memcpy(xIn.auString, auString, sizeof auString);
     xIn.uGuid = 0x40123;
     xIn.uContainer = 0x0203;
@@ -158,14 +101,14 @@ TEST_F(Tolva_NetMsgTest, EveryFieldTypeComesBackWithinItsEncodingAndInItsSendSiz
         EXPECT_FLOAT_EQ(afP[i], xOut.afPosition[i]);
         EXPECT_FLOAT_EQ(afP[i], xOut.afOptionalPosition[i]);
     }
-    EXPECT_NEAR(0.5f, xOut.fRanged, 2.0f / 1023.0f);
-    EXPECT_EQ(0xABCu, xOut.uIntBits);
+    EXPECT_NEAR(0.5f, xOut.fRanged, 10.0f / 511.0f);
+    EXPECT_EQ(0x1Cu, xOut.ucIntBits);
     for (unsigned int i = 0; i < 4; ++i)
     {
         EXPECT_NEAR(afQ[i], xOut.afCompressedQuat[i], 2e-3f);
         EXPECT_NEAR(afQ[i], xOut.afOptionalQuat[i], 2e-3f);
     }
-    EXPECT_EQ(0xFFFF0B5Fu, xOut.uBitField);
+    EXPECT_EQ(0xFFFF0B57u, xOut.uBitField);
     EXPECT_EQ(0, std::memcmp(auString, xOut.auString, sizeof auString));
     EXPECT_EQ(0x40123u, xOut.uGuid);
     EXPECT_EQ(0x0203u, xOut.uContainer);
