@@ -100,6 +100,25 @@ void NetworkMessages()
             Bytes axSeed{ ucSetting };
             axSeed.insert(axSeed.end(), pucBytes, pucBytes + uBytes);
             Put("netmsg_record", ucSetting ? "seed_game_setting" : "seed_engine_setting", axSeed);
+            if (ucSetting)
+                continue;
+            // The same record in a batch, between two plain messages.
+            Tolva_BitPacker xHeader(16);
+            Tolva_MessagePacking::PackMsgID(xHeader, Tolva_FuzzNetMsgTypes::kusMsgID);
+            xHeader.Pack(0, 1);
+            xHeader.Pack(1, 1);
+            Tolva_MessagePacking::PackGuid(xHeader, 1);
+            xHeader.Pack(0, 1);
+            xHeader.Pack(1, 1);
+            xHeader.Pack(0, 32);
+            xHeader.Pack(1, 1);
+            xHeader.Pack(1, 1);
+            xHeader.Pack(uBytes, 11);
+            unsigned int uHeaderBytes = 0;
+            unsigned char const* pucHeader = xHeader.GetResult(uHeaderBytes);
+            Bytes const axBatch = Cat({PackedMessage(0x8001, 0, 1, 999, 4), Bytes(pucHeader, pucHeader + uHeaderBytes),
+                                       Bytes(pucBytes, pucBytes + uBytes), PackedMessage(0x8002, 0, 1, 999, 2)});
+            Put("message_batch", "seed_replicated_known", WithWireHeader(Tolva_Network::kusMsgBatch, 999, axBatch));
         }
         Tolva_NetMsg_CompressedPositions::SetCompression(Tolva_NetMsg_CompressedPositionSettings_Normal);
         Tolva_NetMsg::UnregisterAll();
