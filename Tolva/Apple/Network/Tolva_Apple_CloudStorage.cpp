@@ -235,6 +235,15 @@ unsigned int Tolva_CloudStorage_API_iCloud::GetClassHash() const
     return ls_uHash;
 }
 
+Tolva_CloudStorage_API* Tolva_CloudStorage_API_iCloud::Duplicate() const
+{
+    Tolva_CloudStorage_API const* const pxSelf = this;
+    void* pxCopy = nullptr;
+    if (!GetClassFactory().Create_Internal(GetClassHash(), static_cast<void const*>(pxSelf), pxCopy, false))
+        return nullptr;
+    return static_cast<Tolva_CloudStorage_API*>(pxCopy);
+}
+
 bool Tolva_CloudStorage_API_iCloud::Initialise()
 {
     using namespace Tolva_Apple_CloudStorage_Local;

@@ -67,6 +67,8 @@ public:
     };
 
     unsigned int GetClassHash() const override;
+    // A copy through the factory: the state, the flag and the shared date record.
+    Tolva_CloudStorage_API* Duplicate() const override;
     bool Initialise() override;
     void Shutdown() override;
     void Update() override;

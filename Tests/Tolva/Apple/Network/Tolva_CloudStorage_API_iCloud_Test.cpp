@@ -234,6 +234,18 @@ TEST_F(Tolva_CloudStorage_API_iCloud_Test, DownloadSkipsUnchangedAndUnnamedFiles
     Write(Cloud(szSlot), "cloud 2", kdBase + 20);
     NS::MetadataQuery::StandIn_PostUpdate();
     EXPECT_EQ(Read(Local(szSlot)), "cloud 2");
+
+    // A copy shares the record of dates, so it too skips the unchanged file.
+    Tolva_CloudStorage_API* const pxCopy = m_pxMirror->Duplicate();
+    ASSERT_NE(pxCopy, nullptr);
+    EXPECT_EQ(static_cast<Mirror*>(pxCopy)->GetState(), m_pxMirror->GetState());
+    Write(Local(szSlot), "local edit", kdBase + 5);
+    NS::MetadataItem xItem;
+    xItem.szPath = Cloud(szSlot);
+    xItem.dModificationDate = kdBase + 20;
+    static_cast<Mirror*>(pxCopy)->OnQueryUpdated({xItem});
+    EXPECT_EQ(Read(Local(szSlot)), "local edit");
+    delete pxCopy;
 }
 
 TEST_F(Tolva_CloudStorage_API_iCloud_Test, StoreFullShowsAlertAndDisables)
