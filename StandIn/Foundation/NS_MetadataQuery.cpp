@@ -77,37 +77,32 @@ void MetadataQuery::StandIn_SetItemStatus(char const* szPath, MetadataItem const
         NS_MetadataQuery_Local::g_xStatus[szPath] = xStatus;
 }
 
-void MetadataQuery::StandIn_FinishGathering()
+void MetadataQuery::Notify(bool bUpdate)
 {
-    // Handlers may release queries: walk a copy and re-check membership.
-    std::vector<MetadataQuery*> const xQueries = NS_MetadataQuery_Local::g_xQueries;
-    for (MetadataQuery* pxQuery : xQueries)
-    {
-        auto const& xLive = NS_MetadataQuery_Local::g_xQueries;
-        if (std::find(xLive.begin(), xLive.end(), pxQuery) == xLive.end() || !pxQuery->m_bStarted)
-            continue;
-        pxQuery->Gather();
-        // A copy: the handler may destroy the query.
-        std::function<void()> const fnFinish = pxQuery->m_fnFinish;
-        if (fnFinish)
-            fnFinish();
-    }
-}
-
-void MetadataQuery::StandIn_PostUpdate()
-{
+    // Handlers may release queries: walk a copy, re-check membership, and call
+    // a copy of the handler (it may destroy its query).
     std::vector<MetadataQuery*> const xQueries = NS_MetadataQuery_Local::g_xQueries;
     for (MetadataQuery* pxQuery : xQueries)
     {
         auto const& xLive = NS_MetadataQuery_Local::g_xQueries;
         if (std::find(xLive.begin(), xLive.end(), pxQuery) == xLive.end() || !pxQuery->m_bStarted ||
-            !pxQuery->m_bUpdatesEnabled)
+            (bUpdate && !pxQuery->m_bUpdatesEnabled))
             continue;
         pxQuery->Gather();
-        std::function<void()> const fnUpdate = pxQuery->m_fnUpdate;
-        if (fnUpdate)
-            fnUpdate();
+        std::function<void()> const fnHandler = bUpdate ? pxQuery->m_fnUpdate : pxQuery->m_fnFinish;
+        if (fnHandler)
+            fnHandler();
     }
+}
+
+void MetadataQuery::StandIn_FinishGathering()
+{
+    Notify(false);
+}
+
+void MetadataQuery::StandIn_PostUpdate()
+{
+    Notify(true);
 }
 
 size_t MetadataQuery::StandIn_QueryCount()

@@ -60,6 +60,7 @@ public:
 
 private:
     void Gather();
+    static void Notify(bool bUpdate);
 
     std::string m_szPattern;
     std::function<void()> m_fnFinish;
