@@ -370,6 +370,16 @@ TEST_F(Tolva_CloudStorage_API_iCloud_Test, NoConnectionAsksAndRetryOrWait)
     Frames(0.05);
     EXPECT_EQ(m_pxMirror->GetState(), Mirror::STATE_IDLE);
 
+    // "Retry" goes back to idle at once, connection or not.
+    SC::StandIn_SetFlags(0);
+    NS::MetadataQuery::StandIn_FinishGathering();
+    Frames(0.05);
+    ASSERT_EQ(m_pxMirror->GetState(), Mirror::STATE_DISCONNECTED_PROMPT);
+    UI::AlertView::StandIn_TapButton(0);
+    EXPECT_EQ(m_pxMirror->GetState(), Mirror::STATE_DISCONNECTED_RETRY);
+    Frames(0.05);
+    EXPECT_EQ(m_pxMirror->GetState(), Mirror::STATE_IDLE);
+
     Mirror::NotifyRestart_ObjC();
     EXPECT_EQ(UI::AlertView::StandIn_Shown().back().szMessage, "The game will now restart.");
 }
