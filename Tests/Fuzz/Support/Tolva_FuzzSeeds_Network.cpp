@@ -59,6 +59,27 @@ Bytes WithWireHeader(unsigned short usID, unsigned int uTarget, Bytes const& axP
     axOut.insert(axOut.end(), axPayload.begin(), axPayload.end());
     return axOut;
 }
+
+// A packed header without classification or entity guid whose payload is a
+// replicated record of uPackedSize bytes.
+Bytes ReplicatedHeader(unsigned short usID, unsigned int uPackedSize, unsigned int uTarget)
+{
+    Tolva_BitPacker xPacker(16);
+    Tolva_MessagePacking::PackMsgID(xPacker, usID);
+    xPacker.Pack(0, 1);
+    xPacker.Pack(uTarget != 999 ? 1 : 0, 1);
+    if (uTarget != 999)
+        Tolva_MessagePacking::PackGuid(xPacker, uTarget);
+    xPacker.Pack(0, 1);
+    xPacker.Pack(1, 1);
+    xPacker.Pack(0, 32);
+    xPacker.Pack(1, 1);
+    xPacker.Pack(1, 1);
+    xPacker.Pack(uPackedSize, 11);
+    unsigned int uBytes = 0;
+    unsigned char const* pucBytes = xPacker.GetResult(uBytes);
+    return Bytes(pucBytes, pucBytes + uBytes);
+}
 } // namespace
 
 void NetworkMessages()
@@ -103,20 +124,7 @@ void NetworkMessages()
             if (ucSetting)
                 continue;
             // The same record in a batch, between two plain messages.
-            Tolva_BitPacker xHeader(16);
-            Tolva_MessagePacking::PackMsgID(xHeader, Tolva_FuzzNetMsgTypes::kusMsgID);
-            xHeader.Pack(0, 1);
-            xHeader.Pack(1, 1);
-            Tolva_MessagePacking::PackGuid(xHeader, 1);
-            xHeader.Pack(0, 1);
-            xHeader.Pack(1, 1);
-            xHeader.Pack(0, 32);
-            xHeader.Pack(1, 1);
-            xHeader.Pack(1, 1);
-            xHeader.Pack(uBytes, 11);
-            unsigned int uHeaderBytes = 0;
-            unsigned char const* pucHeader = xHeader.GetResult(uHeaderBytes);
-            Bytes const axBatch = Cat({PackedMessage(0x8001, 0, 1, 999, 4), Bytes(pucHeader, pucHeader + uHeaderBytes),
+            Bytes const axBatch = Cat({PackedMessage(0x8001, 0, 1, 999, 4), ReplicatedHeader(Tolva_FuzzNetMsgTypes::kusMsgID, uBytes, 1),
                                        Bytes(pucBytes, pucBytes + uBytes), PackedMessage(0x8002, 0, 1, 999, 2)});
             Put("message_batch", "seed_replicated_known", WithWireHeader(Tolva_Network::kusMsgBatch, 999, axBatch));
         }
@@ -129,17 +137,7 @@ void NetworkMessages()
     Put("message_header", "seed_widths", axBatch);
     Put("message_header", "seed_minimal", PackedMessage(1, 0, 999, 999, 0));
 
-    Tolva_BitPacker xReplicated(16);
-    Tolva_MessagePacking::PackMsgID(xReplicated, 0x8003);
-    xReplicated.Pack(0, 3);
-    xReplicated.Pack(1, 1);
-    xReplicated.Pack(0, 32);
-    xReplicated.Pack(1, 1);
-    xReplicated.Pack(1, 1);
-    xReplicated.Pack(2, 11);
-    unsigned int uBytes = 0;
-    unsigned char const* pucReplicated = xReplicated.GetResult(uBytes);
-    Bytes const axReplicated = Cat({Bytes(pucReplicated, pucReplicated + uBytes), Bytes{7, 7}, PackedMessage(0x8004, 0, 1, 999, 4)});
+    Bytes const axReplicated = Cat({ReplicatedHeader(0x8003, 2, 999), Bytes{7, 7}, PackedMessage(0x8004, 0, 1, 999, 4)});
     Put("message_header", "seed_replicated", axReplicated);
 
     Put("message_batch", "seed_batch", WithWireHeader(Tolva_Network::kusMsgBatch, 999, axBatch));

@@ -431,29 +431,6 @@ class Tolva_NetMsgBatchTest : public Tolva_TestNetwork::NetworkFixture
 {
 };
 
-// A packed header for this process's client side (target 1) with a
-// replicated payload of uPackedSize bytes, or a plain one of 0 bytes.
-std::vector<unsigned char> HeaderToClient(unsigned short usMsgID, unsigned int uPackedSize)
-{
-    Tolva_BitPacker xPacker(16);
-    Tolva_MessagePacking::PackMsgID(xPacker, usMsgID);
-    xPacker.Pack(0, 1);
-    xPacker.Pack(1, 1);
-    Tolva_MessagePacking::PackGuid(xPacker, 1);
-    xPacker.Pack(0, 1);
-    xPacker.Pack(1, 1);
-    xPacker.Pack(0, 32);
-    xPacker.Pack(uPackedSize ? 1 : 0, 1);
-    if (uPackedSize)
-    {
-        xPacker.Pack(1, 1);
-        xPacker.Pack(uPackedSize, 11);
-    }
-    unsigned int uBytes = 0;
-    unsigned char const* pucBytes = xPacker.GetResult(uBytes);
-    return std::vector<unsigned char>(pucBytes, pucBytes + uBytes);
-}
-
 TEST_F(Tolva_NetMsgBatchTest, KnownReplicatedPayloadsAreRebuiltDamagedOnesSkipped)
 {
     Tolva_Network::Initialise(false, true, &Tolva_TestNetwork::RecordServerHandler, &KeepPayload, 1, 1, 1, nullptr);
@@ -471,7 +448,7 @@ TEST_F(Tolva_NetMsgBatchTest, KnownReplicatedPayloadsAreRebuiltDamagedOnesSkippe
     ASSERT_EQ(4u, uPacked);   // 12 + 16 bits
 
     // The header reader gives the record size and the packed size.
-    std::vector<unsigned char> xBytes = HeaderToClient(0x8020, uPacked);
+    std::vector<unsigned char> xBytes = Tolva_TestNetwork::ReplicatedHeader(0x8020, uPacked, 1);
     Tolva_MessageHeader xHeader;
     unsigned int uPackedSize = 0;
     ASSERT_NE(nullptr, Tolva_MessagePacking::UnpackBufferToMessageHeader(xBytes.data(), static_cast<unsigned int>(xBytes.size()), false,
@@ -480,12 +457,12 @@ TEST_F(Tolva_NetMsgBatchTest, KnownReplicatedPayloadsAreRebuiltDamagedOnesSkippe
     EXPECT_EQ(4u, uPackedSize);
 
     // A whole record, then the same header with its last byte missing from
-    // the packed size (the record is cut short), then a plain message.
+    // the packed size (the record is cut short), then a header of an unknown type with no payload (delivered empty).
     xBytes.insert(xBytes.end(), pucPacked, pucPacked + uPacked);
-    std::vector<unsigned char> xShort = HeaderToClient(0x8020, 3);
+    std::vector<unsigned char> xShort = Tolva_TestNetwork::ReplicatedHeader(0x8020, 3, 1);
     xBytes.insert(xBytes.end(), xShort.begin(), xShort.end());
     xBytes.insert(xBytes.end(), pucPacked, pucPacked + 3);
-    std::vector<unsigned char> xPlain = HeaderToClient(0x8021, 0);
+    std::vector<unsigned char> xPlain = Tolva_TestNetwork::ReplicatedHeader(0x8021, 0, 1);
     xBytes.insert(xBytes.end(), xPlain.begin(), xPlain.end());
     Tolva_Message* pxBatch =
         Tolva_Network::CreateMessage(Tolva_Network::kusMsgBatch, static_cast<unsigned int>(xBytes.size()), 0, xBytes.data());
