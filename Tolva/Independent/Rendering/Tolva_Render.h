@@ -5,6 +5,8 @@
 //
 // Threads: main thread only.
 
+#include <cstdint>
+
 #include "Tolva/Independent/Rendering/Tolva_Overlay_Quad.h"
 
 class Tolva_Render
@@ -15,6 +17,19 @@ public:
     static void Reset() {}
     static void EarlyShutdown() {}
     static void LateShutdown() {}
+    // Requests a new render resolution (taken when both sides are above 0);
+    // the size change itself is still to be built here.
+    static void SetVideoMode(uint32_t uWidth, uint32_t uHeight, bool /*bFullScreen*/, uint32_t /*uGBufferWidth*/,
+                             uint32_t /*uGBufferHeight*/)
+    {
+        if (uWidth > 0 && uHeight > 0)
+        {
+            s_uRequestedWidth = uWidth;
+            s_uRequestedHeight = uHeight;
+        }
+    }
+    static inline uint32_t s_uRequestedWidth = 0;
+    static inline uint32_t s_uRequestedHeight = 0;
     // Submits what has been drawn so far.
     static void FlushDisplay() {}
 
