@@ -746,6 +746,8 @@ void BinaryItems()
 }
 // Tolva_FuzzSeeds_Sound.cpp: sound chunks and saves.
 void SoundAndSaves();
+// Tolva_FuzzSeeds_Network.cpp: packed message headers and batches.
+void NetworkMessages();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -770,6 +772,7 @@ int main(int argc, char** argv)
     RemoteConsole();
     Bits();
     BinaryItems();
+    NetworkMessages();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

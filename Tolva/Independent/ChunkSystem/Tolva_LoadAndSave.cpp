@@ -1,5 +1,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Attractors.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_DynamicMusic.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundMixer.h"
@@ -111,10 +114,11 @@ constexpr ChunkKind kaxEngineChunks[] = {
     {Tolva_Chunk_StaticMessages_InGame::kuID, Tolva_Chunk_StaticMessages_InGame::kuHeaderSize,
      &Tolva_Chunk_StaticMessages_InGame::Process},
     {Tolva_Chunk_Entity::kuID, Tolva_Chunk_Entity::kuHeaderSize, &Tolva_Chunk_Entity::Process},
-    {Tolva_LoadAndSave::kuMusicID, Tolva_Chunk_Header::kuBaseSize, nullptr},
+    {Tolva_Chunk_DynamicMusic_Ingame_State::kuID, Tolva_Chunk_DynamicMusic_Ingame_State::kuHeaderSize,
+     &Tolva_Chunk_DynamicMusic_Ingame_State::Process},
     {Tolva_LoadAndSave::kuDialogueID, Tolva_Chunk_Header::kuBaseSize, nullptr},
     {Tolva_Chunk_Sound_Mixer_InGame::kuID, Tolva_Chunk_Sound_Mixer_InGame::kuHeaderSize, &Tolva_Chunk_Sound_Mixer_InGame::Process},
-    {Tolva_LoadAndSave::kuAttractorsID, Tolva_Chunk_Header::kuBaseSize, nullptr},
+    {Tolva_Chunk_Attractors_InGame::kuID, Tolva_Chunk_Attractors_InGame::kuHeaderSize, &Tolva_Chunk_Attractors_InGame::Process},
 };
 
 // Walks the block's chunk framing through its reader (compressed blocks
@@ -149,7 +153,9 @@ bool Tolva_LoadAndSave::SaveToBuffer(Tolva_SaveBlock_Base& rxBlock)
     Tolva_Chunk_SaveBlock_Stream xOut(&rxBlock);
     Tolva_Chunk_StaticMessages_InGame::Create(xOut);
     bool bFitted = SaveEntities(rxBlock, xOut);
+    Tolva_Chunk_DynamicMusic_Ingame_State::Create(xOut);
     Tolva_Chunk_Sound_Mixer_InGame::Create(xOut);
+    Tolva_Chunk_Attractors_InGame::Create(xOut);
     bFitted = bFitted && !xOut.HasFailed();
     bool const bResult = bFitted && Project_SaveToBuffer(rxBlock);
     if (!bFitted)
