@@ -27,14 +27,13 @@ public:
     Tolva_Textured_Quad(Tolva_Textured_Quad const&) = delete;
     Tolva_Textured_Quad& operator=(Tolva_Textured_Quad const&) = delete;
 
+    // The texture is kept when it is at least as large; the size asked
+    // becomes the size updates may fill.
     bool Init(uint32_t uWidth, uint32_t uHeight)
     {
         bool const bDone = Platform_Initialise(uWidth, uHeight);
-        if (bDone && (m_uWidth < uWidth || m_uHeight < uHeight))
-        {
-            m_uWidth = uWidth;
-            m_uHeight = uHeight;
-        }
+        m_uWidth = uWidth;
+        m_uHeight = uHeight;
         return bDone;
     }
     void Update(void const* pData, DATATYPE eType, uint32_t uWidth, uint32_t uHeight, uint8_t uChannels,
@@ -43,9 +42,10 @@ public:
         Platform_Update(pData, eType, uWidth, uHeight, uChannels, uMask);
     }
     void Render() { Platform_Render(); }
-    // Packs an RGBA colour (0 to 1 each) as the invert colour.
-    void SetInvertColour(float fR, float fG, float fB, float fA)
+    // The invert flag, and an RGBA colour (0 to 1 each) packed as the invert colour.
+    void SetInvertValues(bool bInvert, float fR, float fG, float fB, float fA)
     {
+        m_bInvert = bInvert;
         m_uInvertColour = (static_cast<uint32_t>(fA * 255.0f) << 24) | (static_cast<uint32_t>(fR * 255.0f) << 16) |
                           (static_cast<uint32_t>(fG * 255.0f) << 8) | static_cast<uint32_t>(fB * 255.0f);
     }

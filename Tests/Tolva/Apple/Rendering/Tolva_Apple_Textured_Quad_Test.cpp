@@ -66,7 +66,9 @@ TEST_F(Tolva_Apple_TexturedQuadTest, InitKeepsALargerTextureAndEntersTheIndex)
     Tolva_RUVO_Resource_Texture const* const pxFirst = m_xQuad.m_pxTexture.get();
     EXPECT_TRUE(m_xQuad.Init(256, 256));
     EXPECT_EQ(m_xQuad.m_pxTexture.get(), pxFirst);
-    EXPECT_EQ(m_xQuad.m_uWidth, 512u);
+    EXPECT_EQ(m_xQuad.m_uWidth, 256u);   // what updates may fill
+    EXPECT_TRUE(m_xQuad.Init(1024, 16));   // wider: a new texture
+    EXPECT_NE(m_xQuad.m_pxTexture.get(), pxFirst);
     int const iIndex = m_xQuad.m_iTextureIndex;
     m_xQuad.Platform_Shutdown();
     EXPECT_EQ(m_xQuad.m_pxTexture, nullptr);

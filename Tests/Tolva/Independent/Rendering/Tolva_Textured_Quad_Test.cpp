@@ -46,6 +46,14 @@ TEST(Tolva_Textured_Quad, OneChannelPixels)
     }
 }
 
+TEST(Tolva_Textured_Quad, InvertColourPacking)
+{
+    Tolva_Textured_Quad xQuad;
+    xQuad.SetInvertValues(true, 1.0f, 0.0f, 0.5f, 1.0f);
+    EXPECT_TRUE(xQuad.m_bInvert);
+    EXPECT_EQ(xQuad.m_uInvertColour, 0xFFFF007Fu);
+}
+
 TEST(Tolva_Textured_Quad, ChannelsMaskAndSourceRun)
 {
     Tolva_Textured_Quad xQuad;
