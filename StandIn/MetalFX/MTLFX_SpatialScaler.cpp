@@ -26,6 +26,16 @@ bool IsScalable(MTL::PixelFormat eFormat)
     }
 }
 
+// Takes a reference to the new texture, then gives back the old one's.
+void Hold(MTL::Texture*& rpxHeld, MTL::Texture* pxTexture)
+{
+    if (pxTexture)
+        pxTexture->retain();
+    if (rpxHeld)
+        rpxHeld->release();
+    rpxHeld = pxTexture;
+}
+
 // Holds both textures until the command buffer goes.
 struct Scaling
 {
@@ -137,20 +147,12 @@ MTLFX::SpatialScaler::~SpatialScaler()
 
 void MTLFX::SpatialScaler::setColorTexture(MTL::Texture* pxTexture)
 {
-    if (pxTexture)
-        pxTexture->retain();
-    if (m_pxColour)
-        m_pxColour->release();
-    m_pxColour = pxTexture;
+    MTLFX_SpatialScaler_Local::Hold(m_pxColour, pxTexture);
 }
 
 void MTLFX::SpatialScaler::setOutputTexture(MTL::Texture* pxTexture)
 {
-    if (pxTexture)
-        pxTexture->retain();
-    if (m_pxOutput)
-        m_pxOutput->release();
-    m_pxOutput = pxTexture;
+    MTLFX_SpatialScaler_Local::Hold(m_pxOutput, pxTexture);
 }
 
 void MTLFX::SpatialScaler::encodeToCommandBuffer(MTL::CommandBuffer* pxBuffer)
