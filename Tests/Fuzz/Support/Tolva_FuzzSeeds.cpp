@@ -748,6 +748,8 @@ void BinaryItems()
 void SoundAndSaves();
 // Tolva_FuzzSeeds_Network.cpp: packed message headers and batches.
 void NetworkMessages();
+// Tolva_FuzzSeeds_Renderer.cpp: the renderer data file.
+void RendererDataFile();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -765,6 +767,7 @@ int main(int argc, char** argv)
     EntityChunks();
     DelayedMessages();
     SoundAndSaves();
+    RendererDataFile();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();
