@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_MemoryManagement_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_AntiAliasing.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
@@ -79,6 +80,7 @@ void Tolva_GraphicsOptions::Platform_SSReflectionsQualityChanged()
 void Tolva_GraphicsOptions::Platform_SetMaxAnisotropy(uint32_t uMax)
 {
     s_xCurrentOptions.m_uMaxAnisotropy = uMax < 1 ? 1 : (uMax > 16 ? 16 : uMax);
+    Tolva_RUVO_PipelineManager::UpdateAnisotropy();
 }
 
 void Tolva_GraphicsOptions::Platform_SetGamma(float fValue)

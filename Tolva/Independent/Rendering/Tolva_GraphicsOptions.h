@@ -30,7 +30,8 @@ public:
     static void Platform_SetAntiAliasing(uint32_t uLevel);
     static void Platform_RenderScaleChanged();
     static void Platform_SSReflectionsQualityChanged();
-    // Stored clamped to 1..16.
+    // Stored clamped to 1..16 (what the renderer's samplers are made with);
+    // the samplers are made again.
     static void Platform_SetMaxAnisotropy(uint32_t uMax);
     static void Platform_SetGamma(float fValue);
     static void Platform_SetUseAmbientOcclusion(bool bUse);
@@ -48,8 +49,4 @@ public:
     // Set when the resolution has just changed; the renderer clears it at the
     // end of every frame.
     static inline bool s_bResolutionChanged = false;
-    // The maximum anisotropy of texture filtering (1 to 16); the renderer's
-    // samplers are made again (Tolva_RUVO_PipelineManager::UpdateAnisotropy)
-    // when it changes.
-    static inline unsigned int s_uMaxAnisotropy = 1;
 };

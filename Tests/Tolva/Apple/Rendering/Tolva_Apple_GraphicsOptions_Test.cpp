@@ -1,3 +1,5 @@
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_AntiAliasing.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -183,5 +185,28 @@ TEST_F(Tolva_Apple_GraphicsOptions, SaveReplacesTheFileWhole)
     EXPECT_EQ(std::string(axBytes.begin(), axBytes.end()), "short\n");
     EXPECT_FALSE(Tolva_TestContentRoots::ReadFile(strPath + ".new").size() > 0);
     EXPECT_FALSE(Tolva_BaseGraphicsOptionsSet::Platform_Save(nullptr, "x"));
+}
+// The samplers are made again with the stored (clamped) anisotropy.
+class Tolva_Apple_GraphicsOptionsSamplers : public mtl_TestSupport::FrameFixture
+{
+protected:
+    void TearDown() override
+    {
+        Tolva_GraphicsOptions::s_xCurrentOptions = Tolva_BaseGraphicsOptionsSet{};
+        FrameFixture::TearDown();
+    }
+    uint64_t AnisotropicLimit() const
+    {
+        auto const* pxState = static_cast<MTL::SamplerState const*>(m_pxInterface->GetSamplerState(13, 0));
+        return pxState ? pxState->StandIn_Descriptor().maxAnisotropy : 0;
+    }
+};
+
+TEST_F(Tolva_Apple_GraphicsOptionsSamplers, AnisotropyRemakesTheSamplers)
+{
+    Tolva_GraphicsOptions::Platform_SetMaxAnisotropy(64);
+    EXPECT_EQ(AnisotropicLimit(), 16u);
+    Tolva_GraphicsOptions::Platform_SetMaxAnisotropy(0);
+    EXPECT_EQ(AnisotropicLimit(), 1u);
 }
 }  // namespace tolva_apple_graphicsoptions_test
