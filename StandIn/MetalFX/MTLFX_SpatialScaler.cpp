@@ -60,22 +60,30 @@ struct Scaling
         unsigned char* const pDest = pxOutput->StandIn_Memory();
         uint64_t const uInW = xSettings.uInputWidth, uInH = xSettings.uInputHeight;
         uint64_t const uSourceRow = pxColour->width() * 4, uDestRow = pxOutput->width() * 4;
-        float const fScaleX = static_cast<float>(uInW) / static_cast<float>(xSettings.uOutputWidth);
-        float const fScaleY = static_cast<float>(uInH) / static_cast<float>(xSettings.uOutputHeight);
+        // The two source texels an output texel lies between on one axis, and
+        // the weight of the second.
+        struct Span
+        {
+            uint64_t u0, u1;
+            float fT;
+        };
+        auto const fnSpan = [](uint64_t uOut, uint64_t uInSize, uint64_t uOutSize) {
+            float const fScale = static_cast<float>(uInSize) / static_cast<float>(uOutSize);
+            float const fAt = std::clamp((static_cast<float>(uOut) + 0.5f) * fScale - 0.5f, 0.0f,
+                                         static_cast<float>(uInSize - 1));
+            uint64_t const u0 = static_cast<uint64_t>(fAt);
+            return Span{u0, std::min(u0 + 1, uInSize - 1), fAt - static_cast<float>(u0)};
+        };
         for (uint64_t uY = 0; uY < xSettings.uOutputHeight; ++uY)
         {
-            float const fY = std::clamp((static_cast<float>(uY) + 0.5f) * fScaleY - 0.5f, 0.0f,
-                                        static_cast<float>(uInH - 1));
-            uint64_t const uY0 = static_cast<uint64_t>(fY);
-            uint64_t const uY1 = std::min(uY0 + 1, uInH - 1);
-            float const fTY = fY - static_cast<float>(uY0);
+            Span const xY = fnSpan(uY, uInH, xSettings.uOutputHeight);
+            uint64_t const uY0 = xY.u0, uY1 = xY.u1;
+            float const fTY = xY.fT;
             for (uint64_t uX = 0; uX < xSettings.uOutputWidth; ++uX)
             {
-                float const fX = std::clamp((static_cast<float>(uX) + 0.5f) * fScaleX - 0.5f, 0.0f,
-                                            static_cast<float>(uInW - 1));
-                uint64_t const uX0 = static_cast<uint64_t>(fX);
-                uint64_t const uX1 = std::min(uX0 + 1, uInW - 1);
-                float const fTX = fX - static_cast<float>(uX0);
+                Span const xX = fnSpan(uX, uInW, xSettings.uOutputWidth);
+                uint64_t const uX0 = xX.u0, uX1 = xX.u1;
+                float const fTX = xX.fT;
                 unsigned char const* const p00 = pSource + uY0 * uSourceRow + uX0 * 4;
                 unsigned char const* const p01 = pSource + uY0 * uSourceRow + uX1 * 4;
                 unsigned char const* const p10 = pSource + uY1 * uSourceRow + uX0 * 4;
