@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-struct Tolva_RUVO_Resource_Texture;
+class Tolva_RUVO_Resource_Texture;
 
 class Tolva_Textured_Quad
 {
