@@ -24,9 +24,3 @@ void Tolva_RUVO_Graphics::AddResChangeCallback(void (*pfnCallback)())
     }
     s_apfnResChangeCallbacks[s_uNumResChangeCallbacks++] = pfnCallback;
 }
-
-void Tolva_RUVO_Graphics::ResetBackBuffers()
-{
-    for (uint32_t u = 0; u < s_uNumResChangeCallbacks; ++u)
-        s_apfnResChangeCallbacks[u]();
-}

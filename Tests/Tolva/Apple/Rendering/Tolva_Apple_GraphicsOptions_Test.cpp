@@ -4,6 +4,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_AntiAliasing.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
@@ -115,8 +116,11 @@ TEST_F(Tolva_Apple_GraphicsOptions, SettersReachTheRenderer)
     Tolva_GraphicsOptions::Platform_SetResolution(1280, 720, false);
     EXPECT_EQ(Current().m_uResolutionWidth, 1280u);
     EXPECT_EQ(Current().m_uResolutionHeight, 720u);
-    EXPECT_EQ(Tolva_Render::s_uRequestedWidth, 1280u);
-    EXPECT_EQ(Tolva_Render::s_uRequestedHeight, 720u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth, 1280u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainHeight, 720u);
+    EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+    Tolva_RUVO_SwapChain::RequestSizeChange(1920, 1080, 0, 0);
+    Tolva_RUVO_SwapChain::s_bRecreateRequested = false;
 
     Tolva_GraphicsOptions::Platform_SetAntiAliasing(4);
     EXPECT_EQ(Current().m_uAntiAliasing, 4u);
