@@ -9,6 +9,8 @@ TOLVA_NEUTRAL_HOOK bool Tolva_NetLinkManager::Project_CanConsumeInvites() { retu
 TOLVA_NEUTRAL_HOOK bool Tolva_NetLinkManager::Project_AreBlocksDownloaded() { return true; }
 TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ShouldMessageBeHandledOnClient(Tolva_Message const*) { return true; }
 TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ShouldMessageBeSentToClient(Tolva_Message const*, unsigned int) { return true; }
+// Replicated types are registered by the code that sends them, not on demand.
+TOLVA_NEUTRAL_HOOK Tolva_NetMsg* Tolva_Network::Project_RegisterNetMsg(unsigned short, unsigned short) { return nullptr; }
 
 #include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 

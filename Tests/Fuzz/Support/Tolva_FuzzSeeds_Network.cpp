@@ -1,12 +1,17 @@
 // Seeds of the network harnesses: packed headers of every width and batches
 // as the batch buffers write them, nested, cut short and with a replicated
 // payload of an unknown type.
+#include "Tests/Fuzz/Support/Tolva_FuzzNetMsgTypes.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,26 +59,85 @@ Bytes WithWireHeader(unsigned short usID, unsigned int uTarget, Bytes const& axP
     axOut.insert(axOut.end(), axPayload.begin(), axPayload.end());
     return axOut;
 }
+
+// A packed header without classification or entity guid whose payload is a
+// replicated record of uPackedSize bytes.
+Bytes ReplicatedHeader(unsigned short usID, unsigned int uPackedSize, unsigned int uTarget)
+{
+    Tolva_BitPacker xPacker(16);
+    Tolva_MessagePacking::PackMsgID(xPacker, usID);
+    xPacker.Pack(0, 1);
+    xPacker.Pack(uTarget != 999 ? 1 : 0, 1);
+    if (uTarget != 999)
+        Tolva_MessagePacking::PackGuid(xPacker, uTarget);
+    xPacker.Pack(0, 1);
+    xPacker.Pack(1, 1);
+    xPacker.Pack(0, 32);
+    xPacker.Pack(1, 1);
+    xPacker.Pack(1, 1);
+    xPacker.Pack(uPackedSize, 11);
+    unsigned int uBytes = 0;
+    unsigned char const* pucBytes = xPacker.GetResult(uBytes);
+    return Bytes(pucBytes, pucBytes + uBytes);
+}
 } // namespace
 
 void NetworkMessages()
 {
+    // Replicated records: every field type, under the engine's and the game's position settings.
+    {
+        Tolva_FuzzNetMsgTypes::Record xRecord = {};
+        for (unsigned int i = 0; i < 16; ++i)
+            xRecord.aucIntegers[i] = static_cast<unsigned char>(0xF0 + i);
+        xRecord.fFloat = -2.5f;
+        float const afPosition[3] = { 300.25f, -12.5f, 1000.015625f };
+        std::memcpy(xRecord.afVector3, afPosition, sizeof afPosition);
+        std::memcpy(xRecord.afEuler, afPosition, sizeof afPosition);
+        std::memcpy(xRecord.afPosition, afPosition, sizeof afPosition);
+        std::memcpy(xRecord.afOptionalPosition, afPosition, sizeof afPosition);
+        float const afQuat[4] = { 0.5f, -0.5f, 0.5f, 0.5f };
+        std::memcpy(xRecord.afQuat, afQuat, sizeof afQuat);
+        std::memcpy(xRecord.afCompressedQuat, afQuat, sizeof afQuat);
+        xRecord.afUpright[1] = -std::sin(0.75f);
+        xRecord.afUpright[3] = -std::cos(0.75f);
+        xRecord.afOptionalQuat[3] = 1.0f;
+        xRecord.fRanged = 1.25f;
+        xRecord.ucIntBits = 0x1F;
+        xRecord.uBitField = 0x1A38;
+        unsigned int const auString[] = { 'n', 0x20AC, 0xE9, 'q', 0, 0 };
+        std::memcpy(xRecord.auString, auString, sizeof auString);
+        xRecord.uGuid = 0x40001;
+        xRecord.uContainer = 0x0102;
+        for (unsigned char ucSetting : { 0, 1 })
+        {
+            Tolva_NetMsg_CompressedPositionSettings const xGame = { 14, 12, 13, 6 };
+            Tolva_NetMsg_CompressedPositions::SetCompression(ucSetting ? xGame : Tolva_NetMsg_CompressedPositionSettings_Normal);
+            Tolva_BitPacker xPacker(256);
+            Tolva_BitPacker* apxTo[] = { &xPacker };
+            Tolva_NetMsg_Recipients xTo(apxTo, 1);
+            Tolva_FuzzNetMsgTypes::Get()->PackWholeMessage(&xRecord, xTo);
+            unsigned int uBytes = 0;
+            unsigned char const* pucBytes = xPacker.GetResult(uBytes);
+            Bytes axSeed{ ucSetting };
+            axSeed.insert(axSeed.end(), pucBytes, pucBytes + uBytes);
+            Put("netmsg_record", ucSetting ? "seed_game_setting" : "seed_engine_setting", axSeed);
+            if (ucSetting)
+                continue;
+            // The same record in a batch, between two plain messages.
+            Bytes const axBatch = Cat({PackedMessage(0x8001, 0, 1, 999, 4), ReplicatedHeader(Tolva_FuzzNetMsgTypes::kusMsgID, uBytes, 1),
+                                       Bytes(pucBytes, pucBytes + uBytes), PackedMessage(0x8002, 0, 1, 999, 2)});
+            Put("message_batch", "seed_replicated_known", WithWireHeader(Tolva_Network::kusMsgBatch, 999, axBatch));
+        }
+        Tolva_NetMsg_CompressedPositions::SetCompression(Tolva_NetMsg_CompressedPositionSettings_Normal);
+        Tolva_NetMsg::UnregisterAll();
+    }
+
     Bytes const axBatch = Cat({PackedMessage(0x8001, 0, 1, 999, 4), PackedMessage(17, 0x8000, 8, 1000, 0),
                                PackedMessage(0x8002, 3, 0x40000, 2048, 40), PackedMessage(90, 0, 1, 999, 8)});
     Put("message_header", "seed_widths", axBatch);
     Put("message_header", "seed_minimal", PackedMessage(1, 0, 999, 999, 0));
 
-    Tolva_BitPacker xReplicated(16);
-    Tolva_MessagePacking::PackMsgID(xReplicated, 0x8003);
-    xReplicated.Pack(0, 3);
-    xReplicated.Pack(1, 1);
-    xReplicated.Pack(0, 32);
-    xReplicated.Pack(1, 1);
-    xReplicated.Pack(1, 1);
-    xReplicated.Pack(2, 11);
-    unsigned int uBytes = 0;
-    unsigned char const* pucReplicated = xReplicated.GetResult(uBytes);
-    Bytes const axReplicated = Cat({Bytes(pucReplicated, pucReplicated + uBytes), Bytes{7, 7}, PackedMessage(0x8004, 0, 1, 999, 4)});
+    Bytes const axReplicated = Cat({ReplicatedHeader(0x8003, 2, 999), Bytes{7, 7}, PackedMessage(0x8004, 0, 1, 999, 4)});
     Put("message_header", "seed_replicated", axReplicated);
 
     Put("message_batch", "seed_batch", WithWireHeader(Tolva_Network::kusMsgBatch, 999, axBatch));

@@ -3,6 +3,8 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cstdint>
 #include <cstring>
@@ -256,10 +258,17 @@ unsigned char const* Tolva_MessagePacking::UnpackBufferToMessageHeader(void cons
     unsigned int const uBitsAsked = xReader.GetBitPosition();
     rxOut.uSizeAndFlags = bGuaranteed ? Tolva_MessageHeader::kuGuaranteedBit : 0u;
     if (bReplicated)
-        // Replicated record types are not registered in this build: the
-        // header's size stays 0 and the packed size tells the caller how far
-        // to step over the payload.
+    {
+        // The packed size is read whether or not the type is known, so that
+        // the caller can step over a payload of a type it cannot rebuild
+        // (the header's size then stays 0).
         uPackedSize = uSize;
+        Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(rxOut.usMsgID, rxOut.usEntityClassification);
+        if (!pxType)
+            pxType = Tolva_Network::RegisterNetMsg(rxOut.usMsgID, rxOut.usEntityClassification);
+        if (pxType && uSize)
+            rxOut.uSizeAndFlags |= pxType->GetRecordSize();
+    }
     else
         rxOut.uSizeAndFlags |= uSize;
     return static_cast<unsigned char const*>(pSrc) + (uBitsAsked + 7) / 8;

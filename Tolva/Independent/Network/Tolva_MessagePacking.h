@@ -34,9 +34,10 @@ public:
     static unsigned int PackMessageToBuffer(unsigned char* pDest, unsigned int uCapacity, Tolva_Message const& xMessage);
     // Reads one packed header from the uAvailable bytes at pSrc and answers
     // the payload's address, or null when the header does not fit in the
-    // bytes given. The header's size is the plain payload size; uPackedSize is
-    // 0 for a plain payload and, for a replicated one, the bytes it takes in
-    // the buffer (its type is not known here: the header's size stays 0).
+    // bytes given. uPackedSize is 0 for a plain payload (the header's size is
+    // its size) and, for a field-encoded replicated record, the bytes it takes
+    // in the buffer; the header's size is then the record size of its type
+    // (found, or registered by the game), or 0 when no type is known.
     static unsigned char const* UnpackBufferToMessageHeader(void const* pSrc, unsigned int uAvailable, bool bGuaranteed,
                                                             Tolva_MessageHeader& rxOut, unsigned int& uPackedSize);
 

@@ -537,6 +537,35 @@ void Tolva_Network::AddMessageToQueueAtDepth(Tolva_Message* pxMessage, unsigned 
     ++s_uQueueCount;
 }
 
+void Tolva_Network::OpenReplicated(Tolva_MessageHeader const& xHeader, unsigned char const* pucPacked, unsigned int uPackedSize,
+                                   bool bGuaranteed, unsigned int uDepth)
+{
+    unsigned int const uSize = xHeader.GetDataSize();
+    if (!uSize)
+    {
+        Tolva_CommandConsole::Printf("Network: batch message %u has a replicated payload of unknown type; skipped",
+                                     unsigned(xHeader.usMsgID));
+        ++s_uReceivedMessagesDropped;
+        return;
+    }
+    Tolva_Message* pxMessage = CreateMessage(xHeader.usMsgID, uSize, xHeader.usEntityClassification, nullptr);
+    if (!pxMessage)
+    {
+        ++s_uReceivedMessagesDropped;
+        return;
+    }
+    Tolva_Network_Local::CopyHeaderFields(pxMessage, xHeader, bGuaranteed);
+    std::memset(pxMessage->pData, 0, uSize);
+    if (!Tolva_NetMsg_System::UnpackMessageData(*pxMessage, uPackedSize, pucPacked))
+    {
+        Tolva_CommandConsole::Printf("Network: batch message %u has a damaged replicated payload; skipped", unsigned(xHeader.usMsgID));
+        ++s_uReceivedMessagesDropped;
+        DestroyMessage(pxMessage);
+        return;
+    }
+    AddMessageToQueueAtDepth(pxMessage, uDepth + 1);
+}
+
 void Tolva_Network::OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth)
 {
     if (uDepth >= kuMaxBatchDepth)
@@ -562,16 +591,13 @@ void Tolva_Network::OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth)
         unsigned int const uHeaderBytes = static_cast<unsigned int>(pucPayload - pucCursor);
         if (uPackedSize)
         {
-            // A replicated payload of a type this process does not know: step over it.
             if (uPackedSize > uRemaining - uHeaderBytes)
             {
                 Tolva_CommandConsole::Printf("Network: batch message %u runs past the batch; rest dropped",
                                              unsigned(xHeader.usMsgID));
                 break;
             }
-            Tolva_CommandConsole::Printf("Network: batch message %u has a replicated payload of unknown type; skipped",
-                                         unsigned(xHeader.usMsgID));
-            ++s_uReceivedMessagesDropped;
+            OpenReplicated(xHeader, pucPayload, uPackedSize, pxBatch->bGuaranteed, uDepth);
             pucCursor += uHeaderBytes + uPackedSize;
             uRemaining -= uHeaderBytes + uPackedSize;
             continue;
@@ -815,6 +841,11 @@ unsigned int Tolva_Network::GetPlayerOnMachine(int iMachine, unsigned int uIndex
 bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid)
 {
     return pxMessage && uPlayerGuid != kuNoGuid && Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
+}
+
+Tolva_NetMsg* Tolva_Network::RegisterNetMsg(unsigned short usMsgID, unsigned short usEntityClassification)
+{
+    return s_pxMessagePool ? Project_RegisterNetMsg(usMsgID, usEntityClassification) : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@ class Tolva_Message;
 class Tolva_MessageHeader;
 class Tolva_Mempool;
 class Tolva_Network_MessageBuffer_Manager;
+class Tolva_NetMsg;
 
 class Tolva_Network
 {
@@ -140,6 +141,11 @@ public:
     // message at all, and whether a message may go to a client's player.
     static bool Project_ShouldMessageBeHandledOnClient(Tolva_Message const* pxMessage);
     static bool Project_ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid);
+    // The game's replicated record type of a pair it knows (neutral: none).
+    static Tolva_NetMsg* Project_RegisterNetMsg(unsigned short usMsgID, unsigned short usEntityClassification);
+    // Asks the game to register the replicated type of a pair; null without
+    // a message pool or when the game has none.
+    static Tolva_NetMsg* RegisterNetMsg(unsigned short usMsgID, unsigned short usEntityClassification);
 
     static bool HasMessagePool() { return s_pxMessagePool != nullptr; }
     // Messages made and not yet destroyed.
@@ -188,6 +194,10 @@ private:
     static void DeliverToPlayerEntities(Tolva_Message* pxMessage, unsigned int uSkipGuid);
     static void AddMessageToQueueAtDepth(Tolva_Message* pxMessage, unsigned int uDepth);
     static void OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth);
+    // A replicated payload of a batch: rebuilt into a message of its type's
+    // record size and queued, or dropped with a console line.
+    static void OpenReplicated(Tolva_MessageHeader const& xHeader, unsigned char const* pucPacked, unsigned int uPackedSize,
+                               bool bGuaranteed, unsigned int uDepth);
     static bool MachineHostsPlayer(unsigned int uMachine, unsigned int uGuid);
     static void ReportMissingPlayerMachine(unsigned int uGuid);
 

@@ -63,7 +63,8 @@ void Tolva_Network_MessageBuffer::Flush()
             Tolva_MessagePacking::UnpackBufferToMessageHeader(m_aucBuffer, m_uUsedBytes, m_bGuaranteed, xHeader, uPackedSize);
         if (pucPayload)
         {
-            unsigned int const uSize = xHeader.GetDataSize();
+            // A field-encoded record goes on as the bytes it was packed into.
+            unsigned int const uSize = uPackedSize ? uPackedSize : xHeader.GetDataSize();
             pxMessage = Tolva_Network::CreateMessage(xHeader.usMsgID, uSize, xHeader.usEntityClassification,
                                                      uSize ? pucPayload : nullptr);
             if (pxMessage)

@@ -62,11 +62,16 @@ public:
 
 // The packed header of a message with a replicated payload of uPackedSize
 // bytes (no classification, no guids, time 0), as the replication layer writes it.
-inline std::vector<unsigned char> ReplicatedHeader(unsigned short usMsgID, unsigned int uPackedSize)
+inline std::vector<unsigned char> ReplicatedHeader(unsigned short usMsgID, unsigned int uPackedSize,
+                                                   unsigned int uTarget = Tolva_MessagePacking::kuNoGuid)
 {
     Tolva_BitPacker xPacker(16);
     Tolva_MessagePacking::PackMsgID(xPacker, usMsgID);
-    xPacker.Pack(0, 3);   // no classification, target or entity guid
+    xPacker.Pack(0, 1);   // no classification
+    xPacker.Pack(uTarget != Tolva_MessagePacking::kuNoGuid ? 1 : 0, 1);
+    if (uTarget != Tolva_MessagePacking::kuNoGuid)
+        Tolva_MessagePacking::PackGuid(xPacker, uTarget);
+    xPacker.Pack(0, 1);   // no entity guid
     xPacker.Pack(1, 1);
     xPacker.Pack(0, 32);
     xPacker.Pack(1, 1);

@@ -1,0 +1,741 @@
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+
+#include "Tolva/Independent/Collections/Tolva_HashTable.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_UprightQuatData.h"
+#include "Tolva/Independent/Network/Tolva_Container_Compression.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace Tolva_NetMsg_Local
+{
+namespace
+{
+template <class T>
+T Load(unsigned char const* p)
+{
+    T x;
+    std::memcpy(&x, p, sizeof(T));
+    return x;
+}
+
+template <class T>
+void Store(unsigned char* p, T x)
+{
+    std::memcpy(p, &x, sizeof(T));
+}
+
+unsigned int LoadInteger(unsigned char const* p, unsigned int uBytes)
+{
+    return uBytes == 1 ? Load<uint8_t>(p) : uBytes == 2 ? Load<uint16_t>(p) : Load<uint32_t>(p);
+}
+
+void StoreInteger(unsigned char* p, unsigned int uBytes, unsigned int uValue)
+{
+    if (uBytes == 1)
+        Store<uint8_t>(p, static_cast<uint8_t>(uValue));
+    else if (uBytes == 2)
+        Store<uint16_t>(p, static_cast<uint16_t>(uValue));
+    else
+        Store<uint32_t>(p, uValue);
+}
+
+unsigned int Mask(unsigned int uBits)
+{
+    return uBits >= 32 ? 0xFFFFFFFFu : (1u << uBits) - 1u;
+}
+
+Tolva_Vector_3 LoadVector(unsigned char const* p)
+{
+    return Tolva_Vector_3(Load<float>(p), Load<float>(p + 4), Load<float>(p + 8));
+}
+
+void StoreVector(unsigned char* p, Tolva_Vector_3 const& x)
+{
+    Store(p, x.x);
+    Store(p + 4, x.y);
+    Store(p + 8, x.z);
+}
+
+Tolva_Quat LoadQuat(unsigned char const* p)
+{
+    return Tolva_Quat(Load<float>(p), Load<float>(p + 4), Load<float>(p + 8), Load<float>(p + 12));
+}
+
+void StoreQuat(unsigned char* p, Tolva_Quat const& x)
+{
+    Store(p, x.x);
+    Store(p + 4, x.y);
+    Store(p + 8, x.z);
+    Store(p + 12, x.w);
+}
+
+bool IsIdentity(Tolva_Quat const& q)
+{
+    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f;
+}
+
+// Bytes of a type's value in the record (0 for a type that is neither sent nor read).
+unsigned int FixedMemoryBytes(unsigned int uType)
+{
+    static constexpr unsigned char kaucBytes[] = { 1, 1, 2, 2, 4, 4, 4, 12, 8, 12, 16, 16, 12, 4, 0, 16, 4, 0, 4, 4, 12, 16 };
+    return uType < sizeof(kaucBytes) ? kaucBytes[uType] : 0;
+}
+
+// Bits a type with a fixed encoding sends (positions and the optional forms
+// are sized from the current position setting).
+unsigned int FixedBitsSent(unsigned int uType)
+{
+    static constexpr unsigned char kaucBits[] = { 8, 8, 16, 16, 32, 32, 32, 96, 64, 96, 128, 16, 0, 0, 0, 32, 0, 0, 32, 34, 0, 33 };
+    return uType < sizeof(kaucBits) ? kaucBits[uType] : 0;
+}
+
+unsigned int PositionBits()
+{
+    return Tolva_NetMsg_CompressedPositions::GetBitsX() + Tolva_NetMsg_CompressedPositions::GetBitsY()
+           + Tolva_NetMsg_CompressedPositions::GetBitsZ();
+}
+
+void AddPosition(Tolva_Vector_3 const& xPosition, Tolva_NetMsg_Recipients& rxTo)
+{
+    unsigned int uX = 0, uY = 0, uZ = 0;
+    Tolva_NetMsg_CompressedPositions::FromVector(xPosition, uX, uY, uZ);
+    rxTo.AddBits(uX, Tolva_NetMsg_CompressedPositions::GetBitsX());
+    rxTo.AddBits(uY, Tolva_NetMsg_CompressedPositions::GetBitsY());
+    rxTo.AddBits(uZ, Tolva_NetMsg_CompressedPositions::GetBitsZ());
+}
+
+Tolva_Vector_3 TakePosition(Tolva_BitUnpacker& rxFrom)
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_NetMsg_System::UncompressPosition(xPosition, rxFrom);
+    return xPosition;
+}
+
+// Sub-field widths of a bit field in order, covering at most its total bits.
+template <class F>
+void ForEachSubField(Tolva_NetMsg_Field const& xField, F&& fnVisit)
+{
+    unsigned int uPosition = xField.ucFirstBit;
+    unsigned int uCovered = 0;
+    for (unsigned int i = 0; i < Tolva_NetMsg_Field::kuMaxSubFields && uCovered < xField.ucBitsSent; ++i)
+    {
+        unsigned int const uWidth = static_cast<unsigned char>(xField.acSubFieldBits[i]);
+        if (!uWidth)
+            break;
+        fnVisit(uPosition, uWidth);
+        uPosition += uWidth;
+        uCovered += uWidth;
+    }
+}
+
+unsigned int BitFieldMask(Tolva_NetMsg_Field const& xField)
+{
+    return Mask(xField.ucBitsSent) << xField.ucFirstBit;
+}
+
+// Characters of a wide string buffer up to its terminator, at most one
+// fewer than the buffer holds so that the reader, which keeps room for the
+// terminator, stays aligned.
+unsigned int WideLength(unsigned char const* p, unsigned int uChars)
+{
+    unsigned int n = 0;
+    while (n + 1 < uChars && Load<uint32_t>(p + 4 * n))
+        ++n;
+    return n;
+}
+
+constexpr unsigned int kauWideWidths[] = { 7, 8, 16 };
+} // namespace
+} // namespace Tolva_NetMsg_Local
+
+// ---------------------------------------------------------------------------
+// Fields
+
+unsigned int Tolva_NetMsg_Field::GetMemoryBytes() const
+{
+    if (ucType == TOLVA_NETMSG_FIELD_INT_BITS)
+        return ucMemoryBits / 8u;
+    if (ucType == TOLVA_NETMSG_FIELD_WIDE_STRING)
+        return ucMemorySize;
+    return Tolva_NetMsg_Local::FixedMemoryBytes(ucType);
+}
+
+void Tolva_NetMsg_Field::GetSendDataSize(unsigned int& uBytes, unsigned int& uBits) const
+{
+    switch (ucType)
+    {
+    case TOLVA_NETMSG_FIELD_UPRIGHT_QUAT: uBytes += 2; break;
+    case TOLVA_NETMSG_FIELD_COMPRESSED_POSITION: uBits += Tolva_NetMsg_Local::PositionBits(); break;
+    case TOLVA_NETMSG_FIELD_OPTIONAL_POSITION: uBits += Tolva_NetMsg_Local::PositionBits() + 1; break;
+    case TOLVA_NETMSG_FIELD_COMPRESSED_QUAT:
+    case TOLVA_NETMSG_FIELD_GUID: uBits += 32; break;
+    case TOLVA_NETMSG_FIELD_CONTAINER_ID: uBits += Tolva_Container_Compression::kuMaxBits; break;
+    case TOLVA_NETMSG_FIELD_OPTIONAL_QUAT: uBits += 33; break;
+    case TOLVA_NETMSG_FIELD_WIDE_STRING:
+        uBits += 9;
+        uBytes += ucMemorySize;
+        break;
+    default: uBits += ucBitsSent; break;
+    }
+}
+
+void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_NetMsg_Recipients& rxTo) const
+{
+    using namespace Tolva_NetMsg_Local;
+    switch (ucType)
+    {
+    case TOLVA_NETMSG_FIELD_INT8:
+    case TOLVA_NETMSG_FIELD_UINT8:
+    case TOLVA_NETMSG_FIELD_INT16:
+    case TOLVA_NETMSG_FIELD_UINT16:
+    case TOLVA_NETMSG_FIELD_INT32:
+    case TOLVA_NETMSG_FIELD_UINT32:
+    case TOLVA_NETMSG_FIELD_FLOAT:
+        rxTo.AddBits(LoadInteger(p, ucBitsSent / 8u), ucBitsSent);
+        break;
+    case TOLVA_NETMSG_FIELD_VECTOR3:
+    case TOLVA_NETMSG_FIELD_VECTOR2:
+    case TOLVA_NETMSG_FIELD_EULER3:
+    case TOLVA_NETMSG_FIELD_QUAT:
+        for (unsigned int i = 0; i < ucBitsSent / 32u; ++i)
+            rxTo.AddBits(Load<uint32_t>(p + 4 * i), 32);
+        break;
+    case TOLVA_NETMSG_FIELD_UPRIGHT_QUAT:
+    {
+        Tolva_NetMsg_UprightQuatData xUpright;
+        xUpright.FromQuat(LoadQuat(p));
+        rxTo.AddBits(xUpright.usCode & 1u, 1);
+        rxTo.AddBits(xUpright.usCode >> 1, 15);
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_COMPRESSED_POSITION: AddPosition(LoadVector(p), rxTo); break;
+    case TOLVA_NETMSG_FIELD_RANGED_FLOAT:
+    {
+        float const fValue = Load<float>(p);
+        double const dTop = double(Mask(ucBitsSent));
+        double dScaled = 0.0;
+        if (fMax > fMin)
+        {
+            double const dClamped = fValue < fMin ? fMin : fValue > fMax ? fMax : fValue == fValue ? fValue : fMin;
+            dScaled = (dClamped - fMin) / (double(fMax) - fMin) * dTop;
+        }
+        unsigned int uCode = static_cast<unsigned int>(dScaled);
+        if (uCode == 0 && fValue != fMin)
+            uCode = 1;
+        rxTo.AddBits(uCode, ucBitsSent);
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_INT_BITS: rxTo.AddBits(LoadInteger(p, GetMemoryBytes()), ucBitsSent); break;
+    case TOLVA_NETMSG_FIELD_COMPRESSED_QUAT: rxTo.AddBits(Tolva_Comp_Quat_Fast(LoadQuat(p)).GetPacked(), 32); break;
+    case TOLVA_NETMSG_FIELD_BITFIELD:
+    {
+        unsigned int const uWord = Load<uint32_t>(p);
+        ForEachSubField(*this, [&](unsigned int uPosition, unsigned int uWidth) { rxTo.AddBits((uWord >> uPosition) & Mask(uWidth), uWidth); });
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_WIDE_STRING:
+    {
+        unsigned int const uCount = WideLength(p, ucMemorySize / 4u);
+        unsigned int uCode = 0;
+        for (unsigned int i = 0; i < uCount; ++i)
+        {
+            uint32_t const c = Load<uint32_t>(p + 4 * i);
+            if (c >= 256)
+                uCode = 2;
+            else if (c > 127 && uCode == 0)
+                uCode = 1;
+        }
+        rxTo.AddBits(uCount, 7);
+        rxTo.AddBits(uCode, 2);
+        for (unsigned int i = 0; i < uCount; ++i)
+            rxTo.AddBits(Load<uint32_t>(p + 4 * i), kauWideWidths[uCode]);
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_GUID: rxTo.AddGuid(Load<uint32_t>(p)); break;
+    case TOLVA_NETMSG_FIELD_CONTAINER_ID: rxTo.AddContainerUniqueID(Load<uint32_t>(p)); break;
+    case TOLVA_NETMSG_FIELD_OPTIONAL_POSITION:
+    {
+        Tolva_Vector_3 const xPosition = LoadVector(p);
+        bool const bPresent = xPosition.x != 0.0f || xPosition.y != 0.0f || xPosition.z != 0.0f;
+        rxTo.AddBits(bPresent ? 1u : 0u, 1);
+        if (bPresent)
+            AddPosition(xPosition, rxTo);
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_OPTIONAL_QUAT:
+    {
+        Tolva_Quat const xQuat = LoadQuat(p);
+        bool const bPresent = !IsIdentity(xQuat);
+        rxTo.AddBits(bPresent ? 1u : 0u, 1);
+        if (bPresent)
+            rxTo.AddBits(Tolva_Comp_Quat_Fast(xQuat).GetPacked(), 32);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool Tolva_NetMsg_Field::ExtractFieldData(unsigned char* pRecord, Tolva_BitUnpacker& rxFrom) const
+{
+    using namespace Tolva_NetMsg_Local;
+    unsigned char* const p = pRecord + usOffset;
+    switch (ucType)
+    {
+    case TOLVA_NETMSG_FIELD_INT8:
+    case TOLVA_NETMSG_FIELD_UINT8:
+    case TOLVA_NETMSG_FIELD_INT16:
+    case TOLVA_NETMSG_FIELD_UINT16:
+    case TOLVA_NETMSG_FIELD_INT32:
+    case TOLVA_NETMSG_FIELD_UINT32:
+    case TOLVA_NETMSG_FIELD_FLOAT:
+        StoreInteger(p, ucBitsSent / 8u, rxFrom.Unpack(ucBitsSent));
+        break;
+    case TOLVA_NETMSG_FIELD_VECTOR3:
+    case TOLVA_NETMSG_FIELD_VECTOR2:
+    case TOLVA_NETMSG_FIELD_EULER3:
+    case TOLVA_NETMSG_FIELD_QUAT:
+        for (unsigned int i = 0; i < ucBitsSent / 32u; ++i)
+            Store<uint32_t>(p + 4 * i, rxFrom.Unpack(32));
+        break;
+    case TOLVA_NETMSG_FIELD_UPRIGHT_QUAT:
+    {
+        Tolva_NetMsg_UprightQuatData xUpright;
+        unsigned int const uSign = rxFrom.Unpack(1);
+        xUpright.usCode = static_cast<unsigned short>(rxFrom.Unpack(15) << 1 | uSign);
+        Tolva_Quat xQuat;
+        xUpright.ToQuat(xQuat);
+        StoreQuat(p, xQuat);
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_COMPRESSED_POSITION: StoreVector(p, TakePosition(rxFrom)); break;
+    case TOLVA_NETMSG_FIELD_RANGED_FLOAT:
+    {
+        unsigned int const uCode = rxFrom.Unpack(ucBitsSent);
+        double const dTop = double(Mask(ucBitsSent));
+        Store(p, static_cast<float>(fMin + (double(fMax) - fMin) * uCode / dTop));
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_INT_BITS: StoreInteger(p, GetMemoryBytes(), rxFrom.Unpack(ucBitsSent)); break;
+    case TOLVA_NETMSG_FIELD_COMPRESSED_QUAT: StoreQuat(p, Tolva_Comp_Quat_Fast(rxFrom.Unpack(32)).GetQuat()); break;
+    case TOLVA_NETMSG_FIELD_BITFIELD:
+    {
+        unsigned int uWord = Load<uint32_t>(p);
+        if (!ucBitsSent)
+            uWord &= Mask(ucFirstBit);
+        else
+        {
+            unsigned int uField = 0;
+            ForEachSubField(*this, [&](unsigned int uPosition, unsigned int uWidth) { uField |= rxFrom.Unpack(uWidth) << uPosition; });
+            uWord = (uWord & ~BitFieldMask(*this)) | (uField & BitFieldMask(*this));
+        }
+        Store<uint32_t>(p, uWord);
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_WIDE_STRING:
+    {
+        unsigned int const uCount = rxFrom.Unpack(7);
+        unsigned int const uCode = rxFrom.Unpack(2);
+        if (uCode >= 3)
+            return false;
+        unsigned int const uRoom = ucMemorySize / 4u - 1u;
+        unsigned int uKept = 0;
+        for (unsigned int i = 0; i < uCount; ++i)
+        {
+            unsigned int const c = rxFrom.Unpack(kauWideWidths[uCode]);
+            if (uKept < uRoom)
+                Store<uint32_t>(p + 4 * uKept++, c);
+        }
+        Store<uint32_t>(p + 4 * uKept, 0);
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_GUID: Store<uint32_t>(p, rxFrom.UnpackGuid()); break;
+    case TOLVA_NETMSG_FIELD_CONTAINER_ID: Store<uint32_t>(p, Tolva_Container_Compression::UnpackUniqueID(rxFrom)); break;
+    case TOLVA_NETMSG_FIELD_OPTIONAL_POSITION:
+        StoreVector(p, rxFrom.Unpack(1) ? TakePosition(rxFrom) : Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+        break;
+    case TOLVA_NETMSG_FIELD_OPTIONAL_QUAT:
+        StoreQuat(p, rxFrom.Unpack(1) ? Tolva_Comp_Quat_Fast(rxFrom.Unpack(32)).GetQuat() : Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+        break;
+    default: break;
+    }
+    return true;
+}
+
+bool Tolva_NetMsg_Field::HasChanged(unsigned char const* pNew, unsigned char* pOld, bool bStore) const
+{
+    using namespace Tolva_NetMsg_Local;
+    unsigned int const t = ucThresholdType;
+    unsigned int const uBytes = GetMemoryBytes();
+    bool bChanged = false;
+    switch (ucType)
+    {
+    case TOLVA_NETMSG_FIELD_INT8:
+    case TOLVA_NETMSG_FIELD_UINT8:
+    case TOLVA_NETMSG_FIELD_INT16:
+    case TOLVA_NETMSG_FIELD_UINT16:
+    case TOLVA_NETMSG_FIELD_INT32:
+    case TOLVA_NETMSG_FIELD_UINT32:
+    case TOLVA_NETMSG_FIELD_INT_BITS:
+    case TOLVA_NETMSG_FIELD_GUID:
+    case TOLVA_NETMSG_FIELD_CONTAINER_ID:
+    {
+        unsigned int const uNew = LoadInteger(pNew, uBytes);
+        bChanged = t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE    ? uNew != LoadInteger(pOld, uBytes)
+                   : t == TOLVA_NETMSG_THRESHOLD_NON_DEFAULT ? uNew != 0
+                                                             : false;
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_FLOAT:
+    case TOLVA_NETMSG_FIELD_RANGED_FLOAT:
+    {
+        float const fNew = Load<float>(pNew);
+        float const fOld = Load<float>(pOld);
+        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+            bChanged = fNew != fOld;
+        else if (t == TOLVA_NETMSG_THRESHOLD_DISTANCE)
+            bChanged = fNew != fOld && (std::fabs(fNew - fOld) > fThreshold || fNew == fMin || fNew == fMax);
+        else if (t == TOLVA_NETMSG_THRESHOLD_NON_DEFAULT)
+            bChanged = fNew != fThreshold;
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_VECTOR3:
+    case TOLVA_NETMSG_FIELD_COMPRESSED_POSITION:
+    case TOLVA_NETMSG_FIELD_OPTIONAL_POSITION:
+    {
+        Tolva_Vector_3 const a = LoadVector(pNew), b = LoadVector(pOld);
+        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+            bChanged = a.x != b.x || a.y != b.y || a.z != b.z;
+        else if (t == TOLVA_NETMSG_THRESHOLD_DISTANCE)
+        {
+            float const dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+            bChanged = dx * dx + dy * dy + dz * dz >= fThreshold;
+        }
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_VECTOR2:
+        bChanged = Load<float>(pNew) != Load<float>(pOld) || Load<float>(pNew + 4) != Load<float>(pOld + 4);
+        break;
+    case TOLVA_NETMSG_FIELD_EULER3:
+        for (unsigned int i = 0; i < 3; ++i)
+        {
+            float const fNew = Load<float>(pNew + 4 * i), fOld = Load<float>(pOld + 4 * i);
+            if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+                bChanged = bChanged || fNew != fOld;
+            else if (t == TOLVA_NETMSG_THRESHOLD_DISTANCE)
+                bChanged = bChanged || std::fabs(fNew - fOld) > fThreshold;
+        }
+        break;
+    case TOLVA_NETMSG_FIELD_QUAT:
+    case TOLVA_NETMSG_FIELD_UPRIGHT_QUAT:
+    case TOLVA_NETMSG_FIELD_COMPRESSED_QUAT:
+    case TOLVA_NETMSG_FIELD_OPTIONAL_QUAT:
+    {
+        Tolva_Quat const a = LoadQuat(pNew), b = LoadQuat(pOld);
+        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+            bChanged = a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w;
+        else if (t == TOLVA_NETMSG_THRESHOLD_DISTANCE)
+        {
+            float const fDot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+            float const fLength = a.x * a.x + a.y * a.y + a.z * a.z + a.w * a.w;
+            bChanged = std::fabs(fDot) < fLength - fThreshold;
+        }
+        break;
+    }
+    case TOLVA_NETMSG_FIELD_BITFIELD:
+        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+        {
+            unsigned int const uMask = BitFieldMask(*this);
+            unsigned int const uNew = Load<uint32_t>(pNew), uOld = Load<uint32_t>(pOld);
+            bChanged = ((uNew ^ uOld) & uMask) != 0;
+            if (bChanged && bStore)
+                Store<uint32_t>(pOld, (uOld & ~uMask) | (uNew & uMask));
+            return bChanged;
+        }
+        break;
+    case TOLVA_NETMSG_FIELD_WIDE_STRING:
+        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+            for (unsigned int i = 0; i < uBytes / 4u; ++i)
+            {
+                uint32_t const cNew = Load<uint32_t>(pNew + 4 * i);
+                if (cNew != Load<uint32_t>(pOld + 4 * i))
+                {
+                    bChanged = true;
+                    break;
+                }
+                if (!cNew)
+                    break;
+            }
+        break;
+    default: break;
+    }
+    if (bChanged && bStore && pNew != pOld)
+        std::memcpy(pOld, pNew, uBytes);
+    return bChanged;
+}
+
+// ---------------------------------------------------------------------------
+// Types
+
+Tolva_NetMsg::Table& Tolva_NetMsg::GetTable()
+{
+    static Table s_xNetMsgList(8, true);
+    return s_xNetMsgList;
+}
+
+Tolva_NetMsg::Tolva_NetMsg(unsigned short usMsgID, unsigned short usEntityClassification, unsigned char ucMaxFields,
+                           unsigned short usRecordSize)
+    : m_usMsgID(usMsgID), m_usEntityClassification(usEntityClassification),
+      m_pxFields(new Tolva_NetMsg_Field[ucMaxFields ? ucMaxFields : 1]), m_ucMaxFields(ucMaxFields), m_usRecordSize(usRecordSize)
+{
+    s_ucMaxFields = ucMaxFields;
+    m_bInTable = GetTable().Insert(MakeKey(usMsgID, usEntityClassification), this);
+    if (!m_bInTable)
+        Tolva_CommandConsole::Printf("Network: replicated type %u/%u is registered twice; the first stays in use",
+                                     unsigned(usMsgID), unsigned(usEntityClassification));
+}
+
+Tolva_NetMsg::~Tolva_NetMsg()
+{
+    if (m_bInTable)
+        GetTable().Erase(MakeKey(m_usMsgID, m_usEntityClassification));
+    delete[] m_pxFields;
+}
+
+Tolva_NetMsg_Field* Tolva_NetMsg::TakeField(unsigned int uOffset, unsigned int uBytes)
+{
+    unsigned int const uCapacity = m_ucMaxFields < kuMaxUsableFields ? m_ucMaxFields : kuMaxUsableFields;
+    if (m_ucNumFields >= uCapacity)
+    {
+        Tolva_CommandConsole::Printf("Network: replicated type %u/%u takes at most %u fields; field refused", unsigned(m_usMsgID),
+                                     unsigned(m_usEntityClassification), uCapacity);
+        return nullptr;
+    }
+    if (uOffset > m_usRecordSize || uBytes > m_usRecordSize - uOffset)
+    {
+        Tolva_CommandConsole::Printf("Network: replicated type %u/%u: a field at %u of %u bytes passes the %u-byte record; refused",
+                                     unsigned(m_usMsgID), unsigned(m_usEntityClassification), uOffset, uBytes, unsigned(m_usRecordSize));
+        return nullptr;
+    }
+    Tolva_NetMsg_Field* pxField = &m_pxFields[m_ucNumFields++];
+    *pxField = Tolva_NetMsg_Field();
+    pxField->usOffset = static_cast<unsigned short>(uOffset);
+    return pxField;
+}
+
+bool Tolva_NetMsg::RegisterField(char const*, Tolva_NetMsg_FieldType eType, unsigned int uOffset, unsigned int uBits,
+                                 unsigned char ucCount, Tolva_NetMsg_ThresholdType eThreshold, float fThreshold)
+{
+    using namespace Tolva_NetMsg_Local;
+    bool const bSized = eType == TOLVA_NETMSG_FIELD_RANGED_FLOAT || eType == TOLVA_NETMSG_FIELD_INT_BITS;
+    if (eType == TOLVA_NETMSG_FIELD_BITFIELD || eType == TOLVA_NETMSG_FIELD_WIDE_STRING || (bSized && (uBits < 1 || uBits > 32)))
+    {
+        Tolva_CommandConsole::Printf("Network: replicated field type %u cannot be registered with %u bits", unsigned(eType), uBits);
+        return false;
+    }
+    if (eType == TOLVA_NETMSG_FIELD_INT_BITS)
+        return RegisterIntFieldBits(nullptr, eType, uOffset, uBits <= 8 ? 8u : 32u, uBits, ucCount, eThreshold);
+    bool const bSquared = eType == TOLVA_NETMSG_FIELD_VECTOR3 || eType == TOLVA_NETMSG_FIELD_VECTOR2
+                          || eType == TOLVA_NETMSG_FIELD_COMPRESSED_POSITION || eType == TOLVA_NETMSG_FIELD_OPTIONAL_POSITION;
+    for (unsigned int i = 0; i < ucCount; ++i)
+    {
+        unsigned int const uAt = s_uRegistrationBaseOffset + uOffset + i * (uBits / 8u);
+        Tolva_NetMsg_Field* pxField = TakeField(uAt, bSized ? 4u : FixedMemoryBytes(eType));
+        if (!pxField)
+            return false;
+        pxField->ucType = eType;
+        pxField->ucMemoryBits = static_cast<unsigned char>(bSized ? 32u : FixedMemoryBytes(eType) * 8u);
+        pxField->ucMemorySize = pxField->ucMemoryBits;
+        pxField->ucBitsSent = static_cast<unsigned char>(bSized ? uBits : FixedBitsSent(eType));
+        pxField->ucThresholdType = eThreshold;
+        pxField->fThreshold = bSquared ? fThreshold * fThreshold : fThreshold;
+    }
+    return true;
+}
+
+bool Tolva_NetMsg::RegisterIntFieldBits(char const*, Tolva_NetMsg_FieldType, unsigned int uOffset, unsigned int uMemoryBits,
+                                        unsigned int uSentBits, unsigned char ucCount, Tolva_NetMsg_ThresholdType eThreshold)
+{
+    if ((uMemoryBits != 8 && uMemoryBits != 32) || uSentBits < 1 || uSentBits > uMemoryBits)
+    {
+        Tolva_CommandConsole::Printf("Network: replicated integer of %u bits cannot be sent in %u bits", uMemoryBits, uSentBits);
+        return false;
+    }
+    for (unsigned int i = 0; i < ucCount; ++i)
+    {
+        Tolva_NetMsg_Field* pxField = TakeField(s_uRegistrationBaseOffset + uOffset + i * (uMemoryBits / 8u), uMemoryBits / 8u);
+        if (!pxField)
+            return false;
+        pxField->ucType = TOLVA_NETMSG_FIELD_INT_BITS;
+        pxField->ucMemoryBits = pxField->ucMemorySize = static_cast<unsigned char>(uMemoryBits);
+        pxField->ucBitsSent = static_cast<unsigned char>(uSentBits);
+        pxField->ucThresholdType = eThreshold;
+    }
+    return true;
+}
+
+bool Tolva_NetMsg::RegisterFloatFieldBits(char const*, Tolva_NetMsg_FieldType, unsigned int uOffset, unsigned int uMemoryBits,
+                                          unsigned int uSentBits, float fMin, float fMax, unsigned char ucCount,
+                                          Tolva_NetMsg_ThresholdType eThreshold, float fThreshold)
+{
+    if (uSentBits < 1 || uSentBits > 32 || !(fMax > fMin))
+    {
+        Tolva_CommandConsole::Printf("Network: ranged float of %u bits over [%g, %g] refused", uSentBits, double(fMin), double(fMax));
+        return false;
+    }
+    unsigned int const uStride = uMemoryBits >= 32 ? uMemoryBits / 8u : 4u;
+    for (unsigned int i = 0; i < ucCount; ++i)
+    {
+        Tolva_NetMsg_Field* pxField = TakeField(s_uRegistrationBaseOffset + uOffset + i * uStride, 4);
+        if (!pxField)
+            return false;
+        pxField->ucType = TOLVA_NETMSG_FIELD_RANGED_FLOAT;
+        pxField->ucMemoryBits = pxField->ucMemorySize = 32;
+        pxField->ucBitsSent = static_cast<unsigned char>(uSentBits);
+        pxField->ucThresholdType = eThreshold;
+        pxField->fThreshold = fThreshold;
+        pxField->fMin = fMin;
+        pxField->fMax = fMax;
+    }
+    return true;
+}
+
+bool Tolva_NetMsg::RegisterBitfieldFieldBits(char const*, Tolva_NetMsg_FieldType, unsigned int uOffset, unsigned int,
+                                             unsigned int uTotalBits, unsigned char ucFirstBit, Tolva_NetMsg_ThresholdType eThreshold,
+                                             char const* acSubFieldBits)
+{
+    if (ucFirstBit >= 32 || uTotalBits > 32u - ucFirstBit)
+    {
+        Tolva_CommandConsole::Printf("Network: bit field of %u bits from bit %u passes its word; refused", uTotalBits, unsigned(ucFirstBit));
+        return false;
+    }
+    Tolva_NetMsg_Field* pxField = TakeField(s_uRegistrationBaseOffset + uOffset, 4);
+    if (!pxField)
+        return false;
+    pxField->ucType = TOLVA_NETMSG_FIELD_BITFIELD;
+    pxField->ucFirstBit = ucFirstBit;
+    pxField->ucMemoryBits = pxField->ucMemorySize = 32;
+    pxField->ucBitsSent = static_cast<unsigned char>(uTotalBits);
+    pxField->ucThresholdType = eThreshold;
+    // Widths from the list until the total is covered; a width that would
+    // pass the total is cut to what remains.
+    unsigned int uCovered = 0;
+    for (unsigned int i = 0; i < Tolva_NetMsg_Field::kuMaxSubFields && uCovered < uTotalBits; ++i)
+    {
+        int const iListed = acSubFieldBits ? static_cast<signed char>(acSubFieldBits[i]) : 1;
+        unsigned int const uWidth = iListed <= 0 ? 0u : static_cast<unsigned int>(iListed) > uTotalBits - uCovered ? uTotalBits - uCovered
+                                                                                                                  : unsigned(iListed);
+        if (!uWidth)
+            break;
+        pxField->acSubFieldBits[i] = static_cast<signed char>(uWidth);
+        uCovered += uWidth;
+    }
+    pxField->ucBitsSent = static_cast<unsigned char>(uCovered);
+    return true;
+}
+
+bool Tolva_NetMsg::RegisterUnicodeStringField(char const*, Tolva_NetMsg_FieldType, unsigned int uOffset, unsigned int uMaxChars,
+                                              Tolva_NetMsg_ThresholdType eThreshold)
+{
+    if (uMaxChars < 1 || uMaxChars > 63)
+    {
+        Tolva_CommandConsole::Printf("Network: wide string field of %u characters refused (1 to 63)", uMaxChars);
+        return false;
+    }
+    Tolva_NetMsg_Field* pxField = TakeField(s_uRegistrationBaseOffset + uOffset, uMaxChars * 4u);
+    if (!pxField)
+        return false;
+    pxField->ucType = TOLVA_NETMSG_FIELD_WIDE_STRING;
+    pxField->ucMemoryBits = 32;
+    pxField->ucMemorySize = static_cast<unsigned char>(uMaxChars * 4u);
+    pxField->ucThresholdType = eThreshold;
+    return true;
+}
+
+void Tolva_NetMsg::EndRegistration()
+{
+    unsigned int uBytes = 0, uBits = 0;
+    for (unsigned int i = 0; i < m_ucNumFields; ++i)
+        m_pxFields[i].GetSendDataSize(uBytes, uBits);
+    unsigned int const uTotal = uBytes + (uBits + 7u) / 8u;
+    m_usSendSize = static_cast<unsigned short>(uTotal > 0xFFFFu ? 0xFFFFu : uTotal);
+    s_ucMaxFields = 0;
+    s_uRegistrationBaseOffset = 0;
+}
+
+void Tolva_NetMsg::ChangeFieldThreshold(unsigned int uOffset, unsigned int, unsigned char ucCount, Tolva_NetMsg_ThresholdType eThreshold)
+{
+    unsigned int const uAt = s_uRegistrationBaseOffset + uOffset;
+    for (unsigned int i = 0; i < m_ucNumFields; ++i)
+        if (m_pxFields[i].usOffset == uAt)
+        {
+            for (unsigned int j = i; j < m_ucNumFields && j < i + ucCount; ++j)
+                m_pxFields[j].ucThresholdType = eThreshold;
+            return;
+        }
+}
+
+Tolva_NetMsg_ThresholdType Tolva_NetMsg::GetFieldThresholdType(unsigned int uOffset) const
+{
+    for (unsigned int i = 0; i < m_ucNumFields; ++i)
+        if (m_pxFields[i].usOffset == uOffset)
+            return static_cast<Tolva_NetMsg_ThresholdType>(m_pxFields[i].ucThresholdType);
+    return TOLVA_NETMSG_THRESHOLD_NOT_FOUND;
+}
+
+Tolva_NetMsg* Tolva_NetMsg::FindNetMsgObject(unsigned short usMsgID, unsigned short usEntityClassification)
+{
+    Table const& xTable = GetTable();
+    if (Tolva_NetMsg* pxType = xTable.Find(MakeKey(usMsgID, usEntityClassification)))
+        return pxType;
+    return xTable.Find(MakeKey(usMsgID, 0));
+}
+
+void Tolva_NetMsg::UnregisterAll()
+{
+    for (;;)
+    {
+        Tolva_NetMsg* pxType = nullptr;
+        {
+            Tolva_HashTable_It<Tolva_NetMsg, Tolva_HashTable_DefaultAllocator> xIt(GetTable());
+            if (xIt.IsValid())
+                pxType = xIt.GetCurrent();
+        }
+        if (!pxType)
+            return;
+        delete pxType;
+    }
+}
+
+unsigned int Tolva_NetMsg::GetNumTypes()
+{
+    unsigned int uCount = 0;
+    for (Tolva_HashTable_It<Tolva_NetMsg, Tolva_HashTable_DefaultAllocator> xIt(GetTable()); xIt.IsValid(); xIt.Next())
+        ++uCount;
+    return uCount;
+}
+
+void Tolva_NetMsg::PackWholeMessage(void const* pRecord, Tolva_NetMsg_Recipients& rxRecipients) const
+{
+    unsigned char const* pucRecord = static_cast<unsigned char const*>(pRecord);
+    for (unsigned int i = 0; i < m_ucNumFields; ++i)
+        m_pxFields[i].AddDataToMessage(pucRecord + m_pxFields[i].usOffset, rxRecipients);
+}
+
+bool Tolva_NetMsg::UnpackWholeMessage(void* pRecord, Tolva_BitUnpacker& rxUnpacker) const
+{
+    // A read past the end leaves the position where it was and nothing to read.
+    unsigned int const uEnd = rxUnpacker.GetBitPosition() + rxUnpacker.GetBitsRemaining();
+    for (unsigned int i = 0; i < m_ucNumFields; ++i)
+        if (!m_pxFields[i].ExtractFieldData(static_cast<unsigned char*>(pRecord), rxUnpacker))
+            return false;
+    return rxUnpacker.GetBitPosition() + rxUnpacker.GetBitsRemaining() == uEnd;
+}
