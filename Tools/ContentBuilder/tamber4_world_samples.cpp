@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
@@ -33,6 +34,11 @@
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event_Template.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line_Template.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
@@ -265,6 +271,26 @@ void WriteLevel(Tolva_Chunk_Stream& out)
                                                                         {Tolva_GetHashID("INTRO_LINE_2"), 3.5f, 6.0f}};
     Tolva_Chunk_FMVSubtitles::Create(out);
     Tolva_FMVSubtitles::Clear();
+
+    // A guard's bark: its templates, two lines (the second in two languages)
+    // and the event that picks between them.
+    Tolva_Dialogue_Event_Template shout;
+    shout.m_fOuterRadius = 40.0f;
+    Tolva_Chunk_Dialogue_Event_Template::Create(out, "Shout", "Voices", shout);
+    Tolva_Chunk_Dialogue_Line_Template::Create(out, "Shout", Tolva_Dialogue_Line_Template());
+    Tolva_Dialogue_Line halt;
+    halt.m_uTemplateHash = Tolva_GetHashID("Shout");
+    halt.m_fDuration = 1.25f;
+    halt.m_xLanguageTexts = {{0, L"Halt!"}};
+    Tolva_Chunk_Dialogue_Line::Create(out, "GUARD_HALT", halt);
+    halt.m_xLanguageTexts = {{0, L"Stop there!"}, {2, L"Arr\u00eatez-vous !"}};
+    Tolva_Chunk_Dialogue_Line::Create(out, "GUARD_STOP", halt);
+    Tolva_Dialogue_Event bark;
+    bark.m_uTemplateHash = Tolva_GetHashID("Shout");
+    bark.m_xEventLines.resize(2);
+    bark.m_xEventLines[0].m_uLineHash = Tolva_GetHashID("GUARD_HALT");
+    bark.m_xEventLines[1].m_uLineHash = Tolva_GetHashID("GUARD_STOP");
+    Tolva_Chunk_Dialogue_Event::Create(out, "GUARD_SEES_PLAYER", bark);
 }
 } // namespace
 
@@ -339,6 +365,12 @@ int Check()
            "the sample reverb preset and sound settings");
     std::vector<Tolva_FMVSubtitles::Subtitle> const* subtitles = Tolva_FMVSubtitles::Find(Tolva_GetHashID("intro"));
     Expect(subtitles && subtitles->size() == 2 && (*subtitles)[1].m_fStartTime == 3.5f, "the sample movie subtitles");
+    Tolva_Dialogue_Event const* bark = Tolva_Dialogue_Storage::FindEvent(Tolva_GetHashID("GUARD_SEES_PLAYER"));
+    Tolva_Dialogue_Line const* stop = Tolva_Dialogue_Storage::FindLine(Tolva_GetHashID("GUARD_STOP"));
+    Tolva_Dialogue_Event_Template const* shout = Tolva_Dialogue_Storage::FindEventTemplate(Tolva_GetHashID("Shout"));
+    Expect(bark && bark->GetNumEventLines() == 2 && bark->GetShuffle() && stop && stop->GetTextForLanguage(2) &&
+               shout && shout->m_fOuterRadius == 40.0f && Tolva_Dialogue_Storage::FindLineTemplate(Tolva_GetHashID("Shout")),
+           "the sample dialogue");
 
     SampleMarker const* placed = static_cast<SampleMarker const*>(Tolva_Entity_Server::s_xList.FindEntity(kuMarkerGuid, true));
     Expect(placed && placed->GetClassID() == kusMarkerClass && placed->m_uTag == kuMarkerTag, "the sample entity placement");

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -29,6 +30,12 @@
 #include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event_Template.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line_Template.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
 
 #include <cmath>
@@ -700,6 +707,63 @@ void DelayedMessages()
     Tolva_DelayedStaticMessage::ResetPending();
     Put("chunk_smgm", "seed_three_messages", Take(xOut));
 }
+// Dialogue records in the newest layouts and a few old ones (a v6 line
+// template describing both templates, a v4 line, a v5 event), then a
+// checkpoint of one released line and one released event with mappings.
+void DialogueChunks()
+{
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xOut.Write(8, "Tolva   ");
+    Tolva_Dialogue_Event_Template xTemplate;
+    xTemplate.m_uFlags = 0x45;
+    Tolva_Chunk_Dialogue_Event_Template::Create(xOut, "Shout", "Voices", xTemplate);
+    Tolva_Dialogue_Line_Template xLineTemplate;
+    xLineTemplate.m_bStreamed = true;
+    Tolva_Chunk_Dialogue_Line_Template::Create(xOut, "Shout", xLineTemplate);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Dialogue_Line_Template::kuID), 6, 0);
+    xOut.WriteString(Tolva_String("Radio"));
+    xOut.WriteString(Tolva_String("RadioChannel"));
+    xOut << 0.8f << 2.0f << 20.0f << 0.0f << true << false << true << 0xABCu;
+    xOut << static_cast<unsigned short>(0) << static_cast<unsigned short>(0) << true;
+    xOut << static_cast<unsigned short>(0) << static_cast<unsigned short>(0) << 17u << static_cast<unsigned short>(0);
+    xOut.WriteChunk_End();
+    Tolva_Dialogue_Line xLine;
+    xLine.m_uCharacterHash = 5;
+    xLine.m_xLanguageTexts = {{0, L"Halt"}, {2, L"Halte"}};
+    Tolva_Chunk_Dialogue_Line::Create(xOut, "HALT", xLine);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Dialogue_Line::kuID), 4, 0);
+    xOut.WriteString(Tolva_String("OLD_LINE"));
+    xOut << 1u << Tolva_GetHashID("Shout") << 3u << true << 4u << 5u << 0.5f << 2 << static_cast<unsigned short>('h')
+         << static_cast<unsigned short>('i');
+    xOut.WriteChunk_End();
+    Tolva_Dialogue_Event xEvent;
+    xEvent.m_xEventLines.resize(2);
+    xEvent.m_xEventLines[0].m_uLineHash = Tolva_GetHashID("HALT");
+    xEvent.m_xEventLines[1].m_uLineHash = Tolva_GetHashID("OLD_LINE");
+    Tolva_Chunk_Dialogue_Event::Create(xOut, "GUARD_SEES_YOU", xEvent);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Dialogue_Event::kuID), 5, 0);
+    xOut.WriteString(Tolva_String("OLD_EVENT"));
+    xOut << 2 << 1.0f << static_cast<unsigned char>(50) << static_cast<unsigned char>(50) << false << 0u << 7u << 8u << 1u;
+    xOut << Tolva_GetHashID("OLD_LINE") << 0 << 0.25f << static_cast<unsigned char>(1) << 0u << 0u;
+    xOut.WriteString(Tolva_String("dropped"));
+    xOut.WriteString(Tolva_String("dropped"));
+    xOut.WriteChunk_End();
+
+    Tolva_Dialogue_System::Initialise();
+    Tolva_Dialogue_ActiveLine* pxLine = Tolva_Dialogue_System::AllocateNewActiveLine(true);
+    pxLine->Play(Tolva_GetHashID("HALT"), 1000, Tolva_GetHashID("Shout"));
+    pxLine->Release();
+    Tolva_Dialogue_ActiveEvent* pxEvent = Tolva_Dialogue_System::AllocateNewActiveEvent();
+    pxEvent->m_xSaved.m_uEventHash = Tolva_GetHashID("GUARD_SEES_YOU");
+    pxEvent->m_pxLine.reset(Tolva_Dialogue_System::AllocateNewActiveLine(false));
+    pxEvent->m_pxMappings = std::make_unique<Tolva_Dialogue_CharacterMappingList>();
+    pxEvent->m_pxMappings->m_xEntries = {{5, 1000, false, false}, {6, 999, true, false}};
+    pxEvent->Release();
+    Tolva_Chunk_Dialogue_InGame::Create(xOut);
+    Tolva_Dialogue_System::StopAll(true);
+    xOut.Write(16, Bytes(16, 0).data());
+    Put("dialogue_chunks", "seed_dialogue", Take(xOut));
+}
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -716,6 +780,7 @@ int main(int argc, char** argv)
     SaveBlocks();
     EntityChunks();
     DelayedMessages();
+    DialogueChunks();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();

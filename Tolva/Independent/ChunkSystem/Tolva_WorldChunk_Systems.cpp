@@ -7,6 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
@@ -22,6 +23,7 @@
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 void Tolva_WorldChunk_Systems::Initialise()
@@ -41,6 +43,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_Navigation::RegisterHandlers();
     Tolva_Chunk_ReverbPresets::RegisterHandlers();
     Tolva_Chunk_FMVSubtitles::RegisterHandlers();
+    Tolva_Chunk_Dialogue::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -53,6 +56,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_Sound_Event_System::s_uDefaultMaxInstances = 0;
     Tolva_FMVSubtitles::Clear();
+    Tolva_Dialogue_System::Shutdown();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();

@@ -77,6 +77,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
@@ -156,6 +157,7 @@ void Tolva_Core::EarlyInitialise()
     Tolva_Chunk_Navigation::RegisterHandlers();
     Tolva_Chunk_ReverbPresets::RegisterHandlers();
     Tolva_Chunk_FMVSubtitles::RegisterHandlers();
+    Tolva_Chunk_Dialogue::RegisterHandlers();
     TOLVA_TRACED_CALL(Tolva_TiledTextureManagement::Initialise());
     TOLVA_TRACED_CALL(Tolva_Font_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Initialise());
