@@ -9,6 +9,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
@@ -44,6 +45,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_ReverbPresets::RegisterHandlers();
     Tolva_Chunk_FMVSubtitles::RegisterHandlers();
     Tolva_Chunk_Dialogue::RegisterHandlers();
+    Tolva_Chunk_FileInfo::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
