@@ -10,6 +10,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
@@ -20,6 +21,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
@@ -35,6 +37,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_MaterialResponse_System::Initialise();
     Tolva_Environment_System::Initialise();
     Tolva_AI_Navigation_System::Initialise();
+    Tolva_Font_System::Initialise();
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
@@ -46,6 +49,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_FMVSubtitles::RegisterHandlers();
     Tolva_Chunk_Dialogue::RegisterHandlers();
     Tolva_Chunk_FileInfo::RegisterHandlers();
+    Tolva_Chunk_Font::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -59,6 +63,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_Sound_Event_System::s_uDefaultMaxInstances = 0;
     Tolva_FMVSubtitles::Clear();
     Tolva_Dialogue_System::Shutdown();
+    Tolva_Font_System::Shutdown();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();
