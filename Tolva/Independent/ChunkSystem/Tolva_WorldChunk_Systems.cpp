@@ -11,6 +11,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
@@ -20,6 +21,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
@@ -50,6 +52,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_Dialogue::RegisterHandlers();
     Tolva_Chunk_FileInfo::RegisterHandlers();
     Tolva_Chunk_Font::RegisterHandlers();
+    Tolva_Chunk_GUIMenu::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -64,6 +67,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_FMVSubtitles::Clear();
     Tolva_Dialogue_System::Shutdown();
     Tolva_Font_System::Shutdown();
+    Tolva_GUIMenu_System::Shutdown();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();
