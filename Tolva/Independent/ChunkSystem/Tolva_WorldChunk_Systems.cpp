@@ -12,6 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
@@ -23,6 +24,7 @@
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
@@ -53,6 +55,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_FileInfo::RegisterHandlers();
     Tolva_Chunk_Font::RegisterHandlers();
     Tolva_Chunk_GUIMenu::RegisterHandlers();
+    Tolva_Chunk_PhysicsEnvironment::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -68,6 +71,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_Dialogue_System::Shutdown();
     Tolva_Font_System::Shutdown();
     Tolva_GUIMenu_System::Shutdown();
+    Tolva_Physics_Ragdoll_System::Shutdown();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();

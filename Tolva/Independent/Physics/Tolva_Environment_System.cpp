@@ -12,12 +12,14 @@ void Tolva_Environment_System::Initialise()
 
 void Tolva_Environment_System::Reset()
 {
+    Tolva_Physics_Environment::Reset();
     if (s_pxCurrentEnvironment)
         s_pxCurrentEnvironment->m_xStartPositions.clear();
 }
 
 void Tolva_Environment_System::Shutdown()
 {
+    Tolva_Physics_Environment::Shutdown();
     delete s_pxCurrentEnvironment;
     s_pxCurrentEnvironment = nullptr;
 }
