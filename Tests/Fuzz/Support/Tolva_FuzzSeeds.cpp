@@ -13,6 +13,12 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ExtraBlueprint.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
+#include "Tolva/Independent/Rendering/Tolva_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -764,6 +770,78 @@ void DialogueChunks()
     xOut.Write(16, Bytes(16, 0).data());
     Put("dialogue_chunks", "seed_dialogue", Take(xOut));
 }
+// Older layouts of the level's interface and physics chunks for the world
+// harness: file information v1, a v3 font, a v0 menu page (common record
+// v19), a v1 sequence chunk with a folder tree, a v10 ragdoll; then extra
+// blueprints for the blueprint harness's type.
+void InterfaceAndPhysicsChunks()
+{
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xOut.Write(8, "Tolva   ");
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_FileInfo::kuID), 1, Tolva_Chunk_FileInfo::COMPANION_LOCALISED_DATA);
+    xOut << 4096u << 0u;
+    xOut.WriteChunk_End();
+    Tolva_Font xFont;
+    xFont.m_fFontHeight = 9.0f;
+    xFont.m_xPages.resize(1);
+    std::strcpy(xFont.m_xPages[0].m_acTextureName, "old_font.dds");
+    xFont.m_xPages[0].m_iFirstCharacter = 'a';
+    xFont.m_xPages[0].m_iLastCharacter = 'b';
+    xFont.m_xPages[0].m_uTextureWidth = xFont.m_xPages[0].m_uTextureHeight = 32;
+    xFont.m_xPages[0].m_xGlyphs.resize(2);
+    xFont.m_xPages[0].m_xGlyphs[0].m_iCharacter = 'a';
+    xFont.m_xPages[0].m_xGlyphs[1].m_iCharacter = 'b';
+    Tolva_Chunk_Font::Create(xOut, "Old_9", xFont, 3);
+    unsigned short const ausKerning[3] = {1, 'b', 2};
+    Tolva_Chunk_Font_Kerning::Create(xOut, ausKerning, 3);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("UIMP")), 0, 0);
+    xOut << 5u << 1u << 19u;
+    xOut.WriteString(Tolva_String("OldPage"));
+    xOut << 1.0f << 1.0f << 1.0f << 1.0f << 10.0f << 20.0f << 0.0f << 0xABCu << 0u << 0u;
+    xOut.WriteChunk_End();
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("UIAN")), 1, 0);
+    xOut << 1u;
+    xOut.WriteString(Tolva_String("Slide"));
+    xOut << 5u << 0u << 2u << 3 << 1u << 0.0f << 1.0f << 2.0f << 0.5f << 4u; // v5: one 2-vector key
+    xOut << 0u;
+    xOut.WriteString(Tolva_String("Menu.Slide"));                          // parametric variable
+    xOut << true << false << 0.0f << 0u;                                     // global timer, smoothing, curve
+    xOut << 11u << 1u << 1u << 1u << 1u << 2u << 3u << 4u << 0u << 0u << 0u << 0.0f << 0u << 0u << false << 0u;
+    xOut.WriteString(Tolva_String(""));
+    xOut.WriteString(Tolva_String(""));
+    xOut << true;
+    xOut << 0u;
+    xOut.WriteString(Tolva_String("root"));
+    xOut << 1u << 1u << 7u << 0u;
+    xOut.WriteString(Tolva_String("child"));
+    xOut << 0u << 0u;
+    xOut.WriteChunk_End();
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("RAGD")), 10, 0);
+    xOut.WriteString(Tolva_String("OldRagdoll"));
+    xOut << 0u << 1u;
+    for (int i = 0; i < 15; ++i)
+        xOut << 1.0f;
+    xOut << 0u << 1 << 1u;
+    for (int i = 0; i < 6; ++i)
+        xOut << 0.5f;
+    xOut << 0u << 0u << 9u;
+    xOut.WriteChunk_End();
+    xOut.Write(16, Bytes(16, 0).data());
+    Put("world_chunks", "seed_old_layouts", Take(xOut));
+
+    Tolva_Chunk_Memory_Stream xBlue(1024u);
+    xBlue.Write(8, "Tolva   ");
+    Tolva_Blueprint xParent, xChild;
+    xParent.SetHashIDs(0x10u, 0);
+    xChild.SetHashIDs(0x20u, 0x10u);
+    Tolva_Value xValue;
+    xValue.SetValue(2.5f);
+    xChild.AddParameter(Tolva_GetHashID("Speed"), xValue);
+    Tolva_Chunk_ExtraBlueprint::Create(xBlue, 0xC0FFEEu, xParent);
+    Tolva_Chunk_ExtraBlueprint::Create(xBlue, 0xC0FFEEu, xChild);
+    xBlue.Write(16, Bytes(16, 0).data());
+    Put("blueprint_curves", "seed_extra_blueprints", Take(xBlue));
+}
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -781,6 +859,7 @@ int main(int argc, char** argv)
     EntityChunks();
     DelayedMessages();
     DialogueChunks();
+    InterfaceAndPhysicsChunks();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();

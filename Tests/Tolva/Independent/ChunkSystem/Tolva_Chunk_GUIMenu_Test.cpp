@@ -150,4 +150,53 @@ TEST_F(Tolva_Chunk_GUIMenuTest, DamagedMenuChunksLeaveNothingHalfMade)
     EXPECT_EQ(Tolva_GUIMenu_System::s_uMenuPageCount, 0u);
     EXPECT_EQ(Tolva_GUIMenu_Audio::GetAudioHash(0), 0u);
 }
+TEST_F(Tolva_Chunk_GUIMenuTest, OlderSequencesWithTriggersAndFoldersAndOldPagesRead)
+{
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_GUIMenu_AnimatorSequences::kuID), 1, 0);
+        rxOut << 1u;
+        rxOut.WriteString(Tolva_String("Slide"));
+        rxOut << 5u << 0u << 2u << 3 << 1u << 0.0f << 1.0f << 2.0f << 0.5f << 4u; // one 2-vector key
+        rxOut << 0u;
+        rxOut.WriteString(Tolva_String("Menu.Slide")); // parametric variable
+        rxOut << true << false << 0.0f << 0u;
+        // One trigger (v11): event, actions, four sounds, music, dialogue,
+        // mixer preset and fade, automation, stop sound, a condition list
+        // of one condition, a command.
+        rxOut << 11u << 1u << 25u << 1u << 1u << 2u << 3u << 4u << 0u << 0u << 0u << 0.0f << 0u << 0u << true;
+        rxOut << 0u << 0u << 1u << 1u << 0u;
+        rxOut.WriteString(Tolva_String("Menu.Ready"));
+        rxOut << 0u;
+        rxOut.WriteString(Tolva_String("Go"));
+        rxOut.WriteString(Tolva_String(""));
+        rxOut.WriteString(Tolva_String("1"));
+        rxOut << 1u << 0u;
+        rxOut.WriteString(Tolva_String(""));
+        rxOut.WriteString(Tolva_String(""));
+        rxOut << true;
+        // The folder tree: a root with one child.
+        rxOut << 0u;
+        rxOut.WriteString(Tolva_String("root"));
+        rxOut << 1u << 1u << 7u << 0u;
+        rxOut.WriteString(Tolva_String("child"));
+        rxOut << 0u << 0u;
+        rxOut.WriteChunk_End();
+        // A v0 page with a common record of version 19 (a position, no size).
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_GUIMenu::kuID), 0, 0);
+        rxOut << 5u << 1u << 19u;
+        rxOut.WriteString(Tolva_String("OldPage"));
+        rxOut << 1.0f << 1.0f << 1.0f << 1.0f << 10.0f << 20.0f << 0.0f << 0xABCu << 0u;
+        rxOut.WriteChunk_End();
+    }));
+    Tolva_GUIMenu_Animator_Sequence const* pxSlide = Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("Slide"));
+    ASSERT_TRUE(pxSlide);
+    EXPECT_EQ(pxSlide->m_fLength, 0.5f);
+    EXPECT_EQ(pxSlide->m_uFlags, 4u | 0x20u); // a named parametric variable before v6
+    EXPECT_EQ(pxSlide->m_uParametricVariableHash, Tolva_GetHashID("Menu.Slide"));
+    EXPECT_TRUE(Tolva_GUIMenu_Animator_Sequence::s_bUseOldAnimStateFlags);
+    Tolva_GUIMenu_Menu_Page const* pxOld = Tolva_GUIMenu_System::GetMenuPageByID(0xABC);
+    ASSERT_TRUE(pxOld);
+    EXPECT_EQ(pxOld->m_afBounds[1], 10.0f);
+    EXPECT_EQ(pxOld->m_afBounds[3], 20.0f);
+}
 } // namespace tolva_chunk_guimenu_test
