@@ -215,6 +215,31 @@ bool TransferLine(A& a, Tolva_Dialogue_Line& rx, int v)
     return a.Ok();
 }
 
+// A record being read: its reader, and its name cut to 127 characters.
+struct Reading
+{
+    explicit Reading(Tolva_Chunk_Stream& rxStream) : m_xIn(rxStream)
+    {
+        Name xName;
+        a.S(xName.m_xText);
+        m_xName = xName.Cut();
+    }
+    Tolva_RecordReader m_xIn;
+    Tolva_RecordTransfer_Reader a{m_xIn};
+    std::string m_xName;
+};
+
+// A record's chunk: the name, then what fnBody transfers.
+template <class F>
+void WriteRecord(Tolva_Chunk_Stream& rxStream, TOLVA_CHUNKID uID, int iVersion, char const* szName, F const& fnBody)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(uID), iVersion, 0);
+    rxStream.WriteString(Tolva_String(szName));
+    Tolva_RecordTransfer_Writer a{rxStream};
+    fnBody(a);
+    rxStream.WriteChunk_End();
+}
+
 bool Declined(Tolva_Chunk_Header const& rxHeader, int iMaxVersion, char const* szID)
 {
     if (Tolva_Chunk_Dialogue::IsDLCBankCurrent())
@@ -307,24 +332,20 @@ bool Tolva_Chunk_Dialogue_Event::Process(Tolva_Chunk_Header const& rxHeader, Tol
     if (Declined(rxHeader, kiVersion, "DLEV"))
         return false;
     int const v = rxHeader.m_iVersion;
-    Tolva_RecordReader xIn(rxStream);
-    Tolva_RecordTransfer_Reader a{xIn};
-    Name xName;
-    a.S(xName.m_xText);
-    std::string const xCut = xName.Cut();
+    Reading xRecord(rxStream);
     Tolva_Dialogue_Event xRead;
     bool bLegacyMessages = false;
-    if (!xIn.IsOk() || !TransferEvent(a, xRead, v, bLegacyMessages))
+    if (!xRecord.m_xIn.IsOk() || !TransferEvent(xRecord.a, xRead, v, bLegacyMessages))
     {
         if (bLegacyMessages)
             Tolva_CommandConsole::Printf("Chunk \"DLEV\": \"%s\" carries an old message list, which is not read; event skipped",
-                                         xCut.c_str());
+                                         xRecord.m_xName.c_str());
         else
-            CutShort("DLEV", xCut);
+            CutShort("DLEV", xRecord.m_xName);
         return false;
     }
     bool bExists = false;
-    Tolva_Dialogue_Event* pxEvent = Tolva_Dialogue_Storage::CreateEvent(xCut.c_str(), bExists);
+    Tolva_Dialogue_Event* pxEvent = Tolva_Dialogue_Storage::CreateEvent(xRecord.m_xName.c_str(), bExists);
     if (!pxEvent || bExists)
         return false;
     if (v < 6 && !xRead.m_xEventLines.empty())
@@ -340,12 +361,10 @@ bool Tolva_Chunk_Dialogue_Event::Process(Tolva_Chunk_Header const& rxHeader, Tol
 
 void Tolva_Chunk_Dialogue_Event::Create(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Dialogue_Event const& rxEvent)
 {
-    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, 0);
-    rxStream.WriteString(Tolva_String(szName));
-    Tolva_RecordTransfer_Writer a{rxStream};
-    bool bUnused = false;
-    Tolva_Chunk_Dialogue_Local::TransferEvent(a, const_cast<Tolva_Dialogue_Event&>(rxEvent), kiVersion, bUnused);
-    rxStream.WriteChunk_End();
+    Tolva_Chunk_Dialogue_Local::WriteRecord(rxStream, kuID, kiVersion, szName, [&rxEvent](Tolva_RecordTransfer_Writer& a) {
+        bool bUnused = false;
+        Tolva_Chunk_Dialogue_Local::TransferEvent(a, const_cast<Tolva_Dialogue_Event&>(rxEvent), kiVersion, bUnused);
+    });
 }
 
 bool Tolva_Chunk_Dialogue_Event_Template::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
@@ -353,20 +372,18 @@ bool Tolva_Chunk_Dialogue_Event_Template::Process(Tolva_Chunk_Header const& rxHe
     using namespace Tolva_Chunk_Dialogue_Local;
     if (Declined(rxHeader, kiVersion, "DLET"))
         return false;
-    Tolva_RecordReader xIn(rxStream);
-    Tolva_RecordTransfer_Reader a{xIn};
-    Name xName, xChannel;
-    a.S(xName.m_xText);
-    a.S(xChannel.m_xText);
+    Reading xRecord(rxStream);
+    Name xChannel;
+    xRecord.a.S(xChannel.m_xText);
     Tolva_Dialogue_Event_Template xRead;
-    TransferEventTemplate(a, xRead, rxHeader.m_iVersion);
-    if (!xIn.IsOk())
+    TransferEventTemplate(xRecord.a, xRead, rxHeader.m_iVersion);
+    if (!xRecord.m_xIn.IsOk())
     {
-        CutShort("DLET", xName.Cut());
+        CutShort("DLET", xRecord.m_xName);
         return false;
     }
     bool bExists = false;
-    Tolva_Dialogue_Event_Template* pxTemplate = Tolva_Dialogue_Storage::CreateEventTemplate(xName.Cut().c_str(), bExists);
+    Tolva_Dialogue_Event_Template* pxTemplate = Tolva_Dialogue_Storage::CreateEventTemplate(xRecord.m_xName.c_str(), bExists);
     if (!pxTemplate || bExists)
         return false;
     xRead.m_uNameHash = pxTemplate->m_uNameHash;
@@ -378,13 +395,12 @@ bool Tolva_Chunk_Dialogue_Event_Template::Process(Tolva_Chunk_Header const& rxHe
 void Tolva_Chunk_Dialogue_Event_Template::Create(Tolva_Chunk_Stream& rxStream, char const* szName, char const* szMixerChannel,
                                                  Tolva_Dialogue_Event_Template const& rxTemplate)
 {
-    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, 0);
-    rxStream.WriteString(Tolva_String(szName));
-    rxStream.WriteString(Tolva_String(szMixerChannel));
-    Tolva_RecordTransfer_Writer a{rxStream};
-    Tolva_Dialogue_Event_Template xCopy = rxTemplate;
-    Tolva_Chunk_Dialogue_Local::TransferEventTemplate(a, xCopy, kiVersion);
-    rxStream.WriteChunk_End();
+    Tolva_Chunk_Dialogue_Local::WriteRecord(rxStream, kuID, kiVersion, szName, [&](Tolva_RecordTransfer_Writer& a) {
+        Tolva_String xChannel(szMixerChannel);
+        a.S(xChannel);
+        Tolva_Dialogue_Event_Template xCopy = rxTemplate;
+        Tolva_Chunk_Dialogue_Local::TransferEventTemplate(a, xCopy, kiVersion);
+    });
 }
 
 bool Tolva_Chunk_Dialogue_Line_Template::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
@@ -393,31 +409,27 @@ bool Tolva_Chunk_Dialogue_Line_Template::Process(Tolva_Chunk_Header const& rxHea
     if (Declined(rxHeader, kiVersion, "DLLT"))
         return false;
     int const v = rxHeader.m_iVersion;
-    Tolva_RecordReader xIn(rxStream);
-    Tolva_RecordTransfer_Reader a{xIn};
-    Name xName;
-    a.S(xName.m_xText);
-    std::string const xCut = xName.Cut();
+    Reading xRecord(rxStream);
     OldLineTemplate xRead;
     bool const bBoth = v <= 7;
     if (bBoth)
-        ReadOldLineTemplate(a, xRead, v);
+        ReadOldLineTemplate(xRecord.a, xRead, v);
     else
-        TransferLineTemplate(a, xRead.m_xLine, v);
-    if (!xIn.IsOk())
+        TransferLineTemplate(xRecord.a, xRead.m_xLine, v);
+    if (!xRecord.m_xIn.IsOk())
     {
-        CutShort("DLLT", xCut);
+        CutShort("DLLT", xRecord.m_xName);
         return false;
     }
     bool bEventExists = false, bLineExists = false;
     Tolva_Dialogue_Event_Template* pxEvent = nullptr;
     if (bBoth)
     {
-        pxEvent = Tolva_Dialogue_Storage::CreateEventTemplate(xCut.c_str(), bEventExists);
+        pxEvent = Tolva_Dialogue_Storage::CreateEventTemplate(xRecord.m_xName.c_str(), bEventExists);
         if (!pxEvent)
             return false;
     }
-    Tolva_Dialogue_Line_Template* pxLine = Tolva_Dialogue_Storage::CreateLineTemplate(xCut.c_str(), bLineExists);
+    Tolva_Dialogue_Line_Template* pxLine = Tolva_Dialogue_Storage::CreateLineTemplate(xRecord.m_xName.c_str(), bLineExists);
     if (!pxLine || bEventExists || bLineExists)
         return false;
     if (pxEvent)
@@ -434,12 +446,10 @@ bool Tolva_Chunk_Dialogue_Line_Template::Process(Tolva_Chunk_Header const& rxHea
 void Tolva_Chunk_Dialogue_Line_Template::Create(Tolva_Chunk_Stream& rxStream, char const* szName,
                                                 Tolva_Dialogue_Line_Template const& rxTemplate)
 {
-    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, 0);
-    rxStream.WriteString(Tolva_String(szName));
-    Tolva_RecordTransfer_Writer a{rxStream};
-    Tolva_Dialogue_Line_Template xCopy = rxTemplate;
-    Tolva_Chunk_Dialogue_Local::TransferLineTemplate(a, xCopy, kiVersion);
-    rxStream.WriteChunk_End();
+    Tolva_Chunk_Dialogue_Local::WriteRecord(rxStream, kuID, kiVersion, szName, [&rxTemplate](Tolva_RecordTransfer_Writer& a) {
+        Tolva_Dialogue_Line_Template xCopy = rxTemplate;
+        Tolva_Chunk_Dialogue_Local::TransferLineTemplate(a, xCopy, kiVersion);
+    });
 }
 
 bool Tolva_Chunk_Dialogue_Line::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
@@ -447,19 +457,15 @@ bool Tolva_Chunk_Dialogue_Line::Process(Tolva_Chunk_Header const& rxHeader, Tolv
     using namespace Tolva_Chunk_Dialogue_Local;
     if (Declined(rxHeader, kiVersion, "DLLN"))
         return false;
-    Tolva_RecordReader xIn(rxStream);
-    Tolva_RecordTransfer_Reader a{xIn};
-    Name xName;
-    a.S(xName.m_xText);
-    std::string const xCut = xName.Cut();
-    Tolva_Dialogue_Line xRead(xCut.c_str());
-    if (!xIn.IsOk() || !TransferLine(a, xRead, rxHeader.m_iVersion))
+    Reading xRecord(rxStream);
+    Tolva_Dialogue_Line xRead(xRecord.m_xName.c_str());
+    if (!xRecord.m_xIn.IsOk() || !TransferLine(xRecord.a, xRead, rxHeader.m_iVersion))
     {
-        CutShort("DLLN", xCut);
+        CutShort("DLLN", xRecord.m_xName);
         return false;
     }
     bool bExists = false;
-    Tolva_Dialogue_Line* pxLine = Tolva_Dialogue_Storage::CreateLine(xCut.c_str(), bExists);
+    Tolva_Dialogue_Line* pxLine = Tolva_Dialogue_Storage::CreateLine(xRecord.m_xName.c_str(), bExists);
     if (!pxLine || bExists)
         return false;
     *pxLine = std::move(xRead);
@@ -468,12 +474,10 @@ bool Tolva_Chunk_Dialogue_Line::Process(Tolva_Chunk_Header const& rxHeader, Tolv
 
 void Tolva_Chunk_Dialogue_Line::Create(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Dialogue_Line const& rxLine)
 {
-    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, 0);
-    rxStream.WriteString(Tolva_String(szName));
-    Tolva_RecordTransfer_Writer a{rxStream};
-    Tolva_Dialogue_Line xCopy = rxLine;
-    Tolva_Chunk_Dialogue_Local::TransferLine(a, xCopy, kiVersion);
-    rxStream.WriteChunk_End();
+    Tolva_Chunk_Dialogue_Local::WriteRecord(rxStream, kuID, kiVersion, szName, [&rxLine](Tolva_RecordTransfer_Writer& a) {
+        Tolva_Dialogue_Line xCopy = rxLine;
+        Tolva_Chunk_Dialogue_Local::TransferLine(a, xCopy, kiVersion);
+    });
 }
 
 bool Tolva_Chunk_Dialogue_InGame::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
