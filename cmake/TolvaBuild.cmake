@@ -23,6 +23,7 @@ endif()
 
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
+find_package(CURL REQUIRED)   # the URL-session stand-in transfers through libcurl
 find_package(GTest)
 include(GoogleTest)
 find_library(ZSTD_LIBRARY zstd REQUIRED)

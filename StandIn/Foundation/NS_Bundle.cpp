@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <strings.h>
 #include <sys/stat.h>
@@ -108,6 +109,24 @@ std::vector<std::string> Bundle::pathsForResourcesOfType(char const* extension, 
     NS_Bundle_Local::Collect(szDir, extension, axPaths);
     std::sort(axPaths.begin(), axPaths.end());
     return axPaths;
+}
+
+std::string Bundle::objectForInfoDictionaryKey(char const* key) const
+{
+    std::string const szPath = pathForResource("Info", "txt");
+    if (!key || !*key || szPath.empty())
+        return std::string();
+    std::ifstream xFile(szPath);
+    std::string szLine;
+    std::string const szPrefix = std::string(key) + "=";
+    while (std::getline(xFile, szLine))
+    {
+        if (!szLine.empty() && szLine.back() == '\r')
+            szLine.pop_back();
+        if (szLine.compare(0, szPrefix.size(), szPrefix) == 0)
+            return szLine.substr(szPrefix.size());
+    }
+    return std::string();
 }
 
 } // namespace NS

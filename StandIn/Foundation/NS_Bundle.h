@@ -32,6 +32,10 @@ public:
     // subdirectory when one is given) whose extension is the given one,
     // compared without regard to case; full paths, sorted.
     std::vector<std::string> pathsForResourcesOfType(char const* extension, char const* subdirectory) const;
+
+    // A value of the application's information list: the line "key=value" of
+    // the resource "Info.txt"; empty when the file or the key is missing.
+    std::string objectForInfoDictionaryKey(char const* key) const;
 };
 
 } // namespace NS

@@ -12,16 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "StandIn/Foundation/NS_Error.h"
+
 namespace NS
 {
-
-// What a failed file operation reports: the system error number and a short
-// localised description.
-struct Error
-{
-    int iCode = 0;
-    std::string szDescription;
-};
 
 enum class SearchPathDirectory
 {

@@ -14,6 +14,7 @@ namespace
 // Reports and completions may come from any thread the game calls on.
 std::mutex g_xMutex;
 bool g_bAuthenticated = false;
+std::string g_szDisplayName;
 GK::LocalPlayer::AuthenticateHandler g_xHandler;
 std::vector<GK::Achievement::Report> g_axAchievements;
 std::vector<GK::Score::Report> g_axScores;
@@ -31,6 +32,18 @@ bool GK::LocalPlayer::isAuthenticated() const
 {
     std::lock_guard<std::mutex> xLock(GK_GameKit_Local::g_xMutex);
     return GK_GameKit_Local::g_bAuthenticated;
+}
+
+std::string GK::LocalPlayer::displayName() const
+{
+    std::lock_guard<std::mutex> xLock(GK_GameKit_Local::g_xMutex);
+    return GK_GameKit_Local::g_szDisplayName;
+}
+
+void GK::LocalPlayer::StandIn_SetDisplayName(std::string const& name)
+{
+    std::lock_guard<std::mutex> xLock(GK_GameKit_Local::g_xMutex);
+    GK_GameKit_Local::g_szDisplayName = name;
 }
 
 void GK::LocalPlayer::setAuthenticateHandler(AuthenticateHandler xHandler)

@@ -10,6 +10,8 @@
 // player's state.
 #include "StandIn/Foundation/NS_Object.h"
 
+#include <string>
+
 namespace NS
 {
 struct Error;
@@ -34,6 +36,9 @@ public:
     static LocalPlayer* local();
 
     bool isAuthenticated() const;
+    // The player's display name (UTF-8); empty when none.
+    std::string displayName() const;
+    static void StandIn_SetDisplayName(std::string const& name);
     void setAuthenticateHandler(AuthenticateHandler xHandler);
 
     static void StandIn_SetAuthenticated(bool bAuthenticated, NS::Error const* pxError = nullptr);

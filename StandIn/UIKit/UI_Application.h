@@ -11,6 +11,9 @@
 // Threads: main thread only.
 #include "StandIn/Foundation/NS_Object.h"
 
+#include <string>
+#include <vector>
+
 namespace NS
 {
 class Value;
@@ -29,11 +32,17 @@ public:
     void setIdleTimerDisabled(bool bDisabled) { m_bIdleTimerDisabled = bDisabled; }
     bool isIdleTimerDisabled() const { return m_bIdleTimerDisabled; }
 
+    // Hands a URL to the system (here: recorded, in order). False for an empty text.
+    bool openURL(std::string const& url);
+    std::vector<std::string> const& StandIn_OpenedURLs() const { return m_aszOpenedURLs; }
+    void StandIn_ClearOpenedURLs() { m_aszOpenedURLs.clear(); }
+
 private:
     Application() : NS::Object("UIApplication") {}
 
     id m_xDelegate = nullptr;
     bool m_bIdleTimerDisabled = false;
+    std::vector<std::string> m_aszOpenedURLs;
 };
 
 // The application-delegate interface of C++ delegates.

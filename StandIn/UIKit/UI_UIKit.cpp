@@ -133,3 +133,11 @@ UI::Application* UI::Application::sharedApplication()
     static Application* ls_pxApplication = new Application;
     return ls_pxApplication;
 }
+
+bool UI::Application::openURL(std::string const& url)
+{
+    if (url.empty())
+        return false;
+    m_aszOpenedURLs.push_back(url);
+    return true;
+}

@@ -42,6 +42,10 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line_Template.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
+#include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
 
 #include <cmath>
@@ -578,6 +582,9 @@ void ExpressionsAndFlowGraphs()
 
 void Texts()
 {
+    Put("http_url", "seed_full", Text("https://api.example.test:8443/v1/events?x=1"));
+    Put("http_url", "seed_bad_port", Text("http://host:abc"));
+    Put("http_url", "seed_other_scheme", Text("ftp://files.test/pub"));
     Put("ini_file", "seed_settings",
         Text("# settings\n[Enumerations]\nLow = 1\nHigh = 0x10\n[Display]\nmask = 0xFF\ngamma = 2.2\nfullscreen = Yes\n"
              "name = \"Main screen\"\n[[Shadows]]\noffset = 1.5, -2, 3\nvalue = High\n1, 2, Low, 0x7\n[Audio]\na=-4\n"));
@@ -841,6 +848,35 @@ void InterfaceAndPhysicsChunks()
     Tolva_Chunk_ExtraBlueprint::Create(xBlue, 0xC0FFEEu, xChild);
     xBlue.Write(16, Bytes(16, 0).data());
     Put("blueprint_curves", "seed_extra_blueprints", Take(xBlue));
+// Backend items: the first byte tells the harness whether to unscramble.
+void BinaryItems()
+{
+    for (bool bScrambled : {false, true})
+    {
+        Tolva_Data_Buffer xBuffer(256, Tolva_Allocator::DefaultAllocator());
+        Tolva_UBJSON_Writer xWriter(&xBuffer);
+        xWriter.EncodeHeader();
+        xWriter.EncodeMarker(Tolva_UBJSON::TYPE_ARRAY);
+        xWriter.EncodeItem(70000);
+        xWriter.EncodeItem(-5);
+        xWriter.EncodeItem("event");
+        xWriter.EncodeItem(2.5);
+        xWriter.EncodeMarker(Tolva_UBJSON::TYPE_ARRAY_END);
+        xWriter.EncodeMarker(Tolva_UBJSON::TYPE_HASHED_OBJECT);
+        xWriter.EncodeObjectEntry(0x1234u, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+        xWriter.EncodeObjectEntry(0x10u, 18446744073709551615ULL);
+        xWriter.EncodeHash(0x20u);
+        xWriter.EncodeMarker(Tolva_UBJSON::TYPE_ARRAY);
+        xWriter.EncodeItem(true);
+        xWriter.EncodeMarker(Tolva_UBJSON::TYPE_ARRAY_END);
+        xWriter.EncodeMarker(Tolva_UBJSON::TYPE_OBJECT_END);
+        if (bScrambled)
+            xWriter.Obfuscate(0x0123456789ABCDEFULL);
+        Bytes axBytes{static_cast<unsigned char>(bScrambled ? 1 : 0)};
+        auto const* p = reinterpret_cast<unsigned char const*>(xBuffer.GetStart());
+        axBytes.insert(axBytes.end(), p, p + xBuffer.GetNumBytesWritten());
+        Put("ubjson_reader", bScrambled ? "seed_scrambled" : "seed_items", axBytes);
+    }
 }
 } // namespace Tolva_FuzzSeeds
 
@@ -865,6 +901,7 @@ int main(int argc, char** argv)
     Texts();
     RemoteConsole();
     Bits();
+    BinaryItems();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -12,6 +12,8 @@
 #include "Tolva/Apple/Main/Tolva_Apple_MTKViewDelegate.h"
 #include "Tolva/Apple/Main/Tolva_UIViewController.h"
 #include "Tolva/Apple/Network/Tolva_Apple_Reachability.h"
+#include "Tolva/Apple/Network/Tolva_Apple_Recon.h"
+#include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -33,6 +35,8 @@ UI::ViewController* s_pxViewController = nullptr;
 // The application holds its delegate weakly: this is the one strong reference.
 NS::Value* g_pxAppDelegateWrapper = nullptr;
 char const s_szFramePumpKey[] = "mtkviewdelegate_cpp";
+// Set at launch when the information list names an attribution developer key.
+bool s_bAttributionInitialised = false;
 
 UI::ApplicationDelegate* AppDelegateOf(id xSelf)
 {
@@ -199,6 +203,16 @@ bool AppDelegate::applicationDidFinishLaunching(UI::Application* pxApplication, 
     InitGameCenterObjC();
     InitReachability();
     InitProcessInfo();
+    // The install-attribution reporter's developer key and store identifier
+    // are settings of the application's information list, not code.
+    NS::Bundle* const pxBundle = NS::Bundle::mainBundle();
+    std::string const szAttributionKey = pxBundle->objectForInfoDictionaryKey("AttributionDeveloperKey");
+    if (!szAttributionKey.empty())
+    {
+        Tolva_Platform_Attribution_Initialise(szAttributionKey.c_str(),
+                                              pxBundle->objectForInfoDictionaryKey("AttributionAppID").c_str());
+        s_bAttributionInitialised = true;
+    }
     return true;
 }
 
@@ -223,6 +237,8 @@ void AppDelegate::applicationWillEnterForeground(UI::Application*)
 void AppDelegate::applicationDidBecomeActive(UI::Application*)
 {
     Tolva_Apple_OS::OnEnterForeground();
+    if (Tolva_Apple_AppDelegate_Local::s_bAttributionInitialised)
+        Tolva_Platform_Attribution_Start();
     Tolva_Apple_AppDelegate_Local::PrintState("did become active");
 }
 

@@ -42,6 +42,16 @@ public:
     static bool (*s_pfnProject_ClientMessageHandler)(Tolva_Message const*);
     static bool (*s_pfnProject_ServerMessageHandler)(Tolva_Message const*);
 
+    // Connection state read by the online link manager: whether the message
+    // pool exists, whether a networked game is running, whether the
+    // connection is good, and why it ended (16: the online link dropped).
+    static bool HasMessagePool() { return s_bHasMessagePool; }
+    static bool IsExternalNetworkActive() { return s_bExternalNetworkActive; }
+    static inline bool s_bHasMessagePool = false;
+    static inline bool s_bExternalNetworkActive = false;
+    static inline bool s_bConnectionOkay = false;
+    static inline unsigned int s_eReasonForDisconnection = 0;
+
     // Frame steps; empty until the transport is built.
     static void Update() {}
     static void EndOfFrameUpdate() {}

@@ -22,6 +22,8 @@ struct Tolva_Recon_Param
 struct Tolva_Recon_Value
 {
     static constexpr Tolva_Recon_Identifier xUNKNOWN{"UNKNOWN"};
+    static constexpr Tolva_Recon_Identifier xPLATFORM_IOS{"IOS"};
+    static constexpr Tolva_Recon_Identifier xPLATFORM_IPADOS{"IPADOS"};
 };
 
 // The report being filled: each adder appends one field.
@@ -35,6 +37,12 @@ public:
 class Tolva_Recon
 {
 public:
+    // Life cycle, run by the online link manager (the front is still to come).
+    static void Initialise() {}
+    static void Update() {}
+    static void Shutdown() {}
+    static void AddConsoleCmdsAndVars() {}
+
     // Prepares the analytics transport for the end of the process.
     static void PreShutdown() {}
 

@@ -7,4 +7,6 @@ class Tolva_Leaderboard_System
 {
 public:
     static void AddConsoleCmdsAndVars() {}
+    // Releases every leaderboard and shuts the leaderboard API object down.
+    static void Shutdown() {}
 };

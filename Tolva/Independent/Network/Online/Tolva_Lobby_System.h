@@ -1,5 +1,6 @@
 #pragma once
-// Tolva_Lobby_System: the online lobby. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_Lobby_System: the online lobby. Life-cycle entry points only (the
+// online link manager calls them); the system itself is still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
@@ -7,4 +8,11 @@ class Tolva_Lobby_System
 {
 public:
     static void AddConsoleCmdsAndVars() {}
+    static void Initialise() {}
+    static void Update() {}
+    static void Shutdown() {}
+    // Clears the lobby's pending invitation.
+    static void ClearInvitePending() {}
+    // Clears the lobby's disconnect reason when no lobby is active.
+    static void ClearErrorCode() {}
 };

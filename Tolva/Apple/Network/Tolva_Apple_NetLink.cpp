@@ -1,0 +1,37 @@
+// The platform half of the online link: nothing to set up, and the one link
+// API class the platform would use is not registered (no online service is
+// linked in), so every connection attempt ends at once with error 400.
+#include "Tolva/Independent/Network/Tolva_NetAPIManager.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+
+namespace
+{
+// The class hash of the platform's link API object.
+constexpr unsigned int kuPlatformLinkApiHash = 0x058BAC7E;
+} // namespace
+
+bool Tolva_NetLinkManager::Platform_Initialise()
+{
+    return true;
+}
+
+void Tolva_NetLinkManager::Platform_Shutdown()
+{
+}
+
+unsigned int Tolva_NetAPIManager::Platform_ChooseAPI(int type)
+{
+    switch (type)
+    {
+    case TOLVA_NETLINK_TYPE_INTERNET:
+    case TOLVA_NETLINK_TYPE_ADHOC:
+    case TOLVA_NETLINK_TYPE_BASIC:
+        return kuPlatformLinkApiHash;
+    default:
+        return 0;
+    }
+}
+
+void Tolva_NetAPIManager::Platform_OnAPIsChanged()
+{
+}
