@@ -848,6 +848,7 @@ void InterfaceAndPhysicsChunks()
     Tolva_Chunk_ExtraBlueprint::Create(xBlue, 0xC0FFEEu, xChild);
     xBlue.Write(16, Bytes(16, 0).data());
     Put("blueprint_curves", "seed_extra_blueprints", Take(xBlue));
+}
 // Backend items: the first byte tells the harness whether to unscramble.
 void BinaryItems()
 {
