@@ -1,6 +1,10 @@
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ExtraBlueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
@@ -30,6 +34,10 @@ namespace Tamber4_InterfaceSamples
 {
 namespace
 {
+constexpr unsigned int kuWeaponType = 0x5A4B0050u;
+constexpr unsigned int kuRifle = 0x5A4B0051u;
+constexpr unsigned int kuRifleDLC = 0x5A4B0052u;
+
 // The level's sound bank companion: the menu sound table.
 void WriteLevelSounds(Tolva_Chunk_Stream& out)
 {
@@ -117,6 +125,22 @@ void Write(Tolva_Chunk_Stream& out)
     ragdoll.m_xJoints[0].m_uObjectA = 0;
     ragdoll.m_xJoints[0].m_uObjectB = 1;
     Tolva_Chunk_RagdollDescription::Create(out, "Guard", ragdoll);
+
+    // A weapon blueprint type with one blueprint, and an extra blueprint
+    // that derives from it.
+    Tolva_BlueprintType* type = Tolva_Blueprint_System::CreateType(kuWeaponType);
+    Tolva_Blueprint* rifle = new Tolva_Blueprint();
+    rifle->SetHashIDs(kuRifle, 0);
+    Tolva_Value value;
+    value.SetValue(3.0f);
+    rifle->AddParameter(Tolva_GetHashID("Spread"), value);
+    type->GetBlueprints().AllocateBuckets(4);
+    type->GetBlueprints().Insert(kuRifle, rifle);
+    Tolva_Chunk_Blueprints::Create(out, kuWeaponType);
+    Tolva_Blueprint extra;
+    extra.SetHashIDs(kuRifleDLC, kuRifle);
+    Tolva_Chunk_ExtraBlueprint::Create(out, kuWeaponType, extra);
+    Tolva_Blueprint_System::DestroyType(kuWeaponType);
 }
 
 bool WriteCompanions(std::string const& root, bool (*pfnWriteArchive)(std::string const&, void (*)(Tolva_Chunk_Stream&)))
@@ -154,6 +178,10 @@ int Check()
     Expect(Tolva_Physics_Environment::s_uTotalNumberOfPolys == 1 && !Tolva_Physics_Environment::s_xPolys[0].IsTriangle() &&
                ragdoll && ragdoll->m_xJoints.size() == 1 && ragdoll->m_xObjects[1].m_iShapeKind == 1,
            "the sample collision mesh and ragdoll");
+    Tolva_Blueprint const* extra = Tolva_Blueprint_System::GetBlueprintByHashID(kuWeaponType, kuRifleDLC);
+    Expect(extra && extra->GetParent() == Tolva_Blueprint_System::GetBlueprintByHashID(kuWeaponType, kuRifle) &&
+               extra->GetParameterAsFloat(Tolva_GetHashID("Spread"), 0.0f) == 3.0f,
+           "the sample extra blueprint and its parent");
     return failures;
 }
 } // namespace Tamber4_InterfaceSamples

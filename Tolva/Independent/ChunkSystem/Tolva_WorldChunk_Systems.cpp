@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
@@ -42,6 +43,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Environment_System::Initialise();
     Tolva_AI_Navigation_System::Initialise();
     Tolva_Font_System::Initialise();
+    Tolva_Blueprint_System::Initialise();
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
@@ -72,6 +74,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_Font_System::Shutdown();
     Tolva_GUIMenu_System::Shutdown();
     Tolva_Physics_Ragdoll_System::Shutdown();
+    Tolva_Blueprint_System::Shutdown();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();
