@@ -9,8 +9,6 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
-#include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -22,18 +20,7 @@ namespace Fuzz_entity_chunks_Local
 {
 bool ReadFuzzRecord(Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_RecordReader xIn(rxStream);
-    Tolva_String xName;
-    unsigned int uCount = 0;
-    if (!xIn.ReadString(xName) || !xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 4))
-        return false;
-    for (unsigned int u = 0; u < uCount; ++u)
-    {
-        unsigned int uWord = 0;
-        if (!xIn.Read(uWord))
-            return false;
-    }
-    return true;
+    return Tolva_FuzzSupport::ReadNamedWords(rxStream);
 }
 
 template <class BASE>

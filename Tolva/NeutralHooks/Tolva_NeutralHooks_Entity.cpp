@@ -1,7 +1,18 @@
-// Neutral game hooks of entity records: the game handles none, so the engine
-// builds both halves from the record.
+// Neutral game hooks of entity records and saves: the game handles no entity
+// record (the engine builds both halves), adds nothing to a save and
+// recognises none of its chunks.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
 #include "Tolva/NeutralHooks/Tolva_NeutralHooks.h"
 
 TOLVA_NEUTRAL_HOOK bool Tolva_Chunk_Entity::Project_Process(char const*) { return false; }
 TOLVA_NEUTRAL_HOOK bool Tolva_Chunk_Entity::Project_ProcessClientEntities(char const*) { return false; }
+
+TOLVA_NEUTRAL_HOOK void Tolva_LoadAndSave::Project_AddHeader(Tolva_SaveBlock_Base&) {}
+TOLVA_NEUTRAL_HOOK bool Tolva_LoadAndSave::Project_SaveToBuffer(Tolva_SaveBlock_Base&) { return true; }
+TOLVA_NEUTRAL_HOOK bool Tolva_LoadAndSave::Project_LoadFromBuffer(Tolva_Chunk_Header*, Tolva_Chunk_Stream&, bool& rbResult)
+{
+    rbResult = false;
+    return false;
+}
+TOLVA_NEUTRAL_HOOK void Tolva_LoadAndSave::Project_ResetBeforeLoad() {}

@@ -36,6 +36,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 #include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
@@ -260,6 +261,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     reverb.m_iEighth = 3;
     Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
     Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
+    Tamber4_SoundSamples::Write(out);
 
     // Two subtitles of the intro movie.
     Tolva_FMVSubtitles::s_xSubtitleStorage[Tolva_GetHashID("intro")] = {{Tolva_GetHashID("INTRO_LINE_1"), 0.5f, 3.0f},
@@ -353,6 +355,9 @@ int Check()
     Expect(Tolva_Container_System::GetNumContainers() == 1 && rack->GetClassHash() == kuRackClass &&
                rack->GetValue() == kusRackValue && rack->m_uSlots == 6,
            "the sample container");
+
+    failures += Tamber4_SoundSamples::Check();
+    failures += Tamber4_SoundSamples::CheckSaveRoundTrip(kuMarkerGuid);
 
     Tolva_WorldChunk_Systems::Shutdown();
     Tolva_ContainerRegistry::UnregisterAllClasses();

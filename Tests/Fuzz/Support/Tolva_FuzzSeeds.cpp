@@ -879,6 +879,8 @@ void BinaryItems()
         Put("ubjson_reader", bScrambled ? "seed_scrambled" : "seed_items", axBytes);
     }
 }
+// Tolva_FuzzSeeds_Sound.cpp: sound chunks and saves.
+void SoundAndSaves();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -897,6 +899,7 @@ int main(int argc, char** argv)
     DelayedMessages();
     DialogueChunks();
     InterfaceAndPhysicsChunks();
+    SoundAndSaves();
     Records();
     ExpressionsAndFlowGraphs();
     Texts();

@@ -20,6 +20,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -254,4 +256,22 @@ void Tolva_FuzzSupport::ReadSaveBlockChunks(Tolva_SaveBlock_Base const& rxBlock)
     }
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
+}
+
+bool Tolva_FuzzSupport::ReadNamedWords(Tolva_Chunk_Stream& rxStream, unsigned int* puLastWord)
+{
+    Tolva_RecordReader xIn(rxStream);
+    Tolva_String xName;
+    unsigned int uCount = 0;
+    if (!xIn.ReadString(xName) || !xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 4))
+        return false;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uWord = 0;
+        if (!xIn.Read(uWord))
+            return false;
+        if (puLastWord)
+            *puLastWord = uWord;
+    }
+    return true;
 }

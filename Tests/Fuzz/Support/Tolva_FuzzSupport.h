@@ -59,6 +59,11 @@ void ReadThroughFileLayer(char const* szMagic, uint8_t const* pData, size_t uSiz
 // fault a fuzzer should report).
 void ReadRecordBareAndFramed(uint8_t const* pData, size_t uSize, bool (*pfnRead)(Tolva_Chunk_Stream& rxStream));
 
+// The record of the harnesses' test entities and containers: a string, a
+// count checked against the bytes, and that many 32-bit words (the last is
+// left in *puLastWord when given). False when it is cut short.
+bool ReadNamedWords(Tolva_Chunk_Stream& rxStream, unsigned int* puLastWord = nullptr);
+
 // Reads a save block as a save is read: the 8-byte magic (when present),
 // then chunks until the end marker or an error, "BLUE" and "KVBB" chunks
 // through their handlers and every other chunk skipped. The systems those

@@ -31,7 +31,7 @@
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
-#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 void Tolva_WorldChunk_Systems::Initialise()
@@ -44,6 +44,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_AI_Navigation_System::Initialise();
     Tolva_Font_System::Initialise();
     Tolva_Blueprint_System::Initialise();
+    Tolva_Audio_Systems_Manager::Initialise();
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
     Tolva_Chunk_Sky::RegisterHandlers();
@@ -69,8 +70,8 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_ProjectorTextureLUT_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_Sound_Event_System::s_uDefaultMaxInstances = 0;
+    Tolva_Audio_Systems_Manager::Shutdown();
     Tolva_FMVSubtitles::Clear();
-    Tolva_Dialogue_System::Shutdown();
     Tolva_Font_System::Shutdown();
     Tolva_GUIMenu_System::Shutdown();
     Tolva_Physics_Ragdoll_System::Shutdown();

@@ -31,6 +31,13 @@ public:
         return *ppxEntity;
     }
     unsigned int GetCount() const { return m_xEntities.GetCount(); }
+    // Calls fn(T*) for every entity in guid order; the table must not change meanwhile.
+    template <class F>
+    void ForEach(F const& fn) const
+    {
+        for (auto xIt = m_xEntities.Begin(); xIt.IsValid(); xIt.Next())
+            fn(xIt.GetValue());
+    }
 
 private:
     Tolva_Collection_BinaryTree<unsigned int, T*> m_xEntities;

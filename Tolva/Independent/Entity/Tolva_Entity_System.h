@@ -11,6 +11,9 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+    // Before a save is loaded: destroys the entities the engine built and
+    // starts run-time guids afresh.
+    static void ResetBeforeLoad();
     // Frame steps; empty until the system is built.
     static void Render() {}
     static void BeginUpdate() {}

@@ -1,9 +1,17 @@
 #pragma once
-// Tolva_Audio_System: the audio output. So far only its listeners, each a
-// world position that positioned sounds are heard from.
+// Tolva_Audio_System: the audio output. So far its listeners (world positions
+// that positioned sounds are heard from), the master effect settings the
+// mixer hands it, and the index of streamed sounds (name hash to the archive
+// file and byte offset their data lives at).
 //
-// Threads: main thread only.
+//   Tolva_Audio_System::AddStreamInfo("Music.Intro", "Levels\\Sample.tlx", 4096, false);
+//   Tolva_Audio_StreamInfo const* pxInfo = Tolva_Audio_System::GetStreamInfo(Tolva_GetHashID("Music.Intro"));
+//
+// Threads: main thread only (streams are registered by the thread that loads
+// archives, between frames).
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 
 class Tolva_Audio_Listener
 {
@@ -13,6 +21,13 @@ public:
 
 private:
     Tolva_Vector_3 m_xPosition{};
+};
+
+struct Tolva_Audio_StreamInfo
+{
+    Tolva_String m_xFileName;
+    unsigned int m_uOffset = 0;
+    bool m_bLooping = false;
 };
 
 class Tolva_Audio_System
@@ -25,6 +40,25 @@ public:
     {
         return iIndex >= 0 && iIndex < kiMaxListeners ? &s_axListeners[iIndex] : nullptr;
     }
+
+    // Registers the stream under the name's hash; an existing one is kept and
+    // answered. Null when no memory is left.
+    static Tolva_Audio_StreamInfo const* AddStreamInfo(char const* szName, char const* szFile, unsigned int uOffset,
+                                                       bool bLooping);
+    // The stream registered under the hash, or null.
+    static Tolva_Audio_StreamInfo const* GetStreamInfo(unsigned int uHash);
+    // Forgets every stream.
+    static void ClearStreamInfo();
+
+    // The master effects the mixer chooses (applied by the platform's output
+    // over fFade seconds; kept here until one exists).
+    static void SetMasterLimiter(Tolva_DSP_Params_Limiter::Params const& rxParams, float fFade);
+    static void SetMasterCompressor(Tolva_DSP_Params_Compressor::Params const& rxParams, float fFade);
+    static void SetMasterDSP(unsigned int uChainHash, float fFade);
+
+    static inline Tolva_DSP_Params_Limiter::Params s_xMasterLimiter;
+    static inline Tolva_DSP_Params_Compressor::Params s_xMasterCompressor;
+    static inline unsigned int s_uMasterDSPChain = 0;
 
 private:
     static Tolva_Audio_Listener s_axListeners[kiMaxListeners];

@@ -1,44 +1,99 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
+#include <memory>
 #include <new>
+#include <unordered_map>
 
-Tolva_Collection_BinaryTree<unsigned int, Tolva_Sound_Event*> Tolva_Sound_Event_Storage::s_xEvents;
 Tolva_Sound_Event_System::Placeholder* Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
-Tolva_Sound_Mixer_System::Placeholder* Tolva_Sound_Mixer_System::s_pxPlaceholder = nullptr;
 Tolva_Audio_Listener Tolva_Audio_System::s_axListeners[Tolva_Audio_System::kiMaxListeners];
 
-Tolva_Sound_Event* Tolva_Sound_Event_Storage::CreateEvent(char const* szName, bool& rbExists, unsigned int uHash)
+namespace Tolva_Sound_Systems_Local
 {
-    if (uHash == 0)
-        uHash = Tolva_GetHashID(szName ? szName : "");
-    if (Tolva_Sound_Event** ppxEvent = s_xEvents.Find(uHash))
-    {
-        rbExists = true;
-        return *ppxEvent;
-    }
-    rbExists = false;
-    Tolva_Sound_Event* pxEvent = new (std::nothrow) Tolva_Sound_Event(uHash);
-    if (pxEvent && !s_xEvents.Insert(uHash, pxEvent))
-    {
-        delete pxEvent;
+namespace
+{
+std::unordered_map<unsigned int, std::unique_ptr<Tolva_Audio_StreamInfo>>& Streams()
+{
+    static std::unordered_map<unsigned int, std::unique_ptr<Tolva_Audio_StreamInfo>> ls_xStreams;
+    return ls_xStreams;
+}
+} // namespace
+} // namespace Tolva_Sound_Systems_Local
+
+Tolva_Audio_StreamInfo const* Tolva_Audio_System::AddStreamInfo(char const* szName, char const* szFile, unsigned int uOffset,
+                                                                bool bLooping)
+{
+    unsigned int const uHash = Tolva_GetHashID(szName ? szName : "");
+    auto& rxStreams = Tolva_Sound_Systems_Local::Streams();
+    auto xIt = rxStreams.find(uHash);
+    if (xIt != rxStreams.end())
+        return xIt->second.get();
+    std::unique_ptr<Tolva_Audio_StreamInfo> pxInfo(new (std::nothrow) Tolva_Audio_StreamInfo);
+    if (!pxInfo)
         return nullptr;
-    }
-    return pxEvent;
+    pxInfo->m_xFileName = Tolva_String(szFile ? szFile : "");
+    pxInfo->m_uOffset = uOffset;
+    pxInfo->m_bLooping = bLooping;
+    return rxStreams.emplace(uHash, std::move(pxInfo)).first->second.get();
 }
 
-Tolva_Sound_Event const* Tolva_Sound_Event_Storage::FindEvent(unsigned int uHash)
+Tolva_Audio_StreamInfo const* Tolva_Audio_System::GetStreamInfo(unsigned int uHash)
 {
-    Tolva_Sound_Event* const* ppxEvent = s_xEvents.Find(uHash);
-    return ppxEvent ? *ppxEvent : nullptr;
+    auto const& rxStreams = Tolva_Sound_Systems_Local::Streams();
+    auto xIt = rxStreams.find(uHash);
+    return xIt == rxStreams.end() ? nullptr : xIt->second.get();
 }
 
-void Tolva_Sound_Event_Storage::Clear()
+void Tolva_Audio_System::ClearStreamInfo()
 {
-    for (auto xIt = s_xEvents.Begin(); xIt.IsValid(); xIt.Next())
-        delete xIt.GetValue();
-    s_xEvents.Clear();
+    Tolva_Sound_Systems_Local::Streams().clear();
+}
+
+void Tolva_Audio_System::SetMasterLimiter(Tolva_DSP_Params_Limiter::Params const& rxParams, float)
+{
+    s_xMasterLimiter = rxParams;
+}
+
+void Tolva_Audio_System::SetMasterCompressor(Tolva_DSP_Params_Compressor::Params const& rxParams, float)
+{
+    s_xMasterCompressor = rxParams;
+}
+
+void Tolva_Audio_System::SetMasterDSP(unsigned int uChainHash, float)
+{
+    s_uMasterDSPChain = uChainHash;
+}
+
+void Tolva_Audio_Systems_Manager::Initialise()
+{
+    Tolva_Sound_Mixer_System::Initialise();
+    Tolva_Dialogue_System::Initialise();
+}
+
+void Tolva_Audio_Systems_Manager::Reset()
+{
+    Tolva_Sound_Mixer_System::Reset();
+    Tolva_Phonon_System::Reset();
+    Tolva_Sound_Event_Storage::Reset();
+    Tolva_Dialogue_System::Reset();
+}
+
+void Tolva_Audio_Systems_Manager::Shutdown()
+{
+    Tolva_Sound_Mixer_System::Shutdown();
+    Tolva_Phonon_System::Shutdown();
+    Tolva_Sound_Event_Storage::Shutdown();
+    Tolva_Audio_System::ClearStreamInfo();
+    Tolva_Dialogue_System::Shutdown();
+}
+
+void Tolva_Audio_Systems_Manager::Update()
+{
+    Tolva_Sound_Mixer_System::Update();
 }

@@ -277,36 +277,46 @@ TEST_F(Tolva_FlowGraph_NodesTest, SoundEventNodesPlayLocallyOrSendMessage205)
 
 TEST_F(Tolva_FlowGraph_NodesTest, MixerNodesActLocallyOnlyInModel1)
 {
-    using Tolva_TestFlowGraphs::g_xLog;
     using Tolva_TestFlowGraphs::g_xSent;
+    Tolva_Sound_Mixer_System::Initialise();
+    std::unique_ptr<Tolva_Sound_Mixer_Preset> pxOwned(new Tolva_Sound_Mixer_Preset("Flow.Preset"));
+    unsigned int const uHash = pxOwned->GetHash();
+    Tolva_Sound_Mixer_System::AddPresetToTree(*pxOwned);
+    Tolva_Sound_Mixer_System::GetPresets().push_back(std::move(pxOwned));
+    Tolva_Sound_Mixer_System::QueueEntry const& rxEntry = Tolva_Sound_Mixer_System::s_axPresetList[1];
+
     Tolva_FlowGraph xGraph(nullptr);
     xGraph.SetOwnerGuid(4242);
     Tolva_FlowGraph_MixersNode* pxMixers = Add<Tolva_FlowGraph_MixersNode>(xGraph);
     Chain(xGraph, {pxMixers});
-    pxMixers->SetPreset(0x66u, 0.5f, 4.0f, false);
+    pxMixers->SetPreset(uHash, 0.5f, 4.0f, false);
     xGraph.SetNetworkingModel(Tolva_FlowGraph::NETWORKING_MODEL_LOCAL);
+    Tolva_Timers::s_fLocalScaledTime = 10.0f;
     xGraph.Execute();
-    pxMixers->SetPreset(0x66u, 0.25f, 4.0f, true);
+    // Queued for its duration plus the preset's own fade-in (1 s).
+    EXPECT_TRUE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));
+    EXPECT_FLOAT_EQ(15.0f, rxEntry.m_fEndTime);
+    pxMixers->SetPreset(uHash, 0.25f, 4.0f, true);
+    Tolva_Timers::s_fLocalScaledTime = 20.0f;
     xGraph.Execute();
     EXPECT_TRUE(xGraph.IsFinished());
-    EXPECT_EQ((Tolva_TestFlowGraphs::Log{"queue 102 0.500000 4.000000", "unqueue 102 0.250000"}), g_xLog);
+    EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));
     EXPECT_TRUE(g_xSent.empty());
 
-    // Model 2: messages 91 and 90 without the duration, while sounds play locally.
-    g_xLog.clear();
+    // Model 2: messages 91 and 90 without the duration, and nothing queued here.
     xGraph.SetNetworkingModel(static_cast<Tolva_FlowGraph::NETWORKING_MODEL>(2));
     xGraph.Execute();
-    pxMixers->SetPreset(0x66u, 0.5f, 4.0f, false);
+    pxMixers->SetPreset(uHash, 0.5f, 4.0f, false);
     xGraph.Execute();
-    EXPECT_TRUE(g_xLog.empty());
+    EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));
     ASSERT_EQ(2u, g_xSent.size());
     EXPECT_EQ(91, g_xSent[0].m_usID);
     EXPECT_EQ(90, g_xSent[1].m_usID);
-    EXPECT_EQ((std::vector<unsigned int>{0x66u, Tolva_TestFlowGraphs::FloatBits(0.5f)}), g_xSent[1].m_xWords);
+    EXPECT_EQ((std::vector<unsigned int>{uHash, Tolva_TestFlowGraphs::FloatBits(0.5f)}), g_xSent[1].m_xWords);
     EXPECT_EQ(4242u, g_xSent[1].m_uGuid);
 
-    // The client handler of those messages queues with the preset's own duration.
-    g_xLog.clear();
+    // The client handler of those messages queues with the preset's own
+    // duration (none: no end time).
     for (auto const& xSent : g_xSent)
     {
         Tolva_Message* pxMessage = Tolva_Network::CreateMessage(xSent.m_usID, 8, 0, xSent.m_xWords.data());
@@ -314,7 +324,8 @@ TEST_F(Tolva_FlowGraph_NodesTest, MixerNodesActLocallyOnlyInModel1)
         EXPECT_TRUE(Tolva_Network::ClientMessageHandler(pxMessage));
         Tolva_Network::DestroyMessage(pxMessage);
     }
-    EXPECT_EQ((Tolva_TestFlowGraphs::Log{"unqueue 102 0.250000", "queue 102 0.500000 -1.000000"}), g_xLog);
+    EXPECT_TRUE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));
+    EXPECT_EQ(0.0f, rxEntry.m_fEndTime);
 }
 
 TEST_F(Tolva_FlowGraph_NodesTest, SendMessageNodesSendTheirBlockFromTheOwner)

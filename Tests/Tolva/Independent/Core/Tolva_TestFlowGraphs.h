@@ -94,9 +94,8 @@ public:
 };
 inline RecordingFactory g_xFactory;
 
-// Recording placeholders behind the sound, mixer, static-message and network entry points.
+// Recording placeholders behind the sound, static-message and network entry points.
 struct Recorder final : Tolva_Sound_Event_System::Placeholder,
-                        Tolva_Sound_Mixer_System::Placeholder,
                         Tolva_StaticMessage_System::Placeholder
 {
     void PlayEvent(Tolva_Sound_Event const* pxEvent, int* piHandle, Tolva_Vector_3 const* pxPosition, float fVolume,
@@ -121,14 +120,6 @@ struct Recorder final : Tolva_Sound_Event_System::Placeholder,
     void Stop(int iHandle, float fFade, bool bFlag) override
     {
         g_xLog.push_back("stop " + std::to_string(iHandle) + (fFade == -1.0f && bFlag ? "" : " odd"));
-    }
-    void QueuePreset(unsigned int uHash, float fFade, float fDuration) override
-    {
-        g_xLog.push_back("queue " + std::to_string(uHash) + " " + std::to_string(fFade) + " " + std::to_string(fDuration));
-    }
-    void UnqueuePreset(unsigned int uHash, float fFade) override
-    {
-        g_xLog.push_back("unqueue " + std::to_string(uHash) + " " + std::to_string(fFade));
     }
     void SendMessageBlock(unsigned short usBlock, unsigned int uGuid, float fDelay) override
     {
@@ -171,7 +162,6 @@ protected:
         g_xLog.clear();
         g_xSent.clear();
         Tolva_Sound_Event_System::s_pxPlaceholder = &m_xRecorder;
-        Tolva_Sound_Mixer_System::s_pxPlaceholder = &m_xRecorder;
         Tolva_StaticMessage_System::s_pxPlaceholder = &m_xRecorder;
         Tolva_Network::s_pfnProject_ClientMessageHandler = &RecordClientMessage;
         m_fSavedScaledTime = Tolva_Timers::s_fLocalScaledTime;
@@ -180,7 +170,7 @@ protected:
     void TearDown() override
     {
         Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
-        Tolva_Sound_Mixer_System::s_pxPlaceholder = nullptr;
+        Tolva_Sound_Mixer_System::Shutdown();
         Tolva_StaticMessage_System::s_pxPlaceholder = nullptr;
         Tolva_Network::s_pfnProject_ClientMessageHandler = nullptr;
         Tolva_Sound_Event_Storage::Clear();

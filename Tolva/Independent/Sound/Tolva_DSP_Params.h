@@ -1,0 +1,72 @@
+#pragma once
+// The effect parameter records the mixer data carry: the master limiter, the
+// master compressor and the equaliser's biquads. Each record starts with its
+// u32 version; a reader that meets a newer version reads nothing further and
+// keeps the values it had (a record cut short fails the reader).
+//
+//   limiter    (v0): p1, p4, p2, p3 (floats)
+//   compressor (v3): p1..p7 (floats), p8 (bool). Versions 0 to 2: a byte,
+//              p1..p4, then p5 (v2) or 4 bytes (v0, v1); those end with the
+//              default set.
+//   biquad     (v0..3): a0, a1, a2, b0, b1, b2, then 20 bytes and a string
+//              passed over (the writer writes them as zero and empty).
+//
+// Threads: plain values; any thread may use its own.
+
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
+
+class Tolva_DSP_Params_Limiter
+{
+public:
+    struct Params
+    {
+        float m_afValues[4] = {1.0f, 0.5f, 50.0f, 1.0f};
+    };
+    static Params GetDefaultParams() { return Params{{2.0f, 0.1f, 100.0f, 1.0f}}; }
+    static bool ReadFromRecord(Tolva_RecordReader& rxIn, Params& rxParams);
+    static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Params const& rxParams);
+};
+
+class Tolva_DSP_Params_Compressor
+{
+public:
+    struct Params
+    {
+        float m_afValues[7] = {0.5f, 4.0f, 4.0f, 40.0f, 1.5f, 1.0f, 0.1f};
+        bool m_bSwitch = true;
+    };
+    static Params GetDefaultParams() { return Params{}; }
+    static Params GetUncompressedParams() { return Params{{0.5f, 1.0f, 4.0f, 40.0f, 1.0f, 1.0f, 0.1f}, true}; }
+    static bool ReadFromRecord(Tolva_RecordReader& rxIn, Params& rxParams);
+    static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Params const& rxParams);
+};
+
+class Tolva_DSP_Params_Biquad
+{
+public:
+    // Coefficients a0, a1, a2, b0, b1, b2, unnormalised (flat by default).
+    struct Params
+    {
+        float m_afCoefficients[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+    };
+    static bool ReadFromRecord(Tolva_RecordReader& rxIn, Params& rxParams);
+    static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Params const& rxParams);
+};
+
+// The loudness window of the mixer's HDR stage: attack rate, hold time (ms),
+// release rate, lowest window top, window height, highest window top.
+// Record: u32 version (any), six floats.
+struct Tolva_Audio_HDRSettings
+{
+    float m_afValues[6] = {20.0f, 200.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    bool ReadFromRecord(Tolva_RecordReader& rxIn);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+};
+
+class Tolva_Audio_HDRManager
+{
+public:
+    static void Set(Tolva_Audio_HDRSettings const& rxSettings) { s_xCurrentSettings = rxSettings; }
+    static inline Tolva_Audio_HDRSettings s_xCurrentSettings;
+};

@@ -1,0 +1,171 @@
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+
+#include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+
+#include <new>
+
+namespace Tolva_Sound_Event_Local
+{
+namespace
+{
+// Sounds on the master channel keep no channel pointer.
+constexpr unsigned int kuMasterChannelHash = 0xBF8D2A62u;
+
+Tolva_ResourceSet<Tolva_Sound_Sample, unsigned int, 10u>& Samples()
+{
+    static Tolva_ResourceSet<Tolva_Sound_Sample, unsigned int, 10u> ls_xSamples;
+    return ls_xSamples;
+}
+
+Tolva_ResourceSet<Tolva_Sound_Event_Mapping, unsigned int, 10u>& Mappings()
+{
+    static Tolva_ResourceSet<Tolva_Sound_Event_Mapping, unsigned int, 10u> ls_xMappings;
+    return ls_xMappings;
+}
+
+float Draw(float fMin, float fMax)
+{
+    return fMin + (fMax - fMin) * Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+}
+} // namespace
+} // namespace Tolva_Sound_Event_Local
+
+void Tolva_Sound_Event::FillInPlayParams(Tolva_Sound_PlayParams& rxParams) const
+{
+    using namespace Tolva_Sound_Event_Local;
+    rxParams.m_fVolume *= Draw(m_fVolumeMin, m_fVolumeMax);
+    rxParams.m_fPitch *= Draw(m_fPitchMin, m_fPitchMax);
+    rxParams.m_fDelay += Draw(m_fDelayMin, m_fDelayMax);
+    rxParams.m_fOcclusionScale *= m_fOcclusionScale;
+    static constexpr struct
+    {
+        unsigned char m_ucBit;
+        unsigned int m_uFlag;
+    } ls_axOptionFlags[] = {{1u << 1, FLAG_DISTANCE_FILTER}, {1u << 2, FLAG_DOPPLER},    {1u << 3, FLAG_REVERB_SEND},
+                            {1u << 4, FLAG_MASTER_DSP},      {1u << 5, FLAG_SIDECHAIN},  {1u << 6, FLAG_NO_CLOSE_BLEND},
+                            {1u << 7, FLAG_HDR}};
+    for (auto const& rxOption : ls_axOptionFlags)
+        if (!(m_uFlags & rxOption.m_uFlag))
+            rxParams.m_ucOptions = static_cast<unsigned char>(rxParams.m_ucOptions & ~rxOption.m_ucBit);
+    if (!rxParams.m_pxChannel && m_uMixerChannelHash != kuMasterChannelHash)
+        rxParams.m_pxChannel = Tolva_Sound_Mixer_System::FindChannelInternal(m_uMixerChannelHash);
+    rxParams.m_iVolumeModel = m_iVolumeModel;
+    rxParams.m_iHDRContributionMode = m_iHDRContributionMode;
+    rxParams.m_pxGraph = m_iVolumeModel == 3 ? m_pxGraph.get() : nullptr;
+    rxParams.m_afPan[0] = m_afPan[0];
+    rxParams.m_afPan[1] = m_afPan[1];
+}
+
+void Tolva_Sound_Event::SetPlaybackType(int iType)
+{
+    if (iType == m_iPlaybackType)
+        return;
+    if (m_iPlaybackType == TOLVA_SOUND_PLAYBACK_VARIABLE)
+        m_pxVariableParams.reset();
+    m_iPlaybackType = iType;
+    if (iType == TOLVA_SOUND_PLAYBACK_VARIABLE)
+        m_pxVariableParams.reset(new (std::nothrow) VariableParams);
+}
+
+bool Tolva_Sound_Event::CheckPlayProbability() const
+{
+    if (m_ucPlayProbability == 100)
+        return true;
+    return (Tolva_Random::s_xSharedGenerator.Step() >> 1) % 100u < m_ucPlayProbability;
+}
+
+Tolva_Sound_Event_Mapping::Tolva_Sound_Event_Mapping(Tolva_Sound_Event* pxEvent) : m_pxEvent(pxEvent)
+{
+    ++m_pxEvent->m_iReferenceCount;
+}
+
+Tolva_Sound_Event_Mapping::~Tolva_Sound_Event_Mapping()
+{
+    if (--m_pxEvent->m_iReferenceCount <= 0)
+        delete m_pxEvent;
+}
+
+Tolva_Sound_Event* Tolva_Sound_Event_Storage::CreateEvent(char const* szName, bool& rbExists, unsigned int uHash)
+{
+    using namespace Tolva_Sound_Event_Local;
+    if (uHash == 0)
+        uHash = Tolva_GetHashID(szName ? szName : "");
+    if (Tolva_Sound_Event_Mapping* pxMapping = Mappings().GetResource(uHash))
+    {
+        rbExists = true;
+        Mappings().AddResource(uHash, pxMapping);
+        return pxMapping->GetEvent();
+    }
+    rbExists = false;
+    Tolva_Sound_Event* pxEvent = new (std::nothrow) Tolva_Sound_Event(uHash);
+    if (!pxEvent)
+        return nullptr;
+    Tolva_Sound_Event_Mapping* pxMapping = new (std::nothrow) Tolva_Sound_Event_Mapping(pxEvent);
+    if (!pxMapping)
+    {
+        delete pxEvent;
+        return nullptr;
+    }
+    if (!Mappings().AddResource(uHash, pxMapping))
+    {
+        delete pxMapping; // takes the event with it
+        return nullptr;
+    }
+    return pxEvent;
+}
+
+Tolva_Sound_Sample* Tolva_Sound_Event_Storage::CreateSample(char const* szName, bool& rbExists)
+{
+    using namespace Tolva_Sound_Event_Local;
+    unsigned int const uHash = Tolva_GetHashID(szName ? szName : "");
+    if (Tolva_Sound_Sample* pxSample = Samples().GetResource(uHash))
+    {
+        rbExists = true;
+        Samples().AddResource(uHash, pxSample);
+        return pxSample;
+    }
+    rbExists = false;
+    Tolva_Sound_Sample* pxSample = new (std::nothrow) Tolva_Sound_Sample(uHash);
+    if (pxSample && !Samples().AddResource(uHash, pxSample))
+    {
+        delete pxSample;
+        return nullptr;
+    }
+    return pxSample;
+}
+
+void Tolva_Sound_Event_Storage::AddEventMapping(unsigned int uAliasHash, unsigned int uTargetHash)
+{
+    using namespace Tolva_Sound_Event_Local;
+    Tolva_Sound_Event_Mapping* pxTarget = Mappings().GetResource(uTargetHash);
+    if (!pxTarget || !pxTarget->GetEvent())
+        return;
+    if (Tolva_Sound_Event_Mapping* pxAlias = Mappings().GetResource(uAliasHash))
+    {
+        Mappings().AddResource(uAliasHash, pxAlias);
+        return;
+    }
+    Tolva_Sound_Event_Mapping* pxAlias = new (std::nothrow) Tolva_Sound_Event_Mapping(pxTarget->GetEvent());
+    if (pxAlias && !Mappings().AddResource(uAliasHash, pxAlias))
+        delete pxAlias;
+}
+
+Tolva_Sound_Event const* Tolva_Sound_Event_Storage::FindEvent(unsigned int uHash)
+{
+    Tolva_Sound_Event_Mapping const* pxMapping = Tolva_Sound_Event_Local::Mappings().GetResource(uHash);
+    return pxMapping ? pxMapping->GetEvent() : nullptr;
+}
+
+Tolva_Sound_Sample const* Tolva_Sound_Event_Storage::FindSample(unsigned int uHash)
+{
+    return Tolva_Sound_Event_Local::Samples().GetResource(uHash);
+}
+
+void Tolva_Sound_Event_Storage::Shutdown()
+{
+    Tolva_Sound_Event_Local::Mappings().DestroyAllResourceBanks();
+    Tolva_Sound_Event_Local::Samples().DestroyAllResourceBanks();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The sound samples of the level archive (samples, events, a mapping, the
+// mixer, streamed sounds) and the save round trip of the loaded level.
+//
+// Threads: the builder's main thread.
+
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_SoundSamples
+{
+// Writes the sound chunks into the level archive being written.
+void Write(Tolva_Chunk_Stream& rxOut);
+// Checks what the level's sound chunks loaded; answers the number of failures.
+int Check();
+// Saves the loaded level's state into a plain and a compressed save block
+// and loads each back over it; the entity of uEntityGuid must come back.
+// Answers the number of failures.
+int CheckSaveRoundTrip(unsigned int uEntityGuid);
+} // namespace Tamber4_SoundSamples
