@@ -15,7 +15,6 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
@@ -150,16 +149,8 @@ bool WriteCompanions(std::string const& root, bool (*pfnWriteArchive)(std::strin
            pfnWriteArchive(root + "/Text/SampleMenu.tlx_en", &WriteMenuText);
 }
 
-int Check()
+void Check(std::function<void(bool, char const*)> const& Expect)
 {
-    int failures = 0;
-    auto Expect = [&failures](bool ok, char const* what) {
-        if (!ok)
-        {
-            Tolva_CommandConsole::Printf("content check: %s DOES NOT hold", what);
-            ++failures;
-        }
-    };
     Tolva_Dialogue_Event const* bark = Tolva_Dialogue_Storage::FindEvent(Tolva_GetHashID("GUARD_SEES_PLAYER"));
     Tolva_Dialogue_Line const* stop = Tolva_Dialogue_Storage::FindLine(Tolva_GetHashID("GUARD_STOP"));
     Tolva_Dialogue_Event_Template const* shout = Tolva_Dialogue_Storage::FindEventTemplate(Tolva_GetHashID("Shout"));
@@ -182,6 +173,5 @@ int Check()
     Expect(extra && extra->GetParent() == Tolva_Blueprint_System::GetBlueprintByHashID(kuWeaponType, kuRifle) &&
                extra->GetParameterAsFloat(Tolva_GetHashID("Spread"), 0.0f) == 3.0f,
            "the sample extra blueprint and its parent");
-    return failures;
 }
 } // namespace Tamber4_InterfaceSamples

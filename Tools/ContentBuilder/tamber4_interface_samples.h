@@ -3,6 +3,7 @@
 // records, file information with a sound-bank companion, a font and its
 // kerning, a menu page, sequence and texts, a collision mesh and a ragdoll.
 // Written into the level by the world samples and checked after it loads.
+#include <functional>
 #include <string>
 
 class Tolva_Chunk_Stream;
@@ -12,6 +13,6 @@ namespace Tamber4_InterfaceSamples
 void Write(Tolva_Chunk_Stream& out);
 // The companion archives the level names (its sound bank, the menu texts).
 bool WriteCompanions(std::string const& root, bool (*pfnWriteArchive)(std::string const&, void (*)(Tolva_Chunk_Stream&)));
-// Answers the number of failed expectations (each with a console line).
-int Check();
+// Hands each expectation about the loaded level to Expect (true: it holds).
+void Check(std::function<void(bool, char const*)> const& Expect);
 } // namespace Tamber4_InterfaceSamples
