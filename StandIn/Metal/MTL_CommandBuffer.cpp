@@ -217,7 +217,8 @@ void MTL::BlitCommandEncoder::copyFromBuffer(Buffer* pxSource, uint64_t uSourceO
 {
     uint64_t const uRows = xSize.height ? xSize.height : 1;
     uint64_t const uBytes = uBytesPerRow * uRows * (xSize.depth ? xSize.depth : 1);
-    uint64_t const uRowBytes = xSize.width * (pxDestination ? BytesPerPixel(pxDestination->pixelFormat()) : 0);
+    PixelFormatBlock const xBlock = pxDestination ? BlockOf(pxDestination->pixelFormat()) : PixelFormatBlock{};
+    uint64_t const uRowBytes = (xSize.width + xBlock.width - 1) / xBlock.width * xBlock.bytes;
     if (!pxSource || !pxDestination || uSourceOffset > pxSource->length() ||
         uBytes > pxSource->length() - uSourceOffset || uLevel >= pxDestination->mipmapLevelCount() ||
         xOrigin.x + xSize.width > std::max<uint64_t>(1, pxDestination->width() >> uLevel) ||

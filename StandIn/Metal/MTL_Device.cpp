@@ -49,13 +49,41 @@ unsigned MTL::BytesPerPixel(PixelFormat eFormat)
     switch (eFormat)
     {
     case PixelFormat::R8Unorm:
+    case PixelFormat::A8Unorm:
+    case PixelFormat::R8Snorm:
+    case PixelFormat::R8Uint:
+    case PixelFormat::R8Sint:
         return 1;
+    case PixelFormat::RG8Unorm:
+    case PixelFormat::RG8Snorm:
+    case PixelFormat::RG8Uint:
+    case PixelFormat::RG8Sint:
+    case PixelFormat::R16Unorm:
+    case PixelFormat::R16Snorm:
+    case PixelFormat::R16Uint:
+    case PixelFormat::R16Sint:
+    case PixelFormat::R16Float:
+    case PixelFormat::Depth16Unorm:
+        return 2;
     case PixelFormat::RGBA8Unorm:
     case PixelFormat::RGBA8Unorm_sRGB:
     case PixelFormat::RGBA8Snorm:
     case PixelFormat::RGBA8Uint:
     case PixelFormat::RGBA8Sint:
     case PixelFormat::BGRA8Unorm:
+    case PixelFormat::BGRA8Unorm_sRGB:
+    case PixelFormat::RG11B10Float:
+    case PixelFormat::RGB9E5Float:
+    case PixelFormat::RGB10A2Unorm:
+    case PixelFormat::RGB10A2Uint:
+    case PixelFormat::RG16Unorm:
+    case PixelFormat::RG16Snorm:
+    case PixelFormat::RG16Uint:
+    case PixelFormat::RG16Sint:
+    case PixelFormat::RG16Float:
+    case PixelFormat::R32Uint:
+    case PixelFormat::R32Sint:
+    case PixelFormat::R32Float:
     case PixelFormat::Depth32Float:
         return 4;
     case PixelFormat::Depth32Float_Stencil8:
@@ -64,6 +92,9 @@ unsigned MTL::BytesPerPixel(PixelFormat eFormat)
     case PixelFormat::RGBA16Uint:
     case PixelFormat::RGBA16Sint:
     case PixelFormat::RGBA16Float:
+    case PixelFormat::RG32Uint:
+    case PixelFormat::RG32Sint:
+    case PixelFormat::RG32Float:
         return 8;
     case PixelFormat::RGBA32Uint:
     case PixelFormat::RGBA32Sint:
@@ -72,6 +103,27 @@ unsigned MTL::BytesPerPixel(PixelFormat eFormat)
     default:
         return 0;
     }
+}
+
+MTL::PixelFormatBlock MTL::BlockOf(PixelFormat eFormat)
+{
+    unsigned const uValue = static_cast<unsigned>(eFormat);
+    if (eFormat == PixelFormat::BC1_RGBA || eFormat == PixelFormat::BC1_RGBA_sRGB ||
+        eFormat == PixelFormat::BC4_RUnorm || eFormat == PixelFormat::BC4_RSnorm)
+        return {8, 4, 4};
+    if (uValue >= static_cast<unsigned>(PixelFormat::BC1_RGBA) &&
+        uValue <= static_cast<unsigned>(PixelFormat::BC7_RGBAUnorm_sRGB))
+        return {16, 4, 4};
+    if (uValue >= static_cast<unsigned>(PixelFormat::ASTC_4x4_LDR) &&
+        uValue <= static_cast<unsigned>(PixelFormat::ASTC_12x12_sRGB))
+    {
+        // Two values (LDR, sRGB) per block size, in the order of the enumeration.
+        static constexpr unsigned char kauBlock[][2] = {{4, 4}, {5, 4},  {5, 5},   {6, 5},   {6, 6},   {8, 5},  {8, 6},
+                                                        {8, 8}, {10, 5}, {10, 6},  {10, 8},  {10, 10}, {12, 10}, {12, 12}};
+        unsigned const uBlock = (uValue - static_cast<unsigned>(PixelFormat::ASTC_4x4_LDR)) / 2;
+        return {16, kauBlock[uBlock][0], kauBlock[uBlock][1]};
+    }
+    return {BytesPerPixel(eFormat), 1, 1};
 }
 
 // ---------------------------------------------------------------------------
@@ -121,6 +173,7 @@ MTL::Texture::~Texture()
 uint64_t MTL::Texture::StandIn_ByteSize() const
 {
     uint64_t uBytes = 0;
+    PixelFormatBlock const xBlock = BlockOf(m_xDesc.pixelFormat);
     uint64_t const uSlices = m_xDesc.arrayLength * (m_xDesc.textureType == TextureType::TypeCube ||
                                                             m_xDesc.textureType == TextureType::TypeCubeArray
                                                         ? 6
@@ -130,7 +183,8 @@ uint64_t MTL::Texture::StandIn_ByteSize() const
         uint64_t const uW = std::max<uint64_t>(1, m_xDesc.width >> uMip);
         uint64_t const uH = std::max<uint64_t>(1, m_xDesc.height >> uMip);
         uint64_t const uD = std::max<uint64_t>(1, m_xDesc.depth >> uMip);
-        uBytes += uW * uH * uD * BytesPerPixel(m_xDesc.pixelFormat);
+        uBytes += (uW + xBlock.width - 1) / xBlock.width * ((uH + xBlock.height - 1) / xBlock.height) * uD *
+                  xBlock.bytes;
     }
     return uBytes * uSlices;
 }

@@ -11,7 +11,9 @@
 // Heap size-and-alignment answers are fixed so that tests can rely on them:
 //   buffers:  alignment 256 (64 KiB with private storage), size = length rounded to it;
 //   textures: alignment 64 KiB, size = sum over mips and slices of
-//             max(1, w >> mip) * max(1, h >> mip) * bytes per pixel, rounded to 64 KiB.
+//             blocks across * blocks down * max(1, d >> mip) * bytes per block,
+//             rounded to 64 KiB; blocks across = ceil(max(1, w >> mip) / block
+//             width) (one-texel blocks of the pixel's bytes for plain formats).
 //
 // Misuse (a copy out of range, a draw without pipeline, recording into an
 // ended or foreign encoder ...) is never a crash: the call does nothing, a
@@ -121,8 +123,20 @@ enum class PixelFormat : unsigned
     ASTC_12x12_sRGB = 427,
 };
 
-// Bytes per pixel of the formats this stand-in knows (0 for any other).
+// Bytes per pixel of the plain (one-texel) formats (0 for block formats and
+// for any format not listed above).
 unsigned BytesPerPixel(PixelFormat eFormat);
+
+// A format's block: texels across and down and bytes. Plain formats are
+// 1 x 1 blocks of their pixel's bytes; BC formats 4 x 4 blocks of 8 or 16
+// bytes; ASTC formats 16-byte blocks of their size. 0 bytes: unknown.
+struct PixelFormatBlock
+{
+    unsigned bytes = 0;
+    unsigned width = 1;
+    unsigned height = 1;
+};
+PixelFormatBlock BlockOf(PixelFormat eFormat);
 
 enum class StorageMode : unsigned
 {
@@ -256,6 +270,8 @@ public:
     TextureType textureType() const { return m_xDesc.textureType; }
     uint64_t width() const { return m_xDesc.width; }
     uint64_t height() const { return m_xDesc.height; }
+    uint64_t depth() const { return m_xDesc.depth; }
+    uint64_t arrayLength() const { return m_xDesc.arrayLength; }
     uint64_t mipmapLevelCount() const { return m_xDesc.mipmapLevelCount; }
     StorageMode storageMode() const { return m_xDesc.storageMode; }
     Heap* heap() const { return m_pxHeap; }

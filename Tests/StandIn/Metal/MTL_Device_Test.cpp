@@ -52,4 +52,37 @@ TEST_F(MTL_DeviceTest, PlacementHeapsHoldRealMemoryAndRefuseWhatDoesNotFit)
     pxBuffer->release();
     pxHeap->release();
 }
+
+TEST_F(MTL_DeviceTest, EveryFormatHasItsBlock)
+{
+    struct Case
+    {
+        MTL::PixelFormat eFormat;
+        unsigned uBytes, uWidth, uHeight;
+    };
+    Case const axCases[] = {
+        {MTL::PixelFormat::Invalid, 0, 1, 1},         {MTL::PixelFormat::A8Unorm, 1, 1, 1},
+        {MTL::PixelFormat::RG8Snorm, 2, 1, 1},        {MTL::PixelFormat::Depth16Unorm, 2, 1, 1},
+        {MTL::PixelFormat::RG11B10Float, 4, 1, 1},    {MTL::PixelFormat::BGRA8Unorm_sRGB, 4, 1, 1},
+        {MTL::PixelFormat::RG32Float, 8, 1, 1},       {MTL::PixelFormat::RGBA32Float, 16, 1, 1},
+        {MTL::PixelFormat::BC1_RGBA_sRGB, 8, 4, 4},   {MTL::PixelFormat::BC4_RSnorm, 8, 4, 4},
+        {MTL::PixelFormat::BC2_RGBA, 16, 4, 4},       {MTL::PixelFormat::BC7_RGBAUnorm_sRGB, 16, 4, 4},
+        {MTL::PixelFormat::ASTC_4x4_LDR, 16, 4, 4},   {MTL::PixelFormat::ASTC_10x8_sRGB, 16, 10, 8},
+        {MTL::PixelFormat::ASTC_12x12_sRGB, 16, 12, 12},
+    };
+    for (Case const& x : axCases)
+    {
+        MTL::PixelFormatBlock const xBlock = MTL::BlockOf(x.eFormat);
+        EXPECT_EQ(xBlock.bytes, x.uBytes) << unsigned(x.eFormat);
+        EXPECT_EQ(xBlock.width, x.uWidth) << unsigned(x.eFormat);
+        EXPECT_EQ(xBlock.height, x.uHeight) << unsigned(x.eFormat);
+    }
+    // 13 x 13 BC1 with two levels: 4 x 4 blocks, then 2 x 2.
+    MTL::TextureDescriptor xDesc;
+    xDesc.pixelFormat = MTL::PixelFormat::BC1_RGBA;
+    xDesc.width = xDesc.height = 13;
+    xDesc.mipmapLevelCount = 2;
+    MTL::Texture const xTexture(xDesc, nullptr, nullptr, 0);
+    EXPECT_EQ(xTexture.StandIn_ByteSize(), 16u * 8 + 4 * 8);
+}
 }  // namespace MTL_Device_Test

@@ -9,11 +9,15 @@
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_MemoryAllocation.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Apple/MTL/mtl_RUVOTextureHelper.h"
+#include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryPool.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureMemoryLayout.h"
 
 namespace Tolva_Apple_MemoryManager_Local
 {
@@ -49,6 +53,90 @@ MTL::Buffer* BufferOf(mtl::MemoryAllocation const* pxAllocation)
 {
     return pxAllocation ? pxAllocation->GetBlock().m_pxBuffer : nullptr;
 }
+
+// Whether level uMip of the device texture holds a region of the given size
+// in slice uSlice (cube textures have six slices per array element).
+bool DeviceTextureHolds(MTL::Texture const& xTexture, uint32_t uSlice, uint32_t uMip, uint32_t uWidth,
+                        uint32_t uHeight, uint32_t uDepth)
+{
+    bool const bCube =
+        xTexture.textureType() == MTL::TextureType::TypeCube || xTexture.textureType() == MTL::TextureType::TypeCubeArray;
+    uint64_t const uSlices = xTexture.arrayLength() * (bCube ? 6 : 1);
+    return uMip < xTexture.mipmapLevelCount() && uSlice < uSlices &&
+           uWidth <= Tolva_RUVO_TextureMemoryLayout::MipSide(uint32_t(xTexture.width()), uMip) &&
+           uHeight <= Tolva_RUVO_TextureMemoryLayout::MipSide(uint32_t(xTexture.height()), uMip) &&
+           uDepth <= Tolva_RUVO_TextureMemoryLayout::MipSide(uint32_t(xTexture.depth()), uMip);
+}
+
+// The copies of one texture upload: per face and slice, per mip level, from
+// the staging block at the layout's offset. A copy whose source would pass
+// the staging block, whose region would pass the device texture (a
+// description the device shapes differently), or a row past the level's
+// height, is refused with a line and ends the task.
+void RecordTextureCopies(mtl::CommandBuffer& xBuffer, Tolva_RUVO_MemoryManager::TextureUpdateTask const& xTask)
+{
+    Tolva_RUVO_TextureInfo const& xInfo = xTask.xInfo;
+    auto const* const pxSource = static_cast<Tolva_RUVO_MemoryManager::StagingBuffer const*>(xTask.pxSource);
+    mtl::Texture const* const pxDevice = xTask.pxTexture ? xTask.pxTexture->GetDeviceTexture() : nullptr;
+    MTL::Texture* const pxDestination = pxDevice ? pxDevice->GetCurrentEntry().m_pxTexture : nullptr;
+    Tolva_RUVO_TextureMemoryLayout xLayout;
+    if (!pxDestination || !xLayout.Platform_Initialise(xInfo))
+    {
+        Tolva_CommandConsole::Printf("Memory manager: texture upload into handle %u refused (no texture)\n",
+                                     xTask.uVRAMHandle);
+        return;
+    }
+    // The format's rows must be the device's: formats the device widens (three
+    // 32-bit channels, the packed depth-stencil layout ...) have no upload.
+    mtl::RUVOTextureHelper::FormatBlock const xBlock = mtl::RUVOTextureHelper::GetFormatBlock(pxDestination->pixelFormat());
+    Tolva_RUVO_Format const xFormat = xInfo.m_xFormat;
+    uint32_t const uBlockBytes =
+        xFormat.IsBlockFormat() ? xFormat.GetBytesPerBlock() : xFormat.GetRowLengthInBytes(1);
+    if (xBlock.m_uBytes == 0 || xBlock.m_uWidth != xFormat.GetBlockWidth() ||
+        xBlock.m_uHeight != xFormat.GetBlockHeight() || xBlock.m_uBytes != uBlockBytes)
+    {
+        Tolva_CommandConsole::Printf(
+            "Memory manager: texture upload into handle %u refused (format %u has other rows on the device)\n",
+            xTask.uVRAMHandle, unsigned(xFormat.AsU16()));
+        return;
+    }
+    bool const bRow = (xTask.uRowWord & 1) != 0;
+    uint32_t const uRow = xTask.uRowWord / 2;
+    uint32_t const uSlices = uint32_t(xInfo.m_uFaces) * xInfo.m_uArraySize;
+    for (uint32_t uSlice = 0; uSlice < uSlices; ++uSlice)
+        for (uint32_t uMip = 0; uMip < xInfo.m_uMipCount; ++uMip)
+        {
+            uint32_t const uWidth = Tolva_RUVO_TextureMemoryLayout::MipSide(xInfo.m_uWidth, uMip);
+            uint32_t const uHeight = Tolva_RUVO_TextureMemoryLayout::MipSide(xInfo.m_uHeight, uMip);
+            uint32_t const uDepth = Tolva_RUVO_TextureMemoryLayout::MipSide(xInfo.m_uDepth, uMip);
+            uint32_t const uRowLength = xInfo.m_xFormat.GetRowLengthInBytes(uWidth);
+            uint32_t const uRows = xInfo.m_xFormat.GetNumberOfRows(uHeight);
+            uint32_t const uOffset = xLayout.m_axEntries[size_t(uSlice) * xInfo.m_uMipCount + uMip].m_uOffset;
+            uint64_t const uNeeded =
+                bRow ? uint64_t(uRowLength) * uDepth : uint64_t(uRowLength) * uRows * uDepth;
+            if (uint64_t(uOffset) + uNeeded > pxSource->GetSize() || (bRow && uRow >= uHeight))
+            {
+                Tolva_CommandConsole::Printf(
+                    "Memory manager: texture upload of %u bytes at offset %u refused (past the staging block of %u "
+                    "bytes or the texture's rows)\n",
+                    unsigned(uNeeded), uOffset, pxSource->GetSize());
+                return;
+            }
+            if (!DeviceTextureHolds(*pxDestination, uSlice, uMip, uWidth, uHeight, uDepth))
+            {
+                Tolva_CommandConsole::Printf(
+                    "Memory manager: texture upload into handle %u refused (slice %u, level %u of %ux%ux%u is not in "
+                    "the device texture)\n",
+                    xTask.uVRAMHandle, uSlice, uMip, uWidth, uHeight, uDepth);
+                return;
+            }
+            MTL::Size const xSize{uWidth, bRow ? 1u : uHeight, uDepth};
+            MTL::Origin const xOrigin{0, bRow ? uRow : 0u, 0};
+            xBuffer.CopyBufferToTexture(BufferOf(pxSource->GetStagingVRAM()), pxSource->GetOffset() + uint64_t(uOffset),
+                                        uRowLength, uint64_t(uRowLength) * uRows, xSize, pxDestination, uSlice, uMip,
+                                        xOrigin);
+        }
+}
 }  // namespace
 }  // namespace Tolva_Apple_MemoryManager_Local
 
@@ -79,8 +167,10 @@ void Tolva_RUVO_MemoryManager::Platform_Update(uint32_t uNode)
     if (Tolva_Core::s_bIsShuttingDown || uNode >= kuMaxGPUNodes)
         return;
     std::vector<MemoryUpdateTask> const& axTasks = m_axMemoryTasks[uNode];
-    mtl::CommandBuffer* const pxBuffer =
-        axTasks.empty() || !g_pxRing ? nullptr : (g_bFlushing ? g_pxFlushRing : g_pxRing)->Next();
+    std::vector<TextureUpdateTask> const& axTextureTasks = m_axTextureTasks[uNode];
+    mtl::CommandBuffer* const pxBuffer = (axTasks.empty() && axTextureTasks.empty()) || !g_pxRing
+                                             ? nullptr
+                                             : (g_bFlushing ? g_pxFlushRing : g_pxRing)->Next();
     if (pxBuffer)
     {
         pxBuffer->BeginRecording(g_bFlushing ? "Flushing memory update" : "Non-flushing memory update",
@@ -103,6 +193,8 @@ void Tolva_RUVO_MemoryManager::Platform_Update(uint32_t uNode)
             pxBuffer->CopyBufferToBuffer(BufferOf(pxSource->GetStagingVRAM()), pxSource->GetOffset(),
                                          BufferOf(pxRecord->pxAllocation), uDest, xTask.uSize);
         }
+        for (TextureUpdateTask const& xTask : axTextureTasks)
+            RecordTextureCopies(*pxBuffer, xTask);
         pxBuffer->EndRecording(false, false, !g_bFlushing);
     }
     ClearUpdateTaskLists(uNode);
@@ -115,6 +207,11 @@ void Tolva_RUVO_MemoryManager::Platform_Flush()
     while (AreThereAnyTasksRemaining())
         Update(0);
     g_bFlushing = false;
+}
+
+void Tolva_RUVO_MemoryManager::Platform_UpdateStreamedTexture(TextureUpdateTask const&)
+{
+    // No copy queue on this platform: streamed uploads are queued like the others.
 }
 
 uint32_t Tolva_RUVO_MemoryManager::Platform_GetNumberOfGPUNodes()

@@ -1,12 +1,14 @@
 #include "Tolva/Apple/MTL/mtl_Device.h"
 
 #include <deque>
+#include <memory>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "StandIn/Metal/MTL_Device.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_DeferredDeleteResource.h"
 #include "Tolva/Apple/MTL/mtl_DynamicCommandBufferList.h"
+#include "Tolva/Apple/MTL/mtl_RUVOTextureHelper.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -22,31 +24,6 @@ constexpr uint64_t kuPoolSize = 0x2EE00000;
 constexpr uint32_t kuMRTWidth = 1920;
 constexpr uint32_t kuBlurTile = 8;
 constexpr uint64_t kuImmutableBytes = uint64_t{mtl::Device::kuImmutableSlotBytes} * mtl::Device::kuImmutableSlotCount;
-
-// The device format of a surface format (those the renderer's targets use).
-MTL::PixelFormat ToPixelFormat(Tolva_RUVO_Format xFormat)
-{
-    switch (xFormat.m_uChannelFormat)
-    {
-    case TOLVA_RUVO_CHANNELFORMAT_R8:
-        return MTL::PixelFormat::R8Unorm;
-    case TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8:
-        return xFormat.m_uNumericFormat == TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB ? MTL::PixelFormat::RGBA8Unorm_sRGB
-                                                                               : MTL::PixelFormat::RGBA8Unorm;
-    case TOLVA_RUVO_CHANNELFORMAT_B8G8R8A8:
-        return MTL::PixelFormat::BGRA8Unorm;
-    case TOLVA_RUVO_CHANNELFORMAT_R16G16B16A16:
-        return MTL::PixelFormat::RGBA16Float;
-    case TOLVA_RUVO_CHANNELFORMAT_R32:
-        return MTL::PixelFormat::Depth32Float;
-    case TOLVA_RUVO_CHANNELFORMAT_R32G32B32A32:
-        return MTL::PixelFormat::RGBA32Float;
-    case TOLVA_RUVO_CHANNELFORMAT_D32S8:
-        return MTL::PixelFormat::Depth32Float_Stencil8;
-    default:
-        return MTL::PixelFormat::Invalid;
-    }
-}
 
 uint64_t RoundUp(uint64_t uValue, uint64_t uAlign) { return uAlign ? (uValue + uAlign - 1) / uAlign * uAlign : uValue; }
 }  // namespace
@@ -201,16 +178,11 @@ mtl::MtlBufferAndOffset mtl::Device::GetImmutableConstantBufferAndOffset(uint32_
 
 MTL::SizeAndAlign mtl::Device::TextureSizeAndAlign(Tolva_RUVO_SurfaceCreateInfo const& xInfo) const
 {
-    using namespace mtl_Device_Local;
-    MTL::TextureDescriptor xDesc;
-    xDesc.pixelFormat = ToPixelFormat(xInfo.m_xFormat);
-    xDesc.width = xInfo.m_uWidth;
-    xDesc.height = xInfo.m_uHeight;
-    xDesc.depth = xInfo.m_uDepth ? xInfo.m_uDepth : 1;
-    xDesc.mipmapLevelCount = xInfo.m_uMipCount ? xInfo.m_uMipCount : 1;
-    xDesc.arrayLength = xInfo.m_uArraySize ? xInfo.m_uArraySize : 1;
-    xDesc.textureType = xInfo.m_uFaces == 6 ? MTL::TextureType::TypeCube : MTL::TextureType::Type2D;
-    return m_pxMTLDevice->heapTextureSizeAndAlign(xDesc);
+    // The descriptor builder only reads the description (the device is for
+    // its signature), so a const device can lend itself.
+    std::unique_ptr<MTL::TextureDescriptor> const pxDesc(
+        RUVOTextureHelper::Build(const_cast<Device&>(*this), xInfo, false, 0));
+    return m_pxMTLDevice->heapTextureSizeAndAlign(*pxDesc);
 }
 
 uint32_t mtl::Device::RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) const

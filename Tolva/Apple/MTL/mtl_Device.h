@@ -63,7 +63,9 @@ public:
     void FreeImmutableConstantBuffer(uint32_t uSlot);
     MtlBufferAndOffset GetImmutableConstantBufferAndOffset(uint32_t uSlot) const;
 
-    // Heap size and alignment of the plain texture for a surface description.
+    // Heap size and alignment of the texture for a surface description (the
+    // depth-target descriptor for depth formats, else the plain texture one),
+    // at the full resolution.
     MTL::SizeAndAlign TextureSizeAndAlign(Tolva_RUVO_SurfaceCreateInfo const& xInfo) const;
     uint32_t RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) const;
     void CalculateViewportDependentRenderTargetPoolSize();

@@ -88,6 +88,94 @@ MTL::PixelFormat mtl::RUVOTextureHelper::TranslateChannelFormat(uint32_t uChanne
     return PF::Invalid;
 }
 
+mtl::RUVOTextureHelper::FormatBlock mtl::RUVOTextureHelper::GetFormatBlock(MTL::PixelFormat eFormat)
+{
+    switch (eFormat)
+    {
+    case PF::A8Unorm:
+    case PF::R8Unorm:
+    case PF::R8Snorm:
+    case PF::R8Uint:
+    case PF::R8Sint:
+        return {1, 1, 1};
+    case PF::RG8Unorm:
+    case PF::RG8Snorm:
+    case PF::RG8Uint:
+    case PF::RG8Sint:
+    case PF::R16Unorm:
+    case PF::R16Snorm:
+    case PF::R16Uint:
+    case PF::R16Sint:
+    case PF::R16Float:
+    case PF::Depth16Unorm:
+        return {2, 1, 1};
+    case PF::RGBA8Unorm:
+    case PF::RGBA8Unorm_sRGB:
+    case PF::RGBA8Snorm:
+    case PF::RGBA8Uint:
+    case PF::RGBA8Sint:
+    case PF::BGRA8Unorm:
+    case PF::BGRA8Unorm_sRGB:
+    case PF::RG11B10Float:
+    case PF::RGB9E5Float:
+    case PF::RGB10A2Unorm:
+    case PF::RGB10A2Uint:
+    case PF::RG16Unorm:
+    case PF::RG16Snorm:
+    case PF::RG16Uint:
+    case PF::RG16Sint:
+    case PF::RG16Float:
+    case PF::R32Uint:
+    case PF::R32Sint:
+    case PF::R32Float:
+    case PF::Depth32Float:
+        return {4, 1, 1};
+    case PF::RGBA16Unorm:
+    case PF::RGBA16Snorm:
+    case PF::RGBA16Uint:
+    case PF::RGBA16Sint:
+    case PF::RGBA16Float:
+    case PF::RG32Uint:
+    case PF::RG32Sint:
+    case PF::RG32Float:
+    case PF::Depth32Float_Stencil8:
+        return {8, 1, 1};
+    case PF::RGBA32Uint:
+    case PF::RGBA32Sint:
+    case PF::RGBA32Float:
+        return {16, 1, 1};
+    case PF::BC1_RGBA:
+    case PF::BC1_RGBA_sRGB:
+    case PF::BC4_RUnorm:
+    case PF::BC4_RSnorm:
+        return {8, 4, 4};
+    case PF::BC2_RGBA:
+    case PF::BC2_RGBA_sRGB:
+    case PF::BC3_RGBA:
+    case PF::BC3_RGBA_sRGB:
+    case PF::BC5_RGUnorm:
+    case PF::BC5_RGSnorm:
+    case PF::BC6H_RGBFloat:
+    case PF::BC6H_RGBUfloat:
+    case PF::BC7_RGBAUnorm:
+    case PF::BC7_RGBAUnorm_sRGB:
+        return {16, 4, 4};
+    default:
+        break;
+    }
+    // ASTC: 16-byte blocks of the table's sizes (the channel order of the format).
+    static constexpr uint8_t kauAstcBlock[][2] = {{4, 4}, {5, 4},  {5, 5},  {6, 5},   {6, 6},   {8, 5},   {8, 6},
+                                                   {8, 8}, {10, 5}, {10, 6}, {10, 8}, {10, 10}, {12, 10}, {12, 12}};
+    for (uint32_t i = 0; i < 14; ++i)
+    {
+        uint32_t const uChannel = TOLVA_RUVO_CHANNELFORMAT_ASTC_4x4 + i;
+        if (eFormat == TranslateChannelFormat(uChannel, TOLVA_RUVO_NUMERICFORMAT_UNORM, false) ||
+            eFormat == TranslateChannelFormat(uChannel, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB, false))
+            return {16, kauAstcBlock[i][0], kauAstcBlock[i][1]};
+    }
+    return {};
+}
+
 bool mtl::RUVOTextureHelper::GetDepthFormat(Tolva_RUVO_Format const& xFormat, MTL::PixelFormat& reDepth)
 {
     uint32_t const uNumeric = xFormat.m_uNumericFormat;

@@ -38,6 +38,15 @@ public:
 
     // bSwapToRGBA: the four-channel blue-first layout gives the red-first forms.
     static MTL::PixelFormat TranslateChannelFormat(uint32_t uChannel, uint32_t uNumeric, bool bSwapToRGBA);
+    // The texel block of a device pixel format: texels across and down and
+    // its bytes (1 x 1 for plain formats); 0 bytes for Invalid.
+    struct FormatBlock
+    {
+        uint32_t m_uBytes = 0;
+        uint32_t m_uWidth = 1;
+        uint32_t m_uHeight = 1;
+    };
+    static FormatBlock GetFormatBlock(MTL::PixelFormat eFormat);
     // True when the format is a depth format (and reDepth was set).
     static bool GetDepthFormat(Tolva_RUVO_Format const& xFormat, MTL::PixelFormat& reDepth);
 };

@@ -3,3 +3,4 @@
 
 void Tolva_CSM::Platform_StartRenderCSMInstances() {}
 void Tolva_CSM::Platform_EndRenderCSMInstances() {}
+void Tolva_CSM::Platform_EnsureSubmitted() {}

@@ -1,9 +1,19 @@
 #pragma once
-// Tolva_RUVO: the renderer core. So far: the device pointers, the memory
-// manager and the renderer mutex (held around every memory-manager call but
-// Flush, and by the main thread at the end of every frame).
+// Tolva_RUVO: the static front of the renderer core. It owns the device
+// layer's objects, the renderer mutex, the memory manager and the two texture
+// index tables (resident and streamed, 6,044 entries each); brings the
+// renderer managers up and down in a fixed order; opens and closes each
+// renderer frame, holding back the present of a finished frame until asked;
+// and turns engine texture indices into textures, with placeholders where
+// nothing is loaded. The rest forwards to the managers under the mutex.
 //
-// Threads: the mutex may be taken on any thread; the rest is main thread only.
+// Threads: the mutex is re-entrant and may be taken on any thread; resource
+// creation, texture updates, flushes and start-up / shut-down hold it. Frame
+// begin and end run on the main thread and take no lock. Index-table entries
+// are shared pointers: a reader's copy keeps its texture alive while the
+// entry is replaced.
+#include <cstdint>
+#include <memory>
 
 #include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
 
@@ -11,25 +21,125 @@ namespace mtl
 {
 class Device;
 class RUVOInterface;
-}
+}  // namespace mtl
+class Tolva_Chunk_Stream;
+class Tolva_Mutex;
+class Tolva_RUVO_Resource_Texture;
+class Tolva_RUVO_TextureMemoryLayout;
+struct Tolva_RUVO_SurfaceCreateInfo;
+struct Tolva_RUVO_TextureInfo;
+
+// A graphics adapter as the platform describes it at start-up (this platform
+// describes none).
+struct Tolva_RUVO_GraphicsAdapterDesc
+{
+};
+
+using TOLVA_RUVO_RESOURCETYPE = uint32_t;
 
 class Tolva_RUVO
 {
 public:
-    static Tolva_RUVO_MemoryManager* GetMemoryMgr()
-    {
-        static Tolva_RUVO_MemoryManager ls_xMemoryManager;
-        return &ls_xMemoryManager;
-    }
+    using TexturePtr = std::shared_ptr<Tolva_RUVO_Resource_Texture>;
+    static constexpr int kiTextureIndexCount = 6044;
+    // The engine index that asks for the grey placeholder.
+    static constexpr int kiGreyTextureIndex = -4;
 
+    // Life cycle.
+    static void Initialise();
+    static void Shutdown();
+    // Presents a pending frame, then flushes and waits for the GPU.
+    static void Reset();
+    static void FlushAllAndWaitForGPUs();
+    static Tolva_Mutex& GetMutex();
     static void LockRendererMutex();
     static void UnlockRendererMutex();
     static bool ThisThreadHoldsRendererMutex();
+    // Made on first use and never destroyed: textures held by statics (the
+    // placeholders, the index tables) may still give their memory back while
+    // the process exits.
+    static Tolva_RUVO_MemoryManager* GetMemoryMgr()
+    {
+        static Tolva_RUVO_MemoryManager* const ls_pxMemoryManager = new Tolva_RUVO_MemoryManager;
+        return ls_pxMemoryManager;
+    }
+    static void DoTranslation();
+    static bool IsValidationEnabled() { return false; }
+    static bool IsBreakOnErrorEnabled() { return false; }
 
-    // The render device; null until the host creates it.
+    // Frame.
+    static void BeginFrame();
+    static void EndFrame(bool bPresent);
+    static void HandlePendingPresent();
+    static bool IsPresentPending() { return s_bPresentPending; }
+
+    // Texture indices. GetTextureIndex never answers null once the texture
+    // manager is up: a placeholder stands in for what is missing.
+    static Tolva_RUVO_Resource_Texture* GetTextureIndex(int iIndex, bool bCubemap);
+    static TexturePtr GetRawTextureIndex(int iIndex, bool bStreamed);
+    // Indices outside 0..6043 are ignored.
+    static void SetTextureIndex(int iIndex, TexturePtr const& pxTexture, bool bStreamed);
+    static Tolva_RUVO_Resource_Texture* GetBlankTextureIndex();
+    static Tolva_RUVO_Resource_Texture* GetBlackBlankTextureIndex();
+    static Tolva_RUVO_Resource_Texture* GetGreyBlankTextureIndex();
+    static Tolva_RUVO_Resource_Texture* GetBlankCubemapTextureIndex();
+    static Tolva_RUVO_Resource_Texture* GetBlankCubemapArrayTextureIndex();
+
+    // Resources.
+    // pData (uSize bytes, not copied) is read through a memory stream; empty
+    // pointer on failure.
+    static TexturePtr CreateTexture(Tolva_RUVO_SurfaceCreateInfo const& xInfo, void const* pData, uint32_t uSize);
+    static TexturePtr CreateTexture(Tolva_RUVO_SurfaceCreateInfo const& xInfo, Tolva_Chunk_Stream& rxData);
+    static bool UpdateTexture(TexturePtr const& pxTexture, Tolva_RUVO_Memory* pxMemory);
+    static bool UpdateTextureRow(TexturePtr const& pxTexture, uint32_t uRow, Tolva_RUVO_Memory* pxMemory);
+    static Tolva_RUVO_TextureInfo GetTextureInfo(Tolva_RUVO_Resource_Texture const* pxTexture);
+    static bool GetTextureUpdateInfo(Tolva_RUVO_Resource_Texture const* pxTexture,
+                                     Tolva_RUVO_TextureMemoryLayout& rxLayout);
+    static uint32_t CalculateTextureSizeOnDevice(Tolva_RUVO_SurfaceCreateInfo const& xInfo);
+    // Null for 0 bytes; a failed allocation is retried once after a flush.
+    static Tolva_RUVO_Memory* AllocateStagingBuffer(uint32_t uSize);
+    static void DestroyResource(TOLVA_RUVO_RESOURCETYPE eType, uint32_t uID);
+    // Not supported on this platform: reads nothing, answers 0.
+    static uint32_t FillOutBufferFromStream(uint32_t, TOLVA_RUVO_RESOURCETYPE, Tolva_Chunk_Stream&, uint32_t)
+    {
+        return 0;
+    }
+
+    // Memory statistics.
+    static uint32_t GetSizeOfLargestFreeTextureStreamingSpace();
+    static int64_t GetRemainingLocalMemory();
+    static uint64_t GetAllocatedLocalMemory();
+    static int64_t GetTotalLocalMemory();
+    static uint64_t GetAllocatedTextureStreamingMemory();
+
+    // The render device; set by the application shell before Initialise.
     static inline mtl::Device* s_pDevice = nullptr;
-    // The device layer's interface; null until the renderer makes it.
+    // The device layer's interface; made by Initialise.
     static inline mtl::RUVOInterface* s_pInterface = nullptr;
-    // Frame steps; empty until the system is built.
-    static void HandlePendingPresent() {}
+    static inline Tolva_RUVO_GraphicsAdapterDesc* s_pxAdapterDesc = nullptr;
+    static inline uint32_t s_uNumAdapters = 0;
+    static inline bool s_bSupportsAsyncCompute = true;
+    static inline bool s_bSupportsCopyQueue = true;
+    static inline bool s_bSupportsTypedUAVLoad = false;
+    static inline bool s_bRequireFullMRTClear = false;
+    static inline uint32_t s_uCurrentAFRNode = 0;
+
+    // The platform half.
+    // Makes the device layer's interface on s_pDevice (replacing one it made before).
+    static void Platform_CreateInterface();
+    // Drops the interface made here (program exit, or a test replacing the device).
+    static void Platform_DestroyInterface();
+    static void Platform_EarlyInitialise();
+    static void Platform_FillAdapterDesc(Tolva_RUVO_GraphicsAdapterDesc*& rpxDesc, uint32_t& ruCount);
+    static void Platform_LateInitialise();
+    static void Platform_EarlyShutdown();
+    static void Platform_LateShutdown();
+    // The device's and the interface's frame begin.
+    static void Platform_BeginDeviceFrame();
+    static void Platform_BeginFrame();
+    // Ends the device frame with presentation.
+    static void Platform_PresentDeviceFrame();
+
+private:
+    static inline bool s_bPresentPending = false;
 };

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_BuddyAllocatorSettings.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_BuddyMemoryPool.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_LoneMemoryPool.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SlotMemoryPool.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 
@@ -138,8 +139,12 @@ void Tolva_RUVO_MemoryManager::Flush()
 {
     if (Tolva_Thread_System::IsMainThread())
     {
+        // Other threads allocate and queue under the renderer mutex while
+        // this records and frees: the main thread holds it too (re-entrant).
+        Tolva_RUVO::LockRendererMutex();
         Platform_Flush();
         m_bFlushRequested.store(false, std::memory_order_release);
+        Tolva_RUVO::UnlockRendererMutex();
         return;
     }
     if (Tolva_RUVO::ThisThreadHoldsRendererMutex())
@@ -434,6 +439,46 @@ void Tolva_RUVO_MemoryManager::UpdateMemory(Tolva_RUVO_VRAMHandle uHandle, uint3
     }
 }
 
+void Tolva_RUVO_MemoryManager::UpdateTexture(std::shared_ptr<Tolva_RUVO_Resource_Texture> const& pxTexture,
+                                             Tolva_RUVO_Memory* pxMemory, bool bStreaming)
+{
+    if (!pxTexture || !pxMemory)
+        return;
+    TextureUpdateTask xTask{pxMemory, pxTexture->GetVRAMHandle(), pxTexture->GetInfo(), 0, pxTexture};
+    if (bStreaming && Tolva_RUVO::s_bSupportsCopyQueue)
+    {
+        Platform_UpdateStreamedTexture(xTask);
+        return;
+    }
+    QueueTextureTask(xTask);
+}
+
+void Tolva_RUVO_MemoryManager::UpdateTextureRow(std::shared_ptr<Tolva_RUVO_Resource_Texture> const& pxTexture,
+                                                uint32_t uRow, Tolva_RUVO_Memory* pxMemory)
+{
+    if (!pxTexture || !pxMemory)
+        return;
+    if (uRow > 0x7FFFFFFFu)
+    {
+        Tolva_CommandConsole::Printf("Memory manager: upload into row %u refused (no such row)\n", uRow);
+        return;
+    }
+    QueueTextureTask(TextureUpdateTask{pxMemory, pxTexture->GetVRAMHandle(), pxTexture->GetInfo(), uRow * 2 + 1,
+                                       pxTexture});
+}
+
+void Tolva_RUVO_MemoryManager::QueueTextureTask(TextureUpdateTask const& xTask)
+{
+    for (uint32_t uNode = 0; uNode < Platform_GetNumberOfGPUNodes(); ++uNode)
+    {
+        std::vector<TextureUpdateTask>& raxTasks = m_axTextureTasks[uNode];
+        if (raxTasks.size() == raxTasks.capacity())
+            raxTasks.reserve(raxTasks.capacity() + 512);
+        raxTasks.push_back(xTask);
+        xTask.pxSource->AddRef();
+    }
+}
+
 uint32_t Tolva_RUVO_MemoryManager::CalculateTextureSizeOnDevice(Tolva_RUVO_SurfaceCreateInfo const& xInfo)
 {
     uint32_t uSize = 0;
@@ -461,6 +506,9 @@ bool Tolva_RUVO_MemoryManager::AreThereAnyTasksRemaining() const
     for (auto const& rax : m_axMemoryTasks)
         if (!rax.empty())
             return true;
+    for (auto const& rax : m_axTextureTasks)
+        if (!rax.empty())
+            return true;
     return !m_axPendingReleases.empty() || !m_axPendingStaging.empty();
 }
 
@@ -471,6 +519,16 @@ void Tolva_RUVO_MemoryManager::ClearUpdateTaskLists(uint32_t uNode)
     for (MemoryUpdateTask const& x : m_axMemoryTasks[uNode])
         m_axPendingStaging.push_back(FreeStagingMemoryTask{x.pxSource, m_uFrameCounter});
     m_axMemoryTasks[uNode].clear();
+    // Dropping a task's reference may destroy its texture, which releases
+    // memory here: the list is emptied before that can happen.
+    std::vector<TextureUpdateTask> axTextureTasks;
+    axTextureTasks.swap(m_axTextureTasks[uNode]);
+    for (TextureUpdateTask const& x : axTextureTasks)
+        m_axPendingStaging.push_back(FreeStagingMemoryTask{x.pxSource, m_uFrameCounter});
+    axTextureTasks.clear();
+    // Keep the grown capacity for the next frame.
+    if (m_axTextureTasks[uNode].capacity() < axTextureTasks.capacity())
+        m_axTextureTasks[uNode].swap(axTextureTasks);
 }
 
 void Tolva_RUVO_MemoryManager::FreePendingMemory(bool bForce)

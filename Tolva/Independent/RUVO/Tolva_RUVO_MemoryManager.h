@@ -10,12 +10,15 @@
 // operations, defined by the platform layer.
 //
 // Threads: callers hold the renderer mutex (Tolva_RUVO) for everything but
-// Flush, which any thread may call without holding it.
+// Flush, which any thread may call without holding it (the main thread may
+// hold it: the mutex is re-entrant).
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Memory.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureInfo.h"
 
 namespace mtl
 {
@@ -23,6 +26,7 @@ class Device;
 class MemoryAllocation;
 }  // namespace mtl
 class Tolva_RUVO_MemoryPool;
+class Tolva_RUVO_Resource_Texture;
 struct Tolva_RUVO_SurfaceCreateInfo;
 
 using Tolva_RUVO_VRAMHandle = uint32_t;
@@ -103,6 +107,18 @@ public:
         uint32_t uDestOffset;
         uint32_t uSize;
     };
+    // An upload into a texture: the whole texture (every face, slice and mip)
+    // or, with bit 0 of the row word set, row (word / 2) of each. The handle
+    // and description are the texture's at queueing time; the reference keeps
+    // the texture alive until the task has been recorded.
+    struct TextureUpdateTask
+    {
+        Tolva_RUVO_Memory* pxSource;
+        uint32_t uVRAMHandle;
+        Tolva_RUVO_TextureInfo xInfo;
+        uint32_t uRowWord;
+        std::shared_ptr<Tolva_RUVO_Resource_Texture> pxTexture;
+    };
 
     Tolva_RUVO_MemoryManager() = default;
     ~Tolva_RUVO_MemoryManager();
@@ -112,9 +128,10 @@ public:
     bool Initialise(mtl::Device* pxDevice);
     void Shutdown();
     void Update(uint32_t uNode);
-    // On the main thread: records until nothing is pending. Elsewhere: asks the
-    // main thread for a flush and waits for it; refused (console error) on a
-    // thread that holds the renderer mutex, which the main thread needs.
+    // On the main thread: records until nothing is pending, under the
+    // renderer mutex. Elsewhere: asks the main thread for a flush and waits
+    // for it; refused (console error) on a thread that holds the renderer
+    // mutex, which the main thread needs.
     void Flush();
     void ForceFreeQueuedDeletes() { FreePendingMemory(true); }
 
@@ -135,6 +152,13 @@ public:
     void ReleaseVRAM(Tolva_RUVO_VRAMHandle& ruHandle);
     void UpdateMemory(Tolva_RUVO_VRAMHandle uHandle, uint32_t uDestOffset, uint32_t uSize,
                       Tolva_RUVO_Memory* pxMemory, uint32_t uWord);
+    // Queues the copy of pxMemory into the whole texture (streamed uploads go
+    // to the platform's copy queue where the renderer has one).
+    void UpdateTexture(std::shared_ptr<Tolva_RUVO_Resource_Texture> const& pxTexture, Tolva_RUVO_Memory* pxMemory,
+                       bool bStreaming);
+    // Queues the copy of pxMemory into row uRow of the texture.
+    void UpdateTextureRow(std::shared_ptr<Tolva_RUVO_Resource_Texture> const& pxTexture, uint32_t uRow,
+                          Tolva_RUVO_Memory* pxMemory);
     uint32_t CalculateTextureSizeOnDevice(Tolva_RUVO_SurfaceCreateInfo const& xInfo);
     uint32_t GetSizeOfLargestAvailableMemoryBlock();
 
@@ -153,10 +177,15 @@ public:
     uint32_t GetPoolCount() const { return m_uPoolCount; }
     uint32_t GetRecordCapacity() const { return m_uRecordCapacity; }
     uint32_t GetFrameCounter() const { return m_uFrameCounter; }
+    bool IsInitialised() const { return m_bInitialised; }
     Record const* GetRecord(Tolva_RUVO_VRAMHandle uHandle) const;
     bool AreThereAnyTasksRemaining() const;
     void ClearUpdateTaskLists(uint32_t uNode);
     std::vector<MemoryUpdateTask> const& GetMemoryUpdateTasks(uint32_t uNode) const { return m_axMemoryTasks[uNode]; }
+    std::vector<TextureUpdateTask> const& GetTextureUpdateTasks(uint32_t uNode) const
+    {
+        return m_axTextureTasks[uNode];
+    }
     void DebugRender() {}
 
     // The platform half.
@@ -164,6 +193,7 @@ public:
     static void Platform_Shutdown();
     void Platform_Update(uint32_t uNode);
     void Platform_Flush();
+    static void Platform_UpdateStreamedTexture(TextureUpdateTask const& xTask);
     static uint32_t Platform_GetNumberOfGPUNodes();
     static uint64_t Platform_AlignStagingBufferSize(uint64_t uSize);
     static mtl::MemoryAllocation* Platform_AllocateStagingVRAM(uint32_t& ruSize, uint8_t*& rpCPU);
@@ -184,6 +214,9 @@ private:
     uint32_t RegisterRecord(Tolva_RUVO_MemoryPool* pxPool, mtl::MemoryAllocation* pxAllocation, uint32_t uOffset,
                             uint32_t uSize);
     void FreePendingMemory(bool bForce);
+    // Appends to every node's texture list (growing it by 512), one source
+    // reference per node.
+    void QueueTextureTask(TextureUpdateTask const& xTask);
     void FreeEmptyStagingPools();
     void AddPool(Tolva_RUVO_MemoryPool* pxPool, Tolva_RUVO_MemoryPool*& rpxList);
     void DestroyPool(Tolva_RUVO_MemoryPool* pxPool);
@@ -213,6 +246,7 @@ private:
     std::vector<uint32_t> m_auFreeStack;
     std::vector<FreeMemoryTask> m_axPendingReleases;
     std::vector<MemoryUpdateTask> m_axMemoryTasks[kuMaxGPUNodes];
+    std::vector<TextureUpdateTask> m_axTextureTasks[kuMaxGPUNodes];
     std::vector<FreeStagingMemoryTask> m_axPendingStaging;
     std::atomic<bool> m_bFlushRequested{false};
     bool m_bInitialised = false;

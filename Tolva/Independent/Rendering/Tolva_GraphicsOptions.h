@@ -9,4 +9,8 @@ public:
     static void Initialise() {}
     // Frame steps; empty until the system is built.
     static void Update() {}
+
+    // Set when the resolution has just changed; the renderer clears it at the
+    // end of every frame.
+    static inline bool s_bResolutionChanged = false;
 };

@@ -1,11 +1,30 @@
 #pragma once
 // Tolva_Texture_Streaming_System: texture streaming. Life-cycle entry points only; the system itself is still to be built here.
 //
+// So far it only holds the streaming records and answers whether an index's
+// streamed version is loaded.
+//
 // Threads: main thread only (the engine's life cycle and frame steps).
+#include <cstdint>
+
+#include "Tolva/Independent/Rendering/Tolva_Streaming_Texture.h"
 
 class Tolva_Texture_Streaming_System
 {
 public:
+    // True when a streaming record of the index is loaded.
+    static bool IsTextureLoaded(int iIndex)
+    {
+        for (uint32_t i = 0; i < s_uNumStreamingTextures; ++i)
+            if (s_pxStreamingTextures[i].m_iTextureIndex == iIndex &&
+                s_pxStreamingTextures[i].m_uState == Tolva_Streaming_Texture::STATE_LOADED)
+                return true;
+        return false;
+    }
+    // The records (owned by the system once it loads its list).
+    static inline Tolva_Streaming_Texture* s_pxStreamingTextures = nullptr;
+    static inline uint32_t s_uNumStreamingTextures = 0;
+
     // Before the frame sequence is cleared.
     static void EarlyShutdown() {}
     // Unloads every streamed texture (the application went to the background).

@@ -13,4 +13,7 @@ public:
     // instances around the frame's update.
     static void Platform_StartRenderCSMInstances();
     static void Platform_EndRenderCSMInstances();
+    // Makes sure the frame's shadow work has been submitted before the frame
+    // is presented.
+    static void Platform_EnsureSubmitted();
 };

@@ -139,4 +139,36 @@ TEST_F(mtl_DeviceTest, RenderTargetSizeRoundsToTextureThenBufferAlignment)
     EXPECT_EQ(mtl::CONSTANTS::MRTWidth, 1920u);
     EXPECT_EQ(mtl::CONSTANTS::TotalGPUPoolSizes, 2u * 0x2EE00000u);  // no target estimates yet
 }
+
+TEST_F(mtl_DeviceTest, TextureSizesFollowThePixelFormatTableAndCountBlocks)
+{
+    struct Case
+    {
+        unsigned uChannel, uNumeric, uWidth, uHeight, uMips, uFaces;
+        uint64_t uExpected;
+        char const* szWhat;
+    };
+    Case const axCases[] = {
+        {17, 1, 2048, 2048, 1, 1, 2u << 20, "BC1: 8-byte 4x4 blocks"},
+        {19, 6, 2048, 2048, 1, 1, 4u << 20, "BC3 sRGB: 16-byte blocks"},
+        {33, 1, 2048, 2048, 1, 1, 1u << 20, "ASTC 8x8"},
+        {36, 6, 20, 16, 1, 1, 65536, "ASTC 10x8 sRGB: 2 x 2 blocks in one 64 KiB unit"},
+        {9, 5, 1024, 1024, 1, 1, 4u << 20, "RG16 float"},
+        {4, 1, 256, 256, 1, 6, 6u * 65536 * 4, "cube of RGBA8"},
+        {15, 7, 1024, 1024, 1, 1, 8u << 20, "depth with stencil"},
+        {17, 1, 1024, 1024, 11, 1, 720896, "BC1 chain of 699,064 bytes: the last three levels one block each"},
+    };
+    for (Case const& x : axCases)
+    {
+        Tolva_RUVO_SurfaceCreateInfo xInfo;
+        xInfo.m_xFormat = Tolva_RUVO_Format::Make(x.uChannel, x.uNumeric);
+        xInfo.m_uWidth = x.uWidth;
+        xInfo.m_uHeight = x.uHeight;
+        xInfo.m_uMipCount = x.uMips;
+        xInfo.m_uFaces = x.uFaces;
+        MTL::SizeAndAlign const xAnswer = m_pxDevice->TextureSizeAndAlign(xInfo);
+        EXPECT_EQ(xAnswer.size, x.uExpected) << x.szWhat;
+        EXPECT_EQ(xAnswer.align, 65536u) << x.szWhat;
+    }
+}
 }  // namespace mtl_Device_Test

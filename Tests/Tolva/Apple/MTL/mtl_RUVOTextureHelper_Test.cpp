@@ -23,6 +23,26 @@ struct FormatCase
     PF eExpected;
 };
 
+TEST(mtl_RUVOTextureHelperFormats, DeviceBlocksOfPlainBCAndASTCFormats)
+{
+    struct Case
+    {
+        PF eFormat;
+        uint32_t uBytes, uWidth, uHeight;
+    };
+    for (Case const& x : {Case{PF::R8Uint, 1, 1, 1}, Case{PF::Depth16Unorm, 2, 1, 1}, Case{PF::RGB9E5Float, 4, 1, 1},
+                          Case{PF::Depth32Float_Stencil8, 8, 1, 1}, Case{PF::RGBA32Float, 16, 1, 1},
+                          Case{PF::BC4_RSnorm, 8, 4, 4}, Case{PF::BC6H_RGBUfloat, 16, 4, 4},
+                          Case{PF::ASTC_5x4_LDR, 16, 5, 4}, Case{PF::ASTC_12x12_sRGB, 16, 12, 12},
+                          Case{PF::Invalid, 0, 1, 1}})
+    {
+        Helper::FormatBlock const xBlock = Helper::GetFormatBlock(x.eFormat);
+        EXPECT_EQ(xBlock.m_uBytes, x.uBytes) << unsigned(x.eFormat);
+        EXPECT_EQ(xBlock.m_uWidth, x.uWidth) << unsigned(x.eFormat);
+        EXPECT_EQ(xBlock.m_uHeight, x.uHeight) << unsigned(x.eFormat);
+    }
+}
+
 TEST(mtl_RUVOTextureHelperFormats, TranslatesChannelAndNumericPairs)
 {
     FormatCase const axCases[] = {

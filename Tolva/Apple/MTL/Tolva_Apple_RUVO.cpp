@@ -1,0 +1,86 @@
+// The Metal half of the renderer front: the device layer's interface and
+// frame, the device textures of renderer textures and the upload layout.
+#include "StandIn/Metal/MTL_Device.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureMemoryLayout.h"
+
+namespace Tolva_Apple_RUVO_Local
+{
+namespace
+{
+// The interface made here (s_pInterface may also be set by a caller of its own).
+mtl::RUVOInterface* g_pxOwnedInterface = nullptr;
+}  // namespace
+}  // namespace Tolva_Apple_RUVO_Local
+
+void Tolva_RUVO::Platform_CreateInterface()
+{
+    using namespace Tolva_Apple_RUVO_Local;
+    Platform_DestroyInterface();
+    if (!s_pDevice)
+        return;
+    g_pxOwnedInterface = new mtl::RUVOInterface(*s_pDevice);
+    s_pInterface = g_pxOwnedInterface;
+}
+
+void Tolva_RUVO::Platform_DestroyInterface()
+{
+    using namespace Tolva_Apple_RUVO_Local;
+    if (!g_pxOwnedInterface)
+        return;
+    if (s_pInterface == g_pxOwnedInterface)
+        s_pInterface = nullptr;
+    delete g_pxOwnedInterface;
+    g_pxOwnedInterface = nullptr;
+}
+
+void Tolva_RUVO::Platform_EarlyInitialise()
+{
+    // No asynchronous compute and no copy queue: streamed uploads take the
+    // ordinary upload path.
+    s_bSupportsAsyncCompute = false;
+    s_bSupportsCopyQueue = false;
+}
+
+void Tolva_RUVO::Platform_FillAdapterDesc(Tolva_RUVO_GraphicsAdapterDesc*&, uint32_t&) {}
+void Tolva_RUVO::Platform_LateInitialise() {}
+void Tolva_RUVO::Platform_EarlyShutdown() {}
+void Tolva_RUVO::Platform_LateShutdown() {}
+void Tolva_RUVO::Platform_BeginFrame() {}
+
+void Tolva_RUVO::Platform_BeginDeviceFrame()
+{
+    if (s_pDevice)
+        s_pDevice->BeginFrame();
+    if (s_pInterface)
+        s_pInterface->BeginFrame();
+}
+
+void Tolva_RUVO::Platform_PresentDeviceFrame()
+{
+    if (s_pInterface)
+        s_pInterface->EndFrame(true);
+}
+
+mtl::Texture* Tolva_RUVO_Resource_Texture::Platform_CreateDeviceTexture(Tolva_RUVO_VRAMHandle const& uHandle,
+                                                                       Tolva_RUVO_SurfaceCreateInfo const& xInfo)
+{
+    if (!Tolva_RUVO::s_pDevice)
+        return nullptr;
+    return new mtl::Texture(*Tolva_RUVO::s_pDevice, uHandle, xInfo, false, mtl::kSubResourceRenderer);
+}
+
+void Tolva_RUVO_Resource_Texture::Platform_DestroyDeviceTexture(mtl::Texture* pxTexture)
+{
+    if (pxTexture)
+        mtl::DeferredDeleteResource::DeleteResource(pxTexture);
+}
+
+bool Tolva_RUVO_TextureMemoryLayout::Platform_Initialise(Tolva_RUVO_TextureInfo const& xInfo)
+{
+    return Reference_Initialise(xInfo);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Tolva_RUVO_TextureManager: makes textures from a description and their
+// data (uploaded through a staging block), and owns the five placeholder
+// textures (white, black, grey, white cube map, white cube-map array) that
+// stand in wherever no texture is loaded.
+//
+// Threads: any thread; memory allocation and the upload run under the
+// renderer mutex, the staging block is filled outside it.
+#include <cstdint>
+#include <memory>
+
+class Tolva_Chunk_Stream;
+class Tolva_RUVO_Resource_Texture;
+class Tolva_RUVO_TextureMemoryLayout;
+struct Tolva_RUVO_SurfaceCreateInfo;
+struct Tolva_RUVO_TextureInfo;
+
+class Tolva_RUVO_TextureManager
+{
+public:
+    using TexturePtr = std::shared_ptr<Tolva_RUVO_Resource_Texture>;
+
+    // Makes / drops the placeholders (needs the memory manager and staging).
+    static void Initialise();
+    static void Shutdown();
+
+    // Allocates the memory (uDeviceSize: its bytes, 0 on failure) and, with
+    // data, reads every subresource from pxData into a staging block and
+    // queues its upload. Empty on failure: a description that cannot be
+    // allocated, no staging block after one flush, or data that ends early.
+    static TexturePtr CreateTexture(Tolva_RUVO_SurfaceCreateInfo const& xInfo, Tolva_Chunk_Stream* pxData,
+                                    bool bStreamed, uint32_t& ruDeviceSize);
+
+    // For a null texture: an empty info, false.
+    static Tolva_RUVO_TextureInfo GetTextureInfo(Tolva_RUVO_Resource_Texture const* pxTexture);
+    static bool IsTextureSRGB(Tolva_RUVO_Resource_Texture const* pxTexture);
+    static bool IsTextureCubemap(Tolva_RUVO_Resource_Texture const* pxTexture);
+    // The device layer's upload layout; false for a null texture.
+    static bool GetTextureUpdateInfo(Tolva_RUVO_Resource_Texture const* pxTexture,
+                                     Tolva_RUVO_TextureMemoryLayout& rxLayout);
+
+    // The placeholders (empty outside Initialise .. Shutdown).
+    static inline TexturePtr s_uBlankTextureIndex;
+    static inline TexturePtr s_uBlackBlankTextureIndex;
+    static inline TexturePtr s_uGreyBlankTextureIndex;
+    static inline TexturePtr s_uBlankCubemapTextureIndex;
+    static inline TexturePtr s_uBlankCubemapArrayTextureIndex;
+};
