@@ -101,6 +101,77 @@ void MTL::RenderCommandEncoder::setFragmentTexture(Texture* pxTexture, uint64_t 
     Record(xCommand, "setFragmentTexture");
 }
 
+void MTL::RenderCommandEncoder::setVertexBufferOffset(uint64_t uOffset, uint64_t uIndex)
+{
+    Record({CommandKind::SetVertexBufferOffset, uOffset, uIndex}, "setVertexBufferOffset");
+}
+
+void MTL::RenderCommandEncoder::setFragmentBufferOffset(uint64_t uOffset, uint64_t uIndex)
+{
+    Record({CommandKind::SetFragmentBufferOffset, uOffset, uIndex}, "setFragmentBufferOffset");
+}
+
+void MTL::RenderCommandEncoder::setTileBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex)
+{
+    Command xCommand{CommandKind::SetTileBuffer, uOffset, uIndex};
+    xCommand.p0 = pxBuffer;
+    Record(xCommand, "setTileBuffer");
+}
+
+void MTL::RenderCommandEncoder::setTileBufferOffset(uint64_t uOffset, uint64_t uIndex)
+{
+    Record({CommandKind::SetTileBufferOffset, uOffset, uIndex}, "setTileBufferOffset");
+}
+
+void MTL::RenderCommandEncoder::setFragmentSamplerState(SamplerState* pxState, uint64_t uIndex)
+{
+    Command xCommand{CommandKind::SetFragmentSamplerState, 0, uIndex};
+    xCommand.p0 = pxState;
+    Record(xCommand, "setFragmentSamplerState");
+}
+
+void MTL::RenderCommandEncoder::setDepthStencilState(DepthStencilState* pxState)
+{
+    Command xCommand{CommandKind::SetDepthStencilState};
+    xCommand.p0 = pxState;
+    if (Record(xCommand, "setDepthStencilState") && pxState)
+        pxState->retain();
+}
+
+void MTL::RenderCommandEncoder::setCullMode(CullMode eMode)
+{
+    Record({CommandKind::SetCullMode, static_cast<uint64_t>(eMode)}, "setCullMode");
+}
+
+void MTL::RenderCommandEncoder::setFrontFacingWinding(Winding eWinding)
+{
+    Record({CommandKind::SetFrontFacingWinding, static_cast<uint64_t>(eWinding)}, "setFrontFacingWinding");
+}
+
+void MTL::RenderCommandEncoder::setTriangleFillMode(TriangleFillMode eMode)
+{
+    Record({CommandKind::SetTriangleFillMode, static_cast<uint64_t>(eMode)}, "setTriangleFillMode");
+}
+
+void MTL::RenderCommandEncoder::setDepthBias(float fBias, float fSlopeScale, float fClamp)
+{
+    Command xCommand{CommandKind::SetDepthBias};
+    xCommand.fa = fBias;
+    xCommand.fb = fSlopeScale;
+    xCommand.fc = fClamp;
+    Record(xCommand, "setDepthBias");
+}
+
+void MTL::RenderCommandEncoder::setDepthClipMode(DepthClipMode eMode)
+{
+    Record({CommandKind::SetDepthClipMode, static_cast<uint64_t>(eMode)}, "setDepthClipMode");
+}
+
+void MTL::RenderCommandEncoder::setStencilReferenceValue(uint32_t uValue)
+{
+    Record({CommandKind::SetStencilReferenceValue, uValue}, "setStencilReferenceValue");
+}
+
 void MTL::RenderCommandEncoder::drawPrimitives(PrimitiveType ePrimitive, uint64_t uVertexStart, uint64_t uVertexCount,
                                                uint64_t uInstances, uint64_t uBaseInstance)
 {
@@ -189,6 +260,32 @@ void MTL::ComputeCommandEncoder::dispatchThreads(Size xThreads, Size xThreadsPer
            "dispatchThreads");
 }
 
+void MTL::ComputeCommandEncoder::setBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex)
+{
+    Command xCommand{CommandKind::SetComputeBuffer, uOffset, uIndex};
+    xCommand.p0 = pxBuffer;
+    Record(xCommand, "setBuffer");
+}
+
+void MTL::ComputeCommandEncoder::setBufferOffset(uint64_t uOffset, uint64_t uIndex)
+{
+    Record({CommandKind::SetComputeBufferOffset, uOffset, uIndex}, "setBufferOffset");
+}
+
+void MTL::ComputeCommandEncoder::setTexture(Texture* pxTexture, uint64_t uIndex)
+{
+    Command xCommand{CommandKind::SetComputeTexture, 0, uIndex};
+    xCommand.p0 = pxTexture;
+    Record(xCommand, "setTexture");
+}
+
+void MTL::ComputeCommandEncoder::setComputePipelineState(ComputePipelineState* pxState)
+{
+    Command xCommand{CommandKind::SetComputePipeline};
+    xCommand.p0 = pxState;
+    Record(xCommand, "setComputePipelineState");
+}
+
 void MTL::BlitCommandEncoder::copyFromBuffer(Buffer* pxSource, uint64_t uSourceOffset, Buffer* pxDestination,
                                              uint64_t uDestinationOffset, uint64_t uSize)
 {
@@ -272,8 +369,11 @@ MTL::CommandBuffer::~CommandBuffer()
 {
     for (Command const& xCommand : m_axCommands)
     {
-        if (xCommand.eKind == CommandKind::CopyBufferToBuffer || xCommand.eKind == CommandKind::CopyTextureToTexture ||
-            xCommand.eKind == CommandKind::PresentDrawable)
+        bool const bHeld = xCommand.eKind == CommandKind::CopyBufferToBuffer ||
+                           xCommand.eKind == CommandKind::CopyTextureToTexture ||
+                           xCommand.eKind == CommandKind::PresentDrawable ||
+                           (xCommand.eKind == CommandKind::SetDepthStencilState && xCommand.p0);
+        if (bHeld)
         {
             static_cast<NS::Object*>(const_cast<void*>(xCommand.p0))->release();
             if (xCommand.p1)
@@ -499,4 +599,9 @@ void MTL::CommandQueue::Run()
         pxBuffer->Complete();
         pxBuffer->release();
     }
+}
+
+MTL::DepthStencilState* MTL::Device::newDepthStencilState(DepthStencilDescriptor const& xDesc)
+{
+    return new DepthStencilState(xDesc);
 }

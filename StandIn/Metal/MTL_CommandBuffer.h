@@ -114,6 +114,87 @@ class RenderPipelineState : public NS::Object
 public:
     RenderPipelineState() : NS::Object("MTLRenderPipelineState") {}
 };
+class ComputePipelineState : public NS::Object
+{
+public:
+    ComputePipelineState() : NS::Object("MTLComputePipelineState") {}
+};
+enum class CompareFunction : unsigned
+{
+    Never = 0,
+    Less = 1,
+    Equal = 2,
+    LessEqual = 3,
+    Greater = 4,
+    NotEqual = 5,
+    GreaterEqual = 6,
+    Always = 7,
+};
+enum class StencilOperation : unsigned
+{
+    Keep = 0,
+    Zero = 1,
+    Replace = 2,
+    IncrementClamp = 3,
+    DecrementClamp = 4,
+    Invert = 5,
+    IncrementWrap = 6,
+    DecrementWrap = 7,
+};
+struct StencilDescriptor
+{
+    CompareFunction stencilCompareFunction = CompareFunction::Always;
+    StencilOperation stencilFailureOperation = StencilOperation::Keep;
+    StencilOperation depthFailureOperation = StencilOperation::Keep;
+    StencilOperation depthStencilPassOperation = StencilOperation::Keep;
+    uint32_t readMask = 0xFFFFFFFF;
+    uint32_t writeMask = 0xFFFFFFFF;
+};
+struct DepthStencilDescriptor
+{
+    CompareFunction depthCompareFunction = CompareFunction::Always;
+    bool depthWriteEnabled = false;
+    StencilDescriptor frontFaceStencil;
+    StencilDescriptor backFaceStencil;
+};
+// Render encoders keep the states they are given until their command buffer goes.
+class DepthStencilState : public NS::Object
+{
+public:
+    DepthStencilState() : NS::Object("MTLDepthStencilState") {}
+    explicit DepthStencilState(DepthStencilDescriptor const& xDesc) : NS::Object("MTLDepthStencilState"), m_xDesc(xDesc) {}
+    DepthStencilDescriptor const& StandIn_Descriptor() const { return m_xDesc; }
+
+private:
+    DepthStencilDescriptor m_xDesc;
+};
+class SamplerState : public NS::Object
+{
+public:
+    SamplerState() : NS::Object("MTLSamplerState") {}
+};
+
+enum class CullMode : unsigned
+{
+    None = 0,
+    Front = 1,
+    Back = 2,
+};
+enum class Winding : unsigned
+{
+    Clockwise = 0,
+    CounterClockwise = 1,
+};
+enum class TriangleFillMode : unsigned
+{
+    Fill = 0,
+    Lines = 1,
+};
+enum class DepthClipMode : unsigned
+{
+    Clip = 0,
+    Clamp = 1,
+};
 
 enum class CommandKind : unsigned
 {
@@ -140,6 +221,22 @@ enum class CommandKind : unsigned
     CopyBufferToTexture, // p0, a = source, offset; b = bytes per row; c = bytes per image; p1 = texture; d = slice; e = level
     CopyTextureToTexture,  // p0 = source, p1 = destination
     PresentDrawable,     // p0 = drawable
+    SetVertexBufferOffset,    // a = offset, b = index
+    SetFragmentBufferOffset,  // a = offset, b = index
+    SetTileBuffer,            // p0 = buffer, a = offset, b = index
+    SetTileBufferOffset,      // a = offset, b = index
+    SetFragmentSamplerState,  // p0 = sampler state, b = index
+    SetDepthStencilState,     // p0 = state (kept until the buffer goes)
+    SetCullMode,              // a = mode
+    SetFrontFacingWinding,    // a = winding
+    SetTriangleFillMode,      // a = mode
+    SetDepthBias,             // fa, fb, fc = bias, slope scale, clamp
+    SetDepthClipMode,         // a = mode
+    SetStencilReferenceValue, // a = value
+    SetComputeBuffer,         // p0 = buffer, a = offset, b = index
+    SetComputeBufferOffset,   // a = offset, b = index
+    SetComputeTexture,        // p0 = texture, b = index
+    SetComputePipeline,       // p0 = pipeline
 };
 
 struct Command
@@ -153,6 +250,7 @@ struct Command
     uint64_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
     void const* p0 = nullptr;
     void const* p1 = nullptr;
+    float fa = 0.0f, fb = 0.0f, fc = 0.0f;
     Viewport xViewport;
     ScissorRect xScissor;
     int iEncoder = 0;  // which encoder of the buffer recorded it (in order of creation)
@@ -188,6 +286,18 @@ public:
     void setVertexBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex);
     void setFragmentBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex);
     void setFragmentTexture(Texture* pxTexture, uint64_t uIndex);
+    void setVertexBufferOffset(uint64_t uOffset, uint64_t uIndex);
+    void setFragmentBufferOffset(uint64_t uOffset, uint64_t uIndex);
+    void setTileBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex);
+    void setTileBufferOffset(uint64_t uOffset, uint64_t uIndex);
+    void setFragmentSamplerState(SamplerState* pxState, uint64_t uIndex);
+    void setDepthStencilState(DepthStencilState* pxState);
+    void setCullMode(CullMode eMode);
+    void setFrontFacingWinding(Winding eWinding);
+    void setTriangleFillMode(TriangleFillMode eMode);
+    void setDepthBias(float fBias, float fSlopeScale, float fClamp);
+    void setDepthClipMode(DepthClipMode eMode);
+    void setStencilReferenceValue(uint32_t uValue);
     void drawPrimitives(PrimitiveType ePrimitive, uint64_t uVertexStart, uint64_t uVertexCount, uint64_t uInstances,
                         uint64_t uBaseInstance);
     void drawIndexedPrimitives(PrimitiveType ePrimitive, uint64_t uIndexCount, IndexType eType, Buffer* pxIndexBuffer,
@@ -229,6 +339,10 @@ class ComputeCommandEncoder : public CommandEncoder
 {
 public:
     void dispatchThreads(Size xThreads, Size xThreadsPerGroup);
+    void setBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex);
+    void setBufferOffset(uint64_t uOffset, uint64_t uIndex);
+    void setTexture(Texture* pxTexture, uint64_t uIndex);
+    void setComputePipelineState(ComputePipelineState* pxState);
 
 private:
     friend class CommandBuffer;

@@ -333,6 +333,8 @@ public:
 };
 
 class CommandQueue;
+class DepthStencilState;
+struct DepthStencilDescriptor;
 
 class Device : public NS::Object
 {
@@ -348,6 +350,8 @@ public:
     // so have the others here (nothing reads them back).
     Texture* newTexture(TextureDescriptor const& xDesc) { return new Texture(xDesc, nullptr, nullptr, 0); }
     Fence* newFence() { return new Fence; }
+    // A new depth-stencil state (one reference, the caller's).
+    DepthStencilState* newDepthStencilState(DepthStencilDescriptor const& xDesc);
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
     SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
     // CPU and GPU clocks in nanoseconds (one monotonic clock here).

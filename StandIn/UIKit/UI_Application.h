@@ -21,6 +21,13 @@ class Value;
 
 namespace UI
 {
+enum class ApplicationState : int
+{
+    Active = 0,
+    Inactive = 1,
+    Background = 2,
+};
+
 class Application : public NS::Object
 {
 public:
@@ -31,6 +38,9 @@ public:
 
     void setIdleTimerDisabled(bool bDisabled) { m_bIdleTimerDisabled = bDisabled; }
     bool isIdleTimerDisabled() const { return m_bIdleTimerDisabled; }
+
+    ApplicationState applicationState() const { return m_eState; }
+    void StandIn_SetApplicationState(ApplicationState eState) { m_eState = eState; }
 
     // Hands a URL to the system (here: recorded, in order). False for an empty text.
     bool openURL(std::string const& url);
@@ -43,6 +53,7 @@ private:
     id m_xDelegate = nullptr;
     bool m_bIdleTimerDisabled = false;
     std::vector<std::string> m_aszOpenedURLs;
+    ApplicationState m_eState = ApplicationState::Active;
 };
 
 // The application-delegate interface of C++ delegates.

@@ -37,9 +37,13 @@ void UI::View::addSubview(View* pxView)
 
 bool UI::View::becomeFirstResponder()
 {
+    if (!acceptsFirstResponder())
+        return false;
     UI_UIKit_Local::g_pxFirstResponder = this;
     return true;
 }
+
+UI::View* UI::View::firstResponder() { return UI_UIKit_Local::g_pxFirstResponder; }
 
 bool UI::View::isFirstResponder() const { return UI_UIKit_Local::g_pxFirstResponder == this; }
 

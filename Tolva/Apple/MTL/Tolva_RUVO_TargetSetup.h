@@ -13,6 +13,10 @@ namespace MTL
 {
 class Texture;
 }
+namespace mtl
+{
+class Texture;
+}
 
 struct Tolva_RUVO_ViewportState
 {
@@ -33,6 +37,10 @@ struct Tolva_RUVO_TargetView
             return nullptr;
         return m_bFollowsDynamicResolution && uScale < m_apxTextures.size() ? m_apxTextures[uScale] : m_apxTextures[0];
     }
+    // The textures of a device texture's scale entries (all of them for a
+    // view that follows dynamic resolution, else entry 0); none for null.
+    void UseTextureEntries(mtl::Texture const* pxTexture);
+
     Tolva_RUVO_ViewportState const* GetViewport(uint32_t uScale) const
     {
         if (m_axViewports.empty())

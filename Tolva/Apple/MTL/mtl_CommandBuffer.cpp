@@ -1,6 +1,8 @@
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 
 #include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetUAV.h"
+#include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
@@ -21,6 +23,7 @@ mtl::CommandBuffer::CommandBuffer(char const* szName, Device& xDevice, uint64_t 
     : DeferredDeleteResource(ResourceType::CommandBuffer, uSubType), m_strName(szName ? szName : ""),
       m_xDevice(xDevice), m_eCommandType(eType), m_xUniforms(xDevice, uUniformBytes)
 {
+    m_bCompute = eType != CommandType::Render;
 }
 
 mtl::CommandBuffer::CommandBuffer(char const* szName, Device& xDevice, CommandBufferSize eSize,
@@ -53,7 +56,7 @@ bool mtl::CommandBuffer::CheckRecording(char const* szWhat) const
 
 void mtl::CommandBuffer::ResetBindingState()
 {
-    m_xDrawState = DrawState{};
+    m_xBinding.Reset();
     m_uColourCount = 0;
     m_uMemorylessColourMask = 0;
     m_bDepthMemoryless = false;
@@ -69,9 +72,9 @@ void mtl::CommandBuffer::BeginRecording(char const*, bool bRetain)
     ReleaseRetain();
     if (m_pxMTLBuffer)
         m_pxMTLBuffer->release();
-    m_pxRenderEncoder = nullptr;
+    m_xEncoders.m_pxRender = nullptr;
     m_pxBlitEncoder = nullptr;
-    m_pxComputeEncoder = nullptr;
+    m_xEncoders.m_pxCompute = nullptr;
     m_pxParallelEncoder = nullptr;
     m_pxMTLBuffer = m_xDevice.GetCommandQueue()->commandBuffer();
     if (!m_pxMTLBuffer)
@@ -87,7 +90,7 @@ void mtl::CommandBuffer::BeginRecording(char const*, bool bRetain)
     }
     m_bRecording = true;
     if (m_eCommandType == CommandType::Compute)
-        m_pxComputeEncoder = m_pxMTLBuffer->computeCommandEncoder();
+        m_xEncoders.m_pxCompute = m_pxMTLBuffer->computeCommandEncoder();
     else if (m_eCommandType == CommandType::Blit)
         m_pxBlitEncoder = m_pxMTLBuffer->blitCommandEncoder();
     ResetBindingState();
@@ -102,14 +105,14 @@ void mtl::CommandBuffer::EndRecording(bool, bool, bool bSubmit)
     switch (m_eCommandType)
     {
     case CommandType::Render:
-        if (m_pxRenderEncoder)
-            m_pxRenderEncoder->endEncoding();
+        if (m_xEncoders.m_pxRender)
+            m_xEncoders.m_pxRender->endEncoding();
         else if (m_pxParallelEncoder)
             m_pxParallelEncoder->endEncoding();
         break;
     case CommandType::Compute:
-        if (m_pxComputeEncoder)
-            m_pxComputeEncoder->endEncoding();
+        if (m_xEncoders.m_pxCompute)
+            m_xEncoders.m_pxCompute->endEncoding();
         break;
     case CommandType::Blit:
         if (m_pxBlitEncoder)
@@ -136,9 +139,9 @@ void mtl::CommandBuffer::EndRecording(bool, bool, bool bSubmit)
         ReleaseRetain();
         break;
     }
-    m_pxRenderEncoder = nullptr;
+    m_xEncoders.m_pxRender = nullptr;
     m_pxBlitEncoder = nullptr;
-    m_pxComputeEncoder = nullptr;
+    m_xEncoders.m_pxCompute = nullptr;
     m_pxParallelEncoder = nullptr;
 }
 
@@ -189,10 +192,12 @@ void mtl::CommandBuffer::UpdateEncoder(bool bParallel, bool bTileShading, bool b
 {
     if (!CheckRecording("UpdateEncoder"))
         return;
-    if (m_pxRenderEncoder)
-        m_pxRenderEncoder->endEncoding();
-    m_pxRenderEncoder = nullptr;
+    if (m_xEncoders.m_pxRender)
+        m_xEncoders.m_pxRender->endEncoding();
+    m_xEncoders.m_pxRender = nullptr;
     m_uClearRequests = 0;
+    // A new encoder holds nothing of what the old one was given.
+    m_xBinding.ResetCaches();
 
     MTL::RenderPassDescriptor xDesc;
     MTL::LoadAction const eColourLoad = bDiscardColour                    ? MTL::LoadAction::DontCare
@@ -237,7 +242,7 @@ void mtl::CommandBuffer::UpdateEncoder(bool bParallel, bool bTileShading, bool b
     if (bParallel)
         m_pxParallelEncoder = m_pxMTLBuffer->parallelRenderCommandEncoder(xDesc);
     else
-        m_pxRenderEncoder = m_pxMTLBuffer->renderCommandEncoder(xDesc);
+        m_xEncoders.m_pxRender = m_pxMTLBuffer->renderCommandEncoder(xDesc);
 }
 
 void mtl::CommandBuffer::BeginNullRenderPass()
@@ -245,13 +250,13 @@ void mtl::CommandBuffer::BeginNullRenderPass()
     if (!CheckRecording("BeginNullRenderPass"))
         return;
     ResetBindingState();
-    if (m_pxRenderEncoder)
-        m_pxRenderEncoder->endEncoding();
+    if (m_xEncoders.m_pxRender)
+        m_xEncoders.m_pxRender->endEncoding();
     MTL::RenderPassDescriptor xDesc;
     xDesc.renderTargetWidth = 1;
     xDesc.renderTargetHeight = 1;
     xDesc.defaultRasterSampleCount = 1;
-    m_pxRenderEncoder = m_pxMTLBuffer->renderCommandEncoder(xDesc);
+    m_xEncoders.m_pxRender = m_pxMTLBuffer->renderCommandEncoder(xDesc);
 }
 
 void mtl::CommandBuffer::CmdSetViewportState(Tolva_RUVO_ViewportState const& xState)
@@ -262,16 +267,16 @@ void mtl::CommandBuffer::CmdSetViewportState(Tolva_RUVO_ViewportState const& xSt
                                     xState.m_auScissor[3]};
     if (!(xViewport == m_xViewport))
     {
-        if (m_pxRenderEncoder)
-            m_pxRenderEncoder->setViewport(xViewport);
+        if (m_xEncoders.m_pxRender)
+            m_xEncoders.m_pxRender->setViewport(xViewport);
         else
             m_bViewportPending = true;
         m_xViewport = xViewport;
     }
     if (!(xScissor == m_xScissor))
     {
-        if (m_pxRenderEncoder)
-            m_pxRenderEncoder->setScissorRect(xScissor);
+        if (m_xEncoders.m_pxRender)
+            m_xEncoders.m_pxRender->setScissorRect(xScissor);
         else
             m_bScissorPending = true;
         m_xScissor = xScissor;
@@ -287,27 +292,19 @@ void mtl::CommandBuffer::CreateChild(ChildCommandBuffer& xChild, char const*)
     xChild = ChildCommandBuffer{};
     xChild.m_pxParent = this;
     xChild.m_eParentType = m_eCommandType;
+    xChild.m_bRenderParent = m_eCommandType == CommandType::Render;
     if (!m_pxParallelEncoder || !m_bRecording)
     {
         Tolva_CommandConsole::Printf("Command buffer %s: child made without an open parallel pass\n", GetName());
         return;
     }
-    xChild.m_pxEncoder = m_pxParallelEncoder->renderCommandEncoder();
-    if (!xChild.m_pxEncoder)
+    xChild.m_xEncoders.m_pxRender = m_pxParallelEncoder->renderCommandEncoder();
+    if (!xChild.m_xEncoders.m_pxRender)
         return;
     if (m_bViewportPending)
-        xChild.m_pxEncoder->setViewport(m_xViewport);
+        xChild.m_xEncoders.m_pxRender->setViewport(m_xViewport);
     if (m_bScissorPending)
-        xChild.m_pxEncoder->setScissorRect(m_xScissor);
-}
-
-void mtl::CommandBuffer::CmdBindPipeline(MTL::RenderPipelineState* pxPipeline)
-{
-    if (pxPipeline == m_xDrawState.m_pxPipeline)
-        return;
-    m_xDrawState.m_pxPipeline = pxPipeline;
-    if (m_pxRenderEncoder)
-        m_pxRenderEncoder->setRenderPipelineState(pxPipeline);
+        xChild.m_xEncoders.m_pxRender->setScissorRect(m_xScissor);
 }
 
 namespace mtl_CommandBuffer_Local
@@ -330,26 +327,26 @@ void Draw(MTL::RenderCommandEncoder* pxEncoder, mtl::DrawState const& x, uint32_
 void mtl::CommandBuffer::CmdDraw(uint32_t uInstanceCount)
 {
     if (CheckRecording("CmdDraw"))
-        mtl_CommandBuffer_Local::Draw(m_pxRenderEncoder, m_xDrawState, uInstanceCount);
+        mtl_CommandBuffer_Local::Draw(m_xEncoders.m_pxRender, m_xBinding.m_xDraw, uInstanceCount);
 }
 
 void mtl::CommandBuffer::CmdDispatch2D(uint32_t uThreadsX, uint32_t uThreadsY, uint32_t uGroupX, uint32_t uGroupY)
 {
-    if (CheckRecording("CmdDispatch2D") && m_pxComputeEncoder)
-        m_pxComputeEncoder->dispatchThreads({uThreadsX, uThreadsY, 1}, {uGroupX, uGroupY, 1});
+    if (CheckRecording("CmdDispatch2D") && m_xEncoders.m_pxCompute)
+        m_xEncoders.m_pxCompute->dispatchThreads({uThreadsX, uThreadsY, 1}, {uGroupX, uGroupY, 1});
 }
 
 void mtl::CommandBuffer::CmdInsertMemoryBarrier()
 {
-    if (CheckRecording("CmdInsertMemoryBarrier") && m_pxRenderEncoder)
-        m_pxRenderEncoder->memoryBarrier(MTL::BarrierScopeBuffers | MTL::BarrierScopeTextures, MTL::RenderStageVertex,
+    if (CheckRecording("CmdInsertMemoryBarrier") && m_xEncoders.m_pxRender)
+        m_xEncoders.m_pxRender->memoryBarrier(MTL::BarrierScopeBuffers | MTL::BarrierScopeTextures, MTL::RenderStageVertex,
                                          MTL::RenderStageVertex);
 }
 
 void mtl::CommandBuffer::CmdInsertFragmentBarrier()
 {
-    if (CheckRecording("CmdInsertFragmentBarrier") && m_pxRenderEncoder)
-        m_pxRenderEncoder->memoryBarrier(
+    if (CheckRecording("CmdInsertFragmentBarrier") && m_xEncoders.m_pxRender)
+        m_xEncoders.m_pxRender->memoryBarrier(
             MTL::BarrierScopeBuffers | MTL::BarrierScopeTextures | MTL::BarrierScopeRenderTargets,
             MTL::RenderStageFragment, MTL::RenderStageFragment);
 }
@@ -379,33 +376,50 @@ void mtl::CommandBuffer::CopyBufferToTexture(MTL::Buffer* pxSource, uint64_t uSo
 // ---------------------------------------------------------------------------
 void mtl::ChildCommandBuffer::EndChildEncoding()
 {
-    if (m_pxEncoder)
-        m_pxEncoder->endEncoding();
-    m_pxEncoder = nullptr;
-}
-
-void mtl::ChildCommandBuffer::CmdBindPipeline(MTL::RenderPipelineState* pxPipeline)
-{
-    if (pxPipeline == m_xDrawState.m_pxPipeline)
-        return;
-    m_xDrawState.m_pxPipeline = pxPipeline;
-    if (m_pxEncoder)
-        m_pxEncoder->setRenderPipelineState(pxPipeline);
+    if (m_xEncoders.m_pxRender)
+        m_xEncoders.m_pxRender->endEncoding();
+    m_xEncoders.m_pxRender = nullptr;
 }
 
 void mtl::ChildCommandBuffer::CmdDraw(uint32_t uInstanceCount)
 {
-    mtl_CommandBuffer_Local::Draw(m_pxEncoder, m_xDrawState, uInstanceCount);
+    mtl_CommandBuffer_Local::Draw(m_xEncoders.m_pxRender, m_xBinding.m_xDraw, uInstanceCount);
 }
 
 void mtl::ChildCommandBuffer::CmdDispatchTiles(uint32_t uWidth, uint32_t uHeight)
 {
-    if (m_pxEncoder)
-        m_pxEncoder->dispatchThreadsPerTile({uWidth, uHeight, 1});
+    if (m_xEncoders.m_pxRender)
+        m_xEncoders.m_pxRender->dispatchThreadsPerTile({uWidth, uHeight, 1});
 }
 
 void mtl::ChildCommandBuffer::CmdSetThreadgroupMemoryLength(uint32_t uLength, uint32_t uOffset, uint32_t uIndex)
 {
-    if (m_pxEncoder)
-        m_pxEncoder->setThreadgroupMemoryLength(uLength, uOffset, uIndex);
+    if (m_xEncoders.m_pxRender)
+        m_xEncoders.m_pxRender->setThreadgroupMemoryLength(uLength, uOffset, uIndex);
 }
+
+void mtl::CommandBuffer::CmdBindConstantBufferCompute(Buffer const& xBuffer, uint32_t uOffset, uint32_t)
+{
+    BindUniform(BindingState::kuComputeBit, false, xBuffer.GetMTLBuffer(), uOffset);
+}
+
+void mtl::CommandBuffer::CmdBindConstantBufferCompute_Unsafe(MtlBufferAndOffset const& xMemory, uint32_t)
+{
+    BindUniform(BindingState::kuComputeBit, false, xMemory.m_pxBuffer, xMemory.m_uOffset);
+}
+
+void mtl::CommandBuffer::CmdBindStructuredBuffer(Buffer const& xBuffer)
+{
+    BindUniform(BindingState::kuVertexBit | BindingState::kuFragmentBit, false, xBuffer.GetMTLBuffer(), 0);
+}
+
+void mtl::CommandBuffer::CmdBindTexture(Tolva_RUVO_Resource_TargetUAV const& xView, RUVO::Sampler::Setting xSetting)
+{
+    BindingCommands::CmdBindTexture(xView.GetDeviceTexture(), xSetting);
+}
+
+void mtl::ChildCommandBuffer::CmdBindConstantBufferTile_Unsafe(MtlBufferAndOffset const& xMemory, uint32_t)
+{
+    BindUniform(BindingState::kuTileBit, false, xMemory.m_pxBuffer, xMemory.m_uOffset);
+}
+

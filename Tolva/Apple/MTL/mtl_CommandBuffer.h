@@ -14,9 +14,11 @@
 #include <string>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_BindingCommands.h"
 #include "Tolva/Apple/MTL/mtl_DeferredDeleteResource.h"
 #include "Tolva/Apple/MTL/mtl_UniformBuffer.h"
 
+struct Tolva_RUVO_Resource_TargetUAV;
 struct Tolva_RUVO_TargetSetup;
 struct Tolva_RUVO_ViewportState;
 
@@ -25,20 +27,7 @@ namespace mtl
 class ChildCommandBuffer;
 class Device;
 
-// What a draw reads; bound by the binding layer.
-struct DrawState
-{
-    MTL::RenderPipelineState* m_pxPipeline = nullptr;
-    MTL::PrimitiveType m_ePrimitive = MTL::PrimitiveType::Triangle;
-    MTL::Buffer* m_pxIndexBuffer = nullptr;
-    uint32_t m_uIndexCount = 0;
-    uint32_t m_uFirstIndex = 0;
-    uint32_t m_uVertexStart = 0;
-    uint32_t m_uVertexCount = 0;
-    uint32_t m_uBaseInstance = 0;
-};
-
-class CommandBuffer : public DeferredDeleteResource
+class CommandBuffer : public DeferredDeleteResource, public BindingCommands
 {
 public:
     static constexpr uint32_t kuClearColour = 2;
@@ -65,7 +54,6 @@ public:
     void CreateChild(ChildCommandBuffer& xChild, char const* szName);
     void EnterTiledCachingRegion(uint32_t, uint32_t) {}
     void ExitTiledCachingRegion() {}
-    void CmdBindPipeline(MTL::RenderPipelineState* pxPipeline);
     void CmdDraw(uint32_t uInstanceCount);
     void CmdDispatch2D(uint32_t uThreadsX, uint32_t uThreadsY, uint32_t uGroupX, uint32_t uGroupY);
     void CmdInsertMemoryBarrier();
@@ -79,6 +67,25 @@ public:
     void CmdPushMarker(char const*) {}
     void CmdPopMarker() {}
     MtlBufferAndOffset AllocateUniformMemory(uint32_t uBytes) { return m_xUniforms.Allocate(uBytes); }
+
+    // Binding (see mtl::BindingCommands for the forms children share).
+    using BindingCommands::CmdBindConstantBuffer;
+    using BindingCommands::CmdBindTexture;
+    void SetComputeBuffer(MTL::Buffer* pxBuffer, uint64_t uOffset, uint32_t uIndex)
+    {
+        m_xBinding.SetBuffer(m_xEncoders, BindingState::kCompute, pxBuffer, uOffset, uIndex);
+    }
+    void SetCSO(MTL::ComputePipelineState* pxState) { m_xBinding.SetCSO(m_xEncoders.m_pxCompute, pxState); }
+    // Vertex unless bFragmentOnly, and fragment (compute: the compute stage).
+    void CmdBindConstantBuffer(DynamicConstantBuffer_Base const& xConstants, bool bFragmentOnly = false)
+    {
+        BindDynamic(xConstants, bFragmentOnly, false);
+    }
+    void CmdBindConstantBufferCompute(Buffer const& xBuffer, uint32_t uOffset, uint32_t uSize);
+    void CmdBindConstantBufferCompute_Unsafe(MtlBufferAndOffset const& xMemory, uint32_t uSize);
+    // Vertex and fragment, offset 0.
+    void CmdBindStructuredBuffer(Buffer const& xBuffer);
+    void CmdBindTexture(Tolva_RUVO_Resource_TargetUAV const& xView, RUVO::Sampler::Setting xSetting);
     void ResetUniformBuffer() { m_xUniforms.Reset(); }
 
     // The swap chain's target: colour target 0, viewport and scissor.
@@ -87,7 +94,7 @@ public:
     char const* GetName() const { return m_strName.c_str(); }
     CommandType GetCommandType() const { return m_eCommandType; }
     MTL::CommandBuffer* GetMTLCommandBuffer() const { return m_pxMTLBuffer; }
-    MTL::RenderCommandEncoder* GetRenderEncoder() const { return m_pxRenderEncoder; }
+    MTL::RenderCommandEncoder* GetRenderEncoder() const { return m_xEncoders.m_pxRender; }
     bool IsRecording() const { return m_bRecording; }
     bool HoldsRetain() const { return m_bHoldsRetain; }
     void ReleaseRetain();
@@ -95,7 +102,6 @@ public:
     void SetSubmittedFrame(uint32_t uFrame) { m_uSubmittedFrame = uFrame; }
     uint32_t GetClearRequests() const { return m_uClearRequests; }
     uint32_t GetColourTargetCount() const { return m_uColourCount; }
-    DrawState& GetDrawState() { return m_xDrawState; }
     Device& GetDevice() { return m_xDevice; }
 
 private:
@@ -107,9 +113,7 @@ private:
     std::string m_strName;
     Device& m_xDevice;
     MTL::CommandBuffer* m_pxMTLBuffer = nullptr;
-    MTL::RenderCommandEncoder* m_pxRenderEncoder = nullptr;
     MTL::BlitCommandEncoder* m_pxBlitEncoder = nullptr;
-    MTL::ComputeCommandEncoder* m_pxComputeEncoder = nullptr;
     MTL::ParallelRenderCommandEncoder* m_pxParallelEncoder = nullptr;
     CommandType m_eCommandType;
     UniformBuffer m_xUniforms;
@@ -123,7 +127,6 @@ private:
     uint32_t m_uPassClearFlags = 0;
     uint32_t m_uClearRequests = 0;
     double m_adClearColour[4] = {};
-    DrawState m_xDrawState;
     uint32_t m_uColourCount = 0;
     MTL::Texture* m_apxColour[8] = {};
     MTL::Texture* m_pxDepth = nullptr;
@@ -133,26 +136,35 @@ private:
 
 // One part of a parallel render pass, recorded on its own thread with its
 // own render encoder taken from the parent's parallel encoder.
-class ChildCommandBuffer
+class ChildCommandBuffer : public BindingCommands
 {
 public:
     CommandBuffer* GetParent() const { return m_pxParent; }
     void EndChildEncoding();
-    void CmdBindPipeline(MTL::RenderPipelineState* pxPipeline);
     void CmdDraw(uint32_t uInstanceCount);
     void CmdDispatchTiles(uint32_t uWidth, uint32_t uHeight);
     void CmdSetThreadgroupMemoryLength(uint32_t uLength, uint32_t uOffset, uint32_t uIndex);
     void CmdSetViewportState(Tolva_RUVO_ViewportState const&) {}
-    void CmdBindVideoTexture() {}
-    MTL::RenderCommandEncoder* GetEncoder() const { return m_pxEncoder; }
-    DrawState& GetDrawState() { return m_xDrawState; }
+    void CmdBindVideoTexture(RUVO::Sampler::Setting = {}) {}
+    MTL::RenderCommandEncoder* GetEncoder() const { return m_xEncoders.m_pxRender; }
+
+    // Binding (see mtl::BindingCommands for the forms command buffers share).
+    using BindingCommands::CmdBindConstantBuffer;
+    void SetTileBuffer(MTL::Buffer* pxBuffer, uint64_t uOffset, uint32_t uIndex)
+    {
+        m_xBinding.SetBuffer(m_xEncoders, BindingState::kTile, pxBuffer, uOffset, uIndex);
+    }
+    // Only while the parent renders (the bind point advances regardless):
+    // the tile stage with bTile, else vertex unless bFragmentOnly, and fragment.
+    void CmdBindConstantBuffer(DynamicConstantBuffer_Base const& xConstants, bool bFragmentOnly = false,
+                               bool bTile = false)
+    {
+        BindDynamic(xConstants, bFragmentOnly, bTile);
+    }
+    void CmdBindConstantBufferTile_Unsafe(MtlBufferAndOffset const& xMemory, uint32_t uSize);
 
 private:
     friend class CommandBuffer;
-    DrawState m_xDrawState;
-    uint32_t m_uUniformBindPoint = 1;
-    uint32_t m_uTextureBindPoint = 0;
-    MTL::RenderCommandEncoder* m_pxEncoder = nullptr;
     CommandType m_eParentType = CommandType::Render;
     CommandBuffer* m_pxParent = nullptr;
 };

@@ -74,6 +74,7 @@ mtl::RUVOInterface::~RUVOInterface()
     Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszPrintPoolStats);
     Tolva_CommandConsole::RemoveVar(mtl_RUVOInterface_Local::kwszTiledCaching);
     Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszTileDimensionMode);
+    DestroyAllSamplers();
     for (auto& xEntry : m_axOldHeaps)
         xEntry.first->release();
     for (MTL::Fence* pxFence : m_apxBlitFences)
@@ -231,4 +232,31 @@ bool mtl::RUVOInterface::RegisterOldPoolForPools(MTL::Heap* pxHeap)
         return false;
     Tolva_RUVO::s_pInterface->RegisterOldPool(pxHeap);
     return true;
+}
+
+void mtl::RUVOInterface::SetSamplerState(uint32_t uDescription, uint32_t uVariant, MTL::SamplerState* pxState)
+{
+    if (uDescription >= kuSamplerDescriptions || uVariant >= kuSamplerVariants)
+    {
+        Tolva_CommandConsole::Printf("Samplers: entry (%u, %u) refused, the table is %u x %u\n", uDescription, uVariant,
+                                     kuSamplerDescriptions, kuSamplerVariants);
+        if (pxState)
+            pxState->release();
+        return;
+    }
+    MTL::SamplerState*& rpxEntry = m_aapxSamplers[uDescription][uVariant];
+    if (rpxEntry)
+        rpxEntry->release();
+    rpxEntry = pxState;
+}
+
+void mtl::RUVOInterface::DestroyAllSamplers()
+{
+    for (auto& apxRow : m_aapxSamplers)
+        for (MTL::SamplerState*& rpxState : apxRow)
+        {
+            if (rpxState)
+                rpxState->release();
+            rpxState = nullptr;
+        }
 }

@@ -18,6 +18,7 @@ namespace MTL
 {
 class Fence;
 class Heap;
+class SamplerState;
 }  // namespace MTL
 
 namespace mtl
@@ -71,6 +72,21 @@ public:
     void WaitForAllCommandCompletion();
     void AddBlitFence(MTL::Fence* pxFence) { m_apxBlitFences.push_back(pxFence); }
 
+    // The fixed sampler table (17 descriptions x 6 variants), filled by whoever
+    // makes the samplers. SetSamplerState takes the caller's reference and
+    // releases the state it replaces; entries outside the table are refused
+    // (null). The interface's destructor empties the table.
+    static constexpr uint32_t kuSamplerDescriptions = 17;
+    static constexpr uint32_t kuSamplerVariants = 6;
+    void SetSamplerState(uint32_t uDescription, uint32_t uVariant, MTL::SamplerState* pxState);
+    MTL::SamplerState* GetSamplerState(uint32_t uDescription, uint32_t uVariant) const
+    {
+        return uDescription < kuSamplerDescriptions && uVariant < kuSamplerVariants
+                   ? m_aapxSamplers[uDescription][uVariant]
+                   : nullptr;
+    }
+    void DestroyAllSamplers();
+
     // For the memory pools: through the renderer's interface when it exists,
     // else the current device. RegisterOldPoolForPools answers false when
     // nothing took the heap.
@@ -97,5 +113,6 @@ private:
     std::vector<MTL::Fence*> m_apxBlitFences;
     std::unordered_map<MTL::Heap*, uint32_t> m_axOldHeaps;
     CommandBufferRing m_xWaitForBlit;
+    MTL::SamplerState* m_aapxSamplers[kuSamplerDescriptions][kuSamplerVariants] = {};
 };
 }  // namespace mtl

@@ -11,6 +11,7 @@
 #include "Tolva/Apple/Core/Tolva_Apple_ProcessInfo.h"
 #include "Tolva/Apple/Main/Tolva_Apple_MTKViewDelegate.h"
 #include "Tolva/Apple/Main/Tolva_UIViewController.h"
+#include "Tolva/Apple/Input/Tolva_Apple_InputView.h"
 #include "Tolva/Apple/Network/Tolva_Apple_Reachability.h"
 #include "Tolva/Apple/Network/Tolva_Apple_Recon.h"
 #include "StandIn/Foundation/NS_Bundle.h"
@@ -197,6 +198,9 @@ bool AppDelegate::applicationDidFinishLaunching(UI::Application* pxApplication, 
     s_pxWindow = UI::Window::create(s_xScreenBounds);
     m_pxRootViewController = InitUIViewController_ObjC();
     m_pxRootViewController->view()->addSubview(s_pxMtkView);
+    // Touches go to the input view above the Metal view.
+    m_pxRootViewController->view()->addSubview(GetInputView_ObjC());
+    MakeInputViewFirstResponder_ObjC();
     s_pxWindow->setRootViewController(m_pxRootViewController);
     s_pxWindow->makeKeyAndVisible();
 

@@ -73,7 +73,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_Audio_Systems_Manager::Shutdown();
     Tolva_FMVSubtitles::Clear();
     Tolva_Font_System::Shutdown();
-    Tolva_GUIMenu_System::Shutdown();
+    Tolva_GUIMenu_System::Reset();
     Tolva_Physics_Ragdoll_System::Shutdown();
     Tolva_Blueprint_System::Shutdown();
     Tolva_Environment_System::Shutdown();

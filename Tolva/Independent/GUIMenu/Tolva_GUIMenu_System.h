@@ -1,24 +1,83 @@
 #pragma once
-// Tolva_GUIMenu_System: the menu system. So far the registry of menu pages
-// (at most 160; a page registered again under the same name only raises the
-// load count of the one registered) and the menu texts; the rest of the
-// system is still to be built here.
+// Tolva_GUIMenu_System: the menu system. So far the menu controls, the
+// registry of menu pages read from archives (at most 160; a page registered
+// again under the same name only raises the load count of the one
+// registered), the menu texts, and the page objects code registers; the rest
+// of the system is still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps), and
 // the thread that loads archives for the registry.
 
+class Tolva_ControlMap;
 class Tolva_GUIMenu_Menu_Page;
+class Tolva_GUIMenu_Root;
 
 class Tolva_GUIMenu_System
 {
 public:
-    static constexpr unsigned int kuMaxMenuPages = 160;
+    // The menu controls (39): directions, accept, the function and shoulder
+    // controls, back, their held forms (15-29), and the pointer controls.
+    enum MenuControls : unsigned int
+    {
+        eMENU_UP = 0,
+        eMENU_DOWN = 1,
+        eMENU_LEFT = 2,
+        eMENU_RIGHT = 3,
+        eMENU_ACCEPT = 4,
+        eMENU_BACK = 14,
+        eMENU_HELD_FIRST = 15,
+        eMENU_BACK_HELD = 29,
+        eMENU_OPTIONS_LONG = 30,
+        eMENU_POINTER_SELECT = 31,
+        eMENU_POINTER_HELD = 32,
+        eMENU_WHEEL_UP = 35,
+        eMENU_WHEEL_DOWN = 36,
+        eMENU_TOUCH_DOWN = 37,
+        eMENU_TOUCH_UP = 38,
+        eMENU_NUM_CONTROLS = 39,
+    };
 
-    static void Initialise() {}
+    // The platform's menu control map (null until built).
+    static Tolva_ControlMap* s_pxMenuControlMaps;
+    // A Key mapping (thresholds 0 and 1) of a menu control on menu map
+    // uMapIndex, when that map exists.
+    static bool RegisterControlEntry(unsigned int uMapIndex, unsigned int uMenuControl, unsigned int uKey,
+                                     unsigned int uHoldType, char const* szName);
+
+    // Platform half.
+    static void Platform_InitInputMappings();
+    static void Platform_ShutdownInputMappings();
+    static bool Platform_ShouldUpdateControls();
+    static bool Platform_ShouldRenderMenuPages();
+    static unsigned int Platform_GetNumControlMaps();
+    // False (nothing changed) when no text-entry service can be shown.
+    static bool Platform_BeginTextInput(wchar_t const* wszTitle, wchar_t* wszBuffer, unsigned int uMaxLength,
+                                        unsigned int* puCursor, unsigned int uSettings);
+    static void Platform_UpdateTextInput();
+    static bool Platform_IsTextInputFinished();
+    static bool Platform_IsTextInputCancelled();
+    static void Platform_RenderTextInput();
+    static void Platform_EndTextInput();
+    // True when the back button (0x4000) went down this frame.
+    static bool Platform_ProcessMenuBackControls(unsigned int uButtons, unsigned int uPreviousButtons);
+
+    // Pages and their objects: none are registered until the menu system is
+    // built, so lookups answer null and no page is open. Code that makes its
+    // own pages (tests) registers them here.
+    static Tolva_GUIMenu_Root* FindRootObjectOnMenuPage(unsigned int uPageHash, unsigned int uItemHash);
+    static bool IsMenuPageOpen(unsigned int uPageHash);
+    static void RegisterRootObject(unsigned int uPageHash, unsigned int uItemHash, Tolva_GUIMenu_Root* pxObject);
+    static void SetMenuPageOpen(unsigned int uPageHash, bool bOpen);
+    static void ForgetPages();
+
+    // Builds the platform's menu control map and registers it (priority
+    // 0x60000000, exclusive); Shutdown takes it away again.
+    static void Initialise();
     static void ResetRenderTargets() {}
     // Destroys every registered page, the menu sounds and the animator sequences.
     static void Reset();
-    static void Shutdown() { Reset(); }
+    // Reset, then the control maps go.
+    static void Shutdown();
 
     // Frame steps; empty until the system is built.
     static void RenderToTarget() {}
@@ -28,6 +87,7 @@ public:
     // sequence.
     static void Update();
 
+    static constexpr unsigned int kuMaxMenuPages = 160;
     // Takes the page (true), or raises the load count of the page registered
     // under its name (false; the caller keeps the page); false too when 160
     // are registered.

@@ -30,4 +30,6 @@ public:
 
     // The shared screen quad (console, cursor, screen clears).
     static inline Tolva_Overlay_Quad Overlay{};
+    // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
+    static inline unsigned int s_uNumCutscenesControllingCamera = 0;
 };

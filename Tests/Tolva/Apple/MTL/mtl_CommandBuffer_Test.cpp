@@ -205,7 +205,7 @@ TEST_F(mtl_CommandBufferTest, DrawsDispatchesAndBarriers)
     Tolva_RUVO_TargetSetup xSetup;
     xSetup.m_apxColour[0] = View(m_apxColour[0]);
     xBuffer.SubmitTargetSetup(xSetup, 0, m_afClear, false, false, false, false);
-    xBuffer.CmdBindPipeline(pxPipeline);
+    xBuffer.SetPSO(pxPipeline);
     mtl::DrawState& xDraw = xBuffer.GetDrawState();
     xDraw.m_pxIndexBuffer = pxIndices;
     xDraw.m_uIndexCount = 36;

@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        Tolva_GUIMenu_System::Shutdown();
+        Tolva_GUIMenu_System::Reset();
         Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(nullptr);
         Tolva_ChunkLoading_System::UnregisterAllHandlers();
         Tolva_LocalisedText::Initialise(TOLVA_LANGUAGE_ENGLISH);

@@ -161,9 +161,10 @@ TEST_F(Tolva_ControlMapTest, ActionsOutsideTheTableAreRefusedOrNeutral)
     Tolva_ControlMappingSetup xSetup;
     xSetup.m_uType = 99;
     EXPECT_FALSE(xMap.AddNewMapping(0, xSetup));
-    xSetup.m_uType = TOLVA_CONTROL_MAPPING_CURSOR_TAP;  // the touch kinds are the platform's
-    EXPECT_FALSE(xMap.AddNewMapping(0, xSetup));
     EXPECT_EQ(0u, xMap.GetNumMappingsOfType(0));
+    xSetup.m_uType = TOLVA_CONTROL_MAPPING_CURSOR_TAP;  // the touch kinds come from the platform
+    EXPECT_TRUE(xMap.AddNewMapping(0, xSetup));
+    EXPECT_EQ(1u, xMap.GetNumMappingsOfType(0));
 }
 
 TEST_F(Tolva_ControlMapTest, MappingKeysAndRebinding)
