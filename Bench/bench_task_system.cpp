@@ -1,28 +1,49 @@
-// Worker pool costs, side by side with oneTBB in the same run:
-//   - submitting and completing many empty tasks (cost per task);
-//   - a parallel for over 1M small items.
+// Worker pool costs, side by side with oneTBB in the same run.
+//
+// Pool rows ("Pool_<case>_<pool>/threads:N") give both pools the same number
+// of threads N, the waiting thread included: Tolva gets N − 1 workers,
+// oneTBB a global_control limit of N. Each thread count's rows stand next to
+// each other. Cases:
+//   - EmptyTasks: submitting and completing 1000 empty tasks (cost per task);
+//   - ParallelFor1M: a memory-bound parallel for over 1M floats;
+//   - ParallelForCompute: a compute-bound parallel for (64K items, a few
+//     hundred cycles each).
+// With at most one worker the engine runs every task on its submitter; those
+// configurations are reported apart ("Inline_<case>/threads:N") as the cost
+// of running inline, next to a plain serial loop, and not set against a pool
+// that hands work to other threads.
+//
+// The program pins itself (and so every thread it starts) to a core set
+// before any pool starts: --cores=LIST (for example 0-3 or 2,4,6-7), or
+// else the first eight processors it may run on. The "cores" counter and the
+// context give the set's size; rows with more threads than cores share them.
 // Allocations made while submitting are counted (replaced operator new) and
-// must stay at zero once the pipe has grown.
+// must stay at zero.
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #if TOLVA_BENCH_HAVE_TBB
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/global_control.h>
-#include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_group.h>
 #endif
 
-namespace
+namespace bench_task_system
 {
 std::atomic<uint64_t> g_uAllocations{0};
 
@@ -33,7 +54,7 @@ std::atomic<uint64_t> g_uAllocations{0};
 
 void* operator new(std::size_t uSize)
 {
-    g_uAllocations.fetch_add(1, std::memory_order_relaxed);
+    bench_task_system::g_uAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(uSize ? uSize : 1))
         return p;
     throw std::bad_alloc();
@@ -41,95 +62,54 @@ void* operator new(std::size_t uSize)
 void* operator new[](std::size_t uSize) { return operator new(uSize); }
 void* operator new(std::size_t uSize, std::nothrow_t const&) noexcept
 {
-    g_uAllocations.fetch_add(1, std::memory_order_relaxed);
+    bench_task_system::g_uAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(uSize ? uSize : 1);
 }
 void* operator new[](std::size_t uSize, std::nothrow_t const& xTag) noexcept { return operator new(uSize, xTag); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p) noexcept { bench_task_system::Release(p); }
+void operator delete[](void* p) noexcept { bench_task_system::Release(p); }
+void operator delete(void* p, std::size_t) noexcept { bench_task_system::Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { bench_task_system::Release(p); }
 
-namespace
+namespace bench_task_system
 {
 constexpr int kTasksPerRound = 1000;
 constexpr unsigned kItems = 1u << 20;
 constexpr unsigned kBatch = 4096;
+constexpr unsigned kComputeItems = 1u << 16;
+constexpr unsigned kComputeBatch = 256;
+constexpr unsigned kComputeSteps = 48;
 
-void EmptyFunction() {}
+unsigned g_uCores = 0;
 
-// Both pools get the same number of threads, the waiting thread included:
-// the argument (0: the whole machine). Rows name it ("threads:2") and report
-// the number the pool actually runs in the "threads" counter.
-double TolvaThreadCount()
+// Empty tasks that ran on the thread that submitted and waits for them (the
+// rest ran on workers): a pool whose workers do not keep up shows a high share.
+thread_local bool tl_bWaiter = false;
+std::atomic<uint64_t> g_uRunOnWaiter{0};
+void EmptyFunction()
 {
-    return static_cast<double>(Tolva_Task_System::GetNumberOfWorkerThreads() + 1);
+    if (tl_bWaiter)
+        g_uRunOnWaiter.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Describe(benchmark::State& xState, double fThreads)
+{
+    xState.counters["threads"] = fThreads;
+    xState.counters["cores"] = static_cast<double>(g_uCores);
 }
 
 struct PoolScope
 {
     explicit PoolScope(benchmark::State const& xState)
     {
-        if (xState.range(0) > 0)
-            Tolva_Task_System::InitialiseForHardwareThreads(static_cast<unsigned>(xState.range(0)));
-        else
-            Tolva_Task_System::Initialise();
+        Tolva_Task_System::InitialiseForHardwareThreads(static_cast<unsigned>(xState.range(0)));
     }
     ~PoolScope() { Tolva_Task_System::Shutdown(); }
+    static double Threads() { return static_cast<double>(Tolva_Task_System::GetNumberOfWorkerThreads() + 1); }
 };
 
-#if TOLVA_BENCH_HAVE_TBB
-struct TBBScope
-{
-    explicit TBBScope(benchmark::State const& xState)
-        : m_xControl(oneapi::tbb::global_control::max_allowed_parallelism,
-                     xState.range(0) > 0 ? static_cast<size_t>(xState.range(0))
-                                         : oneapi::tbb::info::default_concurrency())
-    {
-    }
-    oneapi::tbb::global_control m_xControl;
-};
-
-double TBBThreadCount()
-{
-    return static_cast<double>(
-        oneapi::tbb::global_control::active_value(oneapi::tbb::global_control::max_allowed_parallelism));
-}
-#endif
-
-void BM_Tolva_EmptyTasks(benchmark::State& xState)
-{
-    PoolScope xPool(xState);
-    std::vector<std::unique_ptr<Tolva_Task_Function>> axTasks;
-    for (int i = 0; i < kTasksPerRound; ++i)
-        axTasks.push_back(std::make_unique<Tolva_Task_Function>(0, &EmptyFunction));
-    // One warm-up round lets the pipe's queues reach their size.
-    for (auto& pxTask : axTasks)
-        Tolva_Task_System::SubmitTask(pxTask.get());
-    for (auto& pxTask : axTasks)
-        pxTask->YieldUntilTaskFinished(true);
-
-    // Counted around the pool's own calls only (the benchmark library may
-    // allocate between iterations).
-    uint64_t uAllocations = 0;
-    for (auto _ : xState)
-    {
-        uint64_t const uBefore = g_uAllocations.load(std::memory_order_relaxed);
-        for (auto& pxTask : axTasks)
-            Tolva_Task_System::SubmitTask(pxTask.get());
-        for (auto& pxTask : axTasks)
-            pxTask->YieldUntilTaskFinished(true);
-        uAllocations += g_uAllocations.load(std::memory_order_relaxed) - uBefore;
-    }
-    xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
-    xState.counters["threads"] = TolvaThreadCount();
-    xState.counters["workers"] = Tolva_Task_System::GetNumberOfWorkerThreads();
-    xState.counters["allocs_per_task"] =
-        static_cast<double>(uAllocations) / static_cast<double>(xState.iterations() * kTasksPerRound);
-    if (uAllocations)
-        xState.SkipWithError("submitting tasks allocated memory");
-}
-BENCHMARK(BM_Tolva_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
+// ---------------------------------------------------------------------------
+// Bodies
 
 struct ArrayData
 {
@@ -137,6 +117,13 @@ struct ArrayData
     std::vector<float> afOut;
 };
 
+ArrayData& Data()
+{
+    static ArrayData ls_xData{std::vector<float>(kItems, 1.0f), std::vector<float>(kItems, 0.0f)};
+    return ls_xData;
+}
+
+// Memory-bound: one multiply-add per float read and written.
 void ScaleBatch(unsigned uStart, unsigned uCount, unsigned, void* pUser)
 {
     ArrayData* pxData = static_cast<ArrayData*>(pUser);
@@ -146,26 +133,90 @@ void ScaleBatch(unsigned uStart, unsigned uCount, unsigned, void* pUser)
         pfOut[i] = pfIn[i] * 1.5f + 0.25f;
 }
 
-ArrayData& Data()
+// Compute-bound: a chain of dependent divisions and square roots per item.
+void ComputeBatch(unsigned uStart, unsigned uCount, unsigned, void* pUser)
 {
-    static ArrayData ls_xData{std::vector<float>(kItems, 1.0f), std::vector<float>(kItems, 0.0f)};
-    return ls_xData;
+    ArrayData* pxData = static_cast<ArrayData*>(pUser);
+    float const* pfIn = pxData->afIn.data();
+    float* pfOut = pxData->afOut.data();
+    for (unsigned i = uStart; i < uStart + uCount; ++i)
+    {
+        float fValue = pfIn[i] + static_cast<float>(i & 255) * 0.01f;
+        for (unsigned uStep = 0; uStep < kComputeSteps; ++uStep)
+            fValue = std::sqrt(fValue * fValue + 1.0f) / (1.0f + 0.001f * fValue);
+        pfOut[i] = fValue;
+    }
 }
 
-void BM_Tolva_ParallelFor1M(benchmark::State& xState)
+// ---------------------------------------------------------------------------
+// Tolva
+
+void RunEmptyTasks(benchmark::State& xState)
 {
-    PoolScope xPool(xState);
-    Tolva_Task_Array xTask(0, kItems, kBatch, &ScaleBatch, &Data());
+    std::vector<std::unique_ptr<Tolva_Task_Function>> axTasks;
+    for (int i = 0; i < kTasksPerRound; ++i)
+        axTasks.push_back(std::make_unique<Tolva_Task_Function>(0, &EmptyFunction));
+    for (auto& pxTask : axTasks)   // one warm-up round
+        Tolva_Task_System::SubmitTask(pxTask.get());
+    for (auto& pxTask : axTasks)
+        pxTask->YieldUntilTaskFinished(true);
+
+    // Counted around the pool's own calls only (the benchmark library may
+    // allocate between iterations).
+    uint64_t uAllocations = 0;
+    tl_bWaiter = true;
+    g_uRunOnWaiter.store(0, std::memory_order_relaxed);
+    for (auto _ : xState)
+    {
+        uint64_t const uBefore = g_uAllocations.load(std::memory_order_relaxed);
+        for (auto& pxTask : axTasks)
+            Tolva_Task_System::SubmitTask(pxTask.get());
+        for (auto& pxTask : axTasks)
+            pxTask->YieldUntilTaskFinished(true);
+        uAllocations += g_uAllocations.load(std::memory_order_relaxed) - uBefore;
+    }
+    tl_bWaiter = false;
+    xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
+    xState.counters["on_waiter"] = static_cast<double>(g_uRunOnWaiter.load(std::memory_order_relaxed)) /
+                                   static_cast<double>(xState.iterations() * kTasksPerRound);
+    xState.counters["allocs_per_task"] =
+        static_cast<double>(uAllocations) / static_cast<double>(xState.iterations() * kTasksPerRound);
+    if (uAllocations)
+        xState.SkipWithError("submitting tasks allocated memory");
+}
+
+void RunArray(benchmark::State& xState, unsigned uItems, unsigned uBatch, Tolva_Task_Array::BatchFunction pfnBatch)
+{
+    Tolva_Task_Array xTask(0, uItems, uBatch, pfnBatch, &Data());
     for (auto _ : xState)
     {
         Tolva_Task_System::SubmitTask(&xTask);
         xTask.YieldUntilTaskFinished(true);
         benchmark::DoNotOptimize(Data().afOut.data());
     }
-    xState.SetItemsProcessed(xState.iterations() * kItems);
-    xState.counters["threads"] = TolvaThreadCount();
+    xState.SetItemsProcessed(xState.iterations() * uItems);
 }
-BENCHMARK(BM_Tolva_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Tolva_EmptyTasks(benchmark::State& xState)
+{
+    PoolScope xPool(xState);
+    RunEmptyTasks(xState);
+    Describe(xState, PoolScope::Threads());
+}
+
+void BM_Tolva_ParallelFor1M(benchmark::State& xState)
+{
+    PoolScope xPool(xState);
+    RunArray(xState, kItems, kBatch, &ScaleBatch);
+    Describe(xState, PoolScope::Threads());
+}
+
+void BM_Tolva_ParallelForCompute(benchmark::State& xState)
+{
+    PoolScope xPool(xState);
+    RunArray(xState, kComputeItems, kComputeBatch, &ComputeBatch);
+    Describe(xState, PoolScope::Threads());
+}
 
 void BM_Serial_For1M(benchmark::State& xState)
 {
@@ -175,10 +226,38 @@ void BM_Serial_For1M(benchmark::State& xState)
         benchmark::DoNotOptimize(Data().afOut.data());
     }
     xState.SetItemsProcessed(xState.iterations() * kItems);
+    Describe(xState, 1.0);
 }
-BENCHMARK(BM_Serial_For1M)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Serial_ForCompute(benchmark::State& xState)
+{
+    for (auto _ : xState)
+    {
+        ComputeBatch(0, kComputeItems, kComputeItems, &Data());
+        benchmark::DoNotOptimize(Data().afOut.data());
+    }
+    xState.SetItemsProcessed(xState.iterations() * kComputeItems);
+    Describe(xState, 1.0);
+}
+
+// ---------------------------------------------------------------------------
+// oneTBB
 
 #if TOLVA_BENCH_HAVE_TBB
+struct TBBScope
+{
+    explicit TBBScope(benchmark::State const& xState)
+        : m_xControl(oneapi::tbb::global_control::max_allowed_parallelism, static_cast<size_t>(xState.range(0)))
+    {
+    }
+    static double Threads()
+    {
+        return static_cast<double>(
+            oneapi::tbb::global_control::active_value(oneapi::tbb::global_control::max_allowed_parallelism));
+    }
+    oneapi::tbb::global_control m_xControl;
+};
+
 void BM_TBB_EmptyTasks(benchmark::State& xState)
 {
     TBBScope xScope(xState);
@@ -190,26 +269,164 @@ void BM_TBB_EmptyTasks(benchmark::State& xState)
         xGroup.wait();
     }
     xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
-    xState.counters["threads"] = TBBThreadCount();
+    Describe(xState, TBBScope::Threads());
 }
-BENCHMARK(BM_TBB_EmptyTasks)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_TBB_ParallelFor1M(benchmark::State& xState)
+template <void (*pfnBatch)(unsigned, unsigned, unsigned, void*)>
+void RunTBBFor(benchmark::State& xState, unsigned uItems)
 {
     TBBScope xScope(xState);
     for (auto _ : xState)
     {
-        oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<unsigned>(0, kItems),
-                                  [](oneapi::tbb::blocked_range<unsigned> const& xRange) {
-                                      ScaleBatch(xRange.begin(), xRange.end() - xRange.begin(), kItems, &Data());
+        oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<unsigned>(0, uItems),
+                                  [uItems](oneapi::tbb::blocked_range<unsigned> const& xRange) {
+                                      pfnBatch(xRange.begin(), xRange.end() - xRange.begin(), uItems, &Data());
                                   });
         benchmark::DoNotOptimize(Data().afOut.data());
     }
-    xState.SetItemsProcessed(xState.iterations() * kItems);
-    xState.counters["threads"] = TBBThreadCount();
-}
-BENCHMARK(BM_TBB_ParallelFor1M)->Arg(2)->Arg(4)->Arg(0)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMicrosecond);
-#endif
+    xState.SetItemsProcessed(xState.iterations() * uItems);
+    Describe(xState, TBBScope::Threads());
 }
 
-BENCHMARK_MAIN();
+void BM_TBB_ParallelFor1M(benchmark::State& xState) { RunTBBFor<&ScaleBatch>(xState, kItems); }
+void BM_TBB_ParallelForCompute(benchmark::State& xState) { RunTBBFor<&ComputeBatch>(xState, kComputeItems); }
+#endif
+
+// ---------------------------------------------------------------------------
+// Pinning and registration
+
+// "0-3,6" → CPU numbers; false on anything else.
+bool ParseCores(char const* szList, cpu_set_t& xSet)
+{
+    CPU_ZERO(&xSet);
+    char const* p = szList;
+    while (*p)
+    {
+        char* pEnd = nullptr;
+        long const iFirst = std::strtol(p, &pEnd, 10);
+        if (pEnd == p || iFirst < 0 || iFirst >= CPU_SETSIZE)
+            return false;
+        long iLast = iFirst;
+        p = pEnd;
+        if (*p == '-')
+        {
+            iLast = std::strtol(p + 1, &pEnd, 10);
+            if (pEnd == p + 1 || iLast < iFirst || iLast >= CPU_SETSIZE)
+                return false;
+            p = pEnd;
+        }
+        for (long i = iFirst; i <= iLast; ++i)
+            CPU_SET(static_cast<int>(i), &xSet);
+        if (*p == ',')
+            ++p;
+        else if (*p)
+            return false;
+    }
+    return CPU_COUNT(&xSet) > 0;
+}
+
+// Pins the process to the cores asked for (or the first eight it may use);
+// false when the list is bad or refused.
+bool PinToCores(char const* szList)
+{
+    cpu_set_t xSet;
+    if (szList)
+    {
+        if (!ParseCores(szList, xSet))
+            return false;
+    }
+    else
+    {
+        cpu_set_t xAllowed;
+        if (sched_getaffinity(0, sizeof xAllowed, &xAllowed) != 0)
+            return false;
+        CPU_ZERO(&xSet);
+        for (int i = 0, iTaken = 0; i < CPU_SETSIZE && iTaken < 8; ++i)
+            if (CPU_ISSET(i, &xAllowed))
+            {
+                CPU_SET(i, &xSet);
+                ++iTaken;
+            }
+    }
+    if (sched_setaffinity(0, sizeof xSet, &xSet) != 0)
+        return false;
+    g_uCores = static_cast<unsigned>(CPU_COUNT(&xSet));
+    std::string sCores;
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+        if (CPU_ISSET(i, &xSet))
+        {
+            if (!sCores.empty())
+                sCores += ',';
+            sCores += std::to_string(i);
+        }
+    benchmark::AddCustomContext("pinned_cores", sCores);
+    return true;
+}
+
+void Register(char const* szName, void (*pfnRun)(benchmark::State&), int iThreads)
+{
+    benchmark::RegisterBenchmark(szName, pfnRun)
+        ->Arg(iThreads)
+        ->ArgName("threads")
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+void RegisterAll()
+{
+    // Inline: no worker, or one (which never receives work).
+    for (int iThreads : {1, 2})
+    {
+        Register("Inline_EmptyTasks_Tolva", &BM_Tolva_EmptyTasks, iThreads);
+        Register("Inline_ParallelFor1M_Tolva", &BM_Tolva_ParallelFor1M, iThreads);
+        Register("Inline_ParallelForCompute_Tolva", &BM_Tolva_ParallelForCompute, iThreads);
+    }
+    benchmark::RegisterBenchmark("Serial_For1M", &BM_Serial_For1M)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Serial_ForCompute", &BM_Serial_ForCompute)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+
+    // Pools handing work to other threads, the same thread count side by side.
+    for (int iThreads : {2, 3, 4, 6, 8})
+    {
+        if (iThreads > 2)
+        {
+            Register("Pool_EmptyTasks_Tolva", &BM_Tolva_EmptyTasks, iThreads);
+            Register("Pool_ParallelFor1M_Tolva", &BM_Tolva_ParallelFor1M, iThreads);
+            Register("Pool_ParallelForCompute_Tolva", &BM_Tolva_ParallelForCompute, iThreads);
+        }
+#if TOLVA_BENCH_HAVE_TBB
+        Register("Pool_EmptyTasks_TBB", &BM_TBB_EmptyTasks, iThreads);
+        Register("Pool_ParallelFor1M_TBB", &BM_TBB_ParallelFor1M, iThreads);
+        Register("Pool_ParallelForCompute_TBB", &BM_TBB_ParallelForCompute, iThreads);
+#endif
+    }
+}
+}
+
+int main(int argc, char** argv)
+{
+    // Our own option comes out before the library reads the rest.
+    char const* szCores = nullptr;
+    int iKept = 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], "--cores=", 8) == 0)
+            szCores = argv[i] + 8;
+        else
+            argv[iKept++] = argv[i];
+    }
+    argc = iKept;
+    if (!bench_task_system::PinToCores(szCores))
+    {
+        std::fprintf(stderr, "bench_task_system: cannot pin to cores '%s'\n", szCores ? szCores : "(default)");
+        return 1;
+    }
+    bench_task_system::RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

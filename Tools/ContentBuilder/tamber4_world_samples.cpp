@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
+#include "Tools/ContentBuilder/tamber4_worldfx_samples.h"
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
@@ -230,6 +231,8 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_ProjectorLookUpTexture::Create(out);
     Tolva_ProjectorTextureLUT_System::Shutdown();
 
+    Tamber4_WorldFxSamples::WriteLevelChunks(out);
+
     // Two player starts, the second facing back down the z axis, and the
     // waypointing settings.
     float const afFacing[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
@@ -356,6 +359,7 @@ int Check()
                rack->GetValue() == kusRackValue && rack->m_uSlots == 6,
            "the sample container");
 
+    failures += Tamber4_WorldFxSamples::CheckLevelChunks();
     failures += Tamber4_SoundSamples::Check();
     failures += Tamber4_SoundSamples::CheckSaveRoundTrip(kuMarkerGuid);
 

@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSeeds_WorldFx.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
@@ -900,6 +901,7 @@ int main(int argc, char** argv)
     DialogueChunks();
     InterfaceAndPhysicsChunks();
     SoundAndSaves();
+    Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();
     Texts();

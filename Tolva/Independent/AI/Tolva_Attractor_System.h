@@ -1,12 +1,50 @@
 #pragma once
-// Tolva_Attractor_System: attractors. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_Attractor_System: the level's attractors (placed segments that mark
+// where characters can vault or climb), filled by the attractor chunk
+// ("ATRT"): a shared pool of link words, the world-fixed attractors and the
+// attractors that move with an entity. After a load CreateBVHs builds the
+// bounds the searches walk.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+//   for (int i = 0; i < Tolva_Attractor_System::s_iNumCompiledAttractors; ++i)
+//       Use(Tolva_Attractor_System::s_pxCompiledAttractors[i]);
+//
+// Threads: main thread only (the engine's life cycle and the loading thread
+// between frames).
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <vector>
+
+class Tolva_Attractor_Compiled;
+class Tolva_Attractor_EntityRelative;
 
 class Tolva_Attractor_System
 {
 public:
     static void Initialise() {}
-    static void Reset() {}
-    static void Shutdown() {}
+    // Frees every attractor and the link pool.
+    static void Reset();
+    static void Shutdown() { Reset(); }
+
+    // Takes over arrays made with new[] (any may be null with a count of 0),
+    // freeing what was loaded before.
+    static void SetAttractors(unsigned int* puLinks, unsigned int uNumLinks, Tolva_Attractor_Compiled* pxCompiled,
+                              int iNumCompiled, Tolva_Attractor_EntityRelative* pxRelative, int iNumRelative);
+    // The bounds of every world-fixed attractor (its segment widened by its
+    // radius), in attractor order; relative attractors are bounded when
+    // queried, as their entity moves.
+    static void CreateBVHs();
+
+    struct Bounds
+    {
+        Tolva_Vector_3 m_xMin;
+        Tolva_Vector_3 m_xMax;
+    };
+
+    static unsigned int s_uNumLinks;
+    static unsigned int* s_puLinks;
+    static int s_iNumCompiledAttractors;
+    static Tolva_Attractor_Compiled* s_pxCompiledAttractors;
+    static int s_iNumRelativeAttractors;
+    static Tolva_Attractor_EntityRelative* s_pxRelativeAttractors;
+    static std::vector<Bounds> s_xCompiledBounds;
 };

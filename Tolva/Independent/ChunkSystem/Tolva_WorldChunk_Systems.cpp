@@ -19,6 +19,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_WorldAudioChunks.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -59,6 +60,7 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_Font::RegisterHandlers();
     Tolva_Chunk_GUIMenu::RegisterHandlers();
     Tolva_Chunk_PhysicsEnvironment::RegisterHandlers();
+    Tolva_WorldAudioChunks::RegisterHandlers();
 }
 
 void Tolva_WorldChunk_Systems::Shutdown()
@@ -76,6 +78,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_GUIMenu_System::Reset();
     Tolva_Physics_Ragdoll_System::Shutdown();
     Tolva_Blueprint_System::Shutdown();
+    Tolva_WorldAudioChunks::ResetLoadedData();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();
     Tolva_MaterialResponse_System::Shutdown();

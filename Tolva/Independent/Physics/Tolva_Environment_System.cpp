@@ -2,12 +2,31 @@
 
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 
+#include <memory>
+#include <vector>
+
 Tolva_Physics_Environment* Tolva_Environment_System::s_pxCurrentEnvironment = nullptr;
+
+namespace Tolva_Environment_System_Local
+{
+namespace
+{
+// Every environment made, the default one included; owned here.
+std::vector<std::unique_ptr<Tolva_Physics_Environment>>& GetEnvironments()
+{
+    static std::vector<std::unique_ptr<Tolva_Physics_Environment>> ls_xEnvironments;
+    return ls_xEnvironments;
+}
+} // namespace
+} // namespace Tolva_Environment_System_Local
 
 void Tolva_Environment_System::Initialise()
 {
     if (!s_pxCurrentEnvironment)
-        s_pxCurrentEnvironment = new Tolva_Physics_Environment;
+    {
+        Tolva_Environment_System_Local::GetEnvironments().push_back(std::make_unique<Tolva_Physics_Environment>());
+        s_pxCurrentEnvironment = Tolva_Environment_System_Local::GetEnvironments().back().get();
+    }
 }
 
 void Tolva_Environment_System::Reset()
@@ -20,6 +39,19 @@ void Tolva_Environment_System::Reset()
 void Tolva_Environment_System::Shutdown()
 {
     Tolva_Physics_Environment::Shutdown();
-    delete s_pxCurrentEnvironment;
+    Tolva_Environment_System_Local::GetEnvironments().clear();
     s_pxCurrentEnvironment = nullptr;
+}
+
+Tolva_Physics_Environment* Tolva_Environment_System::CreateEnvironment(char const* szName)
+{
+    if (!szName || !szName[0])
+        return nullptr;
+    auto& rxEnvironments = Tolva_Environment_System_Local::GetEnvironments();
+    for (auto const& rxEnvironment : rxEnvironments)
+        if (rxEnvironment->m_xName == szName)
+            return rxEnvironment.get();
+    rxEnvironments.push_back(std::make_unique<Tolva_Physics_Environment>());
+    rxEnvironments.back()->m_xName = szName;
+    return rxEnvironments.back().get();
 }

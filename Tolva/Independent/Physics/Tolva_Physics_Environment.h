@@ -6,6 +6,7 @@
 // nothing yet.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Tolva_Chunk_Stream;
@@ -62,6 +63,8 @@ public:
     // The table holds at most this many entries (indices 0 to kuMaxStartPositions - 1).
     static constexpr unsigned int kuMaxStartPositions = 0x10000;
     std::vector<StartPosition> m_xStartPositions;
+    // The name the environment was created under (empty for the default one).
+    std::string m_xName;
 
     // The nearest polygon the ray hits within the answer's distance; false
     // when none (always, with no polygons loaded).

@@ -1,17 +1,101 @@
 #pragma once
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
+class Tolva_Chunk_Stream;
 
-// Tolva_Instance_System: instanced static geometry. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_Instance_System: instanced static geometry: the level's placed copies
+// of a small set of meshes, their templates and mesh packets, the dynamic
+// templates other systems draw, the hierarchy over the instances and the
+// line-of-sight meshes, as the "INST" chunk stores them (Load). The derived
+// per-frame structures and drawing are still to be built here.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// "INST" body (versions 11 and 12): u32 instance count and 64-byte instance
+// records; u32 template count; five u32 counts (opaque, first decal, decal,
+// first transparent, transparent); the templates (44 bytes; 40 at version
+// 11, without the fade start, which then equals the draw distance); u32
+// packet count and 64-byte packets; u32 dynamic template count, the
+// templates and as many u32 hashes; u32 dynamic packet count and the
+// packets; the instance hierarchy; u32 line-of-sight mesh count and per mesh
+// u32 polygon count, u32 vertex count, the u16 polygon flags and 12-byte
+// polygons (when there are polygons), the 12-byte vertices (when there are
+// vertices) and the mesh's hierarchy.
+//
+// Threads: main thread only (the engine's life cycle and frame steps; the
+// loading thread between frames).
+
+// An instance as stored: position, transform rows and lighting rows as half
+// floats, flags (bits 0-23 template index, 27-31 render group).
+struct Tolva_Instance_StoredRecord
+{
+    float m_afPosition[3];
+    uint16_t m_ausTransform[12];
+    uint16_t m_ausLighting[12];
+    uint32_t m_uFlags;
+};
+static_assert(sizeof(Tolva_Instance_StoredRecord) == 64, "an instance is its stored form");
+
+struct Tolva_Instance_Template
+{
+    uint32_t m_uInstanceCapacity;
+    uint32_t m_uNumPackets;
+    uint32_t m_uFirstPacket;
+    uint32_t m_uFlags;
+    float m_fDrawDistance;
+    float m_fFadeStartDistance;
+    float m_fTextureDistanceBias;
+    float m_fSwayResponse;
+    uint32_t m_uInteractionSound;
+    uint32_t m_uLightmapHash;
+    uint32_t m_uLOSMesh;
+};
+static_assert(sizeof(Tolva_Instance_Template) == 44, "a template is its stored form");
+
+struct Tolva_Instance_RenderMeshPacket
+{
+    uint32_t m_uMaterialHash;
+    uint32_t m_uReserved0;
+    uint32_t m_uIndexCount;
+    uint32_t m_uReserved1;
+    uint32_t m_uBaseVertex;
+    uint32_t m_uReserved2;
+    uint32_t m_uFirstIndex;
+    uint32_t m_uLODStartKey;
+    uint32_t m_uLODEndKey;
+    uint32_t m_uReserved3;
+    float m_afConstants[6];
+};
+static_assert(sizeof(Tolva_Instance_RenderMeshPacket) == 64, "a packet is its stored form");
+
+struct Tolva_Instance_LOSMesh
+{
+    struct Polygon
+    {
+        uint16_t m_ausVertices[4]; // d = 0xFFFF: a triangle
+        uint32_t m_uSurface;
+    };
+    std::vector<uint16_t> m_xPolygonFlags;
+    std::vector<Polygon> m_xPolygons;
+    std::vector<float> m_xVertices; // three floats each
+    Tolva_StaticBVH m_xBVH;
+};
 
 class Tolva_Instance_System
 {
 public:
-    static void Initialise() {}
-    static void Reset() {}
-    static void Shutdown() {}
+    static constexpr int kiMinVersion = 11;
+    static constexpr int kiVersion = 12;
+    static constexpr uint32_t kuTemplateIndexMask = 0x00FFFFFFu;
+
+    static void Initialise() { Reset(); }
+    // Drops everything loaded.
+    static void Reset();
+    static void Shutdown() { Reset(); }
     // Frame steps; empty until the system is built.
     static void Render() {}
     static void RenderDecalTemplates() {}
@@ -20,4 +104,23 @@ public:
     // The nearest line-of-sight mesh of a placed instance within the
     // answer's distance; false with no instances placed (always, so far).
     static bool TestLOS(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*) { return false; }
+
+    // Reads an "INST" body of that version; false (console line, what was
+    // loaded before kept) for versions 10 and below, a record cut short, a
+    // count that does not fit, or an index past its array (a template index,
+    // a packet run, a line-of-sight mesh, a polygon's vertex, a hierarchy
+    // leaf).
+    static bool Load(Tolva_Chunk_Stream& rxStream, int iVersion);
+    // The loaded data as a version 12 body.
+    static void Write(Tolva_Chunk_Stream& rxStream);
+
+    static std::vector<Tolva_Instance_StoredRecord> s_xInstances;
+    static std::vector<Tolva_Instance_Template> s_xTemplates;
+    static uint32_t s_auTemplateRanges[5]; // opaque count, first decal, decal count, first transparent, transparent count
+    static std::vector<Tolva_Instance_RenderMeshPacket> s_xPackets;
+    static std::vector<Tolva_Instance_Template> s_xDynamicTemplates;
+    static std::map<uint32_t, uint32_t> s_xDynamicTemplateLookup; // skin hash to dynamic template index
+    static std::vector<Tolva_Instance_RenderMeshPacket> s_xDynamicPackets;
+    static Tolva_StaticBVH s_xBVH;
+    static std::vector<Tolva_Instance_LOSMesh> s_xLOSMeshes;
 };

@@ -10,10 +10,11 @@ float Tolva_Audio_Graph::Evaluate(float fX) const
 {
     if (m_xPoints.empty())
         return 0.0f;
-    if (fX <= m_xPoints.front().x)
-        return m_xPoints.front().y;
+    // The end test first: where every point shares one x, that x gives the last y.
     if (fX >= m_xPoints.back().x)
         return m_xPoints.back().y;
+    if (fX <= m_xPoints.front().x)
+        return m_xPoints.front().y;
     unsigned int i = 1;
     while (i < m_xPoints.size() && fX > m_xPoints[i].x)
         ++i;

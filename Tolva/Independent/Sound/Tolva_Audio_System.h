@@ -1,8 +1,9 @@
 #pragma once
 // Tolva_Audio_System: the audio output. So far its listeners (world positions
 // that positioned sounds are heard from), the master effect settings the
-// mixer hands it, and the index of streamed sounds (name hash to the archive
-// file and byte offset their data lives at).
+// mixer hands it, the index of streamed sounds (name hash to the archive
+// file and byte offset their data lives at) and the named DSP chains the
+// sound data define.
 //
 //   Tolva_Audio_System::AddStreamInfo("Music.Intro", "Levels\\Sample.tlx", 4096, false);
 //   Tolva_Audio_StreamInfo const* pxInfo = Tolva_Audio_System::GetStreamInfo(Tolva_GetHashID("Music.Intro"));
@@ -12,6 +13,8 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
+
+class Tolva_Audio_DSPChain;
 
 class Tolva_Audio_Listener
 {
@@ -59,6 +62,11 @@ public:
     static inline Tolva_DSP_Params_Limiter::Params s_xMasterLimiter;
     static inline Tolva_DSP_Params_Compressor::Params s_xMasterCompressor;
     static inline unsigned int s_uMasterDSPChain = 0;
+
+    // Stores a copy of the chain under the hash (replacing one stored before).
+    static void AddDSPChain(unsigned int uHash, Tolva_Audio_DSPChain const* pxChain);
+    static Tolva_Audio_DSPChain const* FindDSPChain(unsigned int uHash);
+    static void ClearDSPChains();
 
 private:
     static Tolva_Audio_Listener s_axListeners[kiMaxListeners];

@@ -1,7 +1,14 @@
 #pragma once
-// Tolva_FSFX_System: full-screen post effects. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_FSFX_System: full-screen post effects. So far the template store (by
+// name hash, filed under resource banks, with override maps); the handlers
+// that draw templates are still to be built here.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+//   Tolva_FSFX_Template const* p = Tolva_FSFX_System::s_xTemplateContainer.GetResource(uHash);
+//
+// Threads: main thread only (the engine's life cycle and frame steps); filled
+// by the thread that loads archives.
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
+#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
 
 class Tolva_FSFX_System
 {
@@ -9,4 +16,10 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+
+    // Null answers false. A template whose name hash is stored already is
+    // destroyed and the stored one is filed under the current bank too.
+    static bool AddTemplate(Tolva_FSFX_Template* pxTemplate);
+
+    static inline Tolva_ResourceSetWithOverride<Tolva_FSFX_Template, 6> s_xTemplateContainer;
 };

@@ -129,6 +129,18 @@ void Tolva_Platform_Thread::Abort()
 
 unsigned Tolva_Thread_System::Platform_GetNumHardwareThreads()
 {
+    // The processors this process may run on (a process limited to some
+    // cores, by its launcher or a container, sizes its pools to them), not
+    // every processor the machine has online.
+    cpu_set_t xSet;
+    CPU_ZERO(&xSet);
+    if (sched_getaffinity(0, sizeof xSet, &xSet) == 0)
+    {
+        int const iCount = CPU_COUNT(&xSet);
+        if (iCount > 0)
+            return static_cast<unsigned>(iCount);
+    }
+    // More processors than the set can describe, or no answer.
     long const iCount = sysconf(_SC_NPROCESSORS_ONLN);
     return iCount > 0 ? static_cast<unsigned>(iCount) : 1u;
 }

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
 #include <mutex>
 #include <new>
@@ -10,10 +11,48 @@ namespace Tolva_PriorityPipe_Local
 {
 namespace
 {
-// How long an idle worker keeps looking before it sleeps (pause steps, some
-// tens of µs). A burst of small tasks then reaches awake workers without the
-// cost of waking a sleeping thread for each one.
-constexpr unsigned kSpinSteps = 2000;
+// How long an idle worker keeps looking before it sleeps: passes over the
+// half's queues, the first ones each followed by a pause step (together some
+// tens of µs), the last ones by giving up the processor (so that on a
+// processor shared with other threads the looking does not hold back their
+// work). A burst of small tasks then reaches awake workers without the cost
+// of waking a sleeping thread for each one.
+constexpr unsigned kSpinPauseSteps = 2000;
+constexpr unsigned kSpinSteps = kSpinPauseSteps + 32;
+// Every how many passes a looking worker also tries the other workers'
+// queues: every kStealEvery passes for each other worker, so that the reads
+// each queue gets from the others stay about the same however many there are.
+constexpr unsigned kStealEvery = 4;
+
+// The work-state word of a half.
+constexpr uint32_t kNoWork = 0;
+constexpr uint32_t kWorkAnnounced = 1;
+
+constexpr unsigned kNone = ~0u;
+
+// The slot the calling thread owns, and in which pipe and half; set by
+// RegisterWorker. A thread owns at most one slot.
+thread_local void const* tl_pOwnPipe = nullptr;
+thread_local unsigned tl_uOwnMode = 0;
+thread_local unsigned tl_uOwnSlot = 0;
+// Where a thread that owns no slot puts its next entry, and where it starts
+// looking when it helps: spread over the slots in turn.
+thread_local unsigned tl_uCursor = 0;
+// Marks this thread's check of the queues before it sleeps (never 0 or 1).
+std::atomic<uint32_t> g_uNextToken{2};
+thread_local uint32_t tl_uToken = 0;
+
+uint32_t Token()
+{
+    if (tl_uToken == 0)
+    {
+        uint32_t uToken = g_uNextToken.fetch_add(1, std::memory_order_relaxed);
+        while (uToken < 2)   // wrapped
+            uToken = g_uNextToken.fetch_add(1, std::memory_order_relaxed);
+        tl_uToken = uToken;
+    }
+    return tl_uToken;
+}
 
 // How many pause steps a waiting locker spins before it sleeps.
 constexpr unsigned kLockSpinSteps = 512;
@@ -58,55 +97,64 @@ void PriorityPipe_Lock::unlock()
 
 bool PriorityPipe::Ring::Allocate(unsigned uCapacity)
 {
-    m_pxCells = new (std::nothrow) Cell[uCapacity];
-    if (!m_pxCells)
+    static_assert(kRingCapacity >= 2 * kCellsPerLine && (kRingCapacity & (kRingCapacity - 1)) == 0,
+                  "ring capacity must be a power of two of at least two lines");
+    unsigned const uLines = uCapacity / kCellsPerLine;
+    m_pxLines = new (std::nothrow) Line[uLines];
+    if (!m_pxLines)
         return false;
     m_uMask = uCapacity - 1;
-    for (unsigned i = 0; i < uCapacity; ++i)
-        m_pxCells[i].m_uSequence.store(i, std::memory_order_relaxed);
+    m_uLineMask = uLines - 1;
+    m_uLineShift = 0;
+    while ((1u << m_uLineShift) < uLines)
+        ++m_uLineShift;
+    // Sequence 0: no position is published (position p is at p + 1).
     return true;
 }
 
 void PriorityPipe::Ring::Release()
 {
-    delete[] m_pxCells;
-    m_pxCells = nullptr;
+    delete[] m_pxLines;
+    m_pxLines = nullptr;
     m_uMask = 0;
 }
 
 bool PriorityPipe::Ring::Push(Tolva_Task* pxTask, unsigned uCount)
 {
-    if (!m_pxCells || uCount > m_uMask + 1)
+    if (!m_pxLines || uCount > m_uMask + 1)
         return false;
-    // Reserve uCount positions at once: the last one free in this lap means
-    // every consumer of the lap before has claimed its cell, so the ones in
-    // between are free too (or about to be, see below).
+    // Reserve uCount positions at once. Position p is free once the entry a
+    // lap before it has been claimed (the head is past p − capacity); the
+    // head is read again only when the copy producers keep says full.
+    uint64_t const uCapacity = m_uMask + 1;
     uint64_t uPosition = m_uTail.load(std::memory_order_relaxed);
     for (;;)
     {
-        uint64_t const uLast = uPosition + uCount - 1;
-        int64_t const iDifference =
-            int64_t(m_pxCells[uLast & m_uMask].m_uSequence.load(std::memory_order_acquire) - uLast);
-        if (iDifference == 0)
+        if (uPosition + uCount - m_uHeadSeen.load(std::memory_order_relaxed) > uCapacity)
         {
-            // Sequentially consistent: pairs with a sleeper's registration
-            // (see Remove), so that one of the two sees the other.
-            if (m_uTail.compare_exchange_weak(uPosition, uPosition + uCount, std::memory_order_seq_cst,
-                                              std::memory_order_relaxed))
-                break;
+            // Acquire: the claims seen were made after their readers had
+            // read the cells, so those cells may now be written.
+            uint64_t const uHead = m_uHead.load(std::memory_order_acquire);
+            m_uHeadSeen.store(uHead, std::memory_order_relaxed);
+            if (uPosition + uCount - uHead > uCapacity)
+            {
+                uint64_t const uTail = m_uTail.load(std::memory_order_relaxed);
+                if (uTail == uPosition)
+                    return false;   // full
+                uPosition = uTail;
+                continue;
+            }
         }
-        else if (iDifference < 0)
-            return false;   // the last cell still holds an entry a lap behind: full
-        else
-            uPosition = m_uTail.load(std::memory_order_relaxed);
+        // Sequentially consistent: pairs with a worker's check before it
+        // sleeps (see MarkNoWork), so that one of the two sees the other.
+        if (m_uTail.compare_exchange_weak(uPosition, uPosition + uCount, std::memory_order_seq_cst,
+                                          std::memory_order_relaxed))
+            break;
     }
     for (unsigned i = 0; i < uCount; ++i)
     {
         uint64_t const uCellPosition = uPosition + i;
-        Cell& xCell = m_pxCells[uCellPosition & m_uMask];
-        // A consumer that claimed this cell a lap ago may still be reading it.
-        while (xCell.m_uSequence.load(std::memory_order_acquire) != uCellPosition)
-            Tolva_CpuPause();
+        Cell& xCell = At(uCellPosition);
         xCell.m_pxTask.store(pxTask, std::memory_order_relaxed);
         xCell.m_uSequence.store(uCellPosition + 1, std::memory_order_release);
     }
@@ -115,206 +163,332 @@ bool PriorityPipe::Ring::Push(Tolva_Task* pxTask, unsigned uCount)
 
 Tolva_Task* PriorityPipe::Ring::TryPop()
 {
-    if (!m_pxCells)
+    if (!m_pxLines)
         return nullptr;
     uint64_t uPosition = m_uHead.load(std::memory_order_relaxed);
     for (;;)
     {
-        Cell& xCell = m_pxCells[uPosition & m_uMask];
+        // The cell is read before it is claimed, and consumers never write
+        // it: a producer overwrites it only after seeing the claim, so a read
+        // that raced with an overwrite always loses its claim.
+        Cell& xCell = At(uPosition);
         int64_t const iDifference =
             int64_t(xCell.m_uSequence.load(std::memory_order_acquire) - (uPosition + 1));
         if (iDifference == 0)
         {
-            if (m_uHead.compare_exchange_weak(uPosition, uPosition + 1, std::memory_order_relaxed))
-            {
-                Tolva_Task* const pxTask = xCell.m_pxTask.load(std::memory_order_relaxed);
-                xCell.m_uSequence.store(uPosition + m_uMask + 1, std::memory_order_release);
+            Tolva_Task* const pxTask = xCell.m_pxTask.load(std::memory_order_relaxed);
+            // Release: orders the read above before the claim a producer sees.
+            if (m_uHead.compare_exchange_weak(uPosition, uPosition + 1, std::memory_order_release,
+                                              std::memory_order_relaxed))
                 return pxTask;
-            }
         }
         else if (iDifference < 0)
             return nullptr;   // nothing published here yet
         else
-            uPosition = m_uHead.load(std::memory_order_relaxed);
+            uPosition = m_uHead.load(std::memory_order_relaxed);   // taken, and written again a lap on
     }
+}
+
+// ---------------------------------------------------------------------------
+// Side list
+
+Tolva_Task* PriorityPipe::SideList::Take()
+{
+    if (m_uCount.load(std::memory_order_acquire) == 0)
+        return nullptr;
+    std::lock_guard<PriorityPipe_Lock> xLock(m_xLock);
+    unsigned const uSize = m_uCount.load(std::memory_order_relaxed);
+    if (uSize == 0)
+        return nullptr;
+    Tolva_Task* const pxTask = m_apxEntries[m_uFront];
+    m_uFront = (m_uFront + 1) % kSideCapacity;
+    m_uCount.store(uSize - 1, std::memory_order_relaxed);
+    return pxTask;
 }
 
 // ---------------------------------------------------------------------------
 // Pipe
 
-PriorityPipe::PriorityPipe()
+PriorityPipe::PriorityPipe(unsigned uWorkersPerHalf)
 {
-    // A ring that cannot be allocated refuses every entry: its tasks then
-    // run on their submitters.
+    if (uWorkersPerHalf == 0)
+        uWorkersPerHalf = 1;
+    else if (uWorkersPerHalf > 1024)
+        uWorkersPerHalf = 1024;
+    // Slots or rings that cannot be allocated refuse every entry: their
+    // tasks then go to another slot, or run on their submitters.
     for (Half& xHalf : m_axHalves)
-        for (Queue& xQueue : xHalf.m_axQueues)
-            xQueue.m_xRing.Allocate(kRingCapacity);
+    {
+        xHalf.m_pxSlots = new (std::nothrow) Slot[uWorkersPerHalf];
+        if (!xHalf.m_pxSlots)
+            continue;
+        xHalf.m_uSlots = uWorkersPerHalf;
+        for (unsigned i = 0; i < uWorkersPerHalf; ++i)
+            for (Ring& xRing : xHalf.m_pxSlots[i].m_axRings)
+                xRing.Allocate(kRingCapacity);
+    }
 }
 
 PriorityPipe::~PriorityPipe()
 {
     for (Half& xHalf : m_axHalves)
-        for (Queue& xQueue : xHalf.m_axQueues)
-            xQueue.m_xRing.Release();
+    {
+        for (unsigned i = 0; i < xHalf.m_uSlots; ++i)
+            for (Ring& xRing : xHalf.m_pxSlots[i].m_axRings)
+                xRing.Release();
+        delete[] xHalf.m_pxSlots;
+    }
 }
 
-bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode)
+void PriorityPipe::RegisterWorker(unsigned uMode, unsigned uSlot)
 {
+    Tolva_PriorityPipe_Local::tl_pOwnPipe = this;
+    Tolva_PriorityPipe_Local::tl_uOwnMode = uMode & 1;
+    Tolva_PriorityPipe_Local::tl_uOwnSlot = uSlot;
+}
+
+unsigned PriorityPipe::OwnSlot(unsigned uMode) const
+{
+    using namespace Tolva_PriorityPipe_Local;
+    if (tl_pOwnPipe == this && tl_uOwnMode == (uMode & 1) && tl_uOwnSlot < m_axHalves[uMode & 1].m_uSlots)
+        return tl_uOwnSlot;
+    return kNone;
+}
+
+bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode,
+                                    unsigned* puAdded)
+{
+    if (puAdded)
+        *puAdded = 0;
     if (uCount == 0)
         return true;
     Half& xHalf = m_axHalves[uMode & 1];
-    Queue& xQueue = xHalf.m_axQueues[uPriority ? 1 : 0];
+    unsigned const uQueue = uPriority ? 1 : 0;
+    unsigned uAdded = 0;
     if (pxTask->IsNoHelping())
     {
-        SideList& xSide = xQueue.m_xSide;
+        SideList& xSide = xHalf.m_axSides[uQueue];
         std::lock_guard<PriorityPipe_Lock> xLock(xSide.m_xLock);
         unsigned const uSize = xSide.m_uCount.load(std::memory_order_relaxed);
-        if (uCount > kSideCapacity - uSize)
-            return false;
-        // Behind every ring entry added so far.
-        uint64_t const uTicket = xQueue.m_xRing.m_uTail.load(std::memory_order_relaxed);
-        for (unsigned i = 0; i < uCount; ++i)
-            xSide.m_axEntries[(xSide.m_uFront + uSize + i) % kSideCapacity] = {pxTask, uTicket};
-        // Sequentially consistent for the same reason as the ring's tail.
-        xSide.m_uCount.fetch_add(uCount, std::memory_order_seq_cst);
-    }
-    else if (!xQueue.m_xRing.Push(pxTask, uCount))
-        return false;
-    WakeSleepers(xHalf, uCount);
-    return true;
-}
-
-void PriorityPipe::WakeSleepers(Half& xHalf, unsigned uCount)
-{
-    // The common case: a worker is awake and will find the entries, or every
-    // worker is busy and comes back for them. No system call either way.
-    if (xHalf.m_uSpinning.load(std::memory_order_seq_cst) != 0)
-        return;
-    unsigned const uSleepers = xHalf.m_uSleepers.load(std::memory_order_seq_cst);
-    if (uSleepers == 0 || xHalf.m_uWakePending.exchange(1, std::memory_order_seq_cst) != 0)
-        return;
-    xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_seq_cst);
-    // Several entries at once: wake as many as there are (the others would
-    // find nothing and go back to sleep); one entry: one worker.
-    if (uCount >= uSleepers)
-        xHalf.m_uWakeCounter.notify_all();
-    else
-        for (unsigned i = 0; i < uCount; ++i)
-            xHalf.m_uWakeCounter.notify_one();
-}
-
-Tolva_Task* PriorityPipe::TakeForWorker(Queue& xQueue)
-{
-    SideList& xSide = xQueue.m_xSide;
-    if (xSide.m_uCount.load(std::memory_order_acquire) != 0)
-    {
-        std::lock_guard<PriorityPipe_Lock> xLock(xSide.m_xLock);
-        unsigned const uSize = xSide.m_uCount.load(std::memory_order_relaxed);
-        // Its turn once every ring entry added before it has been taken.
-        if (uSize && xSide.m_axEntries[xSide.m_uFront].m_uTicket <= xQueue.m_xRing.m_uHead.load(std::memory_order_acquire))
+        if (uCount <= kSideCapacity - uSize)
         {
-            Tolva_Task* const pxTask = xSide.m_axEntries[xSide.m_uFront].m_pxTask;
-            xSide.m_uFront = (xSide.m_uFront + 1) % kSideCapacity;
-            xSide.m_uCount.store(uSize - 1, std::memory_order_relaxed);
-            return pxTask;
+            for (unsigned i = 0; i < uCount; ++i)
+                xSide.m_apxEntries[(xSide.m_uFront + uSize + i) % kSideCapacity] = pxTask;
+            // Sequentially consistent, as a ring's tail: see AnnounceWork.
+            xSide.m_uCount.fetch_add(uCount, std::memory_order_seq_cst);
+            uAdded = uCount;
         }
     }
-    return xQueue.m_xRing.TryPop();
+    else if (unsigned const uSlots = xHalf.m_uSlots)
+    {
+        // A worker keeps the first entry (it, or an idle neighbour, starts
+        // it; the task is warm in its cache) and deals the others out to the
+        // next workers; anyone else deals every entry out, one per slot in
+        // turn, so that each instance starts from its worker's own queue.
+        unsigned uSlot = OwnSlot(uMode);
+        if (uSlot != Tolva_PriorityPipe_Local::kNone)
+        {
+            if (xHalf.m_pxSlots[uSlot].m_axRings[uQueue].Push(pxTask, 1))
+                uAdded = 1;
+            if (++uSlot == uSlots)
+                uSlot = 0;
+        }
+        else
+        {
+            uSlot = Tolva_PriorityPipe_Local::tl_uCursor % uSlots;
+            Tolva_PriorityPipe_Local::tl_uCursor = uSlot + uCount;
+        }
+        {
+            // One at a time; a full queue passes its entry on to the next slot.
+            unsigned uTried = 0;
+            while (uAdded < uCount && uTried < uSlots)
+            {
+                if (xHalf.m_pxSlots[uSlot].m_axRings[uQueue].Push(pxTask, 1))
+                {
+                    ++uAdded;
+                    uTried = 0;
+                }
+                else
+                    ++uTried;
+                if (++uSlot == uSlots)
+                    uSlot = 0;
+            }
+        }
+    }
+    if (uAdded)
+        AnnounceWork(xHalf);
+    if (puAdded)
+        *puAdded = uAdded;
+    return uAdded == uCount;
 }
 
-Tolva_Task* PriorityPipe::TakeFront(Half& xHalf)
+void PriorityPipe::AnnounceWork(Half& xHalf)
 {
-    if (Tolva_Task* pxTask = TakeForWorker(xHalf.m_axQueues[0]))
+    // The common case during a burst: already announced, and nobody writes
+    // the word until the half runs dry, so this read stays in the cache.
+    // Sequentially consistent after the entry's own sequentially consistent
+    // publication: a worker that marks the half "being checked" after this
+    // read then sees the entry when it looks at the queues (see MarkNoWork).
+    if (xHalf.m_uWorkState.load(std::memory_order_seq_cst) == Tolva_PriorityPipe_Local::kWorkAnnounced)
+        return;
+    // Over a check in progress, the checker sees its mark gone and keeps
+    // looking; only a half marked "no work" can have sleepers.
+    if (xHalf.m_uWorkState.exchange(Tolva_PriorityPipe_Local::kWorkAnnounced, std::memory_order_seq_cst) ==
+            Tolva_PriorityPipe_Local::kNoWork &&
+        xHalf.m_uSleepers.load(std::memory_order_seq_cst) != 0)
+        xHalf.m_uWorkState.notify_all();
+}
+
+bool PriorityPipe::MarkNoWork(Half& xHalf) const
+{
+    using namespace Tolva_PriorityPipe_Local;
+    uint32_t uState = xHalf.m_uWorkState.load(std::memory_order_seq_cst);
+    if (uState == kNoWork)
+        return true;
+    if (uState != kWorkAnnounced)
+        return false;   // another worker is checking: keep looking meanwhile
+    uint32_t const uToken = Token();
+    if (!xHalf.m_uWorkState.compare_exchange_strong(uState, uToken, std::memory_order_seq_cst))
+        return false;
+    if (HasEntries(xHalf) || m_bStopping.load(std::memory_order_seq_cst))
+    {
+        // Put the announcement back (an addition may already have).
+        uint32_t uMine = uToken;
+        xHalf.m_uWorkState.compare_exchange_strong(uMine, kWorkAnnounced, std::memory_order_seq_cst);
+        return false;
+    }
+    uint32_t uMine = uToken;
+    return xHalf.m_uWorkState.compare_exchange_strong(uMine, kNoWork, std::memory_order_seq_cst);
+}
+
+Tolva_Task* PriorityPipe::TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart, unsigned uSkip)
+{
+    unsigned const uSlots = xHalf.m_uSlots;
+    unsigned uSlot = uStart;
+    for (unsigned i = 0; i < uSlots; ++i)
+    {
+        if (uSlot != uSkip)
+            if (Tolva_Task* pxTask = xHalf.m_pxSlots[uSlot].m_axRings[uPriority].TryPop())
+                return pxTask;
+        if (++uSlot == uSlots)
+            uSlot = 0;
+    }
+    return nullptr;
+}
+
+Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers)
+{
+    // The own queues on every pass; the other workers' only on some (their
+    // lines belong to their owners and producers, and every read of them
+    // costs those a transfer), and whenever a high-priority entry elsewhere
+    // must come before a normal one here.
+    Slot& xOwn = xHalf.m_pxSlots[uOwn];
+    unsigned const uNext = uOwn + 1 < xHalf.m_uSlots ? uOwn + 1 : 0;
+    if (Tolva_Task* pxTask = xHalf.m_axSides[0].Take())
         return pxTask;
-    return TakeForWorker(xHalf.m_axQueues[1]);
+    if (Tolva_Task* pxTask = xOwn.m_axRings[0].TryPop())
+        return pxTask;
+    if (bFromOthers || xOwn.m_axRings[1].HasReady())
+        if (Tolva_Task* pxTask = TakeFromRings(xHalf, 0, uNext, uOwn))
+            return pxTask;
+    if (Tolva_Task* pxTask = xHalf.m_axSides[1].Take())
+        return pxTask;
+    if (Tolva_Task* pxTask = xOwn.m_axRings[1].TryPop())
+        return pxTask;
+    if (bFromOthers)
+        return TakeFromRings(xHalf, 1, uNext, uOwn);
+    return nullptr;
 }
 
 bool PriorityPipe::HasEntries(Half const& xHalf)
 {
-    for (Queue const& xQueue : xHalf.m_axQueues)
-        if (xQueue.m_xRing.GetCount() != 0 || xQueue.m_xSide.m_uCount.load(std::memory_order_seq_cst) != 0)
+    for (SideList const& xSide : xHalf.m_axSides)
+        if (xSide.m_uCount.load(std::memory_order_seq_cst) != 0)
             return true;
+    for (unsigned i = 0; i < xHalf.m_uSlots; ++i)
+        for (Ring const& xRing : xHalf.m_pxSlots[i].m_axRings)
+            if (xRing.GetCount() != 0)
+                return true;
     return false;
 }
 
 Tolva_Task* PriorityPipe::Remove(unsigned uMode)
 {
     Half& xHalf = m_axHalves[uMode & 1];
+    unsigned uOwn = OwnSlot(uMode);
+    if (uOwn == Tolva_PriorityPipe_Local::kNone)
+        uOwn = 0;
+    unsigned const uStealEvery = Tolva_PriorityPipe_Local::kStealEvery * (xHalf.m_uSlots > 1 ? xHalf.m_uSlots : 1);
+    if (xHalf.m_uSlots == 0)
+    {
+        // Nothing can ever be queued here: wait for the stop.
+        while (!m_bStopping.load(std::memory_order_seq_cst))
+            m_bStopping.wait(false, std::memory_order_seq_cst);
+        return nullptr;
+    }
     for (;;)
     {
         // Stay awake for a while: during a burst the next entry comes soon,
-        // and a worker that went to sleep would cost a wake-up call.
-        xHalf.m_uSpinning.fetch_add(1, std::memory_order_seq_cst);
+        // and a worker that went to sleep would cost a wake-up call. Looking
+        // writes nothing shared.
         for (unsigned i = 0; i < Tolva_PriorityPipe_Local::kSpinSteps; ++i)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
-            {
-                xHalf.m_uSpinning.fetch_sub(1, std::memory_order_seq_cst);
                 return nullptr;
-            }
-            if (Tolva_Task* pxTask = TakeFront(xHalf))
-            {
-                // The last one looking hands the search on when more waits.
-                if (xHalf.m_uSpinning.fetch_sub(1, std::memory_order_seq_cst) == 1 && HasEntries(xHalf))
-                    WakeSleepers(xHalf, 1);
+            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, i % uStealEvery == 0))
                 return pxTask;
-            }
-            Tolva_CpuPause();
+            if (i < Tolva_PriorityPipe_Local::kSpinPauseSteps)
+                Tolva_CpuPause();
+            else
+                Tolva_Thread_System::Platform_YieldCurrentThread();
         }
-        // Stop looking (an addition from now on may wake), then read the
-        // counter, register, and look once more: an addition that this last
-        // look misses sees the registration and moves the counter, so the
-        // wait returns at once. Clearing the pending flag after registering
-        // lets that addition wake (a stale flag would block every wake-up).
-        xHalf.m_uSpinning.fetch_sub(1, std::memory_order_seq_cst);
-        uint32_t const uSeen = xHalf.m_uWakeCounter.load(std::memory_order_seq_cst);
+        if (!MarkNoWork(xHalf))
+            continue;
+        // Registered before the word is read again: an announcement either
+        // comes before that read (no sleep) or sees the registration (and
+        // wakes; the wait itself returns at once once the word has changed).
         xHalf.m_uSleepers.fetch_add(1, std::memory_order_seq_cst);
-        xHalf.m_uWakePending.store(0, std::memory_order_seq_cst);
-        if (!m_bStopping.load(std::memory_order_seq_cst) && !HasEntries(xHalf))
-            xHalf.m_uWakeCounter.wait(uSeen, std::memory_order_seq_cst);
+        while (xHalf.m_uWorkState.load(std::memory_order_seq_cst) == Tolva_PriorityPipe_Local::kNoWork &&
+               !m_bStopping.load(std::memory_order_seq_cst))
+            xHalf.m_uWorkState.wait(Tolva_PriorityPipe_Local::kNoWork, std::memory_order_seq_cst);
         xHalf.m_uSleepers.fetch_sub(1, std::memory_order_seq_cst);
-        // Woken: later additions may wake another sleeper.
-        xHalf.m_uWakePending.store(0, std::memory_order_seq_cst);
-        if (m_bStopping.load(std::memory_order_seq_cst))
-            return nullptr;
     }
 }
 
 Tolva_Task* PriorityPipe::TryGetWork(unsigned uPriority, unsigned uMode)
 {
-    // No-helping entries are never in the ring.
-    return m_axHalves[uMode & 1].m_axQueues[uPriority ? 1 : 0].m_xRing.TryPop();
+    // No-helping entries are never in the rings.
+    Half& xHalf = m_axHalves[uMode & 1];
+    unsigned const uSlots = xHalf.m_uSlots;
+    if (uSlots == 0)
+        return nullptr;
+    unsigned uStart = OwnSlot(uMode);
+    if (uStart == Tolva_PriorityPipe_Local::kNone)
+        uStart = Tolva_PriorityPipe_Local::tl_uCursor % uSlots;
+    return TakeFromRings(xHalf, uPriority ? 1 : 0, uStart, Tolva_PriorityPipe_Local::kNone);
 }
 
 void PriorityPipe::Stop()
 {
     m_bStopping.store(true, std::memory_order_seq_cst);
+    m_bStopping.notify_all();
     for (Half& xHalf : m_axHalves)
     {
-        xHalf.m_uWakeCounter.fetch_add(1, std::memory_order_seq_cst);
-        xHalf.m_uWakeCounter.notify_all();
+        xHalf.m_uWorkState.store(Tolva_PriorityPipe_Local::kWorkAnnounced, std::memory_order_seq_cst);
+        xHalf.m_uWorkState.notify_all();
     }
 }
 
 Tolva_Task* PriorityPipe::TakeAny()
 {
     for (Half& xHalf : m_axHalves)
-        for (Queue& xQueue : xHalf.m_axQueues)
+        for (unsigned uPriority = 0; uPriority < 2; ++uPriority)
         {
-            SideList& xSide = xQueue.m_xSide;
-            {
-                std::lock_guard<PriorityPipe_Lock> xLock(xSide.m_xLock);
-                unsigned const uSize = xSide.m_uCount.load(std::memory_order_relaxed);
-                if (uSize)
-                {
-                    Tolva_Task* const pxTask = xSide.m_axEntries[xSide.m_uFront].m_pxTask;
-                    xSide.m_uFront = (xSide.m_uFront + 1) % kSideCapacity;
-                    xSide.m_uCount.store(uSize - 1, std::memory_order_relaxed);
-                    return pxTask;
-                }
-            }
-            if (Tolva_Task* pxTask = xQueue.m_xRing.TryPop())
+            if (Tolva_Task* pxTask = xHalf.m_axSides[uPriority].Take())
                 return pxTask;
+            if (xHalf.m_uSlots)
+                if (Tolva_Task* pxTask = TakeFromRings(xHalf, uPriority, 0, Tolva_PriorityPipe_Local::kNone))
+                    return pxTask;
         }
     return nullptr;
 }
@@ -323,8 +497,11 @@ unsigned PriorityPipe::GetNumHighPriorityEntries() const
 {
     unsigned uCount = 0;
     for (Half const& xHalf : m_axHalves)
-        uCount += xHalf.m_axQueues[0].m_xRing.GetCount() +
-                  xHalf.m_axQueues[0].m_xSide.m_uCount.load(std::memory_order_relaxed);
+    {
+        uCount += xHalf.m_axSides[0].m_uCount.load(std::memory_order_relaxed);
+        for (unsigned i = 0; i < xHalf.m_uSlots; ++i)
+            uCount += xHalf.m_pxSlots[i].m_axRings[0].GetCount();
+    }
     return uCount;
 }
 
@@ -332,7 +509,12 @@ unsigned PriorityPipe::GetNumEntries() const
 {
     unsigned uCount = 0;
     for (Half const& xHalf : m_axHalves)
-        for (Queue const& xQueue : xHalf.m_axQueues)
-            uCount += xQueue.m_xRing.GetCount() + xQueue.m_xSide.m_uCount.load(std::memory_order_relaxed);
+    {
+        for (SideList const& xSide : xHalf.m_axSides)
+            uCount += xSide.m_uCount.load(std::memory_order_relaxed);
+        for (unsigned i = 0; i < xHalf.m_uSlots; ++i)
+            for (Ring const& xRing : xHalf.m_pxSlots[i].m_axRings)
+                uCount += xRing.GetCount();
+    }
     return uCount;
 }

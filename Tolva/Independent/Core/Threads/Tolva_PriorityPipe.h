@@ -3,25 +3,38 @@
 // Used by Tolva_Task_System only (and its tests).
 //
 // Two halves, one per thread mode (normal workers, low-priority workers).
-// Each half holds a high-priority and a normal queue of task pointers, and a
-// wake-up counter its idle workers sleep on. The entry counts of the whole
-// pipe (high-priority entries, all entries) are hints for helping threads.
+// Each half gives every worker of that mode a slot of its own: a
+// high-priority and a normal queue of task pointers. A worker looks in its
+// own queue first and takes from the other workers' queues (the same
+// priority) when its own is empty; every thread that looks for work takes
+// high-priority entries, anywhere in the half, before normal ones.
 //
-// A queue is a bounded lock-free ring (sequence-numbered cells, any number of
-// producers and consumers): a submission costs one compare-and-swap on the
-// ring's tail, a take one on its head, and no lock is handed between cores.
-// Tasks that helping threads must not take (no-helping tasks, rare) wait in a
-// small locked side list beside the ring instead, each entry stamped with the
-// ring position it was queued at, so that workers still take a queue's
-// entries in the order they were added.
+// A queue is a bounded lock-free ring (sequence-numbered cells): a
+// submission costs one compare-and-swap on that ring's tail, a take one on
+// its head, and producers and consumers never write the same counter. A
+// worker keeps the first entry of a submission in its own slot and deals the
+// others out to the next slots; other threads deal every entry out, one per
+// slot in turn, so that the instances of one task start on different workers
+// without being taken from one another.
+// Tasks that helping threads must not take (no-helping tasks, rare) wait in
+// a small locked side list of the half instead; workers take them before the
+// queues of the same priority.
 //
-// Nothing is allocated after construction: a full queue refuses the entries
-// (the submitter then runs the task itself).
+// Nothing is allocated after construction: a queue that is full passes the
+// entry on to the next slot, and when every slot is full the entry is left
+// out (the submitter then runs the task itself).
 //
-// Waking: an idle worker spins for a while, then registers as a sleeper and
-// sleeps on its half's counter; an addition issues a wake-up only when no
-// worker of the half is awake and looking, a sleeper is registered and no
-// other wake-up is on its way.
+// Waking: each half has one work-state word. An addition that finds it
+// "work announced" does nothing more (a plain read of a line that only
+// changes when the half runs dry); otherwise it announces work and wakes the
+// half's sleepers. An idle worker spins over the queues for a while, then,
+// before it sleeps, marks the word as being checked, looks at every queue of
+// the half once more and only then sets it to "no work" and sleeps on it; an
+// addition made meanwhile overwrites the mark, so the worker keeps looking.
+//
+// Threads: any thread adds, takes and reads the counts; Remove blocks, and is
+// meant for the half's workers (RegisterWorker). The pipe must outlive every
+// call.
 
 #include <atomic>
 #include <cstdint>
@@ -50,40 +63,55 @@ private:
 class PriorityPipe
 {
 public:
-    // Entries each queue's ring holds (a power of two): far above a frame's
+    // Entries each worker's queue holds (a power of two, at least 8): far above a frame's
     // worth of submissions, since a task has at most two runs' worth of
-    // instances queued.
-    static constexpr unsigned kRingCapacity = 4096;
-    // No-helping entries each queue holds.
+    // instances queued and they are spread over every worker's queue.
+    static constexpr unsigned kRingCapacity = 1024;
+    // No-helping entries each half holds per priority.
     static constexpr unsigned kSideCapacity = 256;
 
-    PriorityPipe();
+    // One slot per worker in each half [Limit: 1 … 1024; 0 is taken as 1].
+    explicit PriorityPipe(unsigned uWorkersPerHalf = 1);
     ~PriorityPipe();
     PriorityPipe(PriorityPipe const&) = delete;
     PriorityPipe& operator=(PriorityPipe const&) = delete;
 
-    // Appends uCount copies of the task to the queue of that priority in that
-    // mode's half and wakes as many sleeping workers of the half as needed.
-    // False (nothing added) when the queue has no room for all of them.
-    bool AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode);
-    // Takes the next entry of the half, high priority first; waits while
-    // there is none. Null once the pipe is stopping.
+    // Makes the calling thread the owner of slot uSlot in the mode's half:
+    // its Remove looks there first and its additions to that half start there.
+    // Called once by each worker before its first Remove.
+    void RegisterWorker(unsigned uMode, unsigned uSlot);
+
+    // Appends uCount copies of the task to the queues of that priority in
+    // that mode's half and wakes the half's sleeping workers if it had run
+    // dry. True when every copy was added; copies that found no room are left
+    // out, and *puAdded (when given) tells how many went in.
+    bool AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode,
+                          unsigned* puAdded = nullptr);
+    // Takes an entry of the half, high priority first (no-helping entries
+    // before queued ones, the caller's own queue before the others'); waits
+    // while there is none. Null once the pipe is stopping.
     Tolva_Task* Remove(unsigned uMode);
-    // Takes the first entry of that queue that is not a no-helping task, or
-    // null; never waits.
+    // Takes an entry of that priority that is not a no-helping task, or null;
+    // never waits.
     Tolva_Task* TryGetWork(unsigned uPriority, unsigned uMode);
     // Makes every Remove return null, now and from now on.
     void Stop();
     // Takes any entry of either half, or null; for emptying a stopped pipe.
     Tolva_Task* TakeAny();
 
+    // Counts over every queue, read without stopping anyone: hints only.
     unsigned GetNumHighPriorityEntries() const;
     unsigned GetNumEntries() const;
 
 private:
-    // Bounded lock-free ring of task pointers. A cell at position p is free
-    // for its producer while its sequence is p, holds an entry while it is
-    // p + 1, and is free for the next lap at p + capacity.
+    // Bounded lock-free ring of task pointers. Producers reserve positions on
+    // the tail, consumers claim them on the head; a cell holds the entry of
+    // position p once its sequence is p + 1. Only producers write cells:
+    // consumers read a cell before they claim it, and a producer reuses the
+    // cell only once the head has passed the position a lap before. Cells of
+    // neighbouring positions lie on different cache lines (position p on
+    // line p mod lines), so that a producer publishing p + 1 does not take
+    // away the line its consumer is reading p from.
     struct Ring
     {
         struct Cell
@@ -91,11 +119,25 @@ private:
             std::atomic<uint64_t> m_uSequence{0};
             std::atomic<Tolva_Task*> m_pxTask{nullptr};
         };
+        static constexpr unsigned kCellsPerLine = 4;
+        struct alignas(64) Line
+        {
+            Cell m_axCells[kCellsPerLine];
+        };
 
-        Cell* m_pxCells = nullptr;
-        uint64_t m_uMask = 0;   // capacity − 1; no cells: every push fails
-        // Producers and consumers on their own cache lines.
+        Line* m_pxLines = nullptr;
+        uint64_t m_uMask = 0;       // capacity − 1; no cells: every push fails
+        uint64_t m_uLineMask = 0;   // lines − 1
+        unsigned m_uLineShift = 0;  // log2(lines)
+
+        Cell& At(uint64_t uPosition) const
+        {
+            return m_pxLines[uPosition & m_uLineMask].m_axCells[(uPosition & m_uMask) >> m_uLineShift];
+        }
+        // Producers and consumers on their own cache lines; producers keep
+        // the head they last read beside the tail.
         alignas(64) std::atomic<uint64_t> m_uTail{0};
+        std::atomic<uint64_t> m_uHeadSeen{0};
         alignas(64) std::atomic<uint64_t> m_uHead{0};
 
         bool Allocate(unsigned uCapacity);
@@ -103,6 +145,15 @@ private:
         // All uCount entries or none.
         bool Push(Tolva_Task* pxTask, unsigned uCount);
         Tolva_Task* TryPop();
+        // True when the entry at the head is published (a hint: another
+        // thread may take it first).
+        bool HasReady() const
+        {
+            if (!m_pxLines)
+                return false;
+            uint64_t const uPosition = m_uHead.load(std::memory_order_relaxed);
+            return At(uPosition).m_uSequence.load(std::memory_order_acquire) == uPosition + 1;
+        }
         // Entries added and not yet taken (reserved ones included).
         unsigned GetCount() const
         {
@@ -111,50 +162,46 @@ private:
         }
     };
 
-    // No-helping entries of one queue, under a lock. Each stands before the
-    // ring position m_uTicket: workers take it once the ring's head reaches it.
+    // One worker's queues, by priority.
+    struct Slot
+    {
+        Ring m_axRings[2];
+    };
+
+    // No-helping entries of one priority, under a lock, in the order added.
     struct SideList
     {
-        struct Entry
-        {
-            Tolva_Task* m_pxTask;
-            uint64_t m_uTicket;
-        };
         PriorityPipe_Lock m_xLock;
-        Entry m_axEntries[kSideCapacity];
+        Tolva_Task* m_apxEntries[kSideCapacity];
         unsigned m_uFront = 0;
         std::atomic<unsigned> m_uCount{0};   // changed under the lock, read as a hint
+        Tolva_Task* Take();                  // front entry or null
     };
 
-    struct Queue
-    {
-        Ring m_xRing;
-        SideList m_xSide;
-    };
-
-    // Each half on its own cache lines: the two are used by different threads.
     struct alignas(64) Half
     {
-        Queue m_axQueues[2];
-        // Advanced by an addition that finds sleepers, and by Stop; sleepers
-        // wait for it to move from the value they read before registering.
-        alignas(64) std::atomic<uint32_t> m_uWakeCounter{0};
+        Slot* m_pxSlots = nullptr;
+        unsigned m_uSlots = 0;
+        SideList m_axSides[2];
+        // kNoWork, kWorkAnnounced, or the token of a worker checking the
+        // queues before it sleeps. Written by additions only when it is not
+        // already kWorkAnnounced, and by workers only on their way to sleep.
+        alignas(64) std::atomic<uint32_t> m_uWorkState{0};
         std::atomic<unsigned> m_uSleepers{0};
-        // Workers awake and looking for entries: while there is one, an
-        // addition wakes nobody (the last of them to find an entry wakes the
-        // next sleeper if more entries wait).
-        std::atomic<unsigned> m_uSpinning{0};
-        // Set by the waker, cleared by sleepers: one wake-up in flight at a
-        // time, so that a burst of additions does not make a system call each
-        // while the woken worker is still on its way.
-        std::atomic<unsigned> m_uWakePending{0};
     };
 
-    // A worker's take from one queue (side list in order, then ring).
-    static Tolva_Task* TakeForWorker(Queue& xQueue);
-    static Tolva_Task* TakeFront(Half& xHalf);
+    // The caller's own slot in that half, or uNone.
+    unsigned OwnSlot(unsigned uMode) const;
+    // Side list, own queue, other queues (on passes bFromOthers, or when a
+    // normal entry of its own waits); high priority first.
+    static Tolva_Task* TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers);
+    // The first entry of that priority in the slots from uStart on, uSkip left out.
+    static Tolva_Task* TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart, unsigned uSkip);
     static bool HasEntries(Half const& xHalf);
-    void WakeSleepers(Half& xHalf, unsigned uCount);
+    // True when the half was marked "no work" with every queue found empty:
+    // the caller may sleep until work is announced.
+    bool MarkNoWork(Half& xHalf) const;
+    static void AnnounceWork(Half& xHalf);
 
     Half m_axHalves[2];
     std::atomic<bool> m_bStopping{false};

@@ -42,7 +42,10 @@ enum : unsigned
     TOLVA_TASK_THREADS_LOW_PRIORITY = 1,  // the low-priority worker threads
 };
 
-class Tolva_Task
+// Aligned to a cache line: the instances of neighbouring tasks (in an array,
+// or allocated one after the other) run on different workers, and would
+// otherwise take each other's counters away on every claim.
+class alignas(64) Tolva_Task
 {
 public:
     Tolva_Task();
@@ -97,11 +100,21 @@ public:
 protected:
     friend class Tolva_Task_System;
 
+    // Settings and the counted submission: read on every submission,
+    // rarely written, so this line stays in every thread's cache.
     Tolva_Task* m_pxFollowUpTask = nullptr;
-    // Set when the work is exhausted (and by destructors); instances that
-    // start while it is set do not call the work callback.
-    std::atomic<bool> m_bFinished{false};
-    std::atomic<bool> m_bWaited{true};
+    std::atomic<int> m_iSubmissionCount{0};
+    int m_iRequestedInstances = -1;
+    unsigned m_uPriority = TOLVA_TASK_PRIORITY_HIGH;
+    unsigned m_uThreadMode = TOLVA_TASK_THREADS_NORMAL;
+    bool m_bNoHelping = false;
+    bool m_bCountedSubmission = false;
+
+    // The state of a run, written by the submitter, by every instance and by
+    // the waiter: one cache line of its own, shared with the first state of
+    // the task's kind (declared first there), so that a run moves one line
+    // between threads rather than several.
+    alignas(64) Tolva_Semaphore m_xFinishedSemaphore;
     // The instance count of this submission (high 32 bits) and the instance
     // cursor, the number of instances claimed so far (low 32 bits), in one
     // word: a claim reads both at once, so an entry left over from an earlier
@@ -109,13 +122,10 @@ protected:
     std::atomic<uint64_t> m_uInstanceCountAndCursor{0};
     std::atomic<int> m_iInstancesPending{0};        // instances not yet completed
     std::atomic<int> m_iQueueEntriesOutstanding{0}; // entries in the pipe or in a worker's hands
-    std::atomic<int> m_iSubmissionCount{0};
-    int m_iRequestedInstances = -1;
-    Tolva_Semaphore m_xFinishedSemaphore;
-    unsigned m_uPriority = TOLVA_TASK_PRIORITY_HIGH;
-    unsigned m_uThreadMode = TOLVA_TASK_THREADS_NORMAL;
-    bool m_bNoHelping = false;
-    bool m_bCountedSubmission = false;
+    // Set when the work is exhausted (and by destructors); instances that
+    // start while it is set do not call the work callback.
+    std::atomic<bool> m_bFinished{false};
+    std::atomic<bool> m_bWaited{true};
 };
 
 // Runs a function once per submission, however many instances reach it.
@@ -130,8 +140,8 @@ public:
     bool HasFinished() const;
 
 private:
+    std::atomic<int> m_iRunCounter{0};   // first: on the task's run line
     void (*m_pfnFunction)();
-    std::atomic<int> m_iRunCounter{0};
 };
 
 // Cuts 0 … total − 1 into batches of the batch size; each batch is handed to
@@ -159,9 +169,9 @@ public:
     unsigned GetCurrentIndex() const;
 
 private:
+    std::atomic<unsigned> m_uBatchCursor{0};   // first: on the task's run line
     BatchFunction m_pfnFunction;
     unsigned m_uTotal;
-    std::atomic<unsigned> m_uBatchCursor{0};
     unsigned m_uBatchSize;
     void* m_pUser;
 };

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -33,6 +34,19 @@ thread_local bool tl_bIsWorkerThread = false;
 // is ending); kept here so that it stays reachable.
 PriorityPipe* g_pxRetiredPipe = nullptr;
 Tolva_Semaphore* g_pxRetiredSemaphore = nullptr;
+
+// Starts fetching a task's run line (its counters and semaphore, and the
+// first state of the task's kind) for writing.
+inline void PrefetchForWrite(Tolva_Task const* pxTask)
+{
+    char const* const pRunLine = reinterpret_cast<char const*>(pxTask) + 64;
+#if defined(__x86_64__) || defined(__i386__)
+    // "prefetchw" (a no-operation on processors without it).
+    __asm__ __volatile__("prefetchw %0" : : "m"(*pRunLine));
+#else
+    __builtin_prefetch(pRunLine, 1);
+#endif
+}
 } // namespace
 }
 
@@ -62,7 +76,7 @@ void Tolva_Task_System::InitialiseForHardwareThreads(unsigned uHardwareThreads)
     if (uWorkers == 0)
         return;   // every submission runs on its submitter
 
-    s_pxPipe = new (std::nothrow) PriorityPipe;
+    s_pxPipe = new (std::nothrow) PriorityPipe(uWorkers);
     s_pxThreadsTerminated = new (std::nothrow) Tolva_Semaphore("ATS_ThreadsTerminated", 0, 2 * uWorkers);
     if (!s_pxPipe || !s_pxThreadsTerminated)
     {
@@ -78,14 +92,16 @@ void Tolva_Task_System::InitialiseForHardwareThreads(unsigned uHardwareThreads)
     char acName[32];
     for (unsigned i = 0; i < uWorkers; ++i)
     {
+        // Each worker's argument is its slot in the pipe.
+        void const* const pSlot = reinterpret_cast<void const*>(static_cast<uintptr_t>(i));
         std::snprintf(acName, sizeof acName, "Tolva_Task_System_%d", static_cast<int>(i));
-        if (Tolva_Thread_System::Platform_CreateThread(s_pxThreads[i], acName, &WorkerThreadFunction, nullptr,
+        if (Tolva_Thread_System::Platform_CreateThread(s_pxThreads[i], acName, &WorkerThreadFunction, pSlot,
                                                        TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
                                                        Tolva_Thread_System::THREAD_PRIORITY_HIGH))
             ++s_uThreadsStarted;
         std::snprintf(acName, sizeof acName, "Tolva_Task_System_LowPriority_%d", static_cast<int>(i));
         if (Tolva_Thread_System::Platform_CreateThread(s_pxThreads[uWorkers + i], acName,
-                                                       &WorkerThreadFunction_LowThreadPriority, nullptr,
+                                                       &WorkerThreadFunction_LowThreadPriority, pSlot,
                                                        TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
                                                        Tolva_Thread_System::THREAD_PRIORITY_LOW))
             ++s_uThreadsStarted;
@@ -203,10 +219,19 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
             pxTask->m_iQueueEntriesOutstanding.fetch_add(iInstances, std::memory_order_relaxed);
             // Released last: whoever claims an instance sees the state above.
             pxTask->m_uInstanceCountAndCursor.store(uint64_t(unsigned(iInstances)) << 32, std::memory_order_release);
+            unsigned uAdded = 0;
             if (s_pxPipe->AddMultipleTimes(pxTask, pxTask->m_uPriority, static_cast<unsigned>(iInstances),
-                                           pxTask->m_uThreadMode))
+                                           pxTask->m_uThreadMode, &uAdded))
                 return;
-            // The queue could not grow: run it here instead of losing it.
+            if (uAdded)
+            {
+                // Some queues were full: fewer entries, the same instances
+                // (each entry runs instances until none is left to claim).
+                pxTask->m_iQueueEntriesOutstanding.fetch_sub(iInstances - static_cast<int>(uAdded),
+                                                             std::memory_order_acq_rel);
+                return;
+            }
+            // Every queue was full: run it here instead of losing it.
             pxTask->m_uInstanceCountAndCursor.store(0, std::memory_order_release);
             pxTask->m_iInstancesPending.store(0, std::memory_order_relaxed);
             pxTask->m_iQueueEntriesOutstanding.fetch_sub(iInstances, std::memory_order_relaxed);
@@ -222,8 +247,17 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
 
 void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
 {
+    // The claim reads the run line and then writes it: fetch it for writing
+    // once, rather than shared and then again.
+    Tolva_Task_System_Local::PrefetchForWrite(pxTask);
     for (;;)
     {
+        // Every instance claimed already (an entry whose instances a waiting
+        // thread ran, or the last of them): read, do not write, so that the
+        // task's line stays with the threads still using it.
+        uint64_t const uSeen = pxTask->m_uInstanceCountAndCursor.load(std::memory_order_acquire);
+        if ((uSeen & 0xFFFFFFFFu) >= (uSeen >> 32))
+            return;
         // Claim the next instance number; past the count there is nothing to do.
         uint64_t const uClaim = pxTask->m_uInstanceCountAndCursor.fetch_add(1, std::memory_order_acq_rel);
         if ((uClaim & 0xFFFFFFFFu) >= (uClaim >> 32))
@@ -252,8 +286,9 @@ void Tolva_Task_System::RunPickedEntry(Tolva_Task* pxTask)
 
 bool Tolva_Task_System::HelpOnce(unsigned uMode)
 {
+    // An empty pipe costs a read of each queue's head, as a count would.
     PriorityPipe* pxPipe = s_pxPipe;
-    if (!pxPipe || pxPipe->GetNumEntries() == 0)
+    if (!pxPipe)
         return false;
     Tolva_Task* pxTask = pxPipe->TryGetWork(TOLVA_TASK_PRIORITY_HIGH, uMode);
     if (!pxTask)
@@ -269,17 +304,18 @@ void Tolva_Task_System::PickupAnyWork() { HelpOnce(TOLVA_TASK_THREADS_NORMAL); }
 void Tolva_Task_System::PickupHigherPriorityWork()
 {
     PriorityPipe* pxPipe = s_pxPipe;
-    if (!pxPipe || pxPipe->GetNumHighPriorityEntries() == 0)
+    if (!pxPipe)
         return;
     if (Tolva_Task* pxTask = pxPipe->TryGetWork(TOLVA_TASK_PRIORITY_HIGH, TOLVA_TASK_THREADS_NORMAL))
         RunPickedEntry(pxTask);
 }
 
-void Tolva_Task_System::WorkerLoop(unsigned uMode)
+void Tolva_Task_System::WorkerLoop(unsigned uMode, unsigned uSlot)
 {
     Tolva_Task_System_Local::tl_bIsWorkerThread = true;
     PriorityPipe* pxPipe = s_pxPipe;
     Tolva_Semaphore* pxTerminated = s_pxThreadsTerminated;
+    pxPipe->RegisterWorker(uMode, uSlot);
     while (!s_bTerminateThreads.load(std::memory_order_acquire))
     {
         Tolva_Task* pxTask = pxPipe->Remove(uMode);
@@ -290,9 +326,12 @@ void Tolva_Task_System::WorkerLoop(unsigned uMode)
     pxTerminated->Platform_Signal();   // the last thing this thread does with the system
 }
 
-void Tolva_Task_System::WorkerThreadFunction(void const*) { WorkerLoop(TOLVA_TASK_THREADS_NORMAL); }
-
-void Tolva_Task_System::WorkerThreadFunction_LowThreadPriority(void const*)
+void Tolva_Task_System::WorkerThreadFunction(void const* pArgument)
 {
-    WorkerLoop(TOLVA_TASK_THREADS_LOW_PRIORITY);
+    WorkerLoop(TOLVA_TASK_THREADS_NORMAL, static_cast<unsigned>(reinterpret_cast<uintptr_t>(pArgument)));
+}
+
+void Tolva_Task_System::WorkerThreadFunction_LowThreadPriority(void const* pArgument)
+{
+    WorkerLoop(TOLVA_TASK_THREADS_LOW_PRIORITY, static_cast<unsigned>(reinterpret_cast<uintptr_t>(pArgument)));
 }

@@ -2,15 +2,17 @@
 // Tolva_Task_System: the engine's worker pool.
 //
 // There are n workers (hardware threads − 1, lowered by the command-line
-// option "maxworkerthreads"); each worker is two threads, one at the high
+// option "maxworkerthreads"; the hardware threads are the processors the
+// process may run on); each worker is two threads, one at the high
 // scheduling class serving normal tasks and one at the low class serving
 // low-priority tasks (Tolva_Task::SetThreadMode). Both take work from the
-// priority pipe, high-priority entries before normal ones.
+// priority pipe, high-priority entries before normal ones; each has queues
+// of its own there and takes from the others' when its own run dry.
 //
 // With fewer than two workers, or while a work stack holds the pool
 // (exclusive mode), SubmitTask runs each task to completion on the calling
-// thread. Submitting never allocates once the pipe's queues have grown to the
-// frame's needs (they never shrink).
+// thread. Submitting never allocates: the pipe's queues have a fixed size,
+// and a submission that finds every queue full runs on its submitter too.
 //
 // Threads that are not workers only help: a waiting thread runs instances of
 // the task it waits for (Tolva_Task::YieldUntilTaskFinished(true)), and long
@@ -19,6 +21,9 @@
 //
 // Life cycle: Initialise by the host before the engine's early initialisation
 // (which itself runs as a task); Shutdown after every system that submits.
+//
+// Threads: SubmitTask, DoTask and the Pickup calls from any thread;
+// Initialise and Shutdown from one thread while nothing else submits.
 
 #include <atomic>
 
@@ -70,7 +75,7 @@ public:
 private:
     static void WorkerThreadFunction(void const* pArgument);
     static void WorkerThreadFunction_LowThreadPriority(void const* pArgument);
-    static void WorkerLoop(unsigned uMode);
+    static void WorkerLoop(unsigned uMode, unsigned uSlot);
     static void RunPickedEntry(Tolva_Task* pxTask);
     // Runs one entry of that mode's half that helpers may take; false if none.
     static bool HelpOnce(unsigned uMode);

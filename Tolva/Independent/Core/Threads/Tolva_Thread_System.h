@@ -70,6 +70,8 @@ public:
                                       void (*pfnFunction)(void const*), void const* pArgument,
                                       TOLVA_MULTITHREAD_STACK_SIZE eStackSize, unsigned uPriority);
 
+    // The processors the calling thread may run on (the CPU set its process
+    // was started with, unless it changed its own), at least 1.
     static unsigned Platform_GetNumHardwareThreads();
     static Tolva_ThreadID Platform_GetCurrentThreadID();
     static Tolva_ThreadID Platform_GetInvalidThreadID() { return 0; }

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -595,6 +598,89 @@ TEST(PriorityPipe, OrderCountersAndHelpingRules)
     EXPECT_EQ(xPipe.Remove(0), nullptr);   // never waits once stopped
 }
 
+TEST(PriorityPipe, QueuesWrapAndRefuseOnlyWhenEveryOneIsFull)
+{
+    CountingTask axTasks[3];
+    {
+        // One slot: order kept over several laps of the ring.
+        PriorityPipe xPipe;
+        for (unsigned i = 0; i < 3 * PriorityPipe::kRingCapacity + 7; ++i)
+        {
+            ASSERT_TRUE(xPipe.AddMultipleTimes(&axTasks[i % 3], 0, 1, 0));
+            if (i % 2)
+            {
+                ASSERT_EQ(xPipe.TryGetWork(0, 0), &axTasks[(i - 1) % 3]);
+                ASSERT_EQ(xPipe.TryGetWork(0, 0), &axTasks[i % 3]);
+            }
+        }
+        ASSERT_EQ(xPipe.TryGetWork(0, 0), &axTasks[(3 * PriorityPipe::kRingCapacity + 6) % 3]);
+        EXPECT_EQ(xPipe.GetNumEntries(), 0u);
+    }
+    {
+        // Two slots: a batch spreads over both; the last copies that find no
+        // room are left out and counted.
+        PriorityPipe xPipe(2);
+        unsigned uAdded = 0;
+        EXPECT_TRUE(xPipe.AddMultipleTimes(&axTasks[0], 1, 2 * PriorityPipe::kRingCapacity - 1, 0, &uAdded));
+        EXPECT_EQ(uAdded, 2 * PriorityPipe::kRingCapacity - 1);
+        EXPECT_FALSE(xPipe.AddMultipleTimes(&axTasks[1], 1, 3, 0, &uAdded));
+        EXPECT_EQ(uAdded, 1u);
+        EXPECT_FALSE(xPipe.AddMultipleTimes(&axTasks[1], 1, 1, 0, &uAdded));
+        EXPECT_EQ(uAdded, 0u);
+        EXPECT_TRUE(xPipe.AddMultipleTimes(&axTasks[2], 0, 1, 0));   // the other priority has its own queues
+        EXPECT_EQ(xPipe.GetNumEntries(), 2 * PriorityPipe::kRingCapacity + 1);
+        EXPECT_EQ(xPipe.TryGetWork(0, 0), &axTasks[2]);
+        ASSERT_NE(xPipe.TryGetWork(1, 0), nullptr);   // room again, in one of the queues
+        EXPECT_TRUE(xPipe.AddMultipleTimes(&axTasks[1], 1, 1, 0));
+        unsigned uTaken = 0;
+        while (xPipe.TakeAny())
+            ++uTaken;
+        EXPECT_EQ(uTaken, 2 * PriorityPipe::kRingCapacity);
+    }
+}
+
+// Several producers and consumers on one pipe at once: every entry is taken
+// exactly once (the sanitizers watch the cells meanwhile).
+TEST(PriorityPipe, ConcurrentProducersAndConsumersTakeEveryEntryOnce)
+{
+    constexpr unsigned kProducers = 3;
+    constexpr unsigned kPerProducer = 20000;
+    CountingTask axTasks[kProducers];
+    PriorityPipe xPipe(2);
+    std::atomic<unsigned> uTaken{0};
+    std::vector<std::atomic<unsigned>> auSeen(kProducers);
+    std::vector<std::thread> axThreads;
+    for (unsigned p = 0; p < kProducers; ++p)
+        axThreads.emplace_back([&, p] {
+            for (unsigned i = 0; i < kPerProducer; ++i)
+                while (!xPipe.AddMultipleTimes(&axTasks[p], i % 2, 1, 0))
+                    Tolva_Thread_System::Platform_YieldCurrentThread();
+        });
+    for (unsigned c = 0; c < 2; ++c)
+        axThreads.emplace_back([&] {
+            while (uTaken.load() < kProducers * kPerProducer)
+            {
+                Tolva_Task* pxTask = xPipe.TryGetWork(0, 0);
+                if (!pxTask)
+                    pxTask = xPipe.TryGetWork(1, 0);
+                if (!pxTask)
+                {
+                    Tolva_Thread_System::Platform_YieldCurrentThread();
+                    continue;
+                }
+                for (unsigned p = 0; p < kProducers; ++p)
+                    if (pxTask == &axTasks[p])
+                        auSeen[p].fetch_add(1);
+                uTaken.fetch_add(1);
+            }
+        });
+    for (std::thread& xThread : axThreads)
+        xThread.join();
+    for (unsigned p = 0; p < kProducers; ++p)
+        EXPECT_EQ(auSeen[p].load(), kPerProducer);
+    EXPECT_EQ(xPipe.GetNumEntries(), 0u);
+}
+
 TEST_F(Tolva_Task_SystemTest, TasksOutliveThePoolAndResubmitOverLeftoverEntries)
 {
     StartPool(2);
@@ -632,6 +718,94 @@ TEST_F(Tolva_Task_SystemTest, ShutDownFromInsideATask)
     EXPECT_EQ(Tolva_Task_System::GetNumberOfWorkerThreads(), 0u);
     EXPECT_TRUE(Tolva_Task_System::IsTerminating());
     delete pxTask;
+}
+
+// A worker's own submissions go to its own queue; while it stays busy the
+// other worker must take them from there.
+class ParentTask : public Tolva_Task
+{
+public:
+    ParentTask()
+    {
+        SetRequestedInstances(1);
+        for (CountingTask& xChild : m_axChildren)
+            xChild.SetRequestedInstances(1);
+    }
+    ~ParentTask() override { YieldUntilTaskFinished(true); }
+    void DoTaskCallback() override
+    {
+        for (CountingTask& xChild : m_axChildren)
+            Tolva_Task_System::SubmitTask(&xChild);
+        // Busy until every child has run elsewhere: none runs on this thread.
+        WaitUntil([this] {
+            return std::all_of(std::begin(m_axChildren), std::end(m_axChildren),
+                               [](CountingTask const& x) { return x.m_iCalls.load() == 1; });
+        });
+        for (CountingTask& xChild : m_axChildren)
+            xChild.YieldUntilTaskFinished(false);
+    }
+    void OnSubmissionCallback() override {}
+
+    CountingTask m_axChildren[6];
+};
+
+TEST_F(Tolva_Task_SystemTest, IdleWorkersTakeEntriesQueuedForABusyWorker)
+{
+    StartPool(2);
+    ParentTask xParent;
+    Tolva_Task_System::SubmitTask(&xParent);
+    xParent.YieldUntilTaskFinished(false);
+    for (CountingTask const& xChild : xParent.m_axChildren)
+        EXPECT_EQ(xChild.m_iCalls.load(), 1);
+
+    // The same from a thread that owns no queue: its entries are dealt out
+    // over every worker's queue, the busy worker's included.
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 1);
+    CountingTask axTasks[6];
+    for (CountingTask& xTask : axTasks)
+    {
+        xTask.SetRequestedInstances(1);
+        Tolva_Task_System::SubmitTask(&xTask);
+    }
+    for (CountingTask& xTask : axTasks)
+    {
+        xTask.YieldUntilTaskFinished(false);
+        EXPECT_EQ(xTask.m_iCalls.load(), 1);
+    }
+    ReleaseWorkers(axBlockers);
+}
+
+TEST_F(Tolva_Task_SystemTest, SubmitterRunsTheTaskWhenEveryQueueIsFull)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);   // nothing is taken from the queues meanwhile
+
+    // Every worker's high-priority queue fills up; after that each task runs
+    // inside its SubmitTask, and nothing is lost.
+    unsigned const uRoom = 2 * PriorityPipe::kRingCapacity;
+    std::vector<std::unique_ptr<CountingTask>> axTasks;
+    unsigned uRanHere = 0;
+    for (unsigned i = 0; i < uRoom + 5; ++i)
+    {
+        axTasks.push_back(std::make_unique<CountingTask>(1));
+        Tolva_Task_System::SubmitTask(axTasks.back().get());
+        if (axTasks.back()->m_iCalls.load() == 1)
+        {
+            ++uRanHere;
+            EXPECT_GE(i, uRoom) << "ran on its submitter while there was room";
+            EXPECT_FALSE(axTasks.back()->IsRunning());
+        }
+    }
+    EXPECT_EQ(uRanHere, 5u);
+
+    ReleaseWorkers(axBlockers);
+    for (auto& pxTask : axTasks)
+    {
+        pxTask->YieldUntilTaskFinished(false);
+        EXPECT_EQ(pxTask->m_iCalls.load(), 1);
+    }
 }
 
 }  // namespace tolva_task_system_test

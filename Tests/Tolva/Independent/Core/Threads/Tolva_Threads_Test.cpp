@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include <sched.h>
+
 namespace tolva_threads_test
 {
 
@@ -129,6 +131,34 @@ TEST(Tolva_Thread_System, ThreadsOfBothClassesRunWhateverTheSystemAllows)
         EXPECT_NE(xID, Tolva_Thread_System::Platform_GetCurrentThreadID());
         xThread.Abort();
         EXPECT_FALSE(xThread.IsValid());
+    }
+}
+
+// A process limited to some processors (by its launcher, a container, or
+// itself) sizes its pools to those, not to every processor online.
+TEST(Tolva_Thread_System, HardwareThreadsAreTheProcessorsThisThreadMayUse)
+{
+    cpu_set_t xSaved;
+    CPU_ZERO(&xSaved);
+    ASSERT_EQ(sched_getaffinity(0, sizeof xSaved, &xSaved), 0);
+    EXPECT_EQ(Tolva_Thread_System::Platform_GetNumHardwareThreads(), static_cast<unsigned>(CPU_COUNT(&xSaved)));
+
+    // Down to one or two of them, then back.
+    for (int iWanted : {1, 2})
+    {
+        if (CPU_COUNT(&xSaved) < iWanted)
+            continue;
+        cpu_set_t xFew;
+        CPU_ZERO(&xFew);
+        for (int i = 0, iTaken = 0; i < CPU_SETSIZE && iTaken < iWanted; ++i)
+            if (CPU_ISSET(i, &xSaved))
+            {
+                CPU_SET(i, &xFew);
+                ++iTaken;
+            }
+        ASSERT_EQ(sched_setaffinity(0, sizeof xFew, &xFew), 0);
+        EXPECT_EQ(Tolva_Thread_System::Platform_GetNumHardwareThreads(), static_cast<unsigned>(iWanted));
+        ASSERT_EQ(sched_setaffinity(0, sizeof xSaved, &xSaved), 0);
     }
 }
 

@@ -1,0 +1,272 @@
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Attractors.h"
+
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_WholeInMemory.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace Tolva_Chunk_Attractors_Local
+{
+namespace
+{
+// The smallest stored records: no links, no normal, no state.
+constexpr unsigned int kuMinCompiledBytes = 4 + 4 + 12 + 12 + 4 + 4;
+constexpr unsigned int kuMinRelativeBytes = kuMinCompiledBytes + 4 + 12 + 12;
+
+// Reads the fields both kinds share up to the link run; false when cut short
+// or the run does not lie inside the link pool.
+bool ReadCommon(Tolva_RecordReader& rxIn, Tolva_Attractor_Compiled& rx, unsigned int uNumLinks)
+{
+    rxIn.Read(rx.m_uAttractorWord);
+    rxIn.Read(rx.m_fRadius);
+    rxIn.Read(rx.m_xStart);
+    rxIn.Read(rx.m_xEnd);
+    rxIn.Read(rx.m_uAttractorWord2);
+    rxIn.Read(rx.m_uNumLinks);
+    if (rx.m_uNumLinks != 0)
+        rxIn.Read(rx.m_uFirstLink);
+    if (!rxIn.IsOk())
+        return false;
+    return rx.m_uNumLinks == 0 || (rx.m_uFirstLink < uNumLinks && rx.m_uNumLinks <= uNumLinks - rx.m_uFirstLink);
+}
+
+void ReadTail(Tolva_RecordReader& rxIn, Tolva_Attractor_Compiled& rx, Tolva_Vector_3& rxNormal, int iVersion)
+{
+    if (iVersion >= 5)
+        rxIn.Read(rxNormal);
+    if (iVersion >= 6)
+    {
+        rxIn.Read(rx.m_uState);
+        rx.m_uInitialState = rx.m_uState;
+    }
+}
+
+void WriteCommon(Tolva_Chunk_Stream& rxOut, Tolva_Attractor_Compiled const& rx)
+{
+    rxOut << rx.m_uAttractorWord << rx.m_fRadius << rx.m_xStart << rx.m_xEnd << rx.m_uAttractorWord2 << rx.m_uNumLinks;
+    if (rx.m_uNumLinks != 0)
+        rxOut << rx.m_uFirstLink;
+}
+
+bool ReadStates(Tolva_RecordReader& rxIn, int iLoaded, std::vector<unsigned int>& rxStates)
+{
+    int iCount = 0;
+    if (!rxIn.Read(iCount) || iCount != iLoaded)
+        return false;
+    rxStates.resize(static_cast<unsigned int>(iCount));
+    for (unsigned int& ru : rxStates)
+        rxIn.Read(ru);
+    return rxIn.IsOk();
+}
+} // namespace
+} // namespace Tolva_Chunk_Attractors_Local
+
+void Tolva_Chunk_Attractors::RegisterHandlers()
+{
+    // "ATIG" is save data: the save system reads it itself.
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuID, &Process);
+}
+
+bool Tolva_Chunk_Attractors::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+{
+    Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
+    return Process(rxHeader, xStream);
+}
+
+bool Tolva_Chunk_Attractors::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    using namespace Tolva_Chunk_Attractors_Local;
+    int const iVersion = rxHeader.m_iVersion;
+    if (iVersion < kiMinVersion)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"ATRT\": version %d is too old; the attractors are unchanged", iVersion);
+        return false;
+    }
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uNumLinks = 0;
+    if (!xIn.Read(uNumLinks) || !xIn.HasRoomFor(uNumLinks, 4))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"ATRT\": the link count cannot be right; the attractors are unchanged");
+        return false;
+    }
+    std::unique_ptr<unsigned int[]> xLinks(uNumLinks ? new (std::nothrow) unsigned int[uNumLinks] : nullptr);
+    if (uNumLinks && !xLinks)
+        return false;
+    for (unsigned int u = 0; u < uNumLinks; ++u)
+        xIn.Read(xLinks[u]);
+
+    int iNumCompiled = 0;
+    xIn.Read(iNumCompiled);
+    if (iNumCompiled < 1)
+        iNumCompiled = 0;
+    if (!xIn.IsOk() || !xIn.HasRoomFor(static_cast<unsigned int>(iNumCompiled), kuMinCompiledBytes))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"ATRT\": the attractor count cannot be right; the attractors are unchanged");
+        return false;
+    }
+    std::unique_ptr<Tolva_Attractor_Compiled[]> xCompiled(iNumCompiled ? new (std::nothrow) Tolva_Attractor_Compiled[iNumCompiled] : nullptr);
+    if (iNumCompiled && !xCompiled)
+        return false;
+    for (int i = 0; i < iNumCompiled; ++i)
+    {
+        Tolva_Attractor_Compiled& rx = xCompiled[i];
+        if (!ReadCommon(xIn, rx, uNumLinks))
+        {
+            Tolva_CommandConsole::Printf("Chunk \"ATRT\": attractor %d is cut short or links outside the pool; the attractors are unchanged", i);
+            return false;
+        }
+        ReadTail(xIn, rx, rx.m_xNormal, iVersion);
+    }
+
+    int iNumRelative = 0;
+    std::unique_ptr<Tolva_Attractor_EntityRelative[]> xRelative;
+    if (iVersion >= 4)
+    {
+        xIn.Read(iNumRelative);
+        if (iNumRelative < 1)
+            iNumRelative = 0;
+        if (!xIn.IsOk() || !xIn.HasRoomFor(static_cast<unsigned int>(iNumRelative), kuMinRelativeBytes))
+        {
+            Tolva_CommandConsole::Printf("Chunk \"ATRT\": the relative attractor count cannot be right; the attractors are unchanged");
+            return false;
+        }
+        if (iNumRelative)
+        {
+            xRelative.reset(new (std::nothrow) Tolva_Attractor_EntityRelative[iNumRelative]);
+            if (!xRelative)
+                return false;
+        }
+        for (int i = 0; i < iNumRelative; ++i)
+        {
+            Tolva_Attractor_EntityRelative& rx = xRelative[i];
+            if (!ReadCommon(xIn, rx, uNumLinks))
+            {
+                Tolva_CommandConsole::Printf("Chunk \"ATRT\": relative attractor %d is cut short or links outside the pool; the attractors are unchanged", i);
+                return false;
+            }
+            xIn.Read(rx.m_uEntityGuid);
+            xIn.Read(rx.m_xLocalStart);
+            xIn.Read(rx.m_xLocalEnd);
+            ReadTail(xIn, rx, rx.m_xLocalNormal, iVersion);
+        }
+    }
+    if (iVersion >= 4 && iVersion <= 6)
+    {
+        // The old bounds tree, no longer used.
+        unsigned int uNodes = 0;
+        if (xIn.Read(uNodes))
+        {
+            unsigned int const uPairs = uNodes / 2 + (uNodes & 1u);
+            if (xIn.HasRoomFor(uPairs, 12) && xIn.Skip(24))
+                xIn.Skip(uPairs * 12);
+            else
+                xIn.Fail();
+        }
+    }
+    if (!xIn.IsOk())
+    {
+        Tolva_CommandConsole::Printf("Chunk \"ATRT\" (version %d): cut short; the attractors are unchanged", iVersion);
+        return false;
+    }
+    Tolva_Attractor_System::SetAttractors(xLinks.release(), uNumLinks, xCompiled.release(), iNumCompiled, xRelative.release(),
+                                          iNumRelative);
+    Tolva_Attractor_System::CreateBVHs();
+    return true;
+}
+
+void Tolva_Chunk_Attractors::Create(Tolva_Chunk_Stream& rxStream, int iVersion)
+{
+    using namespace Tolva_Chunk_Attractors_Local;
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), iVersion, 0);
+    rxStream << Tolva_Attractor_System::s_uNumLinks;
+    for (unsigned int u = 0; u < Tolva_Attractor_System::s_uNumLinks; ++u)
+        rxStream << Tolva_Attractor_System::s_puLinks[u];
+    rxStream << Tolva_Attractor_System::s_iNumCompiledAttractors;
+    for (int i = 0; i < Tolva_Attractor_System::s_iNumCompiledAttractors; ++i)
+    {
+        Tolva_Attractor_Compiled const& rx = Tolva_Attractor_System::s_pxCompiledAttractors[i];
+        WriteCommon(rxStream, rx);
+        if (iVersion >= 5)
+            rxStream << rx.m_xNormal;
+        if (iVersion >= 6)
+            rxStream << rx.m_uState;
+    }
+    if (iVersion >= 4)
+    {
+        rxStream << Tolva_Attractor_System::s_iNumRelativeAttractors;
+        for (int i = 0; i < Tolva_Attractor_System::s_iNumRelativeAttractors; ++i)
+        {
+            Tolva_Attractor_EntityRelative const& rx = Tolva_Attractor_System::s_pxRelativeAttractors[i];
+            WriteCommon(rxStream, rx);
+            rxStream << rx.m_uEntityGuid << rx.m_xLocalStart << rx.m_xLocalEnd;
+            if (iVersion >= 5)
+                rxStream << rx.m_xLocalNormal;
+            if (iVersion >= 6)
+                rxStream << rx.m_uState;
+        }
+    }
+    if (iVersion >= 4 && iVersion <= 6)
+    {
+        rxStream << 0u;
+        for (int i = 0; i < 6; ++i)
+            rxStream << 0.0f;
+    }
+    rxStream.WriteChunk_End();
+}
+
+bool Tolva_Chunk_Attractors_InGame::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    using namespace Tolva_Chunk_Attractors_Local;
+    if (rxHeader.m_iVersion != 0)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"ATIG\": version %d not known; the attractor states are unchanged", rxHeader.m_iVersion);
+        return false;
+    }
+    Tolva_RecordReader xIn(rxStream);
+    std::vector<unsigned int> xCompiled, xRelative;
+    if (!ReadStates(xIn, Tolva_Attractor_System::s_iNumCompiledAttractors, xCompiled) ||
+        !ReadStates(xIn, Tolva_Attractor_System::s_iNumRelativeAttractors, xRelative))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"ATIG\": the states do not match the loaded attractors; unchanged");
+        return false;
+    }
+    for (unsigned int u = 0; u < xCompiled.size(); ++u)
+        Tolva_Attractor_System::s_pxCompiledAttractors[u].m_uState = xCompiled[u];
+    for (unsigned int u = 0; u < xRelative.size(); ++u)
+        Tolva_Attractor_System::s_pxRelativeAttractors[u].m_uState = xRelative[u];
+    return true;
+}
+
+bool Tolva_Chunk_Attractors_InGame::Process(char const* pcChunk, unsigned int uSize)
+{
+    return Tolva_Chunk_ProcessWholeInMemory(pcChunk, uSize, "ATIG", &Tolva_Chunk_Attractors_InGame::Process);
+}
+
+void Tolva_Chunk_Attractors_InGame::Create(Tolva_Chunk_Stream& rxStream)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), 0, 0);
+    rxStream << Tolva_Attractor_System::s_iNumCompiledAttractors;
+    for (int i = 0; i < Tolva_Attractor_System::s_iNumCompiledAttractors; ++i)
+        rxStream << Tolva_Attractor_System::s_pxCompiledAttractors[i].m_uState;
+    rxStream << Tolva_Attractor_System::s_iNumRelativeAttractors;
+    for (int i = 0; i < Tolva_Attractor_System::s_iNumRelativeAttractors; ++i)
+        rxStream << Tolva_Attractor_System::s_pxRelativeAttractors[i].m_uState;
+    rxStream.WriteChunk_End();
+}
+
+void Tolva_Chunk_Attractors_InGame::Create(Tolva_SaveBlock_Base* pxBlock)
+{
+    if (!pxBlock)
+        return;
+    Tolva_Chunk_SaveBlock_Stream xStream(pxBlock);
+    Create(xStream);
+}

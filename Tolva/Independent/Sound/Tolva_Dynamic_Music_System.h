@@ -1,0 +1,78 @@
+#pragma once
+// Tolva_Dynamic_Music_System: the adaptive score's data (tracks, trigger
+// data, layer names), the tracks and triggers in play and the music state a
+// save carries ("DYMG"). Newly made tracks and trigger data go in front, so
+// a name loaded again hides the earlier record. Firing a trigger queues it
+// (ActivateTrigger); playback (voices, the update that carries triggers out)
+// is still to be built here.
+//
+//   Tolva_Dynamic_Music_TrackData* p = Tolva_Dynamic_Music_System::CreateNewTrack();
+//
+// Threads: main thread only (loading, saving); the audio update later.
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_ActiveTrack.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_TrackData.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_Trigger_Data.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class Tolva_Dynamic_Music_System
+{
+public:
+    static constexpr unsigned int kuMaxQueuedTriggers = 10;
+    static constexpr unsigned char kucStateVersion = 4;
+
+    // Layer names "Layer 1" to "Layer 3".
+    static void Initialise();
+    // Stops, then destroys every track and trigger data and the automation presets.
+    static void Shutdown();
+    static void Reset() { Stop(); }
+    // Destroys the tracks and triggers in play and stops the automation.
+    static void Stop();
+
+    static Tolva_Dynamic_Music_TrackData* CreateNewTrack();
+    static Tolva_Dynamic_Music_Trigger_Data* CreateNewTriggerData();
+    // Takes a track or trigger data made elsewhere and puts it in front.
+    static void AddTrack(std::unique_ptr<Tolva_Dynamic_Music_TrackData> pxTrack);
+    static void AddTriggerData(std::unique_ptr<Tolva_Dynamic_Music_Trigger_Data> pxTrigger);
+    // Queues the trigger of that hash (false: the system is not initialised,
+    // no data has the hash, or ten wait already). A trigger whose queue flag
+    // is clear empties the queue first; a stop trigger of that kind whose
+    // fade is near silence at 0.05 s stops the music at once when it is the
+    // only one queued. The entity is not used.
+    static bool ActivateTrigger(unsigned int uTriggerHash, void const* pxEntity = nullptr);
+    // The current trigger or a queued one has that hash.
+    static bool IsTriggerActive(unsigned int uTriggerHash);
+    // Either track slot is occupied.
+    static bool IsAnyTrackPlaying() { return s_pxActiveTracks[0] || s_pxActiveTracks[1]; }
+    // A track in play with that name hash is playing.
+    static bool TrackIsPlaying(unsigned int uNameHash);
+
+    // Null for 0 and for hashes no record has.
+    static Tolva_Dynamic_Music_TrackData* GetTrackByHash(unsigned int uNameHash);
+    static Tolva_Dynamic_Music_Trigger_Data* GetTriggerDataByHash(unsigned int uNameHash);
+    static int GetNumberOfTracks() { return static_cast<int>(s_xTracks.size()); }
+    static int GetNumberOfTriggerData() { return static_cast<int>(s_xTriggerDataList.size()); }
+    // Null outside 0 to 2.
+    static Tolva_String const* GetLayerName(int iLayer);
+    // Ignored outside 0 to 2.
+    static void SetLayerName(int iLayer, Tolva_String const& rxName);
+
+    // The state record: u8 version 4; per slot (current, incoming) bool
+    // present and the track's state; bool current trigger present and its
+    // record; u32 queued count and their hashes; the automation state.
+    static void WriteStateToChunkStream(Tolva_Chunk_Stream& rxOut);
+    // False when cut short or a count does not fit; the music is stopped first.
+    static bool ReadStateFromChunkStream(Tolva_RecordReader& rxIn);
+
+    static std::deque<std::unique_ptr<Tolva_Dynamic_Music_TrackData>> s_xTracks;
+    static std::deque<std::unique_ptr<Tolva_Dynamic_Music_Trigger_Data>> s_xTriggerDataList;
+    static std::deque<Tolva_Dynamic_Music_ActiveTrigger> s_xActiveTriggerList;
+    static std::unique_ptr<Tolva_Dynamic_Music_ActiveTrigger> s_pxCurrentTrigger;
+    static std::unique_ptr<Tolva_Dynamic_Music_ActiveTrack> s_pxActiveTracks[2];
+    static Tolva_String s_axLayerNames[3];
+    static int s_eResumeState; // 0 normal, 1 reading saved state, 2 voices to be made, 3 waiting for them
+    static bool s_bInitialised;
+};

@@ -1,0 +1,109 @@
+#pragma once
+// Tolva_Dynamic_Music_Trigger_Data: a named instruction to the music system
+// (fade to another track, start a track, stop, bring layers in or out, move
+// layer levels): what every trigger has (name, queueing rule, mixer presets)
+// and the record of its kind.
+//
+// Common record (written at version 9): i32 version, v1 a dropped string,
+// i32 kind, u32 name hash, v4+ (v4-7 a dropped bool) the name, v5-8 a dropped
+// bool, v6+ bool queue flag, v7+ u32 queue preset and f32 queue time, v9+
+// u32 unqueue preset, then the kind's record (see the .cpp for each kind's
+// versions). An unknown kind fails the read.
+//
+// Threads: the thread that loads archives; the audio update reads them.
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Graph.h"
+
+#include <memory>
+
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
+
+enum Tolva_Dynamic_Music_TriggerTypes : int
+{
+    DMS_TRIGGER_LAYER_TRANSITION = 0,
+    DMS_TRIGGER_PLAY = 1,
+    DMS_TRIGGER_STOP = 2,
+    DMS_TRIGGER_JOIN_RELEASE = 3,
+    DMS_TRIGGER_LEVELS = 4,
+};
+
+struct Tolva_Dynamic_Music_Layer_Transition_Trigger_Data
+{
+    unsigned int m_uTargetTrackHash = 0;
+    float m_fOutroTime = 10.0f;
+    float m_fKept = 20.0f;
+    float m_fIntroPreparationTime = 20.0f;
+    float m_fEntryTime = 30.0f;
+    float m_fQueuedRate = 1.0f;
+    bool m_bPlayIntro = true;
+    bool m_bLoop = true;
+    bool m_bNoOutro = false;
+    bool m_abKeepLayer[3] = {};
+    Tolva_Audio_Graph m_xFadeOut;
+    Tolva_Audio_Graph m_xFadeIn;
+};
+
+struct Tolva_Dynamic_Music_Play_Trigger_Data
+{
+    unsigned int m_uTrackHash = 0;
+    bool m_abMuteLayer[3] = {};
+    bool m_bPlayIntro = true;
+    bool m_bLoop = true;
+};
+
+struct Tolva_Dynamic_Music_Stop_Trigger_Data
+{
+    bool m_bWaitForBar = false;
+    bool m_bOutroNow = false;
+    float m_fOutroTime = 5.0f;
+    Tolva_Audio_Graph m_xFade;
+};
+
+struct Tolva_Dynamic_Music_JoinRelease_Trigger_Data
+{
+    int m_aiMode[3] = {};
+    Tolva_Audio_Graph m_axCurve[3];
+    float m_fQueuedRate = 1.0f;
+    bool m_bWaitForBar = true;
+};
+
+struct Tolva_Dynamic_Music_Levels_Trigger_Data
+{
+    float m_afTargetLevel[3] = {1.0f, 1.0f, 1.0f};
+    bool m_abEnabled[3] = {};
+    int m_iDurationInBeats = 4;
+    float m_fQueuedRate = 1.0f;
+    bool m_bWaitForBar = true;
+};
+
+class Tolva_Dynamic_Music_Trigger_Data
+{
+public:
+    static constexpr int kiVersion = 9;
+
+    Tolva_Dynamic_Music_Trigger_Data() { SetTriggerType(DMS_TRIGGER_PLAY); }
+    // A new default record of the kind.
+    void SetTriggerType(Tolva_Dynamic_Music_TriggerTypes eKind);
+    Tolva_Dynamic_Music_TriggerTypes GetTriggerType() const { return m_eKind; }
+
+    // False when cut short, a count does not fit or the kind is unknown.
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const;
+
+    unsigned int m_uNameHash = 0;
+    Tolva_String m_xName;
+    bool m_bQueue = true;
+    unsigned int m_uUnqueuePreset = 0;
+    unsigned int m_uQueuePreset = 0;
+    float m_fQueueTime = 0.0f;
+    // The record of the kind (exactly one is present).
+    std::unique_ptr<Tolva_Dynamic_Music_Layer_Transition_Trigger_Data> m_pxLayerTransition;
+    std::unique_ptr<Tolva_Dynamic_Music_Play_Trigger_Data> m_pxPlay;
+    std::unique_ptr<Tolva_Dynamic_Music_Stop_Trigger_Data> m_pxStop;
+    std::unique_ptr<Tolva_Dynamic_Music_JoinRelease_Trigger_Data> m_pxJoinRelease;
+    std::unique_ptr<Tolva_Dynamic_Music_Levels_Trigger_Data> m_pxLevels;
+
+private:
+    Tolva_Dynamic_Music_TriggerTypes m_eKind = DMS_TRIGGER_PLAY;
+};
