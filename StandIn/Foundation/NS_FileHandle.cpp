@@ -1,5 +1,7 @@
 #include "StandIn/Foundation/NS_FileHandle.h"
 
+#include <atomic>
+
 #include "StandIn/Foundation/NS_FileManager.h"
 
 #include <cerrno>
@@ -13,6 +15,9 @@ namespace NS_FileHandle_Local
 {
 namespace
 {
+// The stand-in's write-fault switch: bytes left before writes fail (-1: never).
+std::atomic<long long> g_iBytesBeforeWriteFault{-1};
+
 void Fill(NS::Error* pxError, int iCode)
 {
     if (!pxError)
@@ -123,8 +128,37 @@ bool FileHandle::readDataUpToLength(void* dst, uint64_t size, uint64_t* bytesRea
     return true;
 }
 
+void FileHandle::StandIn_SetWriteFaultAfter(long long bytes)
+{
+    ::NS_FileHandle_Local::g_iBytesBeforeWriteFault.store(bytes);
+}
+
+bool FileHandle::synchronizeFile(Error* error)
+{
+    if (::fsync(m_iDescriptor) != 0)
+    {
+        ::NS_FileHandle_Local::Fill(error, errno);
+        return false;
+    }
+    return true;
+}
+
 bool FileHandle::writeData(void const* src, uint64_t size, Error* error)
 {
+    long long const iAllowed = ::NS_FileHandle_Local::g_iBytesBeforeWriteFault.load();
+    if (iAllowed >= 0)
+    {
+        if (static_cast<unsigned long long>(iAllowed) < size)
+        {
+            // The stand-in's fault: write what is allowed, then fail.
+            ::NS_FileHandle_Local::g_iBytesBeforeWriteFault.store(0);
+            if (iAllowed > 0)
+                ::pwrite(m_iDescriptor, src, static_cast<size_t>(iAllowed), static_cast<off_t>(m_uOffset));
+            ::NS_FileHandle_Local::Fill(error, EIO);
+            return false;
+        }
+        ::NS_FileHandle_Local::g_iBytesBeforeWriteFault.store(iAllowed - static_cast<long long>(size));
+    }
     uint64_t uDone = 0;
     unsigned char const* pucSrc = static_cast<unsigned char const*>(src);
     while (uDone < size)

@@ -29,6 +29,12 @@ public:
     // Reads up to size bytes; *bytesRead receives the count (0 at the end).
     bool readDataUpToLength(void* dst, uint64_t size, uint64_t* bytesRead, Error* error = nullptr);
     bool writeData(void const* src, uint64_t size, Error* error = nullptr);
+    // Makes every byte written so far durable.
+    bool synchronizeFile(Error* error = nullptr);
+
+    // Write faults for tests: after that many more bytes, every write in the
+    // process fails (EIO) until the switch is reset with -1.
+    static void StandIn_SetWriteFaultAfter(long long bytes);
 
 private:
     explicit FileHandle(int iDescriptor) : m_iDescriptor(iDescriptor) {}

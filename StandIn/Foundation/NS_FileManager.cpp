@@ -127,6 +127,16 @@ bool FileManager::removeItemAtPath(char const* path, Error* error) const
     return true;
 }
 
+bool FileManager::moveItemAtPath(char const* path, char const* toPath, Error* error) const
+{
+    if (!path || !toPath || ::rename(path, toPath) != 0)
+    {
+        NS_FileManager_Local::Fill(error, path && toPath ? errno : EINVAL);
+        return false;
+    }
+    return true;
+}
+
 bool FileManager::contentsOfDirectoryAtPath(char const* path, std::vector<std::string>& entries) const
 {
     entries.clear();

@@ -39,6 +39,8 @@ public:
     bool createDirectoryAtPath(char const* path, bool withIntermediateDirectories, Error* error = nullptr) const;
     bool createFileAtPath(char const* path) const;
     bool removeItemAtPath(char const* path, Error* error = nullptr) const;
+    // Moves a file, replacing one at the destination in a single step.
+    bool moveItemAtPath(char const* path, char const* toPath, Error* error = nullptr) const;
 
     // Names of the entries of a directory ("." and ".." left out), sorted so
     // that listings are the same on every run. False when it cannot be read.

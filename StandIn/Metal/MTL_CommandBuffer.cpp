@@ -605,3 +605,23 @@ MTL::DepthStencilState* MTL::Device::newDepthStencilState(DepthStencilDescriptor
 {
     return new DepthStencilState(xDesc);
 }
+
+MTL::SamplerState* MTL::Device::newSamplerState(SamplerDescriptor const& xDesc)
+{
+    return new SamplerState(xDesc);
+}
+
+MTL::RenderPipelineState* MTL::Device::newRenderPipelineState(RenderPipelineDescriptor const& xDesc)
+{
+    return xDesc.vertexFunction ? new RenderPipelineState(xDesc) : nullptr;
+}
+
+MTL::RenderPipelineState* MTL::Device::newRenderPipelineState(TileRenderPipelineDescriptor const& xDesc)
+{
+    return xDesc.tileFunction ? new RenderPipelineState(xDesc) : nullptr;
+}
+
+MTL::ComputePipelineState* MTL::Device::newComputePipelineState(Function* pxFunction)
+{
+    return pxFunction ? new ComputePipelineState(pxFunction) : nullptr;
+}

@@ -16,6 +16,7 @@
 // parallel pass on several); completion handlers run on the queue's thread.
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "StandIn/Metal/MTL_Device.h"
@@ -109,15 +110,87 @@ struct RenderPassDescriptor
     uint64_t threadgroupMemoryLength = 0;
 };
 
+enum class BlendFactor : unsigned
+{
+    Zero = 0, One, SourceColor, OneMinusSourceColor, SourceAlpha, OneMinusSourceAlpha, DestinationColor,
+    OneMinusDestinationColor, DestinationAlpha, OneMinusDestinationAlpha, SourceAlphaSaturated, BlendColor,
+    OneMinusBlendColor, BlendAlpha, OneMinusBlendAlpha, Source1Color, OneMinusSource1Color, Source1Alpha,
+    OneMinusSource1Alpha,
+};
+enum class BlendOperation : unsigned
+{
+    Add = 0, Subtract, ReverseSubtract, Min, Max,
+};
+// Colour write mask bits.
+enum : unsigned
+{
+    ColorWriteMaskNone = 0,
+    ColorWriteMaskAlpha = 1,
+    ColorWriteMaskBlue = 2,
+    ColorWriteMaskGreen = 4,
+    ColorWriteMaskRed = 8,
+    ColorWriteMaskAll = 15,
+};
+class Function;
+struct RenderPipelineColorAttachmentDescriptor
+{
+    PixelFormat pixelFormat = PixelFormat::Invalid;
+    bool blendingEnabled = false;
+    BlendFactor sourceRGBBlendFactor = BlendFactor::One;
+    BlendFactor destinationRGBBlendFactor = BlendFactor::Zero;
+    BlendOperation rgbBlendOperation = BlendOperation::Add;
+    BlendFactor sourceAlphaBlendFactor = BlendFactor::One;
+    BlendFactor destinationAlphaBlendFactor = BlendFactor::Zero;
+    BlendOperation alphaBlendOperation = BlendOperation::Add;
+    unsigned writeMask = ColorWriteMaskAll;
+};
+struct VertexBufferLayoutDescriptor
+{
+    uint64_t stride = 0;
+    bool perInstance = false;
+};
+struct RenderPipelineDescriptor
+{
+    Function* vertexFunction = nullptr;     // not owned
+    Function* fragmentFunction = nullptr;   // not owned
+    RenderPipelineColorAttachmentDescriptor colorAttachments[8];
+    PixelFormat depthAttachmentPixelFormat = PixelFormat::Invalid;
+    PixelFormat stencilAttachmentPixelFormat = PixelFormat::Invalid;
+    std::vector<VertexBufferLayoutDescriptor> vertexBufferLayouts;
+};
+struct TileRenderPipelineDescriptor
+{
+    Function* tileFunction = nullptr;   // not owned
+    PixelFormat colorAttachmentPixelFormats[8] = {};
+    bool threadgroupSizeMatchesTileSize = false;
+};
 class RenderPipelineState : public NS::Object
 {
 public:
     RenderPipelineState() : NS::Object("MTLRenderPipelineState") {}
+    explicit RenderPipelineState(RenderPipelineDescriptor const& xDesc) : NS::Object("MTLRenderPipelineState"), m_xDesc(xDesc) {}
+    explicit RenderPipelineState(TileRenderPipelineDescriptor const& xTile)
+        : NS::Object("MTLRenderPipelineState"), m_xTile(xTile), m_bTile(true)
+    {
+    }
+    RenderPipelineDescriptor const& StandIn_Descriptor() const { return m_xDesc; }
+    TileRenderPipelineDescriptor const& StandIn_TileDescriptor() const { return m_xTile; }
+    bool StandIn_IsTile() const { return m_bTile; }
+
+private:
+    RenderPipelineDescriptor m_xDesc;
+    TileRenderPipelineDescriptor m_xTile;
+    bool m_bTile = false;
 };
 class ComputePipelineState : public NS::Object
 {
 public:
     ComputePipelineState() : NS::Object("MTLComputePipelineState") {}
+    explicit ComputePipelineState(Function* pxFunction) : NS::Object("MTLComputePipelineState"), m_pxFunction(pxFunction) {}
+    Function* StandIn_Function() const { return m_pxFunction; }   // not owned
+
+private:
+    Function* m_pxFunction = nullptr;
 };
 enum class CompareFunction : unsigned
 {
@@ -168,10 +241,46 @@ public:
 private:
     DepthStencilDescriptor m_xDesc;
 };
+enum class SamplerMinMagFilter : unsigned
+{
+    Nearest = 0,
+    Linear = 1,
+};
+enum class SamplerMipFilter : unsigned
+{
+    NotMipmapped = 0,
+    Nearest = 1,
+    Linear = 2,
+};
+enum class SamplerAddressMode : unsigned
+{
+    ClampToEdge = 0,
+    MirrorClampToEdge = 1,
+    Repeat = 2,
+    MirrorRepeat = 3,
+};
+struct SamplerDescriptor
+{
+    SamplerMinMagFilter minFilter = SamplerMinMagFilter::Nearest;
+    SamplerMinMagFilter magFilter = SamplerMinMagFilter::Nearest;
+    SamplerMipFilter mipFilter = SamplerMipFilter::NotMipmapped;
+    SamplerAddressMode sAddressMode = SamplerAddressMode::ClampToEdge;
+    SamplerAddressMode tAddressMode = SamplerAddressMode::ClampToEdge;
+    SamplerAddressMode rAddressMode = SamplerAddressMode::ClampToEdge;
+    uint64_t maxAnisotropy = 1;
+    CompareFunction compareFunction = CompareFunction::Never;
+    bool lodAverage = false;
+    std::string label;
+};
 class SamplerState : public NS::Object
 {
 public:
     SamplerState() : NS::Object("MTLSamplerState") {}
+    explicit SamplerState(SamplerDescriptor const& xDesc) : NS::Object("MTLSamplerState"), m_xDesc(xDesc) {}
+    SamplerDescriptor const& StandIn_Descriptor() const { return m_xDesc; }
+
+private:
+    SamplerDescriptor m_xDesc;
 };
 
 enum class CullMode : unsigned

@@ -22,6 +22,7 @@
 // Threads: any thread; a heap's resources may be made from several threads,
 // one thread at a time records into one encoder.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -335,6 +336,14 @@ public:
 class CommandQueue;
 class DepthStencilState;
 struct DepthStencilDescriptor;
+class SamplerState;
+struct SamplerDescriptor;
+class Library;
+class RenderPipelineState;
+struct RenderPipelineDescriptor;
+struct TileRenderPipelineDescriptor;
+class ComputePipelineState;
+class Function;
 
 class Device : public NS::Object
 {
@@ -352,6 +361,15 @@ public:
     Fence* newFence() { return new Fence; }
     // A new depth-stencil state (one reference, the caller's).
     DepthStencilState* newDepthStencilState(DepthStencilDescriptor const& xDesc);
+    SamplerState* newSamplerState(SamplerDescriptor const& xDesc);
+    // A library from compiled library bytes (MTL_Library.h), or null when refused.
+    Library* newLibrary(void const* pData, size_t uSize);
+    // Null without a vertex function (the device refuses such a state).
+    RenderPipelineState* newRenderPipelineState(RenderPipelineDescriptor const& xDesc);
+    // Null without a tile function.
+    RenderPipelineState* newRenderPipelineState(TileRenderPipelineDescriptor const& xDesc);
+    // Null without a function.
+    ComputePipelineState* newComputePipelineState(Function* pxFunction);
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
     SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
     // CPU and GPU clocks in nanoseconds (one monotonic clock here).

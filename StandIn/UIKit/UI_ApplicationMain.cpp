@@ -1,5 +1,6 @@
 #include "StandIn/UIKit/UI_ApplicationMain.h"
 
+#include "StandIn/AudioToolbox/AT_AudioUnit.h"
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "StandIn/Foundation/NS_FileManager.h"
 #include "StandIn/MetalKit/MTK_View.h"
@@ -63,7 +64,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -123,6 +124,8 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             szContent = szValue;
         else if (!std::strcmp(szOption, "--home"))
             szHome = szValue;
+        else if (!std::strcmp(szOption, "--audio-wav"))
+            szAudioWav = szValue;
         else if (!std::strcmp(szOption, "--event"))
         {
             Event xEvent;
@@ -171,6 +174,11 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
         NS::Bundle::SetMainBundleResourcePath(xOptions.szContent.c_str());
     if (!xOptions.szHome.empty())
         NS::FileManager::SetUserDomainRoot(xOptions.szHome.c_str());
+    if (!xOptions.szAudioWav.empty())
+    {
+        AT::StandIn_SetRealTimeClock(true);
+        AT::StandIn_SetCaptureWavPath(xOptions.szAudioWav.c_str());
+    }
     CG::Size const xPoints{xOptions.dWidth > 0.0 ? xOptions.dWidth : xOptions.bPad ? 1194.0 : 844.0,
                            xOptions.dHeight > 0.0 ? xOptions.dHeight : xOptions.bPad ? 834.0 : 390.0};
     double const dScale = xOptions.dScale > 0.0 ? xOptions.dScale : xOptions.bPad ? 2.0 : 3.0;

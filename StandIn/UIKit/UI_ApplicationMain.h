@@ -21,6 +21,9 @@
 //   --idiom phone|pad     the kind of device (pad: 1194x834 at 2 unless given)
 //   --paced               draw at the view's preferred frame rate instead of
 //                         as fast as possible
+//   --audio-wav PATH      play the sound output on a real-time clock and
+//                         write what it rendered to PATH (a WAV file) when
+//                         the output shuts down
 // A bad option ends the process with exit code 2 before launch.
 //
 // Threads: main thread only (UIApplicationMain is the main thread's loop).
@@ -46,6 +49,7 @@ struct HostOptions
     double dScale = 0.0;
     bool bPad = false;
     bool bPaced = false;
+    std::string szAudioWav;
 
     // False (with a line on stderr naming the fault) for a bad option.
     bool Parse(int iCount, char** pszArguments);

@@ -1,7 +1,21 @@
 // Neutral game hooks of the online link: a game without multiplayer content
-// blocks has nothing left to download, and takes invitations as they come.
+// blocks has nothing left to download, and takes invitations as they come;
+// its clients take every engine message and may be sent every message.
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/NeutralHooks/Tolva_NeutralHooks.h"
 
 TOLVA_NEUTRAL_HOOK bool Tolva_NetLinkManager::Project_CanConsumeInvites() { return true; }
 TOLVA_NEUTRAL_HOOK bool Tolva_NetLinkManager::Project_AreBlocksDownloaded() { return true; }
+TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ShouldMessageBeHandledOnClient(Tolva_Message const*) { return true; }
+TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ShouldMessageBeSentToClient(Tolva_Message const*, unsigned int) { return true; }
+
+#include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
+
+// Without the game nobody reads new save data.
+TOLVA_NEUTRAL_HOOK void Tolva_CloudStorage_System::Project_OnNewData() {}
+
+#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+
+// This game's content carries no asset types of its own.
+TOLVA_NEUTRAL_HOOK void Tolva_DLC_System::Project_InitialiseAssetTypes() {}

@@ -43,6 +43,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tools/ContentBuilder/tamber4_renderer_samples.h"
+#include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include <cstdio>
@@ -464,7 +466,8 @@ int Build(std::string const& root)
     Bytes const patch = TakeBytes(xPatch);
     if (!WriteFile(folder + "/sample_zbb.tlx.tlxpatch", patch.data(), static_cast<unsigned int>(patch.size())))
         return 1;
-    if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root))
+    if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root) || !Tamber4_SoundSamples::WriteMovieFiles(root) ||
+        !Tamber4_RendererSamples::Write(root))
         return 1;
 
     Tolva_CommandConsole::Printf("content builder: wrote %zu sample archives (%zu bytes plain) and a patch to %s",
@@ -519,6 +522,8 @@ int Check(std::string const& root)
     Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(nullptr);
     iFailures += CheckSubsystemSamples();
     iFailures += Tamber4_WorldSamples::Check();
+    iFailures += Tamber4_SoundSamples::CheckMovieFiles(root);
+    iFailures += Tamber4_RendererSamples::Check(root);
     Tolva_FileAccess::Shutdown();
     return iFailures ? 1 : 0;
 }

@@ -1,3 +1,6 @@
+#include "StandIn/AVFoundation/AV_Asset.h"
+#include "StandIn/AudioToolbox/AT_AudioFile.h"
+#include "Tolva/Apple/Sound/Tolva_iOS_WaveBuffer.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
@@ -9,13 +12,18 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 namespace Tamber4_SoundSamples
 {
@@ -168,6 +176,85 @@ int CheckSaveRoundTrip(unsigned int uEntityGuid)
                Tolva_Entity_Server::s_xList.FindEntity(uEntityGuid, true) && Tolva_Sound_Mixer_System::IsPresetQueued(uCombat),
                "the loaded save holds the entity and the mixer's preset");
         Tolva_Sound_Mixer_System::Reset();
+    }
+    return iFailures;
+}
+} // namespace Tamber4_SoundSamples
+
+namespace Tamber4_SoundSamples
+{
+namespace Tamber4_MovieSamples_Local
+{
+namespace
+{
+char const* const kaszSoundtrackLanguages[] = {"en", "fr"};
+
+bool WriteBytes(std::string const& rszPath, void const* pData, size_t uSize)
+{
+    std::error_code xError;
+    std::filesystem::create_directories(std::filesystem::path(rszPath).parent_path(), xError);
+    FILE* pxFile = std::fopen(rszPath.c_str(), "wb");
+    bool bOk = pxFile && std::fwrite(pData, 1, uSize, pxFile) == uSize;
+    if (pxFile)
+        bOk = std::fclose(pxFile) == 0 && bOk;
+    if (!bOk)
+        Tolva_CommandConsole::Printf("content builder: cannot write %s", rszPath.c_str());
+    return bOk;
+}
+
+std::vector<uint8_t> ReadBytes(std::string const& rszPath)
+{
+    std::vector<uint8_t> aucBytes;
+    if (FILE* pxFile = std::fopen(rszPath.c_str(), "rb"))
+    {
+        uint8_t aucPiece[4096];
+        size_t uRead = 0;
+        while ((uRead = std::fread(aucPiece, 1, sizeof aucPiece, pxFile)) > 0)
+            aucBytes.insert(aucBytes.end(), aucPiece, aucPiece + uRead);
+        std::fclose(pxFile);
+    }
+    return aucBytes;
+}
+} // namespace
+} // namespace Tamber4_MovieSamples_Local
+
+bool WriteMovieFiles(std::string const& rszRoot)
+{
+    using namespace Tamber4_MovieSamples_Local;
+    std::string const szMovie = AV::StandIn_WriteMovieFile(1.0, 64, 36);
+    bool bOk = WriteBytes(rszRoot + "/fmv/intro.mp4", szMovie.data(), szMovie.size());
+    for (size_t uLanguage = 0; uLanguage < sizeof kaszSoundtrackLanguages / sizeof *kaszSoundtrackLanguages; ++uLanguage)
+    {
+        std::vector<int16_t> aiSamples(22050);
+        for (size_t i = 0; i < aiSamples.size(); ++i)
+            aiSamples[i] = int16_t(6000.0 * std::sin(double(i) * 0.02 * double(uLanguage + 1)));
+        std::vector<uint8_t> const aucFile = AT::StandIn_WriteIMA4CAF(aiSamples.data(), aiSamples.size(), 22050.0);
+        bOk = WriteBytes(rszRoot + "/sounds/fmv/" + kaszSoundtrackLanguages[uLanguage] + "/intro.caf", aucFile.data(),
+                         aucFile.size()) && bOk;
+    }
+    return bOk;
+}
+
+int CheckMovieFiles(std::string const& rszRoot)
+{
+    using namespace Tamber4_MovieSamples_Local;
+    int iFailures = 0;
+    std::vector<uint8_t> const aucMovie = ReadBytes(rszRoot + "/fmv/intro.mp4");
+    AV::MovieInfo xInfo;
+    bool const bMovie = AV::ReadMovieBoxes(aucMovie.data(), aucMovie.size(), xInfo) && xInfo.bHasVideoTrack &&
+                        xInfo.fWidth == 64.0f && xInfo.uDuration == xInfo.uTimescale;
+    Tolva_CommandConsole::Printf("content check: fmv/intro.mp4 %s", bMovie ? "reads back" : "DOES NOT read back");
+    iFailures += bMovie ? 0 : 1;
+    for (char const* szLanguage : kaszSoundtrackLanguages)
+    {
+        std::string const szPath = rszRoot + "/sounds/fmv/" + szLanguage + "/intro.caf";
+        std::vector<uint8_t> const aucFile = ReadBytes(szPath);
+        Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(aucFile.data()), unsigned(aucFile.size()));
+        Tolva_iOS_WaveBuffer xBuffer;
+        xBuffer.ReadFromChunkStream(xStream, unsigned(aucFile.size()), 0, szPath.c_str());
+        bool const bSound = xBuffer.GetSize() == (22050 + 63) / 64 * 34;
+        Tolva_CommandConsole::Printf("content check: %s %s", szPath.c_str(), bSound ? "reads back" : "DOES NOT read back");
+        iFailures += bSound ? 0 : 1;
     }
     return iFailures;
 }

@@ -3,6 +3,7 @@
 // mixer, streamed sounds) and the save round trip of the loaded level.
 //
 // Threads: the builder's main thread.
+#include <string>
 
 class Tolva_Chunk_Stream;
 
@@ -16,4 +17,9 @@ int Check();
 // and loads each back over it; the entity of uEntityGuid must come back.
 // Answers the number of failures.
 int CheckSaveRoundTrip(unsigned int uEntityGuid);
+// A tiny movie ("fmv/intro.mp4") and its soundtracks in English and French
+// ("sounds/fmv/<language>/intro.caf") below the content root.
+bool WriteMovieFiles(std::string const& rszRoot);
+// Reads them back; answers the number of failures.
+int CheckMovieFiles(std::string const& rszRoot);
 } // namespace Tamber4_SoundSamples

@@ -583,6 +583,12 @@ void ExpressionsAndFlowGraphs()
 
 void Texts()
 {
+    // Two content units (version, string hash, page hash, blueprint hash); the second repeats the blueprint.
+    Bytes axUnits;
+    for (unsigned int uWord : {1u, 0x1111u, 0u, 0xB0B0u, 1u, 0x2222u, 0x5150u, 0xB0B0u})
+        for (unsigned int uByte = 0; uByte < 4; ++uByte)
+            axUnits.push_back(static_cast<unsigned char>(uWord >> (8 * uByte)));
+    Put("dlc_retail_unit", "seed_two_units", axUnits);
     Put("http_url", "seed_full", Text("https://api.example.test:8443/v1/events?x=1"));
     Put("http_url", "seed_bad_port", Text("http://host:abc"));
     Put("http_url", "seed_other_scheme", Text("ftp://files.test/pub"));
@@ -882,6 +888,10 @@ void BinaryItems()
 }
 // Tolva_FuzzSeeds_Sound.cpp: sound chunks and saves.
 void SoundAndSaves();
+// Tolva_FuzzSeeds_Network.cpp: packed message headers and batches.
+void NetworkMessages();
+// Tolva_FuzzSeeds_Renderer.cpp: the renderer data file.
+void RendererDataFile();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -901,6 +911,7 @@ int main(int argc, char** argv)
     DialogueChunks();
     InterfaceAndPhysicsChunks();
     SoundAndSaves();
+    RendererDataFile();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();
@@ -908,6 +919,7 @@ int main(int argc, char** argv)
     RemoteConsole();
     Bits();
     BinaryItems();
+    NetworkMessages();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -1,4 +1,6 @@
 // Seeds of the sound-chunk and save-load harnesses (part of tolva_fuzz_seeds).
+#include "StandIn/AVFoundation/AV_Asset.h"
+#include "StandIn/AudioToolbox/AT_AudioFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundEvent.h"
@@ -16,6 +18,9 @@
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace Tolva_FuzzSeeds
@@ -186,6 +191,23 @@ Bytes Save()
         Tolva_Entity_Server::s_xList.RemoveEntity(rxEntity.GetGuid());
     return Bytes(xBlock.GetStartPtr(), xBlock.GetStartPtr() + xBlock.GetBytesWritten());
 }
+// A wave harness input: flags, start time, then a CAF file of a tone.
+Bytes Wave(unsigned char ucFlags, float fStart, size_t uSamples, uint64_t uStatedBytes)
+{
+    std::vector<int16_t> aiTone(uSamples);
+    for (size_t i = 0; i < uSamples; ++i)
+        aiTone[i] = int16_t((i * 2654435761u >> 16) % 20000) - 10000;
+    std::vector<uint8_t> const aucFile = AT::StandIn_WriteIMA4CAF(aiTone.data(), aiTone.size(), 22050.0);
+    Bytes axInput{ucFlags};
+    unsigned char aucStart[4];
+    std::memcpy(aucStart, &fStart, 4);
+    axInput.insert(axInput.end(), aucStart, aucStart + 4);
+    axInput.insert(axInput.end(), aucFile.begin(), aucFile.end());
+    if (uStatedBytes)
+        for (int i = 0; i < 8; ++i)  // the data chunk's size (data + 4)
+            axInput[5 + 56 + i] = (unsigned char)((uStatedBytes + 4) >> (56 - 8 * i));
+    return axInput;
+}
 } // namespace
 } // namespace Tolva_FuzzSeeds_Sound_Local
 
@@ -202,5 +224,22 @@ void SoundAndSaves()
     axStray.insert(axStray.end(), aucStray, aucStray + 16);
     axStray.insert(axStray.end(), axSave.end() - 16, axSave.end());
     Put("save_load", "seed_unknown_chunk", axStray);
+    Put("caf_wave", "seed_tone", Wave(0, 0.0f, 640, 0));
+    Put("caf_wave", "seed_looping_from_time", Wave(1, 0.01f, 200, 0));
+    Put("caf_wave", "seed_claims_more", Wave(0, 0.0f, 128, 0x7FFFFFFFull));
+    std::string const szMovie = AV::StandIn_WriteMovieFile(2.5, 320, 180);
+    Put("movie_boxes", "seed_movie", Bytes(szMovie.begin(), szMovie.end()));
+    // The same with a 64-bit size on the movie box and the media box running to the end.
+    Bytes axLarge(szMovie.begin(), szMovie.begin() + 24);
+    size_t const uMovieBox = (size_t(uint8_t(szMovie[24])) << 24) | (size_t(uint8_t(szMovie[25])) << 16) |
+                             (size_t(uint8_t(szMovie[26])) << 8) | size_t(uint8_t(szMovie[27]));
+    unsigned char aucHeader[16] = {0, 0, 0, 1, 'm', 'o', 'o', 'v'};
+    for (int i = 0; i < 8; ++i)
+        aucHeader[8 + i] = (unsigned char)((uMovieBox + 8) >> (56 - 8 * i));
+    axLarge.insert(axLarge.end(), aucHeader, aucHeader + 16);
+    axLarge.insert(axLarge.end(), szMovie.begin() + 32, szMovie.begin() + long(24 + uMovieBox));
+    unsigned char const aucMedia[8] = {0, 0, 0, 0, 'm', 'd', 'a', 't'};
+    axLarge.insert(axLarge.end(), aucMedia, aucMedia + 8);
+    Put("movie_boxes", "seed_large_sizes", axLarge);
 }
 } // namespace Tolva_FuzzSeeds

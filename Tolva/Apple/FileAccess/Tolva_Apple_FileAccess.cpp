@@ -538,6 +538,28 @@ bool Tolva_Apple_FileAccess::Delete(int iHandle)
     return s_pxFileManager->removeItemAtPath(g_axOpenFileInfo[iHandle].acPath);
 }
 
+bool Tolva_Apple_FileAccess::Flush(int iHandle)
+{
+    using namespace Tolva_Apple_FileAccess_Local;
+    if (!s_bInitialised || !IsOpen(iHandle))
+        return false;
+    return g_axOpenFileInfo[iHandle].pxHandle->synchronizeFile();
+}
+
+bool Tolva_Apple_FileAccess::Rename(char const* szFrom, char const* szTo, TOLVA_APPLE_OPEN eMode)
+{
+    using namespace Tolva_Apple_FileAccess_Local;
+    if (!s_bInitialised || !szFrom || !szTo || eMode == TOLVA_APPLE_OPEN_READ)
+        return false;
+    char acFrom[kuMaxPathLength];
+    char acTo[kuMaxPathLength];
+    GenerateFullPath(szFrom, acFrom, sizeof acFrom, eMode);
+    GenerateFullPath(szTo, acTo, sizeof acTo, eMode);
+    if (!acFrom[0] || !acTo[0])
+        return false;
+    return s_pxFileManager->moveItemAtPath(acFrom, acTo);
+}
+
 void Tolva_Apple_FileAccess::FindFiles(char const* szDirectory, char const* szExtension, FindFilesCallback pfnCallback,
                                        bool bRecurse, bool bSkip)
 {

@@ -74,6 +74,11 @@ public:
     static long long ReadAvailable(int iHandle, void* pDst, unsigned int uSize);
     static unsigned int GetPosition(int iHandle);
     static bool Delete(int iHandle);
+    // Makes the open file's written bytes durable.
+    static bool Flush(int iHandle);
+    // Renames a file within a mode's root, replacing the destination in one
+    // step (a reader sees the old file or the new one, never a mix).
+    static bool Rename(char const* szFrom, char const* szTo, TOLVA_APPLE_OPEN eMode);
 
     typedef void (*FindFilesCallback)(char const* szPath);
     static void FindFiles(char const* szDirectory, char const* szExtension, FindFilesCallback pfnCallback, bool bRecurse,

@@ -1,10 +1,17 @@
 // The Metal half of the renderer front: the device layer's interface and
 // frame, the device textures of renderer textures and the upload layout.
+#include <vector>
+
 #include "StandIn/Metal/MTL_Device.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Apple/FileAccess/Tolva_Apple_FileAccess.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFileGroup.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureMemoryLayout.h"
 
@@ -47,7 +54,38 @@ void Tolva_RUVO::Platform_EarlyInitialise()
 }
 
 void Tolva_RUVO::Platform_FillAdapterDesc(Tolva_RUVO_GraphicsAdapterDesc*&, uint32_t&) {}
-void Tolva_RUVO::Platform_LateInitialise() {}
+// The renderer data file: its objects become device objects, then the file
+// goes. A missing file loads nothing; a damaged one is refused by the group.
+void Tolva_RUVO::Platform_LateInitialise()
+{
+    char const* const szName = Tolva_RUVO_DataFileGroup::kszFileName;
+    int iHandle = -1;
+    if (!Tolva_Apple_FileAccess::Open(szName, iHandle, TOLVA_APPLE_OPEN_READ) &&
+        !Tolva_Apple_FileAccess::Open(szName, iHandle, TOLVA_APPLE_OPEN_READ))
+        return;
+    unsigned int const uSize = Tolva_Apple_FileAccess::GetFileSize(iHandle);
+    std::vector<unsigned char> aucFile;
+    bool bRead = uSize <= Tolva_RUVO_DataFileGroup::kuMaxUncompressedSize;
+    if (bRead)
+    {
+        aucFile.resize(uSize);
+        bRead = uSize == 0 || Tolva_Apple_FileAccess::Read(iHandle, aucFile.data(), uSize, nullptr, nullptr);
+    }
+    Tolva_Apple_FileAccess::Close(iHandle);
+    if (!bRead)
+    {
+        Tolva_CommandConsole::Printf("Renderer data file: cannot be read; no pipelines");
+        return;
+    }
+    Tolva_RUVO_DataFileGroup xGroup;
+    Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(aucFile.data()), uSize);
+    if (!xGroup.ReadFromChunkStream(xStream))
+        return;
+    bool const bMade = xGroup.CreateDeviceObjects();
+    Tolva_CommandConsole::Printf("Renderer data file: pipelines %zu%s", xGroup.GetDataFile()->m_axPipelines.size(),
+                                 bMade ? "" : " (some objects not made)");
+    xGroup.DeleteAllDataFiles();
+}
 void Tolva_RUVO::Platform_EarlyShutdown() {}
 void Tolva_RUVO::Platform_LateShutdown() {}
 void Tolva_RUVO::Platform_BeginFrame() {}

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
+
 namespace MTL
 {
 class Texture;
@@ -18,11 +20,6 @@ namespace mtl
 class Texture;
 }
 
-struct Tolva_RUVO_ViewportState
-{
-    float m_afViewport[6] = {};   // x, y, width, height, minimum depth, maximum depth
-    uint32_t m_auScissor[4] = {};  // x, y, width, height
-};
 
 struct Tolva_RUVO_TargetView
 {

@@ -6,6 +6,7 @@
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 
 void mtl::CommandBufferRing::Create(char const* szName, Device& xDevice, uint64_t uUniformBytes, uint8_t uSubType,
@@ -64,6 +65,7 @@ mtl::RUVOInterface::RUVOInterface(Device& xDevice) : m_xDevice(xDevice)
     Tolva_CommandConsole::AddCmd(kwszTileDimensionMode, &TileDimensionMode);
     m_xWaitForBlit.Create("Wait for Blit", xDevice, g_constantMemorySizes[1], kSubResourceRenderer,
                           static_cast<uint8_t>(CommandType::Render));
+    CreateAllSamplers(Tolva_GraphicsOptions::s_uMaxAnisotropy);
 }
 
 mtl::RUVOInterface::~RUVOInterface()
@@ -259,4 +261,65 @@ void mtl::RUVOInterface::DestroyAllSamplers()
                 rpxState->release();
             rpxState = nullptr;
         }
+}
+
+void mtl::RUVOInterface::CreateAllSamplers(uint32_t uMaxAnisotropy)
+{
+    using Filter = MTL::SamplerMinMagFilter;
+    using Mip = MTL::SamplerMipFilter;
+    using Address = MTL::SamplerAddressMode;
+    struct Description
+    {
+        Filter m_eMin, m_eMag;
+        Mip m_eMip;
+        Address m_eS, m_eTR;
+        uint32_t m_uAnisotropyLimit;   // 0: 1
+        MTL::CompareFunction m_eCompare;
+        char const* m_szLabel;
+    };
+    constexpr Filter N = Filter::Nearest, L = Filter::Linear;
+    constexpr Address R = Address::Repeat, C = Address::ClampToEdge;
+    constexpr MTL::CompareFunction Never = MTL::CompareFunction::Never;
+    static constexpr Description kaxDescriptions[kuSamplerDescriptions] = {
+        {N, N, Mip::NotMipmapped, C, C, 0, Never, "None"},
+        {N, N, Mip::Nearest, R, R, 0, Never, "Point_Wrap"},
+        {N, N, Mip::Nearest, C, C, 0, Never, "Point_Clamp"},
+        {N, L, Mip::Nearest, R, R, 0, Never, "Point_MipLinear_Wrap"},
+        {N, L, Mip::Nearest, C, C, 0, Never, "Point_MipLinear_Clamp"},
+        {L, L, Mip::Nearest, R, R, 0, Never, "Linear_Wrap"},
+        {L, L, Mip::Nearest, C, C, 0, Never, "Linear_Clamp"},
+        {L, L, Mip::Nearest, R, R, 0, Never, "Linear_MipPoint_Wrap"},
+        {L, L, Mip::Nearest, C, C, 0, Never, "Linear_MipPoint_Clamp"},
+        {L, L, Mip::Linear, R, R, 4, Never, "Aniso_Wrap"},
+        {L, L, Mip::Linear, C, C, 4, Never, "Aniso_Clamp"},
+        {L, L, Mip::Linear, R, R, 2, Never, "Aniso_x2_Clamp"},
+        {L, L, Mip::Linear, C, C, 2, Never, "Aniso_x16_Clamp"},
+        {L, L, Mip::Linear, R, R, 16, Never, "Shadow_Compare"},
+        {L, L, Mip::Linear, C, C, 16, Never, "Lightshaft"},
+        {L, L, Mip::Nearest, C, C, 0, MTL::CompareFunction::Greater, ""},
+        {L, L, Mip::Nearest, R, C, 0, Never, ""},
+    };
+    MTL::Device* const pxDevice = m_xDevice.GetMTLDevice();
+    if (!pxDevice)
+        return;
+    for (uint32_t uDescription = 0; uDescription < kuSamplerDescriptions; ++uDescription)
+    {
+        Description const& rxDescription = kaxDescriptions[uDescription];
+        MTL::SamplerDescriptor xDesc;
+        xDesc.lodAverage = true;
+        xDesc.minFilter = rxDescription.m_eMin;
+        xDesc.magFilter = rxDescription.m_eMag;
+        xDesc.mipFilter = rxDescription.m_eMip;
+        xDesc.sAddressMode = rxDescription.m_eS;
+        xDesc.tAddressMode = xDesc.rAddressMode = rxDescription.m_eTR;
+        xDesc.maxAnisotropy = rxDescription.m_uAnisotropyLimit == 0 ? 1
+                              : uMaxAnisotropy < rxDescription.m_uAnisotropyLimit ? uMaxAnisotropy
+                                                                                   : rxDescription.m_uAnisotropyLimit;
+        if (xDesc.maxAnisotropy == 0)
+            xDesc.maxAnisotropy = 1;
+        xDesc.compareFunction = rxDescription.m_eCompare;
+        xDesc.label = rxDescription.m_szLabel;
+        for (uint32_t uVariant = 0; uVariant < kuSamplerVariants; ++uVariant)
+            SetSamplerState(uDescription, uVariant, pxDevice->newSamplerState(xDesc));
+    }
 }

@@ -86,6 +86,9 @@ public:
                    : nullptr;
     }
     void DestroyAllSamplers();
+    // Fills the whole table from the 17 fixed descriptions (the same for all
+    // six variants); the anisotropic ones take at most uMaxAnisotropy.
+    void CreateAllSamplers(uint32_t uMaxAnisotropy);
 
     // For the memory pools: through the renderer's interface when it exists,
     // else the current device. RegisterOldPoolForPools answers false when

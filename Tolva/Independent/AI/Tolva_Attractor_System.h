@@ -17,9 +17,13 @@
 class Tolva_Attractor_Compiled;
 class Tolva_Attractor_EntityRelative;
 
+class Tolva_Message;
+
 class Tolva_Attractor_System
 {
 public:
+    // Its messages from the network; empty until the system is built here.
+    static void HandleMessage(Tolva_Message const*) {}
     static void Initialise() {}
     // Frees every attractor and the link pool.
     static void Reset();

@@ -12,9 +12,13 @@
 // by the main thread between loads; not locked.
 #include <vector>
 
+class Tolva_Message;
+
 class Tolva_TextureAnimation_System
 {
 public:
+    // Its messages from the network; empty until the system is built here.
+    static void HandleMessage(Tolva_Message const*) {}
     struct Frame
     {
         float m_fU = 0.0f;

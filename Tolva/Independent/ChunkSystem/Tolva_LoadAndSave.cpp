@@ -1,6 +1,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Attractors.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_DynamicMusic.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundMixer.h"
@@ -108,16 +111,16 @@ struct ChunkKind
     bool (*m_pfnProcess)(Tolva_Chunk_Header const&, Tolva_Chunk_Stream&);
 };
 
-// The engine's save chunks; music and attractor state have no reader yet,
-// so their chunks are passed over.
+// The engine's save chunks and their readers.
 constexpr ChunkKind kaxEngineChunks[] = {
     {Tolva_Chunk_StaticMessages_InGame::kuID, Tolva_Chunk_StaticMessages_InGame::kuHeaderSize,
      &Tolva_Chunk_StaticMessages_InGame::Process},
     {Tolva_Chunk_Entity::kuID, Tolva_Chunk_Entity::kuHeaderSize, &Tolva_Chunk_Entity::Process},
-    {Tolva_LoadAndSave::kuMusicID, Tolva_Chunk_Header::kuBaseSize, nullptr},
+    {Tolva_Chunk_DynamicMusic_Ingame_State::kuID, Tolva_Chunk_DynamicMusic_Ingame_State::kuHeaderSize,
+     &Tolva_Chunk_DynamicMusic_Ingame_State::Process},
     {Tolva_Chunk_Dialogue_InGame::kuID, Tolva_Chunk_Header::kuBaseSize, &Tolva_Chunk_Dialogue_InGame::Process},
     {Tolva_Chunk_Sound_Mixer_InGame::kuID, Tolva_Chunk_Sound_Mixer_InGame::kuHeaderSize, &Tolva_Chunk_Sound_Mixer_InGame::Process},
-    {Tolva_LoadAndSave::kuAttractorsID, Tolva_Chunk_Header::kuBaseSize, nullptr},
+    {Tolva_Chunk_Attractors_InGame::kuID, Tolva_Chunk_Attractors_InGame::kuHeaderSize, &Tolva_Chunk_Attractors_InGame::Process},
 };
 
 // Walks the block's chunk framing through its reader (compressed blocks
@@ -152,8 +155,10 @@ bool Tolva_LoadAndSave::SaveToBuffer(Tolva_SaveBlock_Base& rxBlock)
     Tolva_Chunk_SaveBlock_Stream xOut(&rxBlock);
     Tolva_Chunk_StaticMessages_InGame::Create(xOut);
     bool bFitted = SaveEntities(rxBlock, xOut);
+    Tolva_Chunk_DynamicMusic_Ingame_State::Create(xOut);
     Tolva_Chunk_Dialogue_InGame::Create(xOut);
     Tolva_Chunk_Sound_Mixer_InGame::Create(xOut);
+    Tolva_Chunk_Attractors_InGame::Create(xOut);
     bFitted = bFitted && !xOut.HasFailed();
     bool const bResult = bFitted && Project_SaveToBuffer(rxBlock);
     if (!bFitted)

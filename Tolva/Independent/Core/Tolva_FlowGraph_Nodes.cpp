@@ -37,9 +37,9 @@ void SendToAllClients(unsigned short usMessageID, void const* pPayload, unsigned
     Tolva_Message* pxMessage = Tolva_Network::CreateMessage(usMessageID, uSize, 0, nullptr);
     if (!pxMessage)
         return;
-    std::memcpy(pxMessage->m_pPayload, pPayload, uSize);
-    pxMessage->m_uClassification = Tolva_Network::kuClassificationAllClients;
-    pxMessage->m_uGuid = uOwnerGuid;
+    std::memcpy(pxMessage->pData, pPayload, uSize);
+    pxMessage->uTargetGuid = TOLVA_MSGTARGET_ALL_CLIENTS;
+    pxMessage->uEntityGuid = uOwnerGuid;
     Tolva_Network::Send(pxMessage, true, true);
 }
 } // namespace

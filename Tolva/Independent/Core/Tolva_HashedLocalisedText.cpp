@@ -188,3 +188,14 @@ bool Tolva_HashedLocalisedText::StorePage(unsigned int uHash, Tolva_HashedLocali
     }
     return true;
 }
+
+wchar_t const* Tolva_HashedLocalisedText::FindStringOnAnyPage(unsigned int uString)
+{
+    wchar_t const* pwcFound = nullptr;
+    s_xPageContainer.ForEachResource([&](unsigned int, Tolva_HashedLocalisedText_Page const* pxPage) {
+        if (pxPage && pxPage->IsValidString(uString))
+            pwcFound = pxPage->GetString(uString);
+        return pwcFound == nullptr;
+    });
+    return pwcFound;
+}

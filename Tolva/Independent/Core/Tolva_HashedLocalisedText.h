@@ -84,6 +84,9 @@ public:
     static unsigned int GetNumberOfStrings(unsigned int uPage);
     static Tolva_HashedLocalisedText_Page* GetPage(unsigned int uPage) { return s_xPageContainer.GetResource(uPage); }
     static unsigned int GetNumberOfPages() { return s_xPageContainer.GetNumEntries(); }
+    // The string from the first loaded page (in the store's bucket order)
+    // that holds it; null when none does.
+    static wchar_t const* FindStringOnAnyPage(unsigned int uString);
     static unsigned int GetBankMask(unsigned int uPage) { return s_xPageContainer.GetBankMask(uPage); }
 
     // The loaded page that uPage overrides (first pair naming uPage as overriding).

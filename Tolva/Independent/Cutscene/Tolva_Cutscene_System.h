@@ -6,6 +6,8 @@
 class Tolva_Cutscene_System
 {
 public:
+    // Asks the running cutscenes to skip; empty until the system is built here.
+    static void RequestSkipCutscenes() {}
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}

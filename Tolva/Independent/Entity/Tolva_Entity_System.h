@@ -1,5 +1,6 @@
 #pragma once
 class Tolva_LOS_InputData;
+class Tolva_Message;
 class Tolva_LOS_OutputData;
 struct Tolva_LOS_Entity;
 
@@ -44,6 +45,39 @@ public:
         s_uLastRequestCreateGuid = uGuid;
         s_usLastRequestCreateClass = usClassID;
         ++s_uRequestCreateCount;
+    }
+
+    // Message delivery to entities and the entities' client updates. Until
+    // the system is built here the calls go to an installed placeholder
+    // (tests install a recording one); without one nothing is delivered.
+    class NetworkPlaceholder
+    {
+    public:
+        virtual ~NetworkPlaceholder() = default;
+        virtual void DeliverMessageToServerEntity(Tolva_Message const* pxMessage) = 0;
+        virtual void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) = 0;
+        virtual void GetClientUpdates(bool bSendThisFrame) = 0;
+    };
+    static inline NetworkPlaceholder* s_pxNetworkPlaceholder = nullptr;
+    // Radial force messages (117, 216) from the network; empty until the system is built.
+    static void HandleRadialForceMessage(Tolva_Message const*) {}
+    // To the server entity whose guid is the message's target.
+    static void DeliverMessageToServerEntity(Tolva_Message const* pxMessage)
+    {
+        if (s_pxNetworkPlaceholder)
+            s_pxNetworkPlaceholder->DeliverMessageToServerEntity(pxMessage);
+    }
+    // To the client entity of the message's entity guid (made from a create message).
+    static void DeliverMessageToClientEntity(Tolva_Message const* pxMessage)
+    {
+        if (s_pxNetworkPlaceholder)
+            s_pxNetworkPlaceholder->DeliverMessageToClientEntity(pxMessage);
+    }
+    // Entities send their client updates (bSendThisFrame) or only gather them.
+    static void GetClientUpdates(bool bSendThisFrame)
+    {
+        if (s_pxNetworkPlaceholder)
+            s_pxNetworkPlaceholder->GetClientUpdates(bSendThisFrame);
     }
 
     static inline unsigned int s_uNextGameCreatedGuid = kuHighestLevelGuid + 1;

@@ -4,9 +4,13 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
+class Tolva_Message;
+
 class Tolva_FMV
 {
 public:
+    // Its messages from the network; empty until the system is built here.
+    static void HandleMessage(Tolva_Message const*) {}
     static void Initialise() {}
     static void Shutdown() {}
 
@@ -17,4 +21,16 @@ public:
     static void Resume() {}
 
     static inline bool s_bStubIsPlaying = false;
+
+    // The platform half of full-screen movies.
+    static bool Platform_NonBlocking_Update() { return true; }
+    static void Platform_Blocking_Update() {}
+    // Whether a skip key has just been pressed on a controller.
+    static bool Platform_CheckForFMVSkip();
+    // The frame-rate cap goes to 240 while a movie plays, and back after.
+    static void Platform_PrePlay();
+    static void Platform_PostPlay();
+    static void Platform_UpdateInput() { PlatformProject_UpdateInput(); }
+    // The game's input during a movie (neutral: nothing).
+    static void PlatformProject_UpdateInput();
 };

@@ -3,9 +3,16 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
+#include "Tolva/Independent/Rendering/Tolva_Overlay_Quad.h"
+
 class Tolva_FullScreenSFX_System
 {
 public:
     // Frame step; empty until the system is built.
     static void RenderScreen() {}
+
+    // The platform's full-screen fade: s_xFadeQuad over the current camera's
+    // viewport in the colour (0xAARRGGBB), untextured, render mode 1.
+    static void Platform_RenderFade(unsigned int uColour);
+    static inline Tolva_Overlay_Quad s_xFadeQuad{};
 };

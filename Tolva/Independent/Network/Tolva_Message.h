@@ -1,20 +1,46 @@
 #pragma once
-// Tolva_Message: one network message: its identifier, a third 16-bit word,
-// the two addressing words (classification, which decides where Send routes
-// it, and the guid of the entity it concerns), the server time it was stamped
-// with and its payload. Messages come from Tolva_Network::CreateMessage and
-// go back with Tolva_Network::DestroyMessage (or Send with its destroy flag).
+// Tolva_Message: one engine message, a pooled record made only by
+// Tolva_Network::CreateMessage and freed by Tolva_Network::DestroyMessage
+// (or by Send with its destroy flag).
+//   uTargetGuid: 0 to 11 a routing code (TOLVA_MSGTARGET_...), otherwise the
+//                guid of a server entity; 999 unset.
+//   uEntityGuid: the entity or player the message concerns; 999 unset.
+//   usMsgID: engine identifiers 0 to 234, the game's from 0x8000.
+//   usEntityClassification: 0 none, engine classes below 0x8000, the game's from 0x8000.
+//   pData / uDataSize: the payload (null when the size is 0). bOwnsData: the
+//                payload was allocated for this message and goes with it;
+//                otherwise it is the caller's, who keeps it alive.
+//   bGuaranteed: sent over the transport's sequenced, acknowledged path.
+//   fTime: server absolute time in seconds when made or last stamped.
 //
 // Threads: one message belongs to one thread at a time.
 class Tolva_Message
 {
 public:
-    unsigned int m_uClassification = 999;
-    unsigned int m_uGuid = 999;
-    unsigned short m_usMessageID = 0;
-    unsigned short m_usExtraWord = 0;
-    unsigned int m_uPayloadSize = 0;
-    void* m_pPayload = nullptr;
-    float m_fTimeStamp = 0.0f;
-    bool m_bOwnsPayload = false;
+    unsigned int uTargetGuid = 999;
+    unsigned int uEntityGuid = 999;
+    unsigned short usMsgID = 0;
+    unsigned short usEntityClassification = 0;
+    unsigned int uDataSize = 0;
+    void* pData = nullptr;
+    bool bGuaranteed : 1 = false;
+    bool bOwnsData : 1 = false;
+    float fTime = 0.0f;
+};
+
+// Routing codes of uTargetGuid.
+enum TOLVA_MSGTARGET : unsigned int
+{
+    TOLVA_MSGTARGET_SERVER = 0,
+    TOLVA_MSGTARGET_CLIENT = 1,
+    TOLVA_MSGTARGET_CLIENT_ENTITY = 2,
+    TOLVA_MSGTARGET_PLAYER = 3,
+    TOLVA_MSGTARGET_PLAYER_ENTITY = 4,
+    TOLVA_MSGTARGET_ALL_PLAYERS = 5,
+    TOLVA_MSGTARGET_OTHER_PLAYERS = 6,
+    TOLVA_MSGTARGET_SERVER_AND_CLIENTS = 7,
+    TOLVA_MSGTARGET_ALL_CLIENTS = 8,
+    TOLVA_MSGTARGET_REMOTE_CLIENTS = 9,
+    TOLVA_MSGTARGET_OTHER_CLIENTS = 10,
+    TOLVA_MSGTARGET_PLAYER_CLIENT = 11,
 };

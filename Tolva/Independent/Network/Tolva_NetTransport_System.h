@@ -4,9 +4,41 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
+class Tolva_Message;
+
 class Tolva_NetTransport_System
 {
 public:
+    // Until the transport is built here, sends go to an installed
+    // placeholder (tests install a recording one); without one they are dropped.
+    class Placeholder
+    {
+    public:
+        virtual ~Placeholder() = default;
+        virtual void SendMessageToServer(Tolva_Message const* pxMessage) = 0;
+        virtual void SendMessageToClient(int iMachine, Tolva_Message const* pxMessage) = 0;
+    };
+    static inline Placeholder* s_pxPlaceholder = nullptr;
+
+    static void InitialiseGameNetworking() {}
+    static void ShutdownGameNetworking() {}
+    static void StartServerAndHostSession(bool) {}
+    static void StopServer() {}
+    static void StartClient(char const*) {}
+    static void StopClient() {}
+    static void EndOfFrame() {}
+    static float GetLatencyMilliseconds() { return 0.0f; }
+    static void SendMessageToServer(Tolva_Message const* pxMessage)
+    {
+        if (s_pxPlaceholder)
+            s_pxPlaceholder->SendMessageToServer(pxMessage);
+    }
+    static void SendMessageToClient(int iMachine, Tolva_Message const* pxMessage)
+    {
+        if (s_pxPlaceholder)
+            s_pxPlaceholder->SendMessageToClient(iMachine, pxMessage);
+    }
+
     static void Initialise() {}
     static void Shutdown() {}
     static void StartSessionManager(bool bHost) {}

@@ -1,100 +1,845 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
-#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
-#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
-#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+#include "Tolva/Independent/Network/Tolva_MessageHeader.h"
+#include "Tolva/Independent/Network/Tolva_MessagePacking.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
+#include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
-bool (*Tolva_Network::s_pfnProject_ClientMessageHandler)(Tolva_Message const*) = nullptr;
-bool (*Tolva_Network::s_pfnProject_ServerMessageHandler)(Tolva_Message const*) = nullptr;
-
-Tolva_Message* Tolva_Network::CreateMessage(unsigned short usMessageID, unsigned int uPayloadSize,
-                                            unsigned short usExtraWord, void const* pData)
+namespace Tolva_Network_Local
 {
-    Tolva_Message* pxMessage = new (std::nothrow) Tolva_Message();
-    if (!pxMessage)
-        return nullptr;
-    pxMessage->m_usMessageID = usMessageID;
-    pxMessage->m_usExtraWord = usExtraWord;
-    pxMessage->m_uPayloadSize = uPayloadSize;
-    if (pData)
-        pxMessage->m_pPayload = const_cast<void*>(pData);
-    else if (uPayloadSize)
+namespace
+{
+// The one scratch payload and, while a message uses it, the same pointer.
+unsigned char* g_pMessageDataBuffer = nullptr;
+unsigned char* g_pMessageData = nullptr;
+
+constexpr unsigned int kuFirstPlayerGuid = 1000;
+constexpr unsigned int kuMissingMachineReportInterval = 300000;   // ms
+constexpr float kfForcedUpdateTime = 0.1f;
+
+unsigned int Larger(unsigned int a, unsigned int b) { return a > b ? a : b; }
+
+// Copies the header fields that CreateMessage does not set.
+void CopyHeaderFields(Tolva_Message* pxMessage, Tolva_MessageHeader const& xHeader, bool bGuaranteed)
+{
+    pxMessage->bGuaranteed = bGuaranteed;
+    pxMessage->uTargetGuid = xHeader.uTargetGuid;
+    pxMessage->uEntityGuid = xHeader.uEntityGuid;
+    pxMessage->fTime = xHeader.fTime;
+}
+} // namespace
+} // namespace Tolva_Network_Local
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+void Tolva_Network::Initialise(bool bUseExternalNetwork, bool bServer, MessageHandler pfnServerHandler,
+                               MessageHandler pfnClientHandler, unsigned int uNumLocalPlayers, unsigned int uMaxPlayers,
+                               unsigned int uMaxMachines, char const* szHostAddress)
+{
+    using namespace Tolva_Network_Local;
+    // A second Initialise without Shutdown would lose what the first made.
+    if (s_pxMessagePool)
+        Shutdown();
+
+    bool const bExternal = bUseExternalNetwork && Tolva_NetLinkManager::IsConnected(1);
+    s_bSendThisFrame = false;
+    s_fTimeSinceLastClientUpdates = 0.0f;
+    s_bReadyForMessages = false;
+    s_bReceivedValidClientGuids = false;
+    s_uQueueHead = s_uQueueCount = 0;
+    s_uReceivedMessagesDropped = 0;
+    s_uNumberOfMachines = 0;
+    s_eReasonForDisconnection = 0;
+    s_bMigrating = false;
+    s_uNumberOfPlayers = 0;
+    s_uPeakNumberOfPlayers = 0;
+    s_bMissingMachineReported = false;
+
+    if (bServer)
     {
-        pxMessage->m_pPayload = new (std::nothrow) unsigned char[uPayloadSize]();
-        if (!pxMessage->m_pPayload)
+        s_uInitialClientGuid = s_uNextClientGuid = kuFirstPlayerGuid;
+        s_uNextGuidForNewClients = kuFirstPlayerGuid + Larger(uNumLocalPlayers, 1);
+    }
+    else
+        s_uInitialClientGuid = s_uNextClientGuid = s_uNextGuidForNewClients = kuNoGuid;
+
+    s_uSendToSpecificMachineGuid = kuNoGuid;
+    s_bExternalNetworkActive = bExternal;
+    s_bServer = bServer;
+    s_bDedicatedServer = uNumLocalPlayers == 0;
+    s_uMaxMachines = bExternal ? Larger(uMaxMachines, 1) + (s_bDedicatedServer ? 1 : 0) : 1;
+    s_bIsPlayingOnInternet = false;
+    s_uMaxNumberOfPlayers = Larger(uMaxPlayers, uNumLocalPlayers);
+
+    s_puPlayerInfo = new (std::nothrow) unsigned int[Larger(s_uMaxNumberOfPlayers, 1)]();
+    s_pxClientMachineStatus = new (std::nothrow) ClientMachineStatus[s_uMaxMachines]();
+    s_ppxQueue = new (std::nothrow) Tolva_Message*[kuMessagePoolSize]();
+    g_pMessageDataBuffer = static_cast<unsigned char*>(std::aligned_alloc(16, kuScratchPayloadBytes));
+    g_pMessageData = nullptr;
+    if (s_puPlayerInfo && s_pxClientMachineStatus && s_ppxQueue && g_pMessageDataBuffer)
+        s_pxMessagePool = new (std::nothrow)
+            Tolva_Mempool(sizeof(Tolva_Message), kuMessagePoolSize, Tolva_Allocator::DefaultAllocator(), false);
+    if (!s_pxMessagePool)
+    {
+        Tolva_CommandConsole::Printf("Network: out of memory for the message pool");
+        Shutdown();
+        return;
+    }
+
+    AddMachineToGame(uNumLocalPlayers);
+    if (bServer)
+        for (unsigned int i = 0; i < uNumLocalPlayers; ++i)
+            AddPlayerToMachine(s_uNextClientGuid + i, 0);
+
+    s_pfnProject_ServerMessageHandler = pfnServerHandler;
+    s_pfnProject_ClientMessageHandler = pfnClientHandler;
+    if (bExternal)
+    {
+        Tolva_NetMsg_System::Initialise();
+        s_pxMsgBuffManager = new (std::nothrow) Tolva_Network_MessageBuffer_Manager(bServer ? s_uMaxMachines : 1);
+        PlatformInitialiseExternalNetwork();
+        if (bServer)
+            PlatformStartServer();
+        else
         {
-            delete pxMessage;
+            s_bWaitingForConnection = true;
+            s_bConnectionOkay = false;
+            PlatformStartClient(szHostAddress);
+        }
+    }
+    if (bServer)
+    {
+        s_bWaitingForConnection = false;
+        s_bConnectionOkay = true;
+    }
+}
+
+void Tolva_Network::Shutdown()
+{
+    using namespace Tolva_Network_Local;
+    s_bReadyForMessages = false;
+    s_bSendThisFrame = false;
+    s_fTimeSinceLastClientUpdates = 0.0f;
+    if (s_bExternalNetworkActive)
+    {
+        FlushBufferedMessages();
+        Tolva_NetMsg_System::Shutdown();
+        if (s_bServer)
+            PlatformStopServer();
+        else
+            PlatformStopClient();
+        PlatformShutdownExternalNetwork();
+    }
+    if (s_pxMessagePool)
+        while (s_uQueueCount)
+        {
+            Tolva_Message* pxMessage = s_ppxQueue[s_uQueueHead];
+            s_uQueueHead = (s_uQueueHead + 1) % kuMessagePoolSize;
+            --s_uQueueCount;
+            DestroyMessage(pxMessage);
+        }
+    delete s_pxMsgBuffManager;
+    s_pxMsgBuffManager = nullptr;
+    delete s_pxMessagePool;
+    s_pxMessagePool = nullptr;
+    delete[] s_ppxQueue;
+    s_ppxQueue = nullptr;
+    s_uQueueHead = s_uQueueCount = 0;
+    delete[] s_puPlayerInfo;
+    s_puPlayerInfo = nullptr;
+    delete[] s_pxClientMachineStatus;
+    s_pxClientMachineStatus = nullptr;
+    s_uNumberOfMachines = 0;
+    s_uNumberOfPlayers = 0;
+    std::free(g_pMessageDataBuffer);
+    g_pMessageDataBuffer = g_pMessageData = nullptr;
+    s_pfnProject_ServerMessageHandler = nullptr;
+    s_pfnProject_ClientMessageHandler = nullptr;
+    s_bExternalNetworkActive = false;
+    s_bIsPlayingOnInternet = false;
+    s_bMigrating = false;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+Tolva_Message* Tolva_Network::CreateMessage(unsigned short usMsgID, unsigned int uDataSize, unsigned short usEntityClassification,
+                                            void const* pData)
+{
+    using namespace Tolva_Network_Local;
+    if (!s_pxMessagePool)
+        return nullptr;
+    void* pRecord = s_pxMessagePool->Allocate();
+    if (!pRecord)
+        return nullptr;
+    Tolva_Message* pxMessage = new (pRecord) Tolva_Message();
+    pxMessage->usMsgID = usMsgID;
+    pxMessage->usEntityClassification = usEntityClassification;
+    pxMessage->uDataSize = uDataSize;
+    if (uDataSize && pData)
+        pxMessage->pData = const_cast<void*>(pData);
+    else if (uDataSize)
+    {
+        if (uDataSize <= kuScratchPayloadBytes && !g_pMessageData)
+        {
+            g_pMessageData = g_pMessageDataBuffer;
+            std::memset(g_pMessageData, 0, uDataSize);
+            pxMessage->pData = g_pMessageData;
+        }
+        else
+            pxMessage->pData = std::malloc(uDataSize);
+        if (!pxMessage->pData)
+        {
+            pxMessage->~Tolva_Message();
+            s_pxMessagePool->Deallocate(pRecord);
             return nullptr;
         }
-        pxMessage->m_bOwnsPayload = true;
+        pxMessage->bOwnsData = true;
     }
+    pxMessage->bGuaranteed = false;
+    pxMessage->fTime = Tolva_Timers::s_fServerAbsoluteTime;
     return pxMessage;
+}
+
+unsigned int Tolva_Network::GetNumLiveMessages()
+{
+    return s_pxMessagePool ? s_pxMessagePool->GetNumAllocated() : 0;
+}
+
+Tolva_Message* Tolva_Network::DuplicateMessage(Tolva_Message const* pxMessage, bool bShareData)
+{
+    if (!pxMessage)
+        return nullptr;
+    Tolva_Message* pxCopy = CreateMessage(pxMessage->usMsgID, pxMessage->uDataSize, pxMessage->usEntityClassification,
+                                          bShareData ? pxMessage->pData : nullptr);
+    if (!pxCopy)
+        return nullptr;
+    pxCopy->uTargetGuid = pxMessage->uTargetGuid;
+    pxCopy->uEntityGuid = pxMessage->uEntityGuid;
+    pxCopy->fTime = pxMessage->fTime;
+    pxCopy->bGuaranteed = pxMessage->bGuaranteed;
+    if (!bShareData && pxMessage->uDataSize && pxMessage->pData)
+        std::memcpy(pxCopy->pData, pxMessage->pData, pxMessage->uDataSize);
+    return pxCopy;
 }
 
 void Tolva_Network::DestroyMessage(Tolva_Message* pxMessage)
 {
-    if (!pxMessage)
+    using namespace Tolva_Network_Local;
+    if (!pxMessage || !s_pxMessagePool)
         return;
-    if (pxMessage->m_bOwnsPayload)
-        delete[] static_cast<unsigned char*>(pxMessage->m_pPayload);
-    delete pxMessage;
+    if (pxMessage->bOwnsData)
+    {
+        if (pxMessage->pData == g_pMessageDataBuffer && g_pMessageData)
+            g_pMessageData = nullptr;
+        else
+            std::free(pxMessage->pData);
+    }
+    pxMessage->~Tolva_Message();
+    s_pxMessagePool->Deallocate(pxMessage);
 }
 
-void Tolva_Network::Send(Tolva_Message* pxMessage, bool bDestroy, bool bStamp)
+void Tolva_Network::Forward(Tolva_Message const* pxMessage, unsigned int uTargetGuid, unsigned int uEntityGuid,
+                            bool bGuaranteed, bool bStampTime)
 {
-    if (!pxMessage)
+    Tolva_Message* pxCopy = DuplicateMessage(pxMessage, false);
+    if (!pxCopy)
         return;
-    if (bStamp)
-        pxMessage->m_fTimeStamp = Tolva_Timers::s_fServerAbsoluteTime;
-    // No transport yet, so no other machine is connected: a message for all
-    // clients reaches this process's own client half only.
-    if (pxMessage->m_uClassification == kuClassificationAllClients && s_pfnProject_ClientMessageHandler)
-        s_pfnProject_ClientMessageHandler(pxMessage);
-    if (bDestroy)
+    pxCopy->uTargetGuid = uTargetGuid;
+    if (uEntityGuid != kuNoGuid)
+        pxCopy->uEntityGuid = uEntityGuid;
+    if (bGuaranteed)
+        pxCopy->bGuaranteed = true;
+    Send(pxCopy, true, bStampTime);
+}
+
+void Tolva_Network::Send(Tolva_Message* pxMessage, bool bDestroyAfterSend, bool bStampTime)
+{
+    if (!pxMessage || !s_pxMessagePool)
+        return;
+    if (s_uSendToSpecificMachineGuid != kuNoGuid)
+    {
+        SendToSpecificMachine(pxMessage, s_uSendToSpecificMachineGuid, bDestroyAfterSend);
+        return;
+    }
+    if (bStampTime)
+        pxMessage->fTime = Tolva_Timers::s_fServerAbsoluteTime;
+    bool bConsumed = false;
+    Dispatch(pxMessage, bConsumed);
+    if (bDestroyAfterSend && !bConsumed)
         DestroyMessage(pxMessage);
 }
 
-bool Tolva_Network::ClientMessageHandler(Tolva_Message const* pxMessage)
+void Tolva_Network::Dispatch(Tolva_Message* pxMessage, bool& rbConsumed)
 {
-    if (!pxMessage)
-        return false;
-    unsigned short const usID = pxMessage->m_usMessageID;
-    if (usID != kusMsgQueueMixerPreset && usID != kusMsgUnqueueMixerPreset && usID != kusMsgPlaySoundEvent)
-        return false;
-    unsigned int const uNeeded = usID == kusMsgPlaySoundEvent ? 16u : 8u;
-    if (pxMessage->m_uPayloadSize < uNeeded || !pxMessage->m_pPayload)
+    bool const bHasClient = s_pfnProject_ClientMessageHandler != nullptr;
+    unsigned int const uEntityGuid = pxMessage->uEntityGuid;
+    switch (pxMessage->uTargetGuid)
     {
-        Tolva_CommandConsole::Printf("Network: message %u carries %u bytes, needs %u; dropped", usID,
-                                     pxMessage->m_uPayloadSize, uNeeded);
-        return false;
-    }
-    unsigned char const* pucPayload = static_cast<unsigned char const*>(pxMessage->m_pPayload);
-    unsigned int uHash = 0;
-    std::memcpy(&uHash, pucPayload, 4);
-    if (usID == kusMsgPlaySoundEvent)
+    case TOLVA_MSGTARGET_SERVER:
+        if (s_bServer)
+            ServerMessageHandler(pxMessage);
+        else
+            BufferMessageToServer(pxMessage);
+        break;
+    case TOLVA_MSGTARGET_CLIENT:
+        ClientMessageHandler(pxMessage);
+        break;
+    case TOLVA_MSGTARGET_CLIENT_ENTITY:
+        if (s_bExternalNetworkActive && s_bNextClientUpdateMessageIsForNetMsgReference)
+        {
+            Tolva_NetMsg_System::StoreReferenceUpdateMessage(pxMessage);
+            s_bNextClientUpdateMessageIsForNetMsgReference = false;
+            break;
+        }
+        if (bHasClient)
+            Tolva_Entity_System::DeliverMessageToClientEntity(pxMessage);
+        if (s_bServer && s_bExternalNetworkActive)
+            AddToClientUpdatePackage(pxMessage);
+        break;
+    case TOLVA_MSGTARGET_PLAYER:
+        if (s_bServer)
+        {
+            int const iMachine = GetMachineForPlayer(uEntityGuid, false);
+            if (iMachine > 0)
+            {
+                pxMessage->uTargetGuid = TOLVA_MSGTARGET_PLAYER_ENTITY;
+                BufferMessageToSingleClient(pxMessage, iMachine);
+            }
+            else if (iMachine == 0)
+            {
+                pxMessage->uTargetGuid = uEntityGuid;
+                Tolva_Entity_System::DeliverMessageToServerEntity(pxMessage);
+            }
+        }
+        else
+            BufferMessageToServer(pxMessage);
+        break;
+    case TOLVA_MSGTARGET_PLAYER_ENTITY:
+        pxMessage->uTargetGuid = uEntityGuid;
+        Tolva_Entity_System::DeliverMessageToServerEntity(pxMessage);
+        break;
+    case TOLVA_MSGTARGET_ALL_PLAYERS:
+    case TOLVA_MSGTARGET_OTHER_PLAYERS:
+        DeliverToPlayerEntities(pxMessage,
+                                pxMessage->uTargetGuid == TOLVA_MSGTARGET_OTHER_PLAYERS ? uEntityGuid : kuNoGuid);
+        if (s_bServer && s_bExternalNetworkActive)
+            AddToClientUpdatePackage(pxMessage);
+        break;
+    case TOLVA_MSGTARGET_SERVER_AND_CLIENTS:
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_SERVER;
+        ServerMessageHandler(pxMessage);
+        [[fallthrough]];
+    case TOLVA_MSGTARGET_ALL_CLIENTS:
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT;
+        BufferMessageToAllRemoteClients(pxMessage);
+        if (bHasClient)
+            DispatchLocallyToClient(pxMessage, rbConsumed);
+        break;
+    case TOLVA_MSGTARGET_REMOTE_CLIENTS:
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT;
+        BufferMessageToAllRemoteClients(pxMessage);
+        break;
+    case TOLVA_MSGTARGET_OTHER_CLIENTS:
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT;
+        if (s_pxMsgBuffManager && s_pxClientMachineStatus)
+            for (unsigned int i = s_uMaxMachines; i-- > 1;)
+                if (s_pxClientMachineStatus[i].bInUse && !MachineHostsPlayer(i, uEntityGuid))
+                    BufferMessageToSingleClient(pxMessage, static_cast<int>(i));
+        if (bHasClient && !MachineHostsPlayer(0, uEntityGuid))
+            DispatchLocallyToClient(pxMessage, rbConsumed);
+        break;
+    case TOLVA_MSGTARGET_PLAYER_CLIENT:
     {
-        Tolva_Vector_3 xPosition;
-        std::memcpy(&xPosition.x, pucPayload + 4, 4);
-        std::memcpy(&xPosition.y, pucPayload + 8, 4);
-        std::memcpy(&xPosition.z, pucPayload + 12, 4);
-        Tolva_Sound_Event const* pxEvent = Tolva_Sound_Event_Storage::FindEvent(uHash);
-        if (pxEvent)
-            Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, xPosition == Tolva_Vector_3() ? nullptr : &xPosition,
-                                                1.0f, 999u, 1.0f);
-        return true;
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT;
+        int const iMachine = GetMachineForPlayer(uEntityGuid, false);
+        if (iMachine > 0)
+            BufferMessageToSingleClient(pxMessage, iMachine);
+        else if (iMachine == 0)
+            DispatchLocallyToClient(pxMessage, rbConsumed);
+        else
+            ReportMissingPlayerMachine(uEntityGuid);
+        break;
     }
-    float fFadeTime = 0.0f;
-    std::memcpy(&fFadeTime, pucPayload + 4, 4);
-    if (usID == kusMsgQueueMixerPreset)
-        Tolva_Sound_Mixer_System::QueuePreset(uHash, fFadeTime, -1.0f);
+    default:
+        if (s_bServer)
+            Tolva_Entity_System::DeliverMessageToServerEntity(pxMessage);
+        else
+            BufferMessageToServer(pxMessage);
+        break;
+    }
+}
+
+void Tolva_Network::DispatchLocallyToClient(Tolva_Message* pxMessage, bool& rbConsumed)
+{
+    pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT;
+    bool bInner = false;
+    Dispatch(pxMessage, bInner);
+    DestroyMessage(pxMessage);
+    rbConsumed = true;
+}
+
+void Tolva_Network::DeliverToPlayerEntities(Tolva_Message* pxMessage, unsigned int uSkipGuid)
+{
+    // Each player entity is the server entity of its player guid; the
+    // routing code is put back for the copies that go to other machines.
+    unsigned int const uTarget = pxMessage->uTargetGuid;
+    for (unsigned int i = 0; s_puPlayerInfo && i < s_uNumberOfPlayers; ++i)
+    {
+        if (s_puPlayerInfo[i] == uSkipGuid)
+            continue;
+        pxMessage->uTargetGuid = s_puPlayerInfo[i];
+        Tolva_Entity_System::DeliverMessageToServerEntity(pxMessage);
+    }
+    pxMessage->uTargetGuid = uTarget;
+}
+
+void Tolva_Network::ReportMissingPlayerMachine(unsigned int uGuid)
+{
+    unsigned int const uNow = Tolva_Timers::s_uMilliSecondsSinceStart;
+    if (s_bMissingMachineReported && uNow - s_uMissingMachineReportTime < Tolva_Network_Local::kuMissingMachineReportInterval)
+        return;
+    s_bMissingMachineReported = true;
+    s_uMissingMachineReportTime = uNow;
+    Tolva_CommandConsole::Printf("client machine with Guid %d does not exist. Known machines (%d) have players:-",
+                                 static_cast<int>(uGuid), static_cast<int>(s_uNumberOfMachines));
+    for (unsigned int i = s_uMaxMachines; s_pxClientMachineStatus && i-- > 0;)
+        if (s_pxClientMachineStatus[i].bInUse && s_pxClientMachineStatus[i].uNumPlayers)
+            Tolva_CommandConsole::Printf("%d: %d", static_cast<int>(i), static_cast<int>(s_pxClientMachineStatus[i].auPlayers[0]));
+    Tolva_CommandConsole::Printf("This message will not be displayed again for at least 5 minutes");
+}
+
+void Tolva_Network::SendToSpecificMachine(Tolva_Message* pxMessage, unsigned int uPlayerGuid, bool bDestroyAfterSend)
+{
+    if (!pxMessage || !s_pxMessagePool)
+        return;
+    if (uPlayerGuid == kuNoGuid)
+    {
+        Send(pxMessage, true, true);
+        return;
+    }
+    int const iMachine = GetMachineForPlayer(uPlayerGuid, false);
+    if (iMachine >= 0)
+    {
+        pxMessage->fTime = Tolva_Timers::s_fServerAbsoluteTime;
+        if (iMachine > 0)
+            BufferMessageToSingleClient(pxMessage, iMachine);
+        else
+            Tolva_Entity_System::DeliverMessageToClientEntity(pxMessage);
+    }
+    if (bDestroyAfterSend)
+        DestroyMessage(pxMessage);
+}
+
+// ---------------------------------------------------------------------------
+// Routing to other machines
+
+void Tolva_Network::BufferMessageToServer(Tolva_Message const* pxMessage)
+{
+    if (s_pxMsgBuffManager && !s_bServer)
+        s_pxMsgBuffManager->AddMessage(pxMessage, 0);
+}
+
+void Tolva_Network::BufferMessageToSingleClient(Tolva_Message const* pxMessage, int iMachine)
+{
+    if (s_pxMsgBuffManager && s_bServer && iMachine > 0)
+        s_pxMsgBuffManager->AddMessage(pxMessage, iMachine);
+}
+
+void Tolva_Network::BufferMessageToAllRemoteClients(Tolva_Message const* pxMessage)
+{
+    if (!s_pxMsgBuffManager || !s_pxClientMachineStatus)
+        return;
+    for (unsigned int i = s_uMaxMachines; i-- > 1;)
+        if (s_pxClientMachineStatus[i].bInUse)
+            BufferMessageToSingleClient(pxMessage, static_cast<int>(i));
+}
+
+void Tolva_Network::AddToClientUpdatePackage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage->bGuaranteed && Tolva_NetMsg_System::AddTolvaMessage(pxMessage))
+        return;
+    BufferMessageToAllRemoteClients(pxMessage);
+}
+
+void Tolva_Network::FlushBufferedMessages()
+{
+    if (s_bExternalNetworkActive && s_pxMsgBuffManager)
+        s_pxMsgBuffManager->FlushAll();
+}
+
+// ---------------------------------------------------------------------------
+// Receive queue
+
+void Tolva_Network::AddMessageToQueue(Tolva_MessageHeader const* pxHeader, void const* pData, unsigned int uAvailable,
+                                      bool bGuaranteed)
+{
+    if (!pxHeader || !s_pxMessagePool)
+        return;
+    unsigned int const uSize = pxHeader->GetDataSize();
+    if (uSize > uAvailable || (uSize && !pData))
+    {
+        Tolva_CommandConsole::Printf("Network: message %u claims %u payload bytes, %u arrived; dropped",
+                                     unsigned(pxHeader->usMsgID), uSize, uAvailable);
+        ++s_uReceivedMessagesDropped;
+        return;
+    }
+    Platform_LockMessageQueue();
+    Tolva_Message* pxMessage = CreateMessage(pxHeader->usMsgID, uSize, pxHeader->usEntityClassification, nullptr);
+    if (pxMessage)
+    {
+        Tolva_Network_Local::CopyHeaderFields(pxMessage, *pxHeader, bGuaranteed);
+        if (uSize)
+            std::memcpy(pxMessage->pData, pData, uSize);
+        AddMessageToQueueAtDepth(pxMessage, 0);
+    }
     else
-        Tolva_Sound_Mixer_System::UnqueuePreset(uHash, fFadeTime);
-    return true;
+        ++s_uReceivedMessagesDropped;
+    Platform_UnlockMessageQueue();
+}
+
+void Tolva_Network::AddMessageToQueue(Tolva_Message* pxMessage)
+{
+    if (pxMessage && s_pxMessagePool)
+        AddMessageToQueueAtDepth(pxMessage, 0);
+}
+
+void Tolva_Network::AddMessageToQueueAtDepth(Tolva_Message* pxMessage, unsigned int uDepth)
+{
+    if (pxMessage->usMsgID == kusMsgBatch)
+    {
+        OpenBatch(pxMessage, uDepth);
+        return;
+    }
+    // Every queued message holds a pool record, so the ring never fills
+    // before the pool; the check keeps that true whatever the pool does.
+    if (s_uQueueCount >= kuMessagePoolSize)
+    {
+        ++s_uReceivedMessagesDropped;
+        DestroyMessage(pxMessage);
+        return;
+    }
+    s_ppxQueue[(s_uQueueHead + s_uQueueCount) % kuMessagePoolSize] = pxMessage;
+    ++s_uQueueCount;
+}
+
+void Tolva_Network::OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth)
+{
+    if (uDepth >= kuMaxBatchDepth)
+    {
+        Tolva_CommandConsole::Printf("Network: batch nested more than %u deep; dropped", kuMaxBatchDepth);
+        ++s_uReceivedMessagesDropped;
+        DestroyMessage(pxBatch);
+        return;
+    }
+    unsigned char const* pucCursor = static_cast<unsigned char const*>(pxBatch->pData);
+    unsigned int uRemaining = pucCursor ? pxBatch->uDataSize : 0;
+    while (uRemaining)
+    {
+        Tolva_MessageHeader xHeader;
+        unsigned int uPackedSize = 0;
+        unsigned char const* pucPayload =
+            Tolva_MessagePacking::UnpackBufferToMessageHeader(pucCursor, uRemaining, pxBatch->bGuaranteed, xHeader, uPackedSize);
+        if (!pucPayload)
+        {
+            Tolva_CommandConsole::Printf("Network: damaged message header in a batch; rest dropped");
+            break;
+        }
+        unsigned int const uHeaderBytes = static_cast<unsigned int>(pucPayload - pucCursor);
+        if (uPackedSize)
+        {
+            // A replicated payload of a type this process does not know: step over it.
+            if (uPackedSize > uRemaining - uHeaderBytes)
+            {
+                Tolva_CommandConsole::Printf("Network: batch message %u runs past the batch; rest dropped",
+                                             unsigned(xHeader.usMsgID));
+                break;
+            }
+            Tolva_CommandConsole::Printf("Network: batch message %u has a replicated payload of unknown type; skipped",
+                                         unsigned(xHeader.usMsgID));
+            ++s_uReceivedMessagesDropped;
+            pucCursor += uHeaderBytes + uPackedSize;
+            uRemaining -= uHeaderBytes + uPackedSize;
+            continue;
+        }
+        unsigned int const uSize = xHeader.GetDataSize();
+        if (uSize > uRemaining - uHeaderBytes)
+        {
+            Tolva_CommandConsole::Printf("Network: batch message %u claims %u bytes, %u remain; rest dropped",
+                                         unsigned(xHeader.usMsgID), uSize, uRemaining - uHeaderBytes);
+            break;
+        }
+        Tolva_Message* pxMessage = CreateMessage(xHeader.usMsgID, uSize, xHeader.usEntityClassification, nullptr);
+        if (pxMessage)
+        {
+            Tolva_Network_Local::CopyHeaderFields(pxMessage, xHeader, pxBatch->bGuaranteed);
+            if (uSize)
+                std::memcpy(pxMessage->pData, pucPayload, uSize);
+            AddMessageToQueueAtDepth(pxMessage, uDepth + 1);
+        }
+        else
+            ++s_uReceivedMessagesDropped;
+        pucCursor += uHeaderBytes + uSize;
+        uRemaining -= uHeaderBytes + uSize;
+    }
+    DestroyMessage(pxBatch);
+}
+
+// ---------------------------------------------------------------------------
+// Frame steps
+
+void Tolva_Network::Update()
+{
+    if (!s_pxMessagePool)
+        return;
+    s_fTimeSinceLastClientUpdates += Tolva_Timers::s_fFrameTime;
+    if (s_fTimeSinceLastClientUpdates >= kfClientUpdateInterval)
+        s_bSendThisFrame = true;
+    if (s_bExternalNetworkActive)
+    {
+        PlatformUpdate();
+        Platform_LockMessageQueue();
+    }
+    if (!s_bServer && s_uQueueCount)
+    {
+        float fSmallest = 1e30f;
+        bool const bSynchronised = Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised();
+        for (unsigned int i = 0; i < s_uQueueCount; ++i)
+        {
+            Tolva_Message const* pxMessage = s_ppxQueue[(s_uQueueHead + i) % kuMessagePoolSize];
+            if ((!pxMessage->bGuaranteed || !bSynchronised) && pxMessage->fTime < fSmallest)
+                fSmallest = pxMessage->fTime;
+        }
+        if (fSmallest != 1e30f)
+            Tolva_Timers::UpdateServerAbsoluteTime(fSmallest, Platform_GetLatency(), false);
+    }
+    // Messages queued while these are delivered wait for the next Update.
+    unsigned int uToDeliver = s_uQueueCount;
+    bool const bDelivered = uToDeliver != 0;
+    while (uToDeliver-- && s_pxMessagePool)
+    {
+        Tolva_Message* pxMessage = s_ppxQueue[s_uQueueHead];
+        s_uQueueHead = (s_uQueueHead + 1) % kuMessagePoolSize;
+        --s_uQueueCount;
+        Send(pxMessage, true, false);
+    }
+    if (s_bExternalNetworkActive)
+        Platform_UnlockMessageQueue();
+    if (bDelivered)
+        s_uTimeOfLastMessageReceived = Tolva_Timers::s_uMilliSecondsSinceStart;
+    s_uPeakNumberOfPlayers = Tolva_Network_Local::Larger(s_uPeakNumberOfPlayers, s_uNumberOfPlayers);
+}
+
+void Tolva_Network::EndOfFrameUpdate()
+{
+    if (!s_pxMessagePool)
+        return;
+    if (s_bSendThisFrame)
+    {
+        s_fTimeSinceLastClientUpdates = 0.0f;
+        if (s_bServer)
+        {
+            if (s_bExternalNetworkActive)
+                Tolva_NetMsg_System::BeginUpdate();
+            Tolva_Entity_System::GetClientUpdates(true);
+            if (s_bExternalNetworkActive)
+            {
+                Tolva_NetMsg_System::SendUpdate();
+                Tolva_CollisionFX_System::SendClientUpdateMessage();
+            }
+        }
+        FlushBufferedMessages();
+        s_bSendThisFrame = false;
+    }
+    else if (s_bServer)
+    {
+        if (s_bExternalNetworkActive)
+            Tolva_NetMsg_System::BeginUpdate();
+        Tolva_Entity_System::GetClientUpdates(false);
+    }
+    if (s_bExternalNetworkActive)
+        Platform_EndOfFrame();
+}
+
+void Tolva_Network::StartGame()
+{
+    if (!s_pxMessagePool)
+        return;
+    ForceClientUpdateAtEndOfFrame();
+    // A client waits for its guids (174); a lost connection (176) ends the wait.
+    while (IsWaitingForClientGuid() && s_bExternalNetworkActive && (s_bWaitingForConnection || s_bConnectionOkay))
+    {
+        Update();
+        Tolva_Timers::HandlePrimaryTimer();
+    }
+    s_bReadyForMessages = true;
+    Platform_StartGame();
+    s_bMigrating = false;
+}
+
+void Tolva_Network::ForceClientUpdateAtEndOfFrame()
+{
+    s_fTimeSinceLastClientUpdates = Tolva_Network_Local::kfForcedUpdateTime;
+    s_bSendThisFrame = true;
+}
+
+bool Tolva_Network::IsWaitingForClientGuid()
+{
+    return !s_bServer && !s_bReceivedValidClientGuids;
+}
+
+void Tolva_Network::StartServer()
+{
+    if (s_bExternalNetworkActive)
+        PlatformStartServer();
+}
+
+void Tolva_Network::StopServer()
+{
+    if (s_bExternalNetworkActive)
+        PlatformStopServer();
+}
+
+void Tolva_Network::StartClient(char const* szHostAddress)
+{
+    if (!s_bExternalNetworkActive)
+        return;
+    s_bWaitingForConnection = true;
+    s_bConnectionOkay = false;
+    PlatformStartClient(szHostAddress);
+}
+
+void Tolva_Network::StopClient()
+{
+    if (s_bExternalNetworkActive)
+        PlatformStopClient();
+}
+
+float Tolva_Network::GetLatency()
+{
+    return s_pxMessagePool ? Platform_GetLatency() : 0.0f;
+}
+
+unsigned int Tolva_Network::GetMSecsSinceLastMessageReceived()
+{
+    return Tolva_Timers::s_uMilliSecondsSinceStart - s_uTimeOfLastMessageReceived;
+}
+
+// ---------------------------------------------------------------------------
+// Machines and players
+
+int Tolva_Network::AddMachineToGame(unsigned int uCapacity)
+{
+    if (!s_pxClientMachineStatus)
+        return -1;
+    for (unsigned int i = 0; i < s_uMaxMachines; ++i)
+    {
+        ClientMachineStatus& rxMachine = s_pxClientMachineStatus[i];
+        if (rxMachine.bInUse)
+            continue;
+        rxMachine = ClientMachineStatus();
+        rxMachine.bInUse = true;
+        rxMachine.uCapacity = uCapacity < kuPlayersPerMachine ? uCapacity : kuPlayersPerMachine;
+        ++s_uNumberOfMachines;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Tolva_Network::AddPlayerToMachine(unsigned int uGuid, unsigned int uMachine)
+{
+    if (!s_bServer || !s_pxClientMachineStatus || uMachine >= s_uMaxMachines || s_uNumberOfPlayers >= s_uMaxNumberOfPlayers)
+        return;
+    ClientMachineStatus& rxMachine = s_pxClientMachineStatus[uMachine];
+    if (rxMachine.uNumPlayers < rxMachine.uCapacity)
+        rxMachine.auPlayers[rxMachine.uNumPlayers++] = uGuid;
+    else
+        Tolva_CommandConsole::Printf(" ERROR: cannot add player %d to machine: too many players (%d) ", static_cast<int>(uGuid),
+                                     static_cast<int>(rxMachine.uNumPlayers));
+    if (uGuid != kuNoGuid)
+        s_puPlayerInfo[s_uNumberOfPlayers++] = uGuid;
+}
+
+bool Tolva_Network::MachineHostsPlayer(unsigned int uMachine, unsigned int uGuid)
+{
+    if (!s_pxClientMachineStatus || uMachine >= s_uMaxMachines || !s_pxClientMachineStatus[uMachine].bInUse)
+        return false;
+    ClientMachineStatus const& rxMachine = s_pxClientMachineStatus[uMachine];
+    for (unsigned int i = 0; i < rxMachine.uNumPlayers; ++i)
+        if (rxMachine.auPlayers[i] == uGuid)
+            return true;
+    return false;
+}
+
+int Tolva_Network::GetMachineForPlayer(unsigned int uGuid, bool)
+{
+    if (!s_pxMessagePool || !s_bServer)
+        return -1;
+    if (s_bDedicatedServer && uGuid == s_uInitialClientGuid)
+        return 0;
+    for (unsigned int i = s_uMaxMachines; i-- > 0;)
+        if (MachineHostsPlayer(i, uGuid))
+            return static_cast<int>(i);
+    return -1;
+}
+
+unsigned int Tolva_Network::GetNumPlayersOnMachine(int iMachine)
+{
+    if (!s_pxClientMachineStatus || iMachine < 0 || static_cast<unsigned int>(iMachine) >= s_uMaxMachines
+        || !s_pxClientMachineStatus[iMachine].bInUse)
+        return 0;
+    return s_pxClientMachineStatus[iMachine].uNumPlayers;
+}
+
+unsigned int Tolva_Network::GetPlayerOnMachine(int iMachine, unsigned int uIndex)
+{
+    if (uIndex >= GetNumPlayersOnMachine(iMachine))
+        return kuNoGuid;
+    return s_pxClientMachineStatus[iMachine].auPlayers[uIndex];
+}
+
+bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid)
+{
+    return pxMessage && uPlayerGuid != kuNoGuid && Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
+}
+
+// ---------------------------------------------------------------------------
+// Platform operations
+
+void Tolva_Network::PlatformInitialiseExternalNetwork() { Tolva_NetTransport_System::InitialiseGameNetworking(); }
+void Tolva_Network::PlatformShutdownExternalNetwork() { Tolva_NetTransport_System::ShutdownGameNetworking(); }
+void Tolva_Network::PlatformUpdate() { Tolva_NetTransport_System::Update(); }
+void Tolva_Network::PlatformStartServer() { Tolva_NetTransport_System::StartServerAndHostSession(s_bIsPlayingOnInternet); }
+void Tolva_Network::PlatformStopServer() { Tolva_NetTransport_System::StopServer(); }
+void Tolva_Network::PlatformStartClient(char const* szHostAddress) { Tolva_NetTransport_System::StartClient(szHostAddress); }
+void Tolva_Network::PlatformStopClient() { Tolva_NetTransport_System::StopClient(); }
+void Tolva_Network::Platform_EndOfFrame() { Tolva_NetTransport_System::EndOfFrame(); }
+
+void Tolva_Network::Platform_SendMessageToServer(Tolva_Message const* pxMessage)
+{
+    Tolva_NetTransport_System::SendMessageToServer(pxMessage);
+}
+
+void Tolva_Network::Platform_SendMessageToClientMachine(Tolva_Message const* pxMessage, int iMachine)
+{
+    Tolva_NetTransport_System::SendMessageToClient(iMachine, pxMessage);
+}
+
+float Tolva_Network::Platform_GetLatency()
+{
+    return s_bServer ? 0.0f : Tolva_NetTransport_System::GetLatencyMilliseconds() / 1000.0f;
 }

@@ -1,58 +1,206 @@
 #pragma once
-// Tolva_Network: the network front. So far: making, sending and destroying
-// messages, and the client handler of the engine's own messages (mixer
-// presets 90 and 91, positioned sound events 205). Connections to other
-// machines come with the transport, which is not built here yet: Send then
-// reaches only this process's own client handler.
+// Tolva_Network: engine messages and their routing. Owns the pool of 1500
+// message records and the one 1024-byte scratch payload, and is the only way
+// messages are made, sent, forwarded and freed. The server and client
+// halves of one process talk directly: Send hands a message to the server
+// handler, a server entity, the client handler or a client entity at once.
+// Only while the external network is active are copies packed into the
+// per-machine batch buffers (Tolva_Network_MessageBuffer_Manager) for the
+// transport, and received messages come back through AddMessageToQueue and
+// are delivered by the next Update.
 //
-// Threads: main thread only (the engine's life cycle, frame steps and the
-// flow graphs that send).
+// Routing codes of uTargetGuid are TOLVA_MSGTARGET_... (Tolva_Message.h); any
+// other value is the guid of a server entity. A message dispatched locally
+// to the client by codes 7, 8, 10 and 11 is consumed there, whatever the
+// destroy flag said.
 //
+// Threads: main thread only. AddMessageToQueue is bracketed by the queue
+// lock for a transport that receives on another thread.
+//
+//   Tolva_Network::Initialise(false, true, &ServerHandler, &ClientHandler, 1, 1, 1, nullptr);
 //   Tolva_Message* pxMessage = Tolva_Network::CreateMessage(205, 16, 0, nullptr);
-//   if (pxMessage) { pxMessage->m_uClassification = 8; ...; Tolva_Network::Send(pxMessage, true, true); }
+//   if (pxMessage) { pxMessage->uTargetGuid = TOLVA_MSGTARGET_ALL_CLIENTS; ...; Tolva_Network::Send(pxMessage, true, true); }
 class Tolva_Message;
+class Tolva_MessageHeader;
+class Tolva_Mempool;
+class Tolva_Network_MessageBuffer_Manager;
 
 class Tolva_Network
 {
 public:
-    // Message identifiers of the engine's own client messages.
+    typedef bool (*MessageHandler)(Tolva_Message const*);
+
+    // Engine message identifiers handled or sent here.
     static constexpr unsigned short kusMsgQueueMixerPreset = 90;
     static constexpr unsigned short kusMsgUnqueueMixerPreset = 91;
+    static constexpr unsigned short kusMsgBatch = 171;
+    static constexpr unsigned short kusMsgUpdatePackage = 172;
+    static constexpr unsigned short kusMsgClientGuids = 174;
+    static constexpr unsigned short kusMsgPlayerLeft = 176;
     static constexpr unsigned short kusMsgPlaySoundEvent = 205;
-    // Classification: every client machine and the local client.
-    static constexpr unsigned int kuClassificationAllClients = 8;
 
-    // A message with that identifier, payload size and third word; both
-    // addressing words start at 999. With a size and no data the payload is
-    // a zero-filled buffer of the message's own; with data it points at the
-    // caller's bytes. Null when no memory is left.
-    static Tolva_Message* CreateMessage(unsigned short usMessageID, unsigned int uPayloadSize,
-                                        unsigned short usExtraWord, void const* pData);
+    static constexpr unsigned int kuNoGuid = 999;
+    static constexpr unsigned int kuMessagePoolSize = 1500;
+    static constexpr unsigned int kuScratchPayloadBytes = 1024;
+    static constexpr unsigned int kuPlayersPerMachine = 4;
+    // Batches inside batches are opened to this depth; deeper ones are dropped.
+    static constexpr unsigned int kuMaxBatchDepth = 4;
+    static constexpr float kfClientUpdateInterval = 0.09f;
+
+    // Life cycle. Initialise discards any previous state without freeing it.
+    static void Initialise(bool bUseExternalNetwork, bool bServer, MessageHandler pfnServerHandler,
+                           MessageHandler pfnClientHandler, unsigned int uNumLocalPlayers, unsigned int uMaxPlayers,
+                           unsigned int uMaxMachines, char const* szHostAddress);
+    static void Shutdown();
+
+    // Messages. CreateMessage: both guids 999, stamped with the server time;
+    // with pData the payload is borrowed (not copied, not freed); without it
+    // a size gets the scratch payload (zeroed) when free and small enough,
+    // else a heap payload (not cleared). Null without a pool, with the pool
+    // exhausted or without memory.
+    static Tolva_Message* CreateMessage(unsigned short usMsgID, unsigned int uDataSize, unsigned short usEntityClassification,
+                                        void const* pData);
+    static Tolva_Message* DuplicateMessage(Tolva_Message const* pxMessage, bool bShareData);
     static void DestroyMessage(Tolva_Message* pxMessage);
-    // Routes the message by its classification (8: every client machine,
-    // then this process's client handler). bDestroy: the message is destroyed
-    // afterwards; bStamp: it carries the server's absolute time.
-    static void Send(Tolva_Message* pxMessage, bool bDestroy, bool bStamp);
-    // The engine's client messages; false for a message it does not handle
-    // or whose payload is too short for its identifier.
+    static void Send(Tolva_Message* pxMessage, bool bDestroyAfterSend, bool bStampTime);
+    // A copy of the message to that target; entity guid 999 keeps the
+    // message's own; bGuaranteed false keeps its flag.
+    static void Forward(Tolva_Message const* pxMessage, unsigned int uTargetGuid, unsigned int uEntityGuid, bool bGuaranteed,
+                        bool bStampTime);
+    static void SendToSpecificMachine(Tolva_Message* pxMessage, unsigned int uPlayerGuid, bool bDestroyAfterSend);
+
+    // Received messages: queued until the next Update delivers them. The
+    // queue holds at most the pool's messages; a message that finds no room
+    // is destroyed and counted in GetReceivedMessagesDropped. Batches (171)
+    // are opened into their messages.
+    static void AddMessageToQueue(Tolva_Message* pxMessage);
+    // pData: the payload bytes, of which uAvailable may be read; a header
+    // claiming more is refused.
+    static void AddMessageToQueue(Tolva_MessageHeader const* pxHeader, void const* pData, unsigned int uAvailable,
+                                  bool bGuaranteed);
+    static unsigned int GetReceivedMessagesDropped() { return s_uReceivedMessagesDropped; }
+    static unsigned int GetQueuedMessageCount() { return s_uQueueCount; }
+
+    // Frame steps.
+    static void Update();
+    static void EndOfFrameUpdate();
+    static void StartGame();
+    static void ForceClientUpdateAtEndOfFrame();
+    static void SetReadyForMessages(bool bReady) { s_bReadyForMessages = bReady; }
+    static bool IsWaitingForClientGuid();
+    static void FlushBufferedMessages();
+    static void StartServer();
+    static void StopServer();
+    static void StartClient(char const* szHostAddress);
+    static void StopClient();
+    static float GetLatency();
+    static unsigned int GetMSecsSinceLastMessageReceived();
+
+    // Routing to other machines (external network only).
+    static void BufferMessageToServer(Tolva_Message const* pxMessage);
+    static void BufferMessageToSingleClient(Tolva_Message const* pxMessage, int iMachine);
+    static void BufferMessageToAllRemoteClients(Tolva_Message const* pxMessage);
+    static void AddToClientUpdatePackage(Tolva_Message const* pxMessage);
+
+    // The engine's handlers of routing codes 0 and 1; what they do not serve
+    // goes to the game's handler.
+    static bool ServerMessageHandler(Tolva_Message const* pxMessage);
     static bool ClientMessageHandler(Tolva_Message const* pxMessage);
 
-    // The game's handlers; a non-null client handler means this process runs
-    // the presenting half of the entities and receives client messages.
-    static bool (*s_pfnProject_ClientMessageHandler)(Tolva_Message const*);
-    static bool (*s_pfnProject_ServerMessageHandler)(Tolva_Message const*);
+    // Machines and players: machine 0 is this process; every machine hosts
+    // up to four players.
+    static int AddMachineToGame(unsigned int uCapacity);
+    static void AddPlayerToMachine(unsigned int uGuid, unsigned int uMachine);
+    static int GetMachineForPlayer(unsigned int uGuid, bool bIncludeBots);
+    static bool ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid);
+    static unsigned int GetNumPlayersOnMachine(int iMachine);
+    static unsigned int GetPlayerOnMachine(int iMachine, unsigned int uIndex);
+    static unsigned int GetNumberOfMachines() { return s_uNumberOfMachines; }
+    static unsigned int GetMachineLimit() { return s_uMaxMachines; }
 
-    // Connection state read by the online link manager: whether the message
-    // pool exists, whether a networked game is running, whether the
-    // connection is good, and why it ended (16: the online link dropped).
-    static bool HasMessagePool() { return s_bHasMessagePool; }
+    // Platform operations (the transport).
+    static void PlatformInitialiseExternalNetwork();
+    static void PlatformShutdownExternalNetwork();
+    static void PlatformUpdate();
+    static void PlatformStartServer();
+    static void PlatformStopServer();
+    static void PlatformStartClient(char const* szHostAddress);
+    static void PlatformStopClient();
+    static void Platform_SendMessageToServer(Tolva_Message const* pxMessage);
+    static void Platform_SendMessageToClientMachine(Tolva_Message const* pxMessage, int iMachine);
+    static float Platform_GetLatency();
+    static void Platform_EndOfFrame();
+    static void Platform_StartGame() {}
+    static void Platform_LockMessageQueue() {}
+    static void Platform_UnlockMessageQueue() {}
+    static bool Platform_ServerMessageHandler(Tolva_Message const*) { return false; }
+    static bool Platform_ClientMessageHandler(Tolva_Message const*) { return false; }
+
+    // Game hooks (neutral: true and true): whether the client side takes a
+    // message at all, and whether a message may go to a client's player.
+    static bool Project_ShouldMessageBeHandledOnClient(Tolva_Message const* pxMessage);
+    static bool Project_ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid);
+
+    static bool HasMessagePool() { return s_pxMessagePool != nullptr; }
+    // Messages made and not yet destroyed.
+    static unsigned int GetNumLiveMessages();
     static bool IsExternalNetworkActive() { return s_bExternalNetworkActive; }
-    static inline bool s_bHasMessagePool = false;
-    static inline bool s_bExternalNetworkActive = false;
-    static inline bool s_bConnectionOkay = false;
-    static inline unsigned int s_eReasonForDisconnection = 0;
+    static bool IsServer() { return s_bServer; }
 
-    // Frame steps; empty until the transport is built.
-    static void Update() {}
-    static void EndOfFrameUpdate() {}
+    // The game's handlers; a process has a client exactly when the client
+    // handler is set.
+    static inline MessageHandler s_pfnProject_ServerMessageHandler = nullptr;
+    static inline MessageHandler s_pfnProject_ClientMessageHandler = nullptr;
+
+    static inline bool s_bExternalNetworkActive = false;
+    static inline bool s_bServer = false;
+    static inline bool s_bDedicatedServer = false;
+    static inline bool s_bIsPlayingOnInternet = false;
+    static inline bool s_bWaitingForConnection = false;
+    static inline bool s_bConnectionOkay = false;
+    static inline bool s_bReadyForMessages = false;
+    static inline bool s_bReceivedValidClientGuids = false;
+    static inline bool s_bMigrating = false;
+    static inline bool s_bSendThisFrame = false;
+    static inline bool s_bNextClientUpdateMessageIsForNetMsgReference = false;
+    static inline float s_fTimeSinceLastClientUpdates = 0.0f;
+    static inline unsigned int s_uTimeOfLastMessageReceived = 0;
+    static inline unsigned int s_eReasonForDisconnection = 0;
+    static inline unsigned int s_uSendToSpecificMachineGuid = kuNoGuid;
+    static inline unsigned int s_uInitialClientGuid = kuNoGuid;
+    static inline unsigned int s_uNextClientGuid = kuNoGuid;
+    static inline unsigned int s_uNextGuidForNewClients = kuNoGuid;
+    static inline unsigned int s_uNumberOfPlayers = 0;
+    static inline unsigned int s_uMaxNumberOfPlayers = 0;
+    static inline unsigned int s_uPeakNumberOfPlayers = 0;
+
+private:
+    struct ClientMachineStatus
+    {
+        bool bInUse;
+        unsigned int uCapacity;
+        unsigned int uNumPlayers;
+        unsigned int auPlayers[kuPlayersPerMachine];
+    };
+
+    static void Dispatch(Tolva_Message* pxMessage, bool& rbConsumed);
+    static void DispatchLocallyToClient(Tolva_Message* pxMessage, bool& rbConsumed);
+    static void DeliverToPlayerEntities(Tolva_Message* pxMessage, unsigned int uSkipGuid);
+    static void AddMessageToQueueAtDepth(Tolva_Message* pxMessage, unsigned int uDepth);
+    static void OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth);
+    static bool MachineHostsPlayer(unsigned int uMachine, unsigned int uGuid);
+    static void ReportMissingPlayerMachine(unsigned int uGuid);
+
+    static inline Tolva_Mempool* s_pxMessagePool = nullptr;
+    static inline Tolva_Network_MessageBuffer_Manager* s_pxMsgBuffManager = nullptr;
+    static inline ClientMachineStatus* s_pxClientMachineStatus = nullptr;
+    static inline unsigned int* s_puPlayerInfo = nullptr;
+    static inline unsigned int s_uMaxMachines = 0;
+    static inline unsigned int s_uNumberOfMachines = 0;
+    static inline Tolva_Message** s_ppxQueue = nullptr;   // ring of kuMessagePoolSize
+    static inline unsigned int s_uQueueHead = 0;
+    static inline unsigned int s_uQueueCount = 0;
+    static inline unsigned int s_uReceivedMessagesDropped = 0;
+    static inline bool s_bMissingMachineReported = false;
+    static inline unsigned int s_uMissingMachineReportTime = 0;
 };

@@ -7,8 +7,9 @@
 //   Tolva_Any_Type xValue;
 //   if (Tolva_Property_Interface::GetProperty(3, uHash, xValue, Tolva_Any_Type::s_xEmpty)) ...;
 //
-// Session properties of owner 0 come with the session system, which is not
-// built here yet: until then only a game callback answers owner 0.
+// Owner 0 is the game itself: it answers the number of players (int), the
+// server absolute time and the game time scale (floats; 0 while the system
+// is paused), and takes no values.
 //
 // Threads: set the callbacks before anything reads properties; Get and Set
 // run on the caller's thread.

@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_StateBlockManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
@@ -58,9 +60,10 @@ void Tolva_RUVO::Initialise()
     Platform_FillAdapterDesc(s_pxAdapterDesc, s_uNumAdapters);
     Tolva_RUVO_Local::ClearIndexTables();
     GetMemoryMgr()->Initialise(s_pDevice);
-    // The pipeline, state-block and target managers come up here, in that
-    // order, once they exist; the texture manager last (its placeholders need
-    // the memory manager and its staging blocks).
+    Tolva_RUVO_PipelineManager::Initialise();
+    Tolva_RUVO_StateBlockManager::Initialise();
+    // The target manager comes up here once it joins; the texture manager
+    // last (its placeholders need the memory manager and its staging blocks).
     Tolva_RUVO_TextureManager::Initialise();
     Platform_LateInitialise();
 }
@@ -77,6 +80,8 @@ void Tolva_RUVO::Shutdown()
     // Textures still in the tables lie in the manager's memory: they go
     // before it does.
     Tolva_RUVO_Local::ClearIndexTables();
+    Tolva_RUVO_StateBlockManager::Shutdown();
+    Tolva_RUVO_PipelineManager::Shutdown();
     GetMemoryMgr()->Shutdown();
     Platform_LateShutdown();
     Tolva_RUVO_DRS::Shutdown();
@@ -281,13 +286,19 @@ Tolva_RUVO_Memory* Tolva_RUVO::AllocateStagingBuffer(uint32_t uSize)
     return pxBuffer;
 }
 
-void Tolva_RUVO::DestroyResource(TOLVA_RUVO_RESOURCETYPE, uint32_t uID)
+void Tolva_RUVO::DestroyResource(TOLVA_RUVO_RESOURCETYPE eType, uint32_t uID)
 {
     if (uID == 0)
         return;
     Tolva_RUVO_Local::ScopedGuard xGuard;
-    // Viewport states (type 0) go back to the state-block manager here once
-    // it exists; other types need nothing.
+    // Viewport states go back to the state-block manager; other types need nothing.
+    if (eType == 0)
+        Tolva_RUVO_StateBlockManager::DestroyResource(eType, uID);
+}
+
+mtl::Pipeline* Tolva_RUVO::GetPipeline(uint32_t uNameHash, uint32_t uVariant)
+{
+    return Tolva_RUVO_PipelineManager::GetPipeline(uNameHash, uVariant);
 }
 
 // ---------------------------------------------------------------------------

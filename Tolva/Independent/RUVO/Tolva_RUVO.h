@@ -20,6 +20,7 @@
 namespace mtl
 {
 class Device;
+class Pipeline;
 class RUVOInterface;
 }  // namespace mtl
 class Tolva_Chunk_Stream;
@@ -98,7 +99,11 @@ public:
     static uint32_t CalculateTextureSizeOnDevice(Tolva_RUVO_SurfaceCreateInfo const& xInfo);
     // Null for 0 bytes; a failed allocation is retried once after a flush.
     static Tolva_RUVO_Memory* AllocateStagingBuffer(uint32_t uSize);
+    // Type 0 (viewport states) frees the state-block slot; id 0 is ignored.
     static void DestroyResource(TOLVA_RUVO_RESOURCETYPE eType, uint32_t uID);
+    // The pipeline registered under a name hash, uVariant creations on; null
+    // for a hash not registered.
+    static mtl::Pipeline* GetPipeline(uint32_t uNameHash, uint32_t uVariant);
     // Not supported on this platform: reads nothing, answers 0.
     static uint32_t FillOutBufferFromStream(uint32_t, TOLVA_RUVO_RESOURCETYPE, Tolva_Chunk_Stream&, uint32_t)
     {

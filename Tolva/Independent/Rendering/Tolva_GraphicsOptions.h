@@ -13,4 +13,8 @@ public:
     // Set when the resolution has just changed; the renderer clears it at the
     // end of every frame.
     static inline bool s_bResolutionChanged = false;
+    // The maximum anisotropy of texture filtering (1 to 16); the renderer's
+    // samplers are made again (Tolva_RUVO_PipelineManager::UpdateAnisotropy)
+    // when it changes.
+    static inline unsigned int s_uMaxAnisotropy = 1;
 };

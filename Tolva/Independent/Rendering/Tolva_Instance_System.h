@@ -85,9 +85,13 @@ struct Tolva_Instance_LOSMesh
     Tolva_StaticBVH m_xBVH;
 };
 
+class Tolva_Message;
+
 class Tolva_Instance_System
 {
 public:
+    // Its messages from the network; empty until the system is built here.
+    static void HandleMessage(Tolva_Message const*) {}
     static constexpr int kiMinVersion = 11;
     static constexpr int kiVersion = 12;
     static constexpr uint32_t kuTemplateIndexMask = 0x00FFFFFFu;

@@ -52,8 +52,8 @@ void Tolva_FlowGraph_ActivateTriggerNode::OnEnterNode()
     Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kusMessageID, sizeof aucPayload, 0, nullptr);
     if (!pxMessage)
         return;
-    std::memcpy(pxMessage->m_pPayload, aucPayload, sizeof aucPayload);
-    pxMessage->m_uGuid = GetOwnerGuid();
+    std::memcpy(pxMessage->pData, aucPayload, sizeof aucPayload);
+    pxMessage->uEntityGuid = GetOwnerGuid();
     Tolva_Network::Send(pxMessage, true, true);
 }
 

@@ -18,9 +18,13 @@
 #include <memory>
 #include <vector>
 
+class Tolva_Message;
+
 class Tolva_Dynamic_Music_System
 {
 public:
+    // Its messages from the network (107, 134); empty until playback is built here.
+    static void HandleMessage(Tolva_Message const*) {}
     static constexpr unsigned int kuMaxQueuedTriggers = 10;
     static constexpr unsigned char kucStateVersion = 4;
 

@@ -106,9 +106,13 @@ private:
     std::unique_ptr<Table> m_pxTable;
 };
 
+class Tolva_Message;
+
 class Tolva_Phonon_System
 {
 public:
+    // Its messages from the network; empty until the system is built here.
+    static void HandleMessage(Tolva_Message const*) {}
     static constexpr unsigned int kuFirstCommonGuid = 100000;
     static constexpr unsigned int kuFirstMissionGuid = 200000;
     static constexpr unsigned int kuNewGuid = 999;

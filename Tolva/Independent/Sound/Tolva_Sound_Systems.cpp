@@ -72,12 +72,14 @@ void Tolva_Audio_System::SetMasterDSP(unsigned int uChainHash, float)
 
 void Tolva_Audio_Systems_Manager::Initialise()
 {
+    Tolva_Audio_System::Initialise();
     Tolva_Sound_Mixer_System::Initialise();
     Tolva_Dialogue_System::Initialise();
 }
 
 void Tolva_Audio_Systems_Manager::Reset()
 {
+    Tolva_Audio_System::Reset();
     Tolva_Sound_Mixer_System::Reset();
     Tolva_Phonon_System::Reset();
     Tolva_Sound_Event_Storage::Reset();
@@ -89,6 +91,7 @@ void Tolva_Audio_Systems_Manager::Shutdown()
     Tolva_Sound_Mixer_System::Shutdown();
     Tolva_Phonon_System::Shutdown();
     Tolva_Sound_Event_Storage::Shutdown();
+    Tolva_Audio_System::Shutdown();
     Tolva_Audio_System::ClearStreamInfo();
     Tolva_Dialogue_System::Shutdown();
 }
@@ -96,4 +99,5 @@ void Tolva_Audio_Systems_Manager::Shutdown()
 void Tolva_Audio_Systems_Manager::Update()
 {
     Tolva_Sound_Mixer_System::Update();
+    Tolva_Audio_System::Update();
 }

@@ -3,12 +3,19 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
+class Tolva_Message;
+
 class Tolva_CollisionFX_System
 {
 public:
+    // Its messages from the network; empty until the system is built here.
+    static void HandleClientUpdateMessage(Tolva_Message const*) {}
+    static void HandleClientCreateDecalMessage(Tolva_Message const*) {}
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
     // Frame steps; empty until the system is built.
     static void Update() {}
+    // Sends the frame's collision effects to remote clients; empty until the system is built.
+    static void SendClientUpdateMessage() {}
 };

@@ -25,6 +25,9 @@ public:
     // Hands function(data, value) to the background queue "Backgnd_OS_Tasks"
     // (8 entries, one consumer thread of its own); waits while it is full.
     static void SubmitBackgroundTask(void (*pfnFunction)(void*, uint32_t), void* pData, uint32_t uValue);
+    // Blocks until every task submitted before the call has run (the queue
+    // has one consumer, so a marker task queued now runs after them).
+    static void WaitForBackgroundTasks();
 
     static void SetDescription(char const* szDescription) {}
     static void DeclareOpenOnlinePlaySession() {}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "StandIn/Metal/MTL_Library.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
@@ -414,4 +415,23 @@ TEST_F(mtl_BindingCommandsTest, ResourceTexturesBindTheirDeviceTexture)
     Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
     Tolva_RUVO::GetMemoryMgr()->Shutdown();
 }
+TEST_F(mtl_BindingCommandsTest, ShaderVariationsBindTheirStateThroughTheCache)
+{
+    auto pxBuffer = Recording(mtl::CommandType::Render);
+    mtl::Pipeline xPipeline;
+    xPipeline.m_uBaseVariationKey = 100;
+    MTL::Function* pxFunction = new MTL::Function("xlatMtlMain");
+    MTL::RenderPipelineDescriptor xDesc;
+    xDesc.vertexFunction = pxFunction;
+    MTL::RenderPipelineState* pxVariation = m_pxDevice->GetMTLDevice()->newRenderPipelineState(xDesc);
+    xPipeline.m_xVariationStates[105] = pxVariation;
+    xPipeline.BindShaderVariation(pxBuffer.get(), 5);
+    xPipeline.BindShaderVariation(pxBuffer.get(), 5);   // cached: not sent again
+    xPipeline.BindShaderVariation(pxBuffer.get(), 6);   // no such variation: nothing
+    std::vector<MTL::Command> const axSent = Sent(*pxBuffer, CommandKind::SetPipeline);
+    ASSERT_EQ(axSent.size(), 1u);
+    EXPECT_EQ(axSent[0].p0, pxVariation);
+    pxFunction->release();
+}
+
 }  // namespace mtl_BindingCommands_Test

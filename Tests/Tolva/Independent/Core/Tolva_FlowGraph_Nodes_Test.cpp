@@ -256,9 +256,9 @@ TEST_F(Tolva_FlowGraph_NodesTest, SoundEventNodesPlayLocallyOrSendMessage205)
     xGraph.SetNetworkingModel(Tolva_FlowGraph::NETWORKING_MODEL_SEND);
     xGraph.Execute();
     EXPECT_TRUE(g_xLog.empty());
-    ASSERT_EQ(1u, g_xSent.size());
+    ASSERT_EQ(1u, Tolva_TestFlowGraphs::Sent().size());
     EXPECT_EQ(205, g_xSent[0].m_usID);
-    EXPECT_EQ(8u, g_xSent[0].m_uClassification);
+    EXPECT_EQ(unsigned(TOLVA_MSGTARGET_CLIENT), g_xSent[0].m_uTarget);   // sent to all clients
     EXPECT_EQ(4242u, g_xSent[0].m_uGuid);
     EXPECT_EQ((std::vector<unsigned int>{uEvent, Tolva_TestFlowGraphs::FloatBits(1.0f), Tolva_TestFlowGraphs::FloatBits(2.0f),
                                          Tolva_TestFlowGraphs::FloatBits(3.0f)}),
@@ -272,7 +272,7 @@ TEST_F(Tolva_FlowGraph_NodesTest, SoundEventNodesPlayLocallyOrSendMessage205)
     xGraph.Execute();
     xGraph.Update();
     EXPECT_TRUE(xGraph.IsFinished());
-    EXPECT_TRUE(g_xSent.empty());
+    EXPECT_TRUE(Tolva_TestFlowGraphs::Sent().empty());
 }
 
 TEST_F(Tolva_FlowGraph_NodesTest, MixerNodesActLocallyOnlyInModel1)
@@ -301,7 +301,7 @@ TEST_F(Tolva_FlowGraph_NodesTest, MixerNodesActLocallyOnlyInModel1)
     xGraph.Execute();
     EXPECT_TRUE(xGraph.IsFinished());
     EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));
-    EXPECT_TRUE(g_xSent.empty());
+    EXPECT_TRUE(Tolva_TestFlowGraphs::Sent().empty());
 
     // Model 2: messages 91 and 90 without the duration, and nothing queued here.
     xGraph.SetNetworkingModel(static_cast<Tolva_FlowGraph::NETWORKING_MODEL>(2));
@@ -309,7 +309,7 @@ TEST_F(Tolva_FlowGraph_NodesTest, MixerNodesActLocallyOnlyInModel1)
     pxMixers->SetPreset(uHash, 0.5f, 4.0f, false);
     xGraph.Execute();
     EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));
-    ASSERT_EQ(2u, g_xSent.size());
+    ASSERT_EQ(2u, Tolva_TestFlowGraphs::Sent().size());
     EXPECT_EQ(91, g_xSent[0].m_usID);
     EXPECT_EQ(90, g_xSent[1].m_usID);
     EXPECT_EQ((std::vector<unsigned int>{uHash, Tolva_TestFlowGraphs::FloatBits(0.5f)}), g_xSent[1].m_xWords);

@@ -2,13 +2,14 @@
 // Test support for flow graphs: a node type that logs its hooks
 // (RecordingNode, made by RecordingFactory, the way other systems add node
 // types), recording placeholders behind the sound, mixer and static-message
-// entry points and the network client handler, expression builders, record
+// entry points and the network transport (a server with one remote client), expression builders, record
 // helpers and a fixture that installs and removes them.
 //
 // Threads: test main thread only.
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
@@ -19,6 +20,10 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_MessageHeader.h"
+#include "Tolva/Independent/Network/Tolva_MessagePacking.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -133,18 +138,42 @@ struct Recorder final : Tolva_Sound_Event_System::Placeholder,
 struct SentMessage
 {
     unsigned short m_usID;
-    unsigned int m_uClassification;
+    unsigned int m_uTarget;
     unsigned int m_uGuid;
     std::vector<unsigned int> m_xWords;
 };
 inline std::vector<SentMessage> g_xSent;
-inline bool RecordClientMessage(Tolva_Message const* pxMessage)
+inline void RecordSent(unsigned short usID, unsigned int uTarget, unsigned int uGuid, void const* pData, unsigned int uSize)
 {
-    SentMessage xSent{pxMessage->m_usMessageID, pxMessage->m_uClassification, pxMessage->m_uGuid, {}};
-    xSent.m_xWords.resize(pxMessage->m_uPayloadSize / 4);
-    std::memcpy(xSent.m_xWords.data(), pxMessage->m_pPayload, xSent.m_xWords.size() * 4);
+    SentMessage xSent{usID, uTarget, uGuid, {}};
+    xSent.m_xWords.resize(uSize / 4);
+    if (uSize >= 4)
+        std::memcpy(xSent.m_xWords.data(), pData, xSent.m_xWords.size() * 4);
     g_xSent.push_back(xSent);
-    return true;
+}
+// Records what reaches the remote client machine, batches opened.
+class SentRecorder final : public Tolva_NetTransport_System::Placeholder
+{
+public:
+    void SendMessageToServer(Tolva_Message const*) override {}
+    void SendMessageToClient(int, Tolva_Message const* pxMessage) override
+    {
+        if (pxMessage->usMsgID != Tolva_Network::kusMsgBatch)
+        {
+            RecordSent(pxMessage->usMsgID, pxMessage->uTargetGuid, pxMessage->uEntityGuid, pxMessage->pData,
+                       pxMessage->uDataSize);
+            return;
+        }
+        Tolva_TestNetwork::ForEachBatched(pxMessage, [](Tolva_MessageHeader const& xHeader, unsigned char const* pucPayload) {
+            RecordSent(xHeader.usMsgID, xHeader.uTargetGuid, xHeader.uEntityGuid, pucPayload, xHeader.GetDataSize());
+        });
+    }
+};
+// What the graphs sent to clients so far (the frame's batch buffers flushed).
+inline std::vector<SentMessage> const& Sent()
+{
+    Tolva_Network::FlushBufferedMessages();
+    return g_xSent;
 }
 
 inline unsigned int FloatBits(float f)
@@ -163,7 +192,15 @@ protected:
         g_xSent.clear();
         Tolva_Sound_Event_System::s_pxPlaceholder = &m_xRecorder;
         Tolva_StaticMessage_System::s_pxPlaceholder = &m_xRecorder;
-        Tolva_Network::s_pfnProject_ClientMessageHandler = &RecordClientMessage;
+        // A server with one remote client machine: what the graphs send to
+        // clients reaches the recorder through the transport.
+        m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
+        m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
+        Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
+        Tolva_NetLinkManager::s_uLevel = 1;
+        Tolva_NetTransport_System::s_pxPlaceholder = &m_xSentRecorder;
+        Tolva_Network::Initialise(true, true, nullptr, nullptr, 1, 2, 2, nullptr);
+        Tolva_Network::AddPlayerToMachine(1001, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
         m_fSavedScaledTime = Tolva_Timers::s_fLocalScaledTime;
         m_xSavedGenerator = Tolva_Random::s_xSharedGenerator;
     }
@@ -172,7 +209,10 @@ protected:
         Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
         Tolva_Sound_Mixer_System::Shutdown();
         Tolva_StaticMessage_System::s_pxPlaceholder = nullptr;
-        Tolva_Network::s_pfnProject_ClientMessageHandler = nullptr;
+        Tolva_Network::Shutdown();
+        Tolva_NetTransport_System::s_pxPlaceholder = nullptr;
+        Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
+        Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
         Tolva_Sound_Event_Storage::Clear();
         Tolva_Timers::s_fLocalScaledTime = m_fSavedScaledTime;
         Tolva_Random::s_xSharedGenerator = m_xSavedGenerator;
@@ -201,6 +241,9 @@ protected:
     Recorder m_xRecorder;
     float m_fSavedScaledTime = 0.0f;
     Tolva_RandomGenerator m_xSavedGenerator;
+    SentRecorder m_xSentRecorder;
+    unsigned int m_uSavedLinkStatus = 0;
+    int m_iSavedLinkLevel = 0;
 };
 
 inline Tolva_Blackboard* ScriptBoard()

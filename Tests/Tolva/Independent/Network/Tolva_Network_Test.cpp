@@ -21,7 +21,7 @@ TEST_F(Tolva_NetworkTest, ClientHandlerPlaysEvent205AndRefusesShortPayloads)
     EXPECT_EQ((Tolva_TestFlowGraphs::Log{"play " + std::to_string(pxEvent->GetHash()) + " at 4,0,0 free",
                                          "play " + std::to_string(pxEvent->GetHash()) + " free"}),
               g_xLog);
-    pxMessage->m_uPayloadSize = 15;
+    pxMessage->uDataSize = 15;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(Tolva_Network::ClientMessageHandler(pxMessage));
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("dropped"));

@@ -98,6 +98,16 @@ public:
     }
 
     // The chain is sorted, so the walk stops at the first larger key.
+    // Calls f(key, resource) for every entry, bucket by bucket, until f answers false.
+    template <class F>
+    void ForEachResource(F xFunction) const
+    {
+        for (ResourceNode const* pxHead : m_apxBuckets)
+            for (ResourceNode const* pxNode = pxHead; pxNode; pxNode = pxNode->m_pxNext)
+                if (!xFunction(pxNode->m_xKey, pxNode->m_pxResource))
+                    return;
+    }
+
     T* GetResource(KEY xKey) const
     {
         ResourceNode const* pxNode = m_apxBuckets[Bucket(xKey)];

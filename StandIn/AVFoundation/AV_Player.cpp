@@ -1,0 +1,109 @@
+#include "StandIn/AVFoundation/AV_Player.h"
+
+#include "StandIn/Foundation/NS_NotificationCenter.h"
+#include "StandIn/Foundation/NS_Object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace AV
+{
+namespace AV_Player_Local
+{
+namespace
+{
+std::vector<Player*>& Players()
+{
+    static std::vector<Player*> ls_axPlayers;
+    return ls_axPlayers;
+}
+}  // namespace
+}  // namespace AV_Player_Local
+
+CV::PixelBufferRef PlayerItemVideoOutput::copyPixelBufferForItemTime(Time const& rxTime) const
+{
+    if (!m_pxItem || !m_pxItem->asset() || !m_pxItem->asset()->hasVideoTrack())
+        return nullptr;
+    Asset const* pxAsset = m_pxItem->asset();
+    float const fWidth = pxAsset->naturalWidth();
+    float const fHeight = pxAsset->naturalHeight();
+    if (!(fWidth >= 1.0f && fHeight >= 1.0f && fWidth <= float(CV::kuMaxPixelBufferSide) &&
+          fHeight <= float(CV::kuMaxPixelBufferSide)))
+        return nullptr;
+    CV::PixelBufferRef xBuffer = CV::PixelBufferCreate(uint32_t(fWidth), uint32_t(fHeight), m_uPixelFormat);
+    if (!xBuffer)
+        return nullptr;
+    uint32_t const uFrame = uint32_t(std::max(0.0, rxTime.Seconds()) * 30.0);
+    for (size_t i = 0; i < xBuffer->aucBytes.size(); i += 4)
+    {
+        xBuffer->aucBytes[i] = uint8_t(uFrame);
+        xBuffer->aucBytes[i + 1] = uint8_t(uFrame >> 8);
+        xBuffer->aucBytes[i + 2] = 0x80;
+        xBuffer->aucBytes[i + 3] = 0xFF;
+    }
+    return xBuffer;
+}
+
+PlayerItem::PlayerItem(Asset* pxAsset) : m_pxAsset(pxAsset), m_pxObject(new NS::Object("AVPlayerItem"))
+{
+    m_xTime.iTimescale = 600;
+    m_xTime.uFlags = 1;
+}
+
+PlayerItem::~PlayerItem()
+{
+    m_pxObject->release();
+}
+
+void PlayerItem::addOutput(PlayerItemVideoOutput* pxOutput)
+{
+    if (pxOutput)
+        pxOutput->m_pxItem = this;
+}
+
+Time PlayerItem::duration() const
+{
+    return m_pxAsset ? m_pxAsset->duration() : Time();
+}
+
+void PlayerItem::seekToTime(Time const& rxTime)
+{
+    double const dEnd = duration().Seconds();
+    m_xTime = Time::FromSeconds(std::clamp(rxTime.Seconds(), 0.0, dEnd), 600);
+}
+
+Player::Player(PlayerItem* pxItem) : m_pxItem(pxItem)
+{
+    AV_Player_Local::Players().push_back(this);
+}
+
+Player::~Player()
+{
+    auto& raxPlayers = AV_Player_Local::Players();
+    raxPlayers.erase(std::remove(raxPlayers.begin(), raxPlayers.end(), this), raxPlayers.end());
+}
+
+void StandIn_AdvancePlayers(double dSeconds)
+{
+    // Copy: an observer may destroy players.
+    std::vector<Player*> const axPlayers = AV_Player_Local::Players();
+    for (Player* pxPlayer : axPlayers)
+    {
+        PlayerItem* pxItem = pxPlayer->m_pxItem;
+        if (!pxItem || pxPlayer->m_fRate <= 0.0f)
+            continue;
+        double const dEnd = pxItem->duration().Seconds();
+        double const dNow = pxItem->m_xTime.Seconds() + dSeconds * double(pxPlayer->m_fRate);
+        if (dNow < dEnd)
+        {
+            pxItem->m_xTime = Time::FromSeconds(dNow, 600);
+            continue;
+        }
+        pxItem->m_xTime = Time::FromSeconds(dEnd, 600);
+        pxPlayer->m_fRate = 0.0f;
+        NS::NotificationCenter::defaultCenter()->postNotificationName(kPlayerItemDidPlayToEndTimeNotification,
+                                                                     pxItem->m_pxObject);
+    }
+}
+}  // namespace AV

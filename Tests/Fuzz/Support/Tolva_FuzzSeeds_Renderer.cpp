@@ -1,0 +1,85 @@
+// Seeds of the renderer data file harness (part of tolva_fuzz_seeds): each
+// record kind once, as a whole file (first byte 0) and as contents (first
+// byte 1); and of the Metal stand-in's library form.
+#include "StandIn/Metal/MTL_Library.h"
+#include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
+
+#include <vector>
+
+namespace Tolva_FuzzSeeds
+{
+using Bytes = std::vector<unsigned char>;
+void Put(char const* szHarness, char const* szName, Bytes const& axBytes);
+
+namespace Tolva_FuzzSeeds_Renderer_Local
+{
+Tolva_RUVO_DataFileWriter::Code MakeCode(uint64_t uKey, unsigned int uSize, bool bEnciphered)
+{
+    Tolva_RUVO_DataFileWriter::Code xCode;
+    xCode.m_uVariantKey = uKey;
+    xCode.m_bEnciphered = bEnciphered;
+    xCode.m_aucCode.assign(uSize, static_cast<unsigned char>(uSize));
+    xCode.m_auReflectionFirst[0] = 2;
+    xCode.m_aauReflectionNames[0] = {0x51, 0x52};
+    return xCode;
+}
+
+Tolva_RUVO_DataFileWriter MakeWriter()
+{
+    Tolva_RUVO_DataFileWriter xWriter;
+    xWriter.m_axShaders.push_back({0x11, 1, {MakeCode(1, 13, true), MakeCode(2, 5, false)}});
+    Tolva_RUVO_DataFileWriter::TessShaderGroup xGroup;
+    xGroup.m_bHasSlot4 = true;
+    xGroup.m_xSlot4 = {0x14, 2, {MakeCode(3, 8, true)}};
+    xWriter.m_axTessShaderGroups.push_back(xGroup);
+    xWriter.m_axDepthStencilStates.resize(1);
+    xWriter.m_axDepthStencilStates[0].m_uHash = 0x21;
+    xWriter.m_axRasterStates.resize(1);
+    xWriter.m_axRasterStates[0].m_uHash = 0x31;
+    xWriter.m_axBlendStates.push_back({0x41, {6, 7, 0, 1, 0, 0}});
+    xWriter.m_axVertexLayouts.push_back({0x51, {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0}}});
+    xWriter.m_axTessDomainLayouts.push_back({0x52, {}});
+    xWriter.m_axRootSignatureMaps[0].push_back({0x61, {0x81}});
+    xWriter.m_axRootSignatureMaps[1].push_back({0x61, {0x11}});
+    xWriter.m_axDescriptorTables.push_back({0x71, {{0x72, 1}}});
+    xWriter.m_axRootSignatures.push_back({0x61, {{0, 0x71}, {1, 0}}});
+    Tolva_RUVO_DataFile_Pipeline xPipeline;
+    xPipeline.m_uHash = 0x81;
+    xPipeline.m_uDepthStencilState = 0x21;
+    xPipeline.m_uRasterState = 0x31;
+    xPipeline.m_auBlendStates[0] = 0x41;
+    xPipeline.m_xPipeline.m_uRootSignature = 0x61;
+    xPipeline.m_xPipeline.m_uVertexLayout = 0x51;
+    xPipeline.m_xPipeline.m_uVertexShader = 0x11;
+    xPipeline.m_xPipeline.m_uHullShader = 0x14;
+    xPipeline.m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format::Make(6, 5);
+    xWriter.m_axPipelines.push_back(xPipeline);
+    return xWriter;
+}
+
+Bytes WithForm(unsigned char ucForm, Bytes const& axBytes)
+{
+    Bytes axOut{ucForm};
+    axOut.insert(axOut.end(), axBytes.begin(), axBytes.end());
+    return axOut;
+}
+}  // namespace Tolva_FuzzSeeds_Renderer_Local
+
+void RendererDataFile()
+{
+    using namespace Tolva_FuzzSeeds_Renderer_Local;
+    Tolva_RUVO_DataFileWriter const xWriter = MakeWriter();
+    Bytes axFile, axContents;
+    xWriter.WriteFile(axFile);
+    xWriter.WriteContents(axContents);
+    Put("renderer_datafile", "seed_file", WithForm(0, axFile));
+    Put("renderer_datafile", "seed_contents", WithForm(1, axContents));
+    Put("renderer_datafile", "seed_empty_contents", WithForm(1, [] {
+            Bytes axEmpty;
+            Tolva_RUVO_DataFileWriter().WriteContents(axEmpty);
+            return axEmpty;
+        }()));
+    Put("metal_library", "seed_one_function", MTL::Library::StandIn_Build({"xlatMtlMain"}));
+    Put("metal_library", "seed_two_functions", MTL::Library::StandIn_Build({"vertexMain", "xlatMtlMain"}));
+}
+}  // namespace Tolva_FuzzSeeds

@@ -1,0 +1,553 @@
+#include "StandIn/AudioToolbox/AT_AudioFile.h"
+#include "StandIn/AudioToolbox/AT_AudioSession.h"
+#include "StandIn/AudioToolbox/AT_AudioUnit.h"
+#include "Tolva/Apple/Core/Tolva_Apple_OS.h"
+#include "Tolva/Apple/Sound/Tolva_iOS_Audio.h"
+#include "Tolva/Apple/Sound/Tolva_iOS_AudioUnitVoice.h"
+#include "Tolva/Apple/Sound/Tolva_iOS_Voice.h"
+#include "Tolva/Apple/Sound/Tolva_iOS_WaveBuffer.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace tolva_ios_audio_test
+{
+typedef std::vector<uint8_t> Bytes;
+
+constexpr int kaiRefIndex[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
+constexpr int kaiRefStep[89] = {
+    7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66, 73, 80, 88, 97, 107,
+    118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371, 408, 449, 494, 544, 598, 658, 724, 796, 876, 963,
+    1060, 1166, 1282, 1411, 1552, 1707, 1878, 2066, 2272, 2499, 2749, 3024, 3327, 3660, 4026, 4428, 4871, 5358, 5894,
+    6484, 7132, 7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794,
+    32767};
+
+// A plain decode of mono IMA4 packets, one sample at a time.
+std::vector<float> ReferenceDecode(uint8_t const* pucData, size_t uBytes)
+{
+    std::vector<float> afOut;
+    for (size_t uPacket = 0; uPacket + 34 <= uBytes; uPacket += 34)
+    {
+        uint8_t const* p = pucData + uPacket;
+        int iHeader = (p[0] << 8) | p[1];
+        int iPredictor = int16_t(uint16_t(iHeader & 0xFF80));
+        int iIndex = iHeader & 0x7F;
+        if (iIndex > 88)
+            iIndex = 88;
+        for (int n = 0; n < 64; ++n)
+        {
+            int iCode = (n % 2 == 0) ? (p[2 + n / 2] & 15) : (p[2 + n / 2] >> 4);
+            int iStep = kaiRefStep[iIndex];
+            int iDiff = (iStep * (2 * (iCode & 7) + 1)) / 8;
+            iPredictor += (iCode >= 8) ? -iDiff : iDiff;
+            if (iPredictor > 32767) iPredictor = 32767;
+            if (iPredictor < -32768) iPredictor = -32768;
+            iIndex += kaiRefIndex[iCode];
+            if (iIndex < 0) iIndex = 0;
+            if (iIndex > 88) iIndex = 88;
+            afOut.push_back(float(iPredictor) / 32767.0f);
+        }
+    }
+    return afOut;
+}
+
+std::vector<int16_t> Tone(size_t uCount, int iSeed)
+{
+    std::vector<int16_t> aiSamples(uCount);
+    for (size_t i = 0; i < uCount; ++i)
+        aiSamples[i] = int16_t(12000.0 * std::sin(double(i) * 0.05 * (iSeed + 1)) + 3000.0 * std::sin(double(i) * 0.31));
+    return aiSamples;
+}
+
+Bytes CAF(size_t uSamples, int iSeed)
+{
+    std::vector<int16_t> const aiSamples = Tone(uSamples, iSeed);
+    return AT::StandIn_WriteIMA4CAF(aiSamples.data(), aiSamples.size(), 22050.0);
+}
+
+// Offset of the data chunk's size word and of the packets in a written file.
+constexpr size_t kuDataSizeAt = 8 + 12 + 32 + 4;
+constexpr size_t kuPacketsAt = 8 + 12 + 32 + 12 + 4;
+
+void SetStatedDataBytes(Bytes& raucFile, uint64_t uBytes)
+{
+    uint64_t const uValue = uBytes + 4;
+    for (int i = 0; i < 8; ++i)
+        raucFile[kuDataSizeAt + i] = uint8_t(uValue >> (56 - 8 * i));
+}
+
+class Tolva_iOS_AudioTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AT::StandIn_ResetSession();
+        Tolva_iOS_Audio::s_uSuspended = 0;
+        Tolva_iOS_Audio::s_uUpdateIsOtherAudioPlayingInFrames = Tolva_iOS_Audio::kuOtherAudioPollFrames;
+        Tolva_Timers::s_bSystemPause = false;
+        Tolva_Timers::s_fGameTimeScale = 1.0f;
+        Tolva_Audio_System::GetListener(0)->SetActive(true);
+        Tolva_iOS_Audio::Initialise();
+        AT::StandIn_SetCapture(Tolva_iOS_Audio::GetGraph(), true);
+    }
+    void TearDown() override
+    {
+        Tolva_iOS_Audio::Shutdown();
+        Tolva_iOS_Audio::ClearWaves();
+        Tolva_iOS_Audio::s_uSuspended = 0;
+        Tolva_Apple_OS::s_eBackgroundState = Tolva_Apple_OS::BACKGROUND_STATE_ACTIVE;
+        Tolva_Audio_System::ClearStreamInfo();
+    }
+
+    static void Load(char const* szName, Bytes const& raucFile, unsigned int uFlags = 0)
+    {
+        Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(raucFile.data()), unsigned(raucFile.size()));
+        EXPECT_TRUE(Tolva_iOS_Audio::LoadWave(xStream, unsigned(raucFile.size()), 0, uFlags, szName));
+        EXPECT_EQ(xStream.GetPosition(), raucFile.size());
+    }
+
+    static std::vector<float> Decoded(char const* szName)
+    {
+        Tolva_iOS_WaveBuffer const* pxBuffer = Tolva_iOS_Audio::FindWave(Tolva_GetHashID(szName));
+        return pxBuffer ? ReferenceDecode(pxBuffer->GetData(), pxBuffer->GetSize()) : std::vector<float>();
+    }
+
+    // Pulls the bus's callback directly for uFrames frames.
+    static std::vector<float> Pull(int iBus, uint32_t uFrames, uint32_t* puFlags = nullptr, int32_t* piResult = nullptr)
+    {
+        std::vector<float> afOut(uFrames, 99.0f);
+        AT::AudioBufferList xList{};
+        xList.uNumberBuffers = 1;
+        xList.axBuffers[0] = {1, uFrames * 4, afOut.data()};
+        uint32_t uFlags = 0;
+        int32_t const iResult = Tolva_iOS_AudioUnitVoice::RenderCallback(Tolva_iOS_Audio::GetMixerVoice(iBus), &uFlags,
+                                                                          nullptr, uint32_t(iBus), uFrames, &xList);
+        if (puFlags)
+            *puFlags = uFlags;
+        if (piResult)
+            *piResult = iResult;
+        return afOut;
+    }
+
+    static int StartVoice(char const* szName, float fVolume = 1.0f)
+    {
+        int const iHandle = Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID(szName));
+        if (Tolva_iOS_Voice* pxVoice = Tolva_iOS_Audio::GetVoice(iHandle))
+        {
+            pxVoice->SetVolume(fVolume);
+            pxVoice->Start();
+        }
+        return iHandle;
+    }
+};
+
+// Gains of a non-positional voice at volume 1: both 1, so output = samples.
+void ExpectSamples(std::vector<float> const& rafGot, std::vector<float> const& rafWant, size_t uFrom, size_t uCount,
+                   size_t uWantFrom = 0)
+{
+    ASSERT_LE(uFrom + uCount, rafGot.size());
+    for (size_t i = 0; i < uCount; ++i)
+        ASSERT_FLOAT_EQ(rafGot[uFrom + i], rafWant[(uWantFrom + i) % rafWant.size()]) << "sample " << i;
+}
+
+TEST(Tolva_iOS_AudioDecoderTest, PacketsDecodeAsThePlainReferenceIncludingClampedOnes)
+{
+    struct Case
+    {
+        char const* szName;
+        uint16_t uHeader;
+        uint8_t ucFill;   // every code byte
+    } const axCases[] = {
+        {"silence from zero", 0x0000, 0x00},
+        {"rising to the ceiling", 0x7F80 | 88, 0x77},
+        {"falling to the floor", 0x8000 | 88, 0xFF},
+        {"index past the table", 0x1200 | 0x7F, 0x3C},
+        {"alternating signs", 0xF000 | 40, 0x8F},
+        {"small steps", 0x0080, 0x21},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        uint8_t aucPacket[34];
+        aucPacket[0] = uint8_t(rxCase.uHeader >> 8);
+        aucPacket[1] = uint8_t(rxCase.uHeader);
+        std::memset(aucPacket + 2, rxCase.ucFill, 32);
+        float afGot[64];
+        Tolva_iOS_AudioUnitVoice::DecodePacket(aucPacket, afGot);
+        std::vector<float> const afWant = ReferenceDecode(aucPacket, 34);
+        for (int i = 0; i < 64; ++i)
+            ASSERT_FLOAT_EQ(afGot[i], afWant[size_t(i)]) << rxCase.szName << " sample " << i;
+    }
+    // An encoded tone comes back close to the original once the step size
+    // has adapted (the first packet starts from the smallest step).
+    Bytes const aucFile = CAF(640, 2);
+    std::vector<float> const afBack = ReferenceDecode(aucFile.data() + kuPacketsAt, aucFile.size() - kuPacketsAt);
+    std::vector<int16_t> const aiTone = Tone(640, 2);
+    for (size_t i = 64; i < aiTone.size(); ++i)
+        ASSERT_NEAR(afBack[i] * 32767.0f, float(aiTone[i]), 1200.0f) << i;
+}
+
+TEST_F(Tolva_iOS_AudioTest, RenderLoopsContinuesMidPacketAndEndsSilent)
+{
+    Load("one", CAF(64, 0), 1);    // looping, one packet
+    Load("three", CAF(192, 1));    // not looping
+    std::vector<float> const afOne = Decoded("one");
+    std::vector<float> const afThree = Decoded("three");
+    ASSERT_EQ(afOne.size(), 64u);
+    ASSERT_EQ(afThree.size(), 192u);
+
+    // One looping packet plays again and again with no gap.
+    int const iLoop = StartVoice("one");
+    std::vector<float> const afLooped = Pull(iLoop, 64 * 3 + 10);
+    ExpectSamples(afLooped, afOne, 0, afLooped.size());
+    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iLoop)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+
+    // A request ending mid-packet continues with the next undelivered sample.
+    int const iOnce = StartVoice("three");
+    std::vector<float> const afFirst = Pull(iOnce, 10);
+    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iOnce)->GetPacketOutputPosition(), 40u);
+    std::vector<float> const afSecond = Pull(iOnce, 100);
+    ExpectSamples(afFirst, afThree, 0, 10);
+    ExpectSamples(afSecond, afThree, 0, 100, 10);
+
+    // The end comes mid-buffer: the rest is silent and the voice stops.
+    uint32_t uFlags = 0;
+    std::vector<float> const afEnd = Pull(iOnce, 200, &uFlags);
+    ExpectSamples(afEnd, afThree, 0, 82, 110);
+    for (size_t i = 82; i < afEnd.size(); ++i)
+        ASSERT_EQ(afEnd[i], 0.0f) << i;
+    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iOnce)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_STOPPED);
+    EXPECT_FALSE(Tolva_iOS_Audio::GetVoice(iOnce)->IsPlaying());
+    // A stopped voice is silent; starting it again rewinds it.
+    std::vector<float> const afAfter = Pull(iOnce, 16, &uFlags);
+    EXPECT_TRUE(uFlags & AT::kAudioUnitRenderAction_OutputIsSilence);
+    EXPECT_EQ(afAfter[0], 0.0f);
+    Tolva_iOS_Audio::GetVoice(iOnce)->Start();
+    ExpectSamples(Pull(iOnce, 64), afThree, 0, 64);
+}
+
+TEST_F(Tolva_iOS_AudioTest, TwoVoicesMixIntoTheCapturedOutputWithTheirGains)
+{
+    Load("a", CAF(300, 3));
+    Load("b", CAF(300, 4), 1);
+    std::vector<float> const afA = Decoded("a");
+    std::vector<float> const afB = Decoded("b");
+    int const iA = StartVoice("a", 0.5f);
+    int const iB = StartVoice("b", 0.25f);
+    // Non-positional voices sit on the front pair at full amplitude, so both
+    // gains are the volume and the mono stream is scaled by their mean.
+    EXPECT_FLOAT_EQ(Tolva_iOS_Audio::GetMixerVoice(iA)->GetLeftGain(), 0.5f);
+    EXPECT_FLOAT_EQ(Tolva_iOS_Audio::GetMixerVoice(iB)->GetRightGain(), 0.25f);
+    Tolva_iOS_Audio::GetMixerVoice(iB)->SetVolume(0.5f, 0.0f);  // mean 0.25 again
+
+    AT::AUGraph xGraph = Tolva_iOS_Audio::GetGraph();
+    AT::StandIn_ClearCapture(xGraph);
+    ASSERT_EQ(AT::StandIn_RenderGraph(xGraph, 500), 500u);
+    std::vector<int32_t> aiLeft, aiRight;
+    AT::StandIn_GetCapture(xGraph, aiLeft, aiRight);
+    ASSERT_EQ(aiLeft.size(), 500u);
+    for (size_t i = 0; i < 500; ++i)
+    {
+        float const fWant = (i < afA.size() ? afA[i] * 0.5f : 0.0f) + afB[i % afB.size()] * 0.25f;
+        ASSERT_NEAR(float(aiLeft[i]) / 16777216.0f, fWant, 1e-6f) << i;
+        ASSERT_EQ(aiLeft[i], aiRight[i]);
+    }
+    // A stopped graph renders nothing; an interruption stops it and its end
+    // restarts it only while the application is active.
+    AT::StandIn_Interrupt(AT::kAudioSessionBeginInterruption);
+    EXPECT_EQ(AT::StandIn_RenderGraph(xGraph, 64), 0u);
+    Tolva_Apple_OS::s_eBackgroundState = Tolva_Apple_OS::BACKGROUND_STATE_IN_BACKGROUND;
+    AT::StandIn_Interrupt(AT::kAudioSessionEndInterruption);
+    EXPECT_EQ(AT::StandIn_RenderGraph(xGraph, 64), 0u);
+    Tolva_Apple_OS::s_eBackgroundState = Tolva_Apple_OS::BACKGROUND_STATE_IN_FOREGROUND;
+    AT::StandIn_Interrupt(AT::kAudioSessionEndInterruption);
+    EXPECT_EQ(AT::StandIn_RenderGraph(xGraph, 64), 64u);
+}
+
+TEST_F(Tolva_iOS_AudioTest, SessionAndSuspensionFollowTheApplication)
+{
+    AT::StandIn_SessionState const xSession = AT::StandIn_GetSessionState();
+    EXPECT_EQ(xSession.dPreferredRate, 22050.0);
+    EXPECT_EQ(xSession.uCategory, AT::kAudioSessionCategory_AmbientSound);
+    EXPECT_TRUE(xSession.bActive);
+    EXPECT_TRUE(Tolva_Audio_System::IsSpeakerActive(Tolva_Audio_System::SPEAKER_FRONT_LEFT));
+    EXPECT_TRUE(Tolva_Audio_System::IsSpeakerActive(Tolva_Audio_System::SPEAKER_FRONT_RIGHT));
+
+    Load("w", CAF(640, 5), 1);
+    int const iPlaying = StartVoice("w");
+    Tolva_iOS_Audio::OnApplicationWillResignActive();
+    Tolva_iOS_Audio::Suspend();  // counted: two resumes needed
+    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iPlaying)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
+    // A voice started while inactive stays silent in state 4.
+    int const iLate = StartVoice("w");
+    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iLate)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
+    EXPECT_TRUE(Tolva_iOS_Audio::GetVoice(iLate)->IsPlaying());
+    uint32_t uFlags = 0;
+    Pull(iLate, 32, &uFlags);
+    EXPECT_TRUE(uFlags & AT::kAudioUnitRenderAction_OutputIsSilence);
+    // Updates do nothing while suspended (no other-audio poll either).
+    for (int i = 0; i < 60; ++i)
+        Tolva_iOS_Audio::Update();
+    EXPECT_EQ(AT::StandIn_GetSessionState().uOtherAudioReads, 0u);
+
+    Tolva_iOS_Audio::Resume();
+    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iLate)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
+    Tolva_iOS_Audio::OnApplicationDidBecomeActive();
+    EXPECT_EQ(Tolva_iOS_Audio::s_uSuspended, 0u);
+    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iLate)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iPlaying)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+    ExpectSamples(Pull(iLate, 64), Decoded("w"), 0, 64);
+
+    // The other-audio property is read on every 50th update.
+    AT::StandIn_SetOtherAudioPlaying(true);
+    EXPECT_TRUE(Tolva_iOS_Audio::IsUserMusicPlaying());
+    uint32_t const uReads = AT::StandIn_GetSessionState().uOtherAudioReads;
+    for (int i = 0; i < 100; ++i)
+        Tolva_iOS_Audio::Update();
+    EXPECT_EQ(AT::StandIn_GetSessionState().uOtherAudioReads, uReads + 2);
+}
+
+TEST_F(Tolva_iOS_AudioTest, WavesAndVoiceHandles)
+{
+    Bytes const aucFirst = CAF(128, 6);
+    Bytes const aucSecond = CAF(640, 7);
+    Load("same", aucFirst);
+    Load("same", aucSecond);  // keeps the first, consumes the bytes
+    EXPECT_EQ(Tolva_iOS_Audio::FindWave(Tolva_GetHashID("same"))->GetSize(), 68u);
+    EXPECT_EQ(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("unknown")), -1);
+
+    std::vector<int> aiHandles;
+    for (int i = 0; i < 192; ++i)
+        aiHandles.push_back(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("same")));
+    std::vector<int> aiSorted = aiHandles;
+    std::sort(aiSorted.begin(), aiSorted.end());
+    for (int i = 0; i < 192; ++i)
+        ASSERT_EQ(aiSorted[size_t(i)], i);
+    EXPECT_EQ(Tolva_iOS_Audio::CountFreeVoices(), 0);
+    EXPECT_EQ(Tolva_Audio_System::GetNumFreeVoices(), 0);
+    EXPECT_EQ(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("same")), -1);
+    Tolva_iOS_Audio::DestroyVoice(57);
+    Tolva_iOS_Audio::DestroyVoice(57);  // not in use: nothing
+    EXPECT_EQ(Tolva_iOS_Audio::CountFreeVoices(), 1);
+    EXPECT_EQ(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("same")), 57);
+    int iHandle = 12;
+    Tolva_Audio_System::DestroyVoice(iHandle);
+    EXPECT_EQ(iHandle, -1);
+    EXPECT_EQ(Tolva_Audio_System::CreateVoice(Tolva_GetHashID("same"), 0, 1.0f, 0), 12);
+
+    for (int iBad : {-1, 192, 100000, -5})
+        EXPECT_EQ(Tolva_Audio_System::GetVoice(iBad), nullptr) << iBad;
+    EXPECT_NE(Tolva_Audio_System::GetVoice(191), nullptr);
+    EXPECT_EQ(Tolva_iOS_Audio::GetVoice(0)->GetNumChannels(), 1u);
+    EXPECT_EQ(Tolva_Audio_System::Platform_CreateSubmixVoice(false, 0, 0), -1);
+}
+
+TEST_F(Tolva_iOS_AudioTest, PitchBelowAHundredthPausesUntilItRises)
+{
+    Load("p", CAF(256, 8), 1);
+    int const iHandle = StartVoice("p");
+    Tolva_iOS_Voice* pxVoice = Tolva_iOS_Audio::GetVoice(iHandle);
+    struct Case
+    {
+        bool bSystemPause;
+        float fTimeScale;
+        float fPitch;
+        uint32_t uState;
+    } const axCases[] = {
+        {false, 1.0f, 0.005f, Tolva_iOS_AudioUnitVoice::STATE_PAUSED},
+        {false, 1.0f, 1.0f, Tolva_iOS_AudioUnitVoice::STATE_PLAYING},
+        {true, 1.0f, 1.0f, Tolva_iOS_AudioUnitVoice::STATE_PAUSED},
+        {false, 0.001f, 1.0f, Tolva_iOS_AudioUnitVoice::STATE_PAUSED},
+        {false, 0.5f, 1.0f, Tolva_iOS_AudioUnitVoice::STATE_PLAYING},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Timers::s_bSystemPause = rxCase.bSystemPause;
+        Tolva_Timers::s_fGameTimeScale = rxCase.fTimeScale;
+        pxVoice->SetPitch(rxCase.fPitch);
+        Tolva_iOS_Audio::Update();
+        EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iHandle)->GetState(), rxCase.uState) << rxCase.fPitch;
+    }
+    // A voice that does not follow the time scale plays on.
+    Tolva_Timers::s_fGameTimeScale = 0.0f;
+    pxVoice->SetPitchUsesTimescale(false);
+    Tolva_iOS_Audio::Update();
+    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iHandle)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+    Tolva_Timers::s_fGameTimeScale = 1.0f;
+}
+
+TEST_F(Tolva_iOS_AudioTest, BadFilesGiveEmptyOrBoundedBuffers)
+{
+    Bytes const aucGood = CAF(640, 9);   // ten packets
+    Bytes aucNotIMA4 = aucGood;
+    aucNotIMA4[8 + 12 + 8 + 3] = 'x';    // format 'imax'
+    Bytes aucCut(aucGood.begin(), aucGood.begin() + long(kuPacketsAt + 34 * 3 + 20));
+    Bytes aucClaimsMore = aucGood;
+    SetStatedDataBytes(aucClaimsMore, 0xFFFFFFF0ull);
+    Bytes aucTail = aucGood;
+    aucTail.resize(kuPacketsAt + 34 + 10);
+    SetStatedDataBytes(aucTail, 44);
+    struct Case
+    {
+        char const* szName;
+        Bytes const* paucFile;
+        uint32_t uSize;
+    } const axCases[] = {
+        {"good", &aucGood, 340},
+        {"not ima4", &aucNotIMA4, 0},
+        {"cut", &aucCut, 102},
+        {"claims more", &aucClaimsMore, 340},
+        {"short last packet", &aucTail, 34},
+        {"empty", nullptr, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Bytes const aucNone;
+        Load(rxCase.szName, rxCase.paucFile ? *rxCase.paucFile : aucNone);
+        Tolva_iOS_WaveBuffer const* pxBuffer = Tolva_iOS_Audio::FindWave(Tolva_GetHashID(rxCase.szName));
+        ASSERT_NE(pxBuffer, nullptr);
+        EXPECT_EQ(pxBuffer->GetSize(), rxCase.uSize) << rxCase.szName;
+    }
+    // A voice of an empty buffer renders silence and stops at once.
+    int const iEmpty = StartVoice("not ima4");
+    uint32_t uFlags = 0;
+    int32_t iResult = 0;
+    std::vector<float> const afOut = Pull(iEmpty, 32, &uFlags, &iResult);
+    EXPECT_EQ(iResult, Tolva_iOS_AudioUnitVoice::kiNoDataError);
+    EXPECT_EQ(afOut[0], 0.0f);
+    EXPECT_FALSE(Tolva_iOS_Audio::GetVoice(iEmpty)->IsPlaying());
+    // The short last packet is never decoded: one packet, then silence.
+    int const iTail = StartVoice("short last packet");
+    std::vector<float> const afTail = Pull(iTail, 100);
+    EXPECT_EQ(afTail[80], 0.0f);
+    EXPECT_FALSE(Tolva_iOS_Audio::GetVoice(iTail)->IsPlaying());
+}
+
+class Tolva_iOS_StreamingTest : public Tolva_iOS_AudioTest
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_iOS_AudioTest::SetUp();
+        // The sound sits 100 bytes into its file, after other data.
+        Bytes aucFile(100, 0xEE);
+        Bytes const aucSound = CAF(64 * 40, 10);
+        aucFile.insert(aucFile.end(), aucSound.begin(), aucSound.end());
+        m_xRoots.WriteBundleFile("Sounds/Stream.tlx", aucFile);
+        Tolva_Audio_System::AddStreamInfo("Music.Stream", "Sounds\\Stream.tlx", 100, false);
+        Tolva_Audio_System::AddStreamInfo("Music.Missing", "Sounds\\Missing.tlx", 0, false);
+        m_afDecoded = ReferenceDecode(aucSound.data() + kuPacketsAt, aucSound.size() - kuPacketsAt);
+    }
+
+    Tolva_TestContentRoots m_xRoots;
+    std::vector<float> m_afDecoded;
+};
+
+TEST_F(Tolva_iOS_StreamingTest, StreamingVoicesStartAtTheirTime)
+{
+    unsigned int const uStream = Tolva_GetHashID("Music.Stream");
+    EXPECT_EQ(Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Unknown"), 0.0f), -1);
+    EXPECT_EQ(Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Missing"), 0.0f), -1);
+    int const iAlive = Tolva_iOS_WaveBuffer::GetNumAlive();
+    struct Case
+    {
+        float fStart;
+        uint32_t uOffset;
+    } const axCases[] = {
+        {0.0f, 0},
+        {200.0f / 22050.0f, 3 * 34},              // the packet holding sample 200
+        {1000.0f, 0},                             // past the end: from the start
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 0},
+        {3.0e38f, 0},
+        {-4.0f, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        int iHandle = Tolva_Audio_System::CreateStreamingVoice(uStream, 0, rxCase.fStart, 0);
+        ASSERT_GE(iHandle, 0);
+        EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iHandle)->GetReadOffset(), rxCase.uOffset) << rxCase.fStart;
+        EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive + 1);
+        Tolva_Audio_System::GetVoice(iHandle)->Start();
+        ExpectSamples(Pull(iHandle, 64), m_afDecoded, 0, 64, rxCase.uOffset / 34 * 64);
+        Tolva_Audio_System::DestroyVoice(iHandle);
+        EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive);
+    }
+    // With no handle free, the buffer read for nothing is freed again.
+    Load("filler", CAF(64, 1));
+    std::vector<int> aiHandles;
+    while (Tolva_iOS_Audio::CountFreeVoices() > 0)
+        aiHandles.push_back(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("filler")));
+    EXPECT_EQ(Tolva_iOS_Audio::CreateStreamingVoice(uStream, 0.0f), -1);
+    EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive + 1);  // the filler wave
+}
+
+TEST_F(Tolva_iOS_StreamingTest, AStreamingBufferIsFreedOnlyAfterTheRenderThreadLetsGo)
+{
+    int const iHandle = Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Stream"), 0.0f);
+    ASSERT_GE(iHandle, 0);
+    Tolva_iOS_Audio::GetVoice(iHandle)->Start();
+    int const iAlive = Tolva_iOS_WaveBuffer::GetNumAlive();
+    Tolva_iOS_AudioUnitVoice* pxMixer = Tolva_iOS_Audio::GetMixerVoice(iHandle);
+
+    // The render thread is inside a callback for this voice (it has raised
+    // its flag and may hold the data) while the main thread destroys it.
+    pxMixer->EnterRender();
+    std::thread xMain([iHandle] { Tolva_iOS_Audio::DestroyVoice(iHandle); });
+    while (pxMixer->HasData())
+        std::this_thread::yield();
+    // The data is gone for any later callback, but the buffer stays.
+    EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive);
+    EXPECT_EQ(pxMixer->GetState(), Tolva_iOS_AudioUnitVoice::STATE_STOPPED);
+    pxMixer->LeaveRender();
+    xMain.join();
+    EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive - 1);
+    // Destroying while nothing renders frees at once.
+    int const iSecond = Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Stream"), 0.0f);
+    ASSERT_GE(iSecond, 0);
+    Tolva_iOS_Audio::DestroyVoice(iSecond);
+    EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive - 1);
+}
+TEST_F(Tolva_iOS_StreamingTest, WavesInAResourceArchiveReachThePlatformThroughTheAudioSystem)
+{
+    Tolva_iOS_Audio::Shutdown();
+    ASSERT_TRUE(Tolva_Audio_System::Initialise());   // brings the output up again and installs the wave loader
+    Tolva_Resource_System::Initialise();
+    Tolva_Chunk_ResourceFile::RegisterHandlers();
+    Bytes const aucWave = CAF(256, 11);
+    m_xRoots.WriteBundleFile("level.tlx", Tolva_TestArchive::Build([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_ResourceFile::Create(rxOut, Tolva_Chunk_ResourceFile::RESOURCE_WAVE, 0, 1, "Audio\\door.wav",
+                                         aucWave.data(), unsigned(aucWave.size()));
+    }));
+    EXPECT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("level.tlx"));
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Resource_System::Shutdown();
+    Tolva_iOS_WaveBuffer const* pxWave = Tolva_iOS_Audio::FindWave(Tolva_GetHashID("Audio\\door.wav"));
+    ASSERT_NE(pxWave, nullptr);
+    EXPECT_EQ(pxWave->GetSize(), 4u * 34u);
+    EXPECT_TRUE(pxWave->IsLooping());
+    int iVoice = Tolva_Audio_System::CreateVoice(Tolva_GetHashID("Audio\\door.wav"), 0, 1.0f, 0);
+    ASSERT_NE(Tolva_Audio_System::GetVoice(iVoice), nullptr);
+    EXPECT_TRUE(Tolva_Audio_System::GetVoice(iVoice)->IsLooped());
+    Tolva_Audio_System::DestroyVoice(iVoice);
+    Tolva_Audio_System::Shutdown();
+    EXPECT_EQ(Tolva_Chunk_ResourceFile::s_pfnLoadWave, nullptr);
+    Tolva_iOS_Audio::Initialise();   // for the fixture's tear-down
+}
+}  // namespace tolva_ios_audio_test

@@ -1,0 +1,189 @@
+#pragma once
+// Test support for the network: recording fakes behind the entity system,
+// the transport and the game's handlers, and a fixture that starts the
+// network as a server or a client with remote machines and stops it again.
+//
+// Threads: test main thread only.
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_MessageHeader.h"
+#include "Tolva/Independent/Network/Tolva_MessagePacking.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Tolva_TestNetwork
+{
+typedef std::vector<std::string> Log;
+inline Log g_xLog;
+// Copies of what the transport was given, batches kept whole.
+inline std::vector<Tolva_Message*> g_xTransported;
+
+inline std::string Describe(Tolva_Message const* pxMessage)
+{
+    return std::to_string(pxMessage->usMsgID) + " to " + std::to_string(pxMessage->uTargetGuid) + " about " +
+           std::to_string(pxMessage->uEntityGuid);
+}
+
+inline bool RecordServerHandler(Tolva_Message const* pxMessage)
+{
+    g_xLog.push_back("server handler " + Describe(pxMessage));
+    return true;
+}
+inline bool RecordClientHandler(Tolva_Message const* pxMessage)
+{
+    g_xLog.push_back("client handler " + Describe(pxMessage));
+    return true;
+}
+
+class EntityRecorder final : public Tolva_Entity_System::NetworkPlaceholder
+{
+public:
+    void DeliverMessageToServerEntity(Tolva_Message const* pxMessage) override
+    {
+        g_xLog.push_back("server entity " + Describe(pxMessage));
+    }
+    void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) override
+    {
+        g_xLog.push_back("client entity " + Describe(pxMessage));
+    }
+    void GetClientUpdates(bool bSendThisFrame) override
+    {
+        g_xLog.push_back(bSendThisFrame ? "client updates sent" : "client updates gathered");
+    }
+};
+
+// The packed header of a message with a replicated payload of uPackedSize
+// bytes (no classification, no guids, time 0), as the replication layer writes it.
+inline std::vector<unsigned char> ReplicatedHeader(unsigned short usMsgID, unsigned int uPackedSize)
+{
+    Tolva_BitPacker xPacker(16);
+    Tolva_MessagePacking::PackMsgID(xPacker, usMsgID);
+    xPacker.Pack(0, 3);   // no classification, target or entity guid
+    xPacker.Pack(1, 1);
+    xPacker.Pack(0, 32);
+    xPacker.Pack(1, 1);
+    xPacker.Pack(1, 1);   // replicated
+    xPacker.Pack(uPackedSize, 11);
+    unsigned int uBytes = 0;
+    unsigned char const* pucBytes = xPacker.GetResult(uBytes);
+    return std::vector<unsigned char>(pucBytes, pucBytes + uBytes);
+}
+
+// Calls fn(header, payload) for every message packed in a batch's payload.
+template <class Fn>
+void ForEachBatched(Tolva_Message const* pxBatch, Fn fn)
+{
+    unsigned char const* pucCursor = static_cast<unsigned char const*>(pxBatch->pData);
+    unsigned int uRemaining = pxBatch->uDataSize;
+    while (uRemaining)
+    {
+        Tolva_MessageHeader xHeader;
+        unsigned int uPacked = 0;
+        unsigned char const* pucPayload =
+            Tolva_MessagePacking::UnpackBufferToMessageHeader(pucCursor, uRemaining, false, xHeader, uPacked);
+        ASSERT_NE(nullptr, pucPayload);
+        unsigned int const uStep = static_cast<unsigned int>(pucPayload - pucCursor) + xHeader.GetDataSize();
+        ASSERT_LE(uStep, uRemaining);
+        fn(xHeader, pucPayload);
+        pucCursor += uStep;
+        uRemaining -= uStep;
+    }
+}
+
+// Logs each message the transport is given (a batch's messages one by one)
+// and keeps a copy of it.
+class TransportRecorder final : public Tolva_NetTransport_System::Placeholder
+{
+public:
+    void SendMessageToServer(Tolva_Message const* pxMessage) override { Record("server", pxMessage); }
+    void SendMessageToClient(int iMachine, Tolva_Message const* pxMessage) override
+    {
+        Record("machine " + std::to_string(iMachine), pxMessage);
+    }
+
+private:
+    static void Record(std::string const& xWhere, Tolva_Message const* pxMessage)
+    {
+        g_xTransported.push_back(Tolva_Network::DuplicateMessage(pxMessage, false));
+        if (pxMessage->usMsgID != Tolva_Network::kusMsgBatch)
+        {
+            g_xLog.push_back(xWhere + " " + Describe(pxMessage));
+            return;
+        }
+        ForEachBatched(pxMessage, [&](Tolva_MessageHeader const& xHeader, unsigned char const*) {
+            g_xLog.push_back(xWhere + " batched " + std::to_string(xHeader.usMsgID) + " to " +
+                             std::to_string(xHeader.uTargetGuid) + " about " + std::to_string(xHeader.uEntityGuid));
+        });
+    }
+};
+
+// Server: this machine hosts player 1000; remote machine 1 hosts 1001 and
+// machine 2 hosts 1002. Client: one connection to the server (machine 0).
+class NetworkFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_xLog.clear();
+        g_xTransported.clear();
+        m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
+        m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
+        Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xEntities;
+        Tolva_NetTransport_System::s_pxPlaceholder = &m_xTransport;
+    }
+    void TearDown() override
+    {
+        for (Tolva_Message* pxMessage : g_xTransported)
+            Tolva_Network::DestroyMessage(pxMessage);
+        g_xTransported.clear();
+        Tolva_Network::Shutdown();
+        Tolva_Entity_System::s_pxNetworkPlaceholder = nullptr;
+        Tolva_NetTransport_System::s_pxPlaceholder = nullptr;
+        Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
+        Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
+    }
+
+    void StartExternal(bool bServer, bool bWithClient = true)
+    {
+        Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
+        Tolva_NetLinkManager::s_uLevel = 1;
+        Tolva_Network::Initialise(true, bServer, &RecordServerHandler, bWithClient ? &RecordClientHandler : nullptr, 1, 4, 4,
+                                  "host");
+        if (bServer)
+        {
+            Tolva_Network::AddPlayerToMachine(1001, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
+            Tolva_Network::AddPlayerToMachine(1002, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
+        }
+        g_xLog.clear();
+    }
+    // One process, no other machines.
+    void StartLocal(bool bServer = true)
+    {
+        Tolva_Network::Initialise(false, bServer, &RecordServerHandler, &RecordClientHandler, 1, 1, 1, nullptr);
+        g_xLog.clear();
+    }
+    static Tolva_Message* Make(unsigned short usMsgID, unsigned int uTarget, unsigned int uEntityGuid, unsigned int uSize = 0)
+    {
+        Tolva_Message* pxMessage = Tolva_Network::CreateMessage(usMsgID, uSize, 0, nullptr);
+        if (pxMessage)
+        {
+            pxMessage->uTargetGuid = uTarget;
+            pxMessage->uEntityGuid = uEntityGuid;
+        }
+        return pxMessage;
+    }
+
+    EntityRecorder m_xEntities;
+    TransportRecorder m_xTransport;
+    unsigned int m_uSavedLinkStatus = 0;
+    int m_iSavedLinkLevel = 0;
+};
+} // namespace Tolva_TestNetwork

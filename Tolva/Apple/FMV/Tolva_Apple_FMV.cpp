@@ -1,0 +1,394 @@
+#include "Tolva/Apple/FMV/Tolva_Apple_FMV.h"
+
+#include "StandIn/AVFoundation/AV_Player.h"
+#include "StandIn/CoreVideo/CV_CoreVideo.h"
+#include "StandIn/Foundation/NS_NotificationCenter.h"
+#include "StandIn/Metal/MTL_Device.h"
+#include "Tolva/Apple/FileAccess/Tolva_Apple_FileAccess.h"
+#include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_LocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
+#include "Tolva/Independent/FMV/Tolva_VideoToTexture.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace Tolva_Apple_FMV_Local
+{
+namespace
+{
+enum PlayerState : int
+{
+    PLAYER_NONE = 0,
+    PLAYER_LOADING = 1,
+    PLAYER_LOADED = 2,
+    PLAYER_PLAYING = 3,
+    PLAYER_PAUSED = 4,
+    PLAYER_FINISHED = 5,
+};
+
+AV::Asset* __videoAsset = nullptr;
+AV::PlayerItem* __videoPlayerItem = nullptr;
+AV::PlayerItemVideoOutput* __videoPlayerOutput = nullptr;
+AV::Player* __videoPlayer = nullptr;
+CV::MetalTextureCacheRef __textureCache = nullptr;
+std::atomic<int> __state{PLAYER_NONE};
+std::atomic<bool> s_bLoadFailed{false};
+std::atomic<uintptr_t> s_uGeneration{0};  // one per open; completions of older ones are ignored
+unsigned s_uEndObserver = 0;
+bool s_bObserving = false;
+
+std::string g_szFileName;
+float g_fPrevMaxFrameRate = 0.0f;
+
+// The item reached its end.
+void VideoNotifications_playerItemDidReachEnd(NS::Notification const&)
+{
+    __state.store(PLAYER_FINISHED, std::memory_order_release);
+}
+
+void ReleasePlayerObjects()
+{
+    delete __videoPlayerOutput;
+    __videoPlayerOutput = nullptr;
+    delete __videoPlayerItem;
+    __videoPlayerItem = nullptr;
+    delete __videoPlayer;
+    __videoPlayer = nullptr;
+    if (s_bObserving)
+        NS::NotificationCenter::defaultCenter()->removeObserver(s_uEndObserver);
+    s_bObserving = false;
+}
+
+// Output, item and player from the asset; a file without a movie fails.
+void BuildPlayer(AV::Asset* pxAsset)
+{
+    ReleasePlayerObjects();
+    if (!pxAsset->hasVideoTrack() || pxAsset->duration().Seconds() <= 0.0)
+    {
+        s_bLoadFailed.store(true, std::memory_order_release);
+        return;
+    }
+    __videoPlayerOutput = new AV::PlayerItemVideoOutput(CV::kPixelFormatType_32BGRA);
+    __videoPlayerItem = new AV::PlayerItem(pxAsset);
+    __videoPlayerItem->addOutput(__videoPlayerOutput);
+    __videoPlayer = new AV::Player(__videoPlayerItem);
+    __videoPlayer->setVolume(1.0f);
+    s_uEndObserver = NS::NotificationCenter::defaultCenter()->addObserverForName(
+        AV::kPlayerItemDidPlayToEndTimeNotification, __videoPlayerItem->notificationObject(),
+        &VideoNotifications_playerItemDidReachEnd);
+    s_bObserving = true;
+    __state.store(PLAYER_LOADED, std::memory_order_release);
+}
+
+void OnTracksLoaded(void* pContext, AV::Asset* pxAsset)
+{
+    if (reinterpret_cast<uintptr_t>(pContext) != s_uGeneration.load(std::memory_order_acquire))
+        return;
+    BuildPlayer(pxAsset);
+}
+
+bool IsState(int iState)
+{
+    return __state.load(std::memory_order_acquire) == iState;
+}
+
+// Plays or pauses a published player; false without one.
+bool DrivePlayer(bool bPlay)
+{
+    if (!__videoPlayer || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
+        return false;
+    if (bPlay)
+        __videoPlayer->play();
+    else
+        __videoPlayer->pause();
+    __state.store(bPlay ? PLAYER_PLAYING : PLAYER_PAUSED, std::memory_order_release);
+    return true;
+}
+
+bool IsApplicationFileThere(char const* szPath)
+{
+    return Tolva_Apple_FileAccess::FileExists(szPath, TOLVA_APPLE_OPEN_READ);
+}
+}  // namespace
+}  // namespace Tolva_Apple_FMV_Local
+
+bool OpenVideoObjC(char const* szPath)
+{
+    using namespace Tolva_Apple_FMV_Local;
+    // The previous movie goes first: its loading thread ends before the new
+    // one starts, and its completion, if still to come, is ignored.
+    s_uGeneration.fetch_add(1, std::memory_order_acq_rel);
+    if (__videoAsset)
+        __videoAsset->release();
+    __videoAsset = nullptr;
+    ReleasePlayerObjects();
+    if (!szPath || !*szPath)
+        return false;
+    __videoAsset = AV::Asset::assetWithPath(szPath, "video/mp4");
+    if (!__videoAsset)
+        return false;
+    s_bLoadFailed.store(false, std::memory_order_release);
+    __state.store(PLAYER_LOADING, std::memory_order_release);
+    __videoAsset->loadTracksAsync(&OnTracksLoaded, reinterpret_cast<void*>(s_uGeneration.load()));
+    if (!__textureCache)
+        CV::MetalTextureCacheCreate(GetMtlDeviceCPP(), &__textureCache);
+    return true;
+}
+
+bool IsVideoLoadedObjC()
+{
+    return Tolva_Apple_FMV_Local::IsState(Tolva_Apple_FMV_Local::PLAYER_LOADED);
+}
+
+bool IsVideoPlayingObjC()
+{
+    return Tolva_Apple_FMV_Local::IsState(Tolva_Apple_FMV_Local::PLAYER_PLAYING);
+}
+
+bool IsVideoPausedObjC()
+{
+    return Tolva_Apple_FMV_Local::IsState(Tolva_Apple_FMV_Local::PLAYER_PAUSED);
+}
+
+bool IsVideoFinishedObjC()
+{
+    return Tolva_Apple_FMV_Local::IsState(Tolva_Apple_FMV_Local::PLAYER_FINISHED);
+}
+
+bool IsVideoFailedObjC()
+{
+    return Tolva_Apple_FMV_Local::IsState(Tolva_Apple_FMV_Local::PLAYER_LOADING) &&
+           Tolva_Apple_FMV_Local::s_bLoadFailed.load(std::memory_order_acquire);
+}
+
+int GetVideoPlayerStateObjC()
+{
+    return Tolva_Apple_FMV_Local::__state.load(std::memory_order_acquire);
+}
+
+void GetVideoInformationObjC(unsigned int& ruWidth, unsigned int& ruHeight, float& rfSeconds)
+{
+    using namespace Tolva_Apple_FMV_Local;
+    ruWidth = ruHeight = 0;
+    rfSeconds = 0.0f;
+    if (!__videoAsset)
+        return;
+    rfSeconds = float(__videoAsset->duration().Seconds());
+    float const fWidth = __videoAsset->naturalWidth();
+    float const fHeight = __videoAsset->naturalHeight();
+    ruWidth = fWidth > 0.0f && fWidth < 4294967296.0f ? unsigned(fWidth) : 0u;
+    ruHeight = fHeight > 0.0f && fHeight < 4294967296.0f ? unsigned(fHeight) : 0u;
+}
+
+bool PlayVideoObjC()
+{
+    return Tolva_Apple_FMV_Local::DrivePlayer(true);
+}
+
+bool PauseVideoObjC()
+{
+    return Tolva_Apple_FMV_Local::DrivePlayer(false);
+}
+
+float GetPlayedTimeObjC()
+{
+    using namespace Tolva_Apple_FMV_Local;
+    if (!__videoPlayerItem || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
+        return 0.0f;
+    return float(__videoPlayerItem->currentTime().Seconds());
+}
+
+MTL::Texture* GetVideoTextureObjC()
+{
+    using namespace Tolva_Apple_FMV_Local;
+    if (!__videoPlayerOutput || !__videoPlayerItem || __state.load(std::memory_order_acquire) < PLAYER_LOADED)
+        return nullptr;
+    CV::PixelBufferRef xBuffer = __videoPlayerOutput->copyPixelBufferForItemTime(__videoPlayerItem->currentTime());
+    if (!xBuffer)
+        return nullptr;
+    CV::MetalTextureRef xWrapper = nullptr;
+    CV::MetalTextureCacheCreateTextureFromImage(__textureCache, xBuffer, MTL::PixelFormat::BGRA8Unorm_sRGB,
+                                                CV::PixelBufferGetWidth(xBuffer), CV::PixelBufferGetHeight(xBuffer),
+                                                CV::PixelBufferGetPlaneCount(xBuffer), &xWrapper);
+    MTL::Texture* pxTexture = CV::MetalTextureGetTexture(xWrapper);
+    CV::MetalTextureRelease(xWrapper);
+    CV::PixelBufferRelease(xBuffer);
+    return pxTexture;
+}
+
+void FMVReset_Objc()
+{
+    using namespace Tolva_Apple_FMV_Local;
+    if (!__videoAsset || !__videoAsset->tracksLoaded())
+        return;
+    BuildPlayer(__videoAsset);
+    if (!__videoPlayerItem)
+        return;
+    Tolva_Audio_Voice const* pxVoice = GetFMVVoice_CPP();
+    float const fFraction = pxVoice ? pxVoice->GetPlayPosition() : 0.0f;
+    AV::Time xTarget = __videoPlayerItem->duration();
+    xTarget.iValue = int64_t(double(xTarget.iValue) * double(fFraction));
+    __videoPlayerItem->seekToTime(xTarget);
+}
+
+void StopVideoAndCleanupObjC()
+{
+    using namespace Tolva_Apple_FMV_Local;
+    // The loading thread ends first, so its completion cannot build objects
+    // while they are released.
+    s_uGeneration.fetch_add(1, std::memory_order_acq_rel);
+    if (__videoAsset)
+        __videoAsset->release();
+    __videoAsset = nullptr;
+    ReleasePlayerObjects();
+    __state.store(PLAYER_FINISHED, std::memory_order_release);
+    CV::MetalTextureCacheFlush(__textureCache);
+}
+
+bool Tolva_FMV::Platform_CheckForFMVSkip()
+{
+    for (unsigned int uController = 0; uController <= 4; ++uController)
+        if (Tolva_Input::IsDebouncedKeyPressed(uController, 0) || Tolva_Input::IsDebouncedKeyPressed(uController, 8))
+            return true;
+    return false;
+}
+
+void Tolva_FMV::Platform_PrePlay()
+{
+    Tolva_Apple_FMV_Local::g_fPrevMaxFrameRate = Tolva_Timers::s_fMaxFrameRate;
+    Tolva_Timers::s_fMaxFrameRate = 240.0f;
+}
+
+void Tolva_FMV::Platform_PostPlay()
+{
+    Tolva_Timers::s_fMaxFrameRate = Tolva_Apple_FMV_Local::g_fPrevMaxFrameRate;
+}
+
+bool Tolva_VideoToTexture::Platform_Initialise()
+{
+    m_xQuad.m_iTextureIndex = kiVideoTextureIndex;
+    m_iState = STATE_INITIALISED;
+    return true;
+}
+
+bool Tolva_VideoToTexture::Platform_Open(char const* szName, void const*, unsigned int, unsigned int)
+{
+    Tolva_Apple_FMV_Local::g_szFileName = szName ? szName : "";
+    char acName[768];
+    std::snprintf(acName, sizeof acName, "fmv/%s.mp4", Tolva_Apple_FMV_Local::g_szFileName.c_str());
+    char acPath[Tolva_Apple_FileAccess::kuMaxPathLength];
+    char const* szPath = Tolva_Apple_FileAccess::GenerateFullPath(acName, acPath, sizeof acPath, TOLVA_APPLE_OPEN_READ);
+    bool const bOpened = OpenVideoObjC(szPath);
+    m_iState = bOpened ? STATE_OPENING : STATE_FAILED;
+    return bOpened;
+}
+
+void Tolva_VideoToTexture::Platform_Update()
+{
+    if (m_iState == STATE_OPENING)
+    {
+        if (IsVideoLoadedObjC())
+        {
+            GetVideoInformationObjC(m_xInfo.m_uWidth, m_xInfo.m_uHeight, m_xInfo.m_fDuration);
+            m_iState = STATE_READY;
+        }
+        else if (IsVideoFailedObjC())
+            m_iState = STATE_FAILED;
+    }
+    else if (m_iState == STATE_PLAYING && IsVideoFinishedObjC())
+        m_iState = STATE_FINISHED;
+}
+
+bool Tolva_VideoToTexture::Platform_Play()
+{
+    std::string const& rszName = Tolva_Apple_FMV_Local::g_szFileName;
+    char acPath[1024];
+    std::snprintf(acPath, sizeof acPath, "Sounds/FMV/%s/%s.%s", Tolva_LocalisedText::GetTwoCharCodeForCurLang(),
+                  rszName.c_str(), "caf");
+    if (!Tolva_Apple_FMV_Local::IsApplicationFileThere(acPath))
+        std::snprintf(acPath, sizeof acPath, "Sounds/FMV/%s/%s.%s",
+                      Tolva_LocalisedText::GetTwoCharCodeForLang(TOLVA_LANGUAGE_ENGLISH), rszName.c_str(), "caf");
+    if (Tolva_Apple_FMV_Local::IsApplicationFileThere(acPath))
+    {
+        Tolva_Audio_System::DestroyVoice(m_iSoundtrackVoice);
+        Tolva_Audio_System::AddStreamInfo(acPath, acPath, 0, false);
+        m_iSoundtrackVoice = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID(acPath), 0, 0.0f, 0);
+        if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(m_iSoundtrackVoice))
+        {
+            if (Tolva_Sound_Mixer_Channel const* pxChannel =
+                    Tolva_Sound_Mixer_System::FindChannelInternal(Tolva_Sound_Mixer_System::GetFMVChannel()))
+                pxVoice->SetVolume(Tolva_Sound_Mixer_System::GetMixerVolume(pxChannel));
+            pxVoice->Start();
+        }
+    }
+    PlayVideoObjC();
+    m_iState = STATE_PLAYING;
+    return true;
+}
+
+bool Tolva_VideoToTexture::Platform_Pause()
+{
+    PauseVideoObjC();
+    m_iState = STATE_PAUSED;
+    return true;
+}
+
+bool Tolva_VideoToTexture::Platform_Resume()
+{
+    PlayVideoObjC();
+    m_iState = STATE_PLAYING;
+    return true;
+}
+
+void Tolva_VideoToTexture::Platform_Render()
+{
+    m_xQuad.Render(true);
+    if (s_pfnRenderSubtitleCB)
+        s_pfnRenderSubtitleCB(m_uSubtitleID, GetPlayedTimeObjC());
+}
+
+float Tolva_VideoToTexture::Platform_GetPlayedTimeInSeconds() const
+{
+    return GetPlayedTimeObjC();
+}
+
+void Tolva_VideoToTexture::Platform_Shutdown()
+{
+    StopVideoAndCleanupObjC();
+}
+
+void Tolva_VideoToTexture::Platform_GetCodecVersionString(Tolva_String& rxOut) const
+{
+    rxOut = Tolva_String("Not Implemented");
+}
+
+void Tolva_FullScreenSFX_System::Platform_RenderFade(unsigned int uColour)
+{
+    Tolva_ViewingArea const& rxArea = Tolva_Camera::s_pxCurrentCamera->m_xViewingArea;
+    CG::Rect const xScreen = GetiOSScreenSize();
+    float const fWidth = float(xScreen.size.width);
+    float const fHeight = float(xScreen.size.height);
+    Tolva_Overlay_Quad& rxQuad = s_xFadeQuad;
+    rxQuad.SetRectXY(rxArea.m_fXOffset * fWidth, rxArea.m_fYOffset * fHeight, rxArea.m_fWidthScale * fWidth,
+                     rxArea.m_fHeightScale * fHeight);
+    rxQuad.SetRectUV(0.0f, 0.0f, 1.0f, 1.0f);
+    for (unsigned int& ruColour : rxQuad.m_auColour)
+        ruColour = uColour;
+    rxQuad.m_bPerCornerColour = false;
+    rxQuad.m_iTextureIndex = -1;
+    rxQuad.m_iTranslucencyMode = 1;
+    rxQuad.Render(true);
+}

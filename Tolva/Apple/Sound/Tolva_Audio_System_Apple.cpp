@@ -1,0 +1,84 @@
+// This platform's half of the audio system: everything goes to Tolva_iOS_Audio.
+#include "Tolva/Apple/Sound/Tolva_iOS_Audio.h"
+#include "Tolva/Apple/Sound/Tolva_iOS_Voice.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+
+bool Tolva_Audio_System::Platform_Initialise()
+{
+    Tolva_iOS_Audio::Initialise();
+    return true;
+}
+
+void Tolva_Audio_System::Platform_Reset()
+{
+    Tolva_iOS_Audio::Reset();
+}
+
+void Tolva_Audio_System::Platform_Shutdown()
+{
+    Tolva_iOS_Audio::Shutdown();
+}
+
+void Tolva_Audio_System::Platform_Update()
+{
+    Tolva_iOS_Audio::Update();
+}
+
+int Tolva_Audio_System::Platform_CreateVoice(unsigned int uWaveHash, unsigned int, float, unsigned int)
+{
+    return Tolva_iOS_Audio::CreateVoice(uWaveHash);
+}
+
+int Tolva_Audio_System::Platform_CreateStreamingVoice(unsigned int uStreamHash, unsigned int, float fStartTime,
+                                                      unsigned int)
+{
+    return Tolva_iOS_Audio::CreateStreamingVoice(uStreamHash, fStartTime);
+}
+
+int Tolva_Audio_System::Platform_CreateSubmixVoice(bool, unsigned int, unsigned int)
+{
+    return -1;
+}
+
+void Tolva_Audio_System::Platform_DestroyVoice(int iHandle)
+{
+    Tolva_iOS_Audio::DestroyVoice(iHandle);
+}
+
+Tolva_Audio_Voice* Tolva_Audio_System::Platform_GetVoice(int iHandle)
+{
+    return Tolva_iOS_Audio::GetVoice(iHandle);
+}
+
+void Tolva_Audio_System::Platform_SetMasterDSP(unsigned int, float) {}
+
+bool Tolva_Audio_System::Platform_LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uTypeWord,
+                                           unsigned int uFlags, char const* szName)
+{
+    return Tolva_iOS_Audio::LoadWave(rxStream, uSize, uTypeWord, uFlags, szName);
+}
+
+void* Tolva_Audio_System::Platform_GetAudioBuffer(unsigned int)
+{
+    return nullptr;
+}
+
+int Tolva_Audio_System::Platform_GetNumFreeVoices()
+{
+    return Tolva_iOS_Audio::CountFreeVoices();
+}
+
+bool Tolva_Audio_System::Platform_EnableBinaural(bool)
+{
+    return false;
+}
+
+void* Tolva_Audio_System::Platform_CreateVoiceIterator()
+{
+    return nullptr;
+}
+
+bool Tolva_Audio_System::Platform_IsBinauralAvailable()
+{
+    return false;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Tolva_VideoToTexture: one video shown through a screen quad. The portable
+// object keeps the state, the quad, the soundtrack voice and the video's
+// information; the platform half (Platform_...) opens, plays and renders it.
+// Objects register themselves in creation order; the first one's soundtrack
+// is the movie's voice (GetFMVVoice_CPP).
+//
+//   Tolva_VideoToTexture xVideo;
+//   xVideo.Platform_Initialise();           // state 1, quad shows the video
+//   xVideo.Platform_Open("Intro", nullptr, 0, 0);   // state 2, or 8
+//   ... each frame: xVideo.Platform_Update();  // 3 when ready, 6 when done
+//   xVideo.Platform_Play();                 // soundtrack, then picture: 4
+//
+// Threads: main thread.
+#include "Tolva/Independent/Rendering/Tolva_Overlay_Quad.h"
+
+class Tolva_Audio_Voice;
+class Tolva_String;
+
+class Tolva_VideoToTexture
+{
+public:
+    enum State : int
+    {
+        STATE_NONE = 0,
+        STATE_INITIALISED = 1,
+        STATE_OPENING = 2,
+        STATE_READY = 3,
+        STATE_PLAYING = 4,
+        STATE_PAUSED = 5,
+        STATE_FINISHED = 6,
+        STATE_FAILED = 8,
+    };
+    static constexpr int kiVideoTextureIndex = -3;
+
+    struct VideoInfo
+    {
+        unsigned int m_uWidth = 0;
+        unsigned int m_uHeight = 0;
+        float m_fDuration = 0.0f;
+    };
+
+    Tolva_VideoToTexture();
+    ~Tolva_VideoToTexture();
+    Tolva_VideoToTexture(Tolva_VideoToTexture const&) = delete;
+    Tolva_VideoToTexture& operator=(Tolva_VideoToTexture const&) = delete;
+
+    // The platform half.
+    bool Platform_Initialise();
+    bool Platform_Open(char const* szName, void const* pBuffer, unsigned int uSize, unsigned int uFlags);
+    void Platform_PostOpen() {}
+    void Platform_Update();
+    bool Platform_Play();
+    bool Platform_Pause();
+    bool Platform_Resume();
+    void Platform_Render();
+    float Platform_GetPlayedTimeInSeconds() const;
+    void Platform_Shutdown();
+    bool Platform_SetPlaySpeed(float) { return false; }
+    bool Platform_SetPlayPosition(float) { return false; }
+    void Platform_GetCodecVersionString(Tolva_String& rxOut) const;
+    int Platform_GetIOBufferUsed() const { return -1; }
+    void Platform_GetAudioBufferInfo(unsigned int&, unsigned int&) const {}
+    unsigned int Platform_GetAverageBitrate() const { return 0; }
+    void Platform_Destroy() {}
+    void Platform_VideoThreadDoWork() {}
+
+    // Draws the subtitles of a video at a play time.
+    typedef void (*RenderSubtitleCB)(unsigned int uSubtitleID, float fSeconds);
+    static inline RenderSubtitleCB s_pfnRenderSubtitleCB = nullptr;
+
+    // The first registered object, or null.
+    static Tolva_VideoToTexture* GetFirst() { return s_pxFirst; }
+
+    int m_iState = STATE_NONE;
+    Tolva_Overlay_Quad m_xQuad{};
+    int m_iSoundtrackVoice = -1;
+    unsigned int m_uSubtitleID = 0;
+    VideoInfo m_xInfo;
+
+private:
+    static inline Tolva_VideoToTexture* s_pxFirst = nullptr;
+    Tolva_VideoToTexture* m_pxNext = nullptr;
+};
+
+// The engine voice of the first video object's soundtrack, or null.
+Tolva_Audio_Voice* GetFMVVoice_CPP();

@@ -1,0 +1,99 @@
+#include "Tools/ContentBuilder/tamber4_renderer_samples.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "StandIn/Metal/MTL_Library.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFileGroup.h"
+#include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
+
+namespace Tamber4_RendererSamples
+{
+namespace
+{
+constexpr unsigned int kuRootSignature = Tolva_GetHashID("Sample.RootSignature");
+constexpr unsigned int kuLayout = Tolva_GetHashID("Sample.Layout");
+constexpr unsigned int kuOpaque = Tolva_GetHashID("Sample.Opaque");
+constexpr unsigned int kuCompute = Tolva_GetHashID("Sample.Compute");
+
+std::string GetPath(std::string const& rszRoot)
+{
+    return rszRoot + "/Misc/chunkedliradata_ios.tlx";
+}
+
+Tolva_RUVO_DataFileWriter::Shader MakeShader(char const* szName, uint8_t uStage, unsigned int uLayout)
+{
+    Tolva_RUVO_DataFileWriter::Code xCode;
+    xCode.m_uVariantKey = kuRootSignature | static_cast<uint64_t>(uLayout) << 32;
+    xCode.m_aucCode = MTL::Library::StandIn_Build({"xlatMtlMain"});
+    xCode.m_aauReflectionNames[0] = {Tolva_GetHashID("FrameConstants")};
+    return {Tolva_GetHashID(szName), uStage, {xCode}};
+}
+} // namespace
+
+bool Write(std::string const& rszRoot)
+{
+    Tolva_RUVO_DataFileWriter xWriter;
+    xWriter.m_axShaders = {MakeShader("Sample.Vertex", 0, kuLayout), MakeShader("Sample.Pixel", 4, kuLayout),
+                           MakeShader("Sample.ComputeShader", 5, 0)};
+    xWriter.m_axVertexLayouts.push_back({kuLayout,
+                                         {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
+                                          {2, 0, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0}}});
+    Tolva_RUVO_DataFile_DepthStencilState xDepth;
+    xDepth.m_uHash = Tolva_GetHashID("Sample.DepthLess");
+    xDepth.m_xState.m_uDepthTestEnable = xDepth.m_xState.m_uDepthWriteEnable = 1;
+    xDepth.m_xState.m_uDepthCompareFunction = 1;
+    xWriter.m_axDepthStencilStates.push_back(xDepth);
+    xWriter.m_axRasterStates.push_back({Tolva_GetHashID("Sample.CullBack"), {0, 2, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
+    xWriter.m_axBlendStates.push_back({Tolva_GetHashID("Sample.Alpha"), {6, 7, 0, 1, 0, 0}});
+    unsigned int const uTable = Tolva_GetHashID("Sample.Textures");
+    xWriter.m_axDescriptorTables.push_back({uTable, {{Tolva_GetHashID("Albedo"), 0}}});
+    xWriter.m_axRootSignatures.push_back({kuRootSignature, {{0, uTable}, {1, 0}}});
+    xWriter.m_axRootSignatureMaps[0].push_back({kuRootSignature, {kuOpaque, kuCompute}});
+
+    Tolva_RUVO_DataFile_Pipeline xOpaque;
+    xOpaque.m_uHash = kuOpaque;
+    xOpaque.m_uDepthStencilState = xDepth.m_uHash;
+    xOpaque.m_uRasterState = Tolva_GetHashID("Sample.CullBack");
+    xOpaque.m_auBlendStates[0] = Tolva_GetHashID("Sample.Alpha");
+    xOpaque.m_xPipeline.m_uRootSignature = kuRootSignature;
+    xOpaque.m_xPipeline.m_uVertexLayout = kuLayout;
+    xOpaque.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.Vertex");
+    xOpaque.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.Pixel");
+    xOpaque.m_xPipeline.m_uBlendEnableBits = 1;
+    xOpaque.m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format::Make(4, 1);
+    xOpaque.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    Tolva_RUVO_DataFile_Pipeline xCompute;
+    xCompute.m_uHash = kuCompute;
+    xCompute.m_xPipeline.m_uRootSignature = kuRootSignature;
+    xCompute.m_xPipeline.m_uComputeShader = Tolva_GetHashID("Sample.ComputeShader");
+    xWriter.m_axPipelines = {xOpaque, xCompute};
+
+    std::vector<unsigned char> aucFile;
+    if (!xWriter.WriteFile(aucFile))
+        return false;
+    ::mkdir((rszRoot + "/Misc").c_str(), 0755);
+    std::ofstream xOut(GetPath(rszRoot), std::ios::binary);
+    xOut.write(reinterpret_cast<char const*>(aucFile.data()), static_cast<std::streamsize>(aucFile.size()));
+    return static_cast<bool>(xOut);
+}
+
+int Check(std::string const& rszRoot)
+{
+    std::ifstream xIn(GetPath(rszRoot), std::ios::binary);
+    std::vector<unsigned char> const aucFile((std::istreambuf_iterator<char>(xIn)), std::istreambuf_iterator<char>());
+    Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(aucFile.data()), static_cast<unsigned int>(aucFile.size()));
+    Tolva_RUVO_DataFileGroup xGroup;
+    bool const bOk = xGroup.ReadFromChunkStream(xStream) && xGroup.GetDataFile()->GetPipelineByHash(kuOpaque) &&
+                     xGroup.GetDataFile()->GetPipelineByHash(kuCompute) && xGroup.GetDataFile()->m_axShaders.size() == 3;
+    Tolva_CommandConsole::Printf("content check: renderer data file %s", bOk ? "reads back" : "DOES NOT read back");
+    return bOk ? 0 : 1;
+}
+} // namespace Tamber4_RendererSamples
