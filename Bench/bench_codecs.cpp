@@ -11,6 +11,10 @@
 // The file benchmarks read the body in 256 KiB pieces, as a loader would, and
 // run once bare and once with light per-piece work standing in for chunk
 // processing (a running sum of the words), which the threads can overlap.
+// Their "threads" counter is the number of threads a row runs, the calling
+// thread included: "TolvaZsb" 3 (read and decompress threads), "TolvaZbb" 4
+// (read, decompress and inflate threads), the baselines 1. Pin the program
+// (taskset) to give them a known number of cores.
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Huffman.h"
@@ -223,7 +227,10 @@ unsigned long long Consume(unsigned char const* piece, unsigned int size, bool w
     return sum;
 }
 
-void ReadThroughFileLayer(benchmark::State& state, char const* name)
+constexpr int kZsbThreads = 3;
+constexpr int kZbbThreads = 4;
+
+void ReadThroughFileLayer(benchmark::State& state, char const* name, int threads)
 {
     ArchiveFiles const& files = Files();
     bool const work = state.range(0) != 0;
@@ -251,10 +258,11 @@ void ReadThroughFileLayer(benchmark::State& state, char const* name)
         Tolva_FileAccess::Close(handle);
     }
     state.SetBytesProcessed(state.iterations() * (long long)files.bodySize);
+    state.counters["threads"] = threads;
 }
 
-void BM_Zsb_FileLayer(benchmark::State& state) { ReadThroughFileLayer(state, "bench_zsb.tlx"); }
-void BM_Zbb_FileLayer_Threaded(benchmark::State& state) { ReadThroughFileLayer(state, "bench_zbb.tlx"); }
+void BM_Zsb_FileLayer(benchmark::State& state) { ReadThroughFileLayer(state, "bench_zsb.tlx", kZsbThreads); }
+void BM_Zbb_FileLayer_Threaded(benchmark::State& state) { ReadThroughFileLayer(state, "bench_zbb.tlx", kZbbThreads); }
 
 // libzstd streaming on the calling thread: stdio reads of 1 MiB, one
 // decompression stream per file, output in 256 KiB pieces.
@@ -303,6 +311,7 @@ void BM_Zsb_Baseline_LibzstdStreaming(benchmark::State& state)
         ZSTD_freeDStream(stream);
     }
     state.SetBytesProcessed(state.iterations() * (long long)files.bodySize);
+    state.counters["threads"] = 1;
 }
 
 // The same blocks, read with stdio and inflated one after another into the
@@ -357,6 +366,7 @@ void BM_Zbb_Baseline_SingleThreadInflate(benchmark::State& state)
         std::fclose(f);
     }
     state.SetBytesProcessed(state.iterations() * (long long)files.bodySize);
+    state.counters["threads"] = 1;
 }
 } // namespace
 

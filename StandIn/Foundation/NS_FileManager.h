@@ -45,6 +45,24 @@ public:
     // Names of the entries of a directory ("." and ".." left out), sorted so
     // that listings are the same on every run. False when it cannot be read.
     bool contentsOfDirectoryAtPath(char const* path, std::vector<std::string>& entries) const;
+
+    // Copies a file (with its modification date); fails when the destination exists.
+    bool copyItemAtPath(char const* path, char const* toPath, Error* error = nullptr) const;
+    // Modification date of an item, seconds since 1970; false when it cannot be read.
+    bool modificationDateOfItemAtPath(char const* path, double& date) const;
+    bool setModificationDateOfItemAtPath(char const* path, double date) const;
+
+    // Cloud documents. The signed-in account's identity token ("" without an
+    // account) and the app's container, a second real folder ("" without
+    // one). Tests set both; there is neither until they do.
+    std::string ubiquityIdentityToken() const;
+    std::string URLForUbiquityContainerIdentifier(char const* identifier) const;
+    // An item inside the container.
+    bool isUbiquitousItemAtPath(char const* path) const;
+    // Marks the item downloading (see NS::MetadataQuery).
+    bool startDownloadingUbiquitousItemAtPath(char const* path, Error* error = nullptr) const;
+    static void StandIn_SetUbiquityIdentityToken(char const* token);
+    static void StandIn_SetUbiquityContainer(char const* path);
 };
 
 } // namespace NS

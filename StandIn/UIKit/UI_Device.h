@@ -22,8 +22,13 @@ public:
 
     void StandIn_SetIdentifierForVendor(UUID const& uuid);
 
+    // The name the user gave the device ("Tolva device" unless a test sets one).
+    std::string name() const { return m_szName; }
+    void StandIn_SetName(std::string const& szName) { m_szName = szName; }
+
 private:
     Device();
     UUID m_xIdentifier{};
+    std::string m_szName = "Tolva device";
 };
 }  // namespace UI

@@ -19,3 +19,37 @@ TOLVA_NEUTRAL_HOOK void Tolva_CloudStorage_System::Project_OnNewData() {}
 
 // This game's content carries no asset types of its own.
 TOLVA_NEUTRAL_HOOK void Tolva_DLC_System::Project_InitialiseAssetTypes() {}
+
+#include "Tolva/Apple/Network/Tolva_CloudStorage_API_iCloud.h"
+
+// Plain English texts for the cloud mirror's questions until the game gives its own.
+TOLVA_NEUTRAL_HOOK void Tolva_CloudStorage_API_iCloud::Project_GetUseCloudText(wchar_t const*& wszTitle,
+                                                                               wchar_t const*& wszMessage,
+                                                                               wchar_t const*& wszAccept,
+                                                                               wchar_t const*& wszDecline)
+{
+    wszTitle = L"Cloud saves";
+    wszMessage = L"Keep your saved games in the cloud?";
+    wszAccept = L"Yes";
+    wszDecline = L"No";
+}
+
+TOLVA_NEUTRAL_HOOK void Tolva_CloudStorage_API_iCloud::Project_GetConflictText(wchar_t const*& wszTitle,
+                                                                               wchar_t const*& wszMessage,
+                                                                               wchar_t const*& wszKeepLocal,
+                                                                               wchar_t const*& wszUseCloud)
+{
+    wszTitle = L"Saved games differ";
+    wszMessage = L"Your cloud saves differ from the saves on this device.";
+    wszKeepLocal = L"Keep this device's";
+    wszUseCloud = L"Use the cloud's";
+}
+
+TOLVA_NEUTRAL_HOOK void Tolva_CloudStorage_API_iCloud::Project_GetPleaseLoginText(wchar_t const*& wszTitle,
+                                                                                  wchar_t const*& wszMessage,
+                                                                                  wchar_t const*& wszButton)
+{
+    wszTitle = L"Cloud saves";
+    wszMessage = L"Sign in to your cloud account to keep your saved games in the cloud.";
+    wszButton = L"OK";
+}

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
@@ -16,15 +17,23 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
@@ -39,6 +48,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
+#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
 #include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 
@@ -75,6 +85,10 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_uTag; }
     unsigned int m_uTag = 0;
 };
+
+constexpr unsigned short kusActivateMessage = 3;
+constexpr unsigned short kusTriggerMessage = 5;
+constexpr unsigned int kuPlaceholderGuid = 4321u;
 
 constexpr unsigned int kuRackClass = 0x5A4B0040u;
 constexpr unsigned short kusRackValue = 7;
@@ -211,6 +225,66 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     rack.m_uSlots = 6;
     Tolva_Chunk_Container::Create(&rack, out, kusRackValue);
 
+    // Two message blocks: activate the marker after two seconds; trigger
+    // (aimed at a placeholder guid that the block redirects to the marker)
+    // with an even chance.
+    Tolva_StaticMessageBlock blocks[2];
+    Tolva_StaticMessage message;
+    message.m_usMessageID = kusActivateMessage;
+    message.m_uTargetGuid = kuMarkerGuid;
+    message.m_fDelay = 2.0f;
+    blocks[0].AddMessage(message);
+    message.m_usMessageID = kusTriggerMessage;
+    message.m_uTargetGuid = kuPlaceholderGuid;
+    message.m_fDelay = 0.0f;
+    message.m_fProbability = 0.5f;
+    blocks[1].AddMessage(message);
+    blocks[1].SetDestinationOverride(kuPlaceholderGuid, kuMarkerGuid);
+    Tolva_Chunk_StaticMessages::Create(out, blocks, 2);
+
+    // A cutscene: the guard walks a two-point track carrying a crate, with a
+    // subtitle and a trigger that activates the marker at its end.
+    Tolva_Cutscene walk(Tolva_String("guard_walk"));
+    walk.m_fEndTime = 6.0f;
+    auto* guard = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_HIERARCHY);
+    guard->m_xName = "Guard";
+    guard->m_xSkins.m_uNumSkins = 1;
+    guard->m_xSkins.m_auSkinHashes[0] = Tolva_GetHashID("guard_skin");
+    auto* path = new Tolva_Cutscene_Track;
+    path->m_xName = "path";
+    path->m_xPoints.resize(2);
+    path->m_xPoints[1].m_afPosition[2] = 8.0f;
+    path->m_xPoints[1].m_fTime = 6.0f;
+    guard->m_xTracks.emplace_back(path);
+    auto* crate = new Tolva_Cutscene_Attachment(Tolva_Cutscene_Attachment::KIND_CONTAINER);
+    crate->m_xPoint = "hand_r";
+    crate->m_xWords.Add(kuRackClass);
+    crate->m_uNumContainerWords = 1;
+    guard->m_xAttachments.emplace_back(crate);
+    walk.m_xActors.emplace_back(guard);
+    auto* line = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_SUBTITLE);
+    line->m_fTime = 1.0f;
+    line->m_xFirstActorName = "Guard";
+    line->m_xWords.Add(Tolva_GetHashID("GUARD_LINE_1"));
+    line->m_xWords.AddFloat(3.0f);
+    auto* trigger = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_TRIGGER);
+    trigger->m_fTime = 6.0f;
+    message.m_usMessageID = kusActivateMessage;
+    message.m_uTargetGuid = kuMarkerGuid;
+    message.m_fProbability = 1.0f;
+    trigger->m_xMessages.AddMessage(message);
+    auto* flash = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_FSFX);
+    flash->m_fTime = 5.5f;
+    for (unsigned int u = 0; u < 3; ++u)
+        flash->m_xWords.Add(0);   // no blend to a second effect; two floats
+    flash->m_iTemplateVersion = 4;
+    flash->m_apxTemplates[0] = std::make_unique<Tolva_FSFX_Template>();
+    flash->m_apxTemplates[0]->m_uNameHash = Tolva_GetHashID("flash");
+    walk.m_xEvents.emplace_back(line);
+    walk.m_xEvents.emplace_back(trigger);
+    walk.m_xEvents.emplace_back(flash);
+    Tolva_Chunk_Cutscene::Create(out, walk);
+
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
         Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
@@ -296,6 +370,7 @@ int Check()
         }
     };
     Tolva_WorldChunk_Systems::Initialise();
+    Tolva_StaticMessage_System::Initialise();
     Tolva_EntityClass_Registry::RegisterServerClass(kusMarkerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new SampleMarker(uGuid); });
     bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::s_pfnProject_ServerMessageHandler;
     Tolva_Network::s_pfnProject_ServerMessageHandler = &AcceptServerMessage;
@@ -359,10 +434,29 @@ int Check()
                rack->GetValue() == kusRackValue && rack->m_uSlots == 6,
            "the sample container");
 
+    Tolva_StaticMessage_Handler& messageBlocks = Tolva_StaticMessage_System::s_xHandler;
+    Tolva_StaticMessageBlock const* activate = messageBlocks.GetMessageBlock(0);
+    Tolva_StaticMessageBlock const* trigger = messageBlocks.GetMessageBlock(1);
+    Expect(messageBlocks.GetNumBlocks() == 2 && activate->GetNumMessages() == 1 &&
+               activate->GetMessagePointer(0)->m_usMessageID == kusActivateMessage &&
+               activate->GetMessagePointer(0)->m_fDelay == 2.0f && trigger->GetMessagePointer(0)->m_fProbability == 0.5f &&
+               trigger->GetOverrideSourceGuid() == kuPlaceholderGuid && trigger->GetOverrideDestinationGuid() == kuMarkerGuid,
+           "the sample static message blocks");
+
+    Tolva_Cutscene const* walk = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(Tolva_GetHashID("guard_walk"));
+    Tolva_Cutscene_Actor const* guard = walk && walk->m_xActors.size() == 1 ? walk->m_xActors[0].get() : nullptr;
+    Expect(guard && guard->m_xTracks.size() == 1 && guard->m_xTracks[0]->m_xPoints[1].m_afPosition[2] == 8.0f &&
+               guard->m_xAttachments.size() == 1 && guard->m_xAttachments[0]->m_xWords.GetWord(0) == kuRackClass &&
+               walk->m_xEvents.size() == 3 && walk->m_xEvents[0]->m_pxFirstActor == guard &&
+               walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid &&
+               walk->m_xEvents[2]->m_apxTemplates[0]->m_uNameHash == Tolva_GetHashID("flash"),
+           "the sample cutscene");
+
     failures += Tamber4_WorldFxSamples::CheckLevelChunks();
     failures += Tamber4_SoundSamples::Check();
     failures += Tamber4_SoundSamples::CheckSaveRoundTrip(kuMarkerGuid);
 
+    Tolva_StaticMessage_System::Shutdown();
     Tolva_WorldChunk_Systems::Shutdown();
     Tolva_ContainerRegistry::UnregisterAllClasses();
     Tolva_Network::s_pfnProject_ServerMessageHandler = pfnSavedHandler;

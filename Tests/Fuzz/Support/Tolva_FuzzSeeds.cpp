@@ -20,6 +20,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
 #include "Tolva/Independent/Rendering/Tolva_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_WorldFx.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -35,6 +37,7 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
@@ -856,6 +859,126 @@ void InterfaceAndPhysicsChunks()
     xBlue.Write(16, Bytes(16, 0).data());
     Put("blueprint_curves", "seed_extra_blueprints", Take(xBlue));
 }
+// Level message blocks: one with a payload message of the harness's payload
+// type (version word, count 2, two words) and a payload-free one, one with an
+// override; and a block of message version 9 with the extra-bytes flag.
+void MessageBlocks()
+{
+    Tolva_StaticMessageBlock axBlocks[2];
+    Tolva_StaticMessage xMessage;
+    xMessage.m_usMessageID = 0x7A01;
+    xMessage.m_uTargetGuid = 1200;
+    Bytes const axPayload = Words({0u, 2u, 7u, 8u});
+    xMessage.AllocateMessageData(static_cast<unsigned int>(axPayload.size()), false);
+    std::memcpy(xMessage.GetData(), axPayload.data(), axPayload.size());
+    axBlocks[0].AddMessage(xMessage);
+    xMessage.m_usMessageID = 3;
+    xMessage.m_fDelay = 2.0f;
+    axBlocks[0].AddMessage(xMessage);
+    xMessage.m_usMessageID = 5;
+    axBlocks[1].AddMessage(xMessage);
+    axBlocks[1].SetDestinationOverride(1200, 1300);
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    Tolva_Chunk_StaticMessages::Create(xOut, axBlocks, 2);
+    Put("chunk_smsg", "seed_two_blocks", Take(xOut));
+
+    Bytes const axOldBlock = Words({1, 9, 1u, 1u, 0x00040005u, 1200u, 0.0f, 1.0f, 0u, 0xDDu, 0x01020304u, 0xEEu});
+    Put("chunk_smsg", "seed_version9_extra_bytes",
+        Cat({Words({Tolva_Chunk_StaticMessages::kuID, static_cast<unsigned int>(20 + axOldBlock.size()), 9, 0u, 1u}), axOldBlock}));
+}
+// An archive of old-version cutscene chunks: a version 29 cutscene with its
+// legacy name lists, a camera target and a camera of version 11, a model actor
+// of version 18 with a version 7 track and a version 2 attachment, and events
+// of versions 4 and 9, two of them obsolete.
+void OldCutscenes()
+{
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xOut.Write(8, "Tolva   ");
+    auto Start = [&xOut](TOLVA_CHUNKID uID, int iVersion, std::initializer_list<unsigned int> auWords) {
+        xOut.WriteChunk_Start(static_cast<int>(uID), iVersion, 0);
+        for (unsigned int u : auWords)
+            xOut << u;
+    };
+    Start(Tolva_Chunk_Cutscene::kuID, 29, {3u, 4u, 0u, 0u, 0u});
+    xOut << "old" << 0u << 0u << "" << "" << 5.0f;
+    xOut << 2 << 2 << 0 << "skin_a" << 2 << "skin_c" << 0 << -1 << 1 << 0 << 0 << "idle" << 0 << -1 << 0;
+    Tolva_StaticMessageBlock().WriteToChunkStream(xOut);
+    xOut << 0 << 0.0f << 0.0f << 0u << 0u << 0 << 0u << 0u << 0u << 0u << "" << 0u;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_Actor::kuID, 11, {1u, 0u});
+    xOut << "Target" << 0u;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_Actor::kuID, 11, {0u, 0u});
+    xOut << "Camera" << 0u;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_Actor::kuID, 18, {2u, 1u});
+    xOut << "model" << 0u << 0u << 0u << 2 << 0 << 5 << 1.0f << 1 << 1u << 0u << 0u;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneTrack::kuID, 7, {});
+    xOut << 2u << 0 << 0 << "path" << 0.0f << 0.0f << 0.0f << 1.0f << 0.0f << 0.0f << 0.0f << 3.0f << 0u << 1u << 1u << 0.5f << 0.0f
+         << 0x10u;
+    for (int i = 0; i < 2; ++i)
+        xOut << 0.0f << 0.0f << 0.0f << 1.0f;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneAttachment::kuID, 2, {0u});
+    xOut << "hat" << "head" << 0u << 0u << 2 << 2 << 7 << 0;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneEvent::kuID, 4, {13u, 0u});
+    xOut << "model" << 3;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneEvent::kuID, 4, {8u, 0u});
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneEvent::kuID, 9, {15u, 0x40000000u});
+    xOut << "model" << 1 << "" << 0 << 4 << 0u << 0x1234u << 2.0f;
+    xOut.WriteChunk_End();
+    Start(Tolva_Chunk_CutsceneEvent::kuID, 4, {27u, 0u});
+    xOut.WriteChunk_End();
+    unsigned char const aucEnd[16] = {};
+    xOut.Write(sizeof aucEnd, aucEnd);
+    Put("cutscene_chunks", "seed_old_versions", Take(xOut));
+}
+
+// The game's cutscene records, each behind its selector byte and version
+// byte: the game cutscene (version 31, final campaign flag set), a
+// stop-replacing event, an x-ray event of record version 5 with its two
+// curves, attach and detach events.
+void GameCutsceneRecords()
+{
+    auto Record = [](char const* szName, unsigned char ucSelector, unsigned char ucVersion, auto const& rfnWrite) {
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        unsigned char const aucHead[2] = {ucSelector, ucVersion};
+        xOut.Write(2, aucHead);
+        rfnWrite(xOut);
+        Put("cutscene_game_records", szName, Take(xOut));
+    };
+    auto Common = [](Tolva_Chunk_Stream& rxOut) { rxOut << "Hero" << -1 << "" << 0 << 0u << 0 << 0 << 0u; };
+    Record("seed_cutscene", 0, 31, [](Tolva_Chunk_Stream& rxOut) {
+        ZT_Cutscene xCutscene(Tolva_String("finale"));
+        xCutscene.m_bFinalCampaignCutscene = true;
+        xCutscene.WriteToChunkStream(rxOut);
+    });
+    Record("seed_stop_replacing", 1, 14, [](Tolva_Chunk_Stream& rxOut) { rxOut << 0 << "Hero" << -1 << "" << 0 << 0u << 0 << 0 << false; });
+    Record("seed_xray", 2, 14, [&Common](Tolva_Chunk_Stream& rxOut) {
+        rxOut << 5;
+        Common(rxOut);
+        rxOut << 4.0f << 0.5f;
+        Tolva_Graph<float> xCurve;
+        xCurve.Initialise(2, 0.0f, 1.0f, 0.0f, 1.0f);
+        xCurve.WriteToChunkStream(rxOut, false, false);
+        xCurve.WriteToChunkStream(rxOut, false, false);
+        rxOut << 2 << 0xCu << 0xDu;
+    });
+    Record("seed_attach", 3, 14, [&Common](Tolva_Chunk_Stream& rxOut) {
+        rxOut << 0u;
+        Common(rxOut);
+        rxOut << "hero";
+    });
+    Record("seed_detach", 4, 14, [&Common](Tolva_Chunk_Stream& rxOut) {
+        rxOut << 0u;
+        Common(rxOut);
+    });
+}
+
 // Backend items: the first byte tells the harness whether to unscramble.
 void BinaryItems()
 {
@@ -910,6 +1033,9 @@ int main(int argc, char** argv)
     DelayedMessages();
     DialogueChunks();
     InterfaceAndPhysicsChunks();
+    MessageBlocks();
+    OldCutscenes();
+    GameCutsceneRecords();
     SoundAndSaves();
     RendererDataFile();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);

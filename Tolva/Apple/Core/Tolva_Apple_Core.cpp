@@ -1,6 +1,7 @@
 // This platform's half of Tolva_Core.
 #include "Tolva/Independent/Core/Tolva_Core.h"
 
+#include "Tolva/Apple/ODR/ODRManager.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
@@ -32,6 +33,8 @@ void Tolva_Core::Platform_EarlyInitialise()
 
     TOLVA_TRACED_CALL(Tolva_NX_OS::EarlyInitialise());
     TOLVA_TRACED_CALL(Tolva_DLC_System::UpdateDownloadedFiles());
+    // The on-demand content's download and purge commands.
+    ODRManager::Initialise();
 }
 
 void Tolva_Core::Platform_LateInitialise()

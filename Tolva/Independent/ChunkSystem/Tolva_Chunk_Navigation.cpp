@@ -65,7 +65,11 @@ bool Tolva_Chunk_Navigation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_C
         xIn.Read(rxWaypoint.m_usWord);
         xIn.Read(rxWaypoint.m_usFlags);
         xIn.Read(rxWaypoint.m_ucByte);
-        rxWaypoint.m_usRadius100 = static_cast<uint16_t>(static_cast<int>(fRadius * 100.0f));
+        // A damaged radius (NaN, huge or negative) must not overflow the conversion.
+        float const fRadius100 = fRadius * 100.0f;
+        rxWaypoint.m_usRadius100 = fRadius100 >= 0.0f && fRadius100 <= 65535.0f
+                                       ? static_cast<uint16_t>(static_cast<int>(fRadius100))
+                                       : static_cast<uint16_t>(fRadius100 > 65535.0f ? 65535 : 0);
         rxWaypoint.m_fRadiusSquared = fRadius * fRadius;
         uConnectionsNamed += rxWaypoint.m_ucNumConnections;
     }

@@ -1,12 +1,152 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cstring>
+
+int Tolva_Chunk_StaticMessages::s_iStaticMessageHeaderVersion = 0;
+
+void Tolva_Chunk_StaticMessages::RegisterHandlers()
+{
+    Tolva_ChunkLoading_System::RegisterStreamHandler(kuID, &Tolva_Chunk_StaticMessages::Process);
+}
+
+bool Tolva_Chunk_StaticMessages::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    if (rxHeader.m_iVersion < kiOldestVersion)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"SMSG\": version %d is older than %d; skipped", rxHeader.m_iVersion, kiOldestVersion);
+        return false;
+    }
+    s_iStaticMessageHeaderVersion = rxHeader.m_iVersion;
+    unsigned int const uCount = rxHeader.m_auExtraWords[0];
+    {
+        Tolva_RecordReader const xIn(rxStream);
+        if (!xIn.HasRoomFor(uCount, kuMinBlockSize))
+        {
+            Tolva_CommandConsole::Printf("Chunk \"SMSG\": block count %u does not fit the chunk; skipped", uCount);
+            return false;
+        }
+    }
+    std::vector<Tolva_StaticMessageBlock> xBlocks(uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (!xBlocks[u].ReadFromChunkStream(rxStream))
+        {
+            Tolva_CommandConsole::Printf("Chunk \"SMSG\": block %u of %u is damaged; no block kept", u, uCount);
+            return false;
+        }
+    Tolva_StaticMessage_Handler& rxHandler = Tolva_StaticMessage_System::s_xHandler;
+    rxHandler.SetupStorageSpace(uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+        *rxHandler.GetMessageBlock(static_cast<unsigned short>(u)) = std::move(xBlocks[u]);
+    return true;
+}
+
+void Tolva_Chunk_StaticMessages::Create(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessageBlock const* pxBlocks, unsigned int uNumBlocks)
+{
+    if (!pxBlocks)
+        uNumBlocks = 0;
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), GetCurrentMaskedVersion(), 0);
+    rxStream << uNumBlocks;
+    for (unsigned int u = 0; u < uNumBlocks; ++u)
+        pxBlocks[u].WriteToChunkStream(rxStream);
+    rxStream.WriteChunk_End();
+}
+
+unsigned int Tolva_Chunk_StaticMessages::GetMinStoredMessageSize(int iMessageVersion, bool bSkipExtraBytes)
+{
+    unsigned int uSize = 16;
+    if (iMessageVersion >= 6)
+        uSize += 4;
+    if (bSkipExtraBytes)
+        uSize += iMessageVersion < 10 ? 4 : 8;
+    return uSize;
+}
+
+bool Tolva_Chunk_StaticMessages::ReadSingleMessageFromChunkStream(int iMessageVersion, Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage* pxMessage,
+                                                                  bool bSkipExtraBytes)
+{
+    s_iStaticMessageHeaderVersion = iMessageVersion;
+    if (!pxMessage)
+        return false;
+    unsigned short usType = 0, usLength = 0;
+    unsigned int uTarget = 0, uExtraWord = 0, uStoredSize = 0;
+    float fDelay = 0.0f, fProbability = 1.0f;
+    {
+        Tolva_RecordReader xIn(rxStream);
+        xIn.Read(usType);
+        xIn.Read(usLength);
+        xIn.Read(uTarget);
+        xIn.Read(fDelay);
+        xIn.Read(fProbability);
+        if (iMessageVersion >= 6)
+            xIn.Read(uExtraWord);
+        if (bSkipExtraBytes)
+            xIn.Skip(iMessageVersion < 10 ? 4u : 8u);
+        if (iMessageVersion >= 11)
+        {
+            if (usLength != 0)
+                xIn.Read(uStoredSize);
+        }
+        else
+            uStoredSize = (usLength + 3u) & 0x1FFFCu;
+        if (!xIn.IsOk() || !xIn.HasRoomFor(1, uStoredSize))
+            return false;
+    }
+    pxMessage->DeallocateMessageData();
+    pxMessage->m_usMessageID = usType;
+    pxMessage->m_usDataLength = usLength;   // the stored length, until the type's node sizes the payload
+    pxMessage->m_uTargetGuid = uTarget;
+    pxMessage->m_fDelay = fDelay;
+    pxMessage->m_fProbability = fProbability;
+    pxMessage->m_uExtraWord = uExtraWord;
+
+    unsigned int const uStart = rxStream.GetPosition();
+    Tolva_StaticMessageNode const* const pxNode = Tolva_StaticMessage_System::GetMessageNode(usType);
+    if (!pxNode)
+    {
+        pxMessage->DeallocateMessageData();
+        if (usLength != 0)
+            pxMessage->m_usMessageID = 0;
+    }
+    else
+    {
+        pxMessage->AllocateMessageData(pxNode->GetDataSize(*pxMessage), true);
+        pxNode->InitialiseMessageData(*pxMessage);
+        if (uStoredSize != 0 && !pxNode->ReadMessageFromChunkStream(rxStream, *pxMessage))
+            return false;
+    }
+    // Whatever of the stored payload the node left is skipped; a node that
+    // read further is not wound back.
+    unsigned int const uConsumed = rxStream.GetPosition() - uStart;
+    if (uConsumed < uStoredSize)
+    {
+        Tolva_RecordReader xRest(rxStream);
+        if (!xRest.Skip(uStoredSize - uConsumed))
+            return false;
+    }
+    return true;
+}
+
+void Tolva_Chunk_StaticMessages::WriteSingleMessageToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage const& rxMessage)
+{
+    unsigned short const usLength = rxMessage.GetData() ? rxMessage.m_usDataLength : static_cast<unsigned short>(0);
+    rxStream << rxMessage.m_usMessageID << usLength << rxMessage.m_uTargetGuid << rxMessage.m_fDelay << rxMessage.m_fProbability
+             << rxMessage.m_uExtraWord;
+    if (usLength != 0)
+    {
+        rxStream << static_cast<unsigned int>(usLength);
+        rxStream.Write(usLength, rxMessage.GetData());
+    }
+}
 
 bool Tolva_Chunk_StaticMessages_InGame::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {

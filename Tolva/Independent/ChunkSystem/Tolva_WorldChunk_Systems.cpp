@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
@@ -18,9 +19,11 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldAudioChunks.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
@@ -51,6 +54,8 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_Sky::RegisterHandlers();
     Tolva_Chunk_Entity::RegisterHandlers();
     Tolva_Chunk_Container::RegisterHandlers();
+    Tolva_Chunk_StaticMessages::RegisterHandlers();
+    Tolva_Chunk_Cutscene::RegisterHandlers();
     Tolva_Chunk_StartPosition::RegisterHandlers();
     Tolva_Chunk_Navigation::RegisterHandlers();
     Tolva_Chunk_ReverbPresets::RegisterHandlers();
@@ -67,6 +72,7 @@ void Tolva_WorldChunk_Systems::Shutdown()
 {
     Tolva_EntityClass_Registry::DestroyCreatedEntities();
     Tolva_Container_System::Reset();
+    Tolva_Cutscene_System::Reset();
     Tolva_Shared_TLX_System::Shutdown();
     Tolva_PBRCubemapVolume_System::Shutdown();
     Tolva_ProjectorTextureLUT_System::Shutdown();

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Raw.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#define ZSTD_STATIC_LINKING_ONLY   // the block-by-block decoder and frame headers
 #include <zstd.h>
 
 #include <cstdlib>
@@ -18,7 +19,8 @@ Tolva_ZSTD_Decoder_Threaded::~Tolva_ZSTD_Decoder_Threaded()
     DecoderShutdown();
     std::free(m_pInputRing);
     std::free(m_pOutputRing);
-    m_pInputRing = m_pOutputRing = nullptr;
+    std::free(m_pStaging);
+    m_pInputRing = m_pOutputRing = m_pStaging = nullptr;
 }
 
 void Tolva_ZSTD_Decoder_Threaded::Fail(char const* reason)
@@ -64,6 +66,7 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
     m_uChunksDecompressed.store(0);
     m_uOutputProduced.store(0);
     m_uOutputConsumed.store(0);
+    m_uLoaderConsumed = m_uLoaderProduced = m_uLoaderPublished = 0;
     m_bStop.store(false);
     m_bReadFinished.store(false);
     m_bDecompressFinished.store(false);
@@ -72,8 +75,11 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
     if (!m_pInputRing)
         m_pInputRing = static_cast<unsigned char*>(std::malloc(kInputRingSize));
     if (!m_pOutputRing)
-        m_pOutputRing = static_cast<unsigned char*>(std::malloc(kOutputRingSize));
-    if (!m_pInputRing || !m_pOutputRing || !DecoderInitialise())
+        m_pOutputRing = static_cast<unsigned char*>(std::malloc(kOutputRingSize + kBlockMax));
+    if (!m_pStaging)
+        m_pStaging = static_cast<unsigned char*>(std::malloc(kStagingSize));
+    m_uInputReleased = 0;
+    if (!m_pInputRing || !m_pOutputRing || !m_pStaging || !DecoderInitialise())
     {
         Fail("cannot allocate the decoding rings");
         return false;
@@ -164,7 +170,8 @@ void Tolva_ZSTD_Decoder_Threaded::ReadThread()
     {
         // A slot is free once the chunk that used it has been decompressed.
         m_xSlotWake.WaitUntil([&] {
-            return uRead - m_uChunksDecompressed.load(std::memory_order_seq_cst) < kNumChunkSlots ||
+            // (The decompress thread may have given back chunks not yet read: skipped ones.)
+            return uRead < m_uChunksDecompressed.load(std::memory_order_seq_cst) + kNumChunkSlots ||
                    m_bStop.load(std::memory_order_seq_cst) || HasFailed();
         });
         if (m_bStop.load(std::memory_order_acquire) || HasFailed())
@@ -180,68 +187,211 @@ void Tolva_ZSTD_Decoder_Threaded::ReadThread()
     }
 }
 
+unsigned char const* Tolva_ZSTD_Decoder_Threaded::InputInChunk(unsigned long long position, unsigned int n, unsigned int& available)
+{
+    available = 0;
+    if (position >= m_uCompressedSize)
+        return nullptr;
+    unsigned int const uChunk = static_cast<unsigned int>(position / kChunkSize);
+    m_xChunkWake.WaitUntil([&] {
+        return m_uChunksRead.load(std::memory_order_seq_cst) > uChunk || m_bStop.load(std::memory_order_seq_cst) ||
+               m_bReadFinished.load(std::memory_order_seq_cst);
+    });
+    // A failed read ends the data here; the chunks before it still count.
+    if (m_bStop.load(std::memory_order_acquire) || m_uChunksRead.load(std::memory_order_acquire) <= uChunk)
+        return nullptr;
+    unsigned int const uOffset = static_cast<unsigned int>(position % kChunkSize);
+    unsigned int const uChunkSize = (uChunk + 1 == m_uNumChunks) ? m_uLastChunkSize : kChunkSize;
+    available = uChunkSize - uOffset < n ? uChunkSize - uOffset : n;
+    return m_pInputRing + (uChunk % kNumChunkSlots) * kChunkSize + uOffset;
+}
+
+unsigned char const* Tolva_ZSTD_Decoder_Threaded::InputAt(unsigned long long position, unsigned int n)
+{
+    if (position + n > m_uCompressedSize)
+        return nullptr;
+    unsigned int uAvailable = 0;
+    unsigned char const* const pFirst = InputInChunk(position, n, uAvailable);
+    if (!pFirst || uAvailable == n)
+        return pFirst;
+    if (n > kStagingSize)
+        return nullptr;
+    // Across a chunk boundary: put the pieces together. The chunks stay held
+    // until the position moves past them, so none is reused meanwhile.
+    unsigned int uHave = 0;
+    unsigned char const* pPiece = pFirst;
+    for (;;)
+    {
+        std::memcpy(m_pStaging + uHave, pPiece, uAvailable);
+        uHave += uAvailable;
+        if (uHave == n)
+            return m_pStaging;
+        pPiece = InputInChunk(position + uHave, n - uHave, uAvailable);
+        if (!pPiece)
+            return nullptr;
+    }
+}
+
+void Tolva_ZSTD_Decoder_Threaded::ReleaseInputBefore(unsigned long long position)
+{
+    unsigned int const uDone = static_cast<unsigned int>(position / kChunkSize);
+    if (uDone <= m_uInputReleased)
+        return;
+    m_uInputReleased = uDone;
+    m_uChunksDecompressed.store(uDone, std::memory_order_seq_cst);
+    m_xSlotWake.Notify();
+}
+
+bool Tolva_ZSTD_Decoder_Threaded::WaitForOutputRoom(unsigned long long produced)
+{
+    // Room for a whole block: the output runs up to a ring ahead of the
+    // loader, so neither side waits on the other's every block.
+    m_xRoomWake.WaitUntil([&] {
+        return produced - m_uOutputConsumed.load(std::memory_order_seq_cst) <= kOutputRingSize - kBlockMax ||
+               m_bStop.load(std::memory_order_seq_cst);
+    });
+    return !m_bStop.load(std::memory_order_acquire);
+}
+
+void Tolva_ZSTD_Decoder_Threaded::Publish(unsigned long long& produced, unsigned int bytes)
+{
+    unsigned int const uAt = static_cast<unsigned int>(produced % kOutputRingSize);
+    // Written on past the ring's end: the loader reads that part at the start.
+    if (uAt + bytes > kOutputRingSize)
+        std::memcpy(m_pOutputRing, m_pOutputRing + kOutputRingSize, uAt + bytes - kOutputRingSize);
+    produced += bytes;
+    m_uOutputProduced.store(produced, std::memory_order_seq_cst);
+    m_xOutputWake.Notify();
+}
+
+bool Tolva_ZSTD_Decoder_Threaded::DecodeFrameIntoRing(unsigned long long& position, unsigned long long& produced)
+{
+    if (ZSTD_isError(ZSTD_decompressBegin(m_pStream)))
+    {
+        Fail("cannot start a frame");
+        return false;
+    }
+    for (;;)
+    {
+        size_t const uNeed = ZSTD_nextSrcSizeToDecompress(m_pStream);
+        if (uNeed == 0)
+            return true;   // the frame is whole
+        if (uNeed > kStagingSize)
+        {
+            Fail("damaged data");
+            return false;
+        }
+        unsigned char const* const pInput = InputAt(position, static_cast<unsigned int>(uNeed));
+        if (!pInput)
+            return false;   // the data ends inside the frame
+        ZSTD_nextInputType_e const eStage = ZSTD_nextInputType(m_pStream);
+        bool const bBlock = eStage == ZSTDnit_block || eStage == ZSTDnit_lastBlock;
+        if (bBlock && !WaitForOutputRoom(produced))
+            return false;
+        unsigned int const uAt = static_cast<unsigned int>(produced % kOutputRingSize);
+        size_t const uOut = ZSTD_decompressContinue(m_pStream, m_pOutputRing + uAt, bBlock ? kBlockMax : 0, pInput, uNeed);
+        if (ZSTD_isError(uOut))
+        {
+            Fail("damaged data");
+            return false;
+        }
+        position += uNeed;
+        ReleaseInputBefore(position);
+        if (uOut)
+            Publish(produced, static_cast<unsigned int>(uOut));
+    }
+}
+
+bool Tolva_ZSTD_Decoder_Threaded::StreamFrameIntoRing(unsigned long long& position, unsigned long long& produced)
+{
+    if (ZSTD_isError(ZSTD_initDStream(m_pStream)))
+    {
+        Fail("cannot start a frame");
+        return false;
+    }
+    for (;;)
+    {
+        unsigned int uAvailable = 0;
+        unsigned char const* const pInput = InputInChunk(position, kChunkSize, uAvailable);
+        if (!WaitForOutputRoom(produced))
+            return false;
+        // A step never crosses the ring's end (the next one goes on at its start).
+        unsigned int const uAt = static_cast<unsigned int>(produced % kOutputRingSize);
+        unsigned int const uRoom = kOutputRingSize - uAt < kBlockMax ? kOutputRingSize - uAt : kBlockMax;
+        unsigned int uInput = 0;
+        unsigned int uOutput = 0;
+        ZSTD_inBuffer xIn = { pInput, pInput ? uAvailable : 0, 0 };
+        ZSTD_outBuffer xOut = { m_pOutputRing + uAt, uRoom, 0 };
+        size_t const uResult = ZSTD_decompressStream(m_pStream, &xOut, &xIn);
+        if (ZSTD_isError(uResult))
+        {
+            Fail("damaged data");
+            return false;
+        }
+        uInput = static_cast<unsigned int>(xIn.pos);
+        uOutput = static_cast<unsigned int>(xOut.pos);
+        position += uInput;
+        ReleaseInputBefore(position);
+        if (uOutput)
+            Publish(produced, uOutput);
+        if (uResult == 0)
+            return true;   // the frame is whole and flushed
+        if (uInput == 0 && uOutput == 0)
+            return false;   // the data ends inside the frame
+    }
+}
+
 void Tolva_ZSTD_Decoder_Threaded::DecompressThread()
 {
+    unsigned long long uPosition = 0;
     unsigned long long uProduced = 0;
-    for (unsigned int uChunk = 0; uChunk < m_uNumChunks; ++uChunk)
+    while (uPosition < m_uCompressedSize && !m_bStop.load(std::memory_order_acquire))
     {
-        m_xChunkWake.WaitUntil([&] {
-            return m_uChunksRead.load(std::memory_order_seq_cst) > uChunk || m_bStop.load(std::memory_order_seq_cst) ||
-                   m_bReadFinished.load(std::memory_order_seq_cst);
-        });
-        // A failed read ends the data here; the chunks before it still count.
-        if (m_bStop.load(std::memory_order_acquire) || m_uChunksRead.load(std::memory_order_acquire) <= uChunk)
-            return;
-        unsigned char const* const pChunk = m_pInputRing + (uChunk % kNumChunkSlots) * kChunkSize;
-        unsigned int const uChunkSize = (uChunk + 1 == m_uNumChunks) ? m_uLastChunkSize : kChunkSize;
-        unsigned int uInput = 0;
-        bool const bLastChunk = uChunk + 1 == m_uNumChunks;
-        for (;;)
+        // The frame header says how far back the frame's blocks may refer.
+        unsigned int const uLeft = static_cast<unsigned int>(m_uCompressedSize - uPosition);
+        unsigned int const uPeek = uLeft < ZSTD_FRAMEHEADERSIZE_MAX ? uLeft : ZSTD_FRAMEHEADERSIZE_MAX;
+        unsigned char const* const pHeader = InputAt(uPosition, uPeek);
+        if (!pHeader)
+            break;
+        ZSTD_frameHeader xFrame;
+        size_t const uHeader = ZSTD_getFrameHeader(&xFrame, pHeader, uPeek);
+        if (ZSTD_isError(uHeader))
         {
-            // Room for a whole step: the output runs up to 4 MiB ahead of the
-            // loader, so neither side waits on the other's every step.
-            m_xRoomWake.WaitUntil([&] {
-                return uProduced - m_uOutputConsumed.load(std::memory_order_seq_cst) <= kOutputRingSize - kMaxStep ||
-                       m_bStop.load(std::memory_order_seq_cst);
-            });
-            if (m_bStop.load(std::memory_order_acquire))
-                return;
-            // One step straight into the ring, up to 512 KiB and never across
-            // its end (the next step continues at its start).
-            unsigned int const uAt = static_cast<unsigned int>(uProduced % kOutputRingSize);
-            unsigned int const uRoom = kOutputRingSize - uAt < kMaxStep ? kOutputRingSize - uAt : kMaxStep;
-            unsigned int const uInputBefore = uInput;
-            unsigned int uOutput = 0;
-            if (!DecompressFunc(pChunk, uChunkSize, uInput, m_pOutputRing + uAt, uRoom, uOutput))
-            {
-                Fail("damaged data");
-                return;
-            }
-            uProduced += uOutput;
-            m_uOutputProduced.store(uProduced, std::memory_order_seq_cst);
-            m_xOutputWake.Notify();
-
-            bool const bOutputFull = uOutput == uRoom;   // zstd may hold more back
-            if (uInput == uChunkSize && !bOutputFull)
-                break;
-            if (uInput == uInputBefore && uOutput == 0)
-            {
-                if (bLastChunk)
-                    break;   // ends below: short data
-                Fail("a decoding step made no progress");
-                return;
-            }
+            Fail("damaged data");
+            return;
         }
-        m_uChunksDecompressed.store(uChunk + 1, std::memory_order_seq_cst);
-        m_xSlotWake.Notify();
+        if (uHeader != 0)
+            break;   // the data ends inside a frame header
+        if (xFrame.frameType == ZSTD_skippableFrame)
+        {
+            // Skipped without reading it anywhere.
+            if (xFrame.frameContentSize > m_uCompressedSize - uPosition - xFrame.headerSize)
+                break;
+            uPosition += xFrame.headerSize + xFrame.frameContentSize;
+            ReleaseInputBefore(uPosition);
+            continue;
+        }
+        size_t const uRingNeeded = ZSTD_decodingBufferSize_min(xFrame.windowSize, xFrame.frameContentSize);
+        bool const bWhole = !ZSTD_isError(uRingNeeded) && uRingNeeded <= kOutputRingSize
+                                ? DecodeFrameIntoRing(uPosition, uProduced)
+                                : StreamFrameIntoRing(uPosition, uProduced);
+        if (!bWhole)
+            break;
     }
-    if (uProduced < m_uUncompressedSize)
+    if (!m_bStop.load(std::memory_order_acquire) && uProduced < m_uUncompressedSize)
         Fail("data ends before the uncompressed size");
 }
 
 unsigned int Tolva_ZSTD_Decoder_Threaded::GetOutputAvail() const
 {
-    return static_cast<unsigned int>(m_uOutputProduced.load(std::memory_order_acquire) - m_uOutputConsumed.load(std::memory_order_relaxed));
+    return static_cast<unsigned int>(m_uOutputProduced.load(std::memory_order_acquire) - m_uLoaderConsumed);
+}
+
+void Tolva_ZSTD_Decoder_Threaded::PublishConsumed()
+{
+    m_uLoaderPublished = m_uLoaderConsumed;
+    m_uOutputConsumed.store(m_uLoaderConsumed, std::memory_order_seq_cst);
+    m_xRoomWake.Notify();
 }
 
 unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int size)
@@ -249,23 +399,30 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
     if (!m_bJobRunning)
         return 0;
     unsigned char* const pOut = static_cast<unsigned char*>(dst);
-    unsigned long long uConsumed = m_uOutputConsumed.load(std::memory_order_relaxed);
+    unsigned long long uConsumed = m_uLoaderConsumed;
     unsigned int uDelivered = 0;
     while (uDelivered < size && uConsumed < m_uUncompressedSize)
     {
-        unsigned long long const uProduced = m_uOutputProduced.load(std::memory_order_acquire);
-        if (uProduced == uConsumed)
+        if (m_uLoaderProduced == uConsumed)
         {
-            // Nothing ready: wait unless the decompressor has gone.
-            m_xOutputWake.WaitUntil([&] {
-                return m_uOutputProduced.load(std::memory_order_seq_cst) != uConsumed ||
-                       m_bDecompressFinished.load(std::memory_order_seq_cst);
-            });
-            if (m_bDecompressFinished.load(std::memory_order_acquire) && m_uOutputProduced.load(std::memory_order_acquire) == uConsumed)
-                break;
-            continue;
+            m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
+            if (m_uLoaderProduced == uConsumed)
+            {
+                // Nothing ready: hand back what was read, then wait unless
+                // the decompressor has gone.
+                m_uLoaderConsumed = uConsumed;
+                PublishConsumed();
+                m_xOutputWake.WaitUntil([&] {
+                    return m_uOutputProduced.load(std::memory_order_seq_cst) != uConsumed ||
+                           m_bDecompressFinished.load(std::memory_order_seq_cst);
+                });
+                m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
+                if (m_uLoaderProduced == uConsumed)
+                    break;   // finished: nothing more comes
+                continue;
+            }
         }
-        unsigned long long uTake = uProduced - uConsumed;
+        unsigned long long uTake = m_uLoaderProduced - uConsumed;
         if (uTake > size - uDelivered)
             uTake = size - uDelivered;
         if (uTake > m_uUncompressedSize - uConsumed)
@@ -275,12 +432,15 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
         if (pOut)
         {
             std::memcpy(pOut + uDelivered, m_pOutputRing + uAt, uFirst);
-            std::memcpy(pOut + uDelivered + uFirst, m_pOutputRing, static_cast<size_t>(uTake) - uFirst);
+            if (uTake > uFirst)
+                std::memcpy(pOut + uDelivered + uFirst, m_pOutputRing, static_cast<size_t>(uTake) - uFirst);
         }
         uDelivered += static_cast<unsigned int>(uTake);
         uConsumed += uTake;
-        m_uOutputConsumed.store(uConsumed, std::memory_order_seq_cst);
-        m_xRoomWake.Notify();
     }
+    m_uLoaderConsumed = uConsumed;
+    // The room is handed back in steps, not on every small read.
+    if (uConsumed - m_uLoaderPublished >= kPublishStep)
+        PublishConsumed();
     return uDelivered;
 }

@@ -3,9 +3,16 @@
 // Tolva_ZSTD_Decoder for archives read from a file.
 //
 // "ZSTD Block read" reads the compressed data in 1 MiB chunks into a ring of
-// four slots; "ZSTD Block decompress" decodes the chunks in order, in steps of
-// at most 512 KiB straight into a 4 MiB output ring, which the loading thread
-// drains with ConsumeOutput. Every counter has exactly one writer; a stage
+// four slots; "ZSTD Block decompress" decodes the frames block by block
+// straight into the output ring, which the loading thread drains with
+// ConsumeOutput (the one copy of the output). The ring itself is the
+// decoder's history: a block may refer back into the output before it, so the
+// ring holds a frame's whole window plus one block, and a block that runs
+// past the ring's end is written on into a spill area behind it and copied to
+// the ring's start. A frame whose window does not fit is decoded by zstd's
+// streaming decoder (its own history buffer) in steps into the ring instead.
+// A block that straddles two input chunks is put together in a staging
+// buffer. Every counter has exactly one writer; a stage
 // that must wait sleeps on a wake-up (Tolva_Decoder_Wake) that the stage it
 // waits for sends. Each thread ends its part of an archive when the data is
 // done, on damage, or when End asks it to, and signals the job semaphore
@@ -28,8 +35,10 @@ public:
     static constexpr unsigned int kChunkSize = 0x100000;             // 1 MiB
     static constexpr unsigned int kNumChunkSlots = 4;
     static constexpr unsigned int kInputRingSize = kChunkSize * kNumChunkSlots;
-    static constexpr unsigned int kOutputRingSize = 0x400000;        // 4 MiB
-    static constexpr unsigned int kMaxStep = 0x80000;                // 512 KiB: the largest decoding step
+    static constexpr unsigned int kBlockMax = 0x20000;               // 128 KiB: the most one block decodes to
+    static constexpr unsigned int kOutputRingSize = 0x400000 + 3 * kBlockMax;   // windows up to 4 MiB
+    static constexpr unsigned int kStagingSize = kBlockMax + 0x100;  // one block with its header
+    static constexpr unsigned int kPublishStep = 0x10000;            // the loader hands back room in 64 KiB steps
 
     Tolva_ZSTD_Decoder_Threaded();
     ~Tolva_ZSTD_Decoder_Threaded();
@@ -63,8 +72,27 @@ private:
     void ReadThread();
     void DecompressThread();
     void Fail(char const* reason);
+    // The decompress thread's input: n bytes at the compressed position
+    // (straight from the chunk ring, or put together in the staging buffer),
+    // waiting for the chunks that hold them. Null when the data ends first
+    // or the archive stops.
+    unsigned char const* InputAt(unsigned long long position, unsigned int n);
+    // Up to n bytes at the compressed position without putting chunks together.
+    unsigned char const* InputInChunk(unsigned long long position, unsigned int n, unsigned int& available);
+    // Gives back the input chunks wholly before the compressed position.
+    void ReleaseInputBefore(unsigned long long position);
+    // Waits for room for one block in the output ring; false when stopping.
+    bool WaitForOutputRoom(unsigned long long produced);
+    // Counts bytes just written at the ring position of produced and wakes the loader.
+    void Publish(unsigned long long& produced, unsigned int bytes);
+    // One frame from the compressed position, block by block into the ring
+    // or streamed; advances the position. False when decoding ends here.
+    bool DecodeFrameIntoRing(unsigned long long& position, unsigned long long& produced);
+    bool StreamFrameIntoRing(unsigned long long& position, unsigned long long& produced);
     bool StartThreads();
     void LetThreadsGo();
+    // The loader's consumed total made visible to the decompress thread.
+    void PublishConsumed();
 
     ZSTD_DCtx_s* m_pStream = nullptr;
     int m_iHandle = -1;
@@ -73,7 +101,9 @@ private:
     unsigned int m_uNumChunks = 0;
     unsigned int m_uLastChunkSize = 0;
     unsigned char* m_pInputRing = nullptr;
-    unsigned char* m_pOutputRing = nullptr;
+    unsigned char* m_pOutputRing = nullptr;                // kOutputRingSize + kBlockMax of spill
+    unsigned char* m_pStaging = nullptr;
+    unsigned int m_uInputReleased = 0;                     // decompress thread
     Tolva_Decoder_Threads m_xThreads{ "ZSTD" };
     Tolva_Semaphore m_xReadStart{ nullptr, 0, 1 };         // one count per archive (or the quit)
     Tolva_Semaphore m_xDecompressStart{ nullptr, 0, 1 };
@@ -88,7 +118,12 @@ private:
     std::atomic<unsigned int> m_uChunksRead{ 0 };          // written by the read thread
     std::atomic<unsigned int> m_uChunksDecompressed{ 0 };  // written by the decompress thread
     std::atomic<unsigned long long> m_uOutputProduced{ 0 };// written by the decompress thread
-    std::atomic<unsigned long long> m_uOutputConsumed{ 0 };// written by the loading thread
+    std::atomic<unsigned long long> m_uOutputConsumed{ 0 };// written by the loading thread, in steps
+    // The loading thread's own view: what it consumed, the produced total it
+    // last saw, and what it last stored in m_uOutputConsumed.
+    unsigned long long m_uLoaderConsumed = 0;
+    unsigned long long m_uLoaderProduced = 0;
+    unsigned long long m_uLoaderPublished = 0;
     std::atomic<bool> m_bStop{ false };                    // written by End
     std::atomic<bool> m_bReadFinished{ false };
     std::atomic<bool> m_bDecompressFinished{ false };

@@ -58,6 +58,15 @@ bool Tolva_RecordReader::ReadBytes(void* pDst, unsigned int uSize)
     return true;
 }
 
+void Tolva_RecordReader::Resynchronise()
+{
+    unsigned int const uPosition = m_rxStream.GetPosition();
+    if (uPosition < m_uPosition || (m_bLimited && uPosition > m_uLimit))
+        m_bOk = false;
+    else
+        m_uPosition = uPosition;
+}
+
 bool Tolva_RecordReader::Skip(unsigned int uSize)
 {
     if (!Take(uSize))

@@ -70,6 +70,10 @@ public:
     unsigned int GetRemaining() const { return m_bLimited ? m_uLimit - m_uPosition : 0xFFFFFFFFu; }
     unsigned int GetPosition() const { return m_uPosition; }
 
+    // After a nested reader read from the stream itself: takes the stream's
+    // position as its own (a position past the chunk's end fails the record).
+    void Resynchronise();
+
     bool IsOk() const { return m_bOk; }
     // Marks the record as unusable (a reader found a value it cannot accept).
     void Fail() { m_bOk = false; }

@@ -1,7 +1,11 @@
 #pragma once
-// Tolva_Cutscene_System: in-engine cutscenes. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_Cutscene_System: in-engine cutscenes. It holds the level's loaded
+// cutscenes (s_xHandler, filled by the cutscene chunks); playing them is
+// still to be built here.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Threads: main thread only (the engine's life cycle and frame steps); the
+// archive loading thread fills the handler while a level loads.
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Handler.h"
 
 class Tolva_Cutscene_System
 {
@@ -9,8 +13,12 @@ public:
     // Asks the running cutscenes to skip; empty until the system is built here.
     static void RequestSkipCutscenes() {}
     static void Initialise() {}
-    static void Reset() {}
-    static void Shutdown() {}
-    // Frame steps; empty until the system is built.
+    // Reset and Shutdown destroy the loaded cutscenes and end any cutscene
+    // that was being loaded.
+    static void Reset();
+    static void Shutdown() { Reset(); }
+    // Frame steps; empty until playback is built.
     static void Update() {}
+
+    static Tolva_Cutscene_Handler s_xHandler;
 };

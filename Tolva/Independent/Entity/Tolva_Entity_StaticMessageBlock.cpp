@@ -3,8 +3,6 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 
-Tolva_StaticMessage_System::Placeholder* Tolva_StaticMessage_System::s_pxPlaceholder = nullptr;
-
 void Tolva_Entity_StaticMessageBlock::SendMessages(unsigned int uSourceGuid, float fExtraDelay) const
 {
     if (m_usIndex != kusNone)

@@ -1,10 +1,22 @@
 #pragma once
-// Tolva_StaticMessage_System: designer-placed static messages, kept in
-// numbered blocks. Until the system is built here, sending a block passes
-// the call to an installed placeholder (tests install a recording one);
-// without one nothing is sent.
+// Tolva_StaticMessage_System: designer-placed static messages. It owns the
+// handler that holds the level's message blocks (s_xHandler) and the registry
+// of message types: one node per type (Tolva_StaticMessageNode), which sizes,
+// initialises and reads the type's payload.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Sending a block's messages is not built here yet: until it is, sending
+// passes the call to an installed placeholder (tests install a recording
+// one); without one nothing is sent.
+//
+//   Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc_NoData(2));
+//   Tolva_StaticMessageNode const* pxNode = Tolva_StaticMessage_System::GetMessageNode(2);
+//
+// Threads: main thread only (the engine's life cycle and frame steps); the
+// archive loading thread reads the registry and fills the handler while a
+// level loads.
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_Handler.h"
+
+class Tolva_StaticMessageNode;
 
 class Tolva_StaticMessage_System
 {
@@ -16,12 +28,26 @@ public:
         virtual void SendMessageBlock(unsigned short usBlockIndex, unsigned int uSourceGuid, float fExtraDelay) = 0;
     };
 
-    static void Initialise() {}
-    // Reset and Shutdown free the pending delayed messages.
-    static void Reset() { ResetDelayedMessages(); }
-    static void Shutdown() { ResetDelayedMessages(); }
+    // Empties the block table and registers the engine's message types.
+    static void Initialise();
+    // Frees the blocks and the pending delayed messages.
+    static void Reset();
+    // Reset, then destroys every registry node.
+    static void Shutdown();
     // Frees every delayed static message waiting to be sent.
     static void ResetDelayedMessages();
+
+    // The engine's message types (those without a payload); nothing when the
+    // registry already holds types.
+    static void RegisterStaticMessages();
+    // Takes ownership of the node. A type that is already registered keeps
+    // its node: the new one is destroyed and false is answered.
+    static bool RegisterMessageNode(Tolva_StaticMessageNode* pxNode);
+    // Destroys the type's node; false when none is registered.
+    static bool UnregisterMessageNode(int iMessageID);
+    // The type's node, or null.
+    static Tolva_StaticMessageNode const* GetMessageNode(int iMessageID);
+    static unsigned int GetNumMessageNodes();
 
     // Sends the messages of that block with the guid as their source and the
     // extra delay in seconds; nothing when the index names no block.
@@ -31,5 +57,6 @@ public:
             s_pxPlaceholder->SendMessageBlock(usBlockIndex, uSourceGuid, fExtraDelay);
     }
 
+    static Tolva_StaticMessage_Handler s_xHandler;
     static Placeholder* s_pxPlaceholder;
 };

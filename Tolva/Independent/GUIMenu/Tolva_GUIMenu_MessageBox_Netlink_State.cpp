@@ -73,7 +73,7 @@ wchar_t const* Tolva_GUIMenu_MessageBox_Netlink_State::GetNetlinkText(unsigned i
         return L"TOLVA_NETLINK_ERROR_DROPPED_DEBUG";
     default:
     {
-        char acName[20];
+        char acName[32];   // "Unified_Error_" and any int
         std::snprintf(acName, sizeof acName, "Unified_Error_%05d",
                       Tolva_NetworkUtilities::GetUnifiedError(TOLVA_UNIFIED_ERROR_TYPE_NETLINK, static_cast<int>(code)));
         return Tolva_HashedLocalisedText::GetString(EnginePage(), Tolva_GetHashID(acName));

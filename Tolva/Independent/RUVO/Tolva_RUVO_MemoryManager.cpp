@@ -110,6 +110,10 @@ void Tolva_RUVO_MemoryManager::Shutdown()
     for (uint32_t u = 0; u < Platform_GetNumberOfGPUNodes(); ++u)
         ClearUpdateTaskLists(u);
     Flush();
+    // The flush does nothing while the engine shuts down, and dropping the
+    // update tasks may just have queued releases: everything queued goes now,
+    // before the pools it lies in.
+    FreePendingMemory(true);
     for (StagingPool** ppxList : {&m_pxStagingPools, &m_pxLargeStagingPools})
         while (StagingPool* const pxPool = *ppxList)
         {

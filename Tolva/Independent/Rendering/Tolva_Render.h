@@ -1,7 +1,8 @@
 #pragma once
 // Tolva_Render: the static render front end. Life-cycle entry points, the
-// frame steps and the shared overlay quad; the system itself is still to be
-// built here.
+// frame steps and the shared overlay quad. It brings the swap-chain front and
+// the renderer core up and down and opens and closes their frames; the rest
+// of the system is still to be built here.
 //
 // Threads: main thread only.
 
@@ -10,21 +11,25 @@
 class Tolva_Render
 {
 public:
-    static void Initialise() {}
+    // The swap-chain front, then the renderer core.
+    static void Initialise();
     static void LateInitialise() {}
     static void Reset() {}
     static void EarlyShutdown() {}
-    static void LateShutdown() {}
+    static void LateShutdown();
     // Submits what has been drawn so far.
     static void FlushDisplay() {}
 
     // Frame steps; empty until the system is built.
-    static void BeginFrame() {}
+    // Applies size requests, then opens the renderer core's frame.
+    static void BeginFrame();
     static void BeginDeferredRendering() {}
     static void SwitchToGuiRender() {}
     static void RenderDebug() {}
     static void UpdateRenderCameraData() {}
-    static void EndFrame(bool bFlag) {}
+    // Closes the renderer core's frame; with bPresent false the present
+    // stays pending until the frame sequence's present step.
+    static void EndFrame(bool bPresent);
     // An empty frame step; defined with the default frame sequence.
     static void RenderSlowTurtle();
 

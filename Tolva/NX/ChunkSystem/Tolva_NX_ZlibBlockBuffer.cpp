@@ -60,7 +60,11 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
     while (m_xQueue.TryToRemove(xStale)) {}
     while (m_xQueued.Platform_TryWait()) {}
 
-    m_uBatchCount = 0;
+    m_uTakenShared.store(0);
+    m_uNextClaim.store(0);
+    m_uTaken = m_uPublished = 0;
+    m_uOutputTaken = 0;
+    m_uUncompressedToTake = uncompressedSize;
     m_bHoldingBlock = false;
     m_bEndTaken = false;
     m_uNumHelpers = 0;
@@ -79,7 +83,6 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
     for (Helper& xHelper : m_axHelpers)
     {
         xHelper.m_pOwner = this;
-        xHelper.m_uIndex = m_uNumHelpers + 1;
         xHelper.m_bQuit.store(false);
         while (xHelper.m_xWork.Platform_TryWait()) {}
         if (!m_xThreads.Start("Zlib Block inflate", &HelperThreadRun, &xHelper))
@@ -95,15 +98,6 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
         return false;
     }
     return true;
-}
-
-void Tolva_NX_ZlibBlockBuffer::QuitHelpers()
-{
-    for (unsigned int i = 0; i < m_uNumHelpers; ++i)
-    {
-        m_axHelpers[i].m_bQuit.store(true, std::memory_order_release);
-        m_axHelpers[i].m_xWork.Platform_Signal();
-    }
 }
 
 void Tolva_NX_ZlibBlockBuffer::Shutdown()
@@ -264,10 +258,9 @@ void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
     auto* pThis = static_cast<Tolva_NX_ZlibBlockBuffer*>(const_cast<void*>(self));
     // A failed read still queues the end marker: the blocks read before it
     // are inflated and delivered first.
-    while (pThis->m_uUncompressedToProduce && !pThis->m_bStop.load(std::memory_order_acquire))
-        if (!pThis->DecompressBlock())
-            break;
-    // No batch is out: the helpers may go.
+    pThis->DecompressBlocks();
+    // The helpers may go; one still inflating a block it claimed writes only
+    // unpublished output, and Shutdown waits for it.
     pThis->QuitHelpers();
     pThis->m_bDecompressFinished.store(true, std::memory_order_release);
     pThis->m_xThreads.Done();
@@ -279,11 +272,14 @@ void Tolva_NX_ZlibBlockBuffer::HelperThreadRun(void const* helper)
     Tolva_NX_ZlibBlockBuffer* const pOwner = pHelper->m_pOwner;
     for (;;)
     {
-        pHelper->m_xWork.Platform_Wait();
+        // A block is often taken moments after the last one was claimed:
+        // look a little before sleeping (a sleeping thread wakes slowly).
+        if (!pOwner->LookFor([pOwner, pHelper] { return pOwner->HasUnclaimedBlock() || pHelper->m_bQuit.load(std::memory_order_acquire); }))
+            pHelper->m_xWork.Platform_Wait();
         if (pHelper->m_bQuit.load(std::memory_order_acquire))
             break;
-        pOwner->InflateShare(pHelper->m_uIndex);
-        pOwner->m_xHelpersDone.Platform_Signal();
+        while (!pOwner->Stopping() && pOwner->ClaimAndInflate())
+            pOwner->m_xHelpersDone.Platform_Signal();
     }
     pOwner->m_xThreads.Done();
 }
@@ -311,92 +307,125 @@ bool Tolva_NX_ZlibBlockBuffer::HasOutputRoom(unsigned long long end) const
     return end - m_uOutputRead.load(std::memory_order_acquire) <= kRingSize;
 }
 
-bool Tolva_NX_ZlibBlockBuffer::DecompressBlock()
+bool Tolva_NX_ZlibBlockBuffer::FillWindow(bool wait)
 {
-    // The first block of the batch: one held back from the last batch, or
-    // the next in the queue, waiting for it (none after the end marker).
-    CompressedBlock xBlock = { kEndOfFile, 0, 0 };
-    if (m_bHoldingBlock)
+    bool bTook = false;
+    while (m_uTaken - m_uPublished < kWindow && m_uUncompressedToTake && !m_bEndTaken)
     {
-        xBlock = m_xHeldBlock;
-        m_bHoldingBlock = false;
-    }
-    else if (!m_bEndTaken && !TakeBlock(xBlock, true))
-        return false;
-    if (xBlock.m_uOffset == kEndOfFile)
-    {
-        if (!m_bStop.load(std::memory_order_acquire) && !HasFailed() && m_uUncompressedToProduce)
-            Fail("block area ends before the uncompressed size");
-        return false;
-    }
-
-    // Room in the output ring for the whole block (split across the end if need be).
-    unsigned long long uAt = m_uOutputWritten.load(std::memory_order_relaxed);
-    Tolva_Decoder_Wait xRoomWait;
-    while (!HasOutputRoom(uAt + xBlock.m_uUncompressedSize))
-    {
-        if (m_bStop.load(std::memory_order_acquire))
-            return false;
-        xRoomWait.Pause();
-    }
-
-    // More blocks that are already queued and already have room join the
-    // batch, in file order, up to the bytes the file still has to produce.
-    m_uBatchCount = 0;
-    unsigned long long uBatchBytes = 0;
-    for (;;)
-    {
-        m_axBatch[m_uBatchCount++] = { xBlock, uAt, BLOCK_WHOLE };
-        uAt += xBlock.m_uUncompressedSize;
-        uBatchBytes += xBlock.m_uUncompressedSize;
-        if (m_uBatchCount == kMaxBatch || uBatchBytes >= m_uUncompressedToProduce || !TakeBlock(xBlock, false))
+        // The next block: one held back for room, or the next in the queue.
+        CompressedBlock xBlock;
+        if (m_bHoldingBlock)
+            xBlock = m_xHeldBlock;
+        else if (!TakeBlock(xBlock, wait && m_uTaken == m_uPublished))
             break;
+        m_bHoldingBlock = false;
         if (xBlock.m_uOffset == kEndOfFile)
         {
-            m_bEndTaken = true;   // after this batch
+            m_bEndTaken = true;
             break;
         }
-        if (!HasOutputRoom(uAt + xBlock.m_uUncompressedSize))
+        // Room in the output ring for the whole block (split across the end
+        // if need be); with nothing in flight it is waited for here.
+        unsigned long long const uEnd = m_uOutputTaken + xBlock.m_uUncompressedSize;
+        Tolva_Decoder_Wait xRoomWait;
+        while (!HasOutputRoom(uEnd) && wait && m_uTaken == m_uPublished && !m_bStop.load(std::memory_order_acquire))
+            xRoomWait.Pause();
+        if (!HasOutputRoom(uEnd))
         {
             m_xHeldBlock = xBlock;
             m_bHoldingBlock = true;
             break;
         }
+        WindowEntry& xEntry = m_axWindow[m_uTaken % kWindow];
+        xEntry.m_xBlock = xBlock;
+        xEntry.m_uOutputAt = m_uOutputTaken;
+        xEntry.m_eResult = BLOCK_WHOLE;
+        xEntry.m_bDone.store(false, std::memory_order_relaxed);
+        m_uOutputTaken = uEnd;
+        unsigned int const U = xBlock.m_uUncompressedSize;
+        m_uUncompressedToTake -= U < m_uUncompressedToTake ? U : m_uUncompressedToTake;
+        m_uTakenShared.store(++m_uTaken, std::memory_order_release);
+        for (unsigned int i = 0; i < m_uNumHelpers; ++i)
+            m_axHelpers[i].m_xWork.Platform_Signal();
+        bTook = true;
     }
+    return bTook;
+}
 
-    // Each inflater takes every (helpers + 1)th block of the batch.
-    unsigned int uHelpersUsed = 0;
-    for (unsigned int i = 0; i < m_uNumHelpers && i + 1 < m_uBatchCount; ++i, ++uHelpersUsed)
-        m_axHelpers[i].m_xWork.Platform_Signal();
-    InflateShare(0);
-    for (unsigned int i = 0; i < uHelpersUsed; ++i)
-        m_xHelpersDone.Platform_Wait();
+bool Tolva_NX_ZlibBlockBuffer::HasUnclaimedBlock() const
+{
+    return m_uNextClaim.load(std::memory_order_relaxed) < m_uTakenShared.load(std::memory_order_acquire);
+}
 
-    // Publish in file order, up to the first block that failed.
-    for (unsigned int i = 0; i < m_uBatchCount; ++i)
+bool Tolva_NX_ZlibBlockBuffer::ClaimAndInflate()
+{
+    unsigned int uClaim = m_uNextClaim.load(std::memory_order_relaxed);
+    do
     {
-        BatchEntry const& xEntry = m_axBatch[i];
-        if (xEntry.m_eResult != BLOCK_WHOLE)
-        {
-            Fail(xEntry.m_eResult == BLOCK_CANNOT_START ? "inflate cannot start" : "a block does not inflate to its size");
+        if (uClaim >= m_uTakenShared.load(std::memory_order_acquire))
             return false;
-        }
-        unsigned int const U = xEntry.m_xBlock.m_uUncompressedSize;
-        m_uCompressedFreeMark.store(xEntry.m_xBlock.m_uOffset + xEntry.m_xBlock.m_uCompressedSize, std::memory_order_release);
-        m_uBlocksInflated.fetch_add(1, std::memory_order_release);
-        m_uUncompressedToProduce -= U < m_uUncompressedToProduce ? U : m_uUncompressedToProduce;
-        m_uOutputWritten.store(xEntry.m_uOutputAt + U, std::memory_order_release);
-    }
+    } while (!m_uNextClaim.compare_exchange_weak(uClaim, uClaim + 1, std::memory_order_acq_rel, std::memory_order_relaxed));
+    WindowEntry& xEntry = m_axWindow[uClaim % kWindow];
+    xEntry.m_eResult = InflateBlock(xEntry);
+    xEntry.m_bDone.store(true, std::memory_order_release);
     return true;
 }
 
-void Tolva_NX_ZlibBlockBuffer::InflateShare(unsigned int first)
+bool Tolva_NX_ZlibBlockBuffer::DecompressBlocks()
 {
-    for (unsigned int i = first; i < m_uBatchCount; i += m_uNumHelpers + 1)
-        m_axBatch[i].m_eResult = InflateBlock(m_axBatch[i]);
+    for (;;)
+    {
+        if (m_bStop.load(std::memory_order_acquire))
+            return false;
+        // Publish the whole blocks at the window's head, in file order, up
+        // to the first block that failed.
+        bool bProgress = false;
+        while (m_uPublished < m_uTaken)
+        {
+            WindowEntry const& xEntry = m_axWindow[m_uPublished % kWindow];
+            if (!xEntry.m_bDone.load(std::memory_order_acquire))
+                break;
+            if (xEntry.m_eResult != BLOCK_WHOLE)
+            {
+                Fail(xEntry.m_eResult == BLOCK_CANNOT_START ? "inflate cannot start" : "a block does not inflate to its size");
+                return false;
+            }
+            unsigned int const U = xEntry.m_xBlock.m_uUncompressedSize;
+            m_uCompressedFreeMark.store(xEntry.m_xBlock.m_uOffset + xEntry.m_xBlock.m_uCompressedSize, std::memory_order_release);
+            m_uBlocksInflated.fetch_add(1, std::memory_order_release);
+            m_uUncompressedToProduce -= U < m_uUncompressedToProduce ? U : m_uUncompressedToProduce;
+            m_uOutputWritten.store(xEntry.m_uOutputAt + U, std::memory_order_release);
+            ++m_uPublished;
+            bProgress = true;
+        }
+        bool const bEmpty = m_uPublished == m_uTaken;
+        if (bEmpty && (!m_uUncompressedToProduce || (m_bEndTaken && !m_bHoldingBlock)))
+        {
+            if (m_uUncompressedToProduce && !HasFailed())
+                Fail("block area ends before the uncompressed size");
+            return !m_uUncompressedToProduce;
+        }
+        // Keep the window full, then inflate a block of it.
+        if (FillWindow(bEmpty && !bProgress))
+            bProgress = true;
+        if (ClaimAndInflate() || bProgress)
+            continue;
+        // A helper has the head block.
+        if (!bEmpty && !LookFor([this] { return m_axWindow[m_uPublished % kWindow].m_bDone.load(std::memory_order_acquire); }))
+            m_xHelpersDone.Platform_Wait();
+    }
 }
 
-Tolva_NX_ZlibBlockBuffer::BlockResult Tolva_NX_ZlibBlockBuffer::InflateBlock(BatchEntry const& entry) const
+void Tolva_NX_ZlibBlockBuffer::QuitHelpers()
+{
+    for (unsigned int i = 0; i < m_uNumHelpers; ++i)
+    {
+        m_axHelpers[i].m_bQuit.store(true, std::memory_order_release);
+        m_axHelpers[i].m_xWork.Platform_Signal();
+    }
+}
+
+Tolva_NX_ZlibBlockBuffer::BlockResult Tolva_NX_ZlibBlockBuffer::InflateBlock(WindowEntry const& entry) const
 {
     unsigned int const U = entry.m_xBlock.m_uUncompressedSize;
     unsigned int const uAt = static_cast<unsigned int>(entry.m_uOutputAt % kRingSize);

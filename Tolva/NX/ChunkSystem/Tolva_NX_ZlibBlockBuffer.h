@@ -3,11 +3,13 @@
 //
 // "Zlib Block read" reads whole compressed blocks into a 6 MiB ring and hands
 // them over through a 16-slot lock-free queue (one semaphore count per block);
-// "Zlib Block decompress" takes the queued blocks in batches, places each one
-// in a 6 MiB output ring in file order and inflates them there in one call
-// each, sharing the batch with "Zlib Block inflate" helper threads (blocks are
-// independent streams); it publishes a batch in file order once every block
-// of it is whole. The loading thread copies finished bytes out with
+// "Zlib Block decompress" takes the queued blocks into a window of up to 16
+// blocks in flight, places each one in a 6 MiB output ring in file order and
+// inflates it there in one call; "Zlib Block inflate" helper threads take
+// blocks of the window too (blocks are independent streams), each inflater
+// claiming the next block not yet claimed. The decompress thread publishes
+// blocks in file order as soon as every block before them is whole, so no
+// inflater waits for the others' blocks. The loading thread copies finished bytes out with
 // ConsumeOutput. Each offset or counter has exactly one writer; waits are
 // yields and all of them end on a stop request, so Shutdown never waits on a
 // blocked thread. A damaged block stops the pipeline: the loading thread
@@ -17,6 +19,7 @@
 // exist only between Initialise and Shutdown.
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 
 #include <atomic>
@@ -30,7 +33,8 @@ public:
     static constexpr unsigned int kQueueSlots = 16;
     static constexpr int kNumPipelines = 40;              // one per file handle
     static constexpr unsigned int kNumHelpers = 1;        // inflate helpers beside the decompress thread
-    static constexpr unsigned int kMaxBatch = 8;          // blocks handed out at once
+    static constexpr unsigned int kWindow = 16;           // blocks taken and not yet published
+    static constexpr unsigned int kLookRounds = 256;      // pause steps before an inflater sleeps
 
     struct CompressedBlock
     {
@@ -67,8 +71,9 @@ public:
     static void DecompressThreadRun(void const* self);
     static void HelperThreadRun(void const* helper);
     bool ReadBlock();
-    // Takes, inflates and publishes one batch; false when the pipeline ends.
-    bool DecompressBlock();
+    // Takes, inflates and publishes blocks until the file is done (true),
+    // or the pipeline fails or stops (false).
+    bool DecompressBlocks();
 
 private:
     enum BlockResult : unsigned char
@@ -77,26 +82,49 @@ private:
         BLOCK_CANNOT_START,
         BLOCK_WRONG_SIZE,
     };
-    struct BatchEntry
+    // A block of the window. The decompress thread writes the first two
+    // before the block counts as taken; the inflater that claims it writes
+    // the result, then marks it done.
+    struct WindowEntry
     {
         CompressedBlock m_xBlock;
         unsigned long long m_uOutputAt;     // total output offset of its first byte
         BlockResult m_eResult;
+        std::atomic<bool> m_bDone{ false };
     };
-    // An inflate helper: one count on its semaphore per batch share (or the
-    // final quit, which only the decompress thread sends, once its last batch is done).
+    // An inflate helper: one count on its semaphore per block taken into the
+    // window (or the final quit, which only the decompress thread sends,
+    // once it has left).
     struct Helper
     {
         Tolva_NX_ZlibBlockBuffer* m_pOwner = nullptr;
-        unsigned int m_uIndex = 0;           // its share: batch entries index, index + inflaters, ...
         std::atomic<bool> m_bQuit{ false };
-        Tolva_Semaphore m_xWork{ nullptr, 0, 2 };
+        Tolva_Semaphore m_xWork{ nullptr, 0, kWindow + 1 };
     };
 
     bool TakeBlock(CompressedBlock& block, bool wait);
     bool HasOutputRoom(unsigned long long end) const;
-    void InflateShare(unsigned int first);
-    BlockResult InflateBlock(BatchEntry const& entry) const;
+    // Takes queued blocks into the window while it has space and they have
+    // output room; waits for one only when wait is set. True when it took any.
+    bool FillWindow(bool wait);
+    // Inflates the next block of the window no inflater has claimed; false
+    // when there is none.
+    bool ClaimAndInflate();
+    bool HasUnclaimedBlock() const;
+    // True as soon as the condition holds within a few microseconds of
+    // pause steps; false when it still does not (the caller then sleeps).
+    template <typename Condition>
+    static bool LookFor(Condition condition)
+    {
+        for (unsigned int uRound = 0; uRound < kLookRounds; ++uRound)
+        {
+            if (condition())
+                return true;
+            Tolva_CpuPause();
+        }
+        return condition();
+    }
+    BlockResult InflateBlock(WindowEntry const& entry) const;
     void QuitHelpers();
 
     bool Stopping() const { return m_bStop.load(std::memory_order_acquire) || HasFailed(); }
@@ -117,16 +145,23 @@ private:
     std::atomic<bool> m_bStop{ false };
     std::atomic<bool> m_bFailed{ false };
     std::atomic<bool> m_bDecompressFinished{ false };
-    // Decompress thread only (helpers read their share of the batch between
-    // their work signal and their done signal).
-    BatchEntry m_axBatch[kMaxBatch] = {};
-    unsigned int m_uBatchCount = 0;
+    // The window: blocks [m_uPublished, m_uTaken) in flight (counted from
+    // the file's first block), entry n at n % kWindow; inflaters claim them
+    // in order below m_uTakenShared.
+    WindowEntry m_axWindow[kWindow];
+    std::atomic<unsigned int> m_uTakenShared{ 0 };   // decompress thread
+    std::atomic<unsigned int> m_uNextClaim{ 0 };     // any inflater
+    // Decompress thread only.
+    unsigned int m_uTaken = 0;
+    unsigned int m_uPublished = 0;
+    unsigned long long m_uOutputTaken = 0;  // output offset after the last block taken
+    unsigned int m_uUncompressedToTake = 0;
     CompressedBlock m_xHeldBlock = {};      // taken from the queue before its output had room
     bool m_bHoldingBlock = false;
-    bool m_bEndTaken = false;               // the end marker was taken with a batch
+    bool m_bEndTaken = false;               // the end marker was taken
     unsigned int m_uNumHelpers = 0;         // helpers started (set before the decompress thread starts)
     Helper m_axHelpers[kNumHelpers];
-    Tolva_Semaphore m_xHelpersDone{ nullptr, 0, kNumHelpers };
+    Tolva_Semaphore m_xHelpersDone{ nullptr, 0, kWindow };  // one count per block a helper finishes
     Tolva_Decoder_Threads m_xThreads{ "Zlib" };
     Tolva_Concurrent_Queue<CompressedBlock> m_xQueue{ kQueueSlots };
     Tolva_Semaphore m_xQueued{ nullptr, 0, kQueueSlots };          // one count per queued block

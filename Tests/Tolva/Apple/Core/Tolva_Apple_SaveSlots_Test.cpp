@@ -160,7 +160,7 @@ TEST(Tolva_CloudStorage_System, FilesByHashAndOnePendingDeletion)
     g_wszOutput.clear();
     Tolva_CommandConsole::Execute(L"CloudStorage.IsSyncRequired", nullptr, &Capture);
     EXPECT_EQ(g_wszOutput, L"1");
-    Tolva_CloudStorage_System::Shutdown();   // no store on this build: nothing to shut
+    Tolva_CloudStorage_System::Shutdown();
 
     static char const szSlot[] = "Saves/Slot01.save";
     Tolva_CloudStorage_System::AddFileToSync(szSlot);

@@ -10,11 +10,13 @@
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 
 #include <gtest/gtest.h>
+#include <zstd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolva_decoder_file_test
@@ -414,6 +416,57 @@ TEST_F(Tolva_Decoder_File_Test, ZstdDecoderServesArchiveAfterArchive)
     }
 }
 
+// A "TolvaZsb" file of several zstd frames, each of the given plain bytes
+// compressed with the given window (log 2).
+Bytes ZstdFrames(Bytes const& plain, std::vector<std::pair<size_t, int>> const& frames)
+{
+    Bytes file(16);
+    std::memcpy(file.data(), "TolvaZsb", 8);
+    size_t at = 0;
+    for (auto const& [size, windowLog] : frames)
+    {
+        Bytes frame(ZSTD_compressBound(size));
+        ZSTD_CCtx* const context = ZSTD_createCCtx();
+        ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 3);
+        ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, windowLog);
+        size_t const got = ZSTD_compress2(context, frame.data(), frame.size(), plain.data() + at, size);
+        ZSTD_freeCCtx(context);
+        EXPECT_FALSE(ZSTD_isError(got));
+        file.insert(file.end(), frame.begin(), frame.begin() + static_cast<long>(got));
+        at += size;
+    }
+    unsigned int const sizes[2] = { unsigned(file.size() - 16), unsigned(plain.size()) };
+    std::memcpy(&file[8], sizes, 8);
+    return file;
+}
+
+TEST_F(Tolva_Decoder_File_Test, ZstdBlocksReferringBackOverTheRingsEndAndWideWindowsReadBackExactly)
+{
+    // A mebibyte of noise repeated with a few changes, so most blocks copy
+    // from a mebibyte back, across the output ring's end more than once. A
+    // short first frame puts the second one's blocks off the ring's block
+    // grid, so blocks run past the ring's end.
+    Bytes const noise = Noise(1 << 20, 21);
+    Bytes plain;
+    for (unsigned int copy = 0; copy < 11; ++copy)
+    {
+        plain.insert(plain.end(), noise.begin(), noise.end());
+        plain[plain.size() - 1 - copy * 997] ^= 0x33;
+    }
+    size_t const first = 77777;
+    // A 2 MiB window fits the ring; a 16 MiB one does not, and that frame is
+    // decoded with a history of its own.
+    for (int const windowLog : { 21, 24 })
+    {
+        Bytes const file = ZstdFrames(plain, { { first, 17 }, { plain.size() - first, windowLog } });
+        int const handle = OpenArchive("far.tlx", file);
+        Bytes const body = ReadBody(handle, 100000);
+        ASSERT_EQ(body.size(), (plain.size() - 8) / 100000 * 100000);
+        EXPECT_TRUE(std::equal(body.begin(), body.end(), plain.begin() + 8));
+        Tolva_FileAccess::Close(handle);
+    }
+}
+
 TEST_F(Tolva_Decoder_File_Test, ZstdDataEndingCleanlyBeforeItsStatedSizeFails)
 {
     // A whole, valid frame under a header that promises 1000 bytes more.
@@ -455,8 +508,8 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
         Tolva_FileAccess::Close(handle);
     }
     // A block whose stream is garbage stops the pipeline after the blocks
-    // before it, whichever inflate thread takes it and wherever it falls in a
-    // batch (neighbouring blocks go to different threads).
+    // before it, whichever inflate thread claims it and wherever it falls in
+    // the window of blocks in flight.
     for (unsigned int const damaged : { 2u, 3u, 10u })
     {
         SCOPED_TRACE(damaged);

@@ -22,8 +22,7 @@ constexpr uint64_t kMaxRequest = uint64_t(1) << 60;
 
 uint64_t NormaliseRequest(uint64_t n)
 {
-    uint64_t const nb = (n + 23) & ~kAlignMask;
-    return nb < kMinChunk ? kMinChunk : nb;
+    return Tolva_MemHeap::GetChunkSizeForRequest(n);
 }
 
 // Large bins split each power of two from 256 bytes into four; everything of

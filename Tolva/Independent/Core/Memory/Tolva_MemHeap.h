@@ -102,6 +102,19 @@ public:
     // returned when the heap is destroyed.
     void Wipe();
 
+    // The chunk size (header and padding included) a request of size bytes
+    // gets, and that of a block a heap handed out and has not taken back.
+    static unsigned long GetChunkSizeForRequest(unsigned long size)
+    {
+        unsigned long const nb = (size + 23) & ~15ul;
+        return nb < 32 ? 32 : nb;
+    }
+    static unsigned long GetChunkSize(void const* block)
+    {
+        // The size word just before the block; bit 0 is the previous chunk's in-use bit.
+        return static_cast<unsigned long const*>(block)[-1] & ~1ul;
+    }
+
     // Whether the pointer lies inside this heap's fixed region.
     bool RegionContains(void const* p) const;
     // The start of that region (null for a paged heap or without memory).

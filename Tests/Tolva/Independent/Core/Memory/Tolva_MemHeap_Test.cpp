@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -599,6 +601,65 @@ TEST(Tolva_Paged_MemHeap, LockIsReentrantAndSharedByThreads)
     other.join();
     heap.Trim();
     EXPECT_EQ(heap.GetNumHeaps(), 0u);
+}
+
+TEST(Tolva_Paged_MemHeap, ThreadFrontsGiveTheirBlocksBack)
+{
+    // Small blocks freed by one thread wait in its front: a request the
+    // sub-heap cannot serve takes them back first.
+    {
+        Tolva_Paged_MemHeap heap(4096, 1, true);
+        std::vector<void*> blocks;
+        while (void* block = heap.Alloc(24))
+            blocks.push_back(block);
+        ASSERT_GT(blocks.size(), 100u);
+        for (void* block : blocks)
+            heap.Free(block);
+        EXPECT_NE(heap.Alloc(3000), nullptr);
+    }
+    // Blocks made on one thread and freed on another, whose front goes back
+    // when it ends; a thread using more heaps than it keeps fronts for.
+    std::vector<std::unique_ptr<Tolva_Paged_MemHeap>> heaps;
+    for (int i = 0; i < 6; ++i)
+        heaps.push_back(std::make_unique<Tolva_Paged_MemHeap>(1 << 14, 4, true));
+    std::vector<void*> made;
+    for (int round = 0; round < 40; ++round)
+        for (auto& heap : heaps)
+            made.push_back(heap->Alloc(8 + round % 64));
+    std::thread freer([&] {
+        for (size_t i = 0; i < made.size(); ++i)
+            heaps[i % heaps.size()]->Free(made[i]);
+        for (auto& heap : heaps)
+            heap->Free(heap->Alloc(40));
+    });
+    freer.join();
+    for (auto& heap : heaps)
+    {
+        heap->Trim();
+        EXPECT_EQ(heap->GetNumHeaps(), 0u);
+    }
+}
+
+TEST(Tolva_Paged_MemHeap, AHeapMayGoWhileAnotherThreadsFrontNamesIt)
+{
+    auto heap = std::make_unique<Tolva_Paged_MemHeap>(1 << 14, 2, true);
+    std::promise<void> used, gone;
+    std::thread user([&] {
+        heap->Free(heap->Alloc(32));   // the block waits in this thread's front
+        used.set_value();
+        gone.get_future().wait();
+        // A new heap (perhaps at the same address) is not confused with the old one.
+        Tolva_Paged_MemHeap other(1 << 14, 2, true);
+        void* const block = other.Alloc(32);
+        EXPECT_NE(block, nullptr);
+        other.Free(block);
+        other.Trim();
+        EXPECT_EQ(other.GetNumHeaps(), 0u);
+    });
+    used.get_future().wait();
+    heap.reset();
+    gone.set_value();
+    user.join();   // its front drops the gone heap's block untouched
 }
 
 }  // namespace tolva_memheap_test

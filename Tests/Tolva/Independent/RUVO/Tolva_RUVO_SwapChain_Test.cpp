@@ -1,0 +1,192 @@
+// The swap-chain front (requests applied at the frame-start check) and the
+// graphics set-up's resolution entry points (size overrides, super-sampling).
+#include <gtest/gtest.h>
+
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
+
+namespace tolva_ruvo_swapchain_test
+{
+class SwapChainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
+
+    static void ResetAll()
+    {
+        using S = Tolva_RUVO_SwapChain;
+        S::Shutdown();
+        S::s_uSwapChainWidth = S::s_uRequestedSwapChainWidth = S::s_uRequestedMRTWidth = 1920;
+        S::s_uSwapChainHeight = S::s_uRequestedSwapChainHeight = S::s_uRequestedMRTHeight = 1080;
+        S::s_bFullScreen = S::s_bRequestedFullScreen = false;
+        S::s_bRecreateRequested = S::s_bGraphicsRecreateForced = false;
+        S::s_bResizeBlocked = S::s_bDisplayDeviceUpdateRequested = S::g_bRecreating = false;
+        Tolva_RUVO_Graphics::s_xScreenSizeParams = {};
+        Tolva_RUVO_Graphics::s_uPreOverrideBufferWidth = Tolva_RUVO_Graphics::s_uPreOverrideBufferHeight = 0;
+        Tolva_RUVO_Graphics::s_uMaxMRTWidth = 1920;
+        Tolva_RUVO_Graphics::s_uMaxMRTHeight = 1080;
+        Tolva_RUVO_Graphics::s_uBackBufferResets = 0;
+    }
+    static Tolva_RUVO_Graphics::ScreenSizeParams const& Params() { return Tolva_RUVO_Graphics::s_xScreenSizeParams; }
+};
+
+TEST_F(SwapChainTest, GeometryBufferRequestIsRoundedToWholeTilesAtTheCheck)
+{
+    struct Case
+    {
+        uint32_t m_uMRTWidth, m_uMRTHeight;
+        uint32_t m_uMaxWidth, m_uMaxHeight;
+    } const axCases[] = {
+        {0, 0, 1280, 720},       // 0 stands for the swap-chain side
+        {1001, 563, 1000, 560},
+        {8, 15, 8, 8},
+        {3, 0, 8, 720},          // below one tile: one tile, never 0
+        {1, 1, 8, 8},
+    };
+    for (Case const& x : axCases)
+    {
+        ResetAll();
+        Tolva_RUVO_SwapChain::RequestSizeChange(1280, 720, x.m_uMRTWidth, x.m_uMRTHeight);
+        EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, 1920u) << "nothing applied before the check";
+        Tolva_RUVO_SwapChain::CheckForResize();
+        EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, x.m_uMaxWidth) << x.m_uMRTWidth;
+        EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTHeight, x.m_uMaxHeight) << x.m_uMRTHeight;
+        EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1280u);
+        EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainHeight, 720u);
+        EXPECT_EQ(Params().m_uRequestedWidth, 1280u);
+        EXPECT_EQ(Params().m_uPhysicalHeight, 720u);
+        EXPECT_EQ(Params().m_uScaledWidth, x.m_uMaxWidth);
+        EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+        EXPECT_FALSE(Tolva_RUVO_SwapChain::IsResizing());
+    }
+}
+
+TEST_F(SwapChainTest, RequestsBetweenFramesCollapseIntoOneRecreation)
+{
+    Tolva_RUVO_SwapChain::RequestSizeChange(800, 600, 0, 0);
+    Tolva_RUVO_SwapChain::RequestSizeChange(1024, 768, 512, 384);
+    Tolva_RUVO_SwapChain::CheckForResize();
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 1u);
+    EXPECT_EQ(Params().m_uRequestedWidth, 1024u);
+    EXPECT_EQ(Params().m_uRequestedHeight, 768u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, 512u);
+    EXPECT_EQ(Params().m_uScaledHeight, 384u);
+
+    // Nothing requested and a platform that needs no recreation: nothing changes.
+    Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced = true;
+    Tolva_RUVO_SwapChain::CheckForResize();
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 1u);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::IsResizing());
+    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1024u);
+}
+
+TEST_F(SwapChainTest, ForcedRecreationRebuildsAtTheSameSize)
+{
+    Tolva_RUVO_SwapChain::RequestSizeChange(1920, 1080, 0, 0);
+    Tolva_RUVO_SwapChain::CheckForResize();
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 0u) << "same size, not forced";
+
+    Tolva_RUVO_SwapChain::s_bRecreateRequested = true;
+    Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced = true;
+    Tolva_RUVO_SwapChain::CheckForResize();
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 1u);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced);
+}
+
+TEST_F(SwapChainTest, BlockedOrNestedChecksDoNothing)
+{
+    Tolva_RUVO_SwapChain::RequestSizeChange(640, 480, 0, 0);
+    for (bool bBlocked : {true, false})
+    {
+        Tolva_RUVO_SwapChain::s_bResizeBlocked = bBlocked;
+        Tolva_RUVO_SwapChain::g_bRecreating = !bBlocked;
+        Tolva_RUVO_SwapChain::CheckForResize();
+        EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+        EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1920u);
+    }
+    Tolva_RUVO_SwapChain::g_bRecreating = false;
+    Tolva_RUVO_SwapChain::CheckForResize();
+    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 640u);
+}
+
+TEST_F(SwapChainTest, FullScreenFocusAndDisplayDeviceRequests)
+{
+    // Windowed, or not initialised: focus changes ask for nothing.
+    Tolva_RUVO_SwapChain::Initialise();
+    Tolva_RUVO_SwapChain::KillFocus();
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+    Tolva_RUVO_SwapChain::Shutdown();
+    Tolva_RUVO_SwapChain::InitialiseFullScreenState(true);
+    Tolva_RUVO_SwapChain::SetFocus();
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+
+    Tolva_RUVO_SwapChain::Initialise();
+    Tolva_RUVO_SwapChain::KillFocus();
+    EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+    Tolva_RUVO_SwapChain::CheckForResize();
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+
+    // A full-screen change alone is applied at the check.
+    Tolva_RUVO_SwapChain::RequestFullScreenChange(false);
+    EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bFullScreen);
+    Tolva_RUVO_SwapChain::CheckForResize();
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bFullScreen);
+
+    Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth = 1600;
+    Tolva_RUVO_SwapChain::UpdateDisplayDevice();
+    Tolva_RUVO_SwapChain::CheckForResize();
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bDisplayDeviceUpdateRequested);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1600u);
+}
+
+TEST_F(SwapChainTest, SizeOverrideRemembersTheSizeToReturnTo)
+{
+    Tolva_RUVO_Graphics::RequestInitialResolution(1280, 720, 0, 0, true);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1280u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainHeight, 720u);
+    EXPECT_EQ(Params().m_uPhysicalWidth, 1280u);
+
+    EXPECT_FALSE(Tolva_RUVO_Graphics::ClearBufferSizeOverride()) << "no override active";
+    Tolva_RUVO_Graphics::SetBufferSizeOverride(512, 512);
+    Tolva_RUVO_Graphics::SetBufferSizeOverride(256, 256);  // keeps the first size to return to
+    EXPECT_EQ(Params().m_uRequestedWidth, 256u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 2u);
+
+    Tolva_RUVO_Graphics::ResizeBuffers(800, 600);
+    EXPECT_EQ(Params().m_uRequestedWidth, 256u) << "nothing visible during an override";
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 2u);
+
+    EXPECT_TRUE(Tolva_RUVO_Graphics::ClearBufferSizeOverride());
+    EXPECT_EQ(Params().m_uRequestedWidth, 800u);
+    EXPECT_EQ(Params().m_uRequestedHeight, 600u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uPreOverrideBufferWidth, 0u);
+    Tolva_RUVO_Graphics::ResizeBuffers(800, 600);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 3u) << "same size: no rebuild";
+}
+
+TEST_F(SwapChainTest, SuperSamplingRebuildsOnlyWhenTheScaledSizeChanges)
+{
+    Tolva_RUVO_Graphics::RequestInitialResolution(100, 50, 0, 0, false);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1920u);
+    struct Case
+    {
+        float m_fMultiplier;
+        uint32_t m_uResets, m_uScaledWidth, m_uScaledHeight;
+    } const axCases[] = {
+        {1.0f, 0, 100, 50},    // the stored multiplier
+        {1.001f, 0, 100, 50},  // truncates to the stored size
+        {1.5f, 1, 150, 75},
+        {0.5f, 2, 50, 25},
+    };
+    for (Case const& x : axCases)
+    {
+        Tolva_RUVO_Graphics::SetSupersamplingRatio(x.m_fMultiplier);
+        EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, x.m_uResets) << x.m_fMultiplier;
+        EXPECT_EQ(Params().m_uScaledWidth, x.m_uScaledWidth);
+        EXPECT_EQ(Params().m_uScaledHeight, x.m_uScaledHeight);
+    }
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetSupersamplingRatio(), 0.5f);
+}
+}  // namespace tolva_ruvo_swapchain_test

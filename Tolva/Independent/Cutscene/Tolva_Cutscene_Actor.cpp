@@ -1,0 +1,125 @@
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
+
+#include <cmath>
+
+namespace Tolva_Cutscene_Actor_Local
+{
+namespace
+{
+constexpr char kszDefaultTarget[] = "Camera Target";
+} // namespace
+} // namespace Tolva_Cutscene_Actor_Local
+
+Tolva_Cutscene_Actor::Tolva_Cutscene_Actor(int iKind) : m_iKind(iKind)
+{
+    if (iKind == KIND_CAMERA)
+        m_fFieldOfView = Tolva_Cutscene::Project_GetDefaultInitialFOV();
+}
+
+Tolva_Cutscene_Actor::~Tolva_Cutscene_Actor() = default;
+
+Tolva_Cutscene_Actor* Tolva_Cutscene_Actor::AllocateActor(int iKind, bool bActorSwitch, Tolva_Cutscene* pxCutscene)
+{
+    if (Tolva_Cutscene_Actor* const pxGame = Project_AllocateActor(iKind, bActorSwitch, pxCutscene))
+        return pxGame;
+    if (iKind == KIND_CAMERA_TARGET || ((iKind == KIND_CAMERA || iKind == KIND_HIERARCHY) && !bActorSwitch))
+        return new Tolva_Cutscene_Actor(iKind);
+    return nullptr;
+}
+
+template <class A>
+bool Tolva_Cutscene_Actor::Transfer(A& a, int v, Tolva_Cutscene const& rxCutscene)
+{
+    a.S(m_xName);
+    if (v >= 5)
+        a.V(m_uWord1);
+    if (v >= 14)
+        a.V(m_uWord2);
+    if (v >= 12)
+        a.V(m_uControlFlags);
+    if (v >= 20)
+        a.Skip(4);
+    if (v >= 33)
+        a.SkipString();
+    if (m_iKind == KIND_CAMERA)
+    {
+        if (v >= 12)
+            a.S(m_xTargetName);
+        else if constexpr (A::kbReading)
+        {
+            m_xTargetName = Tolva_Cutscene_Actor_Local::kszDefaultTarget;
+            for (std::unique_ptr<Tolva_Cutscene_Actor> const& rxOther : rxCutscene.m_xActors)
+                if (rxOther && rxOther.get() != this && rxOther->m_iKind == KIND_CAMERA_TARGET)
+                {
+                    m_xTargetName = rxOther->m_xName;
+                    break;
+                }
+        }
+        if (v >= 13)
+        {
+            a.V(m_fFieldOfView);
+            if constexpr (A::kbReading)
+                if (v <= 22)
+                    m_fFieldOfView = Tolva_Cutscene::ConvertHorizontalToVerticalFOV(m_fFieldOfView, Tolva_Cutscene::kfWidescreenAspect);
+        }
+        if (v >= 15)
+            Tolva_Cutscene_TransferNested(a, m_xShake);
+        if (v >= 17)
+            m_xWords.Transfer(a, 3);
+        if (v >= 30)
+            m_xWords.Transfer(a, 3);
+        if (v >= 22)
+            m_xWords.Transfer(a, 2);
+        if (v >= 27)
+            m_xWords.Transfer(a);
+        if (v >= 31)
+            m_xWords.Transfer(a);
+        if (v >= 32)
+        {
+            bool bDropped = false;
+            a.B(bDropped);
+        }
+    }
+    else if (m_iKind == KIND_HIERARCHY)
+    {
+        Tolva_Cutscene_SkinReferences::FORM const eForm = v >= 35   ? Tolva_Cutscene_SkinReferences::FORM_HASH
+                                                          : v >= 19 ? Tolva_Cutscene_SkinReferences::FORM_INDEX
+                                                                    : Tolva_Cutscene_SkinReferences::FORM_SINGLE;
+        m_xSkins.Transfer(a, eForm, rxCutscene);
+        a.V(m_iValue);
+        a.V(m_fValue);
+        int iAttachments = static_cast<int>(m_xAttachments.size());
+        a.V(iAttachments);
+        if (!a.Ok() || iAttachments < 0 || iAttachments > kiMaxAttachments)
+            return false;
+        if constexpr (A::kbReading)
+            m_xAttachments.resize(static_cast<unsigned int>(iAttachments));
+        a.V(m_uHierarchyFlags);
+        if (v >= 11 && v <= 24)
+            a.Skip(4);
+        if (v >= 18)
+            m_xWords.Transfer(a);
+        if (v >= 21)
+            m_xWords.Transfer(a);
+        if (v >= 34)
+            m_xWords.Transfer(a);
+        if constexpr (A::kbReading)
+            if (v <= 25 && (m_uHierarchyFlags & 1u))
+                m_uHierarchyFlags |= 1u << 5;
+    }
+    return a.Ok();
+}
+
+bool Tolva_Cutscene_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion, Tolva_Cutscene const& rxCutscene)
+{
+    return m_xWords.ReadRecord(rxStream, [&](auto& a) { return Transfer(a, iVersion, rxCutscene); });
+}
+
+void Tolva_Cutscene_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene)
+{
+    m_xWords.WriteRecord(rxStream, [&](auto& a) { return Transfer(a, kiVersion, rxCutscene); });
+}

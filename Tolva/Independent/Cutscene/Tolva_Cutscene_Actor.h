@@ -1,0 +1,97 @@
+#pragma once
+// Tolva_Cutscene_Actor: one actor of a cutscene, of kind camera (0), camera
+// target (1) or hierarchy (2, an animated model), with its tracks and, for
+// hierarchy actors, its attachment slots. Loading keeps the records as
+// stored; playback belongs to the cutscene system.
+//
+// Record (ReadFromChunkStream / WriteToChunkStream, with the actor chunk's
+// version v): name; v >= 5 word 1; v >= 14 word 2; v >= 12 control flags
+// (bit 0 external track control, bit 1 collisions); v >= 20 4 skipped bytes;
+// v >= 33 a dropped string. Then by kind:
+// - camera: target name (v >= 12; older data takes the first camera-target
+//   actor read before it, else "Camera Target"); v >= 13 field of view
+//   (stored horizontally up to v 22, kept vertical at 16:9); v >= 15 camera
+//   shake; v >= 17 flags and two floats; v >= 30 three floats; v >= 22 two
+//   floats; v >= 27 and v >= 31 one float each; v >= 32 a dropped bool;
+// - hierarchy: skin references (hash form from v 35, index form from v 19,
+//   else single), i32 value, f32, i32 attachment slot count, u32 flags; v 11
+//   to 24 a dropped word; v >= 18, 21 a word each; v >= 34 an i32. Up to v 25
+//   flags bit 0 also sets bit 5.
+// The words without a name here are kept in m_xWords in stored order.
+//
+// Threads: main thread, or the thread that loads archives.
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Camera_Shake.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_SkinReferences.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Words.h"
+
+#include <memory>
+#include <vector>
+
+class Tolva_Chunk_Stream;
+class Tolva_Cutscene;
+class Tolva_Cutscene_Attachment;
+class Tolva_Cutscene_Track;
+
+class Tolva_Cutscene_Actor
+{
+public:
+    enum KIND
+    {
+        KIND_CAMERA = 0,
+        KIND_CAMERA_TARGET = 1,
+        KIND_HIERARCHY = 2,
+    };
+    static constexpr int kiVersion = 35;
+    static constexpr unsigned int kuControlExternalTrack = 1;
+    static constexpr unsigned int kuControlCollisions = 2;
+    // Attachment slots a hierarchy actor may ask for.
+    static constexpr int kiMaxAttachments = 256;
+
+    explicit Tolva_Cutscene_Actor(int iKind);
+    virtual ~Tolva_Cutscene_Actor();
+    Tolva_Cutscene_Actor(Tolva_Cutscene_Actor const&) = delete;
+    Tolva_Cutscene_Actor& operator=(Tolva_Cutscene_Actor const&) = delete;
+
+    // The game's hook first; else kind 1 always, kinds 0 and 2 only while
+    // bActorSwitch is false; null for other kinds.
+    static Tolva_Cutscene_Actor* AllocateActor(int iKind, bool bActorSwitch, Tolva_Cutscene* pxCutscene);
+    static Tolva_Cutscene_Actor* Project_AllocateActor(int iKind, bool bActorSwitch, Tolva_Cutscene* pxCutscene);
+
+    // False when the record is damaged or cut short (the loader then
+    // discards the actor).
+    virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion, Tolva_Cutscene const& rxCutscene);
+    // Version kiVersion.
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene);
+    // Flags for tracks of old chunks that carry none.
+    virtual unsigned int GetDefaultTrackFlags() const { return 0; }
+
+    void SetExternalTrackControl(bool bOn) { SetControlFlag(kuControlExternalTrack, bOn); }
+    void SetCollisions(bool bOn) { SetControlFlag(kuControlCollisions, bOn); }
+    int GetKind() const { return m_iKind; }
+
+    Tolva_String m_xName;
+    unsigned int m_uWord1 = 0;
+    unsigned int m_uWord2 = 0;
+    unsigned int m_uControlFlags = 0;
+    // Camera.
+    Tolva_String m_xTargetName;
+    float m_fFieldOfView = 0.0f;   // cameras: Tolva_Cutscene::Project_GetDefaultInitialFOV() until read
+    Tolva_Cutscene_Camera_Shake m_xShake;
+    // Hierarchy.
+    Tolva_Cutscene_SkinReferences m_xSkins;
+    int m_iValue = 0;
+    float m_fValue = 0.0f;
+    unsigned int m_uHierarchyFlags = 0;
+    std::vector<std::unique_ptr<Tolva_Cutscene_Attachment>> m_xAttachments;
+
+    Tolva_Cutscene_Words m_xWords;
+    std::vector<std::unique_ptr<Tolva_Cutscene_Track>> m_xTracks;
+
+private:
+    void SetControlFlag(unsigned int uFlag, bool bOn) { m_uControlFlags = bOn ? (m_uControlFlags | uFlag) : (m_uControlFlags & ~uFlag); }
+    template <class A>
+    bool Transfer(A& a, int iVersion, Tolva_Cutscene const& rxCutscene);
+
+    int m_iKind;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Tolva_Cutscene_Camera_Shake: a procedural shake of a cutscene camera
+// (frequency, pitch/yaw/roll amplitudes in radians, speed scale, minimum
+// intensity; flags bit 0 enabled).
+//
+// Stored form: u32 version (2 written), u32 flags (version 2 and later), then
+// frequency, pitch, roll, yaw amplitudes, speed scale, minimum intensity
+// (floats; roll before yaw). Versions 0 and 1 have no flags word: the enabled
+// bit is the version word's 1.
+//
+// Threads: main thread, or the thread that loads archives.
+class Tolva_Chunk_Stream;
+
+class Tolva_Cutscene_Camera_Shake
+{
+public:
+    static constexpr unsigned int kuFlagEnabled = 1;
+    static constexpr unsigned int kuVersion = 2;
+
+    // False when the record is cut short (the shake is then unchanged).
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    bool IsEnabled() const { return (m_uFlags & kuFlagEnabled) != 0; }
+
+    float m_fFrequency = 4.0f;
+    float m_fPitchAmplitude = 0.1f;
+    float m_fYawAmplitude = 0.1f;
+    float m_fRollAmplitude = 0.05f;
+    float m_fSpeedScale = 1.0f;
+    float m_fMinimumIntensity = 0.2f;
+    unsigned int m_uFlags = 0;
+};

@@ -1,0 +1,104 @@
+// Tolva_RUVO_Graphics: the back-buffer size, its overrides and super-sampling.
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
+
+namespace Tolva_RUVO_Graphics_Resolution_Local
+{
+namespace
+{
+uint32_t Scaled(uint32_t uSide, float fMultiplier)
+{
+    return static_cast<uint32_t>(static_cast<float>(uSide) * fMultiplier);
+}
+}  // namespace
+}  // namespace Tolva_RUVO_Graphics_Resolution_Local
+
+Tolva_RUVO_Graphics::ScreenSizeParams Tolva_RUVO_Graphics::s_xScreenSizeParams;
+
+bool Tolva_RUVO_Graphics::ScreenSizeParams::SetSSMultiplier(float fMultiplier)
+{
+    using namespace Tolva_RUVO_Graphics_Resolution_Local;
+    if (fMultiplier == m_fSSMultiplier)
+        return false;
+    uint32_t const uWidth = Scaled(m_uRequestedWidth, fMultiplier);
+    uint32_t const uHeight = Scaled(m_uRequestedHeight, fMultiplier);
+    if (uWidth == m_uScaledWidth && uHeight == m_uScaledHeight)
+        return false;
+    m_fSSMultiplier = fMultiplier;
+    m_uScaledWidth = uWidth;
+    m_uScaledHeight = uHeight;
+    return true;
+}
+
+void Tolva_RUVO_Graphics::ScreenSizeParams::SetRequestedSize(uint32_t uWidth, uint32_t uHeight)
+{
+    using namespace Tolva_RUVO_Graphics_Resolution_Local;
+    m_uRequestedWidth = uWidth;
+    m_uRequestedHeight = uHeight;
+    m_uScaledWidth = Scaled(uWidth, m_fSSMultiplier);
+    m_uScaledHeight = Scaled(uHeight, m_fSSMultiplier);
+    Plaform_SetPhysicalScreenSize();
+}
+
+void Tolva_RUVO_Graphics::RequestInitialResolution(uint32_t uWidth, uint32_t uHeight, uint32_t, uint32_t,
+                                                   bool bInitialiseSwapChain)
+{
+    s_xScreenSizeParams.SetRequestedSize(uWidth, uHeight);
+    if (bInitialiseSwapChain)
+        Tolva_RUVO_SwapChain::InitialiseSize(uWidth, uHeight);
+}
+
+void Tolva_RUVO_Graphics::ResizeBuffers(uint32_t uWidth, uint32_t uHeight)
+{
+    if (s_uPreOverrideBufferWidth != 0)
+    {
+        s_uPreOverrideBufferWidth = uWidth;
+        s_uPreOverrideBufferHeight = uHeight;
+        return;
+    }
+    ResizeBuffersInternal(uWidth, uHeight);
+}
+
+void Tolva_RUVO_Graphics::SetBufferSizeOverride(uint32_t uWidth, uint32_t uHeight)
+{
+    if (s_uPreOverrideBufferWidth == 0)
+    {
+        s_uPreOverrideBufferWidth = s_xScreenSizeParams.m_uRequestedWidth;
+        s_uPreOverrideBufferHeight = s_xScreenSizeParams.m_uRequestedHeight;
+    }
+    ResizeBuffersInternal(uWidth, uHeight);
+}
+
+bool Tolva_RUVO_Graphics::ClearBufferSizeOverride()
+{
+    if (s_uPreOverrideBufferWidth == 0)
+        return false;
+    uint32_t const uWidth = s_uPreOverrideBufferWidth;
+    uint32_t const uHeight = s_uPreOverrideBufferHeight;
+    s_uPreOverrideBufferWidth = 0;
+    s_uPreOverrideBufferHeight = 0;
+    ResizeBuffersInternal(uWidth, uHeight);
+    return true;
+}
+
+void Tolva_RUVO_Graphics::ResizeBuffersInternal(uint32_t uWidth, uint32_t uHeight)
+{
+    if (!Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced && uWidth == s_xScreenSizeParams.m_uRequestedWidth &&
+        uHeight == s_xScreenSizeParams.m_uRequestedHeight)
+        return;
+    s_xScreenSizeParams.SetRequestedSize(uWidth, uHeight);
+    ResetBackBuffers();
+}
+
+void Tolva_RUVO_Graphics::SetSupersamplingRatio(float fMultiplier)
+{
+    if (s_xScreenSizeParams.SetSSMultiplier(fMultiplier))
+        ResetBackBuffers();
+}
+
+void Tolva_RUVO_Graphics::ResetBackBuffers()
+{
+    // The screen-sized targets are rebuilt by their owners as they come to
+    // exist; until then a rebuild is only counted.
+    ++s_uBackBufferResets;
+}

@@ -1,0 +1,104 @@
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
+
+#include <algorithm>
+
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+
+void Tolva_RUVO_SwapChain::InitialiseSize(uint32_t uWidth, uint32_t uHeight)
+{
+    s_uSwapChainWidth = s_uRequestedSwapChainWidth = uWidth;
+    s_uSwapChainHeight = s_uRequestedSwapChainHeight = uHeight;
+}
+
+void Tolva_RUVO_SwapChain::InitialiseFullScreenState(bool bFullScreen)
+{
+    s_bFullScreen = s_bRequestedFullScreen = bFullScreen;
+    Platform_InitialiseFullScreenState(bFullScreen);
+}
+
+void Tolva_RUVO_SwapChain::RequestSizeChange(uint32_t uWidth, uint32_t uHeight, uint32_t uMRTWidth,
+                                             uint32_t uMRTHeight)
+{
+    s_uRequestedSwapChainWidth = uWidth;
+    s_uRequestedSwapChainHeight = uHeight;
+    s_uRequestedMRTWidth = uMRTWidth ? uMRTWidth : uWidth;
+    s_uRequestedMRTHeight = uMRTHeight ? uMRTHeight : uHeight;
+    s_bRecreateRequested = true;
+}
+
+void Tolva_RUVO_SwapChain::KillFocus()
+{
+    if (!s_bIsInitialised || !s_bFullScreen)
+        return;
+    Platform_SetFullScreenState(false);
+    s_bRecreateRequested = true;
+}
+
+void Tolva_RUVO_SwapChain::SetFocus()
+{
+    if (!s_bIsInitialised || !s_bFullScreen)
+        return;
+    Platform_SetFullScreenState(true);
+    s_bRecreateRequested = true;
+}
+
+void Tolva_RUVO_SwapChain::CheckForResize()
+{
+    if (s_bResizeBlocked || g_bRecreating)
+        return;
+    g_bRecreating = true;
+
+    if (s_bDisplayDeviceUpdateRequested)
+    {
+        Platform_UpdateDisplayDevice();
+        s_bDisplayDeviceUpdateRequested = false;
+        s_bRecreateRequested = true;
+    }
+
+    if (s_bRequestedFullScreen != s_bFullScreen)
+    {
+        s_bFullScreen = s_bRequestedFullScreen;
+        Platform_SetFullScreenState(s_bFullScreen);
+    }
+    else if (!s_bRecreateRequested && !Platform_IsSwapChainRecreateRequired())
+    {
+        g_bRecreating = false;
+        s_bGraphicsRecreateForced = false;
+        return;
+    }
+
+    // Rounded down to whole blur tiles; a request below one tile gets one
+    // tile, never an empty buffer.
+    auto const RoundToTiles = [](uint32_t uSide)
+    { return std::max(uSide, kuMRTGranularity) / kuMRTGranularity * kuMRTGranularity; };
+    Tolva_RUVO_Graphics::s_uMaxMRTWidth = RoundToTiles(s_uRequestedMRTWidth);
+    Tolva_RUVO_Graphics::s_uMaxMRTHeight = RoundToTiles(s_uRequestedMRTHeight);
+
+    s_bRecreateRequested = false;
+    if (s_bFullScreen)
+        Platform_AdjustFullScreenResolution(s_uRequestedSwapChainWidth, s_uRequestedSwapChainHeight);
+    s_uSwapChainWidth = s_uRequestedSwapChainWidth;
+    s_uSwapChainHeight = s_uRequestedSwapChainHeight;
+
+    Tolva_RUVO::FlushAllAndWaitForGPUs();
+    Platform_RecreateSwapChain();
+
+    Tolva_RUVO_Graphics::ScreenSizeParams& rxParams = Tolva_RUVO_Graphics::s_xScreenSizeParams;
+    if (s_bGraphicsRecreateForced || s_uSwapChainWidth != rxParams.m_uRequestedWidth ||
+        s_uSwapChainHeight != rxParams.m_uRequestedHeight)
+        Tolva_RUVO_Graphics::ResizeBuffers(s_uSwapChainWidth, s_uSwapChainHeight);
+
+    rxParams.m_uRequestedWidth = s_uSwapChainWidth;
+    rxParams.m_uRequestedHeight = s_uSwapChainHeight;
+    rxParams.m_uScaledWidth =
+        static_cast<uint32_t>(static_cast<float>(Tolva_RUVO_Graphics::s_uMaxMRTWidth) * rxParams.m_fSSMultiplier);
+    rxParams.m_uScaledHeight =
+        static_cast<uint32_t>(static_cast<float>(Tolva_RUVO_Graphics::s_uMaxMRTHeight) * rxParams.m_fSSMultiplier);
+    rxParams.Plaform_SetPhysicalScreenSize();
+
+    g_bRecreating = false;
+    s_bGraphicsRecreateForced = false;
+}
+
+void Tolva_RUVO_SwapChain::Present() { Platform_Present(); }

@@ -1,0 +1,27 @@
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
+
+void Tolva_Render::Initialise()
+{
+    Tolva_RUVO_SwapChain::Initialise();
+    Tolva_RUVO::Initialise();
+}
+
+void Tolva_Render::LateShutdown()
+{
+    // Whatever is still pending reaches the screen and the GPU is idle before
+    // the renderer's objects go.
+    Tolva_RUVO::Reset();
+    Tolva_RUVO::Shutdown();
+    Tolva_RUVO_SwapChain::Shutdown();
+}
+
+void Tolva_Render::BeginFrame()
+{
+    Tolva_RUVO_SwapChain::CheckForResize();
+    Tolva_RUVO::BeginFrame();
+}
+
+void Tolva_Render::EndFrame(bool bPresent) { Tolva_RUVO::EndFrame(bPresent); }
