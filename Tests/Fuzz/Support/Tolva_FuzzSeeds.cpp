@@ -771,6 +771,14 @@ void DialogueChunks()
     xOut.WriteString(Tolva_String("dropped"));
     xOut.WriteString(Tolva_String("dropped"));
     xOut.WriteChunk_End();
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Dialogue_Event::kuID), 4, 0); // an old message list of one block
+    xOut.WriteString(Tolva_String("LEGACY_EVENT"));
+    xOut << 0 << 2.0f << static_cast<unsigned char>(100) << static_cast<unsigned char>(60) << false << 1u << 9u;
+    xOut.WriteString(Tolva_String("old"));
+    Tolva_StaticMessageBlock().WriteToChunkStream(xOut);
+    xOut << 7u << 8u << 0u;
+    xOut.WriteString(Tolva_String("dropped"));
+    xOut.WriteChunk_End();
 
     Tolva_Dialogue_System::Initialise();
     Tolva_Dialogue_ActiveLine* pxLine = Tolva_Dialogue_System::AllocateNewActiveLine(true);

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveLine.h"
@@ -71,10 +72,35 @@ void Floats(A& a, float* pf, unsigned int uCount)
         a.V(pf[u]);
 }
 
-// "DLEV" after the name. False also for a legacy message list that is not
-// empty (rbLegacyMessages set): its blocks cannot be passed over here.
+// The legacy message list of old events: per entry a word, a string and a
+// static message block, all dropped. Only ever read.
+constexpr unsigned int kuMinLegacyMessageBytes = 4 + 4 + 16;
+
+bool LegacyMessages(Tolva_RecordTransfer_Reader& a, unsigned int uCount)
+{
+    if (!a.m_rxIn.HasRoomFor(uCount, kuMinLegacyMessageBytes))
+        return false;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uWord = 0;
+        a.V(uWord);
+        a.SkipString();
+        Tolva_StaticMessageBlock xDropped;
+        if (!a.Ok() || !xDropped.ReadFromChunkStream(a.m_rxIn.GetStream()))
+        {
+            a.m_rxIn.Fail();
+            return false;
+        }
+        a.m_rxIn.Resync();
+    }
+    return true;
+}
+
+bool LegacyMessages(Tolva_RecordTransfer_Writer&, unsigned int) { return true; }
+
+// "DLEV" after the name.
 template <class A>
-bool TransferEvent(A& a, Tolva_Dialogue_Event& rx, int v, bool& rbLegacyMessages)
+bool TransferEvent(A& a, Tolva_Dialogue_Event& rx, int v)
 {
     a.V(rx.m_iPlaybackType);
     a.V(rx.m_fReplayDelay);
@@ -85,11 +111,8 @@ bool TransferEvent(A& a, Tolva_Dialogue_Event& rx, int v, bool& rbLegacyMessages
     {
         unsigned int uMessages = 0, uWord = 0;
         a.V(uMessages);
-        if (uMessages != 0)
-        {
-            rbLegacyMessages = true;
+        if (!LegacyMessages(a, uMessages))
             return false;
-        }
         a.V(uWord);
         if (v >= 4)
             a.V(uWord);
@@ -334,14 +357,9 @@ bool Tolva_Chunk_Dialogue_Event::Process(Tolva_Chunk_Header const& rxHeader, Tol
     int const v = rxHeader.m_iVersion;
     Reading xRecord(rxStream);
     Tolva_Dialogue_Event xRead;
-    bool bLegacyMessages = false;
-    if (!xRecord.m_xIn.IsOk() || !TransferEvent(xRecord.a, xRead, v, bLegacyMessages))
+    if (!xRecord.m_xIn.IsOk() || !TransferEvent(xRecord.a, xRead, v))
     {
-        if (bLegacyMessages)
-            Tolva_CommandConsole::Printf("Chunk \"DLEV\": \"%s\" carries an old message list, which is not read; event skipped",
-                                         xRecord.m_xName.c_str());
-        else
-            CutShort("DLEV", xRecord.m_xName);
+        CutShort("DLEV", xRecord.m_xName);
         return false;
     }
     bool bExists = false;
@@ -362,8 +380,7 @@ bool Tolva_Chunk_Dialogue_Event::Process(Tolva_Chunk_Header const& rxHeader, Tol
 void Tolva_Chunk_Dialogue_Event::Create(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Dialogue_Event const& rxEvent)
 {
     Tolva_Chunk_Dialogue_Local::WriteRecord(rxStream, kuID, kiVersion, szName, [&rxEvent](Tolva_RecordTransfer_Writer& a) {
-        bool bUnused = false;
-        Tolva_Chunk_Dialogue_Local::TransferEvent(a, const_cast<Tolva_Dialogue_Event&>(rxEvent), kiVersion, bUnused);
+        Tolva_Chunk_Dialogue_Local::TransferEvent(a, const_cast<Tolva_Dialogue_Event&>(rxEvent), kiVersion);
     });
 }
 

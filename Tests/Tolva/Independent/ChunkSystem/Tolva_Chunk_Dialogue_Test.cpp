@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveLine.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
@@ -161,6 +162,14 @@ TEST_F(Tolva_Chunk_DialogueTest, OlderVersionsReadTheirLayouts)
             rxOut.WriteString(Tolva_String("dropped"));
             rxOut.WriteChunk_End();
         }
+        // A v4 event whose old message list holds one (dropped) block.
+        Start(rxOut, Tolva_Chunk_Dialogue_Event::kuID, 4, "LEGACY_EVENT");
+        rxOut << 0 << 2.0f << static_cast<unsigned char>(100) << static_cast<unsigned char>(60) << false << 1u << 9u;
+        rxOut.WriteString(Tolva_String("old"));
+        Tolva_StaticMessageBlock().WriteToChunkStream(rxOut);
+        rxOut << 7u << 8u << 0u;
+        rxOut.WriteString(Tolva_String("dropped"));
+        rxOut.WriteChunk_End();
         // A v6 line template makes both templates; flags from three bools.
         Start(rxOut, Tolva_Chunk_Dialogue_Line_Template::kuID, 6, "Radio");
         rxOut.WriteString(Tolva_String("RadioChannel"));
@@ -186,6 +195,10 @@ TEST_F(Tolva_Chunk_DialogueTest, OlderVersionsReadTheirLayouts)
     EXPECT_EQ(pxOld->m_ucPriority, 50);
     EXPECT_EQ(pxEmpty->m_uTemplateHash, Tolva_Dialogue_Event::kuDefaultTemplateHash);
     EXPECT_EQ(pxEmpty->GetShuffle(), nullptr);
+    Tolva_Dialogue_Event const* pxLegacy = Tolva_Dialogue_Storage::FindEvent(Tolva_GetHashID("LEGACY_EVENT"));
+    ASSERT_TRUE(pxLegacy);
+    EXPECT_EQ(pxLegacy->m_ucPriority, 60);
+    EXPECT_EQ(pxLegacy->m_fReplayDelay, 2.0f);
     Tolva_Dialogue_Event_Template const* pxRadio = Tolva_Dialogue_Storage::FindEventTemplate(Tolva_GetHashID("Radio"));
     ASSERT_TRUE(pxRadio);
     EXPECT_EQ(pxRadio->m_uFlags, 0x38u | 0x5u);
