@@ -386,6 +386,15 @@ MTL::CommandBuffer::~CommandBuffer()
         --m_pxCounters->uUnfinished;
 }
 
+bool MTL::CommandBuffer::StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat)
+{
+    if (!fnWork || !CanOpen(szWhat))
+        return false;
+    m_axCommands.push_back(Command{CommandKind::ExternalWork, m_afnExternal.size()});
+    m_afnExternal.push_back(std::move(fnWork));
+    return true;
+}
+
 bool MTL::CommandBuffer::CanOpen(char const* szWhat)
 {
     if (m_eStatus.load() != CommandBufferStatus::NotEnqueued)
@@ -507,6 +516,9 @@ void MTL::CommandBuffer::Execute()
         }
         case CommandKind::PresentDrawable:
             static_cast<CA::MetalDrawable*>(const_cast<void*>(xCommand.p0))->present();
+            break;
+        case CommandKind::ExternalWork:
+            m_afnExternal[xCommand.a]();
             break;
         default:
             break;

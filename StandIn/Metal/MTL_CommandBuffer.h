@@ -14,6 +14,7 @@
 //
 // Threads: one thread at a time per encoder (the render encoders of one
 // parallel pass on several); completion handlers run on the queue's thread.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -346,6 +347,7 @@ enum class CommandKind : unsigned
     SetComputeBufferOffset,   // a = offset, b = index
     SetComputeTexture,        // p0 = texture, b = index
     SetComputePipeline,       // p0 = pipeline
+    ExternalWork,             // a = index of work encoded by another framework
 };
 
 struct Command
@@ -507,6 +509,10 @@ public:
     void addCompletedHandler(CompletedHandler pfnHandler, void* pContext);
     void commit();
     void waitUntilCompleted();
+    // Work encoded by another framework (an upscaler): recorded as an
+    // ExternalWork command and carried out at commit in recording order.
+    // False (and a report) while an encoder is open or once committed.
+    bool StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat);
     CommandBufferStatus status() const { return m_eStatus.load(); }
 
     // What the encoders recorded, in order, and the pass descriptors.
@@ -531,6 +537,7 @@ private:
     CommandQueue* m_pxQueue;
     std::shared_ptr<struct QueueCounters> m_pxCounters;
     std::vector<Command> m_axCommands;
+    std::vector<std::function<void()>> m_afnExternal;
     std::vector<RenderPassDescriptor> m_axPasses;
     std::vector<CommandEncoder*> m_apxEncoders;
     CommandEncoder* m_pxOpen = nullptr;

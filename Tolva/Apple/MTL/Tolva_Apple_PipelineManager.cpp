@@ -86,7 +86,7 @@ void Tolva_RUVO_PipelineManager::Platform_UpdateAnisotropy()
         return;
     Tolva_RUVO::FlushAllAndWaitForGPUs();
     Tolva_RUVO::s_pInterface->DestroyAllSamplers();
-    Tolva_RUVO::s_pInterface->CreateAllSamplers(Tolva_GraphicsOptions::s_uMaxAnisotropy);
+    Tolva_RUVO::s_pInterface->CreateAllSamplers(Tolva_GraphicsOptions::s_xCurrentOptions.m_uMaxAnisotropy);
 }
 
 void Tolva_RUVO_PipelineManager::Platform_SavePipelineCache() {}

@@ -65,7 +65,7 @@ mtl::RUVOInterface::RUVOInterface(Device& xDevice) : m_xDevice(xDevice)
     Tolva_CommandConsole::AddCmd(kwszTileDimensionMode, &TileDimensionMode);
     m_xWaitForBlit.Create("Wait for Blit", xDevice, g_constantMemorySizes[1], kSubResourceRenderer,
                           static_cast<uint8_t>(CommandType::Render));
-    CreateAllSamplers(Tolva_GraphicsOptions::s_uMaxAnisotropy);
+    CreateAllSamplers(Tolva_GraphicsOptions::s_xCurrentOptions.m_uMaxAnisotropy);
 }
 
 mtl::RUVOInterface::~RUVOInterface()

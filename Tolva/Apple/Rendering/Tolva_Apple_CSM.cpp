@@ -4,3 +4,8 @@
 void Tolva_CSM::Platform_StartRenderCSMInstances() {}
 void Tolva_CSM::Platform_EndRenderCSMInstances() {}
 void Tolva_CSM::Platform_EnsureSubmitted() {}
+
+void Tolva_CSM::Platform_ChangeTextureSize(unsigned int uSize)
+{
+    s_uTextureSize = uSize;
+}

@@ -137,7 +137,7 @@ bool Tolva_Chunk_ResourceFile::Process(Tolva_Chunk_Header const& rxHeader, int i
     switch (uType)
     {
     case RESOURCE_RENDERER:
-        return Platform_Process(iFileHandle, xName.c_str());
+        return Platform_Process(rxHeader, iFileHandle, xName.c_str());
     case RESOURCE_TEXTURE:
     case RESOURCE_TEXTURE_ALTERNATE:
         if (uSize)
@@ -158,8 +158,6 @@ bool Tolva_Chunk_ResourceFile::Process(Tolva_Chunk_Header const& rxHeader, int i
         return false;
     }
 }
-
-bool Tolva_Chunk_ResourceFile::Platform_Process(int, char const*) { return false; }
 
 void Tolva_Chunk_ResourceFile::Create(Tolva_Chunk_Stream& rxStream, unsigned int uType, unsigned int uTypeWord, unsigned int uFlags,
                                       char const* szName, void const* pData, unsigned int uSize)

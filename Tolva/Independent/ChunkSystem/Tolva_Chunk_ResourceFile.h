@@ -48,8 +48,10 @@ public:
     static void Create(Tolva_Chunk_Stream& rxStream, unsigned int uType, unsigned int uTypeWord, unsigned int uFlags,
                        char const* szName, void const* pData, unsigned int uSize);
 
-    // The renderer's half for type 0 (false on a platform without one).
-    static bool Platform_Process(int iFileHandle, char const* szName);
+    // The renderer's half for type 0: the type word is the renderer entry's
+    // kind, the data size its size. Called with the file just after the
+    // name; the file is left at the entry's end.
+    static bool Platform_Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle, char const* szName);
 
     // The audio system installs its wave loader here (stream over the
     // handle, data size, type word, flags word, name); without one waves are

@@ -1,14 +1,34 @@
 #pragma once
-// Tolva_RUVO_Graphics: the renderer's graphics set-up. Only the render-size
-// limits and the screen-size parameters exist so far (the device sets them
-// from the screen); the set-up itself is still to be built here.
+// Tolva_RUVO_Graphics: the renderer's graphics set-up. The render-size
+// limits and screen-size parameters (the device sets them from the screen),
+// the gamma curve, the resolution-change callbacks and the two
+// post-processing targets exist so far; the rest of the set-up is still to be
+// built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 #include <cstdint>
 
+class Tolva_RUVO_RenderTarget;
+
 class Tolva_RUVO_Graphics
 {
 public:
+    // Gamma 1.3 at 0 and below, 0.7 at 1 and above, linear between.
+    static void SetGamma(float fValue);
+    static float GetCurrentGamma() { return s_fCurrentGamma; }
+    // Callbacks run in the order added on every ResetBackBuffers; null is
+    // ignored, as is a full list (with a console line).
+    static void AddResChangeCallback(void (*pfnCallback)());
+    static void ClearResChangeCallbacks() { s_uNumResChangeCallbacks = 0; }
+    // The post-processing target holding the latest image (the one that is not
+    // current); null until the targets exist.
+    static Tolva_RUVO_RenderTarget* GetPostProcessingTarget()
+    {
+        return s_apxPostProcessingTargets[(s_uCurrentPostProcessingSetup ^ 1u) & 1u];
+    }
+    static inline Tolva_RUVO_RenderTarget* s_apxPostProcessingTargets[2] = {};
+    static inline uint32_t s_uCurrentPostProcessingSetup = 0;
+
     // Largest render-target size, multiples of the blur tile size (8).
     static inline uint32_t s_uMaxMRTWidth = 0;
     static inline uint32_t s_uMaxMRTHeight = 0;
@@ -51,7 +71,8 @@ public:
     static void ResizeBuffersInternal(uint32_t uWidth, uint32_t uHeight);
     static float GetSupersamplingRatio() { return s_xScreenSizeParams.m_fSSMultiplier; }
     static void SetSupersamplingRatio(float fMultiplier);
-    // Rebuilds after a size or render-scale change.
+    // Rebuilds after a size or render-scale change (the size-dependent
+    // targets' owners rebuild theirs from the resolution-change callbacks).
     static void ResetBackBuffers();
     // Rebuilds so far (statistics).
     static inline uint32_t s_uBackBufferResets = 0;
@@ -62,4 +83,10 @@ public:
     static inline uint32_t s_uRenderHeight = 0;
     static inline uint32_t s_uPhysicalScreenWidth = 0;
     static inline uint32_t s_uPhysicalScreenHeight = 0;
+
+private:
+    static constexpr uint32_t kuMaxResChangeCallbacks = 32;
+    static inline float s_fCurrentGamma = 1.0f;
+    static inline void (*s_apfnResChangeCallbacks[kuMaxResChangeCallbacks])() = {};
+    static inline uint32_t s_uNumResChangeCallbacks = 0;
 };

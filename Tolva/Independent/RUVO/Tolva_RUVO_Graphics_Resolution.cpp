@@ -98,7 +98,9 @@ void Tolva_RUVO_Graphics::SetSupersamplingRatio(float fMultiplier)
 
 void Tolva_RUVO_Graphics::ResetBackBuffers()
 {
-    // The screen-sized targets are rebuilt by their owners as they come to
-    // exist; until then a rebuild is only counted.
+    // The screen-sized targets are rebuilt by their owners, from the
+    // resolution-change callbacks.
     ++s_uBackBufferResets;
+    for (uint32_t u = 0; u < s_uNumResChangeCallbacks; ++u)
+        s_apfnResChangeCallbacks[u]();
 }

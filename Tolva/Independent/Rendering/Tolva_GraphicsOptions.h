@@ -1,11 +1,47 @@
 #pragma once
-// Tolva_GraphicsOptions: the graphics options and their ini file. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_GraphicsOptions: the graphics options and their ini file. The current
+// and requested option sets and the platform's setters (each stores into the
+// current set, then starts the renderer's reaction); applying requested sets
+// and the ini file are still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
+#include <cstdint>
+
+#include "Tolva/Independent/Rendering/Tolva_BaseGraphicsOptionsSet.h"
 
 class Tolva_GraphicsOptions
 {
 public:
+    static inline Tolva_BaseGraphicsOptionsSet s_xCurrentOptions{};
+    static inline Tolva_BaseGraphicsOptionsSet s_xRequestedOptions{};
+
+    static float GetSuperSamplingMultiplier() { return s_xCurrentOptions.m_fSuperSamplingMultiplier; }
+    static void SetUseMetalFX(bool bUse) { s_xCurrentOptions.m_bMetalFX = bUse; }
+
+    // The platform's maxima and setters.
+    static uint32_t Platform_GetHardwareMaxTextureDetail();
+    static uint32_t Platform_GetHardwareMaxShadowDetail();
+    static bool Platform_HardwareSupportsSkinTessellation();
+    static void Platform_SetResolution(uint32_t uWidth, uint32_t uHeight, bool bFlag);
+    static bool Platform_SetWindowPosition(int32_t iX, int32_t iY, bool bFlag);
+    // Levels past 3 change nothing.
+    static void Platform_SetTextureDetail(uint32_t uLevel);
+    static void Platform_SetShadowDetail(uint32_t uLevel);
+    static void Platform_SetAntiAliasing(uint32_t uLevel);
+    static void Platform_RenderScaleChanged();
+    static void Platform_SSReflectionsQualityChanged();
+    // Stored clamped to 1..16 (what the renderer's samplers are made with);
+    // the samplers are made again.
+    static void Platform_SetMaxAnisotropy(uint32_t uMax);
+    static void Platform_SetGamma(float fValue);
+    static void Platform_SetUseAmbientOcclusion(bool bUse);
+    static void Platform_SetUseVerticalSync(bool bUse);
+    static void Platform_SetUseTessellation(bool bUse);
+    static void Platform_SetUseFullscreenMotionBlur(bool bUse);
+    static void Platform_SetUseObscuranceFields(bool bUse);
+    static void Platform_SetSyncToGPU(bool bUse);
+    static void Platform_SetMaxGraphicsOptions(bool bMax);
+
     static void Initialise() {}
     // Frame steps; empty until the system is built.
     static void Update() {}
@@ -13,8 +49,4 @@ public:
     // Set when the resolution has just changed; the renderer clears it at the
     // end of every frame.
     static inline bool s_bResolutionChanged = false;
-    // The maximum anisotropy of texture filtering (1 to 16); the renderer's
-    // samplers are made again (Tolva_RUVO_PipelineManager::UpdateAnisotropy)
-    // when it changes.
-    static inline unsigned int s_uMaxAnisotropy = 1;
 };

@@ -25,3 +25,10 @@ void Tolva_Render::BeginFrame()
 }
 
 void Tolva_Render::EndFrame(bool bPresent) { Tolva_RUVO::EndFrame(bPresent); }
+
+void Tolva_Render::SetVideoMode(uint32_t uWidth, uint32_t uHeight, bool, uint32_t uGBufferWidth,
+                                uint32_t uGBufferHeight)
+{
+    if (uWidth > 0 && uHeight > 0)
+        Tolva_RUVO_SwapChain::RequestSizeChange(uWidth, uHeight, uGBufferWidth, uGBufferHeight);
+}

@@ -6,6 +6,8 @@
 //
 // Threads: main thread only.
 
+#include <cstdint>
+
 #include "Tolva/Independent/Rendering/Tolva_Overlay_Quad.h"
 
 class Tolva_Render
@@ -17,6 +19,10 @@ public:
     static void Reset() {}
     static void EarlyShutdown() {}
     static void LateShutdown();
+    // Requests a new render resolution from the swap chain when both sides
+    // are above 0 (a 0 geometry-buffer side stands for the screen's).
+    static void SetVideoMode(uint32_t uWidth, uint32_t uHeight, bool bFullScreen, uint32_t uGBufferWidth,
+                             uint32_t uGBufferHeight);
     // Submits what has been drawn so far.
     static void FlushDisplay() {}
 

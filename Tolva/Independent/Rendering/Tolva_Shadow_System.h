@@ -9,4 +9,8 @@ public:
     static void Initialise() {}
     static void Reset() {}
     static void Shutdown() {}
+
+    // Whether the system is up, and its largest shadow-map size.
+    static inline bool s_bInitialised = false;
+    static inline unsigned int s_uMaxShadowTextureSize = 2048;
 };

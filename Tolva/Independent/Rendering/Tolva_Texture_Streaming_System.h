@@ -25,6 +25,16 @@ public:
     static inline Tolva_Streaming_Texture* s_pxStreamingTextures = nullptr;
     static inline uint32_t s_uNumStreamingTextures = 0;
 
+    // The byte budget of streamed textures (destroying loaded streamed
+    // textures on a change is left to the streaming system's builder).
+    static void Platform_ChangeMaximumTextureMemoryAllowable(uint64_t uBytes) { s_uMaxTextureMemory = uBytes; }
+    // The detail level is not used on this platform: the budget becomes 0.
+    static void Platform_SetMaximumTextureMemoryFromTextureDetail(uint32_t /*uDetail*/)
+    {
+        Platform_ChangeMaximumTextureMemoryAllowable(0);
+    }
+    static inline uint64_t s_uMaxTextureMemory = 0;
+
     // Before the frame sequence is cleared.
     static void EarlyShutdown() {}
     // Unloads every streamed texture (the application went to the background).

@@ -16,4 +16,8 @@ public:
     // Makes sure the frame's shadow work has been submitted before the frame
     // is presented.
     static void Platform_EnsureSubmitted();
+    // Recreates the cascaded shadow maps at the given size (the size they
+    // will be made at until the maps themselves are built here).
+    static void Platform_ChangeTextureSize(unsigned int uSize);
+    static inline unsigned int s_uTextureSize = 0;
 };

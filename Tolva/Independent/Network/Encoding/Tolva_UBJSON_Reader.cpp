@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -118,77 +119,47 @@ bool Tolva_UBJSON_Reader::DecodeItem(bool& value)
     return true;
 }
 
-bool Tolva_UBJSON_Reader::DecodeItem(char& value)
+namespace
+{
+// The value type of a typed integer decoder: its marker and stored width.
+template <class T>
+struct TypedForm;
+template <> struct TypedForm<char> { static constexpr uint8_t kuMarker = Tolva_UBJSON::TYPE_INT8; };
+template <> struct TypedForm<unsigned char> { static constexpr uint8_t kuMarker = Tolva_UBJSON::TYPE_UINT8; };
+template <> struct TypedForm<short> { static constexpr uint8_t kuMarker = Tolva_UBJSON::TYPE_INT16; };
+template <> struct TypedForm<unsigned short> { static constexpr uint8_t kuMarker = Tolva_UBJSON::TYPE_UINT16; };
+template <> struct TypedForm<int> { static constexpr uint8_t kuMarker = Tolva_UBJSON::TYPE_INT32; };
+template <> struct TypedForm<unsigned int> { static constexpr uint8_t kuMarker = Tolva_UBJSON::TYPE_UINT32; };
+template <> struct TypedForm<long long> { static constexpr uint8_t kuMarker = Tolva_UBJSON::TYPE_INT64; };
+template <> struct TypedForm<unsigned long long> { static constexpr uint8_t kuMarker = Tolva_UBJSON::TYPE_UINT64; };
+
+// The stored little-endian bits as T (two's complement for the signed forms).
+template <class T>
+T FromBits(uint64_t bits)
+{
+    using Unsigned = std::make_unsigned_t<T>;
+    return static_cast<T>(static_cast<Unsigned>(bits));
+}
+} // namespace
+
+template <class T>
+bool Tolva_UBJSON_Reader::DecodeInteger_Typed(T& value)
 {
     uint64_t uBits;
-    if (!DecodeFixed(Tolva_UBJSON::TYPE_INT8, 1, uBits))
+    if (!DecodeFixed(TypedForm<T>::kuMarker, sizeof(T), uBits))
         return false;
-    value = static_cast<char>(uBits);
+    value = FromBits<T>(uBits);
     return true;
 }
 
-bool Tolva_UBJSON_Reader::DecodeItem(unsigned char& value)
-{
-    uint64_t uBits;
-    if (!DecodeFixed(Tolva_UBJSON::TYPE_UINT8, 1, uBits))
-        return false;
-    value = static_cast<unsigned char>(uBits);
-    return true;
-}
-
-bool Tolva_UBJSON_Reader::DecodeItem(short& value)
-{
-    uint64_t uBits;
-    if (!DecodeFixed(Tolva_UBJSON::TYPE_INT16, 2, uBits))
-        return false;
-    value = static_cast<short>(static_cast<uint16_t>(uBits));
-    return true;
-}
-
-bool Tolva_UBJSON_Reader::DecodeItem(unsigned short& value)
-{
-    uint64_t uBits;
-    if (!DecodeFixed(Tolva_UBJSON::TYPE_UINT16, 2, uBits))
-        return false;
-    value = static_cast<unsigned short>(uBits);
-    return true;
-}
-
-bool Tolva_UBJSON_Reader::DecodeItem(int& value)
-{
-    uint64_t uBits;
-    if (!DecodeFixed(Tolva_UBJSON::TYPE_INT32, 4, uBits))
-        return false;
-    value = static_cast<int>(static_cast<uint32_t>(uBits));
-    return true;
-}
-
-bool Tolva_UBJSON_Reader::DecodeItem(unsigned int& value)
-{
-    uint64_t uBits;
-    if (!DecodeFixed(Tolva_UBJSON::TYPE_UINT32, 4, uBits))
-        return false;
-    value = static_cast<unsigned int>(uBits);
-    return true;
-}
-
-bool Tolva_UBJSON_Reader::DecodeItem(long long& value)
-{
-    uint64_t uBits;
-    if (!DecodeFixed(Tolva_UBJSON::TYPE_INT64, 8, uBits))
-        return false;
-    value = static_cast<long long>(uBits);
-    return true;
-}
-
-bool Tolva_UBJSON_Reader::DecodeItem(unsigned long long& value)
-{
-    uint64_t uBits;
-    if (!DecodeFixed(Tolva_UBJSON::TYPE_UINT64, 8, uBits))
-        return false;
-    value = uBits;
-    return true;
-}
+bool Tolva_UBJSON_Reader::DecodeItem(char& value) { return DecodeInteger_Typed(value); }
+bool Tolva_UBJSON_Reader::DecodeItem(unsigned char& value) { return DecodeInteger_Typed(value); }
+bool Tolva_UBJSON_Reader::DecodeItem(short& value) { return DecodeInteger_Typed(value); }
+bool Tolva_UBJSON_Reader::DecodeItem(unsigned short& value) { return DecodeInteger_Typed(value); }
+bool Tolva_UBJSON_Reader::DecodeItem(int& value) { return DecodeInteger_Typed(value); }
+bool Tolva_UBJSON_Reader::DecodeItem(unsigned int& value) { return DecodeInteger_Typed(value); }
+bool Tolva_UBJSON_Reader::DecodeItem(long long& value) { return DecodeInteger_Typed(value); }
+bool Tolva_UBJSON_Reader::DecodeItem(unsigned long long& value) { return DecodeInteger_Typed(value); }
 
 bool Tolva_UBJSON_Reader::DecodeItem(float& value)
 {

@@ -76,6 +76,9 @@ private:
     void Advance(unsigned int bytes);
     void Restore(unsigned char const* position);
     bool DecodeFixed(uint8_t marker, unsigned int size, uint64_t& bits);
+    // The exact-marker integer decoders, one per width and sign.
+    template <class T>
+    bool DecodeInteger_Typed(T& value);
     // Any integer form: its marker and the value widened to 64 bits.
     bool PeekInteger(uint8_t& marker, int64_t& value, unsigned int& bytes) const;
     bool DecodeString(char* destination);

@@ -1,0 +1,194 @@
+#include "StandIn/MetalFX/MTLFX_SpatialScaler.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+
+namespace MTLFX_SpatialScaler_Local
+{
+std::atomic<bool> g_bSpatial{true};
+std::atomic<bool> g_bTemporal{true};
+std::atomic<unsigned> g_uEncodes{0};
+
+bool IsScalable(MTL::PixelFormat eFormat)
+{
+    switch (eFormat)
+    {
+    case MTL::PixelFormat::RGBA8Unorm:
+    case MTL::PixelFormat::RGBA8Unorm_sRGB:
+    case MTL::PixelFormat::BGRA8Unorm:
+    case MTL::PixelFormat::BGRA8Unorm_sRGB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Takes a reference to the new texture, then gives back the old one's.
+void Hold(MTL::Texture*& rpxHeld, MTL::Texture* pxTexture)
+{
+    if (pxTexture)
+        pxTexture->retain();
+    if (rpxHeld)
+        rpxHeld->release();
+    rpxHeld = pxTexture;
+}
+
+// Holds both textures until the command buffer goes.
+struct Scaling
+{
+    Scaling(MTL::Texture* pxColourIn, MTL::Texture* pxOutputIn, MTLFX::SpatialScalerSettings const& xIn)
+        : pxColour(pxColourIn), pxOutput(pxOutputIn), xSettings(xIn)
+    {
+        pxColour->retain();
+        pxOutput->retain();
+    }
+    ~Scaling()
+    {
+        pxColour->release();
+        pxOutput->release();
+    }
+    Scaling(Scaling const&) = delete;
+    Scaling& operator=(Scaling const&) = delete;
+
+    // Bilinear, texel centres mapped onto texel centres, per 8-bit channel.
+    void Run() const
+    {
+        unsigned char const* const pSource = pxColour->StandIn_Memory();
+        unsigned char* const pDest = pxOutput->StandIn_Memory();
+        uint64_t const uInW = xSettings.uInputWidth, uInH = xSettings.uInputHeight;
+        uint64_t const uSourceRow = pxColour->width() * 4, uDestRow = pxOutput->width() * 4;
+        // The two source texels an output texel lies between on one axis, and
+        // the weight of the second.
+        struct Span
+        {
+            uint64_t u0, u1;
+            float fT;
+        };
+        auto const fnSpan = [](uint64_t uOut, uint64_t uInSize, uint64_t uOutSize) {
+            float const fScale = static_cast<float>(uInSize) / static_cast<float>(uOutSize);
+            float const fAt = std::clamp((static_cast<float>(uOut) + 0.5f) * fScale - 0.5f, 0.0f,
+                                         static_cast<float>(uInSize - 1));
+            uint64_t const u0 = static_cast<uint64_t>(fAt);
+            return Span{u0, std::min(u0 + 1, uInSize - 1), fAt - static_cast<float>(u0)};
+        };
+        for (uint64_t uY = 0; uY < xSettings.uOutputHeight; ++uY)
+        {
+            Span const xY = fnSpan(uY, uInH, xSettings.uOutputHeight);
+            uint64_t const uY0 = xY.u0, uY1 = xY.u1;
+            float const fTY = xY.fT;
+            for (uint64_t uX = 0; uX < xSettings.uOutputWidth; ++uX)
+            {
+                Span const xX = fnSpan(uX, uInW, xSettings.uOutputWidth);
+                uint64_t const uX0 = xX.u0, uX1 = xX.u1;
+                float const fTX = xX.fT;
+                unsigned char const* const p00 = pSource + uY0 * uSourceRow + uX0 * 4;
+                unsigned char const* const p01 = pSource + uY0 * uSourceRow + uX1 * 4;
+                unsigned char const* const p10 = pSource + uY1 * uSourceRow + uX0 * 4;
+                unsigned char const* const p11 = pSource + uY1 * uSourceRow + uX1 * 4;
+                unsigned char* const pOut = pDest + uY * uDestRow + uX * 4;
+                for (unsigned uC = 0; uC < 4; ++uC)
+                {
+                    float const fTop = p00[uC] + (p01[uC] - p00[uC]) * fTX;
+                    float const fBottom = p10[uC] + (p11[uC] - p10[uC]) * fTX;
+                    pOut[uC] = static_cast<unsigned char>(fTop + (fBottom - fTop) * fTY + 0.5f);
+                }
+            }
+        }
+    }
+
+    MTL::Texture* pxColour;
+    MTL::Texture* pxOutput;
+    MTLFX::SpatialScalerSettings xSettings;
+};
+}  // namespace MTLFX_SpatialScaler_Local
+
+bool MTLFX::SpatialScalerDescriptor::supportsDevice(MTL::Device* pxDevice)
+{
+    return pxDevice && MTLFX_SpatialScaler_Local::g_bSpatial.load();
+}
+
+bool MTLFX::TemporalScalerDescriptor::supportsDevice(MTL::Device* pxDevice)
+{
+    return pxDevice && MTLFX_SpatialScaler_Local::g_bTemporal.load();
+}
+
+MTLFX::SpatialScaler* MTLFX::SpatialScalerDescriptor::newSpatialScaler(MTL::Device* pxDevice) const
+{
+    using namespace MTLFX_SpatialScaler_Local;
+    if (!supportsDevice(pxDevice))
+    {
+        MTL::StandIn_ReportError("spatial scaler asked of a device without support");
+        return nullptr;
+    }
+    if (!IsScalable(m_x.eColourFormat) || !IsScalable(m_x.eOutputFormat))
+    {
+        MTL::StandIn_ReportError("spatial scaler formats %u -> %u are not supported",
+                                 static_cast<unsigned>(m_x.eColourFormat), static_cast<unsigned>(m_x.eOutputFormat));
+        return nullptr;
+    }
+    if (m_x.uInputWidth == 0 || m_x.uInputHeight == 0 || m_x.uInputWidth > m_x.uOutputWidth ||
+        m_x.uInputHeight > m_x.uOutputHeight)
+    {
+        MTL::StandIn_ReportError("spatial scaler sizes %llux%llu -> %llux%llu are not supported",
+                                 static_cast<unsigned long long>(m_x.uInputWidth),
+                                 static_cast<unsigned long long>(m_x.uInputHeight),
+                                 static_cast<unsigned long long>(m_x.uOutputWidth),
+                                 static_cast<unsigned long long>(m_x.uOutputHeight));
+        return nullptr;
+    }
+    return new SpatialScaler(m_x);
+}
+
+MTLFX::SpatialScaler::SpatialScaler(SpatialScalerSettings const& xSettings)
+    : NS::Object("MTLFXSpatialScaler"), m_x(xSettings)
+{
+}
+
+MTLFX::SpatialScaler::~SpatialScaler()
+{
+    setColorTexture(nullptr);
+    setOutputTexture(nullptr);
+}
+
+void MTLFX::SpatialScaler::setColorTexture(MTL::Texture* pxTexture)
+{
+    MTLFX_SpatialScaler_Local::Hold(m_pxColour, pxTexture);
+}
+
+void MTLFX::SpatialScaler::setOutputTexture(MTL::Texture* pxTexture)
+{
+    MTLFX_SpatialScaler_Local::Hold(m_pxOutput, pxTexture);
+}
+
+void MTLFX::SpatialScaler::encodeToCommandBuffer(MTL::CommandBuffer* pxBuffer)
+{
+    using namespace MTLFX_SpatialScaler_Local;
+    auto const bFits = [](MTL::Texture const* pxTexture, MTL::PixelFormat eFormat, uint64_t uWidth, uint64_t uHeight) {
+        return pxTexture && pxTexture->StandIn_Memory() && pxTexture->pixelFormat() == eFormat &&
+               pxTexture->width() >= uWidth && pxTexture->height() >= uHeight;
+    };
+    if (!pxBuffer || !bFits(m_pxColour, m_x.eColourFormat, m_x.uInputWidth, m_x.uInputHeight) ||
+        !bFits(m_pxOutput, m_x.eOutputFormat, m_x.uOutputWidth, m_x.uOutputHeight))
+    {
+        MTL::StandIn_ReportError("spatial scaler encoded without a command buffer or with textures that do not "
+                                 "match its formats and sizes");
+        return;
+    }
+    auto const pxScaling = std::make_shared<Scaling>(m_pxColour, m_pxOutput, m_x);
+    if (pxBuffer->StandIn_EncodeExternal([pxScaling] { pxScaling->Run(); }, "spatial scaler"))
+        ++g_uEncodes;
+}
+
+void MTLFX::StandIn_SetSupport(bool bSpatial, bool bTemporal)
+{
+    MTLFX_SpatialScaler_Local::g_bSpatial = bSpatial;
+    MTLFX_SpatialScaler_Local::g_bTemporal = bTemporal;
+}
+
+unsigned MTLFX::StandIn_EncodeCount()
+{
+    return MTLFX_SpatialScaler_Local::g_uEncodes.load();
+}

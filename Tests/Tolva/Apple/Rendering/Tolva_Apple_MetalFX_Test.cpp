@@ -1,0 +1,198 @@
+#include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "StandIn/Metal/MTL_Device.h"
+#include "StandIn/MetalFX/MTLFX_SpatialScaler.h"
+#include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
+#include "Tolva/Apple/MTL/mtl_GlobalMemoryPool.h"
+#include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+
+namespace Tolva_Apple_MetalFX_Test
+{
+// A device, the memory manager with room for both kinds of render target, two
+// post-processing targets of the largest render size and the upscaler.
+class Tolva_Apple_MetalFXTest : public mtl_TestSupport::FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        mtl::GlobalMemoryPool* const pxPools = m_pxDevice->GetGlobalMemoryPool();
+        pxPools->ResizeViewportDependentRenderTargetPool(m_pxDevice->GetMTLDevice(), uint64_t{64} << 20);
+        mtl::MemoryPoolAllocator& xIndependent = pxPools->GetPool(mtl::AllocationType::ViewportIndependentRenderTarget);
+        xIndependent.freeAll();
+        xIndependent.resize(uint64_t{64} << 20);
+        xIndependent.reset();
+        ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));
+        Tolva_RUVO_DRS::Initialise();
+        Tolva_RUVO_Graphics::ClearResChangeCallbacks();
+        Tolva_GraphicsOptions::s_xCurrentOptions = Tolva_BaseGraphicsOptionsSet{};
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_bMetalFX = true;
+        MTLFX::StandIn_SetSupport(true, true);
+    }
+    void TearDown() override
+    {
+        Tolva_MetalFX::Platform_Shutdown();
+        for (Tolva_RUVO_RenderTarget*& rpxTarget : Tolva_RUVO_Graphics::s_apxPostProcessingTargets)
+            rpxTarget = nullptr;
+        m_axPost[0].DestroyTargets();
+        m_axPost[1].DestroyTargets();
+        Tolva_RUVO_Graphics::ClearResChangeCallbacks();
+        MTLFX::StandIn_SetSupport(true, true);
+        m_pxDevice->HandleOutOfMemory();
+        Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
+        Tolva_RUVO::GetMemoryMgr()->Shutdown();
+        Tolva_RUVO_DRS::Initialise();
+        FrameFixture::TearDown();
+    }
+    // The largest render size, the render scale and the post-processing targets.
+    void Size(uint32_t uWidth, uint32_t uHeight, float fRenderScale)
+    {
+        Tolva_RUVO_Graphics::s_uMaxMRTWidth = uWidth;
+        Tolva_RUVO_Graphics::s_uMaxMRTHeight = uHeight;
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = fRenderScale;
+        Tolva_RUVO_SurfaceCreateInfo xInfo;
+        xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB);
+        xInfo.m_uWidth = uWidth;
+        xInfo.m_uHeight = uHeight;
+        xInfo.m_bViewportDependent = true;
+        for (uint32_t u = 0; u < 2; ++u)
+        {
+            ASSERT_TRUE(m_axPost[u].CreateTarget(0, xInfo, "Post"));
+            Tolva_RUVO_Graphics::s_apxPostProcessingTargets[u] = &m_axPost[u];
+        }
+    }
+    static MTL::Texture* Texture(Tolva_RUVO_RenderTarget const* pxTarget)
+    {
+        std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxView = pxTarget ? pxTarget->GetColourTexture(0) : nullptr;
+        return pxView && pxView->GetDeviceTexture() ? pxView->GetDeviceTexture()->GetCurrentEntry().m_pxTexture
+                                                    : nullptr;
+    }
+    static uint32_t Pixel(MTL::Texture const* pxTexture, uint64_t uX, uint64_t uY)
+    {
+        uint32_t uPixel = 0;
+        std::memcpy(&uPixel, pxTexture->StandIn_Memory() + (uY * pxTexture->width() + uX) * 4, 4);
+        return uPixel;
+    }
+
+    Tolva_RUVO_RenderTarget m_axPost[2];
+};
+
+TEST_F(Tolva_Apple_MetalFXTest, ScalerSizesFollowRenderScaleAndResolutionScale)
+{
+    Size(1920, 1432, 0.75f);
+    Tolva_MetalFX::Platform_Initialise();
+    MTLFX::SpatialScaler const* const pxScaler = Tolva_MetalFX::Platform_GetSpatialScaler();
+    ASSERT_NE(pxScaler, nullptr);
+    EXPECT_EQ(pxScaler->inputWidth(), 1440u);
+    EXPECT_EQ(pxScaler->inputHeight(), 1074u);
+    EXPECT_EQ(pxScaler->outputWidth(), 1920u);
+    EXPECT_EQ(pxScaler->outputHeight(), 1432u);
+    EXPECT_EQ(pxScaler->colorTextureFormat(), MTL::PixelFormat::RGBA8Unorm_sRGB);
+    EXPECT_EQ(pxScaler->outputTextureFormat(), MTL::PixelFormat::RGBA8Unorm_sRGB);
+    MTL::Texture const* const pxOutput = Texture(Tolva_MetalFX::GetMetalFXOutputTarget());
+    ASSERT_NE(pxOutput, nullptr);
+    EXPECT_EQ(pxOutput->width(), 1920u);
+    EXPECT_EQ(pxOutput->height(), 1432u);
+
+    // A second resolution scale.
+    Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.75f});
+    Tolva_RUVO_DRS::s_uScaleIndex = 1;
+    uint32_t uInW = 0, uInH = 0, uOutW = 0, uOutH = 0;
+    Tolva_MetalFX::GetScalerSizes(uInW, uInH, uOutW, uOutH);
+    EXPECT_EQ(uInW, 720u);
+    EXPECT_EQ(uInH, 805u);   // truncate(0.75 * 1074)
+    EXPECT_EQ(uOutW, 1920u);
+    EXPECT_EQ(uOutH, 1432u);
+    Tolva_RUVO_DRS::s_uScaleIndex = 0;
+}
+
+TEST_F(Tolva_Apple_MetalFXTest, RenderEnlargesTheFrameAtOrder57)
+{
+    Size(16, 8, 0.5f);
+    Tolva_MetalFX::Platform_Initialise();
+    MTL::Texture* const pxInput = Texture(Tolva_RUVO_Graphics::GetPostProcessingTarget());
+    ASSERT_NE(pxInput, nullptr);
+    for (uint64_t uY = 0; uY < 8; ++uY)
+        for (uint64_t uX = 0; uX < 16; ++uX)
+        {
+            uint32_t const uPixel = uX < 8 && uY < 4 ? 0xFF102030u : 0xFFFFFFFFu;   // outside the input: unused
+            std::memcpy(pxInput->StandIn_Memory() + (uY * 16 + uX) * 4, &uPixel, 4);
+        }
+    BeginFrame();
+    Tolva_MetalFX::Platform_Render();
+    ASSERT_EQ(m_pxInterface->GetBucket(57).size(), 1u);
+    EXPECT_EQ(m_pxInterface->GetBucket(57)[0]->GetName(), std::string("Metal FX_0"));
+    EndFrame();
+    MTL::Texture const* const pxOutput = Texture(Tolva_MetalFX::GetMetalFXOutputTarget());
+    ASSERT_NE(pxOutput, nullptr);
+    EXPECT_EQ(Pixel(pxOutput, 0, 0), 0xFF102030u);
+    EXPECT_EQ(Pixel(pxOutput, 15, 7), 0xFF102030u);
+    EXPECT_EQ(Pixel(pxOutput, 9, 3), 0xFF102030u);
+}
+
+TEST_F(Tolva_Apple_MetalFXTest, OptionOffSubmitsNothing)
+{
+    Size(16, 8, 0.5f);
+    Tolva_MetalFX::Platform_Initialise();
+    Tolva_GraphicsOptions::SetUseMetalFX(false);
+    unsigned const uEncodes = MTLFX::StandIn_EncodeCount();
+    BeginFrame();
+    Tolva_MetalFX::Platform_Render();
+    EXPECT_TRUE(m_pxInterface->GetBucket(57).empty());
+    EndFrame();
+    EXPECT_EQ(MTLFX::StandIn_EncodeCount(), uEncodes);
+}
+
+TEST_F(Tolva_Apple_MetalFXTest, SupportDecidesWhatIsMade)
+{
+    Size(16, 8, 0.5f);
+    MTLFX::StandIn_SetSupport(false, false);
+    Tolva_MetalFX::Platform_Initialise();
+    EXPECT_FALSE(Tolva_MetalFX::Enabled());
+    EXPECT_EQ(Tolva_MetalFX::GetMetalFXOutputTarget(), nullptr);
+    Tolva_MetalFX::Platform_Shutdown();
+
+    // Temporal only: the target exists and the option stays, but no scaler is
+    // made and rendering encodes nothing.
+    Tolva_GraphicsOptions::SetUseMetalFX(true);
+    MTLFX::StandIn_SetSupport(false, true);
+    Tolva_MetalFX::Platform_Initialise();
+    EXPECT_TRUE(Tolva_MetalFX::Enabled());
+    EXPECT_NE(Texture(Tolva_MetalFX::GetMetalFXOutputTarget()), nullptr);
+    EXPECT_EQ(Tolva_MetalFX::Platform_GetSpatialScaler(), nullptr);
+    unsigned const uEncodes = MTLFX::StandIn_EncodeCount();
+    BeginFrame();
+    Tolva_MetalFX::Platform_Render();
+    EndFrame();
+    EXPECT_EQ(MTLFX::StandIn_EncodeCount(), uEncodes);
+}
+
+TEST_F(Tolva_Apple_MetalFXTest, ResolutionChangeRebuildsScalerAndTarget)
+{
+    Size(16, 8, 0.5f);
+    Tolva_MetalFX::Platform_Initialise();
+    Tolva_RUVO_Graphics::s_uMaxMRTWidth = 32;
+    Tolva_RUVO_Graphics::s_uMaxMRTHeight = 16;
+    Tolva_RUVO_Graphics::ResetBackBuffers();   // runs the registered callback
+    MTLFX::SpatialScaler const* const pxScaler = Tolva_MetalFX::Platform_GetSpatialScaler();
+    ASSERT_NE(pxScaler, nullptr);
+    EXPECT_EQ(pxScaler->inputWidth(), 16u);
+    EXPECT_EQ(pxScaler->inputHeight(), 8u);
+    EXPECT_EQ(pxScaler->outputWidth(), 32u);
+    MTL::Texture const* const pxOutput = Texture(Tolva_MetalFX::GetMetalFXOutputTarget());
+    ASSERT_NE(pxOutput, nullptr);
+    EXPECT_EQ(pxOutput->width(), 32u);
+    EXPECT_EQ(pxOutput->height(), 16u);
+}
+}  // namespace Tolva_Apple_MetalFX_Test

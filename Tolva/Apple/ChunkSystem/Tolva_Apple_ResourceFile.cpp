@@ -1,0 +1,61 @@
+// This platform's renderer entries of resource files, dispatched by kind:
+//   0 environment buffers, 1 and 2 skin data, 3 instance geometry, 5 material
+//   texture data, 8 procedural-sky stars (their readers join here as they are
+//   built; until then these entries are passed over with the answer their
+//   reader's refusal gives: skin, material and star entries true, the others
+//   false); 6, 7 and 9 are passed over (true); 4 and kinds above 9 are passed
+//   over and answer false.
+// Whatever a reader does, the file is left at the entry's end; a reader that
+// ran past it is reported.
+#include <cstdint>
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle,
+                                                char const* szName)
+{
+    unsigned int const uKind = rxHeader.m_auExtraWords[1];
+    unsigned int const uSize = rxHeader.m_auExtraWords[2];
+    unsigned int const uStart = Tolva_FileAccess::GetFilePosition(iFileHandle);
+    uint64_t const uEnd = uint64_t(uStart) + uSize;
+
+    bool bProcessed = false;
+    switch (uKind)
+    {
+    case 1:
+    case 2:   // skin data: a refused entry is passed over and still counts
+    case 5:   // material texture data
+    case 6:
+    case 7:
+    case 8:   // procedural-sky stars
+    case 9:
+        bProcessed = true;
+        break;
+    default:   // 0 environment, 3 instance geometry, 4 and unknown kinds
+        bProcessed = false;
+        break;
+    }
+
+    unsigned int const uPosition = Tolva_FileAccess::GetFilePosition(iFileHandle);
+    if (uPosition > uEnd)
+        Tolva_CommandConsole::Printf("Resource file: renderer entry \"%s\" (kind %u) was read %llu bytes past its end\n",
+                                     szName ? szName : "", uKind,
+                                     static_cast<unsigned long long>(uPosition - uEnd));
+    bool bAtEnd = uEnd <= 0xFFFFFFFFull;
+    if (bAtEnd && uPosition > uEnd)
+        bAtEnd = Tolva_FileAccess::SeekFile(iFileHandle, static_cast<unsigned int>(uEnd), false);
+    for (uint64_t uLeft = bAtEnd && uPosition < uEnd ? uEnd - uPosition : 0; uLeft > 0 && bAtEnd;)
+    {
+        uint64_t const uStep = uLeft < 0x40000000u ? uLeft : 0x40000000u;
+        bAtEnd = Tolva_FileAccess::SkipData(iFileHandle, static_cast<int>(uStep), false);
+        uLeft -= uStep;
+    }
+    if (!bAtEnd)
+        Tolva_CommandConsole::Printf("Resource file: renderer entry \"%s\" (kind %u): its end at %llu cannot be reached\n",
+                                     szName ? szName : "", uKind, static_cast<unsigned long long>(uEnd));
+    return bProcessed;
+}
