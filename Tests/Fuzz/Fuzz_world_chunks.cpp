@@ -4,10 +4,13 @@
 // projector tables, materials and their overrides, particle-effect templates
 // and overrides, sky box, cube-map volumes, world effect, render settings,
 // weather, start positions, waypointing settings, the waypoint graph, reverb
-// presets, sound settings and movie subtitles. The same bytes are also the shared archive and the archive that
+// presets, sound settings, movie subtitles, dialogue records, file
+// information (companion archives), fonts and kerning, menu pages, sounds,
+// animator sequences and texts, the collision mesh and ragdoll descriptions. The same bytes are also the shared archive and the archive that
 // "RSCF" references name ("fuzz/world.tlx"), so references and cycles are
 // exercised. Seeds: the content builder's world samples
-// (Tools/ContentBuilder/tamber4_world_samples.cpp).
+// (Tools/ContentBuilder/tamber4_world_samples.cpp) and the seed writer's
+// older layouts.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
+#include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_worldfx_samples.h"
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -344,12 +345,16 @@ void WriteLevel(Tolva_Chunk_Stream& out)
                                                                         {Tolva_GetHashID("INTRO_LINE_2"), 3.5f, 6.0f}};
     Tolva_Chunk_FMVSubtitles::Create(out);
     Tolva_FMVSubtitles::Clear();
+
+    Tamber4_InterfaceSamples::Write(out);
 }
 } // namespace
 
 bool Write(std::string const& root)
 {
     ::mkdir((root + "/Misc").c_str(), 0755);
+    if (!Tamber4_InterfaceSamples::WriteCompanions(root, &WriteArchive))
+        return false;
     return WriteArchive(root + "/Misc/Shared.tlx", &WriteShared) && WriteArchive(root + "/samples/level_extra.tlx", &WriteExtra) &&
            WriteArchive(root + "/samples/level.tlx", &WriteLevel);
 }
@@ -419,6 +424,7 @@ int Check()
            "the sample reverb preset and sound settings");
     std::vector<Tolva_FMVSubtitles::Subtitle> const* subtitles = Tolva_FMVSubtitles::Find(Tolva_GetHashID("intro"));
     Expect(subtitles && subtitles->size() == 2 && (*subtitles)[1].m_fStartTime == 3.5f, "the sample movie subtitles");
+    Tamber4_InterfaceSamples::Check(Expect);
 
     SampleMarker const* placed = static_cast<SampleMarker const*>(Tolva_Entity_Server::s_xList.FindEntity(kuMarkerGuid, true));
     Expect(placed && placed->GetClassID() == kusMarkerClass && placed->m_uTag == kuMarkerTag, "the sample entity placement");

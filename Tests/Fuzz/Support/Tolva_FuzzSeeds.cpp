@@ -12,6 +12,13 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ExtraBlueprint.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
+#include "Tolva/Independent/Rendering/Tolva_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Project/Tamber4/Game/Cutscene/ZT_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
@@ -33,6 +40,12 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event_Template.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line_Template.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -717,6 +730,143 @@ void DelayedMessages()
     Tolva_DelayedStaticMessage::ResetPending();
     Put("chunk_smgm", "seed_three_messages", Take(xOut));
 }
+// Dialogue records in the newest layouts and a few old ones (a v6 line
+// template describing both templates, a v4 line, a v5 event), then a
+// checkpoint of one released line and one released event with mappings.
+void DialogueChunks()
+{
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xOut.Write(8, "Tolva   ");
+    Tolva_Dialogue_Event_Template xTemplate;
+    xTemplate.m_uFlags = 0x45;
+    Tolva_Chunk_Dialogue_Event_Template::Create(xOut, "Shout", "Voices", xTemplate);
+    Tolva_Dialogue_Line_Template xLineTemplate;
+    xLineTemplate.m_bStreamed = true;
+    Tolva_Chunk_Dialogue_Line_Template::Create(xOut, "Shout", xLineTemplate);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Dialogue_Line_Template::kuID), 6, 0);
+    xOut.WriteString(Tolva_String("Radio"));
+    xOut.WriteString(Tolva_String("RadioChannel"));
+    xOut << 0.8f << 2.0f << 20.0f << 0.0f << true << false << true << 0xABCu;
+    xOut << static_cast<unsigned short>(0) << static_cast<unsigned short>(0) << true;
+    xOut << static_cast<unsigned short>(0) << static_cast<unsigned short>(0) << 17u << static_cast<unsigned short>(0);
+    xOut.WriteChunk_End();
+    Tolva_Dialogue_Line xLine;
+    xLine.m_uCharacterHash = 5;
+    xLine.m_xLanguageTexts = {{0, L"Halt"}, {2, L"Halte"}};
+    Tolva_Chunk_Dialogue_Line::Create(xOut, "HALT", xLine);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Dialogue_Line::kuID), 4, 0);
+    xOut.WriteString(Tolva_String("OLD_LINE"));
+    xOut << 1u << Tolva_GetHashID("Shout") << 3u << true << 4u << 5u << 0.5f << 2 << static_cast<unsigned short>('h')
+         << static_cast<unsigned short>('i');
+    xOut.WriteChunk_End();
+    Tolva_Dialogue_Event xEvent;
+    xEvent.m_xEventLines.resize(2);
+    xEvent.m_xEventLines[0].m_uLineHash = Tolva_GetHashID("HALT");
+    xEvent.m_xEventLines[1].m_uLineHash = Tolva_GetHashID("OLD_LINE");
+    Tolva_Chunk_Dialogue_Event::Create(xOut, "GUARD_SEES_YOU", xEvent);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Dialogue_Event::kuID), 5, 0);
+    xOut.WriteString(Tolva_String("OLD_EVENT"));
+    xOut << 2 << 1.0f << static_cast<unsigned char>(50) << static_cast<unsigned char>(50) << false << 0u << 7u << 8u << 1u;
+    xOut << Tolva_GetHashID("OLD_LINE") << 0 << 0.25f << static_cast<unsigned char>(1) << 0u << 0u;
+    xOut.WriteString(Tolva_String("dropped"));
+    xOut.WriteString(Tolva_String("dropped"));
+    xOut.WriteChunk_End();
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Dialogue_Event::kuID), 4, 0); // an old message list of one block
+    xOut.WriteString(Tolva_String("LEGACY_EVENT"));
+    xOut << 0 << 2.0f << static_cast<unsigned char>(100) << static_cast<unsigned char>(60) << false << 1u << 9u;
+    xOut.WriteString(Tolva_String("old"));
+    Tolva_StaticMessageBlock().WriteToChunkStream(xOut);
+    xOut << 7u << 8u << 0u;
+    xOut.WriteString(Tolva_String("dropped"));
+    xOut.WriteChunk_End();
+
+    Tolva_Dialogue_System::Initialise();
+    Tolva_Dialogue_ActiveLine* pxLine = Tolva_Dialogue_System::AllocateNewActiveLine(true);
+    pxLine->Play(Tolva_GetHashID("HALT"), 1000, Tolva_GetHashID("Shout"));
+    pxLine->Release();
+    Tolva_Dialogue_ActiveEvent* pxEvent = Tolva_Dialogue_System::AllocateNewActiveEvent();
+    pxEvent->m_xSaved.m_uEventHash = Tolva_GetHashID("GUARD_SEES_YOU");
+    pxEvent->m_pxLine.reset(Tolva_Dialogue_System::AllocateNewActiveLine(false));
+    pxEvent->m_pxMappings = std::make_unique<Tolva_Dialogue_CharacterMappingList>();
+    pxEvent->m_pxMappings->m_xEntries = {{5, 1000, false, false}, {6, 999, true, false}};
+    pxEvent->Release();
+    Tolva_Chunk_Dialogue_InGame::Create(xOut);
+    Tolva_Dialogue_System::StopAll(true);
+    xOut.Write(16, Bytes(16, 0).data());
+    Put("dialogue_chunks", "seed_dialogue", Take(xOut));
+}
+// Older layouts of the level's interface and physics chunks for the world
+// harness: file information v1, a v3 font, a v0 menu page (common record
+// v19), a v1 sequence chunk with a folder tree, a v10 ragdoll; then extra
+// blueprints for the blueprint harness's type.
+void InterfaceAndPhysicsChunks()
+{
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xOut.Write(8, "Tolva   ");
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_FileInfo::kuID), 1, Tolva_Chunk_FileInfo::COMPANION_LOCALISED_DATA);
+    xOut << 4096u << 0u;
+    xOut.WriteChunk_End();
+    Tolva_Font xFont;
+    xFont.m_fFontHeight = 9.0f;
+    xFont.m_xPages.resize(1);
+    std::strcpy(xFont.m_xPages[0].m_acTextureName, "old_font.dds");
+    xFont.m_xPages[0].m_iFirstCharacter = 'a';
+    xFont.m_xPages[0].m_iLastCharacter = 'b';
+    xFont.m_xPages[0].m_uTextureWidth = xFont.m_xPages[0].m_uTextureHeight = 32;
+    xFont.m_xPages[0].m_xGlyphs.resize(2);
+    xFont.m_xPages[0].m_xGlyphs[0].m_iCharacter = 'a';
+    xFont.m_xPages[0].m_xGlyphs[1].m_iCharacter = 'b';
+    Tolva_Chunk_Font::Create(xOut, "Old_9", xFont, 3);
+    unsigned short const ausKerning[3] = {1, 'b', 2};
+    Tolva_Chunk_Font_Kerning::Create(xOut, ausKerning, 3);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("UIMP")), 0, 0);
+    xOut << 5u << 1u << 19u;
+    xOut.WriteString(Tolva_String("OldPage"));
+    xOut << 1.0f << 1.0f << 1.0f << 1.0f << 10.0f << 20.0f << 0.0f << 0xABCu << 0u << 0u;
+    xOut.WriteChunk_End();
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("UIAN")), 1, 0);
+    xOut << 1u;
+    xOut.WriteString(Tolva_String("Slide"));
+    xOut << 5u << 0u << 2u << 3 << 1u << 0.0f << 1.0f << 2.0f << 0.5f << 4u; // v5: one 2-vector key
+    xOut << 0u;
+    xOut.WriteString(Tolva_String("Menu.Slide"));                          // parametric variable
+    xOut << true << false << 0.0f << 0u;                                     // global timer, smoothing, curve
+    xOut << 11u << 1u << 1u << 1u << 1u << 2u << 3u << 4u << 0u << 0u << 0u << 0.0f << 0u << 0u << false << 0u;
+    xOut.WriteString(Tolva_String(""));
+    xOut.WriteString(Tolva_String(""));
+    xOut << true;
+    xOut << 0u;
+    xOut.WriteString(Tolva_String("root"));
+    xOut << 1u << 1u << 7u << 0u;
+    xOut.WriteString(Tolva_String("child"));
+    xOut << 0u << 0u;
+    xOut.WriteChunk_End();
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("RAGD")), 10, 0);
+    xOut.WriteString(Tolva_String("OldRagdoll"));
+    xOut << 0u << 1u;
+    for (int i = 0; i < 15; ++i)
+        xOut << 1.0f;
+    xOut << 0u << 1 << 1u;
+    for (int i = 0; i < 6; ++i)
+        xOut << 0.5f;
+    xOut << 0u << 0u << 9u;
+    xOut.WriteChunk_End();
+    xOut.Write(16, Bytes(16, 0).data());
+    Put("world_chunks", "seed_old_layouts", Take(xOut));
+
+    Tolva_Chunk_Memory_Stream xBlue(1024u);
+    xBlue.Write(8, "Tolva   ");
+    Tolva_Blueprint xParent, xChild;
+    xParent.SetHashIDs(0x10u, 0);
+    xChild.SetHashIDs(0x20u, 0x10u);
+    Tolva_Value xValue;
+    xValue.SetValue(2.5f);
+    xChild.AddParameter(Tolva_GetHashID("Speed"), xValue);
+    Tolva_Chunk_ExtraBlueprint::Create(xBlue, 0xC0FFEEu, xParent);
+    Tolva_Chunk_ExtraBlueprint::Create(xBlue, 0xC0FFEEu, xChild);
+    xBlue.Write(16, Bytes(16, 0).data());
+    Put("blueprint_curves", "seed_extra_blueprints", Take(xBlue));
+}
 // Level message blocks: one with a payload message of the harness's payload
 // type (version word, count 2, two words) and a payload-free one, one with an
 // override; and a block of message version 9 with the extra-bytes flag.
@@ -889,6 +1039,8 @@ int main(int argc, char** argv)
     SaveBlocks();
     EntityChunks();
     DelayedMessages();
+    DialogueChunks();
+    InterfaceAndPhysicsChunks();
     MessageBlocks();
     OldCutscenes();
     GameCutsceneRecords();

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ExtraBlueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Graph.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -105,6 +106,7 @@ void Tolva_Blueprint_System::Initialise()
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Blueprints::kuChunkID,
                                                      &Tolva_Chunk_Blueprints::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Graph::kuID, &Tolva_Chunk_Graph::ReadFromChunkStream);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_ExtraBlueprint::kuID, &Tolva_Chunk_ExtraBlueprint::ReadFromChunkStream);
 }
 
 void Tolva_Blueprint_System::Shutdown() { DestroyAllTypes(); }

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Attractors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_DynamicMusic.h"
 
@@ -17,6 +18,8 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <atomic>
@@ -108,15 +111,14 @@ struct ChunkKind
     bool (*m_pfnProcess)(Tolva_Chunk_Header const&, Tolva_Chunk_Stream&);
 };
 
-// The engine's save chunks; music, dialogue and attractor state have no
-// reader yet, so their chunks are passed over.
+// The engine's save chunks and their readers.
 constexpr ChunkKind kaxEngineChunks[] = {
     {Tolva_Chunk_StaticMessages_InGame::kuID, Tolva_Chunk_StaticMessages_InGame::kuHeaderSize,
      &Tolva_Chunk_StaticMessages_InGame::Process},
     {Tolva_Chunk_Entity::kuID, Tolva_Chunk_Entity::kuHeaderSize, &Tolva_Chunk_Entity::Process},
     {Tolva_Chunk_DynamicMusic_Ingame_State::kuID, Tolva_Chunk_DynamicMusic_Ingame_State::kuHeaderSize,
      &Tolva_Chunk_DynamicMusic_Ingame_State::Process},
-    {Tolva_LoadAndSave::kuDialogueID, Tolva_Chunk_Header::kuBaseSize, nullptr},
+    {Tolva_Chunk_Dialogue_InGame::kuID, Tolva_Chunk_Header::kuBaseSize, &Tolva_Chunk_Dialogue_InGame::Process},
     {Tolva_Chunk_Sound_Mixer_InGame::kuID, Tolva_Chunk_Sound_Mixer_InGame::kuHeaderSize, &Tolva_Chunk_Sound_Mixer_InGame::Process},
     {Tolva_Chunk_Attractors_InGame::kuID, Tolva_Chunk_Attractors_InGame::kuHeaderSize, &Tolva_Chunk_Attractors_InGame::Process},
 };
@@ -154,6 +156,7 @@ bool Tolva_LoadAndSave::SaveToBuffer(Tolva_SaveBlock_Base& rxBlock)
     Tolva_Chunk_StaticMessages_InGame::Create(xOut);
     bool bFitted = SaveEntities(rxBlock, xOut);
     Tolva_Chunk_DynamicMusic_Ingame_State::Create(xOut);
+    Tolva_Chunk_Dialogue_InGame::Create(xOut);
     Tolva_Chunk_Sound_Mixer_InGame::Create(xOut);
     Tolva_Chunk_Attractors_InGame::Create(xOut);
     bFitted = bFitted && !xOut.HasFailed();
@@ -239,6 +242,8 @@ void Tolva_LoadAndSave::ResetBeforeLoad()
 {
     Tolva_Entity_System::ResetBeforeLoad();
     Tolva_StaticMessage_System::ResetDelayedMessages();
+    Tolva_Dialogue_System::StopAll(true);
+    Tolva_Dialogue_Storage::ResetInGameState();
     Tolva_Sound_Mixer_System::Reset();
     Project_ResetBeforeLoad();
 }

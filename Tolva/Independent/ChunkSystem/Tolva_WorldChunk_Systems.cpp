@@ -2,13 +2,19 @@
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
@@ -21,7 +27,10 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
@@ -37,6 +46,8 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_MaterialResponse_System::Initialise();
     Tolva_Environment_System::Initialise();
     Tolva_AI_Navigation_System::Initialise();
+    Tolva_Font_System::Initialise();
+    Tolva_Blueprint_System::Initialise();
     Tolva_Audio_Systems_Manager::Initialise();
     Tolva_Chunk_ResourceFile::RegisterHandlers();
     Tolva_Chunk_PFX::RegisterHandlers();
@@ -49,6 +60,11 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Chunk_Navigation::RegisterHandlers();
     Tolva_Chunk_ReverbPresets::RegisterHandlers();
     Tolva_Chunk_FMVSubtitles::RegisterHandlers();
+    Tolva_Chunk_Dialogue::RegisterHandlers();
+    Tolva_Chunk_FileInfo::RegisterHandlers();
+    Tolva_Chunk_Font::RegisterHandlers();
+    Tolva_Chunk_GUIMenu::RegisterHandlers();
+    Tolva_Chunk_PhysicsEnvironment::RegisterHandlers();
     Tolva_WorldAudioChunks::RegisterHandlers();
 }
 
@@ -64,6 +80,10 @@ void Tolva_WorldChunk_Systems::Shutdown()
     Tolva_Sound_Event_System::s_uDefaultMaxInstances = 0;
     Tolva_Audio_Systems_Manager::Shutdown();
     Tolva_FMVSubtitles::Clear();
+    Tolva_Font_System::Shutdown();
+    Tolva_GUIMenu_System::Reset();
+    Tolva_Physics_Ragdoll_System::Shutdown();
+    Tolva_Blueprint_System::Shutdown();
     Tolva_WorldAudioChunks::ResetLoadedData();
     Tolva_Environment_System::Shutdown();
     Tolva_Resource_System::DestroyAllResourceBanks();

@@ -77,7 +77,12 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldAudioChunks.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
@@ -157,6 +162,11 @@ void Tolva_Core::EarlyInitialise()
     Tolva_Chunk_Navigation::RegisterHandlers();
     Tolva_Chunk_ReverbPresets::RegisterHandlers();
     Tolva_Chunk_FMVSubtitles::RegisterHandlers();
+    Tolva_Chunk_Dialogue::RegisterHandlers();
+    Tolva_Chunk_FileInfo::RegisterHandlers();
+    Tolva_Chunk_Font::RegisterHandlers();
+    Tolva_Chunk_GUIMenu::RegisterHandlers();
+    Tolva_Chunk_PhysicsEnvironment::RegisterHandlers();
     Tolva_WorldAudioChunks::RegisterHandlers();
     TOLVA_TRACED_CALL(Tolva_TiledTextureManagement::Initialise());
     TOLVA_TRACED_CALL(Tolva_Font_System::Initialise());

@@ -75,6 +75,9 @@ public:
     void Resynchronise();
 
     bool IsOk() const { return m_bOk; }
+    // After a record that read the stream itself: takes the stream's
+    // position as this reader's (the chunk's end still bounds it).
+    void Resync() { m_uPosition = m_rxStream.GetPosition(); }
     // Marks the record as unusable (a reader found a value it cannot accept).
     void Fail() { m_bOk = false; }
     Tolva_Chunk_Stream& GetStream() { return m_rxStream; }

@@ -52,6 +52,10 @@ public:
     static void Platform_ClearDownloadedFileData();
     // The game's asset types.
     static void Project_InitialiseAssetTypes();
+    // Game hook: records a resource hash in the list of the downloadable
+    // file registered last (nothing when there is none). Called while a
+    // downloadable archive's extra blueprints are read.
+    static void Project_AddResourceHashToLastFile(unsigned int uResourceHash);
 };
 
 // An asset type content may carry: a name and what to do when content metadata goes.

@@ -31,12 +31,14 @@ void Tolva_Environment_System::Initialise()
 
 void Tolva_Environment_System::Reset()
 {
+    Tolva_Physics_Environment::Reset();
     if (s_pxCurrentEnvironment)
         s_pxCurrentEnvironment->m_xStartPositions.clear();
 }
 
 void Tolva_Environment_System::Shutdown()
 {
+    Tolva_Physics_Environment::Shutdown();
     Tolva_Environment_System_Local::GetEnvironments().clear();
     s_pxCurrentEnvironment = nullptr;
 }

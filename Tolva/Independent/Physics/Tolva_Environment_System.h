@@ -2,7 +2,8 @@
 // Tolva_Environment_System: the static environment collision mesh. Holds the
 // current environment (its start-position table is filled by the level's
 // start-position chunks) and the named environments a level asks for
-// (CreateEnvironment); the collision mesh itself is still to be built here.
+// (CreateEnvironment). The collision mesh is Tolva_Physics_Environment's
+// (loaded by "PHEN"); Reset and Shutdown empty it.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 

@@ -1,14 +1,17 @@
 #pragma once
-// Tolva_Physics_Environment: the static environment collision mesh's
-// queries and an environment's start-position table. Only the line-of-sight
-// entry points exist so far; with no environment polygons loaded they find
-// nothing.
+// Tolva_Physics_Environment: the static environment collision mesh (its
+// polygons, edge flags, vertices and polygon tree, loaded from the level's
+// "PHEN" chunk) and an environment's start-position table. The queries over
+// the mesh are still to be built here: the line-of-sight entry points find
+// nothing yet.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class Tolva_Chunk_Stream;
 class Tolva_LOS_InputData;
+class Tolva_StaticBVH;
 class Tolva_LOS_OutputData;
 class Tolva_Vector_3;
 struct Tolva_LOS_PolyCrossing;
@@ -16,6 +19,40 @@ struct Tolva_LOS_PolyCrossing;
 class Tolva_Physics_Environment
 {
 public:
+    // One mesh polygon as stored (16 bytes): four 20-bit vertex indices (low
+    // halves, then the high nibbles of corners 0 to 3), surface flags,
+    // material hash. Corner 3 0xFFFFF makes it a triangle.
+    struct Poly
+    {
+        uint16_t m_ausCorners[4];
+        uint16_t m_usHighBits;
+        uint16_t m_usSurfaceFlags;
+        uint32_t m_uMaterialHash;
+        unsigned int GetVertexIndex(unsigned int uCorner) const
+        {
+            return (static_cast<unsigned int>(m_usHighBits >> (4 * uCorner)) & 0xFu) << 16 | m_ausCorners[uCorner];
+        }
+        bool IsTriangle() const { return GetVertexIndex(3) == kuNoCorner; }
+    };
+    static constexpr unsigned int kuNoCorner = 0xFFFFFu;
+    static constexpr int kiChunkVersion = 8;
+
+    // Replaces the mesh with the chunk's (version 8 only). False, with the
+    // mesh unchanged, for a damaged record: counts the chunk cannot hold, a
+    // corner naming a vertex beyond the last, a tree naming a polygon beyond
+    // the last.
+    static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion);
+    // Empties the mesh.
+    static void Reset();
+    static void Shutdown() { Reset(); }
+    static Tolva_StaticBVH& GetPolyBVH();
+
+    static unsigned int s_uTotalNumberOfPolys;
+    static std::vector<Poly> s_xPolys;
+    static std::vector<uint8_t> s_xEdgeFlags;
+    static unsigned int s_uTotalNumberOfVertices;
+    static std::vector<float> s_xVertices; // x, y, z per vertex
+
     // A player start: position, 3 x 3 orientation (rows) and an extra word.
     struct StartPosition
     {

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
@@ -73,6 +74,7 @@ void Tolva_Audio_Systems_Manager::Initialise()
 {
     Tolva_Audio_System::Initialise();
     Tolva_Sound_Mixer_System::Initialise();
+    Tolva_Dialogue_System::Initialise();
 }
 
 void Tolva_Audio_Systems_Manager::Reset()
@@ -81,6 +83,7 @@ void Tolva_Audio_Systems_Manager::Reset()
     Tolva_Sound_Mixer_System::Reset();
     Tolva_Phonon_System::Reset();
     Tolva_Sound_Event_Storage::Reset();
+    Tolva_Dialogue_System::Reset();
 }
 
 void Tolva_Audio_Systems_Manager::Shutdown()
@@ -90,6 +93,7 @@ void Tolva_Audio_Systems_Manager::Shutdown()
     Tolva_Sound_Event_Storage::Shutdown();
     Tolva_Audio_System::Shutdown();
     Tolva_Audio_System::ClearStreamInfo();
+    Tolva_Dialogue_System::Shutdown();
 }
 
 void Tolva_Audio_Systems_Manager::Update()

@@ -7,6 +7,8 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveLine.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,24 @@ TEST_F(Tolva_LoadAndSaveTest, WorkersWriteEveryEntityWholeIntoPlainAndCompressed
     }
     std::vector<unsigned int> xGuids = SavedGuids(xPlain);
     EXPECT_EQ(kuNumBarrels - 1, xGuids.size());
+}
+
+TEST_F(Tolva_LoadAndSaveTest, DialogueLinesPlayingComeBackAndALoadStopsTheOthers)
+{
+    Tolva_Dialogue_ActiveLine* pxSaved = Tolva_Dialogue_System::AllocateNewActiveLine(true);
+    ASSERT_TRUE(pxSaved);
+    pxSaved->Play(0x1111u, 10, 0x2222u);
+    pxSaved->Release();
+    Tolva_StaticSaveBlock xBlock(64 * 1024);
+    ASSERT_TRUE(Tolva_LoadAndSave::SaveToBuffer(xBlock));
+    // A line started after the save is stopped by the load.
+    Tolva_Dialogue_System::StopAll(true);
+    Tolva_Dialogue_System::AllocateNewActiveLine(true)->Play(0x3333u, 11, 0);
+    ASSERT_TRUE(Tolva_LoadAndSave::LoadFromBuffer(xBlock, true));
+    EXPECT_EQ(1u, Tolva_Dialogue_System::GetNumActiveHandles());
+    ASSERT_TRUE(Tolva_Dialogue_System::s_apxActiveLines[0]);
+    EXPECT_EQ(0x1111u, Tolva_Dialogue_System::s_apxActiveLines[0]->GetLineHash());
+    Tolva_Dialogue_System::StopAll(true);
 }
 
 TEST_F(Tolva_LoadAndSaveTest, ASaveThatDoesNotFitAnswersFalseAndCannotBeLoaded)

@@ -159,6 +159,15 @@ public:
 
     unsigned int GetNumEntries() const { return m_uNumEntries; }
 
+    // Calls fn(resource) for every entry, bucket by bucket in key order.
+    template <class FN>
+    void ForEach(FN const& fn) const
+    {
+        for (ResourceNode* pxNode : m_apxBuckets)
+            for (; pxNode; pxNode = pxNode->m_pxNext)
+                fn(*pxNode->m_pxResource);
+    }
+
 private:
     static unsigned int Bucket(KEY xKey) { return static_cast<unsigned int>(xKey) & ((1u << N) - 1u); }
 

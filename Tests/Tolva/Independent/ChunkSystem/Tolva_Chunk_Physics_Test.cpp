@@ -1,0 +1,162 @@
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
+
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+
+#include <gtest/gtest.h>
+
+namespace tolva_chunk_physics_test
+{
+using Env = Tolva_Physics_Environment;
+
+class Tolva_Chunk_PhysicsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Tolva_Chunk_PhysicsEnvironment::RegisterHandlers(); }
+    void TearDown() override
+    {
+        Env::Shutdown();
+        Tolva_Physics_Ragdoll_System::Shutdown();
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    }
+    bool Load(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
+    {
+        m_xRoots.WriteBundleFile("physics.tlx", Tolva_TestArchive::Build(fnWrite));
+        return Tolva_ChunkLoading_System::LoadTolvaFile("physics.tlx");
+    }
+    static Env::Poly Poly(unsigned int a, unsigned int b, unsigned int c, unsigned int d, uint16_t usFlags)
+    {
+        unsigned int const au[4] = {a, b, c, d};
+        Env::Poly xPoly = {};
+        for (unsigned int u = 0; u < 4; ++u)
+        {
+            xPoly.m_ausCorners[u] = static_cast<uint16_t>(au[u] & 0xFFFF);
+            xPoly.m_usHighBits = static_cast<uint16_t>(xPoly.m_usHighBits | ((au[u] >> 16) & 0xF) << (4 * u));
+        }
+        xPoly.m_usSurfaceFlags = usFlags;
+        xPoly.m_uMaterialHash = 0xABCDu;
+        return xPoly;
+    }
+    // A quad and a triangle over five vertices.
+    static void SetMesh()
+    {
+        Env::s_xVertices = {0, 0, 0, 4, 0, 0, 4, 0, 4, 0, 0, 4, 2, 3, 2};
+        Env::s_uTotalNumberOfVertices = 5;
+        Env::s_xPolys = {Poly(0, 1, 2, 3, 1), Poly(0, 1, 4, Env::kuNoCorner, 4)};
+        Env::s_xEdgeFlags = {0x0F, 0x70};
+        Env::s_uTotalNumberOfPolys = 2;
+    }
+    static Tolva_Physics_Ragdoll_Description Ragdoll()
+    {
+        Tolva_Physics_Ragdoll_Description xDesc;
+        xDesc.m_xNodes.resize(2);
+        xDesc.m_xNodes[1].m_uDrivingObject = 0;
+        xDesc.m_xObjects.resize(1);
+        xDesc.m_xObjects[0].m_afDimensions[0] = 0.0f; // radius below 0.01
+        xDesc.m_xObjects[0].m_fInverseMass = 0.5f;
+        xDesc.m_xObjects[0].m_fDrag = 0.02f;
+        xDesc.m_xJoints.resize(3);
+        unsigned int const auPairs[3][2] = {{3, 1}, {0, 2}, {1, 4}};
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            xDesc.m_xJoints[u].m_uObjectA = auPairs[u][0];
+            xDesc.m_xJoints[u].m_uObjectB = auPairs[u][1];
+        }
+        xDesc.m_xJoints[0].m_fTwistLimit = 0.25f;
+        xDesc.m_xSelfCollisionPairs = {0, 1};
+        return xDesc;
+    }
+
+    Tolva_TestContentRoots m_xRoots;
+};
+
+TEST_F(Tolva_Chunk_PhysicsTest, TheEnvironmentMeshLoadsWithItsTreeAndDamageChangesNothing)
+{
+    SetMesh();
+    std::vector<unsigned char> const xGood = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_PhysicsEnvironment::Create(rxOut); });
+    Env::s_xPolys[1] = Poly(0, 1, 5, Env::kuNoCorner, 0); // vertex 5 does not exist
+    std::vector<unsigned char> const xBadCorner = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_PhysicsEnvironment::Create(rxOut); });
+    Env::Shutdown();
+
+    m_xRoots.WriteBundleFile("good.tlx", xGood);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("good.tlx"));
+    ASSERT_EQ(Env::s_uTotalNumberOfPolys, 2u);
+    EXPECT_EQ(Env::s_uTotalNumberOfVertices, 5u);
+    EXPECT_FALSE(Env::s_xPolys[0].IsTriangle());
+    EXPECT_TRUE(Env::s_xPolys[1].IsTriangle());
+    EXPECT_EQ(Env::s_xPolys[1].GetVertexIndex(2), 4u);
+    EXPECT_EQ(Env::s_xEdgeFlags[1], 0x70);
+    EXPECT_EQ(Env::s_xVertices[13], 3.0f);
+    EXPECT_FALSE(Env::GetPolyBVH().IsEmpty());
+    EXPECT_EQ(Env::GetPolyBVH().GetItemEnd(), 2u);
+
+    m_xRoots.WriteBundleFile("bad.tlx", xBadCorner);
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("bad.tlx"));
+    EXPECT_EQ(Env::s_xPolys[1].GetVertexIndex(2), 4u);
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_PhysicsEnvironment::kuID), 8, 0);
+        rxOut << 0x10000000u << 1u; // polygons the chunk cannot hold
+        rxOut.WriteChunk_End();
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_PhysicsEnvironment::kuID), 7, 0);
+        rxOut << 0u << 0u << 1u << 0u;
+        rxOut.WriteChunk_End();
+    }));
+    EXPECT_EQ(Env::s_uTotalNumberOfPolys, 2u);
+}
+
+TEST_F(Tolva_Chunk_PhysicsTest, RagdollDescriptionsRoundTripOrderTheirJointsAndReadOldLayouts)
+{
+    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_RagdollDescription::Create(rxOut, "Soldier", Ragdoll());
+        Tolva_Chunk_RagdollDescription::Create(rxOut, "Soldier", Tolva_Physics_Ragdoll_Description()); // declined
+        // Version 10: one joint of pivots and indices only; one object without mass.
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_RagdollDescription::kuID), 10, 0);
+        rxOut.WriteString(Tolva_String("Old"));
+        rxOut << 0u << 1u;
+        for (int i = 0; i < 15; ++i)
+            rxOut << 1.0f;
+        rxOut << 0u << 1;
+        rxOut << 1u;
+        for (int i = 0; i < 6; ++i)
+            rxOut << 0.5f;
+        rxOut << 0u << 0u << 9u;
+        rxOut.WriteChunk_End();
+        // A joint count the chunk cannot hold.
+        rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_RagdollDescription::kuID), 20, 0);
+        rxOut.WriteString(Tolva_String("Huge"));
+        rxOut << 0u << 0u << 0x01000000u;
+        rxOut.WriteChunk_End();
+    }));
+    Tolva_Physics_Ragdoll_Description const* pxSoldier = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_String("Soldier"));
+    ASSERT_TRUE(pxSoldier);
+    EXPECT_EQ(pxSoldier->m_xName, "Soldier");
+    ASSERT_EQ(pxSoldier->m_xNodes.size(), 2u);
+    EXPECT_EQ(pxSoldier->m_xNodes[1].m_uDrivingObject, 0u);
+    ASSERT_EQ(pxSoldier->m_xObjects.size(), 1u);
+    EXPECT_EQ(pxSoldier->m_xObjects[0].m_fDrag, 0.02f);
+    EXPECT_FLOAT_EQ(pxSoldier->m_xObjects[0].m_afInvInertiaDiagonal[1], 2.5f * 0.5f / 0.0001f);
+    ASSERT_EQ(pxSoldier->m_xJoints.size(), 3u);
+    EXPECT_EQ(pxSoldier->m_xJoints[0].m_uObjectA, 0u); // (0, 2) first; key 1 after
+    EXPECT_EQ(std::min(pxSoldier->m_xJoints[1].m_uObjectA, pxSoldier->m_xJoints[1].m_uObjectB), 1u);
+    EXPECT_EQ(pxSoldier->m_xSelfCollisionPairs, (std::vector<unsigned int>{0, 1}));
+
+    Tolva_Physics_Ragdoll_Description const* pxOld = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_String("Old"));
+    ASSERT_TRUE(pxOld);
+    ASSERT_EQ(pxOld->m_xObjects.size(), 1u);
+    EXPECT_EQ(pxOld->m_xObjects[0].m_fInverseMass, 1.0f);
+    EXPECT_EQ(pxOld->m_xObjects[0].m_fDrag, 0.008f);
+    ASSERT_EQ(pxOld->m_xJoints.size(), 1u);
+    EXPECT_EQ(pxOld->m_xJoints[0].m_uThirdIndex, 9u);
+    EXPECT_TRUE(pxOld->m_xJoints[0].m_bLimited);
+    EXPECT_EQ(pxOld->m_xJoints[0].m_afLimitFrameB[4], 1.0f);
+    EXPECT_EQ(pxOld->m_xNodes.size(), 0u);
+    EXPECT_EQ(Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_String("Huge")), nullptr);
+    EXPECT_EQ(Tolva_Physics_Ragdoll_System::GetNumRagdollDescriptions(), 2u);
+}
+} // namespace tolva_chunk_physics_test

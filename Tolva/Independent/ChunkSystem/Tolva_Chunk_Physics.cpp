@@ -1,0 +1,117 @@
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
+
+#include <algorithm>
+
+namespace Tolva_Chunk_Physics_Local
+{
+namespace
+{
+// The polygons' boxes, for building the tree the writer stores.
+struct PolyBoxes
+{
+    unsigned int GetItemCount() const { return Tolva_Physics_Environment::s_uTotalNumberOfPolys; }
+    Tolva_Bounding_Box GetItemBox(unsigned int uItem) const
+    {
+        Tolva_Physics_Environment::Poly const& rxPoly = Tolva_Physics_Environment::s_xPolys[uItem];
+        float afMin[3] = {1e30f, 1e30f, 1e30f}, afMax[3] = {-1e30f, -1e30f, -1e30f};
+        for (unsigned int u = 0; u < (rxPoly.IsTriangle() ? 3u : 4u); ++u)
+        {
+            if (rxPoly.GetVertexIndex(u) >= Tolva_Physics_Environment::s_uTotalNumberOfVertices)
+                continue; // only a damaged mesh names one
+            float const* pf = &Tolva_Physics_Environment::s_xVertices[static_cast<size_t>(rxPoly.GetVertexIndex(u)) * 3];
+            for (unsigned int a = 0; a < 3; ++a)
+            {
+                afMin[a] = std::min(afMin[a], pf[a]);
+                afMax[a] = std::max(afMax[a], pf[a]);
+            }
+        }
+        return Tolva_Bounding_Box(afMin[0], afMax[0], afMin[1], afMax[1], afMin[2], afMax[2]);
+    }
+};
+} // namespace
+} // namespace Tolva_Chunk_Physics_Local
+
+void Tolva_Chunk_PhysicsEnvironment::RegisterHandlers()
+{
+    Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuID, &Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_RagdollDescription::kuID, &Tolva_Chunk_RagdollDescription::Process);
+}
+
+bool Tolva_Chunk_PhysicsEnvironment::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
+{
+    if (rxHeader.m_iVersion != Tolva_Physics_Environment::kiChunkVersion)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"PHEN\": version %d is not read", rxHeader.m_iVersion);
+        return false;
+    }
+    Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
+    return Tolva_Physics_Environment::ReadFromChunkStream(xStream, rxHeader.m_iVersion);
+}
+
+void Tolva_Chunk_PhysicsEnvironment::Create(Tolva_Chunk_Stream& rxStream)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), Tolva_Physics_Environment::kiChunkVersion, 0);
+    unsigned int const uPolys = Tolva_Physics_Environment::s_uTotalNumberOfPolys;
+    unsigned int const uVertices = Tolva_Physics_Environment::s_uTotalNumberOfVertices;
+    rxStream << uPolys << uVertices;
+    rxStream.Write(uPolys * 16, Tolva_Physics_Environment::s_xPolys.data());
+    rxStream.Write(uPolys, Tolva_Physics_Environment::s_xEdgeFlags.data());
+    rxStream.Write(uVertices * 12, Tolva_Physics_Environment::s_xVertices.data());
+    Tolva_StaticBVH xTree;
+    Tolva_Chunk_Physics_Local::PolyBoxes xBoxes;
+    Tolva_StaticBVH_Creator xBuild(xTree, xBoxes, false);
+    rxStream << 2u << xTree.GetNodeCount() << xTree.GetFirstLeafNode();
+    for (unsigned int u = 0; u < xTree.GetNodeCount(); ++u)
+        rxStream.Write(sizeof(Tolva_QuadAABB), &xTree.GetNode(u));
+    rxStream.WriteChunk_End();
+}
+
+bool Tolva_Chunk_RagdollDescription::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    if (rxHeader.m_iVersion < 0 || rxHeader.m_iVersion > Tolva_Physics_Ragdoll_Description::kiNewestVersion)
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    Tolva_String xName;
+    if (!xIn.ReadString(xName))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"RAGD\": cut short; no description made");
+        return false;
+    }
+    if (Tolva_Physics_Ragdoll_System::GetRagdollDescription(xName))
+        return false;
+    // Read whole before the description is made.
+    Tolva_Physics_Ragdoll_Description xRead;
+    if (!xRead.ReadFromChunkStream(xIn, rxHeader.m_iVersion))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"RAGD\": \"%s\" is damaged or cut short; no description made", xName.c_str());
+        return false;
+    }
+    Tolva_Physics_Ragdoll_Description* pxNew = Tolva_Physics_Ragdoll_System::CreateNewRagdollDescription(xName);
+    if (!pxNew)
+        return false;
+    pxNew->m_xNodes.swap(xRead.m_xNodes);
+    pxNew->m_xObjects.swap(xRead.m_xObjects);
+    pxNew->m_xJoints.swap(xRead.m_xJoints);
+    pxNew->m_xSelfCollisionPairs.swap(xRead.m_xSelfCollisionPairs);
+    return true;
+}
+
+void Tolva_Chunk_RagdollDescription::Create(Tolva_Chunk_Stream& rxStream, char const* szName,
+                                            Tolva_Physics_Ragdoll_Description const& rxDescription)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), Tolva_Physics_Ragdoll_Description::kiNewestVersion, 0);
+    rxStream.WriteString(Tolva_String(szName));
+    rxDescription.WriteToChunkStream(rxStream);
+    rxStream.WriteChunk_End();
+}

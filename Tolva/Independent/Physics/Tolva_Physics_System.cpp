@@ -1,0 +1,7 @@
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
+
+void Tolva_Physics_System::Initialise() { Tolva_Physics_Ragdoll_System::Initialise(); }
+void Tolva_Physics_System::Reset() { Tolva_Physics_Ragdoll_System::Reset(); }
+void Tolva_Physics_System::Shutdown() { Tolva_Physics_Ragdoll_System::Shutdown(); }

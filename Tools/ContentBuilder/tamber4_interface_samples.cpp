@@ -1,0 +1,177 @@
+#include "Tools/ContentBuilder/tamber4_interface_samples.h"
+
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ExtraBlueprint.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Font.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event_Template.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line_Template.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace Tamber4_InterfaceSamples
+{
+namespace
+{
+constexpr unsigned int kuWeaponType = 0x5A4B0050u;
+constexpr unsigned int kuRifle = 0x5A4B0051u;
+constexpr unsigned int kuRifleDLC = 0x5A4B0052u;
+
+// The level's sound bank companion: the menu sound table.
+void WriteLevelSounds(Tolva_Chunk_Stream& out)
+{
+    unsigned int const sounds[2] = {Tolva_GetHashID("Menu.Move"), Tolva_GetHashID("Menu.Accept")};
+    Tolva_Chunk_GUIMenu_Audio::Create(out, sounds, 2);
+}
+
+// The sample menu's English texts (no text chunks yet).
+void WriteMenuText(Tolva_Chunk_Stream&) {}
+} // namespace
+
+void Write(Tolva_Chunk_Stream& out)
+{
+    // A guard's bark: its templates, two lines (the second in two languages)
+    // and the event that picks between them.
+    Tolva_Dialogue_Event_Template shout;
+    shout.m_fOuterRadius = 40.0f;
+    Tolva_Chunk_Dialogue_Event_Template::Create(out, "Shout", "Voices", shout);
+    Tolva_Chunk_Dialogue_Line_Template::Create(out, "Shout", Tolva_Dialogue_Line_Template());
+    Tolva_Dialogue_Line halt;
+    halt.m_uTemplateHash = Tolva_GetHashID("Shout");
+    halt.m_fDuration = 1.25f;
+    halt.m_xLanguageTexts = {{0, L"Halt!"}};
+    Tolva_Chunk_Dialogue_Line::Create(out, "GUARD_HALT", halt);
+    halt.m_xLanguageTexts = {{0, L"Stop there!"}, {2, L"Arr\u00eatez-vous !"}};
+    Tolva_Chunk_Dialogue_Line::Create(out, "GUARD_STOP", halt);
+    Tolva_Dialogue_Event bark;
+    bark.m_uTemplateHash = Tolva_GetHashID("Shout");
+    bark.m_xEventLines.resize(2);
+    bark.m_xEventLines[0].m_uLineHash = Tolva_GetHashID("GUARD_HALT");
+    bark.m_xEventLines[1].m_uLineHash = Tolva_GetHashID("GUARD_STOP");
+    Tolva_Chunk_Dialogue_Event::Create(out, "GUARD_SEES_PLAYER", bark);
+
+    // The level's sound bank companion (its menu sounds), a font with its
+    // kerning, a menu page, an animator sequence and the page's texts.
+    Tolva_Chunk_FileInfo::Create(out, Tolva_Chunk_FileInfo::COMPANION_SOUND_BANK, 0);
+    Tolva_Font font;
+    font.m_fFontHeight = 12.0f;
+    font.m_xPages.resize(1);
+    std::strcpy(font.m_xPages[0].m_acTextureName, "hud_font.dds");
+    font.m_xPages[0].m_iFirstCharacter = font.m_xPages[0].m_iLastCharacter = '?';
+    font.m_xPages[0].m_uTextureWidth = font.m_xPages[0].m_uTextureHeight = 64;
+    font.m_xPages[0].m_xGlyphs.resize(1);
+    font.m_xPages[0].m_xGlyphs[0].m_iCharacter = '?';
+    font.m_xPages[0].m_xGlyphs[0].m_fWidth = 7.0f;
+    font.m_xPages[0].m_xGlyphs[0].m_usKerningIndex = 0;
+    Tolva_Chunk_Font::Create(out, "Hud_12.fnt", font);
+    unsigned short const kerning[3] = {1, '?', 0xFFFF};
+    Tolva_Chunk_Font_Kerning::Create(out, kerning, 3);
+    Tolva_GUIMenu_Menu_Page page;
+    page.m_uPageID = Tolva_GetHashID("SampleMenu");
+    page.m_afBounds[1] = 1024.0f;
+    page.m_afBounds[3] = 768.0f;
+    Tolva_Chunk_GUIMenu::Create(out, "SampleMenu", page);
+    Tolva_GUIMenu_Animator_Sequence fade;
+    fade.m_iDataType = 1;
+    fade.m_xKeyTimes = {0.0f, 1.0f};
+    float const alphas[2] = {0.0f, 1.0f};
+    fade.m_xKeyValues.resize(sizeof alphas);
+    std::memcpy(fade.m_xKeyValues.data(), alphas, sizeof alphas);
+    fade.m_fLength = 0.25f;
+    char const* const sequenceNames[1] = {"FadeIn"};
+    Tolva_GUIMenu_Animator_Sequence const* const sequences[1] = {&fade};
+    Tolva_Chunk_GUIMenu_AnimatorSequences::Create(out, sequenceNames, sequences, 1);
+    Tolva_Chunk_GUIMenu_TextPage::Create(out, "SampleMenu", Tolva_GetHashID("SampleMenuText"));
+
+    // The floor between the starts as the collision mesh (one quad), and a
+    // two-bone ragdoll.
+    Tolva_Physics_Environment::s_xVertices = {-4.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.0f, 4.0f, 0.0f, 15.0f, -4.0f, 0.0f, 15.0f};
+    Tolva_Physics_Environment::s_uTotalNumberOfVertices = 4;
+    Tolva_Physics_Environment::Poly floor = {{0, 1, 2, 3}, 0, 0, Tolva_GetHashID("stone")};
+    Tolva_Physics_Environment::s_xPolys = {floor};
+    Tolva_Physics_Environment::s_xEdgeFlags = {0xFF};
+    Tolva_Physics_Environment::s_uTotalNumberOfPolys = 1;
+    Tolva_Chunk_PhysicsEnvironment::Create(out);
+    Tolva_Physics_Environment::Reset();
+    Tolva_Physics_Ragdoll_Description ragdoll;
+    ragdoll.m_xNodes.resize(2);
+    ragdoll.m_xNodes[0].m_uDrivingObject = 0;
+    ragdoll.m_xNodes[1].m_uDrivingObject = 1;
+    ragdoll.m_xObjects.resize(2);
+    ragdoll.m_xObjects[1].m_uBone = 1;
+    ragdoll.m_xObjects[1].m_iShapeKind = 1;
+    ragdoll.m_xJoints.resize(1);
+    ragdoll.m_xJoints[0].m_uObjectA = 0;
+    ragdoll.m_xJoints[0].m_uObjectB = 1;
+    Tolva_Chunk_RagdollDescription::Create(out, "Guard", ragdoll);
+
+    // A weapon blueprint type with one blueprint, and an extra blueprint
+    // that derives from it.
+    Tolva_BlueprintType* type = Tolva_Blueprint_System::CreateType(kuWeaponType);
+    Tolva_Blueprint* rifle = new Tolva_Blueprint();
+    rifle->SetHashIDs(kuRifle, 0);
+    Tolva_Value value;
+    value.SetValue(3.0f);
+    rifle->AddParameter(Tolva_GetHashID("Spread"), value);
+    type->GetBlueprints().AllocateBuckets(4);
+    type->GetBlueprints().Insert(kuRifle, rifle);
+    Tolva_Chunk_Blueprints::Create(out, kuWeaponType);
+    Tolva_Blueprint extra;
+    extra.SetHashIDs(kuRifleDLC, kuRifle);
+    Tolva_Chunk_ExtraBlueprint::Create(out, kuWeaponType, extra);
+    Tolva_Blueprint_System::DestroyType(kuWeaponType);
+}
+
+bool WriteCompanions(std::string const& root, bool (*pfnWriteArchive)(std::string const&, void (*)(Tolva_Chunk_Stream&)))
+{
+    ::mkdir((root + "/Text").c_str(), 0755);
+    return pfnWriteArchive(root + "/samples/level.tlx.ios.sounds", &WriteLevelSounds) &&
+           pfnWriteArchive(root + "/Text/SampleMenu.tlx_en", &WriteMenuText);
+}
+
+void Check(std::function<void(bool, char const*)> const& Expect)
+{
+    Tolva_Dialogue_Event const* bark = Tolva_Dialogue_Storage::FindEvent(Tolva_GetHashID("GUARD_SEES_PLAYER"));
+    Tolva_Dialogue_Line const* stop = Tolva_Dialogue_Storage::FindLine(Tolva_GetHashID("GUARD_STOP"));
+    Tolva_Dialogue_Event_Template const* shout = Tolva_Dialogue_Storage::FindEventTemplate(Tolva_GetHashID("Shout"));
+    Expect(bark && bark->GetNumEventLines() == 2 && bark->GetShuffle() && stop && stop->GetTextForLanguage(2) &&
+               shout && shout->m_fOuterRadius == 40.0f && Tolva_Dialogue_Storage::FindLineTemplate(Tolva_GetHashID("Shout")),
+           "the sample dialogue");
+    Tolva_Font const* font = Tolva_Font_System::GetFont_Internal(Tolva_Font_System::GetFontHandle("\\fonts\\Hud_12"));
+    Expect(font && font->m_uKerningWords == 3 && font->GetFastGlyph('A') && font->GetFastGlyph('A')->m_fWidth == 7.0f,
+           "the sample font and kerning");
+    Tolva_GUIMenu_Menu_Page const* page = Tolva_GUIMenu_System::GetMenuPageByID(Tolva_GetHashID("SampleMenu"));
+    Tolva_GUIMenu_Animator_Sequence const* fade = Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("FadeIn"));
+    Expect(page && page->m_afBounds[3] == 768.0f && fade && fade->m_fLength == 0.25f &&
+               Tolva_GUIMenu_Audio::GetAudioHash(1) == Tolva_GetHashID("Menu.Accept"),
+           "the sample menu page, sequence and the menu sounds of the sound bank companion");
+    Tolva_Physics_Ragdoll_Description const* ragdoll = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("Guard"));
+    Expect(Tolva_Physics_Environment::s_uTotalNumberOfPolys == 1 && !Tolva_Physics_Environment::s_xPolys[0].IsTriangle() &&
+               ragdoll && ragdoll->m_xJoints.size() == 1 && ragdoll->m_xObjects[1].m_iShapeKind == 1,
+           "the sample collision mesh and ragdoll");
+    Tolva_Blueprint const* extra = Tolva_Blueprint_System::GetBlueprintByHashID(kuWeaponType, kuRifleDLC);
+    Expect(extra && extra->GetParent() == Tolva_Blueprint_System::GetBlueprintByHashID(kuWeaponType, kuRifle) &&
+               extra->GetParameterAsFloat(Tolva_GetHashID("Spread"), 0.0f) == 3.0f,
+           "the sample extra blueprint and its parent");
+}
+} // namespace Tamber4_InterfaceSamples
