@@ -35,6 +35,10 @@ public:
     }
     static inline uint64_t s_uMaxTextureMemory = 0;
 
+    // Seconds spent decoding compressed textures (statistics).
+    static void AddCompressedLoadingTime(double fSeconds) { s_fCompressedLoadingTime += fSeconds; }
+    static inline double s_fCompressedLoadingTime = 0.0;
+
     // Before the frame sequence is cleared.
     static void EarlyShutdown() {}
     // Unloads every streamed texture (the application went to the background).

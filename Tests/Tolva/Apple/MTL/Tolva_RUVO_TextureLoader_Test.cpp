@@ -3,6 +3,7 @@
 // and textures made from streams and buffers on the stand-in device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureInfo.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureLoader.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
 
 namespace Tolva_RUVO_TextureLoader_Test
@@ -313,6 +315,115 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, DeviceSizeFromAPlainOrACompressedHeader)
         uint32_t uSizeOnDevice = 9;
         Tolva_RUVO_TextureManager::CalculateTextureSizeOnDevice(m_iRock, false, xStream, false, uSizeOnDevice, uSize);
         EXPECT_EQ(uSizeOnDevice, 0u) << uSize;
+    }
+}
+
+// An 8 x 8 RGBA image with its data, and what follows it in a resource file.
+std::vector<uint8_t> SmallImage()
+{
+    DDSImage xImage;
+    xImage.uWidth = xImage.uHeight = 8;
+    std::vector<uint8_t> xBytes = xImage.Header();
+    xBytes.resize(xBytes.size() + 8 * 8 * 4, 0x42);
+    return xBytes;
+}
+
+std::vector<uint8_t> Compress(std::vector<uint8_t> const& xBytes, size_t uTrailingZeros)
+{
+    ZSTD_CCtx* const pxContext = ZSTD_createCCtx();
+    ZSTD_CCtx_setPledgedSrcSize(pxContext, xBytes.size() + uTrailingZeros);
+    std::vector<uint8_t> xFrame(ZSTD_compressBound(xBytes.size()) + (uTrailingZeros >> 10) + 4096);
+    ZSTD_outBuffer xOut = {xFrame.data(), xFrame.size(), 0};
+    ZSTD_inBuffer xIn = {xBytes.data(), xBytes.size(), 0};
+    ZSTD_compressStream2(pxContext, &xOut, &xIn, ZSTD_e_continue);
+    std::vector<uint8_t> const xZeros(1u << 20, 0);
+    for (size_t uDone = 0; uDone < uTrailingZeros; uDone += xZeros.size())
+    {
+        ZSTD_inBuffer xZeroIn = {xZeros.data(), std::min(xZeros.size(), uTrailingZeros - uDone), 0};
+        while (xZeroIn.pos < xZeroIn.size)
+            ZSTD_compressStream2(pxContext, &xOut, &xZeroIn, ZSTD_e_continue);
+    }
+    ZSTD_inBuffer xEnd = {nullptr, 0, 0};
+    while (ZSTD_compressStream2(pxContext, &xOut, &xEnd, ZSTD_e_end) != 0)
+    {
+    }
+    ZSTD_freeCCtx(pxContext);
+    xFrame.resize(xOut.pos);
+    return xFrame;
+}
+
+TEST_F(Tolva_RUVO_TextureLoaderTest, ResourcesLeaveTheStreamAfterTheirRecordedSizeAndFillTheChosenTable)
+{
+    std::vector<uint8_t> xFile = SmallImage();
+    uint32_t const uImage = uint32_t(xFile.size());
+    xFile.resize(xFile.size() + 10, 0);  // the recorded size runs 10 bytes past the image
+    xFile.push_back(0xEE);
+    Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(xFile.data()), unsigned(xFile.size()));
+    uint32_t uDeviceSize = 0;
+    std::shared_ptr<Tolva_RUVO_Resource_Texture> const pxResident = Tolva_RUVO_LoadTextureFromResource(
+        xStream, uImage + 10, m_iRock, 0x2, TextureLoadType::Resident, uDeviceSize, false);
+    ASSERT_TRUE(pxResident);
+    EXPECT_NE(uDeviceSize, 0u);
+    EXPECT_TRUE(Tolva_RUVO_TextureManager::IsTextureSRGB(pxResident.get()));
+    EXPECT_EQ(xStream.GetBytesLeft(), 1u);
+    EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(m_iRock, false), pxResident);
+    EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true));
+
+    // Compressed, streamed: the frame's whole size is consumed.
+    std::vector<uint8_t> xFrame = Compress(SmallImage(), 0);
+    xFrame.push_back(0xEE);
+    Tolva_Chunk_Memory_Stream xCompressed(static_cast<void const*>(xFrame.data()), unsigned(xFrame.size()));
+    std::shared_ptr<Tolva_RUVO_Resource_Texture> const pxStreamed = Tolva_RUVO_LoadTextureFromResource(
+        xCompressed, uint32_t(xFrame.size() - 1), m_iRock, 0, TextureLoadType::Streamed, uDeviceSize, true);
+    ASSERT_TRUE(pxStreamed);
+    EXPECT_EQ(xCompressed.GetBytesLeft(), 1u);
+    EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(m_iRock, true), pxStreamed);
+    EXPECT_EQ(Tolva_RUVO_TextureManager::GetTextureInfo(pxStreamed.get()).m_uWidth, 8u);
+
+    // Destroying clears the entry; an entry holding the blank placeholder stays.
+    Tolva_RUVO_DestroyTexture(m_iRock, true);
+    EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true));
+    EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(m_iRock, false), pxResident);
+    Tolva_RUVO::SetTextureIndex(m_iRock, Tolva_RUVO_TextureManager::s_uBlankTextureIndex, false);
+    Tolva_RUVO_DestroyTexture(m_iRock, false);
+    EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(m_iRock, false), Tolva_RUVO_TextureManager::s_uBlankTextureIndex);
+}
+
+TEST_F(Tolva_RUVO_TextureLoaderTest, CompressedResourcesDecodeOnlyWhatTheirHeaderNeeds)
+{
+    // The frame says 300 MiB, the image needs 404 bytes: the texture is made
+    // from what the header needs (a buffer of the frame's size would pass the
+    // decoded-image limit).
+    std::vector<uint8_t> const xFrame = Compress(SmallImage(), 300u << 20);
+    ASSERT_GT(ZSTD_getFrameContentSize(xFrame.data(), xFrame.size()), 300ull << 20);
+    Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(xFrame.data()), unsigned(xFrame.size()));
+    uint32_t uDeviceSize = 0;
+    EXPECT_TRUE(Tolva_RUVO_LoadTextureFromResource(xStream, uint32_t(xFrame.size()), m_iRock, 0,
+                                                   TextureLoadType::Resident, uDeviceSize, true));
+
+    // A frame whose image ends early, a damaged frame, a size past the file.
+    std::vector<uint8_t> xImage = SmallImage();
+    xImage.resize(xImage.size() - 1);
+    std::vector<uint8_t> const xShort = Compress(xImage, 0);
+    std::vector<uint8_t> xDamaged = Compress(SmallImage(), 0);
+    xDamaged[0] ^= 0xFF;
+    struct Case
+    {
+        char const* szWhy;
+        std::vector<uint8_t> const* pxBytes;
+        uint32_t uSize;
+    };
+    for (Case const& x : {Case{"image short", &xShort, uint32_t(xShort.size())},
+                          Case{"damaged", &xDamaged, uint32_t(xDamaged.size())},
+                          Case{"past the file", &xShort, uint32_t(xShort.size() + 1)}})
+    {
+        SCOPED_TRACE(x.szWhy);
+        Tolva_Chunk_Memory_Stream xBad(static_cast<void const*>(x.pxBytes->data()), unsigned(x.pxBytes->size()));
+        uDeviceSize = 5;
+        EXPECT_FALSE(Tolva_RUVO_LoadTextureFromResource(xBad, x.uSize, m_iHud, 0, TextureLoadType::Resident,
+                                                        uDeviceSize, true));
+        EXPECT_EQ(uDeviceSize, 0u);
+        EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(m_iHud, false));
     }
 }
 }  // namespace Tolva_RUVO_TextureLoader_Test
