@@ -43,9 +43,16 @@ bool DecodeImage(std::vector<uint8_t> const& xFrame, int iIndex, bool bSRGB, boo
     Tolva_RUVO_SurfaceCreateInfo xInfo;
     uint32_t uSkip = 0;
     {
-        Tolva_Chunk_Memory_Stream xFrameStream(static_cast<void const*>(xFrame.data()), unsigned(xFrame.size()));
-        if (!Tolva_RUVO_TextureManager::CreateSurfaceInfoFromStream(iIndex, bSRGB, xFrameStream, bStreamed, xInfo,
-                                                                    uSkip, unsigned(xFrame.size())))
+        uint8_t aucHeader[kuLargestDDSHeader];
+        uint32_t uHeader = 0;
+        if (!Tolva_RUVO_TextureManager::DecodeFrameStart(xFrame.data(), uint32_t(xFrame.size()), aucHeader,
+                                                         sizeof aucHeader, uHeader))
+        {
+            Tolva_CommandConsole::Printf("Texture loader: damaged compressed image\n");
+            return false;
+        }
+        Tolva_Chunk_Memory_Stream xHeader(static_cast<void const*>(aucHeader), uHeader);
+        if (!Tolva_RUVO_TextureManager::CreateSurfaceInfoFromStream(iIndex, bSRGB, xHeader, bStreamed, xInfo, uSkip))
             return false;
     }
     uint64_t uNeeded = kuLargestDDSHeader + uint64_t(uSkip) + ImageDataBytes(xInfo);
@@ -59,30 +66,14 @@ bool DecodeImage(std::vector<uint8_t> const& xFrame, int iIndex, bool bSRGB, boo
     if (uContent != ZSTD_CONTENTSIZE_UNKNOWN && uContent != ZSTD_CONTENTSIZE_ERROR && uContent < uNeeded)
         uNeeded = uContent;
     rxImage.resize(size_t(uNeeded));
-    ZSTD_DCtx* const pxContext = ZSTD_createDCtx();
-    if (!pxContext)
-        return false;
-    ZSTD_inBuffer xIn = {xFrame.data(), xFrame.size(), 0};
-    ZSTD_outBuffer xOut = {rxImage.data(), rxImage.size(), 0};
-    bool bOk = true;
-    while (xOut.pos < xOut.size)
-    {
-        size_t const uResult = ZSTD_decompressStream(pxContext, &xOut, &xIn);
-        if (ZSTD_isError(uResult))
-        {
-            bOk = false;
-            break;
-        }
-        if (uResult == 0 || (xIn.pos == xIn.size && xOut.pos < xOut.size))
-            break;
-    }
-    ZSTD_freeDCtx(pxContext);
-    if (!bOk)
+    uint32_t uDecoded = 0;
+    if (!Tolva_RUVO_TextureManager::DecodeFrameStart(xFrame.data(), uint32_t(xFrame.size()), rxImage.data(),
+                                                     uint32_t(rxImage.size()), uDecoded))
     {
         Tolva_CommandConsole::Printf("Texture loader: damaged compressed image\n");
         return false;
     }
-    rxImage.resize(xOut.pos);
+    rxImage.resize(uDecoded);
     return true;
 }
 }  // namespace

@@ -96,6 +96,8 @@ constexpr uint32_t kuDDSCaps2CubeMap = 0x200;
 constexpr uint32_t kuDX10DimensionTexture2D = 3;
 constexpr uint32_t kuMaxArraySize = 2048;
 constexpr uint32_t kuMaxSide = 16384;
+// Largest compressed image read from a stream whose end is not known.
+constexpr uint32_t kuMaxCompressedBytes = 256u << 20;
 
 uint32_t ReadU32(uint8_t const* p)
 {
@@ -228,28 +230,14 @@ bool ReadFrameStart(Tolva_Chunk_Stream& rxStream, uint32_t uCompressed, uint8_t*
 {
     ruGot = 0;
     uint32_t const uLeft = rxStream.GetBytesLeft();
-    if (uLeft != Tolva_Chunk_Stream::kuUnknownBytesLeft && uCompressed > uLeft)
+    if (uLeft != Tolva_Chunk_Stream::kuUnknownBytesLeft ? uCompressed > uLeft : uCompressed > kuMaxCompressedBytes)
         return Refuse("compressed image past the end of its file");
     std::vector<uint8_t> xFrame(uCompressed);
     if (rxStream.Read(uCompressed, xFrame.data()) != uCompressed)
         return Refuse("compressed image cut short");
-    ZSTD_DCtx* const pxContext = ZSTD_createDCtx();
-    if (!pxContext)
-        return Refuse("no decoder");
-    ZSTD_inBuffer xIn = {xFrame.data(), xFrame.size(), 0};
-    ZSTD_outBuffer xOut = {pOut, uBytes, 0};
-    bool bOk = true;
-    while (xOut.pos < xOut.size && bOk)
-    {
-        size_t const uResult = ZSTD_decompressStream(pxContext, &xOut, &xIn);
-        if (ZSTD_isError(uResult))
-            bOk = false;
-        else if (uResult == 0 || (xIn.pos == xIn.size && xOut.pos < xOut.size))
-            break;
-    }
-    ZSTD_freeDCtx(pxContext);
-    ruGot = uint32_t(xOut.pos);
-    return bOk ? true : Refuse("damaged compressed image");
+    if (!Tolva_RUVO_TextureManager::DecodeFrameStart(xFrame.data(), uCompressed, pOut, uBytes, ruGot))
+        return Refuse("damaged compressed image");
+    return true;
 }
 }  // namespace
 }  // namespace Tolva_RUVO_TextureManager_Local
@@ -317,6 +305,32 @@ Tolva_RUVO_TextureManager::TexturePtr Tolva_RUVO_TextureManager::CreateTexture(
     Tolva_RUVO::UnlockRendererMutex();
     pxStaging->Release();
     return pxTexture;
+}
+
+bool Tolva_RUVO_TextureManager::DecodeFrameStart(void const* pFrame, uint32_t uFrameSize, void* pOut,
+                                                 uint32_t uOutSize, uint32_t& ruDecoded)
+{
+    ruDecoded = 0;
+    ZSTD_DCtx* const pxContext = ZSTD_createDCtx();
+    if (!pxContext)
+        return false;
+    ZSTD_inBuffer xIn = {pFrame, uFrameSize, 0};
+    ZSTD_outBuffer xOut = {pOut, uOutSize, 0};
+    bool bOk = true;
+    while (xOut.pos < xOut.size)
+    {
+        size_t const uResult = ZSTD_decompressStream(pxContext, &xOut, &xIn);
+        if (ZSTD_isError(uResult))
+        {
+            bOk = false;
+            break;
+        }
+        if (uResult == 0 || xIn.pos == xIn.size)
+            break;
+    }
+    ZSTD_freeDCtx(pxContext);
+    ruDecoded = uint32_t(xOut.pos);
+    return bOk;
 }
 
 uint32_t Tolva_RUVO_TextureManager::GetMaxTextureSize(uint32_t uTextureDetail)

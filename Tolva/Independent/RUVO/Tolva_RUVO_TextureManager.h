@@ -52,6 +52,10 @@ public:
     // The device bytes the image's texture would take; 0 for a bad header.
     static void CalculateTextureSizeOnDevice(int iIndex, bool bSRGB, Tolva_Chunk_Stream& rxStream, bool bStreamed,
                                              uint32_t& ruSize, uint32_t uCompressedSize = 0);
+    // The first uOutSize bytes a zstd frame holds (fewer when it holds fewer;
+    // the rest of the frame is not decoded). False for a damaged frame.
+    static bool DecodeFrameStart(void const* pFrame, uint32_t uFrameSize, void* pOut, uint32_t uOutSize,
+                                 uint32_t& ruDecoded);
     // Largest side of a texture by texture detail 0 to 3 (later levels: 3's).
     static uint32_t GetMaxTextureSize(uint32_t uTextureDetail);
 
