@@ -35,6 +35,20 @@ public:
     }
     static inline uint64_t s_uMaxTextureMemory = 0;
 
+    // Streaming hooks of the renderer (Tolva_RUVO_TextureStreaming.cpp).
+    // Opens every registered streaming file; false when one fails to open or
+    // the files are already open.
+    static bool Platform_StartStreaming();
+    static void Platform_EndStreaming();
+    // Loads the record's texture into the streamed table: state loaded with
+    // its device size, or failed with 0. A file that is not open or cannot be
+    // opened changes nothing.
+    static void Platform_StreamTexture(Tolva_Streaming_Texture& rxRecord);
+    static void Platform_UnloadTexture(uint32_t uIndex);
+    // The file name of a texture kept in a file of its own (at most 260
+    // characters with the terminator).
+    static void GetOwnFileName(uint32_t uNameHash, uint32_t uSecondWord, char (&rszName)[260]);
+
     // Seconds spent decoding compressed textures (statistics).
     static void AddCompressedLoadingTime(double fSeconds) { s_fCompressedLoadingTime += fSeconds; }
     static inline double s_fCompressedLoadingTime = 0.0;

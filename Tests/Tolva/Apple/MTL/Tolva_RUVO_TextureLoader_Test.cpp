@@ -10,9 +10,11 @@
 #include <zstd.h>
 
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DDS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
@@ -77,6 +79,7 @@ protected:
     void TearDown() override
     {
         Tolva_GraphicsOptions::s_xCurrentOptions.m_uTextureDetail = m_uSavedDetail;
+        Tolva_Texture_Streaming_System::Platform_EndStreaming();
         Tolva_Texture_Management::Shutdown();
         Tolva_RUVO::Shutdown();
         Tolva_RUVO::Platform_DestroyInterface();
@@ -425,5 +428,70 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, CompressedResourcesDecodeOnlyWhatTheirHeade
         EXPECT_EQ(uDeviceSize, 0u);
         EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(m_iHud, false));
     }
+}
+
+TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFileOfTheirOwn)
+{
+    char szName[260];
+    Tolva_Texture_Streaming_System::GetOwnFileName(0xA1B2C3D4, 0x10, szName);
+    EXPECT_STREQ(szName, "streaming_textures\\a\\a1b2c3d4_00000010.tlx");
+
+    Tolva_TestContentRoots xRoots;
+    std::vector<unsigned char> xOwn = SmallImage();
+    xRoots.WriteBundleFile("streaming_textures/a/a1b2c3d4_00000010.tlx", xOwn);
+    std::vector<unsigned char> xShared(100, 0xCD);  // the image at offset 100, then a bad one
+    std::vector<uint8_t> const xImage = SmallImage();
+    xShared.insert(xShared.end(), xImage.begin(), xImage.end());
+    uint32_t const uBadOffset = uint32_t(xShared.size());
+    xShared.resize(xShared.size() + 200, 0);
+    xRoots.WriteBundleFile("shared.tlx", xShared);
+    Tolva_Texture_Management::RegisterStreamingFile("streaming\\shared.tlx");
+    ASSERT_TRUE(Tolva_Texture_Streaming_System::Platform_StartStreaming());
+    EXPECT_FALSE(Tolva_Texture_Streaming_System::Platform_StartStreaming());  // already open
+
+    Tolva_Streaming_Texture xOwnRecord;
+    xOwnRecord.m_uNameHash = 0xA1B2C3D4;
+    xOwnRecord.m_uSecondWord = 0x10;
+    xOwnRecord.m_uFileIndex = Tolva_Streaming_Texture::kuOwnFile;
+    xOwnRecord.m_uSize = uint32_t(xOwn.size());
+    xOwnRecord.m_iTextureIndex = m_iRock;
+    Tolva_Texture_Streaming_System::Platform_StreamTexture(xOwnRecord);
+    EXPECT_EQ(xOwnRecord.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_LOADED));
+    EXPECT_NE(xOwnRecord.m_uDeviceSize, 0u);
+    EXPECT_TRUE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true));
+
+    Tolva_Streaming_Texture xShared0;
+    xShared0.m_uFileIndex = 0;
+    xShared0.m_uOffset = 100;
+    xShared0.m_uSize = uint32_t(xImage.size());
+    xShared0.m_iTextureIndex = m_iHud;
+    Tolva_Texture_Streaming_System::Platform_StreamTexture(xShared0);
+    EXPECT_EQ(xShared0.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_LOADED));
+    EXPECT_TRUE(Tolva_RUVO::GetRawTextureIndex(m_iHud, true));
+    Tolva_Texture_Streaming_System::Platform_UnloadTexture(uint32_t(m_iHud));
+    EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(m_iHud, true));
+
+    Tolva_Streaming_Texture xBad = xShared0;
+    xBad.m_uOffset = uBadOffset;
+    xBad.m_uDeviceSize = 3;
+    Tolva_Texture_Streaming_System::Platform_StreamTexture(xBad);
+    EXPECT_EQ(xBad.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_FAILED));
+    EXPECT_EQ(xBad.m_uDeviceSize, 0u);
+
+    // No such file index, no such own file: nothing changes.
+    for (uint32_t uFileIndex : {1u, Tolva_Streaming_Texture::kuOwnFile})
+    {
+        Tolva_Streaming_Texture xMissing = xShared0;
+        xMissing.m_uFileIndex = uFileIndex;
+        xMissing.m_uNameHash = 0x12345678;
+        xMissing.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
+        Tolva_Texture_Streaming_System::Platform_StreamTexture(xMissing);
+        EXPECT_EQ(xMissing.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_NOT_LOADED)) << uFileIndex;
+    }
+    Tolva_Texture_Streaming_System::Platform_EndStreaming();
+    Tolva_Streaming_Texture xClosed = xShared0;
+    xClosed.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
+    Tolva_Texture_Streaming_System::Platform_StreamTexture(xClosed);
+    EXPECT_EQ(xClosed.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_NOT_LOADED));
 }
 }  // namespace Tolva_RUVO_TextureLoader_Test
