@@ -488,6 +488,28 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFile
         Tolva_Texture_Streaming_System::Platform_StreamTexture(xMissing);
         EXPECT_EQ(xMissing.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_NOT_LOADED)) << uFileIndex;
     }
+    // Device sizes from the headers alone; a bad header gives 0.
+    uint32_t uSize = 0;
+    Tolva_Texture_Streaming_System::Platform_CalculateTextureSizeOnDevice(xOwnRecord, uSize);
+    EXPECT_EQ(uSize, xOwnRecord.m_uDeviceSize);
+    uSize = 1;
+    Tolva_Texture_Streaming_System::Platform_CalculateTextureSizeOnDevice(xBad, uSize);
+    EXPECT_EQ(uSize, 0u);
+
+    // A new budget drops every loaded streamed texture.
+    Tolva_Streaming_Texture axRecords[2] = {xOwnRecord, xBad};
+    Tolva_Texture_Streaming_System::s_pxStreamingTextures = axRecords;
+    Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 2;
+    Tolva_Texture_Streaming_System::Platform_ChangeMaximumTextureMemoryAllowable(1u << 20);
+    Tolva_Texture_Streaming_System::s_pxStreamingTextures = nullptr;
+    Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 0;
+    EXPECT_EQ(Tolva_Texture_Streaming_System::s_uMaxTextureMemory, 1u << 20);
+    Tolva_Texture_Streaming_System::s_uMaxTextureMemory = 0;
+    EXPECT_EQ(axRecords[0].m_uState, uint32_t(Tolva_Streaming_Texture::STATE_NOT_LOADED));
+    EXPECT_EQ(axRecords[0].m_uDeviceSize, 0u);
+    EXPECT_EQ(axRecords[1].m_uState, uint32_t(Tolva_Streaming_Texture::STATE_FAILED));
+    EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true));
+
     Tolva_Texture_Streaming_System::Platform_EndStreaming();
     Tolva_Streaming_Texture xClosed = xShared0;
     xClosed.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
