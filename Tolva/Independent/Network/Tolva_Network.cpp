@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_Network_GuidRecycler.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 
@@ -88,9 +89,14 @@ void Tolva_Network::Initialise(bool bUseExternalNetwork, bool bServer, MessageHa
     s_puPlayerInfo = new (std::nothrow) unsigned int[Larger(s_uMaxNumberOfPlayers, 1)]();
     s_pxClientMachineStatus = new (std::nothrow) ClientMachineStatus[s_uMaxMachines]();
     s_ppxQueue = new (std::nothrow) Tolva_Message*[kuMessagePoolSize]();
+    s_puClientsIgnoringNetMsgUpdates = new (std::nothrow) unsigned int[Larger(s_uMaxNumberOfPlayers, 1)]();
+    s_uNumClientsIgnoringNetMsgUpdates = 0;
+    if (bServer)
+        s_pxGuidRecycler = new (std::nothrow) Tolva_Network_GuidRecycler();
     g_pMessageDataBuffer = static_cast<unsigned char*>(std::aligned_alloc(16, kuScratchPayloadBytes));
     g_pMessageData = nullptr;
-    if (s_puPlayerInfo && s_pxClientMachineStatus && s_ppxQueue && g_pMessageDataBuffer)
+    if (s_puPlayerInfo && s_pxClientMachineStatus && s_ppxQueue && s_puClientsIgnoringNetMsgUpdates && g_pMessageDataBuffer
+        && (!bServer || s_pxGuidRecycler))
         s_pxMessagePool = new (std::nothrow)
             Tolva_Mempool(sizeof(Tolva_Message), kuMessagePoolSize, Tolva_Allocator::DefaultAllocator(), false);
     if (!s_pxMessagePool)
@@ -158,6 +164,11 @@ void Tolva_Network::Shutdown()
     s_pxMessagePool = nullptr;
     delete[] s_ppxQueue;
     s_ppxQueue = nullptr;
+    delete[] s_puClientsIgnoringNetMsgUpdates;
+    s_puClientsIgnoringNetMsgUpdates = nullptr;
+    s_uNumClientsIgnoringNetMsgUpdates = 0;
+    delete s_pxGuidRecycler;
+    s_pxGuidRecycler = nullptr;
     s_uQueueHead = s_uQueueCount = 0;
     delete[] s_puPlayerInfo;
     s_puPlayerInfo = nullptr;
@@ -838,9 +849,115 @@ unsigned int Tolva_Network::GetPlayerOnMachine(int iMachine, unsigned int uIndex
     return s_pxClientMachineStatus[iMachine].auPlayers[uIndex];
 }
 
+void Tolva_Network::RemoveFromPlayerList(unsigned int uGuid)
+{
+    for (unsigned int i = 0; i < s_uNumberOfPlayers; ++i)
+        if (s_puPlayerInfo[i] == uGuid)
+        {
+            s_puPlayerInfo[i] = s_puPlayerInfo[--s_uNumberOfPlayers];
+            return;
+        }
+}
+
+// One 176 (player guid, reason) sent to the given target; destroyed after.
+void Tolva_Network::SendPlayerLeft(unsigned int uGuid, unsigned int eReason, unsigned int uTarget, unsigned int uEntityGuid,
+                                   bool bGuaranteed)
+{
+    Tolva_Message* pxMessage = CreateMessage(kusMsgPlayerLeft, 8, 0, nullptr);
+    if (!pxMessage)
+        return;
+    unsigned int const auPayload[2] = {uGuid, eReason};
+    std::memcpy(pxMessage->pData, auPayload, sizeof(auPayload));
+    pxMessage->bGuaranteed = bGuaranteed;
+    pxMessage->uTargetGuid = uTarget;
+    pxMessage->uEntityGuid = uEntityGuid;
+    Send(pxMessage, true, true);
+}
+
+bool Tolva_Network::RemoveMachineFromGame(int iMachine)
+{
+    if (!s_bServer || !s_pxClientMachineStatus || iMachine < 0 || static_cast<unsigned int>(iMachine) >= s_uMaxMachines
+        || !s_pxClientMachineStatus[iMachine].bInUse)
+        return false;
+    ClientMachineStatus& rxMachine = s_pxClientMachineStatus[iMachine];
+    for (unsigned int i = 0; i < rxMachine.uNumPlayers; ++i)
+    {
+        unsigned int const uGuid = rxMachine.auPlayers[i];
+        RemoveFromPlayerList(uGuid);
+        RemoveClientFromInitialisationLists(uGuid);
+        if (s_pxGuidRecycler)
+            s_pxGuidRecycler->Put(uGuid, Tolva_Timers::s_uMilliSecondsSinceStart);
+    }
+    for (unsigned int i = 0; i < rxMachine.uNumPlayers; ++i)
+        SendPlayerLeft(rxMachine.auPlayers[i], 1, 0, 0, false);
+    rxMachine = ClientMachineStatus();
+    --s_uNumberOfMachines;
+    return true;
+}
+
+bool Tolva_Network::RemovePlayer(unsigned int uGuid, unsigned int eReason)
+{
+    int const iMachine = GetMachineForPlayer(uGuid, false);
+    if (iMachine == 0)
+        return false;
+    if (iMachine < 0)
+        return Project_IsBotConnected(uGuid) ? Project_RemoveBot(uGuid) : false;
+    // To the player's own client first (it records the reason and drops the
+    // connection), then to this server's handler.
+    SendPlayerLeft(uGuid, eReason, 11, uGuid, true);
+    SendPlayerLeft(uGuid, eReason, 0, 0, true);
+    Platform_RemoveMachineFromGame(iMachine, 5.0f);
+    RemoveClientFromInitialisationLists(uGuid);
+    return true;
+}
+
+unsigned int Tolva_Network::GetNewClientGuid(unsigned int bForNewClient)
+{
+    if (!bForNewClient)
+        return s_uNextClientGuid++;
+    if (!s_bServer)
+        return kuNoGuid;
+    if (s_uNextGuidForNewClients > Tolva_Network_GuidRecycler::kuHighestRecycledGuid && s_pxGuidRecycler)
+    {
+        unsigned int const uRecycled = s_pxGuidRecycler->Get(Tolva_Timers::s_uMilliSecondsSinceStart);
+        if (uRecycled != kuNoGuid)
+            return uRecycled;
+    }
+    return s_uNextGuidForNewClients++;
+}
+
+void Tolva_Network::AddClientToIgnoreNetMsgUpdatesList(unsigned int uGuid)
+{
+    if (!s_puClientsIgnoringNetMsgUpdates || GetMachineForPlayer(uGuid, false) == 0)
+        return;
+    for (unsigned int i = 0; i < s_uNumClientsIgnoringNetMsgUpdates; ++i)
+        if (s_puClientsIgnoringNetMsgUpdates[i] == uGuid)
+            return;
+    if (s_uNumClientsIgnoringNetMsgUpdates < Tolva_Network_Local::Larger(s_uMaxNumberOfPlayers, 1))
+        s_puClientsIgnoringNetMsgUpdates[s_uNumClientsIgnoringNetMsgUpdates++] = uGuid;
+}
+
+void Tolva_Network::RemoveClientFromIgnoreNetMsgUpdatesList(unsigned int uGuid)
+{
+    for (unsigned int i = 0; i < s_uNumClientsIgnoringNetMsgUpdates; ++i)
+        if (s_puClientsIgnoringNetMsgUpdates[i] == uGuid)
+        {
+            s_puClientsIgnoringNetMsgUpdates[i] = s_puClientsIgnoringNetMsgUpdates[--s_uNumClientsIgnoringNetMsgUpdates];
+            return;
+        }
+}
+
+void Tolva_Network::RemoveClientFromInitialisationLists(unsigned int uGuid) { RemoveClientFromIgnoreNetMsgUpdatesList(uGuid); }
+
 bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid)
 {
-    return pxMessage && uPlayerGuid != kuNoGuid && Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
+    if (!pxMessage || uPlayerGuid == kuNoGuid)
+        return false;
+    if (pxMessage->usMsgID == kusMsgUpdatePackage)
+        for (unsigned int i = 0; i < s_uNumClientsIgnoringNetMsgUpdates; ++i)
+            if (s_puClientsIgnoringNetMsgUpdates[i] == uPlayerGuid)
+                return false;
+    return Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
 }
 
 Tolva_NetMsg* Tolva_Network::RegisterNetMsg(unsigned short usMsgID, unsigned short usEntityClassification)
