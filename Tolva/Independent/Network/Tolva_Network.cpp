@@ -960,6 +960,49 @@ bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, 
     return Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
 }
 
+void Tolva_Network::GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn)
+{
+    ruOut = ruIn = 0;
+    if (s_pxMessagePool)
+        Platform_GetNetworkBandwidthUsage(ruOut, ruIn);
+}
+
+void Tolva_Network::GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn)
+{
+    ruOut = ruIn = 0;
+    if (s_pxMessagePool)
+        Platform_GetPeakNetworkBandwidthUsage(ruOut, ruIn);
+}
+
+void Tolva_Network::AddConsoleCmdsAndVars()
+{
+    Tolva_CommandConsole::AddCmd(L"Network.Stats.ShowSummmaryInConsole", &ConsoleCmd_NetStats);
+}
+
+bool Tolva_Network::ConsoleCmd_NetStats(bool bHelp)
+{
+    if (bHelp)
+    {
+        Tolva_CommandConsole::Printf("Writes a summary of current network statistics to the console");
+        return true;
+    }
+    float const fLatency = GetLatency();
+    float const fLoss = s_pxMessagePool ? Platform_GetPacketLossPercent() : 0.0f;
+    unsigned int uOut = 0, uIn = 0, uPeakOut = 0, uPeakIn = 0;
+    GetNetworkBandwidthUsage(uOut, uIn);
+    GetPeakNetworkBandwidthUsage(uPeakOut, uPeakIn);
+    Tolva_CommandConsole::Printf("-----------------------------------------------");
+    Tolva_CommandConsole::Printf("- NETSTATS                                    -");
+    Tolva_CommandConsole::Printf("-----------------------------------------------");
+    Tolva_CommandConsole::Printf("- Players       : %u", s_uNumberOfPlayers);
+    Tolva_CommandConsole::Printf("- Latency       : %d ms.", static_cast<int>(fLatency * 1000.0f));
+    Tolva_CommandConsole::Printf("- Loss          : %.1f %%.", static_cast<double>(fLoss));
+    Tolva_CommandConsole::Printf("- Sending       : %d (max %d) bytes/sec.", static_cast<int>(uOut), static_cast<int>(uPeakOut));
+    Tolva_CommandConsole::Printf("- Receiving     : %d (max %d) bytes/sec.", static_cast<int>(uIn), static_cast<int>(uPeakIn));
+    Tolva_CommandConsole::Printf("-");
+    return true;
+}
+
 Tolva_NetMsg* Tolva_Network::RegisterNetMsg(unsigned short usMsgID, unsigned short usEntityClassification)
 {
     return s_pxMessagePool ? Project_RegisterNetMsg(usMsgID, usEntityClassification) : nullptr;

@@ -141,6 +141,13 @@ public:
     static void RemoveClientFromIgnoreNetMsgUpdatesList(unsigned int uGuid);
     static void RemoveClientFromInitialisationLists(unsigned int uGuid);
 
+    // Statistics (all 0 without a message pool): current and peak byte rates.
+    static void GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
+    static void GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
+    // Registers "Network.Stats.ShowSummmaryInConsole".
+    static void AddConsoleCmdsAndVars();
+    static bool ConsoleCmd_NetStats(bool bHelp);
+
     // Platform operations (the transport).
     static void PlatformInitialiseExternalNetwork();
     static void PlatformShutdownExternalNetwork();
@@ -159,6 +166,9 @@ public:
     static bool Platform_ServerMessageHandler(Tolva_Message const*) { return false; }
     static bool Platform_ClientMessageHandler(Tolva_Message const*) { return false; }
     static void Platform_RemoveMachineFromGame(int, float) {}
+    static float Platform_GetPacketLossPercent() { return 0.0f; }
+    static void Platform_GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
+    static void Platform_GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
     // Bots belong to the game (neutral: none).
     static bool Project_IsBotConnected(unsigned int) { return false; }
     static bool Project_RemoveBot(unsigned int) { return false; }

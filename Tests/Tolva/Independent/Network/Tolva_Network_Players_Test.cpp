@@ -3,6 +3,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network_GuidRecycler.h"
 
@@ -185,5 +186,26 @@ TEST_F(Tolva_NetworkPlayersTest, UpdatePackagesSkipIgnoringClientsOnly)
     EXPECT_TRUE(Tolva_Network::ShouldMessageBeSentToClient(pxPackage, 1001));
     Tolva_Network::DestroyMessage(pxPackage);
     Tolva_Network::DestroyMessage(pxOther);
+}
+std::vector<std::wstring> g_xConsoleLines;
+void CaptureConsoleLine(wchar_t const* wszText) { g_xConsoleLines.push_back(wszText); }
+
+TEST_F(Tolva_NetworkPlayersTest, NetStatsSummaryListsPlayersAndRates)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    StartExternal(true);
+    Tolva_Network::AddConsoleCmdsAndVars();
+    g_xConsoleLines.clear();
+    ASSERT_TRUE(Tolva_CommandConsole::Execute(L"Network.Stats.ShowSummmaryInConsole", nullptr, &CaptureConsoleLine));
+    EXPECT_EQ((std::vector<std::wstring>{L"-----------------------------------------------",
+                                         L"- NETSTATS                                    -",
+                                         L"-----------------------------------------------", L"- Players       : 3",
+                                         L"- Latency       : 0 ms.", L"- Loss          : 0.0 %.",
+                                         L"- Sending       : 0 (max 0) bytes/sec.", L"- Receiving     : 0 (max 0) bytes/sec.",
+                                         L"-"}),
+              g_xConsoleLines);
+    g_xConsoleLines.clear();
+    EXPECT_TRUE(Tolva_Network::ConsoleCmd_NetStats(true));
+    Tolva_CommandConsole::Shutdown();
 }
 } // namespace tolva_network_players_test
