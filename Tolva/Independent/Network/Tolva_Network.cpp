@@ -2,6 +2,8 @@
 
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Collections/Tolva_LinkList.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -14,6 +16,7 @@
 #include "Tolva/Independent/Network/Tolva_Network_GuidRecycler.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,43 @@ constexpr unsigned int kuMissingMachineReportInterval = 300000;   // ms
 constexpr float kfForcedUpdateTime = 0.1f;
 
 unsigned int Larger(unsigned int a, unsigned int b) { return a > b ? a : b; }
+
+// A joining client being sent create messages: stage 0 dynamic lights,
+// 1 attractors, 2 entities (from xEntities), 3 done.
+struct CreatingClientData
+{
+    unsigned int uStage = 0;
+    unsigned int uGuid = 0;
+    Tolva_LinkList<unsigned int> xEntities;
+};
+Tolva_LinkList<unsigned int> g_xClientsAwaitingCreateMessages;
+Tolva_LinkList<CreatingClientData*> g_xClientsReceivingCreateMessages;
+
+void RemoveGuid(Tolva_LinkList<unsigned int>& rxList, unsigned int uGuid)
+{
+    for (Tolva_ListElt<unsigned int>* pxElt = rxList.GetHead(); pxElt; pxElt = pxElt->m_pNext)
+        if (pxElt->m_xData == uGuid)
+        {
+            rxList.Remove(pxElt);
+            return;
+        }
+}
+
+void FinishCreatingClient(Tolva_ListElt<CreatingClientData*>* pxElt, bool bNotify)
+{
+    CreatingClientData* pxData = pxElt->m_xData;
+    g_xClientsReceivingCreateMessages.Remove(pxElt);
+    if (bNotify && Tolva_Network::s_pfnClientCreateMessagesSentFn)
+        Tolva_Network::s_pfnClientCreateMessagesSentFn(pxData->uGuid);
+    delete pxData;
+}
+
+void ClearJoiningClients()
+{
+    g_xClientsAwaitingCreateMessages.Clear();
+    while (g_xClientsReceivingCreateMessages.GetHead())
+        FinishCreatingClient(g_xClientsReceivingCreateMessages.GetHead(), false);
+}
 
 // Copies the header fields that CreateMessage does not set.
 void CopyHeaderFields(Tolva_Message* pxMessage, Tolva_MessageHeader const& xHeader, bool bGuaranteed)
@@ -169,6 +209,7 @@ void Tolva_Network::Shutdown()
     s_uNumClientsIgnoringNetMsgUpdates = 0;
     delete s_pxGuidRecycler;
     s_pxGuidRecycler = nullptr;
+    ClearJoiningClients();
     s_uQueueHead = s_uQueueCount = 0;
     delete[] s_puPlayerInfo;
     s_puPlayerInfo = nullptr;
@@ -676,6 +717,8 @@ void Tolva_Network::Update()
     }
     if (s_bExternalNetworkActive)
         Platform_UnlockMessageQueue();
+    if (s_bServer && s_bExternalNetworkActive && s_pxMessagePool)
+        UpdateClientCreateMessageList();
     if (bDelivered)
         s_uTimeOfLastMessageReceived = Tolva_Timers::s_uMilliSecondsSinceStart;
     s_uPeakNumberOfPlayers = Tolva_Network_Local::Larger(s_uPeakNumberOfPlayers, s_uNumberOfPlayers);
@@ -947,7 +990,105 @@ void Tolva_Network::RemoveClientFromIgnoreNetMsgUpdatesList(unsigned int uGuid)
         }
 }
 
-void Tolva_Network::RemoveClientFromInitialisationLists(unsigned int uGuid) { RemoveClientFromIgnoreNetMsgUpdatesList(uGuid); }
+void Tolva_Network::RemoveClientFromInitialisationLists(unsigned int uGuid)
+{
+    using namespace Tolva_Network_Local;
+    RemoveGuid(g_xClientsAwaitingCreateMessages, uGuid);
+    RemoveClientFromIgnoreNetMsgUpdatesList(uGuid);
+    for (Tolva_ListElt<CreatingClientData*>* pxElt = g_xClientsReceivingCreateMessages.GetHead(); pxElt; pxElt = pxElt->m_pNext)
+        if (pxElt->m_xData->uGuid == uGuid)
+        {
+            FinishCreatingClient(pxElt, true);
+            return;
+        }
+}
+
+void Tolva_Network::RegisterClientForCreateMessages(unsigned int uGuid)
+{
+    if (!s_bReadyForMessages || GetMachineForPlayer(uGuid, false) != 0)
+    {
+        Tolva_Network_Local::g_xClientsAwaitingCreateMessages.PushBack(uGuid);
+        return;
+    }
+    SendAllClientCreateMessages(uGuid);
+    if (s_pfnClientCreateMessagesSentFn)
+        s_pfnClientCreateMessagesSentFn(uGuid);
+}
+
+void Tolva_Network::SendAllClientCreateMessages(unsigned int uGuid)
+{
+    Tolva_LinkList<unsigned int> xEntities;
+    Tolva_Entity_System::BuildEntitiesToCreateList(xEntities);
+    for (Tolva_ListElt<unsigned int>* pxElt = xEntities.GetHead(); pxElt; pxElt = pxElt->m_pNext)
+        Tolva_Entity_System::SendEntityToClient(pxElt->m_xData, uGuid);
+}
+
+unsigned int Tolva_Network::GetNumClientsAwaitingCreateMessages()
+{
+    return Tolva_Network_Local::g_xClientsAwaitingCreateMessages.GetCount();
+}
+
+unsigned int Tolva_Network::GetNumClientsReceivingCreateMessages()
+{
+    return Tolva_Network_Local::g_xClientsReceivingCreateMessages.GetCount();
+}
+
+bool Tolva_Network::Platform_GetOutgoingBufferState(int iMachine)
+{
+    return Tolva_NetTransport_System::HasRoomInOutgoingBuffer(iMachine);
+}
+
+void Tolva_Network::UpdateClientCreateMessageList()
+{
+    using namespace Tolva_Network_Local;
+    while (g_xClientsAwaitingCreateMessages.GetHead()
+           && g_xClientsReceivingCreateMessages.GetCount() < kuMaxClientsReceivingCreateMessages)
+    {
+        Tolva_ListElt<unsigned int>* pxFirst = g_xClientsAwaitingCreateMessages.GetHead();
+        CreatingClientData* pxData = new (std::nothrow) CreatingClientData();
+        if (!pxData)
+            break;
+        pxData->uGuid = pxFirst->m_xData;
+        Tolva_Entity_System::BuildEntitiesToCreateList(pxData->xEntities);
+        if (!g_xClientsReceivingCreateMessages.PushFront(pxData))
+        {
+            delete pxData;
+            break;
+        }
+        g_xClientsAwaitingCreateMessages.Remove(pxFirst);
+    }
+
+    Tolva_ListElt<CreatingClientData*>* pxElt = g_xClientsReceivingCreateMessages.GetHead();
+    while (pxElt)
+    {
+        Tolva_ListElt<CreatingClientData*>* const pxNext = pxElt->m_pNext;
+        CreatingClientData& rxData = *pxElt->m_xData;
+        int const iMachine = GetMachineForPlayer(rxData.uGuid, false);
+        while (rxData.uStage < 3 && Platform_GetOutgoingBufferState(iMachine))
+        {
+            if (rxData.uStage == 0)
+                Tolva_Phonon_System::SendInactivePhononsMessage(rxData.uGuid);
+            else if (rxData.uStage == 1)
+                Tolva_Attractor_System::SendAttractorStateMessage(rxData.uGuid);
+            else
+            {
+                while (rxData.xEntities.GetHead() && Platform_GetOutgoingBufferState(iMachine))
+                {
+                    Tolva_ListElt<unsigned int>* pxEntity = rxData.xEntities.GetHead();
+                    unsigned int const uEntityGuid = pxEntity->m_xData;
+                    rxData.xEntities.Remove(pxEntity);
+                    Tolva_Entity_System::SendEntityToClient(uEntityGuid, rxData.uGuid);
+                }
+                if (rxData.xEntities.GetHead())
+                    break;   // no room: this stage goes on next frame
+            }
+            ++rxData.uStage;
+        }
+        if (rxData.uStage >= 3)
+            FinishCreatingClient(pxElt, true);
+        pxElt = pxNext;
+    }
+}
 
 bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid)
 {

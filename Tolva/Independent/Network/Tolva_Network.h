@@ -141,6 +141,19 @@ public:
     static void RemoveClientFromIgnoreNetMsgUpdatesList(unsigned int uGuid);
     static void RemoveClientFromInitialisationLists(unsigned int uGuid);
 
+    // Joining clients: each gets the create messages of existing entities,
+    // at most kuMaxClientsReceivingCreateMessages at a time, in stages
+    // (inactive dynamic lights, attractor states, entities one by one while
+    // its outgoing buffer has room); s_pfnClientCreateMessagesSentFn is told
+    // when a client has everything.
+    static constexpr unsigned int kuMaxClientsReceivingCreateMessages = 4;
+    static void RegisterClientForCreateMessages(unsigned int uGuid);
+    static void UpdateClientCreateMessageList();
+    static void SendAllClientCreateMessages(unsigned int uGuid);
+    static unsigned int GetNumClientsAwaitingCreateMessages();
+    static unsigned int GetNumClientsReceivingCreateMessages();
+    static inline void (*s_pfnClientCreateMessagesSentFn)(unsigned int uGuid) = nullptr;
+
     // Statistics (all 0 without a message pool): current and peak byte rates.
     static void GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
     static void GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
@@ -166,6 +179,7 @@ public:
     static bool Platform_ServerMessageHandler(Tolva_Message const*) { return false; }
     static bool Platform_ClientMessageHandler(Tolva_Message const*) { return false; }
     static void Platform_RemoveMachineFromGame(int, float) {}
+    static bool Platform_GetOutgoingBufferState(int iMachine);
     static float Platform_GetPacketLossPercent() { return 0.0f; }
     static void Platform_GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
     static void Platform_GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }

@@ -2,6 +2,7 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/Collections/Tolva_LinkList.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -207,5 +209,126 @@ TEST_F(Tolva_NetworkPlayersTest, NetStatsSummaryListsPlayersAndRates)
     g_xConsoleLines.clear();
     EXPECT_TRUE(Tolva_Network::ConsoleCmd_NetStats(true));
     Tolva_CommandConsole::Shutdown();
+}
+// Three active server entities; records which entity went to which player
+// and gives each machine's outgoing buffer room for a set number of entities
+// per frame (none set: unlimited).
+class JoiningEntities final : public Tolva_Entity_System::NetworkPlaceholder
+{
+public:
+    void DeliverMessageToServerEntity(Tolva_Message const*) override {}
+    void DeliverMessageToClientEntity(Tolva_Message const*) override {}
+    void GetClientUpdates(bool) override {}
+    void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids) override
+    {
+        for (unsigned int uGuid : {50u, 51u, 52u})
+            rxGuids.PushBack(uGuid);
+    }
+    void SendEntityToClient(unsigned int uEntityGuid, unsigned int uPlayerGuid) override
+    {
+        m_xSent.push_back(std::to_string(uEntityGuid) + ">" + std::to_string(uPlayerGuid));
+        int const iMachine = Tolva_Network::GetMachineForPlayer(uPlayerGuid, false);
+        if (iMachine >= 0 && m_aiRoom[iMachine] > 0)
+            --m_aiRoom[iMachine];
+    }
+    std::vector<std::string> m_xSent;
+    int m_aiRoom[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+class JoiningTransport final : public Tolva_NetTransport_System::Placeholder
+{
+public:
+    explicit JoiningTransport(JoiningEntities const& rxEntities) : m_rxEntities(rxEntities) {}
+    void SendMessageToServer(Tolva_Message const*) override {}
+    void SendMessageToClient(int, Tolva_Message const*) override {}
+    bool HasRoomInOutgoingBuffer(int iMachine) override { return m_rxEntities.m_aiRoom[iMachine] != 0; }
+
+private:
+    JoiningEntities const& m_rxEntities;
+};
+
+std::vector<unsigned int> g_auClientsDone;
+void RecordClientDone(unsigned int uGuid) { g_auClientsDone.push_back(uGuid); }
+
+TEST_F(Tolva_NetworkPlayersTest, FiveJoiningClientsAreServedFourAtATimeAndAFullBufferResumesNextFrame)
+{
+    JoiningEntities xEntities;
+    JoiningTransport xTransport(xEntities);
+    StartExternal(true);
+    Tolva_Network::Initialise(true, true, &Tolva_TestNetwork::RecordServerHandler, &Tolva_TestNetwork::RecordClientHandler, 1,
+                              8, 6, "host");
+    Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
+    Tolva_NetTransport_System::s_pxPlaceholder = &xTransport;
+    g_auClientsDone.clear();
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordClientDone;
+    for (unsigned int uGuid = 1001; uGuid <= 1005; ++uGuid)
+        Tolva_Network::AddPlayerToMachine(uGuid, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
+    Tolva_Network::SetReadyForMessages(true);
+
+    // This machine's own player gets everything at once.
+    Tolva_Network::RegisterClientForCreateMessages(1000);
+    EXPECT_EQ((std::vector<std::string>{"50>1000", "51>1000", "52>1000"}), xEntities.m_xSent);
+    EXPECT_EQ((std::vector<unsigned int>{1000}), g_auClientsDone);
+    xEntities.m_xSent.clear();
+    g_auClientsDone.clear();
+
+    for (unsigned int uGuid = 1001; uGuid <= 1005; ++uGuid)
+        Tolva_Network::RegisterClientForCreateMessages(uGuid);
+    EXPECT_EQ(5u, Tolva_Network::GetNumClientsAwaitingCreateMessages());
+
+    // Frame 1: four taken (newest first in the list); 1001's buffer takes one entity.
+    xEntities.m_aiRoom[1] = 1;
+    Tolva_Network::Update();
+    EXPECT_EQ((std::vector<unsigned int>{1004, 1003, 1002}), g_auClientsDone);
+    EXPECT_EQ(1u, Tolva_Network::GetNumClientsAwaitingCreateMessages());
+    EXPECT_EQ(1u, Tolva_Network::GetNumClientsReceivingCreateMessages());
+    EXPECT_EQ(3, std::count(xEntities.m_xSent.begin(), xEntities.m_xSent.end(), std::string("50>1004")) +
+                     std::count(xEntities.m_xSent.begin(), xEntities.m_xSent.end(), std::string("51>1004")) +
+                     std::count(xEntities.m_xSent.begin(), xEntities.m_xSent.end(), std::string("52>1004")));
+    EXPECT_EQ(1, std::count(xEntities.m_xSent.begin(), xEntities.m_xSent.end(), std::string("50>1001")));
+    EXPECT_EQ(10u, xEntities.m_xSent.size());
+
+    // Frame 2: 1005 joins the receivers and finishes; 1001 resumes with 51.
+    xEntities.m_xSent.clear();
+    g_auClientsDone.clear();
+    xEntities.m_aiRoom[1] = 1;
+    Tolva_Network::Update();
+    EXPECT_EQ((std::vector<std::string>{"50>1005", "51>1005", "52>1005", "51>1001"}), xEntities.m_xSent);
+    EXPECT_EQ((std::vector<unsigned int>{1005}), g_auClientsDone);
+
+    // Frame 3: 1001 is done.
+    xEntities.m_xSent.clear();
+    g_auClientsDone.clear();
+    xEntities.m_aiRoom[1] = 1;
+    Tolva_Network::Update();
+    EXPECT_EQ((std::vector<std::string>{"52>1001"}), xEntities.m_xSent);
+    EXPECT_EQ((std::vector<unsigned int>{1001}), g_auClientsDone);
+    EXPECT_EQ(0u, Tolva_Network::GetNumClientsReceivingCreateMessages());
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = nullptr;
+}
+
+TEST_F(Tolva_NetworkPlayersTest, AJoiningClientWhoseMachineLeavesLeavesEveryList)
+{
+    JoiningEntities xEntities;
+    JoiningTransport xTransport(xEntities);
+    StartExternal(true);
+    Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
+    Tolva_NetTransport_System::s_pxPlaceholder = &xTransport;
+    g_auClientsDone.clear();
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordClientDone;
+    Tolva_Network::RegisterClientForCreateMessages(1001);
+    Tolva_Network::RegisterClientForCreateMessages(1002);
+    xEntities.m_aiRoom[1] = 0;   // 1001 gets nothing yet
+    Tolva_Network::Update();
+    EXPECT_EQ((std::vector<unsigned int>{1002}), g_auClientsDone);
+    EXPECT_EQ(1u, Tolva_Network::GetNumClientsReceivingCreateMessages());
+
+    Tolva_Network::RegisterClientForCreateMessages(1002);   // waiting again
+    ASSERT_TRUE(Tolva_Network::RemoveMachineFromGame(1));
+    ASSERT_TRUE(Tolva_Network::RemoveMachineFromGame(2));
+    EXPECT_EQ((std::vector<unsigned int>{1002, 1001}), g_auClientsDone);
+    EXPECT_EQ(0u, Tolva_Network::GetNumClientsReceivingCreateMessages());
+    EXPECT_EQ(0u, Tolva_Network::GetNumClientsAwaitingCreateMessages());
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = nullptr;
 }
 } // namespace tolva_network_players_test
