@@ -18,6 +18,7 @@
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -1099,6 +1100,48 @@ bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, 
             if (s_puClientsIgnoringNetMsgUpdates[i] == uPlayerGuid)
                 return false;
     return Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
+}
+
+unsigned int Tolva_Network::GetPlayerGuid(unsigned int uIndex)
+{
+    return s_bServer && s_puPlayerInfo && uIndex < s_uNumberOfPlayers ? s_puPlayerInfo[uIndex] : kuNoGuid;
+}
+
+void Tolva_Network::SetServerName(wchar_t const* wszName)
+{
+    unsigned int uLength = 0;
+    if (wszName)
+        while (uLength < 15 && wszName[uLength])
+        {
+            s_awcHostName[uLength] = wszName[uLength];
+            ++uLength;
+        }
+    s_awcHostName[uLength] = L'\0';
+    Platform_SetServerName(s_awcHostName);
+}
+
+char const* Tolva_Network::GetMsgIDDesc(unsigned int uMsgID)
+{
+    static char s_acBuffer[11];
+    std::snprintf(s_acBuffer, sizeof(s_acBuffer), "%u", uMsgID);
+    return s_acBuffer;
+}
+
+char const* Tolva_Network::GetGuidDesc(unsigned int uGuid)
+{
+    static char s_aacBuffers[2][11];
+    static unsigned int s_uNext = 0;
+    char* const pcBuffer = s_aacBuffers[s_uNext];
+    s_uNext ^= 1;
+    std::snprintf(pcBuffer, sizeof(s_aacBuffers[0]), "%u", uGuid);
+    return pcBuffer;
+}
+
+char const* Tolva_Network::GetEntityClassificationDesc(unsigned short usClassification)
+{
+    static char s_acBuffer[6];
+    std::snprintf(s_acBuffer, sizeof(s_acBuffer), "%u", static_cast<unsigned int>(usClassification));
+    return s_acBuffer;
 }
 
 void Tolva_Network::GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn)

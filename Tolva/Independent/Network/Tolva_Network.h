@@ -136,6 +136,17 @@ public:
     static void ResetPlayerStatus() { s_uNextClientGuid = s_uInitialClientGuid; }
     static Tolva_Network_GuidRecycler* GetGuidRecycler() { return s_pxGuidRecycler; }
     static unsigned int GetNumberOfPlayers() { return s_uNumberOfPlayers; }
+    // The index-th guid of the player list; 999 out of range or not a server.
+    static unsigned int GetPlayerGuid(unsigned int uIndex);
+    static bool IsPlayerConnected(unsigned int uGuid, bool bIncludeBots) { return GetMachineForPlayer(uGuid, bIncludeBots) >= 0; }
+    // Stores at most 15 characters and passes the name to the platform.
+    static void SetServerName(wchar_t const* wszName);
+    static wchar_t const* GetServerName() { return s_awcHostName; }
+    // The number as text for diagnostics. GetGuidDesc alternates between two
+    // buffers, so two results can be used in one print.
+    static char const* GetMsgIDDesc(unsigned int uMsgID);
+    static char const* GetGuidDesc(unsigned int uGuid);
+    static char const* GetEntityClassificationDesc(unsigned short usClassification);
     // Players of other machines that must not get update packages (172) yet.
     static void AddClientToIgnoreNetMsgUpdatesList(unsigned int uGuid);
     static void RemoveClientFromIgnoreNetMsgUpdatesList(unsigned int uGuid);
@@ -180,6 +191,7 @@ public:
     static bool Platform_ClientMessageHandler(Tolva_Message const*) { return false; }
     static void Platform_RemoveMachineFromGame(int, float) {}
     static bool Platform_GetOutgoingBufferState(int iMachine);
+    static void Platform_SetServerName(wchar_t const*) {}
     static float Platform_GetPacketLossPercent() { return 0.0f; }
     static void Platform_GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
     static void Platform_GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
@@ -269,4 +281,5 @@ private:
     static inline Tolva_Network_GuidRecycler* s_pxGuidRecycler = nullptr;
     static inline unsigned int* s_puClientsIgnoringNetMsgUpdates = nullptr;   // room for the player limit
     static inline unsigned int s_uNumClientsIgnoringNetMsgUpdates = 0;
+    static inline wchar_t s_awcHostName[16] = L"host";
 };

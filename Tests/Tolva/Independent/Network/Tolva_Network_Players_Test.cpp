@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -189,6 +190,28 @@ TEST_F(Tolva_NetworkPlayersTest, UpdatePackagesSkipIgnoringClientsOnly)
     Tolva_Network::DestroyMessage(pxPackage);
     Tolva_Network::DestroyMessage(pxOther);
 }
+TEST_F(Tolva_NetworkPlayersTest, PlayerQueriesNamesAndDescriptions)
+{
+    EXPECT_EQ(999u, Tolva_Network::GetPlayerGuid(0));   // nothing started
+    StartExternal(true);
+    EXPECT_EQ(1000u, Tolva_Network::GetPlayerGuid(0));
+    EXPECT_EQ(1002u, Tolva_Network::GetPlayerGuid(2));
+    EXPECT_EQ(999u, Tolva_Network::GetPlayerGuid(3));
+    EXPECT_TRUE(Tolva_Network::IsPlayerConnected(1001, false));
+    EXPECT_FALSE(Tolva_Network::IsPlayerConnected(1003, true));
+
+    Tolva_Network::SetServerName(L"abcdefghijklmnopqrst");
+    EXPECT_EQ(std::wstring(L"abcdefghijklmno"), Tolva_Network::GetServerName());
+    Tolva_Network::SetServerName(L"host");
+    EXPECT_EQ(std::wstring(L"host"), Tolva_Network::GetServerName());
+
+    char acLine[64];
+    std::snprintf(acLine, sizeof(acLine), "%s %s", Tolva_Network::GetGuidDesc(1001), Tolva_Network::GetGuidDesc(4294967295u));
+    EXPECT_STREQ("1001 4294967295", acLine);
+    EXPECT_STREQ("4294967295", Tolva_Network::GetMsgIDDesc(4294967295u));
+    EXPECT_STREQ("65535", Tolva_Network::GetEntityClassificationDesc(65535));
+}
+
 std::vector<std::wstring> g_xConsoleLines;
 void CaptureConsoleLine(wchar_t const* wszText) { g_xConsoleLines.push_back(wszText); }
 
