@@ -28,6 +28,18 @@ public:
     static void StopClient() {}
     static void EndOfFrame() {}
     static float GetLatencyMilliseconds() { return 0.0f; }
+    static void StartGame() {}
+    static float GetLatencyForMachine(int) { return 0.0f; }
+    // True while more can be queued for the machine of that player.
+    static bool GetOutgoingBufferState(unsigned int) { return true; }
+    static float GetNetworkBandwidthUsage() { return 0.0f; }
+    static float GetPeakNetworkBandwidthUsage() { return 0.0f; }
+    static float GetPacketLossPercent() { return 0.0f; }
+    static void ResetNetworkBandwidthStats() {}
+    static void SetServerName(char const*) {}
+    static void CloseConnection(int, float) {}
+    // The port clients connect to; an address given with a port replaces it.
+    static inline unsigned short s_usServerPort = 0;
     static void SendMessageToServer(Tolva_Message const* pxMessage)
     {
         if (s_pxPlaceholder)
@@ -37,6 +49,12 @@ public:
     {
         if (s_pxPlaceholder)
             s_pxPlaceholder->SendMessageToClient(iMachine, pxMessage);
+    }
+    // Every connected client machine (the placeholder sees machine -1).
+    static void SendMessageToAllClients(Tolva_Message const* pxMessage)
+    {
+        if (s_pxPlaceholder)
+            s_pxPlaceholder->SendMessageToClient(-1, pxMessage);
     }
 
     static void Initialise() {}

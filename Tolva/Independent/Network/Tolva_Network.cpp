@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
+#include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 
 #include <cstdlib>
@@ -856,7 +857,7 @@ void Tolva_Network::PlatformShutdownExternalNetwork() { Tolva_NetTransport_Syste
 void Tolva_Network::PlatformUpdate() { Tolva_NetTransport_System::Update(); }
 void Tolva_Network::PlatformStartServer() { Tolva_NetTransport_System::StartServerAndHostSession(s_bIsPlayingOnInternet); }
 void Tolva_Network::PlatformStopServer() { Tolva_NetTransport_System::StopServer(); }
-void Tolva_Network::PlatformStartClient(char const* szHostAddress) { Tolva_NetTransport_System::StartClient(szHostAddress); }
+void Tolva_Network::Platform_StartGame() { Tolva_NetTransport_System::StartGame(); }
 void Tolva_Network::PlatformStopClient() { Tolva_NetTransport_System::StopClient(); }
 void Tolva_Network::Platform_EndOfFrame() { Tolva_NetTransport_System::EndOfFrame(); }
 
@@ -874,3 +875,37 @@ float Tolva_Network::Platform_GetLatency()
 {
     return s_bServer ? 0.0f : Tolva_NetTransport_System::GetLatencyMilliseconds() / 1000.0f;
 }
+
+void Tolva_Network::PlatformStartClient(char const* szHostAddress)
+{
+    // A port in the address replaces the transport's server port.
+    unsigned uAddress = 0;
+    unsigned short usPort = 0;
+    if (Tolva_NetworkUtilities::GetAddressFromString(szHostAddress, &uAddress, &usPort) && usPort != 0)
+        Tolva_NetTransport_System::s_usServerPort = usPort;
+    Tolva_NetTransport_System::StartClient(szHostAddress);
+}
+
+void Tolva_Network::Platform_SendMessageToAllClients(Tolva_Message const* pxMessage)
+{
+    Tolva_NetTransport_System::SendMessageToAllClients(pxMessage);
+}
+
+float Tolva_Network::Platform_GetLatencyForPlayer(unsigned int uGuid)
+{
+    int const iMachine = GetMachineForPlayer(uGuid, true);
+    if (iMachine <= 0 || static_cast<unsigned int>(iMachine) >= s_uMaxMachines)
+        return 0.0f;
+    return Tolva_NetTransport_System::GetLatencyForMachine(iMachine);
+}
+
+bool Tolva_Network::Platform_GetOutgoingBufferState(unsigned int uGuid)
+{
+    return Tolva_NetTransport_System::GetOutgoingBufferState(uGuid);
+}
+
+float Tolva_Network::Platform_GetNetworkBandwidthUsage() { return Tolva_NetTransport_System::GetNetworkBandwidthUsage(); }
+float Tolva_Network::Platform_GetPeakNetworkBandwidthUsage() { return Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(); }
+float Tolva_Network::Platform_GetPacketLossPercent() { return Tolva_NetTransport_System::GetPacketLossPercent(); }
+void Tolva_Network::Platform_ResetNetworkBandwidthStats() { Tolva_NetTransport_System::ResetNetworkBandwidthStats(); }
+void Tolva_Network::Platform_SetServerName(char const* szName) { Tolva_NetTransport_System::SetServerName(szName); }

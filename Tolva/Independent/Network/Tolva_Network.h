@@ -131,7 +131,16 @@ public:
     static void Platform_SendMessageToClientMachine(Tolva_Message const* pxMessage, int iMachine);
     static float Platform_GetLatency();
     static void Platform_EndOfFrame();
-    static void Platform_StartGame() {}
+    static void Platform_SendMessageToAllClients(Tolva_Message const* pxMessage);
+    // 0 for this machine or a player on no machine, else the transport's latency.
+    static float Platform_GetLatencyForPlayer(unsigned int uGuid);
+    static bool Platform_GetOutgoingBufferState(unsigned int uGuid);
+    static float Platform_GetNetworkBandwidthUsage();
+    static float Platform_GetPeakNetworkBandwidthUsage();
+    static float Platform_GetPacketLossPercent();
+    static void Platform_ResetNetworkBandwidthStats();
+    static void Platform_SetServerName(char const* szName);
+    static void Platform_StartGame();
     static void Platform_LockMessageQueue() {}
     static void Platform_UnlockMessageQueue() {}
     static bool Platform_ServerMessageHandler(Tolva_Message const*) { return false; }

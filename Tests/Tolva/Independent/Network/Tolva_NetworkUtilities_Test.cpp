@@ -1,3 +1,5 @@
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
 #include "Tolva/Independent/Network/Tolva_Network_Session.h"
 #include "Tolva/Independent/Network/Tolva_Network_Session_System.h"
@@ -102,6 +104,19 @@ TEST(Tolva_NetworkUtilities, InstanceAnswersAndLocalIdentifierIsCachedOnlyOnSucc
     }
     EXPECT_EQ(Tolva_NetworkUtilities::GetInstance(), nullptr);
     EXPECT_EQ(Tolva_NetworkUtilities::GetLocalPlayerID(), nullptr);
+}
+
+TEST(Tolva_NetworkUtilities, StartClientTakesThePortOfAParsedAddress)
+{
+    Tolva_NetTransport_System::s_usServerPort = 5000;
+    Tolva_Network::PlatformStartClient("10.0.0.1:8"); // nothing parses without an instance
+    EXPECT_EQ(Tolva_NetTransport_System::s_usServerPort, 5000);
+    {
+        CountingUtilities xUtilities; // parses every text as port 8
+        Tolva_Network::PlatformStartClient("10.0.0.1:8");
+        EXPECT_EQ(Tolva_NetTransport_System::s_usServerPort, 8);
+    }
+    Tolva_NetTransport_System::s_usServerPort = 0;
 }
 
 // ---- sessions ------------------------------------------------------------------
