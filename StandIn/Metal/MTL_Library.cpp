@@ -38,7 +38,8 @@ std::vector<unsigned char> MTL::Library::StandIn_Build(std::vector<std::string> 
 {
     std::vector<unsigned char> aucOut = {'T', 'M', 'L', 'B'};
     uint32_t const uCount = static_cast<uint32_t>(aszNames.size());
-    aucOut.insert(aucOut.end(), reinterpret_cast<unsigned char const*>(&uCount), reinterpret_cast<unsigned char const*>(&uCount) + 4);
+    for (unsigned int uByte = 0; uByte < 4; ++uByte)
+        aucOut.push_back(static_cast<unsigned char>(uCount >> (8 * uByte)));
     for (std::string const& rszName : aszNames)
     {
         uint16_t const uLength = static_cast<uint16_t>(rszName.size());

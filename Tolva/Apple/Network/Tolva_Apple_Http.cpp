@@ -60,11 +60,11 @@ Tolva_Platform_Http_Request_ObjCData* Tolva_Platform_Http_Request_Create(int met
     auto* pxData = new (std::nothrow) Tolva_Platform_Http_Request_ObjCData;
     if (!pxData)
         return nullptr;
-    std::string szUrl = https ? "https://" : "http://";
-    szUrl += host ? host : "";
+    std::string szUrl(https ? "https://" : "http://");
+    szUrl.append(host ? host : "");
     if (port != 0 && port != (https ? 443 : 80))
-        szUrl += ":" + std::to_string(port);
-    szUrl += path ? path : "";
+        szUrl.append(1, ':').append(std::to_string(port));
+    szUrl.append(path ? path : "");
     pxData->xRequest = NS::URLRequest(szUrl);
     if (char const* szMethod = Tolva_Http_Request::GetMethodString(method))
     {

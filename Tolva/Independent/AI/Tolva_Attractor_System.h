@@ -24,6 +24,8 @@ class Tolva_Attractor_System
 public:
     // Its messages from the network; empty until the system is built here.
     static void HandleMessage(Tolva_Message const*) {}
+    // The attractor states, for a joining player; empty until the system is built.
+    static void SendAttractorStateMessage(unsigned int) {}
     static void Initialise() {}
     // Frees every attractor and the link pool.
     static void Reset();

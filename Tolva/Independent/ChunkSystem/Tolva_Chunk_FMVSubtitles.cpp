@@ -6,6 +6,8 @@
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <utility>
+
 namespace Tolva_Chunk_FMVSubtitles_Local
 {
 namespace
@@ -54,7 +56,7 @@ bool Tolva_Chunk_FMVSubtitles::Process(Tolva_Chunk_Header const& rxHeader, int i
         Tolva_CommandConsole::Printf("Chunk \"SUBT\": damaged or cut short; the subtitles are unchanged");
         return false;
     }
-    Tolva_FMVSubtitles::s_xSubtitleStorage.swap(xStorage);
+    Tolva_FMVSubtitles::s_xSubtitleStorage = std::move(xStorage);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 class Tolva_LOS_InputData;
 class Tolva_Message;
+template <typename T>
+class Tolva_LinkList;
 class Tolva_LOS_OutputData;
 struct Tolva_LOS_Entity;
 
@@ -57,6 +59,10 @@ public:
         virtual void DeliverMessageToServerEntity(Tolva_Message const* pxMessage) = 0;
         virtual void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) = 0;
         virtual void GetClientUpdates(bool bSendThisFrame) = 0;
+        // Active server entities in list order, and one entity's create
+        // message (or client update) sent to one player only.
+        virtual void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>&) {}
+        virtual void SendEntityToClient(unsigned int, unsigned int) {}
     };
     static inline NetworkPlaceholder* s_pxNetworkPlaceholder = nullptr;
     // Radial force messages (117, 216) from the network; empty until the system is built.
@@ -78,6 +84,20 @@ public:
     {
         if (s_pxNetworkPlaceholder)
             s_pxNetworkPlaceholder->GetClientUpdates(bSendThisFrame);
+    }
+
+    // Appends the guids of every active server entity, in list order.
+    static void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids)
+    {
+        if (s_pxNetworkPlaceholder)
+            s_pxNetworkPlaceholder->BuildEntitiesToCreateList(rxGuids);
+    }
+    // Brings one player up to date with one entity: its create message when
+    // it has one, else its client update sent to that player only.
+    static void SendEntityToClient(unsigned int uEntityGuid, unsigned int uPlayerGuid)
+    {
+        if (s_pxNetworkPlaceholder)
+            s_pxNetworkPlaceholder->SendEntityToClient(uEntityGuid, uPlayerGuid);
     }
 
     static inline unsigned int s_uNextGameCreatedGuid = kuHighestLevelGuid + 1;

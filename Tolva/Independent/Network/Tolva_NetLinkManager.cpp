@@ -457,6 +457,7 @@ void Tolva_NetLinkManager::Initialise()
     }
     AddConsoleCmdsAndVars();
     Tolva_NetAPIManager::AddConsoleCmdsAndVars();
+    Tolva_Network::AddConsoleCmdsAndVars();
     Tolva_SinglePlayerStats::AddConsoleCmdsAndVars();
     Tolva_WebUtilities::AddConsoleCmdsAndVars();
     Tolva_Recon::AddConsoleCmdsAndVars();

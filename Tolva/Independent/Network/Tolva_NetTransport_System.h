@@ -17,6 +17,7 @@ public:
         virtual ~Placeholder() = default;
         virtual void SendMessageToServer(Tolva_Message const* pxMessage) = 0;
         virtual void SendMessageToClient(int iMachine, Tolva_Message const* pxMessage) = 0;
+        virtual bool HasRoomInOutgoingBuffer(int) { return true; }
     };
     static inline Placeholder* s_pxPlaceholder = nullptr;
 
@@ -27,6 +28,8 @@ public:
     static void StartClient(char const*) {}
     static void StopClient() {}
     static void EndOfFrame() {}
+    // Whether a machine's outgoing buffer can take more this frame.
+    static bool HasRoomInOutgoingBuffer(int iMachine) { return !s_pxPlaceholder || s_pxPlaceholder->HasRoomInOutgoingBuffer(iMachine); }
     static float GetLatencyMilliseconds() { return 0.0f; }
     static void StartGame() {}
     static float GetLatencyForMachine(int) { return 0.0f; }

@@ -2,6 +2,8 @@
 
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Collections/Tolva_LinkList.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -11,10 +13,13 @@
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_Network_GuidRecycler.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -32,6 +37,43 @@ constexpr unsigned int kuMissingMachineReportInterval = 300000;   // ms
 constexpr float kfForcedUpdateTime = 0.1f;
 
 unsigned int Larger(unsigned int a, unsigned int b) { return a > b ? a : b; }
+
+// A joining client being sent create messages: stage 0 dynamic lights,
+// 1 attractors, 2 entities (from xEntities), 3 done.
+struct CreatingClientData
+{
+    unsigned int uStage = 0;
+    unsigned int uGuid = 0;
+    Tolva_LinkList<unsigned int> xEntities;
+};
+Tolva_LinkList<unsigned int> g_xClientsAwaitingCreateMessages;
+Tolva_LinkList<CreatingClientData*> g_xClientsReceivingCreateMessages;
+
+void RemoveGuid(Tolva_LinkList<unsigned int>& rxList, unsigned int uGuid)
+{
+    for (Tolva_ListElt<unsigned int>* pxElt = rxList.GetHead(); pxElt; pxElt = pxElt->m_pNext)
+        if (pxElt->m_xData == uGuid)
+        {
+            rxList.Remove(pxElt);
+            return;
+        }
+}
+
+void FinishCreatingClient(Tolva_ListElt<CreatingClientData*>* pxElt, bool bNotify)
+{
+    CreatingClientData* pxData = pxElt->m_xData;
+    g_xClientsReceivingCreateMessages.Remove(pxElt);
+    if (bNotify && Tolva_Network::s_pfnClientCreateMessagesSentFn)
+        Tolva_Network::s_pfnClientCreateMessagesSentFn(pxData->uGuid);
+    delete pxData;
+}
+
+void ClearJoiningClients()
+{
+    g_xClientsAwaitingCreateMessages.Clear();
+    while (g_xClientsReceivingCreateMessages.GetHead())
+        FinishCreatingClient(g_xClientsReceivingCreateMessages.GetHead(), false);
+}
 
 // Copies the header fields that CreateMessage does not set.
 void CopyHeaderFields(Tolva_Message* pxMessage, Tolva_MessageHeader const& xHeader, bool bGuaranteed)
@@ -89,9 +131,14 @@ void Tolva_Network::Initialise(bool bUseExternalNetwork, bool bServer, MessageHa
     s_puPlayerInfo = new (std::nothrow) unsigned int[Larger(s_uMaxNumberOfPlayers, 1)]();
     s_pxClientMachineStatus = new (std::nothrow) ClientMachineStatus[s_uMaxMachines]();
     s_ppxQueue = new (std::nothrow) Tolva_Message*[kuMessagePoolSize]();
+    s_puClientsIgnoringNetMsgUpdates = new (std::nothrow) unsigned int[Larger(s_uMaxNumberOfPlayers, 1)]();
+    s_uNumClientsIgnoringNetMsgUpdates = 0;
+    if (bServer)
+        s_pxGuidRecycler = new (std::nothrow) Tolva_Network_GuidRecycler();
     g_pMessageDataBuffer = static_cast<unsigned char*>(std::aligned_alloc(16, kuScratchPayloadBytes));
     g_pMessageData = nullptr;
-    if (s_puPlayerInfo && s_pxClientMachineStatus && s_ppxQueue && g_pMessageDataBuffer)
+    if (s_puPlayerInfo && s_pxClientMachineStatus && s_ppxQueue && s_puClientsIgnoringNetMsgUpdates && g_pMessageDataBuffer
+        && (!bServer || s_pxGuidRecycler))
         s_pxMessagePool = new (std::nothrow)
             Tolva_Mempool(sizeof(Tolva_Message), kuMessagePoolSize, Tolva_Allocator::DefaultAllocator(), false);
     if (!s_pxMessagePool)
@@ -159,6 +206,12 @@ void Tolva_Network::Shutdown()
     s_pxMessagePool = nullptr;
     delete[] s_ppxQueue;
     s_ppxQueue = nullptr;
+    delete[] s_puClientsIgnoringNetMsgUpdates;
+    s_puClientsIgnoringNetMsgUpdates = nullptr;
+    s_uNumClientsIgnoringNetMsgUpdates = 0;
+    delete s_pxGuidRecycler;
+    s_pxGuidRecycler = nullptr;
+    ClearJoiningClients();
     s_uQueueHead = s_uQueueCount = 0;
     delete[] s_puPlayerInfo;
     s_puPlayerInfo = nullptr;
@@ -666,6 +719,8 @@ void Tolva_Network::Update()
     }
     if (s_bExternalNetworkActive)
         Platform_UnlockMessageQueue();
+    if (s_bServer && s_bExternalNetworkActive && s_pxMessagePool)
+        UpdateClientCreateMessageList();
     if (bDelivered)
         s_uTimeOfLastMessageReceived = Tolva_Timers::s_uMilliSecondsSinceStart;
     s_uPeakNumberOfPlayers = Tolva_Network_Local::Larger(s_uPeakNumberOfPlayers, s_uNumberOfPlayers);
@@ -839,9 +894,298 @@ unsigned int Tolva_Network::GetPlayerOnMachine(int iMachine, unsigned int uIndex
     return s_pxClientMachineStatus[iMachine].auPlayers[uIndex];
 }
 
+void Tolva_Network::RemoveFromPlayerList(unsigned int uGuid)
+{
+    for (unsigned int i = 0; i < s_uNumberOfPlayers; ++i)
+        if (s_puPlayerInfo[i] == uGuid)
+        {
+            s_puPlayerInfo[i] = s_puPlayerInfo[--s_uNumberOfPlayers];
+            return;
+        }
+}
+
+// One 176 (player guid, reason) sent to the given target; destroyed after.
+void Tolva_Network::SendPlayerLeft(unsigned int uGuid, unsigned int eReason, unsigned int uTarget, unsigned int uEntityGuid,
+                                   bool bGuaranteed)
+{
+    Tolva_Message* pxMessage = CreateMessage(kusMsgPlayerLeft, 8, 0, nullptr);
+    if (!pxMessage)
+        return;
+    unsigned int const auPayload[2] = {uGuid, eReason};
+    std::memcpy(pxMessage->pData, auPayload, sizeof(auPayload));
+    pxMessage->bGuaranteed = bGuaranteed;
+    pxMessage->uTargetGuid = uTarget;
+    pxMessage->uEntityGuid = uEntityGuid;
+    Send(pxMessage, true, true);
+}
+
+bool Tolva_Network::RemoveMachineFromGame(int iMachine)
+{
+    if (!s_bServer || !s_pxClientMachineStatus || iMachine < 0 || static_cast<unsigned int>(iMachine) >= s_uMaxMachines
+        || !s_pxClientMachineStatus[iMachine].bInUse)
+        return false;
+    ClientMachineStatus& rxMachine = s_pxClientMachineStatus[iMachine];
+    for (unsigned int i = 0; i < rxMachine.uNumPlayers; ++i)
+    {
+        unsigned int const uGuid = rxMachine.auPlayers[i];
+        RemoveFromPlayerList(uGuid);
+        RemoveClientFromInitialisationLists(uGuid);
+        if (s_pxGuidRecycler)
+            s_pxGuidRecycler->Put(uGuid, Tolva_Timers::s_uMilliSecondsSinceStart);
+    }
+    for (unsigned int i = 0; i < rxMachine.uNumPlayers; ++i)
+        SendPlayerLeft(rxMachine.auPlayers[i], 1, 0, 0, false);
+    rxMachine = ClientMachineStatus();
+    --s_uNumberOfMachines;
+    return true;
+}
+
+bool Tolva_Network::RemovePlayer(unsigned int uGuid, unsigned int eReason)
+{
+    int const iMachine = GetMachineForPlayer(uGuid, false);
+    if (iMachine == 0)
+        return false;
+    if (iMachine < 0)
+        return Project_IsBotConnected(uGuid) ? Project_RemoveBot(uGuid) : false;
+    // To the player's own client first (it records the reason and drops the
+    // connection), then to this server's handler.
+    SendPlayerLeft(uGuid, eReason, 11, uGuid, true);
+    SendPlayerLeft(uGuid, eReason, 0, 0, true);
+    Platform_RemoveMachineFromGame(iMachine, 5.0f);
+    RemoveClientFromInitialisationLists(uGuid);
+    return true;
+}
+
+unsigned int Tolva_Network::GetNewClientGuid(unsigned int bForNewClient)
+{
+    if (!bForNewClient)
+        return s_uNextClientGuid++;
+    if (!s_bServer)
+        return kuNoGuid;
+    if (s_uNextGuidForNewClients > Tolva_Network_GuidRecycler::kuHighestRecycledGuid && s_pxGuidRecycler)
+    {
+        unsigned int const uRecycled = s_pxGuidRecycler->Get(Tolva_Timers::s_uMilliSecondsSinceStart);
+        if (uRecycled != kuNoGuid)
+            return uRecycled;
+    }
+    return s_uNextGuidForNewClients++;
+}
+
+void Tolva_Network::AddClientToIgnoreNetMsgUpdatesList(unsigned int uGuid)
+{
+    if (!s_puClientsIgnoringNetMsgUpdates || GetMachineForPlayer(uGuid, false) == 0)
+        return;
+    for (unsigned int i = 0; i < s_uNumClientsIgnoringNetMsgUpdates; ++i)
+        if (s_puClientsIgnoringNetMsgUpdates[i] == uGuid)
+            return;
+    if (s_uNumClientsIgnoringNetMsgUpdates < Tolva_Network_Local::Larger(s_uMaxNumberOfPlayers, 1))
+        s_puClientsIgnoringNetMsgUpdates[s_uNumClientsIgnoringNetMsgUpdates++] = uGuid;
+}
+
+void Tolva_Network::RemoveClientFromIgnoreNetMsgUpdatesList(unsigned int uGuid)
+{
+    for (unsigned int i = 0; i < s_uNumClientsIgnoringNetMsgUpdates; ++i)
+        if (s_puClientsIgnoringNetMsgUpdates[i] == uGuid)
+        {
+            s_puClientsIgnoringNetMsgUpdates[i] = s_puClientsIgnoringNetMsgUpdates[--s_uNumClientsIgnoringNetMsgUpdates];
+            return;
+        }
+}
+
+void Tolva_Network::RemoveClientFromInitialisationLists(unsigned int uGuid)
+{
+    using namespace Tolva_Network_Local;
+    RemoveGuid(g_xClientsAwaitingCreateMessages, uGuid);
+    RemoveClientFromIgnoreNetMsgUpdatesList(uGuid);
+    for (Tolva_ListElt<CreatingClientData*>* pxElt = g_xClientsReceivingCreateMessages.GetHead(); pxElt; pxElt = pxElt->m_pNext)
+        if (pxElt->m_xData->uGuid == uGuid)
+        {
+            FinishCreatingClient(pxElt, true);
+            return;
+        }
+}
+
+void Tolva_Network::RegisterClientForCreateMessages(unsigned int uGuid)
+{
+    if (!s_bReadyForMessages || GetMachineForPlayer(uGuid, false) != 0)
+    {
+        Tolva_Network_Local::g_xClientsAwaitingCreateMessages.PushBack(uGuid);
+        return;
+    }
+    SendAllClientCreateMessages(uGuid);
+    if (s_pfnClientCreateMessagesSentFn)
+        s_pfnClientCreateMessagesSentFn(uGuid);
+}
+
+void Tolva_Network::SendAllClientCreateMessages(unsigned int uGuid)
+{
+    Tolva_LinkList<unsigned int> xEntities;
+    Tolva_Entity_System::BuildEntitiesToCreateList(xEntities);
+    for (Tolva_ListElt<unsigned int>* pxElt = xEntities.GetHead(); pxElt; pxElt = pxElt->m_pNext)
+        Tolva_Entity_System::SendEntityToClient(pxElt->m_xData, uGuid);
+}
+
+unsigned int Tolva_Network::GetNumClientsAwaitingCreateMessages()
+{
+    return Tolva_Network_Local::g_xClientsAwaitingCreateMessages.GetCount();
+}
+
+unsigned int Tolva_Network::GetNumClientsReceivingCreateMessages()
+{
+    return Tolva_Network_Local::g_xClientsReceivingCreateMessages.GetCount();
+}
+
+bool Tolva_Network::Platform_GetOutgoingBufferState(int iMachine)
+{
+    return Tolva_NetTransport_System::HasRoomInOutgoingBuffer(iMachine);
+}
+
+void Tolva_Network::UpdateClientCreateMessageList()
+{
+    using namespace Tolva_Network_Local;
+    while (g_xClientsAwaitingCreateMessages.GetHead()
+           && g_xClientsReceivingCreateMessages.GetCount() < kuMaxClientsReceivingCreateMessages)
+    {
+        Tolva_ListElt<unsigned int>* pxFirst = g_xClientsAwaitingCreateMessages.GetHead();
+        CreatingClientData* pxData = new (std::nothrow) CreatingClientData();
+        if (!pxData)
+            break;
+        pxData->uGuid = pxFirst->m_xData;
+        Tolva_Entity_System::BuildEntitiesToCreateList(pxData->xEntities);
+        if (!g_xClientsReceivingCreateMessages.PushFront(pxData))
+        {
+            delete pxData;
+            break;
+        }
+        g_xClientsAwaitingCreateMessages.Remove(pxFirst);
+    }
+
+    Tolva_ListElt<CreatingClientData*>* pxElt = g_xClientsReceivingCreateMessages.GetHead();
+    while (pxElt)
+    {
+        Tolva_ListElt<CreatingClientData*>* const pxNext = pxElt->m_pNext;
+        CreatingClientData& rxData = *pxElt->m_xData;
+        int const iMachine = GetMachineForPlayer(rxData.uGuid, false);
+        while (rxData.uStage < 3 && Platform_GetOutgoingBufferState(iMachine))
+        {
+            if (rxData.uStage == 0)
+                Tolva_Phonon_System::SendInactivePhononsMessage(rxData.uGuid);
+            else if (rxData.uStage == 1)
+                Tolva_Attractor_System::SendAttractorStateMessage(rxData.uGuid);
+            else
+            {
+                while (rxData.xEntities.GetHead() && Platform_GetOutgoingBufferState(iMachine))
+                {
+                    Tolva_ListElt<unsigned int>* pxEntity = rxData.xEntities.GetHead();
+                    unsigned int const uEntityGuid = pxEntity->m_xData;
+                    rxData.xEntities.Remove(pxEntity);
+                    Tolva_Entity_System::SendEntityToClient(uEntityGuid, rxData.uGuid);
+                }
+                if (rxData.xEntities.GetHead())
+                    break;   // no room: this stage goes on next frame
+            }
+            ++rxData.uStage;
+        }
+        if (rxData.uStage >= 3)
+            FinishCreatingClient(pxElt, true);
+        pxElt = pxNext;
+    }
+}
+
 bool Tolva_Network::ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid)
 {
-    return pxMessage && uPlayerGuid != kuNoGuid && Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
+    if (!pxMessage || uPlayerGuid == kuNoGuid)
+        return false;
+    if (pxMessage->usMsgID == kusMsgUpdatePackage)
+        for (unsigned int i = 0; i < s_uNumClientsIgnoringNetMsgUpdates; ++i)
+            if (s_puClientsIgnoringNetMsgUpdates[i] == uPlayerGuid)
+                return false;
+    return Project_ShouldMessageBeSentToClient(pxMessage, uPlayerGuid);
+}
+
+unsigned int Tolva_Network::GetPlayerGuid(unsigned int uIndex)
+{
+    return s_bServer && s_puPlayerInfo && uIndex < s_uNumberOfPlayers ? s_puPlayerInfo[uIndex] : kuNoGuid;
+}
+
+void Tolva_Network::SetServerName(wchar_t const* wszName)
+{
+    unsigned int uLength = 0;
+    if (wszName)
+        while (uLength < 15 && wszName[uLength])
+        {
+            s_awcHostName[uLength] = wszName[uLength];
+            ++uLength;
+        }
+    s_awcHostName[uLength] = L'\0';
+    Platform_SetServerName(s_awcHostName);
+}
+
+char const* Tolva_Network::GetMsgIDDesc(unsigned int uMsgID)
+{
+    static char s_acBuffer[11];
+    std::snprintf(s_acBuffer, sizeof(s_acBuffer), "%u", uMsgID);
+    return s_acBuffer;
+}
+
+char const* Tolva_Network::GetGuidDesc(unsigned int uGuid)
+{
+    static char s_aacBuffers[2][11];
+    static unsigned int s_uNext = 0;
+    char* const pcBuffer = s_aacBuffers[s_uNext];
+    s_uNext ^= 1;
+    std::snprintf(pcBuffer, sizeof(s_aacBuffers[0]), "%u", uGuid);
+    return pcBuffer;
+}
+
+char const* Tolva_Network::GetEntityClassificationDesc(unsigned short usClassification)
+{
+    static char s_acBuffer[6];
+    std::snprintf(s_acBuffer, sizeof(s_acBuffer), "%u", static_cast<unsigned int>(usClassification));
+    return s_acBuffer;
+}
+
+void Tolva_Network::GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn)
+{
+    ruOut = ruIn = 0;
+    if (s_pxMessagePool)
+        Platform_GetNetworkBandwidthUsage(ruOut, ruIn);
+}
+
+void Tolva_Network::GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn)
+{
+    ruOut = ruIn = 0;
+    if (s_pxMessagePool)
+        Platform_GetPeakNetworkBandwidthUsage(ruOut, ruIn);
+}
+
+void Tolva_Network::AddConsoleCmdsAndVars()
+{
+    Tolva_CommandConsole::AddCmd(L"Network.Stats.ShowSummmaryInConsole", &ConsoleCmd_NetStats);
+}
+
+bool Tolva_Network::ConsoleCmd_NetStats(bool bHelp)
+{
+    if (bHelp)
+    {
+        Tolva_CommandConsole::Printf("Writes a summary of current network statistics to the console");
+        return true;
+    }
+    float const fLatency = GetLatency();
+    float const fLoss = s_pxMessagePool ? Platform_GetPacketLossPercent() : 0.0f;
+    unsigned int uOut = 0, uIn = 0, uPeakOut = 0, uPeakIn = 0;
+    GetNetworkBandwidthUsage(uOut, uIn);
+    GetPeakNetworkBandwidthUsage(uPeakOut, uPeakIn);
+    Tolva_CommandConsole::Printf("-----------------------------------------------");
+    Tolva_CommandConsole::Printf("- NETSTATS                                    -");
+    Tolva_CommandConsole::Printf("-----------------------------------------------");
+    Tolva_CommandConsole::Printf("- Players       : %u", s_uNumberOfPlayers);
+    Tolva_CommandConsole::Printf("- Latency       : %d ms.", static_cast<int>(fLatency * 1000.0f));
+    Tolva_CommandConsole::Printf("- Loss          : %.1f %%.", static_cast<double>(fLoss));
+    Tolva_CommandConsole::Printf("- Sending       : %d (max %d) bytes/sec.", static_cast<int>(uOut), static_cast<int>(uPeakOut));
+    Tolva_CommandConsole::Printf("- Receiving     : %d (max %d) bytes/sec.", static_cast<int>(uIn), static_cast<int>(uPeakIn));
+    Tolva_CommandConsole::Printf("-");
+    return true;
 }
 
 Tolva_NetMsg* Tolva_Network::RegisterNetMsg(unsigned short usMsgID, unsigned short usEntityClassification)

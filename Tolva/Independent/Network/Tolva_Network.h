@@ -23,6 +23,7 @@
 class Tolva_Message;
 class Tolva_MessageHeader;
 class Tolva_Mempool;
+class Tolva_Network_GuidRecycler;
 class Tolva_Network_MessageBuffer_Manager;
 class Tolva_NetMsg;
 
@@ -118,6 +119,58 @@ public:
     static unsigned int GetPlayerOnMachine(int iMachine, unsigned int uIndex);
     static unsigned int GetNumberOfMachines() { return s_uNumberOfMachines; }
     static unsigned int GetMachineLimit() { return s_uMaxMachines; }
+    // Server only (false elsewhere): drops the machine's players, recycles
+    // their guids, tells the server handler with one 176 (reason 1) each and
+    // frees the machine's index.
+    static bool RemoveMachineFromGame(int iMachine);
+    // A player of another machine: 176 to its client, then to the server
+    // handler, and its machine closed after 5 seconds. False for a player of
+    // machine 0 or on no machine (bots go to the game).
+    static bool RemovePlayer(unsigned int uGuid, unsigned int eReason);
+    // bForNewClient 0: the next guid of this machine's players; otherwise
+    // (server only, 999 on a client) a recycled guid once guids above 1031
+    // are reached and one is ready, else the next fresh one.
+    static unsigned int GetNewClientGuid(unsigned int bForNewClient);
+    static unsigned int GetClientID() { return s_uInitialClientGuid; }
+    static unsigned int GetLastClientID() { return s_bDedicatedServer ? kuNoGuid : s_uInitialClientGuid; }
+    static void ResetPlayerStatus() { s_uNextClientGuid = s_uInitialClientGuid; }
+    static Tolva_Network_GuidRecycler* GetGuidRecycler() { return s_pxGuidRecycler; }
+    static unsigned int GetNumberOfPlayers() { return s_uNumberOfPlayers; }
+    // The index-th guid of the player list; 999 out of range or not a server.
+    static unsigned int GetPlayerGuid(unsigned int uIndex);
+    static bool IsPlayerConnected(unsigned int uGuid, bool bIncludeBots) { return GetMachineForPlayer(uGuid, bIncludeBots) >= 0; }
+    // Stores at most 15 characters and passes the name to the platform.
+    static void SetServerName(wchar_t const* wszName);
+    static wchar_t const* GetServerName() { return s_awcHostName; }
+    // The number as text for diagnostics. GetGuidDesc alternates between two
+    // buffers, so two results can be used in one print.
+    static char const* GetMsgIDDesc(unsigned int uMsgID);
+    static char const* GetGuidDesc(unsigned int uGuid);
+    static char const* GetEntityClassificationDesc(unsigned short usClassification);
+    // Players of other machines that must not get update packages (172) yet.
+    static void AddClientToIgnoreNetMsgUpdatesList(unsigned int uGuid);
+    static void RemoveClientFromIgnoreNetMsgUpdatesList(unsigned int uGuid);
+    static void RemoveClientFromInitialisationLists(unsigned int uGuid);
+
+    // Joining clients: each gets the create messages of existing entities,
+    // at most kuMaxClientsReceivingCreateMessages at a time, in stages
+    // (inactive dynamic lights, attractor states, entities one by one while
+    // its outgoing buffer has room); s_pfnClientCreateMessagesSentFn is told
+    // when a client has everything.
+    static constexpr unsigned int kuMaxClientsReceivingCreateMessages = 4;
+    static void RegisterClientForCreateMessages(unsigned int uGuid);
+    static void UpdateClientCreateMessageList();
+    static void SendAllClientCreateMessages(unsigned int uGuid);
+    static unsigned int GetNumClientsAwaitingCreateMessages();
+    static unsigned int GetNumClientsReceivingCreateMessages();
+    static inline void (*s_pfnClientCreateMessagesSentFn)(unsigned int uGuid) = nullptr;
+
+    // Statistics (all 0 without a message pool): current and peak byte rates.
+    static void GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
+    static void GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
+    // Registers "Network.Stats.ShowSummmaryInConsole".
+    static void AddConsoleCmdsAndVars();
+    static bool ConsoleCmd_NetStats(bool bHelp);
 
     // Platform operations (the transport).
     static void PlatformInitialiseExternalNetwork();
@@ -145,6 +198,15 @@ public:
     static void Platform_UnlockMessageQueue() {}
     static bool Platform_ServerMessageHandler(Tolva_Message const*) { return false; }
     static bool Platform_ClientMessageHandler(Tolva_Message const*) { return false; }
+    static void Platform_RemoveMachineFromGame(int, float) {}
+    static bool Platform_GetOutgoingBufferState(int iMachine);
+    static void Platform_SetServerName(wchar_t const*) {}
+    static float Platform_GetPacketLossPercent() { return 0.0f; }
+    static void Platform_GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
+    static void Platform_GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
+    // Bots belong to the game (neutral: none).
+    static bool Project_IsBotConnected(unsigned int) { return false; }
+    static bool Project_RemoveBot(unsigned int) { return false; }
 
     // Game hooks (neutral: true and true): whether the client side takes a
     // message at all, and whether a message may go to a client's player.
@@ -208,6 +270,9 @@ private:
     static void OpenReplicated(Tolva_MessageHeader const& xHeader, unsigned char const* pucPacked, unsigned int uPackedSize,
                                bool bGuaranteed, unsigned int uDepth);
     static bool MachineHostsPlayer(unsigned int uMachine, unsigned int uGuid);
+    static void RemoveFromPlayerList(unsigned int uGuid);
+    static void SendPlayerLeft(unsigned int uGuid, unsigned int eReason, unsigned int uTarget, unsigned int uEntityGuid,
+                               bool bGuaranteed);
     static void ReportMissingPlayerMachine(unsigned int uGuid);
 
     static inline Tolva_Mempool* s_pxMessagePool = nullptr;
@@ -222,4 +287,8 @@ private:
     static inline unsigned int s_uReceivedMessagesDropped = 0;
     static inline bool s_bMissingMachineReported = false;
     static inline unsigned int s_uMissingMachineReportTime = 0;
+    static inline Tolva_Network_GuidRecycler* s_pxGuidRecycler = nullptr;
+    static inline unsigned int* s_puClientsIgnoringNetMsgUpdates = nullptr;   // room for the player limit
+    static inline unsigned int s_uNumClientsIgnoringNetMsgUpdates = 0;
+    static inline wchar_t s_awcHostName[16] = L"host";
 };

@@ -113,6 +113,8 @@ class Tolva_Phonon_System
 public:
     // Its messages from the network; empty until the system is built here.
     static void HandleMessage(Tolva_Message const*) {}
+    // The inactive dynamic lights, for a joining player; empty until built.
+    static void SendInactivePhononsMessage(unsigned int) {}
     static constexpr unsigned int kuFirstCommonGuid = 100000;
     static constexpr unsigned int kuFirstMissionGuid = 200000;
     static constexpr unsigned int kuNewGuid = 999;
