@@ -11,7 +11,7 @@ Tolva_EntityHashTable<Tolva_Entity_Player> Tolva_Entity_Player::s_xList;
 Tolva_Entity_Player::Tolva_Entity_Player(unsigned short usClassID, unsigned int uGuid, bool bSendConnected)
 {
     if (uGuid == Tolva_Network::kuNoGuid)
-        uGuid = Tolva_Network::s_uNextClientGuid++;
+        uGuid = Tolva_Network::GetNewClientGuid(0);
     SetGuid(uGuid);
     SetClassID(usClassID);
     if (!s_xList.AddEntity(this))

@@ -33,13 +33,11 @@ public:
     static float GetLatencyMilliseconds() { return 0.0f; }
     static void StartGame() {}
     static float GetLatencyForMachine(int) { return 0.0f; }
-    // True while more can be queued for the machine of that player.
-    static bool GetOutgoingBufferState(unsigned int) { return true; }
-    static float GetNetworkBandwidthUsage() { return 0.0f; }
-    static float GetPeakNetworkBandwidthUsage() { return 0.0f; }
+    static void GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
+    static void GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
     static float GetPacketLossPercent() { return 0.0f; }
     static void ResetNetworkBandwidthStats() {}
-    static void SetServerName(char const*) {}
+    static void SetServerName(wchar_t const*) {}
     static void CloseConnection(int, float) {}
     // The port clients connect to; an address given with a port replaces it.
     static inline unsigned short s_usServerPort = 0;

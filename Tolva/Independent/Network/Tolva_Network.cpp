@@ -1243,13 +1243,21 @@ float Tolva_Network::Platform_GetLatencyForPlayer(unsigned int uGuid)
     return Tolva_NetTransport_System::GetLatencyForMachine(iMachine);
 }
 
-bool Tolva_Network::Platform_GetOutgoingBufferState(unsigned int uGuid)
+void Tolva_Network::Platform_GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn)
 {
-    return Tolva_NetTransport_System::GetOutgoingBufferState(uGuid);
+    Tolva_NetTransport_System::GetNetworkBandwidthUsage(ruOut, ruIn);
 }
 
-float Tolva_Network::Platform_GetNetworkBandwidthUsage() { return Tolva_NetTransport_System::GetNetworkBandwidthUsage(); }
-float Tolva_Network::Platform_GetPeakNetworkBandwidthUsage() { return Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(); }
+void Tolva_Network::Platform_GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn)
+{
+    Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(ruOut, ruIn);
+}
+
 float Tolva_Network::Platform_GetPacketLossPercent() { return Tolva_NetTransport_System::GetPacketLossPercent(); }
 void Tolva_Network::Platform_ResetNetworkBandwidthStats() { Tolva_NetTransport_System::ResetNetworkBandwidthStats(); }
-void Tolva_Network::Platform_SetServerName(char const* szName) { Tolva_NetTransport_System::SetServerName(szName); }
+void Tolva_Network::Platform_SetServerName(wchar_t const* wszName) { Tolva_NetTransport_System::SetServerName(wszName); }
+
+void Tolva_Network::Platform_RemoveMachineFromGame(int iMachine, float fDelay)
+{
+    Tolva_NetTransport_System::CloseConnection(iMachine, fDelay);
+}
