@@ -31,6 +31,34 @@ public:
     static TexturePtr CreateTexture(Tolva_RUVO_SurfaceCreateInfo const& xInfo, Tolva_Chunk_Stream* pxData,
                                     bool bStreamed, uint32_t& ruDeviceSize);
 
+    // DDS images (legacy or extended header), as stored in texture files.
+    // The header alone: the description of the texture to make (sRGB asked
+    // for promotes the formats that have an sRGB form; a plain 2D image the
+    // graphics options let shrink loses top mips down to the texture detail's
+    // size) and ruSkipBytes, the bytes of the dropped mips that follow the
+    // header. False, with a console line, for a header refused: no magic,
+    // sides of 0 or over 16384, more mips than the sides have, extended
+    // header not 2D or over 2048 slices, a format this renderer lacks.
+    // With uCompressedSize != 0 the header is the start of one zstd frame of
+    // that many bytes, read from the stream.
+    static bool CreateSurfaceInfoFromStream(int iIndex, bool bSRGB, Tolva_Chunk_Stream& rxStream, bool bStreamed,
+                                            Tolva_RUVO_SurfaceCreateInfo& rxInfo, uint32_t& ruSkipBytes,
+                                            uint32_t uCompressedSize = 0);
+    // Header, dropped mips skipped, then CreateTexture on the rest.
+    static TexturePtr CreateTextureFromStream(int iIndex, bool bSRGB, Tolva_Chunk_Stream& rxStream, bool bStreamed,
+                                              uint32_t& ruDeviceSize);
+    static TexturePtr CreateTextureFromBuffer(int iIndex, bool bSRGB, char const* pData, uint32_t uSize,
+                                              bool bStreamed, uint32_t& ruDeviceSize);
+    // The device bytes the image's texture would take; 0 for a bad header.
+    static void CalculateTextureSizeOnDevice(int iIndex, bool bSRGB, Tolva_Chunk_Stream& rxStream, bool bStreamed,
+                                             uint32_t& ruSize, uint32_t uCompressedSize = 0);
+    // The first uOutSize bytes a zstd frame holds (fewer when it holds fewer;
+    // the rest of the frame is not decoded). False for a damaged frame.
+    static bool DecodeFrameStart(void const* pFrame, uint32_t uFrameSize, void* pOut, uint32_t uOutSize,
+                                 uint32_t& ruDecoded);
+    // Largest side of a texture by texture detail 0 to 3 (later levels: 3's).
+    static uint32_t GetMaxTextureSize(uint32_t uTextureDetail);
+
     // For a null texture: an empty info, false.
     static Tolva_RUVO_TextureInfo GetTextureInfo(Tolva_RUVO_Resource_Texture const* pxTexture);
     static bool IsTextureSRGB(Tolva_RUVO_Resource_Texture const* pxTexture);

@@ -42,6 +42,11 @@ public:
     static void Platform_SetSyncToGPU(bool bUse);
     static void Platform_SetMaxGraphicsOptions(bool bMax);
 
+    // Whether a texture may lose top mips to the texture detail: never with
+    // management flag 0x2000; always when forced; else by its name (none,
+    // interface art and sky boxes keep their size).
+    static bool IsTextureResizable(int iIndex, bool bForced);
+
     static void Initialise() {}
     // Frame steps; empty until the system is built.
     static void Update() {}
