@@ -45,6 +45,11 @@ public:
     bool IsDestroyed() const { return m_bDestroyed; }
     void SetDestroyed(bool bDestroyed) { m_bDestroyed = bDestroyed; }
 
+protected:
+    // For classes that settle their guid in their own constructor (a
+    // virtual base is built by the most-derived class).
+    void SetGuid(unsigned int uGuid) { m_uGuid = uGuid; }
+
 private:
     unsigned int m_uGuid;
     unsigned short m_usClassID = 0;

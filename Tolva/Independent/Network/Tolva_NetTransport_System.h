@@ -31,6 +31,16 @@ public:
     // Whether a machine's outgoing buffer can take more this frame.
     static bool HasRoomInOutgoingBuffer(int iMachine) { return !s_pxPlaceholder || s_pxPlaceholder->HasRoomInOutgoingBuffer(iMachine); }
     static float GetLatencyMilliseconds() { return 0.0f; }
+    static void StartGame() {}
+    static float GetLatencyForMachine(int) { return 0.0f; }
+    static void GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
+    static void GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
+    static float GetPacketLossPercent() { return 0.0f; }
+    static void ResetNetworkBandwidthStats() {}
+    static void SetServerName(wchar_t const*) {}
+    static void CloseConnection(int, float) {}
+    // The port clients connect to; an address given with a port replaces it.
+    static inline unsigned short s_usServerPort = 0;
     static void SendMessageToServer(Tolva_Message const* pxMessage)
     {
         if (s_pxPlaceholder)
@@ -40,6 +50,12 @@ public:
     {
         if (s_pxPlaceholder)
             s_pxPlaceholder->SendMessageToClient(iMachine, pxMessage);
+    }
+    // Every connected client machine (the placeholder sees machine -1).
+    static void SendMessageToAllClients(Tolva_Message const* pxMessage)
+    {
+        if (s_pxPlaceholder)
+            s_pxPlaceholder->SendMessageToClient(-1, pxMessage);
     }
 
     static void Initialise() {}

@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network_GuidRecycler.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
+#include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 
@@ -1200,7 +1201,7 @@ void Tolva_Network::PlatformShutdownExternalNetwork() { Tolva_NetTransport_Syste
 void Tolva_Network::PlatformUpdate() { Tolva_NetTransport_System::Update(); }
 void Tolva_Network::PlatformStartServer() { Tolva_NetTransport_System::StartServerAndHostSession(s_bIsPlayingOnInternet); }
 void Tolva_Network::PlatformStopServer() { Tolva_NetTransport_System::StopServer(); }
-void Tolva_Network::PlatformStartClient(char const* szHostAddress) { Tolva_NetTransport_System::StartClient(szHostAddress); }
+void Tolva_Network::Platform_StartGame() { Tolva_NetTransport_System::StartGame(); }
 void Tolva_Network::PlatformStopClient() { Tolva_NetTransport_System::StopClient(); }
 void Tolva_Network::Platform_EndOfFrame() { Tolva_NetTransport_System::EndOfFrame(); }
 
@@ -1217,4 +1218,46 @@ void Tolva_Network::Platform_SendMessageToClientMachine(Tolva_Message const* pxM
 float Tolva_Network::Platform_GetLatency()
 {
     return s_bServer ? 0.0f : Tolva_NetTransport_System::GetLatencyMilliseconds() / 1000.0f;
+}
+
+void Tolva_Network::PlatformStartClient(char const* szHostAddress)
+{
+    // A port in the address replaces the transport's server port.
+    unsigned uAddress = 0;
+    unsigned short usPort = 0;
+    if (Tolva_NetworkUtilities::GetAddressFromString(szHostAddress, &uAddress, &usPort) && usPort != 0)
+        Tolva_NetTransport_System::s_usServerPort = usPort;
+    Tolva_NetTransport_System::StartClient(szHostAddress);
+}
+
+void Tolva_Network::Platform_SendMessageToAllClients(Tolva_Message const* pxMessage)
+{
+    Tolva_NetTransport_System::SendMessageToAllClients(pxMessage);
+}
+
+float Tolva_Network::Platform_GetLatencyForPlayer(unsigned int uGuid)
+{
+    int const iMachine = GetMachineForPlayer(uGuid, true);
+    if (iMachine <= 0 || static_cast<unsigned int>(iMachine) >= s_uMaxMachines)
+        return 0.0f;
+    return Tolva_NetTransport_System::GetLatencyForMachine(iMachine);
+}
+
+void Tolva_Network::Platform_GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn)
+{
+    Tolva_NetTransport_System::GetNetworkBandwidthUsage(ruOut, ruIn);
+}
+
+void Tolva_Network::Platform_GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn)
+{
+    Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(ruOut, ruIn);
+}
+
+float Tolva_Network::Platform_GetPacketLossPercent() { return Tolva_NetTransport_System::GetPacketLossPercent(); }
+void Tolva_Network::Platform_ResetNetworkBandwidthStats() { Tolva_NetTransport_System::ResetNetworkBandwidthStats(); }
+void Tolva_Network::Platform_SetServerName(wchar_t const* wszName) { Tolva_NetTransport_System::SetServerName(wszName); }
+
+void Tolva_Network::Platform_RemoveMachineFromGame(int iMachine, float fDelay)
+{
+    Tolva_NetTransport_System::CloseConnection(iMachine, fDelay);
 }

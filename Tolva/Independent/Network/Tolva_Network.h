@@ -184,17 +184,21 @@ public:
     static void Platform_SendMessageToClientMachine(Tolva_Message const* pxMessage, int iMachine);
     static float Platform_GetLatency();
     static void Platform_EndOfFrame();
-    static void Platform_StartGame() {}
+    static void Platform_SendMessageToAllClients(Tolva_Message const* pxMessage);
+    // 0 for this machine or a player on no machine, else the transport's latency.
+    static float Platform_GetLatencyForPlayer(unsigned int uGuid);
+    static void Platform_ResetNetworkBandwidthStats();
+    static void Platform_StartGame();
     static void Platform_LockMessageQueue() {}
     static void Platform_UnlockMessageQueue() {}
     static bool Platform_ServerMessageHandler(Tolva_Message const*) { return false; }
     static bool Platform_ClientMessageHandler(Tolva_Message const*) { return false; }
-    static void Platform_RemoveMachineFromGame(int, float) {}
+    static void Platform_RemoveMachineFromGame(int iMachine, float fDelay);
     static bool Platform_GetOutgoingBufferState(int iMachine);
-    static void Platform_SetServerName(wchar_t const*) {}
-    static float Platform_GetPacketLossPercent() { return 0.0f; }
-    static void Platform_GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
-    static void Platform_GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn) { ruOut = ruIn = 0; }
+    static void Platform_SetServerName(wchar_t const* wszName);
+    static float Platform_GetPacketLossPercent();
+    static void Platform_GetNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
+    static void Platform_GetPeakNetworkBandwidthUsage(unsigned int& ruOut, unsigned int& ruIn);
     // Bots belong to the game (neutral: none).
     static bool Project_IsBotConnected(unsigned int) { return false; }
     static bool Project_RemoveBot(unsigned int) { return false; }
