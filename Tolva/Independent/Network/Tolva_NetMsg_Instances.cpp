@@ -60,17 +60,6 @@ bool HasRoom(Tolva_NetMsg_UpdateData const& rxPackage, Tolva_NetMsg const& rxTyp
     return uBits <= Tolva_NetMsg_UpdateData::kuPackageBytes * 8u;
 }
 
-// Work areas of a record's size for applying entries.
-std::vector<unsigned char> g_xPrevious;
-std::vector<unsigned char> g_xWork;
-
-unsigned char* Scratch(std::vector<unsigned char>& rxBuffer, unsigned int uBytes)
-{
-    if (rxBuffer.size() < uBytes + 1u)
-        rxBuffer.resize(uBytes + 1u);
-    return rxBuffer.data();
-}
-
 // Hands a record to the client entity of the guid as an ordinary message.
 void Deliver(Tolva_NetMsg const& rxType, unsigned int uGuid, unsigned char const* pucRecord, float fTime)
 {
@@ -180,7 +169,8 @@ Tolva_NetMsg_MasterInstance::Tolva_NetMsg_MasterInstance(unsigned int uGuid, Tol
     m_pucLastSent = CopyOf(pRecord, rxType.GetRecordSize());
     m_pucResends = CopyOf(nullptr, rxType.GetNumFields());
     unsigned int const uPackages = Tolva_NetMsg_System::s_uMaxDistinctClientUpdates;
-    m_pucSkips = CopyOf(nullptr, uPackages ? uPackages : 1u);
+    m_uNumSkips = uPackages ? uPackages : 1u;
+    m_pucSkips = CopyOf(nullptr, m_uNumSkips);
     float const fMilliseconds = fHeartbeatSeconds * 1000.0f;
     m_uHeartbeatInterval = fMilliseconds > 0.0f && fMilliseconds < 4.0e9f ? static_cast<unsigned int>(fMilliseconds) : 0u;
 
@@ -246,7 +236,9 @@ bool Tolva_NetMsg_MasterInstance::SendDataUpdate(Tolva_Message const* pxMessage)
                 continue;
             bool const bAgreed =
                 !System::s_pfnProjectShouldSendClientMessage || System::s_pfnProjectShouldSendClientMessage(rxPackage.uPlayerGuid, pxMessage);
-            if (bFull || !rxPackage.bHasViewer || !bPhysical)
+            // (An instance made before the packages were sized keeps no
+            // counter for later ones: those get every update.)
+            if (bFull || !rxPackage.bHasViewer || !bPhysical || i >= m_uNumSkips)
             {
                 if (bAgreed)
                     puChosen[uChosen++] = i;
@@ -400,8 +392,8 @@ bool Tolva_NetMsg_SlaveInstance::ProcessReceivedData(float fTime, Tolva_BitUnpac
 {
     using namespace Tolva_NetMsg_Instances_Local;
     unsigned int const uBytes = m_rxType.GetRecordSize();
-    unsigned char* pucPrevious = Scratch(g_xPrevious, uBytes);
-    unsigned char* pucWork = Scratch(g_xWork, uBytes);
+    unsigned char* pucPrevious = Tolva_NetMsg_System::GetScratchRecord(Tolva_NetMsg_System::SCRATCH_PREVIOUS, uBytes);
+    unsigned char* pucWork = Tolva_NetMsg_System::GetScratchRecord(Tolva_NetMsg_System::SCRATCH_WORK, uBytes);
     std::memcpy(pucPrevious, m_pucRecord, uBytes);
     unsigned int const uFirst = rxUnpacker.GetBitsRemaining() >= Tolva_NetMsg::kuCodeBits ? rxUnpacker.Peek(Tolva_NetMsg::kuCodeBits) : 0;
     Tolva_NetMsg_ReferenceInstance const* pxReference =

@@ -53,6 +53,7 @@ private:
     unsigned char* m_pucLastSent = nullptr;
     unsigned char* m_pucResends = nullptr;
     unsigned char* m_pucSkips = nullptr;
+    unsigned int m_uNumSkips = 0;
     unsigned int m_uNextFullUpdateTime = 0;
     unsigned int m_uHeartbeatInterval = 0;
     bool m_bSentLastTime = true;

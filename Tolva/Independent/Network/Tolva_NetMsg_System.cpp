@@ -23,20 +23,10 @@ namespace Tolva_NetMsg_System_Local
 {
 namespace
 {
-// The most an entry header takes: identifier (1 + 10), classification
-// (1 + 8), long guid (1 + 26).
-constexpr unsigned int kuMaxEntryHeaderBits = 47;
 constexpr unsigned int kuGuidBase = 1000;
 constexpr unsigned int kuShortGuidBits = 5;
 
-// A record-sized work area for reading entries (never empty, so its data is never null).
-unsigned char* Scratch(std::vector<unsigned char>& rxBuffer, unsigned int uBytes)
-{
-    if (rxBuffer.size() < uBytes + 1u)
-        rxBuffer.resize(uBytes + 1u);
-    return rxBuffer.data();
-}
-std::vector<unsigned char> g_xScratch;
+std::vector<unsigned char> g_axScratch[Tolva_NetMsg_System::NUM_SCRATCH_RECORDS];
 
 struct EntryHeader
 {
@@ -423,11 +413,20 @@ Tolva_NetMsg_Recipients& Tolva_NetMsg_System::GetRecipients()
 // ---------------------------------------------------------------------------
 // Client: packages
 
+unsigned char* Tolva_NetMsg_System::GetScratchRecord(unsigned int uWhich, unsigned int uBytes)
+{
+    // Never empty, so the data is never null.
+    std::vector<unsigned char>& rxBuffer = Tolva_NetMsg_System_Local::g_axScratch[uWhich < NUM_SCRATCH_RECORDS ? uWhich : 0];
+    if (rxBuffer.size() < uBytes + 1u)
+        rxBuffer.resize(uBytes + 1u);
+    return rxBuffer.data();
+}
+
 bool Tolva_NetMsg_System::SkipMessageData(Tolva_NetMsg const& rxType, Tolva_BitUnpacker& rxUnpacker)
 {
     using namespace Tolva_NetMsg_System_Local;
     bool bTrailing = false;
-    return rxType.UnpackToInstance(Scratch(g_xScratch, rxType.GetRecordSize()), bTrailing, rxUnpacker) != 0;
+    return rxType.UnpackToInstance(GetScratchRecord(SCRATCH_SKIPPED, rxType.GetRecordSize()), bTrailing, rxUnpacker) != 0;
 }
 
 bool Tolva_NetMsg_System::ProcessSlaveUpdatePackage(unsigned char const* pucData, unsigned short usSize, float fTime)
@@ -520,7 +519,7 @@ unsigned int Tolva_NetMsg_System::GetMessageSummaries(unsigned char const* pucPa
                                : uFirst == Tolva_NetMsg::kuCodeAgainstReference || uFirst == Tolva_NetMsg::kuCodeSameAsReference ? "ref"
                                                                                                                               : "";
             bool bTrailing = false;
-            xSummary.uCodes = pxType->UnpackToInstance(Scratch(g_xScratch, pxType->GetRecordSize()), bTrailing, xFrom);
+            xSummary.uCodes = pxType->UnpackToInstance(GetScratchRecord(SCRATCH_SKIPPED, pxType->GetRecordSize()), bTrailing, xFrom);
             if (!xSummary.uCodes)
                 break;
         }

@@ -144,6 +144,16 @@ public:
     // Optional game filter for level-of-detail packages (player guid, message).
     static inline bool (*s_pfnProjectShouldSendClientMessage)(unsigned int uPlayerGuid, Tolva_Message const* pxMessage) = nullptr;
 
+    // Record-sized work areas for reading entries, one per use (main thread only).
+    enum ScratchRecord : unsigned int
+    {
+        SCRATCH_PREVIOUS,
+        SCRATCH_WORK,
+        SCRATCH_SKIPPED,
+        NUM_SCRATCH_RECORDS
+    };
+    static unsigned char* GetScratchRecord(unsigned int uWhich, unsigned int uBytes);
+
 private:
     friend class Tolva_NetMsg_MasterInstance;
     static void FreeAll();

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_UpdateData.h"
 
@@ -663,5 +664,37 @@ TEST_F(Tolva_NetMsgDeltaTest, ClientRefusesDamagedPackagesAndSkipsDeltasItCannot
     m_xWorld.xDelivered.clear();
     EXPECT_TRUE(Apply(PackageWriter().Entry(1001).Code(3, 9, 8).Code(62).Bit(0).Bytes()));
     EXPECT_TRUE(m_xWorld.xDelivered.empty());
+}
+} // namespace tolva_netmsg_delta_test
+
+namespace tolva_netmsg_delta_test
+{
+TEST_F(Tolva_NetMsgDeltaTest, InstancesEndWithTheirEntityAndMismatchedUpdatesAreConsumed)
+{
+    StartExternalRecordingMachines(true);
+    Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+    SendUpdate(1007, MakeRecord(1.0f, 2, 3, 4));
+    RunUpdate([&] { SendUpdate(1007, MakeRecord(1.0f, 2, 3, 5)); });
+    Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(kusUpdate, kusPlayerClass);
+    ASSERT_NE(nullptr, pxType);
+    EXPECT_NE(nullptr, pxType->FindMasterInstance(1007));
+    {
+        Tolva_Entity_Server xEntity(1007);
+    }
+    EXPECT_EQ(nullptr, pxType->FindMasterInstance(1007));
+    EXPECT_NE(nullptr, pxType->FindReferenceInstance(1007));
+    EXPECT_EQ(1u, TakePackages().size());
+
+    // A client update whose size is not its type's record size goes nowhere.
+    size_t const uTransported = g_xTransported.size();
+    RunUpdate([&] {
+        Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kusUpdate, sizeof(Record) - 1, kusPlayerClass, nullptr);
+        ASSERT_NE(nullptr, pxMessage);
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;
+        pxMessage->uEntityGuid = 1008;
+        Tolva_Network::Send(pxMessage, true, false);
+    });
+    EXPECT_EQ(uTransported, g_xTransported.size());
+    EXPECT_EQ(nullptr, pxType->FindMasterInstance(1008));
 }
 } // namespace tolva_netmsg_delta_test
