@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_UpdateData.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Bench/bench_netmsg_types.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,31 +25,7 @@ namespace
 constexpr unsigned int kuEntities = 48;
 constexpr unsigned short kusMsgID = 168;
 
-struct Update
-{
-    float afPosition[3];
-    float afRotation[4];
-    float fSpeed;
-    float fHealth;
-    unsigned char ucState;
-    unsigned char aucPad[1];
-    unsigned short usCounter;
-    unsigned int uTargetGuid;
-};
-
-void RegisterType()
-{
-    Tolva_NetMsg* pxType = new Tolva_NetMsg(kusMsgID, 0, 7, sizeof(Update));
-    auto const Any = TOLVA_NETMSG_THRESHOLD_ANY_CHANGE;
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_POSITION, offsetof(Update, afPosition), 96, 1, Any, 0.0f);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_QUAT, offsetof(Update, afRotation), 128, 1, Any, 0.0f);
-    pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, offsetof(Update, fSpeed), 32, 10, 0.0f, 20.0f, 1, Any, 0.0f);
-    pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, offsetof(Update, fHealth), 32, 7, 0.0f, 100.0f, 1, Any, 0.0f);
-    pxType->RegisterIntFieldBits(nullptr, TOLVA_NETMSG_FIELD_INT_BITS, offsetof(Update, ucState), 8, 5, 1, Any);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT16, offsetof(Update, usCounter), 16, 1, Any, 0.0f);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_GUID, offsetof(Update, uTargetGuid), 32, 1, Any, 0.0f);
-    pxType->EndRegistration();
-}
+using bench_netmsg_types::Update;
 
 std::vector<Update> MakeRecords()
 {
@@ -105,7 +82,7 @@ void BM_NetMsgDelta_PackageWriteAndApply(benchmark::State& state)
     // replication system started by hand (it runs only with remote machines).
     Tolva_Network::Initialise(false, true, nullptr, nullptr, 1, 1, 1, nullptr);
     Tolva_NetMsg_System::Initialise();
-    RegisterType();
+    bench_netmsg_types::MakeType(kusMsgID);
     std::vector<Update> axRecords = MakeRecords();
     std::vector<Tolva_Message*> axMessages(kuEntities);
     for (unsigned int i = 0; i < kuEntities; ++i)
@@ -138,20 +115,8 @@ BENCHMARK(BM_NetMsgDelta_PackageWriteAndApply);
 void BM_NetMsgDelta_PlainCopyBaseline(benchmark::State& state)
 {
     std::vector<Update> axRecords = MakeRecords();
-    std::vector<Update> axOut(kuEntities);
-    std::vector<unsigned char> axBuffer(kuEntities * sizeof(Update));
     unsigned int uStep = 0;
-    for (auto _ : state)
-    {
-        Move(axRecords, ++uStep);
-        for (unsigned int i = 0; i < kuEntities; ++i)
-            std::memcpy(axBuffer.data() + i * sizeof(Update), &axRecords[i], sizeof(Update));
-        benchmark::ClobberMemory();
-        for (unsigned int i = 0; i < kuEntities; ++i)
-            std::memcpy(&axOut[i], axBuffer.data() + i * sizeof(Update), sizeof(Update));
-        benchmark::DoNotOptimize(axOut.data());
-        benchmark::ClobberMemory();
-    }
+    bench_netmsg_types::PlainCopy(state, axRecords, [&] { Move(axRecords, ++uStep); });
 }
 BENCHMARK(BM_NetMsgDelta_PlainCopyBaseline);
 } // namespace
