@@ -87,8 +87,7 @@ unsigned int MsgIDCode(unsigned short usMsgID)
 
 void Tolva_NetMsg_System::Initialise()
 {
-    if (s_bIsInitialised)
-        Shutdown();
+    FreeAll();
     bool const bServer = Tolva_Network::IsServer();
     s_bIsUsingLODUpdates = bServer && s_bLODUpdatesAllowed;
     // One package per player with level of detail: as many records as
