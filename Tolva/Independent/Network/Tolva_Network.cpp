@@ -778,6 +778,8 @@ void Tolva_Network::StartGame()
     }
     s_bReadyForMessages = true;
     Platform_StartGame();
+    if (!s_bExternalNetworkActive && s_bServer)
+        SendCreateMessagesToWaitingLocalClients();
     if (s_bMigrating && s_bServer && s_pxGuidRecycler)
     {
         // Guids the old host handed out to players who did not come along
@@ -787,6 +789,27 @@ void Tolva_Network::StartGame()
                 break;
     }
     s_bMigrating = false;
+}
+
+void Tolva_Network::SendCreateMessagesToWaitingLocalClients()
+{
+    // In one process the waiting players of this machine get everything
+    // now; players of other machines keep waiting. Looked up afresh each
+    // time, as the callback may change the list.
+    Tolva_LinkList<unsigned int>& rxWaiting = Tolva_Network_Local::g_xClientsAwaitingCreateMessages;
+    for (;;)
+    {
+        Tolva_ListElt<unsigned int>* pxElt = rxWaiting.GetHead();
+        while (pxElt && GetMachineForPlayer(pxElt->m_xData, false) != 0)
+            pxElt = pxElt->m_pNext;
+        if (!pxElt)
+            return;
+        unsigned int const uGuid = pxElt->m_xData;
+        rxWaiting.Remove(pxElt);
+        SendAllClientCreateMessages(uGuid);
+        if (s_pfnClientCreateMessagesSentFn)
+            s_pfnClientCreateMessagesSentFn(uGuid);
+    }
 }
 
 bool Tolva_Network::IsGuidHeldByPlayer(unsigned int uGuid)

@@ -298,6 +298,7 @@ private:
                                bool bGuaranteed, unsigned int uDepth);
     static bool MachineHostsPlayer(unsigned int uMachine, unsigned int uGuid);
     static bool IsGuidHeldByPlayer(unsigned int uGuid);
+    static void SendCreateMessagesToWaitingLocalClients();
     static void RemoveFromPlayerList(unsigned int uGuid);
     static void SendPlayerLeft(unsigned int uGuid, unsigned int eReason, unsigned int uTarget, unsigned int uEntityGuid,
                                bool bGuaranteed);

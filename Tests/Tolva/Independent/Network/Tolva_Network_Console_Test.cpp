@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/Collections/Tolva_LinkList.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -240,5 +241,46 @@ TEST_F(Tolva_NetworkConsoleTest, AServerTakingOverALobbyGoesOnWithItsGuidsAndRec
             EXPECT_EQ(xRow.uFirstNew, Tolva_Network::s_uNextGuidForNewClients);
         Tolva_Network::Shutdown();
     }
+}
+
+// Entities 60 and 61; records who was sent what.
+class CreatingEntities final : public Tolva_Entity_System::NetworkPlaceholder
+{
+public:
+    void DeliverMessageToServerEntity(Tolva_Message const*) override {}
+    void DeliverMessageToClientEntity(Tolva_Message const*) override {}
+    void GetClientUpdates(bool) override {}
+    void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids) override
+    {
+        rxGuids.PushBack(60u);
+        rxGuids.PushBack(61u);
+    }
+    void SendEntityToClient(unsigned int uEntityGuid, unsigned int uPlayerGuid) override
+    {
+        g_xLog.push_back("entity " + std::to_string(uEntityGuid) + " to " + std::to_string(uPlayerGuid));
+    }
+};
+
+void RecordAllSent(unsigned int uGuid)
+{
+    g_xLog.push_back("all sent to " + std::to_string(uGuid));
+}
+
+TEST_F(Tolva_NetworkConsoleTest, InOneProcessStartGameServesThisMachinesWaitingPlayers)
+{
+    CreatingEntities xEntities;
+    StartLocal(true);
+    Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordAllSent;
+    Tolva_Network::RegisterClientForCreateMessages(1005);   // on no machine of this process
+    Tolva_Network::RegisterClientForCreateMessages(1000);   // this machine's player, before the game starts
+    EXPECT_EQ(2u, Tolva_Network::GetNumClientsAwaitingCreateMessages());
+    EXPECT_TRUE(g_xLog.empty());
+    Tolva_Network::StartGame();
+    EXPECT_EQ((Log{ "entity 60 to 1000", "entity 61 to 1000", "all sent to 1000" }), g_xLog);
+    EXPECT_EQ(1u, Tolva_Network::GetNumClientsAwaitingCreateMessages());
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = nullptr;
+    Tolva_Network::Shutdown();
+    Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xEntities;
 }
 } // namespace tolva_network_console_test
