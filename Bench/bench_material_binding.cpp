@@ -14,6 +14,7 @@
 #include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
@@ -51,6 +52,7 @@ struct Scene
                 rx.m_aiTextureSlots[s] = kiFirstIndex + static_cast<int>((u * 13 + s) % kiTextures);
             System::InitialiseMaterial(rx);
         }
+        m_xPipeline.m_pxRenderPipelineState = new MTL::RenderPipelineState;
         m_pxMesh = m_xDevice.GetMTLDevice()->newBuffer(256, 0);
         MTL::TextureDescriptor xDesc;
         m_pxTarget = new MTL::Texture(xDesc, nullptr, nullptr, 0);
@@ -68,6 +70,7 @@ struct Scene
     }
 
     mtl::Device m_xDevice;
+    mtl::Pipeline m_xPipeline;
     std::vector<Tolva_MaterialResponse> m_axMaterials;
     MTL::Buffer* m_pxMesh = nullptr;
     MTL::Texture* m_pxTarget = nullptr;
@@ -90,6 +93,7 @@ void RecordStrips(benchmark::State& xState, uint32_t uStripsPerPair)
         xBuffer.ResetUniformBuffer();
         xBuffer.BeginRecording("Bench", false);
         xBuffer.SubmitTargetSetup(xScene.m_xSetup, 0, nullptr, false, false, false, false);
+        xBuffer.CmdSetPipeline(xScene.m_xPipeline);
         for (uint32_t u = 0; u < kuStrips; ++u)
         {
             uint32_t const uPair = uStripsPerPair ? u / uStripsPerPair : 0;
