@@ -579,6 +579,22 @@ void Tolva_RUVO_MaterialResponse_System::FillSHParams(B& rxBuffer, mtl::DynamicC
 }
 
 template <class B>
+void Tolva_RUVO_MaterialResponse_System::PrepareDynamicBlock(
+    B& rxBuffer, uint32_t uGroup, Tolva_MaterialResponse const* pxFirst, Tolva_MaterialResponse const* pxSecond,
+    Tolva_Animation const* pxAnimation, B* pxExtraBuffer,
+    mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants>& rxBlock)
+{
+    using namespace Tolva_RUVO_MaterialResponse_System_Local;
+    if (Tolva_RUVO_DynamicMaterialConstants* const pxConstants = rxBlock.Update(rxBuffer))
+        FillDynamicBlock(pxFirst, pxSecond, pxAnimation, FillFor(rxBuffer), *pxConstants);
+    if (pxExtraBuffer)
+    {
+        pxExtraBuffer->CmdBeginBind(uGroup, 0);
+        pxExtraBuffer->CmdBindConstantBuffer(rxBlock);
+    }
+}
+
+template <class B>
 void Tolva_RUVO_MaterialResponse_System::SetSingleMaterialConstants(B& rxBuffer, uint32_t uGroup,
                                                                     Tolva_MaterialResponse const* pxMaterial,
                                                                     bool bWithSlope)
@@ -596,15 +612,8 @@ void Tolva_RUVO_MaterialResponse_System::SetDualMaterialConstants(B& rxBuffer, u
                                                                   Tolva_MaterialResponse const* pxSecond,
                                                                   Tolva_Animation const* pxAnimation, B* pxExtraBuffer)
 {
-    using namespace Tolva_RUVO_MaterialResponse_System_Local;
     mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants> xBlock;
-    if (Tolva_RUVO_DynamicMaterialConstants* const pxConstants = xBlock.Update(rxBuffer))
-        FillDynamicBlock(pxFirst, pxSecond, pxAnimation, FillFor(rxBuffer), *pxConstants);
-    if (pxExtraBuffer)
-    {
-        pxExtraBuffer->CmdBeginBind(uGroup, 0);
-        pxExtraBuffer->CmdBindConstantBuffer(xBlock);
-    }
+    PrepareDynamicBlock(rxBuffer, uGroup, pxFirst, pxSecond, pxAnimation, pxExtraBuffer, xBlock);
     SetDualMaterialConstants(rxBuffer, uGroup, pxFirst, pxSecond, xBlock);
 }
 
@@ -650,15 +659,8 @@ void Tolva_RUVO_MaterialResponse_System::SetSkinMaterialConstants(B& rxBuffer, u
                                                                   Tolva_MaterialResponse const* pxSecond,
                                                                   Tolva_Animation const* pxAnimation, B* pxExtraBuffer)
 {
-    using namespace Tolva_RUVO_MaterialResponse_System_Local;
     mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants> xBlock;
-    if (Tolva_RUVO_DynamicMaterialConstants* const pxConstants = xBlock.Update(rxBuffer))
-        FillDynamicBlock(pxFirst, pxSecond, pxAnimation, FillFor(rxBuffer), *pxConstants);
-    if (pxExtraBuffer)
-    {
-        pxExtraBuffer->CmdBeginBind(uGroup, 0);
-        pxExtraBuffer->CmdBindConstantBuffer(xBlock);
-    }
+    PrepareDynamicBlock(rxBuffer, uGroup, pxFirst, pxSecond, pxAnimation, pxExtraBuffer, xBlock);
     SetSkinMaterialConstants(rxBuffer, uGroup, pxFirst, pxSecond, xBlock);
 }
 

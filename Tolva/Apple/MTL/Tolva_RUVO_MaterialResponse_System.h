@@ -182,6 +182,13 @@ private:
     static void FillDynamicBlock(Tolva_MaterialResponse const* pxFirst, Tolva_MaterialResponse const* pxSecond,
                                  Tolva_Animation const* pxAnimation, DynamicFill eFill,
                                  Tolva_RUVO_DynamicMaterialConstants& rxConstants);
+    // Fills a dynamic block on the buffer and, with an extra buffer, begins
+    // the group there and binds the same block.
+    template <class B>
+    static void PrepareDynamicBlock(B& rxBuffer, uint32_t uGroup, Tolva_MaterialResponse const* pxFirst,
+                                    Tolva_MaterialResponse const* pxSecond, Tolva_Animation const* pxAnimation,
+                                    B* pxExtraBuffer,
+                                    mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants>& rxBlock);
     template <class B>
     static void BindMaterialTextureWithSampler(B& rxBuffer);
     template <class B>

@@ -422,6 +422,24 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, SetUpsBindInTheirFixedOrderAndParallaxOf
     }
 }
 
+TEST_F(Tolva_RUVO_MaterialResponseTest, AnExtraBufferGetsTheSameDynamicBlockInItsOwnGroup)
+{
+    Tolva_MaterialResponse const xA = Material(0xA);
+    for (bool const bSkin : {false, true})
+    {
+        mtl::CommandBuffer& rxBuffer = Recording();
+        mtl::CommandBuffer& rxExtra = Recording();
+        if (bSkin)
+            System::SetSkinMaterialConstants<mtl::CommandBuffer>(rxBuffer, 2, &xA, nullptr, nullptr, &rxExtra);
+        else
+            System::SetDualMaterialConstants<mtl::CommandBuffer>(rxBuffer, 2, &xA, nullptr, nullptr, &rxExtra);
+        Bound const xMain = Received(rxBuffer), xExtra = Received(rxExtra);
+        ASSERT_EQ(xExtra.m_xBuffers.size(), 1u);
+        EXPECT_EQ(xExtra.m_xBuffers.at(9), xMain.m_xBuffers.at(9));  // group 2 starts at index 9
+        EXPECT_TRUE(xExtra.m_xTextures.empty());
+    }
+}
+
 TEST_F(Tolva_RUVO_MaterialResponseTest, ZeroOffsetsBindTheIdentityBlockAndAllocateNothing)
 {
     Tolva_MaterialResponse xA = Material(0xA);
