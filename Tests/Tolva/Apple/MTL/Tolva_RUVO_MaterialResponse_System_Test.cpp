@@ -13,6 +13,7 @@
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialConstants.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialProperties.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
@@ -20,6 +21,8 @@
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -307,6 +310,47 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, TextureLinesConvertTheirFloatsAndRefuseW
     EXPECT_FALSE(System::FillTextureLine(3, 2, xShort));
     EXPECT_EQ(CountLines(L"cut short"), 1u);
     EXPECT_EQ(rxManager.GetTextureUpdateTasks(0).size(), uTasks + 1);
+}
+
+TEST_F(Tolva_RUVO_MaterialResponseTest, MaterialTextureEntriesOfResourceFilesEndAtTheirEnd)
+{
+    // An entry of legacy lines (version 2: a count, then 4,096 bytes a line)
+    // after 8 bytes of lead-in, with 4,200 bytes of further data behind it.
+    struct Case
+    {
+        int iVersion;
+        uint32_t uCount, uEntrySize;
+        wchar_t const* wszLine;  // the console line expected, or null
+    };
+    for (Case const& t : {Case{2, 1, 4100, nullptr}, Case{1, 99, 4100, nullptr}, Case{2, 0, 4, nullptr},
+                          Case{2, 1, 100, L"past its end"}, Case{2, 3, 4100, L"do not fit"}})
+    {
+        SCOPED_TRACE(::testing::Message() << t.iVersion << " " << t.uCount << " " << t.uEntrySize);
+        std::vector<unsigned char> aucFile(8 + t.uEntrySize + 4200, 0x3C);
+        std::memcpy(aucFile.data() + 8, &t.uCount, sizeof t.uCount);
+        Tolva_TestContentRoots xRoots;
+        xRoots.WriteBundleFile("materials.bin", aucFile);
+        int const iHandle = Tolva_FileAccess::Open("materials.bin");
+        ASSERT_GE(iHandle, 0);
+        ASSERT_TRUE(Tolva_FileAccess::SkipData(iHandle, 8));
+        Tolva_Chunk_Header xHeader;
+        xHeader.m_iVersion = t.iVersion;
+        xHeader.m_auExtraWords[0] = Tolva_Chunk_ResourceFile::RESOURCE_RENDERER;
+        xHeader.m_auExtraWords[1] = 5;
+        xHeader.m_auExtraWords[2] = t.uEntrySize;
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        EXPECT_TRUE(Tolva_Chunk_ResourceFile::Platform_Process(xHeader, iHandle, "materials"));
+        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(iHandle), 8u + t.uEntrySize);
+        std::vector<std::wstring> const astrLines = Tolva_CommandConsole_TestSupport::TakeLines();
+        if (t.wszLine)
+        {
+            ASSERT_EQ(astrLines.size(), 1u);
+            EXPECT_NE(astrLines[0].find(t.wszLine), std::wstring::npos);
+        }
+        else
+            EXPECT_TRUE(astrLines.empty());
+        Tolva_FileAccess::Close(iHandle);
+    }
 }
 
 // Expected bindings, by name: "M" the material texture, "a0".."a12" the
