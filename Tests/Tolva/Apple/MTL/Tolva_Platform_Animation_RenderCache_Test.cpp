@@ -12,7 +12,6 @@
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
-#include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 
@@ -39,16 +38,9 @@ protected:
     }
     mtl::CommandBuffer& Recording(bool bParallel = false)
     {
-        m_vpxBuffers.push_back(std::make_unique<mtl::CommandBuffer>("Bones", *m_pxDevice, mtl::CommandBufferSize::Small,
-                                                                    mtl::kSubResourceRenderer, mtl::CommandType::Render));
-        mtl::CommandBuffer& rxBuffer = *m_vpxBuffers.back();
-        rxBuffer.BeginRecording("Bones", false);
-        Tolva_RUVO_TargetSetup xSetup;
-        xSetup.m_apxColour[0] = std::make_shared<Tolva_RUVO_TargetView>();
-        xSetup.m_apxColour[0]->m_apxTextures = {m_pxTarget};
-        float const afClear[4] = {};
-        rxBuffer.SubmitTargetSetup(xSetup, 0, afClear, bParallel, false, false, false);
-        return rxBuffer;
+        m_vpxBuffers.push_back(
+            mtl_TestSupport::RecordingIntoPass(*m_pxDevice, m_pxTarget, mtl::CommandType::Render, bParallel));
+        return *m_vpxBuffers.back();
     }
     static std::unique_ptr<Tolva_Hierarchy_Skin> Skin(int iBones)
     {

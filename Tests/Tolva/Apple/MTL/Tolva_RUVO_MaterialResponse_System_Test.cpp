@@ -16,7 +16,6 @@
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialConstants.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialProperties.h"
-#include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
 #include "Tolva/Apple/MTL/mtl_DynamicConstantBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -95,19 +94,8 @@ protected:
     }
     mtl::CommandBuffer& Recording(mtl::CommandType eType = mtl::CommandType::Render, bool bParallel = false)
     {
-        m_vpxBuffers.push_back(std::make_unique<mtl::CommandBuffer>("Materials", *m_pxDevice, mtl::CommandBufferSize::Small,
-                                                                    mtl::kSubResourceRenderer, eType));
-        mtl::CommandBuffer& rxBuffer = *m_vpxBuffers.back();
-        rxBuffer.BeginRecording("Materials", false);
-        if (eType == mtl::CommandType::Render)
-        {
-            Tolva_RUVO_TargetSetup xSetup;
-            xSetup.m_apxColour[0] = std::make_shared<Tolva_RUVO_TargetView>();
-            xSetup.m_apxColour[0]->m_apxTextures = {m_pxTarget};
-            float const afClear[4] = {};
-            rxBuffer.SubmitTargetSetup(xSetup, 0, afClear, bParallel, false, false, false);
-        }
-        return rxBuffer;
+        m_vpxBuffers.push_back(mtl_TestSupport::RecordingIntoPass(*m_pxDevice, m_pxTarget, eType, bParallel));
+        return *m_vpxBuffers.back();
     }
     static MTL::Texture* Device(Tolva_RUVO_Resource_Texture const* pxTexture)
     {
