@@ -234,7 +234,10 @@ void NetworkMessages()
         xMoved.aucIntegers[0] = 0x11;
         xMoved.fRanged = 0.5f;
         float const fSavedTime = Tolva_Timers::s_fServerAbsoluteTime;
-        Put("delta_package", "seed_full_new", DeltaPackage().Entry(1003).Full(xRecord).Take());
+        Bytes const axFullNew = DeltaPackage().Entry(1003).Full(xRecord).Take();
+        Put("delta_package", "seed_full_new", axFullNew);
+        // The same package as it reaches a client handler.
+        Put("message_batch", "seed_update_package", WithWireHeader(Tolva_Network::kusMsgUpdatePackage, 1, axFullNew));
         Put("delta_package", "seed_mixed",
             DeltaPackage()
                 .Entry(kuDeltaSlaveGuid).Field(0, xMoved).Field(13, xMoved).Bits(Tolva_NetMsg::kuCodeEndList, 6).Bits(1, 1)
