@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Tests/Tolva/Apple/Decals/Tolva_DecalPass_TestSupport.h"
+#include "Tests/Tolva/Apple/Decals/Tolva_SkinDecal_TestSupport.h"
 #include "Tolva/Apple/Decals/Tolva_Apple_DeferredDecals.h"
 #include "Tolva/Apple/Decals/Tolva_Platform_ObjectDecal_System.h"
 #include "Tolva/Apple/Decals/Tolva_Platform_SkinDecal_Instance.h"
@@ -166,18 +167,7 @@ protected:
     }
     Tolva_ObjectDecal_CreationParams Params(uint32_t uMaterial) const
     {
-        Tolva_ObjectDecal_CreationParams xParams;
-        xParams.m_pxAnimation = reinterpret_cast<Tolva_Animation const*>(0x100);
-        xParams.m_xBox.m_xCentre = Tolva_Vector_3(0.5f, 0.5f, 0.5f);
-        xParams.m_xBox.m_xAxisU = Tolva_Vector_3(1, 0, 0);
-        xParams.m_xBox.m_xAxisV = Tolva_Vector_3(0, 1, 0);
-        xParams.m_xBox.m_xProjection = Tolva_Vector_3(0, 0, 1);
-        xParams.m_xBox.m_fExtentU = xParams.m_xBox.m_fExtentV = 0.5f;
-        xParams.m_xBox.m_fDepth = 1.0f;
-        xParams.m_xBones.resize(1);
-        xParams.m_uMaterialID = uMaterial;
-        xParams.m_apxSkins[0] = &m_xSkin;
-        return xParams;
+        return tolva_skindecal_testsupport::UnitCubeDecal(m_xSkin, uMaterial);
     }
 
     static inline int s_iBoneBlocks = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Tests/Tolva/Apple/Decals/Tolva_SkinDecal_TestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Apple/Decals/Tolva_Platform_ObjectDecal_System.h"
 #include "Tolva/Apple/Decals/Tolva_Platform_SkinDecal_Instance.h"
@@ -74,20 +75,9 @@ protected:
         Tolva_ObjectDecal_System::ClearMaterials();
         Fixture::TearDown();
     }
-    Tolva_ObjectDecal_CreationParams Params(GridSkin const& rxSkin, uintptr_t uAnimation = 0x100) const
+    Tolva_ObjectDecal_CreationParams Params(GridSkin const& rxSkin) const
     {
-        Tolva_ObjectDecal_CreationParams xParams;
-        xParams.m_pxAnimation = reinterpret_cast<Tolva_Animation const*>(uAnimation);
-        xParams.m_xBox.m_xCentre = Tolva_Vector_3(0.5f, 0.5f, 0.5f);
-        xParams.m_xBox.m_xAxisU = Tolva_Vector_3(1, 0, 0);
-        xParams.m_xBox.m_xAxisV = Tolva_Vector_3(0, 1, 0);
-        xParams.m_xBox.m_xProjection = Tolva_Vector_3(0, 0, 1);
-        xParams.m_xBox.m_fExtentU = xParams.m_xBox.m_fExtentV = 0.5f;
-        xParams.m_xBox.m_fDepth = 1.0f;
-        xParams.m_xBones.resize(1);
-        xParams.m_uMaterialID = m_uMaterial;
-        xParams.m_apxSkins[0] = &rxSkin.xSource;
-        return xParams;
+        return tolva_skindecal_testsupport::UnitCubeDecal(rxSkin.xSource, m_uMaterial);
     }
     static Instance* Make(Tolva_ObjectDecal_CreationParams const& rxParams)
     {
