@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Tests/Tolva/Apple/Decals/Tolva_DecalPass_TestSupport.h"
@@ -112,6 +114,34 @@ TEST_F(Tolva_Apple_DeferredDecalsTest, PipelinesAndMaterialsChangeOnlyWithTheMat
         EXPECT_EQ(Tolva_Apple_DeferredDecals::g_pxIndexBuffer->GetMTLBuffer(), x.p0);
         EXPECT_EQ(1u, x.e);
     }
+    uint16_t const* const puCube =
+        static_cast<uint16_t const*>(Tolva_Apple_DeferredDecals::g_pxIndexBuffer->MapUnsafe());
+    ASSERT_NE(nullptr, puCube);
+    EXPECT_TRUE(std::equal(puCube, puCube + 36, Tolva_Apple_DeferredDecals::kauCubeIndices));
+
+    // Each draw's block (group 0: vertex buffer 1): position and texture level.
+    // No albedo texture here: 1 x 1 texels, 1,024 pixels high, 90 degrees.
+    float const afZ[4] = {5, 6, -6, 7};
+    float const afLevel[4] = {std::log2(5.0f / 1024), std::log2(6.0f / 1024), -1.0f, std::log2(7.0f / 1024)};
+    MTL::Buffer const* pxBlockBuffer = nullptr;
+    uint64_t uBlockOffset = 0;
+    uint32_t uDraw = 0;
+    for (MTL::Command const& x : m_pxBuffer->GetMTLCommandBuffer()->StandIn_Commands())
+    {
+        if (x.eKind == CommandKind::SetVertexBuffer && x.b == 1)
+            pxBlockBuffer = static_cast<MTL::Buffer const*>(x.p0);
+        if ((x.eKind == CommandKind::SetVertexBuffer || x.eKind == CommandKind::SetVertexBufferOffset) && x.b == 1)
+            uBlockOffset = x.a;
+        if (x.eKind != CommandKind::DrawIndexed)
+            continue;
+        ASSERT_NE(nullptr, pxBlockBuffer);
+        float const* const pfBlock =
+            reinterpret_cast<float const*>(static_cast<uint8_t const*>(pxBlockBuffer->contents()) + uBlockOffset);
+        EXPECT_EQ(afZ[uDraw], pfBlock[6]) << uDraw;
+        EXPECT_FLOAT_EQ(afLevel[uDraw], pfBlock[7]) << uDraw;
+        ++uDraw;
+    }
+    EXPECT_EQ(4u, uDraw);
 }
 
 // Skin decals: draws batched over the following instances of an animation.
