@@ -42,8 +42,10 @@ void Tolva_DeferredDecals_System::Platform_Initialise()
 
 void Tolva_DeferredDecals_System::Platform_Shutdown()
 {
-    delete D::g_pxVertexBuffer;
-    delete D::g_pxIndexBuffer;
+    // The GPU may still read them for up to three frames.
+    for (mtl::Buffer* const pxBuffer : {D::g_pxVertexBuffer, D::g_pxIndexBuffer})
+        if (pxBuffer)
+            mtl::DeferredDeleteResource::DeleteResource(pxBuffer);
     D::g_pxVertexBuffer = D::g_pxIndexBuffer = nullptr;
     D::g_pxContext = nullptr;
     D::g_pxLastMaterialDrawn = nullptr;

@@ -40,15 +40,19 @@ void Tolva_Platform_ObjectDecal_System::Initialise()
 
 void Tolva_Platform_ObjectDecal_System::Shutdown()
 {
+    ++s_uGeneration;
     delete s_pxVertexBuffer;
     s_pxVertexBuffer = nullptr;
-    delete s_pxGPUVertexBuffer;
+    // GPU copies may still be read for up to three frames.
+    if (s_pxGPUVertexBuffer)
+        mtl::DeferredDeleteResource::DeleteResource(s_pxGPUVertexBuffer);
     s_pxGPUVertexBuffer = nullptr;
     for (uint32_t u = 0; u < kuIndexRings; ++u)
     {
         delete s_apxIndexBuffers[u];
         s_apxIndexBuffers[u] = nullptr;
-        delete s_apxGPUIndexBuffers[u];
+        if (s_apxGPUIndexBuffers[u])
+            mtl::DeferredDeleteResource::DeleteResource(s_apxGPUIndexBuffers[u]);
         s_apxGPUIndexBuffers[u] = nullptr;
     }
     for (mtl::Pipeline*& rpxPipeline : s_apxPipelines)

@@ -59,14 +59,9 @@ public:
     // The index ring lent to the pair (null before Initialise).
     static IndexRing* GetIndexBuffer(Tolva_Animation const* pxAnimation, uint32_t uSlot);
     static VertexRing* GetVertexRing() { return s_pxVertexBuffer; }
-    // Whether the ring is one of the current index rings (compared, not read).
-    static bool IsLiveIndexRing(IndexRing const* pxRing)
-    {
-        for (IndexRing const* pxLive : s_apxIndexBuffers)
-            if (pxLive && pxLive == pxRing)
-                return true;
-        return false;
-    }
+    // Changes with every Shutdown: blocks taken under another generation
+    // belong to rings that no longer exist.
+    static uint32_t GetGeneration() { return s_uGeneration; }
 
     // The pass: the geometry pass's skin-decal child, the frame constants.
     static void BeginDecalRendering();
@@ -95,4 +90,5 @@ private:
     static inline mtl::Buffer* s_pxGPUVertexBuffer = nullptr;
     static inline mtl::Buffer* s_apxGPUIndexBuffers[kuIndexRings] = {};
     static inline mtl::ChildCommandBuffer* s_pxContext = nullptr;
+    static inline uint32_t s_uGeneration = 0;
 };

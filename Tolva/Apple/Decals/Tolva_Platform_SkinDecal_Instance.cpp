@@ -86,11 +86,11 @@ bool Tolva_Platform_SkinDecal_Instance::StateResult::AddDecal(Tolva_DecalClipVer
 Tolva_Platform_SkinDecal_Instance::StateFinal::~StateFinal()
 {
     // The rings outlive every instance unless the renderer side was shut
-    // down first; then there is nothing to give back to.
-    if (m_pxVertexRing && m_pxVertexRing == System::GetVertexRing())
-        m_pxVertexRing->FreeOldest(m_uVertexCount);
-    if (System::IsLiveIndexRing(m_pxIndexRing))
-        m_pxIndexRing->FreeOldest(m_uIndexCount);
+    // down (or started again) first; then there is nothing to give back to.
+    if (m_uGeneration != System::GetGeneration() || !m_pxVertexRing || !m_pxIndexRing)
+        return;
+    m_pxVertexRing->FreeOldest(m_uVertexCount);
+    m_pxIndexRing->FreeOldest(m_uIndexCount);
 }
 
 Tolva_Platform_SkinDecal_Instance::Tolva_Platform_SkinDecal_Instance(
@@ -224,6 +224,7 @@ void Tolva_Platform_SkinDecal_Instance::CalculateDecalFinal(uint32_t uSlot)
     pxFinal->m_uIndexCount = uI;
     pxFinal->m_uVertexCount = uV;
     pxFinal->m_uMaterialID = pxResult->m_uMaterialID;
+    pxFinal->m_uGeneration = System::GetGeneration();
     m_apxFinals[uSlot] = std::move(pxFinal);
 }
 

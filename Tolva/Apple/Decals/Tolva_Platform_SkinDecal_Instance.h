@@ -57,6 +57,7 @@ public:
         uint32_t m_uIndexCount = 0;
         uint32_t m_uVertexCount = 0;
         uint32_t m_uMaterialID = 0;
+        uint32_t m_uGeneration = 0;   // of the rings the blocks came from
     };
 
     explicit Tolva_Platform_SkinDecal_Instance(Tolva_ObjectDecal_CreationParams const& rxParams);

@@ -272,6 +272,20 @@ TEST_F(Tolva_Platform_SkinDecalTest, RefusedAndCancelledDecals)
     EXPECT_EQ(0u, System::GetVertexRing()->m_uUsed);
 }
 
+TEST_F(Tolva_Platform_SkinDecalTest, BlocksOfRingsStartedAgainAreNotGivenToTheNewRings)
+{
+    GridSkin const xSkin(10);
+    Make(Params(xSkin))->Process();
+    System::Initialise();   // new rings while the instance holds blocks of the old ones
+    Instance* const pxNew = Make(Params(xSkin));
+    pxNew->Process();
+    ASSERT_NE(nullptr, pxNew->GetFinal(0));
+    EXPECT_EQ(0u, pxNew->GetFinal(0)->m_uVertexStart);
+    Tolva_ObjectDecal_Instance::s_pxFirst->Release();   // the old one: nothing given back
+    EXPECT_EQ(30u, System::GetVertexRing()->m_uUsed);
+    EXPECT_EQ(0u, System::GetVertexRing()->m_uStart);
+}
+
 TEST_F(Tolva_Platform_SkinDecalTest, AFifthAnimationTakesTheLeastRecentlyUsedIndexRing)
 {
     uint32_t auRings[5];
