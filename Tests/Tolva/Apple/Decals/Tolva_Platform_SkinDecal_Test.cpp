@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -297,5 +299,39 @@ TEST_F(Tolva_Platform_SkinDecalTest, AFifthAnimationTakesTheLeastRecentlyUsedInd
     EXPECT_EQ(0u, auRings[0]);
     EXPECT_EQ(3u, auRings[3]);
     EXPECT_EQ(auRings[0], auRings[4]);
+}
+TEST(Tolva_Platform_ObjectDecal_System, DecalConstantsAndPipelineTables)
+{
+    struct Case
+    {
+        char const* szWhat;
+        float afDurations[3], afFrequencies[2], afAmplitudes[2];
+        float afWords[8];
+    };
+    float const fTime = 2.0f;
+    Case const axCases[] = {
+        {"still", {1, 2, 3}, {0, 0}, {5, 5}, {2, 1, 2, 3, 0, 0, 0, 0}},
+        {"negative third duration", {1, 2, -1}, {0, 0}, {0, 0}, {2, 1, 2, 10000, 0, 0, 0, 0}},
+        {"first frequency", {1, 1, 1}, {0.5f, 0}, {3, 4}, {2, 1, 1, 1, std::sin(1.0f) * 3, 4, 0, 0}},
+        {"second frequency", {1, 1, 1}, {0, 0.25f}, {3, 4}, {2, 1, 1, 1, 0, std::cos(0.5f) * 4, 0, 0}},
+        {"negative frequencies", {1, 1, 1}, {-1, -1}, {3, 4}, {2, 1, 1, 1, 0, 0, 0, 0}},
+    };
+    for (Case const& x : axCases)
+    {
+        Tolva_ObjectDecal_Material xMaterial;
+        std::copy(x.afDurations, x.afDurations + 3, xMaterial.m_afDurations);
+        std::copy(x.afFrequencies, x.afFrequencies + 2, xMaterial.m_afFrequencies);
+        std::copy(x.afAmplitudes, x.afAmplitudes + 2, xMaterial.m_afAmplitudes);
+        float afWords[8];
+        std::fill(afWords, afWords + 8, -7.0f);
+        System::FillDecalConstants(xMaterial, fTime, afWords);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FLOAT_EQ(x.afWords[i], afWords[i]) << x.szWhat << " word " << i;
+    }
+    // Entry: 0 with slot 1, 1 without, plus 2 for blend mode 2.
+    EXPECT_EQ(0u, System::GetPipelineIndex(false, true));
+    EXPECT_EQ(1u, System::GetPipelineIndex(false, false));
+    EXPECT_EQ(2u, System::GetPipelineIndex(true, true));
+    EXPECT_EQ(3u, System::GetPipelineIndex(true, false));
 }
 }  // namespace tolva_platform_skindecal_test
