@@ -72,6 +72,19 @@ TEST(Tolva_Platform_ObjectDecal_RingBuffer, BlocksFreedInOrderEmptyTheRingAcross
     xRing.FreeOldest(auSizes[3]);
     EXPECT_EQ(4u, xRing.m_uStart);
     EXPECT_EQ(0u, xRing.m_uUsed);
+
+    // A block at 0 that exactly fills the skipped tail's place: start + n == capacity.
+    SmallRing xExact;
+    ASSERT_TRUE(xExact.Place(3, uAt));
+    ASSERT_TRUE(xExact.Place(4, uAt));
+    xExact.FreeOldest(3);
+    ASSERT_TRUE(xExact.Place(3, uAt));
+    EXPECT_EQ(0u, uAt);
+    xExact.FreeOldest(4);
+    EXPECT_EQ(7u, xExact.m_uStart);
+    xExact.FreeOldest(3);
+    EXPECT_EQ(3u, xExact.m_uStart);
+    EXPECT_EQ(0u, xExact.m_uUsed);
 }
 
 TEST(Tolva_Platform_ObjectDecal_BufferCache, PairsKeepTheirRingAndANewPairTakesTheLeastRecentlyUsed)
