@@ -249,7 +249,6 @@ void Tolva_Core::LateInitialise()
     // 9.
     TOLVA_TRACED_CALL(Tolva_Lobby_System::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(Tolva_Leaderboard_System::AddConsoleCmdsAndVars());
-    TOLVA_TRACED_CALL(Tolva_NetTransport_System::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(Tolva_Rewards_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_Shake_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_LOS::Initialise());
