@@ -3,7 +3,8 @@
 // address, with the clock moving and the connections updated between them.
 //
 // Input: one set-up byte (bit 0: the known peer's connection was opened
-// here; bit 1: the server has a password), then records of
+// here; bit 1: the server has a password; bit 2: the rest is address text
+// for the socket's parser instead), then records of
 //   u8 flags (bit 0: from the known peer; bit 1: checksum made right;
 //            bits 2-7: milliseconds to advance, times 40)
 //   u16 length (little-endian), then that many bytes (cut to what is left).
@@ -15,8 +16,10 @@
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/NX/Network/Tolva_NetSocket_BSD.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace fuzz_transport_packet
@@ -52,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     uint8_t const ucSetup = pData[0];
     ++pData;
     --uSize;
+    if (ucSetup & 4)
+    {
+        std::string const xText(reinterpret_cast<char const*>(pData), uSize > 64 ? 64 : uSize);
+        unsigned uAddress = 0;
+        unsigned short usPort = 0;
+        if (Tolva_NetSocket_BSD::GetAddressFromString(xText.c_str(), &uAddress, &usPort) &&
+            !Tolva_NetSocket_BSD::GetStringFromAddress(uAddress, usPort) && uAddress != 0)
+            std::abort();
+        return 0;
+    }
 
     Tolva_Timers::s_uMilliSecondsSinceStart = 50000;
     Tolva_Timers::s_fFrameTime = 0.25f;

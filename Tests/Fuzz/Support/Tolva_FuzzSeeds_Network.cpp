@@ -140,6 +140,7 @@ void TransportPackets()
              TransportRecord(3 | (63 << 2), TransportPacket(0, kusPong, U32(50000))),
              TransportRecord(3, TransportPacket(0, kusRejected, U32(14))),
              TransportRecord(3, TransportPacket(0, kusLatencyList, Cat({U32(1000), U32(40)})))}));
+    Put("transport_packet", "seed_address_text", Bytes{4, '1', '0', '.', '0', '.', '0', '.', '2', ':', '3', '6', '5', '8'});
     Bytes axLong = TransportPacket(5, kusClientRequest, ConnectBlock(2));
     axLong.resize(1600, 0xEE);
     Put("transport_packet", "seed_refusals",

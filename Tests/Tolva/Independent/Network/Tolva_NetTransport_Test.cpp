@@ -14,6 +14,9 @@
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Tolva_Network_Session.h"
+#include "Tolva/Independent/Network/Tolva_Network_SessionInfo.h"
+#include "Tolva/Independent/Network/Tolva_Network_Session_System.h"
 
 #include <gtest/gtest.h>
 
@@ -441,3 +444,122 @@ TEST_F(Tolva_NetTransport_Handshake, ChallengesRotateAndTheirSourceIsNotTheShare
     Tolva_Random::s_xSharedGenerator = xSaved;
 }
 } // namespace tolva_nettransport_test
+
+namespace tolva_nettransport_sessions_test
+{
+TEST(Tolva_NetTransport_System, CloseReasonsMapToReasonsForDisconnection)
+{
+    struct Case
+    {
+        unsigned short usClose;
+        unsigned uReason;
+    };
+    Case const axCases[] = {{0, 0}, {1, 2}, {6, 2}, {2, 11}, {3, 12}, {4, 12}, {5, 12}, {7, 12}, {8, 10}, {9, 5}, {10, 1}, {500, 1}};
+    for (Case const& xCase : axCases)
+    {
+        Tolva_NetConnection xConnection;
+        xConnection.m_usCloseReason = xCase.usClose;
+        Tolva_Network::s_eReasonForDisconnection = 0;
+        Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
+        EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, xCase.uReason) << "close reason " << xCase.usClose;
+    }
+    // A reason already recorded stays.
+    Tolva_NetConnection xConnection;
+    xConnection.m_usCloseReason = 9;
+    Tolva_Network::s_eReasonForDisconnection = 14;
+    Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
+    EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 14u);
+    Tolva_Network::s_eReasonForDisconnection = 0;
+}
+
+TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
+{
+    float const fSavedTime = Tolva_Timers::s_fLocalUnscaledTime;
+    Tolva_TestLoopbackUtilities xUtilities;
+    Tolva_NetTransport_System::Initialise();
+    ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
+    ASSERT_TRUE(Tolva_Network_Session_System::Initialise(true));
+    Tolva_Timers::s_fLocalUnscaledTime = 100.0f;
+
+    Tolva_Network_SessionInfo xInfo;
+    unsigned char aucData[3] = {1, 2, 3};
+    xInfo.apData[1] = aucData;
+    xInfo.auDataSizes[1] = sizeof aucData;
+    for (unsigned u = 0; u < 17; ++u)
+    {
+        xInfo.uAddress = 0x0A000001u + u;
+        xInfo.uPort = 3658;
+        EXPECT_EQ(Tolva_NetTransport_System::StoreLANSession(xInfo, 99.0f + 0.1f * static_cast<float>(u % 2)), u < 16) << u;
+    }
+    // The same host again replaces its entry.
+    xInfo.uAddress = 0x0A000001u;
+    xInfo.aucCounts[0] = 3;
+    EXPECT_TRUE(Tolva_NetTransport_System::StoreLANSession(xInfo, 99.5f));
+    EXPECT_EQ(Tolva_NetTransport_System::s_uNumberOfActiveSessions, 16u);
+
+    Tolva_NetTransport_System::UpdateLANSessions();
+    EXPECT_EQ(Tolva_Network_Session_System::GetNumberOfSessions(), 16u);
+    Tolva_Network_Session const* pxFirst = Tolva_Network_Session_System::GetSession(0);
+    ASSERT_NE(pxFirst, nullptr);
+    EXPECT_TRUE(pxFirst->m_bInUse);
+    EXPECT_EQ(pxFirst->m_auCounts[0], 3u);
+    EXPECT_EQ(pxFirst->m_auDataSizes[1], 3u);
+
+    // At 101.05 s the seven still from 99.0 s are older than 2 s; the
+    // renewed first one and the eight from 99.1 s stay.
+    Tolva_Timers::s_fLocalUnscaledTime = 101.05f;
+    Tolva_NetTransport_System::UpdateLANSessions();
+    EXPECT_EQ(Tolva_NetTransport_System::s_uNumberOfActiveSessions, 9u);
+    EXPECT_EQ(Tolva_Network_Session_System::GetNumberOfSessions(), 9u);
+    EXPECT_TRUE(Tolva_Network_Session_System::GetSession(8)->m_bInUse);
+    EXPECT_FALSE(Tolva_Network_Session_System::GetSession(9)->m_bInUse);
+
+    Tolva_Network_Session_System::Shutdown();
+    Tolva_NetTransport_System::StopSessionManager();
+    Tolva_NetTransport_System::Shutdown();
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    Tolva_Timers::s_fLocalUnscaledTime = fSavedTime;
+}
+
+TEST(Tolva_NetTransport_System, WithoutASocketNothingIsSentOrStarted)
+{
+    ASSERT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    unsigned char aucData[8] = {};
+    EXPECT_FALSE(Tolva_NetTransport_System::SendMessageToAddressAndPort(aucData, sizeof aucData, 0x7F000001u, 9, 1));
+    EXPECT_FALSE(Tolva_NetTransport_System::StartServerAndHostSession(false));
+    EXPECT_FALSE(Tolva_NetTransport_System::StartSessionManager(false));
+    Tolva_NetTransport_System::StartClient("127.0.0.1");
+    EXPECT_EQ(Tolva_NetTransport_System::s_eClientConnectionState, Tolva_NetTransport_System::CLIENT_IDLE);
+    Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(0.0f);
+    EXPECT_EQ(Tolva_NetTransport_System::s_fTimeBetweenBandwidthCalculations, 5.0f);
+    Tolva_NetTransport_System::s_uServerSessionID = 0;
+}
+
+TEST(Tolva_NetSocket_BSD, AddressTextRoundTripsAndRejectsMalformedText)
+{
+    struct Case
+    {
+        char const* szText;
+        bool bParsed;
+        unsigned uAddress;
+        unsigned short usPort;
+    };
+    Case const axCases[] = {
+        {"127.0.0.1", true, 0x7F000001u, 77},       {"10.1.2.3:3658", true, 0x0A010203u, 3658},
+        {"10.1.2.3:65536", false, 0, 77},           {"10.1.2.3:", false, 0, 77},
+        {"10.1.2.3:-1", false, 0, 77},              {"300.1.2.3", false, 0, 77},
+        {"host.example:80", false, 0, 77},          {"", false, 0, 77},
+        {"1.2.3.4:80x", false, 0, 77},              {"123456789012345678901234567890", false, 0, 77},
+    };
+    for (Case const& xCase : axCases)
+    {
+        unsigned uAddress = 0;
+        unsigned short usPort = 77;
+        EXPECT_EQ(Tolva_NetSocket_BSD::GetAddressFromString(xCase.szText, &uAddress, &usPort), xCase.bParsed) << xCase.szText;
+        EXPECT_EQ(uAddress, xCase.uAddress) << xCase.szText;
+        EXPECT_EQ(usPort, xCase.usPort) << xCase.szText;
+    }
+    EXPECT_STREQ(Tolva_NetSocket_BSD::GetStringFromAddress(0x0A010203u, 3658), "10.1.2.3:3658");
+    EXPECT_EQ(Tolva_NetSocket_BSD::GetStringFromAddress(0, 1), nullptr);
+}
+} // namespace tolva_nettransport_sessions_test
