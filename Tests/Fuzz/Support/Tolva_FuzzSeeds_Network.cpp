@@ -141,6 +141,8 @@ void TransportPackets()
              TransportRecord(3, TransportPacket(0, kusRejected, U32(14))),
              TransportRecord(3, TransportPacket(0, kusLatencyList, Cat({U32(1000), U32(40)})))}));
     Put("transport_packet", "seed_address_text", Bytes{4, '1', '0', '.', '0', '.', '0', '.', '2', ':', '3', '6', '5', '8'});
+    // A 7-byte client request to an existing connection: cut before its version.
+    Put("transport_packet", "regress_short_client_request", Bytes{0, 3, 7, 0, 0, 0, 0, 0, 2, 0xF0, 0});
     Bytes axLong = TransportPacket(5, kusClientRequest, ConnectBlock(2));
     axLong.resize(1600, 0xEE);
     Put("transport_packet", "seed_refusals",

@@ -61,6 +61,16 @@ bool Tolva_NetConnection::Send(void const* pTypeAndBody, unsigned uSize, bool bS
     Tolva_NetWire::Put16(pucPacket, bSequenced ? GetNextValidSequenceNumber() : 0);
     Tolva_NetWire::Put16(pucPacket + 2, Tolva_NetTransport_System::ComputeChecksum(pucPacket + 4, uSize, false));
 
+    // A sequenced packet is kept until acknowledged (sent again meanwhile);
+    // a full buffer loses the retries of this packet, so say so.
+    bool bKept = false;
+    if (bSequenced)
+    {
+        bKept = m_xRetryBuffer.AddMessage(Now(), pucPacket, uPacketSize);
+        if (!bKept)
+            Tolva_CommandConsole::Printf("Network: retry buffer full (%u packets, %u bytes); a packet of %u bytes goes without retries",
+                                         m_xRetryBuffer.GetCount(), m_xRetryBuffer.GetTotalBytes(), uPacketSize);
+    }
     bool const bSent = m_pxSocket->Send(m_uAddress, m_usPort, pucPacket, uPacketSize, 1);
     if (m_pxMachineInfo)
     {
@@ -70,20 +80,8 @@ bool Tolva_NetConnection::Send(void const* pTypeAndBody, unsigned uSize, bool bS
     }
     else
         Tolva_NetTransport_System::s_uDirectSendBytes += uPacketSize + HeaderSize();
-
-    if (!bSequenced)
-    {
+    if (!bKept)
         std::free(pucPacket);
-        return bSent;
-    }
-    // Kept until acknowledged (sent again meanwhile); a full buffer loses the
-    // retries of this packet, so say so.
-    if (!m_xRetryBuffer.AddMessage(Now(), pucPacket, uPacketSize))
-    {
-        Tolva_CommandConsole::Printf("Network: retry buffer full (%u packets, %u bytes); a packet of %u bytes goes without retries",
-                                     m_xRetryBuffer.GetCount(), m_xRetryBuffer.GetTotalBytes(), uPacketSize);
-        std::free(pucPacket);
-    }
     return bSent;
 }
 
@@ -477,7 +475,7 @@ void Tolva_NetConnection::HandleClientRequest(unsigned char const* pucData, unsi
         return;
     unsigned const uBlockSize = Tolva_NetTransport_System::GetSizeOfConnectData();
     unsigned const uBody = uSize - 6;
-    if (Tolva_NetWire::Get16(pucData + 6) != Version() ||
+    if (uSize < 8 || Tolva_NetWire::Get16(pucData + 6) != Version() ||
         Tolva_Network::GetNumberOfMachines() >= Tolva_Network::GetMachineLimit() || uBody <= 65 || uBody - 2 < uBlockSize)
     {
         Tolva_CommandConsole::Printf("Network: client request of %u bytes refused (version, size or no machine free)", uSize);
