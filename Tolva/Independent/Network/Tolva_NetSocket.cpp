@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network_MachineInfo.h"
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -85,28 +86,32 @@ void Tolva_NetSocket::CountDirectSent(unsigned uSize)
     Tolva_NetTransport_System::s_uDirectSendBytes += uSize + static_cast<unsigned>(Tolva_NetTransport_System::s_iPacketHeaderSize);
 }
 
+void Tolva_NetSocket::SendDirect(unsigned uAddress, unsigned short usPort, unsigned short usType, unsigned char const* pucBody,
+                                 unsigned uBodySize)
+{
+    unsigned char aucPacket[16];
+    unsigned const uSize = 8 + uBodySize;
+    Tolva_NetWire::Put16(aucPacket, 0);
+    Tolva_NetWire::Put16(aucPacket + 4, usType);
+    Tolva_NetWire::Put16(aucPacket + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
+    std::memcpy(aucPacket + 8, pucBody, uBodySize);
+    Tolva_NetWire::Put16(aucPacket + 2, Tolva_NetSocket_Local::ChecksumFrom4(aucPacket, uSize));
+    Send(uAddress, usPort, aucPacket, uSize, 1);
+    CountDirectSent(uSize);
+}
+
 void Tolva_NetSocket::SendClosed(unsigned uAddress, unsigned short usPort, unsigned short usReason)
 {
-    unsigned char aucPacket[10];
-    Tolva_NetWire::Put16(aucPacket, 0);
-    Tolva_NetWire::Put16(aucPacket + 4, Tolva_NetPacket::kusClosed);
-    Tolva_NetWire::Put16(aucPacket + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
-    Tolva_NetWire::Put16(aucPacket + 8, usReason);
-    Tolva_NetWire::Put16(aucPacket + 2, Tolva_NetSocket_Local::ChecksumFrom4(aucPacket, sizeof aucPacket));
-    Send(uAddress, usPort, aucPacket, sizeof aucPacket, 1);
-    CountDirectSent(sizeof aucPacket);
+    unsigned char aucBody[2];
+    Tolva_NetWire::Put16(aucBody, usReason);
+    SendDirect(uAddress, usPort, Tolva_NetPacket::kusClosed, aucBody, sizeof aucBody);
 }
 
 void Tolva_NetSocket::RejectConnection(unsigned uAddress, unsigned short& rusPort, unsigned uReason)
 {
-    unsigned char aucPacket[12];
-    Tolva_NetWire::Put16(aucPacket, 0);
-    Tolva_NetWire::Put16(aucPacket + 4, Tolva_NetPacket::kusRejected);
-    Tolva_NetWire::Put16(aucPacket + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
-    Tolva_NetWire::Put32(aucPacket + 8, uReason);
-    Tolva_NetWire::Put16(aucPacket + 2, Tolva_NetSocket_Local::ChecksumFrom4(aucPacket, sizeof aucPacket));
-    Send(uAddress, rusPort, aucPacket, sizeof aucPacket, 1);
-    CountDirectSent(sizeof aucPacket);
+    unsigned char aucBody[4];
+    Tolva_NetWire::Put32(aucBody, uReason);
+    SendDirect(uAddress, rusPort, Tolva_NetPacket::kusRejected, aucBody, sizeof aucBody);
 }
 
 Tolva_NetConnection* Tolva_NetSocket::FindConnection(unsigned uAddress, unsigned short usPort)

@@ -119,6 +119,9 @@ private:
     void HandleClientRequestWithoutConnection(unsigned char const* pucData, unsigned uSize, unsigned uAddress,
                                               unsigned short usPort);
     void HandleChallengeRequest(unsigned char const* pucData, unsigned uSize, unsigned uAddress, unsigned short usPort);
+    // A connection-less control packet (body of at most 8 bytes), counted as direct bytes.
+    void SendDirect(unsigned uAddress, unsigned short usPort, unsigned short usType, unsigned char const* pucBody,
+                    unsigned uBodySize);
     static void CountDirectSent(unsigned uSize);
 
     unsigned m_uNumConnectionsAllocated = 0;
