@@ -16,6 +16,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -115,6 +116,7 @@ public:
     Tolva_TestLoopbackPeer& operator=(Tolva_TestLoopbackPeer const&) = delete;
 
     bool IsOpen() const { return m_usPort != 0; }
+    int GetHandle() const { return m_iHandle; }
     unsigned short GetPort() const { return m_usPort; }
     bool SendTo(unsigned short usPort, void const* pData, size_t uSize) const
     {
@@ -139,3 +141,16 @@ private:
     int m_iHandle = -1;
     unsigned short m_usPort = 0;
 };
+
+// Blocks until one of the handles has a datagram waiting or iTimeoutMs
+// passes; whether one is readable. A bound for a failing test, not a clock
+// the test decides on.
+inline bool Tolva_TestWaitForDatagram(std::vector<int> const& xHandles, int iTimeoutMs)
+{
+    pollfd axPoll[8] = {};
+    nfds_t uCount = 0;
+    for (int iHandle : xHandles)
+        if (iHandle >= 0 && uCount < 8)
+            axPoll[uCount++] = pollfd{iHandle, POLLIN, 0};
+    return ::poll(axPoll, uCount, iTimeoutMs) > 0;
+}

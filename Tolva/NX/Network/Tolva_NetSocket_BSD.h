@@ -30,6 +30,8 @@ public:
     void SetBindAddress(unsigned uAddress) { m_uBindAddress = uAddress; }
     void SetBroadcastTarget(unsigned uAddress) { m_uBroadcastTarget = uAddress; }
     bool IsOpen() const { return m_iHandle >= 0; }
+    // The platform handle (-1 when closed), for waiting on it.
+    int GetHandle() const { return m_iHandle; }
 
     // "a.b.c.d" or "a.b.c.d:port" (the port stays as it is without one).
     static bool GetAddressFromString(char const* szText, unsigned* puAddress, unsigned short* pusPort);

@@ -199,13 +199,26 @@ protected:
         return m_xSocket.HandleMessage(xPacket.data(), static_cast<unsigned>(xPacket.size()), Tolva_TestLoopbackSocket::kuLoopback,
                                        m_xPeer.GetPort());
     }
-    // Every datagram that reached the peer so far (loopback delivers during the send).
+    // Every datagram the socket sent the peer so far: a marker follows them
+    // and is waited for (datagrams between two loopback sockets keep their order).
     std::vector<std::vector<unsigned char>> Received()
     {
+        static unsigned char const s_aucMarker[3] = {0xEE, 0xEE, 0xEE};
+        m_xSocket.Send(Tolva_TestLoopbackSocket::kuLoopback, m_xPeer.GetPort(), s_aucMarker, sizeof s_aucMarker, 1);
         std::vector<std::vector<unsigned char>> xAll;
         std::vector<unsigned char> xOne;
-        while (m_xPeer.Receive(xOne))
+        for (unsigned u = 0; u < 1000; ++u)
+        {
+            if (!m_xPeer.Receive(xOne))
+            {
+                Tolva_TestWaitForDatagram({m_xPeer.GetHandle()}, 50);
+                continue;
+            }
+            if (xOne == std::vector<unsigned char>(s_aucMarker, s_aucMarker + 3))
+                return xAll;
             xAll.push_back(xOne);
+        }
+        ADD_FAILURE() << "the marker never arrived";
         return xAll;
     }
 

@@ -82,18 +82,27 @@ protected:
         Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
     }
 
-    // Both machines read their sockets until fnDone holds (loopback delivers
-    // during the send, so a few passes suffice).
-    bool PumpUntil(std::function<bool()> const& fnDone)
+    // Both machines read their sockets until fnDone holds, waiting for the
+    // next datagram whenever a pass leaves it false.
+    bool PumpUntil(std::function<bool()> const& fnDone, std::initializer_list<int> xAlsoWaitOn = {})
     {
-        for (unsigned u = 0; u < 200; ++u)
+        for (unsigned u = 0; u < 400; ++u)
         {
-            if (fnDone())
-                return true;
             Tolva_NetTransport_System::UpdateSocket();
             m_pxClient->Update();
+            if (fnDone())
+                return true;
+            std::vector<int> xHandles{m_pxServer->GetHandle(), m_pxClient->GetHandle()};
+            xHandles.insert(xHandles.end(), xAlsoWaitOn);
+            Tolva_TestWaitForDatagram(xHandles, 50);
         }
         return fnDone();
+    }
+    // Reads what has arrived on both machines without waiting.
+    void PumpWaiting()
+    {
+        Tolva_NetTransport_System::UpdateSocket();
+        m_pxClient->Update();
     }
     Tolva_NetConnection* ClientConnection() { return m_pxClient->FindConnection(kuLoopback, m_usServerPort); }
     Tolva_NetConnection* ServerConnection()
@@ -193,7 +202,8 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
         xDirection.fnSend(pxMessage);
         Tolva_Network::DestroyMessage(pxMessage);
         ASSERT_EQ(uDropsLeft, 0u) << xDirection.szName;
-        EXPECT_FALSE(PumpUntil([&] { return Delivered(xDirection.szExpected); })) << xDirection.szName << ": lost on the way";
+        PumpWaiting();   // the dropped packet never left, so nothing is in flight
+        EXPECT_FALSE(Delivered(xDirection.szExpected)) << xDirection.szName << ": lost on the way";
 
         // The retry pass after 500 ms sends it again; the acknowledgement empties the buffer.
         Tolva_Network_MachineInfo* pxSlot = Tolva_NetTransport_System::GetMachineInfoFromIndex(xDirection.uMachine);
@@ -313,8 +323,17 @@ protected:
     {
         EXPECT_TRUE(m_xPeer.SendTo(m_usServerPort, xPacket.data(), xPacket.size()));
         std::vector<unsigned char> xAnswer;
-        PumpUntil([&] { return m_xPeer.Receive(xAnswer); });
+        PumpUntil([&] { return m_xPeer.Receive(xAnswer); }, {m_xPeer.GetHandle()});
         return xAnswer;
+    }
+    // Whether the server answered a packet once it has read it.
+    bool Answers(std::vector<unsigned char> const& xPacket)
+    {
+        unsigned const uSendsBefore = m_pxServer->m_uSends;
+        unsigned const uReceivedBefore = Tolva_NetTransport_System::s_uDirectReceiveBytes;
+        EXPECT_TRUE(m_xPeer.SendTo(m_usServerPort, xPacket.data(), xPacket.size()));
+        EXPECT_TRUE(PumpUntil([&] { return Tolva_NetTransport_System::s_uDirectReceiveBytes != uReceivedBefore; }));
+        return m_pxServer->m_uSends != uSendsBefore;
     }
 
     Tolva_TestLoopbackPeer m_xPeer;
@@ -377,13 +396,16 @@ TEST_F(Tolva_NetTransport_Handshake, ServerChecksRequestsInOrder)
         }
         else
             EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
-        // Let the server forget the peer before the next case.
-        Tolva_NetTransport_System::CloseConnection(1, 0.0f);
-        Tolva_NetTransport_System::UpdateSocket();
-        std::vector<unsigned char> xRest;
-        while (m_xPeer.Receive(xRest))
+        // Let the server forget the peer before the next case; an accepted
+        // peer is told with a closed packet, the last thing sent to it.
+        if (xCase.usAnswer == Tolva_NetPacket::kusConnected)
         {
+            Tolva_NetTransport_System::CloseConnection(1, 0.0f);
+            std::vector<unsigned char> xRest;
+            ASSERT_TRUE(PumpUntil([&] { return m_xPeer.Receive(xRest) && Tolva_NetWire::Get16(xRest.data() + 4) == Tolva_NetPacket::kusClosed; },
+                                  {m_xPeer.GetHandle()}));
         }
+        PumpWaiting();
         ASSERT_EQ(Tolva_NetTransport_System::s_pxSocket->GetNumActiveConnections(), 0u);
     }
 }
@@ -415,7 +437,7 @@ TEST_F(Tolva_NetTransport_Handshake, PlayerLimitAndForeignVersionsAreRefused)
     // A request of another protocol version is closed silently.
     Tolva_Network::s_uMaxNumberOfPlayers = 4;
     Tolva_NetTransport_System::UpdateSocket();
-    EXPECT_TRUE(Answer(Request([](unsigned char*) {}, 1)).empty());
+    EXPECT_FALSE(Answers(Request([](unsigned char*) {}, 1)));
 }
 
 TEST_F(Tolva_NetTransport_Handshake, ChallengesRotateAndTheirSourceIsNotTheSharedGenerator)
