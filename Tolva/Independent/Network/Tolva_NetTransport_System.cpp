@@ -53,6 +53,8 @@ void Tolva_NetTransport_System::Initialise()
     s_fLastSessionRequestBroadcastTime = 0.0f;
     s_fTimeOfLastBandwidthCalculation = Tolva_NetTransport_Local::NowSeconds();
     s_uPeakSendBPS = s_uPeakReceiveBPS = s_uPeakReliableSendMsgsPerSec = 0;
+    // The rates of an earlier session are not this one's.
+    s_uSendBPS = s_uReceiveBPS = s_uReliableSendMsgsPerSec = 0;
     s_uDirectSendBytes = s_uDirectReceiveBytes = 0;
 }
 

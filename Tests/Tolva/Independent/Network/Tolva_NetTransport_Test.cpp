@@ -289,6 +289,42 @@ TEST_F(Tolva_NetTransport_TwoMachines, DelayedCloseWaitsForItsFrames)
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
 }
 
+TEST_F(Tolva_NetTransport_TwoMachines, BandwidthIsMeasuredOverTheConfiguredInterval)
+{
+    Connect();
+    Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(2.0f);
+    Tolva_NetTransport_System::s_uDirectSendBytes = 0;
+    Tolva_NetTransport_System::s_uDirectReceiveBytes = 0;
+    Tolva_Network_MachineInfo* pxClientSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(1);
+    Tolva_Network_MachineInfo* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
+    Tolva_NetTransport_System::s_fTimeOfLastBandwidthCalculation =
+        static_cast<float>(Tolva_Timers::s_uMilliSecondsSinceStart) / 1000.0f;
+    pxClientSeen->uBytesSent = 3000;
+    pxServerSeen->uBytesSent = 1000;
+    pxClientSeen->uBytesReceived = 400;
+    pxServerSeen->uBytesReceived = 0;
+    Tolva_Timers::s_uMilliSecondsSinceStart += 1000;   // not yet: the counters keep running
+    Tolva_NetTransport_System::Update();
+    EXPECT_GE(pxClientSeen->uBytesSent, 3000u);
+    unsigned uSend = 0, uReceive = 0;
+
+    Tolva_Timers::s_uMilliSecondsSinceStart += 1000;
+    unsigned const uBytesBefore = pxClientSeen->uBytesSent + pxServerSeen->uBytesSent;
+    Tolva_NetTransport_System::Update();
+    Tolva_NetTransport_System::GetNetworkBandwidthUsage(uSend, uReceive);
+    // The pings of this update are counted too; at least what was there before.
+    EXPECT_GE(uSend, uBytesBefore / 2);
+    EXPECT_LT(uSend, uBytesBefore / 2 + 100);
+    EXPECT_GE(uReceive, 200u);
+    unsigned uPeakSend = 0, uPeakReceive = 0;
+    Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(uPeakSend, uPeakReceive);
+    EXPECT_EQ(uPeakSend, uSend);
+    Tolva_NetTransport_System::ResetNetworkBandwidthStats();
+    Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(uPeakSend, uPeakReceive);
+    EXPECT_EQ(uPeakSend + uPeakReceive, 0u);
+    Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(5.0f);
+}
+
 TEST_F(Tolva_NetTransport_TwoMachines, RefusedClientLearnsTheReason)
 {
     Tolva_Network::s_uMaxNumberOfPlayers = 1;   // the host's own player fills the game
