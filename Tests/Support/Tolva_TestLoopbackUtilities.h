@@ -22,10 +22,12 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // A loopback datagram socket; m_fnDrop (when set) decides per outgoing
-// datagram whether it is lost on the way (the send still reports success).
+// datagram whether it is lost on the way (the send still reports success),
+// and m_bRecord keeps a copy of each.
 class Tolva_TestLoopbackSocket : public Tolva_NetSocket_BSD
 {
 public:
@@ -37,6 +39,11 @@ public:
     bool API_SendTo(Tolva_NetSocket_MessageInfo const* pxInfo) override
     {
         ++m_uSends;
+        if (m_bRecord && pxInfo && pxInfo->pData)
+        {
+            unsigned char const* pucData = static_cast<unsigned char const*>(pxInfo->pData);
+            m_xSent.push_back({pxInfo->usPort, std::vector<unsigned char>(pucData, pucData + pxInfo->uSize)});
+        }
         if (m_fnDrop && pxInfo && m_fnDrop(static_cast<unsigned char const*>(pxInfo->pData), pxInfo->uSize))
         {
             ++m_uDropped;
@@ -49,6 +56,9 @@ public:
     std::function<bool(unsigned char const*, unsigned)> m_fnDrop;
     unsigned m_uSends = 0;
     unsigned m_uDropped = 0;
+    // With m_bRecord, every datagram handed to the socket: destination port and bytes.
+    bool m_bRecord = false;
+    std::vector<std::pair<unsigned short, std::vector<unsigned char>>> m_xSent;
 };
 
 class Tolva_TestLoopbackUtilities : public Tolva_NetworkUtilities

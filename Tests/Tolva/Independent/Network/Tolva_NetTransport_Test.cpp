@@ -334,6 +334,73 @@ TEST_F(Tolva_NetTransport_TwoMachines, RefusedClientLearnsTheReason)
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
 }
 
+TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000Milliseconds)
+{
+    unsigned const uSavedClock = Tolva_Timers::s_uMilliSecondsSinceStart;
+    unsigned const uSavedStatus = Tolva_NetLinkManager::s_uStatus;
+    int const iSavedLevel = Tolva_NetLinkManager::s_uLevel;
+    Tolva_Timers::s_uMilliSecondsSinceStart = 2000000;
+    Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
+    Tolva_NetLinkManager::s_uLevel = 1;
+    {
+        Tolva_TestLoopbackUtilities xUtilities;
+        Tolva_Network::Initialise(true, true, &ServerHandler, &ClientHandler, 1, 4, 3, "host");
+        Tolva_TestLoopbackSocket* pxServer = xUtilities.m_xSockets.at(0);
+        unsigned short const usServerPort = Tolva_NetTransport_System::s_usPort;
+        std::vector<Tolva_TestLoopbackSocket*> xClients;
+        for (unsigned u = 0; u < 2; ++u)
+        {
+            Tolva_TestLoopbackSocket* pxClient = static_cast<Tolva_TestLoopbackSocket*>(Tolva_NetworkUtilities::CreateNetSocket());
+            unsigned short usPort = 0;
+            ASSERT_EQ(pxClient->API_Bind(0, usPort), 0);
+            pxClient->AllocateConnectionsArray(1);
+            pxClient->CreateConnection(kuLoopback, usServerPort, 0, 0, true);
+            xClients.push_back(pxClient);
+        }
+        for (unsigned u = 0; u < 400 && Tolva_Network::GetNumberOfMachines() < 3; ++u)
+        {
+            Tolva_NetTransport_System::UpdateSocket();
+            for (Tolva_TestLoopbackSocket* pxClient : xClients)
+                pxClient->Update();
+            Tolva_TestWaitForDatagram({pxServer->GetHandle(), xClients[0]->GetHandle(), xClients[1]->GetHandle()}, 50);
+        }
+        ASSERT_EQ(Tolva_Network::GetNumberOfMachines(), 3u);
+        unsigned short const ausClientPort[3] = {0, Tolva_NetTransport_System::GetMachineInfoFromIndex(1)->pxConnection->m_usPort,
+                                                 Tolva_NetTransport_System::GetMachineInfoFromIndex(2)->pxConnection->m_usPort};
+
+        // The host's list (one 8-byte entry per player) goes to machines 1, 2, 1 in turn.
+        struct Step
+        {
+            unsigned uAdvance;
+            int iMachine;   // 0: none
+        };
+        Tolva_NetTransport_System::s_uLastLatencySendTime = Tolva_Timers::s_uMilliSecondsSinceStart;
+        pxServer->m_bRecord = true;
+        for (Step const& xStep : {Step{999, 0}, Step{1, 1}, Step{999, 0}, Step{1, 2}, Step{1000, 1}})
+        {
+            pxServer->m_xSent.clear();
+            Tolva_Timers::s_uMilliSecondsSinceStart += xStep.uAdvance;
+            Tolva_NetTransport_System::Update();
+            std::vector<unsigned short> xListsTo;
+            for (auto const& xSent : pxServer->m_xSent)
+                if (Tolva_NetWire::Get16(xSent.second.data() + 4) == Tolva_NetPacket::kusLatencyList)
+                {
+                    xListsTo.push_back(xSent.first);
+                    EXPECT_EQ(xSent.second.size(), 8u + 3 * 8u);
+                }
+            std::vector<unsigned short> const xExpected =
+                xStep.iMachine ? std::vector<unsigned short>{ausClientPort[xStep.iMachine]} : std::vector<unsigned short>{};
+            EXPECT_EQ(xListsTo, xExpected) << "after " << xStep.uAdvance << " ms";
+        }
+        for (Tolva_TestLoopbackSocket* pxClient : xClients)
+            Tolva_NetSocket::Destroy(pxClient);
+        Tolva_Network::Shutdown();
+    }
+    Tolva_Timers::s_uMilliSecondsSinceStart = uSavedClock;
+    Tolva_NetLinkManager::s_uStatus = uSavedStatus;
+    Tolva_NetLinkManager::s_uLevel = iSavedLevel;
+}
+
 // Hand-made requests from a raw peer and the server's first answer.
 class Tolva_NetTransport_Handshake : public Tolva_NetTransport_TwoMachines
 {
