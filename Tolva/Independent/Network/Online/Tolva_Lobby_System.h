@@ -29,4 +29,7 @@ public:
     static inline bool s_bPlayingOnline = false;
     static inline unsigned int s_uHighestPlayerGuid = 999;
     static inline unsigned int s_uLocalPlayerGuid = 999;
+
+    // A player's latency as the host measured it (no lobby keeps it yet).
+    static void SetPlayerLatencyByGuid(unsigned, unsigned) {}
 };
