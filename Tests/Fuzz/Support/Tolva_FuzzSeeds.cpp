@@ -1023,6 +1023,8 @@ void SoundAndSaves();
 void NetworkMessages();
 // Tolva_FuzzSeeds_Renderer.cpp: the renderer data file.
 void RendererDataFile();
+// Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
+void StreamFrames();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1054,6 +1056,7 @@ int main(int argc, char** argv)
     Bits();
     BinaryItems();
     NetworkMessages();
+    StreamFrames();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -57,7 +57,7 @@ void Tolva_TCPSocket::Platform_Close(int iHandle)
     // queued last (a disconnect message): stop writing, then drop what is unread.
     shutdown(iHandle, SHUT_WR);
     unsigned char aucDiscard[512];
-    for (int i = 0; i < 64 && recv(iHandle, aucDiscard, sizeof(aucDiscard), 0) > 0; ++i)
+    for (int i = 0; i < 64 && recv(iHandle, aucDiscard, sizeof(aucDiscard), MSG_DONTWAIT) > 0; ++i)
     {
     }
     close(iHandle);
@@ -118,7 +118,7 @@ int Tolva_TCPSocket::Platform_Accept(int iHandle, unsigned int& ruAddress, unsig
 
 int Tolva_TCPSocket::Platform_Send(int iHandle, void const* pData, unsigned int uSize)
 {
-    ssize_t const iSent = send(iHandle, pData, uSize, MSG_NOSIGNAL);
+    ssize_t const iSent = send(iHandle, pData, uSize, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (iSent >= 0)
         return static_cast<int>(iSent);
     return tolva_apple_tcp_local::WouldBlock(errno) ? 0 : -1;
@@ -126,7 +126,7 @@ int Tolva_TCPSocket::Platform_Send(int iHandle, void const* pData, unsigned int 
 
 int Tolva_TCPSocket::Platform_Receive(int iHandle, void* pData, unsigned int uSize)
 {
-    ssize_t const iRead = recv(iHandle, pData, uSize, 0);
+    ssize_t const iRead = recv(iHandle, pData, uSize, MSG_DONTWAIT);
     if (iRead > 0)
         return static_cast<int>(iRead);
     if (iRead == 0)

@@ -1,0 +1,77 @@
+// Seeds of the stream-frame harness: an option byte, a step byte, then
+// frames as a peer writes them (whole, oversized, mis-checked, control
+// messages with odd bodies).
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+#include <vector>
+
+namespace Tolva_FuzzSeeds
+{
+using Bytes = std::vector<unsigned char>;
+void Put(char const* szHarness, char const* szName, Bytes const& axBytes);
+
+namespace tolva_stream_seeds_local
+{
+void Put16(Bytes& rxOut, unsigned int uValue)
+{
+    rxOut.push_back(static_cast<unsigned char>(uValue));
+    rxOut.push_back(static_cast<unsigned char>(uValue >> 8));
+}
+
+void Put32(Bytes& rxOut, unsigned int uValue)
+{
+    Put16(rxOut, uValue & 0xFFFF);
+    Put16(rxOut, uValue >> 16);
+}
+
+void StreamFrame(Bytes& rxOut, unsigned int uType, Bytes const& axBody, bool bGoodCheck = true)
+{
+    Put16(rxOut, uType);
+    Put16(rxOut, static_cast<unsigned int>(axBody.size()));
+    unsigned int const uCheck = Tolva_GetHashID_Binary(axBody.data(), static_cast<unsigned int>(axBody.size()));
+    Put32(rxOut, bGoodCheck ? uCheck : uCheck ^ 1);
+    rxOut.insert(rxOut.end(), axBody.begin(), axBody.end());
+}
+}  // namespace tolva_stream_seeds_local
+using tolva_stream_seeds_local::StreamFrame;
+using tolva_stream_seeds_local::Put16;
+using tolva_stream_seeds_local::Put32;
+
+void StreamFrames()
+{
+    {
+        Bytes axSeed{5, 0};
+        StreamFrame(axSeed, 7, Bytes(1024, 0x33));
+        StreamFrame(axSeed, 0xF003, {});
+        StreamFrame(axSeed, 8, {1, 2, 3});
+        StreamFrame(axSeed, 0xF002, {4, 0, 0, 0});
+        Put("stream_frames", "seed_connected_messages", axSeed);
+    }
+    {
+        Bytes axSeed{5, 3};
+        StreamFrame(axSeed, 9, {1});
+        Put16(axSeed, 6);
+        Put16(axSeed, 1025);
+        Put32(axSeed, 0);
+        Put("stream_frames", "seed_oversized_frame", axSeed);
+    }
+    {
+        Bytes axSeed{1, 1};
+        StreamFrame(axSeed, 0xF000, {0, 0, 0, 0, 'h', 'i'});
+        StreamFrame(axSeed, 6, {1, 2}, false);
+        Put("stream_frames", "seed_request_then_bad_check", axSeed);
+    }
+    {
+        Bytes axSeed{6, 7};
+        StreamFrame(axSeed, 0xF001, {});
+        StreamFrame(axSeed, 0xF002, {1, 2});
+        Put("stream_frames", "seed_refused_then_controls", axSeed);
+    }
+    {
+        Bytes axSeed{4, 2};
+        StreamFrame(axSeed, 0xF000, {1});
+        StreamFrame(axSeed, 12, Bytes(40, 0), false);
+        Put("stream_frames", "seed_unchecked", axSeed);
+    }
+}
+}  // namespace Tolva_FuzzSeeds
