@@ -497,6 +497,7 @@ TEST_F(Tolva_TCPSocket_Stream, EndpointsForwardEventsToTheHandlersSetOnThem)
     xClient.SetHandlers(&OnMessage, nullptr, &OnDisconnect, &m_xClientEvents);
     unsigned short usPort = xHost.GetListenPort();
     ASSERT_TRUE(xClient.Connect(kuLoopback, usPort, "id", 2));
+    EXPECT_FALSE(xClient.Connect(kuLoopback, usPort, "id", 2));  // one connection at a time
     ASSERT_TRUE(PumpUntil([&] {
         xHost.Update();
         xClient.Update();

@@ -16,6 +16,9 @@ Tolva_ReliableSocket_Client_TCP::Tolva_ReliableSocket_Client_TCP(MessageHandler 
 bool Tolva_ReliableSocket_Client_TCP::Connect(unsigned int uAddress, unsigned short& rusPort, void const* pInitialData,
                                               unsigned int uSize)
 {
+    // A connection under way keeps its stream.
+    if (!m_xConnection.IsDisconnected())
+        return false;
     m_uAddress = uAddress;
     m_usPort = rusPort;
     if (!m_xConnection.CreateSocket())
