@@ -1025,6 +1025,7 @@ void NetworkMessages();
 void RendererDataFile();
 // Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
 void StreamFrames();
+void LanFinderPackets();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1057,6 +1058,7 @@ int main(int argc, char** argv)
     BinaryItems();
     NetworkMessages();
     StreamFrames();
+    LanFinderPackets();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -2,6 +2,8 @@
 // frames as a peer writes them (whole, oversized, mis-checked, control
 // messages with odd bodies).
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_NetWire.h"
 
 #include <vector>
 
@@ -73,5 +75,58 @@ void StreamFrames()
         StreamFrame(axSeed, 12, Bytes(40, 0), false);
         Put("stream_frames", "seed_unchecked", axSeed);
     }
+}
+
+namespace tolva_stream_seeds_local
+{
+Bytes LanPacket(unsigned int uType, unsigned int uSize, unsigned int uAtApplication)
+{
+    Bytes axPacket(uSize, 0);
+    Tolva_NetWire::Put16(axPacket.data() + 4, static_cast<uint16_t>(uType));
+    Tolva_NetWire::Put16(axPacket.data() + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
+    Tolva_NetWire::Put32(axPacket.data() + uAtApplication, Tolva_NetTransport_System::Project_GetApplicationGuid());
+    return axPacket;
+}
+
+void Seal(Bytes& rxPacket)
+{
+    Tolva_NetWire::Put16(rxPacket.data() + 2, Tolva_NetTransport_System::ComputeChecksum(
+                                                  rxPacket.data() + 4, static_cast<unsigned int>(rxPacket.size() - 4), false));
+}
+
+Bytes Prefixed(unsigned char ucReader, Bytes const& axPacket)
+{
+    Bytes axOut{ucReader};
+    axOut.insert(axOut.end(), axPacket.begin(), axPacket.end());
+    return axOut;
+}
+}  // namespace tolva_stream_seeds_local
+
+// Seeds of the LAN finder harness: a reader byte (0 request, 1 answer), then
+// the datagram: a request, an answer with names and session data, and an
+// answer whose data size disagrees with its length.
+void LanFinderPackets()
+{
+    namespace L = tolva_stream_seeds_local;
+    Bytes axRequest = L::LanPacket(0xF000, 20, 16);
+    L::Seal(axRequest);
+    Put("lan_finder", "seed_request", L::Prefixed(0, axRequest));
+
+    Bytes axAnswer = L::LanPacket(0xF001, 360 + 6, 8);
+    Tolva_NetWire::Put16(axAnswer.data() + 16, 6);
+    for (unsigned int i = 0; i < 4; ++i)
+        Tolva_NetWire::Put32(axAnswer.data() + 20 + 4 * i, static_cast<uint32_t>("host"[i]));
+    Tolva_NetWire::Put32(axAnswer.data() + 148, 0x1F600);
+    axAnswer[276] = 2;
+    axAnswer[277] = 8;
+    for (unsigned int i = 0; i < 6; ++i)
+        axAnswer[360 + i] = static_cast<unsigned char>(i + 1);
+    L::Seal(axAnswer);
+    Put("lan_finder", "seed_answer", L::Prefixed(1, axAnswer));
+
+    Bytes axWrongSize = axAnswer;
+    Tolva_NetWire::Put16(axWrongSize.data() + 16, 0xFFFF);
+    L::Seal(axWrongSize);
+    Put("lan_finder", "seed_answer_wrong_size", L::Prefixed(1, axWrongSize));
 }
 }  // namespace Tolva_FuzzSeeds

@@ -2,6 +2,7 @@
 // client of ours, or a raw peer writing frames byte by byte. Time comes from
 // a hand-set clock and frame counter; every wait polls the sockets until a
 // state is reached, bounded by a number of rounds.
+#include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Collections/Tolva_RingBuffer.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -158,15 +159,22 @@ protected:
         Tolva_TCPSocket::s_pfnMilliseconds = &Now;
         g_uNow = 1000;
         Tolva_Timers::s_uFrameNumber = 0;
-        Tolva_TCPSocket_Connection::s_bTimeOutsEnabled = true;
-        Tolva_TCPSocket_Connection::s_uTimeOutMilliseconds = 20000;
+        m_bSavedTimeOuts = Tolva_NetTransport_System::IsConnectionsTimeOutEnabled();
+        m_uSavedTimeOutLimit = Tolva_NetTransport_System::GetConnectionsTimeOutLimit();
+        Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(true);
+        Tolva_NetTransport_System::SetConnectionsTimeOutLimit(20000);
         ASSERT_TRUE(m_xListener.Listen(kuLoopback, 0));
         m_usPort = m_xListener.GetListenPort();
         ASSERT_NE(0, m_usPort);
         m_xClient.SetHandlers(&OnMessage, nullptr, &OnDisconnect, &m_xClientEvents);
         m_uVersion = Tolva_NetTransport_System::Project_GetVersionID();
     }
-    void TearDown() override { Tolva_TCPSocket::s_pfnMilliseconds = nullptr; }
+    void TearDown() override
+    {
+        Tolva_TCPSocket::s_pfnMilliseconds = nullptr;
+        Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(m_bSavedTimeOuts);
+        Tolva_NetTransport_System::SetConnectionsTimeOutLimit(m_uSavedTimeOutLimit);
+    }
 
     template <class Condition>
     bool PumpUntil(Condition fnDone)
@@ -207,6 +215,8 @@ protected:
     RawPeer m_xRaw;
     unsigned short m_usPort = 0;
     unsigned int m_uVersion = 0;
+    bool m_bSavedTimeOuts = true;
+    unsigned int m_uSavedTimeOutLimit = 0;
 };
 
 TEST(Tolva_RingBuffer, ReadsAndWritesAcrossTheEndOfItsStorage)
@@ -452,7 +462,7 @@ TEST_F(Tolva_TCPSocket_Stream, KeepAlivesAndTimeOutsFollowTheClockAndTheFrames)
         SCOPED_TRACE(rxStep.uElapsed);
         g_uNow = uStart + rxStep.uElapsed;
         Tolva_Timers::s_uFrameNumber = rxStep.uFrames;
-        Tolva_TCPSocket_Connection::s_bTimeOutsEnabled = rxStep.bDoTimeOuts;
+        Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(rxStep.bDoTimeOuts);
         m_xListener.Update();
         unsigned int const uExpected = static_cast<unsigned int>(rxStep.uKeepAlives * axKeepAlive.size());
         EXPECT_TRUE(PumpUntil([&] { return m_xRaw.m_axReceived.size() >= uExpected; }));
@@ -519,5 +529,30 @@ TEST_F(Tolva_TCPSocket_Stream, EndpointsForwardEventsToTheHandlersSetOnThem)
     }));
     EXPECT_EQ(std::vector<int>{12}, m_xClientEvents.aiDisconnects);
     EXPECT_EQ(std::vector<int>{12}, m_xHostEvents.aiDisconnects);
+}
+TEST(Tolva_TCPSocket_Create, EndpointsComeFromTheNetworkUtilities)
+{
+    EXPECT_EQ(nullptr, Tolva_ReliableSocket_Client::Create(false));
+    EXPECT_EQ(nullptr, Tolva_ReliableSocket_Listener::Create(false));
+    Tolva_TestLoopbackUtilities xUtilities;
+    Tolva_ReliableSocket_Listener* const pxHost = Tolva_ReliableSocket_Listener::Create(false);
+    Tolva_ReliableSocket_Client* const pxClient = Tolva_ReliableSocket_Client::Create(false);
+    ASSERT_NE(nullptr, pxHost);
+    ASSERT_NE(nullptr, pxClient);
+    Events xHostEvents;
+    pxHost->SetHandlers(&OnMessage, &OnConnect, &OnDisconnect, &xHostEvents);
+    ASSERT_TRUE(pxHost->Listen(kuLoopback, 0));
+    unsigned short usPort = pxHost->GetListenPort();
+    ASSERT_TRUE(pxClient->Connect(kuLoopback, usPort, nullptr, 0));
+    bool bConnected = false;
+    for (unsigned int uRound = 0; uRound < kuRounds && !bConnected; ++uRound)
+    {
+        pxHost->Update();
+        pxClient->Update();
+        bConnected = pxClient->GetState() == 2;
+    }
+    EXPECT_TRUE(bConnected);
+    delete pxClient;
+    delete pxHost;
 }
 }  // namespace tolva_tcpsocket_test

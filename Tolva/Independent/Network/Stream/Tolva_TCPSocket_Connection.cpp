@@ -400,7 +400,8 @@ void Tolva_TCPSocket_Connection::UpdateKeepAlive()
         if (!SendMessage(kusKeepAlive, 0, nullptr))
             return;
     }
-    if (s_bTimeOutsEnabled && s_uTimeOutMilliseconds && uNow - m_uLastReceiptTime > s_uTimeOutMilliseconds &&
+    if (Tolva_NetTransport_System::CanConnectionsTimeOut() &&
+        uNow - m_uLastReceiptTime > Tolva_NetTransport_System::GetConnectionsTimeOutLimit() &&
         Tolva_Timers::s_uFrameNumber - m_uLastReceiptFrame > kuTimeOutFrames)
     {
         Tolva_CommandConsole::Printf("Stream connection %u: nothing heard for %u ms; disconnecting", m_uID,

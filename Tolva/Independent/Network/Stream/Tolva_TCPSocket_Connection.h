@@ -42,7 +42,7 @@ public:
     // Frames waiting for the stream; beyond this a write is a send failure.
     static constexpr unsigned int kuMaxOutgoingBytes = 32 * 1024;
     static constexpr unsigned int kuDefaultKeepAliveMilliseconds = 5000;
-    // Frames that must pass, besides the time-out, before a silent peer times out.
+    // Frames that must pass, besides the transport's time-out, before a silent peer times out.
     static constexpr unsigned int kuTimeOutFrames = 100;
 
     static constexpr unsigned short kusFirstControlType = 0xF000;
@@ -50,10 +50,6 @@ public:
     static constexpr unsigned short kusAccepted = 0xF001;
     static constexpr unsigned short kusDisconnect = 0xF002;
     static constexpr unsigned short kusKeepAlive = 0xF003;
-
-    // Silent peers time out after this many milliseconds when enabled.
-    static inline bool s_bTimeOutsEnabled = true;
-    static inline unsigned int s_uTimeOutMilliseconds = 20000;
 
     Tolva_TCPSocket_Connection(int iParam1 = 0, int iParam2 = 0) : Tolva_TCPSocket(iParam1, iParam2) {}
 
