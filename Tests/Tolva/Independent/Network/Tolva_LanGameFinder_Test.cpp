@@ -261,6 +261,29 @@ TEST_F(Tolva_LanGameFinderTest, ASearcherKeepsAnswersOfOtherHostsOnePerHost)
     EXPECT_EQ(nullptr, rxSession.m_apData[2]);  // no lobby attributes without a lobby
 }
 
+TEST_F(Tolva_LanGameFinderTest, AMachineDropsItsAnswerToItsOwnBroadcast)
+{
+    ASSERT_TRUE(Tolva_NetTransport_System::StartServerAndHostSession(false));
+    m_xUtilities.m_usDefaultPort = m_usPort;  // the first broadcast port is this machine's own
+    unsigned int const uBytesBefore = Tolva_NetTransport_System::s_uDirectSendBytes;
+    ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
+    // Eight requests went out; the answer to the one that came back follows them.
+    unsigned int const uAnswered = uBytesBefore + 8 * (20 + 28) + 360 + 28;
+    ASSERT_TRUE(PumpUntil([&] { return Tolva_NetTransport_System::s_uDirectSendBytes == uAnswered; }));
+
+    // Another host's answer arriving later is kept; the own one was not.
+    Tolva_TestLoopbackPeer xHost;
+    ASSERT_TRUE(xHost.SendTo(m_usPort, Request().data(), 20));
+    Bytes axAnswer;
+    ASSERT_TRUE(ReceiveOne(xHost, axAnswer));
+    Tolva_NetWire::Put32(axAnswer.data() + 349, 0x0A000009u);
+    Reseal(axAnswer);
+    ASSERT_TRUE(xHost.SendTo(m_usPort, axAnswer.data(), axAnswer.size()));
+    ASSERT_TRUE(PumpUntil([] { return Tolva_NetTransport_System::s_uNumberOfActiveSessions > 0; }));
+    EXPECT_EQ(1u, Tolva_NetTransport_System::s_uNumberOfActiveSessions);
+    EXPECT_EQ(xHost.GetPort(), Tolva_NetTransport_System::s_ppxSessionsStorage[0]->m_uPort);
+}
+
 TEST(Tolva_LanGameFinder, NamesAreCutTerminatedAndCleaned)
 {
     Bytes axAnswer(360, 0);
