@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Tolva_FuzzSeeds
@@ -14,30 +15,24 @@ void Put(char const* szHarness, char const* szName, Bytes const& axBytes);
 
 namespace tolva_stream_seeds_local
 {
-void Put16(Bytes& rxOut, unsigned int uValue)
+void StreamHeader(Bytes& rxOut, unsigned int uType, unsigned int uSize, unsigned int uCheck)
 {
-    rxOut.push_back(static_cast<unsigned char>(uValue));
-    rxOut.push_back(static_cast<unsigned char>(uValue >> 8));
-}
-
-void Put32(Bytes& rxOut, unsigned int uValue)
-{
-    Put16(rxOut, uValue & 0xFFFF);
-    Put16(rxOut, uValue >> 16);
+    std::size_t const uAt = rxOut.size();
+    rxOut.resize(uAt + 8);
+    Tolva_NetWire::Put16(rxOut.data() + uAt, static_cast<uint16_t>(uType));
+    Tolva_NetWire::Put16(rxOut.data() + uAt + 2, static_cast<uint16_t>(uSize));
+    Tolva_NetWire::Put32(rxOut.data() + uAt + 4, uCheck);
 }
 
 void StreamFrame(Bytes& rxOut, unsigned int uType, Bytes const& axBody, bool bGoodCheck = true)
 {
-    Put16(rxOut, uType);
-    Put16(rxOut, static_cast<unsigned int>(axBody.size()));
     unsigned int const uCheck = Tolva_GetHashID_Binary(axBody.data(), static_cast<unsigned int>(axBody.size()));
-    Put32(rxOut, bGoodCheck ? uCheck : uCheck ^ 1);
+    StreamHeader(rxOut, uType, static_cast<unsigned int>(axBody.size()), bGoodCheck ? uCheck : uCheck ^ 1);
     rxOut.insert(rxOut.end(), axBody.begin(), axBody.end());
 }
 }  // namespace tolva_stream_seeds_local
 using tolva_stream_seeds_local::StreamFrame;
-using tolva_stream_seeds_local::Put16;
-using tolva_stream_seeds_local::Put32;
+using tolva_stream_seeds_local::StreamHeader;
 
 void StreamFrames()
 {
@@ -52,9 +47,7 @@ void StreamFrames()
     {
         Bytes axSeed{5, 3};
         StreamFrame(axSeed, 9, {1});
-        Put16(axSeed, 6);
-        Put16(axSeed, 1025);
-        Put32(axSeed, 0);
+        StreamHeader(axSeed, 6, 1025, 0);
         Put("stream_frames", "seed_oversized_frame", axSeed);
     }
     {

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener_TCP.h"
 #include "Tolva/Independent/Network/Stream/Tolva_TCPSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_NetWire.h"
 
 #include <gtest/gtest.h>
 
@@ -57,24 +58,12 @@ void OnDisconnect(Tolva_ReliableConnectionID, int iReason, void* pUser)
     static_cast<Events*>(pUser)->aiDisconnects.push_back(iReason);
 }
 
-void Put16(Bytes& rxOut, unsigned int uValue)
-{
-    rxOut.push_back(static_cast<unsigned char>(uValue));
-    rxOut.push_back(static_cast<unsigned char>(uValue >> 8));
-}
-
-void Put32(Bytes& rxOut, unsigned int uValue)
-{
-    Put16(rxOut, uValue & 0xFFFF);
-    Put16(rxOut, uValue >> 16);
-}
-
 Bytes Header(unsigned int uType, unsigned int uSize, unsigned int uCheck)
 {
-    Bytes axOut;
-    Put16(axOut, uType);
-    Put16(axOut, uSize);
-    Put32(axOut, uCheck);
+    Bytes axOut(8);
+    Tolva_NetWire::Put16(axOut.data(), static_cast<uint16_t>(uType));
+    Tolva_NetWire::Put16(axOut.data() + 2, static_cast<uint16_t>(uSize));
+    Tolva_NetWire::Put32(axOut.data() + 4, uCheck);
     return axOut;
 }
 
@@ -89,8 +78,8 @@ Bytes Frame(unsigned int uType, Bytes const& axBody)
 
 Bytes Word(unsigned int uValue)
 {
-    Bytes axOut;
-    Put32(axOut, uValue);
+    Bytes axOut(4);
+    Tolva_NetWire::Put32(axOut.data(), uValue);
     return axOut;
 }
 

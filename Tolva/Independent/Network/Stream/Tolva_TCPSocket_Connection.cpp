@@ -5,33 +5,9 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Stream/Tolva_TCPSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_NetWire.h"
 
 #include <cstring>
-
-namespace tolva_tcp_connection_local
-{
-void PutU16(unsigned char* pucOut, unsigned int uValue)
-{
-    pucOut[0] = static_cast<unsigned char>(uValue);
-    pucOut[1] = static_cast<unsigned char>(uValue >> 8);
-}
-
-void PutU32(unsigned char* pucOut, unsigned int uValue)
-{
-    for (unsigned int i = 0; i < 4; ++i)
-        pucOut[i] = static_cast<unsigned char>(uValue >> (8 * i));
-}
-
-unsigned int GetU16(unsigned char const* pucIn)
-{
-    return pucIn[0] | (pucIn[1] << 8);
-}
-
-unsigned int GetU32(unsigned char const* pucIn)
-{
-    return pucIn[0] | (pucIn[1] << 8) | (pucIn[2] << 16) | (static_cast<unsigned int>(pucIn[3]) << 24);
-}
-}  // namespace tolva_tcp_connection_local
 
 void Tolva_TCPSocket_Connection::SetHandlers(Tolva_ReliableSocket::MessageHandler pfnMessage,
                                              Tolva_ReliableSocket::ConnectHandler pfnConnect,
@@ -78,7 +54,7 @@ bool Tolva_TCPSocket_Connection::Connect(unsigned int uAddress, unsigned short u
     m_aucOutgoing.clear();
     NoteReceipt();
     unsigned char aucBody[kuMaxBodySize];
-    tolva_tcp_connection_local::PutU32(aucBody, Tolva_NetTransport_System::Project_GetVersionID());
+    Tolva_NetWire::Put32(aucBody, Tolva_NetTransport_System::Project_GetVersionID());
     if (uSize)
         std::memcpy(aucBody + 4, pInitialData, uSize);
     return SendMessage(kusConnectRequest, 4 + uSize, aucBody);
@@ -138,9 +114,9 @@ bool Tolva_TCPSocket_Connection::SendMessage(unsigned short usType, unsigned int
     if (bWritten)
     {
         unsigned char aucHeader[kuHeaderSize];
-        tolva_tcp_connection_local::PutU16(aucHeader, usType);
-        tolva_tcp_connection_local::PutU16(aucHeader + 2, uSize);
-        tolva_tcp_connection_local::PutU32(aucHeader + 4, uCheck);
+        Tolva_NetWire::Put16(aucHeader, usType);
+        Tolva_NetWire::Put16(aucHeader + 2, uSize);
+        Tolva_NetWire::Put32(aucHeader + 4, uCheck);
         m_aucOutgoing.insert(m_aucOutgoing.end(), aucHeader, aucHeader + kuHeaderSize);
         unsigned char const* pucBody = static_cast<unsigned char const*>(pBody);
         if (uSize)
@@ -193,7 +169,7 @@ void Tolva_TCPSocket_Connection::Disconnect(bool bImmediate, int iReason)
         if (m_iState == STATE_CLOSING)
             return;
         unsigned char aucReason[4];
-        tolva_tcp_connection_local::PutU32(aucReason, static_cast<unsigned int>(iReason));
+        Tolva_NetWire::Put32(aucReason, static_cast<unsigned int>(iReason));
         if (SendMessage(kusDisconnect, 4, aucReason))
         {
             // The peer closes the stream when it has the message.
@@ -297,9 +273,9 @@ void Tolva_TCPSocket_Connection::HandleMessages()
             unsigned char aucHeader[kuHeaderSize];
             if (!GetIncomingData(aucHeader, kuHeaderSize))
                 return;
-            m_usPendingType = static_cast<unsigned short>(tolva_tcp_connection_local::GetU16(aucHeader));
-            m_usPendingSize = static_cast<unsigned short>(tolva_tcp_connection_local::GetU16(aucHeader + 2));
-            m_uPendingCheck = tolva_tcp_connection_local::GetU32(aucHeader + 4);
+            m_usPendingType = static_cast<unsigned short>(Tolva_NetWire::Get16(aucHeader));
+            m_usPendingSize = static_cast<unsigned short>(Tolva_NetWire::Get16(aucHeader + 2));
+            m_uPendingCheck = Tolva_NetWire::Get32(aucHeader + 4);
             if (m_usPendingSize == 0)
             {
                 HandleMessage(m_usPendingType, 0, nullptr);
@@ -347,7 +323,7 @@ void Tolva_TCPSocket_Connection::HandleMessage(unsigned short usType, unsigned s
     switch (usType)
     {
     case kusDisconnect:
-        Disconnect(true, usSize == 4 ? static_cast<int>(tolva_tcp_connection_local::GetU32(pucBody)) : TOLVA_RELIABLE_SOCKET_DISCONNECT_REASON_REMOTE);
+        Disconnect(true, usSize == 4 ? static_cast<int>(Tolva_NetWire::Get32(pucBody)) : TOLVA_RELIABLE_SOCKET_DISCONNECT_REASON_REMOTE);
         return;
     case kusAccepted:
         if (m_iState == STATE_WAITING_FOR_ACCEPT)
@@ -369,7 +345,7 @@ void Tolva_TCPSocket_Connection::HandleMessage(unsigned short usType, unsigned s
 void Tolva_TCPSocket_Connection::HandleConnectRequest(unsigned short usSize, unsigned char const* pucBody)
 {
     int iReason = 0;
-    if (usSize < 4 || tolva_tcp_connection_local::GetU32(pucBody) != Tolva_NetTransport_System::Project_GetVersionID())
+    if (usSize < 4 || Tolva_NetWire::Get32(pucBody) != Tolva_NetTransport_System::Project_GetVersionID())
         iReason = TOLVA_RELIABLE_SOCKET_DISCONNECT_REASON_BAD_CONNECT_REQUEST;
     else if (!m_pfnConnect)
         iReason = TOLVA_RELIABLE_SOCKET_DISCONNECT_REASON_SEND_FAILED;
@@ -384,7 +360,7 @@ void Tolva_TCPSocket_Connection::HandleConnectRequest(unsigned short usSize, uns
         return;
     }
     unsigned char aucReason[4];
-    tolva_tcp_connection_local::PutU32(aucReason, static_cast<unsigned int>(iReason));
+    Tolva_NetWire::Put32(aucReason, static_cast<unsigned int>(iReason));
     if (SendMessage(kusDisconnect, 4, aucReason))
         Disconnect(true, iReason);
 }
