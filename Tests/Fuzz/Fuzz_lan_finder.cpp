@@ -1,12 +1,17 @@
 // LAN finder packets as a host and a searcher read them. The first byte
-// chooses the reader (even: enumerate-hosts request, odd: answer); the rest
-// is the datagram. Every session read must point inside the datagram.
+// chooses the reader (bit 0 clear: enumerate-hosts request, set: answer) and
+// with bit 1 has the datagram's checksum made right first, so the fields
+// behind it are reached; the rest is the datagram. Every session read must
+// point inside the datagram.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Network/Tolva_LanGameFinder.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network_SessionInfo.h"
 
 #include <cstdlib>
 #include <cwchar>
+#include <vector>
 
 namespace fuzz_lan_finder
 {
@@ -24,8 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_FuzzSupport::Start();
     if (uSize < 1 || uSize > 70000)
         return 0;
-    uint8_t const* const pucPacket = pData + 1;
-    unsigned int const uPacketSize = static_cast<unsigned int>(uSize - 1);
+    std::vector<uint8_t> aucCopy(pData + 1, pData + uSize);
+    unsigned int const uPacketSize = static_cast<unsigned int>(aucCopy.size());
+    if ((pData[0] & 2) && uPacketSize >= 4)
+        Tolva_NetWire::Put16(aucCopy.data() + 2,
+                             Tolva_NetTransport_System::ComputeChecksum(aucCopy.data() + 4, uPacketSize - 4, false));
+    uint8_t const* const pucPacket = aucCopy.data();
     if ((pData[0] & 1) == 0)
     {
         Tolva_LanGameFinder::IsRequestForThisHost(pucPacket, uPacketSize);
