@@ -3,8 +3,9 @@
 // floats, a 5-bit state, a 16-bit counter and a guid; position, rotation,
 // speed and counter change every update) written by its master instance,
 // then the package applied on the client side (each record rebuilt and
-// handed over as a message), vs a plain copy of the same records into and
-// out of a byte buffer.
+// handed over as a message), vs a plain copy of the fields the package
+// carries (memcpy per field into a byte buffer and out again) and, for
+// reference, a copy of the whole records.
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -112,13 +113,69 @@ void BM_NetMsgDelta_PackageWriteAndApply(benchmark::State& state)
 }
 BENCHMARK(BM_NetMsgDelta_PackageWriteAndApply);
 
-void BM_NetMsgDelta_PlainCopyBaseline(benchmark::State& state)
+// The fields each entity's entry carries in every update are those Move
+// changes (the others go out only until their resends run out): position,
+// rotation, speed and counter. Each is copied with a memcpy of its own
+// size, known when compiled, as plain code would copy it.
+template <class Field>
+void PutField(unsigned char*& rpucTo, Field const& rxField)
+{
+    std::memcpy(rpucTo, &rxField, sizeof(Field));
+    rpucTo += sizeof(Field);
+}
+
+template <class Field>
+void TakeField(unsigned char const*& rpucFrom, Field& rxField)
+{
+    std::memcpy(&rxField, rpucFrom, sizeof(Field));
+    rpucFrom += sizeof(Field);
+}
+
+constexpr size_t kuCarriedBytes = sizeof(Update::afPosition) + sizeof(Update::afRotation) + sizeof(Update::fSpeed) + sizeof(Update::usCounter);
+
+// Baseline: the same fields of the same entities copied one by one into a
+// byte buffer and out into the client's records, with no encoding.
+void BM_NetMsgDelta_PerFieldCopyBaseline(benchmark::State& state)
+{
+    std::vector<Update> axRecords = MakeRecords();
+    std::vector<Update> axOut(kuEntities);
+    std::vector<unsigned char> axBuffer(kuEntities * kuCarriedBytes);
+    unsigned int uStep = 0;
+    for (auto _ : state)
+    {
+        Move(axRecords, ++uStep);
+        unsigned char* pucTo = axBuffer.data();
+        for (Update const& r : axRecords)
+        {
+            PutField(pucTo, r.afPosition);
+            PutField(pucTo, r.afRotation);
+            PutField(pucTo, r.fSpeed);
+            PutField(pucTo, r.usCounter);
+        }
+        benchmark::ClobberMemory();
+        unsigned char const* pucFrom = axBuffer.data();
+        for (Update& r : axOut)
+        {
+            TakeField(pucFrom, r.afPosition);
+            TakeField(pucFrom, r.afRotation);
+            TakeField(pucFrom, r.fSpeed);
+            TakeField(pucFrom, r.usCounter);
+        }
+        benchmark::DoNotOptimize(axOut.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_NetMsgDelta_PerFieldCopyBaseline);
+
+// For reference only: whole records copied in and out with one memcpy each
+// (more bytes than the package carries, but a quarter of the copies).
+void BM_NetMsgDelta_WholeRecordCopyReference(benchmark::State& state)
 {
     std::vector<Update> axRecords = MakeRecords();
     unsigned int uStep = 0;
     bench_netmsg_types::PlainCopy(state, axRecords, [&] { Move(axRecords, ++uStep); });
 }
-BENCHMARK(BM_NetMsgDelta_PlainCopyBaseline);
+BENCHMARK(BM_NetMsgDelta_WholeRecordCopyReference);
 } // namespace
 
 BENCHMARK_MAIN();
