@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,23 @@ long long RoundHalfAwayFromZero(float q)
 }
 
 unsigned int LowBitsMask(unsigned int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
+
+// Eight bytes as one word, the first byte most significant.
+unsigned long long LoadBigEndian64(unsigned char const* p)
+{
+    unsigned long long u;
+    std::memcpy(&u, p, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        u = __builtin_bswap64(u);
+    return u;
+}
+
+void StoreBigEndian64(unsigned char* p, unsigned long long u)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        u = __builtin_bswap64(u);
+    std::memcpy(p, &u, 8);
+}
 
 // Splits |value| into a whole part (saturated at maxWhole) and the fraction
 // scaled by 2^fractionBits, truncated.
@@ -148,11 +166,24 @@ void Tolva_BitPacker::Pack(unsigned int value, unsigned int bits)
         bits = 32;
     unsigned int const p = m_uBitPosition;
     m_uBitPosition = p + bits;
-    unsigned int v = value << (32 - bits);
     unsigned int uByte = p >> 3;
     unsigned int const uLimit = GetWritableBytes();
+    unsigned int const uUsed = p & 7;
 
-    if (unsigned int const uUsed = p & 7)
+    // A field spans at most five bytes: with eight writable bytes from its
+    // first, one big-endian word takes it whole. The buffer is zero past the
+    // bit position, so only the first byte's earlier bits need keeping; the
+    // word's other bytes were zero and stay zero after the field.
+    if (uByte < uLimit && uLimit - uByte >= 8)
+    {
+        using namespace Tolva_BitPacker_Local;
+        unsigned long long const uField = static_cast<unsigned long long>(value & LowBitsMask(bits)) << (64 - uUsed - bits);
+        StoreBigEndian64(m_pData + uByte, (static_cast<unsigned long long>(m_pData[uByte]) << 56) | uField);
+        return;
+    }
+
+    unsigned int v = value << (32 - bits);
+    if (uUsed)
     {
         unsigned int const k = 8 - uUsed;
         if (uByte < uLimit)
@@ -283,13 +314,16 @@ unsigned int Tolva_BitUnpacker::Unpack(unsigned int bits)
     m_uBitPosition = p + bits;
 
     // The field spans at most five bytes, all inside the data (bits remained).
+    using namespace Tolva_BitPacker_Local;
     unsigned int const uFirst = p >> 3;
+    if (uFirst + 8 <= (p + bits + m_uBitsRemaining) >> 3)
+        return static_cast<unsigned int>((LoadBigEndian64(m_pData + uFirst) << (p & 7)) >> (64 - bits));
     unsigned int const uLast = (p + bits - 1) >> 3;
     unsigned long long uAccumulator = 0;
     for (unsigned int i = uFirst; i <= uLast; ++i)
         uAccumulator = (uAccumulator << 8) | m_pData[i];
     unsigned int const uTrailing = (uLast + 1) * 8 - (p + bits);
-    return static_cast<unsigned int>((uAccumulator >> uTrailing) & Tolva_BitPacker_Local::LowBitsMask(bits));
+    return static_cast<unsigned int>((uAccumulator >> uTrailing) & LowBitsMask(bits));
 }
 
 unsigned int Tolva_BitUnpacker::Peek(unsigned int bits)

@@ -158,6 +158,22 @@ unsigned int WideLength(unsigned char const* p, unsigned int uChars)
 }
 
 constexpr unsigned int kauWideWidths[] = { 7, 8, 16 };
+
+// A field's bytes, with the usual sizes copied at their size known when
+// compiled (a copy of a size known only when running is a slow string move).
+void CopyFieldBytes(unsigned char* pTo, unsigned char const* pFrom, unsigned int uBytes)
+{
+    switch (uBytes)
+    {
+    case 1: std::memcpy(pTo, pFrom, 1); break;
+    case 2: std::memcpy(pTo, pFrom, 2); break;
+    case 4: std::memcpy(pTo, pFrom, 4); break;
+    case 8: std::memcpy(pTo, pFrom, 8); break;
+    case 12: std::memcpy(pTo, pFrom, 12); break;
+    case 16: std::memcpy(pTo, pFrom, 16); break;
+    default: std::memcpy(pTo, pFrom, uBytes); break;
+    }
+}
 } // namespace
 } // namespace Tolva_NetMsg_Local
 
@@ -482,7 +498,7 @@ bool Tolva_NetMsg_Field::HasChanged(unsigned char const* pNew, unsigned char* pO
     default: break;
     }
     if (bChanged && bStore && pNew != pOld)
-        std::memcpy(pOld, pNew, uBytes);
+        CopyFieldBytes(pOld, pNew, uBytes);
     return bChanged;
 }
 
