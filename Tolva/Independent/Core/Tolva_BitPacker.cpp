@@ -3,7 +3,6 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -51,23 +50,6 @@ long long RoundHalfAwayFromZero(float q)
 
 unsigned int LowBitsMask(unsigned int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
 
-// Eight bytes as one word, the first byte most significant.
-unsigned long long LoadBigEndian64(unsigned char const* p)
-{
-    unsigned long long u;
-    std::memcpy(&u, p, 8);
-    if constexpr (std::endian::native == std::endian::little)
-        u = __builtin_bswap64(u);
-    return u;
-}
-
-void StoreBigEndian64(unsigned char* p, unsigned long long u)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        u = __builtin_bswap64(u);
-    std::memcpy(p, &u, 8);
-}
-
 // Splits |value| into a whole part (saturated at maxWhole) and the fraction
 // scaled by 2^fractionBits, truncated.
 void SplitFixedPoint(float value, unsigned int maxWhole, unsigned int fractionBits, unsigned int& whole, unsigned int& fraction)
@@ -83,6 +65,12 @@ void SplitFixedPoint(float value, unsigned int maxWhole, unsigned int fractionBi
     double const dFraction = double(a - fWhole) * double(1ull << fractionBits);
     fraction = static_cast<unsigned int>(TruncateToInteger(dFraction)) & LowBitsMask(fractionBits);
 }
+// fmax without its call: the other value when one is NaN.
+float Larger(float a, float b)
+{
+    return (a < b || a != a) ? b : a;
+}
+
 // Quaternion components are in [-1/sqrt(2), 1/sqrt(2)] once the largest is dropped.
 constexpr float kQuatOffset = 0.70710677f;
 constexpr float kQuatScale = 722.66315f;        // 1022 / (2 / sqrt(2))
@@ -101,7 +89,7 @@ Tolva_Comp_Quat_Fast::Tolva_Comp_Quat_Fast(Tolva_Quat const& q)
 {
     using namespace Tolva_BitPacker_Local;
     float const afQ[4] = { q.x, q.y, q.z, q.w };
-    float const fMax = std::fmax(std::fmax(std::fabs(afQ[0]), std::fabs(afQ[1])), std::fmax(std::fabs(afQ[2]), std::fabs(afQ[3])));
+    float const fMax = Larger(Larger(std::fabs(afQ[0]), std::fabs(afQ[1])), Larger(std::fabs(afQ[2]), std::fabs(afQ[3])));
     unsigned int const g = (std::fabs(afQ[0]) == fMax) ? 1 : (std::fabs(afQ[1]) == fMax) ? 2 : (std::fabs(afQ[2]) == fMax) ? 3 : 0;
     float const fSign = afQ[(g + 3) & 3] < 0.0f ? -1.0f : 1.0f;
     unsigned int auField[3];
@@ -158,7 +146,8 @@ void Tolva_BitPacker::Reset()
     m_uHeaderBytes = 0;
 }
 
-void Tolva_BitPacker::Pack(unsigned int value, unsigned int bits)
+// A field near the end of the buffer (or past it), byte by byte.
+void Tolva_BitPacker::PackSlow(unsigned int value, unsigned int bits)
 {
     if (bits == 0)
         return;
@@ -166,24 +155,11 @@ void Tolva_BitPacker::Pack(unsigned int value, unsigned int bits)
         bits = 32;
     unsigned int const p = m_uBitPosition;
     m_uBitPosition = p + bits;
+    unsigned int v = value << (32 - bits);
     unsigned int uByte = p >> 3;
     unsigned int const uLimit = GetWritableBytes();
-    unsigned int const uUsed = p & 7;
 
-    // A field spans at most five bytes: with eight writable bytes from its
-    // first, one big-endian word takes it whole. The buffer is zero past the
-    // bit position, so only the first byte's earlier bits need keeping; the
-    // word's other bytes were zero and stay zero after the field.
-    if (uByte < uLimit && uLimit - uByte >= 8)
-    {
-        using namespace Tolva_BitPacker_Local;
-        unsigned long long const uField = static_cast<unsigned long long>(value & LowBitsMask(bits)) << (64 - uUsed - bits);
-        StoreBigEndian64(m_pData + uByte, (static_cast<unsigned long long>(m_pData[uByte]) << 56) | uField);
-        return;
-    }
-
-    unsigned int v = value << (32 - bits);
-    if (uUsed)
+    if (unsigned int const uUsed = p & 7)
     {
         unsigned int const k = 8 - uUsed;
         if (uByte < uLimit)
@@ -300,7 +276,8 @@ Tolva_BitUnpacker::Tolva_BitUnpacker(void const* data, unsigned int bytes)
 {
 }
 
-unsigned int Tolva_BitUnpacker::Unpack(unsigned int bits)
+// A field in the last eight bytes of the data, byte by byte, or a read that fails.
+unsigned int Tolva_BitUnpacker::UnpackSlow(unsigned int bits)
 {
     if (bits == 0)
         return 0;
@@ -314,16 +291,13 @@ unsigned int Tolva_BitUnpacker::Unpack(unsigned int bits)
     m_uBitPosition = p + bits;
 
     // The field spans at most five bytes, all inside the data (bits remained).
-    using namespace Tolva_BitPacker_Local;
     unsigned int const uFirst = p >> 3;
-    if (uFirst + 8 <= (p + bits + m_uBitsRemaining) >> 3)
-        return static_cast<unsigned int>((LoadBigEndian64(m_pData + uFirst) << (p & 7)) >> (64 - bits));
     unsigned int const uLast = (p + bits - 1) >> 3;
     unsigned long long uAccumulator = 0;
     for (unsigned int i = uFirst; i <= uLast; ++i)
         uAccumulator = (uAccumulator << 8) | m_pData[i];
     unsigned int const uTrailing = (uLast + 1) * 8 - (p + bits);
-    return static_cast<unsigned int>((uAccumulator >> uTrailing) & LowBitsMask(bits));
+    return static_cast<unsigned int>((uAccumulator >> uTrailing) & Tolva_BitPacker_Local::LowBitsMask(bits));
 }
 
 unsigned int Tolva_BitUnpacker::Peek(unsigned int bits)

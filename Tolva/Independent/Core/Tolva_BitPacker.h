@@ -63,7 +63,23 @@ public:
     void Reset();
 
     // The low bits of value. [Limit: 0 <= bits <= 32; 0 writes nothing, more is taken as 32]
-    void Pack(unsigned int value, unsigned int bits);
+    void Pack(unsigned int value, unsigned int bits)
+    {
+        // A field spans at most five bytes: with eight writable bytes from its
+        // first, one big-endian word takes it whole. The buffer is zero past
+        // the bit position, so only the first byte's earlier bits need
+        // keeping; the word's other bytes were zero and stay zero after the field.
+        unsigned int const p = m_uBitPosition;
+        unsigned int const uByte = p >> 3;
+        if (bits - 1u < 32u && uByte + 8u <= GetWritableBytes())
+        {
+            m_uBitPosition = p + bits;
+            unsigned long long const uField = static_cast<unsigned long long>(value) << (64u - bits) >> (p & 7u);
+            StoreBigEndian64(m_pData + uByte, (static_cast<unsigned long long>(m_pData[uByte]) << 56) | uField);
+            return;
+        }
+        PackSlow(value, bits);
+    }
     // Ranged float: (value - min) * (2^bits - 1) / (max - min), rounded half
     // away from zero. Not clamped: keep value in [min, max]. bits 32 writes
     // the IEEE-754 pattern.
@@ -100,6 +116,13 @@ public:
 
 private:
     unsigned int GetWritableBytes() const { return m_bOwnsBuffer ? m_uCapacity + kSpareBytes : m_uCapacity; }
+    void PackSlow(unsigned int value, unsigned int bits);
+    static void StoreBigEndian64(unsigned char* p, unsigned long long u)
+    {
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            u = __builtin_bswap64(u);
+        __builtin_memcpy(p, &u, 8);
+    }
 
     unsigned int m_uBitPosition = 0;
     unsigned int m_uHeaderBytes = 0;
@@ -115,7 +138,22 @@ public:
 
     // The next field. [Limit: 0 <= bits <= 32; 0 answers 0; more than 32, or
     // more than remain, answers 0 and leaves nothing to read]
-    unsigned int Unpack(unsigned int bits);
+    unsigned int Unpack(unsigned int bits)
+    {
+        // With eight bytes of data from the field's first, one word holds it whole.
+        unsigned int const p = m_uBitPosition;
+        if (bits - 1u < 32u && bits <= m_uBitsRemaining && (p >> 3) + 8u <= (p + m_uBitsRemaining) >> 3)
+        {
+            m_uBitsRemaining -= bits;
+            m_uBitPosition = p + bits;
+            unsigned long long u;
+            __builtin_memcpy(&u, m_pData + (p >> 3), 8);
+            if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+                u = __builtin_bswap64(u);
+            return static_cast<unsigned int>((u << (p & 7u)) >> (64u - bits));
+        }
+        return UnpackSlow(bits);
+    }
     unsigned int Peek(unsigned int bits);
 
     float UnpackFloat(float min, float max, unsigned int bits);
@@ -131,6 +169,8 @@ public:
     unsigned int GetBitPosition() const { return m_uBitPosition; }
 
 private:
+    unsigned int UnpackSlow(unsigned int bits);
+
     unsigned int m_uBitsRemaining;
     unsigned int m_uBitPosition = 0;
     unsigned char const* m_pData;

@@ -26,12 +26,6 @@ unsigned int RoundedMagnitude(float fComponent, float fScale, float fTop)
 } // namespace Tolva_NetMsg_Encodings_Local
 
 // ---------------------------------------------------------------------------
-void Tolva_NetMsg_Recipients::AddBits(unsigned int uValue, unsigned int uBits)
-{
-    for (unsigned int i = 0; i < m_uCount; ++i)
-        m_ppxPackers[i]->Pack(uValue, uBits);
-}
-
 void Tolva_NetMsg_Recipients::AddGuid(unsigned int uGuid)
 {
     for (unsigned int i = 0; i < m_uCount; ++i)
@@ -107,8 +101,11 @@ void Tolva_NetMsg_CompressedPositions::Compress(float fMax, float fValue, unsign
 {
     if (!(fValue == fValue))
         fValue = 0.0f;
-    float fInteger = 0.0f;
-    float const fFraction = std::modf(fValue, &fInteger);
+    // The whole part and the fraction (from 2^23 up every float is whole);
+    // the same split as modf without its call.
+    bool const bSmall = std::fabs(fValue) < 8388608.0f;
+    float const fInteger = bSmall ? float(static_cast<int>(fValue)) : fValue;
+    float const fFraction = bSmall ? fValue - fInteger : 0.0f;
     float const fMagnitude = std::fabs(fInteger);
     unsigned int const uTop = static_cast<unsigned int>(fMax) - 1u;
     unsigned int const uInteger = fMagnitude >= float(uTop) ? uTop : static_cast<unsigned int>(fMagnitude);

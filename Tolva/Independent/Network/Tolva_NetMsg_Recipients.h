@@ -6,14 +6,18 @@
 //   Tolva_NetMsg_Recipients xTo(apxPackers, 1);
 //
 // Threads: main thread only.
-class Tolva_BitPacker;
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 
 class Tolva_NetMsg_Recipients
 {
 public:
     Tolva_NetMsg_Recipients(Tolva_BitPacker* const* ppxPackers, unsigned int uCount) : m_ppxPackers(ppxPackers), m_uCount(uCount) {}
 
-    void AddBits(unsigned int uValue, unsigned int uBits);
+    void AddBits(unsigned int uValue, unsigned int uBits)
+    {
+        for (unsigned int i = 0; i < m_uCount; ++i)
+            m_ppxPackers[i]->Pack(uValue, uBits);
+    }
     void AddGuid(unsigned int uGuid);
     void AddContainerUniqueID(unsigned int uID);
 
