@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace bitpacker_test
 {
@@ -105,6 +106,91 @@ TEST(Tolva_BitPacker, WriterReportsOverflowAndNeverWritesPastTheBuffer)
     owned.Reset();
     EXPECT_EQ(owned.GetResult(bytes)[2], 0);
     EXPECT_EQ(bytes, 0u);
+}
+
+namespace bitpacker_test
+{
+// Fields of one width after a lead of 0-7 bits, written until well past the
+// end of the buffer, against a bit-by-bit model of the stream.
+struct EdgeRun
+{
+    std::vector<unsigned char> expected;   // the model's bytes (zero past the stream)
+    std::vector<unsigned int> values;      // each field's value as written (high bits set)
+};
+
+unsigned int NextValue(unsigned int& state)
+{
+    state = state * 1664525u + 1013904223u;
+    return state | 0x80000001u;
+}
+
+EdgeRun WriteEdgeRun(Tolva_BitPacker& packer, unsigned int lead, unsigned int width, unsigned int stopBits)
+{
+    EdgeRun run;
+    std::vector<bool> bits;
+    auto put = [&](unsigned int value, unsigned int n) {
+        packer.Pack(value, n);
+        for (unsigned int i = n; i-- > 0;)
+            bits.push_back(((value >> i) & 1u) != 0);
+    };
+    put(0x55u, lead);
+    unsigned int state = width * 131u + lead;
+    while (bits.size() < stopBits)
+    {
+        run.values.push_back(NextValue(state));
+        put(run.values.back(), width);
+    }
+    run.expected.assign((bits.size() + 7) / 8 + 8, 0);
+    for (size_t i = 0; i < bits.size(); ++i)
+        if (bits[i])
+            run.expected[i / 8] |= static_cast<unsigned char>(0x80u >> (i % 8));
+    return run;
+}
+} // namespace bitpacker_test
+
+TEST(Tolva_BitPacker, FieldsMeetingTheBufferEndMatchTheBitByBitStream)
+{
+    using namespace bitpacker_test;
+    constexpr unsigned char kGuard = 0xA5;
+    for (unsigned int capacity : { 1u, 3u, 7u, 8u, 9u, 12u, 17u })
+        for (unsigned int width : { 1u, 3u, 8u, 13u, 24u, 31u, 32u })
+            for (unsigned int lead = 0; lead < 8; ++lead)
+            {
+                SCOPED_TRACE(testing::Message() << "capacity " << capacity << " width " << width << " lead " << lead);
+                // Borrowed buffer: nothing at or past its capacity is touched.
+                std::vector<unsigned char> buffer(capacity + 16, kGuard);
+                EdgeRun run;
+                {
+                    Tolva_BitPacker packer(buffer.data(), capacity);
+                    run = WriteEdgeRun(packer, lead, width, (capacity + 3) * 8);
+                    EXPECT_TRUE(packer.HasOverflowed());
+                }
+                for (unsigned int i = 0; i < capacity; ++i)
+                    ASSERT_EQ(buffer[i], run.expected[i]) << "byte " << i;
+                for (unsigned int i = capacity; i < buffer.size(); ++i)
+                    ASSERT_EQ(buffer[i], kGuard) << "byte " << i;
+
+                // Owned buffer: whole up to its spare bytes.
+                Tolva_BitPacker owned(capacity);
+                EdgeRun const ownedRun = WriteEdgeRun(owned, lead, width, (capacity + Tolva_BitPacker::kSpareBytes + 3) * 8);
+                unsigned int bytes = 0;
+                unsigned char const* data = owned.GetResult(bytes);
+                for (unsigned int i = 0; i < capacity + Tolva_BitPacker::kSpareBytes; ++i)
+                    ASSERT_EQ(data[i], ownedRun.expected[i]) << "owned byte " << i;
+
+                // Reading the borrowed bytes back (from a block of exactly their
+                // size, so a read past it is caught): every whole field, then nothing.
+                std::vector<unsigned char> const exact(run.expected.begin(), run.expected.begin() + capacity);
+                Tolva_BitUnpacker unpacker(exact.data(), capacity);
+                ASSERT_EQ(unpacker.Unpack(lead), lead ? 0x55u & ((1u << lead) - 1u) : 0u);
+                unsigned int const mask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1u;
+                size_t field = 0;
+                while (unpacker.GetBitsRemaining() >= width)
+                    ASSERT_EQ(unpacker.Unpack(width), run.values[field++] & mask) << "field " << field;
+                EXPECT_EQ(field, (capacity * 8 - lead) / width);
+                EXPECT_EQ(unpacker.Unpack(width), 0u);
+                EXPECT_EQ(unpacker.GetBitsRemaining(), 0u);
+            }
 }
 
 TEST(Tolva_BitPacker, HeaderBytesReservedAndFilledLater)
