@@ -61,17 +61,19 @@ bool HasRoom(Tolva_NetMsg_UpdateData const& rxPackage, Tolva_NetMsg const& rxTyp
 }
 
 // Hands a record to the client entity of the guid as an ordinary message.
+// The message lives only for the call (receivers get it const and copy what
+// they keep), so it is built here rather than taken from the message pool.
 void Deliver(Tolva_NetMsg const& rxType, unsigned int uGuid, unsigned char const* pucRecord, float fTime)
 {
-    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(rxType.GetMsgID(), rxType.GetRecordSize(), rxType.GetEntityClassification(),
-                                                            rxType.GetRecordSize() ? pucRecord : nullptr);
-    if (!pxMessage)
-        return;
-    pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;
-    pxMessage->uEntityGuid = uGuid;
-    pxMessage->fTime = fTime;
-    Tolva_Entity_System::DeliverMessageToClientEntity(pxMessage);
-    Tolva_Network::DestroyMessage(pxMessage);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = rxType.GetMsgID();
+    xMessage.usEntityClassification = rxType.GetEntityClassification();
+    xMessage.uDataSize = rxType.GetRecordSize();
+    xMessage.pData = rxType.GetRecordSize() ? const_cast<unsigned char*>(pucRecord) : nullptr;
+    xMessage.uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;
+    xMessage.uEntityGuid = uGuid;
+    xMessage.fTime = fTime;
+    Tolva_Entity_System::DeliverMessageToClientEntity(&xMessage);
 }
 } // namespace
 } // namespace Tolva_NetMsg_Instances_Local
