@@ -394,9 +394,7 @@ bool Tolva_NetMsg_SlaveInstance::ProcessReceivedData(float fTime, Tolva_BitUnpac
 {
     using namespace Tolva_NetMsg_Instances_Local;
     unsigned int const uBytes = m_rxType.GetRecordSize();
-    unsigned char* pucPrevious = Tolva_NetMsg_System::GetScratchRecord(Tolva_NetMsg_System::SCRATCH_PREVIOUS, uBytes);
     unsigned char* pucWork = Tolva_NetMsg_System::GetScratchRecord(Tolva_NetMsg_System::SCRATCH_WORK, uBytes);
-    std::memcpy(pucPrevious, m_pucRecord, uBytes);
     unsigned int const uFirst = rxUnpacker.GetBitsRemaining() >= Tolva_NetMsg::kuCodeBits ? rxUnpacker.Peek(Tolva_NetMsg::kuCodeBits) : 0;
     Tolva_NetMsg_ReferenceInstance const* pxReference =
         uFirst == Tolva_NetMsg::kuCodeAgainstReference || uFirst == Tolva_NetMsg::kuCodeSameAsReference
@@ -406,12 +404,20 @@ bool Tolva_NetMsg_SlaveInstance::ProcessReceivedData(float fTime, Tolva_BitUnpac
     bool bTrailing = false;
     if (!m_rxType.UnpackToInstance(pucWork, bTrailing, rxUnpacker))
         return false;
+    // The record as it was is handed over too after a pause of the sender.
+    bool const bPrevious = bTrailing && !bNew;
+    unsigned char* pucPrevious = nullptr;
+    if (bPrevious)
+    {
+        pucPrevious = Tolva_NetMsg_System::GetScratchRecord(Tolva_NetMsg_System::SCRATCH_PREVIOUS, uBytes);
+        std::memcpy(pucPrevious, m_pucRecord, uBytes);
+    }
     std::memcpy(m_pucRecord, pucWork, uBytes);
     // Delivery may destroy this instance (the entity going away): nothing
     // of it is used after the first hand-over.
     Tolva_NetMsg const& rxType = m_rxType;
     unsigned int const uGuid = m_uGuid;
-    if (bTrailing && !bNew)
+    if (bPrevious)
         Deliver(rxType, uGuid, pucPrevious, fTime - Tolva_NetMsg_System::kfPreviousRecordTimeOffset);
     Deliver(rxType, uGuid, pucWork, fTime);
     return true;
