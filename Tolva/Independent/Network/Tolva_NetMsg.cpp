@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_MasterInstance.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
@@ -108,7 +109,8 @@ unsigned int PositionBits()
            + Tolva_NetMsg_CompressedPositions::GetBitsZ();
 }
 
-void AddPosition(Tolva_Vector_3 const& xPosition, Tolva_NetMsg_Recipients& rxTo)
+template <class Sink>
+void AddPosition(Tolva_Vector_3 const& xPosition, Sink& rxTo)
 {
     unsigned int uX = 0, uY = 0, uZ = 0;
     Tolva_NetMsg_CompressedPositions::FromVector(xPosition, uX, uY, uZ);
@@ -208,10 +210,24 @@ void Tolva_NetMsg_Field::GetSendDataSize(unsigned int& uBytes, unsigned int& uBi
     }
 }
 
-void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_NetMsg_Recipients& rxTo) const
+namespace Tolva_NetMsg_Local
 {
-    using namespace Tolva_NetMsg_Local;
-    switch (ucType)
+namespace
+{
+// One package's packer as a field's destination.
+struct OnePacker
+{
+    Tolva_BitPacker& rxPacker;
+    void AddBits(unsigned int uValue, unsigned int uBits) { rxPacker.Pack(uValue, uBits); }
+    void AddGuid(unsigned int uGuid) { Tolva_MessagePacking::PackGuid(rxPacker, uGuid); }
+    void AddContainerUniqueID(unsigned int uID) { Tolva_Container_Compression::PackUniqueID(uID, rxPacker); }
+};
+
+// A field's encoding to a destination with AddBits, AddGuid and AddContainerUniqueID.
+template <class Sink>
+void WriteField(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& rxTo)
+{
+    switch (xField.ucType)
     {
     case TOLVA_NETMSG_FIELD_INT8:
     case TOLVA_NETMSG_FIELD_UINT8:
@@ -220,13 +236,13 @@ void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_NetMsg_R
     case TOLVA_NETMSG_FIELD_INT32:
     case TOLVA_NETMSG_FIELD_UINT32:
     case TOLVA_NETMSG_FIELD_FLOAT:
-        rxTo.AddBits(LoadInteger(p, ucBitsSent / 8u), ucBitsSent);
+        rxTo.AddBits(LoadInteger(p, xField.ucBitsSent / 8u), xField.ucBitsSent);
         break;
     case TOLVA_NETMSG_FIELD_VECTOR3:
     case TOLVA_NETMSG_FIELD_VECTOR2:
     case TOLVA_NETMSG_FIELD_EULER3:
     case TOLVA_NETMSG_FIELD_QUAT:
-        for (unsigned int i = 0; i < ucBitsSent / 32u; ++i)
+        for (unsigned int i = 0; i < xField.ucBitsSent / 32u; ++i)
             rxTo.AddBits(Load<uint32_t>(p + 4 * i), 32);
         break;
     case TOLVA_NETMSG_FIELD_UPRIGHT_QUAT:
@@ -241,30 +257,30 @@ void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_NetMsg_R
     case TOLVA_NETMSG_FIELD_RANGED_FLOAT:
     {
         float const fValue = Load<float>(p);
-        double const dTop = double(Mask(ucBitsSent));
+        double const dTop = double(Mask(xField.ucBitsSent));
         double dScaled = 0.0;
-        if (fMax > fMin)
+        if (xField.fMax > xField.fMin)
         {
-            double const dClamped = fValue < fMin ? fMin : fValue > fMax ? fMax : fValue == fValue ? fValue : fMin;
-            dScaled = (dClamped - fMin) / (double(fMax) - fMin) * dTop;
+            double const dClamped = fValue < xField.fMin ? xField.fMin : fValue > xField.fMax ? xField.fMax : fValue == fValue ? fValue : xField.fMin;
+            dScaled = (dClamped - xField.fMin) / (double(xField.fMax) - xField.fMin) * dTop;
         }
         unsigned int uCode = static_cast<unsigned int>(dScaled);
-        if (uCode == 0 && fValue != fMin)
+        if (uCode == 0 && fValue != xField.fMin)
             uCode = 1;
-        rxTo.AddBits(uCode, ucBitsSent);
+        rxTo.AddBits(uCode, xField.ucBitsSent);
         break;
     }
-    case TOLVA_NETMSG_FIELD_INT_BITS: rxTo.AddBits(LoadInteger(p, GetMemoryBytes()), ucBitsSent); break;
+    case TOLVA_NETMSG_FIELD_INT_BITS: rxTo.AddBits(LoadInteger(p, xField.GetMemoryBytes()), xField.ucBitsSent); break;
     case TOLVA_NETMSG_FIELD_COMPRESSED_QUAT: rxTo.AddBits(Tolva_Comp_Quat_Fast(LoadQuat(p)).GetPacked(), 32); break;
     case TOLVA_NETMSG_FIELD_BITFIELD:
     {
         unsigned int const uWord = Load<uint32_t>(p);
-        ForEachSubField(*this, [&](unsigned int uPosition, unsigned int uWidth) { rxTo.AddBits((uWord >> uPosition) & Mask(uWidth), uWidth); });
+        ForEachSubField(xField, [&](unsigned int uPosition, unsigned int uWidth) { rxTo.AddBits((uWord >> uPosition) & Mask(uWidth), uWidth); });
         break;
     }
     case TOLVA_NETMSG_FIELD_WIDE_STRING:
     {
-        unsigned int const uCount = WideLength(p, ucMemorySize / 4u);
+        unsigned int const uCount = WideLength(p, xField.ucMemorySize / 4u);
         unsigned int uCode = 0;
         for (unsigned int i = 0; i < uCount; ++i)
         {
@@ -302,6 +318,19 @@ void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_NetMsg_R
     }
     default: break;
     }
+}
+} // namespace
+} // namespace Tolva_NetMsg_Local
+
+void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_NetMsg_Recipients& rxTo) const
+{
+    Tolva_NetMsg_Local::WriteField(*this, p, rxTo);
+}
+
+void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_BitPacker& rxPacker) const
+{
+    Tolva_NetMsg_Local::OnePacker xTo{ rxPacker };
+    Tolva_NetMsg_Local::WriteField(*this, p, xTo);
 }
 
 bool Tolva_NetMsg_Field::ExtractFieldData(unsigned char* pRecord, Tolva_BitUnpacker& rxFrom) const

@@ -15,6 +15,7 @@
 //   32-bit rotation (absent: the identity).
 //
 // Threads: main thread only.
+class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_NetMsg_Recipients;
 
@@ -61,6 +62,8 @@ public:
 
     // The field's encoding of the value at pFieldData, to every recipient.
     void AddDataToMessage(unsigned char const* pFieldData, Tolva_NetMsg_Recipients& rxRecipients) const;
+    // The same to one packer.
+    void AddDataToMessage(unsigned char const* pFieldData, Tolva_BitPacker& rxPacker) const;
     // Reads the field into the record at its offset. False for a wide string
     // with a width code no writer uses (the record keeps what it read).
     bool ExtractFieldData(unsigned char* pRecord, Tolva_BitUnpacker& rxUnpacker) const;

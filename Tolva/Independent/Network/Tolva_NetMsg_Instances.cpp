@@ -362,13 +362,27 @@ void Tolva_NetMsg_MasterInstance::DoFieldUpdate(unsigned int uField, bool bFull,
     else
     {
         System::AddMessageHeader();
-        rxField.AddDataToMessage(pucNow, System::GetRecipients());
+        WriteFieldData(rxField, pucNow);
         return;
     }
     if (!bWrite)
         return;
-    System::AddMessageDataFieldID(uField);
-    rxField.AddDataToMessage(pucNow, System::GetRecipients());
+    System::AddMessageHeader();
+    if (System::s_uNumClientsForCurMessage == 1)
+        System::s_apxPackersForCurMessage[0]->Pack(uField, Tolva_NetMsg::kuCodeBits);
+    else
+        System::AddBits(uField, Tolva_NetMsg::kuCodeBits);
+    WriteFieldData(rxField, pucNow);
+}
+
+void Tolva_NetMsg_MasterInstance::WriteFieldData(Tolva_NetMsg_Field const& rxField, unsigned char const* pucField)
+{
+    // Most entries go to one package: straight to its packer.
+    using System = Tolva_NetMsg_System;
+    if (System::s_uNumClientsForCurMessage == 1)
+        rxField.AddDataToMessage(pucField, *System::s_apxPackersForCurMessage[0]);
+    else
+        rxField.AddDataToMessage(pucField, System::GetRecipients());
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // Threads: main thread only.
 class Tolva_Message;
 class Tolva_NetMsg;
+class Tolva_NetMsg_Field;
 
 class Tolva_NetMsg_MasterInstance
 {
@@ -47,6 +48,8 @@ public:
     static inline unsigned int g_uFullUpdateBatchSize = 0;
 
 private:
+    static void WriteFieldData(Tolva_NetMsg_Field const& rxField, unsigned char const* pucField);
+
     unsigned int m_uGuid;
     Tolva_NetMsg const& m_rxType;
     unsigned char* m_pucCurrent = nullptr;
