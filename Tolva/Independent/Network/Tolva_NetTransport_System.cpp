@@ -530,6 +530,15 @@ void Tolva_NetTransport_System::HandleMessage(unsigned uAddress, unsigned short 
             Tolva_CommandConsole::Printf("Network: latency list of %u bytes is too short; dropped", uSize);
             return;
         }
+        // Only the server this machine is connected to sends latency lists.
+        Tolva_NetConnection const* pxServer = s_pxMachineInfo ? s_pxMachineInfo[0].pxConnection : nullptr;
+        if (!pxServer || pxServer->m_uAddress != uAddress || pxServer->m_usPort != usPort)
+        {
+            Tolva_CommandConsole::Printf("Network: latency list from %u.%u.%u.%u:%u, not from the server; dropped", uAddress >> 24,
+                                         (uAddress >> 16) & 0xFFu, (uAddress >> 8) & 0xFFu, uAddress & 0xFFu,
+                                         static_cast<unsigned>(usPort));
+            return;
+        }
         HandleClientLatencies(pucData + 8, uSize - 8);
         return;
     }

@@ -4,6 +4,7 @@
 // sees it). Time is the test's clock; every wait polls for a state, bounded
 // by a number of passes.
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -332,6 +333,47 @@ TEST_F(Tolva_NetTransport_TwoMachines, RefusedClientLearnsTheReason)
     EXPECT_TRUE(PumpUntil([this] { return ClientConnection() == nullptr; }));
     EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 8u);
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
+}
+
+TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    Connect();
+    unsigned char aucEntry[8] = {7, 0, 0, 0, 40, 0, 0, 0};
+    std::vector<unsigned char> xList(8);
+    Tolva_NetWire::Put16(xList.data() + 4, Tolva_NetPacket::kusLatencyList);
+    Tolva_NetWire::Put16(xList.data() + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
+    xList.insert(xList.end(), aucEntry, aucEntry + sizeof aucEntry);
+    Tolva_NetWire::Put16(xList.data() + 2, Tolva_NetTransport_System::ComputeChecksum(xList.data() + 4, 12, false));
+    Tolva_TestLoopbackPeer xStranger;
+    unsigned short const usClientPort = m_pxClient->GetPort();
+
+    struct Case
+    {
+        char const* szName;
+        bool bFromServer;
+    };
+    for (Case const& xCase : {Case{"from the server", true}, Case{"from a stranger", false}})
+    {
+        SCOPED_TRACE(xCase.szName);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Tolva_Network_MachineInfo const* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
+        unsigned const uFromServerBefore = pxServerSeen->uBytesReceived;
+        unsigned const uDirectBefore = Tolva_NetTransport_System::s_uDirectReceiveBytes;
+        if (xCase.bFromServer)
+            ASSERT_TRUE(ServerConnection()->SendSimple(Tolva_NetPacket::kusLatencyList, false, aucEntry, sizeof aucEntry));
+        else
+            ASSERT_TRUE(xStranger.SendTo(usClientPort, xList.data(), xList.size()));
+        ASSERT_TRUE(PumpUntil([&] {
+            return xCase.bFromServer ? pxServerSeen->uBytesReceived != uFromServerBefore
+                                     : Tolva_NetTransport_System::s_uDirectReceiveBytes != uDirectBefore;
+        }, {xStranger.GetHandle()}));
+        bool bDropped = false;
+        for (std::wstring const& xLine : Tolva_CommandConsole_TestSupport::StoredLines())
+            bDropped = bDropped || xLine.find(L"latency list") != std::wstring::npos;
+        EXPECT_EQ(bDropped, !xCase.bFromServer);
+    }
+    Tolva_CommandConsole::Shutdown();
 }
 
 TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000Milliseconds)
