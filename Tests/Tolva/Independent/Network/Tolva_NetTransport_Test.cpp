@@ -245,6 +245,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZer
         {"20,000 ms is not yet too long", nullptr, 20000, false},
         {"20,001 ms is", nullptr, 20001, true},
         {"limit 0 never times out", L"Network.TimeoutMilliseconds 0", 1000000, false},
+        {"time-outs switched off", L"Network.DoTimeouts 0", 1000000, false},
     };
     Tolva_CommandConsole::EarlyInitialise();
     Tolva_NetTransport_System::AddConsoleCmdsAndVars();
@@ -252,6 +253,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZer
     {
         SCOPED_TRACE(xCase.szName);
         Tolva_NetTransport_System::SetConnectionsTimeOutLimit(Tolva_NetTransport_System::kuDefaultTimeOutMs);
+        Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(true);
         if (xCase.wszLimitCommand)
         {
             ASSERT_TRUE(Tolva_CommandConsole::Execute(xCase.wszLimitCommand));
@@ -686,6 +688,39 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
     Tolva_NetTransport_System::Shutdown();
     EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
     Tolva_Timers::s_fLocalUnscaledTime = fSavedTime;
+}
+
+TEST(Tolva_NetTransport_System, StartUpIsCountedAndTheLastShutdownDestroysTheSocket)
+{
+    Tolva_TestLoopbackUtilities xUtilities;
+    Tolva_NetTransport_System::Initialise();
+    Tolva_NetSocket* const pxSocket = Tolva_NetTransport_System::s_pxSocket;
+    ASSERT_NE(pxSocket, nullptr);
+    Tolva_NetTransport_System::Initialise();
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, pxSocket) << "the second start-up makes no socket";
+    Tolva_NetTransport_System::Shutdown();
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, pxSocket) << "one user left";
+    Tolva_NetTransport_System::Shutdown();
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    Tolva_NetTransport_System::Shutdown();   // one too many changes nothing
+    EXPECT_EQ(Tolva_NetTransport_System::s_uInitialiseCount, 0u);
+}
+
+TEST(Tolva_NetTransport_System, PacketLossIsRetriesOverRetriesAndAcknowledgements)
+{
+    struct Case
+    {
+        unsigned uRetries, uAcknowledgements;
+        float fPercent;
+    };
+    for (Case const& xCase : {Case{0, 0, 0.0f}, Case{0, 9, 0.0f}, Case{3, 0, 100.0f}, Case{1, 3, 25.0f}, Case{3, 1, 75.0f}})
+    {
+        Tolva_Network_MachineInfo xSlot;
+        xSlot.uRetries = xCase.uRetries;
+        xSlot.uAcknowledgements = xCase.uAcknowledgements;
+        EXPECT_FLOAT_EQ(xSlot.GetPacketLossPercent(), xCase.fPercent) << xCase.uRetries << " / " << xCase.uAcknowledgements;
+    }
+    EXPECT_FLOAT_EQ(Tolva_NetTransport_System::GetPacketLossPercent(), 0.0f) << "no connection";
 }
 
 TEST(Tolva_NetTransport_System, WithoutASocketNothingIsSentOrStarted)
