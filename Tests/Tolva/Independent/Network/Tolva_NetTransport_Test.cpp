@@ -587,6 +587,24 @@ TEST_F(Tolva_NetTransport_Handshake, PlayerLimitAndForeignVersionsAreRefused)
     EXPECT_FALSE(Answers(Request([](unsigned char*) {}, 1)));
 }
 
+TEST_F(Tolva_NetTransport_Handshake, AFullConnectionPoolRejectsWith8)
+{
+    // Two connections in the pool: the first peer joins, the second is
+    // refused (no machine free) but holds its connection until the next
+    // update, so the third finds none.
+    std::vector<unsigned char> const xRequest = Request([](unsigned char*) {});
+    Tolva_TestLoopbackPeer axPeers[3];
+    for (Tolva_TestLoopbackPeer const& rxPeer : axPeers)
+        m_pxServer->HandleMessage(xRequest.data(), static_cast<unsigned>(xRequest.size()), kuLoopback, rxPeer.GetPort());
+    EXPECT_EQ(m_pxServer->GetNumActiveConnections(), 2u);
+    EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
+    std::vector<unsigned char> xAnswer;
+    ASSERT_TRUE(PumpUntil([&] { return axPeers[2].Receive(xAnswer); }, {axPeers[2].GetHandle()}));
+    ASSERT_EQ(xAnswer.size(), 12u);
+    EXPECT_EQ(Tolva_NetWire::Get16(xAnswer.data() + 4), Tolva_NetPacket::kusRejected);
+    EXPECT_EQ(Tolva_NetWire::Get32(xAnswer.data() + 8), TOLVA_REJECT_FULL);
+}
+
 TEST_F(Tolva_NetTransport_Handshake, ChallengesRotateAndTheirSourceIsNotTheSharedGenerator)
 {
     unsigned const uFirst = Tolva_NetTransport_System::s_auServerChallenge[0];
