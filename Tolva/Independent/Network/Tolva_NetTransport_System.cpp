@@ -772,6 +772,11 @@ bool Tolva_NetTransport_System::HasRoomInOutgoingBuffer(int iMachine)
     return !pxSlot || !pxSlot->pxConnection || pxSlot->pxConnection->m_xRetryBuffer.GetBufferUsage() < 0.5f;
 }
 
+bool Tolva_NetTransport_System::GetOutgoingBufferState(unsigned uPlayerGuid)
+{
+    return HasRoomInOutgoingBuffer(Tolva_Network::GetMachineForPlayer(uPlayerGuid, false));
+}
+
 void Tolva_NetTransport_System::GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive)
 {
     ruSend = s_uSendBPS;

@@ -337,6 +337,26 @@ TEST_F(Tolva_NetTransport_TwoMachines, RefusedClientLearnsTheReason)
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
 }
 
+TEST_F(Tolva_NetTransport_TwoMachines, APlayersMachineHasRoomUntilHalfItsRetryBufferIsUsed)
+{
+    Connect();
+    unsigned const uJoiner = Tolva_Network::GetPlayerOnMachine(1, 0);
+    unsigned char aucMessage[6] = {0x10, 0x00, 1, 2, 3, 4};
+    struct Step
+    {
+        unsigned uKept;   // unacknowledged packets after this step
+        bool bRoom;
+    };
+    for (Step const& xStep : {Step{63, true}, Step{64, false}})
+    {
+        while (ServerConnection()->m_xRetryBuffer.GetCount() < xStep.uKept)
+            ASSERT_TRUE(ServerConnection()->Send(aucMessage, sizeof aucMessage, true));
+        EXPECT_EQ(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner), xStep.bRoom) << xStep.uKept;
+    }
+    EXPECT_TRUE(Tolva_NetTransport_System::GetOutgoingBufferState(Tolva_Network::GetPlayerOnMachine(0, 0))) << "the host's own";
+    EXPECT_TRUE(Tolva_NetTransport_System::GetOutgoingBufferState(0xDEAD)) << "no such player";
+}
+
 TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)
 {
     Tolva_CommandConsole::EarlyInitialise();
