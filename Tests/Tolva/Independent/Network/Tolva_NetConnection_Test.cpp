@@ -308,6 +308,26 @@ TEST_F(Tolva_NetConnection_Socket, PingsAreAnsweredAtMostEvery500Milliseconds)
     EXPECT_TRUE(Received().empty());
 }
 
+TEST_F(Tolva_NetConnection_Socket, AStaleRepeatedChallengeRequestClosesSilently)
+{
+    std::vector<unsigned char> const xRequest = Control(1, Tolva_NetPacket::kusChallengeRequest, std::vector<unsigned char>(8, 0));
+    Deliver(xRequest);
+    struct Case
+    {
+        unsigned uAdvance;
+        unsigned uState;
+    };
+    // Idle time counts from the last packet kept; the repeats are dropped.
+    for (Case const& xCase : {Case{10000, Tolva_NetConnection::STATE_PENDING}, Case{1, Tolva_NetConnection::STATE_CLOSED}})
+    {
+        Tolva_Timers::s_uMilliSecondsSinceStart += xCase.uAdvance;
+        Deliver(xRequest);
+        EXPECT_EQ(m_pxConnection->m_uState, xCase.uState) << "after " << xCase.uAdvance << " ms more";
+    }
+    EXPECT_EQ(m_pxConnection->m_usCloseReason, TOLVA_CLOSE_REASON_NONE);
+    EXPECT_TRUE(Received().empty()) << "nothing is sent";
+}
+
 TEST_F(Tolva_NetConnection_Socket, WrongChecksumClosesTheConnectionWithReason9)
 {
     std::vector<unsigned char> xPacket = Control(0, Tolva_NetPacket::kusKeepAlive, {});
