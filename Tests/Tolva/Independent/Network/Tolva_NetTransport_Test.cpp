@@ -533,12 +533,12 @@ TEST_F(Tolva_NetTransport_Handshake, ServerChecksRequestsInOrder)
          },
          Tolva_NetPacket::kusRejected, TOLVA_REJECT_CHALLENGE},
         {"right password", uSecret,
-         [uSecret](unsigned char* pucBlock) {
+         [=](unsigned char* pucBlock) {
              Tolva_NetWire::Put32(pucBlock + 4, Tolva_NetTransport_System::BindPasswordToChallenge(
                                                     uSecret, Tolva_NetTransport_System::s_auServerChallenge[0]));
          },
          Tolva_NetPacket::kusConnected, 0},
-        {"password hash sent bare", uSecret, [uSecret](unsigned char* pucBlock) { Tolva_NetWire::Put32(pucBlock + 4, uSecret); },
+        {"password hash sent bare", uSecret, [=](unsigned char* pucBlock) { Tolva_NetWire::Put32(pucBlock + 4, uSecret); },
          Tolva_NetPacket::kusRejected, TOLVA_REJECT_PASSWORD},
         {"no password", uSecret, [](unsigned char* pucBlock) { Tolva_NetWire::Put32(pucBlock + 4, 0); },
          Tolva_NetPacket::kusRejected, TOLVA_REJECT_PASSWORD},
