@@ -284,6 +284,19 @@ bool Tolva_FileAccess::ReadData(int iHandle, void* pDst, int iSize, bool)
     if (!pxSlot || iSize <= 0 || !pDst)
         return false;
     unsigned int uSize = static_cast<unsigned int>(iSize);
+    // The common case of chunk loading: a field among the bytes read ahead
+    // (there are none unless the handle decodes).
+    if (uSize <= pxSlot->uAheadEnd - pxSlot->uAheadAt)
+    {
+        unsigned char const* const pucFrom = pxSlot->pucAhead.get() + pxSlot->uAheadAt;
+        if (uSize == 4)
+            std::memcpy(pDst, pucFrom, 4);
+        else
+            std::memcpy(pDst, pucFrom, uSize);
+        pxSlot->uAheadAt += uSize;
+        pxSlot->uPosition += uSize;
+        return true;
+    }
     if (HasDecoder(*pxSlot))
     {
         unsigned int const uGot = ReadDecoded(*pxSlot, static_cast<unsigned char*>(pDst), uSize);
