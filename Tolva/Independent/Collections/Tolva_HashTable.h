@@ -38,21 +38,6 @@
 #include <cstdlib>
 #include <new>
 
-// How Find orders its reads against a writer (see Find). ThreadSanitizer does
-// not model fences: there the slots are read with acquire loads. Where loads
-// are never reordered with other loads, only the compiler needs holding back,
-// which address dependencies do without a barrier. Elsewhere: one fence.
-#if defined(__SANITIZE_THREAD__)
-#define TOLVA_HASHTABLE_ORDERED_PROBE 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TOLVA_HASHTABLE_ORDERED_PROBE 1
-#endif
-#endif
-#if !defined(TOLVA_HASHTABLE_ORDERED_PROBE) && (defined(__x86_64__) || defined(__i386__))
-#define TOLVA_HASHTABLE_DEPENDENT_PROBE 1
-#endif
-
 struct Tolva_HashTable_DefaultAllocator
 {
     static void* Allocate(size_t size) { return std::malloc(size); }
@@ -113,21 +98,6 @@ public:
     {
         for (;;)
         {
-#ifdef TOLVA_HASHTABLE_DEPENDENT_PROBE
-            // The processor keeps loads in order; the compiler is kept from
-            // moving them by making each address depend on what was loaded
-            // before it (the array on the sequence, the slots on the array,
-            // the second sequence read on every key and value probed), which
-            // costs no barrier, so a caller's variables need not go to memory
-            // around the lookup. Every slot store is a release store made
-            // after the sequence moved (see below), so a lookup that saw any
-            // of them sees the sequence moved and starts again.
-            uint64_t const sequence = m_uSequence.load(std::memory_order_relaxed);
-            SlotArray const* const array = LoadedAfter(sequence, m_pxArray).load(std::memory_order_relaxed);
-            uintptr_t seen = reinterpret_cast<uintptr_t>(array);
-            T* const value = Probe<std::memory_order_relaxed>(*array, key, seen);
-            uint64_t const after = LoadedAfter(seen, m_uSequence).load(std::memory_order_relaxed);
-#else
             uint64_t const sequence = m_uSequence.load(std::memory_order_acquire);
             // Probing while the sequence is odd is harmless (arrays stay
             // allocated as long as the table) and keeps one test below.
@@ -140,11 +110,9 @@ public:
             // the sequence moved and starts again. The slots themselves
             // are read relaxed: one fence per lookup instead of an ordered
             // load per slot.
-            uintptr_t seen = 0;
-            T* const value = Probe<kProbeOrder>(*array, key, seen);
+            T* const value = Probe<kProbeOrder>(*array, key);
             ProbeFence();
             uint64_t const after = m_uSequence.load(std::memory_order_relaxed);
-#endif
             if (((after ^ sequence) | (sequence & 1)) == 0)
                 return value;
             // Keep off the slots until the writer is done with them.
@@ -157,8 +125,7 @@ public:
     // The same without the sequence check: only where no writer can run.
     T* Find_NonThreadSafe(uint32_t key) const
     {
-        uintptr_t seen = 0;
-        return Probe<std::memory_order_relaxed>(*m_pxArray.load(std::memory_order_relaxed), key, seen);
+        return Probe<std::memory_order_relaxed>(*m_pxArray.load(std::memory_order_relaxed), key);
     }
 
     // False when the key is present, the value is null, or the table cannot
@@ -273,7 +240,6 @@ private:
     struct SlotArray
     {
         uint32_t uCapacity;
-        uint32_t uHomeShift;      // HomeSlot as a shift: 32 - log2(uCapacity)
         SlotArray* pxNextSpare;   // writers only
         Slot* Slots() { return reinterpret_cast<Slot*>(this + 1); }
         Slot const* Slots() const { return reinterpret_cast<Slot const*>(this + 1); }
@@ -284,7 +250,7 @@ private:
     // no test for it: one empty slot, shared and never written.
     struct EmptySlotArray
     {
-        SlotArray xHeader{1, 32, nullptr};
+        SlotArray xHeader{1, nullptr};
         Slot xSlot{kEmptyKey, nullptr};
     };
     static inline EmptySlotArray s_xEmptyArray;
@@ -301,21 +267,19 @@ private:
 
     static void Pause() { Tolva_CpuPause(); }
 
+    // ThreadSanitizer does not model fences: there the slots are read with
+    // acquire loads, which order the same reads without one.
+#if defined(__SANITIZE_THREAD__)
+#define TOLVA_HASHTABLE_ORDERED_PROBE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TOLVA_HASHTABLE_ORDERED_PROBE 1
+#endif
+#endif
 #ifdef TOLVA_HASHTABLE_ORDERED_PROBE
     static constexpr std::memory_order kProbeOrder = std::memory_order_acquire;
     static void ProbeFence() {}
 #else
-#ifdef TOLVA_HASHTABLE_DEPENDENT_PROBE
-    // The object, at an address the compiler takes to depend on x: a load
-    // from it is not moved before whatever produced x.
-    template <class U>
-    static U const& LoadedAfter(uintptr_t x, U const& object)
-    {
-        U const* pointer = &object;
-        asm("" : "+r"(pointer) : "r"(x));
-        return *pointer;
-    }
-#endif
     static constexpr std::memory_order kProbeOrder = std::memory_order_relaxed;
     static void ProbeFence() { std::atomic_thread_fence(std::memory_order_acquire); }
 #endif
@@ -376,35 +340,25 @@ private:
     }
 
     template <std::memory_order Order>
-    // seen: every key and value read is folded into it (see Find).
-    static T* Probe(SlotArray const& array, uint32_t key, uintptr_t& seen)
+    static T* Probe(SlotArray const& array, uint32_t key)
     {
         uint32_t const capacity = array.uCapacity;
         uint32_t const mask = capacity - 1;
         Slot const* const slots = array.Slots();
-        // HomeSlot(key, capacity), with the array's shift for the multiply.
-        uint32_t index = uint32_t(uint64_t(key * 0x9E3779B1u) >> array.uHomeShift);
+        uint32_t index = HomeSlot(key, capacity);
         for (uint32_t step = 1;; ++step)
         {
             Slot const& slot = slots[index];
             uint32_t const slotKey = LoadKey<Order>(slot);
-            seen ^= slotKey;
             if (slotKey == key)
             {
-                T* const value = LoadValue<Order>(slot);
-                seen ^= reinterpret_cast<uintptr_t>(value);
-                if (value)
+                if (T* const value = LoadValue<Order>(slot))
                     return value;
                 if (key == kEmptyKey)
                     return nullptr;   // an empty slot
             }
-            else if (slotKey == kEmptyKey)
-            {
-                T* const value = LoadValue<Order>(slot);
-                seen ^= reinterpret_cast<uintptr_t>(value);
-                if (!value)
-                    return nullptr;
-            }
+            else if (slotKey == kEmptyKey && !LoadValue<Order>(slot))
+                return nullptr;
             if (step == capacity)
                 return nullptr;   // every slot visited
             index = (index + step) & mask;
@@ -461,10 +415,7 @@ private:
             void* const block = TAllocator::Allocate(sizeof(SlotArray) + sizeof(Slot) * size_t(capacity));
             if (!block)
                 return nullptr;
-            uint32_t shift = 32;
-            while ((1ull << (32 - shift)) < capacity)
-                --shift;
-            array = ::new (block) SlotArray{capacity, shift, nullptr};
+            array = ::new (block) SlotArray{capacity, nullptr};
         }
         array->pxNextSpare = nullptr;
         Slot* const slots = array->Slots();
