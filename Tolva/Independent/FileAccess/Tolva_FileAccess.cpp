@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <strings.h>
 
@@ -19,7 +20,17 @@ struct FileSlot
     bool bRaw = false;
     unsigned int uPosition = 0; // decompressed coordinates for a compressed file
     Tolva_DecoderWrapper xDecoder;
+    // Decoded bytes taken from the decoder ahead of the readers, so that the
+    // many small reads of chunk loading are a copy rather than a trip through
+    // the decoder. Only ReadData hands them out; the decoder itself has always
+    // delivered exactly uPosition + (uAheadEnd - uAheadAt) bytes. Made on the
+    // first small decoded read and kept with the slot.
+    std::unique_ptr<unsigned char[]> pucAhead;
+    unsigned int uAheadAt = 0;
+    unsigned int uAheadEnd = 0;
 };
+
+constexpr unsigned int kuReadAheadSize = 16 * 1024;
 
 FileSlot g_axSlots[Tolva_FileAccess::kiMaxOpenFiles];
 Tolva_Handle_List<Tolva_FileAccess::kiMaxOpenFiles>* g_pxHandleList = nullptr;
@@ -56,6 +67,59 @@ FileSlot* OpenSlot(int iHandle)
 
 bool HasDecoder(FileSlot const& xSlot) { return !xSlot.bRaw && xSlot.xDecoder.GetType() != TOLVA_COMPRESSION_NONE; }
 
+// Whenever the decoder begins, ends or jumps, bytes read ahead are stale.
+void DropReadAhead(FileSlot& xSlot)
+{
+    xSlot.uAheadAt = 0;
+    xSlot.uAheadEnd = 0;
+}
+
+unsigned int TakeReadAhead(FileSlot& xSlot, unsigned char* pucDst, unsigned int uSize)
+{
+    unsigned int uTake = xSlot.uAheadEnd - xSlot.uAheadAt;
+    if (uTake > uSize)
+        uTake = uSize;
+    if (pucDst && uTake)
+        std::memcpy(pucDst, xSlot.pucAhead.get() + xSlot.uAheadAt, uTake);
+    xSlot.uAheadAt += uTake;
+    return uTake;
+}
+
+// Delivers uSize decoded bytes (or as many as the decoder still has): first
+// the bytes read ahead, then for a small rest a refill of the read-ahead
+// buffer, for a large one (or without a buffer) straight from the decoder.
+// Answers the bytes delivered; the position is the caller's to move.
+unsigned int ReadDecoded(FileSlot& xSlot, unsigned char* pucDst, unsigned int uSize)
+{
+    unsigned int uDelivered = TakeReadAhead(xSlot, pucDst, uSize);
+    while (uDelivered < uSize)
+    {
+        unsigned int const uRest = uSize - uDelivered;
+        if (uRest < kuReadAheadSize && !xSlot.pucAhead)
+            xSlot.pucAhead.reset(new (std::nothrow) unsigned char[kuReadAheadSize]);
+        // Never ask for bytes past the size the decoder announced, so a sound
+        // archive is never read beyond its end; past it (a header that
+        // understates the data) reads go straight to the decoder as they come.
+        unsigned int const uSizeKnown = xSlot.xDecoder.GetUncompressedSize();
+        unsigned int const uDecoded = xSlot.uPosition + uDelivered;
+        unsigned int uAhead = uSizeKnown > uDecoded ? uSizeKnown - uDecoded : 0;
+        if (uAhead > kuReadAheadSize)
+            uAhead = kuReadAheadSize;
+        if (uRest >= kuReadAheadSize || !xSlot.pucAhead || uAhead <= uRest)
+        {
+            unsigned int uGot = xSlot.xDecoder.Decompress(pucDst + uDelivered, uRest, nullptr);
+            return uDelivered + (uGot < uRest ? uGot : uRest);
+        }
+        unsigned int uGot = xSlot.xDecoder.Decompress(xSlot.pucAhead.get(), uAhead, nullptr);
+        xSlot.uAheadAt = 0;
+        xSlot.uAheadEnd = uGot < uAhead ? uGot : uAhead;
+        if (!xSlot.uAheadEnd)
+            break;
+        uDelivered += TakeReadAhead(xSlot, pucDst + uDelivered, uRest);
+    }
+    return uDelivered;
+}
+
 void ReleaseHandle(int iHandle)
 {
     Tolva_ScopedMutex xLock(g_xHandleListMutex);
@@ -89,6 +153,7 @@ int OpenWith(char const* szName, bool bRaw, bool (*pfnOpen)(int, void const*, ch
     std::memcpy(xSlot.acName, szSource, uLength);
     xSlot.acName[uLength] = 0;
     xSlot.xDecoder.End();
+    DropReadAhead(xSlot);
     return iHandle;
 }
 
@@ -110,6 +175,7 @@ bool OpenAsynchronously(int iHandle, void const*, char const* szName, unsigned i
 bool BeginDecoder(int iHandle, FileSlot& xSlot, TOLVA_COMPRESSION_TYPE eType)
 {
     Tolva_ScopedMutex xLock(g_xHandleListMutex);
+    DropReadAhead(xSlot);
     return xSlot.xDecoder.Begin(eType, iHandle);
 }
 
@@ -117,6 +183,7 @@ void EndDecoder(FileSlot& xSlot)
 {
     Tolva_ScopedMutex xLock(g_xHandleListMutex);
     xSlot.xDecoder.End();
+    DropReadAhead(xSlot);
 }
 
 char const* TypeName(TOLVA_COMPRESSION_TYPE eType)
@@ -217,11 +284,22 @@ bool Tolva_FileAccess::ReadData(int iHandle, void* pDst, int iSize, bool)
     if (!pxSlot || iSize <= 0 || !pDst)
         return false;
     unsigned int uSize = static_cast<unsigned int>(iSize);
+    // The common case of chunk loading: a field among the bytes read ahead
+    // (there are none unless the handle decodes).
+    if (uSize <= pxSlot->uAheadEnd - pxSlot->uAheadAt)
+    {
+        unsigned char const* const pucFrom = pxSlot->pucAhead.get() + pxSlot->uAheadAt;
+        if (uSize == 4)
+            std::memcpy(pDst, pucFrom, 4);
+        else
+            std::memcpy(pDst, pucFrom, uSize);
+        pxSlot->uAheadAt += uSize;
+        pxSlot->uPosition += uSize;
+        return true;
+    }
     if (HasDecoder(*pxSlot))
     {
-        unsigned int uGot = pxSlot->xDecoder.Decompress(pDst, uSize, nullptr);
-        if (uGot > uSize)
-            uGot = uSize;
+        unsigned int const uGot = ReadDecoded(*pxSlot, static_cast<unsigned char*>(pDst), uSize);
         pxSlot->uPosition += uGot;
         return uGot == uSize;
     }
@@ -240,6 +318,9 @@ bool Tolva_FileAccess::SkipData(int iHandle, int iSize, bool)
     unsigned int uSize = static_cast<unsigned int>(iSize);
     if (HasDecoder(*pxSlot))
     {
+        unsigned int const uDropped = TakeReadAhead(*pxSlot, nullptr, uSize);
+        pxSlot->uPosition += uDropped;
+        uSize -= uDropped;
         unsigned char aucDrop[kuSkipPiece];
         while (uSize)
         {
@@ -298,6 +379,15 @@ bool Tolva_FileAccess::SeekFileCompressed(int iHandle, unsigned int uPosition, u
         return false;
     if (!HasDecoder(*pxSlot) || pxSlot->xDecoder.GetType() != TOLVA_COMPRESSION_ZLIB_BLOCK)
         return SeekFile(iHandle, uPosition);
+    // A target among the bytes read ahead is reached by dropping bytes; the
+    // decoder already stands past it.
+    if (uPosition >= pxSlot->uPosition && uPosition - pxSlot->uPosition <= pxSlot->uAheadEnd - pxSlot->uAheadAt)
+    {
+        pxSlot->uAheadAt += uPosition - pxSlot->uPosition;
+        pxSlot->uPosition = uPosition;
+        return true;
+    }
+    DropReadAhead(*pxSlot);
     bool bResult = pxSlot->xDecoder.SeekCompressed(uPosition, uCompressedOffset, uBlockOffset);
     pxSlot->uPosition = uPosition;
     return bResult;

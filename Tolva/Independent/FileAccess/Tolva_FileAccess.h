@@ -14,7 +14,10 @@
 // switched to the matching decoder (see Tolva_DecoderWrapper.h), whose output
 // starts with the plain magic again; from then on reads deliver decompressed
 // bytes, and positions count decompressed bytes from that inner magic, so
-// after the header check both kinds stand at position 8.
+// after the header check both kinds stand at position 8. Small reads of a
+// compressed file are served from up to 16 KiB the layer decodes ahead (never
+// past the size the decoder announced), so chunk loading, which reads field
+// by field, does not go through the decoder per field.
 //
 // Typical use:
 //   int iFile = Tolva_FileAccess::Open("Levels\\Mission1\\level.tlx");

@@ -115,6 +115,14 @@ bool Tolva_NX_ZlibBlockBuffer::IsFinished() const
     return m_bDecompressFinished.load(std::memory_order_acquire);
 }
 
+void Tolva_NX_ZlibBlockBuffer::WaitForOutput()
+{
+    unsigned long long const uRead = m_uOutputRead.load(std::memory_order_relaxed);
+    m_xOutputWake.WaitUntil([this, uRead] {
+        return m_uOutputWritten.load(std::memory_order_seq_cst) != uRead || m_bDecompressFinished.load(std::memory_order_seq_cst);
+    });
+}
+
 unsigned int Tolva_NX_ZlibBlockBuffer::GetOutputAvail() const
 {
     return static_cast<unsigned int>(m_uOutputWritten.load(std::memory_order_acquire) - m_uOutputRead.load(std::memory_order_relaxed));
@@ -262,7 +270,8 @@ void Tolva_NX_ZlibBlockBuffer::DecompressThreadRun(void const* self)
     // The helpers may go; one still inflating a block it claimed writes only
     // unpublished output, and Shutdown waits for it.
     pThis->QuitHelpers();
-    pThis->m_bDecompressFinished.store(true, std::memory_order_release);
+    pThis->m_bDecompressFinished.store(true, std::memory_order_seq_cst);
+    pThis->m_xOutputWake.Notify();
     pThis->m_xThreads.Done();
 }
 
@@ -394,10 +403,12 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlocks()
             m_uCompressedFreeMark.store(xEntry.m_xBlock.m_uOffset + xEntry.m_xBlock.m_uCompressedSize, std::memory_order_release);
             m_uBlocksInflated.fetch_add(1, std::memory_order_release);
             m_uUncompressedToProduce -= U < m_uUncompressedToProduce ? U : m_uUncompressedToProduce;
-            m_uOutputWritten.store(xEntry.m_uOutputAt + U, std::memory_order_release);
+            m_uOutputWritten.store(xEntry.m_uOutputAt + U, std::memory_order_seq_cst);
             ++m_uPublished;
             bProgress = true;
         }
+        if (bProgress)
+            m_xOutputWake.Notify();
         bool const bEmpty = m_uPublished == m_uTaken;
         if (bEmpty && (!m_uUncompressedToProduce || (m_bEndTaken && !m_bHoldingBlock)))
         {
@@ -488,7 +499,6 @@ unsigned int Tolva_ZlibBlock_Decoder::Platform_HardwareDecompress(void* dst, uns
         return 0;
     unsigned char* const pOut = static_cast<unsigned char*>(dst);
     unsigned int uDelivered = 0;
-    Tolva_Decoder_Wait xWait;
     while (uDelivered < size)
     {
         unsigned int uWant = size - uDelivered;
@@ -507,7 +517,7 @@ unsigned int Tolva_ZlibBlock_Decoder::Platform_HardwareDecompress(void* dst, uns
                 m_bFailed = true;   // the pipeline has reported why
                 break;
             }
-            xWait.Pause();
+            pPipeline->WaitForOutput();
         }
     }
     return uDelivered;

@@ -10,14 +10,16 @@
 // claiming the next block not yet claimed. The decompress thread publishes
 // blocks in file order as soon as every block before them is whole, so no
 // inflater waits for the others' blocks. The loading thread copies finished bytes out with
-// ConsumeOutput. Each offset or counter has exactly one writer; waits are
-// yields and all of them end on a stop request, so Shutdown never waits on a
+// ConsumeOutput, sleeping on a wake-up the decompress thread sends when it
+// publishes or finishes. Each offset or counter has exactly one writer; waits
+// all end on a stop request, so Shutdown never waits on a
 // blocked thread. A damaged block stops the pipeline: the loading thread
 // gets the bytes produced before it, never a wait for bytes that will not come.
 //
 // The file layer keeps one pipeline per file handle (Get(handle)); the rings
 // exist only between Initialise and Shutdown.
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wake.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
 #include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
@@ -64,6 +66,9 @@ public:
     // True once no more output will come beyond what is waiting (the file is
     // done or the pipeline failed).
     bool IsFinished() const;
+    // The loading thread sleeps until output beyond what it has taken is
+    // there or the pipeline is finished (woken by the decompress thread).
+    void WaitForOutput();
     bool HasFailed() const { return m_bFailed.load(std::memory_order_acquire); }
     unsigned int GetOutputAvail() const;
 
@@ -165,4 +170,5 @@ private:
     Tolva_Decoder_Threads m_xThreads{ "Zlib" };
     Tolva_Concurrent_Queue<CompressedBlock> m_xQueue{ kQueueSlots };
     Tolva_Semaphore m_xQueued{ nullptr, 0, kQueueSlots };          // one count per queued block
+    Tolva_Decoder_Wake m_xOutputWake;                               // the loading thread waits for output
 };

@@ -186,6 +186,54 @@ TEST_P(Tolva_Decoder_AllKinds_Test, AnyPieceSizeGivesTheSameBytesAndTheEndIsExac
     Tolva_FileAccess::Close(handle);
 }
 
+// Small and large reads, skips and forward jumps mixed, so that reads are
+// served partly from bytes already decoded and partly by the decoder.
+TEST_P(Tolva_Decoder_AllKinds_Test, MixedReadsSkipsAndJumpsKeepBytesAndPosition)
+{
+    enum Op { Read, Skip, Jump };
+    struct Step { Op op; unsigned int size; };
+    Step const steps[] = {
+        { Read, 3 }, { Skip, 5 }, { Read, 4 }, { Jump, 100 }, { Read, 16383 }, { Read, 16384 }, { Skip, 20000 },
+        { Read, 1 }, { Jump, 300000 }, { Read, 7 }, { Jump, 0 }, { Read, 40000 }, { Skip, 17 }, { Read, 4 },
+    };
+    Bytes const plain = PlainArchive(1000, 8);
+    Bytes const file = Encode(GetParam(), plain);
+    std::vector<BlockInfo> const blocks = GetParam() == TOLVA_COMPRESSION_ZLIB_BLOCK ? Blocks(file) : std::vector<BlockInfo>();
+    int const handle = OpenArchive("mixed.tlx", file);
+    unsigned int at = 8;
+    Bytes got(plain.size());
+    for (Step const& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "at " << at << ", step of " << step.size);
+        ASSERT_LT(at + step.size, plain.size());
+        if (step.op == Read)
+        {
+            ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, got.data(), int(step.size)));
+            EXPECT_EQ(std::memcmp(got.data(), plain.data() + at, step.size), 0);
+        }
+        else if (step.op == Skip)
+            ASSERT_TRUE(Tolva_FileAccess::SkipData(handle, int(step.size)));
+        else
+        {
+            unsigned int const target = at + step.size;
+            BlockInfo block = { 0, 0, 0, 0 };
+            for (BlockInfo const& b : blocks)
+                if (b.blockOffset <= target)
+                    block = b;
+            ASSERT_TRUE(Tolva_FileAccess::SeekFileCompressed(handle, target, block.compressedOffset, block.blockOffset));
+        }
+        at += step.size;
+        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), at);
+    }
+    // A decoder's read past the end delivers the rest, and the position counts
+    // only that (a plain file's failed read takes nothing).
+    unsigned int const last = GetParam() == TOLVA_COMPRESSION_NONE ? unsigned(plain.size()) - at : unsigned(got.size());
+    EXPECT_EQ(Tolva_FileAccess::ReadData(handle, got.data(), int(last)), GetParam() == TOLVA_COMPRESSION_NONE);
+    EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), plain.size());
+    EXPECT_EQ(std::memcmp(got.data(), plain.data() + at, plain.size() - at), 0);
+    Tolva_FileAccess::Close(handle);
+}
+
 TEST_P(Tolva_Decoder_AllKinds_Test, CutFilesFailTheirReadsWithoutHanging)
 {
     Bytes const plain = PlainArchive(300, 3);
