@@ -162,6 +162,10 @@ uint32_t mtl::Device::AllocateImmutableConstantBuffer(uint32_t uSize)
 
 void mtl::Device::FreeImmutableConstantBuffer(uint32_t uSlot)
 {
+    // A constant whose deletion runs while the device goes: the slots are
+    // already gone with the memory.
+    if (!m_pxImmutable)
+        return;
     std::lock_guard<std::mutex> xLock(m_pxImmutable->m_xMutex);
     if (uSlot >= kuImmutableSlotCount || !m_pxImmutable->m_abLive[uSlot])
         return;
@@ -197,10 +201,11 @@ uint32_t mtl::Device::RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) cons
 
 void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 {
-    // The graphics set-up, the full-screen effects, tone mapping, decals, depth
-    // of field, motion blur, bloom and ambient occlusion add their estimates
-    // here once they exist; none does yet.
-    CONSTANTS::AlignedViewportDependentRenderTargetPoolSize = 0;
+    // The full-screen effects, tone mapping, decals, depth of field, motion
+    // blur, bloom and ambient occlusion add their estimates here once they
+    // exist.
+    CONSTANTS::AlignedViewportDependentRenderTargetPoolSize =
+        Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*this);
 }
 
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()

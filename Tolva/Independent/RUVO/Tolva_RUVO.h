@@ -73,6 +73,9 @@ public:
     static void EndFrame(bool bPresent);
     static void HandlePendingPresent();
     static bool IsPresentPending() { return s_bPresentPending; }
+    // The swap-chain front's present (its platform hook; on this platform
+    // presentation happens at the device frame's end).
+    static void Present();
 
     // Texture indices. GetTextureIndex never answers null once the texture
     // manager is up: a placeholder stands in for what is missing.

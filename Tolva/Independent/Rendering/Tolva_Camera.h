@@ -43,6 +43,9 @@ struct Tolva_CameraData
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
     float m_afEulerAngles[3] = {0.0f, 0.0f, 0.0f};
     float m_fHalfHorizontalFOV = 0.785398f;
+    // Clip distances (defaults until cameras are built).
+    float m_fNearClip = 0.1f;
+    float m_fFarClip = 1000.0f;
 };
 
 class Tolva_Camera
@@ -55,4 +58,6 @@ public:
     static inline Tolva_CameraData* s_pxCurrentCamera = &s_axCameraStorage[0];
     // 0xFFFF: no camera selected yet.
     static inline unsigned int s_uCameraIndex = 0xFFFF;
+    // Physical width / height of the screen (set when the back buffer is sized).
+    static inline float s_fPhysicalAspectRatio = 16.0f / 9.0f;
 };
