@@ -144,7 +144,9 @@ public:
     static void Platform_LateShutdown();
     // The device's and the interface's frame begin.
     static void Platform_BeginDeviceFrame();
+    // Chooses the rendering profile.
     static void Platform_BeginFrame();
+    static bool Platform_IsInBackground();
     // Ends the device frame with presentation.
     static void Platform_PresentDeviceFrame();
 
