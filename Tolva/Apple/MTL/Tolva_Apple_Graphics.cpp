@@ -266,6 +266,13 @@ void Tolva_RUVO_Graphics::FitViewportToBackBuffer()
     Tolva_Viewport::s_bChanged = true;
 }
 
+void Tolva_RUVO_Graphics::SetPhysicalAspectRatio()
+{
+    if (s_xScreenSizeParams.m_uPhysicalHeight)
+        Tolva_Camera::SetPhysicalScreenAspectRatio(static_cast<float>(s_xScreenSizeParams.m_uPhysicalWidth) /
+                                                   static_cast<float>(s_xScreenSizeParams.m_uPhysicalHeight));
+}
+
 void Tolva_RUVO_Graphics::Initialise()
 {
     using namespace Tolva_Apple_Graphics_Local;
@@ -273,9 +280,7 @@ void Tolva_RUVO_Graphics::Initialise()
     InitialiseBuffers(false);
 
     FitViewportToBackBuffer();
-    if (s_xScreenSizeParams.m_uPhysicalHeight)
-        Tolva_Camera::s_fPhysicalAspectRatio = static_cast<float>(s_xScreenSizeParams.m_uPhysicalWidth) /
-                                               static_cast<float>(s_xScreenSizeParams.m_uPhysicalHeight);
+    SetPhysicalAspectRatio();
     Tolva_Viewport::s_bChanged = false;
     SetGamma(Tolva_GraphicsOptions::s_xCurrentOptions.m_fBrightness);
     Tolva_RUVO_DRS::InitialiseTiming();
@@ -327,9 +332,7 @@ void Tolva_RUVO_Graphics::ResetBackBuffers()
     {
         ShutdownBuffers(false);
         FitViewportToBackBuffer();
-        if (s_xScreenSizeParams.m_uPhysicalHeight)
-            Tolva_Camera::s_fPhysicalAspectRatio = static_cast<float>(s_xScreenSizeParams.m_uPhysicalWidth) /
-                                                   static_cast<float>(s_xScreenSizeParams.m_uPhysicalHeight);
+        SetPhysicalAspectRatio();
         Tolva_RUVO::FlushAllAndWaitForGPUs();
         Platform_PreBackbufferResize();
         InitialiseBuffers(false);

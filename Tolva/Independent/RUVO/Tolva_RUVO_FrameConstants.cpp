@@ -1,6 +1,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameConstants.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Rendering/Tolva_Camera.h"

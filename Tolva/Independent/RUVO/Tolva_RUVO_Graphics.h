@@ -196,6 +196,7 @@ public:
 
 private:
     static void FitViewportToBackBuffer();
+    static void SetPhysicalAspectRatio();
     static inline bool s_bIsInitialised = false;
     static constexpr uint32_t kuMaxResChangeCallbacks = 32;
     static inline float s_fCurrentGamma = 1.0f;

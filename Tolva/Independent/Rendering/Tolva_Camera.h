@@ -60,4 +60,5 @@ public:
     static inline unsigned int s_uCameraIndex = 0xFFFF;
     // Physical width / height of the screen (set when the back buffer is sized).
     static inline float s_fPhysicalAspectRatio = 16.0f / 9.0f;
+    static void SetPhysicalScreenAspectRatio(float fRatio) { s_fPhysicalAspectRatio = fRatio; }
 };
