@@ -43,8 +43,8 @@ void Tolva_RUVO_FrameConstants::Fill(Tolva_RUVO_FrameConstants& rxOut, uint32_t 
     rxOut.m_fTanHalfHorizontalFOV = xCamera.m_fHorizontalProjectionFactor;
     rxOut.m_fTanHalfVerticalFOV = xCamera.m_fVerticalProjectionFactor;
 
-    float const fNear = xCamera.m_fNearClip;
-    float const fFar = xCamera.m_fFarClip;
+    float const fNear = xCamera.m_fNearClipDistance;
+    float const fFar = xCamera.m_fFarClipDistance;
     float const fRange = fFar - fNear;
     rxOut.m_fFarClip = fFar;
     rxOut.m_fHalfFarClip = fFar * 0.5f;

@@ -43,9 +43,10 @@ struct Tolva_CameraData
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
     float m_afEulerAngles[3] = {0.0f, 0.0f, 0.0f};
     float m_fHalfHorizontalFOV = 0.785398f;
-    // Clip distances (defaults until cameras are built).
-    float m_fNearClip = 0.1f;
-    float m_fFarClip = 1000.0f;
+    // Distance of the far clipping plane.
+    float m_fFarClipDistance = 1000.0f;
+    // Distance of the near clipping plane.
+    float m_fNearClipDistance = 0.1f;
 };
 
 class Tolva_Camera

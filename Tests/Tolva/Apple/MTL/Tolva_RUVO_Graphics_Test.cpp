@@ -267,8 +267,8 @@ TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwit
     Tolva_CameraData const xSaved = xCamera;
     xCamera.m_afPosition[0] = 3.0f;
     xCamera.m_afPosition[2] = -2.0f;
-    xCamera.m_fNearClip = 1.0f;
-    xCamera.m_fFarClip = 5.0f;
+    xCamera.m_fNearClipDistance = 1.0f;
+    xCamera.m_fFarClipDistance = 5.0f;
     xCamera.m_xViewingArea = {0.5f, 0.25f, 0.1f, 0.2f};
     xCamera.m_axCullingPlanes[4].afNormal[1] = 1.0f;
     xCamera.m_axCullingPlanes[4].fD = 7.0f;
