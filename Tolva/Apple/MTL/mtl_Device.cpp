@@ -162,8 +162,7 @@ uint32_t mtl::Device::AllocateImmutableConstantBuffer(uint32_t uSize)
 
 void mtl::Device::FreeImmutableConstantBuffer(uint32_t uSlot)
 {
-    // A constant whose deletion runs while the device goes: the slots are
-    // already gone with the memory.
+    // Blocks still queued for deletion when the device goes find their memory gone.
     if (!m_pxImmutable)
         return;
     std::lock_guard<std::mutex> xLock(m_pxImmutable->m_xMutex);
