@@ -23,6 +23,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameConstants.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Camera.h"
@@ -247,6 +248,7 @@ uint32_t Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(mtl::Device const
         Tolva_RUVO_SurfaceCreateInfo xInfo = Surface(xFormat, kuDepthFlags, uWidth, uHeight);
         uTotal += xDevice.RenderTargetSize(xInfo);
     }
+    uTotal += Tolva_RUVO_SharedReflectionsBuffers::CalculateRenderTargetMemoryUsage(xDevice);
     return uTotal > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(uTotal);
 }
 
@@ -278,6 +280,7 @@ void Tolva_RUVO_Graphics::Initialise()
     using namespace Tolva_Apple_Graphics_Local;
     s_xScreenSizeParams.SetSSMultiplier(Tolva_GraphicsOptions::GetSuperSamplingMultiplier());
     InitialiseBuffers(false);
+    Tolva_RUVO_SharedReflectionsBuffers::Initialise();
 
     FitViewportToBackBuffer();
     SetPhysicalAspectRatio();
@@ -321,6 +324,7 @@ void Tolva_RUVO_Graphics::Shutdown()
     g_xState.m_pxBindMRT.reset();
     g_xState.m_xSSFrameConstants.Clear();
     g_xState.m_xFrameConstants.Clear();
+    Tolva_RUVO_SharedReflectionsBuffers::Shutdown();
     ShutdownBuffers(false);
     Tolva_RUVO_DRS::ShutdownTiming();
 }
