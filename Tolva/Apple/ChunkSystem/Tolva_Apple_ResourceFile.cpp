@@ -1,16 +1,18 @@
 // This platform's renderer entries of resource files, dispatched by kind:
 //   0 environment buffers, 1 and 2 skin data, 3 instance geometry, 5 material
-//   texture data, 8 procedural-sky stars (their readers join here as they are
-//   built; until then these entries are passed over with the answer their
-//   reader's refusal gives: skin, material and star entries true, the others
-//   false); 6, 7 and 9 are passed over (true); 4 and kinds above 9 are passed
-//   over and answer false.
+//   texture data (read by the material side, true), 8 procedural-sky stars
+//   (their readers join here as they are built; until then these entries are
+//   passed over with the answer their reader's refusal gives: skin and star
+//   entries true, the others false); 6, 7 and 9 are passed over (true); 4 and
+//   kinds above 9 are passed over and answer false.
 // Whatever a reader does, the file is left at the entry's end; a reader that
 // ran past it is reported.
 #include <cstdint>
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
+#include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -26,9 +28,16 @@ bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHead
     bool bProcessed = false;
     switch (uKind)
     {
+    case 5:   // material texture data
+    {
+        Tolva_Chunk_File_Stream xStream(iFileHandle);
+        Tolva_RUVO_MaterialResponse_System::ProcessMaterialsTextureChunk(static_cast<uint32_t>(rxHeader.m_iVersion),
+                                                                         rxHeader.m_uFlags, xStream);
+        bProcessed = true;
+        break;
+    }
     case 1:
     case 2:   // skin data: a refused entry is passed over and still counts
-    case 5:   // material texture data
     case 6:
     case 7:
     case 8:   // procedural-sky stars

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
@@ -34,6 +35,8 @@ void Tolva_Render::BeginFrame()
     Tolva_RUVO_SwapChain::CheckForResize();
     Tolva_RUVO::BeginFrame();
     Tolva_RUVO_Graphics::BeginFrame();
+    // Bone blocks of the last frame are stale from here on.
+    Tolva_Platform_Animation_RenderCache::ResetBoneBuffer();
 }
 
 void Tolva_Render::BeginDeferredRendering() { Tolva_RUVO_Graphics::SetupMRT(); }

@@ -51,6 +51,8 @@ public:
                                                               true, true, true, true, true, true, true, true, true};
     // "AAA-Apple.GraphicsFeatures.FoliageFade" (registered by Initialise).
     static inline bool s_bFoliageFade = false;
+    // Set while the sky box is drawn (materials then take the sky's fog).
+    static inline bool m_bIsSkyboxRendering = false;
     // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
     static inline unsigned int s_uNumCutscenesControllingCamera = 0;
 };
