@@ -1,6 +1,7 @@
 #include "StandIn/MetalKit/MTK_View.h"
 #include "Tolva/Apple/Core/Tolva_Apple_ProcessInfo.h"
 #include "Tolva/Apple/Input/Tolva_Apple_Device.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
 #include "Tolva/Apple/MTL/mtl_RenderingProfile.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 #include "Tolva/Independent/FSFX/Tolva_HDRGodRaysSettings.h"
@@ -56,6 +57,7 @@ void mtl::SetRenderingProfile(uint32_t uProfile)
     Tolva_GraphicsOptions::SetUseObscuranceFields(bRich);
     Tolva_Render::s_abSystemEnabled[kuSwitchReflections] = bRich;
     Tolva_HDRGodRaysSettings::SetGodRaysEnabled(bRich);
+    Tolva_RUVO_MaterialResponse_System::SetParallaxMappingEnabled(bRich);
     bool const bShadows = uProfile != 1;
     Tolva_Render::s_abSystemEnabled[kuSwitchShadowsExtra] = bShadows;
     Tolva_Render::s_abSystemEnabled[kuSwitchShadows] = bShadows;

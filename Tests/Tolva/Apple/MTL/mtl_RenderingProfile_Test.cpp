@@ -7,6 +7,7 @@
 
 #include "StandIn/Foundation/NS_ProcessInfo.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
 #include "Tolva/Apple/Core/Tolva_Apple_ProcessInfo.h"
 #include "Tolva/Independent/FSFX/Tolva_HDRGodRaysSettings.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -43,6 +44,7 @@ protected:
         for (bool& rbSwitch : Tolva_Render::s_abSystemEnabled)
             rbSwitch = false;
         Tolva_HDRGodRaysSettings::SetGodRaysEnabled(false);
+        Tolva_RUVO_MaterialResponse_System::SetParallaxMappingEnabled(false);
         Tolva_RUVO_AntiAliasing::SetAAQuality(2);
     }
     static void ExpectProfileEffects(uint32_t uProfile)
@@ -55,6 +57,7 @@ protected:
         EXPECT_EQ(xOptions.m_bObscuranceFields, bRich) << uProfile;
         EXPECT_EQ(Tolva_Render::s_abSystemEnabled[23], bRich) << uProfile;
         EXPECT_EQ(Tolva_HDRGodRaysSettings::GetGodRaysEnabled(), bRich) << uProfile;
+        EXPECT_EQ(Tolva_RUVO_MaterialResponse_System::GetParallaxMappingEnabled(), bRich) << uProfile;
         EXPECT_EQ(Tolva_Render::s_abSystemEnabled[21], uProfile != 1) << uProfile;
         EXPECT_EQ(Tolva_Render::s_abSystemEnabled[6], uProfile != 1) << uProfile;
         EXPECT_TRUE(Tolva_Render::s_abSystemEnabled[26]);
