@@ -9,10 +9,8 @@
 // its memory comes back; the device never saw a copy it would refuse.
 #include <cstring>
 
-#include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "StandIn/Metal/MTL_Device.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
-#include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
@@ -35,11 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     static bool s_bStarted = false;
     if (!s_bStarted)
     {
-        // Lives as long as the process: the renderer core keeps it.
-        Tolva_RUVO::s_pDevice = new mtl::Device;
-        Tolva_RUVO::s_pDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
-        Tolva_RUVO::Initialise();
-        Tolva_RUVO::FlushAllAndWaitForGPUs();
+        Tolva_FuzzSupport::StartRenderer();
         TM::Reset();
         s_bStarted = true;
     }
@@ -96,10 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         __builtin_trap();
     TM::Reset(int(kuGroup));
     Tolva_RUVO::FlushAllAndWaitForGPUs();  // records the upload, if any
-    Tolva_RUVO::FlushAllAndWaitForGPUs();  // the dropped texture's memory comes back
-    if (rxManager.GetLiveRecords() != uLive)
-        __builtin_trap();
-    if (MTL::StandIn_ErrorCount() != uDeviceErrors)
-        __builtin_trap();
+    Tolva_FuzzSupport::ExpectRendererBack(uLive, uDeviceErrors);
     return 0;
 }
