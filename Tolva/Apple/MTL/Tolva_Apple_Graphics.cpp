@@ -444,11 +444,10 @@ void Tolva_RUVO_Graphics::SwitchToGuiRender()
     if (pxSource)
         pxBuffer->CmdBindTexture(*pxSource, kxCopySampler);
     mtl::MtlBufferAndOffset const xGamma = pxBuffer->AllocateUniformMemory(kuGammaConstantBytes);
-    if (xGamma.m_pxBuffer)
+    if (void* const pContents = xGamma.m_pxBuffer ? xGamma.m_pxBuffer->contents() : nullptr)
     {
         float const afGamma[2] = {GetCurrentGamma(), 0.0f};
-        std::memcpy(static_cast<unsigned char*>(xGamma.m_pxBuffer->contents()) + xGamma.m_uOffset, afGamma,
-                    sizeof(afGamma));
+        std::memcpy(static_cast<unsigned char*>(pContents) + xGamma.m_uOffset, afGamma, sizeof(afGamma));
         pxBuffer->SetUniformBindPoint(kuGammaConstantSlot);
         pxBuffer->CmdBindConstantBuffer_Unsafe(xGamma, kuGammaConstantBytes);
     }

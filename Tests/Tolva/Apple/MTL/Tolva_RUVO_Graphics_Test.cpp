@@ -248,13 +248,24 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheCopyToTheBackBufferRunsOnceAFrameAndOnlyAfter
         size_t uCopies;
     };
     Case const axCases[] = {{true, 1, 1}, {true, 2, 1}, {false, 1, 0}, {false, 2, 0}, {true, 3, 1}};
+    Tolva_RUVO_Graphics::SetGamma(0.25f);   // 0.75 x 1.3 + 0.25 x 0.7
     for (Case const& x : axCases)
     {
         Frame(x.bDeferred, x.uCalls);
         ASSERT_EQ(Bucket(58), x.uCopies) << x.bDeferred << x.uCalls;
-        if (x.uCopies)   // drawn into the back buffer alone
+        if (x.uCopies)   // drawn into the back buffer alone, with the gamma at constant slot 8
         {
-            EXPECT_EQ(Tolva_RUVO::s_pInterface->GetBucket(58)[0]->GetColourTargetCount(), 1u);
+            mtl::CommandBuffer const& xCopy = *Tolva_RUVO::s_pInterface->GetBucket(58)[0];
+            EXPECT_EQ(xCopy.GetColourTargetCount(), 1u);
+            float afGamma[2] = {};
+            for (MTL::Command const& xCommand : xCopy.GetMTLCommandBuffer()->StandIn_Commands())
+                if (xCommand.eKind == MTL::CommandKind::SetFragmentBuffer && xCommand.b == 8 && xCommand.p0)
+                    std::memcpy(afGamma,
+                                static_cast<unsigned char const*>(static_cast<MTL::Buffer const*>(xCommand.p0)->contents()) +
+                                    xCommand.a,
+                                sizeof afGamma);
+            EXPECT_FLOAT_EQ(afGamma[0], 1.15f);
+            EXPECT_FLOAT_EQ(afGamma[1], 0.0f);
         }
         Tolva_Render::EndFrame(true);
     }
