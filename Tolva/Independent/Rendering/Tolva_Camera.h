@@ -47,6 +47,8 @@ struct Tolva_CameraData
     float m_fFarClipDistance = 1000.0f;
     // Distance of the near clipping plane.
     float m_fNearClipDistance = 0.1f;
+    // The unit axis the camera looks along, in world space.
+    float m_afForward[3] = {0.0f, 0.0f, 1.0f};
 };
 
 class Tolva_Camera

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -47,6 +48,7 @@ void Tolva_Render::EndFrame(bool bPresent)
 {
     Tolva_RUVO_Graphics::EndFrame();
     Tolva_RUVO::EndFrame(bPresent);
+    Tolva_RUVO_QuadRenderer::EndFrame();
 }
 
 void Tolva_Render::SetVideoMode(uint32_t uWidth, uint32_t uHeight, bool, uint32_t uGBufferWidth,
