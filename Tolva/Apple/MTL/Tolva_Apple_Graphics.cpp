@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Tolva/Apple/Decals/Tolva_RUVO_DecalPassHooks.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_BackBufferTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
@@ -125,6 +126,15 @@ void BindAtSlot0(B& xBuffer, mtl::DynamicConstantBuffer_Base const& xBlock)
         return;
     xBuffer.SetUniformBindPoint(0);
     xBuffer.CmdBindConstantBuffer(xBlock);
+}
+
+// The decal passes bind the screen-space block at their running bind point.
+void BindSSFrameConstantsHere(mtl::ChildCommandBuffer& rxChild)
+{
+    if (g_xState.m_xSSFrameConstants.GetBuffer())
+        rxChild.CmdBindConstantBuffer(g_xState.m_xSSFrameConstants);
+    else
+        rxChild.CmdBindConstantBuffer_Unsafe({}, 0);
 }
 
 template <class B>
@@ -307,6 +317,7 @@ void Tolva_RUVO_Graphics::Initialise()
     g_bRebakeClearMRTContext = true;
     g_uLastDRSIndex = Tolva_RUVO_DRS::GetCurrentIndex();
     s_bHasRenderedMRT = false;
+    Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants = &BindSSFrameConstantsHere;
     s_bIsInitialised = true;
 }
 
@@ -316,6 +327,8 @@ void Tolva_RUVO_Graphics::Shutdown()
     if (!s_bIsInitialised)
         return;
     s_bIsInitialised = false;
+    if (Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants == &BindSSFrameConstantsHere)
+        Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants = nullptr;
     Tolva_RUVO::FlushAllAndWaitForGPUs();
     g_xState.m_pxEmptyCB.reset();
     g_xState.m_pxDecompressMainDepthTarget.reset();

@@ -8,6 +8,7 @@
 
 #include "StandIn/Metal/MTL_Device.h"
 #include "StandIn/MetalKit/MTK_View.h"
+#include "Tolva/Apple/Decals/Tolva_RUVO_DecalPassHooks.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_BackBufferTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
@@ -333,6 +334,23 @@ TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwit
     xCamera = xSaved;
 }
 
+// The decal passes take the screen-space block at their running bind point.
+TEST_F(Tolva_RUVO_GraphicsTest, DecalPassesBindTheScreenSpaceBlockWhereTheyStand)
+{
+    ASSERT_NE(Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants, nullptr);
+    Tolva_Render::BeginFrame();
+    mtl::CommandBuffer* const pxParent = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    ASSERT_NE(pxParent, nullptr);
+    pxParent->BeginRecording("decals", false);
+    mtl::ChildCommandBuffer xChild;
+    pxParent->CreateChild(xChild, "decals");
+    xChild.SetUniformBindPoint(5);
+    Tolva_RUVO_DecalPassHooks::BindScreenSpaceFrameConstants(xChild);
+    EXPECT_EQ(xChild.GetBindingState().m_uUniformBindPoint, 6u);
+    pxParent->EndRecording();
+    Tolva_Render::EndFrame(true);
+}
+
 TEST_F(Tolva_RUVO_GraphicsTest, ShutdownDropsEveryTargetAndItsMemory)
 {
     Frame(true, 1);
@@ -343,6 +361,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ShutdownDropsEveryTargetAndItsMemory)
     EXPECT_EQ(Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetDSV(), nullptr);
     EXPECT_EQ(Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex, nullptr);
     EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingTarget()->GetSRGBSRV(), nullptr);
+    EXPECT_EQ(Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants, nullptr);
     // A second shut-down and a rebuild without the set-up change nothing.
     Tolva_RUVO_Graphics::Shutdown();
     Tolva_RUVO_Graphics::ResetBackBuffers();
