@@ -1023,6 +1023,9 @@ void SoundAndSaves();
 void NetworkMessages();
 // Tolva_FuzzSeeds_Renderer.cpp: the renderer data file.
 void RendererDataFile();
+// Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
+void StreamFrames();
+void LanFinderPackets();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1054,6 +1057,8 @@ int main(int argc, char** argv)
     Bits();
     BinaryItems();
     NetworkMessages();
+    StreamFrames();
+    LanFinderPackets();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
