@@ -27,11 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     static int s_iIndex = -1;
     if (s_iIndex < 0)
     {
-        // Lives as long as the process: the renderer core keeps it.
-        Tolva_RUVO::s_pDevice = new mtl::Device;
-        Tolva_RUVO::s_pDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
-        Tolva_RUVO::Initialise();
-        Tolva_RUVO::FlushAllAndWaitForGPUs();
+        Tolva_FuzzSupport::StartRenderer();
         Tolva_Texture_Management::Reset();
         s_iIndex = Tolva_Texture_Management::AddTextureWithResetGroup("textures\\fuzz", 1);
     }
@@ -61,10 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             __builtin_trap();
         Tolva_RUVO::FlushAllAndWaitForGPUs();  // records the upload, if any
     }
-    Tolva_RUVO::FlushAllAndWaitForGPUs();  // the dropped texture's memory comes back
-    if (rxManager.GetLiveRecords() != uLive)
-        __builtin_trap();
-    if (MTL::StandIn_ErrorCount() != uDeviceErrors)
-        __builtin_trap();
+    Tolva_FuzzSupport::ExpectRendererBack(uLive, uDeviceErrors);
     return 0;
 }

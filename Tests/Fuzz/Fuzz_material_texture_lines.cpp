@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     static bool s_bStarted = false;
     if (!s_bStarted)
     {
-        // Lives as long as the process: the renderer core keeps it.
-        Tolva_RUVO::s_pDevice = new mtl::Device;
-        Tolva_RUVO::s_pDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
-        Tolva_RUVO::Initialise();
+        Tolva_FuzzSupport::StartRenderer();
         Tolva_RUVO_MaterialResponse_System::Initialise();
         Tolva_RUVO::FlushAllAndWaitForGPUs();
         s_bStarted = true;

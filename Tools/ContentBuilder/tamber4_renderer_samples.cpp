@@ -22,6 +22,8 @@ constexpr unsigned int kuRootSignature = Tolva_GetHashID("Sample.RootSignature")
 constexpr unsigned int kuLayout = Tolva_GetHashID("Sample.Layout");
 constexpr unsigned int kuOpaque = Tolva_GetHashID("Sample.Opaque");
 constexpr unsigned int kuCompute = Tolva_GetHashID("Sample.Compute");
+// The renderer's final copy into the back buffer (a full-screen triangle, no vertex layout).
+constexpr unsigned int kuCopyGamma = Tolva_GetHashID("FullScreenPass_CopyTextureGamma_Pipeline");
 
 std::string GetPath(std::string const& rszRoot)
 {
@@ -42,7 +44,8 @@ bool Write(std::string const& rszRoot)
 {
     Tolva_RUVO_DataFileWriter xWriter;
     xWriter.m_axShaders = {MakeShader("Sample.Vertex", 0, kuLayout), MakeShader("Sample.Pixel", 4, kuLayout),
-                           MakeShader("Sample.ComputeShader", 5, 0)};
+                           MakeShader("Sample.ComputeShader", 5, 0), MakeShader("Sample.FullScreenVertex", 0, 0),
+                           MakeShader("Sample.CopyGammaPixel", 4, 0)};
     xWriter.m_axVertexLayouts.push_back({kuLayout,
                                          {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
                                           {2, 0, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0}}});
@@ -56,7 +59,7 @@ bool Write(std::string const& rszRoot)
     unsigned int const uTable = Tolva_GetHashID("Sample.Textures");
     xWriter.m_axDescriptorTables.push_back({uTable, {{Tolva_GetHashID("Albedo"), 0}}});
     xWriter.m_axRootSignatures.push_back({kuRootSignature, {{0, uTable}, {1, 0}}});
-    xWriter.m_axRootSignatureMaps[0].push_back({kuRootSignature, {kuOpaque, kuCompute}});
+    xWriter.m_axRootSignatureMaps[0].push_back({kuRootSignature, {kuOpaque, kuCompute, kuCopyGamma}});
 
     Tolva_RUVO_DataFile_Pipeline xOpaque;
     xOpaque.m_uHash = kuOpaque;
@@ -74,7 +77,13 @@ bool Write(std::string const& rszRoot)
     xCompute.m_uHash = kuCompute;
     xCompute.m_xPipeline.m_uRootSignature = kuRootSignature;
     xCompute.m_xPipeline.m_uComputeShader = Tolva_GetHashID("Sample.ComputeShader");
-    xWriter.m_axPipelines = {xOpaque, xCompute};
+    Tolva_RUVO_DataFile_Pipeline xCopyGamma;
+    xCopyGamma.m_uHash = kuCopyGamma;
+    xCopyGamma.m_xPipeline.m_uRootSignature = kuRootSignature;
+    xCopyGamma.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.FullScreenVertex");
+    xCopyGamma.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.CopyGammaPixel");
+    xCopyGamma.m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format::Make(5, 1);
+    xWriter.m_axPipelines = {xOpaque, xCompute, xCopyGamma};
 
     std::vector<unsigned char> aucFile;
     if (!xWriter.WriteFile(aucFile))
@@ -92,7 +101,8 @@ int Check(std::string const& rszRoot)
     Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(aucFile.data()), static_cast<unsigned int>(aucFile.size()));
     Tolva_RUVO_DataFileGroup xGroup;
     bool const bOk = xGroup.ReadFromChunkStream(xStream) && xGroup.GetDataFile()->GetPipelineByHash(kuOpaque) &&
-                     xGroup.GetDataFile()->GetPipelineByHash(kuCompute) && xGroup.GetDataFile()->m_axShaders.size() == 3;
+                     xGroup.GetDataFile()->GetPipelineByHash(kuCompute) &&
+                     xGroup.GetDataFile()->GetPipelineByHash(kuCopyGamma) && xGroup.GetDataFile()->m_axShaders.size() == 5;
     Tolva_CommandConsole::Printf("content check: renderer data file %s", bOk ? "reads back" : "DOES NOT read back");
     return bOk ? 0 : 1;
 }

@@ -38,6 +38,16 @@ void Drain(Decoder& rxDecoder, unsigned int uMaxBytes)
         uTotal += sizeof s_aucPiece;
 }
 
+// Idempotent: the first call makes a stand-in device whose command buffers
+// complete inline (kept for the process: the renderer core holds it), starts
+// the renderer core on it and drains the GPU.
+void StartRenderer();
+// Drains the GPU (the memory of dropped textures comes back) and aborts
+// unless the memory manager holds uLiveRecords records again and the device
+// reported no error since there were uDeviceErrors (it never saw a copy it
+// would refuse).
+void ExpectRendererBack(uint32_t uLiveRecords, unsigned uDeviceErrors);
+
 // Reads a little-endian 32-bit word at pData (which holds at least 4 bytes).
 uint32_t Word(uint8_t const* pData);
 

@@ -4,7 +4,9 @@
 
 #include "StandIn/Metal/MTL_Device.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/Input/Tolva_Apple_InputView.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Apple/MTL/mtl_RenderingProfile.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Apple/FileAccess/Tolva_Apple_FileAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -88,7 +90,10 @@ void Tolva_RUVO::Platform_LateInitialise()
 }
 void Tolva_RUVO::Platform_EarlyShutdown() {}
 void Tolva_RUVO::Platform_LateShutdown() {}
-void Tolva_RUVO::Platform_BeginFrame() {}
+// The rendering profile follows the device's thermal and power state.
+void Tolva_RUVO::Platform_BeginFrame() { mtl::UpdateRenderingProfile(); }
+
+bool Tolva_RUVO::Platform_IsInBackground() { return UIKitIsInBackground_ObjC(); }
 
 void Tolva_RUVO::Platform_BeginDeviceFrame()
 {

@@ -200,10 +200,11 @@ uint32_t mtl::Device::RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) cons
 
 void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 {
-    // The graphics set-up, the full-screen effects, tone mapping, decals, depth
-    // of field, motion blur, bloom and ambient occlusion add their estimates
-    // here once they exist; none does yet.
-    CONSTANTS::AlignedViewportDependentRenderTargetPoolSize = 0;
+    // The full-screen effects, tone mapping, decals, depth of field, motion
+    // blur, bloom and ambient occlusion add their estimates here once they
+    // exist.
+    CONSTANTS::AlignedViewportDependentRenderTargetPoolSize =
+        Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*this);
 }
 
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()

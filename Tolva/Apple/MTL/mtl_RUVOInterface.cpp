@@ -5,6 +5,7 @@
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/MTL/mtl_RenderingProfile.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -37,6 +38,9 @@ namespace
 wchar_t const* const kwszPrintPoolStats = L"AAA-iOS.RUVO.PrintPoolStats";
 wchar_t const* const kwszTiledCaching = L"AAA-VntNorth.NVN.TiledCaching";
 wchar_t const* const kwszTileDimensionMode = L"AAA-Apple.Rendering.TileDimensionMode";
+wchar_t const* const kwszPreferredFPS = L"AAA-Apple.Rendering.PreferredFPS";
+wchar_t const* const kwszPreferredFPSValue = L"AAA-Apple.Rendering.PreferredFPSValue";
+wchar_t const* const kwszQualityMode = L"AAA-iOS.QualityMode";
 char const* const kaszTileModes[3] = {"16x16", "32x16", "32x32"};
 
 bool PrintPoolStats(bool bHelp)
@@ -63,6 +67,9 @@ mtl::RUVOInterface::RUVOInterface(Device& xDevice) : m_xDevice(xDevice)
     Tolva_CommandConsole::AddCmd(kwszPrintPoolStats, &PrintPoolStats);
     Tolva_CommandConsole::AddVar(kwszTiledCaching, xDevice.GetTiledCachingSwitch());
     Tolva_CommandConsole::AddCmd(kwszTileDimensionMode, &TileDimensionMode);
+    Tolva_CommandConsole::AddCmd(kwszPreferredFPS, &mtl::ChangePreferredFPS);
+    Tolva_CommandConsole::AddVar(kwszPreferredFPSValue, &mtl::g_iDisplayFPSValue, 0, 1000)->m_bReadOnly = true;
+    Tolva_CommandConsole::AddCmd(kwszQualityMode, &mtl::ChangeQualityMode);
     m_xWaitForBlit.Create("Wait for Blit", xDevice, g_constantMemorySizes[1], kSubResourceRenderer,
                           static_cast<uint8_t>(CommandType::Render));
     CreateAllSamplers(Tolva_GraphicsOptions::s_xCurrentOptions.m_uMaxAnisotropy);
@@ -76,6 +83,9 @@ mtl::RUVOInterface::~RUVOInterface()
     Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszPrintPoolStats);
     Tolva_CommandConsole::RemoveVar(mtl_RUVOInterface_Local::kwszTiledCaching);
     Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszTileDimensionMode);
+    Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszPreferredFPS);
+    Tolva_CommandConsole::RemoveVar(mtl_RUVOInterface_Local::kwszPreferredFPSValue);
+    Tolva_CommandConsole::RemoveCmd(mtl_RUVOInterface_Local::kwszQualityMode);
     DestroyAllSamplers();
     for (auto& xEntry : m_axOldHeaps)
         xEntry.first->release();

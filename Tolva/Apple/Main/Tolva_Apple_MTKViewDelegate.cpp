@@ -3,6 +3,7 @@
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/MTL/mtl_RenderingProfile.h"
 #include "Tolva/Apple/Main/Tolva_Apple_StartUpContent.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -120,6 +121,8 @@ void Tolva_Apple_MTKViewDelegate::drawInMTKView(MTK::View* pxView)
             EndProcess(1);
             return;
         }
+        // The preferred rate steps down to its 30 frames a second.
+        mtl::ChangePreferredFPS(false, false, false);
         if (pxView)
             pxView->setPreferredFramesPerSecond(kiStartingFramesPerSecond);
         ls_uInitLevel = 2;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "StandIn/MetalFX/MTLFX_SpatialScaler.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_BackBufferTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
@@ -46,15 +47,24 @@ void CreateOutputTarget()
                                      xInfo.m_uHeight);
 }
 
-// The device texture of slot 0 of a target at the current scale (null when
-// the target or its texture is missing).
-MTL::Texture* ColourTexture(Tolva_RUVO_RenderTarget const* pxTarget)
+// The device texture of a view at the current scale (null when the view or
+// its texture is missing).
+MTL::Texture* ViewTexture(std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& pxView)
 {
-    if (!pxTarget)
-        return nullptr;
-    std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxView = pxTarget->GetColourTexture(0);
     mtl::Texture const* const pxTexture = pxView ? pxView->GetDeviceTexture() : nullptr;
     return pxTexture ? pxTexture->GetCurrentEntry().m_pxTexture : nullptr;
+}
+
+// Slot 0 of a target.
+MTL::Texture* ColourTexture(Tolva_RUVO_RenderTarget const* pxTarget)
+{
+    return pxTarget ? ViewTexture(pxTarget->GetColourTexture(0)) : nullptr;
+}
+
+// The post-processed image (the sRGB view of the latest of the pair).
+MTL::Texture* PostProcessedTexture()
+{
+    return ViewTexture(Tolva_RUVO_Graphics::GetPostProcessingTarget()->GetSRGBSRV());
 }
 
 void SetSizes(MTLFX::SpatialScalerDescriptor& xDesc)
@@ -137,7 +147,7 @@ void Tolva_MetalFX::Platform_Initialise()
 
     if (g_abMetalFXAvailableForDevice[0])
     {
-        MTL::Texture const* const pxColour = ColourTexture(Tolva_RUVO_Graphics::GetPostProcessingTarget());
+        MTL::Texture const* const pxColour = PostProcessedTexture();
         MTL::Texture const* const pxOutput = ColourTexture(g_pxMetalFXOutputTarget.get());
         g_pMetalFXSpatialScalerDescriptor = new MTLFX::SpatialScalerDescriptor;
         g_pMetalFXSpatialScalerDescriptor->setColorTextureFormat(pxColour ? pxColour->pixelFormat()
@@ -172,7 +182,7 @@ void Tolva_MetalFX::Platform_Render()
     using namespace Tolva_Apple_MetalFX_Local;
     if (!Enabled() || !g_pxMetalFXCommandContext || !Tolva_RUVO::s_pInterface)
         return;
-    MTL::Texture* const pxColour = ColourTexture(Tolva_RUVO_Graphics::GetPostProcessingTarget());
+    MTL::Texture* const pxColour = PostProcessedTexture();
     MTL::Texture* const pxOutput = ColourTexture(g_pxMetalFXOutputTarget.get());
     mtl::CommandBuffer* const pxBuffer = g_pxMetalFXCommandContext->Next();
     char acLabel[64];

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_StateBlockManager.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
@@ -148,6 +149,8 @@ void Tolva_RUVO::EndFrame(bool bPresent)
         HandlePendingPresent();
     Tolva_GraphicsOptions::s_bResolutionChanged = false;
 }
+
+void Tolva_RUVO::Present() { Tolva_RUVO_SwapChain::Present(); }
 
 void Tolva_RUVO::HandlePendingPresent()
 {

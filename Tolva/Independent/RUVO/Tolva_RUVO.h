@@ -73,6 +73,9 @@ public:
     static void EndFrame(bool bPresent);
     static void HandlePendingPresent();
     static bool IsPresentPending() { return s_bPresentPending; }
+    // The swap-chain front's present (its platform hook; on this platform
+    // presentation happens at the device frame's end).
+    static void Present();
 
     // Texture indices. GetTextureIndex never answers null once the texture
     // manager is up: a placeholder stands in for what is missing.
@@ -141,7 +144,9 @@ public:
     static void Platform_LateShutdown();
     // The device's and the interface's frame begin.
     static void Platform_BeginDeviceFrame();
+    // Chooses the rendering profile.
     static void Platform_BeginFrame();
+    static bool Platform_IsInBackground();
     // Ends the device frame with presentation.
     static void Platform_PresentDeviceFrame();
 

@@ -1,18 +1,132 @@
 #pragma once
-// Tolva_RUVO_Graphics: the renderer's graphics set-up. The render-size
-// limits and screen-size parameters (the device sets them from the screen),
-// the gamma curve, the resolution-change callbacks and the two
-// post-processing targets exist so far; the rest of the set-up is still to be
-// built here.
+// Tolva_RUVO_Graphics: the renderer's graphics set-up, owner of the
+// screen-sized targets of the deferred renderer: the geometry buffer (seven
+// colour slots, TOLVA_RUVO_MRT_INDEX_*) with its depth-stencil target, the
+// secondary HDR target, the spare HDR target (refraction copy) and the
+// post-processing ping-pong pair. It sizes them from the largest render size
+// times the super-sampling multiplier and rebuilds them when the resolution
+// changes; fills the two frame constant blocks every pass binds; submits the
+// geometry-buffer clears; and at the end of the 3D part of a frame copies the
+// final image to the back buffer with the output gamma.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// A target that cannot be made stays empty: its views and handles are empty.
+//
+// Threads: main thread only (the engine's life cycle and frame steps); the
+// clear command buffers come from rings handed out atomically.
 #include <cstdint>
+#include <memory>
 
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Format.h"
+
+class Tolva_RUVO_BackBufferTarget;
+class Tolva_RUVO_DepthStencilTarget;
 class Tolva_RUVO_RenderTarget;
+struct Tolva_RUVO_Resource_TargetSRV;
+struct Tolva_RUVO_Resource_TargetUAV;
+struct Tolva_RUVO_TargetSetup;
+namespace mtl
+{
+class ChildCommandBuffer;
+class CommandBuffer;
+class Device;
+}  // namespace mtl
+
+enum TOLVA_RUVO_MRT_INDEX : uint32_t
+{
+    TOLVA_RUVO_MRT_INDEX_PRELIGHTING = 0,
+    TOLVA_RUVO_MRT_INDEX_ALBEDO = 1,
+    TOLVA_RUVO_MRT_INDEX_NORMAL = 2,
+    TOLVA_RUVO_MRT_INDEX_MATERIAL = 3,
+    TOLVA_RUVO_MRT_INDEX_DEPTH = 4,
+    TOLVA_RUVO_MRT_INDEX_BRDFROUGHNESS = 5,
+    TOLVA_RUVO_MRT_INDEX_PRELIGHTINGSPECULAR = 6,
+    TOLVA_RUVO_MRT_INDEX_COUNT = 7,
+};
 
 class Tolva_RUVO_Graphics
 {
 public:
+    // Life cycle. Initialise makes the targets, the empty constant buffer and
+    // the clear command-buffer rings; Shutdown drains the GPU and drops them.
+    static void Initialise();
+    static void Shutdown();
+    static void Reset() {}
+    static bool IsInitialised() { return s_bIsInitialised; }
+    // With bSkip true they do nothing.
+    static void InitialiseBuffers(bool bSkip);
+    static void ShutdownBuffers(bool bSkip);
+
+    // Frame. BeginFrame fills the frame constant blocks (valid for the whole
+    // frame); SetupMRT submits the geometry-buffer clears when the
+    // dynamic-resolution index changed since they were last recorded;
+    // SwitchToGuiRender runs the upscaler and, once a frame and only after
+    // SetupMRT, copies the latest post-processed image to the back buffer
+    // with the gamma (render order 58).
+    static void BeginFrame();
+    static void EndFrame() {}
+    static void SetupMRT();
+    static void SwitchToGuiRender();
+    // Copies the lit HDR image (or the blank placeholder) into the spare
+    // target at the given render order.
+    static void CopyHDRColourToRefractionTexture(uint32_t uRenderOrder);
+    static void SubmitGuiTargetSetup(mtl::CommandBuffer& xBuffer, bool bUnused);
+
+    // The post-processing target that is not current (the latest image),
+    // its set-up (sRGB or linear view), its nine formats (eight colour slots
+    // and depth), and the current one's shader view.
+    static Tolva_RUVO_BackBufferTarget* GetPostProcessingTarget();
+    static Tolva_RUVO_TargetSetup const& GetPostProcessingTargetSetup(bool bSRGB);
+    static Tolva_RUVO_Format const* GetPostProcessingTargetFormat(bool bSRGB);
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& GetPostProcessingSRVIndex(bool bSRGB);
+
+    // Constant slot 0: the empty buffer, the full-resolution or the
+    // screen-space frame constant block (nothing before they exist).
+    static void BindEmptyCB(mtl::CommandBuffer& xBuffer);
+    static void BindEmptyCB(mtl::ChildCommandBuffer& xBuffer);
+    static void BindFrameConstantsCB(mtl::CommandBuffer& xBuffer);
+    static void BindFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
+    static void BindSSFrameConstantsCB(mtl::CommandBuffer& xBuffer);
+    static void BindSSFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
+
+    // Device memory of every screen-sized target at the current sizes.
+    static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice);
+    static bool ShouldTessellateAtDistance(float) { return false; }
+    static float GetMaxDistanceForTessellation() { return 0.0f; }
+    // Before the resolution-dependent targets are made again.
+    static void Platform_PreBackbufferResize();
+
+    // The targets (TOLVA_RUVO_MRT_INDEX_* are the geometry buffer's slots).
+    static Tolva_RUVO_DepthStencilTarget s_xDepthStencilTarget;
+    static Tolva_RUVO_RenderTarget s_xMRTTargets;
+    static Tolva_RUVO_RenderTarget s_xSecondary_HDRColourTarget;
+    static Tolva_RUVO_RenderTarget s_xSpareTarget_R16G16B16A16;
+    // The pair (two targets from here on).
+    static Tolva_RUVO_BackBufferTarget* const s_axPostProcessingTargetSetup;
+    // PRELIGHTING and the main depth; the spare target alone (twice).
+    static Tolva_RUVO_TargetSetup s_xHDRLightingTargetSetup;
+    static Tolva_RUVO_TargetSetup s_xRefractionTargetSetup;
+    static Tolva_RUVO_TargetSetup s_xSpareTargetSetup_R16G16B16A16;
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> s_uHDRLightingTextureIndex;
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> s_uRefractionTextureIndex;
+    // Stays empty: the secondary HDR target is not shader-written.
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetUAV> s_uApplyStaticLightingUAVIndex;
+    static Tolva_RUVO_Format const s_axMRTFormats[TOLVA_RUVO_MRT_INDEX_COUNT];
+    static uint32_t const s_auMRTFlags[TOLVA_RUVO_MRT_INDEX_COUNT];
+    static char const* const s_aszMRTIndexNames[TOLVA_RUVO_MRT_INDEX_COUNT];
+
+    // Frame progress.
+    static inline bool s_bHasRenderedMRT = false;
+    static inline bool s_bPostPFXHDRCopyDone = false;
+    static inline bool g_bPostSuperSampling = false;
+    // The clears were recorded for this dynamic-resolution index.
+    static inline uint32_t g_uLastDRSIndex = 0;
+    static inline bool g_bRebakeClearDepthContext = true;
+    static inline bool g_bRebakeClearMRTContext = true;
+    // Submissions so far (statistics): depth clears, geometry-buffer clears,
+    // copies to the back buffer.
+    static inline uint32_t s_uDepthClearsSubmitted = 0;
+    static inline uint32_t s_uMRTClearsSubmitted = 0;
+    static inline uint32_t s_uGammaCopiesSubmitted = 0;
     // Gamma 1.3 at 0 and below, 0.7 at 1 and above, linear between.
     static void SetGamma(float fValue);
     static float GetCurrentGamma() { return s_fCurrentGamma; }
@@ -20,13 +134,8 @@ public:
     // ignored, as is a full list (with a console line).
     static void AddResChangeCallback(void (*pfnCallback)());
     static void ClearResChangeCallbacks() { s_uNumResChangeCallbacks = 0; }
-    // The post-processing target holding the latest image (the one that is not
-    // current); null until the targets exist.
-    static Tolva_RUVO_RenderTarget* GetPostProcessingTarget()
-    {
-        return s_apxPostProcessingTargets[(s_uCurrentPostProcessingSetup ^ 1u) & 1u];
-    }
-    static inline Tolva_RUVO_RenderTarget* s_apxPostProcessingTargets[2] = {};
+    // Which of the post-processing pair is current (0 or 1); the
+    // post-processing passes flip it.
     static inline uint32_t s_uCurrentPostProcessingSetup = 0;
 
     // Largest render-target size, multiples of the blur tile size (8).
@@ -71,8 +180,9 @@ public:
     static void ResizeBuffersInternal(uint32_t uWidth, uint32_t uHeight);
     static float GetSupersamplingRatio() { return s_xScreenSizeParams.m_fSSMultiplier; }
     static void SetSupersamplingRatio(float fMultiplier);
-    // Rebuilds after a size or render-scale change (the size-dependent
-    // targets' owners rebuild theirs from the resolution-change callbacks).
+    // Rebuilds after a size or render-scale change: the targets are made
+    // again at the new size (once initialised, with a device), then the
+    // resolution-change callbacks run.
     static void ResetBackBuffers();
     // Rebuilds so far (statistics).
     static inline uint32_t s_uBackBufferResets = 0;
@@ -85,6 +195,9 @@ public:
     static inline uint32_t s_uPhysicalScreenHeight = 0;
 
 private:
+    static void FitViewportToBackBuffer();
+    static void SetPhysicalAspectRatio();
+    static inline bool s_bIsInitialised = false;
     static constexpr uint32_t kuMaxResChangeCallbacks = 32;
     static inline float s_fCurrentGamma = 1.0f;
     static inline void (*s_apfnResChangeCallbacks[kuMaxResChangeCallbacks])() = {};

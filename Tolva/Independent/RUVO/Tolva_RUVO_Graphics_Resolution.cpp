@@ -95,12 +95,3 @@ void Tolva_RUVO_Graphics::SetSupersamplingRatio(float fMultiplier)
     if (s_xScreenSizeParams.SetSSMultiplier(fMultiplier))
         ResetBackBuffers();
 }
-
-void Tolva_RUVO_Graphics::ResetBackBuffers()
-{
-    // The screen-sized targets are rebuilt by their owners, from the
-    // resolution-change callbacks.
-    ++s_uBackBufferResets;
-    for (uint32_t u = 0; u < s_uNumResChangeCallbacks; ++u)
-        s_apfnResChangeCallbacks[u]();
-}

@@ -10,4 +10,9 @@ class Tolva_Viewport
 public:
     static inline int s_iWidth = 0;
     static inline int s_iHeight = 0;
+    // The centre (integer halves) and whether the size changed since the
+    // renderer last took note.
+    static inline int s_iCentreX = 0;
+    static inline int s_iCentreY = 0;
+    static inline bool s_bChanged = false;
 };

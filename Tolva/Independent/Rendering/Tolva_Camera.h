@@ -45,6 +45,8 @@ struct Tolva_CameraData
     float m_fHalfHorizontalFOV = 0.785398f;
     // Distance of the far clipping plane.
     float m_fFarClipDistance = 1000.0f;
+    // Distance of the near clipping plane.
+    float m_fNearClipDistance = 0.1f;
     // The unit axis the camera looks along, in world space.
     float m_afForward[3] = {0.0f, 0.0f, 1.0f};
 };
@@ -59,4 +61,7 @@ public:
     static inline Tolva_CameraData* s_pxCurrentCamera = &s_axCameraStorage[0];
     // 0xFFFF: no camera selected yet.
     static inline unsigned int s_uCameraIndex = 0xFFFF;
+    // Physical width / height of the screen (set when the back buffer is sized).
+    static inline float s_fPhysicalAspectRatio = 16.0f / 9.0f;
+    static void SetPhysicalScreenAspectRatio(float fRatio) { s_fPhysicalAspectRatio = fRatio; }
 };

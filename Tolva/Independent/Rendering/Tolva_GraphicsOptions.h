@@ -17,6 +17,25 @@ public:
 
     static float GetSuperSamplingMultiplier() { return s_xCurrentOptions.m_fSuperSamplingMultiplier; }
     static void SetUseMetalFX(bool bUse) { s_xCurrentOptions.m_bMetalFX = bUse; }
+    // Each applies a changed value (stores it, then the platform's reaction);
+    // the same value again changes nothing.
+    static void SetRenderScale(float fScale)
+    {
+        if (fScale == s_xCurrentOptions.m_fRenderScale)
+            return;
+        s_xCurrentOptions.m_fRenderScale = fScale;
+        Platform_RenderScaleChanged();
+    }
+    static void SetUseAmbientOcclusion(bool bUse)
+    {
+        if (bUse != s_xCurrentOptions.m_bAmbientOcclusion)
+            Platform_SetUseAmbientOcclusion(bUse);
+    }
+    static void SetUseObscuranceFields(bool bUse)
+    {
+        if (bUse != s_xCurrentOptions.m_bObscuranceFields)
+            Platform_SetUseObscuranceFields(bUse);
+    }
 
     // The platform's maxima and setters.
     static uint32_t Platform_GetHardwareMaxTextureDetail();

@@ -13,7 +13,7 @@
 class Tolva_Render
 {
 public:
-    // The swap-chain front, then the renderer core.
+    // The swap-chain front, the renderer core, then the graphics set-up.
     static void Initialise();
     static void LateInitialise() {}
     static void Reset() {}
@@ -27,10 +27,13 @@ public:
     static void FlushDisplay() {}
 
     // Frame steps; empty until the system is built.
-    // Applies size requests, then opens the renderer core's frame.
+    // Applies size requests, then opens the renderer core's frame and fills
+    // the frame constant blocks.
     static void BeginFrame();
-    static void BeginDeferredRendering() {}
-    static void SwitchToGuiRender() {}
+    // The geometry-buffer clears.
+    static void BeginDeferredRendering();
+    // The final image to the back buffer; GUI drawing follows.
+    static void SwitchToGuiRender();
     static void RenderDebug() {}
     static void UpdateRenderCameraData() {}
     // Closes the renderer core's frame; with bPresent false the present
@@ -41,6 +44,13 @@ public:
 
     // The shared screen quad (console, cursor, screen clears).
     static inline Tolva_Overlay_Quad Overlay{};
+    // Per-pass enable switches.
+    static constexpr unsigned int kuSystemSwitches = 27;
+    static inline bool s_abSystemEnabled[kuSystemSwitches] = {true, true, true, true, true, true, true, true, true,
+                                                              true, true, true, true, true, true, true, true, true,
+                                                              true, true, true, true, true, true, true, true, true};
+    // "AAA-Apple.GraphicsFeatures.FoliageFade" (registered by Initialise).
+    static inline bool s_bFoliageFade = false;
     // Set while the sky box is drawn (materials then take the sky's fog).
     static inline bool m_bIsSkyboxRendering = false;
     // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).

@@ -23,6 +23,9 @@ void Tolva_Texture_Management::Initialise()
 
 void Tolva_Texture_Management::Reset()
 {
+    for (unsigned int u = 0; u < s_xTextures.size(); ++u)
+        if (s_xTextures[u].m_uHash)
+            Platform_DestroyTexture(static_cast<int>(u));
     s_xTextures.assign(kuMaxTextures, Texture());
     s_xConversion.clear();
     s_xStreamingFiles.clear();
@@ -40,9 +43,12 @@ void Tolva_Texture_Management::Shutdown()
 
 void Tolva_Texture_Management::Reset(int iGroup)
 {
-    for (Texture& rxTexture : s_xTextures)
-        if (rxTexture.m_uHash && rxTexture.m_uResetGroup == static_cast<unsigned int>(iGroup))
-            rxTexture = Texture();
+    for (unsigned int u = 0; u < s_xTextures.size(); ++u)
+        if (s_xTextures[u].m_uHash && s_xTextures[u].m_uResetGroup == static_cast<unsigned int>(iGroup))
+        {
+            Platform_DestroyTexture(static_cast<int>(u));
+            s_xTextures[u] = Texture();
+        }
 }
 
 int Tolva_Texture_Management::FindTexture(unsigned int uHash)
@@ -58,6 +64,26 @@ int Tolva_Texture_Management::FindTexture(unsigned int uHash)
 Tolva_Texture_Management::Texture* Tolva_Texture_Management::GetTexture(int iIndex)
 {
     return iIndex >= 0 && static_cast<unsigned int>(iIndex) < s_xTextures.size() ? &s_xTextures[iIndex] : nullptr;
+}
+
+int Tolva_Texture_Management::GetLoaded(int iIndex)
+{
+    Texture const* const pxTexture = GetTexture(iIndex);
+    return pxTexture ? pxTexture->m_iLoaded : 0;
+}
+
+void Tolva_Texture_Management::SetLoaded(int iIndex, int iState)
+{
+    if (Texture* const pxTexture = GetTexture(iIndex))
+        pxTexture->m_iLoaded = iState;
+}
+
+void Tolva_Texture_Management::ReloadTexture(int iIndex)
+{
+    if (iIndex == -1)
+        return;
+    Platform_DestroyTexture(iIndex);
+    SetLoaded(iIndex, 0);
 }
 
 int Tolva_Texture_Management::AddTextureWithResetGroup(char const* szName, unsigned int uGroup, bool* pbAdded)
@@ -102,7 +128,8 @@ int Tolva_Texture_Management::ConvertIndex(unsigned int uLocal)
 }
 
 bool Tolva_Texture_Management::LoadTextureFromResourceFile(int iFileHandle, unsigned int uSize, char const* szName,
-                                                           unsigned int uTypeWord, unsigned int, bool)
+                                                           unsigned int uTypeWord, unsigned int uFlags,
+                                                           bool bCompressed)
 {
     if (!szName)
         szName = "";
@@ -113,14 +140,16 @@ bool Tolva_Texture_Management::LoadTextureFromResourceFile(int iFileHandle, unsi
     Texture* pxTexture = GetTexture(iIndex);
     if (pxTexture && uTypeWord)
         pxTexture->m_uFlags |= uTypeWord;
-    if (pxTexture && pxTexture->m_uLoadedResetGroup < 1)
-    {
-        // No device upload on this platform yet: the data is passed over and
-        // its size kept for the renderer.
-        pxTexture->m_uFileSize = uSize;
-        pxTexture->m_uLoadedResetGroup = s_uCurResetGroup;
-    }
-    return Tolva_FileAccess::SkipData(iFileHandle, static_cast<int>(uSize));
+    if (!pxTexture || pxTexture->m_iLoaded >= 1)
+        return Tolva_FileAccess::SkipData(iFileHandle, static_cast<int>(uSize));
+    pxTexture->m_uFileSize = uSize;
+    pxTexture->m_iLoaded = static_cast<int>(s_uCurResetGroup);
+    // The renderer reads what it uses of the data (a failure marks the slot);
+    // the rest is passed over, so the archive goes on after the data.
+    unsigned int const uStart = Tolva_FileAccess::GetFilePosition(iFileHandle);
+    Platform_LoadTextureFromResource(iFileHandle, static_cast<int>(uSize), iIndex, uFlags, bCompressed);
+    unsigned int const uUsed = Tolva_FileAccess::GetFilePosition(iFileHandle) - uStart;
+    return uUsed >= uSize || Tolva_FileAccess::SkipData(iFileHandle, static_cast<int>(uSize - uUsed));
 }
 
 int Tolva_Texture_Management::RegisterStreamingFile(char const* szName)

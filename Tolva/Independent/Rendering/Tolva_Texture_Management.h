@@ -1,11 +1,13 @@
 #pragma once
 // Tolva_Texture_Management: the texture tables that materials and the
-// renderer use. Plain data here; the renderer's platform half uploads nothing
-// yet.
+// renderer use; the renderer's platform half turns texture data into its
+// resident textures.
 //
 // - 6044 texture slots, each a name, its hash, a flags word, the reset group
-//   it was added in and the reset group its data was loaded in (0: not
-//   loaded). A texture is added by name (once: adding a known name answers
+//   it was added in and its load state: the reset group its data was loaded
+//   in, 0 (below 1) not loaded, kiLoadFailed when the renderer refused the
+//   data, kiLoadOwned for an image its owner supplies (neither loaded nor
+//   destroyed here). Emptying a slot destroys its resident texture. A texture is added by name (once: adding a known name answers
 //   its slot) in the current reset group; a reset group's release empties the
 //   slots added in it.
 // - A conversion list maps the current archive's local texture numbers to
@@ -26,6 +28,8 @@ public:
     static constexpr unsigned int kuMaxStreamingFiles = 96;
     static constexpr unsigned int kuMaxStreamingTextures = 6044;
     static constexpr unsigned int kuOwnFileIndex = 0xFFFFFFFEu; // a streaming texture in a file of its own
+    static constexpr int kiLoadFailed = -2;
+    static constexpr int kiLoadOwned = 2;
 
     struct Texture
     {
@@ -33,7 +37,7 @@ public:
         unsigned int m_uHash = 0; // 0: free slot
         unsigned int m_uFlags = 0;
         unsigned int m_uResetGroup = 0;
-        unsigned int m_uLoadedResetGroup = 0;
+        int m_iLoaded = 0;
         unsigned int m_uFileSize = 0;
     };
 
@@ -80,11 +84,34 @@ public:
     static int ConvertIndex(unsigned int uLocal);
     static int FindTexture(unsigned int uHash);
     static Texture* GetTexture(int iIndex);
+    // The load state of a slot (0 for an index outside the table, where
+    // setting changes nothing).
+    static int GetLoaded(int iIndex);
+    static void SetLoaded(int iIndex, int iState);
+    // Destroys the slot's resident texture; the slot is set to load again.
+    // -1 is ignored, as are failed and owner-supplied slots' textures.
+    static void ReloadTexture(int iIndex);
+
+    // The renderer's half.
+    static void Platform_Initialise() {}
+    static void Platform_Shutdown() {}
+    static void Platform_Reset() {}
+    static void Platform_LoadTexture() {}
+    // The texture data of iSize bytes at the file's position becomes the
+    // slot's resident texture (uFlags bit 1: sRGB; bCompressed: one zstd
+    // frame); on failure the slot's state is kiLoadFailed. Reads at most
+    // iSize bytes.
+    static void Platform_LoadTextureFromResource(int iFileHandle, int iSize, int iIndex, unsigned int uFlags,
+                                                 bool bCompressed);
+    // Unless the slot failed or its owner supplies it.
+    static void Platform_DestroyTexture(int iIndex);
+    static bool Platform_IsTextureCubemap(int iIndex);
 
     // The texture data of a resource-file chunk (uSize bytes at the handle's
-    // position); always consumes them. See the resource-file chunk.
+    // position), loaded when the slot is not loaded yet; always consumes
+    // them. bCompressed: one zstd frame.
     static bool LoadTextureFromResourceFile(int iFileHandle, unsigned int uSize, char const* szName, unsigned int uTypeWord,
-                                            unsigned int uFlags, bool bAlternate);
+                                            unsigned int uFlags, bool bCompressed);
 
     // Streaming-texture index.
     static int RegisterStreamingFile(char const* szName); // -1 when full

@@ -299,3 +299,63 @@ TEST_F(Tolva_RUVO_MemoryManagerFrameTest, PresentedFrameRecordsTheQueuedUploads)
     rxManager.Shutdown();
 }
 }  // namespace Tolva_RUVO_MemoryManager_Test
+
+namespace Tolva_RUVO_MemoryManager_Test
+{
+TEST(Tolva_RUVO_MemoryManagerPlatform, BlocksRoundToWholeKibibytes)
+{
+    struct Case
+    {
+        uint32_t uAsked, uGiven;
+    };
+    mtl::Device xDevice;
+    Tolva_RUVO::s_pDevice = &xDevice;
+    Tolva_RUVO_MemoryManager xManager;
+    ASSERT_TRUE(xManager.Initialise(&xDevice));
+    for (Case const& x : {Case{1500, 2048}, Case{1024, 1024}, Case{1, 1024}})
+    {
+        uint32_t uSize = x.uAsked;
+        mtl::MemoryAllocation* const pxAllocation = Tolva_RUVO_MemoryManager::Platform_AllocateVRAM(uSize, 0);
+        ASSERT_NE(pxAllocation, nullptr);
+        EXPECT_EQ(uSize, x.uGiven) << x.uAsked;
+        Tolva_RUVO_MemoryManager::Platform_ReleaseVRAM(pxAllocation);
+    }
+    xManager.Shutdown();
+    Tolva_RUVO::s_pDevice = nullptr;
+}
+
+// Every mip of a texture upload is copied at its own size, halving to 1.
+TEST_F(Tolva_RUVO_MemoryManagerFrameTest, TextureUploadsCopyEveryMipAtItsOwnSize)
+{
+    Tolva_RUVO_MemoryManager& rxManager = *Tolva_RUVO::GetMemoryMgr();
+    ASSERT_TRUE(rxManager.Initialise(m_pxDevice.get()));
+    MakeInterface();
+    Tolva_RUVO_SurfaceCreateInfo xInfo;
+    xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM);
+    xInfo.m_uWidth = 256;
+    xInfo.m_uHeight = 128;
+    xInfo.m_uMipCount = 9;
+    std::vector<unsigned char> aucTexels(256 * 128 * 4 * 2, 0x11);
+    Tolva_RUVO::TexturePtr pxTexture = Tolva_RUVO::CreateTexture(xInfo, aucTexels.data(), uint32_t(aucTexels.size()));
+    ASSERT_TRUE(pxTexture);
+    rxManager.Update(0);
+    std::vector<mtl::CommandBuffer*> const& apxBlits = Tolva_RUVO::s_pInterface->GetBucket(0);
+    ASSERT_EQ(apxBlits.size(), 1u);
+    std::vector<uint64_t> auRowBytes, auLevels, auImageBytes;
+    for (MTL::Command const& xCommand : apxBlits[0]->GetMTLCommandBuffer()->StandIn_Commands())
+        if (xCommand.eKind == MTL::CommandKind::CopyBufferToTexture)
+        {
+            auRowBytes.push_back(xCommand.b);
+            auImageBytes.push_back(xCommand.c);
+            auLevels.push_back(xCommand.e);
+        }
+    EXPECT_EQ(auRowBytes, (std::vector<uint64_t>{1024, 512, 256, 128, 64, 32, 16, 8, 4}));
+    EXPECT_EQ(auImageBytes, (std::vector<uint64_t>{1024 * 128, 512 * 64, 256 * 32, 128 * 16, 64 * 8, 32 * 4, 16 * 2,
+                                                   8 * 1, 4 * 1}));
+    EXPECT_EQ(auLevels, (std::vector<uint64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    pxTexture.reset();
+    rxManager.Flush();
+    rxManager.ForceFreeQueuedDeletes();
+    rxManager.Shutdown();
+}
+}  // namespace Tolva_RUVO_MemoryManager_Test

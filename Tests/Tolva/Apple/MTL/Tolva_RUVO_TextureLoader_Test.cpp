@@ -12,6 +12,8 @@
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
@@ -515,5 +517,90 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFile
     xClosed.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
     Tolva_Texture_Streaming_System::Platform_StreamTexture(xClosed);
     EXPECT_EQ(xClosed.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_NOT_LOADED));
+}
+// Archives' texture data: a slot not loaded yet gets its resident texture
+// (once), bad data marks the slot failed, and the file always goes on right
+// after the data, also when an image asks for more than the data holds.
+TEST_F(Tolva_RUVO_TextureLoaderTest, ResourceFileTexturesBecomeResidentOnceAndGoWithTheirSlot)
+{
+    using TM = Tolva_Texture_Management;
+    std::vector<uint8_t> const xGood = SmallImage();
+    DDSImage xLarge;
+    xLarge.uWidth = xLarge.uHeight = 64;
+    std::vector<uint8_t> xShort = xLarge.Header();
+    xShort.resize(xShort.size() + 16, 0x42);   // 16 of the 16,384 bytes the header asks for
+    std::vector<uint8_t> const xBad(12, 0x33);
+    struct Piece
+    {
+        char const* szName;
+        std::vector<uint8_t> const* pxData;
+        int iLoaded;          // the slot's state afterwards
+        bool bResident;       // a texture in the resident table
+    };
+    Piece const axPieces[] = {
+        {"textures\\stone.dds", &xGood, 3, true},
+        {"textures\\stone.dds", &xBad, 3, true},     // loaded already: skipped
+        {"textures\\bad.dds", &xBad, TM::kiLoadFailed, false},
+        {"textures\\short.dds", &xShort, TM::kiLoadFailed, false},
+    };
+    std::vector<uint8_t> xFile;
+    for (Piece const& x : axPieces)
+        xFile.insert(xFile.end(), x.pxData->begin(), x.pxData->end());
+    xFile.push_back(0xEE);
+    Tolva_TestContentRoots const xRoots;
+    xRoots.WriteBundleFile("textures.bin", std::vector<unsigned char>(xFile.begin(), xFile.end()));
+    int const iHandle = Tolva_FileAccess::Open("textures.bin");
+    ASSERT_GE(iHandle, 0);
+    TM::SetTextureResetGroup(3);
+    unsigned int uExpected = 0;
+    Tolva_RUVO::TexturePtr pxStone;
+    for (Piece const& x : axPieces)
+    {
+        EXPECT_TRUE(TM::LoadTextureFromResourceFile(iHandle, unsigned(x.pxData->size()), x.szName, 0, 0, false));
+        uExpected += unsigned(x.pxData->size());
+        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(iHandle), uExpected) << x.szName;
+        int const iSlot = TM::FindTexture(Tolva_GetHashID_IgnoreExtension(x.szName + 9));
+        EXPECT_EQ(TM::GetLoaded(iSlot), x.iLoaded) << x.szName;
+        Tolva_RUVO::TexturePtr const pxEntry = Tolva_RUVO::GetRawTextureIndex(iSlot, false);
+        EXPECT_EQ(pxEntry != nullptr, x.bResident) << x.szName;
+        if (!pxStone)
+        {
+            pxStone = pxEntry;
+        }
+        else if (x.bResident)
+        {
+            EXPECT_EQ(pxEntry, pxStone) << "the second copy changes nothing";
+        }
+    }
+    unsigned char ucEnd = 0;
+    EXPECT_TRUE(Tolva_FileAccess::ReadData(iHandle, &ucEnd, 1));
+    EXPECT_EQ(ucEnd, 0xEE);
+    Tolva_FileAccess::Close(iHandle);
+    EXPECT_EQ(CountLines(L"not loaded"), 2u);
+
+    int const iStone = TM::FindTexture(Tolva_GetHashID_IgnoreExtension("stone.dds"));
+    int const iBad = TM::FindTexture(Tolva_GetHashID_IgnoreExtension("bad.dds"));
+    EXPECT_FALSE(TM::Platform_IsTextureCubemap(iStone));
+    // An owner-supplied image and a failed slot keep their entries.
+    Tolva_RUVO::SetTextureIndex(iBad, pxStone, false);
+    TM::Platform_DestroyTexture(iBad);
+    EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(iBad, false), pxStone);
+    TM::SetLoaded(iBad, TM::kiLoadOwned);
+    TM::ReloadTexture(iBad);
+    EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(iBad, false), pxStone);
+    EXPECT_EQ(TM::GetLoaded(iBad), 0);
+    // A reload drops the texture and lets the next copy load again.
+    TM::ReloadTexture(-1);
+    TM::ReloadTexture(iStone);
+    EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(iStone, false));
+    EXPECT_EQ(TM::GetLoaded(iStone), 0);
+    // The group's release empties its slots and destroys their textures.
+    Tolva_RUVO::SetTextureIndex(iStone, pxStone, false);
+    TM::SetLoaded(iStone, 3);
+    TM::Reset(3);
+    EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(iStone, false));
+    EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(iBad, false));
+    EXPECT_EQ(TM::GetTexture(iStone)->m_uHash, 0u);
+    TM::SetTextureResetGroup(0);
 }
 }  // namespace Tolva_RUVO_TextureLoader_Test

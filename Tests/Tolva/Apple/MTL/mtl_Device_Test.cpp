@@ -137,7 +137,11 @@ TEST_F(mtl_DeviceTest, RenderTargetSizeRoundsToTextureThenBufferAlignment)
     }
     EXPECT_EQ(mtl::CONSTANTS::AlignedCPUPoolSize, 0x2EE00000u);
     EXPECT_EQ(mtl::CONSTANTS::MRTWidth, 1920u);
-    EXPECT_EQ(mtl::CONSTANTS::TotalGPUPoolSizes, 2u * 0x2EE00000u);  // no target estimates yet
+    // The resolution-dependent pool holds the graphics set-up's targets.
+    EXPECT_GT(mtl::CONSTANTS::AlignedViewportDependentRenderTargetPoolSize, 0u);
+    EXPECT_EQ(mtl::CONSTANTS::TotalGPUPoolSizes,
+              2u * 0x2EE00000u + mtl::CONSTANTS::AlignedViewportDependentRenderTargetPoolSize +
+                  mtl::CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize);
 }
 
 TEST_F(mtl_DeviceTest, TextureSizesFollowThePixelFormatTableAndCountBlocks)

@@ -8,6 +8,7 @@
 #include "StandIn/Metal/MTL_Device.h"
 #include "StandIn/MetalFX/MTLFX_SpatialScaler.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_BackBufferTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_GlobalMemoryPool.h"
@@ -43,10 +44,8 @@ protected:
     void TearDown() override
     {
         Tolva_MetalFX::Platform_Shutdown();
-        for (Tolva_RUVO_RenderTarget*& rpxTarget : Tolva_RUVO_Graphics::s_apxPostProcessingTargets)
-            rpxTarget = nullptr;
-        m_axPost[0].DestroyTargets();
-        m_axPost[1].DestroyTargets();
+        Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0].Shutdown();
+        Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].Shutdown();
         Tolva_RUVO_Graphics::ClearResChangeCallbacks();
         MTLFX::StandIn_SetSupport(true, true);
         m_pxDevice->HandleOutOfMemory();
@@ -61,20 +60,19 @@ protected:
         Tolva_RUVO_Graphics::s_uMaxMRTWidth = uWidth;
         Tolva_RUVO_Graphics::s_uMaxMRTHeight = uHeight;
         Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = fRenderScale;
-        Tolva_RUVO_SurfaceCreateInfo xInfo;
-        xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB);
-        xInfo.m_uWidth = uWidth;
-        xInfo.m_uHeight = uHeight;
-        xInfo.m_bViewportDependent = true;
         for (uint32_t u = 0; u < 2; ++u)
-        {
-            ASSERT_TRUE(m_axPost[u].CreateTarget(0, xInfo, "Post"));
-            Tolva_RUVO_Graphics::s_apxPostProcessingTargets[u] = &m_axPost[u];
-        }
+            ASSERT_TRUE(Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[u].Initialise(
+                uWidth, uHeight, TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, nullptr, false));
     }
     static MTL::Texture* Texture(Tolva_RUVO_RenderTarget const* pxTarget)
     {
         std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxView = pxTarget ? pxTarget->GetColourTexture(0) : nullptr;
+        return pxView && pxView->GetDeviceTexture() ? pxView->GetDeviceTexture()->GetCurrentEntry().m_pxTexture
+                                                    : nullptr;
+    }
+    static MTL::Texture* Texture(Tolva_RUVO_BackBufferTarget const* pxTarget)
+    {
+        std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxView = pxTarget ? pxTarget->GetSRGBSRV() : nullptr;
         return pxView && pxView->GetDeviceTexture() ? pxView->GetDeviceTexture()->GetCurrentEntry().m_pxTexture
                                                     : nullptr;
     }
@@ -84,8 +82,6 @@ protected:
         std::memcpy(&uPixel, pxTexture->StandIn_Memory() + (uY * pxTexture->width() + uX) * 4, 4);
         return uPixel;
     }
-
-    Tolva_RUVO_RenderTarget m_axPost[2];
 };
 
 TEST_F(Tolva_Apple_MetalFXTest, ScalerSizesFollowRenderScaleAndResolutionScale)

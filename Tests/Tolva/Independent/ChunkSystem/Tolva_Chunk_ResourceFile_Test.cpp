@@ -71,6 +71,9 @@ protected:
 
 TEST_F(Tolva_Chunk_ResourceFileTest, TextureResourcesFillTheirSlotOnceAndAlwaysAddTheirTypeWord)
 {
+    // No renderer here: the data cannot become a texture, so the slot is
+    // marked failed and the next copy is tried again; the archive goes on
+    // after each.
     unsigned char const aucData[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_ResourceFile::Create(rxOut, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x10, 0, "textures\\rock.dds", aucData, 8);
@@ -81,9 +84,20 @@ TEST_F(Tolva_Chunk_ResourceFileTest, TextureResourcesFillTheirSlotOnceAndAlwaysA
     Tolva_Texture_Management::Texture const* pxTexture = Tolva_Texture_Management::GetTexture(iSlot);
     ASSERT_NE(pxTexture, nullptr);
     EXPECT_EQ(pxTexture->m_uFlags, 0x210u);
-    EXPECT_EQ(pxTexture->m_uFileSize, 8u) << "the second copy is skipped";
-    EXPECT_EQ(pxTexture->m_uLoadedResetGroup, Tolva_Resource_System::kuPermanentTextureResetGroup);
+    EXPECT_EQ(pxTexture->m_uFileSize, 4u) << "a failed texture is tried again";
+    EXPECT_EQ(Tolva_Texture_Management::GetLoaded(iSlot), Tolva_Texture_Management::kiLoadFailed);
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 7u);
+
+    // A loaded texture skips further copies (and still takes their type word).
+    Tolva_Texture_Management::SetLoaded(iSlot, static_cast<int>(Tolva_Resource_System::kuPermanentTextureResetGroup));
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_ResourceFile::Create(rxOut, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x1000, 0, "textures\\rock.dds", aucData, 8);
+        WorldEffect(rxOut, 9);
+    }));
+    EXPECT_EQ(pxTexture->m_uFlags, 0x1210u);
+    EXPECT_EQ(pxTexture->m_uFileSize, 4u) << "the copy is skipped";
+    EXPECT_EQ(Tolva_Texture_Management::GetLoaded(iSlot), int(Tolva_Resource_System::kuPermanentTextureResetGroup));
+    EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 9u);
 }
 
 unsigned int g_uWavesLoaded = 0;

@@ -1,0 +1,370 @@
+// The graphics set-up on the stand-in device, brought up through the render
+// front end: the screen-sized targets, their rebuild, the memory estimate,
+// the frame constant blocks, the clears and the copy to the back buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "StandIn/Metal/MTL_Device.h"
+#include "StandIn/MetalKit/MTK_View.h"
+#include "Tolva/Apple/Decals/Tolva_RUVO_DecalPassHooks.h"
+#include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_BackBufferTarget.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
+#include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_FrameConstants.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+
+namespace Tolva_RUVO_Graphics_Test
+{
+std::vector<int> g_aiCallbackOrder;
+void FirstCallback() { g_aiCallbackOrder.push_back(1); }
+void SecondCallback() { g_aiCallbackOrder.push_back(2); }
+
+MTL::Texture* DeviceTexture(std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& pxView)
+{
+    return pxView && pxView->GetDeviceTexture() ? pxView->GetDeviceTexture()->GetEntry(0).m_pxTexture : nullptr;
+}
+
+MTL::Texture* SetupTexture(Tolva_RUVO_TargetSetup const& xSetup, uint32_t uSlot)
+{
+    return xSetup.m_apxColour[uSlot] ? xSetup.m_apxColour[uSlot]->GetTexture(0) : nullptr;
+}
+
+// The render front end over a 64 x 32 render size on a device of its own.
+class Tolva_RUVO_GraphicsTest : public mtl_TestSupport::DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_RUVO_Graphics::s_uMaxMRTWidth = 64;
+        Tolva_RUVO_Graphics::s_uMaxMRTHeight = 32;
+        DeviceFixture::SetUp();
+        // The device sizes its limits from the screen: the test's size again.
+        Tolva_RUVO_Graphics::s_uMaxMRTWidth = 64;
+        Tolva_RUVO_Graphics::s_uMaxMRTHeight = 32;
+        m_pxDevice->ResetViewportDependentRenderTargetPool();
+        m_pxView = MTK::View::create({{0, 0}, {64, 32}}, m_pxDevice->GetMTLDevice());
+        m_pxDevice->GetSwapChain()->UseView(m_pxView);
+        Tolva_GraphicsOptions::s_xCurrentOptions = Tolva_BaseGraphicsOptionsSet{};
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_bMetalFX = false;
+        Tolva_RUVO_Graphics::ClearResChangeCallbacks();
+        Tolva_RUVO_Graphics::RequestInitialResolution(64, 32, 0, 0, false);
+        Tolva_Render::Initialise();
+        g_aiCallbackOrder.clear();
+    }
+    void TearDown() override
+    {
+        Tolva_RUVO_Graphics::ClearResChangeCallbacks();
+        if (Tolva_RUVO_SwapChain::s_bIsInitialised)
+            Tolva_Render::LateShutdown();
+        Tolva_RUVO::Platform_DestroyInterface();
+        m_pxDevice->GetSwapChain()->UseView(nullptr);
+        DeviceFixture::TearDown();
+        m_pxView->release();
+        Tolva_RUVO_SwapChain::InitialiseSize(1920, 1080);
+        Tolva_RUVO_Graphics::s_xScreenSizeParams = {};
+        Tolva_RUVO_DRS::Initialise();
+        Tolva_RUVO::s_bRequireFullMRTClear = false;
+        Tolva_Render::s_bFoliageFade = false;
+    }
+    static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::s_pInterface->GetBucket(uOrder).size(); }
+    void Frame(bool bDeferred, uint32_t uCopies)
+    {
+        Tolva_Render::BeginFrame();
+        if (bDeferred)
+            Tolva_Render::BeginDeferredRendering();
+        for (uint32_t u = 0; u < uCopies; ++u)
+            Tolva_Render::SwitchToGuiRender();
+    }
+
+    MTK::View* m_pxView = nullptr;
+};
+
+TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDepth)
+{
+    ASSERT_TRUE(Tolva_RUVO_Graphics::IsInitialised());
+    struct Case
+    {
+        uint32_t uSlot;
+        MTL::PixelFormat eFormat;
+        bool bReadable;  // memoryless slots have no shader view
+    };
+    Case const axCases[] = {
+        {TOLVA_RUVO_MRT_INDEX_PRELIGHTING, MTL::PixelFormat::RGBA16Float, true},
+        {TOLVA_RUVO_MRT_INDEX_ALBEDO, MTL::PixelFormat::RGBA8Unorm_sRGB, false},
+        {TOLVA_RUVO_MRT_INDEX_NORMAL, MTL::PixelFormat::RGB10A2Unorm, true},
+        {TOLVA_RUVO_MRT_INDEX_MATERIAL, MTL::PixelFormat::RGBA8Unorm, false},
+        {TOLVA_RUVO_MRT_INDEX_DEPTH, MTL::PixelFormat::R32Float, false},
+        {TOLVA_RUVO_MRT_INDEX_BRDFROUGHNESS, MTL::PixelFormat::RGBA8Unorm, true},
+        {TOLVA_RUVO_MRT_INDEX_PRELIGHTINGSPECULAR, MTL::PixelFormat::RG11B10Float, true},
+    };
+    Tolva_RUVO_RenderTarget const& xMRT = Tolva_RUVO_Graphics::s_xMRTTargets;
+    for (Case const& x : axCases)
+    {
+        EXPECT_EQ(xMRT.GetFormat(x.uSlot), Tolva_RUVO_Graphics::s_axMRTFormats[x.uSlot]) << x.uSlot;
+        MTL::Texture const* const pxTexture = SetupTexture(xMRT.GetTargetSetup(), x.uSlot);
+        ASSERT_NE(pxTexture, nullptr) << x.uSlot;
+        EXPECT_EQ(pxTexture->pixelFormat(), x.eFormat) << x.uSlot;
+        EXPECT_EQ(pxTexture->width(), 64u);
+        EXPECT_EQ(pxTexture->height(), 32u);
+        EXPECT_EQ(xMRT.GetColourTexture(x.uSlot) != nullptr, x.bReadable) << x.uSlot;
+    }
+    EXPECT_TRUE(xMRT.FollowsDynamicResolution());
+    EXPECT_EQ(xMRT.GetDepthFormat(), Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_D32S8, TOLVA_RUVO_NUMERICFORMAT_DEPTH));
+    EXPECT_EQ(xMRT.GetTargetSetup().m_pxDepthStencil, Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetTargetSetup().m_pxDepthStencil);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_xSecondary_HDRColourTarget.GetTargetSetup().m_pxDepthStencil,
+              xMRT.GetTargetSetup().m_pxDepthStencil);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_xSpareTarget_R16G16B16A16.GetTargetSetup().m_pxDepthStencil, nullptr);
+
+    // Ready set-ups and handles.
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup.m_apxColour[0], xMRT.GetTargetSetup().m_apxColour[0]);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup.m_pxDepthStencil, xMRT.GetTargetSetup().m_pxDepthStencil);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup.m_apxColour[1], nullptr);
+    for (Tolva_RUVO_TargetSetup const* pxSetup :
+         {&Tolva_RUVO_Graphics::s_xRefractionTargetSetup, &Tolva_RUVO_Graphics::s_xSpareTargetSetup_R16G16B16A16})
+    {
+        EXPECT_EQ(pxSetup->m_apxColour[0],
+                  Tolva_RUVO_Graphics::s_xSpareTarget_R16G16B16A16.GetTargetSetup().m_apxColour[0]);
+        EXPECT_EQ(pxSetup->m_pxDepthStencil, nullptr);
+    }
+    EXPECT_EQ(DeviceTexture(Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex),
+              SetupTexture(xMRT.GetTargetSetup(), TOLVA_RUVO_MRT_INDEX_PRELIGHTING));
+    EXPECT_NE(DeviceTexture(Tolva_RUVO_Graphics::s_uRefractionTextureIndex), nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uApplyStaticLightingUAVIndex, nullptr);
+
+    // The post-processing pair: 8-bit, sRGB and linear views of one image.
+    Tolva_RUVO_Format const* const pxFormats = Tolva_RUVO_Graphics::GetPostProcessingTargetFormat(true);
+    EXPECT_EQ(pxFormats[0], Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB));
+    EXPECT_EQ(pxFormats[8], Tolva_RUVO_Format{});
+    MTL::Texture const* const pxPost = SetupTexture(Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(false), 0);
+    ASSERT_NE(pxPost, nullptr);
+    EXPECT_EQ(pxPost->width(), 64u);
+    Tolva_RUVO_Graphics::s_uCurrentPostProcessingSetup = 1;
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingTarget(), &Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0]);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingSRVIndex(true),
+              Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].GetSRGBSRV());
+    Tolva_RUVO_Graphics::s_uCurrentPostProcessingSetup = 0;
+
+    // The engine viewport took the back-buffer size, the camera its shape.
+    EXPECT_EQ(Tolva_Viewport::s_iWidth, 64);
+    EXPECT_EQ(Tolva_Viewport::s_iCentreX, 32);
+    EXPECT_EQ(Tolva_Viewport::s_iCentreY, 16);
+    EXPECT_FALSE(Tolva_Viewport::s_bChanged);
+    EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalAspectRatio, 2.0f);
+
+    // The estimate covers what was made: the resolution-dependent pool holds it all.
+    EXPECT_GT(Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*m_pxDevice), 0u);
+    EXPECT_EQ(CountLines(L"could not"), 0u);
+}
+
+TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCallbacksInOrder)
+{
+    Tolva_RUVO_Graphics::AddResChangeCallback(&FirstCallback);
+    Tolva_RUVO_Graphics::AddResChangeCallback(nullptr);
+    Tolva_RUVO_Graphics::AddResChangeCallback(&SecondCallback);
+
+    struct Case
+    {
+        uint32_t uMaxWidth, uMaxHeight;
+        float fMultiplier;
+        uint32_t uWidth, uHeight;
+    };
+    Case const axCases[] = {
+        {64, 32, 1.0f, 64, 32},
+        {48, 16, 1.0f, 48, 16},
+        {48, 16, 1.5f, 72, 24},   // super-sampled
+        {40, 24, 0.5f, 20, 12},
+    };
+    for (Case const& x : axCases)
+    {
+        Tolva_RUVO_Graphics::s_uMaxMRTWidth = x.uMaxWidth;
+        Tolva_RUVO_Graphics::s_uMaxMRTHeight = x.uMaxHeight;
+        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_fSSMultiplier = x.fMultiplier;
+        g_aiCallbackOrder.clear();
+        Tolva_RUVO_Graphics::ResetBackBuffers();
+        EXPECT_EQ(g_aiCallbackOrder, (std::vector<int>{1, 2}));
+        for (MTL::Texture const* pxTexture :
+             {SetupTexture(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup(), TOLVA_RUVO_MRT_INDEX_NORMAL),
+              DeviceTexture(Tolva_RUVO_Graphics::s_uRefractionTextureIndex),
+              SetupTexture(Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(true), 0)})
+        {
+            ASSERT_NE(pxTexture, nullptr) << x.uWidth;
+            EXPECT_EQ(pxTexture->width(), x.uWidth);
+            EXPECT_EQ(pxTexture->height(), x.uHeight);
+        }
+    }
+    EXPECT_EQ(CountLines(L"does not fit"), 0u);
+    Tolva_RUVO_Graphics::s_xScreenSizeParams.m_fSSMultiplier = 1.0f;
+}
+
+TEST_F(Tolva_RUVO_GraphicsTest, ClearsGoOutOnceAndAgainAfterAScaleIndexChange)
+{
+    Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f});
+    struct Step
+    {
+        uint32_t uScaleIndex;
+        bool bRequireFullClear;
+        size_t uDepthClears;  // at order 4 this frame
+        size_t uMRTClears;    // at order 7
+    };
+    Step const axSteps[] = {
+        {0, false, 1, 0},  // first after start-up
+        {0, false, 0, 0},
+        {1, false, 1, 0},  // the scale index changed
+        {1, true, 0, 1},   // a full clear is recorded once when asked for
+        {1, true, 0, 0},
+        {0, true, 1, 1},
+    };
+    for (Step const& x : axSteps)
+    {
+        Tolva_RUVO::s_bRequireFullMRTClear = x.bRequireFullClear;
+        Tolva_Render::BeginFrame();
+        Tolva_RUVO_DRS::s_uScaleIndex = x.uScaleIndex;
+        Tolva_Render::BeginDeferredRendering();
+        EXPECT_EQ(Bucket(4), x.uDepthClears) << x.uScaleIndex << x.bRequireFullClear;
+        EXPECT_EQ(Bucket(7), x.uMRTClears) << x.uScaleIndex << x.bRequireFullClear;
+        Tolva_Render::EndFrame(true);
+    }
+}
+
+TEST_F(Tolva_RUVO_GraphicsTest, TheCopyToTheBackBufferRunsOnceAFrameAndOnlyAfterDeferredRendering)
+{
+    struct Case
+    {
+        bool bDeferred;
+        uint32_t uCalls;
+        size_t uCopies;
+    };
+    Case const axCases[] = {{true, 1, 1}, {true, 2, 1}, {false, 1, 0}, {false, 2, 0}, {true, 3, 1}};
+    Tolva_RUVO_Graphics::SetGamma(0.25f);   // 0.75 x 1.3 + 0.25 x 0.7
+    for (Case const& x : axCases)
+    {
+        Frame(x.bDeferred, x.uCalls);
+        ASSERT_EQ(Bucket(58), x.uCopies) << x.bDeferred << x.uCalls;
+        if (x.uCopies)   // drawn into the back buffer alone, with the gamma at constant slot 8
+        {
+            mtl::CommandBuffer const& xCopy = *Tolva_RUVO::s_pInterface->GetBucket(58)[0];
+            EXPECT_EQ(xCopy.GetColourTargetCount(), 1u);
+            float afGamma[2] = {};
+            for (MTL::Command const& xCommand : xCopy.GetMTLCommandBuffer()->StandIn_Commands())
+                if (xCommand.eKind == MTL::CommandKind::SetFragmentBuffer && xCommand.b == 8 && xCommand.p0)
+                    std::memcpy(afGamma,
+                                static_cast<unsigned char const*>(static_cast<MTL::Buffer const*>(xCommand.p0)->contents()) +
+                                    xCommand.a,
+                                sizeof afGamma);
+            EXPECT_FLOAT_EQ(afGamma[0], 1.15f);
+            EXPECT_FLOAT_EQ(afGamma[1], 0.0f);
+        }
+        Tolva_Render::EndFrame(true);
+    }
+    EXPECT_FALSE(Tolva_RUVO_Graphics::s_bHasRenderedMRT);
+}
+
+TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwitch)
+{
+    Tolva_CameraData& xCamera = *Tolva_Camera::s_pxCurrentCamera;
+    Tolva_CameraData const xSaved = xCamera;
+    xCamera.m_afPosition[0] = 3.0f;
+    xCamera.m_afPosition[2] = -2.0f;
+    xCamera.m_fNearClipDistance = 1.0f;
+    xCamera.m_fFarClipDistance = 5.0f;
+    xCamera.m_xViewingArea = {0.5f, 0.25f, 0.1f, 0.2f};
+    xCamera.m_axCullingPlanes[4].afNormal[1] = 1.0f;
+    xCamera.m_axCullingPlanes[4].fD = 7.0f;
+
+    struct Case
+    {
+        bool bFade;
+        uint32_t uWidth, uHeight;
+        float fFadeA, fFadeB;
+    };
+    Case const axCases[] = {{false, 64, 32, 1.0f, 1.0f}, {true, 100, 50, 0.4f, 1.5f}};
+    for (Case const& x : axCases)
+    {
+        Tolva_Render::s_bFoliageFade = x.bFade;
+        Tolva_RUVO_FrameConstants xOut;
+        Tolva_RUVO_FrameConstants::Fill(xOut, x.uWidth, x.uHeight);
+        unsigned char aucBytes[640];
+        std::memcpy(aucBytes, &xOut, sizeof(aucBytes));
+        auto const Float = [&](size_t uOffset) {
+            float f;
+            std::memcpy(&f, aucBytes + uOffset, 4);
+            return f;
+        };
+        auto const U32 = [&](size_t uOffset) {
+            uint32_t u;
+            std::memcpy(&u, aucBytes + uOffset, 4);
+            return u;
+        };
+        EXPECT_FLOAT_EQ(Float(384), 3.0f);
+        EXPECT_FLOAT_EQ(Float(392), -2.0f);
+        EXPECT_FLOAT_EQ(Float(416), 2.0f / (0.5f * static_cast<float>(x.uWidth)));
+        EXPECT_FLOAT_EQ(Float(420), 2.0f / (0.25f * static_cast<float>(x.uHeight)));
+        EXPECT_FLOAT_EQ(Float(424), -(0.1f * static_cast<float>(x.uWidth)));
+        EXPECT_FLOAT_EQ(Float(440), 5.0f);
+        EXPECT_FLOAT_EQ(Float(444), 2.5f);
+        EXPECT_FLOAT_EQ(Float(448), 1.0f / static_cast<float>(x.uWidth));
+        EXPECT_FLOAT_EQ(Float(456), 5.0f / 4.0f);   // far * near / (far - near)
+        EXPECT_FLOAT_EQ(Float(460), 5.0f / 4.0f);   // far / (far - near)
+        EXPECT_FLOAT_EQ(Float(464 + 4 * 16 + 4), 1.0f);   // fifth plane's normal y
+        EXPECT_FLOAT_EQ(Float(464 + 4 * 16 + 12), -7.0f); // and its negated distance
+        EXPECT_EQ(U32(560), x.uWidth);
+        EXPECT_EQ(U32(564), x.uHeight);
+        EXPECT_EQ(U32(568), x.uWidth - 1);
+        EXPECT_EQ(U32(572), x.uHeight - 1);
+        EXPECT_FLOAT_EQ(Float(608), x.fFadeA);
+        EXPECT_FLOAT_EQ(Float(612), x.fFadeB);
+        EXPECT_EQ(U32(616), x.bFade ? 1u : 0u);
+        EXPECT_FLOAT_EQ(Float(620), -0.00014f);
+        EXPECT_FLOAT_EQ(Float(624), -0.00007f);
+    }
+    xCamera = xSaved;
+}
+
+// The decal passes take the screen-space block at their running bind point.
+TEST_F(Tolva_RUVO_GraphicsTest, DecalPassesBindTheScreenSpaceBlockWhereTheyStand)
+{
+    ASSERT_NE(Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants, nullptr);
+    Tolva_Render::BeginFrame();
+    mtl::CommandBuffer* const pxParent = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    ASSERT_NE(pxParent, nullptr);
+    pxParent->BeginRecording("decals", false);
+    mtl::ChildCommandBuffer xChild;
+    pxParent->CreateChild(xChild, "decals");
+    xChild.SetUniformBindPoint(5);
+    Tolva_RUVO_DecalPassHooks::BindScreenSpaceFrameConstants(xChild);
+    EXPECT_EQ(xChild.GetBindingState().m_uUniformBindPoint, 6u);
+    pxParent->EndRecording();
+    Tolva_Render::EndFrame(true);
+}
+
+TEST_F(Tolva_RUVO_GraphicsTest, ShutdownDropsEveryTargetAndItsMemory)
+{
+    Frame(true, 1);
+    Tolva_Render::EndFrame(true);
+    Tolva_RUVO_Graphics::Shutdown();
+    EXPECT_FALSE(Tolva_RUVO_Graphics::IsInitialised());
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup().m_apxColour[0], nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetDSV(), nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex, nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingTarget()->GetSRGBSRV(), nullptr);
+    EXPECT_EQ(Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants, nullptr);
+    // A second shut-down and a rebuild without the set-up change nothing.
+    Tolva_RUVO_Graphics::Shutdown();
+    Tolva_RUVO_Graphics::ResetBackBuffers();
+    EXPECT_EQ(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup().m_apxColour[0], nullptr);
+}
+}  // namespace Tolva_RUVO_Graphics_Test
