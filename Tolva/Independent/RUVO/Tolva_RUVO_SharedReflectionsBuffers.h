@@ -11,4 +11,6 @@ public:
     // Sizes the buffers for the current reflection quality.
     static void ResizeBuffersIfRequired();
     static inline uint32_t s_uSizedForQuality = 0;
+    // What the reflection buffers' size is the render size divided by.
+    static inline float s_fResolutionDivisor = 1.0f;
 };

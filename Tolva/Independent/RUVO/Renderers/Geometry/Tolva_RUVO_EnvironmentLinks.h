@@ -1,0 +1,102 @@
+#pragma once
+// Tolva_RUVO_EnvironmentLinks: what the environment passes take from the
+// systems around the renderer core: material binding, lighting samples,
+// constant blocks and targets of the graphics set-up, the deferred pass's
+// children, the frame's camera and sun. The owners of those systems fill the
+// entries in; an entry left empty binds or does nothing (a texture left empty
+// binds the blank placeholder).
+//
+// Threads: filled on the main thread between frames; read by the threads
+// that record the environment passes.
+#include <cstdint>
+
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+
+namespace mtl
+{
+class BindingCommands;
+class ChildCommandBuffer;
+class CommandBuffer;
+class Texture;
+}  // namespace mtl
+struct Tolva_MaterialResponse;
+struct Tolva_RUVO_TargetSetup;
+
+struct Tolva_RUVO_EnvironmentLinks
+{
+    // Material binding.
+    void (*m_pfnSetDualMaterialConstants)(mtl::BindingCommands& rxBuffer, uint32_t uGroup,
+                                          Tolva_MaterialResponse const* pxFirst,
+                                          Tolva_MaterialResponse const* pxSecond) = nullptr;
+    void (*m_pfnBindWaterPropertiesConstants)(mtl::BindingCommands& rxBuffer, Tolva_MaterialResponse const* pxFirst,
+                                              Tolva_MaterialResponse const* pxSecond, bool bUseSecond) = nullptr;
+    void (*m_pfnBindUVAnimationConstants)(mtl::BindingCommands& rxBuffer,
+                                          Tolva_MaterialResponse const* pxMaterial) = nullptr;
+    // Blend mode (0, 1 or 2) and mode word of a material; 0 when not linked.
+    uint32_t (*m_pfnGetBlendMode)(Tolva_MaterialResponse const& rxMaterial) = nullptr;
+    uint32_t (*m_pfnGetModeWord)(Tolva_MaterialResponse const& rxMaterial) = nullptr;
+    // The strip material cache: the material of a hash (0: the default material).
+    Tolva_MaterialResponse const* (*m_pfnResolveMaterial)(uint32_t uHash) = nullptr;
+
+    // Lighting: clear the current spherical harmonics (static, dynamic and
+    // combined); sample the dynamic irradiance at a point into them; bind a
+    // transparent strip's harmonics block (group 1) sampled at a point.
+    void (*m_pfnClearSphericalHarmonics)() = nullptr;
+    void (*m_pfnSampleIrradiance)(float const afCentre[3]) = nullptr;
+    void (*m_pfnBindStripLighting)(mtl::CommandBuffer& rxBuffer, float const afCentre[3]) = nullptr;
+
+    // Constant blocks bound at the current uniform bind point.
+    void (*m_pfnBindFrameConstants)(mtl::BindingCommands& rxBuffer) = nullptr;
+    void (*m_pfnBindFogConstants)(mtl::BindingCommands& rxBuffer) = nullptr;
+    void (*m_pfnBindEmptyConstants)(mtl::BindingCommands& rxBuffer) = nullptr;
+
+    // Work of other passes.
+    void (*m_pfnCopyHDRColourToRefraction)(uint32_t uRenderOrder) = nullptr;
+    void (*m_pfnFinishEffectsAndRenderParticles)() = nullptr;
+    void (*m_pfnRefreshWaterReflectionDepth)() = nullptr;
+
+    // Targets: the HDR lighting targets, the shared reflection buffer's colour
+    // with the water-reflection depth-stencil, the scene depth-stencil.
+    Tolva_RUVO_TargetSetup const* m_pxHDRLightingTargetSetup = nullptr;
+    Tolva_RUVO_TargetSetup const* m_pxWaterReflectionTargetSetup = nullptr;
+    Tolva_RUVO_TargetSetup const* m_pxSceneDepthTargetSetup = nullptr;
+    // Textures.
+    mtl::Texture const* m_pxFogTexture = nullptr;
+    mtl::Texture const* m_pxRefractionTexture = nullptr;
+    mtl::Texture const* m_pxSceneDepthTexture = nullptr;
+    mtl::Texture const* m_pxReflectionColourTexture = nullptr;
+    mtl::Texture const* m_pxWaterReflectionDepthTexture = nullptr;
+    mtl::Texture const* m_pxLastCascadeShadowMap = nullptr;
+
+    // The deferred geometry pass's children for the environment and its decals.
+    mtl::ChildCommandBuffer* m_pxEnvironmentChild = nullptr;
+    mtl::ChildCommandBuffer* m_pxEnvironmentDecalsChild = nullptr;
+
+    // The frame's camera: field-of-view angle (radians), clip distances,
+    // aspect ratio and viewing area.
+    float m_fFieldOfView = 1.0f;
+    float m_fNearClip = 0.1f;
+    float m_fFarClip = 1000.0f;
+    float m_fAspect = 1.0f;
+    Tolva_ViewingArea m_xViewingArea;
+
+    // The water-reflection target's size and whether it follows dynamic resolution.
+    uint32_t m_uWaterReflectionWidth = 0;
+    uint32_t m_uWaterReflectionHeight = 0;
+    bool m_bWaterReflectionFollowsDRS = false;
+
+    // The sun photon casting cascaded shadows, when there is one.
+    struct Sun
+    {
+        float m_afCascade3Matrix[16] = {};
+        float m_afDirection[3] = {};
+        float m_afColour[3] = {};
+        float m_afCascadeRadius[4] = {};
+        float m_fStrength = 0.0f;
+    };
+    bool m_bHasSun = false;
+    Sun m_xSun;
+
+    // Whether screen-space water reflections are on.
+    bool m_bScreenSpaceWaterReflections = true;
+};
