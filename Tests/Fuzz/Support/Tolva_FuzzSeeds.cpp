@@ -1021,8 +1021,9 @@ void BinaryItems()
 void SoundAndSaves();
 // Tolva_FuzzSeeds_Network.cpp: packed message headers and batches.
 void NetworkMessages();
-// Tolva_FuzzSeeds_Renderer.cpp: the renderer data file.
+// Tolva_FuzzSeeds_Renderer.cpp: the renderer data file and the environment chunk.
 void RendererDataFile();
+void EnvironmentChunks();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1046,6 +1047,7 @@ int main(int argc, char** argv)
     GameCutsceneRecords();
     SoundAndSaves();
     RendererDataFile();
+    EnvironmentChunks();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();
