@@ -19,16 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     Tolva_FuzzSupport::Start();
-    static bool s_bStarted = false;
-    if (!s_bStarted)
-    {
-        // Lives as long as the process: the renderer core keeps it.
-        Tolva_RUVO::s_pDevice = new mtl::Device;
-        Tolva_RUVO::s_pDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
-        Tolva_RUVO::Initialise();
-        Tolva_RUVO::FlushAllAndWaitForGPUs();
-        s_bStarted = true;
-    }
+    Tolva_FuzzSupport::StartRenderer();
     if (uSize == 0)
         return 0;
     using Renderer = Tolva_RUVO_Environment_Renderer;

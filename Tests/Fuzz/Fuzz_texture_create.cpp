@@ -21,16 +21,7 @@
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     Tolva_FuzzSupport::Start();
-    static bool s_bStarted = false;
-    if (!s_bStarted)
-    {
-        // Lives as long as the process: the renderer core keeps it.
-        Tolva_RUVO::s_pDevice = new mtl::Device;
-        Tolva_RUVO::s_pDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
-        Tolva_RUVO::Initialise();
-        Tolva_RUVO::FlushAllAndWaitForGPUs();
-        s_bStarted = true;
-    }
+    Tolva_FuzzSupport::StartRenderer();
     uint8_t aucHeader[12] = {};
     std::memcpy(aucHeader, pData, uSize < sizeof aucHeader ? uSize : sizeof aucHeader);
     size_t const uDataSize = uSize > sizeof aucHeader ? uSize - sizeof aucHeader : 0;

@@ -22,6 +22,9 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +103,18 @@ void Tolva_FuzzSupport::Start()
     Tolva_HashedLocalisedText::Initialise();
     Tolva_Animation_System::Initialise();
     Tolva_Animation_Layer_System::Initialise();
+}
+
+void Tolva_FuzzSupport::StartRenderer()
+{
+    static bool s_bStarted = false;
+    if (s_bStarted)
+        return;
+    Tolva_RUVO::s_pDevice = new mtl::Device;
+    Tolva_RUVO::s_pDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
+    Tolva_RUVO::Initialise();
+    Tolva_RUVO::FlushAllAndWaitForGPUs();
+    s_bStarted = true;
 }
 
 void Tolva_FuzzSupport::ResetLoadedAnimationAndText()

@@ -27,6 +27,10 @@ void RemoveBundleFile(char const* szRelative);
 // Empties what archives loaded into the localised-text and animation stores
 // (their chunk handlers stay registered).
 void ResetLoadedAnimationAndText();
+// Idempotent: the first call makes a stand-in render device (command buffers
+// complete inline), the renderer's, and starts the renderer core on it. Both
+// live as long as the process.
+void StartRenderer();
 
 // Takes a started memory decoder's output in 64 KiB pieces until it delivers
 // less, at most uMaxBytes of it.
