@@ -102,8 +102,8 @@ struct Scene
         Tolva_RUVO::s_pDevice = nullptr;
     }
     // A material's binding: its constant block and four textures.
-    static void BindMaterial(mtl::BindingCommands& rxBuffer, uint32_t uGroup, Tolva_MaterialResponse const* pxFirst,
-                             Tolva_MaterialResponse const*);
+    static void BindMaterial(Tolva_RUVO_EnvironmentCommands const& rxCommands, uint32_t uGroup,
+                             Tolva_MaterialResponse const* pxFirst, Tolva_MaterialResponse const*);
 
     mtl::Device m_xDevice;
     std::unique_ptr<mtl::RUVOInterface> m_pxInterface;
@@ -121,15 +121,17 @@ Scene& GetScene()
     return s_xScene;
 }
 
-void Scene::BindMaterial(mtl::BindingCommands& rxBuffer, uint32_t uGroup, Tolva_MaterialResponse const* pxFirst,
-                         Tolva_MaterialResponse const*)
+void Scene::BindMaterial(Tolva_RUVO_EnvironmentCommands const& rxCommands, uint32_t uGroup,
+                         Tolva_MaterialResponse const* pxFirst, Tolva_MaterialResponse const*)
 {
     Scene& xScene = GetScene();
-    rxBuffer.CmdBeginBind(uGroup, 0);
-    rxBuffer.CmdBindConstantBuffer(*xScene.m_apxConstants[pxFirst->m_uHash]);
-    for (uint32_t t = 0; t < 4; ++t)
-        rxBuffer.CmdBindTexture(xScene.m_apxTextures[(pxFirst->m_uHash * 4 + t) % kuTextures].get(),
-                                RUVO::Sampler::Setting{5, 0});
+    rxCommands.Visit([&](auto& rxBuffer) {
+        rxBuffer.CmdBeginBind(uGroup, 0);
+        rxBuffer.CmdBindConstantBuffer(*xScene.m_apxConstants[pxFirst->m_uHash]);
+        for (uint32_t t = 0; t < 4; ++t)
+            rxBuffer.CmdBindTexture(xScene.m_apxTextures[(pxFirst->m_uHash * 4 + t) % kuTextures].get(),
+                                    RUVO::Sampler::Setting{5, 0});
+    });
 }
 
 // One opaque pass; bChanging: the pair changes every 8th strip.

@@ -106,6 +106,16 @@ mtl::Texture const* IrradianceTexture()
     return iIndex < 0 ? Blank() : DeviceTexture(Tolva_RUVO::GetTextureIndex(iIndex, false));
 }
 
+using Commands = Tolva_RUVO_EnvironmentCommands;
+Commands Of(mtl::CommandBuffer& rxBuffer) { return {&rxBuffer, nullptr}; }
+Commands Of(mtl::ChildCommandBuffer& rxChild) { return {nullptr, &rxChild}; }
+mtl::BindingCommands* Binding(Commands const& rxCommands)
+{
+    if (rxCommands.m_pxChild)
+        return rxCommands.m_pxChild;
+    return rxCommands.m_pxBuffer;
+}
+
 void BindIrradiance(mtl::BindingCommands& rxBuffer)
 {
     rxBuffer.SetTextureBindPoint(kuIrradianceBindPoint);
@@ -113,19 +123,19 @@ void BindIrradiance(mtl::BindingCommands& rxBuffer)
     rxBuffer.SetTextureBindPoint(1);
 }
 
-void Bind(void (*pfnBind)(mtl::BindingCommands&), mtl::BindingCommands& rxBuffer)
+void Bind(void (*pfnBind)(Commands const&), Commands const& rxCommands)
 {
     if (pfnBind)
-        pfnBind(rxBuffer);
+        pfnBind(rxCommands);
 }
 
-void SetDualMaterialConstants(mtl::BindingCommands& rxBuffer, Material pxFirst, Material pxSecond)
+void SetDualMaterialConstants(Commands const& rxBuffer, Material pxFirst, Material pxSecond)
 {
     if (Links().m_pfnSetDualMaterialConstants)
         Links().m_pfnSetDualMaterialConstants(rxBuffer, 0, pxFirst, pxSecond);
 }
 
-void BindWaterProperties(mtl::BindingCommands& rxBuffer, Material pxFirst, Material pxSecond, bool bUseSecond)
+void BindWaterProperties(Commands const& rxBuffer, Material pxFirst, Material pxSecond, bool bUseSecond)
 {
     if (Links().m_pfnBindWaterPropertiesConstants)
         Links().m_pfnBindWaterPropertiesConstants(rxBuffer, pxFirst, pxSecond, bUseSecond);
@@ -165,21 +175,13 @@ void DrawStrip(B& rxBuffer, Tolva_EnvironmentRenderer_Strip const& rxStrip, Sett
 }
 
 // The command buffer strips of a render type are recorded into.
-mtl::BindingCommands* PassBuffer(uint32_t uType)
+Commands PassBuffer(uint32_t uType)
 {
     if (uType == Front::TOLVA_ENV_RENDER_OPAQUE && g_xPass.m_pxOpaqueChild)
-        return g_xPass.m_pxOpaqueChild;
+        return Of(*g_xPass.m_pxOpaqueChild);
     if (uType == Front::TOLVA_ENV_RENDER_DECALS && g_xPass.m_pxDecalChild)
-        return g_xPass.m_pxDecalChild;
-    return g_xPass.m_pxPrimary;
-}
-
-void Draw(mtl::BindingCommands& rxBuffer, Tolva_EnvironmentRenderer_Strip const& rxStrip, Setting xSampler)
-{
-    if (&rxBuffer == g_xPass.m_pxOpaqueChild || &rxBuffer == g_xPass.m_pxDecalChild)
-        DrawStrip(static_cast<mtl::ChildCommandBuffer&>(rxBuffer), rxStrip, xSampler);
-    else
-        DrawStrip(static_cast<mtl::CommandBuffer&>(rxBuffer), rxStrip, xSampler);
+        return Of(*g_xPass.m_pxDecalChild);
+    return {g_xPass.m_pxPrimary, nullptr};
 }
 
 void Submit(mtl::CommandBuffer& rxBuffer, uint32_t uOrder, uint32_t uProfile)
@@ -506,7 +508,7 @@ bool Tolva_Environment_Renderer::Platform_PreRenderSetup(uint32_t uType)
         (uType == TOLVA_ENV_RENDER_OPAQUE ? g_xPass.m_pxOpaqueChild : g_xPass.m_pxDecalChild) = pxChild;
         SetPipeline(*pxChild, Renderer::g_uEnvPipe_AllowDecals);
         pxChild->CmdBeginBind(2, 0);
-        Bind(Links().m_pfnBindFrameConstants, *pxChild);
+        Bind(Links().m_pfnBindFrameConstants, Of(*pxChild));
         BindIrradiance(*pxChild);
     }
     else if (uType == TOLVA_ENV_RENDER_TRANSPARENT)
@@ -521,13 +523,13 @@ bool Tolva_Environment_Renderer::Platform_PreRenderSetup(uint32_t uType)
             Links().m_pfnCopyHDRColourToRefraction(Renderer::kuOrderTransparent);
         SetPipeline(rxBuffer, Renderer::g_auTransparentPipelineIndices[0]);
         rxBuffer.CmdBeginBind(2, 0);
-        Bind(Links().m_pfnBindFogConstants, rxBuffer);
+        Bind(Links().m_pfnBindFogConstants, Of(rxBuffer));
         rxBuffer.CmdBindTexture(OrBlank(Links().m_pxFogTexture), kxSamplerStrip);
         rxBuffer.CmdBindTexture(bRefraction ? OrBlank(Links().m_pxRefractionTexture) : Blank(), kxSamplerLinear);
         rxBuffer.CmdBindTexture(bRefraction ? OrBlank(Links().m_pxSceneDepthTexture) : Blank(), kxSamplerPoint);
         rxBuffer.CmdBindTexture(Blank(), kxSamplerStrip);
         rxBuffer.CmdBeginBind(3, 0);
-        Bind(Links().m_pfnBindFrameConstants, rxBuffer);
+        Bind(Links().m_pfnBindFrameConstants, Of(rxBuffer));
         BindIrradiance(rxBuffer);
     }
     else
@@ -547,7 +549,7 @@ void Tolva_Environment_Renderer::Platform_RenderOpaqueStrip(Tolva_EnvironmentRen
         return;
     if (pxFirst != rpxLastFirst || pxSecond != rpxLastSecond)
     {
-        SetDualMaterialConstants(*pxChild, pxFirst, pxSecond);
+        SetDualMaterialConstants(Of(*pxChild), pxFirst, pxSecond);
         rpxLastFirst = pxFirst;
         rpxLastSecond = pxSecond;
         BindVariation(*pxChild, pxFirst, pxSecond);
@@ -565,7 +567,8 @@ void Tolva_Environment_Renderer::Platform_PerStripRender(uint32_t uType, Tolva_E
     bool const bDecal = IsDecalMaterial(*pxFirst);
     if (bDecal && uType != TOLVA_ENV_RENDER_DECALS)
         return;
-    mtl::BindingCommands* const pxBuffer = PassBuffer(uType);
+    Commands const xCommands = PassBuffer(uType);
+    mtl::BindingCommands* const pxBuffer = Binding(xCommands);
     if (!pxBuffer)
         return;
     bool const bTransparent = uType == TOLVA_ENV_RENDER_TRANSPARENT;
@@ -596,7 +599,7 @@ void Tolva_Environment_Renderer::Platform_PerStripRender(uint32_t uType, Tolva_E
     if (bTransparent)
     {
         mtl::CommandBuffer& rxPrimary = *g_xPass.m_pxPrimary;
-        SetDualMaterialConstants(rxPrimary, pxFirst, pxSecond);
+        SetDualMaterialConstants(Of(rxPrimary), pxFirst, pxSecond);
         if (Links().m_pfnBindStripLighting)
             Links().m_pfnBindStripLighting(rxPrimary, afCentre);
         rpxLastFirst = pxFirst;
@@ -604,12 +607,15 @@ void Tolva_Environment_Renderer::Platform_PerStripRender(uint32_t uType, Tolva_E
     }
     else if (bPairChanged)
     {
-        SetDualMaterialConstants(*pxBuffer, pxFirst, pxSecond);
+        SetDualMaterialConstants(xCommands, pxFirst, pxSecond);
         rpxLastFirst = pxFirst;
         rpxLastSecond = pxSecond;
     }
     BindVariation(*pxBuffer, pxFirst, pxSecond);
-    Draw(*pxBuffer, *pxStrip, kxSamplerStrip);
+    if (xCommands.m_pxChild)
+        DrawStrip(*xCommands.m_pxChild, *pxStrip, kxSamplerStrip);
+    else
+        DrawStrip(*xCommands.m_pxBuffer, *pxStrip, kxSamplerStrip);
 }
 
 void Tolva_Environment_Renderer::Platform_PostRenderCleanup(uint32_t uType)
@@ -623,7 +629,7 @@ void Tolva_Environment_Renderer::Platform_PostRenderCleanup(uint32_t uType)
 void Tolva_Environment_Renderer::Platform_BindIndexBuffer(uint32_t uIndex, uint32_t uType)
 {
     using namespace Tolva_Apple_Environment_Renderer_Local;
-    mtl::BindingCommands* const pxBuffer = PassBuffer(uType);
+    mtl::BindingCommands* const pxBuffer = Binding(PassBuffer(uType));
     if (pxBuffer && uIndex < Renderer::g_puIndexBuffers.size() && Renderer::g_puIndexBuffers[uIndex])
         pxBuffer->CmdSetIndexBuffer(*Renderer::g_puIndexBuffers[uIndex]);
 }
@@ -631,7 +637,7 @@ void Tolva_Environment_Renderer::Platform_BindIndexBuffer(uint32_t uIndex, uint3
 void Tolva_Environment_Renderer::Platform_BindVertexBuffer(uint32_t uIndex, uint32_t uType, uint32_t)
 {
     using namespace Tolva_Apple_Environment_Renderer_Local;
-    mtl::BindingCommands* const pxBuffer = PassBuffer(uType);
+    mtl::BindingCommands* const pxBuffer = Binding(PassBuffer(uType));
     if (pxBuffer && uIndex < Renderer::g_puVertexBuffers.size() && Renderer::g_puVertexBuffers[uIndex])
         pxBuffer->CmdSetVertexBuffer(*Renderer::g_puVertexBuffers[uIndex], 0);
 }
@@ -669,12 +675,12 @@ void Tolva_Environment_Renderer::Platform_RenderShadowStrip(Tolva_EnvironmentRen
     if (uVertexType == TOLVA_ENV_VERTEX_ALPHATEST)
     {
         if (Links().m_pfnBindUVAnimationConstants)
-            Links().m_pfnBindUVAnimationConstants(*pxBuffer, pxMaterial);
+            Links().m_pfnBindUVAnimationConstants(Of(*pxBuffer), pxMaterial);
         pxBuffer->CmdBindTexture(SlotTexture(pxMaterial, 3, false), kxSamplerShadowAlpha);
     }
     else
     {
-        Bind(Links().m_pfnBindEmptyConstants, *pxBuffer);
+        Bind(Links().m_pfnBindEmptyConstants, Of(*pxBuffer));
         pxBuffer->CmdBindTexture(Blank(), kxSamplerStrip);
     }
     pxBuffer->CmdBindSampler(0, kxSamplerStrip);
@@ -731,7 +737,7 @@ void Tolva_Environment_Renderer::Platform_RenderWaterSetup()
     rxBuffer.CmdBindTexture(OrBlank(Links().m_pxWaterReflectionDepthTexture), kxSamplerPoint);
     rxBuffer.CmdBindTexture(OrBlank(Links().m_pxRefractionTexture), kxSamplerPoint);
     rxBuffer.CmdBeginBind(2, 0);
-    Bind(Links().m_pfnBindFrameConstants, rxBuffer);
+    Bind(Links().m_pfnBindFrameConstants, Of(rxBuffer));
 }
 
 void Tolva_Environment_Renderer::Platform_RenderWaterStrip(Tolva_EnvironmentRenderer_Strip const* pxStrip,
@@ -742,7 +748,7 @@ void Tolva_Environment_Renderer::Platform_RenderWaterStrip(Tolva_EnvironmentRend
     if (!pxBuffer || !pxStrip || !pxFirst)
         return;
     pxBuffer->CmdBeginBind(0, 0);
-    BindWaterProperties(*pxBuffer, pxFirst, pxSecond, false);
+    BindWaterProperties(Of(*pxBuffer), pxFirst, pxSecond, false);
     if (g_xPass.m_pxCurrentPipeline != Renderer::g_auWaterPipelineIndices[2])
         BindVariation(*pxBuffer, pxFirst, pxSecond);
     pxBuffer->CmdSetIndexRange(pxStrip->m_uFirstIndex, pxStrip->m_uIndexCount);
@@ -764,13 +770,13 @@ void Tolva_Environment_Renderer::Platform_RenderWaterCleanup()
     if (mtl::Pipeline* const pxCurrent = g_xPass.m_pxCurrentPipeline)
         rxWater.CmdSetPipeline(*pxCurrent);
     rxWater.CmdBeginBind(2, 0);
-    Bind(Links().m_pfnBindFrameConstants, rxWater);
+    Bind(Links().m_pfnBindFrameConstants, Of(rxWater));
     rxWater.CmdBeginBind(1, 2);
     Renderer::WaterShadowParams xShadow;
     Renderer::FillWaterShadowParams(Links(), xShadow);
     BindBlock(rxWater, xShadow);
     rxWater.CmdBeginBind(1, 0);
-    Bind(Links().m_pfnBindFogConstants, rxWater);
+    Bind(Links().m_pfnBindFogConstants, Of(rxWater));
     BindBlock(rxWater, Tolva_RUVO_SharedReflectionsBuffers::s_fResolutionDivisor);
     rxWater.SetTextureBindPoint(4);
     rxWater.CmdBindTexture(OrBlank(Links().m_pxFogTexture), kxSamplerStrip);
@@ -793,7 +799,7 @@ void Tolva_Environment_Renderer::Platform_RenderWaterCleanup()
         Material const pxSecond = Resolve(pxStrip->m_uSecondMaterialHash);
         xBuffers.Use(*pxStrip);
         rxWater.CmdBeginBind(0, 0);
-        BindWaterProperties(rxWater, pxFirst, pxSecond, true);
+        BindWaterProperties(Of(rxWater), pxFirst, pxSecond, true);
         rxWater.CmdBindTexture(SlotTexture(pxFirst, 5, true), kxSamplerCube);
         rxWater.CmdBindTexture(SlotTexture(pxFirst, 1, false), kxSamplerWater);
         rxWater.CmdBindTexture(SlotTexture(pxSecond, 1, false), kxSamplerWater);
@@ -811,7 +817,7 @@ void Tolva_Environment_Renderer::Platform_RenderWaterCleanup()
     g_xPass.m_pxCurrentPipeline = nullptr;
     OpenPass(rxDepth, "Water Depth Only", Links().m_pxSceneDepthTargetSetup, 0);
     rxDepth.CmdBeginBind(1, 0);
-    Bind(Links().m_pfnBindFrameConstants, rxDepth);
+    Bind(Links().m_pfnBindFrameConstants, Of(rxDepth));
     SetPipeline(rxDepth, Renderer::g_auWaterPipelineIndices[2]);
     BufferTracker xDepthBuffers;
     for (Tolva_EnvironmentRenderer_Strip const* pxStrip : s_apxVisibleWaterStrips)

@@ -115,6 +115,7 @@ Chunk GoodChunk()
 struct Recorded
 {
     std::vector<std::pair<Tolva_MaterialResponse const*, Tolva_MaterialResponse const*>> m_axMaterialPairs;
+    std::vector<bool> m_abMaterialsOnChild;   // per material binding: on a child, not a primary buffer
     std::vector<bool> m_abWaterSecond;
     std::vector<uint32_t> m_auRefractionCopies;
     int m_iSampledIrradiance = 0;
@@ -127,11 +128,13 @@ std::vector<Tolva_MaterialResponse const*> g_apxMaterials;   // by hash 0x10, 0x
 Tolva_RUVO_EnvironmentLinks RecordingLinks()
 {
     Tolva_RUVO_EnvironmentLinks xLinks;
-    xLinks.m_pfnSetDualMaterialConstants = [](mtl::BindingCommands&, uint32_t, Tolva_MaterialResponse const* pxFirst,
+    xLinks.m_pfnSetDualMaterialConstants = [](Tolva_RUVO_EnvironmentCommands const& rxCommands, uint32_t,
+                                              Tolva_MaterialResponse const* pxFirst,
                                               Tolva_MaterialResponse const* pxSecond) {
         g_xRecorded.m_axMaterialPairs.emplace_back(pxFirst, pxSecond);
+        g_xRecorded.m_abMaterialsOnChild.push_back(rxCommands.m_pxChild && !rxCommands.m_pxBuffer);
     };
-    xLinks.m_pfnBindWaterPropertiesConstants = [](mtl::BindingCommands&, Tolva_MaterialResponse const*,
+    xLinks.m_pfnBindWaterPropertiesConstants = [](Tolva_RUVO_EnvironmentCommands const&, Tolva_MaterialResponse const*,
                                                   Tolva_MaterialResponse const*, bool bSecond) {
         g_xRecorded.m_abWaterSecond.push_back(bSecond);
     };
@@ -429,6 +432,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueStripsSetMaterialsOncePerPairA
     EXPECT_EQ(3u, ChildDraws());   // no draw without a first material
     ASSERT_EQ(2u, g_xRecorded.m_axMaterialPairs.size());
     EXPECT_EQ(&xGrass, g_xRecorded.m_axMaterialPairs[1].first);
+    EXPECT_EQ((std::vector<bool>{true, true}), g_xRecorded.m_abMaterialsOnChild);
     EXPECT_EQ(1, g_xRecorded.m_iClears);
     EXPECT_EQ(Renderer::g_uEnvPipe_AllowDecals, m_xOpaqueChild.GetBindingState().m_pxCurrentPipeline);
 
@@ -504,7 +508,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, TransparentPassSubmitsAtOrder33WithR
         EXPECT_EQ(2u, Count(rxBucket[0]->GetMTLCommandBuffer(), CommandKind::DrawIndexed));
         EXPECT_EQ(rxCase.m_bRefractive ? std::vector<uint32_t>{33} : std::vector<uint32_t>{},
                   g_xRecorded.m_auRefractionCopies);
-        EXPECT_EQ(2u, g_xRecorded.m_axMaterialPairs.size());   // every transparent strip
+        EXPECT_EQ((std::vector<bool>{false, false}), g_xRecorded.m_abMaterialsOnChild);   // every strip, primary
         EXPECT_EQ(2, g_xRecorded.m_iSampledIrradiance);
         EndFrame();
         BeginFrame();

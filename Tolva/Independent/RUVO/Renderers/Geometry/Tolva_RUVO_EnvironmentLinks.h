@@ -14,7 +14,6 @@
 
 namespace mtl
 {
-class BindingCommands;
 class ChildCommandBuffer;
 class CommandBuffer;
 class Texture;
@@ -22,15 +21,35 @@ class Texture;
 struct Tolva_MaterialResponse;
 struct Tolva_RUVO_TargetSetup;
 
+// The command buffer a link binds on: a child of the deferred pass (opaque and
+// decal strips) or a primary command buffer (the other passes).
+struct Tolva_RUVO_EnvironmentCommands
+{
+    mtl::CommandBuffer* m_pxBuffer = nullptr;
+    mtl::ChildCommandBuffer* m_pxChild = nullptr;
+
+    // Calls f with the child, else the command buffer (nothing without either).
+    template <class F>
+    void Visit(F&& f) const
+    {
+        if (m_pxChild)
+            f(*m_pxChild);
+        else if (m_pxBuffer)
+            f(*m_pxBuffer);
+    }
+};
+
 struct Tolva_RUVO_EnvironmentLinks
 {
+    using Commands = Tolva_RUVO_EnvironmentCommands;
+
     // Material binding.
-    void (*m_pfnSetDualMaterialConstants)(mtl::BindingCommands& rxBuffer, uint32_t uGroup,
+    void (*m_pfnSetDualMaterialConstants)(Commands const& rxBuffer, uint32_t uGroup,
                                           Tolva_MaterialResponse const* pxFirst,
                                           Tolva_MaterialResponse const* pxSecond) = nullptr;
-    void (*m_pfnBindWaterPropertiesConstants)(mtl::BindingCommands& rxBuffer, Tolva_MaterialResponse const* pxFirst,
+    void (*m_pfnBindWaterPropertiesConstants)(Commands const& rxBuffer, Tolva_MaterialResponse const* pxFirst,
                                               Tolva_MaterialResponse const* pxSecond, bool bUseSecond) = nullptr;
-    void (*m_pfnBindUVAnimationConstants)(mtl::BindingCommands& rxBuffer,
+    void (*m_pfnBindUVAnimationConstants)(Commands const& rxBuffer,
                                           Tolva_MaterialResponse const* pxMaterial) = nullptr;
     // Blend mode (0, 1 or 2) and mode word of a material; 0 when not linked.
     uint32_t (*m_pfnGetBlendMode)(Tolva_MaterialResponse const& rxMaterial) = nullptr;
@@ -46,9 +65,9 @@ struct Tolva_RUVO_EnvironmentLinks
     void (*m_pfnBindStripLighting)(mtl::CommandBuffer& rxBuffer, float const afCentre[3]) = nullptr;
 
     // Constant blocks bound at the current uniform bind point.
-    void (*m_pfnBindFrameConstants)(mtl::BindingCommands& rxBuffer) = nullptr;
-    void (*m_pfnBindFogConstants)(mtl::BindingCommands& rxBuffer) = nullptr;
-    void (*m_pfnBindEmptyConstants)(mtl::BindingCommands& rxBuffer) = nullptr;
+    void (*m_pfnBindFrameConstants)(Commands const& rxBuffer) = nullptr;
+    void (*m_pfnBindFogConstants)(Commands const& rxBuffer) = nullptr;
+    void (*m_pfnBindEmptyConstants)(Commands const& rxBuffer) = nullptr;
 
     // Work of other passes.
     void (*m_pfnCopyHDRColourToRefraction)(uint32_t uRenderOrder) = nullptr;
