@@ -162,6 +162,9 @@ uint32_t mtl::Device::AllocateImmutableConstantBuffer(uint32_t uSize)
 
 void mtl::Device::FreeImmutableConstantBuffer(uint32_t uSlot)
 {
+    // Blocks still queued for deletion when the device goes find their memory gone.
+    if (!m_pxImmutable)
+        return;
     std::lock_guard<std::mutex> xLock(m_pxImmutable->m_xMutex);
     if (uSlot >= kuImmutableSlotCount || !m_pxImmutable->m_abLive[uSlot])
         return;

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
+#include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
@@ -25,6 +27,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ShaderHash.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
@@ -289,6 +292,35 @@ bool MakeBuffers(Tolva_RecordReader& rxIn, std::vector<uint32_t> const& rxCounts
 void Tolva_RUVO_EnvironmentBufferDeleter::operator()(mtl::Buffer* pxBuffer) const
 {
     mtl::DeferredDeleteResource::PtrDeleter()(pxBuffer);
+}
+
+// ---------------------------------------------------------------------------
+// Links to the material side.
+
+Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::MaterialLinks()
+{
+    using System = Tolva_RUVO_MaterialResponse_System;
+    using Commands = Tolva_RUVO_EnvironmentCommands;
+    using Material = Tolva_MaterialResponse const*;
+    Tolva_RUVO_EnvironmentLinks xLinks;
+    xLinks.m_pfnSetDualMaterialConstants = [](Commands const& rxCommands, uint32_t uGroup, Material pxFirst,
+                                              Material pxSecond) {
+        rxCommands.Visit([&](auto& rxBuffer) {
+            using B = std::remove_reference_t<decltype(rxBuffer)>;
+            System::SetDualMaterialConstants<B>(rxBuffer, uGroup, pxFirst, pxSecond, nullptr, nullptr);
+        });
+    };
+    xLinks.m_pfnBindWaterPropertiesConstants = [](Commands const& rxCommands, Material pxFirst, Material pxSecond,
+                                                  bool bUseSecond) {
+        rxCommands.Visit([&](auto& rxBuffer) { System::BindWaterPropertiesConstants(rxBuffer, pxFirst, pxSecond, bUseSecond); });
+    };
+    xLinks.m_pfnBindUVAnimationConstants = [](Commands const& rxCommands, Material pxMaterial) {
+        rxCommands.Visit([&](auto& rxBuffer) { System::UpdateAndBindUVAnimationParams(rxBuffer, pxMaterial, nullptr, nullptr); });
+    };
+    xLinks.m_pfnGetBlendMode = [](Tolva_MaterialResponse const& rxMaterial) -> uint32_t { return rxMaterial.GetBlendMode(); };
+    xLinks.m_pfnGetModeWord = [](Tolva_MaterialResponse const& rxMaterial) -> uint32_t { return rxMaterial.GetModeWord(); };
+    xLinks.m_pfnResolveMaterial = [](uint32_t uHash) -> Material { return Tolva_MaterialResponse_System::GetMaterial(uHash); };
+    return xLinks;
 }
 
 // ---------------------------------------------------------------------------

@@ -43,6 +43,8 @@ struct Tolva_CameraData
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
     float m_afEulerAngles[3] = {0.0f, 0.0f, 0.0f};
     float m_fHalfHorizontalFOV = 0.785398f;
+    // Distance of the far clipping plane.
+    float m_fFarClipDistance = 1000.0f;
 };
 
 class Tolva_Camera

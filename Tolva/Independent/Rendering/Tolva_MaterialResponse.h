@@ -11,6 +11,8 @@
 // by the main thread between loads; not locked.
 #include "Tolva/Independent/Core/Tolva_Colour.h"
 
+struct Tolva_TextureAnimationController;
+
 struct Tolva_MaterialResponse
 {
     static constexpr unsigned int kuNumTextures = 13;
@@ -36,6 +38,34 @@ struct Tolva_MaterialResponse
     Tolva_RGBA m_xAlbedoModifier;
 
     // Texture slots from the references (Tolva_Texture_Management); -1 for
-    // a reference that is 0 or names no loaded texture.
+    // a reference that is 0 or names no loaded texture. The platform then
+    // refreshes what it built from the slots.
     void ValidateTextureIDs();
+
+    // Words by the role the renderer gives them.
+    unsigned int GetBlendMode() const { return m_auParameters[0]; }  // 0 opaque, 1 or 2 translucent
+    unsigned int GetModeWord() const { return m_auParameters[1]; }
+    unsigned int GetMaterialKind() const { return m_auParameters[2]; }  // 1: water
+    float GetParallaxScale() const { return m_afParameters[18]; }
+    // The pair of shading values around the parallax scale in the record.
+    float GetValue(unsigned int uIndex) const { return uIndex ? m_afParameters[27] : m_afParameters[0]; }
+    // Eight shading floats (two vectors of four).
+    float const* GetShadingFloats() const { return m_afParameters + 19; }
+    // Water colours 0..2 and the sixteen water scalars, in record order.
+    Tolva_RGBA const& GetWaterColour(unsigned int uIndex) const { return m_axColourParameters[uIndex < 3 ? uIndex : 2]; }
+    float const* GetWaterScalars() const { return m_afParameters + 1; }
+    bool HasTexture(unsigned int uSlot) const { return uSlot < kuNumTextures && m_aiTextureSlots[uSlot] != -1; }
+
+    // Flags bit 6 with a texture in slot 10.
+    bool GetUseSlopeShader() const { return (m_uFlags & 0x40u) && HasTexture(10); }
+    // The base texture offset plus the texture animation's offset where the
+    // controller (sequence 0, frame 0 without one) stands; false when the
+    // animation or that state does not exist (the base offset alone).
+    bool GetTextureOffset(Tolva_TextureAnimationController const* pxController, float afOut[2]) const;
+    // UV scale (2) and scroll speed x the local scaled time (2).
+    void GetParallaxMapScaleAndOffset(float afOut[4]) const;
+    // The controller's override when it has one; else the material's own,
+    // with the intensity 0 while its texture animation's state clears flag bit 0.
+    void GetSelfIllumination(Tolva_TextureAnimationController const* pxController, float& rfIntensity,
+                             Tolva_RGBA& rxColour) const;
 };

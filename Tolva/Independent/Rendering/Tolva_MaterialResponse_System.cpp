@@ -1,6 +1,13 @@
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_MaterialCallback.h"
+#include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_TextureLineManager.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 #include <new>
@@ -12,6 +19,92 @@ void Tolva_MaterialResponse::ValidateTextureIDs()
 {
     for (unsigned int u = 0; u < kuNumTextures; ++u)
         m_aiTextureSlots[u] = m_auTextureHashes[u] ? Tolva_Texture_Management::FindTexture(m_auTextureHashes[u]) : -1;
+    Tolva_MaterialResponse_System::Platform_ValidateTextureIDs(*this);
+}
+
+namespace Tolva_MaterialResponse_System_Local
+{
+namespace
+{
+// The texture-animation frame the controller (sequence 0, frame 0 without
+// one) stands at; null when the animation or that state does not exist.
+Tolva_TextureAnimation_System::Frame const* CurrentFrame(unsigned int uAnimationHash,
+                                                         Tolva_TextureAnimationController const* pxController)
+{
+    if (!uAnimationHash)
+        return nullptr;
+    Tolva_TextureAnimation_System::Animation const* const pxAnimation =
+        Tolva_TextureAnimation_System::FindAnimation(uAnimationHash);
+    unsigned int const uSequence = pxController ? pxController->m_uSequence : 0u;
+    unsigned int const uFrame = pxController ? pxController->m_uFrame : 0u;
+    if (!pxAnimation || uSequence >= pxAnimation->m_xSequences.size() ||
+        uFrame >= pxAnimation->m_xSequences[uSequence].m_xFrames.size())
+        return nullptr;
+    return &pxAnimation->m_xSequences[uSequence].m_xFrames[uFrame];
+}
+}  // namespace
+}  // namespace Tolva_MaterialResponse_System_Local
+
+bool Tolva_MaterialResponse::GetTextureOffset(Tolva_TextureAnimationController const* pxController,
+                                              float afOut[2]) const
+{
+    afOut[0] = m_afTextureOffset[0];
+    afOut[1] = m_afTextureOffset[1];
+    Tolva_TextureAnimation_System::Frame const* const pxFrame =
+        Tolva_MaterialResponse_System_Local::CurrentFrame(m_uTextureAnimationHash, pxController);
+    if (!pxFrame)
+        return false;
+    afOut[0] += pxFrame->m_fU;
+    afOut[1] += pxFrame->m_fV;
+    return true;
+}
+
+void Tolva_MaterialResponse::GetParallaxMapScaleAndOffset(float afOut[4]) const
+{
+    float const fTime = Tolva_Timers::GetLocalScaledTime();
+    afOut[0] = m_afParallaxScaleOffset[0];
+    afOut[1] = m_afParallaxScaleOffset[1];
+    afOut[2] = m_afParallaxScroll[0] * fTime;
+    afOut[3] = m_afParallaxScroll[1] * fTime;
+}
+
+void Tolva_MaterialResponse::GetSelfIllumination(Tolva_TextureAnimationController const* pxController,
+                                                 float& rfIntensity, Tolva_RGBA& rxColour) const
+{
+    if (pxController && pxController->m_bSelfIlluminationOverride)
+    {
+        rfIntensity = pxController->m_fSelfIllumination;
+        rxColour = pxController->m_xSelfIlluminationColour;
+        return;
+    }
+    rfIntensity = m_fSelfIllumination;
+    rxColour = m_xSelfIlluminationColour;
+    Tolva_TextureAnimation_System::Frame const* const pxFrame =
+        Tolva_MaterialResponse_System_Local::CurrentFrame(m_uTextureAnimationHash, pxController);
+    if (pxFrame && (pxFrame->m_uClearFlags & 1u))
+        rfIntensity = 0.0f;
+}
+
+void Tolva_MaterialResponse_System::GetAlbedoModifier(Tolva_Animation const* pxAnimation,
+                                                      Tolva_MaterialResponse const* pxMaterial, Tolva_RGBA& rxColour)
+{
+    if (!pxMaterial)
+        return;
+    rxColour = pxMaterial->m_xAlbedoModifier;
+    if (pxAnimation && pxAnimation->m_pxMaterialCallback)
+        pxAnimation->m_pxMaterialCallback->ModifyAlbedo(*pxAnimation, *pxMaterial, rxColour);
+}
+
+void Tolva_MaterialResponse_System::GetSelfIlluminationModifier(Tolva_Animation const* pxAnimation,
+                                                                Tolva_MaterialResponse const* pxMaterial,
+                                                                float& rfIntensity, Tolva_RGBA& rxColour)
+{
+    if (!pxMaterial)
+        return;
+    pxMaterial->GetSelfIllumination(pxAnimation ? &pxAnimation->m_xTextureAnimationController : nullptr, rfIntensity,
+                                    rxColour);
+    if (pxAnimation && pxAnimation->m_pxMaterialCallback)
+        pxAnimation->m_pxMaterialCallback->ModifySelfIllumination(*pxAnimation, *pxMaterial, rfIntensity, rxColour);
 }
 
 Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u>& Tolva_MaterialResponse_System::GetSet()
@@ -20,16 +113,25 @@ Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u>& Tolva_MaterialResp
     return ls_xMaterials;
 }
 
-void Tolva_MaterialResponse_System::Initialise() { Tolva_Chunk_MaterialResponse::RegisterHandlers(); }
+void Tolva_MaterialResponse_System::Initialise()
+{
+    Tolva_Chunk_MaterialResponse::RegisterHandlers();
+    Platform_Initialise();
+}
 
 void Tolva_MaterialResponse_System::Reset(bool bFull)
 {
+    Platform_Reset();
     s_xOverrides.ClearOverrides();
     if (bFull)
         GetSet().DestroyAllResourceBanks();
 }
 
-void Tolva_MaterialResponse_System::Shutdown() { Reset(true); }
+void Tolva_MaterialResponse_System::Shutdown()
+{
+    Reset(true);
+    Platform_Shutdown();
+}
 
 Tolva_MaterialResponse* Tolva_MaterialResponse_System::CreateNewMaterial(unsigned int uHash, bool& rbExisted)
 {
@@ -48,4 +150,18 @@ Tolva_MaterialResponse* Tolva_MaterialResponse_System::CreateNewMaterial(unsigne
         return nullptr;
     }
     return pxMaterial;
+}
+
+bool Tolva_MaterialResponse_TextureLineManager::Legacy_ReadFromChunkStream(unsigned int uCount,
+                                                                           Tolva_Chunk_Stream& rxStream)
+{
+    unsigned long long const uBytes = static_cast<unsigned long long>(uCount) * kuLegacyLineBytes;
+    unsigned int const uLeft = rxStream.GetBytesLeft();
+    if ((uLeft != Tolva_Chunk_Stream::kuUnknownBytesLeft && uBytes > uLeft) || uBytes > 0xFFFFFFFFull ||
+        rxStream.Skip(static_cast<unsigned int>(uBytes)) != uBytes)
+    {
+        Tolva_CommandConsole::Printf("Materials: %u legacy texture lines do not fit their entry\n", uCount);
+        return false;
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 
+class Tolva_Animation;
 
 class Tolva_MaterialResponse_System
 {
@@ -29,8 +30,27 @@ public:
     // Per map hash, material to replacement material.
     static Tolva_OverrideMaps s_xOverrides;
 
-    // The platform's half once a material is read (nothing on this platform).
-    static void Platform_InitialiseMaterial(Tolva_MaterialResponse&) {}
+    // The material's albedo tint, then the animation's callback may change it;
+    // nothing for a null material.
+    static void GetAlbedoModifier(Tolva_Animation const* pxAnimation, Tolva_MaterialResponse const* pxMaterial,
+                                  Tolva_RGBA& rxColour);
+    // The material's self-illumination (through the animation's texture
+    // animation controller when there is an animation), then the animation's
+    // callback may change it; nothing for a null material.
+    static void GetSelfIlluminationModifier(Tolva_Animation const* pxAnimation, Tolva_MaterialResponse const* pxMaterial,
+                                            float& rfIntensity, Tolva_RGBA& rxColour);
+
+    // The platform's half: the GPU side of materials.
+    static void Platform_Initialise();
+    static void Platform_Shutdown();
+    static void Platform_Reset() {}
+    static void Platform_OnMaterialDeletion(Tolva_MaterialResponse&) {}
+    // Builds (or finds) the material's GPU constants once it is read.
+    static void Platform_InitialiseMaterial(Tolva_MaterialResponse& rxMaterial);
+    // Rebuilds the material's GPU constants after its texture slots changed.
+    static void Platform_ValidateTextureIDs(Tolva_MaterialResponse& rxMaterial);
+    // Lines of the material-response texture.
+    static unsigned int Platform_GetMaterialResponseTextureHeight();
     // Whether the platform keeps texture lines (this one does not).
     static bool Platform_UsesTextureLines() { return false; }
 

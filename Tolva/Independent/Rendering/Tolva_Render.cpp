@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
+#include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 
@@ -22,6 +23,8 @@ void Tolva_Render::BeginFrame()
 {
     Tolva_RUVO_SwapChain::CheckForResize();
     Tolva_RUVO::BeginFrame();
+    // Bone blocks of the last frame are stale from here on.
+    Tolva_Platform_Animation_RenderCache::ResetBoneBuffer();
 }
 
 void Tolva_Render::EndFrame(bool bPresent) { Tolva_RUVO::EndFrame(bPresent); }

@@ -41,6 +41,8 @@ public:
 
     // The shared screen quad (console, cursor, screen clears).
     static inline Tolva_Overlay_Quad Overlay{};
+    // Set while the sky box is drawn (materials then take the sky's fog).
+    static inline bool m_bIsSkyboxRendering = false;
     // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
     static inline unsigned int s_uNumCutscenesControllingCamera = 0;
 };

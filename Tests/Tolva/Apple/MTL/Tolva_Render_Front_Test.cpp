@@ -8,6 +8,7 @@
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
@@ -51,7 +52,9 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
 
     unsigned const uBefore = CA::MetalDrawable::StandIn_PresentCount();
     Tolva_RUVO_SwapChain::RequestSizeChange(1280, 720, 1001, 563);
+    uint32_t const uBoneFrame = Tolva_Platform_Animation_RenderCache::GetBoneFrameCount();
     Tolva_Render::BeginFrame();
+    EXPECT_EQ(Tolva_Platform_Animation_RenderCache::GetBoneFrameCount(), uBoneFrame + 1) << "bone blocks go stale";
     EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1280u);
     EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, 1000u);
     EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTHeight, 560u);

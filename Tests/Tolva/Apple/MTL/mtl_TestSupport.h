@@ -13,6 +13,7 @@
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "StandIn/MetalKit/MTK_View.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
@@ -20,6 +21,25 @@
 
 namespace mtl_TestSupport
 {
+// A command buffer recording; a render one with a pass open on pxTarget (a
+// parallel pass when bParallel).
+inline std::unique_ptr<mtl::CommandBuffer> RecordingIntoPass(mtl::Device& rxDevice, MTL::Texture* pxTarget,
+                                                             mtl::CommandType eType, bool bParallel = false)
+{
+    auto pxBuffer = std::make_unique<mtl::CommandBuffer>("Recording", rxDevice, mtl::CommandBufferSize::Small,
+                                                         mtl::kSubResourceRenderer, eType);
+    pxBuffer->BeginRecording("Recording", false);
+    if (eType == mtl::CommandType::Render)
+    {
+        Tolva_RUVO_TargetSetup xSetup;
+        xSetup.m_apxColour[0] = std::make_shared<Tolva_RUVO_TargetView>();
+        xSetup.m_apxColour[0]->m_apxTextures = {pxTarget};
+        float const afClear[4] = {};
+        pxBuffer->SubmitTargetSetup(xSetup, 0, afClear, bParallel, false, false, false);
+    }
+    return pxBuffer;
+}
+
 class DeviceFixture : public Tolva_CommandConsole_TestSupport::Fixture
 {
 protected:

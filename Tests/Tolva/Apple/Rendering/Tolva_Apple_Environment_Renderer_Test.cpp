@@ -221,7 +221,7 @@ protected:
         m_pxParent->EndRecording(false, false, false);
         EndFrame();
         Renderer::Shutdown();
-        Renderer::s_xLinks = {};
+        Renderer::s_xLinks = Renderer::MaterialLinks();
         Front::s_xIrradianceTextureHashes.clear();
         Front::s_bRefractiveStripsVisible = false;
         Tolva_RUVO_Shadows::g_pxCurrentShadowContext = nullptr;

@@ -85,8 +85,12 @@ public:
     // the material's texture slot 1 is empty.
     static uint32_t DecalPipelineEntry(Tolva_MaterialResponse const& rxMaterial);
 
-    // What the passes take from outside the renderer core.
-    static inline Tolva_RUVO_EnvironmentLinks s_xLinks;
+    // The links to the material side: material constants, water blocks, the
+    // UV-animation block, blend mode, mode word and materials by hash.
+    static Tolva_RUVO_EnvironmentLinks MaterialLinks();
+    // What the passes take from outside the renderer core (the material side
+    // linked from the start).
+    static inline Tolva_RUVO_EnvironmentLinks s_xLinks = MaterialLinks();
 
     // Environment data.
     using BufferPtr = std::unique_ptr<mtl::Buffer, Tolva_RUVO_EnvironmentBufferDeleter>;

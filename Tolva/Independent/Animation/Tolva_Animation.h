@@ -1,0 +1,36 @@
+#pragma once
+// Tolva_Animation: an animated, skinned object as render code sees it: its
+// skin, its current pose, its place in its materials' texture animations,
+// the owner's material callback and the renderer's per-frame bone cache.
+//
+// Threads: updated on the main thread; render workers read it during the
+// frame (the bone cache locks what it builds).
+#include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
+#include "Tolva/Independent/Animation/Tolva_TextureAnimationController.h"
+#include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
+
+class Tolva_Animation_MaterialCallback;
+class Tolva_Hierarchy_Skin;
+
+class Tolva_Animation
+{
+public:
+    explicit Tolva_Animation(Tolva_Hierarchy_Skin const* pxSkin = nullptr) : m_pxSkin(pxSkin) {}
+    Tolva_Animation(Tolva_Animation const&) = delete;
+    Tolva_Animation& operator=(Tolva_Animation const&) = delete;
+
+    Tolva_Hierarchy_Skin const* GetSkin() const { return m_pxSkin; }
+    void SetSkin(Tolva_Hierarchy_Skin const* pxSkin) { m_pxSkin = pxSkin; }
+    // Bones of the skin; 0 without one.
+    unsigned int GetBoneCount() const;
+    Tolva_Animation_ModelSpaceTransforms const& GetModelSpaceTransforms() const { return m_xTransforms; }
+    Tolva_Animation_ModelSpaceTransforms& GetModelSpaceTransforms() { return m_xTransforms; }
+
+    Tolva_TextureAnimationController m_xTextureAnimationController;
+    Tolva_Animation_MaterialCallback const* m_pxMaterialCallback = nullptr;
+    Tolva_Platform_Animation_RenderCache m_xRenderCache;
+
+private:
+    Tolva_Hierarchy_Skin const* m_pxSkin;
+    Tolva_Animation_ModelSpaceTransforms m_xTransforms;
+};
