@@ -8,6 +8,9 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
+#include "Tolva/Independent/Network/Tolva_NetSocket.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
@@ -79,6 +82,78 @@ Bytes ReplicatedHeader(unsigned short usID, unsigned int uPackedSize, unsigned i
     unsigned int uBytes = 0;
     unsigned char const* pucBytes = xPacker.GetResult(uBytes);
     return Bytes(pucBytes, pucBytes + uBytes);
+}
+
+// Records of the transport packet harness: flags, 16-bit length, bytes.
+// Flags: 1 from the known peer, 2 checksum made right, bits 2-7 time x 40 ms.
+Bytes TransportRecord(unsigned char ucFlags, Bytes const& axPacket)
+{
+    Bytes axOut{ucFlags, static_cast<unsigned char>(axPacket.size()), static_cast<unsigned char>(axPacket.size() >> 8)};
+    axOut.insert(axOut.end(), axPacket.begin(), axPacket.end());
+    return axOut;
+}
+
+// A packet: sequence, checksum left 0 (the harness makes it), type, version, body.
+Bytes TransportPacket(unsigned short usSequence, unsigned short usType, Bytes const& axBody, bool bVersion = true)
+{
+    Bytes axOut(bVersion ? 8 : 6);
+    Tolva_NetWire::Put16(axOut.data(), usSequence);
+    Tolva_NetWire::Put16(axOut.data() + 4, usType);
+    if (bVersion)
+        Tolva_NetWire::Put16(axOut.data() + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
+    axOut.insert(axOut.end(), axBody.begin(), axBody.end());
+    return axOut;
+}
+
+// The harness's server challenge is 0x11223344.
+Bytes ConnectBlock(unsigned short usJoining)
+{
+    Bytes axBlock(Tolva_NetTransport_System::GetSizeOfConnectData());
+    Tolva_NetTransport_System::FillOutConnectData(axBlock.data(), 0x11223344u);
+    Tolva_NetWire::Put16(axBlock.data() + 2, usJoining);
+    return axBlock;
+}
+
+Bytes U32(unsigned uValue)
+{
+    Bytes axOut(4);
+    Tolva_NetWire::Put32(axOut.data(), uValue);
+    return axOut;
+}
+
+void TransportPackets()
+{
+    using namespace Tolva_NetPacket;
+    Bytes const axEngine = Cat({Bytes{0, 0, 0, 0}, WithWireHeader(205, 0, Bytes{1, 2, 3, 4})});
+    Bytes axEngineSequenced = Cat({Bytes{3, 0, 0, 0}, WithWireHeader(205, 0, Bytes{1, 2, 3, 4})});
+    Put("transport_packet", "seed_server_session",
+        Cat({Bytes{0}, TransportRecord(2, TransportPacket(1, kusChallengeRequest, Cat({U32(0), U32(0)}))),
+             TransportRecord(2, TransportPacket(2, kusClientRequest, ConnectBlock(1))),
+             TransportRecord(3 | (8 << 2), TransportPacket(0, kusPing, U32(1234))),
+             TransportRecord(3, TransportPacket(0, kusAcknowledgement, Bytes{1, 0, 2, 0})),
+             TransportRecord(3 | (30 << 2), TransportPacket(0, kusKeepAlive, {})),
+             TransportRecord(3, axEngine), TransportRecord(3, axEngineSequenced),
+             TransportRecord(3, TransportPacket(0, kusClosed, Bytes{2, 0}))}));
+    Put("transport_packet", "seed_client_handshake",
+        Cat({Bytes{1}, TransportRecord(3, TransportPacket(0, kusChallengeResponse, Cat({U32(0x11223344u), U32(0)}))),
+             TransportRecord(3, TransportPacket(1, kusConnected, U32(0))),
+             TransportRecord(3 | (63 << 2), TransportPacket(0, kusPong, U32(50000))),
+             TransportRecord(3, TransportPacket(0, kusRejected, U32(14))),
+             TransportRecord(3, TransportPacket(0, kusLatencyList, Cat({U32(1000), U32(40)})))}));
+    Put("transport_packet", "seed_address_text", Bytes{4, '1', '0', '.', '0', '.', '0', '.', '2', ':', '3', '6', '5', '8'});
+    // A 7-byte client request to an existing connection: cut before its version.
+    Put("transport_packet", "regress_short_client_request", Bytes{0, 3, 7, 0, 0, 0, 0, 0, 2, 0xF0, 0});
+    Bytes axLong = TransportPacket(5, kusClientRequest, ConnectBlock(2));
+    axLong.resize(1600, 0xEE);
+    Put("transport_packet", "seed_refusals",
+        Cat({Bytes{2}, TransportRecord(2, TransportPacket(0, kusClientRequest, ConnectBlock(1))),
+             TransportRecord(0, TransportPacket(4, kusClientRequest, ConnectBlock(1))), TransportRecord(2, axLong),
+             TransportRecord(2, TransportPacket(0, kusLatencyList, Bytes{}, false)),
+             TransportRecord(2, Bytes{0, 0, 0, 0, 0x11, 0xF0, 0}),
+             TransportRecord(3, TransportPacket(70, kusKeepAlive, {})),
+             TransportRecord(3, Bytes{1, 0, 0}),
+             TransportRecord(1, TransportPacket(0, kusDropped, {})),
+             TransportRecord(2, TransportPacket(0, kusEnumHostsRequest, Bytes(12, 0)))}));
 }
 } // namespace
 
@@ -159,5 +234,6 @@ void NetworkMessages()
     Put("message_batch", "seed_cut", WithWireHeader(Tolva_Network::kusMsgBatch, 999, axShort));
     Put("message_batch", "seed_replicated", WithWireHeader(Tolva_Network::kusMsgBatch, 999, axReplicated));
     Put("message_batch", "seed_single", WithWireHeader(0x8007, 8, Bytes{1, 2, 3, 4}));
+    TransportPackets();
 }
 } // namespace Tolva_FuzzSeeds

@@ -8,4 +8,9 @@ class Tolva_Decal_System
 public:
     // Frame step; empty until the system is built.
     static void RenderDebugInfo() {}
+
+    // The platform's half (nothing on this platform: clipped strips are not drawn).
+    static void Platform_Initialise();
+    static void Platform_Reset();
+    static void Platform_Shutdown();
 };

@@ -2,8 +2,11 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<Tolva_DeferredDecal> Tolva_DeferredDecals_System::s_xStaticDecals;
@@ -71,4 +74,63 @@ void Tolva_DeferredDecals_System::SetDecalAABB(Tolva_DeferredDecal const& rxDeca
         xHalf = xHalf + Tolva_Vector_3(std::fabs(xAxis.x * f), std::fabs(xAxis.y * f), std::fabs(xAxis.z * f));
     }
     rxBox = Tolva_Bounding_Box(rxDecal.m_xPosition - xHalf, rxDecal.m_xPosition + xHalf);
+}
+
+void Tolva_DeferredDecals_System::GetTemplateRect(Tolva_DeferredDecal const& rxDecal, float afRect[4])
+{
+    static constexpr float kafWhole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    float const* pfRect = kafWhole;
+    if (Tolva_DecalManager_DecalSet const* const pxSet = Tolva_Decal_Manager::FindSet(rxDecal.m_uSetHash))
+        if (rxDecal.m_uIndex < pxSet->m_xDecals.size())
+            pfRect = pxSet->m_xDecals[rxDecal.m_uIndex].m_afRect;
+    std::copy(pfRect, pfRect + 4, afRect);
+}
+
+float Tolva_DeferredDecals_System::CalculateTextureLevel(Tolva_CameraData const& rxCamera, float fViewportHeight,
+                                                         Tolva_DeferredDecal const& rxDecal, uint32_t uTextureWidth,
+                                                         uint32_t uTextureHeight)
+{
+    Tolva_Vector_3 const xForward(rxCamera.m_afForward[0], rxCamera.m_afForward[1], rxCamera.m_afForward[2]);
+    Tolva_Vector_3 const xCamera(rxCamera.m_afPosition[0], rxCamera.m_afPosition[1], rxCamera.m_afPosition[2]);
+    float const fDistance = (rxDecal.m_xPosition - xCamera).Dot(xForward);
+    if (!(fDistance > 0.0f))
+        return -1.0f;
+    float const fScale = std::min(rxDecal.m_afExtents[0] / float(uTextureWidth),
+                                  rxDecal.m_afExtents[1] / float(uTextureHeight));
+    float const fCotangent = 1.0f / rxCamera.m_fVerticalProjectionFactor;
+    return std::log2(1.0f / (fScale * fCotangent * fViewportHeight / fDistance));
+}
+
+void Tolva_DeferredDecals_System::FillParameterBlock(Tolva_DeferredDecal const& rxDecal, float const afRect[4],
+                                                     float fLevel, float afBlock[32])
+{
+    Tolva_Vector_3 const& rxX = rxDecal.m_axAxes[0];
+    Tolva_Vector_3 const& rxY = rxDecal.m_axAxes[1];
+    Tolva_Vector_3 const& rxZ = rxDecal.m_axAxes[2];
+    float const fExtentX = rxDecal.m_afExtents[0], fExtentY = rxDecal.m_afExtents[1], fDepth = rxDecal.m_afExtents[2];
+    auto Put = [afBlock](int iAt, Tolva_Vector_3 const& rxV, float fFourth) {
+        afBlock[iAt] = rxV.x;
+        afBlock[iAt + 1] = rxV.y;
+        afBlock[iAt + 2] = rxV.z;
+        afBlock[iAt + 3] = fFourth;
+    };
+    afBlock[0] = afRect[2] * 0.5f;
+    afBlock[1] = afRect[3] * 0.5f;
+    afBlock[2] = afRect[0] + afRect[2] * 0.5f;
+    afBlock[3] = afRect[1] + afRect[3] * 0.5f;
+    Put(4, rxDecal.m_xPosition, fLevel);
+    Put(8, rxZ * fDepth, 0.0f);
+    Put(12, rxX * fExtentX, 0.0f);
+    Put(16, rxY * fExtentY, 0.0f);
+    Put(20, rxZ, rxDecal.m_fFourth);
+    Put(24, rxX / fExtentX, 0.0f);
+    Put(28, rxY / fExtentY, 1.0f / fDepth);
+}
+
+bool Tolva_DeferredDecals_System::HasExtent(Tolva_DeferredDecal const& rxDecal)
+{
+    for (float const f : rxDecal.m_afExtents)
+        if (!(std::fabs(f) > 0.0f))
+            return false;
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Network/Tolva_NetAPIManager.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager_API.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager_Helper.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_WebUtilities.h"
 
@@ -458,6 +459,7 @@ void Tolva_NetLinkManager::Initialise()
     AddConsoleCmdsAndVars();
     Tolva_NetAPIManager::AddConsoleCmdsAndVars();
     Tolva_Network::AddConsoleCmdsAndVars();
+    Tolva_NetTransport_System::AddConsoleCmdsAndVars();
     Tolva_SinglePlayerStats::AddConsoleCmdsAndVars();
     Tolva_WebUtilities::AddConsoleCmdsAndVars();
     Tolva_Recon::AddConsoleCmdsAndVars();

@@ -25,6 +25,7 @@ public:
 
     static bool IsLan() { return s_bLan; }
     static unsigned GetNumberOfSessions() { return s_uNumberOfSessions; }
+    static void SetNumberOfSessions(unsigned uCount) { s_uNumberOfSessions = uCount < kuMaxSessions ? uCount : kuMaxSessions; }
 
     static void Platform_Initialise();
     static void Platform_Shutdown();

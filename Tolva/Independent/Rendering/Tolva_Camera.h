@@ -45,6 +45,8 @@ struct Tolva_CameraData
     float m_fHalfHorizontalFOV = 0.785398f;
     // Distance of the far clipping plane.
     float m_fFarClipDistance = 1000.0f;
+    // The unit axis the camera looks along, in world space.
+    float m_afForward[3] = {0.0f, 0.0f, 1.0f};
 };
 
 class Tolva_Camera

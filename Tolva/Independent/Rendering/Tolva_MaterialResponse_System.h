@@ -55,4 +55,7 @@ public:
     static bool Platform_UsesTextureLines() { return false; }
 
     static bool s_bMaterialChanged;
+    // The game's hook called before a decal draws with a material: its
+    // project word and a mask (null: none).
+    static inline void (*s_pfnMaterialProjectContextCallback)(unsigned int uProjectWord, unsigned int uMask) = nullptr;
 };

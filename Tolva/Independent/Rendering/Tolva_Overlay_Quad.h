@@ -2,8 +2,7 @@
 // Tolva_Overlay_Quad: a screen-space quad in viewport pixels (y grows
 // downward), with texture coordinates and a colour per corner, one texture,
 // a translucency mode and flags. A plain record that its owner fills before
-// calling Render. Only the record and its axis-aligned setters exist so far;
-// drawing comes with the quad renderer.
+// calling Render, which hands it to the quad renderer's batch.
 //
 // Corner order everywhere: top-left, top-right, bottom-right, bottom-left.
 //
@@ -42,6 +41,7 @@ public:
         m_afV[2] = m_afV[3] = fV + fH;
     }
 
-    // Hands the quad to the quad renderer; nothing until that exists.
-    void Render(bool bReset) {}
+    // Hands the quad to the quad renderer; with bReset the per-corner colour
+    // flag, the rectangle flag and the radial-clip tag are cleared after.
+    void Render(bool bReset);
 };

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
+#include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
@@ -27,7 +28,11 @@ void Tolva_Render::BeginFrame()
     Tolva_Platform_Animation_RenderCache::ResetBoneBuffer();
 }
 
-void Tolva_Render::EndFrame(bool bPresent) { Tolva_RUVO::EndFrame(bPresent); }
+void Tolva_Render::EndFrame(bool bPresent)
+{
+    Tolva_RUVO::EndFrame(bPresent);
+    Tolva_RUVO_QuadRenderer::EndFrame();
+}
 
 void Tolva_Render::SetVideoMode(uint32_t uWidth, uint32_t uHeight, bool, uint32_t uGBufferWidth,
                                 uint32_t uGBufferHeight)

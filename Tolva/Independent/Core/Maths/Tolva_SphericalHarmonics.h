@@ -38,6 +38,17 @@ public:
                 c[j] *= 1.0f - fScatter;
         }
     }
+    // The luminance-weighted linear part (0.3 red, 0.59 green, 0.11 blue),
+    // normalised unless its length is 0.
+    void GetBrightestDirection(Tolva_Vector_3& rxDirection) const
+    {
+        float af[3];
+        for (int k = 1; k <= 3; ++k)
+            af[k - 1] = 0.3f * afCoefficients[k] + 0.59f * afCoefficients[4 + k] + 0.11f * afCoefficients[8 + k];
+        rxDirection = Tolva_Vector_3(af[0], af[1], af[2]);
+        if (rxDirection.MagnitudeSqd() > 0.0f)
+            rxDirection.Normalise();
+    }
     // Bitwise equality of all twelve floats.
     bool operator==(const Tolva_SphericalHarmonics_Order2_RGB& o) const
     {

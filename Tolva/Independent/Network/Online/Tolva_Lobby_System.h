@@ -15,4 +15,6 @@ public:
     static void ClearInvitePending() {}
     // Clears the lobby's disconnect reason when no lobby is active.
     static void ClearErrorCode() {}
+    // A player's latency as the host measured it (no lobby keeps it yet).
+    static void SetPlayerLatencyByGuid(unsigned, unsigned) {}
 };

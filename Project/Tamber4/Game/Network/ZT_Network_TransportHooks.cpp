@@ -1,0 +1,40 @@
+// The game's answers to the datagram transport: its protocol version and
+// application identifier, its session description block, and no extra
+// connect data.
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+
+#include <cstdlib>
+
+namespace ZT_Network_TransportHooks_Local
+{
+constexpr unsigned kuVersionID = 3857;
+constexpr unsigned kuApplicationGuid = Tolva_GetHashID("Tamber4.Network");
+constexpr unsigned kuSessionDataBytes = 840;
+} // namespace ZT_Network_TransportHooks_Local
+
+unsigned Tolva_NetTransport_System::Project_GetVersionID() { return ZT_Network_TransportHooks_Local::kuVersionID; }
+unsigned Tolva_NetTransport_System::Project_GetApplicationGuid() { return ZT_Network_TransportHooks_Local::kuApplicationGuid; }
+
+void Tolva_NetTransport_System::Project_RefreshSessionData()
+{
+    if (s_pucSessionData)
+        return;
+    s_pucSessionData = static_cast<unsigned char*>(std::calloc(1, ZT_Network_TransportHooks_Local::kuSessionDataBytes));
+    s_uSessionDataSize = s_pucSessionData ? ZT_Network_TransportHooks_Local::kuSessionDataBytes : 0;
+}
+
+unsigned Tolva_NetTransport_System::Project_GetExtraConnectDataSize() { return 0; }
+void Tolva_NetTransport_System::Project_FillOutExtraConnectData(unsigned char*) {}
+bool Tolva_NetTransport_System::Project_CheckExtraConnectData(unsigned char const*, unsigned& ruReason)
+{
+    ruReason = 0;
+    return true;
+}
+unsigned Tolva_NetTransport_System::Project_ProcessConnection(unsigned, unsigned short, unsigned uGuid, unsigned char const*)
+{
+    return uGuid;
+}
+void Tolva_NetTransport_System::Project_ProcessDisconnection(unsigned) {}
+bool Tolva_NetTransport_System::Project_ShouldAddMessageToQueue(unsigned short) { return true; }
+void Tolva_NetTransport_System::PlatformProject_UpdateInternetSession() {}

@@ -1,0 +1,690 @@
+// Two machines in one process over loopback sockets: the transport system
+// hosts (its own socket, machine slot 1 for the client) and a second socket
+// plays the client (its connection lands in slot 0, the server as a client
+// sees it). Time is the test's clock; every wait polls for a state, bounded
+// by a number of passes.
+#include "Tests/Support/Tolva_TestLoopbackUtilities.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetConnection.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Tolva_NetWire.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Tolva_Network_Session.h"
+#include "Tolva/Independent/Network/Tolva_Network_SessionInfo.h"
+#include "Tolva/Independent/Network/Tolva_Network_Session_System.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tolva_nettransport_test
+{
+std::vector<std::string> g_xDelivered;
+
+bool ServerHandler(Tolva_Message const* pxMessage)
+{
+    g_xDelivered.push_back("server " + std::to_string(pxMessage->usMsgID));
+    return true;
+}
+bool ClientHandler(Tolva_Message const* pxMessage)
+{
+    g_xDelivered.push_back("client " + std::to_string(pxMessage->usMsgID));
+    return true;
+}
+
+constexpr unsigned kuLoopback = Tolva_TestLoopbackSocket::kuLoopback;
+
+class Tolva_NetTransport_TwoMachines : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_xDelivered.clear();
+        m_uSavedClock = Tolva_Timers::s_uMilliSecondsSinceStart;
+        m_fSavedFrameTime = Tolva_Timers::s_fFrameTime;
+        m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
+        m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
+        Tolva_Timers::s_uMilliSecondsSinceStart = 1000000;
+        Tolva_Timers::s_fFrameTime = 0.25f;
+        Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
+        Tolva_NetLinkManager::s_uLevel = 1;
+        // Hosting with one local player, two machines, up to four players.
+        Tolva_Network::Initialise(true, true, &ServerHandler, &ClientHandler, 1, 4, 2, "host");
+        ASSERT_NE(Tolva_NetTransport_System::s_pxSocket, nullptr);
+        ASSERT_EQ(Tolva_NetTransport_System::s_uMaxNumberOfMachines, 2u);
+        ASSERT_TRUE(Tolva_NetTransport_System::s_pxSocket->IsAcceptingRequests());
+        m_pxServer = m_xUtilities.m_xSockets.at(0);
+        m_usServerPort = Tolva_NetTransport_System::s_usPort;
+
+        m_pxClient = static_cast<Tolva_TestLoopbackSocket*>(Tolva_NetworkUtilities::CreateNetSocket());
+        unsigned short usPort = 0;
+        ASSERT_EQ(m_pxClient->API_Bind(0, usPort), 0);
+        ASSERT_TRUE(m_pxClient->AllocateConnectionsArray(1));
+    }
+    void TearDown() override
+    {
+        Tolva_NetSocket::Destroy(m_pxClient);
+        Tolva_Network::Shutdown();
+        Tolva_NetTransport_System::s_uPasswordHash = 0;
+        Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(true);
+        Tolva_NetTransport_System::SetConnectionsTimeOutLimit(Tolva_NetTransport_System::kuDefaultTimeOutMs);
+        Tolva_Timers::s_uMilliSecondsSinceStart = m_uSavedClock;
+        Tolva_Timers::s_fFrameTime = m_fSavedFrameTime;
+        Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
+        Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
+    }
+
+    // Both machines read their sockets until fnDone holds, waiting for the
+    // next datagram whenever a pass leaves it false.
+    bool PumpUntil(std::function<bool()> const& fnDone, std::initializer_list<int> xAlsoWaitOn = {})
+    {
+        for (unsigned u = 0; u < 400; ++u)
+        {
+            Tolva_NetTransport_System::UpdateSocket();
+            m_pxClient->Update();
+            if (fnDone())
+                return true;
+            std::vector<int> xHandles{m_pxServer->GetHandle(), m_pxClient->GetHandle()};
+            xHandles.insert(xHandles.end(), xAlsoWaitOn);
+            Tolva_TestWaitForDatagram(xHandles, 50);
+        }
+        return fnDone();
+    }
+    // Reads what has arrived on both machines without waiting.
+    void PumpWaiting()
+    {
+        Tolva_NetTransport_System::UpdateSocket();
+        m_pxClient->Update();
+    }
+    Tolva_NetConnection* ClientConnection() { return m_pxClient->FindConnection(kuLoopback, m_usServerPort); }
+    Tolva_NetConnection* ServerConnection()
+    {
+        Tolva_Network_MachineInfo* pxSlot = Tolva_NetTransport_System::GetMachineInfoFromIndex(1);
+        return pxSlot ? pxSlot->pxConnection : nullptr;
+    }
+    void Connect()
+    {
+        ASSERT_NE(m_pxClient->CreateConnection(kuLoopback, m_usServerPort, 0, 0, true), nullptr);
+        ASSERT_TRUE(PumpUntil([] { return Tolva_NetTransport_System::s_eClientConnectionState == Tolva_NetTransport_System::CLIENT_CONNECTED; }));
+        ASSERT_NE(ServerConnection(), nullptr);
+        ASSERT_EQ(Tolva_NetTransport_System::GetMachineInfoFromIndex(0)->pxConnection, ClientConnection());
+    }
+    static Tolva_Message* Reliable(unsigned short usMsgID, unsigned uTarget)
+    {
+        Tolva_Message* pxMessage = Tolva_Network::CreateMessage(usMsgID, 4, 0, nullptr);
+        pxMessage->uTargetGuid = uTarget;
+        pxMessage->bGuaranteed = true;
+        return pxMessage;
+    }
+    static bool IsSequencedEngineMessage(unsigned char const* pucData, unsigned uSize)
+    {
+        return uSize >= 6 && Tolva_NetWire::Get16(pucData) != 0 && Tolva_NetWire::Get16(pucData + 4) < 0xF000;
+    }
+    static bool Delivered(std::string const& xWhat)
+    {
+        Tolva_Network::Update();
+        return std::find(g_xDelivered.begin(), g_xDelivered.end(), xWhat) != g_xDelivered.end();
+    }
+
+    Tolva_TestLoopbackUtilities m_xUtilities;
+    Tolva_TestLoopbackSocket* m_pxServer = nullptr;
+    Tolva_TestLoopbackSocket* m_pxClient = nullptr;
+    unsigned short m_usServerPort = 0;
+    unsigned m_uSavedClock = 0;
+    float m_fSavedFrameTime = 0.0f;
+    unsigned int m_uSavedLinkStatus = 0;
+    int m_iSavedLinkLevel = 0;
+};
+
+TEST_F(Tolva_NetTransport_TwoMachines, HandshakeJoinsTheClientMachineAndSendsItsPlayerGuid)
+{
+    Connect();
+    EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
+    EXPECT_EQ(Tolva_Network::GetNumPlayersOnMachine(1), 1u);
+    EXPECT_TRUE(Tolva_Network::s_bConnectionOkay);
+    EXPECT_EQ(ClientConnection()->m_uState, Tolva_NetConnection::STATE_ACCEPTED);
+    EXPECT_EQ(ServerConnection()->m_uState, Tolva_NetConnection::STATE_ACCEPTED);
+
+    // The joiner's guid (174) goes out, sequenced, with the next flush and is
+    // queued on the client side.
+    unsigned short const usHighestBefore = ClientConnection()->m_usHighestReceived;
+    unsigned const uQueuedBefore = Tolva_Network::GetQueuedMessageCount();
+    Tolva_Network::ForceClientUpdateAtEndOfFrame();
+    Tolva_Network::EndOfFrameUpdate();
+    EXPECT_TRUE(PumpUntil([&] { return Tolva_Network::GetQueuedMessageCount() > uQueuedBefore; }));
+    EXPECT_EQ(ClientConnection()->m_usHighestReceived, usHighestBefore + 1);
+}
+
+TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppedPackets)
+{
+    Connect();
+    // Acknowledgements of the handshake go out after 250 ms.
+    Tolva_Timers::s_uMilliSecondsSinceStart += 251;
+    ASSERT_TRUE(PumpUntil([this] {
+        return ClientConnection()->m_xRetryBuffer.GetCount() == 0 && ServerConnection()->m_xRetryBuffer.GetCount() == 0;
+    }));
+    unsigned uDropsLeft = 1;
+    auto fnDropFirstEngineMessage = [&uDropsLeft](unsigned char const* pucData, unsigned uSize) {
+        if (!IsSequencedEngineMessage(pucData, uSize) || uDropsLeft == 0)
+            return false;
+        --uDropsLeft;
+        return true;
+    };
+
+    struct Direction
+    {
+        char const* szName;
+        Tolva_TestLoopbackSocket* pxSender;
+        std::function<void(Tolva_Message*)> fnSend;
+        char const* szExpected;
+        unsigned uMachine;   // the sender's view of the receiver
+    };
+    Direction const axDirections[] = {
+        {"client to server", m_pxClient, [](Tolva_Message* pxMessage) { Tolva_NetTransport_System::SendMessageToServer(pxMessage); },
+         "server 300", 0},
+        {"server to client", m_pxServer, [](Tolva_Message* pxMessage) { Tolva_NetTransport_System::SendMessageToClient(1, pxMessage); },
+         "client 301", 1},
+    };
+    unsigned short usMsgID = 300;
+    for (Direction const& xDirection : axDirections)
+    {
+        uDropsLeft = 1;
+        xDirection.pxSender->m_fnDrop = fnDropFirstEngineMessage;
+        Tolva_Message* pxMessage = Reliable(usMsgID++, xDirection.uMachine == 0 ? TOLVA_MSGTARGET_SERVER : TOLVA_MSGTARGET_CLIENT);
+        xDirection.fnSend(pxMessage);
+        Tolva_Network::DestroyMessage(pxMessage);
+        ASSERT_EQ(uDropsLeft, 0u) << xDirection.szName;
+        PumpWaiting();   // the dropped packet never left, so nothing is in flight
+        EXPECT_FALSE(Delivered(xDirection.szExpected)) << xDirection.szName << ": lost on the way";
+
+        // The retry pass after 500 ms sends it again; the acknowledgement empties the buffer.
+        Tolva_Network_MachineInfo* pxSlot = Tolva_NetTransport_System::GetMachineInfoFromIndex(xDirection.uMachine);
+        unsigned const uRetriesBefore = pxSlot->uRetries;
+        Tolva_Timers::s_uMilliSecondsSinceStart += 501;
+        EXPECT_TRUE(PumpUntil([&] { return Delivered(xDirection.szExpected); })) << xDirection.szName;
+        EXPECT_EQ(pxSlot->uRetries, uRetriesBefore + 1) << xDirection.szName;
+        Tolva_Timers::s_uMilliSecondsSinceStart += 251;
+        EXPECT_TRUE(PumpUntil([&] { return pxSlot->pxConnection->m_xRetryBuffer.GetCount() == 0; })) << xDirection.szName;
+        xDirection.pxSender->m_fnDrop = nullptr;
+    }
+}
+
+TEST_F(Tolva_NetTransport_TwoMachines, PongsGiveTheMeanOfFourLatencySamples)
+{
+    Connect();
+    // Pings go out after 2,000 ms; the answer arrives 40 ms after the ping left.
+    Tolva_Timers::s_uMilliSecondsSinceStart += 2001;
+    Tolva_NetTransport_System::Update();
+    Tolva_Timers::s_uMilliSecondsSinceStart += 40;
+    Tolva_Network_MachineInfo* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
+    Tolva_Network_MachineInfo* pxClientSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(1);
+    EXPECT_TRUE(PumpUntil([&] { return pxServerSeen->uLatency == 10 && pxClientSeen->uLatency == 10; }))
+        << pxServerSeen->uLatency << " " << pxClientSeen->uLatency;
+    EXPECT_EQ(Tolva_NetTransport_System::GetLatency(), 10u);
+}
+
+TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZero)
+{
+    struct Case
+    {
+        char const* szName;
+        wchar_t const* wszLimitCommand;
+        unsigned uIdle;
+        bool bClosed;
+    };
+    Case const axCases[] = {
+        {"20,000 ms is not yet too long", nullptr, 20000, false},
+        {"20,001 ms is", nullptr, 20001, true},
+        {"limit 0 never times out", L"Network.TimeoutMilliseconds 0", 1000000, false},
+    };
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_NetTransport_System::AddConsoleCmdsAndVars();
+    for (Case const& xCase : axCases)
+    {
+        SCOPED_TRACE(xCase.szName);
+        Tolva_NetTransport_System::SetConnectionsTimeOutLimit(Tolva_NetTransport_System::kuDefaultTimeOutMs);
+        if (xCase.wszLimitCommand)
+        {
+            ASSERT_TRUE(Tolva_CommandConsole::Execute(xCase.wszLimitCommand));
+        }
+        Tolva_Network::s_eReasonForDisconnection = 0;
+        Connect();
+        // Only the client reads: nothing arrives from the server meanwhile.
+        Tolva_Timers::s_uMilliSecondsSinceStart += xCase.uIdle;
+        m_pxClient->Update();
+        EXPECT_EQ(ClientConnection() == nullptr, xCase.bClosed);
+        if (xCase.bClosed)
+        {
+            EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 11u) << "timed out";
+            EXPECT_EQ(Tolva_NetTransport_System::s_eClientConnectionState, Tolva_NetTransport_System::CLIENT_IDLE);
+            // The server hears the closed packet and lets the machine go.
+            EXPECT_TRUE(PumpUntil([] { return Tolva_Network::GetNumberOfMachines() == 1; }));
+        }
+        else
+        {
+            Tolva_NetTransport_System::CloseConnection(1, 0.0f);
+            ASSERT_TRUE(PumpUntil([this] { return ClientConnection() == nullptr && Tolva_Network::GetNumberOfMachines() == 1; }));
+        }
+    }
+}
+
+TEST_F(Tolva_NetTransport_TwoMachines, DelayedCloseWaitsForItsFrames)
+{
+    Connect();
+    Tolva_NetTransport_System::CloseConnection(1, 0.5f);
+    EXPECT_EQ(ServerConnection()->m_uState, Tolva_NetConnection::STATE_CLOSING);
+    Tolva_NetTransport_System::UpdateSocket();   // 0.25 s left
+    ASSERT_NE(ServerConnection(), nullptr);
+    EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
+    Tolva_NetTransport_System::UpdateSocket();   // none left: closed and the machine removed
+    EXPECT_EQ(ServerConnection(), nullptr);
+    EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
+}
+
+TEST_F(Tolva_NetTransport_TwoMachines, BandwidthIsMeasuredOverTheConfiguredInterval)
+{
+    Connect();
+    Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(2.0f);
+    Tolva_NetTransport_System::s_uDirectSendBytes = 0;
+    Tolva_NetTransport_System::s_uDirectReceiveBytes = 0;
+    Tolva_Network_MachineInfo* pxClientSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(1);
+    Tolva_Network_MachineInfo* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
+    Tolva_NetTransport_System::s_fTimeOfLastBandwidthCalculation =
+        static_cast<float>(Tolva_Timers::s_uMilliSecondsSinceStart) / 1000.0f;
+    pxClientSeen->uBytesSent = 3000;
+    pxServerSeen->uBytesSent = 1000;
+    pxClientSeen->uBytesReceived = 400;
+    pxServerSeen->uBytesReceived = 0;
+    Tolva_Timers::s_uMilliSecondsSinceStart += 1000;   // not yet: the counters keep running
+    Tolva_NetTransport_System::Update();
+    EXPECT_GE(pxClientSeen->uBytesSent, 3000u);
+    unsigned uSend = 0, uReceive = 0;
+
+    Tolva_Timers::s_uMilliSecondsSinceStart += 1000;
+    unsigned const uBytesBefore = pxClientSeen->uBytesSent + pxServerSeen->uBytesSent;
+    Tolva_NetTransport_System::Update();
+    Tolva_NetTransport_System::GetNetworkBandwidthUsage(uSend, uReceive);
+    // The pings of this update are counted too; at least what was there before.
+    EXPECT_GE(uSend, uBytesBefore / 2);
+    EXPECT_LT(uSend, uBytesBefore / 2 + 100);
+    EXPECT_GE(uReceive, 200u);
+    unsigned uPeakSend = 0, uPeakReceive = 0;
+    Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(uPeakSend, uPeakReceive);
+    EXPECT_EQ(uPeakSend, uSend);
+    Tolva_NetTransport_System::ResetNetworkBandwidthStats();
+    Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(uPeakSend, uPeakReceive);
+    EXPECT_EQ(uPeakSend + uPeakReceive, 0u);
+    Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(5.0f);
+}
+
+TEST_F(Tolva_NetTransport_TwoMachines, RefusedClientLearnsTheReason)
+{
+    Tolva_Network::s_uMaxNumberOfPlayers = 1;   // the host's own player fills the game
+    ASSERT_NE(m_pxClient->CreateConnection(kuLoopback, m_usServerPort, 0, 0, true), nullptr);
+    EXPECT_TRUE(PumpUntil([this] { return ClientConnection() == nullptr; }));
+    EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 8u);
+    EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
+}
+
+TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000Milliseconds)
+{
+    unsigned const uSavedClock = Tolva_Timers::s_uMilliSecondsSinceStart;
+    unsigned const uSavedStatus = Tolva_NetLinkManager::s_uStatus;
+    int const iSavedLevel = Tolva_NetLinkManager::s_uLevel;
+    Tolva_Timers::s_uMilliSecondsSinceStart = 2000000;
+    Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
+    Tolva_NetLinkManager::s_uLevel = 1;
+    {
+        Tolva_TestLoopbackUtilities xUtilities;
+        Tolva_Network::Initialise(true, true, &ServerHandler, &ClientHandler, 1, 4, 3, "host");
+        Tolva_TestLoopbackSocket* pxServer = xUtilities.m_xSockets.at(0);
+        unsigned short const usServerPort = Tolva_NetTransport_System::s_usPort;
+        std::vector<Tolva_TestLoopbackSocket*> xClients;
+        for (unsigned u = 0; u < 2; ++u)
+        {
+            Tolva_TestLoopbackSocket* pxClient = static_cast<Tolva_TestLoopbackSocket*>(Tolva_NetworkUtilities::CreateNetSocket());
+            unsigned short usPort = 0;
+            ASSERT_EQ(pxClient->API_Bind(0, usPort), 0);
+            pxClient->AllocateConnectionsArray(1);
+            pxClient->CreateConnection(kuLoopback, usServerPort, 0, 0, true);
+            xClients.push_back(pxClient);
+        }
+        for (unsigned u = 0; u < 400 && Tolva_Network::GetNumberOfMachines() < 3; ++u)
+        {
+            Tolva_NetTransport_System::UpdateSocket();
+            for (Tolva_TestLoopbackSocket* pxClient : xClients)
+                pxClient->Update();
+            Tolva_TestWaitForDatagram({pxServer->GetHandle(), xClients[0]->GetHandle(), xClients[1]->GetHandle()}, 50);
+        }
+        ASSERT_EQ(Tolva_Network::GetNumberOfMachines(), 3u);
+        unsigned short const ausClientPort[3] = {0, Tolva_NetTransport_System::GetMachineInfoFromIndex(1)->pxConnection->m_usPort,
+                                                 Tolva_NetTransport_System::GetMachineInfoFromIndex(2)->pxConnection->m_usPort};
+
+        // The host's list (one 8-byte entry per player) goes to machines 1, 2, 1 in turn.
+        struct Step
+        {
+            unsigned uAdvance;
+            int iMachine;   // 0: none
+        };
+        Tolva_NetTransport_System::s_uLastLatencySendTime = Tolva_Timers::s_uMilliSecondsSinceStart;
+        pxServer->m_bRecord = true;
+        for (Step const& xStep : {Step{999, 0}, Step{1, 1}, Step{999, 0}, Step{1, 2}, Step{1000, 1}})
+        {
+            pxServer->m_xSent.clear();
+            Tolva_Timers::s_uMilliSecondsSinceStart += xStep.uAdvance;
+            Tolva_NetTransport_System::Update();
+            std::vector<unsigned short> xListsTo;
+            for (auto const& xSent : pxServer->m_xSent)
+                if (Tolva_NetWire::Get16(xSent.second.data() + 4) == Tolva_NetPacket::kusLatencyList)
+                {
+                    xListsTo.push_back(xSent.first);
+                    EXPECT_EQ(xSent.second.size(), 8u + 3 * 8u);
+                }
+            std::vector<unsigned short> const xExpected =
+                xStep.iMachine ? std::vector<unsigned short>{ausClientPort[xStep.iMachine]} : std::vector<unsigned short>{};
+            EXPECT_EQ(xListsTo, xExpected) << "after " << xStep.uAdvance << " ms";
+        }
+        for (Tolva_TestLoopbackSocket* pxClient : xClients)
+            Tolva_NetSocket::Destroy(pxClient);
+        Tolva_Network::Shutdown();
+    }
+    Tolva_Timers::s_uMilliSecondsSinceStart = uSavedClock;
+    Tolva_NetLinkManager::s_uStatus = uSavedStatus;
+    Tolva_NetLinkManager::s_uLevel = iSavedLevel;
+}
+
+// Hand-made requests from a raw peer and the server's first answer.
+class Tolva_NetTransport_Handshake : public Tolva_NetTransport_TwoMachines
+{
+protected:
+    std::vector<unsigned char> Request(std::function<void(unsigned char*)> const& fnChange, unsigned short usVersionDelta = 0)
+    {
+        std::vector<unsigned char> xPacket(8 + Tolva_NetTransport_System::GetSizeOfConnectData());
+        unsigned char* pucPacket = xPacket.data();
+        Tolva_NetWire::Put16(pucPacket, 1);
+        Tolva_NetWire::Put16(pucPacket + 4, Tolva_NetPacket::kusClientRequest);
+        Tolva_NetWire::Put16(pucPacket + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID() + usVersionDelta));
+        Tolva_NetTransport_System::FillOutConnectData(pucPacket + 8, Tolva_NetTransport_System::s_auServerChallenge[0]);
+        fnChange(pucPacket + 8);
+        Seal(xPacket);
+        return xPacket;
+    }
+    static void Seal(std::vector<unsigned char>& rxPacket)
+    {
+        Tolva_NetWire::Put16(rxPacket.data() + 2, Tolva_NetTransport_System::ComputeChecksum(
+                                                      rxPacket.data() + 4, static_cast<unsigned>(rxPacket.size() - 4), false));
+    }
+    std::vector<unsigned char> Answer(std::vector<unsigned char> const& xPacket)
+    {
+        EXPECT_TRUE(m_xPeer.SendTo(m_usServerPort, xPacket.data(), xPacket.size()));
+        std::vector<unsigned char> xAnswer;
+        PumpUntil([&] { return m_xPeer.Receive(xAnswer); }, {m_xPeer.GetHandle()});
+        return xAnswer;
+    }
+    // Whether the server answered a packet once it has read it.
+    bool Answers(std::vector<unsigned char> const& xPacket)
+    {
+        unsigned const uSendsBefore = m_pxServer->m_uSends;
+        unsigned const uReceivedBefore = Tolva_NetTransport_System::s_uDirectReceiveBytes;
+        EXPECT_TRUE(m_xPeer.SendTo(m_usServerPort, xPacket.data(), xPacket.size()));
+        EXPECT_TRUE(PumpUntil([&] { return Tolva_NetTransport_System::s_uDirectReceiveBytes != uReceivedBefore; }));
+        return m_pxServer->m_uSends != uSendsBefore;
+    }
+
+    Tolva_TestLoopbackPeer m_xPeer;
+};
+
+TEST_F(Tolva_NetTransport_Handshake, ServerChecksRequestsInOrder)
+{
+    unsigned const uSecret = Tolva_GetHashID("secret");
+    struct Case
+    {
+        char const* szName;
+        unsigned uPasswordHash;   // the server's
+        std::function<void(unsigned char*)> fnChange;
+        unsigned short usAnswer;
+        unsigned uReason;   // of a rejection
+    };
+    auto const fnKeep = [](unsigned char*) {};
+    Case const axCases[] = {
+        {"valid", 0, fnKeep, Tolva_NetPacket::kusConnected, 0},
+        {"previous challenge", 0,
+         [](unsigned char* pucBlock) {
+             unsigned const uPrevious = Tolva_NetTransport_System::s_auServerChallenge[1];
+             Tolva_NetWire::Put32(pucBlock + 12, Tolva_NetTransport_System::GetChallengeHash(uPrevious));
+         },
+         Tolva_NetPacket::kusConnected, 0},
+        {"wrong challenge", 0,
+         [](unsigned char* pucBlock) {
+             unsigned const uWrong = Tolva_NetTransport_System::s_auServerChallenge[0] + 1;
+             Tolva_NetWire::Put32(pucBlock + 12, Tolva_NetTransport_System::GetChallengeHash(uWrong));
+         },
+         Tolva_NetPacket::kusRejected, TOLVA_REJECT_CHALLENGE},
+        {"right password", uSecret,
+         [uSecret](unsigned char* pucBlock) {
+             Tolva_NetWire::Put32(pucBlock + 4, Tolva_NetTransport_System::BindPasswordToChallenge(
+                                                    uSecret, Tolva_NetTransport_System::s_auServerChallenge[0]));
+         },
+         Tolva_NetPacket::kusConnected, 0},
+        {"password hash sent bare", uSecret, [uSecret](unsigned char* pucBlock) { Tolva_NetWire::Put32(pucBlock + 4, uSecret); },
+         Tolva_NetPacket::kusRejected, TOLVA_REJECT_PASSWORD},
+        {"no password", uSecret, [](unsigned char* pucBlock) { Tolva_NetWire::Put32(pucBlock + 4, 0); },
+         Tolva_NetPacket::kusRejected, TOLVA_REJECT_PASSWORD},
+        {"version inside the block", 0,
+         [](unsigned char* pucBlock) { Tolva_NetWire::Put16(pucBlock, static_cast<uint16_t>(Tolva_NetWire::Get16(pucBlock) + 1)); },
+         Tolva_NetPacket::kusRejected, TOLVA_REJECT_VERSION},
+        {"two joining players", 0, [](unsigned char* pucBlock) { Tolva_NetWire::Put16(pucBlock + 2, 2); },
+         Tolva_NetPacket::kusRejected, TOLVA_REJECT_VERSION},
+    };
+    for (Case const& xCase : axCases)
+    {
+        SCOPED_TRACE(xCase.szName);
+        Tolva_NetTransport_System::s_uPasswordHash = xCase.uPasswordHash;
+        std::vector<unsigned char> const xAnswer = Answer(Request(xCase.fnChange));
+        ASSERT_GE(xAnswer.size(), 8u);
+        EXPECT_EQ(Tolva_NetWire::Get16(xAnswer.data() + 4), xCase.usAnswer);
+        if (xCase.usAnswer == Tolva_NetPacket::kusRejected)
+        {
+            ASSERT_EQ(xAnswer.size(), 12u);
+            EXPECT_EQ(Tolva_NetWire::Get32(xAnswer.data() + 8), xCase.uReason);
+            EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
+        }
+        else
+            EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
+        // Let the server forget the peer before the next case; an accepted
+        // peer is told with a closed packet, the last thing sent to it.
+        if (xCase.usAnswer == Tolva_NetPacket::kusConnected)
+        {
+            Tolva_NetTransport_System::CloseConnection(1, 0.0f);
+            std::vector<unsigned char> xRest;
+            ASSERT_TRUE(PumpUntil([&] { return m_xPeer.Receive(xRest) && Tolva_NetWire::Get16(xRest.data() + 4) == Tolva_NetPacket::kusClosed; },
+                                  {m_xPeer.GetHandle()}));
+        }
+        PumpWaiting();
+        ASSERT_EQ(Tolva_NetTransport_System::s_pxSocket->GetNumActiveConnections(), 0u);
+    }
+}
+
+TEST_F(Tolva_NetTransport_Handshake, PlayerLimitAndForeignVersionsAreRefused)
+{
+    // A challenge request of another protocol version is closed with reason 8.
+    std::vector<unsigned char> xChallenge(16);
+    Tolva_NetWire::Put16(xChallenge.data() + 4, Tolva_NetPacket::kusChallengeRequest);
+    Tolva_NetWire::Put16(xChallenge.data() + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID() + 1));
+    std::vector<unsigned char> const xClosed = Answer(xChallenge);
+    ASSERT_EQ(xClosed.size(), 10u);
+    EXPECT_EQ(Tolva_NetWire::Get16(xClosed.data() + 4), Tolva_NetPacket::kusClosed);
+    EXPECT_EQ(Tolva_NetWire::Get16(xClosed.data() + 8), TOLVA_CLOSE_REASON_VERSION_MISMATCH);
+
+    // The same request with the right version is answered with the current challenge.
+    Tolva_NetWire::Put16(xChallenge.data() + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
+    std::vector<unsigned char> const xResponse = Answer(xChallenge);
+    ASSERT_EQ(xResponse.size(), 16u);
+    EXPECT_EQ(Tolva_NetWire::Get16(xResponse.data() + 4), Tolva_NetPacket::kusChallengeResponse);
+    EXPECT_EQ(Tolva_NetWire::Get32(xResponse.data() + 8), Tolva_NetTransport_System::s_auServerChallenge[0]);
+
+    // A full game rejects with reason 8.
+    Tolva_Network::s_uMaxNumberOfPlayers = 1;
+    std::vector<unsigned char> const xFull = Answer(Request([](unsigned char*) {}));
+    ASSERT_EQ(xFull.size(), 12u);
+    EXPECT_EQ(Tolva_NetWire::Get32(xFull.data() + 8), TOLVA_REJECT_FULL);
+
+    // A request of another protocol version is closed silently.
+    Tolva_Network::s_uMaxNumberOfPlayers = 4;
+    Tolva_NetTransport_System::UpdateSocket();
+    EXPECT_FALSE(Answers(Request([](unsigned char*) {}, 1)));
+}
+
+TEST_F(Tolva_NetTransport_Handshake, ChallengesRotateAndTheirSourceIsNotTheSharedGenerator)
+{
+    unsigned const uFirst = Tolva_NetTransport_System::s_auServerChallenge[0];
+    Tolva_Timers::s_uMilliSecondsSinceStart += Tolva_NetTransport_System::kuChallengeLifetimeMs;
+    Tolva_NetTransport_System::Update();
+    EXPECT_EQ(Tolva_NetTransport_System::s_auServerChallenge[1], uFirst);
+    EXPECT_NE(Tolva_NetTransport_System::s_auServerChallenge[0], uFirst);
+
+    // A request made with the challenge of before the rotation still joins.
+    std::vector<unsigned char> const xAnswer = Answer(Request([uFirst](unsigned char* pucBlock) {
+        Tolva_NetWire::Put32(pucBlock + 12, Tolva_NetTransport_System::GetChallengeHash(uFirst));
+    }));
+    ASSERT_GE(xAnswer.size(), 8u);
+    EXPECT_EQ(Tolva_NetWire::Get16(xAnswer.data() + 4), Tolva_NetPacket::kusConnected);
+
+    // Reseeding the shared generator the same way does not repeat the challenges.
+    Tolva_RandomGenerator const xSaved = Tolva_Random::s_xSharedGenerator;
+    Tolva_Random::s_xSharedGenerator.Seed(1, 2);
+    Tolva_NetTransport_System::StartServerAndHostSession(true);
+    unsigned const uAfterFirstSeed = Tolva_NetTransport_System::s_auServerChallenge[0];
+    Tolva_Random::s_xSharedGenerator.Seed(1, 2);
+    Tolva_NetTransport_System::StartServerAndHostSession(true);
+    EXPECT_NE(Tolva_NetTransport_System::s_auServerChallenge[0], uAfterFirstSeed);
+    Tolva_Random::s_xSharedGenerator = xSaved;
+}
+} // namespace tolva_nettransport_test
+
+namespace tolva_nettransport_sessions_test
+{
+TEST(Tolva_NetTransport_System, CloseReasonsMapToReasonsForDisconnection)
+{
+    struct Case
+    {
+        unsigned short usClose;
+        unsigned uReason;
+    };
+    Case const axCases[] = {{0, 0}, {1, 2}, {6, 2}, {2, 11}, {3, 12}, {4, 12}, {5, 12}, {7, 12}, {8, 10}, {9, 5}, {10, 1}, {500, 1}};
+    for (Case const& xCase : axCases)
+    {
+        Tolva_NetConnection xConnection;
+        xConnection.m_usCloseReason = xCase.usClose;
+        Tolva_Network::s_eReasonForDisconnection = 0;
+        Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
+        EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, xCase.uReason) << "close reason " << xCase.usClose;
+    }
+    // A reason already recorded stays.
+    Tolva_NetConnection xConnection;
+    xConnection.m_usCloseReason = 9;
+    Tolva_Network::s_eReasonForDisconnection = 14;
+    Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
+    EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 14u);
+    Tolva_Network::s_eReasonForDisconnection = 0;
+}
+
+TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
+{
+    float const fSavedTime = Tolva_Timers::s_fLocalUnscaledTime;
+    Tolva_TestLoopbackUtilities xUtilities;
+    Tolva_NetTransport_System::Initialise();
+    ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
+    ASSERT_TRUE(Tolva_Network_Session_System::Initialise(true));
+    Tolva_Timers::s_fLocalUnscaledTime = 100.0f;
+
+    Tolva_Network_SessionInfo xInfo;
+    unsigned char aucData[3] = {1, 2, 3};
+    xInfo.apData[1] = aucData;
+    xInfo.auDataSizes[1] = sizeof aucData;
+    for (unsigned u = 0; u < 17; ++u)
+    {
+        xInfo.uAddress = 0x0A000001u + u;
+        xInfo.uPort = 3658;
+        EXPECT_EQ(Tolva_NetTransport_System::StoreLANSession(xInfo, 99.0f + 0.1f * static_cast<float>(u % 2)), u < 16) << u;
+    }
+    // The same host again replaces its entry.
+    xInfo.uAddress = 0x0A000001u;
+    xInfo.aucCounts[0] = 3;
+    EXPECT_TRUE(Tolva_NetTransport_System::StoreLANSession(xInfo, 99.5f));
+    EXPECT_EQ(Tolva_NetTransport_System::s_uNumberOfActiveSessions, 16u);
+
+    Tolva_NetTransport_System::UpdateLANSessions();
+    EXPECT_EQ(Tolva_Network_Session_System::GetNumberOfSessions(), 16u);
+    Tolva_Network_Session const* pxFirst = Tolva_Network_Session_System::GetSession(0);
+    ASSERT_NE(pxFirst, nullptr);
+    EXPECT_TRUE(pxFirst->m_bInUse);
+    EXPECT_EQ(pxFirst->m_auCounts[0], 3u);
+    EXPECT_EQ(pxFirst->m_auDataSizes[1], 3u);
+
+    // At 101.05 s the seven still from 99.0 s are older than 2 s; the
+    // renewed first one and the eight from 99.1 s stay.
+    Tolva_Timers::s_fLocalUnscaledTime = 101.05f;
+    Tolva_NetTransport_System::UpdateLANSessions();
+    EXPECT_EQ(Tolva_NetTransport_System::s_uNumberOfActiveSessions, 9u);
+    EXPECT_EQ(Tolva_Network_Session_System::GetNumberOfSessions(), 9u);
+    EXPECT_TRUE(Tolva_Network_Session_System::GetSession(8)->m_bInUse);
+    EXPECT_FALSE(Tolva_Network_Session_System::GetSession(9)->m_bInUse);
+
+    Tolva_Network_Session_System::Shutdown();
+    Tolva_NetTransport_System::StopSessionManager();
+    Tolva_NetTransport_System::Shutdown();
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    Tolva_Timers::s_fLocalUnscaledTime = fSavedTime;
+}
+
+TEST(Tolva_NetTransport_System, WithoutASocketNothingIsSentOrStarted)
+{
+    ASSERT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    unsigned char aucData[8] = {};
+    EXPECT_FALSE(Tolva_NetTransport_System::SendMessageToAddressAndPort(aucData, sizeof aucData, 0x7F000001u, 9, 1));
+    EXPECT_FALSE(Tolva_NetTransport_System::StartServerAndHostSession(false));
+    EXPECT_FALSE(Tolva_NetTransport_System::StartSessionManager(false));
+    Tolva_NetTransport_System::StartClient("127.0.0.1");
+    EXPECT_EQ(Tolva_NetTransport_System::s_eClientConnectionState, Tolva_NetTransport_System::CLIENT_IDLE);
+    Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(0.0f);
+    EXPECT_EQ(Tolva_NetTransport_System::s_fTimeBetweenBandwidthCalculations, 5.0f);
+    Tolva_NetTransport_System::s_uServerSessionID = 0;
+}
+
+TEST(Tolva_NetSocket_BSD, AddressTextRoundTripsAndRejectsMalformedText)
+{
+    struct Case
+    {
+        char const* szText;
+        bool bParsed;
+        unsigned uAddress;
+        unsigned short usPort;
+    };
+    Case const axCases[] = {
+        {"127.0.0.1", true, 0x7F000001u, 77},       {"10.1.2.3:3658", true, 0x0A010203u, 3658},
+        {"10.1.2.3:65536", false, 0, 77},           {"10.1.2.3:", false, 0, 77},
+        {"10.1.2.3:-1", false, 0, 77},              {"300.1.2.3", false, 0, 77},
+        {"host.example:80", false, 0, 77},          {"", false, 0, 77},
+        {"1.2.3.4:80x", false, 0, 77},              {"123456789012345678901234567890", false, 0, 77},
+    };
+    for (Case const& xCase : axCases)
+    {
+        unsigned uAddress = 0;
+        unsigned short usPort = 77;
+        EXPECT_EQ(Tolva_NetSocket_BSD::GetAddressFromString(xCase.szText, &uAddress, &usPort), xCase.bParsed) << xCase.szText;
+        EXPECT_EQ(uAddress, xCase.uAddress) << xCase.szText;
+        EXPECT_EQ(usPort, xCase.usPort) << xCase.szText;
+    }
+    EXPECT_STREQ(Tolva_NetSocket_BSD::GetStringFromAddress(0x0A010203u, 3658), "10.1.2.3:3658");
+    EXPECT_EQ(Tolva_NetSocket_BSD::GetStringFromAddress(0, 1), nullptr);
+}
+} // namespace tolva_nettransport_sessions_test
