@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize == 0)
         return 0;
     using Renderer = Tolva_RUVO_Environment_Renderer;
+    uint32_t const uLive = Tolva_RUVO::GetMemoryMgr()->GetLiveRecords();
     unsigned const uDeviceErrors = MTL::StandIn_ErrorCount();
     Tolva_Chunk_Memory_Stream xStream(pData + 1, static_cast<unsigned>(uSize - 1));
     bool const bAccepted = Renderer::ReadFromChunkStream(Renderer::kuVersion, pData[0], xStream);
@@ -43,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     }
     Renderer::Reset();
     Tolva_RUVO::s_pDevice->HandleOutOfMemory();   // the released buffers go at once
-    if (MTL::StandIn_ErrorCount() != uDeviceErrors)
-        __builtin_trap();
+    Tolva_FuzzSupport::ExpectRendererBack(uLive, uDeviceErrors);
     return 0;
 }

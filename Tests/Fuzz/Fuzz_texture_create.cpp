@@ -52,11 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             __builtin_trap();
         Tolva_RUVO::FlushAllAndWaitForGPUs();  // records the upload, if any
     }
-    Tolva_RUVO::FlushAllAndWaitForGPUs();  // the dropped texture's memory comes back
-    if (rxManager.GetLiveRecords() != uLive)
-        __builtin_trap();
-    // Nothing reaches the device that it would refuse (a copy out of bounds ...).
-    if (MTL::StandIn_ErrorCount() != uDeviceErrors)
-        __builtin_trap();
+    Tolva_FuzzSupport::ExpectRendererBack(uLive, uDeviceErrors);
     return 0;
 }

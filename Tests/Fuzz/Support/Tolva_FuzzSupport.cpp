@@ -23,8 +23,10 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "StandIn/Metal/MTL_Device.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,27 @@ bool WriteFileAt(std::string const& szPath, void const* pData, size_t uSize)
     return (std::fclose(pxFile) == 0) && bOk;
 }
 } // namespace Tolva_FuzzSupport_Local
+
+void Tolva_FuzzSupport::StartRenderer()
+{
+    static bool s_bStarted = false;
+    if (s_bStarted)
+        return;
+    s_bStarted = true;
+    Tolva_RUVO::s_pDevice = new mtl::Device;
+    Tolva_RUVO::s_pDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
+    Tolva_RUVO::Initialise();
+    Tolva_RUVO::FlushAllAndWaitForGPUs();
+}
+
+void Tolva_FuzzSupport::ExpectRendererBack(uint32_t uLiveRecords, unsigned uDeviceErrors)
+{
+    Tolva_RUVO::FlushAllAndWaitForGPUs();
+    if (Tolva_RUVO::GetMemoryMgr()->GetLiveRecords() != uLiveRecords)
+        __builtin_trap();
+    if (MTL::StandIn_ErrorCount() != uDeviceErrors)
+        __builtin_trap();
+}
 
 void Tolva_FuzzSupport::Start()
 {
@@ -103,18 +126,6 @@ void Tolva_FuzzSupport::Start()
     Tolva_HashedLocalisedText::Initialise();
     Tolva_Animation_System::Initialise();
     Tolva_Animation_Layer_System::Initialise();
-}
-
-void Tolva_FuzzSupport::StartRenderer()
-{
-    static bool s_bStarted = false;
-    if (s_bStarted)
-        return;
-    Tolva_RUVO::s_pDevice = new mtl::Device;
-    Tolva_RUVO::s_pDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
-    Tolva_RUVO::Initialise();
-    Tolva_RUVO::FlushAllAndWaitForGPUs();
-    s_bStarted = true;
 }
 
 void Tolva_FuzzSupport::ResetLoadedAnimationAndText()

@@ -27,10 +27,6 @@ void RemoveBundleFile(char const* szRelative);
 // Empties what archives loaded into the localised-text and animation stores
 // (their chunk handlers stay registered).
 void ResetLoadedAnimationAndText();
-// Idempotent: the first call makes a stand-in render device (command buffers
-// complete inline), the renderer's, and starts the renderer core on it. Both
-// live as long as the process.
-void StartRenderer();
 
 // Takes a started memory decoder's output in 64 KiB pieces until it delivers
 // less, at most uMaxBytes of it.
@@ -41,6 +37,16 @@ void Drain(Decoder& rxDecoder, unsigned int uMaxBytes)
     for (unsigned int uTotal = 0; uTotal < uMaxBytes && rxDecoder.Decompress(s_aucPiece, sizeof s_aucPiece) == sizeof s_aucPiece;)
         uTotal += sizeof s_aucPiece;
 }
+
+// Idempotent: the first call makes a stand-in device whose command buffers
+// complete inline (kept for the process: the renderer core holds it), starts
+// the renderer core on it and drains the GPU.
+void StartRenderer();
+// Drains the GPU (the memory of dropped textures comes back) and aborts
+// unless the memory manager holds uLiveRecords records again and the device
+// reported no error since there were uDeviceErrors (it never saw a copy it
+// would refuse).
+void ExpectRendererBack(uint32_t uLiveRecords, unsigned uDeviceErrors);
 
 // Reads a little-endian 32-bit word at pData (which holds at least 4 bytes).
 uint32_t Word(uint8_t const* pData);
