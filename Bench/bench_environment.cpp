@@ -7,6 +7,8 @@
 // Target: the changing pairs stay within twice the baseline.
 #include <benchmark/benchmark.h>
 
+#include "Bench/bench_MaterialScene.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,27 +30,18 @@ namespace bench_environment
 {
 using Renderer = Tolva_RUVO_Environment_Renderer;
 using Front = Tolva_Environment_Renderer;
-using System = Tolva_RUVO_MaterialResponse_System;
 constexpr uint32_t kuStrips = 10000;
 constexpr uint32_t kuStripsPerPair = 8;
 constexpr uint32_t kuPairs = kuStrips / kuStripsPerPair;
 constexpr uint32_t kuShapes = 64;   // distinct strips of the one buffer pair
-constexpr int kiTextures = 64;
-constexpr int kiFirstIndex = 200;
 
-// The renderer core with the material side up, 2 x 1,250 materials whose
-// slots name 64 textures, the environment's pipeline and one vertex and one
-// index buffer with 64 strips over them.
-struct Scene
+// The material scene of 2 x 1,250 materials, the environment's pipeline and
+// one vertex and one index buffer with 64 strips over them.
+struct Scene : bench_MaterialScene
 {
-    Scene()
+    Scene() : bench_MaterialScene(kuPairs * 2)
     {
-        Tolva_RUVO::s_pDevice = &m_xDevice;
-        Tolva_RUVO::Initialise();
-        System::Initialise();
-        m_xPipeline.m_pxRenderPipelineState = new MTL::RenderPipelineState;
         Renderer::g_uEnvPipe_AllowDecals = &m_xPipeline;
-
         std::vector<uint16_t> auIndices(kuShapes * 6);
         for (uint32_t u = 0; u < auIndices.size(); ++u)
             auIndices[u] = static_cast<uint16_t>(u % 4);
@@ -68,41 +61,10 @@ struct Scene
             xStrip.m_uVertexCount = 4;
             Front::s_axStrips.push_back(xStrip);
         }
-        Tolva_RUVO_SurfaceCreateInfo xInfo;
-        xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM);
-        xInfo.m_uWidth = xInfo.m_uHeight = 4;
-        for (int i = 0; i < kiTextures; ++i)
-            Tolva_RUVO::SetTextureIndex(kiFirstIndex + i, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), false);
-        m_axMaterials.resize(kuPairs * 2);
         for (uint32_t u = 0; u < m_axMaterials.size(); ++u)
-        {
-            Tolva_MaterialResponse& rx = m_axMaterials[u];
-            rx.m_uHash = 0x1000 + u;
-            rx.m_ullShaderBits = u * 0x10001ull;
-            for (int t = 0; t < 13; ++t)
-                rx.m_aiTextureSlots[t] = kiFirstIndex + static_cast<int>((u * 13 + t) % kiTextures);
-            System::InitialiseMaterial(rx);
-        }
-        MTL::TextureDescriptor xDesc;
-        m_pxTarget = new MTL::Texture(xDesc, nullptr, nullptr, 0);
-        m_xSetup.m_apxColour[0] = std::make_shared<Tolva_RUVO_TargetView>();
-        m_xSetup.m_apxColour[0]->m_apxTextures = {m_pxTarget};
+            m_axMaterials[u].m_ullShaderBits = u * 0x10001ull;
     }
-    ~Scene()
-    {
-        Renderer::Shutdown();
-        m_pxTarget->release();
-        System::Shutdown();
-        Tolva_RUVO::Shutdown();
-        Tolva_RUVO::Platform_DestroyInterface();
-        Tolva_RUVO::s_pDevice = nullptr;
-    }
-
-    mtl::Device m_xDevice;
-    mtl::Pipeline m_xPipeline;
-    std::vector<Tolva_MaterialResponse> m_axMaterials;
-    MTL::Texture* m_pxTarget = nullptr;
-    Tolva_RUVO_TargetSetup m_xSetup;
+    ~Scene() { Renderer::Shutdown(); }
 };
 
 Scene& GetScene()
