@@ -90,7 +90,12 @@ mtl::Texture const* DeviceTexture(Tolva_RUVO_Resource_Texture const* pxTexture)
 }
 
 mtl::Texture const* Blank() { return DeviceTexture(Tolva_RUVO::GetBlankTextureIndex()); }
-mtl::Texture const* OrBlank(mtl::Texture const* pxTexture) { return pxTexture ? pxTexture : Blank(); }
+// A linked texture, blank when not linked or missing.
+mtl::Texture const* Linked(Tolva_RUVO_EnvironmentLinks::TextureGetter pfnTexture)
+{
+    mtl::Texture const* const pxTexture = pfnTexture ? pfnTexture() : nullptr;
+    return pxTexture ? pxTexture : Blank();
+}
 
 // The texture in one of a material's slots (blank for an empty slot).
 mtl::Texture const* SlotTexture(Material pxMaterial, uint32_t uSlot, bool bCubemap)
@@ -556,9 +561,9 @@ bool Tolva_Environment_Renderer::Platform_PreRenderSetup(uint32_t uType)
         SetPipeline(rxBuffer, Renderer::g_auTransparentPipelineIndices[0]);
         rxBuffer.CmdBeginBind(2, 0);
         Bind(Links().m_pfnBindFogConstants, Of(rxBuffer));
-        rxBuffer.CmdBindTexture(OrBlank(Links().m_pxFogTexture), kxSamplerStrip);
-        rxBuffer.CmdBindTexture(bRefraction ? OrBlank(Links().m_pxRefractionTexture) : Blank(), kxSamplerLinear);
-        rxBuffer.CmdBindTexture(bRefraction ? OrBlank(Links().m_pxSceneDepthTexture) : Blank(), kxSamplerPoint);
+        rxBuffer.CmdBindTexture(Linked(Links().m_pfnFogTexture), kxSamplerStrip);
+        rxBuffer.CmdBindTexture(bRefraction ? Linked(Links().m_pfnRefractionTexture) : Blank(), kxSamplerLinear);
+        rxBuffer.CmdBindTexture(bRefraction ? Linked(Links().m_pfnSceneDepthTexture) : Blank(), kxSamplerPoint);
         rxBuffer.CmdBindTexture(Blank(), kxSamplerStrip);
         rxBuffer.CmdBeginBind(3, 0);
         Bind(Links().m_pfnBindFrameConstants, Of(rxBuffer));
@@ -766,8 +771,8 @@ void Tolva_Environment_Renderer::Platform_RenderWaterSetup()
     Renderer::WaterReflectionParams xParams;
     Renderer::FillWaterReflectionParams(Links(), xParams);
     BindBlock(rxBuffer, xParams);
-    rxBuffer.CmdBindTexture(OrBlank(Links().m_pxWaterReflectionDepthTexture), kxSamplerPoint);
-    rxBuffer.CmdBindTexture(OrBlank(Links().m_pxRefractionTexture), kxSamplerPoint);
+    rxBuffer.CmdBindTexture(Linked(Links().m_pfnWaterReflectionDepthTexture), kxSamplerPoint);
+    rxBuffer.CmdBindTexture(Linked(Links().m_pfnRefractionTexture), kxSamplerPoint);
     rxBuffer.CmdBeginBind(2, 0);
     Bind(Links().m_pfnBindFrameConstants, Of(rxBuffer));
 }
@@ -811,12 +816,12 @@ void Tolva_Environment_Renderer::Platform_RenderWaterCleanup()
     Bind(Links().m_pfnBindFogConstants, Of(rxWater));
     BindBlock(rxWater, Tolva_RUVO_SharedReflectionsBuffers::s_fResolutionDivisor);
     rxWater.SetTextureBindPoint(4);
-    rxWater.CmdBindTexture(OrBlank(Links().m_pxFogTexture), kxSamplerStrip);
-    rxWater.CmdBindTexture(OrBlank(Links().m_pxSceneDepthTexture), kxSamplerPoint);
-    rxWater.CmdBindTexture(OrBlank(Links().m_pxRefractionTexture), kxSamplerPoint);
-    rxWater.CmdBindTexture(OrBlank(Links().m_pxReflectionColourTexture), kxSamplerLinear);
+    rxWater.CmdBindTexture(Linked(Links().m_pfnFogTexture), kxSamplerStrip);
+    rxWater.CmdBindTexture(Linked(Links().m_pfnSceneDepthTexture), kxSamplerPoint);
+    rxWater.CmdBindTexture(Linked(Links().m_pfnRefractionTexture), kxSamplerPoint);
+    rxWater.CmdBindTexture(Linked(Links().m_pfnReflectionColourTexture), kxSamplerLinear);
     rxWater.CmdBindTexture(IrradianceTexture(), kxSamplerLightMap);
-    rxWater.CmdBindTexture(Links().m_bHasSun ? OrBlank(Links().m_pxLastCascadeShadowMap) : Blank(), kxSamplerShadow);
+    rxWater.CmdBindTexture(Links().m_bHasSun ? Linked(Links().m_pfnLastCascadeShadowMap) : Blank(), kxSamplerShadow);
     SetPipeline(rxWater, Renderer::g_auWaterPipelineIndices[0]);
     rxWater.CmdBindSampler(0, kxSamplerStrip);
     rxWater.CmdBindSampler(1, kxSamplerLinear);

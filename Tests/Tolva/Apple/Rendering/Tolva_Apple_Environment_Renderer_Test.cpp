@@ -124,6 +124,7 @@ struct Recorded
 };
 Recorded g_xRecorded;
 std::vector<Tolva_MaterialResponse const*> g_apxMaterials;   // by hash 0x10, 0x11, ...
+mtl::Texture const* g_pxShadowMap = nullptr;
 
 Tolva_RUVO_EnvironmentLinks RecordingLinks()
 {
@@ -647,7 +648,8 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, WaterSurfaceBindsABlankTextureForThe
     std::unique_ptr<mtl::Texture> const pxShadowMap(mtl::Texture::CreateMemorylessTarget(xInfo));
     MTL::Texture* const pxShadowTexture = pxShadowMap->GetCurrentEntry().m_pxTexture;
     ASSERT_NE(nullptr, pxShadowTexture);
-    Renderer::s_xLinks.m_pxLastCascadeShadowMap = pxShadowMap.get();
+    g_pxShadowMap = pxShadowMap.get();
+    Renderer::s_xLinks.m_pfnLastCascadeShadowMap = [] { return g_pxShadowMap; };
     ASSERT_TRUE(Load(GoodChunk()));
     Front::s_apxWaterStrips = {&Front::s_axStrips[0]};
     for (bool bSun : {false, true})

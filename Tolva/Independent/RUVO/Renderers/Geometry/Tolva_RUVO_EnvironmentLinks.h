@@ -79,13 +79,15 @@ struct Tolva_RUVO_EnvironmentLinks
     Tolva_RUVO_TargetSetup const* m_pxHDRLightingTargetSetup = nullptr;
     Tolva_RUVO_TargetSetup const* m_pxWaterReflectionTargetSetup = nullptr;
     Tolva_RUVO_TargetSetup const* m_pxSceneDepthTargetSetup = nullptr;
-    // Textures.
-    mtl::Texture const* m_pxFogTexture = nullptr;
-    mtl::Texture const* m_pxRefractionTexture = nullptr;
-    mtl::Texture const* m_pxSceneDepthTexture = nullptr;
-    mtl::Texture const* m_pxReflectionColourTexture = nullptr;
-    mtl::Texture const* m_pxWaterReflectionDepthTexture = nullptr;
-    mtl::Texture const* m_pxLastCascadeShadowMap = nullptr;
+    // Textures, asked for at each pass (their owners may remake them; null
+    // binds the blank placeholder).
+    using TextureGetter = mtl::Texture const* (*)();
+    TextureGetter m_pfnFogTexture = nullptr;
+    TextureGetter m_pfnRefractionTexture = nullptr;
+    TextureGetter m_pfnSceneDepthTexture = nullptr;
+    TextureGetter m_pfnReflectionColourTexture = nullptr;
+    TextureGetter m_pfnWaterReflectionDepthTexture = nullptr;
+    TextureGetter m_pfnLastCascadeShadowMap = nullptr;
 
     // The deferred geometry pass's children for the environment and its decals.
     mtl::ChildCommandBuffer* m_pxEnvironmentChild = nullptr;
