@@ -2,6 +2,7 @@
 // Test network utilities on loopback: datagram sockets bound to 127.0.0.1
 // (broadcasts go to 127.0.0.1 as well), a fixed local player identifier, and
 // a raw datagram peer for sending hand-made packets and reading answers.
+// Stream endpoints made here are the real ones over loopback-capable sockets.
 // Sockets made here can drop chosen outgoing datagrams.
 //
 //   Tolva_TestLoopbackUtilities xUtilities;            // installs itself
@@ -10,6 +11,8 @@
 //   xPeer.SendTo(pxSocket->GetPort(), aucPacket, sizeof aucPacket);
 //
 // Threads: test main thread only.
+#include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client_TCP.h"
+#include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener_TCP.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
 #include "Tolva/NX/Network/Tolva_NetSocket_BSD.h"
 
@@ -74,9 +77,9 @@ public:
     {
         return std::memcmp(xID.aucBytes, xLocal.aucBytes, sizeof xID.aucBytes) == 0;
     }
-    // Reliable stream sockets are not made here.
-    Tolva_ReliableSocket* NewReliableListenerSocket(bool) override { return nullptr; }
-    Tolva_ReliableSocket* NewReliableClientSocket(bool) override { return nullptr; }
+    // Stream endpoints over real sockets; the caller owns them.
+    Tolva_ReliableSocket* NewReliableListenerSocket(bool) override { return new Tolva_ReliableSocket_Listener_TCP(); }
+    Tolva_ReliableSocket* NewReliableClientSocket(bool) override { return new Tolva_ReliableSocket_Client_TCP(); }
     Tolva_NetSocket* NewNetSocket() override
     {
         Tolva_TestLoopbackSocket* pxSocket = new Tolva_TestLoopbackSocket();

@@ -1024,6 +1024,9 @@ void NetworkMessages();
 // Tolva_FuzzSeeds_Renderer.cpp: the renderer data file and the environment chunk.
 void RendererDataFile();
 void EnvironmentChunks();
+// Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
+void StreamFrames();
+void LanFinderPackets();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1056,6 +1059,8 @@ int main(int argc, char** argv)
     Bits();
     BinaryItems();
     NetworkMessages();
+    StreamFrames();
+    LanFinderPackets();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -1,7 +1,25 @@
-// The platform half of the web utilities: URLs go to the system's URL opener;
-// e-mail is not sent from this platform.
+// The platform half of the web utilities: web links go to the system's URL
+// opener; e-mail is not sent from this platform.
 #include "StandIn/UIKit/UI_Application.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_WebUtilities.h"
+
+#include <strings.h>
+
+namespace tolva_apple_webutilities_local
+{
+// Only web pages: the system opener would also start other applications
+// (mail, telephone, any registered scheme) for whatever text it was handed.
+bool IsWebLink(char const* szUrl)
+{
+    if (strncasecmp(szUrl, "http://", 7) != 0 && strncasecmp(szUrl, "https://", 8) != 0)
+        return false;
+    for (char const* pc = szUrl; *pc; ++pc)
+        if (static_cast<unsigned char>(*pc) < 0x20 || *pc == 0x7F)
+            return false;
+    return true;
+}
+}  // namespace tolva_apple_webutilities_local
 
 void Tolva_WebUtilities::Platform_OpenURL(wchar_t const* url)
 {
@@ -10,8 +28,14 @@ void Tolva_WebUtilities::Platform_OpenURL(wchar_t const* url)
 
 void Tolva_WebUtilities::Platform_OpenURL(char const* url)
 {
-    if (url)
-        UI::Application::sharedApplication()->openURL(url);
+    if (!url)
+        return;
+    if (!tolva_apple_webutilities_local::IsWebLink(url))
+    {
+        Tolva_CommandConsole::Printf("OpenURL: only http and https links are opened; refused \"%.64s\"", url);
+        return;
+    }
+    UI::Application::sharedApplication()->openURL(url);
 }
 
 void Tolva_WebUtilities::Platform_SendEmail(char const*, wchar_t const*, wchar_t const*, bool)

@@ -4,6 +4,8 @@
 // Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_Message;
+template <typename T>
+class Tolva_Collection_Vector;
 
 class Tolva_Shake_System
 {
@@ -16,4 +18,21 @@ public:
     // Frame steps; empty until the system is built.
     static void Update() {}
     static void ApplyShakes() {}
+
+    // The controller index of each camera.
+    static Tolva_Collection_Vector<unsigned int> s_xCurrentIndices;
+    // Camera index -> controller index, for the platform layer; null by default.
+    static inline unsigned int (*s_pfnPlatformControllerIndexCallback)(unsigned int uCameraIndex) = nullptr;
+
+    // Platform half.
+    static void Platform_Initialise();
+    static void Platform_Reset();
+    static void Platform_Shutdown();
+    // Motor intensities 0-1: the two handles and the two triggers.
+    static void Platform_SetRumble(int iController, float fLeftHandle, float fRightHandle, float fLeftTrigger,
+                                   float fRightTrigger);
+    // True when the second motor is only switched on or off.
+    static bool Platform_BinarySecondMotor(int iController);
+    // Stores the controller index of camera uIndex (an entry it already has).
+    static void Platform_SetControllerIndex(unsigned int uIndex);
 };
