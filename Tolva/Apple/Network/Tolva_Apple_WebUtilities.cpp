@@ -21,23 +21,26 @@ bool IsWebLink(char const* szUrl)
 }
 }  // namespace tolva_apple_webutilities_local
 
-void Tolva_WebUtilities::Platform_OpenURL(wchar_t const* url)
+bool Tolva_WebUtilities::Platform_OpenURL(wchar_t const* url)
 {
-    Platform_OpenURL(ConvertURLToUTF8(url));
+    return Platform_OpenURL(ConvertURLToUTF8(url));
 }
 
-void Tolva_WebUtilities::Platform_OpenURL(char const* url)
+// True when the link went to the system opener.
+bool Tolva_WebUtilities::Platform_OpenURL(char const* url)
 {
     if (!url)
-        return;
+        return false;
     if (!tolva_apple_webutilities_local::IsWebLink(url))
     {
         Tolva_CommandConsole::Printf("OpenURL: only http and https links are opened; refused \"%.64s\"", url);
-        return;
+        return false;
     }
     UI::Application::sharedApplication()->openURL(url);
+    return true;
 }
 
-void Tolva_WebUtilities::Platform_SendEmail(char const*, wchar_t const*, wchar_t const*, bool)
+bool Tolva_WebUtilities::Platform_SendEmail(char const*, wchar_t const*, wchar_t const*, bool)
 {
+    return false;
 }

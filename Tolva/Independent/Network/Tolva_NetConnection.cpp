@@ -253,6 +253,7 @@ bool Tolva_NetConnection::RegisterSequenceNumber(unsigned short usNumber)
             if (!IsReservedSequenceNumber(us))
                 m_ausMissing[m_uNumMissing++] = us;
         m_usHighestReceived = usNumber;
+        ForgetMissingOutOfWindow();
         return false;
     }
     for (unsigned u = 0; u < m_uNumMissing; ++u)
@@ -264,6 +265,22 @@ bool Tolva_NetConnection::RegisterSequenceNumber(unsigned short usNumber)
         }
     }
     return true;
+}
+
+void Tolva_NetConnection::ForgetMissingOutOfWindow()
+{
+    // A number that never came (answered outside this connection, or sent
+    // without retries) would otherwise stay listed; once half the range
+    // behind the highest it reads as a new number after the wrap, and a
+    // retry of that new packet would be taken a second time.
+    unsigned u = 0;
+    while (u < m_uNumMissing)
+    {
+        if (static_cast<unsigned short>(m_usHighestReceived - m_ausMissing[u]) >= 0x8000u)
+            m_ausMissing[u] = m_ausMissing[--m_uNumMissing];
+        else
+            ++u;
+    }
 }
 
 bool Tolva_NetConnection::SendRetries()

@@ -114,4 +114,6 @@ private:
     void SendChallengeRequest();
     void Reject(unsigned uReason);
     void CloseFromPeer(unsigned short usReason);
+    // Drops missing numbers half the range or more behind the highest.
+    void ForgetMissingOutOfWindow();
 };

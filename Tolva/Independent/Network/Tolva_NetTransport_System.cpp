@@ -530,6 +530,15 @@ void Tolva_NetTransport_System::HandleMessage(unsigned uAddress, unsigned short 
             Tolva_CommandConsole::Printf("Network: latency list of %u bytes is too short; dropped", uSize);
             return;
         }
+        // Only the server this machine is connected to sends latency lists.
+        Tolva_NetConnection const* pxServer = s_pxMachineInfo ? s_pxMachineInfo[0].pxConnection : nullptr;
+        if (!pxServer || pxServer->m_uAddress != uAddress || pxServer->m_usPort != usPort)
+        {
+            Tolva_CommandConsole::Printf("Network: latency list from %u.%u.%u.%u:%u, not from the server; dropped", uAddress >> 24,
+                                         (uAddress >> 16) & 0xFFu, (uAddress >> 8) & 0xFFu, uAddress & 0xFFu,
+                                         static_cast<unsigned>(usPort));
+            return;
+        }
         HandleClientLatencies(pucData + 8, uSize - 8);
         return;
     }
@@ -761,6 +770,11 @@ bool Tolva_NetTransport_System::HasRoomInOutgoingBuffer(int iMachine)
         return s_pxPlaceholder->HasRoomInOutgoingBuffer(iMachine);
     Tolva_Network_MachineInfo const* pxSlot = iMachine >= 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
     return !pxSlot || !pxSlot->pxConnection || pxSlot->pxConnection->m_xRetryBuffer.GetBufferUsage() < 0.5f;
+}
+
+bool Tolva_NetTransport_System::GetOutgoingBufferState(unsigned uPlayerGuid)
+{
+    return HasRoomInOutgoingBuffer(Tolva_Network::GetMachineForPlayer(uPlayerGuid, false));
 }
 
 void Tolva_NetTransport_System::GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive)

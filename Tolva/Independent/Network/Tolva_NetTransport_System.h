@@ -123,6 +123,8 @@ public:
     static unsigned GetIdleTimeForMachine(int iMachine);
     // Whether a machine's outgoing buffer can take more this frame.
     static bool HasRoomInOutgoingBuffer(int iMachine);
+    // The same for the machine of a player (guid); true for unknown players.
+    static bool GetOutgoingBufferState(unsigned uPlayerGuid);
     static void GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive);
     static void GetPeakNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive);
     static void ResetNetworkBandwidthStats();

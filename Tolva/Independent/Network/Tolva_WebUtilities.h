@@ -37,7 +37,7 @@ public:
     static Tolva_Callback_Wrapper<bool, wchar_t*, wchar_t*> s_xGetFeedbackEmailSubjectAndBodyCallback;
 
     // Platform half.
-    static void Platform_OpenURL(wchar_t const* url);
-    static void Platform_OpenURL(char const* url);
-    static void Platform_SendEmail(char const* address, wchar_t const* subject, wchar_t const* body, bool feedback);
+    static bool Platform_OpenURL(wchar_t const* url);
+    static bool Platform_OpenURL(char const* url);
+    static bool Platform_SendEmail(char const* address, wchar_t const* subject, wchar_t const* body, bool feedback);
 };

@@ -33,7 +33,11 @@ TEST(Tolva_Apple_OpenURL, OnlyWebLinksReachTheSystemOpener)
         EXPECT_TRUE(Tolva_WebUtilities::OpenURL(rxCase.szUrl));
         EXPECT_EQ(rxCase.bOpened ? std::vector<std::string>{rxCase.szUrl} : std::vector<std::string>{},
                   pxApplication->StandIn_OpenedURLs());
+        // The platform half tells whether the link went to the opener.
+        pxApplication->StandIn_ClearOpenedURLs();
+        EXPECT_EQ(Tolva_WebUtilities::Platform_OpenURL(rxCase.szUrl), rxCase.bOpened);
     }
+    EXPECT_FALSE(Tolva_WebUtilities::Platform_SendEmail("support@tamber4.example", L"subject", L"body", true));
     pxApplication->StandIn_ClearOpenedURLs();
     Tolva_WebUtilities::OpenURL(L"https://tamber4.example/\u00e9");
     Tolva_WebUtilities::OpenURL(L"mailto:someone@tamber4.example");

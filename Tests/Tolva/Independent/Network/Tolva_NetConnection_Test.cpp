@@ -73,6 +73,8 @@ TEST(Tolva_NetConnection, RegisteringSequenceNumbersKeepsTheMissingList)
         {"wrap from 0xFFFF to 1", 0xFFFF, {}, 1, false, Tolva_NetConnection::STATE_ACCEPTED, {}},
         {"late packet before the wrap", 2, {0xFFFE}, 0xFFFE, false, Tolva_NetConnection::STATE_ACCEPTED, {}},
         {"over the reserved 0xFDFC", 0xFDFB, {}, 0xFDFE, false, Tolva_NetConnection::STATE_ACCEPTED, {0xFDFD}},
+        {"missing half the range behind is forgotten", 0x7FFF, {1, 2}, 0x8001, false, Tolva_NetConnection::STATE_ACCEPTED,
+         {2, 0x8000}},
     };
     for (Case const& xCase : axCases)
     {
@@ -88,6 +90,28 @@ TEST(Tolva_NetConnection, RegisteringSequenceNumbersKeepsTheMissingList)
         ASSERT_EQ(xConnection.m_uNumAcks, 1u) << xCase.szName;
         EXPECT_EQ(xConnection.m_ausAcks[0], xCase.usReceived) << xCase.szName;
     }
+}
+
+TEST(Tolva_NetConnection, ANumberThatNeverCameIsNotTakenTwiceAfterTheWrap)
+{
+    // Number 1 never arrives (a server's connection starts at the client's
+    // second number); the sender then runs once round the range.
+    Tolva_NetConnection xConnection;
+    xConnection.m_uState = Tolva_NetConnection::STATE_ACCEPTED;
+    unsigned short usNext = 2;
+    for (unsigned u = 0; u < 0x10000u; ++u)
+    {
+        ASSERT_FALSE(xConnection.RegisterSequenceNumber(usNext)) << usNext;
+        do
+            usNext = usNext == 0xFFFF ? 1 : static_cast<unsigned short>(usNext + 1);
+        while (Tolva_NetConnection::IsReservedSequenceNumber(usNext));
+        if (usNext == 3 && u > 0)
+            break;
+    }
+    ASSERT_EQ(xConnection.m_usHighestReceived, 2);
+    // A retry of the new number 1 is a duplicate.
+    EXPECT_TRUE(xConnection.RegisterSequenceNumber(1));
+    EXPECT_EQ(xConnection.m_uState, Tolva_NetConnection::STATE_ACCEPTED);
 }
 
 unsigned char* Packet(unsigned short usSequence, unsigned uSize)
@@ -282,6 +306,26 @@ TEST_F(Tolva_NetConnection_Socket, PingsAreAnsweredAtMostEvery500Milliseconds)
     Tolva_Timers::s_uMilliSecondsSinceStart += 1000;
     Deliver(Control(0, Tolva_NetPacket::kusPing, {1, 2, 3}));
     EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(Tolva_NetConnection_Socket, AStaleRepeatedChallengeRequestClosesSilently)
+{
+    std::vector<unsigned char> const xRequest = Control(1, Tolva_NetPacket::kusChallengeRequest, std::vector<unsigned char>(8, 0));
+    Deliver(xRequest);
+    struct Case
+    {
+        unsigned uAdvance;
+        unsigned uState;
+    };
+    // Idle time counts from the last packet kept; the repeats are dropped.
+    for (Case const& xCase : {Case{10000, Tolva_NetConnection::STATE_PENDING}, Case{1, Tolva_NetConnection::STATE_CLOSED}})
+    {
+        Tolva_Timers::s_uMilliSecondsSinceStart += xCase.uAdvance;
+        Deliver(xRequest);
+        EXPECT_EQ(m_pxConnection->m_uState, xCase.uState) << "after " << xCase.uAdvance << " ms more";
+    }
+    EXPECT_EQ(m_pxConnection->m_usCloseReason, TOLVA_CLOSE_REASON_NONE);
+    EXPECT_TRUE(Received().empty()) << "nothing is sent";
 }
 
 TEST_F(Tolva_NetConnection_Socket, WrongChecksumClosesTheConnectionWithReason9)

@@ -4,6 +4,7 @@
 // sees it). Time is the test's clock; every wait polls for a state, bounded
 // by a number of passes.
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -244,6 +245,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZer
         {"20,000 ms is not yet too long", nullptr, 20000, false},
         {"20,001 ms is", nullptr, 20001, true},
         {"limit 0 never times out", L"Network.TimeoutMilliseconds 0", 1000000, false},
+        {"time-outs switched off", L"Network.DoTimeouts 0", 1000000, false},
     };
     Tolva_CommandConsole::EarlyInitialise();
     Tolva_NetTransport_System::AddConsoleCmdsAndVars();
@@ -251,6 +253,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZer
     {
         SCOPED_TRACE(xCase.szName);
         Tolva_NetTransport_System::SetConnectionsTimeOutLimit(Tolva_NetTransport_System::kuDefaultTimeOutMs);
+        Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(true);
         if (xCase.wszLimitCommand)
         {
             ASSERT_TRUE(Tolva_CommandConsole::Execute(xCase.wszLimitCommand));
@@ -332,6 +335,67 @@ TEST_F(Tolva_NetTransport_TwoMachines, RefusedClientLearnsTheReason)
     EXPECT_TRUE(PumpUntil([this] { return ClientConnection() == nullptr; }));
     EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 8u);
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
+}
+
+TEST_F(Tolva_NetTransport_TwoMachines, APlayersMachineHasRoomUntilHalfItsRetryBufferIsUsed)
+{
+    Connect();
+    unsigned const uJoiner = Tolva_Network::GetPlayerOnMachine(1, 0);
+    unsigned char aucMessage[6] = {0x10, 0x00, 1, 2, 3, 4};
+    struct Step
+    {
+        unsigned uKept;   // unacknowledged packets after this step
+        bool bRoom;
+    };
+    for (Step const& xStep : {Step{63, true}, Step{64, false}})
+    {
+        while (ServerConnection()->m_xRetryBuffer.GetCount() < xStep.uKept)
+            ASSERT_TRUE(ServerConnection()->Send(aucMessage, sizeof aucMessage, true));
+        EXPECT_EQ(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner), xStep.bRoom) << xStep.uKept;
+    }
+    EXPECT_TRUE(Tolva_NetTransport_System::GetOutgoingBufferState(Tolva_Network::GetPlayerOnMachine(0, 0))) << "the host's own";
+    EXPECT_TRUE(Tolva_NetTransport_System::GetOutgoingBufferState(0xDEAD)) << "no such player";
+}
+
+TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    Connect();
+    unsigned char aucEntry[8] = {7, 0, 0, 0, 40, 0, 0, 0};
+    std::vector<unsigned char> xList(8);
+    Tolva_NetWire::Put16(xList.data() + 4, Tolva_NetPacket::kusLatencyList);
+    Tolva_NetWire::Put16(xList.data() + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
+    xList.insert(xList.end(), aucEntry, aucEntry + sizeof aucEntry);
+    Tolva_NetWire::Put16(xList.data() + 2, Tolva_NetTransport_System::ComputeChecksum(xList.data() + 4, 12, false));
+    Tolva_TestLoopbackPeer xStranger;
+    unsigned short const usClientPort = m_pxClient->GetPort();
+
+    struct Case
+    {
+        char const* szName;
+        bool bFromServer;
+    };
+    for (Case const& xCase : {Case{"from the server", true}, Case{"from a stranger", false}})
+    {
+        SCOPED_TRACE(xCase.szName);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Tolva_Network_MachineInfo const* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
+        unsigned const uFromServerBefore = pxServerSeen->uBytesReceived;
+        unsigned const uDirectBefore = Tolva_NetTransport_System::s_uDirectReceiveBytes;
+        if (xCase.bFromServer)
+            ASSERT_TRUE(ServerConnection()->SendSimple(Tolva_NetPacket::kusLatencyList, false, aucEntry, sizeof aucEntry));
+        else
+            ASSERT_TRUE(xStranger.SendTo(usClientPort, xList.data(), xList.size()));
+        ASSERT_TRUE(PumpUntil([&] {
+            return xCase.bFromServer ? pxServerSeen->uBytesReceived != uFromServerBefore
+                                     : Tolva_NetTransport_System::s_uDirectReceiveBytes != uDirectBefore;
+        }, {xStranger.GetHandle()}));
+        bool bDropped = false;
+        for (std::wstring const& xLine : Tolva_CommandConsole_TestSupport::StoredLines())
+            bDropped = bDropped || xLine.find(L"latency list") != std::wstring::npos;
+        EXPECT_EQ(bDropped, !xCase.bFromServer);
+    }
+    Tolva_CommandConsole::Shutdown();
 }
 
 TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000Milliseconds)
@@ -469,12 +533,12 @@ TEST_F(Tolva_NetTransport_Handshake, ServerChecksRequestsInOrder)
          },
          Tolva_NetPacket::kusRejected, TOLVA_REJECT_CHALLENGE},
         {"right password", uSecret,
-         [uSecret](unsigned char* pucBlock) {
+         [=](unsigned char* pucBlock) {
              Tolva_NetWire::Put32(pucBlock + 4, Tolva_NetTransport_System::BindPasswordToChallenge(
                                                     uSecret, Tolva_NetTransport_System::s_auServerChallenge[0]));
          },
          Tolva_NetPacket::kusConnected, 0},
-        {"password hash sent bare", uSecret, [uSecret](unsigned char* pucBlock) { Tolva_NetWire::Put32(pucBlock + 4, uSecret); },
+        {"password hash sent bare", uSecret, [=](unsigned char* pucBlock) { Tolva_NetWire::Put32(pucBlock + 4, uSecret); },
          Tolva_NetPacket::kusRejected, TOLVA_REJECT_PASSWORD},
         {"no password", uSecret, [](unsigned char* pucBlock) { Tolva_NetWire::Put32(pucBlock + 4, 0); },
          Tolva_NetPacket::kusRejected, TOLVA_REJECT_PASSWORD},
@@ -541,6 +605,24 @@ TEST_F(Tolva_NetTransport_Handshake, PlayerLimitAndForeignVersionsAreRefused)
     Tolva_Network::s_uMaxNumberOfPlayers = 4;
     Tolva_NetTransport_System::UpdateSocket();
     EXPECT_FALSE(Answers(Request([](unsigned char*) {}, 1)));
+}
+
+TEST_F(Tolva_NetTransport_Handshake, AFullConnectionPoolRejectsWith8)
+{
+    // Two connections in the pool: the first peer joins, the second is
+    // refused (no machine free) but holds its connection until the next
+    // update, so the third finds none.
+    std::vector<unsigned char> const xRequest = Request([](unsigned char*) {});
+    Tolva_TestLoopbackPeer axPeers[3];
+    for (Tolva_TestLoopbackPeer const& rxPeer : axPeers)
+        m_pxServer->HandleMessage(xRequest.data(), static_cast<unsigned>(xRequest.size()), kuLoopback, rxPeer.GetPort());
+    EXPECT_EQ(m_pxServer->GetNumActiveConnections(), 2u);
+    EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
+    std::vector<unsigned char> xAnswer;
+    ASSERT_TRUE(PumpUntil([&] { return axPeers[2].Receive(xAnswer); }, {axPeers[2].GetHandle()}));
+    ASSERT_EQ(xAnswer.size(), 12u);
+    EXPECT_EQ(Tolva_NetWire::Get16(xAnswer.data() + 4), Tolva_NetPacket::kusRejected);
+    EXPECT_EQ(Tolva_NetWire::Get32(xAnswer.data() + 8), TOLVA_REJECT_FULL);
 }
 
 TEST_F(Tolva_NetTransport_Handshake, ChallengesRotateAndTheirSourceIsNotTheSharedGenerator)
@@ -644,6 +726,39 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
     Tolva_NetTransport_System::Shutdown();
     EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
     Tolva_Timers::s_fLocalUnscaledTime = fSavedTime;
+}
+
+TEST(Tolva_NetTransport_System, StartUpIsCountedAndTheLastShutdownDestroysTheSocket)
+{
+    Tolva_TestLoopbackUtilities xUtilities;
+    Tolva_NetTransport_System::Initialise();
+    Tolva_NetSocket* const pxSocket = Tolva_NetTransport_System::s_pxSocket;
+    ASSERT_NE(pxSocket, nullptr);
+    Tolva_NetTransport_System::Initialise();
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, pxSocket) << "the second start-up makes no socket";
+    Tolva_NetTransport_System::Shutdown();
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, pxSocket) << "one user left";
+    Tolva_NetTransport_System::Shutdown();
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    Tolva_NetTransport_System::Shutdown();   // one too many changes nothing
+    EXPECT_EQ(Tolva_NetTransport_System::s_uInitialiseCount, 0u);
+}
+
+TEST(Tolva_NetTransport_System, PacketLossIsRetriesOverRetriesAndAcknowledgements)
+{
+    struct Case
+    {
+        unsigned uRetries, uAcknowledgements;
+        float fPercent;
+    };
+    for (Case const& xCase : {Case{0, 0, 0.0f}, Case{0, 9, 0.0f}, Case{3, 0, 100.0f}, Case{1, 3, 25.0f}, Case{3, 1, 75.0f}})
+    {
+        Tolva_Network_MachineInfo xSlot;
+        xSlot.uRetries = xCase.uRetries;
+        xSlot.uAcknowledgements = xCase.uAcknowledgements;
+        EXPECT_FLOAT_EQ(xSlot.GetPacketLossPercent(), xCase.fPercent) << xCase.uRetries << " / " << xCase.uAcknowledgements;
+    }
+    EXPECT_FLOAT_EQ(Tolva_NetTransport_System::GetPacketLossPercent(), 0.0f) << "no connection";
 }
 
 TEST(Tolva_NetTransport_System, WithoutASocketNothingIsSentOrStarted)
