@@ -5,6 +5,8 @@
 // Target: the changing pairs stay within twice the baseline.
 #include <benchmark/benchmark.h>
 
+#include "Bench/bench_MaterialScene.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,57 +26,16 @@ namespace bench_material_binding
 constexpr uint32_t kuStrips = 10000;
 constexpr uint32_t kuStripsPerPair = 8;
 constexpr uint32_t kuPairs = kuStrips / kuStripsPerPair;
-constexpr int kiTextures = 64;
-constexpr int kiFirstIndex = 200;
 
 using System = Tolva_RUVO_MaterialResponse_System;
 
-// The renderer core with the material side up, 2 x 1,250 materials whose
-// slots name 64 textures, and one mesh.
-struct Scene
+// The material scene of 2 x 1,250 materials and one mesh.
+struct Scene : bench_MaterialScene
 {
-    Scene()
-    {
-        Tolva_RUVO::s_pDevice = &m_xDevice;
-        Tolva_RUVO::Initialise();
-        System::Initialise();
-        Tolva_RUVO_SurfaceCreateInfo xInfo;
-        xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM);
-        xInfo.m_uWidth = xInfo.m_uHeight = 4;
-        for (int i = 0; i < kiTextures; ++i)
-            Tolva_RUVO::SetTextureIndex(kiFirstIndex + i, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), false);
-        m_axMaterials.resize(kuPairs * 2);
-        for (uint32_t u = 0; u < m_axMaterials.size(); ++u)
-        {
-            Tolva_MaterialResponse& rx = m_axMaterials[u];
-            rx.m_uHash = 0x1000 + u;
-            for (int s = 0; s < 13; ++s)
-                rx.m_aiTextureSlots[s] = kiFirstIndex + static_cast<int>((u * 13 + s) % kiTextures);
-            System::InitialiseMaterial(rx);
-        }
-        m_xPipeline.m_pxRenderPipelineState = new MTL::RenderPipelineState;
-        m_pxMesh = m_xDevice.GetMTLDevice()->newBuffer(256, 0);
-        MTL::TextureDescriptor xDesc;
-        m_pxTarget = new MTL::Texture(xDesc, nullptr, nullptr, 0);
-        m_xSetup.m_apxColour[0] = std::make_shared<Tolva_RUVO_TargetView>();
-        m_xSetup.m_apxColour[0]->m_apxTextures = {m_pxTarget};
-    }
-    ~Scene()
-    {
-        m_pxMesh->release();
-        m_pxTarget->release();
-        System::Shutdown();
-        Tolva_RUVO::Shutdown();
-        Tolva_RUVO::Platform_DestroyInterface();
-        Tolva_RUVO::s_pDevice = nullptr;
-    }
+    Scene() : bench_MaterialScene(kuPairs * 2) { m_pxMesh = m_xDevice.GetMTLDevice()->newBuffer(256, 0); }
+    ~Scene() { m_pxMesh->release(); }
 
-    mtl::Device m_xDevice;
-    mtl::Pipeline m_xPipeline;
-    std::vector<Tolva_MaterialResponse> m_axMaterials;
     MTL::Buffer* m_pxMesh = nullptr;
-    MTL::Texture* m_pxTarget = nullptr;
-    Tolva_RUVO_TargetSetup m_xSetup;
 };
 
 Scene& GetScene()

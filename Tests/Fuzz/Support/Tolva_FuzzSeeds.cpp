@@ -1021,8 +1021,9 @@ void BinaryItems()
 void SoundAndSaves();
 // Tolva_FuzzSeeds_Network.cpp: packed message headers and batches.
 void NetworkMessages();
-// Tolva_FuzzSeeds_Renderer.cpp: the renderer data file.
+// Tolva_FuzzSeeds_Renderer.cpp: the renderer data file and the environment chunk.
 void RendererDataFile();
+void EnvironmentChunks();
 // Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
 void StreamFrames();
 void LanFinderPackets();
@@ -1049,6 +1050,7 @@ int main(int argc, char** argv)
     GameCutsceneRecords();
     SoundAndSaves();
     RendererDataFile();
+    EnvironmentChunks();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();

@@ -1,6 +1,7 @@
 // Seeds of the renderer data file harness (part of tolva_fuzz_seeds): each
 // record kind once, as a whole file (first byte 0) and as contents (first
-// byte 1); and of the Metal stand-in's library form.
+// byte 1); of the Metal stand-in's library form; and of the environment
+// chunk (first byte the flags word).
 #include "StandIn/Metal/MTL_Library.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
@@ -57,6 +58,43 @@ Tolva_RUVO_DataFileWriter MakeWriter()
     return xWriter;
 }
 
+void Word(Bytes& rxOut, uint32_t uValue)
+{
+    for (int i = 0; i < 4; ++i)
+        rxOut.push_back(static_cast<unsigned char>(uValue >> (8 * i)));
+}
+
+// An environment chunk after its flags byte: [irradiance hashes] vertex
+// counts, index counts, strips (buffer, buffer, counts, firsts, material),
+// then the buffers' bytes.
+Bytes EnvironmentChunk(bool bIrradiance, std::vector<uint32_t> const& auVertexCounts,
+                       std::vector<uint32_t> const& auIndexCounts, std::vector<std::vector<uint32_t>> const& aauStrips)
+{
+    Bytes axOut{static_cast<unsigned char>(bIrradiance ? 3 : 1)};
+    if (bIrradiance)
+    {
+        Word(axOut, 1);
+        Word(axOut, 0x1234);
+    }
+    size_t uData = 0;
+    for (std::vector<uint32_t> const* pxCounts : {&auVertexCounts, &auIndexCounts})
+    {
+        Word(axOut, static_cast<uint32_t>(pxCounts->size()));
+        for (uint32_t u : *pxCounts)
+        {
+            Word(axOut, u);
+            uData += size_t(u) * (pxCounts == &auVertexCounts ? 52 : 2);
+        }
+    }
+    Word(axOut, static_cast<uint32_t>(aauStrips.size()));
+    for (std::vector<uint32_t> const& auStrip : aauStrips)
+        for (size_t u = 0; u < 16; ++u)
+            Word(axOut, u < auStrip.size() ? auStrip[u] : 0);
+    for (size_t u = 0; u < uData; ++u)
+        axOut.push_back(static_cast<unsigned char>(u));
+    return axOut;
+}
+
 Bytes WithForm(unsigned char ucForm, Bytes const& axBytes)
 {
     Bytes axOut{ucForm};
@@ -81,5 +119,15 @@ void RendererDataFile()
         }()));
     Put("metal_library", "seed_one_function", MTL::Library::StandIn_Build({"xlatMtlMain"}));
     Put("metal_library", "seed_two_functions", MTL::Library::StandIn_Build({"vertexMain", "xlatMtlMain"}));
+}
+
+void EnvironmentChunks()
+{
+    using namespace Tolva_FuzzSeeds_Renderer_Local;
+    Put("environment_chunk", "seed_two_buffers",
+        EnvironmentChunk(true, {6, 4}, {9}, {{0, 0, 6, 6, 0, 0, 0x10}, {1, 0, 3, 3, 1, 6, 0x11, 0x12}}));
+    Put("environment_chunk", "seed_no_irradiance", EnvironmentChunk(false, {3}, {3, 6}, {{0, 1, 3, 6, 0, 0, 0x10}}));
+    Put("environment_chunk", "seed_empty", EnvironmentChunk(false, {}, {}, {}));
+    Put("environment_chunk", "seed_strip_past_buffer", EnvironmentChunk(false, {3}, {3}, {{0, 0, 3, 4, 0, 0, 0x10}}));
 }
 }  // namespace Tolva_FuzzSeeds

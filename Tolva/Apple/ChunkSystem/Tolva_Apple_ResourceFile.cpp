@@ -1,10 +1,11 @@
 // This platform's renderer entries of resource files, dispatched by kind:
-//   0 environment buffers, 1 and 2 skin data, 3 instance geometry, 5 material
-//   texture data (read by the material side, true), 8 procedural-sky stars
-//   (their readers join here as they are built; until then these entries are
-//   passed over with the answer their reader's refusal gives: skin and star
-//   entries true, the others false); 6, 7 and 9 are passed over (true); 4 and
-//   kinds above 9 are passed over and answer false.
+//   0 environment buffers (its reader's answer), 1 and 2 skin data, 3
+//   instance geometry, 5 material texture data (read by the material side,
+//   true), 8 procedural-sky stars (their readers join here as they are built;
+//   until then these entries are passed over with the answer their reader's
+//   refusal gives: skin and star entries true, instance geometry false); 6, 7
+//   and 9 are passed over (true); 4 and kinds above 9 are passed over and
+//   answer false. A reader reads through a stream that ends with the entry.
 // Whatever a reader does, the file is left at the entry's end; a reader that
 // ran past it is reported.
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 
 bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle,
                                                 char const* szName)
@@ -25,17 +27,20 @@ bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHead
     unsigned int const uStart = Tolva_FileAccess::GetFilePosition(iFileHandle);
     uint64_t const uEnd = uint64_t(uStart) + uSize;
 
+    Tolva_Chunk_File_Stream xStream(iFileHandle);
+    xStream.ReadChunk_Resume(Tolva_Chunk_Stream::kuResourceChunkID, uSize);
     bool bProcessed = false;
     switch (uKind)
     {
+    case 0:
+        bProcessed = Tolva_RUVO_Environment_Renderer::ReadFromChunkStream(static_cast<uint32_t>(rxHeader.m_iVersion),
+                                                                          rxHeader.m_uFlags, xStream);
+        break;
     case 5:   // material texture data
-    {
-        Tolva_Chunk_File_Stream xStream(iFileHandle);
         Tolva_RUVO_MaterialResponse_System::ProcessMaterialsTextureChunk(static_cast<uint32_t>(rxHeader.m_iVersion),
                                                                          rxHeader.m_uFlags, xStream);
         bProcessed = true;
         break;
-    }
     case 1:
     case 2:   // skin data: a refused entry is passed over and still counts
     case 6:
@@ -44,7 +49,7 @@ bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHead
     case 9:
         bProcessed = true;
         break;
-    default:   // 0 environment, 3 instance geometry, 4 and unknown kinds
+    default:   // 3 instance geometry, 4 and unknown kinds
         bProcessed = false;
         break;
     }

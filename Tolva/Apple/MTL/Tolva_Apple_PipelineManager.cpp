@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
@@ -77,6 +78,7 @@ void Tolva_RUVO_PipelineManager::Platform_Shutdown()
     std::unique_lock<std::shared_mutex> xWriteLayouts(GetVertexLayouts().m_xLock);
     GetVertexLayouts().m_xByHash.clear();
     GetShaders().clear();
+    Tolva_RUVO_FullScreenPass::ForgetPipelines();
 }
 
 

@@ -1,0 +1,115 @@
+// Recording the environment's opaque pass: 10,000 opaque strips into the
+// deferred pass's child command buffer through the strip hook, with the
+// material pair changing every 8th strip, against the same strips with one
+// pair throughout (baseline in the same run). A material change sets the
+// material constants through the material side (material texture, dynamic
+// block, both materials' constants and textures) and the shader variation.
+// Target: the changing pairs stay within twice the baseline.
+#include <benchmark/benchmark.h>
+
+#include "Bench/bench_MaterialScene.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
+#include "Tolva/Apple/MTL/mtl_Buffer.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
+
+namespace bench_environment
+{
+using Renderer = Tolva_RUVO_Environment_Renderer;
+using Front = Tolva_Environment_Renderer;
+constexpr uint32_t kuStrips = 10000;
+constexpr uint32_t kuStripsPerPair = 8;
+constexpr uint32_t kuPairs = kuStrips / kuStripsPerPair;
+constexpr uint32_t kuShapes = 64;   // distinct strips of the one buffer pair
+
+// The material scene of 2 x 1,250 materials, the environment's pipeline and
+// one vertex and one index buffer with 64 strips over them.
+struct Scene : bench_MaterialScene
+{
+    Scene() : bench_MaterialScene(kuPairs * 2)
+    {
+        Renderer::g_uEnvPipe_AllowDecals = &m_xPipeline;
+        std::vector<uint16_t> auIndices(kuShapes * 6);
+        for (uint32_t u = 0; u < auIndices.size(); ++u)
+            auIndices[u] = static_cast<uint16_t>(u % 4);
+        std::vector<unsigned char> aucVertices(kuShapes * 4 * Renderer::kuVertexBytes, 1);
+        Renderer::g_puIndexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::IndexBuffer,
+                                                                Renderer::kuSubResourceType,
+                                                                uint32_t(auIndices.size() * 2), auIndices.data()));
+        Renderer::g_puVertexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::VertexBuffer,
+                                                                 Renderer::kuSubResourceType,
+                                                                 uint32_t(aucVertices.size()), aucVertices.data()));
+        for (uint32_t u = 0; u < kuShapes; ++u)
+        {
+            Tolva_EnvironmentRenderer_Strip xStrip;
+            xStrip.m_uFirstIndex = u * 6;
+            xStrip.m_uIndexCount = 6;
+            xStrip.m_uFirstVertex = u * 4;
+            xStrip.m_uVertexCount = 4;
+            Front::s_axStrips.push_back(xStrip);
+        }
+        for (uint32_t u = 0; u < m_axMaterials.size(); ++u)
+            m_axMaterials[u].m_ullShaderBits = u * 0x10001ull;
+    }
+    ~Scene() { Renderer::Shutdown(); }
+};
+
+Scene& GetScene()
+{
+    static Scene s_xScene;
+    return s_xScene;
+}
+
+// One opaque pass; bChanging: the pair changes every 8th strip.
+void RecordPass(benchmark::State& xState, bool bChanging)
+{
+    Scene& xScene = GetScene();
+    mtl::CommandBuffer xParent("Deferred", xScene.m_xDevice, mtl::CommandBufferSize::Huge, mtl::kSubResourceRenderer,
+                               mtl::CommandType::Render);
+    for (auto _ : xState)
+    {
+        xParent.ResetUniformBuffer();
+        xParent.BeginRecording("Deferred", false);
+        xParent.SubmitTargetSetup(xScene.m_xSetup, 0, nullptr, true, false, false, false);
+        mtl::ChildCommandBuffer xChild;
+        xParent.CreateChild(xChild, "Environment");
+        Renderer::s_xLinks.m_pxEnvironmentChild = &xChild;
+        Front::Platform_PreRenderSetup(Front::TOLVA_ENV_RENDER_OPAQUE);
+        Front::Platform_BindIndexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE);
+        Front::Platform_BindVertexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE, 0);
+        Tolva_MaterialResponse const* pxLastFirst = nullptr;
+        Tolva_MaterialResponse const* pxLastSecond = nullptr;
+        for (uint32_t u = 0; u < kuStrips; ++u)
+        {
+            uint32_t const uPair = bChanging ? u / kuStripsPerPair : 0;
+            Front::Platform_RenderOpaqueStrip(&Front::s_axStrips[u % kuShapes], &xScene.m_axMaterials[uPair * 2],
+                                              &xScene.m_axMaterials[uPair * 2 + 1], pxLastFirst, pxLastSecond, u);
+        }
+        Front::Platform_PostRenderCleanup(Front::TOLVA_ENV_RENDER_OPAQUE);
+        xChild.EndChildEncoding();
+        xParent.EndRecording(false, false, false);
+        benchmark::DoNotOptimize(xParent.GetMTLCommandBuffer()->StandIn_Commands().size());
+    }
+    xState.SetItemsProcessed(static_cast<int64_t>(xState.iterations()) * kuStrips);
+}
+
+void BM_OpaqueStrips_OnePair(benchmark::State& xState) { RecordPass(xState, false); }
+void BM_OpaqueStrips_PairEvery8th(benchmark::State& xState) { RecordPass(xState, true); }
+BENCHMARK(BM_OpaqueStrips_OnePair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpaqueStrips_PairEvery8th)->Unit(benchmark::kMillisecond);
+}  // namespace bench_environment
+
+BENCHMARK_MAIN();

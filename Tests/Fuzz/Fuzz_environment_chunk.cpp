@@ -1,0 +1,49 @@
+// The environment chunk of a level's resource file, read into GPU buffers on
+// the stand-in device: the first byte is the chunk's flags word (version 10),
+// the rest the chunk. An accepted chunk must have made every buffer it
+// declares at its size and only strips whose buffers and ranges exist; a
+// refused one must leave the level as it was (here: empty). Nothing reaches
+// the device that it would refuse.
+#include <cstdint>
+
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "StandIn/Metal/MTL_Device.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Apple/MTL/mtl_Buffer.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    Tolva_FuzzSupport::Start();
+    Tolva_FuzzSupport::StartRenderer();
+    if (uSize == 0)
+        return 0;
+    using Renderer = Tolva_RUVO_Environment_Renderer;
+    uint32_t const uLive = Tolva_RUVO::GetMemoryMgr()->GetLiveRecords();
+    unsigned const uDeviceErrors = MTL::StandIn_ErrorCount();
+    Tolva_Chunk_Memory_Stream xStream(pData + 1, static_cast<unsigned>(uSize - 1));
+    bool const bAccepted = Renderer::ReadFromChunkStream(Renderer::kuVersion, pData[0], xStream);
+    if (!bAccepted && (Renderer::GetNumVertexBuffers() || Renderer::GetNumIndexBuffers() ||
+                       !Tolva_Environment_Renderer::s_axStrips.empty()))
+        __builtin_trap();
+    for (Tolva_EnvironmentRenderer_Strip const& rxStrip : Tolva_Environment_Renderer::s_axStrips)
+    {
+        if (rxStrip.m_uVertexBuffer >= Renderer::GetNumVertexBuffers() ||
+            rxStrip.m_uIndexBuffer >= Renderer::GetNumIndexBuffers())
+            __builtin_trap();
+        mtl::Buffer const* pxVertices = Renderer::g_puVertexBuffers[rxStrip.m_uVertexBuffer].get();
+        mtl::Buffer const* pxIndices = Renderer::g_puIndexBuffers[rxStrip.m_uIndexBuffer].get();
+        uint64_t const uVertexEnd = (uint64_t(rxStrip.m_uFirstVertex) + rxStrip.m_uVertexCount) * Renderer::kuVertexBytes;
+        uint64_t const uIndexEnd = (uint64_t(rxStrip.m_uFirstIndex) + rxStrip.m_uIndexCount) * Renderer::kuIndexBytes;
+        if (uVertexEnd > (pxVertices ? pxVertices->GetLength() : 0) || uIndexEnd > (pxIndices ? pxIndices->GetLength() : 0))
+            __builtin_trap();
+    }
+    Renderer::Reset();
+    Tolva_RUVO::s_pDevice->HandleOutOfMemory();   // the released buffers go at once
+    Tolva_FuzzSupport::ExpectRendererBack(uLive, uDeviceErrors);
+    return 0;
+}
