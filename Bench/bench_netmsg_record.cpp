@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
+#include "Bench/bench_netmsg_types.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,32 +18,7 @@ namespace
 {
 constexpr unsigned int kuRecords = 48;
 
-struct Update
-{
-    float afPosition[3];
-    float afRotation[4];
-    float fSpeed;
-    float fHealth;
-    unsigned char ucState;
-    unsigned char aucPad[1];
-    unsigned short usCounter;
-    unsigned int uTargetGuid;
-};
-
-Tolva_NetMsg* MakeType()
-{
-    Tolva_NetMsg* pxType = new Tolva_NetMsg(0x8040, 0, 7, sizeof(Update));
-    auto const Any = TOLVA_NETMSG_THRESHOLD_ANY_CHANGE;
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_POSITION, offsetof(Update, afPosition), 96, 1, Any, 0.0f);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_QUAT, offsetof(Update, afRotation), 128, 1, Any, 0.0f);
-    pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, offsetof(Update, fSpeed), 32, 10, 0.0f, 20.0f, 1, Any, 0.0f);
-    pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, offsetof(Update, fHealth), 32, 7, 0.0f, 100.0f, 1, Any, 0.0f);
-    pxType->RegisterIntFieldBits(nullptr, TOLVA_NETMSG_FIELD_INT_BITS, offsetof(Update, ucState), 8, 5, 1, Any);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT16, offsetof(Update, usCounter), 16, 1, Any, 0.0f);
-    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_GUID, offsetof(Update, uTargetGuid), 32, 1, Any, 0.0f);
-    pxType->EndRegistration();
-    return pxType;
-}
+using bench_netmsg_types::Update;
 
 std::vector<Update> MakeRecords()
 {
@@ -68,7 +44,7 @@ std::vector<Update> MakeRecords()
 
 void BM_NetMsgRecords_PackUnpack(benchmark::State& state)
 {
-    Tolva_NetMsg* pxType = MakeType();
+    Tolva_NetMsg* pxType = bench_netmsg_types::MakeType(0x8040);
     std::vector<Update> const axIn = MakeRecords();
     std::vector<Update> axOut(kuRecords);
     std::vector<unsigned char> axBuffer(kuRecords * pxType->GetSendSize() + 8);
@@ -93,19 +69,8 @@ BENCHMARK(BM_NetMsgRecords_PackUnpack);
 
 void BM_NetMsgRecords_PlainCopyBaseline(benchmark::State& state)
 {
-    std::vector<Update> const axIn = MakeRecords();
-    std::vector<Update> axOut(kuRecords);
-    std::vector<unsigned char> axBuffer(kuRecords * sizeof(Update));
-    for (auto _ : state)
-    {
-        for (unsigned int i = 0; i < kuRecords; ++i)
-            std::memcpy(axBuffer.data() + i * sizeof(Update), &axIn[i], sizeof(Update));
-        benchmark::ClobberMemory();
-        for (unsigned int i = 0; i < kuRecords; ++i)
-            std::memcpy(&axOut[i], axBuffer.data() + i * sizeof(Update), sizeof(Update));
-        benchmark::DoNotOptimize(axOut.data());
-        benchmark::ClobberMemory();
-    }
+    std::vector<Update> axRecords = MakeRecords();
+    bench_netmsg_types::PlainCopy(state, axRecords, [] {});
 }
 BENCHMARK(BM_NetMsgRecords_PlainCopyBaseline);
 } // namespace

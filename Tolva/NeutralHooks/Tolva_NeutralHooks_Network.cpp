@@ -11,6 +11,12 @@ TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ShouldMessageBeHandledOnClient(To
 TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ShouldMessageBeSentToClient(Tolva_Message const*, unsigned int) { return true; }
 // Replicated types are registered by the code that sends them, not on demand.
 TOLVA_NEUTRAL_HOOK Tolva_NetMsg* Tolva_Network::Project_RegisterNetMsg(unsigned short, unsigned short) { return nullptr; }
+// No named players, nothing to list, payloads in the machine's own order.
+TOLVA_NEUTRAL_HOOK unsigned int Tolva_Network::Project_GetPlayerGUID(wchar_t const*, bool) { return kuNoGuid; }
+TOLVA_NEUTRAL_HOOK wchar_t const* Tolva_Network::Project_GetPlayerName(unsigned int) { return nullptr; }
+TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ListClientPlayersInConsole() { return false; }
+TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_ListBotsInConsole() { return false; }
+TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_IsMessageDataInNetworkByteOrder(unsigned short, unsigned short) { return false; }
 
 #include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 

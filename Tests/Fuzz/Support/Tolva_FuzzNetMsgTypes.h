@@ -30,6 +30,10 @@ struct Record
 };
 
 constexpr unsigned short kusMsgID = 0x8030;
+// The delta_package harness's client holds a reference record for one guid
+// and a replicated instance for another.
+constexpr unsigned int kuDeltaReferenceGuid = 1001;
+constexpr unsigned int kuDeltaSlaveGuid = 1002;
 
 // Registers the type unless it is registered and answers it.
 inline Tolva_NetMsg* Get()

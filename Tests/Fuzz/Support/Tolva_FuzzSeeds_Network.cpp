@@ -3,6 +3,8 @@
 // payload of an unknown type.
 #include "Tests/Fuzz/Support/Tolva_FuzzNetMsgTypes.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_UpdateData.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -84,6 +86,90 @@ Bytes ReplicatedHeader(unsigned short usID, unsigned int uPackedSize, unsigned i
     return Bytes(pucBytes, pucBytes + uBytes);
 }
 
+// A record with every field away from its default.
+Tolva_FuzzNetMsgTypes::Record SampleRecord()
+{
+    Tolva_FuzzNetMsgTypes::Record xRecord = {};
+    for (unsigned int i = 0; i < 16; ++i)
+        xRecord.aucIntegers[i] = static_cast<unsigned char>(0xF0 + i);
+    xRecord.fFloat = -2.5f;
+    float const afPosition[3] = { 300.25f, -12.5f, 1000.015625f };
+    std::memcpy(xRecord.afVector3, afPosition, sizeof afPosition);
+    std::memcpy(xRecord.afEuler, afPosition, sizeof afPosition);
+    std::memcpy(xRecord.afPosition, afPosition, sizeof afPosition);
+    std::memcpy(xRecord.afOptionalPosition, afPosition, sizeof afPosition);
+    float const afQuat[4] = { 0.5f, -0.5f, 0.5f, 0.5f };
+    std::memcpy(xRecord.afQuat, afQuat, sizeof afQuat);
+    std::memcpy(xRecord.afCompressedQuat, afQuat, sizeof afQuat);
+    xRecord.afUpright[1] = -std::sin(0.75f);
+    xRecord.afUpright[3] = -std::cos(0.75f);
+    xRecord.afOptionalQuat[3] = 1.0f;
+    xRecord.fRanged = 1.25f;
+    xRecord.ucIntBits = 0x1F;
+    xRecord.uBitField = 0x1A38;
+    unsigned int const auString[] = { 'n', 0x20AC, 0xE9, 'q', 0, 0 };
+    std::memcpy(xRecord.auString, auString, sizeof auString);
+    xRecord.uGuid = 0x40001;
+    xRecord.uContainer = 0x0102;
+    return xRecord;
+}
+
+// Update packages (message 172) as the server writes them: entry headers by
+// the package itself, bodies through the record type.
+class DeltaPackage
+{
+public:
+    DeltaPackage() { m_xPackage.Restart(999); }
+    DeltaPackage& Entry(unsigned int uGuid)
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = Tolva_FuzzNetMsgTypes::kusMsgID;
+        xMessage.uEntityGuid = uGuid;
+        m_xPackage.AddMessageHeader(xMessage);
+        return *this;
+    }
+    DeltaPackage& TimeOffset(float fSeconds)
+    {
+        Tolva_Timers::s_fServerAbsoluteTime += fSeconds;
+        m_xPackage.AddTimeOffset();
+        return *this;
+    }
+    DeltaPackage& Bits(unsigned int uValue, unsigned int uBits)
+    {
+        m_xPackage.xPacker.Pack(uValue, uBits);
+        return *this;
+    }
+    DeltaPackage& Full(Tolva_FuzzNetMsgTypes::Record const& xRecord)
+    {
+        Tolva_BitPacker* apxTo[] = { &m_xPackage.xPacker };
+        Tolva_NetMsg_Recipients xTo(apxTo, 1);
+        xTo.AddBits(Tolva_NetMsg::kuCodeFull, Tolva_NetMsg::kuCodeBits);
+        Tolva_FuzzNetMsgTypes::Get()->PackWholeMessage(&xRecord, xTo);
+        xTo.AddBits(0, 1);
+        return *this;
+    }
+    // Field uField of the record with its code.
+    DeltaPackage& Field(unsigned int uField, Tolva_FuzzNetMsgTypes::Record const& xRecord)
+    {
+        Tolva_BitPacker* apxTo[] = { &m_xPackage.xPacker };
+        Tolva_NetMsg_Recipients xTo(apxTo, 1);
+        xTo.AddBits(uField, Tolva_NetMsg::kuCodeBits);
+        Tolva_NetMsg_Field const& rxField = Tolva_FuzzNetMsgTypes::Get()->GetField(uField);
+        rxField.AddDataToMessage(reinterpret_cast<unsigned char const*>(&xRecord) + rxField.usOffset, xTo);
+        return *this;
+    }
+    Bytes Take()
+    {
+        m_xPackage.xPacker.SetByte(0, static_cast<unsigned char>(m_xPackage.uNumEntries));
+        unsigned int uBytes = 0;
+        unsigned char const* pucBytes = m_xPackage.xPacker.GetResult(uBytes);
+        return Bytes(pucBytes, pucBytes + uBytes);
+    }
+
+private:
+    Tolva_NetMsg_UpdateData m_xPackage;
+};
+
 // Records of the transport packet harness: flags, 16-bit length, bytes.
 // Flags: 1 from the known peer, 2 checksum made right, bits 2-7 time x 40 ms.
 Bytes TransportRecord(unsigned char ucFlags, Bytes const& axPacket)
@@ -161,28 +247,7 @@ void NetworkMessages()
 {
     // Replicated records: every field type, under the engine's and the game's position settings.
     {
-        Tolva_FuzzNetMsgTypes::Record xRecord = {};
-        for (unsigned int i = 0; i < 16; ++i)
-            xRecord.aucIntegers[i] = static_cast<unsigned char>(0xF0 + i);
-        xRecord.fFloat = -2.5f;
-        float const afPosition[3] = { 300.25f, -12.5f, 1000.015625f };
-        std::memcpy(xRecord.afVector3, afPosition, sizeof afPosition);
-        std::memcpy(xRecord.afEuler, afPosition, sizeof afPosition);
-        std::memcpy(xRecord.afPosition, afPosition, sizeof afPosition);
-        std::memcpy(xRecord.afOptionalPosition, afPosition, sizeof afPosition);
-        float const afQuat[4] = { 0.5f, -0.5f, 0.5f, 0.5f };
-        std::memcpy(xRecord.afQuat, afQuat, sizeof afQuat);
-        std::memcpy(xRecord.afCompressedQuat, afQuat, sizeof afQuat);
-        xRecord.afUpright[1] = -std::sin(0.75f);
-        xRecord.afUpright[3] = -std::cos(0.75f);
-        xRecord.afOptionalQuat[3] = 1.0f;
-        xRecord.fRanged = 1.25f;
-        xRecord.ucIntBits = 0x1F;
-        xRecord.uBitField = 0x1A38;
-        unsigned int const auString[] = { 'n', 0x20AC, 0xE9, 'q', 0, 0 };
-        std::memcpy(xRecord.auString, auString, sizeof auString);
-        xRecord.uGuid = 0x40001;
-        xRecord.uContainer = 0x0102;
+        Tolva_FuzzNetMsgTypes::Record const xRecord = SampleRecord();
         for (unsigned char ucSetting : { 0, 1 })
         {
             Tolva_NetMsg_CompressedPositionSettings const xGame = { 14, 12, 13, 6 };
@@ -234,6 +299,40 @@ void NetworkMessages()
     Put("message_batch", "seed_cut", WithWireHeader(Tolva_Network::kusMsgBatch, 999, axShort));
     Put("message_batch", "seed_replicated", WithWireHeader(Tolva_Network::kusMsgBatch, 999, axReplicated));
     Put("message_batch", "seed_single", WithWireHeader(0x8007, 8, Bytes{1, 2, 3, 4}));
+
+    // Update packages for the client of the delta_package harness, which
+    // holds a reference record for one guid and an instance for another.
+    {
+        using namespace Tolva_FuzzNetMsgTypes;
+        Record const xRecord = SampleRecord();
+        Record xMoved = xRecord;
+        xMoved.aucIntegers[0] = 0x11;
+        xMoved.fRanged = 0.5f;
+        float const fSavedTime = Tolva_Timers::s_fServerAbsoluteTime;
+        Bytes const axFullNew = DeltaPackage().Entry(1003).Full(xRecord).Take();
+        Put("delta_package", "seed_full_new", axFullNew);
+        // The same package as it reaches a client handler.
+        Put("message_batch", "seed_update_package", WithWireHeader(Tolva_Network::kusMsgUpdatePackage, 1, axFullNew));
+        Put("delta_package", "seed_mixed",
+            DeltaPackage()
+                .Entry(kuDeltaSlaveGuid).Field(0, xMoved).Field(13, xMoved).Bits(Tolva_NetMsg::kuCodeEndList, 6).Bits(1, 1)
+                .TimeOffset(0.04f)
+                .Entry(kuDeltaReferenceGuid).Bits(Tolva_NetMsg::kuCodeSameAsReference, 6).Bits(0, 1)
+                .Entry(1005).Field(0, xMoved).Bits(Tolva_NetMsg::kuCodeEndList, 6).Bits(0, 1)
+                .Entry(1004).Full(xMoved)
+                .Take());
+        Put("delta_package", "seed_reference_changes",
+            DeltaPackage()
+                .Entry(kuDeltaReferenceGuid).Bits(Tolva_NetMsg::kuCodeAgainstReference, 6).Field(0, xMoved).Field(13, xMoved)
+                .Bits(Tolva_NetMsg::kuCodeEndList, 6).Bits(0, 1)
+                .Take());
+        Bytes axCut = DeltaPackage().Entry(1003).Full(xRecord).Entry(1006).Full(xMoved).Take();
+        axCut.resize(axCut.size() - 9);
+        Put("delta_package", "seed_cut", axCut);
+        Tolva_Timers::s_fServerAbsoluteTime = fSavedTime;
+        Tolva_NetMsg::UnregisterAll();
+    }
+
     TransportPackets();
 }
 } // namespace Tolva_FuzzSeeds

@@ -10,6 +10,8 @@ class Tolva_Entity_Server : public Tolva_Entity
 {
 public:
     using Tolva_Entity::Tolva_Entity;
+    // Drops the replicated instances of the entity's guid.
+    ~Tolva_Entity_Server() override;
 
     // Whether a save writes this entity (true unless the class declines).
     virtual bool IsToBeSaved() const { return true; }

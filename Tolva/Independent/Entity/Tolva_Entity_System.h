@@ -1,6 +1,7 @@
 #pragma once
 class Tolva_LOS_InputData;
 class Tolva_Message;
+class Tolva_Vector_3;
 template <typename T>
 class Tolva_LinkList;
 class Tolva_LOS_OutputData;
@@ -63,6 +64,13 @@ public:
         // message (or client update) sent to one player only.
         virtual void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>&) {}
         virtual void SendEntityToClient(unsigned int, unsigned int) {}
+        // Registers the replicated type of an entity class's update message.
+        virtual bool RegisterUpdateMessage(unsigned short, unsigned short) { return false; }
+        // The full-update interval of a replicated type in seconds (0: the default).
+        virtual float GetUpdateHeartbeat(unsigned short, unsigned short) { return 0.0f; }
+        // The live server physical object of the guid: its position, health
+        // and whether distance-based update reduction applies to it.
+        virtual bool GetServerPhysicalObject(unsigned int, Tolva_Vector_3&, float&, bool&) { return false; }
     };
     static inline NetworkPlaceholder* s_pxNetworkPlaceholder = nullptr;
     // Radial force messages (117, 216) from the network; empty until the system is built.
@@ -98,6 +106,26 @@ public:
     {
         if (s_pxNetworkPlaceholder)
             s_pxNetworkPlaceholder->SendEntityToClient(uEntityGuid, uPlayerGuid);
+    }
+
+    // Registers the replicated type (identifier, classification) of an entity
+    // class's update message; true when one was registered.
+    static bool RegisterUpdateMessage(unsigned short usMsgID, unsigned short usEntityClassification)
+    {
+        return s_pxNetworkPlaceholder && s_pxNetworkPlaceholder->RegisterUpdateMessage(usMsgID, usEntityClassification);
+    }
+    static constexpr float kfDefaultUpdateHeartbeat = 5.0f;
+    // Seconds between full updates of a replicated type; 5 when the game gives 0.
+    static float GetUpdateHeartbeat(unsigned short usMsgID, unsigned short usEntityClassification)
+    {
+        float const fSeconds =
+            s_pxNetworkPlaceholder ? s_pxNetworkPlaceholder->GetUpdateHeartbeat(usMsgID, usEntityClassification) : 0.0f;
+        return fSeconds != 0.0f ? fSeconds : kfDefaultUpdateHeartbeat;
+    }
+    // False when the guid has no live server physical object.
+    static bool GetServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesDistanceLOD)
+    {
+        return s_pxNetworkPlaceholder && s_pxNetworkPlaceholder->GetServerPhysicalObject(uGuid, rxPosition, rfHealth, rbUsesDistanceLOD);
     }
 
     static inline unsigned int s_uNextGameCreatedGuid = kuHighestLevelGuid + 1;

@@ -6,7 +6,10 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_MasterInstance.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_ReferenceInstance.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_SlaveInstance.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_UprightQuatData.h"
 #include "Tolva/Independent/Network/Tolva_Container_Compression.h"
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace Tolva_NetMsg_Local
 {
@@ -503,11 +507,116 @@ Tolva_NetMsg::Tolva_NetMsg(unsigned short usMsgID, unsigned short usEntityClassi
                                      unsigned(usMsgID), unsigned(usEntityClassification));
 }
 
+namespace Tolva_NetMsg_Local
+{
+namespace
+{
+template <class T>
+using InstanceTable = Tolva_HashTable<T, Tolva_HashTable_DefaultAllocator>;
+
+template <class T>
+void DestroyTable(InstanceTable<T>*& rpxTable)
+{
+    if (!rpxTable)
+        return;
+    for (Tolva_HashTable_It<T, Tolva_HashTable_DefaultAllocator> xIt(*rpxTable); xIt.IsValid();)
+    {
+        T* pxInstance = xIt.GetCurrent();
+        xIt.DeleteCurrent();
+        delete pxInstance;
+    }
+    delete rpxTable;
+    rpxTable = nullptr;
+}
+
+template <class T>
+T* FindInstance(InstanceTable<T> const* pxTable, unsigned int uGuid)
+{
+    return pxTable ? pxTable->Find(uGuid) : nullptr;
+}
+
+template <class T>
+bool AddInstance(InstanceTable<T>*& rpxTable, T* pxInstance)
+{
+    if (!pxInstance)
+        return false;
+    if (!rpxTable)
+        rpxTable = new (std::nothrow) InstanceTable<T>(8, true);
+    return rpxTable && rpxTable->Insert(pxInstance->GetGuid(), pxInstance);
+}
+
+template <class T>
+void RemoveInstance(InstanceTable<T>* pxTable, unsigned int uGuid)
+{
+    if (pxTable && uGuid != Tolva_HashTable<T>::kNoEntityKey)
+        delete pxTable->Erase(uGuid);
+}
+} // namespace
+} // namespace Tolva_NetMsg_Local
+
 Tolva_NetMsg::~Tolva_NetMsg()
 {
+    using namespace Tolva_NetMsg_Local;
     if (m_bInTable)
         GetTable().Erase(MakeKey(m_usMsgID, m_usEntityClassification));
+    DestroyTable(m_pxMasters);
+    DestroyTable(m_pxSlaves);
+    DestroyTable(m_pxReferences);
     delete[] m_pxFields;
+}
+
+Tolva_NetMsg_MasterInstance* Tolva_NetMsg::FindMasterInstance(unsigned int uGuid) const
+{
+    return Tolva_NetMsg_Local::FindInstance(m_pxMasters, uGuid);
+}
+
+bool Tolva_NetMsg::AddToMasterInstanceList(Tolva_NetMsg_MasterInstance* pxInstance)
+{
+    return Tolva_NetMsg_Local::AddInstance(m_pxMasters, pxInstance);
+}
+
+void Tolva_NetMsg::RemoveFromMasterInstanceList(unsigned int uGuid)
+{
+    Tolva_NetMsg_Local::RemoveInstance(m_pxMasters, uGuid);
+}
+
+Tolva_NetMsg_SlaveInstance* Tolva_NetMsg::FindSlaveInstance(unsigned int uGuid) const
+{
+    return Tolva_NetMsg_Local::FindInstance(m_pxSlaves, uGuid);
+}
+
+bool Tolva_NetMsg::AddToSlaveInstanceList(Tolva_NetMsg_SlaveInstance* pxInstance)
+{
+    return Tolva_NetMsg_Local::AddInstance(m_pxSlaves, pxInstance);
+}
+
+void Tolva_NetMsg::RemoveFromSlaveInstanceList(unsigned int uGuid)
+{
+    Tolva_NetMsg_Local::RemoveInstance(m_pxSlaves, uGuid);
+}
+
+Tolva_NetMsg_ReferenceInstance* Tolva_NetMsg::FindReferenceInstance(unsigned int uGuid) const
+{
+    return Tolva_NetMsg_Local::FindInstance(m_pxReferences, uGuid);
+}
+
+bool Tolva_NetMsg::AddToReferenceInstanceList(Tolva_NetMsg_ReferenceInstance* pxInstance)
+{
+    return Tolva_NetMsg_Local::AddInstance(m_pxReferences, pxInstance);
+}
+
+void Tolva_NetMsg::RemoveFromReferenceInstanceList(unsigned int uGuid)
+{
+    Tolva_NetMsg_Local::RemoveInstance(m_pxReferences, uGuid);
+}
+
+void Tolva_NetMsg::DestroyEntityInstances(unsigned int uGuid)
+{
+    for (Tolva_HashTable_It<Tolva_NetMsg, Tolva_HashTable_DefaultAllocator> xIt(GetTable()); xIt.IsValid(); xIt.Next())
+    {
+        xIt.GetCurrent()->RemoveFromMasterInstanceList(uGuid);
+        xIt.GetCurrent()->RemoveFromSlaveInstanceList(uGuid);
+    }
 }
 
 Tolva_NetMsg_Field* Tolva_NetMsg::TakeField(unsigned int uOffset, unsigned int uBytes)
@@ -738,4 +847,38 @@ bool Tolva_NetMsg::UnpackWholeMessage(void* pRecord, Tolva_BitUnpacker& rxUnpack
         if (!m_pxFields[i].ExtractFieldData(static_cast<unsigned char*>(pRecord), rxUnpacker))
             return false;
     return rxUnpacker.GetBitPosition() + rxUnpacker.GetBitsRemaining() == uEnd;
+}
+
+unsigned int Tolva_NetMsg::UnpackToInstance(unsigned char* pRecord, bool& rbTrailing, Tolva_BitUnpacker& rxUnpacker) const
+{
+    // A read past the end leaves the position where it was and nothing to read.
+    unsigned int const uEnd = rxUnpacker.GetBitPosition() + rxUnpacker.GetBitsRemaining();
+    unsigned int uCodes = 0;
+    bool bDamaged = false;
+    while (!bDamaged && rxUnpacker.GetBitsRemaining() > 1)
+    {
+        unsigned int const uCode = rxUnpacker.Unpack(6);
+        ++uCodes;
+        if (uCode == kuCodeEndList || uCode == kuCodeSameAsReference)
+            break;
+        if (uCode == kuCodeAgainstReference)
+            continue;
+        if (uCode == kuCodeFull)
+        {
+            for (unsigned int i = 0; i < m_ucNumFields && !bDamaged; ++i)
+                if (m_pxFields[i].ucThresholdType != TOLVA_NETMSG_THRESHOLD_NEVER)
+                    bDamaged = !m_pxFields[i].ExtractFieldData(pRecord, rxUnpacker);
+            break;
+        }
+        if (uCode >= m_ucNumFields)
+            bDamaged = true;
+        else
+            bDamaged = !m_pxFields[uCode].ExtractFieldData(pRecord, rxUnpacker);
+    }
+    // The trailing bit must be there: a body cut before it passes the package.
+    bool const bHasTrailing = rxUnpacker.GetBitsRemaining() >= 1;
+    rbTrailing = rxUnpacker.Unpack(1) != 0;
+    if (bDamaged || !bHasTrailing || rxUnpacker.GetBitPosition() + rxUnpacker.GetBitsRemaining() != uEnd)
+        return 0;
+    return uCodes;
 }

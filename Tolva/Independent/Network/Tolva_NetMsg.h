@@ -19,7 +19,10 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg_Field.h"
 
 class Tolva_BitUnpacker;
+class Tolva_NetMsg_MasterInstance;
 class Tolva_NetMsg_Recipients;
+class Tolva_NetMsg_ReferenceInstance;
+class Tolva_NetMsg_SlaveInstance;
 template <class T, class TAllocator>
 class Tolva_HashTable;
 struct Tolva_HashTable_DefaultAllocator;
@@ -28,6 +31,12 @@ class Tolva_NetMsg
 {
 public:
     static constexpr unsigned int kuMaxUsableFields = 60;
+    // Codes of an entry body beside the field indices 0-59.
+    static constexpr unsigned int kuCodeAgainstReference = 60;
+    static constexpr unsigned int kuCodeSameAsReference = 61;
+    static constexpr unsigned int kuCodeEndList = 62;
+    static constexpr unsigned int kuCodeFull = 63;
+    static constexpr unsigned int kuCodeBits = 6;
 
     Tolva_NetMsg(unsigned short usMsgID, unsigned short usEntityClassification, unsigned char ucMaxFields, unsigned short usRecordSize);
     ~Tolva_NetMsg();
@@ -62,6 +71,26 @@ public:
     void PackWholeMessage(void const* pRecord, Tolva_NetMsg_Recipients& rxRecipients) const;
     // False when the bits ran out before the last field or a field was damaged.
     bool UnpackWholeMessage(void* pRecord, Tolva_BitUnpacker& rxUnpacker) const;
+    // Reads an entry body (6-bit codes with field data, then the trailing
+    // bit) into the record. Answers the number of codes read, or 0 when the
+    // body is damaged (a field index the type does not have, a bad field) or
+    // passes the bits given; the record may then hold part of the body.
+    unsigned int UnpackToInstance(unsigned char* pRecord, bool& rbTrailing, Tolva_BitUnpacker& rxUnpacker) const;
+
+    // Instances of the type by entity guid; each table owns its instances.
+    // Adding answers false (the caller keeps the instance) for guid 999 or
+    // a guid already held; removing destroys the instance.
+    Tolva_NetMsg_MasterInstance* FindMasterInstance(unsigned int uGuid) const;
+    bool AddToMasterInstanceList(Tolva_NetMsg_MasterInstance* pxInstance);
+    void RemoveFromMasterInstanceList(unsigned int uGuid);
+    Tolva_NetMsg_SlaveInstance* FindSlaveInstance(unsigned int uGuid) const;
+    bool AddToSlaveInstanceList(Tolva_NetMsg_SlaveInstance* pxInstance);
+    void RemoveFromSlaveInstanceList(unsigned int uGuid);
+    Tolva_NetMsg_ReferenceInstance* FindReferenceInstance(unsigned int uGuid) const;
+    bool AddToReferenceInstanceList(Tolva_NetMsg_ReferenceInstance* pxInstance);
+    void RemoveFromReferenceInstanceList(unsigned int uGuid);
+    // The master and slave instances of the guid in every type (references stay).
+    static void DestroyEntityInstances(unsigned int uGuid);
 
     unsigned short GetMsgID() const { return m_usMsgID; }
     unsigned short GetEntityClassification() const { return m_usEntityClassification; }
@@ -86,6 +115,9 @@ private:
     unsigned short m_usRecordSize;
     unsigned short m_usSendSize = 0;
     bool m_bInTable = false;
+    Tolva_HashTable<Tolva_NetMsg_MasterInstance, Tolva_HashTable_DefaultAllocator>* m_pxMasters = nullptr;
+    Tolva_HashTable<Tolva_NetMsg_SlaveInstance, Tolva_HashTable_DefaultAllocator>* m_pxSlaves = nullptr;
+    Tolva_HashTable<Tolva_NetMsg_ReferenceInstance, Tolva_HashTable_DefaultAllocator>* m_pxReferences = nullptr;
 
     static inline unsigned char s_ucMaxFields = 0;
     static inline unsigned int s_uRegistrationBaseOffset = 0;

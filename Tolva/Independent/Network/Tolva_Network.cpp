@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Network/Tolva_Network_GuidRecycler.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 
@@ -112,7 +113,14 @@ void Tolva_Network::Initialise(bool bUseExternalNetwork, bool bServer, MessageHa
     s_uPeakNumberOfPlayers = 0;
     s_bMissingMachineReported = false;
 
-    if (bServer)
+    if (bServer && Tolva_Lobby_System::IsMigratingGame())
+    {
+        // Taking over a lobby whose host left: its guids go on.
+        s_bMigrating = true;
+        s_uInitialClientGuid = s_uNextClientGuid = Tolva_Lobby_System::GetLocalPlayerGuid();
+        s_uNextGuidForNewClients = Tolva_Lobby_System::FindHighestPlayerGuid() + 1;
+    }
+    else if (bServer)
     {
         s_uInitialClientGuid = s_uNextClientGuid = kuFirstPlayerGuid;
         s_uNextGuidForNewClients = kuFirstPlayerGuid + Larger(uNumLocalPlayers, 1);
@@ -125,7 +133,7 @@ void Tolva_Network::Initialise(bool bUseExternalNetwork, bool bServer, MessageHa
     s_bServer = bServer;
     s_bDedicatedServer = uNumLocalPlayers == 0;
     s_uMaxMachines = bExternal ? Larger(uMaxMachines, 1) + (s_bDedicatedServer ? 1 : 0) : 1;
-    s_bIsPlayingOnInternet = false;
+    s_bIsPlayingOnInternet = bExternal && Tolva_Lobby_System::IsPlayingOnline();
     s_uMaxNumberOfPlayers = Larger(uMaxPlayers, uNumLocalPlayers);
 
     s_puPlayerInfo = new (std::nothrow) unsigned int[Larger(s_uMaxNumberOfPlayers, 1)]();
@@ -770,7 +778,46 @@ void Tolva_Network::StartGame()
     }
     s_bReadyForMessages = true;
     Platform_StartGame();
+    if (!s_bExternalNetworkActive && s_bServer)
+        SendCreateMessagesToWaitingLocalClients();
+    if (s_bMigrating && s_bServer && s_pxGuidRecycler)
+    {
+        // Guids the old host handed out to players who did not come along
+        // can be given again (the recycler keeps only those it may).
+        for (unsigned int uGuid = Tolva_Network_Local::kuFirstPlayerGuid + 1; uGuid < s_uNextGuidForNewClients; ++uGuid)
+            if (!IsGuidHeldByPlayer(uGuid) && !s_pxGuidRecycler->Put(uGuid, Tolva_Timers::s_uMilliSecondsSinceStart))
+                break;
+    }
     s_bMigrating = false;
+}
+
+void Tolva_Network::SendCreateMessagesToWaitingLocalClients()
+{
+    // In one process the waiting players of this machine get everything
+    // now; players of other machines keep waiting. Looked up afresh each
+    // time, as the callback may change the list.
+    Tolva_LinkList<unsigned int>& rxWaiting = Tolva_Network_Local::g_xClientsAwaitingCreateMessages;
+    for (;;)
+    {
+        Tolva_ListElt<unsigned int>* pxElt = rxWaiting.GetHead();
+        while (pxElt && GetMachineForPlayer(pxElt->m_xData, false) != 0)
+            pxElt = pxElt->m_pNext;
+        if (!pxElt)
+            return;
+        unsigned int const uGuid = pxElt->m_xData;
+        rxWaiting.Remove(pxElt);
+        SendAllClientCreateMessages(uGuid);
+        if (s_pfnClientCreateMessagesSentFn)
+            s_pfnClientCreateMessagesSentFn(uGuid);
+    }
+}
+
+bool Tolva_Network::IsGuidHeldByPlayer(unsigned int uGuid)
+{
+    for (unsigned int i = 0; s_puPlayerInfo && i < s_uNumberOfPlayers; ++i)
+        if (s_puPlayerInfo[i] == uGuid)
+            return true;
+    return false;
 }
 
 void Tolva_Network::ForceClientUpdateAtEndOfFrame()
@@ -1186,6 +1233,114 @@ bool Tolva_Network::ConsoleCmd_NetStats(bool bHelp)
     Tolva_CommandConsole::Printf("- Receiving     : %d (max %d) bytes/sec.", static_cast<int>(uIn), static_cast<int>(uPeakIn));
     Tolva_CommandConsole::Printf("-");
     return true;
+}
+
+bool Tolva_Network::ConsoleCmd_ListPlayers(bool bHelp)
+{
+    if (bHelp)
+    {
+        Tolva_CommandConsole::Printf("Displays a list of connected players and their IDs.");
+        return true;
+    }
+    bool bListed = false;
+    if (s_bServer && s_bDedicatedServer)
+    {
+        for (unsigned int uMachine = s_uMaxMachines; s_pxClientMachineStatus && uMachine-- > 0;)
+        {
+            ClientMachineStatus const& rxMachine = s_pxClientMachineStatus[uMachine];
+            for (unsigned int i = 0; rxMachine.bInUse && i < rxMachine.uNumPlayers; ++i)
+            {
+                wchar_t const* wszName = GetPlayerName(rxMachine.auPlayers[i]);
+                Tolva_CommandConsole::Printf("  %6u %ls", rxMachine.auPlayers[i], wszName ? wszName : L"");
+                bListed = true;
+            }
+        }
+        bListed = Project_ListBotsInConsole() || bListed;
+    }
+    else
+        bListed = Project_ListClientPlayersInConsole();
+    if (!bListed)
+        Tolva_CommandConsole::Printf("No players connected.");
+    return true;
+}
+
+bool Tolva_Network::ConsoleCmd_RemovePlayer(wchar_t const* wszInput, bool bNoInput, bool bHelp)
+{
+    if (bHelp || bNoInput)
+    {
+        Tolva_CommandConsole::Printf("Removes the specified player from the game. You may use either the");
+        Tolva_CommandConsole::Printf("player's name or their ID. IDs are listed by the ListPlayers command.");
+        Tolva_CommandConsole::Printf("IDs are checked before names. Prefix the ID with a # symbol to skip");
+        Tolva_CommandConsole::Printf("checking names.");
+        return true;
+    }
+    if (!s_bServer)
+    {
+        Tolva_CommandConsole::Printf("Only the host can remove players.");
+        return false;
+    }
+    unsigned int const uGuid = Console_GetGUIDFromInput(wszInput);
+    if (uGuid == kuNoGuid)
+        return false;
+    if (GetMachineForPlayer(uGuid, false) == 0)
+    {
+        Tolva_CommandConsole::Printf("Can't kick players playing on server machine.");
+        return false;
+    }
+    wchar_t const* wszName = GetPlayerName(uGuid);
+    Tolva_CommandConsole::Printf("Removing %ls (#%u)...", wszName ? wszName : L"", uGuid);
+    return RemovePlayer(uGuid, TOLVA_NETWORK_DISCONNECT_REMOVED_FROM_CONSOLE);
+}
+
+unsigned int Tolva_Network::Console_GetGUIDFromInput(wchar_t const* wszInput)
+{
+    if (!wszInput)
+        wszInput = L"";
+    bool const bIdOnly = wszInput[0] == L'#';
+    // An id: digits only, within 32 bits, naming a player the game knows.
+    wchar_t const* pwc = wszInput + (bIdOnly ? 1 : 0);
+    unsigned long long ullValue = 0;
+    bool bNumber = *pwc != 0;
+    for (; *pwc && bNumber; ++pwc)
+    {
+        bNumber = *pwc >= L'0' && *pwc <= L'9';
+        ullValue = ullValue * 10u + static_cast<unsigned int>(*pwc - L'0');
+        bNumber = bNumber && ullValue <= 0xFFFFFFFFull;
+    }
+    unsigned int const uById = bNumber && GetPlayerName(static_cast<unsigned int>(ullValue)) ? static_cast<unsigned int>(ullValue) : kuNoGuid;
+    unsigned int const uByName = bIdOnly ? kuNoGuid : GetPlayerGUID(wszInput, true);
+    if (uById == kuNoGuid && uByName == kuNoGuid)
+    {
+        Tolva_CommandConsole::Printf("Invalid player name/ID.");
+        return kuNoGuid;
+    }
+    if (uById == kuNoGuid || uByName == kuNoGuid || uById == uByName)
+        return uById != kuNoGuid ? uById : uByName;
+    Tolva_CommandConsole::Printf("There's both a name and an ID for '%ls'. Use either ", wszInput);
+    Tolva_CommandConsole::Printf("'RemovePlayer #%i' or 'RemovePlayer #%i' to resolve.", static_cast<int>(uById), static_cast<int>(uByName));
+    return kuNoGuid;
+}
+
+unsigned int Tolva_Network::GetPlayerGUID(wchar_t const* wszName, bool bFlag)
+{
+    return s_pxMessagePool && wszName ? Project_GetPlayerGUID(wszName, bFlag) : kuNoGuid;
+}
+
+wchar_t const* Tolva_Network::GetPlayerName(unsigned int uGuid)
+{
+    return s_pxMessagePool ? Project_GetPlayerName(uGuid) : nullptr;
+}
+
+bool Tolva_Network::IsMessageDataInNetworkByteOrder(unsigned short usMsgID, unsigned short usEntityClassification)
+{
+    if (usMsgID == kusMsgUpdatePackage)
+        return true;
+    return s_pxMessagePool && Project_IsMessageDataInNetworkByteOrder(usMsgID, usEntityClassification);
+}
+
+float Tolva_Network::GetLatencyForPlayer(unsigned int uGuid)
+{
+    return s_bServer && s_bExternalNetworkActive && s_pxMessagePool ? Platform_GetLatencyForPlayer(uGuid) : 0.0f;
 }
 
 Tolva_NetMsg* Tolva_Network::RegisterNetMsg(unsigned short usMsgID, unsigned short usEntityClassification)

@@ -27,6 +27,13 @@ class Tolva_Network_GuidRecycler;
 class Tolva_Network_MessageBuffer_Manager;
 class Tolva_NetMsg;
 
+// Why a player left, carried by message 176.
+enum TOLVA_NETWORK_DISCONNECT_REASON : unsigned int
+{
+    TOLVA_NETWORK_DISCONNECT_MACHINE_LEFT = 1,
+    TOLVA_NETWORK_DISCONNECT_REMOVED_FROM_CONSOLE = 3,
+};
+
 class Tolva_Network
 {
 public:
@@ -171,6 +178,24 @@ public:
     // Registers "Network.Stats.ShowSummmaryInConsole".
     static void AddConsoleCmdsAndVars();
     static bool ConsoleCmd_NetStats(bool bHelp);
+    // Console handlers registered under no name here: the players of every
+    // machine (dedicated server) or the game's list, and removing a player
+    // by id ("#" first: ids only) or name.
+    static bool ConsoleCmd_ListPlayers(bool bHelp);
+    static bool ConsoleCmd_RemovePlayer(wchar_t const* wszInput, bool bNoInput, bool bHelp);
+    // The player an id or name names; 999 (with a console line) when none
+    // or when an id and a name name different players.
+    static unsigned int Console_GetGUIDFromInput(wchar_t const* wszInput);
+
+    // Game queries (999, null and false without a message pool).
+    static unsigned int GetPlayerGUID(wchar_t const* wszName, bool bFlag);
+    static wchar_t const* GetPlayerName(unsigned int uGuid);
+    // Always true for update packages (172).
+    static bool IsMessageDataInNetworkByteOrder(unsigned short usMsgID, unsigned short usEntityClassification);
+    // Only on a server with the external network; else 0.
+    static float GetLatencyForPlayer(unsigned int uGuid);
+    // The text of a disconnect reason: none here (the online layer's).
+    static wchar_t const* GetStringFromNDR(unsigned int) { return nullptr; }
 
     // Platform operations (the transport).
     static void PlatformInitialiseExternalNetwork();
@@ -207,6 +232,13 @@ public:
     // message at all, and whether a message may go to a client's player.
     static bool Project_ShouldMessageBeHandledOnClient(Tolva_Message const* pxMessage);
     static bool Project_ShouldMessageBeSentToClient(Tolva_Message const* pxMessage, unsigned int uPlayerGuid);
+    // The game's players by name (neutral: none) and its console lists
+    // (neutral: nothing listed, false).
+    static unsigned int Project_GetPlayerGUID(wchar_t const* wszName, bool bFlag);
+    static wchar_t const* Project_GetPlayerName(unsigned int uGuid);
+    static bool Project_ListClientPlayersInConsole();
+    static bool Project_ListBotsInConsole();
+    static bool Project_IsMessageDataInNetworkByteOrder(unsigned short usMsgID, unsigned short usEntityClassification);
     // The game's replicated record type of a pair it knows (neutral: none).
     static Tolva_NetMsg* Project_RegisterNetMsg(unsigned short usMsgID, unsigned short usEntityClassification);
     // Asks the game to register the replicated type of a pair; null without
@@ -265,6 +297,8 @@ private:
     static void OpenReplicated(Tolva_MessageHeader const& xHeader, unsigned char const* pucPacked, unsigned int uPackedSize,
                                bool bGuaranteed, unsigned int uDepth);
     static bool MachineHostsPlayer(unsigned int uMachine, unsigned int uGuid);
+    static bool IsGuidHeldByPlayer(unsigned int uGuid);
+    static void SendCreateMessagesToWaitingLocalClients();
     static void RemoveFromPlayerList(unsigned int uGuid);
     static void SendPlayerLeft(unsigned int uGuid, unsigned int eReason, unsigned int uTarget, unsigned int uEntityGuid,
                                bool bGuaranteed);

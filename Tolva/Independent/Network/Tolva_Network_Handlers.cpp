@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
@@ -153,7 +154,14 @@ bool Tolva_Network::ClientMessageHandler(Tolva_Message const* pxMessage)
         Tolva_Phonon_System::HandleMessage(pxMessage);
         return true;
     case kusMsgUpdatePackage:
-        return true;   // replicated update packages need the replication system, not built here
+        if (!pxMessage->pData || !pxMessage->uDataSize || pxMessage->uDataSize > 0xFFFFu)
+        {
+            Tolva_CommandConsole::Printf("Network: update package of %u bytes ignored", pxMessage->uDataSize);
+            return true;
+        }
+        Tolva_NetMsg_System::ProcessSlaveUpdatePackage(static_cast<unsigned char const*>(pxMessage->pData),
+                                                       static_cast<unsigned short>(pxMessage->uDataSize), pxMessage->fTime);
+        return true;
     case kusMsgClientGuids:
         if (!HasPayload(pxMessage, 4))
             return false;

@@ -15,6 +15,21 @@ public:
     static void ClearInvitePending() {}
     // Clears the lobby's disconnect reason when no lobby is active.
     static void ClearErrorCode() {}
+
+    // What the network reads to continue a lobby whose host left: whether
+    // this process takes the game over, whether it is played online, the
+    // highest guid the lobby's players hold and this machine's first
+    // player's guid. Until the lobby is built here they come from these
+    // values (no migration, offline).
+    static bool IsMigratingGame() { return s_bMigratingGame; }
+    static bool IsPlayingOnline() { return s_bPlayingOnline; }
+    static unsigned int FindHighestPlayerGuid() { return s_uHighestPlayerGuid; }
+    static unsigned int GetLocalPlayerGuid() { return s_uLocalPlayerGuid; }
+    static inline bool s_bMigratingGame = false;
+    static inline bool s_bPlayingOnline = false;
+    static inline unsigned int s_uHighestPlayerGuid = 999;
+    static inline unsigned int s_uLocalPlayerGuid = 999;
+
     // A player's latency as the host measured it (no lobby keeps it yet).
     static void SetPlayerLatencyByGuid(unsigned, unsigned) {}
 };

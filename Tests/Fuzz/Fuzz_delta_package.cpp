@@ -1,0 +1,66 @@
+// Replicated update packages (message 172) as a client receives them: the
+// input is the package. The client (one process) knows the record type with
+// a field of every type (0x8030), holds a reference record for one guid and
+// a replicated instance for another, so full entries, references, deltas
+// applied and deltas skipped are all reached. The package is walked by the
+// diagnostic summary and then applied.
+#include "Tests/Fuzz/Support/Tolva_FuzzNetMsgTypes.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_ReferenceInstance.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+#include <cstdlib>
+
+namespace Fuzz_delta_package_Local
+{
+bool Accept(Tolva_Message const*)
+{
+    return true;
+}
+
+// Every record handed to a client entity is a whole record of the type.
+class Entities final : public Tolva_Entity_System::NetworkPlaceholder
+{
+public:
+    void DeliverMessageToServerEntity(Tolva_Message const*) override {}
+    void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) override
+    {
+        if (pxMessage->usMsgID != Tolva_FuzzNetMsgTypes::kusMsgID || pxMessage->uDataSize != sizeof(Tolva_FuzzNetMsgTypes::Record)
+            || !pxMessage->pData)
+            std::abort();
+    }
+    void GetClientUpdates(bool) override {}
+};
+} // namespace Fuzz_delta_package_Local
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    using namespace Tolva_FuzzNetMsgTypes;
+    Tolva_FuzzSupport::Start();
+    Fuzz_delta_package_Local::Entities xEntities;
+    Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
+    Tolva_Network::Initialise(false, false, &Fuzz_delta_package_Local::Accept, &Fuzz_delta_package_Local::Accept, 1, 1, 1, nullptr);
+    Tolva_NetMsg* pxType = Get();
+    Record xKnown = {};
+    xKnown.fFloat = 1.5f;
+    xKnown.afOptionalQuat[3] = 1.0f;
+    Tolva_NetMsg_ReferenceInstance* pxReference = new Tolva_NetMsg_ReferenceInstance(kuDeltaReferenceGuid, *pxType, &xKnown);
+    if (!pxType->AddToReferenceInstanceList(pxReference))
+        delete pxReference;
+    Tolva_NetMsg_System::InitialiseFromData(&xKnown, kusMsgID, 0, kuDeltaSlaveGuid, false);
+
+    unsigned short const usSize = static_cast<unsigned short>(uSize > 0xFFFF ? 0xFFFF : uSize);
+    Tolva_NetMsg_EntrySummary axSummaries[8];
+    Tolva_NetMsg_System::GetMessageSummaries(pData, usSize, 8, axSummaries);
+    Tolva_NetMsg_System::ProcessSlaveUpdatePackage(pData, usSize, 2.0f);
+    if (Tolva_Network::GetNumLiveMessages() != 0)
+        std::abort();
+
+    Tolva_Network::Shutdown();
+    Tolva_NetMsg::UnregisterAll();
+    Tolva_Entity_System::s_pxNetworkPlaceholder = nullptr;
+    return 0;
+}

@@ -1,0 +1,700 @@
+// Replicated delta updates: what the server writes into update packages
+// (message 172) for each client update, and what a client rebuilds from them.
+#include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
+
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_UpdateData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tolva_netmsg_delta_test
+{
+using namespace Tolva_TestNetwork;
+
+constexpr unsigned short kusUpdate = 168;
+constexpr unsigned short kusPlayerClass = 0x8002;
+constexpr unsigned short kusOtherID = 0x8030;
+constexpr unsigned short kusOtherClass = 0x8010;
+
+// Field 0 any change, 1 only in full updates, 2 never sent, 3 any change.
+struct Record
+{
+    float fA;
+    uint32_t uFullOnly;
+    uint32_t uNever;
+    uint8_t ucB;
+    uint8_t aucPad[3];
+};
+
+bool operator==(Record const& a, Record const& b)
+{
+    return std::memcmp(&a, &b, sizeof(Record)) == 0;
+}
+
+Record MakeRecord(float fA, uint32_t uFullOnly, uint32_t uNever, uint8_t ucB)
+{
+    Record x = {};
+    x.fA = fA;
+    x.uFullOnly = uFullOnly;
+    x.uNever = uNever;
+    x.ucB = ucB;
+    return x;
+}
+
+void RegisterRecord(unsigned short usID, unsigned short usClass)
+{
+    Tolva_NetMsg* pxType = new Tolva_NetMsg(usID, usClass, 4, sizeof(Record));
+    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_FLOAT, offsetof(Record, fA), 32, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
+    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, offsetof(Record, uFullOnly), 32, 1, TOLVA_NETMSG_THRESHOLD_FULL_ONLY, 0.0f);
+    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, offsetof(Record, uNever), 32, 1, TOLVA_NETMSG_THRESHOLD_NEVER, 0.0f);
+    pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT8, offsetof(Record, ucB), 8, 1, TOLVA_NETMSG_THRESHOLD_ANY_CHANGE, 0.0f);
+    pxType->EndRegistration();
+}
+
+struct Delivery
+{
+    unsigned int uGuid;
+    Record xRecord;
+    float fTime;
+};
+
+// The entity system as replication sees it: registers the two record types
+// on demand, gives a heartbeat, and knows some physical objects.
+class Entities final : public Tolva_Entity_System::NetworkPlaceholder
+{
+public:
+    void DeliverMessageToServerEntity(Tolva_Message const*) override {}
+    void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) override
+    {
+        if (pxMessage->usMsgID == Tolva_Network::kusMsgUpdatePackage || pxMessage->uDataSize != sizeof(Record))
+            return;
+        Delivery xDelivery = { pxMessage->uEntityGuid, {}, pxMessage->fTime };
+        std::memcpy(&xDelivery.xRecord, pxMessage->pData, sizeof(Record));
+        xDelivered.push_back(xDelivery);
+    }
+    void GetClientUpdates(bool) override {}
+    bool RegisterUpdateMessage(unsigned short usID, unsigned short usClass) override
+    {
+        if (!((usID == kusUpdate && usClass == kusPlayerClass) || (usID == kusOtherID && usClass == kusOtherClass)))
+            return false;
+        RegisterRecord(usID, usClass);
+        return true;
+    }
+    float GetUpdateHeartbeat(unsigned short, unsigned short) override { return fHeartbeat; }
+    bool GetServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesLOD) override
+    {
+        auto it = xObjects.find(uGuid);
+        if (it == xObjects.end())
+            return false;
+        rxPosition = it->second;
+        rfHealth = 100.0f;
+        rbUsesLOD = true;
+        return true;
+    }
+
+    float fHeartbeat = 1.0f;
+    std::map<unsigned int, Tolva_Vector_3> xObjects;
+    std::vector<Delivery> xDelivered;
+};
+
+class Tolva_NetMsgDeltaTest : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xWorld;
+        Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusPlayerClass;
+        m_uSavedClock = Tolva_Timers::s_uMilliSecondsSinceStart;
+        m_fSavedServerTime = Tolva_Timers::s_fServerAbsoluteTime;
+        Tolva_Timers::s_uMilliSecondsSinceStart = 10000;
+        Tolva_Timers::s_fServerAbsoluteTime = 10.0f;
+    }
+    void TearDown() override
+    {
+        NetworkFixture::TearDown();
+        Tolva_NetMsg_System::AllowLODUpdates(false);
+        Tolva_NetMsg_System::s_usEntityClassificationPlayer = 0;
+        Tolva_NetMsg_System::s_pfnProjectShouldSendClientMessage = nullptr;
+        Tolva_Timers::s_uMilliSecondsSinceStart = m_uSavedClock;
+        Tolva_Timers::s_fServerAbsoluteTime = m_fSavedServerTime;
+    }
+
+    // Sends a client update of the entity the way server entities do.
+    static void SendUpdate(unsigned int uGuid, Record const& xRecord, unsigned short usID = kusUpdate,
+                           unsigned short usClass = kusPlayerClass)
+    {
+        Tolva_Message* pxMessage = Tolva_Network::CreateMessage(usID, sizeof(Record), usClass, nullptr);
+        ASSERT_NE(nullptr, pxMessage);
+        std::memcpy(pxMessage->pData, &xRecord, sizeof(Record));
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;
+        pxMessage->uEntityGuid = uGuid;
+        Tolva_Network::Send(pxMessage, true, false);
+    }
+    // One server update: the packages opened, the entities' updates, the
+    // packages sent; time moves on 100 ms afterwards.
+    template <class Fn>
+    void RunUpdate(Fn fnSendUpdates)
+    {
+        Tolva_NetMsg_System::BeginUpdate();
+        fnSendUpdates();
+        Tolva_NetMsg_System::SendUpdate();
+        Tolva_Network::FlushBufferedMessages();
+        Tolva_Timers::s_uMilliSecondsSinceStart += 100;
+        Tolva_Timers::s_fServerAbsoluteTime += 0.1f;
+    }
+    // Payloads of the packages the transport was given for a machine since the last call.
+    std::vector<std::vector<unsigned char>> TakePackages(int iMachine = 1)
+    {
+        for (; m_uSeen < g_xTransported.size(); ++m_uSeen)
+        {
+            Tolva_Message const* pxMessage = g_xTransported[m_uSeen];
+            std::vector<std::vector<unsigned char>>& rxTo = m_xPending[m_xWhere[m_uSeen]];
+            if (pxMessage->usMsgID == Tolva_Network::kusMsgUpdatePackage)
+            {
+                unsigned char const* p = static_cast<unsigned char const*>(pxMessage->pData);
+                rxTo.emplace_back(p, p + pxMessage->uDataSize);
+            }
+            else if (pxMessage->usMsgID == Tolva_Network::kusMsgBatch)
+                ForEachBatched(pxMessage, [&](Tolva_MessageHeader const& xHeader, unsigned char const* p) {
+                    if (xHeader.usMsgID == Tolva_Network::kusMsgUpdatePackage)
+                        rxTo.emplace_back(p, p + xHeader.GetDataSize());
+                });
+        }
+        std::vector<std::vector<unsigned char>> xPackages;
+        xPackages.swap(m_xPending[iMachine]);
+        return xPackages;
+    }
+    // Stops the network and forgets what was transported.
+    void StopAndForget()
+    {
+        for (Tolva_Message* pxMessage : g_xTransported)
+            Tolva_Network::DestroyMessage(pxMessage);
+        g_xTransported.clear();
+        Tolva_Network::Shutdown();
+        m_uSeen = 0;
+        m_xWhere.clear();
+        m_xPending.clear();
+    }
+    static std::vector<Tolva_NetMsg_EntrySummary> Summaries(std::vector<unsigned char> const& xPackage)
+    {
+        std::vector<Tolva_NetMsg_EntrySummary> xOut(256);
+        unsigned int const uCount =
+            Tolva_NetMsg_System::GetMessageSummaries(xPackage.data(), static_cast<unsigned int>(xPackage.size()), 256, xOut.data());
+        xOut.resize(uCount < 256 ? uCount : 256);
+        return xOut;
+    }
+    static bool Apply(std::vector<unsigned char> const& xPackage, float fTime = 20.0f)
+    {
+        return Tolva_NetMsg_System::ProcessSlaveUpdatePackage(xPackage.data(), static_cast<unsigned short>(xPackage.size()), fTime);
+    }
+    // From here on this process is a client of the same game.
+    void BecomeClient()
+    {
+        StopAndForget();
+        StartExternal(false);
+        Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusPlayerClass;
+    }
+    void StartExternalRecordingMachines(bool bServer)
+    {
+        StartExternal(bServer);
+        Tolva_NetTransport_System::s_pxPlaceholder = &m_xMachines;
+    }
+
+    // Remembers which machine each transported message went to.
+    class MachineRecorder final : public Tolva_NetTransport_System::Placeholder
+    {
+    public:
+        explicit MachineRecorder(std::vector<int>& rxWhere, TransportRecorder& rxInner) : m_rxWhere(rxWhere), m_rxInner(rxInner) {}
+        void SendMessageToServer(Tolva_Message const* pxMessage) override
+        {
+            m_rxWhere.push_back(0);
+            m_rxInner.SendMessageToServer(pxMessage);
+        }
+        void SendMessageToClient(int iMachine, Tolva_Message const* pxMessage) override
+        {
+            m_rxWhere.push_back(iMachine);
+            m_rxInner.SendMessageToClient(iMachine, pxMessage);
+        }
+
+    private:
+        std::vector<int>& m_rxWhere;
+        TransportRecorder& m_rxInner;
+    };
+
+    Entities m_xWorld;
+    std::vector<int> m_xWhere;
+    MachineRecorder m_xMachines{ m_xWhere, m_xTransport };
+    size_t m_uSeen = 0;
+    std::map<int, std::vector<std::vector<unsigned char>>> m_xPending;
+    unsigned int m_uSavedClock = 0;
+    float m_fSavedServerTime = 0.0f;
+};
+
+TEST_F(Tolva_NetMsgDeltaTest, ChangesGoOutInFourUpdatesFullOnlyFieldsAtTheHeartbeatAndTheClientRebuildsThem)
+{
+    StartExternalRecordingMachines(true);
+    Record const xFirst = MakeRecord(1.0f, 7, 9, 3);
+    Record const xMoved = MakeRecord(2.0f, 8, 10, 3);
+    struct Row
+    {
+        Record xSent;
+        unsigned int uPackages;   // 0: a package without entries is not sent
+        char const* szLabel;
+        unsigned int uCodes;
+    };
+    // Heartbeat 1 s, updates 100 ms apart: update 11 is the next full one.
+    Row const axRows[] = {
+        { xFirst, 1, "all", 1 },   // 1: the first update is full (63)
+        { xFirst, 0, "", 0 },      // 2: nothing changed
+        { xMoved, 1, "", 2 },      // 3: field 0 and 62; field 1 waits, field 2 never goes
+        { xMoved, 1, "", 2 },      // 4-6: the change again, three more times
+        { xMoved, 1, "", 2 },
+        { xMoved, 1, "", 2 },
+        { xMoved, 0, "", 0 },      // 7-10: no more
+        { xMoved, 0, "", 0 },
+        { xMoved, 0, "", 0 },
+        { xMoved, 0, "", 0 },
+        { xMoved, 1, "all", 1 },   // 11: heartbeat
+    };
+    std::vector<std::vector<unsigned char>> xAll;
+    std::vector<float> xTimes;
+    for (size_t i = 0; i < sizeof(axRows) / sizeof(axRows[0]); ++i)
+    {
+        SCOPED_TRACE("update " + std::to_string(i + 1));
+        float const fTime = Tolva_Timers::s_fServerAbsoluteTime;
+        RunUpdate([&] { SendUpdate(1005, axRows[i].xSent); });
+        std::vector<std::vector<unsigned char>> const xPackages = TakePackages();
+        ASSERT_EQ(axRows[i].uPackages, xPackages.size());
+        if (!axRows[i].uPackages)
+            continue;
+        std::vector<Tolva_NetMsg_EntrySummary> const xEntries = Summaries(xPackages[0]);
+        ASSERT_EQ(1u, xEntries.size());
+        EXPECT_EQ(1005u, xEntries[0].uGuid);
+        EXPECT_STREQ(axRows[i].szLabel, xEntries[0].szLabel);
+        EXPECT_EQ(axRows[i].uCodes, xEntries[0].uCodes);
+        xAll.push_back(xPackages[0]);
+        xTimes.push_back(fTime);
+    }
+    // The other remote machine got the same packages.
+    EXPECT_EQ(xAll.size(), TakePackages(2).size());
+
+    BecomeClient();
+    m_xWorld.xDelivered.clear();
+    for (size_t i = 0; i < xAll.size(); ++i)
+        EXPECT_TRUE(Apply(xAll[i], xTimes[i]));
+    Record const xSeenFirst = MakeRecord(1.0f, 7, 0, 3);
+    Record const xSeenMoved = MakeRecord(2.0f, 7, 0, 3);
+    // Updates 3 and 11 follow updates without an entry (trailing bit): the
+    // record before them is handed over first, 0.1 s earlier.
+    std::vector<Delivery> const xExpected = {
+        { 1005, xSeenFirst, xTimes[0] },
+        { 1005, xSeenFirst, xTimes[1] - 0.1f },
+        { 1005, xSeenMoved, xTimes[1] },
+        { 1005, xSeenMoved, xTimes[2] },
+        { 1005, xSeenMoved, xTimes[3] },
+        { 1005, xSeenMoved, xTimes[4] },
+        { 1005, xSeenMoved, xTimes[5] - 0.1f },
+        { 1005, MakeRecord(2.0f, 8, 0, 3), xTimes[5] },
+    };
+    ASSERT_EQ(xExpected.size(), m_xWorld.xDelivered.size());
+    for (size_t i = 0; i < xExpected.size(); ++i)
+    {
+        SCOPED_TRACE("delivery " + std::to_string(i));
+        EXPECT_EQ(xExpected[i].uGuid, m_xWorld.xDelivered[i].uGuid);
+        EXPECT_TRUE(xExpected[i].xRecord == m_xWorld.xDelivered[i].xRecord);
+        EXPECT_FLOAT_EQ(xExpected[i].fTime, m_xWorld.xDelivered[i].fTime);
+    }
+}
+
+TEST_F(Tolva_NetMsgDeltaTest, FullUpdatesAgainstAReferenceRecord)
+{
+    Record const xReference = MakeRecord(1.0f, 7, 9, 3);
+    struct Row
+    {
+        char const* szName;
+        Record xCurrent;
+        unsigned int uCodes;   // 61; or 60, the differing field, 62
+        unsigned int uBits;
+    };
+    // Header of a player-class update of guid 1004: 1 + 1 + 1 + 5 bits.
+    Row const axRows[] = {
+        { "equal: code 61", xReference, 1, 8 + 6 + 1 },
+        { "one field differs: code 60", MakeRecord(1.0f, 7, 9, 4), 3, 8 + 6 + 6 + 8 + 6 + 1 },
+    };
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        StartExternalRecordingMachines(true);
+        Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+        SendUpdate(1004, xReference);
+        EXPECT_FALSE(Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference);
+        RunUpdate([&] { SendUpdate(1004, xRow.xCurrent); });
+        std::vector<std::vector<unsigned char>> const xPackages = TakePackages();
+        ASSERT_EQ(1u, xPackages.size());
+        std::vector<Tolva_NetMsg_EntrySummary> const xEntries = Summaries(xPackages[0]);
+        ASSERT_EQ(1u, xEntries.size());
+        EXPECT_STREQ("ref", xEntries[0].szLabel);
+        EXPECT_EQ(xRow.uCodes, xEntries[0].uCodes);
+        EXPECT_EQ(xRow.uBits, xEntries[0].uBits);
+
+        // The client starts from its own copy of the reference record.
+        BecomeClient();
+        Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+        SendUpdate(1004, xReference);
+        m_xWorld.xDelivered.clear();
+        EXPECT_TRUE(Apply(xPackages[0]));
+        ASSERT_EQ(1u, m_xWorld.xDelivered.size());
+        EXPECT_TRUE(xRow.xCurrent == m_xWorld.xDelivered[0].xRecord);
+        StopAndForget();
+    }
+}
+
+TEST_F(Tolva_NetMsgDeltaTest, DistantEntitiesReachAClientLessOftenButFullUpdatesAlways)
+{
+    struct Row
+    {
+        char const* szName;
+        unsigned int uForcedFullAt;   // 0: none
+        std::vector<unsigned int> xReached;
+    };
+    Row const axRows[] = {
+        { "level 2", 0, { 1, 4, 7 } },
+        { "level 2, a full update due in update 5", 5, { 1, 4, 5, 8 } },
+    };
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        m_xWorld.fHeartbeat = 100.0f;
+        Tolva_NetMsg_System::AllowLODUpdates(true);
+        StartExternalRecordingMachines(true);
+        ASSERT_TRUE(Tolva_NetMsg_System::IsUsingLODUpdates());
+        // Player 1001 (machine 1) looks from the origin; 300 units is level 2.
+        // Player 1002 (machine 2) has no physical object: everything reaches it.
+        m_xWorld.xObjects[1001] = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        m_xWorld.xObjects[2000] = Tolva_Vector_3(300.0f, 0.0f, 0.0f);
+        std::vector<unsigned int> xReached;
+        for (unsigned int uUpdate = 1; uUpdate <= 8; ++uUpdate)
+        {
+            if (uUpdate == xRow.uForcedFullAt)
+                Tolva_NetMsg_System::SendFullUpdate(kusUpdate, kusPlayerClass, 2000);
+            RunUpdate([&] { SendUpdate(2000, MakeRecord(float(uUpdate), 0, 0, 0)); });
+            if (!TakePackages(1).empty())
+                xReached.push_back(uUpdate);
+            EXPECT_EQ(1u, TakePackages(2).size()) << "update " << uUpdate;
+        }
+        EXPECT_EQ(xRow.xReached, xReached);
+        StopAndForget();
+        Tolva_NetMsg_System::AllowLODUpdates(false);
+        m_xWorld.xObjects.clear();
+    }
+}
+
+TEST_F(Tolva_NetMsgDeltaTest, PlayersOutnumberingMachinesEachGetTheirPackage)
+{
+    Tolva_NetMsg_System::AllowLODUpdates(true);
+    Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
+    Tolva_NetLinkManager::s_uLevel = 1;
+    // Two machines at most; machine 1 hosts four players: five players in all.
+    Tolva_Network::Initialise(true, true, &RecordServerHandler, &RecordClientHandler, 1, 8, 2, "host");
+    Tolva_NetTransport_System::s_pxPlaceholder = &m_xMachines;
+    int const iMachine = Tolva_Network::AddMachineToGame(4);
+    ASSERT_EQ(1, iMachine);
+    for (unsigned int uGuid = 1001; uGuid <= 1004; ++uGuid)
+        Tolva_Network::AddPlayerToMachine(uGuid, 1);
+    ASSERT_EQ(5u, Tolva_Network::GetNumberOfPlayers());
+    ASSERT_GE(Tolva_NetMsg_System::GetMaxDistinctClientUpdates(), 5u);
+    for (int i = 0; i < 2; ++i)
+        RunUpdate([&] { SendUpdate(2000, MakeRecord(float(i), 0, 0, 0)); });
+    EXPECT_EQ(5u, Tolva_NetMsg_System::GetNumClientsForThisUpdate());
+    // One package per remote player, each update.
+    EXPECT_EQ(8u, TakePackages(1).size());
+}
+
+TEST_F(Tolva_NetMsgDeltaTest, EntryHeadersAndTimeOffsets)
+{
+    StartExternalRecordingMachines(true);
+    struct Row
+    {
+        unsigned int uGuid;
+        unsigned short usID;
+        unsigned short usClass;
+        unsigned int uHeaderBits;
+    };
+    // Full entries: 63, four fields but the never-sent one (32 + 32 + 8), trailing bit.
+    unsigned int const uBody = 6 + 72 + 1;
+    Row const axRows[] = {
+        { 1000, kusUpdate, kusPlayerClass, 3 + 5 },
+        { 1031, kusUpdate, kusPlayerClass, 3 + 5 },
+        { 1032, kusUpdate, kusPlayerClass, 3 + 2 + 12 },
+        { 999, kusUpdate, kusPlayerClass, 3 + 2 + 12 },
+        { 262144, kusUpdate, kusPlayerClass, 3 + 2 + 24 },
+        { 1001, kusOtherID, kusOtherClass, 3 + 10 + 8 + 5 },
+    };
+    // All in one package; between the third and the fourth entry a frame
+    // passes without sending (50 ms), after the fifth one of two seconds
+    // (kept to 1023 ms).
+    Tolva_NetMsg_System::BeginUpdate();
+    for (size_t i = 0; i < sizeof(axRows) / sizeof(axRows[0]); ++i)
+    {
+        if (i == 3 || i == 5)
+        {
+            Tolva_Timers::s_fServerAbsoluteTime += i == 3 ? 0.05f : 2.0f;
+            Tolva_NetMsg_System::BeginUpdate();
+        }
+        SendUpdate(axRows[i].uGuid, MakeRecord(float(i), unsigned(i), 0, 1), axRows[i].usID, axRows[i].usClass);
+    }
+    Tolva_NetMsg_System::SendUpdate();
+    Tolva_Network::FlushBufferedMessages();
+    std::vector<std::vector<unsigned char>> const xPackages = TakePackages();
+    ASSERT_EQ(1u, xPackages.size());
+    std::vector<Tolva_NetMsg_EntrySummary> const xEntries = Summaries(xPackages[0]);
+    ASSERT_EQ(8u, xEntries.size());
+    size_t uEntry = 0;
+    for (size_t i = 0; i < sizeof(axRows) / sizeof(axRows[0]); ++i, ++uEntry)
+    {
+        SCOPED_TRACE("guid " + std::to_string(axRows[i].uGuid));
+        if (i == 3 || i == 5)
+        {
+            EXPECT_TRUE(xEntries[uEntry].bTimeOffset);
+            EXPECT_EQ(21u, xEntries[uEntry].uBits);
+            ++uEntry;
+        }
+        EXPECT_FALSE(xEntries[uEntry].bTimeOffset);
+        EXPECT_EQ(axRows[i].uGuid, xEntries[uEntry].uGuid);
+        EXPECT_EQ(axRows[i].usID, xEntries[uEntry].usMsgID);
+        EXPECT_EQ(axRows[i].usClass, xEntries[uEntry].usEntityClassification);
+        EXPECT_EQ(axRows[i].uHeaderBits + uBody, xEntries[uEntry].uBits);
+    }
+
+    BecomeClient();
+    m_xWorld.xDelivered.clear();
+    EXPECT_TRUE(Apply(xPackages[0], 30.0f));
+    ASSERT_EQ(6u, m_xWorld.xDelivered.size());
+    float const afExpected[] = { 30.0f, 30.0f, 30.0f, 30.05f, 30.05f, 31.023f };
+    for (size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(axRows[i].uGuid, m_xWorld.xDelivered[i].uGuid);
+        EXPECT_NEAR(afExpected[i], m_xWorld.xDelivered[i].fTime, 0.0015f);
+        EXPECT_EQ(float(i), m_xWorld.xDelivered[i].xRecord.fA);
+    }
+}
+
+TEST_F(Tolva_NetMsgDeltaTest, PackagesStayWithinTheirCountByteAndTheirBytes)
+{
+    struct Row
+    {
+        char const* szName;
+        unsigned int uEntities;
+        bool bWithReference;   // entries of 61: 3 bytes, so the count ends a package first
+    };
+    Row const axRows[] = {
+        { "300 small entries", 300, true },
+        { "200 full records", 200, false },
+    };
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        StartExternalRecordingMachines(true);
+        for (unsigned int i = 0; i < xRow.uEntities && xRow.bWithReference; ++i)
+        {
+            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            SendUpdate(5000 + i, MakeRecord(1.0f, 2, 3, 4));
+        }
+        RunUpdate([&] {
+            for (unsigned int i = 0; i < xRow.uEntities; ++i)
+                SendUpdate(5000 + i, MakeRecord(1.0f, 2, 3, 4));
+        });
+        std::vector<std::vector<unsigned char>> const xPackages = TakePackages();
+        ASSERT_GE(xPackages.size(), 2u);
+        unsigned int uEntries = 0;
+        for (std::vector<unsigned char> const& xPackage : xPackages)
+        {
+            EXPECT_LE(xPackage.size(), Tolva_NetMsg_UpdateData::kuPackageBytes);
+            ASSERT_FALSE(xPackage.empty());
+            EXPECT_GE(xPackage[0], 1u);
+            uEntries += xPackage[0];
+        }
+        EXPECT_EQ(xRow.uEntities, uEntries);
+
+        BecomeClient();
+        for (unsigned int i = 0; i < xRow.uEntities && xRow.bWithReference; ++i)
+        {
+            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            SendUpdate(5000 + i, MakeRecord(1.0f, 2, 3, 4));
+        }
+        m_xWorld.xDelivered.clear();
+        for (std::vector<unsigned char> const& xPackage : xPackages)
+            EXPECT_TRUE(Apply(xPackage));
+        ASSERT_EQ(xRow.uEntities, m_xWorld.xDelivered.size());
+        for (unsigned int i = 0; i < xRow.uEntities; ++i)
+            EXPECT_EQ(5000 + i, m_xWorld.xDelivered[i].uGuid);
+        StopAndForget();
+    }
+}
+
+// Hand-made packages for the client side.
+class PackageWriter
+{
+public:
+    PackageWriter() : m_xPacker(256) { m_xPacker.SkipBytes(1); }
+    PackageWriter& Entry(unsigned int uGuid)
+    {
+        m_xPacker.Pack(0, 1);   // 168
+        m_xPacker.Pack(0, 1);   // player class
+        m_xPacker.Pack(0, 1);
+        m_xPacker.Pack(uGuid - 1000, 5);
+        ++m_uEntries;
+        return *this;
+    }
+    PackageWriter& UnknownType(unsigned int uGuid)
+    {
+        m_xPacker.Pack(1, 1);
+        Tolva_MessagePacking::PackMsgID(m_xPacker, 0x8031);
+        m_xPacker.Pack(0, 1);
+        m_xPacker.Pack(0, 1);
+        m_xPacker.Pack(uGuid - 1000, 5);
+        ++m_uEntries;
+        return *this;
+    }
+    PackageWriter& Full(Record const& x, bool bTrailing = false)
+    {
+        m_xPacker.Pack(63, 6);
+        std::memcpy(&m_uWord, &x.fA, 4);
+        m_xPacker.Pack(m_uWord, 32);
+        m_xPacker.Pack(x.uFullOnly, 32);
+        m_xPacker.Pack(x.ucB, 8);
+        m_xPacker.Pack(bTrailing ? 1 : 0, 1);
+        return *this;
+    }
+    PackageWriter& Code(unsigned int uCode, unsigned int uValue = 0, unsigned int uBits = 0)
+    {
+        m_xPacker.Pack(uCode, 6);
+        m_xPacker.Pack(uValue, uBits);
+        return *this;
+    }
+    PackageWriter& Bit(unsigned int uBit)
+    {
+        m_xPacker.Pack(uBit, 1);
+        return *this;
+    }
+    // The package's bytes, with a count (the real one unless given) and at
+    // most uKeep bytes.
+    std::vector<unsigned char> Bytes(int iCount = -1, size_t uKeep = 0xFFFF)
+    {
+        m_xPacker.SetByte(0, static_cast<unsigned char>(iCount < 0 ? m_uEntries : unsigned(iCount)));
+        unsigned int uBytes = 0;
+        unsigned char const* p = m_xPacker.GetResult(uBytes);
+        return std::vector<unsigned char>(p, p + (uBytes < uKeep ? uBytes : uKeep));
+    }
+
+private:
+    Tolva_BitPacker m_xPacker;
+    unsigned int m_uEntries = 0;
+    unsigned int m_uWord = 0;
+};
+
+TEST_F(Tolva_NetMsgDeltaTest, ClientRefusesDamagedPackagesAndSkipsDeltasItCannotApply)
+{
+    StartExternal(false);
+    Record const xKnown = MakeRecord(5.0f, 6, 0, 7);
+    struct Row
+    {
+        char const* szName;
+        std::vector<unsigned char> xPackage;
+        bool bAccepted;
+        std::vector<unsigned int> xDelivered;   // guids, in order
+        bool bNewInstance;                      // whether 1010 has an instance after
+    };
+    std::vector<unsigned char> const xFullOf1010 = PackageWriter().Entry(1010).Full(xKnown).Bytes();
+    Row const axRows[] = {
+        { "a delta for an unknown instance is skipped, the rest applied",
+          PackageWriter().Entry(1010).Code(3, 9, 8).Code(62).Bit(0).Entry(1001).Full(xKnown).Bytes(), true, { 1001 }, false },
+        { "new instance from a full entry", xFullOf1010, true, { 1010 }, true },
+        { "more entries counted than written", PackageWriter().Entry(1001).Full(xKnown).Bytes(3), false, { 1001 }, false },
+        { "a field index the type does not have", PackageWriter().Entry(1001).Code(40, 1, 8).Code(62).Bit(0).Bytes(), false, {}, false },
+        { "a code 60 then a field the type does not have",
+          PackageWriter().Entry(1001).Code(60).Code(59).Code(62).Bit(0).Bytes(), false, {}, false },
+        { "a full entry cut inside a field", PackageWriter().Entry(1010).Full(xKnown).Bytes(-1, 5), false, {}, false },
+        { "an unknown type ends the package",
+          PackageWriter().Entry(1001).Full(xKnown).UnknownType(1010).Full(xKnown).Entry(1010).Full(xKnown).Bytes(), false, { 1001 }, false },
+        { "a header cut short", { 1, 0x80 }, false, {}, false },
+        { "a header without its body", { 1, 0x1F }, false, {}, false },
+        { "an empty package", {}, false, {}, false },
+    };
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        Tolva_NetMsg_System::EntityDestroyed(1010);
+        // 1001 is known to the client (made from its create message).
+        Tolva_NetMsg_System::InitialiseFromData(&xKnown, kusUpdate, kusPlayerClass, 1001, false);
+        m_xWorld.xDelivered.clear();
+        g_xLog.clear();
+        EXPECT_EQ(xRow.bAccepted, Apply(xRow.xPackage));
+        std::vector<unsigned int> xGuids;
+        for (Delivery const& xDelivery : m_xWorld.xDelivered)
+        {
+            xGuids.push_back(xDelivery.uGuid);
+            EXPECT_TRUE(xKnown == xDelivery.xRecord);
+        }
+        EXPECT_EQ(xRow.xDelivered, xGuids);
+        Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(kusUpdate, kusPlayerClass);
+        ASSERT_NE(nullptr, pxType);
+        EXPECT_EQ(xRow.bNewInstance, pxType->FindSlaveInstance(1010) != nullptr);
+    }
+    // A delta for an instance the client has changes only its field.
+    m_xWorld.xDelivered.clear();
+    EXPECT_TRUE(Apply(PackageWriter().Entry(1001).Code(3, 9, 8).Code(62).Bit(0).Bytes()));
+    ASSERT_EQ(1u, m_xWorld.xDelivered.size());
+    EXPECT_TRUE(MakeRecord(5.0f, 6, 0, 9) == m_xWorld.xDelivered[0].xRecord);
+    // Destroyed entities lose their instances: a delta no longer applies.
+    Tolva_NetMsg_System::EntityDestroyed(1001);
+    m_xWorld.xDelivered.clear();
+    EXPECT_TRUE(Apply(PackageWriter().Entry(1001).Code(3, 9, 8).Code(62).Bit(0).Bytes()));
+    EXPECT_TRUE(m_xWorld.xDelivered.empty());
+}
+} // namespace tolva_netmsg_delta_test
+
+namespace tolva_netmsg_delta_test
+{
+TEST_F(Tolva_NetMsgDeltaTest, InstancesEndWithTheirEntityAndMismatchedUpdatesAreConsumed)
+{
+    StartExternalRecordingMachines(true);
+    Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+    SendUpdate(1007, MakeRecord(1.0f, 2, 3, 4));
+    RunUpdate([&] { SendUpdate(1007, MakeRecord(1.0f, 2, 3, 5)); });
+    Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(kusUpdate, kusPlayerClass);
+    ASSERT_NE(nullptr, pxType);
+    EXPECT_NE(nullptr, pxType->FindMasterInstance(1007));
+    {
+        Tolva_Entity_Server xEntity(1007);
+    }
+    EXPECT_EQ(nullptr, pxType->FindMasterInstance(1007));
+    EXPECT_NE(nullptr, pxType->FindReferenceInstance(1007));
+    EXPECT_EQ(1u, TakePackages().size());
+
+    // A client update whose size is not its type's record size goes nowhere.
+    size_t const uTransported = g_xTransported.size();
+    RunUpdate([&] {
+        Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kusUpdate, sizeof(Record) - 1, kusPlayerClass, nullptr);
+        ASSERT_NE(nullptr, pxMessage);
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;
+        pxMessage->uEntityGuid = 1008;
+        Tolva_Network::Send(pxMessage, true, false);
+    });
+    EXPECT_EQ(uTransported, g_xTransported.size());
+    EXPECT_EQ(nullptr, pxType->FindMasterInstance(1008));
+}
+} // namespace tolva_netmsg_delta_test
