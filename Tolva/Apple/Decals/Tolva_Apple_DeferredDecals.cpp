@@ -1,6 +1,7 @@
 #include "Tolva/Apple/Decals/Tolva_Apple_DeferredDecals.h"
 
 #include "Tolva/Apple/Decals/Tolva_RUVO_DecalPassHooks.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_DynamicConstantBuffer.h"
@@ -12,6 +13,7 @@
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
 namespace
 {
@@ -25,6 +27,14 @@ static_assert(sizeof(DecalParams) == 128);
 
 mtl::DynamicConstantBuffer<DecalParams> g_xParamsBufferPool;
 }  // namespace
+
+uint64_t Tolva_Apple_DeferredDecals::GetShaderVariation(Tolva_MaterialResponse const& rxMaterial)
+{
+    uint64_t uKey = Tolva_MaterialResponse_System::CombineShaderHashes(&rxMaterial, nullptr, false, false);
+    if (rxMaterial.GetModeWord() == 3)
+        uKey |= uint64_t{1} << 43;
+    return uKey;
+}
 
 void Tolva_DeferredDecals_System::Platform_Initialise()
 {
@@ -86,14 +96,14 @@ bool Tolva_DeferredDecals_System::Platform_RenderDecal(Tolva_DeferredDecal const
     if (pxMaterial != D::g_pxLastMaterialDrawn || !pxMaterial)
     {
         bool const bSlot1Filled = pxMaterial && pxMaterial->m_aiTextureSlots[1] != -1;
-        int const iBlendMode = pxMaterial ? Tolva_RUVO_DecalPassHooks::GetTraits(*pxMaterial).m_iBlendMode : 0;
+        int const iBlendMode = pxMaterial ? int(pxMaterial->GetBlendMode()) : 0;
         mtl::Pipeline const* const pxPipeline = D::g_apxPipelines[ChoosePipelineEntry(bSlot1Filled, iBlendMode) - 1];
         if (pxPipeline)
             pxChild->CmdSetPipeline(*pxPipeline);
-        Tolva_RUVO_DecalPassHooks::SetDeferredDecalMaterialConstants(*pxChild, 1, pxMaterial);
+        Tolva_RUVO_MaterialResponse_System::SetDeferredDecalMaterialConstants(*pxChild, 1, pxMaterial);
         D::g_pxLastMaterialDrawn = pxMaterial;
         if (pxPipeline && pxMaterial)
-            pxPipeline->BindShaderVariation(pxChild, Tolva_RUVO_DecalPassHooks::GetShaderKey(*pxMaterial));
+            pxPipeline->BindShaderVariation(pxChild, D::GetShaderVariation(*pxMaterial));
     }
 
     float afRect[4];

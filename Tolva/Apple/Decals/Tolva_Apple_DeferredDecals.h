@@ -28,4 +28,8 @@ inline mtl::Buffer* g_pxVertexBuffer = nullptr;
 inline mtl::Buffer* g_pxIndexBuffer = nullptr;
 inline mtl::ChildCommandBuffer* g_pxContext = nullptr;
 inline Tolva_MaterialResponse const* g_pxLastMaterialDrawn = nullptr;
+
+// The shader variation a material draws its decals with: its own shader
+// hash, with bit 43 when its mode word is 3.
+uint64_t GetShaderVariation(Tolva_MaterialResponse const& rxMaterial);
 }  // namespace Tolva_Apple_DeferredDecals

@@ -2,9 +2,11 @@
 
 #include "Tolva/Apple/Decals/Tolva_Platform_SkinDecal_Instance.h"
 #include "Tolva/Apple/Decals/Tolva_RUVO_DecalPassHooks.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Decals/Tolva_ObjectDecal_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -98,13 +100,14 @@ void Tolva_Platform_ObjectDecal_System::BeginDecalRendering()
 
 void Tolva_Platform_ObjectDecal_System::SetupRenderStateForAnimation(Tolva_Animation const* pxAnimation)
 {
-    mtl::MtlBufferAndOffset xBlock;
-    uint32_t uSize = 0;
-    if (!s_pxContext || !Tolva_RUVO_DecalPassHooks::s_pfnGetBoneBlock ||
-        !Tolva_RUVO_DecalPassHooks::s_pfnGetBoneBlock(*s_pxContext, pxAnimation, xBlock, uSize))
+    if (!s_pxContext || !pxAnimation || !pxAnimation->GetSkin())
         return;
+    // This frame's bone block (built by the first pass that needs it), then
+    // bound in group 0; a refused skin binds an empty slot.
+    Tolva_Platform_Animation_RenderCache& rxCache = pxAnimation->m_xRenderCache;
+    rxCache.UpdateAndBind(*s_pxContext, *pxAnimation, false);
     s_pxContext->CmdBeginBind(0, 0);
-    s_pxContext->CmdBindConstantBuffer_Unsafe(xBlock, uSize);
+    rxCache.UpdateAndBind(*s_pxContext, *pxAnimation, true);
 }
 
 void Tolva_Platform_ObjectDecal_System::BindDecalMaterial(mtl::DynamicConstantBuffer_Base const& rxConstants,
@@ -117,10 +120,7 @@ void Tolva_Platform_ObjectDecal_System::BindDecalMaterial(mtl::DynamicConstantBu
     s_pxContext->CmdBindConstantBuffer(rxConstants);
     if (pxPipeline)
         s_pxContext->CmdSetPipeline(*pxPipeline);
-    if (Tolva_RUVO_DecalPassHooks::s_pfnSetSingleMaterialConstants)
-        Tolva_RUVO_DecalPassHooks::s_pfnSetSingleMaterialConstants(*s_pxContext, 1, rxMaterial, false);
-    else
-        s_pxContext->CmdBeginBind(1, 0);
+    Tolva_RUVO_MaterialResponse_System::SetSingleMaterialConstants(*s_pxContext, 1, &rxMaterial, false);
 }
 
 void Tolva_Platform_ObjectDecal_System::FillDecalConstants(Tolva_ObjectDecal_Material const& rxMaterial, float fTime,

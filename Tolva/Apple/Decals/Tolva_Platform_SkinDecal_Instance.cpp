@@ -1,6 +1,5 @@
 #include "Tolva/Apple/Decals/Tolva_Platform_SkinDecal_Instance.h"
 
-#include "Tolva/Apple/Decals/Tolva_RUVO_DecalPassHooks.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_DynamicConstantBuffer.h"
@@ -292,16 +291,15 @@ uint32_t Tolva_Platform_SkinDecal_Instance::StateFinal::Render(uint32_t uSlot, T
         pxDecalMaterial ? Tolva_MaterialResponse_System::GetMaterial(pxDecalMaterial->m_uMaterialHash) : nullptr;
     if (!pxMaterial)
         return uPassed;
-    Tolva_RUVO_DecalMaterialTraits const xTraits = Tolva_RUVO_DecalPassHooks::GetTraits(*pxMaterial);
     mtl::Pipeline const* const pxPipeline =
-        System::GetPipeline(System::GetPipelineIndex(xTraits.m_iBlendMode == 2, pxMaterial->m_aiTextureSlots[1] != -1));
+        System::GetPipeline(System::GetPipelineIndex(pxMaterial->GetBlendMode() == 2, pxMaterial->m_aiTextureSlots[1] != -1));
     DecalConstants* const pxConstants = g_xDecalConstants.Update(*pxChild);
     if (!pxConstants)
         return uPassed;   // no uniform memory left: reported by the command buffer
     System::FillDecalConstants(*pxDecalMaterial, Tolva_Timers::s_fLocalScaledTime, pxConstants->m_afWords);
     System::BindDecalMaterial(g_xDecalConstants, pxPipeline, *pxMaterial);
     if (Tolva_MaterialResponse_System::s_pfnMaterialProjectContextCallback)
-        Tolva_MaterialResponse_System::s_pfnMaterialProjectContextCallback(xTraits.m_uProjectWord, 0xFFFFFFFFu);
+        Tolva_MaterialResponse_System::s_pfnMaterialProjectContextCallback(pxMaterial->GetProjectWord(), 0xFFFFFFFFu);
     if (mtl::Buffer* const pxVertexBuffer = System::GetVertexBufferIndex())
         pxChild->CmdSetVertexBuffer(*pxVertexBuffer, 0);
     if (mtl::Buffer* const pxIndexBuffer = System::GetIndexBufferIndex(m_pxIndexRing ? m_pxIndexRing->m_uNumber : 0))

@@ -691,6 +691,29 @@ void Tolva_RUVO_MaterialResponse_System::SetSkinMaterialConstants(
     SetTexturesForMaterial(rxBuffer, pxSecond, false);
 }
 
+template <class B>
+void Tolva_RUVO_MaterialResponse_System::SetDeferredDecalTexturesForMaterial(B& rxBuffer,
+                                                                             Tolva_MaterialResponse const* pxMaterial)
+{
+    for (uint32_t const uSlot : {0u, 1u, 3u, 8u, 9u})
+    {
+        if (pxMaterial)
+            BindTextureIndex(rxBuffer, pxMaterial->m_aiTextureSlots[uSlot], GetSampler(uSlot), false);
+        else
+            BindTextureIndex(rxBuffer, -1, GetBlankTextureSampler(), false);
+    }
+}
+
+template <class B>
+void Tolva_RUVO_MaterialResponse_System::SetDeferredDecalMaterialConstants(B& rxBuffer, uint32_t uGroup,
+                                                                           Tolva_MaterialResponse const* pxMaterial)
+{
+    rxBuffer.CmdBeginBind(uGroup, 0);
+    UpdateAndBindDynamicMaterialParameters(rxBuffer, pxMaterial, nullptr, nullptr);
+    BindMaterialPropertiesCB(rxBuffer, pxMaterial);
+    SetDeferredDecalTexturesForMaterial(rxBuffer, pxMaterial);
+}
+
 // Both kinds of command buffer.
 #define TOLVA_RUVO_MATERIAL_BINDINGS(B)                                                                                \
     template void Tolva_RUVO_MaterialResponse_System::BindTextureIndex(B&, int, Sampler, bool);                        \
@@ -722,7 +745,11 @@ void Tolva_RUVO_MaterialResponse_System::SetSkinMaterialConstants(
                                                                                Tolva_MaterialResponse const*, uint32_t); \
     template void Tolva_RUVO_MaterialResponse_System::SetSkinMaterialConstants(                                       \
         B&, uint32_t, Tolva_MaterialResponse const*, Tolva_MaterialResponse const*,                                    \
-        mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants> const&);
+        mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants> const&);                                       \
+    template void Tolva_RUVO_MaterialResponse_System::SetDeferredDecalTexturesForMaterial(B&,                         \
+                                                                                          Tolva_MaterialResponse const*); \
+    template void Tolva_RUVO_MaterialResponse_System::SetDeferredDecalMaterialConstants(B&, uint32_t,                 \
+                                                                                        Tolva_MaterialResponse const*);
 
 TOLVA_RUVO_MATERIAL_BINDINGS(mtl::CommandBuffer)
 TOLVA_RUVO_MATERIAL_BINDINGS(mtl::ChildCommandBuffer)

@@ -14,6 +14,8 @@
 //       properties, first textures, second properties, second textures
 //   SetSkinMaterialConstants: as dual, with slots 11 and 12 after the first
 //       material's slot 9
+//   SetDeferredDecalMaterialConstants: dynamic block, properties, textures
+//       (slots 0, 1, 3, 8, 9)
 //
 // A null material is legal (placeholders and the null material's block are
 // bound); slot 7 binds the grey placeholder while parallax mapping is off.
@@ -156,6 +158,13 @@ public:
     static void SetSkinMaterialConstants(B& rxBuffer, uint32_t uGroup, Tolva_MaterialResponse const* pxFirst,
                                          Tolva_MaterialResponse const* pxSecond,
                                          mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants> const& rxBlock);
+
+    // Deferred decals: slots 0, 1, 3, 8 and 9 with their samplers, or five
+    // blank textures without a material.
+    template <class B>
+    static void SetDeferredDecalTexturesForMaterial(B& rxBuffer, Tolva_MaterialResponse const* pxMaterial);
+    template <class B>
+    static void SetDeferredDecalMaterialConstants(B& rxBuffer, uint32_t uGroup, Tolva_MaterialResponse const* pxMaterial);
 
     // Fills a caller's block without binding: self-illumination as intensity
     // x colour, 0 at the sky word and 1.0 at the fog word. A null first

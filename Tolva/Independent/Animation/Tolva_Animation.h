@@ -28,7 +28,8 @@ public:
 
     Tolva_TextureAnimationController m_xTextureAnimationController;
     Tolva_Animation_MaterialCallback const* m_pxMaterialCallback = nullptr;
-    Tolva_Platform_Animation_RenderCache m_xRenderCache;
+    // Render state: built while recording, also for a const animation.
+    mutable Tolva_Platform_Animation_RenderCache m_xRenderCache;
 
 private:
     Tolva_Hierarchy_Skin const* m_pxSkin;

@@ -46,6 +46,8 @@ struct Tolva_MaterialResponse
     unsigned int GetBlendMode() const { return m_auParameters[0]; }  // 0 opaque, 1 or 2 translucent
     unsigned int GetModeWord() const { return m_auParameters[1]; }
     unsigned int GetMaterialKind() const { return m_auParameters[2]; }  // 1: water
+    // The game's own word for a material, handed to its decal hook.
+    unsigned int GetProjectWord() const { return m_auParameters[3]; }
     float GetParallaxScale() const { return m_afParameters[18]; }
     // The pair of shading values around the parallax scale in the record.
     float GetValue(unsigned int uIndex) const { return uIndex ? m_afParameters[27] : m_afParameters[0]; }

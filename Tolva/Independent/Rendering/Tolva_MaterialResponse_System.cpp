@@ -165,3 +165,17 @@ bool Tolva_MaterialResponse_TextureLineManager::Legacy_ReadFromChunkStream(unsig
     }
     return true;
 }
+
+unsigned long long Tolva_MaterialResponse_System::CombineShaderHashes(Tolva_MaterialResponse const* pxMaterial,
+                                                                      Tolva_MaterialResponse const* pxSecond,
+                                                                      bool bFlagA, bool bFlagB)
+{
+    unsigned long long uHash = pxMaterial ? pxMaterial->m_ullShaderBits : 0ull;
+    if (pxSecond)
+        uHash |= (pxSecond->m_ullShaderBits & 0x3FFFFFFull) << 1;
+    if (bFlagA)
+        uHash |= 0x10000000ull;
+    if (bFlagB && !(pxMaterial && (pxMaterial->m_uFlags & 1u)))
+        uHash |= 0x400000000ull;
+    return uHash & 0xFFFFFF9EFFFFC7FFull;
+}

@@ -40,6 +40,14 @@ public:
     static void GetSelfIlluminationModifier(Tolva_Animation const* pxAnimation, Tolva_MaterialResponse const* pxMaterial,
                                             float& rfIntensity, Tolva_RGBA& rxColour);
 
+    // A draw's shader variation from its material(s): the material's shader
+    // bits, the second material's low 26 bits shifted up one, 0x10000000 with
+    // flag A, 0x400000000 with flag B unless the material is a decal or
+    // cut-out (flags bit 0); then bits 11-13, 32, 37 and 38 cleared. Either
+    // material may be null.
+    static unsigned long long CombineShaderHashes(Tolva_MaterialResponse const* pxMaterial,
+                                                  Tolva_MaterialResponse const* pxSecond, bool bFlagA, bool bFlagB);
+
     // The platform's half: the GPU side of materials.
     static void Platform_Initialise();
     static void Platform_Shutdown();

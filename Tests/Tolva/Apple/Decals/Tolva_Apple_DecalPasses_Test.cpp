@@ -10,6 +10,8 @@
 #include "Tolva/Apple/Decals/Tolva_Platform_ObjectDecal_System.h"
 #include "Tolva/Apple/Decals/Tolva_Platform_SkinDecal_Instance.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Decals/Tolva_DecalSkinSource.h"
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
@@ -22,21 +24,6 @@ namespace tolva_apple_decalpasses_test
 {
 using MTL::CommandKind;
 
-// Material hash -> blend mode (hash & 0xF) as the material words tell it.
-Tolva_RUVO_DecalMaterialTraits Traits(Tolva_MaterialResponse const& rxMaterial)
-{
-    Tolva_RUVO_DecalMaterialTraits x;
-    x.m_iBlendMode = int(rxMaterial.m_uHash & 0xF);
-    x.m_uProjectWord = rxMaterial.m_uHash >> 8;
-    return x;
-}
-
-int g_iMaterialBlocks = 0;
-void CountMaterialBlocks(mtl::ChildCommandBuffer&, Tolva_MaterialResponse const*)
-{
-    ++g_iMaterialBlocks;
-}
-
 class Tolva_Apple_DeferredDecalsTest : public tolva_decalpass_testsupport::DecalPassFixture
 {
 protected:
@@ -46,9 +33,6 @@ protected:
         Tolva_DeferredDecals_System::Platform_Initialise();
         for (uint32_t u = 0; u < 4; ++u)
             Tolva_Apple_DeferredDecals::g_apxPipelines[u] = m_apxPipelines[u].get();
-        Tolva_RUVO_DecalPassHooks::s_pfnGetMaterialTraits = &Traits;
-        Tolva_RUVO_DecalPassHooks::s_pfnBindMaterialBlocks = &CountMaterialBlocks;
-        g_iMaterialBlocks = 0;
         Tolva_Viewport::s_iHeight = 1024;
     }
     void TearDown() override
@@ -74,11 +58,22 @@ protected:
 
 TEST_F(Tolva_Apple_DeferredDecalsTest, PipelinesAndMaterialsChangeOnlyWithTheMaterial)
 {
-    Tolva_MaterialResponse xWithSlot1, xWithoutSlot1, xBlendWithoutSlot1;
-    xWithSlot1.m_uHash = 0x100;            // blend mode 0, slot 1 filled: entry 1
-    xWithSlot1.m_aiTextureSlots[1] = 5;
-    xWithoutSlot1.m_uHash = 0x200;         // blend mode 0, slot 1 empty: entry 2
-    xBlendWithoutSlot1.m_uHash = 0x301;    // blend mode 1, slot 1 empty: entry 4
+    // Blend mode 0, slot 1 filled: entry 1; mode word 3 and shader bits the
+    // variation drops (11-13, 32) or keeps (0, 40).
+    Tolva_MaterialResponse xWithSlot1 = Material(0x100);
+    xWithSlot1.m_auParameters[1] = 3;
+    xWithSlot1.m_ullShaderBits = 0x3801ull | (1ull << 32) | (1ull << 40);
+    // Blend mode 0, slot 1 empty: entry 2.
+    Tolva_MaterialResponse xWithoutSlot1 = Material(0x200, kiFirstTexture + 13);
+    xWithoutSlot1.m_aiTextureSlots[1] = -1;
+    // Blend mode 1, slot 1 empty, no GPU properties of its own: entry 4.
+    Tolva_MaterialResponse xBlendWithoutSlot1 = xWithoutSlot1;
+    xBlendWithoutSlot1.m_uHash = 0x301;
+    xBlendWithoutSlot1.m_auParameters[0] = 1;
+    Tolva_RUVO_MaterialResponse_System::InitialiseMaterial(xWithSlot1);
+    Tolva_RUVO_MaterialResponse_System::InitialiseMaterial(xWithoutSlot1);
+    auto* const pxVariation = new MTL::RenderPipelineState;
+    m_apxPipelines[0]->m_xVariationStates[0x1ull | (1ull << 40) | (1ull << 43)] = pxVariation;
 
     EXPECT_FALSE(Tolva_DeferredDecals_System::Platform_RenderDecal(Decal(5), &xWithSlot1));   // no pass open
     Tolva_DeferredDecals_System::Platform_BeginRender();
@@ -87,13 +82,16 @@ TEST_F(Tolva_Apple_DeferredDecalsTest, PipelinesAndMaterialsChangeOnlyWithTheMat
         Tolva_DeferredDecal xDecal;
         Tolva_MaterialResponse const* pxMaterial;
         bool bDrawn;
+        float fTexels;   // albedo texels along the decal's extent
     };
+    float const fTexels = float(kuTextureSize);
     Step const axSteps[] = {
-        {Decal(5), &xWithSlot1, true},
-        {Decal(6), &xWithSlot1, true},             // same material: nothing set again
-        {Decal(-6), &xWithoutSlot1, true},         // behind the camera: still drawn
-        {Decal(7, 0.0f), &xBlendWithoutSlot1, false},   // no depth: refused
-        {Decal(7), &xBlendWithoutSlot1, true},
+        {Decal(5), &xWithSlot1, true, fTexels},
+        {Decal(6), &xWithSlot1, true, fTexels},             // same material: nothing set again
+        {Decal(-6), &xWithoutSlot1, true, fTexels},         // behind the camera: still drawn
+        {Decal(7, 0.0f), &xBlendWithoutSlot1, false, 0},    // no depth: refused
+        {Decal(7), &xBlendWithoutSlot1, true, fTexels},
+        {Decal(8), nullptr, true, 1.0f},                    // no material: blanks, entry 2
     };
     for (Step const& x : axSteps)
         EXPECT_EQ(x.bDrawn, Tolva_DeferredDecals_System::Platform_RenderDecal(x.xDecal, x.pxMaterial));
@@ -101,13 +99,12 @@ TEST_F(Tolva_Apple_DeferredDecalsTest, PipelinesAndMaterialsChangeOnlyWithTheMat
     EndPass();
 
     std::vector<MTL::Command> const axPipelines = Commands(CommandKind::SetPipeline);
-    ASSERT_EQ(3u, axPipelines.size());
-    EXPECT_EQ(State(0), axPipelines[0].p0);
-    EXPECT_EQ(State(1), axPipelines[1].p0);
-    EXPECT_EQ(State(3), axPipelines[2].p0);
-    EXPECT_EQ(3, g_iMaterialBlocks);
+    std::vector<void const*> apxPipelines;
+    for (MTL::Command const& x : axPipelines)
+        apxPipelines.push_back(x.p0);
+    EXPECT_EQ(apxPipelines, (std::vector<void const*>{State(0), pxVariation, State(1), State(3), State(1)}));
     std::vector<MTL::Command> const axDraws = Commands(CommandKind::DrawIndexed);
-    ASSERT_EQ(4u, axDraws.size());
+    ASSERT_EQ(5u, axDraws.size());
     for (MTL::Command const& x : axDraws)
     {
         EXPECT_EQ(36u, x.b);
@@ -119,29 +116,38 @@ TEST_F(Tolva_Apple_DeferredDecalsTest, PipelinesAndMaterialsChangeOnlyWithTheMat
     ASSERT_NE(nullptr, puCube);
     EXPECT_TRUE(std::equal(puCube, puCube + 36, Tolva_Apple_DeferredDecals::kauCubeIndices));
 
-    // Each draw's block (group 0: vertex buffer 1): position and texture level.
-    // No albedo texture here: 1 x 1 texels, 1,024 pixels high, 90 degrees.
-    float const afZ[4] = {5, 6, -6, 7};
-    float const afLevel[4] = {std::log2(5.0f / 1024), std::log2(6.0f / 1024), -1.0f, std::log2(7.0f / 1024)};
-    MTL::Buffer const* pxBlockBuffer = nullptr;
-    uint64_t uBlockOffset = 0;
+    // What each draw saw: the material in group 1 (dynamic block at buffer 5,
+    // properties at 6, textures of slots 0, 1, 3, 8, 9 from 0) and its own
+    // block in group 0 (buffer 1): position and texture level, for a decal 1
+    // unit wide, 1,024 pixels high, 90 degrees.
+    std::vector<DrawState> const axStates = StatesAtDraws();
+    ASSERT_EQ(5u, axStates.size());
     uint32_t uDraw = 0;
-    for (MTL::Command const& x : m_pxBuffer->GetMTLCommandBuffer()->StandIn_Commands())
+    for (Step const& x : axSteps)
     {
-        if (x.eKind == CommandKind::SetVertexBuffer && x.b == 1)
-            pxBlockBuffer = static_cast<MTL::Buffer const*>(x.p0);
-        if ((x.eKind == CommandKind::SetVertexBuffer || x.eKind == CommandKind::SetVertexBufferOffset) && x.b == 1)
-            uBlockOffset = x.a;
-        if (x.eKind != CommandKind::DrawIndexed)
+        if (!x.bDrawn)
             continue;
-        ASSERT_NE(nullptr, pxBlockBuffer);
-        float const* const pfBlock =
-            reinterpret_cast<float const*>(static_cast<uint8_t const*>(pxBlockBuffer->contents()) + uBlockOffset);
-        EXPECT_EQ(afZ[uDraw], pfBlock[6]) << uDraw;
-        EXPECT_FLOAT_EQ(afLevel[uDraw], pfBlock[7]) << uDraw;
-        ++uDraw;
+        SCOPED_TRACE(uDraw);
+        DrawState const& rxState = axStates[uDraw++];
+        ASSERT_TRUE(rxState.m_xBuffers.count(5) && rxState.m_xBuffers.count(1));
+        EXPECT_NE(nullptr, rxState.m_xBuffers.at(5).first);
+        EXPECT_NE(PropertiesOf(x.pxMaterial), rxState.m_xBuffers.at(5));
+        EXPECT_EQ(PropertiesOf(x.pxMaterial), rxState.m_xBuffers.at(6));
+        int const aiSlots[5] = {0, 1, 3, 8, 9};
+        for (uint64_t u = 0; u < 5; ++u)
+            EXPECT_EQ(SlotTexture(x.pxMaterial, aiSlots[u]), rxState.m_xTextures.at(u)) << "slot " << aiSlots[u];
+        EXPECT_EQ(0u, rxState.m_xTextures.count(5));
+
+        float const fZ = x.xDecal.m_xPosition.z;
+        float const fLevel = fZ <= 0.0f ? -1.0f : std::log2(fZ * x.fTexels / 1024.0f);
+        auto const& xBlock = rxState.m_xBuffers.at(1);
+        float const* const pfBlock = reinterpret_cast<float const*>(
+            static_cast<uint8_t const*>(static_cast<MTL::Buffer const*>(xBlock.first)->contents()) + xBlock.second);
+        EXPECT_EQ(fZ, pfBlock[6]);
+        EXPECT_FLOAT_EQ(fLevel, pfBlock[7]);
     }
-    EXPECT_EQ(4u, uDraw);
+    // The same material twice: its blocks and textures were sent once.
+    EXPECT_EQ(axStates[0].m_xBuffers.at(5), axStates[1].m_xBuffers.at(5));
 }
 
 // Skin decals: draws batched over the following instances of an animation.
@@ -152,23 +158,25 @@ protected:
     {
         DecalPassFixture::SetUp();
         Tolva_Timers::s_fLocalScaledTime = 10.0f;
+        Tolva_Platform_Animation_RenderCache::ResetBoneBuffer();
         Tolva_Platform_ObjectDecal_System::Initialise();
         for (uint32_t u = 0; u < 4; ++u)
             Tolva_Platform_ObjectDecal_System::s_apxPipelines[u] = m_apxPipelines[u].get();
+        // Slot 1 empty, blend mode 0: entry 1; the game's word 0x12.
         bool bExisted = false;
-        Tolva_MaterialResponse_System::CreateNewMaterial(0x1234, bExisted);
-        Tolva_RUVO_DecalPassHooks::s_pfnGetMaterialTraits = &Traits;
-        Tolva_RUVO_DecalPassHooks::s_pfnGetBoneBlock = [](mtl::ChildCommandBuffer&, Tolva_Animation const*,
-                                                         mtl::MtlBufferAndOffset&, uint32_t&) {
-            ++s_iBoneBlocks;
-            return true;
-        };
+        m_pxMaterial = Tolva_MaterialResponse_System::CreateNewMaterial(0x1234, bExisted);
+        *m_pxMaterial = Material(0x1234);
+        m_pxMaterial->m_aiTextureSlots[1] = -1;
+        m_pxMaterial->m_auParameters[3] = 0x12;
+        Tolva_RUVO_MaterialResponse_System::InitialiseMaterial(*m_pxMaterial);
         Tolva_MaterialResponse_System::s_pfnMaterialProjectContextCallback = [](unsigned int uWord, unsigned int uMask) {
             EXPECT_EQ(0x12u, uWord);
             EXPECT_EQ(0xFFFFFFFFu, uMask);
             ++s_iProjectCalls;
         };
-        s_iBoneBlocks = s_iProjectCalls = 0;
+        s_iProjectCalls = 0;
+        m_xBones.m_iNumBones = 0;
+        m_xAnimation.SetSkin(&m_xBones);
 
         // Ten triangles facing the decal: 30 vertices and 30 indices a decal.
         for (uint16_t u = 0; u < 30; ++u)
@@ -195,13 +203,15 @@ protected:
         Tolva_MaterialResponse_System::s_pfnMaterialProjectContextCallback = nullptr;
         DecalPassFixture::TearDown();
     }
-    Tolva_ObjectDecal_CreationParams Params(uint32_t uMaterial) const
+    Tolva_ObjectDecal_CreationParams Params(uint32_t uMaterial, Tolva_Animation const& rxAnimation) const
     {
-        return tolva_skindecal_testsupport::UnitCubeDecal(m_xSkin, uMaterial);
+        return tolva_skindecal_testsupport::UnitCubeDecal(m_xSkin, uMaterial, reinterpret_cast<uintptr_t>(&rxAnimation));
     }
 
-    static inline int s_iBoneBlocks = 0;
     static inline int s_iProjectCalls = 0;
+    Tolva_MaterialResponse* m_pxMaterial = nullptr;
+    Tolva_Hierarchy_Skin m_xBones;
+    Tolva_Animation m_xAnimation;
     std::vector<Tolva_DecalSkinVertex> m_axVertices;
     std::vector<uint16_t> m_auIndices;
     Tolva_DecalSkinStrip m_xStrip;
@@ -220,12 +230,12 @@ TEST_F(Tolva_Apple_SkinDecalPassTest, FollowingInstancesJoinTheDrawWhileTheyCont
 
     // Indices 0, 30, 60, 90, 120 in one ring.
     for (uint32_t const uMaterial : {uLong, uLong, uShort, uLong, uOther})
-        ASSERT_NE(nullptr, Tolva_ObjectDecal_System::CreateDecal(Params(uMaterial)));
+        ASSERT_NE(nullptr, Tolva_ObjectDecal_System::CreateDecal(Params(uMaterial, m_xAnimation)));
     Tolva_ObjectDecal_System::Update();
 
     Tolva_Timers::s_fLocalScaledTime = 11.0f;   // the third has expired
     Tolva_Platform_ObjectDecal_System::BeginDecalRendering();
-    Tolva_ObjectDecal_System::Render(reinterpret_cast<Tolva_Animation const*>(0x100));
+    Tolva_ObjectDecal_System::Render(&m_xAnimation);
     EndPass();
 
     // The first two in one draw (the expired third passed over), the fourth
@@ -245,7 +255,56 @@ TEST_F(Tolva_Apple_SkinDecalPassTest, FollowingInstancesJoinTheDrawWhileTheyCont
     std::vector<MTL::Command> const axPipelines = Commands(CommandKind::SetPipeline);
     ASSERT_EQ(1u, axPipelines.size());
     EXPECT_EQ(State(1), axPipelines[0].p0);
-    EXPECT_EQ(3, s_iBoneBlocks);
     EXPECT_EQ(3, s_iProjectCalls);
+
+    // Each draw saw the animation's bone block of this frame in group 0
+    // (buffer 1), its decal constants in group 0 stage 1 (buffer 2), and the
+    // single-material set-up in group 1: the material texture, then slots
+    // 0-4, 7, 8, 9 from texture 0, the dynamic block at 5, properties at 6.
+    Tolva_Platform_Animation_RenderCache const& rxCache = m_xAnimation.m_xRenderCache;
+    ASSERT_EQ(Tolva_Platform_Animation_RenderCache::GetBoneFrameCount(), rxCache.GetFrameStamp());
+    ASSERT_NE(nullptr, rxCache.GetBuffer());
+    std::vector<void const*> apxTextures = {
+        DeviceTexture(Tolva_RUVO_MaterialResponse_System::GetMaterialTextureIndex())};
+    for (int const iSlot : {0, 1, 2, 3, 4, 7, 8, 9})
+        apxTextures.push_back(SlotTexture(m_pxMaterial, iSlot));
+    std::vector<DrawState> const axStates = StatesAtDraws();
+    ASSERT_EQ(3u, axStates.size());
+    for (uint32_t u = 0; u < 3; ++u)
+    {
+        SCOPED_TRACE(u);
+        DrawState const& rxState = axStates[u];
+        ASSERT_TRUE(rxState.m_xBuffers.count(1) && rxState.m_xBuffers.count(2) && rxState.m_xBuffers.count(5));
+        EXPECT_EQ(std::make_pair(static_cast<void const*>(rxCache.GetBuffer()), uint64_t(rxCache.GetOffset())),
+                  rxState.m_xBuffers.at(1));
+        EXPECT_NE(rxState.m_xBuffers.at(1), rxState.m_xBuffers.at(2));
+        EXPECT_NE(nullptr, rxState.m_xBuffers.at(5).first);
+        EXPECT_NE(PropertiesOf(m_pxMaterial), rxState.m_xBuffers.at(5));
+        EXPECT_EQ(PropertiesOf(m_pxMaterial), rxState.m_xBuffers.at(6));
+        for (uint64_t uIndex = 0; uIndex < apxTextures.size(); ++uIndex)
+            EXPECT_EQ(apxTextures[uIndex], rxState.m_xTextures.at(uIndex)) << "texture " << uIndex;
+        EXPECT_EQ(0u, rxState.m_xTextures.count(apxTextures.size()));   // no slope texture
+    }
+}
+
+// An animation without a skin binds no bone block; its decals still draw.
+TEST_F(Tolva_Apple_SkinDecalPassTest, AnAnimationWithoutASkinBindsNoBoneBlock)
+{
+    Tolva_ObjectDecal_Material xMaterial;
+    xMaterial.m_uMaterialHash = 0x1234;
+    xMaterial.m_afDurations[0] = 3.0f;
+    uint32_t const uMaterial = Tolva_ObjectDecal_System::AddMaterial(xMaterial);
+    Tolva_Animation xBare;
+    ASSERT_NE(nullptr, Tolva_ObjectDecal_System::CreateDecal(Params(uMaterial, xBare)));
+    Tolva_ObjectDecal_System::Update();
+    Tolva_Platform_ObjectDecal_System::BeginDecalRendering();
+    Tolva_ObjectDecal_System::Render(&xBare);
+    EndPass();
+
+    std::vector<DrawState> const axStates = StatesAtDraws();
+    ASSERT_EQ(1u, axStates.size());
+    EXPECT_EQ(0u, axStates[0].m_xBuffers.count(1));
+    EXPECT_EQ(1u, axStates[0].m_xBuffers.count(2));
+    EXPECT_EQ(nullptr, xBare.m_xRenderCache.GetBuffer());
 }
 }  // namespace tolva_apple_decalpasses_test
