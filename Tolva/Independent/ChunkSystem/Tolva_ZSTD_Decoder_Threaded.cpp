@@ -66,6 +66,10 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
     m_uChunksDecompressed.store(0);
     m_uOutputProduced.store(0);
     m_uOutputConsumed.store(0);
+    m_uOutputWanted.store(0);
+    m_uHandOver.store(kHandOverNone);
+    m_uHandOverFilled.store(0);
+    m_uDrained = 0;
     m_uLoaderConsumed = m_uLoaderProduced = m_uLoaderPublished = 0;
     m_bStop.store(false);
     m_bReadFinished.store(false);
@@ -246,8 +250,10 @@ bool Tolva_ZSTD_Decoder_Threaded::WaitForOutputRoom(unsigned long long produced)
 {
     // Room for a whole block: the output runs up to a ring ahead of the
     // loader, so neither side waits on the other's every block.
+    // Output copied into a handed-over read counts as consumed.
     m_xRoomWake.WaitUntil([&] {
-        return produced - m_uOutputConsumed.load(std::memory_order_seq_cst) <= kOutputRingSize - kBlockMax ||
+        unsigned long long const uConsumed = m_uOutputConsumed.load(std::memory_order_seq_cst);
+        return produced - (uConsumed > m_uDrained ? uConsumed : m_uDrained) <= kOutputRingSize - kBlockMax ||
                m_bStop.load(std::memory_order_seq_cst);
     });
     return !m_bStop.load(std::memory_order_acquire);
@@ -261,7 +267,66 @@ void Tolva_ZSTD_Decoder_Threaded::Publish(unsigned long long& produced, unsigned
         std::memcpy(m_pOutputRing, m_pOutputRing + kOutputRingSize, uAt + bytes - kOutputRingSize);
     produced += bytes;
     m_uOutputProduced.store(produced, std::memory_order_seq_cst);
-    m_xOutputWake.Notify();
+    FillHandOver(produced);
+    // A loader that sleeps is woken once for what it waits for, not per block.
+    if (produced >= m_uOutputWanted.load(std::memory_order_seq_cst))
+        m_xOutputWake.Notify();
+}
+
+void Tolva_ZSTD_Decoder_Threaded::FillHandOver(unsigned long long produced)
+{
+    unsigned int uState = m_uHandOver.load(std::memory_order_seq_cst);
+    if (uState == kHandOverPosted && !m_uHandOver.compare_exchange_strong(uState, kHandOverTaken, std::memory_order_seq_cst))
+        return;   // taken back by the loader
+    if (uState != kHandOverPosted && uState != kHandOverTaken)
+        return;
+    unsigned int const uFilled = m_uHandOverFilled.load(std::memory_order_relaxed);
+    unsigned long long const uFrom = m_uHandOverFrom + uFilled;
+    if (produced <= uFrom)
+        return;
+    unsigned int const uWant = m_uHandOverSize - uFilled;
+    unsigned int const uTake = produced - uFrom < uWant ? static_cast<unsigned int>(produced - uFrom) : uWant;
+    unsigned int const uAt = static_cast<unsigned int>(uFrom % kOutputRingSize);
+    unsigned int const uFirst = uTake < kOutputRingSize - uAt ? uTake : kOutputRingSize - uAt;
+    std::memcpy(m_pHandOverDst + uFilled, m_pOutputRing + uAt, uFirst);
+    if (uTake > uFirst)
+        std::memcpy(m_pHandOverDst + uFilled + uFirst, m_pOutputRing, uTake - uFirst);
+    m_uDrained = uFrom + uTake;
+    m_uHandOverFilled.store(uFilled + uTake, std::memory_order_release);
+    if (uFilled + uTake == m_uHandOverSize)
+    {
+        m_uHandOver.store(kHandOverDone, std::memory_order_seq_cst);
+        m_xOutputWake.Notify();
+    }
+}
+
+unsigned int Tolva_ZSTD_Decoder_Threaded::HandOver(unsigned char* dst, unsigned int size, unsigned long long from)
+{
+    m_pHandOverDst = dst;
+    m_uHandOverSize = size;
+    m_uHandOverFrom = from;
+    m_uHandOverFilled.store(0, std::memory_order_relaxed);
+    // Blocks published for this read wake the loader only when it is whole.
+    m_uOutputWanted.store(~0ull, std::memory_order_seq_cst);
+    m_uHandOver.store(kHandOverPosted, std::memory_order_seq_cst);
+    unsigned int uState = kHandOverPosted;
+    // Output published before the decompress thread could see the read:
+    // take the read back and copy that output here instead.
+    if (m_uOutputProduced.load(std::memory_order_seq_cst) != from &&
+        m_uHandOver.compare_exchange_strong(uState, kHandOverNone, std::memory_order_seq_cst))
+        return 0;
+    m_xOutputWake.WaitUntil([&] {
+        return m_uHandOver.load(std::memory_order_seq_cst) == kHandOverDone ||
+               m_bDecompressFinished.load(std::memory_order_seq_cst);
+    });
+    // Decoding may have ended first: a read never taken is taken back; one
+    // taken keeps what was filled (the decompress thread has stopped).
+    uState = kHandOverPosted;
+    unsigned int const uFilled = m_uHandOver.compare_exchange_strong(uState, kHandOverNone, std::memory_order_seq_cst)
+                                     ? 0
+                                     : m_uHandOverFilled.load(std::memory_order_acquire);
+    m_uHandOver.store(kHandOverNone, std::memory_order_seq_cst);
+    return uFilled;
 }
 
 bool Tolva_ZSTD_Decoder_Threaded::DecodeFrameIntoRing(unsigned long long& position, unsigned long long& produced)
@@ -409,11 +474,28 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
             if (m_uLoaderProduced == uConsumed)
             {
                 // Nothing ready: hand back what was read, then wait unless
-                // the decompressor has gone.
+                // the decompressor has gone. The wait is for a good piece of
+                // output (the decompress thread then wakes it once, not for
+                // every block), never for more than the data still to come.
                 m_uLoaderConsumed = uConsumed;
                 PublishConsumed();
+                unsigned long long const uLeft = m_uUncompressedSize - uConsumed;
+                unsigned int const uRest = uLeft < size - uDelivered ? static_cast<unsigned int>(uLeft) : size - uDelivered;
+                if (pOut && uRest >= kHandOverMin)
+                {
+                    unsigned int const uFilled = HandOver(pOut + uDelivered, uRest, uConsumed);
+                    uDelivered += uFilled;
+                    uConsumed += uFilled;
+                    m_uLoaderConsumed = uConsumed;
+                    m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
+                    if (m_uLoaderProduced == uConsumed && m_bDecompressFinished.load(std::memory_order_acquire))
+                        break;   // finished: nothing more comes
+                    continue;
+                }
+                unsigned long long const uWanted = uConsumed + (uLeft < kWakeStep ? uLeft : kWakeStep);
+                m_uOutputWanted.store(uWanted, std::memory_order_seq_cst);
                 m_xOutputWake.WaitUntil([&] {
-                    return m_uOutputProduced.load(std::memory_order_seq_cst) != uConsumed ||
+                    return m_uOutputProduced.load(std::memory_order_seq_cst) >= uWanted ||
                            m_bDecompressFinished.load(std::memory_order_seq_cst);
                 });
                 m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);

@@ -12,7 +12,10 @@
 // the ring's start. A frame whose window does not fit is decoded by zstd's
 // streaming decoder (its own history buffer) in steps into the ring instead.
 // A block that straddles two input chunks is put together in a staging
-// buffer. Every counter has exactly one writer; a stage
+// buffer. A large read that finds no output ready is handed over: the loader
+// sleeps while the decompress thread copies each block, still in its own
+// cache, straight into the reader's memory (a core reading the ring right
+// behind the thread that writes it slows that thread's decoding markedly). Every counter has exactly one writer; a stage
 // that must wait sleeps on a wake-up (Tolva_Decoder_Wake) that the stage it
 // waits for sends. Each thread ends its part of an archive when the data is
 // done, on damage, or when End asks it to, and signals the job semaphore
@@ -39,6 +42,8 @@ public:
     static constexpr unsigned int kOutputRingSize = 0x400000 + 3 * kBlockMax;   // windows up to 4 MiB
     static constexpr unsigned int kStagingSize = kBlockMax + 0x100;  // one block with its header
     static constexpr unsigned int kPublishStep = 0x10000;            // the loader hands back room in 64 KiB steps
+    static constexpr unsigned int kWakeStep = 0x40000;               // a waiting loader is woken for 256 KiB at once
+    static constexpr unsigned int kHandOverMin = 0x10000;            // reads of 64 KiB and more are handed over
 
     Tolva_ZSTD_Decoder_Threaded();
     ~Tolva_ZSTD_Decoder_Threaded();
@@ -85,6 +90,13 @@ private:
     bool WaitForOutputRoom(unsigned long long produced);
     // Counts bytes just written at the ring position of produced and wakes the loader.
     void Publish(unsigned long long& produced, unsigned int bytes);
+    // Decompress thread: copies output up to produced into a read the loader
+    // handed over, and wakes the loader once the read is whole.
+    void FillHandOver(unsigned long long produced);
+    // Loading thread: hands the read over and sleeps until it is filled or
+    // decoding ends. Returns the bytes written to dst (0 when the read was
+    // taken back because output arrived meanwhile).
+    unsigned int HandOver(unsigned char* dst, unsigned int size, unsigned long long from);
     // One frame from the compressed position, block by block into the ring
     // or streamed; advances the position. False when decoding ends here.
     bool DecodeFrameIntoRing(unsigned long long& position, unsigned long long& produced);
@@ -119,6 +131,22 @@ private:
     std::atomic<unsigned int> m_uChunksDecompressed{ 0 };  // written by the decompress thread
     std::atomic<unsigned long long> m_uOutputProduced{ 0 };// written by the decompress thread
     std::atomic<unsigned long long> m_uOutputConsumed{ 0 };// written by the loading thread, in steps
+    // The produced total a waiting loader wants before it is woken: blocks
+    // published below it send no wake-up (written by the loading thread).
+    std::atomic<unsigned long long> m_uOutputWanted{ 0 };
+    // A read handed over: posted by the loader (which then only sleeps),
+    // taken and filled by the decompress thread, done when whole. The loader
+    // writes the read's place and size before posting; the decompress thread
+    // writes the count filled. Either side may end it: the loader takes back
+    // a read not yet taken, and a read taken when decoding ends keeps what
+    // was filled.
+    enum : unsigned int { kHandOverNone, kHandOverPosted, kHandOverTaken, kHandOverDone };
+    std::atomic<unsigned int> m_uHandOver{ kHandOverNone };
+    std::atomic<unsigned int> m_uHandOverFilled{ 0 };
+    unsigned char* m_pHandOverDst = nullptr;
+    unsigned int m_uHandOverSize = 0;
+    unsigned long long m_uHandOverFrom = 0;                // the produced total the read starts at
+    unsigned long long m_uDrained = 0;                     // decompress thread: output it copied out itself
     // The loading thread's own view: what it consumed, the produced total it
     // last saw, and what it last stored in m_uOutputConsumed.
     unsigned long long m_uLoaderConsumed = 0;

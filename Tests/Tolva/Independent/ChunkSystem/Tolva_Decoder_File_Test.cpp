@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -415,6 +416,38 @@ TEST_F(Tolva_Decoder_File_Test, ZstdReadPastTheEndReturnsWhatRemained)
     EXPECT_FALSE(decoder.HasFailed());
     decoder.End();
     Tolva_FileAccess::Close(handle);
+}
+
+TEST_F(Tolva_Decoder_File_Test, ZstdReadsOfEverySizeClassReadBackExactly)
+{
+    // Reads that find no output ready are either filled by the decompress
+    // thread (64 KiB and more) or wait for output in the ring (less); one
+    // read of the whole archive is larger than the output ring, so the
+    // thread must go on decoding into the ring while it fills that read.
+    Bytes const plain = Noise(10 << 20, 31);
+    m_xRoots.WriteBundleFile("sizes.tlx", Encode(TOLVA_COMPRESSION_ZSTD, plain));
+    for (unsigned int const piece : { unsigned(plain.size()), 0x10000u, 0xFFFFu, 300001u })
+    {
+        int const handle = Tolva_FileAccess::OpenRaw("sizes.tlx");
+        char magic[8];
+        ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+        Tolva_ZSTD_Decoder decoder;
+        ASSERT_TRUE(decoder.Begin(handle));
+        Bytes out(plain.size());
+        size_t at = 0;
+        while (at < out.size())
+        {
+            unsigned int const want = unsigned(std::min<size_t>(piece, out.size() - at));
+            unsigned int const got = decoder.Decompress(out.data() + at, want);
+            ASSERT_EQ(got, want) << "piece " << piece << " at " << at;
+            at += got;
+        }
+        EXPECT_TRUE(out == plain) << "piece " << piece;
+        EXPECT_EQ(decoder.Decompress(out.data(), piece), 0u);
+        EXPECT_FALSE(decoder.HasFailed());
+        decoder.End();
+        Tolva_FileAccess::Close(handle);
+    }
 }
 
 TEST_F(Tolva_Decoder_File_Test, ZstdDecoderServesArchiveAfterArchive)
