@@ -87,6 +87,13 @@ public:
     static void BindFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
     static void BindSSFrameConstantsCB(mtl::CommandBuffer& xBuffer);
     static void BindSSFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
+    // The screen-space block or the empty buffer at the running uniform bind
+    // point, for passes that lay out their own binding groups (an empty
+    // place when the block does not exist yet).
+    static void BindSSFrameConstantsAtBindPoint(mtl::CommandBuffer& xBuffer);
+    static void BindSSFrameConstantsAtBindPoint(mtl::ChildCommandBuffer& xBuffer);
+    static void BindEmptyCBAtBindPoint(mtl::CommandBuffer& xBuffer);
+    static void BindEmptyCBAtBindPoint(mtl::ChildCommandBuffer& xBuffer);
 
     // Device memory of every screen-sized target at the current sizes.
     static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice);
