@@ -18,6 +18,7 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
@@ -303,6 +304,15 @@ void Tolva_RUVO_Graphics::SetPhysicalAspectRatio()
                                                    static_cast<float>(s_xScreenSizeParams.m_uPhysicalHeight));
 }
 
+void Tolva_RUVO_Graphics::FitMenusToScreen(bool bClearViewportChange)
+{
+    Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(static_cast<float>(s_xScreenSizeParams.m_uPhysicalWidth),
+                                                          static_cast<float>(s_xScreenSizeParams.m_uPhysicalHeight));
+    if (bClearViewportChange)
+        Tolva_Viewport::s_bChanged = false;
+    Tolva_GUIMenu_System::NotifyVideoModeChange(false);
+}
+
 void Tolva_RUVO_Graphics::Initialise()
 {
     using namespace Tolva_Apple_Graphics_Local;
@@ -312,7 +322,7 @@ void Tolva_RUVO_Graphics::Initialise()
 
     FitViewportToBackBuffer();
     SetPhysicalAspectRatio();
-    Tolva_Viewport::s_bChanged = false;
+    FitMenusToScreen(true);
     SetGamma(Tolva_GraphicsOptions::s_xCurrentOptions.m_fBrightness);
     Tolva_RUVO_DRS::InitialiseTiming();
 
@@ -368,6 +378,10 @@ void Tolva_RUVO_Graphics::ResetBackBuffers()
         ShutdownBuffers(false);
         FitViewportToBackBuffer();
         SetPhysicalAspectRatio();
+        // The same horizontal view on the new screen shape.
+        if (float const fFOV = Tolva_Camera::GetHorizontalFieldOfView(); fFOV > 0.0f)
+            Tolva_Camera::SetHorizontalFieldOfView(fFOV, 1.0f);
+        FitMenusToScreen(false);
         Tolva_RUVO::FlushAllAndWaitForGPUs();
         Platform_PreBackbufferResize();
         InitialiseBuffers(false);

@@ -204,6 +204,10 @@ public:
 private:
     static void FitViewportToBackBuffer();
     static void SetPhysicalAspectRatio();
+    // The menus' virtual resolution for the physical screen, then the menus
+    // are told of the video mode (the viewport's change flag cleared first
+    // when asked).
+    static void FitMenusToScreen(bool bClearViewportChange);
     static inline bool s_bIsInitialised = false;
     static constexpr uint32_t kuMaxResChangeCallbacks = 32;
     static inline float s_fCurrentGamma = 1.0f;

@@ -3,6 +3,7 @@
 // the frame constant blocks, the clears and the copy to the back buffer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
@@ -86,6 +88,12 @@ protected:
         Tolva_RUVO_DRS::Initialise();
         Tolva_RUVO::s_bRequireFullMRTClear = false;
         Tolva_Render::s_bFoliageFade = false;
+        // Rebuilds set the camera's view for the screen shape.
+        *Tolva_Camera::s_pxCurrentCamera = Tolva_CameraData{};
+        Tolva_Camera::s_fPhysicalAspectRatio = 16.0f / 9.0f;
+        Tolva_GUIMenu_System::s_uViewportWidth = Tolva_GUIMenu_System::s_uViewportHeight = 0;
+        Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
+        Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
     }
     static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::s_pInterface->GetBucket(uOrder).size(); }
     void Frame(bool bDeferred, uint32_t uCopies)
@@ -215,6 +223,53 @@ TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCall
     }
     EXPECT_EQ(CountLines(L"does not fit"), 0u);
     Tolva_RUVO_Graphics::s_xScreenSizeParams.m_fSSMultiplier = 1.0f;
+}
+
+TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToTheScreen)
+{
+    // Start-up fitted the menus to the viewport already.
+    EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, 64u);
+    EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportHeight, 32u);
+    struct Case
+    {
+        uint32_t uPhysicalWidth, uPhysicalHeight;
+        uint32_t uWidth, uHeight;   // back buffer
+        float fHalfFOV;             // the camera's half horizontal view
+        float fVirtualWidth, fVirtualHeight;
+    } const axCases[] = {
+        {1024, 768, 48, 32, 0.6f, 1280, 960},
+        {2560, 1440, 64, 36, 0.6f, 1280, 720},
+        {3440, 1440, 40, 16, 0.9f, 1720, 720},
+        {1024, 768, 32, 24, 0.0f, 1280, 960},   // no view set: left alone
+    };
+    for (Case const& x : axCases)
+    {
+        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uPhysicalWidth = x.uPhysicalWidth;
+        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uPhysicalHeight = x.uPhysicalHeight;
+        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedWidth = x.uWidth;
+        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedHeight = x.uHeight;
+        Tolva_CameraData& rxCamera = *Tolva_Camera::s_pxCurrentCamera;
+        rxCamera.m_fHalfHorizontalFOV = x.fHalfFOV;
+        rxCamera.m_fVerticalProjectionFactor = 5.0f;
+        Tolva_RUVO_Graphics::ResetBackBuffers();
+
+        float const fAspect = static_cast<float>(x.uPhysicalWidth) / static_cast<float>(x.uPhysicalHeight);
+        EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalAspectRatio, fAspect);
+        EXPECT_FLOAT_EQ(rxCamera.m_fHalfHorizontalFOV, x.fHalfFOV);
+        if (x.fHalfFOV > 0.0f)
+        {
+            EXPECT_FLOAT_EQ(rxCamera.m_fAspectRatio, fAspect);
+            EXPECT_FLOAT_EQ(rxCamera.m_fHorizontalProjectionFactor, std::tan(x.fHalfFOV));
+            EXPECT_FLOAT_EQ(rxCamera.m_fVerticalProjectionFactor, std::tan(x.fHalfFOV) / fAspect);
+            EXPECT_FLOAT_EQ(rxCamera.m_fHalfVerticalFOV, std::atan(std::tan(x.fHalfFOV) / fAspect));
+        }
+        else
+            EXPECT_EQ(rxCamera.m_fVerticalProjectionFactor, 5.0f);
+        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.x, x.fVirtualWidth, 0.01f) << x.uPhysicalWidth;
+        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.y, x.fVirtualHeight, 0.01f) << x.uPhysicalWidth;
+        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, x.uWidth);
+        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.y, static_cast<float>(x.uHeight));
+    }
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, ClearsGoOutOnceAndAgainAfterAScaleIndexChange)
