@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DDS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
@@ -161,6 +162,46 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, TopMipsDroppedToTheTextureDetailOnlyForPlai
     EXPECT_EQ(xInfo.m_uDimension, 3u);
     ASSERT_TRUE(Parse(xArray.Header(), m_iRock, false, xInfo, uSkip));
     EXPECT_EQ(xInfo.m_uArraySize, 2u);
+}
+
+TEST_F(Tolva_RUVO_TextureLoaderTest, HalfSizeSwitchHalvesTheLimitOfNormalAndSpecularTextures)
+{
+    DDSImage xBig;
+    xBig.uWidth = xBig.uHeight = 4096;
+    xBig.uMips = 13;
+    xBig.xPixelFormat = kxDXT1;
+    struct Case
+    {
+        char const* szCommandLine;
+        unsigned int uFlags;   // texture-management flags of the slot
+        uint32_t uSide, uMips;
+    } const axCases[] = {
+        {"", 0x2, 1024, 11},
+        {"-HalfNormSpecTextureSizes", 0x0, 1024, 11},
+        {"-HalfNormSpecTextureSizes", 0x1, 1024, 11},
+        {"-HalfNormSpecTextureSizes", 0x2, 512, 10},
+        {"-HalfNormSpecTextureSizes", 0x4, 512, 10},
+        {"-HalfNormSpecTextureSizes", 0x6, 512, 10},
+    };
+    Tolva_Texture_Management::Texture* const pxRock = Tolva_Texture_Management::GetTexture(m_iRock);
+    ASSERT_NE(pxRock, nullptr);
+    unsigned int const uSavedFlags = pxRock->m_uFlags;
+    for (Case const& x : axCases)
+    {
+        SCOPED_TRACE(x.uFlags);
+        ASSERT_TRUE(Tolva_CommandLine::Initialise(x.szCommandLine));
+        pxRock->m_uFlags = x.uFlags;
+        Tolva_RUVO_SurfaceCreateInfo xInfo;
+        uint32_t uSkip = 0;
+        ASSERT_TRUE(Parse(xBig.Header(), m_iRock, false, xInfo, uSkip));
+        EXPECT_EQ(xInfo.m_uWidth, x.uSide) << x.szCommandLine;
+        EXPECT_EQ(xInfo.m_uMipCount, x.uMips) << x.szCommandLine;
+        // An image without a slot has no flags to halve by.
+        ASSERT_TRUE(Parse(xBig.Header(), -1, false, xInfo, uSkip, true));
+        EXPECT_EQ(xInfo.m_uWidth, 1024u) << x.szCommandLine;
+    }
+    pxRock->m_uFlags = uSavedFlags;
+    ASSERT_TRUE(Tolva_CommandLine::Initialise(""));
 }
 
 TEST_F(Tolva_RUVO_TextureLoaderTest, SRGBPromotesOnlyPlainFormatsThatHaveAnSRGBForm)
