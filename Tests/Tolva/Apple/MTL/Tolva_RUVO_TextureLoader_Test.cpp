@@ -328,6 +328,40 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, TexturesFromBuffersSkipDroppedMipsAndRefuse
         uDeviceSize));
 }
 
+TEST_F(Tolva_RUVO_TextureLoaderTest, ImageSizesPastFourGiBDoNotWrapIntoShortData)
+{
+    // Image sizes that are multiples of 4 GiB (0 in 32 bits) with a few bytes
+    // of data: refused as short, never made from the bytes that are there.
+    struct Case
+    {
+        char const* szWhy;
+        uint32_t uSide, uDxgi, uArraySize;
+    } const axCases[] = {
+        {"16384 x 16384 RGBA32F, one slice", 16384, 2, 1},
+        {"4096 x 4096 RGBA32F, 16 slices", 4096, 2, 16},
+        {"16384 x 16384 RGBA8, 4 slices", 16384, 28, 4},
+    };
+    for (Case const& x : axCases)
+    {
+        SCOPED_TRACE(x.szWhy);
+        DDSImage xImage;
+        xImage.uWidth = xImage.uHeight = x.uSide;
+        xImage.uMips = 1;
+        xImage.xPixelFormat = kxDX10;
+        xImage.uDxgi = x.uDxgi;
+        xImage.uArraySize = x.uArraySize;
+        std::vector<uint8_t> xBytes = xImage.Header();
+        Tolva_RUVO_SurfaceCreateInfo xHeaderInfo;
+        uint32_t uSkip = 0;
+        ASSERT_TRUE(Parse(xBytes, -1, false, xHeaderInfo, uSkip));   // the header itself is sound
+        xBytes.resize(xBytes.size() + 64, 0x5A);
+        uint32_t uDeviceSize = 7;
+        EXPECT_FALSE(Tolva_RUVO_TextureManager::CreateTextureFromBuffer(
+            -1, false, reinterpret_cast<char const*>(xBytes.data()), uint32_t(xBytes.size()), false, uDeviceSize));
+        EXPECT_EQ(uDeviceSize, 0u);
+    }
+}
+
 TEST_F(Tolva_RUVO_TextureLoaderTest, DeviceSizeFromAPlainOrACompressedHeader)
 {
     DDSImage xImage;
