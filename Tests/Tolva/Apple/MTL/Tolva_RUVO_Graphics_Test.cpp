@@ -345,6 +345,9 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
     ASSERT_NE(pxPipeline, nullptr);
     if (!pxPipeline->m_pxRenderPipelineState)   // the stand-in has no shader code for it
         pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+    // A first frame applies the start-up size request (the targets are made again).
+    Tolva_Render::BeginFrame();
+    Tolva_Render::EndFrame(true);
     MTL::Texture* const pxSpare = SetupTexture(Tolva_RUVO_Graphics::s_xRefractionTargetSetup, 0);
     ASSERT_NE(pxSpare, nullptr);
     std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxLit = Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex;
@@ -357,6 +360,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
         if (!bLit)
             Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex.reset();
         Tolva_Render::BeginFrame();
+        Tolva_RUVO_DRS::s_uScaleIndex = 0;   // the full-size images, whatever the frame's scale
         Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(33);
         EXPECT_TRUE(Tolva_RUVO_Graphics::s_bPostPFXHDRCopyDone);
         ASSERT_EQ(Bucket(33), 1u) << bLit;
