@@ -20,6 +20,21 @@
 
 namespace Tolva_Apple_MetalFX_Test
 {
+// The upscaler, the post-processing pair and the memory manager go, and the
+// device drops what it still holds; the stand-in supports both scalers again.
+void ReleaseUpscalerAndMemory(mtl::Device* pxDevice)
+{
+    Tolva_MetalFX::Platform_Shutdown();
+    Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0].Shutdown();
+    Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].Shutdown();
+    Tolva_RUVO_Graphics::ClearResChangeCallbacks();
+    MTLFX::StandIn_SetSupport(true, true);
+    if (pxDevice)
+        pxDevice->HandleOutOfMemory();
+    Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
+    Tolva_RUVO::GetMemoryMgr()->Shutdown();
+}
+
 // A device, the memory manager with room for both kinds of render target, two
 // post-processing targets of the largest render size and the upscaler.
 class Tolva_Apple_MetalFXTest : public mtl_TestSupport::FrameFixture
@@ -43,14 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        Tolva_MetalFX::Platform_Shutdown();
-        Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0].Shutdown();
-        Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].Shutdown();
-        Tolva_RUVO_Graphics::ClearResChangeCallbacks();
-        MTLFX::StandIn_SetSupport(true, true);
-        m_pxDevice->HandleOutOfMemory();
-        Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
-        Tolva_RUVO::GetMemoryMgr()->Shutdown();
+        ReleaseUpscalerAndMemory(m_pxDevice.get());
         Tolva_RUVO_DRS::Initialise();
         FrameFixture::TearDown();
     }
@@ -206,15 +214,7 @@ protected:
     }
     void TearDown() override
     {
-        Tolva_MetalFX::Platform_Shutdown();
-        Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0].Shutdown();
-        Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].Shutdown();
-        Tolva_RUVO_Graphics::ClearResChangeCallbacks();
-        MTLFX::StandIn_SetSupport(true, true);
-        if (m_pxDevice)
-            m_pxDevice->HandleOutOfMemory();
-        Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
-        Tolva_RUVO::GetMemoryMgr()->Shutdown();
+        ReleaseUpscalerAndMemory(m_pxDevice.get());
         DeviceFixture::TearDown();
     }
 };
@@ -254,12 +254,7 @@ TEST_F(Tolva_Apple_MetalFXPoolTest, TheIntermediateTargetFitsThePoolTheDeviceMak
         EXPECT_EQ(CountLines(L"MetalFX"), 0u) << x.bSpatial << x.bTemporal;
         EXPECT_EQ(MTL::StandIn_ErrorCount(), uDeviceErrors);
 
-        Tolva_MetalFX::Platform_Shutdown();
-        for (uint32_t u = 0; u < 2; ++u)
-            Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[u].Shutdown();
-        Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
-        m_pxDevice->HandleOutOfMemory();
-        Tolva_RUVO::GetMemoryMgr()->Shutdown();
+        ReleaseUpscalerAndMemory(m_pxDevice.get());
     }
 }
 }  // namespace Tolva_Apple_MetalFX_Test
