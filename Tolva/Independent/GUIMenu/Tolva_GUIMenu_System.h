@@ -8,9 +8,8 @@
 // Threads: main thread only (the engine's life cycle and frame steps), and
 // the thread that loads archives for the registry.
 
-#include "Tolva/Independent/Core/Tolva_Vector.h"
-
 class Tolva_ControlMap;
+class Tolva_Vector_2;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_GUIMenu_Root;
 
@@ -126,11 +125,12 @@ public:
     // that size, with no offset. Nothing when the size is the one stored.
     static void NotifyVideoModeChange(bool bRenderTarget);
 
-    static inline Tolva_Vector_2 s_xVirtualResolution{0.0f, 0.0f};
-    static inline Tolva_Vector_2 s_xVirtualScreenScale{0.0f, 0.0f};
+    // (0, 0) at first (Tolva_Vector.h for the type).
+    static Tolva_Vector_2 s_xVirtualResolution;
+    static Tolva_Vector_2 s_xVirtualScreenScale;
     static inline bool s_bAutoMenuSizesSet = false;
-    static inline Tolva_Vector_2 s_xAutoMenuSizeDims{0.0f, 0.0f};
-    static inline Tolva_Vector_2 s_xAutoMenuOffsetDims{0.0f, 0.0f};
+    static Tolva_Vector_2 s_xAutoMenuSizeDims;
+    static Tolva_Vector_2 s_xAutoMenuOffsetDims;
     // The viewport size the menus use.
     static inline unsigned int s_uViewportWidth = 0;
     static inline unsigned int s_uViewportHeight = 0;

@@ -2,6 +2,7 @@
 // its scale to the viewport and the auto-sized menu area.
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
@@ -15,6 +16,11 @@ void ResolutionChanged()
     Tolva_ControlMapping_CursorPosition::GUIResolutionChanged();
 }
 }  // namespace Tolva_GUIMenu_System_Screen_Local
+
+Tolva_Vector_2 Tolva_GUIMenu_System::s_xVirtualResolution{0.0f, 0.0f};
+Tolva_Vector_2 Tolva_GUIMenu_System::s_xVirtualScreenScale{0.0f, 0.0f};
+Tolva_Vector_2 Tolva_GUIMenu_System::s_xAutoMenuSizeDims{0.0f, 0.0f};
+Tolva_Vector_2 Tolva_GUIMenu_System::s_xAutoMenuOffsetDims{0.0f, 0.0f};
 
 bool Tolva_GUIMenu_System::HasVirtualResolution()
 {

@@ -19,6 +19,7 @@
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"

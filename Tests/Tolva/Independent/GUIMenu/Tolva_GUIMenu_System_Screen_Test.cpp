@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
