@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "Tolva/Apple/MTL/mtl_DeferredDeleteResource.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 
 namespace MTL
 {
@@ -58,7 +59,7 @@ public:
     static uint32_t GetScaleCount();
     ScaleEntry const& GetEntry(uint32_t uScale) const { return m_axEntries[uScale < kuMaxScales ? uScale : 0]; }
     // The entry users take now.
-    ScaleEntry const& GetCurrentEntry() const;
+    ScaleEntry const& GetCurrentEntry() const { return GetEntry(m_bFollowsDRS ? Tolva_RUVO_DRS::GetCurrentIndex() : 0); }
     bool FollowsDynamicResolution() const { return m_bFollowsDRS; }
     bool IsMemoryless() const { return m_bMemoryless; }
 
