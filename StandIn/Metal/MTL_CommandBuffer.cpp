@@ -112,8 +112,7 @@ uint64_t Word(void const* p) { return reinterpret_cast<uintptr_t>(p); }
 uint64_t Word(float f) { return std::bit_cast<uint32_t>(f); }
 uint64_t Word(double d) { return std::bit_cast<uint64_t>(d); }
 
-// The largest command and the size of a log chunk, in words.
-constexpr size_t kuMaxCommandWords = 1 + kuViewportWords + kuScissorWords + 12;
+// The size of a log chunk, in words.
 constexpr size_t kuChunkWords = 16 * 1024;
 // Spare chunks a queue keeps for its next buffers (4 MiB).
 constexpr size_t kuMaxSpareChunks = 32;
