@@ -9,11 +9,13 @@
 // buffer's encoders share its log (one is open at a time); each render
 // encoder of a parallel pass has a log of its own, and the list shows them
 // after the pass's opening in the order they were made (the order the device
-// runs them in). The Command list is built when it is asked for. At commit the copies of its
-// blit encoders are carried out on the resources' memory and the drawables
-// are presented; then the buffer completes, running its completion handlers
-// on the queue's completion thread, or inline in commit when the queue was
-// made inline (StandIn_SetInlineCompletion, for tests).
+// runs them in). The Command list is built when it is asked for.
+//
+// At commit the copies of its blit encoders are carried out on the resources'
+// memory and the drawables are presented; then the buffer completes, running
+// its completion handlers on the queue's completion thread, or inline in
+// commit when the queue was made inline (StandIn_SetInlineCompletion, for
+// tests).
 //
 // A queue holds at most the number of unfinished buffers it was made with;
 // asking for one more reports and answers null.
