@@ -135,7 +135,7 @@ void BM_BindThroughCaches(benchmark::State& xState)
             xBuffer.CmdDraw(1);
         }
         xBuffer.EndRecording();
-        benchmark::DoNotOptimize(xBuffer.GetMTLCommandBuffer()->StandIn_Commands().size());
+        benchmark::DoNotOptimize(xBuffer.GetMTLCommandBuffer()->StandIn_CommandCount());
     }
     xState.SetItemsProcessed(static_cast<int64_t>(xState.iterations()) * kuDraws);
 }
@@ -177,7 +177,7 @@ void BM_BindEveryCallToTheEncoder(benchmark::State& xState)
             xBuffer.CmdDraw(1);
         }
         xBuffer.EndRecording();
-        benchmark::DoNotOptimize(xBuffer.GetMTLCommandBuffer()->StandIn_Commands().size());
+        benchmark::DoNotOptimize(xBuffer.GetMTLCommandBuffer()->StandIn_CommandCount());
     }
     xState.SetItemsProcessed(static_cast<int64_t>(xState.iterations()) * kuDraws);
 }

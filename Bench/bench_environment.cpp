@@ -79,6 +79,7 @@ void RecordPass(benchmark::State& xState, bool bChanging)
     Scene& xScene = GetScene();
     mtl::CommandBuffer xParent("Deferred", xScene.m_xDevice, mtl::CommandBufferSize::Huge, mtl::kSubResourceRenderer,
                                mtl::CommandType::Render);
+    size_t uCommands = 0;
     for (auto _ : xState)
     {
         xParent.ResetUniformBuffer();
@@ -101,9 +102,11 @@ void RecordPass(benchmark::State& xState, bool bChanging)
         Front::Platform_PostRenderCleanup(Front::TOLVA_ENV_RENDER_OPAQUE);
         xChild.EndChildEncoding();
         xParent.EndRecording(false, false, false);
-        benchmark::DoNotOptimize(xParent.GetMTLCommandBuffer()->StandIn_Commands().size());
+        uCommands = xParent.GetMTLCommandBuffer()->StandIn_CommandCount();
+        benchmark::DoNotOptimize(uCommands);
     }
     xState.SetItemsProcessed(static_cast<int64_t>(xState.iterations()) * kuStrips);
+    xState.counters["commands"] = static_cast<double>(uCommands);
 }
 
 void BM_OpaqueStrips_OnePair(benchmark::State& xState) { RecordPass(xState, false); }

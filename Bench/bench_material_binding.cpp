@@ -49,6 +49,7 @@ void RecordStrips(benchmark::State& xState, uint32_t uStripsPerPair)
     Scene& xScene = GetScene();
     mtl::CommandBuffer xBuffer("Bench", xScene.m_xDevice, mtl::CommandBufferSize::Huge, mtl::kSubResourceRenderer,
                                mtl::CommandType::Render);
+    size_t uCommands = 0;
     for (auto _ : xState)
     {
         xBuffer.ResetUniformBuffer();
@@ -65,9 +66,11 @@ void RecordStrips(benchmark::State& xState, uint32_t uStripsPerPair)
             xBuffer.CmdDraw(1);
         }
         xBuffer.EndRecording();
-        benchmark::DoNotOptimize(xBuffer.GetMTLCommandBuffer()->StandIn_Commands().size());
+        uCommands = xBuffer.GetMTLCommandBuffer()->StandIn_CommandCount();
+        benchmark::DoNotOptimize(uCommands);
     }
     xState.SetItemsProcessed(static_cast<int64_t>(xState.iterations()) * kuStrips);
+    xState.counters["commands"] = static_cast<double>(uCommands);
 }
 
 void BM_StripsWithOnePair(benchmark::State& xState) { RecordStrips(xState, 0); }

@@ -1,6 +1,7 @@
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 
 #include <condition_variable>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <thread>
@@ -12,8 +13,183 @@ namespace MTL_CommandBuffer_Local
 namespace
 {
 using ull = unsigned long long;
+using MTL::CommandKind;
+
+// Operand fields a command kind carries, in the order their words follow its
+// header: a .. g, p0, p1, fa, fb, fc (one word each), the viewport (six
+// words) and the scissor rectangle (four).
+enum Field : uint32_t
+{
+    kA = 1u << 0, kB = 1u << 1, kC = 1u << 2, kD = 1u << 3, kE = 1u << 4, kF = 1u << 5, kG = 1u << 6,
+    kP0 = 1u << 7, kP1 = 1u << 8, kFA = 1u << 9, kFB = 1u << 10, kFC = 1u << 11,
+    kViewport = 1u << 12, kScissor = 1u << 13,
+};
+constexpr uint32_t kuFieldCount = 14;
+constexpr uint32_t kuViewportWords = 6;
+constexpr uint32_t kuScissorWords = 4;
+
+constexpr uint32_t FieldsOf(CommandKind eKind)
+{
+    switch (eKind)
+    {
+    case CommandKind::RenderPass:
+    case CommandKind::ParallelRenderPass:
+    case CommandKind::SetCullMode:
+    case CommandKind::SetFrontFacingWinding:
+    case CommandKind::SetTriangleFillMode:
+    case CommandKind::SetDepthClipMode:
+    case CommandKind::SetStencilReferenceValue:
+    case CommandKind::ExternalWork:
+        return kA;
+    case CommandKind::ComputePass:
+    case CommandKind::BlitPass:
+    case CommandKind::EndEncoding:
+        return 0;
+    case CommandKind::SetViewport:
+        return kViewport;
+    case CommandKind::SetScissor:
+        return kScissor;
+    case CommandKind::SetPipeline:
+    case CommandKind::UpdateFence:
+    case CommandKind::PresentDrawable:
+    case CommandKind::SetDepthStencilState:
+    case CommandKind::SetComputePipeline:
+        return kP0;
+    case CommandKind::SetVertexBuffer:
+    case CommandKind::SetFragmentBuffer:
+    case CommandKind::SetTileBuffer:
+    case CommandKind::SetComputeBuffer:
+        return kA | kB | kP0;
+    case CommandKind::SetFragmentTexture:
+    case CommandKind::SetFragmentSamplerState:
+    case CommandKind::SetComputeTexture:
+        return kB | kP0;
+    case CommandKind::Draw:
+        return kA | kB | kC | kD | kE;
+    case CommandKind::DrawIndexed:
+        return kA | kB | kC | kD | kE | kF | kG | kP0;
+    case CommandKind::MemoryBarrier:
+    case CommandKind::SetThreadgroupMemoryLength:
+        return kA | kB | kC;
+    case CommandKind::WaitForFence:
+        return kA | kP0;
+    case CommandKind::DispatchThreads:
+        return kA | kB | kC | kD | kE | kF;
+    case CommandKind::DispatchThreadsPerTile:
+    case CommandKind::SetVertexBufferOffset:
+    case CommandKind::SetFragmentBufferOffset:
+    case CommandKind::SetTileBufferOffset:
+    case CommandKind::SetComputeBufferOffset:
+        return kA | kB;
+    case CommandKind::CopyBufferToBuffer:
+        return kA | kB | kC | kP0 | kP1;
+    case CommandKind::CopyBufferToTexture:
+        return kA | kB | kC | kD | kE | kF | kG | kP0 | kP1;
+    case CommandKind::CopyTextureToTexture:
+        return kP0 | kP1;
+    case CommandKind::SetDepthBias:
+        return kFA | kFB | kFC;
+    }
+    return 0;
+}
+
+constexpr size_t WordsOf(uint32_t uFields)
+{
+    size_t uWords = 0;
+    for (uint32_t u = 0; u < kuFieldCount; ++u)
+        if (uFields & (1u << u))
+            uWords += (1u << u) == kViewport ? kuViewportWords : (1u << u) == kScissor ? kuScissorWords : 1;
+    return uWords;
+}
+
+// Words of a command: a header (kind, encoder index) and its operands.
+constexpr uint64_t Header(CommandKind eKind, int iEncoder)
+{
+    return static_cast<uint64_t>(eKind) | static_cast<uint64_t>(static_cast<uint32_t>(iEncoder)) << 32;
+}
+uint64_t Word(uint64_t u) { return u; }
+uint64_t Word(void const* p) { return reinterpret_cast<uintptr_t>(p); }
+uint64_t Word(float f) { return std::bit_cast<uint32_t>(f); }
+uint64_t Word(double d) { return std::bit_cast<uint64_t>(d); }
+
+// The size of a log chunk, in words.
+constexpr size_t kuChunkWords = 16 * 1024;
+// Spare chunks a queue keeps for its next buffers (4 MiB).
+constexpr size_t kuMaxSpareChunks = 32;
+
+// Reads one command of the log at puWords; answers the words it took.
+size_t Decode(uint64_t const* puWords, MTL::Command& rxCommand)
+{
+    CommandKind const eKind = static_cast<CommandKind>(puWords[0] & 0xFFFFFFFFu);
+    rxCommand = MTL::Command{eKind};
+    rxCommand.iEncoder = static_cast<int>(static_cast<uint32_t>(puWords[0] >> 32));
+    uint32_t const uFields = FieldsOf(eKind);
+    size_t uAt = 1;
+    uint64_t* const apuWords[] = {&rxCommand.a, &rxCommand.b, &rxCommand.c, &rxCommand.d,
+                                  &rxCommand.e, &rxCommand.f, &rxCommand.g};
+    for (uint32_t u = 0; u < 7; ++u)
+        if (uFields & (1u << u))
+            *apuWords[u] = puWords[uAt++];
+    if (uFields & kP0)
+        rxCommand.p0 = reinterpret_cast<void const*>(static_cast<uintptr_t>(puWords[uAt++]));
+    if (uFields & kP1)
+        rxCommand.p1 = reinterpret_cast<void const*>(static_cast<uintptr_t>(puWords[uAt++]));
+    float* const apfFloats[] = {&rxCommand.fa, &rxCommand.fb, &rxCommand.fc};
+    for (uint32_t u = 0; u < 3; ++u)
+        if (uFields & (kFA << u))
+            *apfFloats[u] = std::bit_cast<float>(static_cast<uint32_t>(puWords[uAt++]));
+    if (uFields & kViewport)
+    {
+        double* const apdViewport[] = {&rxCommand.xViewport.originX, &rxCommand.xViewport.originY,
+                                       &rxCommand.xViewport.width,   &rxCommand.xViewport.height,
+                                       &rxCommand.xViewport.znear,   &rxCommand.xViewport.zfar};
+        for (double* pd : apdViewport)
+            *pd = std::bit_cast<double>(puWords[uAt++]);
+    }
+    if (uFields & kScissor)
+        for (uint64_t* pu : {&rxCommand.xScissor.x, &rxCommand.xScissor.y, &rxCommand.xScissor.width,
+                             &rxCommand.xScissor.height})
+            *pu = puWords[uAt++];
+    return uAt;
+}
 }  // namespace
 }  // namespace MTL_CommandBuffer_Local
+
+struct MTL::CommandChunkPool
+{
+    std::mutex xMutex;
+    std::vector<uint64_t*> apuSpare;
+    ~CommandChunkPool()
+    {
+        for (uint64_t* pu : apuSpare)
+            delete[] pu;
+    }
+    uint64_t* Take()
+    {
+        {
+            std::lock_guard<std::mutex> xLock(xMutex);
+            if (!apuSpare.empty())
+            {
+                uint64_t* const pu = apuSpare.back();
+                apuSpare.pop_back();
+                return pu;
+            }
+        }
+        return new uint64_t[MTL_CommandBuffer_Local::kuChunkWords];
+    }
+    void Give(uint64_t* pu)
+    {
+        {
+            std::lock_guard<std::mutex> xLock(xMutex);
+            if (apuSpare.size() < MTL_CommandBuffer_Local::kuMaxSpareChunks)
+            {
+                apuSpare.push_back(pu);
+                return;
+            }
+        }
+        delete[] pu;
+    }
+};
 
 struct MTL::CommandBuffer::Completion
 {
@@ -30,8 +206,11 @@ struct MTL::CommandQueue::Worker
 };
 
 // ---------------------------------------------------------------------------
-bool MTL::CommandEncoder::Record(Command xCommand, char const* szWhat)
+template <MTL::CommandKind eKind, class... Words>
+bool MTL::CommandEncoder::Record(char const* szWhat, Words... axWords)
 {
+    using namespace MTL_CommandBuffer_Local;
+    static_assert(sizeof...(Words) == WordsOf(FieldsOf(eKind)), "operand words of the command kind");
     if (m_bEnded)
     {
         StandIn_ReportError("%s recorded after endEncoding", szWhat);
@@ -42,15 +221,14 @@ bool MTL::CommandEncoder::Record(Command xCommand, char const* szWhat)
         StandIn_ReportError("%s recorded into a committed command buffer", szWhat);
         return false;
     }
-    xCommand.iEncoder = m_iIndex;
-    std::lock_guard<std::mutex> xLock(m_pxBuffer->m_xMutex);
-    m_pxBuffer->m_axCommands.push_back(xCommand);
+    uint64_t const auWords[] = {Header(eKind, m_iIndex), Word(axWords)...};
+    m_pxBuffer->Append(*m_pxLog, auWords, sizeof auWords / sizeof auWords[0]);
     return true;
 }
 
 void MTL::CommandEncoder::endEncoding()
 {
-    if (!Record({CommandKind::EndEncoding}, "endEncoding"))
+    if (!Record<CommandKind::EndEncoding>("endEncoding"))
         return;
     m_bEnded = true;
     std::lock_guard<std::mutex> xLock(m_pxBuffer->m_xMutex);
@@ -58,118 +236,96 @@ void MTL::CommandEncoder::endEncoding()
         m_pxBuffer->m_pxOpen = nullptr;
 }
 
-void MTL::RenderCommandEncoder::setViewport(Viewport const& xViewport)
+void MTL::RenderCommandEncoder::setViewport(Viewport const& x)
 {
-    Command xCommand{CommandKind::SetViewport};
-    xCommand.xViewport = xViewport;
-    Record(xCommand, "setViewport");
+    Record<CommandKind::SetViewport>("setViewport", x.originX, x.originY, x.width, x.height, x.znear, x.zfar);
 }
 
-void MTL::RenderCommandEncoder::setScissorRect(ScissorRect const& xRect)
+void MTL::RenderCommandEncoder::setScissorRect(ScissorRect const& x)
 {
-    Command xCommand{CommandKind::SetScissor};
-    xCommand.xScissor = xRect;
-    Record(xCommand, "setScissorRect");
+    Record<CommandKind::SetScissor>("setScissorRect", x.x, x.y, x.width, x.height);
 }
 
 void MTL::RenderCommandEncoder::setRenderPipelineState(RenderPipelineState* pxState)
 {
-    Command xCommand{CommandKind::SetPipeline};
-    xCommand.p0 = pxState;
-    if (Record(xCommand, "setRenderPipelineState"))
+    if (Record<CommandKind::SetPipeline>("setRenderPipelineState", static_cast<void const*>(pxState)))
         m_pxPipeline = pxState;
 }
 
 void MTL::RenderCommandEncoder::setVertexBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex)
 {
-    Command xCommand{CommandKind::SetVertexBuffer, uOffset, uIndex};
-    xCommand.p0 = pxBuffer;
-    Record(xCommand, "setVertexBuffer");
+    Record<CommandKind::SetVertexBuffer>("setVertexBuffer", uOffset, uIndex, static_cast<void const*>(pxBuffer));
 }
 
 void MTL::RenderCommandEncoder::setFragmentBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex)
 {
-    Command xCommand{CommandKind::SetFragmentBuffer, uOffset, uIndex};
-    xCommand.p0 = pxBuffer;
-    Record(xCommand, "setFragmentBuffer");
+    Record<CommandKind::SetFragmentBuffer>("setFragmentBuffer", uOffset, uIndex, static_cast<void const*>(pxBuffer));
 }
 
 void MTL::RenderCommandEncoder::setFragmentTexture(Texture* pxTexture, uint64_t uIndex)
 {
-    Command xCommand{CommandKind::SetFragmentTexture, 0, uIndex};
-    xCommand.p0 = pxTexture;
-    Record(xCommand, "setFragmentTexture");
+    Record<CommandKind::SetFragmentTexture>("setFragmentTexture", uIndex, static_cast<void const*>(pxTexture));
 }
 
 void MTL::RenderCommandEncoder::setVertexBufferOffset(uint64_t uOffset, uint64_t uIndex)
 {
-    Record({CommandKind::SetVertexBufferOffset, uOffset, uIndex}, "setVertexBufferOffset");
+    Record<CommandKind::SetVertexBufferOffset>("setVertexBufferOffset", uOffset, uIndex);
 }
 
 void MTL::RenderCommandEncoder::setFragmentBufferOffset(uint64_t uOffset, uint64_t uIndex)
 {
-    Record({CommandKind::SetFragmentBufferOffset, uOffset, uIndex}, "setFragmentBufferOffset");
+    Record<CommandKind::SetFragmentBufferOffset>("setFragmentBufferOffset", uOffset, uIndex);
 }
 
 void MTL::RenderCommandEncoder::setTileBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex)
 {
-    Command xCommand{CommandKind::SetTileBuffer, uOffset, uIndex};
-    xCommand.p0 = pxBuffer;
-    Record(xCommand, "setTileBuffer");
+    Record<CommandKind::SetTileBuffer>("setTileBuffer", uOffset, uIndex, static_cast<void const*>(pxBuffer));
 }
 
 void MTL::RenderCommandEncoder::setTileBufferOffset(uint64_t uOffset, uint64_t uIndex)
 {
-    Record({CommandKind::SetTileBufferOffset, uOffset, uIndex}, "setTileBufferOffset");
+    Record<CommandKind::SetTileBufferOffset>("setTileBufferOffset", uOffset, uIndex);
 }
 
 void MTL::RenderCommandEncoder::setFragmentSamplerState(SamplerState* pxState, uint64_t uIndex)
 {
-    Command xCommand{CommandKind::SetFragmentSamplerState, 0, uIndex};
-    xCommand.p0 = pxState;
-    Record(xCommand, "setFragmentSamplerState");
+    Record<CommandKind::SetFragmentSamplerState>("setFragmentSamplerState", uIndex, static_cast<void const*>(pxState));
 }
 
 void MTL::RenderCommandEncoder::setDepthStencilState(DepthStencilState* pxState)
 {
-    Command xCommand{CommandKind::SetDepthStencilState};
-    xCommand.p0 = pxState;
-    if (Record(xCommand, "setDepthStencilState") && pxState)
-        pxState->retain();
+    if (Record<CommandKind::SetDepthStencilState>("setDepthStencilState", static_cast<void const*>(pxState)) && pxState)
+        m_pxBuffer->Hold(pxState);
 }
 
 void MTL::RenderCommandEncoder::setCullMode(CullMode eMode)
 {
-    Record({CommandKind::SetCullMode, static_cast<uint64_t>(eMode)}, "setCullMode");
+    Record<CommandKind::SetCullMode>("setCullMode", static_cast<uint64_t>(eMode));
 }
 
 void MTL::RenderCommandEncoder::setFrontFacingWinding(Winding eWinding)
 {
-    Record({CommandKind::SetFrontFacingWinding, static_cast<uint64_t>(eWinding)}, "setFrontFacingWinding");
+    Record<CommandKind::SetFrontFacingWinding>("setFrontFacingWinding", static_cast<uint64_t>(eWinding));
 }
 
 void MTL::RenderCommandEncoder::setTriangleFillMode(TriangleFillMode eMode)
 {
-    Record({CommandKind::SetTriangleFillMode, static_cast<uint64_t>(eMode)}, "setTriangleFillMode");
+    Record<CommandKind::SetTriangleFillMode>("setTriangleFillMode", static_cast<uint64_t>(eMode));
 }
 
 void MTL::RenderCommandEncoder::setDepthBias(float fBias, float fSlopeScale, float fClamp)
 {
-    Command xCommand{CommandKind::SetDepthBias};
-    xCommand.fa = fBias;
-    xCommand.fb = fSlopeScale;
-    xCommand.fc = fClamp;
-    Record(xCommand, "setDepthBias");
+    Record<CommandKind::SetDepthBias>("setDepthBias", fBias, fSlopeScale, fClamp);
 }
 
 void MTL::RenderCommandEncoder::setDepthClipMode(DepthClipMode eMode)
 {
-    Record({CommandKind::SetDepthClipMode, static_cast<uint64_t>(eMode)}, "setDepthClipMode");
+    Record<CommandKind::SetDepthClipMode>("setDepthClipMode", static_cast<uint64_t>(eMode));
 }
 
 void MTL::RenderCommandEncoder::setStencilReferenceValue(uint32_t uValue)
 {
-    Record({CommandKind::SetStencilReferenceValue, uValue}, "setStencilReferenceValue");
+    Record<CommandKind::SetStencilReferenceValue>("setStencilReferenceValue", static_cast<uint64_t>(uValue));
 }
 
 void MTL::RenderCommandEncoder::drawPrimitives(PrimitiveType ePrimitive, uint64_t uVertexStart, uint64_t uVertexCount,
@@ -180,8 +336,8 @@ void MTL::RenderCommandEncoder::drawPrimitives(PrimitiveType ePrimitive, uint64_
         StandIn_ReportError("draw without a render pipeline state");
         return;
     }
-    Record({CommandKind::Draw, static_cast<uint64_t>(ePrimitive), uVertexStart, uVertexCount, uInstances, uBaseInstance},
-           "drawPrimitives");
+    Record<CommandKind::Draw>("drawPrimitives", static_cast<uint64_t>(ePrimitive), uVertexStart, uVertexCount,
+                              uInstances, uBaseInstance);
 }
 
 void MTL::RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType ePrimitive, uint64_t uIndexCount, IndexType eType,
@@ -200,38 +356,31 @@ void MTL::RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType ePrimitive, 
         StandIn_ReportError("indexed draw reads past its index buffer");
         return;
     }
-    Command xCommand{CommandKind::DrawIndexed,
-                     static_cast<uint64_t>(ePrimitive),
-                     uIndexCount,
-                     static_cast<uint64_t>(eType),
-                     uIndexBufferOffset,
-                     uInstances,
-                     static_cast<uint64_t>(iBaseVertex),
-                     uBaseInstance};
-    xCommand.p0 = pxIndexBuffer;
-    Record(xCommand, "drawIndexedPrimitives");
+    Record<CommandKind::DrawIndexed>("drawIndexedPrimitives", static_cast<uint64_t>(ePrimitive), uIndexCount,
+                                     static_cast<uint64_t>(eType), uIndexBufferOffset, uInstances,
+                                     static_cast<uint64_t>(iBaseVertex), uBaseInstance,
+                                     static_cast<void const*>(pxIndexBuffer));
 }
 
 void MTL::RenderCommandEncoder::memoryBarrier(unsigned uScope, unsigned uAfter, unsigned uBefore)
 {
-    Record({CommandKind::MemoryBarrier, uScope, uAfter, uBefore}, "memoryBarrier");
+    Record<CommandKind::MemoryBarrier>("memoryBarrier", static_cast<uint64_t>(uScope), static_cast<uint64_t>(uAfter),
+                                       static_cast<uint64_t>(uBefore));
 }
 
 void MTL::RenderCommandEncoder::waitForFence(Fence* pxFence, unsigned uStages)
 {
-    Command xCommand{CommandKind::WaitForFence, uStages};
-    xCommand.p0 = pxFence;
-    Record(xCommand, "waitForFence");
+    Record<CommandKind::WaitForFence>("waitForFence", static_cast<uint64_t>(uStages), static_cast<void const*>(pxFence));
 }
 
 void MTL::RenderCommandEncoder::dispatchThreadsPerTile(Size xSize)
 {
-    Record({CommandKind::DispatchThreadsPerTile, xSize.width, xSize.height}, "dispatchThreadsPerTile");
+    Record<CommandKind::DispatchThreadsPerTile>("dispatchThreadsPerTile", xSize.width, xSize.height);
 }
 
 void MTL::RenderCommandEncoder::setThreadgroupMemoryLength(uint64_t uLength, uint64_t uOffset, uint64_t uIndex)
 {
-    Record({CommandKind::SetThreadgroupMemoryLength, uLength, uOffset, uIndex}, "setThreadgroupMemoryLength");
+    Record<CommandKind::SetThreadgroupMemoryLength>("setThreadgroupMemoryLength", uLength, uOffset, uIndex);
 }
 
 MTL::RenderCommandEncoder* MTL::ParallelRenderCommandEncoder::renderCommandEncoder()
@@ -242,7 +391,8 @@ MTL::RenderCommandEncoder* MTL::ParallelRenderCommandEncoder::renderCommandEncod
         return nullptr;
     }
     std::lock_guard<std::mutex> xLock(m_xMutex);
-    RenderCommandEncoder* const pxChild = new RenderCommandEncoder(m_pxBuffer, m_iIndex);
+    RenderCommandEncoder* const pxChild =
+        new RenderCommandEncoder(m_pxBuffer, m_pxBuffer->AddParallelLog(m_iIndex), m_iIndex);
     m_apxChildren.push_back(pxChild);
     return pxChild;
 }
@@ -255,35 +405,28 @@ MTL::ParallelRenderCommandEncoder::~ParallelRenderCommandEncoder()
 
 void MTL::ComputeCommandEncoder::dispatchThreads(Size xThreads, Size xThreadsPerGroup)
 {
-    Record({CommandKind::DispatchThreads, xThreads.width, xThreads.height, xThreads.depth, xThreadsPerGroup.width,
-            xThreadsPerGroup.height, xThreadsPerGroup.depth},
-           "dispatchThreads");
+    Record<CommandKind::DispatchThreads>("dispatchThreads", xThreads.width, xThreads.height, xThreads.depth,
+                                         xThreadsPerGroup.width, xThreadsPerGroup.height, xThreadsPerGroup.depth);
 }
 
 void MTL::ComputeCommandEncoder::setBuffer(Buffer* pxBuffer, uint64_t uOffset, uint64_t uIndex)
 {
-    Command xCommand{CommandKind::SetComputeBuffer, uOffset, uIndex};
-    xCommand.p0 = pxBuffer;
-    Record(xCommand, "setBuffer");
+    Record<CommandKind::SetComputeBuffer>("setBuffer", uOffset, uIndex, static_cast<void const*>(pxBuffer));
 }
 
 void MTL::ComputeCommandEncoder::setBufferOffset(uint64_t uOffset, uint64_t uIndex)
 {
-    Record({CommandKind::SetComputeBufferOffset, uOffset, uIndex}, "setBufferOffset");
+    Record<CommandKind::SetComputeBufferOffset>("setBufferOffset", uOffset, uIndex);
 }
 
 void MTL::ComputeCommandEncoder::setTexture(Texture* pxTexture, uint64_t uIndex)
 {
-    Command xCommand{CommandKind::SetComputeTexture, 0, uIndex};
-    xCommand.p0 = pxTexture;
-    Record(xCommand, "setTexture");
+    Record<CommandKind::SetComputeTexture>("setTexture", uIndex, static_cast<void const*>(pxTexture));
 }
 
 void MTL::ComputeCommandEncoder::setComputePipelineState(ComputePipelineState* pxState)
 {
-    Command xCommand{CommandKind::SetComputePipeline};
-    xCommand.p0 = pxState;
-    Record(xCommand, "setComputePipelineState");
+    Record<CommandKind::SetComputePipeline>("setComputePipelineState", static_cast<void const*>(pxState));
 }
 
 void MTL::BlitCommandEncoder::copyFromBuffer(Buffer* pxSource, uint64_t uSourceOffset, Buffer* pxDestination,
@@ -298,14 +441,14 @@ void MTL::BlitCommandEncoder::copyFromBuffer(Buffer* pxSource, uint64_t uSourceO
                             static_cast<ull>(uSourceOffset), static_cast<ull>(uDestinationOffset));
         return;
     }
-    Command xCommand{CommandKind::CopyBufferToBuffer, uSourceOffset, uDestinationOffset, uSize};
-    xCommand.p0 = pxSource;
-    xCommand.p1 = pxDestination;
-    if (Record(xCommand, "copyFromBuffer"))
-    {
-        pxSource->retain();
-        pxDestination->retain();
-    }
+    if (!Record<CommandKind::CopyBufferToBuffer>("copyFromBuffer", uSourceOffset, uDestinationOffset, uSize,
+                                                 static_cast<void const*>(pxSource),
+                                                 static_cast<void const*>(pxDestination)))
+        return;
+    m_pxBuffer->Hold(pxSource);
+    m_pxBuffer->Hold(pxDestination);
+    m_pxBuffer->AddWork({CommandKind::CopyBufferToBuffer, pxSource, pxDestination, uSourceOffset, uDestinationOffset,
+                         uSize});
 }
 
 void MTL::BlitCommandEncoder::copyFromBuffer(Buffer* pxSource, uint64_t uSourceOffset, uint64_t uBytesPerRow,
@@ -324,13 +467,9 @@ void MTL::BlitCommandEncoder::copyFromBuffer(Buffer* pxSource, uint64_t uSourceO
         StandIn_ReportError("buffer-to-texture copy is out of bounds");
         return;
     }
-    (void)uBytesPerImage;
-    Command xCommand{CommandKind::CopyBufferToTexture, uSourceOffset, uBytesPerRow, uBytesPerImage, uSlice, uLevel};
-    xCommand.p0 = pxSource;
-    xCommand.p1 = pxDestination;
-    xCommand.f = xOrigin.x;
-    xCommand.g = xOrigin.y;
-    Record(xCommand, "copyFromBuffer");
+    Record<CommandKind::CopyBufferToTexture>("copyFromBuffer", uSourceOffset, uBytesPerRow, uBytesPerImage, uSlice,
+                                             uLevel, xOrigin.x, xOrigin.y, static_cast<void const*>(pxSource),
+                                             static_cast<void const*>(pxDestination));
 }
 
 void MTL::BlitCommandEncoder::copyFromTexture(Texture* pxSource, Texture* pxDestination)
@@ -341,56 +480,134 @@ void MTL::BlitCommandEncoder::copyFromTexture(Texture* pxSource, Texture* pxDest
         StandIn_ReportError("texture copy between textures of different size or format");
         return;
     }
-    Command xCommand{CommandKind::CopyTextureToTexture};
-    xCommand.p0 = pxSource;
-    xCommand.p1 = pxDestination;
-    if (Record(xCommand, "copyFromTexture"))
-    {
-        pxSource->retain();
-        pxDestination->retain();
-    }
+    if (!Record<CommandKind::CopyTextureToTexture>("copyFromTexture", static_cast<void const*>(pxSource),
+                                                   static_cast<void const*>(pxDestination)))
+        return;
+    m_pxBuffer->Hold(pxSource);
+    m_pxBuffer->Hold(pxDestination);
+    m_pxBuffer->AddWork({CommandKind::CopyTextureToTexture, pxSource, pxDestination, 0, 0, 0});
 }
 
 void MTL::BlitCommandEncoder::updateFence(Fence* pxFence)
 {
-    Command xCommand{CommandKind::UpdateFence};
-    xCommand.p0 = pxFence;
-    Record(xCommand, "updateFence");
+    Record<CommandKind::UpdateFence>("updateFence", static_cast<void const*>(pxFence));
 }
 
 // ---------------------------------------------------------------------------
 MTL::CommandBuffer::CommandBuffer(CommandQueue* pxQueue)
     : NS::Object("MTLCommandBuffer"), m_pxQueue(pxQueue), m_pxCounters(pxQueue->m_pxCounters),
-      m_pxCompletion(std::make_unique<Completion>())
+      m_pxChunkPool(pxQueue->m_pxChunkPool), m_pxCompletion(std::make_unique<Completion>())
 {
 }
 
 MTL::CommandBuffer::~CommandBuffer()
 {
-    for (Command const& xCommand : m_axCommands)
-    {
-        bool const bHeld = xCommand.eKind == CommandKind::CopyBufferToBuffer ||
-                           xCommand.eKind == CommandKind::CopyTextureToTexture ||
-                           xCommand.eKind == CommandKind::PresentDrawable ||
-                           (xCommand.eKind == CommandKind::SetDepthStencilState && xCommand.p0);
-        if (bHeld)
-        {
-            static_cast<NS::Object*>(const_cast<void*>(xCommand.p0))->release();
-            if (xCommand.p1)
-                static_cast<NS::Object*>(const_cast<void*>(xCommand.p1))->release();
-        }
-    }
+    for (NS::Object* pxObject : m_apxHeld)
+        pxObject->release();
+    for (CommandLog::Chunk const& xChunk : m_xLog.axChunks)
+        m_pxChunkPool->Give(xChunk.puWords);
+    for (std::unique_ptr<CommandLog> const& pxLog : m_apxParallelLogs)
+        for (CommandLog::Chunk const& xChunk : pxLog->axChunks)
+            m_pxChunkPool->Give(xChunk.puWords);
     for (CommandEncoder* pxEncoder : m_apxEncoders)
         pxEncoder->release();
     if (m_eStatus.load() == CommandBufferStatus::NotEnqueued)
         --m_pxCounters->uUnfinished;
 }
 
+void MTL::CommandBuffer::Append(CommandLog& rxLog, uint64_t const* puWords, size_t uWords)
+{
+    using namespace MTL_CommandBuffer_Local;
+    if (static_cast<size_t>(rxLog.puChunkEnd - rxLog.puWrite) < uWords)
+    {
+        if (!rxLog.axChunks.empty())
+            rxLog.axChunks.back().uUsed = kuChunkWords - static_cast<size_t>(rxLog.puChunkEnd - rxLog.puWrite);
+        uint64_t* const puChunk = m_pxChunkPool->Take();
+        rxLog.axChunks.push_back({puChunk, 0});
+        rxLog.puWrite = puChunk;
+        rxLog.puChunkEnd = puChunk + kuChunkWords;
+    }
+    for (size_t u = 0; u < uWords; ++u)
+        rxLog.puWrite[u] = puWords[u];
+    rxLog.puWrite += uWords;
+    ++rxLog.uCount;
+}
+
+MTL::CommandLog* MTL::CommandBuffer::AddParallelLog(int iPass)
+{
+    std::lock_guard<std::mutex> xLock(m_xMutex);
+    m_apxParallelLogs.push_back(std::make_unique<CommandLog>());
+    m_apxParallelLogs.back()->iParallelPass = iPass;
+    return m_apxParallelLogs.back().get();
+}
+
+void MTL::CommandBuffer::Hold(NS::Object* pxObject)
+{
+    pxObject->retain();
+    std::lock_guard<std::mutex> xLock(m_xMutex);
+    m_apxHeld.push_back(pxObject);
+}
+
+void MTL::CommandBuffer::AddWork(Work const& xWork)
+{
+    std::lock_guard<std::mutex> xLock(m_xMutex);
+    m_axWork.push_back(xWork);
+}
+
+void MTL::CommandBuffer::Decode(CommandLog const& rxLog) const
+{
+    for (size_t uChunk = 0; uChunk < rxLog.axChunks.size(); ++uChunk)
+    {
+        uint64_t const* const puWords = rxLog.axChunks[uChunk].puWords;
+        size_t const uUsed = uChunk + 1 == rxLog.axChunks.size() ? static_cast<size_t>(rxLog.puWrite - puWords)
+                                                                 : rxLog.axChunks[uChunk].uUsed;
+        for (size_t uAt = 0; uAt < uUsed;)
+        {
+            m_axDecoded.emplace_back(CommandKind::EndEncoding);
+            uAt += MTL_CommandBuffer_Local::Decode(puWords + uAt, m_axDecoded.back());
+            // A parallel pass's render encoders follow its opening.
+            if (&rxLog == &m_xLog && m_axDecoded.back().eKind == CommandKind::ParallelRenderPass)
+            {
+                int const iPass = m_axDecoded.back().iEncoder;
+                for (std::unique_ptr<CommandLog> const& pxLog : m_apxParallelLogs)
+                    if (pxLog->iParallelPass == iPass)
+                        Decode(*pxLog);
+            }
+        }
+    }
+}
+
+std::vector<MTL::Command> const& MTL::CommandBuffer::StandIn_Commands() const
+{
+    std::lock_guard<std::mutex> xLock(m_xMutex);
+    size_t uCount = m_xLog.uCount;
+    for (std::unique_ptr<CommandLog> const& pxLog : m_apxParallelLogs)
+        uCount += pxLog->uCount;
+    if (uCount != m_axDecoded.size())
+    {
+        m_axDecoded.clear();
+        m_axDecoded.reserve(uCount);
+        Decode(m_xLog);
+    }
+    return m_axDecoded;
+}
+
+size_t MTL::CommandBuffer::StandIn_CommandCount() const
+{
+    std::lock_guard<std::mutex> xLock(m_xMutex);
+    size_t uCount = m_xLog.uCount;
+    for (std::unique_ptr<CommandLog> const& pxLog : m_apxParallelLogs)
+        uCount += pxLog->uCount;
+    return uCount;
+}
+
 bool MTL::CommandBuffer::StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat)
 {
     if (!fnWork || !CanOpen(szWhat))
         return false;
-    m_axCommands.push_back(Command{CommandKind::ExternalWork, m_afnExternal.size()});
+    uint64_t const auWords[] = {MTL_CommandBuffer_Local::Header(CommandKind::ExternalWork, 0), m_afnExternal.size()};
+    Append(m_xLog, auWords, 2);
+    AddWork({CommandKind::ExternalWork, nullptr, nullptr, m_afnExternal.size(), 0, 0});
     m_afnExternal.push_back(std::move(fnWork));
     return true;
 }
@@ -423,9 +640,10 @@ MTL::RenderCommandEncoder* MTL::CommandBuffer::renderCommandEncoder(RenderPassDe
     if (!CanOpen("render encoder"))
         return nullptr;
     m_axPasses.push_back(xDesc);
-    m_axCommands.push_back({CommandKind::RenderPass, m_axPasses.size() - 1});
-    m_axCommands.back().iEncoder = static_cast<int>(m_apxEncoders.size());
-    return Open(new RenderCommandEncoder(this, static_cast<int>(m_apxEncoders.size())));
+    int const iIndex = static_cast<int>(m_apxEncoders.size());
+    uint64_t const auWords[] = {MTL_CommandBuffer_Local::Header(CommandKind::RenderPass, iIndex), m_axPasses.size() - 1};
+    Append(m_xLog, auWords, 2);
+    return Open(new RenderCommandEncoder(this, &m_xLog, iIndex));
 }
 
 MTL::ParallelRenderCommandEncoder* MTL::CommandBuffer::parallelRenderCommandEncoder(RenderPassDescriptor const& xDesc)
@@ -433,27 +651,31 @@ MTL::ParallelRenderCommandEncoder* MTL::CommandBuffer::parallelRenderCommandEnco
     if (!CanOpen("parallel render encoder"))
         return nullptr;
     m_axPasses.push_back(xDesc);
-    m_axCommands.push_back({CommandKind::ParallelRenderPass, m_axPasses.size() - 1});
-    m_axCommands.back().iEncoder = static_cast<int>(m_apxEncoders.size());
-    return Open(new ParallelRenderCommandEncoder(this, static_cast<int>(m_apxEncoders.size())));
+    int const iIndex = static_cast<int>(m_apxEncoders.size());
+    uint64_t const auWords[] = {MTL_CommandBuffer_Local::Header(CommandKind::ParallelRenderPass, iIndex),
+                                m_axPasses.size() - 1};
+    Append(m_xLog, auWords, 2);
+    return Open(new ParallelRenderCommandEncoder(this, &m_xLog, iIndex));
 }
 
 MTL::BlitCommandEncoder* MTL::CommandBuffer::blitCommandEncoder()
 {
     if (!CanOpen("blit encoder"))
         return nullptr;
-    m_axCommands.push_back({CommandKind::BlitPass});
-    m_axCommands.back().iEncoder = static_cast<int>(m_apxEncoders.size());
-    return Open(new BlitCommandEncoder(this, static_cast<int>(m_apxEncoders.size())));
+    int const iIndex = static_cast<int>(m_apxEncoders.size());
+    uint64_t const uHeader = MTL_CommandBuffer_Local::Header(CommandKind::BlitPass, iIndex);
+    Append(m_xLog, &uHeader, 1);
+    return Open(new BlitCommandEncoder(this, &m_xLog, iIndex));
 }
 
 MTL::ComputeCommandEncoder* MTL::CommandBuffer::computeCommandEncoder()
 {
     if (!CanOpen("compute encoder"))
         return nullptr;
-    m_axCommands.push_back({CommandKind::ComputePass});
-    m_axCommands.back().iEncoder = static_cast<int>(m_apxEncoders.size());
-    return Open(new ComputeCommandEncoder(this, static_cast<int>(m_apxEncoders.size())));
+    int const iIndex = static_cast<int>(m_apxEncoders.size());
+    uint64_t const uHeader = MTL_CommandBuffer_Local::Header(CommandKind::ComputePass, iIndex);
+    Append(m_xLog, &uHeader, 1);
+    return Open(new ComputeCommandEncoder(this, &m_xLog, iIndex));
 }
 
 void MTL::CommandBuffer::presentDrawable(CA::MetalDrawable* pxDrawable)
@@ -463,10 +685,11 @@ void MTL::CommandBuffer::presentDrawable(CA::MetalDrawable* pxDrawable)
         StandIn_ReportError("presentDrawable without a drawable or after commit");
         return;
     }
-    Command xCommand{CommandKind::PresentDrawable};
-    xCommand.p0 = pxDrawable;
-    pxDrawable->retain();
-    m_axCommands.push_back(xCommand);
+    uint64_t const auWords[] = {MTL_CommandBuffer_Local::Header(CommandKind::PresentDrawable, 0),
+                                MTL_CommandBuffer_Local::Word(static_cast<void const*>(pxDrawable))};
+    Append(m_xLog, auWords, 2);
+    Hold(pxDrawable);
+    AddWork({CommandKind::PresentDrawable, pxDrawable, nullptr, 0, 0, 0});
 }
 
 void MTL::CommandBuffer::addCompletedHandler(CompletedHandler pfnHandler, void* pContext)
@@ -497,28 +720,28 @@ void MTL::CommandBuffer::commit()
 
 void MTL::CommandBuffer::Execute()
 {
-    for (Command const& xCommand : m_axCommands)
+    for (Work const& xWork : m_axWork)
     {
-        switch (xCommand.eKind)
+        switch (xWork.eKind)
         {
         case CommandKind::CopyBufferToBuffer:
-            std::memmove(static_cast<Buffer const*>(xCommand.p1)->StandIn_Memory() + xCommand.b,
-                         static_cast<Buffer const*>(xCommand.p0)->StandIn_Memory() + xCommand.a, xCommand.c);
+            std::memmove(static_cast<Buffer const*>(xWork.p1)->StandIn_Memory() + xWork.b,
+                         static_cast<Buffer const*>(xWork.p0)->StandIn_Memory() + xWork.a, xWork.c);
             break;
         case CommandKind::CopyTextureToTexture:
         {
-            Texture const* const pxSource = static_cast<Texture const*>(xCommand.p0);
-            Texture const* const pxDestination = static_cast<Texture const*>(xCommand.p1);
+            Texture const* const pxSource = static_cast<Texture const*>(xWork.p0);
+            Texture const* const pxDestination = static_cast<Texture const*>(xWork.p1);
             if (pxSource->StandIn_Memory() && pxDestination->StandIn_Memory())
                 std::memmove(pxDestination->StandIn_Memory(), pxSource->StandIn_Memory(),
                              std::min(pxSource->StandIn_ByteSize(), pxDestination->StandIn_ByteSize()));
             break;
         }
         case CommandKind::PresentDrawable:
-            static_cast<CA::MetalDrawable*>(const_cast<void*>(xCommand.p0))->present();
+            static_cast<CA::MetalDrawable*>(const_cast<void*>(xWork.p0))->present();
             break;
         case CommandKind::ExternalWork:
-            m_afnExternal[xCommand.a]();
+            m_afnExternal[xWork.a]();
             break;
         default:
             break;
@@ -551,7 +774,8 @@ void MTL::CommandBuffer::waitUntilCompleted()
 
 // ---------------------------------------------------------------------------
 MTL::CommandQueue::CommandQueue(unsigned uMax)
-    : NS::Object("MTLCommandQueue"), m_uMax(uMax), m_pxWorker(std::make_unique<Worker>())
+    : NS::Object("MTLCommandQueue"), m_uMax(uMax), m_pxChunkPool(std::make_shared<CommandChunkPool>()),
+      m_pxWorker(std::make_unique<Worker>())
 {
 }
 

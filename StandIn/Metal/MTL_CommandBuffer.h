@@ -1,19 +1,29 @@
 #pragma once
 // Metal stand-in: command queue, command buffers and their encoders.
 //
-// A command buffer records what its encoders are given as a list of
-// Command entries (passes with their descriptors, binds, draws, barriers,
-// fences, copies, presents) for tests to read. At commit the copies of its
-// blit encoders are carried out on the resources' memory and the drawables
-// are presented; then the buffer completes, running its completion handlers
-// on the queue's completion thread, or inline in commit when the queue was
-// made inline (StandIn_SetInlineCompletion, for tests).
+// A command buffer records what its encoders are given (passes with their
+// descriptors, binds, draws, barriers, fences, copies, presents) for tests to
+// read as a list of Command entries. Recording is cheap and takes no lock:
+// each command is a header word and its kind's operand words, appended to
+// fixed-size chunks of a log that the queue recycles once a buffer goes. The
+// buffer's encoders share its log (one is open at a time); each render
+// encoder of a parallel pass has a log of its own, and the list shows them
+// after the pass's opening in the order they were made (the order the device
+// runs them in). The Command list is built when it is asked for.
+//
+// At commit the copies of its blit encoders are carried out on the resources'
+// memory and the drawables are presented; then the buffer completes, running
+// its completion handlers on the queue's completion thread, or inline in
+// commit when the queue was made inline (StandIn_SetInlineCompletion, for
+// tests).
 //
 // A queue holds at most the number of unfinished buffers it was made with;
 // asking for one more reports and answers null.
 //
 // Threads: one thread at a time per encoder (the render encoders of one
 // parallel pass on several); completion handlers run on the queue's thread.
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -368,6 +378,22 @@ struct Command
 };
 
 class CommandBuffer;
+struct CommandChunkPool;  // spare log chunks, shared by a queue's buffers
+
+// Recorded words, written by one thread at a time.
+struct CommandLog
+{
+    struct Chunk
+    {
+        uint64_t* puWords;
+        size_t uUsed;  // set once the next chunk is started
+    };
+    std::vector<Chunk> axChunks;
+    uint64_t* puWrite = nullptr;
+    uint64_t* puChunkEnd = nullptr;
+    size_t uCount = 0;
+    int iParallelPass = -1;  // a parallel pass's render encoder: the pass's encoder index
+};
 
 class CommandEncoder : public NS::Object
 {
@@ -376,13 +402,17 @@ public:
     bool StandIn_IsEnded() const { return m_bEnded; }
 
 protected:
-    CommandEncoder(char const* szClass, CommandBuffer* pxBuffer, int iIndex)
-        : NS::Object(szClass), m_pxBuffer(pxBuffer), m_iIndex(iIndex)
+    CommandEncoder(char const* szClass, CommandBuffer* pxBuffer, CommandLog* pxLog, int iIndex)
+        : NS::Object(szClass), m_pxBuffer(pxBuffer), m_pxLog(pxLog), m_iIndex(iIndex)
     {
     }
     // False (and a report) once ended or when the buffer no longer records.
-    bool Record(Command xCommand, char const* szWhat);
+    // The words are the kind's operands in the order a .. g, p0, p1, fa, fb,
+    // fc, viewport, scissor (only those the kind carries).
+    template <CommandKind eKind, class... Words>
+    bool Record(char const* szWhat, Words... auWords);
     CommandBuffer* m_pxBuffer;
+    CommandLog* m_pxLog;  // the buffer's, or a parallel pass's render encoder's own
     int m_iIndex;
     bool m_bEnded = false;
     friend class CommandBuffer;
@@ -422,8 +452,8 @@ public:
 private:
     friend class CommandBuffer;
     friend class ParallelRenderCommandEncoder;
-    RenderCommandEncoder(CommandBuffer* pxBuffer, int iIndex)
-        : CommandEncoder("MTLRenderCommandEncoder", pxBuffer, iIndex)
+    RenderCommandEncoder(CommandBuffer* pxBuffer, CommandLog* pxLog, int iIndex)
+        : CommandEncoder("MTLRenderCommandEncoder", pxBuffer, pxLog, iIndex)
     {
     }
     RenderPipelineState* m_pxPipeline = nullptr;
@@ -438,8 +468,8 @@ public:
 
 private:
     friend class CommandBuffer;
-    ParallelRenderCommandEncoder(CommandBuffer* pxBuffer, int iIndex)
-        : CommandEncoder("MTLParallelRenderCommandEncoder", pxBuffer, iIndex)
+    ParallelRenderCommandEncoder(CommandBuffer* pxBuffer, CommandLog* pxLog, int iIndex)
+        : CommandEncoder("MTLParallelRenderCommandEncoder", pxBuffer, pxLog, iIndex)
     {
     }
     std::mutex m_xMutex;
@@ -457,8 +487,8 @@ public:
 
 private:
     friend class CommandBuffer;
-    ComputeCommandEncoder(CommandBuffer* pxBuffer, int iIndex)
-        : CommandEncoder("MTLComputeCommandEncoder", pxBuffer, iIndex)
+    ComputeCommandEncoder(CommandBuffer* pxBuffer, CommandLog* pxLog, int iIndex)
+        : CommandEncoder("MTLComputeCommandEncoder", pxBuffer, pxLog, iIndex)
     {
     }
 };
@@ -476,8 +506,8 @@ public:
 
 private:
     friend class CommandBuffer;
-    BlitCommandEncoder(CommandBuffer* pxBuffer, int iIndex)
-        : CommandEncoder("MTLBlitCommandEncoder", pxBuffer, iIndex)
+    BlitCommandEncoder(CommandBuffer* pxBuffer, CommandLog* pxLog, int iIndex)
+        : CommandEncoder("MTLBlitCommandEncoder", pxBuffer, pxLog, iIndex)
     {
     }
 };
@@ -515,8 +545,11 @@ public:
     bool StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat);
     CommandBufferStatus status() const { return m_eStatus.load(); }
 
-    // What the encoders recorded, in order, and the pass descriptors.
-    std::vector<Command> const& StandIn_Commands() const { return m_axCommands; }
+    // What the encoders recorded, in order, and the pass descriptors. The
+    // list is brought up to date by each call (a reference kept from an
+    // earlier call does not see later commands until asked again).
+    std::vector<Command> const& StandIn_Commands() const;
+    size_t StandIn_CommandCount() const;
     std::vector<RenderPassDescriptor> const& StandIn_Passes() const { return m_axPasses; }
     unsigned StandIn_CommitIndex() const { return m_uCommitIndex; }
 
@@ -525,6 +558,7 @@ private:
     friend class CommandEncoder;
     friend class RenderCommandEncoder;
     friend class ParallelRenderCommandEncoder;
+    friend class BlitCommandEncoder;
     explicit CommandBuffer(CommandQueue* pxQueue);
     bool CanOpen(char const* szWhat);
     template <class T>
@@ -532,11 +566,34 @@ private:
     void Execute();
     void Complete();
 
+    // Work carried out at commit, in recording order.
+    struct Work
+    {
+        CommandKind eKind;
+        void const* p0;
+        void const* p1;
+        uint64_t a, b, c;
+    };
+    // One command of uWords words (header first) at the end of rxLog.
+    void Append(CommandLog& rxLog, uint64_t const* puWords, size_t uWords);
+    // A log of its own for a render encoder of the parallel pass iPass.
+    CommandLog* AddParallelLog(int iPass);
+    // Kept (one reference) until the buffer goes.
+    void Hold(NS::Object* pxObject);
+    void AddWork(Work const& xWork);
+    void Decode(CommandLog const& rxLog) const;
+
     // The queue outlives its committed buffers; counters are shared so that a
     // buffer released late does not touch a destroyed queue.
     CommandQueue* m_pxQueue;
     std::shared_ptr<struct QueueCounters> m_pxCounters;
-    std::vector<Command> m_axCommands;
+    std::shared_ptr<CommandChunkPool> m_pxChunkPool;
+    CommandLog m_xLog;
+    std::vector<std::unique_ptr<CommandLog>> m_apxParallelLogs;  // guarded by m_xMutex
+    std::vector<NS::Object*> m_apxHeld;                          // guarded by m_xMutex
+    std::vector<Work> m_axWork;
+    // The Command list as last built (rebuilt when commands were added).
+    mutable std::vector<Command> m_axDecoded;
     std::vector<std::function<void()>> m_afnExternal;
     std::vector<RenderPassDescriptor> m_axPasses;
     std::vector<CommandEncoder*> m_apxEncoders;
@@ -548,7 +605,7 @@ private:
     };
     std::vector<Handler> m_axHandlers;
     std::atomic<CommandBufferStatus> m_eStatus{CommandBufferStatus::NotEnqueued};
-    std::mutex m_xMutex;
+    mutable std::mutex m_xMutex;
     struct Completion;  // what waitUntilCompleted waits on
     std::unique_ptr<Completion> m_pxCompletion;
     unsigned m_uCommitIndex = 0;
@@ -577,6 +634,7 @@ private:
 
     unsigned m_uMax;
     std::shared_ptr<QueueCounters> m_pxCounters = std::make_shared<QueueCounters>();
+    std::shared_ptr<CommandChunkPool> m_pxChunkPool;
     bool m_bInline = false;
     struct Worker;  // the completion thread and its queue of committed buffers
     std::unique_ptr<Worker> m_pxWorker;

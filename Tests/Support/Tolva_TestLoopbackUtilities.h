@@ -55,7 +55,19 @@ public:
         return Tolva_NetSocket_BSD::API_SendTo(pxInfo);
     }
 
+    ~Tolva_TestLoopbackSocket() override { ++s_uDestroyed; }
+    // With m_iFailReceivesWith set, the next receive fails with that error as a broken socket would.
+    int API_ReceiveMessages() override
+    {
+        if (m_iFailReceivesWith == 0)
+            return Tolva_NetSocket_BSD::API_ReceiveMessages();
+        FatalError(m_iFailReceivesWith);
+        return 0;
+    }
+
     static constexpr unsigned kuLoopback = 0x7F000001u;
+    static inline unsigned s_uDestroyed = 0;
+    int m_iFailReceivesWith = 0;
     std::function<bool(unsigned char const*, unsigned)> m_fnDrop;
     unsigned m_uSends = 0;
     unsigned m_uDropped = 0;

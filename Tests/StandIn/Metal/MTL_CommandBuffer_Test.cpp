@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
 #include "Tests/StandIn/Metal/MTL_TestSupport.h"
@@ -92,5 +95,214 @@ TEST_F(MTL_CommandBufferTest, CompletionHandlersRunOnTheCompletionThread)
     pxDrawable->release();
     pxTexture->release();
     pxQueue->release();
+}
+}  // namespace MTL_CommandBuffer_Test
+
+namespace MTL_CommandBuffer_Test
+{
+// The fields a recorded command is read back with.
+struct Expected
+{
+    MTL::CommandKind eKind;
+    uint64_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
+    void const* p0 = nullptr;
+    void const* p1 = nullptr;
+    float fa = 0.0f, fb = 0.0f, fc = 0.0f;
+    MTL::Viewport xViewport = {};
+    MTL::ScissorRect xScissor = {};
+    int iEncoder = 0;
+};
+
+void ExpectCommand(MTL::Command const& x, Expected const& t, size_t uAt)
+{
+    SCOPED_TRACE(testing::Message() << "command " << uAt);
+    EXPECT_EQ(x.eKind, t.eKind);
+    EXPECT_EQ(x.a, t.a);
+    EXPECT_EQ(x.b, t.b);
+    EXPECT_EQ(x.c, t.c);
+    EXPECT_EQ(x.d, t.d);
+    EXPECT_EQ(x.e, t.e);
+    EXPECT_EQ(x.f, t.f);
+    EXPECT_EQ(x.g, t.g);
+    EXPECT_EQ(x.p0, t.p0);
+    EXPECT_EQ(x.p1, t.p1);
+    EXPECT_EQ(x.fa, t.fa);
+    EXPECT_EQ(x.fb, t.fb);
+    EXPECT_EQ(x.fc, t.fc);
+    EXPECT_EQ(x.xViewport, t.xViewport);
+    EXPECT_EQ(x.xScissor, t.xScissor);
+    EXPECT_EQ(x.iEncoder, t.iEncoder);
+}
+
+using Kind = MTL::CommandKind;
+
+TEST_F(MTL_CommandBufferTest, CommandsReadBackWithEveryOperandInItsField)
+{
+    MTL::Buffer* const pxBuffer = m_pxDevice->newBuffer(64, 0);
+    MTL::Buffer* const pxOther = m_pxDevice->newBuffer(64, 0);
+    MTL::RenderPipelineState xPipeline;
+    MTL::SamplerState xSampler;
+    MTL::Texture* const pxTexture = new MTL::Texture({}, nullptr, nullptr, 0);
+    MTL::DepthStencilState* const pxDepth = new MTL::DepthStencilState;
+
+    MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+    MTL::RenderCommandEncoder* const pxRender = pxCommands->renderCommandEncoder({});
+    pxRender->setViewport({1.5, 2.5, 640.0, 480.0, 0.25, 0.75});
+    pxRender->setScissorRect({3, 4, 50, 60});
+    pxRender->setRenderPipelineState(&xPipeline);
+    pxRender->setVertexBuffer(pxBuffer, 16, 2);
+    pxRender->setFragmentBuffer(pxOther, 32, 5);
+    pxRender->setFragmentTexture(pxTexture, 7);
+    pxRender->setFragmentSamplerState(&xSampler, 3);
+    pxRender->setVertexBufferOffset(48, 9);
+    pxRender->setDepthStencilState(pxDepth);
+    pxRender->setDepthBias(0.5f, -1.25f, 8.0f);
+    pxRender->setStencilReferenceValue(0xAB);
+    pxRender->drawPrimitives(MTL::PrimitiveType::TriangleStrip, 4, 6, 2, 1);
+    pxRender->drawIndexedPrimitives(MTL::PrimitiveType::Triangle, 12, MTL::IndexType::UInt16, pxBuffer, 8, 3, -2, 5);
+    pxRender->endEncoding();
+    MTL::BlitCommandEncoder* const pxBlit = pxCommands->blitCommandEncoder();
+    pxBlit->copyFromBuffer(pxBuffer, 4, pxOther, 12, 20);
+    pxBlit->endEncoding();
+    MTL::ComputeCommandEncoder* const pxCompute = pxCommands->computeCommandEncoder();
+    pxCompute->dispatchThreads({1, 2, 3}, {4, 5, 6});
+    pxCompute->endEncoding();
+
+    std::vector<Expected> const axExpected = {
+        {Kind::RenderPass},
+        {.eKind = Kind::SetViewport, .xViewport = {1.5, 2.5, 640.0, 480.0, 0.25, 0.75}},
+        {.eKind = Kind::SetScissor, .xScissor = {3, 4, 50, 60}},
+        {.eKind = Kind::SetPipeline, .p0 = &xPipeline},
+        {.eKind = Kind::SetVertexBuffer, .a = 16, .b = 2, .p0 = pxBuffer},
+        {.eKind = Kind::SetFragmentBuffer, .a = 32, .b = 5, .p0 = pxOther},
+        {.eKind = Kind::SetFragmentTexture, .b = 7, .p0 = pxTexture},
+        {.eKind = Kind::SetFragmentSamplerState, .b = 3, .p0 = &xSampler},
+        {.eKind = Kind::SetVertexBufferOffset, .a = 48, .b = 9},
+        {.eKind = Kind::SetDepthStencilState, .p0 = pxDepth},
+        {.eKind = Kind::SetDepthBias, .fa = 0.5f, .fb = -1.25f, .fc = 8.0f},
+        {.eKind = Kind::SetStencilReferenceValue, .a = 0xAB},
+        {.eKind = Kind::Draw, .a = 4, .b = 4, .c = 6, .d = 2, .e = 1},
+        {.eKind = Kind::DrawIndexed, .a = 3, .b = 12, .c = 0, .d = 8, .e = 3, .f = uint64_t(-2), .g = 5, .p0 = pxBuffer},
+        {Kind::EndEncoding},
+        {.eKind = Kind::BlitPass, .iEncoder = 1},
+        {.eKind = Kind::CopyBufferToBuffer, .a = 4, .b = 12, .c = 20, .p0 = pxBuffer, .p1 = pxOther, .iEncoder = 1},
+        {.eKind = Kind::EndEncoding, .iEncoder = 1},
+        {.eKind = Kind::ComputePass, .iEncoder = 2},
+        {.eKind = Kind::DispatchThreads, .a = 1, .b = 2, .c = 3, .d = 4, .e = 5, .f = 6, .iEncoder = 2},
+        {.eKind = Kind::EndEncoding, .iEncoder = 2},
+    };
+    std::vector<MTL::Command> const& axCommands = pxCommands->StandIn_Commands();
+    ASSERT_EQ(axCommands.size(), axExpected.size());
+    EXPECT_EQ(pxCommands->StandIn_CommandCount(), axExpected.size());
+    for (size_t u = 0; u < axExpected.size(); ++u)
+        ExpectCommand(axCommands[u], axExpected[u], u);
+
+    // The copy is carried out at commit; the held objects outlive their owners' references.
+    std::memset(pxBuffer->StandIn_Memory(), 0x5A, 64);
+    pxDepth->release();
+    pxCommands->commit();
+    EXPECT_EQ(pxOther->StandIn_Memory()[12], 0x5A);
+    EXPECT_EQ(pxOther->StandIn_Memory()[32], 0);
+    pxCommands->release();
+    pxTexture->release();
+    pxOther->release();
+    pxBuffer->release();
+}
+
+TEST_F(MTL_CommandBufferTest, LongRecordingsSpanChunksAndTheNextBufferStartsEmpty)
+{
+    MTL::Texture* const pxTexture = new MTL::Texture({}, nullptr, nullptr, 0);
+    constexpr uint64_t kuCommands = 50000;   // several chunks of the log
+    for (int iBuffer = 0; iBuffer < 2; ++iBuffer)
+    {
+        MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+        MTL::RenderCommandEncoder* const pxRender = pxCommands->renderCommandEncoder({});
+        uint64_t const uCount = iBuffer == 0 ? kuCommands : 3;
+        for (uint64_t u = 0; u < uCount; ++u)
+            pxRender->setFragmentTexture(pxTexture, u * 7 + uint64_t(iBuffer));
+        pxRender->endEncoding();
+        std::vector<MTL::Command> const& axCommands = pxCommands->StandIn_Commands();
+        ASSERT_EQ(axCommands.size(), uCount + 2);
+        uint64_t uWrong = 0;
+        for (uint64_t u = 0; u < uCount; ++u)
+            uWrong += axCommands[u + 1].eKind != Kind::SetFragmentTexture || axCommands[u + 1].b != u * 7 + uint64_t(iBuffer) ||
+                      axCommands[u + 1].p0 != pxTexture;
+        EXPECT_EQ(uWrong, 0u) << "buffer " << iBuffer;
+        EXPECT_EQ(axCommands.back().eKind, Kind::EndEncoding);
+        pxCommands->release();   // its chunks serve the next buffer
+    }
+    pxTexture->release();
+}
+
+TEST_F(MTL_CommandBufferTest, RenderEncodersOfAParallelPassFollowItsOpeningInTheOrderTheyWereMade)
+{
+    MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+    MTL::ParallelRenderCommandEncoder* const pxParallel = pxCommands->parallelRenderCommandEncoder({});
+    MTL::RenderCommandEncoder* const pxFirst = pxParallel->renderCommandEncoder();
+    MTL::RenderCommandEncoder* const pxSecond = pxParallel->renderCommandEncoder();
+    // Recorded out of order on one thread: the list keeps each encoder's commands together.
+    pxSecond->setCullMode(MTL::CullMode::Back);
+    pxFirst->setCullMode(MTL::CullMode::Front);
+    pxSecond->setStencilReferenceValue(2);
+    pxFirst->setStencilReferenceValue(1);
+    EXPECT_EQ(pxCommands->StandIn_Commands().size(), 5u);   // read while the pass is open
+    pxFirst->endEncoding();
+    pxSecond->endEncoding();
+    pxParallel->endEncoding();
+
+    std::vector<Expected> const axExpected = {
+        {Kind::ParallelRenderPass},
+        {.eKind = Kind::SetCullMode, .a = 1},
+        {.eKind = Kind::SetStencilReferenceValue, .a = 1},
+        {Kind::EndEncoding},
+        {.eKind = Kind::SetCullMode, .a = 2},
+        {.eKind = Kind::SetStencilReferenceValue, .a = 2},
+        {Kind::EndEncoding},
+        {Kind::EndEncoding},
+    };
+    std::vector<MTL::Command> const& axCommands = pxCommands->StandIn_Commands();
+    ASSERT_EQ(axCommands.size(), axExpected.size());
+    for (size_t u = 0; u < axExpected.size(); ++u)
+        ExpectCommand(axCommands[u], axExpected[u], u);
+    pxCommands->release();
+}
+
+TEST_F(MTL_CommandBufferTest, RenderEncodersOfAParallelPassRecordFromSeveralThreads)
+{
+    constexpr int kiThreads = 4;
+    constexpr uint64_t kuEach = 20000;
+    MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+    MTL::ParallelRenderCommandEncoder* const pxParallel = pxCommands->parallelRenderCommandEncoder({});
+    std::vector<MTL::RenderCommandEncoder*> apxEncoders;
+    for (int i = 0; i < kiThreads; ++i)
+        apxEncoders.push_back(pxParallel->renderCommandEncoder());
+    std::atomic<int> iReady{0};
+    std::vector<std::thread> axThreads;
+    for (int i = 0; i < kiThreads; ++i)
+        axThreads.emplace_back([&, i] {
+            // All threads start together, so that their recordings overlap.
+            ++iReady;
+            while (iReady.load() < kiThreads)
+                std::this_thread::yield();
+            for (uint64_t u = 0; u < kuEach; ++u)
+                apxEncoders[size_t(i)]->setVertexBufferOffset(u, uint64_t(i));
+            apxEncoders[size_t(i)]->endEncoding();
+        });
+    for (std::thread& xThread : axThreads)
+        xThread.join();
+    pxParallel->endEncoding();
+
+    std::vector<MTL::Command> const& axCommands = pxCommands->StandIn_Commands();
+    ASSERT_EQ(axCommands.size(), 2 + kiThreads * (kuEach + 1));
+    size_t uAt = 1;
+    for (int i = 0; i < kiThreads; ++i)
+    {
+        uint64_t uWrong = 0;
+        for (uint64_t u = 0; u < kuEach; ++u, ++uAt)
+            uWrong += axCommands[uAt].a != u || axCommands[uAt].b != uint64_t(i);
+        EXPECT_EQ(uWrong, 0u) << "encoder " << i;
+        EXPECT_EQ(axCommands[uAt++].eKind, Kind::EndEncoding);
+    }
+    pxCommands->release();
 }
 }  // namespace MTL_CommandBuffer_Test

@@ -18,10 +18,12 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameConstants.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
@@ -128,13 +130,30 @@ void BindAtSlot0(B& xBuffer, mtl::DynamicConstantBuffer_Base const& xBlock)
     xBuffer.CmdBindConstantBuffer(xBlock);
 }
 
+// At the running bind point of a pass that lays out its own groups; a
+// missing block still takes its place.
+template <class B>
+void BindAtBindPoint(B& xBuffer, mtl::DynamicConstantBuffer_Base const& xBlock)
+{
+    if (xBlock.GetBuffer())
+        xBuffer.CmdBindConstantBuffer(xBlock);
+    else
+        xBuffer.CmdBindConstantBuffer_Unsafe({}, 0);
+}
+
+template <class B>
+void BindEmptyAtBindPoint(B& xBuffer)
+{
+    if (g_xState.m_pxEmptyCB)
+        xBuffer.CmdBindConstantBuffer(*g_xState.m_pxEmptyCB);
+    else
+        xBuffer.CmdBindConstantBuffer_Unsafe({}, 0);
+}
+
 // The decal passes bind the screen-space block at their running bind point.
 void BindSSFrameConstantsHere(mtl::ChildCommandBuffer& rxChild)
 {
-    if (g_xState.m_xSSFrameConstants.GetBuffer())
-        rxChild.CmdBindConstantBuffer(g_xState.m_xSSFrameConstants);
-    else
-        rxChild.CmdBindConstantBuffer_Unsafe({}, 0);
+    BindAtBindPoint(rxChild, g_xState.m_xSSFrameConstants);
 }
 
 template <class B>
@@ -285,6 +304,15 @@ void Tolva_RUVO_Graphics::SetPhysicalAspectRatio()
                                                    static_cast<float>(s_xScreenSizeParams.m_uPhysicalHeight));
 }
 
+void Tolva_RUVO_Graphics::FitMenusToScreen(bool bClearViewportChange)
+{
+    Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(static_cast<float>(s_xScreenSizeParams.m_uPhysicalWidth),
+                                                          static_cast<float>(s_xScreenSizeParams.m_uPhysicalHeight));
+    if (bClearViewportChange)
+        Tolva_Viewport::s_bChanged = false;
+    Tolva_GUIMenu_System::NotifyVideoModeChange(false);
+}
+
 void Tolva_RUVO_Graphics::Initialise()
 {
     using namespace Tolva_Apple_Graphics_Local;
@@ -294,7 +322,7 @@ void Tolva_RUVO_Graphics::Initialise()
 
     FitViewportToBackBuffer();
     SetPhysicalAspectRatio();
-    Tolva_Viewport::s_bChanged = false;
+    FitMenusToScreen(true);
     SetGamma(Tolva_GraphicsOptions::s_xCurrentOptions.m_fBrightness);
     Tolva_RUVO_DRS::InitialiseTiming();
 
@@ -350,6 +378,10 @@ void Tolva_RUVO_Graphics::ResetBackBuffers()
         ShutdownBuffers(false);
         FitViewportToBackBuffer();
         SetPhysicalAspectRatio();
+        // The same horizontal view on the new screen shape.
+        if (float const fFOV = Tolva_Camera::GetHorizontalFieldOfView(); fFOV > 0.0f)
+            Tolva_Camera::SetHorizontalFieldOfView(fFOV, 1.0f);
+        FitMenusToScreen(false);
         Tolva_RUVO::FlushAllAndWaitForGPUs();
         Platform_PreBackbufferResize();
         InitialiseBuffers(false);
@@ -487,13 +519,12 @@ void Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(uint32_t uRenderOrder
     pxBuffer->BeginRecording("CopyHDRColourToRefractionTexture", false);
     float const afNoClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     pxBuffer->SubmitTargetSetup(s_xRefractionTargetSetup, 0, afNoClear, false, false, false, false);
-    // The source for the full-screen texture pass, which draws it into the
-    // spare target (the blank placeholder while the lit image is missing).
-    pxBuffer->SetTextureBindPoint(0);
+    // The lit image (the blank placeholder while it is missing) drawn over
+    // the spare target; both are HDR images.
     if (s_uHDRLightingTextureIndex)
-        pxBuffer->CmdBindTexture(*s_uHDRLightingTextureIndex, kxCopySampler);
-    else if (Tolva_RUVO_Resource_Texture const* const pxBlank = Tolva_RUVO::GetBlankTextureIndex())
-        pxBuffer->CmdBindTexture(*pxBlank, kxCopySampler);
+        Tolva_RUVO_FullScreenPass::RenderTexture(*pxBuffer, s_uHDRLightingTextureIndex, true);
+    else
+        Tolva_RUVO_FullScreenPass::RenderTexture(*pxBuffer, Tolva_RUVO::GetBlankTextureIndex(), true);
     pxBuffer->EndRecording();
     Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, uRenderOrder, kuRefractionCopyProfile);
     s_bPostPFXHDRCopyDone = true;
@@ -543,6 +574,26 @@ void Tolva_RUVO_Graphics::BindFrameConstantsCB(mtl::CommandBuffer& xBuffer)
 void Tolva_RUVO_Graphics::BindFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer)
 {
     Tolva_Apple_Graphics_Local::BindAtSlot0(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xFrameConstants);
+}
+
+void Tolva_RUVO_Graphics::BindSSFrameConstantsAtBindPoint(mtl::CommandBuffer& xBuffer)
+{
+    Tolva_Apple_Graphics_Local::BindAtBindPoint(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xSSFrameConstants);
+}
+
+void Tolva_RUVO_Graphics::BindSSFrameConstantsAtBindPoint(mtl::ChildCommandBuffer& xBuffer)
+{
+    Tolva_Apple_Graphics_Local::BindAtBindPoint(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xSSFrameConstants);
+}
+
+void Tolva_RUVO_Graphics::BindEmptyCBAtBindPoint(mtl::CommandBuffer& xBuffer)
+{
+    Tolva_Apple_Graphics_Local::BindEmptyAtBindPoint(xBuffer);
+}
+
+void Tolva_RUVO_Graphics::BindEmptyCBAtBindPoint(mtl::ChildCommandBuffer& xBuffer)
+{
+    Tolva_Apple_Graphics_Local::BindEmptyAtBindPoint(xBuffer);
 }
 
 void Tolva_RUVO_Graphics::BindSSFrameConstantsCB(mtl::CommandBuffer& xBuffer)

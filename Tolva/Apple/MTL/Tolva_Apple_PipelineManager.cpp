@@ -2,8 +2,6 @@
 // creation-order slots, each slot registered under its name hash, and vertex
 // layouts and shaders by hash; all live until the manager shuts down.
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 #include <unordered_map>
 
 #include "Tolva/Apple/MTL/mtl_Device.h"
@@ -12,6 +10,7 @@
 #include "Tolva/Apple/MTL/mtl_Shader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
+#include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -20,34 +19,32 @@
 
 namespace Tolva_Apple_PipelineManager_Local
 {
-struct Pipelines
-{
-    std::shared_mutex m_xLock;
-    std::unordered_map<uint32_t, std::unique_ptr<mtl::Pipeline>> m_xBySlot;
-    uint32_t m_uNextSlot = 0;
-};
-Pipelines& GetPipelines()
-{
-    static Pipelines s_xPipelines;
-    return s_xPipelines;
-}
-
-struct VertexLayouts
-{
-    std::shared_mutex m_xLock;
-    std::unordered_map<uint32_t, std::unique_ptr<mtl::VertexLayout>> m_xByHash;
-};
-VertexLayouts& GetVertexLayouts()
-{
-    static VertexLayouts s_xLayouts;
-    return s_xLayouts;
-}
+// Pipelines by slot and layouts by hash: looked up from any recording thread
+// while the loading thread inserts. The tables own nothing; the objects are
+// deleted at shut-down.
+Tolva_HashTable<mtl::Pipeline> g_xPipelines(8);
+Tolva_HashTable<mtl::VertexLayout> g_xVertexLayouts(8);
+// Next pipeline slot (loading thread only).
+uint32_t g_uPipelineSlot = 0;
 
 // Made and read on the loading thread only.
 std::unordered_map<uint32_t, std::unique_ptr<mtl::Shader>>& GetShaders()
 {
     static std::unordered_map<uint32_t, std::unique_ptr<mtl::Shader>> s_xShaders;
     return s_xShaders;
+}
+
+// Deletes every object of a table and empties it (nobody else uses it).
+template <class T>
+void DeleteAll(Tolva_HashTable<T>& rxTable)
+{
+    {
+        for (Tolva_HashTable_ConstIt<T> it(rxTable); it.IsValid(); it.Next())
+            delete it.GetCurrent();
+    }
+    rxTable.AcquireExclusive();
+    rxTable.Internal_Reset();
+    rxTable.ReleaseExclusive();
 }
 
 MTL::Device* GetMTLDevice()
@@ -58,11 +55,15 @@ MTL::Device* GetMTLDevice()
 // Registers the hash at the next slot and fills the slot.
 uint32_t AddPipeline(uint32_t uHash, std::unique_ptr<mtl::Pipeline> pxPipeline)
 {
-    Pipelines& rxPipelines = GetPipelines();
-    std::unique_lock<std::shared_mutex> xWrite(rxPipelines.m_xLock);
-    uint32_t const uSlot = rxPipelines.m_uNextSlot++;
+    uint32_t const uSlot = g_uPipelineSlot++;
     Tolva_RUVO_PipelineManager::RegisterPipelineId(uHash, uSlot);
-    rxPipelines.m_xBySlot[uSlot] = std::move(pxPipeline);
+    // Slots are never reused, so only a table that cannot grow refuses one.
+    if (!g_xPipelines.Insert(uSlot, pxPipeline.get()))
+    {
+        Tolva_CommandConsole::Printf("Renderer: no room for pipeline 0x%08X (slot %u)", uHash, uSlot);
+        return 0;
+    }
+    pxPipeline.release();
     return 1;
 }
 }  // namespace Tolva_Apple_PipelineManager_Local
@@ -72,11 +73,9 @@ void Tolva_RUVO_PipelineManager::Platform_Initialise() {}
 void Tolva_RUVO_PipelineManager::Platform_Shutdown()
 {
     using namespace Tolva_Apple_PipelineManager_Local;
-    std::unique_lock<std::shared_mutex> xWrite(GetPipelines().m_xLock);
-    GetPipelines().m_xBySlot.clear();
-    GetPipelines().m_uNextSlot = 0;
-    std::unique_lock<std::shared_mutex> xWriteLayouts(GetVertexLayouts().m_xLock);
-    GetVertexLayouts().m_xByHash.clear();
+    DeleteAll(g_xPipelines);
+    g_uPipelineSlot = 0;
+    DeleteAll(g_xVertexLayouts);
     GetShaders().clear();
     Tolva_RUVO_FullScreenPass::ForgetPipelines();
 }
@@ -146,13 +145,10 @@ mtl::Pipeline* Tolva_RUVO_PipelineManager::GetPipeline(uint32_t uHash, uint32_t 
     if (!IsPipelineRegistered(uHash))
         return nullptr;
     uint32_t const uSlot = GetPipelineId(uHash) + uVariant;
-    Pipelines& rxPipelines = GetPipelines();
-    std::shared_lock<std::shared_mutex> xRead(rxPipelines.m_xLock);
-    auto it = rxPipelines.m_xBySlot.find(uSlot);
-    if (it == rxPipelines.m_xBySlot.end())
-        return nullptr;
-    it->second->m_uPipelineIdentifier = uHash;
-    return it->second.get();
+    mtl::Pipeline* const pxPipeline = g_xPipelines.Find(uSlot);
+    if (pxPipeline)
+        pxPipeline->m_uPipelineIdentifier = uHash;
+    return pxPipeline;
 }
 
 // ---------------------------------------------------------------------------
@@ -163,17 +159,26 @@ bool Tolva_RUVO_PipelineManager::Platform_CreateVertexLayout(uint32_t uHash, Tol
 {
     using namespace Tolva_Apple_PipelineManager_Local;
     auto pxLayout = std::make_unique<mtl::VertexLayout>(pxElements, uCount);
-    std::unique_lock<std::shared_mutex> xWrite(GetVertexLayouts().m_xLock);
-    GetVertexLayouts().m_xByHash[uHash] = std::move(pxLayout);
+    // A hash made before keeps its first layout.
+    if (!g_xVertexLayouts.Insert(uHash, pxLayout.get()))
+        return false;
+    pxLayout.release();
     return true;
+}
+
+uint32_t Tolva_RUVO_PipelineManager::GetPipelineTableCapacity()
+{
+    return Tolva_Apple_PipelineManager_Local::g_xPipelines.GetCapacity();
+}
+
+uint32_t Tolva_RUVO_PipelineManager::GetVertexLayoutTableCapacity()
+{
+    return Tolva_Apple_PipelineManager_Local::g_xVertexLayouts.GetCapacity();
 }
 
 mtl::VertexLayout const* Tolva_RUVO_PipelineManager::GetVertexLayout(uint32_t uHash)
 {
-    using namespace Tolva_Apple_PipelineManager_Local;
-    std::shared_lock<std::shared_mutex> xRead(GetVertexLayouts().m_xLock);
-    auto it = GetVertexLayouts().m_xByHash.find(uHash);
-    return it == GetVertexLayouts().m_xByHash.end() ? nullptr : it->second.get();
+    return Tolva_Apple_PipelineManager_Local::g_xVertexLayouts.Find(uHash);
 }
 
 // A shader none of whose variations the device takes is not made.

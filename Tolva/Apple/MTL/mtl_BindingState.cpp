@@ -91,15 +91,13 @@ void mtl::BindingState::SetBuffer(Encoders const& xEncoders, Stage eStage, MTL::
     rxBound.m_uOffset = uOffset;
 }
 
-void mtl::BindingState::SetTexture(Encoders const& xEncoders, bool bCompute, MTL::Texture* pxTexture, uint32_t uIndex)
+void mtl::BindingState::SendTexture(Encoders const& xEncoders, bool bCompute, MTL::Texture* pxTexture, uint32_t uIndex)
 {
     if (uIndex >= kuTextureCount)
     {
         Tolva_CommandConsole::Printf("Binding: texture index %u refused (there are %u)\n", uIndex, kuTextureCount);
         return;
     }
-    if (m_apxTextures[uIndex] == pxTexture)
-        return;
     if (bCompute)
     {
         if (xEncoders.m_pxCompute)
@@ -163,13 +161,6 @@ void mtl::BindingState::BindUniform(Encoders const& xEncoders, uint32_t uStages,
         SetBuffer(xEncoders, kCompute, pxBuffer, uOffset, uIndex);
     if (uStages & kuTileBit)
         SetBuffer(xEncoders, kTile, pxBuffer, uOffset, uIndex);
-}
-
-void mtl::BindingState::BindTexture(Encoders const& xEncoders, bool bBind, bool bCompute, MTL::Texture* pxTexture)
-{
-    uint32_t const uIndex = m_uTextureBindPoint++;
-    if (bBind)
-        SetTexture(xEncoders, bCompute, pxTexture, uIndex);
 }
 
 void mtl::BindingState::SetRenderPipeline(MTL::RenderCommandEncoder* pxEncoder, Pipeline const& xPipeline)

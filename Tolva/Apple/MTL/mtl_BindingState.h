@@ -82,7 +82,12 @@ public:
     // the same buffer at a new offset takes the offset-only call.
     void SetBuffer(Encoders const& xEncoders, Stage eStage, MTL::Buffer* pxBuffer, uint64_t uOffset, uint32_t uIndex);
     // Fragment texture, or a compute texture when bCompute.
-    void SetTexture(Encoders const& xEncoders, bool bCompute, MTL::Texture* pxTexture, uint32_t uIndex);
+    void SetTexture(Encoders const& xEncoders, bool bCompute, MTL::Texture* pxTexture, uint32_t uIndex)
+    {
+        if (uIndex < kuTextureCount && m_apxTextures[uIndex] == pxTexture)
+            return;
+        SendTexture(xEncoders, bCompute, pxTexture, uIndex);
+    }
     void SetSampler(MTL::RenderCommandEncoder* pxEncoder, MTL::SamplerState* pxState, uint32_t uIndex);
     void SetPSO(MTL::RenderCommandEncoder* pxEncoder, MTL::RenderPipelineState* pxState);
     void SetCSO(MTL::ComputeCommandEncoder* pxEncoder, MTL::ComputePipelineState* pxState);
@@ -95,7 +100,12 @@ public:
                      uint64_t uOffset);
     // The texture at the texture bind point (when bBind), then the bind
     // point advances.
-    void BindTexture(Encoders const& xEncoders, bool bBind, bool bCompute, MTL::Texture* pxTexture);
+    void BindTexture(Encoders const& xEncoders, bool bBind, bool bCompute, MTL::Texture* pxTexture)
+    {
+        uint32_t const uIndex = m_uTextureBindPoint++;
+        if (bBind)
+            SetTexture(xEncoders, bCompute, pxTexture, uIndex);
+    }
     // The render side of a pipeline change: render state unless the current
     // pipeline shares the identifier, then primitive type, current pipeline
     // and render pipeline state.
@@ -112,6 +122,11 @@ public:
         return uIndex < kuSamplerCount ? m_apxSamplers[uIndex] : nullptr;
     }
 
+private:
+    // A texture change (or a refused index) for SetTexture.
+    void SendTexture(Encoders const& xEncoders, bool bCompute, MTL::Texture* pxTexture, uint32_t uIndex);
+
+public:
     BoundBuffer m_aaxBuffers[4][kuBuffersPerStage] = {};
     MTL::SamplerState* m_apxSamplers[kuSamplerCount] = {};
     MTL::Texture* m_apxTextures[kuTextureCount] = {};

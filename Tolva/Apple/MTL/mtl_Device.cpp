@@ -12,6 +12,7 @@
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
@@ -210,8 +211,8 @@ void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()
 {
     // Shadows, the menus' targets (counted twice), cascaded shadow maps and
-    // tone mapping add their estimates here once they exist; none does yet.
-    CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize = 0;
+    // tone mapping add their estimates here once they exist.
+    CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize = Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*this);
 }
 
 void mtl::Device::ResetViewportDependentRenderTargetPool()

@@ -50,11 +50,6 @@ uint32_t mtl::Texture::GetScaleCount()
     return uCount == 0 ? 1 : (uCount > kuMaxScales ? kuMaxScales : uCount);
 }
 
-mtl::Texture::ScaleEntry const& mtl::Texture::GetCurrentEntry() const
-{
-    return GetEntry(m_bFollowsDRS ? Tolva_RUVO_DRS::GetCurrentIndex() : 0);
-}
-
 void mtl::Texture::SetEntry(ScaleEntry& rxEntry, MTL::Texture* pxTexture, Tolva_RUVO_SurfaceCreateInfo const& xInfo,
                             char const* szLabel)
 {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "Tolva/Apple/MTL/mtl_DeferredDeleteResource.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 
 namespace MTL
 {
@@ -33,11 +34,13 @@ public:
     static constexpr uint32_t kuViewMipLevel = 1;
     static constexpr SubResourceType kSubResourceMemoryless = 2;
 
+    // The device texture first: with the flags before the entries, a bind
+    // of a texture that does not follow dynamic resolution reads one line.
     struct ScaleEntry
     {
+        MTL::Texture* m_pxTexture = nullptr;
         uint64_t m_auOrigin[3] = {0, 0, 0};
         uint64_t m_auSize[3] = {0, 0, 0};
-        MTL::Texture* m_pxTexture = nullptr;
         uint32_t m_uWidth = 0;
         uint32_t m_uHeight = 0;
     };
@@ -58,7 +61,7 @@ public:
     static uint32_t GetScaleCount();
     ScaleEntry const& GetEntry(uint32_t uScale) const { return m_axEntries[uScale < kuMaxScales ? uScale : 0]; }
     // The entry users take now.
-    ScaleEntry const& GetCurrentEntry() const;
+    ScaleEntry const& GetCurrentEntry() const { return GetEntry(m_bFollowsDRS ? Tolva_RUVO_DRS::GetCurrentIndex() : 0); }
     bool FollowsDynamicResolution() const { return m_bFollowsDRS; }
     bool IsMemoryless() const { return m_bMemoryless; }
 
@@ -70,8 +73,8 @@ private:
                   char const* szLabel);
 
     Device* m_pxDevice;
-    ScaleEntry m_axEntries[kuMaxScales];
     bool m_bFollowsDRS = false;
     bool m_bMemoryless = false;
+    ScaleEntry m_axEntries[kuMaxScales];
 };
 }  // namespace mtl

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
@@ -23,6 +25,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
@@ -325,6 +328,37 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::MaterialLinks()
     xLinks.m_pfnGetBlendMode = [](Tolva_MaterialResponse const& rxMaterial) -> uint32_t { return rxMaterial.GetBlendMode(); };
     xLinks.m_pfnGetModeWord = [](Tolva_MaterialResponse const& rxMaterial) -> uint32_t { return rxMaterial.GetModeWord(); };
     xLinks.m_pfnResolveMaterial = [](uint32_t uHash) -> Material { return Tolva_MaterialResponse_System::GetMaterial(uHash); };
+    return xLinks;
+}
+
+Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
+{
+    using Commands = Tolva_RUVO_EnvironmentCommands;
+    using Graphics = Tolva_RUVO_Graphics;
+    Tolva_RUVO_EnvironmentLinks xLinks = MaterialLinks();
+    // The graphics set-up: its blocks at the pass's running bind point, the
+    // refraction copy, the lit-image and scene-depth targets and the views
+    // of the spare and depth targets (asked for at each pass: a resolution
+    // change makes them again).
+    xLinks.m_pfnBindFrameConstants = [](Commands const& rxCommands) {
+        rxCommands.Visit([](auto& rxBuffer) { Graphics::BindSSFrameConstantsAtBindPoint(rxBuffer); });
+    };
+    xLinks.m_pfnBindEmptyConstants = [](Commands const& rxCommands) {
+        rxCommands.Visit([](auto& rxBuffer) { Graphics::BindEmptyCBAtBindPoint(rxBuffer); });
+    };
+    xLinks.m_pfnCopyHDRColourToRefraction = &Graphics::CopyHDRColourToRefractionTexture;
+    xLinks.m_pxHDRLightingTargetSetup = &Graphics::s_xHDRLightingTargetSetup;
+    xLinks.m_pxSceneDepthTargetSetup = &Graphics::s_xDepthStencilTarget.GetTargetSetup();
+    xLinks.m_pfnRefractionTexture = []() -> mtl::Texture const* {
+        return Graphics::s_uRefractionTextureIndex ? Graphics::s_uRefractionTextureIndex->GetDeviceTexture() : nullptr;
+    };
+    xLinks.m_pfnSceneDepthTexture = []() -> mtl::Texture const* {
+        auto const& pxView = Graphics::s_xDepthStencilTarget.GetSRV();
+        return pxView ? pxView->GetDeviceTexture() : nullptr;
+    };
+    // The fog block and texture, the reflection buffers, the water-reflection
+    // depth and the cascaded shadow maps stay empty until their systems link
+    // them.
     return xLinks;
 }
 

@@ -30,7 +30,7 @@ MTLFX::SpatialScaler* g_pMetalFXSpatialScaler = nullptr;
 std::unique_ptr<mtl::CommandBufferRing> g_pxMetalFXCommandContext;
 std::unique_ptr<Tolva_RUVO_RenderTarget> g_pxMetalFXOutputTarget;
 
-void CreateOutputTarget()
+Tolva_RUVO_SurfaceCreateInfo OutputTargetInfo()
 {
     Tolva_RUVO_SurfaceCreateInfo xInfo;
     xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB);
@@ -42,6 +42,12 @@ void CreateOutputTarget()
     xInfo.m_uMipCount = 1;
     xInfo.m_uDimension = 2;
     xInfo.m_uArraySize = 1;
+    return xInfo;
+}
+
+void CreateOutputTarget()
+{
+    Tolva_RUVO_SurfaceCreateInfo xInfo = OutputTargetInfo();
     if (!g_pxMetalFXOutputTarget->CreateTarget(0, xInfo, "MetalFX Intermediate Target"))
         Tolva_CommandConsole::Printf("MetalFX: the intermediate target of %ux%u could not be made\n", xInfo.m_uWidth,
                                      xInfo.m_uHeight);
@@ -122,6 +128,16 @@ void Tolva_MetalFX::GetScalerSizes(uint32_t& ruInputWidth, uint32_t& ruInputHeig
     ruInputHeight = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleHeight() * static_cast<float>(uScaledHeight));
     ruOutputWidth = Tolva_RUVO_Graphics::s_uMaxMRTWidth;
     ruOutputHeight = Tolva_RUVO_Graphics::s_uMaxMRTHeight;
+}
+
+uint32_t Tolva_MetalFX::CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice)
+{
+    MTL::Device* const pxMTLDevice = xDevice.GetMTLDevice();
+    if (!MTLFX::SpatialScalerDescriptor::supportsDevice(pxMTLDevice) &&
+        !MTLFX::TemporalScalerDescriptor::supportsDevice(pxMTLDevice))
+        return 0;
+    Tolva_RUVO_SurfaceCreateInfo xInfo = Tolva_Apple_MetalFX_Local::OutputTargetInfo();
+    return xDevice.RenderTargetSize(xInfo);
 }
 
 void Tolva_MetalFX::Platform_Initialise()

@@ -9,6 +9,7 @@
 // the thread that loads archives for the registry.
 
 class Tolva_ControlMap;
+class Tolva_Vector_2;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_GUIMenu_Root;
 
@@ -104,6 +105,35 @@ public:
     // text page with that id is loaded already (then true). A language of 0
     // or less means the current one. The flag is not used.
     static bool LoadMenuText(char const* szPageName, unsigned int uTextPageID, int iLanguage, bool bFlag);
+
+    // Screen. Menu data is authored for a virtual resolution (none until
+    // both sides are at least 1); the scale from it to the viewport is
+    // cached and reset by every change of the resolution or the menu area.
+    static bool HasVirtualResolution();
+    // (viewport width / virtual width, viewport height / virtual height),
+    // or (1, 1) without a virtual resolution.
+    static Tolva_Vector_2 GetVirtualScreenScale();
+    // Stores the pair as it is.
+    static void SetVirtualResolution(float fWidth, float fHeight);
+    // For a screen of w x h (a = w / h): up to 16:9 (1280, 1280 h / w);
+    // beyond the viewport's minimum wide-screen aspect ratio (3840, 3840 / a);
+    // otherwise (720 w / h, 720). A side of 0 or less changes nothing.
+    static Tolva_Vector_2 GetAppropriateVirtualResolutionForWidescreen(float fWidth, float fHeight);
+    static void CalcWidescreenVirtualResolution(float fWidth, float fHeight);
+    // After the viewport changed size: for the screen (bRenderTarget false)
+    // the menus take the new viewport size; the auto-sized menu area becomes
+    // that size, with no offset. Nothing when the size is the one stored.
+    static void NotifyVideoModeChange(bool bRenderTarget);
+
+    // (0, 0) at first (Tolva_Vector.h for the type).
+    static Tolva_Vector_2 s_xVirtualResolution;
+    static Tolva_Vector_2 s_xVirtualScreenScale;
+    static inline bool s_bAutoMenuSizesSet = false;
+    static Tolva_Vector_2 s_xAutoMenuSizeDims;
+    static Tolva_Vector_2 s_xAutoMenuOffsetDims;
+    // The viewport size the menus use.
+    static inline unsigned int s_uViewportWidth = 0;
+    static inline unsigned int s_uViewportHeight = 0;
 
     static unsigned int s_uMenuPageCount;
     static Tolva_GUIMenu_Menu_Page* s_apxMenuPages[kuMaxMenuPages];

@@ -62,6 +62,7 @@ void Tolva_NetTransport_System::Shutdown()
 {
     if (s_uInitialiseCount == 0 || --s_uInitialiseCount != 0)
         return;
+    DestroyFailedSocket();
     if (s_pxSocket && s_bOwnsSocket)
     {
         Tolva_NetSocket::Destroy(s_pxSocket);
@@ -507,12 +508,24 @@ void Tolva_NetTransport_System::Client_ClientDisconnected(Tolva_NetConnection* p
 void Tolva_NetTransport_System::SocketError(Tolva_NetSocket* pxSocket, int)
 {
     if (pxSocket == s_pxSocket)
+    {
+        // Called from the socket's own receive loop: it is destroyed after that loop returns.
+        DestroyFailedSocket();
+        s_pxFailedSocket = pxSocket;
         s_pxSocket = nullptr;
+    }
     if (Tolva_Network::IsExternalNetworkActive())
     {
         Tolva_Network::s_bConnectionOkay = false;
         Tolva_Network::s_bWaitingForConnection = false;
     }
+}
+
+void Tolva_NetTransport_System::DestroyFailedSocket()
+{
+    Tolva_NetSocket* const pxSocket = s_pxFailedSocket;
+    s_pxFailedSocket = nullptr;
+    Tolva_NetSocket::Destroy(pxSocket);
 }
 
 void Tolva_NetTransport_System::HandleMessage(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
@@ -601,6 +614,7 @@ void Tolva_NetTransport_System::Update()
     }
     if (s_pxSocket)
         s_pxSocket->Update();
+    DestroyFailedSocket();
     Platform_Update();
     PlatformProject_UpdateInternetSession();
     if (s_pxMachineInfo)
@@ -611,6 +625,7 @@ void Tolva_NetTransport_System::UpdateSocket()
 {
     if (s_pxSocket)
         s_pxSocket->Update();
+    DestroyFailedSocket();
 }
 
 void Tolva_NetTransport_System::EndOfFrame()

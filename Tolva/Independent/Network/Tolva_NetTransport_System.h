@@ -103,6 +103,7 @@ public:
     static void Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData, unsigned uSize);
     static void Client_ClientDisconnected(Tolva_NetConnection* pxConnection);
     static void SocketError(Tolva_NetSocket* pxSocket, int iError);
+    static void DestroyFailedSocket();
     static void HandleMessage(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize);
     static void HandleClientLatencies(unsigned char const* pucData, unsigned uSize);
     static void PingCallback(Tolva_NetConnection* pxConnection, unsigned uLatency);
@@ -174,6 +175,8 @@ public:
     // ---- state
     static inline unsigned s_uInitialiseCount = 0;
     static inline Tolva_NetSocket* s_pxSocket = nullptr;
+    // A socket that failed inside its own receive loop: destroyed once that loop has returned.
+    static inline Tolva_NetSocket* s_pxFailedSocket = nullptr;
     static inline bool s_bOwnsSocket = true;
     static inline unsigned short s_usPort = 0;
     // The port clients connect to; an address given with a port replaces it.

@@ -9,6 +9,10 @@
 #include <cstdint>
 
 class Tolva_RUVO_RenderTarget;
+namespace mtl
+{
+class Device;
+}
 
 namespace MTLFX
 {
@@ -21,6 +25,11 @@ public:
     static bool Enabled();
     // "MetalFX Intermediate Target": the upscaled image.
     static Tolva_RUVO_RenderTarget* GetMetalFXOutputTarget();
+
+    // Device memory of the intermediate target at the largest render-target
+    // size (it lives in the fixed-size render-target pool); 0 when the
+    // device has no upscaler.
+    static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice);
 
     static void Platform_Initialise();
     static void Platform_Resize();

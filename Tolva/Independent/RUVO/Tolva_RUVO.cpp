@@ -86,6 +86,7 @@ void Tolva_RUVO::Shutdown()
     GetMemoryMgr()->Shutdown();
     Platform_LateShutdown();
     Tolva_RUVO_DRS::Shutdown();
+    Platform_DestroyInterface();
 }
 
 void Tolva_RUVO::Reset()

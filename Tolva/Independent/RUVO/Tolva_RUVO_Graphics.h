@@ -87,6 +87,13 @@ public:
     static void BindFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
     static void BindSSFrameConstantsCB(mtl::CommandBuffer& xBuffer);
     static void BindSSFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
+    // The screen-space block or the empty buffer at the running uniform bind
+    // point, for passes that lay out their own binding groups (an empty
+    // place when the block does not exist yet).
+    static void BindSSFrameConstantsAtBindPoint(mtl::CommandBuffer& xBuffer);
+    static void BindSSFrameConstantsAtBindPoint(mtl::ChildCommandBuffer& xBuffer);
+    static void BindEmptyCBAtBindPoint(mtl::CommandBuffer& xBuffer);
+    static void BindEmptyCBAtBindPoint(mtl::ChildCommandBuffer& xBuffer);
 
     // Device memory of every screen-sized target at the current sizes.
     static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice);
@@ -197,6 +204,10 @@ public:
 private:
     static void FitViewportToBackBuffer();
     static void SetPhysicalAspectRatio();
+    // The menus' virtual resolution for the physical screen, then the menus
+    // are told of the video mode (the viewport's change flag cleared first
+    // when asked).
+    static void FitMenusToScreen(bool bClearViewportChange);
     static inline bool s_bIsInitialised = false;
     static constexpr uint32_t kuMaxResChangeCallbacks = 32;
     static inline float s_fCurrentGamma = 1.0f;

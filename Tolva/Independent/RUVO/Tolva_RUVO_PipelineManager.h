@@ -57,7 +57,12 @@ public:
     // Device layer: the pipeline made uVariant creations after the one
     // registered under the hash; null for a hash not registered.
     static mtl::Pipeline* GetPipeline(uint32_t uHash, uint32_t uVariant);
-    // Device layer: the layout made under a hash, or null.
+    // Device layer: slots of the pipeline and vertex-layout tables (0 before
+    // the first insert; 8 at first, doubling as they fill).
+    static uint32_t GetPipelineTableCapacity();
+    static uint32_t GetVertexLayoutTableCapacity();
+    // Device layer: the layout made under a hash (the first one made under
+    // it), or null.
     static mtl::VertexLayout const* GetVertexLayout(uint32_t uHash);
     // Device layer: the shader made under a hash, or null.
     static mtl::Shader const* GetShader(uint32_t uHash);

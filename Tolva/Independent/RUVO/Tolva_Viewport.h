@@ -15,4 +15,7 @@ public:
     static inline int s_iCentreX = 0;
     static inline int s_iCentreY = 0;
     static inline bool s_bChanged = false;
+    // Screens wider than this (width / height) are taken for several
+    // displays side by side.
+    static inline float s_fMinEyefinityAspectRatio = 3.6f;
 };

@@ -4,6 +4,7 @@
 // the system itself is still to be built here.
 //
 // Threads: main thread only.
+#include <cmath>
 
 // The screen rectangle a camera renders into, as fractions of the viewport;
 // (1, 1, 0, 0) is the whole screen.
@@ -49,6 +50,16 @@ struct Tolva_CameraData
     float m_fNearClipDistance = 0.1f;
     // The unit axis the camera looks along, in world space.
     float m_afForward[3] = {0.0f, 0.0f, 1.0f};
+    // Width over height of the view and half the vertical field of view
+    // (radians), set with the field of view (a square 90 degree view until
+    // then, as the projection factors say).
+    float m_fAspectRatio = 1.0f;
+    float m_fHalfVerticalFOV = 0.785398f;
+
+    // A horizontal field of view (full angle, radians) for the physical
+    // screen's aspect ratio times fAspectScale: the vertical one follows.
+    // A non-positive aspect ratio changes nothing.
+    void SetHorizontalFieldOfView(float fFOV, float fAspectScale);
 };
 
 class Tolva_Camera
@@ -64,4 +75,22 @@ public:
     // Physical width / height of the screen (set when the back buffer is sized).
     static inline float s_fPhysicalAspectRatio = 16.0f / 9.0f;
     static void SetPhysicalScreenAspectRatio(float fRatio) { s_fPhysicalAspectRatio = fRatio; }
+    // On the current camera.
+    static void SetHorizontalFieldOfView(float fFOV, float fAspectScale)
+    {
+        s_pxCurrentCamera->SetHorizontalFieldOfView(fFOV, fAspectScale);
+    }
+    static float GetHorizontalFieldOfView() { return 2.0f * s_pxCurrentCamera->m_fHalfHorizontalFOV; }
 };
+
+inline void Tolva_CameraData::SetHorizontalFieldOfView(float fFOV, float fAspectScale)
+{
+    float const fAspect = Tolva_Camera::s_fPhysicalAspectRatio * fAspectScale;
+    if (!(fAspect > 0.0f))
+        return;
+    m_fAspectRatio = fAspect;
+    m_fHalfHorizontalFOV = 0.5f * fFOV;
+    m_fHorizontalProjectionFactor = std::tan(m_fHalfHorizontalFOV);
+    m_fHalfVerticalFOV = std::atan2(m_fHorizontalProjectionFactor, fAspect);
+    m_fVerticalProjectionFactor = std::tan(m_fHalfVerticalFOV);
+}

@@ -25,6 +25,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/Rendering/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 
 namespace tolva_decalpass_testsupport
@@ -47,6 +48,8 @@ protected:
     void SetUp() override
     {
         DeviceFixture::SetUp();
+        // The default camera: a square 90 degree view.
+        *Tolva_Camera::s_pxCurrentCamera = Tolva_CameraData{};
         m_pxView = MTK::View::create({{0, 0}, {64, 32}}, m_pxDevice->GetMTLDevice());
         m_pxDevice->GetSwapChain()->UseView(m_pxView);
         Tolva_RUVO::Initialise();

@@ -3,6 +3,7 @@
 // the frame constant blocks, the clears and the copy to the back buffer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -15,10 +16,19 @@
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameConstants.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
@@ -79,6 +89,12 @@ protected:
         Tolva_RUVO_DRS::Initialise();
         Tolva_RUVO::s_bRequireFullMRTClear = false;
         Tolva_Render::s_bFoliageFade = false;
+        // Rebuilds set the camera's view for the screen shape.
+        *Tolva_Camera::s_pxCurrentCamera = Tolva_CameraData{};
+        Tolva_Camera::s_fPhysicalAspectRatio = 16.0f / 9.0f;
+        Tolva_GUIMenu_System::s_uViewportWidth = Tolva_GUIMenu_System::s_uViewportHeight = 0;
+        Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
+        Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
     }
     static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::s_pInterface->GetBucket(uOrder).size(); }
     void Frame(bool bDeferred, uint32_t uCopies)
@@ -210,6 +226,53 @@ TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCall
     Tolva_RUVO_Graphics::s_xScreenSizeParams.m_fSSMultiplier = 1.0f;
 }
 
+TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToTheScreen)
+{
+    // Start-up fitted the menus to the viewport already.
+    EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, 64u);
+    EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportHeight, 32u);
+    struct Case
+    {
+        uint32_t uPhysicalWidth, uPhysicalHeight;
+        uint32_t uWidth, uHeight;   // back buffer
+        float fHalfFOV;             // the camera's half horizontal view
+        float fVirtualWidth, fVirtualHeight;
+    } const axCases[] = {
+        {1024, 768, 48, 32, 0.6f, 1280, 960},
+        {2560, 1440, 64, 36, 0.6f, 1280, 720},
+        {3440, 1440, 40, 16, 0.9f, 1720, 720},
+        {1024, 768, 32, 24, 0.0f, 1280, 960},   // no view set: left alone
+    };
+    for (Case const& x : axCases)
+    {
+        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uPhysicalWidth = x.uPhysicalWidth;
+        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uPhysicalHeight = x.uPhysicalHeight;
+        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedWidth = x.uWidth;
+        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedHeight = x.uHeight;
+        Tolva_CameraData& rxCamera = *Tolva_Camera::s_pxCurrentCamera;
+        rxCamera.m_fHalfHorizontalFOV = x.fHalfFOV;
+        rxCamera.m_fVerticalProjectionFactor = 5.0f;
+        Tolva_RUVO_Graphics::ResetBackBuffers();
+
+        float const fAspect = static_cast<float>(x.uPhysicalWidth) / static_cast<float>(x.uPhysicalHeight);
+        EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalAspectRatio, fAspect);
+        EXPECT_FLOAT_EQ(rxCamera.m_fHalfHorizontalFOV, x.fHalfFOV);
+        if (x.fHalfFOV > 0.0f)
+        {
+            EXPECT_FLOAT_EQ(rxCamera.m_fAspectRatio, fAspect);
+            EXPECT_FLOAT_EQ(rxCamera.m_fHorizontalProjectionFactor, std::tan(x.fHalfFOV));
+            EXPECT_FLOAT_EQ(rxCamera.m_fVerticalProjectionFactor, std::tan(x.fHalfFOV) / fAspect);
+            EXPECT_FLOAT_EQ(rxCamera.m_fHalfVerticalFOV, std::atan(std::tan(x.fHalfFOV) / fAspect));
+        }
+        else
+            EXPECT_EQ(rxCamera.m_fVerticalProjectionFactor, 5.0f);
+        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.x, x.fVirtualWidth, 0.01f) << x.uPhysicalWidth;
+        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.y, x.fVirtualHeight, 0.01f) << x.uPhysicalWidth;
+        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, x.uWidth);
+        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.y, static_cast<float>(x.uHeight));
+    }
+}
+
 TEST_F(Tolva_RUVO_GraphicsTest, ClearsGoOutOnceAndAgainAfterAScaleIndexChange)
 {
     Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f});
@@ -271,6 +334,59 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheCopyToTheBackBufferRunsOnceAFrameAndOnlyAfter
         Tolva_Render::EndFrame(true);
     }
     EXPECT_FALSE(Tolva_RUVO_Graphics::s_bHasRenderedMRT);
+}
+
+TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTarget)
+{
+    Tolva_RUVO_Pipeline xRecord;
+    xRecord.m_uVertexShader = 1;
+    xRecord.m_uPixelShader = 2;
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(Tolva_RUVO_FullScreenPass::kuHDRPipelineHash, xRecord, false));
+    mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(Tolva_RUVO_FullScreenPass::kuHDRPipelineHash, 0);
+    ASSERT_NE(pxPipeline, nullptr);
+    if (!pxPipeline->m_pxRenderPipelineState)   // the stand-in has no shader code for it
+        pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+    // A first frame applies the start-up size request (the targets are made again).
+    Tolva_Render::BeginFrame();
+    Tolva_Render::EndFrame(true);
+    MTL::Texture* const pxSpare = SetupTexture(Tolva_RUVO_Graphics::s_xRefractionTargetSetup, 0);
+    ASSERT_NE(pxSpare, nullptr);
+    std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxLit = Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex;
+    Tolva_RUVO_Resource_Texture const* const pxBlank = Tolva_RUVO::GetBlankTextureIndex();
+    ASSERT_TRUE(pxLit && pxBlank && pxBlank->GetDeviceTexture());
+
+    // With the lit image, and without it (the blank placeholder is drawn).
+    for (bool const bLit : {true, false})
+    {
+        if (!bLit)
+            Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex.reset();
+        Tolva_Render::BeginFrame();
+        Tolva_RUVO_DRS::s_uScaleIndex = 0;   // the full-size images, whatever the frame's scale
+        Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(33);
+        EXPECT_TRUE(Tolva_RUVO_Graphics::s_bPostPFXHDRCopyDone);
+        ASSERT_EQ(Bucket(33), 1u) << bLit;
+        MTL::CommandBuffer const* const pxCommands = Tolva_RUVO::s_pInterface->GetBucket(33)[0]->GetMTLCommandBuffer();
+        ASSERT_EQ(pxCommands->StandIn_Passes().size(), 1u);
+        EXPECT_EQ(pxCommands->StandIn_Passes()[0].colorAttachments[0].texture, pxSpare);
+        MTL::Texture const* const pxExpected =
+            bLit ? DeviceTexture(pxLit) : pxBlank->GetDeviceTexture()->GetEntry(0).m_pxTexture;
+        std::vector<void const*> apxTextures, apxPipelines;
+        std::vector<uint64_t> auDraw;
+        for (MTL::Command const& xCommand : pxCommands->StandIn_Commands())
+        {
+            if (xCommand.eKind == MTL::CommandKind::SetFragmentTexture && xCommand.b == 0)
+                apxTextures.push_back(xCommand.p0);
+            if (xCommand.eKind == MTL::CommandKind::SetPipeline)
+                apxPipelines.push_back(xCommand.p0);
+            if (xCommand.eKind == MTL::CommandKind::Draw)
+                auDraw.insert(auDraw.end(), {xCommand.b, xCommand.c, xCommand.d});
+        }
+        EXPECT_EQ(apxTextures, (std::vector<void const*>{pxExpected})) << bLit;
+        EXPECT_EQ(apxPipelines, (std::vector<void const*>{pxPipeline->m_pxRenderPipelineState})) << bLit;
+        EXPECT_EQ(auDraw, (std::vector<uint64_t>{0, 3, 1})) << bLit;   // one triangle over the target
+        Tolva_Render::EndFrame(true);
+    }
+    Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex = pxLit;
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwitch)
@@ -348,6 +464,71 @@ TEST_F(Tolva_RUVO_GraphicsTest, DecalPassesBindTheScreenSpaceBlockWhereTheyStand
     Tolva_RUVO_DecalPassHooks::BindScreenSpaceFrameConstants(xChild);
     EXPECT_EQ(xChild.GetBindingState().m_uUniformBindPoint, 6u);
     pxParent->EndRecording();
+    Tolva_Render::EndFrame(true);
+}
+
+TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndViews)
+{
+    Tolva_RUVO_EnvironmentLinks const xLinks = Tolva_RUVO_Environment_Renderer::DefaultLinks();
+    EXPECT_EQ(xLinks.m_pfnCopyHDRColourToRefraction, &Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture);
+    EXPECT_EQ(xLinks.m_pxHDRLightingTargetSetup, &Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup);
+    EXPECT_EQ(xLinks.m_pxSceneDepthTargetSetup, &Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetTargetSetup());
+    EXPECT_NE(xLinks.m_pfnResolveMaterial, nullptr);   // the material side stays linked
+    // Views are asked for when a pass runs, so they follow a rebuild.
+    for (bool const bRebuilt : {false, true})
+    {
+        if (bRebuilt)
+        {
+            Tolva_RUVO_Graphics::s_uMaxMRTWidth = 48;
+            Tolva_RUVO_Graphics::ResetBackBuffers();
+        }
+        ASSERT_TRUE(xLinks.m_pfnRefractionTexture && xLinks.m_pfnSceneDepthTexture);
+        EXPECT_EQ(xLinks.m_pfnRefractionTexture(), Tolva_RUVO_Graphics::s_uRefractionTextureIndex->GetDeviceTexture());
+        EXPECT_EQ(xLinks.m_pfnSceneDepthTexture(),
+                  Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetSRV()->GetDeviceTexture());
+        EXPECT_NE(xLinks.m_pfnSceneDepthTexture(), nullptr);
+    }
+    // Systems not built here stay unlinked (the passes bind blanks or nothing).
+    EXPECT_EQ(xLinks.m_pfnBindFogConstants, nullptr);
+    EXPECT_EQ(xLinks.m_pfnFogTexture, nullptr);
+    EXPECT_EQ(xLinks.m_pxWaterReflectionTargetSetup, nullptr);
+    EXPECT_EQ(xLinks.m_pfnLastCascadeShadowMap, nullptr);
+
+    // The blocks go where the pass's binding group stands, on primary and
+    // child command buffers alike: the same buffer the slot-0 binds use.
+    Tolva_Render::BeginFrame();
+    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    ASSERT_NE(pxBuffer, nullptr);
+    pxBuffer->BeginRecording("environment", false);
+    mtl::ChildCommandBuffer xChild;
+    pxBuffer->CreateChild(xChild, "environment");
+    using State = mtl::BindingState;
+    struct Case
+    {
+        uint32_t uGroup;
+        void (*pfnLink)(Tolva_RUVO_EnvironmentCommands const&);
+        void (*pfnAtSlot0)(mtl::ChildCommandBuffer&);
+    } const axCases[] = {
+        {2, xLinks.m_pfnBindFrameConstants, &Tolva_RUVO_Graphics::BindSSFrameConstantsCB},
+        {3, xLinks.m_pfnBindFrameConstants, &Tolva_RUVO_Graphics::BindSSFrameConstantsCB},
+        {0, xLinks.m_pfnBindEmptyConstants, &Tolva_RUVO_Graphics::BindEmptyCB},
+    };
+    for (Case const& x : axCases)
+    {
+        ASSERT_NE(x.pfnLink, nullptr);
+        x.pfnAtSlot0(xChild);
+        MTL::Buffer* const pxExpected = xChild.GetBindingState().GetBuffer(State::kFragment, 0).m_pxBuffer;
+        ASSERT_NE(pxExpected, nullptr) << x.uGroup;
+        uint32_t const uPoint = State::kauFirstBufferOfStage[x.uGroup];
+        xChild.CmdBeginBind(x.uGroup, 0);
+        x.pfnLink({nullptr, &xChild});
+        EXPECT_EQ(xChild.GetBindingState().GetBuffer(State::kFragment, uPoint).m_pxBuffer, pxExpected) << x.uGroup;
+        EXPECT_EQ(xChild.GetBindingState().m_uUniformBindPoint, uPoint + 1) << x.uGroup;
+        pxBuffer->CmdBeginBind(x.uGroup, 0);
+        x.pfnLink({pxBuffer, nullptr});
+        EXPECT_EQ(pxBuffer->GetBindingState().m_uUniformBindPoint, uPoint + 1) << x.uGroup;
+    }
+    pxBuffer->EndRecording();
     Tolva_Render::EndFrame(true);
 }
 

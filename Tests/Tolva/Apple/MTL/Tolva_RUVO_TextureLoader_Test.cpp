@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DDS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
@@ -163,6 +164,46 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, TopMipsDroppedToTheTextureDetailOnlyForPlai
     EXPECT_EQ(xInfo.m_uArraySize, 2u);
 }
 
+TEST_F(Tolva_RUVO_TextureLoaderTest, HalfSizeSwitchHalvesTheLimitOfNormalAndSpecularTextures)
+{
+    DDSImage xBig;
+    xBig.uWidth = xBig.uHeight = 4096;
+    xBig.uMips = 13;
+    xBig.xPixelFormat = kxDXT1;
+    struct Case
+    {
+        char const* szCommandLine;
+        unsigned int uFlags;   // texture-management flags of the slot
+        uint32_t uSide, uMips;
+    } const axCases[] = {
+        {"", 0x2, 1024, 11},
+        {"-HalfNormSpecTextureSizes", 0x0, 1024, 11},
+        {"-HalfNormSpecTextureSizes", 0x1, 1024, 11},
+        {"-HalfNormSpecTextureSizes", 0x2, 512, 10},
+        {"-HalfNormSpecTextureSizes", 0x4, 512, 10},
+        {"-HalfNormSpecTextureSizes", 0x6, 512, 10},
+    };
+    Tolva_Texture_Management::Texture* const pxRock = Tolva_Texture_Management::GetTexture(m_iRock);
+    ASSERT_NE(pxRock, nullptr);
+    unsigned int const uSavedFlags = pxRock->m_uFlags;
+    for (Case const& x : axCases)
+    {
+        SCOPED_TRACE(x.uFlags);
+        ASSERT_TRUE(Tolva_CommandLine::Initialise(x.szCommandLine));
+        pxRock->m_uFlags = x.uFlags;
+        Tolva_RUVO_SurfaceCreateInfo xInfo;
+        uint32_t uSkip = 0;
+        ASSERT_TRUE(Parse(xBig.Header(), m_iRock, false, xInfo, uSkip));
+        EXPECT_EQ(xInfo.m_uWidth, x.uSide) << x.szCommandLine;
+        EXPECT_EQ(xInfo.m_uMipCount, x.uMips) << x.szCommandLine;
+        // An image without a slot has no flags to halve by.
+        ASSERT_TRUE(Parse(xBig.Header(), -1, false, xInfo, uSkip, true));
+        EXPECT_EQ(xInfo.m_uWidth, 1024u) << x.szCommandLine;
+    }
+    pxRock->m_uFlags = uSavedFlags;
+    ASSERT_TRUE(Tolva_CommandLine::Initialise(""));
+}
+
 TEST_F(Tolva_RUVO_TextureLoaderTest, SRGBPromotesOnlyPlainFormatsThatHaveAnSRGBForm)
 {
     struct Case
@@ -285,6 +326,40 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, TexturesFromBuffersSkipDroppedMipsAndRefuse
     EXPECT_FALSE(Tolva_RUVO_TextureManager::CreateTextureFromBuffer(
         m_iRock, false, reinterpret_cast<char const*>(xCubeBytes.data()), uint32_t(xCubeBytes.size() - 1), false,
         uDeviceSize));
+}
+
+TEST_F(Tolva_RUVO_TextureLoaderTest, ImageSizesPastFourGiBDoNotWrapIntoShortData)
+{
+    // Image sizes that are multiples of 4 GiB (0 in 32 bits) with a few bytes
+    // of data: refused as short, never made from the bytes that are there.
+    struct Case
+    {
+        char const* szWhy;
+        uint32_t uSide, uDxgi, uArraySize;
+    } const axCases[] = {
+        {"16384 x 16384 RGBA32F, one slice", 16384, 2, 1},
+        {"4096 x 4096 RGBA32F, 16 slices", 4096, 2, 16},
+        {"16384 x 16384 RGBA8, 4 slices", 16384, 28, 4},
+    };
+    for (Case const& x : axCases)
+    {
+        SCOPED_TRACE(x.szWhy);
+        DDSImage xImage;
+        xImage.uWidth = xImage.uHeight = x.uSide;
+        xImage.uMips = 1;
+        xImage.xPixelFormat = kxDX10;
+        xImage.uDxgi = x.uDxgi;
+        xImage.uArraySize = x.uArraySize;
+        std::vector<uint8_t> xBytes = xImage.Header();
+        Tolva_RUVO_SurfaceCreateInfo xHeaderInfo;
+        uint32_t uSkip = 0;
+        ASSERT_TRUE(Parse(xBytes, -1, false, xHeaderInfo, uSkip));   // the header itself is sound
+        xBytes.resize(xBytes.size() + 64, 0x5A);
+        uint32_t uDeviceSize = 7;
+        EXPECT_FALSE(Tolva_RUVO_TextureManager::CreateTextureFromBuffer(
+            -1, false, reinterpret_cast<char const*>(xBytes.data()), uint32_t(xBytes.size()), false, uDeviceSize));
+        EXPECT_EQ(uDeviceSize, 0u);
+    }
 }
 
 TEST_F(Tolva_RUVO_TextureLoaderTest, DeviceSizeFromAPlainOrACompressedHeader)

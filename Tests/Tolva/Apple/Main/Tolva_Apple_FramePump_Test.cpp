@@ -3,7 +3,9 @@
 // program): it keeps running until the test asks it to quit.
 #include "StandIn/MetalKit/MTK_View.h"
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/Main/Tolva_Apple_MTKViewDelegate.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,9 @@ TEST(Tolva_Apple_FramePump, StagesTheStartUpThenRunsOneFramePerCallbackUntilTheG
     EXPECT_EQ(g_aiExitCodes, std::vector<int>{0});
     EXPECT_TRUE(Tolva_Core::s_bIsShuttingDown);
     pxView->release();
+    // The device lives until the process ends, which the test stands in for here.
+    delete Tolva_RUVO::s_pDevice;
+    Tolva_RUVO::s_pDevice = nullptr;
     Tolva_Core::s_bIsInitialised = false;
     Tolva_Core::s_bIsShuttingDown = false;
 }

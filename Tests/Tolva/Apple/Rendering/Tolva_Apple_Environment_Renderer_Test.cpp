@@ -222,7 +222,7 @@ protected:
         m_pxParent->EndRecording(false, false, false);
         EndFrame();
         Renderer::Shutdown();
-        Renderer::s_xLinks = Renderer::MaterialLinks();
+        Renderer::s_xLinks = Renderer::DefaultLinks();
         Front::s_xIrradianceTextureHashes.clear();
         Front::s_bRefractiveStripsVisible = false;
         Tolva_RUVO_Shadows::g_pxCurrentShadowContext = nullptr;

@@ -20,6 +20,21 @@
 
 namespace Tolva_Apple_MetalFX_Test
 {
+// The upscaler, the post-processing pair and the memory manager go, and the
+// device drops what it still holds; the stand-in supports both scalers again.
+void ReleaseUpscalerAndMemory(mtl::Device* pxDevice)
+{
+    Tolva_MetalFX::Platform_Shutdown();
+    Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0].Shutdown();
+    Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].Shutdown();
+    Tolva_RUVO_Graphics::ClearResChangeCallbacks();
+    MTLFX::StandIn_SetSupport(true, true);
+    if (pxDevice)
+        pxDevice->HandleOutOfMemory();
+    Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
+    Tolva_RUVO::GetMemoryMgr()->Shutdown();
+}
+
 // A device, the memory manager with room for both kinds of render target, two
 // post-processing targets of the largest render size and the upscaler.
 class Tolva_Apple_MetalFXTest : public mtl_TestSupport::FrameFixture
@@ -43,14 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        Tolva_MetalFX::Platform_Shutdown();
-        Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0].Shutdown();
-        Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].Shutdown();
-        Tolva_RUVO_Graphics::ClearResChangeCallbacks();
-        MTLFX::StandIn_SetSupport(true, true);
-        m_pxDevice->HandleOutOfMemory();
-        Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
-        Tolva_RUVO::GetMemoryMgr()->Shutdown();
+        ReleaseUpscalerAndMemory(m_pxDevice.get());
         Tolva_RUVO_DRS::Initialise();
         FrameFixture::TearDown();
     }
@@ -190,5 +198,63 @@ TEST_F(Tolva_Apple_MetalFXTest, ResolutionChangeRebuildsScalerAndTarget)
     ASSERT_NE(pxOutput, nullptr);
     EXPECT_EQ(pxOutput->width(), 32u);
     EXPECT_EQ(pxOutput->height(), 16u);
+}
+
+// Devices made as at start-up, with the pools they size themselves: the fixed
+// render-target pool has room for the intermediate target exactly when the
+// device has an upscaler.
+class Tolva_Apple_MetalFXPoolTest : public mtl_TestSupport::DeviceFixture
+{
+protected:
+    static MTL::Texture const* OutputTexture()
+    {
+        Tolva_RUVO_RenderTarget const* const pxTarget = Tolva_MetalFX::GetMetalFXOutputTarget();
+        std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxView = pxTarget ? pxTarget->GetColourTexture(0) : nullptr;
+        return pxView && pxView->GetDeviceTexture() ? pxView->GetDeviceTexture()->GetEntry(0).m_pxTexture : nullptr;
+    }
+    void TearDown() override
+    {
+        ReleaseUpscalerAndMemory(m_pxDevice.get());
+        DeviceFixture::TearDown();
+    }
+};
+
+TEST_F(Tolva_Apple_MetalFXPoolTest, TheIntermediateTargetFitsThePoolTheDeviceMakes)
+{
+    struct Case
+    {
+        bool bSpatial, bTemporal;
+    } const axCases[] = {{true, true}, {false, true}, {false, false}};
+    for (Case const& x : axCases)
+    {
+        Tolva_RUVO::s_pDevice = nullptr;
+        m_pxDevice.reset();
+        MTLFX::StandIn_SetSupport(x.bSpatial, x.bTemporal);
+        m_pxDevice = std::make_unique<mtl::Device>();
+        Tolva_RUVO::s_pDevice = m_pxDevice.get();
+        bool const bUpscaler = x.bSpatial || x.bTemporal;
+        uint64_t const uFixedPool = mtl::CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize;
+        EXPECT_EQ(uFixedPool != 0, bUpscaler) << x.bSpatial << x.bTemporal;
+        EXPECT_EQ(uFixedPool, Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*m_pxDevice));
+        ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));
+        for (uint32_t u = 0; u < 2; ++u)
+            ASSERT_TRUE(Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[u].Initialise(
+                Tolva_RUVO_Graphics::s_uMaxMRTWidth, Tolva_RUVO_Graphics::s_uMaxMRTHeight,
+                TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, nullptr, false));
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        unsigned const uDeviceErrors = MTL::StandIn_ErrorCount();
+        Tolva_MetalFX::Platform_Initialise();
+        MTL::Texture const* const pxOutput = OutputTexture();
+        EXPECT_EQ(pxOutput != nullptr, bUpscaler) << x.bSpatial << x.bTemporal;
+        if (pxOutput)
+        {
+            EXPECT_EQ(pxOutput->width(), Tolva_RUVO_Graphics::s_uMaxMRTWidth);
+        }
+        EXPECT_EQ(Tolva_MetalFX::Platform_GetSpatialScaler() != nullptr, x.bSpatial);
+        EXPECT_EQ(CountLines(L"MetalFX"), 0u) << x.bSpatial << x.bTemporal;
+        EXPECT_EQ(MTL::StandIn_ErrorCount(), uDeviceErrors);
+
+        ReleaseUpscalerAndMemory(m_pxDevice.get());
+    }
 }
 }  // namespace Tolva_Apple_MetalFX_Test

@@ -93,5 +93,10 @@ TEST_F(Tolva_Apple_TexturedQuadTest, UpdatesQueueAnUploadOrAreRefused)
     m_xQuad.Update(auBytes.data(), Tolva_Textured_Quad::DATATYPE_BYTE, 4, 2, 5, 0xFFFFFF);
     EXPECT_EQ(RecordedCopies(), 0u);
     EXPECT_EQ(CountLines(L"Textured quad: update of 4x2 with 5 channels refused"), 1u);
+    // Pixels whose bytes pass 32 bits: refused before anything is read or allocated.
+    m_xQuad.m_uWidth = m_xQuad.m_uHeight = 0x10000;
+    m_xQuad.Update(auBytes.data(), Tolva_Textured_Quad::DATATYPE_BYTE, 0x10000, 0x10000, 4, 0xFFFFFF);
+    EXPECT_EQ(RecordedCopies(), 0u);
+    EXPECT_EQ(CountLines(L"Textured quad: update of 65536x65536 with 4 channels refused"), 1u);
 }
 }  // namespace Tolva_Apple_Textured_Quad_Test

@@ -744,6 +744,27 @@ TEST(Tolva_NetTransport_System, StartUpIsCountedAndTheLastShutdownDestroysTheSoc
     EXPECT_EQ(Tolva_NetTransport_System::s_uInitialiseCount, 0u);
 }
 
+TEST(Tolva_NetTransport_System, ASocketThatFailsIsForgottenAndDestroyedAfterItsReceiveLoop)
+{
+    Tolva_TestLoopbackUtilities xUtilities;
+    Tolva_NetTransport_System::Initialise();
+    ASSERT_EQ(xUtilities.m_xSockets.size(), 1u);
+    Tolva_TestLoopbackSocket* const pxSocket = xUtilities.m_xSockets[0];
+    ASSERT_EQ(Tolva_NetTransport_System::s_pxSocket, pxSocket);
+    unsigned const uDestroyedBefore = Tolva_TestLoopbackSocket::s_uDestroyed;
+
+    pxSocket->m_iFailReceivesWith = 5;   // EIO
+    Tolva_NetTransport_System::UpdateSocket();
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    EXPECT_EQ(Tolva_NetTransport_System::s_pxFailedSocket, nullptr);
+    EXPECT_EQ(Tolva_TestLoopbackSocket::s_uDestroyed, uDestroyedBefore + 1);
+
+    Tolva_NetTransport_System::UpdateSocket();   // nothing left to update or destroy
+    Tolva_NetTransport_System::Shutdown();
+    EXPECT_EQ(Tolva_TestLoopbackSocket::s_uDestroyed, uDestroyedBefore + 1);
+    EXPECT_EQ(Tolva_NetTransport_System::s_uInitialiseCount, 0u);
+}
+
 TEST(Tolva_NetTransport_System, PacketLossIsRetriesOverRetriesAndAcknowledgements)
 {
     struct Case

@@ -120,6 +120,53 @@ TEST_F(PipelineManagerTest, UnregisteredHashesHaveNoPipeline)
     EXPECT_FALSE(Tolva_RUVO_PipelineManager::IsPipelineRegistered(0));
 }
 
+TEST_F(PipelineManagerTest, TablesStartAtEightSlotsAndDoubleBeforeTheyPassThreeQuarters)
+{
+    // Entries made so far -> slots of the pipeline table and of the layout
+    // table (both fill the same way).
+    struct Case
+    {
+        uint32_t m_uEntries;
+        uint32_t m_uCapacity;
+    } const axCases[] = {{0, 0}, {1, 8}, {6, 8}, {7, 16}, {12, 16}, {13, 32}, {25, 64}};
+    Tolva_RUVO_Pipeline const xPipeline = MakePipeline(1, 0, 0, 0);
+    Tolva_RUVO_VertexElement const xElement{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0};
+    uint32_t uMade = 0;
+    for (Case const& rxCase : axCases)
+    {
+        for (; uMade < rxCase.m_uEntries; ++uMade)
+        {
+            ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(0x7000 + uMade, xPipeline, false));
+            ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreateVertexLayout(0x9000 + uMade, &xElement, 1));
+        }
+        EXPECT_EQ(rxCase.m_uCapacity, Tolva_RUVO_PipelineManager::GetPipelineTableCapacity()) << rxCase.m_uEntries;
+        EXPECT_EQ(rxCase.m_uCapacity, Tolva_RUVO_PipelineManager::GetVertexLayoutTableCapacity()) << rxCase.m_uEntries;
+    }
+    // Every entry is still found after the growths.
+    for (uint32_t u = 0; u < uMade; ++u)
+    {
+        mtl::Pipeline* const pxPipeline = Tolva_RUVO_PipelineManager::GetPipeline(0x7000 + u, 0);
+        ASSERT_NE(nullptr, pxPipeline) << u;
+        EXPECT_EQ(pxPipeline, Tolva_RUVO_PipelineManager::GetPipeline(0x7000, u)) << u;   // slot u
+        EXPECT_NE(nullptr, Tolva_RUVO_PipelineManager::GetVertexLayout(0x9000 + u)) << u;
+    }
+
+    // A layout hash made again is refused and keeps the first layout.
+    mtl::VertexLayout const* const pxFirst = Tolva_RUVO_PipelineManager::GetVertexLayout(0x9000);
+    Tolva_RUVO_VertexElement const axTwo[2] = {xElement, {2, 0, Tolva_RUVO_Format::Make(12, 5), 12, 0, 0}};
+    EXPECT_FALSE(Tolva_RUVO_PipelineManager::CreateVertexLayout(0x9000, axTwo, 2));
+    EXPECT_EQ(pxFirst, Tolva_RUVO_PipelineManager::GetVertexLayout(0x9000));
+
+    // Shut-down empties both; the next load starts again at slot 0 with 8 slots.
+    Tolva_RUVO_PipelineManager::Shutdown();
+    EXPECT_EQ(nullptr, Tolva_RUVO_PipelineManager::GetVertexLayout(0x9000));
+    EXPECT_EQ(0u, Tolva_RUVO_PipelineManager::GetPipelineTableCapacity());
+    Tolva_RUVO_PipelineManager::Initialise();
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(0x7777, xPipeline, false));
+    EXPECT_EQ(0u, Tolva_RUVO_PipelineManager::GetPipelineId(0x7777));
+    EXPECT_EQ(8u, Tolva_RUVO_PipelineManager::GetPipelineTableCapacity());
+}
+
 TEST(Tolva_RUVO_PipelineWriteMask, EachTargetKeepsTheChannelsOfItsFormat)
 {
     struct Case

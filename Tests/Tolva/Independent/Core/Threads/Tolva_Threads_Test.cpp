@@ -175,7 +175,9 @@ TEST(Tolva_Thread_System, IdentityAndQueries)
     xNeverStarted.Initialise();
     EXPECT_TRUE(xNeverStarted.IsValid());
 
-    // Every thread is the activity thread until one is recorded.
+    // Every thread is the activity thread until one is recorded. Loads run earlier in the same process record
+    // their loading thread, so start from nothing recorded.
+    Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetInvalidThreadID());
     EXPECT_TRUE(Tolva_Thread_System::IsActivityThread());
     Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID() + 1);
     EXPECT_FALSE(Tolva_Thread_System::IsActivityThread());

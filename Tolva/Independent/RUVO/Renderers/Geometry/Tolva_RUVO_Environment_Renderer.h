@@ -88,9 +88,14 @@ public:
     // The links to the material side: material constants, water blocks, the
     // UV-animation block, blend mode, mode word and materials by hash.
     static Tolva_RUVO_EnvironmentLinks MaterialLinks();
-    // What the passes take from outside the renderer core (the material side
-    // linked from the start).
-    static inline Tolva_RUVO_EnvironmentLinks s_xLinks = MaterialLinks();
+    // The material links and the graphics set-up's: frame constants (the
+    // screen-space block) and the empty block at the running bind point, the
+    // refraction copy, the HDR lighting and scene-depth target set-ups, the
+    // refraction and scene-depth textures.
+    static Tolva_RUVO_EnvironmentLinks DefaultLinks();
+    // What the passes take from outside the renderer core (the default links
+    // from the start).
+    static inline Tolva_RUVO_EnvironmentLinks s_xLinks = DefaultLinks();
 
     // Environment data.
     using BufferPtr = std::unique_ptr<mtl::Buffer, Tolva_RUVO_EnvironmentBufferDeleter>;

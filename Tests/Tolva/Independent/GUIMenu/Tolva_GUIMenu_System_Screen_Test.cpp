@@ -1,0 +1,134 @@
+// The menu system's screen: virtual resolution by screen shape, its scale to
+// the viewport, and the menu area after a video-mode change.
+#include <gtest/gtest.h>
+
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+
+namespace tolva_guimenu_screen_test
+{
+class GUIMenuScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Restore(); }
+    void TearDown() override { Restore(); }
+    static void Restore()
+    {
+        Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
+        Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
+        Tolva_GUIMenu_System::s_bAutoMenuSizesSet = false;
+        Tolva_GUIMenu_System::s_xAutoMenuSizeDims = {0.0f, 0.0f};
+        Tolva_GUIMenu_System::s_xAutoMenuOffsetDims = {0.0f, 0.0f};
+        Tolva_GUIMenu_System::s_uViewportWidth = 0;
+        Tolva_GUIMenu_System::s_uViewportHeight = 0;
+        Tolva_Viewport::s_iWidth = 0;
+        Tolva_Viewport::s_iHeight = 0;
+        Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange = 0;
+    }
+    // Marks the frame, so that a notice to the cursor mapping shows.
+    static void NextFrame(uint32_t uFrame) { Tolva_Timers::s_uFrameNumber = uFrame; }
+    static bool CursorToldAt(uint32_t uFrame)
+    {
+        return Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange == uFrame;
+    }
+};
+
+TEST_F(GUIMenuScreenTest, VirtualResolutionFollowsTheScreenShape)
+{
+    struct Case
+    {
+        float fWidth, fHeight;
+        float fVirtualWidth, fVirtualHeight;
+    } const axCases[] = {
+        {2560, 1440, 1280, 720},     // exactly 16:9
+        {1024, 768, 1280, 960},      // narrower
+        {3440, 1440, 1720, 720},     // wider
+        {5760, 1080, 3840, 720},     // several screens
+        {1440, 400, 2592, 720},      // 3.6: still one screen
+        {64, 32, 1440, 720},
+    };
+    uint32_t uFrame = 100;
+    for (Case const& x : axCases)
+    {
+        NextFrame(++uFrame);
+        Tolva_GUIMenu_System::s_xVirtualScreenScale = {2.0f, 2.0f};
+        Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(x.fWidth, x.fHeight);
+        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.x, x.fVirtualWidth, 0.01f) << x.fWidth;
+        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.y, x.fVirtualHeight, 0.01f) << x.fWidth;
+        Tolva_Vector_2 const xAsked = Tolva_GUIMenu_System::GetAppropriateVirtualResolutionForWidescreen(x.fWidth, x.fHeight);
+        EXPECT_EQ(xAsked.x, Tolva_GUIMenu_System::s_xVirtualResolution.x);
+        EXPECT_EQ(xAsked.y, Tolva_GUIMenu_System::s_xVirtualResolution.y);
+        EXPECT_TRUE(CursorToldAt(uFrame)) << x.fWidth;
+        EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualScreenScale.x, 0.0f);   // the cached scale is reset
+    }
+
+    // A screen without a size changes nothing (no division by zero).
+    for (float const fSide : {0.0f, -8.0f})
+    {
+        NextFrame(++uFrame);
+        Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(fSide, 720.0f);
+        Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(1280.0f, fSide);
+        EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualResolution.x, 1440.0f);
+        EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualResolution.y, 720.0f);
+        EXPECT_FALSE(CursorToldAt(uFrame));
+    }
+}
+
+TEST_F(GUIMenuScreenTest, ScaleToTheViewportIsCachedUntilTheResolutionChanges)
+{
+    Tolva_Viewport::s_iWidth = 2560;
+    Tolva_Viewport::s_iHeight = 1440;
+    EXPECT_FALSE(Tolva_GUIMenu_System::HasVirtualResolution());
+    EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().x, 1.0f);
+    Tolva_GUIMenu_System::SetVirtualResolution(1280.0f, 720.0f);
+    EXPECT_TRUE(Tolva_GUIMenu_System::HasVirtualResolution());
+    EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().x, 2.0f);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().y, 2.0f);
+    Tolva_Viewport::s_iWidth = 1280;   // cached until something resets it
+    EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().x, 2.0f);
+    Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(1280.0f, 720.0f);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().x, 1.0f);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().y, 2.0f);
+}
+
+TEST_F(GUIMenuScreenTest, VideoModeChangeSizesTheMenuArea)
+{
+    struct Step
+    {
+        bool bRenderTarget;
+        int iViewportWidth, iViewportHeight;
+        unsigned int uStoredWidth, uStoredHeight;   // afterwards
+        float fAreaWidth, fAreaHeight;              // afterwards
+        bool bCursorTold;
+    } const axSteps[] = {
+        {false, 1280, 720, 1280, 720, 1280, 720, true},
+        {false, 1280, 720, 1280, 720, 1280, 720, false},     // same size: nothing
+        {true, 1280, 720, 1280, 720, 1280, 720, false},
+        {true, 640, 360, 1280, 720, 1280, 720, true},        // the render target keeps the stored size
+        {false, 2048, 1536, 2048, 1536, 2048, 1536, true},
+        {false, 0, 0, 0, 0, 2048, 1536, true},               // no viewport: the area stays
+    };
+    uint32_t uFrame = 200;
+    for (Step const& x : axSteps)
+    {
+        NextFrame(++uFrame);
+        Tolva_GUIMenu_System::s_xAutoMenuOffsetDims = {4.0f, 4.0f};
+        Tolva_Viewport::s_iWidth = x.iViewportWidth;
+        Tolva_Viewport::s_iHeight = x.iViewportHeight;
+        Tolva_GUIMenu_System::NotifyVideoModeChange(x.bRenderTarget);
+        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, x.uStoredWidth) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportHeight, x.uStoredHeight) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.x, x.fAreaWidth) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.y, x.fAreaHeight) << uFrame;
+        EXPECT_TRUE(Tolva_GUIMenu_System::s_bAutoMenuSizesSet);
+        EXPECT_EQ(CursorToldAt(uFrame), x.bCursorTold) << uFrame;
+        // The offsets go only when the area fits what the menus now use.
+        bool const bFits = x.fAreaWidth <= static_cast<float>(x.uStoredWidth) &&
+                           x.fAreaHeight <= static_cast<float>(x.uStoredHeight);
+        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuOffsetDims.x, x.bCursorTold && bFits ? 0.0f : 4.0f) << uFrame;
+    }
+}
+}  // namespace tolva_guimenu_screen_test
