@@ -15,9 +15,10 @@
 // buffer. A large read that finds no output ready is handed over: the loader
 // sleeps while the decompress thread copies each block, still in its own
 // cache, straight into the reader's memory (a core reading the ring right
-// behind the thread that writes it slows that thread's decoding markedly). Every counter has exactly one writer; a stage
-// that must wait sleeps on a wake-up (Tolva_Decoder_Wake) that the stage it
-// waits for sends. Each thread ends its part of an archive when the data is
+// behind the thread that writes it slows that thread's decoding markedly).
+// Every counter has exactly one writer (the hand-over's state is moved by
+// both sides, with compare-and-swap); a stage that must wait sleeps on a
+// wake-up (Tolva_Decoder_Wake) that the stage it waits for sends. Each thread ends its part of an archive when the data is
 // done, on damage, or when End asks it to, and signals the job semaphore
 // last, so End never waits on a blocked thread.
 //
