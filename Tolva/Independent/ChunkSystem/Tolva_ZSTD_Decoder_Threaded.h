@@ -18,9 +18,10 @@
 // behind the thread that writes it slows that thread's decoding markedly).
 // Every counter has exactly one writer (the hand-over's state is moved by
 // both sides, with compare-and-swap); a stage that must wait sleeps on a
-// wake-up (Tolva_Decoder_Wake) that the stage it waits for sends. Each thread ends its part of an archive when the data is
-// done, on damage, or when End asks it to, and signals the job semaphore
-// last, so End never waits on a blocked thread.
+// wake-up (Tolva_Decoder_Wake) that the stage it waits for sends. Each
+// thread ends its part of an archive when the data is done, on damage, or
+// when End asks it to, and signals the job semaphore last, so End never
+// waits on a blocked thread.
 //
 // The rings, the zstd stream and the two threads are made by the first Begin
 // and kept for the next archive: between archives the threads sleep on their
