@@ -52,6 +52,7 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
     m_uBlocksInflated.store(0);
     m_uOutputRead.store(0);
     m_uOutputWritten.store(0);
+    m_uOutputWanted.store(0);
     m_bStop.store(false);
     m_bFailed.store(false);
     m_bDecompressFinished.store(false);
@@ -115,11 +116,12 @@ bool Tolva_NX_ZlibBlockBuffer::IsFinished() const
     return m_bDecompressFinished.load(std::memory_order_acquire);
 }
 
-void Tolva_NX_ZlibBlockBuffer::WaitForOutput()
+void Tolva_NX_ZlibBlockBuffer::WaitForOutput(unsigned int bytes)
 {
-    unsigned long long const uRead = m_uOutputRead.load(std::memory_order_relaxed);
-    m_xOutputWake.WaitUntil([this, uRead] {
-        return m_uOutputWritten.load(std::memory_order_seq_cst) != uRead || m_bDecompressFinished.load(std::memory_order_seq_cst);
+    unsigned long long const uWanted = m_uOutputRead.load(std::memory_order_relaxed) + (bytes < kWakeStep ? bytes : kWakeStep);
+    m_uOutputWanted.store(uWanted, std::memory_order_seq_cst);
+    m_xOutputWake.WaitUntil([this, uWanted] {
+        return m_uOutputWritten.load(std::memory_order_seq_cst) >= uWanted || m_bDecompressFinished.load(std::memory_order_seq_cst);
     });
 }
 
@@ -407,7 +409,8 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlocks()
             ++m_uPublished;
             bProgress = true;
         }
-        if (bProgress)
+        // A sleeping loader is woken once what it waits for is there.
+        if (bProgress && m_uOutputWritten.load(std::memory_order_relaxed) >= m_uOutputWanted.load(std::memory_order_seq_cst))
             m_xOutputWake.Notify();
         bool const bEmpty = m_uPublished == m_uTaken;
         if (bEmpty && (!m_uUncompressedToProduce || (m_bEndTaken && !m_bHoldingBlock)))
@@ -517,7 +520,7 @@ unsigned int Tolva_ZlibBlock_Decoder::Platform_HardwareDecompress(void* dst, uns
                 m_bFailed = true;   // the pipeline has reported why
                 break;
             }
-            pPipeline->WaitForOutput();
+            pPipeline->WaitForOutput(uWant);
         }
     }
     return uDelivered;

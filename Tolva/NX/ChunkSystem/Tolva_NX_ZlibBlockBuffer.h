@@ -37,6 +37,7 @@ public:
     static constexpr unsigned int kNumHelpers = 1;        // inflate helpers beside the decompress thread
     static constexpr unsigned int kWindow = 16;           // blocks taken and not yet published
     static constexpr unsigned int kLookRounds = 256;      // pause steps before an inflater sleeps
+    static constexpr unsigned int kWakeStep = 0x40000;    // a waiting loader is woken for up to 256 KiB at once
 
     struct CompressedBlock
     {
@@ -66,9 +67,11 @@ public:
     // True once no more output will come beyond what is waiting (the file is
     // done or the pipeline failed).
     bool IsFinished() const;
-    // The loading thread sleeps until output beyond what it has taken is
-    // there or the pipeline is finished (woken by the decompress thread).
-    void WaitForOutput();
+    // The loading thread sleeps until `bytes` (at most kWakeStep) beyond
+    // what it has taken are there or the pipeline is finished (woken by the
+    // decompress thread once, not for every block it publishes). `bytes`
+    // must not go past the data still to come.
+    void WaitForOutput(unsigned int bytes);
     bool HasFailed() const { return m_bFailed.load(std::memory_order_acquire); }
     unsigned int GetOutputAvail() const;
 
@@ -145,6 +148,7 @@ private:
     std::atomic<unsigned int> m_uBlocksInflated{ 0 };           // decompress thread
     std::atomic<unsigned long long> m_uOutputRead{ 0 };         // loading thread: bytes taken (total)
     std::atomic<unsigned long long> m_uOutputWritten{ 0 };      // decompress thread: bytes inflated (total)
+    std::atomic<unsigned long long> m_uOutputWanted{ 0 };       // loading thread: the total it sleeps for
     unsigned int m_uCompressedToRead = 0;                        // read thread
     unsigned int m_uUncompressedToProduce = 0;                   // decompress thread
     std::atomic<bool> m_bStop{ false };
