@@ -186,8 +186,10 @@ void Tolva_NX_ZlibBlockBuffer::QueueEndMarker()
 
 bool Tolva_NX_ZlibBlockBuffer::ReadBlock()
 {
+    // Headers are read directly as well: a buffered read would refill the
+    // platform's buffer with the block's bytes and then copy them again.
     Tolva_ZlibBlock_BlockHeader xHeader;
-    if (m_uCompressedToRead < sizeof xHeader || !Tolva_Decoder_Raw::Read(m_iHandle, &xHeader, sizeof xHeader))
+    if (m_uCompressedToRead < sizeof xHeader || !Tolva_Decoder_Raw::ReadFast(m_iHandle, &xHeader, sizeof xHeader))
     {
         Fail("cannot read a block header");
         return false;
