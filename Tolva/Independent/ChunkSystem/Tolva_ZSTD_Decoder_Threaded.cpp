@@ -474,9 +474,10 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
             if (m_uLoaderProduced == uConsumed)
             {
                 // Nothing ready: hand back what was read, then wait unless
-                // the decompressor has gone. The wait is for a good piece of
-                // output (the decompress thread then wakes it once, not for
-                // every block), never for more than the data still to come.
+                // the decompressor has gone. The wait is for the rest of the
+                // read, up to 256 KiB (the decompress thread then wakes it
+                // once, not for every block), never for more than the data
+                // still to come.
                 m_uLoaderConsumed = uConsumed;
                 PublishConsumed();
                 unsigned long long const uLeft = m_uUncompressedSize - uConsumed;
@@ -492,7 +493,7 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
                         break;   // finished: nothing more comes
                     continue;
                 }
-                unsigned long long const uWanted = uConsumed + (uLeft < kWakeStep ? uLeft : kWakeStep);
+                unsigned long long const uWanted = uConsumed + (uRest < kWakeStep ? uRest : kWakeStep);
                 m_uOutputWanted.store(uWanted, std::memory_order_seq_cst);
                 m_xOutputWake.WaitUntil([&] {
                     return m_uOutputProduced.load(std::memory_order_seq_cst) >= uWanted ||

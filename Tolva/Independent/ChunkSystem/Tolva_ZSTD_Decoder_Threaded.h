@@ -44,7 +44,7 @@ public:
     static constexpr unsigned int kOutputRingSize = 0x400000 + 3 * kBlockMax;   // windows up to 4 MiB
     static constexpr unsigned int kStagingSize = kBlockMax + 0x100;  // one block with its header
     static constexpr unsigned int kPublishStep = 0x10000;            // the loader hands back room in 64 KiB steps
-    static constexpr unsigned int kWakeStep = 0x40000;               // a waiting loader is woken for 256 KiB at once
+    static constexpr unsigned int kWakeStep = 0x40000;               // a waiting loader is woken for its read, up to 256 KiB
     static constexpr unsigned int kHandOverMin = 0x10000;            // reads of 64 KiB and more are handed over
 
     Tolva_ZSTD_Decoder_Threaded();
