@@ -756,24 +756,10 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueAndDecalChildrenRecordInParall
     for (Tolva_MaterialResponse const& rxMaterial : axMaterials)
         Tolva_RUVO_MaterialResponse_System::InitialiseMaterial(rxMaterial);
     constexpr int kiStrips = 200;
-    auto const Record = [&](uint32_t uType) {
-        ASSERT_TRUE(Front::Platform_PreRenderSetup(uType));
-        Front::Platform_BindIndexBuffer(0, uType);
-        Front::Platform_BindVertexBuffer(0, uType, 0);
-        Tolva_MaterialResponse const* pxLastFirst = nullptr;
-        Tolva_MaterialResponse const* pxLastSecond = nullptr;
-        for (int i = 0; i < kiStrips; ++i)
-        {
-            Tolva_MaterialResponse const* const pxMaterial = &axMaterials[(i / 3) % axMaterials.size()];
-            if (uType == Front::TOLVA_ENV_RENDER_OPAQUE)
-                Front::Platform_RenderOpaqueStrip(&Front::s_axStrips[0], pxMaterial, nullptr, pxLastFirst,
-                                                  pxLastSecond, 0);
-            else
-                Front::Platform_PerStripRender(uType, &Front::s_axStrips[0], pxMaterial, nullptr, pxLastFirst,
-                                               pxLastSecond, 0);
-        }
-        Front::Platform_PostRenderCleanup(uType);
-    };
+    std::vector<Tolva_MaterialResponse const*> apxStrips;
+    for (int i = 0; i < kiStrips; ++i)
+        apxStrips.push_back(&axMaterials[(i / 3) % axMaterials.size()]);
+    auto const Record = [&](uint32_t uType) { RunPass(uType, apxStrips); };
     std::thread xOpaque(Record, uint32_t(Front::TOLVA_ENV_RENDER_OPAQUE));
     std::thread xDecals(Record, uint32_t(Front::TOLVA_ENV_RENDER_DECALS));
     xOpaque.join();
