@@ -21,7 +21,9 @@ bool Accept(Tolva_Message const*)
     return true;
 }
 
-// Every record handed to a client entity is a whole record of the type.
+// Every record handed to a client entity is a whole record of the type. A
+// record whose second byte has bit 1 set makes its entity go away on it
+// (taking its instances along), so entities also end in the middle of a package.
 class Entities final : public Tolva_Entity_System::NetworkPlaceholder
 {
 public:
@@ -31,8 +33,40 @@ public:
         if (pxMessage->usMsgID != Tolva_FuzzNetMsgTypes::kusMsgID || pxMessage->uDataSize != sizeof(Tolva_FuzzNetMsgTypes::Record)
             || !pxMessage->pData)
             std::abort();
+        bool const bGone = (static_cast<unsigned char const*>(pxMessage->pData)[1] & 2) != 0;
+        if (bGone)
+            Tolva_NetMsg_System::EntityDestroyed(pxMessage->uEntityGuid);
+        RememberLast(pxMessage->uEntityGuid, bGone);
     }
     void GetClientUpdates(bool) override {}
+
+    // An entity that went away on its last record keeps no instance.
+    void CheckGoneEntities(Tolva_NetMsg const& rxType) const
+    {
+        for (unsigned int i = 0; i < m_uNumGuids; ++i)
+            if (m_abGone[i] && rxType.FindSlaveInstance(m_auGuids[i]))
+                std::abort();
+    }
+
+private:
+    void RememberLast(unsigned int uGuid, bool bGone)
+    {
+        unsigned int i = 0;
+        while (i < m_uNumGuids && m_auGuids[i] != uGuid)
+            ++i;
+        if (i == m_uNumGuids)
+        {
+            if (m_uNumGuids == kuMaxGuids)
+                return;
+            m_auGuids[m_uNumGuids++] = uGuid;
+        }
+        m_abGone[i] = bGone;
+    }
+
+    static constexpr unsigned int kuMaxGuids = 512;
+    unsigned int m_auGuids[kuMaxGuids] = {};
+    bool m_abGone[kuMaxGuids] = {};
+    unsigned int m_uNumGuids = 0;
 };
 } // namespace Fuzz_delta_package_Local
 
@@ -58,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_NetMsg_System::ProcessSlaveUpdatePackage(pData, usSize, 2.0f);
     if (Tolva_Network::GetNumLiveMessages() != 0)
         std::abort();
+    xEntities.CheckGoneEntities(*pxType);
 
     Tolva_Network::Shutdown();
     Tolva_NetMsg::UnregisterAll();

@@ -326,6 +326,17 @@ void NetworkMessages()
                 .Entry(kuDeltaReferenceGuid).Bits(Tolva_NetMsg::kuCodeAgainstReference, 6).Field(0, xMoved).Field(13, xMoved)
                 .Bits(Tolva_NetMsg::kuCodeEndList, 6).Bits(0, 1)
                 .Take());
+        // Entities going away on their record (bit 1 of the second byte, see
+        // the harness): a new one, the known instance through a delta after
+        // a pause (two hand-overs), then a new one that stays.
+        Record xGone = xRecord;
+        xGone.aucIntegers[1] |= 2;
+        Put("delta_package", "seed_entity_gone",
+            DeltaPackage()
+                .Entry(1007).Full(xGone)
+                .Entry(kuDeltaSlaveGuid).Field(1, xGone).Bits(Tolva_NetMsg::kuCodeEndList, 6).Bits(1, 1)
+                .Entry(1008).Full(xRecord)
+                .Take());
         Bytes axCut = DeltaPackage().Entry(1003).Full(xRecord).Entry(1006).Full(xMoved).Take();
         axCut.resize(axCut.size() - 9);
         Put("delta_package", "seed_cut", axCut);

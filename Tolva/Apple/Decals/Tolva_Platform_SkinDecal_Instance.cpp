@@ -86,10 +86,15 @@ Tolva_Platform_SkinDecal_Instance::StateFinal::~StateFinal()
 {
     // The rings outlive every instance unless the renderer side was shut
     // down (or started again) first; then there is nothing to give back to.
-    if (m_uGeneration != System::GetGeneration() || !m_pxVertexRing || !m_pxIndexRing)
+    if (!HasCurrentRings())
         return;
     m_pxVertexRing->FreeOldest(m_uVertexCount);
     m_pxIndexRing->FreeOldest(m_uIndexCount);
+}
+
+bool Tolva_Platform_SkinDecal_Instance::StateFinal::HasCurrentRings() const
+{
+    return m_uGeneration == System::GetGeneration() && m_pxVertexRing && m_pxIndexRing;
 }
 
 Tolva_Platform_SkinDecal_Instance::Tolva_Platform_SkinDecal_Instance(
@@ -243,7 +248,7 @@ uint32_t Tolva_Platform_SkinDecal_Instance::Render()
     uint32_t uSkip = 0xFFFFFFFFu;
     for (uint32_t u = 0; u < kuSlots; ++u)
     {
-        if (!m_apxFinals[u])
+        if (!m_apxFinals[u] || !m_apxFinals[u]->HasCurrentRings())
             continue;
         if (!bPrepared)
         {
@@ -259,7 +264,8 @@ uint32_t Tolva_Platform_SkinDecal_Instance::Render()
 uint32_t Tolva_Platform_SkinDecal_Instance::StateFinal::Render(uint32_t uSlot, Tolva_ObjectDecal_Instance* pxNext) const
 {
     mtl::ChildCommandBuffer* const pxChild = System::GetCurrentContext();
-    if (!pxChild)
+    // Blocks of rings that are gone have nothing left to draw.
+    if (!pxChild || !HasCurrentRings())
         return 0;
     pxChild->CmdBindSampler(0, {9, 0});
 
@@ -273,7 +279,7 @@ uint32_t Tolva_Platform_SkinDecal_Instance::StateFinal::Render(uint32_t uSlot, T
             if (pxOther->GetState() != keStateFinal)
                 break;
             StateFinal const* const pxFinal = static_cast<Tolva_Platform_SkinDecal_Instance*>(pxOther)->GetFinal(uSlot);
-            if (!pxFinal)
+            if (!pxFinal || !pxFinal->HasCurrentRings())
                 break;
             if (!pxOther->HasExpired(fNow))
             {

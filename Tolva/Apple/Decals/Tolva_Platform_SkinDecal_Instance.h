@@ -49,6 +49,9 @@ public:
         // Draws this block and the blocks of the following instances that
         // continue it; answers how many following instances it went past.
         uint32_t Render(uint32_t uSlot, Tolva_ObjectDecal_Instance* pxNext) const;
+        // Whether its rings are the renderer side's current ones (not freed
+        // by a shut-down or a new start since).
+        bool HasCurrentRings() const;
 
         Tolva_Platform_ObjectDecal_System::IndexRing* m_pxIndexRing = nullptr;
         Tolva_Platform_ObjectDecal_System::VertexRing* m_pxVertexRing = nullptr;

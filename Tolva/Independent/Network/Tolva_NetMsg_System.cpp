@@ -470,10 +470,24 @@ bool Tolva_NetMsg_System::ProcessSlaveUpdatePackage(unsigned char const* pucData
                 || uCode == Tolva_NetMsg::kuCodeFull)
             {
                 Tolva_NetMsg_SlaveInstance* pxNew = new (std::nothrow) Tolva_NetMsg_SlaveInstance(xHeader.uGuid, *pxType);
-                bApplied = pxNew && pxNew->IsValid() && pxNew->ProcessReceivedData(fEntryTime, xFrom, true);
-                // Guid 999 is never kept.
-                if (!bApplied || !pxType->AddToSlaveInstanceList(pxNew))
+                if (!pxNew || !pxNew->IsValid())
+                {
                     delete pxNew;
+                    bApplied = false;
+                }
+                else
+                {
+                    // Listed before its record is handed over, so that an
+                    // entity going away on it takes the instance along (after
+                    // the hand-over the instance may be gone). Guid 999 is
+                    // never kept.
+                    bool const bListed = pxType->AddToSlaveInstanceList(pxNew);
+                    bApplied = pxNew->ProcessReceivedData(fEntryTime, xFrom, true);
+                    if (!bListed)
+                        delete pxNew;
+                    else if (!bApplied)
+                        pxType->RemoveFromSlaveInstanceList(xHeader.uGuid);
+                }
             }
             else
                 bApplied = SkipMessageData(*pxType, xFrom);

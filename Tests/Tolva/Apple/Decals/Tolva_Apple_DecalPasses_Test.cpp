@@ -307,4 +307,33 @@ TEST_F(Tolva_Apple_SkinDecalPassTest, AnAnimationWithoutASkinBindsNoBoneBlock)
     EXPECT_EQ(1u, axStates[0].m_xBuffers.count(2));
     EXPECT_EQ(nullptr, xBare.m_xRenderCache.GetBuffer());
 }
+
+// The renderer side started again (its rings made anew) while decals of the
+// old rings live on: they draw nothing, and new decals draw from the new rings.
+TEST_F(Tolva_Apple_SkinDecalPassTest, DecalsOfARestartedRendererSideDrawNothing)
+{
+    Tolva_ObjectDecal_Material xMaterial;
+    xMaterial.m_uMaterialHash = 0x1234;
+    xMaterial.m_afDurations[0] = 3.0f;
+    uint32_t const uMaterial = Tolva_ObjectDecal_System::AddMaterial(xMaterial);
+    ASSERT_NE(nullptr, Tolva_ObjectDecal_System::CreateDecal(Params(uMaterial, m_xAnimation)));
+    Tolva_ObjectDecal_System::Update();
+    ASSERT_EQ(1u, Tolva_ObjectDecal_System::CountInstances());
+
+    Tolva_Platform_ObjectDecal_System::Initialise();
+    for (uint32_t u = 0; u < 4; ++u)
+        Tolva_Platform_ObjectDecal_System::s_apxPipelines[u] = m_apxPipelines[u].get();
+    ASSERT_NE(nullptr, Tolva_ObjectDecal_System::CreateDecal(Params(uMaterial, m_xAnimation)));
+    Tolva_ObjectDecal_System::Update();
+    Tolva_Platform_ObjectDecal_System::BeginDecalRendering();
+    Tolva_ObjectDecal_System::Render(&m_xAnimation);
+    EndPass();
+
+    // Only the new decal: 30 indices from 0 of the new ring 0.
+    std::vector<MTL::Command> const axDraws = Commands(CommandKind::DrawIndexed);
+    ASSERT_EQ(1u, axDraws.size());
+    EXPECT_EQ(30u, axDraws[0].b);
+    EXPECT_EQ(0u, axDraws[0].d);
+    EXPECT_EQ(Tolva_Platform_ObjectDecal_System::GetIndexBufferIndex(0)->GetMTLBuffer(), axDraws[0].p0);
+}
 }  // namespace tolva_apple_decalpasses_test

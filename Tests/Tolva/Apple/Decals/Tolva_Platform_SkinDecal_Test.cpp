@@ -203,6 +203,30 @@ TEST_F(Tolva_Platform_SkinDecalTest, TheWorkerCalculatesTheMainThreadPlacesAndEx
     EXPECT_EQ(90u, rxVertices.m_uStart);
 }
 
+// The main thread finishes whatever the worker has handed over while the
+// worker still calculates later decals: blocks are placed in creation order.
+TEST_F(Tolva_Platform_SkinDecalTest, UpdatesWhileTheWorkerCalculatesPlaceInCreationOrder)
+{
+    Tolva_ObjectDecal_System::Initialise();
+    GridSkin const xSkin(10);
+    std::vector<Instance*> apxInstances;
+    for (int i = 0; i < 40; ++i)
+    {
+        apxInstances.push_back(Make(Params(xSkin)));
+        Tolva_ObjectDecal_System::Update();
+    }
+    Tolva_ObjectDecal_System::WaitForWorker();
+    Tolva_ObjectDecal_System::Update();
+    ASSERT_EQ(40u, Tolva_ObjectDecal_System::CountInstances());
+    for (uint32_t u = 0; u < apxInstances.size(); ++u)
+    {
+        Instance::StateFinal const* const pxFinal = apxInstances[u]->GetFinal(0);
+        ASSERT_NE(nullptr, pxFinal) << u;
+        EXPECT_EQ(30u * u, pxFinal->m_uVertexStart) << u;
+        EXPECT_EQ(30u * u, pxFinal->m_uIndexStart) << u;
+    }
+}
+
 TEST_F(Tolva_Platform_SkinDecalTest, NoRoomEvictsFinalInstancesFromTheHeadOnly)
 {
     // 341 triangles: 1,023 indices each, eight fill 8,184 of an index ring's 8,192.

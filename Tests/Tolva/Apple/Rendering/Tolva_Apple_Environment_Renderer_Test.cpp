@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
@@ -737,5 +739,33 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, FullScreenPassDrawsThreeVerticesWith
         }
         rxBuffer.EndRecording();
     }
+}
+
+// The opaque and decal passes record their children on two threads at once,
+// binding materials through the material side.
+TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueAndDecalChildrenRecordInParallel)
+{
+    ASSERT_TRUE(Load(GoodChunk()));
+    Tolva_RUVO_MaterialResponse_System::Initialise();
+    Renderer::s_xLinks.m_pfnSetDualMaterialConstants = Renderer::MaterialLinks().m_pfnSetDualMaterialConstants;
+    Renderer::s_xLinks.m_pfnGetBlendMode = nullptr;
+    Renderer::s_xLinks.m_pfnClearSphericalHarmonics = nullptr;
+    std::vector<Tolva_MaterialResponse> axMaterials;
+    for (uint32_t u = 0; u < 8; ++u)
+        axMaterials.push_back(MakeMaterial(0x10 + u, u % 2));
+    for (Tolva_MaterialResponse const& rxMaterial : axMaterials)
+        Tolva_RUVO_MaterialResponse_System::InitialiseMaterial(rxMaterial);
+    constexpr int kiStrips = 200;
+    std::vector<Tolva_MaterialResponse const*> apxStrips;
+    for (int i = 0; i < kiStrips; ++i)
+        apxStrips.push_back(&axMaterials[(i / 3) % axMaterials.size()]);
+    auto const Record = [&](uint32_t uType) { RunPass(uType, apxStrips); };
+    std::thread xOpaque(Record, uint32_t(Front::TOLVA_ENV_RENDER_OPAQUE));
+    std::thread xDecals(Record, uint32_t(Front::TOLVA_ENV_RENDER_DECALS));
+    xOpaque.join();
+    xDecals.join();
+    // Every strip drawn once in its pass: all in the opaque pass, all in the decal pass.
+    EXPECT_EQ(size_t(2 * kiStrips), ChildDraws());
+    Tolva_RUVO_MaterialResponse_System::Shutdown();
 }
 }  // namespace Tolva_Apple_Environment_Renderer_Test

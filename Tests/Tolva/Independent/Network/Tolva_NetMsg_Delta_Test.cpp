@@ -83,6 +83,9 @@ public:
         Delivery xDelivery = { pxMessage->uEntityGuid, {}, pxMessage->fTime };
         std::memcpy(&xDelivery.xRecord, pxMessage->pData, sizeof(Record));
         xDelivered.push_back(xDelivery);
+        // A client entity that goes away on its update takes its instances with it.
+        if (pxMessage->uEntityGuid == uDestroyedOnDelivery)
+            Tolva_NetMsg_System::EntityDestroyed(uDestroyedOnDelivery);
     }
     void GetClientUpdates(bool) override {}
     bool RegisterUpdateMessage(unsigned short usID, unsigned short usClass) override
@@ -105,6 +108,7 @@ public:
     }
 
     float fHeartbeat = 1.0f;
+    unsigned int uDestroyedOnDelivery = 0;
     std::map<unsigned int, Tolva_Vector_3> xObjects;
     std::vector<Delivery> xDelivered;
 };
@@ -696,5 +700,44 @@ TEST_F(Tolva_NetMsgDeltaTest, InstancesEndWithTheirEntityAndMismatchedUpdatesAre
     });
     EXPECT_EQ(uTransported, g_xTransported.size());
     EXPECT_EQ(nullptr, pxType->FindMasterInstance(1008));
+}
+} // namespace tolva_netmsg_delta_test
+
+namespace tolva_netmsg_delta_test
+{
+TEST_F(Tolva_NetMsgDeltaTest, AnEntityDestroyedWhileItsEntryIsDeliveredKeepsNoInstance)
+{
+    StartExternal(false);
+    Record const xKnown = MakeRecord(5.0f, 6, 0, 7);
+    struct Row
+    {
+        char const* szName;
+        bool bKnownBefore;   // made from its create message
+        bool bTrailing;      // two deliveries: the entity goes at the first
+    };
+    Row const axRows[] = {
+        { "the first full entry of a new instance", false, false },
+        { "a full entry of a known instance", true, false },
+        { "an entry after a pause of the sender", true, true },
+    };
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        Tolva_NetMsg_System::EntityDestroyed(1010);
+        if (xRow.bKnownBefore)
+            Tolva_NetMsg_System::InitialiseFromData(&xKnown, kusUpdate, kusPlayerClass, 1010, false);
+        m_xWorld.uDestroyedOnDelivery = 1010;
+        m_xWorld.xDelivered.clear();
+        EXPECT_TRUE(Apply(PackageWriter().Entry(1010).Full(xKnown, xRow.bTrailing).Bytes()));
+        m_xWorld.uDestroyedOnDelivery = 0;
+        EXPECT_EQ(xRow.bTrailing ? 2u : 1u, m_xWorld.xDelivered.size());
+        Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(kusUpdate, kusPlayerClass);
+        ASSERT_NE(nullptr, pxType);
+        EXPECT_EQ(nullptr, pxType->FindSlaveInstance(1010));
+        // A later delta has no instance to apply to.
+        m_xWorld.xDelivered.clear();
+        EXPECT_TRUE(Apply(PackageWriter().Entry(1010).Code(3, 9, 8).Code(62).Bit(0).Bytes()));
+        EXPECT_TRUE(m_xWorld.xDelivered.empty());
+    }
 }
 } // namespace tolva_netmsg_delta_test
