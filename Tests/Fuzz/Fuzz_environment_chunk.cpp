@@ -2,9 +2,11 @@
 // the stand-in device: the first byte is the chunk's flags word (version 10),
 // the rest the chunk. An accepted chunk must have made every buffer it
 // declares at its size and only strips whose buffers and ranges exist; a
-// refused one must leave the level as it was (here: empty). Nothing reaches
+// refused one must leave the level as it was (here: empty), and no accepted
+// strip may draw an index past its vertex buffer. Nothing reaches
 // the device that it would refuse.
 #include <cstdint>
+#include <cstring>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "StandIn/Metal/MTL_Device.h"
@@ -41,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         uint64_t const uIndexEnd = (uint64_t(rxStrip.m_uFirstIndex) + rxStrip.m_uIndexCount) * Renderer::kuIndexBytes;
         if (uVertexEnd > (pxVertices ? pxVertices->GetLength() : 0) || uIndexEnd > (pxIndices ? pxIndices->GetLength() : 0))
             __builtin_trap();
+        // Every index drawn names a vertex of the strip's vertex buffer.
+        for (uint32_t u = 0; u < rxStrip.m_uIndexCount; ++u)
+        {
+            uint16_t usIndex = 0;
+            std::memcpy(&usIndex, static_cast<unsigned char const*>(pxIndices->MapUnsafe()) +
+                                      (size_t(rxStrip.m_uFirstIndex) + u) * Renderer::kuIndexBytes, sizeof usIndex);
+            if ((uint64_t(rxStrip.m_uFirstVertex) + usIndex) * Renderer::kuVertexBytes >= pxVertices->GetLength())
+                __builtin_trap();
+        }
     }
     Renderer::Reset();
     Tolva_RUVO::s_pDevice->HandleOutOfMemory();   // the released buffers go at once

@@ -90,8 +90,14 @@ Bytes EnvironmentChunk(bool bIrradiance, std::vector<uint32_t> const& auVertexCo
     for (std::vector<uint32_t> const& auStrip : aauStrips)
         for (size_t u = 0; u < 16; ++u)
             Word(axOut, u < auStrip.size() ? auStrip[u] : 0);
-    for (size_t u = 0; u < uData; ++u)
+    // Vertex bytes, then indices 0, 1, 2, 0, 1, 2 ... (inside every strip's vertices).
+    size_t uVertexData = 0;
+    for (uint32_t u : auVertexCounts)
+        uVertexData += size_t(u) * 52;
+    for (size_t u = 0; u < uVertexData; ++u)
         axOut.push_back(static_cast<unsigned char>(u));
+    for (size_t u = 0; u < (uData - uVertexData) / 2; ++u)
+        axOut.insert(axOut.end(), {static_cast<unsigned char>(u % 3), 0});
     return axOut;
 }
 
@@ -129,5 +135,7 @@ void EnvironmentChunks()
     Put("environment_chunk", "seed_no_irradiance", EnvironmentChunk(false, {3}, {3, 6}, {{0, 1, 3, 6, 0, 0, 0x10}}));
     Put("environment_chunk", "seed_empty", EnvironmentChunk(false, {}, {}, {}));
     Put("environment_chunk", "seed_strip_past_buffer", EnvironmentChunk(false, {3}, {3}, {{0, 0, 3, 4, 0, 0, 0x10}}));
+    // Strip order: vertex buffer, index buffer, vertex count, index count, first vertex, first index, material.
+    Put("environment_chunk", "seed_index_past_vertices", EnvironmentChunk(false, {3}, {3}, {{0, 0, 2, 3, 1, 0, 0x10}}));
 }
 }  // namespace Tolva_FuzzSeeds

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <numeric>
 #include <type_traits>
 
 #include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
@@ -273,8 +275,36 @@ bool ReadBytes(Tolva_RecordReader& rxIn, std::vector<unsigned char>& rxBytes, ui
     return true;
 }
 
+// Every index a strip draws, added to its first vertex, must name a vertex of its
+// vertex buffer: the device reads through them unchecked.
+bool IndicesStayInTheirVertexBuffers(uint32_t uIndexBuffer, std::vector<unsigned char> const& rxIndexBytes,
+                                     std::vector<Tolva_EnvironmentRenderer_Strip> const& rxStrips,
+                                     std::vector<uint32_t> const& rxStripsByIndexBuffer,
+                                     std::vector<uint32_t> const& rxVertexCounts)
+{
+    auto xFirst = std::lower_bound(rxStripsByIndexBuffer.begin(), rxStripsByIndexBuffer.end(), uIndexBuffer,
+                                   [&rxStrips](uint32_t uStrip, uint32_t uBuffer) { return rxStrips[uStrip].m_uIndexBuffer < uBuffer; });
+    for (auto xIt = xFirst; xIt != rxStripsByIndexBuffer.end() && rxStrips[*xIt].m_uIndexBuffer == uIndexBuffer; ++xIt)
+    {
+        Tolva_EnvironmentRenderer_Strip const& rxStrip = rxStrips[*xIt];
+        uint16_t usHighest = 0;
+        for (uint32_t u = 0; u < rxStrip.m_uIndexCount; ++u)
+        {
+            uint16_t usIndex = 0;
+            std::memcpy(&usIndex, rxIndexBytes.data() + (size_t(rxStrip.m_uFirstIndex) + u) * Renderer::kuIndexBytes, sizeof usIndex);
+            usHighest = std::max(usHighest, usIndex);
+        }
+        if (rxStrip.m_uIndexCount != 0 &&
+            uint64_t(rxStrip.m_uFirstVertex) + usHighest >= rxVertexCounts[rxStrip.m_uVertexBuffer])
+            return Refuse("strip %llu draws vertex %llu, past its vertex buffer", *xIt,
+                          uint64_t(rxStrip.m_uFirstVertex) + usHighest);
+    }
+    return true;
+}
+
 bool MakeBuffers(Tolva_RecordReader& rxIn, std::vector<uint32_t> const& rxCounts, uint32_t uElementBytes,
-                 mtl::ResourceType eType, std::vector<Renderer::BufferPtr>& rxOut)
+                 mtl::ResourceType eType, std::vector<Renderer::BufferPtr>& rxOut,
+                 std::function<bool(uint32_t, std::vector<unsigned char> const&)> const& rxCheck = {})
 {
     std::vector<unsigned char> axBytes;
     for (uint32_t const uCount : rxCounts)
@@ -282,6 +312,8 @@ bool MakeBuffers(Tolva_RecordReader& rxIn, std::vector<uint32_t> const& rxCounts
         uint64_t const uSize = uint64_t(uCount) * uElementBytes;
         if (!ReadBytes(rxIn, axBytes, uSize))
             return Refuse("a buffer of %llu bytes is cut short", uSize);
+        if (rxCheck && !rxCheck(static_cast<uint32_t>(rxOut.size()), axBytes))
+            return false;
         if (uSize == 0)
         {
             rxOut.emplace_back();
@@ -485,9 +517,17 @@ bool Tolva_RUVO_Environment_Renderer::ReadFromChunkStream(uint32_t uVersion, uin
     if (!Tolva_RUVO::s_pDevice)
         return Refuse("no render device");
 
+    std::vector<uint32_t> auStripsByIndexBuffer(uStrips);
+    std::iota(auStripsByIndexBuffer.begin(), auStripsByIndexBuffer.end(), 0u);
+    std::stable_sort(auStripsByIndexBuffer.begin(), auStripsByIndexBuffer.end(), [&axStrips](uint32_t uA, uint32_t uB) {
+        return axStrips[uA].m_uIndexBuffer < axStrips[uB].m_uIndexBuffer;
+    });
+    auto const CheckIndices = [&](uint32_t uIndexBuffer, std::vector<unsigned char> const& rxBytes) {
+        return IndicesStayInTheirVertexBuffers(uIndexBuffer, rxBytes, axStrips, auStripsByIndexBuffer, auVertexCounts);
+    };
     std::vector<BufferPtr> axVertexBuffers, axIndexBuffers;
     if (!MakeBuffers(xIn, auVertexCounts, kuVertexBytes, mtl::ResourceType::VertexBuffer, axVertexBuffers) ||
-        !MakeBuffers(xIn, auIndexCounts, kuIndexBytes, mtl::ResourceType::IndexBuffer, axIndexBuffers))
+        !MakeBuffers(xIn, auIndexCounts, kuIndexBytes, mtl::ResourceType::IndexBuffer, axIndexBuffers, CheckIndices))
         return false;
 
     Reset();

@@ -53,6 +53,7 @@ struct Chunk
     std::vector<uint32_t> m_auIndexCounts{9};
     std::vector<Strip> m_axStrips;
     uint32_t m_uDataCut = 0;   // bytes of buffer data left out at the end
+    int m_iLastIndex = -1;     // when set, the value of the last index written
 
     Bytes Build(bool bIrradiance) const
     {
@@ -76,14 +77,22 @@ struct Chunk
             auto const* p = reinterpret_cast<unsigned char const*>(&rxStrip);
             axOut.insert(axOut.end(), p, p + sizeof rxStrip);
         }
-        size_t uData = 0;
+        // Vertex bytes, then indices 0, 1, 2, 0, 1, 2 ... (within every strip's vertices).
+        Bytes axData;
         for (uint32_t u : m_auVertexCounts)
-            uData += size_t(u) * 52;
+            for (size_t v = 0; v < size_t(u) * 52 && axData.size() < 4096; ++v)
+                axData.push_back(static_cast<unsigned char>(axData.size() * 7));
+        size_t const uIndexStart = axData.size();
         for (uint32_t u : m_auIndexCounts)
-            uData += size_t(u) * 2;
-        uData = std::min<size_t>(uData, 4096);   // counts may claim far more than is written
-        for (size_t u = 0; u + m_uDataCut < uData; ++u)
-            axOut.push_back(static_cast<unsigned char>(u * 7));
+            for (uint32_t i = 0; i < u && axData.size() < 4096; ++i)   // counts may claim far more than is written
+                axData.insert(axData.end(), {static_cast<unsigned char>(i % 3), 0});
+        if (m_iLastIndex >= 0 && axData.size() >= uIndexStart + 2)
+        {
+            axData[axData.size() - 2] = static_cast<unsigned char>(m_iLastIndex);
+            axData[axData.size() - 1] = static_cast<unsigned char>(m_iLastIndex >> 8);
+        }
+        axData.resize(axData.size() - std::min<size_t>(m_uDataCut, axData.size()));
+        axOut.insert(axOut.end(), axData.begin(), axData.end());
         return axOut;
     }
 };
@@ -291,8 +300,10 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, AcceptedChunkMakesBuffersAndStrips)
     EXPECT_EQ(9u * 2, Renderer::g_puIndexBuffers[0]->GetLength());
     EXPECT_EQ(mtl::ResourceType::IndexBuffer, Renderer::g_puIndexBuffers[0]->GetResourceType());
     // The vertex data follows the strips; the index data follows the vertex data.
+    auto const* pucVertices = static_cast<unsigned char const*>(Renderer::g_puVertexBuffers[1]->MapUnsafe());
+    EXPECT_EQ(static_cast<unsigned char>(6 * 52 * 7), pucVertices[0]);
     auto const* pucIndices = static_cast<unsigned char const*>(Renderer::g_puIndexBuffers[0]->MapUnsafe());
-    EXPECT_EQ(static_cast<unsigned char>(520 * 7), pucIndices[0]);
+    EXPECT_EQ((std::vector<unsigned char>{0, 0, 1, 0, 2, 0, 0, 0}), std::vector<unsigned char>(pucIndices, pucIndices + 8));
     ASSERT_EQ(2u, Front::s_axStrips.size());
     EXPECT_EQ(6u, Front::s_axStrips[1].m_uFirstIndex);
     EXPECT_EQ(std::vector<unsigned int>{0xAB}, Front::s_xIrradianceTextureHashes);
@@ -330,6 +341,8 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, DamagedChunksAreRefusedAndKeepTheLoa
         {"vertex range past the buffer", [](Chunk& r) { r.m_axStrips[1].m_uFirstVertex = 2; }},
         {"range that wraps", [](Chunk& r) { r.m_axStrips[0].m_uFirstIndex = 0xFFFFFFFFu; }},
         {"vertex count past the entry", [](Chunk& r) { r.m_auVertexCounts[0] = 0x40000000u; }},
+        {"index value past the vertex buffer", [](Chunk& r) { r.m_iLastIndex = 3; }},   // strip 1: vertex 1 + 3 of 4
+        {"index value far past the vertex buffer", [](Chunk& r) { r.m_iLastIndex = 0xFFFF; }},
         {"buffer data cut short", [](Chunk& r) { r.m_uDataCut = 1; }},
         {"no buffer data at all", [](Chunk& r) { r.m_uDataCut = 600; }},
     };
