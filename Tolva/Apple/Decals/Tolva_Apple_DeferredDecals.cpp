@@ -57,6 +57,9 @@ void Tolva_DeferredDecals_System::Platform_Shutdown()
         if (pxBuffer)
             mtl::DeferredDeleteResource::DeleteResource(pxBuffer);
     D::g_pxVertexBuffer = D::g_pxIndexBuffer = nullptr;
+    // The pipelines belong to the pipeline manager, which may go before the next start.
+    for (mtl::Pipeline*& rpxPipeline : D::g_apxPipelines)
+        rpxPipeline = nullptr;
     D::g_pxContext = nullptr;
     D::g_pxLastMaterialDrawn = nullptr;
 }
