@@ -1,32 +1,12 @@
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 
-#include <cstring>
+#include "Tolva/Independent/Network/Tolva_NetWire.h"
 
-namespace Tolva_MessageHeader_Local
-{
-namespace
-{
-void Put16(unsigned char* p, uint16_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void Put32(unsigned char* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-uint16_t Get16(unsigned char const* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(unsigned char const* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-} // namespace
-} // namespace Tolva_MessageHeader_Local
+#include <cstring>
 
 void Tolva_MessageHeader::ToBytes(unsigned char* pDest) const
 {
-    using namespace Tolva_MessageHeader_Local;
+    using namespace Tolva_NetWire;
     uint32_t uTime = 0;
     std::memcpy(&uTime, &fTime, 4);
     Put16(pDest, usMsgID);
@@ -39,7 +19,7 @@ void Tolva_MessageHeader::ToBytes(unsigned char* pDest) const
 
 Tolva_MessageHeader Tolva_MessageHeader::FromBytes(unsigned char const* pSrc)
 {
-    using namespace Tolva_MessageHeader_Local;
+    using namespace Tolva_NetWire;
     Tolva_MessageHeader xHeader;
     xHeader.usMsgID = Get16(pSrc);
     xHeader.usEntityClassification = Get16(pSrc + 2);
