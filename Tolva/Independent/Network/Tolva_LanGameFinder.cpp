@@ -37,11 +37,6 @@ constexpr unsigned int kuAtRequestPort = 356;
 // No lobby system runs in this engine yet: both sides search and answer without one.
 constexpr bool kbLobbyRunning = false;
 
-unsigned short Checksum(unsigned char const* pucPacket, unsigned int uSize)
-{
-    return Tolva_NetTransport_System::ComputeChecksum(pucPacket + 4, uSize - 4, false);
-}
-
 unsigned char Clamp8(unsigned int uValue)
 {
     return static_cast<unsigned char>(uValue > 255 ? 255 : uValue);
@@ -114,7 +109,7 @@ bool Tolva_LanGameFinder::IsRequestForThisHost(void const* pData, unsigned int u
         return false;
     if (pucData[8] != (L::kbLobbyRunning ? 1 : 0))
         return false;
-    return Tolva_NetWire::Get16(pucData + 2) == L::Checksum(pucData, uSize);
+    return Tolva_NetWire::Get16(pucData + 2) == Tolva_NetTransport_System::ComputePacketChecksum(pucData, uSize);
 }
 
 void Tolva_LanGameFinder::ProcessEnumHostsRequest(unsigned int uAddress, unsigned short usPort, void const* pData,
@@ -171,7 +166,8 @@ bool Tolva_LanGameFinder::ReadResponse(unsigned int uAddress, unsigned short usP
         Tolva_NetWire::Get16(pucData + L::kuAtVersion) != static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()))
         return false;
     unsigned int const uDataSize = Tolva_NetWire::Get16(pucData + L::kuAtDataSize);
-    if (uSize != kuResponseSize + uDataSize || Tolva_NetWire::Get16(pucData + 2) != L::Checksum(pucData, uSize))
+    if (uSize != kuResponseSize + uDataSize ||
+        Tolva_NetWire::Get16(pucData + 2) != Tolva_NetTransport_System::ComputePacketChecksum(pucData, uSize))
         return false;
     // A machine's answer to its own broadcast comes from where the request came from.
     if (Tolva_NetWire::Get32(pucData + L::kuAtRequestAddress) == uAddress &&

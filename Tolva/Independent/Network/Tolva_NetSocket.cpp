@@ -11,17 +11,6 @@
 #include <new>
 #include <vector>
 
-namespace Tolva_NetSocket_Local
-{
-namespace
-{
-unsigned short ChecksumFrom4(unsigned char const* pucData, unsigned uSize)
-{
-    return Tolva_NetTransport_System::ComputeChecksum(pucData + 4, uSize - 4, false);
-}
-} // namespace
-} // namespace Tolva_NetSocket_Local
-
 Tolva_NetSocket::Tolva_NetSocket(int iParam0, int iParam1) : m_iParam0(iParam0), m_iParam1(iParam1) {}
 
 Tolva_NetSocket::~Tolva_NetSocket()
@@ -95,7 +84,7 @@ void Tolva_NetSocket::SendDirect(unsigned uAddress, unsigned short usPort, unsig
     Tolva_NetWire::Put16(aucPacket + 4, usType);
     Tolva_NetWire::Put16(aucPacket + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
     std::memcpy(aucPacket + 8, pucBody, uBodySize);
-    Tolva_NetWire::Put16(aucPacket + 2, Tolva_NetSocket_Local::ChecksumFrom4(aucPacket, uSize));
+    Tolva_NetWire::Put16(aucPacket + 2, Tolva_NetTransport_System::ComputePacketChecksum(aucPacket, uSize));
     Send(uAddress, usPort, aucPacket, uSize, 1);
     CountDirectSent(uSize);
 }
@@ -225,7 +214,7 @@ bool Tolva_NetSocket::HandleMessage(void const* pData, unsigned uSize, unsigned 
 
     if (pxConnection)
     {
-        if (Tolva_NetWire::Get16(pucData + 2) != Tolva_NetSocket_Local::ChecksumFrom4(pucData, uSize))
+        if (Tolva_NetWire::Get16(pucData + 2) != Tolva_NetTransport_System::ComputePacketChecksum(pucData, uSize))
         {
             Tolva_CommandConsole::Printf("Network: packet of %u bytes with a wrong checksum; its connection is closed", uSize);
             pxConnection->Close(true, TOLVA_CLOSE_REASON_CHECKSUM_MISMATCH);
@@ -271,7 +260,7 @@ void Tolva_NetSocket::HandleClientRequestWithoutConnection(unsigned char const* 
 {
     // The challenge hash lies at offset 20; anything shorter is no request.
     if (!m_bAcceptingRequests || uSize < 24 ||
-        Tolva_NetWire::Get16(pucData + 2) != Tolva_NetSocket_Local::ChecksumFrom4(pucData, uSize))
+        Tolva_NetWire::Get16(pucData + 2) != Tolva_NetTransport_System::ComputePacketChecksum(pucData, uSize))
         return;
     unsigned const uHash = Tolva_NetWire::Get32(pucData + 20);
     if (uHash != Tolva_NetTransport_System::GetChallengeHash(Tolva_NetTransport_System::s_auServerChallenge[0]) &&
@@ -317,7 +306,7 @@ void Tolva_NetSocket::HandleChallengeRequest(unsigned char const* pucData, unsig
     if (uPlatformSize)
         xPlatform.Platform_FillMessageData(Tolva_NetPacket::kusChallengeResponse, pucPacket + 16);
     unsigned const uPacketSize = static_cast<unsigned>(xPacket.size());
-    Tolva_NetWire::Put16(pucPacket + 2, Tolva_NetSocket_Local::ChecksumFrom4(pucPacket, uPacketSize));
+    Tolva_NetWire::Put16(pucPacket + 2, Tolva_NetTransport_System::ComputePacketChecksum(pucPacket, uPacketSize));
     Send(uAddress, usPort, pucPacket, uPacketSize, 1);
     CountDirectSent(uPacketSize);
 }

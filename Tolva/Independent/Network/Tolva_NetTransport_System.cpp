@@ -534,7 +534,7 @@ void Tolva_NetTransport_System::HandleMessage(unsigned uAddress, unsigned short 
         return;
     unsigned char const* pucData = static_cast<unsigned char const*>(pData);
     if (Tolva_NetWire::Get16(pucData) == 0 &&
-        Tolva_NetWire::Get16(pucData + 2) != ComputeChecksum(pucData + 4, uSize - 4, false))
+        Tolva_NetWire::Get16(pucData + 2) != ComputePacketChecksum(pucData, uSize))
         return;
     if (Tolva_NetWire::Get16(pucData + 4) == Tolva_NetPacket::kusLatencyList)
     {

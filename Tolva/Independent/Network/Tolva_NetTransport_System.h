@@ -92,6 +92,12 @@ public:
     static bool SendMessageToAddressAndPort(void const* pData, unsigned uSize, unsigned uAddress, unsigned short usPort,
                                             unsigned char ucFlag);
     static unsigned short ComputeChecksum(void const* pData, unsigned uSize, bool bForce);
+    // The checksum a whole packet carries: of its bytes after the sequence
+    // word and the checksum itself (uSize of at least 4).
+    static unsigned short ComputePacketChecksum(unsigned char const* pucPacket, unsigned uSize)
+    {
+        return ComputeChecksum(pucPacket + 4, uSize - 4, false);
+    }
     // The engine message as one packet body (header and payload) in the
     // global buffer; its size, 0 for payloads over kuMaxPayloadBytes.
     static unsigned SetTempGlobalBufferFromTolvaMessage(Tolva_Message const* pxMessage);
