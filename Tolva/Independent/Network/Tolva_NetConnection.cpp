@@ -515,8 +515,7 @@ void Tolva_NetConnection::HandleClientRequest(unsigned char const* pucData, unsi
             return Reject(TOLVA_REJECT_PASSWORD);
     }
     unsigned const uChallengeHash = Tolva_NetWire::Get32(pucBlock + 12);
-    if (uChallengeHash != Tolva_NetTransport_System::GetChallengeHash(pauChallenges[0]) &&
-        uChallengeHash != Tolva_NetTransport_System::GetChallengeHash(pauChallenges[1]))
+    if (!Tolva_NetTransport_System::IsServerChallengeHash(uChallengeHash))
         return Reject(TOLVA_REJECT_CHALLENGE);
     unsigned uExtraReason = 0;
     if (!Tolva_NetTransport_System::Project_CheckExtraConnectData(pucBlock + Tolva_NetTransport_System::kuConnectDataBytes,

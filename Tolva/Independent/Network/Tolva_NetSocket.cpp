@@ -263,8 +263,7 @@ void Tolva_NetSocket::HandleClientRequestWithoutConnection(unsigned char const* 
         Tolva_NetWire::Get16(pucData + 2) != Tolva_NetTransport_System::ComputePacketChecksum(pucData, uSize))
         return;
     unsigned const uHash = Tolva_NetWire::Get32(pucData + 20);
-    if (uHash != Tolva_NetTransport_System::GetChallengeHash(Tolva_NetTransport_System::s_auServerChallenge[0]) &&
-        uHash != Tolva_NetTransport_System::GetChallengeHash(Tolva_NetTransport_System::s_auServerChallenge[1]))
+    if (!Tolva_NetTransport_System::IsServerChallengeHash(uHash))
     {
         RejectConnection(uAddress, usPort, TOLVA_REJECT_CHALLENGE);
         return;

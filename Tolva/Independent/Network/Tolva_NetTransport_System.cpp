@@ -260,6 +260,11 @@ unsigned Tolva_NetTransport_System::GetChallengeHash(unsigned uChallenge)
     return Tolva_GetHashID_Binary(aucBytes, sizeof aucBytes);
 }
 
+bool Tolva_NetTransport_System::IsServerChallengeHash(unsigned uHash)
+{
+    return uHash == GetChallengeHash(s_auServerChallenge[0]) || uHash == GetChallengeHash(s_auServerChallenge[1]);
+}
+
 unsigned Tolva_NetTransport_System::BindPasswordToChallenge(unsigned uPasswordHash, unsigned uChallenge)
 {
     if (uPasswordHash == 0)

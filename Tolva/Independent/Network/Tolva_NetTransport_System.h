@@ -81,6 +81,8 @@ public:
     // challenge (0 without a password).
     static unsigned BindPasswordToChallenge(unsigned uPasswordHash, unsigned uChallenge);
     static unsigned GetChallengeHash(unsigned uChallenge);
+    // True for the hash of the server's current or previous challenge.
+    static bool IsServerChallengeHash(unsigned uHash);
     // Closes a machine's connection after fDelay seconds (at once for 0).
     static void CloseConnection(int iMachine, float fDelay);
 
