@@ -26,6 +26,13 @@ bool Tolva_TCPSocket_Connection::Bind(unsigned int uAddress, unsigned short usPo
     return Platform_Bind(m_iHandle, uAddress, usPort);
 }
 
+void Tolva_TCPSocket_Connection::ClearBuffers()
+{
+    m_xIncoming.Clear();
+    m_bBodyPending = false;
+    m_aucOutgoing.clear();
+}
+
 void Tolva_TCPSocket_Connection::NoteReceipt()
 {
     m_uLastReceiptTime = GetMilliseconds();
@@ -49,9 +56,7 @@ bool Tolva_TCPSocket_Connection::Connect(unsigned int uAddress, unsigned short u
     m_xPeer.uAddress = uAddress;
     m_xPeer.usPort = usPort;
     m_iState = STATE_WAITING_FOR_ACCEPT;
-    m_xIncoming.Clear();
-    m_bBodyPending = false;
-    m_aucOutgoing.clear();
+    ClearBuffers();
     NoteReceipt();
     unsigned char aucBody[kuMaxBodySize];
     Tolva_NetWire::Put32(aucBody, Tolva_NetTransport_System::Project_GetVersionID());
@@ -78,9 +83,7 @@ void Tolva_TCPSocket_Connection::Attach(int iHandle, unsigned int uAddress, unsi
     m_xPeer.usPort = usPort;
     m_iState = STATE_WAITING_FOR_CONNECT_REQUEST;
     m_bConnecting = false;
-    m_xIncoming.Clear();
-    m_bBodyPending = false;
-    m_aucOutgoing.clear();
+    ClearBuffers();
     m_iClosingReason = 0;
     m_uLastSendTime = GetMilliseconds();
     NoteReceipt();
@@ -89,9 +92,7 @@ void Tolva_TCPSocket_Connection::Attach(int iHandle, unsigned int uAddress, unsi
 void Tolva_TCPSocket_Connection::Abandon()
 {
     CloseSocket();
-    m_xIncoming.Clear();
-    m_bBodyPending = false;
-    m_aucOutgoing.clear();
+    ClearBuffers();
     m_iState = STATE_DISCONNECTED;
     m_xPeer = Tolva_NetAddress{};
 }
@@ -178,9 +179,7 @@ void Tolva_TCPSocket_Connection::Disconnect(bool bImmediate, int iReason)
         }
         return;
     }
-    m_xIncoming.Clear();
-    m_bBodyPending = false;
-    m_aucOutgoing.clear();
+    ClearBuffers();
     m_bConnecting = false;
     m_iState = STATE_DISCONNECTED;
     m_xPeer = Tolva_NetAddress{};

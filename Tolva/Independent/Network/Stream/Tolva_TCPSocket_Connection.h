@@ -99,6 +99,8 @@ private:
     void Violation(int iReason);
     bool FlushOutgoing();
     void NoteReceipt();
+    // Forgets received and queued bytes, and any frame half read.
+    void ClearBuffers();
 
     Tolva_ReliableSocket::MessageHandler m_pfnMessage = nullptr;
     Tolva_ReliableSocket::ConnectHandler m_pfnConnect = nullptr;
