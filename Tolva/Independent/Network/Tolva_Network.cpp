@@ -561,17 +561,23 @@ void Tolva_Network::AddMessageToQueue(Tolva_MessageHeader const* pxHeader, void 
         return;
     }
     Platform_LockMessageQueue();
-    Tolva_Message* pxMessage = CreateMessage(pxHeader->usMsgID, uSize, pxHeader->usEntityClassification, nullptr);
-    if (pxMessage)
-    {
-        Tolva_Network_Local::CopyHeaderFields(pxMessage, *pxHeader, bGuaranteed);
-        if (uSize)
-            std::memcpy(pxMessage->pData, pData, uSize);
-        AddMessageToQueueAtDepth(pxMessage, 0);
-    }
-    else
-        ++s_uReceivedMessagesDropped;
+    QueueMessageCopy(*pxHeader, pData, uSize, bGuaranteed, 0);
     Platform_UnlockMessageQueue();
+}
+
+void Tolva_Network::QueueMessageCopy(Tolva_MessageHeader const& xHeader, void const* pData, unsigned int uSize, bool bGuaranteed,
+                                     unsigned int uDepth)
+{
+    Tolva_Message* pxMessage = CreateMessage(xHeader.usMsgID, uSize, xHeader.usEntityClassification, nullptr);
+    if (!pxMessage)
+    {
+        ++s_uReceivedMessagesDropped;
+        return;
+    }
+    Tolva_Network_Local::CopyHeaderFields(pxMessage, xHeader, bGuaranteed);
+    if (uSize)
+        std::memcpy(pxMessage->pData, pData, uSize);
+    AddMessageToQueueAtDepth(pxMessage, uDepth);
 }
 
 void Tolva_Network::AddMessageToQueue(Tolva_Message* pxMessage)
@@ -671,16 +677,7 @@ void Tolva_Network::OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth)
                                          unsigned(xHeader.usMsgID), uSize, uRemaining - uHeaderBytes);
             break;
         }
-        Tolva_Message* pxMessage = CreateMessage(xHeader.usMsgID, uSize, xHeader.usEntityClassification, nullptr);
-        if (pxMessage)
-        {
-            Tolva_Network_Local::CopyHeaderFields(pxMessage, xHeader, pxBatch->bGuaranteed);
-            if (uSize)
-                std::memcpy(pxMessage->pData, pucPayload, uSize);
-            AddMessageToQueueAtDepth(pxMessage, uDepth + 1);
-        }
-        else
-            ++s_uReceivedMessagesDropped;
+        QueueMessageCopy(xHeader, pucPayload, uSize, pxBatch->bGuaranteed, uDepth + 1);
         pucCursor += uHeaderBytes + uSize;
         uRemaining -= uHeaderBytes + uSize;
     }

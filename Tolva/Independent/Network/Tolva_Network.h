@@ -292,6 +292,10 @@ private:
     static void DeliverToPlayerEntities(Tolva_Message* pxMessage, unsigned int uSkipGuid);
     static void AddMessageToQueueAtDepth(Tolva_Message* pxMessage, unsigned int uDepth);
     static void OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth);
+    // A message made from a received header and its uSize payload bytes,
+    // queued at uDepth; counted as dropped when the pool has no room.
+    static void QueueMessageCopy(Tolva_MessageHeader const& xHeader, void const* pData, unsigned int uSize, bool bGuaranteed,
+                                 unsigned int uDepth);
     // A replicated payload of a batch: rebuilt into a message of its type's
     // record size and queued, or dropped with a console line.
     static void OpenReplicated(Tolva_MessageHeader const& xHeader, unsigned char const* pucPacked, unsigned int uPackedSize,
