@@ -202,12 +202,7 @@ void Tolva_Network::Shutdown()
     }
     if (s_pxMessagePool)
         while (s_uQueueCount)
-        {
-            Tolva_Message* pxMessage = s_ppxQueue[s_uQueueHead];
-            s_uQueueHead = (s_uQueueHead + 1) % kuMessagePoolSize;
-            --s_uQueueCount;
-            DestroyMessage(pxMessage);
-        }
+            DestroyMessage(PopQueuedMessage());
     delete s_pxMsgBuffManager;
     s_pxMsgBuffManager = nullptr;
     delete s_pxMessagePool;
@@ -605,6 +600,14 @@ void Tolva_Network::AddMessageToQueueAtDepth(Tolva_Message* pxMessage, unsigned 
     ++s_uQueueCount;
 }
 
+Tolva_Message* Tolva_Network::PopQueuedMessage()
+{
+    Tolva_Message* pxMessage = s_ppxQueue[s_uQueueHead];
+    s_uQueueHead = (s_uQueueHead + 1) % kuMessagePoolSize;
+    --s_uQueueCount;
+    return pxMessage;
+}
+
 void Tolva_Network::OpenReplicated(Tolva_MessageHeader const& xHeader, unsigned char const* pucPacked, unsigned int uPackedSize,
                                    bool bGuaranteed, unsigned int uDepth)
 {
@@ -716,12 +719,7 @@ void Tolva_Network::Update()
     unsigned int uToDeliver = s_uQueueCount;
     bool const bDelivered = uToDeliver != 0;
     while (uToDeliver-- && s_pxMessagePool)
-    {
-        Tolva_Message* pxMessage = s_ppxQueue[s_uQueueHead];
-        s_uQueueHead = (s_uQueueHead + 1) % kuMessagePoolSize;
-        --s_uQueueCount;
-        Send(pxMessage, true, false);
-    }
+        Send(PopQueuedMessage(), true, false);
     if (s_bExternalNetworkActive)
         Platform_UnlockMessageQueue();
     if (s_bServer && s_bExternalNetworkActive && s_pxMessagePool)

@@ -291,6 +291,8 @@ private:
     static void DispatchLocallyToClient(Tolva_Message* pxMessage, bool& rbConsumed);
     static void DeliverToPlayerEntities(Tolva_Message* pxMessage, unsigned int uSkipGuid);
     static void AddMessageToQueueAtDepth(Tolva_Message* pxMessage, unsigned int uDepth);
+    // The oldest queued message, taken off the queue (which is not empty).
+    static Tolva_Message* PopQueuedMessage();
     static void OpenBatch(Tolva_Message* pxBatch, unsigned int uDepth);
     // A message made from a received header and its uSize payload bytes,
     // queued at uDepth; counted as dropped when the pool has no room.
