@@ -161,6 +161,13 @@ bool Tolva_TCPSocket_Connection::FlushOutgoing()
     return true;
 }
 
+bool Tolva_TCPSocket_Connection::SendDisconnectMessage(int iReason)
+{
+    unsigned char aucReason[4];
+    Tolva_NetWire::Put32(aucReason, static_cast<unsigned int>(iReason));
+    return SendMessage(kusDisconnect, 4, aucReason);
+}
+
 void Tolva_TCPSocket_Connection::Disconnect(bool bImmediate, int iReason)
 {
     if (m_iState == STATE_DISCONNECTED)
@@ -169,9 +176,7 @@ void Tolva_TCPSocket_Connection::Disconnect(bool bImmediate, int iReason)
     {
         if (m_iState == STATE_CLOSING)
             return;
-        unsigned char aucReason[4];
-        Tolva_NetWire::Put32(aucReason, static_cast<unsigned int>(iReason));
-        if (SendMessage(kusDisconnect, 4, aucReason))
+        if (SendDisconnectMessage(iReason))
         {
             // The peer closes the stream when it has the message.
             m_iState = STATE_CLOSING;
@@ -358,9 +363,7 @@ void Tolva_TCPSocket_Connection::HandleConnectRequest(unsigned short usSize, uns
             m_iState = STATE_CONNECTED;
         return;
     }
-    unsigned char aucReason[4];
-    Tolva_NetWire::Put32(aucReason, static_cast<unsigned int>(iReason));
-    if (SendMessage(kusDisconnect, 4, aucReason))
+    if (SendDisconnectMessage(iReason))
         Disconnect(true, iReason);
 }
 

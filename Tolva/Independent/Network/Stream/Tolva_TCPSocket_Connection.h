@@ -98,6 +98,8 @@ private:
     void HandleConnectRequest(unsigned short usSize, unsigned char const* pucBody);
     void Violation(int iReason);
     bool FlushOutgoing();
+    // The disconnect message with its reason; false as SendMessage.
+    bool SendDisconnectMessage(int iReason);
     void NoteReceipt();
     // Forgets received and queued bytes, and any frame half read.
     void ClearBuffers();
