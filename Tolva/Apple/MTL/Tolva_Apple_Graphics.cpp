@@ -43,6 +43,7 @@ constexpr uint32_t kuMRTClearOrder = 7;
 constexpr uint32_t kuClearProfile = 4;
 constexpr uint32_t kuGammaCopyOrder = 58;
 constexpr uint32_t kuGammaCopyProfile = 31;
+constexpr uint32_t kuGammaCopyPipelineHash = Tolva_GetHashID("FullScreenPass_CopyTextureGamma_Pipeline");
 constexpr uint32_t kuRefractionCopyProfile = 3;
 constexpr uint32_t kuGammaConstantSlot = 8;
 constexpr RUVO::Sampler::Setting kxCopySampler{6, 0};
@@ -471,8 +472,7 @@ void Tolva_RUVO_Graphics::SwitchToGuiRender()
         return;
     pxBuffer->BeginRecording("xSwitchFromSSContext", false);
     SubmitGuiTargetSetup(*pxBuffer, false);
-    mtl::Pipeline* const pxPipeline =
-        Tolva_RUVO::GetPipeline(Tolva_GetHashID("FullScreenPass_CopyTextureGamma_Pipeline"), 0);
+    mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(kuGammaCopyPipelineHash, 0);
     if (pxPipeline)
         pxBuffer->CmdSetPipeline(*pxPipeline);
     pxBuffer->SetTextureBindPoint(0);
