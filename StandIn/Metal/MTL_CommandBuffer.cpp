@@ -580,9 +580,7 @@ void MTL::CommandBuffer::Decode(CommandLog const& rxLog) const
 std::vector<MTL::Command> const& MTL::CommandBuffer::StandIn_Commands() const
 {
     std::lock_guard<std::mutex> xLock(m_xMutex);
-    size_t uCount = m_xLog.uCount;
-    for (std::unique_ptr<CommandLog> const& pxLog : m_apxParallelLogs)
-        uCount += pxLog->uCount;
+    size_t const uCount = CountLocked();
     if (uCount != m_axDecoded.size())
     {
         m_axDecoded.clear();
@@ -592,13 +590,18 @@ std::vector<MTL::Command> const& MTL::CommandBuffer::StandIn_Commands() const
     return m_axDecoded;
 }
 
-size_t MTL::CommandBuffer::StandIn_CommandCount() const
+size_t MTL::CommandBuffer::CountLocked() const
 {
-    std::lock_guard<std::mutex> xLock(m_xMutex);
     size_t uCount = m_xLog.uCount;
     for (std::unique_ptr<CommandLog> const& pxLog : m_apxParallelLogs)
         uCount += pxLog->uCount;
     return uCount;
+}
+
+size_t MTL::CommandBuffer::StandIn_CommandCount() const
+{
+    std::lock_guard<std::mutex> xLock(m_xMutex);
+    return CountLocked();
 }
 
 bool MTL::CommandBuffer::StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat)

@@ -582,6 +582,8 @@ private:
     void Hold(NS::Object* pxObject);
     void AddWork(Work const& xWork);
     void Decode(CommandLog const& rxLog) const;
+    // Commands recorded in all logs; the caller holds m_xMutex.
+    size_t CountLocked() const;
 
     // The queue outlives its committed buffers; counters are shared so that a
     // buffer released late does not touch a destroyed queue.

@@ -72,8 +72,7 @@ MTL::Buffer* Tolva_Platform_Animation_RenderCache::UpdateAndBindOn(B& rxBuffer, 
     using namespace Tolva_Apple_Animation_RenderCache_Local;
     if (m_uFrameStamp.load(std::memory_order_acquire) != GetBoneFrameCount())
     {
-        Tolva_Mutex& rxMutex = GetCreateMutex();
-        rxMutex.Lock();
+        Tolva_ScopedMutex xLock(GetCreateMutex());
         uint32_t const uFrame = GetBoneFrameCount();
         if (m_uFrameStamp.load(std::memory_order_acquire) != uFrame)
         {
@@ -94,7 +93,6 @@ MTL::Buffer* Tolva_Platform_Animation_RenderCache::UpdateAndBindOn(B& rxBuffer, 
             // Published last: callers that skip the lock see a finished block.
             m_uFrameStamp.store(uFrame, std::memory_order_release);
         }
-        rxMutex.Unlock();
     }
     if (bBind)
     {

@@ -43,6 +43,7 @@ constexpr uint32_t kuMRTClearOrder = 7;
 constexpr uint32_t kuClearProfile = 4;
 constexpr uint32_t kuGammaCopyOrder = 58;
 constexpr uint32_t kuGammaCopyProfile = 31;
+constexpr uint32_t kuGammaCopyPipelineHash = Tolva_GetHashID("FullScreenPass_CopyTextureGamma_Pipeline");
 constexpr uint32_t kuRefractionCopyProfile = 3;
 constexpr uint32_t kuGammaConstantSlot = 8;
 constexpr RUVO::Sampler::Setting kxCopySampler{6, 0};
@@ -78,11 +79,6 @@ struct GraphicsState
 };
 GraphicsState g_xState;
 Tolva_RUVO_BackBufferTarget g_axPostProcessingTargets[2];
-
-uint32_t Scaled(uint32_t uSide, float fMultiplier)
-{
-    return static_cast<uint32_t>(static_cast<float>(uSide) * fMultiplier);
-}
 
 // The screen-sized description every target of the set-up starts from.
 Tolva_RUVO_SurfaceCreateInfo Surface(Tolva_RUVO_Format xFormat, uint32_t uFlags, uint32_t uWidth, uint32_t uHeight)
@@ -206,8 +202,8 @@ void Tolva_RUVO_Graphics::InitialiseBuffers(bool bSkip)
     if (bSkip)
         return;
     float const fMultiplier = s_xScreenSizeParams.m_fSSMultiplier;
-    uint32_t const uWidth = Scaled(s_uMaxMRTWidth, fMultiplier);
-    uint32_t const uHeight = Scaled(s_uMaxMRTHeight, fMultiplier);
+    uint32_t const uWidth = ScreenSizeParams::Scaled(s_uMaxMRTWidth, fMultiplier);
+    uint32_t const uHeight = ScreenSizeParams::Scaled(s_uMaxMRTHeight, fMultiplier);
 
     Tolva_RUVO_SurfaceCreateInfo xDepth = Surface(DepthFormat(), kuDepthFlags, uWidth, uHeight);
     s_xDepthStencilTarget.CreateDepthStencil(xDepth, "s_xDepthStencilTarget");
@@ -264,8 +260,8 @@ uint32_t Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(mtl::Device const
 {
     using namespace Tolva_Apple_Graphics_Local;
     float const fMultiplier = s_xScreenSizeParams.m_fSSMultiplier;
-    uint32_t const uWidth = Scaled(s_uMaxMRTWidth, fMultiplier);
-    uint32_t const uHeight = Scaled(s_uMaxMRTHeight, fMultiplier);
+    uint32_t const uWidth = ScreenSizeParams::Scaled(s_uMaxMRTWidth, fMultiplier);
+    uint32_t const uHeight = ScreenSizeParams::Scaled(s_uMaxMRTHeight, fMultiplier);
     Tolva_RUVO_Format axFormats[TOLVA_RUVO_MRT_INDEX_COUNT + 5] = {DepthFormat()};
     for (uint32_t u = 0; u < TOLVA_RUVO_MRT_INDEX_COUNT; ++u)
         axFormats[1 + u] = s_axMRTFormats[u];
@@ -412,10 +408,10 @@ void Tolva_RUVO_Graphics::BeginFrame()
         return;
     pxBuffer->ResetUniformBuffer();
     float const fMultiplier = s_xScreenSizeParams.m_fSSMultiplier;
-    auto const uSSWidth = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleWidth() *
-                                                static_cast<float>(Scaled(s_uMaxMRTWidth, fMultiplier)));
-    auto const uSSHeight = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleHeight() *
-                                                 static_cast<float>(Scaled(s_uMaxMRTHeight, fMultiplier)));
+    auto const uSSWidth = static_cast<uint32_t>(
+        Tolva_RUVO_DRS::GetScaleWidth() * static_cast<float>(ScreenSizeParams::Scaled(s_uMaxMRTWidth, fMultiplier)));
+    auto const uSSHeight = static_cast<uint32_t>(
+        Tolva_RUVO_DRS::GetScaleHeight() * static_cast<float>(ScreenSizeParams::Scaled(s_uMaxMRTHeight, fMultiplier)));
     if (Tolva_RUVO_FrameConstants* const pxSS = g_xState.m_xSSFrameConstants.Allocate(*pxBuffer))
         Tolva_RUVO_FrameConstants::Fill(*pxSS, uSSWidth, uSSHeight);
     if (Tolva_RUVO_FrameConstants* const pxFull = g_xState.m_xFrameConstants.Allocate(*pxBuffer))
@@ -476,8 +472,7 @@ void Tolva_RUVO_Graphics::SwitchToGuiRender()
         return;
     pxBuffer->BeginRecording("xSwitchFromSSContext", false);
     SubmitGuiTargetSetup(*pxBuffer, false);
-    mtl::Pipeline* const pxPipeline =
-        Tolva_RUVO::GetPipeline(Tolva_GetHashID("FullScreenPass_CopyTextureGamma_Pipeline"), 0);
+    mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(kuGammaCopyPipelineHash, 0);
     if (pxPipeline)
         pxBuffer->CmdSetPipeline(*pxPipeline);
     pxBuffer->SetTextureBindPoint(0);

@@ -142,9 +142,10 @@ mtl::Pipeline* Tolva_RUVO_PipelineManager::GetPipeline(uint32_t uHash, uint32_t 
 {
     using namespace Tolva_Apple_PipelineManager_Local;
     // An unregistered hash has no slot: it must not fall back on slot 0.
-    if (!IsPipelineRegistered(uHash))
+    uint32_t uId;
+    if (!FindPipelineId(uHash, uId))
         return nullptr;
-    uint32_t const uSlot = GetPipelineId(uHash) + uVariant;
+    uint32_t const uSlot = uId + uVariant;
     mtl::Pipeline* const pxPipeline = g_xPipelines.Find(uSlot);
     if (pxPipeline)
         pxPipeline->m_uPipelineIdentifier = uHash;

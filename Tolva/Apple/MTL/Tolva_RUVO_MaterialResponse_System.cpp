@@ -560,8 +560,7 @@ void Tolva_RUVO_MaterialResponse_System::UpdateAndBindSHParams(B& rxBuffer,
 {
     using namespace Tolva_RUVO_MaterialResponse_System_Local;
     mtl::DynamicConstantBuffer<Tolva_RUVO_SHConstants> xBlock;
-    if (Tolva_RUVO_SHConstants* const pxConstants = xBlock.Update(rxBuffer))
-        *pxConstants = MakeSH(rxFirst, rxSecond, rxFirstDirection, rxSecondDirection, iValue);
+    FillSHParams(rxBuffer, xBlock, rxFirst, rxSecond, rxFirstDirection, rxSecondDirection, iValue);
     if (BindsSH(rxBuffer))
         rxBuffer.CmdBindConstantBuffer(xBlock);
 }

@@ -9,25 +9,12 @@
 
 namespace Tolva_Apple_FullScreenPass_Local
 {
-// The HDR and LDR pipelines one overload has looked up.
-struct PipelinePair
-{
-    std::atomic<mtl::Pipeline*> m_apxPipelines[2] = {nullptr, nullptr};
-    std::atomic<PipelinePair*> m_pxNext{nullptr};
-};
-std::atomic<PipelinePair*> g_pxPairs{nullptr};
+// The HDR and LDR pipelines looked up so far, shared by both overloads.
+std::atomic<mtl::Pipeline*> g_apxPipelines[2] = {nullptr, nullptr};
 
-void Register(PipelinePair& rxPair)
+mtl::Pipeline* Lookup(bool bHDR)
 {
-    PipelinePair* pxHead = g_pxPairs.load();
-    do
-        rxPair.m_pxNext.store(pxHead);
-    while (!g_pxPairs.compare_exchange_weak(pxHead, &rxPair));
-}
-
-mtl::Pipeline* Lookup(PipelinePair& rxPair, bool bHDR)
-{
-    std::atomic<mtl::Pipeline*>& rxSlot = rxPair.m_apxPipelines[bHDR ? 0 : 1];
+    std::atomic<mtl::Pipeline*>& rxSlot = g_apxPipelines[bHDR ? 0 : 1];
     mtl::Pipeline* pxPipeline = rxSlot.load(std::memory_order_acquire);
     if (!pxPipeline)
     {
@@ -41,9 +28,9 @@ mtl::Pipeline* Lookup(PipelinePair& rxPair, bool bHDR)
 
 constexpr RUVO::Sampler::Setting kxLinearRepeat{5, 0};
 
-void Draw(mtl::CommandBuffer& rxBuffer, PipelinePair& rxPair, bool bHDR, mtl::Texture const* pxSource)
+void Draw(mtl::CommandBuffer& rxBuffer, bool bHDR, mtl::Texture const* pxSource)
 {
-    if (mtl::Pipeline* const pxPipeline = Lookup(rxPair, bHDR))
+    if (mtl::Pipeline* const pxPipeline = Lookup(bHDR))
         rxBuffer.CmdSetPipeline(*pxPipeline);
     rxBuffer.CmdBeginBind(0, 0);
     rxBuffer.CmdBindTexture(pxSource, kxLinearRepeat);
@@ -60,10 +47,7 @@ void Tolva_RUVO_FullScreenPass::RenderTexture(mtl::CommandBuffer& rxBuffer, Tolv
                                               bool bHDR)
 {
     using namespace Tolva_Apple_FullScreenPass_Local;
-    static PipelinePair ls_xPipelines;
-    static bool const ls_bRegistered = (Register(ls_xPipelines), true);
-    (void)ls_bRegistered;
-    Draw(rxBuffer, ls_xPipelines, bHDR, pxSource ? pxSource->GetDeviceTexture() : nullptr);
+    Draw(rxBuffer, bHDR, pxSource ? pxSource->GetDeviceTexture() : nullptr);
     Finish(rxBuffer);
 }
 
@@ -71,10 +55,7 @@ void Tolva_RUVO_FullScreenPass::RenderTexture(mtl::CommandBuffer& rxBuffer,
                                               std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& pxSource, bool bHDR)
 {
     using namespace Tolva_Apple_FullScreenPass_Local;
-    static PipelinePair ls_xPipelines;
-    static bool const ls_bRegistered = (Register(ls_xPipelines), true);
-    (void)ls_bRegistered;
-    Draw(rxBuffer, ls_xPipelines, bHDR, pxSource ? pxSource->GetDeviceTexture() : nullptr);
+    Draw(rxBuffer, bHDR, pxSource ? pxSource->GetDeviceTexture() : nullptr);
     rxBuffer.CmdBindSampler(0, kxLinearRepeat);
     Finish(rxBuffer);
 }
@@ -82,7 +63,6 @@ void Tolva_RUVO_FullScreenPass::RenderTexture(mtl::CommandBuffer& rxBuffer,
 void Tolva_RUVO_FullScreenPass::ForgetPipelines()
 {
     using namespace Tolva_Apple_FullScreenPass_Local;
-    for (PipelinePair* pxPair = g_pxPairs.load(); pxPair; pxPair = pxPair->m_pxNext.load())
-        for (std::atomic<mtl::Pipeline*>& rxSlot : pxPair->m_apxPipelines)
-            rxSlot.store(nullptr);
+    for (std::atomic<mtl::Pipeline*>& rxSlot : g_apxPipelines)
+        rxSlot.store(nullptr);
 }

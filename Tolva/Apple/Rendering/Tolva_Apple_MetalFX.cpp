@@ -1,6 +1,5 @@
 // This platform's upscaler: the device framework's spatial scaler, a
 // three-buffer command ring and the intermediate target it writes.
-#include <cstdio>
 #include <memory>
 
 #include "StandIn/MetalFX/MTLFX_SpatialScaler.h"
@@ -201,9 +200,7 @@ void Tolva_MetalFX::Platform_Render()
     MTL::Texture* const pxColour = PostProcessedTexture();
     MTL::Texture* const pxOutput = ColourTexture(g_pxMetalFXOutputTarget.get());
     mtl::CommandBuffer* const pxBuffer = g_pxMetalFXCommandContext->Next();
-    char acLabel[64];
-    std::snprintf(acLabel, sizeof(acLabel), "MetalFX %s Scaler", "Spatial");
-    pxBuffer->BeginRecording(acLabel, false);
+    pxBuffer->BeginRecording("MetalFX Spatial Scaler", false);
     // Without spatial support (temporal only) there is no scaler to run.
     if (g_pMetalFXSpatialScaler)
     {

@@ -36,16 +36,6 @@ void ClearIndexTables()
         s_auStreamedTextureIndex[i].reset();
     }
 }
-
-// Holds the renderer mutex for a scope.
-class ScopedGuard
-{
-public:
-    ScopedGuard() { Tolva_RUVO::LockRendererMutex(); }
-    ~ScopedGuard() { Tolva_RUVO::UnlockRendererMutex(); }
-    ScopedGuard(ScopedGuard const&) = delete;
-    ScopedGuard& operator=(ScopedGuard const&) = delete;
-};
 }  // namespace
 }  // namespace Tolva_RUVO_Local
 
@@ -54,7 +44,7 @@ public:
 
 void Tolva_RUVO::Initialise()
 {
-    Tolva_RUVO_Local::ScopedGuard xGuard;
+    Tolva_ScopedMutex xGuard(Tolva_RUVO_Local::g_xGuard);
     Tolva_RUVO_DRS::Initialise();
     Platform_CreateInterface();
     Platform_EarlyInitialise();
@@ -71,7 +61,7 @@ void Tolva_RUVO::Initialise()
 
 void Tolva_RUVO::Shutdown()
 {
-    Tolva_RUVO_Local::ScopedGuard xGuard;
+    Tolva_ScopedMutex xGuard(Tolva_RUVO_Local::g_xGuard);
     delete[] s_pxAdapterDesc;
     s_pxAdapterDesc = nullptr;
     s_uNumAdapters = 0;
@@ -104,7 +94,7 @@ void Tolva_RUVO::FlushAllAndWaitForGPUs()
         GetMemoryMgr()->Flush();
         return;
     }
-    Tolva_RUVO_Local::ScopedGuard xGuard;
+    Tolva_ScopedMutex xGuard(Tolva_RUVO_Local::g_xGuard);
     GetMemoryMgr()->Flush();
 }
 
@@ -130,7 +120,7 @@ bool Tolva_RUVO::ThisThreadHoldsRendererMutex()
 
 void Tolva_RUVO::DoTranslation()
 {
-    Tolva_RUVO_Local::ScopedGuard xGuard;
+    Tolva_ScopedMutex xGuard(Tolva_RUVO_Local::g_xGuard);
 }
 
 // ---------------------------------------------------------------------------
@@ -244,14 +234,14 @@ Tolva_RUVO::TexturePtr Tolva_RUVO::CreateTexture(Tolva_RUVO_SurfaceCreateInfo co
 
 bool Tolva_RUVO::UpdateTexture(TexturePtr const& pxTexture, Tolva_RUVO_Memory* pxMemory)
 {
-    Tolva_RUVO_Local::ScopedGuard xGuard;
+    Tolva_ScopedMutex xGuard(Tolva_RUVO_Local::g_xGuard);
     GetMemoryMgr()->UpdateTexture(pxTexture, pxMemory, false);
     return true;
 }
 
 bool Tolva_RUVO::UpdateTextureRow(TexturePtr const& pxTexture, uint32_t uRow, Tolva_RUVO_Memory* pxMemory)
 {
-    Tolva_RUVO_Local::ScopedGuard xGuard;
+    Tolva_ScopedMutex xGuard(Tolva_RUVO_Local::g_xGuard);
     GetMemoryMgr()->UpdateTextureRow(pxTexture, uRow, pxMemory);
     return true;
 }
@@ -264,7 +254,7 @@ Tolva_RUVO_TextureInfo Tolva_RUVO::GetTextureInfo(Tolva_RUVO_Resource_Texture co
 bool Tolva_RUVO::GetTextureUpdateInfo(Tolva_RUVO_Resource_Texture const* pxTexture,
                                       Tolva_RUVO_TextureMemoryLayout& rxLayout)
 {
-    Tolva_RUVO_Local::ScopedGuard xGuard;
+    Tolva_ScopedMutex xGuard(Tolva_RUVO_Local::g_xGuard);
     return Tolva_RUVO_TextureManager::GetTextureUpdateInfo(pxTexture, rxLayout);
 }
 
@@ -294,7 +284,7 @@ void Tolva_RUVO::DestroyResource(TOLVA_RUVO_RESOURCETYPE eType, uint32_t uID)
 {
     if (uID == 0)
         return;
-    Tolva_RUVO_Local::ScopedGuard xGuard;
+    Tolva_ScopedMutex xGuard(Tolva_RUVO_Local::g_xGuard);
     // Viewport states go back to the state-block manager; other types need nothing.
     if (eType == 0)
         Tolva_RUVO_StateBlockManager::DestroyResource(eType, uID);

@@ -4,9 +4,9 @@
 // output). One non-indexed draw of three vertices, no vertex buffer: the
 // pipeline's vertex program places the triangle over the target.
 //
-// The pipelines are looked up by name hash on the first use of each overload
-// and kept; a lookup that found nothing is tried again on the next call, and
-// the pipeline manager's shut-down makes both overloads look them up afresh.
+// The pipelines are looked up by name hash on first use and kept (both
+// overloads share them); a lookup that found nothing is tried again on the
+// next call, and the pipeline manager's shut-down makes them looked up afresh.
 //
 // Threads: any recording thread (the lookups are atomic).
 #include <cstdint>

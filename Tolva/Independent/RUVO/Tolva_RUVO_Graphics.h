@@ -167,6 +167,11 @@ public:
         bool SetSSMultiplier(float fMultiplier);
         void SetRequestedSize(uint32_t uWidth, uint32_t uHeight);
         void Plaform_SetPhysicalScreenSize();
+        // A side scaled by a super-sampling multiplier (rounded down).
+        static uint32_t Scaled(uint32_t uSide, float fMultiplier)
+        {
+            return static_cast<uint32_t>(static_cast<float>(uSide) * fMultiplier);
+        }
     };
     static ScreenSizeParams s_xScreenSizeParams;
     // The size to return to when a size override ends; an override is active

@@ -2,22 +2,10 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 
-namespace Tolva_RUVO_Graphics_Resolution_Local
-{
-namespace
-{
-uint32_t Scaled(uint32_t uSide, float fMultiplier)
-{
-    return static_cast<uint32_t>(static_cast<float>(uSide) * fMultiplier);
-}
-}  // namespace
-}  // namespace Tolva_RUVO_Graphics_Resolution_Local
-
 Tolva_RUVO_Graphics::ScreenSizeParams Tolva_RUVO_Graphics::s_xScreenSizeParams;
 
 bool Tolva_RUVO_Graphics::ScreenSizeParams::SetSSMultiplier(float fMultiplier)
 {
-    using namespace Tolva_RUVO_Graphics_Resolution_Local;
     if (fMultiplier == m_fSSMultiplier)
         return false;
     uint32_t const uWidth = Scaled(m_uRequestedWidth, fMultiplier);
@@ -32,7 +20,6 @@ bool Tolva_RUVO_Graphics::ScreenSizeParams::SetSSMultiplier(float fMultiplier)
 
 void Tolva_RUVO_Graphics::ScreenSizeParams::SetRequestedSize(uint32_t uWidth, uint32_t uHeight)
 {
-    using namespace Tolva_RUVO_Graphics_Resolution_Local;
     m_uRequestedWidth = uWidth;
     m_uRequestedHeight = uHeight;
     m_uScaledWidth = Scaled(uWidth, m_fSSMultiplier);

@@ -96,21 +96,31 @@ void Tolva_RUVO_PipelineManager::RegisterPipelineId(uint32_t uHash, uint32_t uId
     GetMap().m_xIds.emplace(uHash, uId);
 }
 
-uint32_t Tolva_RUVO_PipelineManager::GetPipelineId(uint32_t uHash)
+bool Tolva_RUVO_PipelineManager::FindPipelineId(uint32_t uHash, uint32_t& ruId)
 {
     using namespace Tolva_RUVO_PipelineManager_Local;
+    ruId = 0;
     if (uHash == 0)
-        return 0;
+        return false;
     std::shared_lock<std::shared_mutex> xRead(GetMap().m_xLock);
     auto it = GetMap().m_xIds.find(uHash);
-    return it == GetMap().m_xIds.end() ? 0 : it->second;
+    if (it == GetMap().m_xIds.end())
+        return false;
+    ruId = it->second;
+    return true;
+}
+
+uint32_t Tolva_RUVO_PipelineManager::GetPipelineId(uint32_t uHash)
+{
+    uint32_t uId;
+    FindPipelineId(uHash, uId);
+    return uId;
 }
 
 bool Tolva_RUVO_PipelineManager::IsPipelineRegistered(uint32_t uHash)
 {
-    using namespace Tolva_RUVO_PipelineManager_Local;
-    std::shared_lock<std::shared_mutex> xRead(GetMap().m_xLock);
-    return uHash != 0 && GetMap().m_xIds.count(uHash) != 0;
+    uint32_t uId;
+    return FindPipelineId(uHash, uId);
 }
 
 uint32_t Tolva_RUVO_PipelineManager::GetPipelineCount()

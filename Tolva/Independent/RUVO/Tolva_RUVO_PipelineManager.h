@@ -49,6 +49,8 @@ public:
 
     // Hash 0 is ignored; a hash registered before keeps its first identifier.
     static void RegisterPipelineId(uint32_t uHash, uint32_t uId);
+    // False (and ruId 0) for hash 0 and hashes not registered; one look-up.
+    static bool FindPipelineId(uint32_t uHash, uint32_t& ruId);
     // 0 for hash 0 and hashes not registered.
     static uint32_t GetPipelineId(uint32_t uHash);
     static bool IsPipelineRegistered(uint32_t uHash);

@@ -91,10 +91,8 @@ void Tolva_RUVO_SwapChain::CheckForResize()
 
     rxParams.m_uRequestedWidth = s_uSwapChainWidth;
     rxParams.m_uRequestedHeight = s_uSwapChainHeight;
-    rxParams.m_uScaledWidth =
-        static_cast<uint32_t>(static_cast<float>(Tolva_RUVO_Graphics::s_uMaxMRTWidth) * rxParams.m_fSSMultiplier);
-    rxParams.m_uScaledHeight =
-        static_cast<uint32_t>(static_cast<float>(Tolva_RUVO_Graphics::s_uMaxMRTHeight) * rxParams.m_fSSMultiplier);
+    rxParams.m_uScaledWidth = rxParams.Scaled(Tolva_RUVO_Graphics::s_uMaxMRTWidth, rxParams.m_fSSMultiplier);
+    rxParams.m_uScaledHeight = rxParams.Scaled(Tolva_RUVO_Graphics::s_uMaxMRTHeight, rxParams.m_fSSMultiplier);
     rxParams.Plaform_SetPhysicalScreenSize();
 
     g_bRecreating = false;
