@@ -49,13 +49,18 @@ void Tolva_WorldChunk_Systems::Initialise()
     Tolva_Font_System::Initialise();
     Tolva_Blueprint_System::Initialise();
     Tolva_Audio_Systems_Manager::Initialise();
-    Tolva_Chunk_ResourceFile::RegisterHandlers();
-    Tolva_Chunk_PFX::RegisterHandlers();
-    Tolva_Chunk_Sky::RegisterHandlers();
+    RegisterOwnerlessHandlers();
     Tolva_Chunk_Entity::RegisterHandlers();
     Tolva_Chunk_Container::RegisterHandlers();
     Tolva_Chunk_StaticMessages::RegisterHandlers();
     Tolva_Chunk_Cutscene::RegisterHandlers();
+}
+
+void Tolva_WorldChunk_Systems::RegisterOwnerlessHandlers()
+{
+    Tolva_Chunk_ResourceFile::RegisterHandlers();
+    Tolva_Chunk_PFX::RegisterHandlers();
+    Tolva_Chunk_Sky::RegisterHandlers();
     Tolva_Chunk_StartPosition::RegisterHandlers();
     Tolva_Chunk_Navigation::RegisterHandlers();
     Tolva_Chunk_ReverbPresets::RegisterHandlers();

@@ -15,6 +15,12 @@ public:
     // materials and the environment, then registers the resource-file,
     // particle-effect, sky and start-position chunk kinds.
     static void Initialise();
+    // Registers the chunk kinds whose owners have no life-cycle stage of
+    // their own (resource files, particle effects, sky, start positions,
+    // waypointing, reverb presets, movie subtitles, dialogue, file
+    // information, fonts, menus, physics environments, the world audio
+    // chunks); the engine's start-up registers them through this too.
+    static void RegisterOwnerlessHandlers();
     // Shuts the shared archive and every system above down, destroys every
     // resource bank and unregisters every chunk handler.
     static void Shutdown();

@@ -75,19 +75,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FMVSubtitles.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_WorldAudioChunks.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
@@ -155,19 +143,7 @@ void Tolva_Core::EarlyInitialise()
     TOLVA_TRACED_CALL(Tolva_Environment_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_Texture_Management::Initialise());
     // The chunk kinds whose owners have no life-cycle stage of their own.
-    Tolva_Chunk_ResourceFile::RegisterHandlers();
-    Tolva_Chunk_PFX::RegisterHandlers();
-    Tolva_Chunk_Sky::RegisterHandlers();
-    Tolva_Chunk_StartPosition::RegisterHandlers();
-    Tolva_Chunk_Navigation::RegisterHandlers();
-    Tolva_Chunk_ReverbPresets::RegisterHandlers();
-    Tolva_Chunk_FMVSubtitles::RegisterHandlers();
-    Tolva_Chunk_Dialogue::RegisterHandlers();
-    Tolva_Chunk_FileInfo::RegisterHandlers();
-    Tolva_Chunk_Font::RegisterHandlers();
-    Tolva_Chunk_GUIMenu::RegisterHandlers();
-    Tolva_Chunk_PhysicsEnvironment::RegisterHandlers();
-    Tolva_WorldAudioChunks::RegisterHandlers();
+    Tolva_WorldChunk_Systems::RegisterOwnerlessHandlers();
     TOLVA_TRACED_CALL(Tolva_TiledTextureManagement::Initialise());
     TOLVA_TRACED_CALL(Tolva_Font_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Initialise());

@@ -21,11 +21,6 @@ Tolva_Audio_Listener const* ActiveListener(unsigned int uListener)
     Tolva_Audio_Listener const* pxListener = Tolva_Audio_System::GetListener(int(uListener));
     return pxListener && pxListener->IsActive() ? pxListener : nullptr;
 }
-
-float Length(Tolva_Vector_3 const& rxVector)
-{
-    return std::sqrt(rxVector.Dot(rxVector));
-}
 }  // namespace
 }  // namespace Tolva_Audio_Voice_Local
 
@@ -43,7 +38,7 @@ void Tolva_Audio_Voice::SetPos(Tolva_Vector_3 const& xPosition)
         return;
     Tolva_Vector_3 const xOld = m_xPosition;
     m_xDisplacement = xOld - xPosition;
-    if (Tolva_Audio_Voice_Local::Length(m_xDisplacement) > 10.0f || xOld == Tolva_Vector_3())
+    if (m_xDisplacement.Magnitude() > 10.0f || xOld == Tolva_Vector_3())
         m_xDisplacement = Tolva_Vector_3();
     m_xPosition = xPosition;
     m_bPositionSetThisUpdate = true;
@@ -96,7 +91,7 @@ float Tolva_Audio_Voice::GetDistanceFilterFactor() const
     Tolva_Audio_Listener const* pxListener = Tolva_Audio_Voice_Local::ActiveListener(0);
     if (!m_bPositional || !pxListener)
         return 0.0f;
-    float const fDistance = Tolva_Audio_Voice_Local::Length(m_xPosition - pxListener->GetPosition());
+    float const fDistance = (m_xPosition - pxListener->GetPosition()).Magnitude();
     if (fDistance <= m_fDistanceFilterMin)
         return 0.0f;
     if (fDistance > m_fDistanceFilterMax)
@@ -157,7 +152,7 @@ void Tolva_Audio_Voice::PreUpdate()
     s_axListenerPosition[0] = s_axListenerPosition[1];
     if (Tolva_Audio_Listener const* pxListener = Tolva_Audio_System::GetListener(0))
         s_axListenerPosition[1] = pxListener->GetPosition();
-    if (Tolva_Audio_Voice_Local::Length(s_axListenerPosition[1] - s_axListenerPosition[0]) > 10.0f)
+    if ((s_axListenerPosition[1] - s_axListenerPosition[0]).Magnitude() > 10.0f)
         s_axListenerPosition[0] = s_axListenerPosition[1];
 }
 
@@ -166,7 +161,7 @@ void Tolva_Audio_Voice::UpdateDopplerFactor()
     if (!m_bPositional || !m_bDoppler)
         return;
     Tolva_Vector_3 const xTo = m_xPosition - s_axListenerPosition[1];
-    float const fLength = Tolva_Audio_Voice_Local::Length(xTo);
+    float const fLength = xTo.Magnitude();
     Tolva_Vector_3 const xUnit = fLength > 0.0f ? xTo / fLength : Tolva_Vector_3();
     float const fListenerSpeed = xUnit.Dot(s_axListenerPosition[1] - s_axListenerPosition[0]);
     // The displacement is the previous position minus the new one.
@@ -285,13 +280,13 @@ float Tolva_Audio_Voice::GetSoundDistanceFromPoint(unsigned int uListener) const
     if (!pxListener || m_uShape == 0)
         return 0.0f;
     if (m_uShape == 1)
-        return Tolva_Audio_Voice_Local::Length(m_xPosition - pxListener->GetPosition());
+        return (m_xPosition - pxListener->GetPosition()).Magnitude();
     // A box: how far the listener lies outside the outer box, per axis in the
     // box's frame (0 on an axis the listener is within).
     Tolva_Vector_3 xOutside = m_xInverseOrientation.Rotate(m_xPosition - pxListener->GetPosition());
     for (int i = 0; i < 3; ++i)
         xOutside[i] = std::max(std::fabs(xOutside[i]) - std::fabs(m_xOuterExtents[i]), 0.0f);
-    return Tolva_Audio_Voice_Local::Length(xOutside);
+    return xOutside.Magnitude();
 }
 
 float Tolva_Audio_Voice::GetRelativeSoundDistanceFromInner(unsigned int* puListener) const
@@ -316,7 +311,7 @@ float Tolva_Audio_Voice::GetRelativeSoundDistanceFromInner(unsigned int* puListe
         }
         return 1.0f - fNearest;
     }
-    float const fDistance = Tolva_Audio_Voice_Local::Length(m_xPosition - pxListener->GetPosition());
+    float const fDistance = (m_xPosition - pxListener->GetPosition()).Magnitude();
     if (fDistance > m_fOuterRadius)
         return 1.0f;
     if (fDistance <= m_fInnerRadius)

@@ -2,7 +2,6 @@
 
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 
-#include <cmath>
 #include <new>
 #include <unordered_map>
 
@@ -65,8 +64,7 @@ void Tolva_Phonon::Shutdown()
 
 void Tolva_Phonon::CalculateLargestRadius()
 {
-    Tolva_Vector_3 const& rx = m_xOuterHalfExtents;
-    m_fLargestRadius = (m_uFlags & FLAG_BOX) ? std::sqrt(rx.x * rx.x + rx.y * rx.y + rx.z * rx.z) : m_fOuterRadius;
+    m_fLargestRadius = (m_uFlags & FLAG_BOX) ? m_xOuterHalfExtents.Magnitude() : m_fOuterRadius;
 }
 
 Tolva_Phonon_Handler::Tolva_Phonon_Handler() : m_pxTable(new Table) {}

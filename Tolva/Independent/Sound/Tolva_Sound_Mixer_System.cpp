@@ -286,30 +286,23 @@ float Tolva_Sound_Mixer_System::GetMixerVolume(Tolva_Sound_Mixer_Channel const* 
     return s_pxInstance ? s_pxInstance->m_fMasterVolume : 1.0f;
 }
 
-float Tolva_Sound_Mixer_System::GetMixerReverbSendLevel(Tolva_Sound_Mixer_Channel const* pxChannel)
-{
-    if (!pxChannel)
-        return 0.0f;
-    float f = 1.0f;
-    for (unsigned int u = 0; pxChannel && u < 64; pxChannel = pxChannel->GetOutput(), ++u)
-        f *= pxChannel->GetSettings().m_fReverbSendLevel;
-    return f;
-}
-
-float Tolva_Sound_Mixer_System::GetMixerMasterDSPWetDryMix(Tolva_Sound_Mixer_Channel const* pxChannel)
-{
-    if (!pxChannel)
-        return 0.0f;
-    float f = 1.0f;
-    for (unsigned int u = 0; pxChannel && u < 64; pxChannel = pxChannel->GetOutput(), ++u)
-        f *= pxChannel->GetSettings().m_fMasterDSPWetDryMix;
-    return f;
-}
-
 namespace Tolva_Sound_Mixer_System_Local
 {
 namespace
 {
+// The product of one setting over the chain from the channel to the master
+// (0 without a channel); bounded like AlongChain below.
+template <class F>
+float ProductAlongChain(Tolva_Sound_Mixer_Channel const* pxChannel, F const& fnValue)
+{
+    if (!pxChannel)
+        return 0.0f;
+    float f = 1.0f;
+    for (unsigned int u = 0; pxChannel && u < 64; pxChannel = pxChannel->GetOutput(), ++u)
+        f *= fnValue(pxChannel->GetSettings());
+    return f;
+}
+
 // Whether every channel of the chain has the flag (bAll) or any has it. The
 // walk is bounded: output channels are only ever earlier channels, but the
 // bound costs nothing.
@@ -323,6 +316,16 @@ bool AlongChain(Tolva_Sound_Mixer_Channel const* pxChannel, bool bAll, F const& 
 }
 } // namespace
 } // namespace Tolva_Sound_Mixer_System_Local
+
+float Tolva_Sound_Mixer_System::GetMixerReverbSendLevel(Tolva_Sound_Mixer_Channel const* pxChannel)
+{
+    return Tolva_Sound_Mixer_System_Local::ProductAlongChain(pxChannel, [](auto const& rx) { return rx.m_fReverbSendLevel; });
+}
+
+float Tolva_Sound_Mixer_System::GetMixerMasterDSPWetDryMix(Tolva_Sound_Mixer_Channel const* pxChannel)
+{
+    return Tolva_Sound_Mixer_System_Local::ProductAlongChain(pxChannel, [](auto const& rx) { return rx.m_fMasterDSPWetDryMix; });
+}
 
 bool Tolva_Sound_Mixer_System::GetMixerUseDistanceFilter(Tolva_Sound_Mixer_Channel const* pxChannel)
 {
