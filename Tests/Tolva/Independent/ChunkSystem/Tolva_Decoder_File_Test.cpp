@@ -450,6 +450,41 @@ TEST_F(Tolva_Decoder_File_Test, ZstdReadsOfEverySizeClassReadBackExactly)
     }
 }
 
+TEST_F(Tolva_Decoder_File_Test, BlockReadsOfEverySizeClassReadBackExactly)
+{
+    // Reads of 64 KiB and more that find no output ready are filled by the
+    // inflaters (blocks wholly inside the read inflate straight into it,
+    // the others are copied out of the ring); smaller ones wait for output
+    // in the ring. One read of the whole archive is larger than the output
+    // ring, so blocks must go on into the ring while that read fills; after
+    // an odd read every later read starts inside a block.
+    Bytes const plain = Noise(10 << 20, 32);
+    m_xRoots.WriteBundleFile("bsizes.tlx", Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 0x10000));
+    for (unsigned int const piece : { unsigned(plain.size()), 0x10000u, 0x30000u, 0xFFFFu, 0x10001u, 300001u })
+    {
+        int const handle = Tolva_FileAccess::OpenRaw("bsizes.tlx");
+        char magic[8];
+        ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+        Tolva_ZlibBlock_Decoder decoder;
+        ASSERT_TRUE(decoder.Begin(handle));
+        ASSERT_TRUE(decoder.IsThreaded());
+        Bytes out(plain.size());
+        size_t at = 0;
+        while (at < out.size())
+        {
+            unsigned int const want = unsigned(std::min<size_t>(piece, out.size() - at));
+            unsigned int const got = decoder.Decompress(out.data() + at, want);
+            ASSERT_EQ(got, want) << "piece " << piece << " at " << at;
+            at += got;
+        }
+        EXPECT_TRUE(out == plain) << "piece " << piece;
+        EXPECT_EQ(decoder.Decompress(out.data(), piece), 0u);
+        EXPECT_FALSE(decoder.HasFailed());
+        decoder.End();
+        Tolva_FileAccess::Close(handle);
+    }
+}
+
 TEST_F(Tolva_Decoder_File_Test, ZstdDecoderServesArchiveAfterArchive)
 {
     // One decoder (its rings and threads kept between archives): an archive
@@ -591,21 +626,33 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
     // A block whose stream is garbage stops the pipeline after the blocks
     // before it, whichever inflate thread claims it and wherever it falls in
     // the window of blocks in flight.
+    // The whole body in one read, block-sized reads and reads that start
+    // inside blocks: the bytes before the damaged block are all delivered.
     for (unsigned int const damaged : { 2u, 3u, 10u })
-    {
-        SCOPED_TRACE(damaged);
-        Bytes file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 65536);
-        std::vector<BlockInfo> const blocks = Blocks(file);
-        ASSERT_GT(blocks.size(), damaged + 1);
-        for (unsigned int i = 0; i < blocks[damaged].compressedSize; ++i)
-            file[16 + blocks[damaged].compressedOffset + 8 + i] ^= 0xA7;
-        int const handle = OpenArchive("garbage.tlx", file);
-        Bytes body(plain.size() - 8);
-        EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
-        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[damaged].blockOffset);
-        EXPECT_TRUE(std::equal(body.begin(), body.begin() + blocks[damaged].blockOffset - 8, plain.begin() + 8));
-        Tolva_FileAccess::Close(handle);
-    }
+        for (unsigned int const piece : { 0u, 0x10000u, 0x18000u })
+        {
+            SCOPED_TRACE(testing::Message() << "damaged " << damaged << " piece " << piece);
+            Bytes file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 65536);
+            std::vector<BlockInfo> const blocks = Blocks(file);
+            ASSERT_GT(blocks.size(), damaged + 1);
+            for (unsigned int i = 0; i < blocks[damaged].compressedSize; ++i)
+                file[16 + blocks[damaged].compressedOffset + 8 + i] ^= 0xA7;
+            int const handle = OpenArchive("garbage.tlx", file);
+            Bytes body(plain.size() - 8);
+            unsigned int const step = piece ? piece : unsigned(body.size());
+            size_t at = 0;
+            while (at < body.size())
+            {
+                unsigned int const want = unsigned(std::min<size_t>(step, body.size() - at));
+                if (!Tolva_FileAccess::ReadData(handle, body.data() + at, int(want)))
+                    break;
+                at += want;
+            }
+            EXPECT_LT(at, body.size());
+            EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[damaged].blockOffset);
+            EXPECT_TRUE(std::equal(body.begin(), body.begin() + blocks[damaged].blockOffset - 8, plain.begin() + 8));
+            Tolva_FileAccess::Close(handle);
+        }
     {
         // zstd data that does not decode.
         Bytes file = Encode(TOLVA_COMPRESSION_ZSTD, plain);
