@@ -67,6 +67,8 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
     m_uOutputProduced.store(0);
     m_uOutputConsumed.store(0);
     m_uOutputWanted.store(0);
+    m_uHandOver.store(kHandOverNone);
+    m_uHandOverFilled.store(0);
     m_uDrained = 0;
     m_uLoaderConsumed = m_uLoaderProduced = m_uLoaderPublished = 0;
     m_bStop.store(false);
@@ -273,26 +275,58 @@ void Tolva_ZSTD_Decoder_Threaded::Publish(unsigned long long& produced, unsigned
 
 void Tolva_ZSTD_Decoder_Threaded::FillHandOver(unsigned long long produced)
 {
-    if (!m_xHandOver.Take())
+    unsigned int uState = m_uHandOver.load(std::memory_order_seq_cst);
+    if (uState == kHandOverPosted && !m_uHandOver.compare_exchange_strong(uState, kHandOverTaken, std::memory_order_seq_cst))
+        return;   // taken back by the loader
+    if (uState != kHandOverPosted && uState != kHandOverTaken)
         return;
-    m_uDrained = m_xHandOver.CopyFromRing(m_pOutputRing, kOutputRingSize, produced);
-    if (m_xHandOver.Complete())
+    unsigned int const uFilled = m_uHandOverFilled.load(std::memory_order_relaxed);
+    unsigned long long const uFrom = m_uHandOverFrom + uFilled;
+    if (produced <= uFrom)
+        return;
+    unsigned int const uWant = m_uHandOverSize - uFilled;
+    unsigned int const uTake = produced - uFrom < uWant ? static_cast<unsigned int>(produced - uFrom) : uWant;
+    unsigned int const uAt = static_cast<unsigned int>(uFrom % kOutputRingSize);
+    unsigned int const uFirst = uTake < kOutputRingSize - uAt ? uTake : kOutputRingSize - uAt;
+    std::memcpy(m_pHandOverDst + uFilled, m_pOutputRing + uAt, uFirst);
+    if (uTake > uFirst)
+        std::memcpy(m_pHandOverDst + uFilled + uFirst, m_pOutputRing, uTake - uFirst);
+    m_uDrained = uFrom + uTake;
+    m_uHandOverFilled.store(uFilled + uTake, std::memory_order_release);
+    if (uFilled + uTake == m_uHandOverSize)
+    {
+        m_uHandOver.store(kHandOverDone, std::memory_order_seq_cst);
         m_xOutputWake.Notify();
+    }
 }
 
 unsigned int Tolva_ZSTD_Decoder_Threaded::HandOver(unsigned char* dst, unsigned int size, unsigned long long from)
 {
+    m_pHandOverDst = dst;
+    m_uHandOverSize = size;
+    m_uHandOverFrom = from;
+    m_uHandOverFilled.store(0, std::memory_order_relaxed);
     // Blocks published for this read wake the loader only when it is whole.
     m_uOutputWanted.store(~0ull, std::memory_order_seq_cst);
-    m_xHandOver.Post(dst, size, from);
+    m_uHandOver.store(kHandOverPosted, std::memory_order_seq_cst);
+    unsigned int uState = kHandOverPosted;
     // Output published before the decompress thread could see the read:
     // take the read back and copy that output here instead.
-    if (m_uOutputProduced.load(std::memory_order_seq_cst) != from && m_xHandOver.TakeBack(m_xOutputWake))
+    if (m_uOutputProduced.load(std::memory_order_seq_cst) != from &&
+        m_uHandOver.compare_exchange_strong(uState, kHandOverNone, std::memory_order_seq_cst))
         return 0;
-    m_xOutputWake.WaitUntil([&] { return m_xHandOver.IsDone() || m_bDecompressFinished.load(std::memory_order_seq_cst); });
+    m_xOutputWake.WaitUntil([&] {
+        return m_uHandOver.load(std::memory_order_seq_cst) == kHandOverDone ||
+               m_bDecompressFinished.load(std::memory_order_seq_cst);
+    });
     // Decoding may have ended first: a read never taken is taken back; one
     // taken keeps what was filled (the decompress thread has stopped).
-    return m_xHandOver.End(m_xOutputWake);
+    uState = kHandOverPosted;
+    unsigned int const uFilled = m_uHandOver.compare_exchange_strong(uState, kHandOverNone, std::memory_order_seq_cst)
+                                     ? 0
+                                     : m_uHandOverFilled.load(std::memory_order_acquire);
+    m_uHandOver.store(kHandOverNone, std::memory_order_seq_cst);
+    return uFilled;
 }
 
 bool Tolva_ZSTD_Decoder_Threaded::DecodeFrameIntoRing(unsigned long long& position, unsigned long long& produced)

@@ -26,7 +26,6 @@
 // The rings, the zstd stream and the two threads are made by the first Begin
 // and kept for the next archive: between archives the threads sleep on their
 // start semaphores. The destructor lets them go.
-#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_HandOver.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wake.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
@@ -137,9 +136,18 @@ private:
     // The produced total a waiting loader wants before it is woken: blocks
     // published below it send no wake-up (written by the loading thread).
     std::atomic<unsigned long long> m_uOutputWanted{ 0 };
-    // A read handed over (see Tolva_Decoder_HandOver): the decompress
-    // thread copies the blocks it publishes into it.
-    Tolva_Decoder_HandOver m_xHandOver;
+    // A read handed over: posted by the loader (which then only sleeps),
+    // taken and filled by the decompress thread, done when whole. The loader
+    // writes the read's place and size before posting; the decompress thread
+    // writes the count filled. Either side may end it: the loader takes back
+    // a read not yet taken, and a read taken when decoding ends keeps what
+    // was filled.
+    enum : unsigned int { kHandOverNone, kHandOverPosted, kHandOverTaken, kHandOverDone };
+    std::atomic<unsigned int> m_uHandOver{ kHandOverNone };
+    std::atomic<unsigned int> m_uHandOverFilled{ 0 };
+    unsigned char* m_pHandOverDst = nullptr;
+    unsigned int m_uHandOverSize = 0;
+    unsigned long long m_uHandOverFrom = 0;                // the produced total the read starts at
     unsigned long long m_uDrained = 0;                     // decompress thread: output it copied out itself
     // The loading thread's own view: what it consumed, the produced total it
     // last saw, and what it last stored in m_uOutputConsumed.

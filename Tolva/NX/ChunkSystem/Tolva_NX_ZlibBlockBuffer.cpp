@@ -53,7 +53,6 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
     m_uOutputRead.store(0);
     m_uOutputWritten.store(0);
     m_uOutputWanted.store(0);
-    m_uDrained = 0;
     m_bStop.store(false);
     m_bFailed.store(false);
     m_bDecompressFinished.store(false);
@@ -124,24 +123,6 @@ void Tolva_NX_ZlibBlockBuffer::WaitForOutput(unsigned int bytes)
     m_xOutputWake.WaitUntil([this, uWanted] {
         return m_uOutputWritten.load(std::memory_order_seq_cst) >= uWanted || m_bDecompressFinished.load(std::memory_order_seq_cst);
     });
-}
-
-unsigned int Tolva_NX_ZlibBlockBuffer::HandOver(unsigned char* dst, unsigned int size)
-{
-    unsigned long long const uFrom = m_uOutputRead.load(std::memory_order_relaxed);
-    // Blocks published for this read wake the loader only when it is whole.
-    m_uOutputWanted.store(~0ull, std::memory_order_seq_cst);
-    m_xHandOver.Post(dst, size, uFrom);
-    // Output published before the inflaters could see the read: take the
-    // read back and let ConsumeOutput copy that output instead.
-    if (m_uOutputWritten.load(std::memory_order_seq_cst) != uFrom && m_xHandOver.TakeBack(m_xOutputWake))
-        return 0;
-    m_xOutputWake.WaitUntil([this] { return m_xHandOver.IsDone() || m_bDecompressFinished.load(std::memory_order_seq_cst); });
-    // The pipeline may have finished first (the end of the data, or a
-    // damaged block): the read keeps the whole blocks published into it.
-    unsigned int const uFilled = m_xHandOver.End(m_xOutputWake);
-    m_uOutputRead.store(uFrom + uFilled, std::memory_order_release);
-    return uFilled;
 }
 
 unsigned int Tolva_NX_ZlibBlockBuffer::GetOutputAvail() const
@@ -336,10 +317,7 @@ bool Tolva_NX_ZlibBlockBuffer::TakeBlock(CompressedBlock& block, bool wait)
 
 bool Tolva_NX_ZlibBlockBuffer::HasOutputRoom(unsigned long long end) const
 {
-    // Output filled into a handed-over read counts as taken: a read larger
-    // than the ring goes on while it fills.
-    unsigned long long const uRead = m_uOutputRead.load(std::memory_order_acquire);
-    return end - (uRead > m_uDrained ? uRead : m_uDrained) <= kRingSize;
+    return end - m_uOutputRead.load(std::memory_order_acquire) <= kRingSize;
 }
 
 bool Tolva_NX_ZlibBlockBuffer::FillWindow(bool wait)
@@ -375,7 +353,6 @@ bool Tolva_NX_ZlibBlockBuffer::FillWindow(bool wait)
         xEntry.m_xBlock = xBlock;
         xEntry.m_uOutputAt = m_uOutputTaken;
         xEntry.m_eResult = BLOCK_WHOLE;
-        xEntry.m_bInHandOver = false;
         xEntry.m_bDone.store(false, std::memory_order_relaxed);
         m_uOutputTaken = uEnd;
         unsigned int const U = xBlock.m_uUncompressedSize;
@@ -402,12 +379,7 @@ bool Tolva_NX_ZlibBlockBuffer::ClaimAndInflate()
             return false;
     } while (!m_uNextClaim.compare_exchange_weak(uClaim, uClaim + 1, std::memory_order_acq_rel, std::memory_order_relaxed));
     WindowEntry& xEntry = m_axWindow[uClaim % kWindow];
-    // A block wholly inside a handed-over read goes straight there.
-    unsigned char* const pDirect = m_xHandOver.EnterWriter(xEntry.m_uOutputAt, xEntry.m_xBlock.m_uUncompressedSize, m_xOutputWake);
-    xEntry.m_eResult = InflateBlock(xEntry, pDirect);
-    xEntry.m_bInHandOver = pDirect != nullptr;
-    if (pDirect)
-        m_xHandOver.LeaveWriter(m_xOutputWake);
+    xEntry.m_eResult = InflateBlock(xEntry);
     xEntry.m_bDone.store(true, std::memory_order_release);
     return true;
 }
@@ -436,7 +408,6 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlocks()
             m_uBlocksInflated.fetch_add(1, std::memory_order_release);
             m_uUncompressedToProduce -= U < m_uUncompressedToProduce ? U : m_uUncompressedToProduce;
             m_uOutputWritten.store(xEntry.m_uOutputAt + U, std::memory_order_seq_cst);
-            FillHandOver(xEntry);
             ++m_uPublished;
             bProgress = true;
         }
@@ -461,24 +432,6 @@ bool Tolva_NX_ZlibBlockBuffer::DecompressBlocks()
     }
 }
 
-void Tolva_NX_ZlibBlockBuffer::FillHandOver(WindowEntry const& entry)
-{
-    if (!m_xHandOver.Take())
-        return;
-    unsigned long long const uEnd = entry.m_uOutputAt + entry.m_xBlock.m_uUncompressedSize;
-    if (entry.m_bInHandOver)
-    {
-        // Blocks before it still in the ring (published before the read
-        // was seen), then the block itself, already in place.
-        m_xHandOver.CopyFromRing(m_pOutputRing, kRingSize, entry.m_uOutputAt);
-        m_uDrained = m_xHandOver.AddFilled(entry.m_xBlock.m_uUncompressedSize);
-    }
-    else
-        m_uDrained = m_xHandOver.CopyFromRing(m_pOutputRing, kRingSize, uEnd);
-    if (m_xHandOver.Complete())
-        m_xOutputWake.Notify();
-}
-
 void Tolva_NX_ZlibBlockBuffer::QuitHelpers()
 {
     for (unsigned int i = 0; i < m_uNumHelpers; ++i)
@@ -488,11 +441,11 @@ void Tolva_NX_ZlibBlockBuffer::QuitHelpers()
     }
 }
 
-Tolva_NX_ZlibBlockBuffer::BlockResult Tolva_NX_ZlibBlockBuffer::InflateBlock(WindowEntry const& entry, unsigned char* dst) const
+Tolva_NX_ZlibBlockBuffer::BlockResult Tolva_NX_ZlibBlockBuffer::InflateBlock(WindowEntry const& entry) const
 {
     unsigned int const U = entry.m_xBlock.m_uUncompressedSize;
     unsigned int const uAt = static_cast<unsigned int>(entry.m_uOutputAt % kRingSize);
-    unsigned int const uFirst = dst ? U : (U < kRingSize - uAt ? U : kRingSize - uAt);
+    unsigned int const uFirst = U < kRingSize - uAt ? U : kRingSize - uAt;
 
     z_stream xStream;
     if (!Tolva_ZlibStream::BeginInflate(xStream, m_pCompressedRing + entry.m_xBlock.m_uOffset, entry.m_xBlock.m_uCompressedSize,
@@ -500,7 +453,7 @@ Tolva_NX_ZlibBlockBuffer::BlockResult Tolva_NX_ZlibBlockBuffer::InflateBlock(Win
         return BLOCK_CANNOT_START;
     // One inflate into the room: the first piece up to the ring's end, then
     // the rest at its start.
-    xStream.next_out = dst ? dst : m_pOutputRing + uAt;
+    xStream.next_out = m_pOutputRing + uAt;
     xStream.avail_out = uFirst;
     bool bSecondPiece = false;
     int iResult = Z_OK;
@@ -568,15 +521,6 @@ unsigned int Tolva_ZlibBlock_Decoder::Platform_HardwareDecompress(void* dst, uns
             {
                 m_bFailed = true;   // the pipeline has reported why
                 break;
-            }
-            // A large read is filled by the inflaters themselves (a callback
-            // wants each piece as it leaves the ring, so it keeps the copy).
-            if (pOut && !callback && uWant >= Tolva_NX_ZlibBlockBuffer::kHandOverMin)
-            {
-                unsigned int const uFilled = pPipeline->HandOver(pOut + uDelivered, uWant);
-                uDelivered += uFilled;
-                m_uPosition += uFilled;
-                continue;
             }
             pPipeline->WaitForOutput(uWant);
         }

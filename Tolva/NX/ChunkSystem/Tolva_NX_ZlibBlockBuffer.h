@@ -11,19 +11,13 @@
 // blocks in file order as soon as every block before them is whole, so no
 // inflater waits for the others' blocks. The loading thread copies finished bytes out with
 // ConsumeOutput, sleeping on a wake-up the decompress thread sends when it
-// publishes or finishes. A large read that finds no output ready is handed
-// over (Tolva_Decoder_HandOver): an inflater that claims a block whose whole
-// output falls inside the read inflates it straight into the reader's memory
-// (the ring's room for it stays unused), and the decompress thread copies
-// the blocks of the read that were already in the ring as it publishes
-// them, in order; the loader sleeps until the read is whole. Each offset or counter has exactly one writer; waits
+// publishes or finishes. Each offset or counter has exactly one writer; waits
 // all end on a stop request, so Shutdown never waits on a
 // blocked thread. A damaged block stops the pipeline: the loading thread
 // gets the bytes produced before it, never a wait for bytes that will not come.
 //
 // The file layer keeps one pipeline per file handle (Get(handle)); the rings
 // exist only between Initialise and Shutdown.
-#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_HandOver.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wake.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
@@ -44,7 +38,6 @@ public:
     static constexpr unsigned int kWindow = 16;           // blocks taken and not yet published
     static constexpr unsigned int kLookRounds = 256;      // pause steps before an inflater sleeps
     static constexpr unsigned int kWakeStep = 0x40000;    // a waiting loader is woken for up to 256 KiB at once
-    static constexpr unsigned int kHandOverMin = 0x10000; // reads of 64 KiB and more are handed over
 
     struct CompressedBlock
     {
@@ -79,12 +72,6 @@ public:
     // decompress thread once, not for every block it publishes). `bytes`
     // must not go past the data still to come.
     void WaitForOutput(unsigned int bytes);
-    // Loading thread, with no output ready: hands a read of at least
-    // kHandOverMin bytes (never past the data still to come) over and sleeps
-    // until it is whole or the pipeline finished. Answers the bytes
-    // delivered into dst, which count as taken: 0 when output arrived
-    // meanwhile (take it with ConsumeOutput) or nothing more comes.
-    unsigned int HandOver(unsigned char* dst, unsigned int size);
     bool HasFailed() const { return m_bFailed.load(std::memory_order_acquire); }
     unsigned int GetOutputAvail() const;
 
@@ -105,12 +92,11 @@ private:
     };
     // A block of the window. The decompress thread writes the first two
     // before the block counts as taken; the inflater that claims it writes
-    // where it went and the result, then marks it done.
+    // the result, then marks it done.
     struct WindowEntry
     {
         CompressedBlock m_xBlock;
         unsigned long long m_uOutputAt;     // total output offset of its first byte
-        bool m_bInHandOver;                 // inflated into a handed-over read, not the ring
         BlockResult m_eResult;
         std::atomic<bool> m_bDone{ false };
     };
@@ -146,11 +132,7 @@ private:
         }
         return condition();
     }
-    // Into dst when given (the block's whole output), else into its ring room.
-    BlockResult InflateBlock(WindowEntry const& entry, unsigned char* dst) const;
-    // Decompress thread, after publishing a block: fills a handed-over read
-    // up to the block's end.
-    void FillHandOver(WindowEntry const& entry);
+    BlockResult InflateBlock(WindowEntry const& entry) const;
     void QuitHelpers();
 
     bool Stopping() const { return m_bStop.load(std::memory_order_acquire) || HasFailed(); }
@@ -167,8 +149,6 @@ private:
     std::atomic<unsigned long long> m_uOutputRead{ 0 };         // loading thread: bytes taken (total)
     std::atomic<unsigned long long> m_uOutputWritten{ 0 };      // decompress thread: bytes inflated (total)
     std::atomic<unsigned long long> m_uOutputWanted{ 0 };       // loading thread: the total it sleeps for
-    Tolva_Decoder_HandOver m_xHandOver;
-    unsigned long long m_uDrained = 0;                           // decompress thread: output filled into handed-over reads
     unsigned int m_uCompressedToRead = 0;                        // read thread
     unsigned int m_uUncompressedToProduce = 0;                   // decompress thread
     std::atomic<bool> m_bStop{ false };
