@@ -17,6 +17,9 @@
 //   if (!rxMaterial.m_xBindingCache.Read(uTextures, uMaterials, uScale, xEntry))
 //       ... resolve xEntry, then rxMaterial.m_xBindingCache.Store(uTextures, uMaterials, uScale, xEntry);
 //
+// The entry is two cache lines: the two generations are kept as their sum
+// (both only grow, so the sum is unchanged exactly when both are).
+//
 // Threads: any number of recorders may read and fill one material's cache at
 // once. The entry is a sequence lock: one filler at a time (a recorder that
 // finds another filling keeps what it resolved to itself), and a read that
@@ -34,7 +37,7 @@ namespace mtl
 class ImmutableConstantBuffer_Base;
 }
 
-class Tolva_Platform_MaterialBindingCache
+class alignas(64) Tolva_Platform_MaterialBindingCache
 {
 public:
     static constexpr uint32_t kuSlots = 13;
@@ -62,8 +65,7 @@ public:
     bool Read(uint64_t uTextureGeneration, uint64_t uMaterialGeneration, uint32_t uScale, Entry& rxOut) const
     {
         uint32_t const uSequence = m_uSequence.load(std::memory_order_acquire);
-        if ((uSequence & 1u) || m_uTextureGeneration.load(std::memory_order_relaxed) != uTextureGeneration ||
-            m_uMaterialGeneration.load(std::memory_order_relaxed) != uMaterialGeneration)
+        if ((uSequence & 1u) || m_uStamp.load(std::memory_order_relaxed) != uTextureGeneration + uMaterialGeneration)
             return false;
         uint32_t const uEntryScale = m_uScale.load(std::memory_order_relaxed);
         if (uEntryScale != kuAnyScale && uEntryScale != uScale)
@@ -83,9 +85,9 @@ public:
         uint32_t uSequence = m_uSequence.load(std::memory_order_relaxed);
         if (!(uSequence & 1u) &&
             m_uSequence.compare_exchange_strong(uSequence, uSequence + 1, std::memory_order_acquire))
-            Write(uSequence, uTextureGeneration, uMaterialGeneration, uScale, &rxEntry);
+            Write(uSequence, uTextureGeneration + uMaterialGeneration, uScale, &rxEntry);
     }
-    // Empty: no generation matches (generations start at 1). Waits out a
+    // Empty: no stamp matches (generations start at 1). Waits out a
     // fill in progress (a few stores), so the emptying is never lost.
     void Clear()
     {
@@ -95,7 +97,7 @@ public:
             if (!(uSequence & 1u) &&
                 m_uSequence.compare_exchange_weak(uSequence, uSequence + 1, std::memory_order_acquire))
             {
-                Write(uSequence, 0, 0, kuAnyScale, nullptr);
+                Write(uSequence, 0, kuAnyScale, nullptr);
                 return;
             }
         }
@@ -103,12 +105,10 @@ public:
 
 private:
     // With the sequence taken (odd): the fields, then the sequence released.
-    void Write(uint32_t uSequence, uint64_t uTextureGeneration, uint64_t uMaterialGeneration, uint32_t uScale,
-               Entry const* pxEntry)
+    void Write(uint32_t uSequence, uint64_t uStamp, uint32_t uScale, Entry const* pxEntry)
     {
         std::atomic_thread_fence(std::memory_order_release);
-        m_uTextureGeneration.store(uTextureGeneration, std::memory_order_relaxed);
-        m_uMaterialGeneration.store(uMaterialGeneration, std::memory_order_relaxed);
+        m_uStamp.store(uStamp, std::memory_order_relaxed);
         m_uScale.store(uScale, std::memory_order_relaxed);
         for (uint32_t u = 0; u < kuSlots; ++u)
             m_apxTextures[u].store(pxEntry ? pxEntry->m_apxTextures[u] : nullptr, std::memory_order_relaxed);
@@ -118,8 +118,8 @@ private:
 
     std::atomic<uint32_t> m_uSequence{0};  // odd while a fill writes
     std::atomic<uint32_t> m_uScale{kuAnyScale};
-    std::atomic<uint64_t> m_uTextureGeneration{0};
-    std::atomic<uint64_t> m_uMaterialGeneration{0};
+    std::atomic<uint64_t> m_uStamp{0};  // texture + material generation
     std::atomic<MTL::Texture*> m_apxTextures[kuSlots] = {};
     std::atomic<mtl::ImmutableConstantBuffer_Base const*> m_pxProperties{nullptr};
 };
+static_assert(sizeof(Tolva_Platform_MaterialBindingCache) == 128, "two cache lines");
