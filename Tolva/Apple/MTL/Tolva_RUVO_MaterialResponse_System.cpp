@@ -8,12 +8,14 @@
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_DynamicConstantBuffer.h"
 #include "Tolva/Apple/MTL/mtl_ImmutableConstantBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/Rendering/Tolva_Camera.h"
@@ -29,10 +31,28 @@ namespace
 {
 using Properties = Tolva_RUVO_MaterialProperties;
 using Water = Tolva_RUVO_WaterProperties;
+using Cache = Tolva_Platform_MaterialBindingCache;
 
-Tolva_ResourceSet<Properties, unsigned int, 10u>& MaterialProperties()
+// The properties set: dropping a bank (a level's end) deletes blocks that
+// binding caches name, so the material generation moves after it.
+class PropertiesSet : public Tolva_ResourceSet<Properties, unsigned int, 10u>
 {
-    static Tolva_ResourceSet<Properties, unsigned int, 10u> ls_xSet;
+public:
+    void DestroyResourceBank(unsigned int uBankIndex) override
+    {
+        Tolva_ResourceSet::DestroyResourceBank(uBankIndex);
+        Tolva_RUVO_MaterialResponse_System::MaterialsChanged();
+    }
+    void DestroyAllResourceBanks() override
+    {
+        Tolva_ResourceSet::DestroyAllResourceBanks();
+        Tolva_RUVO_MaterialResponse_System::MaterialsChanged();
+    }
+};
+
+PropertiesSet& MaterialProperties()
+{
+    static PropertiesSet ls_xSet;
     return ls_xSet;
 }
 Tolva_ResourceSet<Water, unsigned int, 10u>& WaterProperties()
@@ -221,6 +241,7 @@ void Tolva_RUVO_MaterialResponse_System::Initialise()
     g_pEmptyCB.reset(new (std::nothrow)
                          mtl::ImmutableConstantBuffer<EmptyConstants>(*Tolva_RUVO::s_pDevice, EmptyConstants{}));
     s_bInitialised = true;
+    MaterialsChanged();
 }
 
 void Tolva_RUVO_MaterialResponse_System::Shutdown()
@@ -234,6 +255,7 @@ void Tolva_RUVO_MaterialResponse_System::Shutdown()
     MaterialProperties().DestroyAllResourceBanks();
     WaterProperties().DestroyAllResourceBanks();
     s_bInitialised = false;
+    MaterialsChanged();
 }
 
 void Tolva_RUVO_MaterialResponse_System::InitialiseMaterial(Tolva_MaterialResponse const& rxMaterial)
@@ -248,6 +270,7 @@ void Tolva_RUVO_MaterialResponse_System::InitialiseMaterial(Tolva_MaterialRespon
     if (pxProperties && !MaterialProperties().AddResource(uHash, pxProperties) &&
         !MaterialProperties().GetResource(uHash))
         delete pxProperties;
+    MaterialsChanged();
     if (rxMaterial.GetMaterialKind() != 1)
         return;
     Water* pxWater = WaterProperties().GetResource(uHash);
@@ -262,6 +285,37 @@ void Tolva_RUVO_MaterialResponse_System::ValidateTextureIDs(Tolva_MaterialRespon
     using namespace Tolva_RUVO_MaterialResponse_System_Local;
     if (Properties* const pxProperties = MaterialProperties().GetResource(rxMaterial.m_uHash))
         pxProperties->Rebuild(rxMaterial);
+    // The slots changed, and the block may have.
+    MaterialsChanged();
+}
+
+Tolva_Platform_MaterialBindingCache::Entry Tolva_RUVO_MaterialResponse_System::ResolveBinding(
+    Tolva_MaterialResponse const& rxMaterial)
+{
+    using namespace Tolva_RUVO_MaterialResponse_System_Local;
+    // Generations first: a change while resolving leaves the entry stale.
+    uint64_t const uTextures = Tolva_RUVO::GetTextureGeneration();
+    uint64_t const uMaterials = GetMaterialGeneration();
+    uint32_t const uScale = Tolva_RUVO_DRS::GetCurrentIndex();
+    Cache::Entry xEntry;
+    if (rxMaterial.m_xBindingCache.Read(uTextures, uMaterials, uScale, xEntry))
+        return xEntry;
+    bool bFollowsScale = false;
+    for (uint32_t u = 0; u < Cache::kuSlots; ++u)
+    {
+        Tolva_RUVO_Resource_Texture const* const pxResource =
+            Tolva_RUVO::GetTextureIndex(rxMaterial.m_aiTextureSlots[u], false);
+        mtl::Texture const* const pxTexture = pxResource ? pxResource->GetDeviceTexture() : nullptr;
+        if (pxTexture)
+            bFollowsScale |= pxTexture->FollowsDynamicResolution();
+        xEntry.m_apxTextures[u] = pxTexture ? pxTexture->GetCurrentEntry().m_pxTexture : nullptr;
+    }
+    Properties const* pxProperties = MaterialProperties().GetResource(rxMaterial.m_uHash);
+    if (!pxProperties)
+        pxProperties = s_pxNullMaterialProperties;
+    xEntry.m_pxProperties = pxProperties ? pxProperties->GetConstantBuffer() : nullptr;
+    rxMaterial.m_xBindingCache.Store(uTextures, uMaterials, bFollowsScale ? uScale : Cache::kuAnyScale, xEntry);
+    return xEntry;
 }
 
 Tolva_RUVO_MaterialProperties const* Tolva_RUVO_MaterialResponse_System::GetMaterialProperties(uint32_t uHash)
@@ -457,25 +511,45 @@ void Tolva_RUVO_MaterialResponse_System::BindMaterialTextureWithSampler(B& rxBuf
         rxBuffer.CmdBindTexture(static_cast<mtl::Texture const*>(nullptr), GetMaterialTextureSampler());
 }
 
+Tolva_Platform_MaterialBindingCache::Entry const* Tolva_RUVO_MaterialResponse_System::Resolve(
+    Tolva_MaterialResponse const* pxMaterial, Tolva_Platform_MaterialBindingCache::Entry& rxEntry)
+{
+    if (!pxMaterial)
+        return nullptr;
+    rxEntry = ResolveBinding(*pxMaterial);
+    return &rxEntry;
+}
+
 template <class B>
 void Tolva_RUVO_MaterialResponse_System::SetTexturesForMaterial(B& rxBuffer, Tolva_MaterialResponse const* pxMaterial,
                                                                 bool bWithSlope)
 {
-    if (!pxMaterial)
+    Tolva_Platform_MaterialBindingCache::Entry xEntry;
+    BindSlotTextures(rxBuffer, Resolve(pxMaterial, xEntry), bWithSlope);
+}
+
+template <class B>
+void Tolva_RUVO_MaterialResponse_System::BindSlotTextures(B& rxBuffer,
+                                                          Tolva_Platform_MaterialBindingCache::Entry const* pxEntry,
+                                                          bool bWithSlope)
+{
+    if (!pxEntry)
     {
         for (uint32_t u = 0, uCount = bWithSlope ? 9u : 8u; u < uCount; ++u)
             BindTextureIndex(rxBuffer, -1, GetBlankTextureSampler(), false);
         return;
     }
-    int const* const piSlots = pxMaterial->m_aiTextureSlots;
+    MTL::Texture* const* const ppxTextures = pxEntry->m_apxTextures;
     for (uint32_t u = 0; u <= 4; ++u)
-        BindTextureIndex(rxBuffer, piSlots[u], GetSampler(u), false);
-    BindTextureIndex(rxBuffer, s_bEnableParallax ? piSlots[kuParallaxSlot] : Tolva_RUVO::kiGreyTextureIndex,
-                     GetSampler(kuParallaxSlot), false);
-    BindTextureIndex(rxBuffer, piSlots[8], GetSampler(8), false);
-    BindTextureIndex(rxBuffer, piSlots[9], GetSampler(9), false);
+        rxBuffer.CmdBindDeviceTexture(ppxTextures[u]);
+    if (s_bEnableParallax)
+        rxBuffer.CmdBindDeviceTexture(ppxTextures[kuParallaxSlot]);
+    else
+        BindTextureIndex(rxBuffer, Tolva_RUVO::kiGreyTextureIndex, GetSampler(kuParallaxSlot), false);
+    rxBuffer.CmdBindDeviceTexture(ppxTextures[8]);
+    rxBuffer.CmdBindDeviceTexture(ppxTextures[9]);
     if (bWithSlope)
-        BindTextureIndex(rxBuffer, piSlots[10], GetSampler(10), false);
+        rxBuffer.CmdBindDeviceTexture(ppxTextures[10]);
 }
 
 template <class B>
@@ -493,10 +567,19 @@ void Tolva_RUVO_MaterialResponse_System::BindMaterialTexture(B& rxBuffer, Tolva_
 template <class B>
 void Tolva_RUVO_MaterialResponse_System::BindMaterialPropertiesCB(B& rxBuffer, Tolva_MaterialResponse const* pxMaterial)
 {
-    Tolva_RUVO_MaterialProperties const* pxProperties = pxMaterial ? GetMaterialProperties(pxMaterial->m_uHash) : nullptr;
-    if (!pxProperties)
-        pxProperties = s_pxNullMaterialProperties;
-    mtl::ImmutableConstantBuffer_Base const* const pxBlock = pxProperties ? pxProperties->GetConstantBuffer() : nullptr;
+    Tolva_Platform_MaterialBindingCache::Entry xEntry;
+    BindPropertiesBlock(rxBuffer, Resolve(pxMaterial, xEntry));
+}
+
+template <class B>
+void Tolva_RUVO_MaterialResponse_System::BindPropertiesBlock(B& rxBuffer,
+                                                             Tolva_Platform_MaterialBindingCache::Entry const* pxEntry)
+{
+    mtl::ImmutableConstantBuffer_Base const* pxBlock = nullptr;
+    if (pxEntry)
+        pxBlock = pxEntry->m_pxProperties;
+    else if (s_pxNullMaterialProperties)
+        pxBlock = s_pxNullMaterialProperties->GetConstantBuffer();
     if (pxBlock)
         rxBuffer.CmdBindConstantBuffer(*pxBlock);
     else if (GetEmptyBlock())
@@ -601,8 +684,10 @@ void Tolva_RUVO_MaterialResponse_System::SetSingleMaterialConstants(B& rxBuffer,
     rxBuffer.CmdBeginBind(uGroup, 0);
     BindMaterialTextureWithSampler(rxBuffer);
     UpdateAndBindDynamicMaterialParameters(rxBuffer, pxMaterial, nullptr, nullptr);
-    BindMaterialPropertiesCB(rxBuffer, pxMaterial);
-    SetTexturesForMaterial(rxBuffer, pxMaterial, bWithSlope);
+    Tolva_Platform_MaterialBindingCache::Entry xEntry;
+    Tolva_Platform_MaterialBindingCache::Entry const* const pxEntry = Resolve(pxMaterial, xEntry);
+    BindPropertiesBlock(rxBuffer, pxEntry);
+    BindSlotTextures(rxBuffer, pxEntry, bWithSlope);
 }
 
 template <class B>
@@ -624,32 +709,50 @@ void Tolva_RUVO_MaterialResponse_System::SetDualMaterialConstants(
     rxBuffer.CmdBeginBind(uGroup, 0);
     BindMaterialTextureWithSampler(rxBuffer);
     rxBuffer.CmdBindConstantBuffer(rxBlock);
-    BindMaterialPropertiesCB(rxBuffer, pxFirst);
-    SetTexturesForMaterial(rxBuffer, pxFirst, pxFirst && pxFirst->GetUseSlopeShader());
-    BindMaterialPropertiesCB(rxBuffer, pxSecond);
-    SetTexturesForMaterial(rxBuffer, pxSecond, false);
+    Tolva_Platform_MaterialBindingCache::Entry xFirst, xSecond;
+    Tolva_Platform_MaterialBindingCache::Entry const* const pxFirstEntry = Resolve(pxFirst, xFirst);
+    BindPropertiesBlock(rxBuffer, pxFirstEntry);
+    BindSlotTextures(rxBuffer, pxFirstEntry, pxFirst && pxFirst->GetUseSlopeShader());
+    Tolva_Platform_MaterialBindingCache::Entry const* const pxSecondEntry = Resolve(pxSecond, xSecond);
+    BindPropertiesBlock(rxBuffer, pxSecondEntry);
+    BindSlotTextures(rxBuffer, pxSecondEntry, false);
+}
+
+template <class B>
+void Tolva_RUVO_MaterialResponse_System::BindSkinMaterials(B& rxBuffer, Tolva_MaterialResponse const* pxFirst,
+                                                           Tolva_MaterialResponse const* pxSecond,
+                                                           bool bSlot7ByMaterialTexture)
+{
+    Tolva_Platform_MaterialBindingCache::Entry xEntry;
+    Tolva_Platform_MaterialBindingCache::Entry const* const pxEntry = Resolve(pxFirst, xEntry);
+    BindPropertiesBlock(rxBuffer, pxEntry);
+    BindSkinFirstTextures(rxBuffer, pxFirst, pxEntry, bSlot7ByMaterialTexture);
+    Tolva_Platform_MaterialBindingCache::Entry const* const pxSecondEntry = Resolve(pxSecond, xEntry);
+    BindPropertiesBlock(rxBuffer, pxSecondEntry);
+    BindSlotTextures(rxBuffer, pxSecondEntry, false);
 }
 
 template <class B>
 void Tolva_RUVO_MaterialResponse_System::BindSkinFirstTextures(B& rxBuffer, Tolva_MaterialResponse const* pxFirst,
+                                                               Tolva_Platform_MaterialBindingCache::Entry const* pxEntry,
                                                                bool bSlot7ByMaterialTexture)
 {
-    if (!pxFirst)
+    if (!pxFirst || !pxEntry)
     {
         for (uint32_t u = 0; u < 10; ++u)
             BindTextureIndex(rxBuffer, -1, GetBlankTextureSampler(), false);
         return;
     }
-    int const* const piSlots = pxFirst->m_aiTextureSlots;
+    Tolva_Platform_MaterialBindingCache::Entry const& xEntry = *pxEntry;
     for (uint32_t u = 0; u <= 4; ++u)
-        BindTextureIndex(rxBuffer, piSlots[u], GetSampler(u), false);
-    if (bSlot7ByMaterialTexture)
-        BindMaterialTexture(rxBuffer, pxFirst, kuParallaxSlot);
+        rxBuffer.CmdBindDeviceTexture(xEntry.m_apxTextures[u]);
+    // Grey while parallax mapping is off; the material texture form also for an empty slot.
+    if (!s_bEnableParallax || (bSlot7ByMaterialTexture && pxFirst->m_aiTextureSlots[kuParallaxSlot] == -1))
+        BindTextureIndex(rxBuffer, Tolva_RUVO::kiGreyTextureIndex, GetSampler(kuParallaxSlot), false);
     else
-        BindTextureIndex(rxBuffer, s_bEnableParallax ? piSlots[kuParallaxSlot] : Tolva_RUVO::kiGreyTextureIndex,
-                         GetSampler(kuParallaxSlot), false);
+        rxBuffer.CmdBindDeviceTexture(xEntry.m_apxTextures[kuParallaxSlot]);
     for (uint32_t u : {8u, 9u, 11u, 12u})
-        BindTextureIndex(rxBuffer, piSlots[u], GetSampler(u), false);
+        rxBuffer.CmdBindDeviceTexture(xEntry.m_apxTextures[u]);
 }
 
 template <class B>
@@ -670,10 +773,7 @@ void Tolva_RUVO_MaterialResponse_System::SetSkinMaterialConstants(B& rxBuffer, T
 {
     rxBuffer.CmdBeginBind(uGroup, 1);
     BindMaterialTextureWithSampler(rxBuffer);
-    BindMaterialPropertiesCB(rxBuffer, pxFirst);
-    BindSkinFirstTextures(rxBuffer, pxFirst, true);
-    BindMaterialPropertiesCB(rxBuffer, pxSecond);
-    SetTexturesForMaterial(rxBuffer, pxSecond, false);
+    BindSkinMaterials(rxBuffer, pxFirst, pxSecond, true);
 }
 
 template <class B>
@@ -684,23 +784,29 @@ void Tolva_RUVO_MaterialResponse_System::SetSkinMaterialConstants(
     rxBuffer.CmdBeginBind(uGroup, 0);
     BindMaterialTextureWithSampler(rxBuffer);
     rxBuffer.CmdBindConstantBuffer(rxBlock);
-    BindMaterialPropertiesCB(rxBuffer, pxFirst);
-    BindSkinFirstTextures(rxBuffer, pxFirst, false);
-    BindMaterialPropertiesCB(rxBuffer, pxSecond);
-    SetTexturesForMaterial(rxBuffer, pxSecond, false);
+    BindSkinMaterials(rxBuffer, pxFirst, pxSecond, false);
 }
 
 template <class B>
 void Tolva_RUVO_MaterialResponse_System::SetDeferredDecalTexturesForMaterial(B& rxBuffer,
                                                                              Tolva_MaterialResponse const* pxMaterial)
 {
-    for (uint32_t const uSlot : {0u, 1u, 3u, 8u, 9u})
+    Tolva_Platform_MaterialBindingCache::Entry xEntry;
+    BindDecalTextures(rxBuffer, Resolve(pxMaterial, xEntry));
+}
+
+template <class B>
+void Tolva_RUVO_MaterialResponse_System::BindDecalTextures(B& rxBuffer,
+                                                           Tolva_Platform_MaterialBindingCache::Entry const* pxEntry)
+{
+    if (!pxEntry)
     {
-        if (pxMaterial)
-            BindTextureIndex(rxBuffer, pxMaterial->m_aiTextureSlots[uSlot], GetSampler(uSlot), false);
-        else
+        for (uint32_t u = 0; u < 5; ++u)
             BindTextureIndex(rxBuffer, -1, GetBlankTextureSampler(), false);
+        return;
     }
+    for (uint32_t const uSlot : {0u, 1u, 3u, 8u, 9u})
+        rxBuffer.CmdBindDeviceTexture(pxEntry->m_apxTextures[uSlot]);
 }
 
 template <class B>
@@ -709,8 +815,10 @@ void Tolva_RUVO_MaterialResponse_System::SetDeferredDecalMaterialConstants(B& rx
 {
     rxBuffer.CmdBeginBind(uGroup, 0);
     UpdateAndBindDynamicMaterialParameters(rxBuffer, pxMaterial, nullptr, nullptr);
-    BindMaterialPropertiesCB(rxBuffer, pxMaterial);
-    SetDeferredDecalTexturesForMaterial(rxBuffer, pxMaterial);
+    Tolva_Platform_MaterialBindingCache::Entry xEntry;
+    Tolva_Platform_MaterialBindingCache::Entry const* const pxEntry = Resolve(pxMaterial, xEntry);
+    BindPropertiesBlock(rxBuffer, pxEntry);
+    BindDecalTextures(rxBuffer, pxEntry);
 }
 
 // Both kinds of command buffer.

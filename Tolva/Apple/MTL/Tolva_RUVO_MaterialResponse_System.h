@@ -22,13 +22,22 @@
 // Binding operations work on command buffers and on child command buffers
 // (explicitly instantiated for both).
 //
+// Binding resolves a material's slot textures and properties block once and
+// keeps them in the material's binding cache until the texture generation
+// (Tolva_RUVO::TexturesChanged) or the material generation moves; the
+// material generation moves after every change to material constants:
+// initialise and shut down, a material initialised or validated again, a
+// resource bank of the properties dropped.
+//
 // Threads: initialisation, material building and texture lines run on the
 // loading path; binding runs on render workers in parallel, reading the sets
 // and allocating from each command buffer's own constant memory.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
+#include "Tolva/Independent/RUVO/Tolva_Platform_MaterialBindingCache.h"
 #include "Tolva/Independent/RUVO/RUVO_Sampler.h"
 
 namespace mtl
@@ -103,6 +112,13 @@ public:
     static Tolva_RUVO_MaterialProperties const* GetNullMaterialProperties() { return s_pxNullMaterialProperties; }
     static mtl::ImmutableConstantBuffer_Base const* GetIdentityUVAnimationBlock();
     static mtl::ImmutableConstantBuffer_Base const* GetEmptyBlock();
+    // Starts at 1; moves after every change to material constants.
+    static uint64_t GetMaterialGeneration() { return s_uMaterialGeneration.load(std::memory_order_acquire); }
+    static void MaterialsChanged() { s_uMaterialGeneration.fetch_add(1, std::memory_order_acq_rel); }
+    // What binding the material binds: its slots' device textures and its
+    // properties block (the null material's without one), from its binding
+    // cache while that holds, else resolved and kept there.
+    static Tolva_Platform_MaterialBindingCache::Entry ResolveBinding(Tolva_MaterialResponse const& rxMaterial);
 
     // Binding (B: mtl::CommandBuffer or mtl::ChildCommandBuffer).
     template <class B>
@@ -200,10 +216,28 @@ private:
                                     mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants>& rxBlock);
     template <class B>
     static void BindMaterialTextureWithSampler(B& rxBuffer);
+    // The resolved binding of a material into rxEntry (null for no material).
+    static Tolva_Platform_MaterialBindingCache::Entry const* Resolve(Tolva_MaterialResponse const* pxMaterial,
+                                                                     Tolva_Platform_MaterialBindingCache::Entry& rxEntry);
+    // From a resolved binding; a null entry binds as for no material.
     template <class B>
-    static void BindSkinFirstTextures(B& rxBuffer, Tolva_MaterialResponse const* pxFirst, bool bSlot7ByMaterialTexture);
+    static void BindPropertiesBlock(B& rxBuffer, Tolva_Platform_MaterialBindingCache::Entry const* pxEntry);
+    template <class B>
+    static void BindSlotTextures(B& rxBuffer, Tolva_Platform_MaterialBindingCache::Entry const* pxEntry,
+                                 bool bWithSlope);
+    template <class B>
+    static void BindDecalTextures(B& rxBuffer, Tolva_Platform_MaterialBindingCache::Entry const* pxEntry);
+    template <class B>
+    static void BindSkinFirstTextures(B& rxBuffer, Tolva_MaterialResponse const* pxFirst,
+                                      Tolva_Platform_MaterialBindingCache::Entry const* pxEntry,
+                                      bool bSlot7ByMaterialTexture);
+    // Both materials of a skin set-up: properties, first textures, properties, second textures.
+    template <class B>
+    static void BindSkinMaterials(B& rxBuffer, Tolva_MaterialResponse const* pxFirst,
+                                  Tolva_MaterialResponse const* pxSecond, bool bSlot7ByMaterialTexture);
 
     static inline bool s_bInitialised = false;
+    static inline std::atomic<uint64_t> s_uMaterialGeneration{1};
     static inline bool s_bEnableParallax = true;
     static inline Tolva_RUVO_MaterialProperties* s_pxNullMaterialProperties = nullptr;
 };

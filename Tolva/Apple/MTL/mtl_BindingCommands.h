@@ -75,6 +75,9 @@ public:
     void CmdBindTexture(Tolva_RUVO_Resource_TargetSRV const& xView, RUVO::Sampler::Setting xSetting);
     void CmdBindTexture(Tolva_RUVO_Resource_Texture const& xTexture, RUVO::Sampler::Setting xSetting);
     void CmdBindTexture(Texture const* pxTexture, RUVO::Sampler::Setting xSetting);
+    // A device texture as one of the forms above resolves it (the entry of
+    // the current scale), for callers that keep what they resolved.
+    void CmdBindDeviceTexture(MTL::Texture* pxTexture) { BindTexture(pxTexture); }
     void CmdBindSampler(uint32_t uIndex, RUVO::Sampler::Setting xSetting);
 
     // Index 0 with the buffer's current copy; the stream is not used.

@@ -35,6 +35,7 @@ void ClearIndexTables()
         s_auTextureIndex[i].reset();
         s_auStreamedTextureIndex[i].reset();
     }
+    Tolva_RUVO::TexturesChanged();
 }
 }  // namespace
 }  // namespace Tolva_RUVO_Local
@@ -185,6 +186,7 @@ void Tolva_RUVO::SetTextureIndex(int iIndex, TexturePtr const& pxTexture, bool b
     if (!IsValidIndex(iIndex))
         return;
     (bStreamed ? s_auStreamedTextureIndex : s_auTextureIndex)[iIndex] = pxTexture;
+    TexturesChanged();
 }
 
 Tolva_RUVO_Resource_Texture* Tolva_RUVO::GetBlankTextureIndex()

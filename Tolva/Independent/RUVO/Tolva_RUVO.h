@@ -11,7 +11,9 @@
 // creation, texture updates, flushes and start-up / shut-down hold it. Frame
 // begin and end run on the main thread and take no lock. Index-table entries
 // are shared pointers: a reader's copy keeps its texture alive while the
-// entry is replaced.
+// entry is replaced. The texture generation moves after every change to
+// what GetTextureIndex answers; caches of resolved textures compare it.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -83,6 +85,14 @@ public:
     static TexturePtr GetRawTextureIndex(int iIndex, bool bStreamed);
     // Indices outside 0..6043 are ignored.
     static void SetTextureIndex(int iIndex, TexturePtr const& pxTexture, bool bStreamed);
+    // Starts at 1 and moves after each change that can change what
+    // GetTextureIndex answers: an index-table entry set or cleared, the
+    // placeholders made or dropped, a streaming record's state or the record
+    // list changed (whoever changes those calls TexturesChanged). A cache of
+    // resolved textures filled under one generation must not be used under
+    // another: the textures it names may be gone.
+    static uint64_t GetTextureGeneration() { return s_uTextureGeneration.load(std::memory_order_acquire); }
+    static void TexturesChanged() { s_uTextureGeneration.fetch_add(1, std::memory_order_acq_rel); }
     static Tolva_RUVO_Resource_Texture* GetBlankTextureIndex();
     static Tolva_RUVO_Resource_Texture* GetBlackBlankTextureIndex();
     static Tolva_RUVO_Resource_Texture* GetGreyBlankTextureIndex();
@@ -152,4 +162,5 @@ public:
 
 private:
     static inline bool s_bPresentPending = false;
+    static inline std::atomic<uint64_t> s_uTextureGeneration{1};
 };

@@ -250,6 +250,7 @@ void Tolva_RUVO_TextureManager::Initialise()
     s_uGreyBlankTextureIndex = MakePlaceholder(0x7F, 2, 1, 1);
     s_uBlankCubemapTextureIndex = MakePlaceholder(0xFF, 2, 6, 1);
     s_uBlankCubemapArrayTextureIndex = MakePlaceholder(0xFF, 5, 6, 2);
+    Tolva_RUVO::TexturesChanged();
 }
 
 void Tolva_RUVO_TextureManager::Shutdown()
@@ -259,6 +260,7 @@ void Tolva_RUVO_TextureManager::Shutdown()
     s_uGreyBlankTextureIndex.reset();
     s_uBlankCubemapTextureIndex.reset();
     s_uBlankCubemapArrayTextureIndex.reset();
+    Tolva_RUVO::TexturesChanged();
 }
 
 Tolva_RUVO_TextureManager::TexturePtr Tolva_RUVO_TextureManager::CreateTexture(

@@ -88,6 +88,8 @@ void Tolva_Texture_Streaming_System::Platform_StreamTexture(Tolva_Streaming_Text
     }
     rxRecord.m_uState = pxTexture ? Tolva_Streaming_Texture::STATE_LOADED : Tolva_Streaming_Texture::STATE_FAILED;
     rxRecord.m_uDeviceSize = pxTexture ? uDeviceSize : 0;
+    // The state decides between the streamed and the resident entry.
+    Tolva_RUVO::TexturesChanged();
     if (bOwnFile)
         Tolva_FileAccess::Close(iHandle);
 }
@@ -139,5 +141,6 @@ void Tolva_Texture_Streaming_System::Platform_ChangeMaximumTextureMemoryAllowabl
         }
         rxRecord.m_uDeviceSize = 0;
     }
+    Tolva_RUVO::TexturesChanged();
     Tolva_RUVO::FlushAllAndWaitForGPUs();
 }

@@ -7,9 +7,14 @@
 // reference 10, bit 7 water writes depth), 64 shader-selection bits and an
 // albedo modifier. Words without a named role are carried as stored.
 //
+// The binding cache is the renderer's: what the slots and the hash resolve
+// to, filled on first bind (a copied or assigned material starts without).
+//
 // Threads: filled by the thread that loads archives (one at a time) and read
-// by the main thread between loads; not locked.
+// by the main thread between loads; not locked (render workers bind it in
+// parallel: the binding cache is safe for that).
 #include "Tolva/Independent/Core/Tolva_Colour.h"
+#include "Tolva/Independent/RUVO/Tolva_Platform_MaterialBindingCache.h"
 
 struct Tolva_TextureAnimationController;
 
@@ -36,6 +41,7 @@ struct Tolva_MaterialResponse
     unsigned int m_uRenderMode = 0;
     unsigned long long m_ullShaderBits = 0;
     Tolva_RGBA m_xAlbedoModifier;
+    mutable Tolva_Platform_MaterialBindingCache m_xBindingCache;
 
     // Texture slots from the references (Tolva_Texture_Management); -1 for
     // a reference that is 0 or names no loaded texture. The platform then

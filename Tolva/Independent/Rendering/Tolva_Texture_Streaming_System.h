@@ -21,7 +21,9 @@ public:
                 return true;
         return false;
     }
-    // The records (owned by the system once it loads its list).
+    // The records (owned by the system once it loads its list). A record's
+    // state decides which table GetTextureIndex answers from: whoever changes
+    // a state or the list calls Tolva_RUVO::TexturesChanged() afterwards.
     static inline Tolva_Streaming_Texture* s_pxStreamingTextures = nullptr;
     static inline uint32_t s_uNumStreamingTextures = 0;
 

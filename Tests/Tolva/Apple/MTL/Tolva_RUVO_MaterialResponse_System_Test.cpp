@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,13 +26,17 @@
 #include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureLoader.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
 #include "Tolva/Independent/Rendering/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 namespace Tolva_RUVO_MaterialResponse_System_Test
 {
@@ -585,6 +590,107 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, LightingBlockOrdersCoefficientsAndBindsO
         rxOther.CmdBeginBind(0, 0);
         System::UpdateAndBindSHParams(rxOther, xFirst, xSecond, xDir1, xDir2, 1);
         EXPECT_EQ(rxOther.GetBindingState().m_uUniformBindPoint, 1u);
+    }
+}
+
+// Binding keeps what a material resolves to; every writer of what it
+// resolved (texture tables, streaming, placeholders, scale, material
+// constants) must make the next bind resolve again. Per writer: bind, change,
+// bind again: slot 0 and the properties block are what an uncached look-up
+// answers now, never what was bound before.
+TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
+{
+    Tolva_RUVO_SurfaceCreateInfo xInfo;
+    xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM);
+    xInfo.m_uWidth = xInfo.m_uHeight = 4;
+    Tolva_RUVO_SurfaceCreateInfo xScaled = xInfo;
+    xScaled.m_uCreationFlags = Tolva_RUVO_SurfaceCreateInfo::kuFlagDynamicResolution;
+    Tolva_RUVO_DRS_Settings const xSettings = Tolva_RUVO_DRS::s_xSettings;
+    Tolva_Streaming_Texture xRecord;
+    xRecord.m_iTextureIndex = kiFirstIndex;
+    Tolva_Resource_System::Initialise();
+    using Step = std::function<void(Tolva_MaterialResponse&)>;
+    struct Case
+    {
+        char const* szWriter;
+        Step fnPrepare;  // before the first bind
+        Step fnChange;
+    };
+    Step const fnNothing = [](Tolva_MaterialResponse&) {};
+    Step const fnStreamIn = [&](Tolva_MaterialResponse&) {
+        xRecord.m_uState = Tolva_Streaming_Texture::STATE_LOADED;
+        Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), true);
+    };
+    Case const axCases[] = {
+        {"destroyed", fnNothing, [](Tolva_MaterialResponse&) { Tolva_RUVO_DestroyTexture(kiFirstIndex, false); }},
+        {"reloaded", fnNothing,
+         [&](Tolva_MaterialResponse&) {
+             Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), false);
+         }},
+        {"streamed version in", fnNothing, fnStreamIn},
+        {"streamed version dropped", fnStreamIn,
+         [](Tolva_MaterialResponse&) { Tolva_Texture_Streaming_System::Platform_ChangeMaximumTextureMemoryAllowable(0); }},
+        {"placeholders made again",
+         [](Tolva_MaterialResponse& rx) { rx.m_aiTextureSlots[0] = -1; },
+         [](Tolva_MaterialResponse&) {
+             Tolva_RUVO_TextureManager::Shutdown();
+             Tolva_RUVO_TextureManager::Initialise();
+         }},
+        {"resolution scale changed",
+         [&](Tolva_MaterialResponse&) {
+             Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f});
+             Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xScaled, nullptr, 0), false);
+         },
+         [](Tolva_MaterialResponse&) { Tolva_RUVO_DRS::s_uScaleIndex = 1; }},
+        {"slots validated again", fnNothing,
+         [](Tolva_MaterialResponse& rx) {
+             rx.m_aiTextureSlots[0] = kiFirstIndex + 5;
+             Tolva_MaterialResponse_System::Platform_ValidateTextureIDs(rx);
+         }},
+        {"record assigned", fnNothing, [](Tolva_MaterialResponse& rx) { rx = Material(0xD, kiFirstIndex + 13); }},
+        {"properties' bank dropped",
+         [](Tolva_MaterialResponse& rx) {
+             rx.m_uHash = 0xE;
+             ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(0x4321, "Binding", 1));
+         },
+         [](Tolva_MaterialResponse&) { ASSERT_TRUE(Tolva_Resource_System::DestroyResourceBank(0x4321)); }},
+    };
+    for (Case const& t : axCases)
+    {
+        Tolva_Texture_Streaming_System::s_pxStreamingTextures = &xRecord;
+        Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 1;
+        Tolva_MaterialResponse x = Material(0xC);
+        t.fnPrepare(x);
+        System::InitialiseMaterial(x);
+        auto const fnBind = [&] {
+            mtl::CommandBuffer& rxBuffer = Recording();
+            rxBuffer.CmdBeginBind(0, 0);
+            System::BindMaterialPropertiesCB(rxBuffer, &x);
+            System::SetTexturesForMaterial(rxBuffer, &x, false);
+            return std::make_pair(rxBuffer.GetBindingState().GetTexture(0),
+                                  rxBuffer.GetBindingState().GetBuffer(mtl::BindingState::kVertex, 1));
+        };
+        auto const xBefore = fnBind();
+        // Kept alive, so a new object cannot take the old one's address.
+        Tolva_RUVO::TexturePtr const pxOld = Tolva_RUVO::GetRawTextureIndex(kiFirstIndex, false);
+        t.fnChange(x);
+        auto const xAfter = fnBind();
+        MTL::Texture* const pxNow = Device(Tolva_RUVO::GetTextureIndex(x.m_aiTextureSlots[0], false));
+        std::pair<void const*, uint64_t> const xNowBlock = PropertiesOf(x.m_uHash);
+        EXPECT_EQ(xAfter.first, pxNow) << t.szWriter;
+        EXPECT_EQ(std::make_pair(static_cast<void const*>(xAfter.second.m_pxBuffer), xAfter.second.m_uOffset),
+                  xNowBlock)
+            << t.szWriter;
+        EXPECT_TRUE(xAfter.first != xBefore.first || xAfter.second.m_uOffset != xBefore.second.m_uOffset)
+            << t.szWriter << ": the case changed nothing";
+
+        Tolva_Texture_Streaming_System::s_pxStreamingTextures = nullptr;
+        Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 0;
+        xRecord.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
+        Tolva_RUVO_DRS::s_uScaleIndex = 0;
+        Tolva_RUVO_DRS::s_xSettings = xSettings;
+        Tolva_RUVO::SetTextureIndex(kiFirstIndex, nullptr, true);
+        Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), false);
     }
 }
 
