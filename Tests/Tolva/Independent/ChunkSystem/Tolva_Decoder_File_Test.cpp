@@ -91,6 +91,37 @@ std::vector<BlockInfo> Blocks(Bytes const& file)
     return blocks;
 }
 
+// Opens an archive raw and reads its data through the decoder in reads of
+// `piece` bytes, each of which must deliver all it asks for; then a read past
+// the end answers nothing and nothing has failed.
+template <class Decoder>
+void ReadBackInPieces(char const* name, Bytes const& plain, unsigned int piece)
+{
+    int const handle = Tolva_FileAccess::OpenRaw(name);
+    char magic[8];
+    ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+    Decoder decoder;
+    ASSERT_TRUE(decoder.Begin(handle));
+    if constexpr (requires { decoder.IsThreaded(); })
+    {
+        EXPECT_TRUE(decoder.IsThreaded());
+    }
+    Bytes out(plain.size());
+    size_t at = 0;
+    while (at < out.size())
+    {
+        unsigned int const want = unsigned(std::min<size_t>(piece, out.size() - at));
+        unsigned int const got = decoder.Decompress(out.data() + at, want);
+        ASSERT_EQ(got, want) << "piece " << piece << " at " << at;
+        at += got;
+    }
+    EXPECT_TRUE(out == plain) << "piece " << piece;
+    EXPECT_EQ(decoder.Decompress(out.data(), piece), 0u);
+    EXPECT_FALSE(decoder.HasFailed());
+    decoder.End();
+    Tolva_FileAccess::Close(handle);
+}
+
 class Tolva_Decoder_File_Test : public ::testing::Test
 {
 protected:
@@ -427,62 +458,19 @@ TEST_F(Tolva_Decoder_File_Test, ZstdReadsOfEverySizeClassReadBackExactly)
     Bytes const plain = Noise(10 << 20, 31);
     m_xRoots.WriteBundleFile("sizes.tlx", Encode(TOLVA_COMPRESSION_ZSTD, plain));
     for (unsigned int const piece : { unsigned(plain.size()), 0x10000u, 0xFFFFu, 300001u })
-    {
-        int const handle = Tolva_FileAccess::OpenRaw("sizes.tlx");
-        char magic[8];
-        ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
-        Tolva_ZSTD_Decoder decoder;
-        ASSERT_TRUE(decoder.Begin(handle));
-        Bytes out(plain.size());
-        size_t at = 0;
-        while (at < out.size())
-        {
-            unsigned int const want = unsigned(std::min<size_t>(piece, out.size() - at));
-            unsigned int const got = decoder.Decompress(out.data() + at, want);
-            ASSERT_EQ(got, want) << "piece " << piece << " at " << at;
-            at += got;
-        }
-        EXPECT_TRUE(out == plain) << "piece " << piece;
-        EXPECT_EQ(decoder.Decompress(out.data(), piece), 0u);
-        EXPECT_FALSE(decoder.HasFailed());
-        decoder.End();
-        Tolva_FileAccess::Close(handle);
-    }
+        ReadBackInPieces<Tolva_ZSTD_Decoder>("sizes.tlx", plain, piece);
 }
 
 TEST_F(Tolva_Decoder_File_Test, BlockReadsOfEverySizeClassReadBackExactly)
 {
-    // Reads of 64 KiB and more that find no output ready are filled by the
-    // inflaters (blocks wholly inside the read inflate straight into it,
-    // the others are copied out of the ring); smaller ones wait for output
-    // in the ring. One read of the whole archive is larger than the output
-    // ring, so blocks must go on into the ring while that read fills; after
-    // an odd read every later read starts inside a block.
+    // One read of the whole archive (larger than the output ring: the loader
+    // takes output while blocks go on into the ring), block-aligned reads,
+    // reads a byte short of and past a block, and an odd size after which
+    // every read starts inside a block.
     Bytes const plain = Noise(10 << 20, 32);
     m_xRoots.WriteBundleFile("bsizes.tlx", Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 0x10000));
     for (unsigned int const piece : { unsigned(plain.size()), 0x10000u, 0x30000u, 0xFFFFu, 0x10001u, 300001u })
-    {
-        int const handle = Tolva_FileAccess::OpenRaw("bsizes.tlx");
-        char magic[8];
-        ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
-        Tolva_ZlibBlock_Decoder decoder;
-        ASSERT_TRUE(decoder.Begin(handle));
-        ASSERT_TRUE(decoder.IsThreaded());
-        Bytes out(plain.size());
-        size_t at = 0;
-        while (at < out.size())
-        {
-            unsigned int const want = unsigned(std::min<size_t>(piece, out.size() - at));
-            unsigned int const got = decoder.Decompress(out.data() + at, want);
-            ASSERT_EQ(got, want) << "piece " << piece << " at " << at;
-            at += got;
-        }
-        EXPECT_TRUE(out == plain) << "piece " << piece;
-        EXPECT_EQ(decoder.Decompress(out.data(), piece), 0u);
-        EXPECT_FALSE(decoder.HasFailed());
-        decoder.End();
-        Tolva_FileAccess::Close(handle);
-    }
+        ReadBackInPieces<Tolva_ZlibBlock_Decoder>("bsizes.tlx", plain, piece);
 }
 
 TEST_F(Tolva_Decoder_File_Test, ZstdDecoderServesArchiveAfterArchive)
