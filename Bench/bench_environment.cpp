@@ -73,10 +73,23 @@ Scene& GetScene()
     return s_xScene;
 }
 
-// One opaque pass; bChanging: the pair changes every 8th strip.
-void RecordPass(benchmark::State& xState, bool bChanging)
+// What a pair change records in the changing run: 16 fragment textures
+// (the material texture is already bound) and three constant blocks, each
+// moved in the vertex and the fragment stage.
+constexpr uint32_t kuChangeTextures = 16;
+constexpr uint32_t kuChangeBlocks = 3;
+
+// One opaque pass; bChanging: the pair changes every 8th strip. With
+// bRecordingFloor the pair stays, and every 8th strip the change's Metal
+// calls are recorded straight on the encoder (textures made once, nothing
+// resolved or filled): the part of a change no binding code can remove.
+void RecordPass(benchmark::State& xState, bool bChanging, bool bRecordingFloor = false)
 {
     Scene& xScene = GetScene();
+    std::vector<MTL::Texture*> apxTextures;
+    if (bRecordingFloor)
+        for (uint32_t u = 0; u < 2 * kuChangeTextures; ++u)
+            apxTextures.push_back(new MTL::Texture(MTL::TextureDescriptor(), nullptr, nullptr, 0));
     mtl::CommandBuffer xParent("Deferred", xScene.m_xDevice, mtl::CommandBufferSize::Huge, mtl::kSubResourceRenderer,
                                mtl::CommandType::Render);
     size_t uCommands = 0;
@@ -96,6 +109,18 @@ void RecordPass(benchmark::State& xState, bool bChanging)
         for (uint32_t u = 0; u < kuStrips; ++u)
         {
             uint32_t const uPair = bChanging ? u / kuStripsPerPair : 0;
+            if (bRecordingFloor && u % kuStripsPerPair == 0 && u != 0)
+            {
+                MTL::RenderCommandEncoder* const pxEncoder = xChild.GetEncoder();
+                uint32_t const uSet = (u / kuStripsPerPair) & 1u;
+                for (uint32_t t = 0; t < kuChangeTextures; ++t)
+                    pxEncoder->setFragmentTexture(apxTextures[uSet * kuChangeTextures + t], t + 1);
+                for (uint32_t b = 0; b < kuChangeBlocks; ++b)
+                {
+                    pxEncoder->setVertexBufferOffset(256u * (u & 255u), b + 1);
+                    pxEncoder->setFragmentBufferOffset(256u * (u & 255u), b + 1);
+                }
+            }
             Front::Platform_RenderOpaqueStrip(&Front::s_axStrips[u % kuShapes], &xScene.m_axMaterials[uPair * 2],
                                               &xScene.m_axMaterials[uPair * 2 + 1], pxLastFirst, pxLastSecond, u);
         }
@@ -105,14 +130,19 @@ void RecordPass(benchmark::State& xState, bool bChanging)
         uCommands = xParent.GetMTLCommandBuffer()->StandIn_CommandCount();
         benchmark::DoNotOptimize(uCommands);
     }
+    for (MTL::Texture* pxTexture : apxTextures)
+        pxTexture->release();
     xState.SetItemsProcessed(static_cast<int64_t>(xState.iterations()) * kuStrips);
     xState.counters["commands"] = static_cast<double>(uCommands);
 }
 
 void BM_OpaqueStrips_OnePair(benchmark::State& xState) { RecordPass(xState, false); }
 void BM_OpaqueStrips_PairEvery8th(benchmark::State& xState) { RecordPass(xState, true); }
+void BM_OpaqueStrips_OnePair_PlusChangeRecordingOnly(benchmark::State& xState) { RecordPass(xState, false, true); }
 BENCHMARK(BM_OpaqueStrips_OnePair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpaqueStrips_PairEvery8th)->Unit(benchmark::kMillisecond);
+// For reference only: the recording floor of a pair change.
+BENCHMARK(BM_OpaqueStrips_OnePair_PlusChangeRecordingOnly)->Unit(benchmark::kMillisecond);
 }  // namespace bench_environment
 
 BENCHMARK_MAIN();

@@ -5,8 +5,12 @@
 // then the package applied on the client side (each record rebuilt and
 // handed over as a message), vs a plain copy of the fields the package
 // carries (memcpy per field into a byte buffer and out again) and, for
-// reference, a copy of the whole records.
+// reference, a copy of the whole records and the encoding floor (the same
+// encodings written and read with nothing around them).
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
@@ -166,6 +170,113 @@ void BM_NetMsgDelta_PerFieldCopyBaseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NetMsgDelta_PerFieldCopyBaseline);
+
+// For reference only: the floor of any design that keeps the package's
+// encodings. Per entity, written straight from the record with nothing
+// between: a change test of the four moving fields against the last values
+// sent, a 3-bit field code before each, the fixed-point position, the
+// 32-bit rotation, the 10-bit ranged speed and the 16-bit counter, after the
+// entity's guid; then read back and decoded into the client's records. No
+// instance tables, no per-field dispatch, no hand-over: what is left is the
+// encoding work that the copy baseline does not do.
+struct Sent
+{
+    float afPosition[3];
+    float afRotation[4];
+    float fSpeed;
+    unsigned short usCounter;
+};
+
+void BM_NetMsgDelta_EncodingFloorReference(benchmark::State& state)
+{
+    std::vector<Update> axRecords = MakeRecords();
+    std::vector<Update> axOut(kuEntities);
+    std::vector<Sent> axSent(kuEntities);
+    unsigned int uStep = 0;
+    Tolva_BitPacker xPacker(1024);
+    for (auto _ : state)
+    {
+        Move(axRecords, ++uStep);
+        xPacker.Reset();
+        for (unsigned int i = 0; i < kuEntities; ++i)
+        {
+            Update const& r = axRecords[i];
+            Sent& s = axSent[i];
+            xPacker.PackGuid(2000 + i);
+            if (std::memcmp(s.afPosition, r.afPosition, sizeof r.afPosition) != 0)
+            {
+                std::memcpy(s.afPosition, r.afPosition, sizeof r.afPosition);
+                unsigned int uX, uY, uZ;
+                Tolva_NetMsg_CompressedPositions::FromVector(Tolva_Vector_3(r.afPosition[0], r.afPosition[1], r.afPosition[2]), uX, uY, uZ);
+                xPacker.Pack(1, 3);
+                xPacker.Pack(uX, Tolva_NetMsg_CompressedPositions::GetBitsX());
+                xPacker.Pack(uY, Tolva_NetMsg_CompressedPositions::GetBitsY());
+                xPacker.Pack(uZ, Tolva_NetMsg_CompressedPositions::GetBitsZ());
+            }
+            if (std::memcmp(s.afRotation, r.afRotation, sizeof r.afRotation) != 0)
+            {
+                std::memcpy(s.afRotation, r.afRotation, sizeof r.afRotation);
+                xPacker.Pack(2, 3);
+                xPacker.PackQuat(Tolva_Quat(r.afRotation[0], r.afRotation[1], r.afRotation[2], r.afRotation[3]));
+            }
+            if (s.fSpeed != r.fSpeed)
+            {
+                s.fSpeed = r.fSpeed;
+                xPacker.Pack(3, 3);
+                xPacker.PackFloat(r.fSpeed, 0.0f, 20.0f, 10);
+            }
+            if (s.usCounter != r.usCounter)
+            {
+                s.usCounter = r.usCounter;
+                xPacker.Pack(6, 3);
+                xPacker.Pack(r.usCounter, 16);
+            }
+            xPacker.Pack(0, 3);
+        }
+        unsigned int uBytes = 0;
+        unsigned char const* pucPackage = xPacker.GetResult(uBytes);
+        benchmark::ClobberMemory();
+        Tolva_BitUnpacker xUnpacker(pucPackage, uBytes);
+        for (unsigned int i = 0; i < kuEntities; ++i)
+        {
+            Update& r = axOut[i];
+            benchmark::DoNotOptimize(xUnpacker.UnpackGuid());
+            for (unsigned int uCode = xUnpacker.Unpack(3); uCode != 0; uCode = xUnpacker.Unpack(3))
+            {
+                switch (uCode)
+                {
+                case 1:
+                {
+                    unsigned int const uX = xUnpacker.Unpack(Tolva_NetMsg_CompressedPositions::GetBitsX());
+                    unsigned int const uY = xUnpacker.Unpack(Tolva_NetMsg_CompressedPositions::GetBitsY());
+                    unsigned int const uZ = xUnpacker.Unpack(Tolva_NetMsg_CompressedPositions::GetBitsZ());
+                    Tolva_Vector_3 xPosition;
+                    Tolva_NetMsg_CompressedPositions::ToVector(xPosition, uX, uY, uZ);
+                    r.afPosition[0] = xPosition.x;
+                    r.afPosition[1] = xPosition.y;
+                    r.afPosition[2] = xPosition.z;
+                    break;
+                }
+                case 2:
+                {
+                    Tolva_Quat xRotation;
+                    xUnpacker.UnpackQuat(xRotation);
+                    r.afRotation[0] = xRotation.x;
+                    r.afRotation[1] = xRotation.y;
+                    r.afRotation[2] = xRotation.z;
+                    r.afRotation[3] = xRotation.w;
+                    break;
+                }
+                case 3: r.fSpeed = xUnpacker.UnpackFloat(0.0f, 20.0f, 10); break;
+                default: r.usCounter = static_cast<unsigned short>(xUnpacker.Unpack(16)); break;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(axOut.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_NetMsgDelta_EncodingFloorReference);
 
 // For reference only: whole records copied in and out with one memcpy each
 // (more bytes than the package carries, but a quarter of the copies).
