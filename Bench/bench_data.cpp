@@ -165,7 +165,7 @@ void BM_Blackboard_ProbeNonThreadSafe(benchmark::State& state)
         {
             float fValue = 0.0f;
             if (Tolva_Blackboard::ValueAndName const* pxVariable = xBoard.GetVariables().Find_NonThreadSafe(uHash))
-                pxVariable->m_xValue.GetValue(fValue);
+                pxVariable->GetValue().GetValue(fValue);
             fSum += fValue;
         }
         benchmark::DoNotOptimize(fSum);

@@ -92,6 +92,23 @@ void Tolva_Blackboard::SetIdentity(unsigned int uHashID, char const* szFirstName
     m_xSecondName.AssignFrom(szSecondName);
 }
 
+// The type code takes the place of 8 bytes beside the value (24 -> 32 bytes
+// per variable on 64-bit builds).
+static_assert(sizeof(Tolva_Blackboard::ValueAndName) <= sizeof(Tolva_Any_Type) + sizeof(Tolva_String) + 8,
+              "a variable is its value, its type code and its name");
+
+void Tolva_Blackboard::ValueAndName::SetValue(Tolva_Any_Type const& xValue)
+{
+    m_xValue = xValue;
+    m_eType = m_xValue.GetType();
+}
+
+void Tolva_Blackboard::ValueAndName::SetValue(Tolva_Any_Type&& xValue)
+{
+    m_xValue = std::move(xValue);
+    m_eType = m_xValue.GetType();
+}
+
 Tolva_Blackboard& Tolva_Blackboard::operator=(Tolva_Blackboard const& xOther)
 {
     if (this == &xOther)
@@ -105,7 +122,7 @@ Tolva_Blackboard& Tolva_Blackboard::operator=(Tolva_Blackboard const& xOther)
         ValueAndName* pxVariable = m_xVariables.Insert(xIt.GetKey());
         if (!pxVariable)
             continue; // already here (or no memory): ours stays
-        pxVariable->m_xValue = xIt.GetCurrent()->m_xValue;
+        pxVariable->SetValue(xIt.GetCurrent()->GetValue());
         pxVariable->m_xName = xIt.GetCurrent()->m_xName;
     }
     return *this;
@@ -116,7 +133,7 @@ bool Tolva_Blackboard::AddVariable(unsigned int uHash, Tolva_Any_Type const& xVa
     ValueAndName* pxVariable = m_xVariables.Insert(uHash);
     if (!pxVariable)
         return false;
-    pxVariable->m_xValue = xValue;
+    pxVariable->SetValue(xValue);
     pxVariable->m_xName.AssignFrom(szName);
     return true;
 }
@@ -131,7 +148,7 @@ void Tolva_Blackboard::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
     for (; xIt.IsValid(); xIt.Next())
     {
         rxStream << xIt.GetKey();
-        xIt.GetCurrent()->m_xValue.WriteToChunkStream(rxStream);
+        xIt.GetCurrent()->GetValue().WriteToChunkStream(rxStream);
         rxStream << xIt.GetCurrent()->m_xName.GetData();
     }
 }
@@ -208,7 +225,7 @@ bool Tolva_Blackboard::ReadFromRecord(Tolva_RecordReader& rxReader)
         ValueAndName* pxVariable = m_xVariables.Insert(uHash);
         if (!pxVariable)
             continue;
-        pxVariable->m_xValue = std::move(xValue);
+        pxVariable->SetValue(std::move(xValue));
         pxVariable->m_xName = std::move(xName);
     }
     return true;

@@ -33,10 +33,37 @@ class Tolva_RecordReader;
 class Tolva_Blackboard
 {
 public:
-    struct ValueAndName
+    // A variable: its value, the value's type code and its name. The code
+    // lets typed reads skip asking the value's holder; every write of the
+    // value goes through the setters here, which keep the code in step.
+    class ValueAndName
     {
-        Tolva_Any_Type m_xValue;
+    public:
+        Tolva_Any_Type const& GetValue() const { return m_xValue; }
+        Tolva_Any_Types::Type GetType() const { return m_eType; }
+        // The value when it holds a T, else null.
+        template <Tolva_Any_ValueType T>
+        T const* GetValuePointer() const
+        {
+            Tolva_Any_Type::AnyBase const* pxHolder = m_xValue.GetHolderBase();
+            if (m_eType != Tolva_Any_TypeCode<T>::kType || !pxHolder)
+                return nullptr;
+            return &static_cast<Tolva_Any_Type::Any<T> const*>(pxHolder)->m_xValue;
+        }
+        template <Tolva_Any_ValueType T>
+        void SetValue(T const& xValue)
+        {
+            m_xValue = xValue;
+            m_eType = m_xValue.GetType();
+        }
+        void SetValue(Tolva_Any_Type const& xValue);
+        void SetValue(Tolva_Any_Type&& xValue);
+
         Tolva_String m_xName;
+
+    private:
+        Tolva_Any_Type m_xValue;
+        Tolva_Any_Types::Type m_eType = Tolva_Any_Types::TYPE_NONE;
     };
     typedef Tolva_ManagedHashTable<ValueAndName> VariableTable;
 
@@ -74,16 +101,20 @@ public:
     bool GetVariable(unsigned int uHash, T& rxOut) const
     {
         ValueAndName const* pxVariable = GetVariable(uHash);
-        return pxVariable && pxVariable->m_xValue.GetValue(rxOut);
+        T const* pxValue = pxVariable ? pxVariable->GetValuePointer<T>() : nullptr;
+        if (!pxValue)
+            return false;
+        Tolva_Any_Type_Detail::AssignPayload(rxOut, *pxValue);
+        return true;
     }
     // Assigns only to a variable that exists and holds a T.
     template <Tolva_Any_ValueType T>
     bool SetVariable(unsigned int uHash, T const& xValue)
     {
         ValueAndName* pxVariable = GetVariable(uHash);
-        if (!pxVariable || pxVariable->m_xValue.GetType() != Tolva_Any_TypeCode<T>::kType)
+        if (!pxVariable || pxVariable->GetType() != Tolva_Any_TypeCode<T>::kType)
             return false;
-        pxVariable->m_xValue = xValue;
+        pxVariable->SetValue(xValue);
         return true;
     }
     // The hash, after inserting a variable of that value (an existing one
@@ -93,11 +124,11 @@ public:
     unsigned int AddVariable(unsigned int uHash, T const& xValue)
     {
         if (ValueAndName const* pxExisting = GetVariable(uHash))
-            return pxExisting->m_xValue.GetType() == Tolva_Any_TypeCode<T>::kType ? uHash : 0;
+            return pxExisting->GetType() == Tolva_Any_TypeCode<T>::kType ? uHash : 0;
         ValueAndName* pxVariable = m_xVariables.Insert(uHash);
         if (!pxVariable)
             return 0;
-        pxVariable->m_xValue = xValue;
+        pxVariable->SetValue(xValue);
         return uHash;
     }
     // Inserts a variable of any value with its name; false when the hash is present.

@@ -184,7 +184,7 @@ bool Tolva_Any_Expression_BBDVar::GetBBDVarValue(Tolva_Any_Type& rxResult, Conte
     Tolva_Blackboard::ValueAndName const* pxVariable = pxBoard ? pxBoard->GetVariable(m_xRef.m_uVariableHash) : nullptr;
     if (!pxVariable)
         return false;
-    rxResult = pxVariable->m_xValue;
+    rxResult = pxVariable->GetValue();
     return true;
 }
 
@@ -194,16 +194,15 @@ bool Tolva_Any_Expression_BBDVar::SetBBDVarValue(Tolva_Any_Type const& xValue, C
     Tolva_Blackboard::ValueAndName* pxVariable = pxBoard ? pxBoard->GetVariable(m_xRef.m_uVariableHash) : nullptr;
     if (!pxVariable)
         return false;
-    Tolva_Any_Type& rxStored = pxVariable->m_xValue;
     float const* pfValue = xValue.GetValuePointer<float>();
-    if (rxStored.GetType() == Tolva_Any_Types::TYPE_INT && pfValue)
+    if (pxVariable->GetType() == Tolva_Any_Types::TYPE_INT && pfValue)
     {
-        rxStored = static_cast<int>(std::trunc(*pfValue));
+        pxVariable->SetValue(static_cast<int>(std::trunc(*pfValue)));
         return true;
     }
-    if (rxStored.GetType() != xValue.GetType())
+    if (pxVariable->GetType() != xValue.GetType())
         return false;
-    rxStored = xValue;
+    pxVariable->SetValue(xValue);
     return true;
 }
 
@@ -260,7 +259,7 @@ bool Tolva_Any_Expression_Property::FindOwner(Context const& xContext, Owner& rx
         Tolva_Blackboard const* pxBoard = xContext.m_xFetcher.GetBlackboard(m_xRef.m_uBlackboardHash);
         Tolva_Blackboard::ValueAndName const* pxVariable =
             pxBoard ? pxBoard->GetVariable(m_xRef.m_uVariableHash) : nullptr;
-        return pxVariable && rxOwner.FollowGuid(pxVariable->m_xValue);
+        return pxVariable && rxOwner.FollowGuid(pxVariable->GetValue());
     }
     case SOURCE_GUID:
         if (Tolva_Property_Interface::IsSpecialOwner(m_uOwnerGuid))

@@ -83,6 +83,93 @@ TEST(Tolva_Blackboard, TypedAccessNeverChangesAVariablesType)
     EXPECT_EQ(4u, xBoard.GetNumVariables());
 }
 
+TEST(Tolva_Blackboard, EveryWriteKeepsTypedReadsInStepWithTheValue)
+{
+    // Each way a variable's value is written, then typed reads: the type it
+    // holds answers the value, any other type (and an empty value) misses.
+    unsigned int const uAmmo = Tolva_GetHashID("Ammo");
+    unsigned int const uAlert = Tolva_GetHashID("Alert");
+    unsigned int const uNothing = Tolva_GetHashID("Nothing");
+    auto const Source = [&] {
+        Tolva_Blackboard xBoard;
+        xBoard.AddVariable(uAmmo, 30);
+        xBoard.AddVariable(uAlert, 0.25f);
+        xBoard.AddVariable(uNothing, Tolva_Any_Type(), "Nothing");
+        return xBoard;
+    };
+    struct Case
+    {
+        char const* szWrite;
+        void (*pfnWrite)(Tolva_Blackboard& rxBoard, Tolva_Blackboard const& xSource);
+        int iAmmo;
+        float fAlert;
+    };
+    Case const axCases[] = {
+        { "typed add",
+          [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const&) {
+              rxBoard.AddVariable(Tolva_GetHashID("Ammo"), 30);
+              rxBoard.AddVariable(Tolva_GetHashID("Alert"), 0.25f);
+              rxBoard.AddVariable(Tolva_GetHashID("Nothing"), Tolva_Any_Type(), "Nothing");
+          },
+          30, 0.25f },
+        { "typed set",
+          [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const& xSource) {
+              rxBoard = xSource;
+              rxBoard.SetVariable(Tolva_GetHashID("Ammo"), 12);
+              rxBoard.SetVariable(Tolva_GetHashID("Alert"), 0.5f);
+          },
+          12, 0.5f },
+        { "add with a name",
+          [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const&) {
+              rxBoard.AddVariable(Tolva_GetHashID("Ammo"), Tolva_Any_Type(5), "Ammo");
+              rxBoard.AddVariable(Tolva_GetHashID("Alert"), Tolva_Any_Type(0.75f), "Alert");
+              rxBoard.AddVariable(Tolva_GetHashID("Nothing"), Tolva_Any_Type(), "Nothing");
+          },
+          5, 0.75f },
+        { "copy", [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const& xSource) { Tolva_Blackboard const xCopy(xSource); rxBoard = xCopy; }, 30, 0.25f },
+        { "read from a record",
+          [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const& xSource) { ASSERT_TRUE(Read(Written(xSource), rxBoard)); }, 30, 0.25f },
+        { "value set in place",
+          [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const& xSource) {
+              rxBoard = xSource;
+              rxBoard.GetVariable(Tolva_GetHashID("Ammo"))->SetValue(Tolva_Any_Type(8));
+              rxBoard.GetVariable(Tolva_GetHashID("Alert"))->SetValue(1.5f);
+          },
+          8, 1.5f },
+        { "value replaced by another type",
+          [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const& xSource) {
+              rxBoard = xSource;
+              rxBoard.GetVariable(Tolva_GetHashID("Ammo"))->SetValue(Tolva_Any_Type(2.5f));
+              rxBoard.GetVariable(Tolva_GetHashID("Alert"))->SetValue(Tolva_Any_Type(9));
+              rxBoard.GetVariable(Tolva_GetHashID("Alert"))->SetValue(Tolva_Any_Type(0.125f));
+              rxBoard.GetVariable(Tolva_GetHashID("Ammo"))->SetValue(Tolva_Any_Type(4));
+          },
+          4, 0.125f },
+    };
+    Tolva_Blackboard const xSource = Source();
+    for (Case const& xCase : axCases)
+    {
+        SCOPED_TRACE(xCase.szWrite);
+        Tolva_Blackboard xBoard;
+        xCase.pfnWrite(xBoard, xSource);
+        int iAmmo = -1;
+        float fAlert = -1.0f;
+        EXPECT_TRUE(xBoard.GetVariable(uAmmo, iAmmo));
+        EXPECT_EQ(xCase.iAmmo, iAmmo);
+        EXPECT_TRUE(xBoard.GetVariable(uAlert, fAlert));
+        EXPECT_EQ(xCase.fAlert, fAlert);
+        EXPECT_FALSE(xBoard.GetVariable(uAmmo, fAlert));
+        EXPECT_FALSE(xBoard.GetVariable(uAlert, iAmmo));
+        EXPECT_EQ(xCase.fAlert, fAlert);   // a miss leaves the output alone
+        EXPECT_FALSE(xBoard.SetVariable(uAmmo, 1.0f));
+        EXPECT_TRUE(xBoard.SetVariable(uAmmo, xCase.iAmmo + 1));
+        EXPECT_TRUE(xBoard.GetVariable(uAmmo, iAmmo));
+        EXPECT_EQ(xCase.iAmmo + 1, iAmmo);
+        EXPECT_FALSE(xBoard.GetVariable(uNothing, iAmmo));
+        EXPECT_FALSE(xBoard.GetVariable(uNothing, fAlert));
+    }
+}
+
 TEST(Tolva_Blackboard, RecordsRoundTripByteForByte)
 {
     Tolva_Blackboard xBoard;
@@ -105,7 +192,7 @@ TEST(Tolva_Blackboard, RecordsRoundTripByteForByte)
     Tolva_Vector_3 xWhere;
     EXPECT_TRUE(xRead.GetVariable(Tolva_GetHashID("Where"), xWhere));
     EXPECT_EQ(Tolva_Vector_3(1, 2, 3), xWhere);
-    EXPECT_TRUE(xRead.GetVariable(Tolva_GetHashID("Nothing"))->m_xValue.IsEmpty());
+    EXPECT_TRUE(xRead.GetVariable(Tolva_GetHashID("Nothing"))->GetValue().IsEmpty());
     EXPECT_EQ(xBytes, Written(xRead));
 
     // The header as stored: version 7, hash, the names and the third string.
@@ -246,7 +333,7 @@ TEST_F(Tolva_BlackboardSystem, TemplatesByNameAndInstances)
     EXPECT_EQ(3u, pxInstance->GetNumVariables());
     for (unsigned int u = 1; u <= 3; ++u)
     {
-        EXPECT_EQ(pxTemplate->GetVariable(u)->m_xValue, pxInstance->GetVariable(u)->m_xValue);
+        EXPECT_EQ(pxTemplate->GetVariable(u)->GetValue(), pxInstance->GetVariable(u)->GetValue());
         EXPECT_STREQ(pxTemplate->GetVariableName(u)->c_str(), pxInstance->GetVariableName(u)->c_str());
     }
     pxInstance->SetVariable(1u, 99);

@@ -49,7 +49,7 @@ TEST_F(Tolva_Any_ExpressionTest, RecordRoundTripsEveryKind)
     Tolva_Any_Type xResult;
     ASSERT_TRUE(xOriginal.Evaluate(xResult, m_xContext));
     float const fFirst = *Variable(kuSpeed)->GetValuePointer<float>();
-    *Variable(kuSpeed) = 0.0f;
+    Variable(kuSpeed)->SetValue(0.0f);
     ASSERT_TRUE(xRead.Evaluate(xResult, m_xContext));
     EXPECT_EQ(fFirst, *Variable(kuSpeed)->GetValuePointer<float>());
     EXPECT_NE(0.0f, fFirst);

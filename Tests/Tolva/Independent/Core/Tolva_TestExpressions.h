@@ -183,7 +183,7 @@ protected:
         g_xSessionProperties.clear();
     }
 
-    Tolva_Any_Type* Variable(unsigned int uHash) { return &m_xGraph.GetBlackboard()->GetVariable(uHash)->m_xValue; }
+    Tolva_Blackboard::ValueAndName* Variable(unsigned int uHash) { return m_xGraph.GetBlackboard()->GetVariable(uHash); }
 
     // Evaluates a tree (taking it over).
     bool Evaluate(Node* pxRoot, Tolva_Any_Type& rxResult)
