@@ -25,8 +25,13 @@ Tolva_ZSTD_Decoder_Threaded::~Tolva_ZSTD_Decoder_Threaded()
 
 void Tolva_ZSTD_Decoder_Threaded::Fail(char const* reason)
 {
-    if (!m_bFailed.exchange(true, std::memory_order_acq_rel))
-        Tolva_CommandConsole::Printf("ZSTD: %s (file handle %d)", reason, m_iHandle);
+    m_xFailure.Set(reason);
+}
+
+void Tolva_ZSTD_Decoder_Threaded::ReportFailure()
+{
+    if (char const* const szReason = m_xFailure.TakeUnreported())
+        Tolva_CommandConsole::Printf("ZSTD: %s (file handle %d)", szReason, m_iHandle);
 }
 
 bool Tolva_ZSTD_Decoder_Threaded::DecoderInitialise()
@@ -74,7 +79,7 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
     m_bStop.store(false);
     m_bReadFinished.store(false);
     m_bDecompressFinished.store(false);
-    m_bFailed.store(false);
+    m_xFailure.Clear();
 
     if (!m_pInputRing)
         m_pInputRing = static_cast<unsigned char*>(std::malloc(kInputRingSize));
@@ -86,11 +91,13 @@ bool Tolva_ZSTD_Decoder_Threaded::Begin(int handle, unsigned int compressedSize,
     if (!m_pInputRing || !m_pOutputRing || !m_pStaging || !DecoderInitialise())
     {
         Fail("cannot allocate the decoding rings");
+        ReportFailure();
         return false;
     }
     if (!StartThreads())
     {
         Fail("cannot start the decoding threads");
+        ReportFailure();
         return false;
     }
     m_bJobRunning = true;
@@ -133,6 +140,7 @@ void Tolva_ZSTD_Decoder_Threaded::End()
     m_xJobDone.Platform_Wait();
     m_xJobDone.Platform_Wait();
     m_bJobRunning = false;
+    ReportFailure();   // a failure past what was read
 }
 
 void Tolva_ZSTD_Decoder_Threaded::ReadThreadRun(void const* self)
@@ -525,5 +533,7 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
     // The room is handed back in steps, not on every small read.
     if (uConsumed - m_uLoaderPublished >= kPublishStep)
         PublishConsumed();
+    if (uDelivered < size)
+        ReportFailure();
     return uDelivered;
 }

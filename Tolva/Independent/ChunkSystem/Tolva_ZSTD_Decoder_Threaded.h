@@ -26,6 +26,7 @@
 // The rings, the zstd stream and the two threads are made by the first Begin
 // and kept for the next archive: between archives the threads sleep on their
 // start semaphores. The destructor lets them go.
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Failure.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wake.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
@@ -65,7 +66,7 @@ public:
     // short at the end of the data or when the pipeline failed.
     unsigned int ConsumeOutput(void* dst, unsigned int size);
     unsigned int GetOutputAvail() const;
-    bool HasFailed() const { return m_bFailed.load(std::memory_order_acquire); }
+    bool HasFailed() const { return m_xFailure.IsSet(); }
 
     bool DecoderInitialise();
     void DecoderShutdown();
@@ -79,6 +80,8 @@ private:
     void ReadThread();
     void DecompressThread();
     void Fail(char const* reason);
+    // Loading thread: the console line of a failure not reported yet.
+    void ReportFailure();
     // The decompress thread's input: n bytes at the compressed position
     // (straight from the chunk ring, or put together in the staging buffer),
     // waiting for the chunks that hold them. Null when the data ends first
@@ -157,5 +160,5 @@ private:
     std::atomic<bool> m_bStop{ false };                    // written by End
     std::atomic<bool> m_bReadFinished{ false };
     std::atomic<bool> m_bDecompressFinished{ false };
-    std::atomic<bool> m_bFailed{ false };
+    Tolva_Decoder_Failure m_xFailure;
 };

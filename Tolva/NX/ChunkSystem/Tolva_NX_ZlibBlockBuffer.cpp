@@ -36,8 +36,13 @@ Tolva_NX_ZlibBlockBuffer* Tolva_NX_ZlibBlockBuffer::Get(int handle)
 
 void Tolva_NX_ZlibBlockBuffer::Fail(char const* reason)
 {
-    if (!m_bFailed.exchange(true, std::memory_order_acq_rel))
-        Tolva_CommandConsole::Printf("ZlibBlock reader: %s (file handle %d)", reason, m_iHandle);
+    m_xFailure.Set(reason);
+}
+
+void Tolva_NX_ZlibBlockBuffer::ReportFailure()
+{
+    if (char const* const szReason = m_xFailure.TakeUnreported())
+        Tolva_CommandConsole::Printf("ZlibBlock reader: %s (file handle %d)", szReason, m_iHandle);
 }
 
 bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize, unsigned int uncompressedSize)
@@ -54,7 +59,7 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
     m_uOutputWritten.store(0);
     m_uOutputWanted.store(0);
     m_bStop.store(false);
-    m_bFailed.store(false);
+    m_xFailure.Clear();
     m_bDecompressFinished.store(false);
     // Drop anything a stopped run left in the queue and its semaphore.
     CompressedBlock xStale;
@@ -76,6 +81,7 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
     if (!m_pCompressedRing || !m_pOutputRing)
     {
         Fail("cannot allocate the block rings");
+        ReportFailure();
         m_bDecompressFinished.store(true);
         return false;
     }
@@ -95,6 +101,7 @@ bool Tolva_NX_ZlibBlockBuffer::Initialise(int handle, unsigned int blockAreaSize
     {
         m_bDecompressFinished.store(true);
         Fail("cannot start the block threads");
+        ReportFailure();
         QuitHelpers();   // no decompress thread will
         return false;
     }
@@ -105,6 +112,7 @@ void Tolva_NX_ZlibBlockBuffer::Shutdown()
 {
     m_bStop.store(true, std::memory_order_release);
     m_xThreads.WaitForAll();
+    ReportFailure();   // a failure past what was read
     std::free(m_pCompressedRing);
     std::free(m_pOutputRing);
     m_pCompressedRing = m_pOutputRing = nullptr;
@@ -519,7 +527,8 @@ unsigned int Tolva_ZlibBlock_Decoder::Platform_HardwareDecompress(void* dst, uns
         {
             if (bFinished)
             {
-                m_bFailed = true;   // the pipeline has reported why
+                pPipeline->ReportFailure();
+                m_bFailed = true;
                 break;
             }
             pPipeline->WaitForOutput(uWant);

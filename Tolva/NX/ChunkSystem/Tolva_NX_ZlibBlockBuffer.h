@@ -18,6 +18,7 @@
 //
 // The file layer keeps one pipeline per file handle (Get(handle)); the rings
 // exist only between Initialise and Shutdown.
+#include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Failure.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wake.h"
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
@@ -72,7 +73,9 @@ public:
     // decompress thread once, not for every block it publishes). `bytes`
     // must not go past the data still to come.
     void WaitForOutput(unsigned int bytes);
-    bool HasFailed() const { return m_bFailed.load(std::memory_order_acquire); }
+    bool HasFailed() const { return m_xFailure.IsSet(); }
+    // Loading thread: the console line of a failure not reported yet.
+    void ReportFailure();
     unsigned int GetOutputAvail() const;
 
     static void ReadThreadRun(void const* self);
@@ -152,7 +155,7 @@ private:
     unsigned int m_uCompressedToRead = 0;                        // read thread
     unsigned int m_uUncompressedToProduce = 0;                   // decompress thread
     std::atomic<bool> m_bStop{ false };
-    std::atomic<bool> m_bFailed{ false };
+    Tolva_Decoder_Failure m_xFailure;
     std::atomic<bool> m_bDecompressFinished{ false };
     // The window: blocks [m_uPublished, m_uTaken) in flight (counted from
     // the file's first block), entry n at n % kWindow; inflaters claim them

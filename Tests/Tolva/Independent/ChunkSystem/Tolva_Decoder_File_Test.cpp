@@ -8,6 +8,7 @@
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <zstd.h>
@@ -655,6 +656,46 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
         }
         Tolva_FileAccess::Close(handle);
     }
+}
+
+TEST_F(Tolva_Decoder_File_Test, ThreadedReadersSayWhyOnceByTheTimeTheReadEnds)
+{
+    // The reader threads leave the console line to the loading thread: it
+    // is there when the failing read returns, once, and closing adds none.
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Bytes const plain = PlainArchive(3000, 11);
+    Bytes zstd = Encode(TOLVA_COMPRESSION_ZSTD, plain);
+    for (size_t i = zstd.size() / 2; i < zstd.size(); i += 3)   // past the inner header
+        zstd[i] ^= 0x5C;
+    Bytes block = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 65536);
+    std::vector<BlockInfo> const blocks = Blocks(block);
+    ASSERT_GT(blocks.size(), 3u);
+    for (unsigned int i = 0; i < blocks[3].compressedSize; ++i)
+        block[16 + blocks[3].compressedOffset + 8 + i] ^= 0xA7;
+    struct Case
+    {
+        char const* szName;
+        Bytes const* pxFile;
+        wchar_t const* wszPrefix;
+    };
+    for (Case const& xCase : { Case{ "zbad.tlx", &zstd, L"ZSTD: " }, Case{ "bbad.tlx", &block, L"ZlibBlock reader: " } })
+    {
+        SCOPED_TRACE(xCase.szName);
+        auto const Said = [&] {
+            unsigned int uCount = 0;
+            for (std::wstring const& xLine : Tolva_CommandConsole_TestSupport::TakeLines())
+                uCount += xLine.rfind(xCase.wszPrefix, 0) == 0;
+            return uCount;
+        };
+        int const handle = OpenArchive(xCase.szName, *xCase.pxFile);
+        Bytes body(plain.size() - 8);
+        EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+        EXPECT_EQ(Said(), 1u);
+        Tolva_FileAccess::Close(handle);
+        EXPECT_EQ(Said(), 0u);
+    }
+    Tolva_CommandConsole::Shutdown();
 }
 
 TEST_F(Tolva_Decoder_File_Test, FindZlibBlockNamesTheBlockOfAPosition)
