@@ -294,8 +294,21 @@ Tolva_Platform_MaterialBindingCache::Entry Tolva_RUVO_MaterialResponse_System::R
 {
     using namespace Tolva_RUVO_MaterialResponse_System_Local;
     // Generations first: a change while resolving leaves the entry stale.
-    uint64_t const uTextures = Tolva_RUVO::GetTextureGeneration();
-    uint64_t const uMaterials = GetMaterialGeneration();
+    // The cache keeps their sum, so they are read as a pair that held at
+    // once (the texture generation again after the material one): a pair
+    // read across two writers (texture generation before one, material
+    // generation after the other) can sum to the stamp of an entry filled
+    // before the material writer.
+    uint64_t uTextures = Tolva_RUVO::GetTextureGeneration();
+    uint64_t uMaterials = 0;
+    for (;;)
+    {
+        uMaterials = GetMaterialGeneration();
+        uint64_t const uAgain = Tolva_RUVO::GetTextureGeneration();
+        if (uAgain == uTextures)
+            break;
+        uTextures = uAgain;
+    }
     uint32_t const uScale = Tolva_RUVO_DRS::GetCurrentIndex();
     Cache::Entry xEntry;
     if (rxMaterial.m_xBindingCache.Read(uTextures, uMaterials, uScale, xEntry))

@@ -113,8 +113,9 @@ public:
     static mtl::ImmutableConstantBuffer_Base const* GetIdentityUVAnimationBlock();
     static mtl::ImmutableConstantBuffer_Base const* GetEmptyBlock();
     // Starts at 1; moves after every change to material constants.
-    static uint64_t GetMaterialGeneration() { return s_uMaterialGeneration.load(std::memory_order_acquire); }
-    static void MaterialsChanged() { s_uMaterialGeneration.fetch_add(1, std::memory_order_acq_rel); }
+    // Sequentially consistent with the texture generation (see ResolveBinding).
+    static uint64_t GetMaterialGeneration() { return s_uMaterialGeneration.load(std::memory_order_seq_cst); }
+    static void MaterialsChanged() { s_uMaterialGeneration.fetch_add(1, std::memory_order_seq_cst); }
     // What binding the material binds: its slots' device textures and its
     // properties block (the null material's without one), from its binding
     // cache while that holds, else resolved and kept there.

@@ -18,7 +18,12 @@
 //       ... resolve xEntry, then rxMaterial.m_xBindingCache.Store(uTextures, uMaterials, uScale, xEntry);
 //
 // The entry is two cache lines: the two generations are kept as their sum
-// (both only grow, so the sum is unchanged exactly when both are).
+// (both only grow, so the sum is unchanged exactly when both are). That
+// holds for pairs that held at once: callers read the texture generation
+// again after the material one and retry when it moved. Two pairs read
+// across writers otherwise (one with the texture generation before a change
+// and the material generation after another, one the other way round) can
+// have the same sum.
 //
 // Threads: any number of recorders may read and fill one material's cache at
 // once. The entry is a sequence lock: one filler at a time (a recorder that

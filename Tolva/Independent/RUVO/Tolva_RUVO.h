@@ -91,8 +91,10 @@ public:
     // list changed (whoever changes those calls TexturesChanged). A cache of
     // resolved textures filled under one generation must not be used under
     // another: the textures it names may be gone.
-    static uint64_t GetTextureGeneration() { return s_uTextureGeneration.load(std::memory_order_acquire); }
-    static void TexturesChanged() { s_uTextureGeneration.fetch_add(1, std::memory_order_acq_rel); }
+    // Sequentially consistent with the material generation, so that a pair
+    // of the two read one after the other is ordered against any other pair.
+    static uint64_t GetTextureGeneration() { return s_uTextureGeneration.load(std::memory_order_seq_cst); }
+    static void TexturesChanged() { s_uTextureGeneration.fetch_add(1, std::memory_order_seq_cst); }
     static Tolva_RUVO_Resource_Texture* GetBlankTextureIndex();
     static Tolva_RUVO_Resource_Texture* GetBlackBlankTextureIndex();
     static Tolva_RUVO_Resource_Texture* GetGreyBlankTextureIndex();
