@@ -170,6 +170,56 @@ TEST(Tolva_Blackboard, EveryWriteKeepsTypedReadsInStepWithTheValue)
     }
 }
 
+TEST(Tolva_Blackboard, AVariableWhoseValueCannotBeMadeReadsAsEmpty)
+{
+    // With the variant pool exhausted every write of a small value leaves the
+    // variable empty: its type says so too, and no typed access takes it for
+    // the type that was asked for.
+    unsigned int const uAmmo = Tolva_GetHashID("Ammo");
+    Tolva_Blackboard xSource;
+    xSource.AddVariable(uAmmo, 30);
+    Bytes const xRecord = Written(xSource);
+    struct Case
+    {
+        char const* szWrite;
+        void (*pfnWrite)(Tolva_Blackboard& rxBoard, Tolva_Blackboard const& xSource, Bytes const& xRecord);
+        bool bHeldAnIntBefore;
+    };
+    Case const axCases[] = {
+        { "typed add", [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const&, Bytes const&) { rxBoard.AddVariable(Tolva_GetHashID("Ammo"), 30); }, false },
+        { "copy", [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const& xSource, Bytes const&) { rxBoard = xSource; }, false },
+        { "read from a record", [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const&, Bytes const& xRecord) { EXPECT_TRUE(Read(xRecord, rxBoard)); }, false },
+        { "value replaced by another type",
+          [](Tolva_Blackboard& rxBoard, Tolva_Blackboard const&, Bytes const&) { rxBoard.GetVariable(Tolva_GetHashID("Ammo"))->SetValue(2.5f); }, true },
+    };
+    for (Case const& xCase : axCases)
+    {
+        SCOPED_TRACE(xCase.szWrite);
+        Tolva_Blackboard xBoard;
+        if (xCase.bHeldAnIntBefore)
+            xBoard.AddVariable(uAmmo, 30);
+        // Every holder of the pool taken (the last variant made is empty).
+        std::vector<Tolva_Any_Type> axFill;
+        do
+            axFill.emplace_back(1);
+        while (!axFill.back().IsEmpty());
+        xCase.pfnWrite(xBoard, xSource, xRecord);
+        Tolva_Blackboard::ValueAndName const* pxAmmo = xBoard.GetVariable(uAmmo);
+        ASSERT_NE(nullptr, pxAmmo);
+        EXPECT_TRUE(pxAmmo->GetValue().IsEmpty());
+        EXPECT_EQ(Tolva_Any_Types::TYPE_NONE, pxAmmo->GetType());
+        int iAmmo = -1;
+        float fAmmo = -1.0f;
+        EXPECT_EQ(nullptr, pxAmmo->GetValuePointer<int>());
+        EXPECT_FALSE(xBoard.GetVariable(uAmmo, iAmmo));
+        EXPECT_FALSE(xBoard.GetVariable(uAmmo, fAmmo));
+        EXPECT_EQ(-1, iAmmo);
+        axFill.clear();
+        EXPECT_FALSE(xBoard.SetVariable(uAmmo, 12));
+        EXPECT_TRUE(pxAmmo->GetValue().IsEmpty());
+    }
+}
+
 TEST(Tolva_Blackboard, RecordsRoundTripByteForByte)
 {
     Tolva_Blackboard xBoard;
