@@ -189,6 +189,7 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, HalfSizeSwitchHalvesTheLimitOfNormalAndSpec
     for (Case const& x : axCases)
     {
         SCOPED_TRACE(x.uFlags);
+        Tolva_CommandLine::Shutdown();   // Initialise keeps a command line already split
         ASSERT_TRUE(Tolva_CommandLine::Initialise(x.szCommandLine));
         pxRock->m_uFlags = x.uFlags;
         Tolva_RUVO_SurfaceCreateInfo xInfo;
@@ -201,7 +202,7 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, HalfSizeSwitchHalvesTheLimitOfNormalAndSpec
         EXPECT_EQ(xInfo.m_uWidth, 1024u) << x.szCommandLine;
     }
     pxRock->m_uFlags = uSavedFlags;
-    ASSERT_TRUE(Tolva_CommandLine::Initialise(""));
+    Tolva_CommandLine::Shutdown();
 }
 
 TEST_F(Tolva_RUVO_TextureLoaderTest, SRGBPromotesOnlyPlainFormatsThatHaveAnSRGBForm)
