@@ -10,7 +10,13 @@
 //       ... report, nothing to end ...
 //   ... inflate(&xStream, ...) ...; inflateEnd(&xStream);
 //
-// Any thread, one stream per thread. [Limit: 8 <= window bits <= 15; 1 <= memory level <= 9]
+// A hot reader may check the zlib wrapper itself instead (the block reader
+// threads do): CheckHeader on the first two bytes, BeginInflate with the
+// negated window bits over the deflate data between them and the 4-byte
+// checksum, then Adler32 of the output against ReadTrailer. The checksum then
+// runs with vector sums, several times faster than inflate's own.
+//
+// Any thread, one stream per thread. [Limit: 8 <= |window bits| <= 15, negative for raw deflate data; 1 <= memory level <= 9]
 
 struct z_stream_s;
 
@@ -25,4 +31,17 @@ public:
     static bool BeginInflate(z_stream_s& xStream, void const* pInput, unsigned int uInputSize, int iWindowBits);
     // Clears the stream and starts deflating at the default level and strategy.
     static bool BeginDeflate(z_stream_s& xStream, int iWindowBits, int iMemLevel);
+
+    // The zlib wrapper around deflate data: a 2-byte header and a 4-byte checksum.
+    static constexpr unsigned int kHeaderSize = 2;
+    static constexpr unsigned int kTrailerSize = 4;
+    // True when the two bytes are a header zlib's inflate accepts with this
+    // window: deflate method, a window no larger, no preset dictionary and
+    // the header's check bits right.
+    static bool CheckHeader(unsigned char const* pHeader, int iWindowBits);
+    // The stored (big-endian) checksum.
+    static unsigned int ReadTrailer(unsigned char const* pTrailer);
+    // The zlib checksum of the bytes, continuing from uAdler (1 to begin);
+    // the same value as zlib's adler32.
+    static unsigned int Adler32(unsigned int uAdler, void const* pData, unsigned int uSize);
 };

@@ -455,9 +455,16 @@ Tolva_NX_ZlibBlockBuffer::BlockResult Tolva_NX_ZlibBlockBuffer::InflateBlock(Win
     unsigned int const uAt = static_cast<unsigned int>(entry.m_uOutputAt % kRingSize);
     unsigned int const uFirst = U < kRingSize - uAt ? U : kRingSize - uAt;
 
+    // The zlib wrapper is checked here and only the deflate data between its
+    // header and checksum goes to inflate: the checksum of the output is
+    // then summed with vectors while the block is still in this core's cache.
+    unsigned char const* const pBlock = m_pCompressedRing + entry.m_xBlock.m_uOffset;
+    unsigned int const C = entry.m_xBlock.m_uCompressedSize;
+    constexpr unsigned int kWrapper = Tolva_ZlibStream::kHeaderSize + Tolva_ZlibStream::kTrailerSize;
+    if (C < kWrapper || !Tolva_ZlibStream::CheckHeader(pBlock, Tolva_ZlibBlock_Decoder::kWindowBits))
+        return BLOCK_WRONG_SIZE;
     z_stream xStream;
-    if (!Tolva_ZlibStream::BeginInflate(xStream, m_pCompressedRing + entry.m_xBlock.m_uOffset, entry.m_xBlock.m_uCompressedSize,
-                                        Tolva_ZlibBlock_Decoder::kWindowBits))
+    if (!Tolva_ZlibStream::BeginInflate(xStream, pBlock + Tolva_ZlibStream::kHeaderSize, C - kWrapper, -Tolva_ZlibBlock_Decoder::kWindowBits))
         return BLOCK_CANNOT_START;
     // One inflate into the room: the first piece up to the ring's end, then
     // the rest at its start.
@@ -480,9 +487,14 @@ Tolva_NX_ZlibBlockBuffer::BlockResult Tolva_NX_ZlibBlockBuffer::InflateBlock(Win
         if (xStream.avail_in + xStream.avail_out == uBefore)
             break;   // no progress: the stream wants more room or input than the block has
     }
-    bool const bWhole = iResult == Z_STREAM_END && xStream.total_out == U && xStream.avail_in == 0;
+    bool const bInflated = iResult == Z_STREAM_END && xStream.total_out == U && xStream.avail_in == 0;
     inflateEnd(&xStream);
-    return bWhole ? BLOCK_WHOLE : BLOCK_WRONG_SIZE;
+    if (!bInflated)
+        return BLOCK_WRONG_SIZE;
+    unsigned int uAdler = Tolva_ZlibStream::Adler32(1, m_pOutputRing + uAt, uFirst);
+    if (U > uFirst)
+        uAdler = Tolva_ZlibStream::Adler32(uAdler, m_pOutputRing, U - uFirst);
+    return uAdler == Tolva_ZlibStream::ReadTrailer(pBlock + C - Tolva_ZlibStream::kTrailerSize) ? BLOCK_WHOLE : BLOCK_WRONG_SIZE;
 }
 
 // ---------------------------------------------------------------------------

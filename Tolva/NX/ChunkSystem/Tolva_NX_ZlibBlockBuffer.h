@@ -5,7 +5,9 @@
 // them over through a 16-slot lock-free queue (one semaphore count per block);
 // "Zlib Block decompress" takes the queued blocks into a window of up to 16
 // blocks in flight, places each one in a 6 MiB output ring in file order and
-// inflates it there in one call; "Zlib Block inflate" helper threads take
+// inflates it there in one call (the block's zlib header and checksum are
+// checked here, the checksum with vector sums while the output is still in
+// the inflating core's cache); "Zlib Block inflate" helper threads take
 // blocks of the window too (blocks are independent streams), each inflater
 // claiming the next block not yet claimed. The decompress thread publishes
 // blocks in file order as soon as every block before them is whole, so no

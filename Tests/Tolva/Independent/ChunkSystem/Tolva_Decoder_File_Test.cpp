@@ -658,6 +658,49 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
     }
 }
 
+// A zlib header of the given first byte and flag bits, its check bits made right.
+void PutZlibHeader(unsigned char* block, unsigned char cmf, unsigned char flags)
+{
+    block[0] = cmf;
+    block[1] = static_cast<unsigned char>(flags + (31 - (cmf * 256u + flags) % 31) % 31);
+}
+
+TEST_F(Tolva_Decoder_File_Test, BlocksWithABrokenZlibWrapperStopTheReader)
+{
+    // The block reader checks each block's zlib header and checksum itself;
+    // a block whose deflate data is intact but whose wrapper is not stops
+    // the pipeline exactly as a damaged stream does.
+    Bytes const plain = PlainArchive(3000, 11);
+    struct Case
+    {
+        char const* szName;
+        void (*pfnBreak)(unsigned char* block, unsigned int size);
+    };
+    Case const cases[] = {
+        { "checksum changed", [](unsigned char* b, unsigned int n) { b[n - 1] ^= 0x01; } },
+        { "checksum bytes reversed", [](unsigned char* b, unsigned int n) { std::reverse(b + n - 4, b + n); } },
+        { "check bits wrong", [](unsigned char* b, unsigned int) { b[1] ^= 0x01; } },
+        { "preset dictionary", [](unsigned char* b, unsigned int) { PutZlibHeader(b, b[0], 0x20); } },
+        { "window wider than 4 KiB", [](unsigned char* b, unsigned int) { PutZlibHeader(b, 0x78, 0x00); } },
+        { "not deflate", [](unsigned char* b, unsigned int) { PutZlibHeader(b, 0x47, 0x00); } },
+    };
+    for (Case const& xCase : cases)
+        for (unsigned int const damaged : { 1u, 3u })
+        {
+            SCOPED_TRACE(testing::Message() << xCase.szName << ", block " << damaged);
+            Bytes file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 65536);
+            std::vector<BlockInfo> const blocks = Blocks(file);
+            ASSERT_GT(blocks.size(), damaged + 1);
+            xCase.pfnBreak(&file[16 + blocks[damaged].compressedOffset + 8], blocks[damaged].compressedSize);
+            int const handle = OpenArchive("wrapper.tlx", file);
+            Bytes body(plain.size() - 8);
+            EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+            EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[damaged].blockOffset);
+            EXPECT_TRUE(std::equal(body.begin(), body.begin() + blocks[damaged].blockOffset - 8, plain.begin() + 8));
+            Tolva_FileAccess::Close(handle);
+        }
+}
+
 TEST_F(Tolva_Decoder_File_Test, ThreadedReadersSayWhyOnceByTheTimeTheReadEnds)
 {
     // The reader threads leave the console line to the loading thread: it
