@@ -258,8 +258,10 @@ bool Tolva_ZSTD_Decoder_Threaded::WaitForOutputRoom(unsigned long long produced)
 {
     // Room for a whole block: the output runs up to a ring ahead of the
     // loader, so neither side waits on the other's every block.
-    // Output copied into a handed-over read counts as consumed.
+    // Output copied into a handed-over read counts as consumed; a read
+    // handed over while the ring is full is filled from it here.
     m_xRoomWake.WaitUntil([&] {
+        FillHandOver(produced);
         unsigned long long const uConsumed = m_uOutputConsumed.load(std::memory_order_seq_cst);
         return produced - (uConsumed > m_uDrained ? uConsumed : m_uDrained) <= kOutputRingSize - kBlockMax ||
                m_bStop.load(std::memory_order_seq_cst);
@@ -317,10 +319,12 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::HandOver(unsigned char* dst, unsigned 
     // Blocks published for this read wake the loader only when it is whole.
     m_uOutputWanted.store(~0ull, std::memory_order_seq_cst);
     m_uHandOver.store(kHandOverPosted, std::memory_order_seq_cst);
+    m_xRoomWake.Notify();   // a decompress thread waiting for room fills the read from the ring
     unsigned int uState = kHandOverPosted;
-    // Output published before the decompress thread could see the read:
-    // take the read back and copy that output here instead.
-    if (m_uOutputProduced.load(std::memory_order_seq_cst) != from &&
+    // The whole read published before the decompress thread could see it:
+    // take it back and copy it here instead. Output short of that is copied
+    // by the decompress thread at its next block.
+    if (m_uOutputProduced.load(std::memory_order_seq_cst) - from >= size &&
         m_uHandOver.compare_exchange_strong(uState, kHandOverNone, std::memory_order_seq_cst))
         return 0;
     m_xOutputWake.WaitUntil([&] {
@@ -476,31 +480,43 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
     unsigned int uDelivered = 0;
     while (uDelivered < size && uConsumed < m_uUncompressedSize)
     {
+        // A large read that would have to wait for output anyway is handed
+        // over whole: the decompress thread copies what it has decoded, so
+        // this core never reads the ring right behind it.
+        if (pOut && m_uLoaderProduced - uConsumed < size - uDelivered)
+        {
+            m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
+            unsigned long long const uLeft = m_uUncompressedSize - uConsumed;
+            unsigned int const uRest = uLeft < size - uDelivered ? static_cast<unsigned int>(uLeft) : size - uDelivered;
+            if (uRest >= kHandOverMin && m_uLoaderProduced - uConsumed < uRest)
+            {
+                m_uLoaderConsumed = uConsumed;
+                PublishConsumed();
+                unsigned int const uFilled = HandOver(pOut + uDelivered, uRest, uConsumed);
+                uDelivered += uFilled;
+                uConsumed += uFilled;
+                m_uLoaderConsumed = uConsumed;
+                m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
+                if (m_uLoaderProduced == uConsumed && m_bDecompressFinished.load(std::memory_order_acquire))
+                    break;   // finished: nothing more comes
+                if (uFilled)
+                    continue;
+            }
+        }
         if (m_uLoaderProduced == uConsumed)
         {
             m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
             if (m_uLoaderProduced == uConsumed)
             {
-                // Nothing ready: hand back what was read, then wait unless
-                // the decompressor has gone. The wait is for the rest of the
-                // read, up to 256 KiB (the decompress thread then wakes it
-                // once, not for every block), never for more than the data
-                // still to come.
+                // Nothing ready for a small read: hand back what was read,
+                // then wait unless the decompressor has gone. The wait is for
+                // the rest of the read, up to 256 KiB (the decompress thread
+                // then wakes it once, not for every block), never for more
+                // than the data still to come.
                 m_uLoaderConsumed = uConsumed;
                 PublishConsumed();
                 unsigned long long const uLeft = m_uUncompressedSize - uConsumed;
                 unsigned int const uRest = uLeft < size - uDelivered ? static_cast<unsigned int>(uLeft) : size - uDelivered;
-                if (pOut && uRest >= kHandOverMin)
-                {
-                    unsigned int const uFilled = HandOver(pOut + uDelivered, uRest, uConsumed);
-                    uDelivered += uFilled;
-                    uConsumed += uFilled;
-                    m_uLoaderConsumed = uConsumed;
-                    m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
-                    if (m_uLoaderProduced == uConsumed && m_bDecompressFinished.load(std::memory_order_acquire))
-                        break;   // finished: nothing more comes
-                    continue;
-                }
                 unsigned long long const uWanted = uConsumed + (uRest < kWakeStep ? uRest : kWakeStep);
                 m_uOutputWanted.store(uWanted, std::memory_order_seq_cst);
                 m_xOutputWake.WaitUntil([&] {

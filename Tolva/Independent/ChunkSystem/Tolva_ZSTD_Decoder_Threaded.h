@@ -12,10 +12,11 @@
 // the ring's start. A frame whose window does not fit is decoded by zstd's
 // streaming decoder (its own history buffer) in steps into the ring instead.
 // A block that straddles two input chunks is put together in a staging
-// buffer. A large read that finds no output ready is handed over: the loader
-// sleeps while the decompress thread copies each block, still in its own
-// cache, straight into the reader's memory (a core reading the ring right
-// behind the thread that writes it slows that thread's decoding markedly).
+// buffer. A large read that finds less output ready than it asks for is
+// handed over whole, the part already decoded included: the loader sleeps
+// while the decompress thread copies the output, still in its own cache,
+// straight into the reader's memory (a core reading the ring right behind
+// the thread that writes it slows that thread's decoding markedly).
 // Every counter has exactly one writer (the hand-over's state is moved by
 // both sides, with compare-and-swap); a stage that must wait sleeps on a
 // wake-up (Tolva_Decoder_Wake) that the stage it waits for sends. Each
@@ -98,9 +99,10 @@ private:
     // Decompress thread: copies output up to produced into a read the loader
     // handed over, and wakes the loader once the read is whole.
     void FillHandOver(unsigned long long produced);
-    // Loading thread: hands the read over and sleeps until it is filled or
-    // decoding ends. Returns the bytes written to dst (0 when the read was
-    // taken back because output arrived meanwhile).
+    // Loading thread: hands the read (starting at the produced total from)
+    // over and sleeps until it is filled or decoding ends. Returns the bytes
+    // written to dst (0 when the read was taken back because the whole of it
+    // was decoded meanwhile).
     unsigned int HandOver(unsigned char* dst, unsigned int size, unsigned long long from);
     // One frame from the compressed position, block by block into the ring
     // or streamed; advances the position. False when decoding ends here.

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZSTD.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_ZlibBlock.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ZSTD_Decoder_Threaded.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -460,6 +462,31 @@ TEST_F(Tolva_Decoder_File_Test, ZstdReadsOfEverySizeClassReadBackExactly)
     m_xRoots.WriteBundleFile("sizes.tlx", Encode(TOLVA_COMPRESSION_ZSTD, plain));
     for (unsigned int const piece : { unsigned(plain.size()), 0x10000u, 0xFFFFu, 300001u })
         ReadBackInPieces<Tolva_ZSTD_Decoder>("sizes.tlx", plain, piece);
+}
+
+TEST_F(Tolva_Decoder_File_Test, ZstdReadHandedOverWhileTheRingIsFullReadsBackExactly)
+{
+    // The decompress thread has filled the output ring and waits for room
+    // when a read larger than the ring arrives: it must fill that read from
+    // the ring and go on decoding, not wait for room the read never gives.
+    Bytes const plain = Noise(10 << 20, 33);
+    m_xRoots.WriteBundleFile("full.tlx", Encode(TOLVA_COMPRESSION_ZSTD, plain));
+    int const handle = Tolva_FileAccess::OpenRaw("full.tlx");
+    unsigned char header[16];
+    ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, header, 16));
+    unsigned int sizes[2];
+    std::memcpy(sizes, header + 8, 8);
+    Tolva_ZSTD_Decoder_Threaded threaded;
+    ASSERT_TRUE(threaded.Begin(handle, sizes[0], sizes[1]));
+    // Waits on state: the ring holds so much that the thread cannot go on.
+    while (threaded.GetOutputAvail() <= Tolva_ZSTD_Decoder_Threaded::kOutputRingSize - Tolva_ZSTD_Decoder_Threaded::kBlockMax)
+        std::this_thread::yield();
+    Bytes out(plain.size());
+    ASSERT_EQ(threaded.ConsumeOutput(out.data(), unsigned(out.size())), out.size());
+    EXPECT_TRUE(out == plain);
+    EXPECT_FALSE(threaded.HasFailed());
+    threaded.End();
+    Tolva_FileAccess::Close(handle);
 }
 
 TEST_F(Tolva_Decoder_File_Test, BlockReadsOfEverySizeClassReadBackExactly)
