@@ -14,7 +14,9 @@
 // Their "threads" counter is the number of threads a row runs, the calling
 // thread included: "TolvaZsb" 3 (read and decompress threads), "TolvaZbb" 4
 // (read, decompress and inflate threads), the baselines 1. Pin the program
-// (taskset) to give them a known number of cores.
+// (taskset) to give them a known number of cores. "Zsb_Reference" decodes
+// the zstd data from memory and nothing else: the floor of any reader with
+// one decompress thread.
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Huffman.h"
@@ -314,6 +316,50 @@ void BM_Zsb_Baseline_LibzstdStreaming(benchmark::State& state)
     state.counters["threads"] = 1;
 }
 
+// Reference, not a baseline: libzstd streaming of the archive's zstd data
+// already in memory, into 256 KiB pieces, nothing else. Decoding one zstd
+// stream is serial (each block refers back into the output before it), so
+// a reader with one decompress thread can at best hide the file reading and
+// the per-piece work behind it: the baseline's time over this row's is the
+// most any such reader reaches against the baseline.
+void BM_Zsb_Reference_DecodeOnlyFromMemory(benchmark::State& state)
+{
+    ArchiveFiles const& files = Files();
+    Bytes file;
+    if (FILE* f = std::fopen(files.Path("bench_zsb.tlx").c_str(), "rb"))
+    {
+        unsigned char buffer[1 << 16];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            file.insert(file.end(), buffer, buffer + got);
+        std::fclose(f);
+    }
+    if (file.size() < 16)
+    {
+        state.SkipWithError("archive does not open");
+        return;
+    }
+    Bytes piece(kPiece);
+    for (auto _ : state)
+    {
+        ZSTD_DStream* stream = ZSTD_createDStream();
+        ZSTD_initDStream(stream);
+        ZSTD_inBuffer in = { file.data() + 16, file.size() - 16, 0 };
+        unsigned long long sum = 0;
+        while (in.pos < in.size)
+        {
+            ZSTD_outBuffer out = { piece.data(), piece.size(), 0 };
+            if (ZSTD_isError(ZSTD_decompressStream(stream, &out, &in)))
+                break;
+            sum += out.pos ? piece[0] : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+        ZSTD_freeDStream(stream);
+    }
+    state.SetBytesProcessed(state.iterations() * (long long)files.bodySize);
+    state.counters["threads"] = 1;
+}
+
 // The same blocks, read with stdio and inflated one after another into the
 // 256 KiB pieces on the calling thread.
 void BM_Zbb_Baseline_SingleThreadInflate(benchmark::State& state)
@@ -372,6 +418,7 @@ void BM_Zbb_Baseline_SingleThreadInflate(benchmark::State& state)
 
 BENCHMARK(BM_Zsb_FileLayer)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Zsb_Baseline_LibzstdStreaming)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Zsb_Reference_DecodeOnlyFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Zbb_FileLayer_Threaded)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Zbb_Baseline_SingleThreadInflate)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();
 
