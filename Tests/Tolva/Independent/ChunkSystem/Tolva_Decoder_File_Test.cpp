@@ -728,6 +728,78 @@ TEST_F(Tolva_Decoder_File_Test, BlocksWithABrokenZlibWrapperStopTheReader)
         }
 }
 
+// The file with block `index`'s stored bytes (zlib header, deflate data and
+// checksum) replaced by `stored`, its sizes and the block area's size made to match.
+Bytes WithBlockBytes(Bytes const& file, BlockInfo const& block, Bytes const& stored, unsigned int uncompressedSize)
+{
+    Bytes out(file.begin(), file.begin() + 16 + block.compressedOffset);
+    unsigned int const sizes[2] = { unsigned(stored.size()), uncompressedSize };
+    out.insert(out.end(), reinterpret_cast<unsigned char const*>(sizes), reinterpret_cast<unsigned char const*>(sizes) + 8);
+    out.insert(out.end(), stored.begin(), stored.end());
+    out.insert(out.end(), file.begin() + 16 + block.compressedOffset + 8 + block.compressedSize, file.end());
+    unsigned int const area = unsigned(out.size()) - 16;
+    std::memcpy(&out[8], &area, 4);
+    return out;
+}
+
+TEST_F(Tolva_Decoder_File_Test, BlocksWhoseDeflateDataDoesNotFillTheWrapperStopTheReader)
+{
+    // Blocks too short for a zlib header and checksum, a wrapper with no
+    // deflate data, deflate data cut short and bytes between the deflate
+    // end and the checksum: each stops the pipeline at that block, the
+    // blocks before it delivered. An empty block (a final empty deflate
+    // block, the checksum of nothing) is whole and reads through.
+    Bytes const plain = PlainArchive(3000, 11);
+    Bytes const file = Encode(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, 65536);
+    std::vector<BlockInfo> const blocks = Blocks(file);
+    unsigned int const damaged = 2;
+    ASSERT_GT(blocks.size(), damaged + 1);
+    BlockInfo const& block = blocks[damaged];
+    unsigned char const* const stored = &file[16 + block.compressedOffset + 8];
+    Bytes const header(stored, stored + 2), deflate(stored + 2, stored + block.compressedSize - 4),
+        checksum(stored + block.compressedSize - 4, stored + block.compressedSize);
+    auto const join = [](std::initializer_list<Bytes> parts) {
+        Bytes out;
+        for (Bytes const& part : parts)
+            out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    struct Case
+    {
+        char const* szName;
+        Bytes xStored;
+    };
+    Case const cases[] = {
+        { "no bytes", {} },
+        { "five bytes", join({ header, Bytes(checksum.begin(), checksum.begin() + 3) }) },
+        { "header and checksum only", join({ header, checksum }) },
+        { "deflate data cut short", join({ header, Bytes(deflate.begin(), deflate.begin() + deflate.size() / 2), checksum }) },
+        { "bytes after the deflate end", join({ header, deflate, Bytes(2, 0), checksum }) },
+    };
+    for (Case const& xCase : cases)
+    {
+        SCOPED_TRACE(xCase.szName);
+        int const handle = OpenArchive("short.tlx", WithBlockBytes(file, block, xCase.xStored, block.uncompressedSize));
+        Bytes body(plain.size() - 8);
+        EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), block.blockOffset);
+        EXPECT_TRUE(std::equal(body.begin(), body.begin() + block.blockOffset - 8, plain.begin() + 8));
+        Tolva_FileAccess::Close(handle);
+    }
+    // An empty block put in front of the block: nothing changes.
+    Bytes const empty = join({ header, Bytes{ 0x03, 0x00 }, Bytes{ 0, 0, 0, 1 } });
+    Bytes withEmpty = WithBlockBytes(file, block, empty, 0);
+    withEmpty.insert(withEmpty.begin() + 16 + block.compressedOffset + 8 + long(empty.size()), file.begin() + 16 + block.compressedOffset,
+                     file.begin() + 16 + block.compressedOffset + 8 + block.compressedSize);
+    unsigned int const area = unsigned(withEmpty.size()) - 16;
+    std::memcpy(&withEmpty[8], &area, 4);
+    int const handle = OpenArchive("empty.tlx", withEmpty);
+    Bytes body(plain.size() - 8);
+    ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), plain.begin() + 8));
+    Tolva_FileAccess::Close(handle);
+}
+
 TEST_F(Tolva_Decoder_File_Test, ThreadedReadersSayWhyOnceByTheTimeTheReadEnds)
 {
     // The reader threads leave the console line to the loading thread: it
