@@ -728,14 +728,18 @@ TEST_F(Tolva_Decoder_File_Test, BlocksWithABrokenZlibWrapperStopTheReader)
         }
 }
 
-// The file with block `index`'s stored bytes (zlib header, deflate data and
-// checksum) replaced by `stored`, its sizes and the block area's size made to match.
-Bytes WithBlockBytes(Bytes const& file, BlockInfo const& block, Bytes const& stored, unsigned int uncompressedSize)
+// The file with a block replaced by the given blocks (stored bytes: zlib
+// header, deflate data and checksum; uncompressed size), the block area's
+// size made to match.
+Bytes WithBlocksInstead(Bytes const& file, BlockInfo const& block, std::vector<std::pair<Bytes, unsigned int>> const& replacements)
 {
     Bytes out(file.begin(), file.begin() + 16 + block.compressedOffset);
-    unsigned int const sizes[2] = { unsigned(stored.size()), uncompressedSize };
-    out.insert(out.end(), reinterpret_cast<unsigned char const*>(sizes), reinterpret_cast<unsigned char const*>(sizes) + 8);
-    out.insert(out.end(), stored.begin(), stored.end());
+    for (auto const& [stored, uncompressedSize] : replacements)
+    {
+        unsigned int const sizes[2] = { unsigned(stored.size()), uncompressedSize };
+        out.insert(out.end(), reinterpret_cast<unsigned char const*>(sizes), reinterpret_cast<unsigned char const*>(sizes) + 8);
+        out.insert(out.end(), stored.begin(), stored.end());
+    }
     out.insert(out.end(), file.begin() + 16 + block.compressedOffset + 8 + block.compressedSize, file.end());
     unsigned int const area = unsigned(out.size()) - 16;
     std::memcpy(&out[8], &area, 4);
@@ -779,7 +783,7 @@ TEST_F(Tolva_Decoder_File_Test, BlocksWhoseDeflateDataDoesNotFillTheWrapperStopT
     for (Case const& xCase : cases)
     {
         SCOPED_TRACE(xCase.szName);
-        int const handle = OpenArchive("short.tlx", WithBlockBytes(file, block, xCase.xStored, block.uncompressedSize));
+        int const handle = OpenArchive("short.tlx", WithBlocksInstead(file, block, { { xCase.xStored, block.uncompressedSize } }));
         Bytes body(plain.size() - 8);
         EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
         EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), block.blockOffset);
@@ -788,11 +792,7 @@ TEST_F(Tolva_Decoder_File_Test, BlocksWhoseDeflateDataDoesNotFillTheWrapperStopT
     }
     // An empty block put in front of the block: nothing changes.
     Bytes const empty = join({ header, Bytes{ 0x03, 0x00 }, Bytes{ 0, 0, 0, 1 } });
-    Bytes withEmpty = WithBlockBytes(file, block, empty, 0);
-    withEmpty.insert(withEmpty.begin() + 16 + block.compressedOffset + 8 + long(empty.size()), file.begin() + 16 + block.compressedOffset,
-                     file.begin() + 16 + block.compressedOffset + 8 + block.compressedSize);
-    unsigned int const area = unsigned(withEmpty.size()) - 16;
-    std::memcpy(&withEmpty[8], &area, 4);
+    Bytes const withEmpty = WithBlocksInstead(file, block, { { empty, 0 }, { join({ header, deflate, checksum }), block.uncompressedSize } });
     int const handle = OpenArchive("empty.tlx", withEmpty);
     Bytes body(plain.size() - 8);
     ASSERT_TRUE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
