@@ -480,15 +480,16 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
     unsigned int uDelivered = 0;
     while (uDelivered < size && uConsumed < m_uUncompressedSize)
     {
+        // The rest of the read, never past the data still to come.
+        unsigned long long const uLeft = m_uUncompressedSize - uConsumed;
+        unsigned int const uRest = uLeft < size - uDelivered ? static_cast<unsigned int>(uLeft) : size - uDelivered;
         // A large read that would have to wait for output anyway is handed
         // over whole: the decompress thread copies what it has decoded, so
         // this core never reads the ring right behind it.
-        if (pOut && m_uLoaderProduced - uConsumed < size - uDelivered)
+        if (pOut && uRest >= kHandOverMin && m_uLoaderProduced - uConsumed < uRest)
         {
             m_uLoaderProduced = m_uOutputProduced.load(std::memory_order_acquire);
-            unsigned long long const uLeft = m_uUncompressedSize - uConsumed;
-            unsigned int const uRest = uLeft < size - uDelivered ? static_cast<unsigned int>(uLeft) : size - uDelivered;
-            if (uRest >= kHandOverMin && m_uLoaderProduced - uConsumed < uRest)
+            if (m_uLoaderProduced - uConsumed < uRest)
             {
                 m_uLoaderConsumed = uConsumed;
                 PublishConsumed();
@@ -511,12 +512,9 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::ConsumeOutput(void* dst, unsigned int 
                 // Nothing ready for a small read: hand back what was read,
                 // then wait unless the decompressor has gone. The wait is for
                 // the rest of the read, up to 256 KiB (the decompress thread
-                // then wakes it once, not for every block), never for more
-                // than the data still to come.
+                // then wakes it once, not for every block).
                 m_uLoaderConsumed = uConsumed;
                 PublishConsumed();
-                unsigned long long const uLeft = m_uUncompressedSize - uConsumed;
-                unsigned int const uRest = uLeft < size - uDelivered ? static_cast<unsigned int>(uLeft) : size - uDelivered;
                 unsigned long long const uWanted = uConsumed + (uRest < kWakeStep ? uRest : kWakeStep);
                 m_uOutputWanted.store(uWanted, std::memory_order_seq_cst);
                 m_xOutputWake.WaitUntil([&] {

@@ -139,6 +139,18 @@ protected:
         return handle;
     }
 
+    // Opens the archive and reads its whole body in one read, which must end
+    // short at the decompressed position `stop`, every byte before it delivered.
+    void ExpectWholeReadStopsAt(std::string const& name, Bytes const& file, Bytes const& plain, unsigned int stop)
+    {
+        int const handle = OpenArchive(name, file);
+        Bytes body(plain.size() - 8);
+        EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
+        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), stop);
+        EXPECT_TRUE(std::equal(body.begin(), body.begin() + stop - 8, plain.begin() + 8));
+        Tolva_FileAccess::Close(handle);
+    }
+
     // Everything after the inner magic, read in pieces of `piece` bytes until a read fails.
     static Bytes ReadBody(int handle, unsigned int piece)
     {
@@ -719,12 +731,7 @@ TEST_F(Tolva_Decoder_File_Test, BlocksWithABrokenZlibWrapperStopTheReader)
             std::vector<BlockInfo> const blocks = Blocks(file);
             ASSERT_GT(blocks.size(), damaged + 1);
             xCase.pfnBreak(&file[16 + blocks[damaged].compressedOffset + 8], blocks[damaged].compressedSize);
-            int const handle = OpenArchive("wrapper.tlx", file);
-            Bytes body(plain.size() - 8);
-            EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
-            EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[damaged].blockOffset);
-            EXPECT_TRUE(std::equal(body.begin(), body.begin() + blocks[damaged].blockOffset - 8, plain.begin() + 8));
-            Tolva_FileAccess::Close(handle);
+            ExpectWholeReadStopsAt("wrapper.tlx", file, plain, blocks[damaged].blockOffset);
         }
 }
 
@@ -783,12 +790,7 @@ TEST_F(Tolva_Decoder_File_Test, BlocksWhoseDeflateDataDoesNotFillTheWrapperStopT
     for (Case const& xCase : cases)
     {
         SCOPED_TRACE(xCase.szName);
-        int const handle = OpenArchive("short.tlx", WithBlocksInstead(file, block, { { xCase.xStored, block.uncompressedSize } }));
-        Bytes body(plain.size() - 8);
-        EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
-        EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), block.blockOffset);
-        EXPECT_TRUE(std::equal(body.begin(), body.begin() + block.blockOffset - 8, plain.begin() + 8));
-        Tolva_FileAccess::Close(handle);
+        ExpectWholeReadStopsAt("short.tlx", WithBlocksInstead(file, block, { { xCase.xStored, block.uncompressedSize } }), plain, block.blockOffset);
     }
     // An empty block put in front of the block: nothing changes.
     Bytes const empty = join({ header, Bytes{ 0x03, 0x00 }, Bytes{ 0, 0, 0, 1 } });
