@@ -1,0 +1,66 @@
+#pragma once
+// Runs a short python3 script for tests that let an independent
+// implementation judge a standard format (JSON text, UTF-8, URLs). The
+// script reads its input from standard input; what it prints comes back.
+// Machines without python3 skip such checks:
+//
+//   std::string szOut;
+//   if (!Tolva_TestPython::IsPresent())
+//       GTEST_SKIP() << "python3 is not installed";
+//   ASSERT_TRUE(Tolva_TestPython::Run("import sys; print(len(sys.stdin.read()))", "abc", szOut));
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace Tolva_TestPython
+{
+// Whether "python3" on the search path runs.
+inline bool IsPresent()
+{
+    static int const s_iPresent = std::system("python3 -c pass >/dev/null 2>&1") == 0 ? 1 : 0;
+    return s_iPresent == 1;
+}
+
+// Runs the script with the input on standard input; false when python3
+// could not be started or ended with an error (its messages go to the
+// test's standard error).
+inline bool Run(std::string const& szScript, std::string const& szInput, std::string& rszOutput)
+{
+    rszOutput.clear();
+    char const* const szTmp = std::getenv("TMPDIR");
+    std::string const szFolder = szTmp && *szTmp ? szTmp : "/tmp";
+    std::string szScriptPath = szFolder + "/tolva_python_XXXXXX";
+    std::string szInputPath = szFolder + "/tolva_python_XXXXXX";
+    int const iScript = ::mkstemp(szScriptPath.data());
+    int const iInput = ::mkstemp(szInputPath.data());
+    bool bOk = iScript >= 0 && iInput >= 0;
+    bOk = bOk && ::write(iScript, szScript.data(), szScript.size()) == static_cast<ssize_t>(szScript.size());
+    bOk = bOk && ::write(iInput, szInput.data(), szInput.size()) == static_cast<ssize_t>(szInput.size());
+    if (iScript >= 0)
+        ::close(iScript);
+    if (iInput >= 0)
+        ::close(iInput);
+    if (bOk)
+    {
+        std::string const szCommand = "python3 '" + szScriptPath + "' < '" + szInputPath + "'";
+        FILE* const pxPipe = ::popen(szCommand.c_str(), "r");
+        bOk = pxPipe != nullptr;
+        if (pxPipe)
+        {
+            char acChunk[4096];
+            size_t uRead = 0;
+            while ((uRead = std::fread(acChunk, 1, sizeof acChunk, pxPipe)) > 0)
+                rszOutput.append(acChunk, uRead);
+            bOk = ::pclose(pxPipe) == 0;
+        }
+    }
+    if (iScript >= 0)
+        ::unlink(szScriptPath.c_str());
+    if (iInput >= 0)
+        ::unlink(szInputPath.c_str());
+    return bOk;
+}
+} // namespace Tolva_TestPython
