@@ -1,7 +1,8 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests: one connection at a time,
 // each answered once and closed. It records every request it reads (method,
-// path, header fields, body) and answers with what the test set. Hold() makes
+// path, header fields, body) and answers with what the test set (after any
+// interim answers the test set). Hold() makes
 // it keep the next answer back until Release().
 //
 //   Tolva_TestHttpServer server;
@@ -95,6 +96,13 @@ public:
         m_szReason = std::move(reason);
         m_axReplyHeaders = std::move(headers);
         m_szReplyBody = std::move(body);
+    }
+
+    // Interim (1xx) answers sent, as written, ahead of every final answer.
+    void SetInterimAnswers(std::string raw)
+    {
+        std::lock_guard<std::mutex> xLock(m_xMutex);
+        m_szInterim = std::move(raw);
     }
 
     void Hold()
@@ -196,7 +204,7 @@ private:
             m_axRequests.push_back(xRequest);
             m_xCondition.notify_all();
             m_xCondition.wait(xLock, [&] { return !m_bHold || m_bStopping; });
-            szOut = "HTTP/1.1 " + std::to_string(m_iStatus) + " " + m_szReason + "\r\n";
+            szOut = m_szInterim + "HTTP/1.1 " + std::to_string(m_iStatus) + " " + m_szReason + "\r\n";
             for (auto const& xField : m_axReplyHeaders)
                 szOut += xField.first + ": " + xField.second + "\r\n";
             szOut += "Content-Length: " + std::to_string(m_szReplyBody.size()) + "\r\nConnection: close\r\n\r\n";
@@ -224,5 +232,6 @@ private:
     std::string m_szReason = "OK";
     std::vector<std::pair<std::string, std::string>> m_axReplyHeaders;
     std::string m_szReplyBody;
+    std::string m_szInterim;
     std::vector<Request> m_axRequests;
 };
