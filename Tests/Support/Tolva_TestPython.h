@@ -17,11 +17,23 @@
 
 namespace Tolva_TestPython
 {
-// Whether "python3" on the search path runs.
+// Whether the search path holds an executable "python3" (looked up, not
+// started: starting it can take a second).
 inline bool IsPresent()
 {
-    static int const s_iPresent = std::system("python3 -c pass >/dev/null 2>&1") == 0 ? 1 : 0;
-    return s_iPresent == 1;
+    char const* const szPath = std::getenv("PATH");
+    std::string const szFolders = szPath ? szPath : "";
+    for (size_t uStart = 0; uStart <= szFolders.size();)
+    {
+        size_t uEnd = szFolders.find(':', uStart);
+        if (uEnd == std::string::npos)
+            uEnd = szFolders.size();
+        std::string const szFolder = uEnd > uStart ? szFolders.substr(uStart, uEnd - uStart) : ".";
+        if (::access((szFolder + "/python3").c_str(), X_OK) == 0)
+            return true;
+        uStart = uEnd + 1;
+    }
+    return false;
 }
 
 // Runs the script with the input on standard input; false when python3
