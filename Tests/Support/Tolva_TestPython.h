@@ -13,7 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace Tolva_TestPython
 {
@@ -74,5 +76,23 @@ inline bool Run(std::string const& szScript, std::string const& szInput, std::st
     if (iInput >= 0)
         ::unlink(szInputPath.c_str());
     return bOk;
+}
+
+// Runs a script that reads one input a line and prints one answer line for
+// each (the inputs hold no line breaks); false unless every input got its
+// answer.
+inline bool RunPerLine(std::string const& szScript, std::vector<std::string> const& axInputs,
+                       std::vector<std::string>& raxAnswers)
+{
+    raxAnswers.clear();
+    std::string szInput, szOutput;
+    for (std::string const& szLine : axInputs)
+        szInput += szLine + "\n";
+    if (!Run(szScript, szInput, szOutput))
+        return false;
+    std::istringstream xLines(szOutput);
+    for (std::string szLine; std::getline(xLines, szLine);)
+        raxAnswers.push_back(szLine);
+    return raxAnswers.size() == axInputs.size();
 }
 } // namespace Tolva_TestPython

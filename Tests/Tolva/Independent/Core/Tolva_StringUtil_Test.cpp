@@ -5,10 +5,10 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include "Tests/Support/Tolva_TestPython.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestHex.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -738,30 +738,20 @@ TEST(Tolva_StringUtil, UTF8ToUTF16AgreesWithPythonsCodec)
         }
         return axOut;
     };
-    std::string szInput;
+    std::vector<std::string> axHex, axAnswers;
     for (char const* szBytes : aszInputs)
+        axHex.push_back(Tolva_TestHex(reinterpret_cast<unsigned char const*>(szBytes),
+                                      static_cast<unsigned int>(std::strlen(szBytes))));
+    ASSERT_TRUE(Tolva_TestPython::RunPerLine("import sys\n"
+                                             "for line in sys.stdin.read().splitlines():\n"
+                                             "    text = bytes.fromhex(line).decode('utf-8', 'replace')\n"
+                                             "    print(' '.join(str(ord(c)) for c in text))\n",
+                                             axHex, axAnswers));
+    for (size_t uInput = 0; uInput < axHex.size(); ++uInput)
     {
-        for (unsigned char const* p = reinterpret_cast<unsigned char const*>(szBytes); *p; ++p)
-        {
-            char acHex[3];
-            std::snprintf(acHex, sizeof acHex, "%02x", *p);
-            szInput += acHex;
-        }
-        szInput += "\n";
-    }
-    std::string szOut;
-    ASSERT_TRUE(Tolva_TestPython::Run("import sys\n"
-                                      "for line in sys.stdin.read().splitlines():\n"
-                                      "    text = bytes.fromhex(line).decode('utf-8', 'replace')\n"
-                                      "    print(' '.join(str(ord(c)) for c in text))\n",
-                                      szInput, szOut));
-    std::istringstream xLines(szOut);
-    for (char const* szBytes : aszInputs)
-    {
+        char const* const szBytes = aszInputs[uInput];
         SCOPED_TRACE(szBytes);
-        std::string szLine;
-        ASSERT_TRUE(std::getline(xLines, szLine));
-        std::istringstream xNumbers(szLine);
+        std::istringstream xNumbers(axAnswers[uInput]);
         std::vector<unsigned int> axPython;
         for (unsigned int u = 0; xNumbers >> u;)
             axPython.push_back(u);

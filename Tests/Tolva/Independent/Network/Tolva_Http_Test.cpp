@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tolva_http_test
 {
@@ -73,22 +75,21 @@ TEST(Tolva_Http_Url, HostAndPortAgreeWithPythonsSplitter)
         "https://[2001:db8::7]/p",     "http://[::ffff:127.0.0.1]",        "http://[::1]:81",
         "http://[fe80::1:2:3:4]:65535/", "http://10.0.0.1:99/",
     };
-    std::string szInput;
-    for (char const* szUrl : aszUrls)
-        szInput += std::string(szUrl) + "\n";
-    std::string szOut;
-    ASSERT_TRUE(Tolva_TestPython::Run("import sys, urllib.parse\n"
-                                      "for line in sys.stdin.read().splitlines():\n"
-                                      "    u = urllib.parse.urlsplit(line)\n"
-                                      "    print(u.hostname, u.port or {'http': 80, 'https': 443}[u.scheme])\n",
-                                      szInput, szOut));
-    std::istringstream xLines(szOut);
-    for (char const* szUrl : aszUrls)
+    std::vector<std::string> const axUrls(std::begin(aszUrls), std::end(aszUrls));
+    std::vector<std::string> axAnswers;
+    ASSERT_TRUE(Tolva_TestPython::RunPerLine("import sys, urllib.parse\n"
+                                             "for line in sys.stdin.read().splitlines():\n"
+                                             "    u = urllib.parse.urlsplit(line)\n"
+                                             "    print(u.hostname, u.port or {'http': 80, 'https': 443}[u.scheme])\n",
+                                             axUrls, axAnswers));
+    for (size_t u = 0; u < axUrls.size(); ++u)
     {
+        char const* const szUrl = aszUrls[u];
         SCOPED_TRACE(szUrl);
         std::string szHost;
         unsigned int uPort = 0;
-        ASSERT_TRUE(xLines >> szHost >> uPort);
+        std::istringstream xAnswer(axAnswers[u]);
+        ASSERT_TRUE(xAnswer >> szHost >> uPort);
         Tolva_Http_Url const xUrl(szUrl);
         std::string szOurs = xUrl.GetHost();
         if (szOurs.size() > 2 && szOurs.front() == '[' && szOurs.back() == ']')

@@ -6,10 +6,10 @@
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 
 #include "Tests/Support/Tolva_TestPython.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestHex.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -454,13 +454,8 @@ TEST(Tolva_JSON_Writer, PythonsJSONReaderTakesTheTextBackUnchanged)
     for (std::string const& szText : axStrings)
     {
         ASSERT_TRUE(xWriter.EncodeItem(szText.c_str()));
-        for (unsigned char c : szText)
-        {
-            char acHex[3];
-            std::snprintf(acHex, sizeof acHex, "%02x", c);
-            szExpected += acHex;
-        }
-        szExpected += "\n";
+        szExpected += Tolva_TestHex(reinterpret_cast<unsigned char const*>(szText.data()),
+                                    static_cast<unsigned int>(szText.size())) + "\n";
     }
     ASSERT_TRUE(xBuffer.Write("]"));
     std::string szOut;
