@@ -78,13 +78,17 @@ inline bool Run(std::string const& szScript, std::string const& szInput, std::st
     return bOk;
 }
 
-// Runs a script that reads one input a line and prints one answer line for
-// each (the inputs hold no line breaks); false unless every input got its
-// answer.
-inline bool RunPerLine(std::string const& szScript, std::vector<std::string> const& axInputs,
-                       std::vector<std::string>& raxAnswers)
+// Answers a Python expression of each input (named "line"; the inputs hold
+// no line breaks), one printed line per input, after the imports given;
+// false unless every input got its answer.
+//
+//   RunForEachLine("import urllib.parse", "urllib.parse.urlsplit(line).hostname", axUrls, axHosts);
+inline bool RunForEachLine(std::string const& szImports, std::string const& szAnswer,
+                           std::vector<std::string> const& axInputs, std::vector<std::string>& raxAnswers)
 {
     raxAnswers.clear();
+    std::string const szScript = "import sys\n" + szImports + "\nfor line in sys.stdin.read().splitlines():\n    print(" +
+                                 szAnswer + ")\n";
     std::string szInput, szOutput;
     for (std::string const& szLine : axInputs)
         szInput += szLine + "\n";

@@ -742,11 +742,8 @@ TEST(Tolva_StringUtil, UTF8ToUTF16AgreesWithPythonsCodec)
     for (char const* szBytes : aszInputs)
         axHex.push_back(Tolva_TestHex(reinterpret_cast<unsigned char const*>(szBytes),
                                       static_cast<unsigned int>(std::strlen(szBytes))));
-    ASSERT_TRUE(Tolva_TestPython::RunPerLine("import sys\n"
-                                             "for line in sys.stdin.read().splitlines():\n"
-                                             "    text = bytes.fromhex(line).decode('utf-8', 'replace')\n"
-                                             "    print(' '.join(str(ord(c)) for c in text))\n",
-                                             axHex, axAnswers));
+    ASSERT_TRUE(Tolva_TestPython::RunForEachLine(
+        "", "' '.join(str(ord(c)) for c in bytes.fromhex(line).decode('utf-8', 'replace'))", axHex, axAnswers));
     for (size_t uInput = 0; uInput < axHex.size(); ++uInput)
     {
         char const* const szBytes = aszInputs[uInput];

@@ -77,11 +77,10 @@ TEST(Tolva_Http_Url, HostAndPortAgreeWithPythonsSplitter)
     };
     std::vector<std::string> const axUrls(std::begin(aszUrls), std::end(aszUrls));
     std::vector<std::string> axAnswers;
-    ASSERT_TRUE(Tolva_TestPython::RunPerLine("import sys, urllib.parse\n"
-                                             "for line in sys.stdin.read().splitlines():\n"
-                                             "    u = urllib.parse.urlsplit(line)\n"
-                                             "    print(u.hostname, u.port or {'http': 80, 'https': 443}[u.scheme])\n",
-                                             axUrls, axAnswers));
+    ASSERT_TRUE(Tolva_TestPython::RunForEachLine("import urllib.parse",
+                                                 "(lambda u: f\"{u.hostname} {u.port or {'http': 80, 'https': 443}[u.scheme]}\")"
+                                                 "(urllib.parse.urlsplit(line))",
+                                                 axUrls, axAnswers));
     for (size_t u = 0; u < axUrls.size(); ++u)
     {
         char const* const szUrl = aszUrls[u];
