@@ -40,9 +40,11 @@ public:
     // data: the 12-byte header followed by the stream, read in place.
     bool Begin(void const* data);
     // Returns size, or fewer when the stream ends, a read fails or the data is
-    // damaged. Never delivers past the header's uncompressed size; the bytes
-    // that reach it are delivered only once the stream's end and checksum
-    // are checked. A stream that ends elsewhere fails (HasFailed).
+    // damaged. Never delivers past the header's uncompressed size; the step
+    // that reaches it (up to the output buffer's size) is delivered only once
+    // the stream's end and checksum are checked there, and no bytes of a
+    // step that ends in damage are delivered. A stream that does not end at
+    // that size fails (HasFailed); one ending early delivers what it holds.
     unsigned int Decompress(void* dst, unsigned int size);
     void End();
 
