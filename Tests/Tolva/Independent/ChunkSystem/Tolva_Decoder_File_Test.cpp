@@ -627,16 +627,19 @@ TEST_F(Tolva_Decoder_File_Test, ZstdBlocksReferringBackOverTheRingsEndAndWideWin
     }
     size_t const first = 77777;
     // A 2 MiB window fits the ring; a 16 MiB one does not, and that frame is
-    // decoded with a history of its own.
-    for (int const windowLog : { 21, 24 })
-    {
-        Bytes const file = ZstdFrames(plain, { { first, 17 }, { plain.size() - first, windowLog } });
-        int const handle = OpenArchive("far.tlx", file);
-        Bytes const body = ReadBody(handle, 100000);
-        ASSERT_EQ(body.size(), (plain.size() - 8) / 100000 * 100000);
-        EXPECT_TRUE(std::equal(body.begin(), body.end(), plain.begin() + 8));
-        Tolva_FileAccess::Close(handle);
-    }
+    // decoded with a history of its own. With checksums each frame's latest
+    // output is held back a block (or a step) behind the decoding.
+    for (bool const checksum : { false, true })
+        for (int const windowLog : { 21, 24 })
+        {
+            SCOPED_TRACE(testing::Message() << "window 2^" << windowLog << (checksum ? ", checksums" : ""));
+            Bytes const file = ZstdFrames(plain, { { first, 17 }, { plain.size() - first, windowLog } }, checksum);
+            int const handle = OpenArchive("far.tlx", file);
+            Bytes const body = ReadBody(handle, 100000);
+            ASSERT_EQ(body.size(), (plain.size() - 8) / 100000 * 100000);
+            EXPECT_TRUE(std::equal(body.begin(), body.end(), plain.begin() + 8));
+            Tolva_FileAccess::Close(handle);
+        }
 }
 
 TEST_F(Tolva_Decoder_File_Test, ZstdDataEndingCleanlyBeforeItsStatedSizeFails)
