@@ -152,6 +152,40 @@ protected:
         Tolva_FileAccess::Close(handle);
     }
 
+    // Reads a "TolvaZsb" file straight through its decoder, asking for `ask`
+    // bytes: all the plain bytes arrive, and then the decoder has failed.
+    void ExpectZstdDeliversAllThenFails(char const* name, Bytes const& file, Bytes const& plain, unsigned int ask)
+    {
+        m_xRoots.WriteBundleFile(name, file);
+        int const handle = Tolva_FileAccess::OpenRaw(name);
+        char magic[8];
+        ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+        Tolva_ZSTD_Decoder decoder;
+        ASSERT_TRUE(decoder.Begin(handle));
+        Bytes out(ask);
+        EXPECT_EQ(decoder.Decompress(out.data(), ask), plain.size());
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+        EXPECT_TRUE(decoder.HasFailed());
+        decoder.End();
+        Tolva_FileAccess::Close(handle);
+    }
+
+    // Reads into body (the size of everything after the inner magic) in
+    // pieces of `piece` bytes until a read fails; answers the bytes of the
+    // reads that succeeded (a failed read may have delivered some after them).
+    static size_t ReadBodyInto(int handle, Bytes& body, unsigned int piece)
+    {
+        size_t at = 0;
+        while (at < body.size())
+        {
+            unsigned int const want = unsigned(std::min<size_t>(piece, body.size() - at));
+            if (!Tolva_FileAccess::ReadData(handle, body.data() + at, int(want)))
+                break;
+            at += want;
+        }
+        return at;
+    }
+
     // Everything after the inner magic, read in pieces of `piece` bytes until a read fails.
     static Bytes ReadBody(int handle, unsigned int piece)
     {
@@ -652,18 +686,7 @@ TEST_F(Tolva_Decoder_File_Test, ZstdDataEndingCleanlyBeforeItsStatedSizeFails)
     ASSERT_EQ(stated, plain.size());
     stated += 1000;
     std::memcpy(&file[12], &stated, 4);
-    m_xRoots.WriteBundleFile("short.tlx", file);
-    int const handle = Tolva_FileAccess::OpenRaw("short.tlx");
-    char magic[8];
-    ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
-    Tolva_ZSTD_Decoder decoder;
-    ASSERT_TRUE(decoder.Begin(handle));
-    Bytes out(stated);
-    EXPECT_EQ(decoder.Decompress(out.data(), stated), plain.size());
-    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
-    EXPECT_TRUE(decoder.HasFailed());
-    decoder.End();
-    Tolva_FileAccess::Close(handle);
+    ExpectZstdDeliversAllThenFails("short.tlx", file, plain, stated);
 }
 
 TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
@@ -698,16 +721,7 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
                 file[16 + blocks[damaged].compressedOffset + 8 + i] ^= 0xA7;
             int const handle = OpenArchive("garbage.tlx", file);
             Bytes body(plain.size() - 8);
-            unsigned int const step = piece ? piece : unsigned(body.size());
-            size_t at = 0;
-            while (at < body.size())
-            {
-                unsigned int const want = unsigned(std::min<size_t>(step, body.size() - at));
-                if (!Tolva_FileAccess::ReadData(handle, body.data() + at, int(want)))
-                    break;
-                at += want;
-            }
-            EXPECT_LT(at, body.size());
+            EXPECT_LT(ReadBodyInto(handle, body, piece ? piece : unsigned(body.size())), body.size());
             EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[damaged].blockOffset);
             EXPECT_TRUE(std::equal(body.begin(), body.begin() + blocks[damaged].blockOffset - 8, plain.begin() + 8));
             Tolva_FileAccess::Close(handle);
@@ -787,17 +801,7 @@ TEST_F(Tolva_Decoder_File_Test, ZstdSkippableFramesOfAnySizeAnywhereAreSkipped)
         Bytes const skip = SkippableFrame(16);
         data.insert(data.end(), skip.begin(), skip.end() - 1);
         Bytes const file = ZsbFile(data, plain.size());
-        m_xRoots.WriteBundleFile("cutskip.tlx", file);
-        int const handle = Tolva_FileAccess::OpenRaw("cutskip.tlx");
-        char magic[8];
-        ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
-        Tolva_ZSTD_Decoder decoder;
-        ASSERT_TRUE(decoder.Begin(handle));
-        Bytes out(plain.size() + 1);
-        EXPECT_EQ(decoder.Decompress(out.data(), unsigned(out.size())), plain.size());
-        EXPECT_TRUE(decoder.HasFailed());
-        decoder.End();
-        Tolva_FileAccess::Close(handle);
+        ExpectZstdDeliversAllThenFails("cutskip.tlx", file, plain, unsigned(plain.size()) + 1);
         bool failed = false;
         ReadZsbFromMemory(file, failed);
         EXPECT_TRUE(failed);
@@ -883,14 +887,7 @@ TEST_F(Tolva_Decoder_File_Test, ZstdReadTakingInTheEndOfAFrameWithABadChecksumFa
                 SCOPED_TRACE(testing::Message() << "damage " << damage << ", pieces of " << piece);
                 int const handle = OpenArchive("checked.tlx", file);
                 Bytes body(plain.size() - 8);
-                size_t read = 0;
-                while (read < body.size())
-                {
-                    unsigned int const want = unsigned(std::min<size_t>(piece, body.size() - read));
-                    if (!Tolva_FileAccess::ReadData(handle, body.data() + read, int(want)))
-                        break;
-                    read += want;
-                }
+                size_t const read = ReadBodyInto(handle, body, piece);
                 unsigned int const delivered = Tolva_FileAccess::GetFilePosition(handle) - 8;
                 Tolva_FileAccess::Close(handle);
                 EXPECT_EQ(read == body.size(), damage == kNone);
