@@ -152,24 +152,6 @@ protected:
         Tolva_FileAccess::Close(handle);
     }
 
-    // Reads a "TolvaZsb" file straight through its decoder, asking for `ask`
-    // bytes: all the plain bytes arrive, and then the decoder has failed.
-    void ExpectZstdDeliversAllThenFails(char const* name, Bytes const& file, Bytes const& plain, unsigned int ask)
-    {
-        m_xRoots.WriteBundleFile(name, file);
-        int const handle = Tolva_FileAccess::OpenRaw(name);
-        char magic[8];
-        ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
-        Tolva_ZSTD_Decoder decoder;
-        ASSERT_TRUE(decoder.Begin(handle));
-        Bytes out(ask);
-        EXPECT_EQ(decoder.Decompress(out.data(), ask), plain.size());
-        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
-        EXPECT_TRUE(decoder.HasFailed());
-        decoder.End();
-        Tolva_FileAccess::Close(handle);
-    }
-
     // Reads into body (the size of everything after the inner magic) in
     // pieces of `piece` bytes until a read fails; answers the bytes of the
     // reads that succeeded (a failed read may have delivered some after them).
@@ -686,7 +668,18 @@ TEST_F(Tolva_Decoder_File_Test, ZstdDataEndingCleanlyBeforeItsStatedSizeFails)
     ASSERT_EQ(stated, plain.size());
     stated += 1000;
     std::memcpy(&file[12], &stated, 4);
-    ExpectZstdDeliversAllThenFails("short.tlx", file, plain, stated);
+    m_xRoots.WriteBundleFile("short.tlx", file);
+    int const handle = Tolva_FileAccess::OpenRaw("short.tlx");
+    char magic[8];
+    ASSERT_TRUE(Tolva_FileAccess::Platform_ReadData(handle, magic, 8));
+    Tolva_ZSTD_Decoder decoder;
+    ASSERT_TRUE(decoder.Begin(handle));
+    Bytes out(stated);
+    EXPECT_EQ(decoder.Decompress(out.data(), stated), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+    EXPECT_TRUE(decoder.HasFailed());
+    decoder.End();
+    Tolva_FileAccess::Close(handle);
 }
 
 TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
@@ -794,14 +787,18 @@ TEST_F(Tolva_Decoder_File_Test, ZstdSkippableFramesOfAnySizeAnywhereAreSkipped)
         EXPECT_FALSE(failed);
     }
     {
-        // A skippable frame that claims more bytes than the data holds.
-        Bytes data;
-        for (Bytes const& frame : frames)
-            data.insert(data.end(), frame.begin(), frame.end());
-        Bytes const skip = SkippableFrame(16);
-        data.insert(data.end(), skip.begin(), skip.end() - 1);
+        // A skippable frame after the first frame that claims one byte more
+        // than the data holds: the read stops where it begins.
+        Bytes data = frames[0];
+        size_t rest = 0;
+        for (size_t i = 1; i < frames.size(); ++i)
+            rest += frames[i].size();
+        Bytes const skip = SkippableFrame(unsigned(rest) + 1);
+        data.insert(data.end(), skip.begin(), skip.begin() + 8);
+        for (size_t i = 1; i < frames.size(); ++i)
+            data.insert(data.end(), frames[i].begin(), frames[i].end());
         Bytes const file = ZsbFile(data, plain.size());
-        ExpectZstdDeliversAllThenFails("cutskip.tlx", file, plain, unsigned(plain.size()) + 1);
+        ExpectWholeReadStopsAt("cutskip.tlx", file, plain, unsigned(third));
         bool failed = false;
         ReadZsbFromMemory(file, failed);
         EXPECT_TRUE(failed);
