@@ -16,7 +16,9 @@
 // (read, decompress and inflate threads), the baselines 1. Pin the program
 // (taskset) to give them a known number of cores. "Zsb_Reference" decodes
 // the zstd data from memory and nothing else: the floor of any reader with
-// one decompress thread.
+// one decompress thread. The "_Checksummed" pair reads the same data as one
+// frame with a checksum (whose last block the reader publishes only once
+// the checksum holds).
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Archive_Compressor.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Huffman.h"
@@ -181,6 +183,7 @@ struct ArchiveFiles
         std::memcpy(plain.data(), "Tolva   ", 8);
         bodySize = kArchiveSize - 8;
         Write("bench_zsb.tlx", TOLVA_COMPRESSION_ZSTD, plain);
+        WriteChecksummedZstd("bench_zsc.tlx", plain);
         Write("bench_zbb.tlx", TOLVA_COMPRESSION_ZLIB_BLOCK, plain);
         NS::Bundle::SetMainBundleResourcePath(folder.c_str());
         Tolva_FileAccess::Initialise();
@@ -189,6 +192,7 @@ struct ArchiveFiles
     {
         Tolva_FileAccess::Shutdown();
         std::remove((folder + "/bench_zsb.tlx").c_str());
+        std::remove((folder + "/bench_zsc.tlx").c_str());
         std::remove((folder + "/bench_zbb.tlx").c_str());
         ::rmdir(folder.c_str());
     }
@@ -204,6 +208,27 @@ struct ArchiveFiles
             std::fclose(f);
         }
         std::free(file);
+    }
+    // The same zstd archive with a frame checksum, as the zstd tool writes
+    // by default (the engine's compressor writes none).
+    void WriteChecksummedZstd(char const* name, Bytes const& plain) const
+    {
+        Bytes file(16 + ZSTD_compressBound(plain.size()));
+        ZSTD_CCtx* const context = ZSTD_createCCtx();
+        ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, Tolva_Archive_Compressor::kDefaultZstdLevel);
+        ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
+        size_t const frame = ZSTD_compress2(context, file.data() + 16, file.size() - 16, plain.data(), plain.size());
+        ZSTD_freeCCtx(context);
+        if (ZSTD_isError(frame))
+            return;
+        std::memcpy(file.data(), "TolvaZsb", 8);
+        unsigned int const sizes[2] = { unsigned(frame), unsigned(plain.size()) };
+        std::memcpy(file.data() + 8, sizes, 8);
+        if (FILE* f = std::fopen((folder + "/" + name).c_str(), "wb"))
+        {
+            std::fwrite(file.data(), 1, 16 + frame, f);
+            std::fclose(f);
+        }
     }
     std::string Path(char const* name) const { return folder + "/" + name; }
 };
@@ -264,11 +289,12 @@ void ReadThroughFileLayer(benchmark::State& state, char const* name, int threads
 }
 
 void BM_Zsb_FileLayer(benchmark::State& state) { ReadThroughFileLayer(state, "bench_zsb.tlx", kZsbThreads); }
+void BM_Zsb_FileLayer_Checksummed(benchmark::State& state) { ReadThroughFileLayer(state, "bench_zsc.tlx", kZsbThreads); }
 void BM_Zbb_FileLayer_Threaded(benchmark::State& state) { ReadThroughFileLayer(state, "bench_zbb.tlx", kZbbThreads); }
 
 // libzstd streaming on the calling thread: stdio reads of 1 MiB, one
 // decompression stream per file, output in 256 KiB pieces.
-void BM_Zsb_Baseline_LibzstdStreaming(benchmark::State& state)
+void LibzstdStreaming(benchmark::State& state, char const* name)
 {
     ArchiveFiles const& files = Files();
     bool const work = state.range(0) != 0;
@@ -277,7 +303,7 @@ void BM_Zsb_Baseline_LibzstdStreaming(benchmark::State& state)
     {
         // A stream per file, as the engine's decoder makes one per archive.
         ZSTD_DStream* stream = ZSTD_createDStream();
-        FILE* f = std::fopen(files.Path("bench_zsb.tlx").c_str(), "rb");
+        FILE* f = std::fopen(files.Path(name).c_str(), "rb");
         unsigned char header[16];
         if (!f || std::fread(header, 1, 16, f) != 16)
         {
@@ -315,6 +341,9 @@ void BM_Zsb_Baseline_LibzstdStreaming(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (long long)files.bodySize);
     state.counters["threads"] = 1;
 }
+
+void BM_Zsb_Baseline_LibzstdStreaming(benchmark::State& state) { LibzstdStreaming(state, "bench_zsb.tlx"); }
+void BM_Zsb_Baseline_LibzstdStreaming_Checksummed(benchmark::State& state) { LibzstdStreaming(state, "bench_zsc.tlx"); }
 
 // Reference, not a baseline: libzstd streaming of the archive's zstd data
 // already in memory, into 256 KiB pieces, nothing else. Decoding one zstd
@@ -418,6 +447,8 @@ void BM_Zbb_Baseline_SingleThreadInflate(benchmark::State& state)
 
 BENCHMARK(BM_Zsb_FileLayer)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Zsb_Baseline_LibzstdStreaming)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Zsb_FileLayer_Checksummed)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Zsb_Baseline_LibzstdStreaming_Checksummed)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Zsb_Reference_DecodeOnlyFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Zbb_FileLayer_Threaded)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Zbb_Baseline_SingleThreadInflate)->Arg(0)->Arg(1)->ArgName("work")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -53,7 +53,7 @@ bool Tolva_Zlib_Decoder::Begin(void const* data)
 bool Tolva_Zlib_Decoder::StartInflate()
 {
     m_uOutputRead = m_uOutputAvailable = 0;
-    m_uProduced = 0;
+    m_uInflated = 0;
     m_bStreamEnded = false;
     m_bFailed = false;
     if (!m_pInput || !m_pOutput || !m_pStream)
@@ -90,7 +90,7 @@ bool Tolva_Zlib_Decoder::FillInput()
 }
 
 // Inflates up to size bytes into dst; returns the bytes produced.
-unsigned int Tolva_Zlib_Decoder::Inflate(unsigned char* dst, unsigned int size)
+unsigned int Tolva_Zlib_Decoder::InflateStep(unsigned char* dst, unsigned int size)
 {
     m_pStream->next_out = dst;
     m_pStream->avail_out = size;
@@ -115,6 +115,37 @@ unsigned int Tolva_Zlib_Decoder::Inflate(unsigned char* dst, unsigned int size)
         }
     }
     return size - m_pStream->avail_out;
+}
+
+// Inflates up to size bytes, never past the stated size, and returns those
+// that may be handed out. The checksum that covers them is at the stream's
+// end, so the stream is read to its end as soon as the stated size is
+// reached (a reader that stops there would otherwise never see it), and the
+// bytes of a step that ends in damage (a bad checksum, data that does not
+// decode, a cut) are not handed out.
+unsigned int Tolva_Zlib_Decoder::Inflate(unsigned char* dst, unsigned int size)
+{
+    unsigned int const uStated = m_xHeader.m_uUncompressedSize;
+    unsigned int const uLeft = uStated - m_uInflated;
+    unsigned int const uProduced = InflateStep(dst, size < uLeft ? size : uLeft);
+    m_uInflated += uProduced;
+    if (m_uInflated == uStated && !m_bStreamEnded && !m_bFailed)
+    {
+        unsigned char ucMore = 0;
+        if (InflateStep(&ucMore, 1) != 0)
+        {
+            Tolva_CommandConsole::Printf("Zlib: stream holds more than the %u bytes its header states", uStated);
+            m_bFailed = true;
+        }
+    }
+    else if (m_bStreamEnded && m_uInflated < uStated && !m_bFailed)
+    {
+        // Whole and checked, only shorter than stated: the bytes are good.
+        Tolva_CommandConsole::Printf("Zlib: stream ends after %u of the %u bytes its header states", m_uInflated, uStated);
+        m_bFailed = true;
+        return uProduced;
+    }
+    return m_bFailed ? 0 : uProduced;
 }
 
 unsigned int Tolva_Zlib_Decoder::Decompress(void* dst, unsigned int size)
@@ -151,7 +182,6 @@ unsigned int Tolva_Zlib_Decoder::Decompress(void* dst, unsigned int size)
         m_uOutputRead += uTake;
         uDelivered += uTake;
     }
-    m_uProduced += uDelivered;
     return uDelivered;
 }
 

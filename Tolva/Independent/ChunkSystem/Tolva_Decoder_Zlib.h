@@ -39,7 +39,12 @@ public:
     bool Begin(int handle);
     // data: the 12-byte header followed by the stream, read in place.
     bool Begin(void const* data);
-    // Returns size, or fewer when the stream ends, a read fails or the data is damaged.
+    // Returns size, or fewer when the stream ends, a read fails or the data is
+    // damaged. Never delivers past the header's uncompressed size; the step
+    // that reaches it (up to the output buffer's size) is delivered only once
+    // the stream's end and checksum are checked there, and no bytes of a
+    // step that ends in damage are delivered. A stream that does not end at
+    // that size fails (HasFailed); one ending early delivers what it holds.
     unsigned int Decompress(void* dst, unsigned int size);
     void End();
 
@@ -49,6 +54,7 @@ public:
 private:
     bool StartInflate();
     bool FillInput();
+    unsigned int InflateStep(unsigned char* dst, unsigned int size);
     unsigned int Inflate(unsigned char* dst, unsigned int size);
 
     unsigned char const* m_pMemory = nullptr;   // memory mode: the stream
@@ -59,7 +65,7 @@ private:
     unsigned int m_uCompressedLeft = 0;         // file bytes not yet read
     unsigned int m_uOutputRead = 0;
     unsigned int m_uOutputAvailable = 0;
-    unsigned int m_uProduced = 0;
+    unsigned int m_uInflated = 0;               // stream bytes inflated so far
     z_stream_s* m_pStream = nullptr;
     bool m_bInitialised = false;
     bool m_bStreamEnded = false;

@@ -5,10 +5,23 @@
 
 #define ZSTD_STATIC_LINKING_ONLY   // the block-by-block decoder and frame headers
 #include <zstd.h>
+#include <zstd_errors.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+namespace Tolva_ZSTD_Decoder_Threaded_Local
+{
+namespace
+{
+// The failure reason for a zstd error code.
+char const* ReasonFor(size_t uError)
+{
+    return ZSTD_getErrorCode(uError) == ZSTD_error_checksum_wrong ? "frame checksum does not match its data" : "damaged data";
+}
+} // namespace
+} // namespace Tolva_ZSTD_Decoder_Threaded_Local
 
 Tolva_ZSTD_Decoder_Threaded::Tolva_ZSTD_Decoder_Threaded() = default;
 
@@ -254,16 +267,17 @@ void Tolva_ZSTD_Decoder_Threaded::ReleaseInputBefore(unsigned long long position
     m_xSlotWake.Notify();
 }
 
-bool Tolva_ZSTD_Decoder_Threaded::WaitForOutputRoom(unsigned long long produced)
+bool Tolva_ZSTD_Decoder_Threaded::WaitForOutputRoom(unsigned long long produced, unsigned int held)
 {
     // Room for a whole block: the output runs up to a ring ahead of the
     // loader, so neither side waits on the other's every block.
     // Output copied into a handed-over read counts as consumed; a read
-    // handed over while the ring is full is filled from it here.
+    // handed over while the ring is full is filled from it here (from the
+    // published output only, never the held).
     m_xRoomWake.WaitUntil([&] {
         FillHandOver(produced);
         unsigned long long const uConsumed = m_uOutputConsumed.load(std::memory_order_seq_cst);
-        return produced - (uConsumed > m_uDrained ? uConsumed : m_uDrained) <= kOutputRingSize - kBlockMax ||
+        return produced + held - (uConsumed > m_uDrained ? uConsumed : m_uDrained) <= kOutputRingSize - kBlockMax ||
                m_bStop.load(std::memory_order_seq_cst);
     });
     return !m_bStop.load(std::memory_order_acquire);
@@ -281,6 +295,18 @@ void Tolva_ZSTD_Decoder_Threaded::Publish(unsigned long long& produced, unsigned
     // A loader that sleeps is woken once for what it waits for, not per block.
     if (produced >= m_uOutputWanted.load(std::memory_order_seq_cst))
         m_xOutputWake.Notify();
+}
+
+void Tolva_ZSTD_Decoder_Threaded::PublishWrapped(unsigned long long& produced, unsigned int bytes)
+{
+    unsigned int const uToEnd = kOutputRingSize - static_cast<unsigned int>(produced % kOutputRingSize);
+    if (bytes > uToEnd)
+    {
+        Publish(produced, uToEnd);
+        bytes -= uToEnd;
+    }
+    if (bytes)
+        Publish(produced, bytes);
 }
 
 void Tolva_ZSTD_Decoder_Threaded::FillHandOver(unsigned long long produced)
@@ -341,18 +367,27 @@ unsigned int Tolva_ZSTD_Decoder_Threaded::HandOver(unsigned char* dst, unsigned 
     return uFilled;
 }
 
-bool Tolva_ZSTD_Decoder_Threaded::DecodeFrameIntoRing(unsigned long long& position, unsigned long long& produced)
+bool Tolva_ZSTD_Decoder_Threaded::DecodeFrameIntoRing(unsigned long long& position, unsigned long long& produced, bool checksummed)
 {
     if (ZSTD_isError(ZSTD_decompressBegin(m_pStream)))
     {
         Fail("cannot start a frame");
         return false;
     }
+    // A checksummed frame's latest block stays unpublished until the next
+    // one decodes, so its last block is published only with the checksum
+    // right (the next block is written behind it; the held one's spill, if
+    // any, is copied to the ring's start when it is published).
+    unsigned int uHeld = 0;
     for (;;)
     {
         size_t const uNeed = ZSTD_nextSrcSizeToDecompress(m_pStream);
         if (uNeed == 0)
+        {
+            if (uHeld)
+                Publish(produced, uHeld);
             return true;   // the frame is whole
+        }
         if (uNeed > kStagingSize)
         {
             Fail("damaged data");
@@ -363,56 +398,85 @@ bool Tolva_ZSTD_Decoder_Threaded::DecodeFrameIntoRing(unsigned long long& positi
             return false;   // the data ends inside the frame
         ZSTD_nextInputType_e const eStage = ZSTD_nextInputType(m_pStream);
         bool const bBlock = eStage == ZSTDnit_block || eStage == ZSTDnit_lastBlock;
-        if (bBlock && !WaitForOutputRoom(produced))
+        if (bBlock && !WaitForOutputRoom(produced, uHeld))
             return false;
-        unsigned int const uAt = static_cast<unsigned int>(produced % kOutputRingSize);
+        unsigned int const uAt = static_cast<unsigned int>((produced + uHeld) % kOutputRingSize);
         size_t const uOut = ZSTD_decompressContinue(m_pStream, m_pOutputRing + uAt, bBlock ? kBlockMax : 0, pInput, uNeed);
         if (ZSTD_isError(uOut))
         {
-            Fail("damaged data");
+            Fail(Tolva_ZSTD_Decoder_Threaded_Local::ReasonFor(uOut));
             return false;
         }
         position += uNeed;
         ReleaseInputBefore(position);
-        if (uOut)
+        if (uOut == 0)
+            continue;
+        if (!checksummed)
             Publish(produced, static_cast<unsigned int>(uOut));
+        else
+        {
+            if (uHeld)
+                Publish(produced, uHeld);
+            uHeld = static_cast<unsigned int>(uOut);
+        }
     }
 }
 
-bool Tolva_ZSTD_Decoder_Threaded::StreamFrameIntoRing(unsigned long long& position, unsigned long long& produced)
+bool Tolva_ZSTD_Decoder_Threaded::StreamFrameIntoRing(unsigned long long& position, unsigned long long& produced, bool checksummed)
 {
     if (ZSTD_isError(ZSTD_initDStream(m_pStream)))
     {
         Fail("cannot start a frame");
         return false;
     }
+    // A checksummed frame's output is published a step late, and none of it
+    // from the step in which its last block begins until the checksum holds:
+    // so its last block waits, even one taken in or flushed over several
+    // steps, or an empty one behind the last bytes.
+    unsigned int uHeld = 0;
     for (;;)
     {
         unsigned int uAvailable = 0;
         unsigned char const* const pInput = InputInChunk(position, kChunkSize, uAvailable);
-        if (!WaitForOutputRoom(produced))
+        if (!WaitForOutputRoom(produced, uHeld))
             return false;
         // A step never crosses the ring's end (the next one goes on at its start).
-        unsigned int const uAt = static_cast<unsigned int>(produced % kOutputRingSize);
+        unsigned int const uAt = static_cast<unsigned int>((produced + uHeld) % kOutputRingSize);
         unsigned int const uRoom = kOutputRingSize - uAt < kBlockMax ? kOutputRingSize - uAt : kBlockMax;
-        unsigned int uInput = 0;
-        unsigned int uOutput = 0;
         ZSTD_inBuffer xIn = { pInput, pInput ? uAvailable : 0, 0 };
         ZSTD_outBuffer xOut = { m_pOutputRing + uAt, uRoom, 0 };
         size_t const uResult = ZSTD_decompressStream(m_pStream, &xOut, &xIn);
         if (ZSTD_isError(uResult))
         {
-            Fail("damaged data");
+            Fail(Tolva_ZSTD_Decoder_Threaded_Local::ReasonFor(uResult));
             return false;
         }
-        uInput = static_cast<unsigned int>(xIn.pos);
-        uOutput = static_cast<unsigned int>(xOut.pos);
+        unsigned int const uInput = static_cast<unsigned int>(xIn.pos);
+        unsigned int const uOutput = static_cast<unsigned int>(xOut.pos);
         position += uInput;
         ReleaseInputBefore(position);
-        if (uOutput)
-            Publish(produced, uOutput);
         if (uResult == 0)
+        {
+            PublishWrapped(produced, uHeld + uOutput);
             return true;   // the frame is whole and flushed
+        }
+        if (uOutput)
+        {
+            // The last block may come over several steps (a stored block is
+            // taken in as its input arrives), each leaving zstd in it.
+            ZSTD_nextInputType_e const eNext = ZSTD_nextInputType(m_pStream);
+            if (!checksummed || (eNext != ZSTDnit_lastBlock && eNext != ZSTDnit_checksum))
+            {
+                PublishWrapped(produced, uHeld);
+                uHeld = 0;
+            }
+            uHeld += uOutput;
+            if (!checksummed)
+            {
+                PublishWrapped(produced, uHeld);
+                uHeld = 0;
+            }
+        }
         if (uInput == 0 && uOutput == 0)
             return false;   // the data ends inside the frame
     }
@@ -441,17 +505,23 @@ void Tolva_ZSTD_Decoder_Threaded::DecompressThread()
             break;   // the data ends inside a frame header
         if (xFrame.frameType == ZSTD_skippableFrame)
         {
-            // Skipped without reading it anywhere.
-            if (xFrame.frameContentSize > m_uCompressedSize - uPosition - xFrame.headerSize)
+            // Skipped without reading it anywhere: its 8-byte header (which
+            // zstd reports as no header size) and the size the header names.
+            unsigned long long const uSkip = ZSTD_SKIPPABLEHEADERSIZE + xFrame.frameContentSize;
+            if (uSkip > m_uCompressedSize - uPosition)
+            {
+                Fail("data ends inside a skippable frame");
                 break;
-            uPosition += xFrame.headerSize + xFrame.frameContentSize;
+            }
+            uPosition += uSkip;
             ReleaseInputBefore(uPosition);
             continue;
         }
+        bool const bChecksummed = xFrame.checksumFlag != 0;
         size_t const uRingNeeded = ZSTD_decodingBufferSize_min(xFrame.windowSize, xFrame.frameContentSize);
         bool const bWhole = !ZSTD_isError(uRingNeeded) && uRingNeeded <= kOutputRingSize
-                                ? DecodeFrameIntoRing(uPosition, uProduced)
-                                : StreamFrameIntoRing(uPosition, uProduced);
+                                ? DecodeFrameIntoRing(uPosition, uProduced, bChecksummed)
+                                : StreamFrameIntoRing(uPosition, uProduced, bChecksummed);
         if (!bWhole)
             break;
     }

@@ -92,10 +92,14 @@ private:
     unsigned char const* InputInChunk(unsigned long long position, unsigned int n, unsigned int& available);
     // Gives back the input chunks wholly before the compressed position.
     void ReleaseInputBefore(unsigned long long position);
-    // Waits for room for one block in the output ring; false when stopping.
-    bool WaitForOutputRoom(unsigned long long produced);
+    // Waits for room for one block in the output ring behind the output
+    // produced (published) and held (written, not yet published); false
+    // when stopping.
+    bool WaitForOutputRoom(unsigned long long produced, unsigned int held);
     // Counts bytes just written at the ring position of produced and wakes the loader.
     void Publish(unsigned long long& produced, unsigned int bytes);
+    // The same for bytes written in the ring itself, wrapping at its end.
+    void PublishWrapped(unsigned long long& produced, unsigned int bytes);
     // Decompress thread: copies output up to produced into a read the loader
     // handed over, and wakes the loader once the read is whole.
     void FillHandOver(unsigned long long produced);
@@ -105,9 +109,11 @@ private:
     // was decoded meanwhile).
     unsigned int HandOver(unsigned char* dst, unsigned int size, unsigned long long from);
     // One frame from the compressed position, block by block into the ring
-    // or streamed; advances the position. False when decoding ends here.
-    bool DecodeFrameIntoRing(unsigned long long& position, unsigned long long& produced);
-    bool StreamFrameIntoRing(unsigned long long& position, unsigned long long& produced);
+    // or streamed; advances the position. False when decoding ends here. A
+    // checksummed frame's last output is published only once the checksum
+    // holds, so a read that takes in the end of a damaged frame ends short.
+    bool DecodeFrameIntoRing(unsigned long long& position, unsigned long long& produced, bool checksummed);
+    bool StreamFrameIntoRing(unsigned long long& position, unsigned long long& produced, bool checksummed);
     bool StartThreads();
     void LetThreadsGo();
     // The loader's consumed total made visible to the decompress thread.

@@ -12,6 +12,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -149,6 +150,22 @@ protected:
         EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), stop);
         EXPECT_TRUE(std::equal(body.begin(), body.begin() + stop - 8, plain.begin() + 8));
         Tolva_FileAccess::Close(handle);
+    }
+
+    // Reads into body (the size of everything after the inner magic) in
+    // pieces of `piece` bytes until a read fails; answers the bytes of the
+    // reads that succeeded (a failed read may have delivered some after them).
+    static size_t ReadBodyInto(int handle, Bytes& body, unsigned int piece)
+    {
+        size_t at = 0;
+        while (at < body.size())
+        {
+            unsigned int const want = unsigned(std::min<size_t>(piece, body.size() - at));
+            if (!Tolva_FileAccess::ReadData(handle, body.data() + at, int(want)))
+                break;
+            at += want;
+        }
+        return at;
     }
 
     // Everything after the inner magic, read in pieces of `piece` bytes until a read fails.
@@ -560,28 +577,55 @@ TEST_F(Tolva_Decoder_File_Test, ZstdDecoderServesArchiveAfterArchive)
     }
 }
 
-// A "TolvaZsb" file of several zstd frames, each of the given plain bytes
-// compressed with the given window (log 2).
-Bytes ZstdFrames(Bytes const& plain, std::vector<std::pair<size_t, int>> const& frames)
+// One zstd frame of the plain bytes, compressed with the given window (log 2),
+// with or without a checksum.
+Bytes ZstdFrame(unsigned char const* plain, size_t size, int windowLog, bool checksum)
+{
+    Bytes frame(ZSTD_compressBound(size));
+    ZSTD_CCtx* const context = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 3);
+    ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, windowLog);
+    ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, checksum ? 1 : 0);
+    size_t const got = ZSTD_compress2(context, frame.data(), frame.size(), plain, size);
+    ZSTD_freeCCtx(context);
+    EXPECT_FALSE(ZSTD_isError(got));
+    frame.resize(ZSTD_isError(got) ? 0 : got);
+    return frame;
+}
+
+// A skippable frame holding size bytes.
+Bytes SkippableFrame(unsigned int size)
+{
+    Bytes frame(8 + size, 0xA5);
+    unsigned int const words[2] = { 0x184D2A5E, size };
+    std::memcpy(frame.data(), words, 8);
+    return frame;
+}
+
+// A "TolvaZsb" file around the zstd data, stating the plain size.
+Bytes ZsbFile(Bytes const& data, size_t plainSize)
 {
     Bytes file(16);
     std::memcpy(file.data(), "TolvaZsb", 8);
+    unsigned int const sizes[2] = { unsigned(data.size()), unsigned(plainSize) };
+    std::memcpy(&file[8], sizes, 8);
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+// A "TolvaZsb" file of several zstd frames, each of the given plain bytes
+// compressed with the given window (log 2).
+Bytes ZstdFrames(Bytes const& plain, std::vector<std::pair<size_t, int>> const& frames, bool checksum = false)
+{
+    Bytes data;
     size_t at = 0;
     for (auto const& [size, windowLog] : frames)
     {
-        Bytes frame(ZSTD_compressBound(size));
-        ZSTD_CCtx* const context = ZSTD_createCCtx();
-        ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 3);
-        ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, windowLog);
-        size_t const got = ZSTD_compress2(context, frame.data(), frame.size(), plain.data() + at, size);
-        ZSTD_freeCCtx(context);
-        EXPECT_FALSE(ZSTD_isError(got));
-        file.insert(file.end(), frame.begin(), frame.begin() + static_cast<long>(got));
+        Bytes const frame = ZstdFrame(plain.data() + at, size, windowLog, checksum);
+        data.insert(data.end(), frame.begin(), frame.end());
         at += size;
     }
-    unsigned int const sizes[2] = { unsigned(file.size() - 16), unsigned(plain.size()) };
-    std::memcpy(&file[8], sizes, 8);
-    return file;
+    return ZsbFile(data, plain.size());
 }
 
 TEST_F(Tolva_Decoder_File_Test, ZstdBlocksReferringBackOverTheRingsEndAndWideWindowsReadBackExactly)
@@ -599,16 +643,19 @@ TEST_F(Tolva_Decoder_File_Test, ZstdBlocksReferringBackOverTheRingsEndAndWideWin
     }
     size_t const first = 77777;
     // A 2 MiB window fits the ring; a 16 MiB one does not, and that frame is
-    // decoded with a history of its own.
-    for (int const windowLog : { 21, 24 })
-    {
-        Bytes const file = ZstdFrames(plain, { { first, 17 }, { plain.size() - first, windowLog } });
-        int const handle = OpenArchive("far.tlx", file);
-        Bytes const body = ReadBody(handle, 100000);
-        ASSERT_EQ(body.size(), (plain.size() - 8) / 100000 * 100000);
-        EXPECT_TRUE(std::equal(body.begin(), body.end(), plain.begin() + 8));
-        Tolva_FileAccess::Close(handle);
-    }
+    // decoded with a history of its own. With checksums each frame's latest
+    // output is held back a block (or a step) behind the decoding.
+    for (bool const checksum : { false, true })
+        for (int const windowLog : { 21, 24 })
+        {
+            SCOPED_TRACE(testing::Message() << "window 2^" << windowLog << (checksum ? ", checksums" : ""));
+            Bytes const file = ZstdFrames(plain, { { first, 17 }, { plain.size() - first, windowLog } }, checksum);
+            int const handle = OpenArchive("far.tlx", file);
+            Bytes const body = ReadBody(handle, 100000);
+            ASSERT_EQ(body.size(), (plain.size() - 8) / 100000 * 100000);
+            EXPECT_TRUE(std::equal(body.begin(), body.end(), plain.begin() + 8));
+            Tolva_FileAccess::Close(handle);
+        }
 }
 
 TEST_F(Tolva_Decoder_File_Test, ZstdDataEndingCleanlyBeforeItsStatedSizeFails)
@@ -667,16 +714,7 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
                 file[16 + blocks[damaged].compressedOffset + 8 + i] ^= 0xA7;
             int const handle = OpenArchive("garbage.tlx", file);
             Bytes body(plain.size() - 8);
-            unsigned int const step = piece ? piece : unsigned(body.size());
-            size_t at = 0;
-            while (at < body.size())
-            {
-                unsigned int const want = unsigned(std::min<size_t>(step, body.size() - at));
-                if (!Tolva_FileAccess::ReadData(handle, body.data() + at, int(want)))
-                    break;
-                at += want;
-            }
-            EXPECT_LT(at, body.size());
+            EXPECT_LT(ReadBodyInto(handle, body, piece ? piece : unsigned(body.size())), body.size());
             EXPECT_EQ(Tolva_FileAccess::GetFilePosition(handle), blocks[damaged].blockOffset);
             EXPECT_TRUE(std::equal(body.begin(), body.begin() + blocks[damaged].blockOffset - 8, plain.begin() + 8));
             Tolva_FileAccess::Close(handle);
@@ -694,6 +732,174 @@ TEST_F(Tolva_Decoder_File_Test, DamagedThreadedArchivesEndShort)
             EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())));
         }
         Tolva_FileAccess::Close(handle);
+    }
+}
+
+// Reads the zstd data of a "TolvaZsb" file from memory, as the texture
+// loader does: the bytes delivered before the decoder stopped.
+Bytes ReadZsbFromMemory(Bytes const& file, bool& failed)
+{
+    Tolva_ZSTD_Decoder decoder;
+    Bytes out;
+    failed = !decoder.Begin(file.data() + 8, unsigned(file.size()) - 16, false, false);
+    unsigned char piece[4096];
+    while (!failed)
+    {
+        unsigned int const got = decoder.Decompress(piece, sizeof piece);
+        out.insert(out.end(), piece, piece + got);
+        if (got < sizeof piece)
+            break;
+    }
+    failed = failed || decoder.HasFailed();
+    decoder.End();
+    return out;
+}
+
+TEST_F(Tolva_Decoder_File_Test, ZstdSkippableFramesOfAnySizeAnywhereAreSkipped)
+{
+    // Skippable frames before the first frame, between every two and after
+    // the last: empty, of a few bytes (a size word before each frame, as a
+    // parallel compressor writes them), and larger than a read chunk, so the
+    // reader steps over chunks it has not read yet. The threaded reader
+    // reads every such file as the plain bytes, as does the memory decoder.
+    Bytes const plain = PlainArchive(2500, 14);
+    size_t const third = plain.size() / 3;
+    std::vector<Bytes> frames;
+    for (size_t at = 0; at < plain.size(); at += third)
+        frames.push_back(ZstdFrame(plain.data() + at, std::min(third, plain.size() - at), 17, false));
+    ASSERT_GE(frames.size(), 3u);
+    for (unsigned int const skippable : { 0u, 1u, 4u, 5000u, 0x180000u })
+    {
+        SCOPED_TRACE(testing::Message() << "skippable frames of " << skippable << " bytes");
+        Bytes data = SkippableFrame(skippable);
+        for (Bytes const& frame : frames)
+        {
+            data.insert(data.end(), frame.begin(), frame.end());
+            Bytes const skip = SkippableFrame(skippable);
+            data.insert(data.end(), skip.begin(), skip.end());
+        }
+        Bytes const file = ZsbFile(data, plain.size());
+        m_xRoots.WriteBundleFile("skippable.tlx", file);
+        for (unsigned int const piece : { unsigned(plain.size()), 4096u, 0x10000u })
+            ReadBackInPieces<Tolva_ZSTD_Decoder>("skippable.tlx", plain, piece);
+        bool failed = true;
+        EXPECT_TRUE(ReadZsbFromMemory(file, failed) == plain);
+        EXPECT_FALSE(failed);
+    }
+    {
+        // A skippable frame after the first frame that claims one byte more
+        // than the data holds: the read stops where it begins.
+        Bytes data = frames[0];
+        size_t rest = 0;
+        for (size_t i = 1; i < frames.size(); ++i)
+            rest += frames[i].size();
+        Bytes const skip = SkippableFrame(unsigned(rest) + 1);
+        data.insert(data.end(), skip.begin(), skip.begin() + 8);
+        for (size_t i = 1; i < frames.size(); ++i)
+            data.insert(data.end(), frames[i].begin(), frames[i].end());
+        Bytes const file = ZsbFile(data, plain.size());
+        ExpectWholeReadStopsAt("cutskip.tlx", file, plain, unsigned(third));
+        bool failed = false;
+        ReadZsbFromMemory(file, failed);
+        EXPECT_TRUE(failed);
+    }
+}
+
+// The blocks of the zstd frame at `at` in the data: where each block's
+// content starts, its size in the data, its type and the checksum's place.
+struct ZstdBlock { size_t content, size; unsigned int type; };
+std::vector<ZstdBlock> ZstdBlocksOf(Bytes const& data, size_t at, size_t& checksumAt)
+{
+    std::vector<ZstdBlock> blocks;
+    // The frame header: magic, descriptor, window byte unless single-segment,
+    // dictionary id and content size of the widths the descriptor names.
+    unsigned int const descriptor = data[at + 4];
+    bool const single = descriptor >> 5 & 1;
+    unsigned int const dictionaryBytes[4] = { 0, 1, 2, 4 }, sizeBytes[4] = { single ? 1u : 0u, 2, 4, 8 };
+    at += 5 + (single ? 0 : 1) + dictionaryBytes[descriptor & 3] + sizeBytes[descriptor >> 6];
+    for (bool last = false; !last && at + 3 <= data.size();)
+    {
+        unsigned int const header = data[at] | data[at + 1] << 8 | data[at + 2] << 16;
+        last = header & 1;
+        ZstdBlock const block = { at + 3, (header >> 1 & 3) == 1 ? 1u : header >> 3, header >> 1 & 3 };
+        blocks.push_back(block);
+        at = block.content + block.size;
+    }
+    checksumAt = at;
+    return blocks;
+}
+
+TEST_F(Tolva_Decoder_File_Test, ZstdReadTakingInTheEndOfAFrameWithABadChecksumFails)
+{
+    // Incompressible data, so its blocks are stored raw and only the frame's
+    // checksum can tell a changed byte. Whichever byte changed, the read
+    // that takes in the frame's end fails; a changed last block or checksum
+    // is never delivered (every byte delivered is right). A frame whose
+    // window fits the output ring is decoded block by block, a wider one
+    // streamed, here with its checksum at or across the start of a 1 MiB
+    // read chunk, so it is not at hand when the last block is.
+    struct Layout
+    {
+        char const* szName;
+        unsigned int uChecksumAt;
+        int iWindowLog;
+    };
+    Layout const layouts[] = {
+        { "window in the ring", 1500000u, 20 },
+        { "streamed, checksum at a chunk's start", 5u << 20, 23 },
+        { "streamed, checksum across a chunk's start", (5u << 20) - 2, 23 },
+    };
+    enum Damage { kNone, kRawBlock, kLastBlock, kChecksum };
+    for (Layout const& layout : layouts)
+    {
+        // Plain bytes sized to put the checksum where the layout wants it.
+        Bytes plain, data;
+        std::vector<ZstdBlock> blocks;
+        size_t checksumAt = 0;
+        for (size_t size = layout.uChecksumAt; checksumAt != layout.uChecksumAt; size += layout.uChecksumAt - checksumAt)
+        {
+            plain = Noise(unsigned(size), 40);
+            data = ZstdFrame(plain.data(), plain.size(), layout.iWindowLog, true);
+            blocks = ZstdBlocksOf(data, 0, checksumAt);
+            ASSERT_GT(checksumAt, layout.uChecksumAt / 2);
+        }
+        SCOPED_TRACE(layout.szName);
+        ASSERT_GT(blocks.size(), 4u);
+        ASSERT_EQ(checksumAt + 4, data.size());
+        ZstdBlock const& middle = blocks[blocks.size() / 2];
+        ASSERT_EQ(middle.type, 0u) << "a raw block";
+        ASSERT_EQ(blocks.back().type, 0u) << "a raw last block";
+        for (Damage const damage : { kNone, kRawBlock, kLastBlock, kChecksum })
+        {
+            Bytes damaged = data;
+            if (damage == kRawBlock)
+                damaged[middle.content + middle.size / 2] ^= 0x10;
+            else if (damage == kLastBlock)
+                damaged[blocks.back().content + blocks.back().size - 1] ^= 0x10;
+            else if (damage == kChecksum)
+                damaged[checksumAt + 1] ^= 0x10;
+            Bytes const file = ZsbFile(damaged, plain.size());
+            for (unsigned int const piece : { unsigned(plain.size()) - 8, 4096u, 0x10000u })
+            {
+                SCOPED_TRACE(testing::Message() << "damage " << damage << ", pieces of " << piece);
+                int const handle = OpenArchive("checked.tlx", file);
+                Bytes body(plain.size() - 8);
+                size_t const read = ReadBodyInto(handle, body, piece);
+                unsigned int const delivered = Tolva_FileAccess::GetFilePosition(handle) - 8;
+                Tolva_FileAccess::Close(handle);
+                EXPECT_EQ(read == body.size(), damage == kNone);
+                if (damage == kRawBlock)
+                    continue;
+                EXPECT_TRUE(std::equal(body.begin(), body.begin() + delivered, plain.begin() + 8));
+                if (damage != kNone)
+                {
+                    EXPECT_LE(delivered + 8, plain.size() - blocks.back().size);
+                }
+            }
+            bool failed = false;
+            ReadZsbFromMemory(file, failed);
+            EXPECT_EQ(failed, damage != kNone);
+        }
     }
 }
 
@@ -840,6 +1046,82 @@ TEST_F(Tolva_Decoder_File_Test, ThreadedReadersSayWhyOnceByTheTimeTheReadEnds)
         EXPECT_EQ(Said(), 0u);
     }
     Tolva_CommandConsole::Shutdown();
+}
+
+// A "TolvaZlb" file of the plain bytes in stored deflate blocks behind
+// `empty` empty ones, so a test decides where the end marker and checksum
+// fall against the decoder's input reads and output buffer. stated is the
+// header's uncompressed size; flip changes a bit of the checksum.
+Bytes StoredZlibFile(Bytes const& plain, unsigned int empty, unsigned int stated, bool flip)
+{
+    Bytes stream(2);
+    PutZlibHeader(stream.data(), 0x58, 0x00);   // deflate, 8 KiB window
+    for (unsigned int i = 0; i < empty; ++i)
+        stream.insert(stream.end(), { 0x00, 0x00, 0x00, 0xFF, 0xFF });
+    size_t at = 0;
+    do
+    {
+        unsigned int const n = unsigned(std::min<size_t>(plain.size() - at, 0xFFFF));
+        bool const last = at + n == plain.size();
+        stream.insert(stream.end(), { static_cast<unsigned char>(last), static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                      static_cast<unsigned char>(~n), static_cast<unsigned char>(~n >> 8) });
+        stream.insert(stream.end(), plain.begin() + long(at), plain.begin() + long(at + n));
+        at += n;
+    } while (at < plain.size());
+    unsigned int const adler = unsigned(adler32(1, plain.data(), unsigned(plain.size()))) ^ (flip ? 0x100u : 0u);
+    stream.insert(stream.end(), { static_cast<unsigned char>(adler >> 24), static_cast<unsigned char>(adler >> 16),
+                                  static_cast<unsigned char>(adler >> 8), static_cast<unsigned char>(adler) });
+    Bytes file(20);
+    std::memcpy(file.data(), "TolvaZlb", 8);
+    unsigned int const sizes[2] = { unsigned(stream.size()), stated };
+    std::memcpy(&file[12], sizes, 8);
+    file.insert(file.end(), stream.begin(), stream.end());
+    return file;
+}
+
+TEST_F(Tolva_Decoder_File_Test, ZlibReadReachingTheStatedSizeChecksTheStreamsEnd)
+{
+    // The end marker and checksum right behind one of the decoder's 8 KiB
+    // input reads (1637 empty blocks) or inside one, the data ending with
+    // the 16 KiB output buffer or not. A read that reaches the stated size
+    // succeeds only when the stream ends there with its checksum right, and
+    // nothing is read past the stated size.
+    struct Case
+    {
+        char const* szName;
+        bool bFlip;
+        int iStatedMinusSize;
+        bool bWhole;
+    };
+    Case const cases[] = {
+        { "whole", false, 0, true },
+        { "checksum changed", true, 0, false },
+        { "stream longer than stated", false, -1, false },
+        { "stream shorter than stated", false, 1, false },
+    };
+    for (unsigned int const empty : { 0u, 1u, 1636u, 1637u, 1638u })
+        for (unsigned int const size : { 8185u, 16384u, 16392u, 40000u })
+            for (Case const& xCase : cases)
+            {
+                SCOPED_TRACE(testing::Message() << xCase.szName << ", " << empty << " empty blocks, " << size << " bytes");
+                Bytes const plain = Noise(size, size + empty);
+                unsigned int const stated = unsigned(int(size) + xCase.iStatedMinusSize);
+                m_xRoots.WriteBundleFile("stored.tlx", StoredZlibFile(plain, empty, stated, xCase.bFlip));
+                int const handle = Tolva_FileAccess::Open("stored.tlx");
+                // A small file's damage may already fail its inner header.
+                if (Tolva_FileAccess::ProcessTolvaFileHeader(handle))
+                {
+                    Bytes body(stated - 8);
+                    EXPECT_EQ(Tolva_FileAccess::ReadData(handle, body.data(), int(body.size())), xCase.bWhole);
+                    unsigned int const got = Tolva_FileAccess::GetFilePosition(handle);
+                    EXPECT_TRUE(std::equal(body.begin(), body.begin() + (got - 8), plain.begin() + 8));
+                    unsigned char more = 0;
+                    EXPECT_FALSE(Tolva_FileAccess::ReadData(handle, &more, 1));
+                }
+                else
+                    EXPECT_FALSE(xCase.bWhole);
+                Tolva_FileAccess::Close(handle);
+            }
 }
 
 TEST_F(Tolva_Decoder_File_Test, FindZlibBlockNamesTheBlockOfAPosition)

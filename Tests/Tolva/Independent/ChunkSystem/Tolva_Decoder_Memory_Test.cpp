@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -109,6 +110,54 @@ TEST(Tolva_Zlib_Decoder, DamagedOrCutStreamsEndShortWithAnError)
         unsigned char b[4];
         EXPECT_EQ(d.Decompress(b, 4), 0u);
     }
+}
+
+TEST(Tolva_Zlib_Decoder, StreamMustEndWithItsChecksumRightAtTheStatedSize)
+{
+    // Read in pieces until one comes back short: a stream that ends exactly
+    // at the stated size with its checksum right is delivered whole. Any
+    // other fails the decoder: its bytes are never delivered past the stated
+    // size, nor in full when the checksum or the stream's end is wrong (a
+    // stream ending early with its checksum right delivers what it holds).
+    Bytes const plain = SampleArchive(70000, 7);
+    File f;
+    ASSERT_TRUE(Tolva_Archive_Compressor::CompressZlib(plain.data(), unsigned(plain.size()), &f.p, &f.size));
+    struct Case
+    {
+        char const* szName;
+        bool bFlip;
+        int iStatedMinusSize;
+        bool bAllBytes;
+    };
+    Case const cases[] = {
+        { "whole", false, 0, true },
+        { "checksum changed", true, 0, false },
+        { "stream longer than stated", false, -1, false },
+        { "stream longer by a buffer", false, -20000, false },
+        { "stream shorter than stated", false, 1, true },
+    };
+    for (Case const& xCase : cases)
+        for (unsigned int const piece : { 1u, 7u, 16384u, 100000u })
+        {
+            SCOPED_TRACE(testing::Message() << xCase.szName << ", pieces of " << piece);
+            Bytes file(f.p, f.p + f.size);
+            file.back() ^= xCase.bFlip ? 0x01 : 0x00;
+            unsigned int const stated = unsigned(int(plain.size()) + xCase.iStatedMinusSize);
+            std::memcpy(&file[16], &stated, 4);
+            bool const bWhole = !xCase.bFlip && stated == plain.size();
+            Tolva_Zlib_Decoder d;
+            ASSERT_TRUE(d.Begin(file.data() + 8));
+            Bytes const out = DrainZlib(d, piece, 200000);
+            if (xCase.bAllBytes)
+                EXPECT_EQ(out, plain);
+            else
+                EXPECT_LT(out.size(), std::min<size_t>(plain.size(), stated));
+            EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin()));
+            EXPECT_EQ(d.HasFailed(), !bWhole);
+            unsigned char more[4];
+            EXPECT_EQ(d.Decompress(more, 4), 0u);
+            d.End();
+        }
 }
 
 TEST(Tolva_ZSTD_Decoder, MemoryModesMatchThePlainBytes)
