@@ -1,7 +1,7 @@
 // Expression records (Tolva_Any_Expression), bare and framed in a chunk; the
 // first byte picks the reader: bit 0 set reads an extra-parameters record.
 // A tree that reads is also evaluated, checked, walked both ways and copied;
-// the copy must save as the tree read does.
+// the copy must be as valid as the tree read and save as it does.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Walker.h"
@@ -42,6 +42,9 @@ bool Read(Tolva_Chunk_Stream& rxStream)
     Walk(xExpression.GetRoot(), EXPRESSION_WALK_TYPE_IN_ORDER);
     Walk(xExpression.GetRoot(), EXPRESSION_WALK_TYPE_STACK_ORDER);
     Tolva_Any_Expression const xCopy(xExpression);
+    // A copy is as valid as its source.
+    if (xCopy.IsValid(xContext) != xExpression.IsValid(xContext))
+        std::abort();
     // What reads saves as it copies: the copy writes the very bytes.
     Tolva_Chunk_Memory_Stream xRead(64u), xCopied(64u);
     xExpression.WriteToChunkStream(xRead);
