@@ -8,10 +8,14 @@
 //   table, lookup safe against a writer) vs unordered_map<hash,
 //   Tolva_Any_Type> with the same typed read; and the blackboard's probe
 //   through Find_NonThreadSafe, to show what the thread safety costs.
+//   Blueprint record: reading one stored blueprint of that many parameters
+//   (Tolva_Blueprint::ReadFromChunkStream, the table built as it reads) and
+//   copying it, vs filling unordered_map<hash, float> with the same values.
 // Parameter: the number of entries (parameters, blueprints or variables).
 // Run with --benchmark_enable_random_interleaving=true on a shared machine.
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <benchmark/benchmark.h>
@@ -85,6 +89,63 @@ void BM_UnorderedMap_ParameterFloat(benchmark::State& state)
         benchmark::DoNotOptimize(fSum);
     }
     state.SetItemsProcessed(state.iterations() * kuLookups);
+}
+
+// A stored blueprint of the keys' parameters, each a float.
+std::vector<unsigned char> BlueprintRecord(Keys const& xKeys)
+{
+    Tolva_Blueprint xBlueprint;
+    for (unsigned int u = 0; u < xKeys.auHashes.size(); ++u)
+    {
+        Tolva_Value xValue;
+        xValue.SetValue(static_cast<float>(u));
+        xBlueprint.AddParameter(xKeys.auHashes[u], xValue);
+    }
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xBlueprint.WriteToChunkStream(xOut);
+    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+void BM_Blueprint_ReadRecord(benchmark::State& state)
+{
+    Keys const xKeys(static_cast<unsigned int>(state.range(0)));
+    std::vector<unsigned char> const xRecord = BlueprintRecord(xKeys);
+    for (auto _ : state)
+    {
+        Tolva_Chunk_Memory_Stream xIn(xRecord.data(), static_cast<unsigned int>(xRecord.size()));
+        Tolva_Blueprint xBlueprint;
+        benchmark::DoNotOptimize(xBlueprint.ReadFromChunkStream(xIn, false));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Blueprint_Copy(benchmark::State& state)
+{
+    Keys const xKeys(static_cast<unsigned int>(state.range(0)));
+    std::vector<unsigned char> const xRecord = BlueprintRecord(xKeys);
+    Tolva_Chunk_Memory_Stream xIn(xRecord.data(), static_cast<unsigned int>(xRecord.size()));
+    Tolva_Blueprint xSource;
+    xSource.ReadFromChunkStream(xIn, false);
+    for (auto _ : state)
+    {
+        Tolva_Blueprint const xCopy(xSource);
+        benchmark::DoNotOptimize(xCopy.GetNumParameters(false));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_UnorderedMap_FillParameters(benchmark::State& state)
+{
+    Keys const xKeys(static_cast<unsigned int>(state.range(0)));
+    for (auto _ : state)
+    {
+        std::unordered_map<unsigned int, float> xMap;
+        xMap.reserve(xKeys.auHashes.size());
+        for (unsigned int u = 0; u < xKeys.auHashes.size(); ++u)
+            xMap.emplace(xKeys.auHashes[u], static_cast<float>(u));
+        benchmark::DoNotOptimize(xMap.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_BlueprintSystem_GetBlueprintByHashID(benchmark::State& state)
@@ -198,6 +259,9 @@ void BM_UnorderedMap_BlackboardVariable(benchmark::State& state)
 
 BENCHMARK(BM_Blueprint_GetParameterAsFloat)->Arg(8)->Arg(32)->Arg(128);
 BENCHMARK(BM_UnorderedMap_ParameterFloat)->Arg(8)->Arg(32)->Arg(128);
+BENCHMARK(BM_Blueprint_ReadRecord)->Arg(32)->Arg(4096);
+BENCHMARK(BM_Blueprint_Copy)->Arg(32)->Arg(4096);
+BENCHMARK(BM_UnorderedMap_FillParameters)->Arg(32)->Arg(4096);
 BENCHMARK(BM_BlueprintSystem_GetBlueprintByHashID)->Arg(16)->Arg(256);
 BENCHMARK(BM_UnorderedMap_BlueprintByHashes)->Arg(16)->Arg(256);
 BENCHMARK(BM_Blackboard_GetVariable)->Arg(8)->Arg(32)->Arg(128);

@@ -22,7 +22,8 @@ MTL::Library* MTL::Library::StandIn_Parse(void const* pData, size_t uSize)
         uint16_t uLength;
         std::memcpy(&uLength, p + uAt, 2);
         uAt += 2;
-        if (uLength == 0 || uLength > uSize - uAt)
+        // A name holding a zero byte could never be asked for by newFunction.
+        if (uLength == 0 || uLength > uSize - uAt || std::memchr(p + uAt, 0, uLength))
             return nullptr;
         aszNames.emplace_back(reinterpret_cast<char const*>(p + uAt), uLength);
         uAt += uLength;

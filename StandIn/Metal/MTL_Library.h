@@ -5,7 +5,8 @@
 //     "TMLB", u32 function count n, then n names, each u16 length and its
 //     bytes (no terminator); nothing may follow.
 // Anything else (another magic, a count or length that passes the bytes, an
-// empty name, bytes left over) is refused: Device::newLibrary answers null.
+// empty name or one holding a zero byte, bytes left over) is refused:
+// Device::newLibrary answers null.
 // StandIn_Build writes the form for offline tools and tests.
 //
 // Threads: any thread.

@@ -1,5 +1,6 @@
 // The Metal stand-in's compiled library form: a library is made only from a
-// whole, well-formed input, and then names only what the input holds.
+// whole, well-formed input, and then names only what the input holds, each
+// of which newFunction finds.
 #include "StandIn/Metal/MTL_Library.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 
@@ -15,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         if (rszName.empty())
             __builtin_trap();
         uBytes += 2 + rszName.size();
+        // Every name it holds can be asked for.
+        MTL::Function* pxNamed = pxLibrary->newFunction(rszName.c_str());
+        if (!pxNamed)
+            __builtin_trap();
+        pxNamed->release();
     }
     if (uBytes != uSize)
         __builtin_trap();

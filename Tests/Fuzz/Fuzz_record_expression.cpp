@@ -1,10 +1,15 @@
 // Expression records (Tolva_Any_Expression), bare and framed in a chunk; the
 // first byte picks the reader: bit 0 set reads an extra-parameters record.
-// A tree that reads is also evaluated, checked, walked both ways and copied.
+// A tree that reads is also evaluated, checked, walked both ways and copied;
+// the copy must be as valid as the tree read and save as it does.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Walker.h"
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace Tolva_Fuzz_RecordExpression
 {
@@ -37,6 +42,16 @@ bool Read(Tolva_Chunk_Stream& rxStream)
     Walk(xExpression.GetRoot(), EXPRESSION_WALK_TYPE_IN_ORDER);
     Walk(xExpression.GetRoot(), EXPRESSION_WALK_TYPE_STACK_ORDER);
     Tolva_Any_Expression const xCopy(xExpression);
+    // A copy is as valid as its source.
+    if (xCopy.IsValid(xContext) != xExpression.IsValid(xContext))
+        std::abort();
+    // What reads saves as it copies: the copy writes the very bytes.
+    Tolva_Chunk_Memory_Stream xRead(64u), xCopied(64u);
+    xExpression.WriteToChunkStream(xRead);
+    xCopy.WriteToChunkStream(xCopied);
+    if (xRead.GetPosition() != xCopied.GetPosition() ||
+        std::memcmp(xRead.GetBuffer(), xCopied.GetBuffer(), xRead.GetPosition()) != 0)
+        std::abort();
     return !xCopy.IsEmpty() || xExpression.IsEmpty();
 }
 } // namespace Tolva_Fuzz_RecordExpression

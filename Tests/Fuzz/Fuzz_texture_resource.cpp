@@ -5,8 +5,10 @@
 // and the texture detail (bits 4-5); the rest is the data, followed in the
 // file by four marker bytes. The file always stands right after the recorded
 // size; the slot is loaded (with its texture) or failed (without); a second
-// copy of a loaded texture changes nothing; a reload drops the texture and
-// its memory comes back; the device never saw a copy it would refuse.
+// copy of a loaded texture changes nothing; the loader itself, on a stream
+// that goes on past the resource, stands right after it too; a reload drops
+// the texture and its memory comes back; the device never saw a copy it
+// would refuse.
 #include <cstring>
 
 #include "StandIn/Metal/MTL_Device.h"
@@ -17,6 +19,8 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureLoader.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 namespace Fuzz_texture_resource_Local
 {
@@ -84,6 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         }
     }
     Tolva_FileAccess::Close(iHandle);
+
+    // The loader on a stream that goes on past the resource, as a streaming
+    // file does: it stands right after the resource whatever the image needs.
+    if (iSlot >= 0)
+    {
+        Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(g_aucFile), uRecorded + unsigned(sizeof kacMarker));
+        uint32_t uDeviceSize = 0;
+        Tolva_RUVO_LoadTextureFromResource(xStream, uRecorded, iSlot, uFlags, TextureLoadType::Streamed, uDeviceSize,
+                                           bCompressed);
+        if (xStream.GetPosition() != uRecorded)
+            __builtin_trap();
+        Tolva_RUVO_DestroyTexture(iSlot, true);
+    }
 
     TM::ReloadTexture(iSlot);
     if (TM::GetLoaded(iSlot) != 0 || Tolva_RUVO::GetRawTextureIndex(iSlot, false))

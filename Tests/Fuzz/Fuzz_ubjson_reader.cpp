@@ -1,11 +1,13 @@
 // Binary items from the backend service: unscrambling, the header, generic
-// items (arrays, objects, strings) and the typed and widening decoders. The
-// first byte chooses whether the rest is unscrambled first.
+// items (arrays, objects, strings) with their scalar conversions, and the
+// typed and widening decoders. The first byte chooses whether the rest is
+// unscrambled first.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -28,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         Tolva_UBJSON_Item const xCopy = *pxItem;
         if (xCopy.GetType() != pxItem->GetType())
             std::abort();
+        // Every scalar conversion is defined for every item (the sanitizers judge).
+        volatile int64_t iSigned = xCopy.GetInt64();
+        volatile uint64_t uUnsigned = xCopy.GetUInt64();
+        volatile double dValue = xCopy.GetDouble();
+        (void)iSigned;
+        (void)uUnsigned;
+        (void)dValue;
     }
     // Whatever is left goes through each typed decoder once; none may read past the data.
     int iValue;

@@ -41,6 +41,10 @@ TEST(MTL_Library, AnythingElseIsRefused)
         std::vector<unsigned char>(aucGood.begin(), aucGood.end() - 1),  // short
         [&] { auto a = aucGood; a.push_back(0); return a; }(),         // bytes left over
         MTL::Library::StandIn_Build({""}),
+        // A name holding a zero byte, anywhere: newFunction could never find it.
+        Patched(10, 0),
+        Patched(10 + 5, 0),
+        Patched(10 + 10, 0),
     };
     for (size_t i = 0; i < aaucBad.size(); ++i)
         EXPECT_EQ(nullptr, MTL::Library::StandIn_Parse(aaucBad[i].data(), aaucBad[i].size())) << i;

@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -17,6 +19,13 @@ namespace
 constexpr char const* kszThirdString = "dummy";
 // Bytes every variable holds at least: its hash, a variant's version and code, a name.
 constexpr unsigned int kuMinStoredVariableSize = 16;
+
+// A variable as the writer orders them.
+struct StoredVariable
+{
+    unsigned int uHash;
+    Tolva_Blackboard::ValueAndName const* pxVariable;
+};
 } // namespace
 } // namespace Tolva_Blackboard_Local
 
@@ -140,16 +149,46 @@ bool Tolva_Blackboard::AddVariable(unsigned int uHash, Tolva_Any_Type const& xVa
 
 void Tolva_Blackboard::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
+    using Tolva_Blackboard_Local::StoredVariable;
     // Counted as a reader from the count to the last variable.
     Tolva_HashTable_ConstIt<ValueAndName> xIt(m_xVariables.GetTable());
     rxStream << kuWriteVersion << m_uHashID;
     rxStream << m_xFirstName.GetData() << m_xSecondName.GetData() << Tolva_Blackboard_Local::kszThirdString;
-    rxStream << static_cast<int>(m_xVariables.GetNumEntries());
-    for (; xIt.IsValid(); xIt.Next())
+    unsigned int const uCount = m_xVariables.GetNumEntries();
+    rxStream << static_cast<int>(uCount);
+    // In ascending hash order, not the table's: slot order depends on the
+    // order variables arrived in, so a record read back would otherwise
+    // write its variables in another order.
+    auto Write = [&rxStream](StoredVariable const& xVariable)
     {
-        rxStream << xIt.GetKey();
-        xIt.GetCurrent()->GetValue().WriteToChunkStream(rxStream);
-        rxStream << xIt.GetCurrent()->m_xName.GetData();
+        rxStream << xVariable.uHash;
+        xVariable.pxVariable->GetValue().WriteToChunkStream(rxStream);
+        rxStream << xVariable.pxVariable->m_xName.GetData();
+    };
+    std::unique_ptr<StoredVariable[]> const pxSorted(new (std::nothrow) StoredVariable[uCount ? uCount : 1]);
+    if (pxSorted)
+    {
+        unsigned int uFound = 0;
+        for (; xIt.IsValid() && uFound < uCount; xIt.Next())
+            pxSorted[uFound++] = StoredVariable{xIt.GetKey(), xIt.GetCurrent()};
+        std::sort(pxSorted.get(), pxSorted.get() + uFound,
+                  [](StoredVariable const& a, StoredVariable const& b) { return a.uHash < b.uHash; });
+        for (unsigned int u = 0; u < uFound; ++u)
+            Write(pxSorted[u]);
+        return;
+    }
+    // No memory for the list: the next larger hash, one table walk each.
+    unsigned int uLast = 0; // no variable has hash 0
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        StoredVariable xNext{0, nullptr};
+        for (Tolva_HashTable_ConstIt<ValueAndName> xWalk(m_xVariables.GetTable()); xWalk.IsValid(); xWalk.Next())
+            if (xWalk.GetKey() > uLast && (!xNext.pxVariable || xWalk.GetKey() < xNext.uHash))
+                xNext = StoredVariable{xWalk.GetKey(), xWalk.GetCurrent()};
+        if (!xNext.pxVariable)
+            return;
+        Write(xNext);
+        uLast = xNext.uHash;
     }
 }
 

@@ -19,7 +19,8 @@
 //
 // Record (little-endian; strings are chunk-stream strings), as written
 // (version 7): u32 version, u32 blackboard hash, first name, second name, a
-// third string ("dummy"), i32 variable count, then per variable its u32 hash,
+// third string ("dummy"), i32 variable count, then per variable, in ascending
+// hash order (so a record read back writes the same bytes), its u32 hash,
 // its value as a variant record and its name. Versions 5 and 6 are read as
 // well (5 has one more word after the hash; both store the user data of
 // guid-and-user-data values in an older numbering, converted on reading).

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cstring>
+#include <memory>
 
 namespace Tolva_Blueprint_Local
 {
@@ -58,6 +59,7 @@ enum STORED_KIND : int
 // Entry bytes that every record version from 5 on holds at least: name
 // hash, override type, extra word, kind and one byte of payload.
 constexpr unsigned int kuMinStoredEntrySize = 17;
+
 // Longest stored text of a string value (its length is one byte).
 constexpr unsigned int kuMaxStoredString = 255;
 constexpr unsigned int kuIdentifierSize = 11; // "0x" and 8 digits
@@ -590,26 +592,15 @@ void Tolva_Blueprint::CopyFrom(Tolva_Blueprint const& xOther)
     m_uHashID = xOther.m_uHashID;
     m_uParentHashID = xOther.m_uParentHashID;
     m_pxParent = xOther.m_pxParent;
-    if (!m_xParameters.Allocate(xOther.m_xParameters.GetCount()))
-        return;
-    for (unsigned int u = 0; u < xOther.m_xParameters.GetCount(); ++u)
-    {
-        Tolva_Parameter xCopy = xOther.m_xParameters[u];
-        m_xParameters.Add(std::move(xCopy));
-    }
+    m_xParameters.CopyFrom(xOther.m_xParameters);
 }
 
 bool Tolva_Blueprint::AddParameter(unsigned int uNameHash, Tolva_Value const& xValue, int iOverrideType,
                                    unsigned int uExtraWord)
 {
     Tolva_Blueprint_SmallHashedList<Tolva_Parameter, kuGroups> xGrown;
-    if (!xGrown.Allocate(m_xParameters.GetCount() + 1))
+    if (!xGrown.CopyFrom(m_xParameters, 1))
         return false;
-    for (unsigned int u = 0; u < m_xParameters.GetCount(); ++u)
-    {
-        Tolva_Parameter xCopy = m_xParameters[u];
-        xGrown.Add(std::move(xCopy));
-    }
     Tolva_Parameter xEntry;
     xEntry.m_uNameHash = uNameHash;
     xEntry.m_iOverrideType = iOverrideType;
@@ -643,8 +634,10 @@ bool Tolva_Blueprint::ReadFromRecord(Tolva_RecordReader& rxReader, bool bNames)
     if (iCount < 1)
         return true; // the table stays as it was
     unsigned int const uCount = static_cast<unsigned int>(iCount);
+    // Records before version 5 store nothing per parameter, so their count
+    // cannot be checked against the bytes: it gets a limit of its own.
     if (uCount > Tolva_Blueprint_SmallHashedList<Tolva_Parameter, kuGroups>::kuMaxEntries ||
-        (uVersion >= 5 && !rxReader.HasRoomFor(uCount, kuMinStoredEntrySize)))
+        (uVersion >= 5 ? !rxReader.HasRoomFor(uCount, kuMinStoredEntrySize) : uCount > Tolva_Blueprint::kuMaxUnstoredParameters))
     {
         // The entries cannot be skipped without reading them: the record ends here.
         Tolva_CommandConsole::Printf("Blueprint 0x%08x: %u parameters cannot be held or cannot fit the record", m_uHashID,
@@ -653,22 +646,25 @@ bool Tolva_Blueprint::ReadFromRecord(Tolva_RecordReader& rxReader, bool bNames)
         rxReader.Fail();
         return false;
     }
-    // Without memory the entries are still read (and dropped) to keep the stream in step.
-    bool const bStore = m_xParameters.Allocate(uCount);
+    // The entries are read in record order, then grouped into the table in
+    // one pass. Without memory they are still read (and dropped) to keep the
+    // stream in step.
+    m_xParameters.Release();
+    std::unique_ptr<Tolva_Parameter[]> pxRead(new (std::nothrow) Tolva_Parameter[uCount]);
+    Tolva_Parameter xDropped;
     for (unsigned int u = 0; u < uCount; ++u)
     {
-        Tolva_Parameter xEntry;
-        if (!ReadParameter(rxReader, uVersion, bNames, xEntry))
+        Tolva_Parameter& rxEntry = pxRead ? pxRead[u] : xDropped;
+        if (!ReadParameter(rxReader, uVersion, bNames, rxEntry))
         {
-            m_xParameters.Release();
             Tolva_CommandConsole::Printf("Blueprint 0x%08x: record of version %u cut short at parameter %u of %u",
                                          m_uHashID, uVersion, u, uCount);
             rxReader.Fail();
             return false;
         }
-        if (bStore)
-            m_xParameters.Add(std::move(xEntry));
     }
+    if (pxRead)
+        m_xParameters.Fill(pxRead.get(), uCount);
     return true;
 }
 

@@ -138,8 +138,13 @@ struct Tolva_Parameter
 // (the order records are written in). Lookups go through an open-addressed
 // index beside the entries: at least twice as many cells as entries, each
 // 0 (empty) or an entry's position + 1, placed by the top bits of the key
-// times an odd constant and probed linearly. Of equal keys the one added
-// first is found, as a scan of its group would.
+// times an odd constant and probed linearly. Only the first entry of a key
+// is indexed, so of equal keys the one added first is found, as a scan of
+// its group would, and repeated keys make no probe chains.
+//
+// Filling a whole table (Fill, CopyFrom) takes time linear in its entries;
+// Add moves the later groups and renumbers the index, so it is for single
+// additions, not for building a table entry by entry.
 template <class T, unsigned int N>
 class Tolva_Blueprint_SmallHashedList
 {
@@ -168,6 +173,13 @@ public:
     }
     // Moves the entry to the end of its group; null when the table is full.
     T* Add(T&& xEntry);
+    // Empties the table and takes uCount entries (moved out of pxEntries) in
+    // the order given: the table Allocate(uCount) and an Add of each would
+    // make. False (table empty) when that many cannot be held.
+    bool Fill(T* pxEntries, unsigned int uCount);
+    // Empties the table and copies xOther's entries, with room for
+    // uExtraRoom more; false (table empty) when they cannot be held.
+    bool CopyFrom(Tolva_Blueprint_SmallHashedList const& xOther, unsigned int uExtraRoom = 0);
 
     T const* Find(unsigned int uKey) const
     {
@@ -189,6 +201,8 @@ public:
 
 private:
     unsigned int IndexCell(unsigned int uKey) const { return (uKey * 0x9E3779B1u) >> m_uIndexShift; }
+    // Indexes the entry at uPosition unless an entry of its key already is.
+    void IndexEntry(unsigned int uPosition);
 
     unsigned short m_auOffsets[N + 1] = {};
     unsigned short m_uCount = 0;
@@ -251,6 +265,10 @@ public:
     static constexpr unsigned int kuWriteVersion = 12;
     // The entry table's group count.
     static constexpr unsigned int kuGroups = 8;
+    // Most parameters a record before version 5 may claim: such records store
+    // no bytes per parameter (each is an integer 0 named 0), so nothing else
+    // bounds the table a few bytes of them would make.
+    static constexpr unsigned int kuMaxUnstoredParameters = 256;
 
     Tolva_Blueprint() = default;
     Tolva_Blueprint(Tolva_Blueprint const& xOther) { CopyFrom(xOther); }
@@ -360,7 +378,8 @@ public:
     // Reads one blueprint record (the layout depends on its version; with
     // bNames the record carries names and descriptions, which are skipped).
     // False (with a console line) when it is cut short or holds more
-    // entries than a table can; the table is then empty.
+    // entries than a table can (before version 5: more than
+    // kuMaxUnstoredParameters); the table is then empty.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, bool bNames);
     bool ReadFromRecord(Tolva_RecordReader& rxReader, bool bNames);
     // Writes the current layout (version 12) without names.
@@ -442,28 +461,77 @@ void Tolva_Blueprint_SmallHashedList<T, N>::Release()
 }
 
 template <class T, unsigned int N>
+void Tolva_Blueprint_SmallHashedList<T, N>::IndexEntry(unsigned int uPosition)
+{
+    unsigned int const uMask = (1u << (32 - m_uIndexShift)) - 1;
+    unsigned int const uKey = m_pxEntries[uPosition].GetHashKey();
+    unsigned int uCell = IndexCell(uKey);
+    for (; m_puIndex[uCell]; uCell = (uCell + 1) & uMask)
+        if (m_pxEntries[m_puIndex[uCell] - 1].GetHashKey() == uKey)
+            return; // an earlier entry of the key answers for it
+    m_puIndex[uCell] = static_cast<unsigned short>(uPosition + 1);
+}
+
+template <class T, unsigned int N>
 T* Tolva_Blueprint_SmallHashedList<T, N>::Add(T&& xEntry)
 {
     if (m_uCount >= m_uCapacity)
         return nullptr;
     unsigned int const uGroup = xEntry.GetHashKey() & (N - 1);
     unsigned int const uSlot = m_auOffsets[uGroup + 1];
-    // The later groups move back by one.
-    for (unsigned int u = m_uCount; u > uSlot; --u)
-        m_pxEntries[u] = std::move(m_pxEntries[u - 1]);
+    // The later groups move back by one, and the index follows them.
+    if (uSlot < m_uCount)
+    {
+        for (unsigned int u = m_uCount; u > uSlot; --u)
+            m_pxEntries[u] = std::move(m_pxEntries[u - 1]);
+        unsigned int const uCells = 1u << (32 - m_uIndexShift);
+        for (unsigned int u = 0; u < uCells; ++u)
+            if (m_puIndex[u] > uSlot)
+                ++m_puIndex[u];
+    }
     m_pxEntries[uSlot] = std::move(xEntry);
     for (unsigned int g = uGroup + 1; g <= N; ++g)
         ++m_auOffsets[g];
-    // The index follows the moved entries, then takes the new one at the
-    // end of its probe chain (after any equal key added before).
-    unsigned int const uCells = 1u << (32 - m_uIndexShift);
-    for (unsigned int u = 0; u < uCells; ++u)
-        if (m_puIndex[u] > uSlot)
-            ++m_puIndex[u];
-    unsigned int uCell = IndexCell(m_pxEntries[uSlot].GetHashKey());
-    while (m_puIndex[uCell])
-        uCell = (uCell + 1) & (uCells - 1);
-    m_puIndex[uCell] = static_cast<unsigned short>(uSlot + 1);
     ++m_uCount;
+    IndexEntry(uSlot);
     return &m_pxEntries[uSlot];
+}
+
+template <class T, unsigned int N>
+bool Tolva_Blueprint_SmallHashedList<T, N>::Fill(T* pxEntries, unsigned int uCount)
+{
+    if (!Allocate(uCount))
+        return false;
+    // Counted per group, then each entry goes straight to its place: the
+    // order within a group is the order given.
+    unsigned int auNext[N] = {};
+    for (unsigned int u = 0; u < uCount; ++u)
+        ++auNext[pxEntries[u].GetHashKey() & (N - 1)];
+    for (unsigned int g = 0; g < N; ++g)
+    {
+        m_auOffsets[g + 1] = static_cast<unsigned short>(m_auOffsets[g] + auNext[g]);
+        auNext[g] = m_auOffsets[g];
+    }
+    for (unsigned int u = 0; u < uCount; ++u)
+        m_pxEntries[auNext[pxEntries[u].GetHashKey() & (N - 1)]++] = std::move(pxEntries[u]);
+    m_uCount = static_cast<unsigned short>(uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+        IndexEntry(u);
+    return true;
+}
+
+template <class T, unsigned int N>
+bool Tolva_Blueprint_SmallHashedList<T, N>::CopyFrom(Tolva_Blueprint_SmallHashedList const& xOther,
+                                                     unsigned int uExtraRoom)
+{
+    if (this == &xOther || !Allocate(xOther.m_uCount + uExtraRoom))
+        return false;
+    for (unsigned int u = 0; u < xOther.m_uCount; ++u)
+        m_pxEntries[u] = xOther.m_pxEntries[u];
+    for (unsigned int g = 0; g <= N; ++g)
+        m_auOffsets[g] = xOther.m_auOffsets[g];
+    m_uCount = xOther.m_uCount;
+    for (unsigned int u = 0; u < m_uCount; ++u)
+        IndexEntry(u);
+    return true;
 }

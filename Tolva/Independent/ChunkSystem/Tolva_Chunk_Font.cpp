@@ -92,6 +92,9 @@ bool TransferFont(A& a, Tolva_Font& rx, int v)
     }
     return a.Ok();
 }
+// The font the last "FONT" chunk stored, which a "FNTK" chunk after it
+// belongs to; null when that chunk stored none.
+Tolva_Font* g_pxFontAwaitingKerning = nullptr;
 } // namespace
 } // namespace Tolva_Chunk_Font_Local
 
@@ -104,6 +107,7 @@ void Tolva_Chunk_Font::RegisterHandlers()
 bool Tolva_Chunk_Font::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     using namespace Tolva_Chunk_Font_Local;
+    g_pxFontAwaitingKerning = nullptr;
     int const v = rxHeader.m_iVersion;
     if (v < kiMinVersion || v > kiVersion)
     {
@@ -158,6 +162,7 @@ bool Tolva_Chunk_Font::Process(Tolva_Chunk_Header const& rxHeader, int iFileHand
         }
     }
     pxStored->InitAsciiGlyphFastPath();
+    g_pxFontAwaitingKerning = pxStored;
     return true;
 }
 
@@ -186,9 +191,11 @@ bool Tolva_Chunk_Font_Kerning::Process(Tolva_Chunk_Header const& rxHeader, int i
         Tolva_CommandConsole::Printf("Chunk \"FNTK\": damaged or cut short; no kerning stored");
         return false;
     }
-    if (!Tolva_Font_System::StoreKerningData(pusWords.get(), uCount))
+    // The kerning belongs to the font of the "FONT" chunk before it, never
+    // to whichever font happens to be current.
+    if (!Tolva_Font_System::StoreKerningData(Tolva_Chunk_Font_Local::g_pxFontAwaitingKerning, pusWords.get(), uCount))
     {
-        Tolva_CommandConsole::Printf("Chunk \"FNTK\": no font to take the kerning");
+        Tolva_CommandConsole::Printf("Chunk \"FNTK\": the font chunk before it stored no font; no kerning stored");
         return false;
     }
     pusWords.release();

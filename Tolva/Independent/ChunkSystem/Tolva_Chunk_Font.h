@@ -12,7 +12,8 @@
 //          management, the scale applied, the font stored, the glyphs moved
 //          half a texel and the ASCII table built.
 //   "FNTK" (any version): u32 count, then that many 16-bit kerning words for
-//          the font stored last.
+//          the font the last "FONT" chunk stored; refused when that chunk
+//          stored none (refused, damaged, no free slot) or its font is gone.
 //
 // A damaged chunk is refused with a console line and stores nothing.
 //

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Window_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
@@ -136,9 +137,22 @@ bool Tolva_Chunk_MaterialResponse::Process(Tolva_Chunk_Header const& rxHeader, i
                 return Damaged("a material's size runs past the chunk");
             continue;
         }
-        Tolva_RecordTransfer_Reader xReader{xIn};
-        if (!TransferMaterial(xReader, xRecord, iVersion))
-            return Damaged("a material record is cut short");
+        // The record takes the bytes its size word gives: its fields are read
+        // within them, and what follows the fields is passed over.
+        if (!xIn.HasRoomFor(1, uSize))
+            return Damaged("a material's size runs past the chunk");
+        {
+            Tolva_Chunk_Window_Stream xRecordBytes(xStream, uSize);
+            Tolva_RecordReader xRecordIn(xRecordBytes);
+            Tolva_RecordTransfer_Reader xReader{xRecordIn};
+            bool const bRead = TransferMaterial(xReader, xRecord, iVersion);
+            bool const bPassed = xRecordBytes.SkipRest();
+            xIn.Resynchronise();
+            if (!bRead)
+                return Damaged("a material record is shorter than its fields");
+            if (!bPassed || !xIn.IsOk())
+                return Damaged("a material's size runs past the chunk");
+        }
         Tolva_MaterialResponse* pxMaterial = Tolva_MaterialResponse_System::CreateNewMaterial(uHash, bExisted);
         if (!pxMaterial)
             return false;

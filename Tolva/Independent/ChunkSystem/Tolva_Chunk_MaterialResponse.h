@@ -6,7 +6,9 @@
 //          (u32 hash and 4096 bytes each; passed over on a platform without
 //          texture lines), then per material u32 name hash and its record,
 //          which begins with its size in bytes (the size word not counted).
-//          A material that exists already is passed over by that size.
+//          A material that exists already is passed over by that size; a new
+//          one's fields are read within it (a size too small for them is
+//          damage) and any bytes after the fields are passed over.
 //          Version 37 records hold thirteen texture references, 36 eleven.
 //   "AMRO" (file handle; versions 0 and 1): u32 map count, per map u32 map
 //          hash, u32 entry count and (material, replacement) pairs; a

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Window_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
@@ -109,7 +110,9 @@ bool Tolva_Chunk_StaticMessages::ReadSingleMessageFromChunkStream(int iMessageVe
     pxMessage->m_fProbability = fProbability;
     pxMessage->m_uExtraWord = uExtraWord;
 
-    unsigned int const uStart = rxStream.GetPosition();
+    // The payload is read within its stored size: a node wanting more meets
+    // its end (and fails); whatever it leaves is skipped.
+    Tolva_Chunk_Window_Stream xPayload(rxStream, uStoredSize);
     Tolva_StaticMessageNode const* const pxNode = Tolva_StaticMessage_System::GetMessageNode(usType);
     if (!pxNode)
     {
@@ -121,19 +124,10 @@ bool Tolva_Chunk_StaticMessages::ReadSingleMessageFromChunkStream(int iMessageVe
     {
         pxMessage->AllocateMessageData(pxNode->GetDataSize(*pxMessage), true);
         pxNode->InitialiseMessageData(*pxMessage);
-        if (uStoredSize != 0 && !pxNode->ReadMessageFromChunkStream(rxStream, *pxMessage))
+        if (uStoredSize != 0 && !pxNode->ReadMessageFromChunkStream(xPayload, *pxMessage))
             return false;
     }
-    // Whatever of the stored payload the node left is skipped; a node that
-    // read further is not wound back.
-    unsigned int const uConsumed = rxStream.GetPosition() - uStart;
-    if (uConsumed < uStoredSize)
-    {
-        Tolva_RecordReader xRest(rxStream);
-        if (!xRest.Skip(uStoredSize - uConsumed))
-            return false;
-    }
-    return true;
+    return xPayload.SkipRest();
 }
 
 void Tolva_Chunk_StaticMessages::WriteSingleMessageToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage const& rxMessage)

@@ -316,6 +316,15 @@ Tolva_Any_Expression_Node* Tolva_Any_Expression::CreateTreeFromRecord(Tolva_Reco
         delete pxNode;
         return nullptr;
     }
+    // Each kind has its fixed operand count; a node stored with another
+    // would neither copy nor save as it reads.
+    if (uCount != pxNode->GetNumOperands())
+    {
+        Tolva_CommandConsole::Printf("Expression: node 0x%08X stored with %u operands, its kind has %u", uTypeHash,
+                                     uCount, pxNode->GetNumOperands());
+        delete pxNode;
+        return nullptr;
+    }
     for (unsigned int u = 0; u < uCount; ++u)
     {
         Tolva_Any_Expression_Node* pxOperand = CreateTreeFromRecord(rxReader, uDepth + 1);

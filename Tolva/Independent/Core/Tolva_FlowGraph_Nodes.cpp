@@ -234,9 +234,12 @@ void Tolva_FlowGraph_PauseNode::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
 
 Tolva_FlowGraph_RandomNode::Tolva_FlowGraph_RandomNode(Tolva_FlowGraph_RandomNode const& xOther) : NodeType(xOther)
 {
-    m_xWeights.Reserve(kuMaxOutputs);
-    for (unsigned int u = 0; u < xOther.m_xWeights.GetCount() && u < kuMaxOutputs; ++u)
-        m_xWeights.PushBack(xOther.m_xWeights[u]);
+    // Every weight, as read: the sum decides the draw, so a copy that lost
+    // some would choose differently from its source.
+    if (!m_xWeights.Reserve(xOther.m_xWeights.GetCount()))
+        return;
+    for (float fWeight : xOther.m_xWeights)
+        m_xWeights.PushBack(fWeight);
 }
 
 float Tolva_FlowGraph_RandomNode::CalcTotalWeight() const

@@ -124,7 +124,7 @@ class Tolva_FlowGraph_RandomNode final : public Tolva_FlowGraph_NodeType<Tolva_F
 {
 public:
     Tolva_FlowGraph_RandomNode() = default;
-    // Keeps at most 16 weights.
+    // Keeps every weight (none when memory is exhausted).
     Tolva_FlowGraph_RandomNode(Tolva_FlowGraph_RandomNode const& xOther);
 
     void OnEnterNode() override;

@@ -7,6 +7,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Window_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -120,11 +121,12 @@ std::shared_ptr<Tolva_RUVO_Resource_Texture> Tolva_RUVO_LoadTextureFromResource(
     }
     else
     {
-        uint32_t const uStart = rxStream.GetPosition();
-        pxTexture = Tolva_RUVO_TextureManager::CreateTextureFromStream(iIndex, bSRGB, rxStream, bStreamed, ruDeviceSize);
-        uint32_t const uUsed = rxStream.GetPosition() - uStart;
-        if (uUsed < uSize)
-            rxStream.Skip(uSize - uUsed);
+        // The image reads within its resource: one that needs more is refused
+        // like a cut image, and the bytes after the resource stay unread.
+        Tolva_Chunk_Window_Stream xResource(rxStream, uSize);
+        pxTexture =
+            Tolva_RUVO_TextureManager::CreateTextureFromStream(iIndex, bSRGB, xResource, bStreamed, ruDeviceSize);
+        xResource.SkipRest();
     }
     if (pxTexture)
         Tolva_RUVO::SetTextureIndex(iIndex, pxTexture, bStreamed);

@@ -286,12 +286,19 @@ Tolva_RUVO_TextureManager::TexturePtr Tolva_RUVO_TextureManager::CreateTexture(
     if (!pxTexture || !pxData)
         return pxTexture;
 
+    // From here a failure drops the texture and its memory: no device size.
     Tolva_RUVO_TextureMemoryLayout xLayout;
     if (!GetTextureUpdateInfo(pxTexture.get(), xLayout))
+    {
+        ruDeviceSize = 0;
         return {};
+    }
     Tolva_RUVO_Memory* const pxStaging = Tolva_RUVO::AllocateStagingBuffer(xLayout.m_uTotalSize);
     if (!pxStaging)
+    {
+        ruDeviceSize = 0;
         return {};
+    }
     bool const bRead = Tolva_RUVO_TextureManager_Local::ReadSubresources(
         pxTexture->GetInfo(), xLayout, *pxData, static_cast<uint8_t*>(pxStaging->Map()));
     pxStaging->Unmap();
@@ -300,6 +307,7 @@ Tolva_RUVO_TextureManager::TexturePtr Tolva_RUVO_TextureManager::CreateTexture(
         Tolva_CommandConsole::Printf("Texture manager: texture data ends before its %u bytes; texture dropped\n",
                                      xLayout.m_uTotalSize);
         pxStaging->Release();
+        ruDeviceSize = 0;
         return {};
     }
     Tolva_RUVO::LockRendererMutex();

@@ -40,14 +40,17 @@ bool Tolva_Font_System::StoreFontDetails(Tolva_Font* pxFont)
     return false;
 }
 
-bool Tolva_Font_System::StoreKerningData(unsigned short* pusData, unsigned int uCount)
+bool Tolva_Font_System::StoreKerningData(Tolva_Font const* pxFont, unsigned short* pusData, unsigned int uCount)
 {
-    Tolva_Font* pxFont = GetFont_Internal(s_iCurrentFontHandle);
-    if (!pxFont)
-        return false;
-    pxFont->m_pusKerning.reset(pusData);
-    pxFont->m_uKerningWords = uCount;
-    return true;
+    for (Tolva_Font* pxStored : s_apxFontStorage)
+    {
+        if (!pxFont || pxStored != pxFont)
+            continue;
+        pxStored->m_pusKerning.reset(pusData);
+        pxStored->m_uKerningWords = uCount;
+        return true;
+    }
+    return false;
 }
 
 Tolva_Font* Tolva_Font_System::GetFont_Internal(int iHandle)

@@ -20,10 +20,10 @@ public:
     // Takes the font into the first empty slot and makes it current; false
     // (the caller keeps the font) when all six are taken.
     static bool StoreFontDetails(Tolva_Font* pxFont);
-    // Gives the current font the kerning table (uCount 16-bit words) and
-    // takes ownership; false (the caller keeps the table) when no font is
-    // loaded in the current slot.
-    static bool StoreKerningData(unsigned short* pusData, unsigned int uCount);
+    // Gives the font the kerning table (uCount 16-bit words) and takes
+    // ownership; false (the caller keeps the table) when that font is not
+    // held in a slot.
+    static bool StoreKerningData(Tolva_Font const* pxFont, unsigned short* pusData, unsigned int uCount);
 
     static Tolva_Font* GetFont_Internal(int iHandle);
     // The slot whose name equals szName, case ignored ("\fonts\Arial_9"); -1 when none.

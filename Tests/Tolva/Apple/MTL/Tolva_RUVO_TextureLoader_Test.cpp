@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <zstd.h>
@@ -468,6 +469,65 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, ResourcesLeaveTheStreamAfterTheirRecordedSi
     Tolva_RUVO::SetTextureIndex(m_iRock, Tolva_RUVO_TextureManager::s_uBlankTextureIndex, false);
     Tolva_RUVO_DestroyTexture(m_iRock, false);
     EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(m_iRock, false), Tolva_RUVO_TextureManager::s_uBlankTextureIndex);
+}
+
+// An image needing more than its resource holds is refused, plain as
+// compressed, and the stream stands right after the resource either way;
+// the bytes that follow (the next record) are never read into the image.
+TEST_F(Tolva_RUVO_TextureLoaderTest, ImagesNeedingMoreThanTheirResourceAreRefusedAndLeaveTheStreamAfterIt)
+{
+    DDSImage xExtended;
+    xExtended.xPixelFormat = kxDX10;
+    std::vector<uint8_t> xExtendedImage = xExtended.Header();
+    xExtendedImage.resize(xExtendedImage.size() + 4 * 4 * 4, 0x42);
+    struct Case
+    {
+        char const* szName;
+        std::vector<uint8_t> xImage;
+        uint32_t uCut; // bytes of the image missing from its resource
+    };
+    Case const axCases[] = {
+        {"whole", SmallImage(), 0},
+        {"header cut 3 bytes short", SmallImage(), uint32_t(SmallImage().size() - 125)},
+        {"extended header cut short", xExtendedImage, uint32_t(xExtendedImage.size() - 140)},
+        {"data one byte short", SmallImage(), 1},
+        {"empty", SmallImage(), uint32_t(SmallImage().size())},
+    };
+    std::vector<uint8_t> const xNext(8, 0xEE);
+    for (Case const& xCase : axCases)
+    {
+        for (bool bCompressed : {false, true})
+        {
+            SCOPED_TRACE(std::string(xCase.szName) + (bCompressed ? ", compressed" : ", plain"));
+            std::vector<uint8_t> xResource(xCase.xImage.begin(), xCase.xImage.end() - xCase.uCut);
+            if (bCompressed)
+                xResource = Compress(xResource, 0);
+            std::vector<uint8_t> xFile = xResource;
+            xFile.insert(xFile.end(), xNext.begin(), xNext.end());
+            Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(xFile.data()), unsigned(xFile.size()));
+            uint32_t uDeviceSize = 1;
+            std::shared_ptr<Tolva_RUVO_Resource_Texture> const pxTexture = Tolva_RUVO_LoadTextureFromResource(
+                xStream, uint32_t(xResource.size()), m_iHud, 0, TextureLoadType::Resident, uDeviceSize, bCompressed);
+            EXPECT_EQ(xCase.uCut == 0, pxTexture != nullptr);
+            EXPECT_EQ(xCase.uCut == 0, uDeviceSize != 0);
+            EXPECT_EQ(xStream.GetBytesLeft(), xNext.size());
+        }
+    }
+}
+
+// A texture that fails for want of data takes no device memory.
+TEST_F(Tolva_RUVO_TextureLoaderTest, ATextureWhoseDataEndsEarlyHasNoDeviceSize)
+{
+    std::vector<uint8_t> const xImage = SmallImage();
+    for (uint32_t uShort : {1u, 100u, 256u})
+    {
+        SCOPED_TRACE(uShort);
+        uint32_t uDeviceSize = 1;
+        EXPECT_FALSE(Tolva_RUVO_TextureManager::CreateTextureFromBuffer(
+            m_iRock, false, reinterpret_cast<char const*>(xImage.data()), uint32_t(xImage.size() - uShort), false,
+            uDeviceSize));
+        EXPECT_EQ(uDeviceSize, 0u);
+    }
 }
 
 TEST_F(Tolva_RUVO_TextureLoaderTest, CompressedResourcesDecodeOnlyWhatTheirHeaderNeeds)

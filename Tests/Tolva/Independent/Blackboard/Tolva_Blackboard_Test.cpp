@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -250,6 +251,46 @@ TEST(Tolva_Blackboard, RecordsRoundTripByteForByte)
     xHead << 7u << xBoard.GetHashID() << "Soldier" << "Combat" << "dummy" << 3;
     EXPECT_EQ(Bytes(xHead.GetBuffer(), xHead.GetBuffer() + xHead.GetPosition()),
               Bytes(xBytes.begin(), xBytes.begin() + xHead.GetPosition()));
+}
+
+// The same variables make the same record whatever order they arrived in,
+// so a record read back (its variables arriving in stored order) writes
+// the very bytes it was read from. Many small sets of arbitrary hashes, in
+// the order given and reversed.
+TEST(Tolva_Blackboard, RecordsDoNotDependOnTheOrderVariablesArrivedIn)
+{
+    unsigned int uState = 0x2545F491u;
+    for (unsigned int uSet = 0; uSet < 200; ++uSet)
+    {
+        unsigned int const uCount = 2 + uSet % 40;
+        std::vector<unsigned int> xHashes;
+        while (xHashes.size() < uCount)
+        {
+            uState = uState * 1664525u + 1013904223u;
+            if (uState != 0 && uState != 0xFFFFFFFFu &&
+                std::find(xHashes.begin(), xHashes.end(), uState) == xHashes.end())
+                xHashes.push_back(uState);
+        }
+        SCOPED_TRACE(uSet);
+        Bytes xFirst;
+        for (bool bReversed : {false, true})
+        {
+            Tolva_Blackboard xBoard;
+            xBoard.SetIdentity(0xB0A7u, "Squad", "Orders");
+            for (unsigned int u = 0; u < uCount; ++u)
+            {
+                unsigned int const uHash = xHashes[bReversed ? uCount - 1 - u : u];
+                xBoard.AddVariable(uHash, Tolva_Any_Type(static_cast<int>(uHash)), "v");
+            }
+            Bytes const xBytes = Written(xBoard);
+            if (xFirst.empty())
+                xFirst = xBytes;
+            EXPECT_EQ(xFirst, xBytes);
+            Tolva_Blackboard xRead;
+            ASSERT_TRUE(Read(xBytes, xRead));
+            EXPECT_EQ(xBytes, Written(xRead));
+        }
+    }
 }
 
 TEST(Tolva_Blackboard, OlderRecordsConvertGuidUserData)

@@ -209,4 +209,73 @@ TEST(Tolva_Blueprint_Record, DamagedRecordsAreRefusedWithAnEmptyTable)
     EXPECT_NE(std::string::npos, xOutput.find("70000 parameters cannot be held"));
 }
 
+TEST(Tolva_Blueprint_Record, OldLayoutsWithoutParameterBytesAreHeldToTheirLimit)
+{
+    unsigned int const uLimit = Tolva_Blueprint::kuMaxUnstoredParameters;
+    testing::internal::CaptureStdout();
+    for (unsigned int uVersion = 0; uVersion < 5; ++uVersion)
+    {
+        Tolva_Blueprint xAtLimit;
+        unsigned int uConsumed = 0;
+        ASSERT_TRUE(Read(Rec().U(uVersion).U(0x10).U(0).I(int(uLimit)).Get(), xAtLimit, false, &uConsumed))
+            << uVersion;
+        EXPECT_EQ(16u, uConsumed);
+        EXPECT_EQ(int(uLimit), xAtLimit.GetNumParameters(false));
+        EXPECT_EQ(0, xAtLimit.GetParameterAsInt(0, -1));
+
+        for (int iCount : {int(uLimit) + 1, 0xFFFF})
+        {
+            Tolva_Blueprint xOver;
+            EXPECT_FALSE(Read(Rec().U(uVersion).U(0x10).U(0).I(iCount).Get(), xOver, false)) << uVersion;
+            EXPECT_EQ(0, xOver.GetNumParameters(false));
+        }
+    }
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("cannot be held or cannot fit"));
+}
+
+// Entries of every group in mixed order, keys repeated: reading them, adding
+// them one by one and copying either give one table.
+TEST(Tolva_Blueprint_Record, ReadAddedAndCopiedTablesAgree)
+{
+    std::vector<std::pair<unsigned int, int>> xEntries;
+    for (int i = 0; i < 300; ++i)
+        xEntries.push_back({(static_cast<unsigned int>(i) * 2654435761u) % 37u * 9u + (i % 5 == 0 ? 0u : 1u), i});
+    Rec xRecord;
+    xRecord.U(12).U(0x10).U(0).I(int(xEntries.size()));
+    Tolva_Blueprint xAdded;
+    xAdded.SetHashIDs(0x10, 0);
+    for (auto const& xEntry : xEntries)
+    {
+        xRecord.U(xEntry.first).I(0).U(0).I(0).I(0).I(xEntry.second);
+        Tolva_Value xValue;
+        xValue.SetValue(xEntry.second);
+        ASSERT_TRUE(xAdded.AddParameter(xEntry.first, xValue));
+    }
+    Tolva_Blueprint xRead;
+    ASSERT_TRUE(Read(xRecord.Get(), xRead, false));
+    Tolva_Blueprint const xCopy(xRead);
+    Bytes const xExpected = Written(xAdded);
+    EXPECT_EQ(xExpected, Written(xRead));
+    EXPECT_EQ(xExpected, Written(xCopy));
+    for (Tolva_Blueprint const* pxTable : {static_cast<Tolva_Blueprint const*>(&xRead), &xCopy})
+    {
+        // Group by group, and within a group in the order given.
+        unsigned int uLastGroup = 0;
+        for (int i = 0; i < pxTable->GetNumParameters(false); ++i)
+        {
+            unsigned int const uGroup = pxTable->GetParameterByIndex(i, false)->m_uNameHash & 7u;
+            EXPECT_LE(uLastGroup, uGroup);
+            uLastGroup = uGroup;
+        }
+        // Of equal names the first given is found.
+        for (size_t u = 0; u < xEntries.size(); ++u)
+        {
+            size_t uFirst = 0;
+            while (xEntries[uFirst].first != xEntries[u].first)
+                ++uFirst;
+            EXPECT_EQ(xEntries[uFirst].second, pxTable->GetParameterAsInt(xEntries[u].first, -1));
+        }
+    }
+}
+
 }  // namespace tolva_blueprint_record_test

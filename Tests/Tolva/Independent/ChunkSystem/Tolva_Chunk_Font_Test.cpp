@@ -127,4 +127,25 @@ TEST_F(Tolva_Chunk_FontTest, DamagedChunksAndFullSlotsStoreNothing)
     for (int i = 0; i < Tolva_Font_System::kiMaxFonts; ++i)
         EXPECT_EQ(Tolva_Font_System::GetFont_Internal(i)->m_uKerningWords, 0u);
 }
+// Kerning belongs to the font of the "FONT" chunk before it: after a font
+// chunk that stored nothing it lands on no font, whichever is current.
+TEST_F(Tolva_Chunk_FontTest, KerningGoesOnlyToTheFontOfTheChunkBeforeIt)
+{
+    unsigned short const ausKerning[3] = {1, 'B', 0xFFFE};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_Font::Create(rxOut, "First", Font(1.0f));
+        Tolva_Chunk_Font::Create(rxOut, "TooNew", Font(1.0f), 10); // refused
+        Tolva_Chunk_Font_Kerning::Create(rxOut, ausKerning, 3);
+        Tolva_Chunk_Font::Create(rxOut, "Second", Font(1.0f));
+        Tolva_Chunk_Font_Kerning::Create(rxOut, ausKerning, 2);
+        for (int i = 0; i < 4; ++i)
+            Tolva_Chunk_Font::Create(rxOut, ("Face" + std::to_string(i)).c_str(), Font(1.0f));
+        Tolva_Chunk_Font::Create(rxOut, "NoSlot", Font(1.0f)); // all six slots taken
+        Tolva_Chunk_Font_Kerning::Create(rxOut, ausKerning, 1);
+    }));
+    EXPECT_EQ(Tolva_Font_System::GetFont_Internal(Tolva_Font_System::GetFontHandle("\\fonts\\First"))->m_uKerningWords, 0u);
+    EXPECT_EQ(Tolva_Font_System::GetFont_Internal(Tolva_Font_System::GetFontHandle("\\fonts\\Second"))->m_uKerningWords, 2u);
+    EXPECT_EQ(Tolva_Font_System::GetFont_Internal(Tolva_Font_System::GetFontHandle("\\fonts\\Face3"))->m_uKerningWords, 0u);
+}
+
 } // namespace tolva_chunk_font_test

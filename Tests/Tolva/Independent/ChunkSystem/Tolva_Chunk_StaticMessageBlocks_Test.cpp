@@ -196,6 +196,36 @@ TEST_F(Tolva_ChunkStaticMessageBlocksTest, MessageRecordByVersion)
     }
 }
 
+// A payload reads within its stored size: a node wanting more meets the
+// payload's end and the message is refused, rather than taking bytes of the
+// record that follows.
+TEST_F(Tolva_ChunkStaticMessageBlocksTest, PayloadsNeedingMoreThanTheirStoredSizeAreRefused)
+{
+    using namespace tolva_chunk_staticmessageblocks_test;
+    Bytes const xHead = Words({Pair(kusCounterType, 8), 999u, 0.0f, 1.0f, 0xAAu});
+    Bytes const xNext = Words({3.0f, 0x55u});
+    struct Case
+    {
+        char const* szWhat;
+        int iVersion;
+        Bytes xPayload; // the size word (v11) and the stored payload
+    };
+    Case const axCases[] = {
+        {"v11, stored size 8, a version-1 payload of 12 bytes", 11, Words({8u, 1u, 42u})},
+        {"v10, length 8, a version-1 payload of 12 bytes", 10, Words({1u, 42u})},
+        {"v11, stored size 4, a payload of 8 bytes", 11, Words({4u, 0u})},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Bytes const xRecord = xHead + rxCase.xPayload + xNext;
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xRecord.data()), static_cast<unsigned int>(xRecord.size()));
+        Tolva_StaticMessage xMessage;
+        EXPECT_FALSE(Tolva_Chunk_StaticMessages::ReadSingleMessageFromChunkStream(rxCase.iVersion, xIn, &xMessage, false));
+        EXPECT_LE(xIn.GetPosition(), xRecord.size() - xNext.size());
+    }
+}
+
 TEST_F(Tolva_ChunkStaticMessageBlocksTest, BlockVersionDecidesOverridesAndTrailingBytes)
 {
     using namespace tolva_chunk_staticmessageblocks_test;

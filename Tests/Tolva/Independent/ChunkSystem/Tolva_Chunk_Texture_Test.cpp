@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
@@ -13,6 +14,9 @@
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace tolva_chunk_texture_test
 {
@@ -198,6 +202,59 @@ TEST_F(Tolva_Chunk_TextureTest, MaterialsLoadOnceByVersionAndOverridesKeepTheFir
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_MaterialResponse::Create(rxOut, 38, apxMaterials, 2); }));
     EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x5555), nullptr);
 }
+// A new material's record takes the bytes its size word gives: bytes after
+// its fields are passed over, and a size too small for its fields is damage
+// that ends the chunk (the materials before it stay).
+TEST_F(Tolva_Chunk_TextureTest, NewMaterialsTakeTheBytesTheirSizeGives)
+{
+    Tolva_MaterialResponse xA, xB;
+    xA.m_uHash = 0x1234;
+    xA.m_uRenderMode = 2;
+    xB.m_uHash = 0x2345;
+    xB.m_uRenderMode = 1;
+    Tolva_MaterialResponse const* apxMaterials[2] = {&xA, &xB};
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    Tolva_Chunk_MaterialResponse::Create(xOut, 37, apxMaterials, 2);
+    std::vector<unsigned char> const xChunk(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    unsigned int const uFirst = 16 + 12; // the header, the count and the texture-line words
+    unsigned int uFields = 0;
+    std::memcpy(&uFields, xChunk.data() + uFirst + 4, 4);
+    // The first material's size changed by iChange bytes (bytes added or dropped after its fields).
+    auto Resized = [&](int iChange)
+    {
+        std::vector<unsigned char> xBytes = xChunk;
+        size_t const uEnd = uFirst + 8 + uFields;
+        if (iChange > 0)
+            xBytes.insert(xBytes.begin() + long(uEnd), size_t(iChange), 0xAB);
+        unsigned int const uSize = uFields + static_cast<unsigned int>(iChange);
+        std::memcpy(xBytes.data() + uFirst + 4, &uSize, 4);
+        unsigned int const uChunkSize = static_cast<unsigned int>(xBytes.size());
+        std::memcpy(xBytes.data() + 4, &uChunkSize, 4);
+        return xBytes;
+    };
+    struct Case
+    {
+        int iChange;
+        bool bSecondRead;
+    };
+    for (Case const& xCase : {Case{0, true}, Case{8, true}, Case{3, true}, Case{-4, false}})
+    {
+        SCOPED_TRACE(xCase.iChange);
+        Tolva_MaterialResponse_System::Shutdown();
+        Tolva_MaterialResponse_System::Initialise();
+        std::vector<unsigned char> const xBytes = Resized(xCase.iChange);
+        Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(static_cast<unsigned int>(xBytes.size()), xBytes.data()); });
+        Tolva_MaterialResponse const* pxA = Tolva_MaterialResponse_System::GetMaterial(0x1234);
+        Tolva_MaterialResponse const* pxB = Tolva_MaterialResponse_System::GetMaterial(0x2345);
+        EXPECT_EQ(xCase.iChange >= 0, pxA != nullptr);
+        ASSERT_EQ(xCase.bSecondRead, pxB != nullptr);
+        if (pxB)
+        {
+            EXPECT_EQ(pxB->m_uRenderMode, 1u);
+        }
+    }
+}
+
 TEST_F(Tolva_Chunk_TextureTest, ProjectorTablesLoadWholeOrNotAtAll)
 {
     Tolva_ProjectorTextureLUT_System::s_xTables.resize(2);

@@ -121,6 +121,33 @@ TEST(Tolva_Any_Expression, DamagedRecordsFailWithAnErrorAndAnEmptyExpression)
          "cannot fit"},
         {"damaged node", [](Tolva_Chunk_Stream& rxOut) { rxOut << 1u << true << Tolva_Any_Expression_BBDVar::kuTypeHash << 5u << 0u; },
          "damaged or of a newer version"},
+        // A node must have its kind's operand count, whatever the bytes hold.
+        {"an operator without operands",
+         [](Tolva_Chunk_Stream& rxOut) { rxOut << 1u << true << Tolva_Any_Expression_Add::kuTypeHash << 0u << 0u << 0 << 0; },
+         "stored with 0 operands, its kind has 2"},
+        {"a unary operator with two",
+         [](Tolva_Chunk_Stream& rxOut)
+         {
+             rxOut << 1u << true << Tolva_Any_Expression_NOT::kuTypeHash << 0u << 2u;
+             for (int i = 0; i < 2; ++i)
+             {
+                 rxOut << Tolva_Any_Expression_Constant::kuTypeHash << 0u;
+                 Tolva_Any_Type(true).WriteToChunkStream(rxOut);
+                 rxOut << 0u;
+             }
+             rxOut << 0 << 0;
+         },
+         "stored with 2 operands, its kind has 1"},
+        {"a leaf with an operand",
+         [](Tolva_Chunk_Stream& rxOut)
+         {
+             rxOut << 1u << true << Tolva_Any_Expression_Constant::kuTypeHash << 0u;
+             Tolva_Any_Type(1).WriteToChunkStream(rxOut);
+             rxOut << 1u << Tolva_Any_Expression_Constant::kuTypeHash << 0u;
+             Tolva_Any_Type(2).WriteToChunkStream(rxOut);
+             rxOut << 0u << 0 << 0;
+         },
+         "stored with 1 operands, its kind has 0"},
     },
         [] { return std::make_unique<Tolva_Any_Expression>(); },
         [](Tolva_Any_Expression const& xRead) { EXPECT_TRUE(xRead.IsEmpty()); });

@@ -51,6 +51,28 @@ TEST_F(Tolva_FlowGraph_NodesTest, RandomNodesChooseByWeight)
     EXPECT_TRUE(xGraph.IsExecuting());
 }
 
+// A random node's copy keeps every weight it read, however many: the sum of
+// all of them decides the draw.
+TEST_F(Tolva_FlowGraph_NodesTest, RandomNodeCopiesKeepEveryWeight)
+{
+    using Tolva_TestFlowGraphs::Bytes;
+    using Tolva_TestFlowGraphs::Written;
+    for (unsigned int uWeights : {0u, 3u, 16u, 17u, 40u})
+    {
+        SCOPED_TRACE(uWeights);
+        Tolva_FlowGraph_RandomNode xAuthored;
+        for (unsigned int u = 0; u < uWeights; ++u)
+            ASSERT_TRUE(xAuthored.AddWeight(static_cast<float>(u + 1)));
+        Bytes const xBytes = Written(xAuthored);
+        Tolva_FlowGraph_RandomNode xRead;
+        ASSERT_TRUE(Tolva_TestExpressions::Read(xBytes, xRead));
+        std::unique_ptr<Tolva_FlowGraph_Node> const pxCopy(xRead.Clone());
+        ASSERT_NE(nullptr, pxCopy);
+        EXPECT_EQ(xBytes, Written(*pxCopy));
+        EXPECT_EQ(xAuthored.CalcTotalWeight(), static_cast<Tolva_FlowGraph_RandomNode&>(*pxCopy).CalcTotalWeight());
+    }
+}
+
 TEST_F(Tolva_FlowGraph_NodesTest, ShuffleNodesVisitEveryOutputOncePerPass)
 {
     using Tolva_TestFlowGraphs::RecordingNode;

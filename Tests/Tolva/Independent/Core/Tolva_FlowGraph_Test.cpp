@@ -332,6 +332,38 @@ TEST_F(Tolva_FlowGraphTest, RecordsRoundTripAndRaiseTheHandleCounter)
     EXPECT_EQ(nullptr, xRead.GetBlackboard());
 }
 
+// A graph's saved form is stable: written, read and written again it is the
+// same, blackboard included, whatever variables it holds; its copy keeps
+// what it read.
+TEST_F(Tolva_FlowGraphTest, WriteReadWriteGivesTheSameBytes)
+{
+    unsigned int uState = 0x9E3779B9u;
+    for (unsigned int uGraph = 0; uGraph < 50; ++uGraph)
+    {
+        SCOPED_TRACE(uGraph);
+        Tolva_FlowGraph xGraph(nullptr);
+        Tolva_Blackboard* pxBoard = Tolva_TestFlowGraphs::ScriptBoard();
+        for (unsigned int u = 0; u < 3 + uGraph % 20; ++u)
+        {
+            uState = uState * 1664525u + 1013904223u;
+            pxBoard->AddVariable(uState | 1u, Tolva_Any_Type(static_cast<int>(u)), "x");
+        }
+        xGraph.SetBlackboard(pxBoard);
+        Tolva_FlowGraph_RandomNode* pxRandom = Add<Tolva_FlowGraph_RandomNode>(xGraph);
+        for (unsigned int u = 0; u < uGraph % 24; ++u)
+            pxRandom->AddWeight(1.0f);
+        Tolva_TestFlowGraphs::Bytes const xBytes = Tolva_TestFlowGraphs::Written(xGraph);
+        Tolva_FlowGraph xRead(nullptr);
+        ASSERT_TRUE(Tolva_TestFlowGraphs::Read(xBytes, xRead));
+        EXPECT_EQ(xBytes, Tolva_TestFlowGraphs::Written(xRead));
+        // A copy saves as its source, every weight of the random node included.
+        Tolva_FlowGraph xCopy(nullptr);
+        xCopy = xRead;
+        EXPECT_EQ(pxRandom->CalcTotalWeight(),
+                  static_cast<Tolva_FlowGraph_RandomNode*>(xCopy.GetNodeByIndex(2))->CalcTotalWeight());
+    }
+}
+
 TEST_F(Tolva_FlowGraphTest, OldAndNewerGraphRecords)
 {
     // Version 0 has no networking model: the graph keeps its own.

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -287,6 +290,49 @@ TEST(Tolva_UBJSON_Reader, GenericItemsDecodeArraysAndHashedObjects)
     EXPECT_EQ(xReader.GetNextItem()->GetType(), Tolva_UBJSON::TYPE_OBJECT_END);
     EXPECT_EQ(xReader.GetNextItem(), nullptr);   // end of data
     EXPECT_EQ(xCopy.FindMember(20u)->FindMember(40u)->GetDouble(), 2.5);
+}
+
+// Floats and doubles convert toward zero; what no 64-bit integer holds
+// goes to the nearest end, NaN to 0.
+TEST(Tolva_UBJSON_Item, FloatsConvertToIntegersTowardZeroAndSaturate)
+{
+    double const dNaN = std::numeric_limits<double>::quiet_NaN();
+    double const dInf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double dValue;
+        int64_t iSigned;
+        uint64_t uUnsigned;
+    };
+    Case const axCases[] = {
+        {2.75, 2, 2},
+        {-2.75, -2, 0},
+        {-0.5, 0, 0},
+        {1e30, INT64_MAX, UINT64_MAX},
+        {-1e30, INT64_MIN, 0},
+        {1e19, INT64_MAX, 10000000000000000000ull},
+        {-9223372036854775808.0, INT64_MIN, 0},
+        {dInf, INT64_MAX, UINT64_MAX},
+        {-dInf, INT64_MIN, 0},
+        {dNaN, 0, 0},
+    };
+    for (Case const& xCase : axCases)
+    {
+        for (bool bFloat : {false, true})
+        {
+            float const fValue = static_cast<float>(xCase.dValue);
+            if (bFloat && static_cast<double>(fValue) != xCase.dValue && xCase.dValue == xCase.dValue)
+                continue; // not a float
+            Tolva_Data_Buffer xBuffer(64, Tolva_Allocator::DefaultAllocator());
+            Tolva_UBJSON_Writer xWriter(&xBuffer);
+            ASSERT_TRUE(bFloat ? xWriter.EncodeItem(fValue) : xWriter.EncodeItem(xCase.dValue));
+            Tolva_UBJSON_Reader xReader(&xBuffer);
+            Tolva_UBJSON_Item const* pxItem = xReader.GetNextItem();
+            ASSERT_NE(pxItem, nullptr);
+            EXPECT_EQ(xCase.iSigned, pxItem->GetInt64()) << xCase.dValue << (bFloat ? " float" : " double");
+            EXPECT_EQ(xCase.uUnsigned, pxItem->GetUInt64()) << xCase.dValue << (bFloat ? " float" : " double");
+        }
+    }
 }
 
 TEST(Tolva_UBJSON_Reader, DamagedContainersFailAndLeaveThePositionAlone)

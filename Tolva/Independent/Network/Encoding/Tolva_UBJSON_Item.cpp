@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Item.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -189,14 +190,33 @@ int64_t Tolva_UBJSON_Item::GetInt64() const
     case Tolva_UBJSON::TYPE_UINT64: return static_cast<int64_t>(m_uValue);
     case Tolva_UBJSON::TYPE_TRUE: return 1;
     case Tolva_UBJSON::TYPE_FLOAT:
-    case Tolva_UBJSON::TYPE_DOUBLE: return static_cast<int64_t>(GetDouble());
+    case Tolva_UBJSON::TYPE_DOUBLE:
+    {
+        // Toward zero; NaN gives 0 and values beyond the range its nearest end.
+        double const dValue = GetDouble();
+        if (!(dValue == dValue))
+            return 0;
+        if (dValue >= 9223372036854775808.0)
+            return INT64_MAX;
+        if (dValue < -9223372036854775808.0)
+            return INT64_MIN;
+        return static_cast<int64_t>(dValue);
+    }
     default: return 0;
     }
 }
 
 uint64_t Tolva_UBJSON_Item::GetUInt64() const
 {
-    return static_cast<uint64_t>(GetInt64());
+    if (m_uType != Tolva_UBJSON::TYPE_FLOAT && m_uType != Tolva_UBJSON::TYPE_DOUBLE)
+        return static_cast<uint64_t>(GetInt64());
+    // Toward zero; NaN and negative values give 0, values beyond the range the largest.
+    double const dValue = GetDouble();
+    if (!(dValue > -1.0))
+        return 0;
+    if (dValue >= 18446744073709551616.0)
+        return UINT64_MAX;
+    return static_cast<uint64_t>(dValue);
 }
 
 double Tolva_UBJSON_Item::GetDouble() const

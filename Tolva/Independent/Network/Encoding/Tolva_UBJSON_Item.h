@@ -39,6 +39,9 @@ public:
     bool IsEmpty() const { return m_uType == Tolva_UBJSON::TYPE_EMPTY; }
 
     // Scalars: the value converted from the item's type (0 for other types).
+    // A float or double goes to an integer toward zero, NaN as 0 and values
+    // the integer cannot hold as its nearest end (GetUInt64: negative as 0);
+    // integers keep their 64 bits.
     bool GetBool() const { return m_uType == Tolva_UBJSON::TYPE_TRUE; }
     int64_t GetInt64() const;
     uint64_t GetUInt64() const;
