@@ -1,5 +1,6 @@
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <bit>
 #include <cstring>
@@ -455,21 +456,36 @@ void MTL::BlitCommandEncoder::copyFromBuffer(Buffer* pxSource, uint64_t uSourceO
                                              uint64_t uBytesPerImage, Size xSize, Texture* pxDestination,
                                              uint64_t uSlice, uint64_t uLevel, Origin xOrigin)
 {
-    uint64_t const uRows = xSize.height ? xSize.height : 1;
-    uint64_t const uBytes = uBytesPerRow * uRows * (xSize.depth ? xSize.depth : 1);
     PixelFormatBlock const xBlock = pxDestination ? BlockOf(pxDestination->pixelFormat()) : PixelFormatBlock{};
+    uint64_t const uBlockRows = ((xSize.height ? xSize.height : 1) + xBlock.height - 1) / xBlock.height;
+    uint64_t const uPlanes = xSize.depth ? xSize.depth : 1;
     uint64_t const uRowBytes = (xSize.width + xBlock.width - 1) / xBlock.width * xBlock.bytes;
-    if (!pxSource || !pxDestination || uSourceOffset > pxSource->length() ||
+    // The source bytes the region reads: the last plane's last row ends it.
+    uint64_t const uBytes = (uPlanes - 1) * uBytesPerImage + (uBlockRows - 1) * uBytesPerRow + uRowBytes;
+    auto const LevelSide = [uLevel](uint64_t uSide) { return std::max<uint64_t>(1, uLevel < 64 ? uSide >> uLevel : 0); };
+    if (!pxSource || !pxDestination || xBlock.bytes == 0 || uSourceOffset > pxSource->length() ||
         uBytes > pxSource->length() - uSourceOffset || uLevel >= pxDestination->mipmapLevelCount() ||
-        xOrigin.x + xSize.width > std::max<uint64_t>(1, pxDestination->width() >> uLevel) ||
-        xOrigin.y + xSize.height > std::max<uint64_t>(1, pxDestination->height() >> uLevel) || uRowBytes > uBytesPerRow)
+        uSlice >= pxDestination->StandIn_SliceCount() || xOrigin.x % xBlock.width || xOrigin.y % xBlock.height ||
+        xOrigin.x + xSize.width > LevelSide(pxDestination->width()) ||
+        xOrigin.y + xSize.height > LevelSide(pxDestination->height()) ||
+        xOrigin.z + uPlanes > LevelSide(pxDestination->depth()) || uRowBytes > uBytesPerRow ||
+        (uPlanes > 1 && uBytesPerImage < uBlockRows * uBytesPerRow))
     {
         StandIn_ReportError("buffer-to-texture copy is out of bounds");
         return;
     }
-    Record<CommandKind::CopyBufferToTexture>("copyFromBuffer", uSourceOffset, uBytesPerRow, uBytesPerImage, uSlice,
-                                             uLevel, xOrigin.x, xOrigin.y, static_cast<void const*>(pxSource),
-                                             static_cast<void const*>(pxDestination));
+    if (!Record<CommandKind::CopyBufferToTexture>("copyFromBuffer", uSourceOffset, uBytesPerRow, uBytesPerImage, uSlice,
+                                                  uLevel, xOrigin.x, xOrigin.y, static_cast<void const*>(pxSource),
+                                                  static_cast<void const*>(pxDestination)))
+        return;
+    m_pxBuffer->Hold(pxSource);
+    m_pxBuffer->Hold(pxDestination);
+    CommandBuffer::Work xWork{CommandKind::CopyBufferToTexture, pxSource, pxDestination, uSourceOffset, uBytesPerRow, uBytesPerImage};
+    xWork.uSlice = uSlice;
+    xWork.uLevel = uLevel;
+    xWork.xSize = {xSize.width, xSize.height ? xSize.height : 1, uPlanes};
+    xWork.xOrigin = xOrigin;
+    m_pxBuffer->AddWork(xWork);
 }
 
 void MTL::BlitCommandEncoder::copyFromTexture(Texture* pxSource, Texture* pxDestination)
@@ -731,6 +747,9 @@ void MTL::CommandBuffer::Execute()
             std::memmove(static_cast<Buffer const*>(xWork.p1)->StandIn_Memory() + xWork.b,
                          static_cast<Buffer const*>(xWork.p0)->StandIn_Memory() + xWork.a, xWork.c);
             break;
+        case CommandKind::CopyBufferToTexture:
+            CopyIntoTexture(xWork);
+            break;
         case CommandKind::CopyTextureToTexture:
         {
             Texture const* const pxSource = static_cast<Texture const*>(xWork.p0);
@@ -750,6 +769,38 @@ void MTL::CommandBuffer::Execute()
             break;
         }
     }
+}
+
+// The region goes into the texture whose memory the destination shows: a
+// view writes its parent's levels and slices. Textures without memory (made
+// outside any heap) keep nothing.
+void MTL::CommandBuffer::CopyIntoTexture(Work const& xWork)
+{
+    Buffer const* const pxSource = static_cast<Buffer const*>(xWork.p0);
+    Texture const* pxTexture = static_cast<Texture const*>(xWork.p1);
+    uint64_t uSlice = xWork.uSlice;
+    uint64_t uLevel = xWork.uLevel;
+    for (; pxTexture->parentTexture(); pxTexture = pxTexture->parentTexture())
+    {
+        uSlice += pxTexture->parentRelativeSlice();
+        uLevel += pxTexture->parentRelativeLevel();
+    }
+    if (!pxTexture->StandIn_Memory() || !pxSource->StandIn_Memory() || uSlice >= pxTexture->StandIn_SliceCount() ||
+        uLevel >= pxTexture->mipmapLevelCount())
+        return;
+    PixelFormatBlock const xBlock = BlockOf(pxTexture->pixelFormat());
+    uint64_t const uRowBytes = (xWork.xSize.width + xBlock.width - 1) / xBlock.width * xBlock.bytes;
+    uint64_t const uBlockRows = (xWork.xSize.height + xBlock.height - 1) / xBlock.height;
+    uint64_t const uLevelRowBytes = pxTexture->StandIn_RowBytes(uLevel);
+    uint64_t const uPlaneBytes = pxTexture->StandIn_PlaneBytes(uLevel);
+    unsigned char* const pLevel = pxTexture->StandIn_Memory() + pxTexture->StandIn_LevelOffset(uSlice, uLevel) +
+                                  xWork.xOrigin.x / xBlock.width * xBlock.bytes;
+    unsigned char const* const pSource = pxSource->StandIn_Memory() + xWork.a;
+    for (uint64_t uPlane = 0; uPlane < xWork.xSize.depth; ++uPlane)
+        for (uint64_t uRow = 0; uRow < uBlockRows; ++uRow)
+            std::memmove(pLevel + (xWork.xOrigin.z + uPlane) * uPlaneBytes +
+                             (xWork.xOrigin.y / xBlock.height + uRow) * uLevelRowBytes,
+                         pSource + uPlane * xWork.c + uRow * xWork.b, uRowBytes);
 }
 
 void MTL::CommandBuffer::Complete()
