@@ -3,6 +3,7 @@
 // from a secure page to a plain one).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -142,12 +143,13 @@ TEST(NS_URLSession, RedirectsStopAtTheLimitAndAnAnswerWithoutLocationIsFinal)
 
 // An HTTPS server of the test's own: python3's http.server behind a
 // self-signed certificate for 127.0.0.1 that openssl makes, trusted by the
-// session for the test. Paths: "/to-plain" redirects to the plain server's
-// "/plain", "/to-secure" to its own "/final", "/relative" to "/final".
+// session for the test; it serves until the test ends it. Paths: "/to-plain"
+// redirects to the plain server's "/plain", "/to-secure" to its own
+// "/final", "/relative" to "/final".
 class SecureServer
 {
 public:
-    SecureServer(unsigned short usPlainPort, int iRequests)
+    explicit SecureServer(unsigned short usPlainPort)
     {
         char acDir[] = "/tmp/ns_urlsession_XXXXXX";
         if (!::mkdtemp(acDir))
@@ -161,8 +163,8 @@ public:
         if (std::system(szMake.c_str()) != 0)
             return;
         std::ofstream(m_xDir / "server.py") << R"(
-import http.server, ssl, sys
-cert, key, plain, count = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+import http.server, os, ssl, sys
+cert, key, plain = sys.argv[1], sys.argv[2], sys.argv[3]
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         own = 'https://127.0.0.1:%d' % self.server.server_address[1]
@@ -182,25 +184,27 @@ server = http.server.HTTPServer(('127.0.0.1', 0), Handler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)
-server.timeout = 60
-print(server.server_address[1], flush=True)
-for _ in range(count):
-    server.handle_request()
+print(server.server_address[1], os.getpid(), flush=True)
+server.serve_forever()
 )";
         std::string const szRun = "python3 " + (m_xDir / "server.py").string() + " " + szCert + " " + szKey + " " +
-                                  std::to_string(usPlainPort) + " " + std::to_string(iRequests);
+                                  std::to_string(usPlainPort);
         m_pxServer = ::popen(szRun.c_str(), "r");
-        char acPort[32] = {};
-        if (!m_pxServer || !std::fgets(acPort, sizeof acPort, m_pxServer))
+        char acLine[64] = {};
+        unsigned uPort = 0;
+        if (!m_pxServer || !std::fgets(acLine, sizeof acLine, m_pxServer) ||
+            std::sscanf(acLine, "%u %d", &uPort, &m_iPid) != 2)
             return;
-        m_usPort = static_cast<unsigned short>(std::atoi(acPort));
+        m_usPort = static_cast<unsigned short>(uPort);
         NS::URLSession::StandIn_SetTrustedCertificates(szCert);
     }
     ~SecureServer()
     {
         NS::URLSession::StandIn_SetTrustedCertificates("");
+        if (m_iPid > 0)
+            ::kill(m_iPid, SIGTERM);
         if (m_pxServer)
-            ::pclose(m_pxServer);   // the server ends after its requests
+            ::pclose(m_pxServer);
         if (!m_xDir.empty())
             std::filesystem::remove_all(m_xDir);
     }
@@ -218,6 +222,7 @@ for _ in range(count):
 private:
     std::filesystem::path m_xDir;
     FILE* m_pxServer = nullptr;
+    int m_iPid = 0;
     unsigned short m_usPort = 0;
 };
 
@@ -228,7 +233,7 @@ TEST(NS_URLSession, ASecurePageNeverRedirectsToAPlainOne)
     Tolva_TestHttpServer xPlain;
     xPlain.SetReply(200, "OK", {}, "plain page");
     {
-        SecureServer xSecure(xPlain.Port(), 6);
+        SecureServer xSecure(xPlain.Port());
         ASSERT_TRUE(xSecure.Running());
         // Plain to secure is followed.
         xPlain.SetReplyFor("/up", 302, "Found", {{"Location", xSecure.Url("/final")}}, "");
