@@ -153,6 +153,45 @@ size_t Decode(uint64_t const* puWords, MTL::Command& rxCommand)
             *pu = puWords[uAt++];
     return uAt;
 }
+// The texture whose memory a texture (or a view of it) shows, with the
+// slice and level of that texture's own that the view's slice and level are.
+MTL::Texture const* Root(MTL::Texture const* pxTexture, uint64_t& ruSlice, uint64_t& ruLevel)
+{
+    for (; pxTexture->parentTexture(); pxTexture = pxTexture->parentTexture())
+    {
+        ruSlice += pxTexture->parentRelativeSlice();
+        ruLevel += pxTexture->parentRelativeLevel();
+    }
+    return pxTexture;
+}
+
+// Bytes of one level of one slice: its depth planes.
+uint64_t LevelBytes(MTL::Texture const& rxTexture, uint64_t uLevel)
+{
+    return rxTexture.StandIn_PlaneBytes(uLevel) * std::max<uint64_t>(1, uLevel < 64 ? rxTexture.depth() >> uLevel : 0);
+}
+
+// A whole-texture copy: every slice and level both textures have, level by
+// level (either may be a view of a larger texture).
+void CopyTexture(MTL::Texture const* pxSource, MTL::Texture const* pxDestination)
+{
+    uint64_t const uSlices = std::min(pxSource->StandIn_SliceCount(), pxDestination->StandIn_SliceCount());
+    uint64_t const uLevels = std::min(pxSource->mipmapLevelCount(), pxDestination->mipmapLevelCount());
+    for (uint64_t uSlice = 0; uSlice < uSlices; ++uSlice)
+        for (uint64_t uLevel = 0; uLevel < uLevels; ++uLevel)
+        {
+            uint64_t uFromSlice = uSlice, uFromLevel = uLevel, uToSlice = uSlice, uToLevel = uLevel;
+            MTL::Texture const* const pxFrom = Root(pxSource, uFromSlice, uFromLevel);
+            MTL::Texture const* const pxTo = Root(pxDestination, uToSlice, uToLevel);
+            if (!pxFrom->StandIn_Memory() || !pxTo->StandIn_Memory() || uFromSlice >= pxFrom->StandIn_SliceCount() ||
+                uToSlice >= pxTo->StandIn_SliceCount() || uFromLevel >= pxFrom->mipmapLevelCount() ||
+                uToLevel >= pxTo->mipmapLevelCount())
+                continue;
+            std::memmove(pxTo->StandIn_Memory() + pxTo->StandIn_LevelOffset(uToSlice, uToLevel),
+                         pxFrom->StandIn_Memory() + pxFrom->StandIn_LevelOffset(uFromSlice, uFromLevel),
+                         std::min(LevelBytes(*pxFrom, uFromLevel), LevelBytes(*pxTo, uToLevel)));
+        }
+}
 }  // namespace
 }  // namespace MTL_CommandBuffer_Local
 
@@ -751,14 +790,9 @@ void MTL::CommandBuffer::Execute()
             CopyIntoTexture(xWork);
             break;
         case CommandKind::CopyTextureToTexture:
-        {
-            Texture const* const pxSource = static_cast<Texture const*>(xWork.p0);
-            Texture const* const pxDestination = static_cast<Texture const*>(xWork.p1);
-            if (pxSource->StandIn_Memory() && pxDestination->StandIn_Memory())
-                std::memmove(pxDestination->StandIn_Memory(), pxSource->StandIn_Memory(),
-                             std::min(pxSource->StandIn_ByteSize(), pxDestination->StandIn_ByteSize()));
+            MTL_CommandBuffer_Local::CopyTexture(static_cast<Texture const*>(xWork.p0),
+                                                 static_cast<Texture const*>(xWork.p1));
             break;
-        }
         case CommandKind::PresentDrawable:
             static_cast<CA::MetalDrawable*>(const_cast<void*>(xWork.p0))->present();
             break;
@@ -777,14 +811,9 @@ void MTL::CommandBuffer::Execute()
 void MTL::CommandBuffer::CopyIntoTexture(Work const& xWork)
 {
     Buffer const* const pxSource = static_cast<Buffer const*>(xWork.p0);
-    Texture const* pxTexture = static_cast<Texture const*>(xWork.p1);
     uint64_t uSlice = xWork.uSlice;
     uint64_t uLevel = xWork.uLevel;
-    for (; pxTexture->parentTexture(); pxTexture = pxTexture->parentTexture())
-    {
-        uSlice += pxTexture->parentRelativeSlice();
-        uLevel += pxTexture->parentRelativeLevel();
-    }
+    Texture const* const pxTexture = MTL_CommandBuffer_Local::Root(static_cast<Texture const*>(xWork.p1), uSlice, uLevel);
     if (!pxTexture->StandIn_Memory() || !pxSource->StandIn_Memory() || uSlice >= pxTexture->StandIn_SliceCount() ||
         uLevel >= pxTexture->mipmapLevelCount())
         return;

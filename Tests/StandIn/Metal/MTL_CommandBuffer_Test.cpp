@@ -374,6 +374,46 @@ TEST_F(MTL_CommandBufferTest, CopiesOfEveryKindRunInRecordingOrder)
     pxFirst->release();
 }
 
+// A whole-texture copy moves every level of every slice; between views it
+// moves the levels and slices they show, nothing else.
+TEST_F(MTL_CommandBufferTest, TextureCopiesMoveTheLevelsAndSlicesTheTexturesShow)
+{
+    MTL::TextureDescriptor xDesc;
+    xDesc.textureType = MTL::TextureType::Type2DArray;
+    xDesc.width = 4;
+    xDesc.height = 4;
+    xDesc.mipmapLevelCount = 3;
+    xDesc.arrayLength = 2;
+    Layout const xLayout{xDesc, MTL::BlockOf(xDesc.pixelFormat)};
+    std::vector<unsigned char> aucSource(xLayout.Bytes());
+    for (size_t u = 0; u < aucSource.size(); ++u)
+        aucSource[u] = static_cast<unsigned char>(1 + u % 251);
+    std::vector<unsigned char> aucWhole(aucSource.size(), 0), aucPart(aucSource.size(), 0);
+    MTL::Texture* const pxSource = new MTL::Texture(xDesc, nullptr, aucSource.data(), 0);
+    MTL::Texture* const pxWhole = new MTL::Texture(xDesc, nullptr, aucWhole.data(), 0);
+    MTL::Texture* const pxPart = new MTL::Texture(xDesc, nullptr, aucPart.data(), 0);
+    // Level 1 of slice 1 into level 1 of slice 0.
+    MTL::Texture* const pxFrom = pxSource->newTextureView(xDesc.pixelFormat, MTL::TextureType::Type2D, 1, 1, 1, 1);
+    MTL::Texture* const pxTo = pxPart->newTextureView(xDesc.pixelFormat, MTL::TextureType::Type2D, 1, 1, 0, 1);
+
+    MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+    MTL::BlitCommandEncoder* const pxBlit = pxCommands->blitCommandEncoder();
+    pxBlit->copyFromTexture(pxSource, pxWhole);
+    pxBlit->copyFromTexture(pxFrom, pxTo);
+    pxBlit->endEncoding();
+    pxCommands->commit();
+
+    EXPECT_EQ(aucWhole, aucSource);
+    std::vector<unsigned char> aucExpected(aucSource.size(), 0);
+    uint64_t const uFrom = xLayout.Block(1, 1, 0, 0, 0), uTo = xLayout.Block(0, 1, 0, 0, 0);
+    std::copy(aucSource.begin() + long(uFrom), aucSource.begin() + long(uFrom + xLayout.LevelBytes(1)),
+              aucExpected.begin() + long(uTo));
+    EXPECT_EQ(aucPart, aucExpected);
+    pxCommands->release();
+    for (MTL::Texture* px : {pxTo, pxFrom, pxPart, pxWhole, pxSource})
+        px->release();
+}
+
 // A copy the texture cannot take is refused whole; one that reads exactly to
 // the end of its source is taken.
 TEST_F(MTL_CommandBufferTest, CopiesIntoTexturesOutsideTheTextureOrSourceAreRefused)
