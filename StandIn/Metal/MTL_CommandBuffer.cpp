@@ -389,9 +389,10 @@ void MTL::RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType ePrimitive, 
         StandIn_ReportError("indexed draw without a render pipeline state");
         return;
     }
-    uint64_t const uIndexBytes = uIndexCount * (eType == IndexType::UInt16 ? 2 : 4);
+    // Counted in indices, so that a huge count cannot wrap the byte size.
+    uint64_t const uIndexSize = eType == IndexType::UInt16 ? 2 : 4;
     if (!pxIndexBuffer || uIndexBufferOffset > pxIndexBuffer->length() ||
-        uIndexBytes > pxIndexBuffer->length() - uIndexBufferOffset)
+        uIndexCount > (pxIndexBuffer->length() - uIndexBufferOffset) / uIndexSize)
     {
         StandIn_ReportError("indexed draw reads past its index buffer");
         return;

@@ -3,7 +3,8 @@
 // each answered once and closed. It records every request it reads (method,
 // path, header fields, body) and answers with what the test set: the reply
 // set for the request's path (path and query as sent), else the default
-// reply. Hold() makes it keep the next answer back until Release().
+// reply, after any interim answers the test set. Hold() makes it keep the
+// next answer back until Release().
 //
 //   Tolva_TestHttpServer server;
 //   server.SetReply(404, "Not Found", {{"X-Reply", "yes"}}, "missing");
@@ -104,6 +105,13 @@ public:
     {
         std::lock_guard<std::mutex> xLock(m_xMutex);
         m_axRoutes.push_back({std::move(path), {status, std::move(reason), std::move(headers), std::move(body)}});
+    }
+
+    // Interim (1xx) answers sent, as written, ahead of every final answer.
+    void SetInterimAnswers(std::string raw)
+    {
+        std::lock_guard<std::mutex> xLock(m_xMutex);
+        m_szInterim = std::move(raw);
     }
 
     void Hold()
@@ -209,7 +217,7 @@ private:
             for (Route const& xRoute : m_axRoutes)
                 if (xRoute.szPath == xRequest.szPath)
                     xReply = xRoute.xReply;
-            szOut = "HTTP/1.1 " + std::to_string(xReply.iStatus) + " " + xReply.szReason + "\r\n";
+            szOut = m_szInterim + "HTTP/1.1 " + std::to_string(xReply.iStatus) + " " + xReply.szReason + "\r\n";
             for (auto const& xField : xReply.axHeaders)
                 szOut += xField.first + ": " + xField.second + "\r\n";
             szOut += "Content-Length: " + std::to_string(xReply.szBody.size()) + "\r\nConnection: close\r\n\r\n";
@@ -251,5 +259,6 @@ private:
     std::vector<std::pair<std::string, std::string>> m_axReplyHeaders;
     std::string m_szReplyBody;
     std::vector<Route> m_axRoutes;
+    std::string m_szInterim;
     std::vector<Request> m_axRequests;
 };

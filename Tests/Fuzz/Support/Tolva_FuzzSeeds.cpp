@@ -595,6 +595,7 @@ void Texts()
     Put("http_url", "seed_full", Text("https://api.example.test:8443/v1/events?x=1"));
     Put("http_url", "seed_bad_port", Text("http://host:abc"));
     Put("http_url", "seed_other_scheme", Text("ftp://files.test/pub"));
+    Put("http_url", "seed_ipv6", Text("http://[2001:db8::7]:8080/p"));
     Put("ini_file", "seed_settings",
         Text("# settings\n[Enumerations]\nLow = 1\nHigh = 0x10\n[Display]\nmask = 0xFF\ngamma = 2.2\nfullscreen = Yes\n"
              "name = \"Main screen\"\n[[Shadows]]\noffset = 1.5, -2, 3\nvalue = High\n1, 2, Low, 0x7\n[Audio]\na=-4\n"));

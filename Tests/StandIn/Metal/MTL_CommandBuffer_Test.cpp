@@ -58,6 +58,53 @@ TEST_F(MTL_CommandBufferTest, MisuseIsReportedNeverACrash)
     pxBuffer->release();
 }
 
+// An indexed draw reads its indices from the offset on: the range must end
+// inside the index buffer, at every offset, or the draw is misuse and is not
+// recorded.
+TEST_F(MTL_CommandBufferTest, IndexedDrawsMustReadInsideTheirIndexBuffer)
+{
+    struct Case
+    {
+        uint64_t uOffset, uCount;
+        MTL::IndexType eType;
+        bool bFits;
+    };
+    Case const axCases[] = {
+        {0, 32, MTL::IndexType::UInt16, true},   {0, 33, MTL::IndexType::UInt16, false},
+        {8, 28, MTL::IndexType::UInt16, true},   {8, 29, MTL::IndexType::UInt16, false},
+        {62, 1, MTL::IndexType::UInt16, true},   {62, 2, MTL::IndexType::UInt16, false},
+        {48, 4, MTL::IndexType::UInt32, true},   {48, 5, MTL::IndexType::UInt32, false},
+        {60, 2, MTL::IndexType::UInt32, false},  {64, 0, MTL::IndexType::UInt32, true},
+        {68, 0, MTL::IndexType::UInt16, false},  {4, (uint64_t(1) << 62), MTL::IndexType::UInt32, false},
+    };
+    MTL::Buffer* const pxIndices = m_pxDevice->newBuffer(64, 0);
+    MTL::RenderPipelineState xPipeline;
+    MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+    MTL::RenderCommandEncoder* const pxRender = pxCommands->renderCommandEncoder({});
+    pxRender->setRenderPipelineState(&xPipeline);
+    size_t uRecorded = pxCommands->StandIn_Commands().size();
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << "offset " << c.uOffset << ", " << c.uCount << " indices");
+        auto const fnDraw = [&] {
+            pxRender->drawIndexedPrimitives(MTL::PrimitiveType::Triangle, c.uCount, c.eType, pxIndices, c.uOffset, 1, 0, 0);
+        };
+        if (c.bFits)
+        {
+            unsigned const uErrors = MTL::StandIn_ErrorCount();
+            fnDraw();
+            EXPECT_EQ(uErrors, MTL::StandIn_ErrorCount());
+            ++uRecorded;
+        }
+        else
+            EXPECT_TRUE(Reports(fnDraw, "past its index buffer"));
+        EXPECT_EQ(uRecorded, pxCommands->StandIn_Commands().size());
+    }
+    pxRender->endEncoding();
+    pxCommands->release();
+    pxIndices->release();
+}
+
 TEST_F(MTL_CommandBufferTest, QueueRefusesBuffersPastItsLimit)
 {
     MTL::CommandQueue* const pxQueue = m_pxDevice->newCommandQueue(2);

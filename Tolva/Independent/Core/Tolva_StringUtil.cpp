@@ -1058,7 +1058,13 @@ unsigned int Tolva_StringUtil::UTF8ToUTF16(char const* source, wchar_t* dest, un
                 {
                     uCodePoint = (uCodePoint << 6) | (b & 0x3Fu);
                     if (--uPending == 0)
-                        bRoom = emit(uCodePoint < uSmallest || uCodePoint > 0xFFFFu ? kReplacementChar : uCodePoint);
+                    {
+                        // Overlong forms, surrogate halves (never characters
+                        // of their own in UTF-8) and code points past U+FFFF.
+                        bool const bValid = uCodePoint >= uSmallest && uCodePoint <= 0xFFFFu &&
+                                            (uCodePoint < 0xD800u || uCodePoint > 0xDFFFu);
+                        bRoom = emit(bValid ? uCodePoint : kReplacementChar);
+                    }
                 }
             }
             else

@@ -257,7 +257,8 @@ public:
 
     // Decodes UTF-8, writing at most size - 1 characters and a terminator;
     // returns the number written. Invalid bytes, unfinished sequences,
-    // overlong forms and code points above U+FFFF each give one U+FFFD.
+    // overlong forms, encoded surrogate halves (U+D800 to U+DFFF) and code
+    // points above U+FFFF each give one U+FFFD.
     // A null source or destination writes an empty result (when there is a
     // destination) and gives 0.
     static unsigned int UTF8ToUTF16(char const* source, wchar_t* dest, unsigned int size);

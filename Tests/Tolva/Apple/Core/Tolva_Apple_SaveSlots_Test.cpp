@@ -138,6 +138,23 @@ TEST_F(Tolva_Apple_SaveSlots, SavesLandWholeOrNotAtAll)
     EXPECT_EQ(Tolva_Apple_Profile_System::GetState(), Tolva_Apple_Profile_System::STATE_IDLE);
 }
 
+// A save cut off by the process ending leaves its temporary file behind; the
+// next save over it writes its own bytes and no tail of the old ones,
+// whether the leftover is longer or shorter.
+TEST_F(Tolva_Apple_SaveSlots, ASaveOverALeftoverTemporaryFileLeavesNoOldTail)
+{
+    for (size_t uLeftover : {size_t(0), size_t(4), size_t(64), size_t(3000)})
+    {
+        SCOPED_TRACE(uLeftover);
+        std::string const szTemporary = SlotPath(6) + ".tmp";
+        Tolva_TestContentRoots::WriteFile(szTemporary, Bytes(uLeftover, 0xEE));
+        Bytes const axSave(16, static_cast<unsigned char>(uLeftover));
+        SaveNow(6, axSave);
+        EXPECT_EQ(Tolva_Apple_Profile_System::GetSlot(6)->GetState(), Tolva_Apple_SaveData::STATE_DONE);
+        EXPECT_EQ(Tolva_TestContentRoots::ReadFile(SlotPath(6)), axSave);
+    }
+}
+
 TEST_F(Tolva_Apple_SaveSlots, DeletingAsksTheMirrorToDeleteToo)
 {
     Tolva_Apple_Profile_System::Delete(6);   // never saved: created and deleted

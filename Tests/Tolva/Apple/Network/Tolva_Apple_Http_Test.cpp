@@ -156,6 +156,35 @@ TEST_F(Tolva_Apple_Http, HeaderNamesAreFoundWhateverTheirCase)
     Tolva_Http::DestroyRequest(pxRequest);
 }
 
+// Interim answers (1xx) before the final one carry fields of their own; the
+// response is the final answer alone, none of the interim fields in it.
+TEST_F(Tolva_Apple_Http, InterimAnswersLeaveNoFieldInTheFinalResponse)
+{
+    char const* const aszInterim[] = {
+        "HTTP/1.1 100 Continue\r\nX-Interim: continue\r\n\r\n",
+        "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\nX-Interim: hints\r\n\r\n",
+        "HTTP/1.1 102 Processing\r\nX-Interim: one\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a.js>\r\n\r\n",
+    };
+    m_xServer.SetReply(200, "OK", {{"X-Reply", "final"}}, "answer");
+    for (char const* szInterim : aszInterim)
+    {
+        SCOPED_TRACE(szInterim);
+        m_xServer.SetInterimAnswers(szInterim);
+        Tolva_Http_Request* pxRequest = Make(Tolva_Http_Request::HTTP_METHOD_POST, m_xServer.Url("/i"), "payload");
+        ASSERT_NE(pxRequest, nullptr);
+        Run(pxRequest);
+        ASSERT_EQ(pxRequest->GetState(), Tolva_Http_Request::STATE_COMPLETE);
+        Tolva_Http_Response* pxResponse = pxRequest->GetResponse();
+        ASSERT_NE(pxResponse, nullptr);
+        EXPECT_EQ(pxResponse->GetStatusCode().GetCode(), 200u);
+        EXPECT_STREQ(pxResponse->GetHeader("X-Reply"), "final");
+        EXPECT_STREQ(pxResponse->GetHeader("X-Interim"), "");
+        EXPECT_STREQ(pxResponse->GetHeader("Link"), "");
+        EXPECT_EQ(Body(pxRequest), "answer");
+        Tolva_Http::DestroyRequest(pxRequest);
+    }
+}
+
 TEST_F(Tolva_Apple_Http, EmptyPostSendsAnEmptyBody)
 {
     Tolva_Http_Request* pxRequest = Make(Tolva_Http_Request::HTTP_METHOD_POST, m_xServer.Url("/empty"));

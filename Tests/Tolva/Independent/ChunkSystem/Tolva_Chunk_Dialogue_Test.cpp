@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace tolva_chunk_dialogue_test
 {
 constexpr unsigned int kuLevelBank = 0x1E7E1u;
@@ -209,6 +212,70 @@ TEST_F(Tolva_Chunk_DialogueTest, OlderVersionsReadTheirLayouts)
     EXPECT_TRUE(Tolva_Dialogue_Storage::FindLineTemplate(Tolva_GetHashID("Radio"))->m_bStreamed);
     EXPECT_TRUE(Tolva_Dialogue_Storage::FindLineTemplate(Tolva_GetHashID("Quiet")));
     EXPECT_EQ(Tolva_Dialogue_Storage::FindEventTemplate(Tolva_GetHashID("Quiet")), nullptr);
+}
+
+// Events of the versions around the line layout's changes (the dropped word
+// before a line's delay up to v7, the line's dropped string from v7, the
+// template hash from v6, the distant line from v10) read their lines, the
+// template hash and the later fields from where each version keeps them.
+TEST_F(Tolva_Chunk_DialogueTest, EventVersionsReadLinesAndTemplateFromTheirPlaces)
+{
+    unsigned int const uTemplate = Tolva_GetHashID("Radio");
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        for (int v = 6; v <= Tolva_Chunk_Dialogue_Event::kiVersion; ++v)
+        {
+            Start(rxOut, Tolva_Chunk_Dialogue_Event::kuID, v, ("EVENT_V" + std::to_string(v)).c_str());
+            rxOut << 0 << 3.0f << static_cast<unsigned char>(90) << static_cast<unsigned char>(40) << true;
+            if (v == 6)
+                rxOut << 0u << 7u << 8u;   // no legacy messages; two legacy words
+            rxOut << 2u;
+            for (unsigned int uLine = 0; uLine < 2; ++uLine)
+            {
+                rxOut << Tolva_GetHashID(uLine ? "LINE_B" : "LINE_A");
+                if (v >= 10)
+                    rxOut << (0xD157u + uLine);
+                if (v <= 7)
+                    rxOut << 0x40400000;   // dropped (a float's bits, to mislead a misplaced read)
+                rxOut << (uLine ? 0.75f : 0.25f) << static_cast<unsigned char>(2 + 3 * uLine);
+                if (v >= 7)
+                    rxOut.WriteString(Tolva_String("dropped line name"));
+                else
+                {
+                    rxOut << 11u << 12u;
+                    rxOut.WriteString(Tolva_String("dropped"));
+                }
+            }
+            rxOut.WriteString(Tolva_String("dropped"));
+            rxOut << uTemplate;
+            if (v >= 9)
+                rxOut << 1.5f << 2.5f;
+            if (v >= 11)
+                rxOut << true << 0.5f << 4.0f;
+            rxOut.WriteChunk_End();
+        }
+    }));
+    for (int v = 6; v <= Tolva_Chunk_Dialogue_Event::kiVersion; ++v)
+    {
+        SCOPED_TRACE(v);
+        Tolva_Dialogue_Event const* pxEvent =
+            Tolva_Dialogue_Storage::FindEvent(Tolva_GetHashID(("EVENT_V" + std::to_string(v)).c_str()));
+        ASSERT_TRUE(pxEvent);
+        EXPECT_EQ(pxEvent->m_fReplayDelay, 3.0f);
+        EXPECT_EQ(pxEvent->m_ucPriority, 40);
+        ASSERT_EQ(pxEvent->GetNumEventLines(), 2u);
+        for (unsigned int uLine = 0; uLine < 2; ++uLine)
+        {
+            Tolva_Dialogue_EventLine const& rxLine = pxEvent->GetEventLineByIndex(uLine);
+            EXPECT_EQ(rxLine.GetLineHash(), Tolva_GetHashID(uLine ? "LINE_B" : "LINE_A"));
+            EXPECT_EQ(rxLine.GetDistantLineHash(), v >= 10 ? 0xD157u + uLine : 0u);
+            EXPECT_EQ(rxLine.GetDelay(), uLine ? 0.75f : 0.25f);
+            EXPECT_EQ(rxLine.GetWeight(), 2 + 3 * uLine);
+        }
+        EXPECT_EQ(pxEvent->m_uTemplateHash, uTemplate);
+        EXPECT_EQ(pxEvent->m_fMaxStartDelay, v >= 9 ? 2.5f : 0.0f);
+        EXPECT_EQ(pxEvent->m_bBetweenLines, v >= 11);
+        EXPECT_EQ(pxEvent->m_fMaxBetweenLinesDelay, v >= 11 ? 4.0f : 0.0f);
+    }
 }
 
 TEST_F(Tolva_Chunk_DialogueTest, DamagedChunksAndTheDLCBankMakeNothing)

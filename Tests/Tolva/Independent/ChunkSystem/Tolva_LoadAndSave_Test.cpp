@@ -48,6 +48,21 @@ public:
     unsigned int m_uFiller = 0;
 };
 
+// A server entity whose record alone is larger than the room a test leaves.
+class Crate : public Tolva_Entity_Server
+{
+public:
+    static constexpr unsigned int kuWords = 1500;
+    using Tolva_Entity_Server::Tolva_Entity_Server;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream&) override { return true; }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        for (unsigned int u = 0; u < kuWords; ++u)
+            rxStream << u;
+    }
+    bool HasClientHalf() const override { return false; }
+};
+
 bool AnyMessage(Tolva_Message const*)
 {
     return true;
@@ -189,6 +204,35 @@ TEST_F(Tolva_LoadAndSaveTest, ASaveThatDoesNotFitAnswersFalseAndCannotBeLoaded)
     // The live entities are untouched and a load of the block is refused before any reset.
     EXPECT_FALSE(Tolva_LoadAndSave::LoadFromBuffer(xSmall, true));
     EXPECT_EQ(m_xBarrels[0].get(), Tolva_Entity_Server::s_xList.FindEntity(10, true));
+}
+
+// One entity chunk that does not fit, while everything written after it
+// does: the save answers false and leaves the block empty, on one thread and
+// with workers (whose chunks are appended whole, each on its own).
+TEST_F(Tolva_LoadAndSaveTest, AnEntityChunkThatDoesNotFitFailsTheSaveWithOrWithoutWorkers)
+{
+    Enter();
+    unsigned int uWithoutCrate = 0;
+    {
+        Tolva_StaticSaveBlock xMeasure(64 * 1024);
+        ASSERT_TRUE(Tolva_LoadAndSave::SaveToBuffer(xMeasure));
+        uWithoutCrate = xMeasure.GetBytesWritten();
+    }
+    Crate xCrate(500);
+    Tolva_Entity_Server::s_xList.AddEntity(&xCrate);
+    for (unsigned int uHardwareThreads : {1u, 4u})
+    {
+        SCOPED_TRACE(uHardwareThreads);
+        if (uHardwareThreads > 1)
+        {
+            Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
+            EXPECT_EQ(uHardwareThreads - 1, Tolva_Task_System::GetNumberOfWorkerThreads());
+        }
+        Tolva_StaticSaveBlock xBlock(static_cast<int>(uWithoutCrate + Crate::kuWords * 4 / 2));
+        EXPECT_FALSE(Tolva_LoadAndSave::SaveToBuffer(xBlock));
+        EXPECT_EQ(0u, xBlock.GetBytesWritten());
+    }
+    Tolva_Entity_Server::s_xList.RemoveEntity(xCrate.GetGuid());
 }
 
 TEST_F(Tolva_LoadAndSaveTest, HeadersFramingAndUnknownChunks)

@@ -4,11 +4,16 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include "Tests/Support/Tolva_TestPython.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestHex.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace tolva_stringutil_test
 {
@@ -687,6 +692,9 @@ TEST(Tolva_StringUtil, UTF8ToUTF16)
         {"\xE4\xB8\xC3\xA9", L"\uFFFD\u00E9"},     // a new lead ends the sequence
         {"\x80z", L"\uFFFDz"},                     // a lone continuation
         {"\xFF\xF8", L"\uFFFD\uFFFD"},
+        {"\xED\xA0\x80", L"\uFFFD"},               // an encoded surrogate half
+        {"a\xED\xBF\xBF" "b", L"a\uFFFDb"},
+        {"\xED\x9F\xBF\xEE\x80\x80", L"\uD7FF\uE000"},   // the characters either side
         {"", L""},
     };
     for (Case const& xCase : axCases)
@@ -704,6 +712,51 @@ TEST(Tolva_StringUtil, UTF8ToUTF16)
     EXPECT_EQ(0u, Tolva_StringUtil::UTF8ToUTF16(nullptr, acSmall, 3));
     EXPECT_STREQ(L"", acSmall);
     EXPECT_EQ(0u, Tolva_StringUtil::UTF8ToUTF16("a", nullptr, 3));
+}
+
+// Python's UTF-8 codec reads the same characters from tricky input. The two
+// split a bad sequence differently (one U+FFFD per sequence here, one per
+// maximal subpart there), so a run of replacement characters counts as one,
+// and characters past U+FFFF, which these strings cannot hold, as U+FFFD.
+TEST(Tolva_StringUtil, UTF8ToUTF16AgreesWithPythonsCodec)
+{
+    if (!Tolva_TestPython::IsPresent())
+        GTEST_SKIP() << "python3 is not installed";
+    char const* const aszInputs[] = {
+        "plain", "caf\xC3\xA9", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF", "\xED\x9F\xBF\xEE\x80\x80",
+        "\xED\xA0\x80", "\xED\xAF\xBF\xED\xB0\x80", "x\xED\xBF\xBFy", "\xC0\x80", "\xC1\xBF", "\xE0\x9F\xBF",
+        "\xF0\x8F\xBF\xBF", "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "\xC3", "\xE2\x82",
+        "\xE2\x82x", "\xE4\xB8\xC3\xA9", "\x80z", "\xBF\xBF", "\xFE\xFF", "a\xC3\xC3\xA9" "b",
+    };
+    auto const fnFold = [](std::vector<unsigned int> const& axIn) {
+        std::vector<unsigned int> axOut;
+        for (unsigned int u : axIn)
+        {
+            unsigned int const uChar = u > 0xFFFFu ? 0xFFFDu : u;
+            if (!(uChar == 0xFFFDu && !axOut.empty() && axOut.back() == 0xFFFDu))
+                axOut.push_back(uChar);
+        }
+        return axOut;
+    };
+    std::vector<std::string> axHex, axAnswers;
+    for (char const* szBytes : aszInputs)
+        axHex.push_back(Tolva_TestHex(reinterpret_cast<unsigned char const*>(szBytes),
+                                      static_cast<unsigned int>(std::strlen(szBytes))));
+    ASSERT_TRUE(Tolva_TestPython::RunForEachLine(
+        "", "' '.join(str(ord(c)) for c in bytes.fromhex(line).decode('utf-8', 'replace'))", axHex, axAnswers));
+    for (size_t uInput = 0; uInput < axHex.size(); ++uInput)
+    {
+        char const* const szBytes = aszInputs[uInput];
+        SCOPED_TRACE(szBytes);
+        std::istringstream xNumbers(axAnswers[uInput]);
+        std::vector<unsigned int> axPython;
+        for (unsigned int u = 0; xNumbers >> u;)
+            axPython.push_back(u);
+        wchar_t awcText[32];
+        unsigned int const uCount = Tolva_StringUtil::UTF8ToUTF16(szBytes, awcText, 32);
+        std::vector<unsigned int> const axOurs(awcText, awcText + uCount);
+        EXPECT_EQ(fnFold(axOurs), fnFold(axPython));
+    }
 }
 
 TEST(Tolva_StringUtil, GetLengthFromUTF8StopsAtTheTerminator)

@@ -5,9 +5,14 @@
 #include "Tolva/Independent/Network/Http/Tolva_Http_StatusCode.h"
 #include "Tolva/Independent/Network/Http/Tolva_Http_Url.h"
 
+#include "Tests/Support/Tolva_TestPython.h"
+
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace tolva_http_test
 {
@@ -32,6 +37,11 @@ TEST(Tolva_Http_Url, ParsesSchemeHostPortAndPath)
         {"http://host:8080", 0, "host", 8080, "/"},          // a port without a path
         {"http://host:70000/p", 0, "host", 4464, "/p"},      // the low 16 bits
         {"http://" + szLongHost + "/p", 0, nullptr, 80, "/p"},
+        // A bracketed IPv6 host keeps its colons and brackets.
+        {"http://[::1]:8080/v1", 0, "[::1]", 8080, "/v1"},
+        {"https://[2001:db8::7]/p", 1, "[2001:db8::7]", 443, "/p"},
+        {"http://[::ffff:127.0.0.1]", 0, "[::ffff:127.0.0.1]", 80, "/"},
+        {"http://[::1]:81", 0, "[::1]", 81, "/"},
     };
     for (Case const& xCase : aCases)
     {
@@ -52,6 +62,40 @@ TEST(Tolva_Http_Url, ParsesSchemeHostPortAndPath)
     Tolva_Http_Url("http://h.test:81/y").GetUrl(awcUrl, 64);
     EXPECT_EQ(std::wstring(awcUrl), L"http://h.test:81/y");
     EXPECT_STREQ(Tolva_Http_Url::GetProtocolString(7), "?");
+}
+
+// Python's URL splitter finds the same host and port (it drops an IPv6
+// host's brackets, which the host here keeps for the request line).
+TEST(Tolva_Http_Url, HostAndPortAgreeWithPythonsSplitter)
+{
+    if (!Tolva_TestPython::IsPresent())
+        GTEST_SKIP() << "python3 is not installed";
+    char const* const aszUrls[] = {
+        "http://example.test/p",       "https://example.test:8443/v1?x=1", "http://[::1]:8080/v1",
+        "https://[2001:db8::7]/p",     "http://[::ffff:127.0.0.1]",        "http://[::1]:81",
+        "http://[fe80::1:2:3:4]:65535/", "http://10.0.0.1:99/",
+    };
+    std::vector<std::string> const axUrls(std::begin(aszUrls), std::end(aszUrls));
+    std::vector<std::string> axAnswers;
+    ASSERT_TRUE(Tolva_TestPython::RunForEachLine("import urllib.parse",
+                                                 "(lambda u: f\"{u.hostname} {u.port or {'http': 80, 'https': 443}[u.scheme]}\")"
+                                                 "(urllib.parse.urlsplit(line))",
+                                                 axUrls, axAnswers));
+    for (size_t u = 0; u < axUrls.size(); ++u)
+    {
+        char const* const szUrl = aszUrls[u];
+        SCOPED_TRACE(szUrl);
+        std::string szHost;
+        unsigned int uPort = 0;
+        std::istringstream xAnswer(axAnswers[u]);
+        ASSERT_TRUE(xAnswer >> szHost >> uPort);
+        Tolva_Http_Url const xUrl(szUrl);
+        std::string szOurs = xUrl.GetHost();
+        if (szOurs.size() > 2 && szOurs.front() == '[' && szOurs.back() == ']')
+            szOurs = szOurs.substr(1, szOurs.size() - 2);
+        EXPECT_EQ(szOurs, szHost);
+        EXPECT_EQ(xUrl.GetPort(), uPort);
+    }
 }
 
 TEST(Tolva_Http_StatusCode, TypesByHundreds)

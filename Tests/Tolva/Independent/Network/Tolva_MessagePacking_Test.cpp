@@ -139,6 +139,37 @@ TEST(Tolva_MessagePackingTest, HeaderSizesRoundTripsAndCapacity)
     }
 }
 
+// The size field has 11 bits: 2,047 bytes is the largest payload a packed
+// header can name. A larger one is refused even where the buffer has room,
+// since its size would wrap (2,048 reads back as no payload at all).
+TEST(Tolva_MessagePackingTest, PayloadsPastTheSizeFieldAreRefusedWhateverTheRoom)
+{
+    for (unsigned int uPayload : {2046u, 2047u, 2048u, 2049u, 4095u})
+    {
+        SCOPED_TRACE(uPayload);
+        std::vector<unsigned char> xPayload(uPayload, 0x5A);
+        Tolva_Message const xMessage = MessageOf(40, 0, 999, 999, 1.0f, xPayload);
+        unsigned int const uTotal = Tolva_MessagePacking::GetBytesRequiredForMessage(0, 999, 999, 1.0f, uPayload);
+        std::vector<unsigned char> xBuffer(uTotal + 16, 0xEE);
+        unsigned int const uWritten =
+            Tolva_MessagePacking::PackMessageToBuffer(xBuffer.data(), static_cast<unsigned int>(xBuffer.size()), xMessage);
+        if (uPayload >= 2048)
+        {
+            EXPECT_EQ(0u, uWritten);
+            EXPECT_EQ(std::vector<unsigned char>(uTotal + 16, 0xEE), xBuffer);
+            continue;
+        }
+        ASSERT_EQ(uTotal, uWritten);
+        Tolva_MessageHeader xHeader;
+        unsigned int uPacked = 0;
+        unsigned char const* pucPayload =
+            Tolva_MessagePacking::UnpackBufferToMessageHeader(xBuffer.data(), uWritten, false, xHeader, uPacked);
+        ASSERT_NE(nullptr, pucPayload);
+        EXPECT_EQ(uPayload, xHeader.GetDataSize());
+        EXPECT_EQ(uTotal - uPayload, static_cast<unsigned int>(pucPayload - xBuffer.data()));
+    }
+}
+
 TEST(Tolva_MessagePackingTest, ReplicatedPayloadOfUnknownTypeStillGivesItsPackedSize)
 {
     std::vector<unsigned char> const xBytes = Tolva_TestNetwork::ReplicatedHeader(0x8002, 300);

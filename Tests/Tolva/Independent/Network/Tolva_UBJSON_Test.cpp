@@ -5,6 +5,9 @@
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 
+#include "Tests/Support/Tolva_TestPython.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestHex.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -397,10 +400,69 @@ TEST(Tolva_JSON_Writer, EscapesAndSeparates)
     EXPECT_EQ(std::string(xBuffer.GetStart(), xBuffer.GetNumBytesWritten()), "\"x\",\"\xE2\x82\xAC\"");
     EXPECT_FALSE(xWriter.EncodeItem("too long"));   // the closing quote does not fit
     EXPECT_EQ(xBuffer.GetNumBytesWritten(), 9u);
-    // An escape that does not fit is skipped when the rest still fits.
-    Tolva_Data_Buffer xTight(6, Tolva_Allocator::DefaultAllocator());
-    Tolva_JSON_Writer xTightWriter(&xTight);
-    EXPECT_TRUE(xTightWriter.EncodeItem("ab\x01"));
-    EXPECT_EQ(std::string(xTight.GetStart(), xTight.GetNumBytesWritten()), "\"ab\"");
+}
+
+// A string goes in whole or not at all, whichever of its bytes, escapes or
+// quotes is the first that does not fit: every room short of the whole text
+// is refused and leaves the earlier items alone.
+TEST(Tolva_JSON_Writer, AStringThatDoesNotFitWholeWritesNothing)
+{
+    struct Case
+    {
+        char const* szIn;
+        char const* szOut;
+    };
+    Case const aCases[] = {
+        {"a\x01" "b", "\"a\\u0001b\""},
+        {"ab\x01", "\"ab\\u0001\""},
+        {"\"\\", "\"\\\"\\\\\""},
+        {"x\ny", "\"x\\ny\""},
+        {"plain", "\"plain\""},
+    };
+    for (Case const& xCase : aCases)
+    {
+        std::string const szWhole = std::string("\"first\",") + xCase.szOut;
+        for (unsigned int uRoom = 8; uRoom <= szWhole.size() + 1; ++uRoom)
+        {
+            SCOPED_TRACE(std::string(xCase.szIn) + " into " + std::to_string(uRoom));
+            Tolva_Data_Buffer xBuffer(uRoom, Tolva_Allocator::DefaultAllocator());
+            Tolva_JSON_Writer xWriter(&xBuffer);
+            ASSERT_TRUE(xWriter.EncodeItem("first"));
+            bool const bFits = uRoom >= szWhole.size();
+            EXPECT_EQ(bFits, xWriter.EncodeItem(xCase.szIn));
+            EXPECT_EQ(std::string(xBuffer.GetStart(), xBuffer.GetNumBytesWritten()), bFits ? szWhole : "\"first\"");
+        }
+    }
+}
+
+// Python's json module reads what the writer writes back to the same bytes:
+// every byte from 1 to 127 and multi-byte UTF-8 text, one string per item.
+TEST(Tolva_JSON_Writer, PythonsJSONReaderTakesTheTextBackUnchanged)
+{
+    if (!Tolva_TestPython::IsPresent())
+        GTEST_SKIP() << "python3 is not installed";
+    std::vector<std::string> axStrings;
+    for (int i = 1; i < 128; ++i)
+        axStrings.push_back(std::string("<") + static_cast<char>(i) + ">");
+    axStrings.push_back("");
+    axStrings.push_back("caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 </script> \\u0041");
+    axStrings.push_back("\"\\\b\f\n\r\t\x1f\x7f");
+    Tolva_Data_Buffer xBuffer(16 * 1024, Tolva_Allocator::DefaultAllocator());
+    ASSERT_TRUE(xBuffer.Write("["));
+    Tolva_JSON_Writer xWriter(&xBuffer);
+    std::string szExpected;
+    for (std::string const& szText : axStrings)
+    {
+        ASSERT_TRUE(xWriter.EncodeItem(szText.c_str()));
+        szExpected += Tolva_TestHex(reinterpret_cast<unsigned char const*>(szText.data()),
+                                    static_cast<unsigned int>(szText.size())) + "\n";
+    }
+    ASSERT_TRUE(xBuffer.Write("]"));
+    std::string szOut;
+    ASSERT_TRUE(Tolva_TestPython::Run("import json, sys\n"
+                                      "for s in json.loads(sys.stdin.buffer.read().decode('utf-8')):\n"
+                                      "    print(s.encode('utf-8').hex())\n",
+                                      std::string(xBuffer.GetStart(), xBuffer.GetNumBytesWritten()), szOut));
+    EXPECT_EQ(szOut, szExpected);
 }
 } // namespace tolva_ubjson_test

@@ -42,18 +42,19 @@ bool Tolva_JSON_Writer::EncodeItem(char const* text)
         m_pxBuffer->SetWritePointer(pStart);
         return false;
     }
-    // An escape or byte that does not fit is skipped; the string only stands
-    // when its closing quote fits.
-    for (unsigned char const* p = reinterpret_cast<unsigned char const*>(text); p && *p; ++p)
+    // The string stands whole or not at all: a byte or escape that does not
+    // fit drops everything this call wrote.
+    bool bFits = true;
+    for (unsigned char const* p = reinterpret_cast<unsigned char const*>(text); bFits && p && *p; ++p)
     {
         if (char const* szEscape = ShortEscape(*p))
-            m_pxBuffer->Write(szEscape);
+            bFits = m_pxBuffer->Write(szEscape);
         else if (*p < 32)
-            m_pxBuffer->Write(s_aszControlCodeEscapes[*p]);
+            bFits = m_pxBuffer->Write(s_aszControlCodeEscapes[*p]);
         else
-            m_pxBuffer->Write(p, 1);
+            bFits = m_pxBuffer->Write(p, 1);
     }
-    if (!m_pxBuffer->Write("\""))
+    if (!bFits || !m_pxBuffer->Write("\""))
     {
         m_pxBuffer->SetWritePointer(pStart);
         return false;

@@ -53,8 +53,14 @@ void Tolva_Http_Url::Parse(char const* text)
     }
 
     char const* const szSlash = std::strchr(szHost, '/');
-    char const* const szColon = std::strchr(szHost, ':');
     char const* szHostEnd = szSlash ? szSlash : szHost + std::strlen(szHost);
+    // A bracketed IPv6 literal holds colons of its own: the port's colon
+    // comes after the closing bracket, and the brackets stay in the host.
+    char const* szPortSearch = szHost;
+    if (*szHost == '[')
+        if (char const* szClose = std::strchr(szHost, ']'); szClose && szClose < szHostEnd)
+            szPortSearch = szClose + 1;
+    char const* const szColon = std::strchr(szPortSearch, ':');
     if (szSlash)
         CopyCut(m_acPath, uMAX_PATH_LENGTH, szSlash, std::strlen(szSlash));
     // A port is read up to the path, or to the end when there is no path.

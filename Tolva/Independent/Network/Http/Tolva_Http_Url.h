@@ -7,9 +7,11 @@
 // Parsing: "http://" and "https://" (any case) give the protocol and its
 // default port; another scheme gives PROTOCOL_UNKNOWN and port 0 but still a
 // host and path. The host ends at the first ":" or "/" (cut to 255
-// characters); a number after ":" is the port (its low 16 bits; a ":" with no
-// number keeps the scheme's default); the path runs from the first "/" (cut
-// to 2047 characters), "/" when there is none.
+// characters); a bracketed IPv6 host ("[::1]") is kept whole with its
+// brackets, its port's ":" following the "]". A number after ":" is the port
+// (its low 16 bits; a ":" with no number keeps the scheme's default); the
+// path runs from the first "/" (cut to 2047 characters), "/" when there is
+// none.
 //
 // Threads: no shared state.
 
