@@ -2,9 +2,15 @@
 // AVFoundation stand-in: movie assets. An asset names a movie file; its
 // tracks load on a thread of the asset's own, which reads the file's boxes
 // (big-endian size and type; a size of 1 takes a 64-bit size, 0 runs to the
-// end): the movie header in "moov" gives the duration, the first track
-// header with a non-zero size gives the natural size of the video. A file
-// without those boxes loads with no tracks and a zero duration.
+// end) wherever they lie: the movie box ("moov") and the fragment boxes
+// ("moof") are read into memory one at a time (at most 64 MiB each), the
+// media between them is skipped, never read. The movie header gives the
+// time scale and duration, the first track header with a non-zero size the
+// natural size of the video. A fragmented movie lasts as long as its longest
+// track: the samples of the movie box (its media header) plus those of every
+// fragment ("trun" durations, each sample's own or the fragment's or the
+// track's default), or as its "mehd" or movie header says if that is longer.
+// A file without a movie header loads with no tracks and a zero duration.
 //
 // Threads: the completion runs on the asset's loading thread; releasing the
 // asset waits for that thread.
@@ -36,8 +42,9 @@ struct MovieInfo
     float fWidth = 0.0f;      // natural size of the first video track
     float fHeight = 0.0f;
 };
-// Reads the boxes of a movie file held in memory. False when there is no
-// movie header; nesting deeper than 8 levels is not followed.
+// Reads the boxes of a movie file held in memory, as a load reads them from
+// the file. False (and all zero) when there is no movie header; nesting
+// deeper than 8 levels is not followed.
 bool ReadMovieBoxes(uint8_t const* pucData, size_t uSize, MovieInfo& rxInfo);
 
 class Asset
@@ -78,4 +85,10 @@ namespace AV
 // A movie file of boxes only (no samples): file type, movie header (time
 // scale 600) and one video track header, for tools and tests.
 std::string StandIn_WriteMovieFile(double dSeconds, uint32_t uWidth, uint32_t uHeight);
+// A fragmented movie: an empty movie box (duration 0, a video track on a
+// 90 kHz clock, default sample durations in "mvex") and uFragments fragments
+// of 10 samples lasting dFragmentSeconds each, every other one naming each
+// sample's duration.
+std::string StandIn_WriteFragmentedMovieFile(uint32_t uFragments, double dFragmentSeconds, uint32_t uWidth,
+                                             uint32_t uHeight);
 }  // namespace AV

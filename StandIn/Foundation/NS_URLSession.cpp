@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 
 namespace NS
@@ -12,6 +13,22 @@ namespace NS
 namespace
 {
 std::once_flag s_xCurlOnce;
+std::mutex s_xTrustMutex;
+std::string s_szTrustedCertificates;   // PEM file; empty: the system's
+
+bool StartsWithNoCase(std::string const& text, char const* prefix)
+{
+    size_t const uLength = std::strlen(prefix);
+    return text.size() >= uLength &&
+           std::equal(prefix, prefix + uLength, text.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsRedirectStatus(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 bool SameFieldName(std::string const& a, std::string const& b)
 {
@@ -24,9 +41,12 @@ bool SameFieldName(std::string const& a, std::string const& b)
 struct Transfer
 {
     URLSessionTask const* pxTask;
+    CURL* pxCurl = nullptr;
     std::vector<unsigned char> axBody;
     HTTPURLResponse xResponse;
+    long lStatus = 0;   // of the answer whose header fields are arriving
     bool bTooLarge = false;
+    bool bInsecureRedirect = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user)
@@ -54,6 +74,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user)
     if (szLine.rfind("HTTP/", 0) == 0)
     {
         xTransfer.xResponse.allHeaderFields.clear();
+        size_t const uSpace = szLine.find(' ');
+        xTransfer.lStatus = uSpace == std::string::npos ? 0 : std::strtol(szLine.c_str() + uSpace + 1, nullptr, 10);
         return uBytes;
     }
     size_t const uColon = szLine.find(':');
@@ -62,7 +84,23 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user)
     size_t uValue = uColon + 1;
     while (uValue < szLine.size() && (szLine[uValue] == ' ' || szLine[uValue] == '\t'))
         ++uValue;
-    xTransfer.xResponse.allHeaderFields.emplace_back(szLine.substr(0, uColon), szLine.substr(uValue));
+    std::string szName = szLine.substr(0, uColon);
+    std::string szValue = szLine.substr(uValue);
+    // A redirect from a secure page to a plain one is not followed: the
+    // transfer ends here (the location of a redirect is absolute or keeps
+    // the scheme of the page it came from).
+    if (IsRedirectStatus(xTransfer.lStatus) && SameFieldName(szName, "Location") &&
+        StartsWithNoCase(szValue, "http:"))
+    {
+        char* szCurrent = nullptr;
+        curl_easy_getinfo(xTransfer.pxCurl, CURLINFO_EFFECTIVE_URL, &szCurrent);
+        if (szCurrent && StartsWithNoCase(szCurrent, "https:"))
+        {
+            xTransfer.bInsecureRedirect = true;
+            return 0;   // ends the transfer with a write error
+        }
+    }
+    xTransfer.xResponse.allHeaderFields.emplace_back(std::move(szName), std::move(szValue));
     return uBytes;
 }
 
@@ -80,6 +118,10 @@ Error MakeError(CURLcode code, Transfer const& transfer, URLSessionTask const& t
         xError.iCode = kURLErrorCancelled;
     else if (transfer.bTooLarge)
         xError.iCode = kURLErrorDataLengthExceedsMaximum;
+    else if (transfer.bInsecureRedirect)
+        xError.iCode = kURLErrorAppTransportSecurityRequiresSecureConnection;
+    else if (code == CURLE_TOO_MANY_REDIRECTS)
+        xError.iCode = kURLErrorHTTPTooManyRedirects;
     else if (code == CURLE_OPERATION_TIMEDOUT)
         xError.iCode = kURLErrorTimedOut;
     else if (code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL)
@@ -149,15 +191,24 @@ void URLSessionTask::Run()
     Transfer xTransfer;
     xTransfer.pxTask = this;
     CURL* pxCurl = isCancelled() ? nullptr : curl_easy_init();
+    xTransfer.pxCurl = pxCurl;
     CURLcode eResult = CURLE_ABORTED_BY_CALLBACK;
     curl_slist* pxHeaders = nullptr;
     if (pxCurl)
     {
         curl_easy_setopt(pxCurl, CURLOPT_URL, m_xRequest.URL().c_str());
         curl_easy_setopt(pxCurl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(pxCurl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(pxCurl, CURLOPT_MAXREDIRS, URLSession::kuMaxRedirects);
+        curl_easy_setopt(pxCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(pxCurl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(pxCurl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(pxCurl, CURLOPT_SSL_VERIFYHOST, 2L);
+        {
+            std::lock_guard<std::mutex> xLock(s_xTrustMutex);
+            if (!s_szTrustedCertificates.empty())
+                curl_easy_setopt(pxCurl, CURLOPT_CAINFO, s_szTrustedCertificates.c_str());
+        }
         curl_easy_setopt(pxCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_xRequest.timeoutInterval() * 1000.0));
         curl_easy_setopt(pxCurl, CURLOPT_WRITEFUNCTION, OnBody);
         curl_easy_setopt(pxCurl, CURLOPT_WRITEDATA, &xTransfer);
@@ -166,12 +217,12 @@ void URLSessionTask::Run()
         curl_easy_setopt(pxCurl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(pxCurl, CURLOPT_XFERINFOFUNCTION, OnProgress);
         curl_easy_setopt(pxCurl, CURLOPT_XFERINFODATA, &xTransfer);
+        // A POST is sent as one (not as a method named by text), so that a
+        // 301, 302 or 303 turns it into a GET without its body.
         std::string const& szMethod = m_xRequest.HTTPMethod();
         if (szMethod == "HEAD")
             curl_easy_setopt(pxCurl, CURLOPT_NOBODY, 1L);
-        else if (szMethod != "GET")
-            curl_easy_setopt(pxCurl, CURLOPT_CUSTOMREQUEST, szMethod.c_str());
-        if (m_bUpload)
+        else if (m_bUpload || szMethod == "POST")
         {
             curl_easy_setopt(pxCurl, CURLOPT_POST, 1L);
             curl_easy_setopt(pxCurl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_axBody.size()));
@@ -179,6 +230,8 @@ void URLSessionTask::Run()
             if (szMethod != "POST")
                 curl_easy_setopt(pxCurl, CURLOPT_CUSTOMREQUEST, szMethod.c_str());
         }
+        else if (szMethod != "GET")
+            curl_easy_setopt(pxCurl, CURLOPT_CUSTOMREQUEST, szMethod.c_str());
         for (auto const& xField : m_xRequest.allHTTPHeaderFields())
             pxHeaders = curl_slist_append(pxHeaders, (xField.first + ": " + xField.second).c_str());
         pxHeaders = curl_slist_append(pxHeaders, "Expect:");   // no 100-continue round trip
@@ -275,5 +328,11 @@ void URLSession::Reap(bool all)
 void URLSession::waitForAllTasks()
 {
     Reap(true);
+}
+
+void URLSession::StandIn_SetTrustedCertificates(std::string const& pemPath)
+{
+    std::lock_guard<std::mutex> xLock(s_xTrustMutex);
+    s_szTrustedCertificates = pemPath;
 }
 }  // namespace NS

@@ -6,6 +6,13 @@
 // verified. A task runs once resumed; cancel() ends a transfer in flight with
 // the error kURLErrorCancelled.
 //
+// Redirects are followed as the platform follows them: at most
+// kuMaxRedirects in a row (one more ends in kURLErrorHTTPTooManyRedirects),
+// never from https to http (kURLErrorAppTransportSecurityRequiresSecureConnection);
+// a POST that meets a 301, 302 or 303 goes on as a GET without its body, a
+// 307 or 308 keeps method and body. The response and body are the last
+// answer's.
+//
 //   NS::URLRequest request("http://127.0.0.1:8080/hello");
 //   request.setHTTPMethod("POST");
 //   auto task = NS::URLSession::sharedSession()->uploadTaskWithRequest(request, body, handler);
@@ -66,6 +73,8 @@ enum URLErrorCode : int
     kURLErrorBadURL = -1000,
     kURLErrorTimedOut = -1001,
     kURLErrorCannotConnectToHost = -1004,
+    kURLErrorHTTPTooManyRedirects = -1007,
+    kURLErrorAppTransportSecurityRequiresSecureConnection = -1022,
     kURLErrorDataLengthExceedsMaximum = -1103,
     kURLErrorSecureConnectionFailed = -1200,
 };
@@ -105,6 +114,8 @@ class URLSession
 public:
     // Responses larger than this end in kURLErrorDataLengthExceedsMaximum.
     static constexpr size_t kuMaxResponseBytes = 64u << 20;
+    // Redirects a task follows in a row.
+    static constexpr long kuMaxRedirects = 16;
 
     // The process's session (default configuration), made on first use.
     static URLSession* sharedSession();
@@ -120,6 +131,9 @@ public:
 
     // Blocks until every resumed task has called its handler (tests).
     void waitForAllTasks();
+    // Tests: TLS peers are verified against the certificates of this PEM
+    // file instead of the system's (an empty path restores the system's).
+    static void StandIn_SetTrustedCertificates(std::string const& pemPath);
 
 private:
     friend class URLSessionTask;

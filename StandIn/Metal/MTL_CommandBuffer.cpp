@@ -1,5 +1,6 @@
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <bit>
 #include <cstring>
@@ -151,6 +152,45 @@ size_t Decode(uint64_t const* puWords, MTL::Command& rxCommand)
                              &rxCommand.xScissor.height})
             *pu = puWords[uAt++];
     return uAt;
+}
+// The texture whose memory a texture (or a view of it) shows, with the
+// slice and level of that texture's own that the view's slice and level are.
+MTL::Texture const* Root(MTL::Texture const* pxTexture, uint64_t& ruSlice, uint64_t& ruLevel)
+{
+    for (; pxTexture->parentTexture(); pxTexture = pxTexture->parentTexture())
+    {
+        ruSlice += pxTexture->parentRelativeSlice();
+        ruLevel += pxTexture->parentRelativeLevel();
+    }
+    return pxTexture;
+}
+
+// Bytes of one level of one slice: its depth planes.
+uint64_t LevelBytes(MTL::Texture const& rxTexture, uint64_t uLevel)
+{
+    return rxTexture.StandIn_PlaneBytes(uLevel) * std::max<uint64_t>(1, uLevel < 64 ? rxTexture.depth() >> uLevel : 0);
+}
+
+// A whole-texture copy: every slice and level both textures have, level by
+// level (either may be a view of a larger texture).
+void CopyTexture(MTL::Texture const* pxSource, MTL::Texture const* pxDestination)
+{
+    uint64_t const uSlices = std::min(pxSource->StandIn_SliceCount(), pxDestination->StandIn_SliceCount());
+    uint64_t const uLevels = std::min(pxSource->mipmapLevelCount(), pxDestination->mipmapLevelCount());
+    for (uint64_t uSlice = 0; uSlice < uSlices; ++uSlice)
+        for (uint64_t uLevel = 0; uLevel < uLevels; ++uLevel)
+        {
+            uint64_t uFromSlice = uSlice, uFromLevel = uLevel, uToSlice = uSlice, uToLevel = uLevel;
+            MTL::Texture const* const pxFrom = Root(pxSource, uFromSlice, uFromLevel);
+            MTL::Texture const* const pxTo = Root(pxDestination, uToSlice, uToLevel);
+            if (!pxFrom->StandIn_Memory() || !pxTo->StandIn_Memory() || uFromSlice >= pxFrom->StandIn_SliceCount() ||
+                uToSlice >= pxTo->StandIn_SliceCount() || uFromLevel >= pxFrom->mipmapLevelCount() ||
+                uToLevel >= pxTo->mipmapLevelCount())
+                continue;
+            std::memmove(pxTo->StandIn_Memory() + pxTo->StandIn_LevelOffset(uToSlice, uToLevel),
+                         pxFrom->StandIn_Memory() + pxFrom->StandIn_LevelOffset(uFromSlice, uFromLevel),
+                         std::min(LevelBytes(*pxFrom, uFromLevel), LevelBytes(*pxTo, uToLevel)));
+        }
 }
 }  // namespace
 }  // namespace MTL_CommandBuffer_Local
@@ -456,21 +496,36 @@ void MTL::BlitCommandEncoder::copyFromBuffer(Buffer* pxSource, uint64_t uSourceO
                                              uint64_t uBytesPerImage, Size xSize, Texture* pxDestination,
                                              uint64_t uSlice, uint64_t uLevel, Origin xOrigin)
 {
-    uint64_t const uRows = xSize.height ? xSize.height : 1;
-    uint64_t const uBytes = uBytesPerRow * uRows * (xSize.depth ? xSize.depth : 1);
     PixelFormatBlock const xBlock = pxDestination ? BlockOf(pxDestination->pixelFormat()) : PixelFormatBlock{};
+    uint64_t const uBlockRows = ((xSize.height ? xSize.height : 1) + xBlock.height - 1) / xBlock.height;
+    uint64_t const uPlanes = xSize.depth ? xSize.depth : 1;
     uint64_t const uRowBytes = (xSize.width + xBlock.width - 1) / xBlock.width * xBlock.bytes;
-    if (!pxSource || !pxDestination || uSourceOffset > pxSource->length() ||
+    // The source bytes the region reads: the last plane's last row ends it.
+    uint64_t const uBytes = (uPlanes - 1) * uBytesPerImage + (uBlockRows - 1) * uBytesPerRow + uRowBytes;
+    auto const LevelSide = [uLevel](uint64_t uSide) { return std::max<uint64_t>(1, uLevel < 64 ? uSide >> uLevel : 0); };
+    if (!pxSource || !pxDestination || xBlock.bytes == 0 || uSourceOffset > pxSource->length() ||
         uBytes > pxSource->length() - uSourceOffset || uLevel >= pxDestination->mipmapLevelCount() ||
-        xOrigin.x + xSize.width > std::max<uint64_t>(1, pxDestination->width() >> uLevel) ||
-        xOrigin.y + xSize.height > std::max<uint64_t>(1, pxDestination->height() >> uLevel) || uRowBytes > uBytesPerRow)
+        uSlice >= pxDestination->StandIn_SliceCount() || xOrigin.x % xBlock.width || xOrigin.y % xBlock.height ||
+        xOrigin.x + xSize.width > LevelSide(pxDestination->width()) ||
+        xOrigin.y + xSize.height > LevelSide(pxDestination->height()) ||
+        xOrigin.z + uPlanes > LevelSide(pxDestination->depth()) || uRowBytes > uBytesPerRow ||
+        (uPlanes > 1 && uBytesPerImage < uBlockRows * uBytesPerRow))
     {
         StandIn_ReportError("buffer-to-texture copy is out of bounds");
         return;
     }
-    Record<CommandKind::CopyBufferToTexture>("copyFromBuffer", uSourceOffset, uBytesPerRow, uBytesPerImage, uSlice,
-                                             uLevel, xOrigin.x, xOrigin.y, static_cast<void const*>(pxSource),
-                                             static_cast<void const*>(pxDestination));
+    if (!Record<CommandKind::CopyBufferToTexture>("copyFromBuffer", uSourceOffset, uBytesPerRow, uBytesPerImage, uSlice,
+                                                  uLevel, xOrigin.x, xOrigin.y, static_cast<void const*>(pxSource),
+                                                  static_cast<void const*>(pxDestination)))
+        return;
+    m_pxBuffer->Hold(pxSource);
+    m_pxBuffer->Hold(pxDestination);
+    CommandBuffer::Work xWork{CommandKind::CopyBufferToTexture, pxSource, pxDestination, uSourceOffset, uBytesPerRow, uBytesPerImage};
+    xWork.uSlice = uSlice;
+    xWork.uLevel = uLevel;
+    xWork.xSize = {xSize.width, xSize.height ? xSize.height : 1, uPlanes};
+    xWork.xOrigin = xOrigin;
+    m_pxBuffer->AddWork(xWork);
 }
 
 void MTL::BlitCommandEncoder::copyFromTexture(Texture* pxSource, Texture* pxDestination)
@@ -732,15 +787,13 @@ void MTL::CommandBuffer::Execute()
             std::memmove(static_cast<Buffer const*>(xWork.p1)->StandIn_Memory() + xWork.b,
                          static_cast<Buffer const*>(xWork.p0)->StandIn_Memory() + xWork.a, xWork.c);
             break;
-        case CommandKind::CopyTextureToTexture:
-        {
-            Texture const* const pxSource = static_cast<Texture const*>(xWork.p0);
-            Texture const* const pxDestination = static_cast<Texture const*>(xWork.p1);
-            if (pxSource->StandIn_Memory() && pxDestination->StandIn_Memory())
-                std::memmove(pxDestination->StandIn_Memory(), pxSource->StandIn_Memory(),
-                             std::min(pxSource->StandIn_ByteSize(), pxDestination->StandIn_ByteSize()));
+        case CommandKind::CopyBufferToTexture:
+            CopyIntoTexture(xWork);
             break;
-        }
+        case CommandKind::CopyTextureToTexture:
+            MTL_CommandBuffer_Local::CopyTexture(static_cast<Texture const*>(xWork.p0),
+                                                 static_cast<Texture const*>(xWork.p1));
+            break;
         case CommandKind::PresentDrawable:
             static_cast<CA::MetalDrawable*>(const_cast<void*>(xWork.p0))->present();
             break;
@@ -751,6 +804,33 @@ void MTL::CommandBuffer::Execute()
             break;
         }
     }
+}
+
+// The region goes into the texture whose memory the destination shows: a
+// view writes its parent's levels and slices. Textures without memory (made
+// outside any heap) keep nothing.
+void MTL::CommandBuffer::CopyIntoTexture(Work const& xWork)
+{
+    Buffer const* const pxSource = static_cast<Buffer const*>(xWork.p0);
+    uint64_t uSlice = xWork.uSlice;
+    uint64_t uLevel = xWork.uLevel;
+    Texture const* const pxTexture = MTL_CommandBuffer_Local::Root(static_cast<Texture const*>(xWork.p1), uSlice, uLevel);
+    if (!pxTexture->StandIn_Memory() || !pxSource->StandIn_Memory() || uSlice >= pxTexture->StandIn_SliceCount() ||
+        uLevel >= pxTexture->mipmapLevelCount())
+        return;
+    PixelFormatBlock const xBlock = BlockOf(pxTexture->pixelFormat());
+    uint64_t const uRowBytes = (xWork.xSize.width + xBlock.width - 1) / xBlock.width * xBlock.bytes;
+    uint64_t const uBlockRows = (xWork.xSize.height + xBlock.height - 1) / xBlock.height;
+    uint64_t const uLevelRowBytes = pxTexture->StandIn_RowBytes(uLevel);
+    uint64_t const uPlaneBytes = pxTexture->StandIn_PlaneBytes(uLevel);
+    unsigned char* const pLevel = pxTexture->StandIn_Memory() + pxTexture->StandIn_LevelOffset(uSlice, uLevel) +
+                                  xWork.xOrigin.x / xBlock.width * xBlock.bytes;
+    unsigned char const* const pSource = pxSource->StandIn_Memory() + xWork.a;
+    for (uint64_t uPlane = 0; uPlane < xWork.xSize.depth; ++uPlane)
+        for (uint64_t uRow = 0; uRow < uBlockRows; ++uRow)
+            std::memmove(pLevel + (xWork.xOrigin.z + uPlane) * uPlaneBytes +
+                             (xWork.xOrigin.y / xBlock.height + uRow) * uLevelRowBytes,
+                         pSource + uPlane * xWork.c + uRow * xWork.b, uRowBytes);
 }
 
 void MTL::CommandBuffer::Complete()

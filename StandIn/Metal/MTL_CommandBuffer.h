@@ -497,6 +497,9 @@ class BlitCommandEncoder : public CommandEncoder
 {
 public:
     // Out-of-range copies are reported and dropped here, never carried out.
+    // A copy into a texture writes the region's rows of blocks (Texture's
+    // byte layout; origins on block corners) from rows uBytesPerRow apart
+    // and depth planes uBytesPerImage apart.
     void copyFromBuffer(Buffer* pxSource, uint64_t uSourceOffset, Buffer* pxDestination, uint64_t uDestinationOffset,
                         uint64_t uSize);
     void copyFromBuffer(Buffer* pxSource, uint64_t uSourceOffset, uint64_t uBytesPerRow, uint64_t uBytesPerImage,
@@ -566,14 +569,19 @@ private:
     void Execute();
     void Complete();
 
-    // Work carried out at commit, in recording order.
+    // Work carried out at commit, in recording order; the operands as the
+    // kind's command has them (a buffer-to-texture copy adds its region).
     struct Work
     {
         CommandKind eKind;
         void const* p0;
         void const* p1;
         uint64_t a, b, c;
+        uint64_t uSlice = 0, uLevel = 0;
+        Size xSize{};
+        Origin xOrigin{};
     };
+    static void CopyIntoTexture(Work const& xWork);
     // One command of uWords words (header first) at the end of rxLog.
     void Append(CommandLog& rxLog, uint64_t const* puWords, size_t uWords);
     // A log of its own for a render encoder of the parallel pass iPass.

@@ -189,6 +189,45 @@ uint64_t MTL::Texture::StandIn_ByteSize() const
     return uBytes * uSlices;
 }
 
+uint64_t MTL::Texture::StandIn_SliceCount() const
+{
+    bool const bCube = m_xDesc.textureType == TextureType::TypeCube || m_xDesc.textureType == TextureType::TypeCubeArray;
+    return m_xDesc.arrayLength * (bCube ? 6 : 1);
+}
+
+uint64_t MTL::Texture::StandIn_RowBytes(uint64_t uLevel) const
+{
+    if (uLevel >= m_xDesc.mipmapLevelCount || uLevel >= 64)
+        return 0;
+    PixelFormatBlock const xBlock = BlockOf(m_xDesc.pixelFormat);
+    uint64_t const uW = std::max<uint64_t>(1, m_xDesc.width >> uLevel);
+    return (uW + xBlock.width - 1) / xBlock.width * xBlock.bytes;
+}
+
+uint64_t MTL::Texture::StandIn_PlaneBytes(uint64_t uLevel) const
+{
+    if (uLevel >= m_xDesc.mipmapLevelCount || uLevel >= 64)
+        return 0;
+    PixelFormatBlock const xBlock = BlockOf(m_xDesc.pixelFormat);
+    uint64_t const uH = std::max<uint64_t>(1, m_xDesc.height >> uLevel);
+    return StandIn_RowBytes(uLevel) * ((uH + xBlock.height - 1) / xBlock.height);
+}
+
+uint64_t MTL::Texture::StandIn_LevelOffset(uint64_t uSlice, uint64_t uLevel) const
+{
+    if (uSlice >= StandIn_SliceCount() || uLevel >= m_xDesc.mipmapLevelCount || uLevel >= 64)
+        return 0;
+    uint64_t uSliceBytes = 0;
+    uint64_t uBefore = 0;
+    for (uint64_t uMip = 0; uMip < m_xDesc.mipmapLevelCount && uMip < 64; ++uMip)
+    {
+        if (uMip == uLevel)
+            uBefore = uSliceBytes;
+        uSliceBytes += StandIn_PlaneBytes(uMip) * std::max<uint64_t>(1, m_xDesc.depth >> uMip);
+    }
+    return uSlice * uSliceBytes + uBefore;
+}
+
 MTL::Texture* MTL::Texture::newTextureView(PixelFormat eFormat, TextureType eType, uint64_t uLevel, uint64_t uLevels,
                                            uint64_t uSlice, uint64_t uSlices)
 {
@@ -210,6 +249,7 @@ MTL::Texture* MTL::Texture::newTextureView(PixelFormat eFormat, TextureType eTyp
     Texture* const pxView = new Texture(xDesc, nullptr, m_pMemory, m_uOffset);
     pxView->m_pxParent = this;
     pxView->m_uLevel = uLevel;
+    pxView->m_uSlice = uSlice;
     retain();
     return pxView;
 }

@@ -280,10 +280,19 @@ public:
     // Bytes of the whole texture (its heap size answer before rounding).
     uint64_t StandIn_ByteSize() const;
     unsigned char* StandIn_Memory() const { return static_cast<unsigned char*>(m_pMemory); }
+    // How the bytes lie (what blits write and tests read): slice after slice
+    // (a cube's six faces per array element), in each slice its levels from
+    // 0, in each level its depth planes, each plane its rows of blocks
+    // without padding. Slices and levels out of range answer 0.
+    uint64_t StandIn_SliceCount() const;
+    uint64_t StandIn_LevelOffset(uint64_t uSlice, uint64_t uLevel) const;
+    uint64_t StandIn_RowBytes(uint64_t uLevel) const;   // one row of blocks
+    uint64_t StandIn_PlaneBytes(uint64_t uLevel) const; // one depth plane
     // A view of levels [uLevel, uLevel + uLevels) and slices [uSlice, uSlice + uSlices).
     Texture* newTextureView(PixelFormat eFormat, TextureType eType, uint64_t uLevel, uint64_t uLevels, uint64_t uSlice,
                             uint64_t uSlices);
     Texture* parentTexture() const { return m_pxParent; }
+    uint64_t parentRelativeSlice() const { return m_uSlice; }
     void setLabel(char const* szLabel) { m_strLabel = szLabel ? szLabel : ""; }
     std::string const& label() const { return m_strLabel; }
     uint64_t parentRelativeLevel() const { return m_uLevel; }
@@ -298,6 +307,7 @@ private:
     uint64_t m_uOffset;
     Texture* m_pxParent = nullptr;
     uint64_t m_uLevel = 0;
+    uint64_t m_uSlice = 0;
     std::string m_strLabel;
 };
 

@@ -1,6 +1,7 @@
 // Movie files as the asset stand-in reads them when its tracks load: the
-// boxes ("moov", "mvhd", "trak", "tkhd"; 32- and 64-bit sizes, sizes running
-// to the end) give the duration and the video size. Whatever the bytes, the
+// boxes ("moov", "mvhd", "trak", "tkhd", "mdhd", "mvex", and the fragments'
+// "moof", "traf", "tfhd", "trun"; 32- and 64-bit sizes, sizes running to the
+// end) give the duration and the video size. Whatever the bytes, the
 // answer is either no movie (all zero) or a movie header with a size that is
 // a number. Seeds: files written by the stand-in's writer
 // (Tolva_FuzzSeeds_Sound.cpp).

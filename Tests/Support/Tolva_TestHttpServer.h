@@ -1,12 +1,14 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests: one connection at a time,
 // each answered once and closed. It records every request it reads (method,
-// path, header fields, body) and answers with what the test set (after any
-// interim answers the test set). Hold() makes
-// it keep the next answer back until Release().
+// path, header fields, body) and answers with what the test set: the reply
+// set for the request's path (path and query as sent), else the default
+// reply, after any interim answers the test set. Hold() makes it keep the
+// next answer back until Release().
 //
 //   Tolva_TestHttpServer server;
 //   server.SetReply(404, "Not Found", {{"X-Reply", "yes"}}, "missing");
+//   server.SetReplyFor("/old", 301, "Moved", {{"Location", "/new"}}, "");
 //   std::string url = server.Url("/path");
 
 #include <arpa/inet.h>
@@ -96,6 +98,13 @@ public:
         m_szReason = std::move(reason);
         m_axReplyHeaders = std::move(headers);
         m_szReplyBody = std::move(body);
+    }
+
+    void SetReplyFor(std::string path, int status, std::string reason,
+                     std::vector<std::pair<std::string, std::string>> headers, std::string body)
+    {
+        std::lock_guard<std::mutex> xLock(m_xMutex);
+        m_axRoutes.push_back({std::move(path), {status, std::move(reason), std::move(headers), std::move(body)}});
     }
 
     // Interim (1xx) answers sent, as written, ahead of every final answer.
@@ -204,12 +213,16 @@ private:
             m_axRequests.push_back(xRequest);
             m_xCondition.notify_all();
             m_xCondition.wait(xLock, [&] { return !m_bHold || m_bStopping; });
-            szOut = m_szInterim + "HTTP/1.1 " + std::to_string(m_iStatus) + " " + m_szReason + "\r\n";
-            for (auto const& xField : m_axReplyHeaders)
+            Reply xReply{m_iStatus, m_szReason, m_axReplyHeaders, m_szReplyBody};
+            for (Route const& xRoute : m_axRoutes)
+                if (xRoute.szPath == xRequest.szPath)
+                    xReply = xRoute.xReply;
+            szOut = m_szInterim + "HTTP/1.1 " + std::to_string(xReply.iStatus) + " " + xReply.szReason + "\r\n";
+            for (auto const& xField : xReply.axHeaders)
                 szOut += xField.first + ": " + xField.second + "\r\n";
-            szOut += "Content-Length: " + std::to_string(m_szReplyBody.size()) + "\r\nConnection: close\r\n\r\n";
+            szOut += "Content-Length: " + std::to_string(xReply.szBody.size()) + "\r\nConnection: close\r\n\r\n";
             if (xRequest.szMethod != "HEAD")
-                szOut += m_szReplyBody;
+                szOut += xReply.szBody;
         }
         size_t uSent = 0;
         while (uSent < szOut.size())
@@ -220,6 +233,19 @@ private:
             uSent += static_cast<size_t>(iSent);
         }
     }
+
+    struct Reply
+    {
+        int iStatus;
+        std::string szReason;
+        std::vector<std::pair<std::string, std::string>> axHeaders;
+        std::string szBody;
+    };
+    struct Route
+    {
+        std::string szPath;
+        Reply xReply;
+    };
 
     int m_iListen = -1;
     unsigned short m_usPort = 0;
@@ -232,6 +258,7 @@ private:
     std::string m_szReason = "OK";
     std::vector<std::pair<std::string, std::string>> m_axReplyHeaders;
     std::string m_szReplyBody;
+    std::vector<Route> m_axRoutes;
     std::string m_szInterim;
     std::vector<Request> m_axRequests;
 };

@@ -241,5 +241,9 @@ void SoundAndSaves()
     unsigned char const aucMedia[8] = {0, 0, 0, 0, 'm', 'd', 'a', 't'};
     axLarge.insert(axLarge.end(), aucMedia, aucMedia + 8);
     Put("movie_boxes", "seed_large_sizes", axLarge);
+    // A fragmented movie: an empty movie box, then fragments whose samples
+    // take the track's default duration or name their own.
+    std::string const szFragmented = AV::StandIn_WriteFragmentedMovieFile(3, 0.5, 32, 16);
+    Put("movie_boxes", "seed_fragmented", Bytes(szFragmented.begin(), szFragmented.end()));
 }
 } // namespace Tolva_FuzzSeeds

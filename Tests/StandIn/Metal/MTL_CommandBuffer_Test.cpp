@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -254,6 +255,260 @@ TEST_F(MTL_CommandBufferTest, CommandsReadBackWithEveryOperandInItsField)
     pxTexture->release();
     pxOther->release();
     pxBuffer->release();
+}
+
+// Where a texel block lies in a texture's bytes, worked out from the stand-in's
+// stated layout: slices, in each its levels, planes, rows of blocks.
+struct Layout
+{
+    MTL::TextureDescriptor xDesc;
+    MTL::PixelFormatBlock xBlock;
+    uint64_t Side(uint64_t uSide, uint64_t uLevel) const { return std::max<uint64_t>(1, uSide >> uLevel); }
+    uint64_t Across(uint64_t uLevel) const { return (Side(xDesc.width, uLevel) + xBlock.width - 1) / xBlock.width; }
+    uint64_t Down(uint64_t uLevel) const { return (Side(xDesc.height, uLevel) + xBlock.height - 1) / xBlock.height; }
+    uint64_t LevelBytes(uint64_t uLevel) const
+    {
+        return Across(uLevel) * Down(uLevel) * Side(xDesc.depth, uLevel) * xBlock.bytes;
+    }
+    uint64_t Slices() const
+    {
+        bool const bCube =
+            xDesc.textureType == MTL::TextureType::TypeCube || xDesc.textureType == MTL::TextureType::TypeCubeArray;
+        return xDesc.arrayLength * (bCube ? 6 : 1);
+    }
+    uint64_t Block(uint64_t uSlice, uint64_t uLevel, uint64_t uZ, uint64_t uRow, uint64_t uColumn) const
+    {
+        uint64_t uAt = 0;
+        for (uint64_t uS = 0; uS <= uSlice; ++uS)
+            for (uint64_t uL = 0; uL < xDesc.mipmapLevelCount && !(uS == uSlice && uL == uLevel); ++uL)
+                uAt += LevelBytes(uL);
+        return uAt + ((uZ * Down(uLevel) + uRow) * Across(uLevel) + uColumn) * xBlock.bytes;
+    }
+    uint64_t Bytes() const
+    {
+        uint64_t uBytes = 0;
+        for (uint64_t uL = 0; uL < xDesc.mipmapLevelCount; ++uL)
+            uBytes += LevelBytes(uL);
+        return uBytes * Slices();
+    }
+};
+
+// Buffer-to-texture copies are carried out at commit into the texture's
+// bytes: every byte of the region from its row and plane of the source,
+// every other byte untouched; a view writes its parent's level and slice.
+TEST_F(MTL_CommandBufferTest, CopiesIntoTexturesWriteTheRegionAtCommit)
+{
+    using Format = MTL::PixelFormat;
+    using Type = MTL::TextureType;
+    struct Case
+    {
+        char const* szWhat;
+        Format eFormat;
+        Type eType;
+        uint64_t uWidth, uHeight, uDepth, uLevels, uArray;
+        uint64_t uSlice, uLevel;
+        MTL::Origin xOrigin;
+        MTL::Size xSize;
+        uint64_t uRowPadding, uImagePadding;   // source bytes past each row, each plane
+        bool bView;                            // through a view of (uSlice, uLevel)
+    };
+    Case const axCases[] = {
+        {"whole level 0", Format::RGBA8Unorm, Type::Type2D, 8, 4, 1, 1, 1, 0, 0, {}, {8, 4, 1}, 0, 0, false},
+        {"level 1 of slice 1", Format::RGBA8Unorm, Type::Type2DArray, 8, 4, 1, 3, 2, 1, 1, {}, {4, 2, 1}, 0, 0, false},
+        {"inner region, padded rows", Format::RGBA8Unorm, Type::Type2DArray, 8, 4, 1, 3, 2, 0, 0, {2, 1, 0}, {3, 2, 1}, 12, 0, false},
+        {"last level, one texel", Format::R16Float, Type::Type2D, 8, 4, 1, 4, 1, 0, 3, {}, {1, 1, 1}, 0, 0, false},
+        {"compressed blocks", Format::BC1_RGBA, Type::Type2D, 16, 8, 1, 2, 1, 0, 0, {4, 4, 0}, {8, 4, 1}, 40, 0, false},
+        {"compressed level past a block's size", Format::BC3_RGBA, Type::Type2D, 8, 8, 1, 4, 1, 0, 2, {}, {2, 2, 1}, 0, 0, false},
+        {"cube face 5", Format::RGBA8Unorm, Type::TypeCube, 4, 4, 1, 2, 1, 5, 1, {}, {2, 2, 1}, 0, 0, false},
+        {"cube-array face 9", Format::RG16Float, Type::TypeCubeArray, 4, 4, 1, 1, 2, 9, 0, {0, 2, 0}, {4, 2, 1}, 0, 0, false},
+        {"planes of a volume", Format::RGBA8Unorm, Type::Type3D, 4, 4, 4, 2, 1, 0, 0, {1, 0, 1}, {2, 3, 2}, 4, 20, false},
+        {"through a view", Format::RGBA8Unorm, Type::Type2DArray, 8, 4, 1, 3, 2, 1, 1, {0, 1, 0}, {4, 1, 1}, 0, 0, true},
+    };
+    for (Case const& x : axCases)
+    {
+        MTL::TextureDescriptor xDesc;
+        xDesc.textureType = x.eType;
+        xDesc.pixelFormat = x.eFormat;
+        xDesc.width = x.uWidth;
+        xDesc.height = x.uHeight;
+        xDesc.depth = x.uDepth;
+        xDesc.mipmapLevelCount = x.uLevels;
+        xDesc.arrayLength = x.uArray;
+        Layout const xLayout{xDesc, MTL::BlockOf(x.eFormat)};
+        std::vector<unsigned char> aucMemory(xLayout.Bytes(), 0);
+        MTL::Texture* const pxTexture = new MTL::Texture(xDesc, nullptr, aucMemory.data(), 0);
+        ASSERT_EQ(pxTexture->StandIn_ByteSize(), aucMemory.size()) << x.szWhat;
+        MTL::Texture* const pxView =
+            x.bView ? pxTexture->newTextureView(x.eFormat, Type::Type2D, x.uLevel, 1, x.uSlice, 1) : nullptr;
+
+        uint64_t const uAcross = (x.xSize.width + xLayout.xBlock.width - 1) / xLayout.xBlock.width;
+        uint64_t const uDown = (x.xSize.height + xLayout.xBlock.height - 1) / xLayout.xBlock.height;
+        uint64_t const uRowBytes = uAcross * xLayout.xBlock.bytes;
+        uint64_t const uPerRow = uRowBytes + x.uRowPadding;
+        uint64_t const uPerImage = uPerRow * uDown + x.uImagePadding;
+        uint64_t const uSourceOffset = 24;
+        MTL::Buffer* const pxSource = m_pxDevice->newBuffer(uSourceOffset + uPerImage * x.xSize.depth, 0);
+        for (uint64_t u = 0; u < pxSource->length(); ++u)
+            pxSource->StandIn_Memory()[u] = static_cast<unsigned char>(1 + (u * 7) % 251);
+
+        unsigned const uErrors = MTL::StandIn_ErrorCount();
+        MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+        MTL::BlitCommandEncoder* const pxBlit = pxCommands->blitCommandEncoder();
+        pxBlit->copyFromBuffer(pxSource, uSourceOffset, uPerRow, uPerImage, x.xSize, pxView ? pxView : pxTexture,
+                               pxView ? 0 : x.uSlice, pxView ? 0 : x.uLevel, x.xOrigin);
+        pxBlit->endEncoding();
+        EXPECT_EQ(MTL::StandIn_ErrorCount(), uErrors) << x.szWhat << ": " << MTL::StandIn_LastError();
+        EXPECT_EQ(aucMemory, std::vector<unsigned char>(aucMemory.size(), 0)) << x.szWhat << ": before commit";
+        pxCommands->commit();
+
+        std::vector<unsigned char> aucExpected(aucMemory.size(), 0);
+        for (uint64_t uZ = 0; uZ < x.xSize.depth; ++uZ)
+            for (uint64_t uRow = 0; uRow < uDown; ++uRow)
+                for (uint64_t uByte = 0; uByte < uRowBytes; ++uByte)
+                    aucExpected[xLayout.Block(x.uSlice, x.uLevel, x.xOrigin.z + uZ, x.xOrigin.y / xLayout.xBlock.height + uRow,
+                                              x.xOrigin.x / xLayout.xBlock.width) +
+                                uByte] = pxSource->StandIn_Memory()[uSourceOffset + uZ * uPerImage + uRow * uPerRow + uByte];
+        EXPECT_EQ(aucMemory, aucExpected) << x.szWhat;
+        pxCommands->release();
+        pxSource->release();
+        if (pxView)
+            pxView->release();
+        pxTexture->release();
+    }
+}
+
+// Copies run at commit in the order they were recorded, whatever their kind:
+// a texture copy reads the staging bytes as the buffer copies before it left
+// them. Textures without memory take copies without harm.
+TEST_F(MTL_CommandBufferTest, CopiesOfEveryKindRunInRecordingOrder)
+{
+    MTL::TextureDescriptor xDesc;
+    xDesc.width = 4;
+    xDesc.height = 1;
+    std::vector<unsigned char> aucFirst(16, 0), aucSecond(16, 0);
+    MTL::Texture* const pxFirst = new MTL::Texture(xDesc, nullptr, aucFirst.data(), 0);
+    MTL::Texture* const pxSecond = new MTL::Texture(xDesc, nullptr, aucSecond.data(), 0);
+    MTL::Texture* const pxNoMemory = m_pxDevice->newTexture(xDesc);
+    MTL::Buffer* const pxStaging = m_pxDevice->newBuffer(16, 0);
+    MTL::Buffer* const pxUpdate = m_pxDevice->newBuffer(16, 0);
+    std::memset(pxStaging->StandIn_Memory(), 0x11, 16);
+    std::memset(pxUpdate->StandIn_Memory(), 0x22, 16);
+
+    MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+    MTL::BlitCommandEncoder* pxBlit = pxCommands->blitCommandEncoder();
+    pxBlit->copyFromBuffer(pxStaging, 0, 16, 16, {4, 1, 1}, pxFirst, 0, 0, {});       // 11
+    pxBlit->copyFromBuffer(pxUpdate, 0, pxStaging, 8, 8);                            // staging 11 .. 22
+    pxBlit->copyFromBuffer(pxStaging, 0, 16, 16, {4, 1, 1}, pxSecond, 0, 0, {});      // 11 .. 22
+    pxBlit->copyFromBuffer(pxStaging, 0, 16, 16, {4, 1, 1}, pxNoMemory, 0, 0, {});
+    pxBlit->endEncoding();
+    pxBlit = pxCommands->blitCommandEncoder();                                        // a later encoder
+    pxBlit->copyFromTexture(pxSecond, pxFirst);
+    pxBlit->copyFromBuffer(pxStaging, 0, 4, 4, {1, 1, 1}, pxSecond, 0, 0, {3, 0, 0}); // last texel 11
+    pxBlit->endEncoding();
+    pxCommands->commit();
+
+    std::vector<unsigned char> aucHalves(16, 0x11);
+    std::fill(aucHalves.begin() + 8, aucHalves.end(), 0x22);
+    EXPECT_EQ(aucFirst, aucHalves);
+    std::vector<unsigned char> aucLast = aucHalves;
+    std::fill(aucLast.begin() + 12, aucLast.end(), 0x11);
+    EXPECT_EQ(aucSecond, aucLast);
+    pxCommands->release();
+    pxUpdate->release();
+    pxStaging->release();
+    pxNoMemory->release();
+    pxSecond->release();
+    pxFirst->release();
+}
+
+// A whole-texture copy moves every level of every slice; between views it
+// moves the levels and slices they show, nothing else.
+TEST_F(MTL_CommandBufferTest, TextureCopiesMoveTheLevelsAndSlicesTheTexturesShow)
+{
+    MTL::TextureDescriptor xDesc;
+    xDesc.textureType = MTL::TextureType::Type2DArray;
+    xDesc.width = 4;
+    xDesc.height = 4;
+    xDesc.mipmapLevelCount = 3;
+    xDesc.arrayLength = 2;
+    Layout const xLayout{xDesc, MTL::BlockOf(xDesc.pixelFormat)};
+    std::vector<unsigned char> aucSource(xLayout.Bytes());
+    for (size_t u = 0; u < aucSource.size(); ++u)
+        aucSource[u] = static_cast<unsigned char>(1 + u % 251);
+    std::vector<unsigned char> aucWhole(aucSource.size(), 0), aucPart(aucSource.size(), 0);
+    MTL::Texture* const pxSource = new MTL::Texture(xDesc, nullptr, aucSource.data(), 0);
+    MTL::Texture* const pxWhole = new MTL::Texture(xDesc, nullptr, aucWhole.data(), 0);
+    MTL::Texture* const pxPart = new MTL::Texture(xDesc, nullptr, aucPart.data(), 0);
+    // Level 1 of slice 1 into level 1 of slice 0.
+    MTL::Texture* const pxFrom = pxSource->newTextureView(xDesc.pixelFormat, MTL::TextureType::Type2D, 1, 1, 1, 1);
+    MTL::Texture* const pxTo = pxPart->newTextureView(xDesc.pixelFormat, MTL::TextureType::Type2D, 1, 1, 0, 1);
+
+    MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+    MTL::BlitCommandEncoder* const pxBlit = pxCommands->blitCommandEncoder();
+    pxBlit->copyFromTexture(pxSource, pxWhole);
+    pxBlit->copyFromTexture(pxFrom, pxTo);
+    pxBlit->endEncoding();
+    pxCommands->commit();
+
+    EXPECT_EQ(aucWhole, aucSource);
+    std::vector<unsigned char> aucExpected(aucSource.size(), 0);
+    uint64_t const uFrom = xLayout.Block(1, 1, 0, 0, 0), uTo = xLayout.Block(0, 1, 0, 0, 0);
+    std::copy(aucSource.begin() + long(uFrom), aucSource.begin() + long(uFrom + xLayout.LevelBytes(1)),
+              aucExpected.begin() + long(uTo));
+    EXPECT_EQ(aucPart, aucExpected);
+    pxCommands->release();
+    for (MTL::Texture* px : {pxTo, pxFrom, pxPart, pxWhole, pxSource})
+        px->release();
+}
+
+// A copy the texture cannot take is refused whole; one that reads exactly to
+// the end of its source is taken.
+TEST_F(MTL_CommandBufferTest, CopiesIntoTexturesOutsideTheTextureOrSourceAreRefused)
+{
+    MTL::TextureDescriptor xDesc;
+    xDesc.textureType = MTL::TextureType::Type2DArray;
+    xDesc.pixelFormat = MTL::PixelFormat::BC1_RGBA;
+    xDesc.width = 16;
+    xDesc.height = 8;
+    xDesc.mipmapLevelCount = 2;
+    xDesc.arrayLength = 2;
+    std::vector<unsigned char> aucMemory(256, 0);
+    MTL::Texture* const pxTexture = new MTL::Texture(xDesc, nullptr, aucMemory.data(), 0);
+    MTL::Buffer* const pxSource = m_pxDevice->newBuffer(64, 0);   // 16 x 8 of BC1: 4 x 2 blocks of 8 bytes
+    struct Case
+    {
+        char const* szWhat;
+        uint64_t uOffset, uPerRow;
+        MTL::Size xSize;
+        uint64_t uSlice, uLevel;
+        MTL::Origin xOrigin;
+        bool bTaken;
+    };
+    Case const axCases[] = {
+        {"the whole level, to the source's last byte", 0, 32, {16, 8, 1}, 1, 0, {}, true},
+        {"one block row short of source", 8, 32, {16, 8, 1}, 0, 0, {}, false},
+        {"a slice past the array", 0, 32, {16, 8, 1}, 2, 0, {}, false},
+        {"a level past the mips", 0, 32, {4, 4, 1}, 0, 2, {}, false},
+        {"an origin inside a block", 0, 32, {4, 4, 1}, 0, 0, {2, 0, 0}, false},
+        {"a second plane of a flat texture", 0, 8, {4, 4, 2}, 0, 0, {}, false},
+        {"past the level's width", 0, 32, {8, 4, 1}, 0, 1, {4, 0, 0}, false},
+        {"rows shorter than the region's", 0, 8, {8, 4, 1}, 0, 0, {}, false},
+    };
+    for (Case const& x : axCases)
+    {
+        MTL::CommandBuffer* const pxCommands = m_pxQueue->commandBuffer();
+        MTL::BlitCommandEncoder* const pxBlit = pxCommands->blitCommandEncoder();
+        unsigned const uErrors = MTL::StandIn_ErrorCount();
+        pxBlit->copyFromBuffer(pxSource, x.uOffset, x.uPerRow, x.uPerRow * 2, x.xSize, pxTexture, x.uSlice, x.uLevel,
+                               x.xOrigin);
+        EXPECT_EQ(MTL::StandIn_ErrorCount(), uErrors + (x.bTaken ? 0 : 1)) << x.szWhat;
+        EXPECT_EQ(pxCommands->StandIn_CommandCount(), x.bTaken ? 2u : 1u) << x.szWhat;
+        pxBlit->endEncoding();
+        pxCommands->commit();
+        pxCommands->release();
+    }
+    pxSource->release();
+    pxTexture->release();
 }
 
 TEST_F(MTL_CommandBufferTest, LongRecordingsSpanChunksAndTheNextBufferStartsEmpty)

@@ -117,17 +117,10 @@ void RecordAndSubmitClear(mtl::CommandBufferRing& xRing, char const* szLabel, ui
         Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, uOrder, kuClearProfile);
 }
 
-template <class B>
-void BindAtSlot0(B& xBuffer, mtl::DynamicConstantBuffer_Base const& xBlock)
-{
-    if (!xBlock.GetBuffer())
-        return;
-    xBuffer.SetUniformBindPoint(0);
-    xBuffer.CmdBindConstantBuffer(xBlock);
-}
-
-// At the running bind point of a pass that lays out its own groups; a
-// missing block still takes its place.
+// Constant slot 0 of a binding group is the group's running bind point
+// (CmdBeginBind puts it at the group's first buffer index, past the vertex
+// stream at index 0); a missing block still takes its place, so the entries
+// after it stay where the pipeline expects them.
 template <class B>
 void BindAtBindPoint(B& xBuffer, mtl::DynamicConstantBuffer_Base const& xBlock)
 {
@@ -150,15 +143,6 @@ void BindEmptyAtBindPoint(B& xBuffer)
 void BindSSFrameConstantsHere(mtl::ChildCommandBuffer& rxChild)
 {
     BindAtBindPoint(rxChild, g_xState.m_xSSFrameConstants);
-}
-
-template <class B>
-void BindEmptyAtSlot0(B& xBuffer)
-{
-    if (!g_xState.m_pxEmptyCB)
-        return;
-    xBuffer.SetUniformBindPoint(0);
-    xBuffer.CmdBindConstantBuffer(*g_xState.m_pxEmptyCB);
 }
 }  // namespace
 }  // namespace Tolva_Apple_Graphics_Local
@@ -553,50 +537,30 @@ std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& Tolva_RUVO_Graphics::GetPo
 
 void Tolva_RUVO_Graphics::BindEmptyCB(mtl::CommandBuffer& xBuffer)
 {
-    Tolva_Apple_Graphics_Local::BindEmptyAtSlot0(xBuffer);
+    Tolva_Apple_Graphics_Local::BindEmptyAtBindPoint(xBuffer);
 }
 
 void Tolva_RUVO_Graphics::BindEmptyCB(mtl::ChildCommandBuffer& xBuffer)
 {
-    Tolva_Apple_Graphics_Local::BindEmptyAtSlot0(xBuffer);
+    Tolva_Apple_Graphics_Local::BindEmptyAtBindPoint(xBuffer);
 }
 
 void Tolva_RUVO_Graphics::BindFrameConstantsCB(mtl::CommandBuffer& xBuffer)
 {
-    Tolva_Apple_Graphics_Local::BindAtSlot0(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xFrameConstants);
+    Tolva_Apple_Graphics_Local::BindAtBindPoint(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xFrameConstants);
 }
 
 void Tolva_RUVO_Graphics::BindFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer)
 {
-    Tolva_Apple_Graphics_Local::BindAtSlot0(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xFrameConstants);
-}
-
-void Tolva_RUVO_Graphics::BindSSFrameConstantsAtBindPoint(mtl::CommandBuffer& xBuffer)
-{
-    Tolva_Apple_Graphics_Local::BindAtBindPoint(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xSSFrameConstants);
-}
-
-void Tolva_RUVO_Graphics::BindSSFrameConstantsAtBindPoint(mtl::ChildCommandBuffer& xBuffer)
-{
-    Tolva_Apple_Graphics_Local::BindAtBindPoint(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xSSFrameConstants);
-}
-
-void Tolva_RUVO_Graphics::BindEmptyCBAtBindPoint(mtl::CommandBuffer& xBuffer)
-{
-    Tolva_Apple_Graphics_Local::BindEmptyAtBindPoint(xBuffer);
-}
-
-void Tolva_RUVO_Graphics::BindEmptyCBAtBindPoint(mtl::ChildCommandBuffer& xBuffer)
-{
-    Tolva_Apple_Graphics_Local::BindEmptyAtBindPoint(xBuffer);
+    Tolva_Apple_Graphics_Local::BindAtBindPoint(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xFrameConstants);
 }
 
 void Tolva_RUVO_Graphics::BindSSFrameConstantsCB(mtl::CommandBuffer& xBuffer)
 {
-    Tolva_Apple_Graphics_Local::BindAtSlot0(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xSSFrameConstants);
+    Tolva_Apple_Graphics_Local::BindAtBindPoint(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xSSFrameConstants);
 }
 
 void Tolva_RUVO_Graphics::BindSSFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer)
 {
-    Tolva_Apple_Graphics_Local::BindAtSlot0(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xSSFrameConstants);
+    Tolva_Apple_Graphics_Local::BindAtBindPoint(xBuffer, Tolva_Apple_Graphics_Local::g_xState.m_xSSFrameConstants);
 }

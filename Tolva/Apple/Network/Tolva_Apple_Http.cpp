@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Network/Http/Tolva_Platform_Http.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -180,6 +181,34 @@ Tolva_Http_Connection* Tolva_Platform_Http::CreateConnection(Tolva_Http_Heap& he
 }
 
 // ---- response ------------------------------------------------------------------
+
+namespace Tolva_Apple_Http_Local
+{
+unsigned char LowerAscii(char c)
+{
+    unsigned char const u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+} // namespace Tolva_Apple_Http_Local
+
+size_t Tolva_Platform_Http_FieldNameHash::operator()(std::string const& name) const
+{
+    // FNV-1a over the lower-cased bytes.
+    uint64_t uHash = 14695981039346656037ull;
+    for (char const c : name)
+        uHash = (uHash ^ Tolva_Apple_Http_Local::LowerAscii(c)) * 1099511628211ull;
+    return static_cast<size_t>(uHash);
+}
+
+bool Tolva_Platform_Http_FieldNameEqual::operator()(std::string const& a, std::string const& b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t u = 0; u < a.size(); ++u)
+        if (Tolva_Apple_Http_Local::LowerAscii(a[u]) != Tolva_Apple_Http_Local::LowerAscii(b[u]))
+            return false;
+    return true;
+}
 
 char const* Tolva_Platform_Http_Response::GetHeader(char const* name)
 {

@@ -20,7 +20,18 @@
 
 struct Tolva_Platform_Http_Request_ObjCData;
 using Tolva_Platform_Http_HeaderList = std::vector<std::pair<std::string, std::string>>;
-using Tolva_Platform_Http_HeaderMap = std::unordered_map<std::string, std::string>;
+// Header field names compare without regard to case ("Content-Type" is
+// "content-type"), as HTTP has them; ASCII letters only.
+struct Tolva_Platform_Http_FieldNameHash
+{
+    size_t operator()(std::string const& name) const;
+};
+struct Tolva_Platform_Http_FieldNameEqual
+{
+    bool operator()(std::string const& a, std::string const& b) const;
+};
+using Tolva_Platform_Http_HeaderMap =
+    std::unordered_map<std::string, std::string, Tolva_Platform_Http_FieldNameHash, Tolva_Platform_Http_FieldNameEqual>;
 using Tolva_Platform_Http_Callback = void (*)(void* userData, bool error, unsigned int status, char const* statusText,
                                               unsigned int textLength, Tolva_Platform_Http_HeaderList const* headers,
                                               void const* body, unsigned int bodySize);
@@ -33,7 +44,8 @@ class Tolva_Platform_Http_Response : public Tolva_Http_Response
 {
 public:
     using Tolva_Http_Response::Tolva_Http_Response;
-    // A missing name answers "" (and is remembered with an empty value).
+    // The named field's value, whatever the case of the name; a missing name
+    // answers "" (and is remembered with an empty value).
     char const* GetHeader(char const* name) override;
     char const* GetCookie(char const* name) override;
     void SetHeaders(Tolva_Platform_Http_HeaderMap const& headers) { m_xHeaders = headers; }

@@ -373,10 +373,10 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
     // of the spare and depth targets (asked for at each pass: a resolution
     // change makes them again).
     xLinks.m_pfnBindFrameConstants = [](Commands const& rxCommands) {
-        rxCommands.Visit([](auto& rxBuffer) { Graphics::BindSSFrameConstantsAtBindPoint(rxBuffer); });
+        rxCommands.Visit([](auto& rxBuffer) { Graphics::BindSSFrameConstantsCB(rxBuffer); });
     };
     xLinks.m_pfnBindEmptyConstants = [](Commands const& rxCommands) {
-        rxCommands.Visit([](auto& rxBuffer) { Graphics::BindEmptyCBAtBindPoint(rxBuffer); });
+        rxCommands.Visit([](auto& rxBuffer) { Graphics::BindEmptyCB(rxBuffer); });
     };
     xLinks.m_pfnCopyHDRColourToRefraction = &Graphics::CopyHDRColourToRefractionTexture;
     xLinks.m_pxHDRLightingTargetSetup = &Graphics::s_xHDRLightingTargetSetup;

@@ -79,21 +79,17 @@ public:
     static Tolva_RUVO_Format const* GetPostProcessingTargetFormat(bool bSRGB);
     static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& GetPostProcessingSRVIndex(bool bSRGB);
 
-    // Constant slot 0: the empty buffer, the full-resolution or the
-    // screen-space frame constant block (nothing before they exist).
+    // The empty buffer, the full-resolution or the screen-space frame
+    // constant block at the running uniform bind point (the entry of the
+    // binding group that CmdBeginBind began; never buffer index 0, the
+    // vertex stream), which then advances. A block that does not exist yet
+    // leaves its entry empty.
     static void BindEmptyCB(mtl::CommandBuffer& xBuffer);
     static void BindEmptyCB(mtl::ChildCommandBuffer& xBuffer);
     static void BindFrameConstantsCB(mtl::CommandBuffer& xBuffer);
     static void BindFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
     static void BindSSFrameConstantsCB(mtl::CommandBuffer& xBuffer);
     static void BindSSFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
-    // The screen-space block or the empty buffer at the running uniform bind
-    // point, for passes that lay out their own binding groups (an empty
-    // place when the block does not exist yet).
-    static void BindSSFrameConstantsAtBindPoint(mtl::CommandBuffer& xBuffer);
-    static void BindSSFrameConstantsAtBindPoint(mtl::ChildCommandBuffer& xBuffer);
-    static void BindEmptyCBAtBindPoint(mtl::CommandBuffer& xBuffer);
-    static void BindEmptyCBAtBindPoint(mtl::ChildCommandBuffer& xBuffer);
 
     // Device memory of every screen-sized target at the current sizes.
     static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice);

@@ -450,6 +450,57 @@ TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwit
     xCamera = xSaved;
 }
 
+// The set-up's constant blocks take the entries of the binding group a batch
+// began, batch after batch, and never the vertex stream's buffer index 0.
+TEST_F(Tolva_RUVO_GraphicsTest, ConstantBlocksTakeTheGroupsEntriesNeverTheVertexStream)
+{
+    using State = mtl::BindingState;
+    Tolva_Render::BeginFrame();
+    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    ASSERT_NE(pxBuffer, nullptr);
+    pxBuffer->BeginRecording("batches", false);
+    Tolva_RUVO_Graphics::SubmitGuiTargetSetup(*pxBuffer, false);
+    ASSERT_NE(pxBuffer->GetRenderEncoder(), nullptr);
+    mtl::ChildCommandBuffer xChild;
+    pxBuffer->CreateChild(xChild, "batches");
+    MTL::Buffer* const pxStream = m_pxDevice->GetMTLDevice()->newBuffer(256, 0);
+
+    // Each batch begins group g, binds the three blocks and draws.
+    auto const Batches = [&](auto& rxBuffer, char const* szWhat) {
+        rxBuffer.SetVertexBuffer(pxStream, 0, 0);
+        for (uint32_t uGroup : {0u, 1u, 0u, 2u})
+        {
+            rxBuffer.CmdBeginBind(uGroup, 0);
+            Tolva_RUVO_Graphics::BindEmptyCB(rxBuffer);
+            Tolva_RUVO_Graphics::BindFrameConstantsCB(rxBuffer);
+            Tolva_RUVO_Graphics::BindSSFrameConstantsCB(rxBuffer);
+            uint32_t const uFirst = State::kauFirstBufferOfStage[uGroup];
+            State const& xState = rxBuffer.GetBindingState();
+            EXPECT_EQ(xState.GetBuffer(State::kVertex, 0).m_pxBuffer, pxStream) << szWhat << " group " << uGroup;
+            EXPECT_EQ(xState.GetBuffer(State::kVertex, 0).m_uOffset, 0u) << szWhat << " group " << uGroup;
+            // The empty block is the set-up's own, in the group's first entry.
+            EXPECT_NE(xState.GetBuffer(State::kVertex, uFirst).m_pxBuffer, nullptr) << szWhat << " group " << uGroup;
+            EXPECT_NE(xState.GetBuffer(State::kFragment, uFirst).m_pxBuffer, nullptr) << szWhat << " group " << uGroup;
+            EXPECT_EQ(xState.m_uUniformBindPoint, uFirst + 3) << szWhat << " group " << uGroup;
+        }
+    };
+    Batches(*pxBuffer, "command buffer");
+    Batches(xChild, "child");
+    xChild.EndChildEncoding();
+
+    // The encoder never heard of anything else at vertex index 0.
+    for (MTL::Command const& x : pxBuffer->GetMTLCommandBuffer()->StandIn_Commands())
+        if ((x.eKind == MTL::CommandKind::SetVertexBuffer || x.eKind == MTL::CommandKind::SetVertexBufferOffset) &&
+            x.b == 0)
+        {
+            EXPECT_EQ(x.eKind, MTL::CommandKind::SetVertexBuffer);
+            EXPECT_EQ(x.p0, pxStream);
+        }
+    pxBuffer->EndRecording();
+    Tolva_Render::EndFrame(true);
+    pxStream->release();
+}
+
 // The decal passes take the screen-space block at their running bind point.
 TEST_F(Tolva_RUVO_GraphicsTest, DecalPassesBindTheScreenSpaceBlockWhereTheyStand)
 {
@@ -495,7 +546,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
     EXPECT_EQ(xLinks.m_pfnLastCascadeShadowMap, nullptr);
 
     // The blocks go where the pass's binding group stands, on primary and
-    // child command buffers alike: the same buffer the slot-0 binds use.
+    // child command buffers alike: the same block the graphics set-up binds.
     Tolva_Render::BeginFrame();
     mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
     ASSERT_NE(pxBuffer, nullptr);
@@ -507,7 +558,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
     {
         uint32_t uGroup;
         void (*pfnLink)(Tolva_RUVO_EnvironmentCommands const&);
-        void (*pfnAtSlot0)(mtl::ChildCommandBuffer&);
+        void (*pfnGraphics)(mtl::ChildCommandBuffer&);
     } const axCases[] = {
         {2, xLinks.m_pfnBindFrameConstants, &Tolva_RUVO_Graphics::BindSSFrameConstantsCB},
         {3, xLinks.m_pfnBindFrameConstants, &Tolva_RUVO_Graphics::BindSSFrameConstantsCB},
@@ -516,10 +567,11 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
     for (Case const& x : axCases)
     {
         ASSERT_NE(x.pfnLink, nullptr);
-        x.pfnAtSlot0(xChild);
-        MTL::Buffer* const pxExpected = xChild.GetBindingState().GetBuffer(State::kFragment, 0).m_pxBuffer;
-        ASSERT_NE(pxExpected, nullptr) << x.uGroup;
         uint32_t const uPoint = State::kauFirstBufferOfStage[x.uGroup];
+        xChild.CmdBeginBind(x.uGroup, 0);
+        x.pfnGraphics(xChild);
+        MTL::Buffer* const pxExpected = xChild.GetBindingState().GetBuffer(State::kFragment, uPoint).m_pxBuffer;
+        ASSERT_NE(pxExpected, nullptr) << x.uGroup;
         xChild.CmdBeginBind(x.uGroup, 0);
         x.pfnLink({nullptr, &xChild});
         EXPECT_EQ(xChild.GetBindingState().GetBuffer(State::kFragment, uPoint).m_pxBuffer, pxExpected) << x.uGroup;

@@ -358,6 +358,76 @@ TEST_F(Tolva_RUVO_FrontTest, TextureDataGoesThroughStagingAtTheLayoutsOffsets)
     EXPECT_EQ(CountLines(L"has other rows on the device"), 1u);
 }
 
+// What a texture was made from is what the device texture holds once the
+// frame's uploads are committed: every face and level, plain and block
+// formats, and the placeholders' colours.
+TEST_F(Tolva_RUVO_FrontTest, UploadedTexelsReachTheDeviceTexture)
+{
+    struct Case
+    {
+        char const* szWhat;
+        Tolva_RUVO_SurfaceCreateInfo xInfo;
+    };
+    Tolva_RUVO_SurfaceCreateInfo xCube = Rgba(2, 2, 2);
+    xCube.m_uFaces = 6;
+    Tolva_RUVO_SurfaceCreateInfo xBlocks = Rgba(8, 8, 2);
+    xBlocks.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_BC1, TOLVA_RUVO_NUMERICFORMAT_UNORM);
+    Tolva_RUVO_SurfaceCreateInfo xArray = Rgba(4, 2, 3);
+    xArray.m_uArraySize = 3;
+    Case const axCases[] = {{"plain with mips", Rgba(8, 4, 4)}, {"cube map", xCube}, {"block format", xBlocks},
+                            {"array", xArray}};
+    for (Case const& x : axCases)
+    {
+        Tolva_RUVO_Format const xFormat = x.xInfo.m_xFormat;
+        uint32_t const uSlices = x.xInfo.m_uFaces * x.xInfo.m_uArraySize;
+        uint32_t uBytes = 0;
+        for (uint32_t uMip = 0; uMip < x.xInfo.m_uMipCount; ++uMip)
+            uBytes += xFormat.GetRowLengthInBytes(Tolva_RUVO_TextureMemoryLayout::MipSide(x.xInfo.m_uWidth, uMip)) *
+                      xFormat.GetNumberOfRows(Tolva_RUVO_TextureMemoryLayout::MipSide(x.xInfo.m_uHeight, uMip));
+        std::vector<uint8_t> aucData(size_t(uBytes) * uSlices);
+        for (size_t i = 0; i < aucData.size(); ++i)
+            aucData[i] = uint8_t(1 + i % 253);
+        Tolva_RUVO::TexturePtr const pxTexture =
+            Tolva_RUVO::CreateTexture(x.xInfo, aucData.data(), uint32_t(aucData.size()));
+        ASSERT_TRUE(pxTexture) << x.szWhat;
+        MTL::Texture const* const pxDevice = pxTexture->GetDeviceTexture()->GetCurrentEntry().m_pxTexture;
+        ASSERT_NE(pxDevice, nullptr) << x.szWhat;
+        ASSERT_NE(pxDevice->StandIn_Memory(), nullptr) << x.szWhat;
+        Frame(true);
+
+        // The data is face after face, each its levels in order.
+        size_t uAt = 0;
+        for (uint32_t uSlice = 0; uSlice < uSlices; ++uSlice)
+            for (uint32_t uMip = 0; uMip < x.xInfo.m_uMipCount; ++uMip)
+            {
+                uint32_t const uLevelBytes =
+                    xFormat.GetRowLengthInBytes(Tolva_RUVO_TextureMemoryLayout::MipSide(x.xInfo.m_uWidth, uMip)) *
+                    xFormat.GetNumberOfRows(Tolva_RUVO_TextureMemoryLayout::MipSide(x.xInfo.m_uHeight, uMip));
+                uint8_t const* const pLevel = pxDevice->StandIn_Memory() + pxDevice->StandIn_LevelOffset(uSlice, uMip);
+                EXPECT_EQ(std::vector<uint8_t>(pLevel, pLevel + uLevelBytes),
+                          std::vector<uint8_t>(aucData.begin() + uAt, aucData.begin() + uAt + uLevelBytes))
+                    << x.szWhat << ": slice " << uSlice << ", level " << uMip;
+                uAt += uLevelBytes;
+            }
+    }
+
+    struct Placeholder
+    {
+        Tolva_RUVO_Resource_Texture* pxTexture;
+        uint8_t uByte;
+    };
+    for (Placeholder const& x : {Placeholder{Tolva_RUVO::GetBlankTextureIndex(), 0xFF},
+                                 Placeholder{Tolva_RUVO::GetGreyBlankTextureIndex(), 0x7F},
+                                 Placeholder{Tolva_RUVO::GetBlankCubemapTextureIndex(), 0xFF}})
+    {
+        MTL::Texture const* const pxDevice = x.pxTexture->GetDeviceTexture()->GetCurrentEntry().m_pxTexture;
+        ASSERT_NE(pxDevice->StandIn_Memory(), nullptr);
+        std::vector<uint8_t> const aucHeld(pxDevice->StandIn_Memory(),
+                                           pxDevice->StandIn_Memory() + pxDevice->StandIn_ByteSize());
+        EXPECT_EQ(aucHeld, std::vector<uint8_t>(aucHeld.size(), x.uByte)) << unsigned(x.uByte);
+    }
+}
+
 TEST_F(Tolva_RUVO_FrontTest, AnUploadKeepsItsTextureAliveUntilRecordedAndStreamedOnesQueueToo)
 {
     Tolva_RUVO::FlushAllAndWaitForGPUs();

@@ -135,6 +135,27 @@ TEST_F(Tolva_Apple_Http, ErrorStatusesCompleteAndTransferFailuresEndInError)
     Tolva_Http::DestroyRequest(pxHuge);
 }
 
+TEST_F(Tolva_Apple_Http, HeaderNamesAreFoundWhateverTheirCase)
+{
+    m_xServer.SetReply(200, "OK", {{"Content-Type", "text/plain"}, {"x-lower", "a"}, {"X-UPPER", "b"}, {"X-Mixed-Case", "c"}},
+                       "body");
+    Tolva_Http_Request* pxRequest = Make(Tolva_Http_Request::HTTP_METHOD_GET, m_xServer.Url("/case"));
+    Run(pxRequest);
+    ASSERT_EQ(pxRequest->GetState(), Tolva_Http_Request::STATE_COMPLETE);
+    Tolva_Http_Response* const pxResponse = pxRequest->GetResponse();
+    struct Case
+    {
+        char const* szAsked;
+        char const* szValue;
+    };
+    for (Case const& x : {Case{"Content-Type", "text/plain"}, Case{"content-type", "text/plain"},
+                          Case{"CONTENT-TYPE", "text/plain"}, Case{"X-Lower", "a"}, Case{"x-lower", "a"},
+                          Case{"x-upper", "b"}, Case{"x-mIXED-cASE", "c"}, Case{"X-Mixed-Case", "c"},
+                          Case{"X-Missing", ""}, Case{"x-missing", ""}})
+        EXPECT_STREQ(pxResponse->GetHeader(x.szAsked), x.szValue) << x.szAsked;
+    Tolva_Http::DestroyRequest(pxRequest);
+}
+
 // Interim answers (1xx) before the final one carry fields of their own; the
 // response is the final answer alone, none of the interim fields in it.
 TEST_F(Tolva_Apple_Http, InterimAnswersLeaveNoFieldInTheFinalResponse)
