@@ -25,7 +25,6 @@ find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(CURL REQUIRED)   # the URL-session stand-in transfers through libcurl
 find_package(GTest)
-include(GoogleTest)
 find_library(ZSTD_LIBRARY zstd REQUIRED)
 
 # Flags every target of ours gets (not the third-party code).
@@ -95,7 +94,10 @@ function(tolva_layer name)
 endfunction()
 
 # tolva_test(name folder libs...): one GoogleTest executable of every .cpp
-# below the folder, registered with ctest test by test.
+# below the folder, registered with ctest in shards of about
+# TOLVA_TEST_SHARD_SIZE tests, each shard one process running its tests in
+# shuffled order (TOLVA_TEST_ISOLATED=1 in ctest's environment: one process
+# per test instead; see cmake/TolvaTestShards.cmake).
 #
 # Test sources build in unity batches (TOLVA_TEST_UNITY_BATCH files per
 # compile) on one precompiled header of GoogleTest and the standard headers
@@ -103,6 +105,7 @@ endfunction()
 # Every file-local name in a test file therefore lives in a namespace named
 # after the file (see docs/ARCHITECTURE.md, "Keeping the build fast").
 set(TOLVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+set(TOLVA_TEST_SHARD_SIZE 25 CACHE STRING "Tests per test process (one ctest entry per shard)")
 set(TOLVA_TEST_PCH_HEADERS
   <gtest/gtest.h>
   <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional> <map>
@@ -132,8 +135,18 @@ function(tolva_test name dir)
     target_precompile_headers(${name} PRIVATE ${TOLVA_TEST_PCH_HEADERS})
     set_property(GLOBAL PROPERTY TOLVA_TEST_PCH_OWNER ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TOLVA_TEST_DATA=${PROJECT_SOURCE_DIR}/Tests/Data")
+  # Registered when ctest starts, from the program's own test list: shards of
+  # about TOLVA_TEST_SHARD_SIZE tests, each one process (cmake/TolvaTestShards.cmake).
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake)
+  file(GENERATE OUTPUT ${_include} CONTENT
+"set(_tolva_name \"${name}\")
+set(_tolva_program \"$<TARGET_FILE:${name}>\")
+set(_tolva_list \"${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.txt\")
+set(_tolva_data \"${PROJECT_SOURCE_DIR}/Tests/Data\")
+set(_tolva_shard_size ${TOLVA_TEST_SHARD_SIZE})
+include(\"${PROJECT_SOURCE_DIR}/cmake/TolvaTestShards.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
 # tolva_link(layer deps...): links a layer whether or not it has sources yet.

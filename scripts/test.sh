@@ -2,6 +2,11 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test through ctest. Exits non-zero on any failure. Prints how long
 # the build and the tests took at the end. ccache is used when present.
+#
+# Each test program runs in shards of about 25 tests, one process per shard,
+# each in shuffled order. One seed serves the whole run and is printed;
+# GTEST_RANDOM_SEED=N repeats a run's orders. TOLVA_TEST_ISOLATED=1 runs
+# every test in a process of its own instead. Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,9 +19,15 @@ echo "== building ($jobs jobs)"
 build_start=$(now)
 cmake --build build/test -j "$jobs"
 build_end=$(now)
-echo "== testing"
+# GoogleTest's seeds run from 1 to 99999.
+export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}"
+if [ -n "${TOLVA_TEST_ISOLATED:-}" ]; then
+  echo "== testing (one process per test)"
+else
+  echo "== testing (shuffled with seed $GTEST_RANDOM_SEED; GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED repeats the orders)"
+fi
 status=0
 (cd build/test && ctest --output-on-failure -j "$jobs" --timeout 300 "$@") || status=$?
 test_end=$(now)
-echo "== build $(secs "$build_start" "$build_end"), tests $(secs "$build_end" "$test_end") ($jobs jobs)"
+echo "== build $(secs "$build_start" "$build_end"), tests $(secs "$build_end" "$test_end") ($jobs jobs, seed $GTEST_RANDOM_SEED)"
 exit "$status"

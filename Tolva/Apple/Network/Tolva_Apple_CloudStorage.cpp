@@ -205,6 +205,9 @@ Tolva_iCloud_UIAlertDelegate_ResolveConflict* g_pxResolveConflictUIAlertDelegate
 Tolva_iCloud_UIAlertDelegate_ConnectToInternet* g_pxConnectToInternetUIAlertDelegate = nullptr;
 Tolva_iCloud_MetadataQuery* g_pxMetadataQuery = nullptr;
 std::string g_pxUbiquityContainerURL;
+// Seconds spent idle since the last change of state (Update's idle timer).
+// Initialise starts it from 0, so a mirror made again does not inherit it.
+float g_fIdleTime = 0.0f;
 
 void ReleaseQuery()
 {
@@ -253,6 +256,7 @@ bool Tolva_CloudStorage_API_iCloud::Initialise()
     g_pxUseCloudUIAlertDelegate = new Tolva_iCloud_UIAlertDelegate_UseCloud(this);
     g_pxResolveConflictUIAlertDelegate = new Tolva_iCloud_UIAlertDelegate_ResolveConflict(this);
     g_pxConnectToInternetUIAlertDelegate = new Tolva_iCloud_UIAlertDelegate_ConnectToInternet(this);
+    g_fIdleTime = 0.0f;
     m_eState = STATE_UNAVAILABLE;
     return true;
 }
@@ -416,7 +420,6 @@ void Tolva_CloudStorage_API_iCloud::CreateQuery()
 void Tolva_CloudStorage_API_iCloud::Update()
 {
     using namespace Tolva_Apple_CloudStorage_Local;
-    static float ls_fIdleTime = 0.0f;
 
     if (m_eState == STATE_OUT_OF_QUOTA)
     {
@@ -476,16 +479,16 @@ void Tolva_CloudStorage_API_iCloud::Update()
 
     if (m_eState == STATE_IDLE)
     {
-        ls_fIdleTime += Tolva_Timers::s_fFrameTime;
-        if (ls_fIdleTime > 2.0f)
+        g_fIdleTime += Tolva_Timers::s_fFrameTime;
+        if (g_fIdleTime > 2.0f)
         {
-            ls_fIdleTime = 0.0f;
+            g_fIdleTime = 0.0f;
             m_bFirstTimeSync = true;
             m_eState = STATE_READY;
         }
     }
     else
-        ls_fIdleTime = 0.0f;
+        g_fIdleTime = 0.0f;
 }
 
 void Tolva_CloudStorage_API_iCloud::Upload()

@@ -48,6 +48,9 @@ protected:
     }
     void TearDown() override
     {
+        // A deletion asks the cloud mirror to delete the slot's file by its
+        // name, which goes with the slot.
+        Tolva_CloudStorage_System::ClearDeleteRequest();
         Tolva_Apple_Profile_System::Shutdown();
         NS::FileHandle::StandIn_SetWriteFaultAfter(-1);
     }

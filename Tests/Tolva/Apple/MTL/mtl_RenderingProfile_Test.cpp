@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "StandIn/Foundation/NS_ProcessInfo.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
@@ -24,6 +27,14 @@ protected:
     {
         DeviceFixture::SetUp();
         MakeInterface();
+        // The settings a profile changes go back to what they were after the
+        // test (other tests render with them).
+        m_xSavedOptions = Tolva_GraphicsOptions::s_xCurrentOptions;
+        std::copy(std::begin(Tolva_Render::s_abSystemEnabled), std::end(Tolva_Render::s_abSystemEnabled),
+                  std::begin(m_abSavedSwitches));
+        m_bSavedGodRays = Tolva_HDRGodRaysSettings::GetGodRaysEnabled();
+        m_bSavedParallax = Tolva_RUVO_MaterialResponse_System::GetParallaxMappingEnabled();
+        m_uSavedAAQuality = Tolva_RUVO_AntiAliasing::s_uAAQuality;
         Reset();
     }
     void TearDown() override
@@ -31,6 +42,12 @@ protected:
         NS::ProcessInfo::StandIn_SetThermalState(NS::ProcessInfoThermalState::Nominal);
         NS::ProcessInfo::StandIn_SetLowPowerModeEnabled(false);
         Reset();
+        Tolva_GraphicsOptions::s_xCurrentOptions = m_xSavedOptions;
+        std::copy(std::begin(m_abSavedSwitches), std::end(m_abSavedSwitches),
+                  std::begin(Tolva_Render::s_abSystemEnabled));
+        Tolva_HDRGodRaysSettings::SetGodRaysEnabled(m_bSavedGodRays);
+        Tolva_RUVO_MaterialResponse_System::SetParallaxMappingEnabled(m_bSavedParallax);
+        Tolva_RUVO_AntiAliasing::s_uAAQuality = m_uSavedAAQuality;
         DeviceFixture::TearDown();
     }
     static void Reset()
@@ -62,6 +79,12 @@ protected:
         EXPECT_EQ(Tolva_Render::s_abSystemEnabled[6], uProfile != 1) << uProfile;
         EXPECT_TRUE(Tolva_Render::s_abSystemEnabled[26]);
     }
+
+    Tolva_BaseGraphicsOptionsSet m_xSavedOptions;
+    bool m_abSavedSwitches[Tolva_Render::kuSystemSwitches] = {};
+    bool m_bSavedGodRays = false;
+    bool m_bSavedParallax = false;
+    uint32_t m_uSavedAAQuality = 0;
 };
 
 TEST_F(mtl_RenderingProfileTest, ThermalAndLowPowerStateChooseTheProfileEachFrame)

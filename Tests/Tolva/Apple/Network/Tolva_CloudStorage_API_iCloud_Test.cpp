@@ -147,6 +147,26 @@ TEST_F(Tolva_CloudStorage_API_iCloud_Test, FirstLaunchAnswerAndIdleToReady)
     }
 }
 
+// A mirror made again (the cloud front shut down and started) waits its own
+// two idle seconds: the idle time of the one before is not carried over.
+TEST_F(Tolva_CloudStorage_API_iCloud_Test, AMirrorMadeAgainWaitsItsOwnIdleTime)
+{
+    Accept();
+    Frames(1.5);
+    ASSERT_EQ(m_pxMirror->GetState(), Mirror::STATE_IDLE);
+    Tolva_CloudStorage_System::Shutdown();
+    Tolva_CloudStorage_System::Initialise();
+    m_pxMirror = static_cast<Mirror*>(Tolva_CloudStorage_System::GetAPI());
+    ASSERT_NE(m_pxMirror, nullptr);
+    Accept();
+    Frames(1.85);
+    EXPECT_EQ(m_pxMirror->GetState(), Mirror::STATE_IDLE);
+    EXPECT_FALSE(m_pxMirror->HasCompletedFirstTimeSync());
+    Frames(0.2);
+    EXPECT_EQ(m_pxMirror->GetState(), Mirror::STATE_READY);
+    EXPECT_TRUE(m_pxMirror->HasCompletedFirstTimeSync());
+}
+
 TEST_F(Tolva_CloudStorage_API_iCloud_Test, AccountChangeAsksAgainAndNoAccountForgetsTheAnswer)
 {
     Accept();

@@ -72,6 +72,7 @@ protected:
     }
     void TearDown() override
     {
+        Tolva_CommandConsole::Shutdown();   // the tests that start the console
         Tolva_NetSocket::Destroy(m_pxClient);
         Tolva_Network::Shutdown();
         Tolva_NetTransport_System::s_uPasswordHash = 0;
@@ -395,7 +396,6 @@ TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)
             bDropped = bDropped || xLine.find(L"latency list") != std::wstring::npos;
         EXPECT_EQ(bDropped, !xCase.bFromServer);
     }
-    Tolva_CommandConsole::Shutdown();
 }
 
 TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000Milliseconds)

@@ -95,4 +95,12 @@ public:
     // time call CheckForMainThreadForcedShutDown between steps and end there.
     static std::atomic<bool> s_bMainThreadShuttingDown;
     static void CheckForMainThreadForcedShutDown();
+
+    // Tests: no activity thread recorded and no shut-down under way, as when
+    // the process started.
+    static void Test_Reset()
+    {
+        s_xActivityThread.store(Platform_GetInvalidThreadID());
+        s_bMainThreadShuttingDown.store(false);
+    }
 };

@@ -175,15 +175,14 @@ TEST(Tolva_Thread_System, IdentityAndQueries)
     xNeverStarted.Initialise();
     EXPECT_TRUE(xNeverStarted.IsValid());
 
-    // Every thread is the activity thread until one is recorded. Loads run earlier in the same process record
-    // their loading thread, so start from nothing recorded.
-    Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetInvalidThreadID());
+    // Every thread is the activity thread until one is recorded.
+    Tolva_Thread_System::Test_Reset();
     EXPECT_TRUE(Tolva_Thread_System::IsActivityThread());
     Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID() + 1);
     EXPECT_FALSE(Tolva_Thread_System::IsActivityThread());
     Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
     EXPECT_TRUE(Tolva_Thread_System::IsActivityThread());
-    Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetInvalidThreadID());
+    Tolva_Thread_System::Test_Reset();
 
     Tolva_Thread_System::Platform_DelayCurrentThread(0.0015f);
     Tolva_Thread_System::Platform_DelayCurrentThread(-1.0f);   // returns at once
