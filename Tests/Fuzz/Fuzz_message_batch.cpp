@@ -8,6 +8,10 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <cstdlib>
 
@@ -25,6 +29,11 @@ bool Accept(Tolva_Message const* pxMessage)
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     Tolva_FuzzSupport::Start();
+    // The engine handlers that read payloads take their messages, as after the engine's start-up.
+    Tolva_Sound_Mixer_System::Initialise();
+    Tolva_Sound_Event_System::Initialise();
+    Tolva_Rewards_System::RegisterMessageHandlers();
+    Tolva_Cutscene_System::Initialise();
     if (uSize < Tolva_MessageHeader::kuBytes)
         return 0;
     Tolva_Network::Initialise(false, true, &Fuzz_message_batch_Local::Accept, &Fuzz_message_batch_Local::Accept, 1, 1, 1,

@@ -1,4 +1,5 @@
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_Blackboards.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -60,3 +61,5 @@ bool Kovo_Chunk_Blackboards::Register()
 {
     return Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuChunkID, &Kovo_Chunk_Blackboards::Process);
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Kovo_Chunk_Blackboards::Register);

@@ -11,6 +11,7 @@
 // Threads: main thread only (the engine's life cycle and the loading thread
 // between frames).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <vector>
 
@@ -26,7 +27,12 @@ public:
     static void HandleMessage(Tolva_Message const*) {}
     // The attractor states, for a joining player; empty until the system is built.
     static void SendAttractorStateMessage(unsigned int) {}
-    static void Initialise() {}
+    // Takes messages 203, 204 and 221 from the network.
+    static void Initialise()
+    {
+        static constexpr unsigned short kausMsgIDs[] = {203, 204, 221};
+        Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kausMsgIDs, &Tolva_Network_MessageTable::Serve<&HandleMessage>);
+    }
     // Frees every attractor and the link pool.
     static void Reset();
     static void Shutdown() { Reset(); }

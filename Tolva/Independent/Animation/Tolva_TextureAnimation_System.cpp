@@ -1,8 +1,14 @@
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
+
 std::vector<Tolva_TextureAnimation_System::Animation> Tolva_TextureAnimation_System::s_xAnimations;
 
-void Tolva_TextureAnimation_System::Initialise() { Reset(); }
+void Tolva_TextureAnimation_System::Initialise()
+{
+    Reset();
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, 193, &Tolva_Network_MessageTable::Serve<&HandleMessage>);
+}
 
 void Tolva_TextureAnimation_System::Reset()
 {

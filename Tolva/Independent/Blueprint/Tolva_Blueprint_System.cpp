@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
@@ -103,6 +104,11 @@ void Tolva_Blueprint_System::DestroyAllTypes()
 void Tolva_Blueprint_System::Initialise()
 {
     DestroyAllTypes();
+    RegisterHandlers();
+}
+
+void Tolva_Blueprint_System::RegisterHandlers()
+{
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Blueprints::kuChunkID,
                                                      &Tolva_Chunk_Blueprints::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Graph::kuID, &Tolva_Chunk_Graph::ReadFromChunkStream);
@@ -397,3 +403,5 @@ void Tolva_Blueprint_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, un
         pxType->GetGraphStore().WriteToChunkStream(rxStream);
     }
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Blueprint_System::RegisterHandlers);

@@ -115,6 +115,8 @@ public:
     // Both destroy every type; Initialise also registers the "BLUE" chunk
     // handler. Reset is Shutdown then Initialise.
     static void Initialise();
+    // The blueprint, graph and extra-blueprint chunk handlers (Initialise registers them).
+    static void RegisterHandlers();
     static void Reset();
     static void Shutdown();
 

@@ -404,6 +404,20 @@ void Tolva_ChunkLoading_System::UnregisterAllHandlers()
         xHandler = Tolva_ChunkLoading_System_Local::Handler();
 }
 
+bool Tolva_ChunkLoading_System::IsRegistered(TOLVA_CHUNKID uID)
+{
+    int const iEntry = Tolva_ChunkLoading_System_Local::FindEntry(uID);
+    return iEntry >= 0 && (Tolva_ChunkLoading_System_Local::g_axHandlers[iEntry].pfnStream ||
+                           Tolva_ChunkLoading_System_Local::g_axHandlers[iEntry].pfnFileHandle);
+}
+
+unsigned int Tolva_ChunkLoading_System::GetNumIdentifiers() { return Tolva_ChunkLoading_System_Local::kuTableSize; }
+
+TOLVA_CHUNKID Tolva_ChunkLoading_System::GetIdentifier(unsigned int uIndex)
+{
+    return uIndex < Tolva_ChunkLoading_System_Local::kuTableSize ? Tolva_ChunkLoading_System_Local::kaxTable[uIndex].uID : 0;
+}
+
 unsigned int Tolva_ChunkLoading_System::GetHeaderSize(TOLVA_CHUNKID uID)
 {
     int iEntry = Tolva_ChunkLoading_System_Local::FindEntry(uID);

@@ -76,6 +76,11 @@ public:
     static bool RegisterStreamHandler(TOLVA_CHUNKID uID, StreamHandler pfnHandler);
     static bool RegisterFileHandleHandler(TOLVA_CHUNKID uID, FileHandleHandler pfnHandler);
     static void UnregisterAllHandlers();
+    // Whether a handler is registered for the identifier.
+    static bool IsRegistered(TOLVA_CHUNKID uID);
+    // The identifiers the dispatch table knows, in table order.
+    static unsigned int GetNumIdentifiers();
+    static TOLVA_CHUNKID GetIdentifier(unsigned int uIndex);
     // The header size read for a known identifier; 0 for others.
     static unsigned int GetHeaderSize(TOLVA_CHUNKID uID);
     static bool IsSkippedIdentifier(TOLVA_CHUNKID uID);

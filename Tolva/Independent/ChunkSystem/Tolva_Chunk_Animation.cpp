@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
@@ -203,3 +204,5 @@ void Tolva_Chunk_FacialAnimation_FaceAnimation::Create(unsigned int uHash, Tolva
     rxAnimation.WriteToChunkStream(rxStream);
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Animation::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Attractors.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
@@ -270,3 +271,5 @@ void Tolva_Chunk_Attractors_InGame::Create(Tolva_SaveBlock_Base* pxBlock)
     Tolva_Chunk_SaveBlock_Stream xStream(pxBlock);
     Create(xStream);
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Attractors::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Audio.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
@@ -433,3 +434,5 @@ void Tolva_Chunk_DSP::Create(Tolva_Chunk_Stream& rxStream, char const* const* ps
     }
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_AudioArchitecture::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
@@ -67,3 +68,5 @@ void Tolva_Chunk_Container::Create(Tolva_Container const* pxContainer, Tolva_Sav
     Tolva_Chunk_SaveBlock_Stream xStream(pxBlock);
     Create(pxContainer, xStream, usValue);
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Container::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
@@ -320,3 +321,5 @@ void Tolva_Chunk_Cutscene::Create(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene& 
         rxStream.WriteChunk_End();
     }
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Cutscene::RegisterHandlers);

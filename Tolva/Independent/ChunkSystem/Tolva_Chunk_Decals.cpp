@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Decals.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
@@ -215,3 +216,5 @@ void Tolva_Chunk_StaticDeferredDecals::Create(Tolva_Chunk_Stream& rxStream, Tolv
         pxDecals[u].WriteToChunkStream(rxStream);
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Decals::RegisterHandlers);

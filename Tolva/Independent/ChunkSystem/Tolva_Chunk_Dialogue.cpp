@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
@@ -574,3 +575,5 @@ bool Tolva_Chunk_Dialogue_InGame::Create(Tolva_SaveBlock_Base* pxBlock)
     Create(xStream);
     return !xStream.HasFailed();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Dialogue::RegisterHandlers);

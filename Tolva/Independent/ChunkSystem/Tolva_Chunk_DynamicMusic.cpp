@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_DynamicMusic.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
@@ -219,3 +220,5 @@ void Tolva_Chunk_DynamicMusic_Ingame_State::Create(Tolva_SaveBlock_Base& rxBlock
     Tolva_Chunk_SaveBlock_Stream xStream(&rxBlock);
     Create(xStream);
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_DynamicMusic::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FSFX.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
@@ -102,3 +103,5 @@ void Tolva_Chunk_FSFXOverrides::Create(Tolva_Chunk_Stream& rxStream, Entry const
         rxStream << pxEntries[u].uKey << 1u << pxEntries[u].uSource << pxEntries[u].uReplacement;
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_FSFX::RegisterHandlers);

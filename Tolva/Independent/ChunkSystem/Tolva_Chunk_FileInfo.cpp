@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
@@ -109,3 +110,5 @@ void Tolva_Chunk_FileInfo::Create(Tolva_Chunk_Stream& rxStream, unsigned int uCo
     rxStream << uUncompressedSize;
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_FileInfo::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -173,3 +174,5 @@ void Tolva_Chunk_GUIMenu_TextPage::Create(Tolva_Chunk_Stream& rxStream, char con
     rxStream << uTextPageID;
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_GUIMenu::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
@@ -849,3 +850,5 @@ void Tolva_Chunk_Hierarchy_CompressedAnim::Create(Tolva_Chunk_Stream& rxStream, 
         rxStream << uTag;
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Hierarchy::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
@@ -203,3 +204,5 @@ void Tolva_Chunk_MaterialResponseOverrides::Create(Tolva_Chunk_Stream& rxStream,
     Tolva_OverrideMaps::Write(rxStream, pxEntries, uCount);
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_MaterialResponse::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MetaTaggedResource.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
@@ -154,3 +155,5 @@ void Tolva_Chunk_MetaTaggedResource::CreateQueryCache(Tolva_Chunk_Stream& rxStre
     }
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_MetaTaggedResource::RegisterHandlers);

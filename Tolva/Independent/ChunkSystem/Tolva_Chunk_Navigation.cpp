@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -184,3 +185,5 @@ void Tolva_Chunk_Navigation::Create(Tolva_Chunk_Stream& rxStream, Tolva_AI_NavVe
         Tolva_LBAABB_Tree().WriteTreeAndNodesToChunkStream(rxStream, Tolva_Vector_3());
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Navigation::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
@@ -174,3 +175,5 @@ void Tolva_Chunk_PFXOverrides::Create(Tolva_Chunk_Stream& rxStream, Entry const*
     Tolva_OverrideMaps::Write(rxStream, pxTrail, uTrail);
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_PFX::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
@@ -267,3 +268,5 @@ void Tolva_Chunk_Use_Shared_TLX::Create(Tolva_Chunk_Stream& rxStream, unsigned i
     rxStream << 0u;
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_ResourceFile::RegisterHandlers);

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
@@ -240,3 +241,5 @@ bool Tolva_Chunk_WeatherSystem::Process(Tolva_Chunk_Header const&, int)
     Tolva_Weather_System::Reset();
     return true;
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Sky::RegisterHandlers);

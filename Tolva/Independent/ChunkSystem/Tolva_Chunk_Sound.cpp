@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
@@ -226,3 +227,5 @@ void Tolva_Chunk_StreamingSounds::Create(Tolva_Chunk_Stream& rxStream, Entry con
         rxStream.Write(uTotal, pcData);
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_ReverbPresets::RegisterHandlers);

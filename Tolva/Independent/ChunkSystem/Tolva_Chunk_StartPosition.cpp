@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -126,3 +127,5 @@ void Tolva_Chunk_WaypointingSettings::Create(Tolva_Chunk_Stream& rxStream, int i
         rxStream << (u == xLayout.uRadius ? fMaxWaypointRadius : 0.0f);
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_StartPosition::RegisterHandlers);

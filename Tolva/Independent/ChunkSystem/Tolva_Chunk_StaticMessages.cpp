@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -200,3 +201,5 @@ void Tolva_Chunk_StaticMessages_InGame::Create(Tolva_SaveBlock_Base& rxBlock)
     Tolva_Chunk_SaveBlock_Stream xStream(&rxBlock);
     Create(xStream);
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_StaticMessages::RegisterHandlers);

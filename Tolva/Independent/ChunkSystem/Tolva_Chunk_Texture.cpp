@@ -1,4 +1,5 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -346,3 +347,5 @@ void Tolva_Chunk_ProjectorLookUpTexture::Create(Tolva_Chunk_Stream& rxStream)
     Tolva_ProjectorTextureLUT_System::Write(rxStream);
     rxStream.WriteChunk_End();
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Texture::RegisterHandlers);

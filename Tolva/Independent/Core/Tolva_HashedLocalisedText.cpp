@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HashedLocalisedText.h"
@@ -85,6 +86,11 @@ wchar_t const* Tolva_HashedLocalisedText_Page::GetStringByIndex(unsigned int uIn
 void Tolva_HashedLocalisedText::Initialise()
 {
     AddPageOverride(0xB297FA42u, 0x4A0CB78Eu);
+    RegisterHandlers();
+}
+
+void Tolva_HashedLocalisedText::RegisterHandlers()
+{
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_HashedLocalisedText::kuChunkID,
                                                          &Tolva_Chunk_HashedLocalisedText::Process);
 }
@@ -199,3 +205,5 @@ wchar_t const* Tolva_HashedLocalisedText::FindStringOnAnyPage(unsigned int uStri
     });
     return pwcFound;
 }
+
+TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_HashedLocalisedText::RegisterHandlers);

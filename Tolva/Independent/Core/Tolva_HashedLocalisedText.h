@@ -74,6 +74,8 @@ public:
     static constexpr unsigned int kuTouchPageHash = 0x0696DF3Fu;
 
     static void Initialise();
+    // The "HTXT" chunk handler (Initialise registers it).
+    static void RegisterHandlers();
     static void Shutdown();
     static void AddPageOverride(unsigned int uOverridden, unsigned int uOverriding);
 

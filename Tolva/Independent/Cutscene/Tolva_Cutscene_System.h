@@ -12,7 +12,11 @@ class Tolva_Cutscene_System
 public:
     // Asks the running cutscenes to skip; empty until the system is built here.
     static void RequestSkipCutscenes() {}
-    static void Initialise() {}
+    // Registers the cutscene chunk handlers and takes message 194 (skip the
+    // cutscenes): the server passes it to every other machine, a client asks
+    // its cutscenes to skip.
+    static void Initialise();
+    static constexpr unsigned short kusMsgSkipCutscenes = 194;
     // Reset and Shutdown destroy the loaded cutscenes and end any cutscene
     // that was being loaded.
     static void Reset();

@@ -12,7 +12,9 @@ struct Tolva_LOS_Entity;
 class Tolva_Entity_System
 {
 public:
-    static void Initialise() {}
+    // Registers the entity placement chunk handlers ("ENTI", "ENTT") and
+    // takes the radial-force messages 117 and 216 on the server.
+    static void Initialise();
     static void Reset() {}
     static void Shutdown() {}
     // Before a save is loaded: destroys the entities the engine built and

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
+
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
 
 #include <memory>
@@ -28,6 +30,7 @@ void Tolva_StaticMessage_System::Initialise()
 {
     s_xHandler.Initialise();
     RegisterStaticMessages();
+    Tolva_Chunk_StaticMessages::RegisterHandlers();
 }
 
 void Tolva_StaticMessage_System::Reset()

@@ -3,6 +3,7 @@
 // only; the player itself is still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 class Tolva_Message;
 
@@ -11,7 +12,8 @@ class Tolva_FMV
 public:
     // Its messages from the network; empty until the system is built here.
     static void HandleMessage(Tolva_Message const*) {}
-    static void Initialise() {}
+    // Takes message 227 from the network.
+    static void Initialise() { Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, 227, &Tolva_Network_MessageTable::Serve<&HandleMessage>); }
     static void Shutdown() {}
 
     // Until the player exists, a movie "plays" while s_bStubIsPlaying is set

@@ -1,5 +1,6 @@
 #pragma once
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <cstdint>
 #include <map>
@@ -96,7 +97,12 @@ public:
     static constexpr int kiVersion = 12;
     static constexpr uint32_t kuTemplateIndexMask = 0x00FFFFFFu;
 
-    static void Initialise() { Reset(); }
+    // Also takes message 233 from the network.
+    static void Initialise()
+    {
+        Reset();
+        Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, 233, &Tolva_Network_MessageTable::Serve<&HandleMessage>);
+    }
     // Drops everything loaded.
     static void Reset();
     static void Shutdown() { Reset(); }

@@ -3,6 +3,9 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 namespace Tolva_Rewards_System_Local
 {
@@ -85,9 +88,36 @@ bool Cmd_GetImage(unsigned uIndex, bool bNoArgument, bool bHelp)
 }  // namespace
 }  // namespace Tolva_Rewards_System_Local
 
+namespace Tolva_Rewards_System_Net
+{
+namespace
+{
+// Message 140 (event, value): the server passes it to every machine's
+// client; a client hands it on when the payload is there.
+bool OnServerRewardEvent(Tolva_Message const* pxMessage)
+{
+    Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_ALL_CLIENTS, Tolva_Network::kuNoGuid, false, true);
+    return true;
+}
+bool OnClientRewardEvent(Tolva_Message const* pxMessage)
+{
+    if (pxMessage->pData && pxMessage->uDataSize >= 8)
+        Tolva_Rewards_System::HandleEvent(Tolva_Network_MessageTable::Word(pxMessage, 0), Tolva_Network_MessageTable::Word(pxMessage, 1));
+    return true;
+}
+} // namespace
+} // namespace Tolva_Rewards_System_Net
+
+void Tolva_Rewards_System::RegisterMessageHandlers()
+{
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, kusMsgRewardEvent, &Tolva_Rewards_System_Net::OnServerRewardEvent);
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kusMsgRewardEvent, &Tolva_Rewards_System_Net::OnClientRewardEvent);
+}
+
 void Tolva_Rewards_System::Initialise()
 {
     using namespace Tolva_Rewards_System_Local;
+    RegisterMessageHandlers();
     {
         Tolva_CommandConsole_Restrictions xRestrictions(kuCommandRestrictions);
         Tolva_CommandConsole::AddCmd(L"Rewards.CanUseExternalGUI", &Cmd_CanUseExternalGUI);

@@ -29,6 +29,11 @@ public:
     static void Reset();
     static void SynchroniseOfflineAchievements();
     static void HandleEvent(unsigned uEvent, unsigned uValue);
+    // The network message of a reward event (event, value): the server
+    // passes it to every machine's client, a client hands it to HandleEvent.
+    // Initialise registers both.
+    static constexpr unsigned short kusMsgRewardEvent = 140;
+    static void RegisterMessageHandlers();
 
     // Platform half (defined by the platform layer).
     static void Platform_Initialise();

@@ -2,6 +2,7 @@
 // Tolva_Shake_System: camera shakes. Life-cycle entry points only; the system itself is still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 class Tolva_Message;
 template <typename T>
@@ -12,7 +13,12 @@ class Tolva_Shake_System
 public:
     // Its messages from the network; empty until the system is built here.
     static void HandleMessage(Tolva_Message const*) {}
-    static void Initialise() {}
+    // Takes messages 118 and 119 from the network.
+    static void Initialise()
+    {
+        static constexpr unsigned short kausMsgIDs[] = {118, 119};
+        Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kausMsgIDs, &Tolva_Network_MessageTable::Serve<&HandleMessage>);
+    }
     static void Reset() {}
     static void Shutdown() {}
     // Frame steps; empty until the system is built.

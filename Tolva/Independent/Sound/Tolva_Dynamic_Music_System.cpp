@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
@@ -246,6 +247,14 @@ void Tolva_Dynamic_Music_ActiveTrack::WriteStateToChunkStream(Tolva_Chunk_Stream
 
 // ---------------------------------------------------------------------------
 // The system
+
+void Tolva_Dynamic_Music_System::RegisterMessageHandlers()
+{
+    static constexpr unsigned short kausClientMsgIDs[] = {107, 134};
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kausClientMsgIDs,
+                                         &Tolva_Network_MessageTable::Serve<&HandleMessage>);
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, 134, &Tolva_Network_MessageTable::Serve<&HandleMessage>);
+}
 
 void Tolva_Dynamic_Music_System::Initialise()
 {

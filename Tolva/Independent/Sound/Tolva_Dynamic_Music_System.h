@@ -30,6 +30,9 @@ public:
 
     // Layer names "Layer 1" to "Layer 3".
     static void Initialise();
+    // Takes messages 107 and 134 (client) and 134 (server) from the network;
+    // the audio systems' start-up calls it.
+    static void RegisterMessageHandlers();
     // Stops, then destroys every track and trigger data and the automation presets.
     static void Shutdown();
     static void Reset() { Stop(); }

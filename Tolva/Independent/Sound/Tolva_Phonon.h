@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Core/Tolva_Spline.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <memory>
 
@@ -119,7 +120,8 @@ public:
     static constexpr unsigned int kuFirstMissionGuid = 200000;
     static constexpr unsigned int kuNewGuid = 999;
 
-    static void Initialise() {}
+    // Takes message 234 from the network.
+    static void Initialise() { Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, 234, &Tolva_Network_MessageTable::Serve<&HandleMessage>); }
     static void Reset() { s_xHandler.Reset(); }
     static void Shutdown() { s_xHandler.Reset(); }
     static unsigned int AllocatePhononGuid(bool bMission) { return s_xHandler.AllocatePhononGuid(bMission); }

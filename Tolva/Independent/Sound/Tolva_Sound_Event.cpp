@@ -4,6 +4,9 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <new>
 
@@ -168,4 +171,26 @@ void Tolva_Sound_Event_Storage::Shutdown()
 {
     Tolva_Sound_Event_Local::Mappings().DestroyAllResourceBanks();
     Tolva_Sound_Event_Local::Samples().DestroyAllResourceBanks();
+}
+
+namespace Tolva_Sound_Event_Net
+{
+namespace
+{
+bool OnPlayEventMessage(Tolva_Message const* pxMessage)
+{
+    if (!Tolva_Network_MessageTable::HasPayload(pxMessage, 16))
+        return false;
+    Tolva_Vector_3 const xPosition(Tolva_Network_MessageTable::FloatWord(pxMessage, 1), Tolva_Network_MessageTable::FloatWord(pxMessage, 2),
+                                   Tolva_Network_MessageTable::FloatWord(pxMessage, 3));
+    if (Tolva_Sound_Event const* pxEvent = Tolva_Sound_Event_Storage::FindEvent(Tolva_Network_MessageTable::Word(pxMessage, 0)))
+        Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, xPosition == Tolva_Vector_3() ? nullptr : &xPosition, 1.0f, 999u, 1.0f);
+    return true;
+}
+} // namespace
+} // namespace Tolva_Sound_Event_Net
+
+void Tolva_Sound_Event_System::Initialise()
+{
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kusMsgPlayEvent, &Tolva_Sound_Event_Net::OnPlayEventMessage);
 }

@@ -16,6 +16,12 @@ class Tolva_Sound_Event;
 class Tolva_Sound_Event_System
 {
 public:
+    // Takes message 205 (event hash, position) from the network: the event
+    // plays there (nowhere for 0,0,0), for no owner. The audio systems'
+    // start-up calls it.
+    static void Initialise();
+    static constexpr unsigned short kusMsgPlayEvent = 205;
+
     class Placeholder
     {
     public:

@@ -3,6 +3,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 
 #include <new>
@@ -50,8 +52,30 @@ std::vector<std::unique_ptr<Tolva_Sound_Mixer_Preset>>& Tolva_Sound_Mixer_System
     return ls_xPresets;
 }
 
+namespace Tolva_Sound_Mixer_System_Net
+{
+namespace
+{
+// Messages 90 and 91: preset hash, fade time. Queued without an end time.
+bool OnPresetMessage(Tolva_Message const* pxMessage)
+{
+    if (!Tolva_Network_MessageTable::HasPayload(pxMessage, 8))
+        return false;
+    unsigned const uHash = Tolva_Network_MessageTable::Word(pxMessage, 0);
+    float const fFade = Tolva_Network_MessageTable::FloatWord(pxMessage, 1);
+    if (pxMessage->usMsgID == Tolva_Sound_Mixer_System::kusMsgQueuePreset)
+        Tolva_Sound_Mixer_System::QueuePreset(uHash, fFade, -1.0f);
+    else
+        Tolva_Sound_Mixer_System::UnqueuePreset(uHash, fFade);
+    return true;
+}
+} // namespace
+} // namespace Tolva_Sound_Mixer_System_Net
+
 void Tolva_Sound_Mixer_System::Initialise()
 {
+    static constexpr unsigned short kausMsgIDs[] = {kusMsgQueuePreset, kusMsgUnqueuePreset};
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kausMsgIDs, &Tolva_Sound_Mixer_System_Net::OnPresetMessage);
     if (s_pxInstance)
         return;
     s_pxInstance = new (std::nothrow) Tolva_Sound_Mixer;

@@ -32,7 +32,11 @@ public:
     };
 
     // Makes the mixer (no channels, master volume 1) and resets the queue.
+    // Makes the mixer and takes the preset messages (90 queue, 91 unqueue:
+    // preset hash, fade time) from the network.
     static void Initialise();
+    static constexpr unsigned short kusMsgQueuePreset = 90;
+    static constexpr unsigned short kusMsgUnqueuePreset = 91;
     // Empties the queue down to "Default" and applies it with no fade.
     static void Reset();
     // Expired timed presets leave the queue; channel fades and volumes.

@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/Sound/Tolva_Phonon.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -75,6 +76,9 @@ void Tolva_Audio_Systems_Manager::Initialise()
     Tolva_Audio_System::Initialise();
     Tolva_Sound_Mixer_System::Initialise();
     Tolva_Dialogue_System::Initialise();
+    Tolva_Sound_Event_System::Initialise();
+    Tolva_Dynamic_Music_System::RegisterMessageHandlers();
+    Tolva_Phonon_System::Initialise();
 }
 
 void Tolva_Audio_Systems_Manager::Reset()

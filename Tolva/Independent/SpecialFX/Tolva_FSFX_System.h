@@ -9,11 +9,14 @@
 // by the thread that loads archives.
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
 #include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 class Tolva_FSFX_System
 {
 public:
-    static void Initialise() {}
+    // Takes message 39 (a template value) from the network; until the
+    // handlers that draw templates are built it changes nothing.
+    static void Initialise() { Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, 39, &Tolva_Network_MessageTable::Consume); }
     static void Reset() {}
     static void Shutdown() {}
 

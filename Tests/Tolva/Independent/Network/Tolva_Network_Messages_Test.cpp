@@ -354,6 +354,7 @@ namespace tolva_network_messages_test
 // reaches the game's handler. Server 140 and 194 go on to the clients.
 TEST_F(Tolva_NetworkMessagesTest, EngineIdentifiersNeverReachTheGame)
 {
+    Tolva_TestNetwork::RegisterEngineMessageOwners();
     StartLocal();
     for (unsigned short usID : {39, 63, 74, 80, 107, 118, 134, 140, 156, 172, 186, 193, 194, 198, 203, 219, 220, 227, 233, 234})
     {

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestFlowGraphs.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 namespace tolva_network_test
 {
@@ -11,6 +12,7 @@ using Tolva_NetworkTest = Tolva_TestFlowGraphs::FlowGraphFixture;
 TEST_F(Tolva_NetworkTest, ClientHandlerPlaysEvent205AndRefusesShortPayloads)
 {
     using Tolva_TestFlowGraphs::g_xLog;
+    Tolva_Sound_Event_System::Initialise();
     bool bExists = false;
     Tolva_Sound_Event const* pxEvent = Tolva_Sound_Event_Storage::CreateEvent("Siren", bExists, 0);
     unsigned int auWords[4] = {pxEvent->GetHash(), Tolva_TestFlowGraphs::FloatBits(4.0f), 0u, 0u};

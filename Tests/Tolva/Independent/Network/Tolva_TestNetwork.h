@@ -12,6 +12,21 @@
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Entity/Tolva_Teleport_System.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
+#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
+#include "Tolva/Independent/Sound/Tolva_Phonon.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +45,29 @@ inline std::string Describe(Tolva_Message const* pxMessage)
 {
     return std::to_string(pxMessage->usMsgID) + " to " + std::to_string(pxMessage->uTargetGuid) + " about " +
            std::to_string(pxMessage->uEntityGuid);
+}
+
+// The engine systems that own engine message identifiers take them as they
+// do at the engine's start-up (without the rest of their start-up where it
+// needs more than these tests have).
+inline void RegisterEngineMessageOwners()
+{
+    Tolva_Entity_System::Initialise();
+    Tolva_FSFX_System::Initialise();
+    Tolva_Dialogue_System::Initialise();
+    Tolva_Sound_Mixer_System::Initialise();
+    Tolva_Sound_Event_System::Initialise();
+    Tolva_Dynamic_Music_System::RegisterMessageHandlers();
+    Tolva_Phonon_System::Initialise();
+    Tolva_Shake_System::Initialise();
+    Tolva_Rewards_System::RegisterMessageHandlers();
+    Tolva_TextureAnimation_System::Initialise();
+    Tolva_Cutscene_System::Initialise();
+    Tolva_Teleport_System::Initialise();
+    Tolva_Attractor_System::Initialise();
+    Tolva_CollisionFX_System::Initialise();
+    Tolva_FMV::Initialise();
+    Tolva_Instance_System::Initialise();
 }
 
 inline bool RecordServerHandler(Tolva_Message const* pxMessage)

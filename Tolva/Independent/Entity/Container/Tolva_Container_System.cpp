@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
+
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 
 #include <memory>
@@ -34,3 +36,5 @@ Tolva_Container* Tolva_Container_System::GetContainer(unsigned int uIndex)
     auto const& rxContainers = Tolva_Container_System_Local::g_xContainers;
     return uIndex < rxContainers.size() ? rxContainers[uIndex].get() : nullptr;
 }
+
+void Tolva_Container_System::Initialise() { Tolva_Chunk_Container::RegisterHandlers(); }

@@ -11,7 +11,8 @@ public:
     // Most containers kept at once.
     static constexpr unsigned int kuMaxContainers = 4096;
 
-    static void Initialise() {}
+    // Registers the container chunk handler ("CONA").
+    static void Initialise();
     static void Reset();
     static void Shutdown() { Reset(); }
     // Frame step; containers have no per-frame work yet.

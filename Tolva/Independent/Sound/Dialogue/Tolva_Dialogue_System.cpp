@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveLine.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <new>
 
@@ -13,6 +14,9 @@ Tolva_Dialogue_ActiveEvent* (*Tolva_Dialogue_System::s_pfnProjectCreateActiveEve
 
 void Tolva_Dialogue_System::Initialise()
 {
+    // Its messages from the network are taken; playing them is still to be built here.
+    static constexpr unsigned short kausMsgIDs[] = {74, 75, 80, 217, 218, 224, 225};
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kausMsgIDs, &Tolva_Network_MessageTable::Consume);
     for (Tolva_Dialogue_ActiveLine*& rpxLine : s_apxActiveLines)
         rpxLine = nullptr;
     for (Tolva_Dialogue_ActiveEvent*& rpxEvent : s_apxActiveEvents)

@@ -1,0 +1,99 @@
+// The program's start-up as tamber4 runs it (the game's hooks, the whole
+// engine and framework linked in, the frame pump staging the start-up over
+// its first draw callbacks), then what the owners registered on the way.
+#include "StandIn/MetalKit/MTK_View.h"
+#include "Tolva/Apple/Main/Tolva_Apple_MTKViewDelegate.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_StartUp_Test_Local
+{
+std::vector<int> g_aiExitCodes;
+void RecordExit(int iExitCode) { g_aiExitCodes.push_back(iExitCode); }
+
+std::set<TOLVA_CHUNKID> RegisteredChunkIDs()
+{
+    std::set<TOLVA_CHUNKID> xIDs;
+    for (unsigned u = 0; u < Tolva_ChunkLoading_System::GetNumIdentifiers(); ++u)
+        if (Tolva_ChunkLoading_System::IsRegistered(Tolva_ChunkLoading_System::GetIdentifier(u)))
+            xIDs.insert(Tolva_ChunkLoading_System::GetIdentifier(u));
+    return xIDs;
+}
+
+class Tolva_Program_StartUp : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Apple_MTKViewDelegate::s_pfnEndProcess = &RecordExit;
+        m_pxView = MTK::View::create(CG::Rect{{0.0, 0.0}, {100.0, 50.0}}, nullptr);
+        // The staged start-up repeats its levels while their tasks run on
+        // the workers; the callbacks go on until it is done.
+        while (!Tolva_Core::s_bIsInitialised)
+            m_xPump.drawInMTKView(m_pxView);
+    }
+    void TearDown() override
+    {
+        Tolva_Apple_MTKViewDelegate::ShutdownEngine();
+        m_pxView->release();
+    }
+
+    Tolva_Apple_MTKViewDelegate m_xPump;
+    MTK::View* m_pxView = nullptr;
+};
+
+TEST_F(Tolva_Program_StartUp, EveryBuiltChunkHandlerIsRegistered)
+{
+    std::set<TOLVA_CHUNKID> const xAtStartUp = RegisteredChunkIDs();
+
+    // Each catalogued handler class on its own: what it registers must have
+    // been registered by the start-up already.
+    std::set<TOLVA_CHUNKID> xBuilt;
+    unsigned uClasses = 0;
+    for (Tolva_ChunkHandler_Catalogue::Entry const* pxEntry = Tolva_ChunkHandler_Catalogue::GetFirst(); pxEntry;
+         pxEntry = pxEntry->GetNext())
+    {
+        ++uClasses;
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+        pxEntry->Register();
+        std::set<TOLVA_CHUNKID> const xOwn = RegisteredChunkIDs();
+        EXPECT_FALSE(xOwn.empty()) << pxEntry->GetName() << " registers no known identifier";
+        for (TOLVA_CHUNKID const uID : xOwn)
+        {
+            EXPECT_TRUE(xAtStartUp.count(uID)) << "\"" << Tolva_ChunkIDText(uID).acText << "\" of " << pxEntry->GetName()
+                                               << " is not registered at start-up";
+            xBuilt.insert(uID);
+        }
+    }
+    EXPECT_GE(uClasses, 30u);
+    EXPECT_TRUE(xBuilt.count(Tolva_ChunkID("KVBB"))) << "the blackboard chunk handler is built";
+    EXPECT_TRUE(xBuilt.count(Tolva_ChunkID("BLUE")));
+}
+
+TEST_F(Tolva_Program_StartUp, EngineMessageOwnersTakeTheirIdentifiers)
+{
+    struct Case
+    {
+        Tolva_Network_MessageTable::Side eSide;
+        std::vector<unsigned short> ausIDs;
+    };
+    Case const axCases[] = {
+        {Tolva_Network_MessageTable::SERVER, {117, 134, 140, 194, 216}},
+        {Tolva_Network_MessageTable::CLIENT, {39,  74,  75,  80,  90,  91,  107, 118, 119, 134, 140, 193, 194, 198,
+                                              203, 204, 205, 217, 218, 219, 220, 221, 224, 225, 227, 233, 234}},
+    };
+    for (Case const& xCase : axCases)
+        for (unsigned short const usID : xCase.ausIDs)
+            EXPECT_NE(Tolva_Network_MessageTable::Find(xCase.eSide, usID), nullptr)
+                << (xCase.eSide == Tolva_Network_MessageTable::SERVER ? "server " : "client ") << usID;
+}
+} // namespace Tolva_Program_StartUp_Test_Local
