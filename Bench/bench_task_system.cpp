@@ -8,6 +8,10 @@
 //   - ParallelFor1M: a memory-bound parallel for over 1M floats;
 //   - ParallelForCompute: a compute-bound parallel for (64K items, a few
 //     hundred cycles each).
+// Shared rows ("Shared_<case>_<pool>/threads:N", N the number of pinned
+// cores) run the same cases while a busy thread of the program spins on one
+// of those cores, as another program (or the system, on a phone) would: it
+// starts before the timed loop and stops after it.
 // With at most one worker the engine runs every task on its submitter; those
 // configurations are reported apart ("Inline_<case>/threads:N") as the cost
 // of running inline, next to a plain serial loop, and not set against a pool
@@ -24,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <atomic>
@@ -34,6 +39,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if TOLVA_BENCH_HAVE_TBB
@@ -81,6 +87,7 @@ constexpr unsigned kComputeBatch = 256;
 constexpr unsigned kComputeSteps = 48;
 
 unsigned g_uCores = 0;
+int g_iBusyCore = -1;   // the last pinned core: where a Shared row's busy thread runs
 
 // Empty tasks that ran on the thread that submitted and waits for them (the
 // rest ran on workers): a pool whose workers do not keep up shows a high share.
@@ -107,6 +114,46 @@ struct PoolScope
     ~PoolScope() { Tolva_Task_System::Shutdown(); }
     static double Threads() { return static_cast<double>(Tolva_Task_System::GetNumberOfWorkerThreads() + 1); }
 };
+
+// A thread that keeps one pinned core busy for its lifetime, at the same
+// scheduling class as the pool's threads.
+class BusyThread
+{
+public:
+    BusyThread()
+    {
+        m_xThread = std::thread([this] {
+            cpu_set_t xSet;
+            CPU_ZERO(&xSet);
+            CPU_SET(g_iBusyCore, &xSet);
+            pthread_setaffinity_np(pthread_self(), sizeof xSet, &xSet);
+            m_bRunning.store(true, std::memory_order_release);
+            uint64_t uSpins = 0;
+            while (!m_bStop.load(std::memory_order_relaxed))
+                benchmark::DoNotOptimize(++uSpins);
+        });
+        while (!m_bRunning.load(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~BusyThread()
+    {
+        m_bStop.store(true, std::memory_order_relaxed);
+        m_xThread.join();
+    }
+
+private:
+    std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bStop{false};
+    std::thread m_xThread;
+};
+
+// A case run with a busy thread on one of the cores.
+template <void (*pfnCase)(benchmark::State&)>
+void Shared(benchmark::State& xState)
+{
+    BusyThread xBusy;
+    pfnCase(xState);
+}
 
 // ---------------------------------------------------------------------------
 // Bodies
@@ -351,6 +398,9 @@ bool PinToCores(char const* szList)
     if (sched_setaffinity(0, sizeof xSet, &xSet) != 0)
         return false;
     g_uCores = static_cast<unsigned>(CPU_COUNT(&xSet));
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+        if (CPU_ISSET(i, &xSet))
+            g_iBusyCore = i;
     std::string sCores;
     for (int i = 0; i < CPU_SETSIZE; ++i)
         if (CPU_ISSET(i, &xSet))
@@ -399,6 +449,20 @@ void RegisterAll()
         Register("Pool_EmptyTasks_TBB", &BM_TBB_EmptyTasks, iThreads);
         Register("Pool_ParallelFor1M_TBB", &BM_TBB_ParallelFor1M, iThreads);
         Register("Pool_ParallelForCompute_TBB", &BM_TBB_ParallelForCompute, iThreads);
+#endif
+    }
+
+    // The pool as wide as the cores, one of which another thread keeps busy.
+    int const iShared = static_cast<int>(g_uCores);
+    if (iShared > 2)
+    {
+        Register("Shared_EmptyTasks_Tolva", &Shared<&BM_Tolva_EmptyTasks>, iShared);
+        Register("Shared_ParallelFor1M_Tolva", &Shared<&BM_Tolva_ParallelFor1M>, iShared);
+        Register("Shared_ParallelForCompute_Tolva", &Shared<&BM_Tolva_ParallelForCompute>, iShared);
+#if TOLVA_BENCH_HAVE_TBB
+        Register("Shared_EmptyTasks_TBB", &Shared<&BM_TBB_EmptyTasks>, iShared);
+        Register("Shared_ParallelFor1M_TBB", &Shared<&BM_TBB_ParallelFor1M>, iShared);
+        Register("Shared_ParallelForCompute_TBB", &Shared<&BM_TBB_ParallelForCompute>, iShared);
 #endif
     }
 }

@@ -1,11 +1,13 @@
 // The console's life cycle, printing, output store, open state and timed lines.
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_IO.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_LineQueue.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_CmdList.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
@@ -43,6 +45,9 @@ namespace
 
     // The output store's single block of 128 x 256 characters.
     wchar_t* g_pwcConsoleStore = nullptr;
+
+    // Guards against a presentation object that prints while taking a queued line.
+    bool g_bPrintingQueuedLines = false;
 
     unsigned int g_uNumTimedLines = 0;
     float g_afLineTimers[kuMaxTimedLines] = {};
@@ -135,6 +140,13 @@ void Tolva_CommandConsole::PrintRaw(wchar_t const* text)
 {
     if (!text)
         return;
+    if (!Tolva_Core::Platform_IsMainThread())
+    {
+        Tolva_CommandConsole_LineQueue::Push(text);
+        return;
+    }
+    // Lines other threads printed before this one come first.
+    PrintQueuedLines();
     if (g_pfnOutputOverride)
     {
         // Anything the override prints itself reaches the console.
@@ -146,6 +158,23 @@ void Tolva_CommandConsole::PrintRaw(wchar_t const* text)
     DefaultExecuteOutputCallback(text);
     if (g_pxIO)
         g_pxIO->Scroll(true, true);
+}
+
+void Tolva_CommandConsole::PrintQueuedLines()
+{
+    using namespace Tolva_CommandConsole_Local;
+    if (!Tolva_CommandConsole_LineQueue::HasLines() || g_bPrintingQueuedLines || !Tolva_Core::Platform_IsMainThread())
+        return;
+    g_bPrintingQueuedLines = true;
+    // Never to an output override: that collects the answer of the line the main thread runs.
+    wchar_t awcLine[kuLineSize];
+    while (Tolva_CommandConsole_LineQueue::Pop(awcLine))
+    {
+        DefaultExecuteOutputCallback(awcLine);
+        if (g_pxIO)
+            g_pxIO->Scroll(true, true);
+    }
+    g_bPrintingQueuedLines = false;
 }
 
 void Tolva_CommandConsole::DefaultExecuteOutputCallback(wchar_t const* wszText)
@@ -402,6 +431,7 @@ void Tolva_CommandConsole::Update()
 {
     if (!s_bConsoleInitialised)
         return;
+    PrintQueuedLines();
     Tolva_CommandConsole_Remote::Update();
     UpdateConsoleKey();
     if (g_bConsoleDown)
@@ -426,6 +456,8 @@ void Tolva_CommandConsole::Update()
 
 void Tolva_CommandConsole::Render()
 {
+    // The loading screen draws without frame updates: show the loader's lines.
+    PrintQueuedLines();
     if (s_uRenderingDisabledCount != 0 || !g_pxIO)
         return;
     Platform_BeginRender();
@@ -454,6 +486,7 @@ void Tolva_CommandConsole::EarlyInitialise()
     Tolva_CommandConsole_Internal::AddBuiltInCommands();
     Platform_Initialise();
     Tolva_CommandConsole_Remote::Initialise();
+    Tolva_CommandConsole_LineQueue::Open();
 }
 
 // The network layer, the network transport, level objectives and the camera
@@ -480,6 +513,9 @@ void Tolva_CommandConsole::Shutdown()
 {
     if (!s_bConsoleInitialised)
         return;
+    // Lines still waiting reach the store; any queued from here on go to the log.
+    PrintQueuedLines();
+    Tolva_CommandConsole_LineQueue::Close();
     Tolva_CommandConsole_Remote::Shutdown();
     Tolva_CommandConsole_VarRepository::Shutdown();
     Tolva_CommandConsole_CmdList::Shutdown();

@@ -32,7 +32,10 @@
 // missing storage or a name already taken answers a dummy record on which
 // chained calls do nothing; nothing is printed.
 //
-// Main thread only.
+// Main thread only, but for printing: Printf and PrintRaw on another thread
+// queue the line, and the main thread prints queued lines in the order they
+// were queued, ahead of its own next line, at the start of each Update and
+// Render, and at Shutdown (see Tolva_CommandConsole_LineQueue.h).
 
 template <typename R, typename... Args>
 class Tolva_Callback_Base;
@@ -212,7 +215,13 @@ public:
     static void Printf(char const* format, ...) __attribute__((format(printf, 1, 2)));
     // Prints a wide text unchanged: to the installed output function, or to
     // the console (DefaultExecuteOutputCallback), scrolling the display down.
+    // On a thread other than the main one the text is queued instead (texts
+    // of more than 255 characters as several lines) and later reaches the
+    // console, never an output function.
     static void PrintRaw(wchar_t const* text);
+    // Main thread: prints the lines other threads queued, oldest first, as
+    // PrintRaw does without an output function. Does nothing elsewhere.
+    static void PrintQueuedLines();
     // The console's own output: the platform's log, then the store of 128
     // lines (texts wider than the panel are split into several lines, each
     // line at most 255 characters). Callers of Execute pass it as the output

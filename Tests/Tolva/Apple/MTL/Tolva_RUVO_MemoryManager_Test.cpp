@@ -248,6 +248,7 @@ TEST_F(Tolva_RUVO_MemoryManagerTest, FlushFromAWorkerHoldingTheRendererMutexIsRe
         Tolva_RUVO::UnlockRendererMutex();
     });
     xWorker.join();
+    Tolva_CommandConsole::PrintQueuedLines();   // the worker's lines reach the store on the main thread
     Tolva_Core::Platform_ForgetMainThread();
     EXPECT_EQ(CountLines(L"flush refused"), 1u);
     EXPECT_FALSE(m_xManager.HasPendingUpdates());

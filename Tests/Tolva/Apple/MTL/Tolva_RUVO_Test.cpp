@@ -297,6 +297,7 @@ TEST_F(Tolva_RUVO_FrontTest, WorkersFlushThroughTheMainThreadAndNeverWhileHoldin
         Tolva_RUVO::UnlockRendererMutex();
     });
     xHolding.join();
+    Tolva_CommandConsole::PrintQueuedLines();   // the worker's lines reach the store on the main thread
     Tolva_Core::Platform_ForgetMainThread();
     EXPECT_EQ(pxFourth, nullptr);
     EXPECT_EQ(CountLines(L"flush refused"), 2u);
