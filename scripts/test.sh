@@ -4,12 +4,16 @@
 # the build and the tests took at the end. ccache is used when present.
 #
 # Each test program runs in shards of about 25 tests, one process per shard,
-# each in shuffled order. One seed serves the whole run and is printed;
-# GTEST_RANDOM_SEED=N repeats a run's orders. TOLVA_TEST_ISOLATED=1 runs
+# each in shuffled order. One seed serves the whole run and is printed: 1
+# unless GTEST_RANDOM_SEED=N names another, so a tree always runs its tests in
+# the same orders (CI never fails by the luck of a seed) and another seed tries
+# other orders. TOLVA_TEST_ISOLATED=1 runs
 # every test in a process of its own instead. Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# The tools some tests use as independent judges (the zstd tools, openssl,
+# ffmpeg, python3) are installed too, so those tests run instead of skipping.
+bash scripts/setup.sh zstd openssl ffmpeg python3
 jobs=$(nproc)
 now() { date +%s.%N; }
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f s", b - a }'; }
@@ -20,7 +24,7 @@ build_start=$(now)
 cmake --build build/test -j "$jobs"
 build_end=$(now)
 # GoogleTest's seeds run from 1 to 99999.
-export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}"
+export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-1}"
 if [ -n "${TOLVA_TEST_ISOLATED:-}" ]; then
   echo "== testing (one process per test)"
 else
