@@ -531,6 +531,20 @@ bool Tolva_NetMsg_Field::HasChanged(unsigned char const* pNew, unsigned char* pO
     return bChanged;
 }
 
+void Tolva_NetMsg_Field::CopyValue(unsigned char* pTo, unsigned char const* pFrom) const
+{
+    using namespace Tolva_NetMsg_Local;
+    if (pTo == pFrom)
+        return;
+    if (ucType == TOLVA_NETMSG_FIELD_BITFIELD)
+    {
+        unsigned int const uMask = BitFieldMask(*this);
+        Store<uint32_t>(pTo, (Load<uint32_t>(pTo) & ~uMask) | (Load<uint32_t>(pFrom) & uMask));
+        return;
+    }
+    CopyFieldBytes(pTo, pFrom, GetMemoryBytes());
+}
+
 // ---------------------------------------------------------------------------
 // Types
 

@@ -319,7 +319,11 @@ bool Tolva_NetMsg_MasterInstance::SendDataUpdate(Tolva_Message const* pxMessage)
             bEndList = true;
         }
         else
+        {
             System::AddBits(Tolva_NetMsg::kuCodeSameAsReference, Tolva_NetMsg::kuCodeBits);
+            // The client takes its reference record, which is the current one.
+            std::memcpy(m_pucLastSent, m_pucCurrent, m_rxType.GetRecordSize());
+        }
         if (m_uHeartbeatInterval)
             m_uNextFullUpdateTime += ((uNow - m_uNextFullUpdateTime) / m_uHeartbeatInterval + 1u) * m_uHeartbeatInterval;
         System::EndMessage(bEndList, !m_bSentLastTime);
@@ -338,17 +342,20 @@ void Tolva_NetMsg_MasterInstance::DoFieldUpdate(unsigned int uField, bool bFull,
         return;
     unsigned char const* pucNow = m_pucCurrent + rxField.usOffset;
     bool bWrite = false;
+    unsigned char* const pucLastSent = m_pucLastSent + rxField.usOffset;
     if (pBaseline)
     {
-        // Against a baseline nothing is stored: the baseline stays as it is.
+        // The baseline itself stays as it is; the client ends up with the
+        // field as written or, when it is not, with the baseline's value.
         unsigned char* pucBaseline = const_cast<unsigned char*>(pBaseline) + rxField.usOffset;
         bWrite = rxField.HasChanged(pucNow, pucBaseline, false);
+        rxField.CopyValue(pucLastSent, bWrite ? pucNow : pucBaseline);
     }
     else if (!bFull)
     {
         if (rxField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_FULL_ONLY)
             return;
-        if (rxField.HasChanged(pucNow, m_pucLastSent + rxField.usOffset, true))
+        if (rxField.HasChanged(pucNow, pucLastSent, true))
         {
             m_pucResends[uField] = kucResends;
             bWrite = true;
@@ -361,8 +368,10 @@ void Tolva_NetMsg_MasterInstance::DoFieldUpdate(unsigned int uField, bool bFull,
     }
     else
     {
+        // What the client now holds: later changes are measured from it.
         System::AddMessageHeader();
         WriteFieldData(rxField, pucNow);
+        rxField.CopyValue(pucLastSent, pucNow);
         return;
     }
     if (!bWrite)

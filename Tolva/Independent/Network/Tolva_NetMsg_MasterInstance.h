@@ -33,6 +33,8 @@ public:
     bool SendDataUpdate(Tolva_Message const* pxMessage);
     // Writes field uField: in a delta when it changed or still has resends,
     // in full always (without a code), against a baseline when it differs.
+    // The last sent record takes what the client holds afterwards (in a full
+    // entry too), so a later change is measured from that.
     void DoFieldUpdate(unsigned int uField, bool bFull, unsigned char const* pBaseline);
 
     void SetCurrentRecord(void const* pRecord);
