@@ -145,16 +145,7 @@ void Tolva_Cutscene_Event::TransferOwn(A& a, int v, Tolva_Cutscene const& rxCuts
     case KIND_ANIMATION_CHANGE:
     case KIND_SECONDARY_ANIMATION: TransferAnimation(a, v, rxCutscene); break;
     case KIND_TIME_SCALE: w.Transfer(a, v >= 19 ? 4 : 1); break;
-    case KIND_FIELD_OF_VIEW:
-        w.Transfer(a);
-        a.V(m_fFieldOfView);
-        if constexpr (A::kbReading)
-            if (v <= 14)
-                m_fFieldOfView = Tolva_Cutscene::ConvertHorizontalToVerticalFOV(m_fFieldOfView * Tolva_Cutscene_Event_Local::kfDegreesToRadians,
-                                                                              Tolva_Cutscene::kfWidescreenAspect);
-        if (v >= 17)
-            w.Transfer(a, 2);
-        break;
+    case KIND_FIELD_OF_VIEW: TransferFieldOfView(a, v); break;
     case KIND_TRIGGER:
         if (v >= 16)
             Tolva_Cutscene_TransferNested(a, m_xMessages);
@@ -238,6 +229,20 @@ void Tolva_Cutscene_Event::TransferOwn(A& a, int v, Tolva_Cutscene const& rxCuts
         break;
     default: break;
     }
+}
+
+// Stored horizontal in degrees up to version 14, vertical in radians after.
+template <class A>
+void Tolva_Cutscene_Event::TransferFieldOfView(A& a, int v)
+{
+    m_xWords.Transfer(a);
+    a.V(m_fFieldOfView);
+    if constexpr (A::kbReading)
+        if (v <= 14)
+            m_fFieldOfView = Tolva_Cutscene::ConvertHorizontalToVerticalFOV(m_fFieldOfView * Tolva_Cutscene_Event_Local::kfDegreesToRadians,
+                                                                          Tolva_Cutscene::kfWidescreenAspect);
+    if (v >= 17)
+        m_xWords.Transfer(a, 2);
 }
 
 // Main and layered animations: stored by index before version 26, by hash from then on.

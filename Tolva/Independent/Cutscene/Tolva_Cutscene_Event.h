@@ -138,6 +138,8 @@ private:
     template <class A>
     void TransferAnimation(A& a, int iVersion, Tolva_Cutscene const& rxCutscene);
     template <class A>
+    void TransferFieldOfView(A& a, int iVersion);
+    template <class A>
     void TransferDialogue(A& a);
     template <class A>
     void TransferEffect(A& a);
