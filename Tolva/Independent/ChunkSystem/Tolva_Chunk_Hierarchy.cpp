@@ -110,15 +110,42 @@ namespace Tolva_Chunk_Hierarchy_Local
 {
 namespace
 {
+// What the section readers of one chunk share: the record reader, the
+// header's version and flags, the bone count of the object being read and
+// the refusal that names the chunk and the object.
+template <class T>
+class SectionReader
+{
+protected:
+    SectionReader(char const* szID, Tolva_RecordReader& rxIn, Tolva_Chunk_Header const& rxHeader, char const* szName, T& rxObject)
+        : m_rxIn(rxIn), m_iVersion(rxHeader.m_iVersion), m_uFlags(rxHeader.m_uFlags),
+          m_uBones(rxObject.m_iNumBones > 0 ? static_cast<unsigned int>(rxObject.m_iNumBones) : 0u), m_szID(szID), m_szName(szName),
+          m_rxObject(rxObject)
+    {
+    }
+    bool Fail(char const* szWhat) const
+    {
+        Refuse(m_szID, szWhat, m_szName);
+        return false;
+    }
+
+    Tolva_RecordReader& m_rxIn;
+    int const m_iVersion;
+    unsigned int const m_uFlags;
+    unsigned int const m_uBones;
+    char const* const m_szID;
+    char const* const m_szName;
+    T& m_rxObject;
+};
+
 // The sections of one "HSKN" payload after its name, each read into the
 // skin in stored order. A reader that refuses the chunk says why on the
 // console and answers false; a cut read is noticed by the caller at the end.
-class SkinReader
+class SkinReader : SectionReader<Tolva_Hierarchy_Skin>
 {
 public:
     SkinReader(Tolva_RecordReader& rxIn, Tolva_Chunk_Header const& rxHeader, char const* szName, Tolva_Hierarchy_Skin& rxSkin)
-        : m_rxIn(rxIn), m_iVersion(rxHeader.m_iVersion), m_uFlags(rxHeader.m_uFlags),
-          m_uBones(rxSkin.m_iNumBones > 0 ? static_cast<unsigned int>(rxSkin.m_iNumBones) : 0u), m_szName(szName), m_rxSkin(rxSkin)
+        : SectionReader("HSKN", rxIn, rxHeader, szName, rxSkin)
     {
     }
 
@@ -126,9 +153,9 @@ public:
     void Bones()
     {
         for (unsigned int u = 0; u < m_uBones; ++u)
-            m_rxIn.Read(m_rxSkin.m_piParents[u]);
+            m_rxIn.Read(m_rxObject.m_piParents[u]);
         for (unsigned int u = 0; u < m_uBones; ++u)
-            m_rxIn.ReadBytes(&m_rxSkin.m_pxRestPose[u], 28);
+            m_rxIn.ReadBytes(&m_rxObject.m_pxRestPose[u], 28);
         if (m_iVersion >= 10)
             m_rxIn.Skip(1);
     }
@@ -155,9 +182,9 @@ public:
     bool RestPose()
     {
         for (unsigned int u = 0; u < m_uBones; ++u)
-            if (m_rxSkin.m_piParents[u] < -1 || m_rxSkin.m_piParents[u] >= m_rxSkin.m_iNumBones)
+            if (m_rxObject.m_piParents[u] < -1 || m_rxObject.m_piParents[u] >= m_rxObject.m_iNumBones)
                 return Fail("a parent bone out of range");
-        m_rxSkin.CalculateRestPose();
+        m_rxObject.CalculateRestPose();
         return true;
     }
 
@@ -165,7 +192,7 @@ public:
     {
         Tolva_Bounding_Box xBox;
         if (m_iVersion >= 5 && (m_uFlags & Tolva_Chunk_Hierarchy::SKIN_COLLISION_BOX) && m_rxIn.Read(xBox))
-            m_rxSkin.SetCollisionBB(xBox);
+            m_rxObject.SetCollisionBB(xBox);
     }
 
     // Mirror bones, the skipped per-bone blocks, the skin flags and the bone identifiers.
@@ -173,23 +200,23 @@ public:
     {
         if (m_iVersion >= 7 && m_uBones)
         {
-            if (!(m_rxSkin.m_puMirrorBones = NewArray<unsigned int>(m_uBones)))
+            if (!(m_rxObject.m_puMirrorBones = NewArray<unsigned int>(m_uBones)))
                 return Fail("no memory for its mirror bones");
-            m_rxIn.ReadBytes(m_rxSkin.m_puMirrorBones, m_uBones * 4);
+            m_rxIn.ReadBytes(m_rxObject.m_puMirrorBones, m_uBones * 4);
         }
         if ((m_uFlags & Tolva_Chunk_Hierarchy::SKIN_BLOCK_28) && m_iVersion >= 8)
             m_rxIn.Skip(m_uBones * 28);
         if ((m_uFlags & Tolva_Chunk_Hierarchy::SKIN_BLOCK_4) && m_iVersion >= 9)
             m_rxIn.Skip(m_uBones * 4);
-        m_rxSkin.m_uSkinFlags = 1;
+        m_rxObject.m_uSkinFlags = 1;
         if (m_iVersion >= 11)
-            m_rxIn.Read(m_rxSkin.m_uSkinFlags);
+            m_rxIn.Read(m_rxObject.m_uSkinFlags);
         if ((m_uFlags & Tolva_Chunk_Hierarchy::SKIN_BONE_IDS) && m_iVersion >= 12)
         {
-            m_rxIn.Read(m_rxSkin.m_uSkeletonID);
-            if (m_uBones && !(m_rxSkin.m_piBoneIDs = NewArray<int>(m_uBones)))
+            m_rxIn.Read(m_rxObject.m_uSkeletonID);
+            if (m_uBones && !(m_rxObject.m_piBoneIDs = NewArray<int>(m_uBones)))
                 return Fail("no memory for its bone identifiers");
-            m_rxIn.ReadBytes(m_rxSkin.m_piBoneIDs, m_uBones * 4);
+            m_rxIn.ReadBytes(m_rxObject.m_piBoneIDs, m_uBones * 4);
         }
         return true;
     }
@@ -198,9 +225,9 @@ public:
     bool DetailLevels()
     {
         if (m_iVersion >= 13)
-            m_rxIn.Read(m_rxSkin.m_fDrawDistance);
+            m_rxIn.Read(m_rxObject.m_fDrawDistance);
         if (m_iVersion >= 23)
-            m_rxIn.Read(m_rxSkin.m_fSkinFloat);
+            m_rxIn.Read(m_rxObject.m_fSkinFloat);
         if (m_iVersion < 14)
             return true;
         unsigned int uLevels = 0;
@@ -213,7 +240,7 @@ public:
             if (m_iVersion < 22)
                 xLevel.m_fDistance /= kfOldLODScale;
             if (u < Tolva_Hierarchy_Skin::kuNumBoneLODLevels)
-                m_rxSkin.m_axBoneLODs[u] = xLevel;
+                m_rxObject.m_axBoneLODs[u] = xLevel;
         }
         return true;
     }
@@ -228,20 +255,6 @@ public:
         if (m_iVersion >= 20)
             m_rxIn.Skip(16);
     }
-
-private:
-    bool Fail(char const* szWhat) const
-    {
-        Refuse("HSKN", szWhat, m_szName);
-        return false;
-    }
-
-    Tolva_RecordReader& m_rxIn;
-    int const m_iVersion;
-    unsigned int const m_uFlags;
-    unsigned int const m_uBones;
-    char const* const m_szName;
-    Tolva_Hierarchy_Skin& m_rxSkin;
 };
 } // namespace
 } // namespace Tolva_Chunk_Hierarchy_Local
@@ -649,19 +662,18 @@ namespace
 // clip in stored order (the clip's counts are set). A reader that refuses
 // the chunk says why on the console and answers false; a cut read is
 // noticed by the caller at the end.
-class ClipReader
+class ClipReader : SectionReader<Tolva_Hierarchy_Anim>
 {
 public:
     ClipReader(Tolva_RecordReader& rxIn, Tolva_Chunk_Header const& rxHeader, char const* szName, Tolva_Hierarchy_Anim& rxAnim)
-        : m_rxIn(rxIn), m_iVersion(rxHeader.m_iVersion), m_uFlags(rxHeader.m_uFlags),
-          m_uBones(rxAnim.m_iNumBones > 0 ? static_cast<unsigned int>(rxAnim.m_iNumBones) : 0u), m_szName(szName), m_rxAnim(rxAnim)
+        : SectionReader("HCAN", rxIn, rxHeader, szName, rxAnim)
     {
     }
 
     // The tracks and the key arrays they index.
     bool KeyArrays()
     {
-        Tolva_Hierarchy_Anim& rxAnim = m_rxAnim;
+        Tolva_Hierarchy_Anim& rxAnim = m_rxObject;
         unsigned int const uTracks = rxAnim.m_uNumTracks, uRotKeys = rxAnim.m_uNumRotKeys, uPosKeys = rxAnim.m_uNumPosKeys;
         rxAnim.m_pxTracks = NewArray<Tolva_Hierarchy_Anim_Track>(uTracks);
         rxAnim.m_pausRotKeys = uRotKeys ? new (std::nothrow) unsigned short[uRotKeys][4] : nullptr;
@@ -675,10 +687,10 @@ public:
 
     bool Tracks()
     {
-        unsigned int const uRotKeys = m_rxAnim.m_uNumRotKeys, uPosKeys = m_rxAnim.m_uNumPosKeys;
-        for (unsigned int u = 0; u < m_rxAnim.m_uNumTracks; ++u)
+        unsigned int const uRotKeys = m_rxObject.m_uNumRotKeys, uPosKeys = m_rxObject.m_uNumPosKeys;
+        for (unsigned int u = 0; u < m_rxObject.m_uNumTracks; ++u)
         {
-            Tolva_Hierarchy_Anim_Track& rxTrack = m_rxAnim.m_pxTracks[u];
+            Tolva_Hierarchy_Anim_Track& rxTrack = m_rxObject.m_pxTracks[u];
             if (m_iVersion >= 14)
                 m_rxIn.Read(rxTrack.m_usNumRotKeys) && m_rxIn.Read(rxTrack.m_usNumPosKeys) && m_rxIn.Read(rxTrack.m_uFirstRotKey) &&
                     m_rxIn.Read(rxTrack.m_uFirstPosKey);
@@ -700,7 +712,7 @@ public:
     // kept as half floats, and their frames.
     void RotationKeys()
     {
-        unsigned int const uRotKeys = m_rxAnim.m_uNumRotKeys;
+        unsigned int const uRotKeys = m_rxObject.m_uNumRotKeys;
         for (unsigned int u = 0; u < uRotKeys && m_rxIn.IsOk(); ++u)
         {
             float afQuat[4];
@@ -717,17 +729,17 @@ public:
                 Tolva_Chunk_Hierarchy_CompressedAnim::DecodePackedRotation(uWord, afQuat);
             }
             for (int c = 0; c < 4; ++c)
-                m_rxAnim.m_pausRotKeys[u][c] = Tolva_FloatToHalf(afQuat[c]);
+                m_rxObject.m_pausRotKeys[u][c] = Tolva_FloatToHalf(afQuat[c]);
         }
         if (uRotKeys)
-            m_rxIn.ReadBytes(m_rxAnim.m_pusRotFrames, uRotKeys * 2);
+            m_rxIn.ReadBytes(m_rxObject.m_pusRotFrames, uRotKeys * 2);
     }
 
     // Positions and their frames: stored from version 12, before that taken
     // from the rotation frames of each track.
     bool PositionKeys()
     {
-        Tolva_Hierarchy_Anim& rxAnim = m_rxAnim;
+        Tolva_Hierarchy_Anim& rxAnim = m_rxObject;
         unsigned int const uRotKeys = rxAnim.m_uNumRotKeys, uPosKeys = rxAnim.m_uNumPosKeys;
         if (uPosKeys)
             m_rxIn.ReadBytes(rxAnim.m_pafPositions, uPosKeys * 12);
@@ -766,10 +778,10 @@ public:
     {
         if (!(m_uFlags & Tolva_Chunk_Hierarchy::ANIM_MOVEMENT_SCALES) || !m_uBones)
             return true;
-        if (!m_rxIn.HasRoomFor(m_uBones, 4) || !(m_rxAnim.m_pfMovementScales = NewArray<float>(m_uBones)))
+        if (!m_rxIn.HasRoomFor(m_uBones, 4) || !(m_rxObject.m_pfMovementScales = NewArray<float>(m_uBones)))
             return Fail("damaged movement scales");
-        m_rxIn.ReadBytes(m_rxAnim.m_pfMovementScales, m_uBones * 4);
-        m_rxAnim.DetermineMovementScaleBone();
+        m_rxIn.ReadBytes(m_rxObject.m_pfMovementScales, m_uBones * 4);
+        m_rxObject.DetermineMovementScaleBone();
         return true;
     }
 
@@ -777,12 +789,12 @@ public:
     {
         if (!m_rxIn.HasRoomFor(uRanges, m_iVersion >= 8 ? 16u : 12u))
             return Fail("flag range count larger than the chunk");
-        m_rxAnim.m_uNumFlagRanges = uRanges;
-        if (uRanges && !(m_rxAnim.m_pxFlagRanges = NewArray<Tolva_Hierarchy_Anim_FlagRange>(uRanges)))
+        m_rxObject.m_uNumFlagRanges = uRanges;
+        if (uRanges && !(m_rxObject.m_pxFlagRanges = NewArray<Tolva_Hierarchy_Anim_FlagRange>(uRanges)))
             return Fail("no memory for its flag ranges");
         for (unsigned int u = 0; u < uRanges && m_rxIn.IsOk(); ++u)
         {
-            Tolva_Hierarchy_Anim_FlagRange& rxRange = m_rxAnim.m_pxFlagRanges[u];
+            Tolva_Hierarchy_Anim_FlagRange& rxRange = m_rxObject.m_pxFlagRanges[u];
             if (m_iVersion >= 15)
                 m_rxIn.Read(rxRange.m_uFlags);
             else
@@ -807,11 +819,11 @@ public:
             Tolva_Bounding_Box xBox;
             if (m_iVersion >= 1)
                 m_rxIn.Read(xBox);
-            m_rxAnim.SetBB(xBox);
+            m_rxObject.SetBB(xBox);
         }
         if (m_iVersion >= 2)
         {
-            float& rfBlend = m_rxAnim.m_fBlendValue;
+            float& rfBlend = m_rxObject.m_fBlendValue;
             m_rxIn.Read(rfBlend);
             rfBlend = rfBlend < 0.0f ? 0.0f : (rfBlend > 1.0f ? 1.0f : rfBlend);
         }
@@ -824,12 +836,12 @@ public:
         int iSounds = 0;
         if (!m_rxIn.Read(iSounds) || iSounds < 0 || !m_rxIn.HasRoomFor(static_cast<unsigned int>(iSounds), 8))
             return Fail("sound count larger than the chunk");
-        m_rxAnim.m_uNumSounds = static_cast<unsigned int>(iSounds);
-        if (iSounds && !(m_rxAnim.m_pxSounds = NewArray<Tolva_Hierarchy_Anim_Sound>(m_rxAnim.m_uNumSounds)))
+        m_rxObject.m_uNumSounds = static_cast<unsigned int>(iSounds);
+        if (iSounds && !(m_rxObject.m_pxSounds = NewArray<Tolva_Hierarchy_Anim_Sound>(m_rxObject.m_uNumSounds)))
             return Fail("no memory for its sounds");
-        for (unsigned int u = 0; u < m_rxAnim.m_uNumSounds && m_rxIn.IsOk(); ++u)
+        for (unsigned int u = 0; u < m_rxObject.m_uNumSounds && m_rxIn.IsOk(); ++u)
         {
-            Tolva_Hierarchy_Anim_Sound& rxSound = m_rxAnim.m_pxSounds[u];
+            Tolva_Hierarchy_Anim_Sound& rxSound = m_rxObject.m_pxSounds[u];
             m_rxIn.Read(rxSound.m_fTime) && m_rxIn.Read(rxSound.m_iAnimSoundID);
             rxSound.m_fEnd = rxSound.m_fTime;
             if (m_iVersion >= 6)
@@ -852,13 +864,13 @@ public:
         if (!m_uBones)
         {
             if (m_iVersion >= 9)
-                m_rxIn.Read(m_rxAnim.m_uSkeletonID);
+                m_rxIn.Read(m_rxObject.m_uSkeletonID);
             return true;
         }
-        if (!(m_rxAnim.m_puBoneIDs = NewArray<unsigned int>(m_uBones)))
+        if (!(m_rxObject.m_puBoneIDs = NewArray<unsigned int>(m_uBones)))
             return Fail("no memory for its bone identifiers");
         if (m_iVersion >= 9)
-            m_rxIn.Read(m_rxAnim.m_uSkeletonID) && m_rxIn.ReadBytes(m_rxAnim.m_puBoneIDs, m_uBones * 4);
+            m_rxIn.Read(m_rxObject.m_uSkeletonID) && m_rxIn.ReadBytes(m_rxObject.m_puBoneIDs, m_uBones * 4);
         return true;
     }
 
@@ -869,30 +881,16 @@ public:
             return true;
         unsigned int uListVersion = 0, uTags = 0;
         if (!m_rxIn.Read(uListVersion) || uListVersion != 1 || !m_rxIn.Read(uTags) || !m_rxIn.HasRoomFor(uTags, 4) ||
-            !m_rxAnim.m_xMetaTags.Reserve(m_rxAnim.m_xMetaTags.GetCount() + uTags))
+            !m_rxObject.m_xMetaTags.Reserve(m_rxObject.m_xMetaTags.GetCount() + uTags))
             return Fail("damaged meta-tag list");
         for (unsigned int u = 0; u < uTags; ++u)
         {
             unsigned int uTag = 0;
             if (m_rxIn.Read(uTag))
-                m_rxAnim.m_xMetaTags.PushBack(uTag);
+                m_rxObject.m_xMetaTags.PushBack(uTag);
         }
         return true;
     }
-
-private:
-    bool Fail(char const* szWhat) const
-    {
-        Refuse("HCAN", szWhat, m_szName);
-        return false;
-    }
-
-    Tolva_RecordReader& m_rxIn;
-    int const m_iVersion;
-    unsigned int const m_uFlags;
-    unsigned int const m_uBones;
-    char const* const m_szName;
-    Tolva_Hierarchy_Anim& m_rxAnim;
 };
 } // namespace
 } // namespace Tolva_Chunk_Hierarchy_Local
