@@ -70,10 +70,10 @@ struct Setup
             std::string const name = "bench." + std::to_string(v);
             Tolva_Chunk_Memory_Stream stream(static_cast<void const*>(file.data()), unsigned(file.size()));
             Tolva_iOS_Audio::LoadWave(stream, unsigned(file.size()), 0, 1, name.c_str());
-            int const handle = Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID(name.c_str()));
-            Tolva_iOS_Audio::GetVoice(handle)->SetVolume(0.8f);
-            Tolva_iOS_Audio::GetVoice(handle)->Start();
-            handles.push_back(handle);
+            Tolva_Audio_VoiceID const voice = Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID(name.c_str()));
+            Tolva_iOS_Audio::GetVoice(voice)->SetVolume(0.8f);
+            Tolva_iOS_Audio::GetVoice(voice)->Start();
+            handles.push_back(int(voice.GetIndex()));  // the voice's bus
             waves.push_back(Tolva_iOS_Audio::FindWave(Tolva_GetHashID(name.c_str())));
         }
         outputs.assign(size_t(kVoices) * kFrames, 0.0f);

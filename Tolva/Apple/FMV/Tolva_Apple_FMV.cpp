@@ -323,10 +323,10 @@ bool Tolva_VideoToTexture::Platform_Play()
                       Tolva_LocalisedText::GetTwoCharCodeForLang(TOLVA_LANGUAGE_ENGLISH), rszName.c_str(), "caf");
     if (Tolva_Apple_FMV_Local::IsApplicationFileThere(acPath))
     {
-        Tolva_Audio_System::DestroyVoice(m_iSoundtrackVoice);
+        Tolva_Audio_System::DestroyVoice(m_xSoundtrackVoice);
         Tolva_Audio_System::AddStreamInfo(acPath, acPath, 0, false);
-        m_iSoundtrackVoice = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID(acPath), 0, 0.0f, 0);
-        if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(m_iSoundtrackVoice))
+        m_xSoundtrackVoice = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID(acPath), 0, 0.0f, 0);
+        if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(m_xSoundtrackVoice))
         {
             if (Tolva_Sound_Mixer_Channel const* pxChannel =
                     Tolva_Sound_Mixer_System::FindChannelInternal(Tolva_Sound_Mixer_System::GetFMVChannel()))

@@ -83,7 +83,7 @@ void RecordTextureCopies(mtl::CommandBuffer& xBuffer, Tolva_RUVO_MemoryManager::
     if (!pxDestination || !xLayout.Platform_Initialise(xInfo))
     {
         Tolva_CommandConsole::Printf("Memory manager: texture upload into handle %u refused (no texture)\n",
-                                     xTask.uVRAMHandle);
+                                     xTask.uVRAMHandle.GetValue());
         return;
     }
     // The format's rows must be the device's: formats the device widens (three
@@ -97,7 +97,7 @@ void RecordTextureCopies(mtl::CommandBuffer& xBuffer, Tolva_RUVO_MemoryManager::
     {
         Tolva_CommandConsole::Printf(
             "Memory manager: texture upload into handle %u refused (format %u has other rows on the device)\n",
-            xTask.uVRAMHandle, unsigned(xFormat.AsU16()));
+            xTask.uVRAMHandle.GetValue(), unsigned(xFormat.AsU16()));
         return;
     }
     bool const bRow = (xTask.uRowWord & 1) != 0;
@@ -127,7 +127,7 @@ void RecordTextureCopies(mtl::CommandBuffer& xBuffer, Tolva_RUVO_MemoryManager::
                 Tolva_CommandConsole::Printf(
                     "Memory manager: texture upload into handle %u refused (slice %u, level %u of %ux%ux%u is not in "
                     "the device texture)\n",
-                    xTask.uVRAMHandle, uSlice, uMip, uWidth, uHeight, uDepth);
+                    xTask.uVRAMHandle.GetValue(), uSlice, uMip, uWidth, uHeight, uDepth);
                 return;
             }
             MTL::Size const xSize{uWidth, bRow ? 1u : uHeight, uDepth};
@@ -187,7 +187,7 @@ void Tolva_RUVO_MemoryManager::Platform_Update(uint32_t uNode)
             {
                 Tolva_CommandConsole::Printf(
                     "Memory manager: upload of %u bytes at offset %u refused (past the block of handle %u)\n",
-                    xTask.uSize, xTask.uDestOffset, xTask.uRecord);
+                    xTask.uSize, xTask.uDestOffset, xTask.uRecord.GetValue());
                 continue;
             }
             bool const bPoolOwn = pxRecord->pxAllocation == pxRecord->pxPool->GetAllocation();

@@ -23,7 +23,7 @@ mtl::Texture::Texture(Device& xDevice, SubResourceType uSubType)
 {
 }
 
-mtl::Texture::Texture(Device& xDevice, uint32_t const& uHandle, Tolva_RUVO_SurfaceCreateInfo const& xInfo,
+mtl::Texture::Texture(Device& xDevice, Tolva_RUVO_VRAMHandle uHandle, Tolva_RUVO_SurfaceCreateInfo const& xInfo,
                       bool bRenderTarget, SubResourceType uSubType)
     : Texture(xDevice, uSubType)
 {
@@ -31,10 +31,10 @@ mtl::Texture::Texture(Device& xDevice, uint32_t const& uHandle, Tolva_RUVO_Surfa
 }
 
 mtl::Texture::Texture(Device& xDevice, Tolva_RUVO_SurfaceCreateInfo const& xInfo, uint32_t uViewKind,
-                      uint32_t uMipLevel, uint32_t& ruHandle, bool bRenderTarget, SubResourceType uSubType)
+                      uint32_t uMipLevel, Tolva_RUVO_VRAMHandle uHandle, bool bRenderTarget, SubResourceType uSubType)
     : Texture(xDevice, uSubType)
 {
-    Place(ruHandle, xInfo, bRenderTarget, uViewKind == kuViewMipLevel, uMipLevel, "Texture2_");
+    Place(uHandle, xInfo, bRenderTarget, uViewKind == kuViewMipLevel, uMipLevel, "Texture2_");
 }
 
 mtl::Texture::~Texture()
@@ -61,7 +61,7 @@ void mtl::Texture::SetEntry(ScaleEntry& rxEntry, MTL::Texture* pxTexture, Tolva_
     rxEntry.m_auSize[2] = xInfo.m_uDepth;
 }
 
-void mtl::Texture::Place(uint32_t uHandle, Tolva_RUVO_SurfaceCreateInfo const& xInfo, bool bRenderTarget, bool bView,
+void mtl::Texture::Place(Tolva_RUVO_VRAMHandle uHandle, Tolva_RUVO_SurfaceCreateInfo const& xInfo, bool bRenderTarget, bool bView,
                          uint32_t uMipLevel, char const* szPrefix)
 {
     char szLabel[32];

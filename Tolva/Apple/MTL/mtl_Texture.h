@@ -15,6 +15,7 @@
 
 #include "Tolva/Apple/MTL/mtl_DeferredDeleteResource.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_VRAMHandle.h"
 
 namespace MTL
 {
@@ -46,11 +47,11 @@ public:
     };
 
     // Placed at the memory behind uHandle (labelled "Texture1_<n>").
-    Texture(Device& xDevice, uint32_t const& uHandle, Tolva_RUVO_SurfaceCreateInfo const& xInfo, bool bRenderTarget,
+    Texture(Device& xDevice, Tolva_RUVO_VRAMHandle uHandle, Tolva_RUVO_SurfaceCreateInfo const& xInfo, bool bRenderTarget,
             SubResourceType uSubType);
     // The same ("Texture2_<n>"), or with view kind kuViewMipLevel a view of mip uMipLevel.
     Texture(Device& xDevice, Tolva_RUVO_SurfaceCreateInfo const& xInfo, uint32_t uViewKind, uint32_t uMipLevel,
-            uint32_t& ruHandle, bool bRenderTarget, SubResourceType uSubType);
+            Tolva_RUVO_VRAMHandle uHandle, bool bRenderTarget, SubResourceType uSubType);
     ~Texture() override;
 
     static Texture* CreateMemorylessTarget(Tolva_RUVO_SurfaceCreateInfo const& xInfo);
@@ -67,7 +68,7 @@ public:
 
 private:
     Texture(Device& xDevice, SubResourceType uSubType);
-    void Place(uint32_t uHandle, Tolva_RUVO_SurfaceCreateInfo const& xInfo, bool bRenderTarget, bool bView,
+    void Place(Tolva_RUVO_VRAMHandle uHandle, Tolva_RUVO_SurfaceCreateInfo const& xInfo, bool bRenderTarget, bool bView,
                uint32_t uMipLevel, char const* szPrefix);
     void SetEntry(ScaleEntry& rxEntry, MTL::Texture* pxTexture, Tolva_RUVO_SurfaceCreateInfo const& xInfo,
                   char const* szLabel);

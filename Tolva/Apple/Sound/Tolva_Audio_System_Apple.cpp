@@ -24,30 +24,30 @@ void Tolva_Audio_System::Platform_Update()
     Tolva_iOS_Audio::Update();
 }
 
-int Tolva_Audio_System::Platform_CreateVoice(unsigned int uWaveHash, unsigned int, float, unsigned int)
+Tolva_Audio_VoiceID Tolva_Audio_System::Platform_CreateVoice(unsigned int uWaveHash, unsigned int, float, unsigned int)
 {
     return Tolva_iOS_Audio::CreateVoice(uWaveHash);
 }
 
-int Tolva_Audio_System::Platform_CreateStreamingVoice(unsigned int uStreamHash, unsigned int, float fStartTime,
-                                                      unsigned int)
+Tolva_Audio_VoiceID Tolva_Audio_System::Platform_CreateStreamingVoice(unsigned int uStreamHash, unsigned int,
+                                                                      float fStartTime, unsigned int)
 {
     return Tolva_iOS_Audio::CreateStreamingVoice(uStreamHash, fStartTime);
 }
 
-int Tolva_Audio_System::Platform_CreateSubmixVoice(bool, unsigned int, unsigned int)
+Tolva_Audio_VoiceID Tolva_Audio_System::Platform_CreateSubmixVoice(bool, unsigned int, unsigned int)
 {
-    return -1;
+    return Tolva_Audio_VoiceID();
 }
 
-void Tolva_Audio_System::Platform_DestroyVoice(int iHandle)
+void Tolva_Audio_System::Platform_DestroyVoice(Tolva_Audio_VoiceID xHandle)
 {
-    Tolva_iOS_Audio::DestroyVoice(iHandle);
+    Tolva_iOS_Audio::DestroyVoice(xHandle);
 }
 
-Tolva_Audio_Voice* Tolva_Audio_System::Platform_GetVoice(int iHandle)
+Tolva_Audio_Voice* Tolva_Audio_System::Platform_GetVoice(Tolva_Audio_VoiceID xHandle)
 {
-    return Tolva_iOS_Audio::GetVoice(iHandle);
+    return Tolva_iOS_Audio::GetVoice(xHandle);
 }
 
 void Tolva_Audio_System::Platform_SetMasterDSP(unsigned int, float) {}

@@ -30,6 +30,25 @@ AT::AudioUnit g_xVarispeedUnit[Tolva_iOS_Audio::kiNumVoices] = {};
 Tolva_iOS_AudioUnitVoice g_axMixers[Tolva_iOS_Audio::kiNumVoices];
 Tolva_iOS_Voice g_axVoices[Tolva_iOS_Audio::kiNumVoices];
 Tolva_Tracking_Handle_List g_xVoiceHandles(Tolva_iOS_Audio::kiNumVoices);
+// Each slot's generation: counted when its voice is destroyed, so the
+// handles of earlier voices of the slot are refused.
+uint32_t g_auSlotGenerations[Tolva_iOS_Audio::kiNumVoices] = {};
+
+// The slot of a handle whose voice is still live, else -1.
+int LiveSlot(Tolva_Audio_VoiceID xHandle)
+{
+    uint32_t const uSlot = xHandle.GetIndex();
+    if (xHandle.IsNone() || uSlot >= uint32_t(Tolva_iOS_Audio::kiNumVoices) || g_auSlotGenerations[uSlot] != xHandle.GetGeneration()
+        || !g_xVoiceHandles.IsInUse(int(uSlot)))
+        return -1;
+    return int(uSlot);
+}
+
+void ReleaseSlot(int iSlot)
+{
+    g_xVoiceHandles.ReleaseHandle(iSlot);
+    g_auSlotGenerations[iSlot] = Tolva_Audio_VoiceID::NextGeneration(g_auSlotGenerations[iSlot]);
+}
 
 std::unordered_map<unsigned int, std::unique_ptr<Tolva_iOS_WaveBuffer>>& WaveBuffers()
 {
@@ -150,7 +169,7 @@ void Tolva_iOS_Audio::ShutdownAudioUnitAndGraphProperties()
     // The voices keep their handles; they no longer render and lose their mixer.
     ForEachVoiceInUse([](int iHandle) { g_axVoices[iHandle].Destroy(); });
     while (g_xVoiceHandles.GetNumInUse() > 0)
-        g_xVoiceHandles.ReleaseHandle(g_xVoiceHandles.GetInUseHandle(0));
+        ReleaseSlot(g_xVoiceHandles.GetInUseHandle(0));
     for (Tolva_iOS_AudioUnitVoice& rxVoice : g_axMixers)
         rxVoice.Link(nullptr, rxVoice.GetBus());
     AT::DisposeAUGraph(g_xGraph);
@@ -268,35 +287,35 @@ void Tolva_iOS_Audio::ClearWaves()
     Tolva_iOS_Audio_Local::WaveBuffers().clear();
 }
 
-int Tolva_iOS_Audio::CreateVoiceInternal(Tolva_iOS_WaveBuffer const* pxBuffer)
+Tolva_Audio_VoiceID Tolva_iOS_Audio::CreateVoiceInternal(Tolva_iOS_WaveBuffer const* pxBuffer)
 {
     using namespace Tolva_iOS_Audio_Local;
     int const iHandle = g_xVoiceHandles.AcquireHandle();
     if (iHandle < 0)
-        return -1;
+        return Tolva_Audio_VoiceID();
     Tolva_iOS_Voice* const pxVoice = &g_axVoices[iHandle];
     pxVoice->~Tolva_iOS_Voice();
     new (pxVoice) Tolva_iOS_Voice();
     pxVoice->Create(pxBuffer, &g_axMixers[iHandle]);
     if (s_uSuspended > 0 && g_axMixers[iHandle].GetState() == Tolva_iOS_AudioUnitVoice::STATE_PLAYING)
         g_axMixers[iHandle].SetState(Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
-    return iHandle;
+    return Tolva_Audio_VoiceID::Make(uint32_t(iHandle), g_auSlotGenerations[iHandle]);
 }
 
-int Tolva_iOS_Audio::CreateVoice(unsigned int uWaveHash)
+Tolva_Audio_VoiceID Tolva_iOS_Audio::CreateVoice(unsigned int uWaveHash)
 {
     Tolva_iOS_WaveBuffer const* const pxBuffer = FindWave(uWaveHash);
-    return pxBuffer ? CreateVoiceInternal(pxBuffer) : -1;
+    return pxBuffer ? CreateVoiceInternal(pxBuffer) : Tolva_Audio_VoiceID();
 }
 
-int Tolva_iOS_Audio::CreateStreamingVoice(unsigned int uStreamHash, float fStartTime)
+Tolva_Audio_VoiceID Tolva_iOS_Audio::CreateStreamingVoice(unsigned int uStreamHash, float fStartTime)
 {
     Tolva_Audio_StreamInfo const* const pxInfo = Tolva_Audio_System::GetStreamInfo(uStreamHash);
     if (!pxInfo)
-        return -1;
+        return Tolva_Audio_VoiceID();
     int const iFile = Tolva_FileAccess::OpenRaw(pxInfo->m_xFileName.c_str(), false);
     if (iFile == -1)
-        return -1;
+        return Tolva_Audio_VoiceID();
     Tolva_iOS_Audio_Loader::s_iTempFileHandle = iFile;
     Tolva_iOS_Audio_Loader::s_uTempSeekOffset = pxInfo->m_uOffset;
     uint32_t const uFileSize = Tolva_FileAccess::Platform_GetFileSize(iFile);
@@ -308,31 +327,33 @@ int Tolva_iOS_Audio::CreateStreamingVoice(unsigned int uStreamHash, float fStart
     Tolva_FileAccess::Close(iFile);
     Tolva_iOS_Audio_Loader::s_iTempFileHandle = -1;
     if (!pxBuffer)
-        return -1;
-    int const iHandle = CreateVoiceInternal(pxBuffer);
-    if (iHandle < 0)
+        return Tolva_Audio_VoiceID();
+    Tolva_Audio_VoiceID const xHandle = CreateVoiceInternal(pxBuffer);
+    if (xHandle.IsNone())
     {
         delete pxBuffer;
-        return -1;
+        return xHandle;
     }
-    Tolva_iOS_Audio_Local::g_axVoices[iHandle].SetStreamingVoicebuffer(pxBuffer);
+    Tolva_iOS_Audio_Local::g_axVoices[xHandle.GetIndex()].SetStreamingVoicebuffer(pxBuffer);
     if (fStartTime > 0.0f)
-        Tolva_iOS_Audio_Local::g_axMixers[iHandle].SetOffset(fStartTime);
-    return iHandle;
+        Tolva_iOS_Audio_Local::g_axMixers[xHandle.GetIndex()].SetOffset(fStartTime);
+    return xHandle;
 }
 
-void Tolva_iOS_Audio::DestroyVoice(int iHandle)
+void Tolva_iOS_Audio::DestroyVoice(Tolva_Audio_VoiceID xHandle)
 {
     using namespace Tolva_iOS_Audio_Local;
-    if (iHandle < 0 || iHandle >= kiNumVoices)
+    int const iSlot = LiveSlot(xHandle);
+    if (iSlot < 0)
         return;
-    g_axVoices[iHandle].Destroy();
-    g_xVoiceHandles.ReleaseHandle(iHandle);
+    g_axVoices[iSlot].Destroy();
+    ReleaseSlot(iSlot);
 }
 
-Tolva_iOS_Voice* Tolva_iOS_Audio::GetVoice(int iHandle)
+Tolva_iOS_Voice* Tolva_iOS_Audio::GetVoice(Tolva_Audio_VoiceID xHandle)
 {
-    return iHandle >= 0 && iHandle < kiNumVoices ? &Tolva_iOS_Audio_Local::g_axVoices[iHandle] : nullptr;
+    int const iSlot = Tolva_iOS_Audio_Local::LiveSlot(xHandle);
+    return iSlot < 0 ? nullptr : &Tolva_iOS_Audio_Local::g_axVoices[iSlot];
 }
 
 int Tolva_iOS_Audio::CountFreeVoices()

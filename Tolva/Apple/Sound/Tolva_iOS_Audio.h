@@ -2,16 +2,17 @@
 // Tolva_iOS_Audio: the sound output of this platform. It owns the audio
 // session and a graph of one multichannel mixer of 192 mono float buses
 // feeding the device output (8.24 fixed-point stereo), all at 22,050 Hz;
-// bus h is voice handle h. It keeps the loaded waves (IMA4 packets by name
-// hash), hands out the 192 voice handles, and answers the audio system's
-// platform operations.
+// bus s is voice slot s. It keeps the loaded waves (IMA4 packets by name
+// hash), hands out the 192 voice slots (a handle is a slot and the slot's
+// generation, counted when its voice is destroyed: a handle of a destroyed
+// voice is refused), and answers the audio system's platform operations.
 //
 //   Tolva_iOS_Audio::Initialise();
 //   Tolva_iOS_Audio::LoadWave(xStream, uSize, 0, uFlags, "Gun.Shot");
-//   int iVoice = Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("Gun.Shot"));
-//   Tolva_iOS_Audio::GetVoice(iVoice)->Start();
+//   Tolva_Audio_VoiceID xVoice = Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("Gun.Shot"));
+//   Tolva_iOS_Audio::GetVoice(xVoice)->Start();
 //   ... once per frame: Tolva_iOS_Audio::Update();
-//   Tolva_iOS_Audio::DestroyVoice(iVoice);
+//   Tolva_iOS_Audio::DestroyVoice(xVoice);
 //
 // Suspension is counted: Suspend moves playing voices to state 4 (and new
 // voices start there) until as many Resume calls have come; the application
@@ -20,6 +21,8 @@
 // Threads: main thread; the render callbacks run on the audio thread (see
 // Tolva_iOS_AudioUnitVoice).
 #include <cstdint>
+
+#include "Tolva/Independent/Sound/Tolva_Audio_VoiceID.h"
 
 namespace AT
 {
@@ -61,12 +64,15 @@ public:
     // kept empty).
     static bool LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uType, unsigned int uFlags,
                          char const* szName);
-    static int CreateVoice(unsigned int uWaveHash);
-    static int CreateVoiceInternal(Tolva_iOS_WaveBuffer const* pxBuffer);
-    static int CreateStreamingVoice(unsigned int uStreamHash, float fStartTime);
-    static void DestroyVoice(int iHandle);
-    // Null outside 0 to 191.
-    static Tolva_iOS_Voice* GetVoice(int iHandle);
+    // A new voice's handle, or no voice.
+    static Tolva_Audio_VoiceID CreateVoice(unsigned int uWaveHash);
+    static Tolva_Audio_VoiceID CreateVoiceInternal(Tolva_iOS_WaveBuffer const* pxBuffer);
+    static Tolva_Audio_VoiceID CreateStreamingVoice(unsigned int uStreamHash, float fStartTime);
+    // Nothing for a handle that is not its voice's any more.
+    static void DestroyVoice(Tolva_Audio_VoiceID xHandle);
+    // The voice of a live handle; null for no voice, a slot outside 0 to 191
+    // and a handle whose voice was destroyed.
+    static Tolva_iOS_Voice* GetVoice(Tolva_Audio_VoiceID xHandle);
     static int CountFreeVoices();
     // Drops every loaded wave (voices must be destroyed first).
     static void ClearWaves();

@@ -30,8 +30,7 @@ void Tolva_AI_Navigation_System::Initialise()
 
 void Tolva_AI_Navigation_System::Reset()
 {
-    TakeWaypoints(nullptr, 0, nullptr, 0, nullptr);
-    s_xWaypointTree.Reset();
+    TakeWaypoints(nullptr, 0, nullptr, 0, nullptr, Tolva_StaticBVH());
     s_fMaxWaypointRadius = 0.0f;
 }
 
@@ -57,7 +56,7 @@ void Tolva_AI_Navigation_System::CreateWaypointTree()
 
 void Tolva_AI_Navigation_System::TakeWaypoints(Tolva_AI_NavVertex* pxWaypoints, uint16_t usNumWaypoints,
                                                Tolva_AI_NavConnection* pxConnections, unsigned int uNumConnections,
-                                               unsigned char* pucWeights)
+                                               unsigned char* pucWeights, Tolva_StaticBVH const& rxTree)
 {
     delete[] s_pxWaypointStorage;
     delete[] s_pxNavConnectionStorage;
@@ -68,4 +67,5 @@ void Tolva_AI_Navigation_System::TakeWaypoints(Tolva_AI_NavVertex* pxWaypoints, 
     s_usNumWaypoints = usNumWaypoints;
     s_uNumConnections = uNumConnections;
     s_bWaypointsValid = usNumWaypoints > 0;
+    s_xWaypointTree = rxTree;
 }

@@ -60,9 +60,10 @@ public:
     // every waypoint keeping its index.
     virtual void CreateWaypointTree();
 
-    // Takes over a waypoint graph read from data (arrays from new[]).
+    // Takes over a waypoint graph read from data (arrays from new[]) with
+    // its tree (a copy is kept; empty until CreateWaypointTree builds one).
     static void TakeWaypoints(Tolva_AI_NavVertex* pxWaypoints, uint16_t usNumWaypoints, Tolva_AI_NavConnection* pxConnections,
-                              unsigned int uNumConnections, unsigned char* pucWeights);
+                              unsigned int uNumConnections, unsigned char* pucWeights, Tolva_StaticBVH const& rxTree);
 
     static inline Tolva_AI_Navigation_System* s_pxThis = nullptr;
     static inline Tolva_AI_NavVertex* s_pxWaypointStorage = nullptr;

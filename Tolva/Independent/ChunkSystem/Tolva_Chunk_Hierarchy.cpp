@@ -107,6 +107,159 @@ bool Tolva_Chunk_Hierarchy_Skin::Process(Tolva_Chunk_Header const& rxHeader, int
     return Process(rxHeader, xStream, nullptr);
 }
 
+namespace Tolva_Chunk_Hierarchy_Local
+{
+namespace
+{
+// What the section readers of one chunk share: the record reader, the
+// header's version and flags, the bone count of the object being read and
+// the refusal that names the chunk and the object.
+template <class T>
+class SectionReader
+{
+protected:
+    SectionReader(char const* szID, Tolva_RecordReader& rxIn, Tolva_Chunk_Header const& rxHeader, char const* szName, T& rxObject)
+        : m_rxIn(rxIn), m_iVersion(rxHeader.m_iVersion), m_uFlags(rxHeader.m_uFlags),
+          m_uBones(rxObject.m_iNumBones > 0 ? static_cast<unsigned int>(rxObject.m_iNumBones) : 0u), m_szID(szID), m_szName(szName),
+          m_rxObject(rxObject)
+    {
+    }
+    bool Fail(char const* szWhat) const
+    {
+        Refuse(m_szID, szWhat, m_szName);
+        return false;
+    }
+
+    Tolva_RecordReader& m_rxIn;
+    int const m_iVersion;
+    unsigned int const m_uFlags;
+    unsigned int const m_uBones;
+    char const* const m_szID;
+    char const* const m_szName;
+    T& m_rxObject;
+};
+
+// The sections of one "HSKN" payload after its name, each read into the
+// skin in stored order. A reader that refuses the chunk says why on the
+// console and answers false; a cut read is noticed by the caller at the end.
+class SkinReader : SectionReader<Tolva_Hierarchy_Skin>
+{
+public:
+    SkinReader(Tolva_RecordReader& rxIn, Tolva_Chunk_Header const& rxHeader, char const* szName, Tolva_Hierarchy_Skin& rxSkin)
+        : SectionReader("HSKN", rxIn, rxHeader, szName, rxSkin)
+    {
+    }
+
+    // Parent indices and rest pose (then a dropped byte).
+    void Bones()
+    {
+        for (unsigned int u = 0; u < m_uBones; ++u)
+            m_rxIn.Read(m_rxObject.m_piParents[u]);
+        for (unsigned int u = 0; u < m_uBones; ++u)
+            m_rxIn.ReadBytes(&m_rxObject.m_pxRestPose[u], 28);
+        if (m_iVersion >= 10)
+            m_rxIn.Skip(1);
+    }
+
+    // Per-bone sections: names dropped; a collision mesh is refused.
+    bool Sections()
+    {
+        if (!(m_uFlags & Tolva_Chunk_Hierarchy::SKIN_SECTIONS))
+            return true;
+        for (unsigned int u = 0; u < m_uBones && m_rxIn.IsOk(); ++u)
+        {
+            char acSection[kuSectionNameSize];
+            int iMesh = 0;
+            ReadName(m_rxIn, acSection, sizeof acSection);
+            if (m_iVersion >= 10)
+                m_rxIn.Skip(1);
+            if (m_rxIn.Read(iMesh) && iMesh)
+                return Fail("a section carries a collision mesh this build does not read");
+        }
+        return true;
+    }
+
+    // The rest pose from the parent chain, once every parent is a bone (or -1).
+    bool RestPose()
+    {
+        for (unsigned int u = 0; u < m_uBones; ++u)
+            if (m_rxObject.m_piParents[u] < -1 || m_rxObject.m_piParents[u] >= m_rxObject.m_iNumBones)
+                return Fail("a parent bone out of range");
+        m_rxObject.CalculateRestPose();
+        return true;
+    }
+
+    void CollisionBox()
+    {
+        Tolva_Bounding_Box xBox;
+        if (m_iVersion >= 5 && (m_uFlags & Tolva_Chunk_Hierarchy::SKIN_COLLISION_BOX) && m_rxIn.Read(xBox))
+            m_rxObject.SetCollisionBB(xBox);
+    }
+
+    // Mirror bones, the skipped per-bone blocks, the skin flags and the bone identifiers.
+    bool BoneTables()
+    {
+        if (m_iVersion >= 7 && m_uBones)
+        {
+            if (!(m_rxObject.m_puMirrorBones = NewArray<unsigned int>(m_uBones)))
+                return Fail("no memory for its mirror bones");
+            m_rxIn.ReadBytes(m_rxObject.m_puMirrorBones, m_uBones * 4);
+        }
+        if ((m_uFlags & Tolva_Chunk_Hierarchy::SKIN_BLOCK_28) && m_iVersion >= 8)
+            m_rxIn.Skip(m_uBones * 28);
+        if ((m_uFlags & Tolva_Chunk_Hierarchy::SKIN_BLOCK_4) && m_iVersion >= 9)
+            m_rxIn.Skip(m_uBones * 4);
+        m_rxObject.m_uSkinFlags = 1;
+        if (m_iVersion >= 11)
+            m_rxIn.Read(m_rxObject.m_uSkinFlags);
+        if ((m_uFlags & Tolva_Chunk_Hierarchy::SKIN_BONE_IDS) && m_iVersion >= 12)
+        {
+            m_rxIn.Read(m_rxObject.m_uSkeletonID);
+            if (m_uBones && !(m_rxObject.m_piBoneIDs = NewArray<int>(m_uBones)))
+                return Fail("no memory for its bone identifiers");
+            m_rxIn.ReadBytes(m_rxObject.m_piBoneIDs, m_uBones * 4);
+        }
+        return true;
+    }
+
+    // Draw distance, skin float and the bone detail levels (the first ones kept).
+    bool DetailLevels()
+    {
+        if (m_iVersion >= 13)
+            m_rxIn.Read(m_rxObject.m_fDrawDistance);
+        if (m_iVersion >= 23)
+            m_rxIn.Read(m_rxObject.m_fSkinFloat);
+        if (m_iVersion < 14)
+            return true;
+        unsigned int uLevels = 0;
+        if (m_rxIn.Read(uLevels) && !m_rxIn.HasRoomFor(uLevels, 8))
+            return Fail("more bone detail levels than the chunk holds");
+        for (unsigned int u = 0; u < uLevels && m_rxIn.IsOk(); ++u)
+        {
+            Tolva_Hierarchy_Skin_BoneLODLevel xLevel;
+            m_rxIn.Read(xLevel.m_fDistance) && m_rxIn.Read(xLevel.m_iMaxBone);
+            if (m_iVersion < 22)
+                xLevel.m_fDistance /= kfOldLODScale;
+            if (u < Tolva_Hierarchy_Skin::kuNumBoneLODLevels)
+                m_rxObject.m_axBoneLODs[u] = xLevel;
+        }
+        return true;
+    }
+
+    // What later versions store that this build does not use.
+    void SkippedTail()
+    {
+        if (m_iVersion >= 16)
+            m_rxIn.Skip(4);
+        if (m_iVersion >= 18)
+            m_rxIn.Skip(m_iVersion == 18 ? 5u : (m_iVersion <= 20 ? 9u : 10u));
+        if (m_iVersion >= 20)
+            m_rxIn.Skip(16);
+    }
+};
+} // namespace
+} // namespace Tolva_Chunk_Hierarchy_Local
+
 bool Tolva_Chunk_Hierarchy_Skin::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream,
                                               Tolva_Hierarchy_Skin* pxGiven)
 {
@@ -145,80 +298,15 @@ bool Tolva_Chunk_Hierarchy_Skin::Process(Tolva_Chunk_Header const& rxHeader, Tol
         return Refuse("HSKN", "no memory for its bones", acName), false;
     if (bRecords)
         xIn.Skip(static_cast<unsigned int>(iRecords) * kuRecordBytes);
-    for (unsigned int u = 0; u < uBones; ++u)
-        xIn.Read(pxSkin->m_piParents[u]);
-    for (unsigned int u = 0; u < uBones; ++u)
-        xIn.ReadBytes(&pxSkin->m_pxRestPose[u], 28);
-    if (v >= 10)
-        xIn.Skip(1);
-    if (f & SKIN_SECTIONS)
-    {
-        for (unsigned int u = 0; u < uBones && xIn.IsOk(); ++u)
-        {
-            char acSection[kuSectionNameSize];
-            int iMesh = 0;
-            ReadName(xIn, acSection, sizeof acSection);
-            if (v >= 10)
-                xIn.Skip(1);
-            if (xIn.Read(iMesh) && iMesh)
-                return Refuse("HSKN", "a section carries a collision mesh this build does not read", acName), false;
-        }
-    }
-    for (unsigned int u = 0; u < uBones; ++u)
-        if (pxSkin->m_piParents[u] < -1 || pxSkin->m_piParents[u] >= iBones)
-            return Refuse("HSKN", "a parent bone out of range", acName), false;
-    pxSkin->CalculateRestPose();
-    if (v >= 5 && (f & SKIN_COLLISION_BOX))
-    {
-        Tolva_Bounding_Box xBox;
-        if (xIn.Read(xBox))
-            pxSkin->SetCollisionBB(xBox);
-    }
-    if (v >= 7 && uBones)
-    {
-        if (!(pxSkin->m_puMirrorBones = NewArray<unsigned int>(uBones)))
-            return Refuse("HSKN", "no memory for its mirror bones", acName), false;
-        xIn.ReadBytes(pxSkin->m_puMirrorBones, uBones * 4);
-    }
-    if ((f & SKIN_BLOCK_28) && v >= 8)
-        xIn.Skip(uBones * 28);
-    if ((f & SKIN_BLOCK_4) && v >= 9)
-        xIn.Skip(uBones * 4);
-    pxSkin->m_uSkinFlags = 1;
-    if (v >= 11)
-        xIn.Read(pxSkin->m_uSkinFlags);
-    if ((f & SKIN_BONE_IDS) && v >= 12)
-    {
-        xIn.Read(pxSkin->m_uSkeletonID);
-        if (uBones && !(pxSkin->m_piBoneIDs = NewArray<int>(uBones)))
-            return Refuse("HSKN", "no memory for its bone identifiers", acName), false;
-        xIn.ReadBytes(pxSkin->m_piBoneIDs, uBones * 4);
-    }
-    if (v >= 13)
-        xIn.Read(pxSkin->m_fDrawDistance);
-    if (v >= 23)
-        xIn.Read(pxSkin->m_fSkinFloat);
-    if (v >= 14)
-    {
-        unsigned int uLevels = 0;
-        if (xIn.Read(uLevels) && !xIn.HasRoomFor(uLevels, 8))
-            return Refuse("HSKN", "more bone detail levels than the chunk holds", acName), false;
-        for (unsigned int u = 0; u < uLevels && xIn.IsOk(); ++u)
-        {
-            Tolva_Hierarchy_Skin_BoneLODLevel xLevel;
-            xIn.Read(xLevel.m_fDistance) && xIn.Read(xLevel.m_iMaxBone);
-            if (v < 22)
-                xLevel.m_fDistance /= kfOldLODScale;
-            if (u < Tolva_Hierarchy_Skin::kuNumBoneLODLevels)
-                pxSkin->m_axBoneLODs[u] = xLevel;
-        }
-    }
-    if (v >= 16)
-        xIn.Skip(4);
-    if (v >= 18)
-        xIn.Skip(v == 18 ? 5u : (v <= 20 ? 9u : 10u));
-    if (v >= 20)
-        xIn.Skip(16);
+
+    SkinReader xRead(xIn, rxHeader, acName, *pxSkin);
+    xRead.Bones();
+    if (!xRead.Sections() || !xRead.RestPose())
+        return false;
+    xRead.CollisionBox();
+    if (!xRead.BoneTables() || !xRead.DetailLevels())
+        return false;
+    xRead.SkippedTail();
     if (!xIn.IsOk())
         return Refuse("HSKN", "cut short", acName), false;
     if (pxOwned && !Tolva_Animation_System::AddSkin(pxOwned.release()))
@@ -567,6 +655,247 @@ bool Tolva_Chunk_Hierarchy_CompressedAnim::Process(Tolva_Chunk_Header const& rxH
     return true;
 }
 
+namespace Tolva_Chunk_Hierarchy_Local
+{
+namespace
+{
+// The sections of one "HCAN" payload after its header, each read into the
+// clip in stored order (the clip's counts are set). A reader that refuses
+// the chunk says why on the console and answers false; a cut read is
+// noticed by the caller at the end.
+class ClipReader : SectionReader<Tolva_Hierarchy_Anim>
+{
+public:
+    ClipReader(Tolva_RecordReader& rxIn, Tolva_Chunk_Header const& rxHeader, char const* szName, Tolva_Hierarchy_Anim& rxAnim)
+        : SectionReader("HCAN", rxIn, rxHeader, szName, rxAnim)
+    {
+    }
+
+    // The tracks and the key arrays they index.
+    bool KeyArrays()
+    {
+        Tolva_Hierarchy_Anim& rxAnim = m_rxObject;
+        unsigned int const uTracks = rxAnim.m_uNumTracks, uRotKeys = rxAnim.m_uNumRotKeys, uPosKeys = rxAnim.m_uNumPosKeys;
+        rxAnim.m_pxTracks = NewArray<Tolva_Hierarchy_Anim_Track>(uTracks);
+        rxAnim.m_pausRotKeys = uRotKeys ? new (std::nothrow) unsigned short[uRotKeys][4] : nullptr;
+        rxAnim.m_pusRotFrames = NewArray<unsigned short>(uRotKeys);
+        rxAnim.m_pafPositions = uPosKeys ? new (std::nothrow) float[uPosKeys][3] : nullptr;
+        if ((uTracks && !rxAnim.m_pxTracks) || (uRotKeys && (!rxAnim.m_pausRotKeys || !rxAnim.m_pusRotFrames)) ||
+            (uPosKeys && !rxAnim.m_pafPositions))
+            return Fail("no memory for its keys");
+        return true;
+    }
+
+    bool Tracks()
+    {
+        unsigned int const uRotKeys = m_rxObject.m_uNumRotKeys, uPosKeys = m_rxObject.m_uNumPosKeys;
+        for (unsigned int u = 0; u < m_rxObject.m_uNumTracks; ++u)
+        {
+            Tolva_Hierarchy_Anim_Track& rxTrack = m_rxObject.m_pxTracks[u];
+            if (m_iVersion >= 14)
+                m_rxIn.Read(rxTrack.m_usNumRotKeys) && m_rxIn.Read(rxTrack.m_usNumPosKeys) && m_rxIn.Read(rxTrack.m_uFirstRotKey) &&
+                    m_rxIn.Read(rxTrack.m_uFirstPosKey);
+            else
+            {
+                unsigned short ausWords[4] = {};
+                m_rxIn.ReadBytes(ausWords, 8);
+                rxTrack = {ausWords[0], ausWords[2], ausWords[1], ausWords[3]};
+            }
+            // Every track's keys lie inside the key arrays.
+            if (rxTrack.m_uFirstRotKey > uRotKeys || rxTrack.m_usNumRotKeys > uRotKeys - rxTrack.m_uFirstRotKey ||
+                rxTrack.m_uFirstPosKey > uPosKeys || rxTrack.m_usNumPosKeys > uPosKeys - rxTrack.m_uFirstPosKey)
+                return Fail("a track's keys lie outside the clip");
+        }
+        return true;
+    }
+
+    // Rotations (packed in one word before version 12, four words after),
+    // kept as half floats, and their frames.
+    void RotationKeys()
+    {
+        unsigned int const uRotKeys = m_rxObject.m_uNumRotKeys;
+        for (unsigned int u = 0; u < uRotKeys && m_rxIn.IsOk(); ++u)
+        {
+            float afQuat[4];
+            if (m_iVersion >= 12)
+            {
+                unsigned short ausValues[4] = {};
+                m_rxIn.ReadBytes(ausValues, 8);
+                Tolva_Chunk_Hierarchy_CompressedAnim::DecodeWideRotation(ausValues, afQuat);
+            }
+            else
+            {
+                unsigned int uWord = 0;
+                m_rxIn.Read(uWord);
+                Tolva_Chunk_Hierarchy_CompressedAnim::DecodePackedRotation(uWord, afQuat);
+            }
+            for (int c = 0; c < 4; ++c)
+                m_rxObject.m_pausRotKeys[u][c] = Tolva_FloatToHalf(afQuat[c]);
+        }
+        if (uRotKeys)
+            m_rxIn.ReadBytes(m_rxObject.m_pusRotFrames, uRotKeys * 2);
+    }
+
+    // Positions and their frames: stored from version 12, before that taken
+    // from the rotation frames of each track.
+    bool PositionKeys()
+    {
+        Tolva_Hierarchy_Anim& rxAnim = m_rxObject;
+        unsigned int const uRotKeys = rxAnim.m_uNumRotKeys, uPosKeys = rxAnim.m_uNumPosKeys;
+        if (uPosKeys)
+            m_rxIn.ReadBytes(rxAnim.m_pafPositions, uPosKeys * 12);
+        if (m_iVersion >= 12)
+        {
+            rxAnim.m_uNumPosFrames = uPosKeys;
+            if (uPosKeys && !(rxAnim.m_pusPosFrames = NewArray<unsigned short>(uPosKeys)))
+                return Fail("no memory for its keys");
+            if (uPosKeys)
+                m_rxIn.ReadBytes(rxAnim.m_pusPosFrames, uPosKeys * 2);
+            return true;
+        }
+        unsigned int uFrames = 0;
+        for (unsigned int u = 0; u < rxAnim.m_uNumTracks; ++u)
+            if (rxAnim.m_pxTracks[u].m_usNumRotKeys && rxAnim.m_pxTracks[u].m_usNumPosKeys)
+                uFrames += rxAnim.m_pxTracks[u].m_usNumPosKeys == 1 ? 1u : rxAnim.m_pxTracks[u].m_usNumPosKeys;
+        if (uFrames && !(rxAnim.m_pusPosFrames = NewArray<unsigned short>(uFrames)))
+            return Fail("no memory for its keys");
+        for (unsigned int u = 0; u < rxAnim.m_uNumTracks; ++u)
+        {
+            Tolva_Hierarchy_Anim_Track const& rxTrack = rxAnim.m_pxTracks[u];
+            if (!rxTrack.m_usNumRotKeys || !rxTrack.m_usNumPosKeys)
+                continue;
+            if (rxTrack.m_usNumPosKeys == 1)
+                rxAnim.m_pusPosFrames[rxAnim.m_uNumPosFrames++] = 0;
+            else if (rxTrack.m_usNumPosKeys > uRotKeys - rxTrack.m_uFirstRotKey)
+                return Fail("a track has more position keys than rotation frames");
+            else
+                for (unsigned int k = 0; k < rxTrack.m_usNumPosKeys; ++k)
+                    rxAnim.m_pusPosFrames[rxAnim.m_uNumPosFrames++] = rxAnim.m_pusRotFrames[rxTrack.m_uFirstRotKey + k];
+        }
+        return true;
+    }
+
+    bool MovementScales()
+    {
+        if (!(m_uFlags & Tolva_Chunk_Hierarchy::ANIM_MOVEMENT_SCALES) || !m_uBones)
+            return true;
+        if (!m_rxIn.HasRoomFor(m_uBones, 4) || !(m_rxObject.m_pfMovementScales = NewArray<float>(m_uBones)))
+            return Fail("damaged movement scales");
+        m_rxIn.ReadBytes(m_rxObject.m_pfMovementScales, m_uBones * 4);
+        m_rxObject.DetermineMovementScaleBone();
+        return true;
+    }
+
+    bool FlagRanges(unsigned int uRanges)
+    {
+        if (!m_rxIn.HasRoomFor(uRanges, m_iVersion >= 8 ? 16u : 12u))
+            return Fail("flag range count larger than the chunk");
+        m_rxObject.m_uNumFlagRanges = uRanges;
+        if (uRanges && !(m_rxObject.m_pxFlagRanges = NewArray<Tolva_Hierarchy_Anim_FlagRange>(uRanges)))
+            return Fail("no memory for its flag ranges");
+        for (unsigned int u = 0; u < uRanges && m_rxIn.IsOk(); ++u)
+        {
+            Tolva_Hierarchy_Anim_FlagRange& rxRange = m_rxObject.m_pxFlagRanges[u];
+            if (m_iVersion >= 15)
+                m_rxIn.Read(rxRange.m_uFlags);
+            else
+            {
+                int iFlags = 0;
+                m_rxIn.Read(iFlags);
+                rxRange.m_uFlags = static_cast<unsigned long long>(static_cast<long long>(iFlags));
+            }
+            m_rxIn.Read(rxRange.m_fStart) && m_rxIn.Read(rxRange.m_fEnd);
+            rxRange.m_uKind = 6;
+            if (m_iVersion >= 8)
+                m_rxIn.Read(rxRange.m_uKind);
+        }
+        return true;
+    }
+
+    // The bounding box (empty when flagged in version 0) and the blend value.
+    void BoxAndBlend()
+    {
+        if (m_uFlags & Tolva_Chunk_Hierarchy::ANIM_BOUNDING_BOX)
+        {
+            Tolva_Bounding_Box xBox;
+            if (m_iVersion >= 1)
+                m_rxIn.Read(xBox);
+            m_rxObject.SetBB(xBox);
+        }
+        if (m_iVersion >= 2)
+        {
+            float& rfBlend = m_rxObject.m_fBlendValue;
+            m_rxIn.Read(rfBlend);
+            rfBlend = rfBlend < 0.0f ? 0.0f : (rfBlend > 1.0f ? 1.0f : rfBlend);
+        }
+    }
+
+    bool Sounds()
+    {
+        if (m_iVersion < 3)
+            return true;
+        int iSounds = 0;
+        if (!m_rxIn.Read(iSounds) || iSounds < 0 || !m_rxIn.HasRoomFor(static_cast<unsigned int>(iSounds), 8))
+            return Fail("sound count larger than the chunk");
+        m_rxObject.m_uNumSounds = static_cast<unsigned int>(iSounds);
+        if (iSounds && !(m_rxObject.m_pxSounds = NewArray<Tolva_Hierarchy_Anim_Sound>(m_rxObject.m_uNumSounds)))
+            return Fail("no memory for its sounds");
+        for (unsigned int u = 0; u < m_rxObject.m_uNumSounds && m_rxIn.IsOk(); ++u)
+        {
+            Tolva_Hierarchy_Anim_Sound& rxSound = m_rxObject.m_pxSounds[u];
+            m_rxIn.Read(rxSound.m_fTime) && m_rxIn.Read(rxSound.m_iAnimSoundID);
+            rxSound.m_fEnd = rxSound.m_fTime;
+            if (m_iVersion >= 6)
+                m_rxIn.Read(rxSound.m_fEnd);
+            if (m_iVersion >= 7)
+                m_rxIn.Read(rxSound.m_uFlags);
+            if (m_iVersion == 7)
+                rxSound.m_uFlags |= 6u;
+            if (m_iVersion >= 11)
+                m_rxIn.Read(rxSound.m_uWord);
+        }
+        return true;
+    }
+
+    // The skeleton identifier and the bone identifiers (reserved unread before version 9).
+    bool BoneIDs()
+    {
+        if (!(m_uFlags & Tolva_Chunk_Hierarchy::ANIM_BONE_IDS))
+            return true;
+        if (!m_uBones)
+        {
+            if (m_iVersion >= 9)
+                m_rxIn.Read(m_rxObject.m_uSkeletonID);
+            return true;
+        }
+        if (!(m_rxObject.m_puBoneIDs = NewArray<unsigned int>(m_uBones)))
+            return Fail("no memory for its bone identifiers");
+        if (m_iVersion >= 9)
+            m_rxIn.Read(m_rxObject.m_uSkeletonID) && m_rxIn.ReadBytes(m_rxObject.m_puBoneIDs, m_uBones * 4);
+        return true;
+    }
+
+    // Tag hashes added to the clip's list.
+    bool MetaTags()
+    {
+        if (m_iVersion < 10)
+            return true;
+        unsigned int uListVersion = 0, uTags = 0;
+        if (!m_rxIn.Read(uListVersion) || uListVersion != 1 || !m_rxIn.Read(uTags) || !m_rxIn.HasRoomFor(uTags, 4) ||
+            !m_rxObject.m_xMetaTags.Reserve(m_rxObject.m_xMetaTags.GetCount() + uTags))
+            return Fail("damaged meta-tag list");
+        for (unsigned int u = 0; u < uTags; ++u)
+        {
+            unsigned int uTag = 0;
+            if (m_rxIn.Read(uTag))
+                m_rxObject.m_xMetaTags.PushBack(uTag);
+        }
+        return true;
+    }
+};
+} // namespace
+} // namespace Tolva_Chunk_Hierarchy_Local
+
 bool Tolva_Chunk_Hierarchy_CompressedAnim::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_Chunk_Hierarchy_Local;
@@ -616,170 +945,16 @@ bool Tolva_Chunk_Hierarchy_CompressedAnim::Process(Tolva_Chunk_Header const& rxH
     rxAnim.m_uNumTracks = uTracks;
     rxAnim.m_uNumRotKeys = uRotKeys;
     rxAnim.m_uNumPosKeys = uPosKeys;
-    rxAnim.m_pxTracks = NewArray<Tolva_Hierarchy_Anim_Track>(uTracks);
-    rxAnim.m_pausRotKeys = uRotKeys ? new (std::nothrow) unsigned short[uRotKeys][4] : nullptr;
-    rxAnim.m_pusRotFrames = NewArray<unsigned short>(uRotKeys);
-    rxAnim.m_pafPositions = uPosKeys ? new (std::nothrow) float[uPosKeys][3] : nullptr;
-    if ((uTracks && !rxAnim.m_pxTracks) || (uRotKeys && (!rxAnim.m_pausRotKeys || !rxAnim.m_pusRotFrames)) ||
-        (uPosKeys && !rxAnim.m_pafPositions))
-        return Refuse("HCAN", "no memory for its keys", szName), false;
 
-    for (unsigned int u = 0; u < uTracks; ++u)
-    {
-        Tolva_Hierarchy_Anim_Track& rxTrack = rxAnim.m_pxTracks[u];
-        if (v >= 14)
-            xIn.Read(rxTrack.m_usNumRotKeys) && xIn.Read(rxTrack.m_usNumPosKeys) && xIn.Read(rxTrack.m_uFirstRotKey) &&
-                xIn.Read(rxTrack.m_uFirstPosKey);
-        else
-        {
-            unsigned short ausWords[4] = {};
-            xIn.ReadBytes(ausWords, 8);
-            rxTrack = {ausWords[0], ausWords[2], ausWords[1], ausWords[3]};
-        }
-        // Every track's keys lie inside the key arrays.
-        if (rxTrack.m_uFirstRotKey > uRotKeys || rxTrack.m_usNumRotKeys > uRotKeys - rxTrack.m_uFirstRotKey ||
-            rxTrack.m_uFirstPosKey > uPosKeys || rxTrack.m_usNumPosKeys > uPosKeys - rxTrack.m_uFirstPosKey)
-            return Refuse("HCAN", "a track's keys lie outside the clip", szName), false;
-    }
-    for (unsigned int u = 0; u < uRotKeys && xIn.IsOk(); ++u)
-    {
-        float afQuat[4];
-        if (v >= 12)
-        {
-            unsigned short ausValues[4] = {};
-            xIn.ReadBytes(ausValues, 8);
-            DecodeWideRotation(ausValues, afQuat);
-        }
-        else
-        {
-            unsigned int uWord = 0;
-            xIn.Read(uWord);
-            DecodePackedRotation(uWord, afQuat);
-        }
-        for (int c = 0; c < 4; ++c)
-            rxAnim.m_pausRotKeys[u][c] = Tolva_FloatToHalf(afQuat[c]);
-    }
-    if (uRotKeys)
-        xIn.ReadBytes(rxAnim.m_pusRotFrames, uRotKeys * 2);
-    if (uPosKeys)
-        xIn.ReadBytes(rxAnim.m_pafPositions, uPosKeys * 12);
-    if (v >= 12)
-    {
-        rxAnim.m_uNumPosFrames = uPosKeys;
-        if (uPosKeys && !(rxAnim.m_pusPosFrames = NewArray<unsigned short>(uPosKeys)))
-            return Refuse("HCAN", "no memory for its keys", szName), false;
-        if (uPosKeys)
-            xIn.ReadBytes(rxAnim.m_pusPosFrames, uPosKeys * 2);
-    }
-    else
-    {
-        // Older clips key positions at their rotation frames.
-        unsigned int uFrames = 0;
-        for (unsigned int u = 0; u < uTracks; ++u)
-            if (rxAnim.m_pxTracks[u].m_usNumRotKeys && rxAnim.m_pxTracks[u].m_usNumPosKeys)
-                uFrames += rxAnim.m_pxTracks[u].m_usNumPosKeys == 1 ? 1u : rxAnim.m_pxTracks[u].m_usNumPosKeys;
-        if (uFrames && !(rxAnim.m_pusPosFrames = NewArray<unsigned short>(uFrames)))
-            return Refuse("HCAN", "no memory for its keys", szName), false;
-        for (unsigned int u = 0; u < uTracks; ++u)
-        {
-            Tolva_Hierarchy_Anim_Track const& rxTrack = rxAnim.m_pxTracks[u];
-            if (!rxTrack.m_usNumRotKeys || !rxTrack.m_usNumPosKeys)
-                continue;
-            if (rxTrack.m_usNumPosKeys == 1)
-                rxAnim.m_pusPosFrames[rxAnim.m_uNumPosFrames++] = 0;
-            else if (rxTrack.m_usNumPosKeys > uRotKeys - rxTrack.m_uFirstRotKey)
-                return Refuse("HCAN", "a track has more position keys than rotation frames", szName), false;
-            else
-                for (unsigned int k = 0; k < rxTrack.m_usNumPosKeys; ++k)
-                    rxAnim.m_pusPosFrames[rxAnim.m_uNumPosFrames++] = rxAnim.m_pusRotFrames[rxTrack.m_uFirstRotKey + k];
-        }
-    }
-    if ((f & ANIM_MOVEMENT_SCALES) && iBones)
-    {
-        if (!xIn.HasRoomFor(static_cast<unsigned int>(iBones), 4) || !(rxAnim.m_pfMovementScales = NewArray<float>(static_cast<unsigned int>(iBones))))
-            return Refuse("HCAN", "damaged movement scales", szName), false;
-        xIn.ReadBytes(rxAnim.m_pfMovementScales, static_cast<unsigned int>(iBones) * 4);
-        rxAnim.DetermineMovementScaleBone();
-    }
-    unsigned int const uRanges = static_cast<unsigned int>(iFlagRanges);
-    if (!xIn.HasRoomFor(uRanges, v >= 8 ? 16u : 12u))
-        return Refuse("HCAN", "flag range count larger than the chunk", szName), false;
-    rxAnim.m_uNumFlagRanges = uRanges;
-    if (uRanges && !(rxAnim.m_pxFlagRanges = NewArray<Tolva_Hierarchy_Anim_FlagRange>(uRanges)))
-        return Refuse("HCAN", "no memory for its flag ranges", szName), false;
-    for (unsigned int u = 0; u < uRanges && xIn.IsOk(); ++u)
-    {
-        Tolva_Hierarchy_Anim_FlagRange& rxRange = rxAnim.m_pxFlagRanges[u];
-        if (v >= 15)
-            xIn.Read(rxRange.m_uFlags);
-        else
-        {
-            int iFlags = 0;
-            xIn.Read(iFlags);
-            rxRange.m_uFlags = static_cast<unsigned long long>(static_cast<long long>(iFlags));
-        }
-        xIn.Read(rxRange.m_fStart) && xIn.Read(rxRange.m_fEnd);
-        rxRange.m_uKind = 6;
-        if (v >= 8)
-            xIn.Read(rxRange.m_uKind);
-    }
-    if (f & ANIM_BOUNDING_BOX)
-    {
-        Tolva_Bounding_Box xBox;
-        if (v >= 1)
-            xIn.Read(xBox);
-        rxAnim.SetBB(xBox);
-    }
-    if (v >= 2)
-    {
-        xIn.Read(rxAnim.m_fBlendValue);
-        rxAnim.m_fBlendValue = rxAnim.m_fBlendValue < 0.0f ? 0.0f : (rxAnim.m_fBlendValue > 1.0f ? 1.0f : rxAnim.m_fBlendValue);
-    }
-    if (v >= 3)
-    {
-        int iSounds = 0;
-        if (!xIn.Read(iSounds) || iSounds < 0 || !xIn.HasRoomFor(static_cast<unsigned int>(iSounds), 8))
-            return Refuse("HCAN", "sound count larger than the chunk", szName), false;
-        rxAnim.m_uNumSounds = static_cast<unsigned int>(iSounds);
-        if (iSounds && !(rxAnim.m_pxSounds = NewArray<Tolva_Hierarchy_Anim_Sound>(rxAnim.m_uNumSounds)))
-            return Refuse("HCAN", "no memory for its sounds", szName), false;
-        for (unsigned int u = 0; u < rxAnim.m_uNumSounds && xIn.IsOk(); ++u)
-        {
-            Tolva_Hierarchy_Anim_Sound& rxSound = rxAnim.m_pxSounds[u];
-            xIn.Read(rxSound.m_fTime) && xIn.Read(rxSound.m_iAnimSoundID);
-            rxSound.m_fEnd = rxSound.m_fTime;
-            if (v >= 6)
-                xIn.Read(rxSound.m_fEnd);
-            if (v >= 7)
-                xIn.Read(rxSound.m_uFlags);
-            if (v == 7)
-                rxSound.m_uFlags |= 6u;
-            if (v >= 11)
-                xIn.Read(rxSound.m_uWord);
-        }
-    }
-    if ((f & ANIM_BONE_IDS) && iBones)
-    {
-        if (!(rxAnim.m_puBoneIDs = NewArray<unsigned int>(static_cast<unsigned int>(iBones))))
-            return Refuse("HCAN", "no memory for its bone identifiers", szName), false;
-        if (v >= 9)
-            xIn.Read(rxAnim.m_uSkeletonID) && xIn.ReadBytes(rxAnim.m_puBoneIDs, static_cast<unsigned int>(iBones) * 4);
-    }
-    else if ((f & ANIM_BONE_IDS) && v >= 9)
-        xIn.Read(rxAnim.m_uSkeletonID);
-    if (v >= 10)
-    {
-        unsigned int uListVersion = 0, uTags = 0;
-        if (!xIn.Read(uListVersion) || uListVersion != 1 || !xIn.Read(uTags) || !xIn.HasRoomFor(uTags, 4) ||
-            !rxAnim.m_xMetaTags.Reserve(rxAnim.m_xMetaTags.GetCount() + uTags))
-            return Refuse("HCAN", "damaged meta-tag list", szName), false;
-        for (unsigned int u = 0; u < uTags; ++u)
-        {
-            unsigned int uTag = 0;
-            if (xIn.Read(uTag))
-                rxAnim.m_xMetaTags.PushBack(uTag);
-        }
-    }
+    ClipReader xRead(xIn, rxHeader, szName, rxAnim);
+    if (!xRead.KeyArrays() || !xRead.Tracks())
+        return false;
+    xRead.RotationKeys();
+    if (!xRead.PositionKeys() || !xRead.MovementScales() || !xRead.FlagRanges(static_cast<unsigned int>(iFlagRanges)))
+        return false;
+    xRead.BoxAndBlend();
+    if (!xRead.Sounds() || !xRead.BoneIDs() || !xRead.MetaTags())
+        return false;
     if (!xIn.IsOk())
         return Refuse("HCAN", "cut short", szName), false;
     rxAnim.CalculateSingleFrameAnimFlag();

@@ -30,6 +30,111 @@ bool SkipRecords(Tolva_RecordReader& rxIn, unsigned int uBytes)
     unsigned int uCount = 0;
     return rxIn.Read(uCount) && rxIn.HasRoomFor(uCount, uBytes) && rxIn.Skip(uCount * uBytes);
 }
+
+// The waypoints' stored fields; the answer is how many connections they name.
+unsigned int ReadWaypoints(Tolva_RecordReader& rxIn, Tolva_AI_NavVertex* pxWaypoints, unsigned int uNumWaypoints)
+{
+    unsigned int uConnectionsNamed = 0;
+    for (unsigned int u = 0; u < uNumWaypoints && rxIn.IsOk(); ++u)
+    {
+        Tolva_AI_NavVertex& rxWaypoint = pxWaypoints[u];
+        float fRadius = 0.0f;
+        rxIn.Read(rxWaypoint.m_afPosition);
+        rxIn.Read(fRadius);
+        rxIn.Read(rxWaypoint.m_ucNumConnections);
+        rxIn.Read(rxWaypoint.m_usWord);
+        rxIn.Read(rxWaypoint.m_usFlags);
+        rxIn.Read(rxWaypoint.m_ucByte);
+        // A damaged radius (NaN, huge or negative) must not overflow the conversion.
+        float const fRadius100 = fRadius * 100.0f;
+        rxWaypoint.m_usRadius100 = fRadius100 >= 0.0f && fRadius100 <= 65535.0f
+                                       ? static_cast<uint16_t>(static_cast<int>(fRadius100))
+                                       : static_cast<uint16_t>(fRadius100 > 65535.0f ? 65535 : 0);
+        rxWaypoint.m_fRadiusSquared = fRadius * fRadius;
+        uConnectionsNamed += rxWaypoint.m_ucNumConnections;
+    }
+    return uConnectionsNamed;
+}
+
+// The connections (blocked bit cleared); false for one naming a waypoint beyond the last.
+bool ReadConnections(Tolva_RecordReader& rxIn, Tolva_AI_NavConnection* pxConnections, unsigned int uNumConnections,
+                     unsigned int uNumWaypoints)
+{
+    for (unsigned int u = 0; u < uNumConnections && rxIn.IsOk(); ++u)
+    {
+        Tolva_AI_NavConnection& rxConnection = pxConnections[u];
+        float fCost = 0.0f;
+        rxIn.Read(rxConnection.m_usTarget);
+        rxIn.Read(rxConnection.m_usFlags);
+        rxIn.Read(fCost);
+        rxConnection.m_usFlags = static_cast<uint16_t>(rxConnection.m_usFlags & ~1u);
+        rxConnection.m_usCost100 = static_cast<uint16_t>(static_cast<int>(fCost * 100.0f));
+        if (rxConnection.m_usTarget >= uNumWaypoints)
+            return false;
+    }
+    return true;
+}
+
+// The older per-waypoint block of uBlocks records, passed over.
+bool SkipOldBlock(Tolva_RecordReader& rxIn, unsigned int uNumWaypoints, unsigned int uBlocks)
+{
+    if (!uBlocks)
+        return true;
+    unsigned int uCount = 0;
+    return rxIn.Skip(uNumWaypoints * 2) && rxIn.SkipToAlignment4() && rxIn.Read(uCount) && rxIn.SkipToAlignment4() &&
+           rxIn.HasRoomFor(uCount, 2) && rxIn.Skip(uCount * 2) && rxIn.HasRoomFor(uBlocks, 16) && rxIn.Skip(uBlocks * 16);
+}
+
+// Each waypoint points at its first connection: the connections lie in waypoint order.
+void LinkConnections(Tolva_AI_NavVertex* pxWaypoints, unsigned int uNumWaypoints, Tolva_AI_NavConnection* pxConnections)
+{
+    unsigned int uFirst = 0;
+    for (unsigned int u = 0; u < uNumWaypoints; ++u)
+    {
+        pxWaypoints[u].m_pxConnections = pxWaypoints[u].m_ucNumConnections ? &pxConnections[uFirst] : nullptr;
+        uFirst += pxWaypoints[u].m_ucNumConnections;
+    }
+}
+
+// The waypoint tree: version 21 stores it, version 20 an older tree that is
+// read and dropped (rxTree stays empty; the navigation system builds it).
+bool ReadTree(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, unsigned int uNumWaypoints, Tolva_StaticBVH& rxTree)
+{
+    if (!uNumWaypoints)
+        return true;
+    if (rxHeader.m_iVersion == 21)
+    {
+        if (!rxTree.ReadFromChunkStream(rxStream))
+            return Refuse(rxHeader, "the waypoint tree is damaged");
+        if (rxTree.GetItemEnd() > uNumWaypoints)
+            return Refuse(rxHeader, "the waypoint tree names a waypoint beyond the last");
+        return true;
+    }
+    Tolva_LBAABB_Tree xOldTree;
+    if (!xOldTree.ReadTreeAndNodesFromChunkStream(rxStream))
+        return Refuse(rxHeader, "the old waypoint tree is damaged");
+    return true;
+}
+
+// The sections after the graph, by header flags; the navigation system's
+// own records end what can be read when it cannot read them.
+bool ReadOptionalSections(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, Tolva_AI_Navigation_System& rxSystem)
+{
+    if ((rxHeader.m_uFlags & 1u) && !rxSystem.ReadUDWDataFromChunkStream(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"NAV1\": user-defined waypoints not read; the rest of the chunk is passed over");
+        return true;
+    }
+    if ((rxHeader.m_uFlags & 8u) && !rxSystem.ReadWPLDataFromChunkStream(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"NAV1\": waypoint lanes not read; the rest of the chunk is passed over");
+        return true;
+    }
+    Tolva_RecordReader xSections(rxStream);
+    if (((rxHeader.m_uFlags & 4u) && !SkipRecords(xSections, 8)) || ((rxHeader.m_uFlags & 2u) && !SkipRecords(xSections, 24)))
+        return Refuse(rxHeader, "cut short in the optional sections");
+    return true;
+}
 } // namespace
 } // namespace Tolva_Chunk_Navigation_Local
 
@@ -55,25 +160,7 @@ bool Tolva_Chunk_Navigation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_C
     std::unique_ptr<Tolva_AI_NavVertex[]> pxWaypoints(new (std::nothrow) Tolva_AI_NavVertex[uNumWaypoints ? uNumWaypoints : 1]);
     if (!pxWaypoints)
         return Refuse(rxHeader, "no memory for the waypoints");
-    unsigned int uConnectionsNamed = 0;
-    for (unsigned int u = 0; u < uNumWaypoints && xIn.IsOk(); ++u)
-    {
-        Tolva_AI_NavVertex& rxWaypoint = pxWaypoints[u];
-        float fRadius = 0.0f;
-        xIn.Read(rxWaypoint.m_afPosition);
-        xIn.Read(fRadius);
-        xIn.Read(rxWaypoint.m_ucNumConnections);
-        xIn.Read(rxWaypoint.m_usWord);
-        xIn.Read(rxWaypoint.m_usFlags);
-        xIn.Read(rxWaypoint.m_ucByte);
-        // A damaged radius (NaN, huge or negative) must not overflow the conversion.
-        float const fRadius100 = fRadius * 100.0f;
-        rxWaypoint.m_usRadius100 = fRadius100 >= 0.0f && fRadius100 <= 65535.0f
-                                       ? static_cast<uint16_t>(static_cast<int>(fRadius100))
-                                       : static_cast<uint16_t>(fRadius100 > 65535.0f ? 65535 : 0);
-        rxWaypoint.m_fRadiusSquared = fRadius * fRadius;
-        uConnectionsNamed += rxWaypoint.m_ucNumConnections;
-    }
+    unsigned int const uConnectionsNamed = ReadWaypoints(xIn, pxWaypoints.get(), uNumWaypoints);
     unsigned int uNumConnections = 0;
     if (!xIn.Read(uNumConnections))
         return Refuse(rxHeader, "cut short in the waypoints");
@@ -85,82 +172,23 @@ bool Tolva_Chunk_Navigation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_C
         new (std::nothrow) Tolva_AI_NavConnection[uNumConnections ? uNumConnections : 1]);
     if (!pxConnections)
         return Refuse(rxHeader, "no memory for the connections");
-    for (unsigned int u = 0; u < uNumConnections && xIn.IsOk(); ++u)
-    {
-        Tolva_AI_NavConnection& rxConnection = pxConnections[u];
-        float fCost = 0.0f;
-        xIn.Read(rxConnection.m_usTarget);
-        xIn.Read(rxConnection.m_usFlags);
-        xIn.Read(fCost);
-        rxConnection.m_usFlags = static_cast<uint16_t>(rxConnection.m_usFlags & ~1u);
-        rxConnection.m_usCost100 = static_cast<uint16_t>(static_cast<int>(fCost * 100.0f));
-        if (rxConnection.m_usTarget >= uNumWaypoints)
-            return Refuse(rxHeader, "a connection names a waypoint beyond the last");
-    }
+    if (!ReadConnections(xIn, pxConnections.get(), uNumConnections, uNumWaypoints))
+        return Refuse(rxHeader, "a connection names a waypoint beyond the last");
     if (!xIn.IsOk())
         return Refuse(rxHeader, "cut short in the connections");
     std::unique_ptr<unsigned char[]> pucWeights(new (std::nothrow) unsigned char[uNumWaypoints ? uNumWaypoints : 1]());
     if (!pucWeights)
         return Refuse(rxHeader, "no memory for the weights");
-
-    if (uOldBlock)
-    {
-        unsigned int uCount = 0;
-        bool const bOk = xIn.Skip(uNumWaypoints * 2) && xIn.SkipToAlignment4() && xIn.Read(uCount) && xIn.SkipToAlignment4() &&
-                         xIn.HasRoomFor(uCount, 2) && xIn.Skip(uCount * 2) && xIn.HasRoomFor(uOldBlock, 16) &&
-                         xIn.Skip(uOldBlock * 16);
-        if (!bOk)
-            return Refuse(rxHeader, "cut short in the older waypoint block");
-    }
-
-    unsigned int uFirst = 0;
-    for (unsigned int u = 0; u < uNumWaypoints; ++u)
-    {
-        pxWaypoints[u].m_pxConnections = pxWaypoints[u].m_ucNumConnections ? &pxConnections[uFirst] : nullptr;
-        uFirst += pxWaypoints[u].m_ucNumConnections;
-    }
+    if (!SkipOldBlock(xIn, uNumWaypoints, uOldBlock))
+        return Refuse(rxHeader, "cut short in the older waypoint block");
+    LinkConnections(pxWaypoints.get(), uNumWaypoints, pxConnections.get());
 
     Tolva_StaticBVH xTree;
-    if (uNumWaypoints)
-    {
-        if (rxHeader.m_iVersion == 21)
-        {
-            if (!xTree.ReadFromChunkStream(rxStream))
-                return Refuse(rxHeader, "the waypoint tree is damaged");
-            if (xTree.GetItemEnd() > uNumWaypoints)
-                return Refuse(rxHeader, "the waypoint tree names a waypoint beyond the last");
-        }
-        else
-        {
-            Tolva_LBAABB_Tree xOldTree;
-            if (!xOldTree.ReadTreeAndNodesFromChunkStream(rxStream))
-                return Refuse(rxHeader, "the old waypoint tree is damaged");
-        }
-    }
-
-    // The sections after the graph; the navigation system's own records end
-    // what can be read when it cannot read them.
-    bool bReadOn = true;
-    if ((rxHeader.m_uFlags & 1u) && !pxSystem->ReadUDWDataFromChunkStream(rxStream))
-    {
-        Tolva_CommandConsole::Printf("Chunk \"NAV1\": user-defined waypoints not read; the rest of the chunk is passed over");
-        bReadOn = false;
-    }
-    if (bReadOn && (rxHeader.m_uFlags & 8u) && !pxSystem->ReadWPLDataFromChunkStream(rxStream))
-    {
-        Tolva_CommandConsole::Printf("Chunk \"NAV1\": waypoint lanes not read; the rest of the chunk is passed over");
-        bReadOn = false;
-    }
-    if (bReadOn)
-    {
-        Tolva_RecordReader xSections(rxStream);
-        if (((rxHeader.m_uFlags & 4u) && !SkipRecords(xSections, 8)) || ((rxHeader.m_uFlags & 2u) && !SkipRecords(xSections, 24)))
-            return Refuse(rxHeader, "cut short in the optional sections");
-    }
+    if (!ReadTree(rxHeader, rxStream, uNumWaypoints, xTree) || !ReadOptionalSections(rxHeader, rxStream, *pxSystem))
+        return false;
 
     Tolva_AI_Navigation_System::TakeWaypoints(pxWaypoints.release(), static_cast<uint16_t>(uNumWaypoints), pxConnections.release(),
-                                              uNumConnections, pucWeights.release());
-    Tolva_AI_Navigation_System::s_xWaypointTree = xTree;
+                                              uNumConnections, pucWeights.release(), xTree);
     if (rxHeader.m_iVersion == 20)
         pxSystem->CreateWaypointTree();
     return true;

@@ -47,8 +47,9 @@ Tolva_Cutscene_Event* Tolva_Cutscene_Event::AllocateEvent(int iKind, Tolva_Cutsc
 {
     if (Tolva_Cutscene_Event* const pxGame = Project_AllocateEvent(iKind, pxCutscene))
         return pxGame;
-    bool const bEngineKind = (iKind >= 0 && iKind <= 7) || iKind == 10 || iKind == 11 || (iKind >= 13 && iKind <= 26) ||
-                             (iKind >= 28 && iKind <= 36);
+    bool const bEngineKind = (iKind >= KIND_ANIMATION_CHANGE && iKind <= KIND_ATTACHMENT_OFF) || iKind == KIND_FADE ||
+                             iKind == KIND_ATTACHMENT_RESTART || (iKind >= KIND_TEMPLATE_WRAPPER && iKind <= KIND_CONSOLE_VAR) ||
+                             (iKind >= KIND_FACIAL_ANIMATION && iKind <= KIND_WATER_REFLECTIONS);
     return bEngineKind ? new Tolva_Cutscene_Event(iKind) : nullptr;
 }
 
@@ -95,73 +96,56 @@ bool Tolva_Cutscene_Event::TransferCommon(A& a, int v)
 template <class A>
 bool Tolva_Cutscene_Event::Transfer(A& a, int v, Tolva_Cutscene const& rxCutscene)
 {
-    using Tolva_Cutscene_Event_Local::KeptList;
-    Tolva_Cutscene_Words& w = m_xWords;
-    // Fields that come before the common record.
+    bool bGoOn = true;
+    if (!TransferLeading(a, bGoOn))
+        return false;
+    if (!bGoOn)
+        return true;
+    if (!TransferCommon(a, v))
+        return false;
+    TransferOwn(a, v, rxCutscene);
+    return a.Ok();
+}
+
+template <class A>
+bool Tolva_Cutscene_Event::TransferLeading(A& a, bool& rbGoOn)
+{
     switch (m_iKind)
     {
-    case 22:
-    case 23:
-    case 31:
-    case 32:
+    case KIND_CHANGE_CAMERA_SHAKE:
+    case KIND_SET_ALPHA:
+    case KIND_MATERIAL_RESPONSE_OVERRIDE:
+    case KIND_SKIN_ELEMENT_VISIBILITY:
         a.Skip(4);
         break;
-    case 24:
-        w.Transfer(a);
+    case KIND_PLAYER_CAMERA_CONTROL:
+        m_xWords.Transfer(a);
         break;
     case KIND_GUI_MENU:
     case KIND_CONSOLE_VAR:
         a.V(m_uRecordVersion);
         if (!a.Ok())
             return false;
-        if (m_uRecordVersion != 0)
-            return true;   // another record version: the event keeps its defaults
+        // Another record version: the event keeps its defaults.
+        rbGoOn = m_uRecordVersion == 0;
         break;
     default:
         break;
     }
-    if (!TransferCommon(a, v))
-        return false;
+    return true;
+}
+
+template <class A>
+void Tolva_Cutscene_Event::TransferOwn(A& a, int v, Tolva_Cutscene const& rxCutscene)
+{
+    using Tolva_Cutscene_Event_Local::KeptList;
+    Tolva_Cutscene_Words& w = m_xWords;
     switch (m_iKind)
     {
     case KIND_ANIMATION_CHANGE:
-    case KIND_SECONDARY_ANIMATION:
-        if (v >= 5)
-        {
-            w.Transfer(a, 2);
-            if constexpr (A::kbReading)
-            {
-                unsigned int uAnimation = 0;
-                a.V(uAnimation);
-                m_uAnimationHash = v <= 25 ? rxCutscene.Legacy_ConvertAnimIndexToHash(static_cast<int>(uAnimation)) : uAnimation;
-            }
-            else
-                a.V(m_uAnimationHash);
-        }
-        if (v >= 7)
-            w.Transfer(a, 2);
-        if (v >= 13)
-            w.Transfer(a);
-        if (v >= 18)
-            w.Transfer(a);
-        if (v >= 25)
-            w.Transfer(a, 2);
-        if (m_iKind == KIND_SECONDARY_ANIMATION)
-            w.Transfer(a, 2);
-        break;
-    case KIND_TIME_SCALE:
-        w.Transfer(a, v >= 19 ? 4 : 1);
-        break;
-    case KIND_FIELD_OF_VIEW:
-        w.Transfer(a);
-        a.V(m_fFieldOfView);
-        if constexpr (A::kbReading)
-            if (v <= 14)
-                m_fFieldOfView = Tolva_Cutscene::ConvertHorizontalToVerticalFOV(m_fFieldOfView * Tolva_Cutscene_Event_Local::kfDegreesToRadians,
-                                                                              Tolva_Cutscene::kfWidescreenAspect);
-        if (v >= 17)
-            w.Transfer(a, 2);
-        break;
+    case KIND_SECONDARY_ANIMATION: TransferAnimation(a, v, rxCutscene); break;
+    case KIND_TIME_SCALE: w.Transfer(a, v >= 19 ? 4 : 1); break;
+    case KIND_FIELD_OF_VIEW: TransferFieldOfView(a, v); break;
     case KIND_TRIGGER:
         if (v >= 16)
             Tolva_Cutscene_TransferNested(a, m_xMessages);
@@ -173,32 +157,20 @@ bool Tolva_Cutscene_Event::Transfer(A& a, int v, Tolva_Cutscene const& rxCutscen
         if (v >= 6)
             a.V(m_iLoopTarget);
         break;
-    case 6:
-    case 7:
-    case 11:
-        w.Transfer(a);
-        break;
-    case KIND_FADE:
-        w.Transfer(a, 5);
-        break;
-    case 14:
-        w.Transfer(a, 3);
-        break;
-    case KIND_SUBTITLE:
-        w.Transfer(a, 2);
-        break;
-    case KIND_SOUND:
-        a.S(m_xText);
-        break;
-    case 18:
+    case KIND_ATTACHMENT_ON:
+    case KIND_ATTACHMENT_OFF:
+    case KIND_ATTACHMENT_RESTART: w.Transfer(a); break;
+    case KIND_FADE: w.Transfer(a, 5); break;
+    case KIND_TEXTURE_ANIMATION: w.Transfer(a, 3); break;
+    case KIND_SUBTITLE: w.Transfer(a, 2); break;
+    case KIND_SOUND: a.S(m_xText); break;
+    case KIND_CHANGE_CAMERA_TARGET:
         a.S(m_xText);
         if (v >= 21)
             w.Transfer(a, 3);
         break;
-    case 19:
-        KeptList(a, w, 2);
-        break;
-    case 22:
+    case KIND_ATTACHMENT_CONTROL: KeptList(a, w, 2); break;
+    case KIND_CHANGE_CAMERA_SHAKE:
         Tolva_Cutscene_TransferNested(a, m_xShake);
         w.Transfer(a);
         break;
@@ -208,12 +180,8 @@ bool Tolva_Cutscene_Event::Transfer(A& a, int v, Tolva_Cutscene const& rxCutscen
             m_pxCurve = std::make_unique<Tolva_Graph<float>>();
         a.G(*m_pxCurve);
         break;
-    case 24:
-        w.Transfer(a, w.GetWord(0) != 0 ? 6 : 3);
-        break;
-    case KIND_GUI_MENU:
-        w.Transfer(a, 2);
-        break;
+    case KIND_PLAYER_CAMERA_CONTROL: w.Transfer(a, w.GetWord(0) != 0 ? 6 : 3); break;
+    case KIND_GUI_MENU: w.Transfer(a, 2); break;
     case KIND_CONSOLE_VAR:
     {
         a.S(m_xText);
@@ -225,79 +193,125 @@ bool Tolva_Cutscene_Event::Transfer(A& a, int v, Tolva_Cutscene const& rxCutscen
             a.S(m_xSecondText);
         break;
     }
-    case 28:
+    case KIND_FACIAL_ANIMATION:
         w.Transfer(a);
         if (v >= 14)
             w.Transfer(a);
         if (v >= 24)
             w.Transfer(a);
         break;
-    case 29:
+    case KIND_MIXER_PRESET:
         w.Transfer(a);
         if (v >= 22)
             w.Transfer(a, 2);
         else if constexpr (A::kbReading)
             w.Add(4);   // flags
         break;
-    case 30:
-    {
-        a.V(m_uRecordVersion);
-        unsigned int const r = m_uRecordVersion;
-        if (r <= 5)
-            w.Transfer(a);
-        if (r >= 3)
-            w.Transfer(a, 2);
-        w.Transfer(a);
-        if (r == 1)
-        {
-            bool bDropped = false;
-            a.B(bDropped);
-        }
-        if (r >= 5)
-            w.Transfer(a);
-        break;
-    }
-    case 31:
-        w.Transfer(a);
-        break;
-    case 32:
+    case KIND_DIALOGUE: TransferDialogue(a); break;
+    case KIND_MATERIAL_RESPONSE_OVERRIDE: w.Transfer(a); break;
+    case KIND_SKIN_ELEMENT_VISIBILITY:
         if (KeptList(a, w, 1))
             KeptList(a, w, 1);
         break;
-    case KIND_FSFX:
-    {
-        using Tolva_Cutscene_Event_Local::TransferTemplate;
-        w.Transfer(a, 3);
-        a.V(m_iTemplateVersion);
-        TransferTemplate(a, m_apxTemplates[0], m_iTemplateVersion);
-        if (w.GetWord(0) != 0)
-        {
-            w.Transfer(a, 3);
-            TransferTemplate(a, m_apxTemplates[1], m_iTemplateVersion);
-            // Templates are written without components, so a third is only ever read.
-            if constexpr (A::kbReading)
-                if (a.Ok() && m_apxTemplates[1]->m_uNumSkippedComponents > 0)
-                    TransferTemplate(a, m_apxTemplates[2], m_iTemplateVersion);
-        }
-        break;
-    }
-    case 34:
+    case KIND_FSFX: TransferEffect(a); break;
+    case KIND_CONTAINER_STATE:
         a.Skip(4);
         w.Transfer(a, 3);
         break;
-    case 35:
+    case KIND_MUSIC:
         a.Skip(4);
         w.Transfer(a);
         w.TransferBool(a);
         break;
-    case 36:
+    case KIND_WATER_REFLECTIONS:
         a.Skip(4);
         w.TransferBool(a);
         break;
-    default:
-        break;
+    default: break;
     }
-    return a.Ok();
+}
+
+// Stored horizontal in degrees up to version 14, vertical in radians after.
+template <class A>
+void Tolva_Cutscene_Event::TransferFieldOfView(A& a, int v)
+{
+    m_xWords.Transfer(a);
+    a.V(m_fFieldOfView);
+    if constexpr (A::kbReading)
+        if (v <= 14)
+            m_fFieldOfView = Tolva_Cutscene::ConvertHorizontalToVerticalFOV(m_fFieldOfView * Tolva_Cutscene_Event_Local::kfDegreesToRadians,
+                                                                          Tolva_Cutscene::kfWidescreenAspect);
+    if (v >= 17)
+        m_xWords.Transfer(a, 2);
+}
+
+// Main and layered animations: stored by index before version 26, by hash from then on.
+template <class A>
+void Tolva_Cutscene_Event::TransferAnimation(A& a, int v, Tolva_Cutscene const& rxCutscene)
+{
+    Tolva_Cutscene_Words& w = m_xWords;
+    if (v >= 5)
+    {
+        w.Transfer(a, 2);
+        if constexpr (A::kbReading)
+        {
+            unsigned int uAnimation = 0;
+            a.V(uAnimation);
+            m_uAnimationHash = v <= 25 ? rxCutscene.Legacy_ConvertAnimIndexToHash(static_cast<int>(uAnimation)) : uAnimation;
+        }
+        else
+            a.V(m_uAnimationHash);
+    }
+    if (v >= 7)
+        w.Transfer(a, 2);
+    if (v >= 13)
+        w.Transfer(a);
+    if (v >= 18)
+        w.Transfer(a);
+    if (v >= 25)
+        w.Transfer(a, 2);
+    if (m_iKind == KIND_SECONDARY_ANIMATION)
+        w.Transfer(a, 2);
+}
+
+// Dialogue events carry their own record version.
+template <class A>
+void Tolva_Cutscene_Event::TransferDialogue(A& a)
+{
+    Tolva_Cutscene_Words& w = m_xWords;
+    a.V(m_uRecordVersion);
+    unsigned int const r = m_uRecordVersion;
+    if (r <= 5)
+        w.Transfer(a);
+    if (r >= 3)
+        w.Transfer(a, 2);
+    w.Transfer(a);
+    if (r == 1)
+    {
+        bool bDropped = false;
+        a.B(bDropped);
+    }
+    if (r >= 5)
+        w.Transfer(a);
+}
+
+// A full-screen effect and, when the event blends, the effect it blends to.
+template <class A>
+void Tolva_Cutscene_Event::TransferEffect(A& a)
+{
+    using Tolva_Cutscene_Event_Local::TransferTemplate;
+    Tolva_Cutscene_Words& w = m_xWords;
+    w.Transfer(a, 3);
+    a.V(m_iTemplateVersion);
+    TransferTemplate(a, m_apxTemplates[0], m_iTemplateVersion);
+    if (w.GetWord(0) == 0)
+        return;
+    w.Transfer(a, 3);
+    TransferTemplate(a, m_apxTemplates[1], m_iTemplateVersion);
+    // Templates are written without components, so a third is only ever read.
+    if constexpr (A::kbReading)
+        if (a.Ok() && m_apxTemplates[1]->m_uNumSkippedComponents > 0)
+            TransferTemplate(a, m_apxTemplates[2], m_iTemplateVersion);
 }
 
 bool Tolva_Cutscene_Event::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion, Tolva_Cutscene const& rxCutscene)

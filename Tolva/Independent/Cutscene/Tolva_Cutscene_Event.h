@@ -31,6 +31,8 @@ class Tolva_Graph;
 class Tolva_Cutscene_Event
 {
 public:
+    // The engine's kinds (the event chunk's header word). 8, 12 and 27 are
+    // obsolete, 9 makes nothing; the game's kinds start at 1000.
     enum KIND
     {
         KIND_ANIMATION_CHANGE = 0,
@@ -39,13 +41,33 @@ public:
         KIND_SECONDARY_ANIMATION = 3,
         KIND_TRIGGER = 4,
         KIND_LOOP_BACK = 5,
+        KIND_ATTACHMENT_ON = 6,
+        KIND_ATTACHMENT_OFF = 7,
         KIND_FADE = 10,
+        KIND_ATTACHMENT_RESTART = 11,
+        KIND_TEMPLATE_WRAPPER = 13,
+        KIND_TEXTURE_ANIMATION = 14,
         KIND_SUBTITLE = 15,
         KIND_SOUND = 16,
+        KIND_CHANGE_CAMERA = 17,
+        KIND_CHANGE_CAMERA_TARGET = 18,
+        KIND_ATTACHMENT_CONTROL = 19,
+        KIND_HIDE = 20,
+        KIND_UNHIDE = 21,
+        KIND_CHANGE_CAMERA_SHAKE = 22,
         KIND_SET_ALPHA = 23,
+        KIND_PLAYER_CAMERA_CONTROL = 24,
         KIND_GUI_MENU = 25,
         KIND_CONSOLE_VAR = 26,
+        KIND_FACIAL_ANIMATION = 28,
+        KIND_MIXER_PRESET = 29,
+        KIND_DIALOGUE = 30,
+        KIND_MATERIAL_RESPONSE_OVERRIDE = 31,
+        KIND_SKIN_ELEMENT_VISIBILITY = 32,
         KIND_FSFX = 33,
+        KIND_CONTAINER_STATE = 34,
+        KIND_MUSIC = 35,
+        KIND_WATER_REFLECTIONS = 36,
     };
     static constexpr int kiVersion = 26;
 
@@ -106,6 +128,21 @@ private:
     bool TransferCommon(A& a, int iVersion);
     template <class A>
     bool Transfer(A& a, int iVersion, Tolva_Cutscene const& rxCutscene);
+    // The fields some kinds store before the common record; rbGoOn false
+    // when the rest of the record is not read (an unknown record version).
+    template <class A>
+    bool TransferLeading(A& a, bool& rbGoOn);
+    // The kind's own fields after the common record, and the longer ones apart.
+    template <class A>
+    void TransferOwn(A& a, int iVersion, Tolva_Cutscene const& rxCutscene);
+    template <class A>
+    void TransferAnimation(A& a, int iVersion, Tolva_Cutscene const& rxCutscene);
+    template <class A>
+    void TransferFieldOfView(A& a, int iVersion);
+    template <class A>
+    void TransferDialogue(A& a);
+    template <class A>
+    void TransferEffect(A& a);
 
     int m_iKind;
 };

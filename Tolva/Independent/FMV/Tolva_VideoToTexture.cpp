@@ -19,11 +19,11 @@ Tolva_VideoToTexture::~Tolva_VideoToTexture()
             *ppxLink = m_pxNext;
             break;
         }
-    Tolva_Audio_System::DestroyVoice(m_iSoundtrackVoice);
+    Tolva_Audio_System::DestroyVoice(m_xSoundtrackVoice);
 }
 
 Tolva_Audio_Voice* GetFMVVoice_CPP()
 {
     Tolva_VideoToTexture const* pxFirst = Tolva_VideoToTexture::GetFirst();
-    return pxFirst ? Tolva_Audio_System::GetVoice(pxFirst->m_iSoundtrackVoice) : nullptr;
+    return pxFirst ? Tolva_Audio_System::GetVoice(pxFirst->m_xSoundtrackVoice) : nullptr;
 }

@@ -13,6 +13,7 @@
 //
 // Threads: main thread.
 #include "Tolva/Independent/Rendering/Tolva_Overlay_Quad.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_VoiceID.h"
 
 class Tolva_Audio_Voice;
 class Tolva_String;
@@ -74,7 +75,7 @@ public:
 
     int m_iState = STATE_NONE;
     Tolva_Overlay_Quad m_xQuad{};
-    int m_iSoundtrackVoice = -1;
+    Tolva_Audio_VoiceID m_xSoundtrackVoice;
     unsigned int m_uSubtitleID = 0;
     VideoInfo m_xInfo;
 

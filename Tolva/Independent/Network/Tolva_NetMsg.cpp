@@ -223,38 +223,83 @@ struct OnePacker
     void AddContainerUniqueID(unsigned int uID) { Tolva_Container_Compression::PackUniqueID(uID, rxPacker); }
 };
 
-// A field's encoding to a destination with AddBits, AddGuid and AddContainerUniqueID.
-template <class Sink>
-void WriteField(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& rxTo)
+// ---------------------------------------------------------------------------
+// Encodings. Each writes a field's value to a destination with AddBits,
+// AddGuid and AddContainerUniqueID, and reads it back into the field's bytes
+// (false for data no writer makes).
+
+// Integers and the float's bits (types 0 to 6), in their bits sent.
+struct WholeBits
 {
-    switch (xField.ucType)
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& rxTo)
     {
-    case TOLVA_NETMSG_FIELD_INT8:
-    case TOLVA_NETMSG_FIELD_UINT8:
-    case TOLVA_NETMSG_FIELD_INT16:
-    case TOLVA_NETMSG_FIELD_UINT16:
-    case TOLVA_NETMSG_FIELD_INT32:
-    case TOLVA_NETMSG_FIELD_UINT32:
-    case TOLVA_NETMSG_FIELD_FLOAT:
         rxTo.AddBits(LoadInteger(p, xField.ucBitsSent / 8u), xField.ucBitsSent);
-        break;
-    case TOLVA_NETMSG_FIELD_VECTOR3:
-    case TOLVA_NETMSG_FIELD_VECTOR2:
-    case TOLVA_NETMSG_FIELD_EULER3:
-    case TOLVA_NETMSG_FIELD_QUAT:
+    }
+    static bool Read(Tolva_NetMsg_Field const& xField, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        StoreInteger(p, xField.ucBitsSent / 8u, rxFrom.Unpack(xField.ucBitsSent));
+        return true;
+    }
+};
+
+// Vectors, angles and rotations sent whole (types 7 to 10): 32 bits a float.
+struct FloatWords
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& rxTo)
+    {
         for (unsigned int i = 0; i < xField.ucBitsSent / 32u; ++i)
             rxTo.AddBits(Load<uint32_t>(p + 4 * i), 32);
-        break;
-    case TOLVA_NETMSG_FIELD_UPRIGHT_QUAT:
+    }
+    static bool Read(Tolva_NetMsg_Field const& xField, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        for (unsigned int i = 0; i < xField.ucBitsSent / 32u; ++i)
+            Store<uint32_t>(p + 4 * i, rxFrom.Unpack(32));
+        return true;
+    }
+};
+
+struct UprightQuat
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const&, unsigned char const* p, Sink& rxTo)
     {
         Tolva_NetMsg_UprightQuatData xUpright;
         xUpright.FromQuat(LoadQuat(p));
         rxTo.AddBits(xUpright.usCode & 1u, 1);
         rxTo.AddBits(xUpright.usCode >> 1, 15);
-        break;
     }
-    case TOLVA_NETMSG_FIELD_COMPRESSED_POSITION: AddPosition(LoadVector(p), rxTo); break;
-    case TOLVA_NETMSG_FIELD_RANGED_FLOAT:
+    static bool Read(Tolva_NetMsg_Field const&, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        Tolva_NetMsg_UprightQuatData xUpright;
+        unsigned int const uSign = rxFrom.Unpack(1);
+        xUpright.usCode = static_cast<unsigned short>(rxFrom.Unpack(15) << 1 | uSign);
+        Tolva_Quat xQuat;
+        xUpright.ToQuat(xQuat);
+        StoreQuat(p, xQuat);
+        return true;
+    }
+};
+
+struct CompressedPosition
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const&, unsigned char const* p, Sink& rxTo)
+    {
+        AddPosition(LoadVector(p), rxTo);
+    }
+    static bool Read(Tolva_NetMsg_Field const&, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        StoreVector(p, TakePosition(rxFrom));
+        return true;
+    }
+};
+
+struct RangedFloat
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& rxTo)
     {
         float const fValue = Load<float>(p);
         double const dTop = double(Mask(xField.ucBitsSent));
@@ -268,17 +313,73 @@ void WriteField(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& 
         if (uCode == 0 && fValue != xField.fMin)
             uCode = 1;
         rxTo.AddBits(uCode, xField.ucBitsSent);
-        break;
     }
-    case TOLVA_NETMSG_FIELD_INT_BITS: rxTo.AddBits(LoadInteger(p, xField.GetMemoryBytes()), xField.ucBitsSent); break;
-    case TOLVA_NETMSG_FIELD_COMPRESSED_QUAT: rxTo.AddBits(Tolva_Comp_Quat_Fast(LoadQuat(p)).GetPacked(), 32); break;
-    case TOLVA_NETMSG_FIELD_BITFIELD:
+    static bool Read(Tolva_NetMsg_Field const& xField, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        unsigned int const uCode = rxFrom.Unpack(xField.ucBitsSent);
+        double const dTop = double(Mask(xField.ucBitsSent));
+        Store(p, static_cast<float>(xField.fMin + (double(xField.fMax) - xField.fMin) * uCode / dTop));
+        return true;
+    }
+};
+
+// The low bits of a byte or word (type 14).
+struct LowBits
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& rxTo)
+    {
+        rxTo.AddBits(LoadInteger(p, xField.GetMemoryBytes()), xField.ucBitsSent);
+    }
+    static bool Read(Tolva_NetMsg_Field const& xField, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        StoreInteger(p, xField.GetMemoryBytes(), rxFrom.Unpack(xField.ucBitsSent));
+        return true;
+    }
+};
+
+struct CompressedQuat
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const&, unsigned char const* p, Sink& rxTo)
+    {
+        rxTo.AddBits(Tolva_Comp_Quat_Fast(LoadQuat(p)).GetPacked(), 32);
+    }
+    static bool Read(Tolva_NetMsg_Field const&, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        StoreQuat(p, Tolva_Comp_Quat_Fast(rxFrom.Unpack(32)).GetQuat());
+        return true;
+    }
+};
+
+struct BitField
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& rxTo)
     {
         unsigned int const uWord = Load<uint32_t>(p);
         ForEachSubField(xField, [&](unsigned int uPosition, unsigned int uWidth) { rxTo.AddBits((uWord >> uPosition) & Mask(uWidth), uWidth); });
-        break;
     }
-    case TOLVA_NETMSG_FIELD_WIDE_STRING:
+    static bool Read(Tolva_NetMsg_Field const& xField, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        unsigned int uWord = Load<uint32_t>(p);
+        if (!xField.ucBitsSent)
+            uWord &= Mask(xField.ucFirstBit);
+        else
+        {
+            unsigned int uBits = 0;
+            ForEachSubField(xField, [&](unsigned int uPosition, unsigned int uWidth) { uBits |= rxFrom.Unpack(uWidth) << uPosition; });
+            uWord = (uWord & ~BitFieldMask(xField)) | (uBits & BitFieldMask(xField));
+        }
+        Store<uint32_t>(p, uWord);
+        return true;
+    }
+};
+
+struct WideString
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& rxTo)
     {
         unsigned int const uCount = WideLength(p, xField.ucMemorySize / 4u);
         unsigned int uCode = 0;
@@ -294,108 +395,14 @@ void WriteField(Tolva_NetMsg_Field const& xField, unsigned char const* p, Sink& 
         rxTo.AddBits(uCode, 2);
         for (unsigned int i = 0; i < uCount; ++i)
             rxTo.AddBits(Load<uint32_t>(p + 4 * i), kauWideWidths[uCode]);
-        break;
     }
-    case TOLVA_NETMSG_FIELD_GUID: rxTo.AddGuid(Load<uint32_t>(p)); break;
-    case TOLVA_NETMSG_FIELD_CONTAINER_ID: rxTo.AddContainerUniqueID(Load<uint32_t>(p)); break;
-    case TOLVA_NETMSG_FIELD_OPTIONAL_POSITION:
-    {
-        Tolva_Vector_3 const xPosition = LoadVector(p);
-        bool const bPresent = xPosition.x != 0.0f || xPosition.y != 0.0f || xPosition.z != 0.0f;
-        rxTo.AddBits(bPresent ? 1u : 0u, 1);
-        if (bPresent)
-            AddPosition(xPosition, rxTo);
-        break;
-    }
-    case TOLVA_NETMSG_FIELD_OPTIONAL_QUAT:
-    {
-        Tolva_Quat const xQuat = LoadQuat(p);
-        bool const bPresent = !IsIdentity(xQuat);
-        rxTo.AddBits(bPresent ? 1u : 0u, 1);
-        if (bPresent)
-            rxTo.AddBits(Tolva_Comp_Quat_Fast(xQuat).GetPacked(), 32);
-        break;
-    }
-    default: break;
-    }
-}
-} // namespace
-} // namespace Tolva_NetMsg_Local
-
-void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_NetMsg_Recipients& rxTo) const
-{
-    Tolva_NetMsg_Local::WriteField(*this, p, rxTo);
-}
-
-void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_BitPacker& rxPacker) const
-{
-    Tolva_NetMsg_Local::OnePacker xTo{ rxPacker };
-    Tolva_NetMsg_Local::WriteField(*this, p, xTo);
-}
-
-bool Tolva_NetMsg_Field::ExtractFieldData(unsigned char* pRecord, Tolva_BitUnpacker& rxFrom) const
-{
-    using namespace Tolva_NetMsg_Local;
-    unsigned char* const p = pRecord + usOffset;
-    switch (ucType)
-    {
-    case TOLVA_NETMSG_FIELD_INT8:
-    case TOLVA_NETMSG_FIELD_UINT8:
-    case TOLVA_NETMSG_FIELD_INT16:
-    case TOLVA_NETMSG_FIELD_UINT16:
-    case TOLVA_NETMSG_FIELD_INT32:
-    case TOLVA_NETMSG_FIELD_UINT32:
-    case TOLVA_NETMSG_FIELD_FLOAT:
-        StoreInteger(p, ucBitsSent / 8u, rxFrom.Unpack(ucBitsSent));
-        break;
-    case TOLVA_NETMSG_FIELD_VECTOR3:
-    case TOLVA_NETMSG_FIELD_VECTOR2:
-    case TOLVA_NETMSG_FIELD_EULER3:
-    case TOLVA_NETMSG_FIELD_QUAT:
-        for (unsigned int i = 0; i < ucBitsSent / 32u; ++i)
-            Store<uint32_t>(p + 4 * i, rxFrom.Unpack(32));
-        break;
-    case TOLVA_NETMSG_FIELD_UPRIGHT_QUAT:
-    {
-        Tolva_NetMsg_UprightQuatData xUpright;
-        unsigned int const uSign = rxFrom.Unpack(1);
-        xUpright.usCode = static_cast<unsigned short>(rxFrom.Unpack(15) << 1 | uSign);
-        Tolva_Quat xQuat;
-        xUpright.ToQuat(xQuat);
-        StoreQuat(p, xQuat);
-        break;
-    }
-    case TOLVA_NETMSG_FIELD_COMPRESSED_POSITION: StoreVector(p, TakePosition(rxFrom)); break;
-    case TOLVA_NETMSG_FIELD_RANGED_FLOAT:
-    {
-        unsigned int const uCode = rxFrom.Unpack(ucBitsSent);
-        double const dTop = double(Mask(ucBitsSent));
-        Store(p, static_cast<float>(fMin + (double(fMax) - fMin) * uCode / dTop));
-        break;
-    }
-    case TOLVA_NETMSG_FIELD_INT_BITS: StoreInteger(p, GetMemoryBytes(), rxFrom.Unpack(ucBitsSent)); break;
-    case TOLVA_NETMSG_FIELD_COMPRESSED_QUAT: StoreQuat(p, Tolva_Comp_Quat_Fast(rxFrom.Unpack(32)).GetQuat()); break;
-    case TOLVA_NETMSG_FIELD_BITFIELD:
-    {
-        unsigned int uWord = Load<uint32_t>(p);
-        if (!ucBitsSent)
-            uWord &= Mask(ucFirstBit);
-        else
-        {
-            unsigned int uField = 0;
-            ForEachSubField(*this, [&](unsigned int uPosition, unsigned int uWidth) { uField |= rxFrom.Unpack(uWidth) << uPosition; });
-            uWord = (uWord & ~BitFieldMask(*this)) | (uField & BitFieldMask(*this));
-        }
-        Store<uint32_t>(p, uWord);
-        break;
-    }
-    case TOLVA_NETMSG_FIELD_WIDE_STRING:
+    static bool Read(Tolva_NetMsg_Field const& xField, unsigned char* p, Tolva_BitUnpacker& rxFrom)
     {
         unsigned int const uCount = rxFrom.Unpack(7);
         unsigned int const uCode = rxFrom.Unpack(2);
         if (uCode >= 3)
             return false;
-        unsigned int const uRoom = ucMemorySize / 4u - 1u;
+        unsigned int const uRoom = xField.ucMemorySize / 4u - 1u;
         unsigned int uKept = 0;
         for (unsigned int i = 0; i < uCount; ++i)
         {
@@ -404,131 +411,275 @@ bool Tolva_NetMsg_Field::ExtractFieldData(unsigned char* pRecord, Tolva_BitUnpac
                 Store<uint32_t>(p + 4 * uKept++, c);
         }
         Store<uint32_t>(p + 4 * uKept, 0);
-        break;
+        return true;
     }
-    case TOLVA_NETMSG_FIELD_GUID: Store<uint32_t>(p, rxFrom.UnpackGuid()); break;
-    case TOLVA_NETMSG_FIELD_CONTAINER_ID: Store<uint32_t>(p, Tolva_Container_Compression::UnpackUniqueID(rxFrom)); break;
-    case TOLVA_NETMSG_FIELD_OPTIONAL_POSITION:
+};
+
+struct Guid
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const&, unsigned char const* p, Sink& rxTo)
+    {
+        rxTo.AddGuid(Load<uint32_t>(p));
+    }
+    static bool Read(Tolva_NetMsg_Field const&, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        Store<uint32_t>(p, rxFrom.UnpackGuid());
+        return true;
+    }
+};
+
+struct ContainerID
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const&, unsigned char const* p, Sink& rxTo)
+    {
+        rxTo.AddContainerUniqueID(Load<uint32_t>(p));
+    }
+    static bool Read(Tolva_NetMsg_Field const&, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        Store<uint32_t>(p, Tolva_Container_Compression::UnpackUniqueID(rxFrom));
+        return true;
+    }
+};
+
+// A presence bit (0 for the zero vector), then a compressed position.
+struct OptionalPosition
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const&, unsigned char const* p, Sink& rxTo)
+    {
+        Tolva_Vector_3 const xPosition = LoadVector(p);
+        bool const bPresent = xPosition.x != 0.0f || xPosition.y != 0.0f || xPosition.z != 0.0f;
+        rxTo.AddBits(bPresent ? 1u : 0u, 1);
+        if (bPresent)
+            AddPosition(xPosition, rxTo);
+    }
+    static bool Read(Tolva_NetMsg_Field const&, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
         StoreVector(p, rxFrom.Unpack(1) ? TakePosition(rxFrom) : Tolva_Vector_3(0.0f, 0.0f, 0.0f));
-        break;
-    case TOLVA_NETMSG_FIELD_OPTIONAL_QUAT:
-        StoreQuat(p, rxFrom.Unpack(1) ? Tolva_Comp_Quat_Fast(rxFrom.Unpack(32)).GetQuat() : Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
-        break;
-    default: break;
+        return true;
     }
-    return true;
+};
+
+// A presence bit (0 for the identity), then a 32-bit rotation.
+struct OptionalQuat
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const&, unsigned char const* p, Sink& rxTo)
+    {
+        Tolva_Quat const xQuat = LoadQuat(p);
+        bool const bPresent = !IsIdentity(xQuat);
+        rxTo.AddBits(bPresent ? 1u : 0u, 1);
+        if (bPresent)
+            rxTo.AddBits(Tolva_Comp_Quat_Fast(xQuat).GetPacked(), 32);
+    }
+    static bool Read(Tolva_NetMsg_Field const&, unsigned char* p, Tolva_BitUnpacker& rxFrom)
+    {
+        StoreQuat(p, rxFrom.Unpack(1) ? Tolva_Comp_Quat_Fast(rxFrom.Unpack(32)).GetQuat() : Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+        return true;
+    }
+};
+
+// A type value no field has: neither sent nor read.
+struct NoEncoding
+{
+    template <class Sink>
+    static void Write(Tolva_NetMsg_Field const&, unsigned char const*, Sink&)
+    {
+    }
+    static bool Read(Tolva_NetMsg_Field const&, unsigned char*, Tolva_BitUnpacker&) { return true; }
+};
+
+// ---------------------------------------------------------------------------
+// Change rules: whether pNew differs from pOld enough to be sent, by the
+// field's threshold type. Only "any change", "distance" and "non-default"
+// can report a change.
+
+bool IntegerChanged(Tolva_NetMsg_Field const& xField, unsigned char const* pNew, unsigned char const* pOld)
+{
+    unsigned int const uBytes = xField.GetMemoryBytes();
+    unsigned int const uNew = LoadInteger(pNew, uBytes);
+    return xField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE    ? uNew != LoadInteger(pOld, uBytes)
+           : xField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_NON_DEFAULT ? uNew != 0
+                                                                          : false;
+}
+
+bool FloatChanged(Tolva_NetMsg_Field const& xField, unsigned char const* pNew, unsigned char const* pOld)
+{
+    float const fNew = Load<float>(pNew);
+    float const fOld = Load<float>(pOld);
+    switch (xField.ucThresholdType)
+    {
+    case TOLVA_NETMSG_THRESHOLD_ANY_CHANGE: return fNew != fOld;
+    case TOLVA_NETMSG_THRESHOLD_DISTANCE:
+        return fNew != fOld && (std::fabs(fNew - fOld) > xField.fThreshold || fNew == xField.fMin || fNew == xField.fMax);
+    case TOLVA_NETMSG_THRESHOLD_NON_DEFAULT: return fNew != xField.fThreshold;
+    default: return false;
+    }
+}
+
+bool Vector3Changed(Tolva_NetMsg_Field const& xField, unsigned char const* pNew, unsigned char const* pOld)
+{
+    Tolva_Vector_3 const a = LoadVector(pNew), b = LoadVector(pOld);
+    if (xField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+        return a.x != b.x || a.y != b.y || a.z != b.z;
+    if (xField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_DISTANCE)
+    {
+        float const dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+        return dx * dx + dy * dy + dz * dz >= xField.fThreshold;
+    }
+    return false;
+}
+
+// (Whatever the threshold type: the sending rules still skip "full only" and "never".)
+bool Vector2Changed(Tolva_NetMsg_Field const&, unsigned char const* pNew, unsigned char const* pOld)
+{
+    return Load<float>(pNew) != Load<float>(pOld) || Load<float>(pNew + 4) != Load<float>(pOld + 4);
+}
+
+bool EulerChanged(Tolva_NetMsg_Field const& xField, unsigned char const* pNew, unsigned char const* pOld)
+{
+    bool bChanged = false;
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+        float const fNew = Load<float>(pNew + 4 * i), fOld = Load<float>(pOld + 4 * i);
+        if (xField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+            bChanged = bChanged || fNew != fOld;
+        else if (xField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_DISTANCE)
+            bChanged = bChanged || std::fabs(fNew - fOld) > xField.fThreshold;
+    }
+    return bChanged;
+}
+
+bool QuatChanged(Tolva_NetMsg_Field const& xField, unsigned char const* pNew, unsigned char const* pOld)
+{
+    Tolva_Quat const a = LoadQuat(pNew), b = LoadQuat(pOld);
+    if (xField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+        return a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w;
+    if (xField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_DISTANCE)
+    {
+        float const fDot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+        float const fLength = a.x * a.x + a.y * a.y + a.z * a.z + a.w * a.w;
+        return std::fabs(fDot) < fLength - xField.fThreshold;
+    }
+    return false;
+}
+
+bool BitFieldChanged(Tolva_NetMsg_Field const& xField, unsigned char const* pNew, unsigned char const* pOld)
+{
+    return xField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE
+           && ((Load<uint32_t>(pNew) ^ Load<uint32_t>(pOld)) & BitFieldMask(xField)) != 0;
+}
+
+bool WideStringChanged(Tolva_NetMsg_Field const& xField, unsigned char const* pNew, unsigned char const* pOld)
+{
+    if (xField.ucThresholdType != TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
+        return false;
+    for (unsigned int i = 0; i < xField.GetMemoryBytes() / 4u; ++i)
+    {
+        uint32_t const cNew = Load<uint32_t>(pNew + 4 * i);
+        if (cNew != Load<uint32_t>(pOld + 4 * i))
+            return true;
+        if (!cNew)
+            return false;
+    }
+    return false;
+}
+
+bool NeverChanged(Tolva_NetMsg_Field const&, unsigned char const*, unsigned char const*)
+{
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The per-type table: each field type's encoding (to one packer or to every
+// recipient, and back) and its change rule.
+struct FieldTypeOps
+{
+    void (*pfnWriteToPacker)(Tolva_NetMsg_Field const&, unsigned char const*, OnePacker&);
+    void (*pfnWriteToRecipients)(Tolva_NetMsg_Field const&, unsigned char const*, Tolva_NetMsg_Recipients&);
+    bool (*pfnRead)(Tolva_NetMsg_Field const&, unsigned char*, Tolva_BitUnpacker&);
+    bool (*pfnChanged)(Tolva_NetMsg_Field const&, unsigned char const*, unsigned char const*);
+};
+
+template <class Encoding>
+constexpr FieldTypeOps Ops(bool (*pfnChanged)(Tolva_NetMsg_Field const&, unsigned char const*, unsigned char const*))
+{
+    return { &Encoding::template Write<OnePacker>, &Encoding::template Write<Tolva_NetMsg_Recipients>, &Encoding::Read, pfnChanged };
+}
+
+constexpr FieldTypeOps kaxFieldTypes[] = {
+    Ops<WholeBits>(IntegerChanged),                // TOLVA_NETMSG_FIELD_INT8
+    Ops<WholeBits>(IntegerChanged),                // TOLVA_NETMSG_FIELD_UINT8
+    Ops<WholeBits>(IntegerChanged),                // TOLVA_NETMSG_FIELD_INT16
+    Ops<WholeBits>(IntegerChanged),                // TOLVA_NETMSG_FIELD_UINT16
+    Ops<WholeBits>(IntegerChanged),                // TOLVA_NETMSG_FIELD_INT32
+    Ops<WholeBits>(IntegerChanged),                // TOLVA_NETMSG_FIELD_UINT32
+    Ops<WholeBits>(FloatChanged),                  // TOLVA_NETMSG_FIELD_FLOAT
+    Ops<FloatWords>(Vector3Changed),               // TOLVA_NETMSG_FIELD_VECTOR3
+    Ops<FloatWords>(Vector2Changed),               // TOLVA_NETMSG_FIELD_VECTOR2
+    Ops<FloatWords>(EulerChanged),                 // TOLVA_NETMSG_FIELD_EULER3
+    Ops<FloatWords>(QuatChanged),                  // TOLVA_NETMSG_FIELD_QUAT
+    Ops<UprightQuat>(QuatChanged),                 // TOLVA_NETMSG_FIELD_UPRIGHT_QUAT
+    Ops<CompressedPosition>(Vector3Changed),       // TOLVA_NETMSG_FIELD_COMPRESSED_POSITION
+    Ops<RangedFloat>(FloatChanged),                // TOLVA_NETMSG_FIELD_RANGED_FLOAT
+    Ops<LowBits>(IntegerChanged),                  // TOLVA_NETMSG_FIELD_INT_BITS
+    Ops<CompressedQuat>(QuatChanged),              // TOLVA_NETMSG_FIELD_COMPRESSED_QUAT
+    Ops<BitField>(BitFieldChanged),                // TOLVA_NETMSG_FIELD_BITFIELD
+    Ops<WideString>(WideStringChanged),            // TOLVA_NETMSG_FIELD_WIDE_STRING
+    Ops<Guid>(IntegerChanged),                     // TOLVA_NETMSG_FIELD_GUID
+    Ops<ContainerID>(IntegerChanged),              // TOLVA_NETMSG_FIELD_CONTAINER_ID
+    Ops<OptionalPosition>(Vector3Changed),         // TOLVA_NETMSG_FIELD_OPTIONAL_POSITION
+    Ops<OptionalQuat>(QuatChanged),                // TOLVA_NETMSG_FIELD_OPTIONAL_QUAT
+};
+static_assert(sizeof(kaxFieldTypes) / sizeof(kaxFieldTypes[0]) == TOLVA_NETMSG_FIELD_OPTIONAL_QUAT + 1u, "one row per field type");
+
+constexpr FieldTypeOps kxNoFieldType = Ops<NoEncoding>(NeverChanged);
+
+FieldTypeOps const& OpsOf(Tolva_NetMsg_Field const& xField)
+{
+    return xField.ucType < sizeof(kaxFieldTypes) / sizeof(kaxFieldTypes[0]) ? kaxFieldTypes[xField.ucType] : kxNoFieldType;
+}
+} // namespace
+} // namespace Tolva_NetMsg_Local
+
+void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_NetMsg_Recipients& rxTo) const
+{
+    Tolva_NetMsg_Local::OpsOf(*this).pfnWriteToRecipients(*this, p, rxTo);
+}
+
+void Tolva_NetMsg_Field::AddDataToMessage(unsigned char const* p, Tolva_BitPacker& rxPacker) const
+{
+    Tolva_NetMsg_Local::OnePacker xTo{ rxPacker };
+    Tolva_NetMsg_Local::OpsOf(*this).pfnWriteToPacker(*this, p, xTo);
+}
+
+bool Tolva_NetMsg_Field::ExtractFieldData(unsigned char* pRecord, Tolva_BitUnpacker& rxFrom) const
+{
+    return Tolva_NetMsg_Local::OpsOf(*this).pfnRead(*this, pRecord + usOffset, rxFrom);
 }
 
 bool Tolva_NetMsg_Field::HasChanged(unsigned char const* pNew, unsigned char* pOld, bool bStore) const
 {
-    using namespace Tolva_NetMsg_Local;
-    unsigned int const t = ucThresholdType;
-    unsigned int const uBytes = GetMemoryBytes();
-    bool bChanged = false;
-    switch (ucType)
-    {
-    case TOLVA_NETMSG_FIELD_INT8:
-    case TOLVA_NETMSG_FIELD_UINT8:
-    case TOLVA_NETMSG_FIELD_INT16:
-    case TOLVA_NETMSG_FIELD_UINT16:
-    case TOLVA_NETMSG_FIELD_INT32:
-    case TOLVA_NETMSG_FIELD_UINT32:
-    case TOLVA_NETMSG_FIELD_INT_BITS:
-    case TOLVA_NETMSG_FIELD_GUID:
-    case TOLVA_NETMSG_FIELD_CONTAINER_ID:
-    {
-        unsigned int const uNew = LoadInteger(pNew, uBytes);
-        bChanged = t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE    ? uNew != LoadInteger(pOld, uBytes)
-                   : t == TOLVA_NETMSG_THRESHOLD_NON_DEFAULT ? uNew != 0
-                                                             : false;
-        break;
-    }
-    case TOLVA_NETMSG_FIELD_FLOAT:
-    case TOLVA_NETMSG_FIELD_RANGED_FLOAT:
-    {
-        float const fNew = Load<float>(pNew);
-        float const fOld = Load<float>(pOld);
-        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
-            bChanged = fNew != fOld;
-        else if (t == TOLVA_NETMSG_THRESHOLD_DISTANCE)
-            bChanged = fNew != fOld && (std::fabs(fNew - fOld) > fThreshold || fNew == fMin || fNew == fMax);
-        else if (t == TOLVA_NETMSG_THRESHOLD_NON_DEFAULT)
-            bChanged = fNew != fThreshold;
-        break;
-    }
-    case TOLVA_NETMSG_FIELD_VECTOR3:
-    case TOLVA_NETMSG_FIELD_COMPRESSED_POSITION:
-    case TOLVA_NETMSG_FIELD_OPTIONAL_POSITION:
-    {
-        Tolva_Vector_3 const a = LoadVector(pNew), b = LoadVector(pOld);
-        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
-            bChanged = a.x != b.x || a.y != b.y || a.z != b.z;
-        else if (t == TOLVA_NETMSG_THRESHOLD_DISTANCE)
-        {
-            float const dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-            bChanged = dx * dx + dy * dy + dz * dz >= fThreshold;
-        }
-        break;
-    }
-    case TOLVA_NETMSG_FIELD_VECTOR2:
-        bChanged = Load<float>(pNew) != Load<float>(pOld) || Load<float>(pNew + 4) != Load<float>(pOld + 4);
-        break;
-    case TOLVA_NETMSG_FIELD_EULER3:
-        for (unsigned int i = 0; i < 3; ++i)
-        {
-            float const fNew = Load<float>(pNew + 4 * i), fOld = Load<float>(pOld + 4 * i);
-            if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
-                bChanged = bChanged || fNew != fOld;
-            else if (t == TOLVA_NETMSG_THRESHOLD_DISTANCE)
-                bChanged = bChanged || std::fabs(fNew - fOld) > fThreshold;
-        }
-        break;
-    case TOLVA_NETMSG_FIELD_QUAT:
-    case TOLVA_NETMSG_FIELD_UPRIGHT_QUAT:
-    case TOLVA_NETMSG_FIELD_COMPRESSED_QUAT:
-    case TOLVA_NETMSG_FIELD_OPTIONAL_QUAT:
-    {
-        Tolva_Quat const a = LoadQuat(pNew), b = LoadQuat(pOld);
-        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
-            bChanged = a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w;
-        else if (t == TOLVA_NETMSG_THRESHOLD_DISTANCE)
-        {
-            float const fDot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-            float const fLength = a.x * a.x + a.y * a.y + a.z * a.z + a.w * a.w;
-            bChanged = std::fabs(fDot) < fLength - fThreshold;
-        }
-        break;
-    }
-    case TOLVA_NETMSG_FIELD_BITFIELD:
-        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
-        {
-            unsigned int const uMask = BitFieldMask(*this);
-            unsigned int const uNew = Load<uint32_t>(pNew), uOld = Load<uint32_t>(pOld);
-            bChanged = ((uNew ^ uOld) & uMask) != 0;
-            if (bChanged && bStore)
-                Store<uint32_t>(pOld, (uOld & ~uMask) | (uNew & uMask));
-            return bChanged;
-        }
-        break;
-    case TOLVA_NETMSG_FIELD_WIDE_STRING:
-        if (t == TOLVA_NETMSG_THRESHOLD_ANY_CHANGE)
-            for (unsigned int i = 0; i < uBytes / 4u; ++i)
-            {
-                uint32_t const cNew = Load<uint32_t>(pNew + 4 * i);
-                if (cNew != Load<uint32_t>(pOld + 4 * i))
-                {
-                    bChanged = true;
-                    break;
-                }
-                if (!cNew)
-                    break;
-            }
-        break;
-    default: break;
-    }
-    if (bChanged && bStore && pNew != pOld)
-        CopyFieldBytes(pOld, pNew, uBytes);
+    bool const bChanged = Tolva_NetMsg_Local::OpsOf(*this).pfnChanged(*this, pNew, pOld);
+    if (bChanged && bStore)
+        CopyValue(pOld, pNew);
     return bChanged;
+}
+
+void Tolva_NetMsg_Field::CopyValue(unsigned char* pTo, unsigned char const* pFrom) const
+{
+    using namespace Tolva_NetMsg_Local;
+    if (pTo == pFrom)
+        return;
+    if (ucType == TOLVA_NETMSG_FIELD_BITFIELD)
+    {
+        unsigned int const uMask = BitFieldMask(*this);
+        Store<uint32_t>(pTo, (Load<uint32_t>(pTo) & ~uMask) | (Load<uint32_t>(pFrom) & uMask));
+        return;
+    }
+    CopyFieldBytes(pTo, pFrom, GetMemoryBytes());
 }
 
 // ---------------------------------------------------------------------------

@@ -70,6 +70,9 @@ public:
     // The change rule of the field's type and threshold type; with bStore a
     // change is copied over pOld (both point at the field itself).
     bool HasChanged(unsigned char const* pNew, unsigned char* pOld, bool bStore) const;
+    // Copies the field's value from pFrom over pTo (both point at the field
+    // itself; a bit field keeps the other bits of its word).
+    void CopyValue(unsigned char* pTo, unsigned char const* pFrom) const;
     // Adds the most the field takes on the wire: uBytes whole bytes, uBits bits.
     void GetSendDataSize(unsigned int& uBytes, unsigned int& uBits) const;
     // Bytes the field covers in the record.

@@ -219,72 +219,9 @@ bool Tolva_NetMsg_MasterInstance::SendDataUpdate(Tolva_Message const* pxMessage)
     unsigned int auChosen[64];
     std::vector<unsigned int> xMore;
     unsigned int* puChosen = uInUse <= 64 ? auChosen : (xMore.resize(uInUse), xMore.data());
-    unsigned int uChosen = 0;
-    if (!System::s_bIsUsingLODUpdates)
-    {
-        if (uInUse)
-            puChosen[uChosen++] = 0;
-    }
-    else
-    {
-        Tolva_Vector_3 xPosition;
-        float fHealth = 0.0f;
-        bool bUsesLOD = true;
-        bool const bPhysical = Tolva_Entity_System::GetServerPhysicalObject(m_uGuid, xPosition, fHealth, bUsesLOD);
-        for (unsigned int i = 0; i < uInUse; ++i)
-        {
-            Tolva_NetMsg_UpdateData const& rxPackage = System::s_axUpdateData[i];
-            if (Tolva_Network::GetMachineForPlayer(rxPackage.uPlayerGuid, false) <= 0)
-                continue;
-            bool const bAgreed =
-                !System::s_pfnProjectShouldSendClientMessage || System::s_pfnProjectShouldSendClientMessage(rxPackage.uPlayerGuid, pxMessage);
-            // (An instance made before the packages were sized keeps no
-            // counter for later ones: those get every update.)
-            if (bFull || !rxPackage.bHasViewer || !bPhysical || i >= m_uNumSkips)
-            {
-                if (bAgreed)
-                    puChosen[uChosen++] = i;
-                continue;
-            }
-            unsigned int uLevel = 0;
-            if (bUsesLOD)
-            {
-                Tolva_Vector_3 const xOffset = xPosition - rxPackage.xViewerPosition;
-                float const fDistanceSq = xOffset.x * xOffset.x + xOffset.y * xOffset.y + xOffset.z * xOffset.z;
-                uLevel = System::kuNumLodThresholds;
-                for (unsigned int t = 0; t < System::kuNumLodThresholds; ++t)
-                    if (fDistanceSq < System::s_afNetMsgLodThresholds[t])
-                    {
-                        uLevel = t;
-                        break;
-                    }
-            }
-            unsigned int const uSkipped = m_pucSkips[i];
-            if (bAgreed && uSkipped >= uLevel)
-                puChosen[uChosen++] = i;
-            m_pucSkips[i] = static_cast<unsigned char>(uSkipped >= uLevel ? 0u : uSkipped + 1u);
-        }
-    }
-
-    // Room in every package, sending them all once when one is full.
-    auto fnAllHaveRoom = [&]() {
-        for (unsigned int i = 0; i < uChosen; ++i)
-            if (!HasRoom(System::s_axUpdateData[puChosen[i]], m_rxType))
-                return false;
-        return true;
-    };
-    if (!fnAllHaveRoom())
-    {
-        System::SendUpdate();
-        System::BeginUpdate();
-        unsigned int uKept = 0;
-        for (unsigned int i = 0; i < uChosen; ++i)
-            if (puChosen[i] < System::s_uNumClientsForThisUpdate)
-                puChosen[uKept++] = puChosen[i];
-        uChosen = uKept;
-        if (!fnAllHaveRoom())
-            return false;
-    }
+    unsigned int uChosen = ChooseRecipients(pxMessage, bFull, puChosen);
+    if (!MakeRoom(puChosen, uChosen))
+        return false;
 
     Tolva_NetMsg_UpdateData* apxPackages[64];
     std::vector<Tolva_NetMsg_UpdateData*> xMorePackages;
@@ -292,40 +229,124 @@ bool Tolva_NetMsg_MasterInstance::SendDataUpdate(Tolva_Message const* pxMessage)
     for (unsigned int i = 0; i < uChosen; ++i)
         ppxPackages[i] = &System::s_axUpdateData[puChosen[i]];
     System::BeginMessage(pxMessage, ppxPackages, uChosen);
+    if (bFull)
+        WriteFullEntry(uNow);
+    else
+        WriteDeltaEntry();
+    m_bSentLastTime = System::s_bHeaderWritten;
+    return true;
+}
 
-    unsigned int const uNumFields = m_rxType.GetNumFields();
-    if (!bFull)
+unsigned int Tolva_NetMsg_MasterInstance::ChooseRecipients(Tolva_Message const* pxMessage, bool bFull, unsigned int* puChosen)
+{
+    using System = Tolva_NetMsg_System;
+    unsigned int const uInUse = System::s_uNumClientsForThisUpdate;
+    unsigned int uChosen = 0;
+    if (!System::s_bIsUsingLODUpdates)
     {
+        if (uInUse)
+            puChosen[uChosen++] = 0;
+        return uChosen;
+    }
+    Tolva_Vector_3 xPosition;
+    float fHealth = 0.0f;
+    bool bUsesLOD = true;
+    bool const bPhysical = Tolva_Entity_System::GetServerPhysicalObject(m_uGuid, xPosition, fHealth, bUsesLOD);
+    for (unsigned int i = 0; i < uInUse; ++i)
+    {
+        Tolva_NetMsg_UpdateData const& rxPackage = System::s_axUpdateData[i];
+        if (Tolva_Network::GetMachineForPlayer(rxPackage.uPlayerGuid, false) <= 0)
+            continue;
+        bool const bAgreed =
+            !System::s_pfnProjectShouldSendClientMessage || System::s_pfnProjectShouldSendClientMessage(rxPackage.uPlayerGuid, pxMessage);
+        // (An instance made before the packages were sized keeps no
+        // counter for later ones: those get every update.)
+        if (bFull || !rxPackage.bHasViewer || !bPhysical || i >= m_uNumSkips)
+        {
+            if (bAgreed)
+                puChosen[uChosen++] = i;
+            continue;
+        }
+        unsigned int uLevel = 0;
+        if (bUsesLOD)
+        {
+            Tolva_Vector_3 const xOffset = xPosition - rxPackage.xViewerPosition;
+            float const fDistanceSq = xOffset.x * xOffset.x + xOffset.y * xOffset.y + xOffset.z * xOffset.z;
+            uLevel = System::kuNumLodThresholds;
+            for (unsigned int t = 0; t < System::kuNumLodThresholds; ++t)
+                if (fDistanceSq < System::s_afNetMsgLodThresholds[t])
+                {
+                    uLevel = t;
+                    break;
+                }
+        }
+        unsigned int const uSkipped = m_pucSkips[i];
+        if (bAgreed && uSkipped >= uLevel)
+            puChosen[uChosen++] = i;
+        m_pucSkips[i] = static_cast<unsigned char>(uSkipped >= uLevel ? 0u : uSkipped + 1u);
+    }
+    return uChosen;
+}
+
+bool Tolva_NetMsg_MasterInstance::MakeRoom(unsigned int* puChosen, unsigned int& ruChosen) const
+{
+    using namespace Tolva_NetMsg_Instances_Local;
+    using System = Tolva_NetMsg_System;
+    auto fnAllHaveRoom = [&]() {
+        for (unsigned int i = 0; i < ruChosen; ++i)
+            if (!HasRoom(System::s_axUpdateData[puChosen[i]], m_rxType))
+                return false;
+        return true;
+    };
+    if (fnAllHaveRoom())
+        return true;
+    // Sending the packages empties them; packages no longer in use drop out.
+    System::SendUpdate();
+    System::BeginUpdate();
+    unsigned int uKept = 0;
+    for (unsigned int i = 0; i < ruChosen; ++i)
+        if (puChosen[i] < System::s_uNumClientsForThisUpdate)
+            puChosen[uKept++] = puChosen[i];
+    ruChosen = uKept;
+    return fnAllHaveRoom();
+}
+
+void Tolva_NetMsg_MasterInstance::WriteDeltaEntry()
+{
+    for (unsigned int i = 0; i < m_rxType.GetNumFields(); ++i)
+        DoFieldUpdate(i, false, nullptr);
+    Tolva_NetMsg_System::EndMessage(true, !m_bSentLastTime);
+}
+
+void Tolva_NetMsg_MasterInstance::WriteFullEntry(unsigned int uNow)
+{
+    using System = Tolva_NetMsg_System;
+    unsigned int const uNumFields = m_rxType.GetNumFields();
+    Tolva_NetMsg_ReferenceInstance const* pxReference = m_rxType.FindReferenceInstance(m_uGuid);
+    bool bEndList = false;
+    System::AddMessageHeader();
+    if (!pxReference)
+    {
+        System::AddBits(Tolva_NetMsg::kuCodeFull, Tolva_NetMsg::kuCodeBits);
         for (unsigned int i = 0; i < uNumFields; ++i)
-            DoFieldUpdate(i, false, nullptr);
-        System::EndMessage(true, !m_bSentLastTime);
+            DoFieldUpdate(i, true, nullptr);
+    }
+    else if (std::memcmp(pxReference->GetRecord(), m_pucCurrent, m_rxType.GetRecordSize()) != 0)
+    {
+        System::AddBits(Tolva_NetMsg::kuCodeAgainstReference, Tolva_NetMsg::kuCodeBits);
+        for (unsigned int i = 0; i < uNumFields; ++i)
+            DoFieldUpdate(i, false, pxReference->GetRecord());
+        bEndList = true;
     }
     else
     {
-        Tolva_NetMsg_ReferenceInstance const* pxReference = m_rxType.FindReferenceInstance(m_uGuid);
-        bool bEndList = false;
-        System::AddMessageHeader();
-        if (!pxReference)
-        {
-            System::AddBits(Tolva_NetMsg::kuCodeFull, Tolva_NetMsg::kuCodeBits);
-            for (unsigned int i = 0; i < uNumFields; ++i)
-                DoFieldUpdate(i, true, nullptr);
-        }
-        else if (std::memcmp(pxReference->GetRecord(), m_pucCurrent, m_rxType.GetRecordSize()) != 0)
-        {
-            System::AddBits(Tolva_NetMsg::kuCodeAgainstReference, Tolva_NetMsg::kuCodeBits);
-            for (unsigned int i = 0; i < uNumFields; ++i)
-                DoFieldUpdate(i, false, pxReference->GetRecord());
-            bEndList = true;
-        }
-        else
-            System::AddBits(Tolva_NetMsg::kuCodeSameAsReference, Tolva_NetMsg::kuCodeBits);
-        if (m_uHeartbeatInterval)
-            m_uNextFullUpdateTime += ((uNow - m_uNextFullUpdateTime) / m_uHeartbeatInterval + 1u) * m_uHeartbeatInterval;
-        System::EndMessage(bEndList, !m_bSentLastTime);
+        System::AddBits(Tolva_NetMsg::kuCodeSameAsReference, Tolva_NetMsg::kuCodeBits);
+        // The client takes its reference record, which is the current one.
+        std::memcpy(m_pucLastSent, m_pucCurrent, m_rxType.GetRecordSize());
     }
-    m_bSentLastTime = System::s_bHeaderWritten;
-    return true;
+    if (m_uHeartbeatInterval)
+        m_uNextFullUpdateTime += ((uNow - m_uNextFullUpdateTime) / m_uHeartbeatInterval + 1u) * m_uHeartbeatInterval;
+    System::EndMessage(bEndList, !m_bSentLastTime);
 }
 
 void Tolva_NetMsg_MasterInstance::DoFieldUpdate(unsigned int uField, bool bFull, unsigned char const* pBaseline)
@@ -338,17 +359,20 @@ void Tolva_NetMsg_MasterInstance::DoFieldUpdate(unsigned int uField, bool bFull,
         return;
     unsigned char const* pucNow = m_pucCurrent + rxField.usOffset;
     bool bWrite = false;
+    unsigned char* const pucLastSent = m_pucLastSent + rxField.usOffset;
     if (pBaseline)
     {
-        // Against a baseline nothing is stored: the baseline stays as it is.
+        // The baseline itself stays as it is; the client ends up with the
+        // field as written or, when it is not, with the baseline's value.
         unsigned char* pucBaseline = const_cast<unsigned char*>(pBaseline) + rxField.usOffset;
         bWrite = rxField.HasChanged(pucNow, pucBaseline, false);
+        rxField.CopyValue(pucLastSent, bWrite ? pucNow : pucBaseline);
     }
     else if (!bFull)
     {
         if (rxField.ucThresholdType == TOLVA_NETMSG_THRESHOLD_FULL_ONLY)
             return;
-        if (rxField.HasChanged(pucNow, m_pucLastSent + rxField.usOffset, true))
+        if (rxField.HasChanged(pucNow, pucLastSent, true))
         {
             m_pucResends[uField] = kucResends;
             bWrite = true;
@@ -361,8 +385,10 @@ void Tolva_NetMsg_MasterInstance::DoFieldUpdate(unsigned int uField, bool bFull,
     }
     else
     {
+        // What the client now holds: later changes are measured from it.
         System::AddMessageHeader();
         WriteFieldData(rxField, pucNow);
+        rxField.CopyValue(pucLastSent, pucNow);
         return;
     }
     if (!bWrite)

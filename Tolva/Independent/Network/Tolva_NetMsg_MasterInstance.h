@@ -33,6 +33,8 @@ public:
     bool SendDataUpdate(Tolva_Message const* pxMessage);
     // Writes field uField: in a delta when it changed or still has resends,
     // in full always (without a code), against a baseline when it differs.
+    // The last sent record takes what the client holds afterwards (in a full
+    // entry too), so a later change is measured from that.
     void DoFieldUpdate(unsigned int uField, bool bFull, unsigned char const* pBaseline);
 
     void SetCurrentRecord(void const* pRecord);
@@ -48,6 +50,16 @@ public:
     static inline unsigned int g_uFullUpdateBatchSize = 0;
 
 private:
+    // The packages the entry goes to, as indices into the update records
+    // (at most the number in use); with level of detail this counts the
+    // updates skipped for distance.
+    unsigned int ChooseRecipients(Tolva_Message const* pxMessage, bool bFull, unsigned int* puChosen);
+    // Room for the entry in every chosen package, sending them all once when
+    // one is full; false when there is still none.
+    bool MakeRoom(unsigned int* puChosen, unsigned int& ruChosen) const;
+    // The entry's body in the packages BeginMessage opened.
+    void WriteDeltaEntry();
+    void WriteFullEntry(unsigned int uNow);
     static void WriteFieldData(Tolva_NetMsg_Field const& rxField, unsigned char const* pucField);
 
     unsigned int m_uGuid;

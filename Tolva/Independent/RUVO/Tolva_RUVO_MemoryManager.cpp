@@ -206,7 +206,15 @@ Tolva_RUVO_MemoryManager::StagingBuffer* Tolva_RUVO_MemoryManager::AllocateStagi
     return new StagingBuffer(uSize, pxServing, uOffset, uPosition);
 }
 
-uint32_t Tolva_RUVO_MemoryManager::RegisterRecord(Tolva_RUVO_MemoryPool* pxPool, mtl::MemoryAllocation* pxAllocation,
+bool Tolva_RUVO_MemoryManager::HasRoomForRecord() const
+{
+    if (!m_auFreeStack.empty() || m_uNeverUsed < Tolva_RUVO_VRAMHandle::kuMaxSlots)
+        return true;
+    Tolva_CommandConsole::Printf("Memory manager: all %u records are in use; allocation refused\n", m_uNeverUsed);
+    return false;
+}
+
+Tolva_RUVO_VRAMHandle Tolva_RUVO_MemoryManager::RegisterRecord(Tolva_RUVO_MemoryPool* pxPool, mtl::MemoryAllocation* pxAllocation,
                                                   uint32_t uOffset, uint32_t uSize)
 {
     uint32_t uIndex;
@@ -225,10 +233,11 @@ uint32_t Tolva_RUVO_MemoryManager::RegisterRecord(Tolva_RUVO_MemoryPool* pxPool,
         }
         uIndex = m_uNeverUsed++;
     }
-    m_axRecords[uIndex] = Record{pxAllocation, pxPool, uOffset, uSize, false};
+    uint32_t const uGeneration = m_axRecords[uIndex].uGeneration;
+    m_axRecords[uIndex] = Record{pxAllocation, pxPool, uOffset, uSize, false, uGeneration};
     m_uRegisteredBytes += uSize;
     ++m_uLiveRecords;
-    return uIndex;
+    return Tolva_RUVO_VRAMHandle::Make(uIndex, uGeneration);
 }
 
 void Tolva_RUVO_MemoryManager::AddPool(Tolva_RUVO_MemoryPool* pxPool, Tolva_RUVO_MemoryPool*& rpxList)
@@ -265,7 +274,7 @@ Tolva_RUVO_MemoryPool* Tolva_RUVO_MemoryManager::NewTexturePool(bool bLone, bool
 bool Tolva_RUVO_MemoryManager::AllocateVRAM(uint32_t uSize, TOLVA_RUVO_ALLOCTYPE eType,
                                             Tolva_RUVO_VRAMHandle& ruHandle)
 {
-    if (uSize == 0 || !m_bInitialised)
+    if (uSize == 0 || !m_bInitialised || !HasRoomForRecord())
         return false;
     if (uSize < kuVRAMPoolSize)
         for (Tolva_RUVO_MemoryPool* pxPool = m_pxVRAMPools; pxPool; pxPool = pxPool->GetNext())
@@ -295,7 +304,7 @@ uint32_t Tolva_RUVO_MemoryManager::AllocateTexture(Tolva_RUVO_SurfaceCreateInfo 
     uint32_t uSize = 0;
     uint32_t uAlignment = 0;
     if (!m_bInitialised || !Tolva_RUVO_MemoryManager_Local::IsAllocatable(xInfo) ||
-        !Platform_GetTextureSizeAndAlignment(xInfo, uSize, uAlignment) || uSize == 0)
+        !Platform_GetTextureSizeAndAlignment(xInfo, uSize, uAlignment) || uSize == 0 || !HasRoomForRecord())
         return 0;
     uAlignment = std::max(uAlignment, 1024u);
     Tolva_RUVO_MemoryPool* pxChosen = nullptr;
@@ -371,7 +380,7 @@ uint32_t Tolva_RUVO_MemoryManager::AllocateTexture(Tolva_RUVO_SurfaceCreateInfo 
 uint32_t Tolva_RUVO_MemoryManager::AllocateTarget(Tolva_RUVO_SurfaceCreateInfo const& xInfo,
                                                   Tolva_RUVO_VRAMHandle& ruHandle)
 {
-    if (!m_bInitialised || !Tolva_RUVO_MemoryManager_Local::IsAllocatable(xInfo))
+    if (!m_bInitialised || !Tolva_RUVO_MemoryManager_Local::IsAllocatable(xInfo) || !HasRoomForRecord())
         return 0;
     uint32_t uSize = 0;
     mtl::MemoryAllocation* const pxAllocation = Platform_AllocateTargetVRAM(xInfo, uSize);
@@ -386,9 +395,13 @@ uint32_t Tolva_RUVO_MemoryManager::AllocateTarget(Tolva_RUVO_SurfaceCreateInfo c
 
 Tolva_RUVO_MemoryManager::Record const* Tolva_RUVO_MemoryManager::GetRecord(Tolva_RUVO_VRAMHandle uHandle) const
 {
-    if (uHandle >= m_uNeverUsed || m_axRecords[uHandle].uSize == 0)
+    uint32_t const uIndex = uHandle.GetIndex();
+    if (uHandle.IsNone() || uIndex >= m_uNeverUsed)
         return nullptr;
-    return &m_axRecords[uHandle];
+    Record const& rxRecord = m_axRecords[uIndex];
+    if (rxRecord.uSize == 0 || rxRecord.uGeneration != uHandle.GetGeneration())
+        return nullptr;
+    return &rxRecord;
 }
 
 mtl::MemoryAllocation* Tolva_RUVO_MemoryManager::Platform_GetVRAM(Tolva_RUVO_VRAMHandle uHandle,
@@ -405,14 +418,15 @@ void Tolva_RUVO_MemoryManager::ReleaseVRAM(Tolva_RUVO_VRAMHandle& ruHandle)
 {
     if (ruHandle == kuTolvaNoVRAM)
         return;
-    if (ruHandle >= m_uNeverUsed || m_axRecords[ruHandle].uSize == 0 || m_axRecords[ruHandle].bReleasePending)
+    Record const* const pxRecord = GetRecord(ruHandle);
+    if (!pxRecord || pxRecord->bReleasePending)
     {
-        Tolva_CommandConsole::Printf("Memory manager: release of VRAM handle %u ignored (not live)\n", ruHandle);
+        Tolva_CommandConsole::Printf("Memory manager: release of VRAM handle %u ignored (not live)\n", ruHandle.GetValue());
         ruHandle = kuTolvaNoVRAM;
         return;
     }
-    m_axRecords[ruHandle].bReleasePending = true;
-    m_axPendingReleases.push_back(FreeMemoryTask{ruHandle, m_uFrameCounter});
+    m_axRecords[ruHandle.GetIndex()].bReleasePending = true;
+    m_axPendingReleases.push_back(FreeMemoryTask{ruHandle.GetIndex(), m_uFrameCounter});
     ruHandle = kuTolvaNoVRAM;
 }
 
@@ -550,7 +564,9 @@ void Tolva_RUVO_MemoryManager::FreePendingMemory(bool bForce)
         pxPool->Release(rxRecord.uOffset);
         if (pxPool->ShouldDestroyPool(true))
             DestroyPool(pxPool);
+        uint32_t const uGeneration = Tolva_RUVO_VRAMHandle::NextGeneration(rxRecord.uGeneration);
         rxRecord = Record{};
+        rxRecord.uGeneration = uGeneration;
         m_auFreeStack.push_back(uIndex);
         --m_uLiveRecords;
     }

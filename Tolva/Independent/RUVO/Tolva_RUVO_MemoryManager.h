@@ -3,7 +3,9 @@
 // out (textures, streamed textures, render targets, buffers) and every
 // CPU-visible staging block through which data reaches the GPU. Device
 // allocations are carved into slot, buddy and lone pools; each handed-out
-// block has a record indexed by its Tolva_RUVO_VRAMHandle. Uploads are queued
+// block has a record named by its Tolva_RUVO_VRAMHandle (the record's index
+// and generation: a handle of a freed record is refused, even once the
+// record serves another block). Uploads are queued
 // as update tasks that the platform half records once a frame; released
 // memory is held back until the GPU is done with it (freed by the sixth
 // Update after the release). Device work goes through the Platform_...
@@ -19,6 +21,7 @@
 
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Memory.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureInfo.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_VRAMHandle.h"
 
 namespace mtl
 {
@@ -29,8 +32,6 @@ class Tolva_RUVO_MemoryPool;
 class Tolva_RUVO_Resource_Texture;
 struct Tolva_RUVO_SurfaceCreateInfo;
 
-using Tolva_RUVO_VRAMHandle = uint32_t;
-constexpr Tolva_RUVO_VRAMHandle kuTolvaNoVRAM = 0xFFFFFFFFu;
 using TOLVA_RUVO_ALLOCTYPE = uint32_t;
 
 extern uint32_t g_uTextureStreamingSlotSize;
@@ -88,6 +89,7 @@ public:
         uint32_t uOffset = 0;
         uint32_t uSize = 0;  // 0 once freed
         bool bReleasePending = false;
+        uint32_t uGeneration = 0;  // counted on every free, kept across them
     };
     struct FreeMemoryTask
     {
@@ -103,7 +105,7 @@ public:
     {
         Tolva_RUVO_Memory* pxSource;
         uint32_t uWord;
-        uint32_t uRecord;
+        Tolva_RUVO_VRAMHandle uRecord;
         uint32_t uDestOffset;
         uint32_t uSize;
     };
@@ -114,7 +116,7 @@ public:
     struct TextureUpdateTask
     {
         Tolva_RUVO_Memory* pxSource;
-        uint32_t uVRAMHandle;
+        Tolva_RUVO_VRAMHandle uVRAMHandle;
         Tolva_RUVO_TextureInfo xInfo;
         uint32_t uRowWord;
         std::shared_ptr<Tolva_RUVO_Resource_Texture> pxTexture;
@@ -178,6 +180,8 @@ public:
     uint32_t GetRecordCapacity() const { return m_uRecordCapacity; }
     uint32_t GetFrameCounter() const { return m_uFrameCounter; }
     bool IsInitialised() const { return m_bInitialised; }
+    // The live record of the handle; null for no memory, a freed record and
+    // a handle of an earlier generation of the record.
     Record const* GetRecord(Tolva_RUVO_VRAMHandle uHandle) const;
     bool AreThereAnyTasksRemaining() const;
     void ClearUpdateTaskLists(uint32_t uNode);
@@ -211,7 +215,9 @@ public:
     static uint32_t Platform_GetSizeOfLargestAvailableMemoryBlock(uint32_t uSize);
 
 private:
-    uint32_t RegisterRecord(Tolva_RUVO_MemoryPool* pxPool, mtl::MemoryAllocation* pxAllocation, uint32_t uOffset,
+    // Whether a record can be had (the record table stops at the handle's index range).
+    bool HasRoomForRecord() const;
+    Tolva_RUVO_VRAMHandle RegisterRecord(Tolva_RUVO_MemoryPool* pxPool, mtl::MemoryAllocation* pxAllocation, uint32_t uOffset,
                             uint32_t uSize);
     void FreePendingMemory(bool bForce);
     // Appends to every node's texture list (growing it by 512), one source

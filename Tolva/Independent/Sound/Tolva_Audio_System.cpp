@@ -81,28 +81,29 @@ float Tolva_Audio_System::GetSpeakerBleed(Speakers)
     return 1.884956f;
 }
 
-int Tolva_Audio_System::CreateVoice(unsigned int uWaveHash, unsigned int uMusicType, float fVolume, unsigned int uFlags)
+Tolva_Audio_VoiceID Tolva_Audio_System::CreateVoice(unsigned int uWaveHash, unsigned int uMusicType, float fVolume,
+                                                unsigned int uFlags)
 {
     return Platform_CreateVoice(uWaveHash, uMusicType, fVolume, uFlags);
 }
 
-int Tolva_Audio_System::CreateStreamingVoice(unsigned int uStreamHash, unsigned int uMusicType, float fStartTime,
-                                             unsigned int uFlags)
+Tolva_Audio_VoiceID Tolva_Audio_System::CreateStreamingVoice(unsigned int uStreamHash, unsigned int uMusicType,
+                                                         float fStartTime, unsigned int uFlags)
 {
     return Platform_CreateStreamingVoice(uStreamHash, uMusicType, fStartTime, uFlags);
 }
 
-void Tolva_Audio_System::DestroyVoice(int& riHandle)
+void Tolva_Audio_System::DestroyVoice(Tolva_Audio_VoiceID& rxHandle)
 {
-    if (riHandle == -1)
+    if (rxHandle.IsNone())
         return;
-    Platform_DestroyVoice(riHandle);
-    riHandle = -1;
+    Platform_DestroyVoice(rxHandle);
+    rxHandle = Tolva_Audio_VoiceID();
 }
 
-Tolva_Audio_Voice* Tolva_Audio_System::GetVoice(int iHandle)
+Tolva_Audio_Voice* Tolva_Audio_System::GetVoice(Tolva_Audio_VoiceID xHandle)
 {
-    return iHandle == -1 ? nullptr : Platform_GetVoice(iHandle);
+    return xHandle.IsNone() ? nullptr : Platform_GetVoice(xHandle);
 }
 
 int Tolva_Audio_System::GetNumFreeVoices()

@@ -5,18 +5,21 @@
 // to the archive file and byte offset their data lives at), the named DSP
 // chains the sound data define, and the voices, which the platform makes and
 // keeps (Platform_... operations, defined once by the platform layer) and
-// everything above addresses by int handle (-1 none).
+// everything above addresses by Tolva_Audio_VoiceID (a slot and its
+// generation: a handle of a destroyed voice is refused, even once its slot
+// holds another voice).
 //
 //   Tolva_Audio_System::AddStreamInfo("Music.Intro", "Levels\\Sample.tlx", 4096, false);
-//   int iVoice = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID("Music.Intro"), 0, 0.0f, 0);
-//   if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(iVoice)) pxVoice->Start();
-//   Tolva_Audio_System::DestroyVoice(iVoice);   // iVoice is -1 again
+//   Tolva_Audio_VoiceID xVoice = Tolva_Audio_System::CreateStreamingVoice(Tolva_GetHashID("Music.Intro"), 0, 0.0f, 0);
+//   if (Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xVoice)) pxVoice->Start();
+//   Tolva_Audio_System::DestroyVoice(xVoice);   // xVoice is no voice again
 //
 // Threads: main thread only (streams are registered by the thread that loads
 // archives, between frames).
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_VoiceID.h"
 #include "Tolva/Independent/Sound/Tolva_DSP_Params.h"
 
 class Tolva_Audio_DSPChain;
@@ -86,13 +89,16 @@ public:
     static float GetSpeakerBleed(Speakers eSpeaker);
 
     // Voices. The music type and flags pass through to the platform; fStartTime
-    // is the start offset in seconds. Each answers a handle or -1.
-    static int CreateVoice(unsigned int uWaveHash, unsigned int uMusicType, float fVolume, unsigned int uFlags);
-    static int CreateStreamingVoice(unsigned int uStreamHash, unsigned int uMusicType, float fStartTime, unsigned int uFlags);
-    // Nothing for -1; otherwise destroys the voice and sets the handle to -1.
-    static void DestroyVoice(int& riHandle);
-    // Null for -1 and for handles the platform does not know.
-    static Tolva_Audio_Voice* GetVoice(int iHandle);
+    // is the start offset in seconds. Each answers a handle, or no voice.
+    static Tolva_Audio_VoiceID CreateVoice(unsigned int uWaveHash, unsigned int uMusicType, float fVolume, unsigned int uFlags);
+    static Tolva_Audio_VoiceID CreateStreamingVoice(unsigned int uStreamHash, unsigned int uMusicType, float fStartTime,
+                                                    unsigned int uFlags);
+    // Nothing for no voice; otherwise destroys the voice (when the handle is
+    // still its voice's) and sets the handle to no voice.
+    static void DestroyVoice(Tolva_Audio_VoiceID& rxHandle);
+    // Null for no voice and for handles the platform does not know (a
+    // destroyed voice's among them).
+    static Tolva_Audio_Voice* GetVoice(Tolva_Audio_VoiceID xHandle);
     static int GetNumFreeVoices();
     // One wave of uSize bytes at the stream's position (bit 0 of the flags:
     // looping); called by the resource-archive loader.
@@ -104,12 +110,13 @@ public:
     static void Platform_Reset();
     static void Platform_Shutdown();
     static void Platform_Update();
-    static int Platform_CreateVoice(unsigned int uWaveHash, unsigned int uMusicType, float fVolume, unsigned int uFlags);
-    static int Platform_CreateStreamingVoice(unsigned int uStreamHash, unsigned int uMusicType, float fStartTime,
-                                             unsigned int uFlags);
-    static int Platform_CreateSubmixVoice(bool bBinaural, unsigned int uMusicType, unsigned int uFlags);
-    static void Platform_DestroyVoice(int iHandle);
-    static Tolva_Audio_Voice* Platform_GetVoice(int iHandle);
+    static Tolva_Audio_VoiceID Platform_CreateVoice(unsigned int uWaveHash, unsigned int uMusicType, float fVolume,
+                                                    unsigned int uFlags);
+    static Tolva_Audio_VoiceID Platform_CreateStreamingVoice(unsigned int uStreamHash, unsigned int uMusicType, float fStartTime,
+                                                             unsigned int uFlags);
+    static Tolva_Audio_VoiceID Platform_CreateSubmixVoice(bool bBinaural, unsigned int uMusicType, unsigned int uFlags);
+    static void Platform_DestroyVoice(Tolva_Audio_VoiceID xHandle);
+    static Tolva_Audio_Voice* Platform_GetVoice(Tolva_Audio_VoiceID xHandle);
     static void Platform_SetMasterDSP(unsigned int uChainHash, float fFade);
     static bool Platform_LoadWave(Tolva_Chunk_Stream& rxStream, unsigned int uSize, unsigned int uTypeWord,
                                   unsigned int uFlags, char const* szName);

@@ -151,7 +151,7 @@ TEST_F(Tolva_Apple_FMVTest, AnEnglishOnlySoundtrackPlaysForEveryLanguage)
         ASSERT_TRUE(xVideo.Platform_Open("Intro", nullptr, 0, 0));
         WaitWhileOpening(xVideo);
         xVideo.Platform_Play();
-        Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xVideo.m_iSoundtrackVoice);
+        Tolva_Audio_Voice* pxVoice = Tolva_Audio_System::GetVoice(xVideo.m_xSoundtrackVoice);
         ASSERT_NE(pxVoice, nullptr) << uLanguage;
         EXPECT_TRUE(pxVoice->IsPlaying()) << uLanguage;
         xVideo.Platform_Shutdown();

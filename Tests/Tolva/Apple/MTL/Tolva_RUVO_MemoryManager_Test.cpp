@@ -132,11 +132,54 @@ TEST_F(Tolva_RUVO_MemoryManagerTest, ReleasedMemoryIsFreedOnTheSixthUpdateAndOnl
     Updates(1);
     EXPECT_EQ(m_xManager.GetLiveRecords(), 0u);
     EXPECT_EQ(m_xManager.GetPoolCount(), 0u);
-    // The record is reused from the free stack.
+    // The record is reused from the free stack, under a new handle.
     Tolva_RUVO_VRAMHandle uAgain = kuTolvaNoVRAM;
     ASSERT_TRUE(m_xManager.AllocateVRAM(16, 0, uAgain));
-    EXPECT_EQ(uAgain, uIndex);
+    EXPECT_EQ(uAgain.GetIndex(), uIndex.GetIndex());
+    EXPECT_NE(uAgain, uIndex);
     m_xManager.ReleaseVRAM(uAgain);
+}
+
+// A handle kept past its release names the record's earlier generation: once
+// the record serves another block, the old handle reaches nothing of it.
+TEST_F(Tolva_RUVO_MemoryManagerTest, AStaleHandleIsRefusedAfterItsRecordIsReused)
+{
+    MakeInterface();
+    Tolva_RUVO_VRAMHandle uFirst = kuTolvaNoVRAM;
+    ASSERT_TRUE(m_xManager.AllocateVRAM(64, 0, uFirst));
+    Tolva_RUVO_VRAMHandle const uStale = uFirst;
+    m_xManager.ReleaseVRAM(uFirst);
+    m_xManager.ForceFreeQueuedDeletes();
+    Tolva_RUVO_VRAMHandle uSecond = kuTolvaNoVRAM;
+    ASSERT_TRUE(m_xManager.AllocateVRAM(64, 0, uSecond));
+    ASSERT_EQ(uSecond.GetIndex(), uStale.GetIndex());
+
+    uint32_t uOffset = 0;
+    EXPECT_EQ(m_xManager.GetRecord(uStale), nullptr);
+    EXPECT_EQ(m_xManager.Platform_GetVRAM(uStale, uOffset), nullptr);
+    EXPECT_NE(m_xManager.Platform_GetVRAM(uSecond, uOffset), nullptr);
+    // An upload through the stale handle is refused when recorded; the new
+    // owner's block stays as it was.
+    auto* const pxSource = Staging(16, 0x55);
+    ASSERT_NE(pxSource, nullptr);
+    m_xManager.UpdateMemory(uStale, 0, 16, pxSource, 0);
+    pxSource->Release();
+    m_xManager.Flush();
+    EXPECT_EQ(CountLines(L"refused (past the block"), 1u);
+    mtl::MemoryAllocation* const pxAllocation = m_xManager.Platform_GetVRAM(uSecond, uOffset);
+    ASSERT_NE(pxAllocation, nullptr);
+    auto const* const pBytes = static_cast<uint8_t const*>(pxAllocation->GetBlock().m_pxBuffer->contents()) + uOffset;
+    EXPECT_EQ(pBytes[0], 0u);
+    EXPECT_EQ(pBytes[15], 0u);
+    // Its release is ignored and leaves the new owner's block live.
+    Tolva_RUVO_VRAMHandle uCopy = uStale;
+    m_xManager.ReleaseVRAM(uCopy);
+    EXPECT_EQ(uCopy, kuTolvaNoVRAM);
+    EXPECT_EQ(CountLines(L"ignored"), 1u);
+    m_xManager.ForceFreeQueuedDeletes();
+    EXPECT_EQ(m_xManager.GetLiveRecords(), 1u);
+    EXPECT_NE(m_xManager.GetRecord(uSecond), nullptr);
+    m_xManager.ReleaseVRAM(uSecond);
 }
 
 TEST_F(Tolva_RUVO_MemoryManagerTest, RecordTableGrowsBy1024)
@@ -146,7 +189,7 @@ TEST_F(Tolva_RUVO_MemoryManagerTest, RecordTableGrowsBy1024)
     for (Tolva_RUVO_VRAMHandle& ru : auHandles)
         ASSERT_TRUE(m_xManager.AllocateVRAM(16, 0, ru));
     EXPECT_EQ(m_xManager.GetRecordCapacity(), 49152u + 1024u);
-    EXPECT_EQ(auHandles.back(), 49152u);
+    EXPECT_EQ(auHandles.back().GetIndex(), 49152u);
     for (Tolva_RUVO_VRAMHandle& ru : auHandles)
         m_xManager.ReleaseVRAM(ru);
     m_xManager.ForceFreeQueuedDeletes();

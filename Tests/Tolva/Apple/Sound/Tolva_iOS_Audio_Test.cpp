@@ -146,15 +146,21 @@ protected:
         return afOut;
     }
 
-    static int StartVoice(char const* szName, float fVolume = 1.0f)
+    static Tolva_Audio_VoiceID StartVoice(char const* szName, float fVolume = 1.0f)
     {
-        int const iHandle = Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID(szName));
-        if (Tolva_iOS_Voice* pxVoice = Tolva_iOS_Audio::GetVoice(iHandle))
+        Tolva_Audio_VoiceID const xHandle = Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID(szName));
+        if (Tolva_iOS_Voice* pxVoice = Tolva_iOS_Audio::GetVoice(xHandle))
         {
             pxVoice->SetVolume(fVolume);
             pxVoice->Start();
         }
-        return iHandle;
+        return xHandle;
+    }
+    // The mixer voice (bus) of a voice's slot, and its output.
+    static Tolva_iOS_AudioUnitVoice* Mixer(Tolva_Audio_VoiceID xHandle) { return Tolva_iOS_Audio::GetMixerVoice(int(xHandle.GetIndex())); }
+    static std::vector<float> Pull(Tolva_Audio_VoiceID xHandle, uint32_t uFrames, uint32_t* puFlags = nullptr, int32_t* piResult = nullptr)
+    {
+        return Pull(int(xHandle.GetIndex()), uFrames, puFlags, piResult);
     }
 };
 
@@ -213,33 +219,33 @@ TEST_F(Tolva_iOS_AudioTest, RenderLoopsContinuesMidPacketAndEndsSilent)
     ASSERT_EQ(afThree.size(), 192u);
 
     // One looping packet plays again and again with no gap.
-    int const iLoop = StartVoice("one");
-    std::vector<float> const afLooped = Pull(iLoop, 64 * 3 + 10);
+    Tolva_Audio_VoiceID const xLoop = StartVoice("one");
+    std::vector<float> const afLooped = Pull(xLoop, 64 * 3 + 10);
     ExpectSamples(afLooped, afOne, 0, afLooped.size());
-    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iLoop)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+    EXPECT_EQ(Mixer(xLoop)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
 
     // A request ending mid-packet continues with the next undelivered sample.
-    int const iOnce = StartVoice("three");
-    std::vector<float> const afFirst = Pull(iOnce, 10);
-    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iOnce)->GetPacketOutputPosition(), 40u);
-    std::vector<float> const afSecond = Pull(iOnce, 100);
+    Tolva_Audio_VoiceID const xOnce = StartVoice("three");
+    std::vector<float> const afFirst = Pull(xOnce, 10);
+    EXPECT_EQ(Mixer(xOnce)->GetPacketOutputPosition(), 40u);
+    std::vector<float> const afSecond = Pull(xOnce, 100);
     ExpectSamples(afFirst, afThree, 0, 10);
     ExpectSamples(afSecond, afThree, 0, 100, 10);
 
     // The end comes mid-buffer: the rest is silent and the voice stops.
     uint32_t uFlags = 0;
-    std::vector<float> const afEnd = Pull(iOnce, 200, &uFlags);
+    std::vector<float> const afEnd = Pull(xOnce, 200, &uFlags);
     ExpectSamples(afEnd, afThree, 0, 82, 110);
     for (size_t i = 82; i < afEnd.size(); ++i)
         ASSERT_EQ(afEnd[i], 0.0f) << i;
-    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iOnce)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_STOPPED);
-    EXPECT_FALSE(Tolva_iOS_Audio::GetVoice(iOnce)->IsPlaying());
+    EXPECT_EQ(Mixer(xOnce)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_STOPPED);
+    EXPECT_FALSE(Tolva_iOS_Audio::GetVoice(xOnce)->IsPlaying());
     // A stopped voice is silent; starting it again rewinds it.
-    std::vector<float> const afAfter = Pull(iOnce, 16, &uFlags);
+    std::vector<float> const afAfter = Pull(xOnce, 16, &uFlags);
     EXPECT_TRUE(uFlags & AT::kAudioUnitRenderAction_OutputIsSilence);
     EXPECT_EQ(afAfter[0], 0.0f);
-    Tolva_iOS_Audio::GetVoice(iOnce)->Start();
-    ExpectSamples(Pull(iOnce, 64), afThree, 0, 64);
+    Tolva_iOS_Audio::GetVoice(xOnce)->Start();
+    ExpectSamples(Pull(xOnce, 64), afThree, 0, 64);
 }
 
 TEST_F(Tolva_iOS_AudioTest, TwoVoicesMixIntoTheCapturedOutputWithTheirGains)
@@ -248,13 +254,13 @@ TEST_F(Tolva_iOS_AudioTest, TwoVoicesMixIntoTheCapturedOutputWithTheirGains)
     Load("b", CAF(300, 4), 1);
     std::vector<float> const afA = Decoded("a");
     std::vector<float> const afB = Decoded("b");
-    int const iA = StartVoice("a", 0.5f);
-    int const iB = StartVoice("b", 0.25f);
+    Tolva_Audio_VoiceID const xA = StartVoice("a", 0.5f);
+    Tolva_Audio_VoiceID const xB = StartVoice("b", 0.25f);
     // Non-positional voices sit on the front pair at full amplitude, so both
     // gains are the volume and the mono stream is scaled by their mean.
-    EXPECT_FLOAT_EQ(Tolva_iOS_Audio::GetMixerVoice(iA)->GetLeftGain(), 0.5f);
-    EXPECT_FLOAT_EQ(Tolva_iOS_Audio::GetMixerVoice(iB)->GetRightGain(), 0.25f);
-    Tolva_iOS_Audio::GetMixerVoice(iB)->SetVolume(0.5f, 0.0f);  // mean 0.25 again
+    EXPECT_FLOAT_EQ(Mixer(xA)->GetLeftGain(), 0.5f);
+    EXPECT_FLOAT_EQ(Mixer(xB)->GetRightGain(), 0.25f);
+    Mixer(xB)->SetVolume(0.5f, 0.0f);  // mean 0.25 again
 
     AT::AUGraph xGraph = Tolva_iOS_Audio::GetGraph();
     AT::StandIn_ClearCapture(xGraph);
@@ -290,16 +296,16 @@ TEST_F(Tolva_iOS_AudioTest, SessionAndSuspensionFollowTheApplication)
     EXPECT_TRUE(Tolva_Audio_System::IsSpeakerActive(Tolva_Audio_System::SPEAKER_FRONT_RIGHT));
 
     Load("w", CAF(640, 5), 1);
-    int const iPlaying = StartVoice("w");
+    Tolva_Audio_VoiceID const xPlaying = StartVoice("w");
     Tolva_iOS_Audio::OnApplicationWillResignActive();
     Tolva_iOS_Audio::Suspend();  // counted: two resumes needed
-    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iPlaying)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
+    EXPECT_EQ(Mixer(xPlaying)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
     // A voice started while inactive stays silent in state 4.
-    int const iLate = StartVoice("w");
-    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iLate)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
-    EXPECT_TRUE(Tolva_iOS_Audio::GetVoice(iLate)->IsPlaying());
+    Tolva_Audio_VoiceID const xLate = StartVoice("w");
+    EXPECT_EQ(Mixer(xLate)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
+    EXPECT_TRUE(Tolva_iOS_Audio::GetVoice(xLate)->IsPlaying());
     uint32_t uFlags = 0;
-    Pull(iLate, 32, &uFlags);
+    Pull(xLate, 32, &uFlags);
     EXPECT_TRUE(uFlags & AT::kAudioUnitRenderAction_OutputIsSilence);
     // Updates do nothing while suspended (no other-audio poll either).
     for (int i = 0; i < 60; ++i)
@@ -307,12 +313,12 @@ TEST_F(Tolva_iOS_AudioTest, SessionAndSuspensionFollowTheApplication)
     EXPECT_EQ(AT::StandIn_GetSessionState().uOtherAudioReads, 0u);
 
     Tolva_iOS_Audio::Resume();
-    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iLate)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
+    EXPECT_EQ(Mixer(xLate)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_SUSPENDED);
     Tolva_iOS_Audio::OnApplicationDidBecomeActive();
     EXPECT_EQ(Tolva_iOS_Audio::s_uSuspended, 0u);
-    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iLate)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
-    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iPlaying)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
-    ExpectSamples(Pull(iLate, 64), Decoded("w"), 0, 64);
+    EXPECT_EQ(Mixer(xLate)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+    EXPECT_EQ(Mixer(xPlaying)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+    ExpectSamples(Pull(xLate, 64), Decoded("w"), 0, 64);
 
     // The other-audio property is read on every 50th update.
     AT::StandIn_SetOtherAudioPlaying(true);
@@ -330,39 +336,71 @@ TEST_F(Tolva_iOS_AudioTest, WavesAndVoiceHandles)
     Load("same", aucFirst);
     Load("same", aucSecond);  // keeps the first, consumes the bytes
     EXPECT_EQ(Tolva_iOS_Audio::FindWave(Tolva_GetHashID("same"))->GetSize(), 68u);
-    EXPECT_EQ(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("unknown")), -1);
+    EXPECT_TRUE(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("unknown")).IsNone());
 
-    std::vector<int> aiHandles;
+    std::vector<Tolva_Audio_VoiceID> axHandles;
     for (int i = 0; i < 192; ++i)
-        aiHandles.push_back(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("same")));
-    std::vector<int> aiSorted = aiHandles;
+        axHandles.push_back(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("same")));
+    std::vector<int> aiSorted;
+    for (Tolva_Audio_VoiceID const& x : axHandles)
+        aiSorted.push_back(int(x.GetIndex()));
     std::sort(aiSorted.begin(), aiSorted.end());
     for (int i = 0; i < 192; ++i)
         ASSERT_EQ(aiSorted[size_t(i)], i);
+    auto const fnOfSlot = [&](uint32_t uSlot) {
+        return *std::find_if(axHandles.begin(), axHandles.end(), [&](Tolva_Audio_VoiceID x) { return x.GetIndex() == uSlot; });
+    };
     EXPECT_EQ(Tolva_iOS_Audio::CountFreeVoices(), 0);
     EXPECT_EQ(Tolva_Audio_System::GetNumFreeVoices(), 0);
-    EXPECT_EQ(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("same")), -1);
-    Tolva_iOS_Audio::DestroyVoice(57);
-    Tolva_iOS_Audio::DestroyVoice(57);  // not in use: nothing
+    EXPECT_TRUE(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("same")).IsNone());
+    Tolva_iOS_Audio::DestroyVoice(fnOfSlot(57));
+    Tolva_iOS_Audio::DestroyVoice(fnOfSlot(57));  // not in use: nothing
     EXPECT_EQ(Tolva_iOS_Audio::CountFreeVoices(), 1);
-    EXPECT_EQ(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("same")), 57);
-    int iHandle = 12;
-    Tolva_Audio_System::DestroyVoice(iHandle);
-    EXPECT_EQ(iHandle, -1);
-    EXPECT_EQ(Tolva_Audio_System::CreateVoice(Tolva_GetHashID("same"), 0, 1.0f, 0), 12);
+    EXPECT_EQ(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("same")).GetIndex(), 57u);
+    Tolva_Audio_VoiceID xHandle = fnOfSlot(12);
+    Tolva_Audio_System::DestroyVoice(xHandle);
+    EXPECT_TRUE(xHandle.IsNone());
+    EXPECT_EQ(Tolva_Audio_System::CreateVoice(Tolva_GetHashID("same"), 0, 1.0f, 0).GetIndex(), 12u);
 
-    for (int iBad : {-1, 192, 100000, -5})
-        EXPECT_EQ(Tolva_Audio_System::GetVoice(iBad), nullptr) << iBad;
-    EXPECT_NE(Tolva_Audio_System::GetVoice(191), nullptr);
-    EXPECT_EQ(Tolva_iOS_Audio::GetVoice(0)->GetNumChannels(), 1u);
-    EXPECT_EQ(Tolva_Audio_System::Platform_CreateSubmixVoice(false, 0, 0), -1);
+    // No voice, slots past the last and handles no voice was given.
+    for (uint32_t uBad : {0xFFFFFFFFu, 192u, 100000u, 0xFFFFFFFBu})
+        EXPECT_EQ(Tolva_Audio_System::GetVoice(Tolva_Audio_VoiceID::FromValue(uBad)), nullptr) << uBad;
+    EXPECT_NE(Tolva_Audio_System::GetVoice(fnOfSlot(191)), nullptr);
+    EXPECT_EQ(Tolva_iOS_Audio::GetVoice(fnOfSlot(0))->GetNumChannels(), 1u);
+    EXPECT_TRUE(Tolva_Audio_System::Platform_CreateSubmixVoice(false, 0, 0).IsNone());
+}
+
+// A handle kept past its voice's end names the slot's earlier generation:
+// once the slot holds a new voice, the old handle reaches nothing of it.
+TEST_F(Tolva_iOS_AudioTest, AStaleVoiceHandleIsRefusedAfterItsSlotIsReused)
+{
+    Load("s", CAF(128, 6));
+    unsigned int const uWave = Tolva_GetHashID("s");
+    Tolva_Audio_VoiceID xOld = Tolva_Audio_System::CreateVoice(uWave, 0, 1.0f, 0);
+    Tolva_Audio_VoiceID const xStale = xOld;
+    Tolva_Audio_System::DestroyVoice(xOld);
+    Tolva_Audio_VoiceID xNew = Tolva_Audio_System::CreateVoice(uWave, 0, 1.0f, 0);
+    ASSERT_EQ(xNew.GetIndex(), xStale.GetIndex());  // the slot released last is handed out next
+    EXPECT_NE(xNew, xStale);
+    EXPECT_EQ(Tolva_Audio_System::GetVoice(xStale), nullptr);
+    ASSERT_NE(Tolva_Audio_System::GetVoice(xNew), nullptr);
+    Tolva_Audio_System::GetVoice(xNew)->Start();
+    // Destroying through the stale handle is refused: the new voice plays on.
+    Tolva_Audio_VoiceID xCopy = xStale;
+    Tolva_Audio_System::DestroyVoice(xCopy);
+    EXPECT_TRUE(xCopy.IsNone());
+    ASSERT_NE(Tolva_Audio_System::GetVoice(xNew), nullptr);
+    EXPECT_TRUE(Tolva_Audio_System::GetVoice(xNew)->IsPlaying());
+    EXPECT_EQ(Tolva_iOS_Audio::CountFreeVoices(), Tolva_iOS_Audio::kiNumVoices - 1);
+    Tolva_Audio_System::DestroyVoice(xNew);
+    EXPECT_EQ(Tolva_iOS_Audio::CountFreeVoices(), Tolva_iOS_Audio::kiNumVoices);
 }
 
 TEST_F(Tolva_iOS_AudioTest, PitchBelowAHundredthPausesUntilItRises)
 {
     Load("p", CAF(256, 8), 1);
-    int const iHandle = StartVoice("p");
-    Tolva_iOS_Voice* pxVoice = Tolva_iOS_Audio::GetVoice(iHandle);
+    Tolva_Audio_VoiceID const xHandle = StartVoice("p");
+    Tolva_iOS_Voice* pxVoice = Tolva_iOS_Audio::GetVoice(xHandle);
     struct Case
     {
         bool bSystemPause;
@@ -382,13 +420,13 @@ TEST_F(Tolva_iOS_AudioTest, PitchBelowAHundredthPausesUntilItRises)
         Tolva_Timers::s_fGameTimeScale = rxCase.fTimeScale;
         pxVoice->SetPitch(rxCase.fPitch);
         Tolva_iOS_Audio::Update();
-        EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iHandle)->GetState(), rxCase.uState) << rxCase.fPitch;
+        EXPECT_EQ(Mixer(xHandle)->GetState(), rxCase.uState) << rxCase.fPitch;
     }
     // A voice that does not follow the time scale plays on.
     Tolva_Timers::s_fGameTimeScale = 0.0f;
     pxVoice->SetPitchUsesTimescale(false);
     Tolva_iOS_Audio::Update();
-    EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iHandle)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+    EXPECT_EQ(Mixer(xHandle)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
     Tolva_Timers::s_fGameTimeScale = 1.0f;
 }
 
@@ -425,18 +463,18 @@ TEST_F(Tolva_iOS_AudioTest, BadFilesGiveEmptyOrBoundedBuffers)
         EXPECT_EQ(pxBuffer->GetSize(), rxCase.uSize) << rxCase.szName;
     }
     // A voice of an empty buffer renders silence and stops at once.
-    int const iEmpty = StartVoice("not ima4");
+    Tolva_Audio_VoiceID const xEmpty = StartVoice("not ima4");
     uint32_t uFlags = 0;
     int32_t iResult = 0;
-    std::vector<float> const afOut = Pull(iEmpty, 32, &uFlags, &iResult);
+    std::vector<float> const afOut = Pull(xEmpty, 32, &uFlags, &iResult);
     EXPECT_EQ(iResult, Tolva_iOS_AudioUnitVoice::kiNoDataError);
     EXPECT_EQ(afOut[0], 0.0f);
-    EXPECT_FALSE(Tolva_iOS_Audio::GetVoice(iEmpty)->IsPlaying());
+    EXPECT_FALSE(Tolva_iOS_Audio::GetVoice(xEmpty)->IsPlaying());
     // The short last packet is never decoded: one packet, then silence.
-    int const iTail = StartVoice("short last packet");
-    std::vector<float> const afTail = Pull(iTail, 100);
+    Tolva_Audio_VoiceID const xTail = StartVoice("short last packet");
+    std::vector<float> const afTail = Pull(xTail, 100);
     EXPECT_EQ(afTail[80], 0.0f);
-    EXPECT_FALSE(Tolva_iOS_Audio::GetVoice(iTail)->IsPlaying());
+    EXPECT_FALSE(Tolva_iOS_Audio::GetVoice(xTail)->IsPlaying());
 }
 
 class Tolva_iOS_StreamingTest : public Tolva_iOS_AudioTest
@@ -462,8 +500,8 @@ protected:
 TEST_F(Tolva_iOS_StreamingTest, StreamingVoicesStartAtTheirTime)
 {
     unsigned int const uStream = Tolva_GetHashID("Music.Stream");
-    EXPECT_EQ(Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Unknown"), 0.0f), -1);
-    EXPECT_EQ(Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Missing"), 0.0f), -1);
+    EXPECT_TRUE(Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Unknown"), 0.0f).IsNone());
+    EXPECT_TRUE(Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Missing"), 0.0f).IsNone());
     int const iAlive = Tolva_iOS_WaveBuffer::GetNumAlive();
     struct Case
     {
@@ -480,36 +518,36 @@ TEST_F(Tolva_iOS_StreamingTest, StreamingVoicesStartAtTheirTime)
     };
     for (Case const& rxCase : axCases)
     {
-        int iHandle = Tolva_Audio_System::CreateStreamingVoice(uStream, 0, rxCase.fStart, 0);
-        ASSERT_GE(iHandle, 0);
-        EXPECT_EQ(Tolva_iOS_Audio::GetMixerVoice(iHandle)->GetReadOffset(), rxCase.uOffset) << rxCase.fStart;
+        Tolva_Audio_VoiceID xHandle = Tolva_Audio_System::CreateStreamingVoice(uStream, 0, rxCase.fStart, 0);
+        ASSERT_FALSE(xHandle.IsNone());
+        EXPECT_EQ(Mixer(xHandle)->GetReadOffset(), rxCase.uOffset) << rxCase.fStart;
         EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive + 1);
-        Tolva_Audio_System::GetVoice(iHandle)->Start();
-        ExpectSamples(Pull(iHandle, 64), m_afDecoded, 0, 64, rxCase.uOffset / 34 * 64);
-        Tolva_Audio_System::DestroyVoice(iHandle);
+        Tolva_Audio_System::GetVoice(xHandle)->Start();
+        ExpectSamples(Pull(xHandle, 64), m_afDecoded, 0, 64, rxCase.uOffset / 34 * 64);
+        Tolva_Audio_System::DestroyVoice(xHandle);
         EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive);
     }
     // With no handle free, the buffer read for nothing is freed again.
     Load("filler", CAF(64, 1));
-    std::vector<int> aiHandles;
+    std::vector<Tolva_Audio_VoiceID> axHandles;
     while (Tolva_iOS_Audio::CountFreeVoices() > 0)
-        aiHandles.push_back(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("filler")));
-    EXPECT_EQ(Tolva_iOS_Audio::CreateStreamingVoice(uStream, 0.0f), -1);
+        axHandles.push_back(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("filler")));
+    EXPECT_TRUE(Tolva_iOS_Audio::CreateStreamingVoice(uStream, 0.0f).IsNone());
     EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive + 1);  // the filler wave
 }
 
 TEST_F(Tolva_iOS_StreamingTest, AStreamingBufferIsFreedOnlyAfterTheRenderThreadLetsGo)
 {
-    int const iHandle = Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Stream"), 0.0f);
-    ASSERT_GE(iHandle, 0);
-    Tolva_iOS_Audio::GetVoice(iHandle)->Start();
+    Tolva_Audio_VoiceID const xHandle = Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Stream"), 0.0f);
+    ASSERT_FALSE(xHandle.IsNone());
+    Tolva_iOS_Audio::GetVoice(xHandle)->Start();
     int const iAlive = Tolva_iOS_WaveBuffer::GetNumAlive();
-    Tolva_iOS_AudioUnitVoice* pxMixer = Tolva_iOS_Audio::GetMixerVoice(iHandle);
+    Tolva_iOS_AudioUnitVoice* pxMixer = Mixer(xHandle);
 
     // The render thread is inside a callback for this voice (it has raised
     // its flag and may hold the data) while the main thread destroys it.
     pxMixer->EnterRender();
-    std::thread xMain([iHandle] { Tolva_iOS_Audio::DestroyVoice(iHandle); });
+    std::thread xMain([xHandle] { Tolva_iOS_Audio::DestroyVoice(xHandle); });
     while (pxMixer->HasData())
         std::this_thread::yield();
     // The data is gone for any later callback, but the buffer stays.
@@ -519,9 +557,9 @@ TEST_F(Tolva_iOS_StreamingTest, AStreamingBufferIsFreedOnlyAfterTheRenderThreadL
     xMain.join();
     EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive - 1);
     // Destroying while nothing renders frees at once.
-    int const iSecond = Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Stream"), 0.0f);
-    ASSERT_GE(iSecond, 0);
-    Tolva_iOS_Audio::DestroyVoice(iSecond);
+    Tolva_Audio_VoiceID const xSecond = Tolva_iOS_Audio::CreateStreamingVoice(Tolva_GetHashID("Music.Stream"), 0.0f);
+    ASSERT_FALSE(xSecond.IsNone());
+    Tolva_iOS_Audio::DestroyVoice(xSecond);
     EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive - 1);
 }
 TEST_F(Tolva_iOS_StreamingTest, WavesInAResourceArchiveReachThePlatformThroughTheAudioSystem)
@@ -542,10 +580,10 @@ TEST_F(Tolva_iOS_StreamingTest, WavesInAResourceArchiveReachThePlatformThroughTh
     ASSERT_NE(pxWave, nullptr);
     EXPECT_EQ(pxWave->GetSize(), 4u * 34u);
     EXPECT_TRUE(pxWave->IsLooping());
-    int iVoice = Tolva_Audio_System::CreateVoice(Tolva_GetHashID("Audio\\door.wav"), 0, 1.0f, 0);
-    ASSERT_NE(Tolva_Audio_System::GetVoice(iVoice), nullptr);
-    EXPECT_TRUE(Tolva_Audio_System::GetVoice(iVoice)->IsLooped());
-    Tolva_Audio_System::DestroyVoice(iVoice);
+    Tolva_Audio_VoiceID xVoice = Tolva_Audio_System::CreateVoice(Tolva_GetHashID("Audio\\door.wav"), 0, 1.0f, 0);
+    ASSERT_NE(Tolva_Audio_System::GetVoice(xVoice), nullptr);
+    EXPECT_TRUE(Tolva_Audio_System::GetVoice(xVoice)->IsLooped());
+    Tolva_Audio_System::DestroyVoice(xVoice);
     Tolva_Audio_System::Shutdown();
     EXPECT_EQ(Tolva_Chunk_ResourceFile::s_pfnLoadWave, nullptr);
     Tolva_iOS_Audio::Initialise();   // for the fixture's tear-down

@@ -366,6 +366,65 @@ TEST_F(Tolva_NetMsgDeltaTest, FullUpdatesAgainstAReferenceRecord)
     }
 }
 
+// A full entry gives the client every field, so it is what the client holds
+// from then on: a value that goes back to the one sent before the full entry
+// is a change again.
+TEST_F(Tolva_NetMsgDeltaTest, AValueBackToWhatWasSentBeforeAFullEntryIsSentAgain)
+{
+    Record const xBefore = MakeRecord(1.0f, 7, 9, 3);
+    Record const xAtFull = MakeRecord(2.0f, 7, 9, 4);
+    struct Row
+    {
+        char const* szName;
+        bool bWithReference;   // the full entries are 61, then 60 with the two differing fields
+    };
+    Row const axRows[] = {
+        { "full record (63)", false },
+        { "against a reference record (60)", true },
+    };
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        StartExternalRecordingMachines(true);
+        if (xRow.bWithReference)
+        {
+            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            SendUpdate(1006, xBefore);
+        }
+        // Update 1 is full; update 2 is made full with other values; update 3
+        // goes back to the values of update 1.
+        std::vector<std::vector<unsigned char>> xAll;
+        Record const axSent[] = { xBefore, xAtFull, xBefore };
+        for (size_t i = 0; i < 3; ++i)
+        {
+            if (i == 1)
+                Tolva_NetMsg_System::SendFullUpdate(kusUpdate, kusPlayerClass, 1006);
+            RunUpdate([&] { SendUpdate(1006, axSent[i]); });
+            std::vector<std::vector<unsigned char>> const xPackages = TakePackages();
+            ASSERT_EQ(1u, xPackages.size()) << "update " << i + 1;
+            xAll.push_back(xPackages[0]);
+        }
+        std::vector<Tolva_NetMsg_EntrySummary> const xLast = Summaries(xAll[2]);
+        ASSERT_EQ(1u, xLast.size());
+        EXPECT_STREQ("", xLast[0].szLabel);
+        EXPECT_EQ(3u, xLast[0].uCodes);   // fields 0 and 3, then 62
+
+        BecomeClient();
+        if (xRow.bWithReference)
+        {
+            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            SendUpdate(1006, xBefore);
+        }
+        m_xWorld.xDelivered.clear();
+        for (std::vector<unsigned char> const& xPackage : xAll)
+            EXPECT_TRUE(Apply(xPackage));
+        ASSERT_FALSE(m_xWorld.xDelivered.empty());
+        // (The never-sent field is the client's own: zero, or the reference's.)
+        EXPECT_TRUE(MakeRecord(1.0f, 7, xRow.bWithReference ? 9 : 0, 3) == m_xWorld.xDelivered.back().xRecord);
+        StopAndForget();
+    }
+}
+
 TEST_F(Tolva_NetMsgDeltaTest, DistantEntitiesReachAClientLessOftenButFullUpdatesAlways)
 {
     struct Row
