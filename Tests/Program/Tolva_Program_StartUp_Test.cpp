@@ -29,31 +29,44 @@ std::set<TOLVA_CHUNKID> RegisteredChunkIDs()
     return xIDs;
 }
 
+// The program starts once per process, as tamber4 does (the staged start-up
+// keeps its level in the delegate), so the suite shares one start-up and shuts
+// the engine down after its last test.
 class Tolva_Program_StartUp : public testing::Test
 {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
         Tolva_Apple_MTKViewDelegate::s_pfnEndProcess = &RecordExit;
-        m_pxView = MTK::View::create(CG::Rect{{0.0, 0.0}, {100.0, 50.0}}, nullptr);
+        s_pxView = MTK::View::create(CG::Rect{{0.0, 0.0}, {100.0, 50.0}}, nullptr);
+        s_pxPump = new Tolva_Apple_MTKViewDelegate();
         // The staged start-up repeats its levels while their tasks run on
         // the workers; the callbacks go on until it is done.
         while (!Tolva_Core::s_bIsInitialised)
-            m_xPump.drawInMTKView(m_pxView);
+            s_pxPump->drawInMTKView(s_pxView);
+        s_xAtStartUp = RegisteredChunkIDs();
     }
-    void TearDown() override
+    static void TearDownTestSuite()
     {
         Tolva_Apple_MTKViewDelegate::ShutdownEngine();
-        m_pxView->release();
+        delete s_pxPump;
+        s_pxPump = nullptr;
+        s_pxView->release();
+        s_pxView = nullptr;
     }
 
-    Tolva_Apple_MTKViewDelegate m_xPump;
-    MTK::View* m_pxView = nullptr;
+    static Tolva_Apple_MTKViewDelegate* s_pxPump;
+    static MTK::View* s_pxView;
+    // The chunk identifiers registered once the start-up was done.
+    static std::set<TOLVA_CHUNKID> s_xAtStartUp;
 };
+Tolva_Apple_MTKViewDelegate* Tolva_Program_StartUp::s_pxPump = nullptr;
+MTK::View* Tolva_Program_StartUp::s_pxView = nullptr;
+std::set<TOLVA_CHUNKID> Tolva_Program_StartUp::s_xAtStartUp;
 
 TEST_F(Tolva_Program_StartUp, EveryBuiltChunkHandlerIsRegistered)
 {
-    std::set<TOLVA_CHUNKID> const xAtStartUp = RegisteredChunkIDs();
+    std::set<TOLVA_CHUNKID> const& xAtStartUp = s_xAtStartUp;
 
     // Each catalogued handler class on its own: what it registers must have
     // been registered by the start-up already.
@@ -74,6 +87,11 @@ TEST_F(Tolva_Program_StartUp, EveryBuiltChunkHandlerIsRegistered)
             xBuilt.insert(uID);
         }
     }
+    // Every class again, so the registrations stand as the start-up left them.
+    for (Tolva_ChunkHandler_Catalogue::Entry const* pxEntry = Tolva_ChunkHandler_Catalogue::GetFirst(); pxEntry;
+         pxEntry = pxEntry->GetNext())
+        pxEntry->Register();
+    EXPECT_EQ(RegisteredChunkIDs(), xAtStartUp);
     EXPECT_GE(uClasses, 30u);
     EXPECT_TRUE(xBuilt.count(Tolva_ChunkID("KVBB"))) << "the blackboard chunk handler is built";
     EXPECT_TRUE(xBuilt.count(Tolva_ChunkID("BLUE")));
