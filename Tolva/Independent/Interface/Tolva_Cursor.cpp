@@ -104,7 +104,7 @@ void Tolva_Cursor::Shutdown()
 void Tolva_Cursor::OncePerFrameUpdate()
 {
     using namespace Tolva_Cursor_Local;
-    float const fFrameTime = Tolva_Timers::s_fFrameTime;
+    float const fFrameTime = Tolva_Timers::GetFrameTime();
     for (Tolva_Cursor_PosInfo& xCursor : s_axCursorPosInfo)
     {
         if (!xCursor.m_bActive)

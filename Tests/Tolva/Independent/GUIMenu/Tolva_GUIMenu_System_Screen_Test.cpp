@@ -7,6 +7,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 namespace tolva_guimenu_screen_test
 {
@@ -29,7 +30,7 @@ protected:
         Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange = 0;
     }
     // Marks the frame, so that a notice to the cursor mapping shows.
-    static void NextFrame(uint32_t uFrame) { Tolva_Timers::s_uFrameNumber = uFrame; }
+    static void NextFrame(uint32_t uFrame) { Tolva_TimersTestAccess::SetFrameNumber(uFrame); }
     static bool CursorToldAt(uint32_t uFrame)
     {
         return Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange == uFrame;

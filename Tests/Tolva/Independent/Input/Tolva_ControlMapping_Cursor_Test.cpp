@@ -1,5 +1,6 @@
 #include "Tests/Tolva/Independent/Input/Tolva_Input_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
@@ -28,7 +29,7 @@ protected:
         Tolva_Viewport::s_iWidth = 1000;
         Tolva_Viewport::s_iHeight = 1000;
         Tolva_Cursor::Initialise();
-        Tolva_Timers::s_fFrameTime = 0.05f;
+        Tolva_TimersTestAccess::SetFrameTime(0.05f);
         m_pxController = std::make_unique<Tolva_Input_TestSupport::TestController>(3, 5, 1);
     }
     void TearDown() override
@@ -37,7 +38,7 @@ protected:
         Tolva_Cursor::Shutdown();
         Tolva_Viewport::s_iWidth = 0;
         Tolva_Viewport::s_iHeight = 0;
-        Tolva_Timers::s_fFrameTime = 0.0f;
+        Tolva_TimersTestAccess::SetFrameTime(0.0f);
         Tolva_GUIMenu_System::ForgetPages();
     }
 
@@ -104,7 +105,7 @@ TEST_F(Tolva_ControlMapping_CursorTest, CursorPositionRectanglesAndMenuItems)
     Tolva_ControlMapping_CursorPosition xLooked(77, 5, 0, false);
     EXPECT_EQ(Run(xLooked), 1.0f);
     xItem.SetVirtualScreenRect(Tolva_Bounding_Rectangle(500, 500, 600, 600));
-    Tolva_Timers::s_uFrameNumber += 1;
+    Tolva_TimersTestAccess::SetFrameNumber(Tolva_Timers::GetFrameNumber() + (1));
     Tolva_ControlMapping_CursorPosition::GUIResolutionChanged();
     EXPECT_EQ(Run(xLooked), 1.0f);   // the old rectangle once more
     EXPECT_EQ(Run(xLooked), 0.0f);

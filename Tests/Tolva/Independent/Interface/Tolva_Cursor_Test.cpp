@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Camera.h"
@@ -21,7 +22,7 @@ protected:
         ResetPointers();
         Tolva_Viewport::s_iWidth = 1000;
         Tolva_Viewport::s_iHeight = 500;
-        Tolva_Timers::s_fFrameTime = 1.0f / 60.0f;
+        Tolva_TimersTestAccess::SetFrameTime(1.0f / 60.0f);
         Tolva_Cursor::Initialise();
     }
     void TearDown() override
@@ -31,7 +32,7 @@ protected:
         ResetPointers();
         Tolva_Viewport::s_iWidth = 0;
         Tolva_Viewport::s_iHeight = 0;
-        Tolva_Timers::s_fFrameTime = 0.0f;
+        Tolva_TimersTestAccess::SetFrameTime(0.0f);
         Tolva_Camera::s_axCameraStorage[0] = Tolva_CameraData();
     }
     static void ResetPointers()
@@ -42,7 +43,7 @@ protected:
     }
     static void Frame(float fSeconds)
     {
-        Tolva_Timers::s_fFrameTime = fSeconds;
+        Tolva_TimersTestAccess::SetFrameTime(fSeconds);
         Tolva_Cursor::OncePerFrameUpdate();
     }
     static Tolva_Vector_2 Pixels()
