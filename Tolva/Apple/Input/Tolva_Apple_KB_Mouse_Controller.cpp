@@ -398,8 +398,8 @@ bool ToViewport(float fX, float fY, float fContentWidth, float fContentHeight)
     // A view without a size yet gives no position.
     if (!(fContentWidth > 0.0f) || !(fContentHeight > 0.0f))
         return false;
-    float const fWidth = static_cast<float>(Tolva_Viewport::s_iWidth);
-    float const fHeight = static_cast<float>(Tolva_Viewport::s_iHeight);
+    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
     Tolva_Mouse::s_xMouse.m_fX = fX * fWidth / fContentWidth;
     Tolva_Mouse::s_xMouse.m_fY = fHeight - fY * fHeight / fContentHeight;
     return true;

@@ -34,14 +34,14 @@ protected:
         Tolva_DeferredDecals_System::Platform_Initialise();
         for (uint32_t u = 0; u < 4; ++u)
             Tolva_Apple_DeferredDecals::g_apxPipelines[u] = m_apxPipelines[u].get();
-        Tolva_Viewport::s_iHeight = 1024;
+        Tolva_Viewport::Test_SetSize(Tolva_Viewport::GetWidth(), 1024);
     }
     void TearDown() override
     {
         Tolva_DeferredDecals_System::Platform_Shutdown();
         for (mtl::Pipeline*& rpxPipeline : Tolva_Apple_DeferredDecals::g_apxPipelines)
             rpxPipeline = nullptr;
-        Tolva_Viewport::s_iHeight = 0;
+        Tolva_Viewport::Test_SetSize(Tolva_Viewport::GetWidth(), 0);
         DecalPassFixture::TearDown();
     }
     static Tolva_DeferredDecal Decal(float fZ, float fDepth = 1.0f)

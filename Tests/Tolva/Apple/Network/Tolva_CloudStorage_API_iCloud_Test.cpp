@@ -39,10 +39,8 @@ protected:
         NS::FileManager::StandIn_SetUbiquityIdentityToken("account-A");
         NS::FileManager::defaultManager()->createDirectoryAtPath(m_xRoots.Documents().c_str(), true);
         Tolva_TestTickSource::Install(1000000);
+        Tolva_Timers::Test_Reset();
         Tolva_Timers::Initialise();
-        Tolva_Timers::SetSystemPause(false);
-        Tolva_Timers::SetMaxFrameRate(0.0f);
-        Tolva_TimersTestAccess::SetFixedFrame(0.0f, 0.0f);
         Tolva_Timers::HandlePrimaryTimer();
         SC::StandIn_SetFlags(SC::kNetworkReachabilityFlagsReachable);
         InitReachability();

@@ -63,8 +63,8 @@ protected:
     void SetUp() override
     {
         Tolva_TestTickSource::Install(1000000, 1);
+        Tolva_Timers::Test_Reset();
         Tolva_Timers::Initialise();
-        Tolva_Timers::SetSystemPause(false);
         Tolva_Random::s_xSharedGenerator.Seed(0x12345678u, 0x9ABCDEFu);
         Tolva_Scheduler::Initialise();
     }
@@ -73,7 +73,7 @@ protected:
         Tolva_Timers::Shutdown();
         Tolva_TestTickSource::Uninstall();
         // Leave the clock as a fresh process has it for whoever runs next.
-        Tolva_TimersTestAccess::ClearMicroSecondsRemainder();
+        Tolva_Timers::Test_Reset();
     }
 
     // Advances the clock one frame, then runs the scheduler.

@@ -31,7 +31,6 @@ struct Tolva_TimersTestAccess
     static void AdvanceMilliSeconds(uint32_t uMs) { T::s_uMilliSecondsSinceStart += uMs; }
 
     static uint32_t MicroSecondsRemainder() { return T::s_uMicroSecondsRemainder; }
-    static void ClearMicroSecondsRemainder() { T::s_uMicroSecondsRemainder = 0; }
     static uint32_t CurrentStatBucketEntry() { return T::s_uCurrentStatBucketEntry; }
     static T::StatBucket const& StatBucket(uint32_t u) { return T::s_axStatBuckets[u]; }
     static uint32_t ServerAbsoluteEpoch() { return T::s_uServerAbsoluteEpoch; }

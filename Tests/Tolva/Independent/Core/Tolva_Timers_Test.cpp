@@ -14,9 +14,8 @@ protected:
     void SetUp() override
     {
         Tolva_TestTickSource::Install(5000000);
+        Tolva_Timers::Test_Reset();
         Tolva_Timers::Initialise();
-        Tolva_Timers::SetSystemPause(false);
-        Tolva_Timers::SetMaxFrameRate(0.0f);
     }
     void TearDown() override
     {

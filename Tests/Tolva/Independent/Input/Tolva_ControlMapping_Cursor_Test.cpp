@@ -21,13 +21,8 @@ class Tolva_ControlMapping_CursorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (Tolva_Cursor_PosInfo& xCursor : Tolva_Cursor::s_axCursorPosInfo)
-        {
-            xCursor = Tolva_Cursor_PosInfo();
-            xCursor.m_bOffscreen = true;
-        }
-        Tolva_Viewport::s_iWidth = 1000;
-        Tolva_Viewport::s_iHeight = 1000;
+        Tolva_Cursor::Test_Reset(true);
+        Tolva_Viewport::Test_SetSize(1000, 1000);
         Tolva_Cursor::Initialise();
         Tolva_TimersTestAccess::SetFrameTime(0.05f);
         m_pxController = std::make_unique<Tolva_Input_TestSupport::TestController>(3, 5, 1);
@@ -36,8 +31,7 @@ protected:
     {
         m_pxController.reset();
         Tolva_Cursor::Shutdown();
-        Tolva_Viewport::s_iWidth = 0;
-        Tolva_Viewport::s_iHeight = 0;
+        Tolva_Viewport::Test_Reset();
         Tolva_TimersTestAccess::SetFrameTime(0.0f);
         Tolva_GUIMenu_System::ForgetPages();
     }

@@ -70,7 +70,7 @@ namespace Tolva_Input_TestSupport
         {
             Tolva_Timers::Shutdown();
             Tolva_TestTickSource::Uninstall();
-            Tolva_TimersTestAccess::ClearMicroSecondsRemainder();
+            Tolva_Timers::Test_Reset();
         }
 
         // Advances the clock, then runs the input step.

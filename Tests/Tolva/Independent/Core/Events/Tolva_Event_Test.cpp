@@ -185,10 +185,8 @@ protected:
     {
         g_xLog.clear();
         Tolva_TestTickSource::Install(1000000);
+        Tolva_Timers::Test_Reset();
         Tolva_Timers::Initialise();
-        Tolva_Timers::SetSystemPause(false);
-        Tolva_Timers::SetMaxFrameRate(0.0f);
-        Tolva_TimersTestAccess::SetFixedFrame(0.0f, 0.0f);
         Tolva_Timers::SetGameTimeScale(1.0f);
         Tolva_Timers::HandlePrimaryTimer();
         Tolva_Event_System::Initialise();
