@@ -10,6 +10,7 @@
 //   u16 length (little-endian), then that many bytes (cut to what is left).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetSocket.h"
@@ -66,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     }
 
-    Tolva_Timers::s_uMilliSecondsSinceStart = 50000;
-    Tolva_Timers::s_fFrameTime = 0.25f;
+    Tolva_TimersTestAccess::SetMilliSecondsSinceStart(50000);
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
     Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
     Tolva_NetLinkManager::s_uLevel = 1;
     QuietSocket* pxSocket = new QuietSocket();
@@ -99,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
                                  Tolva_NetTransport_System::ComputeChecksum(xPacket.data() + 4, static_cast<unsigned>(xPacket.size() - 4), false));
         unsigned const uAddress = (ucFlags & 1) ? kuKnownAddress : kuUnknownAddress;
         pxSocket->HandleMessage(xPacket.empty() ? nullptr : xPacket.data(), static_cast<unsigned>(xPacket.size()), uAddress, kusKnownPort);
-        Tolva_Timers::s_uMilliSecondsSinceStart += (ucFlags >> 2) * 40u;
+        Tolva_TimersTestAccess::AdvanceMilliSeconds((ucFlags >> 2) * 40u);
         Tolva_NetTransport_System::Update();
     }
 

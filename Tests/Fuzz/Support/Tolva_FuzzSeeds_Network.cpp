@@ -4,6 +4,7 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzNetMsgTypes.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_UpdateData.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
@@ -130,7 +131,7 @@ public:
     }
     DeltaPackage& TimeOffset(float fSeconds)
     {
-        Tolva_Timers::s_fServerAbsoluteTime += fSeconds;
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(Tolva_Timers::GetServerAbsoluteTime() + (fSeconds));
         m_xPackage.AddTimeOffset();
         return *this;
     }
@@ -308,7 +309,7 @@ void NetworkMessages()
         Record xMoved = xRecord;
         xMoved.aucIntegers[0] = 0x11;
         xMoved.fRanged = 0.5f;
-        float const fSavedTime = Tolva_Timers::s_fServerAbsoluteTime;
+        float const fSavedTime = Tolva_Timers::GetServerAbsoluteTime();
         Bytes const axFullNew = DeltaPackage().Entry(1003).Full(xRecord).Take();
         Put("delta_package", "seed_full_new", axFullNew);
         // The same package as it reaches a client handler.
@@ -340,7 +341,7 @@ void NetworkMessages()
         Bytes axCut = DeltaPackage().Entry(1003).Full(xRecord).Entry(1006).Full(xMoved).Take();
         axCut.resize(axCut.size() - 9);
         Put("delta_package", "seed_cut", axCut);
-        Tolva_Timers::s_fServerAbsoluteTime = fSavedTime;
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(fSavedTime);
         Tolva_NetMsg::UnregisterAll();
     }
 

@@ -86,7 +86,7 @@ Tolva_Platform_ObjectDecal_System::IndexRing* Tolva_Platform_ObjectDecal_System:
 {
     if (!s_pxVertexBuffer)
         return nullptr;
-    return s_apxIndexBuffers[g_xBufferCacheManager.Lend(pxAnimation, uSlot, Tolva_Timers::s_uFrameNumber)];
+    return s_apxIndexBuffers[g_xBufferCacheManager.Lend(pxAnimation, uSlot, Tolva_Timers::GetFrameNumber())];
 }
 
 void Tolva_Platform_ObjectDecal_System::BeginDecalRendering()

@@ -273,7 +273,7 @@ uint32_t Tolva_Platform_SkinDecal_Instance::StateFinal::Render(uint32_t uSlot, T
     uint32_t uPassed = 0;
     if (System::ShouldBatchRenderCalls())
     {
-        float const fNow = Tolva_Timers::s_fLocalScaledTime;
+        float const fNow = Tolva_Timers::GetLocalScaledTime();
         for (Tolva_ObjectDecal_Instance* pxOther = pxNext; pxOther; pxOther = pxOther->GetNextInAnimation())
         {
             if (pxOther->GetState() != keStateFinal)
@@ -302,7 +302,7 @@ uint32_t Tolva_Platform_SkinDecal_Instance::StateFinal::Render(uint32_t uSlot, T
     DecalConstants* const pxConstants = g_xDecalConstants.Update(*pxChild);
     if (!pxConstants)
         return uPassed;   // no uniform memory left: reported by the command buffer
-    System::FillDecalConstants(*pxDecalMaterial, Tolva_Timers::s_fLocalScaledTime, pxConstants->m_afWords);
+    System::FillDecalConstants(*pxDecalMaterial, Tolva_Timers::GetLocalScaledTime(), pxConstants->m_afWords);
     System::BindDecalMaterial(g_xDecalConstants, pxPipeline, *pxMaterial);
     if (Tolva_MaterialResponse_System::s_pfnMaterialProjectContextCallback)
         Tolva_MaterialResponse_System::s_pfnMaterialProjectContextCallback(pxMaterial->GetProjectWord(), 0xFFFFFFFFu);

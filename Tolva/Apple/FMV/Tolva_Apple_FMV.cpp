@@ -268,13 +268,13 @@ bool Tolva_FMV::Platform_CheckForFMVSkip()
 
 void Tolva_FMV::Platform_PrePlay()
 {
-    Tolva_Apple_FMV_Local::g_fPrevMaxFrameRate = Tolva_Timers::s_fMaxFrameRate;
-    Tolva_Timers::s_fMaxFrameRate = 240.0f;
+    Tolva_Apple_FMV_Local::g_fPrevMaxFrameRate = Tolva_Timers::GetMaxFrameRate();
+    Tolva_Timers::SetMaxFrameRate(240.0f);
 }
 
 void Tolva_FMV::Platform_PostPlay()
 {
-    Tolva_Timers::s_fMaxFrameRate = Tolva_Apple_FMV_Local::g_fPrevMaxFrameRate;
+    Tolva_Timers::SetMaxFrameRate(Tolva_Apple_FMV_Local::g_fPrevMaxFrameRate);
 }
 
 bool Tolva_VideoToTexture::Platform_Initialise()

@@ -325,7 +325,7 @@ void Tolva_Apple_KB_Mouse_Controller::UpdateMouse()
     Tolva_Mouse::s_bDoubleClickLeft = false;
     Tolva_Mouse::s_bDoubleClickRight = false;
 
-    float const fFrameTime = Tolva_Timers::s_fFrameTime > 0.0f ? Tolva_Timers::s_fFrameTime : 1.0f;
+    float const fFrameTime = Tolva_Timers::GetFrameTime() > 0.0f ? Tolva_Timers::GetFrameTime() : 1.0f;
     float const fX = afMovement[0] * Tolva_Mouse::s_fMouseXSpeed / fFrameTime;
     float const fY = afMovement[1] * Tolva_Mouse::s_fMouseYSpeed / fFrameTime;
     float fZ = afMovement[2] * Tolva_Mouse::s_fMouseZSpeed / fFrameTime;
@@ -398,8 +398,8 @@ bool ToViewport(float fX, float fY, float fContentWidth, float fContentHeight)
     // A view without a size yet gives no position.
     if (!(fContentWidth > 0.0f) || !(fContentHeight > 0.0f))
         return false;
-    float const fWidth = static_cast<float>(Tolva_Viewport::s_iWidth);
-    float const fHeight = static_cast<float>(Tolva_Viewport::s_iHeight);
+    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
     Tolva_Mouse::s_xMouse.m_fX = fX * fWidth / fContentWidth;
     Tolva_Mouse::s_xMouse.m_fY = fHeight - fY * fHeight / fContentHeight;
     return true;

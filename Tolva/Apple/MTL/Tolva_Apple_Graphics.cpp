@@ -268,13 +268,9 @@ void Tolva_RUVO_Graphics::FitViewportToBackBuffer()
 {
     int const iWidth = static_cast<int>(s_xScreenSizeParams.m_uRequestedWidth);
     int const iHeight = static_cast<int>(s_xScreenSizeParams.m_uRequestedHeight);
-    if (Tolva_Viewport::s_iWidth == iWidth && Tolva_Viewport::s_iHeight == iHeight)
+    if (Tolva_Viewport::GetWidth() == iWidth && Tolva_Viewport::GetHeight() == iHeight)
         return;
-    Tolva_Viewport::s_iWidth = iWidth;
-    Tolva_Viewport::s_iHeight = iHeight;
-    Tolva_Viewport::s_iCentreX = iWidth / 2;
-    Tolva_Viewport::s_iCentreY = iHeight / 2;
-    Tolva_Viewport::s_bChanged = true;
+    Tolva_Viewport::SetSize(iWidth, iHeight);
 }
 
 void Tolva_RUVO_Graphics::SetPhysicalAspectRatio()
@@ -289,7 +285,7 @@ void Tolva_RUVO_Graphics::FitMenusToScreen(bool bClearViewportChange)
     Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(static_cast<float>(s_xScreenSizeParams.m_uPhysicalWidth),
                                                           static_cast<float>(s_xScreenSizeParams.m_uPhysicalHeight));
     if (bClearViewportChange)
-        Tolva_Viewport::s_bChanged = false;
+        Tolva_Viewport::ClearChanged();
     Tolva_GUIMenu_System::NotifyVideoModeChange(false);
 }
 
@@ -445,7 +441,7 @@ void Tolva_RUVO_Graphics::SwitchToGuiRender()
     if (s_xScreenSizeParams.m_fSSMultiplier != 1.0f || Tolva_RUVO_DRS::GetScaleWidth() != 1.0f ||
         Tolva_RUVO_DRS::GetScaleHeight() != 1.0f)
         FitViewportToBackBuffer();
-    Tolva_Viewport::s_bChanged = false;
+    Tolva_Viewport::ClearChanged();
     Tolva_MetalFX::Platform_Render();
     if (!s_bHasRenderedMRT)
         return;

@@ -479,7 +479,7 @@ void Tolva_CloudStorage_API_iCloud::Update()
 
     if (m_eState == STATE_IDLE)
     {
-        g_fIdleTime += Tolva_Timers::s_fFrameTime;
+        g_fIdleTime += Tolva_Timers::GetFrameTime();
         if (g_fIdleTime > 2.0f)
         {
             g_fIdleTime = 0.0f;

@@ -364,7 +364,7 @@ float ODRManager_Download_MessageBox::GetProgress()
         }
         s_afBPSRR[s_uRRIndex] = s_fBytesPerSecond;
         s_uRRIndex = s_uRRIndex + 1 >= kuSpeedRingSize ? 0 : s_uRRIndex + 1;
-        float const fNow = Tolva_Timers::s_fLocalUnscaledTime;
+        float const fNow = Tolva_Timers::GetLocalUnscaledTime();
         if (ODRManager::s_fCurrentDownloadSpeed.load() == 0.0f || fNow - s_fLastTimestamp > 1.0f)
         {
             if (s_fBytesPerSecond != 0.0f)

@@ -5,8 +5,8 @@
 
 Tolva_Bounding_Rectangle Tolva_DisplayLimits::Platform_GetPrimaryDisplayBounds()
 {
-    return Tolva_Bounding_Rectangle(0.0f, 0.0f, static_cast<float>(Tolva_Viewport::s_iWidth),
-                                    static_cast<float>(Tolva_Viewport::s_iHeight));
+    return Tolva_Bounding_Rectangle(0.0f, 0.0f, static_cast<float>(Tolva_Viewport::GetWidth()),
+                                    static_cast<float>(Tolva_Viewport::GetHeight()));
 }
 
 Tolva_Bounding_Rectangle Tolva_DisplayLimits::Platform_GetBoundingRectangle()

@@ -77,8 +77,8 @@ void Tolva_Textured_Quad::Platform_Update(void const* pData, DATATYPE eType, uin
 void Tolva_Textured_Quad::Platform_Render()
 {
     Tolva_Overlay_Quad xQuad{};
-    xQuad.SetRectXY(0.0f, 0.0f, static_cast<float>(Tolva_Viewport::s_iWidth),
-                    static_cast<float>(Tolva_Viewport::s_iHeight));
+    xQuad.SetRectXY(0.0f, 0.0f, static_cast<float>(Tolva_Viewport::GetWidth()),
+                    static_cast<float>(Tolva_Viewport::GetHeight()));
     xQuad.SetRectUV(0.0f, 0.0f, 1.0f, 1.0f);
     xQuad.m_iTextureIndex = m_iTextureIndex;
     xQuad.Render(false);

@@ -185,7 +185,7 @@ void Tolva_FlowGraph_FlowGraphNode::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
 
 float Tolva_FlowGraph_PauseNode::GetCurrentTime() const
 {
-    return m_bUseScaledTime ? Tolva_Timers::GetLocalScaledTime() : Tolva_Timers::s_fLocalUnscaledTime;
+    return m_bUseScaledTime ? Tolva_Timers::GetLocalScaledTime() : Tolva_Timers::GetLocalUnscaledTime();
 }
 
 void Tolva_FlowGraph_PauseNode::OnEnterNode()

@@ -58,8 +58,8 @@ float Tolva_Scheduler::GetTimeInFrame()
 
 float Tolva_Scheduler::GetSchedulerTime()
 {
-    float const scale = Tolva_Timers::s_bSystemPause ? 0.0f : Tolva_Timers::s_fGameTimeScale;
-    return Tolva_Timers::s_fLocalScaledTime + GetTimeInFrame() * scale;
+    float const scale = Tolva_Timers::IsSystemPaused() ? 0.0f : Tolva_Timers::GetGameTimeScale();
+    return Tolva_Timers::GetLocalScaledTime() + GetTimeInFrame() * scale;
 }
 
 float Tolva_Scheduler::GetRandomUnit()
@@ -93,7 +93,7 @@ int Tolva_Scheduler::RegisterCallback(float period, Callback const* callback)
     entry->pxCallback = callback->Clone(callbackMemory);
     entry->fPeriod = period;
     entry->fLastRunTime = -1.0f;
-    entry->fNextDueTime = Tolva_Timers::s_fLocalScaledTime + GetRandomUnit() * period;
+    entry->fNextDueTime = Tolva_Timers::GetLocalScaledTime() + GetRandomUnit() * period;
     entry->fAverageCost = m_fBudget * 0.125f;
     entry->uRunCount = 0;
 
@@ -163,7 +163,7 @@ void Tolva_Scheduler::SetUpdatePeriodForCallback(int id, float period)
     {
         QueueEntry* const entry = node->pxData;
         entry->fPeriod = period;
-        float const dueByNewPeriod = Tolva_Timers::s_fLocalScaledTime + GetTimeInFrame() + period;
+        float const dueByNewPeriod = Tolva_Timers::GetLocalScaledTime() + GetTimeInFrame() + period;
         entry->fNextDueTime = std::min(entry->fNextDueTime, dueByNewPeriod);
         return;
     }

@@ -81,7 +81,7 @@ void Tolva_Time_System::AuthenticatedTimeUpdated(Tolva_Time const& rxServerTime)
     long long const llDelta = static_cast<long long>(GetSecondsSinceLibCReferenceTime(rxServerTime)) -
                               static_cast<long long>(GetSecondsSinceLibCReferenceTime(s_xTime));
     s_iAuthenticatedTimeDelta = static_cast<int32_t>(llDelta);
-    s_fAuthenticatedTimeUpdateTimeStamp = Tolva_Timers::s_fLocalUnscaledTime;
+    s_fAuthenticatedTimeUpdateTimeStamp = Tolva_Timers::GetLocalUnscaledTime();
 }
 
 Tolva_Time Tolva_Time_System::GetLibCReferenceTime()

@@ -49,14 +49,18 @@ constexpr float kCatchUpWhenAhead = 0.99f;
 constexpr float kCatchUpWhenBehind = 1.01f;
 constexpr float kSyncDeadZone = 0.01f;
 
-// The phases of HandlePrimaryTimer, in order.
-void CountMilliSeconds(float fTicks);
-void RecordFrameStatistics();
-void MeasureFrameTime(float fTicks);
-void AdvanceFrameClocks();
-void AdvanceServerClock(float fTicks);
 } // namespace
 }
+
+// The phases of HandlePrimaryTimer, in order.
+struct Tolva_Timers::Impl
+{
+    static void CountMilliSeconds(float fTicks);
+    static void RecordFrameStatistics();
+    static void MeasureFrameTime(float fTicks);
+    static void AdvanceFrameClocks();
+    static void AdvanceServerClock(float fTicks);
+};
 
 void Tolva_Timers::Initialise()
 {
@@ -98,6 +102,22 @@ void Tolva_Timers::Reset()
 
 void Tolva_Timers::Shutdown() { Platform_Shutdown(); }
 
+void Tolva_Timers::Test_Reset()
+{
+    s_fFrameTime = s_fFrameRate = s_fActualFrameTime = s_fActualFrameRate = 0.0f;
+    s_fPreviousFrameTime = s_fSmoothedFrameRate = 0.0f;
+    s_fGameTime = 0.0f;
+    s_fGameTimeScale = 1.0f;
+    s_fLocalUnscaledTime = s_fLocalScaledTime = 0.0f;
+    s_uFrameNumber = 0;
+    s_uMilliSecondsSinceStart = 0;
+    s_uMicroSecondsRemainder = 0;
+    s_fFixedFrameRate = s_fFixedFrameTime = 0.0f;
+    s_fMaxFrameRate = 0.0f;
+    s_bSystemPause = false;
+    s_fServerAbsoluteTime = 0.0f;
+}
+
 void Tolva_Timers::SetGameTimeScale(float fScale) { s_fGameTimeScale = fScale < 0.000001f ? 0.0f : fScale; }
 
 void Tolva_Timers::HandlePrimaryTimer()
@@ -109,21 +129,18 @@ void Tolva_Timers::HandlePrimaryTimer()
         iTicks = 0;   // a counter that steps back gives an empty frame
     float const fTicks = static_cast<float>(iTicks);
 
-    CountMilliSeconds(fTicks);
+    Impl::CountMilliSeconds(fTicks);
     s_fPreviousFrameTime = s_fFrameTime;
-    RecordFrameStatistics();
-    MeasureFrameTime(fTicks);
-    AdvanceFrameClocks();
-    AdvanceServerClock(fTicks);
+    Impl::RecordFrameStatistics();
+    Impl::MeasureFrameTime(fTicks);
+    Impl::AdvanceFrameClocks();
+    Impl::AdvanceServerClock(fTicks);
 }
 
-namespace Tolva_Timers_Local
-{
-namespace
-{
 // Whole milliseconds since start, carrying the microseconds left over.
-void CountMilliSeconds(float fTicks)
+void Tolva_Timers::Impl::CountMilliSeconds(float fTicks)
 {
+    using namespace Tolva_Timers_Local;
     using T = Tolva_Timers;
     if (T::s_fTicksPerMilliSecond <= 0.0f || T::s_fTicksPerMicroSecond <= 0.0f)
         return;
@@ -140,8 +157,9 @@ void CountMilliSeconds(float fTicks)
 }
 
 // Per-second statistics of the frame time computed by the previous frame.
-void RecordFrameStatistics()
+void Tolva_Timers::Impl::RecordFrameStatistics()
 {
+    using namespace Tolva_Timers_Local;
     using T = Tolva_Timers;
     uint32_t const uBucket = (T::s_uMilliSecondsSinceStart / 1000u) % T::kNumStatBuckets;
     for (uint32_t u = T::s_uCurrentStatBucketEntry; u != uBucket;)
@@ -160,8 +178,9 @@ void RecordFrameStatistics()
 
 // This frame's rate and time, measured (at least kMinFrameRate), then
 // replaced by the fixed ones when a fixed frame time is set.
-void MeasureFrameTime(float fTicks)
+void Tolva_Timers::Impl::MeasureFrameTime(float fTicks)
 {
+    using namespace Tolva_Timers_Local;
     using T = Tolva_Timers;
     if (fTicks > 0.0f)
     {
@@ -184,8 +203,9 @@ void MeasureFrameTime(float fTicks)
 
 // The local clocks, the game time of the frame, the frame number and the
 // smoothed frame rate.
-void AdvanceFrameClocks()
+void Tolva_Timers::Impl::AdvanceFrameClocks()
 {
+    using namespace Tolva_Timers_Local;
     using T = Tolva_Timers;
     T::s_fLocalUnscaledTime += T::s_fFrameTime;
     T::s_fGameTime = T::s_bSystemPause ? 0.0f : T::s_fFrameTime * T::s_fGameTimeScale;
@@ -201,8 +221,9 @@ void AdvanceFrameClocks()
 }
 
 // The server clock: the real elapsed time, nudged towards the samples.
-void AdvanceServerClock(float fTicks)
+void Tolva_Timers::Impl::AdvanceServerClock(float fTicks)
 {
+    using namespace Tolva_Timers_Local;
     using T = Tolva_Timers;
     float fDelta = T::s_fFixedFrameTime > 0.0f ? T::s_fFixedFrameTime
                                                 : (T::s_fTickFrequency > 0.0f ? fTicks / T::s_fTickFrequency : 0.0f);
@@ -226,8 +247,6 @@ void AdvanceServerClock(float fTicks)
     }
     T::s_fServerAbsoluteTime += fDelta;
 }
-} // namespace
-} // namespace Tolva_Timers_Local
 
 float Tolva_Timers::GetTimeInFrame()
 {

@@ -69,6 +69,34 @@ public:
     // frequency is read by the next Platform_Initialise.
     static void Platform_SetTickSource(int64_t (*pfnNow)(), double dTicksPerSecond);
 
+    // ---- the clock as of the last HandlePrimaryTimer ----
+    static float GetFrameTime() { return s_fFrameTime; }
+    static float GetFrameRate() { return s_fFrameRate; }
+    static float GetActualFrameTime() { return s_fActualFrameTime; }
+    static float GetActualFrameRate() { return s_fActualFrameRate; }
+    static float GetPreviousFrameTime() { return s_fPreviousFrameTime; }
+    static float GetSmoothedFrameRate() { return s_fSmoothedFrameRate; }
+    static float GetGameTime() { return s_fGameTime; }
+    static float GetGameTimeScale() { return s_fGameTimeScale; }
+    static float GetLocalUnscaledTime() { return s_fLocalUnscaledTime; }
+    static uint32_t GetFrameNumber() { return s_uFrameNumber; }
+    static uint32_t GetMilliSecondsSinceStart() { return s_uMilliSecondsSinceStart; }
+    static float GetServerAbsoluteTime() { return s_fServerAbsoluteTime; }
+    static float GetMaxFrameRate() { return s_fMaxFrameRate; }
+    static bool IsSystemPaused() { return s_bSystemPause; }
+
+    // A system pause stops game time; the cap (0 for none) feeds
+    // GetEffectiveMinFrameTime.
+    static void SetSystemPause(bool bPause) { s_bSystemPause = bPause; }
+    static void SetMaxFrameRate(float fRate) { s_fMaxFrameRate = fRate; }
+
+    // Puts every clock back as a fresh process has it (tests only).
+    static void Test_Reset();
+
+private:
+    friend struct Tolva_TimersTestAccess;
+    struct Impl;
+
     static float s_fFrameTime;
     static float s_fFrameRate;
     static float s_fActualFrameTime;

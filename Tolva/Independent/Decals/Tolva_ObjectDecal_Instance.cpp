@@ -24,7 +24,7 @@ std::unordered_map<Tolva_Animation const*, AnimationList>& AnimationLists()
 }  // namespace
 
 Tolva_ObjectDecal_Instance::Tolva_ObjectDecal_Instance(Tolva_ObjectDecal_CreationParams const& rxParams)
-    : m_pxAnimation(rxParams.m_pxAnimation), m_fCreationTime(Tolva_Timers::s_fLocalScaledTime)
+    : m_pxAnimation(rxParams.m_pxAnimation), m_fCreationTime(Tolva_Timers::GetLocalScaledTime())
 {
     Tolva_ObjectDecal_Material const* const pxMaterial = Tolva_ObjectDecal_System::GetMaterial(rxParams.m_uMaterialID);
     m_fLifetime = pxMaterial ? pxMaterial->GetLifetime() : 0.0f;

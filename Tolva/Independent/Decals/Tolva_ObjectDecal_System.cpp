@@ -118,7 +118,7 @@ void Tolva_ObjectDecal_System::Update()
     }
     Platform_Update(bArrived);
 
-    float const fNow = Tolva_Timers::s_fLocalScaledTime;
+    float const fNow = Tolva_Timers::GetLocalScaledTime();
     while (Tolva_ObjectDecal_Instance* const pxHead = Tolva_ObjectDecal_Instance::s_pxFirst)
     {
         if (pxHead->GetState() != Tolva_ObjectDecal_Instance::keStateFinal || !pxHead->HasExpired(fNow))
@@ -129,7 +129,7 @@ void Tolva_ObjectDecal_System::Update()
 
 void Tolva_ObjectDecal_System::Render(Tolva_Animation const* pxAnimation)
 {
-    float const fNow = Tolva_Timers::s_fLocalScaledTime;
+    float const fNow = Tolva_Timers::GetLocalScaledTime();
     for (Tolva_ObjectDecal_Instance* pxInstance = Tolva_ObjectDecal_Instance::GetFirstOfAnimation(pxAnimation);
          pxInstance;)
     {

@@ -32,8 +32,8 @@ Tolva_Vector_2 Tolva_GUIMenu_System::GetVirtualScreenScale()
     if (s_xVirtualScreenScale.x == 0.0f && s_xVirtualScreenScale.y == 0.0f)
     {
         if (HasVirtualResolution())
-            s_xVirtualScreenScale = {static_cast<float>(Tolva_Viewport::s_iWidth) / s_xVirtualResolution.x,
-                                     static_cast<float>(Tolva_Viewport::s_iHeight) / s_xVirtualResolution.y};
+            s_xVirtualScreenScale = {static_cast<float>(Tolva_Viewport::GetWidth()) / s_xVirtualResolution.x,
+                                     static_cast<float>(Tolva_Viewport::GetHeight()) / s_xVirtualResolution.y};
         else
             s_xVirtualScreenScale = {1.0f, 1.0f};
     }
@@ -70,8 +70,8 @@ void Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(float fWidth, float f
 
 void Tolva_GUIMenu_System::NotifyVideoModeChange(bool bRenderTarget)
 {
-    auto const uWidth = static_cast<unsigned int>(Tolva_Viewport::s_iWidth > 0 ? Tolva_Viewport::s_iWidth : 0);
-    auto const uHeight = static_cast<unsigned int>(Tolva_Viewport::s_iHeight > 0 ? Tolva_Viewport::s_iHeight : 0);
+    auto const uWidth = static_cast<unsigned int>(Tolva_Viewport::GetWidth() > 0 ? Tolva_Viewport::GetWidth() : 0);
+    auto const uHeight = static_cast<unsigned int>(Tolva_Viewport::GetHeight() > 0 ? Tolva_Viewport::GetHeight() : 0);
     if (uWidth == s_uViewportWidth && uHeight == s_uViewportHeight)
         return;
     if (!bRenderTarget)

@@ -67,7 +67,7 @@ void Tolva_ControlMapping_Axis::UpdateValue(bool bActive, float& rfValue)
     }
 
     unsigned int const uController = GetControllerIndex();
-    float const fDeltaTime = Tolva_Timers::s_fFrameTime;
+    float const fDeltaTime = Tolva_Timers::GetFrameTime();
     float const fAxis = Tolva_Input::GetAxisValue(uController, m_uPositiveKey, m_uNegativeKey);
     float const fRelated = m_bRadial ? Tolva_Input::GetRelatedAxisValue(uController, m_uPositiveKey) : 0.0f;
 

@@ -59,7 +59,7 @@ bool Tolva_ControlMapping_Touch::IsKeyHeld(unsigned int uKey) const
 
 float Tolva_ControlMapping_Touch::FrameTime()
 {
-    return Tolva_Timers::s_fFrameTime;
+    return Tolva_Timers::GetFrameTime();
 }
 
 float Tolva_ControlMapping_Touch::HoldOutput(unsigned int uHoldType, bool bNow, bool bBefore)
@@ -129,7 +129,7 @@ void Tolva_ControlMapping_CursorPosition::SetRectFromGUIMenuItem(unsigned int uP
 
 void Tolva_ControlMapping_CursorPosition::GUIResolutionChanged()
 {
-    s_uTimeStampOfResolutionChange = Tolva_Timers::s_uFrameNumber;
+    s_uTimeStampOfResolutionChange = Tolva_Timers::GetFrameNumber();
 }
 
 void Tolva_ControlMapping_CursorPosition::ResetValue_Internal(bool bClearArmed)

@@ -14,7 +14,7 @@ void Tolva_ControlMapping_HoldKey::UpdateValue(bool bActive, float& rfValue)
     {
         if (bHeld)
         {
-            m_fTimer += Tolva_Timers::s_fFrameTime;
+            m_fTimer += Tolva_Timers::GetFrameTime();
             bool const bComplete = m_fTimer >= m_fHoldTime;
             float const fRamp = bComplete ? 1.0f : m_fTimer / m_fHoldTime;
             switch (m_uHoldMode)

@@ -11,7 +11,7 @@ void Tolva_ControlMapping_TapKey::UpdateValue(bool bActive, float& rfValue)
     if (IsValueHeld())
         return;
 
-    float const fDeltaTime = Tolva_Timers::s_fFrameTime;
+    float const fDeltaTime = Tolva_Timers::GetFrameTime();
     bool const bPressed = GetNormalisedKeyValue(m_uKey) > 0.0f;
 
     switch (m_uPhase)

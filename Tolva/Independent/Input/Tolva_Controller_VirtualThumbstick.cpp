@@ -40,29 +40,29 @@ bool Tolva_Controller_VirtualThumbstick::GetRelatedAxisPair(unsigned int uKey, u
 
 void Tolva_Controller_VirtualThumbstick::SetActiveAreaToLeftHalf()
 {
-    float const fWidth = static_cast<float>(Tolva_Viewport::s_iWidth);
-    float const fHeight = static_cast<float>(Tolva_Viewport::s_iHeight);
+    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
     m_xActiveArea = Tolva_Bounding_Rectangle(1.0f, 1.0f, fWidth * 0.5f - 2.0f, fHeight - 2.0f);
 }
 
 void Tolva_Controller_VirtualThumbstick::SetActiveAreaToRightHalf()
 {
-    float const fWidth = static_cast<float>(Tolva_Viewport::s_iWidth);
-    float const fHeight = static_cast<float>(Tolva_Viewport::s_iHeight);
+    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
     m_xActiveArea = Tolva_Bounding_Rectangle(fWidth * 0.5f + 1.0f, 1.0f, fWidth - 1.0f, fHeight - 2.0f);
 }
 
 void Tolva_Controller_VirtualThumbstick::SetActiveAreaToWholeScreen()
 {
-    float const fWidth = static_cast<float>(Tolva_Viewport::s_iWidth);
-    float const fHeight = static_cast<float>(Tolva_Viewport::s_iHeight);
+    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
     m_xActiveArea = Tolva_Bounding_Rectangle(1.0f, 1.0f, fWidth - 2.0f, fHeight - 2.0f);
 }
 
 void Tolva_Controller_VirtualThumbstick::SetActiveAreaToQuadrant(bool bTop, bool bLeft)
 {
-    float const fWidth = static_cast<float>(Tolva_Viewport::s_iWidth);
-    float const fHeight = static_cast<float>(Tolva_Viewport::s_iHeight);
+    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
     float const fSize = s_fVirtualStickSize;
     m_xActiveArea.x0 = bLeft ? 1.0f : fWidth * 0.5f + fSize + 1.0f;
     m_xActiveArea.y0 = bTop ? 1.0f : fHeight * 0.5f + fSize + 1.0f;

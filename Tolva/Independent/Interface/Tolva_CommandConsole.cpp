@@ -384,7 +384,7 @@ void Tolva_CommandConsole::UpdateLineTimers()
 {
     using namespace Tolva_CommandConsole_Local;
     unsigned int const uBefore = g_uNumTimedLines;
-    float const fFrameTime = Tolva_Timers::s_fFrameTime;
+    float const fFrameTime = Tolva_Timers::GetFrameTime();
     unsigned int i = 0;
     while (i < g_uNumTimedLines)
     {
@@ -412,7 +412,7 @@ void Tolva_CommandConsole::UpdateConsoleKey()
     if (Tolva_CommandConsole_Local::IsConsoleKeyPressed())
     {
         float const fBefore = s_fConsoleKeyHoldTime;
-        s_fConsoleKeyHoldTime += Tolva_Timers::s_fFrameTime;
+        s_fConsoleKeyHoldTime += Tolva_Timers::GetFrameTime();
         s_bConsoleKeyHeld = fBefore < s_fConsoleKeyHoldThreshold && s_fConsoleKeyHoldTime >= s_fConsoleKeyHoldThreshold;
         return;
     }

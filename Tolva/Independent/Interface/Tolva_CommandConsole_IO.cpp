@@ -104,7 +104,7 @@ void Tolva_CommandConsole_IO_Default::SetPartiallyDown(unsigned int uLines, bool
 void Tolva_CommandConsole_IO_Default::Update()
 {
     using namespace Tolva_CommandConsole_IO_Local;
-    float const fFrameTime = Tolva_Timers::s_fFrameTime;
+    float const fFrameTime = Tolva_Timers::GetFrameTime();
     float const fHeight = GetCanvas().GetViewportHeight();
     if (m_fTargetY > fHeight)
         m_fTargetY = fHeight;

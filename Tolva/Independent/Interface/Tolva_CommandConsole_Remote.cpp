@@ -55,7 +55,7 @@ namespace
 
     float Now()
     {
-        return Tolva_Timers::s_fLocalUnscaledTime;
+        return Tolva_Timers::GetLocalUnscaledTime();
     }
 
     void WriteU32(unsigned char* pBytes, unsigned int uValue)

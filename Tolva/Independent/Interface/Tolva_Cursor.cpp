@@ -40,7 +40,7 @@ constexpr float kfStillThreshold = 0.001f;
 // pointer has stood still for longer than that.
 constexpr float kfVelocityInterval = 1.0f / 60.0f;
 
-bool HasView() { return Tolva_Viewport::s_iWidth > 0 && Tolva_Viewport::s_iHeight > 0; }
+bool HasView() { return Tolva_Viewport::GetWidth() > 0 && Tolva_Viewport::GetHeight() > 0; }
 
 // Half away from zero; values beyond the int range (or not numbers) end at
 // its limits rather than in undefined conversions.
@@ -67,8 +67,8 @@ float Clamp(float fValue, float fLow, float fHigh)
 // called while the view has a size.
 void ClampToDisplay(float& fX, float& fY)
 {
-    float const fWidth = static_cast<float>(Tolva_Viewport::s_iWidth);
-    float const fHeight = static_cast<float>(Tolva_Viewport::s_iHeight);
+    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
     Tolva_Bounding_Rectangle const xLimits = Tolva_DisplayLimits::Platform_GetBoundingRectangle();
     fX = Clamp(fX, xLimits.x0 / fWidth, xLimits.x1 / fWidth);
     fY = Clamp(fY, xLimits.y0 / fHeight, xLimits.y1 / fHeight);
@@ -101,10 +101,21 @@ void Tolva_Cursor::Shutdown()
     s_xCursorTree.Reset();
 }
 
+void Tolva_Cursor::Test_Reset(bool bOffscreen)
+{
+    for (Tolva_Cursor_PosInfo& xCursor : s_axCursorPosInfo)
+    {
+        xCursor = Tolva_Cursor_PosInfo();
+        xCursor.m_bOffscreen = bOffscreen;
+    }
+    s_uCurrentCursorIndex = 0;
+    s_bHideCursor = false;
+}
+
 void Tolva_Cursor::OncePerFrameUpdate()
 {
     using namespace Tolva_Cursor_Local;
-    float const fFrameTime = Tolva_Timers::s_fFrameTime;
+    float const fFrameTime = Tolva_Timers::GetFrameTime();
     for (Tolva_Cursor_PosInfo& xCursor : s_axCursorPosInfo)
     {
         if (!xCursor.m_bActive)
@@ -284,8 +295,8 @@ void Tolva_Cursor::ResetConsumedByControlMap()
         xCursor.m_bConsumedByControlMap = false;
 }
 
-float Tolva_Cursor::GetViewWidth() { return static_cast<float>(Tolva_Viewport::s_iWidth); }
-float Tolva_Cursor::GetViewHeight() { return static_cast<float>(Tolva_Viewport::s_iHeight); }
+float Tolva_Cursor::GetViewWidth() { return static_cast<float>(Tolva_Viewport::GetWidth()); }
+float Tolva_Cursor::GetViewHeight() { return static_cast<float>(Tolva_Viewport::GetHeight()); }
 
 Tolva_Cursor_RenderInfo const* Tolva_Cursor::AddCursorType(unsigned int uHash, Tolva_Cursor_RenderInfo const& xInfo)
 {

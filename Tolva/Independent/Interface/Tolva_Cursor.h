@@ -139,6 +139,10 @@ public:
     // Whether any pointer button (or touch) went down; the input layer's.
     static bool Platform_IsAnyCursorButtonPressed();
 
+    // Tests only: every pointer at its start state (off screen when asked),
+    // pointer 0 selected, the image shown.
+    static void Test_Reset(bool bOffscreen = false);
+
     static Tolva_Cursor_PosInfo s_axCursorPosInfo[kuNumCursors];
     static unsigned int s_uCurrentCursorIndex;
     static unsigned int s_uCurrentCursorHash;                     // 0: none

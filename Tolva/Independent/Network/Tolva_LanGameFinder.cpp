@@ -92,7 +92,7 @@ bool Tolva_LanGameFinder::SendEnumHostsBroadcast()
         bAnySent = Tolva_NetTransport_System::SendMessageToAddressAndPort(aucBody, sizeof aucBody, L::kuBroadcastAddress,
                                                                           usPort, 1) ||
                    bAnySent;
-    Tolva_NetTransport_System::s_fLastSessionRequestBroadcastTime = Tolva_Timers::s_fLocalUnscaledTime;
+    Tolva_NetTransport_System::s_fLastSessionRequestBroadcastTime = Tolva_Timers::GetLocalUnscaledTime();
     return bAnySent;
 }
 
@@ -179,7 +179,7 @@ bool Tolva_LanGameFinder::ReadResponse(unsigned int uAddress, unsigned short usP
     rxInfo = Tolva_Network_SessionInfo{};
     rxInfo.uAddress = uAddress;
     rxInfo.uPort = usPort;
-    float const fPingSeconds = Tolva_Timers::s_fLocalUnscaledTime - Tolva_NetTransport_System::s_fLastSessionRequestBroadcastTime;
+    float const fPingSeconds = Tolva_Timers::GetLocalUnscaledTime() - Tolva_NetTransport_System::s_fLastSessionRequestBroadcastTime;
     rxInfo.auValues[0] = fPingSeconds > 0.0f ? static_cast<unsigned int>(fPingSeconds * 1000.0f) : 0;
     rxInfo.auValues[1] = Tolva_NetWire::Get32(pucData + L::kuAtSessionID);
     rxInfo.auValues[2] = Tolva_NetWire::Get16(pucData + L::kuAtWord);
@@ -206,5 +206,5 @@ void Tolva_LanGameFinder::ProcessEnumHostsResponse(unsigned int uAddress, unsign
 {
     Tolva_Network_SessionInfo xInfo;
     if (ReadResponse(uAddress, usPort, pData, uSize, xInfo))
-        Tolva_NetTransport_System::StoreLANSession(xInfo, Tolva_Timers::s_fLocalUnscaledTime);
+        Tolva_NetTransport_System::StoreLANSession(xInfo, Tolva_Timers::GetLocalUnscaledTime());
 }

@@ -15,7 +15,7 @@ namespace Tolva_NetConnection_Local
 {
 namespace
 {
-unsigned Now() { return Tolva_Timers::s_uMilliSecondsSinceStart; }
+unsigned Now() { return Tolva_Timers::GetMilliSecondsSinceStart(); }
 uint16_t Version() { return static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()); }
 unsigned HeaderSize() { return static_cast<unsigned>(Tolva_NetTransport_System::s_iPacketHeaderSize); }
 // The largest packet the send path builds: header, engine message header, payload.
@@ -320,7 +320,7 @@ void Tolva_NetConnection::Update()
     }
     if (m_uState == STATE_CLOSING)
     {
-        m_fCloseDelay -= Tolva_Timers::s_fFrameTime;
+        m_fCloseDelay -= Tolva_Timers::GetFrameTime();
         if (m_fCloseDelay <= 0.0f)
         {
             m_usCloseReason = TOLVA_CLOSE_REASON_NONE;

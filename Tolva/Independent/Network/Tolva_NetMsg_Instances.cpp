@@ -88,7 +88,7 @@ void Tolva_NetMsg_UpdateData::Restart(unsigned int uPlayer)
     bTimeOffsetPending = false;
     xPacker.Reset();
     xPacker.SkipBytes(1);
-    fBaseTime = Tolva_Timers::s_fServerAbsoluteTime;
+    fBaseTime = Tolva_Timers::GetServerAbsoluteTime();
     float fHealth = 0.0f;
     bool bUsesLOD = false;
     bHasViewer = uPlayer != Tolva_Network::kuNoGuid
@@ -99,7 +99,7 @@ void Tolva_NetMsg_UpdateData::Restart(unsigned int uPlayer)
 void Tolva_NetMsg_UpdateData::AddTimeOffset()
 {
     bTimeOffsetPending = false;
-    float const fElapsed = Tolva_Timers::s_fServerAbsoluteTime - fBaseTime;
+    float const fElapsed = Tolva_Timers::GetServerAbsoluteTime() - fBaseTime;
     if (!(fElapsed > 0.0f) || uNumEntries >= kuMaxEntries
         || xPacker.GetBitPosition() + kuTimeOffsetBits > kuPackageBytes * 8u)
         return;
@@ -187,7 +187,7 @@ Tolva_NetMsg_MasterInstance::Tolva_NetMsg_MasterInstance(unsigned int uGuid, Tol
         if (g_uInitialHeartbeatTimerValue > kuMaxStaggerMs)
             g_uInitialHeartbeatTimerValue = 0;
     }
-    unsigned int const uNow = Tolva_Timers::s_uMilliSecondsSinceStart;
+    unsigned int const uNow = Tolva_Timers::GetMilliSecondsSinceStart();
     m_uNextFullUpdateTime = g_uInitialHeartbeatTimerValue > uNow ? uNow : uNow - g_uInitialHeartbeatTimerValue;
     if (bDelayed)
         m_uNextFullUpdateTime += m_uHeartbeatInterval;
@@ -211,7 +211,7 @@ bool Tolva_NetMsg_MasterInstance::SendDataUpdate(Tolva_Message const* pxMessage)
 {
     using namespace Tolva_NetMsg_Instances_Local;
     using System = Tolva_NetMsg_System;
-    unsigned int const uNow = Tolva_Timers::s_uMilliSecondsSinceStart;
+    unsigned int const uNow = Tolva_Timers::GetMilliSecondsSinceStart();
     bool const bFull = IsDue(m_uNextFullUpdateTime, uNow);
 
     // The packages this entry goes to (indices into the update records).

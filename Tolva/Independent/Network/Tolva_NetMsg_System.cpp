@@ -225,7 +225,7 @@ void Tolva_NetMsg_System::BeginUpdate()
         if (rxPackage.uNumEntries)
             rxPackage.bTimeOffsetPending = true;
         else
-            rxPackage.fBaseTime = Tolva_Timers::s_fServerAbsoluteTime;
+            rxPackage.fBaseTime = Tolva_Timers::GetServerAbsoluteTime();
     }
 }
 
@@ -344,7 +344,7 @@ void Tolva_NetMsg_System::SendFullUpdate(unsigned short usMsgID, unsigned short 
         return;
     if (Tolva_NetMsg* pxType = Tolva_NetMsg::FindNetMsgObject(usMsgID, usEntityClassification))
         if (Tolva_NetMsg_MasterInstance* pxMaster = pxType->FindMasterInstance(uGuid))
-            pxMaster->MakeFullUpdateDue(Tolva_Timers::s_uMilliSecondsSinceStart);
+            pxMaster->MakeFullUpdateDue(Tolva_Timers::GetMilliSecondsSinceStart());
 }
 
 void Tolva_NetMsg_System::EntityDestroyed(unsigned int uGuid)

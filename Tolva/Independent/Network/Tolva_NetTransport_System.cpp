@@ -23,8 +23,8 @@ namespace Tolva_NetTransport_Local
 {
 namespace
 {
-unsigned Now() { return Tolva_Timers::s_uMilliSecondsSinceStart; }
-float NowSeconds() { return static_cast<float>(Tolva_Timers::s_uMilliSecondsSinceStart) / 1000.0f; }
+unsigned Now() { return Tolva_Timers::GetMilliSecondsSinceStart(); }
+float NowSeconds() { return static_cast<float>(Tolva_Timers::GetMilliSecondsSinceStart()) / 1000.0f; }
 unsigned HeaderSize() { return static_cast<unsigned>(Tolva_NetTransport_System::s_iPacketHeaderSize); }
 
 // One engine message as a packet from offset 4: message header and payload.
@@ -925,7 +925,7 @@ void Tolva_NetTransport_System::UpdateLANSessions()
 {
     if (s_uInitialiseCount == 0 || !Tolva_Network_Session_System::GetSession(0))
         return;
-    float const fNow = Tolva_Timers::s_fLocalUnscaledTime;
+    float const fNow = Tolva_Timers::GetLocalUnscaledTime();
     if (fNow - s_fLastSessionRequestBroadcastTime > kfLANBroadcastInterval)
         Platform_SendEnumHostsBroadcast();
     if (!s_ppxSessionsStorage)

@@ -268,7 +268,7 @@ Tolva_Message* Tolva_Network::CreateMessage(unsigned short usMsgID, unsigned int
         pxMessage->bOwnsData = true;
     }
     pxMessage->bGuaranteed = false;
-    pxMessage->fTime = Tolva_Timers::s_fServerAbsoluteTime;
+    pxMessage->fTime = Tolva_Timers::GetServerAbsoluteTime();
     return pxMessage;
 }
 
@@ -334,7 +334,7 @@ void Tolva_Network::Send(Tolva_Message* pxMessage, bool bDestroyAfterSend, bool 
         return;
     }
     if (bStampTime)
-        pxMessage->fTime = Tolva_Timers::s_fServerAbsoluteTime;
+        pxMessage->fTime = Tolva_Timers::GetServerAbsoluteTime();
     bool bConsumed = false;
     Dispatch(pxMessage, bConsumed);
     if (bDestroyAfterSend && !bConsumed)
@@ -467,7 +467,7 @@ void Tolva_Network::DeliverToPlayerEntities(Tolva_Message* pxMessage, unsigned i
 
 void Tolva_Network::ReportMissingPlayerMachine(unsigned int uGuid)
 {
-    unsigned int const uNow = Tolva_Timers::s_uMilliSecondsSinceStart;
+    unsigned int const uNow = Tolva_Timers::GetMilliSecondsSinceStart();
     if (s_bMissingMachineReported && uNow - s_uMissingMachineReportTime < Tolva_Network_Local::kuMissingMachineReportInterval)
         return;
     s_bMissingMachineReported = true;
@@ -492,7 +492,7 @@ void Tolva_Network::SendToSpecificMachine(Tolva_Message* pxMessage, unsigned int
     int const iMachine = GetMachineForPlayer(uPlayerGuid, false);
     if (iMachine >= 0)
     {
-        pxMessage->fTime = Tolva_Timers::s_fServerAbsoluteTime;
+        pxMessage->fTime = Tolva_Timers::GetServerAbsoluteTime();
         if (iMachine > 0)
             BufferMessageToSingleClient(pxMessage, iMachine);
         else
@@ -694,7 +694,7 @@ void Tolva_Network::Update()
 {
     if (!s_pxMessagePool)
         return;
-    s_fTimeSinceLastClientUpdates += Tolva_Timers::s_fFrameTime;
+    s_fTimeSinceLastClientUpdates += Tolva_Timers::GetFrameTime();
     if (s_fTimeSinceLastClientUpdates >= kfClientUpdateInterval)
         s_bSendThisFrame = true;
     if (s_bExternalNetworkActive)
@@ -725,7 +725,7 @@ void Tolva_Network::Update()
     if (s_bServer && s_bExternalNetworkActive && s_pxMessagePool)
         UpdateClientCreateMessageList();
     if (bDelivered)
-        s_uTimeOfLastMessageReceived = Tolva_Timers::s_uMilliSecondsSinceStart;
+        s_uTimeOfLastMessageReceived = Tolva_Timers::GetMilliSecondsSinceStart();
     s_uPeakNumberOfPlayers = Tolva_Network_Local::Larger(s_uPeakNumberOfPlayers, s_uNumberOfPlayers);
 }
 
@@ -780,7 +780,7 @@ void Tolva_Network::StartGame()
         // Guids the old host handed out to players who did not come along
         // can be given again (the recycler keeps only those it may).
         for (unsigned int uGuid = Tolva_Network_Local::kuFirstPlayerGuid + 1; uGuid < s_uNextGuidForNewClients; ++uGuid)
-            if (!IsGuidHeldByPlayer(uGuid) && !s_pxGuidRecycler->Put(uGuid, Tolva_Timers::s_uMilliSecondsSinceStart))
+            if (!IsGuidHeldByPlayer(uGuid) && !s_pxGuidRecycler->Put(uGuid, Tolva_Timers::GetMilliSecondsSinceStart()))
                 break;
     }
     s_bMigrating = false;
@@ -860,7 +860,7 @@ float Tolva_Network::GetLatency()
 
 unsigned int Tolva_Network::GetMSecsSinceLastMessageReceived()
 {
-    return Tolva_Timers::s_uMilliSecondsSinceStart - s_uTimeOfLastMessageReceived;
+    return Tolva_Timers::GetMilliSecondsSinceStart() - s_uTimeOfLastMessageReceived;
 }
 
 // ---------------------------------------------------------------------------
@@ -973,7 +973,7 @@ bool Tolva_Network::RemoveMachineFromGame(int iMachine)
         RemoveFromPlayerList(uGuid);
         RemoveClientFromInitialisationLists(uGuid);
         if (s_pxGuidRecycler)
-            s_pxGuidRecycler->Put(uGuid, Tolva_Timers::s_uMilliSecondsSinceStart);
+            s_pxGuidRecycler->Put(uGuid, Tolva_Timers::GetMilliSecondsSinceStart());
     }
     for (unsigned int i = 0; i < rxMachine.uNumPlayers; ++i)
         SendPlayerLeft(rxMachine.auPlayers[i], 1, 0, 0, false);
@@ -1006,7 +1006,7 @@ unsigned int Tolva_Network::GetNewClientGuid(unsigned int bForNewClient)
         return kuNoGuid;
     if (s_uNextGuidForNewClients > Tolva_Network_GuidRecycler::kuHighestRecycledGuid && s_pxGuidRecycler)
     {
-        unsigned int const uRecycled = s_pxGuidRecycler->Get(Tolva_Timers::s_uMilliSecondsSinceStart);
+        unsigned int const uRecycled = s_pxGuidRecycler->Get(Tolva_Timers::GetMilliSecondsSinceStart());
         if (uRecycled != kuNoGuid)
             return uRecycled;
     }

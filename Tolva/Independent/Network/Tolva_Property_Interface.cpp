@@ -35,10 +35,10 @@ bool GetGameProperty(unsigned int uHash, Tolva_Any_Type& rxOut)
         rxOut = Tolva_Any_Type(static_cast<int>(Tolva_Network::s_uNumberOfPlayers));
         return true;
     case kuServerAbsoluteTime:
-        rxOut = Tolva_Any_Type(Tolva_Timers::s_fServerAbsoluteTime);
+        rxOut = Tolva_Any_Type(Tolva_Timers::GetServerAbsoluteTime());
         return true;
     case kuGameTimeScale:
-        rxOut = Tolva_Any_Type(Tolva_Timers::s_bSystemPause ? 0.0f : Tolva_Timers::s_fGameTimeScale);
+        rxOut = Tolva_Any_Type(Tolva_Timers::IsSystemPaused() ? 0.0f : Tolva_Timers::GetGameTimeScale());
         return true;
     default:
         return false;

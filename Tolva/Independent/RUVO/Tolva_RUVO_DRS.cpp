@@ -150,7 +150,7 @@ void Tolva_RUVO_DRS::UpdateWithGPUTime(float fGPUMs)
         bool const bLarger = fDelta < 0.0f;
         if (bLarger ? s_uScaleIndex == Lowest() : s_uScaleIndex >= Highest())
             return true;
-        uint32_t const uNow = Tolva_Timers::s_uMilliSecondsSinceStart;
+        uint32_t const uNow = Tolva_Timers::GetMilliSecondsSinceStart();
         float const fDelay = bLarger ? s_xSettings.m_fDelayBeforeLarger : s_xSettings.m_fDelayBeforeSmaller;
         if (float(uNow - s_uPreviousDRSSwitchTime) <= fDelay)
             return true;

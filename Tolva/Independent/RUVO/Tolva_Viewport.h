@@ -8,14 +8,45 @@
 class Tolva_Viewport
 {
 public:
-    static inline int s_iWidth = 0;
-    static inline int s_iHeight = 0;
+    static int GetWidth() { return s_iWidth; }
+    static int GetHeight() { return s_iHeight; }
     // The centre (integer halves) and whether the size changed since the
     // renderer last took note.
-    static inline int s_iCentreX = 0;
-    static inline int s_iCentreY = 0;
-    static inline bool s_bChanged = false;
+    static int GetCentreX() { return s_iCentreX; }
+    static int GetCentreY() { return s_iCentreY; }
+    static bool HasChanged() { return s_bChanged; }
+
+    // A new size: the centre follows and the change is flagged.
+    static void SetSize(int iWidth, int iHeight)
+    {
+        s_iWidth = iWidth;
+        s_iHeight = iHeight;
+        s_iCentreX = iWidth / 2;
+        s_iCentreY = iHeight / 2;
+        s_bChanged = true;
+    }
+    static void ClearChanged() { s_bChanged = false; }
+
+    // Tests only: the size alone (centre and flag untouched), and back to no view.
+    static void Test_SetSize(int iWidth, int iHeight)
+    {
+        s_iWidth = iWidth;
+        s_iHeight = iHeight;
+    }
+    static void Test_Reset()
+    {
+        s_iWidth = s_iHeight = s_iCentreX = s_iCentreY = 0;
+        s_bChanged = false;
+    }
+
     // Screens wider than this (width / height) are taken for several
     // displays side by side.
     static inline float s_fMinEyefinityAspectRatio = 3.6f;
+
+private:
+    static inline int s_iWidth = 0;
+    static inline int s_iHeight = 0;
+    static inline int s_iCentreX = 0;
+    static inline int s_iCentreY = 0;
+    static inline bool s_bChanged = false;
 };

@@ -137,7 +137,7 @@ void Tolva_Audio_Voice::UpdateFilterParams(bool bSnap)
         afTarget[3] = fA;
         afTarget[2] = 1.0f + 3.0f * std::min(std::max(fA, 0.0f) / 8.0f, 1.0f);
     }
-    float const fK = 4.0f * Tolva_Timers::s_fActualFrameTime;
+    float const fK = 4.0f * Tolva_Timers::GetActualFrameTime();
     for (int i = 0; i < 4; ++i)
     {
         if (bSnap || fK >= 1.0f)
@@ -166,9 +166,9 @@ void Tolva_Audio_Voice::UpdateDopplerFactor()
     float const fListenerSpeed = xUnit.Dot(s_axListenerPosition[1] - s_axListenerPosition[0]);
     // The displacement is the previous position minus the new one.
     float const fVoiceSpeed = m_xDisplacement.Dot(xUnit);
-    float const fSoundSpeed = Tolva_Timers::s_bSystemPause || Tolva_Timers::s_fActualFrameRate <= 0.0f
+    float const fSoundSpeed = Tolva_Timers::IsSystemPaused() || Tolva_Timers::GetActualFrameRate() <= 0.0f
                                   ? 0.0f
-                                  : 500.0f / Tolva_Timers::s_fActualFrameRate * Tolva_Timers::s_fGameTimeScale;
+                                  : 500.0f / Tolva_Timers::GetActualFrameRate() * Tolva_Timers::GetGameTimeScale();
     float fTarget = m_fDopplerFactor;
     float const fDenominator = fSoundSpeed - fVoiceSpeed;
     if (fDenominator > 0.0f)
@@ -177,7 +177,7 @@ void Tolva_Audio_Voice::UpdateDopplerFactor()
         if (fTarget >= 0.99f && fTarget <= 1.01f)
             fTarget = 1.0f;
     }
-    float const fK = 4.0f * Tolva_Timers::s_fActualFrameTime;
+    float const fK = 4.0f * Tolva_Timers::GetActualFrameTime();
     if (fK > 0.0f && m_fDopplerFactor != fTarget)
         m_fDopplerFactor = fK >= 1.0f ? fTarget : m_fDopplerFactor * (1.0f - fK) + fTarget * fK;
     m_fDopplerFactor = std::clamp(m_fDopplerFactor, 0.01f, 4.0f);
@@ -247,9 +247,9 @@ float Tolva_Audio_Voice::GetVolume(bool) const
 
 float Tolva_Audio_Voice::GetPitch() const
 {
-    if (Tolva_Timers::s_bSystemPause)
+    if (Tolva_Timers::IsSystemPaused())
         return 0.0f;
-    float const fScale = m_bPitchUsesTimescale ? Tolva_Timers::s_fGameTimeScale : 1.0f;
+    float const fScale = m_bPitchUsesTimescale ? Tolva_Timers::GetGameTimeScale() : 1.0f;
     return m_fPitch * fScale * m_fDopplerFactor;
 }
 

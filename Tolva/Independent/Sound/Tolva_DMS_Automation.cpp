@@ -230,10 +230,10 @@ void Tolva_DMS_Automation::Update()
         pxPreset->Update();
         return;
     }
-    if (Tolva_Timers::s_fLocalUnscaledTime - pxPreset->m_fLastRestartTime > 0.25f)
+    if (Tolva_Timers::GetLocalUnscaledTime() - pxPreset->m_fLastRestartTime > 0.25f)
     {
         pxPreset->Restart();
-        pxPreset->m_fLastRestartTime = Tolva_Timers::s_fLocalUnscaledTime;
+        pxPreset->m_fLastRestartTime = Tolva_Timers::GetLocalUnscaledTime();
     }
 }
 

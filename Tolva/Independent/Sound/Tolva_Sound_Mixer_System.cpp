@@ -101,7 +101,7 @@ void Tolva_Sound_Mixer_System::Update()
         if (s_axPresetList[u].m_fEndTime > 0.0f && s_axPresetList[u].m_fEndTime < fNow)
             if (UnqueuePreset(s_axPresetList[u].m_uHash, -1.0f))
                 --u; // the entries above moved down
-    s_pxInstance->Update(Tolva_Timers::s_fFrameTime, s_bMuteMaster);
+    s_pxInstance->Update(Tolva_Timers::GetFrameTime(), s_bMuteMaster);
 }
 
 void Tolva_Sound_Mixer_System::Shutdown()

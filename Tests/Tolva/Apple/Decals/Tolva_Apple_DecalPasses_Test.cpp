@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Decals/Tolva_DecalSkinSource.h"
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
 #include "Tolva/Independent/Decals/Tolva_ObjectDecal_System.h"
@@ -33,14 +34,14 @@ protected:
         Tolva_DeferredDecals_System::Platform_Initialise();
         for (uint32_t u = 0; u < 4; ++u)
             Tolva_Apple_DeferredDecals::g_apxPipelines[u] = m_apxPipelines[u].get();
-        Tolva_Viewport::s_iHeight = 1024;
+        Tolva_Viewport::Test_SetSize(Tolva_Viewport::GetWidth(), 1024);
     }
     void TearDown() override
     {
         Tolva_DeferredDecals_System::Platform_Shutdown();
         for (mtl::Pipeline*& rpxPipeline : Tolva_Apple_DeferredDecals::g_apxPipelines)
             rpxPipeline = nullptr;
-        Tolva_Viewport::s_iHeight = 0;
+        Tolva_Viewport::Test_SetSize(Tolva_Viewport::GetWidth(), 0);
         DecalPassFixture::TearDown();
     }
     static Tolva_DeferredDecal Decal(float fZ, float fDepth = 1.0f)
@@ -157,7 +158,7 @@ protected:
     void SetUp() override
     {
         DecalPassFixture::SetUp();
-        Tolva_Timers::s_fLocalScaledTime = 10.0f;
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
         Tolva_Platform_Animation_RenderCache::ResetBoneBuffer();
         Tolva_Platform_ObjectDecal_System::Initialise();
         for (uint32_t u = 0; u < 4; ++u)
@@ -233,7 +234,7 @@ TEST_F(Tolva_Apple_SkinDecalPassTest, FollowingInstancesJoinTheDrawWhileTheyCont
         ASSERT_NE(nullptr, Tolva_ObjectDecal_System::CreateDecal(Params(uMaterial, m_xAnimation)));
     Tolva_ObjectDecal_System::Update();
 
-    Tolva_Timers::s_fLocalScaledTime = 11.0f;   // the third has expired
+    Tolva_TimersTestAccess::SetLocalScaledTime(11.0f);   // the third has expired
     Tolva_Platform_ObjectDecal_System::BeginDecalRendering();
     Tolva_ObjectDecal_System::Render(&m_xAnimation);
     EndPass();

@@ -10,6 +10,7 @@
 #include "Tolva/Apple/Decals/Tolva_Platform_ObjectDecal_System.h"
 #include "Tolva/Apple/Decals/Tolva_Platform_SkinDecal_Instance.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Decals/Tolva_DecalSkinSource.h"
 #include "Tolva/Independent/Decals/Tolva_ObjectDecal_Instance.h"
 #include "Tolva/Independent/Decals/Tolva_ObjectDecal_System.h"
@@ -61,8 +62,8 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        Tolva_Timers::s_fLocalScaledTime = 10.0f;
-        Tolva_Timers::s_uFrameNumber = 1;
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+        Tolva_TimersTestAccess::SetFrameNumber(1);
         Tolva_ObjectDecal_System::ClearMaterials();
         Tolva_ObjectDecal_Material xMaterial;
         xMaterial.m_uMaterialHash = 0x1234;
@@ -193,10 +194,10 @@ TEST_F(Tolva_Platform_SkinDecalTest, TheWorkerCalculatesTheMainThreadPlacesAndEx
     EXPECT_EQ(90u, rxVertices.m_uUsed);
     EXPECT_EQ(1.0f, rxVertices.m_axElements[45].m_fOne);
 
-    Tolva_Timers::s_fLocalScaledTime = 12.9f;   // lifetime 3 from 10
+    Tolva_TimersTestAccess::SetLocalScaledTime(12.9f);   // lifetime 3 from 10
     Tolva_ObjectDecal_System::Update();
     EXPECT_EQ(3u, Tolva_ObjectDecal_System::CountInstances());
-    Tolva_Timers::s_fLocalScaledTime = 13.0f;
+    Tolva_TimersTestAccess::SetLocalScaledTime(13.0f);
     Tolva_ObjectDecal_System::Update();
     EXPECT_EQ(0u, Tolva_ObjectDecal_System::CountInstances());
     EXPECT_EQ(0u, rxVertices.m_uUsed);
@@ -317,7 +318,7 @@ TEST_F(Tolva_Platform_SkinDecalTest, AFifthAnimationTakesTheLeastRecentlyUsedInd
     uint32_t auRings[5];
     for (uint32_t u = 0; u < 5; ++u)
     {
-        Tolva_Timers::s_uFrameNumber = 10 + u;
+        Tolva_TimersTestAccess::SetFrameNumber(10 + u);
         auRings[u] = System::GetIndexBuffer(reinterpret_cast<Tolva_Animation const*>(0x100 * (u + 1)), 0)->m_uNumber;
     }
     EXPECT_EQ(0u, auRings[0]);

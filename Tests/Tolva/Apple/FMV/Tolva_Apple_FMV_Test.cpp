@@ -217,11 +217,11 @@ TEST_F(Tolva_Apple_FMVTest, SkipKeysAndTheFrameCap)
         xController.Set(rxCase.uKey, 0.0f);
         Tolva_Input::Update();
     }
-    float const fCap = Tolva_Timers::s_fMaxFrameRate;
+    float const fCap = Tolva_Timers::GetMaxFrameRate();
     Tolva_FMV::Platform_PrePlay();
-    EXPECT_EQ(Tolva_Timers::s_fMaxFrameRate, 240.0f);
+    EXPECT_EQ(Tolva_Timers::GetMaxFrameRate(), 240.0f);
     Tolva_FMV::Platform_PostPlay();
-    EXPECT_EQ(Tolva_Timers::s_fMaxFrameRate, fCap);
+    EXPECT_EQ(Tolva_Timers::GetMaxFrameRate(), fCap);
 }
 TEST(Tolva_Apple_FadeTest, TheFadeCoversTheCurrentCamerasViewport)
 {

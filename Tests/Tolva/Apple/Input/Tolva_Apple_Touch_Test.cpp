@@ -17,10 +17,8 @@ class Tolva_Apple_Touch : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (Tolva_Cursor_PosInfo& xCursor : Tolva_Cursor::s_axCursorPosInfo)
-            xCursor = Tolva_Cursor_PosInfo();
-        Tolva_Viewport::s_iWidth = 1200;
-        Tolva_Viewport::s_iHeight = 600;
+        Tolva_Cursor::Test_Reset();
+        Tolva_Viewport::Test_SetSize(1200, 600);
         Tolva_Cursor::Initialise();
         m_pxView = InputView::Create(CG::Rect{{0.0, 0.0}, {1200.0, 600.0}}, 1.0f);
         m_pxController = new Tolva_Apple_Input_Controller(m_pxView);
@@ -30,8 +28,7 @@ protected:
         delete m_pxController;
         m_pxView->release();
         Tolva_Cursor::Shutdown();
-        Tolva_Viewport::s_iWidth = 0;
-        Tolva_Viewport::s_iHeight = 0;
+        Tolva_Viewport::Test_Reset();
     }
 
     void Down(uint32_t uFinger, double dX, double dY) { m_pxView->touchesBegan({{uFinger, {dX, dY}}}); }
@@ -128,13 +125,8 @@ namespace tolva_apple_touch_handover_test
 // captured this very update goes to an on-screen button instead.
 TEST(Tolva_Apple_Input, ThumbstickLetsGoOfATouchAButtonClaimsInTheSameFrame)
 {
-    for (Tolva_Cursor_PosInfo& xCursor : Tolva_Cursor::s_axCursorPosInfo)
-    {
-        xCursor = Tolva_Cursor_PosInfo();
-        xCursor.m_bOffscreen = true;
-    }
-    Tolva_Viewport::s_iWidth = 1000;
-    Tolva_Viewport::s_iHeight = 500;
+    Tolva_Cursor::Test_Reset(true);
+    Tolva_Viewport::Test_SetSize(1000, 500);
     Tolva_Cursor::Initialise();
     Tolva_Apple_Input::Initialise();
     ASSERT_NE(Tolva_Apple_Input::s_pxThumbstick1, nullptr);
@@ -159,7 +151,6 @@ TEST(Tolva_Apple_Input, ThumbstickLetsGoOfATouchAButtonClaimsInTheSameFrame)
 
     Tolva_Apple_Input::Shutdown();
     Tolva_Cursor::Shutdown();
-    Tolva_Viewport::s_iWidth = 0;
-    Tolva_Viewport::s_iHeight = 0;
+    Tolva_Viewport::Test_Reset();
 }
 } // namespace tolva_apple_touch_handover_test

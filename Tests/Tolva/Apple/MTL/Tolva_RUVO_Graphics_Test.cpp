@@ -175,10 +175,10 @@ TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDept
     Tolva_RUVO_Graphics::s_uCurrentPostProcessingSetup = 0;
 
     // The engine viewport took the back-buffer size, the camera its shape.
-    EXPECT_EQ(Tolva_Viewport::s_iWidth, 64);
-    EXPECT_EQ(Tolva_Viewport::s_iCentreX, 32);
-    EXPECT_EQ(Tolva_Viewport::s_iCentreY, 16);
-    EXPECT_FALSE(Tolva_Viewport::s_bChanged);
+    EXPECT_EQ(Tolva_Viewport::GetWidth(), 64);
+    EXPECT_EQ(Tolva_Viewport::GetCentreX(), 32);
+    EXPECT_EQ(Tolva_Viewport::GetCentreY(), 16);
+    EXPECT_FALSE(Tolva_Viewport::HasChanged());
     EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalAspectRatio, 2.0f);
 
     // The estimate covers what was made: the resolution-dependent pool holds it all.

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 #include "Tolva/Independent/Network/Tolva_Mobile_Networking.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,8 @@ protected:
         NS::FileManager::StandIn_SetUbiquityIdentityToken("account-A");
         NS::FileManager::defaultManager()->createDirectoryAtPath(m_xRoots.Documents().c_str(), true);
         Tolva_TestTickSource::Install(1000000);
+        Tolva_Timers::Test_Reset();
         Tolva_Timers::Initialise();
-        Tolva_Timers::s_bSystemPause = false;
-        Tolva_Timers::s_fMaxFrameRate = 0.0f;
-        Tolva_Timers::s_fFixedFrameTime = 0.0f;
         Tolva_Timers::HandlePrimaryTimer();
         SC::StandIn_SetFlags(SC::kNetworkReachabilityFlagsReachable);
         InitReachability();

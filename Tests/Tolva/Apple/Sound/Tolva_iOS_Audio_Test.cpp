@@ -101,8 +101,8 @@ protected:
         AT::StandIn_ResetSession();
         Tolva_iOS_Audio::s_uSuspended = 0;
         Tolva_iOS_Audio::s_uUpdateIsOtherAudioPlayingInFrames = Tolva_iOS_Audio::kuOtherAudioPollFrames;
-        Tolva_Timers::s_bSystemPause = false;
-        Tolva_Timers::s_fGameTimeScale = 1.0f;
+        Tolva_Timers::SetSystemPause(false);
+        Tolva_Timers::SetGameTimeScale(1.0f);
         Tolva_Audio_System::GetListener(0)->SetActive(true);
         Tolva_iOS_Audio::Initialise();
         AT::StandIn_SetCapture(Tolva_iOS_Audio::GetGraph(), true);
@@ -416,18 +416,18 @@ TEST_F(Tolva_iOS_AudioTest, PitchBelowAHundredthPausesUntilItRises)
     };
     for (Case const& rxCase : axCases)
     {
-        Tolva_Timers::s_bSystemPause = rxCase.bSystemPause;
-        Tolva_Timers::s_fGameTimeScale = rxCase.fTimeScale;
+        Tolva_Timers::SetSystemPause(rxCase.bSystemPause);
+        Tolva_Timers::SetGameTimeScale(rxCase.fTimeScale);
         pxVoice->SetPitch(rxCase.fPitch);
         Tolva_iOS_Audio::Update();
         EXPECT_EQ(Mixer(xHandle)->GetState(), rxCase.uState) << rxCase.fPitch;
     }
     // A voice that does not follow the time scale plays on.
-    Tolva_Timers::s_fGameTimeScale = 0.0f;
+    Tolva_Timers::SetGameTimeScale(0.0f);
     pxVoice->SetPitchUsesTimescale(false);
     Tolva_iOS_Audio::Update();
     EXPECT_EQ(Mixer(xHandle)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
-    Tolva_Timers::s_fGameTimeScale = 1.0f;
+    Tolva_Timers::SetGameTimeScale(1.0f);
 }
 
 TEST_F(Tolva_iOS_AudioTest, BadFilesGiveEmptyOrBoundedBuffers)

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
@@ -404,22 +405,22 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, AutomationRestartsItsGraph)
     pxPreset->GetNode(0)->AddOutput(iFire);
     pxFire->AddOutput(1);
     Tolva_DMS_Automation::AddPreset(0x51u, std::move(pxPreset));
-    float const fSavedTime = Tolva_Timers::s_fLocalUnscaledTime;
-    Tolva_Timers::s_fLocalUnscaledTime = 10.0f;
+    float const fSavedTime = Tolva_Timers::GetLocalUnscaledTime();
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(10.0f);
     Tolva_DMS_Automation::BeginAutomation(0x51u);
     EXPECT_EQ(Tolva_DMS_Automation::s_uActivePreset, 0x51u);
     Tolva_DMS_Automation::Update(); // starts the graph: the trigger is fired
     EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
     for (int i = 0; i < 3; ++i)
         Tolva_DMS_Automation::Update(); // runs to its end
-    Tolva_Timers::s_fLocalUnscaledTime = 10.1f;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(10.1f);
     Tolva_DMS_Automation::Update(); // too soon to start over
     EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
-    Tolva_Timers::s_fLocalUnscaledTime = 10.5f;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(10.5f);
     Tolva_DMS_Automation::Update();
     EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 2u);
     Tolva_DMS_Automation::BeginAutomation(0x52u); // no such preset: none active
     EXPECT_EQ(Tolva_DMS_Automation::s_uActivePreset, 0u);
-    Tolva_Timers::s_fLocalUnscaledTime = fSavedTime;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(fSavedTime);
 }
 } // namespace tolva_chunk_dynamicmusic_test

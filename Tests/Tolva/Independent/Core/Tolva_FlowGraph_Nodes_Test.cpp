@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Core/Tolva_FlowGraph_Nodes.h"
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestFlowGraphs.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 namespace tolva_flowgraph_nodes_test
 {
@@ -188,24 +189,24 @@ TEST_F(Tolva_FlowGraph_NodesTest, PauseNodesWaitOnTheirTimeBase)
     Tolva_FlowGraph_PauseNode* pxPause = Add<Tolva_FlowGraph_PauseNode>(xGraph);
     pxPause->SetDuration(2.0f, true);
     Chain(xGraph, {pxPause});
-    Tolva_Timers::s_fLocalScaledTime = 10.0f;
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
     xGraph.Execute();
     // Time scale 0: scaled time stands still and the pause never ends.
     for (int i = 0; i < 5; ++i)
         xGraph.Update();
     EXPECT_TRUE(pxPause->IsActivated());
-    Tolva_Timers::s_fLocalScaledTime = 11.5f;
+    Tolva_TimersTestAccess::SetLocalScaledTime(11.5f);
     xGraph.Update();
     EXPECT_FALSE(xGraph.IsFinished());
 
     // Saved 1.5 s into the wait, it resumes there: 0.5 s of its time base later it ends.
     Tolva_TestFlowGraphs::Bytes const xSaved = Tolva_TestFlowGraphs::Written(xGraph);
-    Tolva_Timers::s_fLocalScaledTime = 100.0f;
+    Tolva_TimersTestAccess::SetLocalScaledTime(100.0f);
     Tolva_FlowGraph xLoaded(nullptr);
     ASSERT_TRUE(Tolva_TestFlowGraphs::Read(xSaved, xLoaded));
     xLoaded.Update();
     EXPECT_FALSE(xLoaded.IsFinished());
-    Tolva_Timers::s_fLocalScaledTime = 100.5f;
+    Tolva_TimersTestAccess::SetLocalScaledTime(100.5f);
     xLoaded.Update();
     EXPECT_TRUE(xLoaded.IsFinished());
 
@@ -313,13 +314,13 @@ TEST_F(Tolva_FlowGraph_NodesTest, MixerNodesActLocallyOnlyInModel1)
     Chain(xGraph, {pxMixers});
     pxMixers->SetPreset(uHash, 0.5f, 4.0f, false);
     xGraph.SetNetworkingModel(Tolva_FlowGraph::NETWORKING_MODEL_LOCAL);
-    Tolva_Timers::s_fLocalScaledTime = 10.0f;
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
     xGraph.Execute();
     // Queued for its duration plus the preset's own fade-in (1 s).
     EXPECT_TRUE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));
     EXPECT_FLOAT_EQ(15.0f, rxEntry.m_fEndTime);
     pxMixers->SetPreset(uHash, 0.25f, 4.0f, true);
-    Tolva_Timers::s_fLocalScaledTime = 20.0f;
+    Tolva_TimersTestAccess::SetLocalScaledTime(20.0f);
     xGraph.Execute();
     EXPECT_TRUE(xGraph.IsFinished());
     EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));

@@ -53,11 +53,8 @@ protected:
     void SetUp() override
     {
         Tolva_MainLoop::Shutdown();
-        Tolva_Viewport::s_iWidth = 100;
-        Tolva_Viewport::s_iHeight = 100;
-        for (Tolva_Cursor_PosInfo& xCursor : Tolva_Cursor::s_axCursorPosInfo)
-            xCursor = Tolva_Cursor_PosInfo();
-        Tolva_Cursor::SetCursorIndex(0);
+        Tolva_Viewport::Test_SetSize(100, 100);
+        Tolva_Cursor::Test_Reset();
         Tolva_MainLoop::Initialise();
         g_auRan.clear();
     }
@@ -65,10 +62,8 @@ protected:
     {
         Tolva_MainLoop::Shutdown();
         Tolva_Cursor::Shutdown();
-        for (Tolva_Cursor_PosInfo& xCursor : Tolva_Cursor::s_axCursorPosInfo)
-            xCursor = Tolva_Cursor_PosInfo();
-        Tolva_Viewport::s_iWidth = 0;
-        Tolva_Viewport::s_iHeight = 0;
+        Tolva_Cursor::Test_Reset();
+        Tolva_Viewport::Test_Reset();
     }
 };
 

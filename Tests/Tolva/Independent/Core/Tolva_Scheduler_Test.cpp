@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ void Spend(double seconds)
 
 float SchedulerNow()
 {
-    return Tolva_Timers::s_fLocalScaledTime + Tolva_Timers::GetTimeInFrame();
+    return Tolva_Timers::GetLocalScaledTime() + Tolva_Timers::GetTimeInFrame();
 }
 
 // One scheduled job: records its calls and spends a set time per call.
@@ -62,8 +63,8 @@ protected:
     void SetUp() override
     {
         Tolva_TestTickSource::Install(1000000, 1);
+        Tolva_Timers::Test_Reset();
         Tolva_Timers::Initialise();
-        Tolva_Timers::s_bSystemPause = false;
         Tolva_Random::s_xSharedGenerator.Seed(0x12345678u, 0x9ABCDEFu);
         Tolva_Scheduler::Initialise();
     }
@@ -72,7 +73,7 @@ protected:
         Tolva_Timers::Shutdown();
         Tolva_TestTickSource::Uninstall();
         // Leave the clock as a fresh process has it for whoever runs next.
-        Tolva_Timers::s_uMicroSecondsRemainder = 0;
+        Tolva_Timers::Test_Reset();
     }
 
     // Advances the clock one frame, then runs the scheduler.
@@ -263,11 +264,11 @@ TEST_F(Tolva_SchedulerTest, NothingFallsDueWhileThePauseHoldsTime)
     Tolva_Scheduler scheduler;
     Job job;
     job.Register(scheduler, 0.2f);
-    Tolva_Timers::s_bSystemPause = true;
+    Tolva_Timers::SetSystemPause(true);
     for (int i = 0; i < 120; ++i)
         Frame(scheduler);
     EXPECT_LE(job.afCallTimes.size(), 1u);   // at most the one due at time 0
-    Tolva_Timers::s_bSystemPause = false;
+    Tolva_Timers::SetSystemPause(false);
 }
 
 TEST_F(Tolva_SchedulerTest, EverythingGoesBackToThePools)

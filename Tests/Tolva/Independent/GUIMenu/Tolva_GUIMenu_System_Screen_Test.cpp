@@ -7,6 +7,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 namespace tolva_guimenu_screen_test
 {
@@ -24,12 +25,11 @@ protected:
         Tolva_GUIMenu_System::s_xAutoMenuOffsetDims = {0.0f, 0.0f};
         Tolva_GUIMenu_System::s_uViewportWidth = 0;
         Tolva_GUIMenu_System::s_uViewportHeight = 0;
-        Tolva_Viewport::s_iWidth = 0;
-        Tolva_Viewport::s_iHeight = 0;
+        Tolva_Viewport::Test_Reset();
         Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange = 0;
     }
     // Marks the frame, so that a notice to the cursor mapping shows.
-    static void NextFrame(uint32_t uFrame) { Tolva_Timers::s_uFrameNumber = uFrame; }
+    static void NextFrame(uint32_t uFrame) { Tolva_TimersTestAccess::SetFrameNumber(uFrame); }
     static bool CursorToldAt(uint32_t uFrame)
     {
         return Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange == uFrame;
@@ -79,15 +79,14 @@ TEST_F(GUIMenuScreenTest, VirtualResolutionFollowsTheScreenShape)
 
 TEST_F(GUIMenuScreenTest, ScaleToTheViewportIsCachedUntilTheResolutionChanges)
 {
-    Tolva_Viewport::s_iWidth = 2560;
-    Tolva_Viewport::s_iHeight = 1440;
+    Tolva_Viewport::Test_SetSize(2560, 1440);
     EXPECT_FALSE(Tolva_GUIMenu_System::HasVirtualResolution());
     EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().x, 1.0f);
     Tolva_GUIMenu_System::SetVirtualResolution(1280.0f, 720.0f);
     EXPECT_TRUE(Tolva_GUIMenu_System::HasVirtualResolution());
     EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().x, 2.0f);
     EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().y, 2.0f);
-    Tolva_Viewport::s_iWidth = 1280;   // cached until something resets it
+    Tolva_Viewport::Test_SetSize(1280, Tolva_Viewport::GetHeight());   // cached until something resets it
     EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().x, 2.0f);
     Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(1280.0f, 720.0f);
     EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualScreenScale().x, 1.0f);
@@ -116,8 +115,7 @@ TEST_F(GUIMenuScreenTest, VideoModeChangeSizesTheMenuArea)
     {
         NextFrame(++uFrame);
         Tolva_GUIMenu_System::s_xAutoMenuOffsetDims = {4.0f, 4.0f};
-        Tolva_Viewport::s_iWidth = x.iViewportWidth;
-        Tolva_Viewport::s_iHeight = x.iViewportHeight;
+        Tolva_Viewport::Test_SetSize(x.iViewportWidth, x.iViewportHeight);
         Tolva_GUIMenu_System::NotifyVideoModeChange(x.bRenderTarget);
         EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, x.uStoredWidth) << uFrame;
         EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportHeight, x.uStoredHeight) << uFrame;

@@ -1,5 +1,6 @@
 #include "Tests/Tolva/Independent/Input/Tolva_Input_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
@@ -20,24 +21,18 @@ class Tolva_ControlMapping_CursorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (Tolva_Cursor_PosInfo& xCursor : Tolva_Cursor::s_axCursorPosInfo)
-        {
-            xCursor = Tolva_Cursor_PosInfo();
-            xCursor.m_bOffscreen = true;
-        }
-        Tolva_Viewport::s_iWidth = 1000;
-        Tolva_Viewport::s_iHeight = 1000;
+        Tolva_Cursor::Test_Reset(true);
+        Tolva_Viewport::Test_SetSize(1000, 1000);
         Tolva_Cursor::Initialise();
-        Tolva_Timers::s_fFrameTime = 0.05f;
+        Tolva_TimersTestAccess::SetFrameTime(0.05f);
         m_pxController = std::make_unique<Tolva_Input_TestSupport::TestController>(3, 5, 1);
     }
     void TearDown() override
     {
         m_pxController.reset();
         Tolva_Cursor::Shutdown();
-        Tolva_Viewport::s_iWidth = 0;
-        Tolva_Viewport::s_iHeight = 0;
-        Tolva_Timers::s_fFrameTime = 0.0f;
+        Tolva_Viewport::Test_Reset();
+        Tolva_TimersTestAccess::SetFrameTime(0.0f);
         Tolva_GUIMenu_System::ForgetPages();
     }
 
@@ -104,7 +99,7 @@ TEST_F(Tolva_ControlMapping_CursorTest, CursorPositionRectanglesAndMenuItems)
     Tolva_ControlMapping_CursorPosition xLooked(77, 5, 0, false);
     EXPECT_EQ(Run(xLooked), 1.0f);
     xItem.SetVirtualScreenRect(Tolva_Bounding_Rectangle(500, 500, 600, 600));
-    Tolva_Timers::s_uFrameNumber += 1;
+    Tolva_TimersTestAccess::SetFrameNumber(Tolva_Timers::GetFrameNumber() + (1));
     Tolva_ControlMapping_CursorPosition::GUIResolutionChanged();
     EXPECT_EQ(Run(xLooked), 1.0f);   // the old rectangle once more
     EXPECT_EQ(Run(xLooked), 0.0f);

@@ -12,13 +12,8 @@ class Tolva_VirtualThumbstickTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (Tolva_Cursor_PosInfo& xCursor : Tolva_Cursor::s_axCursorPosInfo)
-        {
-            xCursor = Tolva_Cursor_PosInfo();
-            xCursor.m_bOffscreen = true;
-        }
-        Tolva_Viewport::s_iWidth = 1000;
-        Tolva_Viewport::s_iHeight = 500;
+        Tolva_Cursor::Test_Reset(true);
+        Tolva_Viewport::Test_SetSize(1000, 500);
         Tolva_Cursor::Initialise();
         Tolva_Controller_VirtualThumbstick::s_fVirtualStickSize = 96.0f;
         Tolva_Controller_VirtualThumbstick::s_eOriginBehaviour = Tolva_Controller_VirtualThumbstick::ORIGIN_AT_TOUCH_AND_DRAGGED;
@@ -28,8 +23,7 @@ protected:
     {
         delete m_pxStick;
         Tolva_Cursor::Shutdown();
-        Tolva_Viewport::s_iWidth = 0;
-        Tolva_Viewport::s_iHeight = 0;
+        Tolva_Viewport::Test_Reset();
         Tolva_Controller_VirtualThumbstick::s_eOriginBehaviour = Tolva_Controller_VirtualThumbstick::ORIGIN_AT_TOUCH_AND_DRAGGED;
     }
     static void Touch(unsigned int uCursor, int iX, int iY)

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Input/Tolva_Controller.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ namespace Tolva_Input_TestSupport
         {
             Tolva_Timers::Shutdown();
             Tolva_TestTickSource::Uninstall();
-            Tolva_Timers::s_uMicroSecondsRemainder = 0;
+            Tolva_Timers::Test_Reset();
         }
 
         // Advances the clock, then runs the input step.

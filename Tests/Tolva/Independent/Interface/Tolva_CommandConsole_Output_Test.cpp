@@ -3,6 +3,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_IO.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ protected:
 
     static void Frame(float fSeconds)
     {
-        Tolva_Timers::s_fFrameTime = fSeconds;
+        Tolva_TimersTestAccess::SetFrameTime(fSeconds);
         Tolva_CommandConsole::Update();
     }
 

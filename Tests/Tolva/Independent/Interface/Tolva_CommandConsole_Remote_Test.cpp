@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -245,7 +246,7 @@ TEST_F(Tolva_CommandConsole_RemoteTest, TheHostRefusesWithoutAPasswordAndAfterRe
     }
     Remote::ProcessMessageOnServer(kuAlice, Remote::eMSG_NONCE_REQUEST, 0, nullptr);
     EXPECT_EQ(Remote::eMSG_OUTPUT_LINE, m_xLobby.Take().m_uID);
-    Tolva_Timers::s_fLocalUnscaledTime = 31.0f;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(31.0f);
     Remote::ProcessMessageOnServer(kuAlice, Remote::eMSG_NONCE_REQUEST, 0, nullptr);
     EXPECT_EQ(Remote::eMSG_NONCE, m_xLobby.Take().m_uID);
 
@@ -266,7 +267,7 @@ TEST_F(Tolva_CommandConsole_RemoteTest, NoncesChangeAndExpire)
 
     // A proof arriving more than 2 seconds after its nonce is ignored.
     SentMessage const xProof = Prove(RequestNonce(L"Test.Echo late"));
-    Tolva_Timers::s_fLocalUnscaledTime = 2.5f;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(2.5f);
     m_xLobby.m_bHost = true;
     Remote::Update();
     DeliverToHost(xProof);
@@ -287,7 +288,7 @@ TEST_F(Tolva_CommandConsole_RemoteTest, TheClientRefusesWhatItCannotSend)
     EXPECT_EQ(Lines{L"Still executing previous command."}, TakeLines());
 
     // No answer within 2 seconds.
-    Tolva_Timers::s_fLocalUnscaledTime = 2.5f;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(2.5f);
     Remote::Update();
     EXPECT_EQ(Lines{L"Remote command execution timed out."}, TakeLines());
     EXPECT_FALSE(Remote::IsLinePending());

@@ -4,6 +4,7 @@
 // writes every line to standard output).
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,8 @@ namespace Tolva_CommandConsole_TestSupport
         void SetUp() override
         {
             g_bCreateDefaultIO = m_bDefaultIO;
-            Tolva_Timers::s_fFrameTime = 0.0f;
-            Tolva_Timers::s_fLocalUnscaledTime = 0.0f;
+            Tolva_TimersTestAccess::SetFrameTime(0.0f);
+            Tolva_TimersTestAccess::SetLocalUnscaledTime(0.0f);
             Tolva_CommandConsole::EarlyInitialise();
             ClearStore();
         }

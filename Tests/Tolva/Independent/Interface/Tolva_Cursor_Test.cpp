@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Camera.h"
@@ -18,31 +19,22 @@ class Tolva_CursorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetPointers();
-        Tolva_Viewport::s_iWidth = 1000;
-        Tolva_Viewport::s_iHeight = 500;
-        Tolva_Timers::s_fFrameTime = 1.0f / 60.0f;
+        Tolva_Cursor::Test_Reset();
+        Tolva_Viewport::Test_SetSize(1000, 500);
+        Tolva_TimersTestAccess::SetFrameTime(1.0f / 60.0f);
         Tolva_Cursor::Initialise();
     }
     void TearDown() override
     {
         Tolva_Cursor::Shutdown();
-        Tolva_Cursor::s_bHideCursor = false;
-        ResetPointers();
-        Tolva_Viewport::s_iWidth = 0;
-        Tolva_Viewport::s_iHeight = 0;
-        Tolva_Timers::s_fFrameTime = 0.0f;
+        Tolva_Cursor::Test_Reset();
+        Tolva_Viewport::Test_Reset();
+        Tolva_TimersTestAccess::SetFrameTime(0.0f);
         Tolva_Camera::s_axCameraStorage[0] = Tolva_CameraData();
-    }
-    static void ResetPointers()
-    {
-        for (Tolva_Cursor_PosInfo& xCursor : Tolva_Cursor::s_axCursorPosInfo)
-            xCursor = Tolva_Cursor_PosInfo();
-        Tolva_Cursor::SetCursorIndex(0);
     }
     static void Frame(float fSeconds)
     {
-        Tolva_Timers::s_fFrameTime = fSeconds;
+        Tolva_TimersTestAccess::SetFrameTime(fSeconds);
         Tolva_Cursor::OncePerFrameUpdate();
     }
     static Tolva_Vector_2 Pixels()
@@ -79,11 +71,11 @@ TEST_F(Tolva_CursorTest, AbsolutePositionsClampToTheDisplayAndOnlyTheClampedChan
 
     // Ignored: a pointer index above 4, and any update without a view.
     Tolva_Cursor::UpdateAbs(10.0f, 10.0f, 5);
-    Tolva_Viewport::s_iWidth = 0;
+    Tolva_Viewport::Test_SetSize(0, Tolva_Viewport::GetHeight());
     Tolva_Cursor::UpdateAbs(10.0f, 10.0f, 0);
     Tolva_Cursor::Update(10.0f, 10.0f, 0);
     Tolva_Cursor::SetScreenSpaceCoords(10, 10);
-    Tolva_Viewport::s_iWidth = 1000;
+    Tolva_Viewport::Test_SetSize(1000, Tolva_Viewport::GetHeight());
     EXPECT_EQ(Pixels(), Tolva_Vector_2(900, 100));
 }
 
@@ -175,7 +167,7 @@ TEST_F(Tolva_CursorTest, IdleTimeGrowsWhileStillAndRestartsOnRealMoves)
 
 TEST_F(Tolva_CursorTest, PixelsRoundHalfAwayFromZero)
 {
-    Tolva_Viewport::s_iWidth = 16;
+    Tolva_Viewport::Test_SetSize(16, Tolva_Viewport::GetHeight());
     struct Case
     {
         float fNormalised;

@@ -4,6 +4,7 @@
 // something did not happen is shown by a later datagram arriving first.
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_LanGameFinder.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
@@ -43,7 +44,7 @@ class Tolva_LanGameFinderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_fSavedTime = Tolva_Timers::s_fLocalUnscaledTime;
+        m_fSavedTime = Tolva_Timers::GetLocalUnscaledTime();
         m_uSavedPlayers = Tolva_Network::s_uNumberOfPlayers;
         m_uSavedMaximum = Tolva_Network::s_uMaxNumberOfPlayers;
         Tolva_NetTransport_System::Initialise();
@@ -55,7 +56,7 @@ protected:
         Tolva_NetTransport_System::StopSessionManager();
         Tolva_NetTransport_System::StopServer();
         Tolva_NetTransport_System::Shutdown();
-        Tolva_Timers::s_fLocalUnscaledTime = m_fSavedTime;
+        Tolva_TimersTestAccess::SetLocalUnscaledTime(m_fSavedTime);
         Tolva_Network::s_uNumberOfPlayers = m_uSavedPlayers;
         Tolva_Network::s_uMaxNumberOfPlayers = m_uSavedMaximum;
     }
@@ -119,7 +120,7 @@ TEST_F(Tolva_LanGameFinderTest, TheBroadcastReachesAPeerOnTheDefaultPort)
     ASSERT_TRUE(xPeer.IsOpen());
     m_xUtilities.m_usDefaultPort = xPeer.GetPort();
     Tolva_LanGameFinder::s_uServerSessionID = 0x01020304u;
-    Tolva_Timers::s_fLocalUnscaledTime = 12.5f;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(12.5f);
     unsigned int const uBytesBefore = Tolva_NetTransport_System::s_uDirectSendBytes;
     EXPECT_TRUE(Tolva_LanGameFinder::SendEnumHosts());
     Tolva_LanGameFinder::s_uServerSessionID = 0;
@@ -237,9 +238,9 @@ TEST_F(Tolva_LanGameFinderTest, ASearcherKeepsAnswersOfOtherHostsOnePerHost)
         EXPECT_EQ(xOther.GetPort(), Tolva_NetTransport_System::s_ppxSessionsStorage[0]->m_uPort);
         Tolva_NetTransport_System::StopSessionManager();
     }
-    Tolva_Timers::s_fLocalUnscaledTime = 40.0f;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(40.0f);
     ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
-    Tolva_Timers::s_fLocalUnscaledTime = 40.25f;  // 250 ms after the broadcast
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(40.25f);  // 250 ms after the broadcast
 
     // A second answer of the same host replaces its entry.
     ASSERT_TRUE(xHost.SendTo(m_usPort, axForeign.data(), axForeign.size()));

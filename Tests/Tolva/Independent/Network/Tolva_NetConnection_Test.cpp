@@ -4,6 +4,7 @@
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
@@ -173,8 +174,8 @@ class Tolva_NetConnection_Socket : public testing::Test
 protected:
     void SetUp() override
     {
-        m_uSavedClock = Tolva_Timers::s_uMilliSecondsSinceStart;
-        Tolva_Timers::s_uMilliSecondsSinceStart = 100000;
+        m_uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(100000);
         unsigned short usPort = 0;
         ASSERT_EQ(m_xSocket.API_Bind(0, usPort), 0);
         ASSERT_TRUE(m_xSocket.AllocateConnectionsArray(2));
@@ -187,7 +188,7 @@ protected:
     {
         Tolva_Network::Shutdown();
         m_xSocket.DeallocateConnectionsArray();
-        Tolva_Timers::s_uMilliSecondsSinceStart = m_uSavedClock;
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(m_uSavedClock);
     }
 
     static std::vector<unsigned char> Control(unsigned short usSequence, unsigned short usType, std::vector<unsigned char> xBody)
@@ -272,7 +273,7 @@ TEST_F(Tolva_NetConnection_Socket, ShortAndMismatchedEngineMessagesAreDropped)
     };
     for (Case const& xCase : axCases)
     {
-        Tolva_Timers::s_uMilliSecondsSinceStart += 100;
+        Tolva_TimersTestAccess::AdvanceMilliSeconds(100);
         unsigned const uQueuedBefore = Tolva_Network::GetQueuedMessageCount();
         Deliver(xCase.xPacket);
         EXPECT_EQ(Tolva_Network::GetQueuedMessageCount() - uQueuedBefore, xCase.uQueued) << xCase.szName;
@@ -291,7 +292,7 @@ TEST_F(Tolva_NetConnection_Socket, PingsAreAnsweredAtMostEvery500Milliseconds)
     };
     for (Case const& xCase : {Case{0, true}, Case{499, false}, Case{1, true}, Case{0, false}})
     {
-        Tolva_Timers::s_uMilliSecondsSinceStart += xCase.uAdvance;
+        Tolva_TimersTestAccess::AdvanceMilliSeconds(xCase.uAdvance);
         Deliver(xPing);
         std::vector<std::vector<unsigned char>> const xAnswers = Received();
         ASSERT_EQ(xAnswers.size(), xCase.bPong ? 1u : 0u) << "after " << xCase.uAdvance << " ms";
@@ -303,7 +304,7 @@ TEST_F(Tolva_NetConnection_Socket, PingsAreAnsweredAtMostEvery500Milliseconds)
         }
     }
     // A ping of the wrong size is not answered.
-    Tolva_Timers::s_uMilliSecondsSinceStart += 1000;
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(1000);
     Deliver(Control(0, Tolva_NetPacket::kusPing, {1, 2, 3}));
     EXPECT_TRUE(Received().empty());
 }
@@ -320,7 +321,7 @@ TEST_F(Tolva_NetConnection_Socket, AStaleRepeatedChallengeRequestClosesSilently)
     // Idle time counts from the last packet kept; the repeats are dropped.
     for (Case const& xCase : {Case{10000, Tolva_NetConnection::STATE_PENDING}, Case{1, Tolva_NetConnection::STATE_CLOSED}})
     {
-        Tolva_Timers::s_uMilliSecondsSinceStart += xCase.uAdvance;
+        Tolva_TimersTestAccess::AdvanceMilliSeconds(xCase.uAdvance);
         Deliver(xRequest);
         EXPECT_EQ(m_pxConnection->m_uState, xCase.uState) << "after " << xCase.uAdvance << " ms more";
     }
@@ -366,7 +367,7 @@ TEST_F(Tolva_NetConnection_Socket, AcknowledgementsEmptyTheRetryBufferAndTruncat
     EXPECT_TRUE(m_pxConnection->m_xRetryBuffer.Contains(1));
 
     // Unacknowledged packets go out again after 500 ms, unchanged.
-    Tolva_Timers::s_uMilliSecondsSinceStart += 501;
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(501);
     m_pxConnection->Update();
     std::vector<std::vector<unsigned char>> xRetried;
     for (std::vector<unsigned char> const& xOne : Received())

@@ -5,6 +5,7 @@
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -121,10 +122,10 @@ protected:
         NetworkFixture::SetUp();
         Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xWorld;
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusPlayerClass;
-        m_uSavedClock = Tolva_Timers::s_uMilliSecondsSinceStart;
-        m_fSavedServerTime = Tolva_Timers::s_fServerAbsoluteTime;
-        Tolva_Timers::s_uMilliSecondsSinceStart = 10000;
-        Tolva_Timers::s_fServerAbsoluteTime = 10.0f;
+        m_uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
+        m_fSavedServerTime = Tolva_Timers::GetServerAbsoluteTime();
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(10000);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
     }
     void TearDown() override
     {
@@ -132,8 +133,8 @@ protected:
         Tolva_NetMsg_System::AllowLODUpdates(false);
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = 0;
         Tolva_NetMsg_System::s_pfnProjectShouldSendClientMessage = nullptr;
-        Tolva_Timers::s_uMilliSecondsSinceStart = m_uSavedClock;
-        Tolva_Timers::s_fServerAbsoluteTime = m_fSavedServerTime;
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(m_uSavedClock);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(m_fSavedServerTime);
     }
 
     // Sends a client update of the entity the way server entities do.
@@ -156,8 +157,8 @@ protected:
         fnSendUpdates();
         Tolva_NetMsg_System::SendUpdate();
         Tolva_Network::FlushBufferedMessages();
-        Tolva_Timers::s_uMilliSecondsSinceStart += 100;
-        Tolva_Timers::s_fServerAbsoluteTime += 0.1f;
+        Tolva_TimersTestAccess::AdvanceMilliSeconds(100);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(Tolva_Timers::GetServerAbsoluteTime() + (0.1f));
     }
     // Payloads of the packages the transport was given for a machine since the last call.
     std::vector<std::vector<unsigned char>> TakePackages(int iMachine = 1)
@@ -278,7 +279,7 @@ TEST_F(Tolva_NetMsgDeltaTest, ChangesGoOutInFourUpdatesFullOnlyFieldsAtTheHeartb
     for (size_t i = 0; i < sizeof(axRows) / sizeof(axRows[0]); ++i)
     {
         SCOPED_TRACE("update " + std::to_string(i + 1));
-        float const fTime = Tolva_Timers::s_fServerAbsoluteTime;
+        float const fTime = Tolva_Timers::GetServerAbsoluteTime();
         RunUpdate([&] { SendUpdate(1005, axRows[i].xSent); });
         std::vector<std::vector<unsigned char>> const xPackages = TakePackages();
         ASSERT_EQ(axRows[i].uPackages, xPackages.size());
@@ -514,7 +515,7 @@ TEST_F(Tolva_NetMsgDeltaTest, EntryHeadersAndTimeOffsets)
     {
         if (i == 3 || i == 5)
         {
-            Tolva_Timers::s_fServerAbsoluteTime += i == 3 ? 0.05f : 2.0f;
+            Tolva_TimersTestAccess::SetServerAbsoluteTime(Tolva_Timers::GetServerAbsoluteTime() + (i == 3 ? 0.05f : 2.0f));
             Tolva_NetMsg_System::BeginUpdate();
         }
         SendUpdate(axRows[i].uGuid, MakeRecord(float(i), unsigned(i), 0, 1), axRows[i].usID, axRows[i].usClass);

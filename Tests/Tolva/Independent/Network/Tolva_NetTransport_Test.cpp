@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
@@ -49,12 +50,12 @@ protected:
     void SetUp() override
     {
         g_xDelivered.clear();
-        m_uSavedClock = Tolva_Timers::s_uMilliSecondsSinceStart;
-        m_fSavedFrameTime = Tolva_Timers::s_fFrameTime;
+        m_uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
+        m_fSavedFrameTime = Tolva_Timers::GetFrameTime();
         m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
         m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
-        Tolva_Timers::s_uMilliSecondsSinceStart = 1000000;
-        Tolva_Timers::s_fFrameTime = 0.25f;
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(1000000);
+        Tolva_TimersTestAccess::SetFrameTime(0.25f);
         Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
         Tolva_NetLinkManager::s_uLevel = 1;
         // Hosting with one local player, two machines, up to four players.
@@ -78,8 +79,8 @@ protected:
         Tolva_NetTransport_System::s_uPasswordHash = 0;
         Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(true);
         Tolva_NetTransport_System::SetConnectionsTimeOutLimit(Tolva_NetTransport_System::kuDefaultTimeOutMs);
-        Tolva_Timers::s_uMilliSecondsSinceStart = m_uSavedClock;
-        Tolva_Timers::s_fFrameTime = m_fSavedFrameTime;
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(m_uSavedClock);
+        Tolva_TimersTestAccess::SetFrameTime(m_fSavedFrameTime);
         Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
         Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
     }
@@ -169,7 +170,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
 {
     Connect();
     // Acknowledgements of the handshake go out after 250 ms.
-    Tolva_Timers::s_uMilliSecondsSinceStart += 251;
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(251);
     ASSERT_TRUE(PumpUntil([this] {
         return ClientConnection()->m_xRetryBuffer.GetCount() == 0 && ServerConnection()->m_xRetryBuffer.GetCount() == 0;
     }));
@@ -210,10 +211,10 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
         // The retry pass after 500 ms sends it again; the acknowledgement empties the buffer.
         Tolva_Network_MachineInfo* pxSlot = Tolva_NetTransport_System::GetMachineInfoFromIndex(xDirection.uMachine);
         unsigned const uRetriesBefore = pxSlot->uRetries;
-        Tolva_Timers::s_uMilliSecondsSinceStart += 501;
+        Tolva_TimersTestAccess::AdvanceMilliSeconds(501);
         EXPECT_TRUE(PumpUntil([&] { return Delivered(xDirection.szExpected); })) << xDirection.szName;
         EXPECT_EQ(pxSlot->uRetries, uRetriesBefore + 1) << xDirection.szName;
-        Tolva_Timers::s_uMilliSecondsSinceStart += 251;
+        Tolva_TimersTestAccess::AdvanceMilliSeconds(251);
         EXPECT_TRUE(PumpUntil([&] { return pxSlot->pxConnection->m_xRetryBuffer.GetCount() == 0; })) << xDirection.szName;
         xDirection.pxSender->m_fnDrop = nullptr;
     }
@@ -223,9 +224,9 @@ TEST_F(Tolva_NetTransport_TwoMachines, PongsGiveTheMeanOfFourLatencySamples)
 {
     Connect();
     // Pings go out after 2,000 ms; the answer arrives 40 ms after the ping left.
-    Tolva_Timers::s_uMilliSecondsSinceStart += 2001;
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(2001);
     Tolva_NetTransport_System::Update();
-    Tolva_Timers::s_uMilliSecondsSinceStart += 40;
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(40);
     Tolva_Network_MachineInfo* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
     Tolva_Network_MachineInfo* pxClientSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(1);
     EXPECT_TRUE(PumpUntil([&] { return pxServerSeen->uLatency == 10 && pxClientSeen->uLatency == 10; }))
@@ -262,7 +263,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZer
         Tolva_Network::s_eReasonForDisconnection = 0;
         Connect();
         // Only the client reads: nothing arrives from the server meanwhile.
-        Tolva_Timers::s_uMilliSecondsSinceStart += xCase.uIdle;
+        Tolva_TimersTestAccess::AdvanceMilliSeconds(xCase.uIdle);
         m_pxClient->Update();
         EXPECT_EQ(ClientConnection() == nullptr, xCase.bClosed);
         if (xCase.bClosed)
@@ -302,17 +303,17 @@ TEST_F(Tolva_NetTransport_TwoMachines, BandwidthIsMeasuredOverTheConfiguredInter
     Tolva_Network_MachineInfo* pxClientSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(1);
     Tolva_Network_MachineInfo* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
     Tolva_NetTransport_System::s_fTimeOfLastBandwidthCalculation =
-        static_cast<float>(Tolva_Timers::s_uMilliSecondsSinceStart) / 1000.0f;
+        static_cast<float>(Tolva_Timers::GetMilliSecondsSinceStart()) / 1000.0f;
     pxClientSeen->uBytesSent = 3000;
     pxServerSeen->uBytesSent = 1000;
     pxClientSeen->uBytesReceived = 400;
     pxServerSeen->uBytesReceived = 0;
-    Tolva_Timers::s_uMilliSecondsSinceStart += 1000;   // not yet: the counters keep running
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(1000);   // not yet: the counters keep running
     Tolva_NetTransport_System::Update();
     EXPECT_GE(pxClientSeen->uBytesSent, 3000u);
     unsigned uSend = 0, uReceive = 0;
 
-    Tolva_Timers::s_uMilliSecondsSinceStart += 1000;
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(1000);
     unsigned const uBytesBefore = pxClientSeen->uBytesSent + pxServerSeen->uBytesSent;
     Tolva_NetTransport_System::Update();
     Tolva_NetTransport_System::GetNetworkBandwidthUsage(uSend, uReceive);
@@ -400,10 +401,10 @@ TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)
 
 TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000Milliseconds)
 {
-    unsigned const uSavedClock = Tolva_Timers::s_uMilliSecondsSinceStart;
+    unsigned const uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
     unsigned const uSavedStatus = Tolva_NetLinkManager::s_uStatus;
     int const iSavedLevel = Tolva_NetLinkManager::s_uLevel;
-    Tolva_Timers::s_uMilliSecondsSinceStart = 2000000;
+    Tolva_TimersTestAccess::SetMilliSecondsSinceStart(2000000);
     Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
     Tolva_NetLinkManager::s_uLevel = 1;
     {
@@ -438,12 +439,12 @@ TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000
             unsigned uAdvance;
             int iMachine;   // 0: none
         };
-        Tolva_NetTransport_System::s_uLastLatencySendTime = Tolva_Timers::s_uMilliSecondsSinceStart;
+        Tolva_NetTransport_System::s_uLastLatencySendTime = Tolva_Timers::GetMilliSecondsSinceStart();
         pxServer->m_bRecord = true;
         for (Step const& xStep : {Step{999, 0}, Step{1, 1}, Step{999, 0}, Step{1, 2}, Step{1000, 1}})
         {
             pxServer->m_xSent.clear();
-            Tolva_Timers::s_uMilliSecondsSinceStart += xStep.uAdvance;
+            Tolva_TimersTestAccess::AdvanceMilliSeconds(xStep.uAdvance);
             Tolva_NetTransport_System::Update();
             std::vector<unsigned short> xListsTo;
             for (auto const& xSent : pxServer->m_xSent)
@@ -460,7 +461,7 @@ TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000
             Tolva_NetSocket::Destroy(pxClient);
         Tolva_Network::Shutdown();
     }
-    Tolva_Timers::s_uMilliSecondsSinceStart = uSavedClock;
+    Tolva_TimersTestAccess::SetMilliSecondsSinceStart(uSavedClock);
     Tolva_NetLinkManager::s_uStatus = uSavedStatus;
     Tolva_NetLinkManager::s_uLevel = iSavedLevel;
 }
@@ -628,7 +629,7 @@ TEST_F(Tolva_NetTransport_Handshake, AFullConnectionPoolRejectsWith8)
 TEST_F(Tolva_NetTransport_Handshake, ChallengesRotateAndTheirSourceIsNotTheSharedGenerator)
 {
     unsigned const uFirst = Tolva_NetTransport_System::s_auServerChallenge[0];
-    Tolva_Timers::s_uMilliSecondsSinceStart += Tolva_NetTransport_System::kuChallengeLifetimeMs;
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(Tolva_NetTransport_System::kuChallengeLifetimeMs);
     Tolva_NetTransport_System::Update();
     EXPECT_EQ(Tolva_NetTransport_System::s_auServerChallenge[1], uFirst);
     EXPECT_NE(Tolva_NetTransport_System::s_auServerChallenge[0], uFirst);
@@ -681,12 +682,12 @@ TEST(Tolva_NetTransport_System, CloseReasonsMapToReasonsForDisconnection)
 
 TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
 {
-    float const fSavedTime = Tolva_Timers::s_fLocalUnscaledTime;
+    float const fSavedTime = Tolva_Timers::GetLocalUnscaledTime();
     Tolva_TestLoopbackUtilities xUtilities;
     Tolva_NetTransport_System::Initialise();
     ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
     ASSERT_TRUE(Tolva_Network_Session_System::Initialise(true));
-    Tolva_Timers::s_fLocalUnscaledTime = 100.0f;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(100.0f);
 
     Tolva_Network_SessionInfo xInfo;
     unsigned char aucData[3] = {1, 2, 3};
@@ -714,7 +715,7 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
 
     // At 101.05 s the seven still from 99.0 s are older than 2 s; the
     // renewed first one and the eight from 99.1 s stay.
-    Tolva_Timers::s_fLocalUnscaledTime = 101.05f;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(101.05f);
     Tolva_NetTransport_System::UpdateLANSessions();
     EXPECT_EQ(Tolva_NetTransport_System::s_uNumberOfActiveSessions, 9u);
     EXPECT_EQ(Tolva_Network_Session_System::GetNumberOfSessions(), 9u);
@@ -725,7 +726,7 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
     Tolva_NetTransport_System::StopSessionManager();
     Tolva_NetTransport_System::Shutdown();
     EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
-    Tolva_Timers::s_fLocalUnscaledTime = fSavedTime;
+    Tolva_TimersTestAccess::SetLocalUnscaledTime(fSavedTime);
 }
 
 TEST(Tolva_NetTransport_System, StartUpIsCountedAndTheLastShutdownDestroysTheSocket)

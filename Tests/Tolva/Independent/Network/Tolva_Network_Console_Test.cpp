@@ -232,7 +232,7 @@ TEST_F(Tolva_NetworkConsoleTest, AServerTakingOverALobbyGoesOnWithItsGuidsAndRec
         Tolva_Network_GuidRecycler* pxRecycler = Tolva_Network::GetGuidRecycler();
         ASSERT_NE(nullptr, pxRecycler);
         std::vector<unsigned int> xRecycled;
-        for (unsigned int uGuid; (uGuid = pxRecycler->Get(Tolva_Timers::s_uMilliSecondsSinceStart + 30000)) != 999;)
+        for (unsigned int uGuid; (uGuid = pxRecycler->Get(Tolva_Timers::GetMilliSecondsSinceStart() + 30000)) != 999;)
             xRecycled.push_back(uGuid);
         EXPECT_EQ(xRow.xRecycled, xRecycled);
         if (!xRow.bMigrating)

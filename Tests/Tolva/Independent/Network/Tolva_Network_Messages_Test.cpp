@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_Property_Interface.h"
 
 #include <gtest/gtest.h>
@@ -160,16 +161,16 @@ TEST_F(Tolva_NetworkMessagesTest, RoutingCodes)
 TEST_F(Tolva_NetworkMessagesTest, MissingPlayerMachineIsReportedAtMostEveryFiveMinutes)
 {
     StartExternal(true);
-    unsigned int const uSavedClock = Tolva_Timers::s_uMilliSecondsSinceStart;
+    unsigned int const uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
     std::vector<std::string> xOutputs;
     for (unsigned int uClock : {1000000u, 1299999u, 1300000u})
     {
-        Tolva_Timers::s_uMilliSecondsSinceStart = uClock;
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(uClock);
         testing::internal::CaptureStdout();
         Tolva_Network::Send(Make(0x8001, TOLVA_MSGTARGET_PLAYER_CLIENT, 7777), true, true);
         xOutputs.push_back(testing::internal::GetCapturedStdout());
     }
-    Tolva_Timers::s_uMilliSecondsSinceStart = uSavedClock;
+    Tolva_TimersTestAccess::SetMilliSecondsSinceStart(uSavedClock);
     EXPECT_NE(std::string::npos, xOutputs[0].find("client machine with Guid 7777 does not exist. Known machines (3) have players:-"));
     EXPECT_NE(std::string::npos, xOutputs[0].find("2: 1002"));
     EXPECT_NE(std::string::npos, xOutputs[0].find("0: 1000"));
@@ -283,15 +284,15 @@ TEST_F(Tolva_NetworkMessagesTest, BatchesOpenToBoundedDepthAndStopAtDamage)
 TEST_F(Tolva_NetworkMessagesTest, ClientUpdatesLeaveEveryNinetyMilliseconds)
 {
     StartLocal();
-    float const fSavedFrameTime = Tolva_Timers::s_fFrameTime;
-    Tolva_Timers::s_fFrameTime = 0.05f;
+    float const fSavedFrameTime = Tolva_Timers::GetFrameTime();
+    Tolva_TimersTestAccess::SetFrameTime(0.05f);
     Tolva_Network::Update();
     Tolva_Network::EndOfFrameUpdate();
     Tolva_Network::Update();
     Tolva_Network::EndOfFrameUpdate();
     Tolva_Network::Update();
     Tolva_Network::EndOfFrameUpdate();
-    Tolva_Timers::s_fFrameTime = fSavedFrameTime;
+    Tolva_TimersTestAccess::SetFrameTime(fSavedFrameTime);
     EXPECT_EQ((Log{"client updates gathered", "client updates sent", "client updates gathered"}), g_xLog);
     EXPECT_FALSE(Tolva_Network::s_bSendThisFrame);
 }
@@ -325,11 +326,11 @@ namespace tolva_network_messages_test
 TEST_F(Tolva_NetworkMessagesTest, GameOwnerPropertiesAnswerPlayersTimeAndScale)
 {
     StartLocal();
-    float const fSavedScale = Tolva_Timers::s_fGameTimeScale;
-    float const fSavedTime = Tolva_Timers::s_fServerAbsoluteTime;
-    bool const bSavedPause = Tolva_Timers::s_bSystemPause;
-    Tolva_Timers::s_fGameTimeScale = 0.5f;
-    Tolva_Timers::s_fServerAbsoluteTime = 42.0f;
+    float const fSavedScale = Tolva_Timers::GetGameTimeScale();
+    float const fSavedTime = Tolva_Timers::GetServerAbsoluteTime();
+    bool const bSavedPause = Tolva_Timers::IsSystemPaused();
+    Tolva_Timers::SetGameTimeScale(0.5f);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(42.0f);
     Tolva_Any_Type xOut;
     ASSERT_TRUE(Tolva_Property_Interface::GetProperty(0, 0x676F1F7Bu, xOut, Tolva_Any_Type::s_xEmpty));
     EXPECT_EQ(1, *xOut.GetValuePointer<int>());
@@ -337,14 +338,14 @@ TEST_F(Tolva_NetworkMessagesTest, GameOwnerPropertiesAnswerPlayersTimeAndScale)
     EXPECT_EQ(42.0f, *xOut.GetValuePointer<float>());
     ASSERT_TRUE(Tolva_Property_Interface::GetProperty(0, 0xE6D744AEu, xOut, Tolva_Any_Type::s_xEmpty));
     EXPECT_EQ(0.5f, *xOut.GetValuePointer<float>());
-    Tolva_Timers::s_bSystemPause = true;
+    Tolva_Timers::SetSystemPause(true);
     ASSERT_TRUE(Tolva_Property_Interface::GetProperty(0, 0xE6D744AEu, xOut, Tolva_Any_Type::s_xEmpty));
     EXPECT_EQ(0.0f, *xOut.GetValuePointer<float>());
     EXPECT_FALSE(Tolva_Property_Interface::GetProperty(0, 0x1234u, xOut, Tolva_Any_Type::s_xEmpty));
     EXPECT_FALSE(Tolva_Property_Interface::SetProperty(0, 0xE6D744AEu, Tolva_Any_Type(1.0f), Tolva_Any_Type::s_xEmpty));
-    Tolva_Timers::s_bSystemPause = bSavedPause;
-    Tolva_Timers::s_fGameTimeScale = fSavedScale;
-    Tolva_Timers::s_fServerAbsoluteTime = fSavedTime;
+    Tolva_Timers::SetSystemPause(bSavedPause);
+    Tolva_Timers::SetGameTimeScale(fSavedScale);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(fSavedTime);
 }
 } // namespace tolva_network_messages_test
 
@@ -403,7 +404,7 @@ namespace tolva_network_messages_test
 TEST_F(Tolva_NetworkMessagesTest, ClientSetsItsServerClockFromTheEarliestQueuedMessage)
 {
     StartExternal(false);
-    float const fSavedTime = Tolva_Timers::s_fServerAbsoluteTime;
+    float const fSavedTime = Tolva_Timers::GetServerAbsoluteTime();
     bool const bWasSynchronised = Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised();
     Tolva_Timers::NeedToResyncServerAbsoluteTime();
     Tolva_MessageHeader xHeader;
@@ -416,11 +417,11 @@ TEST_F(Tolva_NetworkMessagesTest, ClientSetsItsServerClockFromTheEarliestQueuedM
     }
     Tolva_Network::Update();
     EXPECT_TRUE(Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised());
-    EXPECT_EQ(5.0f, Tolva_Timers::s_fServerAbsoluteTime);
+    EXPECT_EQ(5.0f, Tolva_Timers::GetServerAbsoluteTime());
     EXPECT_EQ(3u, g_xLog.size());
     Tolva_Timers::NeedToResyncServerAbsoluteTime();
     if (bWasSynchronised)
         Tolva_Timers::UpdateServerAbsoluteTime(fSavedTime, 0.0f, true);
-    Tolva_Timers::s_fServerAbsoluteTime = fSavedTime;
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(fSavedTime);
 }
 } // namespace tolva_network_messages_test

@@ -53,14 +53,14 @@ protected:
     // Moves the engine clock on by whole milliseconds.
     static void AdvanceMs(unsigned int uMs)
     {
-        unsigned int const uTarget = Tolva_Timers::s_uMilliSecondsSinceStart + uMs;
-        while (Tolva_Timers::s_uMilliSecondsSinceStart < uTarget)
+        unsigned int const uTarget = Tolva_Timers::GetMilliSecondsSinceStart() + uMs;
+        while (Tolva_Timers::GetMilliSecondsSinceStart() < uTarget)
         {
-            unsigned int const uStep = uTarget - Tolva_Timers::s_uMilliSecondsSinceStart;
+            unsigned int const uStep = uTarget - Tolva_Timers::GetMilliSecondsSinceStart();
             Tolva_TestTickSource::AdvanceTicks(static_cast<int64_t>(uStep < 100 ? uStep : 100) * 1000);
             Tolva_Timers::HandlePrimaryTimer();
         }
-        ASSERT_EQ(uTarget, Tolva_Timers::s_uMilliSecondsSinceStart);
+        ASSERT_EQ(uTarget, Tolva_Timers::GetMilliSecondsSinceStart());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Collections/Tolva_RingBuffer.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client_TCP.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener_TCP.h"
 #include "Tolva/Independent/Network/Stream/Tolva_TCPSocket_Listener.h"
@@ -147,7 +148,7 @@ protected:
     {
         Tolva_TCPSocket::s_pfnMilliseconds = &Now;
         g_uNow = 1000;
-        Tolva_Timers::s_uFrameNumber = 0;
+        Tolva_TimersTestAccess::SetFrameNumber(0);
         m_bSavedTimeOuts = Tolva_NetTransport_System::IsConnectionsTimeOutEnabled();
         m_uSavedTimeOutLimit = Tolva_NetTransport_System::GetConnectionsTimeOutLimit();
         Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(true);
@@ -450,7 +451,7 @@ TEST_F(Tolva_TCPSocket_Stream, KeepAlivesAndTimeOutsFollowTheClockAndTheFrames)
     {
         SCOPED_TRACE(rxStep.uElapsed);
         g_uNow = uStart + rxStep.uElapsed;
-        Tolva_Timers::s_uFrameNumber = rxStep.uFrames;
+        Tolva_TimersTestAccess::SetFrameNumber(rxStep.uFrames);
         Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(rxStep.bDoTimeOuts);
         m_xListener.Update();
         unsigned int const uExpected = static_cast<unsigned int>(rxStep.uKeepAlives * axKeepAlive.size());

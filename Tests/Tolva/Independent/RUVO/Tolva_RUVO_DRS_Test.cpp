@@ -2,6 +2,7 @@
 
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Rendering/Tolva_Camera.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 
@@ -23,7 +24,7 @@ protected:
         Tolva_RUVO_DRS::SetDRSIndexRange(xRange);
         Tolva_RUVO_DRS::s_bEnabled = true;
         Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = 0;
-        Tolva_Timers::s_uMilliSecondsSinceStart = 10000;
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(10000);
         m_xSavedCamera = *Tolva_Camera::s_pxCurrentCamera;
         // The controller has seen this camera before.
         Tolva_RUVO_DRS::s_fPrevCameraFOV = 2.0f * Tolva_Camera::s_pxCurrentCamera->m_fHalfHorizontalFOV;
@@ -33,7 +34,7 @@ protected:
     {
         *Tolva_Camera::s_pxCurrentCamera = m_xSavedCamera;
         Tolva_RUVO_DRS::Initialise();
-        Tolva_Timers::s_uMilliSecondsSinceStart = 0;
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(0);
         Fixture::TearDown();
     }
     // One frame with the camera moved by 1 unit (unless still).
@@ -75,7 +76,7 @@ TEST_F(Tolva_RUVO_DRSTest, MeanFrameTimeMovesTheIndexBySteps)
         Tolva_RUVO_DRS::ClearFrameTimes();
         Tolva_RUVO_DRS::s_uScaleIndex = Tolva_RUVO_DRS::s_uRequestedIndex = x.uStart;
         Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = 0;
-        Tolva_Timers::s_uMilliSecondsSinceStart = x.uClock;
+        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(x.uClock);
         Frames(x.fMs, 3);
         EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), x.uExpected) << x.fMs << " ms from " << x.uStart;
     }
@@ -85,7 +86,7 @@ TEST_F(Tolva_RUVO_DRSTest, NoSwitchUntilASetOfNewSamples)
 {
     Frames(40.0f, 3);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 2u);
-    Tolva_Timers::s_uMilliSecondsSinceStart += 1;  // a switch needs time to have passed, even 0 ms of delay
+    Tolva_TimersTestAccess::AdvanceMilliSeconds(1);  // a switch needs time to have passed, even 0 ms of delay
     Frames(40.0f, 2);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 2u);
     Frame(40.0f);

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -167,10 +168,9 @@ TEST_F(Tolva_Audio_VoiceTest, DefaultsPitchAndPositions)
 }
 TEST_F(Tolva_Audio_VoiceTest, DopplerFollowsMovementAndStaysOneWhenStill)
 {
-    Tolva_Timers::s_fActualFrameRate = 50.0f;   // sound covers 10 units a frame
-    Tolva_Timers::s_fActualFrameTime = 0.25f;   // blends a whole step each update
-    Tolva_Timers::s_fGameTimeScale = 1.0f;
-    Tolva_Timers::s_bSystemPause = false;
+    Tolva_TimersTestAccess::SetActualFrame(0.25f, 50.0f);   // sound covers 10 units a frame; blends a whole step each update
+    Tolva_Timers::SetGameTimeScale(1.0f);
+    Tolva_Timers::SetSystemPause(false);
     TestVoice xVoice;
     xVoice.SetPanningMode(0);
     xVoice.SetPositional(true);
@@ -188,11 +188,11 @@ TEST_F(Tolva_Audio_VoiceTest, DopplerFollowsMovementAndStaysOneWhenStill)
     EXPECT_FLOAT_EQ(xVoice.GetDopplerFactor(), 1.25f);
     EXPECT_FLOAT_EQ(xVoice.GetPitch(), 1.25f);
     // Time stopped: the ratio is undefined and the factor stays.
-    Tolva_Timers::s_bSystemPause = true;
+    Tolva_Timers::SetSystemPause(true);
     xVoice.SetPos(Tolva_Vector_3(0, 0, 36));
     xVoice.Update(false);
     EXPECT_FLOAT_EQ(xVoice.GetDopplerFactor(), 1.25f);
-    Tolva_Timers::s_bSystemPause = false;
-    Tolva_Timers::s_fActualFrameTime = 0.0f;
+    Tolva_Timers::SetSystemPause(false);
+    Tolva_TimersTestAccess::SetActualFrame(0.0f, Tolva_Timers::GetActualFrameRate());
 }
 }  // namespace tolva_audio_voice_test

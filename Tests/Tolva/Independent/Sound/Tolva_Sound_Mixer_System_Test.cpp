@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,9 @@ class Tolva_Sound_Mixer_SystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_fSavedTime = Tolva_Timers::s_fLocalScaledTime;
-        m_fSavedFrameTime = Tolva_Timers::s_fFrameTime;
-        Tolva_Timers::s_fLocalScaledTime = 100.0f;
+        m_fSavedTime = Tolva_Timers::GetLocalScaledTime();
+        m_fSavedFrameTime = Tolva_Timers::GetFrameTime();
+        Tolva_TimersTestAccess::SetLocalScaledTime(100.0f);
         Tolva_Sound_Mixer_System::Initialise();
         Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::s_pxInstance;
         for (char const* szName : {"master", "sfx"})
@@ -29,8 +30,8 @@ protected:
     void TearDown() override
     {
         Tolva_Sound_Mixer_System::Shutdown();
-        Tolva_Timers::s_fLocalScaledTime = m_fSavedTime;
-        Tolva_Timers::s_fFrameTime = m_fSavedFrameTime;
+        Tolva_TimersTestAccess::SetLocalScaledTime(m_fSavedTime);
+        Tolva_TimersTestAccess::SetFrameTime(m_fSavedFrameTime);
     }
     // A preset setting the sfx channel's volume.
     static unsigned int Add(char const* szName, unsigned char ucPriority, float fVolume, float fMinimumTime)
@@ -52,10 +53,10 @@ protected:
     // Runs mixer updates of fSeconds each.
     static void Step(float fSeconds, int iTimes)
     {
-        Tolva_Timers::s_fFrameTime = fSeconds;
+        Tolva_TimersTestAccess::SetFrameTime(fSeconds);
         for (int i = 0; i < iTimes; ++i)
         {
-            Tolva_Timers::s_fLocalScaledTime += fSeconds;
+            Tolva_TimersTestAccess::SetLocalScaledTime(Tolva_Timers::GetLocalScaledTime() + (fSeconds));
             Tolva_Sound_Mixer_System::Update();
         }
     }

@@ -84,7 +84,7 @@ bool Tolva_Event_System::RegisterActionTimer(float fDelay, Tolva_EventAction::Ca
         ClonePool().Deallocate(iHandle);
         return false;
     }
-    Timer const xTimer{Tolva_Timers::s_fLocalScaledTime + fDelay, pxCache, iHandle};
+    Timer const xTimer{Tolva_Timers::GetLocalScaledTime() + fDelay, pxCache, iHandle};
     Tolva_Collection_Vector<Timer>& rxTimers = Timers();
     // Lower bound: before every timer with the same expiry.
     unsigned int uLow = 0;
@@ -130,7 +130,7 @@ void Tolva_Event_System::UpdateTimers()
     Tolva_Collection_Vector<Timer>& rxTimers = Timers();
     for (unsigned int uRun = 0; uRun < kuMaxTimersPerPass; ++uRun)
     {
-        if (rxTimers.IsEmpty() || rxTimers[0].m_fExpiry > Tolva_Timers::s_fLocalScaledTime)
+        if (rxTimers.IsEmpty() || rxTimers[0].m_fExpiry > Tolva_Timers::GetLocalScaledTime())
             return;
         // Taken off the queue first: the action may register or cancel timers.
         Timer const xTimer = rxTimers[0];

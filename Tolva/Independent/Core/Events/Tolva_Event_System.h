@@ -1,7 +1,7 @@
 #pragma once
 // Tolva_Event_System: the queue of delayed event actions. A timer holds the
 // action cache to run, its expiry on the scaled-time clock
-// (Tolva_Timers::s_fLocalScaledTime) and a clone of the context collection
+// (Tolva_Timers::GetLocalScaledTime()) and a clone of the context collection
 // it was delayed with (kept in a handle pool, so a cancelled timer's clone
 // is found and freed). Update runs every due timer in expiry order, once a
 // frame; of timers with the same expiry, the one registered later runs

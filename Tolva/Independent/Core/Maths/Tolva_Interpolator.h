@@ -53,7 +53,7 @@ public:
     // By the frame time, or by the game time.
     virtual const T& UpdateTimer(bool bUseFrameTime)
     {
-        return UpdateTimer(bUseFrameTime ? Tolva_Timers::s_fFrameTime : Tolva_Timers::s_fGameTime);
+        return UpdateTimer(bUseFrameTime ? Tolva_Timers::GetFrameTime() : Tolva_Timers::GetGameTime());
     }
     virtual const T& UpdateTimer(float fDeltaTime)
     {

@@ -36,7 +36,7 @@ void Tolva_TCPSocket_Connection::ClearBuffers()
 void Tolva_TCPSocket_Connection::NoteReceipt()
 {
     m_uLastReceiptTime = GetMilliseconds();
-    m_uLastReceiptFrame = Tolva_Timers::s_uFrameNumber;
+    m_uLastReceiptFrame = Tolva_Timers::GetFrameNumber();
 }
 
 bool Tolva_TCPSocket_Connection::Connect(unsigned int uAddress, unsigned short usPort, void const* pInitialData,
@@ -380,7 +380,7 @@ void Tolva_TCPSocket_Connection::UpdateKeepAlive()
     }
     if (Tolva_NetTransport_System::CanConnectionsTimeOut() &&
         uNow - m_uLastReceiptTime > Tolva_NetTransport_System::GetConnectionsTimeOutLimit() &&
-        Tolva_Timers::s_uFrameNumber - m_uLastReceiptFrame > kuTimeOutFrames)
+        Tolva_Timers::GetFrameNumber() - m_uLastReceiptFrame > kuTimeOutFrames)
     {
         Tolva_CommandConsole::Printf("Stream connection %u: nothing heard for %u ms; disconnecting", m_uID,
                                      uNow - m_uLastReceiptTime);

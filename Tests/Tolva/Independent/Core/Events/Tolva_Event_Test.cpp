@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -184,10 +185,8 @@ protected:
     {
         g_xLog.clear();
         Tolva_TestTickSource::Install(1000000);
+        Tolva_Timers::Test_Reset();
         Tolva_Timers::Initialise();
-        Tolva_Timers::s_bSystemPause = false;
-        Tolva_Timers::s_fMaxFrameRate = 0.0f;
-        Tolva_Timers::s_fFixedFrameTime = 0.0f;
         Tolva_Timers::SetGameTimeScale(1.0f);
         Tolva_Timers::HandlePrimaryTimer();
         Tolva_Event_System::Initialise();

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST(Tolva_Interpolator, TimingLandsOnTheTarget)
     xValue.SetCurveTypes(Tolva_Interpolate::CURVE_LINEAR);
     xValue.SetTargetValue(8.0f, 1.0f);
     EXPECT_EQ(xValue.GetStartValue(), 4.0f);
-    Tolva_Timers::s_fFrameTime = 0.25f;
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
     EXPECT_FLOAT_EQ(xValue.UpdateTimer(true), 5.0f);
 
     // A direction turned towards another at a set angular speed.

@@ -14,7 +14,7 @@ protected:
     void TearDown() override
     {
         Tolva_RUVO_QuadRenderer::EndFrame();
-        Tolva_Viewport::s_iWidth = Tolva_Viewport::s_iHeight = 0;
+        Tolva_Viewport::Test_Reset();
     }
 };
 
@@ -58,8 +58,7 @@ TEST_F(Tolva_RUVO_QuadRendererTest, QuadsAreBatchedInOrderWithTheirColoursUpToTh
 
 TEST_F(Tolva_RUVO_QuadRendererTest, TheTexturedQuadCoversTheWholeViewport)
 {
-    Tolva_Viewport::s_iWidth = 1920;
-    Tolva_Viewport::s_iHeight = 1080;
+    Tolva_Viewport::Test_SetSize(1920, 1080);
     Tolva_Textured_Quad xTextured;
     xTextured.m_iTextureIndex = 42;
     xTextured.Platform_Render();
