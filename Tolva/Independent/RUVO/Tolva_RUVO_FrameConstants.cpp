@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 namespace Tolva_RUVO_FrameConstants_Local

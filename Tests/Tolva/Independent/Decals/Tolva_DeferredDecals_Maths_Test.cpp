@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 
 namespace tolva_deferreddecals_maths_test
 {

@@ -10,7 +10,7 @@
 // that record the environment passes.
 #include <cstdint>
 
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 
 namespace mtl
 {
