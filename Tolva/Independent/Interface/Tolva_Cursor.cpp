@@ -326,8 +326,8 @@ void Tolva_Cursor::GetLOSDirectionFromCoords(float fX, float fY, Tolva_Vector_3&
         return;
     }
     Tolva_ViewingArea const& xArea = pxCamera->m_xViewingArea;
-    float const fGX = ((fX - xArea.m_fXOffset) / xArea.m_fWidthScale - 0.5f) * pxCamera->m_fHorizontalProjectionFactor;
-    float const fGY = ((fY - xArea.m_fYOffset) / xArea.m_fHeightScale - 0.5f) * pxCamera->m_fVerticalProjectionFactor;
+    float const fGX = ((fX - xArea.m_fXOffset) / xArea.m_fWidthScale - 0.5f) * pxCamera->m_fTanHalfHorizontalFOV;
+    float const fGY = ((fY - xArea.m_fYOffset) / xArea.m_fHeightScale - 0.5f) * pxCamera->m_fTanHalfVerticalFOV;
     xDirection = Tolva_Vector_3(fGX, fGY, 0.5f);
     xDirection.Normalise();
 }

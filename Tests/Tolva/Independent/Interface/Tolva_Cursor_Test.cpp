@@ -310,8 +310,8 @@ TEST_F(Tolva_CursorTest, ViewDirectionGoesThroughThePointerWithinTheCamerasArea)
 {
     Tolva_CameraData& xCamera = Tolva_Camera::s_axCameraStorage[0];
     Tolva_Camera::s_pxCurrentCamera = &xCamera;
-    xCamera.m_fHorizontalProjectionFactor = 2.0f;
-    xCamera.m_fVerticalProjectionFactor = 1.0f;
+    xCamera.m_fTanHalfHorizontalFOV = 2.0f;
+    xCamera.m_fTanHalfVerticalFOV = 1.0f;
     struct Case
     {
         float fX, fY;

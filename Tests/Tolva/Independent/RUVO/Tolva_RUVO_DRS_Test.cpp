@@ -40,7 +40,7 @@ protected:
     static void Frame(float fMs, bool bMove = true)
     {
         if (bMove)
-            Tolva_Camera::s_pxCurrentCamera->m_afPosition[0] += 1.0f;
+            Tolva_Camera::s_pxCurrentCamera->m_xPosition.x += 1.0f;
         Tolva_RUVO_DRS::UpdateWithGPUTime(fMs);
     }
     static void Frames(float fMs, int iCount, bool bMove = true)
