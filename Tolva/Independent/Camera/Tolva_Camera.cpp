@@ -142,6 +142,7 @@ void Tolva_CameraData::SetFieldOfViewTerms(float fHalfHorizontal, float fHalfVer
     m_fOneOverCosHalfVerticalFOV = 1.0f / std::cos(fHalfVertical);
     m_fTanHalfVerticalFOV = std::tan(fHalfVertical);
     m_fOneOverTanHalfVerticalFOV = 1.0f / m_fTanHalfVerticalFOV;
+    m_fProjectionCotangent = std::tan(Tolva_Maths::HalfPi - fHalfVertical);
     m_fZoomFactor = std::min(m_fTanHalfVerticalFOV * Tolva_Camera::s_fOneOverTanHalfStandardVerticalFOV, 1.0f);
     UpdateFrustumPlanes();
 }
@@ -221,29 +222,28 @@ void Tolva_CameraData::UpdateFrustumPlanes()
 
 bool Tolva_CameraData::ProjectWorldCoordsToScreenSpace(Tolva_Vector_3& xInOut, bool bToPixels) const
 {
-    Tolva_Vector_3 const xOffset = xInOut - m_xPosition;
-    // R^T d: the offset along the right, up and forward axes.
-    xInOut = m_xOrientation.TransformByTranspose(xOffset);
-    if (xInOut.z == 0.0f)
+    // R^T d: the offset along the right, up and forward axes. Worked in
+    // locals and written once (the output could alias the statics read).
+    Tolva_Vector_3 const xCamera = m_xOrientation.TransformByTranspose(xInOut - m_xPosition);
+    if (xCamera.z == 0.0f)
     {
-        xInOut.x = 0.5f;
-        xInOut.y = 0.5f;
+        xInOut = Tolva_Vector_3(0.5f, 0.5f, 0.0f);
         return true;
     }
-    float const fX = Tolva_Render::s_bRenderMirrored ? -xInOut.x : xInOut.x;
-    float const fSX = 0.5f + 0.5f * fX * m_fOneOverTanHalfHorizontalFOV / xInOut.z;
-    float const fSY = 0.5f + 0.5f * xInOut.y * m_fOneOverTanHalfHorizontalFOV * m_fAspectRatio / xInOut.z;
+    float const fX = Tolva_Render::s_bRenderMirrored ? -xCamera.x : xCamera.x;
+    float const fScale = 0.5f * m_fOneOverTanHalfHorizontalFOV / xCamera.z;
+    float fSX = 0.5f + fX * fScale;
+    float fSY = 0.5f + xCamera.y * fScale * m_fAspectRatio;
     bool const bOnScreen = fSX >= 0.0f && fSX <= 1.0f && fSY >= 0.0f && fSY <= 1.0f;
-    xInOut.x = fSX;
-    xInOut.y = fSY;
     if (bToPixels)
     {
         Tolva_ViewingArea const& xArea = m_xViewingArea;
-        xInOut.x = (fSX * xArea.m_fWidthScale + xArea.m_fXOffset) * static_cast<float>(Tolva_Viewport::s_iWidth) +
-                   Tolva_Render::s_xSubPixelOffset.x;
-        xInOut.y = (fSY * xArea.m_fHeightScale + xArea.m_fYOffset) * static_cast<float>(Tolva_Viewport::s_iHeight) +
-                   Tolva_Render::s_xSubPixelOffset.y;
+        fSX = (fSX * xArea.m_fWidthScale + xArea.m_fXOffset) * static_cast<float>(Tolva_Viewport::s_iWidth) +
+              Tolva_Render::s_xSubPixelOffset.x;
+        fSY = (fSY * xArea.m_fHeightScale + xArea.m_fYOffset) * static_cast<float>(Tolva_Viewport::s_iHeight) +
+              Tolva_Render::s_xSubPixelOffset.y;
     }
+    xInOut = Tolva_Vector_3(fSX, fSY, xCamera.z);
     return bOnScreen;
 }
 
@@ -285,7 +285,7 @@ void Tolva_CameraData::GetProjectionMatrix(Tolva_AMatrix4x4& xOut) const
 {
     float const n = m_fNearClipDistance;
     float const F = m_fFarClipDistance;
-    float const c = std::tan(Tolva_Maths::HalfPi - m_fHalfVerticalFOV);
+    float const c = m_fProjectionCotangent;
     float const fDepth = F / (F - n);
     xOut = Tolva_AMatrix4x4(Tolva_AVector4(c / m_fAspectRatio, 0.0f, 0.0f, 0.0f), Tolva_AVector4(0.0f, -c, 0.0f, 0.0f),
                             Tolva_AVector4(0.0f, 0.0f, fDepth, 1.0f), Tolva_AVector4(0.0f, 0.0f, -n * fDepth, 0.0f));

@@ -112,6 +112,8 @@ struct Tolva_CameraData
     float m_fOneOverCosHalfVerticalFOV = 1.4142135f;
     float m_fTanHalfVerticalFOV = 1.0f;
     float m_fOneOverTanHalfVerticalFOV = 1.0f;
+    // tan(pi/2 - half vertical), the projection's scale, kept with the terms.
+    float m_fProjectionCotangent = 1.0f;
     // min(tan(half vertical) / tan(half standard vertical), 1): below 1 the
     // camera is zoomed in.
     float m_fZoomFactor = 1.0f;
