@@ -12,6 +12,18 @@
 
 namespace Tolva_Camera_Local
 {
+// Column iColumn of R; flattened: without its y, normalised (zero stays zero).
+Tolva_Vector_3 Axis(Tolva_Matrix_3x3 const& rxOrientation, int iColumn, bool bFlatten)
+{
+    Tolva_Vector_3 xAxis = rxOrientation.GetColumn(iColumn);
+    if (bFlatten)
+    {
+        xAxis.y = 0.0f;
+        xAxis.Normalise();
+    }
+    return xAxis;
+}
+
 bool IsFiniteAndPositive(float f) { return f > 0.0f && std::isfinite(f); }
 
 // A full field-of-view angle the projection can be built from.
@@ -184,22 +196,12 @@ bool Tolva_CameraData::SetViewingArea(const Tolva_ViewingArea& xArea)
 
 void Tolva_CameraData::GetForwardVector(Tolva_Vector_3& xOut, bool bFlatten) const
 {
-    xOut = m_xOrientation.GetColumn(2);
-    if (bFlatten)
-    {
-        xOut.y = 0.0f;
-        xOut.Normalise();
-    }
+    xOut = Tolva_Camera_Local::Axis(m_xOrientation, 2, bFlatten);
 }
 
 void Tolva_CameraData::GetRightVector(Tolva_Vector_3& xOut, bool bFlatten) const
 {
-    xOut = m_xOrientation.GetColumn(0);
-    if (bFlatten)
-    {
-        xOut.y = 0.0f;
-        xOut.Normalise();
-    }
+    xOut = Tolva_Camera_Local::Axis(m_xOrientation, 0, bFlatten);
 }
 
 void Tolva_CameraData::UpdateFrustumPlanes()
