@@ -11,7 +11,7 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"

@@ -60,7 +60,7 @@
 #include "Tolva/Independent/RUVO/Tolva_Reflections.h"
 #include "Tolva/Independent/Rendering/Tolva_RenderToTexture_System.h"
 #include "Tolva/Independent/RUVO/Tolva_VolumeTexture_System.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"

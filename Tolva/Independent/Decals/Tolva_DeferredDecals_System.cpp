@@ -3,7 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
 #include <algorithm>
@@ -90,14 +90,14 @@ float Tolva_DeferredDecals_System::CalculateTextureLevel(Tolva_CameraData const&
                                                          Tolva_DeferredDecal const& rxDecal, uint32_t uTextureWidth,
                                                          uint32_t uTextureHeight)
 {
-    Tolva_Vector_3 const xForward(rxCamera.m_afForward[0], rxCamera.m_afForward[1], rxCamera.m_afForward[2]);
-    Tolva_Vector_3 const xCamera(rxCamera.m_afPosition[0], rxCamera.m_afPosition[1], rxCamera.m_afPosition[2]);
+    Tolva_Vector_3 const xForward = rxCamera.m_xOrientation.GetColumn(2);
+    Tolva_Vector_3 const& xCamera = rxCamera.m_xPosition;
     float const fDistance = (rxDecal.m_xPosition - xCamera).Dot(xForward);
     if (!(fDistance > 0.0f))
         return -1.0f;
     float const fScale = std::min(rxDecal.m_afExtents[0] / float(uTextureWidth),
                                   rxDecal.m_afExtents[1] / float(uTextureHeight));
-    float const fCotangent = 1.0f / rxCamera.m_fVerticalProjectionFactor;
+    float const fCotangent = 1.0f / rxCamera.m_fTanHalfVerticalFOV;
     return std::log2(1.0f / (fScale * fCotangent * fViewportHeight / fDistance));
 }
 

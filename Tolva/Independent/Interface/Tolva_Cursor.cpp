@@ -5,7 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/RUVO/Tolva_DisplayLimits.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <climits>
@@ -337,8 +337,8 @@ void Tolva_Cursor::GetLOSDirectionFromCoords(float fX, float fY, Tolva_Vector_3&
         return;
     }
     Tolva_ViewingArea const& xArea = pxCamera->m_xViewingArea;
-    float const fGX = ((fX - xArea.m_fXOffset) / xArea.m_fWidthScale - 0.5f) * pxCamera->m_fHorizontalProjectionFactor;
-    float const fGY = ((fY - xArea.m_fYOffset) / xArea.m_fHeightScale - 0.5f) * pxCamera->m_fVerticalProjectionFactor;
+    float const fGX = ((fX - xArea.m_fXOffset) / xArea.m_fWidthScale - 0.5f) * pxCamera->m_fTanHalfHorizontalFOV;
+    float const fGY = ((fY - xArea.m_fYOffset) / xArea.m_fHeightScale - 0.5f) * pxCamera->m_fTanHalfVerticalFOV;
     xDirection = Tolva_Vector_3(fGX, fGY, 0.5f);
     xDirection.Normalise();
 }

@@ -6,12 +6,19 @@
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 
 namespace Tolva_RUVO_DRS_Local
 {
 namespace
 {
+void Store(float fX, float fY, float fZ, float afOut[3])
+{
+    afOut[0] = fX;
+    afOut[1] = fY;
+    afOut[2] = fZ;
+}
+
 float Distance(float const afA[3], float const afB[3])
 {
     float const fX = afA[0] - afB[0], fY = afA[1] - afB[1], fZ = afA[2] - afB[2];
@@ -108,8 +115,10 @@ float Tolva_RUVO_DRS::CalculateAverageFPS()
 void Tolva_RUVO_DRS::StoreCamera(float fFOV)
 {
     Tolva_CameraData const& rxCamera = *Tolva_Camera::s_pxCurrentCamera;
-    std::copy(std::begin(rxCamera.m_afPosition), std::end(rxCamera.m_afPosition), s_afPrevCameraPos);
-    std::copy(std::begin(rxCamera.m_afEulerAngles), std::end(rxCamera.m_afEulerAngles), s_afPrevCameraRot);
+    Tolva_RUVO_DRS_Local::Store(rxCamera.m_xPosition.x, rxCamera.m_xPosition.y, rxCamera.m_xPosition.z,
+                                s_afPrevCameraPos);
+    Tolva_RUVO_DRS_Local::Store(rxCamera.m_xEulerAngles.x, rxCamera.m_xEulerAngles.y, rxCamera.m_xEulerAngles.z,
+                                s_afPrevCameraRot);
     s_fPrevCameraFOV = fFOV;
 }
 
@@ -134,8 +143,11 @@ void Tolva_RUVO_DRS::UpdateWithGPUTime(float fGPUMs)
             return true;
         if (fFOV != s_fPrevCameraFOV)
             s_uOverrideResSwitchFrames = 12;
-        bool const bMoving = Distance(rxCamera.m_afPosition, s_afPrevCameraPos) > s_xSettings.m_fPositionThreshold ||
-                             Distance(rxCamera.m_afEulerAngles, s_afPrevCameraRot) > s_xSettings.m_fRotationThreshold ||
+        float afPosition[3], afAngles[3];
+        Store(rxCamera.m_xPosition.x, rxCamera.m_xPosition.y, rxCamera.m_xPosition.z, afPosition);
+        Store(rxCamera.m_xEulerAngles.x, rxCamera.m_xEulerAngles.y, rxCamera.m_xEulerAngles.z, afAngles);
+        bool const bMoving = Distance(afPosition, s_afPrevCameraPos) > s_xSettings.m_fPositionThreshold ||
+                             Distance(afAngles, s_afPrevCameraRot) > s_xSettings.m_fRotationThreshold ||
                              s_uOverrideResSwitchFrames != 0;
         if (!bMoving)
         {

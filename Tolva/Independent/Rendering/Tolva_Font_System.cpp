@@ -70,3 +70,8 @@ void Tolva_Font_System::SetFont(int iHandle)
 {
     s_iCurrentFontHandle = GetFont_Internal(iHandle) ? iHandle : s_iDefaultFontHandle;
 }
+
+bool Tolva_Font_System::Print(float, float, float, unsigned int, unsigned int, wchar_t const*, ...)
+{
+    return false;
+}

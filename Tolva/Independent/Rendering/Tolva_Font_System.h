@@ -31,6 +31,11 @@ public:
     // -1, an empty slot or a handle outside 0 to 5 selects the default font.
     static void SetFont(int iHandle);
     static void SetFontToDefault() { s_iCurrentFontHandle = s_iDefaultFontHandle; }
+    // Prints the formatted text at (fX, fY) with the current font; true when
+    // something was drawn. Glyph drawing is still to be built: nothing is
+    // drawn yet and the answer is false.
+    static bool Print(float fX, float fY, float fScale, unsigned int uColour, unsigned int uFlags,
+                      wchar_t const* wszFormat, ...);
 
     static Tolva_Font* s_apxFontStorage[kiMaxFonts];
     static int s_iCurrentFontHandle;

@@ -8,13 +8,18 @@ class Tolva_Bounding_Box;
 class Tolva_Visibility_System
 {
 public:
-    static void Initialise() {}
+    // Clears the freeze switch and registers "Visibility.FreezeCamera".
+    static void Initialise();
     static void Reset() {}
-    static void Shutdown() {}
+    static void Shutdown();
     // Frame steps; empty until the system is built.
     static void FinishUpdate() {}
     static void Update() {}
     static void DebugRender() {}
+
+    // "Visibility.FreezeCamera": while set the cameras keep culling with the
+    // planes they had when it was set, however they move.
+    static inline bool s_bFreezeCamera = false;
 
     // Whether the box is visible to the software occlusion data this frame
     // (bIsLeaf: a single-slot test). Until occlusion data is built every box

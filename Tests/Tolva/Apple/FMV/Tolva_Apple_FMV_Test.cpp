@@ -6,7 +6,7 @@
 #include "Tolva/Apple/FMV/Tolva_Apple_FMV.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 #include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_Audio.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_AudioUnitVoice.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"

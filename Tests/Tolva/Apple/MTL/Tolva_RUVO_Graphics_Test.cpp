@@ -33,7 +33,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
@@ -91,7 +91,7 @@ protected:
         Tolva_Render::s_bFoliageFade = false;
         // Rebuilds set the camera's view for the screen shape.
         *Tolva_Camera::s_pxCurrentCamera = Tolva_CameraData{};
-        Tolva_Camera::s_fPhysicalAspectRatio = 16.0f / 9.0f;
+        Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio = 16.0f / 9.0f;
         Tolva_GUIMenu_System::s_uViewportWidth = Tolva_GUIMenu_System::s_uViewportHeight = 0;
         Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
         Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
@@ -179,7 +179,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDept
     EXPECT_EQ(Tolva_Viewport::GetCentreX(), 32);
     EXPECT_EQ(Tolva_Viewport::GetCentreY(), 16);
     EXPECT_FALSE(Tolva_Viewport::HasChanged());
-    EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalAspectRatio, 2.0f);
+    EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio, 2.0f);
 
     // The estimate covers what was made: the resolution-dependent pool holds it all.
     EXPECT_GT(Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*m_pxDevice), 0u);
@@ -251,21 +251,21 @@ TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToT
         Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedHeight = x.uHeight;
         Tolva_CameraData& rxCamera = *Tolva_Camera::s_pxCurrentCamera;
         rxCamera.m_fHalfHorizontalFOV = x.fHalfFOV;
-        rxCamera.m_fVerticalProjectionFactor = 5.0f;
+        rxCamera.m_fTanHalfVerticalFOV = 5.0f;
         Tolva_RUVO_Graphics::ResetBackBuffers();
 
         float const fAspect = static_cast<float>(x.uPhysicalWidth) / static_cast<float>(x.uPhysicalHeight);
-        EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalAspectRatio, fAspect);
+        EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio, fAspect);
         EXPECT_FLOAT_EQ(rxCamera.m_fHalfHorizontalFOV, x.fHalfFOV);
         if (x.fHalfFOV > 0.0f)
         {
             EXPECT_FLOAT_EQ(rxCamera.m_fAspectRatio, fAspect);
-            EXPECT_FLOAT_EQ(rxCamera.m_fHorizontalProjectionFactor, std::tan(x.fHalfFOV));
-            EXPECT_FLOAT_EQ(rxCamera.m_fVerticalProjectionFactor, std::tan(x.fHalfFOV) / fAspect);
+            EXPECT_FLOAT_EQ(rxCamera.m_fTanHalfHorizontalFOV, std::tan(x.fHalfFOV));
+            EXPECT_FLOAT_EQ(rxCamera.m_fTanHalfVerticalFOV, std::tan(x.fHalfFOV) / fAspect);
             EXPECT_FLOAT_EQ(rxCamera.m_fHalfVerticalFOV, std::atan(std::tan(x.fHalfFOV) / fAspect));
         }
         else
-            EXPECT_EQ(rxCamera.m_fVerticalProjectionFactor, 5.0f);
+            EXPECT_EQ(rxCamera.m_fTanHalfVerticalFOV, 5.0f);
         EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.x, x.fVirtualWidth, 0.01f) << x.uPhysicalWidth;
         EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.y, x.fVirtualHeight, 0.01f) << x.uPhysicalWidth;
         EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, x.uWidth);
@@ -393,13 +393,14 @@ TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwit
 {
     Tolva_CameraData& xCamera = *Tolva_Camera::s_pxCurrentCamera;
     Tolva_CameraData const xSaved = xCamera;
-    xCamera.m_afPosition[0] = 3.0f;
-    xCamera.m_afPosition[2] = -2.0f;
+    xCamera.m_xPosition.x = 3.0f;
+    xCamera.m_xPosition.z = -2.0f;
+    xCamera.SetOrientation(Tolva_Euler_3(0.1f, 0.5f, 0.0f));
     xCamera.m_fNearClipDistance = 1.0f;
     xCamera.m_fFarClipDistance = 5.0f;
     xCamera.m_xViewingArea = {0.5f, 0.25f, 0.1f, 0.2f};
-    xCamera.m_axCullingPlanes[4].afNormal[1] = 1.0f;
-    xCamera.m_axCullingPlanes[4].fD = 7.0f;
+    xCamera.m_xFrustumPlanes.SetNormal(4, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    xCamera.m_xFrustumPlanes.m_afDistances[4] = 7.0f;
 
     struct Case
     {
@@ -446,6 +447,16 @@ TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwit
         EXPECT_EQ(U32(616), x.bFade ? 1u : 0u);
         EXPECT_FLOAT_EQ(Float(620), -0.00014f);
         EXPECT_FLOAT_EQ(Float(624), -0.00007f);
+        // The camera's matrices: view x projection at 128, its inverse at 320.
+        Tolva_AMatrix4x4 xViewProjection, xInverse;
+        xCamera.GetViewProjectionMatrix(xViewProjection);
+        ASSERT_TRUE(xCamera.GetInvViewProjectionMatrix(xInverse));
+        for (int i = 0; i < 16; ++i)
+        {
+            EXPECT_FLOAT_EQ(Float(128 + 4 * i), xViewProjection(i / 4, i % 4)) << i;
+            EXPECT_FLOAT_EQ(Float(320 + 4 * i), xInverse(i / 4, i % 4)) << i;
+        }
+        EXPECT_NE(Float(128), 1.0f) << "not the identity";
     }
     xCamera = xSaved;
 }

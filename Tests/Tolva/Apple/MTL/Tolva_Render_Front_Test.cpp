@@ -6,7 +6,9 @@
 #include "StandIn/MetalKit/MTK_View.h"
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -71,6 +73,36 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
     EXPECT_EQ(CA::MetalDrawable::StandIn_PresentCount(), uBefore + 2);
     EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bIsInitialised);
     EXPECT_FALSE(Tolva_RUVO::GetMemoryMgr()->IsInitialised());
+}
+
+// Start-up leaves every pass switch on but foliage fade, whose switch is the
+// console variable; the first frame picks camera 0 with its defaults, later
+// frames leave the choice alone.
+TEST_F(Tolva_Render_FrontTest, FirstFrameSelectsCameraZeroAndSwitch26IsTheFoliageVariable)
+{
+    for (unsigned int u = 0; u < Tolva_Render::kuFoliageFadeSwitch; ++u)
+        EXPECT_TRUE(Tolva_Render::s_abSystemEnabled[u]) << u;
+    EXPECT_FALSE(Tolva_Render::s_abSystemEnabled[Tolva_Render::kuFoliageFadeSwitch]);
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"AAA-Apple.GraphicsFeatures.FoliageFade 1"));
+    EXPECT_TRUE(Tolva_Render::s_abSystemEnabled[Tolva_Render::kuFoliageFadeSwitch]);
+    Tolva_CommandConsole::Execute(L"AAA-Apple.GraphicsFeatures.FoliageFade 0");
+
+    Tolva_Camera::Test_Reset();
+    Tolva_Camera::s_axCameraStorage[0].m_xViewingArea = {0.5f, 0.5f, 0.25f, 0.25f};
+    Tolva_Render::BeginFrame();
+    EXPECT_EQ(Tolva_Camera::s_uCameraIndex, 0u);
+    EXPECT_EQ(Tolva_Camera::s_pxCurrentCamera, &Tolva_Camera::s_axCameraStorage[0]);
+    EXPECT_EQ(Tolva_Camera::s_pxCurrentCamera->m_xViewingArea.m_fWidthScale, 1.0f);
+    // The default view was set (a resize at frame begin then keeps its
+    // horizontal angle on the screen's shape).
+    EXPECT_NE(Tolva_Camera::s_pxCurrentCamera->m_fHalfVerticalFOV, Tolva_CameraData().m_fHalfVerticalFOV);
+    Tolva_Render::EndFrame(true);
+
+    Tolva_Camera::SelectCamera(1);
+    Tolva_Render::BeginFrame();
+    EXPECT_EQ(Tolva_Camera::s_uCameraIndex, 1u);
+    Tolva_Render::EndFrame(true);
+    Tolva_Camera::Test_Reset();
 }
 
 // During the engine's shut-down the flush does nothing; textures whose

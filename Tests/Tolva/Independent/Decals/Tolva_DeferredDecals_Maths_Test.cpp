@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 
 namespace tolva_deferreddecals_maths_test
 {
@@ -49,7 +49,7 @@ TEST(Tolva_DeferredDecals_System, TextureLevelTable)
             << x.szWhat;
     }
     // A narrower field of view (cotangent 2) halves the texels a pixel.
-    xCamera.m_fVerticalProjectionFactor = 0.5f;
+    xCamera.m_fTanHalfVerticalFOV = 0.5f;
     EXPECT_FLOAT_EQ(7.0f, Tolva_DeferredDecals_System::CalculateTextureLevel(
                               xCamera, 1024.0f, Decal(Tolva_Vector_3(0, 0, 1024.0f), 1, 1, 1), 256, 256));
 }

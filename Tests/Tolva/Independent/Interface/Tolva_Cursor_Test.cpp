@@ -5,7 +5,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <gtest/gtest.h>
@@ -302,8 +302,8 @@ TEST_F(Tolva_CursorTest, ViewDirectionGoesThroughThePointerWithinTheCamerasArea)
 {
     Tolva_CameraData& xCamera = Tolva_Camera::s_axCameraStorage[0];
     Tolva_Camera::s_pxCurrentCamera = &xCamera;
-    xCamera.m_fHorizontalProjectionFactor = 2.0f;
-    xCamera.m_fVerticalProjectionFactor = 1.0f;
+    xCamera.m_fTanHalfHorizontalFOV = 2.0f;
+    xCamera.m_fTanHalfVerticalFOV = 1.0f;
     struct Case
     {
         float fX, fY;

@@ -3,7 +3,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 
 namespace Tolva_RUVO_DRS_Test
@@ -41,7 +41,7 @@ protected:
     static void Frame(float fMs, bool bMove = true)
     {
         if (bMove)
-            Tolva_Camera::s_pxCurrentCamera->m_afPosition[0] += 1.0f;
+            Tolva_Camera::s_pxCurrentCamera->m_xPosition.x += 1.0f;
         Tolva_RUVO_DRS::UpdateWithGPUTime(fMs);
     }
     static void Frames(float fMs, int iCount, bool bMove = true)

@@ -4,7 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
 
 #include <cstdlib>
@@ -226,11 +226,9 @@ unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsi
                 {
                     if (!(xEntry.uMask & (1u << p)))
                         continue;
-                    const Tolva_CullingPlane& rxPlane = rxCamera.m_axCullingPlanes[p];
-                    const float s = rxPlane.fD - (rxPlane.afNormal[0] * c.x + rxPlane.afNormal[1] * c.y +
-                                                  rxPlane.afNormal[2] * c.z);
-                    const float r = rxPlane.afAbsNormal[0] * h.x + rxPlane.afAbsNormal[1] * h.y +
-                                    rxPlane.afAbsNormal[2] * h.z;
+                    const Tolva_Frustum_Planes& rxPlanes = rxCamera.m_xFrustumPlanes;
+                    const float s = rxPlanes.m_afDistances[p] - rxPlanes.m_axNormals[p].Dot(c);
+                    const float r = rxPlanes.m_axAbsNormals[p].Dot(h);
                     if (s + r < 0.0f)
                         bOutside = true;
                     else if (!(s - r < 0.0f))

@@ -2,7 +2,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
 
 #include <gtest/gtest.h>
@@ -404,8 +404,10 @@ TEST(Tolva_StaticBVH, CullingWalkKeepsFrustumAndSpreadsOcclusionTests)
     Tolva_StaticBVH xTree;
     Tolva_StaticBVH_Creator xBuild(xTree, xRow, false);
     Tolva_CameraData xCamera;
-    xCamera.m_axCullingPlanes[0] = {{1, 0, 0}, {1, 0, 0}, 20.0f};  // x <= 20
-    xCamera.m_axCullingPlanes[1] = {{-1, 0, 0}, {1, 0, 0}, -5.0f}; // x >= 5
+    xCamera.m_xFrustumPlanes.SetNormal(0, Tolva_Vector_3(1, 0, 0));   // x <= 20
+    xCamera.m_xFrustumPlanes.m_afDistances[0] = 20.0f;
+    xCamera.m_xFrustumPlanes.SetNormal(1, Tolva_Vector_3(-1, 0, 0));  // x >= 5
+    xCamera.m_xFrustumPlanes.m_afDistances[1] = -5.0f;
     std::vector<unsigned int> auSlots(4 * xTree.GetNodeCount());
 
     auto visibleItems = [&](unsigned int uFrame) {

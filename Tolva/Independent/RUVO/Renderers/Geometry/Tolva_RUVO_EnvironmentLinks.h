@@ -10,7 +10,7 @@
 // that record the environment passes.
 #include <cstdint>
 
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 
 namespace mtl
 {
@@ -93,8 +93,10 @@ struct Tolva_RUVO_EnvironmentLinks
     mtl::ChildCommandBuffer* m_pxEnvironmentChild = nullptr;
     mtl::ChildCommandBuffer* m_pxEnvironmentDecalsChild = nullptr;
 
-    // The frame's camera: field-of-view angle (radians), clip distances,
-    // aspect ratio and viewing area.
+    // The frame's camera (Tolva_Render::UpdateRenderCameraData copies them
+    // from the frame render data): half its vertical field of view (radians;
+    // the projection's cotangent is taken of it), clip distances, aspect
+    // ratio and viewing area.
     float m_fFieldOfView = 1.0f;
     float m_fNearClip = 0.1f;
     float m_fFarClip = 1000.0f;
