@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg_UprightQuatData.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Tolva_NetMsg_Encodings_Local
 {
