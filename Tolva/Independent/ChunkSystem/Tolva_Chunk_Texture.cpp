@@ -93,6 +93,10 @@ bool Tolva_Chunk_TextureFlags::Process(Tolva_Chunk_Header const& rxHeader, Tolva
             continue;
         if (rxHeader.m_iVersion < 2)
             uFlags &= kuOldFlagsMask;
+        // Numbers the conversion list does not hold name no texture (the
+        // conversion answers slot 0 for them): skipped.
+        if (u >= Tolva_Texture_Management::GetConversionListSize())
+            continue;
         int iIndex = Tolva_Texture_Management::ConvertIndex(u);
         if (Tolva_Texture_Management::Texture* pxTexture = Tolva_Texture_Management::GetTexture(iIndex))
             pxTexture->m_uFlags |= uFlags;

@@ -12,9 +12,30 @@ class Tolva_BaseGraphicsOptionsSet
 public:
     virtual ~Tolva_BaseGraphicsOptionsSet() = default;
 
-    // Sets the options that the graphics-detail preset (0 to 3) controls.
-    virtual void SetGraphicsDetail(uint32_t uPreset) { m_uGraphicDetail = uPreset; }
+    static constexpr uint32_t kuCustomDetail = 4;
+
+    // Records the level; levels 0 to 3 set the options their preset controls,
+    // 4 (custom) nothing else, any other value only the level-of-detail
+    // multiplier from the draw distance.
+    virtual void SetGraphicsDetail(uint32_t uPreset);
     void SetToDefaults() { Platform_SetToDefaults(); }
+
+    // Whether the options a detail preset controls are equal (the
+    // level-of-detail multiplier is not compared).
+    bool DoSettingsControlledByGraphicsDetailMatch(Tolva_BaseGraphicsOptionsSet const& xOther) const;
+    // The level whose preset these options are, or custom.
+    void SetGraphicsDetailFromOtherSettings();
+    // Levels past 3 change nothing.
+    void SetDrawDistance(uint32_t uLevel);
+    // Also picks the nearest draw distance (the lower one on a tie).
+    void SetLODMultiplier(float fValue);
+    void SetLODMultiplerFromDrawDistance();
+    void SetDrawDistanceFromLODMultiplier();
+    // Render scale to the nearest 0.05.
+    void QuantiseRenderScale() { m_fRenderScale = GetQuantisedRenderScale(); }
+    float GetQuantisedRenderScale() const;
+    // Every option except the window position, detail level and draw distance.
+    bool operator==(Tolva_BaseGraphicsOptionsSet const& xOther) const;
 
     // The platform's defaults (its own preset and overrides).
     void Platform_SetToDefaults();
@@ -52,5 +73,7 @@ public:
     bool m_bStereo3D = false;
     float m_fStereo3DStrength = 1.0f;
     bool m_bStereo3DFlag = false;
-    uint32_t m_uLastValue = 0;
+    uint32_t m_uLastValue = 0;       // resolution index
+    uint32_t m_uReverbQuality = 2;   // stored and compared only
+    bool m_bBinauralAudio = false;
 };

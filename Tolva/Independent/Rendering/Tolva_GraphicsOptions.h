@@ -1,8 +1,11 @@
 #pragma once
-// Tolva_GraphicsOptions: the graphics options and their ini file. The current
-// and requested option sets and the platform's setters (each stores into the
-// current set, then starts the renderer's reaction); applying requested sets
-// and the ini file are still to be built here.
+// Tolva_GraphicsOptions: the current options (what the platform applied) and
+// the requested ones (what the menu and the console variables under
+// "Frontend.Options.Display." edit). Once a frame Update hands every changed
+// requested option to the platform's setter, which stores it in the current
+// set and starts the renderer's reaction. A detail level (low to ultra) sets
+// a group of options and is inferred back from them (custom when they match
+// no level).
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 #include <cstdint>
@@ -66,9 +69,27 @@ public:
     // interface art and sky boxes keep their size).
     static bool IsTextureResizable(int iIndex, bool bForced);
 
-    static void Initialise() {}
-    // Frame steps; empty until the system is built.
-    static void Update() {}
+    // Registers the console variables; the first time also loads the
+    // requested set and makes it current.
+    static void Initialise();
+    static void AddConsoleCmdsAndVars();
+    // Frame step: applies the requested changes (not while
+    // s_bApplyRequestedSettingsOnUpdate is cleared).
+    static void Update();
+    // Applies a whole set, option by option, in a fixed order.
+    static void ApplySettings(Tolva_BaseGraphicsOptionsSet const& xSet);
+    static void SetDrawDistance(uint32_t uLevel);
+    static void SetLODMultiplier(float fValue);
+    static void SetGraphicsDetail(uint32_t uLevel);
+    static uint32_t GetSSReflectionStride();
+    static uint32_t GetWaterReflectionStride();
+
+    static inline bool s_bInitialisedOptions = false;
+    static inline bool s_bRequestedOptionsChanged = false;
+    static inline bool s_bGraphicsDetailChanged = false;
+    static inline bool s_bNeedToUpdateGraphicsDetails = false;
+    static inline bool s_bApplyRequestedSettingsOnUpdate = true;
+    static inline bool s_bIsChangingWindowMode = false;
 
     // Set when the resolution has just changed; the renderer clears it at the
     // end of every frame.

@@ -15,11 +15,18 @@
 // - The streaming-texture index: up to 96 streaming files and 6044 records.
 // - Atlas tiles (tiled textures).
 //
-// Threads: filled by the thread that loads archives (one at a time) and read
-// by the main thread between loads; not locked.
+// - A full Reset keeps the textures loaded in reset groups 1 and 2 (the
+//   engine's own and those their owner supplies); it destroys the rest.
+//
+// Threads: the table is locked by one re-entrant mutex (GetMutex) in every
+// operation, so the main thread, the loader and render workers may add and
+// look up textures. A Texture pointer stays valid only while its slot is not
+// emptied; read names with GetTextureName, which copies under the lock.
 #include "Tolva/Independent/Core/Tolva_String.h"
 
 #include <vector>
+
+class Tolva_Mutex;
 
 class Tolva_Texture_Management
 {
@@ -80,10 +87,22 @@ public:
     // Adds and records local number iLocal in the conversion list.
     static int AddTexture(char const* szName, int iLocal, unsigned int uGroup);
     static void NewConversionList(unsigned int uCount);
-    // The slot for a local number; -1 when it has none.
+    // The slot recorded for a local number (-1 when its add failed); 0 for a
+    // number at or past the end of the list.
     static int ConvertIndex(unsigned int uLocal);
-    static int FindTexture(unsigned int uHash);
+    static unsigned int GetConversionListSize();
+    // The slot of a name hash (without extension); -1 for 0 or an unknown hash.
+    static int GetIndexFromHashID(unsigned int uHash);
+    static int FindTexture(unsigned int uHash) { return GetIndexFromHashID(uHash); }
+    // The record of an index, or null for an empty slot or an index outside
+    // the table.
+    static Texture* GetTextureDataFromID(int iIndex);
+    // Any slot of the table (empty ones too), or null outside it.
     static Texture* GetTexture(int iIndex);
+    // A copy of the name, taken under the lock; empty for an empty slot.
+    static Tolva_String GetTextureName(int iIndex);
+    static int GetLastAddedTexID();
+    static Tolva_Mutex& GetMutex();
     // The load state of a slot (0 for an index outside the table, where
     // setting changes nothing).
     static int GetLoaded(int iIndex);
@@ -130,4 +149,8 @@ private:
     static std::vector<int> s_xConversion;
     static std::vector<Tolva_String> s_xStreamingFiles;
     static std::vector<Tile> s_xTiles;
+    static int s_iLastAddedTextureID;
 };
+
+// A texture's record in the table.
+using Tolva_TextureData = Tolva_Texture_Management::Texture;

@@ -71,6 +71,19 @@ TEST_F(Tolva_Chunk_TextureTest, FlagsOfOldVersionsLoseTheBitsOlderDataUsedElsewh
     EXPECT_EQ(Flags("rock.dds"), 0xFFFFFFFFu);
 }
 
+TEST_F(Tolva_Chunk_TextureTest, FlagsPastTheNamesAreSkipped)
+{
+    // Four flag words for two names: the numbers the conversion list does
+    // not hold reach no texture (not the table's first slot).
+    int const aiFlags[4] = {0, 0x2, 0x10, 0x20};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Names(rxOut);
+        Tolva_Chunk_TextureFlags::Create(rxOut, 2, aiFlags, 4);
+    }));
+    EXPECT_EQ(Flags("rock.dds"), 0u);
+    EXPECT_EQ(Flags("moss.dds"), 0x2u);
+}
+
 TEST_F(Tolva_Chunk_TextureTest, AnimationsRoundTripAndOldFramesCarryNoMaterialFlags)
 {
     unsigned int const uHash = Tolva_GetHashID("water");
