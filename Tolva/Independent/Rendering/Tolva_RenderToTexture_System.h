@@ -8,7 +8,7 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 #include "Tolva/Independent/Core/Tolva_Callback.h"
-#include "Tolva/Independent/Rendering/Tolva_Camera.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 
 #include <cstdint>
 
