@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+class Tolva_CommandConsole_IO;
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +18,8 @@ namespace Tolva_CommandConsole_TestSupport
     // Whether the next EarlyInitialise gets a default panel (else no
     // presentation object). The engine tests' PlatformProject_CreateIO reads it.
     inline bool g_bCreateDefaultIO = false;
+    // When set, the next EarlyInitialise takes its presentation object from it instead.
+    inline Tolva_CommandConsole_IO* (*g_pfnCreateIO)() = nullptr;
 
     // The stored lines, oldest first.
     inline std::vector<std::wstring> StoredLines()
