@@ -171,7 +171,8 @@ void Tolva_CommandConsole::PrintQueuedLines()
     tl_bPrintingQueuedLines = true;
     // Never to an output override: that collects the answer of the line the main thread runs.
     wchar_t awcLine[kuLineSize];
-    while (Tolva_CommandConsole_LineQueue::Pop(awcLine))
+    // A thread that counted as main only while none was recorded stops taking lines once one is.
+    while (Tolva_Core::Platform_IsMainThread() && Tolva_CommandConsole_LineQueue::Pop(awcLine))
     {
         DefaultExecuteOutputCallback(awcLine);
         if (g_pxIO)

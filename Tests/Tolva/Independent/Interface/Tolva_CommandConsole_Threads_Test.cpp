@@ -236,9 +236,16 @@ TEST(Tolva_CommandConsole_Threads, AThreadStillPrintingTheQueueFromBeforeAMainTh
     }
     HoldingPanel::s_xChanged.notify_all();
     xEarly.join();
+    // The earlier thread ends the line it had taken; later lines wait for the main thread.
+    std::thread([] { Tolva_CommandConsole::Printf(L"third"); }).join();
+    Lines const xAfter = StoredLines();
+    Tolva_CommandConsole::PrintQueuedLines();
+    Lines const xAtLast = StoredLines();
     Tolva_CommandConsole::Shutdown();
     Tolva_Core::Platform_ForgetMainThread();
     EXPECT_EQ(Lines{L"second"}, xSeen);
+    EXPECT_EQ((Lines{L"second", L"first"}), xAfter);
+    EXPECT_EQ((Lines{L"second", L"first", L"third"}), xAtLast);
 }
 
 }  // namespace tolva_commandconsole_threads_test
