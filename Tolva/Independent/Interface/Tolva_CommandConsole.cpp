@@ -46,8 +46,11 @@ namespace
     // The output store's single block of 128 x 256 characters.
     wchar_t* g_pwcConsoleStore = nullptr;
 
-    // Guards against a presentation object that prints while taking a queued line.
-    bool g_bPrintingQueuedLines = false;
+    // Guards against a presentation object that prints while taking a queued
+    // line. Per thread: re-entrance is a matter of one thread, and a thread
+    // that counts as main while none is recorded must never make the main
+    // thread skip its own printing of the queue.
+    thread_local bool tl_bPrintingQueuedLines = false;
 
     unsigned int g_uNumTimedLines = 0;
     float g_afLineTimers[kuMaxTimedLines] = {};
@@ -163,18 +166,19 @@ void Tolva_CommandConsole::PrintRaw(wchar_t const* text)
 void Tolva_CommandConsole::PrintQueuedLines()
 {
     using namespace Tolva_CommandConsole_Local;
-    if (!Tolva_CommandConsole_LineQueue::HasLines() || g_bPrintingQueuedLines || !Tolva_Core::Platform_IsMainThread())
+    if (!Tolva_CommandConsole_LineQueue::HasLines() || tl_bPrintingQueuedLines || !Tolva_Core::Platform_IsMainThread())
         return;
-    g_bPrintingQueuedLines = true;
+    tl_bPrintingQueuedLines = true;
     // Never to an output override: that collects the answer of the line the main thread runs.
     wchar_t awcLine[kuLineSize];
-    while (Tolva_CommandConsole_LineQueue::Pop(awcLine))
+    // A thread that counted as main only while none was recorded stops taking lines once one is.
+    while (Tolva_Core::Platform_IsMainThread() && Tolva_CommandConsole_LineQueue::Pop(awcLine))
     {
         DefaultExecuteOutputCallback(awcLine);
         if (g_pxIO)
             g_pxIO->Scroll(true, true);
     }
-    g_bPrintingQueuedLines = false;
+    tl_bPrintingQueuedLines = false;
 }
 
 void Tolva_CommandConsole::DefaultExecuteOutputCallback(wchar_t const* wszText)

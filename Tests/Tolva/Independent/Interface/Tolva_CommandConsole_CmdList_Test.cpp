@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-// The test program's presentation object: a default panel when a test asks for one.
+// The test program's presentation object: a test's own or a default panel when a test asks for one.
 Tolva_CommandConsole_IO* Tolva_CommandConsole::PlatformProject_CreateIO()
 {
+    if (Tolva_CommandConsole_TestSupport::g_pfnCreateIO)
+        return Tolva_CommandConsole_TestSupport::g_pfnCreateIO();
     return Tolva_CommandConsole_TestSupport::g_bCreateDefaultIO ? new Tolva_CommandConsole_IO_Default : nullptr;
 }
 

@@ -7,6 +7,8 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+class Tolva_CommandConsole_IO;
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +19,8 @@ namespace Tolva_CommandConsole_TestSupport
     // Whether the next EarlyInitialise gets a default panel (else no
     // presentation object). The engine tests' PlatformProject_CreateIO reads it.
     inline bool g_bCreateDefaultIO = false;
+    // When set, the next EarlyInitialise takes its presentation object from it instead.
+    inline Tolva_CommandConsole_IO* (*g_pfnCreateIO)() = nullptr;
 
     // The stored lines, oldest first.
     inline std::vector<std::wstring> StoredLines()

@@ -2,11 +2,14 @@
 // the main thread prints them, in order, with nothing lost unnoticed.
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole_IO.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_LineQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +170,82 @@ TEST_F(Tolva_CommandConsole_ThreadsTest, ShutdownPrintsWhatWaitsAndLaterLinesGoT
     Tolva_CommandConsole::Shutdown();
     OnAnotherThread([] { Tolva_CommandConsole::Printf(L"after the end"); });
     EXPECT_EQ("waiting\nafter the end\n", testing::internal::GetCapturedStdout());
+}
+
+// A panel that holds one thread inside the printing of a line until let go.
+class HoldingPanel : public Tolva_CommandConsole_IO_Default
+{
+public:
+    unsigned int GetLineSplitPoint(wchar_t const* wszText) override
+    {
+        std::unique_lock<std::mutex> xLock(s_xMutex);
+        if (s_xHeld == std::this_thread::get_id())
+        {
+            s_bHolding = true;
+            s_xChanged.notify_all();
+            s_xChanged.wait(xLock, [] { return !s_bHolding; });
+        }
+        xLock.unlock();
+        return Tolva_CommandConsole_IO_Default::GetLineSplitPoint(wszText);
+    }
+    static Tolva_CommandConsole_IO* Create() { return new HoldingPanel; }
+
+    static std::mutex s_xMutex;
+    static std::condition_variable s_xChanged;
+    static std::thread::id s_xHeld;
+    static bool s_bHolding;
+};
+std::mutex HoldingPanel::s_xMutex;
+std::condition_variable HoldingPanel::s_xChanged;
+std::thread::id HoldingPanel::s_xHeld;
+bool HoldingPanel::s_bHolding = false;
+
+TEST(Tolva_CommandConsole_Threads, AThreadStillPrintingTheQueueFromBeforeAMainThreadWasSetNeverStopsTheMainThread)
+{
+    Tolva_CommandConsole_TestSupport::g_pfnCreateIO = &HoldingPanel::Create;
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_CommandConsole_TestSupport::g_pfnCreateIO = nullptr;
+    Tolva_CommandConsole_TestSupport::ClearStore();
+
+    // A line waits; then no main thread is recorded, so any thread may print it.
+    Tolva_Core::Platform_SetMainThread();
+    std::thread([] { Tolva_CommandConsole::Printf(L"first"); }).join();
+    Tolva_Core::Platform_ForgetMainThread();
+    std::thread xEarly([] {
+        {
+            std::lock_guard<std::mutex> const xLock(HoldingPanel::s_xMutex);
+            HoldingPanel::s_xHeld = std::this_thread::get_id();
+        }
+        Tolva_CommandConsole::PrintQueuedLines();
+    });
+    {
+        std::unique_lock<std::mutex> xLock(HoldingPanel::s_xMutex);
+        HoldingPanel::s_xChanged.wait(xLock, [] { return HoldingPanel::s_bHolding; });
+    }
+
+    // That thread is still printing "first" when this one becomes the main thread.
+    Tolva_Core::Platform_SetMainThread();
+    std::thread([] { Tolva_CommandConsole::Printf(L"second"); }).join();
+    Tolva_CommandConsole::PrintQueuedLines();
+    Lines const xSeen = StoredLines();
+
+    {
+        std::lock_guard<std::mutex> const xLock(HoldingPanel::s_xMutex);
+        HoldingPanel::s_bHolding = false;
+        HoldingPanel::s_xHeld = std::thread::id();
+    }
+    HoldingPanel::s_xChanged.notify_all();
+    xEarly.join();
+    // The earlier thread ends the line it had taken; later lines wait for the main thread.
+    std::thread([] { Tolva_CommandConsole::Printf(L"third"); }).join();
+    Lines const xAfter = StoredLines();
+    Tolva_CommandConsole::PrintQueuedLines();
+    Lines const xAtLast = StoredLines();
+    Tolva_CommandConsole::Shutdown();
+    Tolva_Core::Platform_ForgetMainThread();
+    EXPECT_EQ(Lines{L"second"}, xSeen);
+    EXPECT_EQ((Lines{L"second", L"first"}), xAfter);
+    EXPECT_EQ((Lines{L"second", L"first", L"third"}), xAtLast);
 }
 
 }  // namespace tolva_commandconsole_threads_test
