@@ -115,7 +115,7 @@ bool Tolva_DeferredDecals_System::Platform_RenderDecal(Tolva_DeferredDecal const
         Tolva_RUVO::GetTextureIndex(pxMaterial ? pxMaterial->m_aiTextureSlots[0] : -1, false);
     uint32_t const uWidth = pxAlbedo && pxAlbedo->GetInfo().m_uWidth ? pxAlbedo->GetInfo().m_uWidth : 1u;
     uint32_t const uHeight = pxAlbedo && pxAlbedo->GetInfo().m_uHeight ? pxAlbedo->GetInfo().m_uHeight : 1u;
-    float const fLevel = CalculateTextureLevel(*Tolva_Camera::s_pxCurrentCamera, float(Tolva_Viewport::GetHeight()),
+    float const fLevel = CalculateTextureLevel(Tolva_Camera::GetCurrentCamera(), float(Tolva_Viewport::GetHeight()),
                                                rxDecal, uWidth, uHeight);
     DecalParams* const pxParams = g_xParamsBufferPool.Update(*pxChild);
     if (!pxParams)

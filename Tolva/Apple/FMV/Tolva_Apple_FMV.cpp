@@ -377,7 +377,7 @@ void Tolva_VideoToTexture::Platform_GetCodecVersionString(Tolva_String& rxOut) c
 
 void Tolva_FullScreenSFX_System::Platform_RenderFade(unsigned int uColour)
 {
-    Tolva_ViewingArea const& rxArea = Tolva_Camera::s_pxCurrentCamera->m_xViewingArea;
+    Tolva_ViewingArea const& rxArea = Tolva_Camera::GetCurrentCamera().m_xViewingArea;
     CG::Rect const xScreen = GetiOSScreenSize();
     float const fWidth = float(xScreen.size.width);
     float const fHeight = float(xScreen.size.height);

@@ -472,8 +472,7 @@ void Tolva_RUVO_MaterialResponse_System::FillDynamicBlock(Tolva_MaterialResponse
     bool const bSkybox = eFill != DynamicFill::Caller && Tolva_Render::m_bIsSkyboxRendering;
     Tolva_Fog_ParamsGroup const* const pxFog = Tolva_Fog::s_pxCurrentParams;
     bool const bSkyFog = bSkybox && pxFog && (pxFog->m_xDistance.m_bEnabled || pxFog->m_xHeight.m_bEnabled);
-    rx.m_fSkyFarClip = bSkybox && Tolva_Camera::s_pxCurrentCamera ? Tolva_Camera::s_pxCurrentCamera->m_fFarClipDistance
-                                                                  : 0.0f;
+    rx.m_fSkyFarClip = bSkybox ? Tolva_Camera::GetCurrentCamera().m_fFarClipDistance : 0.0f;
     if (bSkybox)
         rx.m_fFogOrBlend = bSkyFog ? pxFog->m_xDistance.m_fSkyFactor : 0.0f;
     else

@@ -184,12 +184,15 @@ public:
     static constexpr unsigned int kuNoCamera = 0xFFFF;
 
     static inline Tolva_CameraData s_axCameraStorage[kuMaxCameras]{};
-    static inline Tolva_CameraData* s_pxCurrentCamera = &s_axCameraStorage[0];
+
+    // The current record (never null; render-to-texture swaps its contents
+    // for a request's camera and puts them back).
+    static Tolva_CameraData& GetCurrentCamera() { return *s_pxCurrentCamera; }
     // kuNoCamera until the first selection (the first render frame makes one).
-    static inline unsigned int s_uCameraIndex = kuNoCamera;
-    static inline unsigned char s_ucCameraIndexBitFlag = 1;
-    static inline int s_iNumberOfCameras = 1;
-    static inline bool s_bCameraHasChanged = true;
+    static unsigned int GetCameraIndex() { return s_uCameraIndex; }
+    static unsigned char GetCameraIndexBitFlag() { return s_ucCameraIndexBitFlag; }
+    static int GetNumberOfCameras() { return s_iNumberOfCameras; }
+    static bool HasCameraChanged() { return s_bCameraHasChanged; }
     static inline float s_fPhysicalScreenXOverYAspectRatio = 1.3333334f;
     static inline float s_fOneOverTanHalfStandardVerticalFOV = 2.3168452f;
 
@@ -258,4 +261,11 @@ public:
     // Start-up state: four default records, none selected, one camera, the
     // 4:3 aspect ratio.
     static void Test_Reset();
+
+private:
+    static inline Tolva_CameraData* s_pxCurrentCamera = &s_axCameraStorage[0];
+    static inline unsigned int s_uCameraIndex = kuNoCamera;
+    static inline unsigned char s_ucCameraIndexBitFlag = 1;
+    static inline int s_iNumberOfCameras = 1;
+    static inline bool s_bCameraHasChanged = true;
 };

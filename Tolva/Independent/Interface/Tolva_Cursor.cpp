@@ -329,7 +329,7 @@ void Tolva_Cursor::GetLOSDirection(Tolva_Vector_3& xDirection)
 
 void Tolva_Cursor::GetLOSDirectionFromCoords(float fX, float fY, Tolva_Vector_3& xDirection)
 {
-    Tolva_CameraData const* pxCamera = Tolva_Camera::s_pxCurrentCamera;
+    Tolva_CameraData const* pxCamera = &Tolva_Camera::GetCurrentCamera();
     if (!pxCamera || !(pxCamera->m_xViewingArea.m_fWidthScale > 0.0f) ||
         !(pxCamera->m_xViewingArea.m_fHeightScale > 0.0f))
     {

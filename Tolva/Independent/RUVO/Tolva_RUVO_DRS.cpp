@@ -114,7 +114,7 @@ float Tolva_RUVO_DRS::CalculateAverageFPS()
 
 void Tolva_RUVO_DRS::StoreCamera(float fFOV)
 {
-    Tolva_CameraData const& rxCamera = *Tolva_Camera::s_pxCurrentCamera;
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
     Tolva_RUVO_DRS_Local::Store(rxCamera.m_xPosition.x, rxCamera.m_xPosition.y, rxCamera.m_xPosition.z,
                                 s_afPrevCameraPos);
     Tolva_RUVO_DRS_Local::Store(rxCamera.m_xEulerAngles.x, rxCamera.m_xEulerAngles.y, rxCamera.m_xEulerAngles.z,
@@ -127,7 +127,7 @@ void Tolva_RUVO_DRS::UpdateWithGPUTime(float fGPUMs)
     using namespace Tolva_RUVO_DRS_Local;
     if (s_uRequestedIndex != s_uScaleIndex)
         s_uScaleIndex = s_uRequestedIndex;
-    Tolva_CameraData const& rxCamera = *Tolva_Camera::s_pxCurrentCamera;
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
     float const fFOV = 2.0f * rxCamera.m_fHalfHorizontalFOV;
     uint32_t const uCount = std::clamp(s_xSettings.m_uSampleCount, 1u, kuFrameSlots);
 

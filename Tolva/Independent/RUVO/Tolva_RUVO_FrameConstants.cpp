@@ -22,7 +22,7 @@ void Tolva_RUVO_FrameConstants::Fill(Tolva_RUVO_FrameConstants& rxOut, uint32_t 
 {
     using namespace Tolva_RUVO_FrameConstants_Local;
     std::memset(&rxOut, 0, sizeof(rxOut));
-    Tolva_CameraData const& xCamera = *Tolva_Camera::s_pxCurrentCamera;
+    Tolva_CameraData const& xCamera = Tolva_Camera::GetCurrentCamera();
     // A singular inverse comes back as the identity.
     Tolva_AMatrix4x4 xMatrix;
     xCamera.GetViewMatrix(xMatrix);

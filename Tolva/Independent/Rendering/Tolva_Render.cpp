@@ -104,7 +104,7 @@ void Tolva_Render::LateShutdown()
 
 void Tolva_Render::BeginFrame()
 {
-    if (Tolva_Camera::s_uCameraIndex == Tolva_Camera::kuNoCamera)
+    if (Tolva_Camera::GetCameraIndex() == Tolva_Camera::kuNoCamera)
     {
         Tolva_Camera::SelectCamera(0);
         Tolva_Camera::SetToDefaults();
@@ -187,7 +187,7 @@ void Tolva_Render::EndFrame(bool bPresent)
 void Tolva_Render::UpdateRenderCameraData()
 {
     Tolva_FrameRenderData& rxData = s_xFrameRenderData;
-    rxData.m_xCamera = *Tolva_Camera::s_pxCurrentCamera;
+    rxData.m_xCamera = Tolva_Camera::GetCurrentCamera();
     rxData.m_uFrameNumber = Tolva_Timers::GetFrameNumber();
     rxData.m_uFrameNumberMod3 = Tolva_Timers::GetFrameNumber() % 3;
     rxData.m_fGameTime = Tolva_Timers::GetGameTime();
@@ -240,14 +240,14 @@ void Tolva_Render::RenderBB(const Tolva_Bounding_Box& xBox, const Tolva_Vector_3
                             const Tolva_Matrix_3x3& xOrientation, unsigned int uColour)
 {
     if (!(xBox.maxX > xBox.minX) || !(xBox.maxY > xBox.minY) || !(xBox.maxZ > xBox.minZ) ||
-        Tolva_Camera::s_iNumberOfCameras < 1)
+        Tolva_Camera::GetNumberOfCameras() < 1)
         return;
     Tolva_Vector_3 const xCentre = xPosition + Tolva_Vector_3((xBox.minX + xBox.maxX) * 0.5f,
                                                               (xBox.minY + xBox.maxY) * 0.5f,
                                                               (xBox.minZ + xBox.maxZ) * 0.5f);
     float const fRadius = Tolva_Vector_3(xBox.maxX, xBox.maxY, xBox.maxZ).Magnitude();
     bool bSeen = false;
-    int const iCameras = std::min(Tolva_Camera::s_iNumberOfCameras, static_cast<int>(Tolva_Camera::kuMaxCameras));
+    int const iCameras = std::min(Tolva_Camera::GetNumberOfCameras(), static_cast<int>(Tolva_Camera::kuMaxCameras));
     for (int i = 0; i < iCameras && !bSeen; ++i)
     {
         Tolva_CameraData const& rxCamera = Tolva_Camera::s_axCameraStorage[i];

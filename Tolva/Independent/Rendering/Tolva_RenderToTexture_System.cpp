@@ -32,16 +32,16 @@ void Tolva_RenderToTexture_System::RenderAll()
         return;
     bool const bWasEnabled = Tolva_Render::s_abSystemEnabled[kuAnimationSwitch];
     Tolva_Render::s_abSystemEnabled[kuAnimationSwitch] = true;
-    Tolva_CameraData const xSaved = *Tolva_Camera::s_pxCurrentCamera;
+    Tolva_CameraData const xSaved = Tolva_Camera::GetCurrentCamera();
     for (uint32_t u = 0; u < g_uNumRenderRequests; ++u)
     {
         Request& rxRequest = g_axAnimationRenderRequests[u];
         if (!rxRequest.m_pxAnimation || rxRequest.m_iTextureIndex < 0)
             continue;
-        *Tolva_Camera::s_pxCurrentCamera = rxRequest.m_xCamera;
+        Tolva_Camera::GetCurrentCamera() = rxRequest.m_xCamera;
         Platform_RenderAnimation(rxRequest.m_iTextureIndex, *rxRequest.m_pxAnimation);
     }
-    *Tolva_Camera::s_pxCurrentCamera = xSaved;
+    Tolva_Camera::GetCurrentCamera() = xSaved;
     Tolva_Render::s_abSystemEnabled[kuAnimationSwitch] = bWasEnabled;
 }
 

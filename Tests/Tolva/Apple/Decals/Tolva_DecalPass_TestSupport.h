@@ -49,7 +49,7 @@ protected:
     {
         DeviceFixture::SetUp();
         // The default camera: a square 90 degree view.
-        *Tolva_Camera::s_pxCurrentCamera = Tolva_CameraData{};
+        Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
         m_pxView = MTK::View::create({{0, 0}, {64, 32}}, m_pxDevice->GetMTLDevice());
         m_pxDevice->GetSwapChain()->UseView(m_pxView);
         Tolva_RUVO::Initialise();

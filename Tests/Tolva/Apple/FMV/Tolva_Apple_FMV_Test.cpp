@@ -225,7 +225,7 @@ TEST_F(Tolva_Apple_FMVTest, SkipKeysAndTheFrameCap)
 }
 TEST(Tolva_Apple_FadeTest, TheFadeCoversTheCurrentCamerasViewport)
 {
-    Tolva_ViewingArea& rxArea = Tolva_Camera::s_pxCurrentCamera->m_xViewingArea;
+    Tolva_ViewingArea& rxArea = Tolva_Camera::GetCurrentCamera().m_xViewingArea;
     Tolva_ViewingArea const xSaved = rxArea;
     rxArea = {0.5f, 1.0f, 0.5f, 0.0f};  // the right half
     Tolva_FullScreenSFX_System::Platform_RenderFade(0x80102030u);

@@ -90,7 +90,7 @@ protected:
         Tolva_RUVO::s_bRequireFullMRTClear = false;
         Tolva_Render::s_bFoliageFade = false;
         // Rebuilds set the camera's view for the screen shape.
-        *Tolva_Camera::s_pxCurrentCamera = Tolva_CameraData{};
+        Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
         Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio = 16.0f / 9.0f;
         Tolva_GUIMenu_System::s_uViewportWidth = Tolva_GUIMenu_System::s_uViewportHeight = 0;
         Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
@@ -249,7 +249,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToT
         Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uPhysicalHeight = x.uPhysicalHeight;
         Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedWidth = x.uWidth;
         Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedHeight = x.uHeight;
-        Tolva_CameraData& rxCamera = *Tolva_Camera::s_pxCurrentCamera;
+        Tolva_CameraData& rxCamera = Tolva_Camera::GetCurrentCamera();
         rxCamera.m_fHalfHorizontalFOV = x.fHalfFOV;
         rxCamera.m_fTanHalfVerticalFOV = 5.0f;
         Tolva_RUVO_Graphics::ResetBackBuffers();
@@ -391,7 +391,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
 
 TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwitch)
 {
-    Tolva_CameraData& xCamera = *Tolva_Camera::s_pxCurrentCamera;
+    Tolva_CameraData& xCamera = Tolva_Camera::GetCurrentCamera();
     Tolva_CameraData const xSaved = xCamera;
     xCamera.m_xPosition.x = 3.0f;
     xCamera.m_xPosition.z = -2.0f;

@@ -512,7 +512,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, DynamicBlockFollowsTheSkyFogAndSelfIllum
     xFog.m_xDistance.m_fSkyFactor = 0.375f;
     Tolva_Fog_ParamsGroup* const pxOldFog = Tolva_Fog::s_pxCurrentParams;
     Tolva_Fog::s_pxCurrentParams = &xFog;
-    Tolva_Camera::s_pxCurrentCamera->m_fFarClipDistance = 900.0f;
+    Tolva_Camera::GetCurrentCamera().m_fFarClipDistance = 900.0f;
     struct Case
     {
         bool bSkybox, bFog, bChild;

@@ -90,17 +90,17 @@ TEST_F(Tolva_Render_FrontTest, FirstFrameSelectsCameraZeroAndSwitch26IsTheFoliag
     Tolva_Camera::Test_Reset();
     Tolva_Camera::s_axCameraStorage[0].m_xViewingArea = {0.5f, 0.5f, 0.25f, 0.25f};
     Tolva_Render::BeginFrame();
-    EXPECT_EQ(Tolva_Camera::s_uCameraIndex, 0u);
-    EXPECT_EQ(Tolva_Camera::s_pxCurrentCamera, &Tolva_Camera::s_axCameraStorage[0]);
-    EXPECT_EQ(Tolva_Camera::s_pxCurrentCamera->m_xViewingArea.m_fWidthScale, 1.0f);
+    EXPECT_EQ(Tolva_Camera::GetCameraIndex(), 0u);
+    EXPECT_EQ(&Tolva_Camera::GetCurrentCamera(), &Tolva_Camera::s_axCameraStorage[0]);
+    EXPECT_EQ(Tolva_Camera::GetCurrentCamera().m_xViewingArea.m_fWidthScale, 1.0f);
     // The default view was set (a resize at frame begin then keeps its
     // horizontal angle on the screen's shape).
-    EXPECT_NE(Tolva_Camera::s_pxCurrentCamera->m_fHalfVerticalFOV, Tolva_CameraData().m_fHalfVerticalFOV);
+    EXPECT_NE(Tolva_Camera::GetCurrentCamera().m_fHalfVerticalFOV, Tolva_CameraData().m_fHalfVerticalFOV);
     Tolva_Render::EndFrame(true);
 
     Tolva_Camera::SelectCamera(1);
     Tolva_Render::BeginFrame();
-    EXPECT_EQ(Tolva_Camera::s_uCameraIndex, 1u);
+    EXPECT_EQ(Tolva_Camera::GetCameraIndex(), 1u);
     Tolva_Render::EndFrame(true);
     Tolva_Camera::Test_Reset();
 }

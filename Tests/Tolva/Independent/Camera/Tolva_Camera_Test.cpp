@@ -36,7 +36,7 @@ protected:
         Tolva_Visibility_System::s_bFreezeCamera = false;
         Tolva_ProceduralSky::s_bIsDay = true;
     }
-    static Tolva_CameraData& Camera() { return *Tolva_Camera::s_pxCurrentCamera; }
+    static Tolva_CameraData& Camera() { return Tolva_Camera::GetCurrentCamera(); }
 };
 
 Tolva_Vector_3 RowTimes(Tolva_Vector_3 const& p, Tolva_AMatrix4x4 const& m, float* pfW)
@@ -62,8 +62,8 @@ TEST_F(Tolva_CameraTest, DefaultsOnAFourByThreeDisplay)
     EXPECT_FLOAT_EQ(xProjection(2, 2), 2000.0f / 1999.9f);
     EXPECT_FLOAT_EQ(xProjection(2, 3), 1.0f);
     EXPECT_FLOAT_EQ(xProjection(1, 1), -1.0f / std::tan(x.m_fHalfVerticalFOV));
-    EXPECT_EQ(Tolva_Camera::s_uCameraIndex, 0u);
-    EXPECT_EQ(Tolva_Camera::s_ucCameraIndexBitFlag, 1u);
+    EXPECT_EQ(Tolva_Camera::GetCameraIndex(), 0u);
+    EXPECT_EQ(Tolva_Camera::GetCameraIndexBitFlag(), 1u);
 }
 
 TEST_F(Tolva_CameraTest, OrientationFormsStayInStep)
@@ -192,7 +192,7 @@ TEST_F(Tolva_CameraTest, PlanesFollowTheCameraUnlessFrozen)
 {
     Tolva_Camera::SetPosition(Tolva_Vector_3(0, 0, 5));
     auto const Inside = [](Tolva_Vector_3 const& p) {
-        Tolva_Frustum_Planes const& xPlanes = Tolva_Camera::s_pxCurrentCamera->m_xFrustumPlanes;
+        Tolva_Frustum_Planes const& xPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
         unsigned int uMask = 0;
         for (unsigned int u = 0; u < Tolva_Frustum_Planes::kuPlanes; ++u)
             uMask |= xPlanes.m_axNormals[u].Dot(p) < xPlanes.m_afDistances[u] ? 1u << u : 0u;
@@ -286,9 +286,9 @@ TEST_F(Tolva_CameraTest, RefusedValuesChangeNothing)
     {
         EXPECT_FALSE(c.pfnApply()) << c.szWhat;
         Tolva_CameraData const& x = Camera();
-        EXPECT_EQ(Tolva_Camera::s_pxCurrentCamera, &Tolva_Camera::s_axCameraStorage[0]) << c.szWhat;
-        EXPECT_EQ(Tolva_Camera::s_uCameraIndex, 0u) << c.szWhat;
-        EXPECT_EQ(Tolva_Camera::s_iNumberOfCameras, 1) << c.szWhat;
+        EXPECT_EQ(&Tolva_Camera::GetCurrentCamera(), &Tolva_Camera::s_axCameraStorage[0]) << c.szWhat;
+        EXPECT_EQ(Tolva_Camera::GetCameraIndex(), 0u) << c.szWhat;
+        EXPECT_EQ(Tolva_Camera::GetNumberOfCameras(), 1) << c.szWhat;
         EXPECT_EQ(x.m_fNearClipDistance, xBefore.m_fNearClipDistance) << c.szWhat;
         EXPECT_EQ(x.m_fFarClipDistance, xBefore.m_fFarClipDistance) << c.szWhat;
         EXPECT_EQ(x.m_fHalfVerticalFOV, xBefore.m_fHalfVerticalFOV) << c.szWhat;

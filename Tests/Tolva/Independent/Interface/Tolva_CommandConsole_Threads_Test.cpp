@@ -114,7 +114,9 @@ TEST_F(Tolva_CommandConsole_ThreadsTest, ThreadsPrintingTogetherLoseNothingAndKe
         unsigned int uThread = kuThreads;
         unsigned int uIndex = 0;
         if (swscanf(xLine.c_str(), L"t%u %u", &uThread, &uIndex) != 2)
+        {
             ASSERT_EQ(1, swscanf(xLine.c_str(), L"main %u", &uIndex)) << xLine;
+        }
         ASSERT_LE(uThread, kuThreads);
         EXPECT_EQ(auNext[uThread], uIndex) << xLine;
         auNext[uThread] = uIndex + 1;

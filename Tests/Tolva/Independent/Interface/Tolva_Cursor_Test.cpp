@@ -301,7 +301,7 @@ TEST_F(Tolva_CursorTest, RenderPlacesTheImageOnThePointedPixelLessTheHotSpot)
 TEST_F(Tolva_CursorTest, ViewDirectionGoesThroughThePointerWithinTheCamerasArea)
 {
     Tolva_CameraData& xCamera = Tolva_Camera::s_axCameraStorage[0];
-    Tolva_Camera::s_pxCurrentCamera = &xCamera;
+    Tolva_Camera::SelectCamera(0);
     xCamera.m_fTanHalfHorizontalFOV = 2.0f;
     xCamera.m_fTanHalfVerticalFOV = 1.0f;
     struct Case

@@ -25,14 +25,14 @@ protected:
         Tolva_RUVO_DRS::s_bEnabled = true;
         Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = 0;
         Tolva_TimersTestAccess::SetMilliSecondsSinceStart(10000);
-        m_xSavedCamera = *Tolva_Camera::s_pxCurrentCamera;
+        m_xSavedCamera = Tolva_Camera::GetCurrentCamera();
         // The controller has seen this camera before.
-        Tolva_RUVO_DRS::s_fPrevCameraFOV = 2.0f * Tolva_Camera::s_pxCurrentCamera->m_fHalfHorizontalFOV;
+        Tolva_RUVO_DRS::s_fPrevCameraFOV = 2.0f * Tolva_Camera::GetCurrentCamera().m_fHalfHorizontalFOV;
         Tolva_RUVO_DRS::s_uOverrideResSwitchFrames = 0;
     }
     void TearDown() override
     {
-        *Tolva_Camera::s_pxCurrentCamera = m_xSavedCamera;
+        Tolva_Camera::GetCurrentCamera() = m_xSavedCamera;
         Tolva_RUVO_DRS::Initialise();
         Tolva_TimersTestAccess::SetMilliSecondsSinceStart(0);
         Fixture::TearDown();
@@ -41,7 +41,7 @@ protected:
     static void Frame(float fMs, bool bMove = true)
     {
         if (bMove)
-            Tolva_Camera::s_pxCurrentCamera->m_xPosition.x += 1.0f;
+            Tolva_Camera::GetCurrentCamera().m_xPosition.x += 1.0f;
         Tolva_RUVO_DRS::UpdateWithGPUTime(fMs);
     }
     static void Frames(float fMs, int iCount, bool bMove = true)
@@ -98,7 +98,7 @@ TEST_F(Tolva_RUVO_DRSTest, AStillCameraKeepsTheIndexUnlessTheFieldOfViewChanged)
     Frame(40.0f);  // the camera's place is now known
     Frames(40.0f, 5, false);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 0u);
-    Tolva_Camera::s_pxCurrentCamera->m_fHalfHorizontalFOV += 0.1f;
+    Tolva_Camera::GetCurrentCamera().m_fHalfHorizontalFOV += 0.1f;
     Frame(40.0f, false);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 2u);
 }

@@ -22,13 +22,13 @@ protected:
     {
         g_aiCalls.clear();
         RTT::PostRenderAll();
-        m_xSavedCamera = *Tolva_Camera::s_pxCurrentCamera;
+        m_xSavedCamera = Tolva_Camera::GetCurrentCamera();
         m_bSavedSwitch = Tolva_Render::s_abSystemEnabled[3];
     }
     void TearDown() override
     {
         RTT::PostRenderAll();
-        *Tolva_Camera::s_pxCurrentCamera = m_xSavedCamera;
+        Tolva_Camera::GetCurrentCamera() = m_xSavedCamera;
         Tolva_Render::s_abSystemEnabled[3] = m_bSavedSwitch;
     }
     Tolva_CameraData m_xSavedCamera;
@@ -79,7 +79,7 @@ TEST_F(Tolva_RenderToTexture_SystemTest, CallbacksRunInOrderAroundTheFrame)
 
 TEST_F(Tolva_RenderToTexture_SystemTest, RenderAllPutsTheCameraAndSwitchBack)
 {
-    Tolva_Camera::s_pxCurrentCamera->m_fFarClipDistance = 321.0f;
+    Tolva_Camera::GetCurrentCamera().m_fFarClipDistance = 321.0f;
     Tolva_Render::s_abSystemEnabled[3] = false;
     // Empty queue: nothing touched.
     RTT::RenderAll();
@@ -89,7 +89,7 @@ TEST_F(Tolva_RenderToTexture_SystemTest, RenderAllPutsTheCameraAndSwitchBack)
     xCamera.m_fFarClipDistance = 55.0f;
     RTT::RenderAnimation(2, Animation(), xCamera);
     RTT::RenderAll();
-    EXPECT_EQ(Tolva_Camera::s_pxCurrentCamera->m_fFarClipDistance, 321.0f);
+    EXPECT_EQ(Tolva_Camera::GetCurrentCamera().m_fFarClipDistance, 321.0f);
     EXPECT_FALSE(Tolva_Render::s_abSystemEnabled[3]);
 }
 

@@ -164,8 +164,8 @@ TEST_F(Tolva_RenderTest, BoxesDrawTheirEdgesWhenSeenAndLeaveTheCameraCurrent)
     g_axLines.clear();
     Tolva_Render::RenderBB(xUnit, Tolva_Vector_3(500, 0, 0), Tolva_Matrix_3x3(), 0xFFFFFFFFu);
     EXPECT_EQ(g_axLines.size(), 12u);
-    EXPECT_EQ(Tolva_Camera::s_uCameraIndex, 0u);
-    EXPECT_EQ(Tolva_Camera::s_pxCurrentCamera, &Tolva_Camera::s_axCameraStorage[0]);
+    EXPECT_EQ(Tolva_Camera::GetCameraIndex(), 0u);
+    EXPECT_EQ(&Tolva_Camera::GetCurrentCamera(), &Tolva_Camera::s_axCameraStorage[0]);
     // An inactive camera sees nothing.
     Tolva_Camera::s_axCameraStorage[1].m_bActive = false;
     g_axLines.clear();
