@@ -1,4 +1,4 @@
-#include "Tolva/Apple/Network/Tolva_Apple_Recon.h"
+#include "Tolva/Apple/Network/Analytics/Tolva_Apple_Recon.h"
 
 #include "StandIn/AppTrackingTransparency/ATT_TrackingManager.h"
 #include "StandIn/Foundation/NS_Log.h"
