@@ -145,6 +145,20 @@ TEST_F(Tolva_GraphicsOptionsTest, SetsInferTheirLevel)
     EXPECT_FLOAT_EQ(xSet.m_fLODMultiplier, 2.0f);
 }
 
+TEST(Tolva_BaseGraphicsOptionsSet, ConstructorValues)
+{
+    Tolva_BaseGraphicsOptionsSet const xSet;
+    EXPECT_EQ(xSet.m_uWindowedState, 0u);
+    EXPECT_EQ(xSet.m_uMaxAnisotropy, 0u);
+    EXPECT_FLOAT_EQ(xSet.m_fLODMultiplier, 0.75f);
+    EXPECT_TRUE(xSet.m_bMetalFX);
+    EXPECT_FLOAT_EQ(xSet.m_fBrightness, 0.5f);
+    EXPECT_FLOAT_EQ(xSet.m_fRenderScale, 1.0f);
+    EXPECT_FLOAT_EQ(xSet.m_fStereo3DStrength, 1.0f);
+    EXPECT_EQ(xSet.m_uReverbQuality, 2u);
+    EXPECT_EQ(xSet.m_uGraphicDetail, 0u);
+}
+
 // One field of a written report: its key, the value's type marker and value.
 struct ReconField
 {
