@@ -312,6 +312,10 @@ MTL::CommandQueue* MTL::Device::newCommandQueue(unsigned uMaxCommandBufferCount)
 
 MTL::Heap* MTL::Device::newHeap(HeapDescriptor const& xDesc) { return new Heap(xDesc); }
 
+MTL::Texture* MTL::Device::newTexture(TextureDescriptor const& xDesc) { return new Texture(xDesc, nullptr, nullptr, 0); }
+
+MTL::Fence* MTL::Device::newFence() { return new Fence; }
+
 MTL::Buffer* MTL::Device::newBuffer(uint64_t uLength, ResourceOptions eOptions)
 {
     void* const pMemory = std::calloc(1, uLength ? uLength : 1);

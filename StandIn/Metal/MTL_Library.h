@@ -16,19 +16,10 @@
 #include <vector>
 
 #include "StandIn/Foundation/NS_Object.h"
+#include "StandIn/Metal/MTL_Function.h"
 
 namespace MTL
 {
-class Function : public NS::Object
-{
-public:
-    explicit Function(std::string szName) : NS::Object("MTLFunction"), m_szName(std::move(szName)) {}
-    std::string const& name() const { return m_szName; }
-
-private:
-    std::string m_szName;
-};
-
 class Library : public NS::Object
 {
 public:

@@ -1,0 +1,43 @@
+#pragma once
+// Metal stand-in: a command queue (MTL_CommandBuffer.h tells how it completes buffers).
+//
+// Threads: see MTL_CommandBuffer.h; completion handlers run on the queue's thread.
+#include <memory>
+
+#include "StandIn/Foundation/NS_Object.h"
+#include "StandIn/Metal/MTL_QueueCounters.h"
+
+namespace MTL
+{
+class CommandBuffer;
+struct CommandChunkPool;
+
+class CommandQueue : public NS::Object
+{
+public:
+    ~CommandQueue() override;
+    // A new buffer (one reference, the caller's), or null when the queue's
+    // count of unfinished buffers is reached.
+    CommandBuffer* commandBuffer();
+    unsigned maxCommandBufferCount() const { return m_uMax; }
+
+    // Tests: completion inside commit on the committing thread.
+    void StandIn_SetInlineCompletion(bool bInline) { m_bInline = bInline; }
+    unsigned StandIn_CommitCount() const { return m_pxCounters->uCommits.load(); }
+    unsigned StandIn_Unfinished() const { return m_pxCounters->uUnfinished.load(); }
+
+private:
+    friend class Device;
+    friend class CommandBuffer;
+    explicit CommandQueue(unsigned uMax);
+    void Submit(CommandBuffer* pxBuffer);
+    void Run();
+
+    unsigned m_uMax;
+    std::shared_ptr<QueueCounters> m_pxCounters = std::make_shared<QueueCounters>();
+    std::shared_ptr<CommandChunkPool> m_pxChunkPool;
+    bool m_bInline = false;
+    struct Worker;  // the completion thread and its queue of committed buffers
+    std::unique_ptr<Worker> m_pxWorker;
+};
+}  // namespace MTL
