@@ -32,7 +32,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
-#include "Tolva/Independent/Entity/Tolva_Teleport_System.h"
+#include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture_System.h"

@@ -18,7 +18,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
-#include "Tolva/Independent/Entity/Tolva_Teleport_System.h"
+#include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture_System.h"
 #include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"

@@ -15,7 +15,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
-#include "Tolva/Independent/Entity/Tolva_Teleport_System.h"
+#include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
