@@ -5,7 +5,7 @@
 // Threads: the thread that loads archives (the loader's) fills these during a
 // load and the main thread reads them once it has completed; nothing here is
 // locked. Life cycle: main thread.
-#include "Tolva/Independent/Animation/Tolva_FacialAnimation_Face.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_Face.h"
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 
 class Tolva_FacialAnimation_System

@@ -1,4 +1,4 @@
-#include "Tolva/Independent/Animation/Tolva_FacialAnimation_System.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_System.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_HashListRecord.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
