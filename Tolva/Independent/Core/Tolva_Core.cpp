@@ -40,7 +40,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_FMV_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
-#include "Tolva/Independent/GUIMenu/Tolva_GUI_System.h"
+#include "Tolva/Independent/GUI/Tolva_GUI_System.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"

@@ -22,7 +22,7 @@
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture_System.h"
 #include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
-#include "Tolva/Independent/GUIMenu/Tolva_GUI_System.h"
+#include "Tolva/Independent/GUI/Tolva_GUI_System.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
