@@ -28,7 +28,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
 
 #include <memory>

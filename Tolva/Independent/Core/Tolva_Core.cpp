@@ -83,7 +83,7 @@
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_LightShaft_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
