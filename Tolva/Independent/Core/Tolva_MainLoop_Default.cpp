@@ -41,7 +41,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_SortedRender.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
-#include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"

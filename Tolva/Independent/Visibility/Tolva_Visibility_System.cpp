@@ -1,4 +1,4 @@
-#include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
