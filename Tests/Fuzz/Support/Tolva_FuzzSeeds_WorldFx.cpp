@@ -14,7 +14,7 @@
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cylinder.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"

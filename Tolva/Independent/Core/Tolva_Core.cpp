@@ -65,7 +65,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_TextureLineManager.h"
 #include "Tolva/Independent/Rendering/Tolva_ObscuranceField_System.h"

@@ -2,7 +2,7 @@
 
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 const Tolva_LOS::Populations Tolva_LOS::kxEnginePopulations = {
     &Tolva_Physics_Environment::FindPolyInLOS,

@@ -35,7 +35,7 @@
 #include "Tolva/Independent/Rendering/Tolva_RenderToTexture_System.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"

@@ -17,7 +17,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"

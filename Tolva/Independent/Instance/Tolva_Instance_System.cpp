@@ -1,4 +1,4 @@
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
