@@ -1,7 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_CompressedSaveBlock.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"

@@ -1,4 +1,4 @@
-#include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dialogue.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Attractors.h"
