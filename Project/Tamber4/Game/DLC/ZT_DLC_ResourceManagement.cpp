@@ -1,7 +1,7 @@
 #include "Project/Tamber4/Game/DLC/ZT_DLC_ResourceManagement.h"
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
-#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+#include "Tolva/Independent/Network/DLC/Tolva_DLC_System.h"
 
 #include <algorithm>
 #include <cctype>
