@@ -1,5 +1,5 @@
 #include "Tests/Tolva/Independent/Input/Tolva_Input_TestSupport.h"
-#include "Tolva/Apple/Input/Tolva_Apple_MenuInput.h"
+#include "Tolva/Apple/GUIMenu/Tolva_Apple_MenuInput.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_Standard_Pad.h"

@@ -1,4 +1,4 @@
-#include "Tolva/Apple/Input/Tolva_Apple_MenuInput.h"
+#include "Tolva/Apple/GUIMenu/Tolva_Apple_MenuInput.h"
 
 #include "Tolva/Apple/Input/Tolva_Mouse.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
