@@ -22,7 +22,7 @@
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 // Threads: main thread only (the engine's life cycle and frame steps); filled
 // by the thread that loads archives.
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TemplateStorage.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 class Tolva_FSFX_System

@@ -1,4 +1,4 @@
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
