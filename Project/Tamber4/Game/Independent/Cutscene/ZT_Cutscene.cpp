@@ -1,6 +1,6 @@
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
 
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 

@@ -12,7 +12,7 @@
 // muscle layers, 4 inner; a record with another layer is refused.
 //
 // Threads: main thread, or the thread that loads archives.
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // among the cutscene's actors read so far.
 //
 // Threads: main thread, or the thread that loads archives.
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event.h"
 
 class ZT_Cutscene_Event_AttachToXRay : public ZT_Cutscene_Event
 {

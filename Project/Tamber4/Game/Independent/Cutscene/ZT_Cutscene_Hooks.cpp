@@ -2,8 +2,8 @@
 // 1000 to 1003 are the game's, and cameras start with the game's field of
 // view. (Kept apart from the classes so that code using the classes alone
 // does not bring the hooks in.)
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene.h"
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event.h"
 
 float Tolva_Cutscene::Project_GetDefaultInitialFOV()
 {

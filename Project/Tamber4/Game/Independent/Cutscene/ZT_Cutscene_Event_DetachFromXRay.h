@@ -3,7 +3,7 @@
 // carries the game's base event record.
 //
 // Threads: main thread, or the thread that loads archives.
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event.h"
 
 class ZT_Cutscene_Event_DetachFromXRay : public ZT_Cutscene_Event
 {

@@ -1,4 +1,4 @@
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event_Xray.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event_Xray.h"
 
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"

@@ -1,9 +1,9 @@
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event.h"
 
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event_AttachToXRay.h"
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event_DetachFromXRay.h"
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event_StopReplacing.h"
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event_Xray.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event_AttachToXRay.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event_DetachFromXRay.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event_StopReplacing.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event_Xray.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 
