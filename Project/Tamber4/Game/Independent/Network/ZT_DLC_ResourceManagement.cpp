@@ -1,4 +1,4 @@
-#include "Project/Tamber4/Game/DLC/ZT_DLC_ResourceManagement.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/DLC/Tolva_DLC_System.h"

@@ -1,4 +1,4 @@
-#include "Project/Tamber4/Game/DLC/ZT_DLC_ResourceManagement.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
