@@ -26,7 +26,7 @@
 #include "StandIn/Metal/MTL_Device.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 
 #include <cstdio>
 #include <cstdlib>

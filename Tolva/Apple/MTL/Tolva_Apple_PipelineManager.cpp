@@ -14,8 +14,8 @@
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 
 namespace Tolva_Apple_PipelineManager_Local
 {

@@ -1,4 +1,4 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 
 Tolva_RUVO_Pipeline::Tolva_RUVO_Pipeline()
 {

@@ -1,4 +1,4 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_ShaderCipher.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_ShaderCipher.h"
 
 #include <cstring>
 

@@ -10,8 +10,8 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureLoader.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureLoader.h"
 
 namespace Tolva_RUVO_TextureStreaming_Local
 {

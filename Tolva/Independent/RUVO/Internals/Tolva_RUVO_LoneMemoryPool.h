@@ -3,7 +3,7 @@
 // and is destroyed when that block comes back.
 //
 // Threads: callers hold the renderer mutex.
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryPool.h"
 
 class Tolva_RUVO_LoneMemoryPool final : public Tolva_RUVO_MemoryPool
 {

@@ -1,6 +1,6 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_BuddyMemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_BuddyMemoryPool.h"
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_BuddyAllocatorSettings.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_BuddyAllocatorSettings.h"
 
 Tolva_RUVO_BuddyMemoryPool::Tolva_RUVO_BuddyMemoryPool(Tolva_RUVO_BuddyAllocatorSettings const& xSettings,
                                                        uint32_t uSlotSize, mtl::MemoryAllocation* pxAllocation)

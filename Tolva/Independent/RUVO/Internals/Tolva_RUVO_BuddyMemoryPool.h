@@ -7,7 +7,7 @@
 // Threads: callers hold the renderer mutex.
 #include <vector>
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryPool.h"
 
 class Tolva_RUVO_BuddyAllocatorSettings;
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_BuddyAllocatorSettings.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_BuddyMemoryPool.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_LoneMemoryPool.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_SlotMemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_BuddyAllocatorSettings.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_BuddyMemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_LoneMemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_SlotMemoryPool.h"
 
 namespace Tolva_RUVO_MemoryPools_Test
 {

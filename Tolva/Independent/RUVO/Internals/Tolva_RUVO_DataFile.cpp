@@ -1,9 +1,9 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
 
 #include <algorithm>
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_ShaderCipher.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_ShaderCipher.h"
 
 namespace Tolva_RUVO_DataFile_Local
 {

@@ -1,11 +1,11 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
 
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 
 namespace Tolva_RUVO_PipelineManager_Local
 {

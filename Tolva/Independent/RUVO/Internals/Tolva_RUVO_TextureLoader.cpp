@@ -1,4 +1,4 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureLoader.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureLoader.h"
 
 #include <chrono>
 #include <vector>
@@ -13,7 +13,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureManager.h"
 
 namespace Tolva_RUVO_TextureLoader_Local
 {

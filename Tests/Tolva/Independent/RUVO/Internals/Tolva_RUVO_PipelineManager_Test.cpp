@@ -9,11 +9,11 @@
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFileGroup.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_StateBlockManager.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_VectorPartitioned.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFileGroup.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_StateBlockManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_VectorPartitioned.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 namespace tolva_ruvo_pipelinemanager_test

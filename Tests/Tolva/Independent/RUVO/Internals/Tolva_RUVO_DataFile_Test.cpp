@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFileGroup.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_ShaderCipher.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFileGroup.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_ShaderCipher.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 namespace tolva_ruvo_datafile_test

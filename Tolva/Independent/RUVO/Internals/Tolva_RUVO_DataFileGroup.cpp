@@ -1,4 +1,4 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFileGroup.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFileGroup.h"
 
 #include <zstd.h>
 
@@ -7,8 +7,8 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 
 Tolva_RUVO_DataFileGroup::Tolva_RUVO_DataFileGroup() = default;
 Tolva_RUVO_DataFileGroup::~Tolva_RUVO_DataFileGroup() = default;

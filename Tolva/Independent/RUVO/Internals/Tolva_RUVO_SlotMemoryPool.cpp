@@ -1,4 +1,4 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_SlotMemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_SlotMemoryPool.h"
 
 #include <algorithm>
 

@@ -19,9 +19,9 @@
 #include <memory>
 #include <vector>
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_Memory.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Memory.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureInfo.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_VRAMHandle.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_VRAMHandle.h"
 
 namespace mtl
 {

@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 
 class Tolva_Chunk_Stream;
 

@@ -1,4 +1,4 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 
 #include <algorithm>
 #include <thread>
@@ -7,11 +7,11 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_BuddyAllocatorSettings.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_BuddyMemoryPool.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_LoneMemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_BuddyAllocatorSettings.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_BuddyMemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_LoneMemoryPool.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_SlotMemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_SlotMemoryPool.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 
 uint32_t g_uTextureStreamingSlotSize = 131072;

@@ -1,7 +1,7 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_StateBlockManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_StateBlockManager.h"
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_VectorPartitioned.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_VectorPartitioned.h"
 
 Tolva_RUVO_DepthStencilState Tolva_RUVO_StateBlockManager::s_axDepthStencilStates[kuPresetDepthStencilStates];
 Tolva_RUVO_RasterState Tolva_RUVO_StateBlockManager::s_axRasterStates[kuPresetRasterStates];

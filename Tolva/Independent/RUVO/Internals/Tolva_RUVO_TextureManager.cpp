@@ -1,4 +1,4 @@
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureManager.h"
 
 #include <cstring>
 #include <vector>
@@ -13,11 +13,11 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DDS.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureInfo.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureMemoryLayout.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureMemoryLayout.h"
 
 namespace Tolva_RUVO_TextureManager_Local
 {

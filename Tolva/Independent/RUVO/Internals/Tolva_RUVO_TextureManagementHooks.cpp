@@ -8,8 +8,8 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureLoader.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureLoader.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureManager.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 void Tolva_Texture_Management::Platform_LoadTextureFromResource(int iFileHandle, int iSize, int iIndex,
