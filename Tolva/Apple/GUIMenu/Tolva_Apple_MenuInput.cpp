@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Input/Tolva_Standard_Pad.h"
 
 #include <cwchar>
+#include <initializer_list>
 #include <new>
 
 namespace

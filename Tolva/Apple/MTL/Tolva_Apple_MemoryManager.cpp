@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryPool.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureMemoryLayout.h"
