@@ -19,6 +19,8 @@
 
 namespace Tolva_Apple_PipelineManager_Local
 {
+namespace
+{
 // Pipelines by slot and layouts by hash: looked up from any recording thread
 // while the loading thread inserts. The tables own nothing; the objects are
 // deleted at shut-down.
@@ -66,6 +68,7 @@ uint32_t AddPipeline(uint32_t uHash, std::unique_ptr<mtl::Pipeline> pxPipeline)
     pxPipeline.release();
     return 1;
 }
+} // namespace
 }  // namespace Tolva_Apple_PipelineManager_Local
 
 void Tolva_RUVO_PipelineManager::Platform_Initialise() {}
