@@ -16,6 +16,8 @@ Tolva_LOS::Populations Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulation
 
 namespace Tolva_LOS_Local
 {
+namespace
+{
 // Environment mesh, then instanced meshes; both always asked, each pruned by
 // the other's hit. True when either hit.
 bool AskEnvironment(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer)
@@ -24,6 +26,7 @@ bool AskEnvironment(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* px
     const bool bInstances = Tolva_LOS::s_xPopulations.pfnInstances(pxQuery, pxAnswer);
     return bEnvironment || bInstances;
 }
+} // namespace
 } // namespace Tolva_LOS_Local
 
 void Tolva_LOS::TestAgainstEnvironment(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer)

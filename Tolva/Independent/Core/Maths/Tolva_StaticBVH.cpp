@@ -184,10 +184,13 @@ bool Tolva_StaticBVH::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 
 namespace Tolva_StaticBVH_Local
 {
+namespace
+{
 unsigned int NextRetestFrame(unsigned int uFrame)
 {
     return uFrame + 15u + (Tolva_Random::s_xSharedGenerator.Step() >> 1) % 11u;
 }
+} // namespace
 } // namespace Tolva_StaticBVH_Local
 
 unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsigned int uFrame,
