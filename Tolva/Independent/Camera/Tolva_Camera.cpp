@@ -12,6 +12,8 @@
 
 namespace Tolva_Camera_Local
 {
+namespace
+{
 // Column iColumn of R; flattened: without its y, normalised (zero stays zero).
 Tolva_Vector_3 Axis(Tolva_Matrix_3x3 const& rxOrientation, int iColumn, bool bFlatten)
 {
@@ -45,6 +47,7 @@ bool RefuseFieldOfView(float fFOV, float fAspect)
     }
     return false;
 }
+} // namespace
 }  // namespace Tolva_Camera_Local
 
 // ---------------------------------------------------------------------------

@@ -89,6 +89,8 @@ bool Tolva_RUVO_DataFileGroup::CreateDeviceObjects()
 
 namespace Tolva_RUVO_DataFileGroup_Local
 {
+namespace
+{
 bool CreateLayouts(std::vector<Tolva_RUVO_VertexLayout> const& raxLayouts,
                    bool (*pfnCreate)(uint32_t, Tolva_RUVO_VertexElement const*, uint32_t))
 {
@@ -98,6 +100,7 @@ bool CreateLayouts(std::vector<Tolva_RUVO_VertexLayout> const& raxLayouts,
                          static_cast<uint32_t>(rxLayout.m_axElements.size()));
     return bOk;
 }
+} // namespace
 }  // namespace Tolva_RUVO_DataFileGroup_Local
 
 bool Tolva_RUVO_DataFileGroup::CreateDeviceObjectsVertexLayout()

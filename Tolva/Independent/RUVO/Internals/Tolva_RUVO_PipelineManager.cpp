@@ -9,6 +9,8 @@
 
 namespace Tolva_RUVO_PipelineManager_Local
 {
+namespace
+{
 // Pipeline name hash -> the device layer's identifier. Readers share the
 // lock; registration and emptying take it alone.
 struct PipelineMap
@@ -21,6 +23,7 @@ PipelineMap& GetMap()
     static PipelineMap s_xMap;
     return s_xMap;
 }
+} // namespace
 }  // namespace Tolva_RUVO_PipelineManager_Local
 
 void Tolva_RUVO_PipelineManager::Initialise()

@@ -6,6 +6,8 @@
 
 namespace Tolva_RUVO_ShaderCipher_Local
 {
+namespace
+{
 // Assembled from two halves so the key does not stand in the program as one run of bytes.
 constexpr unsigned char kaucKeyLow[8] = {0x5A, 0x31, 0xC7, 0x08, 0x9E, 0x44, 0xB2, 0x6D};
 constexpr unsigned char kaucKeyHigh[8] = {0x13, 0xE8, 0x70, 0xAF, 0x29, 0xD5, 0x86, 0x3C};
@@ -25,6 +27,7 @@ Tolva_Encrypt::Tolva_TEA_Key const& GetKey()
     }();
     return s_xKey;
 }
+} // namespace
 }  // namespace Tolva_RUVO_ShaderCipher_Local
 
 bool Tolva_RUVO_ShaderCipher::Encipher(unsigned char* pDst, unsigned char const* pSrc, unsigned int uSize)

@@ -8,6 +8,8 @@ Tolva_RUVO_RasterState Tolva_RUVO_StateBlockManager::s_axRasterStates[kuPresetRa
 
 namespace Tolva_RUVO_StateBlockManager_Local
 {
+namespace
+{
 using Slots = Tolva_RUVO_VectorPartitioned<Tolva_RUVO_ViewportState, Tolva_RUVO_StateBlockManager::kuPartitions,
                                            Tolva_RUVO_StateBlockManager::kuSlotsPerPartition>;
 Slots& GetSlots()
@@ -22,6 +24,7 @@ Tolva_RUVO_ViewportState ResetState()
     xState.m_afViewport[5] = 1.0f;
     return xState;
 }
+} // namespace
 }  // namespace Tolva_RUVO_StateBlockManager_Local
 
 void Tolva_RUVO_StateBlockManager::Initialise()
