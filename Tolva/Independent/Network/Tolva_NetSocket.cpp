@@ -47,7 +47,7 @@ void Tolva_NetSocket::DeallocateConnectionsArray()
     {
         if (!m_ppxConnections[u])
             continue;
-        if (m_ppxConnections[u]->m_bActive)
+        if (m_ppxConnections[u]->IsActive())
             m_ppxConnections[u]->Deactivate();
         delete m_ppxConnections[u];
     }
@@ -108,7 +108,7 @@ Tolva_NetConnection* Tolva_NetSocket::FindConnection(unsigned uAddress, unsigned
     for (unsigned u = 0; u < m_uNumActiveConnections; ++u)
     {
         Tolva_NetConnection* pxConnection = m_ppxConnections[u];
-        if (pxConnection->m_uAddress == uAddress && pxConnection->m_usPort == usPort)
+        if (pxConnection->GetAddress() == uAddress && pxConnection->GetPort() == usPort)
             return pxConnection;
     }
     return nullptr;
@@ -144,12 +144,12 @@ void Tolva_NetSocket::UpdateConnections()
     {
         Tolva_NetConnection* pxConnection = m_ppxConnections[u];
         pxConnection->Update();
-        if (pxConnection->m_uState != Tolva_NetConnection::STATE_CLOSED)
+        if (pxConnection->GetState() != Tolva_NetConnection::STATE_CLOSED)
         {
             ++u;
             continue;
         }
-        if (pxConnection->m_bOutgoing)
+        if (pxConnection->IsOutgoing())
             Tolva_NetTransport_System::Client_ClientDisconnected(pxConnection);
         else
             Tolva_NetTransport_System::Server_ClientDisconnected(pxConnection);
@@ -196,8 +196,8 @@ bool Tolva_NetSocket::HandleMessage(void const* pData, unsigned uSize, unsigned 
 
     Tolva_NetConnection* pxConnection = FindConnection(uAddress, usPort);
     unsigned const uCounted = uSize + static_cast<unsigned>(Tolva_NetTransport_System::s_iPacketHeaderSize);
-    if (pxConnection && pxConnection->m_pxMachineInfo)
-        pxConnection->m_pxMachineInfo->uBytesReceived += uCounted;
+    if (pxConnection && pxConnection->GetMachineInfo())
+        pxConnection->GetMachineInfo()->uBytesReceived += uCounted;
     else
         Tolva_NetTransport_System::s_uDirectReceiveBytes += uCounted;
 
@@ -220,7 +220,7 @@ bool Tolva_NetSocket::HandleMessage(void const* pData, unsigned uSize, unsigned 
             pxConnection->Close(true, TOLVA_CLOSE_REASON_CHECKSUM_MISMATCH);
             return true;
         }
-        if (pxConnection->m_uState == Tolva_NetConnection::STATE_CLOSED)
+        if (pxConnection->GetState() == Tolva_NetConnection::STATE_CLOSED)
         {
             if (usType != Tolva_NetPacket::kusClosed)
                 SendClosed(uAddress, usPort, TOLVA_CLOSE_REASON_TIMED_OUT);
@@ -274,7 +274,7 @@ void Tolva_NetSocket::HandleClientRequestWithoutConnection(unsigned char const* 
         RejectConnection(uAddress, usPort, TOLVA_REJECT_FULL);
         return;
     }
-    if (pxConnection->m_bOutgoing)
+    if (pxConnection->IsOutgoing())
     {
         SendClosed(uAddress, usPort, TOLVA_CLOSE_REASON_SOCKET_FAILURE);
         return;

@@ -240,7 +240,7 @@ void Tolva_NetTransport_System::ConnectToHost(unsigned uAddress, unsigned short 
     Tolva_NetConnection* pxConnection =
         s_pxSocket && !s_pxSocket->FindConnection(uAddress, usPort) ? s_pxSocket->CreateConnection(uAddress, usPort, 0, 0, true)
                                                                      : nullptr;
-    if (!pxConnection || !pxConnection->m_bOutgoing)
+    if (!pxConnection || !pxConnection->IsOutgoing())
     {
         Tolva_Network::s_bWaitingForConnection = false;
         Tolva_Network::s_bConnectionOkay = false;
@@ -437,7 +437,7 @@ void Tolva_NetTransport_System::ProcessMachineConnection(Tolva_NetConnection* px
             pxMessage->bGuaranteed = true;
             Tolva_Network::Send(pxMessage, true, true);
         }
-        Project_ProcessConnection(pxConnection->m_uAddress, pxConnection->m_usPort, uGuid, pucExtraData);
+        Project_ProcessConnection(pxConnection->GetAddress(), pxConnection->GetPort(), uGuid, pucExtraData);
     }
 }
 
@@ -488,7 +488,7 @@ void Tolva_NetTransport_System::Client_ClientDisconnected(Tolva_NetConnection* p
         ClearMachineSlot(s_pxMachineInfo[0]);
     if (Tolva_Network::s_eReasonForDisconnection == 0 && pxConnection)
     {
-        unsigned const uClose = pxConnection->m_usCloseReason;
+        unsigned const uClose = pxConnection->GetCloseReason();
         unsigned uReason = 0;
         if (uClose == 1 || uClose == 6)
             uReason = 2;
@@ -550,7 +550,7 @@ void Tolva_NetTransport_System::HandleMessage(unsigned uAddress, unsigned short 
         }
         // Only the server this machine is connected to sends latency lists.
         Tolva_NetConnection const* pxServer = s_pxMachineInfo ? s_pxMachineInfo[0].pxConnection : nullptr;
-        if (!pxServer || pxServer->m_uAddress != uAddress || pxServer->m_usPort != usPort)
+        if (!pxServer || pxServer->GetAddress() != uAddress || pxServer->GetPort() != usPort)
         {
             Tolva_CommandConsole::Printf("Network: latency list from %u.%u.%u.%u:%u, not from the server; dropped", uAddress >> 24,
                                          (uAddress >> 16) & 0xFFu, (uAddress >> 8) & 0xFFu, uAddress & 0xFFu,
@@ -789,7 +789,7 @@ bool Tolva_NetTransport_System::HasRoomInOutgoingBuffer(int iMachine)
     if (s_pxPlaceholder)
         return s_pxPlaceholder->HasRoomInOutgoingBuffer(iMachine);
     Tolva_Network_MachineInfo const* pxSlot = iMachine >= 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
-    return !pxSlot || !pxSlot->pxConnection || pxSlot->pxConnection->m_xRetryBuffer.GetBufferUsage() < 0.5f;
+    return !pxSlot || !pxSlot->pxConnection || pxSlot->pxConnection->GetRetryBuffer().GetBufferUsage() < 0.5f;
 }
 
 bool Tolva_NetTransport_System::GetOutgoingBufferState(unsigned uPlayerGuid)

@@ -153,17 +153,17 @@ TEST_F(Tolva_NetTransport_TwoMachines, HandshakeJoinsTheClientMachineAndSendsIts
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
     EXPECT_EQ(Tolva_Network::GetNumPlayersOnMachine(1), 1u);
     EXPECT_TRUE(Tolva_Network::s_bConnectionOkay);
-    EXPECT_EQ(ClientConnection()->m_uState, Tolva_NetConnection::STATE_ACCEPTED);
-    EXPECT_EQ(ServerConnection()->m_uState, Tolva_NetConnection::STATE_ACCEPTED);
+    EXPECT_EQ(ClientConnection()->GetState(), Tolva_NetConnection::STATE_ACCEPTED);
+    EXPECT_EQ(ServerConnection()->GetState(), Tolva_NetConnection::STATE_ACCEPTED);
 
     // The joiner's guid (174) goes out, sequenced, with the next flush and is
     // queued on the client side.
-    unsigned short const usHighestBefore = ClientConnection()->m_usHighestReceived;
+    unsigned short const usHighestBefore = ClientConnection()->GetHighestReceived();
     unsigned const uQueuedBefore = Tolva_Network::GetQueuedMessageCount();
     Tolva_Network::ForceClientUpdateAtEndOfFrame();
     Tolva_Network::EndOfFrameUpdate();
     EXPECT_TRUE(PumpUntil([&] { return Tolva_Network::GetQueuedMessageCount() > uQueuedBefore; }));
-    EXPECT_EQ(ClientConnection()->m_usHighestReceived, usHighestBefore + 1);
+    EXPECT_EQ(ClientConnection()->GetHighestReceived(), usHighestBefore + 1);
 }
 
 TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppedPackets)
@@ -172,7 +172,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
     // Acknowledgements of the handshake go out after 250 ms.
     Tolva_TimersTestAccess::AdvanceMilliSeconds(251);
     ASSERT_TRUE(PumpUntil([this] {
-        return ClientConnection()->m_xRetryBuffer.GetCount() == 0 && ServerConnection()->m_xRetryBuffer.GetCount() == 0;
+        return ClientConnection()->GetRetryBuffer().GetCount() == 0 && ServerConnection()->GetRetryBuffer().GetCount() == 0;
     }));
     unsigned uDropsLeft = 1;
     auto fnDropFirstEngineMessage = [&uDropsLeft](unsigned char const* pucData, unsigned uSize) {
@@ -215,7 +215,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
         EXPECT_TRUE(PumpUntil([&] { return Delivered(xDirection.szExpected); })) << xDirection.szName;
         EXPECT_EQ(pxSlot->uRetries, uRetriesBefore + 1) << xDirection.szName;
         Tolva_TimersTestAccess::AdvanceMilliSeconds(251);
-        EXPECT_TRUE(PumpUntil([&] { return pxSlot->pxConnection->m_xRetryBuffer.GetCount() == 0; })) << xDirection.szName;
+        EXPECT_TRUE(PumpUntil([&] { return pxSlot->pxConnection->GetRetryBuffer().GetCount() == 0; })) << xDirection.szName;
         xDirection.pxSender->m_fnDrop = nullptr;
     }
 }
@@ -285,7 +285,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, DelayedCloseWaitsForItsFrames)
 {
     Connect();
     Tolva_NetTransport_System::CloseConnection(1, 0.5f);
-    EXPECT_EQ(ServerConnection()->m_uState, Tolva_NetConnection::STATE_CLOSING);
+    EXPECT_EQ(ServerConnection()->GetState(), Tolva_NetConnection::STATE_CLOSING);
     Tolva_NetTransport_System::UpdateSocket();   // 0.25 s left
     ASSERT_NE(ServerConnection(), nullptr);
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
@@ -351,7 +351,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, APlayersMachineHasRoomUntilHalfItsRetryBu
     };
     for (Step const& xStep : {Step{63, true}, Step{64, false}})
     {
-        while (ServerConnection()->m_xRetryBuffer.GetCount() < xStep.uKept)
+        while (ServerConnection()->GetRetryBuffer().GetCount() < xStep.uKept)
             ASSERT_TRUE(ServerConnection()->Send(aucMessage, sizeof aucMessage, true));
         EXPECT_EQ(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner), xStep.bRoom) << xStep.uKept;
     }
@@ -430,8 +430,8 @@ TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000
             Tolva_TestWaitForDatagram({pxServer->GetHandle(), xClients[0]->GetHandle(), xClients[1]->GetHandle()}, 50);
         }
         ASSERT_EQ(Tolva_Network::GetNumberOfMachines(), 3u);
-        unsigned short const ausClientPort[3] = {0, Tolva_NetTransport_System::GetMachineInfoFromIndex(1)->pxConnection->m_usPort,
-                                                 Tolva_NetTransport_System::GetMachineInfoFromIndex(2)->pxConnection->m_usPort};
+        unsigned short const ausClientPort[3] = {0, Tolva_NetTransport_System::GetMachineInfoFromIndex(1)->pxConnection->GetPort(),
+                                                 Tolva_NetTransport_System::GetMachineInfoFromIndex(2)->pxConnection->GetPort()};
 
         // The host's list (one 8-byte entry per player) goes to machines 1, 2, 1 in turn.
         struct Step
@@ -666,14 +666,14 @@ TEST(Tolva_NetTransport_System, CloseReasonsMapToReasonsForDisconnection)
     for (Case const& xCase : axCases)
     {
         Tolva_NetConnection xConnection;
-        xConnection.m_usCloseReason = xCase.usClose;
+        xConnection.Close(false, xCase.usClose);
         Tolva_Network::s_eReasonForDisconnection = 0;
         Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
         EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, xCase.uReason) << "close reason " << xCase.usClose;
     }
     // A reason already recorded stays.
     Tolva_NetConnection xConnection;
-    xConnection.m_usCloseReason = 9;
+    xConnection.Close(false, 9);
     Tolva_Network::s_eReasonForDisconnection = 14;
     Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
     EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 14u);
