@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Tolva_Network_Buffer.h"
 
 struct Tolva_Network_MachineInfo;
+class Tolva_NetTransport_Owner;
 
 class Tolva_NetConnection
 {
@@ -103,6 +104,9 @@ public:
 private:
     friend struct Tolva_NetConnectionTestAccess;
 
+    // The transport of this connection's socket (the engine's without one).
+    Tolva_NetTransport_Owner& Owner() const;
+    unsigned Now() const;
     void HandleClientRequest(unsigned char const* pucData, unsigned uSize);
     void HandleChallengeResponse(unsigned char const* pucData, unsigned uSize);
     void HandleAcknowledgement(unsigned char const* pucData, unsigned uSize);
