@@ -815,7 +815,7 @@ bool Tolva_NetTransport::HasRoomInOutgoingBuffer(int iMachine)
 
 bool Tolva_NetTransport_System::GetOutgoingBufferState(unsigned uPlayerGuid)
 {
-    return HasRoomInOutgoingBuffer(Tolva_Network::GetMachineForPlayer(uPlayerGuid, false));
+    return Engine().HasRoomInOutgoingBuffer(Tolva_Network::GetMachineForPlayer(uPlayerGuid, false));
 }
 
 void Tolva_NetTransport::GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive) const
@@ -1071,24 +1071,12 @@ void Tolva_NetTransport_System::FillOutConnectData(unsigned char* pucBuffer)
 bool Tolva_NetTransport_System::IsServerChallengeHash(unsigned uHash) { return Engine().IsServerChallengeHash(uHash); }
 void Tolva_NetTransport_System::CloseConnection(int iMachine, float fDelay) { Engine().CloseConnection(iMachine, fDelay); }
 
-void Tolva_NetTransport_System::SendMessageToServer(Tolva_Message const* pxMessage)
-{
-    if (s_pxPlaceholder)
-        return s_pxPlaceholder->SendMessageToServer(pxMessage);
-    Engine().SendMessageToServer(pxMessage);
-}
+void Tolva_NetTransport_System::SendMessageToServer(Tolva_Message const* pxMessage) { Engine().SendMessageToServer(pxMessage); }
 void Tolva_NetTransport_System::SendMessageToClient(int iMachine, Tolva_Message const* pxMessage)
 {
-    if (s_pxPlaceholder)
-        return s_pxPlaceholder->SendMessageToClient(iMachine, pxMessage);
     Engine().SendMessageToClient(iMachine, pxMessage);
 }
-void Tolva_NetTransport_System::SendMessageToAllClients(Tolva_Message const* pxMessage)
-{
-    if (s_pxPlaceholder)
-        return s_pxPlaceholder->SendMessageToClient(-1, pxMessage);
-    Engine().SendMessageToAllClients(pxMessage);
-}
+void Tolva_NetTransport_System::SendMessageToAllClients(Tolva_Message const* pxMessage) { Engine().SendMessageToAllClients(pxMessage); }
 bool Tolva_NetTransport_System::SendMessageToAddressAndPort(void const* pData, unsigned uSize, unsigned uAddress,
                                                             unsigned short usPort, unsigned char ucFlag)
 {
@@ -1150,12 +1138,7 @@ float Tolva_NetTransport_System::GetPacketLossPercent() { return Engine().GetPac
 float Tolva_NetTransport_System::GetPacketLossPercentForMachine(int iMachine) { return Engine().GetPacketLossPercentForMachine(iMachine); }
 unsigned Tolva_NetTransport_System::GetIdleTime() { return Engine().GetIdleTime(); }
 unsigned Tolva_NetTransport_System::GetIdleTimeForMachine(int iMachine) { return Engine().GetIdleTimeForMachine(iMachine); }
-bool Tolva_NetTransport_System::HasRoomInOutgoingBuffer(int iMachine)
-{
-    if (s_pxPlaceholder)
-        return s_pxPlaceholder->HasRoomInOutgoingBuffer(iMachine);
-    return Engine().HasRoomInOutgoingBuffer(iMachine);
-}
+bool Tolva_NetTransport_System::HasRoomInOutgoingBuffer(int iMachine) { return Engine().HasRoomInOutgoingBuffer(iMachine); }
 void Tolva_NetTransport_System::GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive)
 {
     Engine().GetNetworkBandwidthUsage(ruSend, ruReceive);

@@ -39,18 +39,6 @@ public:
         CLIENT_CONNECTED = 4,
     };
 
-    // Until a transport runs, tests may install a recording sink: engine
-    // messages sent to machines then go to it instead of the socket.
-    class Placeholder
-    {
-    public:
-        virtual ~Placeholder() = default;
-        virtual void SendMessageToServer(Tolva_Message const* pxMessage) = 0;
-        virtual void SendMessageToClient(int iMachine, Tolva_Message const* pxMessage) = 0;
-        virtual bool HasRoomInOutgoingBuffer(int) { return true; }
-    };
-    static inline Placeholder* s_pxPlaceholder = nullptr;
-
     // The engine's transport; a test may put its own in its place (nullptr
     // gives the engine's own back). Gives the one put in place before
     // (nullptr for the engine's own).

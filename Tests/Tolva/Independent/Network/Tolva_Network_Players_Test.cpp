@@ -258,7 +258,7 @@ public:
     int m_aiRoom[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
-class JoiningTransport final : public Tolva_NetTransport_System::Placeholder
+class JoiningTransport final : public Tolva_TestRecordingTransport
 {
 public:
     explicit JoiningTransport(JoiningEntities const& rxEntities) : m_rxEntities(rxEntities) {}
@@ -281,7 +281,6 @@ TEST_F(Tolva_NetworkPlayersTest, FiveJoiningClientsAreServedFourAtATimeAndAFullB
     Tolva_Network::Initialise(true, true, &Tolva_TestNetwork::RecordServerHandler, &Tolva_TestNetwork::RecordClientHandler, 1,
                               8, 6, "host");
     Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
-    Tolva_NetTransport_System::s_pxPlaceholder = &xTransport;
     g_auClientsDone.clear();
     Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordClientDone;
     for (unsigned int uGuid = 1001; uGuid <= 1005; ++uGuid)
@@ -336,7 +335,6 @@ TEST_F(Tolva_NetworkPlayersTest, AJoiningClientWhoseMachineLeavesLeavesEveryList
     JoiningTransport xTransport(xEntities);
     StartExternal(true);
     Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
-    Tolva_NetTransport_System::s_pxPlaceholder = &xTransport;
     g_auClientsDone.clear();
     Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordClientDone;
     Tolva_Network::RegisterClientForCreateMessages(1001);

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
@@ -143,7 +144,7 @@ void ForEachBatched(Tolva_Message const* pxBatch, Fn fn)
 
 // Logs each message the transport is given (a batch's messages one by one)
 // and keeps a copy of it.
-class TransportRecorder final : public Tolva_NetTransport_System::Placeholder
+class TransportRecorder final : public Tolva_TestRecordingTransport
 {
 public:
     void SendMessageToServer(Tolva_Message const* pxMessage) override { Record("server", pxMessage); }
@@ -180,7 +181,6 @@ protected:
         m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
         m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
         Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xEntities;
-        Tolva_NetTransport_System::s_pxPlaceholder = &m_xTransport;
     }
     void TearDown() override
     {
@@ -189,7 +189,6 @@ protected:
         g_xTransported.clear();
         Tolva_Network::Shutdown();
         Tolva_Entity_System::s_pxNetworkPlaceholder = nullptr;
-        Tolva_NetTransport_System::s_pxPlaceholder = nullptr;
         Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
         Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
     }
