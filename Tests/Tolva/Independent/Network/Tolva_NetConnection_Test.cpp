@@ -4,11 +4,11 @@
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetConnectionTestAccess.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -170,15 +170,15 @@ TEST(Tolva_NetTransport_System, ChecksumFoldsTheHashAndSkipsLongRegionsUnlessFor
               static_cast<unsigned short>((uLongHash ^ (uLongHash >> 16)) & 0xFFFF));
 }
 
-// A loopback socket with one incoming connection from a raw peer; the clock
-// is the test's.
+// A loopback socket with one incoming connection from a raw peer; the
+// socket answers to a transport of the test's on a hand-stepped clock.
 class Tolva_NetConnection_Socket : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(100000);
+        m_xTransport.UseSteppedClock(100000, 0.0f);
+        m_xSocket.SetOwner(&m_xTransport);
         unsigned short usPort = 0;
         ASSERT_EQ(m_xSocket.API_Bind(0, usPort), 0);
         ASSERT_TRUE(m_xSocket.AllocateConnectionsArray(2));
@@ -191,7 +191,6 @@ protected:
     {
         Tolva_Network::Shutdown();
         m_xSocket.DeallocateConnectionsArray();
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(m_uSavedClock);
     }
 
     static std::vector<unsigned char> Control(unsigned short usSequence, unsigned short usType, std::vector<unsigned char> xBody)
@@ -250,10 +249,10 @@ protected:
         return xAll;
     }
 
+    Tolva_NetTransport m_xTransport;
     Tolva_TestLoopbackSocket m_xSocket;
     Tolva_TestLoopbackPeer m_xPeer;
     Tolva_NetConnection* m_pxConnection = nullptr;
-    unsigned m_uSavedClock = 0;
 };
 
 TEST_F(Tolva_NetConnection_Socket, ShortAndMismatchedEngineMessagesAreDropped)
@@ -276,7 +275,7 @@ TEST_F(Tolva_NetConnection_Socket, ShortAndMismatchedEngineMessagesAreDropped)
     };
     for (Case const& xCase : axCases)
     {
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(100);
+        m_xTransport.AdvanceClock(100);
         unsigned const uQueuedBefore = Tolva_Network::GetQueuedMessageCount();
         Deliver(xCase.xPacket);
         EXPECT_EQ(Tolva_Network::GetQueuedMessageCount() - uQueuedBefore, xCase.uQueued) << xCase.szName;
@@ -295,7 +294,7 @@ TEST_F(Tolva_NetConnection_Socket, PingsAreAnsweredAtMostEvery500Milliseconds)
     };
     for (Case const& xCase : {Case{0, true}, Case{499, false}, Case{1, true}, Case{0, false}})
     {
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(xCase.uAdvance);
+        m_xTransport.AdvanceClock(xCase.uAdvance);
         Deliver(xPing);
         std::vector<std::vector<unsigned char>> const xAnswers = Received();
         ASSERT_EQ(xAnswers.size(), xCase.bPong ? 1u : 0u) << "after " << xCase.uAdvance << " ms";
@@ -307,7 +306,7 @@ TEST_F(Tolva_NetConnection_Socket, PingsAreAnsweredAtMostEvery500Milliseconds)
         }
     }
     // A ping of the wrong size is not answered.
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(1000);
+    m_xTransport.AdvanceClock(1000);
     Deliver(Control(0, Tolva_NetPacket::kusPing, {1, 2, 3}));
     EXPECT_TRUE(Received().empty());
 }
@@ -324,7 +323,7 @@ TEST_F(Tolva_NetConnection_Socket, AStaleRepeatedChallengeRequestClosesSilently)
     // Idle time counts from the last packet kept; the repeats are dropped.
     for (Case const& xCase : {Case{10000, Tolva_NetConnection::STATE_PENDING}, Case{1, Tolva_NetConnection::STATE_CLOSED}})
     {
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(xCase.uAdvance);
+        m_xTransport.AdvanceClock(xCase.uAdvance);
         Deliver(xRequest);
         EXPECT_EQ(m_pxConnection->GetState(), xCase.uState) << "after " << xCase.uAdvance << " ms more";
     }
@@ -370,7 +369,7 @@ TEST_F(Tolva_NetConnection_Socket, AcknowledgementsEmptyTheRetryBufferAndTruncat
     EXPECT_TRUE(m_pxConnection->GetRetryBuffer().Contains(1));
 
     // Unacknowledged packets go out again after 500 ms, unchanged.
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(501);
+    m_xTransport.AdvanceClock(501);
     m_pxConnection->Update();
     std::vector<std::vector<unsigned char>> xRetried;
     for (std::vector<unsigned char> const& xOne : Received())
