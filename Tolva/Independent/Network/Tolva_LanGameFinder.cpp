@@ -14,6 +14,8 @@
 
 namespace tolva_langamefinder_local
 {
+namespace
+{
 constexpr unsigned short kusRequestType = 0xF000;
 constexpr unsigned short kusResponseType = 0xF001;
 constexpr unsigned int kuBroadcastAddress = 0xFFFFFFFFu;
@@ -63,6 +65,7 @@ void GetName(wchar_t* pwcOut, unsigned char const* pucIn)
     }
     pwcOut[i] = 0;
 }
+} // namespace
 }  // namespace tolva_langamefinder_local
 
 void Tolva_LanGameFinder::GetBroadcastPorts(unsigned short usDefaultPort, unsigned short (&ausPorts)[kuNumberOfPorts])
