@@ -43,6 +43,10 @@ public:
     void Update();
     void UpdateSocket();
     void AddConsoleCmdsAndVars();
+    // For tests: the settings back to their start values (password, server
+    // session and port, LAN reporting, time-outs, bandwidth interval, the
+    // frame clock). A running session (socket, machine table) is left alone.
+    void Test_Reset();
 
     // ---- clock: the frame clock (Tolva_Timers) unless a hand-stepped one is set
     void UseSteppedClock(unsigned uStartMs, float fFrameSeconds);

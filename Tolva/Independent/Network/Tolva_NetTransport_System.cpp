@@ -203,6 +203,18 @@ void Tolva_NetTransport::AddConsoleCmdsAndVars()
     Tolva_CommandConsole::AddVar(L"Network.TimeoutMilliseconds", &m_uNetConnectionTimeOut, 0u, 0x7FFFFFFFu);
 }
 
+void Tolva_NetTransport::Test_Reset()
+{
+    m_uPasswordHash = 0;
+    m_uServerSessionID = 0;
+    m_usServerPort = 0;
+    m_bServerReportingOn = false;
+    m_bDoConnectionTimeouts = true;
+    m_uNetConnectionTimeOut = System::kuDefaultTimeOutMs;
+    m_fTimeBetweenBandwidthCalculations = 5.0f;
+    UseFrameClock();
+}
+
 // ---------------------------------------------------------------------------
 // Server and client
 
@@ -1053,6 +1065,7 @@ void Tolva_NetTransport_System::Update() { Engine().Update(); }
 void Tolva_NetTransport_System::UpdateSocket() { Engine().UpdateSocket(); }
 void Tolva_NetTransport_System::EndOfFrame() { Engine().UpdateSocket(); }
 void Tolva_NetTransport_System::AddConsoleCmdsAndVars() { Engine().AddConsoleCmdsAndVars(); }
+void Tolva_NetTransport_System::Test_Reset() { Engine().Test_Reset(); }
 
 bool Tolva_NetTransport_System::StartServerAndHostSession(bool bInternet) { return Engine().StartServerAndHostSession(bInternet); }
 void Tolva_NetTransport_System::StopServer() { Engine().StopServer(); }

@@ -57,6 +57,8 @@ public:
     static void EndOfFrame();
     static void StartGame() {}
     static void AddConsoleCmdsAndVars();
+    // For tests: the engine's transport settings back to their start values.
+    static void Test_Reset();
 
     // ---- server and client
     static bool StartServerAndHostSession(bool bInternet);

@@ -86,10 +86,7 @@ protected:
         Tolva_CommandConsole::Shutdown();   // the tests that start the console
         m_xClient.ShutdownGameNetworking();
         Tolva_Network::Shutdown();
-        Server().SetPasswordHash(0);
-        Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(true);
-        Tolva_NetTransport_System::SetConnectionsTimeOutLimit(Tolva_NetTransport_System::kuDefaultTimeOutMs);
-        Server().UseFrameClock();
+        Tolva_NetTransport_System::Test_Reset();
         Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
         Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
     }
@@ -499,7 +496,7 @@ TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000
         for (Tolva_NetTransport& rxClient : axClients)
             rxClient.ShutdownGameNetworking();
         Tolva_Network::Shutdown();
-        Server().UseFrameClock();
+        Tolva_NetTransport_System::Test_Reset();
     }
     Tolva_NetLinkManager::s_uStatus = uSavedStatus;
     Tolva_NetLinkManager::s_uLevel = iSavedLevel;
@@ -833,7 +830,7 @@ TEST(Tolva_NetTransport_System, WithoutASocketNothingIsSentOrStarted)
     EXPECT_EQ(Tolva_NetTransport_System::Engine().GetClientConnectionState(), Tolva_NetTransport_System::CLIENT_IDLE);
     Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(0.0f);
     EXPECT_EQ(Tolva_NetTransport_System::Engine().GetTimeBetweenBandwidthCalculations(), 5.0f);
-    Tolva_NetTransport_System::Engine().SetServerSessionID(0);
+    Tolva_NetTransport_System::Test_Reset();
 }
 
 TEST(Tolva_NetSocket_BSD, AddressTextRoundTripsAndRejectsMalformedText)

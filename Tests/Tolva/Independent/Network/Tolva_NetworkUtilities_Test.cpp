@@ -117,7 +117,7 @@ TEST(Tolva_NetworkUtilities, StartClientTakesThePortOfAParsedAddress)
         Tolva_Network::PlatformStartClient("10.0.0.1:8");
         EXPECT_EQ(Tolva_NetTransport_System::Engine().GetServerPort(), 8);
     }
-    Tolva_NetTransport_System::Engine().SetServerPort(0);
+    Tolva_NetTransport_System::Test_Reset();
 }
 
 // ---- sessions ------------------------------------------------------------------
