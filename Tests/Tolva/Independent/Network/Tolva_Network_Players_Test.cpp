@@ -41,27 +41,15 @@ protected:
     {
         NetworkFixture::SetUp();
         g_xPlayersLeft.clear();
-        Tolva_TestTickSource::Install(1000000);
-        Tolva_Timers::Initialise();
+        Tolva_TestNetwork::StartSteppedEngineClock();
     }
     void TearDown() override
     {
         NetworkFixture::TearDown();
-        Tolva_Timers::Shutdown();
-        Tolva_TestTickSource::Uninstall();
+        Tolva_TestNetwork::StopSteppedEngineClock();
     }
     // Moves the engine clock on by whole milliseconds.
-    static void AdvanceMs(unsigned int uMs)
-    {
-        unsigned int const uTarget = Tolva_Timers::GetMilliSecondsSinceStart() + uMs;
-        while (Tolva_Timers::GetMilliSecondsSinceStart() < uTarget)
-        {
-            unsigned int const uStep = uTarget - Tolva_Timers::GetMilliSecondsSinceStart();
-            Tolva_TestTickSource::AdvanceTicks(static_cast<int64_t>(uStep < 100 ? uStep : 100) * 1000);
-            Tolva_Timers::HandlePrimaryTimer();
-        }
-        ASSERT_EQ(uTarget, Tolva_Timers::GetMilliSecondsSinceStart());
-    }
+    static void AdvanceMs(unsigned int uMs) { Tolva_TestNetwork::AdvanceEngineClockMs(uMs); }
 };
 
 TEST(Tolva_NetworkGuidRecyclerTest, KeepsGuidsUpTo1031ThirtyTwoAtMostOldestFirstAfterThirtySeconds)
