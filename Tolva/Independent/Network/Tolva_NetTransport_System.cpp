@@ -1064,7 +1064,9 @@ void Tolva_NetTransport_System::CloseSocket() { Engine().CloseSocket(); }
 void Tolva_NetTransport_System::Update() { Engine().Update(); }
 void Tolva_NetTransport_System::UpdateSocket() { Engine().UpdateSocket(); }
 void Tolva_NetTransport_System::EndOfFrame() { Engine().UpdateSocket(); }
-void Tolva_NetTransport_System::AddConsoleCmdsAndVars() { Engine().AddConsoleCmdsAndVars(); }
+// The console's variables live as long as the program: they are bound to the
+// engine's own transport, never to one a test has put in its place.
+void Tolva_NetTransport_System::AddConsoleCmdsAndVars() { Tolva_NetTransport_Local::OwnTransport().AddConsoleCmdsAndVars(); }
 void Tolva_NetTransport_System::Test_Reset() { Engine().Test_Reset(); }
 
 bool Tolva_NetTransport_System::StartServerAndHostSession(bool bInternet) { return Engine().StartServerAndHostSession(bInternet); }

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
@@ -817,6 +818,24 @@ TEST(Tolva_NetTransport_System, PacketLossIsRetriesOverRetriesAndAcknowledgement
         EXPECT_FLOAT_EQ(xSlot.GetPacketLossPercent(), xCase.fPercent) << xCase.uRetries << " / " << xCase.uAcknowledgements;
     }
     EXPECT_FLOAT_EQ(Tolva_NetTransport_System::GetPacketLossPercent(), 0.0f) << "no connection";
+}
+
+TEST(Tolva_NetTransport_System, ConsoleVariablesOutliveATransportPutInTheEnginesPlace)
+{
+    // Registered while a test's transport stands in for the engine's, the
+    // variables still set the engine's own transport once it has gone.
+    Tolva_CommandConsole::EarlyInitialise();
+    {
+        Tolva_TestRecordingTransport xStandIn;
+        ASSERT_EQ(&Tolva_NetTransport_System::Engine(), &xStandIn);
+        Tolva_NetTransport_System::AddConsoleCmdsAndVars();
+    }
+    ASSERT_TRUE(Tolva_CommandConsole::Execute(L"Network.TimeoutMilliseconds 7"));
+    ASSERT_TRUE(Tolva_CommandConsole::Execute(L"Network.DoTimeouts 0"));
+    EXPECT_EQ(Tolva_NetTransport_System::GetConnectionsTimeOutLimit(), 7u);
+    EXPECT_FALSE(Tolva_NetTransport_System::IsConnectionsTimeOutEnabled());
+    Tolva_CommandConsole::Shutdown();
+    Tolva_NetTransport_System::Test_Reset();
 }
 
 TEST(Tolva_NetTransport_System, WithoutASocketNothingIsSentOrStarted)
