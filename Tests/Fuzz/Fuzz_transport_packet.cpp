@@ -10,10 +10,10 @@
 //   u16 length (little-endian), then that many bytes (cut to what is left).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetSocket.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -67,18 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     }
 
-    Tolva_TimersTestAccess::SetMilliSecondsSinceStart(50000);
-    Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    // A transport of its own for each input, on its own hand-stepped clock.
+    Tolva_NetTransport xTransport;
+    Tolva_NetTransport* const pxBefore = Tolva_NetTransport_System::SetEngineTransport(&xTransport);
+    xTransport.UseSteppedClock(50000, 0.25f);
     Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
     Tolva_NetLinkManager::s_uLevel = 1;
     QuietSocket* pxSocket = new QuietSocket();
-    Tolva_NetTransport_System::s_pxSocket = pxSocket;
+    xTransport.AdoptSocket(pxSocket);
     Tolva_Network::Initialise(true, true, [](Tolva_Message const*) { return true; }, [](Tolva_Message const*) { return true; }, 1, 4,
                               3, "host");
-    Tolva_NetTransport_System::s_auServerChallenge[0] = 0x11223344u;
-    Tolva_NetTransport_System::s_auServerChallenge[1] = 0x55667788u;
-    Tolva_NetTransport_System::s_uPasswordHash = (ucSetup & 2) ? 0x0BADF00Du : 0;
-    Tolva_NetTransport_System::s_bServerReportingOn = true;
+    xTransport.SetServerChallenges(0x11223344u, 0x55667788u);
+    xTransport.SetPasswordHash((ucSetup & 2) ? 0x0BADF00Du : 0);
+    xTransport.SetServerLANReporting(true);
     pxSocket->SetAcceptingRequests(true);
     pxSocket->CreateConnection(kuKnownAddress, kusKnownPort, 0, 0, (ucSetup & 1) != 0);
 
@@ -100,14 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
                                  Tolva_NetTransport_System::ComputeChecksum(xPacket.data() + 4, static_cast<unsigned>(xPacket.size() - 4), false));
         unsigned const uAddress = (ucFlags & 1) ? kuKnownAddress : kuUnknownAddress;
         pxSocket->HandleMessage(xPacket.empty() ? nullptr : xPacket.data(), static_cast<unsigned>(xPacket.size()), uAddress, kusKnownPort);
-        Tolva_TimersTestAccess::AdvanceMilliSeconds((ucFlags >> 2) * 40u);
-        Tolva_NetTransport_System::Update();
+        xTransport.AdvanceClock((ucFlags >> 2) * 40u);
+        xTransport.Update();
     }
 
     Tolva_Network::Shutdown();
-    if (Tolva_NetTransport_System::s_pxSocket)
-        Tolva_NetSocket::Destroy(Tolva_NetTransport_System::s_pxSocket);
-    Tolva_NetTransport_System::s_pxSocket = nullptr;
-    Tolva_NetTransport_System::s_uPasswordHash = 0;
+    Tolva_NetTransport_System::SetEngineTransport(pxBefore);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace tolva_langamefinder_local
+{
+namespace
 {
 constexpr unsigned short kusRequestType = 0xF000;
 constexpr unsigned short kusResponseType = 0xF001;
@@ -62,6 +65,7 @@ void GetName(wchar_t* pwcOut, unsigned char const* pucIn)
     }
     pwcOut[i] = 0;
 }
+} // namespace
 }  // namespace tolva_langamefinder_local
 
 void Tolva_LanGameFinder::GetBroadcastPorts(unsigned short usDefaultPort, unsigned short (&ausPorts)[kuNumberOfPorts])
@@ -92,7 +96,7 @@ bool Tolva_LanGameFinder::SendEnumHostsBroadcast()
         bAnySent = Tolva_NetTransport_System::SendMessageToAddressAndPort(aucBody, sizeof aucBody, L::kuBroadcastAddress,
                                                                           usPort, 1) ||
                    bAnySent;
-    Tolva_NetTransport_System::s_fLastSessionRequestBroadcastTime = Tolva_Timers::GetLocalUnscaledTime();
+    Tolva_NetTransport_System::Engine().SetLastSessionRequestBroadcastTime(Tolva_Timers::GetLocalUnscaledTime());
     return bAnySent;
 }
 
@@ -123,8 +127,8 @@ bool Tolva_LanGameFinder::SendEnumHostsResponse(unsigned int uAddress, unsigned 
 {
     namespace L = tolva_langamefinder_local;
     Tolva_NetTransport_System::Project_RefreshSessionData();
-    unsigned int const uDataSize =
-        Tolva_NetTransport_System::s_pucSessionData ? Tolva_NetTransport_System::s_uSessionDataSize : 0;
+    Tolva_NetTransport const& rxTransport = Tolva_NetTransport_System::Engine();
+    unsigned int const uDataSize = rxTransport.GetSessionDataSize();
     if (uDataSize > 0xFFFFu - kuResponseSize)
     {
         Tolva_CommandConsole::Printf("LAN finder: session data of %u bytes does not fit an answer", uDataSize);
@@ -136,7 +140,7 @@ bool Tolva_LanGameFinder::SendEnumHostsResponse(unsigned int uAddress, unsigned 
     Tolva_NetWire::Put16(pucPacket + 4, L::kusResponseType);
     Tolva_NetWire::Put16(pucPacket + L::kuAtVersion, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()));
     Tolva_NetWire::Put32(pucPacket + L::kuAtApplication, Tolva_NetTransport_System::Project_GetApplicationGuid());
-    Tolva_NetWire::Put32(pucPacket + L::kuAtSessionID, Tolva_NetTransport_System::s_uServerSessionID);
+    Tolva_NetWire::Put32(pucPacket + L::kuAtSessionID, rxTransport.GetServerSessionID());
     Tolva_NetWire::Put16(pucPacket + L::kuAtDataSize, static_cast<uint16_t>(uDataSize));
     L::PutName(pucPacket + L::kuAtHostName, Tolva_Network::GetServerName());
     // Without a lobby: no lobby host player, password, port, attributes or game state.
@@ -150,7 +154,7 @@ bool Tolva_LanGameFinder::SendEnumHostsResponse(unsigned int uAddress, unsigned 
     Tolva_NetWire::Put32(pucPacket + L::kuAtRequestAddress, uAddress);
     Tolva_NetWire::Put16(pucPacket + L::kuAtRequestPort, usPort);
     if (uDataSize)
-        std::memcpy(pucPacket + kuResponseSize, Tolva_NetTransport_System::s_pucSessionData, uDataSize);
+        std::memcpy(pucPacket + kuResponseSize, rxTransport.GetSessionData(), uDataSize);
     return Tolva_NetTransport_System::SendMessageToAddressAndPort(pucPacket + 4, kuResponseSize - 4 + uDataSize, uAddress,
                                                                   usPort, 1);
 }
@@ -179,7 +183,7 @@ bool Tolva_LanGameFinder::ReadResponse(unsigned int uAddress, unsigned short usP
     rxInfo = Tolva_Network_SessionInfo{};
     rxInfo.uAddress = uAddress;
     rxInfo.uPort = usPort;
-    float const fPingSeconds = Tolva_Timers::GetLocalUnscaledTime() - Tolva_NetTransport_System::s_fLastSessionRequestBroadcastTime;
+    float const fPingSeconds = Tolva_Timers::GetLocalUnscaledTime() - Tolva_NetTransport_System::Engine().GetLastSessionRequestBroadcastTime();
     rxInfo.auValues[0] = fPingSeconds > 0.0f ? static_cast<unsigned int>(fPingSeconds * 1000.0f) : 0;
     rxInfo.auValues[1] = Tolva_NetWire::Get32(pucData + L::kuAtSessionID);
     rxInfo.auValues[2] = Tolva_NetWire::Get16(pucData + L::kuAtWord);

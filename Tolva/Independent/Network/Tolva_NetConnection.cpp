@@ -1,8 +1,8 @@
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
 
-#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -15,9 +15,7 @@ namespace Tolva_NetConnection_Local
 {
 namespace
 {
-unsigned Now() { return Tolva_Timers::GetMilliSecondsSinceStart(); }
 uint16_t Version() { return static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID()); }
-unsigned HeaderSize() { return static_cast<unsigned>(Tolva_NetTransport_System::s_iPacketHeaderSize); }
 // The largest packet the send path builds: header, engine message header, payload.
 constexpr unsigned kuMaxPacketBytes = Tolva_NetPacket::kuHeaderBytes - 2 + Tolva_MessageHeader::kuBytes +
                                       Tolva_NetTransport_System::kuMaxPayloadBytes;
@@ -27,6 +25,18 @@ constexpr unsigned kuMaxPacketBytes = Tolva_NetPacket::kuHeaderBytes - 2 + Tolva
 Tolva_NetConnection::~Tolva_NetConnection()
 {
     ClearClientRequestData();
+}
+
+Tolva_NetTransport_Owner& Tolva_NetConnection::Owner() const
+{
+    if (m_pxSocket)
+        return m_pxSocket->GetOwner();
+    return Tolva_NetTransport_System::Engine();
+}
+
+unsigned Tolva_NetConnection::Now() const
+{
+    return Owner().Now();
 }
 
 bool Tolva_NetConnection::IsReservedSequenceNumber(unsigned short usNumber)
@@ -72,14 +82,15 @@ bool Tolva_NetConnection::Send(void const* pTypeAndBody, unsigned uSize, bool bS
                                          m_xRetryBuffer.GetCount(), m_xRetryBuffer.GetTotalBytes(), uPacketSize);
     }
     bool const bSent = m_pxSocket->Send(m_uAddress, m_usPort, pucPacket, uPacketSize, 1);
+    Tolva_NetTransport_Owner& rxOwner = Owner();
     if (m_pxMachineInfo)
     {
-        m_pxMachineInfo->uBytesSent += uPacketSize + HeaderSize();
+        m_pxMachineInfo->uBytesSent += uPacketSize + rxOwner.GetPacketHeaderSize();
         if (bSequenced)
             ++m_pxMachineInfo->uReliableMessagesSent;
     }
     else
-        Tolva_NetTransport_System::s_uDirectSendBytes += uPacketSize + HeaderSize();
+        rxOwner.CountDirectSent(uPacketSize + rxOwner.GetPacketHeaderSize());
     if (!bKept)
         std::free(pucPacket);
     return bSent;
@@ -107,7 +118,7 @@ bool Tolva_NetConnection::SendKeepAlive()
 bool Tolva_NetConnection::Ping()
 {
     unsigned char aucTime[4];
-    Tolva_NetWire::Put32(aucTime, Tolva_NetConnection_Local::Now());
+    Tolva_NetWire::Put32(aucTime, Now());
     return SendSimple(Tolva_NetPacket::kusPing, false, aucTime, sizeof aucTime);
 }
 
@@ -137,7 +148,7 @@ void Tolva_NetConnection::SendChallengeRequest()
 
 void Tolva_NetConnection::Activate(Tolva_NetSocket* pxSocket, unsigned uAddress, unsigned short usPort, int, int, bool bOutgoing)
 {
-    unsigned const uNow = Tolva_NetConnection_Local::Now();
+    unsigned const uNow = Now();
     m_pxSocket = pxSocket;
     m_uAddress = uAddress;
     m_usPort = usPort;
@@ -217,12 +228,12 @@ void Tolva_NetConnection::ClearClientRequestData()
 
 unsigned Tolva_NetConnection::GetIdleTime() const
 {
-    return Tolva_NetConnection_Local::Now() - m_uLastReceiveTime;
+    return Now() - m_uLastReceiveTime;
 }
 
 bool Tolva_NetConnection::HasTimedOut() const
 {
-    return Tolva_NetTransport_System::CanConnectionsTimeOut() && GetIdleTime() > Tolva_NetTransport_System::GetConnectionsTimeOutLimit();
+    return Owner().HasIdleTimedOut(GetIdleTime());
 }
 
 bool Tolva_NetConnection::RegisterSequenceNumber(unsigned short usNumber)
@@ -233,7 +244,7 @@ bool Tolva_NetConnection::RegisterSequenceNumber(unsigned short usNumber)
     if (m_uNumAcks == kuNumAckSlots)
     {
         SendAcknowledgements();
-        m_uLastAckTime = Tolva_NetConnection_Local::Now();
+        m_uLastAckTime = Now();
     }
 
     if (usNumber == m_usHighestReceived)
@@ -285,8 +296,7 @@ void Tolva_NetConnection::ForgetMissingOutOfWindow()
 
 bool Tolva_NetConnection::SendRetries()
 {
-    return m_xRetryBuffer.SendRetries(Tolva_NetConnection_Local::Now(), m_pxSocket, m_uAddress, m_usPort, m_pxMachineInfo,
-                                      Tolva_NetConnection_Local::HeaderSize());
+    return m_xRetryBuffer.SendRetries(Now(), m_pxSocket, m_uAddress, m_usPort, m_pxMachineInfo, Owner().GetPacketHeaderSize());
 }
 
 void Tolva_NetConnection::Update()
@@ -297,7 +307,7 @@ void Tolva_NetConnection::Update()
     {
         Tolva_CommandConsole::Printf("Network: connection idle for %u ms; closed", GetIdleTime());
         if (!m_bOutgoing)
-            Tolva_NetTransport_System::Server_ClientDisconnected(this);
+            Owner().Server_ClientDisconnected(this);
         m_usCloseReason = TOLVA_CLOSE_REASON_TIMED_OUT;
         m_uState = STATE_CLOSED;
         if (m_pxSocket)
@@ -320,7 +330,7 @@ void Tolva_NetConnection::Update()
     }
     if (m_uState == STATE_CLOSING)
     {
-        m_fCloseDelay -= Tolva_Timers::GetFrameTime();
+        m_fCloseDelay -= Owner().GetFrameSeconds();
         if (m_fCloseDelay <= 0.0f)
         {
             m_usCloseReason = TOLVA_CLOSE_REASON_NONE;
@@ -372,14 +382,14 @@ void Tolva_NetConnection::HandleMessage(void const* pData, unsigned uSize)
         if (m_bOutgoing && m_uState == STATE_PENDING)
         {
             m_uState = STATE_ACCEPTED;
-            Tolva_NetTransport_System::Client_ClientConnected(this, 0, nullptr, 0);
+            Owner().Client_ClientConnected(this, 0, nullptr, 0);
         }
         break;
     case Tolva_NetPacket::kusRejected:
         if (m_uState == STATE_PENDING)
         {
             if (m_bOutgoing && uSize >= 12)
-                Tolva_NetTransport_System::Client_ClientConnected(this, 1, pucData + 8, 4);
+                Owner().Client_ClientConnected(this, 1, pucData + 8, 4);
             m_uState = STATE_CLOSED;
             Platform_CloseConnection();
         }
@@ -416,7 +426,7 @@ void Tolva_NetConnection::HandleMessage(void const* pData, unsigned uSize)
         break;
     default:
         if (usType > Tolva_NetPacket::kusSimulationSettings)
-            Tolva_NetTransport_System::HandleMessage(m_uAddress, m_usPort, pucData, uSize);
+            Owner().HandleMessage(m_uAddress, m_usPort, pucData, uSize);
         break;
     }
 }
@@ -431,7 +441,7 @@ void Tolva_NetConnection::HandlePong(unsigned char const* pucData, unsigned uSiz
 {
     if (uSize < 12 || !m_pxMachineInfo)
         return;
-    m_pxMachineInfo->AddLatencySample(Tolva_NetConnection_Local::Now() - Tolva_NetWire::Get32(pucData + 8));
+    m_pxMachineInfo->AddLatencySample(Now() - Tolva_NetWire::Get32(pucData + 8));
 }
 
 void Tolva_NetConnection::HandleAcknowledgement(unsigned char const* pucData, unsigned uSize)
@@ -470,7 +480,7 @@ void Tolva_NetConnection::HandleChallengeResponse(unsigned char const* pucData, 
         return;
     Tolva_NetWire::Put16(pucRequest, Tolva_NetPacket::kusClientRequest);
     Tolva_NetWire::Put16(pucRequest + 2, Tolva_NetConnection_Local::Version());
-    Tolva_NetTransport_System::FillOutConnectData(pucRequest + 4, m_uServerChallenge);
+    Owner().FillOutConnectData(pucRequest + 4, m_uServerChallenge);
     Tolva_NetWire::Put32(pucRequest + 4 + 60, uPlatform);
     if (uPlatform)
         Platform_FillMessageData(Tolva_NetPacket::kusClientRequest, pucRequest + 4 + uBlock);
@@ -500,22 +510,15 @@ void Tolva_NetConnection::HandleClientRequest(unsigned char const* pucData, unsi
         return;
     }
     unsigned char const* pucBlock = pucData + 8;
+    Tolva_NetTransport_Owner& rxOwner = Owner();
     unsigned const uJoining = Tolva_NetWire::Get16(pucBlock + 2);
-    if (Tolva_NetWire::Get16(pucBlock) != Version() || uJoining > Tolva_NetTransport_System::s_uMaxPlayersPerMachine)
+    if (Tolva_NetWire::Get16(pucBlock) != Version() || uJoining > rxOwner.GetMaxPlayersPerMachine())
         return Reject(TOLVA_REJECT_VERSION);
     if (Tolva_Network::GetNumberOfPlayers() + uJoining > Tolva_Network::s_uMaxNumberOfPlayers)
         return Reject(TOLVA_REJECT_FULL);
-
-    unsigned const* pauChallenges = Tolva_NetTransport_System::s_auServerChallenge;
-    if (Tolva_NetTransport_System::s_uPasswordHash != 0)
-    {
-        unsigned const uProof = Tolva_NetWire::Get32(pucBlock + 4);
-        if (uProof != Tolva_NetTransport_System::BindPasswordToChallenge(Tolva_NetTransport_System::s_uPasswordHash, pauChallenges[0]) &&
-            uProof != Tolva_NetTransport_System::BindPasswordToChallenge(Tolva_NetTransport_System::s_uPasswordHash, pauChallenges[1]))
-            return Reject(TOLVA_REJECT_PASSWORD);
-    }
-    unsigned const uChallengeHash = Tolva_NetWire::Get32(pucBlock + 12);
-    if (!Tolva_NetTransport_System::IsServerChallengeHash(uChallengeHash))
+    if (!rxOwner.IsPasswordProofValid(Tolva_NetWire::Get32(pucBlock + 4)))
+        return Reject(TOLVA_REJECT_PASSWORD);
+    if (!rxOwner.IsServerChallengeHash(Tolva_NetWire::Get32(pucBlock + 12)))
         return Reject(TOLVA_REJECT_CHALLENGE);
     unsigned uExtraReason = 0;
     if (!Tolva_NetTransport_System::Project_CheckExtraConnectData(pucBlock + Tolva_NetTransport_System::kuConnectDataBytes,
@@ -544,8 +547,7 @@ void Tolva_NetConnection::HandleClientRequest(unsigned char const* pucData, unsi
     }
     Accept();
     // The machine joins the game, then the client learns it is connected.
-    Tolva_NetTransport_System::ProcessMachineConnection(this, pucBlock, 0,
-                                                        pucBlock + Tolva_NetTransport_System::kuConnectDataBytes);
+    rxOwner.ProcessMachineConnection(this, pucBlock, 0, pucBlock + Tolva_NetTransport_System::kuConnectDataBytes);
     unsigned char aucResult[4] = {};
     SendSimple(Tolva_NetPacket::kusConnected, true, aucResult, sizeof aucResult);
 }

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Tolva_Network_Buffer.h"
 
 struct Tolva_Network_MachineInfo;
+class Tolva_NetTransport_Owner;
 
 class Tolva_NetConnection
 {
@@ -76,6 +77,46 @@ public:
     // Serial-number order: usA is newer than usB.
     static bool IsNewer(unsigned short usA, unsigned short usB) { return static_cast<short>(usA - usB) > 0; }
 
+    // ---- state
+    unsigned GetAddress() const { return m_uAddress; }
+    unsigned short GetPort() const { return m_usPort; }
+    Tolva_NetSocket* GetSocket() const { return m_pxSocket; }
+    unsigned GetState() const { return m_uState; }
+    unsigned GetHandshake() const { return m_uHandshake; }
+    unsigned short GetCloseReason() const { return m_usCloseReason; }
+    Tolva_Network_MachineInfo* GetMachineInfo() const { return m_pxMachineInfo; }
+    // Set by the machine slot that takes (or lets go of) this connection.
+    void SetMachineInfo(Tolva_Network_MachineInfo* pxInfo) { m_pxMachineInfo = pxInfo; }
+    Tolva_Network_Buffer& GetRetryBuffer() { return m_xRetryBuffer; }
+    Tolva_Network_Buffer const& GetRetryBuffer() const { return m_xRetryBuffer; }
+    bool IsOutgoing() const { return m_bOutgoing; }
+    bool IsActive() const { return m_bActive; }
+    unsigned short GetHighestReceived() const { return m_usHighestReceived; }
+    unsigned GetNumAcks() const { return m_uNumAcks; }
+    unsigned short GetAck(unsigned uIndex) const { return uIndex < m_uNumAcks ? m_ausAcks[uIndex] : 0; }
+    unsigned GetNumMissing() const { return m_uNumMissing; }
+    unsigned short GetMissing(unsigned uIndex) const { return uIndex < m_uNumMissing ? m_ausMissing[uIndex] : 0; }
+    // The challenge the server answered with (outgoing connections).
+    unsigned GetServerChallenge() const { return m_uServerChallenge; }
+    // Client requests held for the platform, over every connection.
+    static unsigned GetNumSavedClientRequests() { return s_uNumSavedClientRequests; }
+
+private:
+    friend struct Tolva_NetConnectionTestAccess;
+
+    // The transport of this connection's socket (the engine's without one).
+    Tolva_NetTransport_Owner& Owner() const;
+    unsigned Now() const;
+    void HandleClientRequest(unsigned char const* pucData, unsigned uSize);
+    void HandleChallengeResponse(unsigned char const* pucData, unsigned uSize);
+    void HandleAcknowledgement(unsigned char const* pucData, unsigned uSize);
+    void HandlePong(unsigned char const* pucData, unsigned uSize);
+    void SendChallengeRequest();
+    void Reject(unsigned uReason);
+    void CloseFromPeer(unsigned short usReason);
+    // Drops missing numbers half the range or more behind the highest.
+    void ForgetMissingOutOfWindow();
+
     unsigned m_uAddress = 0;
     unsigned short m_usPort = 0;
     Tolva_NetSocket* m_pxSocket = nullptr;
@@ -105,15 +146,4 @@ public:
     unsigned m_uServerChallenge = 0;
 
     static inline unsigned s_uNumSavedClientRequests = 0;
-
-private:
-    void HandleClientRequest(unsigned char const* pucData, unsigned uSize);
-    void HandleChallengeResponse(unsigned char const* pucData, unsigned uSize);
-    void HandleAcknowledgement(unsigned char const* pucData, unsigned uSize);
-    void HandlePong(unsigned char const* pucData, unsigned uSize);
-    void SendChallengeRequest();
-    void Reject(unsigned uReason);
-    void CloseFromPeer(unsigned short usReason);
-    // Drops missing numbers half the range or more behind the highest.
-    void ForgetMissingOutOfWindow();
 };

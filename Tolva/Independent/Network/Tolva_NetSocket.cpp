@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network_MachineInfo.h"
@@ -47,7 +48,7 @@ void Tolva_NetSocket::DeallocateConnectionsArray()
     {
         if (!m_ppxConnections[u])
             continue;
-        if (m_ppxConnections[u]->m_bActive)
+        if (m_ppxConnections[u]->IsActive())
             m_ppxConnections[u]->Deactivate();
         delete m_ppxConnections[u];
     }
@@ -55,6 +56,13 @@ void Tolva_NetSocket::DeallocateConnectionsArray()
     m_ppxConnections = nullptr;
     m_uNumConnectionsAllocated = 0;
     m_uNumActiveConnections = 0;
+}
+
+Tolva_NetTransport_Owner& Tolva_NetSocket::GetOwner() const
+{
+    if (m_pxOwner)
+        return *m_pxOwner;
+    return Tolva_NetTransport_System::Engine();
 }
 
 Tolva_NetConnection* Tolva_NetSocket::GetConnection(unsigned uIndex) const
@@ -72,7 +80,8 @@ bool Tolva_NetSocket::Send(unsigned uAddress, unsigned short usPort, void const*
 
 void Tolva_NetSocket::CountDirectSent(unsigned uSize)
 {
-    Tolva_NetTransport_System::s_uDirectSendBytes += uSize + static_cast<unsigned>(Tolva_NetTransport_System::s_iPacketHeaderSize);
+    Tolva_NetTransport_Owner& rxOwner = GetOwner();
+    rxOwner.CountDirectSent(uSize + rxOwner.GetPacketHeaderSize());
 }
 
 void Tolva_NetSocket::SendDirect(unsigned uAddress, unsigned short usPort, unsigned short usType, unsigned char const* pucBody,
@@ -108,7 +117,7 @@ Tolva_NetConnection* Tolva_NetSocket::FindConnection(unsigned uAddress, unsigned
     for (unsigned u = 0; u < m_uNumActiveConnections; ++u)
     {
         Tolva_NetConnection* pxConnection = m_ppxConnections[u];
-        if (pxConnection->m_uAddress == uAddress && pxConnection->m_usPort == usPort)
+        if (pxConnection->GetAddress() == uAddress && pxConnection->GetPort() == usPort)
             return pxConnection;
     }
     return nullptr;
@@ -144,15 +153,15 @@ void Tolva_NetSocket::UpdateConnections()
     {
         Tolva_NetConnection* pxConnection = m_ppxConnections[u];
         pxConnection->Update();
-        if (pxConnection->m_uState != Tolva_NetConnection::STATE_CLOSED)
+        if (pxConnection->GetState() != Tolva_NetConnection::STATE_CLOSED)
         {
             ++u;
             continue;
         }
-        if (pxConnection->m_bOutgoing)
-            Tolva_NetTransport_System::Client_ClientDisconnected(pxConnection);
+        if (pxConnection->IsOutgoing())
+            GetOwner().Client_ClientDisconnected(pxConnection);
         else
-            Tolva_NetTransport_System::Server_ClientDisconnected(pxConnection);
+            GetOwner().Server_ClientDisconnected(pxConnection);
         pxConnection->Deactivate();
         // The last active entry takes this place and is looked at next.
         unsigned const uLast = --m_uNumActiveConnections;
@@ -175,7 +184,7 @@ void Tolva_NetSocket::FatalError(int iError)
     m_bFatalError = true;
     Tolva_CommandConsole::Printf("Network: socket error %d; every connection is closed", iError);
     CloseAllConnections(true, TOLVA_CLOSE_REASON_SOCKET_FAILURE);
-    Tolva_NetTransport_System::SocketError(this, iError);
+    GetOwner().SocketError(this, iError);
     API_Close();
 }
 
@@ -194,12 +203,13 @@ bool Tolva_NetSocket::HandleMessage(void const* pData, unsigned uSize, unsigned 
         return false;
     unsigned char const* pucData = static_cast<unsigned char const*>(pData);
 
+    Tolva_NetTransport_Owner& rxOwner = GetOwner();
     Tolva_NetConnection* pxConnection = FindConnection(uAddress, usPort);
-    unsigned const uCounted = uSize + static_cast<unsigned>(Tolva_NetTransport_System::s_iPacketHeaderSize);
-    if (pxConnection && pxConnection->m_pxMachineInfo)
-        pxConnection->m_pxMachineInfo->uBytesReceived += uCounted;
+    unsigned const uCounted = uSize + rxOwner.GetPacketHeaderSize();
+    if (pxConnection && pxConnection->GetMachineInfo())
+        pxConnection->GetMachineInfo()->uBytesReceived += uCounted;
     else
-        Tolva_NetTransport_System::s_uDirectReceiveBytes += uCounted;
+        rxOwner.CountDirectReceived(uCounted);
 
     if (uSize < Tolva_NetPacket::kuHeaderBytes)
     {
@@ -220,7 +230,7 @@ bool Tolva_NetSocket::HandleMessage(void const* pData, unsigned uSize, unsigned 
             pxConnection->Close(true, TOLVA_CLOSE_REASON_CHECKSUM_MISMATCH);
             return true;
         }
-        if (pxConnection->m_uState == Tolva_NetConnection::STATE_CLOSED)
+        if (pxConnection->GetState() == Tolva_NetConnection::STATE_CLOSED)
         {
             if (usType != Tolva_NetPacket::kusClosed)
                 SendClosed(uAddress, usPort, TOLVA_CLOSE_REASON_TIMED_OUT);
@@ -233,12 +243,12 @@ bool Tolva_NetSocket::HandleMessage(void const* pData, unsigned uSize, unsigned 
     switch (usType)
     {
     case Tolva_NetPacket::kusEnumHostsRequest:
-        if (!Tolva_NetTransport_System::s_bServerReportingOn)
+        if (!rxOwner.IsReportingToLAN())
             return false;
-        Tolva_NetTransport_System::ProcessEnumHostsRequest(uAddress, usPort, pucData, uSize);
+        rxOwner.ProcessEnumHostsRequest(uAddress, usPort, pucData, uSize);
         return true;
     case Tolva_NetPacket::kusEnumHostsResponse:
-        Tolva_NetTransport_System::ProcessEnumHostsResponse(uAddress, usPort, pucData, uSize);
+        rxOwner.ProcessEnumHostsResponse(uAddress, usPort, pucData, uSize);
         return true;
     case Tolva_NetPacket::kusClientRequest:
         HandleClientRequestWithoutConnection(pucData, uSize, uAddress, usPort);
@@ -250,7 +260,7 @@ bool Tolva_NetSocket::HandleMessage(void const* pData, unsigned uSize, unsigned 
         HandleChallengeRequest(pucData, uSize, uAddress, usPort);
         return true;
     default:
-        Tolva_NetTransport_System::HandleMessage(uAddress, usPort, pucData, uSize);
+        rxOwner.HandleMessage(uAddress, usPort, pucData, uSize);
         return true;
     }
 }
@@ -263,7 +273,7 @@ void Tolva_NetSocket::HandleClientRequestWithoutConnection(unsigned char const* 
         Tolva_NetWire::Get16(pucData + 2) != Tolva_NetTransport_System::ComputePacketChecksum(pucData, uSize))
         return;
     unsigned const uHash = Tolva_NetWire::Get32(pucData + 20);
-    if (!Tolva_NetTransport_System::IsServerChallengeHash(uHash))
+    if (!GetOwner().IsServerChallengeHash(uHash))
     {
         RejectConnection(uAddress, usPort, TOLVA_REJECT_CHALLENGE);
         return;
@@ -274,7 +284,7 @@ void Tolva_NetSocket::HandleClientRequestWithoutConnection(unsigned char const* 
         RejectConnection(uAddress, usPort, TOLVA_REJECT_FULL);
         return;
     }
-    if (pxConnection->m_bOutgoing)
+    if (pxConnection->IsOutgoing())
     {
         SendClosed(uAddress, usPort, TOLVA_CLOSE_REASON_SOCKET_FAILURE);
         return;
@@ -300,7 +310,7 @@ void Tolva_NetSocket::HandleChallengeRequest(unsigned char const* pucData, unsig
     Tolva_NetWire::Put16(pucPacket, 0);
     Tolva_NetWire::Put16(pucPacket + 4, Tolva_NetPacket::kusChallengeResponse);
     Tolva_NetWire::Put16(pucPacket + 6, static_cast<uint16_t>(uVersion));
-    Tolva_NetWire::Put32(pucPacket + 8, Tolva_NetTransport_System::s_auServerChallenge[0]);
+    Tolva_NetWire::Put32(pucPacket + 8, GetOwner().GetCurrentChallenge());
     Tolva_NetWire::Put32(pucPacket + 12, uPlatformSize);
     if (uPlatformSize)
         xPlatform.Platform_FillMessageData(Tolva_NetPacket::kusChallengeResponse, pucPacket + 16);

@@ -1,7 +1,7 @@
 #pragma once
 // Tolva_NetSocket: an abstract datagram socket with a fixed pool of
 // connections (Tolva_NetConnection). It receives packets, checks them and
-// routes them to their connection or to the transport system; the platform
+// routes them to their connection or to its owner (the transport); the platform
 // implementation (API_...) binds, sends and receives.
 //
 // Packet header (every datagram, little-endian):
@@ -15,6 +15,7 @@
 // Threads: main thread only.
 
 class Tolva_NetConnection;
+class Tolva_NetTransport_Owner;
 
 enum Tolva_Close_Reason : unsigned short
 {
@@ -113,6 +114,10 @@ public:
     void SetPort(unsigned short usPort) { m_usPort = usPort; }
     bool HasFatalError() const { return m_bFatalError; }
     bool IsAcceptingRequests() const { return m_bAcceptingRequests; }
+    // The transport this socket and its connections report to (the
+    // engine's when none is set).
+    void SetOwner(Tolva_NetTransport_Owner* pxOwner) { m_pxOwner = pxOwner; }
+    Tolva_NetTransport_Owner& GetOwner() const;
     void SetAcceptingRequests(bool bAccepting) { m_bAcceptingRequests = bAccepting; }
 
 private:
@@ -122,7 +127,7 @@ private:
     // A connection-less control packet (body of at most 8 bytes), counted as direct bytes.
     void SendDirect(unsigned uAddress, unsigned short usPort, unsigned short usType, unsigned char const* pucBody,
                     unsigned uBodySize);
-    static void CountDirectSent(unsigned uSize);
+    void CountDirectSent(unsigned uSize);
 
     unsigned m_uNumConnectionsAllocated = 0;
     Tolva_NetConnection** m_ppxConnections = nullptr;
@@ -130,6 +135,7 @@ private:
     unsigned short m_usPort = 0;
     bool m_bFatalError = false;
     bool m_bAcceptingRequests = false;
+    Tolva_NetTransport_Owner* m_pxOwner = nullptr;
     int m_iParam0 = 0;
     int m_iParam1 = 0;
 };

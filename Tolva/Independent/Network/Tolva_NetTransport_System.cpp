@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
+
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -23,10 +25,6 @@ namespace Tolva_NetTransport_Local
 {
 namespace
 {
-unsigned Now() { return Tolva_Timers::GetMilliSecondsSinceStart(); }
-float NowSeconds() { return static_cast<float>(Tolva_Timers::GetMilliSecondsSinceStart()) / 1000.0f; }
-unsigned HeaderSize() { return static_cast<unsigned>(Tolva_NetTransport_System::s_iPacketHeaderSize); }
-
 // One engine message as a packet from offset 4: message header and payload.
 unsigned char g_aucGlobalBuffer[Tolva_MessageHeader::kuBytes + Tolva_NetTransport_System::kuMaxPayloadBytes];
 } // namespace
@@ -35,147 +33,192 @@ unsigned char g_aucGlobalBuffer[Tolva_MessageHeader::kuBytes + Tolva_NetTranspor
 // ---------------------------------------------------------------------------
 // Life cycle
 
-void Tolva_NetTransport_System::Initialise()
+Tolva_NetTransport::~Tolva_NetTransport()
 {
-    if (s_uInitialiseCount++ != 0)
+    if (m_pxSocket)
+        m_pxSocket->CloseAllConnections(false, TOLVA_CLOSE_REASON_NONE);
+    DestroyFailedSocket();
+    if (m_pxSocket)
+        Tolva_NetSocket::Destroy(m_pxSocket);
+    delete[] m_pxMachineInfo;
+    std::free(m_pxLatencyDataScratch);
+    std::free(m_pucSessionData);
+    StopSessionManager();
+}
+
+void Tolva_NetTransport::Initialise()
+{
+    if (m_uInitialiseCount++ != 0)
         return;
-    s_usServerPort = Tolva_NetworkUtilities::GetNetSocketDefaultPort();
-    Platform_Initialise();
-    if (!s_pxSocket)
+    m_usServerPort = Tolva_NetworkUtilities::GetNetSocketDefaultPort();
+    System::Platform_Initialise();
+    if (!m_pxSocket)
     {
         GetSocket();
-        s_bOwnsSocket = true;
+        m_bOwnsSocket = true;
     }
-    s_iPacketHeaderSize = static_cast<int>(Tolva_NetworkUtilities::GetNetSocketProtocolHeaderSize());
-    std::free(s_pucSessionData);
-    s_pucSessionData = nullptr;
-    s_uSessionDataSize = 0;
-    s_fLastSessionRequestBroadcastTime = 0.0f;
-    s_fTimeOfLastBandwidthCalculation = Tolva_NetTransport_Local::NowSeconds();
-    s_uPeakSendBPS = s_uPeakReceiveBPS = s_uPeakReliableSendMsgsPerSec = 0;
+    m_iPacketHeaderSize = static_cast<int>(Tolva_NetworkUtilities::GetNetSocketProtocolHeaderSize());
+    std::free(m_pucSessionData);
+    m_pucSessionData = nullptr;
+    m_uSessionDataSize = 0;
+    m_fLastSessionRequestBroadcastTime = 0.0f;
+    m_fTimeOfLastBandwidthCalculation = NowSeconds();
+    m_uPeakSendBPS = m_uPeakReceiveBPS = m_uPeakReliableSendMsgsPerSec = 0;
     // The rates of an earlier session are not this one's.
-    s_uSendBPS = s_uReceiveBPS = s_uReliableSendMsgsPerSec = 0;
-    s_uDirectSendBytes = s_uDirectReceiveBytes = 0;
+    m_uSendBPS = m_uReceiveBPS = m_uReliableSendMsgsPerSec = 0;
+    m_uDirectSendBytes = m_uDirectReceiveBytes = 0;
 }
 
-void Tolva_NetTransport_System::Shutdown()
+void Tolva_NetTransport::Shutdown()
 {
-    if (s_uInitialiseCount == 0 || --s_uInitialiseCount != 0)
+    if (m_uInitialiseCount == 0 || --m_uInitialiseCount != 0)
         return;
     DestroyFailedSocket();
-    if (s_pxSocket && s_bOwnsSocket)
+    if (m_pxSocket && m_bOwnsSocket)
     {
-        Tolva_NetSocket::Destroy(s_pxSocket);
-        s_pxSocket = nullptr;
-        if (!s_bPortSetExternally)
-            s_usPort = 0;
+        Tolva_NetSocket::Destroy(m_pxSocket);
+        m_pxSocket = nullptr;
+        m_usPort = 0;
     }
-    std::free(s_pucSessionData);
-    s_pucSessionData = nullptr;
-    s_uSessionDataSize = 0;
-    Platform_Shutdown();
+    std::free(m_pucSessionData);
+    m_pucSessionData = nullptr;
+    m_uSessionDataSize = 0;
+    System::Platform_Shutdown();
 }
 
-Tolva_NetSocket* Tolva_NetTransport_System::GetSocket()
+Tolva_NetSocket* Tolva_NetTransport::GetSocket()
 {
-    if (s_pxSocket)
-        return s_pxSocket;
+    if (m_pxSocket)
+        return m_pxSocket;
     Tolva_NetSocket* pxSocket = Tolva_NetworkUtilities::CreateNetSocket();
     if (!pxSocket)
         return nullptr;
-    unsigned short usPort = s_usPort;
+    unsigned short usPort = m_usPort;
     if (pxSocket->API_Bind(0, usPort) != 0)
     {
-        Tolva_CommandConsole::Printf("Network: could not bind a datagram socket to port %u", s_usPort);
+        Tolva_CommandConsole::Printf("Network: could not bind a datagram socket to port %u", m_usPort);
         Tolva_NetSocket::Destroy(pxSocket);
         return nullptr;
     }
     pxSocket->SetPort(usPort);
-    if (s_usPort == 0)
-        s_usPort = usPort;
-    s_pxSocket = pxSocket;
-    s_bOwnsSocket = false;
-    return s_pxSocket;
+    pxSocket->SetOwner(this);
+    if (m_usPort == 0)
+        m_usPort = usPort;
+    m_pxSocket = pxSocket;
+    m_bOwnsSocket = false;
+    return m_pxSocket;
 }
 
-void Tolva_NetTransport_System::CloseSocket()
+bool Tolva_NetTransport::AdoptSocket(Tolva_NetSocket* pxSocket)
 {
-    if (s_pxSocket && !s_bOwnsSocket && !s_pxMachineInfo)
+    if (m_pxSocket || !pxSocket)
+        return false;
+    m_pxSocket = pxSocket;
+    m_bOwnsSocket = true;
+    m_usPort = pxSocket->GetPort();
+    pxSocket->SetOwner(this);
+    return true;
+}
+
+void Tolva_NetTransport::CloseSocket()
+{
+    if (m_pxSocket && !m_bOwnsSocket && !m_pxMachineInfo)
     {
-        Tolva_NetSocket::Destroy(s_pxSocket);
-        s_pxSocket = nullptr;
+        Tolva_NetSocket::Destroy(m_pxSocket);
+        m_pxSocket = nullptr;
     }
 }
 
-bool Tolva_NetTransport_System::IsHosting()
+bool Tolva_NetTransport::IsHosting() const
 {
     return Tolva_Network::IsExternalNetworkActive() && Tolva_Network::s_pfnProject_ServerMessageHandler != nullptr &&
            Tolva_Network::IsServer();
 }
 
-void Tolva_NetTransport_System::InitialiseGameNetworking()
+void Tolva_NetTransport::InitialiseGameNetworking()
 {
     Initialise();
-    if (s_pxMachineInfo)
+    if (m_pxMachineInfo)
         return;
     bool const bExternal = Tolva_Network::IsExternalNetworkActive() && Tolva_Network::s_pfnProject_ServerMessageHandler;
     unsigned const uSlots = bExternal && Tolva_Network::GetMachineLimit() > 0 ? Tolva_Network::GetMachineLimit() : 1;
-    s_pxMachineInfo = new (std::nothrow) Tolva_Network_MachineInfo[uSlots];
-    if (!s_pxMachineInfo)
+    if (!InitialiseMachineTable(uSlots))
         return;
-    s_uMaxNumberOfMachines = uSlots;
-    if (s_pxSocket)
-        s_pxSocket->AllocateConnectionsArray(uSlots);
-    s_fTimeOfLastBandwidthCalculation = Tolva_NetTransport_Local::NowSeconds();
-    s_uPeakSendBPS = s_uPeakReceiveBPS = s_uPeakReliableSendMsgsPerSec = 0;
+    m_fTimeOfLastBandwidthCalculation = NowSeconds();
+    m_uPeakSendBPS = m_uPeakReceiveBPS = m_uPeakReliableSendMsgsPerSec = 0;
     if (uSlots >= 2 && Tolva_Network::s_uMaxNumberOfPlayers)
-        s_pxLatencyDataScratch = static_cast<unsigned char*>(std::calloc(Tolva_Network::s_uMaxNumberOfPlayers, 8));
-    s_uLastLatencySendTime = Tolva_NetTransport_Local::Now();
-    s_uLastLatencySendMachine = 0;
+        m_pxLatencyDataScratch = static_cast<unsigned char*>(std::calloc(Tolva_Network::s_uMaxNumberOfPlayers, 8));
+    m_uLastLatencySendTime = Now();
+    m_uLastLatencySendMachine = 0;
 
     if (IsHosting() && Tolva_Network::GetNumberOfPlayers() > 0)
     {
-        unsigned const uSize = GetSizeOfConnectData();
+        unsigned const uSize = System::GetSizeOfConnectData();
         unsigned char* pucData = static_cast<unsigned char*>(std::calloc(1, uSize));
         if (pucData)
         {
-            FillOutConnectData(pucData);
-            Project_ProcessConnection(0, 0, Tolva_Network::GetClientID(), pucData + kuConnectDataBytes);
+            FillOutConnectData(pucData, m_auServerChallenge[0]);
+            System::Project_ProcessConnection(0, 0, Tolva_Network::GetClientID(), pucData + System::kuConnectDataBytes);
             std::free(pucData);
         }
     }
 }
 
-void Tolva_NetTransport_System::ShutdownGameNetworking()
+bool Tolva_NetTransport::InitialiseMachineTable(unsigned uSlots)
 {
-    s_uServerSessionID = 0;
-    s_eClientConnectionState = CLIENT_IDLE;
-    s_xAddressToConnectTo = 0;
-    if (s_pxSocket)
+    if (m_pxMachineInfo || uSlots == 0)
+        return false;
+    m_pxMachineInfo = new (std::nothrow) Tolva_Network_MachineInfo[uSlots];
+    if (!m_pxMachineInfo)
+        return false;
+    m_uMaxNumberOfMachines = uSlots;
+    if (m_pxSocket)
+        m_pxSocket->AllocateConnectionsArray(uSlots);
+    return true;
+}
+
+void Tolva_NetTransport::ShutdownGameNetworking()
+{
+    m_uServerSessionID = 0;
+    m_eClientConnectionState = System::CLIENT_IDLE;
+    m_xAddressToConnectTo = 0;
+    if (m_pxSocket)
     {
-        s_pxSocket->CloseAllConnections(false, TOLVA_CLOSE_REASON_NONE);
-        s_pxSocket->DeallocateConnectionsArray();
+        m_pxSocket->CloseAllConnections(false, TOLVA_CLOSE_REASON_NONE);
+        m_pxSocket->DeallocateConnectionsArray();
     }
-    if (s_pxMachineInfo && IsHosting() && Tolva_Network::GetNumberOfPlayers() > 0)
-        Project_ProcessDisconnection(Tolva_Network::GetClientID());
-    delete[] s_pxMachineInfo;
-    s_pxMachineInfo = nullptr;
-    s_uMaxNumberOfMachines = 0;
-    std::free(s_pxLatencyDataScratch);
-    s_pxLatencyDataScratch = nullptr;
+    if (m_pxMachineInfo && IsHosting() && Tolva_Network::GetNumberOfPlayers() > 0)
+        System::Project_ProcessDisconnection(Tolva_Network::GetClientID());
+    delete[] m_pxMachineInfo;
+    m_pxMachineInfo = nullptr;
+    m_uMaxNumberOfMachines = 0;
+    std::free(m_pxLatencyDataScratch);
+    m_pxLatencyDataScratch = nullptr;
     Shutdown();
 }
 
-void Tolva_NetTransport_System::AddConsoleCmdsAndVars()
+void Tolva_NetTransport::AddConsoleCmdsAndVars()
 {
-    Tolva_CommandConsole::AddVar(L"Network.DoTimeouts", &s_bDoConnectionTimeouts);
-    Tolva_CommandConsole::AddVar(L"Network.TimeoutMilliseconds", &s_uNetConnectionTimeOut, 0u, 0x7FFFFFFFu);
+    Tolva_CommandConsole::AddVar(L"Network.DoTimeouts", &m_bDoConnectionTimeouts);
+    Tolva_CommandConsole::AddVar(L"Network.TimeoutMilliseconds", &m_uNetConnectionTimeOut, 0u, 0x7FFFFFFFu);
+}
+
+void Tolva_NetTransport::Test_Reset()
+{
+    m_uPasswordHash = 0;
+    m_uServerSessionID = 0;
+    m_usServerPort = 0;
+    m_bServerReportingOn = false;
+    m_bDoConnectionTimeouts = true;
+    m_uNetConnectionTimeOut = System::kuDefaultTimeOutMs;
+    m_fTimeBetweenBandwidthCalculations = 5.0f;
+    UseFrameClock();
 }
 
 // ---------------------------------------------------------------------------
 // Server and client
 
-unsigned Tolva_NetTransport_System::DrawUnpredictable()
+unsigned Tolva_NetTransport::DrawUnpredictable() const
 {
     unsigned uValue = 0;
     while (uValue == 0)
@@ -184,73 +227,80 @@ unsigned Tolva_NetTransport_System::DrawUnpredictable()
         {
             // No cryptographic source: better a guessable value than none.
             Tolva_CommandConsole::Printf("Network: no secure random source; the session challenge is predictable");
-            uValue = Tolva_Random::s_xSharedGenerator.Step() ^ Tolva_NetTransport_Local::Now();
+            uValue = Tolva_Random::s_xSharedGenerator.Step() ^ Now();
         }
     }
     return uValue;
 }
 
-void Tolva_NetTransport_System::RotateChallenge(unsigned uNow)
+void Tolva_NetTransport::RotateChallenge(unsigned uNow)
 {
-    s_auServerChallenge[1] = s_auServerChallenge[0];
-    s_auServerChallenge[0] = DrawUnpredictable();
-    s_uServerChallengeTime = uNow + kuChallengeLifetimeMs;
+    m_auServerChallenge[1] = m_auServerChallenge[0];
+    m_auServerChallenge[0] = DrawUnpredictable();
+    m_uServerChallengeTime = uNow + System::kuChallengeLifetimeMs;
 }
 
-bool Tolva_NetTransport_System::StartServerAndHostSession(bool bInternet)
+void Tolva_NetTransport::SetServerChallenges(unsigned uCurrent, unsigned uPrevious)
 {
-    if (s_uServerSessionID == 0)
-        s_uServerSessionID = DrawUnpredictable();
-    s_auServerChallenge[0] = DrawUnpredictable();
-    s_auServerChallenge[1] = DrawUnpredictable();
-    s_uServerChallengeTime = Tolva_NetTransport_Local::Now() + kuChallengeLifetimeMs;
-    Platform_StartServer(bInternet);
-    if (!s_pxSocket)
+    m_auServerChallenge[0] = uCurrent;
+    m_auServerChallenge[1] = uPrevious;
+    m_uServerChallengeTime = Now() + System::kuChallengeLifetimeMs;
+}
+
+bool Tolva_NetTransport::StartServerAndHostSession(bool bInternet)
+{
+    if (m_uServerSessionID == 0)
+        m_uServerSessionID = DrawUnpredictable();
+    m_auServerChallenge[0] = DrawUnpredictable();
+    m_auServerChallenge[1] = DrawUnpredictable();
+    m_uServerChallengeTime = Now() + System::kuChallengeLifetimeMs;
+    System::Platform_StartServer(bInternet);
+    if (!m_pxSocket)
         return false;
-    s_pxSocket->SetAcceptingRequests(true);
+    m_pxSocket->SetAcceptingRequests(true);
     if (!bInternet)
     {
-        s_pxSocket->SetBroadcastEnabled(true);
-        s_bServerReportingOn = true;   // no lobby system runs here
+        m_pxSocket->SetBroadcastEnabled(true);
+        m_bServerReportingOn = true;   // no lobby system runs here
     }
     return true;
 }
 
-void Tolva_NetTransport_System::StopServer()
+void Tolva_NetTransport::StopServer()
 {
-    Platform_StopServer();
-    if (s_pxSocket)
-        s_pxSocket->SetAcceptingRequests(false);
-    s_bServerReportingOn = false;
+    System::Platform_StopServer();
+    if (m_pxSocket)
+        m_pxSocket->SetAcceptingRequests(false);
+    m_bServerReportingOn = false;
 }
 
-void Tolva_NetTransport_System::StartClient(char const* szAddress)
+void Tolva_NetTransport::StartClient(char const* szAddress)
 {
-    if (!s_pxSocket)
+    if (!m_pxSocket)
         return;
     unsigned uAddress = 0;
     unsigned short usPort = 0;
     if (szAddress && Tolva_NetworkUtilities::GetAddressFromString(szAddress, &uAddress, &usPort))
-        s_xAddressToConnectTo = uAddress;
-    s_eClientConnectionState = CLIENT_CONNECT_REQUESTED;
+        m_xAddressToConnectTo = uAddress;
+    m_eClientConnectionState = System::CLIENT_CONNECT_REQUESTED;
 }
 
-void Tolva_NetTransport_System::ConnectToHost(unsigned uAddress, unsigned short usPort)
+void Tolva_NetTransport::ConnectToHost(unsigned uAddress, unsigned short usPort)
 {
     Tolva_NetConnection* pxConnection =
-        s_pxSocket && !s_pxSocket->FindConnection(uAddress, usPort) ? s_pxSocket->CreateConnection(uAddress, usPort, 0, 0, true)
+        m_pxSocket && !m_pxSocket->FindConnection(uAddress, usPort) ? m_pxSocket->CreateConnection(uAddress, usPort, 0, 0, true)
                                                                      : nullptr;
-    if (!pxConnection || !pxConnection->m_bOutgoing)
+    if (!pxConnection || !pxConnection->IsOutgoing())
     {
         Tolva_Network::s_bWaitingForConnection = false;
         Tolva_Network::s_bConnectionOkay = false;
     }
 }
 
-void Tolva_NetTransport_System::SetPassword(char const* szText)
+void Tolva_NetTransport::SetPassword(char const* szText)
 {
     if (szText)
-        s_uPasswordHash = Tolva_GetHashID(szText);
+        m_uPasswordHash = Tolva_GetHashID(szText);
 }
 
 unsigned Tolva_NetTransport_System::GetChallengeHash(unsigned uChallenge)
@@ -260,9 +310,15 @@ unsigned Tolva_NetTransport_System::GetChallengeHash(unsigned uChallenge)
     return Tolva_GetHashID_Binary(aucBytes, sizeof aucBytes);
 }
 
-bool Tolva_NetTransport_System::IsServerChallengeHash(unsigned uHash)
+bool Tolva_NetTransport::IsPasswordProofValid(unsigned uProof) const
 {
-    return uHash == GetChallengeHash(s_auServerChallenge[0]) || uHash == GetChallengeHash(s_auServerChallenge[1]);
+    return m_uPasswordHash == 0 || uProof == System::BindPasswordToChallenge(m_uPasswordHash, m_auServerChallenge[0]) ||
+           uProof == System::BindPasswordToChallenge(m_uPasswordHash, m_auServerChallenge[1]);
+}
+
+bool Tolva_NetTransport::IsServerChallengeHash(unsigned uHash) const
+{
+    return uHash == System::GetChallengeHash(m_auServerChallenge[0]) || uHash == System::GetChallengeHash(m_auServerChallenge[1]);
 }
 
 unsigned Tolva_NetTransport_System::BindPasswordToChallenge(unsigned uPasswordHash, unsigned uChallenge)
@@ -280,23 +336,23 @@ unsigned Tolva_NetTransport_System::GetSizeOfConnectData()
     return kuConnectDataBytes + Project_GetExtraConnectDataSize();
 }
 
-void Tolva_NetTransport_System::FillOutConnectData(unsigned char* pucBuffer, unsigned uChallenge)
+void Tolva_NetTransport::FillOutConnectData(unsigned char* pucBuffer, unsigned uChallenge) const
 {
-    std::memset(pucBuffer, 0, kuConnectDataBytes);
-    Tolva_NetWire::Put16(pucBuffer, static_cast<uint16_t>(Project_GetVersionID()));
+    std::memset(pucBuffer, 0, System::kuConnectDataBytes);
+    Tolva_NetWire::Put16(pucBuffer, static_cast<uint16_t>(System::Project_GetVersionID()));
     Tolva_NetWire::Put16(pucBuffer + 2, 1);
-    Tolva_NetWire::Put32(pucBuffer + 4, BindPasswordToChallenge(s_uPasswordHash, uChallenge));
-    Tolva_NetWire::Put32(pucBuffer + 8, s_uServerSessionID);
-    Tolva_NetWire::Put32(pucBuffer + 12, GetChallengeHash(uChallenge));
+    Tolva_NetWire::Put32(pucBuffer + 4, System::BindPasswordToChallenge(m_uPasswordHash, uChallenge));
+    Tolva_NetWire::Put32(pucBuffer + 8, m_uServerSessionID);
+    Tolva_NetWire::Put32(pucBuffer + 12, System::GetChallengeHash(uChallenge));
     if (Tolva_NetPlayerID const* pxLocal = Tolva_NetworkUtilities::GetLocalPlayerID())
         std::memcpy(pucBuffer + 16, pxLocal->aucBytes, sizeof pxLocal->aucBytes);
-    unsigned const uExtra = Project_GetExtraConnectDataSize();
+    unsigned const uExtra = System::Project_GetExtraConnectDataSize();
     Tolva_NetWire::Put32(pucBuffer + 56, uExtra);
     if (uExtra)
-        Project_FillOutExtraConnectData(pucBuffer + kuConnectDataBytes);
+        System::Project_FillOutExtraConnectData(pucBuffer + System::kuConnectDataBytes);
 }
 
-void Tolva_NetTransport_System::CloseConnection(int iMachine, float fDelay)
+void Tolva_NetTransport::CloseConnection(int iMachine, float fDelay)
 {
     Tolva_Network_MachineInfo* pxSlot = iMachine >= 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
     if (!pxSlot || !pxSlot->pxConnection)
@@ -342,69 +398,63 @@ unsigned Tolva_NetTransport_System::SetTempGlobalBufferFromTolvaMessage(Tolva_Me
     return Tolva_MessageHeader::kuBytes + pxMessage->uDataSize;
 }
 
-void Tolva_NetTransport_System::SendOnMachine(unsigned uMachine, bool bSequenced, unsigned uSize)
+void Tolva_NetTransport::SendOnMachine(unsigned uMachine, bool bSequenced, unsigned uSize)
 {
     Tolva_Network_MachineInfo* pxSlot = GetMachineInfoFromIndex(uMachine);
     if (pxSlot && pxSlot->pxConnection && uSize)
         pxSlot->pxConnection->Send(Tolva_NetTransport_Local::g_aucGlobalBuffer, uSize, bSequenced);
 }
 
-void Tolva_NetTransport_System::SendMessageToServer(Tolva_Message const* pxMessage)
+void Tolva_NetTransport::SendMessageToServer(Tolva_Message const* pxMessage)
 {
-    if (s_pxPlaceholder)
-        return s_pxPlaceholder->SendMessageToServer(pxMessage);
-    if (!s_pxMachineInfo)
+    if (!m_pxMachineInfo)
         return;
-    SendOnMachine(0, pxMessage && pxMessage->bGuaranteed, SetTempGlobalBufferFromTolvaMessage(pxMessage));
+    SendOnMachine(0, pxMessage && pxMessage->bGuaranteed, System::SetTempGlobalBufferFromTolvaMessage(pxMessage));
 }
 
-void Tolva_NetTransport_System::SendMessageToClient(int iMachine, Tolva_Message const* pxMessage)
+void Tolva_NetTransport::SendMessageToClient(int iMachine, Tolva_Message const* pxMessage)
 {
-    if (s_pxPlaceholder)
-        return s_pxPlaceholder->SendMessageToClient(iMachine, pxMessage);
-    if (!s_pxMachineInfo || iMachine < 0)
+    if (!m_pxMachineInfo || iMachine < 0)
         return;
     SendOnMachine(static_cast<unsigned>(iMachine), pxMessage && pxMessage->bGuaranteed,
-                  SetTempGlobalBufferFromTolvaMessage(pxMessage));
+                  System::SetTempGlobalBufferFromTolvaMessage(pxMessage));
 }
 
-void Tolva_NetTransport_System::SendMessageToAllClients(Tolva_Message const* pxMessage)
+void Tolva_NetTransport::SendMessageToAllClients(Tolva_Message const* pxMessage)
 {
-    if (s_pxPlaceholder)
-        return s_pxPlaceholder->SendMessageToClient(-1, pxMessage);
-    if (!s_pxMachineInfo)
+    if (!m_pxMachineInfo)
         return;
-    unsigned const uSize = SetTempGlobalBufferFromTolvaMessage(pxMessage);
-    for (unsigned u = 0; u < s_uMaxNumberOfMachines; ++u)
+    unsigned const uSize = System::SetTempGlobalBufferFromTolvaMessage(pxMessage);
+    for (unsigned u = 0; u < m_uMaxNumberOfMachines; ++u)
         SendOnMachine(u, pxMessage && pxMessage->bGuaranteed, uSize);
 }
 
 bool Tolva_NetTransport_System::SendMessageToAddress(void const* pData, unsigned uSize, unsigned uAddress, unsigned char ucFlag)
 {
-    return SendMessageToAddressAndPort(pData, uSize, uAddress, s_usPort, ucFlag);
+    return Engine().SendMessageToAddressAndPort(pData, uSize, uAddress, Engine().GetPort(), ucFlag);
 }
 
-bool Tolva_NetTransport_System::SendMessageToAddressAndPort(void const* pData, unsigned uSize, unsigned uAddress,
+bool Tolva_NetTransport::SendMessageToAddressAndPort(void const* pData, unsigned uSize, unsigned uAddress,
                                                             unsigned short usPort, unsigned char ucFlag)
 {
-    if (!s_pxSocket || !pData || uSize > kuMaxPayloadBytes + Tolva_MessageHeader::kuBytes)
+    if (!m_pxSocket || !pData || uSize > System::kuMaxPayloadBytes + Tolva_MessageHeader::kuBytes)
         return false;
     unsigned char* pucPacket = static_cast<unsigned char*>(std::malloc(uSize + 4));
     if (!pucPacket)
         return false;
     Tolva_NetWire::Put16(pucPacket, 0);
-    Tolva_NetWire::Put16(pucPacket + 2, ComputeChecksum(pData, uSize, false));
+    Tolva_NetWire::Put16(pucPacket + 2, System::ComputeChecksum(pData, uSize, false));
     std::memcpy(pucPacket + 4, pData, uSize);
-    bool const bSent = s_pxSocket->Send(uAddress, usPort, pucPacket, uSize + 4, ucFlag);
+    bool const bSent = m_pxSocket->Send(uAddress, usPort, pucPacket, uSize + 4, ucFlag);
     std::free(pucPacket);
-    s_uDirectSendBytes += uSize + 4 + Tolva_NetTransport_Local::HeaderSize();
+    m_uDirectSendBytes += uSize + 4 + GetPacketHeaderSize();
     return bSent;
 }
 
 // ---------------------------------------------------------------------------
 // Events from the socket layer
 
-void Tolva_NetTransport_System::ProcessMachineConnection(Tolva_NetConnection* pxConnection, unsigned char const* pucConnectData,
+void Tolva_NetTransport::ProcessMachineConnection(Tolva_NetConnection* pxConnection, unsigned char const* pucConnectData,
                                                          unsigned uLatency, unsigned char const* pucExtraData)
 {
     if (!pxConnection || !pucConnectData)
@@ -420,7 +470,7 @@ void Tolva_NetTransport_System::ProcessMachineConnection(Tolva_NetConnection* px
         pxConnection->Close(true, 1);
         return;
     }
-    ClearMachineSlot(*pxSlot);
+    pxSlot->ClearConnection();
     pxSlot->SetConnectionHandle(pxConnection);
     pxSlot->SetAllLatencies(uLatency);
     for (unsigned u = 0; u < uJoining; ++u)
@@ -437,58 +487,53 @@ void Tolva_NetTransport_System::ProcessMachineConnection(Tolva_NetConnection* px
             pxMessage->bGuaranteed = true;
             Tolva_Network::Send(pxMessage, true, true);
         }
-        Project_ProcessConnection(pxConnection->m_uAddress, pxConnection->m_usPort, uGuid, pucExtraData);
+        System::Project_ProcessConnection(pxConnection->GetAddress(), pxConnection->GetPort(), uGuid, pucExtraData);
     }
 }
 
-void Tolva_NetTransport_System::ClearMachineSlot(Tolva_Network_MachineInfo& rxSlot)
-{
-    rxSlot.ClearConnection();
-}
-
-void Tolva_NetTransport_System::Server_ClientDisconnected(Tolva_NetConnection* pxConnection)
+void Tolva_NetTransport::Server_ClientDisconnected(Tolva_NetConnection* pxConnection)
 {
     Tolva_Network_MachineInfo* pxSlot = GetMachineInfo(pxConnection);
     int const iMachine = GetMachineIndexFromInfo(pxSlot);
     if (!pxSlot || iMachine < 0)
         return;
     for (unsigned u = 0; u < Tolva_Network::GetNumPlayersOnMachine(iMachine); ++u)
-        Project_ProcessDisconnection(Tolva_Network::GetPlayerOnMachine(iMachine, u));
+        System::Project_ProcessDisconnection(Tolva_Network::GetPlayerOnMachine(iMachine, u));
     Tolva_Network::RemoveMachineFromGame(iMachine);
-    ClearMachineSlot(*pxSlot);
+    pxSlot->ClearConnection();
 }
 
-void Tolva_NetTransport_System::Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData,
+void Tolva_NetTransport::Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData,
                                                        unsigned uSize)
 {
     Tolva_Network::s_bWaitingForConnection = false;
     if (uResult == 0)
     {
         Tolva_Network::s_bConnectionOkay = true;
-        if (s_pxMachineInfo)
+        if (m_pxMachineInfo)
         {
-            ClearMachineSlot(s_pxMachineInfo[0]);
-            s_pxMachineInfo[0].SetConnectionHandle(pxConnection);
-            s_pxMachineInfo[0].SetAllLatencies(0);
+            m_pxMachineInfo[0].ClearConnection();
+            m_pxMachineInfo[0].SetConnectionHandle(pxConnection);
+            m_pxMachineInfo[0].SetAllLatencies(0);
         }
-        s_eClientConnectionState = CLIENT_CONNECTED;
+        m_eClientConnectionState = System::CLIENT_CONNECTED;
     }
     else
     {
         Tolva_Network::s_eReasonForDisconnection =
             pData && uSize == 4 ? Tolva_NetWire::Get32(static_cast<unsigned char const*>(pData)) : 10u;
-        s_eClientConnectionState = CLIENT_IDLE;
+        m_eClientConnectionState = System::CLIENT_IDLE;
     }
-    Platform_Client_ClientConnected();
+    System::Platform_Client_ClientConnected();
 }
 
-void Tolva_NetTransport_System::Client_ClientDisconnected(Tolva_NetConnection* pxConnection)
+void Tolva_NetTransport::Client_ClientDisconnected(Tolva_NetConnection* pxConnection)
 {
-    if (s_pxMachineInfo && (s_pxMachineInfo[0].pxConnection == pxConnection || !s_pxMachineInfo[0].pxConnection))
-        ClearMachineSlot(s_pxMachineInfo[0]);
+    if (m_pxMachineInfo && (m_pxMachineInfo[0].pxConnection == pxConnection || !m_pxMachineInfo[0].pxConnection))
+        m_pxMachineInfo[0].ClearConnection();
     if (Tolva_Network::s_eReasonForDisconnection == 0 && pxConnection)
     {
-        unsigned const uClose = pxConnection->m_usCloseReason;
+        unsigned const uClose = pxConnection->GetCloseReason();
         unsigned uReason = 0;
         if (uClose == 1 || uClose == 6)
             uReason = 2;
@@ -504,20 +549,20 @@ void Tolva_NetTransport_System::Client_ClientDisconnected(Tolva_NetConnection* p
             uReason = 1;
         Tolva_Network::s_eReasonForDisconnection = uReason;
     }
-    s_eClientConnectionState = CLIENT_IDLE;
+    m_eClientConnectionState = System::CLIENT_IDLE;
     Tolva_Network::s_bConnectionOkay = false;
     Tolva_Network::s_bWaitingForConnection = false;
-    Platform_Client_ClientDisconnected();
+    System::Platform_Client_ClientDisconnected();
 }
 
-void Tolva_NetTransport_System::SocketError(Tolva_NetSocket* pxSocket, int)
+void Tolva_NetTransport::SocketError(Tolva_NetSocket* pxSocket, int)
 {
-    if (pxSocket == s_pxSocket)
+    if (pxSocket == m_pxSocket)
     {
         // Called from the socket's own receive loop: it is destroyed after that loop returns.
         DestroyFailedSocket();
-        s_pxFailedSocket = pxSocket;
-        s_pxSocket = nullptr;
+        m_pxFailedSocket = pxSocket;
+        m_pxSocket = nullptr;
     }
     if (Tolva_Network::IsExternalNetworkActive())
     {
@@ -526,20 +571,20 @@ void Tolva_NetTransport_System::SocketError(Tolva_NetSocket* pxSocket, int)
     }
 }
 
-void Tolva_NetTransport_System::DestroyFailedSocket()
+void Tolva_NetTransport::DestroyFailedSocket()
 {
-    Tolva_NetSocket* const pxSocket = s_pxFailedSocket;
-    s_pxFailedSocket = nullptr;
+    Tolva_NetSocket* const pxSocket = m_pxFailedSocket;
+    m_pxFailedSocket = nullptr;
     Tolva_NetSocket::Destroy(pxSocket);
 }
 
-void Tolva_NetTransport_System::HandleMessage(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
+void Tolva_NetTransport::HandleMessage(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
 {
     if (!pData || uSize < Tolva_NetPacket::kuHeaderBytes)
         return;
     unsigned char const* pucData = static_cast<unsigned char const*>(pData);
     if (Tolva_NetWire::Get16(pucData) == 0 &&
-        Tolva_NetWire::Get16(pucData + 2) != ComputePacketChecksum(pucData, uSize))
+        Tolva_NetWire::Get16(pucData + 2) != System::ComputePacketChecksum(pucData, uSize))
         return;
     if (Tolva_NetWire::Get16(pucData + 4) == Tolva_NetPacket::kusLatencyList)
     {
@@ -549,18 +594,18 @@ void Tolva_NetTransport_System::HandleMessage(unsigned uAddress, unsigned short 
             return;
         }
         // Only the server this machine is connected to sends latency lists.
-        Tolva_NetConnection const* pxServer = s_pxMachineInfo ? s_pxMachineInfo[0].pxConnection : nullptr;
-        if (!pxServer || pxServer->m_uAddress != uAddress || pxServer->m_usPort != usPort)
+        Tolva_NetConnection const* pxServer = m_pxMachineInfo ? m_pxMachineInfo[0].pxConnection : nullptr;
+        if (!pxServer || pxServer->GetAddress() != uAddress || pxServer->GetPort() != usPort)
         {
             Tolva_CommandConsole::Printf("Network: latency list from %u.%u.%u.%u:%u, not from the server; dropped", uAddress >> 24,
                                          (uAddress >> 16) & 0xFFu, (uAddress >> 8) & 0xFFu, uAddress & 0xFFu,
                                          static_cast<unsigned>(usPort));
             return;
         }
-        HandleClientLatencies(pucData + 8, uSize - 8);
+        System::HandleClientLatencies(pucData + 8, uSize - 8);
         return;
     }
-    Platform_HandleMessage(uAddress, usPort, pData, uSize);
+    System::Platform_HandleMessage(uAddress, usPort, pData, uSize);
 }
 
 void Tolva_NetTransport_System::HandleClientLatencies(unsigned char const* pucData, unsigned uSize)
@@ -570,207 +615,197 @@ void Tolva_NetTransport_System::HandleClientLatencies(unsigned char const* pucDa
                                                    Tolva_NetWire::Get16(pucData + uOffset + 4));
 }
 
-void Tolva_NetTransport_System::PingCallback(Tolva_NetConnection* pxConnection, unsigned uLatency)
+void Tolva_NetTransport::PingCallback(Tolva_NetConnection* pxConnection, unsigned uLatency)
 {
     if (Tolva_Network_MachineInfo* pxSlot = GetMachineInfo(pxConnection))
         pxSlot->AddLatencySample(uLatency);
 }
 
-void Tolva_NetTransport_System::ProcessEnumHostsRequest(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
+void Tolva_NetTransport::ProcessEnumHostsRequest(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
 {
-    Platform_ProcessEnumHostsRequest(uAddress, usPort, pData, uSize);
+    System::Platform_ProcessEnumHostsRequest(uAddress, usPort, pData, uSize);
 }
 
-void Tolva_NetTransport_System::ProcessEnumHostsResponse(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
+void Tolva_NetTransport::ProcessEnumHostsResponse(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
 {
-    Platform_ProcessEnumHostsResponse(uAddress, usPort, pData, uSize);
-}
-
-void Tolva_NetTransport_System::SendEnumHostsBroadcast()
-{
-    Platform_SendEnumHostsBroadcast();
+    System::Platform_ProcessEnumHostsResponse(uAddress, usPort, pData, uSize);
 }
 
 // ---------------------------------------------------------------------------
 // Frame steps
 
-void Tolva_NetTransport_System::Update()
+void Tolva_NetTransport::Update()
 {
-    unsigned const uNow = Tolva_NetTransport_Local::Now();
+    unsigned const uNow = Now();
     if (IsHosting())
     {
-        if (static_cast<int>(uNow - s_uServerChallengeTime) >= 0)
+        if (static_cast<int>(uNow - m_uServerChallengeTime) >= 0)
             RotateChallenge(uNow);
         SendLatencies(uNow);
     }
-    for (unsigned u = 0; s_pxMachineInfo && u < s_uMaxNumberOfMachines; ++u)
+    for (unsigned u = 0; m_pxMachineInfo && u < m_uMaxNumberOfMachines; ++u)
     {
-        Tolva_Network_MachineInfo& rxSlot = s_pxMachineInfo[u];
-        if (rxSlot.pxConnection && uNow - rxSlot.uLastPingTime > kuPingIntervalMs)
+        Tolva_Network_MachineInfo& rxSlot = m_pxMachineInfo[u];
+        if (rxSlot.pxConnection && uNow - rxSlot.uLastPingTime > System::kuPingIntervalMs)
         {
             rxSlot.pxConnection->Ping();
             rxSlot.uLastPingTime = uNow;
         }
     }
-    if (s_eClientConnectionState == CLIENT_CONNECT_REQUESTED)
+    if (m_eClientConnectionState == System::CLIENT_CONNECT_REQUESTED)
     {
-        ConnectToHost(s_xAddressToConnectTo, s_usServerPort);
-        s_eClientConnectionState = CLIENT_CONNECTING;
+        ConnectToHost(m_xAddressToConnectTo, m_usServerPort);
+        m_eClientConnectionState = System::CLIENT_CONNECTING;
     }
-    if (s_pxSocket)
-        s_pxSocket->Update();
+    if (m_pxSocket)
+        m_pxSocket->Update();
     DestroyFailedSocket();
-    Platform_Update();
-    PlatformProject_UpdateInternetSession();
-    if (s_pxMachineInfo)
+    System::Platform_Update();
+    System::PlatformProject_UpdateInternetSession();
+    if (m_pxMachineInfo)
         UpdateBandwidthStats();
 }
 
-void Tolva_NetTransport_System::UpdateSocket()
+void Tolva_NetTransport::UpdateSocket()
 {
-    if (s_pxSocket)
-        s_pxSocket->Update();
+    if (m_pxSocket)
+        m_pxSocket->Update();
     DestroyFailedSocket();
 }
 
-void Tolva_NetTransport_System::EndOfFrame()
+void Tolva_NetTransport::SendLatencies(unsigned uNow)
 {
-    UpdateSocket();
-}
-
-void Tolva_NetTransport_System::SendLatencies(unsigned uNow)
-{
-    if (!s_pxMachineInfo || !s_pxLatencyDataScratch)
+    if (!m_pxMachineInfo || !m_pxLatencyDataScratch)
         return;
     unsigned const uMachines = Tolva_Network::GetNumberOfMachines();
-    unsigned const uInterval = kuLatencyIntervalMs / (uMachines > 2 ? uMachines - 1 : 1);
+    unsigned const uInterval = System::kuLatencyIntervalMs / (uMachines > 2 ? uMachines - 1 : 1);
     unsigned const uPlayers = Tolva_Network::GetNumberOfPlayers();
-    if (uNow - s_uLastLatencySendTime < uInterval || uPlayers == 0 || uPlayers > Tolva_Network::s_uMaxNumberOfPlayers)
+    if (uNow - m_uLastLatencySendTime < uInterval || uPlayers == 0 || uPlayers > Tolva_Network::s_uMaxNumberOfPlayers)
         return;
     for (unsigned u = 0; u < uPlayers; ++u)
     {
         unsigned const uGuid = Tolva_Network::GetPlayerGuid(u);
         int const iMachine = Tolva_Network::GetMachineForPlayer(uGuid, false);
         Tolva_Network_MachineInfo const* pxSlot = iMachine > 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
-        unsigned char* pucEntry = s_pxLatencyDataScratch + 8 * u;
+        unsigned char* pucEntry = m_pxLatencyDataScratch + 8 * u;
         Tolva_NetWire::Put32(pucEntry, uGuid);
         Tolva_NetWire::Put16(pucEntry + 4, static_cast<uint16_t>(pxSlot ? pxSlot->uLatency : 0));
         Tolva_NetWire::Put16(pucEntry + 6, 0);
     }
-    HandleClientLatencies(s_pxLatencyDataScratch, uPlayers * 8);
+    System::HandleClientLatencies(m_pxLatencyDataScratch, uPlayers * 8);
     if (uMachines > 1)
     {
         // One client machine per turn, after the one served last.
-        for (unsigned uStep = 1; uStep <= s_uMaxNumberOfMachines; ++uStep)
+        for (unsigned uStep = 1; uStep <= m_uMaxNumberOfMachines; ++uStep)
         {
-            unsigned const uMachine = (s_uLastLatencySendMachine + uStep) % s_uMaxNumberOfMachines;
-            if (uMachine == 0 || !s_pxMachineInfo[uMachine].pxConnection)
+            unsigned const uMachine = (m_uLastLatencySendMachine + uStep) % m_uMaxNumberOfMachines;
+            if (uMachine == 0 || !m_pxMachineInfo[uMachine].pxConnection)
                 continue;
             unsigned const uBytes = uPlayers * 8 > Tolva_NetConnection::kuMaxSimpleBody ? Tolva_NetConnection::kuMaxSimpleBody / 8 * 8
                                                                                        : uPlayers * 8;
-            s_pxMachineInfo[uMachine].pxConnection->SendSimple(Tolva_NetPacket::kusLatencyList, false, s_pxLatencyDataScratch,
+            m_pxMachineInfo[uMachine].pxConnection->SendSimple(Tolva_NetPacket::kusLatencyList, false, m_pxLatencyDataScratch,
                                                                uBytes);
-            s_uLastLatencySendMachine = uMachine;
+            m_uLastLatencySendMachine = uMachine;
             break;
         }
     }
-    s_uLastLatencySendTime = uNow;
+    m_uLastLatencySendTime = uNow;
 }
 
-void Tolva_NetTransport_System::UpdateBandwidthStats()
+void Tolva_NetTransport::UpdateBandwidthStats()
 {
-    float const fNow = Tolva_NetTransport_Local::NowSeconds();
-    float fElapsed = fNow - s_fTimeOfLastBandwidthCalculation;
+    float const fNow = NowSeconds();
+    float fElapsed = fNow - m_fTimeOfLastBandwidthCalculation;
     if (fElapsed < 0.0f)
-        fElapsed = s_fTimeBetweenBandwidthCalculations;
-    if (fElapsed < s_fTimeBetweenBandwidthCalculations || fElapsed <= 0.0f)
+        fElapsed = m_fTimeBetweenBandwidthCalculations;
+    if (fElapsed < m_fTimeBetweenBandwidthCalculations || fElapsed <= 0.0f)
         return;
-    unsigned long long ullSent = s_uDirectSendBytes, ullReceived = s_uDirectReceiveBytes, ullReliable = 0;
-    for (unsigned u = 0; u < s_uMaxNumberOfMachines; ++u)
+    unsigned long long ullSent = m_uDirectSendBytes, ullReceived = m_uDirectReceiveBytes, ullReliable = 0;
+    for (unsigned u = 0; u < m_uMaxNumberOfMachines; ++u)
     {
-        if (!s_pxMachineInfo[u].pxConnection)
+        if (!m_pxMachineInfo[u].pxConnection)
             continue;
         unsigned uSent = 0, uReceived = 0, uReliable = 0;
-        s_pxMachineInfo[u].GetAndClearBytes(fNow, uSent, uReceived, uReliable);
+        m_pxMachineInfo[u].GetAndClearBytes(fNow, uSent, uReceived, uReliable);
         ullSent += uSent;
         ullReceived += uReceived;
         ullReliable += uReliable;
     }
-    s_uDirectSendBytes = s_uDirectReceiveBytes = 0;
-    s_uSendBPS = static_cast<unsigned>(static_cast<float>(ullSent) / fElapsed);
-    s_uReceiveBPS = static_cast<unsigned>(static_cast<float>(ullReceived) / fElapsed);
-    s_uReliableSendMsgsPerSec = static_cast<unsigned>(static_cast<float>(ullReliable) / fElapsed);
-    s_uPeakSendBPS = s_uSendBPS > s_uPeakSendBPS ? s_uSendBPS : s_uPeakSendBPS;
-    s_uPeakReceiveBPS = s_uReceiveBPS > s_uPeakReceiveBPS ? s_uReceiveBPS : s_uPeakReceiveBPS;
-    s_uPeakReliableSendMsgsPerSec =
-        s_uReliableSendMsgsPerSec > s_uPeakReliableSendMsgsPerSec ? s_uReliableSendMsgsPerSec : s_uPeakReliableSendMsgsPerSec;
-    s_fTimeOfLastBandwidthCalculation = fNow;
+    m_uDirectSendBytes = m_uDirectReceiveBytes = 0;
+    m_uSendBPS = static_cast<unsigned>(static_cast<float>(ullSent) / fElapsed);
+    m_uReceiveBPS = static_cast<unsigned>(static_cast<float>(ullReceived) / fElapsed);
+    m_uReliableSendMsgsPerSec = static_cast<unsigned>(static_cast<float>(ullReliable) / fElapsed);
+    m_uPeakSendBPS = m_uSendBPS > m_uPeakSendBPS ? m_uSendBPS : m_uPeakSendBPS;
+    m_uPeakReceiveBPS = m_uReceiveBPS > m_uPeakReceiveBPS ? m_uReceiveBPS : m_uPeakReceiveBPS;
+    m_uPeakReliableSendMsgsPerSec =
+        m_uReliableSendMsgsPerSec > m_uPeakReliableSendMsgsPerSec ? m_uReliableSendMsgsPerSec : m_uPeakReliableSendMsgsPerSec;
+    m_fTimeOfLastBandwidthCalculation = fNow;
 }
 
 // ---------------------------------------------------------------------------
 // Queries
 
-Tolva_Network_MachineInfo* Tolva_NetTransport_System::GetMachineInfo(Tolva_NetConnection const* pxConnection)
+Tolva_Network_MachineInfo* Tolva_NetTransport::GetMachineInfo(Tolva_NetConnection const* pxConnection) const
 {
-    if (!pxConnection || !s_pxMachineInfo)
+    if (!pxConnection || !m_pxMachineInfo)
         return nullptr;
-    for (unsigned u = 0; u < s_uMaxNumberOfMachines; ++u)
-        if (s_pxMachineInfo[u].pxConnection == pxConnection)
-            return &s_pxMachineInfo[u];
+    for (unsigned u = 0; u < m_uMaxNumberOfMachines; ++u)
+        if (m_pxMachineInfo[u].pxConnection == pxConnection)
+            return &m_pxMachineInfo[u];
     return nullptr;
 }
 
-Tolva_Network_MachineInfo* Tolva_NetTransport_System::GetMachineInfoFromIndex(unsigned uIndex)
+Tolva_Network_MachineInfo* Tolva_NetTransport::GetMachineInfoFromIndex(unsigned uIndex) const
 {
-    return s_pxMachineInfo && uIndex < s_uMaxNumberOfMachines ? &s_pxMachineInfo[uIndex] : nullptr;
+    return m_pxMachineInfo && uIndex < m_uMaxNumberOfMachines ? &m_pxMachineInfo[uIndex] : nullptr;
 }
 
-int Tolva_NetTransport_System::GetMachineIndexFromInfo(Tolva_Network_MachineInfo const* pxInfo)
+int Tolva_NetTransport::GetMachineIndexFromInfo(Tolva_Network_MachineInfo const* pxInfo) const
 {
-    if (!pxInfo || !s_pxMachineInfo || pxInfo < s_pxMachineInfo || pxInfo >= s_pxMachineInfo + s_uMaxNumberOfMachines)
+    if (!pxInfo || !m_pxMachineInfo || pxInfo < m_pxMachineInfo || pxInfo >= m_pxMachineInfo + m_uMaxNumberOfMachines)
         return -1;
-    return static_cast<int>(pxInfo - s_pxMachineInfo);
+    return static_cast<int>(pxInfo - m_pxMachineInfo);
 }
 
-unsigned Tolva_NetTransport_System::GetLatency()
+unsigned Tolva_NetTransport::GetLatency() const
 {
-    if (!s_pxMachineInfo || !s_pxMachineInfo[0].pxConnection)
+    if (!m_pxMachineInfo || !m_pxMachineInfo[0].pxConnection)
         return Tolva_Network_MachineInfo::kuUnknownLatency;
-    return s_pxMachineInfo[0].uLatency;
+    return m_pxMachineInfo[0].uLatency;
 }
 
-float Tolva_NetTransport_System::GetLatencyForMachine(int iMachine)
+float Tolva_NetTransport::GetLatencyForMachine(int iMachine) const
 {
     Tolva_Network_MachineInfo const* pxSlot = iMachine >= 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
     return static_cast<float>(pxSlot ? pxSlot->uLatency : Tolva_Network_MachineInfo::kuUnknownLatency);
 }
 
-float Tolva_NetTransport_System::GetPacketLossPercent()
+float Tolva_NetTransport::GetPacketLossPercent() const
 {
-    if (!s_pxMachineInfo || !s_pxMachineInfo[0].pxConnection)
+    if (!m_pxMachineInfo || !m_pxMachineInfo[0].pxConnection)
         return 0.0f;
-    return s_pxMachineInfo[0].GetPacketLossPercent();
+    return m_pxMachineInfo[0].GetPacketLossPercent();
 }
 
-float Tolva_NetTransport_System::GetPacketLossPercentForMachine(int iMachine)
+float Tolva_NetTransport::GetPacketLossPercentForMachine(int iMachine) const
 {
     Tolva_Network_MachineInfo const* pxSlot = iMachine >= 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
     return pxSlot ? pxSlot->GetPacketLossPercent() : 0.0f;
 }
 
-unsigned Tolva_NetTransport_System::GetIdleTime()
+unsigned Tolva_NetTransport::GetIdleTime() const
 {
-    if (!s_pxMachineInfo)
+    if (!m_pxMachineInfo)
         return 0;
-    if (s_uMaxNumberOfMachines == 1)
-        return s_pxMachineInfo[0].GetIdleTime();
+    if (m_uMaxNumberOfMachines == 1)
+        return m_pxMachineInfo[0].GetIdleTime();
     bool bAny = false;
     unsigned uSmallest = 0;
-    for (unsigned u = 1; u < s_uMaxNumberOfMachines; ++u)
+    for (unsigned u = 1; u < m_uMaxNumberOfMachines; ++u)
     {
-        if (!s_pxMachineInfo[u].pxConnection)
+        if (!m_pxMachineInfo[u].pxConnection)
             continue;
-        unsigned const uIdle = s_pxMachineInfo[u].GetIdleTime();
+        unsigned const uIdle = m_pxMachineInfo[u].GetIdleTime();
         if (!bAny || uIdle < uSmallest)
             uSmallest = uIdle;
         bAny = true;
@@ -778,48 +813,46 @@ unsigned Tolva_NetTransport_System::GetIdleTime()
     return uSmallest;
 }
 
-unsigned Tolva_NetTransport_System::GetIdleTimeForMachine(int iMachine)
+unsigned Tolva_NetTransport::GetIdleTimeForMachine(int iMachine) const
 {
     Tolva_Network_MachineInfo const* pxSlot = iMachine >= 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
     return pxSlot ? pxSlot->GetIdleTime() : 0;
 }
 
-bool Tolva_NetTransport_System::HasRoomInOutgoingBuffer(int iMachine)
+bool Tolva_NetTransport::HasRoomInOutgoingBuffer(int iMachine)
 {
-    if (s_pxPlaceholder)
-        return s_pxPlaceholder->HasRoomInOutgoingBuffer(iMachine);
     Tolva_Network_MachineInfo const* pxSlot = iMachine >= 0 ? GetMachineInfoFromIndex(static_cast<unsigned>(iMachine)) : nullptr;
-    return !pxSlot || !pxSlot->pxConnection || pxSlot->pxConnection->m_xRetryBuffer.GetBufferUsage() < 0.5f;
+    return !pxSlot || !pxSlot->pxConnection || pxSlot->pxConnection->GetRetryBuffer().GetBufferUsage() < 0.5f;
 }
 
 bool Tolva_NetTransport_System::GetOutgoingBufferState(unsigned uPlayerGuid)
 {
-    return HasRoomInOutgoingBuffer(Tolva_Network::GetMachineForPlayer(uPlayerGuid, false));
+    return Engine().HasRoomInOutgoingBuffer(Tolva_Network::GetMachineForPlayer(uPlayerGuid, false));
 }
 
-void Tolva_NetTransport_System::GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive)
+void Tolva_NetTransport::GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive) const
 {
-    ruSend = s_uSendBPS;
-    ruReceive = s_uReceiveBPS;
+    ruSend = m_uSendBPS;
+    ruReceive = m_uReceiveBPS;
 }
 
-void Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive)
+void Tolva_NetTransport::GetPeakNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive) const
 {
-    ruSend = s_uPeakSendBPS;
-    ruReceive = s_uPeakReceiveBPS;
+    ruSend = m_uPeakSendBPS;
+    ruReceive = m_uPeakReceiveBPS;
 }
 
-void Tolva_NetTransport_System::ResetNetworkBandwidthStats()
+void Tolva_NetTransport::ResetNetworkBandwidthStats()
 {
-    s_uPeakSendBPS = s_uPeakReceiveBPS = s_uPeakReliableSendMsgsPerSec = 0;
-    if (s_pxMachineInfo)
-        s_pxMachineInfo[0].ResetPacketLossStats();
+    m_uPeakSendBPS = m_uPeakReceiveBPS = m_uPeakReliableSendMsgsPerSec = 0;
+    if (m_pxMachineInfo)
+        m_pxMachineInfo[0].ResetPacketLossStats();
 }
 
-void Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(float fSeconds)
+void Tolva_NetTransport::SetTimeBetweenBandwidthCalculations(float fSeconds)
 {
     if (fSeconds > 0.0f)
-        s_fTimeBetweenBandwidthCalculations = fSeconds;
+        m_fTimeBetweenBandwidthCalculations = fSeconds;
 }
 
 bool Tolva_NetTransport_System::ShouldAddMessageToQueue(unsigned short usMessageID)
@@ -856,98 +889,294 @@ void Describe(Tolva_Network_Session const& xSession, Tolva_Network_SessionInfo& 
 } // namespace
 } // namespace Tolva_NetTransport_Local
 
-void Tolva_NetTransport_System::DeleteLANSessions()
+void Tolva_NetTransport::DeleteLANSessions()
 {
-    if (!s_ppxSessionsStorage)
+    if (!m_ppxSessionsStorage)
         return;
-    for (unsigned u = 0; u < s_uNumberOfActiveSessions; ++u)
+    for (unsigned u = 0; u < m_uNumberOfActiveSessions; ++u)
     {
-        delete s_ppxSessionsStorage[u];
-        s_ppxSessionsStorage[u] = nullptr;
+        delete m_ppxSessionsStorage[u];
+        m_ppxSessionsStorage[u] = nullptr;
     }
-    s_uNumberOfActiveSessions = 0;
+    m_uNumberOfActiveSessions = 0;
 }
 
-bool Tolva_NetTransport_System::StartSessionManager(bool bInternet)
+bool Tolva_NetTransport::StartSessionManager(bool bInternet)
 {
     if (!bInternet)
     {
-        if (!s_pxSocket)
+        if (!m_pxSocket)
             return false;
-        s_pxSocket->SetBroadcastEnabled(true);
+        m_pxSocket->SetBroadcastEnabled(true);
     }
     StopSessionManager();
-    s_ppxSessionsStorage = new (std::nothrow) Tolva_Network_Session*[kuMaxLANSessions]();
-    if (!s_ppxSessionsStorage)
+    m_ppxSessionsStorage = new (std::nothrow) Tolva_Network_Session*[System::kuMaxLANSessions]();
+    if (!m_ppxSessionsStorage)
         return false;
-    Platform_SendEnumHostsBroadcast();
+    System::Platform_SendEnumHostsBroadcast();
     return true;
 }
 
-void Tolva_NetTransport_System::StopSessionManager()
+void Tolva_NetTransport::StopSessionManager()
 {
     DeleteLANSessions();
-    delete[] s_ppxSessionsStorage;
-    s_ppxSessionsStorage = nullptr;
+    delete[] m_ppxSessionsStorage;
+    m_ppxSessionsStorage = nullptr;
 }
 
-bool Tolva_NetTransport_System::StoreLANSession(Tolva_Network_SessionInfo const& xInfo, float fTimeReceived)
+bool Tolva_NetTransport::StoreLANSession(Tolva_Network_SessionInfo const& xInfo, float fTimeReceived)
 {
-    if (!s_ppxSessionsStorage)
+    if (!m_ppxSessionsStorage)
         return false;
     unsigned uSlot = 0;
-    while (uSlot < s_uNumberOfActiveSessions &&
-           !(s_ppxSessionsStorage[uSlot]->m_uAddress == xInfo.uAddress && s_ppxSessionsStorage[uSlot]->m_uPort == xInfo.uPort))
+    while (uSlot < m_uNumberOfActiveSessions &&
+           !(m_ppxSessionsStorage[uSlot]->m_uAddress == xInfo.uAddress && m_ppxSessionsStorage[uSlot]->m_uPort == xInfo.uPort))
         ++uSlot;
-    if (uSlot == s_uNumberOfActiveSessions)
+    if (uSlot == m_uNumberOfActiveSessions)
     {
-        if (s_uNumberOfActiveSessions >= kuMaxLANSessions)
+        if (m_uNumberOfActiveSessions >= System::kuMaxLANSessions)
             return false;
-        s_ppxSessionsStorage[uSlot] = new (std::nothrow) Tolva_Network_Session();
-        if (!s_ppxSessionsStorage[uSlot])
+        m_ppxSessionsStorage[uSlot] = new (std::nothrow) Tolva_Network_Session();
+        if (!m_ppxSessionsStorage[uSlot])
             return false;
-        ++s_uNumberOfActiveSessions;
+        ++m_uNumberOfActiveSessions;
     }
-    if (!s_ppxSessionsStorage[uSlot]->Set(xInfo))
+    if (!m_ppxSessionsStorage[uSlot]->Set(xInfo))
     {
         // Not kept: the last session takes the slot.
-        delete s_ppxSessionsStorage[uSlot];
-        s_ppxSessionsStorage[uSlot] = s_ppxSessionsStorage[--s_uNumberOfActiveSessions];
-        s_afSessionTimes[uSlot] = s_afSessionTimes[s_uNumberOfActiveSessions];
-        s_ppxSessionsStorage[s_uNumberOfActiveSessions] = nullptr;
+        delete m_ppxSessionsStorage[uSlot];
+        m_ppxSessionsStorage[uSlot] = m_ppxSessionsStorage[--m_uNumberOfActiveSessions];
+        m_afSessionTimes[uSlot] = m_afSessionTimes[m_uNumberOfActiveSessions];
+        m_ppxSessionsStorage[m_uNumberOfActiveSessions] = nullptr;
         return false;
     }
-    s_afSessionTimes[uSlot] = fTimeReceived;
+    m_afSessionTimes[uSlot] = fTimeReceived;
     return true;
 }
 
-void Tolva_NetTransport_System::UpdateLANSessions()
+void Tolva_NetTransport::UpdateLANSessions()
 {
-    if (s_uInitialiseCount == 0 || !Tolva_Network_Session_System::GetSession(0))
+    if (m_uInitialiseCount == 0 || !Tolva_Network_Session_System::GetSession(0))
         return;
     float const fNow = Tolva_Timers::GetLocalUnscaledTime();
-    if (fNow - s_fLastSessionRequestBroadcastTime > kfLANBroadcastInterval)
-        Platform_SendEnumHostsBroadcast();
-    if (!s_ppxSessionsStorage)
+    if (fNow - m_fLastSessionRequestBroadcastTime > System::kfLANBroadcastInterval)
+        System::Platform_SendEnumHostsBroadcast();
+    if (!m_ppxSessionsStorage)
         return;
     unsigned u = 0;
-    while (u < s_uNumberOfActiveSessions)
+    while (u < m_uNumberOfActiveSessions)
     {
-        if (fNow - s_afSessionTimes[u] > kfLANSessionLifetime)
+        if (fNow - m_afSessionTimes[u] > System::kfLANSessionLifetime)
         {
-            delete s_ppxSessionsStorage[u];
-            unsigned const uLast = --s_uNumberOfActiveSessions;
-            s_ppxSessionsStorage[u] = s_ppxSessionsStorage[uLast];
-            s_afSessionTimes[u] = s_afSessionTimes[uLast];
-            s_ppxSessionsStorage[uLast] = nullptr;
+            delete m_ppxSessionsStorage[u];
+            unsigned const uLast = --m_uNumberOfActiveSessions;
+            m_ppxSessionsStorage[u] = m_ppxSessionsStorage[uLast];
+            m_afSessionTimes[u] = m_afSessionTimes[uLast];
+            m_ppxSessionsStorage[uLast] = nullptr;
             continue;   // the moved entry is looked at on this pass as well
         }
         Tolva_Network_SessionInfo xInfo;
-        Tolva_NetTransport_Local::Describe(*s_ppxSessionsStorage[u], xInfo);
+        Tolva_NetTransport_Local::Describe(*m_ppxSessionsStorage[u], xInfo);
         Tolva_Network_Session_System::SetSession(u, xInfo);
         ++u;
     }
-    for (unsigned uClear = s_uNumberOfActiveSessions; uClear < kuMaxLANSessions; ++uClear)
+    for (unsigned uClear = m_uNumberOfActiveSessions; uClear < System::kuMaxLANSessions; ++uClear)
         Tolva_Network_Session_System::ClearSession(uClear);
-    Tolva_Network_Session_System::SetNumberOfSessions(s_uNumberOfActiveSessions);
+    Tolva_Network_Session_System::SetNumberOfSessions(m_uNumberOfActiveSessions);
+}
+
+Tolva_Network_Session const* Tolva_NetTransport::GetLANSession(unsigned uIndex) const
+{
+    return m_ppxSessionsStorage && uIndex < m_uNumberOfActiveSessions ? m_ppxSessionsStorage[uIndex] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Clock, session data, bandwidth interval
+
+unsigned Tolva_NetTransport::Now() const
+{
+    return m_bSteppedClock ? m_uSteppedNow : Tolva_Timers::GetMilliSecondsSinceStart();
+}
+
+float Tolva_NetTransport::GetFrameSeconds() const
+{
+    return m_bSteppedClock ? m_fSteppedFrameSeconds : Tolva_Timers::GetFrameTime();
+}
+
+void Tolva_NetTransport::UseSteppedClock(unsigned uStartMs, float fFrameSeconds)
+{
+    m_bSteppedClock = true;
+    m_uSteppedNow = uStartMs;
+    m_fSteppedFrameSeconds = fFrameSeconds;
+}
+
+void Tolva_NetTransport::SetSessionData(unsigned char* pucData, unsigned uSize)
+{
+    if (pucData != m_pucSessionData)
+        std::free(m_pucSessionData);
+    m_pucSessionData = pucData;
+    m_uSessionDataSize = pucData ? uSize : 0;
+}
+
+void Tolva_NetTransport::RestartBandwidthInterval()
+{
+    m_uDirectSendBytes = m_uDirectReceiveBytes = 0;
+    m_fTimeOfLastBandwidthCalculation = NowSeconds();
+}
+
+// ---------------------------------------------------------------------------
+// The static front: the engine's transport
+
+namespace Tolva_NetTransport_Local
+{
+namespace
+{
+Tolva_NetTransport* g_pxEngineTransport = nullptr;
+
+// Made on first use and never destroyed, so nothing of it runs at exit.
+Tolva_NetTransport& OwnTransport()
+{
+    static Tolva_NetTransport* const s_pxOwn = new Tolva_NetTransport();
+    return *s_pxOwn;
+}
+} // namespace
+} // namespace Tolva_NetTransport_Local
+
+Tolva_NetTransport& Tolva_NetTransport_System::Engine()
+{
+    using namespace Tolva_NetTransport_Local;
+    return g_pxEngineTransport ? *g_pxEngineTransport : OwnTransport();
+}
+
+Tolva_NetTransport* Tolva_NetTransport_System::SetEngineTransport(Tolva_NetTransport* pxTransport)
+{
+    Tolva_NetTransport* const pxBefore = Tolva_NetTransport_Local::g_pxEngineTransport;
+    Tolva_NetTransport_Local::g_pxEngineTransport = pxTransport;
+    return pxBefore;
+}
+
+void Tolva_NetTransport_System::Initialise() { Engine().Initialise(); }
+void Tolva_NetTransport_System::Shutdown() { Engine().Shutdown(); }
+void Tolva_NetTransport_System::InitialiseGameNetworking() { Engine().InitialiseGameNetworking(); }
+void Tolva_NetTransport_System::ShutdownGameNetworking() { Engine().ShutdownGameNetworking(); }
+Tolva_NetSocket* Tolva_NetTransport_System::GetSocket() { return Engine().GetSocket(); }
+void Tolva_NetTransport_System::CloseSocket() { Engine().CloseSocket(); }
+void Tolva_NetTransport_System::Update() { Engine().Update(); }
+void Tolva_NetTransport_System::UpdateSocket() { Engine().UpdateSocket(); }
+void Tolva_NetTransport_System::EndOfFrame() { Engine().UpdateSocket(); }
+// The console's variables live as long as the program: they are bound to the
+// engine's own transport, never to one a test has put in its place.
+void Tolva_NetTransport_System::AddConsoleCmdsAndVars() { Tolva_NetTransport_Local::OwnTransport().AddConsoleCmdsAndVars(); }
+void Tolva_NetTransport_System::Test_Reset() { Engine().Test_Reset(); }
+
+bool Tolva_NetTransport_System::StartServerAndHostSession(bool bInternet) { return Engine().StartServerAndHostSession(bInternet); }
+void Tolva_NetTransport_System::StopServer() { Engine().StopServer(); }
+void Tolva_NetTransport_System::SetServerLANReporting(bool bOn) { Engine().SetServerLANReporting(bOn); }
+void Tolva_NetTransport_System::StartClient(char const* szAddress) { Engine().StartClient(szAddress); }
+void Tolva_NetTransport_System::ConnectToHost(unsigned uAddress, unsigned short usPort) { Engine().ConnectToHost(uAddress, usPort); }
+void Tolva_NetTransport_System::SetPassword(char const* szText) { Engine().SetPassword(szText); }
+void Tolva_NetTransport_System::FillOutConnectData(unsigned char* pucBuffer, unsigned uChallenge)
+{
+    Engine().FillOutConnectData(pucBuffer, uChallenge);
+}
+void Tolva_NetTransport_System::FillOutConnectData(unsigned char* pucBuffer)
+{
+    Engine().FillOutConnectData(pucBuffer, Engine().GetCurrentChallenge());
+}
+bool Tolva_NetTransport_System::IsServerChallengeHash(unsigned uHash) { return Engine().IsServerChallengeHash(uHash); }
+void Tolva_NetTransport_System::CloseConnection(int iMachine, float fDelay) { Engine().CloseConnection(iMachine, fDelay); }
+
+void Tolva_NetTransport_System::SendMessageToServer(Tolva_Message const* pxMessage) { Engine().SendMessageToServer(pxMessage); }
+void Tolva_NetTransport_System::SendMessageToClient(int iMachine, Tolva_Message const* pxMessage)
+{
+    Engine().SendMessageToClient(iMachine, pxMessage);
+}
+void Tolva_NetTransport_System::SendMessageToAllClients(Tolva_Message const* pxMessage) { Engine().SendMessageToAllClients(pxMessage); }
+bool Tolva_NetTransport_System::SendMessageToAddressAndPort(void const* pData, unsigned uSize, unsigned uAddress,
+                                                            unsigned short usPort, unsigned char ucFlag)
+{
+    return Engine().SendMessageToAddressAndPort(pData, uSize, uAddress, usPort, ucFlag);
+}
+
+void Tolva_NetTransport_System::ProcessMachineConnection(Tolva_NetConnection* pxConnection, unsigned char const* pucConnectData,
+                                                         unsigned uLatency, unsigned char const* pucExtraData)
+{
+    Engine().ProcessMachineConnection(pxConnection, pucConnectData, uLatency, pucExtraData);
+}
+void Tolva_NetTransport_System::Server_ClientDisconnected(Tolva_NetConnection* pxConnection)
+{
+    Engine().Server_ClientDisconnected(pxConnection);
+}
+void Tolva_NetTransport_System::Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData,
+                                                       unsigned uSize)
+{
+    Engine().Client_ClientConnected(pxConnection, uResult, pData, uSize);
+}
+void Tolva_NetTransport_System::Client_ClientDisconnected(Tolva_NetConnection* pxConnection)
+{
+    Engine().Client_ClientDisconnected(pxConnection);
+}
+void Tolva_NetTransport_System::SocketError(Tolva_NetSocket* pxSocket, int iError) { Engine().SocketError(pxSocket, iError); }
+void Tolva_NetTransport_System::HandleMessage(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
+{
+    Engine().HandleMessage(uAddress, usPort, pData, uSize);
+}
+void Tolva_NetTransport_System::PingCallback(Tolva_NetConnection* pxConnection, unsigned uLatency)
+{
+    Engine().PingCallback(pxConnection, uLatency);
+}
+void Tolva_NetTransport_System::ProcessEnumHostsRequest(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
+{
+    Engine().ProcessEnumHostsRequest(uAddress, usPort, pData, uSize);
+}
+void Tolva_NetTransport_System::ProcessEnumHostsResponse(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize)
+{
+    Engine().ProcessEnumHostsResponse(uAddress, usPort, pData, uSize);
+}
+void Tolva_NetTransport_System::SendEnumHostsBroadcast() { Platform_SendEnumHostsBroadcast(); }
+
+Tolva_Network_MachineInfo* Tolva_NetTransport_System::GetMachineInfo(Tolva_NetConnection const* pxConnection)
+{
+    return Engine().GetMachineInfo(pxConnection);
+}
+Tolva_Network_MachineInfo* Tolva_NetTransport_System::GetMachineInfoFromIndex(unsigned uIndex)
+{
+    return Engine().GetMachineInfoFromIndex(uIndex);
+}
+int Tolva_NetTransport_System::GetMachineIndexFromInfo(Tolva_Network_MachineInfo const* pxInfo)
+{
+    return Engine().GetMachineIndexFromInfo(pxInfo);
+}
+unsigned Tolva_NetTransport_System::GetLatency() { return Engine().GetLatency(); }
+float Tolva_NetTransport_System::GetLatencyForMachine(int iMachine) { return Engine().GetLatencyForMachine(iMachine); }
+float Tolva_NetTransport_System::GetPacketLossPercent() { return Engine().GetPacketLossPercent(); }
+float Tolva_NetTransport_System::GetPacketLossPercentForMachine(int iMachine) { return Engine().GetPacketLossPercentForMachine(iMachine); }
+unsigned Tolva_NetTransport_System::GetIdleTime() { return Engine().GetIdleTime(); }
+unsigned Tolva_NetTransport_System::GetIdleTimeForMachine(int iMachine) { return Engine().GetIdleTimeForMachine(iMachine); }
+bool Tolva_NetTransport_System::HasRoomInOutgoingBuffer(int iMachine) { return Engine().HasRoomInOutgoingBuffer(iMachine); }
+void Tolva_NetTransport_System::GetNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive)
+{
+    Engine().GetNetworkBandwidthUsage(ruSend, ruReceive);
+}
+void Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(unsigned& ruSend, unsigned& ruReceive)
+{
+    Engine().GetPeakNetworkBandwidthUsage(ruSend, ruReceive);
+}
+void Tolva_NetTransport_System::ResetNetworkBandwidthStats() { Engine().ResetNetworkBandwidthStats(); }
+void Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(float fSeconds)
+{
+    Engine().SetTimeBetweenBandwidthCalculations(fSeconds);
+}
+void Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(bool bEnabled) { Engine().SetConnectionsTimeOutEnabled(bEnabled); }
+void Tolva_NetTransport_System::SetConnectionsTimeOutLimit(unsigned uMilliseconds) { Engine().SetConnectionsTimeOutLimit(uMilliseconds); }
+bool Tolva_NetTransport_System::IsConnectionsTimeOutEnabled() { return Engine().IsConnectionsTimeOutEnabled(); }
+bool Tolva_NetTransport_System::CanConnectionsTimeOut() { return Engine().CanConnectionsTimeOut(); }
+unsigned Tolva_NetTransport_System::GetConnectionsTimeOutLimit() { return Engine().GetConnectionsTimeOutLimit(); }
+
+bool Tolva_NetTransport_System::StartSessionManager(bool bInternet) { return Engine().StartSessionManager(bInternet); }
+void Tolva_NetTransport_System::StopSessionManager() { Engine().StopSessionManager(); }
+void Tolva_NetTransport_System::UpdateLANSessions() { Engine().UpdateLANSessions(); }
+bool Tolva_NetTransport_System::StoreLANSession(Tolva_Network_SessionInfo const& xInfo, float fTimeReceived)
+{
+    return Engine().StoreLANSession(xInfo, fTimeReceived);
 }

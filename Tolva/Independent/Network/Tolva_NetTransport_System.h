@@ -1,16 +1,17 @@
 #pragma once
-// Tolva_NetTransport_System: the static layer between the engine network
-// (Tolva_Network) and the datagram socket (Tolva_NetSocket). It owns the one
-// socket, the machine table with each machine's connection, latency and
-// traffic, the server's session identifier, challenges and password, the
-// client's connect sequence, the LAN sessions found and the bandwidth figures.
-// Without a network-utilities object no socket exists: every send and
-// connect finds none and does nothing.
+// Tolva_NetTransport_System: the static front over the engine's transport
+// (Tolva_NetTransport), the layer between the engine network (Tolva_Network)
+// and the datagram socket (Tolva_NetSocket). Every call goes to the engine's
+// one transport object, which owns the socket, the machine table, the
+// challenges, the LAN sessions, the bandwidth figures and the clock. Also
+// here: the packet constants, the checksum and connect-data helpers that
+// depend on no transport, and the game's and platform's hooks.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 #include "Tolva/Independent/Network/Tolva_Network_MachineInfo.h"
 
 class Tolva_Message;
+class Tolva_NetTransport;
 class Tolva_NetSocket;
 class Tolva_NetConnection;
 class Tolva_Network_Session;
@@ -38,17 +39,11 @@ public:
         CLIENT_CONNECTED = 4,
     };
 
-    // Until a transport runs, tests may install a recording sink: engine
-    // messages sent to machines then go to it instead of the socket.
-    class Placeholder
-    {
-    public:
-        virtual ~Placeholder() = default;
-        virtual void SendMessageToServer(Tolva_Message const* pxMessage) = 0;
-        virtual void SendMessageToClient(int iMachine, Tolva_Message const* pxMessage) = 0;
-        virtual bool HasRoomInOutgoingBuffer(int) { return true; }
-    };
-    static inline Placeholder* s_pxPlaceholder = nullptr;
+    // The engine's transport; a test may put its own in its place (nullptr
+    // gives the engine's own back). Gives the one put in place before
+    // (nullptr for the engine's own).
+    static Tolva_NetTransport& Engine();
+    static Tolva_NetTransport* SetEngineTransport(Tolva_NetTransport* pxTransport);
 
     // ---- life cycle
     static void Initialise();
@@ -62,11 +57,13 @@ public:
     static void EndOfFrame();
     static void StartGame() {}
     static void AddConsoleCmdsAndVars();
+    // For tests: the engine's transport settings back to their start values.
+    static void Test_Reset();
 
     // ---- server and client
     static bool StartServerAndHostSession(bool bInternet);
     static void StopServer();
-    static void SetServerLANReporting(bool bOn) { s_bServerReportingOn = bOn; }
+    static void SetServerLANReporting(bool bOn);
     static void StartClient(char const* szAddress);
     static void StopClient() {}
     static void ConnectToHost(unsigned uAddress, unsigned short usPort);
@@ -75,7 +72,7 @@ public:
     // The connect data block with the challenge hash and the password bound
     // to uChallenge (the server's current challenge when hosting).
     static void FillOutConnectData(unsigned char* pucBuffer, unsigned uChallenge);
-    static void FillOutConnectData(unsigned char* pucBuffer) { FillOutConnectData(pucBuffer, s_auServerChallenge[0]); }
+    static void FillOutConnectData(unsigned char* pucBuffer);
     static unsigned GetSizeOfConnectData();
     // The password proof a client sends: the password's hash bound to the
     // challenge (0 without a password).
@@ -111,7 +108,6 @@ public:
     static void Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData, unsigned uSize);
     static void Client_ClientDisconnected(Tolva_NetConnection* pxConnection);
     static void SocketError(Tolva_NetSocket* pxSocket, int iError);
-    static void DestroyFailedSocket();
     static void HandleMessage(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize);
     static void HandleClientLatencies(unsigned char const* pucData, unsigned uSize);
     static void PingCallback(Tolva_NetConnection* pxConnection, unsigned uLatency);
@@ -139,11 +135,11 @@ public:
     static void ResetNetworkBandwidthStats();
     static void SetTimeBetweenBandwidthCalculations(float fSeconds);
     static bool ShouldAddMessageToQueue(unsigned short usMessageID);
-    static void SetConnectionsTimeOutEnabled(bool bEnabled) { s_bDoConnectionTimeouts = bEnabled; }
-    static void SetConnectionsTimeOutLimit(unsigned uMilliseconds) { s_uNetConnectionTimeOut = uMilliseconds; }
-    static bool IsConnectionsTimeOutEnabled() { return s_bDoConnectionTimeouts; }
-    static bool CanConnectionsTimeOut() { return s_bDoConnectionTimeouts && s_uNetConnectionTimeOut != 0; }
-    static unsigned GetConnectionsTimeOutLimit() { return s_uNetConnectionTimeOut; }
+    static void SetConnectionsTimeOutEnabled(bool bEnabled);
+    static void SetConnectionsTimeOutLimit(unsigned uMilliseconds);
+    static bool IsConnectionsTimeOutEnabled();
+    static bool CanConnectionsTimeOut();
+    static unsigned GetConnectionsTimeOutLimit();
 
     // ---- LAN sessions
     static bool StartSessionManager(bool bInternet);
@@ -179,57 +175,4 @@ public:
     static void Platform_SendEnumHostsBroadcast();
     static void Platform_ProcessEnumHostsRequest(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize);
     static void Platform_ProcessEnumHostsResponse(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize);
-
-    // ---- state
-    static inline unsigned s_uInitialiseCount = 0;
-    static inline Tolva_NetSocket* s_pxSocket = nullptr;
-    // A socket that failed inside its own receive loop: destroyed once that loop has returned.
-    static inline Tolva_NetSocket* s_pxFailedSocket = nullptr;
-    static inline bool s_bOwnsSocket = true;
-    static inline unsigned short s_usPort = 0;
-    // The port clients connect to; an address given with a port replaces it.
-    static inline unsigned short s_usServerPort = 0;
-    static inline bool s_bPortSetExternally = false;
-    static inline unsigned s_uPasswordHash = 0;
-    static inline unsigned s_uServerSessionID = 0;
-    static inline unsigned s_auServerChallenge[2] = {};
-    static inline unsigned s_uServerChallengeTime = 0;
-    static inline unsigned char* s_pucSessionData = nullptr;
-    static inline unsigned s_uSessionDataSize = 0;
-    static inline Tolva_Network_MachineInfo* s_pxMachineInfo = nullptr;
-    static inline unsigned s_uMaxNumberOfMachines = 0;
-    static inline bool s_bServerReportingOn = false;
-    static inline int s_eClientConnectionState = CLIENT_IDLE;
-    static inline unsigned s_xAddressToConnectTo = 0;
-    static inline unsigned s_uLastLatencySendTime = 0;
-    static inline unsigned s_uLastLatencySendMachine = 0;
-    static inline unsigned char* s_pxLatencyDataScratch = nullptr;
-    static inline unsigned s_uNumberOfActiveSessions = 0;
-    static inline Tolva_Network_Session** s_ppxSessionsStorage = nullptr;   // kuMaxLANSessions
-    static inline float s_afSessionTimes[kuMaxLANSessions] = {};             // local unscaled time received
-    static inline float s_fLastSessionRequestBroadcastTime = 0.0f;
-    static inline int s_iPacketHeaderSize = 0;
-    static inline unsigned s_uDirectSendBytes = 0;
-    static inline unsigned s_uDirectReceiveBytes = 0;
-    static inline unsigned s_uSendBPS = 0;
-    static inline unsigned s_uReceiveBPS = 0;
-    static inline unsigned s_uReliableSendMsgsPerSec = 0;
-    static inline unsigned s_uPeakSendBPS = 0;
-    static inline unsigned s_uPeakReceiveBPS = 0;
-    static inline unsigned s_uPeakReliableSendMsgsPerSec = 0;
-    static inline float s_fTimeOfLastBandwidthCalculation = 0.0f;
-    static inline float s_fTimeBetweenBandwidthCalculations = 5.0f;
-    static inline unsigned s_uNetConnectionTimeOut = kuDefaultTimeOutMs;
-    static inline bool s_bDoConnectionTimeouts = true;
-    static inline unsigned s_uMaxPlayersPerMachine = 1;
-
-private:
-    static bool IsHosting();
-    static unsigned DrawUnpredictable();
-    static void RotateChallenge(unsigned uNow);
-    static void SendLatencies(unsigned uNow);
-    static void UpdateBandwidthStats();
-    static void SendOnMachine(unsigned uMachine, bool bSequenced, unsigned uSize);
-    static void ClearMachineSlot(Tolva_Network_MachineInfo& rxSlot);
-    static void DeleteLANSessions();
 };

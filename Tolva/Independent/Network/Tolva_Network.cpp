@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network_GuidRecycler.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageBuffer_Manager.h"
@@ -1376,7 +1377,7 @@ void Tolva_Network::PlatformStartClient(char const* szHostAddress)
     unsigned uAddress = 0;
     unsigned short usPort = 0;
     if (Tolva_NetworkUtilities::GetAddressFromString(szHostAddress, &uAddress, &usPort) && usPort != 0)
-        Tolva_NetTransport_System::s_usServerPort = usPort;
+        Tolva_NetTransport_System::Engine().SetServerPort(usPort);
     Tolva_NetTransport_System::StartClient(szHostAddress);
 }
 

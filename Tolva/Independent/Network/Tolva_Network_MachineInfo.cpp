@@ -6,13 +6,13 @@ void Tolva_Network_MachineInfo::SetConnectionHandle(Tolva_NetConnection* pxNewCo
 {
     pxConnection = pxNewConnection;
     if (pxNewConnection)
-        pxNewConnection->m_pxMachineInfo = this;
+        pxNewConnection->SetMachineInfo(this);
 }
 
 void Tolva_Network_MachineInfo::ClearConnection()
 {
-    if (pxConnection && pxConnection->m_pxMachineInfo == this)
-        pxConnection->m_pxMachineInfo = nullptr;
+    if (pxConnection && pxConnection->GetMachineInfo() == this)
+        pxConnection->SetMachineInfo(nullptr);
     pxConnection = nullptr;
     uLatency = kuUnknownLatency;
     uBytesSent = 0;

@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
@@ -153,7 +154,7 @@ inline void RecordSent(unsigned short usID, unsigned int uTarget, unsigned int u
     g_xSent.push_back(xSent);
 }
 // Records what reaches the remote client machine, batches opened.
-class SentRecorder final : public Tolva_NetTransport_System::Placeholder
+class SentRecorder final : public Tolva_TestRecordingTransport
 {
 public:
     void SendMessageToServer(Tolva_Message const*) override {}
@@ -199,7 +200,6 @@ protected:
         m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
         Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
         Tolva_NetLinkManager::s_uLevel = 1;
-        Tolva_NetTransport_System::s_pxPlaceholder = &m_xSentRecorder;
         Tolva_Network::Initialise(true, true, nullptr, nullptr, 1, 2, 2, nullptr);
         Tolva_Network::AddPlayerToMachine(1001, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
         m_fSavedScaledTime = Tolva_Timers::GetLocalScaledTime();
@@ -211,7 +211,6 @@ protected:
         Tolva_Sound_Mixer_System::Shutdown();
         Tolva_StaticMessage_System::s_pxPlaceholder = nullptr;
         Tolva_Network::Shutdown();
-        Tolva_NetTransport_System::s_pxPlaceholder = nullptr;
         Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
         Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
         Tolva_Sound_Event_Storage::Clear();

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_LanGameFinder.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -48,8 +49,8 @@ protected:
         m_uSavedPlayers = Tolva_Network::s_uNumberOfPlayers;
         m_uSavedMaximum = Tolva_Network::s_uMaxNumberOfPlayers;
         Tolva_NetTransport_System::Initialise();
-        ASSERT_NE(nullptr, Tolva_NetTransport_System::s_pxSocket);
-        m_usPort = Tolva_NetTransport_System::s_pxSocket->GetPort();
+        ASSERT_NE(nullptr, Tolva_NetTransport_System::Engine().GetSocketIfOpen());
+        m_usPort = Tolva_NetTransport_System::Engine().GetSocketIfOpen()->GetPort();
     }
     void TearDown() override
     {
@@ -110,7 +111,7 @@ TEST(Tolva_LanGameFinder, BroadcastsToTheDefaultPortThen3658And27015Onwards)
 
 TEST(Tolva_LanGameFinder, WithoutASocketTheBroadcastSendsNothing)
 {
-    ASSERT_EQ(nullptr, Tolva_NetTransport_System::s_pxSocket);
+    ASSERT_EQ(nullptr, Tolva_NetTransport_System::Engine().GetSocketIfOpen());
     EXPECT_FALSE(Tolva_LanGameFinder::SendEnumHosts());
 }
 
@@ -121,7 +122,7 @@ TEST_F(Tolva_LanGameFinderTest, TheBroadcastReachesAPeerOnTheDefaultPort)
     m_xUtilities.m_usDefaultPort = xPeer.GetPort();
     Tolva_LanGameFinder::s_uServerSessionID = 0x01020304u;
     Tolva_TimersTestAccess::SetLocalUnscaledTime(12.5f);
-    unsigned int const uBytesBefore = Tolva_NetTransport_System::s_uDirectSendBytes;
+    unsigned int const uBytesBefore = Tolva_NetTransport_System::Engine().GetDirectSendBytes();
     EXPECT_TRUE(Tolva_LanGameFinder::SendEnumHosts());
     Tolva_LanGameFinder::s_uServerSessionID = 0;
     Bytes axRequest;
@@ -130,8 +131,8 @@ TEST_F(Tolva_LanGameFinderTest, TheBroadcastReachesAPeerOnTheDefaultPort)
     Tolva_NetWire::Put32(axExpected.data() + 12, 0x01020304u);
     Reseal(axExpected);
     EXPECT_EQ(axExpected, axRequest);
-    EXPECT_FLOAT_EQ(12.5f, Tolva_NetTransport_System::s_fLastSessionRequestBroadcastTime);
-    EXPECT_EQ(uBytesBefore + 8 * (20 + 28), Tolva_NetTransport_System::s_uDirectSendBytes);
+    EXPECT_FLOAT_EQ(12.5f, Tolva_NetTransport_System::Engine().GetLastSessionRequestBroadcastTime());
+    EXPECT_EQ(uBytesBefore + 8 * (20 + 28), Tolva_NetTransport_System::Engine().GetDirectSendBytes());
 }
 
 TEST_F(Tolva_LanGameFinderTest, AHostAnswersOnlyRequestsMeantForIt)
@@ -142,9 +143,7 @@ TEST_F(Tolva_LanGameFinderTest, AHostAnswersOnlyRequestsMeantForIt)
     unsigned char* const pucData = static_cast<unsigned char*>(std::malloc(5));
     for (unsigned int i = 0; i < 5; ++i)
         pucData[i] = static_cast<unsigned char>(0xA0 + i);
-    std::free(Tolva_NetTransport_System::s_pucSessionData);
-    Tolva_NetTransport_System::s_pucSessionData = pucData;
-    Tolva_NetTransport_System::s_uSessionDataSize = 5;
+    Tolva_NetTransport_System::Engine().SetSessionData(pucData, 5);
 
     struct Case
     {
@@ -182,7 +181,7 @@ TEST_F(Tolva_LanGameFinderTest, AHostAnswersOnlyRequestsMeantForIt)
     ASSERT_EQ(365u, axAnswer.size());
     EXPECT_EQ(0xF001u, Tolva_NetWire::Get16(axAnswer.data() + 4));
     EXPECT_EQ(Tolva_NetTransport_System::ComputeChecksum(axAnswer.data() + 4, 361, false), Tolva_NetWire::Get16(axAnswer.data() + 2));
-    EXPECT_EQ(Tolva_NetTransport_System::s_uServerSessionID, Tolva_NetWire::Get32(axAnswer.data() + 12));
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetServerSessionID(), Tolva_NetWire::Get32(axAnswer.data() + 12));
     EXPECT_EQ(5u, Tolva_NetWire::Get16(axAnswer.data() + 16));
     EXPECT_EQ(static_cast<uint32_t>(L'h'), Tolva_NetWire::Get32(axAnswer.data() + 20));
     EXPECT_EQ(0u, Tolva_NetWire::Get32(axAnswer.data() + 36));  // "host" ends
@@ -233,9 +232,9 @@ TEST_F(Tolva_LanGameFinderTest, ASearcherKeepsAnswersOfOtherHostsOnePerHost)
         rxCase.fnChange(axBad);
         ASSERT_TRUE(xHost.SendTo(m_usPort, axBad.data(), axBad.size()));
         ASSERT_TRUE(xOther.SendTo(m_usPort, axForeign.data(), axForeign.size()));
-        ASSERT_TRUE(PumpUntil([] { return Tolva_NetTransport_System::s_uNumberOfActiveSessions > 0; }));
-        ASSERT_EQ(1u, Tolva_NetTransport_System::s_uNumberOfActiveSessions);
-        EXPECT_EQ(xOther.GetPort(), Tolva_NetTransport_System::s_ppxSessionsStorage[0]->m_uPort);
+        ASSERT_TRUE(PumpUntil([] { return Tolva_NetTransport_System::Engine().GetNumberOfLANSessions() > 0; }));
+        ASSERT_EQ(1u, Tolva_NetTransport_System::Engine().GetNumberOfLANSessions());
+        EXPECT_EQ(xOther.GetPort(), Tolva_NetTransport_System::Engine().GetLANSession(0)->m_uPort);
         Tolva_NetTransport_System::StopSessionManager();
     }
     Tolva_TimersTestAccess::SetLocalUnscaledTime(40.0f);
@@ -249,14 +248,14 @@ TEST_F(Tolva_LanGameFinderTest, ASearcherKeepsAnswersOfOtherHostsOnePerHost)
     Reseal(axAgain);
     ASSERT_TRUE(xHost.SendTo(m_usPort, axAgain.data(), axAgain.size()));
     ASSERT_TRUE(PumpUntil([] {
-        return Tolva_NetTransport_System::s_uNumberOfActiveSessions == 1 &&
-               Tolva_NetTransport_System::s_ppxSessionsStorage[0]->m_auCounts[0] == 4;
+        return Tolva_NetTransport_System::Engine().GetNumberOfLANSessions() == 1 &&
+               Tolva_NetTransport_System::Engine().GetLANSession(0)->m_auCounts[0] == 4;
     }));
-    Tolva_Network_Session const& rxSession = *Tolva_NetTransport_System::s_ppxSessionsStorage[0];
+    Tolva_Network_Session const& rxSession = *Tolva_NetTransport_System::Engine().GetLANSession(0);
     EXPECT_EQ(kuLoopback, rxSession.m_uAddress);
     EXPECT_EQ(xHost.GetPort(), rxSession.m_uPort);
     EXPECT_EQ(250u, rxSession.m_auValues[0]);  // ping
-    EXPECT_EQ(Tolva_NetTransport_System::s_uServerSessionID, rxSession.m_auValues[1]);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetServerSessionID(), rxSession.m_auValues[1]);
     EXPECT_STREQ(L"host", rxSession.m_awcNames[0]);
     EXPECT_EQ(6u, rxSession.m_auCounts[1]);
     EXPECT_EQ(nullptr, rxSession.m_apData[2]);  // no lobby attributes without a lobby
@@ -266,11 +265,11 @@ TEST_F(Tolva_LanGameFinderTest, AMachineDropsItsAnswerToItsOwnBroadcast)
 {
     ASSERT_TRUE(Tolva_NetTransport_System::StartServerAndHostSession(false));
     m_xUtilities.m_usDefaultPort = m_usPort;  // the first broadcast port is this machine's own
-    unsigned int const uBytesBefore = Tolva_NetTransport_System::s_uDirectSendBytes;
+    unsigned int const uBytesBefore = Tolva_NetTransport_System::Engine().GetDirectSendBytes();
     ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
     // Eight requests went out; the answer to the one that came back follows them.
     unsigned int const uAnswered = uBytesBefore + 8 * (20 + 28) + 360 + 28;
-    ASSERT_TRUE(PumpUntil([&] { return Tolva_NetTransport_System::s_uDirectSendBytes == uAnswered; }));
+    ASSERT_TRUE(PumpUntil([&] { return Tolva_NetTransport_System::Engine().GetDirectSendBytes() == uAnswered; }));
 
     // Another host's answer arriving later is kept; the own one was not.
     Tolva_TestLoopbackPeer xHost;
@@ -280,9 +279,9 @@ TEST_F(Tolva_LanGameFinderTest, AMachineDropsItsAnswerToItsOwnBroadcast)
     Tolva_NetWire::Put32(axAnswer.data() + 349, 0x0A000009u);
     Reseal(axAnswer);
     ASSERT_TRUE(xHost.SendTo(m_usPort, axAnswer.data(), axAnswer.size()));
-    ASSERT_TRUE(PumpUntil([] { return Tolva_NetTransport_System::s_uNumberOfActiveSessions > 0; }));
-    EXPECT_EQ(1u, Tolva_NetTransport_System::s_uNumberOfActiveSessions);
-    EXPECT_EQ(xHost.GetPort(), Tolva_NetTransport_System::s_ppxSessionsStorage[0]->m_uPort);
+    ASSERT_TRUE(PumpUntil([] { return Tolva_NetTransport_System::Engine().GetNumberOfLANSessions() > 0; }));
+    EXPECT_EQ(1u, Tolva_NetTransport_System::Engine().GetNumberOfLANSessions());
+    EXPECT_EQ(xHost.GetPort(), Tolva_NetTransport_System::Engine().GetLANSession(0)->m_uPort);
 }
 
 TEST(Tolva_LanGameFinder, NamesAreCutTerminatedAndCleaned)

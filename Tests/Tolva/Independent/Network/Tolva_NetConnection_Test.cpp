@@ -4,10 +4,11 @@
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetConnectionTestAccess.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -23,7 +24,9 @@ namespace tolva_netconnection_test
 {
 std::vector<unsigned short> Missing(Tolva_NetConnection const& xConnection)
 {
-    std::vector<unsigned short> xOut(xConnection.m_ausMissing, xConnection.m_ausMissing + xConnection.m_uNumMissing);
+    std::vector<unsigned short> xOut;
+    for (unsigned u = 0; u < xConnection.GetNumMissing(); ++u)
+        xOut.push_back(xConnection.GetMissing(u));
     std::sort(xOut.begin(), xOut.end());
     return xOut;
 }
@@ -45,7 +48,7 @@ TEST(Tolva_NetConnection, NextSequenceNumberSkipsReservedNumbersAndWrapsToOne)
     for (Case const& xCase : {Case{1, 2}, Case{0xFEFC, 0xFEFE}, Case{0xFDFB, 0xFDFD}, Case{0xFFFF, 1}})
     {
         Tolva_NetConnection xConnection;
-        xConnection.m_usNextSequence = xCase.usCurrent;
+        Tolva_NetConnectionTestAccess::SetNextSequence(xConnection, xCase.usCurrent);
         EXPECT_EQ(xConnection.GetNextValidSequenceNumber(), xCase.usCurrent);
         EXPECT_EQ(xConnection.GetNextValidSequenceNumber(), xCase.usFollowing) << xCase.usCurrent;
     }
@@ -80,16 +83,16 @@ TEST(Tolva_NetConnection, RegisteringSequenceNumbersKeepsTheMissingList)
     for (Case const& xCase : axCases)
     {
         Tolva_NetConnection xConnection;
-        xConnection.m_uState = Tolva_NetConnection::STATE_ACCEPTED;
-        xConnection.m_usHighestReceived = xCase.usHighest;
+        Tolva_NetConnectionTestAccess::SetState(xConnection, Tolva_NetConnection::STATE_ACCEPTED);
+        Tolva_NetConnectionTestAccess::SetHighestReceived(xConnection, xCase.usHighest);
         for (unsigned short usMissing : xCase.xMissingBefore)
-            xConnection.m_ausMissing[xConnection.m_uNumMissing++] = usMissing;
+            Tolva_NetConnectionTestAccess::AddMissing(xConnection, usMissing);
         EXPECT_EQ(xConnection.RegisterSequenceNumber(xCase.usReceived), xCase.bDropped) << xCase.szName;
-        EXPECT_EQ(xConnection.m_uState, xCase.uState) << xCase.szName;
+        EXPECT_EQ(xConnection.GetState(), xCase.uState) << xCase.szName;
         EXPECT_EQ(Missing(xConnection), xCase.xMissingAfter) << xCase.szName;
         // Whatever happens, the number is acknowledged.
-        ASSERT_EQ(xConnection.m_uNumAcks, 1u) << xCase.szName;
-        EXPECT_EQ(xConnection.m_ausAcks[0], xCase.usReceived) << xCase.szName;
+        ASSERT_EQ(xConnection.GetNumAcks(), 1u) << xCase.szName;
+        EXPECT_EQ(xConnection.GetAck(0), xCase.usReceived) << xCase.szName;
     }
 }
 
@@ -98,7 +101,7 @@ TEST(Tolva_NetConnection, ANumberThatNeverCameIsNotTakenTwiceAfterTheWrap)
     // Number 1 never arrives (a server's connection starts at the client's
     // second number); the sender then runs once round the range.
     Tolva_NetConnection xConnection;
-    xConnection.m_uState = Tolva_NetConnection::STATE_ACCEPTED;
+    Tolva_NetConnectionTestAccess::SetState(xConnection, Tolva_NetConnection::STATE_ACCEPTED);
     unsigned short usNext = 2;
     for (unsigned u = 0; u < 0x10000u; ++u)
     {
@@ -109,10 +112,10 @@ TEST(Tolva_NetConnection, ANumberThatNeverCameIsNotTakenTwiceAfterTheWrap)
         if (usNext == 3 && u > 0)
             break;
     }
-    ASSERT_EQ(xConnection.m_usHighestReceived, 2);
+    ASSERT_EQ(xConnection.GetHighestReceived(), 2);
     // A retry of the new number 1 is a duplicate.
     EXPECT_TRUE(xConnection.RegisterSequenceNumber(1));
-    EXPECT_EQ(xConnection.m_uState, Tolva_NetConnection::STATE_ACCEPTED);
+    EXPECT_EQ(xConnection.GetState(), Tolva_NetConnection::STATE_ACCEPTED);
 }
 
 unsigned char* Packet(unsigned short usSequence, unsigned uSize)
@@ -167,15 +170,15 @@ TEST(Tolva_NetTransport_System, ChecksumFoldsTheHashAndSkipsLongRegionsUnlessFor
               static_cast<unsigned short>((uLongHash ^ (uLongHash >> 16)) & 0xFFFF));
 }
 
-// A loopback socket with one incoming connection from a raw peer; the clock
-// is the test's.
+// A loopback socket with one incoming connection from a raw peer; the
+// socket answers to a transport of the test's on a hand-stepped clock.
 class Tolva_NetConnection_Socket : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(100000);
+        m_xTransport.UseSteppedClock(100000, 0.0f);
+        m_xSocket.SetOwner(&m_xTransport);
         unsigned short usPort = 0;
         ASSERT_EQ(m_xSocket.API_Bind(0, usPort), 0);
         ASSERT_TRUE(m_xSocket.AllocateConnectionsArray(2));
@@ -188,7 +191,6 @@ protected:
     {
         Tolva_Network::Shutdown();
         m_xSocket.DeallocateConnectionsArray();
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(m_uSavedClock);
     }
 
     static std::vector<unsigned char> Control(unsigned short usSequence, unsigned short usType, std::vector<unsigned char> xBody)
@@ -247,10 +249,10 @@ protected:
         return xAll;
     }
 
+    Tolva_NetTransport m_xTransport;
     Tolva_TestLoopbackSocket m_xSocket;
     Tolva_TestLoopbackPeer m_xPeer;
     Tolva_NetConnection* m_pxConnection = nullptr;
-    unsigned m_uSavedClock = 0;
 };
 
 TEST_F(Tolva_NetConnection_Socket, ShortAndMismatchedEngineMessagesAreDropped)
@@ -273,12 +275,12 @@ TEST_F(Tolva_NetConnection_Socket, ShortAndMismatchedEngineMessagesAreDropped)
     };
     for (Case const& xCase : axCases)
     {
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(100);
+        m_xTransport.AdvanceClock(100);
         unsigned const uQueuedBefore = Tolva_Network::GetQueuedMessageCount();
         Deliver(xCase.xPacket);
         EXPECT_EQ(Tolva_Network::GetQueuedMessageCount() - uQueuedBefore, xCase.uQueued) << xCase.szName;
         EXPECT_EQ(m_pxConnection->GetIdleTime() == 0, xCase.bRefreshesIdleTime) << xCase.szName;
-        EXPECT_NE(m_pxConnection->m_uState, Tolva_NetConnection::STATE_CLOSED) << xCase.szName;
+        EXPECT_NE(m_pxConnection->GetState(), Tolva_NetConnection::STATE_CLOSED) << xCase.szName;
     }
 }
 
@@ -292,7 +294,7 @@ TEST_F(Tolva_NetConnection_Socket, PingsAreAnsweredAtMostEvery500Milliseconds)
     };
     for (Case const& xCase : {Case{0, true}, Case{499, false}, Case{1, true}, Case{0, false}})
     {
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(xCase.uAdvance);
+        m_xTransport.AdvanceClock(xCase.uAdvance);
         Deliver(xPing);
         std::vector<std::vector<unsigned char>> const xAnswers = Received();
         ASSERT_EQ(xAnswers.size(), xCase.bPong ? 1u : 0u) << "after " << xCase.uAdvance << " ms";
@@ -304,7 +306,7 @@ TEST_F(Tolva_NetConnection_Socket, PingsAreAnsweredAtMostEvery500Milliseconds)
         }
     }
     // A ping of the wrong size is not answered.
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(1000);
+    m_xTransport.AdvanceClock(1000);
     Deliver(Control(0, Tolva_NetPacket::kusPing, {1, 2, 3}));
     EXPECT_TRUE(Received().empty());
 }
@@ -321,11 +323,11 @@ TEST_F(Tolva_NetConnection_Socket, AStaleRepeatedChallengeRequestClosesSilently)
     // Idle time counts from the last packet kept; the repeats are dropped.
     for (Case const& xCase : {Case{10000, Tolva_NetConnection::STATE_PENDING}, Case{1, Tolva_NetConnection::STATE_CLOSED}})
     {
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(xCase.uAdvance);
+        m_xTransport.AdvanceClock(xCase.uAdvance);
         Deliver(xRequest);
-        EXPECT_EQ(m_pxConnection->m_uState, xCase.uState) << "after " << xCase.uAdvance << " ms more";
+        EXPECT_EQ(m_pxConnection->GetState(), xCase.uState) << "after " << xCase.uAdvance << " ms more";
     }
-    EXPECT_EQ(m_pxConnection->m_usCloseReason, TOLVA_CLOSE_REASON_NONE);
+    EXPECT_EQ(m_pxConnection->GetCloseReason(), TOLVA_CLOSE_REASON_NONE);
     EXPECT_TRUE(Received().empty()) << "nothing is sent";
 }
 
@@ -334,8 +336,8 @@ TEST_F(Tolva_NetConnection_Socket, WrongChecksumClosesTheConnectionWithReason9)
     std::vector<unsigned char> xPacket = Control(0, Tolva_NetPacket::kusKeepAlive, {});
     xPacket[2] ^= 0x01;
     EXPECT_TRUE(Deliver(xPacket));
-    EXPECT_EQ(m_pxConnection->m_uState, Tolva_NetConnection::STATE_CLOSED);
-    EXPECT_EQ(m_pxConnection->m_usCloseReason, TOLVA_CLOSE_REASON_CHECKSUM_MISMATCH);
+    EXPECT_EQ(m_pxConnection->GetState(), Tolva_NetConnection::STATE_CLOSED);
+    EXPECT_EQ(m_pxConnection->GetCloseReason(), TOLVA_CLOSE_REASON_CHECKSUM_MISMATCH);
     std::vector<std::vector<unsigned char>> const xAnswers = Received();
     ASSERT_EQ(xAnswers.size(), 1u);
     ASSERT_EQ(xAnswers[0].size(), 10u);
@@ -355,7 +357,7 @@ TEST_F(Tolva_NetConnection_Socket, AcknowledgementsEmptyTheRetryBufferAndTruncat
     unsigned char aucMessage[6] = {0x10, 0x00, 1, 2, 3, 4};
     ASSERT_TRUE(m_pxConnection->Send(aucMessage, sizeof aucMessage, true));
     ASSERT_TRUE(m_pxConnection->Send(aucMessage, sizeof aucMessage, true));
-    EXPECT_EQ(m_pxConnection->m_xRetryBuffer.GetCount(), 2u);
+    EXPECT_EQ(m_pxConnection->GetRetryBuffer().GetCount(), 2u);
     std::vector<std::vector<unsigned char>> const xSent = Received();
     ASSERT_EQ(xSent.size(), 2u);
     EXPECT_EQ(Tolva_NetWire::Get16(xSent[1].data()), 2);
@@ -363,11 +365,11 @@ TEST_F(Tolva_NetConnection_Socket, AcknowledgementsEmptyTheRetryBufferAndTruncat
     // A closed packet without its reason and an acknowledgement cut mid-number
     // read nothing past the datagram.
     Deliver(Control(0, Tolva_NetPacket::kusAcknowledgement, {2, 0, 1}));
-    EXPECT_EQ(m_pxConnection->m_xRetryBuffer.GetCount(), 1u);
-    EXPECT_TRUE(m_pxConnection->m_xRetryBuffer.Contains(1));
+    EXPECT_EQ(m_pxConnection->GetRetryBuffer().GetCount(), 1u);
+    EXPECT_TRUE(m_pxConnection->GetRetryBuffer().Contains(1));
 
     // Unacknowledged packets go out again after 500 ms, unchanged.
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(501);
+    m_xTransport.AdvanceClock(501);
     m_pxConnection->Update();
     std::vector<std::vector<unsigned char>> xRetried;
     for (std::vector<unsigned char> const& xOne : Received())
@@ -377,10 +379,10 @@ TEST_F(Tolva_NetConnection_Socket, AcknowledgementsEmptyTheRetryBufferAndTruncat
     EXPECT_EQ(xRetried[0], xSent[0]);
 
     Deliver(Control(0, Tolva_NetPacket::kusAcknowledgement, {1, 0}));
-    EXPECT_EQ(m_pxConnection->m_xRetryBuffer.GetCount(), 0u);
+    EXPECT_EQ(m_pxConnection->GetRetryBuffer().GetCount(), 0u);
     Deliver(Control(0, Tolva_NetPacket::kusClosed, {}));
-    EXPECT_EQ(m_pxConnection->m_uState, Tolva_NetConnection::STATE_CLOSED);
-    EXPECT_EQ(m_pxConnection->m_usCloseReason, TOLVA_CLOSE_REASON_NONE);
+    EXPECT_EQ(m_pxConnection->GetState(), Tolva_NetConnection::STATE_CLOSED);
+    EXPECT_EQ(m_pxConnection->GetCloseReason(), TOLVA_CLOSE_REASON_NONE);
 }
 
 TEST_F(Tolva_NetConnection_Socket, LatencyListsShorterThanTheirHeaderAreDropped)

@@ -212,14 +212,16 @@ protected:
         StartExternal(false);
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusPlayerClass;
     }
+    // The machine recorder stands in for the transport all along; from
+    // here on the machines it saw count.
     void StartExternalRecordingMachines(bool bServer)
     {
         StartExternal(bServer);
-        Tolva_NetTransport_System::s_pxPlaceholder = &m_xMachines;
+        m_xWhere.clear();
     }
 
     // Remembers which machine each transported message went to.
-    class MachineRecorder final : public Tolva_NetTransport_System::Placeholder
+    class MachineRecorder final : public Tolva_TestRecordingTransport
     {
     public:
         explicit MachineRecorder(std::vector<int>& rxWhere, TransportRecorder& rxInner) : m_rxWhere(rxWhere), m_rxInner(rxInner) {}
@@ -473,7 +475,7 @@ TEST_F(Tolva_NetMsgDeltaTest, PlayersOutnumberingMachinesEachGetTheirPackage)
     Tolva_NetLinkManager::s_uLevel = 1;
     // Two machines at most; machine 1 hosts four players: five players in all.
     Tolva_Network::Initialise(true, true, &RecordServerHandler, &RecordClientHandler, 1, 8, 2, "host");
-    Tolva_NetTransport_System::s_pxPlaceholder = &m_xMachines;
+    m_xWhere.clear();
     int const iMachine = Tolva_Network::AddMachineToGame(4);
     ASSERT_EQ(1, iMachine);
     for (unsigned int uGuid = 1001; uGuid <= 1004; ++uGuid)

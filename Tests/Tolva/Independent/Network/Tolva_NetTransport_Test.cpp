@@ -1,8 +1,7 @@
-// Two machines in one process over loopback sockets: the transport system
-// hosts (its own socket, machine slot 1 for the client) and a second socket
-// plays the client (its connection lands in slot 0, the server as a client
-// sees it). Time is the test's clock; every wait polls for a state, bounded
-// by a number of passes.
+// Two machines in one process over loopback sockets: the engine's transport
+// hosts (machine slot 1 for the client) and a second transport is the client
+// (its slot 0 is the server). Both run on hand-stepped clocks moved together
+// by the test; every wait polls for a state, bounded by a number of passes.
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -13,6 +12,8 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -44,47 +45,59 @@ bool ClientHandler(Tolva_Message const* pxMessage)
 
 constexpr unsigned kuLoopback = Tolva_TestLoopbackSocket::kuLoopback;
 
+constexpr unsigned kuClockStartMs = 1000000;
+constexpr float kfFrameSeconds = 0.25f;
+
+Tolva_NetTransport& Server() { return Tolva_NetTransport_System::Engine(); }
+
+// A client machine's transport: its own socket and a machine table of one.
+void StartClientTransport(Tolva_NetTransport& rxClient, unsigned uClockMs)
+{
+    rxClient.UseSteppedClock(uClockMs, kfFrameSeconds);
+    rxClient.Initialise();
+    ASSERT_NE(rxClient.GetSocketIfOpen(), nullptr);
+    ASSERT_TRUE(rxClient.InitialiseMachineTable(1));
+}
+
 class Tolva_NetTransport_TwoMachines : public testing::Test
 {
 protected:
     void SetUp() override
     {
         g_xDelivered.clear();
-        m_uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
-        m_fSavedFrameTime = Tolva_Timers::GetFrameTime();
         m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
         m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(1000000);
-        Tolva_TimersTestAccess::SetFrameTime(0.25f);
+        Server().UseSteppedClock(kuClockStartMs, kfFrameSeconds);
         Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
         Tolva_NetLinkManager::s_uLevel = 1;
         // Hosting with one local player, two machines, up to four players.
         Tolva_Network::Initialise(true, true, &ServerHandler, &ClientHandler, 1, 4, 2, "host");
-        ASSERT_NE(Tolva_NetTransport_System::s_pxSocket, nullptr);
-        ASSERT_EQ(Tolva_NetTransport_System::s_uMaxNumberOfMachines, 2u);
-        ASSERT_TRUE(Tolva_NetTransport_System::s_pxSocket->IsAcceptingRequests());
+        ASSERT_NE(Server().GetSocketIfOpen(), nullptr);
+        ASSERT_EQ(Server().GetMaxNumberOfMachines(), 2u);
+        ASSERT_TRUE(Server().GetSocketIfOpen()->IsAcceptingRequests());
         m_pxServer = m_xUtilities.m_xSockets.at(0);
-        m_usServerPort = Tolva_NetTransport_System::s_usPort;
+        m_usServerPort = Server().GetPort();
 
-        m_pxClient = static_cast<Tolva_TestLoopbackSocket*>(Tolva_NetworkUtilities::CreateNetSocket());
-        unsigned short usPort = 0;
-        ASSERT_EQ(m_pxClient->API_Bind(0, usPort), 0);
-        ASSERT_TRUE(m_pxClient->AllocateConnectionsArray(1));
+        StartClientTransport(m_xClient, kuClockStartMs);
+        m_pxClient = m_xUtilities.m_xSockets.at(1);
+        ASSERT_EQ(static_cast<Tolva_NetSocket*>(m_pxClient), m_xClient.GetSocketIfOpen());
     }
     void TearDown() override
     {
         Tolva_CommandConsole::Shutdown();   // the tests that start the console
-        Tolva_NetSocket::Destroy(m_pxClient);
+        m_xClient.ShutdownGameNetworking();
         Tolva_Network::Shutdown();
-        Tolva_NetTransport_System::s_uPasswordHash = 0;
-        Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(true);
-        Tolva_NetTransport_System::SetConnectionsTimeOutLimit(Tolva_NetTransport_System::kuDefaultTimeOutMs);
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(m_uSavedClock);
-        Tolva_TimersTestAccess::SetFrameTime(m_fSavedFrameTime);
+        Tolva_NetTransport_System::Test_Reset();
         Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
         Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
     }
 
+    // Both machines' clocks move together.
+    void Advance(unsigned uMilliseconds)
+    {
+        Server().AdvanceClock(uMilliseconds);
+        m_xClient.AdvanceClock(uMilliseconds);
+    }
     // Both machines read their sockets until fnDone holds, waiting for the
     // next datagram whenever a pass leaves it false.
     bool PumpUntil(std::function<bool()> const& fnDone, std::initializer_list<int> xAlsoWaitOn = {})
@@ -92,7 +105,7 @@ protected:
         for (unsigned u = 0; u < 400; ++u)
         {
             Tolva_NetTransport_System::UpdateSocket();
-            m_pxClient->Update();
+            m_xClient.UpdateSocket();
             if (fnDone())
                 return true;
             std::vector<int> xHandles{m_pxServer->GetHandle(), m_pxClient->GetHandle()};
@@ -105,7 +118,7 @@ protected:
     void PumpWaiting()
     {
         Tolva_NetTransport_System::UpdateSocket();
-        m_pxClient->Update();
+        m_xClient.UpdateSocket();
     }
     Tolva_NetConnection* ClientConnection() { return m_pxClient->FindConnection(kuLoopback, m_usServerPort); }
     Tolva_NetConnection* ServerConnection()
@@ -115,10 +128,11 @@ protected:
     }
     void Connect()
     {
-        ASSERT_NE(m_pxClient->CreateConnection(kuLoopback, m_usServerPort, 0, 0, true), nullptr);
-        ASSERT_TRUE(PumpUntil([] { return Tolva_NetTransport_System::s_eClientConnectionState == Tolva_NetTransport_System::CLIENT_CONNECTED; }));
+        m_xClient.ConnectToHost(kuLoopback, m_usServerPort);
+        ASSERT_NE(ClientConnection(), nullptr);
+        ASSERT_TRUE(PumpUntil([this] { return m_xClient.GetClientConnectionState() == Tolva_NetTransport_System::CLIENT_CONNECTED; }));
         ASSERT_NE(ServerConnection(), nullptr);
-        ASSERT_EQ(Tolva_NetTransport_System::GetMachineInfoFromIndex(0)->pxConnection, ClientConnection());
+        ASSERT_EQ(m_xClient.GetMachineInfoFromIndex(0)->pxConnection, ClientConnection());
     }
     static Tolva_Message* Reliable(unsigned short usMsgID, unsigned uTarget)
     {
@@ -138,11 +152,10 @@ protected:
     }
 
     Tolva_TestLoopbackUtilities m_xUtilities;
+    Tolva_NetTransport m_xClient;
     Tolva_TestLoopbackSocket* m_pxServer = nullptr;
     Tolva_TestLoopbackSocket* m_pxClient = nullptr;
     unsigned short m_usServerPort = 0;
-    unsigned m_uSavedClock = 0;
-    float m_fSavedFrameTime = 0.0f;
     unsigned int m_uSavedLinkStatus = 0;
     int m_iSavedLinkLevel = 0;
 };
@@ -153,26 +166,26 @@ TEST_F(Tolva_NetTransport_TwoMachines, HandshakeJoinsTheClientMachineAndSendsIts
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
     EXPECT_EQ(Tolva_Network::GetNumPlayersOnMachine(1), 1u);
     EXPECT_TRUE(Tolva_Network::s_bConnectionOkay);
-    EXPECT_EQ(ClientConnection()->m_uState, Tolva_NetConnection::STATE_ACCEPTED);
-    EXPECT_EQ(ServerConnection()->m_uState, Tolva_NetConnection::STATE_ACCEPTED);
+    EXPECT_EQ(ClientConnection()->GetState(), Tolva_NetConnection::STATE_ACCEPTED);
+    EXPECT_EQ(ServerConnection()->GetState(), Tolva_NetConnection::STATE_ACCEPTED);
 
     // The joiner's guid (174) goes out, sequenced, with the next flush and is
     // queued on the client side.
-    unsigned short const usHighestBefore = ClientConnection()->m_usHighestReceived;
+    unsigned short const usHighestBefore = ClientConnection()->GetHighestReceived();
     unsigned const uQueuedBefore = Tolva_Network::GetQueuedMessageCount();
     Tolva_Network::ForceClientUpdateAtEndOfFrame();
     Tolva_Network::EndOfFrameUpdate();
     EXPECT_TRUE(PumpUntil([&] { return Tolva_Network::GetQueuedMessageCount() > uQueuedBefore; }));
-    EXPECT_EQ(ClientConnection()->m_usHighestReceived, usHighestBefore + 1);
+    EXPECT_EQ(ClientConnection()->GetHighestReceived(), usHighestBefore + 1);
 }
 
 TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppedPackets)
 {
     Connect();
     // Acknowledgements of the handshake go out after 250 ms.
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(251);
+    Advance(251);
     ASSERT_TRUE(PumpUntil([this] {
-        return ClientConnection()->m_xRetryBuffer.GetCount() == 0 && ServerConnection()->m_xRetryBuffer.GetCount() == 0;
+        return ClientConnection()->GetRetryBuffer().GetCount() == 0 && ServerConnection()->GetRetryBuffer().GetCount() == 0;
     }));
     unsigned uDropsLeft = 1;
     auto fnDropFirstEngineMessage = [&uDropsLeft](unsigned char const* pucData, unsigned uSize) {
@@ -186,15 +199,16 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
     {
         char const* szName;
         Tolva_TestLoopbackSocket* pxSender;
+        Tolva_NetTransport* pxSenderTransport;
         std::function<void(Tolva_Message*)> fnSend;
         char const* szExpected;
         unsigned uMachine;   // the sender's view of the receiver
     };
     Direction const axDirections[] = {
-        {"client to server", m_pxClient, [](Tolva_Message* pxMessage) { Tolva_NetTransport_System::SendMessageToServer(pxMessage); },
+        {"client to server", m_pxClient, &m_xClient, [this](Tolva_Message* pxMessage) { m_xClient.SendMessageToServer(pxMessage); },
          "server 300", 0},
-        {"server to client", m_pxServer, [](Tolva_Message* pxMessage) { Tolva_NetTransport_System::SendMessageToClient(1, pxMessage); },
-         "client 301", 1},
+        {"server to client", m_pxServer, &Server(),
+         [](Tolva_Message* pxMessage) { Tolva_NetTransport_System::SendMessageToClient(1, pxMessage); }, "client 301", 1},
     };
     unsigned short usMsgID = 300;
     for (Direction const& xDirection : axDirections)
@@ -209,13 +223,13 @@ TEST_F(Tolva_NetTransport_TwoMachines, ReliableMessagesArriveBothWaysAfterDroppe
         EXPECT_FALSE(Delivered(xDirection.szExpected)) << xDirection.szName << ": lost on the way";
 
         // The retry pass after 500 ms sends it again; the acknowledgement empties the buffer.
-        Tolva_Network_MachineInfo* pxSlot = Tolva_NetTransport_System::GetMachineInfoFromIndex(xDirection.uMachine);
+        Tolva_Network_MachineInfo* pxSlot = xDirection.pxSenderTransport->GetMachineInfoFromIndex(xDirection.uMachine);
         unsigned const uRetriesBefore = pxSlot->uRetries;
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(501);
+        Advance(501);
         EXPECT_TRUE(PumpUntil([&] { return Delivered(xDirection.szExpected); })) << xDirection.szName;
         EXPECT_EQ(pxSlot->uRetries, uRetriesBefore + 1) << xDirection.szName;
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(251);
-        EXPECT_TRUE(PumpUntil([&] { return pxSlot->pxConnection->m_xRetryBuffer.GetCount() == 0; })) << xDirection.szName;
+        Advance(251);
+        EXPECT_TRUE(PumpUntil([&] { return pxSlot->pxConnection->GetRetryBuffer().GetCount() == 0; })) << xDirection.szName;
         xDirection.pxSender->m_fnDrop = nullptr;
     }
 }
@@ -224,14 +238,15 @@ TEST_F(Tolva_NetTransport_TwoMachines, PongsGiveTheMeanOfFourLatencySamples)
 {
     Connect();
     // Pings go out after 2,000 ms; the answer arrives 40 ms after the ping left.
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(2001);
+    Advance(2001);
     Tolva_NetTransport_System::Update();
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(40);
-    Tolva_Network_MachineInfo* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
+    m_xClient.Update();
+    Advance(40);
+    Tolva_Network_MachineInfo* pxServerSeen = m_xClient.GetMachineInfoFromIndex(0);
     Tolva_Network_MachineInfo* pxClientSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(1);
     EXPECT_TRUE(PumpUntil([&] { return pxServerSeen->uLatency == 10 && pxClientSeen->uLatency == 10; }))
         << pxServerSeen->uLatency << " " << pxClientSeen->uLatency;
-    EXPECT_EQ(Tolva_NetTransport_System::GetLatency(), 10u);
+    EXPECT_EQ(m_xClient.GetLatency(), 10u);
 }
 
 TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZero)
@@ -260,16 +275,19 @@ TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZer
         {
             ASSERT_TRUE(Tolva_CommandConsole::Execute(xCase.wszLimitCommand));
         }
+        // The client machine runs with the same settings.
+        m_xClient.SetConnectionsTimeOutEnabled(Tolva_NetTransport_System::IsConnectionsTimeOutEnabled());
+        m_xClient.SetConnectionsTimeOutLimit(Tolva_NetTransport_System::GetConnectionsTimeOutLimit());
         Tolva_Network::s_eReasonForDisconnection = 0;
         Connect();
         // Only the client reads: nothing arrives from the server meanwhile.
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(xCase.uIdle);
-        m_pxClient->Update();
+        Advance(xCase.uIdle);
+        m_xClient.UpdateSocket();
         EXPECT_EQ(ClientConnection() == nullptr, xCase.bClosed);
         if (xCase.bClosed)
         {
             EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 11u) << "timed out";
-            EXPECT_EQ(Tolva_NetTransport_System::s_eClientConnectionState, Tolva_NetTransport_System::CLIENT_IDLE);
+            EXPECT_EQ(m_xClient.GetClientConnectionState(), Tolva_NetTransport_System::CLIENT_IDLE);
             // The server hears the closed packet and lets the machine go.
             EXPECT_TRUE(PumpUntil([] { return Tolva_Network::GetNumberOfMachines() == 1; }));
         }
@@ -285,7 +303,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, DelayedCloseWaitsForItsFrames)
 {
     Connect();
     Tolva_NetTransport_System::CloseConnection(1, 0.5f);
-    EXPECT_EQ(ServerConnection()->m_uState, Tolva_NetConnection::STATE_CLOSING);
+    EXPECT_EQ(ServerConnection()->GetState(), Tolva_NetConnection::STATE_CLOSING);
     Tolva_NetTransport_System::UpdateSocket();   // 0.25 s left
     ASSERT_NE(ServerConnection(), nullptr);
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
@@ -297,43 +315,62 @@ TEST_F(Tolva_NetTransport_TwoMachines, DelayedCloseWaitsForItsFrames)
 TEST_F(Tolva_NetTransport_TwoMachines, BandwidthIsMeasuredOverTheConfiguredInterval)
 {
     Connect();
-    Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(2.0f);
-    Tolva_NetTransport_System::s_uDirectSendBytes = 0;
-    Tolva_NetTransport_System::s_uDirectReceiveBytes = 0;
+    // Each machine measures its own traffic; the figures below are both machines' together.
+    Tolva_NetTransport* const apxMachines[] = {&Server(), &m_xClient};
+    for (Tolva_NetTransport* pxMachine : apxMachines)
+    {
+        pxMachine->SetTimeBetweenBandwidthCalculations(2.0f);
+        pxMachine->RestartBandwidthInterval();
+    }
+    auto fnUpdateBoth = [&] {
+        for (Tolva_NetTransport* pxMachine : apxMachines)
+            pxMachine->Update();
+    };
+    auto fnSum = [&](void (Tolva_NetTransport::*pfnGet)(unsigned&, unsigned&) const, unsigned& ruSend, unsigned& ruReceive) {
+        ruSend = ruReceive = 0;
+        for (Tolva_NetTransport* pxMachine : apxMachines)
+        {
+            unsigned uSend = 0, uReceive = 0;
+            (pxMachine->*pfnGet)(uSend, uReceive);
+            ruSend += uSend;
+            ruReceive += uReceive;
+        }
+    };
     Tolva_Network_MachineInfo* pxClientSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(1);
-    Tolva_Network_MachineInfo* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
-    Tolva_NetTransport_System::s_fTimeOfLastBandwidthCalculation =
-        static_cast<float>(Tolva_Timers::GetMilliSecondsSinceStart()) / 1000.0f;
+    Tolva_Network_MachineInfo* pxServerSeen = m_xClient.GetMachineInfoFromIndex(0);
     pxClientSeen->uBytesSent = 3000;
     pxServerSeen->uBytesSent = 1000;
     pxClientSeen->uBytesReceived = 400;
     pxServerSeen->uBytesReceived = 0;
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(1000);   // not yet: the counters keep running
-    Tolva_NetTransport_System::Update();
+    Advance(1000);   // not yet: the counters keep running
+    fnUpdateBoth();
     EXPECT_GE(pxClientSeen->uBytesSent, 3000u);
     unsigned uSend = 0, uReceive = 0;
 
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(1000);
+    Advance(1000);
     unsigned const uBytesBefore = pxClientSeen->uBytesSent + pxServerSeen->uBytesSent;
-    Tolva_NetTransport_System::Update();
-    Tolva_NetTransport_System::GetNetworkBandwidthUsage(uSend, uReceive);
+    fnUpdateBoth();
+    fnSum(&Tolva_NetTransport::GetNetworkBandwidthUsage, uSend, uReceive);
     // The pings of this update are counted too; at least what was there before.
     EXPECT_GE(uSend, uBytesBefore / 2);
     EXPECT_LT(uSend, uBytesBefore / 2 + 100);
     EXPECT_GE(uReceive, 200u);
     unsigned uPeakSend = 0, uPeakReceive = 0;
-    Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(uPeakSend, uPeakReceive);
+    fnSum(&Tolva_NetTransport::GetPeakNetworkBandwidthUsage, uPeakSend, uPeakReceive);
     EXPECT_EQ(uPeakSend, uSend);
-    Tolva_NetTransport_System::ResetNetworkBandwidthStats();
-    Tolva_NetTransport_System::GetPeakNetworkBandwidthUsage(uPeakSend, uPeakReceive);
+    for (Tolva_NetTransport* pxMachine : apxMachines)
+        pxMachine->ResetNetworkBandwidthStats();
+    fnSum(&Tolva_NetTransport::GetPeakNetworkBandwidthUsage, uPeakSend, uPeakReceive);
     EXPECT_EQ(uPeakSend + uPeakReceive, 0u);
-    Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(5.0f);
+    for (Tolva_NetTransport* pxMachine : apxMachines)
+        pxMachine->SetTimeBetweenBandwidthCalculations(5.0f);
 }
 
 TEST_F(Tolva_NetTransport_TwoMachines, RefusedClientLearnsTheReason)
 {
     Tolva_Network::s_uMaxNumberOfPlayers = 1;   // the host's own player fills the game
-    ASSERT_NE(m_pxClient->CreateConnection(kuLoopback, m_usServerPort, 0, 0, true), nullptr);
+    m_xClient.ConnectToHost(kuLoopback, m_usServerPort);
+    ASSERT_NE(ClientConnection(), nullptr);
     EXPECT_TRUE(PumpUntil([this] { return ClientConnection() == nullptr; }));
     EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 8u);
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
@@ -351,7 +388,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, APlayersMachineHasRoomUntilHalfItsRetryBu
     };
     for (Step const& xStep : {Step{63, true}, Step{64, false}})
     {
-        while (ServerConnection()->m_xRetryBuffer.GetCount() < xStep.uKept)
+        while (ServerConnection()->GetRetryBuffer().GetCount() < xStep.uKept)
             ASSERT_TRUE(ServerConnection()->Send(aucMessage, sizeof aucMessage, true));
         EXPECT_EQ(Tolva_NetTransport_System::GetOutgoingBufferState(uJoiner), xStep.bRoom) << xStep.uKept;
     }
@@ -381,16 +418,16 @@ TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)
     {
         SCOPED_TRACE(xCase.szName);
         Tolva_CommandConsole_TestSupport::ClearStore();
-        Tolva_Network_MachineInfo const* pxServerSeen = Tolva_NetTransport_System::GetMachineInfoFromIndex(0);
+        Tolva_Network_MachineInfo const* pxServerSeen = m_xClient.GetMachineInfoFromIndex(0);
         unsigned const uFromServerBefore = pxServerSeen->uBytesReceived;
-        unsigned const uDirectBefore = Tolva_NetTransport_System::s_uDirectReceiveBytes;
+        unsigned const uDirectBefore = m_xClient.GetDirectReceiveBytes();
         if (xCase.bFromServer)
             ASSERT_TRUE(ServerConnection()->SendSimple(Tolva_NetPacket::kusLatencyList, false, aucEntry, sizeof aucEntry));
         else
             ASSERT_TRUE(xStranger.SendTo(usClientPort, xList.data(), xList.size()));
         ASSERT_TRUE(PumpUntil([&] {
             return xCase.bFromServer ? pxServerSeen->uBytesReceived != uFromServerBefore
-                                     : Tolva_NetTransport_System::s_uDirectReceiveBytes != uDirectBefore;
+                                     : m_xClient.GetDirectReceiveBytes() != uDirectBefore;
         }, {xStranger.GetHandle()}));
         bool bDropped = false;
         for (std::wstring const& xLine : Tolva_CommandConsole_TestSupport::StoredLines())
@@ -401,37 +438,35 @@ TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)
 
 TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000Milliseconds)
 {
-    unsigned const uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
+    constexpr unsigned kuStartMs = 2000000;
     unsigned const uSavedStatus = Tolva_NetLinkManager::s_uStatus;
     int const iSavedLevel = Tolva_NetLinkManager::s_uLevel;
-    Tolva_TimersTestAccess::SetMilliSecondsSinceStart(2000000);
     Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
     Tolva_NetLinkManager::s_uLevel = 1;
     {
         Tolva_TestLoopbackUtilities xUtilities;
+        Tolva_NetTransport axClients[2];
+        Server().UseSteppedClock(kuStartMs, kfFrameSeconds);
         Tolva_Network::Initialise(true, true, &ServerHandler, &ClientHandler, 1, 4, 3, "host");
         Tolva_TestLoopbackSocket* pxServer = xUtilities.m_xSockets.at(0);
-        unsigned short const usServerPort = Tolva_NetTransport_System::s_usPort;
-        std::vector<Tolva_TestLoopbackSocket*> xClients;
-        for (unsigned u = 0; u < 2; ++u)
+        unsigned short const usServerPort = Server().GetPort();
+        std::vector<int> xHandles{pxServer->GetHandle()};
+        for (Tolva_NetTransport& rxClient : axClients)
         {
-            Tolva_TestLoopbackSocket* pxClient = static_cast<Tolva_TestLoopbackSocket*>(Tolva_NetworkUtilities::CreateNetSocket());
-            unsigned short usPort = 0;
-            ASSERT_EQ(pxClient->API_Bind(0, usPort), 0);
-            pxClient->AllocateConnectionsArray(1);
-            pxClient->CreateConnection(kuLoopback, usServerPort, 0, 0, true);
-            xClients.push_back(pxClient);
+            StartClientTransport(rxClient, kuStartMs);
+            rxClient.ConnectToHost(kuLoopback, usServerPort);
+            xHandles.push_back(xUtilities.m_xSockets.back()->GetHandle());
         }
         for (unsigned u = 0; u < 400 && Tolva_Network::GetNumberOfMachines() < 3; ++u)
         {
             Tolva_NetTransport_System::UpdateSocket();
-            for (Tolva_TestLoopbackSocket* pxClient : xClients)
-                pxClient->Update();
-            Tolva_TestWaitForDatagram({pxServer->GetHandle(), xClients[0]->GetHandle(), xClients[1]->GetHandle()}, 50);
+            for (Tolva_NetTransport& rxClient : axClients)
+                rxClient.UpdateSocket();
+            Tolva_TestWaitForDatagram(xHandles, 50);
         }
         ASSERT_EQ(Tolva_Network::GetNumberOfMachines(), 3u);
-        unsigned short const ausClientPort[3] = {0, Tolva_NetTransport_System::GetMachineInfoFromIndex(1)->pxConnection->m_usPort,
-                                                 Tolva_NetTransport_System::GetMachineInfoFromIndex(2)->pxConnection->m_usPort};
+        unsigned short const ausClientPort[3] = {0, Tolva_NetTransport_System::GetMachineInfoFromIndex(1)->pxConnection->GetPort(),
+                                                 Tolva_NetTransport_System::GetMachineInfoFromIndex(2)->pxConnection->GetPort()};
 
         // The host's list (one 8-byte entry per player) goes to machines 1, 2, 1 in turn.
         struct Step
@@ -439,12 +474,14 @@ TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000
             unsigned uAdvance;
             int iMachine;   // 0: none
         };
-        Tolva_NetTransport_System::s_uLastLatencySendTime = Tolva_Timers::GetMilliSecondsSinceStart();
+        Server().RestartLatencyInterval();
         pxServer->m_bRecord = true;
         for (Step const& xStep : {Step{999, 0}, Step{1, 1}, Step{999, 0}, Step{1, 2}, Step{1000, 1}})
         {
             pxServer->m_xSent.clear();
-            Tolva_TimersTestAccess::AdvanceMilliSeconds(xStep.uAdvance);
+            Server().AdvanceClock(xStep.uAdvance);
+            for (Tolva_NetTransport& rxClient : axClients)
+                rxClient.AdvanceClock(xStep.uAdvance);
             Tolva_NetTransport_System::Update();
             std::vector<unsigned short> xListsTo;
             for (auto const& xSent : pxServer->m_xSent)
@@ -457,11 +494,11 @@ TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000
                 xStep.iMachine ? std::vector<unsigned short>{ausClientPort[xStep.iMachine]} : std::vector<unsigned short>{};
             EXPECT_EQ(xListsTo, xExpected) << "after " << xStep.uAdvance << " ms";
         }
-        for (Tolva_TestLoopbackSocket* pxClient : xClients)
-            Tolva_NetSocket::Destroy(pxClient);
+        for (Tolva_NetTransport& rxClient : axClients)
+            rxClient.ShutdownGameNetworking();
         Tolva_Network::Shutdown();
+        Tolva_NetTransport_System::Test_Reset();
     }
-    Tolva_TimersTestAccess::SetMilliSecondsSinceStart(uSavedClock);
     Tolva_NetLinkManager::s_uStatus = uSavedStatus;
     Tolva_NetLinkManager::s_uLevel = iSavedLevel;
 }
@@ -477,7 +514,7 @@ protected:
         Tolva_NetWire::Put16(pucPacket, 1);
         Tolva_NetWire::Put16(pucPacket + 4, Tolva_NetPacket::kusClientRequest);
         Tolva_NetWire::Put16(pucPacket + 6, static_cast<uint16_t>(Tolva_NetTransport_System::Project_GetVersionID() + usVersionDelta));
-        Tolva_NetTransport_System::FillOutConnectData(pucPacket + 8, Tolva_NetTransport_System::s_auServerChallenge[0]);
+        Tolva_NetTransport_System::FillOutConnectData(pucPacket + 8, Server().GetServerChallenge(0));
         fnChange(pucPacket + 8);
         Seal(xPacket);
         return xPacket;
@@ -498,9 +535,9 @@ protected:
     bool Answers(std::vector<unsigned char> const& xPacket)
     {
         unsigned const uSendsBefore = m_pxServer->m_uSends;
-        unsigned const uReceivedBefore = Tolva_NetTransport_System::s_uDirectReceiveBytes;
+        unsigned const uReceivedBefore = Server().GetDirectReceiveBytes();
         EXPECT_TRUE(m_xPeer.SendTo(m_usServerPort, xPacket.data(), xPacket.size()));
-        EXPECT_TRUE(PumpUntil([&] { return Tolva_NetTransport_System::s_uDirectReceiveBytes != uReceivedBefore; }));
+        EXPECT_TRUE(PumpUntil([&] { return Server().GetDirectReceiveBytes() != uReceivedBefore; }));
         return m_pxServer->m_uSends != uSendsBefore;
     }
 
@@ -523,20 +560,20 @@ TEST_F(Tolva_NetTransport_Handshake, ServerChecksRequestsInOrder)
         {"valid", 0, fnKeep, Tolva_NetPacket::kusConnected, 0},
         {"previous challenge", 0,
          [](unsigned char* pucBlock) {
-             unsigned const uPrevious = Tolva_NetTransport_System::s_auServerChallenge[1];
+             unsigned const uPrevious = Server().GetServerChallenge(1);
              Tolva_NetWire::Put32(pucBlock + 12, Tolva_NetTransport_System::GetChallengeHash(uPrevious));
          },
          Tolva_NetPacket::kusConnected, 0},
         {"wrong challenge", 0,
          [](unsigned char* pucBlock) {
-             unsigned const uWrong = Tolva_NetTransport_System::s_auServerChallenge[0] + 1;
+             unsigned const uWrong = Server().GetServerChallenge(0) + 1;
              Tolva_NetWire::Put32(pucBlock + 12, Tolva_NetTransport_System::GetChallengeHash(uWrong));
          },
          Tolva_NetPacket::kusRejected, TOLVA_REJECT_CHALLENGE},
         {"right password", uSecret,
          [=](unsigned char* pucBlock) {
              Tolva_NetWire::Put32(pucBlock + 4, Tolva_NetTransport_System::BindPasswordToChallenge(
-                                                    uSecret, Tolva_NetTransport_System::s_auServerChallenge[0]));
+                                                    uSecret, Server().GetServerChallenge(0)));
          },
          Tolva_NetPacket::kusConnected, 0},
         {"password hash sent bare", uSecret, [=](unsigned char* pucBlock) { Tolva_NetWire::Put32(pucBlock + 4, uSecret); },
@@ -552,7 +589,7 @@ TEST_F(Tolva_NetTransport_Handshake, ServerChecksRequestsInOrder)
     for (Case const& xCase : axCases)
     {
         SCOPED_TRACE(xCase.szName);
-        Tolva_NetTransport_System::s_uPasswordHash = xCase.uPasswordHash;
+        Server().SetPasswordHash(xCase.uPasswordHash);
         std::vector<unsigned char> const xAnswer = Answer(Request(xCase.fnChange));
         ASSERT_GE(xAnswer.size(), 8u);
         EXPECT_EQ(Tolva_NetWire::Get16(xAnswer.data() + 4), xCase.usAnswer);
@@ -574,7 +611,7 @@ TEST_F(Tolva_NetTransport_Handshake, ServerChecksRequestsInOrder)
                                   {m_xPeer.GetHandle()}));
         }
         PumpWaiting();
-        ASSERT_EQ(Tolva_NetTransport_System::s_pxSocket->GetNumActiveConnections(), 0u);
+        ASSERT_EQ(Server().GetSocketIfOpen()->GetNumActiveConnections(), 0u);
     }
 }
 
@@ -594,7 +631,7 @@ TEST_F(Tolva_NetTransport_Handshake, PlayerLimitAndForeignVersionsAreRefused)
     std::vector<unsigned char> const xResponse = Answer(xChallenge);
     ASSERT_EQ(xResponse.size(), 16u);
     EXPECT_EQ(Tolva_NetWire::Get16(xResponse.data() + 4), Tolva_NetPacket::kusChallengeResponse);
-    EXPECT_EQ(Tolva_NetWire::Get32(xResponse.data() + 8), Tolva_NetTransport_System::s_auServerChallenge[0]);
+    EXPECT_EQ(Tolva_NetWire::Get32(xResponse.data() + 8), Server().GetServerChallenge(0));
 
     // A full game rejects with reason 8.
     Tolva_Network::s_uMaxNumberOfPlayers = 1;
@@ -628,11 +665,11 @@ TEST_F(Tolva_NetTransport_Handshake, AFullConnectionPoolRejectsWith8)
 
 TEST_F(Tolva_NetTransport_Handshake, ChallengesRotateAndTheirSourceIsNotTheSharedGenerator)
 {
-    unsigned const uFirst = Tolva_NetTransport_System::s_auServerChallenge[0];
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(Tolva_NetTransport_System::kuChallengeLifetimeMs);
+    unsigned const uFirst = Server().GetServerChallenge(0);
+    Advance(Tolva_NetTransport_System::kuChallengeLifetimeMs);
     Tolva_NetTransport_System::Update();
-    EXPECT_EQ(Tolva_NetTransport_System::s_auServerChallenge[1], uFirst);
-    EXPECT_NE(Tolva_NetTransport_System::s_auServerChallenge[0], uFirst);
+    EXPECT_EQ(Server().GetServerChallenge(1), uFirst);
+    EXPECT_NE(Server().GetServerChallenge(0), uFirst);
 
     // A request made with the challenge of before the rotation still joins.
     std::vector<unsigned char> const xAnswer = Answer(Request([uFirst](unsigned char* pucBlock) {
@@ -645,10 +682,10 @@ TEST_F(Tolva_NetTransport_Handshake, ChallengesRotateAndTheirSourceIsNotTheShare
     Tolva_RandomGenerator const xSaved = Tolva_Random::s_xSharedGenerator;
     Tolva_Random::s_xSharedGenerator.Seed(1, 2);
     Tolva_NetTransport_System::StartServerAndHostSession(true);
-    unsigned const uAfterFirstSeed = Tolva_NetTransport_System::s_auServerChallenge[0];
+    unsigned const uAfterFirstSeed = Server().GetServerChallenge(0);
     Tolva_Random::s_xSharedGenerator.Seed(1, 2);
     Tolva_NetTransport_System::StartServerAndHostSession(true);
-    EXPECT_NE(Tolva_NetTransport_System::s_auServerChallenge[0], uAfterFirstSeed);
+    EXPECT_NE(Server().GetServerChallenge(0), uAfterFirstSeed);
     Tolva_Random::s_xSharedGenerator = xSaved;
 }
 } // namespace tolva_nettransport_test
@@ -666,14 +703,14 @@ TEST(Tolva_NetTransport_System, CloseReasonsMapToReasonsForDisconnection)
     for (Case const& xCase : axCases)
     {
         Tolva_NetConnection xConnection;
-        xConnection.m_usCloseReason = xCase.usClose;
+        xConnection.Close(false, xCase.usClose);
         Tolva_Network::s_eReasonForDisconnection = 0;
         Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
         EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, xCase.uReason) << "close reason " << xCase.usClose;
     }
     // A reason already recorded stays.
     Tolva_NetConnection xConnection;
-    xConnection.m_usCloseReason = 9;
+    xConnection.Close(false, 9);
     Tolva_Network::s_eReasonForDisconnection = 14;
     Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
     EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 14u);
@@ -703,7 +740,7 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
     xInfo.uAddress = 0x0A000001u;
     xInfo.aucCounts[0] = 3;
     EXPECT_TRUE(Tolva_NetTransport_System::StoreLANSession(xInfo, 99.5f));
-    EXPECT_EQ(Tolva_NetTransport_System::s_uNumberOfActiveSessions, 16u);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetNumberOfLANSessions(), 16u);
 
     Tolva_NetTransport_System::UpdateLANSessions();
     EXPECT_EQ(Tolva_Network_Session_System::GetNumberOfSessions(), 16u);
@@ -717,7 +754,7 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
     // renewed first one and the eight from 99.1 s stay.
     Tolva_TimersTestAccess::SetLocalUnscaledTime(101.05f);
     Tolva_NetTransport_System::UpdateLANSessions();
-    EXPECT_EQ(Tolva_NetTransport_System::s_uNumberOfActiveSessions, 9u);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetNumberOfLANSessions(), 9u);
     EXPECT_EQ(Tolva_Network_Session_System::GetNumberOfSessions(), 9u);
     EXPECT_TRUE(Tolva_Network_Session_System::GetSession(8)->m_bInUse);
     EXPECT_FALSE(Tolva_Network_Session_System::GetSession(9)->m_bInUse);
@@ -725,7 +762,7 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
     Tolva_Network_Session_System::Shutdown();
     Tolva_NetTransport_System::StopSessionManager();
     Tolva_NetTransport_System::Shutdown();
-    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), nullptr);
     Tolva_TimersTestAccess::SetLocalUnscaledTime(fSavedTime);
 }
 
@@ -733,16 +770,16 @@ TEST(Tolva_NetTransport_System, StartUpIsCountedAndTheLastShutdownDestroysTheSoc
 {
     Tolva_TestLoopbackUtilities xUtilities;
     Tolva_NetTransport_System::Initialise();
-    Tolva_NetSocket* const pxSocket = Tolva_NetTransport_System::s_pxSocket;
+    Tolva_NetSocket* const pxSocket = Tolva_NetTransport_System::Engine().GetSocketIfOpen();
     ASSERT_NE(pxSocket, nullptr);
     Tolva_NetTransport_System::Initialise();
-    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, pxSocket) << "the second start-up makes no socket";
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), pxSocket) << "the second start-up makes no socket";
     Tolva_NetTransport_System::Shutdown();
-    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, pxSocket) << "one user left";
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), pxSocket) << "one user left";
     Tolva_NetTransport_System::Shutdown();
-    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), nullptr);
     Tolva_NetTransport_System::Shutdown();   // one too many changes nothing
-    EXPECT_EQ(Tolva_NetTransport_System::s_uInitialiseCount, 0u);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetInitialiseCount(), 0u);
 }
 
 TEST(Tolva_NetTransport_System, ASocketThatFailsIsForgottenAndDestroyedAfterItsReceiveLoop)
@@ -751,19 +788,19 @@ TEST(Tolva_NetTransport_System, ASocketThatFailsIsForgottenAndDestroyedAfterItsR
     Tolva_NetTransport_System::Initialise();
     ASSERT_EQ(xUtilities.m_xSockets.size(), 1u);
     Tolva_TestLoopbackSocket* const pxSocket = xUtilities.m_xSockets[0];
-    ASSERT_EQ(Tolva_NetTransport_System::s_pxSocket, pxSocket);
+    ASSERT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), pxSocket);
     unsigned const uDestroyedBefore = Tolva_TestLoopbackSocket::s_uDestroyed;
 
     pxSocket->m_iFailReceivesWith = 5;   // EIO
     Tolva_NetTransport_System::UpdateSocket();
-    EXPECT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
-    EXPECT_EQ(Tolva_NetTransport_System::s_pxFailedSocket, nullptr);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), nullptr);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetFailedSocket(), nullptr);
     EXPECT_EQ(Tolva_TestLoopbackSocket::s_uDestroyed, uDestroyedBefore + 1);
 
     Tolva_NetTransport_System::UpdateSocket();   // nothing left to update or destroy
     Tolva_NetTransport_System::Shutdown();
     EXPECT_EQ(Tolva_TestLoopbackSocket::s_uDestroyed, uDestroyedBefore + 1);
-    EXPECT_EQ(Tolva_NetTransport_System::s_uInitialiseCount, 0u);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetInitialiseCount(), 0u);
 }
 
 TEST(Tolva_NetTransport_System, PacketLossIsRetriesOverRetriesAndAcknowledgements)
@@ -783,18 +820,36 @@ TEST(Tolva_NetTransport_System, PacketLossIsRetriesOverRetriesAndAcknowledgement
     EXPECT_FLOAT_EQ(Tolva_NetTransport_System::GetPacketLossPercent(), 0.0f) << "no connection";
 }
 
+TEST(Tolva_NetTransport_System, ConsoleVariablesOutliveATransportPutInTheEnginesPlace)
+{
+    // Registered while a test's transport stands in for the engine's, the
+    // variables still set the engine's own transport once it has gone.
+    Tolva_CommandConsole::EarlyInitialise();
+    {
+        Tolva_TestRecordingTransport xStandIn;
+        ASSERT_EQ(&Tolva_NetTransport_System::Engine(), &xStandIn);
+        Tolva_NetTransport_System::AddConsoleCmdsAndVars();
+    }
+    ASSERT_TRUE(Tolva_CommandConsole::Execute(L"Network.TimeoutMilliseconds 7"));
+    ASSERT_TRUE(Tolva_CommandConsole::Execute(L"Network.DoTimeouts 0"));
+    EXPECT_EQ(Tolva_NetTransport_System::GetConnectionsTimeOutLimit(), 7u);
+    EXPECT_FALSE(Tolva_NetTransport_System::IsConnectionsTimeOutEnabled());
+    Tolva_CommandConsole::Shutdown();
+    Tolva_NetTransport_System::Test_Reset();
+}
+
 TEST(Tolva_NetTransport_System, WithoutASocketNothingIsSentOrStarted)
 {
-    ASSERT_EQ(Tolva_NetTransport_System::s_pxSocket, nullptr);
+    ASSERT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), nullptr);
     unsigned char aucData[8] = {};
     EXPECT_FALSE(Tolva_NetTransport_System::SendMessageToAddressAndPort(aucData, sizeof aucData, 0x7F000001u, 9, 1));
     EXPECT_FALSE(Tolva_NetTransport_System::StartServerAndHostSession(false));
     EXPECT_FALSE(Tolva_NetTransport_System::StartSessionManager(false));
     Tolva_NetTransport_System::StartClient("127.0.0.1");
-    EXPECT_EQ(Tolva_NetTransport_System::s_eClientConnectionState, Tolva_NetTransport_System::CLIENT_IDLE);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetClientConnectionState(), Tolva_NetTransport_System::CLIENT_IDLE);
     Tolva_NetTransport_System::SetTimeBetweenBandwidthCalculations(0.0f);
-    EXPECT_EQ(Tolva_NetTransport_System::s_fTimeBetweenBandwidthCalculations, 5.0f);
-    Tolva_NetTransport_System::s_uServerSessionID = 0;
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetTimeBetweenBandwidthCalculations(), 5.0f);
+    Tolva_NetTransport_System::Test_Reset();
 }
 
 TEST(Tolva_NetSocket_BSD, AddressTextRoundTripsAndRejectsMalformedText)

@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
@@ -108,15 +109,15 @@ TEST(Tolva_NetworkUtilities, InstanceAnswersAndLocalIdentifierIsCachedOnlyOnSucc
 
 TEST(Tolva_NetworkUtilities, StartClientTakesThePortOfAParsedAddress)
 {
-    Tolva_NetTransport_System::s_usServerPort = 5000;
+    Tolva_NetTransport_System::Engine().SetServerPort(5000);
     Tolva_Network::PlatformStartClient("10.0.0.1:8"); // nothing parses without an instance
-    EXPECT_EQ(Tolva_NetTransport_System::s_usServerPort, 5000);
+    EXPECT_EQ(Tolva_NetTransport_System::Engine().GetServerPort(), 5000);
     {
         CountingUtilities xUtilities; // parses every text as port 8
         Tolva_Network::PlatformStartClient("10.0.0.1:8");
-        EXPECT_EQ(Tolva_NetTransport_System::s_usServerPort, 8);
+        EXPECT_EQ(Tolva_NetTransport_System::Engine().GetServerPort(), 8);
     }
-    Tolva_NetTransport_System::s_usServerPort = 0;
+    Tolva_NetTransport_System::Test_Reset();
 }
 
 // ---- sessions ------------------------------------------------------------------

@@ -161,16 +161,17 @@ TEST_F(Tolva_NetworkMessagesTest, RoutingCodes)
 TEST_F(Tolva_NetworkMessagesTest, MissingPlayerMachineIsReportedAtMostEveryFiveMinutes)
 {
     StartExternal(true);
-    unsigned int const uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
+    Tolva_TestNetwork::StartSteppedEngineClock();
     std::vector<std::string> xOutputs;
-    for (unsigned int uClock : {1000000u, 1299999u, 1300000u})
+    // At 1,000,000 ms, 299,999 ms later and 1 ms after that.
+    for (unsigned int uAdvance : {1000000u, 299999u, 1u})
     {
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(uClock);
+        Tolva_TestNetwork::AdvanceEngineClockMs(uAdvance);
         testing::internal::CaptureStdout();
         Tolva_Network::Send(Make(0x8001, TOLVA_MSGTARGET_PLAYER_CLIENT, 7777), true, true);
         xOutputs.push_back(testing::internal::GetCapturedStdout());
     }
-    Tolva_TimersTestAccess::SetMilliSecondsSinceStart(uSavedClock);
+    Tolva_TestNetwork::StopSteppedEngineClock();
     EXPECT_NE(std::string::npos, xOutputs[0].find("client machine with Guid 7777 does not exist. Known machines (3) have players:-"));
     EXPECT_NE(std::string::npos, xOutputs[0].find("2: 1002"));
     EXPECT_NE(std::string::npos, xOutputs[0].find("0: 1000"));

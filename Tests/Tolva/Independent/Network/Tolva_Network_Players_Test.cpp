@@ -41,27 +41,15 @@ protected:
     {
         NetworkFixture::SetUp();
         g_xPlayersLeft.clear();
-        Tolva_TestTickSource::Install(1000000);
-        Tolva_Timers::Initialise();
+        Tolva_TestNetwork::StartSteppedEngineClock();
     }
     void TearDown() override
     {
         NetworkFixture::TearDown();
-        Tolva_Timers::Shutdown();
-        Tolva_TestTickSource::Uninstall();
+        Tolva_TestNetwork::StopSteppedEngineClock();
     }
     // Moves the engine clock on by whole milliseconds.
-    static void AdvanceMs(unsigned int uMs)
-    {
-        unsigned int const uTarget = Tolva_Timers::GetMilliSecondsSinceStart() + uMs;
-        while (Tolva_Timers::GetMilliSecondsSinceStart() < uTarget)
-        {
-            unsigned int const uStep = uTarget - Tolva_Timers::GetMilliSecondsSinceStart();
-            Tolva_TestTickSource::AdvanceTicks(static_cast<int64_t>(uStep < 100 ? uStep : 100) * 1000);
-            Tolva_Timers::HandlePrimaryTimer();
-        }
-        ASSERT_EQ(uTarget, Tolva_Timers::GetMilliSecondsSinceStart());
-    }
+    static void AdvanceMs(unsigned int uMs) { Tolva_TestNetwork::AdvanceEngineClockMs(uMs); }
 };
 
 TEST(Tolva_NetworkGuidRecyclerTest, KeepsGuidsUpTo1031ThirtyTwoAtMostOldestFirstAfterThirtySeconds)
@@ -258,7 +246,7 @@ public:
     int m_aiRoom[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
-class JoiningTransport final : public Tolva_NetTransport_System::Placeholder
+class JoiningTransport final : public Tolva_TestRecordingTransport
 {
 public:
     explicit JoiningTransport(JoiningEntities const& rxEntities) : m_rxEntities(rxEntities) {}
@@ -281,7 +269,6 @@ TEST_F(Tolva_NetworkPlayersTest, FiveJoiningClientsAreServedFourAtATimeAndAFullB
     Tolva_Network::Initialise(true, true, &Tolva_TestNetwork::RecordServerHandler, &Tolva_TestNetwork::RecordClientHandler, 1,
                               8, 6, "host");
     Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
-    Tolva_NetTransport_System::s_pxPlaceholder = &xTransport;
     g_auClientsDone.clear();
     Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordClientDone;
     for (unsigned int uGuid = 1001; uGuid <= 1005; ++uGuid)
@@ -336,7 +323,6 @@ TEST_F(Tolva_NetworkPlayersTest, AJoiningClientWhoseMachineLeavesLeavesEveryList
     JoiningTransport xTransport(xEntities);
     StartExternal(true);
     Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
-    Tolva_NetTransport_System::s_pxPlaceholder = &xTransport;
     g_auClientsDone.clear();
     Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordClientDone;
     Tolva_Network::RegisterClientForCreateMessages(1001);

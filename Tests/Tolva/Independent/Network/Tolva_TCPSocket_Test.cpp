@@ -6,7 +6,7 @@
 #include "Tolva/Independent/Collections/Tolva_RingBuffer.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client_TCP.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener_TCP.h"
 #include "Tolva/Independent/Network/Stream/Tolva_TCPSocket_Listener.h"
@@ -148,7 +148,9 @@ protected:
     {
         Tolva_TCPSocket::s_pfnMilliseconds = &Now;
         g_uNow = 1000;
-        Tolva_TimersTestAccess::SetFrameNumber(0);
+        // The engine's frames (counted against time-outs) are stepped by hand.
+        Tolva_TestTickSource::Install(1000000);
+        Tolva_Timers::Initialise();
         m_bSavedTimeOuts = Tolva_NetTransport_System::IsConnectionsTimeOutEnabled();
         m_uSavedTimeOutLimit = Tolva_NetTransport_System::GetConnectionsTimeOutLimit();
         Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(true);
@@ -162,6 +164,8 @@ protected:
     void TearDown() override
     {
         Tolva_TCPSocket::s_pfnMilliseconds = nullptr;
+        Tolva_Timers::Shutdown();
+        Tolva_TestTickSource::Uninstall();
         Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(m_bSavedTimeOuts);
         Tolva_NetTransport_System::SetConnectionsTimeOutLimit(m_uSavedTimeOutLimit);
     }
@@ -451,7 +455,11 @@ TEST_F(Tolva_TCPSocket_Stream, KeepAlivesAndTimeOutsFollowTheClockAndTheFrames)
     {
         SCOPED_TRACE(rxStep.uElapsed);
         g_uNow = uStart + rxStep.uElapsed;
-        Tolva_TimersTestAccess::SetFrameNumber(rxStep.uFrames);
+        while (Tolva_Timers::GetFrameNumber() < rxStep.uFrames)
+        {
+            Tolva_TestTickSource::AdvanceTicks(1000);
+            Tolva_Timers::HandlePrimaryTimer();
+        }
         Tolva_NetTransport_System::SetConnectionsTimeOutEnabled(rxStep.bDoTimeOuts);
         m_xListener.Update();
         unsigned int const uExpected = static_cast<unsigned int>(rxStep.uKeepAlives * axKeepAlive.size());

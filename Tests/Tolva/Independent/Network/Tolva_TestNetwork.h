@@ -1,15 +1,19 @@
 #pragma once
 // Test support for the network: recording fakes behind the entity system,
-// the transport and the game's handlers, and a fixture that starts the
-// network as a server or a client with remote machines and stops it again.
+// the transport and the game's handlers, a fixture that starts the network
+// as a server or a client with remote machines and stops it again, and the
+// engine clock on a hand-stepped tick source.
 //
 // Threads: test main thread only.
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
@@ -37,6 +41,32 @@
 namespace Tolva_TestNetwork
 {
 typedef std::vector<std::string> Log;
+
+// The engine clock (Tolva_Timers) from a hand-stepped tick source, started
+// at 0 ms; StopSteppedEngineClock gives the platform clock back.
+inline void StartSteppedEngineClock()
+{
+    Tolva_TestTickSource::Install(1000000);
+    Tolva_Timers::Initialise();
+}
+inline void StopSteppedEngineClock()
+{
+    Tolva_Timers::Shutdown();
+    Tolva_TestTickSource::Uninstall();
+}
+// Moves the stepped engine clock on by whole milliseconds, a frame at most
+// every 100 ms.
+inline void AdvanceEngineClockMs(unsigned int uMs)
+{
+    unsigned int const uTarget = Tolva_Timers::GetMilliSecondsSinceStart() + uMs;
+    while (Tolva_Timers::GetMilliSecondsSinceStart() < uTarget)
+    {
+        unsigned int const uStep = uTarget - Tolva_Timers::GetMilliSecondsSinceStart();
+        Tolva_TestTickSource::AdvanceTicks(static_cast<int64_t>(uStep < 100 ? uStep : 100) * 1000);
+        Tolva_Timers::HandlePrimaryTimer();
+    }
+    ASSERT_EQ(uTarget, Tolva_Timers::GetMilliSecondsSinceStart());
+}
 inline Log g_xLog;
 // Copies of what the transport was given, batches kept whole.
 inline std::vector<Tolva_Message*> g_xTransported;
@@ -143,7 +173,7 @@ void ForEachBatched(Tolva_Message const* pxBatch, Fn fn)
 
 // Logs each message the transport is given (a batch's messages one by one)
 // and keeps a copy of it.
-class TransportRecorder final : public Tolva_NetTransport_System::Placeholder
+class TransportRecorder final : public Tolva_TestRecordingTransport
 {
 public:
     void SendMessageToServer(Tolva_Message const* pxMessage) override { Record("server", pxMessage); }
@@ -180,7 +210,6 @@ protected:
         m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
         m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
         Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xEntities;
-        Tolva_NetTransport_System::s_pxPlaceholder = &m_xTransport;
     }
     void TearDown() override
     {
@@ -189,7 +218,6 @@ protected:
         g_xTransported.clear();
         Tolva_Network::Shutdown();
         Tolva_Entity_System::s_pxNetworkPlaceholder = nullptr;
-        Tolva_NetTransport_System::s_pxPlaceholder = nullptr;
         Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
         Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
     }

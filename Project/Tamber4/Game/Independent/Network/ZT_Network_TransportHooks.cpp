@@ -2,6 +2,7 @@
 // application identifier, its session description block, and no extra
 // connect data.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 
 #include <cstdlib>
@@ -18,10 +19,11 @@ unsigned Tolva_NetTransport_System::Project_GetApplicationGuid() { return ZT_Net
 
 void Tolva_NetTransport_System::Project_RefreshSessionData()
 {
-    if (s_pucSessionData)
+    Tolva_NetTransport& rxTransport = Engine();
+    if (rxTransport.GetSessionData())
         return;
-    s_pucSessionData = static_cast<unsigned char*>(std::calloc(1, ZT_Network_TransportHooks_Local::kuSessionDataBytes));
-    s_uSessionDataSize = s_pucSessionData ? ZT_Network_TransportHooks_Local::kuSessionDataBytes : 0;
+    rxTransport.SetSessionData(static_cast<unsigned char*>(std::calloc(1, ZT_Network_TransportHooks_Local::kuSessionDataBytes)),
+                               ZT_Network_TransportHooks_Local::kuSessionDataBytes);
 }
 
 unsigned Tolva_NetTransport_System::Project_GetExtraConnectDataSize() { return 0; }
