@@ -1,6 +1,6 @@
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 
-#include "Project/Tamber4/Game/Apple/ZT_Platform_DisplaySettings.h"
+#include "Project/Tamber4/Game/Apple/FrontEnd/Options/ZT_Platform_DisplaySettings.h"
 #include "StandIn/Foundation/NS_Value.h"
 #include "StandIn/MetalKit/MTK_View.h"
 #include "StandIn/UIKit/UI_Screen.h"
