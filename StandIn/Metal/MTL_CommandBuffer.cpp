@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <utility>
 
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
 
@@ -191,6 +192,20 @@ void CopyTexture(MTL::Texture const* pxSource, MTL::Texture const* pxDestination
                          pxFrom->StandIn_Memory() + pxFrom->StandIn_LevelOffset(uFromSlice, uFromLevel),
                          std::min(LevelBytes(*pxFrom, uFromLevel), LevelBytes(*pxTo, uToLevel)));
         }
+}
+
+// Buffers kept for a frame view while the capture is on (see CommandQueue).
+std::atomic<bool> g_bKeepCommitted{false};
+std::mutex g_xKeptMutex;
+std::vector<MTL::CommandBuffer*> g_apxKept;
+
+void KeepIfCapturing(MTL::CommandBuffer* pxBuffer)
+{
+    if (!g_bKeepCommitted.load())
+        return;
+    pxBuffer->retain();
+    std::lock_guard<std::mutex> xLock(g_xKeptMutex);
+    g_apxKept.push_back(pxBuffer);
 }
 }  // namespace
 }  // namespace MTL_CommandBuffer_Local
@@ -773,6 +788,7 @@ void MTL::CommandBuffer::commit()
         StandIn_ReportError("command buffer committed with an encoder still open");
     m_uCommitIndex = ++m_pxCounters->uCommits;
     m_eStatus = CommandBufferStatus::Committed;
+    MTL_CommandBuffer_Local::KeepIfCapturing(this);
     Execute();
     m_pxQueue->Submit(this);
 }
@@ -883,6 +899,18 @@ MTL::CommandBuffer* MTL::CommandQueue::commandBuffer()
     }
     ++m_pxCounters->uUnfinished;
     return new CommandBuffer(this);
+}
+
+void MTL::CommandQueue::StandIn_KeepCommitted(bool bKeep)
+{
+    MTL_CommandBuffer_Local::g_bKeepCommitted.store(bKeep);
+}
+
+std::vector<MTL::CommandBuffer*> MTL::CommandQueue::StandIn_TakeKept()
+{
+    using namespace MTL_CommandBuffer_Local;
+    std::lock_guard<std::mutex> xLock(g_xKeptMutex);
+    return std::exchange(g_apxKept, {});
 }
 
 void MTL::CommandQueue::Submit(CommandBuffer* pxBuffer)

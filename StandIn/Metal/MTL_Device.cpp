@@ -312,6 +312,21 @@ MTL::CommandQueue* MTL::Device::newCommandQueue(unsigned uMaxCommandBufferCount)
 
 MTL::Heap* MTL::Device::newHeap(HeapDescriptor const& xDesc) { return new Heap(xDesc); }
 
+void MTL::Buffer::addDebugMarker(char const* szName, uint64_t uLocation, uint64_t uLength)
+{
+    if (!uLength || uLocation > m_uLength || uLength > m_uLength - uLocation)
+    {
+        StandIn_ReportError("debug marker [%llu, +%llu) outside a buffer of %llu bytes",
+                            static_cast<unsigned long long>(uLocation), static_cast<unsigned long long>(uLength),
+                            static_cast<unsigned long long>(m_uLength));
+        return;
+    }
+    std::erase_if(m_axMarkers, [&](DebugMarker const& x) {
+        return x.location < uLocation + uLength && uLocation < x.location + x.length;
+    });
+    m_axMarkers.push_back({szName ? szName : "", uLocation, uLength});
+}
+
 MTL::Texture* MTL::Device::newTexture(TextureDescriptor const& xDesc) { return new Texture(xDesc, nullptr, nullptr, 0); }
 
 MTL::Fence* MTL::Device::newFence() { return new Fence; }
