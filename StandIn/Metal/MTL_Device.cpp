@@ -44,6 +44,12 @@ std::string MTL::StandIn_LastError()
     return MTL_Device_Local::s_strLastError;
 }
 
+bool MTL::StandIn_IsRGBA8(PixelFormat eFormat)
+{
+    return eFormat == PixelFormat::RGBA8Unorm || eFormat == PixelFormat::RGBA8Unorm_sRGB ||
+           eFormat == PixelFormat::BGRA8Unorm || eFormat == PixelFormat::BGRA8Unorm_sRGB;
+}
+
 unsigned MTL::BytesPerPixel(PixelFormat eFormat)
 {
     switch (eFormat)

@@ -332,18 +332,8 @@ Vec4 FlatColour(MTL::RenderPipelineState const* pxPipeline)
 
 bool Readable(MTL::Texture const* pxTexture)
 {
-    if (!pxTexture || !pxTexture->StandIn_Memory() || !pxTexture->width() || !pxTexture->height())
-        return false;
-    switch (pxTexture->pixelFormat())
-    {
-    case MTL::PixelFormat::RGBA8Unorm:
-    case MTL::PixelFormat::RGBA8Unorm_sRGB:
-    case MTL::PixelFormat::BGRA8Unorm:
-    case MTL::PixelFormat::BGRA8Unorm_sRGB:
-        return true;
-    default:
-        return false;
-    }
+    return pxTexture && pxTexture->StandIn_Memory() && pxTexture->width() && pxTexture->height() &&
+           MTL::StandIn_IsRGBA8(pxTexture->pixelFormat());
 }
 
 Vec4 Sample(MTL::Texture const* pxTexture, float fU, float fV)

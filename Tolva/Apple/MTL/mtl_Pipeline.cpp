@@ -9,14 +9,6 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DepthStencilState.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
 
-// The device takes the layout's vertex formats as they are.
-static_assert(static_cast<unsigned>(mtl::VertexFormat::UChar4Normalized) ==
-              static_cast<unsigned>(MTL::VertexFormat::UChar4Normalized));
-static_assert(static_cast<unsigned>(mtl::VertexFormat::Half2) == static_cast<unsigned>(MTL::VertexFormat::Half2));
-static_assert(static_cast<unsigned>(mtl::VertexFormat::Float4) == static_cast<unsigned>(MTL::VertexFormat::Float4));
-static_assert(static_cast<unsigned>(mtl::VertexFormat::UInt1010102Normalized) ==
-              static_cast<unsigned>(MTL::VertexFormat::UInt1010102Normalized));
-
 mtl::Pipeline::~Pipeline()
 {
     if (m_pxDepthStencilState)
@@ -195,7 +187,7 @@ void mtl::Pipeline::CreateGraphicsStates(MTL::Device* pxDevice, Tolva_RUVO_Pipel
         for (VertexLayout::BufferLayout const& rxLayout : pxLayout->GetBufferLayouts())
             xDesc.vertexBufferLayouts.push_back({rxLayout.m_uStride, rxLayout.m_bPerInstance});
         for (VertexLayout::Element const& rxElement : pxLayout->GetElements())
-            xDesc.vertexAttributes.push_back({static_cast<MTL::VertexFormat>(rxElement.m_eFormat), rxElement.m_uOffset,
+            xDesc.vertexAttributes.push_back({rxElement.m_eFormat, rxElement.m_uOffset,
                                               rxElement.m_uBufferIndex, rxElement.m_szSemantic,
                                               rxElement.m_uSemanticIndex});
     }

@@ -9,6 +9,7 @@
 #include "StandIn/Metal/MTL_Device.h"
 #include "StandIn/Metal/MTL_FrameView.h"
 #include "StandIn/Metal/MTL_Function.h"
+#include "Tests/StandIn/Metal/MTL_TestSupport.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
@@ -34,7 +35,7 @@ struct Vertex
     unsigned char aucColour[4];  // RGBA
 };
 
-class Tolva_TestCardFrameViewTest : public ::testing::Test
+class Tolva_TestCardFrameViewTest : public MTL_TestSupport::Fixture
 {
 protected:
     void SetUp() override
@@ -44,22 +45,17 @@ protected:
         Tolva_Viewport::Test_SetSize(1024, 768);
         Tolva_RUVO_QuadRenderer::EndFrame();
         CaptureQuads<Tolva_RUVO_QuadRenderer>(true);
-        m_pxDevice = MTL::CreateSystemDefaultDevice();
-        m_pxQueue = m_pxDevice->newCommandQueue(4);
-        m_pxQueue->StandIn_SetInlineCompletion(true);
+        Fixture::SetUp();
     }
     void TearDown() override
     {
-        m_pxQueue->release();
-        m_pxDevice->release();
+        Fixture::TearDown();
         CaptureQuads<Tolva_RUVO_QuadRenderer>(false);
         Tolva_RUVO_QuadRenderer::EndFrame();
         Tolva_Viewport::Test_Reset();
         Tolva_Camera::Test_Reset();
         Tolva_Render::Test_Reset();
     }
-    MTL::Device* m_pxDevice = nullptr;
-    MTL::CommandQueue* m_pxQueue = nullptr;
 };
 
 // The card's quads (corners clockwise from the top left, pixels) become two
