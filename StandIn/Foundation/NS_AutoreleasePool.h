@@ -6,6 +6,8 @@
 //   NS::AutoreleasePool* pxPool = NS::AutoreleasePool::Create();
 //   ... work ...
 //   pxPool->Release();
+//
+// Threads: any thread; each thread keeps its own nesting depth.
 
 namespace NS
 {

@@ -11,6 +11,8 @@
 
 namespace NS_BundleResourceRequest_Local
 {
+namespace
+{
 struct Held
 {
     NS::BundleResourceRequest* pxRequest;
@@ -38,6 +40,7 @@ bool IsFolder(std::string const& szPath)
     struct stat xStat;
     return ::stat(szPath.c_str(), &xStat) == 0 && S_ISDIR(xStat.st_mode);
 }
+} // namespace
 } // namespace NS_BundleResourceRequest_Local
 
 namespace NS

@@ -8,6 +8,8 @@
 
 namespace MTLFX_SpatialScaler_Local
 {
+namespace
+{
 std::atomic<bool> g_bSpatial{true};
 std::atomic<bool> g_bTemporal{true};
 std::atomic<unsigned> g_uEncodes{0};
@@ -91,6 +93,7 @@ struct Scaling
     MTL::Texture* pxOutput;
     MTLFX::SpatialScalerSettings xSettings;
 };
+} // namespace
 }  // namespace MTLFX_SpatialScaler_Local
 
 bool MTLFX::SpatialScalerDescriptor::supportsDevice(MTL::Device* pxDevice)

@@ -3,8 +3,8 @@
 // the second the chunk version it is read with; the rest is the record. The
 // cutscene the events look actors up in holds one actor. Seeds: records of
 // each kind, written by hand (tolva_fuzz_seeds).
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene.h"
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene_Event.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"

@@ -2,7 +2,7 @@
 // blueprint, named from the text pages, destroyed.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+#include "Tolva/Independent/Network/DLC/Tolva_DLC_System.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {

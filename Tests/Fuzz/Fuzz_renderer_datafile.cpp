@@ -3,8 +3,8 @@
 // that form. A file that reads is walked through its look-ups.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFileGroup.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFileGroup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {

@@ -6,7 +6,7 @@
 // chunk nobody knows. Seeds: saves written by SaveToBuffer
 // (Tolva_FuzzSeeds_Sound.cpp).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"

@@ -2,7 +2,7 @@
 // record (the engine builds both halves), adds nothing to a save and
 // recognises none of its chunks.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/NeutralHooks/Tolva_NeutralHooks.h"
 
 TOLVA_NEUTRAL_HOOK bool Tolva_Chunk_Entity::Project_Process(char const*) { return false; }

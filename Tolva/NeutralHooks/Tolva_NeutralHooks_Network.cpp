@@ -23,7 +23,7 @@ TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_IsMessageDataInNetworkByteOrder(u
 // Without the game nobody reads new save data.
 TOLVA_NEUTRAL_HOOK void Tolva_CloudStorage_System::Project_OnNewData() {}
 
-#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+#include "Tolva/Independent/Network/DLC/Tolva_DLC_System.h"
 
 // This game's content carries no asset types of its own.
 TOLVA_NEUTRAL_HOOK void Tolva_DLC_System::Project_InitialiseAssetTypes() {}

@@ -28,7 +28,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
-#include "Tolva/Independent/Animation/Tolva_FacialAnimation_System.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HashedLocalisedText.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"

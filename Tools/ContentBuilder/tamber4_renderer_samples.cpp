@@ -10,8 +10,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFileGroup.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFileGroup.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 namespace Tamber4_RendererSamples

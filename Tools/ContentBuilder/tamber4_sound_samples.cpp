@@ -7,7 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundEvent.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundMixer.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_CompressedSaveBlock.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"

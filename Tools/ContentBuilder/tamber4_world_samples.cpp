@@ -48,8 +48,8 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
-#include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
+#include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 
 #include <cstdio>

@@ -20,7 +20,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
@@ -28,7 +28,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
 
 #include <memory>

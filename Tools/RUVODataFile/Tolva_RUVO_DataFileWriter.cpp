@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_ShaderCipher.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_ShaderCipher.h"
 
 namespace Tolva_RUVO_DataFileWriter_Local
 {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
 
 class Tolva_RUVO_DataFileWriter
 {

@@ -20,7 +20,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
 #include "Tolva/Independent/Rendering/Tolva_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
-#include "Project/Tamber4/Game/Cutscene/ZT_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Cutscene.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_WorldFx.h"

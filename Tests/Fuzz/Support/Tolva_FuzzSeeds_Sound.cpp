@@ -5,7 +5,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sound.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundEvent.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SoundMixer.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"

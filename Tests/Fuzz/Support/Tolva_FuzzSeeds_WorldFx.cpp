@@ -14,7 +14,7 @@
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cylinder.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_DSPChain.h"
@@ -22,7 +22,7 @@
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona.h"
 
 #include <memory>

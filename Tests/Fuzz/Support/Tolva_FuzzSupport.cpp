@@ -7,7 +7,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
-#include "Tolva/Independent/Animation/Tolva_FacialAnimation_System.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
@@ -26,7 +26,7 @@
 #include "StandIn/Metal/MTL_Device.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 
 #include <cstdio>
 #include <cstdlib>

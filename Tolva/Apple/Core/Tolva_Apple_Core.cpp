@@ -6,7 +6,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
-#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+#include "Tolva/Independent/Network/DLC/Tolva_DLC_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/NX/Core/Tolva_NX_OS.h"
 

@@ -6,6 +6,8 @@
 // foreground (resigning, then in the background) and to 3 when it returns.
 // OnEnterBackground acts once per stay in the background; OnEnterForeground
 // acts only after a resign or a stay in the background.
+//
+// Threads: main thread only (the application delegate's callbacks).
 
 class Tolva_Apple_OS
 {

@@ -4,8 +4,11 @@
 #include <time.h>
 
 // Ready before Platform_Initialise, for code that measures time early.
+namespace
+{
 float g_fTicksPerSecond = 1000000000.0f;
 int64_t g_lLastTickCount = 0;
+} // namespace
 
 namespace Tolva_Apple_Timers_Local
 {

@@ -14,6 +14,8 @@
 //   Tolva_Apple_ConsoleTerminal::Open(0);
 //   while (running) { Tolva_Apple_ConsoleTerminal::Poll(); ... }
 //   Tolva_Apple_ConsoleTerminal::Close();
+//
+// Threads: main thread only.
 
 class Tolva_Apple_ConsoleTerminal
 {

@@ -13,11 +13,12 @@
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryPool.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryPool.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureMemoryLayout.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureMemoryLayout.h"
 
 namespace Tolva_Apple_MemoryManager_Local
 {

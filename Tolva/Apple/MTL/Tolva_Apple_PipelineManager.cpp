@@ -14,10 +14,12 @@
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 
 namespace Tolva_Apple_PipelineManager_Local
+{
+namespace
 {
 // Pipelines by slot and layouts by hash: looked up from any recording thread
 // while the loading thread inserts. The tables own nothing; the objects are
@@ -66,6 +68,7 @@ uint32_t AddPipeline(uint32_t uHash, std::unique_ptr<mtl::Pipeline> pxPipeline)
     pxPipeline.release();
     return 1;
 }
+} // namespace
 }  // namespace Tolva_Apple_PipelineManager_Local
 
 void Tolva_RUVO_PipelineManager::Platform_Initialise() {}

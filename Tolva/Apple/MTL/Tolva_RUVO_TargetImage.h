@@ -7,7 +7,7 @@
 // Threads: released on any thread (the manager is locked by the renderer mutex).
 #include <cstdint>
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 
 struct Tolva_RUVO_TargetImage
 {

@@ -8,7 +8,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_Memory.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Memory.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 
 namespace Tolva_RUVO_TargetManager_Local

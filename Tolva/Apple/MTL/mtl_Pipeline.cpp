@@ -7,7 +7,7 @@
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DepthStencilState.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 
 mtl::Pipeline::~Pipeline()
 {

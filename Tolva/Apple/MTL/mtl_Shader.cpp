@@ -2,7 +2,7 @@
 
 #include "StandIn/Metal/MTL_Device.h"
 #include "StandIn/Metal/MTL_Library.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
 
 mtl::Shader::Shader(MTL::Device* pxDevice, Tolva_RUVO_Shader const& rxShader) : m_pxDevice(pxDevice)
 {

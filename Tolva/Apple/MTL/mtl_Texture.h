@@ -15,7 +15,7 @@
 
 #include "Tolva/Apple/MTL/mtl_DeferredDeleteResource.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_VRAMHandle.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_VRAMHandle.h"
 
 namespace MTL
 {

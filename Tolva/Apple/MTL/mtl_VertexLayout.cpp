@@ -1,6 +1,6 @@
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
 
 mtl::VertexLayout::VertexLayout(Tolva_RUVO_VertexElement const* pxElements, uint32_t uCount)
 {

@@ -13,7 +13,7 @@
 #include "Tolva/Apple/Main/Tolva_UIViewController.h"
 #include "Tolva/Apple/Input/Tolva_Apple_InputView.h"
 #include "Tolva/Apple/Network/Tolva_Apple_Reachability.h"
-#include "Tolva/Apple/Network/Tolva_Apple_Recon.h"
+#include "Tolva/Apple/Network/Analytics/Tolva_Apple_Recon.h"
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"

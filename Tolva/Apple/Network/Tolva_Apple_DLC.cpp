@@ -1,6 +1,6 @@
 // The platform half of downloadable content: no content service on this
 // platform, so no downloaded files and never new content.
-#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+#include "Tolva/Independent/Network/DLC/Tolva_DLC_System.h"
 
 void Tolva_DLC_System::Platform_Initialise() {}
 void Tolva_DLC_System::Platform_Shutdown() {}

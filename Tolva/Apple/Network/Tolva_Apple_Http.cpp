@@ -13,7 +13,10 @@
 #include <memory>
 #include <mutex>
 
+namespace
+{
 NS::URLSession* g_pxURLSession = nullptr;
+} // namespace
 
 // What a task's completion needs to reach its request. The request lets go
 // of it when destroyed; a completion that comes later then finds no request.
@@ -184,11 +187,14 @@ Tolva_Http_Connection* Tolva_Platform_Http::CreateConnection(Tolva_Http_Heap& he
 
 namespace Tolva_Apple_Http_Local
 {
+namespace
+{
 unsigned char LowerAscii(char c)
 {
     unsigned char const u = static_cast<unsigned char>(c);
     return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
 }
+} // namespace
 } // namespace Tolva_Apple_Http_Local
 
 size_t Tolva_Platform_Http_FieldNameHash::operator()(std::string const& name) const

@@ -12,6 +12,8 @@
 
 namespace tolva_apple_tcp_local
 {
+namespace
+{
 bool SetNonBlocking(int iHandle)
 {
     int const iFlags = fcntl(iHandle, F_GETFL, 0);
@@ -31,6 +33,7 @@ bool WouldBlock(int iError)
 {
     return iError == EAGAIN || iError == EWOULDBLOCK || iError == EINTR;
 }
+} // namespace
 }  // namespace tolva_apple_tcp_local
 
 int Tolva_TCPSocket::Platform_Open()

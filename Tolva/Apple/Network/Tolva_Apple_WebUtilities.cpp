@@ -8,6 +8,8 @@
 
 namespace tolva_apple_webutilities_local
 {
+namespace
+{
 // Only web pages: the system opener would also start other applications
 // (mail, telephone, any registered scheme) for whatever text it was handed.
 bool IsWebLink(char const* szUrl)
@@ -19,6 +21,7 @@ bool IsWebLink(char const* szUrl)
             return false;
     return true;
 }
+} // namespace
 }  // namespace tolva_apple_webutilities_local
 
 bool Tolva_WebUtilities::Platform_OpenURL(wchar_t const* url)

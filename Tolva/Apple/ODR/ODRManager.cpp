@@ -17,6 +17,8 @@
 
 namespace ODRManager_Local
 {
+namespace
+{
 // Guards the current request's object and tag; the handlers never take it.
 std::mutex g_xRequestMutex;
 
@@ -151,6 +153,7 @@ bool Cmd_PurgeAll(bool bHelp)
         ODRManager::Purge(eTable);
     return false;
 }
+} // namespace
 } // namespace ODRManager_Local
 
 std::atomic<uint32_t> ODRManager::s_peDownloadRequestAssetType{RESOURCE_ASSET_INITIAL_INSTALL};

@@ -17,6 +17,8 @@
 
 namespace ODRManager_MessageBoxes_Local
 {
+namespace
+{
 constexpr unsigned kuTextLength = 1024;
 constexpr unsigned kuErrorTextLength = 2048;
 
@@ -66,11 +68,16 @@ void PrintText(unsigned uPage, unsigned uText, unsigned uCapacity, char const* s
     va_end(xArgs);
     Tolva_CommandConsole::PrintRaw(awcText.data());
 }
+} // namespace
 } // namespace ODRManager_MessageBoxes_Local
 
 // The conversions of a localised format, one letter each ('f' for a float,
 // 'd' for an integer, 's' for a wide text); false on any other conversion.
-bool ODRManager_MessageBoxes_Local::FormatConversions(wchar_t const* wszFormat, char* pacOut, unsigned uCapacity)
+namespace ODRManager_MessageBoxes_Local
+{
+namespace
+{
+bool FormatConversions(wchar_t const* wszFormat, char* pacOut, unsigned uCapacity)
 {
     unsigned uCount = 0;
     for (wchar_t const* p = wszFormat; *p; ++p)
@@ -107,6 +114,8 @@ bool ODRManager_MessageBoxes_Local::FormatConversions(wchar_t const* wszFormat, 
     pacOut[uCount] = 0;
     return true;
 }
+} // namespace
+} // namespace ODRManager_MessageBoxes_Local
 
 bool ODRManager_Download_MessageBox::FormatMatches(wchar_t const* wszFormat, char const* szKinds)
 {

@@ -9,6 +9,8 @@
 
 namespace ODRManager_Tables_Local
 {
+namespace
+{
 constexpr char const* kaszAllLanguages[] = {"am", "cs", "ct", "en", "fr", "ge", "it", "jp", "pl", "po", "ru", "sp"};
 constexpr char const* kaszMovieLanguages[] = {"en", "fr", "ge", "it", "po", "ru", "sp"};
 
@@ -199,6 +201,7 @@ TableSet BuildCampaign()
     return xSet;
 }
 
+} // namespace
 } // namespace ODRManager_Tables_Local
 
 // Built once, at program start, before any engine code runs.

@@ -39,6 +39,8 @@
 
 namespace Tolva_Apple_Environment_Renderer_Local
 {
+namespace
+{
 using Renderer = Tolva_RUVO_Environment_Renderer;
 using Front = Tolva_Environment_Renderer;
 using Material = Tolva_MaterialResponse const*;
@@ -327,6 +329,7 @@ bool MakeBuffers(Tolva_RecordReader& rxIn, std::vector<uint32_t> const& rxCounts
     }
     return true;
 }
+} // namespace
 }  // namespace Tolva_Apple_Environment_Renderer_Local
 
 void Tolva_RUVO_EnvironmentBufferDeleter::operator()(mtl::Buffer* pxBuffer) const

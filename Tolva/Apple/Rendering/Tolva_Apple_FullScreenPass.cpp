@@ -9,6 +9,8 @@
 
 namespace Tolva_Apple_FullScreenPass_Local
 {
+namespace
+{
 // The HDR and LDR pipelines looked up so far, shared by both overloads.
 std::atomic<mtl::Pipeline*> g_apxPipelines[2] = {nullptr, nullptr};
 
@@ -41,6 +43,7 @@ void Finish(mtl::CommandBuffer& rxBuffer)
     rxBuffer.CmdSetVertexRange(0, 3);
     rxBuffer.CmdDraw(1);
 }
+} // namespace
 }  // namespace Tolva_Apple_FullScreenPass_Local
 
 void Tolva_RUVO_FullScreenPass::RenderTexture(mtl::CommandBuffer& rxBuffer, Tolva_RUVO_Resource_Texture* pxSource,

@@ -7,7 +7,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_MemoryManagement_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_AntiAliasing.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"

@@ -20,6 +20,8 @@
 
 namespace Tolva_Apple_MetalFX_Local
 {
+namespace
+{
 constexpr uint32_t kuGPUProfileIndex = 41;
 constexpr uint64_t kuRingUniformBytes = 65536;
 
@@ -98,6 +100,7 @@ void CreateScaler()
     if (!g_pMetalFXSpatialScaler)
         Tolva_CommandConsole::Printf("MetalFX: the spatial scaler could not be made\n");
 }
+} // namespace
 }  // namespace Tolva_Apple_MetalFX_Local
 
 bool Tolva_MetalFX::Enabled()

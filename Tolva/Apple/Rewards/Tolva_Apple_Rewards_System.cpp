@@ -12,10 +12,10 @@ namespace
 // Registered beside the hooks that make the API, so it is linked with them.
 Tolva_AbstractClassFactory_CreationFunctor<Tolva_Backend_Rewards_Apple, Tolva_Backend_Rewards_API> const
     s_xCreationFunctor(Tolva_Backend_Rewards_API::GetClassFactory(), Tolva_Backend_Rewards_Apple::kuClassHash);
-}  // namespace
 
 // The rewards API in use, or null.
 Tolva_Backend_Rewards_API* g_pxAPI = nullptr;
+}  // namespace
 }  // namespace Tolva_Apple_Rewards_System_Local
 
 void Tolva_Rewards_System::Platform_Initialise()

@@ -7,10 +7,12 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
-#include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 namespace Tolva_Camera_Local
+{
+namespace
 {
 // Column iColumn of R; flattened: without its y, normalised (zero stays zero).
 Tolva_Vector_3 Axis(Tolva_Matrix_3x3 const& rxOrientation, int iColumn, bool bFlatten)
@@ -45,6 +47,7 @@ bool RefuseFieldOfView(float fFOV, float fAspect)
     }
     return false;
 }
+} // namespace
 }  // namespace Tolva_Camera_Local
 
 // ---------------------------------------------------------------------------

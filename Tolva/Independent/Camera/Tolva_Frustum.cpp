@@ -8,6 +8,8 @@
 
 namespace Tolva_Frustum_Local
 {
+namespace
+{
 // v' = 2((w^2 - 0.5) v + (q . v) q + w (q x v)), q the vector part.
 Tolva_Vector_3 Rotate(const Tolva_Quat& xQuat, const Tolva_Vector_3& v)
 {
@@ -29,6 +31,7 @@ void Grow(Tolva_Bounding_Box& xBox, Tolva_Vector_3 const* pxCorners)
         xBox.maxZ = std::max(xBox.maxZ, p.z);
     }
 }
+} // namespace
 }  // namespace Tolva_Frustum_Local
 
 bool Tolva_Frustum::SetForDistance(float fNear, float fFar, float fDistance, float fWidth, float fHeight)

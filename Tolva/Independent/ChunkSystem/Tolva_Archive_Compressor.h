@@ -8,6 +8,8 @@
 // Usage:
 //     unsigned char* file; unsigned int fileSize;
 //     if (Tolva_Archive_Compressor::Compress(TOLVA_COMPRESSION_ZLIB_BLOCK, plain, size, &file, &fileSize)) { write it; std::free(file); }
+//
+// Threads: any thread; no shared state.
 
 #include "Tolva/Independent/FileAccess/Tolva_DecoderWrapper.h"   // TOLVA_COMPRESSION_TYPE
 

@@ -27,6 +27,9 @@
 // a load chooses the bank first. Handlers may load further archives (nested
 // loads run their own chunk loop, without patch lookup or callbacks). One
 // thread loads archives at a time; nothing here is locked.
+//
+// Threads: one load at a time, on the thread that loads archives; handlers
+// register during start-up, before any load runs.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_Chunk_File_Stream;

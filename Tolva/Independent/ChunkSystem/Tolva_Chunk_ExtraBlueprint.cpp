@@ -4,7 +4,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Network/Tolva_DLC_System.h"
+#include "Tolva/Independent/Network/DLC/Tolva_DLC_System.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_OverrideMaps.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 
 #include <memory>
 #include <new>

@@ -6,7 +6,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
+#include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Weather_System.h"
 

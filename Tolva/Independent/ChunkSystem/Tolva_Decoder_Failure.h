@@ -10,6 +10,9 @@
 //       Tolva_CommandConsole::Printf("...: %s", szWhy);
 //
 // Reasons are string literals (kept, never copied).
+//
+// Threads: Set from any of the reader's threads; TakeUnreported on the
+// loading thread only.
 #include <atomic>
 
 class Tolva_Decoder_Failure

@@ -9,6 +9,8 @@
 //
 //     Tolva_Decoder_Wait xWait;
 //     while (!Ready()) { if (Stopping()) return; xWait.Pause(); }
+//
+// Threads: one object per waiting thread.
 #include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 

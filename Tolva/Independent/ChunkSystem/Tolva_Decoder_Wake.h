@@ -12,6 +12,8 @@
 //
 // The state the condition reads must be stored and loaded seq_cst, so that
 // either the waiter sees the new state or the notifier sees the announcement.
+//
+// Threads: one waiting and one notifying thread per object.
 #include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 

@@ -12,6 +12,9 @@
 //
 // Usage (file): Begin(handle) after the magic, Decompress(dst, n)..., End().
 // Usage (memory): Begin(data, 0, false, false), Decompress(dst, n)..., End().
+//
+// Threads: the thread that loads archives; a file's pipeline runs its own two
+// threads (Tolva_ZSTD_Decoder_Threaded).
 
 struct ZSTD_DCtx_s;
 

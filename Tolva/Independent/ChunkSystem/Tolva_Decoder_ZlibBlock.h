@@ -14,6 +14,9 @@
 // blocks are read and inflated ahead of the loader by a two-thread pipeline
 // (Tolva/NX/ChunkSystem/Tolva_NX_ZlibBlockBuffer.h); otherwise the decoder
 // inflates them itself on the calling thread.
+//
+// Threads: the thread that loads archives; the block pipeline runs on its own
+// threads (Tolva_NX_ZlibBlockBuffer).
 
 struct z_stream_s;
 

@@ -5,7 +5,7 @@
 // EndTiming(id); the list keeps, for every identifier, the longest time one
 // chunk of that kind took (seconds). Brackets may nest (a handler that loads
 // another archive), up to kuMaxNesting levels; deeper ones are not timed.
-// Used on the loading thread only.
+// Threads: the loading thread only.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 class Tolva_ProcessChunkTimingList

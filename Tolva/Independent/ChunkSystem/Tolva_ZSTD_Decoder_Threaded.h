@@ -27,6 +27,9 @@
 // The rings, the zstd stream and the two threads are made by the first Begin
 // and kept for the next archive: between archives the threads sleep on their
 // start semaphores. The destructor lets them go.
+//
+// Threads: Begin, ConsumeOutput and End on the thread that loads archives;
+// the read and decompress stages on their own two threads.
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Failure.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wake.h"

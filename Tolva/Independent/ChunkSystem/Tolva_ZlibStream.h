@@ -16,7 +16,9 @@
 // checksum, then Adler32 of the output against ReadTrailer. The checksum then
 // runs with vector sums, several times faster than inflate's own.
 //
-// Any thread, one stream per thread. [Limit: 8 <= |window bits| <= 15, negative for raw deflate data; 1 <= memory level <= 9]
+// [Limit: 8 <= |window bits| <= 15, negative for raw deflate data; 1 <= memory level <= 9]
+//
+// Threads: any thread, one stream per thread.
 
 struct z_stream_s;
 

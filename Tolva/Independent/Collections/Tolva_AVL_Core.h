@@ -7,7 +7,7 @@
 //
 //   pxSubtree = Tolva_AVL_Core<Node, Access>::Rebalance(pxSubtree);   // after a child changed
 //
-// Stateless; the trees using it are not locked.
+// Threads: stateless; the trees using it are not locked.
 
 template <class TNode, class TAccess>
 struct Tolva_AVL_Core

@@ -8,6 +8,9 @@
 //
 //   Tolva_Concurrent_Queue<Block> queue(16);    // cells: power of two >= 16
 //   if (!queue.TryToAdd(block)) ...            // full
+//
+// Threads: any number of adding and removing threads at once; construct and
+// destroy it while no other thread uses it.
 
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 

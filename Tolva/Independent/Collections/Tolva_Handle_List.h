@@ -6,7 +6,7 @@
 // all N are in use); ReleaseHandle decrements the count and stores the handle
 // there, so the handle released last is the next one handed out.
 //
-// The list does no locking; owners that share it between threads guard it.
+// Threads: not locked; owners that share a list between threads guard it.
 // [Limits: 0 < N <= 65536]
 
 template <unsigned int N>

@@ -3,6 +3,9 @@
 // list owns its nodes, not the objects. Nodes come from the installable
 // per-type supply function (a pool, say) and go back through the return
 // function; with none installed they come from the heap. Not locked.
+//
+// Threads: not locked; one thread at a time per list. Install the supply and
+// return functions before any list of the type is used.
 
 #include <new>
 

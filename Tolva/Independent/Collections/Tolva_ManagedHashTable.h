@@ -6,6 +6,9 @@
 // DeleteCurrent and Reset destroy objects.
 // Locking follows Tolva_HashTable: lookups safe against a writer, walks under
 // the reader count, Insert, Erase and Reset exclusive.
+//
+// Threads: as Tolva_HashTable: lookups safe against a writer, walks under the
+// reader count, Insert, Erase and Reset exclusive.
 
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"

@@ -3,6 +3,9 @@
 // Heaps and pools carry one so that the single-threaded users pay a flag test
 // and nothing more. The mutex is re-entrant because a heap calls its own
 // entry points while it holds the lock (aligned allocation, system requests).
+//
+// Threads: any thread once enabled; Enable and Disable while no other thread
+// uses the owner.
 
 class Tolva_Mutex;
 

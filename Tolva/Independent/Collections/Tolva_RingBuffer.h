@@ -2,6 +2,8 @@
 // Tolva_RingBuffer: a fixed-size ring of bytes (storage, read position, fill
 // count). Writes append after the buffered bytes and stop when the ring is
 // full; reads take from the front. Not locked.
+//
+// Threads: not locked; one thread at a time per ring.
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 // COMPARE::Compare(a, b) answers below, at or above zero as a < b, a == b,
 // a > b. Balance is the height of the right subtree less that of the left;
 // a leaf has height 1. With balancing off the tree is a plain search tree.
-// Not locked.
+// Threads: not locked; one thread at a time per tree.
 #include "Tolva/Independent/Collections/Tolva_AVL_Core.h"
 
 #include <new>

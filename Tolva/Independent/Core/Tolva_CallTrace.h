@@ -12,6 +12,9 @@
 // Without a sink (the normal case) a traced call costs one test of a
 // pointer. Install and remove the sink on the main thread while the engine is
 // idle; the sink is called on whichever thread makes the call.
+//
+// Threads: install and remove the sink on the main thread while the engine is
+// idle; the sink is called on whichever thread makes the call.
 
 class Tolva_CallTrace
 {

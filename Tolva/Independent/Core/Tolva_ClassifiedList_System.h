@@ -4,6 +4,9 @@
 // and class markers (24 bytes, grown 50 at a time), so that adding and
 // removing entities never touches the general heap. Both pools are
 // thread-safe: lists may change from worker threads.
+//
+// Threads: Initialise and Shutdown in the engine's life cycle; the pools
+// lock, so lists take nodes from any thread.
 
 class Tolva_ResizingMempool;
 

@@ -14,6 +14,9 @@
 //
 // The platform layer hands the command line to Initialise; where it never
 // does (as on this platform), no tokens exist and every option reads absent.
+//
+// Threads: not locked (queries note the options they tested); one thread at a
+// time: the start-up code and the main thread.
 
 class Tolva_CommandLine
 {

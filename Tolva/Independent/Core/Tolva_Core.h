@@ -16,6 +16,9 @@
 // If the backend refuses to start, EarlyInitialise shuts the whole engine
 // down at once (s_bIsShuttingDown is then set) and the game's early hook
 // never runs.
+//
+// Threads: main thread, except EarlyInitialise and LateInitialise, which run
+// as one task each on the worker pool while the main thread waits for them.
 
 class Tolva_Core
 {

@@ -1,7 +1,9 @@
 #pragma once
 // Tolva_Enum_Wrapper: an enumeration value tagged with the name hash of its
 // enumeration type; stored on chunk streams as the signed value, then the
-// unsigned type hash. A plain value: any thread may use its own copies.
+// unsigned type hash.
+//
+// Threads: a plain value; any thread may use its own copies.
 
 class Tolva_Chunk_Stream;
 

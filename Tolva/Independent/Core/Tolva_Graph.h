@@ -23,7 +23,7 @@
 // version 10005; readers take every version back to the oldest (which start
 // directly with the point count).
 //
-// Not locked: a curve is built on one thread and only read afterwards.
+// Threads: not locked: a curve is built on one thread and only read afterwards.
 #include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Core/Tolva_Colour.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"

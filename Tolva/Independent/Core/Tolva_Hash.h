@@ -22,6 +22,8 @@
 //     constexpr unsigned int kStepID = Tolva_GetHashID("Render.Flush");
 //
 // Tolva_GetHashID("abc") == 96354, Tolva_GetHashID_Binary("abc", 3) == 0xD9BF7809.
+//
+// Threads: any thread; the functions keep no state between calls.
 
 static_assert(sizeof(unsigned int) == 4, "name hashes are 32-bit");
 static_assert(sizeof(unsigned long long) == 8, "64-bit name hashes need a 64-bit type");

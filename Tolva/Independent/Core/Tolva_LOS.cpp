@@ -2,7 +2,7 @@
 
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 const Tolva_LOS::Populations Tolva_LOS::kxEnginePopulations = {
     &Tolva_Physics_Environment::FindPolyInLOS,
@@ -16,6 +16,8 @@ Tolva_LOS::Populations Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulation
 
 namespace Tolva_LOS_Local
 {
+namespace
+{
 // Environment mesh, then instanced meshes; both always asked, each pruned by
 // the other's hit. True when either hit.
 bool AskEnvironment(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer)
@@ -24,6 +26,7 @@ bool AskEnvironment(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* px
     const bool bInstances = Tolva_LOS::s_xPopulations.pfnInstances(pxQuery, pxAnswer);
     return bEnvironment || bInstances;
 }
+} // namespace
 } // namespace Tolva_LOS_Local
 
 void Tolva_LOS::TestAgainstEnvironment(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer)

@@ -16,6 +16,10 @@
 //
 // Distances are the ray parameter t (origin + t direction): world units for
 // a unit direction.
+//
+// Threads: a query keeps no state of its own and is as safe as the
+// populations it asks; s_xPopulations is changed (tests install fixtures)
+// only while nothing queries.
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 

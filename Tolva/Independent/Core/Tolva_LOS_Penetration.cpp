@@ -2,6 +2,8 @@
 
 namespace Tolva_LOS_Penetration_Local
 {
+namespace
+{
 constexpr float kfSameCrossing = 0.01f;
 constexpr int kiEnvironmentStopHit = 10; // the eleventh accepted hit stops the ray
 
@@ -47,6 +49,7 @@ bool VisitEntity(void* pContext, const Tolva_LOS_Entity& rxEntity)
         --rxWalk.iAllowed;
     return true;
 }
+} // namespace
 } // namespace Tolva_LOS_Penetration_Local
 
 void Tolva_LOS_Penetration::TestAgainstEnvironment(const Tolva_LOS_InputData* pxQuery, Tolva_Penetration& rxRecord)

@@ -11,6 +11,8 @@
 //   Tolva_LOS_Penetration::TestAgainstEverything(&xQuery, xShot);
 //   for (int i = 0; const Tolva_LOS_OutputData* pxHit = Tolva_LOS_Penetration::GetHit(xShot, i); ++i)
 //       Damage(*pxHit, ...);
+//
+// Threads: as Tolva_LOS; each query keeps its hits in the caller's record.
 
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 

@@ -16,6 +16,9 @@
 //   static void UpdatePlayers() { ... }
 //   Tolva_MainLoop::s_xSequence.AddAfter(uPLAYERS, Tolva_Callback_Void<void>(&UpdatePlayers),
 //                                        uENTITY_UPDATE, "Players", nullptr, 0);
+//
+// Threads: built during late initialisation, then used on the main thread
+// only.
 
 #include "Tolva/Independent/Collections/Tolva_Collection_LinkedList.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"

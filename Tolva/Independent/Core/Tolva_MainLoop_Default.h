@@ -21,6 +21,8 @@
 //
 //   Tolva_MainLoop::s_xSequence.AddAfter(uMY_STEP, Tolva_Callback_Void<void>(&MyStep),
 //                                        Tolva_MainLoop_StepID::kuEndEntityUpdate, "Mine", nullptr, 0);
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 

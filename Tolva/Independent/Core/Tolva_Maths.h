@@ -13,6 +13,9 @@
 // the ChooseRandom... choices of the vectors draw from Tolva_Random's shared
 // generator. The rest of the maths layer (oriented boxes, box trees,
 // interpolators) is in Tolva/Independent/Core/Maths.
+//
+// Threads: any thread; only the ChooseRandom... choices share Tolva_Random's
+// generator (see there).
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Colour.h"

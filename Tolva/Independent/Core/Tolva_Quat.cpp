@@ -125,6 +125,8 @@ void Tolva_Euler_3::ToMatrix(Tolva_Matrix_3x3& out) const
 
 namespace Tolva_Quat_Local
 {
+namespace
+{
 float ToRotation(const Tolva_Quat& q, float& rfX, float& rfY, float& rfZ)
 {
     Tolva_Vector_3 v(q.x, q.y, q.z);
@@ -159,6 +161,7 @@ Tolva_Quat FromAToB(const Tolva_Vector_3& a, const Tolva_Vector_3& b, bool bOppo
     q.Normalise();
     return q;
 }
+} // namespace
 } // namespace Tolva_Quat_Local
 
 float Tolva_Quat::ToRotation(Tolva_Vector_3& axis) const

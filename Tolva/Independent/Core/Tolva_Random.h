@@ -8,6 +8,11 @@
 //   Tolva_PrimeSearch xOrder(uCount);
 //   for (int i = xOrder.GetNext(); i != -1; i = xOrder.GetNext())
 //       Visit(i);   // every index once, in a shuffled order
+//
+// Threads: any thread, not locked: threads drawing from one generator at once
+// (the shared one included) may see repeated values, and the normal draw's
+// spare value is shared the same way; the cryptographic source opens the
+// device per call.
 
 #include <cstdint>
 

@@ -12,7 +12,7 @@
 // time already spent in this frame times the game time scale (0 while the
 // system is paused), read afresh before each callback.
 //
-// Main thread only. Changes made from inside a callback during Update
+// Threads: main thread only. Changes made from inside a callback during Update
 // (registering, unregistering, requests) take effect once Update ends.
 // Entries, callback copies and list nodes all come from fixed-size pools
 // shared by every scheduler.

@@ -9,6 +9,8 @@
 // values: no subtraction that can overflow, no truncation that would make
 // values less than 1 apart equal (either breaks the ordering quick sort
 // relies on). Floats order NaN after every number.
+//
+// Threads: any thread; no state.
 
 #include <type_traits>
 

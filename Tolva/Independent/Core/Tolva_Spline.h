@@ -26,6 +26,8 @@
 //                    quaternion per point with no list header.
 //
 // Not locked: a spline is built on one thread and only read afterwards.
+//
+// Threads: not locked; one thread at a time per spline.
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"

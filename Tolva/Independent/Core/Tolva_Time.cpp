@@ -79,6 +79,8 @@ void Tolva_Time::AddTime(unsigned uYears, unsigned uMonths, unsigned uDays, unsi
 
 namespace Tolva_Time_Local
 {
+namespace
+{
 void RefillFromMinutes(Tolva_Time& rxTime, long long llMinutes)
 {
     if (llMinutes < 0)
@@ -94,6 +96,7 @@ long long MinutesOf(Tolva_Time const& rxTime)
     return static_cast<long long>(rxTime.m_uHour) * 60 + static_cast<long long>(Tolva_Time_System::GetDayNumber(rxTime)) * 1440 +
            rxTime.m_uMinute;
 }
+} // namespace
 } // namespace Tolva_Time_Local
 
 void Tolva_Time::ConvertUTCToLocalTime()

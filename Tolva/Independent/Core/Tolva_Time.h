@@ -2,6 +2,8 @@
 // A broken-down calendar date and time (8 bytes). Month and day are 0-based
 // (month 0 is January, day 0 is the 1st). The authenticated flag is set when
 // the value was shifted to the server's authenticated time.
+//
+// Threads: a plain value.
 #include <cstdint>
 
 class Tolva_Chunk_Stream;

@@ -19,6 +19,8 @@ wchar_t Tolva_Time_System::s_awcDateAndTimeString[kuDateAndTimeStringSize];
 
 namespace Tolva_Time_System_Local
 {
+namespace
+{
 constexpr unsigned kuDayOfWeekReferenceYear = 2004;   // 1 January 2004 was a Thursday
 constexpr unsigned kuDayOfWeekReferenceDay = 4;
 constexpr unsigned kuParseBufferSize = 256;
@@ -55,6 +57,7 @@ bool ParseThreeFields(char const* szText, char cSeparator, FIELD&& fnField)
     }
     return true;
 }
+} // namespace
 } // namespace Tolva_Time_System_Local
 
 // ---------------------------------------------------------------------------

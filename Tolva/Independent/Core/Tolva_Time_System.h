@@ -3,6 +3,9 @@
 // authenticated (server) time, calendar arithmetic, the compact date and time
 // texts of build stamps, and wide-text formatting in the user's layout (the
 // game supplies the layout and the names).
+//
+// Threads: main thread only (the current time and the formatted texts are
+// shared buffers).
 #include "Tolva/Independent/Core/Tolva_Time.h"
 
 enum TOLVA_DATE_STRING_FORMAT

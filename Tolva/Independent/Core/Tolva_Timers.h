@@ -1,5 +1,7 @@
 #pragma once
-// Tolva_Timers: the engine's clock. Main thread only; other threads read.
+// Tolva_Timers: the engine's clock.
+//
+// Threads: main thread only; other threads read.
 //
 // Once per frame the game calls HandlePrimaryTimer, which measures the
 // platform ticks since the previous call and derives:

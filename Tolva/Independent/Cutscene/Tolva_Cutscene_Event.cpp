@@ -2,7 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 
 namespace Tolva_Cutscene_Event_Local
 {

@@ -9,6 +9,8 @@
 
 namespace Tolva_EntityClass_Registry_Local
 {
+namespace
+{
 std::unordered_map<unsigned short, Tolva_EntityClass_Registry::ServerFactory> g_xServerFactories;
 std::unordered_map<unsigned short, Tolva_EntityClass_Registry::ClientFactory> g_xClientFactories;
 std::vector<Tolva_Entity_Server*> g_xCreatedServer;
@@ -58,6 +60,7 @@ void DestroyAll(Tolva_EntityHashTable<T>& rxList, std::vector<T*>& rxCreated)
     }
     rxCreated.clear();
 }
+} // namespace
 } // namespace Tolva_EntityClass_Registry_Local
 
 void Tolva_EntityClass_Registry::Shutdown()

@@ -8,6 +8,10 @@ class Tolva_LOS_OutputData;
 struct Tolva_LOS_Entity;
 
 // Tolva_Entity_System: the owner of all entity lists. Life-cycle entry points only; the system itself is still to be built here.
+//
+// Threads: main thread (the engine's life cycle, frame steps and message
+// delivery); the placement chunk handlers it registers run on the thread that
+// loads archives.
 
 class Tolva_Entity_System
 {

@@ -28,6 +28,9 @@
 // locked); one handle is used by one thread at a time. ReadString uses one
 // shared buffer and belongs to archive loading, which runs on one thread.
 // The trailing flags of several calls have no effect on this platform.
+//
+// Threads: any thread; the handle table is locked, and one thread at a time
+// reads through a given handle.
 #include "Tolva/Independent/FileAccess/Tolva_DecoderWrapper.h"
 
 class Tolva_FileAccess

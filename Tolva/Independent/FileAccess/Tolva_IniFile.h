@@ -43,6 +43,8 @@
 // Lines themselves have no length limit.
 //
 // One thread at a time.
+//
+// Threads: not locked; one thread at a time per file object.
 
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 

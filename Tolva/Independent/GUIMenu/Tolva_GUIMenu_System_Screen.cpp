@@ -8,6 +8,8 @@
 
 namespace Tolva_GUIMenu_System_Screen_Local
 {
+namespace
+{
 constexpr float kfWideAspectRatio = 1.7777778f;   // 16:9
 
 void ResolutionChanged()
@@ -15,6 +17,7 @@ void ResolutionChanged()
     Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
     Tolva_ControlMapping_CursorPosition::GUIResolutionChanged();
 }
+} // namespace
 }  // namespace Tolva_GUIMenu_System_Screen_Local
 
 Tolva_Vector_2 Tolva_GUIMenu_System::s_xVirtualResolution{0.0f, 0.0f};

@@ -36,6 +36,10 @@
 // queue the line, and the main thread prints queued lines in the order they
 // were queued, ahead of its own next line, at the start of each Update and
 // Render, and at Shutdown (see Tolva_CommandConsole_LineQueue.h).
+//
+// Threads: Printf and PrintRaw from any thread (other threads' lines wait in
+// Tolva_CommandConsole_LineQueue for the main thread); everything else on the
+// main thread.
 
 template <typename R, typename... Args>
 class Tolva_Callback_Base;

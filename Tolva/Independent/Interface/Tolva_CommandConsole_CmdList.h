@@ -2,7 +2,7 @@
 // Tolva_CommandConsole_CmdList: the console's command registry. Commands are
 // added through Tolva_CommandConsole::AddCmd; this is the store behind it.
 //
-// Main thread only.
+// Threads: main thread only.
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 

@@ -15,6 +15,8 @@
 // While the console is not running (before EarlyInitialise, after Shutdown)
 // a queued line goes straight to the platform's log, which is all the main
 // thread's own lines reach then.
+//
+// Threads: any thread queues; the main thread prints.
 
 namespace Tolva_CommandConsole_LineQueue
 {

@@ -2,7 +2,7 @@
 // Tolva_CommandConsole_RemoveType and Tolva_CommandConsole_Restrictions: the
 // registration scopes of the command console, and their shared base.
 //
-// Main thread only (registration is).
+// Threads: main thread only (registration is).
 //
 // The removal type and restriction flags that stamp new registrations change
 // only through these scope objects. Scopes nest and may end out of order;

@@ -3,7 +3,7 @@
 // Variables are added through Tolva_CommandConsole::AddVar; this is the store
 // behind it, with typed reads and writes by name or name hash.
 //
-// Main thread only.
+// Threads: main thread only.
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 

@@ -19,7 +19,7 @@
 //   int iX, iY;
 //   Tolva_Cursor::GetScreenSpaceCoords(iX, iY);
 //
-// Main thread only.
+// Threads: main thread only.
 
 #include "Tolva/Independent/Collections/Tolva_ManagedHashTable.h"
 

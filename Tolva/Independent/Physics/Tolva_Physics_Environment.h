@@ -4,6 +4,9 @@
 // "PHEN" chunk) and an environment's start-position table. The queries over
 // the mesh are still to be built here: the line-of-sight entry points find
 // nothing yet.
+//
+// Threads: not locked; the thread that loads archives fills it (the "PHEN"
+// chunk), and it is read once the level has loaded.
 
 #include <cstdint>
 #include <string>

@@ -6,13 +6,13 @@
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_StateBlockManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_StateBlockManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureMemoryLayout.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureMemoryLayout.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace Tolva_RUVO_Local

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 
 namespace mtl
 {

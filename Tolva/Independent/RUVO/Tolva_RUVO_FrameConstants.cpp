@@ -8,6 +8,8 @@
 
 namespace Tolva_RUVO_FrameConstants_Local
 {
+namespace
+{
 void Store(Tolva_AMatrix4x4 const& rxMatrix, float afOut[16])
 {
     for (int iRow = 0; iRow < 4; ++iRow)
@@ -16,6 +18,7 @@ void Store(Tolva_AMatrix4x4 const& rxMatrix, float afOut[16])
             afOut[4 * iRow + iColumn] = rxMatrix(iRow, iColumn);
     }
 }
+} // namespace
 }  // namespace Tolva_RUVO_FrameConstants_Local
 
 void Tolva_RUVO_FrameConstants::Fill(Tolva_RUVO_FrameConstants& rxOut, uint32_t uWidth, uint32_t uHeight)

@@ -7,7 +7,7 @@
 //
 // Threads: made under the renderer mutex; may be dropped on any thread (the
 // destructor takes the renderer mutex).
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureInfo.h"
 
 namespace mtl

@@ -49,7 +49,7 @@ public:
     uint32_t m_uResolutionHeight = 0;
     int32_t m_iWindowX = 0;
     int32_t m_iWindowY = 0;
-    uint32_t m_uWindowedState = 1;   // 0 to 2
+    uint32_t m_uWindowedState = 0;   // 0 to 2
     bool m_bWindowedStateFlag = false;
     uint32_t m_uGraphicDetail = 0;   // 0 to 3
     uint32_t m_uTextureDetail = 0;   // 0 to the platform maximum
@@ -57,9 +57,9 @@ public:
     uint32_t m_uAntiAliasing = 0;    // 0 to 4
     uint32_t m_uDrawDistance = 0;    // 0 to 3
     uint32_t m_uSSReflectionsQuality = 0;   // 0 to 3
-    uint32_t m_uMaxAnisotropy = 1;   // 1 to 16
+    uint32_t m_uMaxAnisotropy = 0;   // 1 to 16 once a preset or the defaults set it
     float m_fBrightness = 0.5f;      // 0 to 1
-    float m_fLODMultiplier = 1.0f;
+    float m_fLODMultiplier = 0.75f;
     bool m_bAmbientOcclusion = false;
     bool m_bVerticalSync = false;
     bool m_bTessellation = false;
@@ -67,7 +67,7 @@ public:
     bool m_bObscuranceFields = false;
     bool m_bReduceMouseLag = false;
     bool m_bAsyncCompute = false;
-    bool m_bMetalFX = false;
+    bool m_bMetalFX = true;
     float m_fRenderScale = 1.0f;     // 0.5 to 2.0
     float m_fSuperSamplingMultiplier = 1.0f;
     bool m_bStereo3D = false;

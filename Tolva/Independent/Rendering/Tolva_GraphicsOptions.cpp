@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
@@ -390,4 +391,58 @@ bool Tolva_GraphicsOptions::IsTextureResizable(int iIndex, bool bForced)
         if (ContainsNoCase(szName, szKept))
             return false;
     return !ContainsNoCase(szName, "skybox\\");
+}
+
+namespace Tolva_GraphicsOptions_Local
+{
+// Report values by level (0 low to 4 custom) and by window state.
+Tolva_Recon_Identifier const* const g_apxLevelValues[] = {
+    &Tolva_Recon_Value::xGRAPHICS_LOW,  &Tolva_Recon_Value::xGRAPHICS_MEDIUM, &Tolva_Recon_Value::xGRAPHICS_HIGH,
+    &Tolva_Recon_Value::xGRAPHICS_ULTRA, &Tolva_Recon_Value::xGRAPHICS_CUSTOM,
+};
+Tolva_Recon_Identifier const* const g_apxAntiAliasingValues[] = {
+    &Tolva_Recon_Value::xGRAPHICS_OFF,  &Tolva_Recon_Value::xGRAPHICS_LOW,   &Tolva_Recon_Value::xGRAPHICS_MEDIUM,
+    &Tolva_Recon_Value::xGRAPHICS_HIGH, &Tolva_Recon_Value::xGRAPHICS_ULTRA,
+};
+Tolva_Recon_Identifier const* const g_apxWindowedValues[] = {
+    &Tolva_Recon_Value::xWINDOWED_STATE_FULLSCREEN,
+    &Tolva_Recon_Value::xWINDOWED_STATE_WINDOW,
+    &Tolva_Recon_Value::xWINDOWED_STATE_FULLSCREEN_BORDERLESS_WINDOW,
+};
+
+// A value past its table reports as unknown.
+template <unsigned int N>
+Tolva_Recon_Identifier const* Lookup(Tolva_Recon_Identifier const* const (&apxTable)[N], uint32_t uValue)
+{
+    return uValue < N ? apxTable[uValue] : nullptr;
+}
+} // namespace Tolva_GraphicsOptions_Local
+
+void Tolva_GraphicsOptions::RecordReconData(Tolva_Recon_Report& rxReport)
+{
+    using namespace Tolva_GraphicsOptions_Local;
+    Tolva_BaseGraphicsOptionsSet const& rxSet = s_xRequestedOptions;
+    rxReport.AddChar(Tolva_Recon_Param::xOPTION_GRAPHICS_GAMMA, rxSet.m_fBrightness * 100.0f);
+    rxReport.AddInt(Tolva_Recon_Param::xOPTION_GRAPHICS_RESOLUTION_HEIGHT, rxSet.m_uResolutionHeight);
+    rxReport.AddInt(Tolva_Recon_Param::xOPTION_GRAPHICS_RESOLUTION_WIDTH, rxSet.m_uResolutionWidth);
+    // Up to 200: a signed 8-bit item would turn 1.5 into -106.
+    rxReport.AddUchar(Tolva_Recon_Param::xOPTION_GRAPHICS_RENDER_SCALE, rxSet.m_fRenderScale * 100.0f);
+    rxReport.AddStaticString(Tolva_Recon_Param::xOPTION_GRAPHICS_WINDOWED, Lookup(g_apxWindowedValues, rxSet.m_uWindowedState));
+    rxReport.AddStaticString(Tolva_Recon_Param::xOPTION_GRAPHICS_DETAIL, Lookup(g_apxLevelValues, rxSet.m_uGraphicDetail));
+    rxReport.AddStaticString(Tolva_Recon_Param::xOPTION_GRAPHICS_TEXTURE_DETAIL, Lookup(g_apxLevelValues, rxSet.m_uTextureDetail));
+    rxReport.AddStaticString(Tolva_Recon_Param::xOPTION_GRAPHICS_SHADOW_DETAIL,
+                             Lookup(g_apxLevelValues, rxSet.m_uShadowDetail < 2 ? rxSet.m_uShadowDetail : 2));
+    rxReport.AddStaticString(Tolva_Recon_Param::xOPTION_GRAPHICS_REFLECTION_DETAIL,
+                             Lookup(g_apxLevelValues, rxSet.m_uSSReflectionsQuality));
+    rxReport.AddStaticString(Tolva_Recon_Param::xOPTION_GRAPHICS_DRAW_DISTANCE, Lookup(g_apxLevelValues, rxSet.m_uDrawDistance));
+    rxReport.AddStaticString(Tolva_Recon_Param::xOPTION_GRAPHICS_ANTI_ALIASING, Lookup(g_apxAntiAliasingValues, rxSet.m_uAntiAliasing));
+    rxReport.AddChar(Tolva_Recon_Param::xOPTION_GRAPHICS_ANISOTROPIC_FILTERING, static_cast<int>(rxSet.m_uMaxAnisotropy));
+    rxReport.AddBool(Tolva_Recon_Param::xOPTION_GRAPHICS_MOTION_BLUR, rxSet.m_bMotionBlur);
+    rxReport.AddBool(Tolva_Recon_Param::xOPTION_GRAPHICS_AMBIENT_OCCLUSION, rxSet.m_bAmbientOcclusion);
+    rxReport.AddBool(Tolva_Recon_Param::xOPTION_GRAPHICS_TESSELLATION, rxSet.m_bTessellation);
+    rxReport.AddBool(Tolva_Recon_Param::xOPTION_GRAPHICS_OBSCURANCE_FIELDS, rxSet.m_bObscuranceFields);
+    rxReport.AddBool(Tolva_Recon_Param::xOPTION_GRAPHICS_STEREO3D, rxSet.m_bStereo3D);
+    rxReport.AddChar(Tolva_Recon_Param::xOPTION_GRAPHICS_STEREO3D_STRENGTH, rxSet.m_fStereo3DStrength * 100.0f);
+    rxReport.AddBool(Tolva_Recon_Param::xOPTION_GRAPHICS_USE_VSYNC, rxSet.m_bVerticalSync);
+    rxReport.AddBool(Tolva_Recon_Param::xOPTION_GRAPHICS_DX12_ASYNC_COMPUTE, rxSet.m_bAsyncCompute);
 }

@@ -12,6 +12,8 @@
 
 #include "Tolva/Independent/Rendering/Tolva_BaseGraphicsOptionsSet.h"
 
+class Tolva_Recon_Report;
+
 class Tolva_GraphicsOptions
 {
 public:
@@ -68,6 +70,11 @@ public:
     // management flag 0x2000; always when forced; else by its name (none,
     // interface art and sky boxes keep their size).
     static bool IsTextureResizable(int iIndex, bool bForced);
+
+    // The requested options as analytics fields. The render scale goes as
+    // an unsigned 8-bit percentage (up to 200); the other percentages and
+    // the anisotropy fit a signed 8-bit item.
+    static void RecordReconData(Tolva_Recon_Report& rxReport);
 
     // Registers the console variables; the first time also loads the
     // requested set and makes it current.

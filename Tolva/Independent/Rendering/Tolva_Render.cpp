@@ -19,6 +19,8 @@
 
 namespace Tolva_Render_Local
 {
+namespace
+{
 wchar_t const* const kwszFoliageFade = L"AAA-Apple.GraphicsFeatures.FoliageFade";
 
 // The frame-rate counter.
@@ -55,6 +57,7 @@ bool CameraSeesSphere(Tolva_CameraData const& rxCamera, Tolva_Vector_3 const& xC
     return fUpward <= fDepth * rxCamera.m_fTanHalfHorizontalFOV / rxCamera.m_fAspectRatio +
                           fRadius * rxCamera.m_fOneOverCosHalfVerticalFOV;
 }
+} // namespace
 }  // namespace Tolva_Render_Local
 
 wchar_t const* const Tolva_Render::s_awszSystemEnableDVSName[kuSystemSwitches] = {

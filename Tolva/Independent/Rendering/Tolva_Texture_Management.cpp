@@ -25,33 +25,124 @@ Tolva_Mutex& Tolva_Texture_Management::GetMutex()
 
 namespace Tolva_Texture_Management_Local
 {
-namespace
+using TM = Tolva_Texture_Management;
+
+// The name look-up and the free indices. Chains link indices through
+// aiNext; bucket = hash & (kuHashBuckets - 1).
+struct Table
 {
-// Empties every slot (bKeepEngineGroups: except those loaded in groups 1 and 2)
-// and the tables that go with a level.
-void Clear(std::vector<Tolva_Texture_Management::Texture>& rxTextures, bool bKeepEngineGroups)
-{
-    rxTextures.resize(Tolva_Texture_Management::kuMaxTextures);
-    for (unsigned int u = 0; u < rxTextures.size(); ++u)
+    int aiBucket[TM::kuHashBuckets];
+    int aiNext[TM::kuMaxTextures];
+    int aiFree[TM::kuMaxTextures]; // a ring: uFreeHead is the next to hand out
+    unsigned int uFreeHead = 0;
+    unsigned int uFreeCount = 0;
+    unsigned int uNumberOfTextures = 0;
+    bool bTexturesAddedSinceLastLoad = false;
+    TM::ResetCallback pfnResetCallback = nullptr;
+
+    Table() { Rebuild(); }
+
+    // Empty buckets and the free indices 0 to 6043 in order; only for an
+    // empty table.
+    void Rebuild()
     {
-        Tolva_Texture_Management::Texture& rxTexture = rxTextures[u];
-        if (!rxTexture.m_uHash)
+        for (int& iHead : aiBucket)
+            iHead = -1;
+        for (unsigned int u = 0; u < TM::kuMaxTextures; ++u)
+        {
+            aiNext[u] = -1;
+            aiFree[u] = static_cast<int>(u);
+        }
+        uFreeHead = 0;
+        uFreeCount = TM::kuMaxTextures;
+        uNumberOfTextures = 0;
+    }
+
+    int Find(std::vector<TM::Texture> const& rxTextures, unsigned int uHash) const
+    {
+        for (int i = aiBucket[uHash & (TM::kuHashBuckets - 1)]; i >= 0; i = aiNext[i])
+            if (rxTextures[i].m_uHash == uHash)
+                return i;
+        return -1;
+    }
+
+    int TakeIndex()
+    {
+        if (!uFreeCount)
+            return -1;
+        int const iIndex = aiFree[uFreeHead];
+        uFreeHead = (uFreeHead + 1) % TM::kuMaxTextures;
+        --uFreeCount;
+        ++uNumberOfTextures;
+        return iIndex;
+    }
+
+    void Link(int iIndex, unsigned int uHash)
+    {
+        int& rHead = aiBucket[uHash & (TM::kuHashBuckets - 1)];
+        aiNext[iIndex] = rHead;
+        rHead = iIndex;
+    }
+
+    void Unlink(int iIndex, unsigned int uHash)
+    {
+        for (int* pLink = &aiBucket[uHash & (TM::kuHashBuckets - 1)]; *pLink >= 0; pLink = &aiNext[*pLink])
+            if (*pLink == iIndex)
+            {
+                *pLink = aiNext[iIndex];
+                break;
+            }
+        aiNext[iIndex] = -1;
+        aiFree[(uFreeHead + uFreeCount) % TM::kuMaxTextures] = iIndex;
+        ++uFreeCount;
+        --uNumberOfTextures;
+    }
+};
+
+Table& GetTable()
+{
+    static Table s_xTable;
+    return s_xTable;
+}
+
+// Which textures a reset destroys.
+enum class RESET_SCOPE
+{
+    ALL,
+    ALL_BUT_ENGINE_GROUPS, // keeps those loaded in groups 1 and 2
+    ADDED_IN_GROUP,
+};
+
+void DestroyWhere(RESET_SCOPE eScope, unsigned int uGroup = 0)
+{
+    for (int i = 0; i < static_cast<int>(TM::kuMaxTextures); ++i)
+    {
+        TM::Texture const* const pxTexture = TM::GetTextureDataFromID(i);
+        if (!pxTexture)
             continue;
-        if (bKeepEngineGroups && (rxTexture.m_iLoaded == 1 || rxTexture.m_iLoaded == 2))
+        if (eScope == RESET_SCOPE::ALL_BUT_ENGINE_GROUPS && (pxTexture->m_iLoaded == 1 || pxTexture->m_iLoaded == 2))
             continue;
-        Tolva_Texture_Management::Platform_DestroyTexture(static_cast<int>(u));
-        rxTexture = Tolva_Texture_Management::Texture();
+        if (eScope == RESET_SCOPE::ADDED_IN_GROUP && pxTexture->m_uResetGroup != uGroup)
+            continue;
+        TM::DestroyTexture(i);
     }
 }
-} // namespace
+
+void TellResetCallback(int iFirstGroup, int iLastGroup)
+{
+    if (TM::ResetCallback const pfnCallback = GetTable().pfnResetCallback)
+        for (int i = iFirstGroup; i <= iLastGroup; ++i)
+            pfnCallback(i);
+}
 } // namespace Tolva_Texture_Management_Local
 
 void Tolva_Texture_Management::Initialise()
 {
     {
         Tolva_ScopedMutex xLock(GetMutex());
-        Tolva_Texture_Management_Local::Clear(s_xTextures, false);
-        s_iLastAddedTextureID = -1;
+        UnloadTextures();
+        Tolva_Texture_Management_Local::GetTable().Rebuild();
+        s_uCurResetGroup = 4;
     }
     Reset();
     Tolva_Chunk_Texture::RegisterHandlers();
@@ -59,38 +150,99 @@ void Tolva_Texture_Management::Initialise()
 
 void Tolva_Texture_Management::Reset()
 {
+    using namespace Tolva_Texture_Management_Local;
     Tolva_ScopedMutex xLock(GetMutex());
-    Tolva_Texture_Management_Local::Clear(s_xTextures, true);
-    if (s_iLastAddedTextureID >= 0 && !s_xTextures[s_iLastAddedTextureID].m_uHash)
-        s_iLastAddedTextureID = -1;
-    s_xConversion.clear();
     s_xStreamingFiles.clear();
     s_xStreamingTextures.clear();
     s_xTiles.clear();
     s_bStreamingStarted = false;
+    DestroyWhere(RESET_SCOPE::ALL_BUT_ENGINE_GROUPS);
+    TellResetCallback(3, 10);
+    s_xConversion.clear();
+    Platform_Reset();
 }
 
 void Tolva_Texture_Management::Shutdown()
 {
     Tolva_ScopedMutex xLock(GetMutex());
-    Tolva_Texture_Management_Local::Clear(s_xTextures, false);
-    s_iLastAddedTextureID = -1;
+    UnloadTextures();
     Reset();
+    s_xConversion.shrink_to_fit();
     s_xTextures.clear();
     s_xTextures.shrink_to_fit();
 }
 
 void Tolva_Texture_Management::Reset(int iGroup)
 {
+    using namespace Tolva_Texture_Management_Local;
     Tolva_ScopedMutex xLock(GetMutex());
-    for (unsigned int u = 0; u < s_xTextures.size(); ++u)
-        if (s_xTextures[u].m_uHash && s_xTextures[u].m_uResetGroup == static_cast<unsigned int>(iGroup))
+    DestroyWhere(RESET_SCOPE::ADDED_IN_GROUP, static_cast<unsigned int>(iGroup));
+    TellResetCallback(iGroup, iGroup);
+    s_xConversion.clear();
+    Platform_Reset();
+}
+
+void Tolva_Texture_Management::SetResetPlatformCallback(ResetCallback pfnCallback)
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    Tolva_Texture_Management_Local::GetTable().pfnResetCallback = pfnCallback;
+}
+
+void Tolva_Texture_Management::SetTextureResetGroup(unsigned int uGroup)
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    if (uGroup == s_uCurResetGroup)
+        return;
+    LoadTextures();
+    s_uCurResetGroup = uGroup;
+}
+
+void Tolva_Texture_Management::LoadTextures()
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    Tolva_Texture_Management_Local::Table& rxTable = Tolva_Texture_Management_Local::GetTable();
+    if (!rxTable.bTexturesAddedSinceLastLoad)
+        return;
+    rxTable.bTexturesAddedSinceLastLoad = false;
+    for (Texture& rxTexture : s_xTextures)
+    {
+        if (!rxTexture.m_uHash || rxTexture.m_iLoaded >= 1 || rxTexture.m_iLoaded == kiLoadFailed)
+            continue;
+        // Only group 2's own textures: marking another group's pending
+        // texture as owner-supplied would make its data be skipped later.
+        if (s_uCurResetGroup == 2)
         {
-            Platform_DestroyTexture(static_cast<int>(u));
-            s_xTextures[u] = Texture();
-            if (s_iLastAddedTextureID == static_cast<int>(u))
-                s_iLastAddedTextureID = -1;
+            if (rxTexture.m_uResetGroup == 2)
+                rxTexture.m_iLoaded = kiLoadOwned;
         }
+        else
+            Platform_LoadTexture(rxTexture.m_xName.c_str());
+    }
+}
+
+void Tolva_Texture_Management::DestroyTexture(int iIndex)
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    Texture* const pxTexture = GetTextureDataFromID(iIndex);
+    if (!pxTexture)
+        return;
+    Platform_DestroyTexture(iIndex);
+    Tolva_Texture_Management_Local::GetTable().Unlink(iIndex, pxTexture->m_uHash);
+    *pxTexture = Texture();
+    if (s_iLastAddedTextureID == iIndex)
+        s_iLastAddedTextureID = -1;
+}
+
+void Tolva_Texture_Management::UnloadTextures()
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    Tolva_Texture_Management_Local::DestroyWhere(Tolva_Texture_Management_Local::RESET_SCOPE::ALL);
+}
+
+unsigned int Tolva_Texture_Management::GetNumberOfTextures()
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    return Tolva_Texture_Management_Local::GetTable().uNumberOfTextures;
 }
 
 int Tolva_Texture_Management::GetIndexFromHashID(unsigned int uHash)
@@ -98,10 +250,9 @@ int Tolva_Texture_Management::GetIndexFromHashID(unsigned int uHash)
     if (!uHash)
         return -1;
     Tolva_ScopedMutex xLock(GetMutex());
-    for (unsigned int u = 0; u < s_xTextures.size(); ++u)
-        if (s_xTextures[u].m_uHash == uHash)
-            return static_cast<int>(u);
-    return -1;
+    if (s_xTextures.empty())
+        return -1;
+    return Tolva_Texture_Management_Local::GetTable().Find(s_xTextures, uHash);
 }
 
 Tolva_Texture_Management::Texture* Tolva_Texture_Management::GetTextureDataFromID(int iIndex)
@@ -116,6 +267,58 @@ Tolva_String Tolva_Texture_Management::GetTextureName(int iIndex)
     Tolva_ScopedMutex xLock(GetMutex());
     Texture const* const pxTexture = GetTextureDataFromID(iIndex);
     return pxTexture ? pxTexture->m_xName : Tolva_String();
+}
+
+unsigned int Tolva_Texture_Management::GetHashIDFromIndex(int iIndex)
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    Texture const* const pxTexture = GetTextureDataFromID(iIndex);
+    return pxTexture ? Tolva_GetHashID_IgnoreExtension(pxTexture->m_xName.c_str()) : 0;
+}
+
+unsigned int Tolva_Texture_Management::GetTextureFileSize(int iIndex)
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    Texture const* const pxTexture = GetTextureDataFromID(iIndex);
+    return pxTexture ? pxTexture->m_uFileSize : 0;
+}
+
+void Tolva_Texture_Management::SetTextureFileSize(int iIndex, unsigned int uSize)
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    if (Texture* const pxTexture = GetTextureDataFromID(iIndex))
+        pxTexture->m_uFileSize = uSize;
+}
+
+void Tolva_Texture_Management::MakeNameList(char const* apszNames[kuMaxTextures])
+{
+    Tolva_ScopedMutex xLock(GetMutex());
+    for (unsigned int u = 0; u < s_xTextures.size(); ++u)
+        if (s_xTextures[u].m_uHash)
+            apszNames[u] = s_xTextures[u].m_xName.c_str();
+}
+
+void Tolva_Texture_Management::WriteResetGroupReport(unsigned int uGroup, std::FILE* pxStream)
+{
+    if (!pxStream)
+        return;
+    static constexpr char kszPrefix[] = "Texture:\t\t\t";
+    // Lines are formatted into 96 characters; a long name is cut so that the
+    // line still ends.
+    static constexpr int kiMaxName = 96 - 1 - static_cast<int>(sizeof kszPrefix - 1) - 1;
+    char acLine[96];
+    bool bAny = false;
+    Tolva_ScopedMutex xLock(GetMutex());
+    for (Texture const& rxTexture : s_xTextures)
+    {
+        if (!rxTexture.m_uHash || rxTexture.m_iLoaded != static_cast<int>(uGroup))
+            continue;
+        std::snprintf(acLine, sizeof acLine, "%s%.*s\n", kszPrefix, kiMaxName, rxTexture.m_xName.c_str());
+        std::fputs(acLine, pxStream);
+        bAny = true;
+    }
+    if (!bAny)
+        std::fputs("Texture:\t\t\tNone\n", pxStream);
 }
 
 int Tolva_Texture_Management::GetLastAddedTexID() { return s_iLastAddedTextureID; }
@@ -153,28 +356,46 @@ int Tolva_Texture_Management::AddTextureWithResetGroup(char const* szName, unsig
 {
     if (pbAdded)
         *pbAdded = false;
-    unsigned int uHash = Tolva_GetHashID_IgnoreExtension(szName);
+    unsigned int const uHash = Tolva_GetHashID_IgnoreExtension(szName);
     if (!uHash)
         return -1;
     Tolva_ScopedMutex xLock(GetMutex());
     if (s_xTextures.size() != kuMaxTextures)
         s_xTextures.resize(kuMaxTextures);
-    int iIndex = FindTexture(uHash);
-    if (iIndex >= 0)
-        return iIndex;
-    for (unsigned int u = 0; u < s_xTextures.size(); ++u)
+    // A texture of another group: what the current group added is handed
+    // over first, and the current group is back afterwards.
+    unsigned int const uPreviousGroup = s_uCurResetGroup;
+    bool const bSwitched = uGroup != uPreviousGroup;
+    if (bSwitched)
     {
-        if (s_xTextures[u].m_uHash)
-            continue;
-        s_xTextures[u].m_xName = szName;
-        s_xTextures[u].m_uHash = uHash;
-        s_xTextures[u].m_uResetGroup = uGroup;
-        s_iLastAddedTextureID = static_cast<int>(u);
-        if (pbAdded)
-            *pbAdded = true;
-        return static_cast<int>(u);
+        LoadTextures();
+        s_uCurResetGroup = uGroup;
     }
-    return -1;
+    Tolva_Texture_Management_Local::Table& rxTable = Tolva_Texture_Management_Local::GetTable();
+    int iIndex = rxTable.Find(s_xTextures, uHash);
+    if (iIndex < 0)
+    {
+        iIndex = rxTable.TakeIndex();
+        if (iIndex >= 0)
+        {
+            Texture& rxTexture = s_xTextures[iIndex];
+            rxTexture = Texture();
+            rxTexture.m_xName = szName;
+            rxTexture.m_uHash = uHash;
+            rxTexture.m_uResetGroup = uGroup;
+            rxTable.Link(iIndex, uHash);
+            rxTable.bTexturesAddedSinceLastLoad = true;
+            s_iLastAddedTextureID = iIndex;
+            if (pbAdded)
+                *pbAdded = true;
+        }
+    }
+    if (bSwitched)
+    {
+        LoadTextures();
+        s_uCurResetGroup = uPreviousGroup;
+    }
+    return iIndex;
 }
 
 void Tolva_Texture_Management::NewConversionList(unsigned int uCount)

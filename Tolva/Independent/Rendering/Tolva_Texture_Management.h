@@ -3,27 +3,35 @@
 // renderer use; the renderer's platform half turns texture data into its
 // resident textures.
 //
-// - 6044 texture slots, each a name, its hash, a flags word, the reset group
+// - 6044 texture indices, each a name, its hash, a flags word, the reset group
 //   it was added in and its load state: the reset group its data was loaded
 //   in, 0 (below 1) not loaded, kiLoadFailed when the renderer refused the
 //   data, kiLoadOwned for an image its owner supplies (neither loaded nor
-//   destroyed here). Emptying a slot destroys its resident texture. A texture is added by name (once: adding a known name answers
-//   its slot) in the current reset group; a reset group's release empties the
-//   slots added in it.
+//   destroyed here). Emptying an index destroys its resident texture.
+// - Names are found through a table of 4096 buckets keyed by the name hash
+//   (without extension), so a look-up walks one short chain; a texture is
+//   added by name once (adding a known name answers its index).
+// - Free indices are handed out from a queue, initially 0 to 6043 in order;
+//   an emptied index goes to the back, so it is the last to be reused.
+// - New textures and loads belong to the current reset group (4 after
+//   Initialise); a reset group's release empties the textures added in it.
+//   Switching the group first runs LoadTextures for what the old group added.
 // - A conversion list maps the current archive's local texture numbers to
-//   slots ("TEXT" chunks fill it, "TXFL" chunks read through it).
+//   indices ("TEXT" chunks fill it, "TXFL" chunks read through it).
 // - The streaming-texture index: up to 96 streaming files and 6044 records.
 // - Atlas tiles (tiled textures).
 //
 // - A full Reset keeps the textures loaded in reset groups 1 and 2 (the
-//   engine's own and those their owner supplies); it destroys the rest.
+//   engine's own and those their owner supplies); it destroys the rest. Both
+//   resets then tell the reset callback (if set) which groups went.
 //
 // Threads: the table is locked by one re-entrant mutex (GetMutex) in every
 // operation, so the main thread, the loader and render workers may add and
-// look up textures. A Texture pointer stays valid only while its slot is not
+// look up textures. A Texture pointer stays valid only while its index is not
 // emptied; read names with GetTextureName, which copies under the lock.
 #include "Tolva/Independent/Core/Tolva_String.h"
 
+#include <cstdio>
 #include <vector>
 
 class Tolva_Mutex;
@@ -37,6 +45,7 @@ public:
     static constexpr unsigned int kuOwnFileIndex = 0xFFFFFFFEu; // a streaming texture in a file of its own
     static constexpr int kiLoadFailed = -2;
     static constexpr int kiLoadOwned = 2;
+    static constexpr unsigned int kuHashBuckets = 4096;
 
     struct Texture
     {
@@ -77,8 +86,24 @@ public:
 
     // Called by the resource system: a bank's creation makes its texture
     // reset group current; its destruction releases that group's textures.
-    static void SetTextureResetGroup(unsigned int uGroup) { s_uCurResetGroup = uGroup; }
+    // A different group first runs LoadTextures for the current one.
+    static void SetTextureResetGroup(unsigned int uGroup);
     static void Reset(int iGroup);
+
+    // Told each reset group a reset released (3 to 10 for a full Reset).
+    using ResetCallback = void (*)(int iGroup);
+    static void SetResetPlatformCallback(ResetCallback pfnCallback);
+
+    // Hands the textures added since the last call to the renderer; with
+    // reset group 2 current, the unloaded textures of group 2 are marked as
+    // supplied by their owner (kiLoadOwned) instead.
+    static void LoadTextures();
+    // Empties one index (its resident texture too); an empty or outside
+    // index is ignored.
+    static void DestroyTexture(int iIndex);
+    // Empties every index.
+    static void UnloadTextures();
+    static unsigned int GetNumberOfTextures();
 
     // The slot of the named texture, added in the group when new; -1 when the
     // name is empty or every slot is taken. pbAdded (optional) tells whether
@@ -102,6 +127,18 @@ public:
     // A copy of the name, taken under the lock; empty for an empty slot.
     static Tolva_String GetTextureName(int iIndex);
     static int GetLastAddedTexID();
+    // The hash of the stored name (without extension); 0 for an empty index.
+    static unsigned int GetHashIDFromIndex(int iIndex);
+    // Bytes of the texture's data as loaded; 0 (and no effect) for an empty index.
+    static unsigned int GetTextureFileSize(int iIndex);
+    static void SetTextureFileSize(int iIndex, unsigned int uSize);
+    // Entry [index] of every texture points at its name; other entries are
+    // left as they are. The pointers live while their index is not emptied.
+    static void MakeNameList(char const* apszNames[kuMaxTextures]);
+    // One "Texture:\t\t\t<name>" line per texture loaded in the group (a
+    // line is at most 95 characters; longer names are cut), or
+    // "Texture:\t\t\tNone" when there is none.
+    static void WriteResetGroupReport(unsigned int uGroup, std::FILE* pxStream);
     static Tolva_Mutex& GetMutex();
     // The load state of a slot (0 for an index outside the table, where
     // setting changes nothing).
@@ -115,7 +152,7 @@ public:
     static void Platform_Initialise() {}
     static void Platform_Shutdown() {}
     static void Platform_Reset() {}
-    static void Platform_LoadTexture() {}
+    static void Platform_LoadTexture(char const*) {}
     // The texture data of iSize bytes at the file's position becomes the
     // slot's resident texture (uFlags bit 1: sRGB; bCompressed: one zstd
     // frame); on failure the slot's state is kiLoadFailed. Reads at most

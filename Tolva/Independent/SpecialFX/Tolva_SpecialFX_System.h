@@ -1,5 +1,7 @@
 #pragma once
 // Tolva_SpecialFX_System: special effects. Life-cycle entry points only; the system itself is still to be built here.
+//
+// Threads: main thread only (the engine's life cycle and frame steps).
 
 class Tolva_SpecialFX_System
 {

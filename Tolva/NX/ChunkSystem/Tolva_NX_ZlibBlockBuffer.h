@@ -20,6 +20,9 @@
 //
 // The file layer keeps one pipeline per file handle (Get(handle)); the rings
 // exist only between Initialise and Shutdown.
+//
+// Threads: Initialise, ConsumeOutput and Shutdown on the thread that loads
+// archives; the read, decompress and inflate stages on their own threads.
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Failure.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Threads.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Decoder_Wake.h"

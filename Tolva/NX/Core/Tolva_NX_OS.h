@@ -3,6 +3,8 @@
 // near-empty layer: there is no platform user account, so no user is ever
 // valid, and the device is never handheld or out of focus as far as this
 // layer knows.
+//
+// Threads: main thread only.
 
 #include <cstdint>
 

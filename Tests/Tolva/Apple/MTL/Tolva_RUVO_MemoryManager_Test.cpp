@@ -10,7 +10,7 @@
 #include "Tolva/Apple/MTL/mtl_MemoryAllocation.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 
 namespace Tolva_RUVO_MemoryManager_Test

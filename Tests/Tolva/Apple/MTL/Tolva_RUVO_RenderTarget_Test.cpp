@@ -19,7 +19,7 @@
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_Memory.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Memory.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 
 namespace Tolva_RUVO_RenderTarget_Test

@@ -19,8 +19,8 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureMemoryLayout.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureMemoryLayout.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_UBTextureArray.h"
 
 namespace Tolva_RUVO_Front_Test

@@ -21,12 +21,12 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DDS.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_TextureInfo.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureLoader.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_TextureManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureLoader.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_TextureManager.h"
 
 namespace Tolva_RUVO_TextureLoader_Test
 {

@@ -12,10 +12,10 @@
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Shader.h"
 #include "Tolva/Apple/MTL/mtl_VertexLayout.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_DataFile.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 namespace mtl_samplers_vertexlayout_test

@@ -5,7 +5,7 @@
 #include "StandIn/UIKit/UI_Application.h"
 #include "StandIn/UIKit/UI_Device.h"
 #include "StandIn/UIKit/UI_Screen.h"
-#include "Tolva/Apple/Network/Tolva_Apple_Recon.h"
+#include "Tolva/Apple/Network/Analytics/Tolva_Apple_Recon.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"

@@ -10,7 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
-#include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 namespace tolva_camera_test

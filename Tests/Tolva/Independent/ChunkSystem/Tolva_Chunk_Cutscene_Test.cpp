@@ -9,7 +9,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_Template.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 
 #include <gtest/gtest.h>
 

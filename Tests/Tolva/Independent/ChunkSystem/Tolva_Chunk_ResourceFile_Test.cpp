@@ -6,7 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
-#include "Tolva/Independent/SpecialFX/Tolva_EffectVolume_System.h"
+#include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_System.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"

@@ -20,9 +20,9 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona_System.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"

@@ -15,9 +15,9 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
-#include "Tolva/Independent/Entity/Tolva_Teleport_System.h"
+#include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
-#include "Tolva/Independent/Rendering/Tolva_Instance_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
@@ -26,7 +26,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_FSFX_System.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,8 @@
 //
 // Limits: at most 20 refinement steps; shapes that still cannot be told
 // apart then count as separate.
+//
+// Threads: no shared state; any thread may use its own values.
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 

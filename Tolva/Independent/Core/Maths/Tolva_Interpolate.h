@@ -6,6 +6,8 @@
 //   CURVE_EASE_OUT      t (2 - t)
 //   CURVE_EASE_IN_OUT   t^2 (3 - 2t) (smooth step)
 // Any other value behaves as linear.
+//
+// Threads: any thread; the functions keep no state.
 
 class Tolva_Interpolate
 {

@@ -15,6 +15,9 @@
 //   Tolva_Interpolator_Slerp / _NLerp     quaternions, spherical / normalised linear
 //   Tolva_Interpolator_RotateVector<Tolva_Vector_3>   turns a direction towards another
 //   Tolva_Interpolator_RotateMatrix<Tolva_Matrix_3x3> rotation matrices, through quaternions
+//
+// Threads: not locked; one thread at a time per interpolator
+// (UpdateTimer(true) reads the frame time, which any thread may read).
 
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"

@@ -17,6 +17,9 @@
 //   Tolva_LBAABB_Tree xTree;
 //   if (!xTree.ReadTreeAndNodesFromChunkStream(rxStream)) ...refused...;
 //   xTree.TestAABB(xQuery, [&](unsigned int uLeaf) { Visit(auItems[uLeaf]); });
+//
+// Threads: filled by the thread that loads archives; the queries only read,
+// so any thread may ask a tree that is no longer being filled.
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 

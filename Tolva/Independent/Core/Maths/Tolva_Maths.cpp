@@ -4,6 +4,8 @@
 
 namespace Tolva_Maths_Local
 {
+namespace
+{
 constexpr float kfParallelSqd = 1e-6f;
 
 Tolva_Vector_3 Normalised(Tolva_Vector_3 v)
@@ -122,6 +124,7 @@ bool FinishBoxHit(const Tolva_Vector_3& origin, const Tolva_Vector_3& direction,
     }
     return true;
 }
+} // namespace
 } // namespace Tolva_Maths_Local
 
 void Tolva_Maths::OrientationFromNormal(Tolva_Matrix_3x3& out, const Tolva_Vector_3& n)

@@ -5,6 +5,8 @@
 //   Tolva_AVector3 axPoints[4];
 //   int iCount = xBox.GetSupportFeature(axPoints, direction);   // 1, 2 or 4
 //   bool bHit = xBox.IntersectsCylinder(base, unitAxis, radius, height);
+//
+// Threads: values only.
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 

@@ -4,6 +4,8 @@
 
 namespace Tolva_OrientedVolume_Local
 {
+namespace
+{
 // 2 [(w^2 - 1/2) u + w (v x u) + (v . u) v]: u turned by q, or by its
 // inverse with fW = -w.
 Tolva_Vector_3 Turn(const Tolva_Quat& q, float fW, const Tolva_Vector_3& u)
@@ -16,6 +18,7 @@ bool Separated(float fDistance, float fRadii)
 {
     return std::fabs(fDistance) > fRadii;
 }
+} // namespace
 } // namespace Tolva_OrientedVolume_Local
 
 bool Tolva_OBBIntersectTest(const Tolva_Vector_3& a, const Tolva_OBB_AdjustedForIntersectionTest& test)

@@ -8,6 +8,8 @@
 // edge-pair axes): boxes it calls separate are separate, but a few
 // arrangements separable only on one of the six edge-pair axes it skips are
 // reported as overlapping, so callers treat a true as "may overlap".
+//
+// Threads: values only.
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"

@@ -16,6 +16,8 @@
 // Tolva_Ray carries what the slab test needs per ray: the origin, the
 // reciprocal direction and, per axis, whether the near plane is the maximum
 // (the direction is negative there).
+//
+// Threads: values only.
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 

@@ -2,6 +2,8 @@
 // Tolva_SphericalHarmonics_Order2_RGB: linear (two-band) spherical harmonics
 // of red, green and blue light, each as (c0, cx, cy, cz). Lighting evaluates
 // them per direction; scattering flattens them towards ambient.
+//
+// Threads: values only.
 
 #include "Tolva/Independent/Core/Tolva_Colour.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"

@@ -5,7 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
-#include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -184,10 +184,13 @@ bool Tolva_StaticBVH::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 
 namespace Tolva_StaticBVH_Local
 {
+namespace
+{
 unsigned int NextRetestFrame(unsigned int uFrame)
 {
     return uFrame + 15u + (Tolva_Random::s_xSharedGenerator.Step() >> 1) % 11u;
 }
+} // namespace
 } // namespace Tolva_StaticBVH_Local
 
 unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsigned int uFrame,

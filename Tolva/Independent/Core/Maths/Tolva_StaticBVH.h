@@ -22,6 +22,11 @@
 // node index, then the nodes. Version 1 trees are implicit: their child slots
 // read as 0 and node i's children are nodes 4i + 1 to 4i + 4
 // (FixUpImplicitChildren fills them in).
+//
+// Threads: built or read on one thread (the loader's during loads); the ray
+// and box walks only read, so several threads may walk a finished tree; the
+// visibility walks write the nodes' stamps and draw from Tolva_Random's
+// shared generator, so one thread at a time.
 
 #include "Tolva/Independent/Core/Maths/Tolva_QuadAABB.h"
 

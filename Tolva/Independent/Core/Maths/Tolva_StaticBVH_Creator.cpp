@@ -7,12 +7,15 @@
 
 namespace Tolva_StaticBVH_Creator_Local
 {
+namespace
+{
 // Half the surface area: ex ey + ey ez + ez ex.
 float HalfArea(const Tolva_Bounding_Box& xBox)
 {
     const Tolva_Vector_3 e = xBox.GetSize();
     return e.x * e.y + e.y * e.z + e.z * e.x;
 }
+} // namespace
 } // namespace Tolva_StaticBVH_Creator_Local
 
 Tolva_QuadAABB& Tolva_StaticBVH_Creator::QuadNode(unsigned int uIndex)

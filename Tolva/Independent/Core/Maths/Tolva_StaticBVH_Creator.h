@@ -17,6 +17,9 @@
 // renumbered in leaf order; without it every item keeps its index and sits in
 // a one-item run. More than Tolva_StaticBVH::kuMaxIndex items cannot be
 // numbered in a slot word: the tree is then left empty (IsOk() false).
+//
+// Threads: no shared state; one build per creator, on the thread that builds
+// the tree.
 
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 

@@ -13,6 +13,8 @@ unsigned int* Tools_LBAABB_Tree::s_puLeafArraySortedInZ = nullptr;
 
 namespace Tools_LBAABB_Tree_Local
 {
+namespace
+{
 int CompareOnAxis(const void* a, const void* b, int iAxis, const Tolva_Vector_3* pxCentres)
 {
     const float fA = pxCentres[*static_cast<const unsigned int*>(a)][iAxis];
@@ -79,6 +81,7 @@ float SurfaceArea(const Tolva_Bounding_Box& x)
     const Tolva_Vector_3 e = x.GetSize();
     return 2.0f * (e.x * e.y + e.y * e.z + e.z * e.x);
 }
+} // namespace
 } // namespace Tools_LBAABB_Tree_Local
 
 int Tools_LBAABB_Tree::CompareForLeavesInX(const void* a, const void* b)

@@ -10,6 +10,9 @@
 // quantised, have the smallest sum of squared surface areas; codes are then
 // made conservative (every decoded child box contains its items' boxes) and
 // tightened step by step while that still holds.
+//
+// Threads: one build at a time in the process (the split's sort reads the
+// items through two statics).
 
 #include "Tolva/Independent/Core/Maths/Tolva_LBAABB_Tree.h"
 

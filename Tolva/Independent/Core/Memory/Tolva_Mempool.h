@@ -8,6 +8,9 @@
 //   Tolva_Mempool pool(sizeof(Item), 64, Tolva_Allocator::DefaultAllocator(), false);
 //   Item* item = new (pool.Allocate()) Item();   // check for null first
 //   item->~Item(); pool.Deallocate(item);
+//
+// Threads: Allocate and Deallocate from any number of threads at once;
+// InitialiseMemoryPool and Reset while no other thread uses the pool.
 
 #include <atomic>
 #include <cstdint>

@@ -17,6 +17,9 @@
 // The permanent bank (0x27D854AE, the hash of "Permanent", texture reset group
 // 1) is made at initialisation. No lock: banks are created and destroyed, and
 // sets registered, by one thread at a time.
+//
+// Threads: not locked; banks are created and destroyed, and sets registered,
+// by one thread at a time.
 
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 

@@ -7,6 +7,8 @@
 //
 //   while (!xFlag.load(std::memory_order_acquire))
 //       Tolva_CpuPause();
+//
+// Threads: any thread.
 
 inline void Tolva_CpuPause()
 {

@@ -2,6 +2,9 @@
 // Tolva_MemoryManagement_System: the global memory-management lock and the
 // machine's memory queries. The lock is recursive for its owner, but its lock
 // count is one global count (not per thread).
+//
+// Threads: any thread; set s_bMultithreadingEnabled before a second thread
+// takes the lock.
 
 #include <atomic>
 #include <cstdint>

@@ -4,6 +4,8 @@
 // thread can take it. Tolva_ScopedMutex holds one for a scope.
 //
 //   Tolva_ScopedMutex xLock(s_xListMutex);   // released at the end of the scope
+//
+// Threads: any thread; the owner unlocks as often as it locked.
 
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 

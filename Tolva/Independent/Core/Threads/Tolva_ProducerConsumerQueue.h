@@ -9,6 +9,9 @@
 //
 // Destroying the queue stops and waits for its consumers; items still queued
 // are dropped.
+//
+// Threads: AddToQueue from any thread; items run on the queue's own consumer
+// threads; create and destroy the queue while nobody adds.
 
 #include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"

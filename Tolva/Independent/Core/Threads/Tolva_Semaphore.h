@@ -6,6 +6,8 @@
 //   Tolva_Semaphore xDone("LoaderDone", 0, 1);
 //   ... another thread: xDone.Platform_Signal();
 //   xDone.Platform_Wait();
+//
+// Threads: any thread.
 
 class Tolva_Platform_Semaphore
 {

@@ -20,6 +20,10 @@
 // A task may chain a follow-up task (submitted when it completes), may wait
 // for several producers before it starts (counted submission), and signals
 // its finished semaphore when the last instance completes.
+//
+// Threads: the owner's thread submits a task and waits for it; its instances
+// run on the worker threads (and on the waiting thread in
+// YieldUntilTaskFinished).
 
 #include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"

@@ -10,6 +10,9 @@
 //   Tolva_Platform_Thread xThread;
 //   Tolva_Thread_System::Platform_CreateThread(xThread, "Loader", &Run, pArg,
 //       TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT, Tolva_Thread_System::THREAD_PRIORITY_HIGH);
+//
+// Threads: any thread; the activity thread and the shutting-down flag are
+// atomics the main thread sets.
 
 #include <atomic>
 #include <cstdint>

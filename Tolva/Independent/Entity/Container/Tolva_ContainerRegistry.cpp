@@ -6,7 +6,10 @@
 
 namespace Tolva_ContainerRegistry_Local
 {
+namespace
+{
 std::unordered_map<unsigned int, Tolva_ContainerRegistry::Factory> g_xFactories;
+} // namespace
 } // namespace Tolva_ContainerRegistry_Local
 
 void Tolva_ContainerRegistry::RegisterClass(unsigned int uClassHash, Factory pfnCreate)

@@ -9,7 +9,10 @@
 
 namespace Tolva_Container_System_Local
 {
+namespace
+{
 std::vector<std::unique_ptr<Tolva_Container>> g_xContainers;
+} // namespace
 } // namespace Tolva_Container_System_Local
 
 void Tolva_Container_System::Reset()

@@ -2,6 +2,8 @@
 // Tolva_Volume_Cuboid: an oriented box: the local box turned by the
 // orientation about its own centre. Record: version, box (six floats),
 // orientation (x, y, z, w).
+//
+// Threads: values only.
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 
 class Tolva_Volume_Cuboid : public Tolva_Volume

@@ -2,6 +2,8 @@
 // Tolva_Volume_Cylinder: an upright cylinder in its own frame, from the
 // centre of its base disc one height along its local up (0, -1, 0). Record:
 // version, base position, radius, height, orientation.
+//
+// Threads: values only.
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 
 class Tolva_Volume_Cylinder : public Tolva_Volume

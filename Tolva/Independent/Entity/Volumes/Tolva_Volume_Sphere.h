@@ -1,6 +1,8 @@
 #pragma once
 // Tolva_Volume_Sphere: a sphere (its orientation is kept, not used). Record:
 // version, centre, radius, orientation.
+//
+// Threads: values only.
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 
 class Tolva_Volume_Sphere : public Tolva_Volume

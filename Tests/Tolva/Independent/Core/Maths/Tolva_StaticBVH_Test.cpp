@@ -3,7 +3,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
-#include "Tolva/Independent/Rendering/Tolva_Visibility_System.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 #include <gtest/gtest.h>
 

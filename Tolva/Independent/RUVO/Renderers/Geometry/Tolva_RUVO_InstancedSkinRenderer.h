@@ -1,5 +1,7 @@
 #pragma once
 // Tolva_RUVO_InstancedSkinRenderer: instanced skinned geometry. Frame steps only; the renderer itself is still to be built here.
+//
+// Threads: main thread only (frame steps).
 
 class Tolva_RUVO_InstancedSkinRenderer
 {

@@ -1,0 +1,66 @@
+#pragma once
+// Tolva_Recon_Report: the analytics report being filled. Each adder appends
+// one field through the binary item writer: the field's identifier as a hash
+// item, then the value as one item. A field that does not fit (or a report
+// with no writer) writes nothing and counts one error.
+//
+// Identifiers are 32-bit values: the name hash of their name with the
+// underscores left out (case does not matter to the hash).
+//
+//   Tolva_UBJSON_Writer xWriter(&xBuffer);
+//   Tolva_Recon_Report xReport(&xWriter);
+//   xReport.AddChar(Tolva_Recon_Param::xOPTION_GRAPHICS_GAMMA, 0.5f * 100.0f);
+//
+// Threads: no shared state; one thread at a time per report.
+
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+class Tolva_UBJSON_Writer;
+
+struct Tolva_Recon_Identifier
+{
+    constexpr Tolva_Recon_Identifier(char const* szText) : szName(szText), uValue(ValueOf(szText)) {}
+
+    static constexpr unsigned int ValueOf(char const* szText)
+    {
+        unsigned int uHash = 0;
+        for (; szText && *szText; ++szText)
+            if (*szText != '_')
+                uHash = Tolva_ConcatenateHashID(uHash, *szText);
+        return uHash;
+    }
+
+    char const* szName;
+    unsigned int uValue;
+};
+
+class Tolva_Recon_Report
+{
+public:
+    explicit Tolva_Recon_Report(Tolva_UBJSON_Writer* pxWriter = nullptr) : m_pxWriter(pxWriter) {}
+
+    bool AddBool(Tolva_Recon_Identifier const& rxId, bool bValue);
+    // A signed 8-bit item of the value's low 8 bits; a float is truncated
+    // toward zero first. [Limits: -128 <= value <= 127 to arrive unchanged]
+    bool AddChar(Tolva_Recon_Identifier const& rxId, int iValue);
+    bool AddChar(Tolva_Recon_Identifier const& rxId, float fValue);
+    // An unsigned 8-bit item, for values past 127 (a float is truncated
+    // toward zero first). [Limits: 0 <= value <= 255 to arrive unchanged]
+    bool AddUchar(Tolva_Recon_Identifier const& rxId, unsigned int uValue);
+    bool AddUchar(Tolva_Recon_Identifier const& rxId, float fValue);
+    // The low 32 bits as a signed integer item (the writer picks the
+    // smallest form).
+    bool AddInt(Tolva_Recon_Identifier const& rxId, unsigned long long uValue);
+    // The value identifier as a hash item; null writes Tolva_Recon_Value::xUNKNOWN.
+    bool AddStaticString(Tolva_Recon_Identifier const& rxId, Tolva_Recon_Identifier const& rxValue);
+    bool AddStaticString(Tolva_Recon_Identifier const& rxId, Tolva_Recon_Identifier const* pxValue);
+
+    unsigned int GetErrorCount() const { return m_uErrors; }
+
+private:
+    template <typename T>
+    bool Add(Tolva_Recon_Identifier const& rxId, T const& xValue);
+
+    Tolva_UBJSON_Writer* m_pxWriter;
+    unsigned int m_uErrors = 0;
+};
