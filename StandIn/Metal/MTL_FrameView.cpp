@@ -617,16 +617,14 @@ MTL::FrameView MTL::StandIn_ViewFrame(std::vector<CommandBuffer*> const& apxBuff
         xPainter.pxTarget = nullptr;
         xPainter.pxDepth = nullptr;
         DrawState xState;
-        int iEncoder = -1;
         std::vector<RenderPassDescriptor> const& axPasses = pxBuffer->StandIn_Passes();
         for (Command const& x : pxBuffer->StandIn_Commands())
         {
-            if (x.iEncoder != iEncoder)
-            {
-                // Each encoder starts from the default state.
+            // Each encoder starts from the default state (the render
+            // encoders of a parallel pass each end before the next's
+            // commands).
+            if (x.eKind == CommandKind::EndEncoding)
                 xState = DrawState{};
-                iEncoder = x.iEncoder;
-            }
             switch (x.eKind)
             {
             case CommandKind::RenderPass:

@@ -286,6 +286,59 @@ TEST_F(MTL_FrameViewTest, CullModeAndWindingDecideWhichFacesArePainted)
     EXPECT_EQ(xView.axPictures[0].Pixel(280, 280), 0xFF00FF00u);
 }
 
+// A loaded target keeps what earlier buffers painted; the scissor rectangle
+// and viewport bound the painting; each render encoder of a parallel pass
+// starts from the default state.
+TEST_F(MTL_FrameViewTest, LoadsKeepPaintScissorsAndViewportsBoundItPerEncoder)
+{
+    std::vector<Vertex> axRed, axBlue, axGreen;
+    AddRect(axRed, {0, 0, 1024, 768, 0xFFFF0000u});
+    AddRect(axBlue, {0, 0, 1024, 768, 0xFF0000FFu});
+    AddRect(axGreen, {100, 500, 100, 100, 0xFF00FF00u});
+    MTL::RenderPipelineState* const pxPipeline = Pipeline(m_xPipeline);
+
+    MTL::CommandBuffer* const pxFirst = Buffer();
+    MTL::RenderCommandEncoder* const pxPass = Pass(pxFirst);
+    pxPass->setRenderPipelineState(pxPipeline);
+    pxPass->setScissorRect({0, 0, 512, 768});
+    pxPass->setVertexBuffer(Vertices(axRed), 0, 0);
+    pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, 6, 1, 0);
+    pxPass->endEncoding();
+    pxFirst->commit();
+
+    MTL::CommandBuffer* const pxSecond = Buffer();
+    MTL::RenderPassDescriptor xLoad;
+    xLoad.colorAttachments[0].texture = m_pxTarget;
+    xLoad.colorAttachments[0].loadAction = MTL::LoadAction::Load;
+    MTL::ParallelRenderCommandEncoder* const pxParallel = pxSecond->parallelRenderCommandEncoder(xLoad);
+    MTL::RenderCommandEncoder* const pxTopRight = pxParallel->renderCommandEncoder();
+    MTL::RenderCommandEncoder* const pxSmall = pxParallel->renderCommandEncoder();
+    pxTopRight->setRenderPipelineState(pxPipeline);
+    pxTopRight->setViewport({512, 0, 512, 384, 0, 1});
+    pxTopRight->setVertexBuffer(Vertices(axBlue), 0, 0);
+    pxTopRight->drawPrimitives(MTL::PrimitiveType::Triangle, 0, 6, 1, 0);
+    pxTopRight->endEncoding();
+    pxSmall->setRenderPipelineState(pxPipeline);
+    pxSmall->setVertexBuffer(Vertices(axGreen), 0, 0);
+    pxSmall->drawPrimitives(MTL::PrimitiveType::Triangle, 0, 6, 1, 0);
+    pxSmall->endEncoding();
+    pxParallel->endEncoding();
+    pxSecond->commit();
+
+    MTL::FrameView const xView = MTL::StandIn_ViewFrame({pxFirst, pxSecond});
+    ASSERT_EQ(xView.axPictures.size(), 1u);
+    EXPECT_EQ(xView.uPaintedDraws, 3u);
+    struct Case
+    {
+        uint32_t uX, uY, uColour;
+    } const axCases[] = {
+        {100, 100, 0xFFFF0000u}, {511, 700, 0xFFFF0000u}, {512, 700, 0xFF000000u}, {800, 100, 0xFF0000FFu},
+        {511, 100, 0xFFFF0000u}, {800, 384, 0xFF000000u}, {150, 550, 0xFF00FF00u},
+    };
+    for (Case const& c : axCases)
+        EXPECT_EQ(xView.axPictures[0].Pixel(c.uX, c.uY), c.uColour) << c.uX << ", " << c.uY;
+}
+
 // Positions go through the view-projection of a bound range marked as the
 // frame constants; unmarked, or with the marker elsewhere, they are clip space.
 TEST_F(MTL_FrameViewTest, PositionsGoThroughTheMarkedFrameConstants)
