@@ -234,6 +234,17 @@ uint64_t MTL::Texture::StandIn_LevelOffset(uint64_t uSlice, uint64_t uLevel) con
     return uSlice * uSliceBytes + uBefore;
 }
 
+MTL::Texture const* MTL::Texture::StandIn_Root(uint64_t& ruSlice, uint64_t& ruLevel) const
+{
+    Texture const* pxTexture = this;
+    for (; pxTexture->parentTexture(); pxTexture = pxTexture->parentTexture())
+    {
+        ruSlice += pxTexture->parentRelativeSlice();
+        ruLevel += pxTexture->parentRelativeLevel();
+    }
+    return pxTexture;
+}
+
 MTL::Texture* MTL::Texture::newTextureView(PixelFormat eFormat, TextureType eType, uint64_t uLevel, uint64_t uLevels,
                                            uint64_t uSlice, uint64_t uSlices)
 {

@@ -222,6 +222,46 @@ struct Processed
     float fU, fV;
 };
 
+// Where a texture's texels lie (a view's in the memory of the texture it
+// shows); null bytes when the view cannot read them.
+struct Texels
+{
+    unsigned char const* pucBytes = nullptr;
+    uint64_t uWidth = 0, uHeight = 0, uRowBytes = 0;
+    bool bBGRA = false;
+};
+
+Texels TexelsOf(MTL::Texture const* pxTexture)
+{
+    Texels xTexels;
+    if (!pxTexture || !pxTexture->width() || !pxTexture->height() || !MTL::StandIn_IsRGBA8(pxTexture->pixelFormat()))
+        return xTexels;
+    uint64_t uSlice = 0, uLevel = 0;
+    MTL::Texture const* const pxRoot = pxTexture->StandIn_Root(uSlice, uLevel);
+    if (!pxRoot->StandIn_Memory() || MTL::BytesPerPixel(pxRoot->pixelFormat()) != 4 ||
+        uSlice >= pxRoot->StandIn_SliceCount() || uLevel >= pxRoot->mipmapLevelCount() ||
+        pxRoot->StandIn_RowBytes(uLevel) < 4 * pxTexture->width())
+        return xTexels;
+    xTexels.pucBytes = pxRoot->StandIn_Memory() + pxRoot->StandIn_LevelOffset(uSlice, uLevel);
+    xTexels.uWidth = pxTexture->width();
+    xTexels.uHeight = std::min<uint64_t>(pxTexture->height(), std::max<uint64_t>(1, pxRoot->height() >> uLevel));
+    xTexels.uRowBytes = pxRoot->StandIn_RowBytes(uLevel);
+    xTexels.bBGRA = pxTexture->pixelFormat() == MTL::PixelFormat::BGRA8Unorm ||
+                    pxTexture->pixelFormat() == MTL::PixelFormat::BGRA8Unorm_sRGB;
+    return xTexels;
+}
+
+Vec4 Sample(Texels const& xTexels, float fU, float fV)
+{
+    float const fX = std::clamp(fU, 0.0f, 1.0f) * static_cast<float>(xTexels.uWidth);
+    float const fY = std::clamp(fV, 0.0f, 1.0f) * static_cast<float>(xTexels.uHeight);
+    uint64_t const uX = std::min<uint64_t>(static_cast<uint64_t>(fX), xTexels.uWidth - 1);
+    uint64_t const uY = std::min<uint64_t>(static_cast<uint64_t>(fY), xTexels.uHeight - 1);
+    unsigned char const* const puc = xTexels.pucBytes + uY * xTexels.uRowBytes + uX * 4;
+    return {puc[xTexels.bBGRA ? 2 : 0] / 255.0f, puc[1] / 255.0f, puc[xTexels.bBGRA ? 0 : 2] / 255.0f,
+            puc[3] / 255.0f};
+}
+
 struct Painter
 {
     MTL::FrameView& rxView;
@@ -236,7 +276,7 @@ struct Painter
     void OpenPass(MTL::RenderPassDescriptor const& xPass, size_t uIndex, bool bParallel);
     void DrawCommand(MTL::Command const& xCommand, DrawState const& xState);
     void Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
-                  MTL::Texture const* pxTexture);
+                  Texels const* pxTexels);
 };
 
 void Painter::Line(char const* szFormat, ...)
@@ -330,29 +370,8 @@ Vec4 FlatColour(MTL::RenderPipelineState const* pxPipeline)
             static_cast<float>(64 + ((uHash >> 16) & 0x7F)) / 255.0f, 1.0f};
 }
 
-bool Readable(MTL::Texture const* pxTexture)
-{
-    return pxTexture && pxTexture->StandIn_Memory() && pxTexture->width() && pxTexture->height() &&
-           MTL::StandIn_IsRGBA8(pxTexture->pixelFormat());
-}
-
-Vec4 Sample(MTL::Texture const* pxTexture, float fU, float fV)
-{
-    uint64_t const uW = pxTexture->width();
-    uint64_t const uH = pxTexture->height();
-    float const fX = std::clamp(fU, 0.0f, 1.0f) * static_cast<float>(uW);
-    float const fY = std::clamp(fV, 0.0f, 1.0f) * static_cast<float>(uH);
-    uint64_t const uX = std::min<uint64_t>(static_cast<uint64_t>(fX), uW - 1);
-    uint64_t const uY = std::min<uint64_t>(static_cast<uint64_t>(fY), uH - 1);
-    unsigned char const* const puc =
-        pxTexture->StandIn_Memory() + pxTexture->StandIn_LevelOffset(0, 0) + uY * pxTexture->StandIn_RowBytes(0) + uX * 4;
-    bool const bBGRA = pxTexture->pixelFormat() == MTL::PixelFormat::BGRA8Unorm ||
-                       pxTexture->pixelFormat() == MTL::PixelFormat::BGRA8Unorm_sRGB;
-    return {puc[bBGRA ? 2 : 0] / 255.0f, puc[1] / 255.0f, puc[bBGRA ? 0 : 2] / 255.0f, puc[3] / 255.0f};
-}
-
 void Painter::Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
-                       MTL::Texture const* pxTexture)
+                       Texels const* pxTexels)
 {
     float const fArea = (b.fX - a.fX) * (c.fY - a.fY) - (c.fX - a.fX) * (b.fY - a.fY);
     if (fArea == 0.0f || !std::isfinite(fArea))
@@ -415,9 +434,9 @@ void Painter::Triangle(Processed const& a, Processed const& b, Processed const& 
             auto const Mix = [&](float fa, float fb, float fc) { return (fA * fa + fB * fb + fC * fc) / fSum; };
             Vec4 xColour{Mix(a.xColour.x, b.xColour.x, c.xColour.x), Mix(a.xColour.y, b.xColour.y, c.xColour.y),
                          Mix(a.xColour.z, b.xColour.z, c.xColour.z), Mix(a.xColour.w, b.xColour.w, c.xColour.w)};
-            if (pxTexture)
+            if (pxTexels)
             {
-                Vec4 const xTexel = Sample(pxTexture, Mix(a.fU, b.fU, c.fU), Mix(a.fV, b.fV, c.fV));
+                Vec4 const xTexel = Sample(*pxTexels, Mix(a.fU, b.fU, c.fU), Mix(a.fV, b.fV, c.fV));
                 xColour = {xColour.x * xTexel.x, xColour.y * xTexel.y, xColour.z * xTexel.z, xColour.w * xTexel.w};
             }
             uint8_t* const puc = &pxTarget->aucRGBA[uPixel * 4];
@@ -463,9 +482,9 @@ void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
     MTL::VertexAttributeDescriptor const* const pxColour = FindAttribute(xDesc, "COLOR");
     bool const bColour = pxColour && !MakeReader(xState, pxColour, xColour);
     MTL::VertexAttributeDescriptor const* const pxTexCoord = FindAttribute(xDesc, "TEXCOORD");
-    MTL::Texture const* const pxTexture =
-        pxTexCoord && Readable(xState.pxTexture0) && !MakeReader(xState, pxTexCoord, xTexCoord) ? xState.pxTexture0
-                                                                                                  : nullptr;
+    Texels const xTexels = TexelsOf(xState.pxTexture0);
+    Texels const* const pxTexture =
+        pxTexCoord && xTexels.pucBytes && !MakeReader(xState, pxTexCoord, xTexCoord) ? &xTexels : nullptr;
     if (!bColour && !pxTexture && pxColour)
         return Listed("a COLOR attribute the view cannot read");
     float afViewProjection[16];

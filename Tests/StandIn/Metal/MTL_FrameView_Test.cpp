@@ -428,6 +428,67 @@ TEST_F(MTL_FrameViewTest, TexturedDrawsMultiplyColourByTheCopiedTexels)
     EXPECT_TRUE(bCopyListed);
 }
 
+// A view of a level or slice samples that level or slice of the memory it
+// shows.
+TEST_F(MTL_FrameViewTest, TextureViewsSampleTheLevelAndSliceTheyShow)
+{
+    MTL::TextureDescriptor xDesc;
+    xDesc.textureType = MTL::TextureType::Type2DArray;
+    xDesc.width = 4;
+    xDesc.height = 2;
+    xDesc.mipmapLevelCount = 2;
+    xDesc.arrayLength = 2;
+    xDesc.pixelFormat = MTL::PixelFormat::RGBA8Unorm;
+    std::vector<unsigned char> aucTexels(2 * (32 + 8));
+    MTL::Texture* const pxTexture = Keep(new MTL::Texture(xDesc, nullptr, aucTexels.data(), 0));
+    // Each slice: level 0 (4 x 2) then level 1 (2 x 1); every texel of a
+    // level one colour, slice 1's level 1 green on the left, blue on the right.
+    auto const Fill = [&](uint64_t uSlice, uint64_t uLevel, uint32_t uLeft, uint32_t uRight) {
+        unsigned char* const puc = aucTexels.data() + pxTexture->StandIn_LevelOffset(uSlice, uLevel);
+        uint64_t const uWidth = 4 >> uLevel, uHeight = 2 >> uLevel;
+        for (uint64_t y = 0; y < uHeight; ++y)
+            for (uint64_t x = 0; x < uWidth; ++x)
+            {
+                uint32_t const u = x < uWidth / 2 ? uLeft : uRight;
+                unsigned char const aucRGBA[4] = {static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 8),
+                                                  static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 24)};
+                std::memcpy(puc + (y * uWidth + x) * 4, aucRGBA, 4);
+            }
+    };
+    Fill(0, 0, 0xFFFF0000u, 0xFFFF0000u);
+    Fill(0, 1, 0xFF808080u, 0xFF808080u);
+    Fill(1, 0, 0xFFFFFF00u, 0xFFFFFF00u);
+    Fill(1, 1, 0xFF00FF00u, 0xFF0000FFu);
+    struct Case
+    {
+        uint64_t uLevel, uSlice;
+        uint32_t uLeft, uRight;
+    } const axCases[] = {
+        {0, 0, 0xFFFF0000u, 0xFFFF0000u},
+        {1, 0, 0xFF808080u, 0xFF808080u},
+        {0, 1, 0xFFFFFF00u, 0xFFFFFF00u},
+        {1, 1, 0xFF00FF00u, 0xFF0000FFu},
+    };
+    std::vector<Vertex> axVertices;
+    AddRect(axVertices, {0, 0, 1024, 768, 0xFFFFFFFFu});
+    for (Case const& c : axCases)
+    {
+        MTL::Texture* const pxView =
+            Keep(pxTexture->newTextureView(xDesc.pixelFormat, MTL::TextureType::Type2D, c.uLevel, 1, c.uSlice, 1));
+        MTL::CommandBuffer* const pxCommands = Buffer();
+        MTL::RenderCommandEncoder* const pxPass = Pass(pxCommands);
+        pxPass->setRenderPipelineState(Pipeline(m_xPipeline));
+        pxPass->setFragmentTexture(pxView, 0);
+        pxPass->setVertexBuffer(Vertices(axVertices), 0, 0);
+        pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, 6, 1, 0);
+        pxPass->endEncoding();
+        pxCommands->commit();
+        MTL::FrameView const xView = MTL::StandIn_ViewFrame({pxCommands});
+        EXPECT_EQ(xView.axPictures[0].Pixel(100, 400), c.uLeft) << c.uLevel << " " << c.uSlice;
+        EXPECT_EQ(xView.axPictures[0].Pixel(900, 400), c.uRight) << c.uLevel << " " << c.uSlice;
+    }
+}
+
 // What the view cannot paint is listed with the reason and leaves the
 // picture as it was.
 TEST_F(MTL_FrameViewTest, ListsWithTheReasonWhatItDoesNotPaint)
