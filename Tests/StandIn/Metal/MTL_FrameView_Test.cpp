@@ -432,12 +432,7 @@ TEST_F(MTL_FrameViewTest, TexturedDrawsMultiplyColourByTheCopiedTexels)
 // shows.
 TEST_F(MTL_FrameViewTest, TextureViewsSampleTheLevelAndSliceTheyShow)
 {
-    MTL::TextureDescriptor xDesc;
-    xDesc.textureType = MTL::TextureType::Type2DArray;
-    xDesc.width = 4;
-    xDesc.height = 2;
-    xDesc.mipmapLevelCount = 2;
-    xDesc.arrayLength = 2;
+    MTL::TextureDescriptor xDesc = MTL_TestSupport::ArrayTexture(4, 2, 2, 2);
     xDesc.pixelFormat = MTL::PixelFormat::RGBA8Unorm;
     std::vector<unsigned char> aucTexels(2 * (32 + 8));
     MTL::Texture* const pxTexture = Keep(new MTL::Texture(xDesc, nullptr, aucTexels.data(), 0));
