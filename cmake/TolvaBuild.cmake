@@ -24,6 +24,7 @@ endif()
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(CURL REQUIRED)   # the URL-session stand-in transfers through libcurl
+find_package(PNG REQUIRED)    # the Metal stand-in's frame view writes PNG pictures
 find_package(GTest)
 find_library(ZSTD_LIBRARY zstd REQUIRED)
 

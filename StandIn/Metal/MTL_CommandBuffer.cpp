@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <utility>
 
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
 
@@ -153,18 +154,6 @@ size_t Decode(uint64_t const* puWords, MTL::Command& rxCommand)
             *pu = puWords[uAt++];
     return uAt;
 }
-// The texture whose memory a texture (or a view of it) shows, with the
-// slice and level of that texture's own that the view's slice and level are.
-MTL::Texture const* Root(MTL::Texture const* pxTexture, uint64_t& ruSlice, uint64_t& ruLevel)
-{
-    for (; pxTexture->parentTexture(); pxTexture = pxTexture->parentTexture())
-    {
-        ruSlice += pxTexture->parentRelativeSlice();
-        ruLevel += pxTexture->parentRelativeLevel();
-    }
-    return pxTexture;
-}
-
 // Bytes of one level of one slice: its depth planes.
 uint64_t LevelBytes(MTL::Texture const& rxTexture, uint64_t uLevel)
 {
@@ -181,8 +170,8 @@ void CopyTexture(MTL::Texture const* pxSource, MTL::Texture const* pxDestination
         for (uint64_t uLevel = 0; uLevel < uLevels; ++uLevel)
         {
             uint64_t uFromSlice = uSlice, uFromLevel = uLevel, uToSlice = uSlice, uToLevel = uLevel;
-            MTL::Texture const* const pxFrom = Root(pxSource, uFromSlice, uFromLevel);
-            MTL::Texture const* const pxTo = Root(pxDestination, uToSlice, uToLevel);
+            MTL::Texture const* const pxFrom = pxSource->StandIn_Root(uFromSlice, uFromLevel);
+            MTL::Texture const* const pxTo = pxDestination->StandIn_Root(uToSlice, uToLevel);
             if (!pxFrom->StandIn_Memory() || !pxTo->StandIn_Memory() || uFromSlice >= pxFrom->StandIn_SliceCount() ||
                 uToSlice >= pxTo->StandIn_SliceCount() || uFromLevel >= pxFrom->mipmapLevelCount() ||
                 uToLevel >= pxTo->mipmapLevelCount())
@@ -191,6 +180,20 @@ void CopyTexture(MTL::Texture const* pxSource, MTL::Texture const* pxDestination
                          pxFrom->StandIn_Memory() + pxFrom->StandIn_LevelOffset(uFromSlice, uFromLevel),
                          std::min(LevelBytes(*pxFrom, uFromLevel), LevelBytes(*pxTo, uToLevel)));
         }
+}
+
+// Buffers kept for a frame view while the capture is on (see CommandQueue).
+std::atomic<bool> g_bKeepCommitted{false};
+std::mutex g_xKeptMutex;
+std::vector<MTL::CommandBuffer*> g_apxKept;
+
+void KeepIfCapturing(MTL::CommandBuffer* pxBuffer)
+{
+    if (!g_bKeepCommitted.load())
+        return;
+    pxBuffer->retain();
+    std::lock_guard<std::mutex> xLock(g_xKeptMutex);
+    g_apxKept.push_back(pxBuffer);
 }
 }  // namespace
 }  // namespace MTL_CommandBuffer_Local
@@ -773,6 +776,7 @@ void MTL::CommandBuffer::commit()
         StandIn_ReportError("command buffer committed with an encoder still open");
     m_uCommitIndex = ++m_pxCounters->uCommits;
     m_eStatus = CommandBufferStatus::Committed;
+    MTL_CommandBuffer_Local::KeepIfCapturing(this);
     Execute();
     m_pxQueue->Submit(this);
 }
@@ -814,7 +818,7 @@ void MTL::CommandBuffer::CopyIntoTexture(Work const& xWork)
     Buffer const* const pxSource = static_cast<Buffer const*>(xWork.p0);
     uint64_t uSlice = xWork.uSlice;
     uint64_t uLevel = xWork.uLevel;
-    Texture const* const pxTexture = MTL_CommandBuffer_Local::Root(static_cast<Texture const*>(xWork.p1), uSlice, uLevel);
+    Texture const* const pxTexture = static_cast<Texture const*>(xWork.p1)->StandIn_Root(uSlice, uLevel);
     if (!pxTexture->StandIn_Memory() || !pxSource->StandIn_Memory() || uSlice >= pxTexture->StandIn_SliceCount() ||
         uLevel >= pxTexture->mipmapLevelCount())
         return;
@@ -883,6 +887,18 @@ MTL::CommandBuffer* MTL::CommandQueue::commandBuffer()
     }
     ++m_pxCounters->uUnfinished;
     return new CommandBuffer(this);
+}
+
+void MTL::CommandQueue::StandIn_KeepCommitted(bool bKeep)
+{
+    MTL_CommandBuffer_Local::g_bKeepCommitted.store(bKeep);
+}
+
+std::vector<MTL::CommandBuffer*> MTL::CommandQueue::StandIn_TakeKept()
+{
+    using namespace MTL_CommandBuffer_Local;
+    std::lock_guard<std::mutex> xLock(g_xKeptMutex);
+    return std::exchange(g_apxKept, {});
 }
 
 void MTL::CommandQueue::Submit(CommandBuffer* pxBuffer)

@@ -72,6 +72,8 @@
 #include "StandIn/Metal/MTL_StoreAction.h"
 #include "StandIn/Metal/MTL_TileRenderPipelineDescriptor.h"
 #include "StandIn/Metal/MTL_TriangleFillMode.h"
+#include "StandIn/Metal/MTL_VertexAttributeDescriptor.h"
 #include "StandIn/Metal/MTL_VertexBufferLayoutDescriptor.h"
+#include "StandIn/Metal/MTL_VertexFormat.h"
 #include "StandIn/Metal/MTL_Viewport.h"
 #include "StandIn/Metal/MTL_Winding.h"

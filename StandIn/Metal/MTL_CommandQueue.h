@@ -3,6 +3,7 @@
 //
 // Threads: see MTL_CommandBuffer.h; completion handlers run on the queue's thread.
 #include <memory>
+#include <vector>
 
 #include "StandIn/Foundation/NS_Object.h"
 #include "StandIn/Metal/MTL_QueueCounters.h"
@@ -25,6 +26,12 @@ public:
     void StandIn_SetInlineCompletion(bool bInline) { m_bInline = bInline; }
     unsigned StandIn_CommitCount() const { return m_pxCounters->uCommits.load(); }
     unsigned StandIn_Unfinished() const { return m_pxCounters->uUnfinished.load(); }
+    // Capture for a frame view: while on, every buffer any queue commits is
+    // kept (one reference) until taken. StandIn_TakeKept hands the kept
+    // buffers over in the order they were committed; the caller releases
+    // each.
+    static void StandIn_KeepCommitted(bool bKeep);
+    static std::vector<CommandBuffer*> StandIn_TakeKept();
 
 private:
     friend class Device;

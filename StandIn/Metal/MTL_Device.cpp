@@ -44,6 +44,12 @@ std::string MTL::StandIn_LastError()
     return MTL_Device_Local::s_strLastError;
 }
 
+bool MTL::StandIn_IsRGBA8(PixelFormat eFormat)
+{
+    return eFormat == PixelFormat::RGBA8Unorm || eFormat == PixelFormat::RGBA8Unorm_sRGB ||
+           eFormat == PixelFormat::BGRA8Unorm || eFormat == PixelFormat::BGRA8Unorm_sRGB;
+}
+
 unsigned MTL::BytesPerPixel(PixelFormat eFormat)
 {
     switch (eFormat)
@@ -228,6 +234,17 @@ uint64_t MTL::Texture::StandIn_LevelOffset(uint64_t uSlice, uint64_t uLevel) con
     return uSlice * uSliceBytes + uBefore;
 }
 
+MTL::Texture const* MTL::Texture::StandIn_Root(uint64_t& ruSlice, uint64_t& ruLevel) const
+{
+    Texture const* pxTexture = this;
+    for (; pxTexture->parentTexture(); pxTexture = pxTexture->parentTexture())
+    {
+        ruSlice += pxTexture->parentRelativeSlice();
+        ruLevel += pxTexture->parentRelativeLevel();
+    }
+    return pxTexture;
+}
+
 MTL::Texture* MTL::Texture::newTextureView(PixelFormat eFormat, TextureType eType, uint64_t uLevel, uint64_t uLevels,
                                            uint64_t uSlice, uint64_t uSlices)
 {
@@ -311,6 +328,21 @@ MTL::CommandQueue* MTL::Device::newCommandQueue(unsigned uMaxCommandBufferCount)
 }
 
 MTL::Heap* MTL::Device::newHeap(HeapDescriptor const& xDesc) { return new Heap(xDesc); }
+
+void MTL::Buffer::addDebugMarker(char const* szName, uint64_t uLocation, uint64_t uLength)
+{
+    if (!uLength || uLocation > m_uLength || uLength > m_uLength - uLocation)
+    {
+        StandIn_ReportError("debug marker [%llu, +%llu) outside a buffer of %llu bytes",
+                            static_cast<unsigned long long>(uLocation), static_cast<unsigned long long>(uLength),
+                            static_cast<unsigned long long>(m_uLength));
+        return;
+    }
+    std::erase_if(m_axMarkers, [&](DebugMarker const& x) {
+        return x.location < uLocation + uLength && uLocation < x.location + x.length;
+    });
+    m_axMarkers.push_back({szName ? szName : "", uLocation, uLength});
+}
 
 MTL::Texture* MTL::Device::newTexture(TextureDescriptor const& xDesc) { return new Texture(xDesc, nullptr, nullptr, 0); }
 

@@ -102,4 +102,7 @@ enum class PixelFormat : unsigned
 // Bytes per pixel of the plain (one-texel) formats (0 for block formats and
 // for any format not listed above).
 unsigned BytesPerPixel(PixelFormat eFormat);
+
+// The 8-bit four-channel formats: RGBA or BGRA, linear or sRGB.
+bool StandIn_IsRGBA8(PixelFormat eFormat);
 }  // namespace MTL

@@ -6,6 +6,7 @@
 
 #include "StandIn/Metal/MTL_PixelFormat.h"
 #include "StandIn/Metal/MTL_RenderPipelineColorAttachmentDescriptor.h"
+#include "StandIn/Metal/MTL_VertexAttributeDescriptor.h"
 #include "StandIn/Metal/MTL_VertexBufferLayoutDescriptor.h"
 
 namespace MTL
@@ -20,5 +21,6 @@ struct RenderPipelineDescriptor
     PixelFormat depthAttachmentPixelFormat = PixelFormat::Invalid;
     PixelFormat stencilAttachmentPixelFormat = PixelFormat::Invalid;
     std::vector<VertexBufferLayoutDescriptor> vertexBufferLayouts;
+    std::vector<VertexAttributeDescriptor> vertexAttributes;
 };
 }  // namespace MTL

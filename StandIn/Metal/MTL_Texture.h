@@ -47,6 +47,10 @@ public:
     void setLabel(char const* szLabel) { m_strLabel = szLabel ? szLabel : ""; }
     std::string const& label() const { return m_strLabel; }
     uint64_t parentRelativeLevel() const { return m_uLevel; }
+    // The texture whose memory this one (a view, or a view of a view)
+    // shows; ruSlice and ruLevel, given in this texture's terms, come back
+    // in that texture's.
+    Texture const* StandIn_Root(uint64_t& ruSlice, uint64_t& ruLevel) const;
     ~Texture() override;
 
     Texture(TextureDescriptor const& xDesc, Heap* pxHeap, void* pMemory, uint64_t uOffset);

@@ -14,19 +14,7 @@ std::atomic<bool> g_bSpatial{true};
 std::atomic<bool> g_bTemporal{true};
 std::atomic<unsigned> g_uEncodes{0};
 
-bool IsScalable(MTL::PixelFormat eFormat)
-{
-    switch (eFormat)
-    {
-    case MTL::PixelFormat::RGBA8Unorm:
-    case MTL::PixelFormat::RGBA8Unorm_sRGB:
-    case MTL::PixelFormat::BGRA8Unorm:
-    case MTL::PixelFormat::BGRA8Unorm_sRGB:
-        return true;
-    default:
-        return false;
-    }
-}
+bool IsScalable(MTL::PixelFormat eFormat) { return MTL::StandIn_IsRGBA8(eFormat); }
 
 // Takes a reference to the new texture, then gives back the old one's.
 void Hold(MTL::Texture*& rpxHeld, MTL::Texture* pxTexture)

@@ -3,11 +3,15 @@
 #include "StandIn/AudioToolbox/AT_AudioUnit.h"
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "StandIn/Foundation/NS_FileManager.h"
+#include "StandIn/Metal/MTL_CommandBufferObject.h"
+#include "StandIn/Metal/MTL_CommandQueue.h"
+#include "StandIn/Metal/MTL_FrameView.h"
 #include "StandIn/MetalKit/MTK_View.h"
 #include "StandIn/UIKit/UI_Application.h"
 #include "StandIn/UIKit/UI_Screen.h"
 #include "StandIn/UIKit/UI_Window.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -64,7 +68,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -89,6 +93,26 @@ void Deliver(char const* szSelector)
     SEL const xSelector = sel_registerName(szSelector);
     if (xDelegate && class_respondsToSelector(xDelegate->isa, xSelector))
         objc::Send<void>(xDelegate, xSelector, static_cast<id>(pxApplication));
+}
+
+// Views the buffers kept for the frame and writes its pictures and list.
+void WriteFramePng(std::string const& szPath, unsigned long uFrame)
+{
+    MTL::CommandQueue::StandIn_KeepCommitted(false);
+    std::vector<MTL::CommandBuffer*> apxBuffers = MTL::CommandQueue::StandIn_TakeKept();
+    for (MTL::CommandBuffer* pxBuffer : apxBuffers)
+        pxBuffer->waitUntilCompleted();
+    std::stable_sort(apxBuffers.begin(), apxBuffers.end(), [](MTL::CommandBuffer const* a, MTL::CommandBuffer const* b) {
+        return a->StandIn_CommitIndex() < b->StandIn_CommitIndex();
+    });
+    MTL::FrameView const xView = MTL::StandIn_ViewFrame(apxBuffers);
+    for (MTL::CommandBuffer* pxBuffer : apxBuffers)
+        pxBuffer->release();
+    if (MTL::StandIn_WriteFrame(xView, szPath))
+        std::fprintf(stderr, "host: frame %lu: %zu command buffers, %u draws painted, %u listed, written to %s.txt\n",
+                     uFrame, apxBuffers.size(), xView.uPaintedDraws, xView.uListedDraws, szPath.c_str());
+    else
+        std::fprintf(stderr, "host: frame %lu could not be written to %s\n", uFrame, szPath.c_str());
 }
 
 void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
@@ -138,6 +162,14 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             if (xEvent.szSelector.empty())
                 return Fail(szOption, szValue);
             axEvents.push_back(xEvent);
+        }
+        else if (!std::strcmp(szOption, "--frame-png"))
+        {
+            char const* szPath = nullptr;
+            if (!ParseWhole(szValue, kuMaxFrames, uFramePng, &szPath) || uFramePng == 0 || *szPath != ':' ||
+                !szPath[1])
+                return Fail(szOption, szValue);
+            szFramePng = szPath + 1;
         }
         else if (!std::strcmp(szOption, "--screen"))
         {
@@ -215,7 +247,12 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
             std::fprintf(stderr, "host: the key window holds no Metal view; nothing to draw\n");
             break;
         }
+        bool const bCapture = xOptions.uFramePng == uFrames + 1;
+        if (bCapture)
+            MTL::CommandQueue::StandIn_KeepCommitted(true);
         bool const bShown = pxView->draw();
+        if (bShown && bCapture)
+            WriteFramePng(xOptions.szFramePng, uFrames + 1);
         if (bShown)
             DeliverEventsAfter(xOptions, ++uFrames);
         if (xOptions.bPaced && pxView->preferredFramesPerSecond() > 0)
@@ -230,6 +267,13 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
         }
     }
 
+    if (xOptions.uFramePng > uFrames)
+    {
+        std::fprintf(stderr, "host: frame %lu was never shown; no frame written\n", xOptions.uFramePng);
+        MTL::CommandQueue::StandIn_KeepCommitted(false);
+        for (MTL::CommandBuffer* pxBuffer : MTL::CommandQueue::StandIn_TakeKept())
+            pxBuffer->release();
+    }
     Deliver("applicationWillTerminate:");
     objc_release(xLaunchDelegate);
     return 0;

@@ -24,6 +24,11 @@
 //   --audio-wav PATH      play the sound output on a real-time clock and
 //                         write what it rendered to PATH (a WAV file) when
 //                         the output shuts down
+//   --frame-png N:PATH    keep the command buffers committed for frame N
+//                         (from 1) and write what they draw: PATH.png (the
+//                         drawable), PATH-k.png (other targets) and PATH.txt
+//                         (what was painted and what only listed); see
+//                         StandIn/Metal/MTL_FrameView.h
 // A bad option ends the process with exit code 2 before launch.
 //
 // Threads: main thread only (UIApplicationMain is the main thread's loop).
@@ -50,6 +55,8 @@ struct HostOptions
     bool bPad = false;
     bool bPaced = false;
     std::string szAudioWav;
+    unsigned long uFramePng = 0;  // 0: none
+    std::string szFramePng;
 
     // False (with a line on stderr naming the fault) for a bad option.
     bool Parse(int iCount, char** pszArguments);

@@ -425,12 +425,7 @@ TEST_F(MTL_CommandBufferTest, CopiesOfEveryKindRunInRecordingOrder)
 // moves the levels and slices they show, nothing else.
 TEST_F(MTL_CommandBufferTest, TextureCopiesMoveTheLevelsAndSlicesTheTexturesShow)
 {
-    MTL::TextureDescriptor xDesc;
-    xDesc.textureType = MTL::TextureType::Type2DArray;
-    xDesc.width = 4;
-    xDesc.height = 4;
-    xDesc.mipmapLevelCount = 3;
-    xDesc.arrayLength = 2;
+    MTL::TextureDescriptor const xDesc = MTL_TestSupport::ArrayTexture(4, 4, 3, 2);
     Layout const xLayout{xDesc, MTL::BlockOf(xDesc.pixelFormat)};
     std::vector<unsigned char> aucSource(xLayout.Bytes());
     for (size_t u = 0; u < aucSource.size(); ++u)

@@ -12,6 +12,18 @@
 
 namespace MTL_TestSupport
 {
+// A 2D array texture's description (the format's default otherwise).
+inline MTL::TextureDescriptor ArrayTexture(uint64_t uWidth, uint64_t uHeight, uint64_t uLevels, uint64_t uSlices)
+{
+    MTL::TextureDescriptor xDesc;
+    xDesc.textureType = MTL::TextureType::Type2DArray;
+    xDesc.width = uWidth;
+    xDesc.height = uHeight;
+    xDesc.mipmapLevelCount = uLevels;
+    xDesc.arrayLength = uSlices;
+    return xDesc;
+}
+
 class Fixture : public ::testing::Test
 {
 protected:

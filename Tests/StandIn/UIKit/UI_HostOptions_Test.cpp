@@ -22,7 +22,7 @@ TEST(UI_HostOptions, ReadsFramesEventsAndTheScreen)
     UI::HostOptions xOptions;
     ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--frames", "12", "--content", "c", "--event", "3:resign", "--event",
                                                   "3:background", "--screen", "1024x768", "--scale", "2", "--idiom",
-                                                  "pad", "--paced"},
+                                                  "pad", "--paced", "--frame-png", "7:out/frame"},
                                                  xOptions));
     EXPECT_EQ(xOptions.uFrames, 12u);
     EXPECT_EQ(xOptions.szContent, "c");
@@ -35,6 +35,8 @@ TEST(UI_HostOptions, ReadsFramesEventsAndTheScreen)
     EXPECT_EQ(xOptions.dScale, 2.0);
     EXPECT_TRUE(xOptions.bPad);
     EXPECT_TRUE(xOptions.bPaced);
+    EXPECT_EQ(xOptions.uFramePng, 7u);
+    EXPECT_EQ(xOptions.szFramePng, "out/frame");
 }
 
 TEST(UI_HostOptions, RefusesBadOptions)
@@ -43,6 +45,7 @@ TEST(UI_HostOptions, RefusesBadOptions)
         {"--frames"},         {"--frames", "-1"},       {"--frames", "12x"}, {"--frames", "100000001"},
         {"--event", "3"},     {"--event", "x:resign"},  {"--event", "3:nap"}, {"--screen", "100"},
         {"--screen", "0x10"}, {"--scale", "nan"},       {"--idiom", "watch"}, {"--fast", "1"},
+        {"--frame-png", "0:f"}, {"--frame-png", "3"},     {"--frame-png", "3:"}, {"--frame-png", ":f"},
     };
     for (auto const& axArguments : axBad)
     {

@@ -60,9 +60,15 @@ struct EmptyConstants
 class FrameConstantBlock : public mtl::DynamicConstantBuffer_Base
 {
 public:
+    // The range is marked "Tolva_RUVO_FrameConstants" on its buffer for
+    // tools that look at recorded frames.
     Tolva_RUVO_FrameConstants* Allocate(mtl::CommandBuffer& xBuffer)
     {
-        return static_cast<Tolva_RUVO_FrameConstants*>(Take(AllocateMemory(xBuffer, kuFrameConstantBytes)));
+        auto* const pxConstants =
+            static_cast<Tolva_RUVO_FrameConstants*>(Take(AllocateMemory(xBuffer, kuFrameConstantBytes)));
+        if (pxConstants && m_pxBuffer)
+            m_pxBuffer->addDebugMarker("Tolva_RUVO_FrameConstants", m_uOffset, sizeof(Tolva_RUVO_FrameConstants));
+        return pxConstants;
     }
     void Clear() { Take({}); }
 };

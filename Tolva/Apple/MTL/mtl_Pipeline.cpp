@@ -183,8 +183,14 @@ void mtl::Pipeline::CreateGraphicsStates(MTL::Device* pxDevice, Tolva_RUVO_Pipel
     xDesc.vertexFunction = pxVertexInstance ? pxVertexInstance->m_pxFunction : nullptr;
     xDesc.fragmentFunction = pxFragmentInstance ? pxFragmentInstance->m_pxFunction : nullptr;
     if (pxLayout)
+    {
         for (VertexLayout::BufferLayout const& rxLayout : pxLayout->GetBufferLayouts())
             xDesc.vertexBufferLayouts.push_back({rxLayout.m_uStride, rxLayout.m_bPerInstance});
+        for (VertexLayout::Element const& rxElement : pxLayout->GetElements())
+            xDesc.vertexAttributes.push_back({rxElement.m_eFormat, rxElement.m_uOffset,
+                                              rxElement.m_uBufferIndex, rxElement.m_szSemantic,
+                                              rxElement.m_uSemanticIndex});
+    }
     if (pxDevice)
     {
         m_pxRenderPipelineState = pxDevice->newRenderPipelineState(xDesc);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "StandIn/Metal/MTL_VertexFormat.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Format.h"
 
 struct Tolva_RUVO_VertexElement;
@@ -17,17 +18,7 @@ struct Tolva_RUVO_VertexElement;
 namespace mtl
 {
 // The device's vertex formats (0: invalid).
-enum class VertexFormat : uint32_t
-{
-    Invalid = 0,
-    UChar, UChar2, UChar4, Char, Char2, Char4,
-    UCharNormalized, UChar2Normalized, UChar4Normalized, CharNormalized, Char2Normalized, Char4Normalized,
-    UShort, UShort2, UShort3, UShort4, Short, Short2, Short4,
-    UShortNormalized, UShort2Normalized, UShort3Normalized, UShort4Normalized,
-    ShortNormalized, Short2Normalized, Short4Normalized,
-    Half, Half2, Half3, Half4, Float, Float2, Float3, Float4,
-    Int, Int2, Int3, Int4, UInt, UInt2, UInt3, UInt4, UInt1010102Normalized,
-};
+using VertexFormat = MTL::VertexFormat;
 
 class VertexLayout
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StandIn/Metal/MTL_Device.h"
+#include "StandIn/Metal/MTL_FrameView.h"
 #include "StandIn/MetalKit/MTK_View.h"
 #include "Tolva/Apple/Decals/Tolva_RUVO_DecalPassHooks.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
@@ -19,6 +20,7 @@
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
@@ -610,5 +612,68 @@ TEST_F(Tolva_RUVO_GraphicsTest, ShutdownDropsEveryTargetAndItsMemory)
     Tolva_RUVO_Graphics::Shutdown();
     Tolva_RUVO_Graphics::ResetBackBuffers();
     EXPECT_EQ(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup().m_apxColour[0], nullptr);
+}
+
+// A frame's buffers, kept by the queue as the host's frame capture keeps
+// them, viewed: the frame constants are bound from a range marked as such,
+// and the gamma copy into the drawable is listed (a full-screen triangle has
+// no positions to paint).
+TEST_F(Tolva_RUVO_GraphicsTest, AViewOfTheFrameFindsTheMarkedFrameConstantsAndListsTheGammaCopy)
+{
+    uint32_t const uGammaHash = Tolva_GetHashID("FullScreenPass_CopyTextureGamma_Pipeline");
+    Tolva_RUVO_Pipeline xRecord;
+    xRecord.m_uVertexShader = 1;
+    xRecord.m_uPixelShader = 2;
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(uGammaHash, xRecord, false));
+    mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uGammaHash, 0);
+    ASSERT_NE(pxPipeline, nullptr);
+    if (!pxPipeline->m_pxRenderPipelineState)   // the stand-in has no shader code for it
+        pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+    // A first frame applies the start-up size request.
+    Tolva_Render::BeginFrame();
+    Tolva_Render::EndFrame(true);
+
+    Frame(true, 0);
+    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    ASSERT_NE(pxBuffer, nullptr);
+    pxBuffer->BeginRecording("frame constants", false);
+    Tolva_RUVO_Graphics::SubmitGuiTargetSetup(*pxBuffer, false);
+    pxBuffer->CmdBeginBind(0, 0);
+    Tolva_RUVO_Graphics::BindFrameConstantsCB(*pxBuffer);
+    size_t uMarkedBindings = 0;
+    for (MTL::Command const& x : pxBuffer->GetMTLCommandBuffer()->StandIn_Commands())
+        if ((x.eKind == MTL::CommandKind::SetVertexBuffer || x.eKind == MTL::CommandKind::SetFragmentBuffer) && x.p0)
+            for (MTL::Buffer::DebugMarker const& rxMarker : static_cast<MTL::Buffer const*>(x.p0)->StandIn_DebugMarkers())
+                if (rxMarker.name == "Tolva_RUVO_FrameConstants" && rxMarker.location == x.a)
+                {
+                    EXPECT_EQ(rxMarker.length, sizeof(Tolva_RUVO_FrameConstants));
+                    ++uMarkedBindings;
+                }
+    EXPECT_GT(uMarkedBindings, 0u);
+    pxBuffer->EndRecording();
+    Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, 20, 0);
+    Tolva_Render::SwitchToGuiRender();
+    ASSERT_EQ(Bucket(58), 1u);
+
+    MTL::CommandQueue::StandIn_KeepCommitted(true);
+    Tolva_Render::EndFrame(true);
+    MTL::CommandQueue::StandIn_KeepCommitted(false);
+    std::vector<MTL::CommandBuffer*> const apxKept = MTL::CommandQueue::StandIn_TakeKept();
+    MTL::FrameView const xView = MTL::StandIn_ViewFrame(apxKept);
+    for (MTL::CommandBuffer* px : apxKept)
+        px->release();
+
+    // The gamma copy is the one draw; it targets the drawable, which the
+    // frame presents.
+    EXPECT_EQ(xView.uPaintedDraws, 0u);
+    EXPECT_EQ(xView.uListedDraws, 1u);
+    size_t uGammaLines = 0;
+    for (std::string const& szLine : xView.aszList)
+        uGammaLines += szLine.find("draw of triangles, 3 vertices") != std::string::npos &&
+                       szLine.find("listed, not painted (no POSITION attribute)") != std::string::npos;
+    EXPECT_EQ(uGammaLines, 1u);
+    MTL::FrameView::Picture const* const pxDrawable = xView.Drawable();
+    ASSERT_NE(pxDrawable, nullptr);
+    EXPECT_EQ(pxDrawable->uWidth, static_cast<uint32_t>(m_pxView->drawableSize().width));
 }
 }  // namespace Tolva_RUVO_Graphics_Test

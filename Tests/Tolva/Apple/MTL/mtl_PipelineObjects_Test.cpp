@@ -293,6 +293,57 @@ TEST_F(mtl_PipelineStatesTest, GraphicsPipelineHasABaseStateAndOnePerFragmentVar
     ASSERT_NE(nullptr, Tolva_RUVO_PipelineManager::GetPipeline(0x82, 0));
     EXPECT_EQ(nullptr, Tolva_RUVO_PipelineManager::GetPipeline(0x82, 0)->m_pxRenderPipelineState);
 }
+
+// The pipeline state carries each element of its vertex layout as an
+// attribute: format, offset, buffer and semantic.
+TEST_F(mtl_PipelineStatesTest, GraphicsPipelineCarriesItsVertexAttributes)
+{
+    uint32_t const uRoot = 0x62, uLayout = 0x52;
+    auto pxCode = std::make_shared<Tolva_RUVO_ShaderCode>();
+    pxCode->m_uVariantKey = uRoot | uint64_t(uLayout) << 32;
+    pxCode->m_aucCode = MTL::Library::StandIn_Build({"xlatMtlMain"});
+    Tolva_RUVO_Shader xVertex;
+    xVertex.m_uHash = 0x21;
+    xVertex.m_uKind = 0;
+    xVertex.m_apxCode = {pxCode};
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreateShader(0x21, xVertex));
+    Tolva_RUVO_VertexElement const axElements[] = {
+        {1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},    // POSITION Float3
+        {2, 1, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0},    // TEXCOORD1 Half2
+        {9, 0, Tolva_RUVO_Format::Make(4, 1), 0, 1, 1},     // COLOR UChar4Normalized, per instance
+    };
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreateVertexLayout(uLayout, axElements, 3));
+    Tolva_RUVO_Pipeline xRecord;
+    xRecord.m_uVertexShader = 0x21;
+    xRecord.m_uRootSignature = uRoot;
+    xRecord.m_uVertexLayout = uLayout;
+    xRecord.m_axColourFormats[0] = Tolva_RUVO_Format::Make(4, 1);
+    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(0x85, xRecord, false));
+    mtl::Pipeline const* pxPipeline = Tolva_RUVO_PipelineManager::GetPipeline(0x85, 0);
+    ASSERT_TRUE(pxPipeline && pxPipeline->m_pxRenderPipelineState);
+    std::vector<MTL::VertexAttributeDescriptor> const& axAttributes =
+        pxPipeline->m_pxRenderPipelineState->StandIn_Descriptor().vertexAttributes;
+    struct Case
+    {
+        MTL::VertexFormat eFormat;
+        uint64_t uOffset, uBuffer;
+        char const* szSemantic;
+        unsigned uIndex;
+    } const axCases[] = {
+        {MTL::VertexFormat::Float3, 0, 0, "POSITION", 0},
+        {MTL::VertexFormat::Half2, 12, 0, "TEXCOORD", 1},
+        {MTL::VertexFormat::UChar4Normalized, 0, 1, "COLOR", 0},
+    };
+    ASSERT_EQ(axAttributes.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(axAttributes[i].format, axCases[i].eFormat) << i;
+        EXPECT_EQ(axAttributes[i].offset, axCases[i].uOffset) << i;
+        EXPECT_EQ(axAttributes[i].bufferIndex, axCases[i].uBuffer) << i;
+        EXPECT_EQ(axAttributes[i].semantic, axCases[i].szSemantic) << i;
+        EXPECT_EQ(axAttributes[i].semanticIndex, axCases[i].uIndex) << i;
+    }
+}
 }  // namespace mtl_pipeline_states_test
 
 namespace mtl_datafile_loading_test

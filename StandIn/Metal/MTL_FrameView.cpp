@@ -1,0 +1,770 @@
+#include "StandIn/Metal/MTL_FrameView.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "StandIn/Metal/MTL_CommandBuffer.h"
+#include "StandIn/Metal/MTL_Function.h"
+#include "StandIn/QuartzCore/CA_MetalDrawable.h"
+
+namespace MTL_FrameView_Local
+{
+namespace
+{
+using ull = unsigned long long;
+
+constexpr uint64_t kuMaxPixels = uint64_t{1} << 26;
+constexpr uint64_t kuViewProjectionOffset = 128;
+constexpr char const* kszFrameConstantsMarker = "Tolva_RUVO_FrameConstants";
+constexpr unsigned kuBindings = 31;
+
+struct Vec4
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+};
+
+struct Binding
+{
+    MTL::Buffer const* pxBuffer = nullptr;
+    uint64_t uOffset = 0;
+};
+
+// The state an encoder's draws read.
+struct DrawState
+{
+    MTL::RenderPipelineState const* pxPipeline = nullptr;
+    Binding axVertex[kuBindings];
+    Binding axFragment[kuBindings];
+    MTL::Texture const* pxTexture0 = nullptr;
+    bool bViewport = false;
+    MTL::Viewport xViewport;
+    bool bScissor = false;
+    MTL::ScissorRect xScissor;
+    MTL::CullMode eCull = MTL::CullMode::None;
+    MTL::Winding eWinding = MTL::Winding::Clockwise;
+    MTL::DepthStencilDescriptor const* pxDepthStencil = nullptr;
+};
+
+float HalfToFloat(uint16_t u)
+{
+    uint32_t const uSign = (u >> 15) & 1u;
+    int const iExponent = (u >> 10) & 0x1F;
+    uint32_t const uMantissa = u & 0x3FFu;
+    float fValue;
+    if (iExponent == 0)
+        fValue = std::ldexp(static_cast<float>(uMantissa), -24);
+    else if (iExponent == 31)
+        fValue = uMantissa ? NAN : INFINITY;
+    else
+        fValue = std::ldexp(static_cast<float>(uMantissa | 0x400u), iExponent - 25);
+    return uSign ? -fValue : fValue;
+}
+
+// Bytes and components of the formats the view reads (0: not read).
+struct FormatInfo
+{
+    unsigned uBytes = 0;
+    unsigned uComponents = 0;
+};
+FormatInfo InfoOf(MTL::VertexFormat eFormat)
+{
+    using F = MTL::VertexFormat;
+    switch (eFormat)
+    {
+    case F::Float: return {4, 1};
+    case F::Float2: return {8, 2};
+    case F::Float3: return {12, 3};
+    case F::Float4: return {16, 4};
+    case F::Half: return {2, 1};
+    case F::Half2: return {4, 2};
+    case F::Half3: return {6, 3};
+    case F::Half4: return {8, 4};
+    case F::UChar4Normalized: return {4, 4};
+    default: return {};
+    }
+}
+
+Vec4 Decode(MTL::VertexFormat eFormat, unsigned char const* pucBytes)
+{
+    float afValue[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    FormatInfo const xInfo = InfoOf(eFormat);
+    for (unsigned i = 0; i < xInfo.uComponents; ++i)
+    {
+        if (eFormat == MTL::VertexFormat::UChar4Normalized)
+            afValue[i] = static_cast<float>(pucBytes[i]) / 255.0f;
+        else if (xInfo.uBytes / xInfo.uComponents == 2)
+        {
+            uint16_t uHalf;
+            std::memcpy(&uHalf, pucBytes + 2 * i, 2);
+            afValue[i] = HalfToFloat(uHalf);
+        }
+        else
+            std::memcpy(&afValue[i], pucBytes + 4 * i, 4);
+    }
+    return {afValue[0], afValue[1], afValue[2], afValue[3]};
+}
+
+MTL::VertexAttributeDescriptor const* FindAttribute(MTL::RenderPipelineDescriptor const& xDesc, char const* szSemantic)
+{
+    for (MTL::VertexAttributeDescriptor const& x : xDesc.vertexAttributes)
+        if (x.semantic == szSemantic && x.semanticIndex == 0)
+            return &x;
+    return nullptr;
+}
+
+// One attribute of one vertex, or false when it lies outside its buffer.
+struct AttributeReader
+{
+    MTL::VertexAttributeDescriptor const* pxAttribute = nullptr;
+    unsigned char const* pucBase = nullptr;
+    uint64_t uLength = 0;
+    uint64_t uStart = 0;  // binding offset + attribute offset
+    uint64_t uStride = 0;
+    bool bPerInstance = false;
+
+    bool Read(uint64_t uVertex, uint64_t uInstance, Vec4& rxOut) const
+    {
+        uint64_t const uIndex = bPerInstance ? uInstance : uVertex;
+        uint64_t uAt = 0;
+        unsigned const uBytes = InfoOf(pxAttribute->format).uBytes;
+        if (__builtin_mul_overflow(uIndex, uStride, &uAt) || __builtin_add_overflow(uAt, uStart, &uAt) ||
+            uAt > uLength || uLength - uAt < uBytes)
+            return false;
+        rxOut = Decode(pxAttribute->format, pucBase + uAt);
+        return true;
+    }
+};
+
+// Sets up a reader; a reason when the attribute cannot be read.
+char const* MakeReader(DrawState const& xState, MTL::VertexAttributeDescriptor const* pxAttribute,
+                       AttributeReader& rxReader)
+{
+    MTL::RenderPipelineDescriptor const& xDesc = xState.pxPipeline->StandIn_Descriptor();
+    if (!InfoOf(pxAttribute->format).uBytes)
+        return "an attribute format the view does not read";
+    if (pxAttribute->bufferIndex >= kuBindings || !xState.axVertex[pxAttribute->bufferIndex].pxBuffer)
+        return "no vertex buffer bound";
+    Binding const& xBinding = xState.axVertex[pxAttribute->bufferIndex];
+    if (!xBinding.pxBuffer->StandIn_Memory())
+        return "a vertex buffer without memory";
+    rxReader.pxAttribute = pxAttribute;
+    rxReader.pucBase = xBinding.pxBuffer->StandIn_Memory();
+    rxReader.uLength = xBinding.pxBuffer->length();
+    if (__builtin_add_overflow(xBinding.uOffset, pxAttribute->offset, &rxReader.uStart))
+        return "a vertex past its buffer";
+    if (pxAttribute->bufferIndex < xDesc.vertexBufferLayouts.size())
+    {
+        rxReader.uStride = xDesc.vertexBufferLayouts[pxAttribute->bufferIndex].stride;
+        rxReader.bPerInstance = xDesc.vertexBufferLayouts[pxAttribute->bufferIndex].perInstance;
+    }
+    return nullptr;
+}
+
+// The view-projection matrix of a bound range marked as frame constants.
+bool FindViewProjection(DrawState const& xState, float afOut[16])
+{
+    for (Binding const* pxBindings : {xState.axVertex, xState.axFragment})
+        for (unsigned i = 0; i < kuBindings; ++i)
+        {
+            Binding const& x = pxBindings[i];
+            if (!x.pxBuffer || !x.pxBuffer->StandIn_Memory())
+                continue;
+            for (MTL::Buffer::DebugMarker const& rxMarker : x.pxBuffer->StandIn_DebugMarkers())
+            {
+                if (rxMarker.name != kszFrameConstantsMarker || x.uOffset < rxMarker.location ||
+                    x.uOffset - rxMarker.location >= rxMarker.length)
+                    continue;
+                uint64_t const uAt = x.uOffset + kuViewProjectionOffset;
+                if (uAt + 64 > rxMarker.location + rxMarker.length || uAt + 64 > x.pxBuffer->length())
+                    continue;
+                std::memcpy(afOut, x.pxBuffer->StandIn_Memory() + uAt, 64);
+                return true;
+            }
+        }
+    return false;
+}
+
+bool Compare(MTL::CompareFunction eFunction, float fNew, float fOld)
+{
+    switch (eFunction)
+    {
+    case MTL::CompareFunction::Never: return false;
+    case MTL::CompareFunction::Less: return fNew < fOld;
+    case MTL::CompareFunction::Equal: return fNew == fOld;
+    case MTL::CompareFunction::LessEqual: return fNew <= fOld;
+    case MTL::CompareFunction::Greater: return fNew > fOld;
+    case MTL::CompareFunction::NotEqual: return fNew != fOld;
+    case MTL::CompareFunction::GreaterEqual: return fNew >= fOld;
+    case MTL::CompareFunction::Always: return true;
+    }
+    return true;
+}
+
+uint8_t ToByte(float f)
+{
+    if (!(f > 0.0f))
+        return 0;
+    return f >= 1.0f ? 255 : static_cast<uint8_t>(f * 255.0f + 0.5f);
+}
+
+// A vertex after the vertex stage: window position, 1 / w and what the
+// fragments read (divided by w for perspective-correct interpolation).
+struct Processed
+{
+    float fX, fY, fZ, fInvW;
+    Vec4 xColour;
+    float fU, fV;
+};
+
+// Where a texture's texels lie (a view's in the memory of the texture it
+// shows); null bytes when the view cannot read them.
+struct Texels
+{
+    unsigned char const* pucBytes = nullptr;
+    uint64_t uWidth = 0, uHeight = 0, uRowBytes = 0;
+    bool bBGRA = false;
+};
+
+Texels TexelsOf(MTL::Texture const* pxTexture)
+{
+    Texels xTexels;
+    if (!pxTexture || !pxTexture->width() || !pxTexture->height() || !MTL::StandIn_IsRGBA8(pxTexture->pixelFormat()))
+        return xTexels;
+    uint64_t uSlice = 0, uLevel = 0;
+    MTL::Texture const* const pxRoot = pxTexture->StandIn_Root(uSlice, uLevel);
+    if (!pxRoot->StandIn_Memory() || MTL::BytesPerPixel(pxRoot->pixelFormat()) != 4 ||
+        uSlice >= pxRoot->StandIn_SliceCount() || uLevel >= pxRoot->mipmapLevelCount() ||
+        pxRoot->StandIn_RowBytes(uLevel) < 4 * pxTexture->width())
+        return xTexels;
+    xTexels.pucBytes = pxRoot->StandIn_Memory() + pxRoot->StandIn_LevelOffset(uSlice, uLevel);
+    xTexels.uWidth = pxTexture->width();
+    xTexels.uHeight = std::min<uint64_t>(pxTexture->height(), std::max<uint64_t>(1, pxRoot->height() >> uLevel));
+    xTexels.uRowBytes = pxRoot->StandIn_RowBytes(uLevel);
+    xTexels.bBGRA = pxTexture->pixelFormat() == MTL::PixelFormat::BGRA8Unorm ||
+                    pxTexture->pixelFormat() == MTL::PixelFormat::BGRA8Unorm_sRGB;
+    return xTexels;
+}
+
+Vec4 Sample(Texels const& xTexels, float fU, float fV)
+{
+    float const fX = std::clamp(fU, 0.0f, 1.0f) * static_cast<float>(xTexels.uWidth);
+    float const fY = std::clamp(fV, 0.0f, 1.0f) * static_cast<float>(xTexels.uHeight);
+    uint64_t const uX = std::min<uint64_t>(static_cast<uint64_t>(fX), xTexels.uWidth - 1);
+    uint64_t const uY = std::min<uint64_t>(static_cast<uint64_t>(fY), xTexels.uHeight - 1);
+    unsigned char const* const puc = xTexels.pucBytes + uY * xTexels.uRowBytes + uX * 4;
+    return {puc[xTexels.bBGRA ? 2 : 0] / 255.0f, puc[1] / 255.0f, puc[xTexels.bBGRA ? 0 : 2] / 255.0f,
+            puc[3] / 255.0f};
+}
+
+struct Painter
+{
+    MTL::FrameView& rxView;
+    std::map<MTL::Texture const*, size_t> xPictureOf;
+    std::map<MTL::Texture const*, size_t> xPlaneOf;
+    std::vector<MTL::Texture const*> apxDrawables;
+    // The current pass's targets (null: none).
+    MTL::FrameView::Picture* pxTarget = nullptr;
+    MTL::FrameView::DepthPlane* pxDepth = nullptr;
+
+    void Line(char const* szFormat, ...) __attribute__((format(printf, 2, 3)));
+    void OpenPass(MTL::RenderPassDescriptor const& xPass, size_t uIndex, bool bParallel);
+    void DrawCommand(MTL::Command const& xCommand, DrawState const& xState);
+    void Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
+                  Texels const* pxTexels);
+};
+
+void Painter::Line(char const* szFormat, ...)
+{
+    char szLine[512];
+    va_list xArguments;
+    va_start(xArguments, szFormat);
+    std::vsnprintf(szLine, sizeof(szLine), szFormat, xArguments);
+    va_end(xArguments);
+    rxView.aszList.emplace_back(szLine);
+}
+
+std::string Describe(MTL::Texture const* pxTexture)
+{
+    if (!pxTexture)
+        return "none";
+    char szSize[64];
+    std::snprintf(szSize, sizeof(szSize), " %llux%llu format %u", static_cast<ull>(pxTexture->width()),
+                  static_cast<ull>(pxTexture->height()), static_cast<unsigned>(pxTexture->pixelFormat()));
+    return "\"" + pxTexture->label() + "\"" + szSize;
+}
+
+void Painter::OpenPass(MTL::RenderPassDescriptor const& xPass, size_t uIndex, bool bParallel)
+{
+    pxTarget = nullptr;
+    pxDepth = nullptr;
+    MTL::RenderPassAttachmentDescriptor const& xColour = xPass.colorAttachments[0];
+    MTL::RenderPassAttachmentDescriptor const& xDepth = xPass.depthAttachment;
+    Line("  %srender pass %zu: colour %s (%s), depth %s (%s)", bParallel ? "parallel " : "", uIndex,
+         Describe(xColour.texture).c_str(), xColour.loadAction == MTL::LoadAction::Clear ? "clear" : "load",
+         Describe(xDepth.texture).c_str(), xDepth.loadAction == MTL::LoadAction::Clear ? "clear" : "load");
+    auto const Fits = [](MTL::Texture const* pxTexture) {
+        return pxTexture && pxTexture->width() && pxTexture->height() &&
+               pxTexture->width() * pxTexture->height() <= kuMaxPixels && pxTexture->width() <= kuMaxPixels &&
+               pxTexture->height() <= kuMaxPixels;
+    };
+    if (xColour.texture && !Fits(xColour.texture))
+        Line("    colour target too large or empty: not painted");
+    else if (xColour.texture)
+    {
+        auto [it, bNew] = xPictureOf.try_emplace(xColour.texture, rxView.axPictures.size());
+        if (bNew)
+        {
+            MTL::FrameView::Picture xPicture;
+            xPicture.pxTexture = xColour.texture;
+            xPicture.label = xColour.texture->label();
+            xPicture.uWidth = static_cast<uint32_t>(xColour.texture->width());
+            xPicture.uHeight = static_cast<uint32_t>(xColour.texture->height());
+            xPicture.aucRGBA.resize(size_t{xPicture.uWidth} * xPicture.uHeight * 4);
+            for (size_t i = 3; i < xPicture.aucRGBA.size(); i += 4)
+                xPicture.aucRGBA[i] = 255;   // opaque black until painted
+            rxView.axPictures.push_back(std::move(xPicture));
+        }
+        pxTarget = &rxView.axPictures[it->second];
+        if (xColour.loadAction == MTL::LoadAction::Clear)
+        {
+            MTL::ClearColor const& c = xColour.clearColor;
+            uint8_t const aucClear[4] = {ToByte(static_cast<float>(c.red)), ToByte(static_cast<float>(c.green)),
+                                         ToByte(static_cast<float>(c.blue)), ToByte(static_cast<float>(c.alpha))};
+            for (size_t i = 0; i < pxTarget->aucRGBA.size(); i += 4)
+                std::memcpy(&pxTarget->aucRGBA[i], aucClear, 4);
+        }
+    }
+    if (xDepth.texture && Fits(xDepth.texture))
+    {
+        auto [it, bNew] = xPlaneOf.try_emplace(xDepth.texture, rxView.axDepthPlanes.size());
+        if (bNew)
+        {
+            MTL::FrameView::DepthPlane xPlane;
+            xPlane.pxTexture = xDepth.texture;
+            xPlane.uWidth = static_cast<uint32_t>(xDepth.texture->width());
+            xPlane.uHeight = static_cast<uint32_t>(xDepth.texture->height());
+            xPlane.afDepth.assign(size_t{xPlane.uWidth} * xPlane.uHeight, 1.0f);
+            rxView.axDepthPlanes.push_back(std::move(xPlane));
+        }
+        pxDepth = &rxView.axDepthPlanes[it->second];
+        if (xDepth.loadAction == MTL::LoadAction::Clear)
+            std::fill(pxDepth->afDepth.begin(), pxDepth->afDepth.end(), static_cast<float>(xDepth.clearDepth));
+    }
+}
+
+// A flat colour for draws that carry none, made from the vertex function.
+Vec4 FlatColour(MTL::RenderPipelineState const* pxPipeline)
+{
+    MTL::Function const* const pxFunction = pxPipeline->StandIn_Descriptor().vertexFunction;
+    std::string const szName = pxFunction ? pxFunction->name() : std::string();
+    uint32_t uHash = 2166136261u;
+    for (char c : szName)
+        uHash = (uHash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return {static_cast<float>(64 + (uHash & 0x7F)) / 255.0f, static_cast<float>(64 + ((uHash >> 8) & 0x7F)) / 255.0f,
+            static_cast<float>(64 + ((uHash >> 16) & 0x7F)) / 255.0f, 1.0f};
+}
+
+void Painter::Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
+                       Texels const* pxTexels)
+{
+    float const fArea = (b.fX - a.fX) * (c.fY - a.fY) - (c.fX - a.fX) * (b.fY - a.fY);
+    if (fArea == 0.0f || !std::isfinite(fArea))
+        return;
+    // Window y runs down: a positive area turns clockwise on the screen.
+    bool const bClockwise = fArea > 0.0f;
+    bool const bFront = bClockwise == (xState.eWinding == MTL::Winding::Clockwise);
+    if ((xState.eCull == MTL::CullMode::Back && !bFront) || (xState.eCull == MTL::CullMode::Front && bFront))
+        return;
+    // The rectangle painted: target, viewport and scissor.
+    double dLeft = 0.0, dTop = 0.0, dRight = pxTarget->uWidth, dBottom = pxTarget->uHeight;
+    if (xState.bViewport)
+    {
+        dLeft = std::max(dLeft, xState.xViewport.originX);
+        dTop = std::max(dTop, xState.xViewport.originY);
+        dRight = std::min(dRight, xState.xViewport.originX + xState.xViewport.width);
+        dBottom = std::min(dBottom, xState.xViewport.originY + xState.xViewport.height);
+    }
+    if (xState.bScissor)
+    {
+        dLeft = std::max(dLeft, static_cast<double>(xState.xScissor.x));
+        dTop = std::max(dTop, static_cast<double>(xState.xScissor.y));
+        dRight = std::min(dRight, static_cast<double>(xState.xScissor.x) + static_cast<double>(xState.xScissor.width));
+        dBottom = std::min(dBottom, static_cast<double>(xState.xScissor.y) + static_cast<double>(xState.xScissor.height));
+    }
+    dLeft = std::max(dLeft, static_cast<double>(std::floor(std::min({a.fX, b.fX, c.fX}))));
+    dTop = std::max(dTop, static_cast<double>(std::floor(std::min({a.fY, b.fY, c.fY}))));
+    dRight = std::min(dRight, static_cast<double>(std::ceil(std::max({a.fX, b.fX, c.fX}))));
+    dBottom = std::min(dBottom, static_cast<double>(std::ceil(std::max({a.fY, b.fY, c.fY}))));
+    if (!(dLeft < dRight && dTop < dBottom))
+        return;
+    bool const bDepthTest = pxDepth && pxDepth->uWidth == pxTarget->uWidth && pxDepth->uHeight == pxTarget->uHeight;
+    MTL::CompareFunction const eCompare =
+        xState.pxDepthStencil ? xState.pxDepthStencil->depthCompareFunction : MTL::CompareFunction::Always;
+    bool const bWrite = xState.pxDepthStencil && xState.pxDepthStencil->depthWriteEnabled;
+    for (auto uY = static_cast<uint32_t>(dTop); uY < static_cast<uint32_t>(dBottom); ++uY)
+        for (auto uX = static_cast<uint32_t>(dLeft); uX < static_cast<uint32_t>(dRight); ++uX)
+        {
+            float const fPX = static_cast<float>(uX) + 0.5f;
+            float const fPY = static_cast<float>(uY) + 0.5f;
+            float const fWA = ((b.fX - fPX) * (c.fY - fPY) - (c.fX - fPX) * (b.fY - fPY)) / fArea;
+            float const fWB = ((c.fX - fPX) * (a.fY - fPY) - (a.fX - fPX) * (c.fY - fPY)) / fArea;
+            float const fWC = 1.0f - fWA - fWB;
+            if (fWA < 0.0f || fWB < 0.0f || fWC < 0.0f)
+                continue;
+            float const fZ = fWA * a.fZ + fWB * b.fZ + fWC * c.fZ;
+            if (fZ < 0.0f || fZ > 1.0f)
+                continue;
+            size_t const uPixel = size_t{uY} * pxTarget->uWidth + uX;
+            if (bDepthTest)
+            {
+                if (!Compare(eCompare, fZ, pxDepth->afDepth[uPixel]))
+                    continue;
+                if (bWrite)
+                    pxDepth->afDepth[uPixel] = fZ;
+            }
+            // Perspective-correct weights.
+            float const fA = fWA * a.fInvW, fB = fWB * b.fInvW, fC = fWC * c.fInvW;
+            float const fSum = fA + fB + fC;
+            auto const Mix = [&](float fa, float fb, float fc) { return (fA * fa + fB * fb + fC * fc) / fSum; };
+            Vec4 xColour{Mix(a.xColour.x, b.xColour.x, c.xColour.x), Mix(a.xColour.y, b.xColour.y, c.xColour.y),
+                         Mix(a.xColour.z, b.xColour.z, c.xColour.z), Mix(a.xColour.w, b.xColour.w, c.xColour.w)};
+            if (pxTexels)
+            {
+                Vec4 const xTexel = Sample(*pxTexels, Mix(a.fU, b.fU, c.fU), Mix(a.fV, b.fV, c.fV));
+                xColour = {xColour.x * xTexel.x, xColour.y * xTexel.y, xColour.z * xTexel.z, xColour.w * xTexel.w};
+            }
+            uint8_t* const puc = &pxTarget->aucRGBA[uPixel * 4];
+            puc[0] = ToByte(xColour.x);
+            puc[1] = ToByte(xColour.y);
+            puc[2] = ToByte(xColour.z);
+            puc[3] = ToByte(xColour.w);
+        }
+}
+
+void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
+{
+    bool const bIndexed = xCommand.eKind == MTL::CommandKind::DrawIndexed;
+    auto const ePrimitive = static_cast<MTL::PrimitiveType>(xCommand.a);
+    uint64_t const uCount = bIndexed ? xCommand.b : xCommand.c;
+    uint64_t const uBaseInstance = bIndexed ? xCommand.g : xCommand.e;
+    std::string const szFunction = xState.pxPipeline && xState.pxPipeline->StandIn_Descriptor().vertexFunction
+                                       ? xState.pxPipeline->StandIn_Descriptor().vertexFunction->name()
+                                       : std::string("none");
+    char const* const szShape = ePrimitive == MTL::PrimitiveType::Triangle        ? "triangles"
+                                : ePrimitive == MTL::PrimitiveType::TriangleStrip ? "triangle strip"
+                                                                                  : "points or lines";
+    auto const Listed = [&](char const* szWhy) {
+        ++rxView.uListedDraws;
+        Line("    %s %s, %llu vertices, vertex function \"%s\": listed, not painted (%s)",
+             bIndexed ? "indexed draw of" : "draw of", szShape, static_cast<ull>(uCount), szFunction.c_str(), szWhy);
+    };
+    if (!pxTarget)
+        return Listed("no colour target");
+    if (!xState.pxPipeline || xState.pxPipeline->StandIn_IsTile())
+        return Listed("no render pipeline");
+    if (ePrimitive != MTL::PrimitiveType::Triangle && ePrimitive != MTL::PrimitiveType::TriangleStrip)
+        return Listed("not triangles");
+    if (bIndexed && static_cast<MTL::IndexType>(xCommand.c) != MTL::IndexType::UInt16)
+        return Listed("32-bit indices");
+    MTL::RenderPipelineDescriptor const& xDesc = xState.pxPipeline->StandIn_Descriptor();
+    MTL::VertexAttributeDescriptor const* const pxPosition = FindAttribute(xDesc, "POSITION");
+    if (!pxPosition)
+        return Listed("no POSITION attribute");
+    AttributeReader xPosition, xColour, xTexCoord;
+    if (char const* szWhy = MakeReader(xState, pxPosition, xPosition))
+        return Listed(szWhy);
+    MTL::VertexAttributeDescriptor const* const pxColour = FindAttribute(xDesc, "COLOR");
+    bool const bColour = pxColour && !MakeReader(xState, pxColour, xColour);
+    MTL::VertexAttributeDescriptor const* const pxTexCoord = FindAttribute(xDesc, "TEXCOORD");
+    Texels const xTexels = TexelsOf(xState.pxTexture0);
+    Texels const* const pxTexture =
+        pxTexCoord && xTexels.pucBytes && !MakeReader(xState, pxTexCoord, xTexCoord) ? &xTexels : nullptr;
+    if (!bColour && !pxTexture && pxColour)
+        return Listed("a COLOR attribute the view cannot read");
+    float afViewProjection[16];
+    bool const bViewProjection = FindViewProjection(xState, afViewProjection);
+    Vec4 const xFlat = FlatColour(xState.pxPipeline);
+
+    // The vertices in order.
+    std::vector<uint64_t> auVertices;
+    if (bIndexed)
+    {
+        auto const* const pxIndices = static_cast<MTL::Buffer const*>(xCommand.p0);
+        uint64_t const uOffset = xCommand.d;
+        if (!pxIndices || !pxIndices->StandIn_Memory() || uOffset > pxIndices->length() ||
+            (pxIndices->length() - uOffset) / 2 < uCount)
+            return Listed("indices past their buffer");
+        auto const iBase = static_cast<int64_t>(xCommand.f);
+        auVertices.reserve(uCount);
+        for (uint64_t i = 0; i < uCount; ++i)
+        {
+            uint16_t uIndex;
+            std::memcpy(&uIndex, pxIndices->StandIn_Memory() + uOffset + 2 * i, 2);
+            int64_t const iVertex = iBase + uIndex;
+            if (iVertex < 0)
+                return Listed("a vertex before its buffer");
+            auVertices.push_back(static_cast<uint64_t>(iVertex));
+        }
+    }
+    else
+    {
+        if (uCount > (uint64_t{1} << 24))
+            return Listed("too many vertices for the view");
+        for (uint64_t i = 0; i < uCount; ++i)
+            auVertices.push_back(xCommand.b + i);
+    }
+
+    double const dOriginX = xState.bViewport ? xState.xViewport.originX : 0.0;
+    double const dOriginY = xState.bViewport ? xState.xViewport.originY : 0.0;
+    double const dWidth = xState.bViewport ? xState.xViewport.width : pxTarget->uWidth;
+    double const dHeight = xState.bViewport ? xState.xViewport.height : pxTarget->uHeight;
+    double const dNear = xState.bViewport ? xState.xViewport.znear : 0.0;
+    double const dFar = xState.bViewport ? xState.xViewport.zfar : 1.0;
+    std::vector<Processed> axVertices;
+    axVertices.reserve(auVertices.size());
+    for (uint64_t uVertex : auVertices)
+    {
+        Vec4 xPos, xCol = xFlat, xUV;
+        if (!xPosition.Read(uVertex, uBaseInstance, xPos))
+            return Listed("a vertex past its buffer");
+        if (bColour && !xColour.Read(uVertex, uBaseInstance, xCol))
+            return Listed("a colour past its buffer");
+        if (pxTexture && !xTexCoord.Read(uVertex, uBaseInstance, xUV))
+            return Listed("a texture coordinate past its buffer");
+        if (!bColour && pxTexture)
+            xCol = {1.0f, 1.0f, 1.0f, 1.0f};
+        if (bViewProjection)
+        {
+            float const afIn[4] = {xPos.x, xPos.y, xPos.z, 1.0f};
+            float afClip[4] = {};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    afClip[j] += afIn[i] * afViewProjection[4 * i + j];
+            xPos = {afClip[0], afClip[1], afClip[2], afClip[3]};
+        }
+        if (!(xPos.w > 0.0f) || !std::isfinite(xPos.x) || !std::isfinite(xPos.y) || !std::isfinite(xPos.z))
+            return Listed("a vertex at w <= 0");
+        float const fInvW = 1.0f / xPos.w;
+        Processed xOut;
+        xOut.fX = static_cast<float>(dOriginX + (xPos.x * fInvW + 1.0) * 0.5 * dWidth);
+        xOut.fY = static_cast<float>(dOriginY + (1.0 - xPos.y * fInvW) * 0.5 * dHeight);
+        xOut.fZ = static_cast<float>(dNear + xPos.z * fInvW * (dFar - dNear));
+        xOut.fInvW = fInvW;
+        xOut.xColour = xCol;
+        xOut.fU = xUV.x;
+        xOut.fV = xUV.y;
+        axVertices.push_back(xOut);
+    }
+    uint64_t uTriangles = 0;
+    if (ePrimitive == MTL::PrimitiveType::Triangle)
+        for (size_t i = 0; i + 2 < axVertices.size(); i += 3, ++uTriangles)
+            Triangle(axVertices[i], axVertices[i + 1], axVertices[i + 2], xState, pxTexture);
+    else
+        for (size_t i = 0; i + 2 < axVertices.size(); ++i, ++uTriangles)
+        {
+            // Every other triangle of a strip turns the other way round.
+            if (i & 1)
+                Triangle(axVertices[i + 1], axVertices[i], axVertices[i + 2], xState, pxTexture);
+            else
+                Triangle(axVertices[i], axVertices[i + 1], axVertices[i + 2], xState, pxTexture);
+        }
+    ++rxView.uPaintedDraws;
+    Line("    %s %s, %llu vertices, vertex function \"%s\": painted %llu triangles%s%s", bIndexed ? "indexed draw of" : "draw of",
+         szShape, static_cast<ull>(uCount), szFunction.c_str(), static_cast<ull>(uTriangles),
+         bViewProjection ? " through the frame's view-projection" : "", pxTexture ? ", textured" : "");
+}
+
+// The kinds listed with their name only.
+char const* NameOf(MTL::CommandKind eKind)
+{
+    switch (eKind)
+    {
+    case MTL::CommandKind::ComputePass: return "compute pass: listed, not painted";
+    case MTL::CommandKind::BlitPass: return "blit pass";
+    case MTL::CommandKind::CopyBufferToBuffer: return "copy buffer to buffer";
+    case MTL::CommandKind::CopyTextureToTexture: return "copy texture to texture";
+    case MTL::CommandKind::DispatchThreads: return "dispatch threads: listed, not painted";
+    case MTL::CommandKind::DispatchThreadsPerTile: return "tile dispatch: listed, not painted";
+    case MTL::CommandKind::ExternalWork: return "work of another framework: listed, not painted";
+    default: return nullptr;
+    }
+}
+}  // namespace
+}  // namespace MTL_FrameView_Local
+
+uint32_t MTL::FrameView::Picture::Pixel(uint32_t x, uint32_t y) const
+{
+    if (x >= uWidth || y >= uHeight)
+        return 0;
+    uint8_t const* const puc = &aucRGBA[(size_t{y} * uWidth + x) * 4];
+    return uint32_t{puc[3]} << 24 | uint32_t{puc[0]} << 16 | uint32_t{puc[1]} << 8 | puc[2];
+}
+
+MTL::FrameView::Picture const* MTL::FrameView::Drawable() const
+{
+    for (Picture const& x : axPictures)
+        if (x.bDrawable)
+            return &x;
+    return nullptr;
+}
+
+MTL::FrameView::Picture const* MTL::FrameView::Find(Texture const* pxTexture) const
+{
+    for (Picture const& x : axPictures)
+        if (x.pxTexture == pxTexture)
+            return &x;
+    return nullptr;
+}
+
+MTL::FrameView MTL::StandIn_ViewFrame(std::vector<CommandBuffer*> const& apxBuffers)
+{
+    using namespace MTL_FrameView_Local;
+    FrameView xView;
+    Painter xPainter{xView, {}, {}, {}};
+    for (size_t uBuffer = 0; uBuffer < apxBuffers.size(); ++uBuffer)
+    {
+        CommandBuffer const* const pxBuffer = apxBuffers[uBuffer];
+        if (!pxBuffer)
+            continue;
+        xPainter.Line("command buffer %zu (commit %u)", uBuffer, pxBuffer->StandIn_CommitIndex());
+        xPainter.pxTarget = nullptr;
+        xPainter.pxDepth = nullptr;
+        DrawState xState;
+        std::vector<RenderPassDescriptor> const& axPasses = pxBuffer->StandIn_Passes();
+        for (Command const& x : pxBuffer->StandIn_Commands())
+        {
+            // Each encoder starts from the default state (the render
+            // encoders of a parallel pass each end before the next's
+            // commands).
+            if (x.eKind == CommandKind::EndEncoding)
+                xState = DrawState{};
+            switch (x.eKind)
+            {
+            case CommandKind::RenderPass:
+            case CommandKind::ParallelRenderPass:
+                if (x.a < axPasses.size())
+                    xPainter.OpenPass(axPasses[x.a], x.a, x.eKind == CommandKind::ParallelRenderPass);
+                break;
+            case CommandKind::ComputePass:
+            case CommandKind::BlitPass:
+                xPainter.pxTarget = nullptr;
+                xPainter.pxDepth = nullptr;
+                xPainter.Line("  %s", NameOf(x.eKind));
+                break;
+            case CommandKind::SetViewport:
+                xState.bViewport = true;
+                xState.xViewport = x.xViewport;
+                break;
+            case CommandKind::SetScissor:
+                xState.bScissor = true;
+                xState.xScissor = x.xScissor;
+                break;
+            case CommandKind::SetPipeline:
+                xState.pxPipeline = static_cast<RenderPipelineState const*>(x.p0);
+                break;
+            case CommandKind::SetVertexBuffer:
+            case CommandKind::SetFragmentBuffer:
+                if (x.b < kuBindings)
+                    (x.eKind == CommandKind::SetVertexBuffer ? xState.axVertex : xState.axFragment)[x.b] = {
+                        static_cast<Buffer const*>(x.p0), x.a};
+                break;
+            case CommandKind::SetVertexBufferOffset:
+            case CommandKind::SetFragmentBufferOffset:
+                if (x.b < kuBindings)
+                    (x.eKind == CommandKind::SetVertexBufferOffset ? xState.axVertex : xState.axFragment)[x.b].uOffset =
+                        x.a;
+                break;
+            case CommandKind::SetFragmentTexture:
+                if (x.b == 0)
+                    xState.pxTexture0 = static_cast<Texture const*>(x.p0);
+                break;
+            case CommandKind::SetCullMode:
+                xState.eCull = static_cast<CullMode>(x.a);
+                break;
+            case CommandKind::SetFrontFacingWinding:
+                xState.eWinding = static_cast<Winding>(x.a);
+                break;
+            case CommandKind::SetDepthStencilState:
+                xState.pxDepthStencil =
+                    x.p0 ? &static_cast<DepthStencilState const*>(x.p0)->StandIn_Descriptor() : nullptr;
+                break;
+            case CommandKind::Draw:
+            case CommandKind::DrawIndexed:
+                xPainter.DrawCommand(x, xState);
+                break;
+            case CommandKind::CopyBufferToTexture:
+                xPainter.Line("  copy buffer to texture %s", Describe(static_cast<Texture const*>(x.p1)).c_str());
+                break;
+            case CommandKind::PresentDrawable:
+                if (auto const* pxDrawable = static_cast<CA::MetalDrawable const*>(x.p0))
+                {
+                    xPainter.apxDrawables.push_back(pxDrawable->texture());
+                    xPainter.Line("  present drawable %s", Describe(pxDrawable->texture()).c_str());
+                }
+                break;
+            default:
+                if (char const* szName = NameOf(x.eKind))
+                    xPainter.Line("  %s", szName);
+                break;
+            }
+        }
+    }
+    for (FrameView::Picture& rxPicture : xView.axPictures)
+        rxPicture.bDrawable = std::find(xPainter.apxDrawables.begin(), xPainter.apxDrawables.end(),
+                                        rxPicture.pxTexture) != xPainter.apxDrawables.end();
+    return xView;
+}
+
+bool MTL::StandIn_WriteFrame(FrameView const& xView, std::string const& szPath)
+{
+    bool bWritten = true;
+    auto const Write = [&](FrameView::Picture const& x, std::string const& szFile) {
+        png_image xImage;
+        std::memset(&xImage, 0, sizeof(xImage));
+        xImage.version = PNG_IMAGE_VERSION;
+        xImage.width = x.uWidth;
+        xImage.height = x.uHeight;
+        xImage.format = PNG_FORMAT_RGBA;
+        if (!png_image_write_to_file(&xImage, szFile.c_str(), 0, x.aucRGBA.data(), 0, nullptr))
+        {
+            StandIn_ReportError("frame view: could not write %s (%s)", szFile.c_str(), xImage.message);
+            bWritten = false;
+        }
+        png_image_free(&xImage);
+    };
+    // The first drawable's picture is PATH.png, the others PATH-k.png.
+    std::vector<std::string> aszNames;
+    bool bDrawableNamed = false;
+    for (FrameView::Picture const& x : xView.axPictures)
+    {
+        bool const bMain = x.bDrawable && !bDrawableNamed;
+        bDrawableNamed |= bMain;
+        aszNames.push_back(bMain ? std::string() : "-" + std::to_string(aszNames.size() + 1 - bDrawableNamed));
+        Write(x, szPath + aszNames.back() + ".png");
+    }
+    std::string const szList = szPath + ".txt";
+    if (FILE* const pxFile = std::fopen(szList.c_str(), "w"))
+    {
+        std::fprintf(pxFile, "%u draws painted, %u listed only; %zu pictures (%s)\n", xView.uPaintedDraws,
+                     xView.uListedDraws, xView.axPictures.size(), xView.Drawable() ? "the drawable in .png" : "no drawable");
+        for (size_t i = 0; i < xView.axPictures.size(); ++i)
+            std::fprintf(pxFile, "picture %s%s.png: \"%s\" %ux%u\n", szPath.c_str(), aszNames[i].c_str(),
+                         xView.axPictures[i].label.c_str(), xView.axPictures[i].uWidth, xView.axPictures[i].uHeight);
+        for (std::string const& szLine : xView.aszList)
+            std::fprintf(pxFile, "%s\n", szLine.c_str());
+        if (std::fclose(pxFile) != 0)
+            bWritten = false;
+    }
+    else
+    {
+        StandIn_ReportError("frame view: could not write %s", szList.c_str());
+        bWritten = false;
+    }
+    return bWritten;
+}

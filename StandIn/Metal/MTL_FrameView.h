@@ -1,0 +1,73 @@
+#pragma once
+// Metal stand-in: a frame view, a look at what recorded command buffers would
+// have drawn on a host without a GPU.
+//
+// StandIn_ViewFrame replays the buffers' commands in the order given. Each
+// render pass (or parallel render pass) paints into a picture of its colour
+// attachment 0's texture and a float depth plane of its depth attachment's
+// texture, both kept per texture across the buffers; Clear loads are
+// applied. Draws (Draw, and DrawIndexed with 16-bit indices) of triangles
+// and triangle strips are painted with the state last set in their encoder:
+// pipeline, vertex buffers, viewport, scissor rectangle, cull mode, front
+// winding and depth-stencil state (depth test and write; no blending).
+//   Position: the pipeline's "POSITION" attribute (Float, Half formats) at
+//     its buffer's stride, times the view-projection matrix (16 floats, row
+//     vectors) 128 bytes into a bound buffer range that carries the debug
+//     marker "Tolva_RUVO_FrameConstants", else taken as clip space.
+//   Colour: the "COLOR" attribute (Float or UChar4Normalized, RGBA) times
+//     fragment texture 0 point-sampled at "TEXCOORD" (8-bit RGBA or BGRA
+//     textures with memory); without either, a flat colour made from the
+//     vertex function's name.
+// Listed but not painted: draws without a pipeline or a position, draws
+// reading past a buffer, draws with a vertex at w <= 0, other primitives,
+// 32-bit indices, compute and blit passes and work encoded by other
+// frameworks. Every pass, draw and other item gets a line in the list.
+//
+// Threads: any thread; the buffers must not be recording while viewed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace MTL
+{
+class CommandBuffer;
+class Texture;
+
+struct FrameView
+{
+    // 8-bit RGBA, rows from the top.
+    struct Picture
+    {
+        Texture const* pxTexture = nullptr;
+        std::string label;
+        uint32_t uWidth = 0;
+        uint32_t uHeight = 0;
+        bool bDrawable = false;  // the texture of a presented drawable
+        std::vector<uint8_t> aucRGBA;
+        // 0xAARRGGBB at (x, y); 0 outside the picture.
+        uint32_t Pixel(uint32_t x, uint32_t y) const;
+    };
+    struct DepthPlane
+    {
+        Texture const* pxTexture = nullptr;
+        uint32_t uWidth = 0;
+        uint32_t uHeight = 0;
+        std::vector<float> afDepth;
+    };
+    std::vector<Picture> axPictures;       // in the order first drawn into
+    std::vector<DepthPlane> axDepthPlanes;
+    std::vector<std::string> aszList;      // one line per buffer, pass, draw or other item
+    uint32_t uPaintedDraws = 0;
+    uint32_t uListedDraws = 0;             // draws listed but not painted
+
+    Picture const* Drawable() const;
+    Picture const* Find(Texture const* pxTexture) const;
+};
+
+FrameView StandIn_ViewFrame(std::vector<CommandBuffer*> const& apxBuffers);
+
+// Writes PATH.png (the drawable's picture), PATH-k.png (the other pictures,
+// k from 1) and PATH.txt (the list). False (and a report) when a file could
+// not be written; a view without a drawable writes no PATH.png.
+bool StandIn_WriteFrame(FrameView const& xView, std::string const& szPath);
+}  // namespace MTL
