@@ -298,21 +298,36 @@ void Tolva_RUVO_QuadBufferDesc::SetRenderState(mtl::CommandBuffer* pxBuffer, boo
 // ---------------------------------------------------------------------------
 // The menus' off-screen target.
 
-void Tolva_GUIMenu_System::Platform_InitGUIRenderToTexture()
+namespace Tolva_Apple_QuadRenderer_Local
 {
-    using namespace Tolva_Apple_QuadRenderer_Local;
-    if (!Tolva_RUVO::s_pDevice)
-        return;
+Tolva_RUVO_SurfaceCreateInfo GUITargetInfo()
+{
     Tolva_RUVO_SurfaceCreateInfo xInfo;
     xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM);
-    xInfo.m_uWidth = kuGUIRenderTargetWidth;
-    xInfo.m_uHeight = kuGUIRenderTargetHeight;
+    xInfo.m_uWidth = Tolva_GUIMenu_System::kuGUIRenderTargetWidth;
+    xInfo.m_uHeight = Tolva_GUIMenu_System::kuGUIRenderTargetHeight;
     xInfo.m_uDepth = 1;
     xInfo.m_bViewportDependent = false;
     xInfo.m_uCreationFlags = 0x1;
     xInfo.m_uMipCount = 1;
     xInfo.m_uDimension = 2;
     xInfo.m_uArraySize = 1;
+    return xInfo;
+}
+}  // namespace Tolva_Apple_QuadRenderer_Local
+
+unsigned int Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice)
+{
+    Tolva_RUVO_SurfaceCreateInfo xInfo = Tolva_Apple_QuadRenderer_Local::GUITargetInfo();
+    return xDevice.RenderTargetSize(xInfo);
+}
+
+void Tolva_GUIMenu_System::Platform_InitGUIRenderToTexture()
+{
+    using namespace Tolva_Apple_QuadRenderer_Local;
+    if (!Tolva_RUVO::s_pDevice)
+        return;
+    Tolva_RUVO_SurfaceCreateInfo const xInfo = GUITargetInfo();
     g_xGUIRenderTarget = std::make_unique<Tolva_RUVO_RenderTarget>();
     if (!g_xGUIRenderTarget->CreateTarget(0, xInfo, "g_xGUIRenderTarget"))
         Tolva_CommandConsole::Printf("Menus: the render target of %ux%u could not be made\n", xInfo.m_uWidth,

@@ -12,6 +12,10 @@ class Tolva_ControlMap;
 class Tolva_Vector_2;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_GUIMenu_Root;
+namespace mtl
+{
+class Device;
+}
 
 class Tolva_GUIMenu_System
 {
@@ -92,6 +96,8 @@ public:
     static void Platform_InitGUIRenderToTexture();
     static void Platform_ShutdownGUIRenderToTexture();
     static bool HasGUIRenderTarget();
+    // Device bytes of one such target.
+    static unsigned int CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice);
     static void Platform_BeginRender();
     static void Platform_EndRender();
     static bool Platform_RenderToTargetMultithreaded() { return false; }
