@@ -13,6 +13,24 @@ namespace Tolva_RUVO_QuadRenderer_Local
 // Without a device the frame's vertices go here.
 std::unique_ptr<Tolva_RUVO_QuadRenderer::Vertex[]> g_pxHostVertices;
 std::vector<Tolva_RUVO_QuadRenderer::Quad> g_axCaptured;
+
+// Tests' copy of a quad as it was added (kept out of the adding path).
+[[gnu::noinline]] void Capture(Tolva_Overlay_Quad const& rxQuad, Tolva_RUVO_QuadRenderer::Vertex const* pxOut)
+{
+    Tolva_RUVO_QuadRenderer::Quad& rxCopy = g_axCaptured.emplace_back();
+    for (int i = 0; i < 4; ++i)
+    {
+        rxCopy.m_afX[i] = rxQuad.m_afX[i];
+        rxCopy.m_afY[i] = rxQuad.m_afY[i];
+        rxCopy.m_afU[i] = rxQuad.m_afU[i];
+        rxCopy.m_afV[i] = rxQuad.m_afV[i];
+        rxCopy.m_auColour[i] = pxOut[i].m_uColour;
+    }
+    rxCopy.m_iTextureIndex = rxQuad.m_iTextureIndex;
+    rxCopy.m_iTranslucencyMode = rxQuad.m_iTranslucencyMode;
+    rxCopy.m_iRadialClipTag = rxQuad.m_iRadialClipTag;
+    rxCopy.m_bBrightness = rxQuad.m_bBrightness;
+}
 }  // namespace Tolva_RUVO_QuadRenderer_Local
 
 // ---------------------------------------------------------------------------
@@ -95,33 +113,42 @@ bool Tolva_RUVO_QuadRenderer::Render(Tolva_Overlay_Quad const& rxQuad)
         pxBatch = &OpenBatch();
         pxBatch->Start(rxQuad);
     }
-    float const fScaleX = 2.0f / static_cast<float>(iWidth);
-    float const fScaleY = 2.0f / static_cast<float>(iHeight);
+    // The scale is kept while the viewport keeps its size.
+    static int s_iScaleWidth = 0;
+    static int s_iScaleHeight = 0;
+    static float s_fScaleX = 0.0f;
+    static float s_fScaleY = 0.0f;
+    if (iWidth != s_iScaleWidth || iHeight != s_iScaleHeight)
+    {
+        s_iScaleWidth = iWidth;
+        s_iScaleHeight = iHeight;
+        s_fScaleX = 2.0f / static_cast<float>(iWidth);
+        s_fScaleY = 2.0f / static_cast<float>(iHeight);
+    }
+    // Read whole before anything is written: a store through the vertex
+    // pointer could otherwise be taken to change the quad.
+    float afX[4], afY[4], afU[4], afV[4];
+    uint32_t auColour[4];
+    std::memcpy(afX, rxQuad.m_afX, sizeof afX);
+    std::memcpy(afY, rxQuad.m_afY, sizeof afY);
+    std::memcpy(afU, rxQuad.m_afU, sizeof afU);
+    std::memcpy(afV, rxQuad.m_afV, sizeof afV);
+    std::memcpy(auColour, rxQuad.m_auColour, sizeof auColour);
+    if (!rxQuad.m_bPerCornerColour)
+        auColour[1] = auColour[2] = auColour[3] = auColour[0];
+    float const fScaleX = s_fScaleX;
+    float const fScaleY = s_fScaleY;
     Vertex* const pxOut = s_pxMappedVertexBuffer + size_t{s_uVertexBufferPosition} * 4;
     for (int i = 0; i < 4; ++i)
     {
-        pxOut[i].m_fX = rxQuad.m_afX[i] * fScaleX - 1.0f;
-        pxOut[i].m_fY = 1.0f - rxQuad.m_afY[i] * fScaleY;
-        pxOut[i].m_fU = rxQuad.m_afU[i];
-        pxOut[i].m_fV = rxQuad.m_afV[i];
-        pxOut[i].m_uColour = rxQuad.m_bPerCornerColour ? rxQuad.m_auColour[i] : rxQuad.m_auColour[0];
+        pxOut[i].m_fX = afX[i] * fScaleX - 1.0f;
+        pxOut[i].m_fY = 1.0f - afY[i] * fScaleY;
+        pxOut[i].m_fU = afU[i];
+        pxOut[i].m_fV = afV[i];
+        pxOut[i].m_uColour = auColour[i];
     }
-    if (s_bCapture)
-    {
-        Quad& rxCopy = g_axCaptured.emplace_back();
-        for (int i = 0; i < 4; ++i)
-        {
-            rxCopy.m_afX[i] = rxQuad.m_afX[i];
-            rxCopy.m_afY[i] = rxQuad.m_afY[i];
-            rxCopy.m_afU[i] = rxQuad.m_afU[i];
-            rxCopy.m_afV[i] = rxQuad.m_afV[i];
-            rxCopy.m_auColour[i] = pxOut[i].m_uColour;
-        }
-        rxCopy.m_iTextureIndex = rxQuad.m_iTextureIndex;
-        rxCopy.m_iTranslucencyMode = rxQuad.m_iTranslucencyMode;
-        rxCopy.m_iRadialClipTag = rxQuad.m_iRadialClipTag;
-        rxCopy.m_bBrightness = rxQuad.m_bBrightness;
-    }
+    if (s_bCapture) [[unlikely]]
+        Tolva_RUVO_QuadRenderer_Local::Capture(rxQuad, pxOut);
     pxBatch->Add(1);
     pxBatch->m_bBrightness = rxQuad.m_bBrightness;
     // A brightness quad is a batch of its own; at the last record the mark
@@ -168,7 +195,7 @@ void Tolva_RUVO_QuadRenderer::Flush()
         return;
     Platform_RecordBatches(s_uCurrentOrder, s_axBatches, s_uCurrentBatch);
     for (uint32_t u = 0; u <= s_uCurrentBatch; ++u)
-        s_axBatches[u] = Tolva_RUVO_QuadBufferDesc{};
+        s_axBatches[u].Empty();
     s_uCurrentBatch = 0;
 }
 
@@ -179,7 +206,8 @@ void Tolva_RUVO_QuadRenderer::EndFrame()
     s_pxMappedVertexBuffer = nullptr;
     s_uVertexBufferPosition = 0;
     s_uCurrentOrderOffset = 0;
-    Tolva_RUVO_QuadRenderer_Local::g_axCaptured.clear();
+    if (s_bCapture)
+        Tolva_RUVO_QuadRenderer_Local::g_axCaptured.clear();
 }
 
 bool Tolva_RUVO_QuadRenderer::SetCurrentOrder(uint32_t uOrder, uint32_t uOffset)

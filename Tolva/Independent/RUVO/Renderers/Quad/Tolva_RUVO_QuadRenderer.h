@@ -53,6 +53,17 @@ struct Tolva_RUVO_QuadBufferDesc
     void Start(int32_t iTextureIndex, uint32_t uTranslucencyMode);
     void Start(Tolva_Platform_Font_DistanceFieldSettings const& rxMethod, uint32_t uTranslucencyMode);
     void Add(uint32_t uCount);
+    // Back to the empty record (the distance-field copy is left: only a
+    // distance-field start reads it, and that start writes it).
+    void Empty()
+    {
+        m_iTextureIndex = kiDistanceFieldTexture;
+        m_bBrightness = false;
+        m_uQuadCount = 0;
+        m_uFirstQuad = 0;
+        m_iTranslucencyMode = 10;
+        m_iRadialClipTag = 22;
+    }
     // Pipeline, texture and constants of the batch (the platform's half).
     void SetRenderState(mtl::CommandBuffer* pxBuffer, bool bBrightness) const;
     // Its radial-clip slot (0 to 3), or -1 when not clipped.
