@@ -76,7 +76,8 @@ public:
     static void ForgetPages();
 
     // Builds the platform's menu control map and registers it (priority
-    // 0x60000000, exclusive); Shutdown takes it away again.
+    // 0x60000000, exclusive) and makes the menus' render target (with a
+    // device); Shutdown takes them away again.
     static void Initialise();
     static void ResetRenderTargets() {}
     // Destroys every registered page, the menu sounds and the animator sequences.
