@@ -44,6 +44,7 @@
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
@@ -386,7 +387,9 @@ int Check()
     Expect(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("water"), 0, 1, 0) == 1u << 21, "the sample texture animation");
     Expect(Tolva_Texture_Management::s_xStreamingTextures.size() == 1 && Tolva_Texture_Management::GetNumStreamingFiles() == 1,
            "the sample streaming index");
-    Expect(Tolva_Texture_Management::GetTiles().size() == 2 && Tolva_Texture_Management::GetTiles()[1].m_iTextureIndex >= 0,
+    Tolva_TiledTextureInfo tile;
+    Expect(Tolva_TiledTextureManagement::Size() == 2 &&
+               Tolva_TiledTextureManagement::GetTileInfoByHash(Tolva_GetHashID("icon_b"), tile) && tile.m_iTextureIndex >= 0,
            "the sample atlas tiles");
     Tolva_MaterialResponse const* material = Tolva_MaterialResponse_System::GetMaterial(kuRockMaterial);
     Expect(material && material->m_aiTextureSlots[0] >= 0 && material->m_uSurfaceType == Tolva_GetHashID("stone") &&

@@ -11,6 +11,7 @@
 #include "Tolva/Apple/MTL/mtl_RUVOTextureHelper.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -210,9 +211,11 @@ void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()
 {
-    // Shadows, the menus' targets (counted twice), cascaded shadow maps and
-    // tone mapping add their estimates here once they exist.
-    CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize = Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*this);
+    // Shadows, cascaded shadow maps and tone mapping add their estimates here
+    // once they exist. The menus' target is counted twice.
+    CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize =
+        Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*this) +
+        2 * Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(*this);
 }
 
 void mtl::Device::ResetViewportDependentRenderTargetPool()

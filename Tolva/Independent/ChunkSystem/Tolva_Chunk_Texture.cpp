@@ -1,4 +1,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
+
+#include <algorithm>
+
+#include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
@@ -307,8 +311,15 @@ bool Tolva_Chunk_TiledTexture::Process(Tolva_Chunk_Header const& rxHeader, Tolva
         }
         if (!xIn.IsOk())
             return Damaged(rxHeader);
-        xTile.m_iTextureIndex = iAtlasSlot;
-        Tolva_Texture_Management::AddTile(xTile);
+        Tolva_TiledTextureInfo xInfo;
+        xInfo.m_xName = xTile.m_xAtlasName;
+        xInfo.m_iTextureIndex = iAtlasSlot;
+        std::copy(xTile.m_afRect, xTile.m_afRect + 4, xInfo.m_afRect);
+        std::copy(xTile.m_afSize, xTile.m_afSize + 2, xInfo.m_afSize);
+        xInfo.m_uTileHash = xTile.m_uTileHash;
+        xInfo.m_uTextureHash = xTile.m_uAtlasHash;
+        // A tile hash met before keeps its first tile.
+        Tolva_TiledTextureManagement::AddTile(xInfo);
     }
     return true;
 }

@@ -103,6 +103,10 @@ public:
     {
     }
     constexpr bool operator==(const Tolva_HSVA& o) const { return h == o.h && s == o.s && v == o.v && a == o.a; }
+
+    // Standard HSV to RGB: value 0 is black, saturation 0 grey; a hue of 1
+    // or more is taken as 0. Alpha is copied.
+    Tolva_RGBA ToTolvaRGBA() const;
 };
 
 static_assert(sizeof(Tolva_RGBA) == 16 && alignof(Tolva_RGBA) == 4);

@@ -81,6 +81,7 @@ void Tolva_GUIMenu_System::Initialise()
     Platform_InitInputMappings();
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
         Tolva_PriorityControlManager::AddControlMap(0x60000000u, true, &s_pxMenuControlMaps[uMap]);
+    Platform_InitGUIRenderToTexture();
 }
 
 void Tolva_GUIMenu_System::Shutdown()
@@ -89,6 +90,7 @@ void Tolva_GUIMenu_System::Shutdown()
     for (unsigned int uMap = 0; s_pxMenuControlMaps && uMap < Platform_GetNumControlMaps(); ++uMap)
         Tolva_PriorityControlManager::RemoveControlMap(&s_pxMenuControlMaps[uMap]);
     Platform_ShutdownInputMappings();
+    Platform_ShutdownGUIRenderToTexture();
 }
 
 unsigned int Tolva_GUIMenu_System::s_uMenuPageCount = 0;

@@ -12,6 +12,10 @@ class Tolva_ControlMap;
 class Tolva_Vector_2;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_GUIMenu_Root;
+namespace mtl
+{
+class Device;
+}
 
 class Tolva_GUIMenu_System
 {
@@ -72,13 +76,33 @@ public:
     static void ForgetPages();
 
     // Builds the platform's menu control map and registers it (priority
-    // 0x60000000, exclusive); Shutdown takes it away again.
+    // 0x60000000, exclusive) and makes the menus' render target (with a
+    // device); Shutdown takes them away again.
     static void Initialise();
     static void ResetRenderTargets() {}
     // Destroys every registered page, the menu sounds and the animator sequences.
     static void Reset();
     // Reset, then the control maps go.
     static void Shutdown();
+
+    // Drawing a page into the off-screen target "g_xGUIRenderTarget"
+    // (1,280 x 720, 8-bit RGBA) instead of the screen. The platform makes the
+    // target and its "GUI - render to textures" ring, and enters the texture
+    // "\GUIMenu_Output.bmp" (reset group 2, loaded). Begin flushes what was
+    // drawn; when rendering to texture it clears the target to transparent
+    // black at render order 3 and makes order 3 the quad renderer's. End
+    // flushes and gives the previous order back.
+    static constexpr unsigned int kuGUIRenderTargetWidth = 1280;
+    static constexpr unsigned int kuGUIRenderTargetHeight = 720;
+    static void Platform_InitGUIRenderToTexture();
+    static void Platform_ShutdownGUIRenderToTexture();
+    static bool HasGUIRenderTarget();
+    // Device bytes of one such target.
+    static unsigned int CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice);
+    static void Platform_BeginRender();
+    static void Platform_EndRender();
+    static bool Platform_RenderToTargetMultithreaded() { return false; }
+    static inline bool s_bRenderingToTexture = false;
 
     // Frame steps; empty until the system is built.
     static void RenderToTarget() {}
@@ -137,4 +161,8 @@ public:
 
     static unsigned int s_uMenuPageCount;
     static Tolva_GUIMenu_Menu_Page* s_apxMenuPages[kuMaxMenuPages];
+
+private:
+    // The current menu render set the quad renderer's order.
+    static inline bool s_bGUIOrderSet = false;
 };

@@ -88,6 +88,7 @@ void Tolva_Render::Initialise()
     Tolva_RUVO::Initialise();
     Tolva_RUVO_Graphics::Initialise();
     Tolva_RUVO_LineRenderer::Initialise();
+    Tolva_RUVO_QuadRenderer::Initialise();
     g_bCommandLineShowFPSCounter = Tolva_CommandLine::GetBoolArgument("-FPS");
 }
 
@@ -98,6 +99,7 @@ void Tolva_Render::LateShutdown()
     // Whatever is still pending reaches the screen and the GPU is idle before
     // the renderer's objects go.
     Tolva_RUVO::Reset();
+    Tolva_RUVO_QuadRenderer::Shutdown();
     Tolva_RUVO_LineRenderer::Shutdown();
     Tolva_RUVO_Graphics::Shutdown();
     Tolva_RUVO::Shutdown();
@@ -131,7 +133,11 @@ void Tolva_Render::BeginDeferredRendering() { Tolva_RUVO_Graphics::SetupMRT(); }
 
 void Tolva_Render::SwitchToGuiRender() { Tolva_RUVO_Graphics::SwitchToGuiRender(); }
 
-void Tolva_Render::FlushDisplay() { Tolva_RUVO_LineRenderer::Flush(); }
+void Tolva_Render::FlushDisplay()
+{
+    Tolva_RUVO_LineRenderer::Flush();
+    Tolva_RUVO_QuadRenderer::Flush();
+}
 
 void Tolva_Render::FlushLines() { Tolva_RUVO_LineRenderer::Flush(); }
 

@@ -12,6 +12,7 @@
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_GlobalMemoryPool.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -233,7 +234,10 @@ TEST_F(Tolva_Apple_MetalFXPoolTest, TheIntermediateTargetFitsThePoolTheDeviceMak
         m_pxDevice = std::make_unique<mtl::Device>();
         Tolva_RUVO::s_pDevice = m_pxDevice.get();
         bool const bUpscaler = x.bSpatial || x.bTemporal;
-        uint64_t const uFixedPool = mtl::CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize;
+        // The menus' target (counted twice) is the rest of the fixed pool.
+        uint64_t const uMenus = 2 * uint64_t{Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(*m_pxDevice)};
+        ASSERT_NE(uMenus, 0u);
+        uint64_t const uFixedPool = mtl::CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize - uMenus;
         EXPECT_EQ(uFixedPool != 0, bUpscaler) << x.bSpatial << x.bTemporal;
         EXPECT_EQ(uFixedPool, Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*m_pxDevice));
         ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));

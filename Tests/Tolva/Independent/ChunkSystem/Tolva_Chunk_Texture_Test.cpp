@@ -18,6 +18,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
+
 namespace tolva_chunk_texture_test
 {
 using TM = Tolva_Texture_Management;
@@ -165,16 +167,22 @@ TEST_F(Tolva_Chunk_TextureTest, OldTilesMoveBackHalfATexel)
         unsigned int const uTileHash = 77;
         Tolva_Chunk_TiledTexture::Create(rxOut, "atlas.dds", 5, aafTiles, &uTileHash, 1);
     }));
-    ASSERT_EQ(TM::GetTiles().size(), 2u);
-    TM::Tile const& rxOld = TM::GetTiles()[0];
-    EXPECT_FLOAT_EQ(rxOld.m_afRect[0], -0.001953125f);
-    EXPECT_FLOAT_EQ(rxOld.m_afRect[1], -0.00390625f);
-    EXPECT_FLOAT_EQ(rxOld.m_afRect[2], 0.998046875f);
-    EXPECT_FLOAT_EQ(rxOld.m_afRect[3], 0.99609375f);
-    EXPECT_EQ(rxOld.m_uTileHash, Tolva_GetHashID("tile"));
-    EXPECT_EQ(rxOld.m_uAtlasHash, Tolva_GetHashID("atlas"));
-    EXPECT_EQ(TM::GetTiles()[1].m_afRect[2], 0.5f);
-    EXPECT_EQ(TM::GetTiles()[1].m_uTileHash, 77u);
+    using Tiles = Tolva_TiledTextureManagement;
+    ASSERT_EQ(Tiles::Size(), 2u);
+    Tolva_TiledTextureInfo xOld;
+    ASSERT_TRUE(Tiles::GetTileInfoByHash(Tolva_GetHashID("tile"), xOld));
+    EXPECT_FLOAT_EQ(xOld.m_afRect[0], -0.001953125f);
+    EXPECT_FLOAT_EQ(xOld.m_afRect[1], -0.00390625f);
+    EXPECT_FLOAT_EQ(xOld.m_afRect[2], 0.998046875f);
+    EXPECT_FLOAT_EQ(xOld.m_afRect[3], 0.99609375f);
+    EXPECT_EQ(xOld.m_uTileHash, Tolva_GetHashID("tile"));
+    EXPECT_EQ(xOld.m_uTextureHash, Tolva_GetHashID("atlas"));
+    EXPECT_STREQ(xOld.m_xName.c_str(), "atlas.dds");
+    Tolva_TiledTextureInfo xNew;
+    ASSERT_TRUE(Tiles::GetTileInfoByHash(77u, xNew));
+    EXPECT_EQ(xNew.m_afRect[2], 0.5f);
+    EXPECT_EQ(xNew.m_uTileHash, 77u);
+    Tiles::Shutdown();
 }
 
 TEST_F(Tolva_Chunk_TextureTest, MaterialsLoadOnceByVersionAndOverridesKeepTheFirstReplacement)

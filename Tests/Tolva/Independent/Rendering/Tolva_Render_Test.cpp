@@ -38,6 +38,7 @@ protected:
         Tolva_Camera::SetToDefaults();
         Tolva_Viewport::Test_SetSize(1024, 768);
         Tolva_RUVO_QuadRenderer::EndFrame();
+        Tolva_RUVO_QuadRenderer::Test_SetCapture(true);
         g_axLines.clear();
         Tolva_RUVO_LineRenderer::s_pfnTestLineObserver = [](Tolva_Vector_3 const& a, Tolva_Vector_3 const& b,
                                                             uint32_t c) { g_axLines.push_back({a, b, c}); };
@@ -45,7 +46,8 @@ protected:
     void TearDown() override
     {
         Tolva_RUVO_LineRenderer::s_pfnTestLineObserver = nullptr;
-        Tolva_RUVO_QuadRenderer::EndFrame();
+        Tolva_RUVO_QuadRenderer::Test_SetCapture(false);
+        Tolva_RUVO_QuadRenderer::Test_Reset();
         Tolva_Viewport::Test_Reset();
         Tolva_Camera::Test_Reset();
         Tolva_Render::Test_Reset();
