@@ -122,6 +122,9 @@ protected:
     std::atomic<uint64_t> m_uInstanceCountAndCursor{0};
     std::atomic<int> m_iInstancesPending{0};        // instances not yet completed
     std::atomic<int> m_iQueueEntriesOutstanding{0}; // entries in the pipe or in a worker's hands
+    // The worker queue that took the submission's first entry (a hint, see
+    // Tolva_Task_System::RunInstancesHere).
+    std::atomic<unsigned> m_uFirstEntrySlot{~0u};
     // Set when the work is exhausted (and by destructors); instances that
     // start while it is set do not call the work callback.
     std::atomic<bool> m_bFinished{false};

@@ -220,8 +220,13 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
             // Released last: whoever claims an instance sees the state above.
             pxTask->m_uInstanceCountAndCursor.store(uint64_t(unsigned(iInstances)) << 32, std::memory_order_release);
             unsigned uAdded = 0;
-            if (s_pxPipe->AddMultipleTimes(pxTask, pxTask->m_uPriority, static_cast<unsigned>(iInstances),
-                                           pxTask->m_uThreadMode, &uAdded))
+            unsigned uFirstSlot = PriorityPipe::kNoSlot;
+            bool const bAll = s_pxPipe->AddMultipleTimes(pxTask, pxTask->m_uPriority, static_cast<unsigned>(iInstances),
+                                                         pxTask->m_uThreadMode, &uAdded, &uFirstSlot);
+            // After the entries are queued (a worker may already have run the
+            // task): only a hint for RunInstancesHere, which checks the entry.
+            pxTask->m_uFirstEntrySlot.store(uFirstSlot, std::memory_order_relaxed);
+            if (bAll)
                 return;
             if (uAdded)
             {
@@ -275,6 +280,21 @@ void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
             return;
         }
     }
+}
+
+void Tolva_Task_System::RunInstancesHere(Tolva_Task* pxTask)
+{
+    // Every instance claimed already: nothing to run, and no queue to read.
+    uint64_t const uSeen = pxTask->m_uInstanceCountAndCursor.load(std::memory_order_acquire);
+    if ((uSeen & 0xFFFFFFFFu) < (uSeen >> 32))
+        if (PriorityPipe* pxPipe = s_pxPipe)
+            if (pxPipe->TakeIfFirst(pxTask, pxTask->m_uPriority, pxTask->m_uThreadMode,
+                                    pxTask->m_uFirstEntrySlot.load(std::memory_order_relaxed)))
+            {
+                RunPickedEntry(pxTask);
+                return;
+            }
+    DoTask(pxTask);
 }
 
 void Tolva_Task_System::RunPickedEntry(Tolva_Task* pxTask)
