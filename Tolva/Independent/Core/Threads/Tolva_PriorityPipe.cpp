@@ -275,12 +275,12 @@ unsigned PriorityPipe::OwnSlot(unsigned uMode) const
 }
 
 bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode,
-                                    unsigned* puAdded, unsigned* puFirstSlot)
+                                    unsigned* puAdded, std::atomic<unsigned>* pxFirstSlot)
 {
     if (puAdded)
         *puAdded = 0;
-    if (puFirstSlot)
-        *puFirstSlot = kNoSlot;
+    if (pxFirstSlot)
+        pxFirstSlot->store(kNoSlot, std::memory_order_relaxed);
     if (uCount == 0)
         return true;
     Half& xHalf = m_axHalves[uMode & 1];
@@ -309,12 +309,10 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
         unsigned uSlot = OwnSlot(uMode);
         if (uSlot != Tolva_PriorityPipe_Local::kNone)
         {
+            if (pxFirstSlot)
+                pxFirstSlot->store(uSlot, std::memory_order_relaxed);
             if (xHalf.m_pxSlots[uSlot].m_axRings[uQueue].Push(pxTask, 1))
-            {
                 uAdded = 1;
-                if (puFirstSlot)
-                    *puFirstSlot = uSlot;
-            }
             if (++uSlot == uSlots)
                 uSlot = 0;
         }
@@ -328,10 +326,11 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
             unsigned uTried = 0;
             while (uAdded < uCount && uTried < uSlots)
             {
+                if (uAdded == 0 && pxFirstSlot)
+                    pxFirstSlot->store(uSlot, std::memory_order_relaxed);
                 if (xHalf.m_pxSlots[uSlot].m_axRings[uQueue].Push(pxTask, 1))
                 {
-                    if (uAdded++ == 0 && puFirstSlot)
-                        *puFirstSlot = uSlot;
+                    ++uAdded;
                     uTried = 0;
                 }
                 else
@@ -343,6 +342,8 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
     }
     if (uAdded)
         AnnounceWork(xHalf);
+    else if (pxFirstSlot)
+        pxFirstSlot->store(kNoSlot, std::memory_order_relaxed);
     if (puAdded)
         *puAdded = uAdded;
     return uAdded == uCount;

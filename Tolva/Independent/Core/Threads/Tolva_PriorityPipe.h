@@ -84,11 +84,13 @@ public:
     // Appends uCount copies of the task to the queues of that priority in
     // that mode's half and wakes the half's sleeping workers if it had run
     // dry. True when every copy was added; copies that found no room are left
-    // out, and *puAdded (when given) tells how many went in. *puFirstSlot
-    // (when given) is the slot whose queue took the first copy, or kNoSlot
-    // (no copy went into a queue, or the task is a no-helping one).
+    // out, and *puAdded (when given) tells how many went in. *pxFirstSlot
+    // (when given) becomes the slot whose queue took the first copy, or
+    // kNoSlot (no copy went into a queue, or the task is a no-helping one);
+    // it is written before the copy is published, so that a task's own
+    // field can hold it without being written again while a worker runs it.
     bool AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode,
-                          unsigned* puAdded = nullptr, unsigned* puFirstSlot = nullptr);
+                          unsigned* puAdded = nullptr, std::atomic<unsigned>* pxFirstSlot = nullptr);
     // Takes the entry at the front of that slot's queue of that priority when
     // it is an entry of this task; false (and nothing taken) otherwise. For a
     // thread about to run the task itself: the entry it would leave behind

@@ -122,8 +122,9 @@ protected:
     std::atomic<uint64_t> m_uInstanceCountAndCursor{0};
     std::atomic<int> m_iInstancesPending{0};        // instances not yet completed
     std::atomic<int> m_iQueueEntriesOutstanding{0}; // entries in the pipe or in a worker's hands
-    // The worker queue that took the submission's first entry (a hint, see
-    // Tolva_Task_System::RunInstancesHere).
+    // The worker queue that took the submission's first entry, written by
+    // the submitter before the entry is published: a hint for
+    // Tolva_Task_System::RunInstancesHere, which checks the entry itself.
     std::atomic<unsigned> m_uFirstEntrySlot{~0u};
     // Set when the work is exhausted (and by destructors); instances that
     // start while it is set do not call the work callback.

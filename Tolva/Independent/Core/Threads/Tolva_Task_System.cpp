@@ -220,13 +220,8 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
             // Released last: whoever claims an instance sees the state above.
             pxTask->m_uInstanceCountAndCursor.store(uint64_t(unsigned(iInstances)) << 32, std::memory_order_release);
             unsigned uAdded = 0;
-            unsigned uFirstSlot = PriorityPipe::kNoSlot;
-            bool const bAll = s_pxPipe->AddMultipleTimes(pxTask, pxTask->m_uPriority, static_cast<unsigned>(iInstances),
-                                                         pxTask->m_uThreadMode, &uAdded, &uFirstSlot);
-            // After the entries are queued (a worker may already have run the
-            // task): only a hint for RunInstancesHere, which checks the entry.
-            pxTask->m_uFirstEntrySlot.store(uFirstSlot, std::memory_order_relaxed);
-            if (bAll)
+            if (s_pxPipe->AddMultipleTimes(pxTask, pxTask->m_uPriority, static_cast<unsigned>(iInstances),
+                                           pxTask->m_uThreadMode, &uAdded, &pxTask->m_uFirstEntrySlot))
                 return;
             if (uAdded)
             {

@@ -647,19 +647,20 @@ TEST(PriorityPipe, TakeIfFirstTakesOnlyThatTasksEntryAtTheFront)
     // A thread that owns no slot deals one entry per slot in turn: xA's two
     // entries go to consecutive slots, xB's next one after them.
     unsigned uAdded = 0;
-    unsigned uSlotA = PriorityPipe::kNoSlot;
-    unsigned uSlotB = PriorityPipe::kNoSlot;
-    unsigned uSlotShy = 0;
+    std::atomic<unsigned> uSlotA{PriorityPipe::kNoSlot};
+    std::atomic<unsigned> uSlotB{PriorityPipe::kNoSlot};
+    std::atomic<unsigned> uSlotShy{0};
     ASSERT_TRUE(xPipe.AddMultipleTimes(&xA, 0, 2, 0, &uAdded, &uSlotA));
     ASSERT_TRUE(xPipe.AddMultipleTimes(&xB, 0, 1, 0, nullptr, &uSlotB));
     ASSERT_TRUE(xPipe.AddMultipleTimes(&xShy, 0, 1, 0, nullptr, &uSlotShy));
     EXPECT_EQ(uAdded, 2u);
-    ASSERT_LT(uSlotA, 2u);
-    EXPECT_EQ(uSlotB, uSlotA);   // the third entry dealt lands where the first did
-    EXPECT_EQ(uSlotShy, PriorityPipe::kNoSlot);   // no-helping entries wait outside the queues
-    unsigned const uOther = 1 - uSlotA;
+    ASSERT_LT(uSlotA.load(), 2u);
+    EXPECT_EQ(uSlotB.load(), uSlotA.load());   // the third entry dealt lands where the first did
+    EXPECT_EQ(uSlotShy.load(), PriorityPipe::kNoSlot);   // no-helping entries wait outside the queues
+    unsigned const uFront = uSlotA.load();
+    unsigned const uOther = 1 - uFront;
 
-    // Front of uSlotA: xA, then xB. Front of uOther: xA.
+    // Front of uFront: xA, then xB. Front of uOther: xA.
     struct Case
     {
         Tolva_Task* pxTask;
@@ -668,16 +669,16 @@ TEST(PriorityPipe, TakeIfFirstTakesOnlyThatTasksEntryAtTheFront)
         unsigned uSlot;
         bool bTaken;
     };
-    for (Case xCase : {Case{&xB, 0, 0, uSlotA, false},                 // behind xA: left alone
-                       Case{&xA, 1, 0, uSlotA, false},                 // other priority
-                       Case{&xA, 0, 1, uSlotA, false},                 // other half
+    for (Case xCase : {Case{&xB, 0, 0, uFront, false},                 // behind xA: left alone
+                       Case{&xA, 1, 0, uFront, false},                 // other priority
+                       Case{&xA, 0, 1, uFront, false},                 // other half
                        Case{&xA, 0, 0, 2, false},                      // no such slot
                        Case{&xA, 0, 0, PriorityPipe::kNoSlot, false},
-                       Case{&xShy, 0, 0, uSlotA, false},               // not in a queue
-                       Case{&xA, 0, 0, uSlotA, true},
-                       Case{&xA, 0, 0, uSlotA, false},                 // now xB is in front
-                       Case{&xB, 0, 0, uSlotA, true},
-                       Case{&xB, 0, 0, uSlotA, false},                 // empty
+                       Case{&xShy, 0, 0, uFront, false},               // not in a queue
+                       Case{&xA, 0, 0, uFront, true},
+                       Case{&xA, 0, 0, uFront, false},                 // now xB is in front
+                       Case{&xB, 0, 0, uFront, true},
+                       Case{&xB, 0, 0, uFront, false},                 // empty
                        Case{&xA, 0, 0, uOther, true}})
         EXPECT_EQ(xPipe.TakeIfFirst(xCase.pxTask, xCase.uPriority, xCase.uMode, xCase.uSlot), xCase.bTaken)
             << "slot " << xCase.uSlot << " priority " << xCase.uPriority << " mode " << xCase.uMode;
@@ -686,19 +687,19 @@ TEST(PriorityPipe, TakeIfFirstTakesOnlyThatTasksEntryAtTheFront)
 
     // A full queue passes the first entry on: the slot reported is where it went.
     PriorityPipe xSmall(2);
-    unsigned uFull = PriorityPipe::kNoSlot;
-    ASSERT_TRUE(xSmall.AddMultipleTimes(&xA, 1, 1, 0, nullptr, &uFull));
+    std::atomic<unsigned> uFirst{PriorityPipe::kNoSlot};
+    ASSERT_TRUE(xSmall.AddMultipleTimes(&xA, 1, 1, 0, nullptr, &uFirst));
+    unsigned const uFull = uFirst.load();
     ASSERT_LT(uFull, 2u);
     for (unsigned i = 1; i < PriorityPipe::kRingCapacity; ++i)
         ASSERT_TRUE(xSmall.AddMultipleTimes(&xA, 1, 2, 0));   // one more into each queue: uFull's is full
     ASSERT_TRUE(xSmall.AddMultipleTimes(&xA, 1, 1, 0));      // the other's is full too, and the next turn is uFull's
     ASSERT_TRUE(xSmall.TakeIfFirst(&xA, 1, 0, 1 - uFull));   // room in the other one only
-    unsigned uFirst = PriorityPipe::kNoSlot;
     ASSERT_TRUE(xSmall.AddMultipleTimes(&xB, 1, 1, 0, nullptr, &uFirst));
-    EXPECT_EQ(uFirst, 1 - uFull);
+    EXPECT_EQ(uFirst.load(), 1 - uFull);
     uFirst = 0;
     EXPECT_FALSE(xSmall.AddMultipleTimes(&xB, 1, 1, 0, nullptr, &uFirst));   // every queue full
-    EXPECT_EQ(uFirst, PriorityPipe::kNoSlot);
+    EXPECT_EQ(uFirst.load(), PriorityPipe::kNoSlot);
     while (xSmall.TakeAny())
     {
     }
