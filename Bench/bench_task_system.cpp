@@ -11,7 +11,10 @@
 // Shared rows ("Shared_<case>_<pool>/threads:N", N the number of pinned
 // cores) run the same cases while a busy thread of the program spins on one
 // of those cores, as another program (or the system, on a phone) would: it
-// starts before the timed loop and stops after it.
+// starts before the timed loop and stops after it. Next to them,
+// "Shared_EmptyTasks_Inline/threads:1" runs the empty tasks on the waiting
+// thread alone beside the same busy thread: the floor for a pool that hands
+// none of that work over.
 // With at most one worker the engine runs every task on its submitter; those
 // configurations are reported apart ("Inline_<case>/threads:N") as the cost
 // of running inline, next to a plain serial loop, and not set against a pool
@@ -456,6 +459,7 @@ void RegisterAll()
     int const iShared = static_cast<int>(g_uCores);
     if (iShared > 2)
     {
+        Register("Shared_EmptyTasks_Inline", &Shared<&BM_Tolva_EmptyTasks>, 1);
         Register("Shared_EmptyTasks_Tolva", &Shared<&BM_Tolva_EmptyTasks>, iShared);
         Register("Shared_ParallelFor1M_Tolva", &Shared<&BM_Tolva_ParallelFor1M>, iShared);
         Register("Shared_ParallelForCompute_Tolva", &Shared<&BM_Tolva_ParallelForCompute>, iShared);

@@ -189,6 +189,25 @@ Tolva_Task* PriorityPipe::Ring::TryPop()
     }
 }
 
+bool PriorityPipe::Ring::TryPopIf(Tolva_Task* pxTask)
+{
+    if (!m_pxLines)
+        return false;
+    uint64_t uPosition = m_uHead.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        // As TryPop: the cell is read before the claim, so a claim that
+        // succeeds took exactly the entry that was compared.
+        Cell& xCell = At(uPosition);
+        if (xCell.m_uSequence.load(std::memory_order_acquire) != uPosition + 1 ||
+            xCell.m_pxTask.load(std::memory_order_relaxed) != pxTask)
+            return false;
+        if (m_uHead.compare_exchange_weak(uPosition, uPosition + 1, std::memory_order_release,
+                                          std::memory_order_relaxed))
+            return true;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Side list
 
@@ -256,10 +275,12 @@ unsigned PriorityPipe::OwnSlot(unsigned uMode) const
 }
 
 bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode,
-                                    unsigned* puAdded)
+                                    unsigned* puAdded, std::atomic<unsigned>* pxFirstSlot)
 {
     if (puAdded)
         *puAdded = 0;
+    if (pxFirstSlot)
+        pxFirstSlot->store(kNoSlot, std::memory_order_relaxed);
     if (uCount == 0)
         return true;
     Half& xHalf = m_axHalves[uMode & 1];
@@ -288,6 +309,8 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
         unsigned uSlot = OwnSlot(uMode);
         if (uSlot != Tolva_PriorityPipe_Local::kNone)
         {
+            if (pxFirstSlot)
+                pxFirstSlot->store(uSlot, std::memory_order_relaxed);
             if (xHalf.m_pxSlots[uSlot].m_axRings[uQueue].Push(pxTask, 1))
                 uAdded = 1;
             if (++uSlot == uSlots)
@@ -303,6 +326,8 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
             unsigned uTried = 0;
             while (uAdded < uCount && uTried < uSlots)
             {
+                if (uAdded == 0 && pxFirstSlot)
+                    pxFirstSlot->store(uSlot, std::memory_order_relaxed);
                 if (xHalf.m_pxSlots[uSlot].m_axRings[uQueue].Push(pxTask, 1))
                 {
                     ++uAdded;
@@ -317,6 +342,8 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
     }
     if (uAdded)
         AnnounceWork(xHalf);
+    else if (pxFirstSlot)
+        pxFirstSlot->store(kNoSlot, std::memory_order_relaxed);
     if (puAdded)
         *puAdded = uAdded;
     return uAdded == uCount;
@@ -453,6 +480,14 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
             xHalf.m_uWorkState.wait(Tolva_PriorityPipe_Local::kNoWork, std::memory_order_seq_cst);
         xHalf.m_uSleepers.fetch_sub(1, std::memory_order_seq_cst);
     }
+}
+
+bool PriorityPipe::TakeIfFirst(Tolva_Task* pxTask, unsigned uPriority, unsigned uMode, unsigned uSlot)
+{
+    Half& xHalf = m_axHalves[uMode & 1];
+    if (uSlot >= xHalf.m_uSlots)
+        return false;
+    return xHalf.m_pxSlots[uSlot].m_axRings[uPriority ? 1 : 0].TryPopIf(pxTask);
 }
 
 Tolva_Task* PriorityPipe::TryGetWork(unsigned uPriority, unsigned uMode)

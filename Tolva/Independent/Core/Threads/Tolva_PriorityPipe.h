@@ -84,9 +84,19 @@ public:
     // Appends uCount copies of the task to the queues of that priority in
     // that mode's half and wakes the half's sleeping workers if it had run
     // dry. True when every copy was added; copies that found no room are left
-    // out, and *puAdded (when given) tells how many went in.
+    // out, and *puAdded (when given) tells how many went in. *pxFirstSlot
+    // (when given) becomes the slot whose queue took the first copy, or
+    // kNoSlot (no copy went into a queue, or the task is a no-helping one);
+    // it is written before the copy is published, so that a task's own
+    // field can hold it without being written again while a worker runs it.
     bool AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsigned uCount, unsigned uMode,
-                          unsigned* puAdded = nullptr);
+                          unsigned* puAdded = nullptr, std::atomic<unsigned>* pxFirstSlot = nullptr);
+    // Takes the entry at the front of that slot's queue of that priority when
+    // it is an entry of this task; false (and nothing taken) otherwise. For a
+    // thread about to run the task itself: the entry it would leave behind
+    // would only cost a worker a look at a task already done.
+    bool TakeIfFirst(Tolva_Task* pxTask, unsigned uPriority, unsigned uMode, unsigned uSlot);
+    static constexpr unsigned kNoSlot = ~0u;
     // Takes an entry of the half, high priority first (no-helping entries
     // before queued ones, the caller's own queue before the others'); waits
     // while there is none. Null once the pipe is stopping.
@@ -145,6 +155,8 @@ private:
         // All uCount entries or none.
         bool Push(Tolva_Task* pxTask, unsigned uCount);
         Tolva_Task* TryPop();
+        // Pops the entry at the head only when it is that task's.
+        bool TryPopIf(Tolva_Task* pxTask);
         // True when the entry at the head is published (a hint: another
         // thread may take it first).
         bool HasReady() const

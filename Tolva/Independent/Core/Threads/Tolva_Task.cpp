@@ -34,7 +34,7 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
     if (m_bWaited.load(std::memory_order_acquire))
         return;
     if (bRunHere)
-        Tolva_Task_System::DoTask(this);
+        Tolva_Task_System::RunInstancesHere(this);
     // Instances still running elsewhere are often about to finish: look a
     // little before sleeping, since waking a sleeping thread costs far more.
     bool bTaken = false;

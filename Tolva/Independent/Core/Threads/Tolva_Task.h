@@ -126,6 +126,10 @@ protected:
     std::atomic<uint64_t> m_uInstanceCountAndCursor{0};
     std::atomic<int> m_iInstancesPending{0};        // instances not yet completed
     std::atomic<int> m_iQueueEntriesOutstanding{0}; // entries in the pipe or in a worker's hands
+    // The worker queue that took the submission's first entry, written by
+    // the submitter before the entry is published: a hint for
+    // Tolva_Task_System::RunInstancesHere, which checks the entry itself.
+    std::atomic<unsigned> m_uFirstEntrySlot{~0u};
     // Set when the work is exhausted (and by destructors); instances that
     // start while it is set do not call the work callback.
     std::atomic<bool> m_bFinished{false};

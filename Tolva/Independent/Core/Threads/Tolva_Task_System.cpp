@@ -221,7 +221,7 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
             pxTask->m_uInstanceCountAndCursor.store(uint64_t(unsigned(iInstances)) << 32, std::memory_order_release);
             unsigned uAdded = 0;
             if (s_pxPipe->AddMultipleTimes(pxTask, pxTask->m_uPriority, static_cast<unsigned>(iInstances),
-                                           pxTask->m_uThreadMode, &uAdded))
+                                           pxTask->m_uThreadMode, &uAdded, &pxTask->m_uFirstEntrySlot))
                 return;
             if (uAdded)
             {
@@ -275,6 +275,21 @@ void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
             return;
         }
     }
+}
+
+void Tolva_Task_System::RunInstancesHere(Tolva_Task* pxTask)
+{
+    // Every instance claimed already: nothing to run, and no queue to read.
+    uint64_t const uSeen = pxTask->m_uInstanceCountAndCursor.load(std::memory_order_acquire);
+    if ((uSeen & 0xFFFFFFFFu) < (uSeen >> 32))
+        if (PriorityPipe* pxPipe = s_pxPipe)
+            if (pxPipe->TakeIfFirst(pxTask, pxTask->m_uPriority, pxTask->m_uThreadMode,
+                                    pxTask->m_uFirstEntrySlot.load(std::memory_order_relaxed)))
+            {
+                RunPickedEntry(pxTask);
+                return;
+            }
+    DoTask(pxTask);
 }
 
 void Tolva_Task_System::RunPickedEntry(Tolva_Task* pxTask)

@@ -51,6 +51,12 @@ public:
     static void SubmitTask(Tolva_Task* pxTask);
     // Claims and runs instances of the task on the calling thread.
     static void DoTask(Tolva_Task* pxTask);
+    // DoTask for a thread that waits for the task: when the submission's
+    // first queue entry is still next in its queue, the thread takes it
+    // along, so that no worker later picks up an entry of a task already done
+    // (which would take the task's state away from the thread that submits
+    // it again).
+    static void RunInstancesHere(Tolva_Task* pxTask);
     // Runs one queued entry of the normal workers' half on the calling thread,
     // high priority first; returns at once when nothing is queued.
     static void PickupAnyWork();

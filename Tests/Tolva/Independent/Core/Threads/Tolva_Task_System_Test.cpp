@@ -639,6 +639,72 @@ TEST(PriorityPipe, QueuesWrapAndRefuseOnlyWhenEveryOneIsFull)
     }
 }
 
+TEST(PriorityPipe, TakeIfFirstTakesOnlyThatTasksEntryAtTheFront)
+{
+    CountingTask xA(1), xB(1), xShy(1);
+    xShy.SetNoHelping(true);
+    PriorityPipe xPipe(2);
+    // A thread that owns no slot deals one entry per slot in turn: xA's two
+    // entries go to consecutive slots, xB's next one after them.
+    unsigned uAdded = 0;
+    std::atomic<unsigned> uSlotA{PriorityPipe::kNoSlot};
+    std::atomic<unsigned> uSlotB{PriorityPipe::kNoSlot};
+    std::atomic<unsigned> uSlotShy{0};
+    ASSERT_TRUE(xPipe.AddMultipleTimes(&xA, 0, 2, 0, &uAdded, &uSlotA));
+    ASSERT_TRUE(xPipe.AddMultipleTimes(&xB, 0, 1, 0, nullptr, &uSlotB));
+    ASSERT_TRUE(xPipe.AddMultipleTimes(&xShy, 0, 1, 0, nullptr, &uSlotShy));
+    EXPECT_EQ(uAdded, 2u);
+    ASSERT_LT(uSlotA.load(), 2u);
+    EXPECT_EQ(uSlotB.load(), uSlotA.load());   // the third entry dealt lands where the first did
+    EXPECT_EQ(uSlotShy.load(), PriorityPipe::kNoSlot);   // no-helping entries wait outside the queues
+    unsigned const uFront = uSlotA.load();
+    unsigned const uOther = 1 - uFront;
+
+    // Front of uFront: xA, then xB. Front of uOther: xA.
+    struct Case
+    {
+        Tolva_Task* pxTask;
+        unsigned uPriority;
+        unsigned uMode;
+        unsigned uSlot;
+        bool bTaken;
+    };
+    for (Case xCase : {Case{&xB, 0, 0, uFront, false},                 // behind xA: left alone
+                       Case{&xA, 1, 0, uFront, false},                 // other priority
+                       Case{&xA, 0, 1, uFront, false},                 // other half
+                       Case{&xA, 0, 0, 2, false},                      // no such slot
+                       Case{&xA, 0, 0, PriorityPipe::kNoSlot, false},
+                       Case{&xShy, 0, 0, uFront, false},               // not in a queue
+                       Case{&xA, 0, 0, uFront, true},
+                       Case{&xA, 0, 0, uFront, false},                 // now xB is in front
+                       Case{&xB, 0, 0, uFront, true},
+                       Case{&xB, 0, 0, uFront, false},                 // empty
+                       Case{&xA, 0, 0, uOther, true}})
+        EXPECT_EQ(xPipe.TakeIfFirst(xCase.pxTask, xCase.uPriority, xCase.uMode, xCase.uSlot), xCase.bTaken)
+            << "slot " << xCase.uSlot << " priority " << xCase.uPriority << " mode " << xCase.uMode;
+    EXPECT_EQ(xPipe.GetNumEntries(), 1u);   // the no-helping one
+    EXPECT_EQ(xPipe.Remove(0), &xShy);
+
+    // A full queue passes the first entry on: the slot reported is where it went.
+    PriorityPipe xSmall(2);
+    std::atomic<unsigned> uFirst{PriorityPipe::kNoSlot};
+    ASSERT_TRUE(xSmall.AddMultipleTimes(&xA, 1, 1, 0, nullptr, &uFirst));
+    unsigned const uFull = uFirst.load();
+    ASSERT_LT(uFull, 2u);
+    for (unsigned i = 1; i < PriorityPipe::kRingCapacity; ++i)
+        ASSERT_TRUE(xSmall.AddMultipleTimes(&xA, 1, 2, 0));   // one more into each queue: uFull's is full
+    ASSERT_TRUE(xSmall.AddMultipleTimes(&xA, 1, 1, 0));      // the other's is full too, and the next turn is uFull's
+    ASSERT_TRUE(xSmall.TakeIfFirst(&xA, 1, 0, 1 - uFull));   // room in the other one only
+    ASSERT_TRUE(xSmall.AddMultipleTimes(&xB, 1, 1, 0, nullptr, &uFirst));
+    EXPECT_EQ(uFirst.load(), 1 - uFull);
+    uFirst = 0;
+    EXPECT_FALSE(xSmall.AddMultipleTimes(&xB, 1, 1, 0, nullptr, &uFirst));   // every queue full
+    EXPECT_EQ(uFirst.load(), PriorityPipe::kNoSlot);
+    while (xSmall.TakeAny())
+    {
+    }
+}
+
 // Several producers and consumers on one pipe at once: every entry is taken
 // exactly once (the sanitizers watch the cells meanwhile).
 TEST(PriorityPipe, ConcurrentProducersAndConsumersTakeEveryEntryOnce)
@@ -681,12 +747,57 @@ TEST(PriorityPipe, ConcurrentProducersAndConsumersTakeEveryEntryOnce)
     EXPECT_EQ(xPipe.GetNumEntries(), 0u);
 }
 
+// A waiting thread that runs its task itself takes the submission's entry
+// along when it is still next in its queue, so that no worker later picks up
+// an entry of a task already done; the entries it leaves still do no harm.
+TEST_F(Tolva_Task_SystemTest, WaiterThatRunsItsTaskTakesItsQueueEntryAlong)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);   // nothing is taken from the queues meanwhile
+    ASSERT_EQ(Tolva_Task_System::s_pxPipe->GetNumEntries(), 0u);
+
+    // Waited for in the order submitted: each entry is next when its wait comes.
+    CountingTask axTasks[4];
+    for (CountingTask& xTask : axTasks)
+        xTask.SetRequestedInstances(1);
+    axTasks[3].SetPriority(TOLVA_TASK_PRIORITY_NORMAL);   // its own queue, where it is next too
+    for (CountingTask& xTask : axTasks)
+        Tolva_Task_System::SubmitTask(&xTask);
+    EXPECT_EQ(Tolva_Task_System::s_pxPipe->GetNumEntries(), 4u);
+    for (CountingTask& xTask : axTasks)
+    {
+        xTask.YieldUntilTaskFinished(true);
+        EXPECT_EQ(xTask.m_iCalls.load(), 1);
+    }
+    EXPECT_EQ(Tolva_Task_System::s_pxPipe->GetNumEntries(), 0u);
+
+    // A task of several instances: the first entry goes with the waiter, the
+    // other two stay; running the task again over them still runs each
+    // instance once.
+    CountingTask xWide(-1);
+    for (int iRound = 1; iRound <= 2; ++iRound)
+    {
+        Tolva_Task_System::SubmitTask(&xWide);
+        xWide.YieldUntilTaskFinished(true);
+        EXPECT_EQ(xWide.m_iCalls.load(), 3 * iRound);
+        EXPECT_EQ(Tolva_Task_System::s_pxPipe->GetNumEntries(), 2u * iRound);
+    }
+
+    ReleaseWorkers(axBlockers);   // the workers drop what is left
+    WaitUntil([] { return Tolva_Task_System::s_pxPipe->GetNumEntries() == 0; });
+    EXPECT_EQ(xWide.m_iCalls.load(), 6);
+    for (CountingTask& xTask : axTasks)
+        EXPECT_EQ(xTask.m_iCalls.load(), 1);
+}
+
 TEST_F(Tolva_Task_SystemTest, TasksOutliveThePoolAndResubmitOverLeftoverEntries)
 {
     StartPool(2);
     std::vector<BlockingTask*> axBlockers;
     BlockWorkers(axBlockers, 2);
-    // The waiting thread runs every instance; the three entries stay queued.
+    // The waiting thread runs every instance; the entries it does not take
+    // along stay queued.
     CountingTask* pxTask = new CountingTask(-1);
     Tolva_Task_System::SubmitTask(pxTask);
     pxTask->YieldUntilTaskFinished(true);
