@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_LanGameFinder.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
@@ -46,8 +47,6 @@ protected:
     void SetUp() override
     {
         m_fSavedTime = Tolva_Timers::GetLocalUnscaledTime();
-        m_uSavedPlayers = Tolva_Network::s_uNumberOfPlayers;
-        m_uSavedMaximum = Tolva_Network::s_uMaxNumberOfPlayers;
         Tolva_NetTransport_System::Initialise();
         ASSERT_NE(nullptr, Tolva_NetTransport_System::Engine().GetSocketIfOpen());
         m_usPort = Tolva_NetTransport_System::Engine().GetSocketIfOpen()->GetPort();
@@ -58,8 +57,7 @@ protected:
         Tolva_NetTransport_System::StopServer();
         Tolva_NetTransport_System::Shutdown();
         Tolva_TimersTestAccess::SetLocalUnscaledTime(m_fSavedTime);
-        Tolva_Network::s_uNumberOfPlayers = m_uSavedPlayers;
-        Tolva_Network::s_uMaxNumberOfPlayers = m_uSavedMaximum;
+        Tolva_Network::Test_Reset();
     }
 
     bool PumpUntil(std::function<bool()> const& fnDone)
@@ -82,8 +80,6 @@ protected:
     Tolva_TestLoopbackUtilities m_xUtilities;
     unsigned short m_usPort = 0;
     float m_fSavedTime = 0.0f;
-    unsigned int m_uSavedPlayers = 0;
-    unsigned int m_uSavedMaximum = 0;
 };
 
 TEST(Tolva_LanGameFinder, BroadcastsToTheDefaultPortThen3658And27015Onwards)
@@ -138,8 +134,8 @@ TEST_F(Tolva_LanGameFinderTest, TheBroadcastReachesAPeerOnTheDefaultPort)
 TEST_F(Tolva_LanGameFinderTest, AHostAnswersOnlyRequestsMeantForIt)
 {
     ASSERT_TRUE(Tolva_NetTransport_System::StartServerAndHostSession(false));
-    Tolva_Network::s_uNumberOfPlayers = 3;
-    Tolva_Network::s_uMaxNumberOfPlayers = 8;
+    Tolva_NetworkTestAccess::SetNumberOfPlayers(3);
+    Tolva_NetworkTestAccess::SetMaxNumberOfPlayers(8);
     unsigned char* const pucData = static_cast<unsigned char*>(std::malloc(5));
     for (unsigned int i = 0; i < 5; ++i)
         pucData[i] = static_cast<unsigned char>(0xA0 + i);
@@ -195,8 +191,8 @@ TEST_F(Tolva_LanGameFinderTest, ASearcherKeepsAnswersOfOtherHostsOnePerHost)
 {
     // A real answer, made by this machine as a host for the first peer.
     ASSERT_TRUE(Tolva_NetTransport_System::StartServerAndHostSession(false));
-    Tolva_Network::s_uNumberOfPlayers = 2;
-    Tolva_Network::s_uMaxNumberOfPlayers = 6;
+    Tolva_NetworkTestAccess::SetNumberOfPlayers(2);
+    Tolva_NetworkTestAccess::SetMaxNumberOfPlayers(6);
     Tolva_TestLoopbackPeer xHost;
     ASSERT_TRUE(xHost.SendTo(m_usPort, Request().data(), 20));
     Bytes axOwnAnswer;

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_UpdateData.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -345,9 +346,9 @@ TEST_F(Tolva_NetMsgDeltaTest, FullUpdatesAgainstAReferenceRecord)
     {
         SCOPED_TRACE(xRow.szName);
         StartExternalRecordingMachines(true);
-        Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+        Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
         SendUpdate(1004, xReference);
-        EXPECT_FALSE(Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference);
+        EXPECT_FALSE(Tolva_Network::IsNextClientUpdateMessageForNetMsgReference());
         RunUpdate([&] { SendUpdate(1004, xRow.xCurrent); });
         std::vector<std::vector<unsigned char>> const xPackages = TakePackages();
         ASSERT_EQ(1u, xPackages.size());
@@ -359,7 +360,7 @@ TEST_F(Tolva_NetMsgDeltaTest, FullUpdatesAgainstAReferenceRecord)
 
         // The client starts from its own copy of the reference record.
         BecomeClient();
-        Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+        Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
         SendUpdate(1004, xReference);
         m_xWorld.xDelivered.clear();
         EXPECT_TRUE(Apply(xPackages[0]));
@@ -391,7 +392,7 @@ TEST_F(Tolva_NetMsgDeltaTest, AValueBackToWhatWasSentBeforeAFullEntryIsSentAgain
         StartExternalRecordingMachines(true);
         if (xRow.bWithReference)
         {
-            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
             SendUpdate(1006, xBefore);
         }
         // Update 1 is full; update 2 is made full with other values; update 3
@@ -415,7 +416,7 @@ TEST_F(Tolva_NetMsgDeltaTest, AValueBackToWhatWasSentBeforeAFullEntryIsSentAgain
         BecomeClient();
         if (xRow.bWithReference)
         {
-            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
             SendUpdate(1006, xBefore);
         }
         m_xWorld.xDelivered.clear();
@@ -471,8 +472,8 @@ TEST_F(Tolva_NetMsgDeltaTest, DistantEntitiesReachAClientLessOftenButFullUpdates
 TEST_F(Tolva_NetMsgDeltaTest, PlayersOutnumberingMachinesEachGetTheirPackage)
 {
     Tolva_NetMsg_System::AllowLODUpdates(true);
-    Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
-    Tolva_NetLinkManager::s_uLevel = 1;
+    Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+    Tolva_NetLinkManager::SetLevel(1);
     // Two machines at most; machine 1 hosts four players: five players in all.
     Tolva_Network::Initialise(true, true, &RecordServerHandler, &RecordClientHandler, 1, 8, 2, "host");
     m_xWhere.clear();
@@ -576,7 +577,7 @@ TEST_F(Tolva_NetMsgDeltaTest, PackagesStayWithinTheirCountByteAndTheirBytes)
         StartExternalRecordingMachines(true);
         for (unsigned int i = 0; i < xRow.uEntities && xRow.bWithReference; ++i)
         {
-            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
             SendUpdate(5000 + i, MakeRecord(1.0f, 2, 3, 4));
         }
         RunUpdate([&] {
@@ -598,7 +599,7 @@ TEST_F(Tolva_NetMsgDeltaTest, PackagesStayWithinTheirCountByteAndTheirBytes)
         BecomeClient();
         for (unsigned int i = 0; i < xRow.uEntities && xRow.bWithReference; ++i)
         {
-            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
             SendUpdate(5000 + i, MakeRecord(1.0f, 2, 3, 4));
         }
         m_xWorld.xDelivered.clear();
@@ -738,7 +739,7 @@ namespace tolva_netmsg_delta_test
 TEST_F(Tolva_NetMsgDeltaTest, InstancesEndWithTheirEntityAndMismatchedUpdatesAreConsumed)
 {
     StartExternalRecordingMachines(true);
-    Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+    Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
     SendUpdate(1007, MakeRecord(1.0f, 2, 3, 4));
     RunUpdate([&] { SendUpdate(1007, MakeRecord(1.0f, 2, 3, 5)); });
     Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(kusUpdate, kusPlayerClass);

@@ -295,7 +295,7 @@ TEST_F(Tolva_NetworkMessagesTest, ClientUpdatesLeaveEveryNinetyMilliseconds)
     Tolva_Network::EndOfFrameUpdate();
     Tolva_TimersTestAccess::SetFrameTime(fSavedFrameTime);
     EXPECT_EQ((Log{"client updates gathered", "client updates sent", "client updates gathered"}), g_xLog);
-    EXPECT_FALSE(Tolva_Network::s_bSendThisFrame);
+    EXPECT_FALSE(Tolva_Network::IsSendThisFrame());
 }
 
 TEST_F(Tolva_NetworkMessagesTest, ClientStartGameWaitsForItsGuidsAndLosesConnectionOn176)
@@ -311,13 +311,13 @@ TEST_F(Tolva_NetworkMessagesTest, ClientStartGameWaitsForItsGuidsAndLosesConnect
     Tolva_Network::AddMessageToQueue(&xHeader, &uGuid, 4, true);
     Tolva_Network::StartGame();
     EXPECT_FALSE(Tolva_Network::IsWaitingForClientGuid());
-    EXPECT_EQ(1003u, Tolva_Network::s_uInitialClientGuid);
-    EXPECT_TRUE(Tolva_Network::s_bReadyForMessages);
+    EXPECT_EQ(1003u, Tolva_Network::GetClientID());
+    EXPECT_TRUE(Tolva_Network::IsReadyForMessages());
 
-    Tolva_Network::s_bConnectionOkay = true;
+    Tolva_Network::SetConnectionOkay(true);
     Tolva_Message* pxLeft = Make(Tolva_Network::kusMsgPlayerLeft, TOLVA_MSGTARGET_CLIENT, 999);
     Tolva_Network::Send(pxLeft, true, true);
-    EXPECT_FALSE(Tolva_Network::s_bConnectionOkay);
+    EXPECT_FALSE(Tolva_Network::IsConnectionOkay());
     EXPECT_TRUE(g_xLog.empty());
 }
 } // namespace tolva_network_messages_test

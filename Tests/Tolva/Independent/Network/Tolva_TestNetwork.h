@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -207,8 +208,8 @@ protected:
     {
         g_xLog.clear();
         g_xTransported.clear();
-        m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
-        m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
+        m_uSavedLinkStatus = Tolva_NetLinkManager::GetStatus();
+        m_iSavedLinkLevel = Tolva_NetLinkManager::GetLevel();
         Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xEntities;
     }
     void TearDown() override
@@ -216,16 +217,16 @@ protected:
         for (Tolva_Message* pxMessage : g_xTransported)
             Tolva_Network::DestroyMessage(pxMessage);
         g_xTransported.clear();
-        Tolva_Network::Shutdown();
+        Tolva_Network::Test_Reset();
         Tolva_Entity_System::s_pxNetworkPlaceholder = nullptr;
-        Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
-        Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
+        Tolva_NetLinkManagerTestAccess::SetStatus(m_uSavedLinkStatus);
+        Tolva_NetLinkManager::SetLevel(m_iSavedLinkLevel);
     }
 
     void StartExternal(bool bServer, bool bWithClient = true)
     {
-        Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
-        Tolva_NetLinkManager::s_uLevel = 1;
+        Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+        Tolva_NetLinkManager::SetLevel(1);
         Tolva_Network::Initialise(true, bServer, &RecordServerHandler, bWithClient ? &RecordClientHandler : nullptr, 1, 4, 4,
                                   "host");
         if (bServer)
