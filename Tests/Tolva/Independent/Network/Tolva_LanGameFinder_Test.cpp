@@ -4,9 +4,9 @@
 // something did not happen is shown by a later datagram arriving first.
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_LanGameFinder.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestSteppedEngineClock.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
@@ -46,7 +46,7 @@ class Tolva_LanGameFinderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_fSavedTime = Tolva_Timers::GetLocalUnscaledTime();
+        Tolva_TestNetwork::StartSteppedEngineClock();
         Tolva_NetTransport_System::Initialise();
         ASSERT_NE(nullptr, Tolva_NetTransport_System::Engine().GetSocketIfOpen());
         m_usPort = Tolva_NetTransport_System::Engine().GetSocketIfOpen()->GetPort();
@@ -56,7 +56,7 @@ protected:
         Tolva_NetTransport_System::StopSessionManager();
         Tolva_NetTransport_System::StopServer();
         Tolva_NetTransport_System::Shutdown();
-        Tolva_TimersTestAccess::SetLocalUnscaledTime(m_fSavedTime);
+        Tolva_TestNetwork::StopSteppedEngineClock();
         Tolva_Network::Test_Reset();
     }
 
@@ -79,7 +79,6 @@ protected:
 
     Tolva_TestLoopbackUtilities m_xUtilities;
     unsigned short m_usPort = 0;
-    float m_fSavedTime = 0.0f;
 };
 
 TEST(Tolva_LanGameFinder, BroadcastsToTheDefaultPortThen3658And27015Onwards)
@@ -117,7 +116,7 @@ TEST_F(Tolva_LanGameFinderTest, TheBroadcastReachesAPeerOnTheDefaultPort)
     ASSERT_TRUE(xPeer.IsOpen());
     m_xUtilities.m_usDefaultPort = xPeer.GetPort();
     Tolva_LanGameFinder::s_uServerSessionID = 0x01020304u;
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(12.5f);
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(100);   // 12.5 s
     unsigned int const uBytesBefore = Tolva_NetTransport_System::Engine().GetDirectSendBytes();
     EXPECT_TRUE(Tolva_LanGameFinder::SendEnumHosts());
     Tolva_LanGameFinder::s_uServerSessionID = 0;
@@ -233,9 +232,9 @@ TEST_F(Tolva_LanGameFinderTest, ASearcherKeepsAnswersOfOtherHostsOnePerHost)
         EXPECT_EQ(xOther.GetPort(), Tolva_NetTransport_System::Engine().GetLANSession(0)->m_uPort);
         Tolva_NetTransport_System::StopSessionManager();
     }
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(40.0f);
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(320);   // 40 s
     ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(40.25f);  // 250 ms after the broadcast
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(2);   // 250 ms after the broadcast
 
     // A second answer of the same host replaces its entry.
     ASSERT_TRUE(xHost.SendTo(m_usPort, axForeign.data(), axForeign.size()));

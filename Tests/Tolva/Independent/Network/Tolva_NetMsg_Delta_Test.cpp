@@ -5,7 +5,6 @@
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -123,10 +122,9 @@ protected:
         NetworkFixture::SetUp();
         Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xWorld;
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusPlayerClass;
-        m_uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
-        m_fSavedServerTime = Tolva_Timers::GetServerAbsoluteTime();
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(10000);
-        Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
+        // 10,000 ms in, the server time at 10 s.
+        StartSteppedEngineClock();
+        StepEngineFrame(10000000);
     }
     void TearDown() override
     {
@@ -134,8 +132,7 @@ protected:
         Tolva_NetMsg_System::AllowLODUpdates(false);
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = 0;
         Tolva_NetMsg_System::s_pfnProjectShouldSendClientMessage = nullptr;
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(m_uSavedClock);
-        Tolva_TimersTestAccess::SetServerAbsoluteTime(m_fSavedServerTime);
+        StopSteppedEngineClock();
     }
 
     // Sends a client update of the entity the way server entities do.
@@ -158,8 +155,7 @@ protected:
         fnSendUpdates();
         Tolva_NetMsg_System::SendUpdate();
         Tolva_Network::FlushBufferedMessages();
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(100);
-        Tolva_TimersTestAccess::SetServerAbsoluteTime(Tolva_Timers::GetServerAbsoluteTime() + (0.1f));
+        StepEngineFrame(100000);
     }
     // Payloads of the packages the transport was given for a machine since the last call.
     std::vector<std::vector<unsigned char>> TakePackages(int iMachine = 1)
@@ -247,8 +243,6 @@ protected:
     MachineRecorder m_xMachines{ m_xWhere, m_xTransport };
     size_t m_uSeen = 0;
     std::map<int, std::vector<std::vector<unsigned char>>> m_xPending;
-    unsigned int m_uSavedClock = 0;
-    float m_fSavedServerTime = 0.0f;
 };
 
 TEST_F(Tolva_NetMsgDeltaTest, ChangesGoOutInFourUpdatesFullOnlyFieldsAtTheHeartbeatAndTheClientRebuildsThem)
@@ -518,7 +512,7 @@ TEST_F(Tolva_NetMsgDeltaTest, EntryHeadersAndTimeOffsets)
     {
         if (i == 3 || i == 5)
         {
-            Tolva_TimersTestAccess::SetServerAbsoluteTime(Tolva_Timers::GetServerAbsoluteTime() + (i == 3 ? 0.05f : 2.0f));
+            StepEngineFrame(i == 3 ? 50000 : 2000000);
             Tolva_NetMsg_System::BeginUpdate();
         }
         SendUpdate(axRows[i].uGuid, MakeRecord(float(i), unsigned(i), 0, 1), axRows[i].usID, axRows[i].usClass);

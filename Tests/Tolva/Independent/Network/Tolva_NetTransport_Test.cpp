@@ -7,13 +7,13 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestSteppedEngineClock.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
@@ -721,12 +721,12 @@ TEST(Tolva_NetTransport_System, CloseReasonsMapToReasonsForDisconnection)
 
 TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
 {
-    float const fSavedTime = Tolva_Timers::GetLocalUnscaledTime();
     Tolva_TestLoopbackUtilities xUtilities;
+    Tolva_TestNetwork::StartSteppedEngineClock();
     Tolva_NetTransport_System::Initialise();
     ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
     ASSERT_TRUE(Tolva_Network_Session_System::Initialise(true));
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(100.0f);
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(800);   // 100 s
 
     Tolva_Network_SessionInfo xInfo;
     unsigned char aucData[3] = {1, 2, 3};
@@ -754,7 +754,9 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
 
     // At 101.05 s the seven still from 99.0 s are older than 2 s; the
     // renewed first one and the eight from 99.1 s stay.
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(101.05f);
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(8);
+    Tolva_TestNetwork::StepEngineFrame(50000);
+    ASSERT_NEAR(Tolva_Timers::GetLocalUnscaledTime(), 101.05f, 0.001f);
     Tolva_NetTransport_System::UpdateLANSessions();
     EXPECT_EQ(Tolva_NetTransport_System::Engine().GetNumberOfLANSessions(), 9u);
     EXPECT_EQ(Tolva_Network_Session_System::GetNumberOfSessions(), 9u);
@@ -765,7 +767,7 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
     Tolva_NetTransport_System::StopSessionManager();
     Tolva_NetTransport_System::Shutdown();
     EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), nullptr);
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(fSavedTime);
+    Tolva_TestNetwork::StopSteppedEngineClock();
 }
 
 TEST(Tolva_NetTransport_System, StartUpIsCountedAndTheLastShutdownDestroysTheSocket)
