@@ -62,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         });
     }
     Tolva_ContainerRegistry::RegisterClass(0x5A4B0040u, []() -> Tolva_Container* { return new Fuzz_entity_chunks_Local::FuzzContainer; });
-    Tolva_Network::s_pfnProject_ServerMessageHandler = &Fuzz_entity_chunks_Local::AnyMessage;
-    Tolva_Network::s_pfnProject_ClientMessageHandler = &Fuzz_entity_chunks_Local::AnyMessage;
+    Tolva_Network::SetProjectServerMessageHandler(&Fuzz_entity_chunks_Local::AnyMessage);
+    Tolva_Network::SetProjectClientMessageHandler(&Fuzz_entity_chunks_Local::AnyMessage);
     Tolva_ChunkLoading_System::LoadTolvaFile("fuzz\\entities.tlx");
     Tolva_WorldChunk_Systems::Shutdown();
     Tolva_EntityClass_Registry::UnregisterAllClasses();
     Tolva_ContainerRegistry::UnregisterAllClasses();
-    Tolva_Network::s_pfnProject_ServerMessageHandler = nullptr;
-    Tolva_Network::s_pfnProject_ClientMessageHandler = nullptr;
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
+    Tolva_Network::SetProjectClientMessageHandler(nullptr);
     return 0;
 }

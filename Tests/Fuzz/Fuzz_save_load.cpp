@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_EntityClass_Registry::RegisterServerClass(7, [](unsigned int g) -> Tolva_Entity_Server* {
         return new Fuzz_save_load_Local::FuzzEntity(g);
     });
-    Tolva_Network::s_pfnProject_ServerMessageHandler = &Fuzz_save_load_Local::AnyMessage;
+    Tolva_Network::SetProjectServerMessageHandler(&Fuzz_save_load_Local::AnyMessage);
     Tolva_LoadAndSave::LoadFromBuffer(xBlock, true);
-    Tolva_Network::s_pfnProject_ServerMessageHandler = nullptr;
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
     Tolva_EntityClass_Registry::DestroyCreatedEntities();
     Tolva_EntityClass_Registry::UnregisterAllClasses();
     Tolva_StaticMessage_System::ResetDelayedMessages();

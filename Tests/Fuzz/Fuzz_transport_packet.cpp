@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_NetSocket.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
@@ -71,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_NetTransport xTransport;
     Tolva_NetTransport* const pxBefore = Tolva_NetTransport_System::SetEngineTransport(&xTransport);
     xTransport.UseSteppedClock(50000, 0.25f);
-    Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
-    Tolva_NetLinkManager::s_uLevel = 1;
+    Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+    Tolva_NetLinkManager::SetLevel(1);
     QuietSocket* pxSocket = new QuietSocket();
     xTransport.AdoptSocket(pxSocket);
     Tolva_Network::Initialise(true, true, [](Tolva_Message const*) { return true; }, [](Tolva_Message const*) { return true; }, 1, 4,

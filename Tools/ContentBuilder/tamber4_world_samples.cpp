@@ -373,8 +373,8 @@ int Check()
     Tolva_WorldChunk_Systems::Initialise();
     Tolva_StaticMessage_System::Initialise();
     Tolva_EntityClass_Registry::RegisterServerClass(kusMarkerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new SampleMarker(uGuid); });
-    bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::s_pfnProject_ServerMessageHandler;
-    Tolva_Network::s_pfnProject_ServerMessageHandler = &AcceptServerMessage;
+    bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::GetProjectServerMessageHandler();
+    Tolva_Network::SetProjectServerMessageHandler(&AcceptServerMessage);
     Tolva_ContainerRegistry::RegisterClass(kuRackClass, []() -> Tolva_Container* { return new SampleRack; });
     Tolva_Skybox::SetTexture("", 0);
     Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
@@ -462,7 +462,7 @@ int Check()
     Tolva_StaticMessage_System::Shutdown();
     Tolva_WorldChunk_Systems::Shutdown();
     Tolva_ContainerRegistry::UnregisterAllClasses();
-    Tolva_Network::s_pfnProject_ServerMessageHandler = pfnSavedHandler;
+    Tolva_Network::SetProjectServerMessageHandler(pfnSavedHandler);
     Tolva_EntityClass_Registry::UnregisterAllClasses();
     Tolva_CommandConsole::Printf("content check: world samples %s", failures ? "DO NOT read back" : "read back");
     return failures;

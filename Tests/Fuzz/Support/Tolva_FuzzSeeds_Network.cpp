@@ -4,7 +4,7 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzNetMsgTypes.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_UpdateData.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Recipients.h"
@@ -131,7 +131,9 @@ public:
     }
     DeltaPackage& TimeOffset(float fSeconds)
     {
-        Tolva_TimersTestAccess::SetServerAbsoluteTime(Tolva_Timers::GetServerAbsoluteTime() + (fSeconds));
+        // One frame of that length on the stepped clock the packages are written under.
+        Tolva_TestTickSource::Advance(fSeconds);
+        Tolva_Timers::HandlePrimaryTimer();
         m_xPackage.AddTimeOffset();
         return *this;
     }
@@ -309,7 +311,9 @@ void NetworkMessages()
         Record xMoved = xRecord;
         xMoved.aucIntegers[0] = 0x11;
         xMoved.fRanged = 0.5f;
-        float const fSavedTime = Tolva_Timers::GetServerAbsoluteTime();
+        // The server clock from 0 on a hand-stepped tick source, so time offsets are exact.
+        Tolva_TestTickSource::Install(0);
+        Tolva_Timers::Initialise();
         Bytes const axFullNew = DeltaPackage().Entry(1003).Full(xRecord).Take();
         Put("delta_package", "seed_full_new", axFullNew);
         // The same package as it reaches a client handler.
@@ -341,7 +345,8 @@ void NetworkMessages()
         Bytes axCut = DeltaPackage().Entry(1003).Full(xRecord).Entry(1006).Full(xMoved).Take();
         axCut.resize(axCut.size() - 9);
         Put("delta_package", "seed_cut", axCut);
-        Tolva_TimersTestAccess::SetServerAbsoluteTime(fSavedTime);
+        Tolva_Timers::Shutdown();
+        Tolva_TestTickSource::Uninstall();
         Tolva_NetMsg::UnregisterAll();
     }
 

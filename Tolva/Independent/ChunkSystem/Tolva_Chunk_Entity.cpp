@@ -70,7 +70,7 @@ bool Tolva_Chunk_Entity::Process(Tolva_Chunk_Header const& rxHeader, char const*
     if (uGuid > Tolva_Entity_System::kuHighestLevelGuid)
         Tolva_Entity_System::RegisterGameCreatedGuid(uGuid);
 
-    if (Tolva_Network::s_pfnProject_ServerMessageHandler && !(rxHeader.m_uFlags & kuFlagNoServerHalf))
+    if (Tolva_Network::GetProjectServerMessageHandler() && !(rxHeader.m_uFlags & kuFlagNoServerHalf))
     {
         if (!Tolva_Chunk_Entity_Local::MayPlace(Tolva_Entity_Server::s_xList, uGuid, usClassID, "server"))
             return false;
@@ -82,7 +82,7 @@ bool Tolva_Chunk_Entity::Process(Tolva_Chunk_Header const& rxHeader, char const*
         }
     }
 
-    if (Tolva_Network::s_pfnProject_ClientMessageHandler && !(rxHeader.m_uFlags & kuFlagNoClientHalf))
+    if (Tolva_Network::GetProjectClientMessageHandler() && !(rxHeader.m_uFlags & kuFlagNoClientHalf))
     {
         if (!Tolva_Chunk_Entity_Local::MayPlace(Tolva_Entity_Renderable::s_xList, uGuid, usClassID, "client"))
             return false;

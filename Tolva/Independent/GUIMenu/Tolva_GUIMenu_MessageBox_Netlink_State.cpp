@@ -29,13 +29,13 @@ Tolva_GUIMenu_MessageBox_Netlink_State::Tolva_GUIMenu_MessageBox_Netlink_State()
 
 bool Tolva_GUIMenu_MessageBox_Netlink_State::ShouldOpen()
 {
-    m_uCode = Tolva_NetLinkManager::s_uStatus;
+    m_uCode = Tolva_NetLinkManager::GetStatus();
     return Tolva_NetLinkManager_Helper::ShouldShowMessagebox();
 }
 
 int Tolva_GUIMenu_MessageBox_Netlink_State::OnUpdate()
 {
-    unsigned int const uError = Tolva_NetLinkManager::s_uError;
+    unsigned int const uError = Tolva_NetLinkManager::GetError();
     if (uError == TOLVA_NETLINK_ERROR_CLOSE_BOX)
         return RETURN_CLOSE;
     if (Tolva_NetLinkManager_Helper::ShouldShowMessagebox())
@@ -90,7 +90,7 @@ bool Tolva_GUIMenu_MessageBox_Netlink_State::OnPopulate()
 
 int Tolva_GUIMenu_MessageBox_Netlink_State::OnClickOK()
 {
-    if (Tolva_NetLinkManager::s_uError >= TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE)
+    if (Tolva_NetLinkManager::GetError() >= TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE)
     {
         Tolva_NetLinkManager::ResetError(false);
         Tolva_NetLinkManager_Helper::ClearGate();

@@ -144,8 +144,8 @@ bool Tolva_LanGameFinder::SendEnumHostsResponse(unsigned int uAddress, unsigned 
     Tolva_NetWire::Put16(pucPacket + L::kuAtDataSize, static_cast<uint16_t>(uDataSize));
     L::PutName(pucPacket + L::kuAtHostName, Tolva_Network::GetServerName());
     // Without a lobby: no lobby host player, password, port, attributes or game state.
-    unsigned int const uPlayers = Tolva_Network::s_uNumberOfPlayers;
-    unsigned int const uMaximum = Tolva_Network::s_uMaxNumberOfPlayers;
+    unsigned int const uPlayers = Tolva_Network::GetNumberOfPlayers();
+    unsigned int const uMaximum = Tolva_Network::GetMaxNumberOfPlayers();
     pucPacket[L::kuAtCounts] = L::Clamp8(uPlayers);
     pucPacket[L::kuAtCounts + 1] = L::Clamp8(uMaximum);
     pucPacket[L::kuAtCounts + 2] = L::Clamp8(uMaximum);

@@ -10,25 +10,25 @@ bool Tolva_NetAPIManager::CreateAPIsForCurrentLevel(int& type)
         type = Tolva_NetLinkManager::GetInvitationType();
     // No API for a further type while the basic-only link is up.
     if (type != TOLVA_NETLINK_TYPE_INTERNET && Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_BASIC) &&
-        Tolva_NetLinkManager::s_uType == TOLVA_NETLINK_TYPE_BASIC)
+        Tolva_NetLinkManager::GetType() == TOLVA_NETLINK_TYPE_BASIC)
         return true;
     unsigned int const uApi = Platform_ChooseAPI(type);
     if (uApi == 0)
         return true;
-    if (!Tolva_NetLinkManager::s_pxInstance)
+    if (!Tolva_NetLinkManager::GetInstance())
     {
         Tolva_NetLinkManager_API* pxApi = nullptr;
         if (!Tolva_NetLinkManager::GetClassFactory().Create(uApi, pxApi) || !pxApi)
             return false;
         Platform_OnAPIsChanged();
     }
-    return Tolva_NetLinkManager::s_pxInstance != nullptr;
+    return Tolva_NetLinkManager::GetInstance() != nullptr;
 }
 
 void Tolva_NetAPIManager::DestroyAPIsForCurrentLevel()
 {
-    if (Tolva_NetLinkManager::s_uLevel != TOLVA_NETLINK_LEVEL_BASIC)
+    if (Tolva_NetLinkManager::GetLevel() != TOLVA_NETLINK_LEVEL_BASIC)
         return;   // the full-level objects come with their systems
-    delete Tolva_NetLinkManager::s_pxInstance;   // its destructor clears the pointer
+    delete Tolva_NetLinkManager::GetInstance();   // its destructor clears the pointer
     Platform_OnAPIsChanged();
 }

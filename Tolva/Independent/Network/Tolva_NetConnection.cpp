@@ -5,7 +5,6 @@
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
-#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Network_MachineInfo.h"
 
 #include <cstdlib>
@@ -368,8 +367,7 @@ void Tolva_NetConnection::HandleMessage(void const* pData, unsigned uSize)
                                          xHeader.usMsgID, uSize, uPayload);
             return;
         }
-        if (Tolva_Network::s_bReadyForMessages || usSequence != 0 || xHeader.usMsgID == Tolva_Network::kusMsgClientGuids)
-            Tolva_Network::AddMessageToQueue(&xHeader, pucData + 4 + Tolva_MessageHeader::kuBytes, uPayload, usSequence != 0);
+        Owner().ReceiveEngineMessage(xHeader, pucData + 4 + Tolva_MessageHeader::kuBytes, uPayload, usSequence != 0);
         return;
     }
 
@@ -503,7 +501,7 @@ void Tolva_NetConnection::HandleClientRequest(unsigned char const* pucData, unsi
     unsigned const uBlockSize = Tolva_NetTransport_System::GetSizeOfConnectData();
     unsigned const uBody = uSize - 6;
     if (uSize < 8 || Tolva_NetWire::Get16(pucData + 6) != Version() ||
-        Tolva_Network::GetNumberOfMachines() >= Tolva_Network::GetMachineLimit() || uBody <= 65 || uBody - 2 < uBlockSize)
+        !Owner().HasRoomForMachine() || uBody <= 65 || uBody - 2 < uBlockSize)
     {
         Tolva_CommandConsole::Printf("Network: client request of %u bytes refused (version, size or no machine free)", uSize);
         Close(false, TOLVA_CLOSE_REASON_NONE);
@@ -514,7 +512,7 @@ void Tolva_NetConnection::HandleClientRequest(unsigned char const* pucData, unsi
     unsigned const uJoining = Tolva_NetWire::Get16(pucBlock + 2);
     if (Tolva_NetWire::Get16(pucBlock) != Version() || uJoining > rxOwner.GetMaxPlayersPerMachine())
         return Reject(TOLVA_REJECT_VERSION);
-    if (Tolva_Network::GetNumberOfPlayers() + uJoining > Tolva_Network::s_uMaxNumberOfPlayers)
+    if (!rxOwner.HasRoomForPlayers(uJoining))
         return Reject(TOLVA_REJECT_FULL);
     if (!rxOwner.IsPasswordProofValid(Tolva_NetWire::Get32(pucBlock + 4)))
         return Reject(TOLVA_REJECT_PASSWORD);

@@ -402,10 +402,10 @@ void Tolva_NetLinkManager::ConnectionDropped(unsigned int error, int level)
     if (!IsConnected(TOLVA_NETLINK_LEVEL_BASIC) &&
         !(level == TOLVA_NETLINK_LEVEL_BASIC && s_uLevel == TOLVA_NETLINK_LEVEL_FULL))
         return;
-    if (Tolva_Network::HasMessagePool() && Tolva_Network::IsExternalNetworkActive() && Tolva_Network::s_bConnectionOkay)
+    if (Tolva_Network::HasMessagePool() && Tolva_Network::IsExternalNetworkActive() && Tolva_Network::IsConnectionOkay())
     {
-        Tolva_Network::s_bConnectionOkay = false;
-        Tolva_Network::s_eReasonForDisconnection = 16;
+        Tolva_Network::SetConnectionOkay(false);
+        Tolva_Network::SetReasonForDisconnection(16);
     }
     if (level == TOLVA_NETLINK_LEVEL_BASIC && s_uLevel == TOLVA_NETLINK_LEVEL_FULL)
         s_bCanReturnToBasicConnection = false;
@@ -553,7 +553,7 @@ void Tolva_NetLinkManager::Shutdown()
     }
 }
 
-void Tolva_NetLinkManager::ResetForTests()
+void Tolva_NetLinkManager::Test_Reset()
 {
     delete s_pxInstance;
     s_pxInstance = nullptr;

@@ -124,6 +124,38 @@ public:
     static bool Platform_Initialise();
     static void Platform_Shutdown();
 
+    // State, by the names of the link's fields.
+    static unsigned int GetStatus() { return s_uStatus; }
+    static unsigned int GetType() { return s_uType; }
+    static unsigned int GetError() { return s_uError; }
+    static int GetLevel() { return s_uLevel; }
+    static unsigned int GetLastTargetLevel() { return s_uLastTargetLevel; }
+    static int GetFetchOnlineDataTask() { return s_eFetchOnlineDataTask; }
+    static bool IsOnline() { return s_bIsOnline; }
+    static bool IsAutoUpgrade() { return s_bAutoUpgrade; }
+    static bool IsAutoUpgrading() { return s_bIsAutoUpgrading; }
+    static bool CanReturnToBasicConnection() { return s_bCanReturnToBasicConnection; }
+    static PROMPT_REPLY GetPromptReply() { return s_ePromtReply; }
+    static int GetStateProgress() { return s_iStateProgress; }
+    static unsigned int GetApproxUploadBandwidth() { return s_uUploadBitsPerSec; }
+    static unsigned int GetApproxDownloadBandwidth() { return s_uDownloadBitsPerSec; }
+    static bool IsPlatformInitialised() { return s_bPlatformInitialised; }
+    // The link API object while one lives (it registers itself).
+    static Tolva_NetLinkManager_API* GetInstance() { return s_pxInstance; }
+    // For the gates: continue to the full internet level once basic is reached.
+    static void SetAutoUpgrade(bool value) { s_bAutoUpgrade = value; }
+
+    // Optional game hook, called on every status change with 0 and a pointer
+    // to the old status, before the gate logic.
+    static void (*s_pfnProjectEventCallback)(unsigned int event, void* data);
+
+    // Back to the state of a fresh process (tests).
+    static void Test_Reset();
+
+private:
+    friend class Tolva_NetLinkManager_API;
+    friend struct Tolva_NetLinkManagerTestAccess;
+
     static unsigned int s_uStatus;
     static unsigned int s_uType;
     static unsigned int s_uError;
@@ -134,7 +166,6 @@ public:
     static bool s_bAutoUpgrade;
     static bool s_bIsAutoUpgrading;
     static bool s_bCanReturnToBasicConnection;
-    static void (*s_pfnProjectEventCallback)(unsigned int event, void* data);
     static PROMPT_REPLY s_ePromtReply;
     static int s_iStateProgress;
     static unsigned int s_uUploadBitsPerSec;
@@ -147,10 +178,6 @@ public:
     static std::thread::id s_xActiveThread;
     static int s_iInvitationPending;
 
-    // Back to the state of a fresh process (tests).
-    static void ResetForTests();
-
-private:
     static void SetStatus(unsigned int status);
     static unsigned int InitiateConnection();
     static void InitiateDisconnection();

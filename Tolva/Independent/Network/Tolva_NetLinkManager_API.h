@@ -2,7 +2,7 @@
 // Tolva_NetLinkManager_API: the link API object, a backend API that a
 // platform's online service supplies to drive the online link. Made through
 // Tolva_NetLinkManager::GetClassFactory() by the online API manager; while it
-// lives it is Tolva_NetLinkManager::s_pxInstance. No class is registered on
+// lives it is Tolva_NetLinkManager::GetInstance(). No class is registered on
 // this platform.
 //
 // Threads: main thread.

@@ -26,15 +26,15 @@ void Tolva_NetLinkManager_Helper::EnterGate(int type, Callback const& onSuccess,
     s_eRequestedType = TOLVA_NETLINK_TYPE_NONE;
 
     if (Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_BASIC) &&
-        Tolva_NetLinkManager::s_uType != static_cast<unsigned int>(type))
+        Tolva_NetLinkManager::GetType() != static_cast<unsigned int>(type))
     {
-        if (type == TOLVA_NETLINK_TYPE_INTERNET && Tolva_NetLinkManager::s_uType == TOLVA_NETLINK_TYPE_BASIC)
+        if (type == TOLVA_NETLINK_TYPE_INTERNET && Tolva_NetLinkManager::GetType() == TOLVA_NETLINK_TYPE_BASIC)
         {
             Tolva_NetLinkManager::Connect(TOLVA_NETLINK_TYPE_INTERNET);   // upgrade
             return;
         }
         s_eRequestedType = type;
-        unsigned int const uStatus = Tolva_NetLinkManager::s_uStatus;
+        unsigned int const uStatus = Tolva_NetLinkManager::GetStatus();
         if (uStatus == TOLVA_NETLINK_STATUS_CONNECTING || uStatus == TOLVA_NETLINK_STATUS_DISCONNECTING ||
             uStatus == TOLVA_NETLINK_STATUS_FETCHING_ONLINE_DATA || uStatus == TOLVA_NETLINK_STATUS_FULL_LEVEL_REACHED)
             return;   // connects once the current link is down
@@ -53,7 +53,7 @@ void Tolva_NetLinkManager_Helper::OnNetlinkStateChange(unsigned int oldStatus, u
     switch (newStatus)
     {
     case TOLVA_NETLINK_STATUS_DISCONNECTED:
-        if (s_eType == TOLVA_NETLINK_TYPE_NONE && Tolva_NetLinkManager::s_uType == TOLVA_NETLINK_TYPE_NONE)
+        if (s_eType == TOLVA_NETLINK_TYPE_NONE && Tolva_NetLinkManager::GetType() == TOLVA_NETLINK_TYPE_NONE)
         {
             if (!Tolva_NetLinkManager::IsConnected(iTargetLevel))
                 Call(s_xOnFailure);
@@ -71,9 +71,9 @@ void Tolva_NetLinkManager_Helper::OnNetlinkStateChange(unsigned int oldStatus, u
         break;
     case TOLVA_NETLINK_STATUS_CONNECTED:
         if (oldStatus == TOLVA_NETLINK_STATUS_DISCONNECTING || s_xOnSuccess.IsNull() ||
-            Tolva_NetLinkManager::s_uLevel != iTargetLevel)
+            Tolva_NetLinkManager::GetLevel() != iTargetLevel)
             break;
-        if (Tolva_NetLinkManager::s_uError < TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE)
+        if (Tolva_NetLinkManager::GetError() < TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE)
         {
             if (s_eRequestedType == TOLVA_NETLINK_TYPE_NONE)
                 Call(s_xOnSuccess);
@@ -92,7 +92,7 @@ void Tolva_NetLinkManager_Helper::OnNetlinkStateChange(unsigned int oldStatus, u
 
 void Tolva_NetLinkManager_Helper::ClearGate()
 {
-    if (Tolva_NetLinkManager::s_uError < TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE && IsGateActive())
+    if (Tolva_NetLinkManager::GetError() < TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE && IsGateActive())
         CancelGate();
 }
 
@@ -113,9 +113,9 @@ bool Tolva_NetLinkManager_Helper::ShouldShowMessagebox()
 {
     if (!IsGateActive() || Tolva_NetLinkManager::IsConnected(GetGateTargetLevel()))
         return false;
-    if (Tolva_NetLinkManager::s_uError >= TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE)
+    if (Tolva_NetLinkManager::GetError() >= TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE)
         return true;
-    unsigned int const uStatus = Tolva_NetLinkManager::s_uStatus;
+    unsigned int const uStatus = Tolva_NetLinkManager::GetStatus();
     return uStatus == TOLVA_NETLINK_STATUS_CONNECTING || uStatus == TOLVA_NETLINK_STATUS_DISCONNECTING ||
            uStatus == TOLVA_NETLINK_STATUS_FETCHING_ONLINE_DATA || uStatus == TOLVA_NETLINK_STATUS_FULL_LEVEL_REACHED;
 }
@@ -123,6 +123,6 @@ bool Tolva_NetLinkManager_Helper::ShouldShowMessagebox()
 void Tolva_NetLinkManager_Helper::EnterFrontend()
 {
     if (!Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_BASIC) &&
-        Tolva_NetLinkManager::s_uError < TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE)
-        Tolva_NetLinkManager::s_bAutoUpgrade = true;
+        Tolva_NetLinkManager::GetError() < TOLVA_NETLINK_ERROR_USER_MUST_ACKNOWLEDGE)
+        Tolva_NetLinkManager::SetAutoUpgrade(true);
 }

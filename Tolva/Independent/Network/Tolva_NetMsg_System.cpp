@@ -97,8 +97,8 @@ void Tolva_NetMsg_System::Initialise()
     if (bServer && s_bLODUpdatesAllowed)
     {
         uRecords = Tolva_Network::GetMachineLimit();
-        if (Tolva_Network::s_uMaxNumberOfPlayers > uRecords)
-            uRecords = Tolva_Network::s_uMaxNumberOfPlayers;
+        if (Tolva_Network::GetMaxNumberOfPlayers() > uRecords)
+            uRecords = Tolva_Network::GetMaxNumberOfPlayers();
         if (!uRecords)
             uRecords = 1;
     }

@@ -138,6 +138,8 @@ public:
     bool IsServerChallengeHash(unsigned uHash) const override;
     bool IsPasswordProofValid(unsigned uProof) const override;
     unsigned GetMaxPlayersPerMachine() const override { return m_uMaxPlayersPerMachine; }
+    bool HasRoomForMachine() const override;
+    bool HasRoomForPlayers(unsigned uJoining) const override;
     bool HasIdleTimedOut(unsigned uIdleMs) const override { return CanConnectionsTimeOut() && uIdleMs > m_uNetConnectionTimeOut; }
     void FillOutConnectData(unsigned char* pucBuffer, unsigned uChallenge) const override;
     void ProcessMachineConnection(Tolva_NetConnection* pxConnection, unsigned char const* pucConnectData, unsigned uLatency,
@@ -145,6 +147,7 @@ public:
     void Server_ClientDisconnected(Tolva_NetConnection* pxConnection) override;
     void Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData, unsigned uSize) override;
     void Client_ClientDisconnected(Tolva_NetConnection* pxConnection) override;
+    void ReceiveEngineMessage(Tolva_MessageHeader const& rxHeader, void const* pData, unsigned uSize, bool bSequenced) override;
     void SocketError(Tolva_NetSocket* pxSocket, int iError) override;
     void HandleMessage(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize) override;
     void ProcessEnumHostsRequest(unsigned uAddress, unsigned short usPort, void const* pData, unsigned uSize) override;

@@ -2,14 +2,16 @@
 // Tolva_NetTransport_Owner: what a datagram socket and its connections ask of
 // the transport that owns them: its clock, the byte counters of packets sent
 // outside a machine's connection, the hosting side's challenge, password and
-// limits, and the events of the handshake, of closing and of packets that
-// belong to the transport itself. A socket with no owner set answers to the
+// limits and the game's room for machines and players, the delivery of
+// received engine messages, and the events of the handshake, of closing and
+// of packets that belong to the transport itself. A socket with no owner set answers to the
 // engine's transport (Tolva_NetTransport_System).
 //
 // Threads: main thread only.
 
 class Tolva_NetSocket;
 class Tolva_NetConnection;
+class Tolva_MessageHeader;
 
 class Tolva_NetTransport_Owner
 {
@@ -36,6 +38,10 @@ public:
     // current or previous challenge.
     virtual bool IsPasswordProofValid(unsigned uProof) const = 0;
     virtual unsigned GetMaxPlayersPerMachine() const = 0;
+    // Whether the game has a free machine slot, and room for uJoining more
+    // players.
+    virtual bool HasRoomForMachine() const = 0;
+    virtual bool HasRoomForPlayers(unsigned uJoining) const = 0;
     // Whether a connection idle for uIdleMs has timed out.
     virtual bool HasIdleTimedOut(unsigned uIdleMs) const = 0;
     // The connect data block (GetSizeOfConnectData bytes) bound to uChallenge.
@@ -48,6 +54,10 @@ public:
     virtual void Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData,
                                         unsigned uSize) = 0;
     virtual void Client_ClientDisconnected(Tolva_NetConnection* pxConnection) = 0;
+    // An engine message received on a connection: its header and the uSize
+    // payload bytes; bSequenced for one of the reliable stream.
+    virtual void ReceiveEngineMessage(Tolva_MessageHeader const& rxHeader, void const* pData, unsigned uSize,
+                                      bool bSequenced) = 0;
     // The socket failed inside its own receive loop.
     virtual void SocketError(Tolva_NetSocket* pxSocket, int iError) = 0;
     // A packet of the transport's own types (not a connection's).

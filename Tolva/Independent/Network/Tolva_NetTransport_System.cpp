@@ -131,7 +131,7 @@ void Tolva_NetTransport::CloseSocket()
 
 bool Tolva_NetTransport::IsHosting() const
 {
-    return Tolva_Network::IsExternalNetworkActive() && Tolva_Network::s_pfnProject_ServerMessageHandler != nullptr &&
+    return Tolva_Network::IsExternalNetworkActive() && Tolva_Network::GetProjectServerMessageHandler() != nullptr &&
            Tolva_Network::IsServer();
 }
 
@@ -140,14 +140,14 @@ void Tolva_NetTransport::InitialiseGameNetworking()
     Initialise();
     if (m_pxMachineInfo)
         return;
-    bool const bExternal = Tolva_Network::IsExternalNetworkActive() && Tolva_Network::s_pfnProject_ServerMessageHandler;
+    bool const bExternal = Tolva_Network::IsExternalNetworkActive() && Tolva_Network::GetProjectServerMessageHandler();
     unsigned const uSlots = bExternal && Tolva_Network::GetMachineLimit() > 0 ? Tolva_Network::GetMachineLimit() : 1;
     if (!InitialiseMachineTable(uSlots))
         return;
     m_fTimeOfLastBandwidthCalculation = NowSeconds();
     m_uPeakSendBPS = m_uPeakReceiveBPS = m_uPeakReliableSendMsgsPerSec = 0;
-    if (uSlots >= 2 && Tolva_Network::s_uMaxNumberOfPlayers)
-        m_pxLatencyDataScratch = static_cast<unsigned char*>(std::calloc(Tolva_Network::s_uMaxNumberOfPlayers, 8));
+    if (uSlots >= 2 && Tolva_Network::GetMaxNumberOfPlayers())
+        m_pxLatencyDataScratch = static_cast<unsigned char*>(std::calloc(Tolva_Network::GetMaxNumberOfPlayers(), 8));
     m_uLastLatencySendTime = Now();
     m_uLastLatencySendMachine = 0;
 
@@ -292,8 +292,8 @@ void Tolva_NetTransport::ConnectToHost(unsigned uAddress, unsigned short usPort)
                                                                      : nullptr;
     if (!pxConnection || !pxConnection->IsOutgoing())
     {
-        Tolva_Network::s_bWaitingForConnection = false;
-        Tolva_Network::s_bConnectionOkay = false;
+        Tolva_Network::SetWaitingForConnection(false);
+        Tolva_Network::SetConnectionOkay(false);
     }
 }
 
@@ -506,10 +506,10 @@ void Tolva_NetTransport::Server_ClientDisconnected(Tolva_NetConnection* pxConnec
 void Tolva_NetTransport::Client_ClientConnected(Tolva_NetConnection* pxConnection, unsigned uResult, void const* pData,
                                                        unsigned uSize)
 {
-    Tolva_Network::s_bWaitingForConnection = false;
+    Tolva_Network::SetWaitingForConnection(false);
     if (uResult == 0)
     {
-        Tolva_Network::s_bConnectionOkay = true;
+        Tolva_Network::SetConnectionOkay(true);
         if (m_pxMachineInfo)
         {
             m_pxMachineInfo[0].ClearConnection();
@@ -520,8 +520,8 @@ void Tolva_NetTransport::Client_ClientConnected(Tolva_NetConnection* pxConnectio
     }
     else
     {
-        Tolva_Network::s_eReasonForDisconnection =
-            pData && uSize == 4 ? Tolva_NetWire::Get32(static_cast<unsigned char const*>(pData)) : 10u;
+        Tolva_Network::SetReasonForDisconnection(
+            pData && uSize == 4 ? Tolva_NetWire::Get32(static_cast<unsigned char const*>(pData)) : 10u);
         m_eClientConnectionState = System::CLIENT_IDLE;
     }
     System::Platform_Client_ClientConnected();
@@ -531,7 +531,7 @@ void Tolva_NetTransport::Client_ClientDisconnected(Tolva_NetConnection* pxConnec
 {
     if (m_pxMachineInfo && (m_pxMachineInfo[0].pxConnection == pxConnection || !m_pxMachineInfo[0].pxConnection))
         m_pxMachineInfo[0].ClearConnection();
-    if (Tolva_Network::s_eReasonForDisconnection == 0 && pxConnection)
+    if (Tolva_Network::GetReasonForDisconnection() == 0 && pxConnection)
     {
         unsigned const uClose = pxConnection->GetCloseReason();
         unsigned uReason = 0;
@@ -547,12 +547,30 @@ void Tolva_NetTransport::Client_ClientDisconnected(Tolva_NetConnection* pxConnec
             uReason = 5;
         else if (uClose > 9)
             uReason = 1;
-        Tolva_Network::s_eReasonForDisconnection = uReason;
+        Tolva_Network::SetReasonForDisconnection(uReason);
     }
     m_eClientConnectionState = System::CLIENT_IDLE;
-    Tolva_Network::s_bConnectionOkay = false;
-    Tolva_Network::s_bWaitingForConnection = false;
+    Tolva_Network::SetConnectionOkay(false);
+    Tolva_Network::SetWaitingForConnection(false);
     System::Platform_Client_ClientDisconnected();
+}
+
+bool Tolva_NetTransport::HasRoomForMachine() const
+{
+    return Tolva_Network::GetNumberOfMachines() < Tolva_Network::GetMachineLimit();
+}
+
+bool Tolva_NetTransport::HasRoomForPlayers(unsigned uJoining) const
+{
+    return Tolva_Network::GetNumberOfPlayers() + uJoining <= Tolva_Network::GetMaxNumberOfPlayers();
+}
+
+void Tolva_NetTransport::ReceiveEngineMessage(Tolva_MessageHeader const& rxHeader, void const* pData, unsigned uSize,
+                                              bool bSequenced)
+{
+    // Until the game is ready only the reliable stream and the client guids get through.
+    if (Tolva_Network::IsReadyForMessages() || bSequenced || rxHeader.usMsgID == Tolva_Network::kusMsgClientGuids)
+        Tolva_Network::AddMessageToQueue(&rxHeader, pData, uSize, bSequenced);
 }
 
 void Tolva_NetTransport::SocketError(Tolva_NetSocket* pxSocket, int)
@@ -566,8 +584,8 @@ void Tolva_NetTransport::SocketError(Tolva_NetSocket* pxSocket, int)
     }
     if (Tolva_Network::IsExternalNetworkActive())
     {
-        Tolva_Network::s_bConnectionOkay = false;
-        Tolva_Network::s_bWaitingForConnection = false;
+        Tolva_Network::SetConnectionOkay(false);
+        Tolva_Network::SetWaitingForConnection(false);
     }
 }
 
@@ -680,7 +698,7 @@ void Tolva_NetTransport::SendLatencies(unsigned uNow)
     unsigned const uMachines = Tolva_Network::GetNumberOfMachines();
     unsigned const uInterval = System::kuLatencyIntervalMs / (uMachines > 2 ? uMachines - 1 : 1);
     unsigned const uPlayers = Tolva_Network::GetNumberOfPlayers();
-    if (uNow - m_uLastLatencySendTime < uInterval || uPlayers == 0 || uPlayers > Tolva_Network::s_uMaxNumberOfPlayers)
+    if (uNow - m_uLastLatencySendTime < uInterval || uPlayers == 0 || uPlayers > Tolva_Network::GetMaxNumberOfPlayers())
         return;
     for (unsigned u = 0; u < uPlayers; ++u)
     {
@@ -857,7 +875,7 @@ void Tolva_NetTransport::SetTimeBetweenBandwidthCalculations(float fSeconds)
 
 bool Tolva_NetTransport_System::ShouldAddMessageToQueue(unsigned short usMessageID)
 {
-    if (Tolva_Network::s_bReadyForMessages)
+    if (Tolva_Network::IsReadyForMessages())
         return Project_ShouldAddMessageToQueue(usMessageID);
     return usMessageID == Tolva_Network::kusMsgClientGuids;
 }

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 namespace Tolva_Network_Local
@@ -230,6 +231,29 @@ void Tolva_Network::Shutdown()
     s_bExternalNetworkActive = false;
     s_bIsPlayingOnInternet = false;
     s_bMigrating = false;
+}
+
+void Tolva_Network::Test_Reset()
+{
+    Shutdown();
+    s_pfnClientCreateMessagesSentFn = nullptr;
+    s_bServer = false;
+    s_bDedicatedServer = false;
+    s_bWaitingForConnection = false;
+    s_bConnectionOkay = false;
+    s_bReceivedValidClientGuids = false;
+    s_bNextClientUpdateMessageIsForNetMsgReference = false;
+    s_uTimeOfLastMessageReceived = 0;
+    s_eReasonForDisconnection = 0;
+    s_uSendToSpecificMachineGuid = kuNoGuid;
+    s_uInitialClientGuid = s_uNextClientGuid = s_uNextGuidForNewClients = kuNoGuid;
+    s_uMaxNumberOfPlayers = 0;
+    s_uPeakNumberOfPlayers = 0;
+    s_uMaxMachines = 0;
+    s_uReceivedMessagesDropped = 0;
+    s_bMissingMachineReported = false;
+    s_uMissingMachineReportTime = 0;
+    std::wcscpy(s_awcHostName, L"host");
 }
 
 // ---------------------------------------------------------------------------

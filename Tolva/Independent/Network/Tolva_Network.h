@@ -251,8 +251,49 @@ public:
     static bool IsExternalNetworkActive() { return s_bExternalNetworkActive; }
     static bool IsServer() { return s_bServer; }
 
-    // The game's handlers; a process has a client exactly when the client
-    // handler is set.
+    // The game's handlers (given to Initialise); a process has a client
+    // exactly when the client handler is set. Setting one alone is for
+    // tools and tests that route messages without a full Initialise.
+    static MessageHandler GetProjectServerMessageHandler() { return s_pfnProject_ServerMessageHandler; }
+    static MessageHandler GetProjectClientMessageHandler() { return s_pfnProject_ClientMessageHandler; }
+    static void SetProjectServerMessageHandler(MessageHandler pfnHandler) { s_pfnProject_ServerMessageHandler = pfnHandler; }
+    static void SetProjectClientMessageHandler(MessageHandler pfnHandler) { s_pfnProject_ClientMessageHandler = pfnHandler; }
+
+    // State flags.
+    static bool IsDedicatedServer() { return s_bDedicatedServer; }
+    static bool IsPlayingOnInternet() { return s_bIsPlayingOnInternet; }
+    static bool IsMigrating() { return s_bMigrating; }
+    static bool IsReadyForMessages() { return s_bReadyForMessages; }
+    static bool HasReceivedValidClientGuids() { return s_bReceivedValidClientGuids; }
+    static bool IsSendThisFrame() { return s_bSendThisFrame; }
+    static float GetTimeSinceLastClientUpdates() { return s_fTimeSinceLastClientUpdates; }
+    static unsigned int GetTimeOfLastMessageReceived() { return s_uTimeOfLastMessageReceived; }
+    static unsigned int GetSendToSpecificMachineGuid() { return s_uSendToSpecificMachineGuid; }
+    static unsigned int GetNextClientGuid() { return s_uNextClientGuid; }
+    static unsigned int GetNextGuidForNewClients() { return s_uNextGuidForNewClients; }
+    static unsigned int GetMaxNumberOfPlayers() { return s_uMaxNumberOfPlayers; }
+    static unsigned int GetPeakNumberOfPlayers() { return s_uPeakNumberOfPlayers; }
+    // The next client update (code 2) is kept as its entity's replication
+    // baseline instead of being delivered; cleared when that happens.
+    static bool IsNextClientUpdateMessageForNetMsgReference() { return s_bNextClientUpdateMessageIsForNetMsgReference; }
+    static void SetNextClientUpdateMessageIsForNetMsgReference(bool bValue) { s_bNextClientUpdateMessageIsForNetMsgReference = bValue; }
+
+    // The client's link to its host, as the transport reports it: waiting
+    // for the host's answer, connected, and the last disconnect reason.
+    static bool IsWaitingForConnection() { return s_bWaitingForConnection; }
+    static bool IsConnectionOkay() { return s_bConnectionOkay; }
+    static unsigned int GetReasonForDisconnection() { return s_eReasonForDisconnection; }
+    static void SetWaitingForConnection(bool bWaiting) { s_bWaitingForConnection = bWaiting; }
+    static void SetConnectionOkay(bool bOkay) { s_bConnectionOkay = bOkay; }
+    static void SetReasonForDisconnection(unsigned int eReason) { s_eReasonForDisconnection = eReason; }
+
+    // Back to the state of a fresh process: shuts down what Initialise made
+    // and puts every flag, counter and hook back (tests).
+    static void Test_Reset();
+
+private:
+    friend struct Tolva_NetworkTestAccess;
+
     static inline MessageHandler s_pfnProject_ServerMessageHandler = nullptr;
     static inline MessageHandler s_pfnProject_ClientMessageHandler = nullptr;
 
@@ -278,7 +319,6 @@ public:
     static inline unsigned int s_uMaxNumberOfPlayers = 0;
     static inline unsigned int s_uPeakNumberOfPlayers = 0;
 
-private:
     struct ClientMachineStatus
     {
         bool bInUse;

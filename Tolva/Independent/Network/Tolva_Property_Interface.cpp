@@ -32,7 +32,7 @@ bool GetGameProperty(unsigned int uHash, Tolva_Any_Type& rxOut)
     switch (uHash)
     {
     case kuNumberOfPlayers:
-        rxOut = Tolva_Any_Type(static_cast<int>(Tolva_Network::s_uNumberOfPlayers));
+        rxOut = Tolva_Any_Type(static_cast<int>(Tolva_Network::GetNumberOfPlayers()));
         return true;
     case kuServerAbsoluteTime:
         rxOut = Tolva_Any_Type(Tolva_Timers::GetServerAbsoluteTime());

@@ -53,14 +53,14 @@ protected:
         Tolva_EntityClass_Registry::RegisterServerClass(kusCrateClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new Crate(uGuid); });
         Tolva_EntityClass_Registry::RegisterClientClass(kusCrateClass,
                                                         [](unsigned int uGuid) -> Tolva_Entity_Renderable* { return new CrateView(uGuid); });
-        Tolva_Network::s_pfnProject_ServerMessageHandler = &AnyMessage;
-        Tolva_Network::s_pfnProject_ClientMessageHandler = &AnyMessage;
+        Tolva_Network::SetProjectServerMessageHandler(&AnyMessage);
+        Tolva_Network::SetProjectClientMessageHandler(&AnyMessage);
     }
     void TearDown() override
     {
         Tolva_EntityClass_Registry::Shutdown();
-        Tolva_Network::s_pfnProject_ServerMessageHandler = nullptr;
-        Tolva_Network::s_pfnProject_ClientMessageHandler = nullptr;
+        Tolva_Network::SetProjectServerMessageHandler(nullptr);
+        Tolva_Network::SetProjectClientMessageHandler(nullptr);
     }
 
     // Reads every chunk of the block through the entity handler.

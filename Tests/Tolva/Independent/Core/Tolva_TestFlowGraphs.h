@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -196,10 +197,10 @@ protected:
         Tolva_StaticMessage_System::s_pxPlaceholder = &m_xRecorder;
         // A server with one remote client machine: what the graphs send to
         // clients reaches the recorder through the transport.
-        m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
-        m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
-        Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
-        Tolva_NetLinkManager::s_uLevel = 1;
+        m_uSavedLinkStatus = Tolva_NetLinkManager::GetStatus();
+        m_iSavedLinkLevel = Tolva_NetLinkManager::GetLevel();
+        Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+        Tolva_NetLinkManager::SetLevel(1);
         Tolva_Network::Initialise(true, true, nullptr, nullptr, 1, 2, 2, nullptr);
         Tolva_Network::AddPlayerToMachine(1001, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
         m_fSavedScaledTime = Tolva_Timers::GetLocalScaledTime();
@@ -211,8 +212,8 @@ protected:
         Tolva_Sound_Mixer_System::Shutdown();
         Tolva_StaticMessage_System::s_pxPlaceholder = nullptr;
         Tolva_Network::Shutdown();
-        Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
-        Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
+        Tolva_NetLinkManagerTestAccess::SetStatus(m_uSavedLinkStatus);
+        Tolva_NetLinkManager::SetLevel(m_iSavedLinkLevel);
         Tolva_Sound_Event_Storage::Clear();
         Tolva_TimersTestAccess::SetLocalScaledTime(m_fSavedScaledTime);
         Tolva_Random::s_xSharedGenerator = m_xSavedGenerator;

@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         Tolva_EntityClass_Registry::RegisterServerClass(kusBarrelClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new Barrel(uGuid); });
-        Tolva_Network::s_pfnProject_ServerMessageHandler = &AnyMessage;
+        Tolva_Network::SetProjectServerMessageHandler(&AnyMessage);
         for (unsigned int u = 0; u < kuNumBarrels; ++u)
         {
             m_xBarrels.emplace_back(new Barrel(10 + u));
@@ -86,7 +86,7 @@ protected:
     {
         Leave();
         Tolva_EntityClass_Registry::Shutdown();
-        Tolva_Network::s_pfnProject_ServerMessageHandler = nullptr;
+        Tolva_Network::SetProjectServerMessageHandler(nullptr);
         Tolva_Task_System::Shutdown();
         Tolva_Task_System::Test_Reset();
     }

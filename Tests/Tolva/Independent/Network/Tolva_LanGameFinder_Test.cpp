@@ -4,8 +4,9 @@
 // something did not happen is shown by a later datagram arriving first.
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_LanGameFinder.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestSteppedEngineClock.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
@@ -45,9 +46,7 @@ class Tolva_LanGameFinderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_fSavedTime = Tolva_Timers::GetLocalUnscaledTime();
-        m_uSavedPlayers = Tolva_Network::s_uNumberOfPlayers;
-        m_uSavedMaximum = Tolva_Network::s_uMaxNumberOfPlayers;
+        Tolva_TestNetwork::StartSteppedEngineClock();
         Tolva_NetTransport_System::Initialise();
         ASSERT_NE(nullptr, Tolva_NetTransport_System::Engine().GetSocketIfOpen());
         m_usPort = Tolva_NetTransport_System::Engine().GetSocketIfOpen()->GetPort();
@@ -57,9 +56,8 @@ protected:
         Tolva_NetTransport_System::StopSessionManager();
         Tolva_NetTransport_System::StopServer();
         Tolva_NetTransport_System::Shutdown();
-        Tolva_TimersTestAccess::SetLocalUnscaledTime(m_fSavedTime);
-        Tolva_Network::s_uNumberOfPlayers = m_uSavedPlayers;
-        Tolva_Network::s_uMaxNumberOfPlayers = m_uSavedMaximum;
+        Tolva_TestNetwork::StopSteppedEngineClock();
+        Tolva_Network::Test_Reset();
     }
 
     bool PumpUntil(std::function<bool()> const& fnDone)
@@ -81,9 +79,6 @@ protected:
 
     Tolva_TestLoopbackUtilities m_xUtilities;
     unsigned short m_usPort = 0;
-    float m_fSavedTime = 0.0f;
-    unsigned int m_uSavedPlayers = 0;
-    unsigned int m_uSavedMaximum = 0;
 };
 
 TEST(Tolva_LanGameFinder, BroadcastsToTheDefaultPortThen3658And27015Onwards)
@@ -121,7 +116,7 @@ TEST_F(Tolva_LanGameFinderTest, TheBroadcastReachesAPeerOnTheDefaultPort)
     ASSERT_TRUE(xPeer.IsOpen());
     m_xUtilities.m_usDefaultPort = xPeer.GetPort();
     Tolva_LanGameFinder::s_uServerSessionID = 0x01020304u;
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(12.5f);
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(100);   // 12.5 s
     unsigned int const uBytesBefore = Tolva_NetTransport_System::Engine().GetDirectSendBytes();
     EXPECT_TRUE(Tolva_LanGameFinder::SendEnumHosts());
     Tolva_LanGameFinder::s_uServerSessionID = 0;
@@ -138,8 +133,8 @@ TEST_F(Tolva_LanGameFinderTest, TheBroadcastReachesAPeerOnTheDefaultPort)
 TEST_F(Tolva_LanGameFinderTest, AHostAnswersOnlyRequestsMeantForIt)
 {
     ASSERT_TRUE(Tolva_NetTransport_System::StartServerAndHostSession(false));
-    Tolva_Network::s_uNumberOfPlayers = 3;
-    Tolva_Network::s_uMaxNumberOfPlayers = 8;
+    Tolva_NetworkTestAccess::SetNumberOfPlayers(3);
+    Tolva_NetworkTestAccess::SetMaxNumberOfPlayers(8);
     unsigned char* const pucData = static_cast<unsigned char*>(std::malloc(5));
     for (unsigned int i = 0; i < 5; ++i)
         pucData[i] = static_cast<unsigned char>(0xA0 + i);
@@ -195,8 +190,8 @@ TEST_F(Tolva_LanGameFinderTest, ASearcherKeepsAnswersOfOtherHostsOnePerHost)
 {
     // A real answer, made by this machine as a host for the first peer.
     ASSERT_TRUE(Tolva_NetTransport_System::StartServerAndHostSession(false));
-    Tolva_Network::s_uNumberOfPlayers = 2;
-    Tolva_Network::s_uMaxNumberOfPlayers = 6;
+    Tolva_NetworkTestAccess::SetNumberOfPlayers(2);
+    Tolva_NetworkTestAccess::SetMaxNumberOfPlayers(6);
     Tolva_TestLoopbackPeer xHost;
     ASSERT_TRUE(xHost.SendTo(m_usPort, Request().data(), 20));
     Bytes axOwnAnswer;
@@ -237,9 +232,9 @@ TEST_F(Tolva_LanGameFinderTest, ASearcherKeepsAnswersOfOtherHostsOnePerHost)
         EXPECT_EQ(xOther.GetPort(), Tolva_NetTransport_System::Engine().GetLANSession(0)->m_uPort);
         Tolva_NetTransport_System::StopSessionManager();
     }
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(40.0f);
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(320);   // 40 s
     ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(40.25f);  // 250 ms after the broadcast
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(2);   // 250 ms after the broadcast
 
     // A second answer of the same host replaces its entry.
     ASSERT_TRUE(xHost.SendTo(m_usPort, axForeign.data(), axForeign.size()));

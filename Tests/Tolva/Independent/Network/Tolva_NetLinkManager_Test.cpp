@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         Tolva_CommandConsole::EarlyInitialise();
-        Tolva_NetLinkManager::ResetForTests();
+        Tolva_NetLinkManager::Test_Reset();
         Tolva_NetLinkManager_Helper::CancelGate();
         g_bFakeAvailable = false;
         g_auCalls.clear();
@@ -77,7 +77,7 @@ protected:
         Tolva_NetLinkManager::Shutdown();
         Tolva_NetLinkManager_Helper::CancelGate();
         Tolva_GUIMenu_MessageBox_System::Shutdown();
-        Tolva_NetLinkManager::ResetForTests();
+        Tolva_NetLinkManager::Test_Reset();
         Tolva_CommandConsole::Shutdown();
         g_bFakeAvailable = false;
     }
@@ -92,8 +92,8 @@ protected:
 TEST_F(Tolva_NetLinkManager_Test, InvalidTypeChangesNothing)
 {
     EXPECT_EQ(RunLine(L"Network.NetLink.Connect 5"), L"invalid netlink type");
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 0u);
-    EXPECT_EQ(Tolva_NetLinkManager::s_uError, 0u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 0u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetError(), 0u);
     EXPECT_EQ(RunLine(L"Network.NetLink.IsDisconnected"), L"1");
 }
 
@@ -110,8 +110,8 @@ TEST_F(Tolva_NetLinkManager_Test, WithoutALinkObjectTheGateShowsError400UntilOk)
     Tolva_GUIMenu_MessageBox_System::AddConsoleCmdsAndVars();
     EnterGate(TOLVA_NETLINK_TYPE_INTERNET);
     EXPECT_TRUE(Tolva_NetLinkManager_Helper::IsGateActive());
-    EXPECT_EQ(Tolva_NetLinkManager::s_uError, 400u);
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 0u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetError(), 400u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 0u);
     EXPECT_TRUE(g_auCalls.empty());
 
     // An error the user must acknowledge keeps the gate.
@@ -125,7 +125,7 @@ TEST_F(Tolva_NetLinkManager_Test, WithoutALinkObjectTheGateShowsError400UntilOk)
     EXPECT_EQ(RunLine(L"GUIMenu.Messagebox.PopulateDialog 0"), L"No service");
 
     Tolva_GUIMenu_MessageBox_System::AcceptOK();
-    EXPECT_EQ(Tolva_NetLinkManager::s_uError, 0u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetError(), 0u);
     EXPECT_FALSE(Tolva_NetLinkManager_Helper::IsGateActive());
     EXPECT_FALSE(xBox.IsOpen());
 
@@ -140,24 +140,24 @@ TEST_F(Tolva_NetLinkManager_Test, BasicThenFullLevelWithAFakeLinkObject)
 {
     g_bFakeAvailable = true;
     ASSERT_TRUE(Tolva_NetLinkManager::Connect(TOLVA_NETLINK_TYPE_INTERNET));
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 1u);
-    EXPECT_EQ(Tolva_NetLinkManager::s_uLevel, 0);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 1u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetLevel(), 0);
     EXPECT_FALSE(Tolva_NetLinkManager::IsConnected(0));   // started from disconnected
 
     Tolva_NetLinkManager::FinishedAPIConnecting(true, 0, false);   // basic reached: on to full
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 1u);
-    EXPECT_EQ(Tolva_NetLinkManager::s_uLevel, 1);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 1u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetLevel(), 1);
     EXPECT_TRUE(Tolva_NetLinkManager::IsConnected(0));   // the full attempt runs on a basic link
     EXPECT_FALSE(Tolva_NetLinkManager::IsConnected(1));
 
     Tolva_NetLinkManager::FinishedAPIConnecting(true, 0, false);
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 7u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 7u);
     EXPECT_EQ(RunLine(L"Network.NetLink.IsConnecting"), L"1");
     Tolva_NetLinkManager::Update();   // 7 -> 5
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 5u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 5u);
     Tolva_NetLinkManager::Update();   // the fetch starts
     Tolva_NetLinkManager::Update();   // and finishes
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 2u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 2u);
     EXPECT_TRUE(Tolva_NetLinkManager::IsConnected(1));
     EXPECT_TRUE(Tolva_NetLinkManager::CanConsumeInvites());
 }
@@ -166,9 +166,9 @@ TEST_F(Tolva_NetLinkManager_Test, GateSucceedsAtItsLevelAndDropsFromWorkersWaitF
 {
     g_bFakeAvailable = true;
     EnterGate(TOLVA_NETLINK_TYPE_BASIC);
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 1u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 1u);
     Tolva_NetLinkManager::FinishedAPIConnecting(true, 0, false);
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 2u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 2u);
     EXPECT_EQ(g_auCalls, (std::vector<unsigned int>{7}));   // success, once
     EXPECT_TRUE(Tolva_NetLinkManager::IsConnected(0));
 
@@ -177,13 +177,13 @@ TEST_F(Tolva_NetLinkManager_Test, GateSucceedsAtItsLevelAndDropsFromWorkersWaitF
         EXPECT_TRUE(Tolva_NetLinkManager::DropConnection(302, 0));   // the latest wins
     });
     xWorker.join();
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 2u);   // nothing until the update
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 2u);   // nothing until the update
     Tolva_NetLinkManager::Update();
-    EXPECT_EQ(Tolva_NetLinkManager::s_uError, 302u);
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 4u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetError(), 302u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 4u);
     EXPECT_EQ(g_auCalls, (std::vector<unsigned int>{7, 1007}));   // the gate hears the failure
     Tolva_NetLinkManager::FinishedAPIDisconnecting();
-    EXPECT_EQ(Tolva_NetLinkManager::s_uStatus, 0u);
+    EXPECT_EQ(Tolva_NetLinkManager::GetStatus(), 0u);
     EXPECT_TRUE(Tolva_NetLinkManager::ResetError(false));
 }
 } // namespace tolva_netlinkmanager_test

@@ -5,11 +5,11 @@
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_UpdateData.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -122,10 +122,9 @@ protected:
         NetworkFixture::SetUp();
         Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xWorld;
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusPlayerClass;
-        m_uSavedClock = Tolva_Timers::GetMilliSecondsSinceStart();
-        m_fSavedServerTime = Tolva_Timers::GetServerAbsoluteTime();
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(10000);
-        Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
+        // 10,000 ms in, the server time at 10 s.
+        StartSteppedEngineClock();
+        StepEngineFrame(10000000);
     }
     void TearDown() override
     {
@@ -133,8 +132,7 @@ protected:
         Tolva_NetMsg_System::AllowLODUpdates(false);
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = 0;
         Tolva_NetMsg_System::s_pfnProjectShouldSendClientMessage = nullptr;
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(m_uSavedClock);
-        Tolva_TimersTestAccess::SetServerAbsoluteTime(m_fSavedServerTime);
+        StopSteppedEngineClock();
     }
 
     // Sends a client update of the entity the way server entities do.
@@ -157,8 +155,7 @@ protected:
         fnSendUpdates();
         Tolva_NetMsg_System::SendUpdate();
         Tolva_Network::FlushBufferedMessages();
-        Tolva_TimersTestAccess::AdvanceMilliSeconds(100);
-        Tolva_TimersTestAccess::SetServerAbsoluteTime(Tolva_Timers::GetServerAbsoluteTime() + (0.1f));
+        StepEngineFrame(100000);
     }
     // Payloads of the packages the transport was given for a machine since the last call.
     std::vector<std::vector<unsigned char>> TakePackages(int iMachine = 1)
@@ -246,8 +243,6 @@ protected:
     MachineRecorder m_xMachines{ m_xWhere, m_xTransport };
     size_t m_uSeen = 0;
     std::map<int, std::vector<std::vector<unsigned char>>> m_xPending;
-    unsigned int m_uSavedClock = 0;
-    float m_fSavedServerTime = 0.0f;
 };
 
 TEST_F(Tolva_NetMsgDeltaTest, ChangesGoOutInFourUpdatesFullOnlyFieldsAtTheHeartbeatAndTheClientRebuildsThem)
@@ -345,9 +340,9 @@ TEST_F(Tolva_NetMsgDeltaTest, FullUpdatesAgainstAReferenceRecord)
     {
         SCOPED_TRACE(xRow.szName);
         StartExternalRecordingMachines(true);
-        Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+        Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
         SendUpdate(1004, xReference);
-        EXPECT_FALSE(Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference);
+        EXPECT_FALSE(Tolva_Network::IsNextClientUpdateMessageForNetMsgReference());
         RunUpdate([&] { SendUpdate(1004, xRow.xCurrent); });
         std::vector<std::vector<unsigned char>> const xPackages = TakePackages();
         ASSERT_EQ(1u, xPackages.size());
@@ -359,7 +354,7 @@ TEST_F(Tolva_NetMsgDeltaTest, FullUpdatesAgainstAReferenceRecord)
 
         // The client starts from its own copy of the reference record.
         BecomeClient();
-        Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+        Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
         SendUpdate(1004, xReference);
         m_xWorld.xDelivered.clear();
         EXPECT_TRUE(Apply(xPackages[0]));
@@ -391,7 +386,7 @@ TEST_F(Tolva_NetMsgDeltaTest, AValueBackToWhatWasSentBeforeAFullEntryIsSentAgain
         StartExternalRecordingMachines(true);
         if (xRow.bWithReference)
         {
-            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
             SendUpdate(1006, xBefore);
         }
         // Update 1 is full; update 2 is made full with other values; update 3
@@ -415,7 +410,7 @@ TEST_F(Tolva_NetMsgDeltaTest, AValueBackToWhatWasSentBeforeAFullEntryIsSentAgain
         BecomeClient();
         if (xRow.bWithReference)
         {
-            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
             SendUpdate(1006, xBefore);
         }
         m_xWorld.xDelivered.clear();
@@ -471,8 +466,8 @@ TEST_F(Tolva_NetMsgDeltaTest, DistantEntitiesReachAClientLessOftenButFullUpdates
 TEST_F(Tolva_NetMsgDeltaTest, PlayersOutnumberingMachinesEachGetTheirPackage)
 {
     Tolva_NetMsg_System::AllowLODUpdates(true);
-    Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
-    Tolva_NetLinkManager::s_uLevel = 1;
+    Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+    Tolva_NetLinkManager::SetLevel(1);
     // Two machines at most; machine 1 hosts four players: five players in all.
     Tolva_Network::Initialise(true, true, &RecordServerHandler, &RecordClientHandler, 1, 8, 2, "host");
     m_xWhere.clear();
@@ -517,7 +512,7 @@ TEST_F(Tolva_NetMsgDeltaTest, EntryHeadersAndTimeOffsets)
     {
         if (i == 3 || i == 5)
         {
-            Tolva_TimersTestAccess::SetServerAbsoluteTime(Tolva_Timers::GetServerAbsoluteTime() + (i == 3 ? 0.05f : 2.0f));
+            StepEngineFrame(i == 3 ? 50000 : 2000000);
             Tolva_NetMsg_System::BeginUpdate();
         }
         SendUpdate(axRows[i].uGuid, MakeRecord(float(i), unsigned(i), 0, 1), axRows[i].usID, axRows[i].usClass);
@@ -576,7 +571,7 @@ TEST_F(Tolva_NetMsgDeltaTest, PackagesStayWithinTheirCountByteAndTheirBytes)
         StartExternalRecordingMachines(true);
         for (unsigned int i = 0; i < xRow.uEntities && xRow.bWithReference; ++i)
         {
-            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
             SendUpdate(5000 + i, MakeRecord(1.0f, 2, 3, 4));
         }
         RunUpdate([&] {
@@ -598,7 +593,7 @@ TEST_F(Tolva_NetMsgDeltaTest, PackagesStayWithinTheirCountByteAndTheirBytes)
         BecomeClient();
         for (unsigned int i = 0; i < xRow.uEntities && xRow.bWithReference; ++i)
         {
-            Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
             SendUpdate(5000 + i, MakeRecord(1.0f, 2, 3, 4));
         }
         m_xWorld.xDelivered.clear();
@@ -738,7 +733,7 @@ namespace tolva_netmsg_delta_test
 TEST_F(Tolva_NetMsgDeltaTest, InstancesEndWithTheirEntityAndMismatchedUpdatesAreConsumed)
 {
     StartExternalRecordingMachines(true);
-    Tolva_Network::s_bNextClientUpdateMessageIsForNetMsgReference = true;
+    Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
     SendUpdate(1007, MakeRecord(1.0f, 2, 3, 4));
     RunUpdate([&] { SendUpdate(1007, MakeRecord(1.0f, 2, 3, 5)); });
     Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(kusUpdate, kusPlayerClass);

@@ -7,12 +7,14 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetConnection.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestSteppedEngineClock.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
@@ -65,11 +67,11 @@ protected:
     void SetUp() override
     {
         g_xDelivered.clear();
-        m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
-        m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
+        m_uSavedLinkStatus = Tolva_NetLinkManager::GetStatus();
+        m_iSavedLinkLevel = Tolva_NetLinkManager::GetLevel();
         Server().UseSteppedClock(kuClockStartMs, kfFrameSeconds);
-        Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
-        Tolva_NetLinkManager::s_uLevel = 1;
+        Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+        Tolva_NetLinkManager::SetLevel(1);
         // Hosting with one local player, two machines, up to four players.
         Tolva_Network::Initialise(true, true, &ServerHandler, &ClientHandler, 1, 4, 2, "host");
         ASSERT_NE(Server().GetSocketIfOpen(), nullptr);
@@ -86,10 +88,10 @@ protected:
     {
         Tolva_CommandConsole::Shutdown();   // the tests that start the console
         m_xClient.ShutdownGameNetworking();
-        Tolva_Network::Shutdown();
+        Tolva_Network::Test_Reset();
         Tolva_NetTransport_System::Test_Reset();
-        Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
-        Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
+        Tolva_NetLinkManagerTestAccess::SetStatus(m_uSavedLinkStatus);
+        Tolva_NetLinkManager::SetLevel(m_iSavedLinkLevel);
     }
 
     // Both machines' clocks move together.
@@ -165,7 +167,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, HandshakeJoinsTheClientMachineAndSendsIts
     Connect();
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 2u);
     EXPECT_EQ(Tolva_Network::GetNumPlayersOnMachine(1), 1u);
-    EXPECT_TRUE(Tolva_Network::s_bConnectionOkay);
+    EXPECT_TRUE(Tolva_Network::IsConnectionOkay());
     EXPECT_EQ(ClientConnection()->GetState(), Tolva_NetConnection::STATE_ACCEPTED);
     EXPECT_EQ(ServerConnection()->GetState(), Tolva_NetConnection::STATE_ACCEPTED);
 
@@ -278,7 +280,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZer
         // The client machine runs with the same settings.
         m_xClient.SetConnectionsTimeOutEnabled(Tolva_NetTransport_System::IsConnectionsTimeOutEnabled());
         m_xClient.SetConnectionsTimeOutLimit(Tolva_NetTransport_System::GetConnectionsTimeOutLimit());
-        Tolva_Network::s_eReasonForDisconnection = 0;
+        Tolva_Network::SetReasonForDisconnection(0);
         Connect();
         // Only the client reads: nothing arrives from the server meanwhile.
         Advance(xCase.uIdle);
@@ -286,7 +288,7 @@ TEST_F(Tolva_NetTransport_TwoMachines, IdleConnectionsTimeOutUnlessTheLimitIsZer
         EXPECT_EQ(ClientConnection() == nullptr, xCase.bClosed);
         if (xCase.bClosed)
         {
-            EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 11u) << "timed out";
+            EXPECT_EQ(Tolva_Network::GetReasonForDisconnection(), 11u) << "timed out";
             EXPECT_EQ(m_xClient.GetClientConnectionState(), Tolva_NetTransport_System::CLIENT_IDLE);
             // The server hears the closed packet and lets the machine go.
             EXPECT_TRUE(PumpUntil([] { return Tolva_Network::GetNumberOfMachines() == 1; }));
@@ -368,11 +370,11 @@ TEST_F(Tolva_NetTransport_TwoMachines, BandwidthIsMeasuredOverTheConfiguredInter
 
 TEST_F(Tolva_NetTransport_TwoMachines, RefusedClientLearnsTheReason)
 {
-    Tolva_Network::s_uMaxNumberOfPlayers = 1;   // the host's own player fills the game
+    Tolva_NetworkTestAccess::SetMaxNumberOfPlayers(1);   // the host's own player fills the game
     m_xClient.ConnectToHost(kuLoopback, m_usServerPort);
     ASSERT_NE(ClientConnection(), nullptr);
     EXPECT_TRUE(PumpUntil([this] { return ClientConnection() == nullptr; }));
-    EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 8u);
+    EXPECT_EQ(Tolva_Network::GetReasonForDisconnection(), 8u);
     EXPECT_EQ(Tolva_Network::GetNumberOfMachines(), 1u);
 }
 
@@ -439,10 +441,10 @@ TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)
 TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000Milliseconds)
 {
     constexpr unsigned kuStartMs = 2000000;
-    unsigned const uSavedStatus = Tolva_NetLinkManager::s_uStatus;
-    int const iSavedLevel = Tolva_NetLinkManager::s_uLevel;
-    Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
-    Tolva_NetLinkManager::s_uLevel = 1;
+    unsigned const uSavedStatus = Tolva_NetLinkManager::GetStatus();
+    int const iSavedLevel = Tolva_NetLinkManager::GetLevel();
+    Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+    Tolva_NetLinkManager::SetLevel(1);
     {
         Tolva_TestLoopbackUtilities xUtilities;
         Tolva_NetTransport axClients[2];
@@ -496,11 +498,11 @@ TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000
         }
         for (Tolva_NetTransport& rxClient : axClients)
             rxClient.ShutdownGameNetworking();
-        Tolva_Network::Shutdown();
+        Tolva_Network::Test_Reset();
         Tolva_NetTransport_System::Test_Reset();
     }
-    Tolva_NetLinkManager::s_uStatus = uSavedStatus;
-    Tolva_NetLinkManager::s_uLevel = iSavedLevel;
+    Tolva_NetLinkManagerTestAccess::SetStatus(uSavedStatus);
+    Tolva_NetLinkManager::SetLevel(iSavedLevel);
 }
 
 // Hand-made requests from a raw peer and the server's first answer.
@@ -634,13 +636,13 @@ TEST_F(Tolva_NetTransport_Handshake, PlayerLimitAndForeignVersionsAreRefused)
     EXPECT_EQ(Tolva_NetWire::Get32(xResponse.data() + 8), Server().GetServerChallenge(0));
 
     // A full game rejects with reason 8.
-    Tolva_Network::s_uMaxNumberOfPlayers = 1;
+    Tolva_NetworkTestAccess::SetMaxNumberOfPlayers(1);
     std::vector<unsigned char> const xFull = Answer(Request([](unsigned char*) {}));
     ASSERT_EQ(xFull.size(), 12u);
     EXPECT_EQ(Tolva_NetWire::Get32(xFull.data() + 8), TOLVA_REJECT_FULL);
 
     // A request of another protocol version is closed silently.
-    Tolva_Network::s_uMaxNumberOfPlayers = 4;
+    Tolva_NetworkTestAccess::SetMaxNumberOfPlayers(4);
     Tolva_NetTransport_System::UpdateSocket();
     EXPECT_FALSE(Answers(Request([](unsigned char*) {}, 1)));
 }
@@ -704,27 +706,27 @@ TEST(Tolva_NetTransport_System, CloseReasonsMapToReasonsForDisconnection)
     {
         Tolva_NetConnection xConnection;
         xConnection.Close(false, xCase.usClose);
-        Tolva_Network::s_eReasonForDisconnection = 0;
+        Tolva_Network::SetReasonForDisconnection(0);
         Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
-        EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, xCase.uReason) << "close reason " << xCase.usClose;
+        EXPECT_EQ(Tolva_Network::GetReasonForDisconnection(), xCase.uReason) << "close reason " << xCase.usClose;
     }
     // A reason already recorded stays.
     Tolva_NetConnection xConnection;
     xConnection.Close(false, 9);
-    Tolva_Network::s_eReasonForDisconnection = 14;
+    Tolva_Network::SetReasonForDisconnection(14);
     Tolva_NetTransport_System::Client_ClientDisconnected(&xConnection);
-    EXPECT_EQ(Tolva_Network::s_eReasonForDisconnection, 14u);
-    Tolva_Network::s_eReasonForDisconnection = 0;
+    EXPECT_EQ(Tolva_Network::GetReasonForDisconnection(), 14u);
+    Tolva_Network::SetReasonForDisconnection(0);
 }
 
 TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
 {
-    float const fSavedTime = Tolva_Timers::GetLocalUnscaledTime();
     Tolva_TestLoopbackUtilities xUtilities;
+    Tolva_TestNetwork::StartSteppedEngineClock();
     Tolva_NetTransport_System::Initialise();
     ASSERT_TRUE(Tolva_NetTransport_System::StartSessionManager(false));
     ASSERT_TRUE(Tolva_Network_Session_System::Initialise(true));
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(100.0f);
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(800);   // 100 s
 
     Tolva_Network_SessionInfo xInfo;
     unsigned char aucData[3] = {1, 2, 3};
@@ -752,7 +754,9 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
 
     // At 101.05 s the seven still from 99.0 s are older than 2 s; the
     // renewed first one and the eight from 99.1 s stay.
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(101.05f);
+    Tolva_TestNetwork::AdvanceLocalTimeInEighths(8);
+    Tolva_TestNetwork::StepEngineFrame(50000);
+    ASSERT_NEAR(Tolva_Timers::GetLocalUnscaledTime(), 101.05f, 0.001f);
     Tolva_NetTransport_System::UpdateLANSessions();
     EXPECT_EQ(Tolva_NetTransport_System::Engine().GetNumberOfLANSessions(), 9u);
     EXPECT_EQ(Tolva_Network_Session_System::GetNumberOfSessions(), 9u);
@@ -763,7 +767,7 @@ TEST(Tolva_NetTransport_System, LANSessionsAreKeptTwoSecondsAndAtMostSixteen)
     Tolva_NetTransport_System::StopSessionManager();
     Tolva_NetTransport_System::Shutdown();
     EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), nullptr);
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(fSavedTime);
+    Tolva_TestNetwork::StopSteppedEngineClock();
 }
 
 TEST(Tolva_NetTransport_System, StartUpIsCountedAndTheLastShutdownDestroysTheSocket)

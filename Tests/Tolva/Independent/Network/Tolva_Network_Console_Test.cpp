@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_Network_GuidRecycler.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -183,8 +184,8 @@ TEST_F(Tolva_NetworkConsoleTest, ListingPlayers)
     for (Row const& xRow : axRows)
     {
         SCOPED_TRACE(xRow.szName);
-        Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
-        Tolva_NetLinkManager::s_uLevel = 1;
+        Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+        Tolva_NetLinkManager::SetLevel(1);
         Tolva_Network::Initialise(true, true, &RecordServerHandler, &RecordClientHandler, xRow.uLocalPlayers, 4, 4, "host");
         Tolva_Network::AddPlayerToMachine(1001, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
         Tolva_Network::AddPlayerToMachine(1002, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
@@ -221,14 +222,14 @@ TEST_F(Tolva_NetworkConsoleTest, AServerTakingOverALobbyGoesOnWithItsGuidsAndRec
         Tolva_Lobby_System::s_uLocalPlayerGuid = 1003;
         Tolva_Lobby_System::s_uHighestPlayerGuid = 1006;
         StartExternal(true, true);
-        EXPECT_TRUE(Tolva_Network::s_bIsPlayingOnInternet);
+        EXPECT_TRUE(Tolva_Network::IsPlayingOnInternet());
         EXPECT_EQ(xRow.uFirstLocal, Tolva_Network::GetClientID());
         EXPECT_EQ(xRow.uFirstLocal, Tolva_Network::GetPlayerGuid(0));
         EXPECT_EQ(0, Tolva_Network::GetMachineForPlayer(xRow.uFirstLocal, false));
         Tolva_Network::AddPlayerToMachine(1005, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
-        EXPECT_EQ(xRow.bMigrating, Tolva_Network::s_bMigrating);
+        EXPECT_EQ(xRow.bMigrating, Tolva_Network::IsMigrating());
         Tolva_Network::StartGame();
-        EXPECT_FALSE(Tolva_Network::s_bMigrating);
+        EXPECT_FALSE(Tolva_Network::IsMigrating());
         Tolva_Network_GuidRecycler* pxRecycler = Tolva_Network::GetGuidRecycler();
         ASSERT_NE(nullptr, pxRecycler);
         std::vector<unsigned int> xRecycled;
@@ -238,7 +239,7 @@ TEST_F(Tolva_NetworkConsoleTest, AServerTakingOverALobbyGoesOnWithItsGuidsAndRec
         if (!xRow.bMigrating)
             EXPECT_EQ(xRow.uFirstNew, Tolva_Network::GetNewClientGuid(1));
         else
-            EXPECT_EQ(xRow.uFirstNew, Tolva_Network::s_uNextGuidForNewClients);
+            EXPECT_EQ(xRow.uFirstNew, Tolva_Network::GetNextGuidForNewClients());
         Tolva_Network::Shutdown();
     }
 }

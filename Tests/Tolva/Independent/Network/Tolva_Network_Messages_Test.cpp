@@ -4,7 +4,6 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_Property_Interface.h"
 
 #include <gtest/gtest.h>
@@ -285,17 +284,17 @@ TEST_F(Tolva_NetworkMessagesTest, BatchesOpenToBoundedDepthAndStopAtDamage)
 TEST_F(Tolva_NetworkMessagesTest, ClientUpdatesLeaveEveryNinetyMilliseconds)
 {
     StartLocal();
-    float const fSavedFrameTime = Tolva_Timers::GetFrameTime();
-    Tolva_TimersTestAccess::SetFrameTime(0.05f);
+    Tolva_TestNetwork::StartSteppedEngineClock();
+    Tolva_TestNetwork::StepEngineFrame(50000);   // frames of 0.05 s
     Tolva_Network::Update();
     Tolva_Network::EndOfFrameUpdate();
     Tolva_Network::Update();
     Tolva_Network::EndOfFrameUpdate();
     Tolva_Network::Update();
     Tolva_Network::EndOfFrameUpdate();
-    Tolva_TimersTestAccess::SetFrameTime(fSavedFrameTime);
+    Tolva_TestNetwork::StopSteppedEngineClock();
     EXPECT_EQ((Log{"client updates gathered", "client updates sent", "client updates gathered"}), g_xLog);
-    EXPECT_FALSE(Tolva_Network::s_bSendThisFrame);
+    EXPECT_FALSE(Tolva_Network::IsSendThisFrame());
 }
 
 TEST_F(Tolva_NetworkMessagesTest, ClientStartGameWaitsForItsGuidsAndLosesConnectionOn176)
@@ -311,13 +310,13 @@ TEST_F(Tolva_NetworkMessagesTest, ClientStartGameWaitsForItsGuidsAndLosesConnect
     Tolva_Network::AddMessageToQueue(&xHeader, &uGuid, 4, true);
     Tolva_Network::StartGame();
     EXPECT_FALSE(Tolva_Network::IsWaitingForClientGuid());
-    EXPECT_EQ(1003u, Tolva_Network::s_uInitialClientGuid);
-    EXPECT_TRUE(Tolva_Network::s_bReadyForMessages);
+    EXPECT_EQ(1003u, Tolva_Network::GetClientID());
+    EXPECT_TRUE(Tolva_Network::IsReadyForMessages());
 
-    Tolva_Network::s_bConnectionOkay = true;
+    Tolva_Network::SetConnectionOkay(true);
     Tolva_Message* pxLeft = Make(Tolva_Network::kusMsgPlayerLeft, TOLVA_MSGTARGET_CLIENT, 999);
     Tolva_Network::Send(pxLeft, true, true);
-    EXPECT_FALSE(Tolva_Network::s_bConnectionOkay);
+    EXPECT_FALSE(Tolva_Network::IsConnectionOkay());
     EXPECT_TRUE(g_xLog.empty());
 }
 } // namespace tolva_network_messages_test
@@ -328,10 +327,10 @@ TEST_F(Tolva_NetworkMessagesTest, GameOwnerPropertiesAnswerPlayersTimeAndScale)
 {
     StartLocal();
     float const fSavedScale = Tolva_Timers::GetGameTimeScale();
-    float const fSavedTime = Tolva_Timers::GetServerAbsoluteTime();
     bool const bSavedPause = Tolva_Timers::IsSystemPaused();
+    Tolva_TestNetwork::StartSteppedEngineClock();
+    Tolva_TestNetwork::StepEngineFrame(42000000);   // the server time at 42 s
     Tolva_Timers::SetGameTimeScale(0.5f);
-    Tolva_TimersTestAccess::SetServerAbsoluteTime(42.0f);
     Tolva_Any_Type xOut;
     ASSERT_TRUE(Tolva_Property_Interface::GetProperty(0, 0x676F1F7Bu, xOut, Tolva_Any_Type::s_xEmpty));
     EXPECT_EQ(1, *xOut.GetValuePointer<int>());
@@ -346,7 +345,7 @@ TEST_F(Tolva_NetworkMessagesTest, GameOwnerPropertiesAnswerPlayersTimeAndScale)
     EXPECT_FALSE(Tolva_Property_Interface::SetProperty(0, 0xE6D744AEu, Tolva_Any_Type(1.0f), Tolva_Any_Type::s_xEmpty));
     Tolva_Timers::SetSystemPause(bSavedPause);
     Tolva_Timers::SetGameTimeScale(fSavedScale);
-    Tolva_TimersTestAccess::SetServerAbsoluteTime(fSavedTime);
+    Tolva_TestNetwork::StopSteppedEngineClock();
 }
 } // namespace tolva_network_messages_test
 
@@ -405,8 +404,7 @@ namespace tolva_network_messages_test
 TEST_F(Tolva_NetworkMessagesTest, ClientSetsItsServerClockFromTheEarliestQueuedMessage)
 {
     StartExternal(false);
-    float const fSavedTime = Tolva_Timers::GetServerAbsoluteTime();
-    bool const bWasSynchronised = Tolva_Timers::HasServerAbsoluteTimeBeenSynchronised();
+    Tolva_TestNetwork::StartSteppedEngineClock();
     Tolva_Timers::NeedToResyncServerAbsoluteTime();
     Tolva_MessageHeader xHeader;
     xHeader.usMsgID = 0x8001;
@@ -421,8 +419,6 @@ TEST_F(Tolva_NetworkMessagesTest, ClientSetsItsServerClockFromTheEarliestQueuedM
     EXPECT_EQ(5.0f, Tolva_Timers::GetServerAbsoluteTime());
     EXPECT_EQ(3u, g_xLog.size());
     Tolva_Timers::NeedToResyncServerAbsoluteTime();
-    if (bWasSynchronised)
-        Tolva_Timers::UpdateServerAbsoluteTime(fSavedTime, 0.0f, true);
-    Tolva_TimersTestAccess::SetServerAbsoluteTime(fSavedTime);
+    Tolva_TestNetwork::StopSteppedEngineClock();
 }
 } // namespace tolva_network_messages_test

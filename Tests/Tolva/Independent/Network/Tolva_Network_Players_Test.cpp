@@ -2,6 +2,7 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -100,7 +101,7 @@ TEST_F(Tolva_NetworkPlayersTest, TwoLocalPlayersAre1000And1001AndTheFirstJoining
 TEST_F(Tolva_NetworkPlayersTest, RemovedMachineTellsTheServerOncePerPlayerAndItsGuidsComeBackAfterThirtySeconds)
 {
     StartExternal(true);   // 1000 here, 1001 on machine 1, 1002 on machine 2 (room for four players)
-    Tolva_Network::s_pfnProject_ServerMessageHandler = &RecordPlayerLeft;
+    Tolva_Network::SetProjectServerMessageHandler(&RecordPlayerLeft);
     ASSERT_TRUE(Tolva_Network::RemoveMachineFromGame(2));
     int const iMachine = Tolva_Network::AddMachineToGame(2);
     ASSERT_EQ(2, iMachine);   // the freed index is taken again
@@ -123,7 +124,7 @@ TEST_F(Tolva_NetworkPlayersTest, RemovedMachineTellsTheServerOncePerPlayerAndIts
 
     // Fresh guids until 1031 is passed; then the freed ones, oldest first,
     // once 30 s have gone by.
-    Tolva_Network::s_uNextGuidForNewClients = 1031;
+    Tolva_NetworkTestAccess::SetNextGuidForNewClients(1031);
     EXPECT_EQ(1031u, Tolva_Network::GetNewClientGuid(1));
     AdvanceMs(29999);
     EXPECT_EQ(1032u, Tolva_Network::GetNewClientGuid(1));
@@ -149,7 +150,7 @@ TEST_F(Tolva_NetworkPlayersTest, OnlyAServerRemovesMachines)
 TEST_F(Tolva_NetworkPlayersTest, RemovePlayerTellsItsClientThenTheServer)
 {
     StartExternal(true);
-    Tolva_Network::s_pfnProject_ServerMessageHandler = &RecordPlayerLeft;
+    Tolva_Network::SetProjectServerMessageHandler(&RecordPlayerLeft);
     EXPECT_FALSE(Tolva_Network::RemovePlayer(1000, 3));   // plays on this machine
     EXPECT_FALSE(Tolva_Network::RemovePlayer(1500, 3));   // nobody
     EXPECT_TRUE(g_xLog.empty());

@@ -5,7 +5,6 @@
 // engine clock on a hand-stepped tick source.
 //
 // Threads: test main thread only.
-#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -13,7 +12,9 @@
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestRecordingTransport.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestSteppedEngineClock.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
@@ -42,31 +43,6 @@ namespace Tolva_TestNetwork
 {
 typedef std::vector<std::string> Log;
 
-// The engine clock (Tolva_Timers) from a hand-stepped tick source, started
-// at 0 ms; StopSteppedEngineClock gives the platform clock back.
-inline void StartSteppedEngineClock()
-{
-    Tolva_TestTickSource::Install(1000000);
-    Tolva_Timers::Initialise();
-}
-inline void StopSteppedEngineClock()
-{
-    Tolva_Timers::Shutdown();
-    Tolva_TestTickSource::Uninstall();
-}
-// Moves the stepped engine clock on by whole milliseconds, a frame at most
-// every 100 ms.
-inline void AdvanceEngineClockMs(unsigned int uMs)
-{
-    unsigned int const uTarget = Tolva_Timers::GetMilliSecondsSinceStart() + uMs;
-    while (Tolva_Timers::GetMilliSecondsSinceStart() < uTarget)
-    {
-        unsigned int const uStep = uTarget - Tolva_Timers::GetMilliSecondsSinceStart();
-        Tolva_TestTickSource::AdvanceTicks(static_cast<int64_t>(uStep < 100 ? uStep : 100) * 1000);
-        Tolva_Timers::HandlePrimaryTimer();
-    }
-    ASSERT_EQ(uTarget, Tolva_Timers::GetMilliSecondsSinceStart());
-}
 inline Log g_xLog;
 // Copies of what the transport was given, batches kept whole.
 inline std::vector<Tolva_Message*> g_xTransported;
@@ -207,8 +183,8 @@ protected:
     {
         g_xLog.clear();
         g_xTransported.clear();
-        m_uSavedLinkStatus = Tolva_NetLinkManager::s_uStatus;
-        m_iSavedLinkLevel = Tolva_NetLinkManager::s_uLevel;
+        m_uSavedLinkStatus = Tolva_NetLinkManager::GetStatus();
+        m_iSavedLinkLevel = Tolva_NetLinkManager::GetLevel();
         Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xEntities;
     }
     void TearDown() override
@@ -216,16 +192,16 @@ protected:
         for (Tolva_Message* pxMessage : g_xTransported)
             Tolva_Network::DestroyMessage(pxMessage);
         g_xTransported.clear();
-        Tolva_Network::Shutdown();
+        Tolva_Network::Test_Reset();
         Tolva_Entity_System::s_pxNetworkPlaceholder = nullptr;
-        Tolva_NetLinkManager::s_uStatus = m_uSavedLinkStatus;
-        Tolva_NetLinkManager::s_uLevel = m_iSavedLinkLevel;
+        Tolva_NetLinkManagerTestAccess::SetStatus(m_uSavedLinkStatus);
+        Tolva_NetLinkManager::SetLevel(m_iSavedLinkLevel);
     }
 
     void StartExternal(bool bServer, bool bWithClient = true)
     {
-        Tolva_NetLinkManager::s_uStatus = TOLVA_NETLINK_STATUS_CONNECTED;
-        Tolva_NetLinkManager::s_uLevel = 1;
+        Tolva_NetLinkManagerTestAccess::SetStatus(TOLVA_NETLINK_STATUS_CONNECTED);
+        Tolva_NetLinkManager::SetLevel(1);
         Tolva_Network::Initialise(true, bServer, &RecordServerHandler, bWithClient ? &RecordClientHandler : nullptr, 1, 4, 4,
                                   "host");
         if (bServer)
