@@ -147,8 +147,9 @@ void Tolva_NetConnection::SendChallengeRequest()
 
 void Tolva_NetConnection::Activate(Tolva_NetSocket* pxSocket, unsigned uAddress, unsigned short usPort, int, int, bool bOutgoing)
 {
-    unsigned const uNow = Now();
+    // The socket first: the clock is its transport's.
     m_pxSocket = pxSocket;
+    unsigned const uNow = Now();
     m_uAddress = uAddress;
     m_usPort = usPort;
     m_uState = STATE_PENDING;

@@ -385,6 +385,28 @@ TEST_F(Tolva_NetConnection_Socket, AcknowledgementsEmptyTheRetryBufferAndTruncat
     EXPECT_EQ(m_pxConnection->GetCloseReason(), TOLVA_CLOSE_REASON_NONE);
 }
 
+TEST_F(Tolva_NetConnection_Socket, ANewConnectionTakesItsTimesFromItsSocketsTransport)
+{
+    // The transport's clock runs well ahead of the engine's: a connection
+    // made on it starts idle and times out by that clock alone.
+    unsigned const uStart = Tolva_NetTransport_System::Engine().Now() + 50000u;
+    for (bool const bOutgoing : {false, true})
+    {
+        m_xSocket.DeallocateConnectionsArray();
+        ASSERT_TRUE(m_xSocket.AllocateConnectionsArray(2));
+        m_xTransport.UseSteppedClock(uStart, 0.0f);
+        Tolva_NetConnection* const pxConnection =
+            m_xSocket.CreateConnection(Tolva_TestLoopbackSocket::kuLoopback, m_xPeer.GetPort(), 0, 0, bOutgoing);
+        ASSERT_NE(pxConnection, nullptr);
+        EXPECT_EQ(pxConnection->GetIdleTime(), 0u) << "outgoing " << bOutgoing;
+        m_xTransport.AdvanceClock(Tolva_NetTransport_System::kuDefaultTimeOutMs);
+        EXPECT_FALSE(pxConnection->HasTimedOut()) << "outgoing " << bOutgoing;
+        m_xTransport.AdvanceClock(1);
+        EXPECT_TRUE(pxConnection->HasTimedOut()) << "outgoing " << bOutgoing;
+    }
+    m_pxConnection = nullptr;
+}
+
 TEST_F(Tolva_NetConnection_Socket, LatencyListsShorterThanTheirHeaderAreDropped)
 {
     // Outside a connection: the transport's own handler takes 0xF011.
