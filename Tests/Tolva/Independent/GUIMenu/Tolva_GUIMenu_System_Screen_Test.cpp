@@ -7,7 +7,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 
 namespace tolva_guimenu_screen_test
 {
@@ -28,12 +28,18 @@ protected:
         Tolva_Viewport::Test_Reset();
         Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange = 0;
     }
-    // Marks the frame, so that a notice to the cursor mapping shows.
-    static void NextFrame(uint32_t uFrame) { Tolva_TimersTestAccess::SetFrameNumber(uFrame); }
+    // Runs a frame and answers its number, so that a notice to the cursor mapping shows.
+    static uint32_t NextFrame()
+    {
+        Tolva_TestClock::Frame(1.0 / 60.0);
+        return Tolva_Timers::GetFrameNumber();
+    }
     static bool CursorToldAt(uint32_t uFrame)
     {
         return Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange == uFrame;
     }
+
+    Tolva_TestClock m_xClock;
 };
 
 TEST_F(GUIMenuScreenTest, VirtualResolutionFollowsTheScreenShape)
@@ -50,10 +56,10 @@ TEST_F(GUIMenuScreenTest, VirtualResolutionFollowsTheScreenShape)
         {1440, 400, 2592, 720},      // 3.6: still one screen
         {64, 32, 1440, 720},
     };
-    uint32_t uFrame = 100;
+    uint32_t uFrame = 0;
     for (Case const& x : axCases)
     {
-        NextFrame(++uFrame);
+        uFrame = NextFrame();
         Tolva_GUIMenu_System::s_xVirtualScreenScale = {2.0f, 2.0f};
         Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(x.fWidth, x.fHeight);
         EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.x, x.fVirtualWidth, 0.01f) << x.fWidth;
@@ -68,7 +74,7 @@ TEST_F(GUIMenuScreenTest, VirtualResolutionFollowsTheScreenShape)
     // A screen without a size changes nothing (no division by zero).
     for (float const fSide : {0.0f, -8.0f})
     {
-        NextFrame(++uFrame);
+        uFrame = NextFrame();
         Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(fSide, 720.0f);
         Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(1280.0f, fSide);
         EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualResolution.x, 1440.0f);
@@ -110,10 +116,10 @@ TEST_F(GUIMenuScreenTest, VideoModeChangeSizesTheMenuArea)
         {false, 2048, 1536, 2048, 1536, 2048, 1536, true},
         {false, 0, 0, 0, 0, 2048, 1536, true},               // no viewport: the area stays
     };
-    uint32_t uFrame = 200;
+    uint32_t uFrame = 0;
     for (Step const& x : axSteps)
     {
-        NextFrame(++uFrame);
+        uFrame = NextFrame();
         Tolva_GUIMenu_System::s_xAutoMenuOffsetDims = {4.0f, 4.0f};
         Tolva_Viewport::Test_SetSize(x.iViewportWidth, x.iViewportHeight);
         Tolva_GUIMenu_System::NotifyVideoModeChange(x.bRenderTarget);

@@ -9,7 +9,6 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Input/Tolva_Controller.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 
@@ -24,7 +24,7 @@ protected:
         Tolva_RUVO_DRS::SetDRSIndexRange(xRange);
         Tolva_RUVO_DRS::s_bEnabled = true;
         Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = 0;
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(10000);
+        Tolva_TestClock::Run(10.0);
         m_xSavedCamera = Tolva_Camera::GetCurrentCamera();
         // The controller has seen this camera before.
         Tolva_RUVO_DRS::s_fPrevCameraFOV = 2.0f * Tolva_Camera::GetCurrentCamera().m_fHalfHorizontalFOV;
@@ -34,7 +34,6 @@ protected:
     {
         Tolva_Camera::GetCurrentCamera() = m_xSavedCamera;
         Tolva_RUVO_DRS::Initialise();
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(0);
         Fixture::TearDown();
     }
     // One frame with the camera moved by 1 unit (unless still).
@@ -49,6 +48,7 @@ protected:
         for (int i = 0; i < iCount; ++i)
             Frame(fMs, bMove);
     }
+    Tolva_TestClock m_xClock;
     Tolva_CameraData m_xSavedCamera;
 };
 
@@ -58,7 +58,7 @@ TEST_F(Tolva_RUVO_DRSTest, MeanFrameTimeMovesTheIndexBySteps)
     {
         float fMs;
         uint32_t uStart;
-        uint32_t uClock;
+        uint32_t uSinceSwitch;   // ms since the last switch
         uint32_t uExpected;
     };
     Case const axCases[] = {
@@ -75,8 +75,7 @@ TEST_F(Tolva_RUVO_DRSTest, MeanFrameTimeMovesTheIndexBySteps)
     {
         Tolva_RUVO_DRS::ClearFrameTimes();
         Tolva_RUVO_DRS::s_uScaleIndex = Tolva_RUVO_DRS::s_uRequestedIndex = x.uStart;
-        Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = 0;
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(x.uClock);
+        Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = Tolva_Timers::GetMilliSecondsSinceStart() - x.uSinceSwitch;
         Frames(x.fMs, 3);
         EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), x.uExpected) << x.fMs << " ms from " << x.uStart;
     }
@@ -86,7 +85,7 @@ TEST_F(Tolva_RUVO_DRSTest, NoSwitchUntilASetOfNewSamples)
 {
     Frames(40.0f, 3);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 2u);
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(1);  // a switch needs time to have passed, even 0 ms of delay
+    Tolva_TestClock::Frame(0.001);  // a switch needs time to have passed, even 0 ms of delay
     Frames(40.0f, 2);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 2u);
     Frame(40.0f);
