@@ -89,7 +89,7 @@ void Tolva_Apple_Input::Update()
 
 bool Tolva_Apple_Input::CheckCursorPositionAgainstVirtualThumbstick(bool)
 {
-    int const iCursor = static_cast<int>(Tolva_Cursor::s_uCurrentCursorIndex);
+    int const iCursor = static_cast<int>(Tolva_Cursor::GetCursorIndex());
     for (Tolva_Controller_VirtualThumbstick* pxStick : {s_pxThumbstick1, s_pxThumbstick2})
     {
         if (!pxStick || !pxStick->IsActive() || pxStick->GetCapturedCursor() != iCursor)
@@ -122,7 +122,7 @@ void Tolva_Apple_Input::UpdateLastDeviceUsed()
 
 void Tolva_Input::Platform_Initialise()
 {
-    Tolva_Cursor::s_bTouchScreen = true;
+    Tolva_Cursor::SetTouchScreen(true);
     Tolva_Apple_Input::Initialise();
 }
 
