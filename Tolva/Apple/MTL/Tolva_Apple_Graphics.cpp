@@ -508,6 +508,16 @@ void Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(uint32_t uRenderOrder
 // ---------------------------------------------------------------------------
 // Post-processing pair and constant blocks
 
+Tolva_RUVO_BackBufferTarget const& Tolva_RUVO_Graphics::GetPostProcessingTargetSetupAt(uint32_t u)
+{
+    return s_axPostProcessingTargetSetup[u & 1u];
+}
+
+Tolva_RUVO_BackBufferTarget& Tolva_RUVO_Graphics::Test_PostProcessingTargetSetupAt(uint32_t u)
+{
+    return s_axPostProcessingTargetSetup[u & 1u];
+}
+
 Tolva_RUVO_BackBufferTarget* Tolva_RUVO_Graphics::GetPostProcessingTarget()
 {
     return &s_axPostProcessingTargetSetup[(s_uCurrentPostProcessingSetup ^ 1u) & 1u];

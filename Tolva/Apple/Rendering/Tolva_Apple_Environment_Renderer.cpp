@@ -379,13 +379,13 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
         rxCommands.Visit([](auto& rxBuffer) { Graphics::BindEmptyCB(rxBuffer); });
     };
     xLinks.m_pfnCopyHDRColourToRefraction = &Graphics::CopyHDRColourToRefractionTexture;
-    xLinks.m_pxHDRLightingTargetSetup = &Graphics::s_xHDRLightingTargetSetup;
-    xLinks.m_pxSceneDepthTargetSetup = &Graphics::s_xDepthStencilTarget.GetTargetSetup();
+    xLinks.m_pxHDRLightingTargetSetup = &Graphics::GetHDRLightingTargetSetup();
+    xLinks.m_pxSceneDepthTargetSetup = &Graphics::GetDepthStencilTarget().GetTargetSetup();
     xLinks.m_pfnRefractionTexture = []() -> mtl::Texture const* {
-        return Graphics::s_uRefractionTextureIndex ? Graphics::s_uRefractionTextureIndex->GetDeviceTexture() : nullptr;
+        return Graphics::GetRefractionTextureIndex() ? Graphics::GetRefractionTextureIndex()->GetDeviceTexture() : nullptr;
     };
     xLinks.m_pfnSceneDepthTexture = []() -> mtl::Texture const* {
-        auto const& pxView = Graphics::s_xDepthStencilTarget.GetSRV();
+        auto const& pxView = Graphics::GetDepthStencilTarget().GetSRV();
         return pxView ? pxView->GetDeviceTexture() : nullptr;
     };
     // The fog block and texture, the reflection buffers, the water-reflection

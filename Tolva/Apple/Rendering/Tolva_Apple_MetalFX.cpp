@@ -33,8 +33,8 @@ Tolva_RUVO_SurfaceCreateInfo OutputTargetInfo()
 {
     Tolva_RUVO_SurfaceCreateInfo xInfo;
     xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB);
-    xInfo.m_uWidth = Tolva_RUVO_Graphics::s_uMaxMRTWidth;
-    xInfo.m_uHeight = Tolva_RUVO_Graphics::s_uMaxMRTHeight;
+    xInfo.m_uWidth = Tolva_RUVO_Graphics::GetMaxMRTWidth();
+    xInfo.m_uHeight = Tolva_RUVO_Graphics::GetMaxMRTHeight();
     xInfo.m_uDepth = 1;
     xInfo.m_bViewportDependent = false;
     xInfo.m_uCreationFlags = 0x1 | Tolva_RUVO_SurfaceCreateInfo::kuFlagShaderWrite;
@@ -120,13 +120,13 @@ void Tolva_MetalFX::GetScalerSizes(uint32_t& ruInputWidth, uint32_t& ruInputHeig
 {
     float const fRenderScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
     auto const uScaledWidth =
-        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::s_uMaxMRTWidth));
+        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
     auto const uScaledHeight =
-        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::s_uMaxMRTHeight));
+        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
     ruInputWidth = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleWidth() * static_cast<float>(uScaledWidth));
     ruInputHeight = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleHeight() * static_cast<float>(uScaledHeight));
-    ruOutputWidth = Tolva_RUVO_Graphics::s_uMaxMRTWidth;
-    ruOutputHeight = Tolva_RUVO_Graphics::s_uMaxMRTHeight;
+    ruOutputWidth = Tolva_RUVO_Graphics::GetMaxMRTWidth();
+    ruOutputHeight = Tolva_RUVO_Graphics::GetMaxMRTHeight();
 }
 
 uint32_t Tolva_MetalFX::CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice)

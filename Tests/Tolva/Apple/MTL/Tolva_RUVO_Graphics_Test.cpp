@@ -59,12 +59,10 @@ class Tolva_RUVO_GraphicsTest : public mtl_TestSupport::DeviceFixture
 protected:
     void SetUp() override
     {
-        Tolva_RUVO_Graphics::s_uMaxMRTWidth = 64;
-        Tolva_RUVO_Graphics::s_uMaxMRTHeight = 32;
+        Tolva_RUVO_Graphics::SetMaxMRTSize(64, 32);
         DeviceFixture::SetUp();
         // The device sizes its limits from the screen: the test's size again.
-        Tolva_RUVO_Graphics::s_uMaxMRTWidth = 64;
-        Tolva_RUVO_Graphics::s_uMaxMRTHeight = 32;
+        Tolva_RUVO_Graphics::SetMaxMRTSize(64, 32);
         m_pxDevice->ResetViewportDependentRenderTargetPool();
         m_pxView = MTK::View::create({{0, 0}, {64, 32}}, m_pxDevice->GetMTLDevice());
         m_pxDevice->GetSwapChain()->UseView(m_pxView);
@@ -85,7 +83,7 @@ protected:
         DeviceFixture::TearDown();
         m_pxView->release();
         Tolva_RUVO_SwapChain::InitialiseSize(1920, 1080);
-        Tolva_RUVO_Graphics::s_xScreenSizeParams = {};
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams() = {};
         Tolva_RUVO_DRS::Initialise();
         Tolva_RUVO::s_bRequireFullMRTClear = false;
         Tolva_Render::s_bFoliageFade = false;
@@ -127,7 +125,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDept
         {TOLVA_RUVO_MRT_INDEX_BRDFROUGHNESS, MTL::PixelFormat::RGBA8Unorm, true},
         {TOLVA_RUVO_MRT_INDEX_PRELIGHTINGSPECULAR, MTL::PixelFormat::RG11B10Float, true},
     };
-    Tolva_RUVO_RenderTarget const& xMRT = Tolva_RUVO_Graphics::s_xMRTTargets;
+    Tolva_RUVO_RenderTarget const& xMRT = Tolva_RUVO_Graphics::GetMRTTargets();
     for (Case const& x : axCases)
     {
         EXPECT_EQ(xMRT.GetFormat(x.uSlot), Tolva_RUVO_Graphics::s_axMRTFormats[x.uSlot]) << x.uSlot;
@@ -140,26 +138,26 @@ TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDept
     }
     EXPECT_TRUE(xMRT.FollowsDynamicResolution());
     EXPECT_EQ(xMRT.GetDepthFormat(), Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_D32S8, TOLVA_RUVO_NUMERICFORMAT_DEPTH));
-    EXPECT_EQ(xMRT.GetTargetSetup().m_pxDepthStencil, Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetTargetSetup().m_pxDepthStencil);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xSecondary_HDRColourTarget.GetTargetSetup().m_pxDepthStencil,
+    EXPECT_EQ(xMRT.GetTargetSetup().m_pxDepthStencil, Tolva_RUVO_Graphics::GetDepthStencilTarget().GetTargetSetup().m_pxDepthStencil);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetSecondaryHDRColourTarget().GetTargetSetup().m_pxDepthStencil,
               xMRT.GetTargetSetup().m_pxDepthStencil);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xSpareTarget_R16G16B16A16.GetTargetSetup().m_pxDepthStencil, nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetSpareTarget_R16G16B16A16().GetTargetSetup().m_pxDepthStencil, nullptr);
 
     // Ready set-ups and handles.
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup.m_apxColour[0], xMRT.GetTargetSetup().m_apxColour[0]);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup.m_pxDepthStencil, xMRT.GetTargetSetup().m_pxDepthStencil);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup.m_apxColour[1], nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetHDRLightingTargetSetup().m_apxColour[0], xMRT.GetTargetSetup().m_apxColour[0]);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetHDRLightingTargetSetup().m_pxDepthStencil, xMRT.GetTargetSetup().m_pxDepthStencil);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetHDRLightingTargetSetup().m_apxColour[1], nullptr);
     for (Tolva_RUVO_TargetSetup const* pxSetup :
-         {&Tolva_RUVO_Graphics::s_xRefractionTargetSetup, &Tolva_RUVO_Graphics::s_xSpareTargetSetup_R16G16B16A16})
+         {&Tolva_RUVO_Graphics::GetRefractionTargetSetup(), &Tolva_RUVO_Graphics::GetSpareTargetSetup_R16G16B16A16()})
     {
         EXPECT_EQ(pxSetup->m_apxColour[0],
-                  Tolva_RUVO_Graphics::s_xSpareTarget_R16G16B16A16.GetTargetSetup().m_apxColour[0]);
+                  Tolva_RUVO_Graphics::GetSpareTarget_R16G16B16A16().GetTargetSetup().m_apxColour[0]);
         EXPECT_EQ(pxSetup->m_pxDepthStencil, nullptr);
     }
-    EXPECT_EQ(DeviceTexture(Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex),
+    EXPECT_EQ(DeviceTexture(Tolva_RUVO_Graphics::GetHDRLightingTextureIndex()),
               SetupTexture(xMRT.GetTargetSetup(), TOLVA_RUVO_MRT_INDEX_PRELIGHTING));
-    EXPECT_NE(DeviceTexture(Tolva_RUVO_Graphics::s_uRefractionTextureIndex), nullptr);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uApplyStaticLightingUAVIndex, nullptr);
+    EXPECT_NE(DeviceTexture(Tolva_RUVO_Graphics::GetRefractionTextureIndex()), nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetApplyStaticLightingUAVIndex(), nullptr);
 
     // The post-processing pair: 8-bit, sRGB and linear views of one image.
     Tolva_RUVO_Format const* const pxFormats = Tolva_RUVO_Graphics::GetPostProcessingTargetFormat(true);
@@ -168,11 +166,11 @@ TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDept
     MTL::Texture const* const pxPost = SetupTexture(Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(false), 0);
     ASSERT_NE(pxPost, nullptr);
     EXPECT_EQ(pxPost->width(), 64u);
-    Tolva_RUVO_Graphics::s_uCurrentPostProcessingSetup = 1;
-    EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingTarget(), &Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0]);
+    Tolva_RUVO_Graphics::Test_SetCurrentPostProcessingSetup(1);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingTarget(), &Tolva_RUVO_Graphics::GetPostProcessingTargetSetupAt(0));
     EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingSRVIndex(true),
-              Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].GetSRGBSRV());
-    Tolva_RUVO_Graphics::s_uCurrentPostProcessingSetup = 0;
+              Tolva_RUVO_Graphics::GetPostProcessingTargetSetupAt(1).GetSRGBSRV());
+    Tolva_RUVO_Graphics::Test_SetCurrentPostProcessingSetup(0);
 
     // The engine viewport took the back-buffer size, the camera its shape.
     EXPECT_EQ(Tolva_Viewport::GetWidth(), 64);
@@ -206,15 +204,14 @@ TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCall
     };
     for (Case const& x : axCases)
     {
-        Tolva_RUVO_Graphics::s_uMaxMRTWidth = x.uMaxWidth;
-        Tolva_RUVO_Graphics::s_uMaxMRTHeight = x.uMaxHeight;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_fSSMultiplier = x.fMultiplier;
+        Tolva_RUVO_Graphics::SetMaxMRTSize(x.uMaxWidth, x.uMaxHeight);
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_fSSMultiplier = x.fMultiplier;
         g_aiCallbackOrder.clear();
         Tolva_RUVO_Graphics::ResetBackBuffers();
         EXPECT_EQ(g_aiCallbackOrder, (std::vector<int>{1, 2}));
         for (MTL::Texture const* pxTexture :
-             {SetupTexture(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup(), TOLVA_RUVO_MRT_INDEX_NORMAL),
-              DeviceTexture(Tolva_RUVO_Graphics::s_uRefractionTextureIndex),
+             {SetupTexture(Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup(), TOLVA_RUVO_MRT_INDEX_NORMAL),
+              DeviceTexture(Tolva_RUVO_Graphics::GetRefractionTextureIndex()),
               SetupTexture(Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(true), 0)})
         {
             ASSERT_NE(pxTexture, nullptr) << x.uWidth;
@@ -223,7 +220,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCall
         }
     }
     EXPECT_EQ(CountLines(L"does not fit"), 0u);
-    Tolva_RUVO_Graphics::s_xScreenSizeParams.m_fSSMultiplier = 1.0f;
+    Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_fSSMultiplier = 1.0f;
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToTheScreen)
@@ -245,10 +242,10 @@ TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToT
     };
     for (Case const& x : axCases)
     {
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uPhysicalWidth = x.uPhysicalWidth;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uPhysicalHeight = x.uPhysicalHeight;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedWidth = x.uWidth;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedHeight = x.uHeight;
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_uPhysicalWidth = x.uPhysicalWidth;
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_uPhysicalHeight = x.uPhysicalHeight;
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_uRequestedWidth = x.uWidth;
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_uRequestedHeight = x.uHeight;
         Tolva_CameraData& rxCamera = Tolva_Camera::GetCurrentCamera();
         rxCamera.m_fHalfHorizontalFOV = x.fHalfFOV;
         rxCamera.m_fTanHalfVerticalFOV = 5.0f;
@@ -333,7 +330,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheCopyToTheBackBufferRunsOnceAFrameAndOnlyAfter
         }
         Tolva_Render::EndFrame(true);
     }
-    EXPECT_FALSE(Tolva_RUVO_Graphics::s_bHasRenderedMRT);
+    EXPECT_FALSE(Tolva_RUVO_Graphics::HasRenderedMRT());
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTarget)
@@ -349,9 +346,9 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
     // A first frame applies the start-up size request (the targets are made again).
     Tolva_Render::BeginFrame();
     Tolva_Render::EndFrame(true);
-    MTL::Texture* const pxSpare = SetupTexture(Tolva_RUVO_Graphics::s_xRefractionTargetSetup, 0);
+    MTL::Texture* const pxSpare = SetupTexture(Tolva_RUVO_Graphics::GetRefractionTargetSetup(), 0);
     ASSERT_NE(pxSpare, nullptr);
-    std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxLit = Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex;
+    std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxLit = Tolva_RUVO_Graphics::GetHDRLightingTextureIndex();
     Tolva_RUVO_Resource_Texture const* const pxBlank = Tolva_RUVO::GetBlankTextureIndex();
     ASSERT_TRUE(pxLit && pxBlank && pxBlank->GetDeviceTexture());
 
@@ -359,11 +356,11 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
     for (bool const bLit : {true, false})
     {
         if (!bLit)
-            Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex.reset();
+            Tolva_RUVO_Graphics::Test_HDRLightingTextureIndex().reset();
         Tolva_Render::BeginFrame();
         Tolva_RUVO_DRS::s_uScaleIndex = 0;   // the full-size images, whatever the frame's scale
         Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(33);
-        EXPECT_TRUE(Tolva_RUVO_Graphics::s_bPostPFXHDRCopyDone);
+        EXPECT_TRUE(Tolva_RUVO_Graphics::IsPostPFXHDRCopyDone());
         ASSERT_EQ(Bucket(33), 1u) << bLit;
         MTL::CommandBuffer const* const pxCommands = Tolva_RUVO::s_pInterface->GetBucket(33)[0]->GetMTLCommandBuffer();
         ASSERT_EQ(pxCommands->StandIn_Passes().size(), 1u);
@@ -386,7 +383,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
         EXPECT_EQ(auDraw, (std::vector<uint64_t>{0, 3, 1})) << bLit;   // one triangle over the target
         Tolva_Render::EndFrame(true);
     }
-    Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex = pxLit;
+    Tolva_RUVO_Graphics::Test_HDRLightingTextureIndex() = pxLit;
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwitch)
@@ -533,21 +530,21 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
 {
     Tolva_RUVO_EnvironmentLinks const xLinks = Tolva_RUVO_Environment_Renderer::DefaultLinks();
     EXPECT_EQ(xLinks.m_pfnCopyHDRColourToRefraction, &Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture);
-    EXPECT_EQ(xLinks.m_pxHDRLightingTargetSetup, &Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup);
-    EXPECT_EQ(xLinks.m_pxSceneDepthTargetSetup, &Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetTargetSetup());
+    EXPECT_EQ(xLinks.m_pxHDRLightingTargetSetup, &Tolva_RUVO_Graphics::GetHDRLightingTargetSetup());
+    EXPECT_EQ(xLinks.m_pxSceneDepthTargetSetup, &Tolva_RUVO_Graphics::GetDepthStencilTarget().GetTargetSetup());
     EXPECT_NE(xLinks.m_pfnResolveMaterial, nullptr);   // the material side stays linked
     // Views are asked for when a pass runs, so they follow a rebuild.
     for (bool const bRebuilt : {false, true})
     {
         if (bRebuilt)
         {
-            Tolva_RUVO_Graphics::s_uMaxMRTWidth = 48;
+            Tolva_RUVO_Graphics::SetMaxMRTSize(48, Tolva_RUVO_Graphics::GetMaxMRTHeight());
             Tolva_RUVO_Graphics::ResetBackBuffers();
         }
         ASSERT_TRUE(xLinks.m_pfnRefractionTexture && xLinks.m_pfnSceneDepthTexture);
-        EXPECT_EQ(xLinks.m_pfnRefractionTexture(), Tolva_RUVO_Graphics::s_uRefractionTextureIndex->GetDeviceTexture());
+        EXPECT_EQ(xLinks.m_pfnRefractionTexture(), Tolva_RUVO_Graphics::GetRefractionTextureIndex()->GetDeviceTexture());
         EXPECT_EQ(xLinks.m_pfnSceneDepthTexture(),
-                  Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetSRV()->GetDeviceTexture());
+                  Tolva_RUVO_Graphics::GetDepthStencilTarget().GetSRV()->GetDeviceTexture());
         EXPECT_NE(xLinks.m_pfnSceneDepthTexture(), nullptr);
     }
     // Systems not built here stay unlinked (the passes bind blanks or nothing).
@@ -601,14 +598,14 @@ TEST_F(Tolva_RUVO_GraphicsTest, ShutdownDropsEveryTargetAndItsMemory)
     Tolva_Render::EndFrame(true);
     Tolva_RUVO_Graphics::Shutdown();
     EXPECT_FALSE(Tolva_RUVO_Graphics::IsInitialised());
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup().m_apxColour[0], nullptr);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetDSV(), nullptr);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex, nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup().m_apxColour[0], nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetDepthStencilTarget().GetDSV(), nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetHDRLightingTextureIndex(), nullptr);
     EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingTarget()->GetSRGBSRV(), nullptr);
     EXPECT_EQ(Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants, nullptr);
     // A second shut-down and a rebuild without the set-up change nothing.
     Tolva_RUVO_Graphics::Shutdown();
     Tolva_RUVO_Graphics::ResetBackBuffers();
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup().m_apxColour[0], nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup().m_apxColour[0], nullptr);
 }
 }  // namespace Tolva_RUVO_Graphics_Test

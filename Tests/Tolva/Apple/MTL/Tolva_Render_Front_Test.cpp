@@ -40,7 +40,7 @@ protected:
         Tolva_RUVO_SwapChain::InitialiseSize(1920, 1080);
         Tolva_RUVO_SwapChain::s_uRequestedMRTWidth = 1920;
         Tolva_RUVO_SwapChain::s_uRequestedMRTHeight = 1080;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams = {};
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams() = {};
     }
 
     MTK::View* m_pxView = nullptr;
@@ -58,8 +58,8 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
     Tolva_Render::BeginFrame();
     EXPECT_EQ(Tolva_Platform_Animation_RenderCache::GetBoneFrameCount(), uBoneFrame + 1) << "bone blocks go stale";
     EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1280u);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, 1000u);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTHeight, 560u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTWidth(), 1000u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTHeight(), 560u);
     Tolva_Render::EndFrame(false);
     EXPECT_EQ(CA::MetalDrawable::StandIn_PresentCount(), uBefore) << "the present waits for its step";
     Tolva_RUVO::HandlePendingPresent();
