@@ -113,8 +113,8 @@ void RecordAndSubmitClear(mtl::CommandBufferRing& xRing, char const* szLabel, ui
     // Nothing to record on this platform: the passes clear as they open.
     pxBuffer->BeginRecording(szLabel, false);
     pxBuffer->EndRecording();
-    if (Tolva_RUVO::s_pInterface)
-        Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, uOrder, kuClearProfile);
+    if (Tolva_RUVO::GetInterface())
+        Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, uOrder, kuClearProfile);
 }
 
 // Constant slot 0 of a binding group is the group's running bind point
@@ -302,7 +302,7 @@ void Tolva_RUVO_Graphics::Initialise()
     SetGamma(Tolva_GraphicsOptions::s_xCurrentOptions.m_fBrightness);
     Tolva_RUVO_DRS::InitialiseTiming();
 
-    if (mtl::Device* const pxDevice = Tolva_RUVO::s_pDevice)
+    if (mtl::Device* const pxDevice = Tolva_RUVO::GetDevice())
     {
         g_xState.m_pxEmptyCB.reset(new mtl::ImmutableConstantBuffer<EmptyConstants>(*pxDevice, EmptyConstants{}));
         g_xState.m_pxDecompressMainDepthTarget.reset(
@@ -349,7 +349,7 @@ void Tolva_RUVO_Graphics::Shutdown()
 void Tolva_RUVO_Graphics::ResetBackBuffers()
 {
     ++s_uBackBufferResets;
-    if (s_bIsInitialised && Tolva_RUVO::s_pDevice)
+    if (s_bIsInitialised && Tolva_RUVO::GetDevice())
     {
         ShutdownBuffers(false);
         FitViewportToBackBuffer();
@@ -368,8 +368,8 @@ void Tolva_RUVO_Graphics::ResetBackBuffers()
 
 void Tolva_RUVO_Graphics::Platform_PreBackbufferResize()
 {
-    if (Tolva_RUVO::s_pDevice)
-        Tolva_RUVO::s_pDevice->ResetViewportDependentRenderTargetPool();
+    if (Tolva_RUVO::GetDevice())
+        Tolva_RUVO::GetDevice()->ResetViewportDependentRenderTargetPool();
 }
 
 // ---------------------------------------------------------------------------
@@ -383,7 +383,7 @@ void Tolva_RUVO_Graphics::BeginFrame()
     g_xState.m_xSSFrameConstants.Clear();
     g_xState.m_xFrameConstants.Clear();
     mtl::CommandBuffer* const pxBuffer =
-        Tolva_RUVO::s_pInterface ? Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer() : nullptr;
+        Tolva_RUVO::GetInterface() ? Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer() : nullptr;
     if (!pxBuffer)
         return;
     pxBuffer->ResetUniformBuffer();
@@ -418,7 +418,7 @@ void Tolva_RUVO_Graphics::SetupMRT()
         g_bRebakeClearDepthContext = false;
         ++s_uDepthClearsSubmitted;
     }
-    if (Tolva_RUVO::s_bRequireFullMRTClear && g_bRebakeClearMRTContext)
+    if (Tolva_RUVO::RequiresFullMRTClear() && g_bRebakeClearMRTContext)
     {
         RecordAndSubmitClear(*g_xState.m_pxClearMRT, "ClearMRT", kuMRTClearOrder);
         g_bRebakeClearMRTContext = false;
@@ -428,8 +428,8 @@ void Tolva_RUVO_Graphics::SetupMRT()
 
 void Tolva_RUVO_Graphics::SubmitGuiTargetSetup(mtl::CommandBuffer& xBuffer, bool bUnused)
 {
-    if (Tolva_RUVO::s_pDevice && Tolva_RUVO::s_pDevice->GetSwapChain())
-        Tolva_RUVO::s_pDevice->GetSwapChain()->BindAsTarget(xBuffer, bUnused);
+    if (Tolva_RUVO::GetDevice() && Tolva_RUVO::GetDevice()->GetSwapChain())
+        Tolva_RUVO::GetDevice()->GetSwapChain()->BindAsTarget(xBuffer, bUnused);
 }
 
 void Tolva_RUVO_Graphics::SwitchToGuiRender()
@@ -447,7 +447,7 @@ void Tolva_RUVO_Graphics::SwitchToGuiRender()
         return;
 
     mtl::CommandBuffer* const pxBuffer =
-        Tolva_RUVO::s_pInterface ? Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer() : nullptr;
+        Tolva_RUVO::GetInterface() ? Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer() : nullptr;
     if (!pxBuffer)
         return;
     pxBuffer->BeginRecording("xSwitchFromSSContext", false);
@@ -479,7 +479,7 @@ void Tolva_RUVO_Graphics::SwitchToGuiRender()
         pxBuffer->CmdDraw(1);
     }
     pxBuffer->EndRecording();
-    Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, kuGammaCopyOrder, kuGammaCopyProfile);
+    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, kuGammaCopyOrder, kuGammaCopyProfile);
     ++s_uGammaCopiesSubmitted;
     s_bHasRenderedMRT = false;
 }
@@ -488,7 +488,7 @@ void Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(uint32_t uRenderOrder
 {
     using namespace Tolva_Apple_Graphics_Local;
     mtl::CommandBuffer* const pxBuffer =
-        Tolva_RUVO::s_pInterface ? Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer() : nullptr;
+        Tolva_RUVO::GetInterface() ? Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer() : nullptr;
     if (!pxBuffer)
         return;
     pxBuffer->BeginRecording("CopyHDRColourToRefractionTexture", false);
@@ -501,7 +501,7 @@ void Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(uint32_t uRenderOrder
     else
         Tolva_RUVO_FullScreenPass::RenderTexture(*pxBuffer, Tolva_RUVO::GetBlankTextureIndex(), true);
     pxBuffer->EndRecording();
-    Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, uRenderOrder, kuRefractionCopyProfile);
+    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, uRenderOrder, kuRefractionCopyProfile);
     s_bPostPFXHDRCopyDone = true;
 }
 

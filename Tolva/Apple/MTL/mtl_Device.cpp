@@ -252,8 +252,8 @@ size_t mtl::Device::GetPendingDeletions(uint32_t uSlot)
 // ---------------------------------------------------------------------------
 void mtl::DeferredDeleteResource::DeleteResource(DeferredDeleteResource* pxResource)
 {
-    if (Tolva_RUVO::s_pDevice)
-        Tolva_RUVO::s_pDevice->QueueDeletion(pxResource);
+    if (Tolva_RUVO::GetDevice())
+        Tolva_RUVO::GetDevice()->QueueDeletion(pxResource);
     else
         delete pxResource;
 }

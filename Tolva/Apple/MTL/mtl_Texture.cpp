@@ -85,7 +85,7 @@ void mtl::Texture::Place(Tolva_RUVO_VRAMHandle uHandle, Tolva_RUVO_SurfaceCreate
 
 mtl::Texture* mtl::Texture::CreateMemorylessTarget(Tolva_RUVO_SurfaceCreateInfo const& xInfo)
 {
-    Device* const pxDevice = Tolva_RUVO::s_pDevice;
+    Device* const pxDevice = Tolva_RUVO::GetDevice();
     if (!pxDevice)
         return nullptr;
     auto* pxTarget = new Texture(*pxDevice, kSubResourceMemoryless);

@@ -92,9 +92,9 @@ void ReleaseScaler()
 void CreateScaler()
 {
     ReleaseScaler();
-    if (g_pMetalFXSpatialScalerDescriptor && Tolva_RUVO::s_pDevice)
+    if (g_pMetalFXSpatialScalerDescriptor && Tolva_RUVO::GetDevice())
         g_pMetalFXSpatialScaler =
-            g_pMetalFXSpatialScalerDescriptor->newSpatialScaler(Tolva_RUVO::s_pDevice->GetMTLDevice());
+            g_pMetalFXSpatialScalerDescriptor->newSpatialScaler(Tolva_RUVO::GetDevice()->GetMTLDevice());
     if (!g_pMetalFXSpatialScaler)
         Tolva_CommandConsole::Printf("MetalFX: the spatial scaler could not be made\n");
 }
@@ -142,7 +142,7 @@ uint32_t Tolva_MetalFX::CalculateRenderTargetMemoryUsage(mtl::Device const& xDev
 void Tolva_MetalFX::Platform_Initialise()
 {
     using namespace Tolva_Apple_MetalFX_Local;
-    mtl::Device* const pxDevice = Tolva_RUVO::s_pDevice;
+    mtl::Device* const pxDevice = Tolva_RUVO::GetDevice();
     if (!pxDevice)
         return;   // no device yet: nothing is known about support
     MTL::Device* const pxMTLDevice = pxDevice->GetMTLDevice();
@@ -195,7 +195,7 @@ void Tolva_MetalFX::Platform_Resize()
 void Tolva_MetalFX::Platform_Render()
 {
     using namespace Tolva_Apple_MetalFX_Local;
-    if (!Enabled() || !g_pxMetalFXCommandContext || !Tolva_RUVO::s_pInterface)
+    if (!Enabled() || !g_pxMetalFXCommandContext || !Tolva_RUVO::GetInterface())
         return;
     MTL::Texture* const pxColour = PostProcessedTexture();
     MTL::Texture* const pxOutput = ColourTexture(g_pxMetalFXOutputTarget.get());
@@ -209,7 +209,7 @@ void Tolva_MetalFX::Platform_Render()
         g_pMetalFXSpatialScaler->encodeToCommandBuffer(pxBuffer->GetMTLCommandBuffer());
     }
     pxBuffer->EndRecording();
-    Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, mtl::TOLVA_RENDER_ORDER_UPSCALE, kuGPUProfileIndex);
+    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, mtl::TOLVA_RENDER_ORDER_UPSCALE, kuGPUProfileIndex);
 }
 
 void Tolva_MetalFX::Platform_Reset() {}

@@ -85,7 +85,7 @@ protected:
         Tolva_RUVO_SwapChain::InitialiseSize(1920, 1080);
         Tolva_RUVO_Graphics::Test_ScreenSizeParams() = {};
         Tolva_RUVO_DRS::Initialise();
-        Tolva_RUVO::s_bRequireFullMRTClear = false;
+        Tolva_RUVO::Test_SetRequireFullMRTClear(false);
         Tolva_Render::s_bFoliageFade = false;
         // Rebuilds set the camera's view for the screen shape.
         Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
@@ -94,7 +94,7 @@ protected:
         Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
         Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
     }
-    static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::s_pInterface->GetBucket(uOrder).size(); }
+    static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::GetInterface()->GetBucket(uOrder).size(); }
     void Frame(bool bDeferred, uint32_t uCopies)
     {
         Tolva_Render::BeginFrame();
@@ -290,7 +290,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ClearsGoOutOnceAndAgainAfterAScaleIndexChange)
     };
     for (Step const& x : axSteps)
     {
-        Tolva_RUVO::s_bRequireFullMRTClear = x.bRequireFullClear;
+        Tolva_RUVO::Test_SetRequireFullMRTClear(x.bRequireFullClear);
         Tolva_Render::BeginFrame();
         Tolva_RUVO_DRS::s_uScaleIndex = x.uScaleIndex;
         Tolva_Render::BeginDeferredRendering();
@@ -316,7 +316,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheCopyToTheBackBufferRunsOnceAFrameAndOnlyAfter
         ASSERT_EQ(Bucket(58), x.uCopies) << x.bDeferred << x.uCalls;
         if (x.uCopies)   // drawn into the back buffer alone, with the gamma at constant slot 8
         {
-            mtl::CommandBuffer const& xCopy = *Tolva_RUVO::s_pInterface->GetBucket(58)[0];
+            mtl::CommandBuffer const& xCopy = *Tolva_RUVO::GetInterface()->GetBucket(58)[0];
             EXPECT_EQ(xCopy.GetColourTargetCount(), 1u);
             float afGamma[2] = {};
             for (MTL::Command const& xCommand : xCopy.GetMTLCommandBuffer()->StandIn_Commands())
@@ -362,7 +362,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
         Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(33);
         EXPECT_TRUE(Tolva_RUVO_Graphics::IsPostPFXHDRCopyDone());
         ASSERT_EQ(Bucket(33), 1u) << bLit;
-        MTL::CommandBuffer const* const pxCommands = Tolva_RUVO::s_pInterface->GetBucket(33)[0]->GetMTLCommandBuffer();
+        MTL::CommandBuffer const* const pxCommands = Tolva_RUVO::GetInterface()->GetBucket(33)[0]->GetMTLCommandBuffer();
         ASSERT_EQ(pxCommands->StandIn_Passes().size(), 1u);
         EXPECT_EQ(pxCommands->StandIn_Passes()[0].colorAttachments[0].texture, pxSpare);
         MTL::Texture const* const pxExpected =
@@ -464,7 +464,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ConstantBlocksTakeTheGroupsEntriesNeverTheVertex
 {
     using State = mtl::BindingState;
     Tolva_Render::BeginFrame();
-    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer();
     ASSERT_NE(pxBuffer, nullptr);
     pxBuffer->BeginRecording("batches", false);
     Tolva_RUVO_Graphics::SubmitGuiTargetSetup(*pxBuffer, false);
@@ -514,7 +514,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, DecalPassesBindTheScreenSpaceBlockWhereTheyStand
 {
     ASSERT_NE(Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants, nullptr);
     Tolva_Render::BeginFrame();
-    mtl::CommandBuffer* const pxParent = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    mtl::CommandBuffer* const pxParent = Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer();
     ASSERT_NE(pxParent, nullptr);
     pxParent->BeginRecording("decals", false);
     mtl::ChildCommandBuffer xChild;
@@ -556,7 +556,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
     // The blocks go where the pass's binding group stands, on primary and
     // child command buffers alike: the same block the graphics set-up binds.
     Tolva_Render::BeginFrame();
-    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer();
     ASSERT_NE(pxBuffer, nullptr);
     pxBuffer->BeginRecording("environment", false);
     mtl::ChildCommandBuffer xChild;

@@ -49,7 +49,7 @@ protected:
 TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
 {
     EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bIsInitialised);
-    ASSERT_NE(Tolva_RUVO::s_pInterface, nullptr);
+    ASSERT_NE(Tolva_RUVO::GetInterface(), nullptr);
     EXPECT_NE(Tolva_RUVO::GetBlankTextureIndex(), nullptr);
 
     unsigned const uBefore = CA::MetalDrawable::StandIn_PresentCount();

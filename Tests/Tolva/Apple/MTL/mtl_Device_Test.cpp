@@ -54,7 +54,7 @@ TEST_F(mtl_DeviceTest, OwningPointersDeleteAtOnceWhileShuttingDown)
     Tolva_Core::s_bIsShuttingDown = false;
     EXPECT_EQ(iDeaths, 1);
     m_pxDevice.reset();  // what is still queued goes with the device
-    Tolva_RUVO::s_pDevice = nullptr;
+    Tolva_RUVO::SetDevice(nullptr);
     EXPECT_EQ(iDeaths, 2);
 }
 

@@ -225,11 +225,11 @@ TEST_F(Tolva_Apple_MetalFXPoolTest, TheIntermediateTargetFitsThePoolTheDeviceMak
     } const axCases[] = {{true, true}, {false, true}, {false, false}};
     for (Case const& x : axCases)
     {
-        Tolva_RUVO::s_pDevice = nullptr;
+        Tolva_RUVO::SetDevice(nullptr);
         m_pxDevice.reset();
         MTLFX::StandIn_SetSupport(x.bSpatial, x.bTemporal);
         m_pxDevice = std::make_unique<mtl::Device>();
-        Tolva_RUVO::s_pDevice = m_pxDevice.get();
+        Tolva_RUVO::SetDevice(m_pxDevice.get());
         bool const bUpscaler = x.bSpatial || x.bTemporal;
         uint64_t const uFixedPool = mtl::CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize;
         EXPECT_EQ(uFixedPool != 0, bUpscaler) << x.bSpatial << x.bTemporal;
