@@ -104,7 +104,7 @@ std::vector<Tolva_RUVO_ViewportState> Tolva_RUVO_TargetManager::BuildViewportSta
     uint32_t const uWidth = uMip < 32 ? xInfo.m_uWidth >> uMip : 0;
     uint32_t const uHeight = uMip < 32 ? xInfo.m_uHeight >> uMip : 0;
     bool const bScaled = Tolva_RUVO_TargetManager_Local::FollowsScales(xInfo);
-    uint32_t const uCount = bScaled ? Tolva_RUVO_DRS::s_xSettings.m_uScaleCount : 1;
+    uint32_t const uCount = bScaled ? Tolva_RUVO_DRS::GetSettings().m_uScaleCount : 1;
     for (uint32_t u = 0; u < uCount && u < kuViewportStates; ++u)
     {
         uint32_t const uW =

@@ -46,7 +46,7 @@ mtl::Texture::~Texture()
 
 uint32_t mtl::Texture::GetScaleCount()
 {
-    uint32_t const uCount = Tolva_RUVO_DRS::s_xSettings.m_uScaleCount;
+    uint32_t const uCount = Tolva_RUVO_DRS::GetSettings().m_uScaleCount;
     return uCount == 0 ? 1 : (uCount > kuMaxScales ? kuMaxScales : uCount);
 }
 

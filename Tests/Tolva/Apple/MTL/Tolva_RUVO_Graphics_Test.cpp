@@ -272,7 +272,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToT
 
 TEST_F(Tolva_RUVO_GraphicsTest, ClearsGoOutOnceAndAgainAfterAScaleIndexChange)
 {
-    Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f});
+    Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f});
     struct Step
     {
         uint32_t uScaleIndex;
@@ -292,7 +292,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ClearsGoOutOnceAndAgainAfterAScaleIndexChange)
     {
         Tolva_RUVO::Test_SetRequireFullMRTClear(x.bRequireFullClear);
         Tolva_Render::BeginFrame();
-        Tolva_RUVO_DRS::s_uScaleIndex = x.uScaleIndex;
+        Tolva_RUVO_DRS::Test_SetScaleIndex(x.uScaleIndex);
         Tolva_Render::BeginDeferredRendering();
         EXPECT_EQ(Bucket(4), x.uDepthClears) << x.uScaleIndex << x.bRequireFullClear;
         EXPECT_EQ(Bucket(7), x.uMRTClears) << x.uScaleIndex << x.bRequireFullClear;
@@ -358,7 +358,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
         if (!bLit)
             Tolva_RUVO_Graphics::Test_HDRLightingTextureIndex().reset();
         Tolva_Render::BeginFrame();
-        Tolva_RUVO_DRS::s_uScaleIndex = 0;   // the full-size images, whatever the frame's scale
+        Tolva_RUVO_DRS::Test_SetScaleIndex(0);   // the full-size images, whatever the frame's scale
         Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(33);
         EXPECT_TRUE(Tolva_RUVO_Graphics::IsPostPFXHDRCopyDone());
         ASSERT_EQ(Bucket(33), 1u) << bLit;

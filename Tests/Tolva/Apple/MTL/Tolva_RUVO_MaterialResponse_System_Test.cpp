@@ -605,7 +605,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
     xInfo.m_uWidth = xInfo.m_uHeight = 4;
     Tolva_RUVO_SurfaceCreateInfo xScaled = xInfo;
     xScaled.m_uCreationFlags = Tolva_RUVO_SurfaceCreateInfo::kuFlagDynamicResolution;
-    Tolva_RUVO_DRS_Settings const xSettings = Tolva_RUVO_DRS::s_xSettings;
+    Tolva_RUVO_DRS_Settings const xSettings = Tolva_RUVO_DRS::GetSettings();
     Tolva_Streaming_Texture xRecord;
     xRecord.m_iTextureIndex = kiFirstIndex;
     Tolva_Resource_System::Initialise();
@@ -638,10 +638,10 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
          }},
         {"resolution scale changed",
          [&](Tolva_MaterialResponse&) {
-             Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f});
+             Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f});
              Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xScaled, nullptr, 0), false);
          },
-         [](Tolva_MaterialResponse&) { Tolva_RUVO_DRS::s_uScaleIndex = 1; }},
+         [](Tolva_MaterialResponse&) { Tolva_RUVO_DRS::Test_SetScaleIndex(1); }},
         {"slots validated again", fnNothing,
          [](Tolva_MaterialResponse& rx) {
              rx.m_aiTextureSlots[0] = kiFirstIndex + 5;
@@ -687,8 +687,8 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
         Tolva_Texture_Streaming_System::s_pxStreamingTextures = nullptr;
         Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 0;
         xRecord.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
-        Tolva_RUVO_DRS::s_uScaleIndex = 0;
-        Tolva_RUVO_DRS::s_xSettings = xSettings;
+        Tolva_RUVO_DRS::Test_SetScaleIndex(0);
+        Tolva_RUVO_DRS::Test_Settings() = xSettings;
         Tolva_RUVO::SetTextureIndex(kiFirstIndex, nullptr, true);
         Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), false);
     }

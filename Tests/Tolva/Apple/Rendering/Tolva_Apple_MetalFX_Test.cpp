@@ -109,15 +109,15 @@ TEST_F(Tolva_Apple_MetalFXTest, ScalerSizesFollowRenderScaleAndResolutionScale)
     EXPECT_EQ(pxOutput->height(), 1432u);
 
     // A second resolution scale.
-    Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.75f});
-    Tolva_RUVO_DRS::s_uScaleIndex = 1;
+    Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.75f});
+    Tolva_RUVO_DRS::Test_SetScaleIndex(1);
     uint32_t uInW = 0, uInH = 0, uOutW = 0, uOutH = 0;
     Tolva_MetalFX::GetScalerSizes(uInW, uInH, uOutW, uOutH);
     EXPECT_EQ(uInW, 720u);
     EXPECT_EQ(uInH, 805u);   // truncate(0.75 * 1074)
     EXPECT_EQ(uOutW, 1920u);
     EXPECT_EQ(uOutH, 1432u);
-    Tolva_RUVO_DRS::s_uScaleIndex = 0;
+    Tolva_RUVO_DRS::Test_SetScaleIndex(0);
 }
 
 TEST_F(Tolva_Apple_MetalFXTest, RenderEnlargesTheFrameAtOrder57)

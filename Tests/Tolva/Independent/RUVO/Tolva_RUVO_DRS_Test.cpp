@@ -18,21 +18,22 @@ protected:
         Fixture::SetUp();
         Tolva_RUVO_DRS::Initialise();
         for (int i = 0; i < 4; ++i)
-            Tolva_RUVO_DRS::s_xSettings.AddScale({0.9f - 0.1f * float(i), 0.9f - 0.1f * float(i)});
+            Tolva_RUVO_DRS::Test_Settings().AddScale({0.9f - 0.1f * float(i), 0.9f - 0.1f * float(i)});
         Tolva_RUVO_DRS_IndexRange xRange;
         xRange.m_auHighest[0] = 4;
         Tolva_RUVO_DRS::SetDRSIndexRange(xRange);
-        Tolva_RUVO_DRS::s_bEnabled = true;
-        Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = 0;
+        Tolva_RUVO_DRS::Test_SetEnabled(true);
+        Tolva_RUVO_DRS::Test_SetPreviousDRSSwitchTime(0);
         Tolva_TestClock::Run(10.0);
         m_xSavedCamera = Tolva_Camera::GetCurrentCamera();
         // The controller has seen this camera before.
-        Tolva_RUVO_DRS::s_fPrevCameraFOV = 2.0f * Tolva_Camera::GetCurrentCamera().m_fHalfHorizontalFOV;
-        Tolva_RUVO_DRS::s_uOverrideResSwitchFrames = 0;
+        Tolva_RUVO_DRS::Test_SetPrevCameraFOV(2.0f * Tolva_Camera::GetCurrentCamera().m_fHalfHorizontalFOV);
+        Tolva_RUVO_DRS::Test_SetOverrideResSwitchFrames(0);
     }
     void TearDown() override
     {
         Tolva_Camera::GetCurrentCamera() = m_xSavedCamera;
+        Tolva_RUVO_DRS::Test_Reset();
         Tolva_RUVO_DRS::Initialise();
         Fixture::TearDown();
     }
@@ -74,8 +75,9 @@ TEST_F(Tolva_RUVO_DRSTest, MeanFrameTimeMovesTheIndexBySteps)
     for (Case const& x : axCases)
     {
         Tolva_RUVO_DRS::ClearFrameTimes();
-        Tolva_RUVO_DRS::s_uScaleIndex = Tolva_RUVO_DRS::s_uRequestedIndex = x.uStart;
-        Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = Tolva_Timers::GetMilliSecondsSinceStart() - x.uSinceSwitch;
+        Tolva_RUVO_DRS::Test_SetScaleIndex(x.uStart);
+        Tolva_RUVO_DRS::Test_SetRequestedIndex(x.uStart);
+        Tolva_RUVO_DRS::Test_SetPreviousDRSSwitchTime(Tolva_Timers::GetMilliSecondsSinceStart() - x.uSinceSwitch);
         Frames(x.fMs, 3);
         EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), x.uExpected) << x.fMs << " ms from " << x.uStart;
     }
@@ -106,7 +108,8 @@ TEST_F(Tolva_RUVO_DRSTest, AnImplausibleGPUTimeResetsToTheLowestIndex)
 {
     for (float fMs : {0.0f, 250.0f})
     {
-        Tolva_RUVO_DRS::s_uScaleIndex = Tolva_RUVO_DRS::s_uRequestedIndex = 3;
+        Tolva_RUVO_DRS::Test_SetScaleIndex(3);
+        Tolva_RUVO_DRS::Test_SetRequestedIndex(3);
         Frame(fMs);
         EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 0u) << fMs;
     }
@@ -129,24 +132,24 @@ TEST_F(Tolva_RUVO_DRSTest, RangesRequestsAndTheTableLimit)
 
     EXPECT_TRUE(Tolva_RUVO_DRS::SetDRSIndex(4));
     EXPECT_FALSE(Tolva_RUVO_DRS::SetDRSIndex(5));  // five scales
-    Tolva_RUVO_DRS::s_bEnabled = false;
+    Tolva_RUVO_DRS::Test_SetEnabled(false);
     Frame(32.0f);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 4u);
     EXPECT_FLOAT_EQ(Tolva_RUVO_DRS::GetScaleWidth(), 0.6f);
 
     for (int i = 0; i < 15; ++i)
-        EXPECT_TRUE(Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f}));
-    EXPECT_FALSE(Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f}));
-    EXPECT_EQ(Tolva_RUVO_DRS::s_xSettings.m_uScaleCount, 20u);
+        EXPECT_TRUE(Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f}));
+    EXPECT_FALSE(Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f}));
+    EXPECT_EQ(Tolva_RUVO_DRS::GetSettings().m_uScaleCount, 20u);
 }
 
 TEST_F(Tolva_RUVO_DRSTest, PlatformSetUpIsOneFullScaleAtThirtyFPS)
 {
     Tolva_RUVO_DRS::Initialise();
-    EXPECT_FALSE(Tolva_RUVO_DRS::s_bEnabled);
-    EXPECT_EQ(Tolva_RUVO_DRS::s_xSettings.m_uScaleCount, 1u);
-    EXPECT_EQ(Tolva_RUVO_DRS::s_uTargetFramerate, 30u);
-    EXPECT_NEAR(Tolva_RUVO_DRS::s_xSettings.m_fTargetFrameTime, 32.333f, 0.001f);
+    EXPECT_FALSE(Tolva_RUVO_DRS::IsEnabled());
+    EXPECT_EQ(Tolva_RUVO_DRS::GetSettings().m_uScaleCount, 1u);
+    EXPECT_EQ(Tolva_RUVO_DRS::GetTargetFramerate(), 30u);
+    EXPECT_NEAR(Tolva_RUVO_DRS::GetSettings().m_fTargetFrameTime, 32.333f, 0.001f);
     EXPECT_FLOAT_EQ(Tolva_RUVO_DRS::GetScaleWidth(), 1.0f);
 }
 }  // namespace Tolva_RUVO_DRS_Test
