@@ -469,7 +469,7 @@ void Tolva_RUVO_MaterialResponse_System::FillDynamicBlock(Tolva_MaterialResponse
         Tolva_MaterialResponse_System::GetAlbedoModifier(pxAnimation, pxFirst, xAlbedo);
         pxFirst->GetParallaxMapScaleAndOffset(rx.m_afParallax);
     }
-    bool const bSkybox = eFill != DynamicFill::Caller && Tolva_Render::m_bIsSkyboxRendering;
+    bool const bSkybox = eFill != DynamicFill::Caller && Tolva_Render::IsSkyboxRendering();
     Tolva_Fog_ParamsGroup const* const pxFog = Tolva_Fog::s_pxCurrentParams;
     bool const bSkyFog = bSkybox && pxFog && (pxFog->m_xDistance.m_bEnabled || pxFog->m_xHeight.m_bEnabled);
     rx.m_fSkyFarClip = bSkybox ? Tolva_Camera::GetCurrentCamera().m_fFarClipDistance : 0.0f;

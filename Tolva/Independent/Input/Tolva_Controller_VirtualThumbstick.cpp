@@ -171,7 +171,7 @@ void Tolva_Controller_VirtualThumbstick::Internal_Update()
 
 bool Tolva_Controller_VirtualThumbstick::GetRenderQuads(unsigned int uInactiveColour, RenderQuads& rxQuads) const
 {
-    if (!m_bEnabled || Tolva_Render::s_uNumCutscenesControllingCamera != 0)
+    if (!m_bEnabled || Tolva_Render::GetNumCutscenesControllingCamera() != 0)
         return false;
     unsigned int uColour = 0xFFFFFFFFu;
     if (!m_bActive)

@@ -86,7 +86,7 @@ protected:
         Tolva_RUVO_Graphics::Test_ScreenSizeParams() = {};
         Tolva_RUVO_DRS::Initialise();
         Tolva_RUVO::Test_SetRequireFullMRTClear(false);
-        Tolva_Render::s_bFoliageFade = false;
+        Tolva_Render::SetSystemEnabled(Tolva_Render::kuFoliageFadeSwitch, false);
         // Rebuilds set the camera's view for the screen shape.
         Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
         Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio = 16.0f / 9.0f;
@@ -408,7 +408,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwit
     Case const axCases[] = {{false, 64, 32, 1.0f, 1.0f}, {true, 100, 50, 0.4f, 1.5f}};
     for (Case const& x : axCases)
     {
-        Tolva_Render::s_bFoliageFade = x.bFade;
+        Tolva_Render::SetSystemEnabled(Tolva_Render::kuFoliageFadeSwitch, x.bFade);
         Tolva_RUVO_FrameConstants xOut;
         Tolva_RUVO_FrameConstants::Fill(xOut, x.uWidth, x.uHeight);
         unsigned char aucBytes[640];

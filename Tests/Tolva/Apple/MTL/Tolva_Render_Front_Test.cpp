@@ -81,10 +81,10 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
 TEST_F(Tolva_Render_FrontTest, FirstFrameSelectsCameraZeroAndSwitch26IsTheFoliageVariable)
 {
     for (unsigned int u = 0; u < Tolva_Render::kuFoliageFadeSwitch; ++u)
-        EXPECT_TRUE(Tolva_Render::s_abSystemEnabled[u]) << u;
-    EXPECT_FALSE(Tolva_Render::s_abSystemEnabled[Tolva_Render::kuFoliageFadeSwitch]);
+        EXPECT_TRUE(Tolva_Render::IsSystemEnabled(u)) << u;
+    EXPECT_FALSE(Tolva_Render::IsSystemEnabled(Tolva_Render::kuFoliageFadeSwitch));
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"AAA-Apple.GraphicsFeatures.FoliageFade 1"));
-    EXPECT_TRUE(Tolva_Render::s_abSystemEnabled[Tolva_Render::kuFoliageFadeSwitch]);
+    EXPECT_TRUE(Tolva_Render::IsSystemEnabled(Tolva_Render::kuFoliageFadeSwitch));
     Tolva_CommandConsole::Execute(L"AAA-Apple.GraphicsFeatures.FoliageFade 0");
 
     Tolva_Camera::Test_Reset();

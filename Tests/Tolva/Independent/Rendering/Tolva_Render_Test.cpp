@@ -100,14 +100,14 @@ TEST_F(Tolva_RenderTest, FrameRateBuckets)
 
 TEST_F(Tolva_RenderTest, CameraCopyIsValidUntilReset)
 {
-    EXPECT_FALSE(Tolva_Render::s_xFrameRenderData.m_bValid);
+    EXPECT_FALSE(Tolva_Render::GetFrameRenderData().m_bValid);
     Tolva_Camera::SetPosition(Tolva_Vector_3(4, 5, 6));
     Tolva_Camera::SetNearClip(0.5f);
     Tolva_TestClock const xClock;
     while (Tolva_Timers::GetFrameNumber() < 7)
         Tolva_TestClock::Frame(1.0 / 60.0);
     Tolva_Render::UpdateRenderCameraData();
-    Tolva_FrameRenderData const& x = Tolva_Render::s_xFrameRenderData;
+    Tolva_FrameRenderData const& x = Tolva_Render::GetFrameRenderData();
     EXPECT_TRUE(x.m_bValid);
     EXPECT_EQ(x.m_uFrameNumber, 7u);
     EXPECT_EQ(x.m_uFrameNumberMod3, 1u);
