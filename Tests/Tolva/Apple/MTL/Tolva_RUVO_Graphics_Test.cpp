@@ -90,9 +90,7 @@ protected:
         // Rebuilds set the camera's view for the screen shape.
         Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
         Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio = 16.0f / 9.0f;
-        Tolva_GUIMenu_System::s_uViewportWidth = Tolva_GUIMenu_System::s_uViewportHeight = 0;
-        Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
+        Tolva_GUIMenu_System::Test_Reset();
     }
     static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::GetInterface()->GetBucket(uOrder).size(); }
     void Frame(bool bDeferred, uint32_t uCopies)
@@ -226,8 +224,8 @@ TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCall
 TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToTheScreen)
 {
     // Start-up fitted the menus to the viewport already.
-    EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, 64u);
-    EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportHeight, 32u);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetViewportWidth(), 64u);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetViewportHeight(), 32u);
     struct Case
     {
         uint32_t uPhysicalWidth, uPhysicalHeight;
@@ -263,10 +261,10 @@ TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToT
         }
         else
             EXPECT_EQ(rxCamera.m_fTanHalfVerticalFOV, 5.0f);
-        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.x, x.fVirtualWidth, 0.01f) << x.uPhysicalWidth;
-        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.y, x.fVirtualHeight, 0.01f) << x.uPhysicalWidth;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, x.uWidth);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.y, static_cast<float>(x.uHeight));
+        EXPECT_NEAR(Tolva_GUIMenu_System::GetVirtualResolution().x, x.fVirtualWidth, 0.01f) << x.uPhysicalWidth;
+        EXPECT_NEAR(Tolva_GUIMenu_System::GetVirtualResolution().y, x.fVirtualHeight, 0.01f) << x.uPhysicalWidth;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetViewportWidth(), x.uWidth);
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuSizeDims().y, static_cast<float>(x.uHeight));
     }
 }
 

@@ -18,13 +18,7 @@ protected:
     void TearDown() override { Restore(); }
     static void Restore()
     {
-        Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_bAutoMenuSizesSet = false;
-        Tolva_GUIMenu_System::s_xAutoMenuSizeDims = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_xAutoMenuOffsetDims = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_uViewportWidth = 0;
-        Tolva_GUIMenu_System::s_uViewportHeight = 0;
+        Tolva_GUIMenu_System::Test_Reset();
         Tolva_Viewport::Test_Reset();
         Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange = 0;
     }
@@ -60,15 +54,15 @@ TEST_F(GUIMenuScreenTest, VirtualResolutionFollowsTheScreenShape)
     for (Case const& x : axCases)
     {
         uFrame = NextFrame();
-        Tolva_GUIMenu_System::s_xVirtualScreenScale = {2.0f, 2.0f};
+        Tolva_GUIMenu_System::Test_SetCachedVirtualScreenScale({2.0f, 2.0f});
         Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(x.fWidth, x.fHeight);
-        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.x, x.fVirtualWidth, 0.01f) << x.fWidth;
-        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.y, x.fVirtualHeight, 0.01f) << x.fWidth;
+        EXPECT_NEAR(Tolva_GUIMenu_System::GetVirtualResolution().x, x.fVirtualWidth, 0.01f) << x.fWidth;
+        EXPECT_NEAR(Tolva_GUIMenu_System::GetVirtualResolution().y, x.fVirtualHeight, 0.01f) << x.fWidth;
         Tolva_Vector_2 const xAsked = Tolva_GUIMenu_System::GetAppropriateVirtualResolutionForWidescreen(x.fWidth, x.fHeight);
-        EXPECT_EQ(xAsked.x, Tolva_GUIMenu_System::s_xVirtualResolution.x);
-        EXPECT_EQ(xAsked.y, Tolva_GUIMenu_System::s_xVirtualResolution.y);
+        EXPECT_EQ(xAsked.x, Tolva_GUIMenu_System::GetVirtualResolution().x);
+        EXPECT_EQ(xAsked.y, Tolva_GUIMenu_System::GetVirtualResolution().y);
         EXPECT_TRUE(CursorToldAt(uFrame)) << x.fWidth;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualScreenScale.x, 0.0f);   // the cached scale is reset
+        EXPECT_EQ(Tolva_GUIMenu_System::GetCachedVirtualScreenScale().x, 0.0f);   // the cached scale is reset
     }
 
     // A screen without a size changes nothing (no division by zero).
@@ -77,8 +71,8 @@ TEST_F(GUIMenuScreenTest, VirtualResolutionFollowsTheScreenShape)
         uFrame = NextFrame();
         Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(fSide, 720.0f);
         Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(1280.0f, fSide);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualResolution.x, 1440.0f);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualResolution.y, 720.0f);
+        EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualResolution().x, 1440.0f);
+        EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualResolution().y, 720.0f);
         EXPECT_FALSE(CursorToldAt(uFrame));
     }
 }
@@ -120,19 +114,19 @@ TEST_F(GUIMenuScreenTest, VideoModeChangeSizesTheMenuArea)
     for (Step const& x : axSteps)
     {
         uFrame = NextFrame();
-        Tolva_GUIMenu_System::s_xAutoMenuOffsetDims = {4.0f, 4.0f};
+        Tolva_GUIMenu_System::Test_SetAutoMenuOffsetDims({4.0f, 4.0f});
         Tolva_Viewport::Test_SetSize(x.iViewportWidth, x.iViewportHeight);
         Tolva_GUIMenu_System::NotifyVideoModeChange(x.bRenderTarget);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, x.uStoredWidth) << uFrame;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportHeight, x.uStoredHeight) << uFrame;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.x, x.fAreaWidth) << uFrame;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.y, x.fAreaHeight) << uFrame;
-        EXPECT_TRUE(Tolva_GUIMenu_System::s_bAutoMenuSizesSet);
+        EXPECT_EQ(Tolva_GUIMenu_System::GetViewportWidth(), x.uStoredWidth) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetViewportHeight(), x.uStoredHeight) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuSizeDims().x, x.fAreaWidth) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuSizeDims().y, x.fAreaHeight) << uFrame;
+        EXPECT_TRUE(Tolva_GUIMenu_System::AreAutoMenuSizesSet());
         EXPECT_EQ(CursorToldAt(uFrame), x.bCursorTold) << uFrame;
         // The offsets go only when the area fits what the menus now use.
         bool const bFits = x.fAreaWidth <= static_cast<float>(x.uStoredWidth) &&
                            x.fAreaHeight <= static_cast<float>(x.uStoredHeight);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuOffsetDims.x, x.bCursorTold && bFits ? 0.0f : 4.0f) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuOffsetDims().x, x.bCursorTold && bFits ? 0.0f : 4.0f) << uFrame;
     }
 }
 }  // namespace tolva_guimenu_screen_test
