@@ -62,8 +62,7 @@ namespace Tolva_Input_TestSupport
             Tolva_TestTickSource::Install(1000000);
             Tolva_Timers::Initialise();
             Tolva_Timers::HandlePrimaryTimer();
-            Tolva_Input::s_uKeyboardModifiers = 0;
-            Tolva_Input::s_bRemoveDpadDiagonals = true;
+            Tolva_Input::Test_Reset();
         }
         void TearDown() override
         {
