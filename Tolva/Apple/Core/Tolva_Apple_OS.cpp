@@ -37,7 +37,7 @@ void Tolva_Apple_OS::WillEnterForeground()
 {
     TOLVA_TRACED_CALL(Tolva_Apple_KB_Mouse_Controller::ResetKeyStates());
     // A load in progress presents its own loading screen; leave it alone.
-    if (Tolva_RUVO::GetDevice() && Tolva_AsyncLoader::s_eState != Tolva_AsyncLoader::STATE_LOADING)
+    if (Tolva_RUVO::GetDevice() && Tolva_AsyncLoader::GetState() != Tolva_AsyncLoader::STATE_LOADING)
         TOLVA_TRACED_CALL(Tolva_RUVO::GetDevice()->GetSwapChain()->SkipFrames(1));
 }
 

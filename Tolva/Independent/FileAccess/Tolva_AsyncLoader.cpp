@@ -54,6 +54,24 @@ unsigned int Tolva_AsyncLoader::s_uDelayCounter = 0;
 char Tolva_AsyncLoader::s_acCurrentLoadingFileName[kuMaxFileNameLength] = {};
 Tolva_AsyncLoader::LoadingScreenHooks Tolva_AsyncLoader::s_xHooks;
 
+void Tolva_AsyncLoader::Test_Reset()
+{
+    s_eState = STATE_IDLE;
+    s_bAutoFinish = true;
+    s_bUserReadyToContinue = true;
+    s_bLoadProgressWillBeRequired = true;
+    s_bCloseLoadScreen = true;
+    s_bUpdateLoadingScreen = true;
+    s_bSetActivityThread = true;
+    s_uSynchronousLoadDelayFrames = 0;
+    s_uLoadingScreenMenuPage = 0;
+    s_uLoadingScreenClearColour = 0xFF000000u;
+    s_bLoadingScreenEnabled = false;
+    s_bSupportInput = false;
+    s_fLastLoadDuration = 0.0f;
+    s_fLoadingUpdateSleep = 0.03f;
+}
+
 namespace Tolva_AsyncLoader_Local
 {
 namespace
@@ -66,9 +84,9 @@ bool Cmd_SetReadyToContinue(bool bValue, bool bPrint, bool bHelp)
     if (bHelp)
         Tolva_CommandConsole::Printf("Sets the value of the 'ready to continue' variable at the end of the loading process.");
     else if (bPrint)
-        Tolva_CommandConsole::Printf(L"UserReadyToContinue: %ls", Tolva_AsyncLoader::s_bUserReadyToContinue ? L"TRUE" : L"FALSE");
+        Tolva_CommandConsole::Printf(L"UserReadyToContinue: %ls", Tolva_AsyncLoader::IsUserReadyToContinue() ? L"TRUE" : L"FALSE");
     else
-        Tolva_AsyncLoader::s_bUserReadyToContinue = bValue;
+        Tolva_AsyncLoader::SetUserReadyToContinue(bValue);
     return true;
 }
 
