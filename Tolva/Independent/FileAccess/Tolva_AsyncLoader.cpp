@@ -56,18 +56,7 @@ Tolva_AsyncLoader::LoadingScreenHooks Tolva_AsyncLoader::s_xHooks;
 
 void Tolva_AsyncLoader::Test_Reset()
 {
-    s_eState = STATE_IDLE;
-    s_bAutoFinish = true;
-    s_bUserReadyToContinue = true;
-    s_bLoadProgressWillBeRequired = true;
-    s_bCloseLoadScreen = true;
-    s_bUpdateLoadingScreen = true;
-    s_bSetActivityThread = true;
-    s_uSynchronousLoadDelayFrames = 0;
-    s_uLoadingScreenMenuPage = 0;
-    s_uLoadingScreenClearColour = 0xFF000000u;
-    s_bLoadingScreenEnabled = false;
-    s_bSupportInput = false;
+    Reset();
     s_fLastLoadDuration = 0.0f;
     s_fLoadingUpdateSleep = 0.03f;
 }
