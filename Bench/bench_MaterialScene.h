@@ -23,7 +23,7 @@ struct bench_MaterialScene
 
     explicit bench_MaterialScene(uint32_t uMaterials)
     {
-        Tolva_RUVO::s_pDevice = &m_xDevice;
+        Tolva_RUVO::SetDevice(&m_xDevice);
         Tolva_RUVO::Initialise();
         Tolva_RUVO_MaterialResponse_System::Initialise();
         Tolva_RUVO_SurfaceCreateInfo xInfo;
@@ -52,7 +52,7 @@ struct bench_MaterialScene
         Tolva_RUVO_MaterialResponse_System::Shutdown();
         Tolva_RUVO::Shutdown();
         Tolva_RUVO::Platform_DestroyInterface();
-        Tolva_RUVO::s_pDevice = nullptr;
+        Tolva_RUVO::SetDevice(nullptr);
     }
 
     mtl::Device m_xDevice;

@@ -39,9 +39,9 @@ struct Scene
 {
     Scene()
     {
-        Tolva_RUVO::s_pDevice = &m_xDevice;
+        Tolva_RUVO::SetDevice(&m_xDevice);
         m_pxInterface = std::make_unique<mtl::RUVOInterface>(m_xDevice);
-        Tolva_RUVO::s_pInterface = m_pxInterface.get();
+        Tolva_RUVO::Test_SetInterface(m_pxInterface.get());
         for (uint32_t d = 0; d < mtl::RUVOInterface::kuSamplerDescriptions; ++d)
             for (uint32_t v = 0; v < mtl::RUVOInterface::kuSamplerVariants; ++v)
                 m_pxInterface->SetSamplerState(d, v, new MTL::SamplerState);
@@ -76,9 +76,9 @@ struct Scene
         for (MTL::Buffer* pxMesh : m_apxMeshes)
             pxMesh->release();
         m_pxTarget->release();
-        Tolva_RUVO::s_pInterface = nullptr;
+        Tolva_RUVO::Test_SetInterface(nullptr);
         m_pxInterface.reset();
-        Tolva_RUVO::s_pDevice = nullptr;
+        Tolva_RUVO::SetDevice(nullptr);
     }
     mtl::Pipeline const& PipelineOf(uint32_t uDraw) const { return *m_apxPipelines[(uDraw / 50) % (kuPipelines * 2)]; }
     mtl::ImmutableConstantBuffer_Base const& MaterialOf(uint32_t uDraw) const { return *m_apxMaterials[uDraw / 50]; }

@@ -35,7 +35,7 @@ void BM_Input_Update(benchmark::State& state)
     for (auto _ : state)
     {
         Tolva_Input::Update();
-        benchmark::DoNotOptimize(Tolva_Input::s_uLastInputDeviceType);
+        benchmark::DoNotOptimize(Tolva_Input::GetLastInputDeviceType());
     }
 }
 BENCHMARK(BM_Input_Update);

@@ -46,7 +46,7 @@ struct Renderer
 {
     Renderer()
     {
-        Tolva_RUVO::s_pDevice = &m_xDevice;
+        Tolva_RUVO::SetDevice(&m_xDevice);
         m_xDevice.GetCommandQueue()->StandIn_SetInlineCompletion(true);
         Tolva_RUVO::Initialise();
         Tolva_GraphicsOptions::s_xCurrentOptions.m_uTextureDetail = 3;
@@ -55,7 +55,7 @@ struct Renderer
     {
         Tolva_RUVO::Shutdown();
         Tolva_RUVO::Platform_DestroyInterface();
-        Tolva_RUVO::s_pDevice = nullptr;
+        Tolva_RUVO::SetDevice(nullptr);
     }
     mtl::Device m_xDevice;
 };

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         }
     }
     Renderer::Reset();
-    Tolva_RUVO::s_pDevice->HandleOutOfMemory();   // the released buffers go at once
+    Tolva_RUVO::GetDevice()->HandleOutOfMemory();   // the released buffers go at once
     Tolva_FuzzSupport::ExpectRendererBack(uLive, uDeviceErrors);
     return 0;
 }

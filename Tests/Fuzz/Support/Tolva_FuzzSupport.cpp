@@ -69,8 +69,8 @@ void Tolva_FuzzSupport::StartRenderer()
     if (s_bStarted)
         return;
     s_bStarted = true;
-    Tolva_RUVO::s_pDevice = new mtl::Device;
-    Tolva_RUVO::s_pDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
+    Tolva_RUVO::SetDevice(new mtl::Device);
+    Tolva_RUVO::GetDevice()->GetCommandQueue()->StandIn_SetInlineCompletion(true);
     Tolva_RUVO::Initialise();
     Tolva_RUVO::FlushAllAndWaitForGPUs();
 }

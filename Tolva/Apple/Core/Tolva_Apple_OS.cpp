@@ -37,8 +37,8 @@ void Tolva_Apple_OS::WillEnterForeground()
 {
     TOLVA_TRACED_CALL(Tolva_Apple_KB_Mouse_Controller::ResetKeyStates());
     // A load in progress presents its own loading screen; leave it alone.
-    if (Tolva_RUVO::s_pDevice && Tolva_AsyncLoader::s_eState != Tolva_AsyncLoader::STATE_LOADING)
-        TOLVA_TRACED_CALL(Tolva_RUVO::s_pDevice->GetSwapChain()->SkipFrames(1));
+    if (Tolva_RUVO::GetDevice() && Tolva_AsyncLoader::GetState() != Tolva_AsyncLoader::STATE_LOADING)
+        TOLVA_TRACED_CALL(Tolva_RUVO::GetDevice()->GetSwapChain()->SkipFrames(1));
 }
 
 void Tolva_Apple_OS::OnEnterForeground()

@@ -39,11 +39,11 @@ uint64_t Tolva_Apple_DeferredDecals::GetShaderVariation(Tolva_MaterialResponse c
 void Tolva_DeferredDecals_System::Platform_Initialise()
 {
     Platform_Shutdown();
-    if (Tolva_RUVO::s_pDevice)
+    if (Tolva_RUVO::GetDevice())
     {
-        D::g_pxVertexBuffer = new mtl::Buffer(*Tolva_RUVO::s_pDevice, mtl::ResourceType::VertexBuffer,
+        D::g_pxVertexBuffer = new mtl::Buffer(*Tolva_RUVO::GetDevice(), mtl::ResourceType::VertexBuffer,
                                               mtl::kSubResourceRenderer, sizeof D::kafCubeVertices, D::kafCubeVertices);
-        D::g_pxIndexBuffer = new mtl::Buffer(*Tolva_RUVO::s_pDevice, mtl::ResourceType::IndexBuffer,
+        D::g_pxIndexBuffer = new mtl::Buffer(*Tolva_RUVO::GetDevice(), mtl::ResourceType::IndexBuffer,
                                              mtl::kSubResourceRenderer, sizeof D::kauCubeIndices, D::kauCubeIndices);
     }
     for (uint32_t u = 0; u < 4; ++u)

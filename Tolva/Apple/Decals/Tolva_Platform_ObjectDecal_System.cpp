@@ -30,13 +30,13 @@ void Tolva_Platform_ObjectDecal_System::Initialise()
         s_apxIndexBuffers[u]->m_uNumber = u;
     }
     g_xBufferCacheManager.Reset();
-    if (!Tolva_RUVO::s_pDevice)
+    if (!Tolva_RUVO::GetDevice())
         return;
-    s_pxGPUVertexBuffer = new mtl::Buffer(*Tolva_RUVO::s_pDevice, mtl::ResourceType::VertexBuffer,
+    s_pxGPUVertexBuffer = new mtl::Buffer(*Tolva_RUVO::GetDevice(), mtl::ResourceType::VertexBuffer,
                                           mtl::kSubResourceRenderer, sizeof s_pxVertexBuffer->m_axElements, nullptr);
     for (uint32_t u = 0; u < kuIndexRings; ++u)
         s_apxGPUIndexBuffers[u] =
-            new mtl::Buffer(*Tolva_RUVO::s_pDevice, mtl::ResourceType::IndexBuffer, mtl::kSubResourceRenderer,
+            new mtl::Buffer(*Tolva_RUVO::GetDevice(), mtl::ResourceType::IndexBuffer, mtl::kSubResourceRenderer,
                             sizeof s_apxIndexBuffers[u]->m_axElements, nullptr);
 }
 

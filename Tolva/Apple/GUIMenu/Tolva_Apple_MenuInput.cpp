@@ -144,7 +144,7 @@ void Tolva_GUIMenu_System::Platform_UpdateTextInput()
 {
     if (g_wszTextInputBuffer && g_puTextInputCursorPos)
         Tolva_Input::UpdateInputBuffer(g_wszTextInputBuffer, g_uTextInputBufferSize, *g_puTextInputCursorPos, nullptr,
-                                       Tolva_Input::s_wszInputBuffer, Tolva_Input::s_uInputBufferSize);
+                                       Tolva_Input::GetInputBuffer(), Tolva_Input::GetInputBufferSize());
 }
 
 bool Tolva_GUIMenu_System::Platform_IsTextInputFinished()

@@ -55,8 +55,8 @@ void Tolva_Apple_Input::Initialise()
     s_bInitialised = true;
     Tolva_ControlMapping_CursorPosition::s_xMayActivate = &CheckCursorPositionAgainstVirtualThumbstick;
     // The player starts on the touch screen, whatever else is connected.
-    Tolva_Input::s_uLastInputDeviceType = 1;
-    Tolva_Input::s_uLastControllerIndex = 1;
+    Tolva_Input::SetLastInputDeviceType(1);
+    Tolva_Input::SetLastControllerIndex(1);
 }
 
 void Tolva_Apple_Input::Shutdown()
@@ -89,7 +89,7 @@ void Tolva_Apple_Input::Update()
 
 bool Tolva_Apple_Input::CheckCursorPositionAgainstVirtualThumbstick(bool)
 {
-    int const iCursor = static_cast<int>(Tolva_Cursor::s_uCurrentCursorIndex);
+    int const iCursor = static_cast<int>(Tolva_Cursor::GetCursorIndex());
     for (Tolva_Controller_VirtualThumbstick* pxStick : {s_pxThumbstick1, s_pxThumbstick2})
     {
         if (!pxStick || !pxStick->IsActive() || pxStick->GetCapturedCursor() != iCursor)
@@ -110,19 +110,19 @@ void Tolva_Apple_Input::UpdateLastDeviceUsed()
         Tolva_Controller* const pxController = Tolva_Input::GetController(uIndex);
         if (pxController && pxController->IsActive() && pxController->HasAnyKeyBeenPressed(true))
         {
-            Tolva_Input::s_uLastInputDeviceType = pxController->GetDeviceType();
+            Tolva_Input::SetLastInputDeviceType(pxController->GetDeviceType());
             iCandidate = static_cast<int>(uIndex);
         }
     }
     if (iCandidate >= 0)
-        Tolva_Input::s_uLastControllerIndex = static_cast<unsigned int>(iCandidate);
+        Tolva_Input::SetLastControllerIndex(static_cast<unsigned int>(iCandidate));
 }
 
 // ---- Tolva_Input platform operations -------------------------------------------
 
 void Tolva_Input::Platform_Initialise()
 {
-    Tolva_Cursor::s_bTouchScreen = true;
+    Tolva_Cursor::SetTouchScreen(true);
     Tolva_Apple_Input::Initialise();
 }
 

@@ -99,7 +99,7 @@ unsigned int Tolva_Apple_Input_Controller::UpdateTolvaCursorFromTouches(float fV
             Tolva_Cursor::SetScreenSpaceCoords(static_cast<int>(rxTouch.xTouch.fX), static_cast<int>(rxTouch.xTouch.fY));
         }
         abUsed[rxTouch.iCursor] = true;
-        Tolva_Cursor::s_axCursorPosInfo[rxTouch.iCursor].m_bActive = true;
+        Tolva_Cursor::SetCursorActive(true, static_cast<unsigned int>(rxTouch.iCursor));
         Tolva_Cursor::SetCursorOffscreen(false, static_cast<unsigned int>(rxTouch.iCursor));
     }
 
@@ -120,18 +120,16 @@ unsigned int Tolva_Apple_Input_Controller::UpdateTolvaCursorFromTouches(float fV
     {
         if (abUsed[c])
             continue;
-        Tolva_Cursor_PosInfo& rxInfo = Tolva_Cursor::s_axCursorPosInfo[c];
         if (!IsCursorInUse(static_cast<int>(c)))
         {
             Tolva_Cursor::SetCursorOffscreen(true, c);
-            rxInfo.m_bActive = false;
-            rxInfo.m_fX = 0.0f;
-            rxInfo.m_fY = 0.0f;
+            Tolva_Cursor::SetCursorActive(false, c);
+            Tolva_Cursor::SetCursorPosition(0.0f, 0.0f, c);
             continue;
         }
         // Its finger has just lifted: freed next frame, on screen at its last place for this one.
         m_abReleasePending[c] = true;
-        rxInfo.m_bActive = false;
+        Tolva_Cursor::SetCursorActive(false, c);
         for (unsigned int j = 0; j < m_uNumPrevious; ++j)
             if (m_axPrevious[j].iCursor == static_cast<int>(c) && !m_axPrevious[j].bDragged)
                 m_bTapReleased = true;

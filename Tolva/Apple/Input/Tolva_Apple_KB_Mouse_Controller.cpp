@@ -307,10 +307,10 @@ void Tolva_Apple_KB_Mouse_Controller::UpdateMouse()
     bool bReported = afMovement[0] != 0.0f || afMovement[1] != 0.0f || afMovement[2] != 0.0f;
     for (bool bButton : abButtons)
         bReported = bReported || bButton;
-    unsigned int const uCursor = Tolva_Cursor::s_uCurrentCursorIndex;
+    unsigned int const uCursor = Tolva_Cursor::GetCursorIndex();
     if (Tolva_Mouse::s_bRestrictWindowsCursorToWindow && !Tolva_Mouse::s_bUseWindowsCursor)
         Tolva_Cursor::Update(afMovement[0], afMovement[1], uCursor);
-    else if (!bReported || (uCursor < Tolva_Cursor::kuNumCursors && !Tolva_Cursor::s_axCursorPosInfo[uCursor].m_bActive))
+    else if (!bReported || (uCursor < Tolva_Cursor::kuNumCursors && !Tolva_Cursor::GetCursorPosInfo(uCursor).m_bActive))
         Tolva_Cursor::Update(0.0f, 0.0f, uCursor);
     else
         Tolva_Cursor::UpdateAbs(afPosition[0], afPosition[1], uCursor);
@@ -388,7 +388,7 @@ bool Tolva_Mouse::SetMouseButtonRemap(unsigned int uButton, unsigned int uTarget
 void Tolva_Mouse::SetUseWindowsCursor(bool bUse)
 {
     s_bUseWindowsCursor = bUse;
-    Tolva_Cursor::s_bHideCursor = bUse;
+    Tolva_Cursor::SetHideCursor(bUse);
 }
 
 namespace

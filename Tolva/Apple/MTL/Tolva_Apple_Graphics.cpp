@@ -119,8 +119,8 @@ void RecordAndSubmitClear(mtl::CommandBufferRing& xRing, char const* szLabel, ui
     // Nothing to record on this platform: the passes clear as they open.
     pxBuffer->BeginRecording(szLabel, false);
     pxBuffer->EndRecording();
-    if (Tolva_RUVO::s_pInterface)
-        Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, uOrder, kuClearProfile);
+    if (Tolva_RUVO::GetInterface())
+        Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, uOrder, kuClearProfile);
 }
 
 // Constant slot 0 of a binding group is the group's running bind point
@@ -308,7 +308,7 @@ void Tolva_RUVO_Graphics::Initialise()
     SetGamma(Tolva_GraphicsOptions::s_xCurrentOptions.m_fBrightness);
     Tolva_RUVO_DRS::InitialiseTiming();
 
-    if (mtl::Device* const pxDevice = Tolva_RUVO::s_pDevice)
+    if (mtl::Device* const pxDevice = Tolva_RUVO::GetDevice())
     {
         g_xState.m_pxEmptyCB.reset(new mtl::ImmutableConstantBuffer<EmptyConstants>(*pxDevice, EmptyConstants{}));
         g_xState.m_pxDecompressMainDepthTarget.reset(
@@ -355,7 +355,7 @@ void Tolva_RUVO_Graphics::Shutdown()
 void Tolva_RUVO_Graphics::ResetBackBuffers()
 {
     ++s_uBackBufferResets;
-    if (s_bIsInitialised && Tolva_RUVO::s_pDevice)
+    if (s_bIsInitialised && Tolva_RUVO::GetDevice())
     {
         ShutdownBuffers(false);
         FitViewportToBackBuffer();
@@ -374,8 +374,8 @@ void Tolva_RUVO_Graphics::ResetBackBuffers()
 
 void Tolva_RUVO_Graphics::Platform_PreBackbufferResize()
 {
-    if (Tolva_RUVO::s_pDevice)
-        Tolva_RUVO::s_pDevice->ResetViewportDependentRenderTargetPool();
+    if (Tolva_RUVO::GetDevice())
+        Tolva_RUVO::GetDevice()->ResetViewportDependentRenderTargetPool();
 }
 
 // ---------------------------------------------------------------------------
@@ -389,7 +389,7 @@ void Tolva_RUVO_Graphics::BeginFrame()
     g_xState.m_xSSFrameConstants.Clear();
     g_xState.m_xFrameConstants.Clear();
     mtl::CommandBuffer* const pxBuffer =
-        Tolva_RUVO::s_pInterface ? Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer() : nullptr;
+        Tolva_RUVO::GetInterface() ? Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer() : nullptr;
     if (!pxBuffer)
         return;
     pxBuffer->ResetUniformBuffer();
@@ -424,7 +424,7 @@ void Tolva_RUVO_Graphics::SetupMRT()
         g_bRebakeClearDepthContext = false;
         ++s_uDepthClearsSubmitted;
     }
-    if (Tolva_RUVO::s_bRequireFullMRTClear && g_bRebakeClearMRTContext)
+    if (Tolva_RUVO::RequiresFullMRTClear() && g_bRebakeClearMRTContext)
     {
         RecordAndSubmitClear(*g_xState.m_pxClearMRT, "ClearMRT", kuMRTClearOrder);
         g_bRebakeClearMRTContext = false;
@@ -434,8 +434,8 @@ void Tolva_RUVO_Graphics::SetupMRT()
 
 void Tolva_RUVO_Graphics::SubmitGuiTargetSetup(mtl::CommandBuffer& xBuffer, bool bUnused)
 {
-    if (Tolva_RUVO::s_pDevice && Tolva_RUVO::s_pDevice->GetSwapChain())
-        Tolva_RUVO::s_pDevice->GetSwapChain()->BindAsTarget(xBuffer, bUnused);
+    if (Tolva_RUVO::GetDevice() && Tolva_RUVO::GetDevice()->GetSwapChain())
+        Tolva_RUVO::GetDevice()->GetSwapChain()->BindAsTarget(xBuffer, bUnused);
 }
 
 void Tolva_RUVO_Graphics::SwitchToGuiRender()
@@ -453,7 +453,7 @@ void Tolva_RUVO_Graphics::SwitchToGuiRender()
         return;
 
     mtl::CommandBuffer* const pxBuffer =
-        Tolva_RUVO::s_pInterface ? Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer() : nullptr;
+        Tolva_RUVO::GetInterface() ? Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer() : nullptr;
     if (!pxBuffer)
         return;
     pxBuffer->BeginRecording("xSwitchFromSSContext", false);
@@ -485,7 +485,7 @@ void Tolva_RUVO_Graphics::SwitchToGuiRender()
         pxBuffer->CmdDraw(1);
     }
     pxBuffer->EndRecording();
-    Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, kuGammaCopyOrder, kuGammaCopyProfile);
+    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, kuGammaCopyOrder, kuGammaCopyProfile);
     ++s_uGammaCopiesSubmitted;
     s_bHasRenderedMRT = false;
 }
@@ -494,7 +494,7 @@ void Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(uint32_t uRenderOrder
 {
     using namespace Tolva_Apple_Graphics_Local;
     mtl::CommandBuffer* const pxBuffer =
-        Tolva_RUVO::s_pInterface ? Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer() : nullptr;
+        Tolva_RUVO::GetInterface() ? Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer() : nullptr;
     if (!pxBuffer)
         return;
     pxBuffer->BeginRecording("CopyHDRColourToRefractionTexture", false);
@@ -507,12 +507,22 @@ void Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(uint32_t uRenderOrder
     else
         Tolva_RUVO_FullScreenPass::RenderTexture(*pxBuffer, Tolva_RUVO::GetBlankTextureIndex(), true);
     pxBuffer->EndRecording();
-    Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, uRenderOrder, kuRefractionCopyProfile);
+    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, uRenderOrder, kuRefractionCopyProfile);
     s_bPostPFXHDRCopyDone = true;
 }
 
 // ---------------------------------------------------------------------------
 // Post-processing pair and constant blocks
+
+Tolva_RUVO_BackBufferTarget const& Tolva_RUVO_Graphics::GetPostProcessingTargetSetupAt(uint32_t u)
+{
+    return s_axPostProcessingTargetSetup[u & 1u];
+}
+
+Tolva_RUVO_BackBufferTarget& Tolva_RUVO_Graphics::Test_PostProcessingTargetSetupAt(uint32_t u)
+{
+    return s_axPostProcessingTargetSetup[u & 1u];
+}
 
 Tolva_RUVO_BackBufferTarget* Tolva_RUVO_Graphics::GetPostProcessingTarget()
 {

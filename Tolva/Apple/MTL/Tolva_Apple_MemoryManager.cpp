@@ -168,8 +168,8 @@ void Tolva_RUVO_MemoryManager::Platform_Update(uint32_t uNode)
     if (Tolva_Core::s_bIsShuttingDown || uNode >= kuMaxGPUNodes)
         return;
     // The frame's GPU time runs from here (the uploads lead the frame's work).
-    if (Tolva_RUVO::s_pInterface)
-        Tolva_RUVO::s_pInterface->BeginFrameTimestamp();
+    if (Tolva_RUVO::GetInterface())
+        Tolva_RUVO::GetInterface()->BeginFrameTimestamp();
     std::vector<MemoryUpdateTask> const& axTasks = m_axMemoryTasks[uNode];
     std::vector<TextureUpdateTask> const& axTextureTasks = m_axTextureTasks[uNode];
     mtl::CommandBuffer* const pxBuffer = (axTasks.empty() && axTextureTasks.empty()) || !g_pxRing

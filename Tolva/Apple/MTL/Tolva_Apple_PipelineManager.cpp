@@ -51,7 +51,7 @@ void DeleteAll(Tolva_HashTable<T>& rxTable)
 
 MTL::Device* GetMTLDevice()
 {
-    return Tolva_RUVO::s_pDevice ? Tolva_RUVO::s_pDevice->GetMTLDevice() : nullptr;
+    return Tolva_RUVO::GetDevice() ? Tolva_RUVO::GetDevice()->GetMTLDevice() : nullptr;
 }
 
 // Registers the hash at the next slot and fills the slot.
@@ -86,11 +86,11 @@ void Tolva_RUVO_PipelineManager::Platform_Shutdown()
 
 void Tolva_RUVO_PipelineManager::Platform_UpdateAnisotropy()
 {
-    if (!Tolva_RUVO::s_pDevice || !Tolva_RUVO::s_pInterface)
+    if (!Tolva_RUVO::GetDevice() || !Tolva_RUVO::GetInterface())
         return;
     Tolva_RUVO::FlushAllAndWaitForGPUs();
-    Tolva_RUVO::s_pInterface->DestroyAllSamplers();
-    Tolva_RUVO::s_pInterface->CreateAllSamplers(Tolva_GraphicsOptions::s_xCurrentOptions.m_uMaxAnisotropy);
+    Tolva_RUVO::GetInterface()->DestroyAllSamplers();
+    Tolva_RUVO::GetInterface()->CreateAllSamplers(Tolva_GraphicsOptions::s_xCurrentOptions.m_uMaxAnisotropy);
 }
 
 void Tolva_RUVO_PipelineManager::Platform_SavePipelineCache() {}

@@ -112,9 +112,9 @@ void Tolva_RUVO::Platform_PresentDeviceFrame()
 mtl::Texture* Tolva_RUVO_Resource_Texture::Platform_CreateDeviceTexture(Tolva_RUVO_VRAMHandle const& uHandle,
                                                                        Tolva_RUVO_SurfaceCreateInfo const& xInfo)
 {
-    if (!Tolva_RUVO::s_pDevice)
+    if (!Tolva_RUVO::GetDevice())
         return nullptr;
-    return new mtl::Texture(*Tolva_RUVO::s_pDevice, uHandle, xInfo, false, mtl::kSubResourceRenderer);
+    return new mtl::Texture(*Tolva_RUVO::GetDevice(), uHandle, xInfo, false, mtl::kSubResourceRenderer);
 }
 
 void Tolva_RUVO_Resource_Texture::Platform_DestroyDeviceTexture(mtl::Texture* pxTexture)

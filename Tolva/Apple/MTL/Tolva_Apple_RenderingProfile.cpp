@@ -49,18 +49,18 @@ void mtl::SetRenderingProfile(uint32_t uProfile)
     if (!g_bRenderingProfileApplied)
     {
         Tolva_RUVO_AntiAliasing::SetAAQuality(IsIPad_ObjC() ? 4 : 0);
-        Tolva_Render::s_abSystemEnabled[kuSwitchAlwaysOn] = true;
+        Tolva_Render::SetSystemEnabled(kuSwitchAlwaysOn, true);
     }
     Tolva_GraphicsOptions::SetRenderScale(kfRenderScale);
     bool const bRich = uProfile != 1 && uProfile != 2;
     Tolva_GraphicsOptions::SetUseAmbientOcclusion(bRich);
     Tolva_GraphicsOptions::SetUseObscuranceFields(bRich);
-    Tolva_Render::s_abSystemEnabled[kuSwitchReflections] = bRich;
+    Tolva_Render::SetSystemEnabled(kuSwitchReflections, bRich);
     Tolva_HDRGodRaysSettings::SetGodRaysEnabled(bRich);
     Tolva_RUVO_MaterialResponse_System::SetParallaxMappingEnabled(bRich);
     bool const bShadows = uProfile != 1;
-    Tolva_Render::s_abSystemEnabled[kuSwitchShadowsExtra] = bShadows;
-    Tolva_Render::s_abSystemEnabled[kuSwitchShadows] = bShadows;
+    Tolva_Render::SetSystemEnabled(kuSwitchShadowsExtra, bShadows);
+    Tolva_Render::SetSystemEnabled(kuSwitchShadows, bShadows);
     g_bRenderingProfileApplied = true;
 }
 

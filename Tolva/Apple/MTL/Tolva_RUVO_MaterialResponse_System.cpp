@@ -182,9 +182,9 @@ Tolva_RUVO_StaticMaterialConstants Tolva_RUVO_MaterialProperties::MakeConstants(
 void Tolva_RUVO_MaterialProperties::Rebuild(Tolva_MaterialResponse const& rxMaterial)
 {
     m_pxBlock.reset();
-    if (Tolva_RUVO::s_pDevice)
+    if (Tolva_RUVO::GetDevice())
         m_pxBlock.reset(new (std::nothrow) mtl::ImmutableConstantBuffer<Tolva_RUVO_StaticMaterialConstants>(
-            *Tolva_RUVO::s_pDevice, MakeConstants(rxMaterial)));
+            *Tolva_RUVO::GetDevice(), MakeConstants(rxMaterial)));
 }
 
 Tolva_RUVO_WaterParams Tolva_RUVO_WaterProperties::MakeConstants(Tolva_MaterialResponse const& rxMaterial)
@@ -214,9 +214,9 @@ Tolva_RUVO_WaterParams Tolva_RUVO_WaterProperties::MakeConstants(Tolva_MaterialR
 void Tolva_RUVO_WaterProperties::Rebuild(Tolva_MaterialResponse const& rxMaterial)
 {
     m_pxBlock.reset();
-    if (Tolva_RUVO::s_pDevice)
+    if (Tolva_RUVO::GetDevice())
         m_pxBlock.reset(new (std::nothrow) mtl::ImmutableConstantBuffer<Tolva_RUVO_WaterParams>(
-            *Tolva_RUVO::s_pDevice, MakeConstants(rxMaterial)));
+            *Tolva_RUVO::GetDevice(), MakeConstants(rxMaterial)));
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +225,7 @@ void Tolva_RUVO_WaterProperties::Rebuild(Tolva_MaterialResponse const& rxMateria
 void Tolva_RUVO_MaterialResponse_System::Initialise()
 {
     using namespace Tolva_RUVO_MaterialResponse_System_Local;
-    if (s_bInitialised || !Tolva_RUVO::s_pDevice)
+    if (s_bInitialised || !Tolva_RUVO::GetDevice())
         return;
     Tolva_RUVO_SurfaceCreateInfo xInfo;
     xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R16G16B16A16, TOLVA_RUVO_NUMERICFORMAT_UNORM);
@@ -237,9 +237,9 @@ void Tolva_RUVO_MaterialResponse_System::Initialise()
         Tolva_CommandConsole::Printf("Materials: the material-response texture could not be made\n");
     s_pxNullMaterialProperties = new (std::nothrow) Tolva_RUVO_MaterialProperties(Tolva_MaterialResponse{});
     g_pIdentityVSUVAnimationCB.reset(new (std::nothrow) mtl::ImmutableConstantBuffer<Tolva_RUVO_VSUVAnimationConstants>(
-        *Tolva_RUVO::s_pDevice, Tolva_RUVO_VSUVAnimationConstants{}));
+        *Tolva_RUVO::GetDevice(), Tolva_RUVO_VSUVAnimationConstants{}));
     g_pEmptyCB.reset(new (std::nothrow)
-                         mtl::ImmutableConstantBuffer<EmptyConstants>(*Tolva_RUVO::s_pDevice, EmptyConstants{}));
+                         mtl::ImmutableConstantBuffer<EmptyConstants>(*Tolva_RUVO::GetDevice(), EmptyConstants{}));
     s_bInitialised = true;
     MaterialsChanged();
 }
@@ -469,7 +469,7 @@ void Tolva_RUVO_MaterialResponse_System::FillDynamicBlock(Tolva_MaterialResponse
         Tolva_MaterialResponse_System::GetAlbedoModifier(pxAnimation, pxFirst, xAlbedo);
         pxFirst->GetParallaxMapScaleAndOffset(rx.m_afParallax);
     }
-    bool const bSkybox = eFill != DynamicFill::Caller && Tolva_Render::m_bIsSkyboxRendering;
+    bool const bSkybox = eFill != DynamicFill::Caller && Tolva_Render::IsSkyboxRendering();
     Tolva_Fog_ParamsGroup const* const pxFog = Tolva_Fog::s_pxCurrentParams;
     bool const bSkyFog = bSkybox && pxFog && (pxFog->m_xDistance.m_bEnabled || pxFog->m_xHeight.m_bEnabled);
     rx.m_fSkyFarClip = bSkybox ? Tolva_Camera::GetCurrentCamera().m_fFarClipDistance : 0.0f;

@@ -50,13 +50,13 @@ std::shared_ptr<mtl::Texture> Shared(mtl::Texture* pxTexture)
 mtl::Texture* NewTexture(Tolva_RUVO_TargetImage const& xImage, Tolva_RUVO_SurfaceCreateInfo const& xInfo,
                          bool bMipView, uint32_t uMip)
 {
-    return new mtl::Texture(*Tolva_RUVO::s_pDevice, xInfo, bMipView ? mtl::Texture::kuViewMipLevel : 0, uMip, xImage.m_uHandle,
+    return new mtl::Texture(*Tolva_RUVO::GetDevice(), xInfo, bMipView ? mtl::Texture::kuViewMipLevel : 0, uMip, xImage.m_uHandle,
                             true, mtl::kSubResourceRenderer);
 }
 
 bool CanMakeView(std::shared_ptr<Tolva_RUVO_TargetImage> const& pxImage)
 {
-    return pxImage && Tolva_RUVO::s_pDevice;
+    return pxImage && Tolva_RUVO::GetDevice();
 }
 
 // A view of the image, holding it.
@@ -104,7 +104,7 @@ std::vector<Tolva_RUVO_ViewportState> Tolva_RUVO_TargetManager::BuildViewportSta
     uint32_t const uWidth = uMip < 32 ? xInfo.m_uWidth >> uMip : 0;
     uint32_t const uHeight = uMip < 32 ? xInfo.m_uHeight >> uMip : 0;
     bool const bScaled = Tolva_RUVO_TargetManager_Local::FollowsScales(xInfo);
-    uint32_t const uCount = bScaled ? Tolva_RUVO_DRS::s_xSettings.m_uScaleCount : 1;
+    uint32_t const uCount = bScaled ? Tolva_RUVO_DRS::GetSettings().m_uScaleCount : 1;
     for (uint32_t u = 0; u < uCount && u < kuViewportStates; ++u)
     {
         uint32_t const uW =
@@ -198,7 +198,7 @@ std::shared_ptr<Tolva_RUVO_Resource_TargetDSV> Tolva_RUVO_TargetManager::CreateD
     auto pxView = NewView<Tolva_RUVO_Resource_TargetDSV>(pxImage);
     pxView->m_bFollowsDynamicResolution = FollowsScales(xInfo);
     pxView->m_axViewports = BuildViewportStates(xInfo, 0);
-    pxView->m_pxTexture = Shared(new mtl::Texture(*Tolva_RUVO::s_pDevice, pxImage->m_uHandle, xInfo, true, mtl::kSubResourceRenderer));
+    pxView->m_pxTexture = Shared(new mtl::Texture(*Tolva_RUVO::GetDevice(), pxImage->m_uHandle, xInfo, true, mtl::kSubResourceRenderer));
     pxView->UseTextureEntries(pxView->m_pxTexture.get());
     return pxView;
 }

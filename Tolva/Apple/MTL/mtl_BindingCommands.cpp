@@ -16,11 +16,11 @@
 void mtl::BindingCommands::SetDepthStencilState(Tolva_RUVO_DepthStencilState const& xState)
 {
     MTL::RenderCommandEncoder* const pxEncoder = m_xEncoders.m_pxRender;
-    if (!pxEncoder || !Tolva_RUVO::s_pDevice)
+    if (!pxEncoder || !Tolva_RUVO::GetDevice())
         return;
     MTL::DepthStencilDescriptor xDesc;
     Pipeline::TranslateDepthStencilState(xState, xDesc);
-    MTL::DepthStencilState* const pxState = Tolva_RUVO::s_pDevice->GetMTLDevice()->newDepthStencilState(xDesc);
+    MTL::DepthStencilState* const pxState = Tolva_RUVO::GetDevice()->GetMTLDevice()->newDepthStencilState(xDesc);
     pxEncoder->setDepthStencilState(pxState);
     m_xBinding.m_pxDepthStencilState = pxState;
     pxState->release();
@@ -110,7 +110,7 @@ void mtl::BindingCommands::CmdBindSampler(uint32_t uIndex, RUVO::Sampler::Settin
         return;
     }
     MTL::SamplerState* const pxState =
-        Tolva_RUVO::s_pInterface ? Tolva_RUVO::s_pInterface->GetSamplerState(xSetting.m_uDescription, xSetting.m_uVariant)
+        Tolva_RUVO::GetInterface() ? Tolva_RUVO::GetInterface()->GetSamplerState(xSetting.m_uDescription, xSetting.m_uVariant)
                                  : nullptr;
     m_xBinding.SetSampler(m_xEncoders.m_pxRender, pxState, uIndex);
 }

@@ -119,14 +119,14 @@ void mtl::CommandBuffer::EndRecording(bool, bool, bool bSubmit)
         {
             MTL::Fence* const pxFence = m_xDevice.GetMTLDevice()->newFence();
             m_pxBlitEncoder->updateFence(pxFence);
-            if (Tolva_RUVO::s_pInterface)
-                Tolva_RUVO::s_pInterface->AddBlitFence(pxFence);
+            if (Tolva_RUVO::GetInterface())
+                Tolva_RUVO::GetInterface()->AddBlitFence(pxFence);
             else
                 pxFence->release();
             m_pxBlitEncoder->endEncoding();
         }
-        if (bSubmit && Tolva_RUVO::s_pInterface)
-            Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*this, TOLVA_RENDER_ORDER_BLIT);
+        if (bSubmit && Tolva_RUVO::GetInterface())
+            Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*this, TOLVA_RENDER_ORDER_BLIT);
         else
         {
             m_pxMTLBuffer->commit();

@@ -49,14 +49,9 @@ void mtl::Device::SetRenderLimitsFromScreen(double dWidth, double dHeight)
         uHeight = static_cast<uint32_t>(static_cast<double>(kuMRTWidth) / (dWidth / dHeight));
     else
         Tolva_CommandConsole::Printf("Device: screen size %.0fx%.0f unusable, rendering at 16:9\n", dWidth, dHeight);
-    Tolva_RUVO_Graphics::s_uMaxMRTWidth = kuMRTWidth / kuBlurTile * kuBlurTile;
-    Tolva_RUVO_Graphics::s_uMaxMRTHeight = uHeight / kuBlurTile * kuBlurTile;
-    Tolva_RUVO_Graphics::s_uScreenWidth = dWidth > 0.0 ? static_cast<uint32_t>(dWidth) : 0;
-    Tolva_RUVO_Graphics::s_uScreenHeight = dHeight > 0.0 ? static_cast<uint32_t>(dHeight) : 0;
-    Tolva_RUVO_Graphics::s_uRenderWidth = kuMRTWidth;
-    Tolva_RUVO_Graphics::s_uRenderHeight = uHeight;
-    Tolva_RUVO_Graphics::s_uPhysicalScreenWidth = Tolva_RUVO_Graphics::s_uScreenWidth;
-    Tolva_RUVO_Graphics::s_uPhysicalScreenHeight = Tolva_RUVO_Graphics::s_uScreenHeight;
+    Tolva_RUVO_Graphics::SetMaxMRTSize(kuMRTWidth / kuBlurTile * kuBlurTile, uHeight / kuBlurTile * kuBlurTile);
+    Tolva_RUVO_Graphics::SetScreenAndRenderSize(dWidth > 0.0 ? static_cast<uint32_t>(dWidth) : 0,
+                                                dHeight > 0.0 ? static_cast<uint32_t>(dHeight) : 0, kuMRTWidth, uHeight);
 }
 
 mtl::Device::Device()
@@ -260,8 +255,8 @@ size_t mtl::Device::GetPendingDeletions(uint32_t uSlot)
 // ---------------------------------------------------------------------------
 void mtl::DeferredDeleteResource::DeleteResource(DeferredDeleteResource* pxResource)
 {
-    if (Tolva_RUVO::s_pDevice)
-        Tolva_RUVO::s_pDevice->QueueDeletion(pxResource);
+    if (Tolva_RUVO::GetDevice())
+        Tolva_RUVO::GetDevice()->QueueDeletion(pxResource);
     else
         delete pxResource;
 }

@@ -45,8 +45,8 @@ char const* const kaszTileModes[3] = {"16x16", "32x16", "32x32"};
 
 bool PrintPoolStats(bool bHelp)
 {
-    if (!bHelp && Tolva_RUVO::s_pDevice && Tolva_RUVO::s_pDevice->GetGlobalMemoryPool())
-        Tolva_RUVO::s_pDevice->GetGlobalMemoryPool()->PrintPoolStats();
+    if (!bHelp && Tolva_RUVO::GetDevice() && Tolva_RUVO::GetDevice()->GetGlobalMemoryPool())
+        Tolva_RUVO::GetDevice()->GetGlobalMemoryPool()->PrintPoolStats();
     return true;
 }
 
@@ -232,17 +232,17 @@ void mtl::RUVOInterface::WaitForAllCommandCompletion()
 
 void mtl::RUVOInterface::HandleOutOfMemoryForPools()
 {
-    if (Tolva_RUVO::s_pInterface)
-        Tolva_RUVO::s_pInterface->HandleOutOfMemory();
-    else if (Tolva_RUVO::s_pDevice)
-        Tolva_RUVO::s_pDevice->HandleOutOfMemory();
+    if (Tolva_RUVO::GetInterface())
+        Tolva_RUVO::GetInterface()->HandleOutOfMemory();
+    else if (Tolva_RUVO::GetDevice())
+        Tolva_RUVO::GetDevice()->HandleOutOfMemory();
 }
 
 bool mtl::RUVOInterface::RegisterOldPoolForPools(MTL::Heap* pxHeap)
 {
-    if (!Tolva_RUVO::s_pInterface)
+    if (!Tolva_RUVO::GetInterface())
         return false;
-    Tolva_RUVO::s_pInterface->RegisterOldPool(pxHeap);
+    Tolva_RUVO::GetInterface()->RegisterOldPool(pxHeap);
     return true;
 }
 

@@ -37,8 +37,8 @@ mtl::SwapChain::~SwapChain()
 void mtl::SwapChain::PresentCompleted(MTL::CommandBuffer*, void* pContext)
 {
     SwapChain* const pxSelf = static_cast<SwapChain*>(pContext);
-    if (Tolva_RUVO::s_pInterface)
-        Tolva_RUVO::s_pInterface->EndFrameTimestamp();
+    if (Tolva_RUVO::GetInterface())
+        Tolva_RUVO::GetInterface()->EndFrameTimestamp();
     ++pxSelf->m_uPresentsCompleted;
     pxSelf->m_xFramesFree.release();
 }

@@ -46,7 +46,7 @@ mtl::Texture::~Texture()
 
 uint32_t mtl::Texture::GetScaleCount()
 {
-    uint32_t const uCount = Tolva_RUVO_DRS::s_xSettings.m_uScaleCount;
+    uint32_t const uCount = Tolva_RUVO_DRS::GetSettings().m_uScaleCount;
     return uCount == 0 ? 1 : (uCount > kuMaxScales ? kuMaxScales : uCount);
 }
 
@@ -85,7 +85,7 @@ void mtl::Texture::Place(Tolva_RUVO_VRAMHandle uHandle, Tolva_RUVO_SurfaceCreate
 
 mtl::Texture* mtl::Texture::CreateMemorylessTarget(Tolva_RUVO_SurfaceCreateInfo const& xInfo)
 {
-    Device* const pxDevice = Tolva_RUVO::s_pDevice;
+    Device* const pxDevice = Tolva_RUVO::GetDevice();
     if (!pxDevice)
         return nullptr;
     auto* pxTarget = new Texture(*pxDevice, kSubResourceMemoryless);

@@ -103,8 +103,8 @@ void Tolva_Apple_MTKViewDelegate::drawInMTKView(MTK::View* pxView)
         Tolva_Task_System::Initialise();
         g_pxEarlyInitTask = new Tolva_Task_Function(keStartUpProfile, &Tolva_Core::EarlyInitialise);
         g_pxLateInitTask = new Tolva_Task_Function(keStartUpProfile, &Tolva_Core::LateInitialise);
-        delete Tolva_RUVO::s_pDevice;
-        Tolva_RUVO::s_pDevice = new mtl::Device;
+        delete Tolva_RUVO::GetDevice();
+        Tolva_RUVO::SetDevice(new mtl::Device);
         ls_uInitLevel = 1;
         Tolva_CommandConsole::Printf("Start-up: early initialisation");
         Tolva_Task_System::SubmitTask(g_pxEarlyInitTask);

@@ -25,7 +25,7 @@ bool Tolva_Apple_StartUpContent::Load()
     Tolva_AsyncLoader::Initialise(false);
     for (char const* szArchive : kaszArchives)
         Tolva_AsyncLoader::AddFile(szArchive, nullptr, true);
-    Tolva_AsyncLoader::s_bAutoFinish = false; // the results are read below
+    Tolva_AsyncLoader::SetAutoFinish(false); // the results are read below
     Tolva_AsyncLoader::BeginLoad(Tolva_Resource_System::kuPermanentBankID, "Permanent",
                                  Tolva_Resource_System::kuPermanentTextureResetGroup);
     while (!Tolva_AsyncLoader::IsComplete())
@@ -37,9 +37,9 @@ bool Tolva_Apple_StartUpContent::Load()
     for (unsigned int u = 0; u < kuNumArchives; ++u)
         uLoaded += Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(u) ? 1u : 0u;
     Tolva_AsyncLoader::Finish();
-    Tolva_AsyncLoader::s_bAutoFinish = true;
+    Tolva_AsyncLoader::SetAutoFinish(true);
     Tolva_CommandConsole::Printf("tamber4: loaded %u of %u start-up archives in %.3f s (language: %s)", uLoaded,
-                                 kuNumArchives, static_cast<double>(Tolva_AsyncLoader::s_fLastLoadDuration),
+                                 kuNumArchives, static_cast<double>(Tolva_AsyncLoader::GetLastLoadDuration()),
                                  Tolva_LocalisedText::GetNameForCurLang());
     Tolva_CommandConsole::Printf(L"tamber4: %ls", Tolva_HashedLocalisedText::GetString(kuTitlePage, kuTitleString));
     return uLoaded == kuNumArchives;

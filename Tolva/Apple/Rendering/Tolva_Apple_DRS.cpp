@@ -19,7 +19,7 @@ void Tolva_RUVO_DRS::Platform_ShutdownTiming() {}
 
 float Tolva_RUVO_DRS::Platform_GetLatestGPUTimeMs()
 {
-    return Tolva_RUVO::s_pInterface ? Tolva_RUVO::s_pInterface->GetGPUTimeMs() : 0.0f;
+    return Tolva_RUVO::GetInterface() ? Tolva_RUVO::GetInterface()->GetGPUTimeMs() : 0.0f;
 }
 
 bool Tolva_RUVO_DRS::Platform_Update()

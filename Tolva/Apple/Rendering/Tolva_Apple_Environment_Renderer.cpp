@@ -202,8 +202,8 @@ Commands PassBuffer(uint32_t uType)
 void Submit(mtl::CommandBuffer& rxBuffer, uint32_t uOrder, uint32_t uProfile)
 {
     rxBuffer.EndRecording();
-    if (Tolva_RUVO::s_pInterface)
-        Tolva_RUVO::s_pInterface->SubmitCommandBuffer(rxBuffer, uOrder, uProfile);
+    if (Tolva_RUVO::GetInterface())
+        Tolva_RUVO::GetInterface()->SubmitCommandBuffer(rxBuffer, uOrder, uProfile);
 }
 
 void OpenPass(mtl::CommandBuffer& rxBuffer, char const* szLabel, Tolva_RUVO_TargetSetup const* pxTargets,
@@ -321,7 +321,7 @@ bool MakeBuffers(Tolva_RecordReader& rxIn, std::vector<uint32_t> const& rxCounts
             rxOut.emplace_back();
             continue;
         }
-        auto* const pxBuffer = new mtl::Buffer(*Tolva_RUVO::s_pDevice, eType, Renderer::kuSubResourceType,
+        auto* const pxBuffer = new mtl::Buffer(*Tolva_RUVO::GetDevice(), eType, Renderer::kuSubResourceType,
                                                static_cast<uint32_t>(uSize), axBytes.data());
         rxOut.emplace_back(pxBuffer);
         if (!pxBuffer->GetMTLBuffer())
@@ -382,13 +382,13 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
         rxCommands.Visit([](auto& rxBuffer) { Graphics::BindEmptyCB(rxBuffer); });
     };
     xLinks.m_pfnCopyHDRColourToRefraction = &Graphics::CopyHDRColourToRefractionTexture;
-    xLinks.m_pxHDRLightingTargetSetup = &Graphics::s_xHDRLightingTargetSetup;
-    xLinks.m_pxSceneDepthTargetSetup = &Graphics::s_xDepthStencilTarget.GetTargetSetup();
+    xLinks.m_pxHDRLightingTargetSetup = &Graphics::GetHDRLightingTargetSetup();
+    xLinks.m_pxSceneDepthTargetSetup = &Graphics::GetDepthStencilTarget().GetTargetSetup();
     xLinks.m_pfnRefractionTexture = []() -> mtl::Texture const* {
-        return Graphics::s_uRefractionTextureIndex ? Graphics::s_uRefractionTextureIndex->GetDeviceTexture() : nullptr;
+        return Graphics::GetRefractionTextureIndex() ? Graphics::GetRefractionTextureIndex()->GetDeviceTexture() : nullptr;
     };
     xLinks.m_pfnSceneDepthTexture = []() -> mtl::Texture const* {
-        auto const& pxView = Graphics::s_xDepthStencilTarget.GetSRV();
+        auto const& pxView = Graphics::GetDepthStencilTarget().GetSRV();
         return pxView ? pxView->GetDeviceTexture() : nullptr;
     };
     // The fog block and texture, the reflection buffers, the water-reflection
@@ -403,7 +403,7 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
 void Tolva_RUVO_Environment_Renderer::Initialise()
 {
     Shutdown();
-    if (mtl::Device* const pxDevice = Tolva_RUVO::s_pDevice)
+    if (mtl::Device* const pxDevice = Tolva_RUVO::GetDevice())
     {
         struct List
         {
@@ -517,7 +517,7 @@ bool Tolva_RUVO_Environment_Renderer::ReadFromChunkStream(uint32_t uVersion, uin
             uint64_t(rxStrip.m_uFirstIndex) + rxStrip.m_uIndexCount > auIndexCounts[rxStrip.m_uIndexBuffer])
             return Refuse("strip %llu reaches past its buffers", u);
     }
-    if (!Tolva_RUVO::s_pDevice)
+    if (!Tolva_RUVO::GetDevice())
         return Refuse("no render device");
 
     std::vector<uint32_t> auStripsByIndexBuffer(uStrips);

@@ -35,8 +35,8 @@ Tolva_RUVO_SurfaceCreateInfo OutputTargetInfo()
 {
     Tolva_RUVO_SurfaceCreateInfo xInfo;
     xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB);
-    xInfo.m_uWidth = Tolva_RUVO_Graphics::s_uMaxMRTWidth;
-    xInfo.m_uHeight = Tolva_RUVO_Graphics::s_uMaxMRTHeight;
+    xInfo.m_uWidth = Tolva_RUVO_Graphics::GetMaxMRTWidth();
+    xInfo.m_uHeight = Tolva_RUVO_Graphics::GetMaxMRTHeight();
     xInfo.m_uDepth = 1;
     xInfo.m_bViewportDependent = false;
     xInfo.m_uCreationFlags = 0x1 | Tolva_RUVO_SurfaceCreateInfo::kuFlagShaderWrite;
@@ -94,9 +94,9 @@ void ReleaseScaler()
 void CreateScaler()
 {
     ReleaseScaler();
-    if (g_pMetalFXSpatialScalerDescriptor && Tolva_RUVO::s_pDevice)
+    if (g_pMetalFXSpatialScalerDescriptor && Tolva_RUVO::GetDevice())
         g_pMetalFXSpatialScaler =
-            g_pMetalFXSpatialScalerDescriptor->newSpatialScaler(Tolva_RUVO::s_pDevice->GetMTLDevice());
+            g_pMetalFXSpatialScalerDescriptor->newSpatialScaler(Tolva_RUVO::GetDevice()->GetMTLDevice());
     if (!g_pMetalFXSpatialScaler)
         Tolva_CommandConsole::Printf("MetalFX: the spatial scaler could not be made\n");
 }
@@ -123,13 +123,13 @@ void Tolva_MetalFX::GetScalerSizes(uint32_t& ruInputWidth, uint32_t& ruInputHeig
 {
     float const fRenderScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
     auto const uScaledWidth =
-        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::s_uMaxMRTWidth));
+        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
     auto const uScaledHeight =
-        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::s_uMaxMRTHeight));
+        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
     ruInputWidth = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleWidth() * static_cast<float>(uScaledWidth));
     ruInputHeight = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleHeight() * static_cast<float>(uScaledHeight));
-    ruOutputWidth = Tolva_RUVO_Graphics::s_uMaxMRTWidth;
-    ruOutputHeight = Tolva_RUVO_Graphics::s_uMaxMRTHeight;
+    ruOutputWidth = Tolva_RUVO_Graphics::GetMaxMRTWidth();
+    ruOutputHeight = Tolva_RUVO_Graphics::GetMaxMRTHeight();
 }
 
 uint32_t Tolva_MetalFX::CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice)
@@ -145,7 +145,7 @@ uint32_t Tolva_MetalFX::CalculateRenderTargetMemoryUsage(mtl::Device const& xDev
 void Tolva_MetalFX::Platform_Initialise()
 {
     using namespace Tolva_Apple_MetalFX_Local;
-    mtl::Device* const pxDevice = Tolva_RUVO::s_pDevice;
+    mtl::Device* const pxDevice = Tolva_RUVO::GetDevice();
     if (!pxDevice)
         return;   // no device yet: nothing is known about support
     MTL::Device* const pxMTLDevice = pxDevice->GetMTLDevice();
@@ -198,7 +198,7 @@ void Tolva_MetalFX::Platform_Resize()
 void Tolva_MetalFX::Platform_Render()
 {
     using namespace Tolva_Apple_MetalFX_Local;
-    if (!Enabled() || !g_pxMetalFXCommandContext || !Tolva_RUVO::s_pInterface)
+    if (!Enabled() || !g_pxMetalFXCommandContext || !Tolva_RUVO::GetInterface())
         return;
     MTL::Texture* const pxColour = PostProcessedTexture();
     MTL::Texture* const pxOutput = ColourTexture(g_pxMetalFXOutputTarget.get());
@@ -212,7 +212,7 @@ void Tolva_MetalFX::Platform_Render()
         g_pMetalFXSpatialScaler->encodeToCommandBuffer(pxBuffer->GetMTLCommandBuffer());
     }
     pxBuffer->EndRecording();
-    Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, mtl::TOLVA_RENDER_ORDER_UPSCALE, kuGPUProfileIndex);
+    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, mtl::TOLVA_RENDER_ORDER_UPSCALE, kuGPUProfileIndex);
 }
 
 void Tolva_MetalFX::Platform_Reset() {}

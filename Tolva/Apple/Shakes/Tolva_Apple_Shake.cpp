@@ -20,7 +20,7 @@ void Tolva_Shake_System::Platform_Shutdown()
 void Tolva_Shake_System::Platform_SetRumble(int, float fLeftHandle, float fRightHandle, float fLeftTrigger,
                                             float fRightTrigger)
 {
-    bool const bTouch = Tolva_Input::Platform_IsTouch(Tolva_Input::s_uLastInputDeviceType);
+    bool const bTouch = Tolva_Input::Platform_IsTouch(Tolva_Input::GetLastInputDeviceType());
     UpdateHaptics_ObjC(bTouch, fLeftHandle, fRightHandle, fLeftTrigger, fRightTrigger);
 }
 

@@ -235,7 +235,7 @@ bool Tolva_CameraData::ProjectWorldCoordsToScreenSpace(Tolva_Vector_3& xInOut, b
         xInOut = Tolva_Vector_3(0.5f, 0.5f, 0.0f);
         return true;
     }
-    float const fX = Tolva_Render::s_bRenderMirrored ? -xCamera.x : xCamera.x;
+    float const fX = Tolva_Render::IsRenderMirrored() ? -xCamera.x : xCamera.x;
     float const fScale = 0.5f * m_fOneOverTanHalfHorizontalFOV / xCamera.z;
     float fSX = 0.5f + fX * fScale;
     float fSY = 0.5f + xCamera.y * fScale * m_fAspectRatio;
@@ -244,9 +244,9 @@ bool Tolva_CameraData::ProjectWorldCoordsToScreenSpace(Tolva_Vector_3& xInOut, b
     {
         Tolva_ViewingArea const& xArea = m_xViewingArea;
         fSX = (fSX * xArea.m_fWidthScale + xArea.m_fXOffset) * static_cast<float>(Tolva_Viewport::GetWidth()) +
-              Tolva_Render::s_xSubPixelOffset.x;
+              Tolva_Render::GetSubPixelOffset().x;
         fSY = (fSY * xArea.m_fHeightScale + xArea.m_fYOffset) * static_cast<float>(Tolva_Viewport::GetHeight()) +
-              Tolva_Render::s_xSubPixelOffset.y;
+              Tolva_Render::GetSubPixelOffset().y;
     }
     xInOut = Tolva_Vector_3(fSX, fSY, xCamera.z);
     return bOnScreen;
@@ -259,12 +259,12 @@ bool Tolva_CameraData::GetWorldCoordsFromScreenCoords(const Tolva_Vector_2& xScr
     if (!(fDepth > 0.0f) || Tolva_Viewport::GetWidth() <= 0 || Tolva_Viewport::GetHeight() <= 0)
         return false;
     Tolva_ViewingArea const& xArea = m_xViewingArea;
-    float const fU = ((xScreen.x - Tolva_Render::s_xSubPixelOffset.x) / static_cast<float>(Tolva_Viewport::GetWidth()) -
+    float const fU = ((xScreen.x - Tolva_Render::GetSubPixelOffset().x) / static_cast<float>(Tolva_Viewport::GetWidth()) -
                       xArea.m_fXOffset) / xArea.m_fWidthScale;
-    float const fV = ((xScreen.y - Tolva_Render::s_xSubPixelOffset.y) / static_cast<float>(Tolva_Viewport::GetHeight()) -
+    float const fV = ((xScreen.y - Tolva_Render::GetSubPixelOffset().y) / static_cast<float>(Tolva_Viewport::GetHeight()) -
                       xArea.m_fYOffset) / xArea.m_fHeightScale;
     float fCX = 2.0f * fDepth * (fU - 0.5f) * m_fTanHalfHorizontalFOV;
-    if (Tolva_Render::s_bRenderMirrored)
+    if (Tolva_Render::IsRenderMirrored())
         fCX = -fCX;
     float const fCY = 2.0f * fDepth * (fV - 0.5f) * m_fTanHalfHorizontalFOV / m_fAspectRatio;
     xOut = m_xPosition + m_xOrientation.Transform(Tolva_Vector_3(fCX, fCY, fDepth));

@@ -3,7 +3,7 @@
 // static front over four stored records, one of them current. Gameplay
 // cameras, cutscenes, shakes and the renderer all set the camera through the
 // front; render passes read the per-frame copy that Tolva_Render takes
-// (Tolva_Render::s_xFrameRenderData), not the live record.
+// (Tolva_Render::GetFrameRenderData()), not the live record.
 //
 // Axes: y points down. A camera's orientation R (Tolva_Matrix_3x3, acting on
 // column vectors) has the right axis in column 0, the up axis as

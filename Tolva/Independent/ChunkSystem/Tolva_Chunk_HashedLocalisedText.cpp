@@ -13,7 +13,7 @@ bool Tolva_Chunk_HashedLocalisedText::s_bReload = false;
 
 void Tolva_Chunk_HashedLocalisedText::SetAllowReload(bool bReload)
 {
-    if (Tolva_AsyncLoader::s_eState.load() == Tolva_AsyncLoader::STATE_IDLE)
+    if (Tolva_AsyncLoader::GetState() == Tolva_AsyncLoader::STATE_IDLE)
         s_bReload = bReload;
 }
 

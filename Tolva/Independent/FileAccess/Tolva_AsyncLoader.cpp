@@ -54,6 +54,13 @@ unsigned int Tolva_AsyncLoader::s_uDelayCounter = 0;
 char Tolva_AsyncLoader::s_acCurrentLoadingFileName[kuMaxFileNameLength] = {};
 Tolva_AsyncLoader::LoadingScreenHooks Tolva_AsyncLoader::s_xHooks;
 
+void Tolva_AsyncLoader::Test_Reset()
+{
+    Reset();
+    s_fLastLoadDuration = 0.0f;
+    s_fLoadingUpdateSleep = 0.03f;
+}
+
 namespace Tolva_AsyncLoader_Local
 {
 namespace
@@ -66,9 +73,9 @@ bool Cmd_SetReadyToContinue(bool bValue, bool bPrint, bool bHelp)
     if (bHelp)
         Tolva_CommandConsole::Printf("Sets the value of the 'ready to continue' variable at the end of the loading process.");
     else if (bPrint)
-        Tolva_CommandConsole::Printf(L"UserReadyToContinue: %ls", Tolva_AsyncLoader::s_bUserReadyToContinue ? L"TRUE" : L"FALSE");
+        Tolva_CommandConsole::Printf(L"UserReadyToContinue: %ls", Tolva_AsyncLoader::IsUserReadyToContinue() ? L"TRUE" : L"FALSE");
     else
-        Tolva_AsyncLoader::s_bUserReadyToContinue = bValue;
+        Tolva_AsyncLoader::SetUserReadyToContinue(bValue);
     return true;
 }
 

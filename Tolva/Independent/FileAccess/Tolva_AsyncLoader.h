@@ -135,6 +135,29 @@ public:
     static void Platform_PreLoadingScreenLoad() {}
     static void Platform_PostLoadingScreenLoad() {}
 
+    // Where the loader is; readable from any thread.
+    static State GetState() { return s_eState.load(); }
+    // Whether a finished load returns to idle by itself (else it waits in
+    // STATE_LOADED until the caller has read the results).
+    static bool IsAutoFinish() { return s_bAutoFinish; }
+    static void SetAutoFinish(bool bAutoFinish) { s_bAutoFinish = bAutoFinish; }
+    // The player's answer at the end of a load ("ready to continue").
+    static bool IsUserReadyToContinue() { return s_bUserReadyToContinue; }
+    static void SetUserReadyToContinue(bool bReady) { s_bUserReadyToContinue = bReady; }
+    static bool IsLoadingScreenEnabled() { return s_bLoadingScreenEnabled; }
+    static unsigned int GetLoadingScreenClearColour() { return s_uLoadingScreenClearColour; }
+    // Seconds the last load took.
+    static float GetLastLoadDuration() { return s_fLastLoadDuration; }
+
+    // Tests only: a loader state to start from, the pause of each Update pass
+    // while loading (seconds), frames a synchronous load waits, and the state
+    // above as a fresh process has it.
+    static void Test_SetState(State eState) { s_eState = eState; }
+    static void Test_SetLoadingUpdateSleep(float fSeconds) { s_fLoadingUpdateSleep = fSeconds; }
+    static void Test_SetSynchronousLoadDelayFrames(unsigned int uFrames) { s_uSynchronousLoadDelayFrames = uFrames; }
+    static void Test_Reset();
+
+private:
     static std::atomic<State> s_eState;
     static bool s_bAutoFinish;
     static bool s_bUserReadyToContinue;
@@ -151,7 +174,6 @@ public:
     // The pause of each Update pass while loading (seconds).
     static float s_fLoadingUpdateSleep;
 
-private:
     static void ThreadMain(void const*);
     // On the loading thread after each chunk: the current file's position.
     static void OnChunkProcessed(int iFileHandle);

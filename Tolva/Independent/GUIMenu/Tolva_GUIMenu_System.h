@@ -43,7 +43,7 @@ public:
     };
 
     // The platform's menu control map (null until built).
-    static Tolva_ControlMap* s_pxMenuControlMaps;
+    static Tolva_ControlMap* GetMenuControlMaps() { return s_pxMenuControlMaps; }
     // A Key mapping (thresholds 0 and 1) of a menu control on menu map
     // uMapIndex, when that map exists.
     static bool RegisterControlEntry(unsigned int uMapIndex, unsigned int uMenuControl, unsigned int uKey,
@@ -149,13 +149,36 @@ public:
     // that size, with no offset. Nothing when the size is the one stored.
     static void NotifyVideoModeChange(bool bRenderTarget);
 
+    // The virtual resolution and the cached scale ((0, 0) at first and after
+    // every change), whether the menu area was sized, its size and offset,
+    // and the viewport size the menus use.
+    static Tolva_Vector_2 const& GetVirtualResolution() { return s_xVirtualResolution; }
+    static Tolva_Vector_2 const& GetCachedVirtualScreenScale() { return s_xVirtualScreenScale; }
+    static bool AreAutoMenuSizesSet() { return s_bAutoMenuSizesSet; }
+    static Tolva_Vector_2 const& GetAutoMenuSizeDims() { return s_xAutoMenuSizeDims; }
+    static Tolva_Vector_2 const& GetAutoMenuOffsetDims() { return s_xAutoMenuOffsetDims; }
+    static unsigned int GetViewportWidth() { return s_uViewportWidth; }
+    static unsigned int GetViewportHeight() { return s_uViewportHeight; }
+    static unsigned int GetMenuPageCount() { return s_uMenuPageCount; }
+
+    // Tests only: the screen state above as a fresh process has it, a stale
+    // cached scale, and a menu-area offset to see replaced.
+    static void Test_Reset();
+    static void Test_SetCachedVirtualScreenScale(Tolva_Vector_2 const& xScale);
+    static void Test_SetAutoMenuOffsetDims(Tolva_Vector_2 const& xOffset);
+
+private:
+    // A change of the virtual resolution or the menu area: the cached scale
+    // goes and the cursor mapping is told.
+    static void ResolutionChanged();
+
+    static Tolva_ControlMap* s_pxMenuControlMaps;
     // (0, 0) at first (Tolva_Vector.h for the type).
     static Tolva_Vector_2 s_xVirtualResolution;
     static Tolva_Vector_2 s_xVirtualScreenScale;
     static inline bool s_bAutoMenuSizesSet = false;
     static Tolva_Vector_2 s_xAutoMenuSizeDims;
     static Tolva_Vector_2 s_xAutoMenuOffsetDims;
-    // The viewport size the menus use.
     static inline unsigned int s_uViewportWidth = 0;
     static inline unsigned int s_uViewportHeight = 0;
 

@@ -11,14 +11,25 @@ namespace Tolva_GUIMenu_System_Screen_Local
 namespace
 {
 constexpr float kfWideAspectRatio = 1.7777778f;   // 16:9
-
-void ResolutionChanged()
-{
-    Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
-    Tolva_ControlMapping_CursorPosition::GUIResolutionChanged();
-}
 } // namespace
 }  // namespace Tolva_GUIMenu_System_Screen_Local
+
+void Tolva_GUIMenu_System::ResolutionChanged()
+{
+    s_xVirtualScreenScale = {0.0f, 0.0f};
+    Tolva_ControlMapping_CursorPosition::GUIResolutionChanged();
+}
+
+void Tolva_GUIMenu_System::Test_Reset()
+{
+    s_xVirtualResolution = s_xVirtualScreenScale = {0.0f, 0.0f};
+    s_bAutoMenuSizesSet = false;
+    s_xAutoMenuSizeDims = s_xAutoMenuOffsetDims = {0.0f, 0.0f};
+    s_uViewportWidth = s_uViewportHeight = 0;
+}
+
+void Tolva_GUIMenu_System::Test_SetCachedVirtualScreenScale(Tolva_Vector_2 const& xScale) { s_xVirtualScreenScale = xScale; }
+void Tolva_GUIMenu_System::Test_SetAutoMenuOffsetDims(Tolva_Vector_2 const& xOffset) { s_xAutoMenuOffsetDims = xOffset; }
 
 Tolva_Vector_2 Tolva_GUIMenu_System::s_xVirtualResolution{0.0f, 0.0f};
 Tolva_Vector_2 Tolva_GUIMenu_System::s_xVirtualScreenScale{0.0f, 0.0f};
@@ -46,7 +57,7 @@ Tolva_Vector_2 Tolva_GUIMenu_System::GetVirtualScreenScale()
 void Tolva_GUIMenu_System::SetVirtualResolution(float fWidth, float fHeight)
 {
     s_xVirtualResolution = {fWidth, fHeight};
-    Tolva_GUIMenu_System_Screen_Local::ResolutionChanged();
+    ResolutionChanged();
 }
 
 Tolva_Vector_2 Tolva_GUIMenu_System::GetAppropriateVirtualResolutionForWidescreen(float fWidth, float fHeight)
@@ -68,7 +79,7 @@ void Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(float fWidth, float f
     if (!(fWidth > 0.0f) || !(fHeight > 0.0f))
         return;
     s_xVirtualResolution = GetAppropriateVirtualResolutionForWidescreen(fWidth, fHeight);
-    Tolva_GUIMenu_System_Screen_Local::ResolutionChanged();
+    ResolutionChanged();
 }
 
 void Tolva_GUIMenu_System::NotifyVideoModeChange(bool bRenderTarget)

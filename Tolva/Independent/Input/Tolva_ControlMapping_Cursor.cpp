@@ -17,8 +17,8 @@ constexpr unsigned int kuNoTouchModifierState = 2;
 
 void CursorPosition(unsigned int uCursor, float& rfX, float& rfY)
 {
-    rfX = Tolva_Cursor::s_axCursorPosInfo[uCursor].m_fX;
-    rfY = Tolva_Cursor::s_axCursorPosInfo[uCursor].m_fY;
+    rfX = Tolva_Cursor::GetCursorPosInfo(uCursor).m_fX;
+    rfY = Tolva_Cursor::GetCursorPosInfo(uCursor).m_fY;
 }
 
 void CursorScreen(unsigned int uCursor, int& riX, int& riY)
@@ -29,7 +29,7 @@ void CursorScreen(unsigned int uCursor, int& riX, int& riY)
 
 bool CursorOnScreen(unsigned int uCursor)
 {
-    return !Tolva_Cursor::s_axCursorPosInfo[uCursor].m_bOffscreen;
+    return !Tolva_Cursor::GetCursorPosInfo(uCursor).m_bOffscreen;
 }
 
 // Pixels to normalised units by magnitude, keeping the sign.

@@ -70,7 +70,7 @@ void Tolva_Controller::SetDpadValues(float fUp, float fDown, float fLeft, float 
     unsigned int const uDown = Tolva_Standard_Pad::eKEY_DPAD_DOWN;
     unsigned int const uLeft = Tolva_Standard_Pad::eKEY_DPAD_LEFT;
     unsigned int const uRight = Tolva_Standard_Pad::eKEY_DPAD_RIGHT;
-    if (!Tolva_Input::s_bRemoveDpadDiagonals)
+    if (!Tolva_Input::GetRemoveDpadDiagonals())
     {
         SetKeyValue(uUp, fUp);
         SetKeyValue(uDown, fDown);

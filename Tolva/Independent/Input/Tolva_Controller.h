@@ -43,7 +43,7 @@ public:
     void Update();
     // value(first) - value(second) of the related axis pair; 0 without one.
     float GetRelatedAxisValue(unsigned int uKey) const;
-    // Writes keys 4 to 7. While Tolva_Input::s_bRemoveDpadDiagonals is set
+    // Writes keys 4 to 7. While Tolva_Input::GetRemoveDpadDiagonals() is set
     // only one direction is kept: the first non-zero of left, right, up, down.
     void SetDpadValues(float fUp, float fDown, float fLeft, float fRight);
 

@@ -83,7 +83,7 @@ void Tolva_Controller_VirtualThumbstick::ClearKeys()
 
 void Tolva_Controller_VirtualThumbstick::Activate()
 {
-    m_iCapturedCursor = static_cast<int>(Tolva_Cursor::s_uCurrentCursorIndex);
+    m_iCapturedCursor = static_cast<int>(Tolva_Cursor::GetCursorIndex());
     m_bActive = true;
     m_bActivatedThisFrame = true;
 }
@@ -158,20 +158,20 @@ void Tolva_Controller_VirtualThumbstick::Internal_Update()
             Tolva_Cursor::GetScreenSpaceCoords(fX, fY);
             if (s_eOriginBehaviour != ORIGIN_FIXED)
                 SetOrigin(fX, fY);
-            Tolva_Cursor_PosInfo const& rxInfo = Tolva_Cursor::s_axCursorPosInfo[uCursor];
+            Tolva_Cursor_PosInfo const& rxInfo = Tolva_Cursor::GetCursorPosInfo(uCursor);
             if (!s_xMayActivate || s_xMayActivate(rxInfo.m_fX, rxInfo.m_fY))
                 Activate();
             break;
         }
     }
     for (unsigned int uCursor = 0; uCursor < Tolva_Cursor::kuNumCursors; ++uCursor)
-        m_abCursorSeenOnScreen[uCursor] = !Tolva_Cursor::s_axCursorPosInfo[uCursor].m_bOffscreen;
+        m_abCursorSeenOnScreen[uCursor] = !Tolva_Cursor::GetCursorPosInfo(uCursor).m_bOffscreen;
     Tolva_Cursor::SetCursorIndex(0);
 }
 
 bool Tolva_Controller_VirtualThumbstick::GetRenderQuads(unsigned int uInactiveColour, RenderQuads& rxQuads) const
 {
-    if (!m_bEnabled || Tolva_Render::s_uNumCutscenesControllingCamera != 0)
+    if (!m_bEnabled || Tolva_Render::GetNumCutscenesControllingCamera() != 0)
         return false;
     unsigned int uColour = 0xFFFFFFFFu;
     if (!m_bActive)

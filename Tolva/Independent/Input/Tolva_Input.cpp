@@ -25,10 +25,21 @@ namespace
 {
 Tolva_Controller* ControllerAt(unsigned int uController)
 {
-    return uController < Tolva_Input::kuMaxControllers ? Tolva_Input::s_apxControllers[uController] : nullptr;
+    return Tolva_Input::GetController(uController);
 }
 }  // namespace
 }  // namespace Tolva_Input_Local
+
+void Tolva_Input::Test_Reset()
+{
+    s_bAnyKeyPressedEvaluated = s_bAnyKeyPressed = false;
+    s_uLastInputDeviceType = s_uLastControllerIndex = 0;
+    s_bUsingMouseAndKeyboard = s_bUsingGamePad = s_bUsingTouch = s_bUsingTrackedControllers = false;
+    s_wszInputBuffer = nullptr;
+    s_uInputBufferSize = 0;
+    s_uKeyboardModifiers = 0;
+    s_bRemoveDpadDiagonals = true;
+}
 
 void Tolva_Input::Initialise()
 {
@@ -84,7 +95,7 @@ void Tolva_Input::UnregisterController(unsigned int uIndex)
 
 Tolva_Controller* Tolva_Input::GetController(unsigned int uIndex)
 {
-    return Tolva_Input_Local::ControllerAt(uIndex);
+    return uIndex < kuMaxControllers ? s_apxControllers[uIndex] : nullptr;
 }
 
 bool Tolva_Input::HasAnyKeyBeenPressed(bool bIncludeAxes)

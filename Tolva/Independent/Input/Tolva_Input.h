@@ -133,7 +133,28 @@ public:
     static wchar_t const* Platform_GetKeyStrikeBuffer(unsigned int* puCount);
     static void Platform_UpdateInputBuffer(wchar_t* wszBuffer, unsigned int uCapacity, unsigned int& ruCursor);
 
-    // -----------------------------------------------------------------
+    // The device used last (platform device type) and its controller slot.
+    static unsigned int GetLastInputDeviceType() { return s_uLastInputDeviceType; }
+    static unsigned int GetLastControllerIndex() { return s_uLastControllerIndex; }
+    static void SetLastInputDeviceType(unsigned int uDeviceType) { s_uLastInputDeviceType = uDeviceType; }
+    static void SetLastControllerIndex(unsigned int uIndex) { s_uLastControllerIndex = uIndex; }
+    // The kind of the device used last ("Player.Using..." console variables).
+    static bool IsUsingMouseAndKeyboard() { return s_bUsingMouseAndKeyboard; }
+    static bool IsUsingGamePad() { return s_bUsingGamePad; }
+    static bool IsUsingTrackedControllers() { return s_bUsingTrackedControllers; }
+    // Characters typed this frame, filled by the platform (null and 0 when none).
+    static wchar_t const* GetInputBuffer() { return s_wszInputBuffer; }
+    static unsigned int GetInputBufferSize() { return s_uInputBufferSize; }
+    // Whether a d-pad reading of two directions keeps only one.
+    static bool GetRemoveDpadDiagonals() { return s_bRemoveDpadDiagonals; }
+    static void SetRemoveDpadDiagonals(bool bRemove) { s_bRemoveDpadDiagonals = bRemove; }
+
+    // Tests only: the modifier keys held, and the state above as a fresh
+    // process has it (controllers are left to their owners).
+    static void Test_SetKeyboardModifiers(unsigned int uModifiers) { s_uKeyboardModifiers = uModifiers; }
+    static void Test_Reset();
+
+private:
     static Tolva_Controller* s_apxControllers[kuMaxControllers];
     static bool s_bAnyKeyPressedEvaluated;
     static bool s_bAnyKeyPressed;

@@ -84,7 +84,6 @@ void FinishMove(Tolva_Cursor_PosInfo& xCursor, float fOldX, float fOldY)
     xCursor.m_bWarped = false;
 }
 
-Tolva_Cursor_PosInfo& Selected() { return Tolva_Cursor::s_axCursorPosInfo[Tolva_Cursor::s_uCurrentCursorIndex]; }
 } // namespace
 }  // namespace Tolva_Cursor_Local
 
@@ -184,6 +183,22 @@ void Tolva_Cursor::UpdateAbs(float fX, float fY, unsigned int uIndex)
     FinishMove(xCursor, fOldX, fOldY);
 }
 
+Tolva_Cursor_PosInfo& Tolva_Cursor::Selected() { return s_axCursorPosInfo[s_uCurrentCursorIndex]; }
+
+void Tolva_Cursor::SetCursorActive(bool bActive, unsigned int uIndex)
+{
+    if (uIndex < kuNumCursors)
+        s_axCursorPosInfo[uIndex].m_bActive = bActive;
+}
+
+void Tolva_Cursor::SetCursorPosition(float fX, float fY, unsigned int uIndex)
+{
+    if (uIndex >= kuNumCursors)
+        return;
+    s_axCursorPosInfo[uIndex].m_fX = fX;
+    s_axCursorPosInfo[uIndex].m_fY = fY;
+}
+
 void Tolva_Cursor::SetCursorIndex(unsigned int uIndex)
 {
     s_uCurrentCursorIndex = uIndex < kuNumCursors ? uIndex : kuNumCursors - 1;
@@ -191,7 +206,7 @@ void Tolva_Cursor::SetCursorIndex(unsigned int uIndex)
 
 void Tolva_Cursor::GetScreenSpaceCoords(int& iX, int& iY)
 {
-    Tolva_Cursor_PosInfo const& xCursor = Tolva_Cursor_Local::Selected();
+    Tolva_Cursor_PosInfo const& xCursor = Selected();
     ConvertCoordsToScreenSpace(xCursor.m_fX, xCursor.m_fY, iX, iY);
 }
 
@@ -242,13 +257,13 @@ void Tolva_Cursor::SetScreenSpaceCoords(int iX, int iY)
 
 void Tolva_Cursor::GetScreenSpaceDeltas(int& iDeltaX, int& iDeltaY)
 {
-    Tolva_Cursor_PosInfo const& xCursor = Tolva_Cursor_Local::Selected();
+    Tolva_Cursor_PosInfo const& xCursor = Selected();
     ConvertCoordsToScreenSpace(xCursor.m_fDeltaX, xCursor.m_fDeltaY, iDeltaX, iDeltaY);
 }
 
 void Tolva_Cursor::GetScreenSpaceVelocity(float& fVelocityX, float& fVelocityY)
 {
-    Tolva_Cursor_PosInfo const& xCursor = Tolva_Cursor_Local::Selected();
+    Tolva_Cursor_PosInfo const& xCursor = Selected();
     fVelocityX = xCursor.m_fVelocityX * GetViewWidth();
     fVelocityY = xCursor.m_fVelocityY * GetViewHeight();
 }
@@ -280,14 +295,14 @@ void Tolva_Cursor::SetCursorOffscreen(bool bOffscreen, unsigned int uIndex)
     xCursor.m_bOffscreen = bOffscreen;
 }
 
-bool Tolva_Cursor::IsCursorOffscreen() { return Tolva_Cursor_Local::Selected().m_bOffscreen; }
+bool Tolva_Cursor::IsCursorOffscreen() { return Selected().m_bOffscreen; }
 
 void Tolva_Cursor::SetConsumedByControlMap(bool bConsumed)
 {
-    Tolva_Cursor_Local::Selected().m_bConsumedByControlMap = bConsumed;
+    Selected().m_bConsumedByControlMap = bConsumed;
 }
 
-bool Tolva_Cursor::IsConsumedByControlMap() { return Tolva_Cursor_Local::Selected().m_bConsumedByControlMap; }
+bool Tolva_Cursor::IsConsumedByControlMap() { return Selected().m_bConsumedByControlMap; }
 
 void Tolva_Cursor::ResetConsumedByControlMap()
 {
@@ -323,7 +338,7 @@ void Tolva_Cursor::SetTypeByHash(unsigned int uHash)
 
 void Tolva_Cursor::GetLOSDirection(Tolva_Vector_3& xDirection)
 {
-    Tolva_Cursor_PosInfo const& xCursor = Tolva_Cursor_Local::Selected();
+    Tolva_Cursor_PosInfo const& xCursor = Selected();
     GetLOSDirectionFromCoords(xCursor.m_fX, xCursor.m_fY, xDirection);
 }
 
@@ -351,7 +366,7 @@ void Tolva_Cursor::Render()
     Tolva_Overlay_Quad& xQuad = Tolva_Render::Overlay;
     xQuad.m_auColour[0] = 0xFFFFFFFF;
     xQuad.m_iTextureIndex = xImage.m_iTextureHandle;
-    Tolva_Cursor_PosInfo const& xCursor = Tolva_Cursor_Local::Selected();
+    Tolva_Cursor_PosInfo const& xCursor = Selected();
     if (xCursor.m_bOffscreen)
         return;
     xQuad.SetRectUV(xImage.m_fTextureLeft, xImage.m_fTextureTop, xImage.m_fTextureRight - xImage.m_fTextureLeft,

@@ -139,9 +139,39 @@ public:
     // Whether any pointer button (or touch) went down; the input layer's.
     static bool Platform_IsAnyCursorButtonPressed();
 
+    // The selected pointer (0 to 4) and pointer uIndex (below 5).
+    static unsigned int GetCursorIndex() { return s_uCurrentCursorIndex; }
+    static Tolva_Cursor_PosInfo const& GetCursorPosInfo(unsigned int uIndex) { return s_axCursorPosInfo[uIndex]; }
+
+    // The input layer's: whether a finger (or the mouse) drives pointer
+    // uIndex; an inactive pointer does not move. Ignored above 4.
+    static void SetCursorActive(bool bActive, unsigned int uIndex);
+    // Puts pointer uIndex at a normalised position as given: not clamped,
+    // not marked warped, its movement and idle time unchanged (the touch
+    // layer parks a pointer without a finger at 0, 0). Ignored above 4.
+    static void SetCursorPosition(float fX, float fY, unsigned int uIndex);
+
+    // The selected image: its hash (0: none) and record (null: none).
+    static unsigned int GetCurrentCursorHash() { return s_uCurrentCursorHash; }
+    static Tolva_Cursor_RenderInfo const* GetCurrentCursor() { return s_pxCurrentCursor; }
+    // A hidden image is not drawn (the platform's own pointer shows instead).
+    static void SetHideCursor(bool bHide) { s_bHideCursor = bHide; }
+    static bool IsCursorHidden() { return s_bHideCursor; }
+    // Set by the platform layer; read by input and menu code.
+    static void SetTouchScreen(bool bTouchScreen) { s_bTouchScreen = bTouchScreen; }
+    static bool IsTouchScreen() { return s_bTouchScreen; }
+    static void SetTouchScreenEmulation(bool bEmulation) { s_bTouchScreenEmulation = bEmulation; }
+    static bool IsTouchScreenEmulation() { return s_bTouchScreenEmulation; }
+
     // Tests only: every pointer at its start state (off screen when asked),
     // pointer 0 selected, the image shown.
     static void Test_Reset(bool bOffscreen = false);
+    // Tests only: pointer uIndex (below 5) to write fields nothing else sets
+    // (the scale) or to start a case from a given state.
+    static Tolva_Cursor_PosInfo& Test_PosInfo(unsigned int uIndex) { return s_axCursorPosInfo[uIndex]; }
+
+private:
+    static Tolva_Cursor_PosInfo& Selected();
 
     static Tolva_Cursor_PosInfo s_axCursorPosInfo[kuNumCursors];
     static unsigned int s_uCurrentCursorIndex;
@@ -150,7 +180,6 @@ public:
     // Image types by hash; their storage grows 8 images at a time.
     static Tolva_ManagedHashTable<Tolva_Cursor_RenderInfo> s_xCursorTree;
     static bool s_bHideCursor;
-    // Set by the platform layer; read by input and menu code.
     static bool s_bTouchScreen;
     static bool s_bTouchScreenEmulation;
 };

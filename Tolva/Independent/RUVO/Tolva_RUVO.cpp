@@ -324,3 +324,11 @@ uint64_t Tolva_RUVO::GetAllocatedTextureStreamingMemory()
 {
     return GetMemoryMgr()->GetAllocatedTextureStreamingMemory();
 }
+
+void Tolva_RUVO::Test_Reset()
+{
+    s_pDevice = nullptr;
+    s_pInterface = nullptr;
+    s_bSupportsTypedUAVLoad = false;
+    s_bRequireFullMRTClear = false;
+}

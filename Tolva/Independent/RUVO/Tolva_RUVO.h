@@ -132,17 +132,26 @@ public:
     static int64_t GetTotalLocalMemory();
     static uint64_t GetAllocatedTextureStreamingMemory();
 
-    // The render device; set by the application shell before Initialise.
-    static inline mtl::Device* s_pDevice = nullptr;
+    // The render device; set by the application shell before Initialise
+    // (not owned here).
+    static mtl::Device* GetDevice() { return s_pDevice; }
+    static void SetDevice(mtl::Device* pxDevice) { s_pDevice = pxDevice; }
     // The device layer's interface; made by Initialise.
-    static inline mtl::RUVOInterface* s_pInterface = nullptr;
-    static inline Tolva_RUVO_GraphicsAdapterDesc* s_pxAdapterDesc = nullptr;
-    static inline uint32_t s_uNumAdapters = 0;
-    static inline bool s_bSupportsAsyncCompute = true;
-    static inline bool s_bSupportsCopyQueue = true;
-    static inline bool s_bSupportsTypedUAVLoad = false;
-    static inline bool s_bRequireFullMRTClear = false;
-    static inline uint32_t s_uCurrentAFRNode = 0;
+    static mtl::RUVOInterface* GetInterface() { return s_pInterface; }
+    // What the device can do, as the platform half found at start-up.
+    static bool SupportsAsyncCompute() { return s_bSupportsAsyncCompute; }
+    static bool SupportsCopyQueue() { return s_bSupportsCopyQueue; }
+    static bool SupportsTypedUAVLoad() { return s_bSupportsTypedUAVLoad; }
+    static bool RequiresFullMRTClear() { return s_bRequireFullMRTClear; }
+
+    // Tests only: an interface made by the test (null to drop it), device
+    // abilities to set up a case, and the device, the interface and those
+    // abilities as a fresh process has them (null pointers; nothing is
+    // deleted). What the platform half found at start-up stays.
+    static void Test_SetInterface(mtl::RUVOInterface* pxInterface) { s_pInterface = pxInterface; }
+    static void Test_SetSupportsTypedUAVLoad(bool bSupported) { s_bSupportsTypedUAVLoad = bSupported; }
+    static void Test_SetRequireFullMRTClear(bool bRequired) { s_bRequireFullMRTClear = bRequired; }
+    static void Test_Reset();
 
     // The platform half.
     // Makes the device layer's interface on s_pDevice (replacing one it made before).
@@ -163,6 +172,15 @@ public:
     static void Platform_PresentDeviceFrame();
 
 private:
+    static inline mtl::Device* s_pDevice = nullptr;
+    static inline mtl::RUVOInterface* s_pInterface = nullptr;
+    static inline Tolva_RUVO_GraphicsAdapterDesc* s_pxAdapterDesc = nullptr;
+    static inline uint32_t s_uNumAdapters = 0;
+    static inline bool s_bSupportsAsyncCompute = true;
+    static inline bool s_bSupportsCopyQueue = true;
+    static inline bool s_bSupportsTypedUAVLoad = false;
+    static inline bool s_bRequireFullMRTClear = false;
+    static inline uint32_t s_uCurrentAFRNode = 0;
     static inline bool s_bPresentPending = false;
     static inline std::atomic<uint64_t> s_uTextureGeneration{1};
 };

@@ -49,6 +49,22 @@ void Tolva_RUVO_DRS::Initialise()
     Platform_Initialise();
 }
 
+void Tolva_RUVO_DRS::Test_Reset()
+{
+    s_xSettings = Tolva_RUVO_DRS_Settings{};
+    s_bEnabled = false;
+    s_uScaleIndex = s_uRequestedIndex = 0;
+    s_xCurrentIndexRange = Tolva_RUVO_DRS_IndexRange{};
+    s_eIndexRangeType = Tolva_RUVO_DRS_IndexRange::TYPE_LEVEL;
+    ClearFrameTimes();
+    s_uTargetFramerate = 60;
+    s_uPreviousDRSSwitchTime = 0;
+    for (uint32_t u = 0; u < 3; ++u)
+        s_afPrevCameraPos[u] = s_afPrevCameraRot[u] = 0.0f;
+    s_fPrevCameraFOV = 0.0f;
+    s_uOverrideResSwitchFrames = 0;
+}
+
 void Tolva_RUVO_DRS::SetTargetFramerate(uint32_t uFPS)
 {
     if (uFPS == 0)

@@ -92,6 +92,26 @@ public:
     static float Platform_GetLatestGPUTimeMs();
     static bool Platform_Update();
 
+    // The scale table and the control settings; whether scaling runs; the
+    // frame rate aimed at.
+    static Tolva_RUVO_DRS_Settings const& GetSettings() { return s_xSettings; }
+    static bool IsEnabled() { return s_bEnabled; }
+    static uint32_t GetTargetFramerate() { return s_uTargetFramerate; }
+
+    // Tests only: the settings to fill, a starting state for a case (scale
+    // and requested index, the last switch in ms since start, the camera's
+    // previous field of view, frames left of a forced switch), and
+    // everything as a fresh process has it.
+    static Tolva_RUVO_DRS_Settings& Test_Settings() { return s_xSettings; }
+    static void Test_SetEnabled(bool bEnabled) { s_bEnabled = bEnabled; }
+    static void Test_SetScaleIndex(uint32_t uIndex) { s_uScaleIndex = uIndex; }
+    static void Test_SetRequestedIndex(uint32_t uIndex) { s_uRequestedIndex = uIndex; }
+    static void Test_SetPreviousDRSSwitchTime(uint32_t uMilliSeconds) { s_uPreviousDRSSwitchTime = uMilliSeconds; }
+    static void Test_SetPrevCameraFOV(float fFOV) { s_fPrevCameraFOV = fFOV; }
+    static void Test_SetOverrideResSwitchFrames(uint32_t uFrames) { s_uOverrideResSwitchFrames = uFrames; }
+    static void Test_Reset();
+
+private:
     static inline Tolva_RUVO_DRS_Settings s_xSettings;
     static inline bool s_bEnabled = false;
     static inline uint32_t s_uScaleIndex = 0;
@@ -107,7 +127,6 @@ public:
     static inline float s_fPrevCameraFOV = 0.0f;
     static inline uint32_t s_uOverrideResSwitchFrames = 0;
 
-private:
     static uint32_t Lowest() { return s_xCurrentIndexRange.m_auLowest[s_eIndexRangeType & 1u]; }
     static uint32_t Highest() { return s_xCurrentIndexRange.m_auHighest[s_eIndexRangeType & 1u]; }
     static void StoreCamera(float fFOV);

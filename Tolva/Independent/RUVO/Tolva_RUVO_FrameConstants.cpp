@@ -76,7 +76,7 @@ void Tolva_RUVO_FrameConstants::Fill(Tolva_RUVO_FrameConstants& rxOut, uint32_t 
     rxOut.m_uHeight = uHeight;
     rxOut.m_uWidthMinusOne = uWidth ? uWidth - 1 : 0;
     rxOut.m_uHeightMinusOne = uHeight ? uHeight - 1 : 0;
-    bool const bFade = Tolva_Render::s_abSystemEnabled[Tolva_Render::kuFoliageFadeSwitch];
+    bool const bFade = Tolva_Render::IsSystemEnabled(Tolva_Render::kuFoliageFadeSwitch);
     rxOut.m_afFoliageFade[0] = bFade ? 0.4f : 1.0f;
     rxOut.m_afFoliageFade[1] = bFade ? 1.5f : 1.0f;
     rxOut.m_uFoliageFade = bFade ? 1u : 0u;

@@ -99,37 +99,33 @@ public:
     static void Platform_PreBackbufferResize();
 
     // The targets (TOLVA_RUVO_MRT_INDEX_* are the geometry buffer's slots).
-    static Tolva_RUVO_DepthStencilTarget s_xDepthStencilTarget;
-    static Tolva_RUVO_RenderTarget s_xMRTTargets;
-    static Tolva_RUVO_RenderTarget s_xSecondary_HDRColourTarget;
-    static Tolva_RUVO_RenderTarget s_xSpareTarget_R16G16B16A16;
-    // The pair (two targets from here on).
-    static Tolva_RUVO_BackBufferTarget* const s_axPostProcessingTargetSetup;
+    static Tolva_RUVO_DepthStencilTarget const& GetDepthStencilTarget() { return s_xDepthStencilTarget; }
+    static Tolva_RUVO_RenderTarget const& GetMRTTargets() { return s_xMRTTargets; }
+    static Tolva_RUVO_RenderTarget const& GetSecondaryHDRColourTarget() { return s_xSecondary_HDRColourTarget; }
+    static Tolva_RUVO_RenderTarget const& GetSpareTarget_R16G16B16A16() { return s_xSpareTarget_R16G16B16A16; }
+    // The post-processing pair, u 0 or 1.
+    static Tolva_RUVO_BackBufferTarget const& GetPostProcessingTargetSetupAt(uint32_t u);
     // PRELIGHTING and the main depth; the spare target alone (twice).
-    static Tolva_RUVO_TargetSetup s_xHDRLightingTargetSetup;
-    static Tolva_RUVO_TargetSetup s_xRefractionTargetSetup;
-    static Tolva_RUVO_TargetSetup s_xSpareTargetSetup_R16G16B16A16;
-    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> s_uHDRLightingTextureIndex;
-    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> s_uRefractionTextureIndex;
+    static Tolva_RUVO_TargetSetup const& GetHDRLightingTargetSetup() { return s_xHDRLightingTargetSetup; }
+    static Tolva_RUVO_TargetSetup const& GetRefractionTargetSetup() { return s_xRefractionTargetSetup; }
+    static Tolva_RUVO_TargetSetup const& GetSpareTargetSetup_R16G16B16A16() { return s_xSpareTargetSetup_R16G16B16A16; }
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& GetHDRLightingTextureIndex() { return s_uHDRLightingTextureIndex; }
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& GetRefractionTextureIndex() { return s_uRefractionTextureIndex; }
     // Stays empty: the secondary HDR target is not shader-written.
-    static std::shared_ptr<Tolva_RUVO_Resource_TargetUAV> s_uApplyStaticLightingUAVIndex;
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetUAV> const& GetApplyStaticLightingUAVIndex() { return s_uApplyStaticLightingUAVIndex; }
     static Tolva_RUVO_Format const s_axMRTFormats[TOLVA_RUVO_MRT_INDEX_COUNT];
     static uint32_t const s_auMRTFlags[TOLVA_RUVO_MRT_INDEX_COUNT];
     static char const* const s_aszMRTIndexNames[TOLVA_RUVO_MRT_INDEX_COUNT];
 
-    // Frame progress.
-    static inline bool s_bHasRenderedMRT = false;
-    static inline bool s_bPostPFXHDRCopyDone = false;
-    static inline bool g_bPostSuperSampling = false;
-    // The clears were recorded for this dynamic-resolution index.
-    static inline uint32_t g_uLastDRSIndex = 0;
-    static inline bool g_bRebakeClearDepthContext = true;
-    static inline bool g_bRebakeClearMRTContext = true;
+    // Frame progress: the geometry buffer was cleared this frame; the lit
+    // image was copied for refraction this frame.
+    static bool HasRenderedMRT() { return s_bHasRenderedMRT; }
+    static bool IsPostPFXHDRCopyDone() { return s_bPostPFXHDRCopyDone; }
     // Submissions so far (statistics): depth clears, geometry-buffer clears,
     // copies to the back buffer.
-    static inline uint32_t s_uDepthClearsSubmitted = 0;
-    static inline uint32_t s_uMRTClearsSubmitted = 0;
-    static inline uint32_t s_uGammaCopiesSubmitted = 0;
+    static uint32_t GetDepthClearsSubmitted() { return s_uDepthClearsSubmitted; }
+    static uint32_t GetMRTClearsSubmitted() { return s_uMRTClearsSubmitted; }
+    static uint32_t GetGammaCopiesSubmitted() { return s_uGammaCopiesSubmitted; }
     // Gamma 1.3 at 0 and below, 0.7 at 1 and above, linear between.
     static void SetGamma(float fValue);
     static float GetCurrentGamma() { return s_fCurrentGamma; }
@@ -139,11 +135,17 @@ public:
     static void ClearResChangeCallbacks() { s_uNumResChangeCallbacks = 0; }
     // Which of the post-processing pair is current (0 or 1); the
     // post-processing passes flip it.
-    static inline uint32_t s_uCurrentPostProcessingSetup = 0;
+    static uint32_t GetCurrentPostProcessingSetup() { return s_uCurrentPostProcessingSetup; }
 
-    // Largest render-target size, multiples of the blur tile size (8).
-    static inline uint32_t s_uMaxMRTWidth = 0;
-    static inline uint32_t s_uMaxMRTHeight = 0;
+    // Largest render-target size, multiples of the blur tile size (8); set by
+    // the device from the screen and by the swap chain on a recreation.
+    static uint32_t GetMaxMRTWidth() { return s_uMaxMRTWidth; }
+    static uint32_t GetMaxMRTHeight() { return s_uMaxMRTHeight; }
+    static void SetMaxMRTSize(uint32_t uWidth, uint32_t uHeight)
+    {
+        s_uMaxMRTWidth = uWidth;
+        s_uMaxMRTHeight = uHeight;
+    }
 
     // The back-buffer sizes: physical (set by the platform hook; on this
     // platform the requested size), requested, and scaled (requested times
@@ -169,11 +171,14 @@ public:
             return static_cast<uint32_t>(static_cast<float>(uSide) * fMultiplier);
         }
     };
-    static ScreenSizeParams s_xScreenSizeParams;
+    static ScreenSizeParams const& GetScreenSizeParams() { return s_xScreenSizeParams; }
+    // The swap chain's size after a recreation: the requested size, the
+    // scaled size from the largest render-target size, then the physical size.
+    static void TakeSwapChainSize(uint32_t uWidth, uint32_t uHeight);
     // The size to return to when a size override ends; an override is active
     // while the width is not 0.
-    static inline uint32_t s_uPreOverrideBufferWidth = 0;
-    static inline uint32_t s_uPreOverrideBufferHeight = 0;
+    static uint32_t GetPreOverrideBufferWidth() { return s_uPreOverrideBufferWidth; }
+    static uint32_t GetPreOverrideBufferHeight() { return s_uPreOverrideBufferHeight; }
 
     // Resolution entry points. The two middle arguments are not used.
     static void RequestInitialResolution(uint32_t uWidth, uint32_t uHeight, uint32_t, uint32_t,
@@ -193,8 +198,62 @@ public:
     // resolution-change callbacks run.
     static void ResetBackBuffers();
     // Rebuilds so far (statistics).
+    static uint32_t GetBackBufferResets() { return s_uBackBufferResets; }
+    // The screen's pixel size, the render size and the physical screen size,
+    // set by the device from the screen.
+    static uint32_t GetScreenWidth() { return s_uScreenWidth; }
+    static uint32_t GetScreenHeight() { return s_uScreenHeight; }
+    static uint32_t GetRenderWidth() { return s_uRenderWidth; }
+    static uint32_t GetRenderHeight() { return s_uRenderHeight; }
+    static uint32_t GetPhysicalScreenWidth() { return s_uPhysicalScreenWidth; }
+    static uint32_t GetPhysicalScreenHeight() { return s_uPhysicalScreenHeight; }
+    // The physical screen size is the screen size on this platform.
+    static void SetScreenAndRenderSize(uint32_t uScreenWidth, uint32_t uScreenHeight, uint32_t uRenderWidth,
+                                       uint32_t uRenderHeight);
+
+    // Tests only: the sizes, the override, the statistics, the frame progress
+    // and the current post-processing target as a fresh process has them
+    // (the targets themselves are left to Shutdown).
+    static void Test_Reset();
+    // Tests only: the back-buffer sizes to set up a case, the current
+    // post-processing target, and the lit image's view (to take it away).
+    static ScreenSizeParams& Test_ScreenSizeParams() { return s_xScreenSizeParams; }
+    static void Test_SetCurrentPostProcessingSetup(uint32_t u) { s_uCurrentPostProcessingSetup = u; }
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV>& Test_HDRLightingTextureIndex() { return s_uHDRLightingTextureIndex; }
+    // Tests only: a post-processing target to make or drop at a given size.
+    static Tolva_RUVO_BackBufferTarget& Test_PostProcessingTargetSetupAt(uint32_t u);
+
+private:
+    static Tolva_RUVO_DepthStencilTarget s_xDepthStencilTarget;
+    static Tolva_RUVO_RenderTarget s_xMRTTargets;
+    static Tolva_RUVO_RenderTarget s_xSecondary_HDRColourTarget;
+    static Tolva_RUVO_RenderTarget s_xSpareTarget_R16G16B16A16;
+    // The pair (two targets from here on).
+    static Tolva_RUVO_BackBufferTarget* const s_axPostProcessingTargetSetup;
+    static Tolva_RUVO_TargetSetup s_xHDRLightingTargetSetup;
+    static Tolva_RUVO_TargetSetup s_xRefractionTargetSetup;
+    static Tolva_RUVO_TargetSetup s_xSpareTargetSetup_R16G16B16A16;
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> s_uHDRLightingTextureIndex;
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> s_uRefractionTextureIndex;
+    static std::shared_ptr<Tolva_RUVO_Resource_TargetUAV> s_uApplyStaticLightingUAVIndex;
+
+    static inline bool s_bHasRenderedMRT = false;
+    static inline bool s_bPostPFXHDRCopyDone = false;
+    static inline bool g_bPostSuperSampling = false;
+    // The clears were recorded for this dynamic-resolution index.
+    static inline uint32_t g_uLastDRSIndex = 0;
+    static inline bool g_bRebakeClearDepthContext = true;
+    static inline bool g_bRebakeClearMRTContext = true;
+    static inline uint32_t s_uDepthClearsSubmitted = 0;
+    static inline uint32_t s_uMRTClearsSubmitted = 0;
+    static inline uint32_t s_uGammaCopiesSubmitted = 0;
+    static inline uint32_t s_uCurrentPostProcessingSetup = 0;
+    static inline uint32_t s_uMaxMRTWidth = 0;
+    static inline uint32_t s_uMaxMRTHeight = 0;
+    static ScreenSizeParams s_xScreenSizeParams;
+    static inline uint32_t s_uPreOverrideBufferWidth = 0;
+    static inline uint32_t s_uPreOverrideBufferHeight = 0;
     static inline uint32_t s_uBackBufferResets = 0;
-    // The screen's pixel size, the render size and the physical screen size.
     static inline uint32_t s_uScreenWidth = 0;
     static inline uint32_t s_uScreenHeight = 0;
     static inline uint32_t s_uRenderWidth = 0;
@@ -202,7 +261,6 @@ public:
     static inline uint32_t s_uPhysicalScreenWidth = 0;
     static inline uint32_t s_uPhysicalScreenHeight = 0;
 
-private:
     static void FitViewportToBackBuffer();
     static void SetPhysicalAspectRatio();
     // The menus' virtual resolution for the physical screen, then the menus

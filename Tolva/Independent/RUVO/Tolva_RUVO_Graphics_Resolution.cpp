@@ -18,6 +18,41 @@ bool Tolva_RUVO_Graphics::ScreenSizeParams::SetSSMultiplier(float fMultiplier)
     return true;
 }
 
+void Tolva_RUVO_Graphics::TakeSwapChainSize(uint32_t uWidth, uint32_t uHeight)
+{
+    ScreenSizeParams& rxParams = s_xScreenSizeParams;
+    rxParams.m_uRequestedWidth = uWidth;
+    rxParams.m_uRequestedHeight = uHeight;
+    rxParams.m_uScaledWidth = ScreenSizeParams::Scaled(s_uMaxMRTWidth, rxParams.m_fSSMultiplier);
+    rxParams.m_uScaledHeight = ScreenSizeParams::Scaled(s_uMaxMRTHeight, rxParams.m_fSSMultiplier);
+    rxParams.Plaform_SetPhysicalScreenSize();
+}
+
+void Tolva_RUVO_Graphics::SetScreenAndRenderSize(uint32_t uScreenWidth, uint32_t uScreenHeight, uint32_t uRenderWidth,
+                                                 uint32_t uRenderHeight)
+{
+    s_uScreenWidth = uScreenWidth;
+    s_uScreenHeight = uScreenHeight;
+    s_uRenderWidth = uRenderWidth;
+    s_uRenderHeight = uRenderHeight;
+    s_uPhysicalScreenWidth = uScreenWidth;
+    s_uPhysicalScreenHeight = uScreenHeight;
+}
+
+void Tolva_RUVO_Graphics::Test_Reset()
+{
+    s_bHasRenderedMRT = false;
+    s_bPostPFXHDRCopyDone = false;
+    s_uDepthClearsSubmitted = s_uMRTClearsSubmitted = s_uGammaCopiesSubmitted = 0;
+    s_uCurrentPostProcessingSetup = 0;
+    s_uMaxMRTWidth = s_uMaxMRTHeight = 0;
+    s_xScreenSizeParams = ScreenSizeParams{};
+    s_uPreOverrideBufferWidth = s_uPreOverrideBufferHeight = 0;
+    s_uBackBufferResets = 0;
+    s_uScreenWidth = s_uScreenHeight = s_uRenderWidth = s_uRenderHeight = 0;
+    s_uPhysicalScreenWidth = s_uPhysicalScreenHeight = 0;
+}
+
 void Tolva_RUVO_Graphics::ScreenSizeParams::SetRequestedSize(uint32_t uWidth, uint32_t uHeight)
 {
     m_uRequestedWidth = uWidth;

@@ -72,8 +72,7 @@ void Tolva_RUVO_SwapChain::CheckForResize()
     // tile, never an empty buffer.
     auto const RoundToTiles = [](uint32_t uSide)
     { return std::max(uSide, kuMRTGranularity) / kuMRTGranularity * kuMRTGranularity; };
-    Tolva_RUVO_Graphics::s_uMaxMRTWidth = RoundToTiles(s_uRequestedMRTWidth);
-    Tolva_RUVO_Graphics::s_uMaxMRTHeight = RoundToTiles(s_uRequestedMRTHeight);
+    Tolva_RUVO_Graphics::SetMaxMRTSize(RoundToTiles(s_uRequestedMRTWidth), RoundToTiles(s_uRequestedMRTHeight));
 
     s_bRecreateRequested = false;
     if (s_bFullScreen)
@@ -84,16 +83,11 @@ void Tolva_RUVO_SwapChain::CheckForResize()
     Tolva_RUVO::FlushAllAndWaitForGPUs();
     Platform_RecreateSwapChain();
 
-    Tolva_RUVO_Graphics::ScreenSizeParams& rxParams = Tolva_RUVO_Graphics::s_xScreenSizeParams;
+    Tolva_RUVO_Graphics::ScreenSizeParams const& rxParams = Tolva_RUVO_Graphics::GetScreenSizeParams();
     if (s_bGraphicsRecreateForced || s_uSwapChainWidth != rxParams.m_uRequestedWidth ||
         s_uSwapChainHeight != rxParams.m_uRequestedHeight)
         Tolva_RUVO_Graphics::ResizeBuffers(s_uSwapChainWidth, s_uSwapChainHeight);
-
-    rxParams.m_uRequestedWidth = s_uSwapChainWidth;
-    rxParams.m_uRequestedHeight = s_uSwapChainHeight;
-    rxParams.m_uScaledWidth = rxParams.Scaled(Tolva_RUVO_Graphics::s_uMaxMRTWidth, rxParams.m_fSSMultiplier);
-    rxParams.m_uScaledHeight = rxParams.Scaled(Tolva_RUVO_Graphics::s_uMaxMRTHeight, rxParams.m_fSSMultiplier);
-    rxParams.Plaform_SetPhysicalScreenSize();
+    Tolva_RUVO_Graphics::TakeSwapChainSize(s_uSwapChainWidth, s_uSwapChainHeight);
 
     g_bRecreating = false;
     s_bGraphicsRecreateForced = false;

@@ -139,10 +139,33 @@ public:
     // to "Render.Enable.FoliageFade").
     static constexpr unsigned int kuSystemSwitches = 27;
     static constexpr unsigned int kuFoliageFadeSwitch = 26;
+    static wchar_t const* const s_awszSystemEnableDVSName[kuSystemSwitches];
+    // Switch uSwitch (below kuSystemSwitches).
+    static bool IsSystemEnabled(unsigned int uSwitch) { return s_abSystemEnabled[uSwitch]; }
+    static void SetSystemEnabled(unsigned int uSwitch, bool bEnabled) { s_abSystemEnabled[uSwitch] = bEnabled; }
+
+    // The camera and timing of the frame being drawn (UpdateRenderCameraData).
+    static Tolva_FrameRenderData const& GetFrameRenderData() { return s_xFrameRenderData; }
+    // Mirrors the horizontal screen axis of the camera's screen projections.
+    static bool IsRenderMirrored() { return s_bRenderMirrored; }
+    static void SetRenderMirrored(bool bMirrored) { s_bRenderMirrored = bMirrored; }
+    // Pixels added to projected screen positions (removed before unprojection).
+    static Tolva_Vector_2 const& GetSubPixelOffset() { return s_xSubPixelOffset; }
+    static void SetSubPixelOffset(Tolva_Vector_2 const& xOffset) { s_xSubPixelOffset = xOffset; }
+    // Set while the sky box is drawn (materials then take the sky's fog).
+    static bool IsSkyboxRendering() { return m_bIsSkyboxRendering; }
+    // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
+    static unsigned int GetNumCutscenesControllingCamera() { return s_uNumCutscenesControllingCamera; }
+
+    // Start-up values of the frame's state and the frame-rate counter.
+    static void Test_Reset();
+    // Tests only: a material drawn as part of the sky box.
+    static void Test_SetSkyboxRendering(bool bSkybox) { m_bIsSkyboxRendering = bSkybox; }
+
+private:
     static inline bool s_abSystemEnabled[kuSystemSwitches] = {true, true, true, true, true, true, true, true, true,
                                                               true, true, true, true, true, true, true, true, true,
                                                               true, true, true, true, true, true, true, true, false};
-    static wchar_t const* const s_awszSystemEnableDVSName[kuSystemSwitches];
     // Switch 26: "AAA-Apple.GraphicsFeatures.FoliageFade".
     static inline bool& s_bFoliageFade = s_abSystemEnabled[kuFoliageFadeSwitch];
 
@@ -152,9 +175,7 @@ public:
     static inline unsigned int s_uEndFrameCounter = 0;
     // While set, deferred lighting and its light lists are skipped.
     static inline bool s_bWireframe = false;
-    // Mirrors the horizontal screen axis of the camera's screen projections.
     static inline bool s_bRenderMirrored = false;
-    // Pixels added to projected screen positions (removed before unprojection).
     static inline Tolva_Vector_2 s_xSubPixelOffset{0.0f, 0.0f};
     static inline float s_xSafeArea[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     static inline bool s_bShowFPSCounter = false;
@@ -162,12 +183,7 @@ public:
     static inline bool g_bCommandLineShowFPSCounter = false;
     static inline float s_fMinDesiredFramerate = 0.0f;
     static inline bool s_bQuadsInSRGB = false;
-    // Set while the sky box is drawn (materials then take the sky's fog).
     static inline bool m_bIsSkyboxRendering = false;
     static inline bool s_bEnableWaterScreenSpaceReflections = true;
-    // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
     static inline unsigned int s_uNumCutscenesControllingCamera = 0;
-
-    // Start-up values of the frame's state and the frame-rate counter.
-    static void Test_Reset();
 };

@@ -30,8 +30,8 @@ void Tolva_RenderToTexture_System::RenderAll()
     using Tolva_RenderToTexture_System_Local::kuAnimationSwitch;
     if (g_uNumRenderRequests == 0)
         return;
-    bool const bWasEnabled = Tolva_Render::s_abSystemEnabled[kuAnimationSwitch];
-    Tolva_Render::s_abSystemEnabled[kuAnimationSwitch] = true;
+    bool const bWasEnabled = Tolva_Render::IsSystemEnabled(kuAnimationSwitch);
+    Tolva_Render::SetSystemEnabled(kuAnimationSwitch, true);
     Tolva_CameraData const xSaved = Tolva_Camera::GetCurrentCamera();
     for (uint32_t u = 0; u < g_uNumRenderRequests; ++u)
     {
@@ -42,7 +42,7 @@ void Tolva_RenderToTexture_System::RenderAll()
         Platform_RenderAnimation(rxRequest.m_iTextureIndex, *rxRequest.m_pxAnimation);
     }
     Tolva_Camera::GetCurrentCamera() = xSaved;
-    Tolva_Render::s_abSystemEnabled[kuAnimationSwitch] = bWasEnabled;
+    Tolva_Render::SetSystemEnabled(kuAnimationSwitch, bWasEnabled);
 }
 
 void Tolva_RenderToTexture_System::PostRenderAll()

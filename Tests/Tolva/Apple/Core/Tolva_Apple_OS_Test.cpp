@@ -43,8 +43,8 @@ protected:
     {
         Tolva_CallTrace::SetSink(nullptr);
         Tolva_FMV::s_bStubIsPlaying = false;
-        Tolva_RUVO::s_pDevice = nullptr;
-        Tolva_AsyncLoader::s_eState = Tolva_AsyncLoader::STATE_IDLE;
+        Tolva_RUVO::SetDevice(nullptr);
+        Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_IDLE);
     }
     Calls TakeTrace()
     {
@@ -107,12 +107,12 @@ TEST_F(Tolva_Apple_OSTest, ComingBackSkipsOneFrameWhenADeviceExistsAndNoLoadRuns
     EXPECT_EQ(TakeTrace(), (Calls{kszKeys}));
 
     mtl::Device xDevice;
-    Tolva_RUVO::s_pDevice = &xDevice;
-    Tolva_AsyncLoader::s_eState = Tolva_AsyncLoader::STATE_LOADING;
+    Tolva_RUVO::SetDevice(&xDevice);
+    Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_LOADING);
     OS::WillEnterForeground();
     EXPECT_EQ(xDevice.GetSwapChain()->GetFramesToSkip(), 0u);
 
-    Tolva_AsyncLoader::s_eState = Tolva_AsyncLoader::STATE_LOADED;
+    Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_LOADED);
     OS::WillEnterForeground();
     EXPECT_EQ(xDevice.GetSwapChain()->GetFramesToSkip(), 1u);
 }

@@ -13,7 +13,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Decals/Tolva_DecalSkinSource.h"
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
 #include "Tolva/Independent/Decals/Tolva_ObjectDecal_System.h"
@@ -158,7 +158,7 @@ protected:
     void SetUp() override
     {
         DecalPassFixture::SetUp();
-        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+        Tolva_TestClock::Run(10.0);
         Tolva_Platform_Animation_RenderCache::ResetBoneBuffer();
         Tolva_Platform_ObjectDecal_System::Initialise();
         for (uint32_t u = 0; u < 4; ++u)
@@ -210,6 +210,7 @@ protected:
     }
 
     static inline int s_iProjectCalls = 0;
+    Tolva_TestClock m_xClock;
     Tolva_MaterialResponse* m_pxMaterial = nullptr;
     Tolva_Hierarchy_Skin m_xBones;
     Tolva_Animation m_xAnimation;
@@ -234,7 +235,7 @@ TEST_F(Tolva_Apple_SkinDecalPassTest, FollowingInstancesJoinTheDrawWhileTheyCont
         ASSERT_NE(nullptr, Tolva_ObjectDecal_System::CreateDecal(Params(uMaterial, m_xAnimation)));
     Tolva_ObjectDecal_System::Update();
 
-    Tolva_TimersTestAccess::SetLocalScaledTime(11.0f);   // the third has expired
+    Tolva_TestClock::Run(1.0);   // the third has expired
     Tolva_Platform_ObjectDecal_System::BeginDecalRendering();
     Tolva_ObjectDecal_System::Render(&m_xAnimation);
     EndPass();

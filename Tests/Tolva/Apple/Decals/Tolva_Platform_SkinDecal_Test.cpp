@@ -10,7 +10,7 @@
 #include "Tolva/Apple/Decals/Tolva_Platform_ObjectDecal_System.h"
 #include "Tolva/Apple/Decals/Tolva_Platform_SkinDecal_Instance.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Decals/Tolva_DecalSkinSource.h"
 #include "Tolva/Independent/Decals/Tolva_ObjectDecal_Instance.h"
 #include "Tolva/Independent/Decals/Tolva_ObjectDecal_System.h"
@@ -62,8 +62,7 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
-        Tolva_TimersTestAccess::SetFrameNumber(1);
+        Tolva_TestClock::Run(10.0);
         Tolva_ObjectDecal_System::ClearMaterials();
         Tolva_ObjectDecal_Material xMaterial;
         xMaterial.m_uMaterialHash = 0x1234;
@@ -94,6 +93,7 @@ protected:
         return uCount;
     }
 
+    Tolva_TestClock m_xClock;
     uint32_t m_uMaterial = 0;
 };
 
@@ -194,10 +194,10 @@ TEST_F(Tolva_Platform_SkinDecalTest, TheWorkerCalculatesTheMainThreadPlacesAndEx
     EXPECT_EQ(90u, rxVertices.m_uUsed);
     EXPECT_EQ(1.0f, rxVertices.m_axElements[45].m_fOne);
 
-    Tolva_TimersTestAccess::SetLocalScaledTime(12.9f);   // lifetime 3 from 10
+    Tolva_TestClock::Run(2.875);   // lifetime 3 from 10
     Tolva_ObjectDecal_System::Update();
     EXPECT_EQ(3u, Tolva_ObjectDecal_System::CountInstances());
-    Tolva_TimersTestAccess::SetLocalScaledTime(13.0f);
+    Tolva_TestClock::Run(0.125);
     Tolva_ObjectDecal_System::Update();
     EXPECT_EQ(0u, Tolva_ObjectDecal_System::CountInstances());
     EXPECT_EQ(0u, rxVertices.m_uUsed);
@@ -318,7 +318,7 @@ TEST_F(Tolva_Platform_SkinDecalTest, AFifthAnimationTakesTheLeastRecentlyUsedInd
     uint32_t auRings[5];
     for (uint32_t u = 0; u < 5; ++u)
     {
-        Tolva_TimersTestAccess::SetFrameNumber(10 + u);
+        Tolva_TestClock::Frame(1.0 / 60.0);
         auRings[u] = System::GetIndexBuffer(reinterpret_cast<Tolva_Animation const*>(0x100 * (u + 1)), 0)->m_uNumber;
     }
     EXPECT_EQ(0u, auRings[0]);

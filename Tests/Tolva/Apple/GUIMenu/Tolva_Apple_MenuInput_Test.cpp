@@ -19,8 +19,8 @@ protected:
         ClockFixture::SetUp();
         m_pxPad = std::make_unique<Tolva_Input_TestSupport::TestController>(4, Tolva_Standard_Pad::eNUM_KEYS, 2);
         Tolva_GUIMenu_System::Platform_InitInputMappings();
-        ASSERT_NE(Tolva_GUIMenu_System::s_pxMenuControlMaps, nullptr);
-        Tolva_GUIMenu_System::s_pxMenuControlMaps->Activate();
+        ASSERT_NE(Tolva_GUIMenu_System::GetMenuControlMaps(), nullptr);
+        Tolva_GUIMenu_System::GetMenuControlMaps()->Activate();
         Frame(0);   // mappings arm on a frame with nothing held
     }
     void TearDown() override
@@ -32,8 +32,8 @@ protected:
     float Frame(unsigned int uControl)
     {
         Step();
-        Tolva_GUIMenu_System::s_pxMenuControlMaps->Update();
-        return Tolva_GUIMenu_System::s_pxMenuControlMaps->GetValue(uControl);
+        Tolva_GUIMenu_System::GetMenuControlMaps()->Update();
+        return Tolva_GUIMenu_System::GetMenuControlMaps()->GetValue(uControl);
     }
 
     std::unique_ptr<Tolva_Input_TestSupport::TestController> m_pxPad;
@@ -43,7 +43,7 @@ TEST_F(Tolva_Apple_MenuInput, StickUpFiresOnceAndHolds)
 {
     m_pxPad->Set(Tolva_Standard_Pad::eKEY_LSTICK_UP, 1.0f);
     Step();
-    Tolva_ControlMap* const pxMap = Tolva_GUIMenu_System::s_pxMenuControlMaps;
+    Tolva_ControlMap* const pxMap = Tolva_GUIMenu_System::GetMenuControlMaps();
     pxMap->Update();
     EXPECT_EQ(pxMap->GetValue(0), 1.0f);
     EXPECT_EQ(pxMap->GetValue(15), 1.0f);

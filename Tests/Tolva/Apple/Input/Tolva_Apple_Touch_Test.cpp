@@ -55,7 +55,7 @@ TEST_F(Tolva_Apple_Touch, TapBetweenFramesIsSeenOnceThenReleased)
     EXPECT_EQ(Frame(), (std::vector<int>{0, 1, 0, 0, 0, 0, 1, 0, 0}));
     EXPECT_EQ(Frame(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 1}));
     EXPECT_EQ(Frame(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_TRUE(Tolva_Cursor::s_axCursorPosInfo[0].m_bOffscreen);
+    EXPECT_TRUE(Tolva_Cursor::GetCursorPosInfo(0).m_bOffscreen);
 }
 
 TEST_F(Tolva_Apple_Touch, FingersCountUpToFiveAndKeepTheirCursors)
@@ -77,8 +77,8 @@ TEST_F(Tolva_Apple_Touch, FingersCountUpToFiveAndKeepTheirCursors)
     EXPECT_EQ(Frame(), (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 0}));
     EXPECT_EQ(m_pxController->GetCursorOfTouch(3), 2);   // unmoved fingers keep theirs
     EXPECT_EQ(m_pxController->GetCursorOfTouch(6), -1);  // every cursor was taken this frame
-    EXPECT_FALSE(Tolva_Cursor::s_axCursorPosInfo[1].m_bOffscreen);   // on screen for one more frame
-    EXPECT_FALSE(Tolva_Cursor::s_axCursorPosInfo[1].m_bActive);
+    EXPECT_FALSE(Tolva_Cursor::GetCursorPosInfo(1).m_bOffscreen);   // on screen for one more frame
+    EXPECT_FALSE(Tolva_Cursor::GetCursorPosInfo(1).m_bActive);
     Frame();   // cursor 1 is freed at the end of this frame's mapping
     EXPECT_EQ(m_pxController->GetCursorOfTouch(6), -1);
     Frame();
@@ -111,8 +111,8 @@ TEST_F(Tolva_Apple_Touch, CancelledTouchesReleaseTheirCursors)
     EXPECT_EQ(Frame()[6], 0);
     Frame();
     Frame();
-    EXPECT_TRUE(Tolva_Cursor::s_axCursorPosInfo[0].m_bOffscreen);
-    EXPECT_TRUE(Tolva_Cursor::s_axCursorPosInfo[1].m_bOffscreen);
+    EXPECT_TRUE(Tolva_Cursor::GetCursorPosInfo(0).m_bOffscreen);
+    EXPECT_TRUE(Tolva_Cursor::GetCursorPosInfo(1).m_bOffscreen);
     Down(3, 300, 100);
     Frame();
     EXPECT_EQ(m_pxController->GetCursorOfTouch(3), 0);   // all free again, in order

@@ -61,12 +61,10 @@ class Tolva_RUVO_GraphicsTest : public mtl_TestSupport::DeviceFixture
 protected:
     void SetUp() override
     {
-        Tolva_RUVO_Graphics::s_uMaxMRTWidth = 64;
-        Tolva_RUVO_Graphics::s_uMaxMRTHeight = 32;
+        Tolva_RUVO_Graphics::SetMaxMRTSize(64, 32);
         DeviceFixture::SetUp();
         // The device sizes its limits from the screen: the test's size again.
-        Tolva_RUVO_Graphics::s_uMaxMRTWidth = 64;
-        Tolva_RUVO_Graphics::s_uMaxMRTHeight = 32;
+        Tolva_RUVO_Graphics::SetMaxMRTSize(64, 32);
         m_pxDevice->ResetViewportDependentRenderTargetPool();
         m_pxView = MTK::View::create({{0, 0}, {64, 32}}, m_pxDevice->GetMTLDevice());
         m_pxDevice->GetSwapChain()->UseView(m_pxView);
@@ -87,18 +85,16 @@ protected:
         DeviceFixture::TearDown();
         m_pxView->release();
         Tolva_RUVO_SwapChain::InitialiseSize(1920, 1080);
-        Tolva_RUVO_Graphics::s_xScreenSizeParams = {};
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams() = {};
         Tolva_RUVO_DRS::Initialise();
-        Tolva_RUVO::s_bRequireFullMRTClear = false;
-        Tolva_Render::s_bFoliageFade = false;
+        Tolva_RUVO::Test_SetRequireFullMRTClear(false);
+        Tolva_Render::SetSystemEnabled(Tolva_Render::kuFoliageFadeSwitch, false);
         // Rebuilds set the camera's view for the screen shape.
         Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
         Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio = 16.0f / 9.0f;
-        Tolva_GUIMenu_System::s_uViewportWidth = Tolva_GUIMenu_System::s_uViewportHeight = 0;
-        Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
+        Tolva_GUIMenu_System::Test_Reset();
     }
-    static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::s_pInterface->GetBucket(uOrder).size(); }
+    static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::GetInterface()->GetBucket(uOrder).size(); }
     void Frame(bool bDeferred, uint32_t uCopies)
     {
         Tolva_Render::BeginFrame();
@@ -129,7 +125,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDept
         {TOLVA_RUVO_MRT_INDEX_BRDFROUGHNESS, MTL::PixelFormat::RGBA8Unorm, true},
         {TOLVA_RUVO_MRT_INDEX_PRELIGHTINGSPECULAR, MTL::PixelFormat::RG11B10Float, true},
     };
-    Tolva_RUVO_RenderTarget const& xMRT = Tolva_RUVO_Graphics::s_xMRTTargets;
+    Tolva_RUVO_RenderTarget const& xMRT = Tolva_RUVO_Graphics::GetMRTTargets();
     for (Case const& x : axCases)
     {
         EXPECT_EQ(xMRT.GetFormat(x.uSlot), Tolva_RUVO_Graphics::s_axMRTFormats[x.uSlot]) << x.uSlot;
@@ -142,26 +138,26 @@ TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDept
     }
     EXPECT_TRUE(xMRT.FollowsDynamicResolution());
     EXPECT_EQ(xMRT.GetDepthFormat(), Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_D32S8, TOLVA_RUVO_NUMERICFORMAT_DEPTH));
-    EXPECT_EQ(xMRT.GetTargetSetup().m_pxDepthStencil, Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetTargetSetup().m_pxDepthStencil);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xSecondary_HDRColourTarget.GetTargetSetup().m_pxDepthStencil,
+    EXPECT_EQ(xMRT.GetTargetSetup().m_pxDepthStencil, Tolva_RUVO_Graphics::GetDepthStencilTarget().GetTargetSetup().m_pxDepthStencil);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetSecondaryHDRColourTarget().GetTargetSetup().m_pxDepthStencil,
               xMRT.GetTargetSetup().m_pxDepthStencil);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xSpareTarget_R16G16B16A16.GetTargetSetup().m_pxDepthStencil, nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetSpareTarget_R16G16B16A16().GetTargetSetup().m_pxDepthStencil, nullptr);
 
     // Ready set-ups and handles.
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup.m_apxColour[0], xMRT.GetTargetSetup().m_apxColour[0]);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup.m_pxDepthStencil, xMRT.GetTargetSetup().m_pxDepthStencil);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup.m_apxColour[1], nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetHDRLightingTargetSetup().m_apxColour[0], xMRT.GetTargetSetup().m_apxColour[0]);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetHDRLightingTargetSetup().m_pxDepthStencil, xMRT.GetTargetSetup().m_pxDepthStencil);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetHDRLightingTargetSetup().m_apxColour[1], nullptr);
     for (Tolva_RUVO_TargetSetup const* pxSetup :
-         {&Tolva_RUVO_Graphics::s_xRefractionTargetSetup, &Tolva_RUVO_Graphics::s_xSpareTargetSetup_R16G16B16A16})
+         {&Tolva_RUVO_Graphics::GetRefractionTargetSetup(), &Tolva_RUVO_Graphics::GetSpareTargetSetup_R16G16B16A16()})
     {
         EXPECT_EQ(pxSetup->m_apxColour[0],
-                  Tolva_RUVO_Graphics::s_xSpareTarget_R16G16B16A16.GetTargetSetup().m_apxColour[0]);
+                  Tolva_RUVO_Graphics::GetSpareTarget_R16G16B16A16().GetTargetSetup().m_apxColour[0]);
         EXPECT_EQ(pxSetup->m_pxDepthStencil, nullptr);
     }
-    EXPECT_EQ(DeviceTexture(Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex),
+    EXPECT_EQ(DeviceTexture(Tolva_RUVO_Graphics::GetHDRLightingTextureIndex()),
               SetupTexture(xMRT.GetTargetSetup(), TOLVA_RUVO_MRT_INDEX_PRELIGHTING));
-    EXPECT_NE(DeviceTexture(Tolva_RUVO_Graphics::s_uRefractionTextureIndex), nullptr);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uApplyStaticLightingUAVIndex, nullptr);
+    EXPECT_NE(DeviceTexture(Tolva_RUVO_Graphics::GetRefractionTextureIndex()), nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetApplyStaticLightingUAVIndex(), nullptr);
 
     // The post-processing pair: 8-bit, sRGB and linear views of one image.
     Tolva_RUVO_Format const* const pxFormats = Tolva_RUVO_Graphics::GetPostProcessingTargetFormat(true);
@@ -170,11 +166,11 @@ TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDept
     MTL::Texture const* const pxPost = SetupTexture(Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(false), 0);
     ASSERT_NE(pxPost, nullptr);
     EXPECT_EQ(pxPost->width(), 64u);
-    Tolva_RUVO_Graphics::s_uCurrentPostProcessingSetup = 1;
-    EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingTarget(), &Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0]);
+    Tolva_RUVO_Graphics::Test_SetCurrentPostProcessingSetup(1);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingTarget(), &Tolva_RUVO_Graphics::GetPostProcessingTargetSetupAt(0));
     EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingSRVIndex(true),
-              Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].GetSRGBSRV());
-    Tolva_RUVO_Graphics::s_uCurrentPostProcessingSetup = 0;
+              Tolva_RUVO_Graphics::GetPostProcessingTargetSetupAt(1).GetSRGBSRV());
+    Tolva_RUVO_Graphics::Test_SetCurrentPostProcessingSetup(0);
 
     // The engine viewport took the back-buffer size, the camera its shape.
     EXPECT_EQ(Tolva_Viewport::GetWidth(), 64);
@@ -208,15 +204,14 @@ TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCall
     };
     for (Case const& x : axCases)
     {
-        Tolva_RUVO_Graphics::s_uMaxMRTWidth = x.uMaxWidth;
-        Tolva_RUVO_Graphics::s_uMaxMRTHeight = x.uMaxHeight;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_fSSMultiplier = x.fMultiplier;
+        Tolva_RUVO_Graphics::SetMaxMRTSize(x.uMaxWidth, x.uMaxHeight);
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_fSSMultiplier = x.fMultiplier;
         g_aiCallbackOrder.clear();
         Tolva_RUVO_Graphics::ResetBackBuffers();
         EXPECT_EQ(g_aiCallbackOrder, (std::vector<int>{1, 2}));
         for (MTL::Texture const* pxTexture :
-             {SetupTexture(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup(), TOLVA_RUVO_MRT_INDEX_NORMAL),
-              DeviceTexture(Tolva_RUVO_Graphics::s_uRefractionTextureIndex),
+             {SetupTexture(Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup(), TOLVA_RUVO_MRT_INDEX_NORMAL),
+              DeviceTexture(Tolva_RUVO_Graphics::GetRefractionTextureIndex()),
               SetupTexture(Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(true), 0)})
         {
             ASSERT_NE(pxTexture, nullptr) << x.uWidth;
@@ -225,14 +220,14 @@ TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCall
         }
     }
     EXPECT_EQ(CountLines(L"does not fit"), 0u);
-    Tolva_RUVO_Graphics::s_xScreenSizeParams.m_fSSMultiplier = 1.0f;
+    Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_fSSMultiplier = 1.0f;
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToTheScreen)
 {
     // Start-up fitted the menus to the viewport already.
-    EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, 64u);
-    EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportHeight, 32u);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetViewportWidth(), 64u);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetViewportHeight(), 32u);
     struct Case
     {
         uint32_t uPhysicalWidth, uPhysicalHeight;
@@ -247,10 +242,10 @@ TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToT
     };
     for (Case const& x : axCases)
     {
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uPhysicalWidth = x.uPhysicalWidth;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uPhysicalHeight = x.uPhysicalHeight;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedWidth = x.uWidth;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams.m_uRequestedHeight = x.uHeight;
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_uPhysicalWidth = x.uPhysicalWidth;
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_uPhysicalHeight = x.uPhysicalHeight;
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_uRequestedWidth = x.uWidth;
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_uRequestedHeight = x.uHeight;
         Tolva_CameraData& rxCamera = Tolva_Camera::GetCurrentCamera();
         rxCamera.m_fHalfHorizontalFOV = x.fHalfFOV;
         rxCamera.m_fTanHalfVerticalFOV = 5.0f;
@@ -268,16 +263,16 @@ TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToT
         }
         else
             EXPECT_EQ(rxCamera.m_fTanHalfVerticalFOV, 5.0f);
-        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.x, x.fVirtualWidth, 0.01f) << x.uPhysicalWidth;
-        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.y, x.fVirtualHeight, 0.01f) << x.uPhysicalWidth;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, x.uWidth);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.y, static_cast<float>(x.uHeight));
+        EXPECT_NEAR(Tolva_GUIMenu_System::GetVirtualResolution().x, x.fVirtualWidth, 0.01f) << x.uPhysicalWidth;
+        EXPECT_NEAR(Tolva_GUIMenu_System::GetVirtualResolution().y, x.fVirtualHeight, 0.01f) << x.uPhysicalWidth;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetViewportWidth(), x.uWidth);
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuSizeDims().y, static_cast<float>(x.uHeight));
     }
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, ClearsGoOutOnceAndAgainAfterAScaleIndexChange)
 {
-    Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f});
+    Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f});
     struct Step
     {
         uint32_t uScaleIndex;
@@ -295,9 +290,9 @@ TEST_F(Tolva_RUVO_GraphicsTest, ClearsGoOutOnceAndAgainAfterAScaleIndexChange)
     };
     for (Step const& x : axSteps)
     {
-        Tolva_RUVO::s_bRequireFullMRTClear = x.bRequireFullClear;
+        Tolva_RUVO::Test_SetRequireFullMRTClear(x.bRequireFullClear);
         Tolva_Render::BeginFrame();
-        Tolva_RUVO_DRS::s_uScaleIndex = x.uScaleIndex;
+        Tolva_RUVO_DRS::Test_SetScaleIndex(x.uScaleIndex);
         Tolva_Render::BeginDeferredRendering();
         EXPECT_EQ(Bucket(4), x.uDepthClears) << x.uScaleIndex << x.bRequireFullClear;
         EXPECT_EQ(Bucket(7), x.uMRTClears) << x.uScaleIndex << x.bRequireFullClear;
@@ -321,7 +316,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheCopyToTheBackBufferRunsOnceAFrameAndOnlyAfter
         ASSERT_EQ(Bucket(58), x.uCopies) << x.bDeferred << x.uCalls;
         if (x.uCopies)   // drawn into the back buffer alone, with the gamma at constant slot 8
         {
-            mtl::CommandBuffer const& xCopy = *Tolva_RUVO::s_pInterface->GetBucket(58)[0];
+            mtl::CommandBuffer const& xCopy = *Tolva_RUVO::GetInterface()->GetBucket(58)[0];
             EXPECT_EQ(xCopy.GetColourTargetCount(), 1u);
             float afGamma[2] = {};
             for (MTL::Command const& xCommand : xCopy.GetMTLCommandBuffer()->StandIn_Commands())
@@ -335,7 +330,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheCopyToTheBackBufferRunsOnceAFrameAndOnlyAfter
         }
         Tolva_Render::EndFrame(true);
     }
-    EXPECT_FALSE(Tolva_RUVO_Graphics::s_bHasRenderedMRT);
+    EXPECT_FALSE(Tolva_RUVO_Graphics::HasRenderedMRT());
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTarget)
@@ -351,9 +346,9 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
     // A first frame applies the start-up size request (the targets are made again).
     Tolva_Render::BeginFrame();
     Tolva_Render::EndFrame(true);
-    MTL::Texture* const pxSpare = SetupTexture(Tolva_RUVO_Graphics::s_xRefractionTargetSetup, 0);
+    MTL::Texture* const pxSpare = SetupTexture(Tolva_RUVO_Graphics::GetRefractionTargetSetup(), 0);
     ASSERT_NE(pxSpare, nullptr);
-    std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxLit = Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex;
+    std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const pxLit = Tolva_RUVO_Graphics::GetHDRLightingTextureIndex();
     Tolva_RUVO_Resource_Texture const* const pxBlank = Tolva_RUVO::GetBlankTextureIndex();
     ASSERT_TRUE(pxLit && pxBlank && pxBlank->GetDeviceTexture());
 
@@ -361,13 +356,13 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
     for (bool const bLit : {true, false})
     {
         if (!bLit)
-            Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex.reset();
+            Tolva_RUVO_Graphics::Test_HDRLightingTextureIndex().reset();
         Tolva_Render::BeginFrame();
-        Tolva_RUVO_DRS::s_uScaleIndex = 0;   // the full-size images, whatever the frame's scale
+        Tolva_RUVO_DRS::Test_SetScaleIndex(0);   // the full-size images, whatever the frame's scale
         Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture(33);
-        EXPECT_TRUE(Tolva_RUVO_Graphics::s_bPostPFXHDRCopyDone);
+        EXPECT_TRUE(Tolva_RUVO_Graphics::IsPostPFXHDRCopyDone());
         ASSERT_EQ(Bucket(33), 1u) << bLit;
-        MTL::CommandBuffer const* const pxCommands = Tolva_RUVO::s_pInterface->GetBucket(33)[0]->GetMTLCommandBuffer();
+        MTL::CommandBuffer const* const pxCommands = Tolva_RUVO::GetInterface()->GetBucket(33)[0]->GetMTLCommandBuffer();
         ASSERT_EQ(pxCommands->StandIn_Passes().size(), 1u);
         EXPECT_EQ(pxCommands->StandIn_Passes()[0].colorAttachments[0].texture, pxSpare);
         MTL::Texture const* const pxExpected =
@@ -388,7 +383,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TheRefractionCopyDrawsTheLitImageOverTheSpareTar
         EXPECT_EQ(auDraw, (std::vector<uint64_t>{0, 3, 1})) << bLit;   // one triangle over the target
         Tolva_Render::EndFrame(true);
     }
-    Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex = pxLit;
+    Tolva_RUVO_Graphics::Test_HDRLightingTextureIndex() = pxLit;
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwitch)
@@ -413,7 +408,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, FrameConstantsFollowTheLayoutSizesAndFoliageSwit
     Case const axCases[] = {{false, 64, 32, 1.0f, 1.0f}, {true, 100, 50, 0.4f, 1.5f}};
     for (Case const& x : axCases)
     {
-        Tolva_Render::s_bFoliageFade = x.bFade;
+        Tolva_Render::SetSystemEnabled(Tolva_Render::kuFoliageFadeSwitch, x.bFade);
         Tolva_RUVO_FrameConstants xOut;
         Tolva_RUVO_FrameConstants::Fill(xOut, x.uWidth, x.uHeight);
         unsigned char aucBytes[640];
@@ -469,7 +464,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ConstantBlocksTakeTheGroupsEntriesNeverTheVertex
 {
     using State = mtl::BindingState;
     Tolva_Render::BeginFrame();
-    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer();
     ASSERT_NE(pxBuffer, nullptr);
     pxBuffer->BeginRecording("batches", false);
     Tolva_RUVO_Graphics::SubmitGuiTargetSetup(*pxBuffer, false);
@@ -519,7 +514,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, DecalPassesBindTheScreenSpaceBlockWhereTheyStand
 {
     ASSERT_NE(Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants, nullptr);
     Tolva_Render::BeginFrame();
-    mtl::CommandBuffer* const pxParent = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    mtl::CommandBuffer* const pxParent = Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer();
     ASSERT_NE(pxParent, nullptr);
     pxParent->BeginRecording("decals", false);
     mtl::ChildCommandBuffer xChild;
@@ -535,21 +530,21 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
 {
     Tolva_RUVO_EnvironmentLinks const xLinks = Tolva_RUVO_Environment_Renderer::DefaultLinks();
     EXPECT_EQ(xLinks.m_pfnCopyHDRColourToRefraction, &Tolva_RUVO_Graphics::CopyHDRColourToRefractionTexture);
-    EXPECT_EQ(xLinks.m_pxHDRLightingTargetSetup, &Tolva_RUVO_Graphics::s_xHDRLightingTargetSetup);
-    EXPECT_EQ(xLinks.m_pxSceneDepthTargetSetup, &Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetTargetSetup());
+    EXPECT_EQ(xLinks.m_pxHDRLightingTargetSetup, &Tolva_RUVO_Graphics::GetHDRLightingTargetSetup());
+    EXPECT_EQ(xLinks.m_pxSceneDepthTargetSetup, &Tolva_RUVO_Graphics::GetDepthStencilTarget().GetTargetSetup());
     EXPECT_NE(xLinks.m_pfnResolveMaterial, nullptr);   // the material side stays linked
     // Views are asked for when a pass runs, so they follow a rebuild.
     for (bool const bRebuilt : {false, true})
     {
         if (bRebuilt)
         {
-            Tolva_RUVO_Graphics::s_uMaxMRTWidth = 48;
+            Tolva_RUVO_Graphics::SetMaxMRTSize(48, Tolva_RUVO_Graphics::GetMaxMRTHeight());
             Tolva_RUVO_Graphics::ResetBackBuffers();
         }
         ASSERT_TRUE(xLinks.m_pfnRefractionTexture && xLinks.m_pfnSceneDepthTexture);
-        EXPECT_EQ(xLinks.m_pfnRefractionTexture(), Tolva_RUVO_Graphics::s_uRefractionTextureIndex->GetDeviceTexture());
+        EXPECT_EQ(xLinks.m_pfnRefractionTexture(), Tolva_RUVO_Graphics::GetRefractionTextureIndex()->GetDeviceTexture());
         EXPECT_EQ(xLinks.m_pfnSceneDepthTexture(),
-                  Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetSRV()->GetDeviceTexture());
+                  Tolva_RUVO_Graphics::GetDepthStencilTarget().GetSRV()->GetDeviceTexture());
         EXPECT_NE(xLinks.m_pfnSceneDepthTexture(), nullptr);
     }
     // Systems not built here stay unlinked (the passes bind blanks or nothing).
@@ -561,7 +556,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
     // The blocks go where the pass's binding group stands, on primary and
     // child command buffers alike: the same block the graphics set-up binds.
     Tolva_Render::BeginFrame();
-    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer();
     ASSERT_NE(pxBuffer, nullptr);
     pxBuffer->BeginRecording("environment", false);
     mtl::ChildCommandBuffer xChild;
@@ -603,15 +598,15 @@ TEST_F(Tolva_RUVO_GraphicsTest, ShutdownDropsEveryTargetAndItsMemory)
     Tolva_Render::EndFrame(true);
     Tolva_RUVO_Graphics::Shutdown();
     EXPECT_FALSE(Tolva_RUVO_Graphics::IsInitialised());
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup().m_apxColour[0], nullptr);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xDepthStencilTarget.GetDSV(), nullptr);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uHDRLightingTextureIndex, nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup().m_apxColour[0], nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetDepthStencilTarget().GetDSV(), nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetHDRLightingTextureIndex(), nullptr);
     EXPECT_EQ(Tolva_RUVO_Graphics::GetPostProcessingTarget()->GetSRGBSRV(), nullptr);
     EXPECT_EQ(Tolva_RUVO_DecalPassHooks::s_pfnBindScreenSpaceFrameConstants, nullptr);
     // A second shut-down and a rebuild without the set-up change nothing.
     Tolva_RUVO_Graphics::Shutdown();
     Tolva_RUVO_Graphics::ResetBackBuffers();
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup().m_apxColour[0], nullptr);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup().m_apxColour[0], nullptr);
 }
 
 // A frame's buffers, kept by the queue as the host's frame capture keeps

@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        Tolva_Render::m_bIsSkyboxRendering = false;
+        Tolva_Render::Test_SetSkyboxRendering(false);
         System::SetParallaxMappingEnabled(true);
         System::Shutdown();
         m_vpxBuffers.clear();
@@ -524,7 +524,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, DynamicBlockFollowsTheSkyFogAndSelfIllum
                           Case{true, true, false, 0, 900, 0.375f, 1}, Case{true, true, true, 1, 900, 0.375f, 1}})
     {
         SCOPED_TRACE(::testing::Message() << t.bSkybox << t.bFog << t.bChild << t.uBlend);
-        Tolva_Render::m_bIsSkyboxRendering = t.bSkybox;
+        Tolva_Render::Test_SetSkyboxRendering(t.bSkybox);
         xFog.m_xHeight.m_bEnabled = t.bFog;
         xA.m_auParameters[0] = t.uBlend;
         mtl::CommandBuffer& rxParent = Recording(mtl::CommandType::Render, t.bChild);
@@ -551,7 +551,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, DynamicBlockFollowsTheSkyFogAndSelfIllum
         EXPECT_EQ(c.m_afParallax[0], 3.0f);
     }
     // The caller's block: self-illumination always, no sky.
-    Tolva_Render::m_bIsSkyboxRendering = true;
+    Tolva_Render::Test_SetSkyboxRendering(true);
     Tolva_RUVO_DynamicMaterialConstants c;
     System::UpdateDynamicMaterialParameters(&xA, nullptr, nullptr, c);
     EXPECT_EQ(c.m_afSelfIllumination[2], 2.0f);
@@ -605,7 +605,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
     xInfo.m_uWidth = xInfo.m_uHeight = 4;
     Tolva_RUVO_SurfaceCreateInfo xScaled = xInfo;
     xScaled.m_uCreationFlags = Tolva_RUVO_SurfaceCreateInfo::kuFlagDynamicResolution;
-    Tolva_RUVO_DRS_Settings const xSettings = Tolva_RUVO_DRS::s_xSettings;
+    Tolva_RUVO_DRS_Settings const xSettings = Tolva_RUVO_DRS::GetSettings();
     Tolva_Streaming_Texture xRecord;
     xRecord.m_iTextureIndex = kiFirstIndex;
     Tolva_Resource_System::Initialise();
@@ -638,10 +638,10 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
          }},
         {"resolution scale changed",
          [&](Tolva_MaterialResponse&) {
-             Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f});
+             Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f});
              Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xScaled, nullptr, 0), false);
          },
-         [](Tolva_MaterialResponse&) { Tolva_RUVO_DRS::s_uScaleIndex = 1; }},
+         [](Tolva_MaterialResponse&) { Tolva_RUVO_DRS::Test_SetScaleIndex(1); }},
         {"slots validated again", fnNothing,
          [](Tolva_MaterialResponse& rx) {
              rx.m_aiTextureSlots[0] = kiFirstIndex + 5;
@@ -687,8 +687,8 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
         Tolva_Texture_Streaming_System::s_pxStreamingTextures = nullptr;
         Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 0;
         xRecord.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
-        Tolva_RUVO_DRS::s_uScaleIndex = 0;
-        Tolva_RUVO_DRS::s_xSettings = xSettings;
+        Tolva_RUVO_DRS::Test_SetScaleIndex(0);
+        Tolva_RUVO_DRS::Test_Settings() = xSettings;
         Tolva_RUVO::SetTextureIndex(kiFirstIndex, nullptr, true);
         Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), false);
     }

@@ -353,7 +353,7 @@ TEST(Tolva_RUVO_MemoryManagerPlatform, BlocksRoundToWholeKibibytes)
         uint32_t uAsked, uGiven;
     };
     mtl::Device xDevice;
-    Tolva_RUVO::s_pDevice = &xDevice;
+    Tolva_RUVO::SetDevice(&xDevice);
     Tolva_RUVO_MemoryManager xManager;
     ASSERT_TRUE(xManager.Initialise(&xDevice));
     for (Case const& x : {Case{1500, 2048}, Case{1024, 1024}, Case{1, 1024}})
@@ -365,7 +365,7 @@ TEST(Tolva_RUVO_MemoryManagerPlatform, BlocksRoundToWholeKibibytes)
         Tolva_RUVO_MemoryManager::Platform_ReleaseVRAM(pxAllocation);
     }
     xManager.Shutdown();
-    Tolva_RUVO::s_pDevice = nullptr;
+    Tolva_RUVO::SetDevice(nullptr);
 }
 
 // Every mip of a texture upload is copied at its own size, halving to 1.
@@ -383,7 +383,7 @@ TEST_F(Tolva_RUVO_MemoryManagerFrameTest, TextureUploadsCopyEveryMipAtItsOwnSize
     Tolva_RUVO::TexturePtr pxTexture = Tolva_RUVO::CreateTexture(xInfo, aucTexels.data(), uint32_t(aucTexels.size()));
     ASSERT_TRUE(pxTexture);
     rxManager.Update(0);
-    std::vector<mtl::CommandBuffer*> const& apxBlits = Tolva_RUVO::s_pInterface->GetBucket(0);
+    std::vector<mtl::CommandBuffer*> const& apxBlits = Tolva_RUVO::GetInterface()->GetBucket(0);
     ASSERT_EQ(apxBlits.size(), 1u);
     std::vector<uint64_t> auRowBytes, auLevels, auImageBytes;
     for (MTL::Command const& xCommand : apxBlits[0]->GetMTLCommandBuffer()->StandIn_Commands())

@@ -36,8 +36,8 @@ protected:
                                                                                    uint64_t{64} << 20);
         ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));
         Tolva_RUVO_DRS::Initialise();
-        Tolva_RUVO_DRS::s_xSettings.AddScale({0.75f, 0.75f});
-        Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f});
+        Tolva_RUVO_DRS::Test_Settings().AddScale({0.75f, 0.75f});
+        Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f});
         Tolva_CommandConsole_TestSupport::ClearStore();
     }
     void TearDown() override
@@ -125,7 +125,7 @@ TEST_F(Tolva_RUVO_TargetsTest, ViewportStatesFollowTheScalesOfTargetsThatFollowD
 TEST_F(Tolva_RUVO_TargetsTest, RenderTargetViewsOfScaledTargetsHoldATexturePerScale)
 {
     Tolva_RUVO_DRS::Initialise();
-    Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.75f});
+    Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.75f});
     ASSERT_TRUE(m_xTarget.CreateTarget(0, Surface(1920, 1440, 0x40), "Scene"));
     std::shared_ptr<Tolva_RUVO_Resource_TargetRTV> const pxView = m_xTarget.GetRTV(0, 0);
     ASSERT_TRUE(pxView);
@@ -299,7 +299,7 @@ TEST_F(Tolva_RUVO_TargetsTest, BackBuffersSeeOneImageThroughAnSRGBAndALinearView
 TEST_F(Tolva_RUVO_TargetsTest, APassOpensOnTheTargetTextureAndViewportOfTheCurrentScale)
 {
     ASSERT_TRUE(m_xTarget.CreateTarget(0, Surface(200, 100, 0x40), "G"));
-    Tolva_RUVO_DRS::s_uScaleIndex = 2;  // the scale in use (0.5)
+    Tolva_RUVO_DRS::Test_SetScaleIndex(2);  // the scale in use (0.5)
     mtl::CommandBuffer xBuffer("Pass", *m_pxDevice, mtl::CommandBufferSize::Tiny, mtl::kSubResourceRenderer,
                                mtl::CommandType::Render);
     xBuffer.BeginRecording("Pass", false);

@@ -66,7 +66,7 @@ protected:
     std::vector<MTL::Command> RecordUploads()
     {
         Manager().Update(0);
-        std::vector<mtl::CommandBuffer*> const& apxBlits = Tolva_RUVO::s_pInterface->GetBucket(0);
+        std::vector<mtl::CommandBuffer*> const& apxBlits = Tolva_RUVO::GetInterface()->GetBucket(0);
         if (apxBlits.empty())
             return {};
         return apxBlits.back()->GetMTLCommandBuffer()->StandIn_Commands();
@@ -91,9 +91,9 @@ protected:
 
 TEST_F(Tolva_RUVO_FrontTest, StartUpMakesTheInterfaceAndTheFivePlaceholdersWithTheirUploads)
 {
-    ASSERT_NE(Tolva_RUVO::s_pInterface, nullptr);
-    EXPECT_FALSE(Tolva_RUVO::s_bSupportsCopyQueue);
-    EXPECT_FALSE(Tolva_RUVO::s_bSupportsAsyncCompute);
+    ASSERT_NE(Tolva_RUVO::GetInterface(), nullptr);
+    EXPECT_FALSE(Tolva_RUVO::SupportsCopyQueue());
+    EXPECT_FALSE(Tolva_RUVO::SupportsAsyncCompute());
     struct Case
     {
         Tolva_RUVO_Resource_Texture* pxTexture;

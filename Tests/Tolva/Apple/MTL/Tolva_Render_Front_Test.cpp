@@ -40,7 +40,7 @@ protected:
         Tolva_RUVO_SwapChain::InitialiseSize(1920, 1080);
         Tolva_RUVO_SwapChain::s_uRequestedMRTWidth = 1920;
         Tolva_RUVO_SwapChain::s_uRequestedMRTHeight = 1080;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams = {};
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams() = {};
     }
 
     MTK::View* m_pxView = nullptr;
@@ -49,7 +49,7 @@ protected:
 TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
 {
     EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bIsInitialised);
-    ASSERT_NE(Tolva_RUVO::s_pInterface, nullptr);
+    ASSERT_NE(Tolva_RUVO::GetInterface(), nullptr);
     EXPECT_NE(Tolva_RUVO::GetBlankTextureIndex(), nullptr);
 
     unsigned const uBefore = CA::MetalDrawable::StandIn_PresentCount();
@@ -58,8 +58,8 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
     Tolva_Render::BeginFrame();
     EXPECT_EQ(Tolva_Platform_Animation_RenderCache::GetBoneFrameCount(), uBoneFrame + 1) << "bone blocks go stale";
     EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1280u);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, 1000u);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTHeight, 560u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTWidth(), 1000u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTHeight(), 560u);
     Tolva_Render::EndFrame(false);
     EXPECT_EQ(CA::MetalDrawable::StandIn_PresentCount(), uBefore) << "the present waits for its step";
     Tolva_RUVO::HandlePendingPresent();
@@ -81,10 +81,10 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
 TEST_F(Tolva_Render_FrontTest, FirstFrameSelectsCameraZeroAndSwitch26IsTheFoliageVariable)
 {
     for (unsigned int u = 0; u < Tolva_Render::kuFoliageFadeSwitch; ++u)
-        EXPECT_TRUE(Tolva_Render::s_abSystemEnabled[u]) << u;
-    EXPECT_FALSE(Tolva_Render::s_abSystemEnabled[Tolva_Render::kuFoliageFadeSwitch]);
+        EXPECT_TRUE(Tolva_Render::IsSystemEnabled(u)) << u;
+    EXPECT_FALSE(Tolva_Render::IsSystemEnabled(Tolva_Render::kuFoliageFadeSwitch));
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"AAA-Apple.GraphicsFeatures.FoliageFade 1"));
-    EXPECT_TRUE(Tolva_Render::s_abSystemEnabled[Tolva_Render::kuFoliageFadeSwitch]);
+    EXPECT_TRUE(Tolva_Render::IsSystemEnabled(Tolva_Render::kuFoliageFadeSwitch));
     Tolva_CommandConsole::Execute(L"AAA-Apple.GraphicsFeatures.FoliageFade 0");
 
     Tolva_Camera::Test_Reset();

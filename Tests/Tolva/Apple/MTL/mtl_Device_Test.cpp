@@ -54,7 +54,7 @@ TEST_F(mtl_DeviceTest, OwningPointersDeleteAtOnceWhileShuttingDown)
     Tolva_Core::s_bIsShuttingDown = false;
     EXPECT_EQ(iDeaths, 1);
     m_pxDevice.reset();  // what is still queued goes with the device
-    Tolva_RUVO::s_pDevice = nullptr;
+    Tolva_RUVO::SetDevice(nullptr);
     EXPECT_EQ(iDeaths, 2);
 }
 
@@ -106,11 +106,11 @@ TEST_F(mtl_DeviceTest, RenderSizeFollowsTheScreenShape)
     {
         SCOPED_TRACE(testing::Message() << x.dWidth << "x" << x.dHeight);
         mtl::Device::SetRenderLimitsFromScreen(x.dWidth, x.dHeight);
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, 1920u);
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_uRenderWidth, 1920u);
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_uRenderHeight, x.uRenderHeight);
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTHeight, x.uMaxHeight);
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_uPhysicalScreenWidth, static_cast<uint32_t>(x.dWidth));
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTWidth(), 1920u);
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetRenderWidth(), 1920u);
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetRenderHeight(), x.uRenderHeight);
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTHeight(), x.uMaxHeight);
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetPhysicalScreenWidth(), static_cast<uint32_t>(x.dWidth));
     }
 }
 

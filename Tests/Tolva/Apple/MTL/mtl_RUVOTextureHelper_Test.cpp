@@ -101,7 +101,7 @@ protected:
     {
         DeviceFixture::SetUp();
         Tolva_RUVO_DRS::Initialise();
-        Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.75f});
+        Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.75f});
     }
     void TearDown() override
     {

@@ -30,8 +30,8 @@ protected:
         // The settings a profile changes go back to what they were after the
         // test (other tests render with them).
         m_xSavedOptions = Tolva_GraphicsOptions::s_xCurrentOptions;
-        std::copy(std::begin(Tolva_Render::s_abSystemEnabled), std::end(Tolva_Render::s_abSystemEnabled),
-                  std::begin(m_abSavedSwitches));
+        for (unsigned int u = 0; u < Tolva_Render::kuSystemSwitches; ++u)
+            m_abSavedSwitches[u] = Tolva_Render::IsSystemEnabled(u);
         m_bSavedGodRays = Tolva_HDRGodRaysSettings::GetGodRaysEnabled();
         m_bSavedParallax = Tolva_RUVO_MaterialResponse_System::GetParallaxMappingEnabled();
         m_uSavedAAQuality = Tolva_RUVO_AntiAliasing::s_uAAQuality;
@@ -43,8 +43,8 @@ protected:
         NS::ProcessInfo::StandIn_SetLowPowerModeEnabled(false);
         Reset();
         Tolva_GraphicsOptions::s_xCurrentOptions = m_xSavedOptions;
-        std::copy(std::begin(m_abSavedSwitches), std::end(m_abSavedSwitches),
-                  std::begin(Tolva_Render::s_abSystemEnabled));
+        for (unsigned int u = 0; u < Tolva_Render::kuSystemSwitches; ++u)
+            Tolva_Render::SetSystemEnabled(u, m_abSavedSwitches[u]);
         Tolva_HDRGodRaysSettings::SetGodRaysEnabled(m_bSavedGodRays);
         Tolva_RUVO_MaterialResponse_System::SetParallaxMappingEnabled(m_bSavedParallax);
         Tolva_RUVO_AntiAliasing::s_uAAQuality = m_uSavedAAQuality;
@@ -58,8 +58,8 @@ protected:
         mtl::g_iFPSMode = 1;
         mtl::g_iDisplayFPSValue = 0;
         Tolva_GraphicsOptions::s_xCurrentOptions = Tolva_BaseGraphicsOptionsSet{};
-        for (bool& rbSwitch : Tolva_Render::s_abSystemEnabled)
-            rbSwitch = false;
+        for (unsigned int u = 0; u < Tolva_Render::kuSystemSwitches; ++u)
+            Tolva_Render::SetSystemEnabled(u, false);
         Tolva_HDRGodRaysSettings::SetGodRaysEnabled(false);
         Tolva_RUVO_MaterialResponse_System::SetParallaxMappingEnabled(false);
         Tolva_RUVO_AntiAliasing::SetAAQuality(2);
@@ -72,12 +72,12 @@ protected:
         EXPECT_FLOAT_EQ(xOptions.m_fRenderScale, 0.75f);
         EXPECT_EQ(xOptions.m_bAmbientOcclusion, bRich) << uProfile;
         EXPECT_EQ(xOptions.m_bObscuranceFields, bRich) << uProfile;
-        EXPECT_EQ(Tolva_Render::s_abSystemEnabled[23], bRich) << uProfile;
+        EXPECT_EQ(Tolva_Render::IsSystemEnabled(23), bRich) << uProfile;
         EXPECT_EQ(Tolva_HDRGodRaysSettings::GetGodRaysEnabled(), bRich) << uProfile;
         EXPECT_EQ(Tolva_RUVO_MaterialResponse_System::GetParallaxMappingEnabled(), bRich) << uProfile;
-        EXPECT_EQ(Tolva_Render::s_abSystemEnabled[21], uProfile != 1) << uProfile;
-        EXPECT_EQ(Tolva_Render::s_abSystemEnabled[6], uProfile != 1) << uProfile;
-        EXPECT_TRUE(Tolva_Render::s_abSystemEnabled[26]);
+        EXPECT_EQ(Tolva_Render::IsSystemEnabled(21), uProfile != 1) << uProfile;
+        EXPECT_EQ(Tolva_Render::IsSystemEnabled(6), uProfile != 1) << uProfile;
+        EXPECT_TRUE(Tolva_Render::IsSystemEnabled(26));
     }
 
     Tolva_BaseGraphicsOptionsSet m_xSavedOptions;

@@ -48,21 +48,20 @@ protected:
         Fixture::SetUp();
         m_pxDevice = std::make_unique<mtl::Device>();
         m_pxDevice->GetCommandQueue()->StandIn_SetInlineCompletion(true);
-        Tolva_RUVO::s_pDevice = m_pxDevice.get();
+        Tolva_RUVO::SetDevice(m_pxDevice.get());
         Tolva_CommandConsole_TestSupport::ClearStore();
     }
     void TearDown() override
     {
-        Tolva_RUVO::s_pInterface = nullptr;
+        Tolva_RUVO::Test_Reset();
         m_pxInterface.reset();
-        Tolva_RUVO::s_pDevice = nullptr;
         m_pxDevice.reset();
         Fixture::TearDown();
     }
     mtl::RUVOInterface& MakeInterface()
     {
         m_pxInterface = std::make_unique<mtl::RUVOInterface>(*m_pxDevice);
-        Tolva_RUVO::s_pInterface = m_pxInterface.get();
+        Tolva_RUVO::Test_SetInterface(m_pxInterface.get());
         return *m_pxInterface;
     }
     // Lines printed since the last call that contain szPart.

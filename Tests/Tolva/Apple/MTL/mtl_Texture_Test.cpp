@@ -23,7 +23,7 @@ protected:
         DeviceFixture::SetUp();
         ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));
         Tolva_RUVO_DRS::Initialise();
-        Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.75f});
+        Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.75f});
     }
     void TearDown() override
     {
@@ -120,10 +120,10 @@ TEST_F(mtl_TextureTest, UsersTakeTheCurrentScaleOnlyWhenFollowingDynamicResoluti
     Tolva_RUVO_SurfaceCreateInfo const xFixed = Surface(64, 64, 0);
     mtl::Texture& rxFollow = Keep(new mtl::Texture(*m_pxDevice, Memory(xFollow), xFollow, true, 2));
     mtl::Texture& rxFixed = Keep(new mtl::Texture(*m_pxDevice, Memory(xFixed), xFixed, true, 2));
-    Tolva_RUVO_DRS::s_uScaleIndex = 1;
+    Tolva_RUVO_DRS::Test_SetScaleIndex(1);
     EXPECT_EQ(&rxFollow.GetCurrentEntry(), &rxFollow.GetEntry(1));
     EXPECT_EQ(&rxFixed.GetCurrentEntry(), &rxFixed.GetEntry(0));
-    Tolva_RUVO_DRS::s_uScaleIndex = 0;
+    Tolva_RUVO_DRS::Test_SetScaleIndex(0);
 }
 
 TEST_F(mtl_TextureTest, MipViewAndNames)

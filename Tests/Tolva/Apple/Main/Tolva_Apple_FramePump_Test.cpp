@@ -61,8 +61,8 @@ TEST(Tolva_Apple_FramePump, StagesTheStartUpThenRunsOneFramePerCallbackUntilTheG
     EXPECT_TRUE(Tolva_Core::s_bIsShuttingDown);
     pxView->release();
     // The device lives until the process ends, which the test stands in for here.
-    delete Tolva_RUVO::s_pDevice;
-    Tolva_RUVO::s_pDevice = nullptr;
+    delete Tolva_RUVO::GetDevice();
+    Tolva_RUVO::SetDevice(nullptr);
     Tolva_Core::s_bIsInitialised = false;
     Tolva_Core::s_bIsShuttingDown = false;
 }

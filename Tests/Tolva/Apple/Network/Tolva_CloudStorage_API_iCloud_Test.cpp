@@ -11,7 +11,6 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 #include "Tolva/Independent/Network/Tolva_Mobile_Networking.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 

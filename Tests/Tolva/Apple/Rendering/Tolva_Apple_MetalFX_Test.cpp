@@ -26,8 +26,8 @@ namespace Tolva_Apple_MetalFX_Test
 void ReleaseUpscalerAndMemory(mtl::Device* pxDevice)
 {
     Tolva_MetalFX::Platform_Shutdown();
-    Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[0].Shutdown();
-    Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[1].Shutdown();
+    Tolva_RUVO_Graphics::Test_PostProcessingTargetSetupAt(0).Shutdown();
+    Tolva_RUVO_Graphics::Test_PostProcessingTargetSetupAt(1).Shutdown();
     Tolva_RUVO_Graphics::ClearResChangeCallbacks();
     MTLFX::StandIn_SetSupport(true, true);
     if (pxDevice)
@@ -66,11 +66,10 @@ protected:
     // The largest render size, the render scale and the post-processing targets.
     void Size(uint32_t uWidth, uint32_t uHeight, float fRenderScale)
     {
-        Tolva_RUVO_Graphics::s_uMaxMRTWidth = uWidth;
-        Tolva_RUVO_Graphics::s_uMaxMRTHeight = uHeight;
+        Tolva_RUVO_Graphics::SetMaxMRTSize(uWidth, uHeight);
         Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = fRenderScale;
         for (uint32_t u = 0; u < 2; ++u)
-            ASSERT_TRUE(Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[u].Initialise(
+            ASSERT_TRUE(Tolva_RUVO_Graphics::Test_PostProcessingTargetSetupAt(u).Initialise(
                 uWidth, uHeight, TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, nullptr, false));
     }
     static MTL::Texture* Texture(Tolva_RUVO_RenderTarget const* pxTarget)
@@ -111,15 +110,15 @@ TEST_F(Tolva_Apple_MetalFXTest, ScalerSizesFollowRenderScaleAndResolutionScale)
     EXPECT_EQ(pxOutput->height(), 1432u);
 
     // A second resolution scale.
-    Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.75f});
-    Tolva_RUVO_DRS::s_uScaleIndex = 1;
+    Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.75f});
+    Tolva_RUVO_DRS::Test_SetScaleIndex(1);
     uint32_t uInW = 0, uInH = 0, uOutW = 0, uOutH = 0;
     Tolva_MetalFX::GetScalerSizes(uInW, uInH, uOutW, uOutH);
     EXPECT_EQ(uInW, 720u);
     EXPECT_EQ(uInH, 805u);   // truncate(0.75 * 1074)
     EXPECT_EQ(uOutW, 1920u);
     EXPECT_EQ(uOutH, 1432u);
-    Tolva_RUVO_DRS::s_uScaleIndex = 0;
+    Tolva_RUVO_DRS::Test_SetScaleIndex(0);
 }
 
 TEST_F(Tolva_Apple_MetalFXTest, RenderEnlargesTheFrameAtOrder57)
@@ -187,8 +186,7 @@ TEST_F(Tolva_Apple_MetalFXTest, ResolutionChangeRebuildsScalerAndTarget)
 {
     Size(16, 8, 0.5f);
     Tolva_MetalFX::Platform_Initialise();
-    Tolva_RUVO_Graphics::s_uMaxMRTWidth = 32;
-    Tolva_RUVO_Graphics::s_uMaxMRTHeight = 16;
+    Tolva_RUVO_Graphics::SetMaxMRTSize(32, 16);
     Tolva_RUVO_Graphics::ResetBackBuffers();   // runs the registered callback
     MTLFX::SpatialScaler const* const pxScaler = Tolva_MetalFX::Platform_GetSpatialScaler();
     ASSERT_NE(pxScaler, nullptr);
@@ -228,11 +226,11 @@ TEST_F(Tolva_Apple_MetalFXPoolTest, TheIntermediateTargetFitsThePoolTheDeviceMak
     } const axCases[] = {{true, true}, {false, true}, {false, false}};
     for (Case const& x : axCases)
     {
-        Tolva_RUVO::s_pDevice = nullptr;
+        Tolva_RUVO::SetDevice(nullptr);
         m_pxDevice.reset();
         MTLFX::StandIn_SetSupport(x.bSpatial, x.bTemporal);
         m_pxDevice = std::make_unique<mtl::Device>();
-        Tolva_RUVO::s_pDevice = m_pxDevice.get();
+        Tolva_RUVO::SetDevice(m_pxDevice.get());
         bool const bUpscaler = x.bSpatial || x.bTemporal;
         // The menus' target (counted twice) is the rest of the fixed pool.
         uint64_t const uMenus = 2 * uint64_t{Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(*m_pxDevice)};
@@ -242,8 +240,8 @@ TEST_F(Tolva_Apple_MetalFXPoolTest, TheIntermediateTargetFitsThePoolTheDeviceMak
         EXPECT_EQ(uFixedPool, Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*m_pxDevice));
         ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));
         for (uint32_t u = 0; u < 2; ++u)
-            ASSERT_TRUE(Tolva_RUVO_Graphics::s_axPostProcessingTargetSetup[u].Initialise(
-                Tolva_RUVO_Graphics::s_uMaxMRTWidth, Tolva_RUVO_Graphics::s_uMaxMRTHeight,
+            ASSERT_TRUE(Tolva_RUVO_Graphics::Test_PostProcessingTargetSetupAt(u).Initialise(
+                Tolva_RUVO_Graphics::GetMaxMRTWidth(), Tolva_RUVO_Graphics::GetMaxMRTHeight(),
                 TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, nullptr, false));
         Tolva_CommandConsole_TestSupport::ClearStore();
         unsigned const uDeviceErrors = MTL::StandIn_ErrorCount();
@@ -252,7 +250,7 @@ TEST_F(Tolva_Apple_MetalFXPoolTest, TheIntermediateTargetFitsThePoolTheDeviceMak
         EXPECT_EQ(pxOutput != nullptr, bUpscaler) << x.bSpatial << x.bTemporal;
         if (pxOutput)
         {
-            EXPECT_EQ(pxOutput->width(), Tolva_RUVO_Graphics::s_uMaxMRTWidth);
+            EXPECT_EQ(pxOutput->width(), Tolva_RUVO_Graphics::GetMaxMRTWidth());
         }
         EXPECT_EQ(Tolva_MetalFX::Platform_GetSpatialScaler() != nullptr, x.bSpatial);
         EXPECT_EQ(CountLines(L"MetalFX"), 0u) << x.bSpatial << x.bTemporal;

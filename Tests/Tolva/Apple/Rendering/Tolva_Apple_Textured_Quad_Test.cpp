@@ -43,7 +43,7 @@ protected:
     size_t RecordedCopies()
     {
         Tolva_RUVO::GetMemoryMgr()->Update(0);
-        std::vector<mtl::CommandBuffer*> const& apxBlits = Tolva_RUVO::s_pInterface->GetBucket(0);
+        std::vector<mtl::CommandBuffer*> const& apxBlits = Tolva_RUVO::GetInterface()->GetBucket(0);
         size_t uCopies = 0;
         for (size_t u = m_uSeenBuffers; u < apxBlits.size(); ++u)
             for (MTL::Command const& xCommand : apxBlits[u]->GetMTLCommandBuffer()->StandIn_Commands())

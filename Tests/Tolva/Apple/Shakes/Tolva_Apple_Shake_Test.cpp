@@ -18,14 +18,14 @@ protected:
     void SetUp() override
     {
         ResetHapticsObjC();
-        m_uDeviceType = Tolva_Input::s_uLastInputDeviceType;
+        m_uDeviceType = Tolva_Input::GetLastInputDeviceType();
     }
     void TearDown() override
     {
         for (GC::Controller* pxController : std::vector<GC::Controller*>(GC::Controller::controllers()))
             GC::Controller::StandIn_Disconnect(pxController);
         ResetHapticsObjC();
-        Tolva_Input::s_uLastInputDeviceType = m_uDeviceType;
+        Tolva_Input::SetLastInputDeviceType(m_uDeviceType);
         Tolva_Shake_System::s_pfnPlatformControllerIndexCallback = nullptr;
         while (!Tolva_Shake_System::s_xCurrentIndices.IsEmpty())
             Tolva_Shake_System::s_xCurrentIndices.RemoveIndex(0);
@@ -40,12 +40,12 @@ TEST_F(Tolva_Apple_ShakeTest, RumbleGoesToTheDeviceAfterTouchAndToTheControllerA
     GC::Controller::StandIn_Connect(&xController);
     CheckCurrentControllerObjC();
 
-    Tolva_Input::s_uLastInputDeviceType = 1;  // the touch screen
+    Tolva_Input::SetLastInputDeviceType(1);  // the touch screen
     Tolva_Shake_System::Platform_SetRumble(3, 0.2f, 0.35f, 0.7f, 0.1f);
     EXPECT_FLOAT_EQ(0.7f, GetHapticZoneLastIntensity(4));  // the largest of the four, on the device
     EXPECT_FLOAT_EQ(0.0f, GetHapticZoneLastIntensity(2));
 
-    Tolva_Input::s_uLastInputDeviceType = 2;  // a game pad
+    Tolva_Input::SetLastInputDeviceType(2);  // a game pad
     Tolva_Shake_System::Platform_SetRumble(3, 0.2f, 0.35f, 0.7f, 0.1f);
     EXPECT_FLOAT_EQ(0.0f, GetHapticZoneLastIntensity(4));
     float const afExpected[] = {0.2f, 0.35f, 0.7f, 0.1f};

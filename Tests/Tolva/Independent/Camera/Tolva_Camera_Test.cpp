@@ -24,15 +24,15 @@ protected:
         Tolva_Camera::SelectCamera(0);
         Tolva_Camera::SetToDefaults();
         Tolva_Viewport::Test_SetSize(640, 480);
-        Tolva_Render::s_bRenderMirrored = false;
-        Tolva_Render::s_xSubPixelOffset = Tolva_Vector_2(0.0f, 0.0f);
+        Tolva_Render::SetRenderMirrored(false);
+        Tolva_Render::SetSubPixelOffset(Tolva_Vector_2(0.0f, 0.0f));
     }
     void TearDown() override
     {
         Tolva_Camera::Test_Reset();
         Tolva_Viewport::Test_Reset();
-        Tolva_Render::s_bRenderMirrored = false;
-        Tolva_Render::s_xSubPixelOffset = Tolva_Vector_2(0.0f, 0.0f);
+        Tolva_Render::SetRenderMirrored(false);
+        Tolva_Render::SetSubPixelOffset(Tolva_Vector_2(0.0f, 0.0f));
         Tolva_Visibility_System::s_bFreezeCamera = false;
         Tolva_ProceduralSky::s_bIsDay = true;
     }
@@ -140,11 +140,11 @@ TEST_F(Tolva_CameraTest, PixelsUnprojectToTheSamePoint)
     Tolva_Camera::SetPosition(Tolva_Vector_3(-5, 1, 2));
     Tolva_Camera::SetOrientation(Tolva_Euler_3(0.2f, 0.9f, -0.1f));
     Tolva_Camera::SetViewingArea(0.5f, 0.75f, 0.25f, 0.1f);
-    Tolva_Render::s_xSubPixelOffset = Tolva_Vector_2(0.25f, -0.5f);
+    Tolva_Render::SetSubPixelOffset(Tolva_Vector_2(0.25f, -0.5f));
     Tolva_Vector_3 const axPoints[] = {Tolva_Vector_3(0, 0, 20), Tolva_Vector_3(3, -2, 9), Tolva_Vector_3(-6, 4, 30)};
     for (bool const bMirrored : {false, true})
     {
-        Tolva_Render::s_bRenderMirrored = bMirrored;
+        Tolva_Render::SetRenderMirrored(bMirrored);
         for (Tolva_Vector_3 const& xPoint : axPoints)
         {
             Tolva_Vector_3 xScreen = xPoint;

@@ -6,7 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
@@ -405,22 +405,21 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, AutomationRestartsItsGraph)
     pxPreset->GetNode(0)->AddOutput(iFire);
     pxFire->AddOutput(1);
     Tolva_DMS_Automation::AddPreset(0x51u, std::move(pxPreset));
-    float const fSavedTime = Tolva_Timers::GetLocalUnscaledTime();
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(10.0f);
+    Tolva_TestClock const xClock;
+    Tolva_TestClock::Run(10.0);
     Tolva_DMS_Automation::BeginAutomation(0x51u);
     EXPECT_EQ(Tolva_DMS_Automation::s_uActivePreset, 0x51u);
     Tolva_DMS_Automation::Update(); // starts the graph: the trigger is fired
     EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
     for (int i = 0; i < 3; ++i)
         Tolva_DMS_Automation::Update(); // runs to its end
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(10.1f);
+    Tolva_TestClock::Run(0.1);
     Tolva_DMS_Automation::Update(); // too soon to start over
     EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(10.5f);
+    Tolva_TestClock::Run(0.4);
     Tolva_DMS_Automation::Update();
     EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 2u);
     Tolva_DMS_Automation::BeginAutomation(0x52u); // no such preset: none active
     EXPECT_EQ(Tolva_DMS_Automation::s_uActivePreset, 0u);
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(fSavedTime);
 }
 } // namespace tolva_chunk_dynamicmusic_test

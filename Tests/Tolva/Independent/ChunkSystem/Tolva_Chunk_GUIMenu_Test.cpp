@@ -88,7 +88,7 @@ TEST_F(Tolva_Chunk_GUIMenuTest, PagesSoundsSequencesAndTextsLoad)
         Tolva_Chunk_GUIMenu_TextPage::Create(rxOut, "Frontend", 0x7E47);
         Tolva_Chunk_GUIMenu_TextPage::Create(rxOut, "..\\Frontend", 0x7E48);
     }));
-    ASSERT_EQ(Tolva_GUIMenu_System::s_uMenuPageCount, 2u);
+    ASSERT_EQ(Tolva_GUIMenu_System::GetMenuPageCount(), 2u);
     Tolva_GUIMenu_Menu_Page const* pxFrontend = Tolva_GUIMenu_System::GetMenuPageByID(0xF00D);
     ASSERT_TRUE(pxFrontend);
     EXPECT_EQ(pxFrontend->GetLoadCount(), 3u);
@@ -110,7 +110,7 @@ TEST_F(Tolva_Chunk_GUIMenuTest, PagesSoundsSequencesAndTextsLoad)
     EXPECT_FALSE(Tolva_GUIMenu_System::DestroyMenuPage(pxPage, false));
     EXPECT_FALSE(Tolva_GUIMenu_System::DestroyMenuPage(pxPage, false));
     EXPECT_TRUE(Tolva_GUIMenu_System::DestroyMenuPage(pxPage, false));
-    EXPECT_EQ(Tolva_GUIMenu_System::s_uMenuPageCount, 1u);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetMenuPageCount(), 1u);
 }
 
 TEST_F(Tolva_Chunk_GUIMenuTest, DamagedMenuChunksLeaveNothingHalfMade)
@@ -147,7 +147,7 @@ TEST_F(Tolva_Chunk_GUIMenuTest, DamagedMenuChunksLeaveNothingHalfMade)
     }));
     EXPECT_TRUE(Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("Good")));
     EXPECT_FALSE(Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("Bad")));
-    EXPECT_EQ(Tolva_GUIMenu_System::s_uMenuPageCount, 0u);
+    EXPECT_EQ(Tolva_GUIMenu_System::GetMenuPageCount(), 0u);
     EXPECT_EQ(Tolva_GUIMenu_Audio::GetAudioHash(0), 0u);
 }
 TEST_F(Tolva_Chunk_GUIMenuTest, OlderSequencesWithTriggersAndFoldersAndOldPagesRead)

@@ -1,11 +1,16 @@
 #include "Tolva/Independent/Core/Tolva_FlowGraph_Nodes.h"
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestFlowGraphs.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 
 namespace tolva_flowgraph_nodes_test
 {
-using Tolva_FlowGraph_NodesTest = Tolva_TestFlowGraphs::FlowGraphFixture;
+// Time passes on the test clock.
+class Tolva_FlowGraph_NodesTest : public Tolva_TestFlowGraphs::FlowGraphFixture
+{
+protected:
+    Tolva_TestClock m_xClock;
+};
 
 TEST_F(Tolva_FlowGraph_NodesTest, RandomNodesChooseByWeight)
 {
@@ -189,24 +194,24 @@ TEST_F(Tolva_FlowGraph_NodesTest, PauseNodesWaitOnTheirTimeBase)
     Tolva_FlowGraph_PauseNode* pxPause = Add<Tolva_FlowGraph_PauseNode>(xGraph);
     pxPause->SetDuration(2.0f, true);
     Chain(xGraph, {pxPause});
-    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    Tolva_TestClock::Run(10.0);
     xGraph.Execute();
     // Time scale 0: scaled time stands still and the pause never ends.
     for (int i = 0; i < 5; ++i)
         xGraph.Update();
     EXPECT_TRUE(pxPause->IsActivated());
-    Tolva_TimersTestAccess::SetLocalScaledTime(11.5f);
+    Tolva_TestClock::Run(1.5);
     xGraph.Update();
     EXPECT_FALSE(xGraph.IsFinished());
 
     // Saved 1.5 s into the wait, it resumes there: 0.5 s of its time base later it ends.
     Tolva_TestFlowGraphs::Bytes const xSaved = Tolva_TestFlowGraphs::Written(xGraph);
-    Tolva_TimersTestAccess::SetLocalScaledTime(100.0f);
+    Tolva_TestClock::Run(88.5);
     Tolva_FlowGraph xLoaded(nullptr);
     ASSERT_TRUE(Tolva_TestFlowGraphs::Read(xSaved, xLoaded));
     xLoaded.Update();
     EXPECT_FALSE(xLoaded.IsFinished());
-    Tolva_TimersTestAccess::SetLocalScaledTime(100.5f);
+    Tolva_TestClock::Run(0.5);
     xLoaded.Update();
     EXPECT_TRUE(xLoaded.IsFinished());
 
@@ -314,13 +319,13 @@ TEST_F(Tolva_FlowGraph_NodesTest, MixerNodesActLocallyOnlyInModel1)
     Chain(xGraph, {pxMixers});
     pxMixers->SetPreset(uHash, 0.5f, 4.0f, false);
     xGraph.SetNetworkingModel(Tolva_FlowGraph::NETWORKING_MODEL_LOCAL);
-    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    Tolva_TestClock::Run(10.0);
     xGraph.Execute();
     // Queued for its duration plus the preset's own fade-in (1 s).
     EXPECT_TRUE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));
     EXPECT_FLOAT_EQ(15.0f, rxEntry.m_fEndTime);
     pxMixers->SetPreset(uHash, 0.25f, 4.0f, true);
-    Tolva_TimersTestAccess::SetLocalScaledTime(20.0f);
+    Tolva_TestClock::Run(10.0);
     xGraph.Execute();
     EXPECT_TRUE(xGraph.IsFinished());
     EXPECT_FALSE(Tolva_Sound_Mixer_System::IsPresetQueued(uHash));

@@ -4,7 +4,6 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 

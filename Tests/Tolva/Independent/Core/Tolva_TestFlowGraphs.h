@@ -17,7 +17,6 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -203,7 +202,6 @@ protected:
         Tolva_NetLinkManager::SetLevel(1);
         Tolva_Network::Initialise(true, true, nullptr, nullptr, 1, 2, 2, nullptr);
         Tolva_Network::AddPlayerToMachine(1001, static_cast<unsigned int>(Tolva_Network::AddMachineToGame(1)));
-        m_fSavedScaledTime = Tolva_Timers::GetLocalScaledTime();
         m_xSavedGenerator = Tolva_Random::s_xSharedGenerator;
     }
     void TearDown() override
@@ -215,7 +213,6 @@ protected:
         Tolva_NetLinkManagerTestAccess::SetStatus(m_uSavedLinkStatus);
         Tolva_NetLinkManager::SetLevel(m_iSavedLinkLevel);
         Tolva_Sound_Event_Storage::Clear();
-        Tolva_TimersTestAccess::SetLocalScaledTime(m_fSavedScaledTime);
         Tolva_Random::s_xSharedGenerator = m_xSavedGenerator;
         Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3());
         Tolva_Entity_Renderable::s_xList.Clear();
@@ -240,7 +237,6 @@ protected:
     static std::string H(Tolva_FlowGraph_Node const* pxNode) { return std::to_string(pxNode->GetHandle()); }
 
     Recorder m_xRecorder;
-    float m_fSavedScaledTime = 0.0f;
     Tolva_RandomGenerator m_xSavedGenerator;
     SentRecorder m_xSentRecorder;
     unsigned int m_uSavedLinkStatus = 0;

@@ -1,7 +1,12 @@
 #pragma once
-// Test-only setters of the frame clock (Tolva_Timers), for tests that need a
-// given frame time or clock reading without stepping the tick source
-// (Tolva_TestTickSource), and readers of its bookkeeping for its own tests.
+// Test-only setters of the frame clock (Tolva_Timers) and readers of its
+// bookkeeping, for the clock's own tests. A test that only needs time to pass
+// steps the tick source instead (Tolva_TestClock in Tolva_TestTickSource.h).
+// Outside the clock's tests these setters serve readings the clock never
+// produces: a single frame longer than its 0.2 s cap (the cursor's and the
+// interpolator's per-frame steps of 0.25 s and 1 s), a zero frame time in the
+// middle of a run (the cursor's "no clock yet"), and an actual frame time that
+// disagrees with the actual frame rate (the voice's Doppler fixture).
 // Tolva_Timers::Test_Reset puts everything back.
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"

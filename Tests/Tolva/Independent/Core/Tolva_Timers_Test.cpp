@@ -205,4 +205,33 @@ TEST(Tolva_Timers, RealClockAdvances)
     EXPECT_GE(Tolva_Timers::Platform_GetCurTicks(), iStart);
 }
 
+// The hand-stepped clock the other tests let time pass on.
+TEST(Tolva_TestClockTest, RunsWholeStepsToExactReadingsAndGivesThePlatformRateBack)
+{
+    Tolva_Timers::Platform_SetTickSource(nullptr, 0.0);
+    Tolva_Timers::Platform_Initialise();
+    float const fPlatformRate = Tolva_Timers::Platform_GetTickFrequency();
+    ASSERT_NE(fPlatformRate, 1000000.0f);
+    {
+        Tolva_TestClock const xClock;
+        EXPECT_EQ(Tolva_Timers::Platform_GetTickFrequency(), 1000000.0f);
+        EXPECT_EQ(Tolva_Timers::GetFrameTime(), 0.0f);
+        EXPECT_EQ(Tolva_Timers::GetFrameNumber(), 1u);
+        int iFrames = 0;
+        Tolva_TestClock::Run(100.5, [&] { ++iFrames; });
+        EXPECT_EQ(iFrames, 804);
+        EXPECT_EQ(Tolva_Timers::GetLocalUnscaledTime(), 100.5f);
+        EXPECT_EQ(Tolva_Timers::GetLocalScaledTime(), 100.5f);
+        EXPECT_EQ(Tolva_Timers::GetMilliSecondsSinceStart(), 100500u);
+        Tolva_TestClock::Run(0.3);   // two whole steps and 0.05 s
+        EXPECT_EQ(Tolva_Timers::GetFrameNumber(), 808u);
+        EXPECT_EQ(Tolva_Timers::GetFrameTime(), 0.05f);
+        Tolva_TestClock::Frame(0.001);
+        EXPECT_EQ(Tolva_Timers::GetMilliSecondsSinceStart(), 100801u);
+    }
+    // Ticks measured after the test clock is gone convert at the platform's rate.
+    EXPECT_EQ(Tolva_Timers::Platform_GetTickFrequency(), fPlatformRate);
+    EXPECT_EQ(Tolva_Timers::GetLocalUnscaledTime(), 0.0f);
+}
+
 }  // namespace tolva_timers_test

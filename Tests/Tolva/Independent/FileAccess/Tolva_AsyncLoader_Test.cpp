@@ -90,7 +90,7 @@ protected:
         Tolva_Resource_System::Initialise();
         Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_ChunkID("WOFX"), &HandleValue);
         Tolva_AsyncLoader::Initialise(false);
-        Tolva_AsyncLoader::s_fLoadingUpdateSleep = 0.0f;
+        Tolva_AsyncLoader::Test_SetLoadingUpdateSleep(0.0f);
         m_xRoots.WriteBundleFile("a.tlx", Archive({1, 2}));
         m_xRoots.WriteBundleFile("b_zsb.tlx", Compressed(Archive({3}), TOLVA_COMPRESSION_ZSTD));
         m_xRoots.WriteBundleFile("c_zbb.tlx", Compressed(Archive({4}), TOLVA_COMPRESSION_ZLIB_BLOCK));
@@ -98,7 +98,7 @@ protected:
     void TearDown() override
     {
         Tolva_AsyncLoader::Shutdown();
-        Tolva_AsyncLoader::s_fLoadingUpdateSleep = 0.03f;
+        Tolva_AsyncLoader::Test_Reset();
         Tolva_ChunkLoading_System::UnregisterAllHandlers();
         Tolva_Resource_System::Shutdown();
         Fixture::TearDown();
@@ -124,11 +124,11 @@ TEST_F(Tolva_AsyncLoaderTest, QueueOfPlainAndCompressedArchivesLoadsInOrderOnThe
     Tolva_AsyncLoader::AddFile("B_ZSB.tlx", nullptr, true);
     Tolva_AsyncLoader::AddFile("missing.tlx", nullptr, true);
     Tolva_AsyncLoader::AddFile("c_zbb.tlx", 0x1234u, "Other", 3, nullptr, true);
-    Tolva_AsyncLoader::s_bAutoFinish = false;
+    Tolva_AsyncLoader::SetAutoFinish(false);
     Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
     RunFramesUntilComplete();
 
-    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_FINISHED);
+    EXPECT_EQ(Tolva_AsyncLoader::GetState(), Tolva_AsyncLoader::STATE_FINISHED);
     EXPECT_EQ(g_aiLog, (std::vector<int>{1, 2, -1, 3, 4}));
     for (Tolva_ThreadID uThread : g_auThreads)
         EXPECT_NE(uThread, Tolva_Thread_System::Platform_GetCurrentThreadID());
@@ -143,7 +143,7 @@ TEST_F(Tolva_AsyncLoaderTest, QueueOfPlainAndCompressedArchivesLoadsInOrderOnThe
     EXPECT_EQ(Tolva_Resource_System::s_axResourceBanks[Tolva_Resource_System::s_iCurrentResourceBankIndex].m_uBankID, 0x1234u);
 
     Tolva_AsyncLoader::Finish();
-    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_IDLE);
+    EXPECT_EQ(Tolva_AsyncLoader::GetState(), Tolva_AsyncLoader::STATE_IDLE);
     EXPECT_EQ(Tolva_AsyncLoader::GetNumQueueItems(), 0u);
 }
 
@@ -168,7 +168,7 @@ TEST_F(Tolva_AsyncLoaderTest, ProgressCountsFinishedFilesAndAbortStopsAfterTheCu
     Tolva_AsyncLoader::AddFile("big.tlx", nullptr, false);
     Tolva_AsyncLoader::AddCallback(Tolva_Callback_Void<void>(&GateCallback));
     Tolva_AsyncLoader::AddFile("small.tlx", nullptr, false);
-    Tolva_AsyncLoader::s_bAutoFinish = false;
+    Tolva_AsyncLoader::SetAutoFinish(false);
     Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
 
     xRunning.Platform_Wait(); // the first file is done, the gate holds the queue
@@ -273,8 +273,8 @@ TEST_F(Tolva_AsyncLoaderTest, LoadingScreenPagesOpenCloseAndGoWithTheLoad)
     g_auPages.resize(1);
     g_axCalls.clear();
     ASSERT_TRUE(Tolva_AsyncLoader::SetLoadingScreen("screen.tlx", 51, false, 0xFF102030u));
-    EXPECT_TRUE(Tolva_AsyncLoader::s_bLoadingScreenEnabled);
-    EXPECT_EQ(Tolva_AsyncLoader::s_uLoadingScreenClearColour, 0xFF102030u);
+    EXPECT_TRUE(Tolva_AsyncLoader::IsLoadingScreenEnabled());
+    EXPECT_EQ(Tolva_AsyncLoader::GetLoadingScreenClearColour(), 0xFF102030u);
     bool bBank = false;
     for (Tolva_Resource_System::ResourceBank const& rxBank : Tolva_Resource_System::s_axResourceBanks)
         bBank = bBank || rxBank.m_uBankID == Tolva_AsyncLoader::kuLoadingScreenBankID;
@@ -287,7 +287,7 @@ TEST_F(Tolva_AsyncLoaderTest, LoadingScreenPagesOpenCloseAndGoWithTheLoad)
     // Opened, closed once loaded (waiting while it closed), and the pages the
     // screen's archive made destroyed with it; the older page stays.
     EXPECT_EQ(g_axCalls, (std::vector<std::string>{"open 51", "close 51", "close 50", "destroy 50", "close 51", "destroy 51"}));
-    EXPECT_FALSE(Tolva_AsyncLoader::s_bLoadingScreenEnabled);
+    EXPECT_FALSE(Tolva_AsyncLoader::IsLoadingScreenEnabled());
     for (Tolva_Resource_System::ResourceBank const& rxBank : Tolva_Resource_System::s_axResourceBanks)
         EXPECT_NE(rxBank.m_uBankID, Tolva_AsyncLoader::kuLoadingScreenBankID);
     Tolva_AsyncLoader::SetLoadingScreenHooks(Tolva_AsyncLoader::LoadingScreenHooks());
@@ -300,14 +300,14 @@ TEST_F(Tolva_AsyncLoaderTest, ReadyToContinueHoldsTheLoadedStateUntilSet)
     EXPECT_FALSE(Tolva_AsyncLoader::SimulateLoad());
     Tolva_AsyncLoader::Update();
     Tolva_AsyncLoader::Update();
-    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_LOADED);
+    EXPECT_EQ(Tolva_AsyncLoader::GetState(), Tolva_AsyncLoader::STATE_LOADED);
     EXPECT_FALSE(Tolva_AsyncLoader::IsComplete());
     // The variable itself cannot be set from outside.
     Tolva_CommandConsole::Execute(L"Load.ReadyToContinue 1");
-    EXPECT_FALSE(Tolva_AsyncLoader::s_bUserReadyToContinue);
+    EXPECT_FALSE(Tolva_AsyncLoader::IsUserReadyToContinue());
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Load.SetReadyToContinue 1"));
     Tolva_AsyncLoader::Update();
-    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_IDLE);
+    EXPECT_EQ(Tolva_AsyncLoader::GetState(), Tolva_AsyncLoader::STATE_IDLE);
 }
 
 // A load whose archive turns out renamed fails that item and still completes,
@@ -316,7 +316,7 @@ TEST_F(Tolva_AsyncLoaderTest, RenamedArchiveFailsItsItemWithoutHangingLaterLoads
 {
     g_bMarkRenamed = true;
     Tolva_AsyncLoader::AddFile("a.tlx", nullptr, false);
-    Tolva_AsyncLoader::s_bAutoFinish = false;
+    Tolva_AsyncLoader::SetAutoFinish(false);
     Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
     RunFramesUntilComplete();
     EXPECT_FALSE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(0));
@@ -337,13 +337,13 @@ TEST_F(Tolva_AsyncLoaderTest, WithoutAThreadTheQueueLoadsOnTheMainThreadAfterThe
     ASSERT_FALSE(Tolva_AsyncLoader::IsLoadThreadRunning());
     Tolva_AsyncLoader::AddCallback(Tolva_Callback_Void<void>(&LogCallback));
     Tolva_AsyncLoader::AddFile("a.tlx", nullptr, false);
-    Tolva_AsyncLoader::s_uSynchronousLoadDelayFrames = 1;
+    Tolva_AsyncLoader::Test_SetSynchronousLoadDelayFrames(1);
     Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
     Tolva_AsyncLoader::Update();
     EXPECT_TRUE(g_aiLog.empty());
     // One Update loads, and with automatic finishing goes 1 -> 3 -> 2 -> 0.
     Tolva_AsyncLoader::Update();
-    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_IDLE);
+    EXPECT_EQ(Tolva_AsyncLoader::GetState(), Tolva_AsyncLoader::STATE_IDLE);
     EXPECT_EQ(g_aiLog, (std::vector<int>{-1, 1, 2}));
     EXPECT_EQ(g_auThreads.front(), Tolva_Thread_System::Platform_GetCurrentThreadID());
 }
@@ -353,7 +353,7 @@ TEST_F(Tolva_AsyncLoaderTest, BlockingWaitFinishesTheLoad)
     Tolva_AsyncLoader::AddFile("c_zbb.tlx", nullptr, false);
     Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
     Tolva_AsyncLoader::BlockUntilLoadIsComplete();
-    EXPECT_EQ(Tolva_AsyncLoader::s_eState.load(), Tolva_AsyncLoader::STATE_IDLE);
+    EXPECT_EQ(Tolva_AsyncLoader::GetState(), Tolva_AsyncLoader::STATE_IDLE);
     EXPECT_EQ(g_aiLog, (std::vector<int>{4}));
 }
 } // namespace tolva_asyncloader_test

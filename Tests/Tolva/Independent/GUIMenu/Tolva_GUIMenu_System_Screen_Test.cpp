@@ -7,7 +7,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 
 namespace tolva_guimenu_screen_test
 {
@@ -18,22 +18,22 @@ protected:
     void TearDown() override { Restore(); }
     static void Restore()
     {
-        Tolva_GUIMenu_System::s_xVirtualResolution = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_xVirtualScreenScale = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_bAutoMenuSizesSet = false;
-        Tolva_GUIMenu_System::s_xAutoMenuSizeDims = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_xAutoMenuOffsetDims = {0.0f, 0.0f};
-        Tolva_GUIMenu_System::s_uViewportWidth = 0;
-        Tolva_GUIMenu_System::s_uViewportHeight = 0;
+        Tolva_GUIMenu_System::Test_Reset();
         Tolva_Viewport::Test_Reset();
         Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange = 0;
     }
-    // Marks the frame, so that a notice to the cursor mapping shows.
-    static void NextFrame(uint32_t uFrame) { Tolva_TimersTestAccess::SetFrameNumber(uFrame); }
+    // Runs a frame and answers its number, so that a notice to the cursor mapping shows.
+    static uint32_t NextFrame()
+    {
+        Tolva_TestClock::Frame(1.0 / 60.0);
+        return Tolva_Timers::GetFrameNumber();
+    }
     static bool CursorToldAt(uint32_t uFrame)
     {
         return Tolva_ControlMapping_CursorPosition::s_uTimeStampOfResolutionChange == uFrame;
     }
+
+    Tolva_TestClock m_xClock;
 };
 
 TEST_F(GUIMenuScreenTest, VirtualResolutionFollowsTheScreenShape)
@@ -50,29 +50,29 @@ TEST_F(GUIMenuScreenTest, VirtualResolutionFollowsTheScreenShape)
         {1440, 400, 2592, 720},      // 3.6: still one screen
         {64, 32, 1440, 720},
     };
-    uint32_t uFrame = 100;
+    uint32_t uFrame = 0;
     for (Case const& x : axCases)
     {
-        NextFrame(++uFrame);
-        Tolva_GUIMenu_System::s_xVirtualScreenScale = {2.0f, 2.0f};
+        uFrame = NextFrame();
+        Tolva_GUIMenu_System::Test_SetCachedVirtualScreenScale({2.0f, 2.0f});
         Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(x.fWidth, x.fHeight);
-        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.x, x.fVirtualWidth, 0.01f) << x.fWidth;
-        EXPECT_NEAR(Tolva_GUIMenu_System::s_xVirtualResolution.y, x.fVirtualHeight, 0.01f) << x.fWidth;
+        EXPECT_NEAR(Tolva_GUIMenu_System::GetVirtualResolution().x, x.fVirtualWidth, 0.01f) << x.fWidth;
+        EXPECT_NEAR(Tolva_GUIMenu_System::GetVirtualResolution().y, x.fVirtualHeight, 0.01f) << x.fWidth;
         Tolva_Vector_2 const xAsked = Tolva_GUIMenu_System::GetAppropriateVirtualResolutionForWidescreen(x.fWidth, x.fHeight);
-        EXPECT_EQ(xAsked.x, Tolva_GUIMenu_System::s_xVirtualResolution.x);
-        EXPECT_EQ(xAsked.y, Tolva_GUIMenu_System::s_xVirtualResolution.y);
+        EXPECT_EQ(xAsked.x, Tolva_GUIMenu_System::GetVirtualResolution().x);
+        EXPECT_EQ(xAsked.y, Tolva_GUIMenu_System::GetVirtualResolution().y);
         EXPECT_TRUE(CursorToldAt(uFrame)) << x.fWidth;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualScreenScale.x, 0.0f);   // the cached scale is reset
+        EXPECT_EQ(Tolva_GUIMenu_System::GetCachedVirtualScreenScale().x, 0.0f);   // the cached scale is reset
     }
 
     // A screen without a size changes nothing (no division by zero).
     for (float const fSide : {0.0f, -8.0f})
     {
-        NextFrame(++uFrame);
+        uFrame = NextFrame();
         Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(fSide, 720.0f);
         Tolva_GUIMenu_System::CalcWidescreenVirtualResolution(1280.0f, fSide);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualResolution.x, 1440.0f);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xVirtualResolution.y, 720.0f);
+        EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualResolution().x, 1440.0f);
+        EXPECT_EQ(Tolva_GUIMenu_System::GetVirtualResolution().y, 720.0f);
         EXPECT_FALSE(CursorToldAt(uFrame));
     }
 }
@@ -110,23 +110,23 @@ TEST_F(GUIMenuScreenTest, VideoModeChangeSizesTheMenuArea)
         {false, 2048, 1536, 2048, 1536, 2048, 1536, true},
         {false, 0, 0, 0, 0, 2048, 1536, true},               // no viewport: the area stays
     };
-    uint32_t uFrame = 200;
+    uint32_t uFrame = 0;
     for (Step const& x : axSteps)
     {
-        NextFrame(++uFrame);
-        Tolva_GUIMenu_System::s_xAutoMenuOffsetDims = {4.0f, 4.0f};
+        uFrame = NextFrame();
+        Tolva_GUIMenu_System::Test_SetAutoMenuOffsetDims({4.0f, 4.0f});
         Tolva_Viewport::Test_SetSize(x.iViewportWidth, x.iViewportHeight);
         Tolva_GUIMenu_System::NotifyVideoModeChange(x.bRenderTarget);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportWidth, x.uStoredWidth) << uFrame;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_uViewportHeight, x.uStoredHeight) << uFrame;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.x, x.fAreaWidth) << uFrame;
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuSizeDims.y, x.fAreaHeight) << uFrame;
-        EXPECT_TRUE(Tolva_GUIMenu_System::s_bAutoMenuSizesSet);
+        EXPECT_EQ(Tolva_GUIMenu_System::GetViewportWidth(), x.uStoredWidth) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetViewportHeight(), x.uStoredHeight) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuSizeDims().x, x.fAreaWidth) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuSizeDims().y, x.fAreaHeight) << uFrame;
+        EXPECT_TRUE(Tolva_GUIMenu_System::AreAutoMenuSizesSet());
         EXPECT_EQ(CursorToldAt(uFrame), x.bCursorTold) << uFrame;
         // The offsets go only when the area fits what the menus now use.
         bool const bFits = x.fAreaWidth <= static_cast<float>(x.uStoredWidth) &&
                            x.fAreaHeight <= static_cast<float>(x.uStoredHeight);
-        EXPECT_EQ(Tolva_GUIMenu_System::s_xAutoMenuOffsetDims.x, x.bCursorTold && bFits ? 0.0f : 4.0f) << uFrame;
+        EXPECT_EQ(Tolva_GUIMenu_System::GetAutoMenuOffsetDims().x, x.bCursorTold && bFits ? 0.0f : 4.0f) << uFrame;
     }
 }
 }  // namespace tolva_guimenu_screen_test

@@ -1,6 +1,6 @@
 #include "Tests/Tolva/Independent/Input/Tolva_Input_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
@@ -24,7 +24,7 @@ protected:
         Tolva_Cursor::Test_Reset(true);
         Tolva_Viewport::Test_SetSize(1000, 1000);
         Tolva_Cursor::Initialise();
-        Tolva_TimersTestAccess::SetFrameTime(0.05f);
+        Tolva_TestClock::Frame(0.05);
         m_pxController = std::make_unique<Tolva_Input_TestSupport::TestController>(3, 5, 1);
     }
     void TearDown() override
@@ -32,7 +32,6 @@ protected:
         m_pxController.reset();
         Tolva_Cursor::Shutdown();
         Tolva_Viewport::Test_Reset();
-        Tolva_TimersTestAccess::SetFrameTime(0.0f);
         Tolva_GUIMenu_System::ForgetPages();
     }
 
@@ -69,6 +68,7 @@ protected:
     }
 
     Tolva_ControlMap m_xMap{1, 3};
+    Tolva_TestClock m_xClock;
     std::unique_ptr<Tolva_Input_TestSupport::TestController> m_pxController;
 };
 
@@ -99,7 +99,7 @@ TEST_F(Tolva_ControlMapping_CursorTest, CursorPositionRectanglesAndMenuItems)
     Tolva_ControlMapping_CursorPosition xLooked(77, 5, 0, false);
     EXPECT_EQ(Run(xLooked), 1.0f);
     xItem.SetVirtualScreenRect(Tolva_Bounding_Rectangle(500, 500, 600, 600));
-    Tolva_TimersTestAccess::SetFrameNumber(Tolva_Timers::GetFrameNumber() + (1));
+    Tolva_TestClock::Frame(0.05);
     Tolva_ControlMapping_CursorPosition::GUIResolutionChanged();
     EXPECT_EQ(Run(xLooked), 1.0f);   // the old rectangle once more
     EXPECT_EQ(Run(xLooked), 0.0f);

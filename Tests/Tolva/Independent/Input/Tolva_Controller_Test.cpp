@@ -29,7 +29,7 @@ TEST_F(Tolva_ControllerTest, DpadDiagonals)
     };
     for (Case const& rxCase : axCases)
     {
-        Tolva_Input::s_bRemoveDpadDiagonals = rxCase.bRemove;
+        Tolva_Input::SetRemoveDpadDiagonals(rxCase.bRemove);
         xPad.SetDpadValues(rxCase.afIn[0], rxCase.afIn[1], rxCase.afIn[2], rxCase.afIn[3]);
         for (unsigned int u = 0; u < 4; ++u)
             EXPECT_EQ(rxCase.afExpected[u], xPad.GetKeyValue(4 + u)) << u;

@@ -122,25 +122,25 @@ TEST_F(Tolva_InputTest, GamepadOverTouchInOneFrameAndTheConsoleFlags)
 {
     Tolva_CommandConsole::EarlyInitialise();
     Tolva_Input::Initialise();
-    EXPECT_EQ(1u, Tolva_Input::s_uLastInputDeviceType);  // the player starts on the touch screen
+    EXPECT_EQ(1u, Tolva_Input::GetLastInputDeviceType());  // the player starts on the touch screen
     {
         TestController xTouch(1, 9, 1);
         TestController xPad(4, 24, 2);
         xTouch.Set(0, 1.0f);
         Step();
-        EXPECT_TRUE(Tolva_Input::s_bUsingTouch);
+        EXPECT_TRUE(Tolva_Input::IsLastInputDeviceTouch());
         xPad.Set(0, 1.0f);
         Step();
-        EXPECT_EQ(2u, Tolva_Input::s_uLastInputDeviceType);
-        EXPECT_TRUE(Tolva_Input::s_bUsingGamePad);
-        EXPECT_FALSE(Tolva_Input::s_bUsingTouch);
-        EXPECT_FALSE(Tolva_Input::s_bUsingMouseAndKeyboard);
-        EXPECT_FALSE(Tolva_Input::s_bUsingTrackedControllers);
+        EXPECT_EQ(2u, Tolva_Input::GetLastInputDeviceType());
+        EXPECT_TRUE(Tolva_Input::IsUsingGamePad());
+        EXPECT_FALSE(Tolva_Input::IsLastInputDeviceTouch());
+        EXPECT_FALSE(Tolva_Input::IsUsingMouseAndKeyboard());
+        EXPECT_FALSE(Tolva_Input::IsUsingTrackedControllers());
         // Released: the last device stays the gamepad.
         xTouch.Set(0, 0.0f);
         xPad.Set(0, 0.0f);
         Step();
-        EXPECT_TRUE(Tolva_Input::s_bUsingGamePad);
+        EXPECT_TRUE(Tolva_Input::IsUsingGamePad());
 
         Tolva_CommandConsole_TestSupport::ClearStore();
         Tolva_CommandConsole::Execute(L"Player.UsingGamePad");
@@ -174,12 +174,12 @@ TEST_F(Tolva_InputTest, CheckKeyModifiers)
     };
     for (Case const& rxCase : axCases)
     {
-        Tolva_Input::s_uKeyboardModifiers = rxCase.uHeld;
+        Tolva_Input::Test_SetKeyboardModifiers(rxCase.uHeld);
         EXPECT_EQ(rxCase.bExpected, Tolva_Input::CheckKeyModifiers(rxCase.uModifiers, rxCase.uMask))
             << rxCase.uHeld << " " << rxCase.uModifiers << " " << rxCase.uMask;
     }
     // This platform strikes no characters.
-    Tolva_Input::s_uKeyboardModifiers = 0;
+    Tolva_Input::Test_SetKeyboardModifiers(0);
     EXPECT_FALSE(Tolva_Input::CheckKeyStrike(L'a', 0, 0));
 }
 

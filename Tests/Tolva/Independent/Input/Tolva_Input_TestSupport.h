@@ -9,7 +9,6 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Input/Tolva_Controller.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +62,7 @@ namespace Tolva_Input_TestSupport
             Tolva_TestTickSource::Install(1000000);
             Tolva_Timers::Initialise();
             Tolva_Timers::HandlePrimaryTimer();
-            Tolva_Input::s_uKeyboardModifiers = 0;
-            Tolva_Input::s_bRemoveDpadDiagonals = true;
+            Tolva_Input::Test_Reset();
         }
         void TearDown() override
         {

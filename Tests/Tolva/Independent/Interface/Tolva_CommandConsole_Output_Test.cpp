@@ -3,7 +3,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_IO.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 
 #include <gtest/gtest.h>
 
@@ -87,12 +87,13 @@ protected:
         return uFirst;
     }
 
+    // Lets fSeconds pass, with a console update every frame.
     static void Frame(float fSeconds)
     {
-        Tolva_TimersTestAccess::SetFrameTime(fSeconds);
-        Tolva_CommandConsole::Update();
+        Tolva_TestClock::Run(fSeconds, [] { Tolva_CommandConsole::Update(); });
     }
 
+    Tolva_TestClock m_xClock;
     RecordingCanvas m_xCanvas;
 };
 

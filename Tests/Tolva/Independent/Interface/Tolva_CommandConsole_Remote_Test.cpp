@@ -4,7 +4,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +101,8 @@ class Tolva_CommandConsole_RemoteTest : public Tolva_CommandConsole_TestSupport:
 {
 protected:
     static constexpr unsigned int kuAlice = 5;
+
+    Tolva_TestClock m_xClock;
 
     void SetUp() override
     {
@@ -246,7 +248,7 @@ TEST_F(Tolva_CommandConsole_RemoteTest, TheHostRefusesWithoutAPasswordAndAfterRe
     }
     Remote::ProcessMessageOnServer(kuAlice, Remote::eMSG_NONCE_REQUEST, 0, nullptr);
     EXPECT_EQ(Remote::eMSG_OUTPUT_LINE, m_xLobby.Take().m_uID);
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(31.0f);
+    Tolva_TestClock::Run(31.0);
     Remote::ProcessMessageOnServer(kuAlice, Remote::eMSG_NONCE_REQUEST, 0, nullptr);
     EXPECT_EQ(Remote::eMSG_NONCE, m_xLobby.Take().m_uID);
 
@@ -267,7 +269,7 @@ TEST_F(Tolva_CommandConsole_RemoteTest, NoncesChangeAndExpire)
 
     // A proof arriving more than 2 seconds after its nonce is ignored.
     SentMessage const xProof = Prove(RequestNonce(L"Test.Echo late"));
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(2.5f);
+    Tolva_TestClock::Run(2.5);
     m_xLobby.m_bHost = true;
     Remote::Update();
     DeliverToHost(xProof);
@@ -288,7 +290,7 @@ TEST_F(Tolva_CommandConsole_RemoteTest, TheClientRefusesWhatItCannotSend)
     EXPECT_EQ(Lines{L"Still executing previous command."}, TakeLines());
 
     // No answer within 2 seconds.
-    Tolva_TimersTestAccess::SetLocalUnscaledTime(2.5f);
+    Tolva_TestClock::Run(2.5);
     Remote::Update();
     EXPECT_EQ(Lines{L"Remote command execution timed out."}, TakeLines());
     EXPECT_FALSE(Remote::IsLinePending());

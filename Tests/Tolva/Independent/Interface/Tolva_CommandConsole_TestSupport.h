@@ -4,7 +4,6 @@
 // writes every line to standard output).
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 class Tolva_CommandConsole_IO;
@@ -57,8 +56,7 @@ namespace Tolva_CommandConsole_TestSupport
         void SetUp() override
         {
             g_bCreateDefaultIO = m_bDefaultIO;
-            Tolva_TimersTestAccess::SetFrameTime(0.0f);
-            Tolva_TimersTestAccess::SetLocalUnscaledTime(0.0f);
+            Tolva_Timers::Test_Reset();
             Tolva_CommandConsole::EarlyInitialise();
             ClearStore();
         }

@@ -81,7 +81,7 @@ TEST_F(Tolva_CursorTest, AbsolutePositionsClampToTheDisplayAndOnlyTheClampedChan
 
 TEST_F(Tolva_CursorTest, RelativeMovesScaleAndOnlyMoveActivePointers)
 {
-    Tolva_Cursor_PosInfo& xSecond = Tolva_Cursor::s_axCursorPosInfo[1];
+    Tolva_Cursor_PosInfo& xSecond = Tolva_Cursor::Test_PosInfo(1);
     xSecond.m_fScale = 2.0f;
     Tolva_Cursor::Update(50.0f, -25.0f, 1);
     Tolva_Cursor::SetCursorIndex(1);
@@ -130,14 +130,14 @@ TEST_F(Tolva_CursorTest, VelocityIsMeasuredOverAtLeastTheFrameAndAtMostASixtieth
 
     // No clock yet (frame time 0): a move leaves the last velocity.
     Tolva_Cursor::Update(10.0f, 0.0f, 0);
-    Tolva_Cursor::s_axCursorPosInfo[0].m_fVelocityTime = 0.0f;
+    Tolva_Cursor::Test_PosInfo(0).m_fVelocityTime = 0.0f;
     Frame(0.0f);
     EXPECT_NEAR(Velocity().x, 100.0f, 0.01f);
 }
 
 TEST_F(Tolva_CursorTest, IdleTimeGrowsWhileStillAndRestartsOnRealMoves)
 {
-    Tolva_Cursor_PosInfo const& xCursor = Tolva_Cursor::s_axCursorPosInfo[0];
+    Tolva_Cursor_PosInfo const& xCursor = Tolva_Cursor::GetCursorPosInfo(0);
     Frame(0.25f);
     Frame(0.25f);
     EXPECT_FLOAT_EQ(xCursor.m_fIdleTime, 0.5f);
@@ -183,7 +183,7 @@ TEST_F(Tolva_CursorTest, PixelsRoundHalfAwayFromZero)
         Tolva_Cursor::ConvertCoordsToScreenSpace(xCase.fNormalised, 0.0f, iX, iY);
         EXPECT_EQ(iX, xCase.iPixel);
     }
-    Tolva_Cursor::s_axCursorPosInfo[0].m_fX = 0.65625f;   // 10.5 pixels
+    Tolva_Cursor::Test_PosInfo(0).m_fX = 0.65625f;   // 10.5 pixels
     EXPECT_EQ(Pixels().x, 11.0f);
 
     float fX = 0.0f;
@@ -208,16 +208,16 @@ TEST_F(Tolva_CursorTest, QueriesFollowTheSelectedPointer)
 {
     Tolva_Cursor::UpdateAbs(100.0f, 100.0f, 4);
     Tolva_Cursor::SetCursorIndex(7);
-    EXPECT_EQ(Tolva_Cursor::s_uCurrentCursorIndex, 4u);
+    EXPECT_EQ(Tolva_Cursor::GetCursorIndex(), 4u);
     EXPECT_EQ(Pixels(), Tolva_Vector_2(100, 100));
 
     // Coming back on screen is a jump, not a drag; going off is not.
     Tolva_Cursor::SetCursorOffscreen(true, 4);
     EXPECT_TRUE(Tolva_Cursor::IsCursorOffscreen());
-    EXPECT_FALSE(Tolva_Cursor::s_axCursorPosInfo[4].m_bWarped);
+    EXPECT_FALSE(Tolva_Cursor::GetCursorPosInfo(4).m_bWarped);
     Tolva_Cursor::SetCursorOffscreen(false, 4);
     EXPECT_FALSE(Tolva_Cursor::IsCursorOffscreen());
-    EXPECT_TRUE(Tolva_Cursor::s_axCursorPosInfo[4].m_bWarped);
+    EXPECT_TRUE(Tolva_Cursor::GetCursorPosInfo(4).m_bWarped);
     Tolva_Cursor::SetCursorOffscreen(true, 9);
 
     Tolva_Cursor::SetConsumedByControlMap(true);
@@ -226,8 +226,8 @@ TEST_F(Tolva_CursorTest, QueriesFollowTheSelectedPointer)
     EXPECT_FALSE(Tolva_Cursor::IsConsumedByControlMap());
     Tolva_Cursor::SetConsumedByControlMap(true);
     Tolva_Cursor::ResetConsumedByControlMap();
-    for (Tolva_Cursor_PosInfo const& xCursor : Tolva_Cursor::s_axCursorPosInfo)
-        EXPECT_FALSE(xCursor.m_bConsumedByControlMap);
+    for (unsigned int u = 0; u < Tolva_Cursor::kuNumCursors; ++u)
+        EXPECT_FALSE(Tolva_Cursor::GetCursorPosInfo(u).m_bConsumedByControlMap);
 }
 
 TEST_F(Tolva_CursorTest, ImageTypesKeepTheFirstOfAHashAndSelectionIgnoresUnknownHashes)
@@ -240,16 +240,16 @@ TEST_F(Tolva_CursorTest, ImageTypesKeepTheFirstOfAHashAndSelectionIgnoresUnknown
     EXPECT_EQ(pxArrow->m_iTextureHandle, 11);
 
     Tolva_Cursor::SetTypeByHash(1);
-    EXPECT_EQ(Tolva_Cursor::s_pxCurrentCursor, pxArrow);
+    EXPECT_EQ(Tolva_Cursor::GetCurrentCursor(), pxArrow);
     Tolva_Cursor::SetTypeByHash(99);
-    EXPECT_EQ(Tolva_Cursor::s_uCurrentCursorHash, 1u);
+    EXPECT_EQ(Tolva_Cursor::GetCurrentCursorHash(), 1u);
     Tolva_Cursor::SetTypeByHash(0);
-    EXPECT_EQ(Tolva_Cursor::s_pxCurrentCursor, nullptr);
+    EXPECT_EQ(Tolva_Cursor::GetCurrentCursor(), nullptr);
 
     // Shutdown forgets the images.
     Tolva_Cursor::Shutdown();
     Tolva_Cursor::SetTypeByHash(1);
-    EXPECT_EQ(Tolva_Cursor::s_pxCurrentCursor, nullptr);
+    EXPECT_EQ(Tolva_Cursor::GetCurrentCursor(), nullptr);
     EXPECT_NE(Tolva_Cursor::AddCursorType(1, xHand), nullptr);
 }
 
@@ -271,10 +271,10 @@ TEST_F(Tolva_CursorTest, RenderPlacesTheImageOnThePointedPixelLessTheHotSpot)
     EXPECT_TRUE(Untouched());
     Tolva_Cursor::AddCursorType(5, Tolva_Cursor_RenderInfo{4, 6, 32, 24, 0.25f, 0.5f, 0.75f, 1.0f, 42});
     Tolva_Cursor::SetTypeByHash(5);
-    Tolva_Cursor::s_bHideCursor = true;
+    Tolva_Cursor::SetHideCursor(true);
     Tolva_Cursor::Render();
     EXPECT_TRUE(Untouched());
-    Tolva_Cursor::s_bHideCursor = false;
+    Tolva_Cursor::SetHideCursor(false);
 
     // Off screen: the quad takes the image's colour and texture, but no place.
     Tolva_Cursor::SetCursorOffscreen(true, 0);

@@ -2,7 +2,7 @@
 
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 
@@ -18,23 +18,23 @@ protected:
         Fixture::SetUp();
         Tolva_RUVO_DRS::Initialise();
         for (int i = 0; i < 4; ++i)
-            Tolva_RUVO_DRS::s_xSettings.AddScale({0.9f - 0.1f * float(i), 0.9f - 0.1f * float(i)});
+            Tolva_RUVO_DRS::Test_Settings().AddScale({0.9f - 0.1f * float(i), 0.9f - 0.1f * float(i)});
         Tolva_RUVO_DRS_IndexRange xRange;
         xRange.m_auHighest[0] = 4;
         Tolva_RUVO_DRS::SetDRSIndexRange(xRange);
-        Tolva_RUVO_DRS::s_bEnabled = true;
-        Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = 0;
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(10000);
+        Tolva_RUVO_DRS::Test_SetEnabled(true);
+        Tolva_RUVO_DRS::Test_SetPreviousDRSSwitchTime(0);
+        Tolva_TestClock::Run(10.0);
         m_xSavedCamera = Tolva_Camera::GetCurrentCamera();
         // The controller has seen this camera before.
-        Tolva_RUVO_DRS::s_fPrevCameraFOV = 2.0f * Tolva_Camera::GetCurrentCamera().m_fHalfHorizontalFOV;
-        Tolva_RUVO_DRS::s_uOverrideResSwitchFrames = 0;
+        Tolva_RUVO_DRS::Test_SetPrevCameraFOV(2.0f * Tolva_Camera::GetCurrentCamera().m_fHalfHorizontalFOV);
+        Tolva_RUVO_DRS::Test_SetOverrideResSwitchFrames(0);
     }
     void TearDown() override
     {
         Tolva_Camera::GetCurrentCamera() = m_xSavedCamera;
+        Tolva_RUVO_DRS::Test_Reset();
         Tolva_RUVO_DRS::Initialise();
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(0);
         Fixture::TearDown();
     }
     // One frame with the camera moved by 1 unit (unless still).
@@ -49,6 +49,7 @@ protected:
         for (int i = 0; i < iCount; ++i)
             Frame(fMs, bMove);
     }
+    Tolva_TestClock m_xClock;
     Tolva_CameraData m_xSavedCamera;
 };
 
@@ -58,7 +59,7 @@ TEST_F(Tolva_RUVO_DRSTest, MeanFrameTimeMovesTheIndexBySteps)
     {
         float fMs;
         uint32_t uStart;
-        uint32_t uClock;
+        uint32_t uSinceSwitch;   // ms since the last switch
         uint32_t uExpected;
     };
     Case const axCases[] = {
@@ -74,9 +75,9 @@ TEST_F(Tolva_RUVO_DRSTest, MeanFrameTimeMovesTheIndexBySteps)
     for (Case const& x : axCases)
     {
         Tolva_RUVO_DRS::ClearFrameTimes();
-        Tolva_RUVO_DRS::s_uScaleIndex = Tolva_RUVO_DRS::s_uRequestedIndex = x.uStart;
-        Tolva_RUVO_DRS::s_uPreviousDRSSwitchTime = 0;
-        Tolva_TimersTestAccess::SetMilliSecondsSinceStart(x.uClock);
+        Tolva_RUVO_DRS::Test_SetScaleIndex(x.uStart);
+        Tolva_RUVO_DRS::Test_SetRequestedIndex(x.uStart);
+        Tolva_RUVO_DRS::Test_SetPreviousDRSSwitchTime(Tolva_Timers::GetMilliSecondsSinceStart() - x.uSinceSwitch);
         Frames(x.fMs, 3);
         EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), x.uExpected) << x.fMs << " ms from " << x.uStart;
     }
@@ -86,7 +87,7 @@ TEST_F(Tolva_RUVO_DRSTest, NoSwitchUntilASetOfNewSamples)
 {
     Frames(40.0f, 3);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 2u);
-    Tolva_TimersTestAccess::AdvanceMilliSeconds(1);  // a switch needs time to have passed, even 0 ms of delay
+    Tolva_TestClock::Frame(0.001);  // a switch needs time to have passed, even 0 ms of delay
     Frames(40.0f, 2);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 2u);
     Frame(40.0f);
@@ -107,7 +108,8 @@ TEST_F(Tolva_RUVO_DRSTest, AnImplausibleGPUTimeResetsToTheLowestIndex)
 {
     for (float fMs : {0.0f, 250.0f})
     {
-        Tolva_RUVO_DRS::s_uScaleIndex = Tolva_RUVO_DRS::s_uRequestedIndex = 3;
+        Tolva_RUVO_DRS::Test_SetScaleIndex(3);
+        Tolva_RUVO_DRS::Test_SetRequestedIndex(3);
         Frame(fMs);
         EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 0u) << fMs;
     }
@@ -130,24 +132,24 @@ TEST_F(Tolva_RUVO_DRSTest, RangesRequestsAndTheTableLimit)
 
     EXPECT_TRUE(Tolva_RUVO_DRS::SetDRSIndex(4));
     EXPECT_FALSE(Tolva_RUVO_DRS::SetDRSIndex(5));  // five scales
-    Tolva_RUVO_DRS::s_bEnabled = false;
+    Tolva_RUVO_DRS::Test_SetEnabled(false);
     Frame(32.0f);
     EXPECT_EQ(Tolva_RUVO_DRS::GetCurrentIndex(), 4u);
     EXPECT_FLOAT_EQ(Tolva_RUVO_DRS::GetScaleWidth(), 0.6f);
 
     for (int i = 0; i < 15; ++i)
-        EXPECT_TRUE(Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f}));
-    EXPECT_FALSE(Tolva_RUVO_DRS::s_xSettings.AddScale({0.5f, 0.5f}));
-    EXPECT_EQ(Tolva_RUVO_DRS::s_xSettings.m_uScaleCount, 20u);
+        EXPECT_TRUE(Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f}));
+    EXPECT_FALSE(Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f}));
+    EXPECT_EQ(Tolva_RUVO_DRS::GetSettings().m_uScaleCount, 20u);
 }
 
 TEST_F(Tolva_RUVO_DRSTest, PlatformSetUpIsOneFullScaleAtThirtyFPS)
 {
     Tolva_RUVO_DRS::Initialise();
-    EXPECT_FALSE(Tolva_RUVO_DRS::s_bEnabled);
-    EXPECT_EQ(Tolva_RUVO_DRS::s_xSettings.m_uScaleCount, 1u);
-    EXPECT_EQ(Tolva_RUVO_DRS::s_uTargetFramerate, 30u);
-    EXPECT_NEAR(Tolva_RUVO_DRS::s_xSettings.m_fTargetFrameTime, 32.333f, 0.001f);
+    EXPECT_FALSE(Tolva_RUVO_DRS::IsEnabled());
+    EXPECT_EQ(Tolva_RUVO_DRS::GetSettings().m_uScaleCount, 1u);
+    EXPECT_EQ(Tolva_RUVO_DRS::GetTargetFramerate(), 30u);
+    EXPECT_NEAR(Tolva_RUVO_DRS::GetSettings().m_fTargetFrameTime, 32.333f, 0.001f);
     EXPECT_FLOAT_EQ(Tolva_RUVO_DRS::GetScaleWidth(), 1.0f);
 }
 }  // namespace Tolva_RUVO_DRS_Test

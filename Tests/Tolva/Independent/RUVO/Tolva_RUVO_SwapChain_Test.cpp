@@ -22,13 +22,10 @@ protected:
         S::s_bFullScreen = S::s_bRequestedFullScreen = false;
         S::s_bRecreateRequested = S::s_bGraphicsRecreateForced = false;
         S::s_bResizeBlocked = S::s_bDisplayDeviceUpdateRequested = S::g_bRecreating = false;
-        Tolva_RUVO_Graphics::s_xScreenSizeParams = {};
-        Tolva_RUVO_Graphics::s_uPreOverrideBufferWidth = Tolva_RUVO_Graphics::s_uPreOverrideBufferHeight = 0;
-        Tolva_RUVO_Graphics::s_uMaxMRTWidth = 1920;
-        Tolva_RUVO_Graphics::s_uMaxMRTHeight = 1080;
-        Tolva_RUVO_Graphics::s_uBackBufferResets = 0;
+        Tolva_RUVO_Graphics::Test_Reset();
+        Tolva_RUVO_Graphics::SetMaxMRTSize(1920, 1080);
     }
-    static Tolva_RUVO_Graphics::ScreenSizeParams const& Params() { return Tolva_RUVO_Graphics::s_xScreenSizeParams; }
+    static Tolva_RUVO_Graphics::ScreenSizeParams const& Params() { return Tolva_RUVO_Graphics::GetScreenSizeParams(); }
 };
 
 TEST_F(SwapChainTest, GeometryBufferRequestIsRoundedToWholeTilesAtTheCheck)
@@ -48,10 +45,10 @@ TEST_F(SwapChainTest, GeometryBufferRequestIsRoundedToWholeTilesAtTheCheck)
     {
         ResetAll();
         Tolva_RUVO_SwapChain::RequestSizeChange(1280, 720, x.m_uMRTWidth, x.m_uMRTHeight);
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, 1920u) << "nothing applied before the check";
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTWidth(), 1920u) << "nothing applied before the check";
         Tolva_RUVO_SwapChain::CheckForResize();
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, x.m_uMaxWidth) << x.m_uMRTWidth;
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTHeight, x.m_uMaxHeight) << x.m_uMRTHeight;
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTWidth(), x.m_uMaxWidth) << x.m_uMRTWidth;
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTHeight(), x.m_uMaxHeight) << x.m_uMRTHeight;
         EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1280u);
         EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainHeight, 720u);
         EXPECT_EQ(Params().m_uRequestedWidth, 1280u);
@@ -67,16 +64,16 @@ TEST_F(SwapChainTest, RequestsBetweenFramesCollapseIntoOneRecreation)
     Tolva_RUVO_SwapChain::RequestSizeChange(800, 600, 0, 0);
     Tolva_RUVO_SwapChain::RequestSizeChange(1024, 768, 512, 384);
     Tolva_RUVO_SwapChain::CheckForResize();
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 1u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 1u);
     EXPECT_EQ(Params().m_uRequestedWidth, 1024u);
     EXPECT_EQ(Params().m_uRequestedHeight, 768u);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uMaxMRTWidth, 512u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTWidth(), 512u);
     EXPECT_EQ(Params().m_uScaledHeight, 384u);
 
     // Nothing requested and a platform that needs no recreation: nothing changes.
     Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced = true;
     Tolva_RUVO_SwapChain::CheckForResize();
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 1u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 1u);
     EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced);
     EXPECT_FALSE(Tolva_RUVO_SwapChain::IsResizing());
     EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1024u);
@@ -86,12 +83,12 @@ TEST_F(SwapChainTest, ForcedRecreationRebuildsAtTheSameSize)
 {
     Tolva_RUVO_SwapChain::RequestSizeChange(1920, 1080, 0, 0);
     Tolva_RUVO_SwapChain::CheckForResize();
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 0u) << "same size, not forced";
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 0u) << "same size, not forced";
 
     Tolva_RUVO_SwapChain::s_bRecreateRequested = true;
     Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced = true;
     Tolva_RUVO_SwapChain::CheckForResize();
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 1u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 1u);
     EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced);
 }
 
@@ -152,18 +149,18 @@ TEST_F(SwapChainTest, SizeOverrideRemembersTheSizeToReturnTo)
     Tolva_RUVO_Graphics::SetBufferSizeOverride(512, 512);
     Tolva_RUVO_Graphics::SetBufferSizeOverride(256, 256);  // keeps the first size to return to
     EXPECT_EQ(Params().m_uRequestedWidth, 256u);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 2u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 2u);
 
     Tolva_RUVO_Graphics::ResizeBuffers(800, 600);
     EXPECT_EQ(Params().m_uRequestedWidth, 256u) << "nothing visible during an override";
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 2u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 2u);
 
     EXPECT_TRUE(Tolva_RUVO_Graphics::ClearBufferSizeOverride());
     EXPECT_EQ(Params().m_uRequestedWidth, 800u);
     EXPECT_EQ(Params().m_uRequestedHeight, 600u);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uPreOverrideBufferWidth, 0u);
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetPreOverrideBufferWidth(), 0u);
     Tolva_RUVO_Graphics::ResizeBuffers(800, 600);
-    EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, 3u) << "same size: no rebuild";
+    EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 3u) << "same size: no rebuild";
 }
 
 TEST_F(SwapChainTest, SuperSamplingRebuildsOnlyWhenTheScaledSizeChanges)
@@ -183,7 +180,7 @@ TEST_F(SwapChainTest, SuperSamplingRebuildsOnlyWhenTheScaledSizeChanges)
     for (Case const& x : axCases)
     {
         Tolva_RUVO_Graphics::SetSupersamplingRatio(x.m_fMultiplier);
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_uBackBufferResets, x.m_uResets) << x.m_fMultiplier;
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), x.m_uResets) << x.m_fMultiplier;
         EXPECT_EQ(Params().m_uScaledWidth, x.m_uScaledWidth);
         EXPECT_EQ(Params().m_uScaledHeight, x.m_uScaledHeight);
     }

@@ -23,13 +23,13 @@ protected:
         g_aiCalls.clear();
         RTT::PostRenderAll();
         m_xSavedCamera = Tolva_Camera::GetCurrentCamera();
-        m_bSavedSwitch = Tolva_Render::s_abSystemEnabled[3];
+        m_bSavedSwitch = Tolva_Render::IsSystemEnabled(3);
     }
     void TearDown() override
     {
         RTT::PostRenderAll();
         Tolva_Camera::GetCurrentCamera() = m_xSavedCamera;
-        Tolva_Render::s_abSystemEnabled[3] = m_bSavedSwitch;
+        Tolva_Render::SetSystemEnabled(3, m_bSavedSwitch);
     }
     Tolva_CameraData m_xSavedCamera;
     bool m_bSavedSwitch = true;
@@ -80,17 +80,17 @@ TEST_F(Tolva_RenderToTexture_SystemTest, CallbacksRunInOrderAroundTheFrame)
 TEST_F(Tolva_RenderToTexture_SystemTest, RenderAllPutsTheCameraAndSwitchBack)
 {
     Tolva_Camera::GetCurrentCamera().m_fFarClipDistance = 321.0f;
-    Tolva_Render::s_abSystemEnabled[3] = false;
+    Tolva_Render::SetSystemEnabled(3, false);
     // Empty queue: nothing touched.
     RTT::RenderAll();
-    EXPECT_FALSE(Tolva_Render::s_abSystemEnabled[3]);
+    EXPECT_FALSE(Tolva_Render::IsSystemEnabled(3));
 
     Tolva_CameraData xCamera;
     xCamera.m_fFarClipDistance = 55.0f;
     RTT::RenderAnimation(2, Animation(), xCamera);
     RTT::RenderAll();
     EXPECT_EQ(Tolva_Camera::GetCurrentCamera().m_fFarClipDistance, 321.0f);
-    EXPECT_FALSE(Tolva_Render::s_abSystemEnabled[3]);
+    EXPECT_FALSE(Tolva_Render::IsSystemEnabled(3));
 }
 
 TEST_F(Tolva_RenderToTexture_SystemTest, InitialiseTextureRecordsTheStateOnlyInsideTheTable)

@@ -10,7 +10,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_LineRenderer.h"
@@ -102,14 +102,14 @@ TEST_F(Tolva_RenderTest, FrameRateBuckets)
 
 TEST_F(Tolva_RenderTest, CameraCopyIsValidUntilReset)
 {
-    EXPECT_FALSE(Tolva_Render::s_xFrameRenderData.m_bValid);
+    EXPECT_FALSE(Tolva_Render::GetFrameRenderData().m_bValid);
     Tolva_Camera::SetPosition(Tolva_Vector_3(4, 5, 6));
     Tolva_Camera::SetNearClip(0.5f);
-    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
-    Tolva_TimersTestAccess::SetFrameNumber(7);
+    Tolva_TestClock const xClock;
+    while (Tolva_Timers::GetFrameNumber() < 7)
+        Tolva_TestClock::Frame(1.0 / 60.0);
     Tolva_Render::UpdateRenderCameraData();
-    Tolva_TimersTestAccess::SetFrameNumber(uFrame);
-    Tolva_FrameRenderData const& x = Tolva_Render::s_xFrameRenderData;
+    Tolva_FrameRenderData const& x = Tolva_Render::GetFrameRenderData();
     EXPECT_TRUE(x.m_bValid);
     EXPECT_EQ(x.m_uFrameNumber, 7u);
     EXPECT_EQ(x.m_uFrameNumberMod3, 1u);

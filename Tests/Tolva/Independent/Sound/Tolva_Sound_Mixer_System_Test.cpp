@@ -1,5 +1,5 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,7 @@ class Tolva_Sound_Mixer_SystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_fSavedTime = Tolva_Timers::GetLocalScaledTime();
-        m_fSavedFrameTime = Tolva_Timers::GetFrameTime();
-        Tolva_TimersTestAccess::SetLocalScaledTime(100.0f);
+        Tolva_TestClock::Run(100.0);
         Tolva_Sound_Mixer_System::Initialise();
         Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::s_pxInstance;
         for (char const* szName : {"master", "sfx"})
@@ -30,8 +28,6 @@ protected:
     void TearDown() override
     {
         Tolva_Sound_Mixer_System::Shutdown();
-        Tolva_TimersTestAccess::SetLocalScaledTime(m_fSavedTime);
-        Tolva_TimersTestAccess::SetFrameTime(m_fSavedFrameTime);
     }
     // A preset setting the sfx channel's volume.
     static unsigned int Add(char const* szName, unsigned char ucPriority, float fVolume, float fMinimumTime)
@@ -50,20 +46,14 @@ protected:
         return uHash;
     }
     static unsigned int Entry(unsigned int u) { return Tolva_Sound_Mixer_System::s_axPresetList[u].m_uHash; }
-    // Runs mixer updates of fSeconds each.
+    // Lets fSeconds pass, with a mixer update every frame.
     static void Step(float fSeconds, int iTimes)
     {
-        Tolva_TimersTestAccess::SetFrameTime(fSeconds);
-        for (int i = 0; i < iTimes; ++i)
-        {
-            Tolva_TimersTestAccess::SetLocalScaledTime(Tolva_Timers::GetLocalScaledTime() + (fSeconds));
-            Tolva_Sound_Mixer_System::Update();
-        }
+        Tolva_TestClock::Run(double(fSeconds) * iTimes, [] { Tolva_Sound_Mixer_System::Update(); });
     }
 
+    Tolva_TestClock m_xClock;
     Tolva_Sound_Mixer_Channel* m_pxSfx = nullptr;
-    float m_fSavedTime = 0.0f;
-    float m_fSavedFrameTime = 0.0f;
 };
 
 TEST_F(Tolva_Sound_Mixer_SystemTest, PresetsQueueByPriorityAndTheTopOneSounds)

@@ -463,7 +463,7 @@ void Tolva_RUVO_MemoryManager::UpdateTexture(std::shared_ptr<Tolva_RUVO_Resource
     if (!pxTexture || !pxMemory)
         return;
     TextureUpdateTask xTask{pxMemory, pxTexture->GetVRAMHandle(), pxTexture->GetInfo(), 0, pxTexture};
-    if (bStreaming && Tolva_RUVO::s_bSupportsCopyQueue)
+    if (bStreaming && Tolva_RUVO::SupportsCopyQueue())
     {
         Platform_UpdateStreamedTexture(xTask);
         return;

@@ -75,7 +75,7 @@ bool Tolva_RUVO_PipelineManager::CreateRootSignature(uint32_t uHash, Tolva_RUVO_
 
 bool Tolva_RUVO_PipelineManager::CreatePipeline(uint32_t uHash, Tolva_RUVO_Pipeline const& rxPipeline, bool bTile)
 {
-    if (uHash == kuTypedUAVLoadPipeline && !Tolva_RUVO::s_bSupportsTypedUAVLoad)
+    if (uHash == kuTypedUAVLoadPipeline && !Tolva_RUVO::SupportsTypedUAVLoad())
         return true;
     bool const bCompute = rxPipeline.m_uComputeShader != 0;
     uint32_t uResult;

@@ -25,7 +25,7 @@ protected:
     void TearDown() override
     {
         Tolva_RUVO_PipelineManager::Shutdown();
-        Tolva_RUVO::s_bSupportsTypedUAVLoad = false;
+        Tolva_RUVO::Test_SetSupportsTypedUAVLoad(false);
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F(PipelineManagerTest, TypedUAVLoadPipelineIsSkippedOnDevicesWithoutThem)
     Tolva_RUVO_Pipeline const xPipeline = MakePipeline(0, 0, 0, 9);
     EXPECT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(Tolva_RUVO_PipelineManager::kuTypedUAVLoadPipeline, xPipeline, false));
     EXPECT_EQ(0u, Tolva_RUVO_PipelineManager::GetPipelineCount());
-    Tolva_RUVO::s_bSupportsTypedUAVLoad = true;
+    Tolva_RUVO::Test_SetSupportsTypedUAVLoad(true);
     EXPECT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(Tolva_RUVO_PipelineManager::kuTypedUAVLoadPipeline, xPipeline, false));
     EXPECT_EQ(1u, Tolva_RUVO_PipelineManager::GetPipelineCount());
 }
