@@ -149,11 +149,40 @@ Tolva_RenderPhotonData& NewRecord(const Tolva_Photon& rxPhoton, float fFade, flo
     return rxData;
 }
 
-void SortByDistance(std::vector<Tolva_RenderPhotonData*>& rapxList)
+// Sorted near to far, then handed to the platform between its begin and end;
+// nothing at all for an empty list.
+void RenderList(std::vector<Tolva_RenderPhotonData*>& rapxList, void (*pfnBegin)(),
+                void (*pfnRender)(const Tolva_RenderPhotonData&), void (*pfnEnd)())
 {
+    if (rapxList.empty())
+        return;
     std::sort(rapxList.begin(), rapxList.end(), [](const Tolva_RenderPhotonData* a, const Tolva_RenderPhotonData* b) {
         return a->m_fDistanceSqd < b->m_fDistanceSqd;
     });
+    pfnBegin();
+    for (const Tolva_RenderPhotonData* pxData : rapxList)
+        pfnRender(*pxData);
+    pfnEnd();
+}
+
+// One triangle strip per slice from pole to pole (1, 1, the ring pairs, 0,
+// 0): the index layout the sphere and the sphere segment share.
+void WriteSliceStrips(uint16_t* pusIndices, unsigned int uSlices, unsigned int uRingPairs)
+{
+    unsigned int n = 0;
+    for (unsigned int k = 0; k < uSlices; ++k)
+    {
+        const unsigned int kNext = k + 1 == uSlices ? 0 : k + 1;
+        pusIndices[n++] = 1;
+        pusIndices[n++] = 1;
+        for (unsigned int r = 0; r < uRingPairs; ++r)
+        {
+            pusIndices[n++] = uint16_t(2 + r * uSlices + k);
+            pusIndices[n++] = uint16_t(2 + r * uSlices + kNext);
+        }
+        pusIndices[n++] = 0;
+        pusIndices[n++] = 0;
+    }
 }
 
 // Shared cube mesh.
@@ -357,25 +386,14 @@ void Tolva_DeferredShading::Render()
 void Tolva_DeferredShading::RenderPhotons()
 {
     using namespace Tolva_DeferredShading_Local;
-    if (g_apxRenderPhotonList.empty())
-        return;
-    SortByDistance(g_apxRenderPhotonList);
-    Platform_BeginRenderPhotons();
-    for (const Tolva_RenderPhotonData* pxData : g_apxRenderPhotonList)
-        Platform_RenderPhoton(*pxData);
-    Platform_EndRenderPhotons();
+    RenderList(g_apxRenderPhotonList, &Platform_BeginRenderPhotons, &Platform_RenderPhoton, &Platform_EndRenderPhotons);
 }
 
 void Tolva_DeferredShading::RenderProjectors()
 {
     using namespace Tolva_DeferredShading_Local;
-    if (g_apxRenderProjectorList.empty())
-        return;
-    SortByDistance(g_apxRenderProjectorList);
-    Platform_BeginRenderProjectors();
-    for (const Tolva_RenderPhotonData* pxData : g_apxRenderProjectorList)
-        Platform_RenderProjector(*pxData);
-    Platform_EndRenderProjectors();
+    RenderList(g_apxRenderProjectorList, &Platform_BeginRenderProjectors, &Platform_RenderProjector,
+               &Platform_EndRenderProjectors);
 }
 
 void Tolva_DeferredShading::RenderDebugOutput()
@@ -476,20 +494,7 @@ bool Tolva_DeferredShading::CreateIndexedSphere(Tolva_Vector_2* pxVertices, unsi
         for (unsigned int j = 0; j < uSlices; ++j)
             pxVertices[v++] = Tolva_Vector_2(2.0f * 3.14159265f * float(j) / float(uSlices),
                                              3.14159265f * float(i) / float(uRings));
-    unsigned int n = 0;
-    for (unsigned int k = 0; k < uSlices; ++k)
-    {
-        const unsigned int kNext = k + 1 == uSlices ? 0 : k + 1;
-        pusIndices[n++] = 1;
-        pusIndices[n++] = 1;
-        for (unsigned int r = 0; r + 1 < uRings; ++r)
-        {
-            pusIndices[n++] = uint16_t(2 + r * uSlices + k);
-            pusIndices[n++] = uint16_t(2 + r * uSlices + kNext);
-        }
-        pusIndices[n++] = 0;
-        pusIndices[n++] = 0;
-    }
+    Tolva_DeferredShading_Local::WriteSliceStrips(pusIndices, uSlices, uRings - 1);
     return true;
 }
 
@@ -516,20 +521,7 @@ bool Tolva_DeferredShading::CreateIndexedSphereSegment(Tolva_Vector_3* pxVertice
         for (unsigned int j = 0; j < uSlices; ++j)
             pxVertices[v++] =
                 Tolva_Vector_3(2.0f * 3.14159265f * float(j) / float(uSlices), float(i) / float(uRings), 1.0f);
-    unsigned int n = 0;
-    for (unsigned int k = 0; k < uSlices; ++k)
-    {
-        const unsigned int kNext = k + 1 == uSlices ? 0 : k + 1;
-        pusIndices[n++] = 1;
-        pusIndices[n++] = 1;
-        for (unsigned int r = 0; r < uRings; ++r)
-        {
-            pusIndices[n++] = uint16_t(2 + r * uSlices + k);
-            pusIndices[n++] = uint16_t(2 + r * uSlices + kNext);
-        }
-        pusIndices[n++] = 0;
-        pusIndices[n++] = 0;
-    }
+    Tolva_DeferredShading_Local::WriteSliceStrips(pusIndices, uSlices, uRings);
     return true;
 }
 

@@ -12,6 +12,10 @@
 
 namespace Tolva_Photon_Local
 {
+// Corner signs of a box face, in the order of the frustum corners.
+constexpr float kafX[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
+constexpr float kafY[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+
 // Per-axis intersection; a when it is empty on any axis.
 Tolva_Bounding_Box IntersectOrKeep(const Tolva_Bounding_Box& a, const Tolva_Bounding_Box& b)
 {
@@ -78,12 +82,10 @@ void Tolva_Photon::UpdateVertices()
         fNearHalf = m_fNearDistance * t;
         fFarHalf = m_fRange * t;
     }
-    static constexpr float kafX[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
-    static constexpr float kafY[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
     for (int i = 0; i < 8; ++i)
     {
         const float fHalf = i < 4 ? fNearHalf : fFarHalf;
-        const Tolva_Vector_3 xLocal(kafX[i & 3] * fHalf * m_fAspect, kafY[i & 3] * fHalf,
+        const Tolva_Vector_3 xLocal(Tolva_Photon_Local::kafX[i & 3] * fHalf * m_fAspect, Tolva_Photon_Local::kafY[i & 3] * fHalf,
                                     i < 4 ? m_fNearDistance : m_fRange);
         m_axFrustumCorners[i] = m_xPosition + m_xOrientation.Transform(xLocal);
     }
@@ -357,13 +359,11 @@ bool Tolva_Photon::IsPointInCustomVolume(const Tolva_Vector_3& xPoint, float fMa
 
 void Tolva_Photon::GetCustomVolumeVertices(Tolva_Vector_3 axOut[8]) const
 {
-    static constexpr float kafX[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
-    static constexpr float kafY[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
     const Tolva_Vector_3 c = m_xCustomVolume.GetCentre();
     const Tolva_Vector_3 h = m_xCustomVolume.GetHalfExtents();
     for (int i = 0; i < 8; ++i)
         axOut[i] = c + m_xCustomVolumeOrientation.Rotate(
-                           Tolva_Vector_3(kafX[i & 3] * h.x, kafY[i & 3] * h.y, (i < 4 ? -1.0f : 1.0f) * h.z));
+                           Tolva_Vector_3(Tolva_Photon_Local::kafX[i & 3] * h.x, Tolva_Photon_Local::kafY[i & 3] * h.y, (i < 4 ? -1.0f : 1.0f) * h.z));
 }
 
 float Tolva_Photon::FrustumFade(const Tolva_Vector_3& xPoint) const

@@ -8,6 +8,7 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Photon_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
@@ -20,27 +21,20 @@ namespace Tolva_DeferredShading_Test
 {
 // A camera at the origin looking down +z (90 degree view), the photon
 // system up and the light lists run without worker tasks.
-class Tolva_DeferredShadingTest : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_DeferredShadingTest : public Tolva_Photon_TestSupport::Fixture
 {
 protected:
+    Tolva_DeferredShadingTest() : Fixture(10) {}
     void SetUp() override
     {
         Fixture::SetUp();
-        Tolva_Camera::Test_Reset();
-        Tolva_Camera::SetPosition(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
-        Tolva_Camera::SetOrientation(Tolva_Matrix_3x3());
         Tolva_Render::s_xFrameRenderData.m_xCamera = Tolva_Camera::GetCurrentCamera();
-        Tolva_TimersTestAccess::SetFrameNumber(10);
-        Tolva_Photon_System::Initialise();
     }
     void TearDown() override
     {
         Tolva_DeferredShading::Shutdown();
         Tolva_DeferredShading::SetShadowFadeEnd(0.6f);
-        Tolva_Photon_System::Shutdown();
-        Tolva_TimersTestAccess::SetFrameNumber(0);
         Tolva_Render::s_xFrameRenderData.m_xCamera = Tolva_CameraData();
-        Tolva_Camera::Test_Reset();
         Fixture::TearDown();
     }
 

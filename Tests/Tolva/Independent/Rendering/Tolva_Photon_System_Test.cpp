@@ -8,6 +8,7 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Photon_TestSupport.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
@@ -18,25 +19,14 @@
 namespace Tolva_Photon_System_Test
 {
 // A camera at the origin looking down +z, lights set up in front of it.
-class Tolva_Photon_SystemTest : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_Photon_SystemTest : public Tolva_Photon_TestSupport::Fixture
 {
 protected:
-    void SetUp() override
-    {
-        Fixture::SetUp();
-        Tolva_Camera::Test_Reset();
-        Tolva_Camera::SetPosition(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
-        Tolva_Camera::SetOrientation(Tolva_Matrix_3x3());
-        Tolva_TimersTestAccess::SetFrameNumber(100);
-        Tolva_Photon_System::Initialise();
-    }
+    Tolva_Photon_SystemTest() : Fixture(100) {}
     void TearDown() override
     {
-        Tolva_Photon_System::Shutdown();
         Tolva_ProceduralSky::s_pxPhoton = nullptr;
         Tolva_Visibility_System::s_pfnOcclusionTest = nullptr;
-        Tolva_TimersTestAccess::SetFrameNumber(0);
-        Tolva_Camera::Test_Reset();
         Fixture::TearDown();
     }
 
