@@ -5,7 +5,11 @@
 //
 // Threads: updated on the main thread; render workers read it during the
 // frame (the bone cache locks what it builds).
+#include <atomic>
+#include <cstdint>
+
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimationController.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 
@@ -30,6 +34,11 @@ public:
     Tolva_Animation_MaterialCallback const* m_pxMaterialCallback = nullptr;
     // Render state: built while recording, also for a const animation.
     mutable Tolva_Platform_Animation_RenderCache m_xRenderCache;
+    // World box around the pose, coarse (shadow-caster culling).
+    Tolva_Bounding_Box m_xCoarseBoundingBox{};
+    // Frame number of the last frame that drew it; shadow-caster searches on
+    // several workers stamp it.
+    mutable std::atomic<uint32_t> m_uLastRenderedFrame{0};
 
 private:
     Tolva_Hierarchy_Skin const* m_pxSkin;

@@ -17,6 +17,7 @@
 // lock).
 
 #include <cstdint>
+#include <cstddef>
 #include <new>
 
 // A fixed list of N handles 0..N-1 in one array with an in-use count: the
@@ -104,6 +105,24 @@ public:
         if (!node || !node->xHandles.IsInUse(handle - node->iBaseHandle))
             return nullptr;
         return &node->axObjects[handle - node->iBaseHandle];
+    }
+
+    // The handle of an allocated object, -1 for a pointer no block holds
+    // (or one into a block whose slot is free). Only addresses are compared.
+    int FindHandle(T const* pxObject) const
+    {
+        uintptr_t const uAddress = reinterpret_cast<uintptr_t>(pxObject);
+        for (Node* node = m_pxBlocks; node; node = node->pxNext)
+        {
+            uintptr_t const uFirst = reinterpret_cast<uintptr_t>(node->axObjects);
+            if (uAddress < uFirst || uAddress >= uFirst + sizeof(T) * size_t(m_iBlockSize))
+                continue;
+            if ((uAddress - uFirst) % sizeof(T) != 0)
+                return -1;
+            int const index = int((uAddress - uFirst) / sizeof(T));
+            return node->xHandles.IsInUse(index) ? node->iBaseHandle + index : -1;
+        }
+        return -1;
     }
 
     // Calls fn(T&) for every allocated object: blocks newest first, within a

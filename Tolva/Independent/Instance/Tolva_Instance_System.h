@@ -111,6 +111,9 @@ public:
     static void RenderDecalTemplates() {}
     static void StartProcessingAfterStage1() {}
     static void FinishedRendering() {}
+    // Whether an instance casts shadows into dynamic lights; every instance
+    // does until the instance renderer decides otherwise.
+    static bool CastsShadow(unsigned int) { return true; }
     // The nearest line-of-sight mesh of a placed instance within the
     // answer's distance; false with no instances placed (always, so far).
     static bool TestLOS(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*) { return false; }

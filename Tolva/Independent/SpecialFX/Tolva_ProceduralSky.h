@@ -5,8 +5,12 @@
 //
 // Threads: main thread only.
 
+class Tolva_Photon;
+
 class Tolva_ProceduralSky
 {
 public:
+    // The sun light, when the sky has one (not owned here).
+    static inline Tolva_Photon* s_pxPhoton = nullptr;
     static inline bool s_bIsDay = true;
 };

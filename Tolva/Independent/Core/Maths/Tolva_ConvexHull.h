@@ -7,8 +7,10 @@
 //   Tolva_ConvexHull_OBB xBox{centre, {a0 * r0, a1 * r1, a2 * r2}};
 //   bool bTouch = Tolva_ConvexHull::Intersects(xCylinder, xBox);
 //
-// Limits: at most 20 refinement steps; shapes that still cannot be told
-// apart then count as separate.
+// Limits: at most 64 portal-discovery passes and 20 refinement steps; what
+// shapes that still cannot be told apart count as is the caller's choice
+// (bUndecidedOverlaps; separate by default). Culling callers choose overlap,
+// so that an undecided pair is kept rather than dropped.
 //
 // Threads: no shared state; any thread may use its own values.
 
@@ -49,11 +51,38 @@ struct Tolva_ConvexHull_OBB
     }
 };
 
+// The hull of a point set: centre given, support the vertex furthest along d.
+struct Tolva_ConvexHull_Mesh
+{
+    Tolva_AVector3 centre;
+    const Tolva_AVector3* pxVertices = nullptr;
+    unsigned int uNumVertices = 0;
+
+    Tolva_AVector3 GetCentre() const { return centre; }
+    Tolva_AVector3 Support(const Tolva_AVector3& d) const
+    {
+        if (!uNumVertices)
+            return centre;
+        unsigned int uBest = 0;
+        float fBest = pxVertices[0].Dot(d);
+        for (unsigned int u = 1; u < uNumVertices; ++u)
+        {
+            const float f = pxVertices[u].Dot(d);
+            if (f > fBest)
+            {
+                fBest = f;
+                uBest = u;
+            }
+        }
+        return pxVertices[uBest];
+    }
+};
+
 class Tolva_ConvexHull
 {
 public:
     template <class A, class B>
-    static bool Intersects(const A& a, const B& b)
+    static bool Intersects(const A& a, const B& b, bool bUndecidedOverlaps = false)
     {
         auto support = [&](const Tolva_AVector3& d) { return a.Support(d) - b.Support(-d); };
 
@@ -84,7 +113,7 @@ public:
         for (int iPass = 0;; ++iPass)
         {
             if (iPass == 64)
-                return false;
+                return bUndecidedOverlaps;
             k3 = support(n);
             if (k3.Dot(n) <= 0.0f)
                 return false;
@@ -109,7 +138,7 @@ public:
             if (n.Dot(k1) >= 0.0f)
                 return true;
             if (iStep == 20)
-                return false;
+                return bUndecidedOverlaps;
             const Tolva_AVector3 k4 = support(n);
             if ((k4 - k3).MagnitudeSqd() <= 1e-4f || k4.Dot(n) <= 0.0f)
                 return false;

@@ -1,4 +1,11 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
+#include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
+
 bool Tolva_PFX_System::s_bSkinIndexLookupValid = false;
 bool Tolva_PFX_System::s_bHighEndSystem = true;
+
+void Tolva_PFX_System::UpdateDependencies()
+{
+    Tolva_Photon_System::UpdatePhotonBVH();
+}

@@ -8,7 +8,8 @@ class Tolva_PFX_System
 {
 public:
     // Frame steps; empty until the system is built.
-    static void UpdateDependencies() {}
+    // Freezes the dynamic light set for the frame (the photon tree update).
+    static void UpdateDependencies();
     static void SubmitUpdateTasks() {}
     static void LateUpdate() {}
     // Draws the particle meshes of the deferred (false) or forward (true) pass.

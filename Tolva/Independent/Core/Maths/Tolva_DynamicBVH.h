@@ -1,0 +1,279 @@
+#pragma once
+// Tolva_DynamicBVH<T>: a bounding-volume tree over objects that move. Nodes
+// live in one array: node 0 is the root, an inner node's children are the
+// pair (b, b + 1) with b above the parent's index, a leaf holds one object.
+// Instead of rebuilding every frame the tree is refitted in two halves on
+// consecutive frames (the higher node indices first, then the lower ones with
+// the root) and built anew after 100 refits.
+//
+//   Tolva_DynamicBVH<Light> xTree;
+//   xTree.CreateOrDeferredRefit(apxLights, uFrame, [](Light& l) { return l.GetBox(); });
+//   xTree.QueryBox(xBox, [](Light& l) { ... });
+//
+// Walks keep a stack of 64 entries; a push past it is refused and reported
+// (the walk then answers false). A median-split tree of any size the
+// 32-bit indices allow stays far below that depth.
+//
+// Threads: built and refitted on one thread; walks are const and may run on
+// several threads once the builder is done.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+
+void Tolva_DynamicBVH_ReportStackOverflow();
+
+template <class T>
+class Tolva_DynamicBVH
+{
+public:
+    static constexpr unsigned int kuStackDepth = 64;
+    static constexpr unsigned int kuRefitsBeforeRebuild = 100;
+
+    struct Node
+    {
+        Tolva_Bounding_Box xBox{};
+        T* pxObject = nullptr;
+        uint32_t uChild = 0;  // first of two children, 0 for none
+    };
+
+    void Clear()
+    {
+        m_xNodes.clear();
+        m_bHasTree = false;
+        m_uRefits = 0;
+        m_uNextHalf = 0;
+    }
+    bool HasTree() const { return m_bHasTree; }
+    const std::vector<Node>& GetNodes() const { return m_xNodes; }
+    unsigned int GetRefitCount() const { return m_uRefits; }
+
+    // Builds the tree over the objects (an empty list gives an empty tree).
+    template <class GetBox>
+    void Build(const std::vector<T*>& apxObjects, GetBox&& getBox)
+    {
+        m_xNodes.clear();
+        m_bHasTree = true;
+        m_uRefits = 0;
+        m_uNextHalf = 0;
+        if (apxObjects.empty())
+            return;
+        std::vector<Entry> axEntries;
+        axEntries.reserve(apxObjects.size());
+        for (T* pxObject : apxObjects)
+            axEntries.push_back({pxObject, getBox(*pxObject)});
+        m_xNodes.reserve(2 * axEntries.size());
+        m_xNodes.emplace_back();
+        struct Range
+        {
+            uint32_t uNode, uBegin, uEnd;
+        };
+        std::vector<Range> axWork{{0, 0, uint32_t(axEntries.size())}};
+        while (!axWork.empty())
+        {
+            const Range xRange = axWork.back();
+            axWork.pop_back();
+            Tolva_Bounding_Box xBox;
+            for (uint32_t u = xRange.uBegin; u < xRange.uEnd; ++u)
+                xBox.Expand(axEntries[u].xBox);
+            m_xNodes[xRange.uNode].xBox = xBox;
+            if (xRange.uEnd - xRange.uBegin == 1)
+            {
+                m_xNodes[xRange.uNode].pxObject = axEntries[xRange.uBegin].pxObject;
+                continue;
+            }
+            // Median split on the longest axis of the box.
+            const Tolva_Vector_3 xSize = xBox.GetSize();
+            const int iAxis = xSize.x >= xSize.y && xSize.x >= xSize.z ? 0 : (xSize.y >= xSize.z ? 1 : 2);
+            const uint32_t uMid = xRange.uBegin + (xRange.uEnd - xRange.uBegin) / 2;
+            std::nth_element(axEntries.begin() + xRange.uBegin, axEntries.begin() + uMid,
+                             axEntries.begin() + xRange.uEnd, [iAxis](const Entry& a, const Entry& b) {
+                                 return a.xBox.GetCentre()[iAxis] < b.xBox.GetCentre()[iAxis];
+                             });
+            const uint32_t uChild = uint32_t(m_xNodes.size());
+            m_xNodes[xRange.uNode].uChild = uChild;
+            m_xNodes.emplace_back();
+            m_xNodes.emplace_back();
+            axWork.push_back({uChild, xRange.uBegin, uMid});
+            axWork.push_back({uChild + 1, uMid, xRange.uEnd});
+        }
+    }
+
+    // Refits one half of the node array: the higher indices on one call, the
+    // lower ones with the root on the next. Children sit above their parent,
+    // so a descending pass sees each child before its parent.
+    template <class GetBox>
+    void RefitHalf(GetBox&& getBox)
+    {
+        const uint32_t uCount = uint32_t(m_xNodes.size());
+        const uint32_t uSplit = uCount / 2;
+        const uint32_t uFrom = m_uNextHalf == 0 ? uCount : uSplit;
+        const uint32_t uTo = m_uNextHalf == 0 ? uSplit : 0;
+        for (uint32_t u = uFrom; u-- > uTo;)
+        {
+            Node& rxNode = m_xNodes[u];
+            if (rxNode.uChild)
+            {
+                rxNode.xBox = m_xNodes[rxNode.uChild].xBox;
+                rxNode.xBox.Expand(m_xNodes[rxNode.uChild + 1].xBox);
+            }
+            else if (rxNode.pxObject)
+                rxNode.xBox = getBox(*rxNode.pxObject);
+            else
+                rxNode.xBox.SetEmpty();
+        }
+        m_uNextHalf ^= 1;
+    }
+
+    // Once per frame number: builds when there is no tree, else refits one
+    // half, or builds anew after kuRefitsBeforeRebuild refits.
+    template <class GetBox>
+    void CreateOrDeferredRefit(const std::vector<T*>& apxObjects, uint32_t uFrame, GetBox&& getBox)
+    {
+        if (m_bHasTree && m_bUpdatedOnce && m_uLastUpdateFrame == uFrame)
+            return;
+        m_bUpdatedOnce = true;
+        m_uLastUpdateFrame = uFrame;
+        if (m_bHasTree && m_uRefits < kuRefitsBeforeRebuild)
+        {
+            RefitHalf(getBox);
+            ++m_uRefits;
+            return;
+        }
+        Build(apxObjects, getBox);
+    }
+
+    // Empties the leaf that holds the object, searching from the last node
+    // towards the first and stopping at the first match. False when absent.
+    bool ClearLeaf(const T* pxObject)
+    {
+        for (size_t u = m_xNodes.size(); u-- > 0;)
+            if (m_xNodes[u].pxObject == pxObject)
+            {
+                m_xNodes[u].pxObject = nullptr;
+                m_xNodes[u].uChild = 0;
+                return true;
+            }
+        return false;
+    }
+
+    // fn(T&) for every object whose node boxes touch the box. False when the
+    // walk was cut short by the stack limit.
+    template <class Fn>
+    bool QueryBox(const Tolva_Bounding_Box& xBox, Fn&& fn) const
+    {
+        if (m_xNodes.empty())
+            return true;
+        uint32_t auStack[kuStackDepth];
+        unsigned int uDepth = 0;
+        auStack[uDepth++] = 0;
+        bool bComplete = true;
+        while (uDepth)
+        {
+            const Node& rxNode = m_xNodes[auStack[--uDepth]];
+            if (!rxNode.xBox.Intersects(xBox))
+                continue;
+            if (rxNode.pxObject)
+                fn(*rxNode.pxObject);
+            else if (rxNode.uChild)
+                bComplete &= PushPair(auStack, uDepth, rxNode.uChild);
+        }
+        return bComplete;
+    }
+
+    // fn(T&) for every object whose node boxes are not wholly outside one of
+    // the five camera planes; planes a node lies fully inside are not tested
+    // below it. False when the walk was cut short by the stack limit.
+    template <class Fn>
+    bool TestCameraFrustum(const Tolva_Frustum_Planes& xPlanes, Fn&& fn) const
+    {
+        if (m_xNodes.empty())
+            return true;
+        struct Entry
+        {
+            uint32_t uNode;
+            uint32_t uMask;
+        };
+        Entry axStack[kuStackDepth];
+        unsigned int uDepth = 0;
+        axStack[uDepth++] = {0, 31};
+        bool bComplete = true;
+        while (uDepth)
+        {
+            const Entry xEntry = axStack[--uDepth];
+            const Node& rxNode = m_xNodes[xEntry.uNode];
+            uint32_t uMask = xEntry.uMask;
+            if (uMask)
+            {
+                if (rxNode.xBox.IsEmpty())
+                    continue;
+                const Tolva_Vector_3 c = rxNode.xBox.GetCentre();
+                const Tolva_Vector_3 e = rxNode.xBox.GetHalfExtents();
+                bool bOutside = false;
+                for (unsigned int i = 0; i < Tolva_Frustum_Planes::kuPlanes && !bOutside; ++i)
+                {
+                    if (!(uMask & (1u << i)))
+                        continue;
+                    const float m = xPlanes.m_afDistances[i] - xPlanes.m_axNormals[i].Dot(c);
+                    const float r = xPlanes.m_axAbsNormals[i].Dot(e);
+                    if (m + r < 0.0f)
+                        bOutside = true;
+                    else if (m - r >= 0.0f)
+                        uMask &= ~(1u << i);
+                }
+                if (bOutside)
+                    continue;
+            }
+            if (rxNode.pxObject)
+                fn(*rxNode.pxObject);
+            else if (rxNode.uChild)
+            {
+                if (uDepth + 2 > kuStackDepth)
+                {
+                    Tolva_DynamicBVH_ReportStackOverflow();
+                    bComplete = false;
+                    continue;
+                }
+                axStack[uDepth++] = {rxNode.uChild, uMask};
+                axStack[uDepth++] = {rxNode.uChild + 1, uMask};
+            }
+        }
+        return bComplete;
+    }
+
+    // Tests only: appends a raw node (for trees of a chosen shape).
+    std::vector<Node>& Test_Nodes()
+    {
+        m_bHasTree = true;
+        return m_xNodes;
+    }
+
+private:
+    struct Entry
+    {
+        T* pxObject;
+        Tolva_Bounding_Box xBox;
+    };
+
+    static bool PushPair(uint32_t* auStack, unsigned int& ruDepth, uint32_t uChild)
+    {
+        if (ruDepth + 2 > kuStackDepth)
+        {
+            Tolva_DynamicBVH_ReportStackOverflow();
+            return false;
+        }
+        auStack[ruDepth++] = uChild;
+        auStack[ruDepth++] = uChild + 1;
+        return true;
+    }
+
+    std::vector<Node> m_xNodes;
+    bool m_bHasTree = false;
+    bool m_bUpdatedOnce = false;
+    uint32_t m_uLastUpdateFrame = 0;
+    unsigned int m_uRefits = 0;
+    unsigned int m_uNextHalf = 0;
+};

@@ -1,0 +1,18 @@
+// The platform lighting renderer's hooks, empty until that renderer is built.
+#include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
+
+void Tolva_DeferredShading::Platform_Initialise() {}
+void Tolva_DeferredShading::Platform_Shutdown() {}
+void Tolva_DeferredShading::Platform_Reset() {}
+void Tolva_DeferredShading::Platform_RenderDebugOutput() {}
+void Tolva_DeferredShading::Platform_BeginRender() {}
+void Tolva_DeferredShading::Platform_EndRender() {}
+void Tolva_DeferredShading::Platform_RenderSunlight(const Tolva_Photon&) {}
+void Tolva_DeferredShading::Platform_BeginPhotonAndProjectorRender() {}
+void Tolva_DeferredShading::Platform_EndPhotonAndProjectorRender() {}
+void Tolva_DeferredShading::Platform_BeginRenderPhotons() {}
+void Tolva_DeferredShading::Platform_RenderPhoton(const Tolva_RenderPhotonData&) {}
+void Tolva_DeferredShading::Platform_EndRenderPhotons() {}
+void Tolva_DeferredShading::Platform_BeginRenderProjectors() {}
+void Tolva_DeferredShading::Platform_RenderProjector(const Tolva_RenderPhotonData&) {}
+void Tolva_DeferredShading::Platform_EndRenderProjectors() {}
