@@ -44,6 +44,20 @@ void Tolva_Visibility_System::Initialise()
     Tolva_OcclusionMap::InitialiseDVS();
 }
 
+bool Tolva_Visibility_System::IsUpdateRunning()
+{
+    return g_pxUpdateTask && g_pxUpdateTask->IsRunning();
+}
+
+void Tolva_Visibility_System::Test_Reset()
+{
+    Shutdown();
+    s_bRenderEverything = false;
+    s_bFreezeCamera = false;
+    s_bXRayMode = false;
+    g_uDebugRenderOpacity = 0;
+}
+
 void Tolva_Visibility_System::AddConsoleCommands()
 {
     using namespace Tolva_Visibility_System_Local;

@@ -52,6 +52,10 @@ public:
     static Tolva_OcclusionMesh const* GetOcclusionMesh() { return s_pxOcclusionMesh; }
     static Tolva_OcclusionMap const* GetOcclusionMap() { return s_pxOcclusionMap; }
     static bool IsXRayMode() { return s_bXRayMode; }
+    // Whether the update task has been submitted and not yet finished.
+    static bool IsUpdateRunning();
+    // Shutdown, then every switch back to its initial value.
+    static void Test_Reset();
 
     // "Visibility.FreezeCamera": the map is not rebuilt, and the cameras keep
     // culling with the planes they had when it was set, however they move.
