@@ -204,40 +204,41 @@ void BM_Rebuild_ScalarBaseline(benchmark::State& rxState)
     rxState.counters["texels"] = uSet;
 }
 
-void BM_TestAABB_Map(benchmark::State& rxState)
+// Every box through fnTest (true: visible), against the scene's map.
+template <class F>
+void RunBoxTests(benchmark::State& rxState, Tolva_OcclusionMap const& rxMap, F fnTest)
 {
-    Scene& rxScene = GetScene();
-    Tolva_OcclusionMap xMap;
-    xMap.Clear(Camera());
-    rxScene.xMesh.Render(xMap);
     unsigned int uVisible = 0;
     for (auto _ : rxState)
     {
         uVisible = 0;
-        for (Tolva_Bounding_Box const& rxBox : rxScene.axBoxes)
-            uVisible += xMap.TestAABB(rxBox, true);
+        for (Tolva_Bounding_Box const& rxBox : GetScene().axBoxes)
+            uVisible += fnTest(rxMap, rxBox);
         benchmark::DoNotOptimize(uVisible);
     }
     rxState.counters["visible"] = uVisible;
 }
 
-void BM_TestAABB_ScalarBaseline(benchmark::State& rxState)
+void BM_TestAABB_Map(benchmark::State& rxState)
 {
-    Scene& rxScene = GetScene();
     Tolva_OcclusionMap xMap;
     xMap.Clear(Camera());
-    rxScene.xMesh.Render(xMap);
+    GetScene().xMesh.Render(xMap);
+    RunBoxTests(rxState, xMap, [](Tolva_OcclusionMap const& rxMap, Tolva_Bounding_Box const& rxBox) {
+        return rxMap.TestAABB(rxBox, true);
+    });
+}
+
+void BM_TestAABB_ScalarBaseline(benchmark::State& rxState)
+{
+    Tolva_OcclusionMap xMap;
+    xMap.Clear(Camera());
+    GetScene().xMesh.Render(xMap);
     ScalarMap xScalar;
     std::memcpy(xScalar.afDepth.data(), xMap.GetLevel(0), sizeof(float) * 256 * 144);
-    unsigned int uVisible = 0;
-    for (auto _ : rxState)
-    {
-        uVisible = 0;
-        for (Tolva_Bounding_Box const& rxBox : rxScene.axBoxes)
-            uVisible += xScalar.TestBox(xMap, rxBox);
-        benchmark::DoNotOptimize(uVisible);
-    }
-    rxState.counters["visible"] = uVisible;
+    RunBoxTests(rxState, xMap, [&xScalar](Tolva_OcclusionMap const& rxMap, Tolva_Bounding_Box const& rxBox) {
+        return xScalar.TestBox(rxMap, rxBox);
+    });
 }
 
 BENCHMARK(BM_Rebuild_Map)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Visibility/Tolva_OcclusionMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace Tolva_OcclusionMap_Raster_Local
@@ -67,8 +68,7 @@ V4I Evaluate(Setup const& rxS, V4F const& xX, float fY, V4F& rxDepth)
         aE[e] = Splat(rxS.afA[e]) * (xX - Splat(rxS.afX[e])) + Splat(rxS.afB[e] * (fY - rxS.afY[e]));
     rxDepth = (aE[1] * Splat(rxS.afDepth[1]) + aE[2] * Splat(rxS.afDepth[2]) + aE[0] * Splat(rxS.afDepth[0])) *
               Splat(rxS.fInverseArea);
-    V4I const xSigns = reinterpret_cast<V4I const&>(aE[0]) | reinterpret_cast<V4I const&>(aE[1]) |
-                       reinterpret_cast<V4I const&>(aE[2]);
+    V4I const xSigns = std::bit_cast<V4I>(aE[0]) | std::bit_cast<V4I>(aE[1]) | std::bit_cast<V4I>(aE[2]);
     return xSigns >= V4I{0, 0, 0, 0};
 }
 } // namespace Tolva_OcclusionMap_Raster_Local
@@ -100,7 +100,7 @@ void Tolva_OcclusionMap::Platform_RenderTriangle(Tolva_Occ_SSVertex const& rx0, 
             V4F xStored;
             std::memcpy(&xStored, pfRow + x, sizeof xStored);
             V4I const xTake = xCovered & (xDepth > xStored);
-            V4I const xResult = (xTake & reinterpret_cast<V4I const&>(xDepth)) | (~xTake & reinterpret_cast<V4I const&>(xStored));
+            V4I const xResult = (xTake & std::bit_cast<V4I>(xDepth)) | (~xTake & std::bit_cast<V4I>(xStored));
             std::memcpy(pfRow + x, &xResult, sizeof xResult);
         }
     }
