@@ -308,20 +308,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_ProjectorLookUpTexture::Create(out);
     Tolva_ProjectorTextureLUT_System::Shutdown();
 
-    // The occlusion mesh: a wall across the first start's view (z = 8) and a
-    // quad beside it, both facing the start, as version-1 quads.
-    {
-        float const afVertices[8][3] = {{-4.0f, 3.0f, 8.0f}, {4.0f, 3.0f, 8.0f}, {4.0f, -3.0f, 8.0f}, {-4.0f, -3.0f, 8.0f},
-                                        {6.0f, 3.0f, 10.0f}, {9.0f, 3.0f, 10.0f}, {9.0f, -3.0f, 10.0f}, {6.0f, -3.0f, 10.0f}};
-        unsigned short const ausIndices[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-        out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_OcclusionMesh::kuOcclusionMeshID), Tolva_Chunk_OcclusionMesh::kiVersion, 0);
-        out << 8u << 8u;
-        for (float const(&rafVertex)[3] : afVertices)
-            out << rafVertex[0] << rafVertex[1] << rafVertex[2];
-        for (unsigned short usIndex : ausIndices)
-            out << usIndex;
-        out.WriteChunk_End();
-    }
+    WriteOcclusionMesh(out);
 
     Tamber4_WorldFxSamples::WriteLevelChunks(out);
 
@@ -367,6 +354,26 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tamber4_InterfaceSamples::Write(out);
 }
 } // namespace
+
+void WriteOcclusionMesh(Tolva_Chunk_Stream& out)
+{
+    float const afVertices[8][3] = {{-4.0f, 3.0f, 8.0f}, {4.0f, 3.0f, 8.0f}, {4.0f, -3.0f, 8.0f}, {-4.0f, -3.0f, 8.0f},
+                                    {6.0f, 3.0f, 10.0f}, {9.0f, 3.0f, 10.0f}, {9.0f, -3.0f, 10.0f}, {6.0f, -3.0f, 10.0f}};
+    unsigned short const ausIndices[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_OcclusionMesh::kuOcclusionMeshID), Tolva_Chunk_OcclusionMesh::kiVersion, 0);
+    out << 8u << 8u;
+    for (float const(&rafVertex)[3] : afVertices)
+        out << rafVertex[0] << rafVertex[1] << rafVertex[2];
+    for (unsigned short usIndex : ausIndices)
+        out << usIndex;
+    out.WriteChunk_End();
+}
+
+bool HasOcclusionMesh()
+{
+    Tolva_OcclusionMesh const* occluders = Tolva_Visibility_System::GetOcclusionMesh();
+    return occluders && occluders->GetVertexCount() == 8 && occluders->GetIndexCount() == 8 && occluders->GetIndices()[7] == 7;
+}
 
 bool Write(std::string const& root)
 {
@@ -471,9 +478,7 @@ int Check()
                walk->m_xEvents[2]->m_apxTemplates[0]->m_uNameHash == Tolva_GetHashID("flash"),
            "the sample cutscene");
 
-    Tolva_OcclusionMesh const* occluders = Tolva_Visibility_System::GetOcclusionMesh();
-    Expect(occluders && occluders->GetVertexCount() == 8 && occluders->GetIndexCount() == 8 && occluders->GetIndices()[7] == 7,
-           "the sample occlusion mesh");
+    Expect(HasOcclusionMesh(), "the sample occlusion mesh");
     Tolva_Visibility_System::Reset();
 
     failures += Tamber4_WorldFxSamples::CheckLevelChunks();
