@@ -17,7 +17,7 @@
 // Samples/animation.tlx holds the animation samples: the meta-tag library, a
 // skin with a detail level, markers, boxes and sounds, two clips, a compound
 // animation, query caches of both, layer graphs, an IK template, a face and a
-// face animation. Samples/text_zsb.tlx ("TolvaZsb") holds the same text page in English
+// face animation, and the sample occlusion mesh. Samples/text_zsb.tlx ("TolvaZsb") holds the same text page in English
 // and French. tamber4 loads both through the asynchronous loader at start-up.
 //
 // Samples/level.tlx, Samples/level_extra.tlx and Misc/Shared.tlx hold the world
@@ -46,6 +46,8 @@
 #include "Tools/ContentBuilder/tamber4_renderer_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_OcclusionMesh.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -310,6 +312,7 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     smile.m_xKeys.PushBack({ 0.0f, Tolva_GetHashID("smile"), 0.0f });
     smile.m_xKeys.PushBack({ 0.5f, Tolva_GetHashID("smile"), 1.0f });
     Tolva_Chunk_FacialAnimation_FaceAnimation::Create(Tolva_GetHashID("sample_smile"), smile, out);
+    Tamber4_WorldSamples::WriteOcclusionMesh(out);
 }
 
 void WriteTextSamples(Tolva_Chunk_Stream& out)
@@ -364,7 +367,10 @@ int CheckSubsystemSamples()
     Tolva_Animation_System::Initialise();
     Tolva_Animation_Layer_System::Initialise();
     Tolva_HashedLocalisedText::Initialise();
+    Tolva_Chunk_OcclusionMesh::RegisterHandlers();
     Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\animation.tlx"), "animation.tlx loads");
+    Expect(Tamber4_WorldSamples::HasOcclusionMesh(), "the start-up occlusion mesh");
+    Tolva_Visibility_System::Reset();
     Tolva_Hierarchy_Skin const* skin = Tolva_Animation_System::GetSkin("sample_soldier");
     Expect(skin && skin->m_iNumBones == 4 && skin->m_pxNextLOD && skin->m_iNumMarkers == 2 &&
                skin->m_iNumBoneBoxes == 4 && skin->m_iNumSounds == 1 && skin->GetMirroredBone(2) == 3,

@@ -43,6 +43,9 @@
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_OcclusionMesh.h"
+#include "Tolva/Independent/Visibility/Tolva_OcclusionMap.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
@@ -306,6 +309,8 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_ProjectorLookUpTexture::Create(out);
     Tolva_ProjectorTextureLUT_System::Shutdown();
 
+    WriteOcclusionMesh(out);
+
     Tamber4_WorldFxSamples::WriteLevelChunks(out);
 
     // Two player starts, the second facing back down the z axis, and the
@@ -351,6 +356,26 @@ void WriteLevel(Tolva_Chunk_Stream& out)
 }
 } // namespace
 
+void WriteOcclusionMesh(Tolva_Chunk_Stream& out)
+{
+    float const afVertices[8][3] = {{-4.0f, 3.0f, 8.0f}, {4.0f, 3.0f, 8.0f}, {4.0f, -3.0f, 8.0f}, {-4.0f, -3.0f, 8.0f},
+                                    {6.0f, 3.0f, 10.0f}, {9.0f, 3.0f, 10.0f}, {9.0f, -3.0f, 10.0f}, {6.0f, -3.0f, 10.0f}};
+    unsigned short const ausIndices[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_OcclusionMesh::kuOcclusionMeshID), Tolva_Chunk_OcclusionMesh::kiVersion, 0);
+    out << 8u << 8u;
+    for (float const(&rafVertex)[3] : afVertices)
+        out << rafVertex[0] << rafVertex[1] << rafVertex[2];
+    for (unsigned short usIndex : ausIndices)
+        out << usIndex;
+    out.WriteChunk_End();
+}
+
+bool HasOcclusionMesh()
+{
+    Tolva_OcclusionMesh const* occluders = Tolva_Visibility_System::GetOcclusionMesh();
+    return occluders && occluders->GetVertexCount() == 8 && occluders->GetIndexCount() == 8 && occluders->GetIndices()[7] == 7;
+}
+
 bool Write(std::string const& root)
 {
     ::mkdir((root + "/Misc").c_str(), 0755);
@@ -377,6 +402,7 @@ int Check()
     Tolva_Network::SetProjectServerMessageHandler(&AcceptServerMessage);
     Tolva_ContainerRegistry::RegisterClass(kuRackClass, []() -> Tolva_Container* { return new SampleRack; });
     Tolva_Skybox::SetTexture("", 0);
+    Tolva_Chunk_OcclusionMesh::RegisterHandlers();
     Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
     Expect(Tolva_Shared_TLX_System::s_xSharedTLXFileHandle >= 0, "Misc\\Shared.tlx opens");
     Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\level.tlx"), "level.tlx loads");
@@ -454,6 +480,9 @@ int Check()
                walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid &&
                walk->m_xEvents[2]->m_apxTemplates[0]->m_uNameHash == Tolva_GetHashID("flash"),
            "the sample cutscene");
+
+    Expect(HasOcclusionMesh(), "the sample occlusion mesh");
+    Tolva_Visibility_System::Reset();
 
     failures += Tamber4_WorldFxSamples::CheckLevelChunks();
     failures += Tamber4_SoundSamples::Check();

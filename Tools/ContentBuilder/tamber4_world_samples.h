@@ -6,6 +6,8 @@
 // Threads: the builder's main thread.
 #include <string>
 
+class Tolva_Chunk_Stream;
+
 namespace Tamber4_WorldSamples
 {
 // Writes samples/level.tlx, samples/level_extra.tlx and Misc/Shared.tlx below root.
@@ -13,4 +15,11 @@ bool Write(std::string const& root);
 // Loads them back through the engine's handlers (with the file layer over
 // root); answers the number of failures.
 int Check();
+// The sample occlusion mesh chunk ("OCMH"): a wall across the first start's
+// view (z = 8) and a quad beside it, both facing the start. The level carries
+// it, and so does the start-up animation archive, so the running program
+// loads it at start-up.
+void WriteOcclusionMesh(Tolva_Chunk_Stream& out);
+// Whether the visibility system holds that mesh.
+bool HasOcclusionMesh();
 } // namespace Tamber4_WorldSamples
