@@ -235,7 +235,7 @@ void Tolva_DeferredShading::Reset()
 void Tolva_DeferredShading::Update()
 {
     using namespace Tolva_DeferredShading_Local;
-    if (Tolva_Render::s_bWireframe)
+    if (Tolva_Render::IsWireframe())
         return;
     Tolva_Shadow_System::WaitForUpdateTask();
     // Last frame's tasks must be done before the lists are emptied.
@@ -281,7 +281,7 @@ void Tolva_DeferredShading::AddPhoton(Tolva_Photon& rxPhoton)
         AddProjector(rxPhoton);
         return;
     }
-    if (!Tolva_Render::s_abSystemEnabled[Tolva_Photon_System::kuPhotonsSwitch])
+    if (!Tolva_Render::IsSystemEnabled(Tolva_Photon_System::kuPhotonsSwitch))
         return;
     if (rxPhoton.m_pxPreRenderFunctor)
     {
@@ -319,7 +319,7 @@ void Tolva_DeferredShading::AddPhoton(Tolva_Photon& rxPhoton)
 void Tolva_DeferredShading::AddProjector(Tolva_Photon& rxPhoton)
 {
     using namespace Tolva_DeferredShading_Local;
-    if (!Tolva_Render::s_abSystemEnabled[kuProjectorsSwitch] || !g_axPhotonRenderDataStorage ||
+    if (!Tolva_Render::IsSystemEnabled(kuProjectorsSwitch) || !g_axPhotonRenderDataStorage ||
         g_uNumRenderDatas >= kuMaxRenderDatas)
         return;
     const float d = (rxPhoton.m_xPosition - Tolva_Camera::GetCurrentCamera().m_xPosition).Magnitude();
@@ -364,7 +364,7 @@ void Tolva_DeferredShading::RenderSunlight()
 void Tolva_DeferredShading::Render()
 {
     using namespace Tolva_DeferredShading_Local;
-    if (Tolva_Render::s_bWireframe)
+    if (Tolva_Render::IsWireframe())
         return;
     Platform_BeginRender();
     RenderSunlight();

@@ -204,7 +204,7 @@ unsigned int Tolva_Photon_System::GetLightsForAABB(const Tolva_Bounding_Box& xBo
                                                    unsigned int uCapacity)
 {
     using namespace Tolva_Photon_System_Local;
-    if (!Tolva_Render::s_abSystemEnabled[kuPhotonsSwitch] || !apxOut || uCapacity == 0)
+    if (!Tolva_Render::IsSystemEnabled(kuPhotonsSwitch) || !apxOut || uCapacity == 0)
         return 0;
     unsigned int uCount = 0;
     if (Tolva_Photon* const pxSun = GetSunlightPhoton())

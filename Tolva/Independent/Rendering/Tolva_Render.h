@@ -146,6 +146,9 @@ public:
 
     // The camera and timing of the frame being drawn (UpdateRenderCameraData).
     static Tolva_FrameRenderData const& GetFrameRenderData() { return s_xFrameRenderData; }
+    // While set, deferred lighting and its light lists are skipped.
+    static bool IsWireframe() { return s_bWireframe; }
+    static void SetWireframe(bool bWireframe) { s_bWireframe = bWireframe; }
     // Mirrors the horizontal screen axis of the camera's screen projections.
     static bool IsRenderMirrored() { return s_bRenderMirrored; }
     static void SetRenderMirrored(bool bMirrored) { s_bRenderMirrored = bMirrored; }
@@ -161,6 +164,8 @@ public:
     static void Test_Reset();
     // Tests only: a material drawn as part of the sky box.
     static void Test_SetSkyboxRendering(bool bSkybox) { m_bIsSkyboxRendering = bSkybox; }
+    // Tests only: the camera of the frame being drawn, without a render frame.
+    static void Test_SetFrameCamera(Tolva_CameraData const& rxCamera) { s_xFrameRenderData.m_xCamera = rxCamera; }
 
 private:
     static inline bool s_abSystemEnabled[kuSystemSwitches] = {true, true, true, true, true, true, true, true, true,

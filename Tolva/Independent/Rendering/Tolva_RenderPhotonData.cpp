@@ -43,7 +43,7 @@ bool PackedIndexFits(unsigned int uIndex)
 Tolva_RenderPhotonData::Tolva_RenderPhotonData(const Tolva_Photon& rxPhoton, float fFade, float fShadowStrength)
     : m_pxPhoton(&rxPhoton), m_fShadowStrength(fShadowStrength), m_fFade(fFade)
 {
-    const Tolva_Vector_3 xOffset = rxPhoton.m_xPosition - Tolva_Render::s_xFrameRenderData.m_xCamera.m_xPosition;
+    const Tolva_Vector_3 xOffset = rxPhoton.m_xPosition - Tolva_Render::GetFrameRenderData().m_xCamera.m_xPosition;
     m_fDistanceSqd = xOffset.MagnitudeSqd();
     if (rxPhoton.HasFlag(Tolva_Photon::kuFrustum))
     {

@@ -178,7 +178,7 @@ bool Tolva_Visibility_System::IsAABBVisible(const Tolva_Bounding_Box& xBox, bool
 {
     if (bTestFrustum)
     {
-        Tolva_Frustum_Planes const& rxPlanes = Tolva_Render::s_xFrameRenderData.m_xCamera.m_xFrustumPlanes;
+        Tolva_Frustum_Planes const& rxPlanes = Tolva_Render::GetFrameRenderData().m_xCamera.m_xFrustumPlanes;
         Tolva_Vector_3 const xCentre = xBox.GetCentre();
         Tolva_Vector_3 const xExtents((xBox.maxX - xBox.minX) * 0.5f, (xBox.maxY - xBox.minY) * 0.5f,
                                       (xBox.maxZ - xBox.minZ) * 0.5f);

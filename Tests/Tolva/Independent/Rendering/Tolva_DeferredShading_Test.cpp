@@ -28,13 +28,13 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        Tolva_Render::s_xFrameRenderData.m_xCamera = Tolva_Camera::GetCurrentCamera();
+        Tolva_Render::Test_SetFrameCamera(Tolva_Camera::GetCurrentCamera());
     }
     void TearDown() override
     {
         Tolva_DeferredShading::Shutdown();
         Tolva_DeferredShading::SetShadowFadeEnd(0.6f);
-        Tolva_Render::s_xFrameRenderData.m_xCamera = Tolva_CameraData();
+        Tolva_Render::Test_SetFrameCamera(Tolva_CameraData());
         Fixture::TearDown();
     }
 
@@ -103,9 +103,9 @@ TEST_F(Tolva_DeferredShadingTest, RecordsAreSortedNearToFarAndWireframeKeepsThem
 
     // Wireframe leaves last frame's lists alone.
     Tolva_Photon_System::DestroyPhoton(apxList[0]->m_pxPhoton);
-    Tolva_Render::s_bWireframe = true;
+    Tolva_Render::SetWireframe(true);
     RunFrame();
-    Tolva_Render::s_bWireframe = false;
+    Tolva_Render::SetWireframe(false);
     EXPECT_EQ(Tolva_DeferredShading::GetNumVisiblePhotons(), 4u);
 }
 

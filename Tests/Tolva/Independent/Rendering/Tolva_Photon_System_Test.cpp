@@ -346,10 +346,10 @@ TEST_F(Tolva_Photon_SystemTest, LightsForABoxCountTheSunAgainstTheCapacity)
     }
 
     // Switched off: nothing.
-    Tolva_Render::s_abSystemEnabled[Tolva_Photon_System::kuPhotonsSwitch] = false;
+    Tolva_Render::SetSystemEnabled(Tolva_Photon_System::kuPhotonsSwitch, false);
     const Tolva_Photon* apxOut[4];
     EXPECT_EQ(Tolva_Photon_System::GetLightsForAABB(xBox, apxOut, 4), 0u);
-    Tolva_Render::s_abSystemEnabled[Tolva_Photon_System::kuPhotonsSwitch] = true;
+    Tolva_Render::SetSystemEnabled(Tolva_Photon_System::kuPhotonsSwitch, true);
 }
 
 TEST_F(Tolva_Photon_SystemTest, TreeRebuildWaitsFiveUpdatesAndRefitsInHalves)
