@@ -92,7 +92,7 @@ mtl::CommandBuffer* OrderBuffer(uint32_t uOrder)
     if (g_renderQueue[uOrder])
         return g_renderQueue[uOrder];
     mtl::CommandBuffer* const pxBuffer =
-        Tolva_RUVO::s_pInterface ? Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer() : nullptr;
+        Tolva_RUVO::GetInterface() ? Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer() : nullptr;
     if (!pxBuffer)
         return nullptr;
     pxBuffer->BeginRecording("Tolva_RUVO_QuadRenderer::Flush", false);
@@ -123,9 +123,9 @@ void Tolva_RUVO_QuadRenderer::Initialise()
     using namespace Tolva_Apple_QuadRenderer_Local;
     ForgetFrame();
     s_uCurrentOrderOffset = 0;
-    if (!Tolva_RUVO::s_pDevice)
+    if (!Tolva_RUVO::GetDevice())
         return;
-    g_pxVertexBuffer.reset(new mtl::Buffer(*Tolva_RUVO::s_pDevice, mtl::ResourceType::VertexBuffer,
+    g_pxVertexBuffer.reset(new mtl::Buffer(*Tolva_RUVO::GetDevice(), mtl::ResourceType::VertexBuffer,
                                            mtl::kSubResourceDynamicCommandBuffers, kuMaxQuadsPerFrame * kuQuadBytes,
                                            nullptr));
     auto pusIndices = std::make_unique<uint16_t[]>(size_t{kuMaxQuadsPerFrame} * 6);
@@ -135,7 +135,7 @@ void Tolva_RUVO_QuadRenderer::Initialise()
         uint16_t const ausQuad[6] = {uint16_t(b + 2), uint16_t(b + 1), b, uint16_t(b + 3), uint16_t(b + 2), b};
         std::memcpy(&pusIndices[size_t{q} * 6], ausQuad, sizeof ausQuad);
     }
-    g_pxIndexBuffer.reset(new mtl::Buffer(*Tolva_RUVO::s_pDevice, mtl::ResourceType::IndexBuffer,
+    g_pxIndexBuffer.reset(new mtl::Buffer(*Tolva_RUVO::GetDevice(), mtl::ResourceType::IndexBuffer,
                                           mtl::kSubResourceRenderer, kuMaxQuadsPerFrame * 6 * sizeof(uint16_t),
                                           pusIndices.get()));
     for (uint32_t u = 0; u < kuPipelineCount; ++u)
@@ -201,8 +201,8 @@ void Tolva_RUVO_QuadRenderer::Platform_SubmitFrame()
         if (mtl::CommandBuffer* const pxBuffer = g_renderQueue[u])
         {
             pxBuffer->EndRecording(false, true, true);
-            if (Tolva_RUVO::s_pInterface)
-                Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, u, kuGPUProfileIndex);
+            if (Tolva_RUVO::GetInterface())
+                Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, u, kuGPUProfileIndex);
         }
     }
     ForgetFrame();
@@ -325,7 +325,7 @@ unsigned int Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(mtl::Device 
 void Tolva_GUIMenu_System::Platform_InitGUIRenderToTexture()
 {
     using namespace Tolva_Apple_QuadRenderer_Local;
-    if (!Tolva_RUVO::s_pDevice)
+    if (!Tolva_RUVO::GetDevice())
         return;
     Tolva_RUVO_SurfaceCreateInfo const xInfo = GUITargetInfo();
     g_xGUIRenderTarget = std::make_unique<Tolva_RUVO_RenderTarget>();
@@ -336,7 +336,7 @@ void Tolva_GUIMenu_System::Platform_InitGUIRenderToTexture()
     if (iIndex >= 0 && iIndex < static_cast<int>(Tolva_Texture_Management::kuMaxTextures))
         Tolva_Texture_Management::SetLoaded(iIndex, 2);
     g_pxGUIRing = std::make_unique<mtl::CommandBufferRing>();
-    g_pxGUIRing->Create("GUI - render to textures", *Tolva_RUVO::s_pDevice, 16384, mtl::kSubResourceRenderer,
+    g_pxGUIRing->Create("GUI - render to textures", *Tolva_RUVO::GetDevice(), 16384, mtl::kSubResourceRenderer,
                         static_cast<uint8_t>(mtl::CommandType::Render));
 }
 
@@ -355,7 +355,7 @@ void Tolva_GUIMenu_System::Platform_BeginRender()
     Tolva_Render::FlushDisplay();
     if (!s_bRenderingToTexture)
         return;
-    if (g_pxGUIRing && g_xGUIRenderTarget && Tolva_RUVO::s_pInterface)
+    if (g_pxGUIRing && g_xGUIRenderTarget && Tolva_RUVO::GetInterface())
     {
         mtl::CommandBuffer* const pxBuffer = g_pxGUIRing->Next();
         pxBuffer->BeginRecording("GUI - render to textures", false);
@@ -363,7 +363,7 @@ void Tolva_GUIMenu_System::Platform_BeginRender()
         pxBuffer->SubmitTargetSetup(g_xGUIRenderTarget->GetTargetSetup(), mtl::CommandBuffer::kuClearColour,
                                     afTransparent, false, false, false, false);
         pxBuffer->EndRecording();
-        Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, QR::kuGUIRenderOrder, QR::kuGPUProfileIndex);
+        Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, QR::kuGUIRenderOrder, QR::kuGPUProfileIndex);
     }
     s_bGUIOrderSet = QR::SetCurrentOrder(QR::kuGUIRenderOrder, g_uGUIRenderOrderOffset);
 }

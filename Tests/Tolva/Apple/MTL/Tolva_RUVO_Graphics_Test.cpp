@@ -629,7 +629,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, AViewOfTheFrameFindsTheMarkedFrameConstantsAndLi
     Tolva_Render::EndFrame(true);
 
     Frame(true, 0);
-    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::s_pInterface->GetNextFreeCommandBuffer();
+    mtl::CommandBuffer* const pxBuffer = Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer();
     ASSERT_NE(pxBuffer, nullptr);
     pxBuffer->BeginRecording("frame constants", false);
     Tolva_RUVO_Graphics::SubmitGuiTargetSetup(*pxBuffer, false);
@@ -646,7 +646,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, AViewOfTheFrameFindsTheMarkedFrameConstantsAndLi
                 }
     EXPECT_GT(uMarkedBindings, 0u);
     pxBuffer->EndRecording();
-    Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, 20, 0);
+    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, 20, 0);
     Tolva_Render::SwitchToGuiRender();
     ASSERT_EQ(Bucket(58), 1u);
 
