@@ -2,6 +2,8 @@
 // clip-space vertex writes into the frame's vertex buffer, host memory here)
 // against the baseline: copying the same 4,096 quads' vertex bytes (80 each)
 // with memcpy. Quads change texture every 8, so batches open as in a menu.
+// A floor row does only the work no quad renderer can skip: the 4 clip-space
+// vertices of each quad, stored as its 80 bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -48,6 +50,29 @@ void BM_QuadRenderer_4096Quads(benchmark::State& rxState)
     rxState.SetItemsProcessed(rxState.iterations() * QR::kuMaxQuadsPerFrame);
 }
 BENCHMARK(BM_QuadRenderer_4096Quads);
+
+void BM_Floor_4096QuadsToClipSpaceVertices(benchmark::State& rxState)
+{
+    std::vector<Tolva_Overlay_Quad> const axQuads = MakeQuads();
+    std::vector<QR::Vertex> axDestination(size_t{QR::kuMaxQuadsPerFrame} * 4);
+    float const fScaleX = 2.0f / 1280.0f;
+    float const fScaleY = 2.0f / 720.0f;
+    for (auto _ : rxState)
+    {
+        QR::Vertex* pxOut = axDestination.data();
+        for (Tolva_Overlay_Quad const& rxQuad : axQuads)
+        {
+            for (int i = 0; i < 4; ++i)
+                pxOut[i] = {rxQuad.m_afX[i] * fScaleX - 1.0f, 1.0f - rxQuad.m_afY[i] * fScaleY, rxQuad.m_afU[i],
+                            rxQuad.m_afV[i], rxQuad.m_auColour[0]};
+            pxOut += 4;
+        }
+        benchmark::DoNotOptimize(axDestination.data());
+        benchmark::ClobberMemory();
+    }
+    rxState.SetItemsProcessed(rxState.iterations() * QR::kuMaxQuadsPerFrame);
+}
+BENCHMARK(BM_Floor_4096QuadsToClipSpaceVertices);
 
 void BM_Memcpy_4096QuadsOfVertexBytes(benchmark::State& rxState)
 {

@@ -165,6 +165,40 @@ TEST_F(Tolva_RUVO_QuadRendererTest, VerticesAreWrittenInClipSpaceWithTheCornerCo
     EXPECT_EQ(QR::GetVertexBufferPosition(), 1u);
 }
 
+TEST_F(Tolva_RUVO_QuadRendererTest, AViewportResizedWithinABatchPlacesTheNextQuadInTheNewSize)
+{
+    // The same state twice, so the second quad joins the first one's batch;
+    // one colour for all corners, and u, v that differ at every corner.
+    Tolva_Overlay_Quad xQuad = StateQuad(-1, 0, 0);
+    xQuad.SetRectXY(160, 120, 320, 240);
+    xQuad.SetRectUV(0.25f, 0.5f, 0.5f, 0.25f);
+    xQuad.m_auColour[0] = 0xFF102030u;
+    ASSERT_TRUE(QR::Render(xQuad));
+    Tolva_Viewport::Test_SetSize(320, 240);
+    ASSERT_TRUE(QR::Render(xQuad));
+    EXPECT_EQ(QR::GetBatch(0).m_uQuadCount, 2u);
+    QR::Vertex const* pxVertices = QR::GetVertices();
+    ASSERT_NE(pxVertices, nullptr);
+    struct Corner
+    {
+        float m_fX, m_fY, m_fU, m_fV;
+    };
+    Corner const aaxExpected[2][4] = {
+        {{-0.5f, 0.5f, 0.25f, 0.5f}, {0.5f, 0.5f, 0.75f, 0.5f}, {0.5f, -0.5f, 0.75f, 0.75f}, {-0.5f, -0.5f, 0.25f, 0.75f}},
+        {{0.0f, 0.0f, 0.25f, 0.5f}, {2.0f, 0.0f, 0.75f, 0.5f}, {2.0f, -2.0f, 0.75f, 0.75f}, {0.0f, -2.0f, 0.25f, 0.75f}}};
+    for (int iQuad = 0; iQuad < 2; ++iQuad)
+        for (int i = 0; i < 4; ++i)
+        {
+            QR::Vertex const& rxVertex = pxVertices[iQuad * 4 + i];
+            Corner const& rxExpected = aaxExpected[iQuad][i];
+            EXPECT_FLOAT_EQ(rxVertex.m_fX, rxExpected.m_fX) << iQuad << " " << i;
+            EXPECT_FLOAT_EQ(rxVertex.m_fY, rxExpected.m_fY) << iQuad << " " << i;
+            EXPECT_EQ(rxVertex.m_fU, rxExpected.m_fU) << iQuad << " " << i;
+            EXPECT_EQ(rxVertex.m_fV, rxExpected.m_fV) << iQuad << " " << i;
+            EXPECT_EQ(rxVertex.m_uColour, 0xFF102030u) << iQuad << " " << i;
+        }
+}
+
 TEST_F(Tolva_RUVO_QuadRendererTest, WithEveryBatchRecordUsedTheBatchesAreFlushedBeforeANewOne)
 {
     for (uint32_t u = 0; u < QR::kuMaxBatches; ++u)

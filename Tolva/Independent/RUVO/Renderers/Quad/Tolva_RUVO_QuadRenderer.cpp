@@ -1,5 +1,6 @@
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -14,8 +15,32 @@ namespace Tolva_RUVO_QuadRenderer_Local
 std::unique_ptr<Tolva_RUVO_QuadRenderer::Vertex[]> g_pxHostVertices;
 std::vector<Tolva_RUVO_QuadRenderer::Quad> g_axCaptured;
 
-// Tests' copy of a quad as it was added (kept out of the adding path).
-[[gnu::noinline]] void Capture(Tolva_Overlay_Quad const& rxQuad, Tolva_RUVO_QuadRenderer::Vertex const* pxOut)
+// Four lanes of the quad's corners (the compilers' vector extension).
+using Vec4F = float __attribute__((vector_size(16)));
+using Vec4U = uint32_t __attribute__((vector_size(16)));
+static_assert(sizeof(Tolva_RUVO_QuadRenderer::Vertex) == 20 && offsetof(Tolva_RUVO_QuadRenderer::Vertex, m_fV) == 12 &&
+              offsetof(Tolva_RUVO_QuadRenderer::Vertex, m_uColour) == 16);
+template <class T>
+T Load4(void const* pSource)
+{
+    T xValue;
+    std::memcpy(&xValue, pSource, sizeof xValue);
+    return xValue;
+}
+
+// The clip-space scale, made for the viewport size it names (never one
+// without an area).
+struct Scale
+{
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
+};
+Scale g_xScale;
+
+// Tests' copy of a quad as it was added (kept out of the adding path); true.
+[[gnu::noinline]] bool Capture(Tolva_Overlay_Quad const& rxQuad, Tolva_RUVO_QuadRenderer::Vertex const* pxOut)
 {
     Tolva_RUVO_QuadRenderer::Quad& rxCopy = g_axCaptured.emplace_back();
     for (int i = 0; i < 4; ++i)
@@ -30,6 +55,7 @@ std::vector<Tolva_RUVO_QuadRenderer::Quad> g_axCaptured;
     rxCopy.m_iTranslucencyMode = rxQuad.m_iTranslucencyMode;
     rxCopy.m_iRadialClipTag = rxQuad.m_iRadialClipTag;
     rxCopy.m_bBrightness = rxQuad.m_bBrightness;
+    return true;
 }
 }  // namespace Tolva_RUVO_QuadRenderer_Local
 
@@ -101,10 +127,34 @@ Tolva_RUVO_QuadBufferDesc& Tolva_RUVO_QuadRenderer::OpenBatch()
 bool Tolva_RUVO_QuadRenderer::Render(Tolva_Overlay_Quad const& rxQuad)
 {
     using namespace Tolva_RUVO_QuadRenderer_Local;
+    // The common case: room left, the viewport the scale was made for, and
+    // the current batch's state. Anything else goes the long way.
+    Tolva_RUVO_QuadBufferDesc& rxBatch = s_axBatches[s_uCurrentBatch];
+    if (s_uVertexBufferPosition >= kuMaxQuadsPerFrame || Tolva_Viewport::GetWidth() != g_xScale.m_iWidth ||
+        Tolva_Viewport::GetHeight() != g_xScale.m_iHeight ||
+        rxQuad.m_iTranslucencyMode != rxBatch.m_iTranslucencyMode ||
+        rxQuad.m_iTextureIndex != rxBatch.m_iTextureIndex || rxQuad.m_iRadialClipTag != rxBatch.m_iRadialClipTag ||
+        rxQuad.m_bBrightness || rxBatch.m_bBrightness) [[unlikely]]
+        return RenderWithNewState(rxQuad);
+    return WriteQuad(rxQuad, rxBatch);
+}
+
+bool Tolva_RUVO_QuadRenderer::RenderWithNewState(Tolva_Overlay_Quad const& rxQuad)
+{
+    using namespace Tolva_RUVO_QuadRenderer_Local;
     int const iWidth = Tolva_Viewport::GetWidth();
     int const iHeight = Tolva_Viewport::GetHeight();
     if (s_uVertexBufferPosition >= kuMaxQuadsPerFrame || iWidth <= 0 || iHeight <= 0)
         return false;
+    // The scale is kept while the viewport keeps its size (only sizes with
+    // an area are kept, so the common case needs no area test).
+    if (iWidth != g_xScale.m_iWidth || iHeight != g_xScale.m_iHeight)
+    {
+        g_xScale.m_iWidth = iWidth;
+        g_xScale.m_iHeight = iHeight;
+        g_xScale.m_fX = 2.0f / static_cast<float>(iWidth);
+        g_xScale.m_fY = 2.0f / static_cast<float>(iHeight);
+    }
     Tolva_RUVO_QuadBufferDesc* pxBatch = &s_axBatches[s_uCurrentBatch];
     if (rxQuad.m_iTranslucencyMode != pxBatch->m_iTranslucencyMode ||
         rxQuad.m_iTextureIndex != pxBatch->m_iTextureIndex || rxQuad.m_iRadialClipTag != pxBatch->m_iRadialClipTag ||
@@ -113,48 +163,52 @@ bool Tolva_RUVO_QuadRenderer::Render(Tolva_Overlay_Quad const& rxQuad)
         pxBatch = &OpenBatch();
         pxBatch->Start(rxQuad);
     }
-    // The scale is kept while the viewport keeps its size.
-    static int s_iScaleWidth = 0;
-    static int s_iScaleHeight = 0;
-    static float s_fScaleX = 0.0f;
-    static float s_fScaleY = 0.0f;
-    if (iWidth != s_iScaleWidth || iHeight != s_iScaleHeight)
-    {
-        s_iScaleWidth = iWidth;
-        s_iScaleHeight = iHeight;
-        s_fScaleX = 2.0f / static_cast<float>(iWidth);
-        s_fScaleY = 2.0f / static_cast<float>(iHeight);
-    }
-    // Read whole before anything is written: a store through the vertex
-    // pointer could otherwise be taken to change the quad.
-    float afX[4], afY[4], afU[4], afV[4];
-    uint32_t auColour[4];
-    std::memcpy(afX, rxQuad.m_afX, sizeof afX);
-    std::memcpy(afY, rxQuad.m_afY, sizeof afY);
-    std::memcpy(afU, rxQuad.m_afU, sizeof afU);
-    std::memcpy(afV, rxQuad.m_afV, sizeof afV);
-    std::memcpy(auColour, rxQuad.m_auColour, sizeof auColour);
+    return WriteQuad(rxQuad, *pxBatch);
+}
+
+inline bool Tolva_RUVO_QuadRenderer::WriteQuad(Tolva_Overlay_Quad const& rxQuad, Tolva_RUVO_QuadBufferDesc& rxBatch)
+{
+    using namespace Tolva_RUVO_QuadRenderer_Local;
+    // The quad's four corners are read as rows (x, y, u, v, colour), turned
+    // into clip space four at a time and transposed into the vertices: one
+    // 16-byte store of (x, y, u, v) and one of the colour per vertex. Every
+    // read comes before the first store.
+    uint32_t const uPosition = s_uVertexBufferPosition;
+    Vec4F const xX = Load4<Vec4F>(rxQuad.m_afX) * g_xScale.m_fX - 1.0f;
+    Vec4F const xY = 1.0f - Load4<Vec4F>(rxQuad.m_afY) * g_xScale.m_fY;
+    Vec4F const xU = Load4<Vec4F>(rxQuad.m_afU);
+    Vec4F const xV = Load4<Vec4F>(rxQuad.m_afV);
+    Vec4U xColour = Load4<Vec4U>(rxQuad.m_auColour);
+    bool const bBrightness = rxQuad.m_bBrightness;
     if (!rxQuad.m_bPerCornerColour)
-        auColour[1] = auColour[2] = auColour[3] = auColour[0];
-    float const fScaleX = s_fScaleX;
-    float const fScaleY = s_fScaleY;
-    Vertex* const pxOut = s_pxMappedVertexBuffer + size_t{s_uVertexBufferPosition} * 4;
+        xColour = __builtin_shufflevector(xColour, xColour, 0, 0, 0, 0);
+    Vec4F const xXY01 = __builtin_shufflevector(xX, xY, 0, 4, 1, 5);
+    Vec4F const xXY23 = __builtin_shufflevector(xX, xY, 2, 6, 3, 7);
+    Vec4F const xUV01 = __builtin_shufflevector(xU, xV, 0, 4, 1, 5);
+    Vec4F const xUV23 = __builtin_shufflevector(xU, xV, 2, 6, 3, 7);
+    Vec4F const axCorner[4] = {
+        __builtin_shufflevector(xXY01, xUV01, 0, 1, 4, 5), __builtin_shufflevector(xXY01, xUV01, 2, 3, 6, 7),
+        __builtin_shufflevector(xXY23, xUV23, 0, 1, 4, 5), __builtin_shufflevector(xXY23, xUV23, 2, 3, 6, 7)};
+    uint32_t const auColour[4] = {xColour[0], xColour[1], xColour[2], xColour[3]};
+    Vertex* const pxOut = s_pxMappedVertexBuffer + size_t{uPosition} * 4;
+    unsigned char* const pOut = reinterpret_cast<unsigned char*>(pxOut);
     for (int i = 0; i < 4; ++i)
     {
-        pxOut[i].m_fX = afX[i] * fScaleX - 1.0f;
-        pxOut[i].m_fY = 1.0f - afY[i] * fScaleY;
-        pxOut[i].m_fU = afU[i];
-        pxOut[i].m_fV = afV[i];
-        pxOut[i].m_uColour = auColour[i];
+        std::memcpy(pOut + i * sizeof(Vertex), &axCorner[i], sizeof(Vec4F));
+        std::memcpy(pOut + i * sizeof(Vertex) + offsetof(Vertex, m_uColour), &auColour[i], sizeof(uint32_t));
     }
-    if (s_bCapture) [[unlikely]]
-        Tolva_RUVO_QuadRenderer_Local::Capture(rxQuad, pxOut);
-    pxBatch->Add(1);
-    pxBatch->m_bBrightness = rxQuad.m_bBrightness;
+    ++rxBatch.m_uQuadCount;
+    s_uVertexBufferPosition = uPosition + 1;
     // A brightness quad is a batch of its own; at the last record the mark
     // itself makes the next quad open a new batch.
-    if (rxQuad.m_bBrightness && s_uCurrentBatch + 1 < kuMaxBatches)
-        ++s_uCurrentBatch;
+    if (bBrightness) [[unlikely]]
+    {
+        rxBatch.m_bBrightness = true;
+        if (s_uCurrentBatch + 1 < kuMaxBatches)
+            ++s_uCurrentBatch;
+    }
+    if (s_bCapture) [[unlikely]]
+        return Capture(rxQuad, pxOut);
     return true;
 }
 

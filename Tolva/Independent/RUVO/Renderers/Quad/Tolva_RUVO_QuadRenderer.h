@@ -165,6 +165,10 @@ public:
 private:
     friend struct Tolva_RUVO_QuadBufferDesc;
     static bool EnsureMapped();
+    // Render's long way (viewport, scale, a new batch), and the vertex
+    // writes both ways end with.
+    [[gnu::noinline]] static bool RenderWithNewState(Tolva_Overlay_Quad const& rxQuad);
+    static bool WriteQuad(Tolva_Overlay_Quad const& rxQuad, Tolva_RUVO_QuadBufferDesc& rxBatch);
     // The next batch record for a new batch: the current one when empty, the
     // next record, or, with all 512 records used, record 0 after a flush.
     static Tolva_RUVO_QuadBufferDesc& OpenBatch();
