@@ -101,6 +101,8 @@ public:
     uint32_t GetSubmittedFrame() const { return m_uSubmittedFrame; }
     void SetSubmittedFrame(uint32_t uFrame) { m_uSubmittedFrame = uFrame; }
     uint32_t GetClearRequests() const { return m_uClearRequests; }
+    // Clear flags (kuClear...) of the open pass's target set-up.
+    uint32_t GetPassClearFlags() const { return m_uPassClearFlags; }
     uint32_t GetColourTargetCount() const { return m_uColourCount; }
     Device& GetDevice() { return m_xDevice; }
 

@@ -106,6 +106,11 @@ public:
     // Drops everything loaded.
     static void Reset();
     static void Shutdown() { Reset(); }
+    // Whether instance rendering lays the depth down in a foliage pre-pass
+    // before the geometry-buffer pass (which then keeps the depth it finds).
+    // Off until that pre-pass is built.
+    static bool UseFoliagePrepass() { return s_bUseFoliagePrepass; }
+    static void SetUseFoliagePrepass(bool bUse) { s_bUseFoliagePrepass = bUse; }
     // Frame steps; empty until the system is built.
     static void Render() {}
     static void RenderDecalTemplates() {}
@@ -127,6 +132,7 @@ public:
     // The loaded data as a version 12 body.
     static void Write(Tolva_Chunk_Stream& rxStream);
 
+    static inline bool s_bUseFoliagePrepass = false;
     static std::vector<Tolva_Instance_StoredRecord> s_xInstances;
     static std::vector<Tolva_Instance_Template> s_xTemplates;
     static uint32_t s_auTemplateRanges[5]; // opaque count, first decal, decal count, first transparent, transparent count

@@ -5,6 +5,9 @@
 // and shadow strength, gathers each record's shadow casters on worker
 // tasks, and at lighting time hands the lists, sorted near to far, to the
 // platform lighting renderer. It also builds the light-volume meshes.
+// The geometry-buffer pass is this platform's (Tolva_RUVO_DeferredShading):
+// BeginGBufferPass opens the frame's one render pass into the geometry buffer
+// and makes its children, EndGBufferPass ends them and submits the pass.
 //
 //   Tolva_DeferredShading::Update();   // after the particle late update: starts the update task
 //   ...
@@ -31,11 +34,12 @@ public:
     static void Reset();
     static void Shutdown();
     static void AddConsoleCommands() {}
-    // Frame steps.
-    static void BeginGBufferPass() {}
+    // Frame steps: the geometry-buffer pass opens before any pass records and
+    // ends after the lighting step.
+    static void BeginGBufferPass();
     static void Update();
     static void Render();
-    static void EndGBufferPass() {}
+    static void EndGBufferPass();
     static void RenderDebugOutput();
 
     static void AddPhoton(Tolva_Photon& rxPhoton);

@@ -14,6 +14,9 @@
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
+#include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
@@ -780,5 +783,36 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueAndDecalChildrenRecordInParall
     // Every strip drawn once in its pass: all in the opaque pass, all in the decal pass.
     EXPECT_EQ(size_t(2 * kiStrips), ChildDraws());
     Tolva_RUVO_MaterialResponse_System::Shutdown();
+}
+// Opaque and decal strips land in the geometry-buffer pass's environment
+// children; before the pass opens and after it ends there is no child to
+// record into and the passes refuse to start.
+TEST_F(Tolva_Apple_EnvironmentRendererTest, StripsLandInTheGeometryBufferPassChildrenOnlyWhileItRecords)
+{
+    using DS = Tolva_RUVO_DeferredShading;
+    ASSERT_TRUE(Load(GoodChunk()));
+    Tolva_MaterialResponse const xStone = MakeMaterial(0x10);
+    Tolva_MaterialResponse const xDecal = MakeMaterial(0x12, 1);
+    Renderer::s_xLinks.m_pxEnvironmentChild = nullptr;
+    Renderer::s_xLinks.m_pxEnvironmentDecalsChild = nullptr;
+    DS::Initialise();
+    for (uint32_t uType : {uint32_t(Front::TOLVA_ENV_RENDER_OPAQUE), uint32_t(Front::TOLVA_ENV_RENDER_DECALS)})
+        EXPECT_FALSE(Front::Platform_PreRenderSetup(uType)) << uType;
+
+    Tolva_DeferredShading::BeginGBufferPass();
+    mtl::CommandBuffer* const pxGBuffer = DS::GetGBufferContext();
+    ASSERT_NE(nullptr, pxGBuffer);
+    RunPass(Front::TOLVA_ENV_RENDER_OPAQUE, {&xStone, &xStone, &xStone});
+    RunPass(Front::TOLVA_ENV_RENDER_DECALS, {&xDecal, &xDecal});
+    Tolva_DeferredShading::EndGBufferPass();
+    for (uint32_t uType : {uint32_t(Front::TOLVA_ENV_RENDER_OPAQUE), uint32_t(Front::TOLVA_ENV_RENDER_DECALS)})
+        EXPECT_FALSE(Front::Platform_PreRenderSetup(uType)) << uType;
+
+    std::vector<size_t> auExpected(DS::kChildCount + 1, 0);
+    auExpected[DS::kEnvironment] = 3;
+    auExpected[DS::kEnvironmentDecals] = 2;
+    EXPECT_EQ(auExpected, Tolva_RUVO_DeferredShading_TestSupport::DrawsPerChild(pxGBuffer->GetMTLCommandBuffer()));
+    EXPECT_EQ(0u, ChildDraws());
+    DS::Shutdown();
 }
 }  // namespace Tolva_Apple_Environment_Renderer_Test

@@ -1,0 +1,72 @@
+#pragma once
+// The render front end over a 64 x 32 render size on a device of its own:
+// the swap chain on a view of that size, the graphics set-up's targets made.
+//
+// Threads: the test's thread.
+#include <gtest/gtest.h>
+
+#include "StandIn/MetalKit/MTK_View.h"
+#include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_SwapChain.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+
+namespace Tolva_RUVO_Graphics_TestSupport
+{
+class GraphicsFixture : public mtl_TestSupport::DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_RUVO_Graphics::SetMaxMRTSize(64, 32);
+        DeviceFixture::SetUp();
+        // The device sizes its limits from the screen: the test's size again.
+        Tolva_RUVO_Graphics::SetMaxMRTSize(64, 32);
+        m_pxDevice->ResetViewportDependentRenderTargetPool();
+        m_pxView = MTK::View::create({{0, 0}, {64, 32}}, m_pxDevice->GetMTLDevice());
+        m_pxDevice->GetSwapChain()->UseView(m_pxView);
+        Tolva_GraphicsOptions::s_xCurrentOptions = Tolva_BaseGraphicsOptionsSet{};
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_bMetalFX = false;
+        Tolva_RUVO_Graphics::ClearResChangeCallbacks();
+        Tolva_RUVO_Graphics::RequestInitialResolution(64, 32, 0, 0, false);
+        Tolva_Render::Initialise();
+    }
+    void TearDown() override
+    {
+        Tolva_RUVO_Graphics::ClearResChangeCallbacks();
+        if (Tolva_RUVO_SwapChain::s_bIsInitialised)
+            Tolva_Render::LateShutdown();
+        Tolva_RUVO::Platform_DestroyInterface();
+        m_pxDevice->GetSwapChain()->UseView(nullptr);
+        DeviceFixture::TearDown();
+        m_pxView->release();
+        Tolva_RUVO_SwapChain::InitialiseSize(1920, 1080);
+        Tolva_RUVO_Graphics::Test_ScreenSizeParams() = {};
+        Tolva_RUVO_DRS::Initialise();
+        Tolva_RUVO::Test_SetRequireFullMRTClear(false);
+        Tolva_Render::SetSystemEnabled(Tolva_Render::kuFoliageFadeSwitch, false);
+        // Rebuilds set the camera's view for the screen shape.
+        Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
+        Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio = 16.0f / 9.0f;
+        Tolva_GUIMenu_System::Test_Reset();
+    }
+    static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::GetInterface()->GetBucket(uOrder).size(); }
+    void Frame(bool bDeferred, uint32_t uCopies)
+    {
+        Tolva_Render::BeginFrame();
+        if (bDeferred)
+            Tolva_Render::BeginDeferredRendering();
+        for (uint32_t u = 0; u < uCopies; ++u)
+            Tolva_Render::SwitchToGuiRender();
+    }
+
+    MTK::View* m_pxView = nullptr;
+};
+
+}  // namespace Tolva_RUVO_Graphics_TestSupport

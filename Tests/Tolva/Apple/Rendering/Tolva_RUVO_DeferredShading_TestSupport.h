@@ -1,0 +1,39 @@
+#pragma once
+// What the geometry-buffer pass's children recorded, read back from its
+// device command buffer.
+//
+// Threads: the test's thread, after the pass has ended.
+#include <cstddef>
+#include <vector>
+
+#include "StandIn/Metal/MTL_CommandBufferObject.h"
+
+namespace Tolva_RUVO_DeferredShading_TestSupport
+{
+// Indexed draws of each child of the buffer's parallel pass, in the order the
+// children were made (each child's commands follow the pass's opening and end
+// with its own EndEncoding).
+inline std::vector<size_t> DrawsPerChild(MTL::CommandBuffer const* pxBuffer)
+{
+    std::vector<size_t> auDraws;
+    bool bInPass = false;
+    size_t uChild = 0;
+    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
+    {
+        if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
+        {
+            bInPass = true;
+            continue;
+        }
+        if (!bInPass)
+            continue;
+        if (auDraws.size() <= uChild)
+            auDraws.resize(uChild + 1, 0);
+        if (rxCommand.eKind == MTL::CommandKind::EndEncoding)
+            ++uChild;
+        else if (rxCommand.eKind == MTL::CommandKind::DrawIndexed || rxCommand.eKind == MTL::CommandKind::Draw)
+            ++auDraws[uChild];
+    }
+    return auDraws;
+}
+}  // namespace Tolva_RUVO_DeferredShading_TestSupport
