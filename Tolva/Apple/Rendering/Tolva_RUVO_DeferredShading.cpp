@@ -60,10 +60,10 @@ void Tolva_RUVO_DeferredShading::Initialise()
 {
     using namespace Tolva_RUVO_DeferredShading_Local;
     g_pxGBufferCmdBufferList.reset();
-    if (!Tolva_RUVO::s_pDevice)
+    if (!Tolva_RUVO::GetDevice())
         return;
     g_pxGBufferCmdBufferList = std::make_unique<mtl::CommandBufferRing>();
-    g_pxGBufferCmdBufferList->Create(kszListName, *Tolva_RUVO::s_pDevice,
+    g_pxGBufferCmdBufferList->Create(kszListName, *Tolva_RUVO::GetDevice(),
                                      mtl::g_constantMemorySizes[static_cast<uint32_t>(mtl::CommandBufferSize::Medium)],
                                      mtl::kSubResourceRenderer, static_cast<uint8_t>(mtl::CommandType::Render));
 }
@@ -110,7 +110,7 @@ void Tolva_RUVO_DeferredShading::BeginPass()
     uint32_t const uClear =
         Tolva_Instance_System::UseFoliagePrepass() ? kuClearFlagsAfterFoliagePrepass : kuClearFlags;
     float const afColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    pxBuffer->SubmitTargetSetup(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup(), uClear, afColour, true, true,
+    pxBuffer->SubmitTargetSetup(Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup(), uClear, afColour, true, true,
                                 true, true);
     for (uint32_t u = 0; u < kChildCount; ++u)
         pxBuffer->CreateChild(g_axChildren[u], kaszChildNames[u]);
@@ -129,8 +129,8 @@ void Tolva_RUVO_DeferredShading::EndPass()
     for (mtl::ChildCommandBuffer& rxChild : g_axChildren)
         rxChild.EndChildEncoding();
     pxBuffer->EndRecording(false, true, true);
-    if (Tolva_RUVO::s_pInterface)
-        Tolva_RUVO::s_pInterface->SubmitCommandBuffer(*pxBuffer, kuRenderOrder, kuGPUProfileIndex);
+    if (Tolva_RUVO::GetInterface())
+        Tolva_RUVO::GetInterface()->SubmitCommandBuffer(*pxBuffer, kuRenderOrder, kuGPUProfileIndex);
 }
 
 // ---------------------------------------------------------------------------

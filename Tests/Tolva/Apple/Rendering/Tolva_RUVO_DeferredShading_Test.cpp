@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         GraphicsFixture::SetUp();
-        ASSERT_NE(nullptr, Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup().m_apxColour[0]);
+        ASSERT_NE(nullptr, Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup().m_apxColour[0]);
         Tolva_DeferredShading::Initialise();
         Tolva_CommandConsole_TestSupport::ClearStore();
     }
@@ -67,13 +67,13 @@ TEST_F(Tolva_RUVO_DeferredShadingTest, EmptyChildrenAreMadeInOrderEndedAndSubmit
     EXPECT_STREQ("GBuffer Instances Normal 2", DS::GetChildName(DS::kInstancesNormal2));
     EXPECT_STREQ("TBDR Obscurance Fields", DS::GetChildName(DS::kObscuranceFields));
     EXPECT_EQ(nullptr, DS::GetChildName(DS::kChildCount));
-    EXPECT_TRUE(Tolva_RUVO::s_pInterface->GetBucket(DS::kuRenderOrder).empty());
+    EXPECT_TRUE(Tolva_RUVO::GetInterface()->GetBucket(DS::kuRenderOrder).empty());
 
     Tolva_DeferredShading::EndGBufferPass();
     EXPECT_FALSE(DS::IsRecording());
     EXPECT_EQ(nullptr, DS::GetChild(DS::kScopePrepass));
-    ASSERT_EQ(1u, Tolva_RUVO::s_pInterface->GetBucket(DS::kuRenderOrder).size());
-    EXPECT_EQ(pxBuffer, Tolva_RUVO::s_pInterface->GetBucket(DS::kuRenderOrder)[0]);
+    ASSERT_EQ(1u, Tolva_RUVO::GetInterface()->GetBucket(DS::kuRenderOrder).size());
+    EXPECT_EQ(pxBuffer, Tolva_RUVO::GetInterface()->GetBucket(DS::kuRenderOrder)[0]);
     // One parallel pass; each of its 20 children ended, with nothing drawn;
     // then the pass itself ended.
     MTL::CommandBuffer const* const pxDevice = Device(pxBuffer);
@@ -103,7 +103,7 @@ TEST_F(Tolva_RUVO_DeferredShadingTest, FoliagePrepassKeepsTheDepthTheGeometryBuf
         Tolva_DeferredShading::EndGBufferPass();
         // On the geometry buffer's targets, cleared (where they are) to opaque black.
         MTL::RenderPassDescriptor const& rxPass = Device(pxBuffer)->StandIn_Passes().at(0);
-        EXPECT_EQ(Tolva_RUVO_Graphics::s_xMRTTargets.GetTargetSetup().m_apxColour[0]->GetTexture(0),
+        EXPECT_EQ(Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup().m_apxColour[0]->GetTexture(0),
                   rxPass.colorAttachments[0].texture);
         EXPECT_EQ(1.0, rxPass.colorAttachments[0].clearColor.alpha);
     }
@@ -154,7 +154,7 @@ TEST_F(Tolva_RUVO_DeferredShadingTest, ChildrenAreHandedOutOnlyWhileThePassRecor
     EXPECT_EQ(uBefore, Device(pxBuffer)->StandIn_CommandCount());
     // Ending a pass that is not open does nothing.
     Tolva_DeferredShading::EndGBufferPass();
-    EXPECT_EQ(1u, Tolva_RUVO::s_pInterface->GetBucket(DS::kuRenderOrder).size());
+    EXPECT_EQ(1u, Tolva_RUVO::GetInterface()->GetBucket(DS::kuRenderOrder).size());
 }
 
 // A second begin before the end keeps the open pass and its children.
@@ -169,6 +169,6 @@ TEST_F(Tolva_RUVO_DeferredShadingTest, BeginningAgainKeepsTheOpenPass)
     EXPECT_EQ(pxBuffer, DS::GetGBufferContext());
     EXPECT_EQ(pxEncoder, DS::GetChild(DS::kSun)->GetEncoder());
     Tolva_DeferredShading::EndGBufferPass();
-    EXPECT_EQ(1u, Tolva_RUVO::s_pInterface->GetBucket(DS::kuRenderOrder).size());
+    EXPECT_EQ(1u, Tolva_RUVO::GetInterface()->GetBucket(DS::kuRenderOrder).size());
 }
 }  // namespace Tolva_RUVO_DeferredShading_Test
