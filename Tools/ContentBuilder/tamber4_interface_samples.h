@@ -3,6 +3,8 @@
 // records, file information with a sound-bank companion, a font and its
 // kerning, a menu page, sequence and texts, a collision mesh and a ragdoll.
 // Written into the level by the world samples and checked after it loads.
+//
+// Threads: the builder's main thread.
 #include <functional>
 #include <string>
 
