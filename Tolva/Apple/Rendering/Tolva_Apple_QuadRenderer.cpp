@@ -24,6 +24,8 @@
 
 namespace Tolva_Apple_QuadRenderer_Local
 {
+namespace
+{
 using QR = Tolva_RUVO_QuadRenderer;
 using BufferPtr = std::unique_ptr<mtl::Buffer, mtl::DeferredDeleteResource::PtrDeleter>;
 
@@ -116,6 +118,7 @@ void ForgetFrame()
     for (bool& rb : g_bRadialClipUpdated)
         rb = false;
 }
+}  // namespace
 }  // namespace Tolva_Apple_QuadRenderer_Local
 
 void Tolva_RUVO_QuadRenderer::Initialise()
@@ -300,6 +303,8 @@ void Tolva_RUVO_QuadBufferDesc::SetRenderState(mtl::CommandBuffer* pxBuffer, boo
 
 namespace Tolva_Apple_QuadRenderer_Local
 {
+namespace
+{
 Tolva_RUVO_SurfaceCreateInfo GUITargetInfo()
 {
     Tolva_RUVO_SurfaceCreateInfo xInfo;
@@ -314,6 +319,7 @@ Tolva_RUVO_SurfaceCreateInfo GUITargetInfo()
     xInfo.m_uArraySize = 1;
     return xInfo;
 }
+}  // namespace
 }  // namespace Tolva_Apple_QuadRenderer_Local
 
 unsigned int Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice)

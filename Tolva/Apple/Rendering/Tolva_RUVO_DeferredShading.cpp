@@ -16,6 +16,8 @@
 
 namespace Tolva_RUVO_DeferredShading_Local
 {
+namespace
+{
 char const* const kaszChildNames[Tolva_RUVO_DeferredShading::kChildCount] = {
     "GBuffer Scope Prepass",
     "GBuffer Instanced Skins",
@@ -54,6 +56,7 @@ void SetPassChildren(bool bOpen)
     Tolva_RUVO_DecalPassHooks::s_pxDeferredDecalsChild = bOpen ? &g_axChildren[DS::kDeferredDecals] : nullptr;
     Tolva_RUVO_DecalPassHooks::s_pxOpaqueSkinDecalsChild = bOpen ? &g_axChildren[DS::kOpaqueSkinDecals] : nullptr;
 }
+}  // namespace
 }  // namespace Tolva_RUVO_DeferredShading_Local
 
 void Tolva_RUVO_DeferredShading::Initialise()

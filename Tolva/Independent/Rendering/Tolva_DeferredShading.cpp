@@ -18,6 +18,8 @@
 
 namespace Tolva_DeferredShading_Local
 {
+namespace
+{
 constexpr Tolva_CPUProfileIndex keProfile = 14;
 
 // The camera's view pyramid cut at 2000, as a hull: its four far corners and
@@ -190,6 +192,7 @@ const Tolva_Vector_3 kaxCubeVertices[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}
                                            {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
 const uint16_t kausCubeIndices[36] = {0, 1, 2, 2, 3, 0, 1, 5, 6, 6, 2, 1, 7, 6, 5, 5, 4, 7,
                                       0, 3, 7, 7, 4, 0, 4, 5, 1, 1, 0, 4, 7, 3, 2, 2, 6, 7};
+}  // namespace
 }  // namespace Tolva_DeferredShading_Local
 
 void Tolva_DeferredShading::Initialise()

@@ -7,6 +7,8 @@
 
 namespace Tolva_Overlay_CircularProgress_Local
 {
+namespace
+{
 constexpr float kfTwoPi = 6.28318530717958647692f;
 // A fan has the centre (or a crossing), at most four corners and the
 // crossings of both rays.
@@ -45,6 +47,7 @@ struct Fan
             axVerts[iCount++] = rxVert;
     }
 };
+}  // namespace
 }  // namespace Tolva_Overlay_CircularProgress_Local
 
 float Tolva_Overlay_CircularProgress::SetAngles(float fA, float fB)

@@ -12,6 +12,8 @@
 
 namespace Tolva_Photon_Local
 {
+namespace
+{
 // Corner signs of a box face, in the order of the frustum corners.
 constexpr float kafX[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
 constexpr float kafY[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
@@ -33,6 +35,7 @@ uint32_t NextRandom()
         0x9E3779B9u ^ uint32_t(reinterpret_cast<uintptr_t>(&xGenerator) >> 4), 0x2545F491u);
     return xGenerator.Step();
 }
+}  // namespace
 }  // namespace Tolva_Photon_Local
 
 void Tolva_Photon::ResetParameters()

@@ -12,6 +12,8 @@
 
 namespace Tolva_Photon_System_Local
 {
+namespace
+{
 Tolva_TrackingHandlePool<Tolva_Photon>* s_pxDynamicPhotonList = nullptr;
 Tolva_DynamicBVH<Tolva_Photon>* g_pxDynamicPhotonBVH = nullptr;
 bool g_bForceRecreateOnDynamicPhotonBVH = true;
@@ -45,6 +47,7 @@ void ClearState()
     g_bPhotonBVHInUse = false;
     g_aiPendingDestroys.clear();
 }
+}  // namespace
 }  // namespace Tolva_Photon_System_Local
 
 void Tolva_Photon_System::Platform_ProjectorShadersInitialise() {}

@@ -13,6 +13,8 @@
 
 namespace Tolva_RenderPhotonData_Local
 {
+namespace
+{
 // Rows of each cube face's orientation, used as a camera orientation.
 const Tolva_Matrix_3x3 kaxFaceOrientations[6] = {
     Tolva_Matrix_3x3::FromRows({0, 0, 1}, {0, 1, 0}, {-1, 0, 0}),
@@ -38,6 +40,7 @@ bool PackedIndexFits(unsigned int uIndex)
     Tolva_CommandConsole::Printf("Light lists: shadow caster index %u past 26 bits refused\n", uIndex);
     return false;
 }
+}  // namespace
 }  // namespace Tolva_RenderPhotonData_Local
 
 Tolva_RenderPhotonData::Tolva_RenderPhotonData(const Tolva_Photon& rxPhoton, float fFade, float fShadowStrength)

@@ -25,6 +25,8 @@ Tolva_Mutex& Tolva_Texture_Management::GetMutex()
 
 namespace Tolva_Texture_Management_Local
 {
+namespace
+{
 using TM = Tolva_Texture_Management;
 
 // The name look-up and the free indices. Chains link indices through
@@ -134,6 +136,7 @@ void TellResetCallback(int iFirstGroup, int iLastGroup)
         for (int i = iFirstGroup; i <= iLastGroup; ++i)
             pfnCallback(i);
 }
+}  // namespace
 } // namespace Tolva_Texture_Management_Local
 
 void Tolva_Texture_Management::Initialise()

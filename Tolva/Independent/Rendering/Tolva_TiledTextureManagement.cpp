@@ -15,6 +15,8 @@
 
 namespace Tolva_TiledTextureManagement_Local
 {
+namespace
+{
 struct InternalInfo
 {
     Tolva_TiledTextureInfo m_xInfo;
@@ -87,6 +89,7 @@ void Draw(Tolva_TiledTextureInfo const& rxTile, float fX, float fY, float fW, fl
 
 float TileWidth(Tolva_TiledTextureInfo const& rx) { return (rx.m_afRect[2] - rx.m_afRect[0]) * rx.m_afSize[0]; }
 float TileHeight(Tolva_TiledTextureInfo const& rx) { return (rx.m_afRect[3] - rx.m_afRect[1]) * rx.m_afSize[1]; }
+}  // namespace
 }  // namespace Tolva_TiledTextureManagement_Local
 
 void Tolva_TiledTextureManagement::DeleteGroups(uint32_t uFirst, uint32_t uLast)

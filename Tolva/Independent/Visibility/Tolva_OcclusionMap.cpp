@@ -13,6 +13,8 @@
 
 namespace Tolva_OcclusionMap_Local
 {
+namespace
+{
 // Each level is aligned to 128 bytes with 3 floats of slack after its last texel.
 constexpr std::align_val_t kxLevelAlignment{128};
 
@@ -31,6 +33,7 @@ bool Refuse(char const* szWhy)
     Tolva_CommandConsole::Printf("Occlusion mesh: %s; the mesh is refused", szWhy);
     return false;
 }
+}  // namespace
 } // namespace Tolva_OcclusionMap_Local
 
 // ---------------------------------------------------------------------------

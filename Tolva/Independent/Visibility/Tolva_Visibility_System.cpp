@@ -15,6 +15,8 @@
 
 namespace Tolva_Visibility_System_Local
 {
+namespace
+{
 wchar_t const* const kwszRenderEverything = L"Visibility.RenderEverything";
 wchar_t const* const kwszDebugRenderOpacity = L"Visibility.DebugRenderOpacity";
 wchar_t const* const kwszXRayMode = L"Visibility.XRayMode";
@@ -27,6 +29,7 @@ Tolva_Mutex s_xMeshMutex;
 // The camera of the update that submitted the task (taken on the main
 // thread, read by the task).
 Tolva_CameraData s_xTaskCamera;
+}  // namespace
 } // namespace Tolva_Visibility_System_Local
 
 void Tolva_Visibility_System::Initialise()

@@ -8,6 +8,8 @@
 
 namespace Tolva_OcclusionMap_Raster_Local
 {
+namespace
+{
 typedef float V4F __attribute__((vector_size(16)));
 typedef int32_t V4I __attribute__((vector_size(16)));
 
@@ -71,6 +73,7 @@ V4I Evaluate(Setup const& rxS, V4F const& xX, float fY, V4F& rxDepth)
     V4I const xSigns = std::bit_cast<V4I>(aE[0]) | std::bit_cast<V4I>(aE[1]) | std::bit_cast<V4I>(aE[2]);
     return xSigns >= V4I{0, 0, 0, 0};
 }
+}  // namespace
 } // namespace Tolva_OcclusionMap_Raster_Local
 
 void Tolva_OcclusionMap::Platform_RenderTriangle(Tolva_Occ_SSVertex const& rx0, Tolva_Occ_SSVertex const& rx1,

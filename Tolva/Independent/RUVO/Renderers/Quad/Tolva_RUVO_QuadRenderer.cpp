@@ -11,6 +11,8 @@
 
 namespace Tolva_RUVO_QuadRenderer_Local
 {
+namespace
+{
 // Without a device the frame's vertices go here.
 std::unique_ptr<Tolva_RUVO_QuadRenderer::Vertex[]> g_pxHostVertices;
 std::vector<Tolva_RUVO_QuadRenderer::Quad> g_axCaptured;
@@ -57,6 +59,7 @@ Scale g_xScale;
     rxCopy.m_bBrightness = rxQuad.m_bBrightness;
     return true;
 }
+}  // namespace
 }  // namespace Tolva_RUVO_QuadRenderer_Local
 
 // ---------------------------------------------------------------------------
