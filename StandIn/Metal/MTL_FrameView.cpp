@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "StandIn/Metal/MTL_Function.h"
@@ -745,7 +746,10 @@ bool MTL::StandIn_WriteFrame(FrameView const& xView, std::string const& szPath)
     {
         bool const bMain = x.bDrawable && !bDrawableNamed;
         bDrawableNamed |= bMain;
-        aszNames.push_back(bMain ? std::string() : "-" + std::to_string(aszNames.size() + 1 - bDrawableNamed));
+        std::string szSuffix;
+        if (!bMain)
+            szSuffix.append(1, '-').append(std::to_string(aszNames.size() + 1 - bDrawableNamed));
+        aszNames.push_back(std::move(szSuffix));
         Write(x, szPath + aszNames.back() + ".png");
     }
     std::string const szList = szPath + ".txt";

@@ -84,7 +84,9 @@ TEST_F(Tolva_DeferredShadingTest, AtMost512RecordsShareBothKinds)
         EXPECT_EQ(Tolva_DeferredShading::GetNumVisiblePhotons() + Tolva_DeferredShading::GetNumVisibleProjectors(),
                   uTotal);
         if (c.uOmni == 0)
+        {
             EXPECT_EQ(Tolva_DeferredShading::GetNumVisibleProjectors(), c.uProjectors);
+        }
     }
 }
 

@@ -166,7 +166,9 @@ TEST_F(Tolva_Photon_SystemTest, IntensityAtAPoint)
         float r = -1.0f, g = -1.0f, b = -1.0f;
         EXPECT_EQ(pxPhoton->GetLightIntensityAtPoint(c.xPoint, r, g, b), c.bAnswers) << c.xPoint.z;
         if (c.bAnswers)
+        {
             EXPECT_NEAR(r, c.fRed, 1e-4f) << c.xPoint.y << " " << c.xPoint.z;
+        }
     }
 
     // The sun and inactive lights never answer.
@@ -315,9 +317,8 @@ TEST_F(Tolva_Photon_SystemTest, LightsForABoxCountTheSunAgainstTheCapacity)
     Tolva_Photon* const pxSun = MakeOmni(Tolva_Vector_3(0.0f, 100.0f, 0.0f), 1.0f);
     ASSERT_NE(pxSun, nullptr);
     pxSun->m_uFlags |= Tolva_Photon::kuGlobal;
-    Tolva_Photon* apxLights[3];
     for (int i = 0; i < 3; ++i)
-        apxLights[i] = MakeOmni(Tolva_Vector_3(float(i), 0.0f, 10.0f), 5.0f);
+        ASSERT_NE(MakeOmni(Tolva_Vector_3(float(i), 0.0f, 10.0f), 5.0f), nullptr);
     Frame();
     const Tolva_Bounding_Box xBox(-1.0f, 3.0f, -1.0f, 1.0f, 9.0f, 11.0f);
 
@@ -342,7 +343,9 @@ TEST_F(Tolva_Photon_SystemTest, LightsForABoxCountTheSunAgainstTheCapacity)
         for (unsigned int u = c.uExpected; u < 9; ++u)
             EXPECT_EQ(apxOut[u], pxSentinel) << "written past the count " << c.uCapacity;
         if (c.bSun && c.uExpected)
+        {
             EXPECT_EQ(apxOut[0], pxSun);
+        }
     }
 
     // Switched off: nothing.
