@@ -60,6 +60,15 @@ void MakeMesh(Tolva_RUVO_RenderPhoton::MeshRenderData& rxMesh, std::vector<V> co
     rxMesh.m_uIndexCount = rxMesh.m_pxVertices && rxMesh.m_pxIndices ? static_cast<uint32_t>(auIndices.size()) : 0;
 }
 
+// A texture at its slot; a missing one (no blank textures made yet) leaves the slot empty.
+void BindTexture(mtl::ChildCommandBuffer& rxChild, uint32_t uSlot, Tolva_RUVO_Resource_Texture const* pxTexture,
+                 RUVO::Sampler::Setting xSampler)
+{
+    rxChild.SetTextureBindPoint(kuTextureSlot + uSlot);
+    if (pxTexture)
+        rxChild.CmdBindTexture(*pxTexture, xSampler);
+}
+
 void DropMesh(Tolva_RUVO_RenderPhoton::MeshRenderData& rxMesh)
 {
     // The GPU may still read them for up to three frames.
@@ -321,10 +330,9 @@ bool Tolva_RUVO_RenderPhoton::Render(Tolva_RenderPhotonData const& rxRecord)
     rxMesh.Bind(*pxChild);
     pxChild->CmdSetVertexBuffer(*rxMesh.m_pxVertices, 0);
     pxChild->CmdBeginBind(0, 0);
-    pxChild->SetTextureBindPoint(kuTextureSlot);
-    pxChild->CmdBindTexture(*Tolva_RUVO::GetTextureIndex(pxLight->m_iCubeTexture, true), kxCubeSampler);
-    pxChild->CmdBindTexture(*Tolva_RUVO::GetTextureIndex(pxLight->m_iSecondCubeTexture, true), kxCubeSampler);
-    pxChild->CmdBindTexture(*Tolva_RUVO::GetBlankTextureIndex(), kxBlankSampler);
+    BindTexture(*pxChild, 0, Tolva_RUVO::GetTextureIndex(pxLight->m_iCubeTexture, true), kxCubeSampler);
+    BindTexture(*pxChild, 1, Tolva_RUVO::GetTextureIndex(pxLight->m_iSecondCubeTexture, true), kxCubeSampler);
+    BindTexture(*pxChild, 2, Tolva_RUVO::GetBlankTextureIndex(), kxBlankSampler);
     pxChild->CmdBindConstantBuffer(xConstants);
     if (pxMark)
     {
