@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
@@ -334,6 +335,8 @@ bool Tolva_RUVO_RenderPhoton::Render(Tolva_RenderPhotonData const& rxRecord)
     BindTexture(*pxChild, 1, Tolva_RUVO::GetTextureIndex(pxLight->m_iSecondCubeTexture, true), kxCubeSampler);
     BindTexture(*pxChild, 2, Tolva_RUVO::GetBlankTextureIndex(), kxBlankSampler);
     pxChild->CmdBindConstantBuffer(xConstants);
+    pxChild->CmdBeginBind(1, 0);
+    Tolva_RUVO_Graphics::BindSSFrameConstantsCB(*pxChild);
     if (pxMark)
     {
         pxChild->CmdSetPipeline(*pxMark);

@@ -107,15 +107,20 @@ TEST_F(Tolva_RUVO_OmniLightsTest, ConstantsOfAShadowedTexturedConeLightWithACust
     EXPECT_EQ(0u, UintAt(xParams, 240));
 }
 
-TEST_F(Tolva_RUVO_OmniLightsTest, UnshadowedPlainLightLeavesTheOptionalFieldsAlone)
+TEST_F(Tolva_RUVO_OmniLightsTest, UnshadowedPlainLightLeavesTheOptionalFieldsAloneAtAnyLevel)
 {
     Tolva_Photon xLight;
     Tolva_RenderPhotonData xRecord;
     xRecord.m_pxPhoton = &xLight;
     xRecord.m_fFade = 1.0f;
-    Tolva_RUVO_PointParams xParams;
-    std::memset(&xParams, 0x5A, sizeof xParams);
-    R::UpdatePerPhotonParams(xRecord, xLight, 3, false, 0.0f, xParams);
+    Tolva_RUVO_PointParams axParams[2];
+    unsigned const auLevels[2] = {3, 9};  // levels past the table use the last one
+    for (size_t u = 0; u < 2; ++u)
+    {
+        std::memset(&axParams[u], 0x5A, sizeof axParams[u]);
+        R::UpdatePerPhotonParams(xRecord, xLight, auLevels[u], false, 0.0f, axParams[u]);
+    }
+    Tolva_RUVO_PointParams const& xParams = axParams[0];
     uint32_t const uUntouched = 0x5A5A5A5Au;
     for (size_t uOffset : {64, 100, 124, 248, 252})
         EXPECT_EQ(uUntouched, UintAt(xParams, uOffset)) << "offset " << uOffset;
@@ -123,17 +128,7 @@ TEST_F(Tolva_RUVO_OmniLightsTest, UnshadowedPlainLightLeavesTheOptionalFieldsAlo
     EXPECT_EQ(1.0f, FloatAt(xParams, 284));
     EXPECT_EQ(0u, UintAt(xParams, 208));
     EXPECT_EQ(0u, UintAt(xParams, 236));
-}
-
-TEST_F(Tolva_RUVO_OmniLightsTest, LevelsPastTheTableUseTheLastOne)
-{
-    Tolva_Photon xLight;
-    Tolva_RenderPhotonData xRecord;
-    xRecord.m_pxPhoton = &xLight;
-    Tolva_RUVO_PointParams xLast{}, xPast{};
-    R::UpdatePerPhotonParams(xRecord, xLight, 3, false, 0.0f, xLast);
-    R::UpdatePerPhotonParams(xRecord, xLight, 9, false, 0.0f, xPast);
-    EXPECT_EQ(0, std::memcmp(&xLast, &xPast, sizeof xLast));
+    EXPECT_EQ(0, std::memcmp(&axParams[0], &axParams[1], sizeof xParams));
     EXPECT_FLOAT_EQ(R::GetRangeScale(3), R::GetRangeScale(9));
 }
 
