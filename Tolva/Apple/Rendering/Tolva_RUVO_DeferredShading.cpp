@@ -7,6 +7,7 @@
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Types.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_OmniLights.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
@@ -139,7 +140,15 @@ void Tolva_RUVO_DeferredShading::EndPass()
 // ---------------------------------------------------------------------------
 // The engine's deferred shading steps on this platform.
 
-void Tolva_DeferredShading::Platform_Initialise() { Tolva_RUVO_DeferredShading::Initialise(); }
-void Tolva_DeferredShading::Platform_Shutdown() { Tolva_RUVO_DeferredShading::Shutdown(); }
+void Tolva_DeferredShading::Platform_Initialise()
+{
+    Tolva_RUVO_DeferredShading::Initialise();
+    Tolva_RUVO_RenderPhoton::Create();
+}
+void Tolva_DeferredShading::Platform_Shutdown()
+{
+    Tolva_RUVO_RenderPhoton::Destroy();
+    Tolva_RUVO_DeferredShading::Shutdown();
+}
 void Tolva_DeferredShading::BeginGBufferPass() { Tolva_RUVO_DeferredShading::BeginPass(); }
 void Tolva_DeferredShading::EndGBufferPass() { Tolva_RUVO_DeferredShading::EndPass(); }

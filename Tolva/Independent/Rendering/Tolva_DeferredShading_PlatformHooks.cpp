@@ -9,9 +9,6 @@ void Tolva_DeferredShading::Platform_EndRender() {}
 void Tolva_DeferredShading::Platform_RenderSunlight(const Tolva_Photon&) {}
 void Tolva_DeferredShading::Platform_BeginPhotonAndProjectorRender() {}
 void Tolva_DeferredShading::Platform_EndPhotonAndProjectorRender() {}
-void Tolva_DeferredShading::Platform_BeginRenderPhotons() {}
-void Tolva_DeferredShading::Platform_RenderPhoton(const Tolva_RenderPhotonData&) {}
-void Tolva_DeferredShading::Platform_EndRenderPhotons() {}
 void Tolva_DeferredShading::Platform_BeginRenderProjectors() {}
 void Tolva_DeferredShading::Platform_RenderProjector(const Tolva_RenderPhotonData&) {}
 void Tolva_DeferredShading::Platform_EndRenderProjectors() {}
