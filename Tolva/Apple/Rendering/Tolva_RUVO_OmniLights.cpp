@@ -24,6 +24,8 @@
 
 namespace Tolva_RUVO_OmniLights_Local
 {
+namespace
+{
 std::unique_ptr<Tolva_RUVO_RenderPhoton> g_pxInstance;
 
 constexpr uint32_t kuTextureSlot = 4;
@@ -78,6 +80,7 @@ void DropMesh(Tolva_RUVO_RenderPhoton::MeshRenderData& rxMesh)
             mtl::DeferredDeleteResource::DeleteResource(pxBuffer);
     rxMesh = {};
 }
+}  // namespace
 }  // namespace Tolva_RUVO_OmniLights_Local
 
 // ---------------------------------------------------------------------------

@@ -151,7 +151,9 @@ TEST_F(Tolva_RUVO_OmniLightsRecordingTest, EachShapeDrawsItsMeshWithTheStencilMa
         EXPECT_TRUE(bDrawn);
         ASSERT_EQ(rxCase.bStencil ? 2u : 1u, axDraws.size());
         if (rxCase.bStencil)
+        {
             EXPECT_EQ(Role(rxCase.eGeometry, R::kStencilMark), axDraws[0].pxPipeline);
+        }
         EXPECT_EQ(Role(rxCase.eGeometry, rxCase.eLighting), axDraws.back().pxPipeline);
         for (Draw const& rxDraw : axDraws)
             EXPECT_EQ(rxCase.uIndexCount, rxDraw.uIndexCount);
