@@ -1,4 +1,5 @@
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_ProjectorLights.h"
 
 #include <memory>
 
@@ -136,7 +137,15 @@ void Tolva_RUVO_DeferredShading::EndPass()
 // ---------------------------------------------------------------------------
 // The engine's deferred shading steps on this platform.
 
-void Tolva_DeferredShading::Platform_Initialise() { Tolva_RUVO_DeferredShading::Initialise(); }
-void Tolva_DeferredShading::Platform_Shutdown() { Tolva_RUVO_DeferredShading::Shutdown(); }
+void Tolva_DeferredShading::Platform_Initialise()
+{
+    Tolva_RUVO_DeferredShading::Initialise();
+    Tolva_RUVO_ProjectorLights::Initialise();
+}
+void Tolva_DeferredShading::Platform_Shutdown()
+{
+    Tolva_RUVO_ProjectorLights::Shutdown();
+    Tolva_RUVO_DeferredShading::Shutdown();
+}
 void Tolva_DeferredShading::BeginGBufferPass() { Tolva_RUVO_DeferredShading::BeginPass(); }
 void Tolva_DeferredShading::EndGBufferPass() { Tolva_RUVO_DeferredShading::EndPass(); }

@@ -12,6 +12,3 @@ void Tolva_DeferredShading::Platform_EndPhotonAndProjectorRender() {}
 void Tolva_DeferredShading::Platform_BeginRenderPhotons() {}
 void Tolva_DeferredShading::Platform_RenderPhoton(const Tolva_RenderPhotonData&) {}
 void Tolva_DeferredShading::Platform_EndRenderPhotons() {}
-void Tolva_DeferredShading::Platform_BeginRenderProjectors() {}
-void Tolva_DeferredShading::Platform_RenderProjector(const Tolva_RenderPhotonData&) {}
-void Tolva_DeferredShading::Platform_EndRenderProjectors() {}
