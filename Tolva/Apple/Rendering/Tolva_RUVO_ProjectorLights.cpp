@@ -268,7 +268,8 @@ bool Tolva_RUVO_ProjectorLights::Render(const Tolva_RenderPhotonData& xRecord)
     FillVSConstants(xLight, *pxVS);
     FillPSConstants(xLight, fShadowStrength, xRecord.m_fFade, 0, *pxPS);
 
-    rxChild.CmdBeginBind(0, kuFirstTextureSlot);
+    rxChild.CmdBeginBind(0, 0);
+    rxChild.SetTextureBindPoint(kuFirstTextureSlot);
     rxChild.CmdBindTexture(TextureOrBlank(xLight.m_iProjectedTexture), kxProjectedSampler);
     rxChild.CmdBindTexture(TextureOrBlank(xLight.m_iSecondTexture), kxSecondSampler);
     rxChild.CmdBindTexture(TextureOrBlank(-1), bShadowed ? kxShadowSampler : kxBlankSampler);

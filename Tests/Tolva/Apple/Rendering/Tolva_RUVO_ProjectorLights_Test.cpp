@@ -358,6 +358,24 @@ protected:
     Tolva_Photon m_xLight;
 };
 
+// The fragment texture slots the given child of the pass bound, in order.
+std::vector<uint64_t> FragmentTextureSlots(MTL::CommandBuffer const* pxBuffer, size_t uChild)
+{
+    std::vector<uint64_t> auSlots;
+    bool bInPass = false;
+    size_t uCurrent = 0;
+    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
+    {
+        if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
+            bInPass = true;
+        else if (bInPass && rxCommand.eKind == MTL::CommandKind::EndEncoding)
+            ++uCurrent;
+        else if (bInPass && uCurrent == uChild && rxCommand.eKind == MTL::CommandKind::SetFragmentTexture)
+            auSlots.push_back(rxCommand.b);
+    }
+    return auSlots;
+}
+
 struct SideCase
 {
     const char* m_szName;
@@ -394,6 +412,10 @@ TEST_F(Tolva_RUVO_ProjectorLightsDrawTest, ProjectorsDrawTheCubeIntoTheProjector
         EXPECT_EQ(auExpected, Tolva_RUVO_DeferredShading_TestSupport::DrawsPerChild(pxDevice)) << xCase.m_szName;
         const MTL::FrameView xView = MTL::StandIn_ViewFrame({pxDevice});
         EXPECT_EQ(xCase.m_uDraws, size_t{xView.uPaintedDraws + xView.uListedDraws}) << xCase.m_szName;
+        // Projected, second and shadow textures from slot 4 on.
+        EXPECT_EQ((std::vector<uint64_t>{4, 5, 6}),
+                  FragmentTextureSlots(pxDevice, Tolva_RUVO_DeferredShading::kProjectors))
+            << xCase.m_szName;
     }
 }
 
