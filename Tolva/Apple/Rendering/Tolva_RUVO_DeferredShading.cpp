@@ -8,6 +8,7 @@
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Types.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_OmniLights.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_ProjectorLights.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
@@ -144,9 +145,11 @@ void Tolva_DeferredShading::Platform_Initialise()
 {
     Tolva_RUVO_DeferredShading::Initialise();
     Tolva_RUVO_RenderPhoton::Create();
+    Tolva_RUVO_ProjectorLights::Initialise();
 }
 void Tolva_DeferredShading::Platform_Shutdown()
 {
+    Tolva_RUVO_ProjectorLights::Shutdown();
     Tolva_RUVO_RenderPhoton::Destroy();
     Tolva_RUVO_DeferredShading::Shutdown();
 }

@@ -9,6 +9,3 @@ void Tolva_DeferredShading::Platform_EndRender() {}
 void Tolva_DeferredShading::Platform_RenderSunlight(const Tolva_Photon&) {}
 void Tolva_DeferredShading::Platform_BeginPhotonAndProjectorRender() {}
 void Tolva_DeferredShading::Platform_EndPhotonAndProjectorRender() {}
-void Tolva_DeferredShading::Platform_BeginRenderProjectors() {}
-void Tolva_DeferredShading::Platform_RenderProjector(const Tolva_RenderPhotonData&) {}
-void Tolva_DeferredShading::Platform_EndRenderProjectors() {}
