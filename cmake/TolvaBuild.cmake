@@ -89,6 +89,10 @@ function(tolva_layer name)
   endif()
   add_library(${name} STATIC ${_src})
   target_link_libraries(${name} PUBLIC tolva_build_flags)
+  # A function used by one file lives in that file's anonymous namespace: a
+  # definition with no declaration before it does not build, so the compiler
+  # sees every file-local function and reports it when it goes unused.
+  target_compile_options(${name} PRIVATE -Werror=missing-declarations)
   if(TOLVA_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   endif()
