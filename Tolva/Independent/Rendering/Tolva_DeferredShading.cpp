@@ -192,6 +192,18 @@ const Tolva_Vector_3 kaxCubeVertices[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}
                                            {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
 const uint16_t kausCubeIndices[36] = {0, 1, 2, 2, 3, 0, 1, 5, 6, 6, 2, 1, 7, 6, 5, 5, 4, 7,
                                       0, 3, 7, 7, 4, 0, 4, 5, 1, 1, 0, 4, 7, 3, 2, 2, 6, 7};
+// Runs the light's pre-render functor; false when the light is then too faint
+// or too short-ranged to draw.
+bool RunPreRenderAndKeep(Tolva_Photon& rxPhoton)
+{
+    if (rxPhoton.m_pxPreRenderFunctor)
+    {
+        rxPhoton.m_pxPreRenderFunctor->Execute(rxPhoton);
+        if (rxPhoton.IsTooFaintToRender())
+            return false;
+    }
+    return rxPhoton.m_fRange > 0.001f;
+}
 }  // namespace
 }  // namespace Tolva_DeferredShading_Local
 
@@ -286,13 +298,7 @@ void Tolva_DeferredShading::AddPhoton(Tolva_Photon& rxPhoton)
     }
     if (!Tolva_Render::IsSystemEnabled(Tolva_Photon_System::kuPhotonsSwitch))
         return;
-    if (rxPhoton.m_pxPreRenderFunctor)
-    {
-        rxPhoton.m_pxPreRenderFunctor->Execute(rxPhoton);
-        if (rxPhoton.IsTooFaintToRender())
-            return;
-    }
-    if (rxPhoton.m_fRange <= 0.001f)
+    if (!RunPreRenderAndKeep(rxPhoton))
         return;
     const float d = (rxPhoton.m_xPosition - Tolva_Camera::GetCurrentCamera().m_xPosition).Magnitude();
     float fFade = 1.0f;
@@ -342,13 +348,7 @@ void Tolva_DeferredShading::AddProjector(Tolva_Photon& rxPhoton)
     if (!Tolva_ConvexHull::Intersects(g_xCameraViewFrustum.xMesh, xHull, true))
         return;
     rxPhoton.UpdateUVs();
-    if (rxPhoton.m_pxPreRenderFunctor)
-    {
-        rxPhoton.m_pxPreRenderFunctor->Execute(rxPhoton);
-        if (rxPhoton.IsTooFaintToRender())
-            return;
-    }
-    if (rxPhoton.m_fRange <= 0.001f)
+    if (!RunPreRenderAndKeep(rxPhoton))
         return;
     const float s = ShadowStrength(rxPhoton, false);
     g_apxRenderProjectorList.push_back(&NewRecord(rxPhoton, fFade, s));
