@@ -13,6 +13,7 @@
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_TextureLineManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     {
         Tolva_FuzzSupport::StartRenderer();
         Tolva_RUVO_MaterialResponse_System::Initialise();
+        Tolva_MaterialResponse_TextureLineManager::Initialise();
         Tolva_RUVO::FlushAllAndWaitForGPUs();
         s_bStarted = true;
     }
@@ -45,6 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         __builtin_trap();
     if (bFilled && rxManager.GetTextureUpdateTasks(0).back().pxSource->GetSize() != 2048)
         __builtin_trap();
+    Tolva_RUVO::FlushAllAndWaitForGPUs();
+
+    Tolva_Chunk_Memory_Stream xStored(pBody, static_cast<unsigned int>(uDataSize));
+    unsigned long long const uStoredBytes =
+        static_cast<unsigned long long>(auHeader[1]) * Tolva_MaterialResponse_TextureLineManager::kuStoredLineBytes;
+    bool const bStored = Tolva_MaterialResponse_TextureLineManager::ReadFromChunkStream(auHeader[1], auHeader[2], xStored);
+    if (bStored != (uStoredBytes <= uDataSize) || (bStored && xStored.GetPosition() != uStoredBytes))
+        __builtin_trap();
+    Tolva_MaterialResponse_TextureLineManager::Reset();
     Tolva_RUVO::FlushAllAndWaitForGPUs();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Window_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_TextureLineManager.h"
 
 namespace Tolva_Chunk_MaterialResponse_Local
 {
@@ -116,8 +117,9 @@ bool Tolva_Chunk_MaterialResponse::Process(Tolva_Chunk_Header const& rxHeader, i
     unsigned int uLineFormat = 0, uLines = 0;
     if (!xIn.Read(iCount) || !xIn.Read(uLineFormat) || !xIn.Read(uLines) || !xIn.HasRoomFor(uLines, kuTextureLineSize + 4))
         return Damaged("its header is cut short");
-    // No texture lines on this platform: their bytes are passed over.
-    if (!xIn.Skip(uLines * (kuTextureLineSize + 4)))
+    bool const bLines = Tolva_MaterialResponse_TextureLineManager::ReadFromChunkStream(uLines, uLineFormat, xStream);
+    xIn.Resynchronise();
+    if (!bLines || !xIn.IsOk())
         return Damaged("its texture lines are cut short");
     unsigned int const uCount = iCount > 0 ? static_cast<unsigned int>(iCount) : 0u;
     if (!xIn.HasRoomFor(uCount, 8))
@@ -160,7 +162,8 @@ bool Tolva_Chunk_MaterialResponse::Process(Tolva_Chunk_Header const& rxHeader, i
         xRecord.m_uHash = uHash;
         if (uHash == kuFixedSurfaceMaterial)
             xRecord.m_uSurfaceType = kuFixedSurfaceType;
-        xRecord.m_uTextureLine = 0;
+        int const iLine = Tolva_MaterialResponse_TextureLineManager::GetTextureLineIndexFromHash(xRecord.m_uTextureLineHash);
+        xRecord.m_uTextureLine = iLine > 0 ? static_cast<unsigned int>(iLine) : 0u;
         xRecord.ValidateTextureIDs();
         *pxMaterial = xRecord;
         Tolva_MaterialResponse_System::s_bMaterialChanged = true;

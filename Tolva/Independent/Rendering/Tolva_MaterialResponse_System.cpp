@@ -124,7 +124,10 @@ void Tolva_MaterialResponse_System::Reset(bool bFull)
     Platform_Reset();
     s_xOverrides.ClearOverrides();
     if (bFull)
+    {
         GetSet().DestroyAllResourceBanks();
+        Tolva_MaterialResponse_TextureLineManager::Reset();
+    }
 }
 
 void Tolva_MaterialResponse_System::Shutdown()
@@ -150,20 +153,6 @@ Tolva_MaterialResponse* Tolva_MaterialResponse_System::CreateNewMaterial(unsigne
         return nullptr;
     }
     return pxMaterial;
-}
-
-bool Tolva_MaterialResponse_TextureLineManager::Legacy_ReadFromChunkStream(unsigned int uCount,
-                                                                           Tolva_Chunk_Stream& rxStream)
-{
-    unsigned long long const uBytes = static_cast<unsigned long long>(uCount) * kuLegacyLineBytes;
-    unsigned int const uLeft = rxStream.GetBytesLeft();
-    if ((uLeft != Tolva_Chunk_Stream::kuUnknownBytesLeft && uBytes > uLeft) || uBytes > 0xFFFFFFFFull ||
-        rxStream.Skip(static_cast<unsigned int>(uBytes)) != uBytes)
-    {
-        Tolva_CommandConsole::Printf("Materials: %u legacy texture lines do not fit their entry\n", uCount);
-        return false;
-    }
-    return true;
 }
 
 unsigned long long Tolva_MaterialResponse_System::CombineShaderHashes(Tolva_MaterialResponse const* pxMaterial,

@@ -59,8 +59,6 @@ public:
     static void Platform_ValidateTextureIDs(Tolva_MaterialResponse& rxMaterial);
     // Lines of the material-response texture.
     static unsigned int Platform_GetMaterialResponseTextureHeight();
-    // Whether the platform keeps texture lines (this one does not).
-    static bool Platform_UsesTextureLines() { return false; }
 
     static bool s_bMaterialChanged;
     // The game's hook called before a decal draws with a material: its

@@ -35,6 +35,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_TextureLineManager.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
@@ -692,6 +693,113 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
         Tolva_RUVO::SetTextureIndex(kiFirstIndex, nullptr, true);
         Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), false);
     }
+}
+
+
+// Stored texture lines: a hash word, then 4,096 bytes (1,024 floats of value
+// fValue for version 2).
+struct StoredLine
+{
+    unsigned int uHash;
+    float fValue;
+};
+static std::vector<unsigned char> StoredLines(std::vector<StoredLine> const& axLines)
+{
+    std::vector<unsigned char> auBytes;
+    for (StoredLine const& t : axLines)
+    {
+        unsigned char const* const puHash = reinterpret_cast<unsigned char const*>(&t.uHash);
+        auBytes.insert(auBytes.end(), puHash, puHash + 4);
+        std::vector<float> const afLine(1024, t.fValue);
+        unsigned char const* const puLine = reinterpret_cast<unsigned char const*>(afLine.data());
+        auBytes.insert(auBytes.end(), puLine, puLine + 4096);
+    }
+    return auBytes;
+}
+
+TEST_F(Tolva_RUVO_MaterialResponseTest, TextureLinesShareRowsByHashAndEachTakesItsOwnBytes)
+{
+    using Lines = Tolva_MaterialResponse_TextureLineManager;
+    Lines::Initialise();
+    ASSERT_TRUE(Lines::HasTextureLines());
+    Tolva_RUVO_MemoryManager& rxManager = *Tolva_RUVO::GetMemoryMgr();
+    size_t const uTasks = rxManager.GetTextureUpdateTasks(0).size();
+    struct Case
+    {
+        unsigned int uVersion;
+        std::vector<StoredLine> axLines;
+        std::vector<int> aiRows;   // per line, after reading
+        size_t uUploads;           // rows written
+    };
+    Case const axCases[] = {
+        // Two lines of one hash share a row; the second one's bytes are passed over.
+        {2, {{0xA1, 1.0f}, {0xB2, 0.5f}, {0xA1, 2.0f}}, {0, 1, 0}, 2},
+        // Known hashes from the earlier entry keep their rows; a new one takes the next.
+        {2, {{0xB2, 0.0f}, {0xC3, 0.25f}}, {1, 2}, 1},
+        // A version the platform does not read fills nothing, yet its line
+        // still ends where the next hash starts.
+        {1, {{0xD4, 1.0f}, {0xE5, 1.0f}}, {3, 4}, 0},
+    };
+    size_t uUploads = uTasks;
+    for (Case const& t : axCases)
+    {
+        std::vector<unsigned char> const auBytes = StoredLines(t.axLines);
+        Tolva_Chunk_Memory_Stream xStream(auBytes.data(), static_cast<unsigned int>(auBytes.size()));
+        ASSERT_TRUE(Lines::ReadFromChunkStream(static_cast<unsigned int>(t.axLines.size()), t.uVersion, xStream));
+        EXPECT_EQ(xStream.GetPosition(), auBytes.size());
+        for (size_t u = 0; u < t.axLines.size(); ++u)
+            EXPECT_EQ(Lines::GetTextureLineIndexFromHash(t.axLines[u].uHash), t.aiRows[u]) << std::hex << t.axLines[u].uHash;
+        uUploads += t.uUploads;
+        EXPECT_EQ(rxManager.GetTextureUpdateTasks(0).size(), uUploads);
+    }
+    EXPECT_EQ(Lines::GetTextureLineIndexFromHash(0x99), -1);
+
+    // A count past the bytes is refused whole; a line cut inside its bytes
+    // keeps the lines before it.
+    std::vector<unsigned char> const auTwo = StoredLines({{0xF6, 1.0f}, {0xF7, 1.0f}});
+    Tolva_Chunk_Memory_Stream xTooMany(auTwo.data(), static_cast<unsigned int>(auTwo.size()));
+    EXPECT_FALSE(Lines::ReadFromChunkStream(3, 2, xTooMany));
+    EXPECT_EQ(Lines::GetTextureLineIndexFromHash(0xF6), -1);
+    Tolva_Chunk_Memory_Stream xCut(auTwo.data(), static_cast<unsigned int>(auTwo.size() - 100));
+    bool bOk = true;
+    unsigned int uHash = 0;
+    ASSERT_EQ(xCut.Read(4, &uHash), 4u);
+    EXPECT_EQ(Lines::AddLine(uHash, 2, xCut, bOk), 5);
+    EXPECT_TRUE(bOk);
+    ASSERT_EQ(xCut.Read(4, &uHash), 4u);
+    Lines::AddLine(uHash, 2, xCut, bOk);
+    EXPECT_FALSE(bOk);
+    EXPECT_GE(CountLines(L"cut short"), 1u);
+
+    // After a reset every row is free and the next line takes row 0.
+    Lines::Reset();
+    EXPECT_EQ(Lines::GetTextureLineIndexFromHash(0xA1), -1);
+    EXPECT_EQ(Lines::GetFreeRowCount(), System::kuTextureHeight);
+    std::vector<unsigned char> const auOne = StoredLines({{0x77, 1.0f}});
+    Tolva_Chunk_Memory_Stream xOne(auOne.data(), static_cast<unsigned int>(auOne.size()));
+    ASSERT_TRUE(Lines::ReadFromChunkStream(1, 2, xOne));
+    EXPECT_EQ(Lines::GetTextureLineIndexFromHash(0x77), 0);
+    Lines::Shutdown();
+    EXPECT_FALSE(Lines::HasTextureLines());
+    EXPECT_EQ(Lines::GetTextureLineIndexFromHash(0x77), -1);
+}
+
+TEST_F(Tolva_RUVO_MaterialResponseTest, TextureLinesPastTheLastRowGetNoneAndTheirBytesArePassedOver)
+{
+    using Lines = Tolva_MaterialResponse_TextureLineManager;
+    Lines::Initialise();
+    std::vector<StoredLine> axLines;
+    for (unsigned int u = 0; u <= System::kuTextureHeight; ++u)
+        axLines.push_back({0x1000u + u, 1.0f});
+    std::vector<unsigned char> const auBytes = StoredLines(axLines);
+    Tolva_Chunk_Memory_Stream xStream(auBytes.data(), static_cast<unsigned int>(auBytes.size()));
+    // Version 1: rows are taken, none written.
+    ASSERT_TRUE(Lines::ReadFromChunkStream(static_cast<unsigned int>(axLines.size()), 1, xStream));
+    EXPECT_EQ(xStream.GetPosition(), auBytes.size());
+    EXPECT_EQ(Lines::GetTextureLineIndexFromHash(0x1000u + System::kuTextureHeight - 1), static_cast<int>(System::kuTextureHeight) - 1);
+    EXPECT_EQ(Lines::GetTextureLineIndexFromHash(0x1000u + System::kuTextureHeight), -1);
+    EXPECT_EQ(Lines::GetFreeRowCount(), 0u);
+    Lines::Shutdown();
 }
 
 }  // namespace Tolva_RUVO_MaterialResponse_System_Test
