@@ -64,6 +64,21 @@ struct Tolva_MaterialResponse
     float const* GetWaterScalars() const { return m_afParameters + 1; }
     bool HasTexture(unsigned int uSlot) const { return uSlot < kuNumTextures && m_aiTextureSlots[uSlot] != -1; }
 
+    // The material flags its texture animation raises (sequence 0, frame 0);
+    // false, with 0, without a texture animation.
+    bool GetAnimatedFlags(unsigned int& ruFlags) const;
+    // A texture animation is present and raises one of the mask's bits.
+    bool GetAnimatedFlagState(unsigned int uMask) const
+    {
+        unsigned int uFlags = 0;
+        return GetAnimatedFlags(uFlags) && (uFlags & uMask);
+    }
+    // Render mode 2, or the animation's bit 19.
+    bool GetDontRender() const { return m_uRenderMode == 2 || GetAnimatedFlagState(1u << 19); }
+    // Render mode 1, or the animation's bit 19.
+    bool GetDontCastShadow() const { return m_uRenderMode == 1 || GetAnimatedFlagState(1u << 19); }
+    bool GetIgnoreLOS() const { return GetAnimatedFlagState(1u << 22); }
+    bool GetNoCollisions() const { return GetAnimatedFlagState(1u << 21); }
     // Flags bit 6 with a texture in slot 10.
     bool GetUseSlopeShader() const { return (m_uFlags & 0x40u) && HasTexture(10); }
     // The base texture offset plus the texture animation's offset where the

@@ -11,8 +11,11 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 bool Tolva_MaterialResponse_System::s_bMaterialChanged = false;
+unsigned int Tolva_MaterialResponse_System::s_uCurrentOverrideMapHash = 0;
 Tolva_OverrideMaps Tolva_MaterialResponse_System::s_xOverrides;
 
 void Tolva_MaterialResponse::ValidateTextureIDs()
@@ -42,8 +45,23 @@ Tolva_TextureAnimation_System::Frame const* CurrentFrame(unsigned int uAnimation
         return nullptr;
     return &pxAnimation->m_xSequences[uSequence].m_xFrames[uFrame];
 }
+
+// Hashes of the materials with a texture animation (by hash, so a material a
+// bank destruction deleted is simply no longer found).
+std::vector<unsigned int> s_xAnimatedMaterials;
+// Polygon flags per animated material, as the last Update stored them.
+std::unordered_map<unsigned int, unsigned short> s_xPolygonFlags;
 }  // namespace
 }  // namespace Tolva_MaterialResponse_System_Local
+
+bool Tolva_MaterialResponse::GetAnimatedFlags(unsigned int& ruFlags) const
+{
+    ruFlags = 0;
+    if (!m_uTextureAnimationHash)
+        return false;
+    ruFlags = Tolva_TextureAnimation_System::GetMaterialFlags(m_uTextureAnimationHash, 0, 0, 0);
+    return true;
+}
 
 bool Tolva_MaterialResponse::GetTextureOffset(Tolva_TextureAnimationController const* pxController,
                                               float afOut[2]) const
@@ -122,6 +140,9 @@ void Tolva_MaterialResponse_System::Initialise()
 void Tolva_MaterialResponse_System::Reset(bool bFull)
 {
     Platform_Reset();
+    s_uCurrentOverrideMapHash = 0;
+    Tolva_MaterialResponse_System_Local::s_xAnimatedMaterials.clear();
+    Tolva_MaterialResponse_System_Local::s_xPolygonFlags.clear();
     s_xOverrides.ClearOverrides();
     if (bFull)
     {
@@ -153,6 +174,55 @@ Tolva_MaterialResponse* Tolva_MaterialResponse_System::CreateNewMaterial(unsigne
         return nullptr;
     }
     return pxMaterial;
+}
+
+Tolva_MaterialResponse* Tolva_MaterialResponse_System::GetMaterialByHashID(unsigned int uHash, bool bUseOverride)
+{
+    if (bUseOverride && s_uCurrentOverrideMapHash)
+        uHash = s_xOverrides.GetOverride(s_uCurrentOverrideMapHash, uHash);
+    if (Tolva_MaterialResponse* const pxMaterial = GetSet().GetResource(uHash ? uHash : kuDefaultMaterialHash))
+        return pxMaterial;
+    return GetSet().GetResource(kuDefaultMaterialHash);
+}
+
+unsigned short Tolva_MaterialResponse_System::GetPolygonFlags(Tolva_MaterialResponse const& rxMaterial)
+{
+    unsigned int uAnimated = 0;
+    if (!rxMaterial.GetAnimatedFlags(uAnimated))
+        return rxMaterial.m_uRenderMode == 2 ? 2 : 0;
+    unsigned short uFlags = 0;
+    if (rxMaterial.m_uRenderMode == 2 || (uAnimated & (1u << 19)))
+        uFlags |= 2;
+    if (uAnimated & (1u << 21))
+        uFlags |= 4;
+    if (uAnimated & (1u << 22))
+        uFlags |= 0x28;
+    return uFlags;
+}
+
+unsigned short Tolva_MaterialResponse_System::GetPolygonFlagsForHash(unsigned int uHash)
+{
+    using namespace Tolva_MaterialResponse_System_Local;
+    auto const xFound = s_xPolygonFlags.find(uHash);
+    return xFound != s_xPolygonFlags.end() && GetSet().GetResource(uHash) ? xFound->second : 0;
+}
+
+void Tolva_MaterialResponse_System::Update()
+{
+    using namespace Tolva_MaterialResponse_System_Local;
+    if (s_bMaterialChanged)
+    {
+        s_xAnimatedMaterials.clear();
+        s_xPolygonFlags.clear();
+        GetSet().ForEach([](Tolva_MaterialResponse const& rxMaterial) {
+            if (rxMaterial.m_uTextureAnimationHash)
+                s_xAnimatedMaterials.push_back(rxMaterial.m_uHash);
+        });
+        s_bMaterialChanged = false;
+    }
+    for (unsigned int const uHash : s_xAnimatedMaterials)
+        if (Tolva_MaterialResponse const* const pxMaterial = GetSet().GetResource(uHash))
+            s_xPolygonFlags[uHash] = GetPolygonFlags(*pxMaterial);
 }
 
 unsigned long long Tolva_MaterialResponse_System::CombineShaderHashes(Tolva_MaterialResponse const* pxMaterial,

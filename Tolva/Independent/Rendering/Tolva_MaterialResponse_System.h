@@ -17,8 +17,9 @@ public:
     static void Initialise();
     static void Reset(bool bFull);
     static void Shutdown();
-    // Frame steps; empty until the renderer uses materials.
-    static void Update() {}
+    // The frame step: after a material load, collects the materials with a
+    // texture animation again; then stores each one's polygon flags.
+    static void Update();
 
     // The material of that hash; bExisted tells whether it was there already
     // (then it is returned as it is and gains the current bank). Null only
@@ -26,6 +27,23 @@ public:
     static Tolva_MaterialResponse* CreateNewMaterial(unsigned int uHash, bool& rbExisted);
     static Tolva_MaterialResponse* GetMaterial(unsigned int uHash) { return GetSet().GetResource(uHash); }
     static Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u>& GetSet();
+
+    // The name hash of "default", the material unknown hashes fall back to.
+    static constexpr unsigned int kuDefaultMaterialHash = 0x5C13D641u;
+    // The material of that hash, through the selected override map with
+    // bUseOverride (a map lacking the hash leaves it); hash 0 and unknown
+    // hashes give the "default" material, or null when that is missing too.
+    static Tolva_MaterialResponse* GetMaterialByHashID(unsigned int uHash, bool bUseOverride);
+    static void SetCurrentOverrideMap(unsigned int uMapHash) { s_uCurrentOverrideMapHash = uMapHash; }
+    static void ResetCurrentOverrideMap() { s_uCurrentOverrideMapHash = 0; }
+
+    // Polygon flags of a material: 2 when it is not drawn (render mode 2 or
+    // animation bit 19); with a texture animation also 4 for its bit 21 and
+    // 0x28 for its bit 22. Without an animation only render mode counts.
+    static unsigned short GetPolygonFlags(Tolva_MaterialResponse const& rxMaterial);
+    // The flags faces of that material merge in: what the last Update stored
+    // for an animated material, 0 for every other (and for unknown hashes).
+    static unsigned short GetPolygonFlagsForHash(unsigned int uHash);
 
     // Per map hash, material to replacement material.
     static Tolva_OverrideMaps s_xOverrides;
@@ -61,6 +79,7 @@ public:
     static unsigned int Platform_GetMaterialResponseTextureHeight();
 
     static bool s_bMaterialChanged;
+    static unsigned int s_uCurrentOverrideMapHash;
     // The game's hook called before a decal draws with a material: its
     // project word and a mask (null: none).
     static inline void (*s_pfnMaterialProjectContextCallback)(unsigned int uProjectWord, unsigned int uMask) = nullptr;
