@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_TextureLineManager.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
@@ -274,6 +275,67 @@ TEST_F(Tolva_Chunk_TextureTest, NewMaterialsTakeTheBytesTheirSizeGives)
             EXPECT_EQ(pxB->m_uRenderMode, 1u);
         }
     }
+}
+
+// Materials take the rows of the texture lines they name: lines are found by
+// hash (two materials naming one line share its row), each stored line takes
+// its 4,096 bytes whether or not the platform writes it, and a material
+// naming no stored line takes row 0.
+TEST_F(Tolva_Chunk_TextureTest, MaterialsNamingOneTextureLineShareItsRow)
+{
+    Tolva_MaterialResponse_TextureLineManager::Initialise();
+    Tolva_MaterialResponse axMaterials[4];
+    unsigned int const auLines[4] = {0x77, 0x77, 0x88, 0x99};
+    Tolva_MaterialResponse const* apxMaterials[4];
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        axMaterials[u].m_uHash = 0x500 + u;
+        axMaterials[u].m_uTextureLineHash = auLines[u];
+        axMaterials[u].m_uRenderMode = 1;
+        apxMaterials[u] = &axMaterials[u];
+    }
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    Tolva_Chunk_MaterialResponse::Create(xOut, 37, apxMaterials, 4);
+    std::vector<unsigned char> const xChunk(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    // Stored lines 0x88 and 0x77 (version 1: this platform writes no row
+    // from them) spliced in after the header words; uCountWord is the line
+    // count the chunk states.
+    auto WithLines = [&](unsigned int uCountWord)
+    {
+        std::vector<unsigned char> xBytes = xChunk;
+        std::vector<unsigned char> xLines;
+        for (unsigned int const uHash : {0x88u, 0x77u})
+        {
+            unsigned char const* const puHash = reinterpret_cast<unsigned char const*>(&uHash);
+            xLines.insert(xLines.end(), puHash, puHash + 4);
+            xLines.insert(xLines.end(), 4096, 0x3F);
+        }
+        xBytes.insert(xBytes.begin() + 16 + 12, xLines.begin(), xLines.end());
+        unsigned int const uVersion = 1;
+        std::memcpy(xBytes.data() + 16 + 4, &uVersion, 4);
+        std::memcpy(xBytes.data() + 16 + 8, &uCountWord, 4);
+        unsigned int const uChunkSize = static_cast<unsigned int>(xBytes.size());
+        std::memcpy(xBytes.data() + 4, &uChunkSize, 4);
+        return xBytes;
+    };
+    std::vector<unsigned char> const xBytes = WithLines(2);
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(static_cast<unsigned int>(xBytes.size()), xBytes.data()); }));
+    unsigned int const auRows[4] = {1, 1, 0, 0};
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        Tolva_MaterialResponse const* const pxMaterial = Tolva_MaterialResponse_System::GetMaterial(0x500 + u);
+        ASSERT_NE(pxMaterial, nullptr) << u;
+        EXPECT_EQ(pxMaterial->m_uTextureLine, auRows[u]) << u;
+        EXPECT_EQ(pxMaterial->m_uRenderMode, 1u) << u;
+    }
+
+    // More lines stated than stored: the chunk is refused before any material.
+    Tolva_MaterialResponse_System::Shutdown();
+    Tolva_MaterialResponse_System::Initialise();
+    std::vector<unsigned char> const xPast = WithLines(3);
+    Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(static_cast<unsigned int>(xPast.size()), xPast.data()); });
+    EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x500), nullptr);
+    Tolva_MaterialResponse_TextureLineManager::Shutdown();
 }
 
 TEST_F(Tolva_Chunk_TextureTest, ProjectorTablesLoadWholeOrNotAtAll)
