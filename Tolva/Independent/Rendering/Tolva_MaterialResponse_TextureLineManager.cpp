@@ -206,23 +206,21 @@ bool Tolva_MaterialResponse_TextureLineManager::Legacy_ReadFromChunkStream(unsig
     using namespace Tolva_MaterialResponse_TextureLineManager_Local;
     unsigned long long const uBytes = static_cast<unsigned long long>(uCount) * kuLegacyLineBytes;
     unsigned int const uLeft = rxStream.GetBytesLeft();
-    bool const bFits = uBytes <= 0xFFFFFFFFull && (uLeft == Tolva_Chunk_Stream::kuUnknownBytesLeft || uBytes <= uLeft);
-    if (bFits && !s_uHeight && Skip(rxStream, uBytes))
-        return true;
-    for (unsigned int u = 0; bFits && s_uHeight && u < uCount; ++u)
+    bool bOk = uBytes <= 0xFFFFFFFFull && (uLeft == Tolva_Chunk_Stream::kuUnknownBytesLeft || uBytes <= uLeft);
+    if (bOk && !s_uHeight)
+        bOk = Skip(rxStream, uBytes);
+    // Each line is filed under the hash of its bytes and filled from a copy.
+    for (unsigned int u = 0; bOk && s_uHeight && u < uCount; ++u)
     {
         static unsigned char s_aucLine[kuLegacyLineBytes];
-        if (rxStream.Read(kuLegacyLineBytes, s_aucLine) != kuLegacyLineBytes)
+        bOk = rxStream.Read(kuLegacyLineBytes, s_aucLine) == kuLegacyLineBytes;
+        if (!bOk)
             break;
         Tolva_Chunk_Memory_Stream xLine(static_cast<void const*>(s_aucLine), kuLegacyLineBytes);
-        bool bOk = false;
-        Tolva_MaterialResponse_TextureLineManager_Local::AddLine(
-            Tolva_GetHashID_Binary(s_aucLine, kuLegacyLineBytes), 2, xLine, bOk);
-        if (u + 1 == uCount)
-            return true;
+        bool bLineOk = false;
+        AddLine(Tolva_GetHashID_Binary(s_aucLine, kuLegacyLineBytes), 2, xLine, bLineOk);
     }
-    if (bFits && s_uHeight && !uCount)
-        return true;
-    Tolva_CommandConsole::Printf("Materials: %u legacy texture lines do not fit their entry\n", uCount);
-    return false;
+    if (!bOk)
+        Tolva_CommandConsole::Printf("Materials: %u legacy texture lines do not fit their entry\n", uCount);
+    return bOk;
 }

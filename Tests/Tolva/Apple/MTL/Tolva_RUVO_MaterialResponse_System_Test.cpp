@@ -25,6 +25,7 @@
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
@@ -799,6 +800,31 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, TextureLinesPastTheLastRowGetNoneAndThei
     EXPECT_EQ(Lines::GetTextureLineIndexFromHash(0x1000u + System::kuTextureHeight - 1), static_cast<int>(System::kuTextureHeight) - 1);
     EXPECT_EQ(Lines::GetTextureLineIndexFromHash(0x1000u + System::kuTextureHeight), -1);
     EXPECT_EQ(Lines::GetFreeRowCount(), 0u);
+    Lines::Shutdown();
+}
+
+
+TEST_F(Tolva_RUVO_MaterialResponseTest, LegacyTextureLinesAreFiledByTheHashOfTheirBytes)
+{
+    using Lines = Tolva_MaterialResponse_TextureLineManager;
+    Lines::Initialise();
+    Tolva_RUVO_MemoryManager& rxManager = *Tolva_RUVO::GetMemoryMgr();
+    size_t const uTasks = rxManager.GetTextureUpdateTasks(0).size();
+    // Three lines, the first and last equal: two rows, two uploads.
+    std::vector<float> afLines;
+    for (float const f : {1.0f, 0.5f, 1.0f})
+        afLines.insert(afLines.end(), 1024, f);
+    Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(afLines.data()), 3 * 4096);
+    ASSERT_TRUE(Lines::Legacy_ReadFromChunkStream(3, xStream));
+    EXPECT_EQ(xStream.GetPosition(), 3u * 4096);
+    EXPECT_EQ(rxManager.GetTextureUpdateTasks(0).size(), uTasks + 2);
+    EXPECT_EQ(Lines::GetFreeRowCount(), System::kuTextureHeight - 2);
+    EXPECT_EQ(Lines::GetTextureLineIndexFromHash(Tolva_GetHashID_Binary(afLines.data() + 1024, 4096)), 1);
+    // A count past the entry reads nothing.
+    Tolva_Chunk_Memory_Stream xShort(static_cast<void const*>(afLines.data()), 3 * 4096);
+    EXPECT_FALSE(Lines::Legacy_ReadFromChunkStream(4, xShort));
+    EXPECT_EQ(xShort.GetPosition(), 0u);
+    EXPECT_EQ(CountLines(L"4 legacy texture lines do not fit"), 1u);
     Lines::Shutdown();
 }
 
