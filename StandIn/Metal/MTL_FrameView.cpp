@@ -278,6 +278,9 @@ struct Painter
     void DrawCommand(MTL::Command const& xCommand, DrawState const& xState);
     void Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
                   Texels const* pxTexels);
+    // Paints a triangle list or strip; answers the number of triangles.
+    uint64_t Triangles(std::vector<Processed> const& axVertices, MTL::PrimitiveType ePrimitive,
+                       DrawState const& xState, Texels const* pxTexels);
 };
 
 void Painter::Line(char const* szFormat, ...)
@@ -448,6 +451,57 @@ void Painter::Triangle(Processed const& a, Processed const& b, Processed const& 
         }
 }
 
+// The vertex numbers a draw reads, in order; the reason when it cannot be
+// listed that way, else null.
+char const* VerticesInOrder(MTL::Command const& xCommand, bool bIndexed, uint64_t uCount,
+                            std::vector<uint64_t>& rauVertices)
+{
+    if (bIndexed)
+    {
+        auto const* const pxIndices = static_cast<MTL::Buffer const*>(xCommand.p0);
+        uint64_t const uOffset = xCommand.d;
+        if (!pxIndices || !pxIndices->StandIn_Memory() || uOffset > pxIndices->length() ||
+            (pxIndices->length() - uOffset) / 2 < uCount)
+            return "indices past their buffer";
+        auto const iBase = static_cast<int64_t>(xCommand.f);
+        rauVertices.reserve(uCount);
+        for (uint64_t i = 0; i < uCount; ++i)
+        {
+            uint16_t uIndex;
+            std::memcpy(&uIndex, pxIndices->StandIn_Memory() + uOffset + 2 * i, 2);
+            int64_t const iVertex = iBase + uIndex;
+            if (iVertex < 0)
+                return "a vertex before its buffer";
+            rauVertices.push_back(static_cast<uint64_t>(iVertex));
+        }
+        return nullptr;
+    }
+    if (uCount > (uint64_t{1} << 24))
+        return "too many vertices for the view";
+    for (uint64_t i = 0; i < uCount; ++i)
+        rauVertices.push_back(xCommand.b + i);
+    return nullptr;
+}
+
+uint64_t Painter::Triangles(std::vector<Processed> const& axVertices, MTL::PrimitiveType ePrimitive,
+                            DrawState const& xState, Texels const* pxTexels)
+{
+    uint64_t uTriangles = 0;
+    if (ePrimitive == MTL::PrimitiveType::Triangle)
+        for (size_t i = 0; i + 2 < axVertices.size(); i += 3, ++uTriangles)
+            Triangle(axVertices[i], axVertices[i + 1], axVertices[i + 2], xState, pxTexels);
+    else
+        for (size_t i = 0; i + 2 < axVertices.size(); ++i, ++uTriangles)
+        {
+            // Every other triangle of a strip turns the other way round.
+            if (i & 1)
+                Triangle(axVertices[i + 1], axVertices[i], axVertices[i + 2], xState, pxTexels);
+            else
+                Triangle(axVertices[i], axVertices[i + 1], axVertices[i + 2], xState, pxTexels);
+        }
+    return uTriangles;
+}
+
 void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
 {
     bool const bIndexed = xCommand.eKind == MTL::CommandKind::DrawIndexed;
@@ -492,34 +546,9 @@ void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
     bool const bViewProjection = FindViewProjection(xState, afViewProjection);
     Vec4 const xFlat = FlatColour(xState.pxPipeline);
 
-    // The vertices in order.
     std::vector<uint64_t> auVertices;
-    if (bIndexed)
-    {
-        auto const* const pxIndices = static_cast<MTL::Buffer const*>(xCommand.p0);
-        uint64_t const uOffset = xCommand.d;
-        if (!pxIndices || !pxIndices->StandIn_Memory() || uOffset > pxIndices->length() ||
-            (pxIndices->length() - uOffset) / 2 < uCount)
-            return Listed("indices past their buffer");
-        auto const iBase = static_cast<int64_t>(xCommand.f);
-        auVertices.reserve(uCount);
-        for (uint64_t i = 0; i < uCount; ++i)
-        {
-            uint16_t uIndex;
-            std::memcpy(&uIndex, pxIndices->StandIn_Memory() + uOffset + 2 * i, 2);
-            int64_t const iVertex = iBase + uIndex;
-            if (iVertex < 0)
-                return Listed("a vertex before its buffer");
-            auVertices.push_back(static_cast<uint64_t>(iVertex));
-        }
-    }
-    else
-    {
-        if (uCount > (uint64_t{1} << 24))
-            return Listed("too many vertices for the view");
-        for (uint64_t i = 0; i < uCount; ++i)
-            auVertices.push_back(xCommand.b + i);
-    }
+    if (char const* szWhy = VerticesInOrder(xCommand, bIndexed, uCount, auVertices))
+        return Listed(szWhy);
 
     double const dOriginX = xState.bViewport ? xState.xViewport.originX : 0.0;
     double const dOriginY = xState.bViewport ? xState.xViewport.originY : 0.0;
@@ -562,19 +591,7 @@ void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
         xOut.fV = xUV.y;
         axVertices.push_back(xOut);
     }
-    uint64_t uTriangles = 0;
-    if (ePrimitive == MTL::PrimitiveType::Triangle)
-        for (size_t i = 0; i + 2 < axVertices.size(); i += 3, ++uTriangles)
-            Triangle(axVertices[i], axVertices[i + 1], axVertices[i + 2], xState, pxTexture);
-    else
-        for (size_t i = 0; i + 2 < axVertices.size(); ++i, ++uTriangles)
-        {
-            // Every other triangle of a strip turns the other way round.
-            if (i & 1)
-                Triangle(axVertices[i + 1], axVertices[i], axVertices[i + 2], xState, pxTexture);
-            else
-                Triangle(axVertices[i], axVertices[i + 1], axVertices[i + 2], xState, pxTexture);
-        }
+    uint64_t const uTriangles = Triangles(axVertices, ePrimitive, xState, pxTexture);
     ++rxView.uPaintedDraws;
     Line("    %s %s, %llu vertices, vertex function \"%s\": painted %llu triangles%s%s", bIndexed ? "indexed draw of" : "draw of",
          szShape, static_cast<ull>(uCount), szFunction.c_str(), static_cast<ull>(uTriangles),
