@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 
 #include "Tolva/API/Backend/Tolva_Backend.h"
@@ -52,6 +53,9 @@ protected:
         Tolva_Backend::s_xBackendPriorityList = Tolva_Backend::BackendPriorityList();
         Tolva_Core::s_bIsShuttingDown = false;
         Tolva_Core::s_pfnRequestQuit = nullptr;
+        // The engine's shut-down leaves the task pool terminating, which makes
+        // every later task a no-op in this process.
+        Tolva_Task_System::Test_Reset();
         Tolva_Core_Test_Local::g_szGameVersion = "";
         Tolva_Core_Test_Local::g_bGameKeepsRunning = true;
         Tolva_Core_Test_Local::g_uNetworkVersionID = 0;
