@@ -158,13 +158,13 @@ void Tolva_CameraData::SetFieldOfViewTerms(float fHalfHorizontal, float fHalfVer
     m_fTanHalfVerticalFOV = std::tan(fHalfVertical);
     m_fOneOverTanHalfVerticalFOV = 1.0f / m_fTanHalfVerticalFOV;
     m_fProjectionCotangent = std::tan(Tolva_Maths::HalfPi - fHalfVertical);
-    m_fZoomFactor = std::min(m_fTanHalfVerticalFOV * Tolva_Camera::s_fOneOverTanHalfStandardVerticalFOV, 1.0f);
+    m_fZoomFactor = std::min(m_fTanHalfVerticalFOV * Tolva_Camera::GetOneOverTanHalfStandardVerticalFOV(), 1.0f);
     UpdateFrustumPlanes();
 }
 
 bool Tolva_CameraData::SetHorizontalFieldOfView(float fFOV, float fAspectScale)
 {
-    float const fAspect = Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio * fAspectScale;
+    float const fAspect = Tolva_Camera::GetPhysicalScreenAspectRatio() * fAspectScale;
     if (Tolva_Camera_Local::RefuseFieldOfView(fFOV, fAspect))
         return false;
     float const fHalfHorizontal = 0.5f * fFOV;
@@ -174,7 +174,7 @@ bool Tolva_CameraData::SetHorizontalFieldOfView(float fFOV, float fAspectScale)
 
 bool Tolva_CameraData::SetVerticalFieldOfView(float fFOV, float fAspectScale)
 {
-    float const fAspect = Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio * fAspectScale;
+    float const fAspect = Tolva_Camera::GetPhysicalScreenAspectRatio() * fAspectScale;
     if (Tolva_Camera_Local::RefuseFieldOfView(fFOV, fAspect))
         return false;
     float const fHalfVertical = 0.5f * fFOV;

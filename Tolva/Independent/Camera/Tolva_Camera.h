@@ -183,7 +183,13 @@ public:
     static constexpr unsigned int kuMaxCameras = 4;
     static constexpr unsigned int kuNoCamera = 0xFFFF;
 
-    static inline Tolva_CameraData s_axCameraStorage[kuMaxCameras]{};
+    // Storage slot uIndex (below kuMaxCameras), selected or not.
+    static Tolva_CameraData& GetCameraStorage(unsigned int uIndex) { return s_axCameraStorage[uIndex]; }
+    // The physical screen's width over its height (4:3 until set).
+    static float GetPhysicalScreenAspectRatio() { return s_fPhysicalScreenXOverYAspectRatio; }
+    // 1 / tan of half the standard vertical field of view (zoom factors are
+    // measured against it).
+    static float GetOneOverTanHalfStandardVerticalFOV() { return s_fOneOverTanHalfStandardVerticalFOV; }
 
     // The current record (never null; render-to-texture swaps its contents
     // for a request's camera and puts them back).
@@ -193,8 +199,6 @@ public:
     static unsigned char GetCameraIndexBitFlag() { return s_ucCameraIndexBitFlag; }
     static int GetNumberOfCameras() { return s_iNumberOfCameras; }
     static bool HasCameraChanged() { return s_bCameraHasChanged; }
-    static inline float s_fPhysicalScreenXOverYAspectRatio = 1.3333334f;
-    static inline float s_fOneOverTanHalfStandardVerticalFOV = 2.3168452f;
 
     // Makes storage slot uIndex current and marks a change; false (nothing
     // changed) past the fourth slot.
@@ -263,6 +267,9 @@ public:
     static void Test_Reset();
 
 private:
+    static inline Tolva_CameraData s_axCameraStorage[kuMaxCameras]{};
+    static inline float s_fPhysicalScreenXOverYAspectRatio = 1.3333334f;
+    static inline float s_fOneOverTanHalfStandardVerticalFOV = 2.3168452f;
     static inline Tolva_CameraData* s_pxCurrentCamera = &s_axCameraStorage[0];
     static inline unsigned int s_uCameraIndex = kuNoCamera;
     static inline unsigned char s_ucCameraIndexBitFlag = 1;

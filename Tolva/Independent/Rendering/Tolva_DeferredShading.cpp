@@ -130,7 +130,7 @@ float ShadowStrength(const Tolva_Photon& rxPhoton, bool bTestGlobal)
     const unsigned int uCamera = Tolva_Camera::GetCameraIndex() < Tolva_Camera::kuMaxCameras
                                      ? Tolva_Camera::GetCameraIndex()
                                      : 0u;
-    const Tolva_CameraData& rxCamera = Tolva_Camera::s_axCameraStorage[uCamera];
+    const Tolva_CameraData& rxCamera = Tolva_Camera::GetCameraStorage(uCamera);
     const Tolva_Bounding_Box xBox = rxPhoton.GetBoundingBox();
     const float h = 0.5f * xBox.GetSize().Magnitude();
     float fMetric;

@@ -259,7 +259,7 @@ void Tolva_Render::RenderBB(const Tolva_Bounding_Box& xBox, const Tolva_Vector_3
     int const iCameras = std::min(Tolva_Camera::GetNumberOfCameras(), static_cast<int>(Tolva_Camera::kuMaxCameras));
     for (int i = 0; i < iCameras && !bSeen; ++i)
     {
-        Tolva_CameraData const& rxCamera = Tolva_Camera::s_axCameraStorage[i];
+        Tolva_CameraData const& rxCamera = Tolva_Camera::GetCameraStorage(i);
         bSeen = rxCamera.m_bActive && Tolva_Render_Local::CameraSeesSphere(rxCamera, xCentre, fRadius);
     }
     if (!bSeen)

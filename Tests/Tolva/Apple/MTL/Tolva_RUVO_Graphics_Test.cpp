@@ -136,7 +136,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, TargetsAreMadeWithTheirFormatsFlagsAndSharedDept
     EXPECT_EQ(Tolva_Viewport::GetCentreX(), 32);
     EXPECT_EQ(Tolva_Viewport::GetCentreY(), 16);
     EXPECT_FALSE(Tolva_Viewport::HasChanged());
-    EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio, 2.0f);
+    EXPECT_FLOAT_EQ(Tolva_Camera::GetPhysicalScreenAspectRatio(), 2.0f);
 
     // The estimate covers what was made: the resolution-dependent pool holds it all.
     EXPECT_GT(Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*m_pxDevice), 0u);
@@ -211,7 +211,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToT
         Tolva_RUVO_Graphics::ResetBackBuffers();
 
         float const fAspect = static_cast<float>(x.uPhysicalWidth) / static_cast<float>(x.uPhysicalHeight);
-        EXPECT_FLOAT_EQ(Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio, fAspect);
+        EXPECT_FLOAT_EQ(Tolva_Camera::GetPhysicalScreenAspectRatio(), fAspect);
         EXPECT_FLOAT_EQ(rxCamera.m_fHalfHorizontalFOV, x.fHalfFOV);
         if (x.fHalfFOV > 0.0f)
         {

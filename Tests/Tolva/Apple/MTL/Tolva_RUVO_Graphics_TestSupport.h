@@ -53,7 +53,7 @@ protected:
         Tolva_Render::SetSystemEnabled(Tolva_Render::kuFoliageFadeSwitch, false);
         // Rebuilds set the camera's view for the screen shape.
         Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
-        Tolva_Camera::s_fPhysicalScreenXOverYAspectRatio = 16.0f / 9.0f;
+        Tolva_Camera::SetPhysicalScreenAspectRatio(16.0f / 9.0f);
         Tolva_GUIMenu_System::Test_Reset();
     }
     static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::GetInterface()->GetBucket(uOrder).size(); }

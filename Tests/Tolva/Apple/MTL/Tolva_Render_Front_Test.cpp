@@ -88,10 +88,10 @@ TEST_F(Tolva_Render_FrontTest, FirstFrameSelectsCameraZeroAndSwitch26IsTheFoliag
     Tolva_CommandConsole::Execute(L"AAA-Apple.GraphicsFeatures.FoliageFade 0");
 
     Tolva_Camera::Test_Reset();
-    Tolva_Camera::s_axCameraStorage[0].m_xViewingArea = {0.5f, 0.5f, 0.25f, 0.25f};
+    Tolva_Camera::GetCameraStorage(0).m_xViewingArea = {0.5f, 0.5f, 0.25f, 0.25f};
     Tolva_Render::BeginFrame();
     EXPECT_EQ(Tolva_Camera::GetCameraIndex(), 0u);
-    EXPECT_EQ(&Tolva_Camera::GetCurrentCamera(), &Tolva_Camera::s_axCameraStorage[0]);
+    EXPECT_EQ(&Tolva_Camera::GetCurrentCamera(), &Tolva_Camera::GetCameraStorage(0));
     EXPECT_EQ(Tolva_Camera::GetCurrentCamera().m_xViewingArea.m_fWidthScale, 1.0f);
     // The default view was set (a resize at frame begin then keeps its
     // horizontal angle on the screen's shape).

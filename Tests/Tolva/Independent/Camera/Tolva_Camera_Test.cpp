@@ -221,10 +221,10 @@ TEST_F(Tolva_CameraTest, PlanesFollowTheCameraUnlessFrozen)
 TEST_F(Tolva_CameraTest, MetricsOverCameras)
 {
     ASSERT_TRUE(Tolva_Camera::SetNumberOfCameras(2));
-    Tolva_Camera::s_axCameraStorage[0].SetPosition(Tolva_Vector_3(0, 0, 0));
-    Tolva_Camera::s_axCameraStorage[1].SetPosition(Tolva_Vector_3(10, 0, 0));
-    Tolva_Camera::s_axCameraStorage[1].m_fZoomFactor = 0.5f;
-    Tolva_Camera::s_axCameraStorage[2].SetPosition(Tolva_Vector_3(1, 0, 0));  // not in use
+    Tolva_Camera::GetCameraStorage(0).SetPosition(Tolva_Vector_3(0, 0, 0));
+    Tolva_Camera::GetCameraStorage(1).SetPosition(Tolva_Vector_3(10, 0, 0));
+    Tolva_Camera::GetCameraStorage(1).m_fZoomFactor = 0.5f;
+    Tolva_Camera::GetCameraStorage(2).SetPosition(Tolva_Vector_3(1, 0, 0));  // not in use
     struct Case
     {
         unsigned int uMask;
@@ -236,7 +236,7 @@ TEST_F(Tolva_CameraTest, MetricsOverCameras)
     ASSERT_TRUE(Tolva_Camera::SetNumberOfCameras(0));
     EXPECT_FLOAT_EQ(Tolva_Camera::FindAdjustedMinDistSqdFromCam(Tolva_Vector_3(8, 0, 0), 0xFFu), 1e30f);
 
-    Tolva_CameraData const& x = Tolva_Camera::s_axCameraStorage[0];
+    Tolva_CameraData const& x = Tolva_Camera::GetCameraStorage(0);
     EXPECT_FLOAT_EQ(Tolva_Camera::GetLODMetricForSphere(Tolva_Vector_3(0, 0, 10), 1.0f, 0),
                     x.m_fOneOverTanHalfVerticalFOV * 0.1f);
     EXPECT_FLOAT_EQ(Tolva_Camera::GetLODMetricForSphere(Tolva_Vector_3(0, 0, 0), 1.0f, 0),
@@ -286,7 +286,7 @@ TEST_F(Tolva_CameraTest, RefusedValuesChangeNothing)
     {
         EXPECT_FALSE(c.pfnApply()) << c.szWhat;
         Tolva_CameraData const& x = Camera();
-        EXPECT_EQ(&Tolva_Camera::GetCurrentCamera(), &Tolva_Camera::s_axCameraStorage[0]) << c.szWhat;
+        EXPECT_EQ(&Tolva_Camera::GetCurrentCamera(), &Tolva_Camera::GetCameraStorage(0)) << c.szWhat;
         EXPECT_EQ(Tolva_Camera::GetCameraIndex(), 0u) << c.szWhat;
         EXPECT_EQ(Tolva_Camera::GetNumberOfCameras(), 1) << c.szWhat;
         EXPECT_EQ(x.m_fNearClipDistance, xBefore.m_fNearClipDistance) << c.szWhat;

@@ -30,7 +30,7 @@ protected:
         Tolva_Cursor::Test_Reset();
         Tolva_Viewport::Test_Reset();
         Tolva_TimersTestAccess::SetFrameTime(0.0f);
-        Tolva_Camera::s_axCameraStorage[0] = Tolva_CameraData();
+        Tolva_Camera::GetCameraStorage(0) = Tolva_CameraData();
     }
     static void Frame(float fSeconds)
     {
@@ -300,7 +300,7 @@ TEST_F(Tolva_CursorTest, RenderPlacesTheImageOnThePointedPixelLessTheHotSpot)
 
 TEST_F(Tolva_CursorTest, ViewDirectionGoesThroughThePointerWithinTheCamerasArea)
 {
-    Tolva_CameraData& xCamera = Tolva_Camera::s_axCameraStorage[0];
+    Tolva_CameraData& xCamera = Tolva_Camera::GetCameraStorage(0);
     Tolva_Camera::SelectCamera(0);
     xCamera.m_fTanHalfHorizontalFOV = 2.0f;
     xCamera.m_fTanHalfVerticalFOV = 1.0f;

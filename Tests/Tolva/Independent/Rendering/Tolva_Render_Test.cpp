@@ -161,15 +161,15 @@ TEST_F(Tolva_RenderTest, BoxesDrawTheirEdgesWhenSeenAndLeaveTheCameraCurrent)
     // Two cameras, only camera 1 sees the box: it is drawn and camera 0
     // stays current.
     ASSERT_TRUE(Tolva_Camera::SetNumberOfCameras(2));
-    Tolva_Camera::s_axCameraStorage[1] = Tolva_Camera::s_axCameraStorage[0];
-    Tolva_Camera::s_axCameraStorage[1].SetPosition(Tolva_Vector_3(500, 0, -10));
+    Tolva_Camera::GetCameraStorage(1) = Tolva_Camera::GetCameraStorage(0);
+    Tolva_Camera::GetCameraStorage(1).SetPosition(Tolva_Vector_3(500, 0, -10));
     g_axLines.clear();
     Tolva_Render::RenderBB(xUnit, Tolva_Vector_3(500, 0, 0), Tolva_Matrix_3x3(), 0xFFFFFFFFu);
     EXPECT_EQ(g_axLines.size(), 12u);
     EXPECT_EQ(Tolva_Camera::GetCameraIndex(), 0u);
-    EXPECT_EQ(&Tolva_Camera::GetCurrentCamera(), &Tolva_Camera::s_axCameraStorage[0]);
+    EXPECT_EQ(&Tolva_Camera::GetCurrentCamera(), &Tolva_Camera::GetCameraStorage(0));
     // An inactive camera sees nothing.
-    Tolva_Camera::s_axCameraStorage[1].m_bActive = false;
+    Tolva_Camera::GetCameraStorage(1).m_bActive = false;
     g_axLines.clear();
     Tolva_Render::RenderBB(xUnit, Tolva_Vector_3(500, 0, 0), Tolva_Matrix_3x3(), 0xFFFFFFFFu);
     EXPECT_TRUE(g_axLines.empty());
