@@ -82,7 +82,6 @@ public:
     unsigned short GetPort() const { return m_usPort; }
     Tolva_NetSocket* GetSocket() const { return m_pxSocket; }
     unsigned GetState() const { return m_uState; }
-    unsigned GetHandshake() const { return m_uHandshake; }
     unsigned short GetCloseReason() const { return m_usCloseReason; }
     Tolva_Network_MachineInfo* GetMachineInfo() const { return m_pxMachineInfo; }
     // Set by the machine slot that takes (or lets go of) this connection.
@@ -98,8 +97,6 @@ public:
     unsigned short GetMissing(unsigned uIndex) const { return uIndex < m_uNumMissing ? m_ausMissing[uIndex] : 0; }
     // The challenge the server answered with (outgoing connections).
     unsigned GetServerChallenge() const { return m_uServerChallenge; }
-    // Client requests held for the platform, over every connection.
-    static unsigned GetNumSavedClientRequests() { return s_uNumSavedClientRequests; }
 
 private:
     friend struct Tolva_NetConnectionTestAccess;

@@ -129,16 +129,6 @@ public:
     static unsigned int GetType() { return s_uType; }
     static unsigned int GetError() { return s_uError; }
     static int GetLevel() { return s_uLevel; }
-    static unsigned int GetLastTargetLevel() { return s_uLastTargetLevel; }
-    static int GetFetchOnlineDataTask() { return s_eFetchOnlineDataTask; }
-    static bool IsOnline() { return s_bIsOnline; }
-    static bool IsAutoUpgrade() { return s_bAutoUpgrade; }
-    static bool IsAutoUpgrading() { return s_bIsAutoUpgrading; }
-    static bool CanReturnToBasicConnection() { return s_bCanReturnToBasicConnection; }
-    static PROMPT_REPLY GetPromptReply() { return s_ePromtReply; }
-    static int GetStateProgress() { return s_iStateProgress; }
-    static unsigned int GetApproxUploadBandwidth() { return s_uUploadBitsPerSec; }
-    static unsigned int GetApproxDownloadBandwidth() { return s_uDownloadBitsPerSec; }
     static bool IsPlatformInitialised() { return s_bPlatformInitialised; }
     // The link API object while one lives (it registers itself).
     static Tolva_NetLinkManager_API* GetInstance() { return s_pxInstance; }

@@ -675,9 +675,7 @@ void Tolva_NetTransport::Update()
         ConnectToHost(m_xAddressToConnectTo, m_usServerPort);
         m_eClientConnectionState = System::CLIENT_CONNECTING;
     }
-    if (m_pxSocket)
-        m_pxSocket->Update();
-    DestroyFailedSocket();
+    UpdateSocket();
     System::Platform_Update();
     System::PlatformProject_UpdateInternetSession();
     if (m_pxMachineInfo)

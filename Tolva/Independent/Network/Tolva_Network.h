@@ -260,19 +260,12 @@ public:
     static void SetProjectClientMessageHandler(MessageHandler pfnHandler) { s_pfnProject_ClientMessageHandler = pfnHandler; }
 
     // State flags.
-    static bool IsDedicatedServer() { return s_bDedicatedServer; }
     static bool IsPlayingOnInternet() { return s_bIsPlayingOnInternet; }
     static bool IsMigrating() { return s_bMigrating; }
     static bool IsReadyForMessages() { return s_bReadyForMessages; }
-    static bool HasReceivedValidClientGuids() { return s_bReceivedValidClientGuids; }
     static bool IsSendThisFrame() { return s_bSendThisFrame; }
-    static float GetTimeSinceLastClientUpdates() { return s_fTimeSinceLastClientUpdates; }
-    static unsigned int GetTimeOfLastMessageReceived() { return s_uTimeOfLastMessageReceived; }
-    static unsigned int GetSendToSpecificMachineGuid() { return s_uSendToSpecificMachineGuid; }
-    static unsigned int GetNextClientGuid() { return s_uNextClientGuid; }
     static unsigned int GetNextGuidForNewClients() { return s_uNextGuidForNewClients; }
     static unsigned int GetMaxNumberOfPlayers() { return s_uMaxNumberOfPlayers; }
-    static unsigned int GetPeakNumberOfPlayers() { return s_uPeakNumberOfPlayers; }
     // The next client update (code 2) is kept as its entity's replication
     // baseline instead of being delivered; cleared when that happens.
     static bool IsNextClientUpdateMessageForNetMsgReference() { return s_bNextClientUpdateMessageIsForNetMsgReference; }
@@ -280,7 +273,6 @@ public:
 
     // The client's link to its host, as the transport reports it: waiting
     // for the host's answer, connected, and the last disconnect reason.
-    static bool IsWaitingForConnection() { return s_bWaitingForConnection; }
     static bool IsConnectionOkay() { return s_bConnectionOkay; }
     static unsigned int GetReasonForDisconnection() { return s_eReasonForDisconnection; }
     static void SetWaitingForConnection(bool bWaiting) { s_bWaitingForConnection = bWaiting; }

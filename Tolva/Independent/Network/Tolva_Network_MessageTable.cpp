@@ -3,8 +3,6 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstring>
-
 namespace Tolva_Network_MessageTable_Local
 {
 namespace
@@ -29,11 +27,6 @@ Tolva_Network_MessageTable::Handler Tolva_Network_MessageTable::Find(Side eSide,
     if (usMsgID >= kuNumIdentifiers || eSide > CLIENT)
         return nullptr;
     return Tolva_Network_MessageTable_Local::g_apfnHandlers[eSide][usMsgID];
-}
-
-void Tolva_Network_MessageTable::Test_Reset()
-{
-    std::memset(Tolva_Network_MessageTable_Local::g_apfnHandlers, 0, sizeof Tolva_Network_MessageTable_Local::g_apfnHandlers);
 }
 
 bool Tolva_Network_MessageTable::HasPayload(Tolva_Message const* pxMessage, unsigned uNeeded)

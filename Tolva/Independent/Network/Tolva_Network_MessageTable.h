@@ -29,8 +29,6 @@ public:
     // False (with a console line) for an identifier outside the engine's range.
     static bool Register(Side eSide, unsigned short usMsgID, Handler pfnHandler);
     static Handler Find(Side eSide, unsigned short usMsgID);
-    // Every entry removed (tests start from an empty table).
-    static void Test_Reset();
 
     // Registers one handler for each identifier of the list.
     template <unsigned N>
