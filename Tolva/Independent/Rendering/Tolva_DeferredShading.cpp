@@ -300,22 +300,9 @@ void Tolva_DeferredShading::AddPhoton(Tolva_Photon& rxPhoton)
         return;
     if (!RunPreRenderAndKeep(rxPhoton))
         return;
-    const float d = (rxPhoton.m_xPosition - Tolva_Camera::GetCurrentCamera().m_xPosition).Magnitude();
-    float fFade = 1.0f;
-    if (rxPhoton.m_bFarFadeEnabled && d > rxPhoton.m_fFarFadeStart)
-    {
-        fFade = FarFade(rxPhoton, d);
-        if (fFade <= 0.0f)
-            return;
-    }
-    if (rxPhoton.m_bNearFadeEnabled && d < rxPhoton.m_fNearFadeDistance)
-    {
-        if (rxPhoton.m_fNearFadeLength <= 0.0f)
-            return;
-        fFade *= 1.0f - (rxPhoton.m_fNearFadeDistance - d) / rxPhoton.m_fNearFadeLength;
-        if (fFade <= 0.0f)
-            return;
-    }
+    const float fFade = rxPhoton.CalculateDistanceFade();
+    if (fFade <= 0.0f)
+        return;
     if (!rxPhoton.IsVisible())
         return;
     const float s = ShadowStrength(rxPhoton, true);

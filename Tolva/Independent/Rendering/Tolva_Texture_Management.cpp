@@ -276,7 +276,7 @@ unsigned int Tolva_Texture_Management::GetHashIDFromIndex(int iIndex)
 {
     Tolva_ScopedMutex xLock(GetMutex());
     Texture const* const pxTexture = GetTextureDataFromID(iIndex);
-    return pxTexture ? Tolva_GetHashID_IgnoreExtension(pxTexture->m_xName.c_str()) : 0;
+    return pxTexture ? pxTexture->m_uHash : 0;
 }
 
 unsigned int Tolva_Texture_Management::GetTextureFileSize(int iIndex)

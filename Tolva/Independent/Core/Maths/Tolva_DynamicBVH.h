@@ -49,7 +49,6 @@ public:
     }
     bool HasTree() const { return m_bHasTree; }
     const std::vector<Node>& GetNodes() const { return m_xNodes; }
-    unsigned int GetRefitCount() const { return m_uRefits; }
 
     // Builds the tree over the objects (an empty list gives an empty tree).
     template <class GetBox>
