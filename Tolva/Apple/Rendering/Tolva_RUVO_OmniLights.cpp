@@ -122,8 +122,8 @@ uint32_t Tolva_RUVO_RenderPhoton::GetPermutation(Tolva_Photon const& rxLight, bo
 float Tolva_RUVO_RenderPhoton::GetNearPlaneRadius(Tolva_CameraData const& rxCamera)
 {
     Tolva_Vector_3 const xCorner = rxCamera.m_xOrientation.GetColumn(2) +
-                                   rxCamera.m_xOrientation.GetColumn(1) * std::tan(rxCamera.m_fHalfVerticalFOV) +
-                                   rxCamera.m_xOrientation.GetColumn(0) * std::tan(rxCamera.m_fHalfHorizontalFOV);
+                                   rxCamera.m_xOrientation.GetColumn(1) * rxCamera.m_fTanHalfVerticalFOV +
+                                   rxCamera.m_xOrientation.GetColumn(0) * rxCamera.m_fTanHalfHorizontalFOV;
     return rxCamera.m_fNearClipDistance * xCorner.Magnitude();
 }
 

@@ -10,6 +10,7 @@
 #include "Tolva/Apple/MTL/mtl_DynamicConstantBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_OmniLights.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -70,16 +71,6 @@ mtl::Texture const* TextureOrBlank(int32_t iTexture)
     if (!pxTexture)
         pxTexture = Tolva_RUVO::GetBlankTextureIndex();
     return pxTexture ? pxTexture->GetDeviceTexture() : nullptr;
-}
-
-// The distance from the eye to a corner of the camera's near plane.
-float NearPlaneRadius()
-{
-    const Tolva_CameraData& xCamera = Tolva_Camera::GetCurrentCamera();
-    const Tolva_Vector_3 xCorner = xCamera.m_xOrientation.GetColumn(2) +
-                                   xCamera.m_xOrientation.GetColumn(1) * xCamera.m_fTanHalfVerticalFOV +
-                                   xCamera.m_xOrientation.GetColumn(0) * xCamera.m_fTanHalfHorizontalFOV;
-    return xCamera.m_fNearClipDistance * std::sqrt(xCorner.MagnitudeSqd());
 }
 
 void SetPipeline(mtl::ChildCommandBuffer& rxChild, uint32_t uRole, uint32_t uPermutation)
@@ -207,7 +198,7 @@ bool Tolva_RUVO_ProjectorLights::IsCameraInside(const Tolva_Photon& xLight)
 {
     const Tolva_Vector_3& xEye = Tolva_Camera::GetCurrentCamera().m_xPosition;
     if (xLight.HasFlag(Tolva_Photon::kuCustomVolume))
-        return xLight.IsPointInCustomVolume(xEye, Tolva_RUVO_ProjectorLights_Local::NearPlaneRadius());
+        return xLight.IsPointInCustomVolume(xEye, Tolva_RUVO_RenderPhoton::GetNearPlaneRadius(Tolva_Camera::GetCurrentCamera()));
     return xLight.PointInFrustum(xEye, 1.0f);
 }
 
