@@ -61,6 +61,15 @@ public:
         m_axNormals[uPlane] = xNormal;
         m_axAbsNormals[uPlane] = Tolva_Vector_3(std::fabs(xNormal.x), std::fabs(xNormal.y), std::fabs(xNormal.z));
     }
+    // True when the box of this centre and half extents lies wholly outside
+    // one of the planes.
+    bool IsBoxOutside(const Tolva_Vector_3& xCentre, const Tolva_Vector_3& xHalfExtents) const
+    {
+        for (unsigned int i = 0; i < kuPlanes; ++i)
+            if (m_axNormals[i].Dot(xCentre) - m_axAbsNormals[i].Dot(xHalfExtents) > m_afDistances[i])
+                return true;
+        return false;
+    }
     // distance_i = normal_i . position.
     void SetDistances(const Tolva_Vector_3& xPosition)
     {

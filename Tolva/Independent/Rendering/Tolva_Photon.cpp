@@ -232,12 +232,8 @@ bool Tolva_Photon::IsVisible() const
     if (!PassesCameraSphereTest())
         return false;
     const Tolva_Bounding_Box xBox = GetBoundingBox();
-    const Tolva_Frustum_Planes& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
-    const Tolva_Vector_3 c = xBox.GetCentre();
-    const Tolva_Vector_3 e = xBox.GetHalfExtents();
-    for (unsigned int i = 0; i < Tolva_Frustum_Planes::kuPlanes; ++i)
-        if (rxPlanes.m_axNormals[i].Dot(c) - rxPlanes.m_axAbsNormals[i].Dot(e) > rxPlanes.m_afDistances[i])
-            return false;
+    if (Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes.IsBoxOutside(xBox.GetCentre(), xBox.GetHalfExtents()))
+        return false;
     const uint32_t uFrame = Tolva_Timers::GetFrameNumber();
     if (m_uVisibleUntil.load(std::memory_order_relaxed) >= uFrame)
         return true;

@@ -179,18 +179,9 @@ bool Tolva_Visibility_System::TestOcclusionMap(const Tolva_Bounding_Box& xBox, b
 
 bool Tolva_Visibility_System::IsAABBVisible(const Tolva_Bounding_Box& xBox, bool bTestFrustum, bool bPrecise)
 {
-    if (bTestFrustum)
-    {
-        Tolva_Frustum_Planes const& rxPlanes = Tolva_Render::GetFrameRenderData().m_xCamera.m_xFrustumPlanes;
-        Tolva_Vector_3 const xCentre = xBox.GetCentre();
-        Tolva_Vector_3 const xExtents((xBox.maxX - xBox.minX) * 0.5f, (xBox.maxY - xBox.minY) * 0.5f,
-                                      (xBox.maxZ - xBox.minZ) * 0.5f);
-        for (unsigned int p = 0; p < Tolva_Frustum_Planes::kuPlanes; ++p)
-        {
-            if (rxPlanes.m_afDistances[p] - rxPlanes.m_axNormals[p].Dot(xCentre) + rxPlanes.m_axAbsNormals[p].Dot(xExtents) < 0.0f)
-                return false;
-        }
-    }
+    if (bTestFrustum &&
+        Tolva_Render::GetFrameRenderData().m_xCamera.m_xFrustumPlanes.IsBoxOutside(xBox.GetCentre(), xBox.GetHalfExtents()))
+        return false;
     if (s_bRenderEverything)
         return true;
     return !s_pfnOcclusionTest || s_pfnOcclusionTest(xBox, bTestFrustum, bPrecise);
