@@ -89,11 +89,15 @@ int AddLine(unsigned int uHash, unsigned int uVersion, Tolva_Chunk_Stream& rxStr
     }
     else
     {
-        TextureLine* const pxLine = new (std::nothrow) TextureLine(TakeRow());
-        if (pxLine && !rxLines.AddResource(uHash, pxLine))
-            delete pxLine;
-        else if (pxLine)
-            iRow = pxLine->m_iRow;
+        if (TextureLine* const pxLine = new (std::nothrow) TextureLine(TakeRow()))
+        {
+            // The row is read first: once filed, the set owns the line.
+            int const iTaken = pxLine->m_iRow;
+            if (rxLines.AddResource(uHash, pxLine))
+                iRow = iTaken;
+            else
+                delete pxLine;
+        }
         if (iRow >= 0)
         {
             unsigned int const uLeft = rxStream.GetBytesLeft();
