@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Lighting/Tolva_RUVO_Fog.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -391,9 +392,16 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
         auto const& pxView = Graphics::GetDepthStencilTarget().GetSRV();
         return pxView ? pxView->GetDeviceTexture() : nullptr;
     };
-    // The fog block and texture, the reflection buffers, the water-reflection
-    // depth and the cascaded shadow maps stay empty until their systems link
-    // them.
+    // The fog pass's block of this frame and its density table.
+    xLinks.m_pfnBindFogConstants = [](Commands const& rxCommands) {
+        rxCommands.Visit([](auto& rxBuffer) { rxBuffer.CmdBindConstantBuffer(Tolva_RUVO_Fog::GetPSConstantBuffer()); });
+    };
+    xLinks.m_pfnFogTexture = []() -> mtl::Texture const* {
+        auto const& pxTable = Tolva_RUVO_Fog::GetFogTexture();
+        return pxTable ? pxTable->GetDeviceTexture() : nullptr;
+    };
+    // The reflection buffers, the water-reflection depth and the cascaded
+    // shadow maps stay empty until their systems link them.
     return xLinks;
 }
 

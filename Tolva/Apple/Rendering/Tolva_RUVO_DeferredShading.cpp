@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Lighting/Tolva_RUVO_Fog.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
@@ -121,6 +122,7 @@ void Tolva_RUVO_DeferredShading::BeginPass()
         pxBuffer->CreateChild(g_axChildren[u], kaszChildNames[u]);
     s_pxGBufferContext = pxBuffer;
     SetPassChildren(true);
+    Tolva_RUVO_Fog::UpdateConstantBuffer();
 }
 
 void Tolva_RUVO_DeferredShading::EndPass()

@@ -1,0 +1,17 @@
+#include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
+
+#include "Tolva/Independent/Rendering/Tolva_Fog.h"
+
+void Tolva_SpecialFX_System::Initialise() { Tolva_Fog::Initialise(); }
+
+void Tolva_SpecialFX_System::Reset() { Tolva_Fog::Reset(); }
+
+void Tolva_SpecialFX_System::Shutdown() { Tolva_Fog::Shutdown(); }
+
+void Tolva_SpecialFX_System::Update()
+{
+    // The effect volumes the camera is in write the fog's override group
+    // between these two calls.
+    Tolva_Fog::BeginEffectsUpdate();
+    Tolva_Fog::EndEffectsUpdate();
+}
