@@ -3,9 +3,14 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
+class Tolva_Photon;
+
 class Tolva_CSM
 {
 public:
+    // The sun the cascades follow this frame, or null.
+    static inline Tolva_Photon* s_pxActiveSunPhoton = nullptr;
+
     // Frame step; empty until the system is built.
     static void Update() {}
 
