@@ -297,11 +297,17 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_SkyBox_Shader::Create(out, 13);
     Tolva_Chunk_WorldEffects::Create(out, kuWorldEffect, 0.5f);
 
+    // One level-wide reflection volume: a 20 m box at the origin with a
+    // small blank cube map.
     Tolva_PBRCubemapVolume_System::s_xVolumes.resize(1);
-    Tolva_PBRCubemapVolume_System::s_xVolumes[0].m_afSphere[3] = 100.0f;
-    Tolva_PBRCubemapVolume_System::s_uNumMips = 6;
+    float const afBox[16] = {20, 0, 0, 0, 0, 20, 0, 0, 0, 0, 20, 0, 0, 0, 0, 1};
+    Tolva_PBRCubemapVolume_System::s_xVolumes[0].SetBBMatrix(afBox);
+    Tolva_PBRCubemapVolume_System::s_xVolumes[0].m_afSphere[3] = 1200.0f;
+    Tolva_PBRCubemapVolume_System::s_uWidth = 16;
+    Tolva_PBRCubemapVolume_System::s_uNumMips = 5;
     Tolva_Chunk_PBRCubemapVolumes::Create(out);
     Tolva_PBRCubemapVolume_System::Shutdown();
+    Tolva_PBRCubemapVolume_System::s_uWidth = 256;
     Tolva_ProjectorTextureLUT_System::s_xTables.resize(1);
     Tolva_ProjectorTextureLUT_System::s_xTables[0].m_uKey = Tolva_GetHashID_IgnoreExtension("smoke.dds");
     for (unsigned int u = 0; u < Tolva_ProjectorTextureLUT_System::kuTableSize; ++u)
@@ -433,7 +439,8 @@ int Check()
     Expect(!std::strcmp(Tolva_Skybox::GetTexture(5), "sky_face.dds") && !Tolva_Skybox::GetTexture(6)[0] &&
                Tolva_Skybox::s_fSunStrength1 == 2.0f && Tolva_EffectVolume_System::s_uWorldFSFX == kuWorldEffect,
            "the sample sky and world effect");
-    Expect(Tolva_PBRCubemapVolume_System::s_xVolumes.size() == 1 && Tolva_PBRCubemapVolume_System::s_uNumMips == 6,
+    Expect(Tolva_PBRCubemapVolume_System::s_xVolumes.size() == 1 && Tolva_PBRCubemapVolume_System::s_uNumMips == 5 &&
+               Tolva_PBRCubemapVolume_System::GetCubeMapIndexForPosition(Tolva_Vector_3(0.0f, 1.0f, 0.0f)) == 0,
            "the sample cube-map volume");
     Tolva_ProjectorTextureLUT_System::Table const* lut = Tolva_ProjectorTextureLUT_System::Find(Tolva_GetHashID_IgnoreExtension("smoke.dds"));
     Expect(lut && lut->m_aucTexels[191] == 191, "the sample projector table");

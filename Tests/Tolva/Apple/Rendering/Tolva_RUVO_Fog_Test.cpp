@@ -150,17 +150,23 @@ TEST_F(Tolva_RUVO_FogTest, TheTableIsUploadedOnlyWhenTheFogAsksForIt)
         return uValue;
     };
 
+    // A frame of the renderer carries the uploads to the device.
+    auto Upload = [this] {
+        Tolva_RUVO::BeginFrame();
+        Tolva_RUVO::EndFrame(true);
+        m_pxView->draw();
+    };
     SetDistanceFog(0.0f, 127.0f, 1.0f);
     Fog::PSConstants xConstants{};
     Pass(xConstants);
-    Frame(true, 0);
+    Upload();
     EXPECT_EQ(65535u, Texel(127));
     EXPECT_EQ(static_cast<uint16_t>(65535.0f * 64.0f / 127.0f), Texel(64));
 
     // A change the fog did not announce leaves the table as it was.
     Tolva_Fog::s_xFogParamsGroup.m_xDistance.m_fMaxDensity = 0.5f;
     Pass(xConstants);
-    Frame(true, 0);
+    Upload();
     EXPECT_EQ(65535u, Texel(127));
 }
 }  // namespace Tolva_RUVO_Fog_Test
