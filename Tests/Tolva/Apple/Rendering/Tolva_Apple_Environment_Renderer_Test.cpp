@@ -35,7 +35,9 @@
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace Tolva_Apple_Environment_Renderer_Test
@@ -784,6 +786,41 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueAndDecalChildrenRecordInParall
     EXPECT_EQ(size_t(2 * kiStrips), ChildDraws());
     Tolva_RUVO_MaterialResponse_System::Shutdown();
 }
+// The front over a loaded chunk: strips are grouped by the material
+// system's materials, every visible strip is drawn in its group's pass, and
+// strips whose groups interleave refuse the chunk.
+TEST_F(Tolva_Apple_EnvironmentRendererTest, FrontDrawsEachVisibleStripInItsGroupsPass)
+{
+    Tolva_Resource_System::Initialise();
+    bool bExisted = false;
+    Tolva_MaterialResponse* const pxStone = Tolva_MaterialResponse_System::CreateNewMaterial(0x10, bExisted);
+    Tolva_MaterialResponse* const pxDecal = Tolva_MaterialResponse_System::CreateNewMaterial(0x11, bExisted);
+    Tolva_MaterialResponse* const pxGlass = Tolva_MaterialResponse_System::CreateNewMaterial(0x12, bExisted);
+    pxDecal->m_uFlags = 1;
+    pxGlass->m_auParameters[0] = 1;
+
+    Chunk xInterleaved = GoodChunk();
+    xInterleaved.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x12), MakeStrip(1, 1, 3, 6, 3, 0x10)};
+    EXPECT_FALSE(Load(xInterleaved));
+    EXPECT_EQ(1u, CountLines(L"Environment: strips refused"));
+    EXPECT_EQ(0u, Front::GetNumberOfStrips());
+
+    Chunk xChunk = GoodChunk();
+    xChunk.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x10), MakeStrip(1, 1, 3, 6, 3, 0x11), MakeStrip(0, 0, 6, 0, 6, 0x12)};
+    ASSERT_TRUE(Load(xChunk));
+    ASSERT_EQ(3u, Front::GetNumberOfStrips());
+    for (uint32_t u = 0; u < 3; ++u)
+        Front::MarkStripAsVisible(u);
+    for (uint32_t uType : {0u, 2u, 1u})
+        Front::RenderEnvironment(uType);
+    using Pair = std::pair<Tolva_MaterialResponse const*, Tolva_MaterialResponse const*>;
+    EXPECT_EQ((std::vector<Pair>{{pxStone, nullptr}, {pxDecal, nullptr}, {pxGlass, nullptr}}), g_xRecorded.m_axMaterialPairs);
+    EXPECT_EQ(3u, Front::GetNumberOfStripsRendered());
+    Front::Reset();
+    Tolva_MaterialResponse_System::Reset(true);
+    Tolva_Resource_System::Shutdown();
+}
+
 // Opaque and decal strips land in the geometry-buffer pass's environment
 // children; before the pass opens and after it ends there is no child to
 // record into and the passes refuse to start.

@@ -379,6 +379,26 @@ TEST_F(Tolva_EnvironmentRendererTest, TexturePrioritiesFollowDistanceAndFacing)
     EXPECT_EQ(0u, R::GetTexturePriority(100000));
 }
 
+TEST_F(Tolva_EnvironmentRendererTest, FrameStepsRunTheRenderTaskOnlyWithValidFrameData)
+{
+    R::Initialise();
+    Load(MakeStrips({kuOpaque, kuOpaque}));
+    Tolva_MaterialResponse_System::GetMaterial(kuOpaque)->m_aiTextureSlots[0] = 7;
+    Tolva_Render::Test_Reset();   // frame data not valid yet
+    R::Start_Render();
+    R::End_Render();
+    EXPECT_TRUE(VisibleStrips().empty());
+    EXPECT_EQ(0u, R::GetTexturePriority(7));
+
+    Tolva_CameraData xCamera;
+    xCamera.m_xPosition = Tolva_Vector_3(0.5f, 0.5f, 0.5f);   // inside strip 0
+    Frame(5, xCamera);
+    R::Start_Render();
+    R::End_Render();
+    EXPECT_EQ((std::vector<uint32_t>{0, 1}), VisibleStrips());
+    EXPECT_EQ(3u * 20000u, R::GetTexturePriority(7));   // the follow-up ran too
+}
+
 TEST_F(Tolva_EnvironmentRendererTest, PassesReturnAtOnceWithoutStrips)
 {
     Frame(3, Tolva_CameraData());
