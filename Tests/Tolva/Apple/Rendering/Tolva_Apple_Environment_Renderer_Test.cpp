@@ -38,6 +38,8 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace Tolva_Apple_Environment_Renderer_Test
@@ -816,6 +818,102 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, FrontDrawsEachVisibleStripInItsGroup
     using Pair = std::pair<Tolva_MaterialResponse const*, Tolva_MaterialResponse const*>;
     EXPECT_EQ((std::vector<Pair>{{pxStone, nullptr}, {pxDecal, nullptr}, {pxGlass, nullptr}}), g_xRecorded.m_axMaterialPairs);
     EXPECT_EQ(3u, Front::GetNumberOfStripsRendered());
+    Front::Reset();
+    Tolva_MaterialResponse_System::Reset(true);
+    Tolva_Resource_System::Shutdown();
+}
+
+// The transparent pass runs only when a transparent strip is visible, and
+// asks for the refraction copy only when a visible one is refractive.
+TEST_F(Tolva_Apple_EnvironmentRendererTest, TransparentPassNeedsAVisibleStripAndCopiesOnlyForRefraction)
+{
+    Tolva_Resource_System::Initialise();
+    bool bExisted = false;
+    Tolva_MaterialResponse_System::CreateNewMaterial(0x10, bExisted);
+    Tolva_MaterialResponse_System::CreateNewMaterial(0x12, bExisted)->m_auParameters[0] = 1;
+    Tolva_MaterialResponse* const pxRefractive = Tolva_MaterialResponse_System::CreateNewMaterial(0x15, bExisted);
+    pxRefractive->m_auParameters[0] = 1;
+    pxRefractive->m_uFlags = 0x10;
+    struct Case
+    {
+        std::vector<uint32_t> m_auVisible;
+        size_t m_uSubmitted;   // transparent command buffers
+        size_t m_uCopies;
+    } const axCases[] = {{{}, 0, 0}, {{0}, 0, 0}, {{1}, 1, 0}, {{0, 2}, 1, 1}, {{1, 2}, 1, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        Chunk xChunk = GoodChunk();
+        xChunk.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x10), MakeStrip(1, 1, 3, 6, 3, 0x12), MakeStrip(0, 0, 3, 3, 3, 0x15)};
+        ASSERT_TRUE(Load(xChunk));
+        for (uint32_t u : rxCase.m_auVisible)
+            Front::MarkStripAsVisible(u);
+        g_xRecorded = {};
+        Front::RenderEnvironment(Front::TOLVA_ENV_RENDER_TRANSPARENT);
+        EXPECT_EQ(rxCase.m_uSubmitted, m_pxInterface->GetBucket(33).size()) << rxCase.m_auVisible.size();
+        EXPECT_EQ(rxCase.m_uCopies, g_xRecorded.m_auRefractionCopies.size()) << rxCase.m_auVisible.size();
+        EndFrame();
+        BeginFrame();
+    }
+    Front::Reset();
+    Tolva_MaterialResponse_System::Reset(true);
+    Tolva_Resource_System::Shutdown();
+}
+
+// A light's environment casters: the opaque ones bare up to the first
+// alpha-tested one, then from there every opaque or alpha-tested caster
+// with its material on the alpha-tested pipeline. The cascade pass takes the
+// strips whose cascade byte has the cascade's bit and whose material casts.
+TEST_F(Tolva_Apple_EnvironmentRendererTest, ShadowPassesDrawCastersInTwoRunsAndCascadesByTheirBits)
+{
+    Tolva_Resource_System::Initialise();
+    bool bExisted = false;
+    Tolva_MaterialResponse_System::CreateNewMaterial(0x10, bExisted);
+    Tolva_MaterialResponse* const pxLeaves = Tolva_MaterialResponse_System::CreateNewMaterial(0x13, bExisted);
+    Tolva_MaterialResponse* const pxNoShadow = Tolva_MaterialResponse_System::CreateNewMaterial(0x14, bExisted);
+    pxLeaves->m_aiTextureSlots[3] = 2;
+    pxNoShadow->m_uRenderMode = 1;
+    Chunk xChunk = GoodChunk();
+    // First indices 0, 6, 3 (draws record them in bytes: 0, 12, 6).
+    xChunk.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x10), MakeStrip(1, 1, 3, 6, 3, 0x14), MakeStrip(0, 0, 3, 3, 3, 0x13)};
+    ASSERT_TRUE(Load(xChunk));
+    Front::GetStripOrderInformation();
+    ASSERT_EQ(2u, Front::GetNumOpaqueStrips());
+
+    mtl::CommandBuffer& rxShadow = *m_pxInterface->GetNextFreeCommandBuffer();
+    rxShadow.BeginRecording("Shadows", false);
+    float const afClear[4] = {};
+    rxShadow.SubmitTargetSetup(m_xTargets, 0, afClear, false, false, false, false);
+    Tolva_RUVO_Shadows::g_pxCurrentShadowContext = &rxShadow;
+    Tolva_RUVO_Shadows::g_uPipelineRasterOffset = 2;
+    auto const DrawnFirstIndexBytes = [&rxShadow] {
+        std::vector<uint32_t> auBytes;
+        for (MTL::Command const& rxCommand : rxShadow.GetMTLCommandBuffer()->StandIn_Commands())
+            if (rxCommand.eKind == CommandKind::DrawIndexed)
+                auBytes.push_back(static_cast<uint32_t>(rxCommand.d));
+        return auBytes;
+    };
+
+    Tolva_Photon xProjector;
+    xProjector.m_uFlags |= Tolva_Photon::kuFrustum;   // no cube faces
+    Tolva_RenderPhotonData xRecord(xProjector, 1.0f, 1.0f);
+    Tolva_Bounding_Box const xBox(0, 1, 0, 1, 0, 1);
+    for (uint32_t uStrip : {0u, 2u, 1u, 7u})   // 7: no such strip
+        xRecord.AddEnvironmentShadowCaster(uStrip, xBox);
+    Front::RenderToShadowProjector(xRecord, nullptr);
+    EXPECT_EQ((std::vector<uint32_t>{0, 6, 12}), DrawnFirstIndexBytes());
+    EXPECT_EQ(3u, Front::GetNumberOfStripsRendered());
+
+    // Cascade 1: strips 0 and 1 carry its bit; strip 1's material casts no shadow.
+    unsigned char* const pucCascades = Front::GetStripCSMVisibility();
+    ASSERT_NE(nullptr, pucCascades);
+    pucCascades[0] = 2;
+    pucCascades[1] = 2;
+    pucCascades[2] = 1;
+    Front::RenderToCSMShadow(1, nullptr);
+    EXPECT_EQ((std::vector<uint32_t>{0, 6, 12, 0}), DrawnFirstIndexBytes());
+    Front::RenderToCSMShadow(0, nullptr);
+    EXPECT_EQ((std::vector<uint32_t>{0, 6, 12, 0, 6}), DrawnFirstIndexBytes());
+    rxShadow.EndRecording();
     Front::Reset();
     Tolva_MaterialResponse_System::Reset(true);
     Tolva_Resource_System::Shutdown();

@@ -198,6 +198,7 @@ void Tolva_Environment_Renderer::FreeStrips()
     s_uStripVisibilityQueryFrameCount = 0;
     s_xPrimitivesBVH.Reset();
     s_auTexturePriorities.clear();
+    s_uNumberOfStripsRendered.store(0, std::memory_order_relaxed);
     ResetGroups();
 }
 
@@ -395,6 +396,7 @@ void Tolva_Environment_Renderer::End_Render()
 void Tolva_Environment_Renderer::Thread_Render()
 {
     using namespace Tolva_Environment_Renderer_Local;
+    s_uNumberOfStripsRendered.store(0, std::memory_order_relaxed);
     UpdateThisThread();
     if (!Tolva_Render::IsSystemEnabled(kuSwitchEnvironment))
         return;

@@ -118,6 +118,7 @@ public:
     // One byte per strip, bit i: the strip falls in sun cascade i (written
     // by the cascade update, one thread per strip); null without strips.
     static unsigned char* GetStripCSMVisibility() { return s_pucStripCSMVis.get(); }
+    // Strips drawn by every pass since the render task began this frame's run.
     static uint32_t GetNumberOfStripsRendered() { return s_uNumberOfStripsRendered.load(std::memory_order_relaxed); }
     static bool IsStripInformationGathered() { return s_bStripInformationGathered; }
     static uint32_t GetNumOpaqueStrips() { return s_uNumOpaqueStrips; }
