@@ -267,6 +267,18 @@ protected:
             uCount += rxCommand.eKind == eKind;
         return uCount;
     }
+    // A recording shadow command buffer made the current shadow context,
+    // raster entry 2.
+    mtl::CommandBuffer& OpenShadowBuffer()
+    {
+        mtl::CommandBuffer& rxShadow = *m_pxInterface->GetNextFreeCommandBuffer();
+        rxShadow.BeginRecording("Shadows", false);
+        float const afClear[4] = {};
+        rxShadow.SubmitTargetSetup(m_xTargets, 0, afClear, false, false, false, false);
+        Tolva_RUVO_Shadows::g_pxCurrentShadowContext = &rxShadow;
+        Tolva_RUVO_Shadows::g_uPipelineRasterOffset = 2;
+        return rxShadow;
+    }
     size_t ChildDraws() const { return Count(m_pxParent->GetMTLCommandBuffer(), CommandKind::DrawIndexed); }
     // Runs the decal (or opaque) pass over strips of the given materials.
     void RunPass(uint32_t uType, std::vector<Tolva_MaterialResponse const*> const& apxMaterials)
@@ -541,12 +553,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, TransparentPassSubmitsAtOrder33WithR
 TEST_F(Tolva_Apple_EnvironmentRendererTest, ShadowStripsUseTheRasterEntryAndNoVertexCount)
 {
     ASSERT_TRUE(Load(GoodChunk()));
-    mtl::CommandBuffer& rxShadow = *m_pxInterface->GetNextFreeCommandBuffer();
-    rxShadow.BeginRecording("Shadows", false);
-    float const afClear[4] = {};
-    rxShadow.SubmitTargetSetup(m_xTargets, 0, afClear, false, false, false, false);
-    Tolva_RUVO_Shadows::g_pxCurrentShadowContext = &rxShadow;
-    Tolva_RUVO_Shadows::g_uPipelineRasterOffset = 2;
+    mtl::CommandBuffer& rxShadow = OpenShadowBuffer();
     ASSERT_TRUE(Front::Platform_ShadowPreRenderSetup(nullptr, nullptr, false));
     Tolva_MaterialResponse const xLeaves = MakeMaterial(0x40);
     for (uint32_t uVertexType : {3u, 0u})
@@ -788,16 +795,33 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueAndDecalChildrenRecordInParall
     EXPECT_EQ(size_t(2 * kiStrips), ChildDraws());
     Tolva_RUVO_MaterialResponse_System::Shutdown();
 }
+// Materials in the material system for the front to find, and the front
+// emptied again afterwards.
+struct SystemMaterials
+{
+    SystemMaterials() { Tolva_Resource_System::Initialise(); }
+    ~SystemMaterials()
+    {
+        Front::Reset();
+        Tolva_MaterialResponse_System::Reset(true);
+        Tolva_Resource_System::Shutdown();
+    }
+    static Tolva_MaterialResponse* Add(uint32_t uHash)
+    {
+        bool bExisted = false;
+        return Tolva_MaterialResponse_System::CreateNewMaterial(uHash, bExisted);
+    }
+};
+
 // The front over a loaded chunk: strips are grouped by the material
 // system's materials, every visible strip is drawn in its group's pass, and
 // strips whose groups interleave refuse the chunk.
 TEST_F(Tolva_Apple_EnvironmentRendererTest, FrontDrawsEachVisibleStripInItsGroupsPass)
 {
-    Tolva_Resource_System::Initialise();
-    bool bExisted = false;
-    Tolva_MaterialResponse* const pxStone = Tolva_MaterialResponse_System::CreateNewMaterial(0x10, bExisted);
-    Tolva_MaterialResponse* const pxDecal = Tolva_MaterialResponse_System::CreateNewMaterial(0x11, bExisted);
-    Tolva_MaterialResponse* const pxGlass = Tolva_MaterialResponse_System::CreateNewMaterial(0x12, bExisted);
+    SystemMaterials const xMaterials;
+    Tolva_MaterialResponse* const pxStone = xMaterials.Add(0x10);
+    Tolva_MaterialResponse* const pxDecal = xMaterials.Add(0x11);
+    Tolva_MaterialResponse* const pxGlass = xMaterials.Add(0x12);
     pxDecal->m_uFlags = 1;
     pxGlass->m_auParameters[0] = 1;
 
@@ -818,20 +842,16 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, FrontDrawsEachVisibleStripInItsGroup
     using Pair = std::pair<Tolva_MaterialResponse const*, Tolva_MaterialResponse const*>;
     EXPECT_EQ((std::vector<Pair>{{pxStone, nullptr}, {pxDecal, nullptr}, {pxGlass, nullptr}}), g_xRecorded.m_axMaterialPairs);
     EXPECT_EQ(3u, Front::GetNumberOfStripsRendered());
-    Front::Reset();
-    Tolva_MaterialResponse_System::Reset(true);
-    Tolva_Resource_System::Shutdown();
 }
 
 // The transparent pass runs only when a transparent strip is visible, and
 // asks for the refraction copy only when a visible one is refractive.
 TEST_F(Tolva_Apple_EnvironmentRendererTest, TransparentPassNeedsAVisibleStripAndCopiesOnlyForRefraction)
 {
-    Tolva_Resource_System::Initialise();
-    bool bExisted = false;
-    Tolva_MaterialResponse_System::CreateNewMaterial(0x10, bExisted);
-    Tolva_MaterialResponse_System::CreateNewMaterial(0x12, bExisted)->m_auParameters[0] = 1;
-    Tolva_MaterialResponse* const pxRefractive = Tolva_MaterialResponse_System::CreateNewMaterial(0x15, bExisted);
+    SystemMaterials const xMaterials;
+    xMaterials.Add(0x10);
+    xMaterials.Add(0x12)->m_auParameters[0] = 1;
+    Tolva_MaterialResponse* const pxRefractive = xMaterials.Add(0x15);
     pxRefractive->m_auParameters[0] = 1;
     pxRefractive->m_uFlags = 0x10;
     struct Case
@@ -854,9 +874,6 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, TransparentPassNeedsAVisibleStripAnd
         EndFrame();
         BeginFrame();
     }
-    Front::Reset();
-    Tolva_MaterialResponse_System::Reset(true);
-    Tolva_Resource_System::Shutdown();
 }
 
 // A light's environment casters: the opaque ones bare up to the first
@@ -865,11 +882,10 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, TransparentPassNeedsAVisibleStripAnd
 // strips whose cascade byte has the cascade's bit and whose material casts.
 TEST_F(Tolva_Apple_EnvironmentRendererTest, ShadowPassesDrawCastersInTwoRunsAndCascadesByTheirBits)
 {
-    Tolva_Resource_System::Initialise();
-    bool bExisted = false;
-    Tolva_MaterialResponse_System::CreateNewMaterial(0x10, bExisted);
-    Tolva_MaterialResponse* const pxLeaves = Tolva_MaterialResponse_System::CreateNewMaterial(0x13, bExisted);
-    Tolva_MaterialResponse* const pxNoShadow = Tolva_MaterialResponse_System::CreateNewMaterial(0x14, bExisted);
+    SystemMaterials const xMaterials;
+    xMaterials.Add(0x10);
+    Tolva_MaterialResponse* const pxLeaves = xMaterials.Add(0x13);
+    Tolva_MaterialResponse* const pxNoShadow = xMaterials.Add(0x14);
     pxLeaves->m_aiTextureSlots[3] = 2;
     pxNoShadow->m_uRenderMode = 1;
     Chunk xChunk = GoodChunk();
@@ -879,12 +895,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, ShadowPassesDrawCastersInTwoRunsAndC
     Front::GetStripOrderInformation();
     ASSERT_EQ(2u, Front::GetNumOpaqueStrips());
 
-    mtl::CommandBuffer& rxShadow = *m_pxInterface->GetNextFreeCommandBuffer();
-    rxShadow.BeginRecording("Shadows", false);
-    float const afClear[4] = {};
-    rxShadow.SubmitTargetSetup(m_xTargets, 0, afClear, false, false, false, false);
-    Tolva_RUVO_Shadows::g_pxCurrentShadowContext = &rxShadow;
-    Tolva_RUVO_Shadows::g_uPipelineRasterOffset = 2;
+    mtl::CommandBuffer& rxShadow = OpenShadowBuffer();
     auto const DrawnFirstIndexBytes = [&rxShadow] {
         std::vector<uint32_t> auBytes;
         for (MTL::Command const& rxCommand : rxShadow.GetMTLCommandBuffer()->StandIn_Commands())
@@ -914,9 +925,6 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, ShadowPassesDrawCastersInTwoRunsAndC
     Front::RenderToCSMShadow(0, nullptr);
     EXPECT_EQ((std::vector<uint32_t>{0, 6, 12, 0, 6}), DrawnFirstIndexBytes());
     rxShadow.EndRecording();
-    Front::Reset();
-    Tolva_MaterialResponse_System::Reset(true);
-    Tolva_Resource_System::Shutdown();
 }
 
 // Opaque and decal strips land in the geometry-buffer pass's environment
