@@ -15,6 +15,7 @@
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -196,7 +197,8 @@ void Tolva_Environment_Renderer::FreeStrips()
     s_pucStripCSMVis.reset();
     s_uNumStripsForVisibility = 0;
     s_uStripVisibilityQueryFrameCount = 0;
-    s_xPrimitivesBVH.Reset();
+    delete s_pxPrimitivesBVH;
+    s_pxPrimitivesBVH = nullptr;
     s_auTexturePriorities.clear();
     s_uNumberOfStripsRendered.store(0, std::memory_order_relaxed);
     ResetGroups();
@@ -236,20 +238,24 @@ bool Tolva_Environment_Renderer::VerifyStripGroups(std::vector<Tolva_Environment
     return true;
 }
 
-void Tolva_Environment_Renderer::BuildBVH(std::vector<Tolva_EnvironmentRenderer_Strip> const& rxStrips,
-                                          Tolva_StaticBVH& rxTree, bool& rbOk)
+Tolva_StaticBVH const& Tolva_Environment_Renderer::GetPrimitivesBVH()
 {
-    Tolva_Environment_Renderer_Local::StripBoxes xBoxes{rxStrips};
-    Tolva_StaticBVH_Creator xCreator(rxTree, xBoxes, false);
-    rbOk = xCreator.IsOk() && (rxStrips.empty() || !rxTree.IsEmpty());
+    static Tolva_StaticBVH const s_xEmpty;
+    return s_pxPrimitivesBVH ? *s_pxPrimitivesBVH : s_xEmpty;
 }
 
 bool Tolva_Environment_Renderer::SetStripInformation(std::vector<Tolva_EnvironmentRenderer_Strip>&& rxStrips)
 {
+    using namespace Tolva_Environment_Renderer_Local;
     uint32_t const uCount = static_cast<uint32_t>(rxStrips.size());
-    Tolva_StaticBVH xTree;
-    bool bOk = true;
-    BuildBVH(rxStrips, xTree, bOk);
+    std::unique_ptr<Tolva_StaticBVH> pxTree(new (std::nothrow) Tolva_StaticBVH);
+    bool bOk = pxTree != nullptr;
+    if (pxTree)
+    {
+        StripBoxes xBoxes{rxStrips};
+        Tolva_StaticBVH_Creator xCreator(*pxTree, xBoxes, false);
+        bOk = xCreator.IsOk() && (uCount == 0 || !pxTree->IsEmpty());
+    }
     std::unique_ptr<MaterialCacheEntry[]> pxCache(new (std::nothrow) MaterialCacheEntry[uCount ? uCount : 1]);
     std::unique_ptr<unsigned char[]> pucVisibility(new (std::nothrow) unsigned char[uCount ? uCount : 1]());
     std::unique_ptr<unsigned char[]> pucCSM(new (std::nothrow) unsigned char[uCount ? uCount : 1]());
@@ -274,7 +280,7 @@ bool Tolva_Environment_Renderer::SetStripInformation(std::vector<Tolva_Environme
     s_pucStripCSMVis = std::move(pucCSM);
     s_uNumStripsForVisibility = uCount;
     s_uStripVisibilityQueryFrameCount = 0;
-    s_xPrimitivesBVH = xTree;
+    s_pxPrimitivesBVH = pxTree.release();
     return true;
 }
 
@@ -411,13 +417,13 @@ void Tolva_Environment_Renderer::Thread_Render()
 void Tolva_Environment_Renderer::UpdateThisThread()
 {
     Tolva_FrameRenderData const& rxFrame = Tolva_Render::GetFrameRenderData();
-    if (s_uNumStripsForVisibility == 0 || s_uStripVisibilityQueryFrameCount == rxFrame.m_uFrameNumber)
+    if (s_uNumStripsForVisibility == 0 || !s_pxPrimitivesBVH || s_uStripVisibilityQueryFrameCount == rxFrame.m_uFrameNumber)
         return;
     std::memset(s_pucStripVisibility.get(), 0, s_uNumStripsForVisibility);
-    bool const bWhole = s_xPrimitivesBVH.TestVisibility(
+    bool const bWhole = s_pxPrimitivesBVH->TestVisibility(
         rxFrame.m_uFrameNumber, rxFrame.m_xCamera, true,
         [](void*, unsigned int uNode, unsigned int uSlot) {
-            uint32_t const uWord = s_xPrimitivesBVH.GetNode(uNode).auSlot[uSlot];
+            uint32_t const uWord = s_pxPrimitivesBVH->GetNode(uNode).auSlot[uSlot];
             uint32_t const uFirst = Tolva_QuadAABB::GetIndex(uWord);
             uint32_t const uEnd = std::min<uint32_t>(uFirst + Tolva_QuadAABB::GetRunCount(uWord), s_uNumStripsForVisibility);
             for (uint32_t u = uFirst; u < uEnd; ++u)

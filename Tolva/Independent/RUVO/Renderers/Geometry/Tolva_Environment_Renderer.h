@@ -38,10 +38,10 @@
 #include <memory>
 #include <vector>
 
-#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_EnvironmentRenderer_Strip.h"
 
 class Tolva_RecordReader;
+class Tolva_StaticBVH;
 class Tolva_RenderPhotonData;
 class Tolva_AMatrix4x4;
 class Tolva_Task;
@@ -114,7 +114,8 @@ public:
     // the cache; null for a strip or layer out of range or when the material
     // system has no material for the hash (nor a "default").
     static Material GetMaterial(unsigned int uStrip, unsigned int uLayer);
-    static Tolva_StaticBVH const& GetPrimitivesBVH() { return s_xPrimitivesBVH; }
+    // The strips' tree (an empty one without strips).
+    static Tolva_StaticBVH const& GetPrimitivesBVH();
     // One byte per strip, bit i: the strip falls in sun cascade i (written
     // by the cascade update, one thread per strip); null without strips.
     static unsigned char* GetStripCSMVisibility() { return s_pucStripCSMVis.get(); }
@@ -225,8 +226,6 @@ private:
 
     static void FreeStrips();
     static void ResetGroups();
-    static void BuildBVH(std::vector<Tolva_EnvironmentRenderer_Strip> const& rxStrips, Tolva_StaticBVH& rxTree,
-                         bool& rbOk);
     static Material LookUpMaterial(unsigned int uStrip, unsigned int uLayer, uint32_t uHash);
     static void Render_ZPrePassSolidAlphaTestStrips();
     static void RenderRange(uint32_t uType, uint32_t uFirst, uint32_t uEnd);
@@ -239,7 +238,7 @@ private:
     static inline std::unique_ptr<unsigned char[]> s_pucStripCSMVis;
     static inline uint32_t s_uNumStripsForVisibility = 0;
     static inline uint32_t s_uStripVisibilityQueryFrameCount = 0;
-    static inline Tolva_StaticBVH s_xPrimitivesBVH;
+    static inline Tolva_StaticBVH* s_pxPrimitivesBVH = nullptr;
     static inline std::atomic<uint32_t> s_uNumberOfStripsRendered{0};
     static inline bool s_bStripInformationGathered = false;
     static inline bool s_bEnvironmentZPrePassed = false;
