@@ -832,16 +832,24 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, FrontDrawsEachVisibleStripInItsGroup
     EXPECT_EQ(0u, Front::GetNumberOfStrips());
 
     Chunk xChunk = GoodChunk();
-    xChunk.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x10), MakeStrip(1, 1, 3, 6, 3, 0x11), MakeStrip(0, 0, 6, 0, 6, 0x12)};
+    xMaterials.Add(0x16)->m_auParameters[2] = 1;   // water
+    xChunk.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x10), MakeStrip(1, 1, 3, 6, 3, 0x11), MakeStrip(0, 0, 6, 0, 6, 0x12),
+                         MakeStrip(0, 0, 3, 3, 3, 0x16)};
     ASSERT_TRUE(Load(xChunk));
-    ASSERT_EQ(3u, Front::GetNumberOfStrips());
-    for (uint32_t u = 0; u < 3; ++u)
+    ASSERT_EQ(4u, Front::GetNumberOfStrips());
+    for (uint32_t u = 0; u < 4; ++u)
         Front::MarkStripAsVisible(u);
     for (uint32_t uType : {0u, 2u, 1u})
         Front::RenderEnvironment(uType);
     using Pair = std::pair<Tolva_MaterialResponse const*, Tolva_MaterialResponse const*>;
     EXPECT_EQ((std::vector<Pair>{{pxStone, nullptr}, {pxDecal, nullptr}, {pxGlass, nullptr}}), g_xRecorded.m_axMaterialPairs);
     EXPECT_EQ(3u, Front::GetNumberOfStripsRendered());
+    // The water strip: drawn into the reflections, listed for the surface.
+    Front::RenderWater();
+    EXPECT_EQ(4u, Front::GetNumberOfStripsRendered());
+    ASSERT_EQ(1u, Front::s_apxVisibleWaterStrips.size());
+    EXPECT_EQ(&Front::s_axStrips[3], Front::s_apxVisibleWaterStrips[0]);
+    EXPECT_EQ(1u, m_pxInterface->GetBucket(Renderer::kuOrderWaterReflections).size());
 }
 
 // The transparent pass runs only when a transparent strip is visible, and
@@ -924,6 +932,19 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, ShadowPassesDrawCastersInTwoRunsAndC
     EXPECT_EQ((std::vector<uint32_t>{0, 6, 12, 0}), DrawnFirstIndexBytes());
     Front::RenderToCSMShadow(0, nullptr);
     EXPECT_EQ((std::vector<uint32_t>{0, 6, 12, 0, 6}), DrawnFirstIndexBytes());
+
+    // An omni light at x = 10: a caster box below it falls in face 1 (-x),
+    // one beyond it in face 0. Only strip 0 carries the word at offset 36.
+    Front::s_axStrips[0].m_uCubemapWord = 9;
+    Tolva_Photon xOmni;
+    xOmni.m_xPosition = Tolva_Vector_3(10.0f, 0.5f, 0.5f);
+    Tolva_RenderPhotonData xOmniRecord(xOmni, 1.0f, 1.0f);
+    xOmniRecord.AddEnvironmentShadowCaster(0, xBox);
+    xOmniRecord.AddEnvironmentShadowCaster(1, Tolva_Bounding_Box(20, 21, 0, 1, 0, 1));
+    EXPECT_TRUE(Front::RenderToShadowCubemap(xOmniRecord, nullptr, 1));
+    EXPECT_FALSE(Front::RenderToShadowCubemap(xOmniRecord, nullptr, 0));
+    EXPECT_FALSE(Front::RenderToShadowCubemap(xOmniRecord, nullptr, 2));
+    EXPECT_EQ((std::vector<uint32_t>{0, 6, 12, 0, 6, 0, 12}), DrawnFirstIndexBytes());
     rxShadow.EndRecording();
 }
 
