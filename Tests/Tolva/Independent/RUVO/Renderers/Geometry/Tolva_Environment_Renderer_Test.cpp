@@ -358,6 +358,8 @@ TEST_F(Tolva_EnvironmentRendererTest, TexturePrioritiesFollowDistanceAndFacing)
         {"31 ahead", {0, 1, 0, 0, 31, 32}, 1.0f, 0},
         {"31 ahead zoomed in", {0, 1, 0, 0, 30, 31}, 0.5f, 15000},   // reach 60
     };
+    float const fLODMultiplier = Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier;
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier = 1.0f;
     for (Case const& rxCase : axCases)
     {
         Strip xStrip = MakeStrip(0x200, 0.0f, 0);
@@ -367,7 +369,6 @@ TEST_F(Tolva_EnvironmentRendererTest, TexturePrioritiesFollowDistanceAndFacing)
         Tolva_CameraData xCamera;
         xCamera.m_fZoomFactor = rxCase.m_fZoom;
         Frame(1, xCamera);
-        Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier = 1.0f;
         R::MarkStripAsVisible(0);
         R::SetTexturePriorities();
         uint32_t const auWeights[13] = {3, 2, 1, 4, 1, 1, 0, 1, 2, 2, 3, 3, 3};
@@ -375,6 +376,7 @@ TEST_F(Tolva_EnvironmentRendererTest, TexturePrioritiesFollowDistanceAndFacing)
             EXPECT_NEAR(double(rxCase.m_uBase * auWeights[i]), double(R::GetTexturePriority(40 + i)), 4.0 * auWeights[i])
                 << rxCase.m_szWhat << ", slot " << i;
     }
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier = fLODMultiplier;
     EXPECT_EQ(0u, R::GetTexturePriority(-1));
     EXPECT_EQ(0u, R::GetTexturePriority(100000));
 }
