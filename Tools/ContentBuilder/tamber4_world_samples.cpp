@@ -22,6 +22,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
@@ -374,6 +375,33 @@ void WriteOcclusionMesh(Tolva_Chunk_Stream& out)
     for (unsigned short usIndex : ausIndices)
         out << usIndex;
     out.WriteChunk_End();
+}
+
+void WriteEnvironmentStrips(Tolva_Chunk_Stream& out)
+{
+    constexpr unsigned int kuStrips = 6;
+    constexpr unsigned int kuVertices = 3 * kuStrips;
+    out.WriteResourceChunk_Start(Tolva_Chunk_ResourceFile::RESOURCE_RENDERER, 0, 10, 1, Tolva_String("environment"));
+    out << 1u << kuVertices;   // vertex buffers and their vertex counts
+    out << 1u << kuVertices;   // index buffers and their index counts
+    out << kuStrips;
+    for (unsigned int k = 0; k < kuStrips; ++k)
+    {
+        // buffers, counts, first vertex and index, materials, flags, word
+        out << 0u << 0u << 3u << 3u << 3u * k << 3u * k << 0u << 0u << 0u << 0u;
+        float const fX = static_cast<float>(k);
+        out << fX << fX + 1.0f << 0.0f << 0.0f << 0.0f << 1.0f;
+    }
+    for (unsigned int v = 0; v < kuVertices; ++v)
+    {
+        float const afPosition[3] = {static_cast<float>(v / 3) + (v % 3 == 1 ? 1.0f : 0.0f), 0.0f, v % 3 == 2 ? 1.0f : 0.0f};
+        out << afPosition[0] << afPosition[1] << afPosition[2];
+        for (unsigned int w = 3; w < 13; ++w)   // the rest of the 52-byte vertex
+            out << 0.0f;
+    }
+    for (unsigned int i = 0; i < kuVertices; ++i)
+        out << static_cast<unsigned short>(i % 3);
+    out.WriteResourceChunk_End();
 }
 
 bool HasOcclusionMesh()

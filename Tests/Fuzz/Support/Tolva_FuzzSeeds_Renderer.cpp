@@ -137,5 +137,12 @@ void EnvironmentChunks()
     Put("environment_chunk", "seed_strip_past_buffer", EnvironmentChunk(false, {3}, {3}, {{0, 0, 3, 4, 0, 0, 0x10}}));
     // Strip order: vertex buffer, index buffer, vertex count, index count, first vertex, first index, material.
     Put("environment_chunk", "seed_index_past_vertices", EnvironmentChunk(false, {3}, {3}, {{0, 0, 2, 3, 1, 0, 0x10}}));
+    // Six strips side by side (bounds words 10-15: minimum x k, maximum x
+    // k + 1, then 0 to 1 in y and z): a tree of more than one node.
+    std::vector<std::vector<uint32_t>> aauSix;
+    uint32_t const auWhole[7] = {0, 0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u, 0x40A00000u, 0x40C00000u};
+    for (uint32_t k = 0; k < 6; ++k)
+        aauSix.push_back({0, 0, 3, 3, 0, 0, 0x10, 0, 0, 0, auWhole[k], auWhole[k + 1], 0, 0x3F800000u, 0, 0x3F800000u});
+    Put("environment_chunk", "seed_six_strips", EnvironmentChunk(false, {3}, {3}, aauSix));
 }
 }  // namespace Tolva_FuzzSeeds

@@ -157,6 +157,9 @@ public:
     static void SetSubPixelOffset(Tolva_Vector_2 const& xOffset) { s_xSubPixelOffset = xOffset; }
     // Set while the sky box is drawn (materials then take the sky's fog).
     static bool IsSkyboxRendering() { return m_bIsSkyboxRendering; }
+    // Water strips drawn into the screen-space water reflections (cutscene
+    // events switch it).
+    static bool GetEnableWaterScreenSpaceReflections() { return s_bEnableWaterScreenSpaceReflections; }
     // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
     static unsigned int GetNumCutscenesControllingCamera() { return s_uNumCutscenesControllingCamera; }
 

@@ -76,6 +76,14 @@ public:
     // tested again for 15 to 25 frames (randomised so tests spread).
     unsigned int TestVisibility_FillArray(unsigned int* puOut, unsigned int uFrame,
                                           const Tolva_CameraData& rxCamera);
+    // The walk behind the culling walks: pfnVisit(pContext, node, slot) for
+    // every leaf run inside the camera's five planes and not occluded. Inner
+    // slots are occlusion-tested under the stamp rule above, leaf runs too
+    // with bTestLeaves (precisely). False when the walk met a malformed tree
+    // or would pass its fixed stack, and stopped there.
+    using LeafVisitor = void (*)(void* pContext, unsigned int uNode, unsigned int uSlot);
+    bool TestVisibility(unsigned int uFrame, const Tolva_CameraData& rxCamera, bool bTestLeaves,
+                        LeafVisitor pfnVisit, void* pContext);
     // The first item of a leaf slot, or 0xFFFFFFFF when it is occluded (the
     // same stamp rule). A slot number outside the tree answers 0xFFFFFFFF.
     unsigned int TestLeafVisibility(unsigned int uSlot, unsigned int uFrame);
