@@ -3,11 +3,15 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
+class Tolva_Animation;
+
 class Tolva_CSM
 {
 public:
     // Frame step; empty until the system is built.
     static void Update() {}
+    // A destroyed animation leaves the cascades' casters (none are kept yet).
+    static void RemoveAnimation(Tolva_Animation const*) {}
 
     // Platform half: opens and closes the recording of shadow-casting
     // instances around the frame's update.
