@@ -116,6 +116,16 @@ void Tolva_Skin_Instance::SetSkinAndAnimID(uint32_t uSkinHash, uint32_t uAnimHas
         }
     }
     pxController->SetTimeDelay(-fStartTime);
+    Play(pxController);
+}
+
+void Tolva_Skin_Instance::Play(Tolva_AnimationController_Animation* pxController)
+{
+    if (!pxController)
+    {
+        m_uCurrentController = 0;
+        return;
+    }
     pxController->ChangeState(Tolva_AnimationController_Animation::kiStateRunning);
     m_uCurrentController = pxController->GetID();
 }
@@ -131,15 +141,7 @@ void Tolva_Skin_Instance::ChangeAnimation(uint32_t uAnimHash, int iFlags, float 
     using namespace Tolva_Skin_Instance_Local;
     if (!m_pxAnimation)
         return;
-    Tolva_AnimationController_Animation* const pxController =
-        StartController(uAnimHash, static_cast<uint32_t>(iFlags) | kuControllerFlags, NewTween(fBlendTime));
-    if (!pxController)
-    {
-        m_uCurrentController = 0;
-        return;
-    }
-    pxController->ChangeState(Tolva_AnimationController_Animation::kiStateRunning);
-    m_uCurrentController = pxController->GetID();
+    Play(StartController(uAnimHash, static_cast<uint32_t>(iFlags) | kuControllerFlags, NewTween(fBlendTime)));
 }
 
 void Tolva_Skin_Instance::ChangeAnimation(uint32_t uAnimHash, int iFlags, float fBlendTime, float fStart, float fEnd)
@@ -155,17 +157,14 @@ void Tolva_Skin_Instance::ChangeAnimation(uint32_t uAnimHash, int iFlags, float 
         uControllerFlags |= kuFractionReverseFlag;
     Tolva_AnimationController_Animation* const pxController =
         StartController(uAnimHash, uControllerFlags, NewTween(fBlendTime));
-    if (!pxController)
+    if (pxController)
     {
-        m_uCurrentController = 0;
-        return;
+        // A reversed clip runs its timer from the end: fractions are mirrored.
+        pxController->SetParametricTimer(bReversed ? 1.0f - fStart : fStart, true);
+        if (!(iFlags & kiCallerKeepTarget))
+            pxController->SetParametricTargetTime(bReversed ? 1.0f - fEnd : fEnd);
     }
-    // A reversed clip runs its timer from the end: fractions are mirrored.
-    pxController->SetParametricTimer(bReversed ? 1.0f - fStart : fStart, true);
-    if (!(iFlags & kiCallerKeepTarget))
-        pxController->SetParametricTargetTime(bReversed ? 1.0f - fEnd : fEnd);
-    pxController->ChangeState(Tolva_AnimationController_Animation::kiStateRunning);
-    m_uCurrentController = pxController->GetID();
+    Play(pxController);
 }
 
 void Tolva_Skin_Instance::SetNewPosAndOri(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation)

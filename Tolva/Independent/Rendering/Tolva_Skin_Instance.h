@@ -96,6 +96,8 @@ private:
     // controller is made); null when none is made.
     Tolva_AnimationController_Animation* StartController(uint32_t uAnimHash, uint32_t uControllerFlags,
                                                          Tolva_AnimationBlend* pxBlend);
+    // Runs the controller and makes it current; none: the current becomes 0.
+    void Play(Tolva_AnimationController_Animation* pxController);
     // The animation goes, its owner link cleared first.
     void DestroyAnimation();
 
