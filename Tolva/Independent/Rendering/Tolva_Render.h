@@ -139,6 +139,8 @@ public:
     // to "Render.Enable.FoliageFade").
     static constexpr unsigned int kuSystemSwitches = 27;
     static constexpr unsigned int kuFoliageFadeSwitch = 26;
+    // Switch 3: animated models are drawn.
+    static constexpr unsigned int kuAnimationSwitch = 3;
     static wchar_t const* const s_awszSystemEnableDVSName[kuSystemSwitches];
     // Switch uSwitch (below kuSystemSwitches).
     static bool IsSystemEnabled(unsigned int uSwitch) { return s_abSystemEnabled[uSwitch]; }

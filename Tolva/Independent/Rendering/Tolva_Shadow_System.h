@@ -3,13 +3,14 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
+class Tolva_Animation;
 class Tolva_RenderPhotonData;
 
 class Tolva_Shadow_System
 {
 public:
     static void Initialise() {}
-    static void Reset() {}
+    static void Reset() { s_uNumRecordedCasters = 0; }
     static void Shutdown() {}
 
     // Whether the system is up, and its largest shadow-map size.
@@ -24,4 +25,33 @@ public:
     static void WaitForUpdateTask() {}
     static void FindShadowCastersForPhoton(Tolva_RenderPhotonData&) {}
     static void FindShadowCastersForProjector(Tolva_RenderPhotonData&) {}
+
+    // Animated casters: until the system is built, registrations are only
+    // recorded (animation and shadow flags, up to 2048 until Reset) and a
+    // destroyed animation leaves the record.
+    static void RegisterShadowCaster(Tolva_Animation* pxAnimation, unsigned int uFlags)
+    {
+        if (pxAnimation && s_uNumRecordedCasters < kuMaxRecordedCasters)
+            s_axRecordedCasters[s_uNumRecordedCasters++] = {pxAnimation, uFlags};
+    }
+    static void RemoveShadowCaster(Tolva_Animation const* pxAnimation)
+    {
+        unsigned int uKept = 0;
+        for (unsigned int i = 0; i < s_uNumRecordedCasters; ++i)
+            if (s_axRecordedCasters[i].pxAnimation != pxAnimation)
+                s_axRecordedCasters[uKept++] = s_axRecordedCasters[i];
+        s_uNumRecordedCasters = uKept;
+    }
+    struct RecordedCaster
+    {
+        Tolva_Animation* pxAnimation;
+        unsigned int uShadowFlags;
+    };
+    static unsigned int GetNumberOfShadowCasters() { return s_uNumRecordedCasters; }
+    static RecordedCaster const& GetShadowCaster(unsigned int uIndex) { return s_axRecordedCasters[uIndex]; }
+
+private:
+    static constexpr unsigned int kuMaxRecordedCasters = 2048;
+    static inline RecordedCaster s_axRecordedCasters[kuMaxRecordedCasters] = {};
+    static inline unsigned int s_uNumRecordedCasters = 0;
 };

@@ -3,6 +3,7 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
+class Tolva_Animation;
 class Tolva_Photon;
 
 class Tolva_CSM
@@ -13,6 +14,8 @@ public:
 
     // Frame step; empty until the system is built.
     static void Update() {}
+    // A destroyed animation leaves the cascades' casters (none are kept yet).
+    static void RemoveAnimation(Tolva_Animation const*) {}
 
     // Platform half: opens and closes the recording of shadow-casting
     // instances around the frame's update.
