@@ -1,6 +1,17 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
+
+Tolva_Animation::~Tolva_Animation()
+{
+    Tolva_Shadow_System::AnimationDestroyed(this);
+}
+
+void Tolva_Animation::RegisterShadow(unsigned int uFlags)
+{
+    Tolva_Shadow_System::RegisterShadowCaster(this, uFlags);
+}
 
 unsigned int Tolva_Animation::GetBoneCount() const
 {

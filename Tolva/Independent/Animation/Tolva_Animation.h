@@ -20,6 +20,11 @@ class Tolva_Animation
 {
 public:
     explicit Tolva_Animation(Tolva_Hierarchy_Skin const* pxSkin = nullptr) : m_pxSkin(pxSkin) {}
+    // Leaves this frame's shadow casters and the cascades first.
+    ~Tolva_Animation();
+    // Registers the animation as a shadow caster with these flags
+    // (Tolva_Shadow_System::RegisterShadowCaster).
+    void RegisterShadow(unsigned int uFlags);
     Tolva_Animation(Tolva_Animation const&) = delete;
     Tolva_Animation& operator=(Tolva_Animation const&) = delete;
 
@@ -36,6 +41,10 @@ public:
     mutable Tolva_Platform_Animation_RenderCache m_xRenderCache;
     // World box around the pose, coarse (shadow-caster culling).
     Tolva_Bounding_Box m_xCoarseBoundingBox{};
+    // World sphere around the pose, coarse (shadow casters and cascades);
+    // a radius of 0 or less casts no shadow.
+    Tolva_Vector_3 m_xBoundingSphereCentre{0.0f, 0.0f, 0.0f};
+    float m_fBoundingSphereRadius = 0.0f;
     // Frame number of the last frame that drew it; shadow-caster searches on
     // several workers stamp it.
     mutable std::atomic<uint32_t> m_uLastRenderedFrame{0};
