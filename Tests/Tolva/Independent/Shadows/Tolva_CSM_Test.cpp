@@ -15,6 +15,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Shadows/Tolva_CSMTestAccess.h"
+#include "Tolva/Independent/Shadows/Tolva_CSM_Culling.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
@@ -185,6 +186,41 @@ TEST_F(Tolva_CSMTest, LevelSizedMapCoversTheStripsOrTheSunRange)
     for (int r = 0; r < 4; ++r)
         for (int a = 0; a < 4; ++a)
             EXPECT_TRUE(std::isfinite(Tolva_CSM::GetShadowMatrices()[3](r, a)));
+}
+
+// The swept view against boxes: clearly apart, clearly inside, and a tiny
+// box at the pyramid's far corner for which the portal refinement runs out
+// of steps undecided; a shadow there must not be culled on a guess.
+TEST(Tolva_CSMCulling, SweptViewKeepsBoxesItCannotDecide)
+{
+    Tolva_CameraData xCamera;
+    xCamera.m_xPosition = Tolva_Vector_3(0x1.0126fcp+5f, 0x1.c5c2a4p+1f, -0x1.73b46cp+5f);
+    xCamera.m_xOrientation = Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0x1.f9587ep-1f, -0x0p+0f, 0x1.491d0ep-3f),
+                                                           Tolva_Vector_3(-0x1.7ee6eap-4f, 0x1.a074ccp-1f, 0x1.25f7e2p-1f),
+                                                           Tolva_Vector_3(-0x1.0bb2bp-3f, -0x1.29d6d8p-1f, 0x1.9b0b3p-1f));
+    xCamera.m_fTanHalfHorizontalFOV = 1.0f;
+    xCamera.m_fTanHalfVerticalFOV = 0.75f;
+    const Tolva_Vector_3 L(0x1.d9eedp-4f, -0x1.e46b58p-1f, 0x1.35a8eep-2f);
+    Tolva_OBB axBoxes[4];
+    Tolva_CSM_Culling xCulling;
+    xCulling.Initialise(axBoxes, 4, L, 250.0f, xCamera);
+    struct Case
+    {
+        const char* szName;
+        Tolva_Vector_3 c, e;
+        bool bHit;
+    };
+    const Case axCases[] = {
+        {"behind the camera, away from the sweep", xCamera.m_xPosition - xCamera.m_xOrientation.GetColumn(2) * 50.0f,
+         {1.0f, 1.0f, 1.0f}, false},
+        {"in front of the camera", xCamera.m_xPosition + xCamera.m_xOrientation.GetColumn(2) * 50.0f, {1.0f, 1.0f, 1.0f}, true},
+        {"undecided at the far corner", {0x1.912016p+10f, 0x1.e195b8p+5f, 0x1.56b9b8p+11f},
+         {0x1.385068p-8f, 0x1.906154p-10f, 0x1.3d6628p-7f}, true},
+    };
+    for (const Case& c : axCases)
+        EXPECT_EQ(xCulling.IntersectsSweptView(c.c, c.e), c.bHit) << c.szName;
+    // Boxes on the world axes: the three cross products of parallel axes are dropped.
+    EXPECT_EQ(xCulling.GetAxisCount(), 12u);
 }
 
 TEST(Tolva_CSMRuns, EveryStripFallsInExactlyOneRun)
