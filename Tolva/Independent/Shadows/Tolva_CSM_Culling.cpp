@@ -1,6 +1,9 @@
 #include "Tolva/Independent/Shadows/Tolva_CSM_Culling.h"
 
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace Tolva_CSM_Culling_Local
 {
@@ -52,8 +55,14 @@ void Tolva_CSM_Culling::Initialise(const Tolva_OBB* axBoxes, unsigned int uCasca
             float fReach = 0.0f;
             for (int k = 0; k < 3; ++k)
                 fReach += rxBox.halfExtents[k] * std::fabs(ToVector(rxBox.axes[k]).Dot(m_axAxes[a]));
-            m_aafMin[i][a] = fCentre - fReach;
-            m_aafMax[i][a] = fCentre + fReach;
+            m_aafMin[a][i] = fCentre - fReach;
+            m_aafMax[a][i] = fCentre + fReach;
+        }
+        // Unused cascade lanes never meet anything.
+        for (unsigned int i = m_uNumCascades; i < kuMaxCascades; ++i)
+        {
+            m_aafMin[a][i] = 1e30f;
+            m_aafMax[a][i] = -1e30f;
         }
     }
     m_xLightDir = xLightDir;
@@ -74,9 +83,17 @@ unsigned int Tolva_CSM_Culling::IntersectsCascades(const Tolva_Vector_3& c, cons
     {
         const float fCentre = c.Dot(m_axAxes[a]);
         const float fReach = e.Dot(m_axAbsAxes[a]);
+#if defined(__SSE__)
+        const __m128 xLow = _mm_set1_ps(fCentre - fReach);
+        const __m128 xHigh = _mm_set1_ps(fCentre + fReach);
+        const __m128 xMeets = _mm_and_ps(_mm_cmpge_ps(_mm_load_ps(m_aafMax[a]), xLow),
+                                         _mm_cmple_ps(_mm_load_ps(m_aafMin[a]), xHigh));
+        uMask &= static_cast<unsigned int>(_mm_movemask_ps(xMeets));
+#else
         for (unsigned int i = 0; i < uCount; ++i)
-            if (m_aafMax[i][a] < fCentre - fReach || m_aafMin[i][a] > fCentre + fReach)
+            if (m_aafMax[a][i] < fCentre - fReach || m_aafMin[a][i] > fCentre + fReach)
                 uMask &= ~(1u << i);
+#endif
     }
     return uMask;
 }

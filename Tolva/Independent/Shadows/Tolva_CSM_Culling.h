@@ -46,8 +46,9 @@ private:
     unsigned int m_uNumCascades = 0;
     Tolva_Vector_3 m_axAxes[kuMaxAxes];
     Tolva_Vector_3 m_axAbsAxes[kuMaxAxes];
-    float m_aafMin[kuMaxCascades][kuMaxAxes] = {};
-    float m_aafMax[kuMaxCascades][kuMaxAxes] = {};
+    // Per axis, the four cascades' intervals side by side (one vector compare).
+    alignas(16) float m_aafMin[kuMaxAxes][kuMaxCascades] = {};
+    alignas(16) float m_aafMax[kuMaxAxes][kuMaxCascades] = {};
     Tolva_Vector_3 m_xLightDir{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xAbsLightDir{0.0f, 0.0f, 1.0f};
     Tolva_Frustum_Planes m_xPlanes;
