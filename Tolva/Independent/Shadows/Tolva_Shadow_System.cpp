@@ -105,7 +105,7 @@ void FindShadowCasters(Tolva_RenderPhotonData* pxRecord)
             });
 }
 
-float OmniScore(const Tolva_RenderPhotonData& rxRecord, const Tolva_Vector_3& c)
+float LightScore(const Tolva_RenderPhotonData& rxRecord, const Tolva_Vector_3& c)
 {
     float r = 0.0f, g = 0.0f, b = 0.0f;
     if (!rxRecord.m_pxPhoton->GetLightIntensityAtPoint(c, r, g, b))
@@ -209,74 +209,59 @@ void Tolva_ShadowCaster::AddLight(Tolva_RenderPhotonData* pxRecord, float fScore
 // ---------------------------------------------------------------------------
 // Functors
 
-void Tolva_PhotonShadowCullingFunctor::operator()(Tolva_ShadowCaster& rxCaster) const
+template <bool bProjector>
+bool Tolva_ShadowCullingFunctor<bProjector>::Reaches(const Tolva_Vector_3& xCentre, float fRadius) const
+{
+    const Tolva_Photon& rxPhoton = *m_pxRecord->m_pxPhoton;
+    if constexpr (bProjector)
+        return rxPhoton.PointInFrustum(xCentre, fRadius);
+    else
+        return (rxPhoton.m_xPosition - xCentre).Magnitude() <= rxPhoton.m_fRange + fRadius;
+}
+
+template <bool bProjector>
+bool Tolva_ShadowCullingFunctor<bProjector>::Reaches(const Tolva_Bounding_Box& xBox) const
+{
+    const Tolva_Photon& rxPhoton = *m_pxRecord->m_pxPhoton;
+    if constexpr (bProjector)
+        return rxPhoton.PointInFrustum(xBox.GetCentre(), 0.5f * xBox.GetSize().Magnitude());
+    else
+        return xBox.GetSqdMinDistFromPoint(rxPhoton.m_xPosition) <= rxPhoton.m_fRange * rxPhoton.m_fRange;
+}
+
+template <bool bProjector>
+void Tolva_ShadowCullingFunctor<bProjector>::operator()(Tolva_ShadowCaster& rxCaster) const
 {
     using namespace Tolva_Shadow_System_Local;
     if (m_pxRecord->HasReachedMaxNumberOfShadowCasters())
         return;
     const Tolva_Photon& rxPhoton = *m_pxRecord->m_pxPhoton;
     const Tolva_Vector_3 c = SphereCentre(rxCaster);
-    const float r = SphereRadius(rxCaster);
-    if ((rxPhoton.m_xPosition - c).Magnitude() > rxPhoton.m_fRange + r ||
-        !rxCaster.CastsVisibleShadow(rxPhoton.m_xPosition, rxPhoton.m_fRange))
+    if (!Reaches(c, SphereRadius(rxCaster)) || !rxCaster.CastsVisibleShadow(rxPhoton.m_xPosition, rxPhoton.m_fRange))
         return;
-    rxCaster.AddLight(m_pxRecord, OmniScore(*m_pxRecord, c));
+    rxCaster.AddLight(m_pxRecord, LightScore(*m_pxRecord, c));
 }
 
-void Tolva_PhotonShadowCullingFunctor::operator()(unsigned int uStrip) const
+template <bool bProjector>
+void Tolva_ShadowCullingFunctor<bProjector>::operator()(unsigned int uStrip) const
 {
     using namespace Tolva_Shadow_System_Local;
     Tolva_Bounding_Box xBox;
-    if (!StripBox(uStrip, xBox))
-        return;
-    const Tolva_Photon& rxPhoton = *m_pxRecord->m_pxPhoton;
-    if (xBox.GetSqdMinDistFromPoint(rxPhoton.m_xPosition) > rxPhoton.m_fRange * rxPhoton.m_fRange)
-        return;
-    m_pxRecord->AddEnvironmentShadowCaster(uStrip, xBox);
+    if (StripBox(uStrip, xBox) && Reaches(xBox))
+        m_pxRecord->AddEnvironmentShadowCaster(uStrip, xBox);
 }
 
-void Tolva_PhotonShadowCullingFunctor::operator()(unsigned int uFirstInstance, unsigned int uCount,
-                                                  const Tolva_Bounding_Box& xLeafBox) const
+template <bool bProjector>
+void Tolva_ShadowCullingFunctor<bProjector>::operator()(unsigned int uFirstInstance, unsigned int uCount,
+                                                        const Tolva_Bounding_Box& xLeafBox) const
 {
     using namespace Tolva_Shadow_System_Local;
-    const Tolva_Photon& rxPhoton = *m_pxRecord->m_pxPhoton;
-    if (xLeafBox.GetSqdMinDistFromPoint(rxPhoton.m_xPosition) > rxPhoton.m_fRange * rxPhoton.m_fRange)
-        return;
-    AddInstanceRun(*m_pxRecord, uFirstInstance, uCount, xLeafBox);
+    if (Reaches(xLeafBox))
+        AddInstanceRun(*m_pxRecord, uFirstInstance, uCount, xLeafBox);
 }
 
-void Tolva_ProjectorShadowCullingFunctor::operator()(Tolva_ShadowCaster& rxCaster) const
-{
-    using namespace Tolva_Shadow_System_Local;
-    if (m_pxRecord->HasReachedMaxNumberOfShadowCasters())
-        return;
-    const Tolva_Photon& rxPhoton = *m_pxRecord->m_pxPhoton;
-    const Tolva_Vector_3 c = SphereCentre(rxCaster);
-    if (!rxPhoton.PointInFrustum(c, SphereRadius(rxCaster)) ||
-        !rxCaster.CastsVisibleShadow(rxPhoton.m_xPosition, rxPhoton.m_fRange))
-        return;
-    rxCaster.AddLight(m_pxRecord, OmniScore(*m_pxRecord, c));
-}
-
-void Tolva_ProjectorShadowCullingFunctor::operator()(unsigned int uStrip) const
-{
-    using namespace Tolva_Shadow_System_Local;
-    Tolva_Bounding_Box xBox;
-    if (!StripBox(uStrip, xBox))
-        return;
-    if (!m_pxRecord->m_pxPhoton->PointInFrustum(xBox.GetCentre(), 0.5f * xBox.GetSize().Magnitude()))
-        return;
-    m_pxRecord->AddEnvironmentShadowCaster(uStrip, xBox);
-}
-
-void Tolva_ProjectorShadowCullingFunctor::operator()(unsigned int uFirstInstance, unsigned int uCount,
-                                                     const Tolva_Bounding_Box& xLeafBox) const
-{
-    using namespace Tolva_Shadow_System_Local;
-    if (!m_pxRecord->m_pxPhoton->PointInFrustum(xLeafBox.GetCentre(), 0.5f * xLeafBox.GetSize().Magnitude()))
-        return;
-    AddInstanceRun(*m_pxRecord, uFirstInstance, uCount, xLeafBox);
-}
+template class Tolva_ShadowCullingFunctor<false>;
+template class Tolva_ShadowCullingFunctor<true>;
 
 // ---------------------------------------------------------------------------
 // Tolva_Shadow_System

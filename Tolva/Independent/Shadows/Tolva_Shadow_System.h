@@ -50,31 +50,26 @@ struct Tolva_ShadowCaster
 };
 static_assert(sizeof(void*) != 8 || sizeof(Tolva_ShadowCaster) == 64, "a caster is 64 bytes");
 
-// The search functors, one per kind of light; each call operator tests one
-// candidate and adds it to the record.
-class Tolva_PhotonShadowCullingFunctor
+// The search functors, one per kind of light (an omni light reaches what
+// lies within its range, a projector what its frustum holds); each call
+// operator tests one candidate and adds it to the record.
+template <bool bProjector>
+class Tolva_ShadowCullingFunctor
 {
 public:
-    explicit Tolva_PhotonShadowCullingFunctor(Tolva_RenderPhotonData* pxRecord) : m_pxRecord(pxRecord) {}
+    explicit Tolva_ShadowCullingFunctor(Tolva_RenderPhotonData* pxRecord) : m_pxRecord(pxRecord) {}
     void operator()(Tolva_ShadowCaster& rxCaster) const;
     void operator()(unsigned int uStrip) const;
     void operator()(unsigned int uFirstInstance, unsigned int uCount, const Tolva_Bounding_Box& xLeafBox) const;
 
 private:
+    bool Reaches(const Tolva_Vector_3& xCentre, float fRadius) const;
+    bool Reaches(const Tolva_Bounding_Box& xBox) const;
+
     Tolva_RenderPhotonData* m_pxRecord;
 };
-
-class Tolva_ProjectorShadowCullingFunctor
-{
-public:
-    explicit Tolva_ProjectorShadowCullingFunctor(Tolva_RenderPhotonData* pxRecord) : m_pxRecord(pxRecord) {}
-    void operator()(Tolva_ShadowCaster& rxCaster) const;
-    void operator()(unsigned int uStrip) const;
-    void operator()(unsigned int uFirstInstance, unsigned int uCount, const Tolva_Bounding_Box& xLeafBox) const;
-
-private:
-    Tolva_RenderPhotonData* m_pxRecord;
-};
+using Tolva_PhotonShadowCullingFunctor = Tolva_ShadowCullingFunctor<false>;
+using Tolva_ProjectorShadowCullingFunctor = Tolva_ShadowCullingFunctor<true>;
 
 class Tolva_Shadow_System
 {

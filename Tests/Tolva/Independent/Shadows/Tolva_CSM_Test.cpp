@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Tests/Tolva/Independent/Rendering/Tolva_Photon_TestSupport.h"
+#include "Tests/Tolva/Independent/Shadows/Tolva_Shadow_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -17,7 +17,6 @@
 #include "Tolva/Independent/Shadows/Tolva_CSMTestAccess.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM_Culling.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
-#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 namespace Tolva_CSM_Test
 {
@@ -30,38 +29,13 @@ Tolva_EnvironmentRenderer_Strip Strip(const Tolva_Vector_3& xMin, const Tolva_Ve
     return xStrip;
 }
 
-// The main camera at the origin looking down +z (square 90 degree view,
-// near 0.1), a sun of range 200 shining straight down, no worker tasks.
-class Tolva_CSMTest : public Tolva_Photon_TestSupport::Fixture
+// The shared shadow fixture: camera at the origin looking down +z (near
+// 0.1), a sun of range 200 shining straight down.
+class Tolva_CSMTest : public Tolva_Shadow_TestSupport::Fixture
 {
 protected:
     Tolva_CSMTest() : Fixture(3) {}
-    void SetUp() override
-    {
-        Fixture::SetUp();
-        Tolva_CSM::Test_Reset();
-        Tolva_Shadow_System::Initialise();
-        m_xSun.m_uFlags = Tolva_Photon::kuActive | Tolva_Photon::kuGlobal | Tolva_Photon::kuParallel;
-        m_xSun.m_fRange = 200.0f;
-        m_xSun.m_fShadowStrength = 0.8f;
-        Tolva_Matrix_3x3 xDown;
-        Tolva_Maths::OrientationFromDirection(xDown, Tolva_Vector_3(0.0f, -1.0f, 0.0f));
-        m_xSun.m_xOrientation = xDown;
-        Tolva_ProceduralSky::s_pxPhoton = &m_xSun;
-    }
-    void TearDown() override
-    {
-        Tolva_ProceduralSky::s_pxPhoton = nullptr;
-        Tolva_Environment_Renderer::s_axStrips.clear();
-        Tolva_CSM::s_uTextureSize = 0;
-        Tolva_CSM::Test_Reset();
-        Tolva_Shadow_System::Shutdown();
-        Tolva_Shadow_System::Test_Reset();
-        Fixture::TearDown();
-    }
     static float CascadeRadius(unsigned int i) { return Tolva_CSM::GetCullingOBB(i).halfExtents.x; }
-
-    Tolva_Photon m_xSun;
 };
 
 TEST_F(Tolva_CSMTest, WithoutSunTheCasterTaskStillRunsAndNothingIsDrawn)

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Tests/Tolva/Independent/Rendering/Tolva_Photon_TestSupport.h"
+#include "Tests/Tolva/Independent/Shadows/Tolva_Shadow_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -14,39 +14,20 @@
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
-#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 namespace Tolva_Shadow_System_Test
 {
-// A camera at the origin looking down +z (square 90 degree view), the
-// shadow system up, a sun shining straight down so that cascades take
-// objects, no worker tasks.
-class Tolva_ShadowSystemTest : public Tolva_Photon_TestSupport::Fixture
+// The shared shadow fixture (camera at the origin looking down +z, a sun
+// shining straight down so that cascades take objects), after the frame's
+// cascade update.
+class Tolva_ShadowSystemTest : public Tolva_Shadow_TestSupport::Fixture
 {
 protected:
     Tolva_ShadowSystemTest() : Fixture(7) {}
     void SetUp() override
     {
         Fixture::SetUp();
-        Tolva_Shadow_System::Initialise();
-        Tolva_CSM::Test_Reset();
-        m_xSun.m_uFlags = Tolva_Photon::kuActive | Tolva_Photon::kuGlobal | Tolva_Photon::kuParallel;
-        m_xSun.m_fRange = 200.0f;
-        Tolva_Matrix_3x3 xDown;
-        Tolva_Maths::OrientationFromDirection(xDown, Tolva_Vector_3(0.0f, -1.0f, 0.0f));
-        m_xSun.m_xOrientation = xDown;
-        Tolva_ProceduralSky::s_pxPhoton = &m_xSun;
-        // The frame's update: cascades set up, casters zeroed.
         Tolva_CSM::Update();
-    }
-    void TearDown() override
-    {
-        Tolva_ProceduralSky::s_pxPhoton = nullptr;
-        Tolva_CSM::Test_Reset();
-        Tolva_Shadow_System::Shutdown();
-        Tolva_Shadow_System::Test_Reset();
-        Tolva_Instance_System::Reset();
-        Fixture::TearDown();
     }
 
     static std::unique_ptr<Tolva_Animation> MakeAnimation(const Tolva_Vector_3& xCentre, float fRadius)
@@ -83,8 +64,6 @@ protected:
                 return true;
         return false;
     }
-
-    Tolva_Photon m_xSun;
 };
 
 TEST_F(Tolva_ShadowSystemTest, RegistrationFlagsChooseLightsAndCascades)
