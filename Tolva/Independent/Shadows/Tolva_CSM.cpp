@@ -148,8 +148,10 @@ void Tolva_CSM::Shutdown()
 void Tolva_CSM::Update()
 {
     using namespace Tolva_CSM_Local;
-    // The last frame's environment task must be done before its strips and
-    // slots are written again.
+    // Last frame's tasks must be done before their list, strips and slots
+    // are written again (the deferred-shading update normally waited for
+    // the caster task already; in wireframe it does not run).
+    Tolva_Shadow_System::WaitForUpdateTaskFinish();
     WaitForEnvironmentTask();
     EmptyObjectList();
     s_pxActiveSunPhoton = nullptr;

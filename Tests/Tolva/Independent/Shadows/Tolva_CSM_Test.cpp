@@ -143,6 +143,11 @@ TEST_F(Tolva_CSMTest, LevelSizedMapCoversTheStripsOrTheSunRange)
     EXPECT_NEAR(Tolva_CSM::GetBoundingSphereRadius(3), 0.75f * 114.66f, 0.01f);
     EXPECT_EQ(Tolva_CSM::GetBoundingSphereCentre(3), c);
     EXPECT_TRUE(Tolva_CSM::UpdateThisFrame(3));
+    // While the map is generated every instance box goes into it, with its nearest depth.
+    float fNear = 0.0f;
+    EXPECT_EQ(Tolva_CSM::CullAABBAgainstMaps(Tolva_Vector_3(0.0f, 5.0f, -900.0f), Tolva_Vector_3(1.0f, 2.0f, 1.0f), fNear, 3),
+              8u);
+    EXPECT_FLOAT_EQ(fNear, -7.0f);
     Tolva_CSM::CreateShadowMaps();
     Tolva_CSM::Update();
     Tolva_CSM::CreateShadowMaps();
