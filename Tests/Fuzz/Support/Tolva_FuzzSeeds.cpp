@@ -1025,6 +1025,7 @@ void NetworkMessages();
 // Tolva_FuzzSeeds_Renderer.cpp: the renderer data file and the environment chunk.
 void RendererDataFile();
 void EnvironmentChunks();
+void ShadowParameters();
 // Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
 void StreamFrames();
 void LanFinderPackets();
@@ -1052,6 +1053,7 @@ int main(int argc, char** argv)
     SoundAndSaves();
     RendererDataFile();
     EnvironmentChunks();
+    ShadowParameters();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();

@@ -1,8 +1,11 @@
 // Seeds of the renderer data file harness (part of tolva_fuzz_seeds): each
 // record kind once, as a whole file (first byte 0) and as contents (first
 // byte 1); of the Metal stand-in's library form; and of the environment
-// chunk (first byte the flags word).
+// chunk (first byte the flags word); and of shadow parameters.
 #include "StandIn/Metal/MTL_Library.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Shadows/Tolva_ShadowParameters.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 #include <vector>
@@ -144,5 +147,40 @@ void EnvironmentChunks()
     for (uint32_t k = 0; k < 6; ++k)
         aauSix.push_back({0, 0, 3, 3, 0, 0, 0x10, 0, 0, 0, auWhole[k], auWhole[k + 1], 0, 0x3F800000u, 0, 0x3F800000u});
     Put("environment_chunk", "seed_six_strips", EnvironmentChunk(false, {3}, {3}, aauSix));
+}
+
+// Shadow parameters: the current record from the engine's writer, older
+// versions with their extra words, a newer version, a record cut short and
+// a network record.
+void ShadowParameters()
+{
+    using namespace Tolva_FuzzSeeds_Renderer_Local;
+    Tolva_ShadowParameters xParameters;
+    xParameters.m_uFlags = 0x13;
+    xParameters.m_fStrength = 0.5f;
+    Tolva_Chunk_Memory_Stream xOut(16u);
+    xParameters.WriteToChunkStream(xOut);
+    Bytes axCurrent(12);
+    xOut.SetPosition(0);
+    xOut.Read(12, axCurrent.data());
+    Put("shadow_parameters", "seed_v2", axCurrent);
+    Bytes axOld;
+    for (uint32_t u : {1u, 0x10u, 0x3E800000u, 7u, 8u})
+        Word(axOld, u);
+    Put("shadow_parameters", "seed_v1", axOld);
+    Bytes axOldest;
+    for (uint32_t u : {0u, 0x12u, 0x3F800000u, 9u})
+        Word(axOldest, u);
+    Put("shadow_parameters", "seed_v0", axOldest);
+    Bytes axNewer;
+    for (uint32_t u : {3u, 0x12u, 0x3F000000u})
+        Word(axNewer, u);
+    Put("shadow_parameters", "seed_v3_refused", axNewer);
+    Put("shadow_parameters", "seed_short", Bytes(axOld.begin(), axOld.end() - 4));
+    Tolva_BitPacker xPacker(16);
+    xParameters.WriteToNetworkChunkStream(xPacker);
+    unsigned int uBytes = 0;
+    const unsigned char* pucBits = xPacker.GetResult(uBytes);
+    Put("shadow_parameters", "seed_network", Bytes(pucBits, pucBits + uBytes));
 }
 }  // namespace Tolva_FuzzSeeds

@@ -6,8 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Project_Skin_Elements.h"
-#include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
-#include "Tolva/Independent/Shadows/Tolva_CSM.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
 Tolva_Animation::Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& xPosition,
                                  Tolva_Matrix_3x3 const& xOrientation)
@@ -23,8 +22,7 @@ Tolva_Animation::~Tolva_Animation()
     // the frame's lists pointing at it.
     Tolva_Animation_System::RemoveFromRenderList(this);
     Tolva_RUVO_InstancedSkinRenderer::RemoveAnimation(this);
-    Tolva_Shadow_System::RemoveShadowCaster(this);
-    Tolva_CSM::RemoveAnimation(this);
+    Tolva_Shadow_System::AnimationDestroyed(this);
     delete[] m_pbSkinElementVisibility;
 }
 

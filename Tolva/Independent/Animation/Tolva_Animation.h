@@ -33,7 +33,7 @@ public:
     // The skin of the hash from the animation system (none when it is not
     // loaded), placed at the pose; initialised.
     Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
-    // Leaves the frame's render list and the shadow casters.
+    // Leaves the frame's render list, the shadow casters and the cascades.
     ~Tolva_Animation();
     Tolva_Animation(Tolva_Animation const&) = delete;
     Tolva_Animation& operator=(Tolva_Animation const&) = delete;
@@ -89,6 +89,10 @@ public:
     mutable Tolva_Platform_Animation_RenderCache m_xRenderCache;
     // World box around the pose, coarse (shadow-caster culling).
     Tolva_Bounding_Box m_xCoarseBoundingBox{};
+    // World sphere around the pose, coarse (shadow casters and cascades);
+    // a radius of 0 or less casts no shadow.
+    Tolva_Vector_3 m_xBoundingSphereCentre{0.0f, 0.0f, 0.0f};
+    float m_fBoundingSphereRadius = 0.0f;
     // Frame number of the last frame that drew it; shadow-caster searches on
     // several workers stamp it.
     mutable std::atomic<uint32_t> m_uLastRenderedFrame{0};

@@ -210,7 +210,7 @@ float Tolva_GI_Solution::GetLuminanceAtPoint(Tolva_Vector_3 const& xPoint, unsig
 {
     Tolva_SphericalHarmonics_Order2_RGB xLight;
     Tolva_GI_Solution_Handler::SumDynamicLights(xLight, xPoint, true);
-    if (Tolva_Photon const* const pxSun = Tolva_CSM::s_pxActiveSunPhoton)
+    if (Tolva_Photon const* const pxSun = Tolva_CSM::GetActiveSun())
     {
         Tolva_Vector_3 const xDirection = -pxSun->GetForward();
         Tolva_LOS_InputData xQuery;

@@ -119,5 +119,5 @@ void Tolva_Lighting_Solution::RecalculateDynamicLighting(Tolva_SphericalHarmonic
 {
     Tolva_GI_Solution::s_xHandler.GetDynamicIrradiance(rxOut, m_xPosition);
     if (bUseSun)
-        AddSun(rxOut, Tolva_CSM::s_pxActiveSunPhoton);
+        AddSun(rxOut, Tolva_CSM::GetActiveSun());
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Tolva_SpecialFX_System: special effects. So far it runs the fog's life
-// cycle and closes the fog's effect update each frame (no effect volume
-// writes the fog yet); the effects themselves are still to be built here.
+// Tolva_SpecialFX_System: special effects. So far it runs the life cycles
+// of the fog and the cascaded shadow maps and closes the fog's effect
+// update each frame (no effect volume writes the fog yet); the effects
+// themselves are still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
@@ -9,6 +10,8 @@ class Tolva_SpecialFX_System
 {
 public:
     static void EarlyInitialise() {}
+    // The fog's and the sun's cascaded shadow maps' life cycles follow
+    // this system's.
     static void Initialise();
     static void Reset();
     static void Shutdown();

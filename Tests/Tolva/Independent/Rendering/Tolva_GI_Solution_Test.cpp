@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
+#include "Tolva/Independent/Shadows/Tolva_CSMTestAccess.h"
 #include "Tools/GISolution/Tolva_GI_SolutionBuilder.h"
 
 namespace Tolva_GI_Solution_Test
@@ -145,7 +146,7 @@ protected:
     }
     void TearDown() override
     {
-        Tolva_CSM::s_pxActiveSunPhoton = nullptr;
+        Tolva_CSMTestAccess::SetActiveSun(nullptr);
         Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations;
         Tolva_GI_Solution::Reset();
         Fixture::TearDown();
@@ -182,7 +183,7 @@ TEST_F(Tolva_GI_SolutionLightTest, TheSunCountsForTheLightLevelOnlyWhenNothingBl
 {
     Tolva_Photon xSun;
     xSun.m_xColour = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
-    Tolva_CSM::s_pxActiveSunPhoton = &xSun;
+    Tolva_CSMTestAccess::SetActiveSun(&xSun);
     Tolva_Vector_3 const xFar(100.0f, 100.0f, 100.0f); // out of the omni light's reach
     float afLevel[2] = {};
     for (bool const bBlocked : {false, true})
@@ -201,7 +202,7 @@ TEST_F(Tolva_GI_SolutionLightTest, SmallMovesKeepTheCacheAndTheSunTestRunsOncePe
     axNodes[1].m_afIrradiance[0] = 3.0f;
     Tolva_GI_Solution::s_xHandler.SetNodes(std::move(axNodes));
     Tolva_Photon xSun;
-    Tolva_CSM::s_pxActiveSunPhoton = &xSun;
+    Tolva_CSMTestAccess::SetActiveSun(&xSun);
 
     Tolva_Lighting_Solution xSolution;
     xSolution.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 0.0f));

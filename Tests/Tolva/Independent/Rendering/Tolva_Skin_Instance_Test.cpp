@@ -6,7 +6,10 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
-#include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Shadows/Tolva_CSM.h"
+#include "Tolva/Independent/Shadows/Tolva_CSMTestAccess.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Skin_Instance.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +54,8 @@ protected:
     {
         rxInstance.SetSkinAndAnimID(kuSkinA, kuIdle, 0, 0.0f, Tolva_Vector_3{}, Tolva_Matrix_3x3{});
         ASSERT_NE(rxInstance.GetAnimation(), nullptr);
+        // A shadow needs a body: casters without a sphere are not taken.
+        rxInstance.GetAnimation()->m_fBoundingSphereRadius = 1.0f;
     }
     static float Weight(Tolva_Skin_Instance const& rxInstance)
     {
@@ -107,32 +112,35 @@ TEST_F(Tolva_Skin_InstanceTest, RenderTintsAndPassesFlagsOn)
     EXPECT_EQ(Tolva_Animation_System::GetNumRenderListEntries(), 0u);
 }
 
-// Shadow flags by instance flags: 0x2 alone still reaches the cascades (no
-// 0x20000000), 0x2 and 0x4 together register nothing.
+// Shadow flags by instance flags: 0x2 alone still reaches the cascades (it
+// only leaves the light shadows), 0x4 leaves the cascades, both together
+// register nothing.
 TEST_F(Tolva_Skin_InstanceTest, RenderShadowRegistersWithShadowFlags)
 {
     struct Case
     {
         uint32_t uFlags;
-        bool bRegistered;
-        uint32_t uShadowFlags;
+        bool bLights;
+        bool bCascades;
     };
     Case const axCases[] = {
-        {0x20, true, 0}, {0x2, true, 0x40000000}, {0x4, true, 0x20000000}, {0x2 | 0x4, false, 0},
+        {0x20, true, true}, {0x2, false, true}, {0x4, true, false}, {0x2 | 0x4, false, false},
     };
+    Tolva_Photon xSun;
     for (Case const& rxCase : axCases)
     {
         Tolva_Skin_Instance xInstance;
         Start(xInstance);
         xInstance.SetRenderFlags(rxCase.uFlags);
         Tolva_Shadow_System::Reset();
+        Tolva_CSM::Test_Reset();
+        Tolva_CSMTestAccess::SetActiveSun(&xSun);
         xInstance.RenderShadow();
-        ASSERT_EQ(Tolva_Shadow_System::GetNumberOfShadowCasters(), rxCase.bRegistered ? 1u : 0u) << rxCase.uFlags;
-        if (rxCase.bRegistered)
-        {
-            EXPECT_EQ(Tolva_Shadow_System::GetShadowCaster(0).pxAnimation, xInstance.GetAnimation());
-            EXPECT_EQ(Tolva_Shadow_System::GetShadowCaster(0).uShadowFlags, rxCase.uShadowFlags) << rxCase.uFlags;
-        }
+        ASSERT_EQ(Tolva_Shadow_System::GetNumberOfShadowCasters(), rxCase.bLights ? 1u : 0u) << rxCase.uFlags;
+        if (rxCase.bLights)
+            EXPECT_EQ(Tolva_Shadow_System::GetShadowCaster(0)->m_pxAnimation, xInstance.GetAnimation());
+        EXPECT_EQ(Tolva_CSM::GetNumObjectShadows(), rxCase.bCascades ? 1u : 0u) << rxCase.uFlags;
+        Tolva_CSM::Test_Reset();
     }
 }
 
@@ -320,7 +328,7 @@ TEST_F(Tolva_Skin_InstanceTest, DestroyedAnimationLeavesTheFrameLists)
     EXPECT_EQ(Tolva_Animation_System::GetRenderListAnimation(1), xKept.GetAnimation());
     EXPECT_EQ(Tolva_Animation_System::GetRenderListAnimation(2), nullptr);
     ASSERT_EQ(Tolva_Shadow_System::GetNumberOfShadowCasters(), 1u);
-    EXPECT_EQ(Tolva_Shadow_System::GetShadowCaster(0).pxAnimation, xKept.GetAnimation());
+    EXPECT_EQ(Tolva_Shadow_System::GetShadowCaster(0)->m_pxAnimation, xKept.GetAnimation());
     Tolva_Animation_System::Render();
     EXPECT_EQ(Tolva_Animation_System::GetNumRenderListEntries(), 0u);
 

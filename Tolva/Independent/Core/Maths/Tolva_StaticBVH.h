@@ -105,8 +105,14 @@ public:
     // overlaps xBox. False as for TestRay.
     template <class Functor>
     bool TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const;
+    // The same walk, calling rxFunctor(first item, count, leaf box) once per
+    // leaf run instead of once per item.
+    template <class Functor>
+    bool TestAABB_ReportLeafAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const;
 
 private:
+    template <class Leaf>
+    bool WalkAABB(const Tolva_Bounding_Box& xBox, Leaf&& rxLeaf) const;
     bool CheckChildren() const;
     template <class Visit>
     static void ForEachItemOfRun(uint32_t uWord, Visit&& rxVisit)
@@ -176,8 +182,8 @@ bool Tolva_StaticBVH::TestRay(Functor& rxFunctor) const
     return true;
 }
 
-template <class Functor>
-bool Tolva_StaticBVH::TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const
+template <class Leaf>
+bool Tolva_StaticBVH::WalkAABB(const Tolva_Bounding_Box& xBox, Leaf&& rxLeaf) const
 {
     if (m_uNodeCount == 0)
         return true;
@@ -195,7 +201,7 @@ bool Tolva_StaticBVH::TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunct
                 continue;
             const uint32_t uWord = xNode.auSlot[j];
             if (Tolva_QuadAABB::IsLeafRun(uWord))
-                ForEachItemOfRun(uWord, rxFunctor);
+                rxLeaf(xNode, j, uWord);
             else if (uWord)
             {
                 const unsigned int uChild = Tolva_QuadAABB::GetIndex(uWord);
@@ -206,4 +212,20 @@ bool Tolva_StaticBVH::TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunct
         }
     }
     return true;
+}
+
+template <class Functor>
+bool Tolva_StaticBVH::TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const
+{
+    return WalkAABB(xBox, [&](const Tolva_QuadAABB&, unsigned int, uint32_t uWord) { ForEachItemOfRun(uWord, rxFunctor); });
+}
+
+template <class Functor>
+bool Tolva_StaticBVH::TestAABB_ReportLeafAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const
+{
+    return WalkAABB(xBox, [&](const Tolva_QuadAABB& xNode, unsigned int j, uint32_t uWord) {
+        const Tolva_Bounding_Box xLeaf(xNode.aafBounds[0][j], xNode.aafBounds[3][j], xNode.aafBounds[1][j],
+                                       xNode.aafBounds[4][j], xNode.aafBounds[2][j], xNode.aafBounds[5][j]);
+        rxFunctor(Tolva_QuadAABB::GetIndex(uWord), Tolva_QuadAABB::GetRunCount(uWord), xLeaf);
+    });
 }
