@@ -126,7 +126,8 @@ struct PolygonRayTest
         bool bFront = false;
         float const t = Tolva_Maths::RayIntersectsTri(xRay.origin, xRay.direction, Vertex(rxMesh, a), Vertex(rxMesh, b),
                                                       Vertex(rxMesh, c), bFront);
-        if (!(t >= 0.0f && t < fHitDistance) || !(bFront || bTwoSided))
+        // kfNoHit is a miss even when the answer takes any distance.
+        if (!(t >= 0.0f && t < fHitDistance && t < Tolva_Maths::kfNoHit) || !(bFront || bTwoSided))
             return false;
         fHitDistance = t;
         return true;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <iterator>
 #include <thread>
@@ -223,6 +224,7 @@ TEST_F(Tolva_InstanceQueriesTest, RaysHitTheNearestPolygonTheirFacesAndMasksAllo
         {"the nearer of two instances", {{0, 70, 0}, kxForward}, true, 5, 0x222, 1, kxBack},
         {"both beyond the answer's distance", {{0, 70, 0}, kxForward, 0, 8, 0xFFFFFFFFu, 4.5f}, false},
         {"nothing in the way", {{0, 5, 0}, kxForward}, false},
+        {"past a triangle's edge, both faces, no distance limit", {{0, 50.9f, 0.9f}, kxForward, 8, 8, 0xFFFFFFFFu, FLT_MAX}, false},
     };
     for (Case const& rxCase : axCases)
     {
