@@ -8,7 +8,6 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
-#include <cmath>
 
 namespace Tolva_Instance_Queries_Local
 {
@@ -220,7 +219,8 @@ Tolva_Vector_3 HitNormal(InstanceRayTest const& rxHit)
     return xNormal;
 }
 
-// The walk behind both line-of-sight queries; null when nothing was hit.
+// The walk behind both line-of-sight queries: rxOnHit sees the nearest hit
+// (the first, for shadows); false when nothing was hit.
 template <class OnHit>
 bool WalkRay(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer, bool bShadows, bool bIncludeNonCasters,
              OnHit&& rxOnHit)
