@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -67,6 +68,8 @@ bool PacketRunsFit(std::vector<Tolva_Instance_Template> const& rxTemplates, size
 
 void Tolva_Instance_System::Reset()
 {
+    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
+    SetAllRenderGroupVisibility(0xFFFFFFFFu);
     s_xInstances.clear();
     s_xTemplates.clear();
     std::memset(s_auTemplateRanges, 0, sizeof s_auTemplateRanges);
@@ -83,6 +86,7 @@ bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
     using namespace Tolva_Instance_System_Local;
     if (iVersion < kiMinVersion || iVersion > kiVersion)
         return false;
+    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     std::vector<Tolva_Instance_StoredRecord> xInstances;
     std::vector<Tolva_Instance_Template> xTemplates, xDynamicTemplates;
     std::vector<Tolva_Instance_RenderMeshPacket> xPackets, xDynamicPackets;

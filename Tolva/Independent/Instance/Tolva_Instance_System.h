@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -9,6 +10,7 @@
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 class Tolva_Chunk_Stream;
+class Tolva_ReaderGate;
 
 // Tolva_Instance_System: instanced static geometry: the level's placed copies
 // of a small set of meshes, their templates and mesh packets, the dynamic
@@ -28,7 +30,8 @@ class Tolva_Chunk_Stream;
 // vertices) and the mesh's hierarchy.
 //
 // Threads: main thread only (the engine's life cycle and frame steps; the
-// loading thread between frames).
+// loading thread between frames), except the queries and render groups:
+// any thread.
 
 // An instance as stored: position, transform rows and lighting rows as half
 // floats, flags (bits 0-23 template index, 27-31 render group).
@@ -119,9 +122,49 @@ public:
     // Whether an instance casts shadows into dynamic lights; every instance
     // does until the instance renderer decides otherwise.
     static bool CastsShadow(unsigned int) { return true; }
-    // The nearest line-of-sight mesh of a placed instance within the
-    // answer's distance; false with no instances placed (always, so far).
-    static bool TestLOS(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*) { return false; }
+    // ---- Queries (Tolva_Instance_Queries.cpp) ----
+    // Any thread, between loads: they read the loaded data and the render
+    // groups only, each with its own state. One that meets a load or reset
+    // in progress answers no hit (0, false). Hidden render groups are passed
+    // over by all but the interaction sound.
+    //
+    // The nearest line-of-sight polygon of a placed instance nearer than the
+    // answer's hit distance (the ray parameter, in units of the query's
+    // direction): writes the distance, the polygon's flags, surface word and
+    // world normal (facing the ray's start for two-sided polygons); the
+    // answer's other fields are left alone. Polygons are one-sided unless
+    // their flag bit 0 or the query's option bit 3 is set; the query's masks
+    // choose the polygons.
+    static bool TestLOS(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer);
+    // Whether anything blocks the ray (the hit distance becomes 0 then); the
+    // first hit ends the walk. Instances with flag bit 25 count only with
+    // bIncludeNonCasters.
+    static bool TestLOSForShadows(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer,
+                                  bool bIncludeNonCasters);
+    // The interaction sound of the nearest swaying instance (template flag
+    // bit 0) with a sound, by position: within 2 m of the point, or for the
+    // box form within half its diagonal of its centre; 0 for none.
+    static uint32_t GetSoundEventFromClosestInteractiveInstance(const Tolva_Vector_3& xPoint);
+    static uint32_t GetSoundEventFromClosestInteractiveInstance(const Tolva_Bounding_Box& xBox);
+    // Instances restricting AI vision (template flag bit 4) whose hierarchy
+    // leaf box holds the point; whether a segment crosses such a leaf box.
+    static uint32_t GetNumAIVisionRestrictionInstancesPointIsInside(const Tolva_Vector_3& xPoint);
+    static bool DoesLineSegmentIntersectAIVisionRestriction(const Tolva_Vector_3& xStart, const Tolva_Vector_3& xEnd);
+    static bool DoesInstanceRestrictAIVision(uint32_t uInstance);
+    // Held by Load and Reset while they change what the queries read.
+    static Tolva_ReaderGate& GetQueryGate();
+
+    // Render groups (bits 27-31 of an instance's flags): all shown after
+    // initialise and reset.
+    static bool IsRenderGroupVisible(uint32_t uGroup) { return (s_uVisibleRenderGroups.load(std::memory_order_relaxed) >> (uGroup & 31u)) & 1u; }
+    static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible)
+    {
+        if (bVisible)
+            s_uVisibleRenderGroups.fetch_or(1u << (uGroup & 31u), std::memory_order_relaxed);
+        else
+            s_uVisibleRenderGroups.fetch_and(~(1u << (uGroup & 31u)), std::memory_order_relaxed);
+    }
+    static void SetAllRenderGroupVisibility(uint32_t uMask) { s_uVisibleRenderGroups.store(uMask, std::memory_order_relaxed); }
 
     // Reads an "INST" body of that version; false (console line, what was
     // loaded before kept) for versions 10 and below, a record cut short, a
@@ -142,4 +185,7 @@ public:
     static std::vector<Tolva_Instance_RenderMeshPacket> s_xDynamicPackets;
     static Tolva_StaticBVH s_xBVH;
     static std::vector<Tolva_Instance_LOSMesh> s_xLOSMeshes;
+
+private:
+    static inline std::atomic<uint32_t> s_uVisibleRenderGroups{0xFFFFFFFFu};
 };

@@ -214,12 +214,22 @@ TEST_F(Tolva_Chunk_TextureTest, MaterialsLoadOnceByVersionAndOverridesKeepTheFir
     EXPECT_EQ(Tolva_MaterialResponse_System::s_xOverrides.GetOverride(10, 1), 2u);
 
     // A second chunk (version 36, eleven references) leaves the first material
-    // as it was and adds new ones; version 38 is skipped whole.
+    // as it was and adds new ones, whose slots 11 and 12 stay empty whatever
+    // the writer held; version 38 is skipped whole.
     xA.m_uRenderMode = 1;
     xB.m_uHash = 0x4444;
+    xB.m_auTextureHashes[11] = xB.m_auTextureHashes[12] = xA.m_auTextureHashes[12];
+    ASSERT_GE(TM::FindTexture(xA.m_auTextureHashes[12]), 0); // a texture that is there
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_MaterialResponse::Create(rxOut, 36, apxMaterials, 2); }));
     EXPECT_EQ(pxA->m_uRenderMode, 2u);
-    EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x4444)->m_uSurfaceType, 1u);
+    Tolva_MaterialResponse const* const pxOld = Tolva_MaterialResponse_System::GetMaterial(0x4444);
+    ASSERT_NE(pxOld, nullptr);
+    EXPECT_EQ(pxOld->m_uSurfaceType, 1u);
+    for (unsigned int const uSlot : {11u, 12u})
+    {
+        EXPECT_EQ(pxOld->m_auTextureHashes[uSlot], 0u) << uSlot;
+        EXPECT_EQ(pxOld->m_aiTextureSlots[uSlot], -1) << uSlot;
+    }
     xB.m_uHash = 0x5555;
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_MaterialResponse::Create(rxOut, 38, apxMaterials, 2); }));
     EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x5555), nullptr);
