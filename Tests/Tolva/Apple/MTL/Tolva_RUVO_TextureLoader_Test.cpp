@@ -1,6 +1,8 @@
 // DDS images into textures: header parsing (legacy and extended headers,
 // sRGB promotion, refused headers), top mips dropped by the texture detail,
 // and textures made from streams and buffers on the stand-in device.
+#include "Tests/Tolva/Independent/Rendering/Tolva_Texture_Streaming_SystemTestAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -635,16 +637,16 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFile
     EXPECT_EQ(uSize, 0u);
 
     // A new budget drops every loaded streamed texture.
-    Tolva_Streaming_Texture axRecords[2] = {xOwnRecord, xBad};
-    Tolva_Texture_Streaming_System::s_pxStreamingTextures = axRecords;
-    Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 2;
+    Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xOwnRecord);
+    Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xBad);
     Tolva_Texture_Streaming_System::Platform_ChangeMaximumTextureMemoryAllowable(1u << 20);
-    Tolva_Texture_Streaming_System::s_pxStreamingTextures = nullptr;
-    Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 0;
-    EXPECT_EQ(Tolva_Texture_Streaming_System::s_uMaxTextureMemory, 1u << 20);
-    Tolva_Texture_Streaming_System::s_uMaxTextureMemory = 0;
+    EXPECT_EQ(Tolva_Texture_Streaming_System::GetMaximumTextureMemoryAllowable(), 1u << 20);
+    Tolva_Streaming_Texture const axRecords[2] = {*Tolva_Texture_Streaming_System::GetStreamingTexture(0),
+                                                  *Tolva_Texture_Streaming_System::GetStreamingTexture(1)};
+    Tolva_Texture_Streaming_System::Test_Reset();
     EXPECT_EQ(axRecords[0].m_uState, uint32_t(Tolva_Streaming_Texture::STATE_NOT_LOADED));
     EXPECT_EQ(axRecords[0].m_uDeviceSize, 0u);
+    EXPECT_FALSE(axRecords[0].m_bDeviceSizeKnown);
     EXPECT_EQ(axRecords[1].m_uState, uint32_t(Tolva_Streaming_Texture::STATE_FAILED));
     EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true));
 
