@@ -173,8 +173,12 @@ void Unload(Record& rxRecord, bool bDeferred)
 
 // The renderer's largest free block of streaming memory; a value with the
 // top bit set counts as negative (not known).
+int64_t g_iLargestFreeBlockForTest = System::kiRendererFreeBlock;
+
 int64_t LargestFreeBlock()
 {
+    if (g_iLargestFreeBlockForTest != System::kiRendererFreeBlock)
+        return g_iLargestFreeBlockForTest;
     return int64_t(int32_t(System::Platform_GetLargestFreeBlock()));
 }
 
@@ -492,6 +496,7 @@ void Tolva_Texture_Streaming_System::Test_Reset()
     g_uCurrentFrameStamp = 0;
     g_uTaskFrame = 0;
     g_bStartThread = true;
+    g_iLargestFreeBlockForTest = kiRendererFreeBlock;
     g_fLastLoadedTextureTime = 0.0f;
     g_fTexturesPerSecondNumerator = 0.0;
     g_fTexturesPerSecondDenominator = 0.0;
@@ -982,4 +987,9 @@ uint32_t Tolva_Texture_Streaming_System::AddRecordAsItIs(Tolva_Streaming_Texture
     g_uNumberOfStreamingTextures.store(uCount + 1, std::memory_order_release);
     BuildConversion();
     return uCount;
+}
+
+void Tolva_Texture_Streaming_System::SetLargestFreeBlock(int64_t iBytes)
+{
+    Tolva_Texture_Streaming_System_Local::g_iLargestFreeBlockForTest = iBytes;
 }

@@ -46,6 +46,7 @@ public:
     static constexpr uint32_t kuMaxStreamingTextures = 6044;
     static constexpr uint32_t kuMaxPriority = 20000;
     static constexpr uint32_t kuNoRecord = 0xFFFFFFFFu;
+    static constexpr int64_t kiRendererFreeBlock = INT64_MIN;
     // Frames without a priority after which a loaded texture is stale.
     static constexpr uint32_t kuStaleFrames = 100;
 
@@ -200,6 +201,9 @@ private:
     static bool LoadingThreadRunRequestedLoad();
     // The engine frame the next update task works for.
     static void SetTaskFrame(uint32_t uFrame);
+    // Replaces the renderer's largest free block (negative: not known);
+    // kiRendererFreeBlock asks the renderer again.
+    static void SetLargestFreeBlock(int64_t iBytes);
     // Appends a copy of the whole record and files its texture index.
     static uint32_t AddRecordAsItIs(Tolva_Streaming_Texture const& rxRecord);
 };

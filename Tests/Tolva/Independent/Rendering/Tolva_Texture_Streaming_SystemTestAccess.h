@@ -22,6 +22,8 @@ struct Tolva_Texture_Streaming_SystemTestAccess
     static void ThreadReady() { S::LoadingThreadReady(); }
     static bool RunRequestedLoad() { return S::LoadingThreadRunRequestedLoad(); }
     static void SetTaskFrame(uint32_t uFrame) { S::SetTaskFrame(uFrame); }
+    // Negative: not known (the budget decides).
+    static void SetLargestFreeBlock(int64_t iBytes) { S::SetLargestFreeBlock(iBytes); }
     // The record number, or kuNoRecord when the table is full.
     static uint32_t AddRecord(Tolva_Streaming_Texture const& rxRecord) { return S::AddRecordAsItIs(rxRecord); }
 };
