@@ -656,6 +656,52 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFile
     Tolva_Texture_Streaming_System::Platform_StreamTexture(xClosed);
     EXPECT_EQ(xClosed.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_NOT_LOADED));
 }
+
+// A forced reload replaces the streamed texture at once, but the one it
+// replaces lives on for three streaming updates (frames may still use it).
+// A record thrown out by unload-all is loaded again by a forced load.
+TEST_F(Tolva_RUVO_TextureLoaderTest, ForcedReloadsKeepTheOldTextureForThreeUpdates)
+{
+    using TS = Tolva_Texture_Streaming_System;
+    Tolva_TestContentRoots xRoots;
+    std::vector<unsigned char> const xImage = SmallImage();
+    xRoots.WriteBundleFile("streaming_textures/a/a1b2c3d4_00000010.tlx", xImage);
+    Tolva_Streaming_Texture xRecord;
+    xRecord.m_uNameHash = 0xA1B2C3D4;
+    xRecord.m_uSecondWord = 0x10;
+    xRecord.m_uFileIndex = Tolva_Streaming_Texture::kuOwnFile;
+    xRecord.m_uSize = uint32_t(xImage.size());
+    xRecord.m_iTextureIndex = m_iRock;
+    ASSERT_EQ(Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xRecord), 0u);
+
+    ASSERT_TRUE(TS::ForceTextureLoad(m_iRock, false));
+    std::weak_ptr<Tolva_RUVO_Resource_Texture> const pxFirst = Tolva_RUVO::GetRawTextureIndex(m_iRock, true);
+    ASSERT_FALSE(pxFirst.expired());
+    EXPECT_TRUE(TS::ForceTextureLoad(m_iRock, false));  // loaded: stays as it is
+    EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(m_iRock, true), pxFirst.lock());
+
+    ASSERT_TRUE(TS::ForceTextureLoad(m_iRock, true));
+    EXPECT_NE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true), pxFirst.lock());
+    // The renderer may hold it too until its uploads are done; the
+    // streaming system's own hold ends with the third update.
+    long const iHolders = pxFirst.use_count();
+    ASSERT_GT(iHolders, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(pxFirst.use_count(), iHolders) << "update " << i;
+        TS::Update();
+        TS::FinishUpdate();
+    }
+    EXPECT_EQ(pxFirst.use_count(), iHolders - 1);
+
+    TS::Test_UnloadAll();
+    EXPECT_EQ(TS::GetTextureStatus(m_iRock), uint32_t(Tolva_Streaming_Texture::STATE_UNLOADING_FIRST));
+    EXPECT_TRUE(TS::ForceTextureLoad(m_iRock, false));
+    EXPECT_FALSE(TS::GetStreamingTexture(0)->m_bUnloadForced);
+    EXPECT_TRUE(TS::IsTextureLoaded(m_iRock));
+    EXPECT_TRUE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true));
+    Tolva_Texture_Streaming_System::Test_Reset();
+}
 // Archives' texture data: a slot not loaded yet gets its resident texture
 // (once), bad data marks the slot failed, and the file always goes on right
 // after the data, also when an image asks for more than the data holds.
