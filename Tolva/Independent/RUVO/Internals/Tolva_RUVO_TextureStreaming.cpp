@@ -132,7 +132,6 @@ void Tolva_Texture_Streaming_System::Platform_Initialise()
 void Tolva_Texture_Streaming_System::Platform_Shutdown()
 {
     Tolva_RUVO_TextureStreaming_Local::g_axRetired.clear();
-    Platform_EndStreaming();
 }
 
 uint64_t Tolva_Texture_Streaming_System::GetMaximumTextureMemoryAllowable()
