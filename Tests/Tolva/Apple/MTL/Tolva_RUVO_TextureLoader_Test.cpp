@@ -570,6 +570,19 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, CompressedResourcesDecodeOnlyWhatTheirHeade
     }
 }
 
+// The streaming record of a texture in its own file,
+// "streaming_textures/a/a1b2c3d4_00000010.tlx".
+Tolva_Streaming_Texture OwnFileRecord(uint32_t uSize, int iIndex)
+{
+    Tolva_Streaming_Texture x;
+    x.m_uNameHash = 0xA1B2C3D4;
+    x.m_uSecondWord = 0x10;
+    x.m_uFileIndex = Tolva_Streaming_Texture::kuOwnFile;
+    x.m_uSize = uSize;
+    x.m_iTextureIndex = iIndex;
+    return x;
+}
+
 TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFileOfTheirOwn)
 {
     char szName[260];
@@ -589,12 +602,7 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFile
     ASSERT_TRUE(Tolva_Texture_Streaming_System::Platform_StartStreaming());
     EXPECT_FALSE(Tolva_Texture_Streaming_System::Platform_StartStreaming());  // already open
 
-    Tolva_Streaming_Texture xOwnRecord;
-    xOwnRecord.m_uNameHash = 0xA1B2C3D4;
-    xOwnRecord.m_uSecondWord = 0x10;
-    xOwnRecord.m_uFileIndex = Tolva_Streaming_Texture::kuOwnFile;
-    xOwnRecord.m_uSize = uint32_t(xOwn.size());
-    xOwnRecord.m_iTextureIndex = m_iRock;
+    Tolva_Streaming_Texture xOwnRecord = OwnFileRecord(uint32_t(xOwn.size()), m_iRock);
     Tolva_Texture_Streaming_System::Platform_StreamTexture(xOwnRecord);
     EXPECT_EQ(xOwnRecord.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_LOADED));
     EXPECT_NE(xOwnRecord.m_uDeviceSize, 0u);
@@ -666,13 +674,7 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, ForcedReloadsKeepTheOldTextureForThreeUpdat
     Tolva_TestContentRoots xRoots;
     std::vector<unsigned char> const xImage = SmallImage();
     xRoots.WriteBundleFile("streaming_textures/a/a1b2c3d4_00000010.tlx", xImage);
-    Tolva_Streaming_Texture xRecord;
-    xRecord.m_uNameHash = 0xA1B2C3D4;
-    xRecord.m_uSecondWord = 0x10;
-    xRecord.m_uFileIndex = Tolva_Streaming_Texture::kuOwnFile;
-    xRecord.m_uSize = uint32_t(xImage.size());
-    xRecord.m_iTextureIndex = m_iRock;
-    ASSERT_EQ(Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xRecord), 0u);
+    ASSERT_EQ(Tolva_Texture_Streaming_SystemTestAccess::AddRecord(OwnFileRecord(uint32_t(xImage.size()), m_iRock)), 0u);
 
     ASSERT_TRUE(TS::ForceTextureLoad(m_iRock, false));
     std::weak_ptr<Tolva_RUVO_Resource_Texture> const pxFirst = Tolva_RUVO::GetRawTextureIndex(m_iRock, true);

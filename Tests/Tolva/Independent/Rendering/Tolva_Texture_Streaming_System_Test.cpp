@@ -27,6 +27,12 @@ protected:
         S::Test_Reset();
         Tolva_Camera::Test_Reset();
         Tolva_GraphicsOptions::s_xCurrentOptions = Tolva_BaseGraphicsOptionsSet{};
+        Restart();
+    }
+    // No records, the test in the loading thread's place, room to load.
+    static void Restart()
+    {
+        S::Test_Reset();
         A::InitialiseWithoutThread();
         A::ThreadReady();
         A::SetLargestFreeBlock(1 << 20);
@@ -185,10 +191,7 @@ TEST_F(Tolva_Texture_Streaming_SystemTest, StaleTextureIsEvictedFirstPastNinetyP
         EXPECT_EQ(State(3), uint32_t(R::STATE_LOADED)) << x.uBudget;
         EXPECT_EQ(State(4), uint32_t(R::STATE_FAILED)) << x.uBudget << ": loaded (its file is missing)";
         EXPECT_NEAR(S::GetMemoryUsedRatio(), 930.0f / float(x.uBudget), 1e-6f);
-        S::Test_Reset();
-        A::InitialiseWithoutThread();
-        A::ThreadReady();
-        A::SetLargestFreeBlock(1 << 20);
+        Restart();
     }
 }
 
@@ -213,10 +216,7 @@ TEST_F(Tolva_Texture_Streaming_SystemTest, EvictedTextureWantedWithinThreeFrames
         EXPECT_EQ(State(9), x.uState) << x.uQuietFrames;
         EXPECT_EQ(S::GetNumberRescued(), x.uState == R::STATE_LOADED ? 1u : 0u) << x.uQuietFrames;
         EXPECT_EQ(S::GetTotalStreamingLoads(), x.uState == R::STATE_LOADED ? 0u : 1u) << x.uQuietFrames;
-        S::Test_Reset();
-        A::InitialiseWithoutThread();
-        A::ThreadReady();
-        A::SetLargestFreeBlock(1 << 20);
+        Restart();
     }
 }
 
@@ -265,9 +265,7 @@ TEST_F(Tolva_Texture_Streaming_SystemTest, OverBudgetEvictsAndLoadsNothing)
         EXPECT_EQ(State(1), x.uLeastWanted) << x.uBudget;
         EXPECT_EQ(State(2), uint32_t(R::STATE_LOADED)) << x.uBudget;
         EXPECT_EQ(S::GetRecordToLoad(), x.uRecordToLoad) << x.uBudget;
-        S::Test_Reset();
-        A::InitialiseWithoutThread();
-        A::ThreadReady();
+        Restart();
     }
 }
 
