@@ -930,7 +930,8 @@ void Tolva_Texture_Streaming_System::AddStreamingLoadingTime(float fSeconds)
 {
     using namespace Tolva_Texture_Streaming_System_Local;
     g_fTotalStreamingLoadTimeSeconds += fSeconds;
-    g_uTotalStreamingLoads.fetch_add(1, std::memory_order_relaxed);
+    // Released after the record's state: who sees the count sees the state.
+    g_uTotalStreamingLoads.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void Tolva_Texture_Streaming_System::AddCompressedLoadingTime(double fSeconds)
@@ -945,7 +946,7 @@ void Tolva_Texture_Streaming_System::AddCompressedLoadingTime(double fSeconds)
 
 uint32_t Tolva_Texture_Streaming_System::GetTotalStreamingLoads()
 {
-    return Tolva_Texture_Streaming_System_Local::g_uTotalStreamingLoads.load(std::memory_order_relaxed);
+    return Tolva_Texture_Streaming_System_Local::g_uTotalStreamingLoads.load(std::memory_order_acquire);
 }
 
 // ---------------------------------------------------------------------------

@@ -308,7 +308,8 @@ TEST_F(Tolva_Texture_Streaming_SystemTest, LoadingThreadLoadsWhatTheUpdatePicks)
     S::Initialise();
     A::SetLargestFreeBlock(1 << 20);
     Add(3, R::STATE_NOT_LOADED, 100);
-    for (uint32_t uFrame = 1; State(3) != R::STATE_FAILED; ++uFrame)
+    // The load count is the last thing the thread writes for a load.
+    for (uint32_t uFrame = 1; S::GetTotalStreamingLoads() == 0; ++uFrame)
     {
         S::SetTexturePriority(3, 9000);
         Tolva_TimersTestAccess::SetFrameNumber(uFrame);
@@ -316,7 +317,7 @@ TEST_F(Tolva_Texture_Streaming_SystemTest, LoadingThreadLoadsWhatTheUpdatePicks)
         S::FinishUpdate();
         std::this_thread::yield();
     }
-    EXPECT_EQ(S::GetTotalStreamingLoads(), 1u);
+    EXPECT_EQ(State(3), uint32_t(R::STATE_FAILED));
     S::EarlyShutdown();
 }
 }  // namespace Tolva_Texture_Streaming_System_Test
