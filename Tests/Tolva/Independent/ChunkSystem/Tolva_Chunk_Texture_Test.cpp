@@ -147,6 +147,12 @@ TEST_F(Tolva_Chunk_TextureTest, StreamingIndexRoundTripsAndRefusesTooManyFiles)
     EXPECT_EQ(TS::GetStreamingTexture(0)->m_uExtraWord, 3u);
     EXPECT_EQ(TS::GetStreamingTexture(1)->m_uFileIndex, TM::kuOwnFileIndex);
 
+    // Once streaming has started a further index is refused.
+    TS::MultithreadedUpdate();
+    ASSERT_TRUE(TS::HasStartedStreaming());
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("st.tlx"));
+    EXPECT_EQ(TS::GetNumberOfStreamingTextures(), 2u);
+
     TM::Reset();
     ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
         rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Texture::kuTextureStreamingID), 2, 0);

@@ -123,6 +123,16 @@ TEST_F(Tolva_Texture_Streaming_SystemTest, MaterialSlotsAreWeightedAndTheHighest
     EXPECT_EQ(rx.GetPriority(uStamp), 0u);
 }
 
+TEST_F(Tolva_Texture_Streaming_SystemTest, TheRecordTableHoldsAtMost6044)
+{
+    R x;
+    for (uint32_t u = 0; u < S::kuMaxStreamingTextures; ++u)
+        ASSERT_TRUE(S::AddStreamingTexture(x)) << u;
+    EXPECT_FALSE(S::AddStreamingTexture(x));
+    EXPECT_EQ(S::GetNumberOfStreamingTextures(), S::kuMaxStreamingTextures);
+    EXPECT_EQ(S::GetStreamingTexture(S::kuMaxStreamingTextures), nullptr);
+}
+
 // Writers on several threads: the record ends with the largest priority of
 // the period and that period's stamp, never one writer's priority with
 // another's stamp.
