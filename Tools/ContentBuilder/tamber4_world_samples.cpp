@@ -48,6 +48,7 @@
 #include "Tolva/Independent/Visibility/Tolva_OcclusionMap.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -175,11 +176,11 @@ void WriteLevel(Tolva_Chunk_Stream& out)
 
     Tolva_Texture_Management::Reset();
     Tolva_Texture_Management::RegisterStreamingFile("Stream\\level_0.str");
-    Tolva_Texture_Management::StreamingTexture streamed;
-    streamed.m_uHash = Tolva_GetHashID_IgnoreExtension("rock.dds");
+    Tolva_Streaming_Texture streamed;
+    streamed.m_uNameHash = Tolva_GetHashID_IgnoreExtension("rock.dds");
     streamed.m_uOffset = 2048;
     streamed.m_uSize = 512;
-    Tolva_Texture_Management::s_xStreamingTextures.push_back(streamed);
+    Tolva_Texture_Streaming_System::AddStreamingTexture(streamed);
     Tolva_Chunk_Texture_Streaming::Create(out);
     Tolva_Texture_Management::Reset();
 
@@ -445,7 +446,7 @@ int Check()
         Tolva_Texture_Management::GetTexture(Tolva_Texture_Management::FindTexture(Tolva_GetHashID_IgnoreExtension("rock.dds")));
     Expect(rock && rock->m_uFlags == 0x104 && rock->m_uFileSize == 16, "the sample texture and its flags");
     Expect(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("water"), 0, 1, 0) == 1u << 21, "the sample texture animation");
-    Expect(Tolva_Texture_Management::s_xStreamingTextures.size() == 1 && Tolva_Texture_Management::GetNumStreamingFiles() == 1,
+    Expect(Tolva_Texture_Streaming_System::GetNumberOfStreamingTextures() == 1 && Tolva_Texture_Management::GetNumStreamingFiles() == 1,
            "the sample streaming index");
     Tolva_TiledTextureInfo tile;
     Expect(Tolva_TiledTextureManagement::Size() == 2 &&

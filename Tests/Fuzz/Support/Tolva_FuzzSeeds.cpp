@@ -1029,6 +1029,8 @@ void ShadowParameters();
 // Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
 void StreamFrames();
 void LanFinderPackets();
+// Tolva_FuzzSeeds_Texture.cpp: texture names and streaming indices.
+void TextureChunks();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1064,6 +1066,7 @@ int main(int argc, char** argv)
     NetworkMessages();
     StreamFrames();
     LanFinderPackets();
+    TextureChunks();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
