@@ -7,6 +7,7 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -15,6 +16,7 @@
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 namespace Tolva_Environment_Renderer_Local
 {
@@ -402,6 +404,8 @@ void Tolva_Environment_Renderer::End_Render()
 void Tolva_Environment_Renderer::Thread_Render()
 {
     using namespace Tolva_Environment_Renderer_Local;
+    // The material tables stay as they are while the strips read them.
+    Tolva_ReaderGate::ReadScope const xMaterials(Tolva_MaterialResponse_System::GetTableGate(), false);
     s_uNumberOfStripsRendered.store(0, std::memory_order_relaxed);
     UpdateThisThread();
     if (!Tolva_Render::IsSystemEnabled(kuSwitchEnvironment))
@@ -789,6 +793,7 @@ void Tolva_Environment_Renderer::RenderToCSMShadow(unsigned int uCascade, Tolva_
 void Tolva_Environment_Renderer::SetTexturePriorities()
 {
     using namespace Tolva_Environment_Renderer_Local;
+    Tolva_ReaderGate::ReadScope const xMaterials(Tolva_MaterialResponse_System::GetTableGate(), false);
     std::fill(s_auTexturePriorities.begin(), s_auTexturePriorities.end(), 0u);
     Tolva_CameraData const& rxCamera = Tolva_Render::GetFrameRenderData().m_xCamera;
     Tolva_Vector_3 const xPosition = rxCamera.m_xPosition;
@@ -833,6 +838,8 @@ void Tolva_Environment_Renderer::SetTexturePriorities()
                     s_auTexturePriorities.resize(static_cast<size_t>(iTexture) + 1, 0u);
                 uint32_t& ruPriority = s_auTexturePriorities[static_cast<size_t>(iTexture)];
                 ruPriority = std::max(ruPriority, uPriority * kauSlotWeights[uSlot]);
+                // The streamer keeps the largest priority of the frame.
+                Tolva_Texture_Streaming_System::SetTexturePriority(iTexture, ruPriority);
             }
         }
     }
