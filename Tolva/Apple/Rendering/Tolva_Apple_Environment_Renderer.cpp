@@ -32,6 +32,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
+#include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ShaderHash.h"
@@ -399,6 +400,19 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
     xLinks.m_pfnFogTexture = []() -> mtl::Texture const* {
         auto const& pxTable = Tolva_RUVO_Fog::GetFogTexture();
         return pxTable ? pxTable->GetDeviceTexture() : nullptr;
+    };
+    // Transparent strips are lit by the dynamic irradiance at their centre,
+    // over the static lighting published for the pass.
+    xLinks.m_pfnClearSphericalHarmonics = []() {
+        Tolva_GI_Solution::s_xSHForCurrentRender = Tolva_SphericalHarmonics_Order2_RGB();
+        Tolva_GI_Solution::s_xStaticSHForCurrentRender = Tolva_SphericalHarmonics_Order2_RGB();
+        Tolva_GI_Solution::s_xDynamicSHForCurrentRender = Tolva_SphericalHarmonics_Order2_RGB();
+    };
+    xLinks.m_pfnSampleIrradiance = [](float const afCentre[3]) {
+        Tolva_Vector_3 const xCentre(afCentre[0], afCentre[1], afCentre[2]);
+        Tolva_GI_Solution::s_xHandler.GetDynamicIrradiance(Tolva_GI_Solution::s_xDynamicSHForCurrentRender, xCentre);
+        Tolva_GI_Solution::s_xSHForCurrentRender = Tolva_GI_Solution::s_xStaticSHForCurrentRender;
+        Tolva_GI_Solution::s_xSHForCurrentRender += Tolva_GI_Solution::s_xDynamicSHForCurrentRender;
     };
     // The reflection buffers, the water-reflection depth and the cascaded
     // shadow maps stay empty until their systems link them.

@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
 #include "Tolva/Independent/RUVO/Renderers/Lighting/Tolva_RUVO_Fog.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -511,6 +512,16 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
     ASSERT_TRUE(xLinks.m_pfnBindFogConstants && xLinks.m_pfnFogTexture);
     ASSERT_TRUE(Tolva_RUVO_Fog::GetFogTexture());
     EXPECT_EQ(xLinks.m_pfnFogTexture(), Tolva_RUVO_Fog::GetFogTexture()->GetDeviceTexture());
+    // Transparent strips: the static lighting of the pass plus the dynamic
+    // irradiance at the strip (none without lights); a clear empties all three.
+    ASSERT_TRUE(xLinks.m_pfnClearSphericalHarmonics && xLinks.m_pfnSampleIrradiance);
+    Tolva_GI_Solution::s_xStaticSHForCurrentRender.afCoefficients[0] = 0.5f;
+    float const afCentre[3] = {1.0f, 2.0f, 3.0f};
+    xLinks.m_pfnSampleIrradiance(afCentre);
+    EXPECT_EQ(Tolva_GI_Solution::s_xStaticSHForCurrentRender, Tolva_GI_Solution::s_xSHForCurrentRender);
+    xLinks.m_pfnClearSphericalHarmonics();
+    EXPECT_EQ(Tolva_SphericalHarmonics_Order2_RGB(), Tolva_GI_Solution::s_xSHForCurrentRender);
+    EXPECT_EQ(Tolva_SphericalHarmonics_Order2_RGB(), Tolva_GI_Solution::s_xStaticSHForCurrentRender);
     // Systems not built here stay unlinked (the passes bind blanks or nothing).
     EXPECT_EQ(xLinks.m_pxWaterReflectionTargetSetup, nullptr);
     EXPECT_EQ(xLinks.m_pfnLastCascadeShadowMap, nullptr);
