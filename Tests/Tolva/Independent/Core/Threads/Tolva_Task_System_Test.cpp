@@ -893,9 +893,9 @@ TEST_F(Tolva_Task_SystemTest, SubmitterRunsTheTaskWhenEveryQueueIsFull)
     std::vector<BlockingTask*> axBlockers;
     BlockWorkers(axBlockers, 2);   // nothing is taken from the queues meanwhile
 
-    // Every worker's high-priority queue fills up; after that each task runs
-    // inside its SubmitTask, and nothing is lost.
-    unsigned const uRoom = 2 * PriorityPipe::kRingCapacity;
+    // This thread's own queue and every worker's high-priority queue fill
+    // up; after that each task runs inside its SubmitTask, and nothing is lost.
+    unsigned const uRoom = PriorityPipe_SubmitterQueue::kCapacity + 2 * PriorityPipe::kRingCapacity;
     std::vector<std::unique_ptr<CountingTask>> axTasks;
     unsigned uRanHere = 0;
     for (unsigned i = 0; i < uRoom + 5; ++i)
