@@ -23,9 +23,6 @@ constexpr unsigned kSpinSteps = kSpinPauseSteps + 32;
 // queues: every kStealEvery passes for each other worker, so that the reads
 // each queue gets from the others stay about the same however many there are.
 constexpr unsigned kStealEvery = 4;
-// Every how many passes a looking worker also looks at the submitter queues
-// (whose owners write them on every addition).
-constexpr unsigned kSubmittersEvery = 64;
 
 // The work-state word of a half.
 constexpr uint32_t kNoWork = 0;
@@ -521,7 +518,7 @@ Tolva_Task* PriorityPipe::TakeFromRings(Half& xHalf, unsigned uPriority, unsigne
 
 Tolva_Task* PriorityPipe::TakeFromSubmitters(Half& xHalf, Slot& xOwn)
 {
-    if (!m_pxSubmitterQueues)
+    if (!m_pxSubmitterQueues || &xHalf != &m_axHalves[0])
         return nullptr;
     // Only this thread adds to its taken ring, so the room seen can only
     // grow before the batch goes in.
@@ -563,7 +560,7 @@ Tolva_Task* PriorityPipe::TakeOneFromSubmitters()
     return nullptr;
 }
 
-Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers, bool bFromSubmitters)
+Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers)
 {
     // The own queues on every pass; the other workers' only on some (their
     // lines belong to their owners and producers, and every read of them
@@ -577,12 +574,15 @@ Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOt
         return pxTask;
     if (Tolva_Task* pxTask = xOwn.m_axRings[kTakenRing].TryPop())
         return pxTask;
-    if (bFromOthers || xOwn.m_axRings[1].HasReady())
+    bool const bNormalWaits =
+        xOwn.m_axRings[1].HasReady() || xHalf.m_axSides[1].m_uCount.load(std::memory_order_relaxed) != 0;
+    if (bFromOthers || bNormalWaits)
+    {
         if (Tolva_Task* pxTask = TakeFromRings(xHalf, 0, uNext, uOwn))
             return pxTask;
-    if (bFromSubmitters || xOwn.m_axRings[1].HasReady())
         if (Tolva_Task* pxTask = TakeFromSubmitters(xHalf, xOwn))
             return pxTask;
+    }
     if (Tolva_Task* pxTask = xHalf.m_axSides[1].Take())
         return pxTask;
     if (Tolva_Task* pxTask = xOwn.m_axRings[1].TryPop())
@@ -615,7 +615,6 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
     if (uOwn == Tolva_PriorityPipe_Local::kNone)
         uOwn = 0;
     unsigned const uStealEvery = Tolva_PriorityPipe_Local::kStealEvery * (xHalf.m_uSlots > 1 ? xHalf.m_uSlots : 1);
-    unsigned const kSubmittersEvery = Tolva_PriorityPipe_Local::kSubmittersEvery;
     if (xHalf.m_uSlots == 0)
     {
         // Nothing can ever be queued here: wait for the stop.
@@ -632,8 +631,7 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
                 return nullptr;
-            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, i % uStealEvery == 0,
-                                                   (uMode & 1) == 0 && i % kSubmittersEvery == 0))
+            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, i % uStealEvery == 0))
                 return pxTask;
             if (i < Tolva_PriorityPipe_Local::kSpinPauseSteps)
                 Tolva_CpuPause();

@@ -297,10 +297,10 @@ private:
 
     // The caller's own slot in that half, or uNone.
     unsigned OwnSlot(unsigned uMode) const;
-    // Side list, own queue, other queues (on passes bFromOthers, or when a
-    // normal entry of its own waits), submitter queues (on passes
-    // bFromSubmitters, normal half only); high priority first.
-    Tolva_Task* TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers, bool bFromSubmitters);
+    // Side list, own queues, other queues and the submitter queues (normal
+    // half only; both on passes bFromOthers, or when a normal entry of its
+    // own waits); high priority first.
+    Tolva_Task* TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers);
     // The first entry of that priority in the slots from uStart on, uSkip
     // left out (high priority: taken entries included).
     static Tolva_Task* TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart, unsigned uSkip);
