@@ -177,6 +177,11 @@ public:
     // Counts over every queue, read without stopping anyone: hints only.
     unsigned GetNumHighPriorityEntries() const;
     unsigned GetNumEntries() const;
+    // Workers of that mode asleep, or about to be, waiting for work (a hint).
+    unsigned GetNumSleepers(unsigned uMode) const
+    {
+        return m_axHalves[uMode & 1].m_uSleepers.load(std::memory_order_relaxed);
+    }
 
     // Submitter queues feed the normal half's workers with single high-priority
     // entries of helpable tasks (the caller checks). Set before any worker
