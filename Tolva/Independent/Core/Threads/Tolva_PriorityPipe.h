@@ -16,6 +16,9 @@
 // others out to the next slots; other threads deal every entry out, one per
 // slot in turn, so that the instances of one task start on different workers
 // without being taken from one another.
+// Threads that are not workers may instead put single entries into a
+// submitter queue of their own (PriorityPipe_SubmitterQueue, high priority,
+// normal half only), which workers take from in batches.
 // Tasks that helping threads must not take (no-helping tasks, rare) wait in
 // a small locked side list of the half instead; workers take them before the
 // queues of the same priority.
