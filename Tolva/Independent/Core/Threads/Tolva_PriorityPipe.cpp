@@ -23,6 +23,10 @@ constexpr unsigned kSpinSteps = kSpinPauseSteps + 32;
 // queues: every kStealEvery passes for each other worker, so that the reads
 // each queue gets from the others stay about the same however many there are.
 constexpr unsigned kStealEvery = 4;
+// On every how many of those passes a looking worker takes a submitter
+// queue's only entry; on the others it waits for a second one, so that
+// entries change hands in batches while their owner is still adding.
+constexpr unsigned kLoneEntryLooks = 8;
 
 // The work-state word of a half.
 constexpr uint32_t kNoWork = 0;
@@ -244,13 +248,13 @@ bool PriorityPipe_SubmitterQueue::Push(Tolva_Task* pxTask)
     return true;
 }
 
-unsigned PriorityPipe_SubmitterQueue::TakeBatch(Tolva_Task** ppxOut, unsigned uMax)
+unsigned PriorityPipe_SubmitterQueue::TakeBatch(Tolva_Task** ppxOut, unsigned uMax, unsigned uMinimum)
 {
     uint64_t uTop = m_uTop.load(std::memory_order_acquire);
     for (;;)
     {
         uint64_t const uBottom = m_uBottom.load(std::memory_order_acquire);
-        if (uBottom <= uTop || uMax == 0)
+        if (uBottom <= uTop || uBottom - uTop < uMinimum || uMax == 0)
             return 0;
         uint64_t uCount = (uBottom - uTop + 1) / 2;
         if (uCount > uMax)
@@ -516,7 +520,7 @@ Tolva_Task* PriorityPipe::TakeFromRings(Half& xHalf, unsigned uPriority, unsigne
     return nullptr;
 }
 
-Tolva_Task* PriorityPipe::TakeFromSubmitters(Half& xHalf, Slot& xOwn)
+Tolva_Task* PriorityPipe::TakeFromSubmitters(Half& xHalf, Slot& xOwn, unsigned uMinimum, bool* pbLeft)
 {
     if (!m_pxSubmitterQueues || &xHalf != &m_axHalves[0])
         return nullptr;
@@ -530,9 +534,14 @@ Tolva_Task* PriorityPipe::TakeFromSubmitters(Half& xHalf, Slot& xOwn)
     for (unsigned i = 0; i < uUsed; ++i)
     {
         Tolva_Task* apxBatch[PriorityPipe_SubmitterQueue::kMaxBatch];
-        unsigned const uTaken = m_pxSubmitterQueues->At(i).TakeBatch(apxBatch, uMax);
+        PriorityPipe_SubmitterQueue& xQueue = m_pxSubmitterQueues->At(i);
+        unsigned const uTaken = xQueue.TakeBatch(apxBatch, uMax, uMinimum);
         if (uTaken == 0)
+        {
+            if (xQueue.GetCount() != 0)
+                *pbLeft = true;
             continue;
+        }
         if (uTaken > 1)
         {
             bool const bAdded = xTaken.PushEach(apxBatch + 1, uTaken - 1);
@@ -560,7 +569,7 @@ Tolva_Task* PriorityPipe::TakeOneFromSubmitters()
     return nullptr;
 }
 
-Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers)
+Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers, bool bLoneEntries)
 {
     // The own queues on every pass; the other workers' only on some (their
     // lines belong to their owners and producers, and every read of them
@@ -576,18 +585,20 @@ Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOt
         return pxTask;
     bool const bNormalWaits =
         xOwn.m_axRings[1].HasReady() || xHalf.m_axSides[1].m_uCount.load(std::memory_order_relaxed) != 0;
+    bool bLoneLeft = false;
     if (bFromOthers || bNormalWaits)
     {
         if (Tolva_Task* pxTask = TakeFromRings(xHalf, 0, uNext, uOwn))
             return pxTask;
-        if (Tolva_Task* pxTask = TakeFromSubmitters(xHalf, xOwn))
+        if (Tolva_Task* pxTask = TakeFromSubmitters(xHalf, xOwn, bLoneEntries || bNormalWaits ? 1 : 2, &bLoneLeft))
             return pxTask;
     }
     if (Tolva_Task* pxTask = xHalf.m_axSides[1].Take())
         return pxTask;
     if (Tolva_Task* pxTask = xOwn.m_axRings[1].TryPop())
         return pxTask;
-    if (bFromOthers)
+    // Not over a high-priority entry left for a later pass.
+    if (bFromOthers && !bLoneLeft)
         return TakeFromRings(xHalf, 1, uNext, uOwn);
     return nullptr;
 }
@@ -631,7 +642,11 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
                 return nullptr;
-            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, i % uStealEvery == 0))
+            // Lone entries on the last of every few looks at the other queues.
+            bool const bFromOthers = i % uStealEvery == 0;
+            unsigned const uLooks = Tolva_PriorityPipe_Local::kLoneEntryLooks;
+            if (Tolva_Task* pxTask =
+                    TakeForWorker(xHalf, uOwn, bFromOthers, bFromOthers && (i / uStealEvery) % uLooks == uLooks - 1))
                 return pxTask;
             if (i < Tolva_PriorityPipe_Local::kSpinPauseSteps)
                 Tolva_CpuPause();

@@ -89,8 +89,8 @@ public:
     // publication is sequentially consistent, as a ring's tail.
     bool Push(Tolva_Task* pxTask);
     // Takes the oldest entries: half of those queued, rounded up, at most
-    // uMax; 0 when empty (or uMax is 0).
-    unsigned TakeBatch(Tolva_Task** ppxOut, unsigned uMax);
+    // uMax; 0 when fewer than uMinimum are queued (or uMax is 0).
+    unsigned TakeBatch(Tolva_Task** ppxOut, unsigned uMax, unsigned uMinimum = 1);
     // Takes the oldest entry only when it is that task's.
     bool TakeIfFirst(Tolva_Task* pxTask);
     unsigned GetCount() const
@@ -307,14 +307,18 @@ private:
     unsigned OwnSlot(unsigned uMode) const;
     // Side list, own queues, other queues and the submitter queues (normal
     // half only; both on passes bFromOthers, or when a normal entry of its
-    // own waits); high priority first.
-    Tolva_Task* TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers);
+    // own waits); high priority first. A submitter queue's only entry is
+    // taken on passes bLoneEntries (or before a normal entry): meanwhile its
+    // owner, still submitting, may add more to take in one batch.
+
+    Tolva_Task* TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers, bool bLoneEntries);
     // The first entry of that priority in the slots from uStart on, uSkip
     // left out (high priority: taken entries included).
     static Tolva_Task* TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart, unsigned uSkip);
-    // A batch from the first submitter queue that has entries: the first is
-    // returned, the rest go to the slot's taken-entries ring.
-    Tolva_Task* TakeFromSubmitters(Half& xHalf, Slot& xOwn);
+    // A batch from the first submitter queue that has at least uMinimum
+    // entries: the first is returned, the rest go to the slot's taken ring.
+    // *pbLeft is set when a queue with fewer entries was passed over.
+    Tolva_Task* TakeFromSubmitters(Half& xHalf, Slot& xOwn, unsigned uMinimum, bool* pbLeft);
     // One entry from any submitter queue (for helpers and shut-down).
     Tolva_Task* TakeOneFromSubmitters();
     bool HasEntries(Half const& xHalf) const;

@@ -937,10 +937,11 @@ TEST(PriorityPipe, SubmitterQueueBatchesTakeTheOldestHalf)
         unsigned uQueued;
         unsigned uMax;
         unsigned uFirstBatch;
+        unsigned uMinimum = 1;   // fewer queued: nothing taken
     };
     for (Case xCase : {Case{0, 64, 0}, Case{1, 64, 1}, Case{2, 64, 1}, Case{3, 64, 2}, Case{64, 64, 32},
                        Case{65, 64, 33}, Case{128, 64, 64}, Case{129, 64, 64}, Case{1024, 64, 64}, Case{5, 1, 1},
-                       Case{5, 0, 0}})
+                       Case{5, 0, 0}, Case{1, 64, 0, 2}, Case{2, 64, 1, 2}})
     {
         auto pxQueue = std::make_unique<PriorityPipe_SubmitterQueue>();
         // Start a lap in, so that batches also cross the ring's end.
@@ -954,8 +955,9 @@ TEST(PriorityPipe, SubmitterQueueBatchesTakeTheOldestHalf)
             ASSERT_TRUE(pxQueue->Push(&axTasks[i % 3]));
         EXPECT_EQ(pxQueue->GetCount(), xCase.uQueued);
         unsigned uNext = 0;
-        unsigned uTaken = pxQueue->TakeBatch(apxOut, xCase.uMax);
-        EXPECT_EQ(uTaken, xCase.uFirstBatch) << xCase.uQueued << " queued, at most " << xCase.uMax;
+        unsigned uTaken = pxQueue->TakeBatch(apxOut, xCase.uMax, xCase.uMinimum);
+        EXPECT_EQ(uTaken, xCase.uFirstBatch)
+            << xCase.uQueued << " queued, at most " << xCase.uMax << ", at least " << xCase.uMinimum;
         // Every entry once, oldest first, however it is cut.
         while (uTaken)
         {
@@ -963,7 +965,7 @@ TEST(PriorityPipe, SubmitterQueueBatchesTakeTheOldestHalf)
                 ASSERT_EQ(apxOut[i], &axTasks[uNext % 3]) << "entry " << uNext;
             uTaken = pxQueue->TakeBatch(apxOut, PriorityPipe_SubmitterQueue::kMaxBatch);
         }
-        EXPECT_EQ(uNext, xCase.uMax ? xCase.uQueued : 0u);
+        EXPECT_EQ(uNext, xCase.uFirstBatch ? xCase.uQueued : 0u);
     }
 
     // Full at its capacity, room again once anything is taken.
