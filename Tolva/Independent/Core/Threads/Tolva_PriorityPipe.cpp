@@ -23,6 +23,10 @@ constexpr unsigned kSpinSteps = kSpinPauseSteps + 32;
 // queues: every kStealEvery passes for each other worker, so that the reads
 // each queue gets from the others stay about the same however many there are.
 constexpr unsigned kStealEvery = 4;
+// On every how many of those passes a looking worker takes a submitter
+// queue's only entry; on the others it waits for a second one, so that
+// entries change hands in batches while their owner is still adding.
+constexpr unsigned kLoneEntryLooks = 8;
 
 // The work-state word of a half.
 constexpr uint32_t kNoWork = 0;
@@ -119,7 +123,7 @@ void PriorityPipe::Ring::Release()
     m_uMask = 0;
 }
 
-bool PriorityPipe::Ring::Push(Tolva_Task* pxTask, unsigned uCount)
+bool PriorityPipe::Ring::Reserve(unsigned uCount, uint64_t* puPosition)
 {
     if (!m_pxLines || uCount > m_uMask + 1)
         return false;
@@ -151,13 +155,27 @@ bool PriorityPipe::Ring::Push(Tolva_Task* pxTask, unsigned uCount)
                                           std::memory_order_relaxed))
             break;
     }
+    *puPosition = uPosition;
+    return true;
+}
+
+bool PriorityPipe::Ring::Push(Tolva_Task* pxTask, unsigned uCount)
+{
+    uint64_t uPosition = 0;
+    if (!Reserve(uCount, &uPosition))
+        return false;
     for (unsigned i = 0; i < uCount; ++i)
-    {
-        uint64_t const uCellPosition = uPosition + i;
-        Cell& xCell = At(uCellPosition);
-        xCell.m_pxTask.store(pxTask, std::memory_order_relaxed);
-        xCell.m_uSequence.store(uCellPosition + 1, std::memory_order_release);
-    }
+        Publish(uPosition + i, pxTask);
+    return true;
+}
+
+bool PriorityPipe::Ring::PushEach(Tolva_Task* const* ppxTasks, unsigned uCount)
+{
+    uint64_t uPosition = 0;
+    if (!Reserve(uCount, &uPosition))
+        return false;
+    for (unsigned i = 0; i < uCount; ++i)
+        Publish(uPosition + i, ppxTasks[i]);
     return true;
 }
 
@@ -209,6 +227,78 @@ bool PriorityPipe::Ring::TryPopIf(Tolva_Task* pxTask)
 }
 
 // ---------------------------------------------------------------------------
+// Submitter queues
+
+bool PriorityPipe_SubmitterQueue::Push(Tolva_Task* pxTask)
+{
+    static_assert((kCapacity & (kCapacity - 1)) == 0 && kCapacity >= kMaxBatch, "capacity: a power of two");
+    uint64_t const uBottom = m_uBottom.load(std::memory_order_relaxed);
+    if (uBottom - m_uTopSeen >= kCapacity)
+    {
+        // Acquire: takers read their cells before their claim, so cells
+        // behind the top seen may now be written.
+        m_uTopSeen = m_uTop.load(std::memory_order_acquire);
+        if (uBottom - m_uTopSeen >= kCapacity)
+            return false;
+    }
+    m_apxEntries[uBottom & (kCapacity - 1)].store(pxTask, std::memory_order_relaxed);
+    // Sequentially consistent: pairs with a worker's check before it sleeps
+    // (see MarkNoWork), so that one of the two sees the other.
+    m_uBottom.store(uBottom + 1, std::memory_order_seq_cst);
+    return true;
+}
+
+unsigned PriorityPipe_SubmitterQueue::TakeBatch(Tolva_Task** ppxOut, unsigned uMax, unsigned uMinimum)
+{
+    uint64_t uTop = m_uTop.load(std::memory_order_acquire);
+    for (;;)
+    {
+        uint64_t const uBottom = m_uBottom.load(std::memory_order_acquire);
+        if (uBottom <= uTop || uBottom - uTop < uMinimum || uMax == 0)
+            return 0;
+        uint64_t uCount = (uBottom - uTop + 1) / 2;
+        if (uCount > uMax)
+            uCount = uMax;
+        // Read before the claim: the owner writes these cells again only
+        // after it has seen the top move past them, so a read that raced with
+        // a write always loses its claim.
+        for (uint64_t i = 0; i < uCount; ++i)
+            ppxOut[i] = m_apxEntries[(uTop + i) & (kCapacity - 1)].load(std::memory_order_relaxed);
+        if (m_uTop.compare_exchange_weak(uTop, uTop + uCount, std::memory_order_seq_cst, std::memory_order_acquire))
+            return static_cast<unsigned>(uCount);
+    }
+}
+
+bool PriorityPipe_SubmitterQueue::TakeIfFirst(Tolva_Task* pxTask)
+{
+    uint64_t uTop = m_uTop.load(std::memory_order_acquire);
+    for (;;)
+    {
+        if (m_uBottom.load(std::memory_order_acquire) <= uTop ||
+            m_apxEntries[uTop & (kCapacity - 1)].load(std::memory_order_relaxed) != pxTask)
+            return false;
+        if (m_uTop.compare_exchange_weak(uTop, uTop + 1, std::memory_order_seq_cst, std::memory_order_acquire))
+            return true;
+    }
+}
+
+unsigned PriorityPipe_SubmitterQueues::Claim()
+{
+    for (unsigned i = 0; i < kQueues; ++i)
+        if (m_axQueues[i].TryClaim())
+        {
+            // Queues past the count are never looked at: raise it before the
+            // first entry can be added.
+            unsigned uUsed = m_uUsed.load(std::memory_order_relaxed);
+            while (uUsed <= i && !m_uUsed.compare_exchange_weak(uUsed, i + 1, std::memory_order_seq_cst))
+            {
+            }
+            return i;
+        }
+    return kNone;
+}
+
+// ---------------------------------------------------------------------------
 // Side list
 
 Tolva_Task* PriorityPipe::SideList::Take()
@@ -243,8 +333,13 @@ PriorityPipe::PriorityPipe(unsigned uWorkersPerHalf)
             continue;
         xHalf.m_uSlots = uWorkersPerHalf;
         for (unsigned i = 0; i < uWorkersPerHalf; ++i)
-            for (Ring& xRing : xHalf.m_pxSlots[i].m_axRings)
-                xRing.Allocate(kRingCapacity);
+        {
+            xHalf.m_pxSlots[i].m_axRings[0].Allocate(kRingCapacity);
+            xHalf.m_pxSlots[i].m_axRings[1].Allocate(kRingCapacity);
+            // Only the normal half takes from submitter queues.
+            if (&xHalf == &m_axHalves[0])
+                xHalf.m_pxSlots[i].m_axRings[kTakenRing].Allocate(kTakenCapacity);
+        }
     }
 }
 
@@ -349,6 +444,22 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
     return uAdded == uCount;
 }
 
+bool PriorityPipe::AddFromSubmitter(unsigned uIndex, Tolva_Task* pxTask, std::atomic<unsigned>* pxFirstSlot)
+{
+    if (!m_pxSubmitterQueues || uIndex >= PriorityPipe_SubmitterQueues::kQueues || m_axHalves[0].m_uSlots == 0)
+        return false;
+    if (pxFirstSlot)
+        pxFirstSlot->store(kSubmitterSlot + uIndex, std::memory_order_relaxed);
+    if (!m_pxSubmitterQueues->At(uIndex).Push(pxTask))
+    {
+        if (pxFirstSlot)
+            pxFirstSlot->store(kNoSlot, std::memory_order_relaxed);
+        return false;
+    }
+    AnnounceWork(m_axHalves[0]);
+    return true;
+}
+
 void PriorityPipe::AnnounceWork(Half& xHalf)
 {
     // The common case during a burst: already announced, and nobody writes
@@ -395,15 +506,70 @@ Tolva_Task* PriorityPipe::TakeFromRings(Half& xHalf, unsigned uPriority, unsigne
     for (unsigned i = 0; i < uSlots; ++i)
     {
         if (uSlot != uSkip)
-            if (Tolva_Task* pxTask = xHalf.m_pxSlots[uSlot].m_axRings[uPriority].TryPop())
+        {
+            Slot& xSlot = xHalf.m_pxSlots[uSlot];
+            if (Tolva_Task* pxTask = xSlot.m_axRings[uPriority].TryPop())
                 return pxTask;
+            if (uPriority == 0)
+                if (Tolva_Task* pxTask = xSlot.m_axRings[kTakenRing].TryPop())
+                    return pxTask;
+        }
         if (++uSlot == uSlots)
             uSlot = 0;
     }
     return nullptr;
 }
 
-Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers)
+Tolva_Task* PriorityPipe::TakeFromSubmitters(Half& xHalf, Slot& xOwn, unsigned uMinimum, bool* pbLeft)
+{
+    if (!m_pxSubmitterQueues || &xHalf != &m_axHalves[0])
+        return nullptr;
+    // Only this thread adds to its taken ring, so the room seen can only
+    // grow before the batch goes in.
+    Ring& xTaken = xOwn.m_axRings[kTakenRing];
+    unsigned uMax = xTaken.GetCapacity() - xTaken.GetCount() + 1;
+    if (uMax > PriorityPipe_SubmitterQueue::kMaxBatch)
+        uMax = PriorityPipe_SubmitterQueue::kMaxBatch;
+    unsigned const uUsed = m_pxSubmitterQueues->GetNumUsed();
+    for (unsigned i = 0; i < uUsed; ++i)
+    {
+        Tolva_Task* apxBatch[PriorityPipe_SubmitterQueue::kMaxBatch];
+        PriorityPipe_SubmitterQueue& xQueue = m_pxSubmitterQueues->At(i);
+        unsigned const uTaken = xQueue.TakeBatch(apxBatch, uMax, uMinimum);
+        if (uTaken == 0)
+        {
+            if (xQueue.GetCount() != 0)
+                *pbLeft = true;
+            continue;
+        }
+        if (uTaken > 1)
+        {
+            bool const bAdded = xTaken.PushEach(apxBatch + 1, uTaken - 1);
+            (void)bAdded;   // there was room (see above)
+            // Announced as any addition is: a worker that looked while the
+            // batch was in this thread's hands alone may have gone to sleep.
+            AnnounceWork(xHalf);
+        }
+        return apxBatch[0];
+    }
+    return nullptr;
+}
+
+Tolva_Task* PriorityPipe::TakeOneFromSubmitters()
+{
+    if (!m_pxSubmitterQueues)
+        return nullptr;
+    unsigned const uUsed = m_pxSubmitterQueues->GetNumUsed();
+    for (unsigned i = 0; i < uUsed; ++i)
+    {
+        Tolva_Task* pxTask = nullptr;
+        if (m_pxSubmitterQueues->At(i).TakeBatch(&pxTask, 1))
+            return pxTask;
+    }
+    return nullptr;
+}
+
+Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers, bool bLoneEntries)
 {
     // The own queues on every pass; the other workers' only on some (their
     // lines belong to their owners and producers, and every read of them
@@ -415,19 +581,29 @@ Tolva_Task* PriorityPipe::TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOt
         return pxTask;
     if (Tolva_Task* pxTask = xOwn.m_axRings[0].TryPop())
         return pxTask;
-    if (bFromOthers || xOwn.m_axRings[1].HasReady())
+    if (Tolva_Task* pxTask = xOwn.m_axRings[kTakenRing].TryPop())
+        return pxTask;
+    bool const bNormalWaits =
+        xOwn.m_axRings[1].HasReady() || xHalf.m_axSides[1].m_uCount.load(std::memory_order_relaxed) != 0;
+    bool bLoneLeft = false;
+    if (bFromOthers || bNormalWaits)
+    {
         if (Tolva_Task* pxTask = TakeFromRings(xHalf, 0, uNext, uOwn))
             return pxTask;
+        if (Tolva_Task* pxTask = TakeFromSubmitters(xHalf, xOwn, bLoneEntries || bNormalWaits ? 1 : 2, &bLoneLeft))
+            return pxTask;
+    }
     if (Tolva_Task* pxTask = xHalf.m_axSides[1].Take())
         return pxTask;
     if (Tolva_Task* pxTask = xOwn.m_axRings[1].TryPop())
         return pxTask;
-    if (bFromOthers)
+    // Not over a high-priority entry left for a later pass.
+    if (bFromOthers && !bLoneLeft)
         return TakeFromRings(xHalf, 1, uNext, uOwn);
     return nullptr;
 }
 
-bool PriorityPipe::HasEntries(Half const& xHalf)
+bool PriorityPipe::HasEntries(Half const& xHalf) const
 {
     for (SideList const& xSide : xHalf.m_axSides)
         if (xSide.m_uCount.load(std::memory_order_seq_cst) != 0)
@@ -435,6 +611,10 @@ bool PriorityPipe::HasEntries(Half const& xHalf)
     for (unsigned i = 0; i < xHalf.m_uSlots; ++i)
         for (Ring const& xRing : xHalf.m_pxSlots[i].m_axRings)
             if (xRing.GetCount() != 0)
+                return true;
+    if (m_pxSubmitterQueues && &xHalf == &m_axHalves[0])
+        for (unsigned i = 0, uUsed = m_pxSubmitterQueues->GetNumUsed(); i < uUsed; ++i)
+            if (m_pxSubmitterQueues->At(i).GetCount() != 0)
                 return true;
     return false;
 }
@@ -462,7 +642,11 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
                 return nullptr;
-            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, i % uStealEvery == 0))
+            // Lone entries on the last of every few looks at the other queues.
+            bool const bFromOthers = i % uStealEvery == 0;
+            unsigned const uLooks = Tolva_PriorityPipe_Local::kLoneEntryLooks;
+            if (Tolva_Task* pxTask =
+                    TakeForWorker(xHalf, uOwn, bFromOthers, bFromOthers && (i / uStealEvery) % uLooks == uLooks - 1))
                 return pxTask;
             if (i < Tolva_PriorityPipe_Local::kSpinPauseSteps)
                 Tolva_CpuPause();
@@ -485,6 +669,9 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
 bool PriorityPipe::TakeIfFirst(Tolva_Task* pxTask, unsigned uPriority, unsigned uMode, unsigned uSlot)
 {
     Half& xHalf = m_axHalves[uMode & 1];
+    if (uSlot >= kSubmitterSlot && uSlot - kSubmitterSlot < PriorityPipe_SubmitterQueues::kQueues)
+        return m_pxSubmitterQueues && (uMode & 1) == 0 && uPriority == 0 &&
+               m_pxSubmitterQueues->At(uSlot - kSubmitterSlot).TakeIfFirst(pxTask);
     if (uSlot >= xHalf.m_uSlots)
         return false;
     return xHalf.m_pxSlots[uSlot].m_axRings[uPriority ? 1 : 0].TryPopIf(pxTask);
@@ -500,7 +687,9 @@ Tolva_Task* PriorityPipe::TryGetWork(unsigned uPriority, unsigned uMode)
     unsigned uStart = OwnSlot(uMode);
     if (uStart == Tolva_PriorityPipe_Local::kNone)
         uStart = Tolva_PriorityPipe_Local::tl_uCursor % uSlots;
-    return TakeFromRings(xHalf, uPriority ? 1 : 0, uStart, Tolva_PriorityPipe_Local::kNone);
+    if (Tolva_Task* pxTask = TakeFromRings(xHalf, uPriority ? 1 : 0, uStart, Tolva_PriorityPipe_Local::kNone))
+        return pxTask;
+    return uPriority == 0 && (uMode & 1) == 0 ? TakeOneFromSubmitters() : nullptr;
 }
 
 void PriorityPipe::Stop()
@@ -525,7 +714,7 @@ Tolva_Task* PriorityPipe::TakeAny()
                 if (Tolva_Task* pxTask = TakeFromRings(xHalf, uPriority, 0, Tolva_PriorityPipe_Local::kNone))
                     return pxTask;
         }
-    return nullptr;
+    return TakeOneFromSubmitters();
 }
 
 unsigned PriorityPipe::GetNumHighPriorityEntries() const
@@ -535,9 +724,9 @@ unsigned PriorityPipe::GetNumHighPriorityEntries() const
     {
         uCount += xHalf.m_axSides[0].m_uCount.load(std::memory_order_relaxed);
         for (unsigned i = 0; i < xHalf.m_uSlots; ++i)
-            uCount += xHalf.m_pxSlots[i].m_axRings[0].GetCount();
+            uCount += xHalf.m_pxSlots[i].m_axRings[0].GetCount() + xHalf.m_pxSlots[i].m_axRings[kTakenRing].GetCount();
     }
-    return uCount;
+    return uCount + GetNumSubmitterEntries();
 }
 
 unsigned PriorityPipe::GetNumEntries() const
@@ -551,5 +740,14 @@ unsigned PriorityPipe::GetNumEntries() const
             for (Ring const& xRing : xHalf.m_pxSlots[i].m_axRings)
                 uCount += xRing.GetCount();
     }
+    return uCount + GetNumSubmitterEntries();
+}
+
+unsigned PriorityPipe::GetNumSubmitterEntries() const
+{
+    unsigned uCount = 0;
+    if (m_pxSubmitterQueues)
+        for (unsigned i = 0, uUsed = m_pxSubmitterQueues->GetNumUsed(); i < uUsed; ++i)
+            uCount += m_pxSubmitterQueues->At(i).GetCount();
     return uCount;
 }

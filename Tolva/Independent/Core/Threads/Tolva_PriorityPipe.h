@@ -16,6 +16,9 @@
 // others out to the next slots; other threads deal every entry out, one per
 // slot in turn, so that the instances of one task start on different workers
 // without being taken from one another.
+// Threads that are not workers may instead put single entries into a
+// submitter queue of their own (PriorityPipe_SubmitterQueue, high priority,
+// normal half only), which workers take from in batches.
 // Tasks that helping threads must not take (no-helping tasks, rare) wait in
 // a small locked side list of the half instead; workers take them before the
 // queues of the same priority.
@@ -58,6 +61,71 @@ public:
 
 private:
     std::atomic<int> m_iState{0};   // 0 free, 1 held, 2 held with sleepers
+};
+
+// The queue of one submitting thread that is not a worker: the thread
+// appends entries without a compare-and-swap, and workers take about half of
+// what is queued (up to kMaxBatch entries) with one compare-and-swap, so that
+// a burst of small tasks changes hands in batches rather than one cache-line
+// transfer per entry. Any thread may take; only the owner adds.
+class PriorityPipe_SubmitterQueue
+{
+public:
+    static constexpr unsigned kCapacity = 1024;   // a power of two
+    static constexpr unsigned kMaxBatch = 64;
+
+    // Makes the calling thread the queue's only producer; false when another
+    // thread holds it. Entries a previous owner left stay queued.
+    bool TryClaim()
+    {
+        bool bFree = false;
+        return !m_bClaimed.load(std::memory_order_relaxed) &&
+               m_bClaimed.compare_exchange_strong(bFree, true, std::memory_order_acquire);
+    }
+    // The owner lets go (its later additions come from the next owner).
+    void Release() { m_bClaimed.store(false, std::memory_order_release); }
+
+    // Owner only. Appends the entry; false (nothing added) when full. The
+    // publication is sequentially consistent, as a ring's tail.
+    bool Push(Tolva_Task* pxTask);
+    // Takes the oldest entries: half of those queued, rounded up, at most
+    // uMax; 0 when fewer than uMinimum are queued (or uMax is 0).
+    unsigned TakeBatch(Tolva_Task** ppxOut, unsigned uMax, unsigned uMinimum = 1);
+    // Takes the oldest entry only when it is that task's.
+    bool TakeIfFirst(Tolva_Task* pxTask);
+    unsigned GetCount() const
+    {
+        uint64_t const uTop = m_uTop.load(std::memory_order_seq_cst);   // first: the count never reads negative
+        return static_cast<unsigned>(m_uBottom.load(std::memory_order_seq_cst) - uTop);
+    }
+
+private:
+    // Takers on one line, the owner on another (with the top it last read).
+    alignas(64) std::atomic<uint64_t> m_uTop{0};
+    alignas(64) std::atomic<uint64_t> m_uBottom{0};
+    uint64_t m_uTopSeen = 0;
+    std::atomic<bool> m_bClaimed{false};
+    alignas(64) std::atomic<Tolva_Task*> m_apxEntries[kCapacity] = {};
+};
+
+// A fixed set of submitter queues, claimed by threads as they first submit.
+class PriorityPipe_SubmitterQueues
+{
+public:
+    static constexpr unsigned kQueues = 16;
+
+    // The index of a queue the calling thread now owns, or kNone when every
+    // queue is held.
+    unsigned Claim();
+    void Release(unsigned uIndex) { m_axQueues[uIndex].Release(); }
+    PriorityPipe_SubmitterQueue& At(unsigned uIndex) { return m_axQueues[uIndex]; }
+    // Queues ever claimed are the first ones, up to this count.
+    unsigned GetNumUsed() const { return m_uUsed.load(std::memory_order_seq_cst); }
+    static constexpr unsigned kNone = ~0u;
+
+private:
+    PriorityPipe_SubmitterQueue m_axQueues[kQueues];
+    std::atomic<unsigned> m_uUsed{0};
 };
 
 class PriorityPipe
@@ -112,6 +180,23 @@ public:
     // Counts over every queue, read without stopping anyone: hints only.
     unsigned GetNumHighPriorityEntries() const;
     unsigned GetNumEntries() const;
+    // Workers of that mode asleep, or about to be, waiting for work (a hint).
+    unsigned GetNumSleepers(unsigned uMode) const
+    {
+        return m_axHalves[uMode & 1].m_uSleepers.load(std::memory_order_relaxed);
+    }
+
+    // Submitter queues feed the normal half's workers with single high-priority
+    // entries of helpable tasks (the caller checks). Set before any worker
+    // starts; the set must outlive the pipe.
+    void SetSubmitterQueues(PriorityPipe_SubmitterQueues* pxQueues) { m_pxSubmitterQueues = pxQueues; }
+    // Appends the entry to submitter queue uIndex, which the calling thread
+    // owns, and wakes the normal half's sleeping workers if it had run dry.
+    // False (nothing added) when that queue is full. *pxFirstSlot becomes
+    // the queue's slot number (for TakeIfFirst) before the entry is published.
+    bool AddFromSubmitter(unsigned uIndex, Tolva_Task* pxTask, std::atomic<unsigned>* pxFirstSlot);
+    // TakeIfFirst slot numbers of the submitter queues: this one plus the index.
+    static constexpr unsigned kSubmitterSlot = 0x40000000u;
 
 private:
     // Bounded lock-free ring of task pointers. Producers reserve positions on
@@ -152,8 +237,19 @@ private:
 
         bool Allocate(unsigned uCapacity);
         void Release();
-        // All uCount entries or none.
+        // All uCount entries or none: uCount copies of one task, or (Each)
+        // the uCount tasks given.
         bool Push(Tolva_Task* pxTask, unsigned uCount);
+        bool PushEach(Tolva_Task* const* ppxTasks, unsigned uCount);
+        // Reserves uCount positions from *puPosition on; false when full.
+        bool Reserve(unsigned uCount, uint64_t* puPosition);
+        void Publish(uint64_t uPosition, Tolva_Task* pxTask)
+        {
+            Cell& xCell = At(uPosition);
+            xCell.m_pxTask.store(pxTask, std::memory_order_relaxed);
+            xCell.m_uSequence.store(uPosition + 1, std::memory_order_release);
+        }
+        unsigned GetCapacity() const { return m_pxLines ? static_cast<unsigned>(m_uMask + 1) : 0; }
         Tolva_Task* TryPop();
         // Pops the entry at the head only when it is that task's.
         bool TryPopIf(Tolva_Task* pxTask);
@@ -174,10 +270,15 @@ private:
         }
     };
 
-    // One worker's queues, by priority.
+    // One worker's queues, by priority, and the high-priority entries it took
+    // from submitter queues beyond the one it runs first (only its owner adds
+    // there, and only what fits, so the entries are never stranded; other
+    // workers and helpers take them as they take high-priority entries).
+    static constexpr unsigned kTakenRing = 2;
+    static constexpr unsigned kTakenCapacity = 2 * PriorityPipe_SubmitterQueue::kMaxBatch;
     struct Slot
     {
-        Ring m_axRings[2];
+        Ring m_axRings[3];
     };
 
     // No-helping entries of one priority, under a lock, in the order added.
@@ -204,12 +305,24 @@ private:
 
     // The caller's own slot in that half, or uNone.
     unsigned OwnSlot(unsigned uMode) const;
-    // Side list, own queue, other queues (on passes bFromOthers, or when a
-    // normal entry of its own waits); high priority first.
-    static Tolva_Task* TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers);
-    // The first entry of that priority in the slots from uStart on, uSkip left out.
+    // Side list, own queues, other queues and the submitter queues (normal
+    // half only; both on passes bFromOthers, or when a normal entry of its
+    // own waits); high priority first. A submitter queue's only entry is
+    // taken on passes bLoneEntries (or before a normal entry): meanwhile its
+    // owner, still submitting, may add more to take in one batch.
+
+    Tolva_Task* TakeForWorker(Half& xHalf, unsigned uOwn, bool bFromOthers, bool bLoneEntries);
+    // The first entry of that priority in the slots from uStart on, uSkip
+    // left out (high priority: taken entries included).
     static Tolva_Task* TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart, unsigned uSkip);
-    static bool HasEntries(Half const& xHalf);
+    // A batch from the first submitter queue that has at least uMinimum
+    // entries: the first is returned, the rest go to the slot's taken ring.
+    // *pbLeft is set when a queue with fewer entries was passed over.
+    Tolva_Task* TakeFromSubmitters(Half& xHalf, Slot& xOwn, unsigned uMinimum, bool* pbLeft);
+    // One entry from any submitter queue (for helpers and shut-down).
+    Tolva_Task* TakeOneFromSubmitters();
+    bool HasEntries(Half const& xHalf) const;
+    unsigned GetNumSubmitterEntries() const;
     // True when the half was marked "no work" with every queue found empty:
     // the caller may sleep until work is announced.
     bool MarkNoWork(Half& xHalf) const;
@@ -217,4 +330,5 @@ private:
 
     Half m_axHalves[2];
     std::atomic<bool> m_bStopping{false};
+    PriorityPipe_SubmitterQueues* m_pxSubmitterQueues = nullptr;
 };

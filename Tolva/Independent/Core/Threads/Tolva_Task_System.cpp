@@ -29,6 +29,45 @@ constexpr unsigned kShutdownWaitSteps = 3000;   // × 1 ms
 
 // Set on the pool's own worker threads.
 thread_local bool tl_bIsWorkerThread = false;
+
+// The queues of the threads that submit without being workers. They outlive
+// every pipe (a thread keeps its queue from one pool to the next) and are
+// empty while no pool runs: shut-down drops what is left in them.
+PriorityPipe_SubmitterQueues g_xSubmitterQueues;
+
+// The calling thread's submitter queue, claimed at its first submission and
+// let go when the thread ends (entries it leaves are still taken).
+class SubmitterQueueClaim
+{
+public:
+    ~SubmitterQueueClaim()
+    {
+        if (m_uIndex < PriorityPipe_SubmitterQueues::kQueues)
+            g_xSubmitterQueues.Release(m_uIndex);
+    }
+    // The queue's index, or PriorityPipe_SubmitterQueues::kNone when every
+    // queue is held by other threads (asked again at the next submission).
+    unsigned Get()
+    {
+        if (m_uIndex == PriorityPipe_SubmitterQueues::kNone)
+            m_uIndex = g_xSubmitterQueues.Claim();
+        return m_uIndex;
+    }
+
+private:
+    unsigned m_uIndex = PriorityPipe_SubmitterQueues::kNone;
+};
+thread_local SubmitterQueueClaim tl_xSubmitterQueue;
+
+// Entries that may go through a submitter queue: one instance of a task of
+// the normal workers, at high priority, that helping threads may run,
+// submitted by a thread that is not a worker (workers have queues of their
+// own). Every other entry is dealt out over the workers' queues.
+inline bool UsesSubmitterQueue(Tolva_Task const* pxTask, int iInstances)
+{
+    return iInstances == 1 && !tl_bIsWorkerThread && pxTask->GetPriority() == TOLVA_TASK_PRIORITY_HIGH &&
+           pxTask->GetThreadMode() == TOLVA_TASK_THREADS_NORMAL && !pxTask->IsNoHelping();
+}
 // A pipe shut down from inside a task. The task's submitter may still be on
 // its way out of the pipe, so it is never freed (it is small, and the engine
 // is ending); kept here so that it stays reachable.
@@ -78,6 +117,8 @@ void Tolva_Task_System::InitialiseForHardwareThreads(unsigned uHardwareThreads)
 
     s_pxPipe = new (std::nothrow) PriorityPipe(uWorkers);
     s_pxThreadsTerminated = new (std::nothrow) Tolva_Semaphore("ATS_ThreadsTerminated", 0, 2 * uWorkers);
+    if (s_pxPipe)
+        s_pxPipe->SetSubmitterQueues(&Tolva_Task_System_Local::g_xSubmitterQueues);
     if (!s_pxPipe || !s_pxThreadsTerminated)
     {
         Tolva_CommandConsole::Printf("Tolva_Task_System: out of memory, tasks run on their submitter");
@@ -219,6 +260,14 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
             pxTask->m_iQueueEntriesOutstanding.fetch_add(iInstances, std::memory_order_relaxed);
             // Released last: whoever claims an instance sees the state above.
             pxTask->m_uInstanceCountAndCursor.store(uint64_t(unsigned(iInstances)) << 32, std::memory_order_release);
+            if (Tolva_Task_System_Local::UsesSubmitterQueue(pxTask, iInstances))
+            {
+                unsigned const uQueue = Tolva_Task_System_Local::tl_xSubmitterQueue.Get();
+                if (uQueue != PriorityPipe_SubmitterQueues::kNone &&
+                    s_pxPipe->AddFromSubmitter(uQueue, pxTask, &pxTask->m_uFirstEntrySlot))
+                    return;
+                // Full, or no queue free: the workers' queues take it.
+            }
             unsigned uAdded = 0;
             if (s_pxPipe->AddMultipleTimes(pxTask, pxTask->m_uPriority, static_cast<unsigned>(iInstances),
                                            pxTask->m_uThreadMode, &uAdded, &pxTask->m_uFirstEntrySlot))

@@ -14,10 +14,13 @@
 // thread. Submitting never allocates: the pipe's queues have a fixed size,
 // and a submission that finds every queue full runs on its submitter too.
 //
-// Threads that are not workers only help: a waiting thread runs instances of
-// the task it waits for (Tolva_Task::YieldUntilTaskFinished(true)), and long
-// work on other threads calls PickupAnyWork or PickupHigherPriorityWork
-// between its chunks.
+// A thread that is not a worker queues its single-instance, high-priority,
+// helpable tasks of the normal workers in a queue of its own, from which the
+// workers take them in batches (every other submission is dealt out over the
+// workers' queues). Otherwise such threads only help: a waiting thread runs
+// instances of the task it waits for (Tolva_Task::YieldUntilTaskFinished(true)),
+// and long work on other threads calls PickupAnyWork or
+// PickupHigherPriorityWork between its chunks.
 //
 // Life cycle: Initialise by the host before the engine's early initialisation
 // (which itself runs as a task); Shutdown after every system that submits.

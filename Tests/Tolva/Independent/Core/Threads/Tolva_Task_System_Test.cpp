@@ -37,6 +37,10 @@ public:
     ~CountingTask() override { YieldUntilTaskFinished(true); }
     void DoTaskCallback() override { m_iCalls.fetch_add(1); }
     void OnSubmissionCallback() override { m_iSubmissions.fetch_add(1); }
+    // Where the last submission's first entry went (a worker's queue, a
+    // submitter queue, or none).
+    unsigned FirstEntrySlot() const { return m_uFirstEntrySlot.load(); }
+    bool WentToASubmitterQueue() const { return FirstEntrySlot() >= PriorityPipe::kSubmitterSlot; }
 
     std::atomic<int> m_iCalls{0};
     std::atomic<int> m_iSubmissions{0};
@@ -55,7 +59,7 @@ public:
     void DoTaskCallback() override
     {
         m_iStarted.fetch_add(1);
-        WaitUntil([this] { return m_bGateOpen.load(); });
+        WaitUntil([this] { return m_bGateOpen.load() || (m_bOpenAtShutdown && Tolva_Task_System::IsTerminating()); });
     }
     void OnSubmissionCallback() override { m_iSubmissions.fetch_add(1); }
     void Open() { m_bGateOpen.store(true); }
@@ -63,6 +67,7 @@ public:
     std::atomic<bool> m_bGateOpen{false};
     std::atomic<int> m_iStarted{0};
     std::atomic<int> m_iSubmissions{0};
+    bool m_bOpenAtShutdown = false;   // set before submitting
 };
 
 // Appends its name to a shared log when it runs.
@@ -96,12 +101,14 @@ protected:
         Tolva_Task_System::InitialiseForHardwareThreads(uWorkers + 1);
         ASSERT_EQ(Tolva_Task_System::GetNumberOfWorkerThreads(), uWorkers);
     }
-    // Occupies every normal worker until the returned tasks are opened.
-    void BlockWorkers(std::vector<BlockingTask*>& axBlockers, unsigned uWorkers)
+    // Occupies every normal worker until the returned tasks are opened (or,
+    // with bOpenAtShutdown, until the pool shuts down).
+    void BlockWorkers(std::vector<BlockingTask*>& axBlockers, unsigned uWorkers, bool bOpenAtShutdown = false)
     {
         for (unsigned i = 0; i < uWorkers; ++i)
         {
             axBlockers.push_back(new BlockingTask);
+            axBlockers.back()->m_bOpenAtShutdown = bOpenAtShutdown;
             Tolva_Task_System::SubmitTask(axBlockers.back());
         }
         for (BlockingTask* pxBlocker : axBlockers)
@@ -893,9 +900,9 @@ TEST_F(Tolva_Task_SystemTest, SubmitterRunsTheTaskWhenEveryQueueIsFull)
     std::vector<BlockingTask*> axBlockers;
     BlockWorkers(axBlockers, 2);   // nothing is taken from the queues meanwhile
 
-    // Every worker's high-priority queue fills up; after that each task runs
-    // inside its SubmitTask, and nothing is lost.
-    unsigned const uRoom = 2 * PriorityPipe::kRingCapacity;
+    // This thread's own queue and every worker's high-priority queue fill
+    // up; after that each task runs inside its SubmitTask, and nothing is lost.
+    unsigned const uRoom = PriorityPipe_SubmitterQueue::kCapacity + 2 * PriorityPipe::kRingCapacity;
     std::vector<std::unique_ptr<CountingTask>> axTasks;
     unsigned uRanHere = 0;
     for (unsigned i = 0; i < uRoom + 5; ++i)
@@ -917,6 +924,298 @@ TEST_F(Tolva_Task_SystemTest, SubmitterRunsTheTaskWhenEveryQueueIsFull)
         pxTask->YieldUntilTaskFinished(false);
         EXPECT_EQ(pxTask->m_iCalls.load(), 1);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Submitter queues
+
+TEST(PriorityPipe, SubmitterQueueBatchesTakeTheOldestHalf)
+{
+    CountingTask axTasks[3];
+    struct Case
+    {
+        unsigned uQueued;
+        unsigned uMax;
+        unsigned uFirstBatch;
+        unsigned uMinimum = 1;   // fewer queued: nothing taken
+    };
+    for (Case xCase : {Case{0, 64, 0}, Case{1, 64, 1}, Case{2, 64, 1}, Case{3, 64, 2}, Case{64, 64, 32},
+                       Case{65, 64, 33}, Case{128, 64, 64}, Case{129, 64, 64}, Case{1024, 64, 64}, Case{5, 1, 1},
+                       Case{5, 0, 0}, Case{1, 64, 0, 2}, Case{2, 64, 1, 2}})
+    {
+        auto pxQueue = std::make_unique<PriorityPipe_SubmitterQueue>();
+        // Start a lap in, so that batches also cross the ring's end.
+        for (unsigned i = 0; i < PriorityPipe_SubmitterQueue::kCapacity - 10; ++i)
+            ASSERT_TRUE(pxQueue->Push(&axTasks[0]));
+        Tolva_Task* apxOut[PriorityPipe_SubmitterQueue::kMaxBatch];
+        while (pxQueue->TakeBatch(apxOut, PriorityPipe_SubmitterQueue::kMaxBatch))
+        {
+        }
+        for (unsigned i = 0; i < xCase.uQueued; ++i)
+            ASSERT_TRUE(pxQueue->Push(&axTasks[i % 3]));
+        EXPECT_EQ(pxQueue->GetCount(), xCase.uQueued);
+        unsigned uNext = 0;
+        unsigned uTaken = pxQueue->TakeBatch(apxOut, xCase.uMax, xCase.uMinimum);
+        EXPECT_EQ(uTaken, xCase.uFirstBatch)
+            << xCase.uQueued << " queued, at most " << xCase.uMax << ", at least " << xCase.uMinimum;
+        // Every entry once, oldest first, however it is cut.
+        while (uTaken)
+        {
+            for (unsigned i = 0; i < uTaken; ++i, ++uNext)
+                ASSERT_EQ(apxOut[i], &axTasks[uNext % 3]) << "entry " << uNext;
+            uTaken = pxQueue->TakeBatch(apxOut, PriorityPipe_SubmitterQueue::kMaxBatch);
+        }
+        EXPECT_EQ(uNext, xCase.uFirstBatch ? xCase.uQueued : 0u);
+    }
+
+    // Full at its capacity, room again once anything is taken.
+    auto pxQueue = std::make_unique<PriorityPipe_SubmitterQueue>();
+    for (unsigned i = 0; i < PriorityPipe_SubmitterQueue::kCapacity; ++i)
+        ASSERT_TRUE(pxQueue->Push(&axTasks[1]));
+    EXPECT_FALSE(pxQueue->Push(&axTasks[2]));
+    EXPECT_FALSE(pxQueue->TakeIfFirst(&axTasks[2]));
+    EXPECT_TRUE(pxQueue->TakeIfFirst(&axTasks[1]));
+    EXPECT_TRUE(pxQueue->Push(&axTasks[2]));
+    EXPECT_FALSE(pxQueue->Push(&axTasks[2]));
+    EXPECT_EQ(pxQueue->GetCount(), PriorityPipe_SubmitterQueue::kCapacity);
+}
+
+// The owner (a waiting thread taking its own entry along) and a worker race
+// for the last entry: exactly one of them gets it, every time.
+TEST(PriorityPipe, SubmitterQueueLastEntryGoesToExactlyOneTaker)
+{
+    constexpr int kRounds = 3000;
+    CountingTask xTask(1);
+    auto pxQueue = std::make_unique<PriorityPipe_SubmitterQueue>();
+    std::atomic<int> iRound{-1};
+    std::atomic<int> iThiefDone{-1};
+    std::atomic<bool> bThiefTook{false};
+    std::thread xThief([&] {
+        for (int i = 0; i < kRounds; ++i)
+        {
+            WaitUntil([&] { return iRound.load() == i; });
+            Tolva_Task* pxTaken = nullptr;
+            bThiefTook.store(pxQueue->TakeBatch(&pxTaken, PriorityPipe_SubmitterQueue::kMaxBatch) == 1 &&
+                             pxTaken == &xTask);
+            iThiefDone.store(i);
+        }
+    });
+    int iOwnerTook = 0;
+    for (int i = 0; i < kRounds; ++i)
+    {
+        ASSERT_TRUE(pxQueue->Push(&xTask));
+        iRound.store(i);
+        bool const bOwner = pxQueue->TakeIfFirst(&xTask);
+        WaitUntil([&] { return iThiefDone.load() == i; });
+        ASSERT_NE(bOwner, bThiefTook.load()) << "round " << i;
+        iOwnerTook += bOwner ? 1 : 0;
+    }
+    xThief.join();
+    EXPECT_EQ(pxQueue->GetCount(), 0u);
+    EXPECT_GT(iOwnerTook, 0);   // the owner was never left out altogether
+}
+
+// One owner adds while three workers take batches of different sizes: every
+// entry is taken once, and each batch is a run of consecutive entries.
+TEST(PriorityPipe, SubmitterQueueConcurrentBatchesTakeEveryEntryOnce)
+{
+    constexpr unsigned kTasks = 7;
+    constexpr unsigned kEntries = 60000;
+    CountingTask axTasks[kTasks];
+    auto pxQueue = std::make_unique<PriorityPipe_SubmitterQueue>();
+    std::atomic<unsigned> uTaken{0};
+    std::atomic<unsigned> uBadRuns{0};
+    std::vector<std::atomic<unsigned>> auSeen(kTasks);
+    std::vector<std::thread> axThieves;
+    for (unsigned uMax : {1u, 7u, PriorityPipe_SubmitterQueue::kMaxBatch})
+        axThieves.emplace_back([&, uMax] {
+            Tolva_Task* apxOut[PriorityPipe_SubmitterQueue::kMaxBatch];
+            while (uTaken.load() < kEntries)
+            {
+                unsigned const uCount = pxQueue->TakeBatch(apxOut, uMax);
+                for (unsigned i = 0; i < uCount; ++i)
+                {
+                    unsigned const uIndex = static_cast<unsigned>(static_cast<CountingTask*>(apxOut[i]) - axTasks);
+                    auSeen[uIndex].fetch_add(1);
+                    if (i && uIndex != (static_cast<CountingTask*>(apxOut[i - 1]) - axTasks + 1) % kTasks)
+                        uBadRuns.fetch_add(1);
+                }
+                uTaken.fetch_add(uCount);
+            }
+        });
+    for (unsigned i = 0; i < kEntries; ++i)
+        while (!pxQueue->Push(&axTasks[i % kTasks]))
+            Tolva_Thread_System::Platform_YieldCurrentThread();   // full: wait for the takers
+    for (std::thread& xThief : axThieves)
+        xThief.join();
+    EXPECT_EQ(uTaken.load(), kEntries);
+    EXPECT_EQ(uBadRuns.load(), 0u);
+    for (unsigned i = 0; i < kTasks; ++i)
+        EXPECT_EQ(auSeen[i].load(), kEntries / kTasks + (i < kEntries % kTasks ? 1u : 0u));
+}
+
+TEST(PriorityPipe, SubmitterQueueClaimsAreReleasedAndReused)
+{
+    auto pxQueues = std::make_unique<PriorityPipe_SubmitterQueues>();
+    std::vector<unsigned> auClaimed;
+    for (unsigned i = 0; i < PriorityPipe_SubmitterQueues::kQueues; ++i)
+        auClaimed.push_back(pxQueues->Claim());
+    for (unsigned i = 0; i < PriorityPipe_SubmitterQueues::kQueues; ++i)
+        EXPECT_EQ(auClaimed[i], i);
+    EXPECT_EQ(pxQueues->Claim(), PriorityPipe_SubmitterQueues::kNone);   // every one held
+    pxQueues->Release(5);
+    EXPECT_EQ(pxQueues->Claim(), 5u);
+    EXPECT_EQ(pxQueues->GetNumUsed(), PriorityPipe_SubmitterQueues::kQueues);
+}
+
+// A worker that takes a batch runs its first entry and leaves the rest where
+// the other workers and helping threads still reach them.
+TEST(PriorityPipe, BatchesTakenFromASubmitterStayWithinReach)
+{
+    CountingTask axTasks[3];
+    auto pxQueues = std::make_unique<PriorityPipe_SubmitterQueues>();
+    PriorityPipe xPipe(2);
+    xPipe.SetSubmitterQueues(pxQueues.get());
+    unsigned const uQueue = pxQueues->Claim();
+    ASSERT_EQ(uQueue, 0u);
+    std::atomic<unsigned> uFirst{PriorityPipe::kNoSlot};
+    for (unsigned i = 0; i < 100; ++i)
+        ASSERT_TRUE(xPipe.AddFromSubmitter(uQueue, &axTasks[i % 3], &uFirst));
+    EXPECT_EQ(uFirst.load(), PriorityPipe::kSubmitterSlot + uQueue);
+    EXPECT_EQ(xPipe.GetNumEntries(), 100u);
+    EXPECT_EQ(xPipe.GetNumHighPriorityEntries(), 100u);
+    EXPECT_EQ(xPipe.TryGetWork(0, 1), nullptr);   // for the normal workers only
+    EXPECT_EQ(xPipe.TryGetWork(1, 0), nullptr);   // high priority
+    EXPECT_TRUE(xPipe.TakeIfFirst(&axTasks[0], 0, 0, PriorityPipe::kSubmitterSlot + uQueue));
+
+    // Worker 0 takes half (entries 1 … 50) and runs the first.
+    Tolva_Task* pxTaken = nullptr;
+    std::thread([&] {
+        xPipe.RegisterWorker(0, 0);
+        pxTaken = xPipe.Remove(0);
+    }).join();
+    EXPECT_EQ(pxTaken, &axTasks[1]);
+    EXPECT_EQ(xPipe.GetNumEntries(), 98u);
+    // Worker 1 and a helper get the entries worker 0 holds, in order.
+    std::thread([&] {
+        xPipe.RegisterWorker(0, 1);
+        pxTaken = xPipe.Remove(0);
+    }).join();
+    EXPECT_EQ(pxTaken, &axTasks[2]);
+    EXPECT_EQ(xPipe.TryGetWork(0, 0), &axTasks[0]);
+    EXPECT_EQ(xPipe.GetNumEntries(), 96u);
+    unsigned uLeft = 0;
+    while (xPipe.TakeAny())
+        ++uLeft;
+    EXPECT_EQ(uLeft, 96u);
+    pxQueues->Release(uQueue);
+}
+
+TEST_F(Tolva_Task_SystemTest, SubmitterThreadsThatEndLeaveTheirEntriesToTheWorkers)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);
+    // More threads one after another than there are submitter queues: each
+    // lets its queue go as it ends, with its entry still in it.
+    constexpr unsigned kThreads = 2 * PriorityPipe_SubmitterQueues::kQueues;
+    std::vector<std::unique_ptr<CountingTask>> axTasks;
+    for (unsigned i = 0; i < kThreads; ++i)
+    {
+        axTasks.push_back(std::make_unique<CountingTask>(1));
+        std::thread([pxTask = axTasks.back().get()] { Tolva_Task_System::SubmitTask(pxTask); }).join();
+        EXPECT_TRUE(axTasks.back()->WentToASubmitterQueue()) << "thread " << i;
+    }
+    EXPECT_EQ(Tolva_Task_System::s_pxPipe->GetNumEntries(), kThreads);
+
+    ReleaseWorkers(axBlockers);
+    for (auto& pxTask : axTasks)
+    {
+        pxTask->YieldUntilTaskFinished(false);   // the workers run them
+        EXPECT_EQ(pxTask->m_iCalls.load(), 1);
+    }
+}
+
+// Workers asleep on an empty pipe wake for an entry in a submitter queue.
+TEST_F(Tolva_Task_SystemTest, SubmitterQueueEntriesWakeSleepingWorkers)
+{
+    StartPool(2);
+    CountingTask xTask(1);
+    for (int iRound = 1; iRound <= 3; ++iRound)
+    {
+        WaitUntil([] { return Tolva_Task_System::s_pxPipe->GetNumSleepers(TOLVA_TASK_THREADS_NORMAL) == 2; });
+        Tolva_Task_System::SubmitTask(&xTask);
+        EXPECT_TRUE(xTask.WentToASubmitterQueue());
+        xTask.YieldUntilTaskFinished(false);
+        EXPECT_EQ(xTask.m_iCalls.load(), iRound);
+    }
+}
+
+// A worker blocked inside the first task of a batch it took does not hold
+// back the rest of the batch: the other worker runs it.
+TEST_F(Tolva_Task_SystemTest, ABlockedWorkerDoesNotHoldBackTheBatchItTook)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2);
+    BlockingTask xFirst;
+    CountingTask axRest[5];
+    Tolva_Task_System::SubmitTask(&xFirst);
+    for (CountingTask& xTask : axRest)
+    {
+        xTask.SetRequestedInstances(1);
+        Tolva_Task_System::SubmitTask(&xTask);
+        ASSERT_TRUE(xTask.WentToASubmitterQueue());
+    }
+    // The first worker freed takes half of the six (xFirst and two more) and
+    // blocks in xFirst; the second, freed next, must reach the two.
+    axBlockers[0]->Open();
+    WaitUntil([&] { return xFirst.m_iStarted.load() == 1; });
+    axBlockers[1]->Open();
+    for (CountingTask& xTask : axRest)
+    {
+        xTask.YieldUntilTaskFinished(false);
+        EXPECT_EQ(xTask.m_iCalls.load(), 1);
+    }
+    EXPECT_FALSE(xFirst.m_bGateOpen.load());
+    xFirst.Open();
+    ReleaseWorkers(axBlockers);
+}
+
+TEST_F(Tolva_Task_SystemTest, ShutdownDropsSubmitterEntriesAndTheNextPoolStartsEmpty)
+{
+    StartPool(2);
+    std::vector<BlockingTask*> axBlockers;
+    BlockWorkers(axBlockers, 2, true);   // busy until the shut-down
+    std::vector<std::unique_ptr<CountingTask>> axTasks;
+    for (int i = 0; i < 8; ++i)
+        axTasks.push_back(std::make_unique<CountingTask>(1));
+    for (int i = 0; i < 5; ++i)
+        Tolva_Task_System::SubmitTask(axTasks[i].get());
+    std::thread([&] {   // a thread that has ended by the shut-down
+        for (int i = 5; i < 8; ++i)
+            Tolva_Task_System::SubmitTask(axTasks[i].get());
+    }).join();
+    for (auto& pxTask : axTasks)
+        ASSERT_TRUE(pxTask->WentToASubmitterQueue());
+    EXPECT_EQ(Tolva_Task_System::s_pxPipe->GetNumEntries(), 8u);
+
+    // The entries are dropped: the tasks can go (their destructors would
+    // otherwise wait for them for ever).
+    Tolva_Task_System::Shutdown();
+    for (auto& pxTask : axTasks)
+        pxTask.reset();
+    ReleaseWorkers(axBlockers);
+
+    // The next pool finds this thread's queue empty, and uses it again.
+    Tolva_Task_System::Test_Reset();
+    StartPool(2);
+    EXPECT_EQ(Tolva_Task_System::s_pxPipe->GetNumEntries(), 0u);
+    CountingTask xTask(1);
+    Tolva_Task_System::SubmitTask(&xTask);
+    EXPECT_TRUE(xTask.WentToASubmitterQueue());
+    xTask.YieldUntilTaskFinished(false);
+    EXPECT_EQ(xTask.m_iCalls.load(), 1);
 }
 
 }  // namespace tolva_task_system_test
