@@ -10,6 +10,9 @@
 #include "Tolva/Apple/MTL/mtl_SwapChain.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -19,6 +22,22 @@
 
 namespace Tolva_RUVO_Graphics_TestSupport
 {
+// Registers one more variant of the pipeline under the name hash, every
+// variant with a stand-in device state so that draws record (the pipeline
+// manager must be initialised). False when the manager refuses it.
+inline bool RegisterTestPipeline(uint32_t uHash)
+{
+    Tolva_RUVO_Pipeline xRecord;
+    xRecord.m_uVertexShader = 1;
+    xRecord.m_uPixelShader = 2;
+    if (!Tolva_RUVO_PipelineManager::CreatePipeline(uHash, xRecord, false))
+        return false;
+    for (uint32_t uVariant = 0; mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uHash, uVariant); ++uVariant)
+        if (!pxPipeline->m_pxRenderPipelineState)
+            pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+    return true;
+}
+
 class GraphicsFixture : public mtl_TestSupport::DeviceFixture
 {
 protected:

@@ -95,18 +95,9 @@ protected:
         Tolva_Camera::Test_Reset();
         Tolva_DeferredShading::Initialise();
         Tolva_RUVO_PipelineManager::Initialise();
-        Tolva_RUVO_Pipeline xRecord;
-        xRecord.m_uVertexShader = 1;
-        xRecord.m_uPixelShader = 2;
         for (uint32_t uHash : {ASL::kuSkyPipeline, ASL::kuWorldPipeline, ASL::kuStencilPassPipeline, ASL::kuInsidePipeline})
             for (uint32_t uVariant = 0; uVariant < 2; ++uVariant)
-            {
-                ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(uHash, xRecord, false));
-                mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uHash, uVariant);
-                ASSERT_NE(nullptr, pxPipeline);
-                if (!pxPipeline->m_pxRenderPipelineState)
-                    pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
-            }
+                ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash));
     }
     void TearDown() override
     {

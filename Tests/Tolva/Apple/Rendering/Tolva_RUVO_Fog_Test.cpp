@@ -87,14 +87,7 @@ protected:
         Tolva_Fog::Reset();
         Tolva_DeferredShading::Initialise();
         Tolva_RUVO_PipelineManager::Initialise();
-        Tolva_RUVO_Pipeline xRecord;
-        xRecord.m_uVertexShader = 1;
-        xRecord.m_uPixelShader = 2;
-        ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(Fog::kuPipelineRole, xRecord, false));
-        mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(Fog::kuPipelineRole, 0);
-        ASSERT_NE(nullptr, pxPipeline);
-        if (!pxPipeline->m_pxRenderPipelineState)
-            pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+        ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(Fog::kuPipelineRole));
     }
     void TearDown() override
     {

@@ -331,18 +331,9 @@ protected:
         Tolva_DeferredShading::Initialise();
         // The untextured, unshadowed pipelines of each camera side, and the stencil mark.
         Tolva_RUVO_PipelineManager::Initialise();
-        Tolva_RUVO_Pipeline xRecord;
-        xRecord.m_uVertexShader = 1;
-        xRecord.m_uPixelShader = 2;
         for (uint32_t uHash :
              {PL::kuOutsidePipeline, PL::kuStencilTestedPipeline, PL::kuInsidePipeline, PL::kuStencilMarkPipeline})
-        {
-            ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(uHash, xRecord, false));
-            mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uHash, 0);
-            ASSERT_NE(nullptr, pxPipeline);
-            if (!pxPipeline->m_pxRenderPipelineState)
-                pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
-        }
+            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash));
         MakeProjector(m_xLight);
         m_xLight.UpdateVertices();
     }
