@@ -111,9 +111,13 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
 
     // Three rocks of one template drawn with one packet.
     Tolva_Instance_System::Reset();
-    Tolva_Instance_System::s_xInstances.resize(3, Tolva_Instance_StoredRecord{});
+    Tolva_Instance_System::s_xInstances.resize(3, Tolva_Instance{});
     for (unsigned int u = 0; u < 3; ++u)
-        Tolva_Instance_System::s_xInstances[u].m_afPosition[0] = 3.0f * static_cast<float>(u);
+    {
+        Tolva_Instance& rock = Tolva_Instance_System::s_xInstances[u];
+        rock.m_afPosition[0] = 3.0f * static_cast<float>(u);
+        rock.m_afTransform[0][0] = rock.m_afTransform[1][1] = rock.m_afTransform[2][2] = 1.0f;
+    }
     Tolva_Instance_Template rockTemplate{};
     rockTemplate.m_uInstanceCapacity = 3;
     rockTemplate.m_uNumPackets = 1;

@@ -1,12 +1,14 @@
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <cmath>
 #include <cstring>
 
-std::vector<Tolva_Instance_StoredRecord> Tolva_Instance_System::s_xInstances;
+std::vector<Tolva_Instance> Tolva_Instance_System::s_xInstances;
 std::vector<Tolva_Instance_Template> Tolva_Instance_System::s_xTemplates;
 uint32_t Tolva_Instance_System::s_auTemplateRanges[5] = {};
 std::vector<Tolva_Instance_RenderMeshPacket> Tolva_Instance_System::s_xPackets;
@@ -15,6 +17,11 @@ std::map<uint32_t, uint32_t> Tolva_Instance_System::s_xDynamicTemplateLookup;
 std::vector<Tolva_Instance_RenderMeshPacket> Tolva_Instance_System::s_xDynamicPackets;
 Tolva_StaticBVH Tolva_Instance_System::s_xBVH;
 std::vector<Tolva_Instance_LOSMesh> Tolva_Instance_System::s_xLOSMeshes;
+std::vector<Tolva_Instance_System::TemplateRender> Tolva_Instance_System::s_xTemplateRenders;
+std::vector<Tolva_Instance_System::InstanceMeshRenderInfo> Tolva_Instance_System::s_aTemplateRenderOrder_Opaque_Opt;
+std::vector<Tolva_Instance_System::TemplateLOD const*> Tolva_Instance_System::s_aTemplateRenderOrder_Decal;
+uint32_t Tolva_Instance_System::s_uNumberOfInstancesToRender = 0;
+uint32_t Tolva_Instance_System::s_uInstanceStreamCapacity = 0;
 
 namespace Tolva_Instance_System_Local
 {
@@ -53,6 +60,46 @@ bool ReadTemplates(Tolva_RecordReader& rxIn, std::vector<Tolva_Instance_Template
         }
     }
     return true;
+}
+
+// Half floats widened; the sway rotation's w 0, fade 1; the dominant light
+// the normalised luminance-weighted sum of the linear lighting coefficients.
+Tolva_Instance Widen(Tolva_Instance_StoredRecord const& rxStored)
+{
+    Tolva_Instance x = {};
+    for (unsigned int u = 0; u < 12; ++u)
+    {
+        x.m_afTransform[u / 4][u % 4] = Tolva_HalfToFloat(rxStored.m_ausTransform[u]);
+        x.m_afLighting[u / 4][u % 4] = Tolva_HalfToFloat(rxStored.m_ausLighting[u]);
+    }
+    for (unsigned int u = 0; u < 3; ++u)
+        x.m_afPosition[u] = rxStored.m_afPosition[u];
+    float fLengthSq = 0.0f;
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        x.m_afDominantLight[u] = 0.3f * x.m_afLighting[0][u] + 0.59f * x.m_afLighting[1][u] + 0.11f * x.m_afLighting[2][u];
+        fLengthSq += x.m_afDominantLight[u] * x.m_afDominantLight[u];
+    }
+    if (fLengthSq > 0.0f)
+        for (float& rf : x.m_afDominantLight)
+            rf /= std::sqrt(fLengthSq);
+    x.m_fFade = 1.0f;
+    x.m_uFlags = rxStored.m_uFlags;
+    return x;
+}
+
+Tolva_Instance_StoredRecord Narrow(Tolva_Instance const& rxInstance)
+{
+    Tolva_Instance_StoredRecord x = {};
+    for (unsigned int u = 0; u < 3; ++u)
+        x.m_afPosition[u] = rxInstance.m_afPosition[u];
+    for (unsigned int u = 0; u < 12; ++u)
+    {
+        x.m_ausTransform[u] = Tolva_FloatToHalf(rxInstance.m_afTransform[u / 4][u % 4]);
+        x.m_ausLighting[u] = Tolva_FloatToHalf(rxInstance.m_afLighting[u / 4][u % 4]);
+    }
+    x.m_uFlags = rxInstance.m_uFlags;
+    return x;
 }
 
 bool PacketRunsFit(std::vector<Tolva_Instance_Template> const& rxTemplates, size_t uPackets)
@@ -158,7 +205,9 @@ bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
         Tolva_CommandConsole::Printf("Chunk \"INST\": an instance, template or hierarchy names a record past its array; the instances are unchanged");
         return false;
     }
-    s_xInstances = std::move(xInstances);
+    s_xInstances.resize(xInstances.size());
+    for (size_t u = 0; u < xInstances.size(); ++u)
+        s_xInstances[u] = Widen(xInstances[u]);
     s_xTemplates = std::move(xTemplates);
     std::memcpy(s_auTemplateRanges, auRanges, sizeof auRanges);
     s_xPackets = std::move(xPackets);
@@ -180,7 +229,10 @@ void Tolva_Instance_System::Write(Tolva_Chunk_Stream& rxStream)
         if (!rxArray.empty())
             rxStream.Write(static_cast<unsigned int>(rxArray.size() * sizeof(rxArray[0])), rxArray.data());
     };
-    WriteArray(s_xInstances, true);
+    std::vector<Tolva_Instance_StoredRecord> xStored;
+    for (Tolva_Instance const& rx : s_xInstances)
+        xStored.push_back(Tolva_Instance_System_Local::Narrow(rx));
+    WriteArray(xStored, true);
     rxStream << static_cast<unsigned int>(s_xTemplates.size());
     for (uint32_t const u : s_auTemplateRanges)
         rxStream << u;

@@ -1,5 +1,5 @@
 #pragma once
-#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_Data.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <cstdint>
@@ -13,8 +13,8 @@ class Tolva_Chunk_Stream;
 // Tolva_Instance_System: instanced static geometry: the level's placed copies
 // of a small set of meshes, their templates and mesh packets, the dynamic
 // templates other systems draw, the hierarchy over the instances and the
-// line-of-sight meshes, as the "INST" chunk stores them (Load). The derived
-// per-frame structures and drawing are still to be built here.
+// line-of-sight meshes, as the "INST" chunk stores them (Load). The records
+// are in Tolva_Instance_Data.h; drawing is the platform layer's (Platform_...).
 //
 // "INST" body (versions 11 and 12): u32 instance count and 64-byte instance
 // records; u32 template count; five u32 counts (opaque, first decal, decal,
@@ -30,62 +30,6 @@ class Tolva_Chunk_Stream;
 // Threads: main thread only (the engine's life cycle and frame steps; the
 // loading thread between frames).
 
-// An instance as stored: position, transform rows and lighting rows as half
-// floats, flags (bits 0-23 template index, 27-31 render group).
-struct Tolva_Instance_StoredRecord
-{
-    float m_afPosition[3];
-    uint16_t m_ausTransform[12];
-    uint16_t m_ausLighting[12];
-    uint32_t m_uFlags;
-};
-static_assert(sizeof(Tolva_Instance_StoredRecord) == 64, "an instance is its stored form");
-
-struct Tolva_Instance_Template
-{
-    uint32_t m_uInstanceCapacity;
-    uint32_t m_uNumPackets;
-    uint32_t m_uFirstPacket;
-    uint32_t m_uFlags;
-    float m_fDrawDistance;
-    float m_fFadeStartDistance;
-    float m_fTextureDistanceBias;
-    float m_fSwayResponse;
-    uint32_t m_uInteractionSound;
-    uint32_t m_uLightmapHash;
-    uint32_t m_uLOSMesh;
-};
-static_assert(sizeof(Tolva_Instance_Template) == 44, "a template is its stored form");
-
-struct Tolva_Instance_RenderMeshPacket
-{
-    uint32_t m_uMaterialHash;
-    uint32_t m_uReserved0;
-    uint32_t m_uIndexCount;
-    uint32_t m_uReserved1;
-    uint32_t m_uBaseVertex;
-    uint32_t m_uReserved2;
-    uint32_t m_uFirstIndex;
-    uint32_t m_uLODStartKey;
-    uint32_t m_uLODEndKey;
-    uint32_t m_uReserved3;
-    float m_afConstants[6];
-};
-static_assert(sizeof(Tolva_Instance_RenderMeshPacket) == 64, "a packet is its stored form");
-
-struct Tolva_Instance_LOSMesh
-{
-    struct Polygon
-    {
-        uint16_t m_ausVertices[4]; // d = 0xFFFF: a triangle
-        uint32_t m_uSurface;
-    };
-    std::vector<uint16_t> m_xPolygonFlags;
-    std::vector<Polygon> m_xPolygons;
-    std::vector<float> m_xVertices; // three floats each
-    Tolva_StaticBVH m_xBVH;
-};
-
 class Tolva_Message;
 
 class Tolva_Instance_System
@@ -95,7 +39,15 @@ public:
     static void HandleMessage(Tolva_Message const*) {}
     static constexpr int kiMinVersion = 11;
     static constexpr int kiVersion = 12;
-    static constexpr uint32_t kuTemplateIndexMask = 0x00FFFFFFu;
+    static constexpr uint32_t kuTemplateIndexMask = Tolva_Instance::kuTemplateIndexMask;
+    // The draw list is sorted by material so that the device changes
+    // material state as rarely as possible.
+    static constexpr bool dvs_bReduceMaterialSwitches = true;
+
+    using TemplateLOD = Tolva_Instance_TemplateLOD;
+    using TemplateRender = Tolva_Instance_TemplateRender;
+    using InstanceRender = Tolva_Instance_InstanceRender;
+    using InstanceMeshRenderInfo = Tolva_Instance_MeshRenderInfo;
 
     // Also takes message 233 from the network.
     static void Initialise()
@@ -132,8 +84,51 @@ public:
     // The loaded data as a version 12 body.
     static void Write(Tolva_Chunk_Stream& rxStream);
 
+    // What the device side reads. Stable from the end of the render-order
+    // build (stage 4) until the next frame's Update.
+    static std::vector<Tolva_Instance> const& GetInstances() { return s_xInstances; }
+    static std::vector<Tolva_Instance_Template> const& GetTemplates() { return s_xTemplates; }
+    static std::vector<Tolva_Instance_RenderMeshPacket> const& GetPackets() { return s_xPackets; }
+    static std::vector<Tolva_Instance_Template> const& GetDynamicTemplates() { return s_xDynamicTemplates; }
+    static std::vector<Tolva_Instance_RenderMeshPacket> const& GetDynamicPackets() { return s_xDynamicPackets; }
+    static std::vector<TemplateRender> const& GetTemplateRenders() { return s_xTemplateRenders; }
+    static uint32_t GetNumOpaqueTemplates() { return s_auTemplateRanges[0]; }
+    static uint32_t GetFirstDecalTemplate() { return s_auTemplateRanges[1]; }
+    static uint32_t GetNumDecalTemplates() { return s_auTemplateRanges[2]; }
+    static uint32_t GetFirstTransparentTemplate() { return s_auTemplateRanges[3]; }
+    static uint32_t GetNumTransparentTemplates() { return s_auTemplateRanges[4]; }
+    // The material-sorted draw list of the opaque templates.
+    static std::vector<InstanceMeshRenderInfo> const& GetTemplateRenderOrder_Opaque_Opt() { return s_aTemplateRenderOrder_Opaque_Opt; }
+    // The decal levels of detail with instances, nearest first.
+    static std::vector<TemplateLOD const*> const& GetTemplateRenderOrder_Decal() { return s_aTemplateRenderOrder_Decal; }
+    static uint32_t GetNumberOfInstancesToRender() { return s_uNumberOfInstancesToRender; }
+    // Entries the instance stream must hold for a frame: every instance
+    // plus one of rounding slack per level of detail (runs start at even
+    // entries). Known after Load.
+    static uint32_t GetInstanceStreamCapacity() { return s_uInstanceStreamCapacity; }
+
+    // The device side (platform layer).
+    static void Platform_Initialise();
+    // After a load: the per-packet device state of the loaded templates.
+    static void Platform_PostLoadInitialise();
+    static void Platform_Reset();
+    static void Platform_Shutdown();
+    // The frame's instance stream mapped for writing, and in ruEntries how
+    // many 128-byte entries it holds (at least GetInstanceStreamCapacity()
+    // unless the device could not provide them); null with 0 when none.
+    static void* Platform_MapInstanceStream(uint32_t& ruEntries);
+    static void Platform_UnmapInstanceStream();
+    static void Platform_MainThreadPreUpdate();
+    // The render stage (a worker): records the draw list, then the decals;
+    // or only clears the depth when nothing is drawn.
+    static void Platform_RenderNormal();
+    static void Platform_RenderNormal_Thread(uint32_t uRun);
+    static void Platform_RenderDecals();
+    static void Platform_RenderClear();
+    static bool ShouldTessellateInstanceAtDistance(uint32_t uKey);
+
     static inline bool s_bUseFoliagePrepass = false;
-    static std::vector<Tolva_Instance_StoredRecord> s_xInstances;
+    static std::vector<Tolva_Instance> s_xInstances;
     static std::vector<Tolva_Instance_Template> s_xTemplates;
     static uint32_t s_auTemplateRanges[5]; // opaque count, first decal, decal count, first transparent, transparent count
     static std::vector<Tolva_Instance_RenderMeshPacket> s_xPackets;
@@ -142,4 +137,11 @@ public:
     static std::vector<Tolva_Instance_RenderMeshPacket> s_xDynamicPackets;
     static Tolva_StaticBVH s_xBVH;
     static std::vector<Tolva_Instance_LOSMesh> s_xLOSMeshes;
+
+private:
+    static std::vector<TemplateRender> s_xTemplateRenders;
+    static std::vector<InstanceMeshRenderInfo> s_aTemplateRenderOrder_Opaque_Opt;
+    static std::vector<TemplateLOD const*> s_aTemplateRenderOrder_Decal;
+    static uint32_t s_uNumberOfInstancesToRender;
+    static uint32_t s_uInstanceStreamCapacity;
 };

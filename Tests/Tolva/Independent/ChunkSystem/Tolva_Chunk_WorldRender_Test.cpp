@@ -495,7 +495,7 @@ TEST_F(Tolva_Chunk_WorldRenderTest, InstancesLoadWholeAndCheckTheirIndices)
 {
     auto Place = [] {
         Tolva_Instance_System::Reset();
-        Tolva_Instance_System::s_xInstances.resize(2, Tolva_Instance_StoredRecord{});
+        Tolva_Instance_System::s_xInstances.resize(2, Tolva_Instance{});
         Tolva_Instance_System::s_xInstances[1].m_afPosition[2] = 7.0f;
         Tolva_Instance_System::s_xInstances[1].m_uFlags = 3u << 27;
         Tolva_Instance_Template xTemplate{};
