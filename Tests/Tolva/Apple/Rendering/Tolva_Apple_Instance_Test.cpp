@@ -55,6 +55,20 @@ std::vector<MTL::Command> ChildCommands(MTL::CommandBuffer const* pxBuffer, size
     return axOut;
 }
 
+// Material constants bound (at buffer index 1) between a child's first and
+// second draw.
+size_t MaterialBindsBetweenFirstDraws(std::vector<MTL::Command> const& axCommands)
+{
+    size_t uBinds = 0, uDraws = 0;
+    for (MTL::Command const& rx : axCommands)
+    {
+        uDraws += rx.eKind == CommandKind::DrawIndexed;
+        bool const bVertexBuffer = rx.eKind == CommandKind::SetVertexBuffer || rx.eKind == CommandKind::SetVertexBufferOffset;
+        uBinds += uDraws == 1 && bVertexBuffer && rx.b == 1;
+    }
+    return uBinds;
+}
+
 size_t Count(std::vector<MTL::Command> const& axCommands, CommandKind eKind)
 {
     size_t u = 0;
@@ -373,5 +387,288 @@ TEST_F(Tolva_Apple_InstanceTest, PipelineAndVariationFollowTheMaterial)
             pxPrepassVariation->release();
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// The geometry-buffer pass.
+
+// Packet 0 is opaque (material 0x10), packet 1 foliage (0x11), packet 2
+// opaque with another material (0x12).
+class Tolva_Apple_InstanceDrawTest : public Tolva_Apple_InstanceTest
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Apple_InstanceTest::SetUp();
+        Material(0x11)->m_auParameters[1] = 1;
+        Level xLevel;
+        xLevel.m_axPackets = {Packet(0x10, 0, 3), Packet(0x11, 3, 6, 2), Packet(0x12, 0, 3)};
+        xLevel.m_axTemplates = {Template(0, 3)};
+        LoadLevel(xLevel);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+    }
+};
+
+TEST_F(Tolva_Apple_InstanceDrawTest, TheTwoRunsSplitTheListAndFoliageIsDrawnIntoThePrepassToo)
+{
+    Tolva_Render::SetSystemEnabled(Tolva_Render::kuFoliageFadeSwitch, true);
+    Tolva_MaterialResponse* const pxStone = Material(0x10);
+    Tolva_MaterialResponse* const pxLeaf = Material(0x11);
+    MTL::CommandBuffer const* const pxPass =
+        RenderInPass({Draw(0, pxStone, 2), Draw(0, pxStone, 3, 2), Draw(1, pxLeaf, 4, 6), Draw(0, pxStone, 1, 10),
+                      Draw(1, pxLeaf, 5, 12)});
+    // Five entries: two in the first run, three in the second.
+    std::vector<size_t> const auDraws = Tolva_RUVO_DeferredShading_TestSupport::DrawsPerChild(pxPass);
+    EXPECT_EQ(2u, auDraws.at(DS::kInstancesNormal1));
+    EXPECT_EQ(3u, auDraws.at(DS::kInstancesNormal2));
+    std::vector<MTL::Command> const axSecond = ChildCommands(pxPass, DS::kInstancesNormal2);
+    std::vector<uint64_t> auInstances, auBaseVertices;
+    for (MTL::Command const& rx : axSecond)
+        if (rx.eKind == CommandKind::DrawIndexed)
+        {
+            auInstances.push_back(rx.e);
+            auBaseVertices.push_back(rx.f);
+        }
+    EXPECT_EQ((std::vector<uint64_t>{4, 1, 5}), auInstances);
+    EXPECT_EQ((std::vector<uint64_t>{2, 0, 2}), auBaseVertices);
+
+    // The pre-pass: depth and stencil cleared, the foliage drawn by the
+    // second run's pre-pass child, submitted before the geometry buffer.
+    mtl::CommandBuffer* const pxPrepass = RI::GetCurrentPrepassBuffer();
+    ASSERT_NE(nullptr, pxPrepass);
+    EXPECT_EQ(mtl::CommandBuffer::kuClearDepth | mtl::CommandBuffer::kuClearStencil, pxPrepass->GetPassClearFlags());
+    EXPECT_EQ(0u, pxPrepass->GetColourTargetCount());
+    EXPECT_EQ((std::vector<size_t>{0, 2, 0}),
+              Tolva_RUVO_DeferredShading_TestSupport::DrawsPerChild(pxPrepass->GetMTLCommandBuffer()));
+    ASSERT_EQ(1u, Tolva_RUVO::GetInterface()->GetBucket(RI::kuPrepassRenderOrder).size());
+    EXPECT_EQ(pxPrepass, Tolva_RUVO::GetInterface()->GetBucket(RI::kuPrepassRenderOrder)[0]);
+    EXPECT_LT(RI::kuPrepassRenderOrder, DS::kuRenderOrder);
+
+    // Consecutive entries of one material set its constants once.
+    EXPECT_EQ(0u, MaterialBindsBetweenFirstDraws(ChildCommands(pxPass, DS::kInstancesNormal1)));
+}
+
+TEST_F(Tolva_Apple_InstanceDrawTest, ANewMaterialSetsItsConstantsAgain)
+{
+    // The first run records the first two entries.
+    MTL::CommandBuffer const* const pxPass = RenderInPass(
+        {Draw(0, Material(0x10), 1), Draw(2, Material(0x12), 1), Draw(0, Material(0x10), 1), Draw(0, Material(0x10), 1)});
+    std::vector<MTL::Command> const axFirst = ChildCommands(pxPass, DS::kInstancesNormal1);
+    EXPECT_EQ(2u, Count(axFirst, CommandKind::DrawIndexed));
+    EXPECT_LT(0u, MaterialBindsBetweenFirstDraws(axFirst));
+}
+
+TEST_F(Tolva_Apple_InstanceDrawTest, DepthAndStencilAreClearedWhateverIsDrawn)
+{
+    struct Case
+    {
+        char const* szWhat;
+        bool bInPass;
+        bool bFade;
+        bool bList;
+    };
+    for (Case const& rxCase : {Case{"nothing visible", true, true, false}, Case{"fade off", true, false, true},
+                               Case{"outside the pass", false, true, true}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Tolva_RUVO::GetInterface()->BeginFrame();
+        Tolva_Render::SetSystemEnabled(Tolva_Render::kuFoliageFadeSwitch, rxCase.bFade);
+        std::vector<Tolva_Instance_MeshRenderInfo> axList;
+        if (rxCase.bList)
+            axList = {Draw(1, Material(0x11), 2), Draw(1, Material(0x11), 2)};
+        MTL::CommandBuffer const* pxPass = nullptr;
+        if (rxCase.bInPass)
+            pxPass = RenderInPass(axList);
+        else
+            RI::RenderNormal(axList.data(), static_cast<uint32_t>(axList.size()));
+        mtl::CommandBuffer* const pxPrepass = RI::GetCurrentPrepassBuffer();
+        ASSERT_NE(nullptr, pxPrepass);
+        EXPECT_EQ(mtl::CommandBuffer::kuClearDepth | mtl::CommandBuffer::kuClearStencil, pxPrepass->GetPassClearFlags());
+        ASSERT_EQ(1u, Tolva_RUVO::GetInterface()->GetBucket(RI::kuPrepassRenderOrder).size());
+        size_t uPrepassDraws = 0;
+        for (MTL::Command const& rx : pxPrepass->GetMTLCommandBuffer()->StandIn_Commands())
+            uPrepassDraws += rx.eKind == CommandKind::DrawIndexed;
+        EXPECT_EQ(0u, uPrepassDraws);
+        if (pxPass)
+        {
+            std::vector<MTL::Command> const axMain = ChildCommands(pxPass, DS::kInstancesNormal1);
+            EXPECT_EQ(rxCase.bList ? 1u : 0u, Count(axMain, CommandKind::DrawIndexed));
+            EXPECT_EQ(0u, Count(axMain, CommandKind::SetDepthStencilState));
+        }
+        Tolva_RUVO::GetInterface()->EndFrame(false);
+    }
+    RI::RenderClear();
+    EXPECT_EQ(mtl::CommandBuffer::kuClearDepth | mtl::CommandBuffer::kuClearStencil,
+              RI::GetCurrentPrepassBuffer()->GetPassClearFlags());
+}
+
+TEST_F(Tolva_Apple_InstanceDrawTest, DrawsThatWouldReadPastTheirBuffersAreSkipped)
+{
+    uint32_t const uEntries = RI::GetInstanceStream(0)->GetLength() / 128;
+    Level xLevel;
+    // Packet 1 runs past the 12 loaded indices, packet 2 names vertex 20 of 16.
+    xLevel.m_axPackets = {Packet(0x10, 0, 3), Packet(0x10, 9, 6), Packet(0x10, 0, 3, 18)};
+    xLevel.m_axTemplates = {Template(0, 3)};
+    RI::Reset();
+    LoadLevel(xLevel);
+    EXPECT_EQ(1u, CountLines(L"2 mesh packets reach past the loaded geometry"));
+    struct Case
+    {
+        char const* szWhat;
+        Tolva_Instance_MeshRenderInfo xEntry;
+        size_t uDraws;
+    };
+    Case const axCases[] = {
+        {"the stream's last entries", Draw(0, Material(0x10), 2, uEntries - 2), 1},
+        {"a run past the stream", Draw(0, Material(0x10), 3, uEntries - 2), 0},
+        {"a run far past the stream", Draw(0, Material(0x10), 1, 0xFFFFFFFFu), 0},
+        {"indices past the level's", Draw(1, Material(0x10), 1), 0},
+        {"vertices past the level's", Draw(2, Material(0x10), 1), 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        MTL::CommandBuffer const* const pxPass = RenderInPass({rxCase.xEntry, rxCase.xEntry});
+        EXPECT_EQ(rxCase.uDraws, Count(ChildCommands(pxPass, DS::kInstancesNormal1), CommandKind::DrawIndexed));
+    }
+    EXPECT_EQ(0u, MTL::StandIn_ErrorCount());
+}
+
+TEST_F(Tolva_Apple_InstanceDrawTest, DecalLevelsDrawTheirPacketsThenTheirExtraRun)
+{
+    Tolva_Instance_TemplateLOD xLOD{};
+    xLOD.m_uInstanceCount = 3;
+    xLOD.m_uFirstPacket = 0;
+    xLOD.m_uNumPackets = 1;
+    xLOD.m_uExtraPacketStart = 2;
+    xLOD.m_uExtraPacketCount = 1;
+    Tolva_Instance_TemplateLOD xBroken = xLOD;
+    xBroken.m_uExtraPacketStart = 7;   // no such packet: the level's drawing ends there
+    Tolva_Instance_TemplateLOD xEmpty = xLOD;
+    xEmpty.m_uInstanceCount = 0;
+    struct Case
+    {
+        char const* szWhat;
+        std::vector<Tolva_Instance_TemplateLOD const*> apxList;
+        size_t uDraws;
+    };
+    Case const axCases[] = {
+        {"no decals", {}, 0},
+        {"a level and its extra run", {&xLOD}, 2},
+        {"an extra run past the packets", {&xBroken, &xLOD}, 3},
+        {"a level without instances", {&xEmpty}, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Tolva_DeferredShading::BeginGBufferPass();
+        mtl::CommandBuffer* const pxBuffer = DS::GetGBufferContext();
+        RI::RenderDecals(rxCase.apxList.data(), static_cast<uint32_t>(rxCase.apxList.size()));
+        Tolva_DeferredShading::EndGBufferPass();
+        std::vector<MTL::Command> const axDecals = ChildCommands(pxBuffer->GetMTLCommandBuffer(), DS::kInstanceDecals);
+        EXPECT_EQ(rxCase.uDraws, Count(axDecals, CommandKind::DrawIndexed));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Dynamic instances.
+
+class Tolva_Apple_InstanceDynamicTest : public Tolva_Apple_InstanceTest
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Apple_InstanceTest::SetUp();
+        Level xLevel;
+        xLevel.m_axDynamicTemplates = {Template(0, 2, Tolva_Instance_Template::kuFlag_Sway)};
+        xLevel.m_axDynamicPackets = {Packet(0x10, 0, 3), Packet(0x12, 3, 3)};
+        LoadLevel(xLevel);
+    }
+    static std::vector<RI::DynamicParticle> Particles(uint32_t uCount)
+    {
+        std::vector<RI::DynamicParticle> ax(uCount);
+        for (uint32_t u = 0; u < uCount; ++u)
+        {
+            float const f = static_cast<float>(u);
+            ax[u] = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {f, f + 0.5f, -100.0f - f}};
+        }
+        return ax;
+    }
+    static constexpr float kafLighting[3][4] = {{10, 3, 0, 0}, {20, 0, 4, 0}, {30, 0, 0, 0}};
+};
+
+TEST_F(Tolva_Apple_InstanceDynamicTest, RunsUpToTheThousandAndTwentyFourthSlotAreWrittenAndDrawn)
+{
+    struct Case
+    {
+        uint32_t uFirst;
+        uint32_t uCount;
+        bool bWritten;
+    };
+    for (Case const& rxCase : {Case{1020, 10, false}, Case{7, 0, false}, Case{1014, 10, true}, Case{506, 8, true}, Case{0, 1024, true}})
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.uFirst << " + " << rxCase.uCount);
+        auto* const pfBuffer = static_cast<float*>(RI::BeginDynamicUpdate());
+        ASSERT_NE(nullptr, pfBuffer);
+        std::fill(pfBuffer, pfBuffer + RI::kuDynamicBufferBytes / sizeof(float), -7.0f);
+        std::vector<RI::DynamicParticle> const axParticles = Particles(rxCase.uCount);
+        RI::WriteDynamicInstances(rxCase.uFirst, axParticles.data(), rxCase.uCount, kafLighting);
+        RI::EndDynamicUpdate();
+        EXPECT_EQ(rxCase.bWritten ? rxCase.uCount : 0u, RI::GetDynamicEntriesWritten());
+        size_t uTouched = 0;
+        for (size_t u = 0; u < RI::kuDynamicBufferBytes / sizeof(float); ++u)
+            uTouched += pfBuffer[u] != -7.0f;
+        // 30 of each entry's 32 floats: not the position's w nor the fade.
+        EXPECT_EQ(rxCase.bWritten ? size_t(rxCase.uCount) * 30 : 0u, uTouched);
+
+        Tolva_DeferredShading::BeginGBufferPass();
+        mtl::CommandBuffer* const pxBuffer = DS::GetGBufferContext();
+        RI::BeginRenderDynamic();
+        RI::RenderDynamic(0, rxCase.uFirst, rxCase.uCount);
+        RI::EndRenderDynamic();
+        Tolva_DeferredShading::EndGBufferPass();
+        std::vector<MTL::Command> const axDynamic = ChildCommands(pxBuffer->GetMTLCommandBuffer(), DS::kDynamicInstances);
+        // Both packets of the template draw every written entry.
+        EXPECT_EQ(rxCase.bWritten ? 2u : 0u, Count(axDynamic, CommandKind::DrawIndexed));
+        for (MTL::Command const& rx : axDynamic)
+            if (rx.eKind == CommandKind::DrawIndexed)
+            {
+                EXPECT_EQ(rxCase.uCount, rx.e);
+            }
+    }
+}
+
+TEST_F(Tolva_Apple_InstanceDynamicTest, AnEntryHoldsTheParticleAndTheEffectsLighting)
+{
+    auto* const pfBuffer = static_cast<float*>(RI::BeginDynamicUpdate());
+    ASSERT_NE(nullptr, pfBuffer);
+    std::fill(pfBuffer, pfBuffer + 64, -7.0f);
+    std::vector<RI::DynamicParticle> const axParticles = Particles(2);
+    RI::WriteDynamicInstances(0, axParticles.data(), 2, kafLighting);
+    RI::EndDynamicUpdate();
+    float const* const pf = pfBuffer + 32;   // the second entry
+    EXPECT_EQ((std::vector<float>{1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0}), std::vector<float>(pf, pf + 12));
+    EXPECT_EQ((std::vector<float>{1, 1.5f, -101, -7}), std::vector<float>(pf + 12, pf + 16));
+    // Each lighting row: the linear coefficients, then the constant one.
+    EXPECT_EQ((std::vector<float>{3, 0, 0, 10, 0, 4, 0, 20, 0, 0, 0, 30}), std::vector<float>(pf + 16, pf + 28));
+    // 0.3 x (3, 0, 0) + 0.59 x (0, 4, 0), normalised.
+    float const fLength = std::sqrt(0.9f * 0.9f + 2.36f * 2.36f);
+    EXPECT_NEAR(0.9f / fLength, pf[28], 1e-6f);
+    EXPECT_NEAR(2.36f / fLength, pf[29], 1e-6f);
+    EXPECT_EQ(0.0f, pf[30]);
+    EXPECT_EQ(-7.0f, pf[31]);
+}
+
+TEST_F(Tolva_Apple_InstanceDynamicTest, FramesInARowWriteDifferentBuffers)
+{
+    void* const pFirst = RI::BeginDynamicUpdate();
+    RI::EndDynamicUpdate();
+    Tolva_Timers::HandlePrimaryTimer();
+    void* const pSecond = RI::BeginDynamicUpdate();
+    RI::EndDynamicUpdate();
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_NE(nullptr, pSecond);
+    EXPECT_NE(pFirst, pSecond);
+    EXPECT_EQ(RI::GetDynamicBuffer(Tolva_Timers::GetFrameNumber())->MapUnsafe(), pSecond);
 }
 }  // namespace Tolva_Apple_Instance_Test
