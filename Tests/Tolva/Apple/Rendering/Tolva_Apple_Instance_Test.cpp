@@ -35,25 +35,7 @@ using DS = Tolva_RUVO_DeferredShading;
 using MTL::CommandKind;
 using namespace Tolva_Apple_Instance_TestSupport;
 
-// The commands one child of a buffer's parallel pass recorded.
-std::vector<MTL::Command> ChildCommands(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
-{
-    std::vector<MTL::Command> axOut;
-    bool bInPass = false;
-    size_t uChild = 0;
-    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
-    {
-        if (rxCommand.eKind == CommandKind::ParallelRenderPass)
-            bInPass = true;
-        else if (!bInPass)
-            continue;
-        else if (rxCommand.eKind == CommandKind::EndEncoding)
-            ++uChild;
-        else if (uChild == uWanted)
-            axOut.push_back(rxCommand);
-    }
-    return axOut;
-}
+using Tolva_RUVO_DeferredShading_TestSupport::ChildCommands;
 
 // Material constants bound (at buffer index 1) between a child's first and
 // second draw.
