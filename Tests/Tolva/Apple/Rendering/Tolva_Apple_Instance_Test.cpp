@@ -22,11 +22,13 @@
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 namespace Tolva_Apple_Instance_Test
 {
@@ -514,6 +516,40 @@ TEST_F(Tolva_Apple_InstanceDrawTest, DrawsThatWouldReadPastTheirBuffersAreSkippe
         EXPECT_EQ(rxCase.uDraws, Count(ChildCommands(pxPass, DS::kInstancesNormal1), CommandKind::DrawIndexed));
     }
     EXPECT_EQ(0u, MTL::StandIn_ErrorCount());
+}
+
+TEST_F(Tolva_Apple_InstanceDrawTest, ALightmapIsBoundWhenItChangesAndIsKnown)
+{
+    Tolva_Texture_Management::Initialise();
+    ASSERT_GE(Tolva_Texture_Management::AddTextureWithResetGroup("lightmap", 4), 0);
+    uint32_t const uKnown = Tolva_GetHashID_IgnoreExtension("lightmap");
+    struct Case
+    {
+        char const* szWhat;
+        uint32_t uFirst;
+        uint32_t uSecond;
+        size_t uBinds;
+    };
+    Case const axCases[] = {
+        {"the same lightmap twice", uKnown, uKnown, 1},
+        {"then an unknown one", uKnown, 0xBADu, 1},
+        {"then none", uKnown, 0, 1},
+        {"none", 0, 0, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Tolva_MaterialResponse* const pxStone = Material(0x10);
+        // The first run records the first two entries.
+        MTL::CommandBuffer const* const pxPass =
+            RenderInPass({Draw(0, pxStone, 1, 0, false, rxCase.uFirst), Draw(0, pxStone, 1, 0, false, rxCase.uSecond),
+                          Draw(0, pxStone, 1), Draw(0, pxStone, 1)});
+        size_t uBinds = 0;
+        for (MTL::Command const& rx : ChildCommands(pxPass, DS::kInstancesNormal1))
+            uBinds += rx.eKind == CommandKind::SetFragmentTexture && rx.b == 10;
+        EXPECT_EQ(rxCase.uBinds, uBinds);
+    }
+    Tolva_Texture_Management::Shutdown();
 }
 
 TEST_F(Tolva_Apple_InstanceDrawTest, DecalLevelsDrawTheirPacketsThenTheirExtraRun)
