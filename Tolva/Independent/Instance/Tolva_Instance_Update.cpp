@@ -112,7 +112,18 @@ struct Tolva_Instance_Stages
 
     static void Stage1();
     static void Stage2(unsigned uStart, unsigned uCount, unsigned uTotal, void* pUser);
-    static void CullInstance(uint32_t uInstance, uint32_t& ruCounted);
+    // A batch's visible instances, gathered before their levels' slots are
+    // taken: one atomic add per level and batch, and each run of slots
+    // written by one thread.
+    struct Gathered
+    {
+        uint32_t uCount = 0;
+        System::TemplateLOD* apxLOD[System::kuStage2Batch];
+        uint32_t auCapacity[System::kuStage2Batch];
+        System::InstanceRender axEntry[System::kuStage2Batch];
+    };
+    static void CullInstance(uint32_t uInstance, uint32_t& ruCounted, Gathered& rxGathered);
+    static void Flush(Gathered& rxGathered);
     static void AnimateInstance(uint32_t uInstance);
     static void Stage3(unsigned uStart, unsigned uCount, unsigned uTotal, void* pUser);
     static void WriteTemplate(System::TemplateRender& rxRender, uint32_t uCapacity);
@@ -147,6 +158,7 @@ void Tolva_Instance_Stages::Stage2(unsigned uStart, unsigned uCount, unsigned, v
 {
     using namespace Tolva_Instance_Update_Local;
     uint32_t uCounted = 0;
+    Gathered xGathered;
     for (unsigned r = uStart; r < uStart + uCount; ++r)
     {
         uint32_t const uSlot = System::s_xCullingResults[r];
@@ -155,12 +167,33 @@ void Tolva_Instance_Stages::Stage2(unsigned uStart, unsigned uCount, unsigned, v
             continue;
         uint32_t const uRun = Tolva_QuadAABB::GetRunCount(System::s_xBVH.GetNode(uSlot / 4).auSlot[uSlot % 4]);
         for (uint32_t i = uFirst; i < uFirst + uRun && i < System::s_xInstances.size(); ++i)
-            CullInstance(i, uCounted);
+            CullInstance(i, uCounted, xGathered);
     }
+    Flush(xGathered);
     std::atomic_ref<uint32_t>(System::s_uNumberOfInstancesToRender).fetch_add(uCounted, std::memory_order_relaxed);
 }
 
-void Tolva_Instance_Stages::CullInstance(uint32_t uInstance, uint32_t& ruCounted)
+void Tolva_Instance_Stages::Flush(Gathered& rxGathered)
+{
+    // Neighbouring leaves mostly share a template: each run of entries of one
+    // level takes its slots with one add.
+    for (uint32_t u = 0; u < rxGathered.uCount;)
+    {
+        System::TemplateLOD* const pxLOD = rxGathered.apxLOD[u];
+        uint32_t uEnd = u + 1;
+        while (uEnd < rxGathered.uCount && rxGathered.apxLOD[uEnd] == pxLOD)
+            ++uEnd;
+        uint32_t const uSlot = std::atomic_ref<uint32_t>(pxLOD->m_uInstanceCount).fetch_add(uEnd - u, std::memory_order_relaxed);
+        // A hierarchy naming an instance twice must not write past the slice.
+        for (uint32_t k = u; k < uEnd; ++k)
+            if (uSlot + (k - u) < rxGathered.auCapacity[k])
+                pxLOD->m_pxInstances[uSlot + (k - u)] = rxGathered.axEntry[k];
+        u = uEnd;
+    }
+    rxGathered.uCount = 0;
+}
+
+void Tolva_Instance_Stages::CullInstance(uint32_t uInstance, uint32_t& ruCounted, Gathered& rxGathered)
 {
     using namespace Tolva_Instance_Update_Local;
     Tolva_Instance_MRTCulling const& rxCull = System::s_xMRTCulling[uInstance];
@@ -185,10 +218,11 @@ void Tolva_Instance_Stages::CullInstance(uint32_t uInstance, uint32_t& ruCounted
         System::TemplateLOD& rxLOD = rxRender.m_axLODs[l];
         if (uKey >= rxLOD.m_uKey)
             continue;
-        uint32_t const uSlot = std::atomic_ref<uint32_t>(rxLOD.m_uInstanceCount).fetch_add(1, std::memory_order_relaxed);
-        // A hierarchy naming an instance twice must not write past the slice.
-        if (uSlot < uCapacity)
-            rxLOD.m_pxInstances[uSlot] = {uInstance, SaturatingKey(fDistanceSq), fFade};
+        if (rxGathered.uCount == System::kuStage2Batch)
+            Flush(rxGathered);
+        rxGathered.apxLOD[rxGathered.uCount] = &rxLOD;
+        rxGathered.auCapacity[rxGathered.uCount] = uCapacity;
+        rxGathered.axEntry[rxGathered.uCount++] = {uInstance, SaturatingKey(fDistanceSq), fFade};
         break;
     }
     if (g_xFrame.bAnimate && w < kfSwayDistanceSq && (rxCull.m_uTemplateFlags & Tolva_Instance_Template::kuFlag_Sway))

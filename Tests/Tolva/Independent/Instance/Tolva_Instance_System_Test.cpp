@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -442,5 +444,51 @@ TEST_F(Tolva_Instance_SystemTest, TexturePriorityRisesNearTheCamera)
         Frame();
         EXPECT_EQ(Tolva_Instance_System::GetTemplateRenders()[0].m_uTexturePriority, rxCase.uPriority) << rxCase.fZ;
     }
+}
+// The chain on a pool of workers (stages on the low-priority threads, the
+// render stage released by the frame step) fills every level's run with the
+// same instances, nearest first, as the chain run inline.
+TEST_F(Tolva_Instance_SystemTest, WorkersFillTheSameRunsAsInline)
+{
+    std::vector<Placed> xPlaced;
+    for (uint32_t u = 0; u < 3000; ++u)
+        xPlaced.push_back({0.5f + static_cast<float>((u * 7919u) % 3000u) * 0.01f, u % 3});
+    std::vector<unsigned char> const xBytes =
+        Body(xPlaced, {MakeTemplate(0, 2, 40.0f, 20.0f), MakeTemplate(2, 1, 40.0f, 40.0f), MakeTemplate(0, 2, 40.0f, 40.0f)},
+             MakePackets({1280, 2560, 0x80000000u}));
+    auto Runs = [&xBytes](unsigned uWorkers) {
+        Tolva_Task_System::InitialiseForHardwareThreads(uWorkers + 1);
+        Tolva_Instance_System::Shutdown();
+        Tolva_Instance_System::Initialise();
+        std::vector<std::vector<float>> axRuns;
+        if (Load(xBytes))
+        {
+            Tolva_Instance_System::Update();
+            Tolva_Instance_System::Render();
+            Tolva_Instance_System::FinishedRendering();
+            Tolva_Instance_StreamEntry const* pxStream = Tolva_Instance_SystemTestAccess::GetMappedStream();
+            for (Tolva_Instance_TemplateRender const& rxRender : Tolva_Instance_System::GetTemplateRenders())
+                for (uint32_t l = 0; l < rxRender.m_uNumLODs && pxStream; ++l)
+                {
+                    std::vector<float> xRun;
+                    for (uint32_t e = 0; e < rxRender.m_axLODs[l].m_uInstanceCount; ++e)
+                        xRun.push_back(pxStream[rxRender.m_axLODs[l].m_uStreamOffset + e].m_afValues[14]);
+                    axRuns.push_back(xRun);
+                }
+        }
+        Tolva_Instance_System::Shutdown();
+        Tolva_Task_System::Shutdown();
+        Tolva_Task_System::Test_Reset();
+        Tolva_Instance_System::Initialise();
+        return axRuns;
+    };
+    std::vector<std::vector<float>> const axInline = Runs(0);
+    ASSERT_EQ(axInline.size(), 7u);
+    EXPECT_EQ(axInline[0].size() + axInline[1].size(), 650u); // template 0 draws nothing beyond 20 m
+    for (std::vector<float> const& rxRun : axInline)
+        EXPECT_TRUE(std::is_sorted(rxRun.begin(), rxRun.end(), [](float a, float b) {
+            return static_cast<uint32_t>(a * a) < static_cast<uint32_t>(b * b); // keys are whole squared metres
+        }));
+    EXPECT_EQ(Runs(4), axInline);
 }
 } // namespace tolva_instance_system_test
