@@ -20,6 +20,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
@@ -126,6 +127,16 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
     Tolva_Instance_System::s_auTemplateRanges[0] = 1;
     Tolva_Instance_System::s_xPackets.resize(1, Tolva_Instance_RenderMeshPacket{});
     Tolva_Instance_System::s_xPackets[0].m_uLODEndKey = 0xFFFFFFFFu;
+    struct Rocks
+    {
+        unsigned int GetItemCount() const { return 3; }
+        Tolva_Bounding_Box GetItemBox(unsigned int u) const
+        {
+            float const x = Tolva_Instance_System::s_xInstances[u].m_afPosition[0];
+            return Tolva_Bounding_Box(x - 1.0f, x + 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
+        }
+    } rocks;
+    Tolva_StaticBVH_Creator rockTree(Tolva_Instance_System::s_xBVH, rocks, false);
     Tolva_Chunk_Instance::Create(out);
     Tolva_Instance_System::Reset();
 
