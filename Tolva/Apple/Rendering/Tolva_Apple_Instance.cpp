@@ -77,6 +77,7 @@ struct State
     // Packets whose draws stay inside the loaded geometry.
     std::vector<bool> m_abPacketFits;
     std::vector<bool> m_abDynamicPacketFits;
+    std::vector<Tolva_Instance_StreamEntry> m_axHostStream;
 
     mtl::Pipeline* m_apOpaquePipelines[8] = {};
     mtl::Pipeline* m_apFoliageFadePrepassPipelines[2] = {};
@@ -203,6 +204,31 @@ bool PacketFitsGeometry(Tolva_Instance_RenderMeshPacket const& rxPacket)
     for (uint32_t u = 0; u < rxPacket.m_uIndexCount; ++u)
         usHighest = std::max(usHighest, pusIndices[rxPacket.m_uFirstIndex + u]);
     return uint64_t(rxPacket.m_uBaseVertex) + usHighest < x.m_uLoadedVertices;
+}
+
+// Which static and dynamic packets draw inside the loaded geometry; the
+// others are reported once (with bReport) and never drawn.
+void CheckPacketGeometry(bool bReport)
+{
+    State& x = g_xState;
+    auto const& axPackets = Tolva_Instance_System::GetPackets();
+    auto const& axDynamicPackets = Tolva_Instance_System::GetDynamicPackets();
+    uint32_t uRefused = 0;
+    x.m_abPacketFits.assign(axPackets.size(), false);
+    x.m_abDynamicPacketFits.assign(axDynamicPackets.size(), false);
+    for (size_t u = 0; u < axPackets.size(); ++u)
+    {
+        x.m_abPacketFits[u] = PacketFitsGeometry(axPackets[u]);
+        uRefused += x.m_abPacketFits[u] ? 0 : 1;
+    }
+    for (size_t u = 0; u < axDynamicPackets.size(); ++u)
+    {
+        x.m_abDynamicPacketFits[u] = PacketFitsGeometry(axDynamicPackets[u]);
+        uRefused += x.m_abDynamicPacketFits[u] ? 0 : 1;
+    }
+    if (uRefused && bReport)
+        Tolva_CommandConsole::Printf("Instances: %u mesh packets reach past the loaded geometry and are not drawn\n",
+                                     uRefused);
 }
 
 ConstantsPtr MakeMeshConstants(Tolva_Instance_RenderMeshPacket const& rxPacket, bool bSway)
@@ -514,7 +540,6 @@ void Tolva_RUVO_Instance::PostLoadInitialise()
     x.m_apxMeshMaterials.assign(axPackets.size(), nullptr);
     x.m_apxDynamicMeshConstants.resize(axDynamicPackets.size());
     // A packet shared by several templates takes its sway flag from the first.
-    uint32_t uRefused = 0;
     for (Tolva_Instance_Template const& rxTemplate : Tolva_Instance_System::GetTemplates())
     {
         bool const bSway = (rxTemplate.m_uFlags & Tolva_Instance_Template::kuFlag_Sway) != 0;
@@ -526,22 +551,10 @@ void Tolva_RUVO_Instance::PostLoadInitialise()
     for (size_t u = 0; u < axDynamicPackets.size(); ++u)
         if (!x.m_apxDynamicMeshConstants[u])
             x.m_apxDynamicMeshConstants[u] = MakeMeshConstants(axDynamicPackets[u], false);
-    x.m_abPacketFits.assign(axPackets.size(), false);
-    x.m_abDynamicPacketFits.assign(axDynamicPackets.size(), false);
     for (size_t u = 0; u < axPackets.size(); ++u)
-    {
         x.m_apxMeshMaterials[u] = Tolva_MaterialResponse_System::GetMaterialByHashID(axPackets[u].m_uMaterialHash, true);
-        x.m_abPacketFits[u] = PacketFitsGeometry(axPackets[u]);
-        uRefused += x.m_abPacketFits[u] ? 0 : 1;
-    }
-    for (size_t u = 0; u < axDynamicPackets.size(); ++u)
-    {
-        x.m_abDynamicPacketFits[u] = PacketFitsGeometry(axDynamicPackets[u]);
-        uRefused += x.m_abDynamicPacketFits[u] ? 0 : 1;
-    }
-    if (uRefused)
-        Tolva_CommandConsole::Printf("Instances: %u mesh packets reach past the loaded geometry and are not drawn\n",
-                                     uRefused);
+    // The level's geometry entry usually follows; until then nothing fits.
+    CheckPacketGeometry(x.m_uLoadedVertices != 0 || x.m_uLoadedIndices != 0);
 }
 
 void Tolva_RUVO_Instance::Reset()
@@ -549,6 +562,7 @@ void Tolva_RUVO_Instance::Reset()
     using namespace Tolva_Apple_Instance_Local;
     State& x = g_xState;
     x.m_apxMeshMaterials.clear();
+    x.m_axHostStream = {};
     x.m_abPacketFits.clear();
     x.m_abDynamicPacketFits.clear();
     ReleaseStreams();
@@ -618,24 +632,27 @@ bool Tolva_Chunk_ResourceFile_PC_Instance::Process(uint32_t uVersion, char const
     x.m_uLoadedVertices = uVertices;
     x.m_uLoadedIndices = uIndices;
     MakeStreams(uInstances, CountCSMInstances());
+    CheckPacketGeometry(true);
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Streams and state.
 
-void* Tolva_RUVO_Instance::MapInstanceStream()
+void* Tolva_RUVO_Instance::MapInstanceStream(uint32_t& ruEntries)
 {
     using namespace Tolva_Apple_Instance_Local;
-    mtl::Buffer* const pxBuffer = g_xState.m_apxInstanceData[FrameSlot()].get();
-    return pxBuffer ? pxBuffer->MapUnsafe() : nullptr;
-}
-
-uint32_t Tolva_RUVO_Instance::GetInstanceStreamEntries()
-{
-    using namespace Tolva_Apple_Instance_Local;
-    mtl::Buffer const* const pxBuffer = g_xState.m_apxInstanceData[FrameSlot()].get();
-    return pxBuffer ? pxBuffer->GetLength() / kuStreamEntryBytes : 0;
+    State& x = g_xState;
+    if (mtl::Buffer* const pxBuffer = x.m_apxInstanceData[FrameSlot()].get())
+    {
+        ruEntries = pxBuffer->GetLength() / kuStreamEntryBytes;
+        return pxBuffer->MapUnsafe();
+    }
+    // No device streams (no device, or a level without instance geometry):
+    // the frame still sorts its instances, into host memory nothing draws.
+    x.m_axHostStream.resize(Tolva_Instance_System::GetInstanceStreamCapacity());
+    ruEntries = static_cast<uint32_t>(x.m_axHostStream.size());
+    return x.m_axHostStream.empty() ? nullptr : x.m_axHostStream.data();
 }
 
 mtl::Buffer* Tolva_RUVO_Instance::GetVertexBuffer() { return Tolva_Apple_Instance_Local::g_xState.m_pxVertexBuffer.get(); }
@@ -915,9 +932,7 @@ void Tolva_Instance_System::Platform_Reset() { Tolva_RUVO_Instance::Reset(); }
 void Tolva_Instance_System::Platform_Shutdown() { Tolva_RUVO_Instance::Shutdown(); }
 void* Tolva_Instance_System::Platform_MapInstanceStream(uint32_t& ruEntries)
 {
-    void* const pStream = Tolva_RUVO_Instance::MapInstanceStream();
-    ruEntries = pStream ? Tolva_RUVO_Instance::GetInstanceStreamEntries() : 0;
-    return pStream;
+    return Tolva_RUVO_Instance::MapInstanceStream(ruEntries);
 }
 void Tolva_Instance_System::Platform_UnmapInstanceStream() {}
 void Tolva_Instance_System::Platform_MainThreadPreUpdate() {}

@@ -126,9 +126,9 @@ public:
     static void Shutdown();
 
     // The frame's instance stream (frame number mod 3), mapped for writing,
-    // and how many 128-byte entries it holds (0 without streams).
-    static void* MapInstanceStream();
-    static uint32_t GetInstanceStreamEntries();
+    // and in ruEntries how many 128-byte entries it holds. Without device
+    // streams: host memory of the front end's capacity, which nothing draws.
+    static void* MapInstanceStream(uint32_t& ruEntries);
 
     // The render stage: the material-sorted draw list into the two instance
     // children of the geometry-buffer pass (and the foliage pre-pass), the

@@ -121,7 +121,8 @@ protected:
     {
         return pxPipeline ? pxPipeline->m_pxRenderPipelineState : nullptr;
     }
-    // Loads the level and an entry of 16 vertices and 12 indices (0 .. 11).
+    // Loads the level (its post-load step included) and then, as a level
+    // file orders them, its entry of 16 vertices and 12 indices (0 .. 11).
     static void LoadLevel(Level const& xLevel)
     {
         ASSERT_TRUE(xLevel.Load());
@@ -129,7 +130,6 @@ protected:
         for (uint16_t us = 0; us < 12; ++us)
             ausIndices.push_back(us);
         ASSERT_TRUE(Process(Entry(16, 12, static_cast<uint32_t>(xLevel.m_auInstanceFlags.size()), 16 * 22, ausIndices)));
-        RI::PostLoadInitialise();
     }
     static bool Process(Bytes const& axBody, uint32_t uVersion = 3)
     {
@@ -236,6 +236,29 @@ TEST_F(Tolva_Apple_InstanceTest, DamagedEntriesAreRefusedAndLeaveEveryBufferAsIt
         EXPECT_EQ(3u, RI::GetLoadedIndexCount());
         EXPECT_EQ(pxStream, RI::GetInstanceStream(0));
     }
+}
+
+TEST_F(Tolva_Apple_InstanceTest, TheStreamHoldsEveryEvenRoundedRunPastTheFixedSlack)
+{
+    // 2,001 templates of one instance each: with a rounding entry per level
+    // the front end may write 4,002 entries, one past 2,001 plus the slack.
+    Level xLevel;
+    xLevel.m_auInstanceFlags.clear();
+    xLevel.m_axTemplates.clear();
+    for (uint32_t u = 0; u < 2001; ++u)
+    {
+        xLevel.m_auInstanceFlags.push_back(u);
+        xLevel.m_axTemplates.push_back(Template(0, 1));
+    }
+    ASSERT_TRUE(xLevel.Load());
+    uint32_t const uCapacity = Tolva_Instance_System::GetInstanceStreamCapacity();
+    ASSERT_GT(uCapacity, 2001u + RI::kuStreamSlackBytes / 128);
+    ASSERT_TRUE(Process(Entry(2, 3, 2001, 44, {0, 1, 1})));
+    for (uint32_t uFrame = 0; uFrame < 3; ++uFrame)
+        EXPECT_EQ(uCapacity * 128u, RI::GetInstanceStream(uFrame)->GetLength());
+    uint32_t uEntries = 0;
+    EXPECT_EQ(RI::GetInstanceStream(Tolva_Timers::GetFrameNumber())->MapUnsafe(), RI::MapInstanceStream(uEntries));
+    EXPECT_EQ(uCapacity, uEntries);
 }
 
 // ---------------------------------------------------------------------------

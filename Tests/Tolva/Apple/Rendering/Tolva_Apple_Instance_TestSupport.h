@@ -73,6 +73,8 @@ struct Level
         {
             Tolva_Instance_StoredRecord xRecord{};
             xRecord.m_uFlags = uFlags;
+            // Unit scale: 1.0 (half float) on the rotation's diagonal.
+            xRecord.m_ausTransform[0] = xRecord.m_ausTransform[5] = xRecord.m_ausTransform[10] = 0x3C00;
             Record(x, xRecord);
         }
         Word(x, static_cast<uint32_t>(m_axTemplates.size()));
