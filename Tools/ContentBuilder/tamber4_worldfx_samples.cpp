@@ -20,6 +20,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Architecture.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_HRTF.h"
@@ -111,9 +112,13 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
 
     // Three rocks of one template drawn with one packet.
     Tolva_Instance_System::Reset();
-    Tolva_Instance_System::s_xInstances.resize(3, Tolva_Instance_StoredRecord{});
+    Tolva_Instance_System::s_xInstances.resize(3, Tolva_Instance{});
     for (unsigned int u = 0; u < 3; ++u)
-        Tolva_Instance_System::s_xInstances[u].m_afPosition[0] = 3.0f * static_cast<float>(u);
+    {
+        Tolva_Instance& rock = Tolva_Instance_System::s_xInstances[u];
+        rock.m_afPosition[0] = 3.0f * static_cast<float>(u);
+        rock.m_afTransform[0][0] = rock.m_afTransform[1][1] = rock.m_afTransform[2][2] = 1.0f;
+    }
     Tolva_Instance_Template rockTemplate{};
     rockTemplate.m_uInstanceCapacity = 3;
     rockTemplate.m_uNumPackets = 1;
@@ -122,6 +127,16 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
     Tolva_Instance_System::s_auTemplateRanges[0] = 1;
     Tolva_Instance_System::s_xPackets.resize(1, Tolva_Instance_RenderMeshPacket{});
     Tolva_Instance_System::s_xPackets[0].m_uLODEndKey = 0xFFFFFFFFu;
+    struct Rocks
+    {
+        unsigned int GetItemCount() const { return 3; }
+        Tolva_Bounding_Box GetItemBox(unsigned int u) const
+        {
+            float const x = Tolva_Instance_System::s_xInstances[u].m_afPosition[0];
+            return Tolva_Bounding_Box(x - 1.0f, x + 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
+        }
+    } rocks;
+    Tolva_StaticBVH_Creator rockTree(Tolva_Instance_System::s_xBVH, rocks, false);
     Tolva_Chunk_Instance::Create(out);
     Tolva_Instance_System::Reset();
 

@@ -113,8 +113,11 @@ Bytes OldVersions()
     char const* const aszChain[1] = {"every"};
     Tolva_Chunk_DSP::Create(xOut, aszChain, &xChain, 1);
     Tolva_Instance_System::Reset();
-    Tolva_Instance_System::s_xInstances.resize(2, Tolva_Instance_StoredRecord{});
+    Tolva_Instance_System::s_xInstances.resize(2, Tolva_Instance{});
+    for (Tolva_Instance& rxInstance : Tolva_Instance_System::s_xInstances)
+        rxInstance.m_afTransform[0][0] = rxInstance.m_afTransform[1][1] = rxInstance.m_afTransform[2][2] = 1.0f;
     Tolva_Instance_System::s_xTemplates.resize(1, Tolva_Instance_Template{});
+    Tolva_Instance_System::s_xTemplates[0].m_uInstanceCapacity = 2;
     Tolva_Instance_System::s_xTemplates[0].m_uNumPackets = 1;
     Tolva_Instance_System::s_xPackets.resize(1, Tolva_Instance_RenderMeshPacket{});
     Tolva_Instance_System::s_xLOSMeshes.resize(1);

@@ -1,11 +1,11 @@
 // This platform's renderer entries of resource files, dispatched by kind:
-//   0 environment buffers (its reader's answer), 1 and 2 skin data, 3
-//   instance geometry, 5 material texture data (read by the material side,
+//   0 environment buffers and 3 instance geometry (their readers' answers),
+//   1 and 2 skin data, 5 material texture data (read by the material side,
 //   true), 8 procedural-sky stars (their readers join here as they are built;
 //   until then these entries are passed over with the answer their reader's
-//   refusal gives: skin and star entries true, instance geometry false); 6, 7
-//   and 9 are passed over (true); 4 and kinds above 9 are passed over and
-//   answer false. A reader reads through a stream that ends with the entry.
+//   refusal gives: true); 6, 7 and 9 are passed over (true); 4 and kinds
+//   above 9 are passed over and answer false. A reader reads through a
+//   stream that ends with the entry.
 // Whatever a reader does, the file is left at the entry's end; a reader that
 // ran past it is reported.
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_Instance.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
@@ -36,6 +37,10 @@ bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHead
         bProcessed = Tolva_RUVO_Environment_Renderer::ReadFromChunkStream(static_cast<uint32_t>(rxHeader.m_iVersion),
                                                                           rxHeader.m_uFlags, xStream);
         break;
+    case 3:
+        bProcessed = Tolva_Chunk_ResourceFile_PC_Instance::Process(static_cast<uint32_t>(rxHeader.m_iVersion), szName,
+                                                                   xStream);
+        break;
     case 5:   // material texture data
         Tolva_RUVO_MaterialResponse_System::ProcessMaterialsTextureChunk(static_cast<uint32_t>(rxHeader.m_iVersion),
                                                                          rxHeader.m_uFlags, xStream);
@@ -49,7 +54,7 @@ bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHead
     case 9:
         bProcessed = true;
         break;
-    default:   // 3 instance geometry, 4 and unknown kinds
+    default:   // 4 and unknown kinds
         bProcessed = false;
         break;
     }

@@ -27,17 +27,17 @@ uint32_t RenderGroup(uint32_t uInstanceFlags)
     return uInstanceFlags >> 27;
 }
 
-Tolva_Instance_Template const& TemplateOf(Tolva_Instance_StoredRecord const& rxInstance)
+Tolva_Instance_Template const& TemplateOf(Tolva_Instance const& rxInstance)
 {
     return System::s_xTemplates[rxInstance.m_uFlags & System::kuTemplateIndexMask];
 }
 
-bool IsShown(Tolva_Instance_StoredRecord const& rxInstance)
+bool IsShown(Tolva_Instance const& rxInstance)
 {
     return System::IsRenderGroupVisible(RenderGroup(rxInstance.m_uFlags));
 }
 
-Tolva_Vector_3 PositionOf(Tolva_Instance_StoredRecord const& rxInstance)
+Tolva_Vector_3 PositionOf(Tolva_Instance const& rxInstance)
 {
     return {rxInstance.m_afPosition[0], rxInstance.m_afPosition[1], rxInstance.m_afPosition[2]};
 }
@@ -52,12 +52,12 @@ struct Placement
     Tolva_Vector_3 xPosition;
 
     // False for a column of length 0 (no inverse).
-    bool Set(Tolva_Instance_StoredRecord const& rxInstance)
+    bool Set(Tolva_Instance const& rxInstance)
     {
         for (int iColumn = 0; iColumn < 3; ++iColumn)
         {
             for (int iRow = 0; iRow < 3; ++iRow)
-                axColumn[iColumn][iRow] = Tolva_HalfToFloat(rxInstance.m_ausTransform[iRow * 4 + iColumn]);
+                axColumn[iColumn][iRow] = rxInstance.m_afTransform[iRow][iColumn];
             float const fLengthSqd = axColumn[iColumn].MagnitudeSqd();
             if (!(fLengthSqd > 0.0f))
                 return false;
@@ -80,7 +80,7 @@ struct Placement
 
 bool RestrictsAIVision(uint32_t uInstance)
 {
-    Tolva_Instance_StoredRecord const& rxInstance = System::s_xInstances[uInstance];
+    Tolva_Instance const& rxInstance = System::s_xInstances[uInstance];
     return IsShown(rxInstance) && (TemplateOf(rxInstance).m_uFlags & kuTemplateRestrictsAIVision);
 }
 
@@ -92,7 +92,7 @@ Tolva_Vector_3 Vertex(Tolva_Instance_LOSMesh const& rxMesh, uint16_t uIndex)
 
 // The line-of-sight mesh the instance's template names, or null when it has
 // none or its hierarchy is empty.
-Tolva_Instance_LOSMesh const* MeshOf(Tolva_Instance_StoredRecord const& rxInstance)
+Tolva_Instance_LOSMesh const* MeshOf(Tolva_Instance const& rxInstance)
 {
     uint32_t const uMesh = TemplateOf(rxInstance).m_uLOSMesh;
     if (uMesh >= System::s_xLOSMeshes.size() || System::s_xLOSMeshes[uMesh].m_xBVH.IsEmpty())
@@ -150,7 +150,7 @@ struct InstanceRayTest
     {
         if (bShadows && uHitInstance != 0xFFFFFFFFu)
             return;
-        Tolva_Instance_StoredRecord const& rxInstance = System::s_xInstances[uInstance];
+        Tolva_Instance const& rxInstance = System::s_xInstances[uInstance];
         if (!IsShown(rxInstance) || (!bIncludeNonCasters && (rxInstance.m_uFlags & kuInstanceCastsNoLocalShadow)))
             return;
         Tolva_Instance_LOSMesh const* const pxMesh = MeshOf(rxInstance);
@@ -179,7 +179,7 @@ struct SoundSearch
 
     void operator()(unsigned int uInstance)
     {
-        Tolva_Instance_StoredRecord const& rxInstance = System::s_xInstances[uInstance];
+        Tolva_Instance const& rxInstance = System::s_xInstances[uInstance];
         Tolva_Instance_Template const& rxTemplate = TemplateOf(rxInstance);
         if (!(rxTemplate.m_uFlags & kuTemplateSways) || !rxTemplate.m_uInteractionSound)
             return;
@@ -206,7 +206,7 @@ uint32_t FindSound(Tolva_Bounding_Box const& xBox, Tolva_Vector_3 const& xPoint,
 // it faces the ray's start.
 Tolva_Vector_3 HitNormal(InstanceRayTest const& rxHit)
 {
-    Tolva_Instance_StoredRecord const& rxInstance = System::s_xInstances[rxHit.uHitInstance];
+    Tolva_Instance const& rxInstance = System::s_xInstances[rxHit.uHitInstance];
     Tolva_Instance_LOSMesh const& rxMesh = *MeshOf(rxInstance);
     uint16_t const* const pu = rxMesh.m_xPolygons[rxHit.uHitPolygon].m_ausVertices;
     Tolva_Vector_3 const a = Vertex(rxMesh, pu[0]);

@@ -1,13 +1,19 @@
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Maths/Tolva_QuadAABB.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
-std::vector<Tolva_Instance_StoredRecord> Tolva_Instance_System::s_xInstances;
+std::vector<Tolva_Instance> Tolva_Instance_System::s_xInstances;
 std::vector<Tolva_Instance_Template> Tolva_Instance_System::s_xTemplates;
 uint32_t Tolva_Instance_System::s_auTemplateRanges[5] = {};
 std::vector<Tolva_Instance_RenderMeshPacket> Tolva_Instance_System::s_xPackets;
@@ -16,6 +22,18 @@ std::map<uint32_t, uint32_t> Tolva_Instance_System::s_xDynamicTemplateLookup;
 std::vector<Tolva_Instance_RenderMeshPacket> Tolva_Instance_System::s_xDynamicPackets;
 Tolva_StaticBVH Tolva_Instance_System::s_xBVH;
 std::vector<Tolva_Instance_LOSMesh> Tolva_Instance_System::s_xLOSMeshes;
+std::vector<Tolva_Instance_System::TemplateRender> Tolva_Instance_System::s_xTemplateRenders;
+std::vector<Tolva_Instance_System::InstanceRender> Tolva_Instance_System::s_xInstanceRenderPool;
+std::vector<Tolva_Instance_MRTCulling> Tolva_Instance_System::s_xMRTCulling;
+std::vector<Tolva_Instance_CSMCulling> Tolva_Instance_System::s_xCSMCulling;
+std::vector<uint32_t> Tolva_Instance_System::s_axInstanceRenderList[1 + kuNumCascades];
+Tolva_Instance_RenderQueue* Tolva_Instance_System::s_pxStaticRenderQueue = nullptr;
+std::vector<Tolva_Instance_RenderPacket> Tolva_Instance_System::s_axCSMRenderPackets[kuNumCascades];
+std::vector<uint32_t> Tolva_Instance_System::s_apuCSMInstanceDistances[kuNumCascades];
+std::vector<float> Tolva_Instance_System::s_xInstanceMovement;
+std::vector<uint32_t> Tolva_Instance_System::s_xCullingResults;
+uint32_t Tolva_Instance_System::s_uInstanceStreamCapacity = 0;
+uint32_t Tolva_Instance_System::s_uMaxNumberOfCSMInstances = 0;
 
 namespace Tolva_Instance_System_Local
 {
@@ -56,6 +74,46 @@ bool ReadTemplates(Tolva_RecordReader& rxIn, std::vector<Tolva_Instance_Template
     return true;
 }
 
+// Half floats widened; the sway rotation's w 0, fade 1; the dominant light
+// the normalised luminance-weighted sum of the linear lighting coefficients.
+Tolva_Instance Widen(Tolva_Instance_StoredRecord const& rxStored)
+{
+    Tolva_Instance x = {};
+    for (unsigned int u = 0; u < 12; ++u)
+    {
+        x.m_afTransform[u / 4][u % 4] = Tolva_HalfToFloat(rxStored.m_ausTransform[u]);
+        x.m_afLighting[u / 4][u % 4] = Tolva_HalfToFloat(rxStored.m_ausLighting[u]);
+    }
+    for (unsigned int u = 0; u < 3; ++u)
+        x.m_afPosition[u] = rxStored.m_afPosition[u];
+    float fLengthSq = 0.0f;
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        x.m_afDominantLight[u] = 0.3f * x.m_afLighting[0][u] + 0.59f * x.m_afLighting[1][u] + 0.11f * x.m_afLighting[2][u];
+        fLengthSq += x.m_afDominantLight[u] * x.m_afDominantLight[u];
+    }
+    if (fLengthSq > 0.0f)
+        for (float& rf : x.m_afDominantLight)
+            rf /= std::sqrt(fLengthSq);
+    x.m_fFade = 1.0f;
+    x.m_uFlags = rxStored.m_uFlags;
+    return x;
+}
+
+Tolva_Instance_StoredRecord Narrow(Tolva_Instance const& rxInstance)
+{
+    Tolva_Instance_StoredRecord x = {};
+    for (unsigned int u = 0; u < 3; ++u)
+        x.m_afPosition[u] = rxInstance.m_afPosition[u];
+    for (unsigned int u = 0; u < 12; ++u)
+    {
+        x.m_ausTransform[u] = Tolva_FloatToHalf(rxInstance.m_afTransform[u / 4][u % 4]);
+        x.m_ausLighting[u] = Tolva_FloatToHalf(rxInstance.m_afLighting[u / 4][u % 4]);
+    }
+    x.m_uFlags = rxInstance.m_uFlags;
+    return x;
+}
+
 bool PacketRunsFit(std::vector<Tolva_Instance_Template> const& rxTemplates, size_t uPackets)
 {
     for (Tolva_Instance_Template const& rx : rxTemplates)
@@ -63,22 +121,337 @@ bool PacketRunsFit(std::vector<Tolva_Instance_Template> const& rxTemplates, size
             return false;
     return true;
 }
+
+// Whether the ranges of opaque, decal and transparent templates lie within
+// the templates.
+bool RangesFit(uint32_t const (&auRanges)[5], size_t uTemplates)
+{
+    return auRanges[0] <= uTemplates && uint64_t{auRanges[1]} + auRanges[2] <= uTemplates &&
+           uint64_t{auRanges[3]} + auRanges[4] <= uTemplates;
+}
+
+// 1 / the largest squared column length of the rotation-and-scale part: a
+// squared distance times it is measured in the instance's own scale. 0 for
+// a part without extent (the scale would be infinite).
+float DistanceScale(Tolva_Instance const& rx)
+{
+    float fMax = 0.0f;
+    for (unsigned int c = 0; c < 3; ++c)
+    {
+        float const fLengthSq = rx.m_afTransform[0][c] * rx.m_afTransform[0][c] + rx.m_afTransform[1][c] * rx.m_afTransform[1][c] +
+                                rx.m_afTransform[2][c] * rx.m_afTransform[2][c];
+        fMax = std::max(fMax, fLengthSq);
+    }
+    return fMax > 0.0f && std::isfinite(fMax) ? 1.0f / fMax : 0.0f;
+}
+
+// The levels of detail of a template from its packets in order: runs of
+// equal end keys make rising levels until a run's key drops; from then on a
+// run joins the level of its key as its extra run. False past kuMaxLODs.
+bool BuildLODs(Tolva_Instance_TemplateRender& rxRender, Tolva_Instance_Template const& rxTemplate,
+               Tolva_Instance_RenderMeshPacket const* pxPackets)
+{
+    rxRender = Tolva_Instance_TemplateRender{};
+    bool bMatching = false;
+    uint32_t uPreviousKey = 0;
+    for (uint32_t u = 0; u < rxTemplate.m_uNumPackets;)
+    {
+        uint32_t const uStart = u;
+        uint32_t const uKey = pxPackets[rxTemplate.m_uFirstPacket + u].m_uLODEndKey;
+        while (u < rxTemplate.m_uNumPackets && pxPackets[rxTemplate.m_uFirstPacket + u].m_uLODEndKey == uKey)
+            ++u;
+        bMatching = bMatching || (uStart != 0 && uKey < uPreviousKey);
+        uPreviousKey = uKey;
+        if (!bMatching)
+        {
+            if (rxRender.m_uNumLODs == Tolva_Instance_TemplateRender::kuMaxLODs)
+                return false;
+            Tolva_Instance_TemplateLOD& rxLOD = rxRender.m_axLODs[rxRender.m_uNumLODs++];
+            rxLOD.m_uFirstPacket = rxTemplate.m_uFirstPacket + uStart;
+            rxLOD.m_uNumPackets = u - uStart;
+            rxLOD.m_uKey = uKey;
+            continue;
+        }
+        for (uint32_t l = 0; l < rxRender.m_uNumLODs; ++l)
+        {
+            Tolva_Instance_TemplateLOD& rxLOD = rxRender.m_axLODs[l];
+            if (rxLOD.m_uKey != uKey)
+                continue;
+            if (rxLOD.m_uExtraPacketCount == 0)
+                rxLOD.m_uExtraPacketStart = rxTemplate.m_uFirstPacket + uStart;
+            ++rxLOD.m_uExtraPacketCount;
+        }
+    }
+    // A single level far enough out is split in three (a level without a
+    // limit at 15 m, 50 m and beyond).
+    if (rxRender.m_uNumLODs == 1 && rxRender.m_axLODs[0].m_uKey > 30)
+    {
+        uint32_t const uKey = rxRender.m_axLODs[0].m_uKey;
+        uint32_t const auKeys[3] = {uKey == 0x80000000u ? 1920u : uKey / 3, uKey == 0x80000000u ? 6400u : 2 * (uKey / 3), uKey};
+        for (uint32_t l = 0; l < 3; ++l)
+        {
+            rxRender.m_axLODs[l] = rxRender.m_axLODs[0];
+            rxRender.m_axLODs[l].m_uKey = auKeys[l];
+        }
+        rxRender.m_uNumLODs = 3;
+    }
+    for (uint32_t l = 0; l < rxRender.m_uNumLODs; ++l)
+    {
+        rxRender.m_axLODs[l].m_uLightmapHash = rxTemplate.m_uLightmapHash;
+        rxRender.m_axLODs[l].m_bSway = (rxTemplate.m_uFlags & Tolva_Instance_Template::kuFlag_Sway) != 0;
+    }
+    return true;
+}
+
+// Pool entries of a template: its capacity for each of the larger of 3, its
+// distinct level start keys and its levels.
+uint64_t PoolEntries(Tolva_Instance_Template const& rxTemplate, Tolva_Instance_TemplateRender const& rxRender,
+                     Tolva_Instance_RenderMeshPacket const* pxPackets)
+{
+    std::vector<uint32_t> xStarts;
+    for (uint32_t u = 0; u < rxTemplate.m_uNumPackets; ++u)
+        xStarts.push_back(pxPackets[rxTemplate.m_uFirstPacket + u].m_uLODStartKey);
+    std::sort(xStarts.begin(), xStarts.end());
+    uint64_t const uDistinct = static_cast<uint64_t>(std::unique(xStarts.begin(), xStarts.end()) - xStarts.begin());
+    return uint64_t{rxTemplate.m_uInstanceCapacity} * std::max<uint64_t>({3u, uDistinct, rxRender.m_uNumLODs});
+}
+
+void WriteHierarchy(Tolva_Chunk_Stream& rxStream, Tolva_StaticBVH const& rxTree)
+{
+    rxStream << 2u << rxTree.GetNodeCount() << rxTree.GetFirstLeafNode();
+    for (unsigned int u = 0; u < rxTree.GetNodeCount(); ++u)
+        rxStream.Write(static_cast<unsigned int>(sizeof(Tolva_QuadAABB)), &rxTree.GetNode(u));
+}
 } // namespace
 } // namespace Tolva_Instance_System_Local
 
+
+void Tolva_Instance_RenderQueue::Reset()
+{
+    for (Tolva_Instance_RenderPacket& rx : m_axTemplates)
+        rx = {0u, kuUnset, 0u, 0u, rx.m_puInstances};
+    std::fill(std::begin(m_auDistances), std::end(m_auDistances), kuUnset);
+}
+
+void Tolva_Instance_System::Initialise()
+{
+    Platform_Initialise();
+    if (!s_pxStaticRenderQueue)
+        s_pxStaticRenderQueue = new Tolva_Instance_RenderQueue;
+    for (Tolva_Instance_RenderPacket& rx : s_pxStaticRenderQueue->m_axTemplates)
+        rx.m_puInstances = nullptr;
+    s_pxStaticRenderQueue->Reset();
+    CreateTasks();
+    DeleteStaticBuffers();
+    DeleteDynamicBuffers();
+    s_uVisibleRenderGroups.store(0xFFFFFFFFu, std::memory_order_relaxed);
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kusRenderGroupMessage, &HandleMessage);
+}
+
 void Tolva_Instance_System::Reset()
 {
+    WaitForFrameWork();
     Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
-    SetAllRenderGroupVisibility(0xFFFFFFFFu);
+    DeleteStaticBuffers();
+    DeleteDynamicBuffers();
+    Platform_Reset();
+    ResetFrameState();
+    s_uVisibleRenderGroups.store(0xFFFFFFFFu, std::memory_order_relaxed);
+}
+
+void Tolva_Instance_System::Shutdown()
+{
+    WaitForFrameWork();
+    DestroyTasks();
+    DeleteStaticBuffers();
+    DeleteDynamicBuffers();
+    Platform_Shutdown();
+    delete s_pxStaticRenderQueue;
+    s_pxStaticRenderQueue = nullptr;
+}
+
+void Tolva_Instance_System::Test_Reset()
+{
+    WaitForFrameWork();
+    DeleteStaticBuffers();
+    DeleteDynamicBuffers();
+    ResetFrameState();
+    s_uVisibleRenderGroups.store(0xFFFFFFFFu, std::memory_order_relaxed);
+}
+
+void Tolva_Instance_System::DeleteStaticBuffers()
+{
+    if (s_pxStaticRenderQueue)
+    {
+        for (Tolva_Instance_RenderPacket& rx : s_pxStaticRenderQueue->m_axTemplates)
+            rx.m_puInstances = nullptr;
+        s_pxStaticRenderQueue->Reset();
+    }
+    s_xBVH.Reset();
     s_xInstances.clear();
+    for (std::vector<uint32_t>& rx : s_axInstanceRenderList)
+        rx.clear();
+    s_xInstanceMovement.clear();
+    s_xCullingResults.clear();
     s_xTemplates.clear();
     std::memset(s_auTemplateRanges, 0, sizeof s_auTemplateRanges);
-    s_xPackets.clear();
-    s_xDynamicTemplates.clear();
-    s_xDynamicTemplateLookup.clear();
-    s_xDynamicPackets.clear();
-    s_xBVH.Reset();
     s_xLOSMeshes.clear();
+    s_xPackets.clear();
+    for (uint32_t c = 0; c < kuNumCascades; ++c)
+    {
+        s_axCSMRenderPackets[c].clear();
+        s_apuCSMInstanceDistances[c].clear();
+    }
+    s_xMRTCulling.clear();
+    s_xCSMCulling.clear();
+    s_xInstanceRenderPool.clear();
+    s_xTemplateRenders.clear();
+    s_aTemplateRenderOrder_Opaque.clear();
+    s_aTemplateRenderOrder_Opaque_Opt.clear();
+    s_aTemplateRenderOrder_Decal.clear();
+    s_uNumberOfInstancesToRender = 0;
+    s_uNumberOfTessellatingInstancesToRender = 0;
+    s_uInstanceStreamCapacity = 0;
+    s_uMaxNumberOfCSMInstances = 0;
+}
+
+void Tolva_Instance_System::DeleteDynamicBuffers()
+{
+    s_xDynamicTemplates.clear();
+    s_xDynamicPackets.clear();
+    s_xDynamicTemplateLookup.clear();
+}
+
+uint32_t Tolva_Instance_System::GetDynamicTemplateForSkin(uint32_t uHash)
+{
+    auto const it = s_xDynamicTemplateLookup.find(uHash);
+    return it == s_xDynamicTemplateLookup.end() ? 0xFFFFFFFFu : it->second;
+}
+
+uint32_t const* Tolva_Instance_System::GetInstanceRenderList(uint32_t uList)
+{
+    return uList <= kuNumCascades && !s_axInstanceRenderList[uList].empty() ? s_axInstanceRenderList[uList].data() : nullptr;
+}
+
+Tolva_Instance_RenderPacket* Tolva_Instance_System::GetCSMRenderPackets(uint32_t uCascade)
+{
+    return uCascade < kuNumCascades && !s_axCSMRenderPackets[uCascade].empty() ? s_axCSMRenderPackets[uCascade].data() : nullptr;
+}
+
+uint32_t* Tolva_Instance_System::GetCSMInstanceDistances(uint32_t uCascade)
+{
+    return uCascade < kuNumCascades && !s_apuCSMInstanceDistances[uCascade].empty() ? s_apuCSMInstanceDistances[uCascade].data()
+                                                                                    : nullptr;
+}
+
+uint32_t Tolva_Instance_System::CalculateMaxNumberOfCSMInstances()
+{
+    s_uMaxNumberOfCSMInstances = 0;
+    for (Tolva_Instance const& rx : s_xInstances)
+        s_uMaxNumberOfCSMInstances += (rx.m_uFlags & Tolva_Instance::kuFlag_NoCSM) ? 0u : 1u;
+    return s_uMaxNumberOfCSMInstances;
+}
+
+void Tolva_Instance_System::PrepareRenderQueues()
+{
+    if (!s_pxStaticRenderQueue)
+        s_pxStaticRenderQueue = new Tolva_Instance_RenderQueue;
+    // Every template's slice of each render list, its instances in order.
+    std::vector<uint32_t> xSliceStart(s_xTemplates.size(), 0u), xFill(s_xTemplates.size(), 0u);
+    uint32_t uOffset = 0;
+    for (size_t t = 0; t < s_xTemplates.size(); ++t)
+    {
+        xSliceStart[t] = uOffset;
+        uOffset += s_xTemplates[t].m_uInstanceCapacity;
+    }
+    for (std::vector<uint32_t>& rxList : s_axInstanceRenderList)
+        rxList.assign(s_xInstances.size(), 0u);
+    for (uint32_t i = 0; i < s_xInstances.size(); ++i)
+    {
+        uint32_t const t = s_xInstances[i].GetTemplateIndex();
+        for (std::vector<uint32_t>& rxList : s_axInstanceRenderList)
+            rxList[xSliceStart[t] + xFill[t]] = i;
+        ++xFill[t];
+    }
+    for (Tolva_Instance_RenderPacket& rx : s_pxStaticRenderQueue->m_axTemplates)
+        rx.m_puInstances = nullptr;
+    for (size_t t = 0; t < s_xTemplates.size(); ++t)
+    {
+        s_pxStaticRenderQueue->m_axTemplates[t].m_puInstances = s_axInstanceRenderList[0].data() + xSliceStart[t];
+        for (uint32_t c = 0; c < kuNumCascades; ++c)
+            s_axCSMRenderPackets[c][t].m_puInstances = s_axInstanceRenderList[1 + c].data() + xSliceStart[t];
+    }
+    s_pxStaticRenderQueue->Reset();
+    for (std::vector<uint32_t>& rx : s_apuCSMInstanceDistances)
+        std::fill(rx.begin(), rx.end(), Tolva_Instance_RenderQueue::kuUnset);
+}
+
+void Tolva_Instance_System::PostLoadInitialise()
+{
+    using namespace Tolva_Instance_System_Local;
+    if (s_xTemplates.empty() || s_xInstances.empty())
+        return;
+    size_t const uInstances = s_xInstances.size();
+    for (uint32_t c = 0; c < kuNumCascades; ++c)
+    {
+        s_axCSMRenderPackets[c].assign(s_xTemplates.size(), {0u, Tolva_Instance_RenderQueue::kuUnset, 0u, 0u, nullptr});
+        s_apuCSMInstanceDistances[c].assign(uInstances, Tolva_Instance_RenderQueue::kuUnset);
+    }
+    PrepareRenderQueues();
+    s_xInstanceMovement.assign(uInstances * 6, 0.0f);
+    s_xCullingResults.assign(size_t{s_xBVH.GetNodeCount()} * 4, 0u);
+    CalculateMaxNumberOfCSMInstances();
+
+    std::vector<float> xScales(uInstances);
+    for (size_t i = 0; i < uInstances; ++i)
+        xScales[i] = DistanceScale(s_xInstances[i]);
+    auto DrawDistanceSq = [](Tolva_Instance_Template const& rxTemplate) {
+        return rxTemplate.m_fDrawDistance >= 1e15f ? 1e30f : rxTemplate.m_fDrawDistance * rxTemplate.m_fDrawDistance;
+    };
+    s_xCSMCulling.clear();
+    s_xCSMCulling.reserve(s_uMaxNumberOfCSMInstances);
+    for (unsigned int n = s_xBVH.GetFirstLeafNode(); n < s_xBVH.GetNodeCount(); ++n)
+    {
+        Tolva_QuadAABB const& rxNode = s_xBVH.GetNode(n);
+        for (unsigned int j = 0; j < 4; ++j)
+        {
+            uint32_t const uWord = rxNode.auSlot[j];
+            if (!Tolva_QuadAABB::IsLeafRun(uWord))
+                continue;
+            uint32_t const i = Tolva_QuadAABB::GetIndex(uWord);
+            Tolva_Instance const& rxInstance = s_xInstances[i];
+            if (rxInstance.m_uFlags & Tolva_Instance::kuFlag_NoCSM)
+                continue;
+            Tolva_Bounding_Box const xBox = rxNode.GetSlotBox(j);
+            Tolva_Vector_3 const xCentre = xBox.GetCentre(), xHalf = xBox.GetHalfExtents();
+            Tolva_Instance_CSMCulling x = {};
+            x.m_uInstance = i;
+            x.m_uLeafSlot = n * 4 + j;
+            x.m_uTemplate = rxInstance.GetTemplateIndex();
+            x.m_afLeafCentre[0] = xCentre.x, x.m_afLeafCentre[1] = xCentre.y, x.m_afLeafCentre[2] = xCentre.z;
+            x.m_afLeafHalfExtents[0] = xHalf.x, x.m_afLeafHalfExtents[1] = xHalf.y, x.m_afLeafHalfExtents[2] = xHalf.z;
+            std::memcpy(x.m_afPosition, rxInstance.m_afPosition, sizeof x.m_afPosition);
+            x.m_uNumCascades = xHalf.x * xHalf.x + xHalf.y * xHalf.y + xHalf.z * xHalf.z >= 4.0f ? 4u : 3u;
+            x.m_uRenderGroupMask = 1u << rxInstance.GetRenderGroup();
+            x.m_fDrawDistanceSq = DrawDistanceSq(s_xTemplates[x.m_uTemplate]);
+            x.m_fDistanceScale = xScales[i];
+            s_xCSMCulling.push_back(x);
+        }
+    }
+    s_xMRTCulling.resize(uInstances);
+    for (size_t i = 0; i < uInstances; ++i)
+    {
+        Tolva_Instance const& rxInstance = s_xInstances[i];
+        Tolva_Instance_Template const& rxTemplate = s_xTemplates[rxInstance.GetTemplateIndex()];
+        Tolva_Instance_MRTCulling& rx = s_xMRTCulling[i];
+        std::memcpy(rx.m_afPosition, rxInstance.m_afPosition, sizeof rx.m_afPosition);
+        rx.m_uFlags = rxInstance.m_uFlags;
+        rx.m_usDistanceScale = Tolva_FloatToHalf(xScales[i]);
+        rx.m_usTextureDistanceBias = Tolva_FloatToHalf(rxTemplate.m_fTextureDistanceBias);
+        rx.m_fFadeStartSq = rxTemplate.m_fFadeStartDistance * rxTemplate.m_fFadeStartDistance;
+        rx.m_fDrawDistanceSq = DrawDistanceSq(rxTemplate);
+        rx.m_uTemplateFlags = rxTemplate.m_uFlags;
+    }
 }
 
 bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
@@ -150,6 +523,15 @@ bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
         if (!rxMesh.m_xBVH.ReadFromChunkStream(rxStream) || rxMesh.m_xBVH.GetItemEnd() > uPolygons)
             return false;
     }
+    // Every index must name something that is there, and the queues must
+    // hold what the frame lists.
+    if (xTemplates.size() > kuMaxTemplates || xInstances.size() > kuMaxInstances)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"INST\": %u templates and %u instances are more than the %u and %u the queues hold; the instances are unchanged",
+                                     static_cast<unsigned int>(xTemplates.size()), static_cast<unsigned int>(xInstances.size()), kuMaxTemplates,
+                                     kuMaxInstances);
+        return false;
+    }
     // Every index must name something that is there.
     bool bIndicesFit = PacketRunsFit(xTemplates, xPackets.size()) && PacketRunsFit(xDynamicTemplates, xDynamicPackets.size()) &&
                        xBVH.GetItemEnd() <= xInstances.size();
@@ -157,12 +539,64 @@ bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
         bIndicesFit = bIndicesFit && (rx.m_uFlags & kuTemplateIndexMask) < xTemplates.size();
     for (Tolva_Instance_Template const& rx : xTemplates)
         bIndicesFit = bIndicesFit && (rx.m_uLOSMesh < xMeshes.size() || xMeshes.empty());
+    bIndicesFit = bIndicesFit && RangesFit(auRanges, xTemplates.size());
     if (!bIndicesFit)
     {
         Tolva_CommandConsole::Printf("Chunk \"INST\": an instance, template or hierarchy names a record past its array; the instances are unchanged");
         return false;
     }
-    s_xInstances = std::move(xInstances);
+    // Each template's capacity is the number of instances using it (it sizes
+    // their slices of the frame lists); every instance has an extent.
+    std::vector<uint32_t> xUses(xTemplates.size(), 0u);
+    std::vector<Tolva_Instance> xWide(xInstances.size());
+    for (size_t u = 0; u < xInstances.size(); ++u)
+    {
+        xWide[u] = Widen(xInstances[u]);
+        ++xUses[xWide[u].GetTemplateIndex()];
+        if (DistanceScale(xWide[u]) == 0.0f)
+        {
+            Tolva_CommandConsole::Printf("Chunk \"INST\": instance %u has no extent (a zero or broken scale); the instances are unchanged",
+                                         static_cast<unsigned int>(u));
+            return false;
+        }
+    }
+    for (size_t t = 0; t < xTemplates.size(); ++t)
+        if (xTemplates[t].m_uInstanceCapacity != xUses[t])
+        {
+            Tolva_CommandConsole::Printf("Chunk \"INST\": template %u claims room for %u instances but %u use it; the instances are unchanged",
+                                         static_cast<unsigned int>(t), xTemplates[t].m_uInstanceCapacity, xUses[t]);
+            return false;
+        }
+    // Levels of detail and their slices of one pool.
+    std::vector<TemplateRender> xRenders(xTemplates.size());
+    uint64_t uPool = 0, uLODs = 0;
+    for (size_t t = 0; t < xTemplates.size(); ++t)
+    {
+        if (!BuildLODs(xRenders[t], xTemplates[t], xPackets.data()))
+        {
+            Tolva_CommandConsole::Printf("Chunk \"INST\": template %u has more than %u levels of detail; the instances are unchanged",
+                                         static_cast<unsigned int>(t), kuMaxLODs);
+            return false;
+        }
+        uPool += PoolEntries(xTemplates[t], xRenders[t], xPackets.data());
+        uLODs += xRenders[t].m_uNumLODs;
+    }
+    std::vector<InstanceRender> xPool(uPool);
+    InstanceRender* pxNext = xPool.data();
+    for (size_t t = 0; t < xTemplates.size(); ++t)
+        for (uint32_t l = 0; l < xRenders[t].m_uNumLODs; ++l)
+        {
+            xRenders[t].m_axLODs[l].m_pxInstances = pxNext;
+            pxNext += xTemplates[t].m_uInstanceCapacity;
+        }
+
+    WaitForFrameWork();
+    DeleteStaticBuffers();
+    DeleteDynamicBuffers();
+    s_xInstances = std::move(xWide);
+    s_xTemplateRenders = std::move(xRenders);
+    s_xInstanceRenderPool = std::move(xPool);
+    s_uInstanceStreamCapacity = static_cast<uint32_t>(s_xInstances.size() + uLODs);
     s_xTemplates = std::move(xTemplates);
     std::memcpy(s_auTemplateRanges, auRanges, sizeof auRanges);
     s_xPackets = std::move(xPackets);
@@ -173,18 +607,24 @@ bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
     s_xDynamicPackets = std::move(xDynamicPackets);
     s_xBVH = xBVH;
     s_xLOSMeshes = std::move(xMeshes);
+    PostLoadInitialise();
+    Platform_PostLoadInitialise();
     return true;
 }
 
 void Tolva_Instance_System::Write(Tolva_Chunk_Stream& rxStream)
 {
+    using namespace Tolva_Instance_System_Local;
     auto WriteArray = [&rxStream](auto const& rxArray, bool bCount) {
         if (bCount)
             rxStream << static_cast<unsigned int>(rxArray.size());
         if (!rxArray.empty())
             rxStream.Write(static_cast<unsigned int>(rxArray.size() * sizeof(rxArray[0])), rxArray.data());
     };
-    WriteArray(s_xInstances, true);
+    std::vector<Tolva_Instance_StoredRecord> xStored;
+    for (Tolva_Instance const& rx : s_xInstances)
+        xStored.push_back(Tolva_Instance_System_Local::Narrow(rx));
+    WriteArray(xStored, true);
     rxStream << static_cast<unsigned int>(s_xTemplates.size());
     for (uint32_t const u : s_auTemplateRanges)
         rxStream << u;
@@ -197,7 +637,7 @@ void Tolva_Instance_System::Write(Tolva_Chunk_Stream& rxStream)
             xHashes[rxEntry.second] = rxEntry.first;
     WriteArray(xHashes, false);
     WriteArray(s_xDynamicPackets, true);
-    rxStream << 1u << 0u; // an empty instance hierarchy
+    WriteHierarchy(rxStream, s_xBVH);
     rxStream << static_cast<unsigned int>(s_xLOSMeshes.size());
     for (Tolva_Instance_LOSMesh const& rxMesh : s_xLOSMeshes)
     {
@@ -205,6 +645,6 @@ void Tolva_Instance_System::Write(Tolva_Chunk_Stream& rxStream)
         WriteArray(rxMesh.m_xPolygonFlags, false);
         WriteArray(rxMesh.m_xPolygons, false);
         WriteArray(rxMesh.m_xVertices, false);
-        rxStream << 1u << 0u; // an empty hierarchy
+        WriteHierarchy(rxStream, rxMesh.m_xBVH);
     }
 }

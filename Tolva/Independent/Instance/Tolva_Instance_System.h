@@ -1,6 +1,5 @@
 #pragma once
-#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
-#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_Data.h"
 
 #include <atomic>
 #include <cstdint>
@@ -9,14 +8,17 @@
 
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
+class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
 class Tolva_ReaderGate;
+class Tolva_Message;
+class Tolva_Vector_3;
 
 // Tolva_Instance_System: instanced static geometry: the level's placed copies
 // of a small set of meshes, their templates and mesh packets, the dynamic
 // templates other systems draw, the hierarchy over the instances and the
-// line-of-sight meshes, as the "INST" chunk stores them (Load). The derived
-// per-frame structures and drawing are still to be built here.
+// line-of-sight meshes, as the "INST" chunk stores them (Load). The records
+// are in Tolva_Instance_Data.h; drawing is the platform layer's (Platform_...).
 //
 // "INST" body (versions 11 and 12): u32 instance count and 64-byte instance
 // records; u32 template count; five u32 counts (opaque, first decal, decal,
@@ -29,97 +31,105 @@ class Tolva_ReaderGate;
 // polygons (when there are polygons), the 12-byte vertices (when there are
 // vertices) and the mesh's hierarchy.
 //
-// Threads: main thread only (the engine's life cycle and frame steps; the
-// loading thread between frames), except the queries and render groups:
-// any thread.
-
-// An instance as stored: position, transform rows and lighting rows as half
-// floats, flags (bits 0-23 template index, 27-31 render group).
-struct Tolva_Instance_StoredRecord
-{
-    float m_afPosition[3];
-    uint16_t m_ausTransform[12];
-    uint16_t m_ausLighting[12];
-    uint32_t m_uFlags;
-};
-static_assert(sizeof(Tolva_Instance_StoredRecord) == 64, "an instance is its stored form");
-
-struct Tolva_Instance_Template
-{
-    uint32_t m_uInstanceCapacity;
-    uint32_t m_uNumPackets;
-    uint32_t m_uFirstPacket;
-    uint32_t m_uFlags;
-    float m_fDrawDistance;
-    float m_fFadeStartDistance;
-    float m_fTextureDistanceBias;
-    float m_fSwayResponse;
-    uint32_t m_uInteractionSound;
-    uint32_t m_uLightmapHash;
-    uint32_t m_uLOSMesh;
-};
-static_assert(sizeof(Tolva_Instance_Template) == 44, "a template is its stored form");
-
-struct Tolva_Instance_RenderMeshPacket
-{
-    uint32_t m_uMaterialHash;
-    uint32_t m_uReserved0;
-    uint32_t m_uIndexCount;
-    uint32_t m_uReserved1;
-    uint32_t m_uBaseVertex;
-    uint32_t m_uReserved2;
-    uint32_t m_uFirstIndex;
-    uint32_t m_uLODStartKey;
-    uint32_t m_uLODEndKey;
-    uint32_t m_uReserved3;
-    float m_afConstants[6];
-};
-static_assert(sizeof(Tolva_Instance_RenderMeshPacket) == 64, "a packet is its stored form");
-
-struct Tolva_Instance_LOSMesh
-{
-    struct Polygon
-    {
-        uint16_t m_ausVertices[4]; // d = 0xFFFF: a triangle
-        uint32_t m_uSurface;
-    };
-    std::vector<uint16_t> m_xPolygonFlags;
-    std::vector<Polygon> m_xPolygons;
-    std::vector<float> m_xVertices; // three floats each
-    Tolva_StaticBVH m_xBVH;
-};
-
-class Tolva_Message;
-
+// Built at load (PostLoadInitialise, PrepareRenderQueues): per instance an
+// MRT culling record (the frame cull's compact copy) and, unless flag bit 24
+// is set, a CSM culling record; five render lists (the static queue and four
+// cascades) in which every template owns a slice of its instance capacity;
+// the static render queue and the cascade render packets; the sway state;
+// one TemplateRender per static template with its levels of detail, whose
+// instance lists are slices of one pool.
+//
+// Frame (Update, from the render front's post-visibility step): a chain of
+// worker tasks. Stage 1 culls the hierarchy against the frame and the
+// occlusion results; stage 2 (parallel, 256 leaf results a batch) tests each
+// leaf, computes fade, level of detail, sway and texture priority; stage 3
+// (parallel, 32 templates a batch) sorts each level near to far and writes
+// the instance stream; stage 4 builds the material-sorted draw list and the
+// decal list; the render stage (released by stage 4 and by the frame step
+// Render) calls the device side. FinishedRendering waits for all of it.
+//
+// Threads: the life cycle, Load, Update and the frame steps on the main
+// thread (Load on the loading thread between frames); RegisterAffector, the
+// queries and the render-group reads from any thread; the getters of the frame lists are for the render stage (after
+// stage 4) and the main thread after FinishedRendering.
 class Tolva_Instance_System
 {
 public:
-    // Its messages from the network; empty until the system is built here.
-    static void HandleMessage(Tolva_Message const*) {}
     static constexpr int kiMinVersion = 11;
     static constexpr int kiVersion = 12;
-    static constexpr uint32_t kuTemplateIndexMask = 0x00FFFFFFu;
+    static constexpr uint32_t kuTemplateIndexMask = Tolva_Instance::kuTemplateIndexMask;
+    static constexpr uint32_t kuMaxTemplates = Tolva_Instance_RenderQueue::kuMaxTemplates;
+    static constexpr uint32_t kuMaxInstances = Tolva_Instance_RenderQueue::kuMaxInstances;
+    static constexpr uint32_t kuMaxLODs = Tolva_Instance_TemplateRender::kuMaxLODs;
+    static constexpr uint32_t kuMaxAffectors = 256;
+    static constexpr uint32_t kuNumCascades = 4;
+    static constexpr uint32_t kuStage2Batch = 256;
+    static constexpr uint32_t kuStage3Batch = 32;
+    static constexpr unsigned short kusRenderGroupMessage = 233;
+    // The draw list is sorted by material so that the device changes
+    // material state as rarely as possible.
+    static constexpr bool dvs_bReduceMaterialSwitches = true;
 
-    // Also takes message 233 from the network.
-    static void Initialise()
-    {
-        Reset();
-        Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, 233, &Tolva_Network_MessageTable::Serve<&HandleMessage>);
-    }
-    // Drops everything loaded.
+    using TemplateLOD = Tolva_Instance_TemplateLOD;
+    using TemplateRender = Tolva_Instance_TemplateRender;
+    using InstanceRender = Tolva_Instance_InstanceRender;
+    using InstanceMeshRenderInfo = Tolva_Instance_MeshRenderInfo;
+
+    // Device side, empty queue, the frame's task objects, all render groups
+    // shown; takes message 233 from the network.
+    static void Initialise();
+    // Per level: waits for the frame's work, drops everything loaded and
+    // built, shows all render groups, forgets affectors.
     static void Reset();
-    static void Shutdown() { Reset(); }
-    // Whether instance rendering lays the depth down in a foliage pre-pass
-    // before the geometry-buffer pass (which then keeps the depth it finds).
-    // Off until that pre-pass is built.
-    static bool UseFoliagePrepass() { return s_bUseFoliagePrepass; }
-    static void SetUseFoliagePrepass(bool bUse) { s_bUseFoliagePrepass = bUse; }
-    // Frame steps; empty until the system is built.
-    static void Render() {}
+    static void Shutdown();
+
+    // Reads an "INST" body of that version and builds what the frame needs;
+    // false (console line, what was loaded before kept) for versions 10 and
+    // below, a record cut short, a count that does not fit, an index past its
+    // array (a template index, a packet run, a line-of-sight mesh, a
+    // polygon's vertex, a hierarchy leaf), more than kuMaxTemplates
+    // templates, kuMaxInstances instances or kuMaxLODs levels of detail in a
+    // template, template capacities that do not match the instances using
+    // them, or an instance whose rotation-and-scale part has no extent.
+    static bool Load(Tolva_Chunk_Stream& rxStream, int iVersion);
+    // The loaded data as a version 12 body.
+    static void Write(Tolva_Chunk_Stream& rxStream);
+
+    // Frame steps (see above).
+    static void Update();
+    static void Render();
+    static void Platform_SubmitRenderingThread() { Render(); }
     static void RenderDecalTemplates() {}
-    static void StartProcessingAfterStage1() {}
-    static void FinishedRendering() {}
-    // Whether an instance casts shadows into dynamic lights; every instance
+    static void StartProcessingStage1();
+    static void StartProcessingAfterStage1();
+    static void FinishedRendering();
+
+    // A point that pushes affected instances within 2 m this frame; any
+    // thread. Past kuMaxAffectors in a frame it is dropped. The radius is not
+    // used.
+    static void RegisterAffector(const Tolva_Vector_3& xPosition, float fRadius);
+    static uint32_t GetNumActiveAffectors() { return s_uNumActiveAffectors; }
+    static Tolva_Vector_3 GetActiveAffector(uint32_t uIndex);
+    // The frame's texture priority of each static template stays in its
+    // render state (GetTemplateRenders()[t].m_uTexturePriority).
+    static void SetTexturePriorities() {}
+
+    static bool IsRenderGroupVisible(uint32_t uGroup)
+    {
+        return (s_uVisibleRenderGroups.load(std::memory_order_relaxed) >> (uGroup & 31u)) & 1u;
+    }
+    static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible);
+    static void SetAllRenderGroupVisibility(uint32_t uMask);
+    static uint32_t GetVisibleRenderGroups() { return s_uVisibleRenderGroups.load(std::memory_order_relaxed); }
+    // Message 233: the first payload word is the mask of visible groups.
+    static bool HandleMessage(Tolva_Message const* pxMessage);
+
+    // A distance in 1/128 m, saturating (negative or not a number: 0).
+    static uint32_t ConvertDistance(float fDistance);
+    // The part of the draw list that device run uRun (0 or 1) records.
+    static void GetDrawListRun(uint32_t uRun, uint32_t& ruFirst, uint32_t& ruCount);
+
+    // Whether instances cast shadows into dynamic lights; every instance
     // does until the instance renderer decides otherwise.
     static bool CastsShadow(unsigned int) { return true; }
     // ---- Queries (Tolva_Instance_Queries.cpp) ----
@@ -153,30 +163,74 @@ public:
     static bool DoesInstanceRestrictAIVision(uint32_t uInstance);
     // Held by Load and Reset while they change what the queries read.
     static Tolva_ReaderGate& GetQueryGate();
+    // Whether instance rendering lays the depth down in a foliage pre-pass
+    // before the geometry-buffer pass (which then keeps the depth it finds).
+    // Off until that pre-pass is built.
+    static bool UseFoliagePrepass() { return s_bUseFoliagePrepass; }
+    static void SetUseFoliagePrepass(bool bUse) { s_bUseFoliagePrepass = bUse; }
 
-    // Render groups (bits 27-31 of an instance's flags): all shown after
-    // initialise and reset.
-    static bool IsRenderGroupVisible(uint32_t uGroup) { return (s_uVisibleRenderGroups.load(std::memory_order_relaxed) >> (uGroup & 31u)) & 1u; }
-    static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible)
-    {
-        if (bVisible)
-            s_uVisibleRenderGroups.fetch_or(1u << (uGroup & 31u), std::memory_order_relaxed);
-        else
-            s_uVisibleRenderGroups.fetch_and(~(1u << (uGroup & 31u)), std::memory_order_relaxed);
-    }
-    static void SetAllRenderGroupVisibility(uint32_t uMask) { s_uVisibleRenderGroups.store(uMask, std::memory_order_relaxed); }
+    // What the device side reads. Stable from the end of the render-order
+    // build (stage 4) until the next frame's Update.
+    static std::vector<Tolva_Instance> const& GetInstances() { return s_xInstances; }
+    static std::vector<Tolva_Instance_Template> const& GetTemplates() { return s_xTemplates; }
+    static std::vector<Tolva_Instance_RenderMeshPacket> const& GetPackets() { return s_xPackets; }
+    static std::vector<Tolva_Instance_Template> const& GetDynamicTemplates() { return s_xDynamicTemplates; }
+    static std::vector<Tolva_Instance_RenderMeshPacket> const& GetDynamicPackets() { return s_xDynamicPackets; }
+    static std::vector<TemplateRender> const& GetTemplateRenders() { return s_xTemplateRenders; }
+    static uint32_t GetNumOpaqueTemplates() { return s_auTemplateRanges[0]; }
+    static uint32_t GetFirstDecalTemplate() { return s_auTemplateRanges[1]; }
+    static uint32_t GetNumDecalTemplates() { return s_auTemplateRanges[2]; }
+    static uint32_t GetFirstTransparentTemplate() { return s_auTemplateRanges[3]; }
+    static uint32_t GetNumTransparentTemplates() { return s_auTemplateRanges[4]; }
+    // The material-sorted draw list of the opaque templates.
+    static std::vector<InstanceMeshRenderInfo> const& GetTemplateRenderOrder_Opaque_Opt() { return s_aTemplateRenderOrder_Opaque_Opt; }
+    // The decal levels of detail with instances, nearest first.
+    static std::vector<TemplateLOD const*> const& GetTemplateRenderOrder_Decal() { return s_aTemplateRenderOrder_Decal; }
+    static uint32_t GetNumberOfInstancesToRender() { return s_uNumberOfInstancesToRender; }
+    // Entries the instance stream must hold for a frame: every instance
+    // plus one of rounding slack per level of detail (runs start at even
+    // entries). Known after Load.
+    static uint32_t GetInstanceStreamCapacity() { return s_uInstanceStreamCapacity; }
+    // The dynamic template entered for a skin hash; 0xFFFFFFFF for none.
+    static uint32_t GetDynamicTemplateForSkin(uint32_t uHash);
+    static Tolva_StaticBVH const& GetBVH() { return s_xBVH; }
+    static std::vector<Tolva_Instance_MRTCulling> const& GetMRTCulling() { return s_xMRTCulling; }
+    static std::vector<Tolva_Instance_CSMCulling> const& GetCSMCulling() { return s_xCSMCulling; }
+    // List 0 is the static queue's, 1 to 4 the cascades'.
+    static uint32_t const* GetInstanceRenderList(uint32_t uList);
+    static Tolva_Instance_RenderQueue const* GetStaticRenderQueue() { return s_pxStaticRenderQueue; }
+    static Tolva_Instance_RenderPacket* GetCSMRenderPackets(uint32_t uCascade);
+    static uint32_t* GetCSMInstanceDistances(uint32_t uCascade);
+    static uint32_t GetMaxNumberOfCSMInstances() { return s_uMaxNumberOfCSMInstances; }
+    static uint32_t CalculateMaxNumberOfCSMInstances();
 
-    // Reads an "INST" body of that version; false (console line, what was
-    // loaded before kept) for versions 10 and below, a record cut short, a
-    // count that does not fit, or an index past its array (a template index,
-    // a packet run, a line-of-sight mesh, a polygon's vertex, a hierarchy
-    // leaf).
-    static bool Load(Tolva_Chunk_Stream& rxStream, int iVersion);
-    // The loaded data as a version 12 body.
-    static void Write(Tolva_Chunk_Stream& rxStream);
+    // The device side (platform layer).
+    static void Platform_Initialise();
+    // After a load: the per-packet device state of the loaded templates.
+    static void Platform_PostLoadInitialise();
+    static void Platform_Reset();
+    static void Platform_Shutdown();
+    // The frame's instance stream mapped for writing, and in ruEntries how
+    // many 128-byte entries it holds (at least GetInstanceStreamCapacity()
+    // unless the device could not provide them); null with 0 when none.
+    static void* Platform_MapInstanceStream(uint32_t& ruEntries);
+    static void Platform_UnmapInstanceStream();
+    static void Platform_MainThreadPreUpdate();
+    // The render stage (a worker): records the draw list, then the decals;
+    // or only clears the depth when nothing is drawn.
+    static void Platform_RenderNormal();
+    static void Platform_RenderNormal_Thread(uint32_t uRun);
+    static void Platform_RenderDecals();
+    static void Platform_RenderClear();
+    static bool ShouldTessellateInstanceAtDistance(uint32_t uKey);
 
+    // Everything as after Initialise with nothing loaded (waits for the
+    // frame's work first).
+    static void Test_Reset();
+
+    // Loaded records. Written only by Load, Reset and the content builder.
     static inline bool s_bUseFoliagePrepass = false;
-    static std::vector<Tolva_Instance_StoredRecord> s_xInstances;
+    static std::vector<Tolva_Instance> s_xInstances;
     static std::vector<Tolva_Instance_Template> s_xTemplates;
     static uint32_t s_auTemplateRanges[5]; // opaque count, first decal, decal count, first transparent, transparent count
     static std::vector<Tolva_Instance_RenderMeshPacket> s_xPackets;
@@ -187,5 +241,42 @@ public:
     static std::vector<Tolva_Instance_LOSMesh> s_xLOSMeshes;
 
 private:
-    static inline std::atomic<uint32_t> s_uVisibleRenderGroups{0xFFFFFFFFu};
+    friend struct Tolva_Instance_SystemTestAccess;
+    friend struct Tolva_Instance_Stages;
+
+    static void PostLoadInitialise();
+    static void PrepareRenderQueues();
+    static void DeleteStaticBuffers();
+    static void DeleteDynamicBuffers();
+    // The frame's task objects (Update's chain) and its state.
+    static void CreateTasks();
+    static void DestroyTasks();
+    static void ResetFrameState();
+    // Waits for every task of the frame's chain, helping meanwhile.
+    static void WaitForFrameWork();
+
+    static std::vector<TemplateRender> s_xTemplateRenders;
+    static std::vector<InstanceRender> s_xInstanceRenderPool;
+    static std::vector<Tolva_Instance_MRTCulling> s_xMRTCulling;
+    static std::vector<Tolva_Instance_CSMCulling> s_xCSMCulling;
+    static std::vector<uint32_t> s_axInstanceRenderList[1 + kuNumCascades];
+    static Tolva_Instance_RenderQueue* s_pxStaticRenderQueue;
+    static std::vector<Tolva_Instance_RenderPacket> s_axCSMRenderPackets[kuNumCascades];
+    static std::vector<uint32_t> s_apuCSMInstanceDistances[kuNumCascades];
+    static std::vector<float> s_xInstanceMovement; // per instance: displacement xyz, velocity xyz
+    static std::vector<uint32_t> s_xCullingResults;
+    static std::vector<TemplateLOD const*> s_aTemplateRenderOrder_Opaque;
+    static std::vector<InstanceMeshRenderInfo> s_aTemplateRenderOrder_Opaque_Opt;
+    static std::vector<TemplateLOD const*> s_aTemplateRenderOrder_Decal;
+    static uint32_t s_uNumberOfInstancesToRender;
+    static uint32_t s_uNumberOfTessellatingInstancesToRender;
+    static uint32_t s_uInstanceStreamCapacity;
+    static uint32_t s_uMaxNumberOfCSMInstances;
+    static std::atomic<uint32_t> s_uVisibleRenderGroups; // read by queries on any thread
+    static uint32_t s_uNumActiveAffectors;
+    static float s_afActiveAffectors[kuMaxAffectors][3];
+    static float s_fTestTimeSlice; // below 0: the frame's game-time step
+    static Tolva_Instance_StreamEntry const* s_pxMappedStream; // the frame's, as mapped by Update
+    // A registering caller between taking its slot and filling it.
+    static void TakeAffectorSlotUnfilled();
 };

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Lighting/Tolva_RUVO_Fog.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
@@ -77,6 +78,11 @@ wchar_t const* const Tolva_Render::s_awszSystemEnableDVSName[kuSystemSwitches] =
     L"Render.Enable.CubemapReflections", L"Render.Enable.SSAO",
     L"Render.Enable.FoliageFade",
 };
+
+void Tolva_Render::PostVisibilityUpdates()
+{
+    Tolva_Instance_System::Update();
+}
 
 void Tolva_Render::Initialise()
 {

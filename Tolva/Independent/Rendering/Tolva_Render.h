@@ -67,7 +67,8 @@ public:
     // The geometry-buffer clears.
     static void BeginDeferredRendering();
     static void EndDeferredRendering() {}
-    static void PostVisibilityUpdates() {}
+    // End of the visibility update: starts the instance update.
+    static void PostVisibilityUpdates();
     // Copies the current camera and the frame's timing into s_xFrameRenderData.
     static void UpdateRenderCameraData();
     // The final image to the back buffer; GUI drawing follows.

@@ -36,4 +36,25 @@ inline std::vector<size_t> DrawsPerChild(MTL::CommandBuffer const* pxBuffer)
     }
     return auDraws;
 }
+
+// The commands one child of the buffer's parallel pass recorded (its
+// EndEncoding left out).
+inline std::vector<MTL::Command> ChildCommands(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
+{
+    std::vector<MTL::Command> axOut;
+    bool bInPass = false;
+    size_t uChild = 0;
+    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
+    {
+        if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
+            bInPass = true;
+        else if (!bInPass)
+            continue;
+        else if (rxCommand.eKind == MTL::CommandKind::EndEncoding)
+            ++uChild;
+        else if (uChild == uWanted)
+            axOut.push_back(rxCommand);
+    }
+    return axOut;
+}
 }  // namespace Tolva_RUVO_DeferredShading_TestSupport

@@ -495,10 +495,13 @@ TEST_F(Tolva_Chunk_WorldRenderTest, InstancesLoadWholeAndCheckTheirIndices)
 {
     auto Place = [] {
         Tolva_Instance_System::Reset();
-        Tolva_Instance_System::s_xInstances.resize(2, Tolva_Instance_StoredRecord{});
+        Tolva_Instance_System::s_xInstances.resize(2, Tolva_Instance{});
+        for (Tolva_Instance& rx : Tolva_Instance_System::s_xInstances)
+            rx.m_afTransform[0][0] = rx.m_afTransform[1][1] = rx.m_afTransform[2][2] = 1.0f;
         Tolva_Instance_System::s_xInstances[1].m_afPosition[2] = 7.0f;
         Tolva_Instance_System::s_xInstances[1].m_uFlags = 3u << 27;
         Tolva_Instance_Template xTemplate{};
+        xTemplate.m_uInstanceCapacity = 2;
         xTemplate.m_uNumPackets = 2;
         xTemplate.m_fDrawDistance = 80.0f;
         xTemplate.m_fFadeStartDistance = 60.0f;

@@ -199,7 +199,7 @@ TEST_F(Tolva_ShadowSystemTest, CasterIndicesAreCheckedAgainstTheirArrays)
     for (const Case& c : axCases)
     {
         SCOPED_TRACE(testing::Message() << c.uInstances << " instances, run " << c.uFirst << "+" << c.uCount);
-        Tolva_Instance_System::s_xInstances.assign(c.uInstances, Tolva_Instance_StoredRecord{});
+        Tolva_Instance_System::s_xInstances.assign(c.uInstances, Tolva_Instance{});
         Tolva_RenderPhotonData xRecord(rxLight, 1.0f, 1.0f);
         const Tolva_PhotonShadowCullingFunctor xFunctor(&xRecord);
         xFunctor(c.uFirst, c.uCount, xLeaf);

@@ -1,7 +1,6 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -186,9 +185,15 @@ namespace Tolva_StaticBVH_Local
 {
 namespace
 {
-unsigned int NextRetestFrame(unsigned int uFrame)
+// 15 to 25 frames on, spread by slot and frame: no shared state, so leaf
+// slots may be tested on several threads at once.
+unsigned int NextRetestFrame(unsigned int uFrame, unsigned int uSlot)
 {
-    return uFrame + 15u + (Tolva_Random::s_xSharedGenerator.Step() >> 1) % 11u;
+    uint32_t h = (uSlot + 1u) * 0x9E3779B1u ^ uFrame * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return uFrame + 15u + (h >> 1) % 11u;
 }
 } // namespace
 } // namespace Tolva_StaticBVH_Local
@@ -247,7 +252,7 @@ bool Tolva_StaticBVH::TestVisibility(unsigned int uFrame, const Tolva_CameraData
             {
                 if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, bLeaf))
                     continue;
-                rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame);
+                rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame, 4 * xEntry.uNode + j);
             }
             if (bLeaf)
                 pfnVisit(pContext, xEntry.uNode, j);
@@ -283,7 +288,7 @@ unsigned int Tolva_StaticBVH::TestLeafVisibility(unsigned int uSlot, unsigned in
     {
         if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, true))
             return 0xFFFFFFFFu;
-        rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame);
+        rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame, uSlot);
     }
     return Tolva_QuadAABB::GetIndex(rxNode.auSlot[j]);
 }

@@ -25,8 +25,9 @@
 //
 // Threads: built or read on one thread (the loader's during loads); the ray
 // and box walks only read, so several threads may walk a finished tree; the
-// visibility walks write the nodes' stamps and draw from Tolva_Random's
-// shared generator, so one thread at a time.
+// culling walk writes the nodes' stamps, so one thread at a time; leaf tests
+// (TestLeafVisibility) of distinct slots may run on several threads, once no
+// culling walk runs.
 
 #include "Tolva/Independent/Core/Maths/Tolva_QuadAABB.h"
 
