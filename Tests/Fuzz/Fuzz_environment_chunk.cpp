@@ -3,7 +3,8 @@
 // the rest the chunk. An accepted chunk must have made every buffer it
 // declares at its size and only strips whose buffers and ranges exist; a
 // refused one must leave the level as it was (here: empty), and no accepted
-// strip may draw an index past its vertex buffer. Nothing reaches
+// strip may draw an index past its vertex buffer; the front's strip tree and
+// render groups stay within the accepted strips. Nothing reaches
 // the device that it would refuse.
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -52,6 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             if ((uint64_t(rxStrip.m_uFirstVertex) + usIndex) * Renderer::kuVertexBytes >= pxVertices->GetLength())
                 __builtin_trap();
         }
+    }
+    // The front's tree names only its strips, and every render group lies
+    // within them.
+    using Front = Tolva_Environment_Renderer;
+    if (bAccepted)
+    {
+        uint32_t const uStrips = Front::GetNumberOfStrips();
+        if (uStrips != Front::s_axStrips.size() || Front::GetPrimitivesBVH().GetItemEnd() > uStrips)
+            __builtin_trap();
+        Front::GetStripOrderInformation();
+        for (uint32_t const uEnd : {Front::GetEndSolidAlphaStrips(), Front::GetEndDecalStrips(),
+                                    Front::GetEndTransparentStrips(), Front::GetEndWaterStrips()})
+            if (uEnd != Front::kuNoStrip && uEnd > uStrips)
+                __builtin_trap();
     }
     Renderer::Reset();
     Tolva_RUVO::GetDevice()->HandleOutOfMemory();   // the released buffers go at once

@@ -313,6 +313,7 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     smile.m_xKeys.PushBack({ 0.5f, Tolva_GetHashID("smile"), 1.0f });
     Tolva_Chunk_FacialAnimation_FaceAnimation::Create(Tolva_GetHashID("sample_smile"), smile, out);
     Tamber4_WorldSamples::WriteOcclusionMesh(out);
+    Tamber4_WorldSamples::WriteEnvironmentStrips(out);
 }
 
 void WriteTextSamples(Tolva_Chunk_Stream& out)

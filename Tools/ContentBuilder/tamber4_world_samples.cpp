@@ -22,6 +22,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
@@ -47,6 +48,7 @@
 #include "Tolva/Independent/Visibility/Tolva_OcclusionMap.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_ReverbManagement.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -174,11 +176,11 @@ void WriteLevel(Tolva_Chunk_Stream& out)
 
     Tolva_Texture_Management::Reset();
     Tolva_Texture_Management::RegisterStreamingFile("Stream\\level_0.str");
-    Tolva_Texture_Management::StreamingTexture streamed;
-    streamed.m_uHash = Tolva_GetHashID_IgnoreExtension("rock.dds");
+    Tolva_Streaming_Texture streamed;
+    streamed.m_uNameHash = Tolva_GetHashID_IgnoreExtension("rock.dds");
     streamed.m_uOffset = 2048;
     streamed.m_uSize = 512;
-    Tolva_Texture_Management::s_xStreamingTextures.push_back(streamed);
+    Tolva_Texture_Streaming_System::AddStreamingTexture(streamed);
     Tolva_Chunk_Texture_Streaming::Create(out);
     Tolva_Texture_Management::Reset();
 
@@ -297,11 +299,17 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_SkyBox_Shader::Create(out, 13);
     Tolva_Chunk_WorldEffects::Create(out, kuWorldEffect, 0.5f);
 
+    // One level-wide reflection volume: a 20 m box at the origin with a
+    // small blank cube map.
     Tolva_PBRCubemapVolume_System::s_xVolumes.resize(1);
-    Tolva_PBRCubemapVolume_System::s_xVolumes[0].m_afSphere[3] = 100.0f;
-    Tolva_PBRCubemapVolume_System::s_uNumMips = 6;
+    float const afBox[16] = {20, 0, 0, 0, 0, 20, 0, 0, 0, 0, 20, 0, 0, 0, 0, 1};
+    Tolva_PBRCubemapVolume_System::s_xVolumes[0].SetBBMatrix(afBox);
+    Tolva_PBRCubemapVolume_System::s_xVolumes[0].m_afSphere[3] = 1200.0f;
+    Tolva_PBRCubemapVolume_System::s_uWidth = 16;
+    Tolva_PBRCubemapVolume_System::s_uNumMips = 5;
     Tolva_Chunk_PBRCubemapVolumes::Create(out);
     Tolva_PBRCubemapVolume_System::Shutdown();
+    Tolva_PBRCubemapVolume_System::s_uWidth = 256;
     Tolva_ProjectorTextureLUT_System::s_xTables.resize(1);
     Tolva_ProjectorTextureLUT_System::s_xTables[0].m_uKey = Tolva_GetHashID_IgnoreExtension("smoke.dds");
     for (unsigned int u = 0; u < Tolva_ProjectorTextureLUT_System::kuTableSize; ++u)
@@ -370,6 +378,33 @@ void WriteOcclusionMesh(Tolva_Chunk_Stream& out)
     out.WriteChunk_End();
 }
 
+void WriteEnvironmentStrips(Tolva_Chunk_Stream& out)
+{
+    constexpr unsigned int kuStrips = 6;
+    constexpr unsigned int kuVertices = 3 * kuStrips;
+    out.WriteResourceChunk_Start(Tolva_Chunk_ResourceFile::RESOURCE_RENDERER, 0, 10, 1, Tolva_String("environment"));
+    out << 1u << kuVertices;   // vertex buffers and their vertex counts
+    out << 1u << kuVertices;   // index buffers and their index counts
+    out << kuStrips;
+    for (unsigned int k = 0; k < kuStrips; ++k)
+    {
+        // buffers, counts, first vertex and index, materials, flags, word
+        out << 0u << 0u << 3u << 3u << 3u * k << 3u * k << 0u << 0u << 0u << 0u;
+        float const fX = static_cast<float>(k);
+        out << fX << fX + 1.0f << 0.0f << 0.0f << 0.0f << 1.0f;
+    }
+    for (unsigned int v = 0; v < kuVertices; ++v)
+    {
+        float const afPosition[3] = {static_cast<float>(v / 3) + (v % 3 == 1 ? 1.0f : 0.0f), 0.0f, v % 3 == 2 ? 1.0f : 0.0f};
+        out << afPosition[0] << afPosition[1] << afPosition[2];
+        for (unsigned int w = 3; w < 13; ++w)   // the rest of the 52-byte vertex
+            out << 0.0f;
+    }
+    for (unsigned int i = 0; i < kuVertices; ++i)
+        out << static_cast<unsigned short>(i % 3);
+    out.WriteResourceChunk_End();
+}
+
 bool HasOcclusionMesh()
 {
     Tolva_OcclusionMesh const* occluders = Tolva_Visibility_System::GetOcclusionMesh();
@@ -411,7 +446,7 @@ int Check()
         Tolva_Texture_Management::GetTexture(Tolva_Texture_Management::FindTexture(Tolva_GetHashID_IgnoreExtension("rock.dds")));
     Expect(rock && rock->m_uFlags == 0x104 && rock->m_uFileSize == 16, "the sample texture and its flags");
     Expect(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("water"), 0, 1, 0) == 1u << 21, "the sample texture animation");
-    Expect(Tolva_Texture_Management::s_xStreamingTextures.size() == 1 && Tolva_Texture_Management::GetNumStreamingFiles() == 1,
+    Expect(Tolva_Texture_Streaming_System::GetNumberOfStreamingTextures() == 1 && Tolva_Texture_Management::GetNumStreamingFiles() == 1,
            "the sample streaming index");
     Tolva_TiledTextureInfo tile;
     Expect(Tolva_TiledTextureManagement::Size() == 2 &&
@@ -433,7 +468,8 @@ int Check()
     Expect(!std::strcmp(Tolva_Skybox::GetTexture(5), "sky_face.dds") && !Tolva_Skybox::GetTexture(6)[0] &&
                Tolva_Skybox::s_fSunStrength1 == 2.0f && Tolva_EffectVolume_System::s_uWorldFSFX == kuWorldEffect,
            "the sample sky and world effect");
-    Expect(Tolva_PBRCubemapVolume_System::s_xVolumes.size() == 1 && Tolva_PBRCubemapVolume_System::s_uNumMips == 6,
+    Expect(Tolva_PBRCubemapVolume_System::s_xVolumes.size() == 1 && Tolva_PBRCubemapVolume_System::s_uNumMips == 5 &&
+               Tolva_PBRCubemapVolume_System::GetCubeMapIndexForPosition(Tolva_Vector_3(0.0f, 1.0f, 0.0f)) == 0,
            "the sample cube-map volume");
     Tolva_ProjectorTextureLUT_System::Table const* lut = Tolva_ProjectorTextureLUT_System::Find(Tolva_GetHashID_IgnoreExtension("smoke.dds"));
     Expect(lut && lut->m_aucTexels[191] == 191, "the sample projector table");

@@ -22,4 +22,9 @@ int Check();
 void WriteOcclusionMesh(Tolva_Chunk_Stream& out);
 // Whether the visibility system holds that mesh.
 bool HasOcclusionMesh();
+// The sample environment entry of the resource file (renderer kind 0,
+// version 10): six one-triangle strips side by side along x, in one vertex
+// and one index buffer, with the default material. The start-up animation
+// archive carries it, so the running program builds the strip tree.
+void WriteEnvironmentStrips(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_WorldSamples

@@ -1025,9 +1025,12 @@ void NetworkMessages();
 // Tolva_FuzzSeeds_Renderer.cpp: the renderer data file and the environment chunk.
 void RendererDataFile();
 void EnvironmentChunks();
+void ShadowParameters();
 // Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
 void StreamFrames();
 void LanFinderPackets();
+// Tolva_FuzzSeeds_Texture.cpp: texture names and streaming indices.
+void TextureChunks();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1052,6 +1055,7 @@ int main(int argc, char** argv)
     SoundAndSaves();
     RendererDataFile();
     EnvironmentChunks();
+    ShadowParameters();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();
@@ -1062,6 +1066,7 @@ int main(int argc, char** argv)
     NetworkMessages();
     StreamFrames();
     LanFinderPackets();
+    TextureChunks();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

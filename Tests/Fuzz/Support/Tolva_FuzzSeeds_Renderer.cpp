@@ -1,8 +1,11 @@
 // Seeds of the renderer data file harness (part of tolva_fuzz_seeds): each
 // record kind once, as a whole file (first byte 0) and as contents (first
 // byte 1); of the Metal stand-in's library form; and of the environment
-// chunk (first byte the flags word).
+// chunk (first byte the flags word); and of shadow parameters.
 #include "StandIn/Metal/MTL_Library.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Shadows/Tolva_ShadowParameters.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 #include <vector>
@@ -137,5 +140,47 @@ void EnvironmentChunks()
     Put("environment_chunk", "seed_strip_past_buffer", EnvironmentChunk(false, {3}, {3}, {{0, 0, 3, 4, 0, 0, 0x10}}));
     // Strip order: vertex buffer, index buffer, vertex count, index count, first vertex, first index, material.
     Put("environment_chunk", "seed_index_past_vertices", EnvironmentChunk(false, {3}, {3}, {{0, 0, 2, 3, 1, 0, 0x10}}));
+    // Six strips side by side (bounds words 10-15: minimum x k, maximum x
+    // k + 1, then 0 to 1 in y and z): a tree of more than one node.
+    std::vector<std::vector<uint32_t>> aauSix;
+    uint32_t const auWhole[7] = {0, 0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u, 0x40A00000u, 0x40C00000u};
+    for (uint32_t k = 0; k < 6; ++k)
+        aauSix.push_back({0, 0, 3, 3, 0, 0, 0x10, 0, 0, 0, auWhole[k], auWhole[k + 1], 0, 0x3F800000u, 0, 0x3F800000u});
+    Put("environment_chunk", "seed_six_strips", EnvironmentChunk(false, {3}, {3}, aauSix));
+}
+
+// Shadow parameters: the current record from the engine's writer, older
+// versions with their extra words, a newer version, a record cut short and
+// a network record.
+void ShadowParameters()
+{
+    using namespace Tolva_FuzzSeeds_Renderer_Local;
+    Tolva_ShadowParameters xParameters;
+    xParameters.m_uFlags = 0x13;
+    xParameters.m_fStrength = 0.5f;
+    Tolva_Chunk_Memory_Stream xOut(16u);
+    xParameters.WriteToChunkStream(xOut);
+    Bytes axCurrent(12);
+    xOut.SetPosition(0);
+    xOut.Read(12, axCurrent.data());
+    Put("shadow_parameters", "seed_v2", axCurrent);
+    Bytes axOld;
+    for (uint32_t u : {1u, 0x10u, 0x3E800000u, 7u, 8u})
+        Word(axOld, u);
+    Put("shadow_parameters", "seed_v1", axOld);
+    Bytes axOldest;
+    for (uint32_t u : {0u, 0x12u, 0x3F800000u, 9u})
+        Word(axOldest, u);
+    Put("shadow_parameters", "seed_v0", axOldest);
+    Bytes axNewer;
+    for (uint32_t u : {3u, 0x12u, 0x3F000000u})
+        Word(axNewer, u);
+    Put("shadow_parameters", "seed_v3_refused", axNewer);
+    Put("shadow_parameters", "seed_short", Bytes(axOld.begin(), axOld.end() - 4));
+    Tolva_BitPacker xPacker(16);
+    xParameters.WriteToNetworkChunkStream(xPacker);
+    unsigned int uBytes = 0;
+    const unsigned char* pucBits = xPacker.GetResult(uBytes);
+    Put("shadow_parameters", "seed_network", Bytes(pucBits, pucBits + uBytes));
 }
 }  // namespace Tolva_FuzzSeeds

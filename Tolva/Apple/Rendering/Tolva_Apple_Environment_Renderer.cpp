@@ -25,6 +25,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Lighting/Tolva_RUVO_Fog.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -391,9 +392,16 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
         auto const& pxView = Graphics::GetDepthStencilTarget().GetSRV();
         return pxView ? pxView->GetDeviceTexture() : nullptr;
     };
-    // The fog block and texture, the reflection buffers, the water-reflection
-    // depth and the cascaded shadow maps stay empty until their systems link
-    // them.
+    // The fog pass's block of this frame and its density table.
+    xLinks.m_pfnBindFogConstants = [](Commands const& rxCommands) {
+        rxCommands.Visit([](auto& rxBuffer) { rxBuffer.CmdBindConstantBuffer(Tolva_RUVO_Fog::GetPSConstantBuffer()); });
+    };
+    xLinks.m_pfnFogTexture = []() -> mtl::Texture const* {
+        auto const& pxTable = Tolva_RUVO_Fog::GetFogTexture();
+        return pxTable ? pxTable->GetDeviceTexture() : nullptr;
+    };
+    // The reflection buffers, the water-reflection depth and the cascaded
+    // shadow maps stay empty until their systems link them.
     return xLinks;
 }
 
@@ -451,9 +459,7 @@ void Tolva_RUVO_Environment_Renderer::Reset()
 {
     g_puVertexBuffers.clear();
     g_puIndexBuffers.clear();
-    Tolva_Environment_Renderer::s_axStrips.clear();
-    Tolva_Environment_Renderer::s_apxWaterStrips.clear();
-    Tolva_Environment_Renderer::s_apxVisibleWaterStrips.clear();
+    Tolva_Environment_Renderer::FreeStripInformation();
 }
 
 void Tolva_RUVO_Environment_Renderer::Shutdown()
@@ -517,6 +523,8 @@ bool Tolva_RUVO_Environment_Renderer::ReadFromChunkStream(uint32_t uVersion, uin
             uint64_t(rxStrip.m_uFirstIndex) + rxStrip.m_uIndexCount > auIndexCounts[rxStrip.m_uIndexBuffer])
             return Refuse("strip %llu reaches past its buffers", u);
     }
+    if (!Tolva_Environment_Renderer::VerifyStripGroups(axStrips))
+        return false;
     if (!Tolva_RUVO::GetDevice())
         return Refuse("no render device");
 
@@ -533,10 +541,11 @@ bool Tolva_RUVO_Environment_Renderer::ReadFromChunkStream(uint32_t uVersion, uin
         !MakeBuffers(xIn, auIndexCounts, kuIndexBytes, mtl::ResourceType::IndexBuffer, axIndexBuffers, CheckIndices))
         return false;
 
-    Reset();
+    // The front keeps the strips it has when it cannot take the new ones.
+    if (!Tolva_Environment_Renderer::SetStripInformation(std::move(axStrips)))
+        return false;
     g_puVertexBuffers = std::move(axVertexBuffers);
     g_puIndexBuffers = std::move(axIndexBuffers);
-    Tolva_Environment_Renderer::s_axStrips = std::move(axStrips);
     if (uFlags & 2u)
         Tolva_Environment_Renderer::s_xIrradianceTextureHashes.assign(auIrradiance.begin(), auIrradiance.end());
     return true;
@@ -759,7 +768,8 @@ void Tolva_Environment_Renderer::Platform_BindVertexBuffer(uint32_t uIndex, uint
 // ---------------------------------------------------------------------------
 // Shadows.
 
-bool Tolva_Environment_Renderer::Platform_ShadowPreRenderSetup(Tolva_Photon const*, Tolva_AMatrix4x4 const*, bool)
+bool Tolva_Environment_Renderer::Platform_ShadowPreRenderSetup(Tolva_RenderPhotonData const*, Tolva_AMatrix4x4 const*,
+                                                               bool)
 {
     using namespace Tolva_Apple_Environment_Renderer_Local;
     g_xPass = {};
@@ -767,15 +777,16 @@ bool Tolva_Environment_Renderer::Platform_ShadowPreRenderSetup(Tolva_Photon cons
     return true;
 }
 
-void Tolva_Environment_Renderer::Platform_ShadowSetupPass(uint32_t uVertexType, bool, Tolva_AMatrix4x4 const*)
+bool Tolva_Environment_Renderer::Platform_ShadowSetupPass(uint32_t uVertexType, bool, Tolva_AMatrix4x4 const*)
 {
     using namespace Tolva_Apple_Environment_Renderer_Local;
     uint32_t const uEntry = Tolva_RUVO_Shadows::g_uPipelineRasterOffset;
     if (!g_xPass.m_pxPrimary || uEntry > 4)
-        return;
+        return true;
     SetPipeline(*g_xPass.m_pxPrimary, uVertexType == TOLVA_ENV_VERTEX_ALPHATEST
                                           ? Renderer::g_auEnvShadowsAlphaTestPipelines[uEntry]
                                           : Renderer::g_auEnvShadowsPipelines[uEntry]);
+    return true;
 }
 
 void Tolva_Environment_Renderer::Platform_RenderShadowStrip(Tolva_EnvironmentRenderer_Strip const* pxStrip,
@@ -803,7 +814,7 @@ void Tolva_Environment_Renderer::Platform_RenderShadowStrip(Tolva_EnvironmentRen
     pxBuffer->CmdDraw(1);
 }
 
-void Tolva_Environment_Renderer::Platform_RenderShadowCleanup()
+void Tolva_Environment_Renderer::Platform_RenderShadowCleanup(bool, bool)
 {
     using namespace Tolva_Apple_Environment_Renderer_Local;
     if (mtl::CommandBuffer* const pxBuffer = g_xPass.m_pxPrimary)
@@ -817,12 +828,12 @@ void Tolva_Environment_Renderer::Platform_RenderShadowCleanup()
 // ---------------------------------------------------------------------------
 // Water.
 
-void Tolva_Environment_Renderer::Platform_RenderWaterSetup()
+bool Tolva_Environment_Renderer::Platform_RenderWaterSetup()
 {
     using namespace Tolva_Apple_Environment_Renderer_Local;
     g_xPass = {};
     if (s_apxWaterStrips.empty() || !Renderer::g_pxWaterReflectionsContext)
-        return;   // no water in this level: no water passes
+        return true;   // no water in this level: no water passes
     if (Links().m_pfnFinishEffectsAndRenderParticles)
         Links().m_pfnFinishEffectsAndRenderParticles();
     Renderer::g_uWaterStripOrderCount = 0;
@@ -852,15 +863,16 @@ void Tolva_Environment_Renderer::Platform_RenderWaterSetup()
     rxBuffer.CmdBindTexture(Linked(Links().m_pfnRefractionTexture), kxSamplerPoint);
     rxBuffer.CmdBeginBind(2, 0);
     Bind(Links().m_pfnBindFrameConstants, Of(rxBuffer));
+    return true;
 }
 
-void Tolva_Environment_Renderer::Platform_RenderWaterStrip(Tolva_EnvironmentRenderer_Strip const* pxStrip,
+bool Tolva_Environment_Renderer::Platform_RenderWaterStrip(Tolva_EnvironmentRenderer_Strip const* pxStrip,
                                                            Material pxFirst, Material pxSecond, uint32_t)
 {
     using namespace Tolva_Apple_Environment_Renderer_Local;
     mtl::CommandBuffer* const pxBuffer = g_xPass.m_pxPrimary;
     if (!pxBuffer || !pxStrip || !pxFirst)
-        return;
+        return false;
     pxBuffer->CmdBeginBind(0, 0);
     BindWaterProperties(Of(*pxBuffer), pxFirst, pxSecond, false);
     if (g_xPass.m_pxCurrentPipeline != Renderer::g_auWaterPipelineIndices[2])
@@ -868,6 +880,7 @@ void Tolva_Environment_Renderer::Platform_RenderWaterStrip(Tolva_EnvironmentRend
     pxBuffer->CmdSetIndexRange(pxStrip->m_uFirstIndex, pxStrip->m_uIndexCount);
     pxBuffer->CmdSetVertexRange(pxStrip->m_uFirstVertex, pxStrip->m_uVertexCount);
     pxBuffer->CmdDraw(1);
+    return true;
 }
 
 void Tolva_Environment_Renderer::Platform_RenderWaterCleanup()

@@ -12,7 +12,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
-#include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 

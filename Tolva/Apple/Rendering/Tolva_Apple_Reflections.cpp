@@ -4,3 +4,7 @@
 void Tolva_Reflections::Platform_Initialise() {}
 void Tolva_Reflections::Platform_Reset() {}
 void Tolva_Reflections::Platform_Shutdown() {}
+bool Tolva_Reflections::Platform_GetReflectionMap(std::shared_ptr<Tolva_RUVO_Resource_TargetSRV>&, uint32_t&)
+{
+    return false;
+}

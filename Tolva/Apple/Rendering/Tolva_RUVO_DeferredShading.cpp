@@ -7,11 +7,13 @@
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Types.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_ApplyStaticLighting.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_OmniLights.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_ProjectorLights.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Lighting/Tolva_RUVO_Fog.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
@@ -45,6 +47,7 @@ char const* const kaszChildNames[Tolva_RUVO_DeferredShading::kChildCount] = {
 
 // The list of three buffers and the children they record this frame.
 std::unique_ptr<mtl::CommandBufferRing> g_pxGBufferCmdBufferList;
+std::unique_ptr<Tolva_RUVO_ApplyStaticLighting> g_pxStaticLightingRender;
 mtl::ChildCommandBuffer g_axChildren[Tolva_RUVO_DeferredShading::kChildCount];
 
 // Hands the children the environment and decal passes record into (null
@@ -121,6 +124,7 @@ void Tolva_RUVO_DeferredShading::BeginPass()
         pxBuffer->CreateChild(g_axChildren[u], kaszChildNames[u]);
     s_pxGBufferContext = pxBuffer;
     SetPassChildren(true);
+    Tolva_RUVO_Fog::UpdateConstantBuffer();
 }
 
 void Tolva_RUVO_DeferredShading::EndPass()
@@ -143,6 +147,7 @@ void Tolva_RUVO_DeferredShading::EndPass()
 
 void Tolva_DeferredShading::Platform_Initialise()
 {
+    Tolva_RUVO_DeferredShading_Local::g_pxStaticLightingRender = std::make_unique<Tolva_RUVO_ApplyStaticLighting>();
     Tolva_RUVO_DeferredShading::Initialise();
     Tolva_RUVO_RenderPhoton::Create();
     Tolva_RUVO_ProjectorLights::Initialise();
@@ -152,6 +157,12 @@ void Tolva_DeferredShading::Platform_Shutdown()
     Tolva_RUVO_ProjectorLights::Shutdown();
     Tolva_RUVO_RenderPhoton::Destroy();
     Tolva_RUVO_DeferredShading::Shutdown();
+    Tolva_RUVO_DeferredShading_Local::g_pxStaticLightingRender.reset();
+}
+void Tolva_DeferredShading::Platform_BeginRender()
+{
+    if (Tolva_RUVO_ApplyStaticLighting* const pxRenderer = Tolva_RUVO_DeferredShading_Local::g_pxStaticLightingRender.get())
+        pxRenderer->Render();
 }
 void Tolva_DeferredShading::BeginGBufferPass() { Tolva_RUVO_DeferredShading::BeginPass(); }
 void Tolva_DeferredShading::EndGBufferPass() { Tolva_RUVO_DeferredShading::EndPass(); }

@@ -1,9 +1,12 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MetaTaggedResource.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <new>
 
@@ -28,6 +31,15 @@ Tolva_Collection_HashTable<unsigned int, BoneLookup*>& BoneLookups()
     static auto* ls_pxTable = new Tolva_Collection_HashTable<unsigned int, BoneLookup*>(256);
     return *ls_pxTable;
 }
+
+struct RenderListEntry
+{
+    Tolva_Animation* pxAnimation;
+    unsigned int uRenderFlags;
+};
+RenderListEntry s_axRenderList[Tolva_Animation_System::kuMaxRenderListEntries];
+unsigned int s_uNumRenderListEntries = 0;
+bool s_bWalkingRenderList = false;
 
 // Drops every table of which pfnMatches says yes.
 template <class F>
@@ -210,4 +222,64 @@ unsigned int Tolva_Animation_System::GetNumBoneLookupTables()
         for (auto const* pxEntry = xIt.GetValue(); pxEntry; pxEntry = pxEntry->pxNext)
             ++uCount;
     return uCount;
+}
+
+void Tolva_Animation_System::Render()
+{
+    using namespace Tolva_Animation_System_Local;
+    s_bWalkingRenderList = true;
+    // An animation destroyed by the drawing leaves a null entry behind.
+    for (unsigned int i = 0; i < s_uNumRenderListEntries; ++i)
+        if (Tolva_Animation* const pxAnimation = s_axRenderList[i].pxAnimation)
+            Tolva_Hierarchy_System::Render(pxAnimation, s_axRenderList[i].uRenderFlags);
+    s_uNumRenderListEntries = 0;
+    s_bWalkingRenderList = false;
+    Tolva_RUVO_InstancedSkinRenderer::RenderAll();
+    Tolva_Hierarchy_System::RenderSkinEffects();
+}
+
+void Tolva_Animation_System::AddToRenderList(Tolva_Animation* pxAnimation, unsigned int uRenderFlags)
+{
+    using namespace Tolva_Animation_System_Local;
+    if (!pxAnimation)
+        return;
+    if (s_bWalkingRenderList || Tolva_Render::IsSkyboxRendering())
+    {
+        Tolva_Hierarchy_System::Render(pxAnimation, uRenderFlags);
+        return;
+    }
+    if (s_uNumRenderListEntries < kuMaxRenderListEntries)
+        s_axRenderList[s_uNumRenderListEntries++] = {pxAnimation, uRenderFlags};
+}
+
+void Tolva_Animation_System::RemoveFromRenderList(Tolva_Animation const* pxAnimation)
+{
+    using namespace Tolva_Animation_System_Local;
+    for (unsigned int i = 0; i < s_uNumRenderListEntries; ++i)
+        if (s_axRenderList[i].pxAnimation == pxAnimation)
+            s_axRenderList[i].pxAnimation = nullptr;
+}
+
+unsigned int Tolva_Animation_System::GetNumRenderListEntries()
+{
+    return Tolva_Animation_System_Local::s_uNumRenderListEntries;
+}
+
+Tolva_Animation* Tolva_Animation_System::GetRenderListAnimation(unsigned int uIndex)
+{
+    using namespace Tolva_Animation_System_Local;
+    return uIndex < s_uNumRenderListEntries ? s_axRenderList[uIndex].pxAnimation : nullptr;
+}
+
+unsigned int Tolva_Animation_System::GetRenderListFlags(unsigned int uIndex)
+{
+    using namespace Tolva_Animation_System_Local;
+    return uIndex < s_uNumRenderListEntries ? s_axRenderList[uIndex].uRenderFlags : 0u;
+}
+
+void Tolva_Animation_System::Test_Reset()
+{
+    using namespace Tolva_Animation_System_Local;
+    s_uNumRenderListEntries = 0;
+    s_bWalkingRenderList = false;
 }

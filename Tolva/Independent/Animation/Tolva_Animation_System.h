@@ -4,7 +4,9 @@
 // (Tolva_Hierarchy_Anim) in 1024-bucket resource sets keyed by the name hash,
 // the animation meta-tag library ("META"), the clips' meta-tagged resource
 // library and the clips' query cache ("QCHA"). It registers the chunk
-// handlers of these when it initialises.
+// handlers of these when it initialises. Each frame, owners put the
+// animations to draw on the frame's render list (up to 1536), which the
+// "Animation Render" step walks.
 //
 //   Tolva_Hierarchy_Anim* pxRun = Tolva_Animation_System::GetAnim("run_fwd");
 //
@@ -16,15 +18,33 @@
 #include "Tolva/Independent/Animation/Tolva_MetaTaggedResource_Library.h"
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 
+class Tolva_Animation;
+
 class Tolva_Animation_System
 {
 public:
     static void Initialise();
     static void Reset() {}
     static void Shutdown();
-    // Frame steps; empty until the system is built.
-    static void Render() {}
+    // Frame step: every animation of the render list in the order added to
+    // Tolva_Hierarchy_System::Render, then the instanced skin renderer's end
+    // of list and the custom renderers' drawing; the list is then empty.
+    static void Render();
+    // Frame step; empty until clips are played.
     static void Update() {}
+
+    static constexpr unsigned int kuMaxRenderListEntries = 1536;
+    // Appends to the frame's render list (dropped when it is full); while
+    // the list is being walked or the sky box is drawn, renders at once.
+    static void AddToRenderList(Tolva_Animation* pxAnimation, unsigned int uRenderFlags);
+    // Takes every entry of the animation out of this frame's render list.
+    static void RemoveFromRenderList(Tolva_Animation const* pxAnimation);
+    // Entries still to be walked (a removed one reads as a null animation).
+    static unsigned int GetNumRenderListEntries();
+    static Tolva_Animation* GetRenderListAnimation(unsigned int uIndex);
+    static unsigned int GetRenderListFlags(unsigned int uIndex);
+    // Empties the render list.
+    static void Test_Reset();
 
     // When a skin (clip) of the name's hash exists, out is set to it and the
     // answer is false; otherwise a new one is made (a skin through the game),

@@ -10,6 +10,8 @@ struct Tolva_TextureAnimationController
 {
     unsigned int m_uSequence = 0;
     unsigned int m_uFrame = 0;
+    // Playback speed of the sequence (1: as authored).
+    float m_fSpeed = 1.0f;
     bool m_bSelfIlluminationOverride = false;
     float m_fSelfIllumination = 0.0f;
     Tolva_RGBA m_xSelfIlluminationColour{1.0f, 1.0f, 1.0f, 0.0f};

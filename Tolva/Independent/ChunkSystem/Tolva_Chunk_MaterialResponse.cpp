@@ -5,6 +5,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Window_Stream.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_TextureLineManager.h"
@@ -129,6 +130,8 @@ bool Tolva_Chunk_MaterialResponse::Process(Tolva_Chunk_Header const& rxHeader, i
         unsigned int uHash = 0, uSize = 0;
         if (!xIn.Read(uHash) || !xIn.Read(uSize))
             return Damaged("a material is cut short");
+        // One material at a time, so readers wait for a record, not a chunk.
+        Tolva_ReaderGate::WriteScope const xWrite(Tolva_MaterialResponse_System::GetTableGate());
         bool bExisted = false;
         // Read aside first, so a damaged record leaves no half material.
         Tolva_MaterialResponse xRecord;
@@ -193,6 +196,7 @@ bool Tolva_Chunk_MaterialResponseOverrides::Process(Tolva_Chunk_Header const& rx
         return false;
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
     Tolva_RecordReader xIn(xStream);
+    Tolva_ReaderGate::WriteScope const xWrite(Tolva_MaterialResponse_System::GetTableGate());
     if (!Tolva_MaterialResponse_System::s_xOverrides.ReadFromRecord(xIn))
     {
         Tolva_CommandConsole::Printf("Chunk \"AMRO\": override maps are damaged; the rest is refused");

@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 namespace Tolva_Chunk_Texture_Local
 {
@@ -191,7 +192,7 @@ void Tolva_Chunk_TextureAnimation::Create(Tolva_Chunk_Stream& rxStream, char con
 bool Tolva_Chunk_Texture_Streaming::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
     using namespace Tolva_Chunk_Texture_Local;
-    if (Tolva_Texture_Management::s_bStreamingStarted)
+    if (Tolva_Texture_Streaming_System::HasStartedStreaming())
         return false;
     Tolva_Chunk_HandlerFile_Stream xStream(rxHeader, iFileHandle);
     Tolva_RecordReader xIn(xStream);
@@ -215,28 +216,26 @@ bool Tolva_Chunk_Texture_Streaming::Process(Tolva_Chunk_Header const& rxHeader, 
     unsigned int uRecordSize = 12 + (iVersion >= 1 ? 4 : 0) + (iVersion >= 2 ? 4 : 0) + (iVersion >= 3 ? 4 : 0) + (iVersion >= 4 ? 5 : 0);
     if (!xIn.HasRoomFor(uTextures, uRecordSize))
         return Damaged(rxHeader);
-    std::vector<Tolva_Texture_Management::StreamingTexture>& rxRecords = Tolva_Texture_Management::s_xStreamingTextures;
     for (unsigned int u = 0; u < uTextures; ++u)
     {
-        if (rxRecords.size() >= Tolva_Texture_Management::kuMaxStreamingTextures)
+        if (Tolva_Texture_Streaming_System::GetNumberOfStreamingTextures() >= Tolva_Texture_Streaming_System::kuMaxStreamingTextures)
             return false;
-        Tolva_Texture_Management::StreamingTexture xRecord;
+        Tolva_Streaming_Texture xRecord;
         unsigned int uLocalFile = 0;
-        xIn.Read(xRecord.m_uHash);
+        xIn.Read(xRecord.m_uNameHash);
         xIn.Read(xRecord.m_uOffset);
         xIn.Read(xRecord.m_uSize);
         if (iVersion >= 1)
-            xIn.Read(xRecord.m_uLoadFlags);
+            xIn.Read(xRecord.m_uFlags);
         if (iVersion >= 2)
             xIn.Read(uLocalFile);
         if (iVersion >= 3)
-            xIn.Read(xRecord.m_uSecondHash);
+            xIn.Read(xRecord.m_uSecondWord);
         if (iVersion >= 4)
         {
-            unsigned char ucFlag = 0;
             xIn.Read(xRecord.m_uExtraWord);
-            xIn.Read(ucFlag);
-            xRecord.m_bExtraFlag = ucFlag != 0;
+            xIn.Read(xRecord.m_uCompressed);
+            xRecord.m_uCompressed = xRecord.m_uCompressed != 0;
         }
         if (!xIn.IsOk())
             return Damaged(rxHeader);
@@ -246,8 +245,8 @@ bool Tolva_Chunk_Texture_Streaming::Process(Tolva_Chunk_Header const& rxHeader, 
         if (xRecord.m_uFileIndex != Tolva_Texture_Management::kuOwnFileIndex &&
             xRecord.m_uFileIndex >= Tolva_Texture_Management::GetNumStreamingFiles())
             continue;
-        xRecord.m_iTextureIndex = Tolva_Texture_Management::FindTexture(xRecord.m_uHash);
-        rxRecords.push_back(xRecord);
+        if (!Tolva_Texture_Streaming_System::AddStreamingTexture(xRecord))
+            return false;
     }
     return true;
 }
@@ -256,12 +255,16 @@ void Tolva_Chunk_Texture_Streaming::Create(Tolva_Chunk_Stream& rxStream)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuTextureStreamingID), kiVersion, 0);
     unsigned int uFiles = Tolva_Texture_Management::GetNumStreamingFiles();
-    rxStream << uFiles << static_cast<unsigned int>(Tolva_Texture_Management::s_xStreamingTextures.size());
+    unsigned int const uTextures = Tolva_Texture_Streaming_System::GetNumberOfStreamingTextures();
+    rxStream << uFiles << uTextures;
     for (unsigned int u = 0; u < uFiles; ++u)
         Tolva_Chunk_Texture_Local::WriteName(rxStream, Tolva_Texture_Management::GetStreamingFile(u));
-    for (Tolva_Texture_Management::StreamingTexture const& rxRecord : Tolva_Texture_Management::s_xStreamingTextures)
-        rxStream << rxRecord.m_uHash << rxRecord.m_uOffset << rxRecord.m_uSize << rxRecord.m_uLoadFlags << rxRecord.m_uFileIndex
-                 << rxRecord.m_uSecondHash << rxRecord.m_uExtraWord << rxRecord.m_bExtraFlag;
+    for (unsigned int u = 0; u < uTextures; ++u)
+    {
+        Tolva_Streaming_Texture const& rxRecord = *Tolva_Texture_Streaming_System::GetStreamingTexture(u);
+        rxStream << rxRecord.m_uNameHash << rxRecord.m_uOffset << rxRecord.m_uSize << rxRecord.m_uFlags << rxRecord.m_uFileIndex
+                 << rxRecord.m_uSecondWord << rxRecord.m_uExtraWord << static_cast<unsigned char>(rxRecord.m_uCompressed != 0);
+    }
     rxStream.WriteChunk_End();
 }
 

@@ -73,11 +73,12 @@
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
-#include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
@@ -149,6 +150,7 @@ void Tolva_Core::EarlyInitialise()
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_TextureLineManager::Initialise());
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_Visibility_System::Initialise());
+    TOLVA_TRACED_CALL(Tolva_Environment_Renderer::Initialise());
 
     // 8.
     TOLVA_TRACED_CALL(Tolva_Reflections::Platform_Initialise());
@@ -287,6 +289,7 @@ void Tolva_Core::Reset()
     TOLVA_TRACED_CALL(Kovo_System::Reset());
     TOLVA_TRACED_CALL(Tolva_AI_Navigation_System::Reset());
     TOLVA_TRACED_CALL(Tolva_Physics_System::Reset());
+    TOLVA_TRACED_CALL(Tolva_Environment_Renderer::Reset());
     TOLVA_TRACED_CALL(Tolva_Visibility_System::Reset());
     TOLVA_TRACED_CALL(Tolva_Shadow_System::Reset());
     TOLVA_TRACED_CALL(Tolva_PriorityControlManager::Reset());
@@ -390,6 +393,7 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_Instance_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_FSFX_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Attractor_System::Shutdown());
+    TOLVA_TRACED_CALL(Tolva_Environment_Renderer::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Visibility_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Render::LateShutdown());
     TOLVA_TRACED_CALL(Tolva_Random::Shutdown());

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Maths/Tolva_QuadAABB.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -243,23 +244,25 @@ void Tolva_Instance_System::Initialise()
     CreateTasks();
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
-    s_uVisibleRenderGroups = 0xFFFFFFFFu;
+    SetAllRenderGroupVisibility(0xFFFFFFFFu);
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kusRenderGroupMessage, &HandleMessage);
 }
 
 void Tolva_Instance_System::Reset()
 {
     WaitForFrameWork();
+    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
     Platform_Reset();
     ResetFrameState();
-    s_uVisibleRenderGroups = 0xFFFFFFFFu;
+    SetAllRenderGroupVisibility(0xFFFFFFFFu);
 }
 
 void Tolva_Instance_System::Shutdown()
 {
     WaitForFrameWork();
+    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DestroyTasks();
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
@@ -271,10 +274,11 @@ void Tolva_Instance_System::Shutdown()
 void Tolva_Instance_System::Test_Reset()
 {
     WaitForFrameWork();
+    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
     ResetFrameState();
-    s_uVisibleRenderGroups = 0xFFFFFFFFu;
+    SetAllRenderGroupVisibility(0xFFFFFFFFu);
 }
 
 void Tolva_Instance_System::DeleteStaticBuffers()
@@ -457,6 +461,7 @@ bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
     using namespace Tolva_Instance_System_Local;
     if (iVersion < kiMinVersion || iVersion > kiVersion)
         return false;
+    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     std::vector<Tolva_Instance_StoredRecord> xInstances;
     std::vector<Tolva_Instance_Template> xTemplates, xDynamicTemplates;
     std::vector<Tolva_Instance_RenderMeshPacket> xPackets, xDynamicPackets;

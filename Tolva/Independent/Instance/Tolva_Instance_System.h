@@ -1,6 +1,7 @@
 #pragma once
 #include "Tolva/Independent/Instance/Tolva_Instance_Data.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -10,6 +11,7 @@ class Tolva_LOS_OutputData;
 class Tolva_Chunk_Stream;
 class Tolva_Message;
 class Tolva_Vector_3;
+class Tolva_ReaderGate;
 
 // Tolva_Instance_System: instanced static geometry: the level's placed copies
 // of a small set of meshes, their templates and mesh packets, the dynamic
@@ -46,9 +48,10 @@ class Tolva_Vector_3;
 // Render) calls the device side. FinishedRendering waits for all of it.
 //
 // Threads: the life cycle, Load, Update and the frame steps on the main
-// thread (Load on the loading thread between frames); RegisterAffector from
-// any thread; the getters of the frame lists are for the render stage (after
-// stage 4) and the main thread after FinishedRendering.
+// thread (Load on the loading thread between frames); RegisterAffector, the
+// queries and the render groups from any thread; the getters of the frame
+// lists are for the render stage (after stage 4) and the main thread after
+// FinishedRendering.
 class Tolva_Instance_System
 {
 public:
@@ -111,10 +114,7 @@ public:
     // render state (GetTemplateRenders()[t].m_uTexturePriority).
     static void SetTexturePriorities() {}
 
-    static bool IsRenderGroupVisible(uint32_t uGroup) { return (s_uVisibleRenderGroups >> (uGroup & 31u)) & 1u; }
-    static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible);
-    static void SetAllRenderGroupVisibility(uint32_t uMask);
-    static uint32_t GetVisibleRenderGroups() { return s_uVisibleRenderGroups; }
+    static uint32_t GetVisibleRenderGroups() { return s_uVisibleRenderGroups.load(std::memory_order_relaxed); }
     // Message 233: the first payload word is the mask of visible groups.
     static bool HandleMessage(Tolva_Message const* pxMessage);
 
@@ -126,14 +126,54 @@ public:
     // Whether instances cast shadows into dynamic lights; every instance
     // does until the instance renderer decides otherwise.
     static bool CastsShadow(unsigned int) { return true; }
-    // The nearest line-of-sight mesh of a placed instance within the
-    // answer's distance; false with no instances placed (always, so far).
-    static bool TestLOS(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*) { return false; }
     // Whether instance rendering lays the depth down in a foliage pre-pass
     // before the geometry-buffer pass (which then keeps the depth it finds).
     // Off until that pre-pass is built.
     static bool UseFoliagePrepass() { return s_bUseFoliagePrepass; }
     static void SetUseFoliagePrepass(bool bUse) { s_bUseFoliagePrepass = bUse; }
+    // ---- Queries (Tolva_Instance_Queries.cpp) ----
+    // Any thread, between loads: they read the loaded data and the render
+    // groups only, each with its own state. One that meets a load or reset
+    // in progress answers no hit (0, false). Hidden render groups are passed
+    // over by all but the interaction sound.
+    //
+    // The nearest line-of-sight polygon of a placed instance nearer than the
+    // answer's hit distance (the ray parameter, in units of the query's
+    // direction): writes the distance, the polygon's flags, surface word and
+    // world normal (facing the ray's start for two-sided polygons); the
+    // answer's other fields are left alone. Polygons are one-sided unless
+    // their flag bit 0 or the query's option bit 3 is set; the query's masks
+    // choose the polygons.
+    static bool TestLOS(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer);
+    // Whether anything blocks the ray (the hit distance becomes 0 then); the
+    // first hit ends the walk. Instances with flag bit 25 count only with
+    // bIncludeNonCasters.
+    static bool TestLOSForShadows(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer,
+                                  bool bIncludeNonCasters);
+    // The interaction sound of the nearest swaying instance (template flag
+    // bit 0) with a sound, by position: within 2 m of the point, or for the
+    // box form within half its diagonal of its centre; 0 for none.
+    static uint32_t GetSoundEventFromClosestInteractiveInstance(const Tolva_Vector_3& xPoint);
+    static uint32_t GetSoundEventFromClosestInteractiveInstance(const Tolva_Bounding_Box& xBox);
+    // Instances restricting AI vision (template flag bit 4) whose hierarchy
+    // leaf box holds the point; whether a segment crosses such a leaf box.
+    static uint32_t GetNumAIVisionRestrictionInstancesPointIsInside(const Tolva_Vector_3& xPoint);
+    static bool DoesLineSegmentIntersectAIVisionRestriction(const Tolva_Vector_3& xStart, const Tolva_Vector_3& xEnd);
+    static bool DoesInstanceRestrictAIVision(uint32_t uInstance);
+    // Held by Load and Reset while they change what the queries read.
+    static Tolva_ReaderGate& GetQueryGate();
+
+    // Render groups (bits 27-31 of an instance's flags): all shown after
+    // initialise and reset.
+    static bool IsRenderGroupVisible(uint32_t uGroup) { return (s_uVisibleRenderGroups.load(std::memory_order_relaxed) >> (uGroup & 31u)) & 1u; }
+    static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible)
+    {
+        if (bVisible)
+            s_uVisibleRenderGroups.fetch_or(1u << (uGroup & 31u), std::memory_order_relaxed);
+        else
+            s_uVisibleRenderGroups.fetch_and(~(1u << (uGroup & 31u)), std::memory_order_relaxed);
+    }
+    static void SetAllRenderGroupVisibility(uint32_t uMask) { s_uVisibleRenderGroups.store(uMask, std::memory_order_relaxed); }
 
     // What the device side reads. Stable from the end of the render-order
     // build (stage 4) until the next frame's Update.
@@ -238,11 +278,11 @@ private:
     static uint32_t s_uNumberOfTessellatingInstancesToRender;
     static uint32_t s_uInstanceStreamCapacity;
     static uint32_t s_uMaxNumberOfCSMInstances;
-    static uint32_t s_uVisibleRenderGroups;
     static uint32_t s_uNumActiveAffectors;
     static float s_afActiveAffectors[kuMaxAffectors][3];
     static float s_fTestTimeSlice; // below 0: the frame's game-time step
     static Tolva_Instance_StreamEntry const* s_pxMappedStream; // the frame's, as mapped by Update
     // A registering caller between taking its slot and filling it.
     static void TakeAffectorSlotUnfilled();
+    static inline std::atomic<uint32_t> s_uVisibleRenderGroups{0xFFFFFFFFu};
 };

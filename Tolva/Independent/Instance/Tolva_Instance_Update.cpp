@@ -25,7 +25,6 @@ std::vector<Tolva_Instance_System::InstanceMeshRenderInfo> Tolva_Instance_System
 std::vector<Tolva_Instance_System::TemplateLOD const*> Tolva_Instance_System::s_aTemplateRenderOrder_Decal;
 uint32_t Tolva_Instance_System::s_uNumberOfInstancesToRender = 0;
 uint32_t Tolva_Instance_System::s_uNumberOfTessellatingInstancesToRender = 0;
-uint32_t Tolva_Instance_System::s_uVisibleRenderGroups = 0xFFFFFFFFu;
 uint32_t Tolva_Instance_System::s_uNumActiveAffectors = 0;
 float Tolva_Instance_System::s_afActiveAffectors[kuMaxAffectors][3] = {};
 float Tolva_Instance_System::s_fTestTimeSlice = -1.0f;
@@ -492,17 +491,6 @@ Tolva_Vector_3 Tolva_Instance_System::GetActiveAffector(uint32_t uIndex)
     return Tolva_Vector_3(s_afActiveAffectors[uIndex][0], s_afActiveAffectors[uIndex][1], s_afActiveAffectors[uIndex][2]);
 }
 
-void Tolva_Instance_System::SetRenderGroupVisibility(uint32_t uGroup, bool bVisible)
-{
-    uint32_t const uBit = 1u << (uGroup & 31u);
-    SetAllRenderGroupVisibility(bVisible ? (s_uVisibleRenderGroups | uBit) : (s_uVisibleRenderGroups & ~uBit));
-}
-
-void Tolva_Instance_System::SetAllRenderGroupVisibility(uint32_t uMask)
-{
-    s_uVisibleRenderGroups = uMask;
-}
-
 bool Tolva_Instance_System::HandleMessage(Tolva_Message const* pxMessage)
 {
     // A payload too short is reported and taken without effect.
@@ -563,7 +551,7 @@ void Tolva_Instance_System::Update()
     g_xFrame.fWindStrength = 0.0f;
     g_xFrame.fStreamingDistanceSq = kfTextureStreamingDistance * kfTextureStreamingDistance;
     g_xFrame.uFrame = rxFrame.m_uFrameNumber;
-    g_xFrame.uGroups = s_uVisibleRenderGroups;
+    g_xFrame.uGroups = GetVisibleRenderGroups();
     uint32_t uEntries = 0;
     g_xFrame.pxStream = static_cast<Tolva_Instance_StreamEntry*>(Platform_MapInstanceStream(uEntries));
     g_xFrame.uStreamEntries = g_xFrame.pxStream ? uEntries : 0u;

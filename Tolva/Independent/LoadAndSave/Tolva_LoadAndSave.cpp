@@ -21,6 +21,8 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+#include "Tolva/Independent/Shadows/Tolva_CSM.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
 #include <atomic>
 #include <cstring>
@@ -241,7 +243,9 @@ bool Tolva_LoadAndSave::ProcessChunk(Tolva_Chunk_Stream& rxStream)
 void Tolva_LoadAndSave::ResetBeforeLoad()
 {
     Tolva_Entity_System::ResetBeforeLoad();
+    Tolva_Shadow_System::ResetBeforeLoad();
     Tolva_StaticMessage_System::ResetDelayedMessages();
+    Tolva_CSM::Reset();
     Tolva_Dialogue_System::StopAll(true);
     Tolva_Dialogue_Storage::ResetInGameState();
     Tolva_Sound_Mixer_System::Reset();

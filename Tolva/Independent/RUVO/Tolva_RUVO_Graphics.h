@@ -20,6 +20,7 @@
 
 class Tolva_RUVO_BackBufferTarget;
 class Tolva_RUVO_DepthStencilTarget;
+struct Tolva_RUVO_ViewportState;
 class Tolva_RUVO_RenderTarget;
 struct Tolva_RUVO_Resource_TargetSRV;
 struct Tolva_RUVO_Resource_TargetUAV;
@@ -88,6 +89,10 @@ public:
     static void BindEmptyCB(mtl::ChildCommandBuffer& xBuffer);
     static void BindFrameConstantsCB(mtl::CommandBuffer& xBuffer);
     static void BindFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
+    // The game's narrowing of a screen-space pass's scissor (the scope view
+    // covers the margins) on a copy of its target's viewport state, for a
+    // target uTargetWidth pixels wide; the neutral hook leaves it.
+    static void PlatformProject_NarrowScissorToScope(Tolva_RUVO_ViewportState& rxState, unsigned int uTargetWidth);
     static void BindSSFrameConstantsCB(mtl::CommandBuffer& xBuffer);
     static void BindSSFrameConstantsCB(mtl::ChildCommandBuffer& xBuffer);
 

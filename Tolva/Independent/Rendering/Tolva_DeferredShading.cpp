@@ -14,36 +14,14 @@
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
-#include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
+#include "Tolva/Independent/Shadows/Tolva_CSM.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
 namespace Tolva_DeferredShading_Local
 {
 namespace
 {
 constexpr Tolva_CPUProfileIndex keProfile = 14;
-
-// The camera's view pyramid cut at 2000, as a hull: its four far corners and
-// the camera position, centred on their mean.
-struct CameraFrustumHull
-{
-    Tolva_AVector3 axPoints[5];
-    Tolva_ConvexHull_Mesh xMesh;
-
-    void Set(float fTanH, float fTanV, const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation)
-    {
-        const float h = 2000.0f * fTanH, v = 2000.0f * fTanV;
-        const Tolva_Vector_3 axLocal[5] = {{h, v, 2000.0f}, {-h, v, 2000.0f}, {h, -v, 2000.0f}, {-h, -v, 2000.0f}, {0, 0, 0}};
-        Tolva_AVector3 xCentre(0.0f, 0.0f, 0.0f);
-        for (int i = 0; i < 5; ++i)
-        {
-            axPoints[i] = Tolva_AVector3(xPosition + xOrientation.Transform(axLocal[i]));
-            xCentre += axPoints[i];
-        }
-        xMesh.centre = xCentre * 0.2f;
-        xMesh.pxVertices = axPoints;
-        xMesh.uNumVertices = 5;
-    }
-};
 
 Tolva_RenderPhotonData* g_axPhotonRenderDataStorage = nullptr;  // kuMaxRenderDatas records
 unsigned int g_uNumRenderDatas = 0;
@@ -53,7 +31,7 @@ unsigned int g_uNumVisiblePhotons = 0;
 unsigned int g_uNumVisibleProjectors = 0;
 unsigned int g_uNumVisiblePhotonsWithShadows = 0;
 unsigned int g_uNumVisibleProjectorsWithShadows = 0;
-CameraFrustumHull g_xCameraViewFrustum;
+Tolva_ConvexHull_CameraFrustum g_xCameraViewFrustum;
 Tolva_Task_Function* g_pxUpdateTask = nullptr;
 Tolva_Task_Array* g_pxPhotonTask = nullptr;
 Tolva_Task_Array* g_pxProjectorTask = nullptr;
@@ -79,14 +57,14 @@ void EnsureStorage()
 
 // Each instance takes list positions through the atomic cursor until none is left.
 void CasterBatch(std::vector<Tolva_RenderPhotonData*>& rapxList, std::atomic<unsigned int>& ruCursor,
-                 void (*pfnFind)(Tolva_RenderPhotonData&))
+                 void (*pfnFind)(Tolva_RenderPhotonData*))
 {
     for (;;)
     {
         const unsigned int u = ruCursor.fetch_add(1, std::memory_order_relaxed);
         if (u >= rapxList.size())
             return;
-        pfnFind(*rapxList[u]);
+        pfnFind(rapxList[u]);
     }
 }
 void PhotonCasters(unsigned, unsigned, unsigned, void*)
@@ -124,7 +102,7 @@ float FarFade(const Tolva_Photon& rxPhoton, float d)
 // The shadow strength of Algorithm "shadow fade": 0 when below 0.01.
 float ShadowStrength(const Tolva_Photon& rxPhoton, bool bTestGlobal)
 {
-    if (!Tolva_Shadow_System::s_bShadowsEnabled || !(rxPhoton.m_uShadowFlags & Tolva_Photon::kuAnyShadows) ||
+    if (!Tolva_Shadow_System::s_bRenderEnable || !(rxPhoton.m_uShadowFlags & Tolva_Photon::kuAnyShadows) ||
         (bTestGlobal && rxPhoton.HasFlag(Tolva_Photon::kuGlobal)))
         return 0.0f;
     const unsigned int uCamera = Tolva_Camera::GetCameraIndex() < Tolva_Camera::kuMaxCameras
@@ -252,7 +230,7 @@ void Tolva_DeferredShading::Update()
     using namespace Tolva_DeferredShading_Local;
     if (Tolva_Render::IsWireframe())
         return;
-    Tolva_Shadow_System::WaitForUpdateTask();
+    Tolva_Shadow_System::WaitForUpdateTaskFinish();
     // Last frame's tasks must be done before the lists are emptied.
     Wait(g_pxUpdateTask);
     Wait(g_pxPhotonTask);
@@ -332,7 +310,7 @@ void Tolva_DeferredShading::AddProjector(Tolva_Photon& rxPhoton)
         xCentre += axCorners[i];
     }
     const Tolva_ConvexHull_Mesh xHull{xCentre * 0.125f, axCorners, 8};
-    if (!Tolva_ConvexHull::Intersects(g_xCameraViewFrustum.xMesh, xHull, true))
+    if (!Tolva_ConvexHull::Intersects(g_xCameraViewFrustum, xHull, true))
         return;
     rxPhoton.UpdateUVs();
     if (!RunPreRenderAndKeep(rxPhoton))
@@ -356,6 +334,7 @@ void Tolva_DeferredShading::Render()
     using namespace Tolva_DeferredShading_Local;
     if (Tolva_Render::IsWireframe())
         return;
+    Tolva_CSM::CreateShadowMaps();
     Platform_BeginRender();
     RenderSunlight();
     if (g_bUpdateSubmitted)

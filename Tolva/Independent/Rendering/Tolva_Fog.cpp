@@ -3,6 +3,10 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
+
+#include <cmath>
 
 Tolva_Fog_ParamsGroup Tolva_Fog::s_xFogParamsGroup;
 Tolva_Fog_ParamsGroup Tolva_Fog::s_xFogParamsGroupOverwrite;
@@ -59,8 +63,114 @@ bool ReadHeight(Tolva_RecordReader& rxIn, Tolva_Fog_HeightFogParams& rx)
     rxIn.Read(rx.m_fFirstStrength);
     return rxIn.Read(rx.m_fSecondStrength);
 }
+
+constexpr float kfEnabledAbove = 0.000001f;
+constexpr float kfDisabledFrom = 0.999999f;
+constexpr float kfRangeMoved = 0.00001f;
+constexpr unsigned int kuFogSwitch = 15;
+
+// a at t <= 0, b at t >= 1, the straight line between.
+float Blend(float fA, float fB, float fT)
+{
+    if (fT <= 0.0f || fA == fB)
+        return fA;
+    return fT >= 1.0f ? fB : fA + (fB - fA) * fT;
+}
+
+Tolva_RGBA BlendColour(Tolva_RGBA const& rxA, Tolva_RGBA const& rxB, float fT)
+{
+    return {rxA.r + (rxB.r - rxA.r) * fT, rxA.g + (rxB.g - rxA.g) * fT, rxA.b + (rxB.b - rxA.b) * fT,
+            rxA.a + (rxB.a - rxA.a) * fT};
+}
+
+// The target's value scaled by t: 0 at t <= 0, the whole at t >= 1.
+float FadeIn(float fTarget, float fT)
+{
+    if (fT <= 0.0f)
+        return 0.0f;
+    return fT >= 1.0f ? fTarget : fTarget * fT;
+}
+
+// The value scaled by 1 - t: kept at t <= 0, 0 at t >= 1.
+float FadeOut(float fValue, float fT)
+{
+    if (fT <= 0.0f || fValue == 0.0f)
+        return fValue;
+    return fT >= 1.0f ? 0.0f : fValue * (1.0f - fT);
+}
+
+bool RangeMoved(Tolva_Fog_DistanceFogParams const& rx, float const afLast[3])
+{
+    return std::fabs(rx.m_fStart - afLast[0]) > kfRangeMoved || std::fabs(rx.m_fEnd - afLast[1]) > kfRangeMoved ||
+           std::fabs(rx.m_fMaxDensity - afLast[2]) > kfRangeMoved;
+}
 } // namespace
 } // namespace Tolva_Fog_Local
+
+void Tolva_Fog_DistanceFogParams::BlendParameters(Tolva_Fog_DistanceFogParams const& rxTarget, float fT)
+{
+    using namespace Tolva_Fog_Local;
+    if (rxTarget.m_bEnabled && m_bEnabled)
+    {
+        m_xColour = BlendColour(m_xColour, rxTarget.m_xColour, fT);
+        m_fStart = Blend(m_fStart, rxTarget.m_fStart, fT);
+        m_fEnd = Blend(m_fEnd, rxTarget.m_fEnd, fT);
+        m_fMaxDensity = Blend(m_fMaxDensity, rxTarget.m_fMaxDensity, fT);
+        m_fSkyFactor = Blend(m_fSkyFactor, rxTarget.m_fSkyFactor, fT);
+        UpdateInvRange();
+    }
+    else if (rxTarget.m_bEnabled)
+    {
+        m_xColour = rxTarget.m_xColour;
+        m_fStart = rxTarget.m_fStart;
+        m_fEnd = rxTarget.m_fEnd;
+        m_fMaxDensity = FadeIn(rxTarget.m_fMaxDensity, fT);
+        m_fSkyFactor = FadeIn(rxTarget.m_fSkyFactor, fT);
+        UpdateInvRange();
+        m_bEnabled = fT > kfEnabledAbove;
+    }
+    else
+    {
+        m_fMaxDensity = FadeOut(m_fMaxDensity, fT);
+        m_fSkyFactor = FadeOut(m_fSkyFactor, fT);
+        if (fT >= kfDisabledFrom)
+            m_bEnabled = false;
+    }
+}
+
+void Tolva_Fog_HeightFogParams::BlendParameters(Tolva_Fog_HeightFogParams const& rxTarget, float fT)
+{
+    using namespace Tolva_Fog_Local;
+    if (rxTarget.m_bEnabled && m_bEnabled)
+    {
+        m_xColour = BlendColour(m_xColour, rxTarget.m_xColour, fT);
+        m_fHeight = Blend(m_fHeight, rxTarget.m_fHeight, fT);
+        m_fFirstStrength = Blend(m_fFirstStrength, rxTarget.m_fFirstStrength, fT);
+        m_fSecondStrength = Blend(m_fSecondStrength, rxTarget.m_fSecondStrength, fT);
+    }
+    else if (rxTarget.m_bEnabled)
+    {
+        m_xColour = rxTarget.m_xColour;
+        m_fHeight = rxTarget.m_fHeight;
+        m_fFirstStrength = FadeIn(rxTarget.m_fFirstStrength, fT);
+        m_fSecondStrength = FadeIn(rxTarget.m_fSecondStrength, fT);
+        m_bEnabled = fT > kfEnabledAbove;
+    }
+    else
+    {
+        m_fFirstStrength = FadeOut(m_fFirstStrength, fT);
+        m_fSecondStrength = FadeOut(m_fSecondStrength, fT);
+        if (fT >= kfDisabledFrom)
+            m_bEnabled = false;
+    }
+}
+
+void Tolva_Fog_ParamsGroup::BlendParameters(Tolva_Fog_ParamsGroup const& rxTarget, float fT)
+{
+    m_xDistance.BlendParameters(rxTarget.m_xDistance, fT);
+    m_xHeight.BlendParameters(rxTarget.m_xHeight, fT);
+    m_fFurther = Tolva_Fog_Local::Blend(m_fFurther, rxTarget.m_fFurther, fT);
+}
 
 Tolva_Fog_Graph::Tolva_Fog_Graph() = default;
 Tolva_Fog_Graph::~Tolva_Fog_Graph() = default;
@@ -169,4 +279,63 @@ float Tolva_Fog::GetFogDensityAtDistance(float fDistance)
         return rx.m_fMaxDensity;
     float const fX = (fDistance - rx.m_fStart) * rx.m_fInvRange;
     return (s_xFogGraph.m_bUseGraph ? s_xFogGraph.GetFogDensityAtDistance(fX) : fX) * rx.m_fMaxDensity;
+}
+
+void Tolva_Fog::OverwriteFogParameters(Tolva_Fog_ParamsGroup const& rxGroup)
+{
+    s_xFogParamsGroupOverwrite = rxGroup;
+    s_bHasEffectsActive = true;
+}
+
+void Tolva_Fog::EndEffectsUpdate()
+{
+    bool const bWasOverride = s_pxCurrentParams == &s_xFogParamsGroupOverwrite;
+    s_pxCurrentParams = s_bHasEffectsActive ? &s_xFogParamsGroupOverwrite : &s_xFogParamsGroup;
+    if (!s_bHasEffectsActive && !bWasOverride)
+        return;
+    Tolva_Fog_DistanceFogParams const& rx = s_pxCurrentParams->m_xDistance;
+    if (Tolva_Fog_Local::RangeMoved(rx, s_afLastFrameInfo))
+        s_bNeedsDensFuncUpdate = true;
+    s_afLastFrameInfo[0] = rx.m_fStart;
+    s_afLastFrameInfo[1] = rx.m_fEnd;
+    s_afLastFrameInfo[2] = rx.m_fMaxDensity;
+}
+
+bool Tolva_Fog::IsFogVisible()
+{
+    Tolva_Fog_ParamsGroup const& rx = *s_pxCurrentParams;
+    return (rx.m_xDistance.m_bEnabled || rx.m_xHeight.m_bEnabled) &&
+           Tolva_Render::IsSystemEnabled(Tolva_Fog_Local::kuFogSwitch) && !Tolva_Visibility_System::IsXRayMode();
+}
+
+void Tolva_Fog::Render()
+{
+    if (IsFogVisible())
+        Platform_Render();
+    else
+        Platform_NoRender();
+}
+
+void Tolva_Fog::ResetAndGetSkyboxParams(SkyboxFogParams& rxSaved)
+{
+    Tolva_Fog_DistanceFogParams& rx = s_pxCurrentParams->m_xDistance;
+    if (!rx.m_bEnabled)
+        return;
+    rxSaved.m_fEnd = rx.m_fEnd;
+    rxSaved.m_fMaxDensity = rx.m_fMaxDensity;
+    rxSaved.m_bUseGraph = s_xFogGraph.m_bUseGraph;
+    // The inverse range stays: past the new end the maximum answers anyway.
+    rx.m_fEnd = 0.0f;
+    rx.m_fMaxDensity = rx.m_fSkyFactor;
+    s_xFogGraph.m_bUseGraph = false;
+}
+
+void Tolva_Fog::RestoreSkyboxParams(SkyboxFogParams const& rxSaved)
+{
+    Tolva_Fog_DistanceFogParams& rx = s_pxCurrentParams->m_xDistance;
+    if (!rx.m_bEnabled)
+        return;
+    rx.m_fEnd = rxSaved.m_fEnd;
+    rx.m_fMaxDensity = rxSaved.m_fMaxDensity;
+    s_xFogGraph.m_bUseGraph = rxSaved.m_bUseGraph;
 }

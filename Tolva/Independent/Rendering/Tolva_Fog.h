@@ -39,6 +39,11 @@ struct Tolva_Fog_DistanceFogParams
 
     // 1 / (end - start), 1 when they are equal.
     void UpdateInvRange() { m_fInvRange = m_fEnd != m_fStart ? 1.0f / (m_fEnd - m_fStart) : 1.0f; }
+    // Moves this fog toward the target by t (0..1): both on, every value
+    // blends; the target on and this off, it fades in with the target's
+    // colour and range and scaled densities; the target off, the densities
+    // fade out and the fog switches off at t = 1.
+    void BlendParameters(Tolva_Fog_DistanceFogParams const& rxTarget, float fT);
 };
 
 struct Tolva_Fog_HeightFogParams
@@ -48,6 +53,10 @@ struct Tolva_Fog_HeightFogParams
     float m_fSecondStrength = 0.06f;
     Tolva_RGBA m_xColour{1.0f, 1.0f, 1.0f, 1.0f};
     bool m_bEnabled = false;
+
+    // As the distance fog's, with colour and height taking the part of
+    // colour and range and the two strengths that of the densities.
+    void BlendParameters(Tolva_Fog_HeightFogParams const& rxTarget, float fT);
 };
 
 struct Tolva_Fog_ParamsGroup
@@ -55,6 +64,9 @@ struct Tolva_Fog_ParamsGroup
     Tolva_Fog_DistanceFogParams m_xDistance;
     Tolva_Fog_HeightFogParams m_xHeight;
     float m_fFurther = 0.6f;
+
+    // Both fogs, then the further value like a distance fog's start.
+    void BlendParameters(Tolva_Fog_ParamsGroup const& rxTarget, float fT);
 };
 
 class Tolva_Fog_Graph
@@ -78,6 +90,14 @@ public:
 class Tolva_Fog
 {
 public:
+    // The distance fog values skybox objects change, kept to be put back.
+    struct SkyboxFogParams
+    {
+        float m_fEnd = 0.0f;
+        float m_fMaxDensity = 0.0f;
+        bool m_bUseGraph = false;
+    };
+
     static void Initialise();
     // Both groups to the defaults, no graph, then as Initialise.
     static void Reset();
@@ -90,6 +110,25 @@ public:
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxOut);
     // The density at a camera distance on the current group.
     static float GetFogDensityAtDistance(float fDistance);
+    // Effect volumes: OverwriteFogParameters copies a group into the
+    // override group for this frame; EndEffectsUpdate, after they ran, makes
+    // the override current when one was written this frame, else the level
+    // group, and asks for a new density table when the range or maximum of
+    // the group now current moved.
+    static void OverwriteFogParameters(Tolva_Fog_ParamsGroup const& rxGroup);
+    static void BeginEffectsUpdate() { s_bHasEffectsActive = false; }
+    static void EndEffectsUpdate();
+    // Whether any fog is drawn: a fog on, the "Render.Enable.Fog" switch on
+    // and the x-ray view off.
+    static bool IsFogVisible();
+    // Platform_Render when the fog is visible, else Platform_NoRender.
+    static void Render();
+    static void Platform_Render();
+    static void Platform_NoRender();
+    // Around skybox objects: with the distance fog on, every distance past
+    // the start answers the sky factor until RestoreSkyboxParams.
+    static void ResetAndGetSkyboxParams(SkyboxFogParams& rxSaved);
+    static void RestoreSkyboxParams(SkyboxFogParams const& rxSaved);
 
     static Tolva_Fog_ParamsGroup s_xFogParamsGroup;
     static Tolva_Fog_ParamsGroup s_xFogParamsGroupOverwrite;

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_TextureLineManager.h"
@@ -49,8 +50,31 @@ Tolva_TextureAnimation_System::Frame const* CurrentFrame(unsigned int uAnimation
 // Hashes of the materials with a texture animation (by hash, so a material a
 // bank destruction deleted is simply no longer found).
 std::vector<unsigned int> s_xAnimatedMaterials;
-// Polygon flags per animated material, as the last Update stored them.
-std::unordered_map<unsigned int, unsigned short> s_xPolygonFlags;
+// Polygon flags per animated material, as the last Update stored them. Its
+// keys change under the table gate; the values are refreshed every frame
+// while readers may look, hence atomic.
+std::unordered_map<unsigned int, std::atomic<unsigned short>> s_xPolygonFlags;
+
+using MaterialSetBase = Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u>;
+
+// The material table: a bank's destruction deletes records, so it waits for
+// the readers like every other change.
+class MaterialSet : public MaterialSetBase
+{
+public:
+    // The gate is built first, so it outlives the set.
+    MaterialSet() { Tolva_MaterialResponse_System::GetTableGate(); }
+    void DestroyResourceBank(unsigned int uBankIndex) override
+    {
+        Tolva_ReaderGate::WriteScope const xWrite(Tolva_MaterialResponse_System::GetTableGate());
+        MaterialSetBase::DestroyResourceBank(uBankIndex);
+    }
+    void DestroyAllResourceBanks() override
+    {
+        Tolva_ReaderGate::WriteScope const xWrite(Tolva_MaterialResponse_System::GetTableGate());
+        MaterialSetBase::DestroyAllResourceBanks();
+    }
+};
 }  // namespace
 }  // namespace Tolva_MaterialResponse_System_Local
 
@@ -127,8 +151,20 @@ void Tolva_MaterialResponse_System::GetSelfIlluminationModifier(Tolva_Animation 
 
 Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u>& Tolva_MaterialResponse_System::GetSet()
 {
-    static Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u> ls_xMaterials;
+    static Tolva_MaterialResponse_System_Local::MaterialSet ls_xMaterials;
     return ls_xMaterials;
+}
+
+Tolva_ReaderGate& Tolva_MaterialResponse_System::GetTableGate()
+{
+    static Tolva_ReaderGate ls_xGate;
+    return ls_xGate;
+}
+
+void Tolva_MaterialResponse_System::SetCurrentOverrideMap(unsigned int uMapHash)
+{
+    Tolva_ReaderGate::WriteScope const xWrite(GetTableGate());
+    s_uCurrentOverrideMapHash = uMapHash;
 }
 
 void Tolva_MaterialResponse_System::Initialise()
@@ -139,6 +175,7 @@ void Tolva_MaterialResponse_System::Initialise()
 
 void Tolva_MaterialResponse_System::Reset(bool bFull)
 {
+    Tolva_ReaderGate::WriteScope const xWrite(GetTableGate());
     Platform_Reset();
     s_uCurrentOverrideMapHash = 0;
     Tolva_MaterialResponse_System_Local::s_xAnimatedMaterials.clear();
@@ -159,6 +196,7 @@ void Tolva_MaterialResponse_System::Shutdown()
 
 Tolva_MaterialResponse* Tolva_MaterialResponse_System::CreateNewMaterial(unsigned int uHash, bool& rbExisted)
 {
+    Tolva_ReaderGate::WriteScope const xWrite(GetTableGate());
     Tolva_MaterialResponse* pxMaterial = GetSet().GetResource(uHash);
     rbExisted = pxMaterial != nullptr;
     if (!pxMaterial)
@@ -204,7 +242,7 @@ unsigned short Tolva_MaterialResponse_System::GetPolygonFlagsForHash(unsigned in
 {
     using namespace Tolva_MaterialResponse_System_Local;
     auto const xFound = s_xPolygonFlags.find(uHash);
-    return xFound != s_xPolygonFlags.end() && GetSet().GetResource(uHash) ? xFound->second : 0;
+    return xFound != s_xPolygonFlags.end() && GetSet().GetResource(uHash) ? xFound->second.load(std::memory_order_relaxed) : 0;
 }
 
 void Tolva_MaterialResponse_System::Update()
@@ -212,17 +250,22 @@ void Tolva_MaterialResponse_System::Update()
     using namespace Tolva_MaterialResponse_System_Local;
     if (s_bMaterialChanged)
     {
+        Tolva_ReaderGate::WriteScope const xWrite(GetTableGate());
         s_xAnimatedMaterials.clear();
         s_xPolygonFlags.clear();
         GetSet().ForEach([](Tolva_MaterialResponse const& rxMaterial) {
             if (rxMaterial.m_uTextureAnimationHash)
+            {
                 s_xAnimatedMaterials.push_back(rxMaterial.m_uHash);
+                s_xPolygonFlags.try_emplace(rxMaterial.m_uHash, static_cast<unsigned short>(0));
+            }
         });
         s_bMaterialChanged = false;
     }
+    // Values only: every key is there since the rebuild.
     for (unsigned int const uHash : s_xAnimatedMaterials)
         if (Tolva_MaterialResponse const* const pxMaterial = GetSet().GetResource(uHash))
-            s_xPolygonFlags[uHash] = GetPolygonFlags(*pxMaterial);
+            s_xPolygonFlags.find(uHash)->second.store(GetPolygonFlags(*pxMaterial), std::memory_order_relaxed);
 }
 
 unsigned long long Tolva_MaterialResponse_System::CombineShaderHashes(Tolva_MaterialResponse const* pxMaterial,

@@ -4,12 +4,19 @@
 // override maps (per map hash, material to replacement material).
 //
 // Threads: filled by the thread that loads archives (one at a time) and read
-// by the main thread between loads; not locked.
+// by the main thread and by render and query tasks. The tables (the records,
+// the override maps and their selection, the animated and polygon-flag
+// tables) change only while no reader holds the table gate (GetTableGate):
+// a task that looks materials up holds a read for its run
+// (Tolva_ReaderGate::ReadScope xRead(GetTableGate(), false)); every change
+// here (loads, resets, bank destruction, the selection, Update's rebuild)
+// holds a write, which waits for the readers inside and holds new ones off.
 #include "Tolva/Independent/Core/Resources/Tolva_OverrideMaps.h"
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 
 class Tolva_Animation;
+class Tolva_ReaderGate;
 
 class Tolva_MaterialResponse_System
 {
@@ -34,8 +41,10 @@ public:
     // bUseOverride (a map lacking the hash leaves it); hash 0 and unknown
     // hashes give the "default" material, or null when that is missing too.
     static Tolva_MaterialResponse* GetMaterialByHashID(unsigned int uHash, bool bUseOverride);
-    static void SetCurrentOverrideMap(unsigned int uMapHash) { s_uCurrentOverrideMapHash = uMapHash; }
-    static void ResetCurrentOverrideMap() { s_uCurrentOverrideMapHash = 0; }
+    static void SetCurrentOverrideMap(unsigned int uMapHash);
+    static void ResetCurrentOverrideMap() { SetCurrentOverrideMap(0); }
+    // See Threads above.
+    static Tolva_ReaderGate& GetTableGate();
 
     // Polygon flags of a material: 2 when it is not drawn (render mode 2 or
     // animation bit 19); with a texture animation also 4 for its bit 21 and

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Lighting/Tolva_RUVO_Fog.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -95,6 +96,7 @@ void Tolva_Render::Initialise()
     Tolva_RUVO_Graphics::Initialise();
     Tolva_RUVO_LineRenderer::Initialise();
     Tolva_RUVO_QuadRenderer::Initialise();
+    Tolva_RUVO_Fog::Initialise();
     g_bCommandLineShowFPSCounter = Tolva_CommandLine::GetBoolArgument("-FPS");
 }
 
@@ -105,6 +107,7 @@ void Tolva_Render::LateShutdown()
     // Whatever is still pending reaches the screen and the GPU is idle before
     // the renderer's objects go.
     Tolva_RUVO::Reset();
+    Tolva_RUVO_Fog::Shutdown();
     Tolva_RUVO_QuadRenderer::Shutdown();
     Tolva_RUVO_LineRenderer::Shutdown();
     Tolva_RUVO_Graphics::Shutdown();

@@ -140,6 +140,8 @@ public:
     // to "Render.Enable.FoliageFade").
     static constexpr unsigned int kuSystemSwitches = 27;
     static constexpr unsigned int kuFoliageFadeSwitch = 26;
+    // Switch 3: animated models are drawn.
+    static constexpr unsigned int kuAnimationSwitch = 3;
     static wchar_t const* const s_awszSystemEnableDVSName[kuSystemSwitches];
     // Switch uSwitch (below kuSystemSwitches).
     static bool IsSystemEnabled(unsigned int uSwitch) { return s_abSystemEnabled[uSwitch]; }
@@ -158,6 +160,9 @@ public:
     static void SetSubPixelOffset(Tolva_Vector_2 const& xOffset) { s_xSubPixelOffset = xOffset; }
     // Set while the sky box is drawn (materials then take the sky's fog).
     static bool IsSkyboxRendering() { return m_bIsSkyboxRendering; }
+    // Water strips drawn into the screen-space water reflections (cutscene
+    // events switch it).
+    static bool GetEnableWaterScreenSpaceReflections() { return s_bEnableWaterScreenSpaceReflections; }
     // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
     static unsigned int GetNumCutscenesControllingCamera() { return s_uNumCutscenesControllingCamera; }
 

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -9,8 +10,6 @@
 #include <cstring>
 
 unsigned int Tolva_Texture_Management::s_uCurResetGroup = 0;
-bool Tolva_Texture_Management::s_bStreamingStarted = false;
-std::vector<Tolva_Texture_Management::StreamingTexture> Tolva_Texture_Management::s_xStreamingTextures;
 std::vector<Tolva_Texture_Management::Texture> Tolva_Texture_Management::s_xTextures;
 std::vector<int> Tolva_Texture_Management::s_xConversion;
 std::vector<Tolva_String> Tolva_Texture_Management::s_xStreamingFiles;
@@ -141,6 +140,7 @@ void TellResetCallback(int iFirstGroup, int iLastGroup)
 
 void Tolva_Texture_Management::Initialise()
 {
+    Tolva_Texture_Streaming_System::Initialise();
     {
         Tolva_ScopedMutex xLock(GetMutex());
         UnloadTextures();
@@ -154,11 +154,10 @@ void Tolva_Texture_Management::Initialise()
 void Tolva_Texture_Management::Reset()
 {
     using namespace Tolva_Texture_Management_Local;
+    Tolva_Texture_Streaming_System::Reset();
     Tolva_ScopedMutex xLock(GetMutex());
     s_xStreamingFiles.clear();
-    s_xStreamingTextures.clear();
     s_xTiles.clear();
-    s_bStreamingStarted = false;
     DestroyWhere(RESET_SCOPE::ALL_BUT_ENGINE_GROUPS);
     TellResetCallback(3, 10);
     s_xConversion.clear();
@@ -167,6 +166,7 @@ void Tolva_Texture_Management::Reset()
 
 void Tolva_Texture_Management::Shutdown()
 {
+    Tolva_Texture_Streaming_System::Shutdown();
     Tolva_ScopedMutex xLock(GetMutex());
     UnloadTextures();
     Reset();

@@ -18,7 +18,9 @@
 //   Switching the group first runs LoadTextures for what the old group added.
 // - A conversion list maps the current archive's local texture numbers to
 //   indices ("TEXT" chunks fill it, "TXFL" chunks read through it).
-// - The streaming-texture index: up to 96 streaming files and 6044 records.
+// - The streaming files of the streaming-texture index (up to 96); the
+//   records are Tolva_Texture_Streaming_System's, which Initialise, Reset
+//   and Shutdown start, reset and shut down first.
 // - Atlas tiles (tiled textures).
 //
 // - A full Reset keeps the textures loaded in reset groups 1 and 2 (the
@@ -55,19 +57,6 @@ public:
         unsigned int m_uResetGroup = 0;
         int m_iLoaded = 0;
         unsigned int m_uFileSize = 0;
-    };
-
-    struct StreamingTexture
-    {
-        unsigned int m_uHash = 0;
-        unsigned int m_uOffset = 0;
-        unsigned int m_uSize = 0;
-        unsigned int m_uLoadFlags = 0;
-        unsigned int m_uFileIndex = 0;
-        unsigned int m_uSecondHash = 0;
-        unsigned int m_uExtraWord = 0;
-        bool m_bExtraFlag = false;
-        int m_iTextureIndex = -1;
     };
 
     struct Tile
@@ -173,8 +162,6 @@ public:
     static int RegisterStreamingFile(char const* szName); // -1 when full
     static unsigned int GetNumStreamingFiles() { return static_cast<unsigned int>(s_xStreamingFiles.size()); }
     static char const* GetStreamingFile(unsigned int u) { return s_xStreamingFiles[u].c_str(); }
-    static std::vector<StreamingTexture> s_xStreamingTextures;
-    static bool s_bStreamingStarted;
 
     static void AddTile(Tile const& rxTile) { s_xTiles.push_back(rxTile); }
     static std::vector<Tile> const& GetTiles() { return s_xTiles; }

@@ -1,5 +1,8 @@
 #pragma once
-// Tolva_SpecialFX_System: special effects. Life-cycle entry points only; the system itself is still to be built here.
+// Tolva_SpecialFX_System: special effects. So far it runs the life cycles
+// of the fog and the cascaded shadow maps and closes the fog's effect
+// update each frame (no effect volume writes the fog yet); the effects
+// themselves are still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 
@@ -7,11 +10,13 @@ class Tolva_SpecialFX_System
 {
 public:
     static void EarlyInitialise() {}
-    static void Initialise() {}
-    static void Reset() {}
-    static void Shutdown() {}
+    // The fog's and the sun's cascaded shadow maps' life cycles follow
+    // this system's.
+    static void Initialise();
+    static void Reset();
+    static void Shutdown();
+    static void Update();
     // Frame steps; empty until the system is built.
-    static void Update() {}
     static void RenderPreToneMapThreaded_Start() {}
     static void RenderPreToneMap() {}
     static void ApplyToneMapping() {}

@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/RUVO/Renderers/Lighting/Tolva_RUVO_Fog.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
@@ -506,9 +507,11 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
                   Tolva_RUVO_Graphics::GetDepthStencilTarget().GetSRV()->GetDeviceTexture());
         EXPECT_NE(xLinks.m_pfnSceneDepthTexture(), nullptr);
     }
+    // The fog pass's block and density table (made with the renderer).
+    ASSERT_TRUE(xLinks.m_pfnBindFogConstants && xLinks.m_pfnFogTexture);
+    ASSERT_TRUE(Tolva_RUVO_Fog::GetFogTexture());
+    EXPECT_EQ(xLinks.m_pfnFogTexture(), Tolva_RUVO_Fog::GetFogTexture()->GetDeviceTexture());
     // Systems not built here stay unlinked (the passes bind blanks or nothing).
-    EXPECT_EQ(xLinks.m_pfnBindFogConstants, nullptr);
-    EXPECT_EQ(xLinks.m_pfnFogTexture, nullptr);
     EXPECT_EQ(xLinks.m_pxWaterReflectionTargetSetup, nullptr);
     EXPECT_EQ(xLinks.m_pfnLastCascadeShadowMap, nullptr);
 

@@ -3,6 +3,8 @@
 // set-ups as the stand-in encoder receives them.
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialResponse_System.h"
 
+#include "Tests/Tolva/Independent/Rendering/Tolva_Texture_Streaming_SystemTestAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -608,8 +610,8 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
     Tolva_RUVO_SurfaceCreateInfo xScaled = xInfo;
     xScaled.m_uCreationFlags = Tolva_RUVO_SurfaceCreateInfo::kuFlagDynamicResolution;
     Tolva_RUVO_DRS_Settings const xSettings = Tolva_RUVO_DRS::GetSettings();
-    Tolva_Streaming_Texture xRecord;
-    xRecord.m_iTextureIndex = kiFirstIndex;
+    Tolva_Streaming_Texture xStreamed;
+    xStreamed.m_iTextureIndex = kiFirstIndex;
     Tolva_Resource_System::Initialise();
     using Step = std::function<void(Tolva_MaterialResponse&)>;
     struct Case
@@ -620,7 +622,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
     };
     Step const fnNothing = [](Tolva_MaterialResponse&) {};
     Step const fnStreamIn = [&](Tolva_MaterialResponse&) {
-        xRecord.m_uState = Tolva_Streaming_Texture::STATE_LOADED;
+        Tolva_Texture_Streaming_System::GetStreamingTexture(0)->m_uState = Tolva_Streaming_Texture::STATE_LOADED;
         Tolva_RUVO::SetTextureIndex(kiFirstIndex, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), true);
     };
     Case const axCases[] = {
@@ -659,8 +661,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
     };
     for (Case const& t : axCases)
     {
-        Tolva_Texture_Streaming_System::s_pxStreamingTextures = &xRecord;
-        Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 1;
+        Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xStreamed);
         Tolva_MaterialResponse x = Material(0xC);
         t.fnPrepare(x);
         System::InitialiseMaterial(x);
@@ -686,9 +687,7 @@ TEST_F(Tolva_RUVO_MaterialResponseTest, BindingNeverKeepsWhatAWriterReplaced)
         EXPECT_TRUE(xAfter.first != xBefore.first || xAfter.second.m_uOffset != xBefore.second.m_uOffset)
             << t.szWriter << ": the case changed nothing";
 
-        Tolva_Texture_Streaming_System::s_pxStreamingTextures = nullptr;
-        Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 0;
-        xRecord.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
+        Tolva_Texture_Streaming_System::Test_Reset();
         Tolva_RUVO_DRS::Test_SetScaleIndex(0);
         Tolva_RUVO_DRS::Test_Settings() = xSettings;
         Tolva_RUVO::SetTextureIndex(kiFirstIndex, nullptr, true);

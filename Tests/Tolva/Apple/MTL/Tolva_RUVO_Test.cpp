@@ -1,6 +1,8 @@
 // The renderer front over the Metal half and the stand-in device: start-up
 // and shut-down, frames, the texture index tables, placeholders, staging and
 // texture uploads.
+#include "Tests/Tolva/Independent/Rendering/Tolva_Texture_Streaming_SystemTestAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -54,8 +56,7 @@ protected:
     {
         Tolva_RUVO::Shutdown();
         Tolva_RUVO::Platform_DestroyInterface();
-        Tolva_Texture_Streaming_System::s_pxStreamingTextures = nullptr;
-        Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 0;
+        Tolva_Texture_Streaming_System::Test_Reset();
         m_pxDevice->GetSwapChain()->UseView(nullptr);
         DeviceFixture::TearDown();
         m_pxView->release();
@@ -178,14 +179,15 @@ TEST_F(Tolva_RUVO_FrontTest, TextureIndicesGiveTheStoredTextureOrAPlaceholder)
 
     // A streamed version wins only once the streaming system has it loaded.
     Tolva_RUVO::SetTextureIndex(6043, pxOther, true);
-    Tolva_Streaming_Texture axRecords[2];
-    axRecords[0].m_iTextureIndex = 12;
-    axRecords[0].m_uState = Tolva_Streaming_Texture::STATE_LOADED;
-    axRecords[1].m_iTextureIndex = 6043;
-    Tolva_Texture_Streaming_System::s_pxStreamingTextures = axRecords;
-    Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 2;
+    Tolva_Streaming_Texture xRecord;
+    xRecord.m_iTextureIndex = 12;
+    xRecord.m_uState = Tolva_Streaming_Texture::STATE_LOADED;
+    Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xRecord);
+    xRecord.m_iTextureIndex = 6043;
+    xRecord.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
+    Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xRecord);
     EXPECT_EQ(Tolva_RUVO::GetTextureIndex(6043, false), pxResident.get());
-    axRecords[1].m_uState = Tolva_Streaming_Texture::STATE_LOADED;
+    Tolva_Texture_Streaming_System::GetStreamingTexture(1)->m_uState = Tolva_Streaming_Texture::STATE_LOADED;
     EXPECT_EQ(Tolva_RUVO::GetTextureIndex(6043, false), pxOther.get());
 
     // Material constants take what the index binds now.

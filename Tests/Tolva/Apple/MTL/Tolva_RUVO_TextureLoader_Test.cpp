@@ -1,6 +1,8 @@
 // DDS images into textures: header parsing (legacy and extended headers,
 // sRGB promotion, refused headers), top mips dropped by the texture detail,
 // and textures made from streams and buffers on the stand-in device.
+#include "Tests/Tolva/Independent/Rendering/Tolva_Texture_Streaming_SystemTestAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -568,6 +570,19 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, CompressedResourcesDecodeOnlyWhatTheirHeade
     }
 }
 
+// The streaming record of a texture in its own file,
+// "streaming_textures/a/a1b2c3d4_00000010.tlx".
+Tolva_Streaming_Texture OwnFileRecord(uint32_t uSize, int iIndex)
+{
+    Tolva_Streaming_Texture x;
+    x.m_uNameHash = 0xA1B2C3D4;
+    x.m_uSecondWord = 0x10;
+    x.m_uFileIndex = Tolva_Streaming_Texture::kuOwnFile;
+    x.m_uSize = uSize;
+    x.m_iTextureIndex = iIndex;
+    return x;
+}
+
 TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFileOfTheirOwn)
 {
     char szName[260];
@@ -587,12 +602,7 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFile
     ASSERT_TRUE(Tolva_Texture_Streaming_System::Platform_StartStreaming());
     EXPECT_FALSE(Tolva_Texture_Streaming_System::Platform_StartStreaming());  // already open
 
-    Tolva_Streaming_Texture xOwnRecord;
-    xOwnRecord.m_uNameHash = 0xA1B2C3D4;
-    xOwnRecord.m_uSecondWord = 0x10;
-    xOwnRecord.m_uFileIndex = Tolva_Streaming_Texture::kuOwnFile;
-    xOwnRecord.m_uSize = uint32_t(xOwn.size());
-    xOwnRecord.m_iTextureIndex = m_iRock;
+    Tolva_Streaming_Texture xOwnRecord = OwnFileRecord(uint32_t(xOwn.size()), m_iRock);
     Tolva_Texture_Streaming_System::Platform_StreamTexture(xOwnRecord);
     EXPECT_EQ(xOwnRecord.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_LOADED));
     EXPECT_NE(xOwnRecord.m_uDeviceSize, 0u);
@@ -635,16 +645,16 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFile
     EXPECT_EQ(uSize, 0u);
 
     // A new budget drops every loaded streamed texture.
-    Tolva_Streaming_Texture axRecords[2] = {xOwnRecord, xBad};
-    Tolva_Texture_Streaming_System::s_pxStreamingTextures = axRecords;
-    Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 2;
+    Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xOwnRecord);
+    Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xBad);
     Tolva_Texture_Streaming_System::Platform_ChangeMaximumTextureMemoryAllowable(1u << 20);
-    Tolva_Texture_Streaming_System::s_pxStreamingTextures = nullptr;
-    Tolva_Texture_Streaming_System::s_uNumStreamingTextures = 0;
-    EXPECT_EQ(Tolva_Texture_Streaming_System::s_uMaxTextureMemory, 1u << 20);
-    Tolva_Texture_Streaming_System::s_uMaxTextureMemory = 0;
+    EXPECT_EQ(Tolva_Texture_Streaming_System::GetMaximumTextureMemoryAllowable(), 1u << 20);
+    Tolva_Streaming_Texture const axRecords[2] = {*Tolva_Texture_Streaming_System::GetStreamingTexture(0),
+                                                  *Tolva_Texture_Streaming_System::GetStreamingTexture(1)};
+    Tolva_Texture_Streaming_System::Test_Reset();
     EXPECT_EQ(axRecords[0].m_uState, uint32_t(Tolva_Streaming_Texture::STATE_NOT_LOADED));
     EXPECT_EQ(axRecords[0].m_uDeviceSize, 0u);
+    EXPECT_FALSE(axRecords[0].m_bDeviceSizeKnown);
     EXPECT_EQ(axRecords[1].m_uState, uint32_t(Tolva_Streaming_Texture::STATE_FAILED));
     EXPECT_FALSE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true));
 
@@ -653,6 +663,46 @@ TEST_F(Tolva_RUVO_TextureLoaderTest, StreamedTexturesComeFromTheOpenFilesOrAFile
     xClosed.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
     Tolva_Texture_Streaming_System::Platform_StreamTexture(xClosed);
     EXPECT_EQ(xClosed.m_uState, uint32_t(Tolva_Streaming_Texture::STATE_NOT_LOADED));
+}
+
+// A forced reload replaces the streamed texture at once, but the one it
+// replaces lives on for three streaming updates (frames may still use it).
+// A record thrown out by unload-all is loaded again by a forced load.
+TEST_F(Tolva_RUVO_TextureLoaderTest, ForcedReloadsKeepTheOldTextureForThreeUpdates)
+{
+    using TS = Tolva_Texture_Streaming_System;
+    Tolva_TestContentRoots xRoots;
+    std::vector<unsigned char> const xImage = SmallImage();
+    xRoots.WriteBundleFile("streaming_textures/a/a1b2c3d4_00000010.tlx", xImage);
+    ASSERT_EQ(Tolva_Texture_Streaming_SystemTestAccess::AddRecord(OwnFileRecord(uint32_t(xImage.size()), m_iRock)), 0u);
+
+    ASSERT_TRUE(TS::ForceTextureLoad(m_iRock, false));
+    std::weak_ptr<Tolva_RUVO_Resource_Texture> const pxFirst = Tolva_RUVO::GetRawTextureIndex(m_iRock, true);
+    ASSERT_FALSE(pxFirst.expired());
+    EXPECT_TRUE(TS::ForceTextureLoad(m_iRock, false));  // loaded: stays as it is
+    EXPECT_EQ(Tolva_RUVO::GetRawTextureIndex(m_iRock, true), pxFirst.lock());
+
+    ASSERT_TRUE(TS::ForceTextureLoad(m_iRock, true));
+    EXPECT_NE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true), pxFirst.lock());
+    // The renderer may hold it too until its uploads are done; the
+    // streaming system's own hold ends with the third update.
+    long const iHolders = pxFirst.use_count();
+    ASSERT_GT(iHolders, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(pxFirst.use_count(), iHolders) << "update " << i;
+        TS::Update();
+        TS::FinishUpdate();
+    }
+    EXPECT_EQ(pxFirst.use_count(), iHolders - 1);
+
+    TS::Test_UnloadAll();
+    EXPECT_EQ(TS::GetTextureStatus(m_iRock), uint32_t(Tolva_Streaming_Texture::STATE_UNLOADING_FIRST));
+    EXPECT_TRUE(TS::ForceTextureLoad(m_iRock, false));
+    EXPECT_FALSE(TS::GetStreamingTexture(0)->m_bUnloadForced);
+    EXPECT_TRUE(TS::IsTextureLoaded(m_iRock));
+    EXPECT_TRUE(Tolva_RUVO::GetRawTextureIndex(m_iRock, true));
+    Tolva_Texture_Streaming_System::Test_Reset();
 }
 // Archives' texture data: a slot not loaded yet gets its resident texture
 // (once), bad data marks the slot failed, and the file always goes on right

@@ -35,7 +35,11 @@
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace Tolva_Apple_Environment_Renderer_Test
@@ -262,6 +266,18 @@ protected:
         for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
             uCount += rxCommand.eKind == eKind;
         return uCount;
+    }
+    // A recording shadow command buffer made the current shadow context,
+    // raster entry 2.
+    mtl::CommandBuffer& OpenShadowBuffer()
+    {
+        mtl::CommandBuffer& rxShadow = *m_pxInterface->GetNextFreeCommandBuffer();
+        rxShadow.BeginRecording("Shadows", false);
+        float const afClear[4] = {};
+        rxShadow.SubmitTargetSetup(m_xTargets, 0, afClear, false, false, false, false);
+        Tolva_RUVO_Shadows::g_pxCurrentShadowContext = &rxShadow;
+        Tolva_RUVO_Shadows::g_uPipelineRasterOffset = 2;
+        return rxShadow;
     }
     size_t ChildDraws() const { return Count(m_pxParent->GetMTLCommandBuffer(), CommandKind::DrawIndexed); }
     // Runs the decal (or opaque) pass over strips of the given materials.
@@ -537,12 +553,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, TransparentPassSubmitsAtOrder33WithR
 TEST_F(Tolva_Apple_EnvironmentRendererTest, ShadowStripsUseTheRasterEntryAndNoVertexCount)
 {
     ASSERT_TRUE(Load(GoodChunk()));
-    mtl::CommandBuffer& rxShadow = *m_pxInterface->GetNextFreeCommandBuffer();
-    rxShadow.BeginRecording("Shadows", false);
-    float const afClear[4] = {};
-    rxShadow.SubmitTargetSetup(m_xTargets, 0, afClear, false, false, false, false);
-    Tolva_RUVO_Shadows::g_pxCurrentShadowContext = &rxShadow;
-    Tolva_RUVO_Shadows::g_uPipelineRasterOffset = 2;
+    mtl::CommandBuffer& rxShadow = OpenShadowBuffer();
     ASSERT_TRUE(Front::Platform_ShadowPreRenderSetup(nullptr, nullptr, false));
     Tolva_MaterialResponse const xLeaves = MakeMaterial(0x40);
     for (uint32_t uVertexType : {3u, 0u})
@@ -784,6 +795,159 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueAndDecalChildrenRecordInParall
     EXPECT_EQ(size_t(2 * kiStrips), ChildDraws());
     Tolva_RUVO_MaterialResponse_System::Shutdown();
 }
+// Materials in the material system for the front to find, and the front
+// emptied again afterwards.
+struct SystemMaterials
+{
+    SystemMaterials() { Tolva_Resource_System::Initialise(); }
+    ~SystemMaterials()
+    {
+        Front::Reset();
+        Tolva_MaterialResponse_System::Reset(true);
+        Tolva_Resource_System::Shutdown();
+    }
+    static Tolva_MaterialResponse* Add(uint32_t uHash)
+    {
+        bool bExisted = false;
+        return Tolva_MaterialResponse_System::CreateNewMaterial(uHash, bExisted);
+    }
+};
+
+// The front over a loaded chunk: strips are grouped by the material
+// system's materials, every visible strip is drawn in its group's pass, and
+// strips whose groups interleave refuse the chunk.
+TEST_F(Tolva_Apple_EnvironmentRendererTest, FrontDrawsEachVisibleStripInItsGroupsPass)
+{
+    SystemMaterials const xMaterials;
+    Tolva_MaterialResponse* const pxStone = xMaterials.Add(0x10);
+    Tolva_MaterialResponse* const pxDecal = xMaterials.Add(0x11);
+    Tolva_MaterialResponse* const pxGlass = xMaterials.Add(0x12);
+    pxDecal->m_uFlags = 1;
+    pxGlass->m_auParameters[0] = 1;
+
+    Chunk xInterleaved = GoodChunk();
+    xInterleaved.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x12), MakeStrip(1, 1, 3, 6, 3, 0x10)};
+    EXPECT_FALSE(Load(xInterleaved));
+    EXPECT_EQ(1u, CountLines(L"Environment: strips refused"));
+    EXPECT_EQ(0u, Front::GetNumberOfStrips());
+
+    Chunk xChunk = GoodChunk();
+    xMaterials.Add(0x16)->m_auParameters[2] = 1;   // water
+    xChunk.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x10), MakeStrip(1, 1, 3, 6, 3, 0x11), MakeStrip(0, 0, 6, 0, 6, 0x12),
+                         MakeStrip(0, 0, 3, 3, 3, 0x16)};
+    ASSERT_TRUE(Load(xChunk));
+    ASSERT_EQ(4u, Front::GetNumberOfStrips());
+    for (uint32_t u = 0; u < 4; ++u)
+        Front::MarkStripAsVisible(u);
+    for (uint32_t uType : {0u, 2u, 1u})
+        Front::RenderEnvironment(uType);
+    using Pair = std::pair<Tolva_MaterialResponse const*, Tolva_MaterialResponse const*>;
+    EXPECT_EQ((std::vector<Pair>{{pxStone, nullptr}, {pxDecal, nullptr}, {pxGlass, nullptr}}), g_xRecorded.m_axMaterialPairs);
+    EXPECT_EQ(3u, Front::GetNumberOfStripsRendered());
+    // The water strip: drawn into the reflections, listed for the surface.
+    Front::RenderWater();
+    EXPECT_EQ(4u, Front::GetNumberOfStripsRendered());
+    ASSERT_EQ(1u, Front::s_apxVisibleWaterStrips.size());
+    EXPECT_EQ(&Front::s_axStrips[3], Front::s_apxVisibleWaterStrips[0]);
+    EXPECT_EQ(1u, m_pxInterface->GetBucket(Renderer::kuOrderWaterReflections).size());
+}
+
+// The transparent pass runs only when a transparent strip is visible, and
+// asks for the refraction copy only when a visible one is refractive.
+TEST_F(Tolva_Apple_EnvironmentRendererTest, TransparentPassNeedsAVisibleStripAndCopiesOnlyForRefraction)
+{
+    SystemMaterials const xMaterials;
+    xMaterials.Add(0x10);
+    xMaterials.Add(0x12)->m_auParameters[0] = 1;
+    Tolva_MaterialResponse* const pxRefractive = xMaterials.Add(0x15);
+    pxRefractive->m_auParameters[0] = 1;
+    pxRefractive->m_uFlags = 0x10;
+    struct Case
+    {
+        std::vector<uint32_t> m_auVisible;
+        size_t m_uSubmitted;   // transparent command buffers
+        size_t m_uCopies;
+    } const axCases[] = {{{}, 0, 0}, {{0}, 0, 0}, {{1}, 1, 0}, {{0, 2}, 1, 1}, {{1, 2}, 1, 1}};
+    for (Case const& rxCase : axCases)
+    {
+        Chunk xChunk = GoodChunk();
+        xChunk.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x10), MakeStrip(1, 1, 3, 6, 3, 0x12), MakeStrip(0, 0, 3, 3, 3, 0x15)};
+        ASSERT_TRUE(Load(xChunk));
+        for (uint32_t u : rxCase.m_auVisible)
+            Front::MarkStripAsVisible(u);
+        g_xRecorded = {};
+        Front::RenderEnvironment(Front::TOLVA_ENV_RENDER_TRANSPARENT);
+        EXPECT_EQ(rxCase.m_uSubmitted, m_pxInterface->GetBucket(33).size()) << rxCase.m_auVisible.size();
+        EXPECT_EQ(rxCase.m_uCopies, g_xRecorded.m_auRefractionCopies.size()) << rxCase.m_auVisible.size();
+        EndFrame();
+        BeginFrame();
+    }
+}
+
+// A light's environment casters: the opaque ones bare up to the first
+// alpha-tested one, then from there every opaque or alpha-tested caster
+// with its material on the alpha-tested pipeline. The cascade pass takes the
+// strips whose cascade byte has the cascade's bit and whose material casts.
+TEST_F(Tolva_Apple_EnvironmentRendererTest, ShadowPassesDrawCastersInTwoRunsAndCascadesByTheirBits)
+{
+    SystemMaterials const xMaterials;
+    xMaterials.Add(0x10);
+    Tolva_MaterialResponse* const pxLeaves = xMaterials.Add(0x13);
+    Tolva_MaterialResponse* const pxNoShadow = xMaterials.Add(0x14);
+    pxLeaves->m_aiTextureSlots[3] = 2;
+    pxNoShadow->m_uRenderMode = 1;
+    Chunk xChunk = GoodChunk();
+    // First indices 0, 6, 3 (draws record them in bytes: 0, 12, 6).
+    xChunk.m_axStrips = {MakeStrip(0, 0, 6, 0, 6, 0x10), MakeStrip(1, 1, 3, 6, 3, 0x14), MakeStrip(0, 0, 3, 3, 3, 0x13)};
+    ASSERT_TRUE(Load(xChunk));
+    Front::GetStripOrderInformation();
+    ASSERT_EQ(2u, Front::GetNumOpaqueStrips());
+
+    mtl::CommandBuffer& rxShadow = OpenShadowBuffer();
+    auto const DrawnFirstIndexBytes = [&rxShadow] {
+        std::vector<uint32_t> auBytes;
+        for (MTL::Command const& rxCommand : rxShadow.GetMTLCommandBuffer()->StandIn_Commands())
+            if (rxCommand.eKind == CommandKind::DrawIndexed)
+                auBytes.push_back(static_cast<uint32_t>(rxCommand.d));
+        return auBytes;
+    };
+
+    Tolva_Photon xProjector;
+    xProjector.m_uFlags |= Tolva_Photon::kuFrustum;   // no cube faces
+    Tolva_RenderPhotonData xRecord(xProjector, 1.0f, 1.0f);
+    Tolva_Bounding_Box const xBox(0, 1, 0, 1, 0, 1);
+    for (uint32_t uStrip : {0u, 2u, 1u, 7u})   // 7: no such strip
+        xRecord.AddEnvironmentShadowCaster(uStrip, xBox);
+    Front::RenderToShadowProjector(xRecord, nullptr);
+    EXPECT_EQ((std::vector<uint32_t>{0, 6, 12}), DrawnFirstIndexBytes());
+    EXPECT_EQ(3u, Front::GetNumberOfStripsRendered());
+
+    // Cascade 1: strips 0 and 1 carry its bit; strip 1's material casts no shadow.
+    unsigned char* const pucCascades = Front::GetStripCSMVisibility();
+    ASSERT_NE(nullptr, pucCascades);
+    pucCascades[0] = 2;
+    pucCascades[1] = 2;
+    pucCascades[2] = 1;
+    Front::RenderToCSMShadow(1, nullptr);
+    EXPECT_EQ((std::vector<uint32_t>{0, 6, 12, 0}), DrawnFirstIndexBytes());
+    Front::RenderToCSMShadow(0, nullptr);
+    EXPECT_EQ((std::vector<uint32_t>{0, 6, 12, 0, 6}), DrawnFirstIndexBytes());
+
+    // An omni light at x = 10: a caster box below it falls in face 1 (-x),
+    // one beyond it in face 0. Only strip 0 carries the word at offset 36.
+    Front::s_axStrips[0].m_uCubemapWord = 9;
+    Tolva_Photon xOmni;
+    xOmni.m_xPosition = Tolva_Vector_3(10.0f, 0.5f, 0.5f);
+    Tolva_RenderPhotonData xOmniRecord(xOmni, 1.0f, 1.0f);
+    xOmniRecord.AddEnvironmentShadowCaster(0, xBox);
+    xOmniRecord.AddEnvironmentShadowCaster(1, Tolva_Bounding_Box(20, 21, 0, 1, 0, 1));
+    EXPECT_TRUE(Front::RenderToShadowCubemap(xOmniRecord, nullptr, 1));
+    EXPECT_FALSE(Front::RenderToShadowCubemap(xOmniRecord, nullptr, 0));
+    EXPECT_FALSE(Front::RenderToShadowCubemap(xOmniRecord, nullptr, 2));
+    EXPECT_EQ((std::vector<uint32_t>{0, 6, 12, 0, 6, 0, 12}), DrawnFirstIndexBytes());
+    rxShadow.EndRecording();
+}
+
 // Opaque and decal strips land in the geometry-buffer pass's environment
 // children; before the pass opens and after it ends there is no child to
 // record into and the passes refuse to start.

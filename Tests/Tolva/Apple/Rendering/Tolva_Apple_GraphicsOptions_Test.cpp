@@ -7,7 +7,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
-#include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
@@ -48,7 +48,7 @@ protected:
         Tolva_GraphicsOptions::s_xCurrentOptions = Tolva_BaseGraphicsOptionsSet{};
         Tolva_Shadow_System::s_bInitialised = false;
         Tolva_CSM::s_uTextureSize = 0;
-        Tolva_Texture_Streaming_System::s_uMaxTextureMemory = 123456;
+        Tolva_Texture_Streaming_System::Platform_ChangeMaximumTextureMemoryAllowable(123456);
         Tolva_RUVO_Graphics::ClearResChangeCallbacks();
         g_uResChangeCalls = 0;
     }
@@ -89,12 +89,12 @@ TEST_F(Tolva_Apple_GraphicsOptions, TextureDetailPastThreeChangesNothing)
 {
     Tolva_GraphicsOptions::Platform_SetTextureDetail(1);
     EXPECT_EQ(Current().m_uTextureDetail, 1u);
-    EXPECT_EQ(Tolva_Texture_Streaming_System::s_uMaxTextureMemory, 0u);
+    EXPECT_EQ(Tolva_Texture_Streaming_System::GetMaximumTextureMemoryAllowable(), 0u);
 
-    Tolva_Texture_Streaming_System::s_uMaxTextureMemory = 777;
+    Tolva_Texture_Streaming_System::Platform_ChangeMaximumTextureMemoryAllowable(777);
     Tolva_GraphicsOptions::Platform_SetTextureDetail(4);
     EXPECT_EQ(Current().m_uTextureDetail, 1u);
-    EXPECT_EQ(Tolva_Texture_Streaming_System::s_uMaxTextureMemory, 777u);
+    EXPECT_EQ(Tolva_Texture_Streaming_System::GetMaximumTextureMemoryAllowable(), 777u);
 }
 
 TEST_F(Tolva_Apple_GraphicsOptions, ShadowDetailRebuildsMapsOnlyOnceShadowsAreUp)

@@ -5,7 +5,7 @@
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
-#include "Tolva/Independent/Rendering/Tolva_Shadow_System.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
 #include <gtest/gtest.h>
 

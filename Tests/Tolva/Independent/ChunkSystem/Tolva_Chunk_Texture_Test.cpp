@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_TextureLineManager.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
@@ -119,17 +120,18 @@ TEST_F(Tolva_Chunk_TextureTest, AnimationsRoundTripAndOldFramesCarryNoMaterialFl
 TEST_F(Tolva_Chunk_TextureTest, StreamingIndexRoundTripsAndRefusesTooManyFiles)
 {
     TM::RegisterStreamingFile("Stream\\textures_0.str");
-    TM::StreamingTexture xRecord;
-    xRecord.m_uHash = Tolva_GetHashID_IgnoreExtension("rock.dds");
+    using TS = Tolva_Texture_Streaming_System;
+    Tolva_Streaming_Texture xRecord;
+    xRecord.m_uNameHash = Tolva_GetHashID_IgnoreExtension("rock.dds");
     xRecord.m_uOffset = 4096;
     xRecord.m_uSize = 100;
     xRecord.m_uExtraWord = 3;
-    xRecord.m_bExtraFlag = true;
-    TM::s_xStreamingTextures.push_back(xRecord);
+    xRecord.m_uCompressed = 1;
+    ASSERT_TRUE(TS::AddStreamingTexture(xRecord));
     xRecord.m_uFileIndex = TM::kuOwnFileIndex;
-    TM::s_xStreamingTextures.push_back(xRecord);
+    ASSERT_TRUE(TS::AddStreamingTexture(xRecord));
     xRecord.m_uFileIndex = 7; // no such file: skipped
-    TM::s_xStreamingTextures.push_back(xRecord);
+    ASSERT_TRUE(TS::AddStreamingTexture(xRecord));
     std::vector<unsigned char> axBytes = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) {
         Names(rxOut);
         Tolva_Chunk_Texture_Streaming::Create(rxOut);
@@ -137,12 +139,19 @@ TEST_F(Tolva_Chunk_TextureTest, StreamingIndexRoundTripsAndRefusesTooManyFiles)
     TM::Reset();
     m_xRoots.WriteBundleFile("st.tlx", axBytes);
     ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("st.tlx"));
-    ASSERT_EQ(TM::s_xStreamingTextures.size(), 2u);
+    ASSERT_EQ(TS::GetNumberOfStreamingTextures(), 2u);
     EXPECT_EQ(TM::GetNumStreamingFiles(), 1u);
     EXPECT_STREQ(TM::GetStreamingFile(0), "textures_0.str");
-    EXPECT_EQ(TM::s_xStreamingTextures[0].m_iTextureIndex, TM::FindTexture(xRecord.m_uHash));
-    EXPECT_TRUE(TM::s_xStreamingTextures[0].m_bExtraFlag);
-    EXPECT_EQ(TM::s_xStreamingTextures[1].m_uFileIndex, TM::kuOwnFileIndex);
+    EXPECT_EQ(TS::GetStreamingTexture(0)->m_iTextureIndex, TM::FindTexture(xRecord.m_uNameHash));
+    EXPECT_EQ(TS::GetStreamingTexture(0)->m_uCompressed, 1u);
+    EXPECT_EQ(TS::GetStreamingTexture(0)->m_uExtraWord, 3u);
+    EXPECT_EQ(TS::GetStreamingTexture(1)->m_uFileIndex, TM::kuOwnFileIndex);
+
+    // Once streaming has started a further index is refused.
+    TS::MultithreadedUpdate();
+    ASSERT_TRUE(TS::HasStartedStreaming());
+    ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("st.tlx"));
+    EXPECT_EQ(TS::GetNumberOfStreamingTextures(), 2u);
 
     TM::Reset();
     ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
@@ -214,12 +223,22 @@ TEST_F(Tolva_Chunk_TextureTest, MaterialsLoadOnceByVersionAndOverridesKeepTheFir
     EXPECT_EQ(Tolva_MaterialResponse_System::s_xOverrides.GetOverride(10, 1), 2u);
 
     // A second chunk (version 36, eleven references) leaves the first material
-    // as it was and adds new ones; version 38 is skipped whole.
+    // as it was and adds new ones, whose slots 11 and 12 stay empty whatever
+    // the writer held; version 38 is skipped whole.
     xA.m_uRenderMode = 1;
     xB.m_uHash = 0x4444;
+    xB.m_auTextureHashes[11] = xB.m_auTextureHashes[12] = xA.m_auTextureHashes[12];
+    ASSERT_GE(TM::FindTexture(xA.m_auTextureHashes[12]), 0); // a texture that is there
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_MaterialResponse::Create(rxOut, 36, apxMaterials, 2); }));
     EXPECT_EQ(pxA->m_uRenderMode, 2u);
-    EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x4444)->m_uSurfaceType, 1u);
+    Tolva_MaterialResponse const* const pxOld = Tolva_MaterialResponse_System::GetMaterial(0x4444);
+    ASSERT_NE(pxOld, nullptr);
+    EXPECT_EQ(pxOld->m_uSurfaceType, 1u);
+    for (unsigned int const uSlot : {11u, 12u})
+    {
+        EXPECT_EQ(pxOld->m_auTextureHashes[uSlot], 0u) << uSlot;
+        EXPECT_EQ(pxOld->m_aiTextureSlots[uSlot], -1) << uSlot;
+    }
     xB.m_uHash = 0x5555;
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_MaterialResponse::Create(rxOut, 38, apxMaterials, 2); }));
     EXPECT_EQ(Tolva_MaterialResponse_System::GetMaterial(0x5555), nullptr);

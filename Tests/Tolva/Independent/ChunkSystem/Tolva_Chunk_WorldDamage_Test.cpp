@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
@@ -40,7 +41,8 @@ void WriteEveryKind(Tolva_Chunk_Stream& rxOut)
     pxAnimation->m_xSequences[1].m_xFrames.resize(3);
     Tolva_Chunk_TextureAnimation::Create(rxOut, "w", Tolva_GetHashID("w"));
     Tolva_Texture_Management::RegisterStreamingFile("a.str");
-    Tolva_Texture_Management::s_xStreamingTextures.resize(3);
+    for (int i = 0; i < 3; ++i)
+        Tolva_Texture_Streaming_System::AddStreamingTexture(Tolva_Streaming_Texture());
     Tolva_Chunk_Texture_Streaming::Create(rxOut);
     float const aafTiles[2][6] = {{0, 0, 1, 1, 2, 2}, {0, 0, 1, 1, 4, 4}};
     unsigned int const auTiles[2] = {1, 2};

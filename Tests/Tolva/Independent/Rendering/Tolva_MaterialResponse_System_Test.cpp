@@ -4,8 +4,14 @@
 
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace tolva_materialresponse_system_test
 {
@@ -141,5 +147,56 @@ TEST_F(Tolva_MaterialResponseSystemTest, RenderModesAndAnimationBitsGiveTheHidin
     // Deleted materials answer no flags.
     System::Reset(true);
     EXPECT_EQ(System::GetPolygonFlagsForHash(0x104), 0);
+}
+
+// Every change to the tables waits for a render or query task reading them.
+TEST_F(Tolva_MaterialResponseSystemTest, TablesChangeOnlyOnceTheReadersInsideHaveLeft)
+{
+    struct Case
+    {
+        char const* szWhat;
+        std::function<void()> fnSetUp, fnWrite;
+        std::function<bool()> fnChanged;
+    };
+    Case const axCases[] = {
+        {"a new material", [] {}, [] { bool b = false; System::CreateNewMaterial(0x50, b); },
+         [] { return System::GetMaterial(0x50) != nullptr; }},
+        {"a full reset", [] { Add(0x60); }, [] { System::Reset(true); }, [] { return System::GetMaterial(0x60) == nullptr; }},
+        {"a bank destroyed",
+         [] {
+             Tolva_Resource_System::CreateResourceBank(0xBA, "Level", 2);
+             Add(0x70);
+         },
+         [] { Tolva_Resource_System::DestroyResourceBank(0xBA); }, [] { return System::GetMaterial(0x70) == nullptr; }},
+        {"the override map selected", [] {}, [] { System::SetCurrentOverrideMap(0xAA); },
+         [] { return System::s_uCurrentOverrideMapHash == 0xAAu; }},
+        {"the animated table rebuilt",
+         [] {
+             Add(0x80).m_uTextureAnimationHash = 0x980;
+             Animation(0x980, 1u << 22);
+             System::s_bMaterialChanged = true;
+         },
+         [] { System::Update(); }, [] { return System::GetPolygonFlagsForHash(0x80) == 0x28; }},
+    };
+    for (Case const& t : axCases)
+    {
+        SCOPED_TRACE(t.szWhat);
+        t.fnSetUp();
+        Tolva_ReaderGate& rxGate = System::GetTableGate();
+        ASSERT_TRUE(rxGate.TryEnterRead());
+        std::atomic<bool> bDone{false};
+        std::thread xWriter([&] {
+            t.fnWrite();
+            bDone = true;
+        });
+        while (!rxGate.IsClosed() && !bDone)
+            Tolva_Thread_System::Platform_YieldCurrentThread();
+        EXPECT_FALSE(bDone.load());
+        EXPECT_FALSE(t.fnChanged());
+        rxGate.LeaveRead();
+        xWriter.join();
+        EXPECT_TRUE(t.fnChanged());
+        System::Reset(true);
+    }
 }
 }  // namespace tolva_materialresponse_system_test

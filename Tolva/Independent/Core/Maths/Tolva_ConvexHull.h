@@ -14,6 +14,7 @@
 //
 // Threads: no shared state; any thread may use its own values.
 
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 struct Tolva_ConvexHull_Cylinder
@@ -75,6 +76,58 @@ struct Tolva_ConvexHull_Mesh
             }
         }
         return pxVertices[uBest];
+    }
+};
+
+// A camera's view pyramid cut at kfDepth along the view: the camera
+// position and the four far corners, centred on their mean.
+struct Tolva_ConvexHull_CameraFrustum
+{
+    static constexpr float kfDepth = 2000.0f;
+
+    Tolva_AVector3 axPoints[5];
+    Tolva_AVector3 centre;
+
+    void Set(float fTanH, float fTanV, const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation)
+    {
+        const float h = kfDepth * fTanH, v = kfDepth * fTanV;
+        const Tolva_Vector_3 axLocal[5] = {{0, 0, 0}, {h, v, kfDepth}, {-h, v, kfDepth}, {h, -v, kfDepth}, {-h, -v, kfDepth}};
+        Tolva_AVector3 xSum(0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < 5; ++i)
+        {
+            axPoints[i] = Tolva_AVector3(xPosition + xOrientation.Transform(axLocal[i]));
+            xSum += axPoints[i];
+        }
+        centre = xSum * 0.2f;
+    }
+    Tolva_AVector3 GetCentre() const { return centre; }
+    Tolva_AVector3 Support(const Tolva_AVector3& d) const
+    {
+        unsigned int uBest = 0;
+        float fBest = axPoints[0].Dot(d);
+        for (unsigned int u = 1; u < 5; ++u)
+            if (axPoints[u].Dot(d) > fBest)
+            {
+                fBest = axPoints[u].Dot(d);
+                uBest = u;
+            }
+        return axPoints[uBest];
+    }
+};
+
+// The same pyramid swept along a vector (the volume its shadows can fall
+// in): the sweep is added to the support point when it points along d; the
+// interior point is the pyramid's centre plus half the sweep.
+struct Tolva_ConvexHull_SweptCameraFrustum
+{
+    Tolva_ConvexHull_CameraFrustum xFrustum;
+    Tolva_AVector3 sweep;
+
+    Tolva_AVector3 GetCentre() const { return xFrustum.centre + sweep * 0.5f; }
+    Tolva_AVector3 Support(const Tolva_AVector3& d) const
+    {
+        const Tolva_AVector3 p = xFrustum.Support(d);
+        return sweep.Dot(d) > 0.0f ? p + sweep : p;
     }
 };
 

@@ -51,6 +51,35 @@ public:
         if (rxDirection.MagnitudeSqd() > 0.0f)
             rxDirection.Normalise();
     }
+    // A light of colour (r, g, b) arriving from direction d: per channel the
+    // constant term takes the value, the linear terms the value times d.
+    void AddSampleForDirection(float fRed, float fGreen, float fBlue, const Tolva_Vector_3& d)
+    {
+        const float afValue[3] = {fRed, fGreen, fBlue};
+        for (int i = 0; i < 3; ++i)
+        {
+            float* c = &afCoefficients[4 * i];
+            c[0] += afValue[i];
+            c[1] += afValue[i] * d.x;
+            c[2] += afValue[i] * d.y;
+            c[3] += afValue[i] * d.z;
+        }
+    }
+    // Radiance samples to irradiance: constant terms times 4/17, linear
+    // terms times 8/17.
+    static constexpr float kfIrradianceConstantScale = 0.23529412f;
+    static constexpr float kfIrradianceLinearScale = 0.47058827f;
+    void ScaleCoefficientsForIrradiance()
+    {
+        for (int i = 0; i < 12; ++i)
+            afCoefficients[i] *= (i % 4 == 0) ? kfIrradianceConstantScale : kfIrradianceLinearScale;
+    }
+    Tolva_SphericalHarmonics_Order2_RGB& operator+=(const Tolva_SphericalHarmonics_Order2_RGB& o)
+    {
+        for (int i = 0; i < 12; ++i)
+            afCoefficients[i] += o.afCoefficients[i];
+        return *this;
+    }
     // Bitwise equality of all twelve floats.
     bool operator==(const Tolva_SphericalHarmonics_Order2_RGB& o) const
     {

@@ -198,11 +198,11 @@ unsigned int NextRetestFrame(unsigned int uFrame, unsigned int uSlot)
 } // namespace
 } // namespace Tolva_StaticBVH_Local
 
-unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsigned int uFrame,
-                                                       const Tolva_CameraData& rxCamera)
+bool Tolva_StaticBVH::TestVisibility(unsigned int uFrame, const Tolva_CameraData& rxCamera, bool bTestLeaves,
+                                     LeafVisitor pfnVisit, void* pContext)
 {
     if (m_uNodeCount == 0)
-        return 0;
+        return true;
     struct Entry
     {
         unsigned int uMask;
@@ -211,7 +211,6 @@ unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsi
     constexpr unsigned int kuAllPlanes = (1u << Tolva_CameraData::kuCullingPlanes) - 1u;
     Entry axStack[kuStackSize];
     unsigned int uDepth = 0;
-    unsigned int uWritten = 0;
     axStack[uDepth++] = {kuAllPlanes, 0u};
     while (uDepth)
     {
@@ -245,24 +244,38 @@ unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsi
                 if (bOutside)
                     continue;
             }
-            if (Tolva_QuadAABB::IsLeafRun(uWord))
-            {
-                puOut[uWritten++] = 4 * xEntry.uNode + j;
-                continue;
-            }
+            const bool bLeaf = Tolva_QuadAABB::IsLeafRun(uWord);
             const unsigned int uChild = Tolva_QuadAABB::GetIndex(uWord);
-            if (uChild <= xEntry.uNode || uChild >= m_uNodeCount || uDepth == kuStackSize)
-                return uWritten; // a malformed tree: the walk stops
-            if (rxNode.auStamp[j] < uFrame)
+            if (!bLeaf && (uChild <= xEntry.uNode || uChild >= m_uNodeCount || uDepth == kuStackSize))
+                return false; // a malformed tree: the walk stops
+            if ((bTestLeaves || !bLeaf) && rxNode.auStamp[j] < uFrame)
             {
-                if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, false))
+                if (!Tolva_Visibility_System::IsAABBVisible(rxNode.GetSlotBox(j), false, bLeaf))
                     continue;
                 rxNode.auStamp[j] = Tolva_StaticBVH_Local::NextRetestFrame(uFrame, 4 * xEntry.uNode + j);
             }
-            axStack[uDepth++] = {uMask, uChild};
+            if (bLeaf)
+                pfnVisit(pContext, xEntry.uNode, j);
+            else
+                axStack[uDepth++] = {uMask, uChild};
         }
     }
-    return uWritten;
+    return true;
+}
+
+unsigned int Tolva_StaticBVH::TestVisibility_FillArray(unsigned int* puOut, unsigned int uFrame,
+                                                       const Tolva_CameraData& rxCamera)
+{
+    struct Fill
+    {
+        unsigned int* puOut;
+        unsigned int uWritten;
+    } xFill{puOut, 0};
+    TestVisibility(uFrame, rxCamera, false, [](void* pContext, unsigned int uNode, unsigned int uSlot) {
+        Fill& rxFill = *static_cast<Fill*>(pContext);
+        rxFill.puOut[rxFill.uWritten++] = 4 * uNode + uSlot;
+    }, &xFill);
+    return xFill.uWritten;
 }
 
 unsigned int Tolva_StaticBVH::TestLeafVisibility(unsigned int uSlot, unsigned int uFrame)

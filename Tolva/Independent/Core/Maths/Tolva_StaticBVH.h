@@ -77,6 +77,14 @@ public:
     // tested again for 15 to 25 frames (randomised so tests spread).
     unsigned int TestVisibility_FillArray(unsigned int* puOut, unsigned int uFrame,
                                           const Tolva_CameraData& rxCamera);
+    // The walk behind the culling walks: pfnVisit(pContext, node, slot) for
+    // every leaf run inside the camera's five planes and not occluded. Inner
+    // slots are occlusion-tested under the stamp rule above, leaf runs too
+    // with bTestLeaves (precisely). False when the walk met a malformed tree
+    // or would pass its fixed stack, and stopped there.
+    using LeafVisitor = void (*)(void* pContext, unsigned int uNode, unsigned int uSlot);
+    bool TestVisibility(unsigned int uFrame, const Tolva_CameraData& rxCamera, bool bTestLeaves,
+                        LeafVisitor pfnVisit, void* pContext);
     // The first item of a leaf slot, or 0xFFFFFFFF when it is occluded (the
     // same stamp rule). A slot number outside the tree answers 0xFFFFFFFF.
     unsigned int TestLeafVisibility(unsigned int uSlot, unsigned int uFrame);
@@ -98,8 +106,14 @@ public:
     // overlaps xBox. False as for TestRay.
     template <class Functor>
     bool TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const;
+    // The same walk, calling rxFunctor(first item, count, leaf box) once per
+    // leaf run instead of once per item.
+    template <class Functor>
+    bool TestAABB_ReportLeafAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const;
 
 private:
+    template <class Leaf>
+    bool WalkAABB(const Tolva_Bounding_Box& xBox, Leaf&& rxLeaf) const;
     bool CheckChildren() const;
     template <class Visit>
     static void ForEachItemOfRun(uint32_t uWord, Visit&& rxVisit)
@@ -169,8 +183,8 @@ bool Tolva_StaticBVH::TestRay(Functor& rxFunctor) const
     return true;
 }
 
-template <class Functor>
-bool Tolva_StaticBVH::TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const
+template <class Leaf>
+bool Tolva_StaticBVH::WalkAABB(const Tolva_Bounding_Box& xBox, Leaf&& rxLeaf) const
 {
     if (m_uNodeCount == 0)
         return true;
@@ -188,7 +202,7 @@ bool Tolva_StaticBVH::TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunct
                 continue;
             const uint32_t uWord = xNode.auSlot[j];
             if (Tolva_QuadAABB::IsLeafRun(uWord))
-                ForEachItemOfRun(uWord, rxFunctor);
+                rxLeaf(xNode, j, uWord);
             else if (uWord)
             {
                 const unsigned int uChild = Tolva_QuadAABB::GetIndex(uWord);
@@ -199,4 +213,20 @@ bool Tolva_StaticBVH::TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunct
         }
     }
     return true;
+}
+
+template <class Functor>
+bool Tolva_StaticBVH::TestAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const
+{
+    return WalkAABB(xBox, [&](const Tolva_QuadAABB&, unsigned int, uint32_t uWord) { ForEachItemOfRun(uWord, rxFunctor); });
+}
+
+template <class Functor>
+bool Tolva_StaticBVH::TestAABB_ReportLeafAABB(const Tolva_Bounding_Box& xBox, Functor&& rxFunctor) const
+{
+    return WalkAABB(xBox, [&](const Tolva_QuadAABB& xNode, unsigned int j, uint32_t uWord) {
+        const Tolva_Bounding_Box xLeaf(xNode.aafBounds[0][j], xNode.aafBounds[3][j], xNode.aafBounds[1][j],
+                                       xNode.aafBounds[4][j], xNode.aafBounds[2][j], xNode.aafBounds[5][j]);
+        rxFunctor(Tolva_QuadAABB::GetIndex(uWord), Tolva_QuadAABB::GetRunCount(uWord), xLeaf);
+    });
 }

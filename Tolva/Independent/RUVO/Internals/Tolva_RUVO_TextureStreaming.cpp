@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
@@ -19,6 +20,17 @@ namespace
 {
 // Open between StartStreaming and EndStreaming, one per streaming file.
 std::vector<int> g_piStreamingFileHandleArray;
+// The byte budget of streamed textures (0: none).
+uint64_t g_uMaximumTextureMemoryAllowable = 536870912u;
+// Streamed textures dropped while frames may still use them, each with the
+// releases it still waits for.
+struct Retired
+{
+    Tolva_RUVO::TexturePtr m_pxTexture;
+    uint32_t m_uReleasesLeft;
+};
+std::vector<Retired> g_axRetired;
+constexpr uint32_t kuRetiredFrames = 3;
 
 // The record's file handle: its own file opened (rbOwn set; the caller
 // closes it) or the open streaming file of its index; -1 when there is none.
@@ -88,15 +100,43 @@ void Tolva_Texture_Streaming_System::Platform_StreamTexture(Tolva_Streaming_Text
     }
     rxRecord.m_uState = pxTexture ? Tolva_Streaming_Texture::STATE_LOADED : Tolva_Streaming_Texture::STATE_FAILED;
     rxRecord.m_uDeviceSize = pxTexture ? uDeviceSize : 0;
+    rxRecord.m_bDeviceSizeKnown = pxTexture != nullptr;
     // The state decides between the streamed and the resident entry.
     Tolva_RUVO::TexturesChanged();
     if (bOwnFile)
         Tolva_FileAccess::Close(iHandle);
 }
 
-void Tolva_Texture_Streaming_System::Platform_UnloadTexture(uint32_t uIndex)
+void Tolva_Texture_Streaming_System::Platform_UnloadTexture(uint32_t uIndex, bool bDeferred)
 {
+    using Tolva_RUVO_TextureStreaming_Local::g_axRetired;
+    if (bDeferred)
+        if (Tolva_RUVO::TexturePtr pxTexture = Tolva_RUVO::GetRawTextureIndex(int(uIndex), true))
+            g_axRetired.push_back({std::move(pxTexture), Tolva_RUVO_TextureStreaming_Local::kuRetiredFrames});
     Tolva_RUVO_DestroyTexture(int(uIndex), true);
+}
+
+void Tolva_Texture_Streaming_System::Platform_ReleaseRetiredTextures()
+{
+    using Tolva_RUVO_TextureStreaming_Local::g_axRetired;
+    for (auto& rx : g_axRetired)
+        --rx.m_uReleasesLeft;
+    std::erase_if(g_axRetired, [](auto const& rx) { return rx.m_uReleasesLeft == 0; });
+}
+
+void Tolva_Texture_Streaming_System::Platform_Initialise()
+{
+    Tolva_RUVO_TextureStreaming_Local::g_uMaximumTextureMemoryAllowable = 0;
+}
+
+void Tolva_Texture_Streaming_System::Platform_Shutdown()
+{
+    Tolva_RUVO_TextureStreaming_Local::g_axRetired.clear();
+}
+
+uint64_t Tolva_Texture_Streaming_System::GetMaximumTextureMemoryAllowable()
+{
+    return Tolva_RUVO_TextureStreaming_Local::g_uMaximumTextureMemoryAllowable;
 }
 
 void Tolva_Texture_Streaming_System::Platform_CalculateTextureSizeOnDevice(Tolva_Streaming_Texture& rxRecord,
@@ -125,14 +165,18 @@ uint32_t Tolva_Texture_Streaming_System::Platform_GetLargestFreeBlock()
 
 void Tolva_Texture_Streaming_System::Platform_ChangeMaximumTextureMemoryAllowable(uint64_t uBytes)
 {
-    s_uMaxTextureMemory = uBytes;
-    if (!s_pxStreamingTextures || s_uNumStreamingTextures == 0)
+    Tolva_RUVO_TextureStreaming_Local::g_uMaximumTextureMemoryAllowable = uBytes;
+    uint32_t const uCount = GetNumberOfStreamingTextures();
+    if (uCount == 0)
         return;
+    // No load may run while the textures go.
+    Tolva_ScopedMutex xLock(GetLoadingMutex());
     Tolva_RUVO::FlushAllAndWaitForGPUs();
-    for (uint32_t u = 0; u < s_uNumStreamingTextures; ++u)
+    for (uint32_t u = 0; u < uCount; ++u)
     {
-        Tolva_Streaming_Texture& rxRecord = s_pxStreamingTextures[u];
-        if (rxRecord.m_uState == Tolva_Streaming_Texture::STATE_LOADED)
+        Tolva_Streaming_Texture& rxRecord = *GetStreamingTexture(u);
+        uint32_t const uState = rxRecord.m_uState.load(std::memory_order_relaxed);
+        if (uState >= Tolva_Streaming_Texture::STATE_LOADED && uState <= Tolva_Streaming_Texture::STATE_UNLOADING_FIRST)
         {
             rxRecord.m_uState = Tolva_Streaming_Texture::STATE_NOT_LOADED;
             if (rxRecord.m_iTextureIndex == -1)
@@ -140,6 +184,7 @@ void Tolva_Texture_Streaming_System::Platform_ChangeMaximumTextureMemoryAllowabl
             Tolva_RUVO_DestroyTexture(rxRecord.m_iTextureIndex, true);
         }
         rxRecord.m_uDeviceSize = 0;
+        rxRecord.m_bDeviceSizeKnown = false;
     }
     Tolva_RUVO::TexturesChanged();
     Tolva_RUVO::FlushAllAndWaitForGPUs();

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
 
 uint32_t ZT_RUVO_ScopePrePass::GetMargin(uint32_t uTargetWidth, bool bFullWidth)
@@ -26,4 +27,11 @@ void ZT_RUVO_ScopePrePass::UpdateTargetScissorWidth(Tolva_RUVO_ViewportState& rx
     rxState.m_auScissor[0] = uMargin;
     rxState.m_auScissor[1] = 0;
     rxState.m_auScissor[2] = uTargetWidth - 2 * uMargin;
+}
+
+// The engine's screen-space passes narrow their scissor to the scope's band.
+void Tolva_RUVO_Graphics::PlatformProject_NarrowScissorToScope(Tolva_RUVO_ViewportState& rxState,
+                                                              unsigned int uTargetWidth)
+{
+    ZT_RUVO_ScopePrePass::UpdateTargetScissorWidth(rxState, uTargetWidth, 0, false);
 }

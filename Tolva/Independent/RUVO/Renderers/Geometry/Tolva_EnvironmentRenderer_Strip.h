@@ -17,7 +17,8 @@ struct Tolva_EnvironmentRenderer_Strip
     uint32_t m_uFirstIndex = 0;
     uint32_t m_uMaterialHash = 0;
     uint32_t m_uSecondMaterialHash = 0;   // 0: the default material
-    uint32_t m_auUnused[2] = {};
+    uint32_t m_uFlags = 0;        // bit 0: casts no sun shadow, left out of the level bounds
+    uint32_t m_uCubemapWord = 0;  // carried; reported by the cube-map shadow pass
     // Minimum and maximum for x, y and z in turn.
     float m_afBounds[6] = {};
 

@@ -1,0 +1,16 @@
+#pragma once
+// Test-only settings of Tolva_CSM (what the platform half decides).
+#include "Tolva/Independent/Shadows/Tolva_CSM.h"
+
+struct Tolva_CSMTestAccess
+{
+    // The sun the cascades follow (Update picks it from the sky).
+    static void SetActiveSun(Tolva_Photon* pxSun) { Tolva_CSM::s_pxActiveSunPhoton = pxSun; }
+    static void SetLevelSizedLastMap(bool bUse, unsigned int uFrames)
+    {
+        Tolva_CSM::s_bUseLevelSizedLastMap = bUse;
+        Tolva_CSM::s_uNumberOfFramesToGenerateLevelSizedLastMap = uFrames;
+        Tolva_CSM::s_uGenerateLevelSizedLastMapCounter = uFrames;
+        Tolva_CSM::s_bLevelSizedLastMapAvailable = false;
+    }
+};

@@ -1,0 +1,5 @@
+// Neutral game hooks of the renderer.
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/NeutralHooks/Tolva_NeutralHooks.h"
+
+TOLVA_NEUTRAL_HOOK void Tolva_RUVO_Graphics::PlatformProject_NarrowScissorToScope(Tolva_RUVO_ViewportState&, unsigned int) {}
