@@ -110,9 +110,9 @@ public:
     static void RegisterAffector(const Tolva_Vector_3& xPosition, float fRadius);
     static uint32_t GetNumActiveAffectors() { return s_uNumActiveAffectors; }
     static Tolva_Vector_3 GetActiveAffector(uint32_t uIndex);
-    // The frame's texture priority of each static template stays in its
-    // render state (GetTemplateRenders()[t].m_uTexturePriority).
-    static void SetTexturePriorities() {}
+    // Hands each drawn level's packets the frame's texture priority of its
+    // template (GetTemplateRenders()[t].m_uTexturePriority).
+    static void SetTexturePriorities();
 
     static uint32_t GetVisibleRenderGroups() { return s_uVisibleRenderGroups.load(std::memory_order_relaxed); }
     // Message 233: the first payload word is the mask of visible groups.
@@ -166,14 +166,9 @@ public:
     // Render groups (bits 27-31 of an instance's flags): all shown after
     // initialise and reset.
     static bool IsRenderGroupVisible(uint32_t uGroup) { return (s_uVisibleRenderGroups.load(std::memory_order_relaxed) >> (uGroup & 31u)) & 1u; }
-    static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible)
-    {
-        if (bVisible)
-            s_uVisibleRenderGroups.fetch_or(1u << (uGroup & 31u), std::memory_order_relaxed);
-        else
-            s_uVisibleRenderGroups.fetch_and(~(1u << (uGroup & 31u)), std::memory_order_relaxed);
-    }
-    static void SetAllRenderGroupVisibility(uint32_t uMask) { s_uVisibleRenderGroups.store(uMask, std::memory_order_relaxed); }
+    // A change of the mask has the level-sized shadow map rebuilt.
+    static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible);
+    static void SetAllRenderGroupVisibility(uint32_t uMask);
 
     // What the device side reads. Stable from the end of the render-order
     // build (stage 4) until the next frame's Update.
