@@ -3,7 +3,6 @@
 // read loaded data only, each keeping its state in its own functor.
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
-#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"

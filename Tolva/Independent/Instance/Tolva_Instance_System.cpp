@@ -244,7 +244,7 @@ void Tolva_Instance_System::Initialise()
     CreateTasks();
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
-    s_uVisibleRenderGroups.store(0xFFFFFFFFu, std::memory_order_relaxed);
+    SetAllRenderGroupVisibility(0xFFFFFFFFu);
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kusRenderGroupMessage, &HandleMessage);
 }
 
@@ -256,12 +256,13 @@ void Tolva_Instance_System::Reset()
     DeleteDynamicBuffers();
     Platform_Reset();
     ResetFrameState();
-    s_uVisibleRenderGroups.store(0xFFFFFFFFu, std::memory_order_relaxed);
+    SetAllRenderGroupVisibility(0xFFFFFFFFu);
 }
 
 void Tolva_Instance_System::Shutdown()
 {
     WaitForFrameWork();
+    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DestroyTasks();
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
@@ -273,10 +274,11 @@ void Tolva_Instance_System::Shutdown()
 void Tolva_Instance_System::Test_Reset()
 {
     WaitForFrameWork();
+    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
     ResetFrameState();
-    s_uVisibleRenderGroups.store(0xFFFFFFFFu, std::memory_order_relaxed);
+    SetAllRenderGroupVisibility(0xFFFFFFFFu);
 }
 
 void Tolva_Instance_System::DeleteStaticBuffers()

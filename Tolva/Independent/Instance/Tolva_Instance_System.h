@@ -8,11 +8,10 @@
 
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
-class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
-class Tolva_ReaderGate;
 class Tolva_Message;
 class Tolva_Vector_3;
+class Tolva_ReaderGate;
 
 // Tolva_Instance_System: instanced static geometry: the level's placed copies
 // of a small set of meshes, their templates and mesh packets, the dynamic
@@ -50,8 +49,9 @@ class Tolva_Vector_3;
 //
 // Threads: the life cycle, Load, Update and the frame steps on the main
 // thread (Load on the loading thread between frames); RegisterAffector, the
-// queries and the render-group reads from any thread; the getters of the frame lists are for the render stage (after
-// stage 4) and the main thread after FinishedRendering.
+// queries and the render groups from any thread; the getters of the frame
+// lists are for the render stage (after stage 4) and the main thread after
+// FinishedRendering.
 class Tolva_Instance_System
 {
 public:
@@ -110,16 +110,10 @@ public:
     static void RegisterAffector(const Tolva_Vector_3& xPosition, float fRadius);
     static uint32_t GetNumActiveAffectors() { return s_uNumActiveAffectors; }
     static Tolva_Vector_3 GetActiveAffector(uint32_t uIndex);
-    // The frame's texture priority of each static template stays in its
-    // render state (GetTemplateRenders()[t].m_uTexturePriority).
-    static void SetTexturePriorities() {}
+    // Hands each drawn level's packets the frame's texture priority of its
+    // template (GetTemplateRenders()[t].m_uTexturePriority).
+    static void SetTexturePriorities();
 
-    static bool IsRenderGroupVisible(uint32_t uGroup)
-    {
-        return (s_uVisibleRenderGroups.load(std::memory_order_relaxed) >> (uGroup & 31u)) & 1u;
-    }
-    static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible);
-    static void SetAllRenderGroupVisibility(uint32_t uMask);
     static uint32_t GetVisibleRenderGroups() { return s_uVisibleRenderGroups.load(std::memory_order_relaxed); }
     // Message 233: the first payload word is the mask of visible groups.
     static bool HandleMessage(Tolva_Message const* pxMessage);
@@ -132,6 +126,11 @@ public:
     // Whether instances cast shadows into dynamic lights; every instance
     // does until the instance renderer decides otherwise.
     static bool CastsShadow(unsigned int) { return true; }
+    // Whether instance rendering lays the depth down in a foliage pre-pass
+    // before the geometry-buffer pass (which then keeps the depth it finds).
+    // Off until that pre-pass is built.
+    static bool UseFoliagePrepass() { return s_bUseFoliagePrepass; }
+    static void SetUseFoliagePrepass(bool bUse) { s_bUseFoliagePrepass = bUse; }
     // ---- Queries (Tolva_Instance_Queries.cpp) ----
     // Any thread, between loads: they read the loaded data and the render
     // groups only, each with its own state. One that meets a load or reset
@@ -163,11 +162,13 @@ public:
     static bool DoesInstanceRestrictAIVision(uint32_t uInstance);
     // Held by Load and Reset while they change what the queries read.
     static Tolva_ReaderGate& GetQueryGate();
-    // Whether instance rendering lays the depth down in a foliage pre-pass
-    // before the geometry-buffer pass (which then keeps the depth it finds).
-    // Off until that pre-pass is built.
-    static bool UseFoliagePrepass() { return s_bUseFoliagePrepass; }
-    static void SetUseFoliagePrepass(bool bUse) { s_bUseFoliagePrepass = bUse; }
+
+    // Render groups (bits 27-31 of an instance's flags): all shown after
+    // initialise and reset.
+    static bool IsRenderGroupVisible(uint32_t uGroup) { return (s_uVisibleRenderGroups.load(std::memory_order_relaxed) >> (uGroup & 31u)) & 1u; }
+    // A change of the mask has the level-sized shadow map rebuilt.
+    static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible);
+    static void SetAllRenderGroupVisibility(uint32_t uMask);
 
     // What the device side reads. Stable from the end of the render-order
     // build (stage 4) until the next frame's Update.
@@ -272,11 +273,11 @@ private:
     static uint32_t s_uNumberOfTessellatingInstancesToRender;
     static uint32_t s_uInstanceStreamCapacity;
     static uint32_t s_uMaxNumberOfCSMInstances;
-    static std::atomic<uint32_t> s_uVisibleRenderGroups; // read by queries on any thread
     static uint32_t s_uNumActiveAffectors;
     static float s_afActiveAffectors[kuMaxAffectors][3];
     static float s_fTestTimeSlice; // below 0: the frame's game-time step
     static Tolva_Instance_StreamEntry const* s_pxMappedStream; // the frame's, as mapped by Update
     // A registering caller between taking its slot and filling it.
     static void TakeAffectorSlotUnfilled();
+    static inline std::atomic<uint32_t> s_uVisibleRenderGroups{0xFFFFFFFFu};
 };

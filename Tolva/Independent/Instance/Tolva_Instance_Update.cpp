@@ -14,6 +14,8 @@
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
+#include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,7 +27,6 @@ std::vector<Tolva_Instance_System::InstanceMeshRenderInfo> Tolva_Instance_System
 std::vector<Tolva_Instance_System::TemplateLOD const*> Tolva_Instance_System::s_aTemplateRenderOrder_Decal;
 uint32_t Tolva_Instance_System::s_uNumberOfInstancesToRender = 0;
 uint32_t Tolva_Instance_System::s_uNumberOfTessellatingInstancesToRender = 0;
-std::atomic<uint32_t> Tolva_Instance_System::s_uVisibleRenderGroups{0xFFFFFFFFu};
 uint32_t Tolva_Instance_System::s_uNumActiveAffectors = 0;
 float Tolva_Instance_System::s_afActiveAffectors[kuMaxAffectors][3] = {};
 float Tolva_Instance_System::s_fTestTimeSlice = -1.0f;
@@ -37,8 +38,6 @@ namespace
 {
 constexpr unsigned int kuInstancesSwitch = 4; // "Render.Enable.Instances"
 constexpr Tolva_CPUProfileIndex kuProfile = 6;
-// Beyond this distance nothing raises a texture's priority.
-constexpr float kfTextureStreamingDistance = 30.0f;
 constexpr float kfAffectorReachSq = 4.0f;
 constexpr float kfSwayDistanceSq = 1600.0f;
 
@@ -495,13 +494,31 @@ Tolva_Vector_3 Tolva_Instance_System::GetActiveAffector(uint32_t uIndex)
 void Tolva_Instance_System::SetRenderGroupVisibility(uint32_t uGroup, bool bVisible)
 {
     uint32_t const uBit = 1u << (uGroup & 31u);
-    uint32_t const uGroups = s_uVisibleRenderGroups.load(std::memory_order_relaxed);
-    SetAllRenderGroupVisibility(bVisible ? (uGroups | uBit) : (uGroups & ~uBit));
+    uint32_t const uOld = bVisible ? s_uVisibleRenderGroups.fetch_or(uBit, std::memory_order_relaxed)
+                                   : s_uVisibleRenderGroups.fetch_and(~uBit, std::memory_order_relaxed);
+    if (((uOld & uBit) != 0) != bVisible)
+        Tolva_CSM::RegenerateLevelSizedLastMap();
 }
 
 void Tolva_Instance_System::SetAllRenderGroupVisibility(uint32_t uMask)
 {
-    s_uVisibleRenderGroups.store(uMask, std::memory_order_relaxed);
+    if (s_uVisibleRenderGroups.exchange(uMask, std::memory_order_relaxed) != uMask)
+        Tolva_CSM::RegenerateLevelSizedLastMap();
+}
+
+void Tolva_Instance_System::SetTexturePriorities()
+{
+    if (s_uNumberOfInstancesToRender == 0)
+        return;
+    for (TemplateRender const& rxRender : s_xTemplateRenders)
+        for (uint32_t l = 0; l < rxRender.m_uNumLODs; ++l)
+        {
+            TemplateLOD const& rxLOD = rxRender.m_axLODs[l];
+            if (rxLOD.m_uInstanceCount == 0)
+                continue;
+            for (uint32_t p = rxLOD.m_uFirstPacket; p < rxLOD.m_uFirstPacket + rxLOD.m_uNumPackets; ++p)
+                Tolva_Texture_Streaming_System::SetMaterialTexturePriority(s_xPackets[p].m_uMaterialHash, rxRender.m_uTexturePriority, true);
+        }
 }
 
 bool Tolva_Instance_System::HandleMessage(Tolva_Message const* pxMessage)
@@ -562,9 +579,10 @@ void Tolva_Instance_System::Update()
     float const fZoom = rxFrame.m_xCamera.m_fZoomFactor / (fLODMultiplier > 0.0f ? fLODMultiplier : 1.0f);
     g_xFrame.fZoomSq = fZoom * fZoom;
     g_xFrame.fWindStrength = 0.0f;
-    g_xFrame.fStreamingDistanceSq = kfTextureStreamingDistance * kfTextureStreamingDistance;
+    float const fStreaming = Tolva_Texture_Streaming_System::GetLoadingDistance();
+    g_xFrame.fStreamingDistanceSq = fStreaming * fStreaming;
     g_xFrame.uFrame = rxFrame.m_uFrameNumber;
-    g_xFrame.uGroups = s_uVisibleRenderGroups.load(std::memory_order_relaxed);
+    g_xFrame.uGroups = GetVisibleRenderGroups();
     uint32_t uEntries = 0;
     g_xFrame.pxStream = static_cast<Tolva_Instance_StreamEntry*>(Platform_MapInstanceStream(uEntries));
     g_xFrame.uStreamEntries = g_xFrame.pxStream ? uEntries : 0u;

@@ -131,7 +131,8 @@ bool LoadScene()
     for (TemplateDef const& rx : kaxTemplates)
     {
         Tolva_Instance_Template xTemplate{};
-        xTemplate.m_uInstanceCapacity = 1;
+        for (InstanceDef const& rxInstance : kaxInstances)
+            xTemplate.m_uInstanceCapacity += static_cast<uint32_t>(rxInstance.eTemplate) == static_cast<uint32_t>(&rx - kaxTemplates) ? 1u : 0u;
         xTemplate.m_uFlags = rx.uFlags;
         xTemplate.m_uInteractionSound = rx.uSound;
         xTemplate.m_uLOSMesh = rx.uMesh;
