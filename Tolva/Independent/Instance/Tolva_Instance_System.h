@@ -127,8 +127,9 @@ public:
     // does until the instance renderer decides otherwise.
     static bool CastsShadow(unsigned int) { return true; }
     // Whether instance rendering lays the depth down in a foliage pre-pass
-    // before the geometry-buffer pass (which then keeps the depth it finds).
-    // Off until that pre-pass is built.
+    // before the geometry-buffer pass (which then keeps the depth it finds):
+    // always, on this platform; the render stage clears the depth in that
+    // pre-pass when nothing is drawn.
     static bool UseFoliagePrepass() { return s_bUseFoliagePrepass; }
     static void SetUseFoliagePrepass(bool bUse) { s_bUseFoliagePrepass = bUse; }
     // ---- Queries (Tolva_Instance_Queries.cpp) ----
@@ -230,7 +231,7 @@ public:
     static void Test_Reset();
 
     // Loaded records. Written only by Load, Reset and the content builder.
-    static inline bool s_bUseFoliagePrepass = false;
+    static inline bool s_bUseFoliagePrepass = true;
     static std::vector<Tolva_Instance> s_xInstances;
     static std::vector<Tolva_Instance_Template> s_xTemplates;
     static uint32_t s_auTemplateRanges[5]; // opaque count, first decal, decal count, first transparent, transparent count

@@ -511,6 +511,7 @@ TEST_F(Tolva_Apple_InstanceDrawTest, DepthAndStencilAreClearedWhateverIsDrawn)
 
 TEST_F(Tolva_Apple_InstanceDrawTest, DrawsThatWouldReadPastTheirBuffersAreSkipped)
 {
+    unsigned const uDeviceErrors = MTL::StandIn_ErrorCount(); // the process's count so far
     uint32_t const uEntries = RI::GetInstanceStream(0)->GetLength() / 128;
     Level xLevel;
     // Packet 1 runs past the 12 loaded indices, packet 2 names vertex 20 of 16.
@@ -538,7 +539,7 @@ TEST_F(Tolva_Apple_InstanceDrawTest, DrawsThatWouldReadPastTheirBuffersAreSkippe
         MTL::CommandBuffer const* const pxPass = RenderInPass({rxCase.xEntry, rxCase.xEntry});
         EXPECT_EQ(rxCase.uDraws, Count(ChildCommands(pxPass, DS::kInstancesNormal1), CommandKind::DrawIndexed));
     }
-    EXPECT_EQ(0u, MTL::StandIn_ErrorCount());
+    EXPECT_EQ(uDeviceErrors, MTL::StandIn_ErrorCount());
 }
 
 TEST_F(Tolva_Apple_InstanceDrawTest, ALightmapIsBoundWhenItChangesAndIsKnown)

@@ -120,6 +120,7 @@ protected:
 
 TEST_F(Tolva_Apple_QuadRendererTest, AFlushRecordsOneDrawPerRunWithTheStreamKeptAtVertexBufferZero)
 {
+    unsigned const uDeviceErrors = MTL::StandIn_ErrorCount(); // the process's count so far
     QR::Flush();   // nothing yet: no command buffer
     for (Tolva_Overlay_Quad const& rxQuad : {Quad(-1, 0), Quad(-1, 0), Quad(-1, 1), Quad(6000, 6), Quad(-1, 1)})
         ASSERT_TRUE(QR::Render(rxQuad));
@@ -145,7 +146,7 @@ TEST_F(Tolva_Apple_QuadRendererTest, AFlushRecordsOneDrawPerRunWithTheStreamKept
         EXPECT_NE(axDraws[u].pxVertexBuffer0, nullptr) << u;
         EXPECT_EQ(axDraws[u].pxVertexBuffer0, axDraws[0].pxVertexBuffer0) << u;
     }
-    EXPECT_EQ(MTL::StandIn_ErrorCount(), 0u);
+    EXPECT_EQ(MTL::StandIn_ErrorCount(), uDeviceErrors);
 }
 
 TEST_F(Tolva_Apple_QuadRendererTest, ABrightnessQuadIsDrawnAloneWithItsPipeline)
