@@ -345,3 +345,22 @@ bool Tolva_RUVO_Skin_Renderer::AnyMaterialMatchesProperty(Tolva_Hierarchy_Skin c
     } xWrap(pfnPredicate);
     return pfnPredicate && TraverseMaterials(pxSkin, xWrap);
 }
+
+// ---------------------------------------------------------------------------
+// The hierarchy skin's hooks.
+
+unsigned int Tolva_Hierarchy_Skin::Platform_GetNumberOfRenderPackets() const
+{
+    Tolva_RUVO_Skin const* const pxRecord = Tolva_RUVO_Skin::Get(m_uNameHash);
+    return pxRecord ? pxRecord->GetStripCount() : 0u;
+}
+
+unsigned int Tolva_Hierarchy_Skin::Platform_GetMaterials(unsigned int uCapacity, unsigned int* puOut) const
+{
+    return Tolva_RUVO_Skin_Renderer::GetMaterials(this, uCapacity, puOut);
+}
+
+bool Tolva_Hierarchy_Skin::Platform_AnyMaterialMatchesProperty(bool (*pfnPredicate)(unsigned int)) const
+{
+    return Tolva_RUVO_Skin_Renderer::AnyMaterialMatchesProperty(this, pfnPredicate);
+}

@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
@@ -424,6 +425,40 @@ TEST_F(Tolva_RUVO_SkinRendererTest, StripMaterialCacheKeepsAColumnPerOverrideCho
     EXPECT_EQ(0x10u, pxSkin->GetMaterialCacheSlot(0, 0, true).GetHash());
     EXPECT_EQ(nullptr, pxSkin->GetStripMaterial(3, 0, true));
     EXPECT_EQ(nullptr, pxSkin->GetStripMaterial(0, 2, true));
+}
+
+// The hierarchy skin asks its record; the skin's end chunk keeps the most
+// strips any detail level has on the root.
+TEST_F(Tolva_RUVO_SkinRendererTest, HierarchySkinsAnswerFromTheirRecords)
+{
+    Record xFour = GoodRecord();
+    xFour.m_axStrips.push_back({0x20, 0, 0, -1});
+    ASSERT_TRUE(Load(0x100, GoodRecord()));
+    ASSERT_TRUE(Load(0x102, xFour));
+    auto* const pxRoot = new Tolva_Hierarchy_Skin;
+    ASSERT_TRUE(pxRoot->Initialise(0, 2));
+    pxRoot->m_uNameHash = 0x100;
+    ASSERT_TRUE(Tolva_Animation_System::AddSkin(pxRoot));
+    auto* const pxLevel = new Tolva_Hierarchy_Skin;
+    pxLevel->m_uNameHash = 0x102;
+    pxRoot->AppendDetailLevel(pxLevel);
+    Tolva_Hierarchy_Skin xUnknown;
+    xUnknown.m_uNameHash = 0x999;
+
+    EXPECT_EQ(3u, pxRoot->Platform_GetNumberOfRenderPackets());
+    EXPECT_EQ(4u, pxLevel->Platform_GetNumberOfRenderPackets());
+    EXPECT_EQ(0u, xUnknown.Platform_GetNumberOfRenderPackets());
+    EXPECT_EQ(-1, pxRoot->Platform_GetTextureIndex());
+    unsigned int auOut[4] = {};
+    EXPECT_EQ(3u, pxRoot->Platform_GetMaterials(3, auOut));
+    EXPECT_EQ(0x12u, auOut[2]);
+    EXPECT_TRUE(pxLevel->Platform_AnyMaterialMatchesProperty([](unsigned int u) { return u == 0x20; }));
+    EXPECT_FALSE(pxRoot->Platform_AnyMaterialMatchesProperty([](unsigned int u) { return u == 0x20; }));
+
+    unsigned char const aucHash[4] = {0x00, 0x01, 0x00, 0x00};
+    Tolva_Chunk_Memory_Stream xStream(aucHash, 4);
+    ASSERT_TRUE(Tolva_Chunk_Hierarchy_Skin_End::Process(Tolva_Chunk_Header(), xStream));
+    EXPECT_EQ(4u, pxRoot->m_uRenderPacketCount);
 }
 
 // Skin entries of a resource file land in the current bank and go with it.
