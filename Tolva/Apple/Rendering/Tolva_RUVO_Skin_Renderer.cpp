@@ -17,7 +17,11 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_StateBlockManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_SortedRender.h"
@@ -113,6 +117,17 @@ bool ForEachMaterial(std::vector<Tolva_RUVO_Skin_Strip> const& rxStrips, F const
             if (uHash && rfnVisit(uHash))
                 return true;
     return false;
+}
+// Replaces the state in ruIndex by one of the size and depth range.
+void RebuildViewportState(uint32_t& ruIndex, float fWidth, float fHeight, float fMinDepth, float fMaxDepth)
+{
+    Tolva_RUVO_StateBlockManager::DestroyResource(0, ruIndex);
+    Tolva_RUVO_ViewportState xState;
+    float const afViewport[6] = {0.0f, 0.0f, fWidth, fHeight, fMinDepth, fMaxDepth};
+    std::memcpy(xState.m_afViewport, afViewport, sizeof afViewport);
+    xState.m_auScissor[2] = static_cast<uint32_t>(fWidth);
+    xState.m_auScissor[3] = static_cast<uint32_t>(fHeight);
+    ruIndex = Tolva_RUVO_StateBlockManager::CreateViewportState(xState);
 }
 } // namespace
 }  // namespace Tolva_RUVO_Skin_Renderer_Local
@@ -363,4 +378,33 @@ unsigned int Tolva_Hierarchy_Skin::Platform_GetMaterials(unsigned int uCapacity,
 bool Tolva_Hierarchy_Skin::Platform_AnyMaterialMatchesProperty(bool (*pfnPredicate)(unsigned int)) const
 {
     return Tolva_RUVO_Skin_Renderer::AnyMaterialMatchesProperty(this, pfnPredicate);
+}
+
+// ---------------------------------------------------------------------------
+// Viewport states.
+
+void Tolva_RUVO_Skin_Renderer::Initialise()
+{
+    UpdateViewportStates();
+    Tolva_RUVO_Graphics::AddResChangeCallback(&UpdateViewportStates);
+}
+
+void Tolva_RUVO_Skin_Renderer::Shutdown()
+{
+    Tolva_RUVO_StateBlockManager::DestroyResource(0, g_uSkyboxObjViewportIndex);
+    Tolva_RUVO_StateBlockManager::DestroyResource(0, g_uMRTObjViewportIndex);
+    g_uSkyboxObjViewportIndex = g_uMRTObjViewportIndex = kuNoViewportState;
+}
+
+void Tolva_RUVO_Skin_Renderer::UpdateViewportStates()
+{
+    using namespace Tolva_RUVO_Skin_Renderer_Local;
+    float const fRenderScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
+    auto const uScaledWidth = static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
+    auto const uScaledHeight =
+        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
+    float const fWidth = Tolva_RUVO_DRS::GetScaleWidth() * static_cast<float>(uScaledWidth);
+    float const fHeight = Tolva_RUVO_DRS::GetScaleHeight() * static_cast<float>(uScaledHeight);
+    RebuildViewportState(g_uSkyboxObjViewportIndex, fWidth, fHeight, 0.999f, 1.0f);
+    RebuildViewportState(g_uMRTObjViewportIndex, fWidth, fHeight, 0.0f, 1.0f);
 }

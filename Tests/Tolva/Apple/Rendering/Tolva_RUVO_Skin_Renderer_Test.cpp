@@ -21,6 +21,10 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_StateBlockManager.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_SortedRender.h"
@@ -502,5 +506,53 @@ TEST_F(Tolva_RUVO_SkinRendererTest, ResourceFileEntriesOfKinds1And2FileRecordsIn
     ASSERT_TRUE(Tolva_Resource_System::DestroyResourceBank(0x1234));
     EXPECT_EQ(nullptr, Skin::Get(Tolva_GetHashID("hero_body")));
     EXPECT_EQ(0u, Skin::GetNumSkins());
+}
+TEST_F(Tolva_RUVO_SkinRendererTest, ViewportStatesFollowTheRenderScaleAndTheLargestGeometryBuffer)
+{
+    using Renderer = Tolva_RUVO_Skin_Renderer;
+    Tolva_RUVO_StateBlockManager::Initialise();
+    uint32_t const uOldWidth = Tolva_RUVO_Graphics::GetMaxMRTWidth();
+    uint32_t const uOldHeight = Tolva_RUVO_Graphics::GetMaxMRTHeight();
+    float const fOldScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
+    Tolva_RUVO_Graphics::SetMaxMRTSize(1000, 501);
+    Renderer::Initialise();
+    uint32_t const uLiveStates = Tolva_RUVO_StateBlockManager::GetHighWater();
+    struct Case
+    {
+        float m_fRenderScale;
+        uint32_t m_uWidth;   // before the dynamic-resolution scale
+        uint32_t m_uHeight;
+    } const axCases[] = {{1.0f, 1000, 501}, {0.75f, 750, 375}, {0.5f, 500, 250}};
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = rxCase.m_fRenderScale;
+        Renderer::UpdateViewportStates();
+        float const fWidth = Tolva_RUVO_DRS::GetScaleWidth() * static_cast<float>(rxCase.m_uWidth);
+        float const fHeight = Tolva_RUVO_DRS::GetScaleHeight() * static_cast<float>(rxCase.m_uHeight);
+        struct State
+        {
+            uint32_t m_uIndex;
+            float m_fMinDepth;
+        } const axStates[] = {{Renderer::GetSkyboxObjViewportIndex(), 0.999f},
+                              {Renderer::GetMRTObjViewportIndex(), 0.0f}};
+        for (State const& rxState : axStates)
+        {
+            Tolva_RUVO_ViewportState const* const pxState = Tolva_RUVO_StateBlockManager::GetViewportState(rxState.m_uIndex);
+            ASSERT_NE(nullptr, pxState) << rxCase.m_fRenderScale;
+            EXPECT_EQ((std::vector<float>{0.0f, 0.0f, fWidth, fHeight, rxState.m_fMinDepth, 1.0f}),
+                      std::vector<float>(pxState->m_afViewport, pxState->m_afViewport + 6))
+                << rxCase.m_fRenderScale;
+            EXPECT_EQ((std::vector<uint32_t>{0, 0, uint32_t(fWidth), uint32_t(fHeight)}),
+                      std::vector<uint32_t>(pxState->m_auScissor, pxState->m_auScissor + 4))
+                << rxCase.m_fRenderScale;
+        }
+    }
+    // Rebuilding replaces the two states instead of adding more.
+    EXPECT_EQ(uLiveStates, Tolva_RUVO_StateBlockManager::GetHighWater());
+    Renderer::Shutdown();
+    Tolva_RUVO_Graphics::ClearResChangeCallbacks();
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = fOldScale;
+    Tolva_RUVO_Graphics::SetMaxMRTSize(uOldWidth, uOldHeight);
+    Tolva_RUVO_StateBlockManager::Shutdown();
 }
 }  // namespace Tolva_RUVO_Skin_Renderer_Test

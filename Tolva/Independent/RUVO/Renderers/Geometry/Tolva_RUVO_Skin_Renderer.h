@@ -177,6 +177,19 @@ private:
 class Tolva_RUVO_Skin_Renderer
 {
 public:
+    // Builds the viewport states and has them rebuilt on every resolution
+    // change.
+    static void Initialise();
+    // Frees the viewport states.
+    static void Shutdown();
+    // Rebuilds the skybox-objects state (depth 0.999 to 1) and the G-buffer
+    // objects state (depth 0 to 1): one viewport at (0, 0), scissor alike,
+    // of the dynamic-resolution scale times the render scale times the
+    // largest G-buffer side (that product truncated first).
+    static void UpdateViewportStates();
+    static uint32_t GetSkyboxObjViewportIndex() { return g_uSkyboxObjViewportIndex; }
+    static uint32_t GetMRTObjViewportIndex() { return g_uMRTObjViewportIndex; }
+
     // Hashes the entry's name with the engine's name hash and creates its
     // record; false when nothing was created.
     static bool ReadFromChunkStream(char const* szName, Tolva_Chunk_Stream& rxStream, uint32_t uVersion, uint32_t);
@@ -188,4 +201,9 @@ public:
     static bool TraverseMaterials(Tolva_Hierarchy_Skin const* pxSkin, Tolva_RUVO_Skin_Material_Functor& rxFunctor);
     static bool AnyMaterialMatchesProperty(Tolva_Hierarchy_Skin const* pxSkin, bool (*pfnPredicate)(uint32_t));
     static bool ShouldTessellate(Tolva_Animation const*, bool) { return false; }
+
+private:
+    static constexpr uint32_t kuNoViewportState = 0xFFFFFFFFu;
+    static inline uint32_t g_uSkyboxObjViewportIndex = kuNoViewportState;
+    static inline uint32_t g_uMRTObjViewportIndex = kuNoViewportState;
 };
