@@ -314,6 +314,7 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     Tolva_Chunk_FacialAnimation_FaceAnimation::Create(Tolva_GetHashID("sample_smile"), smile, out);
     Tamber4_WorldSamples::WriteOcclusionMesh(out);
     Tamber4_WorldSamples::WriteEnvironmentStrips(out);
+    Tamber4_WorldSamples::WriteSkinRecord(out);
 }
 
 void WriteTextSamples(Tolva_Chunk_Stream& out)

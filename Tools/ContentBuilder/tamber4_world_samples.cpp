@@ -405,6 +405,21 @@ void WriteEnvironmentStrips(Tolva_Chunk_Stream& out)
     out.WriteResourceChunk_End();
 }
 
+void WriteSkinRecord(Tolva_Chunk_Stream& out)
+{
+    // One triangle of the sample soldier: one strip, three 40-byte vertices.
+    out.WriteResourceChunk_Start(Tolva_Chunk_ResourceFile::RESOURCE_RENDERER, 1, 6, 0, Tolva_String("sample_soldier"));
+    out << 1u << 3u << 3u << 0u << 0u;   // strips, vertices, indices, unused, trailing blocks
+    out << 0u << 0u << 3u << 0xFFFFFFFFu << 0u << 0u;   // materials, index count, element, reserved, dropped
+    out << 0.0f << 0.0f << 0.0f << 1.0f << 1.0f << 1.0f;   // unpack vectors
+    for (unsigned int v = 0; v < 3; ++v)
+        for (unsigned int w = 0; w < 10; ++w)
+            out << (w == 0 ? static_cast<float>(v) : 0.0f);
+    for (unsigned short i = 0; i < 3; ++i)
+        out << i;
+    out.WriteResourceChunk_End();
+}
+
 bool HasOcclusionMesh()
 {
     Tolva_OcclusionMesh const* occluders = Tolva_Visibility_System::GetOcclusionMesh();

@@ -27,4 +27,6 @@ bool HasOcclusionMesh();
 // and one index buffer, with the default material. The start-up animation
 // archive carries it, so the running program builds the strip tree.
 void WriteEnvironmentStrips(Tolva_Chunk_Stream& out);
+// A one-triangle skin record for the sample soldier (resource kind 1).
+void WriteSkinRecord(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_WorldSamples

@@ -1,11 +1,12 @@
 // This platform's renderer entries of resource files, dispatched by kind:
 //   0 environment buffers and 3 instance geometry (their readers' answers),
-//   1 and 2 skin data, 5 material texture data (read by the material side,
-//   true), 8 procedural-sky stars (their readers join here as they are built;
-//   until then these entries are passed over with the answer their reader's
-//   refusal gives: true); 6, 7 and 9 are passed over (true); 4 and kinds
-//   above 9 are passed over and answer false. A reader reads through a
-//   stream that ends with the entry.
+//   1 and 2 skin records (read by the skin renderer; true even when
+//   refused), 5 material texture data (read by the material side, true), 8
+//   procedural-sky stars (their reader joins here when it is built; until
+//   then these entries are passed over with the answer its refusal gives:
+//   true); 6, 7 and 9 are passed over (true); 4 and kinds above 9 are passed
+//   over and answer false. A reader reads through a stream that ends with
+//   the entry.
 // Whatever a reader does, the file is left at the entry's end; a reader that
 // ran past it is reported.
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Skin_Renderer.h"
 
 bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle,
                                                 char const* szName)
@@ -48,6 +50,10 @@ bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHead
         break;
     case 1:
     case 2:   // skin data: a refused entry is passed over and still counts
+        Tolva_RUVO_Skin_Renderer::ReadFromChunkStream(szName, xStream, static_cast<uint32_t>(rxHeader.m_iVersion),
+                                                      rxHeader.m_uFlags);
+        bProcessed = true;
+        break;
     case 6:
     case 7:
     case 8:   // procedural-sky stars

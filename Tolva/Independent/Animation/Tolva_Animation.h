@@ -74,6 +74,11 @@ public:
     // Ignored for an element outside the array.
     void SetSkinElementVisibility(int iElement, bool bVisible);
 
+    // Whether its materials are looked up with the material system's
+    // overrides (on unless the owner switches it off).
+    bool GetRespectMaterialOverrides() const { return m_bRespectMaterialOverrides; }
+    void SetRespectMaterialOverrides(bool bRespect) { m_bRespectMaterialOverrides = bRespect; }
+
     // Registers the animation as a shadow caster with the shadow flags
     // (0x40000000: no light shadows, 0x20000000: no sun cascades).
     void RegisterShadow(unsigned int uShadowFlags);
@@ -105,6 +110,7 @@ private:
     Tolva_SortedRender_CustomRenderer* m_pxCustomRenderer = nullptr;
     float m_afRGB[3] = {1.0f, 1.0f, 1.0f};
     float m_fAlpha = 1.0f;
+    bool m_bRespectMaterialOverrides = true;
     // Owned; m_iNumSkinElements entries.
     bool* m_pbSkinElementVisibility = nullptr;
     int m_iNumSkinElements = 0;

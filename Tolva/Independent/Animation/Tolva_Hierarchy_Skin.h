@@ -107,6 +107,15 @@ public:
     float m_fLODValue = 0.0f; // switch distance of a detail-level skin
     unsigned int m_uRenderPacketCount = 0;
 
+    // The renderer's answers for this skin (one detail level), from its skin
+    // record: strips (0 without a record), its non-zero material hashes
+    // (at most uCapacity; answers how many), whether any passes the
+    // predicate. Skins carry no texture (-1).
+    unsigned int Platform_GetNumberOfRenderPackets() const;
+    int Platform_GetTextureIndex() const { return -1; }
+    unsigned int Platform_GetMaterials(unsigned int uCapacity, unsigned int* puOut) const;
+    bool Platform_AnyMaterialMatchesProperty(bool (*pfnPredicate)(unsigned int)) const;
+
 private:
     void ReleaseBones();
 };

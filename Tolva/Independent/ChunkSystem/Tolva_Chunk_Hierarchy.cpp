@@ -356,11 +356,13 @@ bool Tolva_Chunk_Hierarchy_Skin_End::Process(Tolva_Chunk_Header const&, Tolva_Ch
         return true;
     if (Tolva_Hierarchy_Skin* pxSkin = Tolva_Animation_System::GetSkin(uHash))
     {
-        // Render packets are counted by the renderer once it exists; until
-        // then the skin and its detail levels have none.
+        // The most render packets any detail level needs.
         unsigned int uPackets = 0;
         for (Tolva_Hierarchy_Skin const* pxLevel = pxSkin; pxLevel; pxLevel = pxLevel->m_pxNextLOD)
-            uPackets = pxLevel->m_uRenderPacketCount > uPackets ? pxLevel->m_uRenderPacketCount : uPackets;
+        {
+            unsigned int const uLevel = pxLevel->Platform_GetNumberOfRenderPackets();
+            uPackets = uLevel > uPackets ? uLevel : uPackets;
+        }
         pxSkin->m_uRenderPacketCount = uPackets;
         pxSkin->CalculateMaterialBasedFlags();
     }

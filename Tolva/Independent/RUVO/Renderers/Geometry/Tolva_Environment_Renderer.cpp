@@ -32,8 +32,6 @@ constexpr Tolva_CPUProfileIndex kuRenderTaskProfile = 43;
 constexpr unsigned int kuSwitchEnvironment = 1;
 constexpr unsigned int kuSwitchEnvironmentForward = 2;
 constexpr unsigned int kuSwitchWater = 5;
-// A cache entry's hash while a fill is between its two stores.
-constexpr uint32_t kuFillingHash = 0xFFFFFFFFu;
 
 // Render groups in stored order.
 enum Group : uint32_t
@@ -270,8 +268,7 @@ bool Tolva_Environment_Renderer::SetStripInformation(std::vector<Tolva_Environme
     for (uint32_t u = 0; u < uCount; ++u)
         for (unsigned int uLayer = 0; uLayer < 2; ++uLayer)
         {
-            pxCache[u].m_auHash[uLayer].store(0, std::memory_order_relaxed);
-            pxCache[u].m_apxMaterial[uLayer].store(pxDefault, std::memory_order_relaxed);
+            pxCache[u].m_axLayers[uLayer].Reset(0, pxDefault);
         }
 
     FreeStripInformation();
@@ -337,39 +334,16 @@ Tolva_Environment_Renderer::Material Tolva_Environment_Renderer::GetMaterial(uns
     return LookUpMaterial(uStrip, uLayer, uLayer ? rxStrip.m_uSecondMaterialHash : rxStrip.m_uMaterialHash);
 }
 
-// The cache entry of a strip and layer, filled like a sequence lock: the
-// hash becomes kuFillingHash, then the material is stored, then the hash
-// (release). A reader takes the hash (acquire), the material, then the hash
-// again; only when both hash reads match the strip's hash is the material
-// that hash's. Otherwise it looks the material up itself (and refills).
+// The cache slot of a strip and layer (see Tolva_MaterialCacheSlot).
 Tolva_Environment_Renderer::Material Tolva_Environment_Renderer::LookUpMaterial(unsigned int uStrip,
                                                                                 unsigned int uLayer, uint32_t uHash)
 {
-    using namespace Tolva_Environment_Renderer_Local;
-    MaterialCacheEntry& rxEntry = s_pxEnvironmentStripsMaterialCache[uStrip];
-    std::atomic<uint32_t>& ruCachedHash = rxEntry.m_auHash[uLayer];
-    std::atomic<Material>& rpxCached = rxEntry.m_apxMaterial[uLayer];
-    if (uHash != kuFillingHash)
-    {
-        uint32_t const uBefore = ruCachedHash.load(std::memory_order_acquire);
-        if (uBefore == uHash)
-        {
-            Material const pxMaterial = rpxCached.load(std::memory_order_relaxed);
-            std::atomic_thread_fence(std::memory_order_acquire);
-            if (pxMaterial && ruCachedHash.load(std::memory_order_relaxed) == uHash)
-                return pxMaterial;
-        }
-    }
-    Material const pxMaterial = Tolva_MaterialResponse_System::GetMaterialByHashID(uHash, true);
-    if (uHash == kuFillingHash)
-        return pxMaterial;
-    ruCachedHash.store(kuFillingHash, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    rpxCached.store(pxMaterial, std::memory_order_relaxed);
-    if (s_pfnBetweenCacheStores)
-        s_pfnBetweenCacheStores(uStrip, uLayer);
-    ruCachedHash.store(uHash, std::memory_order_release);
-    return pxMaterial;
+    return s_pxEnvironmentStripsMaterialCache[uStrip].m_axLayers[uLayer].Get(
+        uHash, [](uint32_t u) { return Tolva_MaterialResponse_System::GetMaterialByHashID(u, true); },
+        [uStrip, uLayer] {
+            if (s_pfnBetweenCacheStores)
+                s_pfnBetweenCacheStores(uStrip, uLayer);
+        });
 }
 
 // ---------------------------------------------------------------------------

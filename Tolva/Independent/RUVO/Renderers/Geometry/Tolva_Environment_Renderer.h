@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_EnvironmentRenderer_Strip.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialCacheSlot.h"
 
 class Tolva_RecordReader;
 class Tolva_StaticBVH;
@@ -215,13 +216,10 @@ public:
 private:
     friend class Tolva_Environment_RendererTestAccess;
 
-    // One strip's cached lookups, per layer: the last hash looked up and
-    // the material it gave. The material is stored before the hash (release)
-    // and read after it (acquire).
+    // One strip's cached lookups, one slot per layer.
     struct MaterialCacheEntry
     {
-        std::atomic<uint32_t> m_auHash[2];
-        std::atomic<Material> m_apxMaterial[2];
+        Tolva_MaterialCacheSlot m_axLayers[2];
     };
 
     static void FreeStrips();
