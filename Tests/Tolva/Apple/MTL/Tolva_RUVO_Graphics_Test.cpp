@@ -511,8 +511,9 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
     ASSERT_TRUE(xLinks.m_pfnBindFogConstants && xLinks.m_pfnFogTexture);
     ASSERT_TRUE(Tolva_RUVO_Fog::GetFogTexture());
     EXPECT_EQ(xLinks.m_pfnFogTexture(), Tolva_RUVO_Fog::GetFogTexture()->GetDeviceTexture());
-    // Systems not built here stay unlinked (the passes bind blanks or nothing).
-    EXPECT_EQ(xLinks.m_pxWaterReflectionTargetSetup, nullptr);
+    // The shared reflection buffers are linked; systems not built here stay
+    // unlinked (the passes bind blanks or nothing).
+    EXPECT_NE(xLinks.m_pxWaterReflectionTargetSetup, nullptr);
     EXPECT_EQ(xLinks.m_pfnLastCascadeShadowMap, nullptr);
 
     // The blocks go where the pass's binding group stands, on primary and
