@@ -7,7 +7,10 @@
 
 #include "StandIn/MetalKit/MTK_View.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_SwapChain.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -19,6 +22,21 @@
 
 namespace Tolva_RUVO_Graphics_TestSupport
 {
+// Registers a pipeline under uHash with the (initialised) pipeline manager
+// and gives it a render state, so the device records draws with it.
+inline bool MakeDrawablePipeline(uint32_t uHash)
+{
+    Tolva_RUVO_Pipeline xRecord;
+    xRecord.m_uVertexShader = 1;
+    xRecord.m_uPixelShader = 2;
+    if (!Tolva_RUVO_PipelineManager::CreatePipeline(uHash, xRecord, false))
+        return false;
+    mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uHash, 0);
+    if (pxPipeline && !pxPipeline->m_pxRenderPipelineState)
+        pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+    return pxPipeline != nullptr;
+}
+
 class GraphicsFixture : public mtl_TestSupport::DeviceFixture
 {
 protected:

@@ -15,11 +15,9 @@
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetRTV.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
-#include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
-#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -91,21 +89,9 @@ protected:
     {
         GraphicsFixture::SetUp();
         Tolva_RUVO_PipelineManager::Initialise();
-        Tolva_RUVO_Pipeline xRecord;
-        xRecord.m_uVertexShader = 1;
-        xRecord.m_uPixelShader = 2;
         for (uint32_t u = 0; u < Reflections::kuPipelineCount; ++u)
-        {
-            ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(Reflections::GetPipelineHash(u), xRecord, false));
-            mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(Reflections::GetPipelineHash(u), 0);
-            ASSERT_NE(nullptr, pxPipeline);
-            if (!pxPipeline->m_pxRenderPipelineState)
-                pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
-        }
-        ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(Buffers::GetWaterDepthPipelineHash(), xRecord, false));
-        if (mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(Buffers::GetWaterDepthPipelineHash(), 0);
-            pxPipeline && !pxPipeline->m_pxRenderPipelineState)
-            pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::MakeDrawablePipeline(Reflections::GetPipelineHash(u)));
+        ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::MakeDrawablePipeline(Buffers::GetWaterDepthPipelineHash()));
         Reflections::Test_Reset();
         Reflections::Platform_Initialise();
         Tolva_Render::SetSystemEnabled(Reflections::kuSSReflectionsSwitch, true);
