@@ -55,6 +55,9 @@ Tolva_RUVO_SurfaceCreateInfo Surface(Tolva_RUVO_Format xFormat, uint32_t uFlags,
     xInfo.m_uHeight = uHeight;
     xInfo.m_uCreationFlags = uFlags;
     xInfo.m_uMipCount = uMips;
+    // Sized by the geometry buffer: counted in, and made from, the
+    // resolution-dependent target pool.
+    xInfo.m_bViewportDependent = true;
     return xInfo;
 }
 
@@ -137,7 +140,12 @@ void Tolva_RUVO_SharedReflectionsBuffers::ResizeBuffersIfRequired()
     s_uSizedForQuality = Tolva_GraphicsOptions::s_xCurrentOptions.m_uSSReflectionsQuality;
     if (!s_bInited)
         return;
+    // The old targets' memory must be back in the pool before the new ones
+    // are made from it.
+    bool const bHadTargets = s_uNumMips != 0;
     ReleaseAllBuffers();
+    if (bHadTargets)
+        Tolva_RUVO::FlushAllAndWaitForGPUs();
     Sizes xSizes;
     CurrentSizes(xSizes);
     s_fResolutionDivisor = xSizes.m_fDivisor;
@@ -202,7 +210,11 @@ uint32_t Tolva_RUVO_SharedReflectionsBuffers::CalculateRenderTargetMemoryUsage(m
     for (uint32_t u = 0; u < xSizes.m_uScaleCount; ++u)
         s_uNumMipsDRS[u] = xSizes.m_auMips[u];
     uint64_t uTotal = 0;
-    ForEachTarget(xSizes, [&](Tolva_RUVO_SurfaceCreateInfo xInfo) { uTotal += xDevice.RenderTargetSize(xInfo); });
+    // Each target may start at its own alignment past where the pool stands
+    // (the depth-stencil's is larger than its size at these sizes).
+    ForEachTarget(xSizes, [&](Tolva_RUVO_SurfaceCreateInfo xInfo) {
+        uTotal += xDevice.RenderTargetSize(xInfo) + xDevice.TextureSizeAndAlign(xInfo).align;
+    });
     return uTotal > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(uTotal);
 }
 

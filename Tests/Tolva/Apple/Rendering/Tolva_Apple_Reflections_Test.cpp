@@ -25,6 +25,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
 #include "Tolva/Independent/RUVO/Tolva_Reflections.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 namespace Tolva_Apple_Reflections_Test
@@ -303,6 +304,26 @@ TEST_F(Tolva_Apple_ReflectionsTest, ScaleSwitchesPastTheTargetsAreRefused)
     }
 }
 
+TEST_F(Tolva_Apple_ReflectionsTest, RebuildsComeFromTheResolutionDependentPool)
+{
+    // Resolution changes and quality changes, again and again: every target
+    // is made each time, and the pool the renderer sized holds them.
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    for (uint32_t u = 0; u < 3; ++u)
+    {
+        Resize(128 + 64 * u, 64);
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_uSSReflectionsQuality = u;
+        Tolva_GraphicsOptions::Platform_SSReflectionsQualityChanged();
+        EXPECT_EQ(u, Buffers::GetSizedForQuality());
+        EXPECT_EQ((128u + 64u * u) / 2u, Target().GetMipWidth(0));
+        for (Tolva_RUVO_RenderTarget const* pxTarget : {&Target(), &Buffers::GetReflectionsDepthBuffer(),
+                                                        &Buffers::GetPreviousFrameBuffer()})
+            EXPECT_NE(nullptr, MipTexture(*pxTarget, 0)) << u;
+        EXPECT_TRUE(Buffers::GetWaterReflectionsDepthStencil().GetSRV()) << u;
+    }
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLines().empty());
+}
+
 TEST_F(Tolva_Apple_ReflectionsTest, WaterDepthIsRecordedIntoItsDepthStencilAtOrder24)
 {
     Resize(64, 32);
@@ -316,6 +337,7 @@ TEST_F(Tolva_Apple_ReflectionsTest, WaterDepthIsRecordedIntoItsDepthStencilAtOrd
     std::vector<Recorded> const axPasses = Submitted(Buffers::kuWaterDepthRenderOrder);
     ASSERT_EQ(1u, axPasses.size());
     EXPECT_EQ(nullptr, axPasses[0].m_pxTarget);
+    ASSERT_NE(nullptr, axPasses[0].m_pxDepthTarget);
     EXPECT_EQ(Buffers::GetWaterReflectionsDepthStencil().GetTargetSetup().m_pxDepthStencil->GetTexture(0),
               axPasses[0].m_pxDepthTarget);
     EXPECT_EQ(1u, axPasses[0].m_uDraws);
