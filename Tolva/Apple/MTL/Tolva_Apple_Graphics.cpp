@@ -232,6 +232,9 @@ void Tolva_RUVO_Graphics::ShutdownBuffers(bool bSkip)
 {
     if (bSkip)
         return;
+    // The reflection targets share the resolution-dependent pool: they go
+    // before it is resized.
+    Tolva_RUVO_SharedReflectionsBuffers::ReleaseAllBuffers();
     s_axPostProcessingTargetSetup[0].Shutdown();
     s_axPostProcessingTargetSetup[1].Shutdown();
     s_xHDRLightingTargetSetup = {};

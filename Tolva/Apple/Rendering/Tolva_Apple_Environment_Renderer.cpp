@@ -414,8 +414,9 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
         Tolva_GI_Solution::s_xSHForCurrentRender = Tolva_GI_Solution::s_xStaticSHForCurrentRender;
         Tolva_GI_Solution::s_xSHForCurrentRender += Tolva_GI_Solution::s_xDynamicSHForCurrentRender;
     };
-    // The reflection buffers, the water-reflection depth and the cascaded
-    // shadow maps stay empty until their systems link them.
+    // The shared reflection buffers and the water-reflection depth.
+    Tolva_RUVO_SharedReflectionsBuffers::FillEnvironmentLinks(xLinks);
+    // The cascaded shadow maps stay empty until their system links them.
     return xLinks;
 }
 
@@ -918,7 +919,7 @@ void Tolva_Environment_Renderer::Platform_RenderWaterCleanup()
     BindBlock(rxWater, xShadow);
     rxWater.CmdBeginBind(1, 0);
     Bind(Links().m_pfnBindFogConstants, Of(rxWater));
-    BindBlock(rxWater, Tolva_RUVO_SharedReflectionsBuffers::s_fResolutionDivisor);
+    BindBlock(rxWater, Tolva_RUVO_SharedReflectionsBuffers::GetResolutionDivisor());
     rxWater.SetTextureBindPoint(4);
     rxWater.CmdBindTexture(Linked(Links().m_pfnFogTexture), kxSamplerStrip);
     rxWater.CmdBindTexture(Linked(Links().m_pfnSceneDepthTexture), kxSamplerPoint);

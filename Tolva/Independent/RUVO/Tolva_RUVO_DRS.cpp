@@ -1,4 +1,5 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +143,11 @@ void Tolva_RUVO_DRS::UpdateWithGPUTime(float fGPUMs)
 {
     using namespace Tolva_RUVO_DRS_Local;
     if (s_uRequestedIndex != s_uScaleIndex)
+    {
+        if (Tolva_RUVO_SharedReflectionsBuffers::IsInited())
+            Tolva_RUVO_SharedReflectionsBuffers::ChangeReflectionBufferForDRS(s_uRequestedIndex);
         s_uScaleIndex = s_uRequestedIndex;
+    }
     Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
     float const fFOV = 2.0f * rxCamera.m_fHalfHorizontalFOV;
     uint32_t const uCount = std::clamp(s_xSettings.m_uSampleCount, 1u, kuFrameSlots);

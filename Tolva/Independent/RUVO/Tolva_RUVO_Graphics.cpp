@@ -16,6 +16,10 @@ void Tolva_RUVO_Graphics::AddResChangeCallback(void (*pfnCallback)())
 {
     if (!pfnCallback)
         return;
+    // A system brought up again (a graphics restart) registers once.
+    for (uint32_t u = 0; u < s_uNumResChangeCallbacks; ++u)
+        if (s_apfnResChangeCallbacks[u] == pfnCallback)
+            return;
     if (s_uNumResChangeCallbacks >= kuMaxResChangeCallbacks)
     {
         Tolva_CommandConsole::Printf("Renderer: resolution-change callback refused (all %u in use)\n",

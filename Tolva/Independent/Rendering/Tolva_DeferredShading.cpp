@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
+#include "Tolva/Independent/RUVO/Tolva_Reflections.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
@@ -335,6 +336,8 @@ void Tolva_DeferredShading::Render()
     if (Tolva_Render::IsWireframe())
         return;
     Tolva_CSM::CreateShadowMaps();
+    if (Tolva_Render::IsSystemEnabled(Tolva_Reflections::kuSSReflectionsSwitch))
+        Tolva_Reflections::Platform_Render();
     Platform_BeginRender();
     RenderSunlight();
     if (g_bUpdateSubmitted)

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 
+#include "Tolva/Independent/RUVO/Tolva_Reflections.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
@@ -27,4 +28,9 @@ void Tolva_SpecialFX_System::Update()
     // between these two calls.
     Tolva_Fog::BeginEffectsUpdate();
     Tolva_Fog::EndEffectsUpdate();
+}
+
+void Tolva_SpecialFX_System::ApplyToneMapping()
+{
+    Tolva_Reflections::CopyFrameBuffer();
 }

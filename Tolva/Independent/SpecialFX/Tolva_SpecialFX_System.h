@@ -16,10 +16,12 @@ public:
     static void Reset();
     static void Shutdown();
     static void Update();
-    // Frame steps; empty until the system is built.
+    // Frame steps; the others are empty until the system is built.
     static void RenderPreToneMapThreaded_Start() {}
     static void RenderPreToneMap() {}
-    static void ApplyToneMapping() {}
+    // Keeps the lit image for the next frame's reflections; the tone
+    // mapping itself is still to come.
+    static void ApplyToneMapping();
     static void RenderPostToneMap() {}
     static void RenderHUDEffects() {}
     static void Render2DEffects() {}

@@ -522,8 +522,9 @@ TEST_F(Tolva_RUVO_GraphicsTest, EnvironmentPassesTakeTheSetUpsBlocksTargetsAndVi
     xLinks.m_pfnClearSphericalHarmonics();
     EXPECT_EQ(Tolva_SphericalHarmonics_Order2_RGB(), Tolva_GI_Solution::s_xSHForCurrentRender);
     EXPECT_EQ(Tolva_SphericalHarmonics_Order2_RGB(), Tolva_GI_Solution::s_xStaticSHForCurrentRender);
-    // Systems not built here stay unlinked (the passes bind blanks or nothing).
-    EXPECT_EQ(xLinks.m_pxWaterReflectionTargetSetup, nullptr);
+    // The shared reflection buffers are linked; systems not built here stay
+    // unlinked (the passes bind blanks or nothing).
+    EXPECT_NE(xLinks.m_pxWaterReflectionTargetSetup, nullptr);
     EXPECT_EQ(xLinks.m_pfnLastCascadeShadowMap, nullptr);
 
     // The blocks go where the pass's binding group stands, on primary and

@@ -141,7 +141,7 @@ TEST_F(Tolva_Apple_GraphicsOptions, SettersReachTheRenderer)
 
     Current().m_uSSReflectionsQuality = 3;
     Tolva_GraphicsOptions::Platform_SSReflectionsQualityChanged();
-    EXPECT_EQ(Tolva_RUVO_SharedReflectionsBuffers::s_uSizedForQuality, 3u);
+    EXPECT_EQ(Tolva_RUVO_SharedReflectionsBuffers::GetSizedForQuality(), 3u);
 
     Tolva_RUVO_Graphics::AddResChangeCallback(nullptr);
     Tolva_RUVO_Graphics::AddResChangeCallback(&CountResChange);
