@@ -114,26 +114,27 @@ void Tolva_ObscuranceField_System::BakeObscuranceTileUpdateCB(mtl::ChildCommandB
     rxChild.CmdBindConstantBuffer(g_xCulling, false, true);
 }
 
+void Tolva_ObscuranceField_System::WriteFieldTransform(Tolva_ObscuranceField const& rxField, float aafOut[3][4])
+{
+    for (int c = 0; c < 3; ++c)
+    {
+        float fDot = 0.0f;
+        for (int r = 0; r < 3; ++r)
+        {
+            aafOut[c][r] = rxField.m_aafScaledAxes[r][c];
+            fDot += aafOut[c][r] * rxField.m_afCentre[r];
+        }
+        aafOut[c][3] = fDot;
+    }
+}
+
 void Tolva_ObscuranceField_System::BakeObscurancePixelUpdateCB(mtl::ChildCommandBuffer& rxChild)
 {
     using namespace Tolva_Apple_ObscuranceField_System_Local;
     if (TransformBuffer* const pxTransforms = g_xTransforms.Update(rxChild))
     {
         for (uint32_t u = 0; u < s_uNumberOfFields; ++u)
-        {
-            Tolva_ObscuranceField const& rxField = s_pxFields[u];
-            for (int c = 0; c < 3; ++c)
-            {
-                float* const pf = pxTransforms->m_aafRows[u * 3 + static_cast<uint32_t>(c)];
-                float fDot = 0.0f;
-                for (int r = 0; r < 3; ++r)
-                {
-                    pf[r] = rxField.m_aafScaledAxes[r][c];
-                    fDot += pf[r] * rxField.m_afCentre[r];
-                }
-                pf[3] = fDot;
-            }
-        }
+            WriteFieldTransform(s_pxFields[u], &pxTransforms->m_aafRows[u * 3]);
     }
     rxChild.CmdBindConstantBuffer(g_xTransforms, true);
     Tolva_RUVO_Graphics::BindSSFrameConstantsCB(rxChild);

@@ -72,6 +72,9 @@ public:
     // Large obscurance tiles (64 pixels wide per tile group), from the
     // device's tile dimension mode at the last render.
     static bool GetTiledObscuranceTileSizes();
+    // A field's three rows for the pixel stage: (scaled axis c, scaled axis
+    // c . centre), so that row c . (p, -1) is p's field-space coordinate c.
+    static void WriteFieldTransform(Tolva_ObscuranceField const& rxField, float aafOut[3][4]);
 
     // Tests only: an empty list (the records stay allocated).
     static void Test_Reset() { s_uNumberOfFields = 0; }
