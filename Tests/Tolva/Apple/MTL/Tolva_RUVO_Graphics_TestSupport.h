@@ -10,6 +10,9 @@
 #include "Tolva/Apple/MTL/mtl_SwapChain.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -19,6 +22,22 @@
 
 namespace Tolva_RUVO_Graphics_TestSupport
 {
+// A pipeline of the renderer data under the identifier (variant 0) with a
+// stand-in render state, as the stand-in device has no shader code; the
+// pipeline manager must be initialised.
+inline mtl::Pipeline* AddStandInPipeline(uint32_t uIdentifier)
+{
+    Tolva_RUVO_Pipeline xRecord;
+    xRecord.m_uVertexShader = 1;
+    xRecord.m_uPixelShader = 2;
+    if (!Tolva_RUVO_PipelineManager::CreatePipeline(uIdentifier, xRecord, false))
+        return nullptr;
+    mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uIdentifier, 0);
+    if (pxPipeline && !pxPipeline->m_pxRenderPipelineState)
+        pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+    return pxPipeline;
+}
+
 class GraphicsFixture : public mtl_TestSupport::DeviceFixture
 {
 protected:

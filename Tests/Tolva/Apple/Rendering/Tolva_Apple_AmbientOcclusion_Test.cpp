@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
-#include "StandIn/Metal/MTL_ComputePipelineState.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
@@ -16,7 +16,6 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_AmbientOcclusion.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -28,24 +27,6 @@ namespace Tolva_Apple_AmbientOcclusion_Test
 {
 using AO = Tolva_AmbientOcclusion;
 using Fields = Tolva_ObscuranceField_System;
-
-// The commands of one child of the geometry-buffer pass's parallel pass.
-std::vector<MTL::Command> ChildCommands(MTL::CommandBuffer const* pxBuffer, uint32_t uChild)
-{
-    std::vector<MTL::Command> axOut;
-    bool bInPass = false;
-    uint32_t uAt = 0;
-    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
-    {
-        if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
-            bInPass = true;
-        else if (bInPass && rxCommand.eKind == MTL::CommandKind::EndEncoding)
-            ++uAt;
-        else if (bInPass && uAt == uChild)
-            axOut.push_back(rxCommand);
-    }
-    return axOut;
-}
 
 size_t Count(std::vector<MTL::Command> const& axCommands, MTL::CommandKind eKind)
 {
@@ -66,16 +47,7 @@ protected:
         for (uint32_t const uIdentifier :
              {AO::kuComputePipeline, AO::kuBlurPipeline, AO::kuApplyPipeline, AO::kuObscuranceTilePipeline,
               AO::kuObscurancePixelPipeline, AO::kuClearFoliageBitPipeline})
-        {
-            Tolva_RUVO_Pipeline xRecord;
-            xRecord.m_uVertexShader = 1;
-            xRecord.m_uPixelShader = 2;
-            ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(uIdentifier, xRecord, false));
-            mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uIdentifier, 0);
-            ASSERT_NE(nullptr, pxPipeline);
-            if (!pxPipeline->m_pxRenderPipelineState)
-                pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
-        }
+            ASSERT_NE(nullptr, Tolva_RUVO_Graphics_TestSupport::AddStandInPipeline(uIdentifier)) << uIdentifier;
         Fields::Initialise();
         AO::Test_Reset();
         AO::Platform_Initialise();
@@ -83,8 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        while (mtl::RUVOInterface::GetTileDimensions() != m_uTileMode)
-            mtl::RUVOInterface::StepTileDimensionMode(true);
+        SetMode(m_uTileMode);
         AO::Platform_Shutdown();
         AO::Test_Reset();
         Fields::Shutdown();
@@ -110,7 +81,8 @@ protected:
         Tolva_DeferredShading::EndGBufferPass();
         if (!pxBuffer)
             return {};
-        return ChildCommands(pxBuffer->GetMTLCommandBuffer(), Tolva_RUVO_DeferredShading::kObscuranceFields);
+        return Tolva_RUVO_DeferredShading_TestSupport::ChildCommands(pxBuffer->GetMTLCommandBuffer(),
+                                                                     Tolva_RUVO_DeferredShading::kObscuranceFields);
     }
 
     uint32_t m_uTileMode = 0;

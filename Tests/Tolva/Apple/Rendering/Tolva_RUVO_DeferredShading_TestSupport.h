@@ -36,4 +36,23 @@ inline std::vector<size_t> DrawsPerChild(MTL::CommandBuffer const* pxBuffer)
     }
     return auDraws;
 }
+
+// The commands one child of the buffer's parallel pass recorded, in order
+// (without its closing EndEncoding).
+inline std::vector<MTL::Command> ChildCommands(MTL::CommandBuffer const* pxBuffer, size_t uChild)
+{
+    std::vector<MTL::Command> axOut;
+    bool bInPass = false;
+    size_t uAt = 0;
+    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
+    {
+        if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
+            bInPass = true;
+        else if (bInPass && rxCommand.eKind == MTL::CommandKind::EndEncoding)
+            ++uAt;
+        else if (bInPass && uAt == uChild)
+            axOut.push_back(rxCommand);
+    }
+    return axOut;
+}
 }  // namespace Tolva_RUVO_DeferredShading_TestSupport

@@ -7,9 +7,11 @@
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Rendering/Tolva_ObscuranceField_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 namespace Tolva_ObscuranceField_System_Test
 {
@@ -105,6 +107,18 @@ TEST_F(Tolva_ObscuranceField_SystemTest, OnlySkinnedSkeletonsOfTheThreeKnownSize
     Fields::Test_Reset();
     Fields::AddAnimation(Tolva_Animation{});
     EXPECT_EQ(0u, Fields::GetNumberOfFields());
+}
+
+TEST_F(Tolva_ObscuranceField_SystemTest, RenderingACharacterAddsItsFieldsWhileAnimatedModelsAreDrawn)
+{
+    MakeCharacter(78, [](int b) { return Tolva_Vector_3(0.0f, static_cast<float>(b), 0.0f); });
+    for (bool const bOn : {false, true})
+    {
+        Fields::Test_Reset();
+        Tolva_Render::SetSystemEnabled(Tolva_Render::kuAnimationSwitch, bOn);
+        Tolva_Hierarchy_System::Render(m_pxAnimation.get(), 0);
+        EXPECT_EQ(bOn ? 15u : 0u, Fields::GetNumberOfFields()) << bOn;
+    }
 }
 
 TEST_F(Tolva_ObscuranceField_SystemTest, LimbAndHeadFieldsFollowTheBonesInWorldSpace)
