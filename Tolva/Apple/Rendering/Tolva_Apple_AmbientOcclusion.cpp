@@ -43,6 +43,8 @@ Tolva_RUVO_SurfaceCreateInfo TargetInfo(uint32_t uChannels)
     xInfo.m_xFormat = Tolva_RUVO_Format::Make(uChannels, TOLVA_RUVO_NUMERICFORMAT_FLOAT);
     AO::GetRenderSize(xInfo.m_uWidth, xInfo.m_uHeight);
     xInfo.m_uCreationFlags = Tolva_RUVO_SurfaceCreateInfo::kuFlagShaderWrite;
+    // Screen-sized: made again with the other screen targets on a resolution change.
+    xInfo.m_bViewportDependent = true;
     return xInfo;
 }
 
