@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Decals/Tolva_ObjectDecal_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
+#include "Tolva/Independent/Rendering/Tolva_ObscuranceField_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_SortedRender_CustomRenderer.h"
 
@@ -38,6 +39,7 @@ void Tolva_Hierarchy_System::Render(Tolva_Animation* pxAnimation, unsigned int u
     using namespace Tolva_Hierarchy_System_Local;
     if (!pxAnimation || !Tolva_Render::IsSystemEnabled(Tolva_Render::kuAnimationSwitch))
         return;
+    Tolva_ObscuranceField_System::AddAnimation(*pxAnimation);
     Tolva_SortedRender_CustomRenderer* const pxCustom = pxAnimation->GetCustomRenderer();
     if (pxCustom && pxCustom->ShouldReplaceTolvaRender(pxAnimation))
         pxCustom->AddToRenderList(g_pxCustomRendererList);

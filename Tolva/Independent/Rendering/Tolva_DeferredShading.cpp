@@ -10,6 +10,8 @@
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/RUVO/Tolva_AmbientOcclusion.h"
+#include "Tolva/Independent/Rendering/Tolva_ObscuranceField_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/RUVO/Tolva_Reflections.h"
@@ -352,6 +354,9 @@ void Tolva_DeferredShading::Render()
     RenderPhotons();
     RenderProjectors();
     Platform_EndPhotonAndProjectorRender();
+    Tolva_ObscuranceField_System::Render();
+    if (Tolva_Render::IsSystemEnabled(kuSSAOSwitch))
+        Tolva_AmbientOcclusion::Platform_Render();
     Platform_EndRender();
 }
 

@@ -29,6 +29,7 @@ class Tolva_DeferredShading
 public:
     static constexpr unsigned int kuMaxRenderDatas = 512;
     static constexpr unsigned int kuProjectorsSwitch = 11;
+    static constexpr unsigned int kuSSAOSwitch = 25;  // "Render.Enable.SSAO"
 
     static void Initialise();
     static void Reset();

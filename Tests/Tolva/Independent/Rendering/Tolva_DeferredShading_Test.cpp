@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
+#include "Tolva/Independent/Rendering/Tolva_ObscuranceField_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -64,6 +65,15 @@ protected:
         Tolva_Photon_System::FinishedWithPhotonBVH();
     }
 };
+
+TEST_F(Tolva_DeferredShadingTest, TheLightingStepHandsOverTheFramesObscuranceFields)
+{
+    Tolva_ObscuranceField_System::Initialise();
+    Tolva_ObscuranceField_System::AddField({}, {1.0f, 1.0f, 1.0f}, Tolva_Matrix_3x3{});
+    RunFrame();
+    EXPECT_EQ(0u, Tolva_ObscuranceField_System::GetNumberOfFields());
+    Tolva_ObscuranceField_System::Shutdown();
+}
 
 TEST_F(Tolva_DeferredShadingTest, AtMost512RecordsShareBothKinds)
 {
