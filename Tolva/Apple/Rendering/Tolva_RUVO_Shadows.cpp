@@ -70,10 +70,13 @@ public:
         return true;
     }
     template <class B>
-    void Bind(B& rxBuffer) const
+    bool UpdateAndBind(B& rxBuffer, Tolva_AMatrix4x4 const& xMatrix)
     {
+        if (!Update(rxBuffer, xMatrix))
+            return false;
         rxBuffer.CmdBeginBind(kuMatrixBindGroup, 0);
         rxBuffer.CmdBindConstantBuffer_Unsafe(m_xCurrent, kuMatrixBytes);
+        return true;
     }
 
 private:
@@ -398,21 +401,13 @@ bool Tolva_RUVO_Shadows::GetViewProjMatrixUpdatedCB(mtl::ChildCommandBuffer& rxB
 bool Tolva_RUVO_Shadows::UpdateAndBindViewProjectionMatrix(mtl::CommandBuffer& rxBuffer,
                                                            Tolva_AMatrix4x4 const& xMatrix)
 {
-    using namespace Tolva_RUVO_Shadows_Local;
-    if (!g_xShadowCBPool.Update(rxBuffer, xMatrix))
-        return false;
-    g_xShadowCBPool.Bind(rxBuffer);
-    return true;
+    return Tolva_RUVO_Shadows_Local::g_xShadowCBPool.UpdateAndBind(rxBuffer, xMatrix);
 }
 
 bool Tolva_RUVO_Shadows::UpdateAndBindViewProjectionMatrix(mtl::ChildCommandBuffer& rxBuffer,
                                                            Tolva_AMatrix4x4 const& xMatrix)
 {
-    using namespace Tolva_RUVO_Shadows_Local;
-    if (!g_xShadowCBPool.Update(rxBuffer, xMatrix))
-        return false;
-    g_xShadowCBPool.Bind(rxBuffer);
-    return true;
+    return Tolva_RUVO_Shadows_Local::g_xShadowCBPool.UpdateAndBind(rxBuffer, xMatrix);
 }
 
 // ---------------------------------------------------------------------------

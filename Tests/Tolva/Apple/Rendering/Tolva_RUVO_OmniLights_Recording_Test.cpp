@@ -35,14 +35,12 @@ struct Draw
     uint64_t uIndexCount;
 };
 
-// The indexed draws of one child of the buffer's parallel pass, each with the
-// pipeline set before it.
-std::vector<Draw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
+// Calls fnVisit with each command of one child of the buffer's parallel pass.
+template <class F>
+void ForEachChildCommand(MTL::CommandBuffer const* pxBuffer, size_t uWanted, F&& fnVisit)
 {
-    std::vector<Draw> axDraws;
     bool bInPass = false;
     size_t uChild = 0;
-    void const* pxPipeline = nullptr;
     for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
     {
         if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
@@ -51,11 +49,23 @@ std::vector<Draw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
             continue;
         else if (rxCommand.eKind == MTL::CommandKind::EndEncoding)
             ++uChild;
-        else if (uChild == uWanted && rxCommand.eKind == MTL::CommandKind::SetPipeline)
-            pxPipeline = rxCommand.p0;
-        else if (uChild == uWanted && rxCommand.eKind == MTL::CommandKind::DrawIndexed)
-            axDraws.push_back({pxPipeline, rxCommand.b});
+        else if (uChild == uWanted)
+            fnVisit(rxCommand);
     }
+}
+
+// The indexed draws of one child of the buffer's parallel pass, each with the
+// pipeline set before it.
+std::vector<Draw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
+{
+    std::vector<Draw> axDraws;
+    void const* pxPipeline = nullptr;
+    ForEachChildCommand(pxBuffer, uWanted, [&](MTL::Command const& rxCommand) {
+        if (rxCommand.eKind == MTL::CommandKind::SetPipeline)
+            pxPipeline = rxCommand.p0;
+        else if (rxCommand.eKind == MTL::CommandKind::DrawIndexed)
+            axDraws.push_back({pxPipeline, rxCommand.b});
+    });
     return axDraws;
 }
 
@@ -197,19 +207,10 @@ TEST_F(Tolva_RUVO_OmniLightsRecordingTest, LightsThatCannotBeDrawnRecordNothing)
 std::vector<void const*> ChildTexturesAt(MTL::CommandBuffer const* pxBuffer, size_t uWanted, uint64_t uIndex)
 {
     std::vector<void const*> apxTextures;
-    bool bInPass = false;
-    size_t uChild = 0;
-    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
-    {
-        if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
-            bInPass = true;
-        else if (!bInPass)
-            continue;
-        else if (rxCommand.eKind == MTL::CommandKind::EndEncoding)
-            ++uChild;
-        else if (uChild == uWanted && rxCommand.eKind == MTL::CommandKind::SetFragmentTexture && rxCommand.b == uIndex)
+    ForEachChildCommand(pxBuffer, uWanted, [&](MTL::Command const& rxCommand) {
+        if (rxCommand.eKind == MTL::CommandKind::SetFragmentTexture && rxCommand.b == uIndex)
             apxTextures.push_back(rxCommand.p0);
-    }
+    });
     return apxTextures;
 }
 
