@@ -111,7 +111,6 @@ bool MakeTarget(Tolva_RUVO_DepthStencilTarget& rxTarget, uint32_t uWidth, uint32
     Tolva_RUVO_SurfaceCreateInfo xInfo = DepthSurface(uWidth, uHeight);
     if (rxTarget.CreateDepthStencil(xInfo, acName) && rxTarget.GetSRV())
         return true;
-    Tolva_CommandConsole::Printf("Shadows: could not make the shadow map %s; its lights draw unshadowed\n", acName);
     rxTarget.DestroyTargets();
     return false;
 }
@@ -207,12 +206,23 @@ void Tolva_RUVO_Shadows::InitialiseBuffers()
     Tolva_Shadow_System::s_bRenderEnable = uDetail != 0;
     if (!g_bHaveInited)
         return;
+    unsigned int uMissing = 0;
     for (unsigned int u = 0; u < kuCubeAtlasCount; ++u)
+    {
         g_abCubemapMade[u] = MakeTarget(g_axShadowCubemapTarget[u], 2 * kuFace, 3 * kuFace, "cubeMap[%d]",
                                         g_uCubeNameCounter);
+        uMissing += g_abCubemapMade[u] ? 0 : 1;
+    }
     for (unsigned int u = 0; u < kuProjectorMapCount; ++u)
+    {
         g_abProjectorMade[u] = MakeTarget(g_axShadowProjectorTarget[u], kuFace, kuFace, "projMap[%d]",
                                           g_uProjectorNameCounter);
+        uMissing += g_abProjectorMade[u] ? 0 : 1;
+    }
+    if (uMissing)
+        Tolva_CommandConsole::Printf("Shadows: %u of 18 light shadow maps could not be made; their lights draw "
+                                     "unshadowed\n",
+                                     uMissing);
     for (unsigned int u = 0; u < 6; ++u)
         g_auPhotonFaceViewports[u] = Viewport(float((u % 2) * kuFace), float((u / 2) * kuFace));
     g_uProjViewportIndex = Viewport(0.0f, 0.0f);

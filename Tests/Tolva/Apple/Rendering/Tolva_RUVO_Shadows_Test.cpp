@@ -10,6 +10,7 @@
 
 #include "StandIn/Metal/MTL_Texture.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
@@ -295,5 +296,28 @@ TEST_F(Tolva_RUVO_ShadowsTest, AnOwnBufferOpensAProjectorMapAndEndsWithoutSubmit
     EXPECT_EQ(nullptr, S::g_pxCurrentShadowContext);
     EXPECT_FALSE(pxBuffer->IsRecording());
     EXPECT_EQ(mtl::CommandBuffer::kuNotSubmitted, pxBuffer->GetSubmittedFrame());
+}
+class Tolva_RUVO_ShadowsWithoutDevice : public Tolva_CommandConsole_TestSupport::Fixture
+{
+};
+
+TEST_F(Tolva_RUVO_ShadowsWithoutDevice, MapsThatCannotBeMadeGiveNoneAndOneConsoleLine)
+{
+    ASSERT_EQ(nullptr, Tolva_RUVO::GetDevice());
+    S::Test_Reset();
+    S::Initialise();
+    std::vector<std::wstring> const astrLines = Tolva_CommandConsole_TestSupport::TakeLines();
+    ASSERT_EQ(1u, astrLines.size());
+    EXPECT_NE(std::wstring::npos, astrLines[0].find(L"18 of 18 light shadow maps could not be made"));
+    EXPECT_EQ(nullptr, S::GetCubeMapTexture(0));
+    S::BeginPhotonAndProjectorRender();  // no device: no buffer either
+    Tolva_RenderPhotonData xRecord;
+    Tolva_RUVO_ShadowReadConstants xConstants;
+    unsigned int uResolution = 0;
+    EXPECT_EQ(nullptr, S::RenderCubeMapShadows(xRecord, xConstants));
+    EXPECT_EQ(nullptr, S::RenderProjectedShadows(xRecord, uResolution));
+    S::EndPhotonAndProjectorRender();
+    S::Test_Reset();
+    Tolva_Shadow_System::Test_Reset();
 }
 }  // namespace Tolva_RUVO_Shadows_Test
