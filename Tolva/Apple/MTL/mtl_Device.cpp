@@ -16,6 +16,7 @@
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 
 namespace mtl_Device_Local
@@ -206,11 +207,12 @@ void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()
 {
-    // Shadows, cascaded shadow maps and tone mapping add their estimates here
-    // once they exist. The menus' target is counted twice.
+    // Cascaded shadow maps and tone mapping add their estimates here once
+    // they exist. The menus' target is counted twice.
     CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize =
         Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*this) +
-        2 * Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(*this);
+        2 * Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(*this) +
+        Tolva_RUVO_Shadows::CalculateRenderTargetMemoryUsage(*this);
 }
 
 void mtl::Device::ResetViewportDependentRenderTargetPool()

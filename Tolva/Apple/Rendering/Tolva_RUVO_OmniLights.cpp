@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
@@ -295,9 +296,12 @@ bool Tolva_RUVO_RenderPhoton::Render(Tolva_RenderPhotonData const& rxRecord)
     if (!pxChild || !pxLight || !Tolva_RUVO_DeferredShading::IsRecording())
         return false;
 
-    // The cube shadow map is rendered by the shadow renderer; until it
-    // draws one, the light reads the blank texture in its place.
-    float const fShadowStrength = rxRecord.HasAnyShadows() ? std::clamp(rxRecord.m_fShadowStrength, 0.0f, 1.0f) : 0.0f;
+    // A light past the frame's cube atlases comes back without a map and is
+    // lit unshadowed.
+    Tolva_RUVO_ShadowReadConstants xShadowRead;
+    Tolva_RUVO_Resource_TargetSRV const* const pxShadowMap =
+        rxRecord.HasAnyShadows() ? Tolva_RUVO_Shadows::RenderCubeMapShadows(rxRecord, xShadowRead) : nullptr;
+    float const fShadowStrength = pxShadowMap ? std::clamp(rxRecord.m_fShadowStrength, 0.0f, 1.0f) : 0.0f;
     bool const bShadowed = fShadowStrength > 0.0f;
 
     unsigned uLevel = 0;
@@ -329,6 +333,8 @@ bool Tolva_RUVO_RenderPhoton::Render(Tolva_RenderPhotonData const& rxRecord)
     }
     Tolva_RUVO_PointParams xParams{};
     UpdatePerPhotonParams(rxRecord, *pxLight, uLevel, false, fShadowStrength, xParams);
+    if (bShadowed)
+        std::memcpy(xParams.m_afShadowRead, xShadowRead.m_afValues, sizeof xParams.m_afShadowRead);
     std::memcpy(pxParams, &xParams, sizeof xParams);
 
     rxMesh.Bind(*pxChild);
@@ -336,7 +342,13 @@ bool Tolva_RUVO_RenderPhoton::Render(Tolva_RenderPhotonData const& rxRecord)
     pxChild->CmdBeginBind(0, 0);
     BindTexture(*pxChild, 0, Tolva_RUVO::GetTextureIndex(pxLight->m_iCubeTexture, true), kxCubeSampler);
     BindTexture(*pxChild, 1, Tolva_RUVO::GetTextureIndex(pxLight->m_iSecondCubeTexture, true), kxCubeSampler);
-    BindTexture(*pxChild, 2, Tolva_RUVO::GetBlankTextureIndex(), kxBlankSampler);
+    if (bShadowed)
+    {
+        pxChild->SetTextureBindPoint(kuTextureSlot + 2);
+        pxChild->CmdBindTexture(*pxShadowMap, kxShadowSampler);
+    }
+    else
+        BindTexture(*pxChild, 2, Tolva_RUVO::GetBlankTextureIndex(), kxBlankSampler);
     pxChild->CmdBindConstantBuffer(xConstants);
     pxChild->CmdBeginBind(1, 0);
     Tolva_RUVO_Graphics::BindSSFrameConstantsCB(*pxChild);

@@ -1,5 +1,6 @@
 #include "Tolva/Apple/Rendering/Tolva_RUVO_ProjectorLights.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
@@ -134,9 +136,9 @@ void Tolva_RUVO_ProjectorLights::FillPSConstants(const Tolva_Photon& xLight, flo
     rxOut.m_fInvDepthSpan = InvDepthSpan(xLight);
     rxOut.m_fShadowStrength = fShadowStrength;
     rxOut.m_uHasSecondTexture = xLight.m_iSecondTexture != -1 ? 1u : 0u;
-    // The shadow read constants come from the projected shadow map; until a
-    // map is rendered the light is unshadowed and they stay 0.
-    static_cast<void>(uShadowResolution);
+    Tolva_RUVO_ShadowReadConstants xRead;
+    xRead.Setup(uShadowResolution);
+    std::memcpy(rxOut.m_afShadowRead, xRead.m_afValues, sizeof rxOut.m_afShadowRead);
     rxOut.m_fLightFactor = xLight.HasFlag(Tolva_Photon::kuLightFactorOff) ? 0.0f : 1.0f;
 }
 
@@ -244,8 +246,14 @@ bool Tolva_RUVO_ProjectorLights::Render(const Tolva_RenderPhotonData& xRecord)
         return false;
     const Tolva_Photon& xLight = *xRecord.m_pxPhoton;
 
-    // No projected shadow map is rendered on this platform yet: unshadowed.
-    const float fShadowStrength = 0.0f;
+    // A light past the frame's projector maps comes back without one and
+    // is lit unshadowed.
+    unsigned int uShadowResolution = 0;
+    Tolva_RUVO_Resource_TargetSRV const* const pxShadowMap =
+        xRecord.HasAnyShadows() ? Tolva_RUVO_Shadows::RenderProjectedShadows(xRecord, uShadowResolution) : nullptr;
+    if (!pxShadowMap)
+        uShadowResolution = 0;
+    const float fShadowStrength = pxShadowMap ? std::clamp(xRecord.m_fShadowStrength, 0.0f, 1.0f) : 0.0f;
     const bool bShadowed = fShadowStrength > 0.0f;
 
     mtl::ChildCommandBuffer& rxChild = *pxChild;
@@ -260,13 +268,16 @@ bool Tolva_RUVO_ProjectorLights::Render(const Tolva_RenderPhotonData& xRecord)
     if (!pxVS || !pxPS)
         return false;
     FillVSConstants(xLight, *pxVS);
-    FillPSConstants(xLight, fShadowStrength, xRecord.m_fFade, 0, *pxPS);
+    FillPSConstants(xLight, fShadowStrength, xRecord.m_fFade, uShadowResolution, *pxPS);
 
     rxChild.CmdBeginBind(0, 0);
     rxChild.SetTextureBindPoint(kuFirstTextureSlot);
     rxChild.CmdBindTexture(TextureOrBlank(xLight.m_iProjectedTexture), kxProjectedSampler);
     rxChild.CmdBindTexture(TextureOrBlank(xLight.m_iSecondTexture), kxSecondSampler);
-    rxChild.CmdBindTexture(TextureOrBlank(-1), bShadowed ? kxShadowSampler : kxBlankSampler);
+    if (bShadowed)
+        rxChild.CmdBindTexture(*pxShadowMap, kxShadowSampler);
+    else
+        rxChild.CmdBindTexture(TextureOrBlank(-1), kxBlankSampler);
     rxChild.CmdBindConstantBuffer(xVS);
     rxChild.CmdBindConstantBuffer(xPS);
     rxChild.CmdBeginBind(1, 0);

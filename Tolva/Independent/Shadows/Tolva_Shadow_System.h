@@ -124,7 +124,8 @@ public:
     static void Test_Reset();
 
 private:
-    static void Platform_Initialise() {}
+    // Make and drop the light shadow maps (this platform's half).
+    static void Platform_Initialise();
     static void Platform_Reset() {}
-    static void Platform_Shutdown() {}
+    static void Platform_Shutdown();
 };

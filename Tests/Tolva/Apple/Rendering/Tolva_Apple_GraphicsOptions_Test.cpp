@@ -107,7 +107,9 @@ TEST_F(Tolva_Apple_GraphicsOptions, ShadowDetailRebuildsMapsOnlyOnceShadowsAreUp
     Tolva_Shadow_System::s_uMaxShadowTextureSize = 4096;
     Tolva_GraphicsOptions::Platform_SetShadowDetail(2);
     EXPECT_EQ(Current().m_uShadowDetail, 2u);
-    EXPECT_EQ(Tolva_CSM::s_uTextureSize, 4096u);
+    // The light shadow maps recompute the maximum first: detail 2 gives 1024.
+    EXPECT_EQ(Tolva_Shadow_System::s_uMaxShadowTextureSize, 1024u);
+    EXPECT_EQ(Tolva_CSM::s_uTextureSize, 1024u);
     Tolva_Shadow_System::s_uMaxShadowTextureSize = 2048;
 }
 

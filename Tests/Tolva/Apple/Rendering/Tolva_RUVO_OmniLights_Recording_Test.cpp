@@ -10,13 +10,16 @@
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
+#include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_OmniLights.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_RenderPhotonData.h"
@@ -32,14 +35,12 @@ struct Draw
     uint64_t uIndexCount;
 };
 
-// The indexed draws of one child of the buffer's parallel pass, each with the
-// pipeline set before it.
-std::vector<Draw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
+// Calls fnVisit with each command of one child of the buffer's parallel pass.
+template <class F>
+void ForEachChildCommand(MTL::CommandBuffer const* pxBuffer, size_t uWanted, F&& fnVisit)
 {
-    std::vector<Draw> axDraws;
     bool bInPass = false;
     size_t uChild = 0;
-    void const* pxPipeline = nullptr;
     for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
     {
         if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
@@ -48,11 +49,23 @@ std::vector<Draw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
             continue;
         else if (rxCommand.eKind == MTL::CommandKind::EndEncoding)
             ++uChild;
-        else if (uChild == uWanted && rxCommand.eKind == MTL::CommandKind::SetPipeline)
-            pxPipeline = rxCommand.p0;
-        else if (uChild == uWanted && rxCommand.eKind == MTL::CommandKind::DrawIndexed)
-            axDraws.push_back({pxPipeline, rxCommand.b});
+        else if (uChild == uWanted)
+            fnVisit(rxCommand);
     }
+}
+
+// The indexed draws of one child of the buffer's parallel pass, each with the
+// pipeline set before it.
+std::vector<Draw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
+{
+    std::vector<Draw> axDraws;
+    void const* pxPipeline = nullptr;
+    ForEachChildCommand(pxBuffer, uWanted, [&](MTL::Command const& rxCommand) {
+        if (rxCommand.eKind == MTL::CommandKind::SetPipeline)
+            pxPipeline = rxCommand.p0;
+        else if (rxCommand.eKind == MTL::CommandKind::DrawIndexed)
+            axDraws.push_back({pxPipeline, rxCommand.b});
+    });
     return axDraws;
 }
 
@@ -189,5 +202,58 @@ TEST_F(Tolva_RUVO_OmniLightsRecordingTest, LightsThatCannotBeDrawnRecordNothing)
     for (std::wstring const& rstrLine : Tolva_CommandConsole_TestSupport::TakeLines())
         bReported |= rstrLine.find(L"Omni lights: no pipeline") != std::wstring::npos;
     EXPECT_TRUE(bReported);
+}
+// The textures the photon child bound at one index, in order.
+std::vector<void const*> ChildTexturesAt(MTL::CommandBuffer const* pxBuffer, size_t uWanted, uint64_t uIndex)
+{
+    std::vector<void const*> apxTextures;
+    ForEachChildCommand(pxBuffer, uWanted, [&](MTL::Command const& rxCommand) {
+        if (rxCommand.eKind == MTL::CommandKind::SetFragmentTexture && rxCommand.b == uIndex)
+            apxTextures.push_back(rxCommand.p0);
+    });
+    return apxTextures;
+}
+
+TEST_F(Tolva_RUVO_OmniLightsRecordingTest, SixShadowedLightsReadTheirAtlasesTheSeventhNone)
+{
+    using S = Tolva_RUVO_Shadows;
+    S::Test_Reset();
+    S::Initialise();
+    Tolva_Photon xLight;
+    xLight.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 50.0f);
+    xLight.m_fRange = 5.0f;
+    Tolva_RenderPhotonData xRecord(xLight, 1.0f, 1.0f);
+    xRecord.AddInstanceShadowCaster(1, Tolva_Bounding_Box(Tolva_Vector_3(0.0f, 0.0f, 52.0f),
+                                                          Tolva_Vector_3(1.0f, 1.0f, 53.0f)));
+    ASSERT_TRUE(xRecord.HasAnyShadows());
+    Tolva_RenderPhotonData xUnshadowed(xLight, 1.0f, 1.0f);
+
+    S::BeginPhotonAndProjectorRender();
+    Tolva_DeferredShading::BeginGBufferPass();
+    mtl::CommandBuffer* const pxBuffer = DS::GetGBufferContext();
+    Tolva_DeferredShading::Platform_BeginRenderPhotons();
+    EXPECT_TRUE(R::Get()->Render(xUnshadowed));  // no casters: no map taken
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(R::Get()->Render(xRecord)) << "light " << i;
+    Tolva_DeferredShading::Platform_EndRenderPhotons();
+    Tolva_DeferredShading::EndGBufferPass();
+    S::EndPhotonAndProjectorRender();
+    EXPECT_EQ(7u, S::GetCubemapShadowIndex());
+
+    // Texture slot 4 + 2: the shadow map.
+    std::vector<void const*> const apxBound = ChildTexturesAt(pxBuffer->GetMTLCommandBuffer(), DS::kPhotons, 6);
+    auto Atlas = [](unsigned int u) -> void const* {
+        return S::GetCubeMapTexture(u)->GetDeviceTexture()->GetEntry(0).m_pxTexture;
+    };
+    std::vector<void const*> apxAtlases;
+    for (void const* pxTexture : apxBound)
+        for (unsigned int u = 0; u < S::kuCubeAtlasCount; ++u)
+            if (pxTexture == Atlas(u))
+                apxAtlases.push_back(pxTexture);
+    std::vector<void const*> apxExpected;
+    for (unsigned int u = 0; u < S::kuCubeAtlasCount; ++u)
+        apxExpected.push_back(Atlas(u));
+    EXPECT_EQ(apxExpected, apxAtlases);
+    S::Test_Reset();
 }
 }  // namespace Tolva_RUVO_OmniLights_Recording_Test

@@ -186,6 +186,12 @@ TEST_F(Tolva_RUVO_ProjectorLightsTest, PixelConstantsCarryTheLightAndTheRecord)
         EXPECT_NEAR(xCase.m_fExpected, FloatAt(xPS, xCase.m_uOffset), 1e-6f) << "offset " << xCase.m_uOffset;
     EXPECT_EQ(1u, UintAt(xPS, 112));
     EXPECT_EQ(0u, UintAt(xPS, 176));
+    // The shadow read constants of a 512-texel map.
+    const ValueCase axShadowRead[] = {
+        {180, 1.0f / 512.0f}, {184, 1.0f / 512.0f}, {188, 0.5f / 512.0f}, {192, 3.0f}, {196, 512.0f / 384.0f},
+    };
+    for (const ValueCase& xCase : axShadowRead)
+        EXPECT_FLOAT_EQ(xCase.m_fExpected, FloatAt(xPS, xCase.m_uOffset)) << "offset " << xCase.m_uOffset;
 
     xLight.m_iProjectedTexture = -1;
     xLight.m_iSecondTexture = 3;
