@@ -17,6 +17,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace mtl_Device_Local
 {
@@ -206,10 +207,10 @@ void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()
 {
-    // Shadows, cascaded shadow maps and tone mapping add their estimates here
-    // once they exist. The menus' target is counted twice.
+    // Shadows and tone mapping add their estimates here once they exist. The
+    // menus' target is counted twice.
     CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize =
-        Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*this) +
+        Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*this) + Tolva_CSM::CalculateRenderTargetMemoryUsage(*this) +
         2 * Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(*this);
 }
 

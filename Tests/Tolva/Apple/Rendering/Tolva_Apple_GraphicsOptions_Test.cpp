@@ -107,7 +107,8 @@ TEST_F(Tolva_Apple_GraphicsOptions, ShadowDetailRebuildsMapsOnlyOnceShadowsAreUp
     Tolva_Shadow_System::s_uMaxShadowTextureSize = 4096;
     Tolva_GraphicsOptions::Platform_SetShadowDetail(2);
     EXPECT_EQ(Current().m_uShadowDetail, 2u);
-    EXPECT_EQ(Tolva_CSM::s_uTextureSize, 4096u);
+    // Cascades are at most 2048 texels.
+    EXPECT_EQ(Tolva_CSM::s_uTextureSize, 2048u);
     Tolva_Shadow_System::s_uMaxShadowTextureSize = 2048;
 }
 
