@@ -5,6 +5,5 @@
 void Tolva_DeferredShading::Platform_Reset() {}
 void Tolva_DeferredShading::Platform_RenderDebugOutput() {}
 void Tolva_DeferredShading::Platform_EndRender() {}
-void Tolva_DeferredShading::Platform_RenderSunlight(const Tolva_Photon&) {}
 void Tolva_DeferredShading::Platform_BeginPhotonAndProjectorRender() {}
 void Tolva_DeferredShading::Platform_EndPhotonAndProjectorRender() {}
