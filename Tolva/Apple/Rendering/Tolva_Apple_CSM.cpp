@@ -15,10 +15,12 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace Tolva_Apple_CSM_Local
@@ -119,6 +121,42 @@ void BindViewProjection(mtl::CommandBuffer& rxBuffer, Tolva_AMatrix4x4 const& rx
         for (int c = 0; c < 4; ++c)
             pxConstants->m_afMatrix[r * 4 + c] = rxMatrix.row[r][c];
     rxBuffer.CmdBindConstantBuffer(xConstants);
+}
+
+mtl::Texture const* LastCascadeShadowMap()
+{
+    Tolva_RUVO_Resource_TargetSRV const* const pxMap = Tolva_RUVO_CSM_GetShadowMap(kuLast);
+    return pxMap ? pxMap->GetDeviceTexture() : nullptr;
+}
+
+// The sun and last cascade the environment's water pass shades with.
+void FillEnvironmentSun()
+{
+    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_Photon const* const pxSun = Tolva_CSM::GetActiveSun();
+    rxLinks.m_bHasSun = pxSun != nullptr;
+    rxLinks.m_pfnLastCascadeShadowMap = &LastCascadeShadowMap;
+    if (!pxSun)
+        return;
+    Tolva_RUVO_EnvironmentLinks::Sun& rxSun = rxLinks.m_xSun;
+    Tolva_AMatrix4x4 const& rxLast = Tolva_CSM::GetShadowMatrices()[kuLast];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            rxSun.m_afCascade3Matrix[r * 4 + c] = rxLast.row[r][c];
+    Tolva_Vector_3 const xForward = pxSun->GetForward();
+    for (int i = 0; i < 3; ++i)
+    {
+        rxSun.m_afDirection[i] = xForward[i];
+        rxSun.m_afColour[i] = pxSun->m_xColour[i];
+    }
+    for (unsigned int i = 0; i < kuMaps; ++i)
+        rxSun.m_afCascadeRadius[i] = Tolva_CSM::GetBoundingSphereRadius(i);
+    rxSun.m_fStrength = Tolva_CSM::GetStrength();
+}
+
+void ForgetEnvironmentSun()
+{
+    Tolva_RUVO_Environment_Renderer::s_xLinks.m_bHasSun = false;
 }
 
 void RecordCascade(unsigned int i, mtl::CommandBuffer& rxBuffer)
@@ -249,12 +287,14 @@ void Tolva_CSM::Platform_Reset()
     s_bLevelSizedLastMapAvailable = false;
     // Not submitted: what they hold belongs to the level being left.
     Tolva_Apple_CSM_Local::EndPendingBuffers(false);
+    Tolva_Apple_CSM_Local::ForgetEnvironmentSun();
 }
 
 void Tolva_CSM::Platform_Shutdown()
 {
     using namespace Tolva_Apple_CSM_Local;
     EndPendingBuffers(false);
+    ForgetEnvironmentSun();
     DestroyTargets();
 }
 
@@ -271,6 +311,7 @@ void Tolva_CSM::Platform_CreateShadowMaps()
     {
         CreateTarget(g_axCSMShadowBuffer[kuLast], s_uTextureSize, "g_axCSMShadowBuffer[uLastMap]");
     }
+    FillEnvironmentSun();
     mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface();
     if (!pxInterface)
         return;

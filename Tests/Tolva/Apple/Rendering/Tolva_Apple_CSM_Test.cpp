@@ -14,6 +14,8 @@
 #include "Tolva/Apple/Rendering/Tolva_RUVO_CSM.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -200,5 +202,40 @@ TEST_F(Tolva_Apple_CSMTest, WithoutTheLevelSizedMapTheLastCascadeTargetIsMadeOnF
     EXPECT_EQ(256u, Edge(3));
     EXPECT_EQ("g_axCSMShadowBuffer[uLastMap]_dsv_srv", Image(3)->label());
     EXPECT_EQ(CSM::GetTarget(3).GetSRV().get(), Tolva_RUVO_CSM_GetShadowMap(3));
+}
+TEST_F(Tolva_Apple_CSMTest, TheEnvironmentGetsTheSunAndTheLastCascadeMap)
+{
+    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks const xSaved = rxLinks;
+    m_xSun.m_xColour = Tolva_Vector_3(0.25f, 0.5f, 0.75f);
+    rxLinks.m_bHasSun = false;
+    rxLinks.m_pfnLastCascadeShadowMap = nullptr;
+    // While the level-sized map is being made there is no last map to read
+    // (the blank texture binds); once drawn twice it is the level-sized one.
+    Frame();
+    ASSERT_TRUE(rxLinks.m_bHasSun);
+    ASSERT_NE(nullptr, rxLinks.m_pfnLastCascadeShadowMap);
+    EXPECT_EQ(nullptr, rxLinks.m_pfnLastCascadeShadowMap());
+    Frame();
+    EXPECT_EQ(CSM::GetTarget(CSM::kuLevelSizedTarget).GetSRV()->GetDeviceTexture(),
+              rxLinks.m_pfnLastCascadeShadowMap());
+    Tolva_RUVO_EnvironmentLinks::Sun const& rxSun = rxLinks.m_xSun;
+    Tolva_Vector_3 const xForward = m_xSun.GetForward();
+    Tolva_AMatrix4x4 const& rxLast = Tolva_CSM::GetShadowMatrices()[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(xForward[i], rxSun.m_afDirection[i]);
+        EXPECT_EQ(m_xSun.m_xColour[i], rxSun.m_afColour[i]);
+    }
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(rxLast.row[i / 4][i % 4], rxSun.m_afCascade3Matrix[i]) << i;
+    for (unsigned int i = 0; i < 4; ++i)
+        EXPECT_EQ(Tolva_CSM::GetBoundingSphereRadius(i), rxSun.m_afCascadeRadius[i]) << i;
+    EXPECT_EQ(Tolva_CSM::GetStrength(), rxSun.m_fStrength);
+
+    // A reset leaves no sun behind for the next level's first frames.
+    Tolva_CSM::Platform_Reset();
+    EXPECT_FALSE(rxLinks.m_bHasSun);
+    rxLinks = xSaved;
 }
 }  // namespace Tolva_Apple_CSM_Test
