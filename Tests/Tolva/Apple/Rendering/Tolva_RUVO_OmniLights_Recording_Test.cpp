@@ -8,6 +8,7 @@
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
@@ -26,35 +27,8 @@ namespace Tolva_RUVO_OmniLights_Recording_Test
 using R = Tolva_RUVO_RenderPhoton;
 using DS = Tolva_RUVO_DeferredShading;
 
-struct Draw
-{
-    void const* pxPipeline;
-    uint64_t uIndexCount;
-};
-
-// The indexed draws of one child of the buffer's parallel pass, each with the
-// pipeline set before it.
-std::vector<Draw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
-{
-    std::vector<Draw> axDraws;
-    bool bInPass = false;
-    size_t uChild = 0;
-    void const* pxPipeline = nullptr;
-    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
-    {
-        if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
-            bInPass = true;
-        else if (!bInPass)
-            continue;
-        else if (rxCommand.eKind == MTL::CommandKind::EndEncoding)
-            ++uChild;
-        else if (uChild == uWanted && rxCommand.eKind == MTL::CommandKind::SetPipeline)
-            pxPipeline = rxCommand.p0;
-        else if (uChild == uWanted && rxCommand.eKind == MTL::CommandKind::DrawIndexed)
-            axDraws.push_back({pxPipeline, rxCommand.b});
-    }
-    return axDraws;
-}
+using Draw = Tolva_RUVO_DeferredShading_TestSupport::ChildDraw;
+using Tolva_RUVO_DeferredShading_TestSupport::ChildDraws;
 
 class Tolva_RUVO_OmniLightsRecordingTest : public Tolva_RUVO_Graphics_TestSupport::GraphicsFixture
 {
@@ -156,7 +130,7 @@ TEST_F(Tolva_RUVO_OmniLightsRecordingTest, EachShapeDrawsItsMeshWithTheStencilMa
         }
         EXPECT_EQ(Role(rxCase.eGeometry, rxCase.eLighting), axDraws.back().pxPipeline);
         for (Draw const& rxDraw : axDraws)
-            EXPECT_EQ(rxCase.uIndexCount, rxDraw.uIndexCount);
+            EXPECT_EQ(rxCase.uIndexCount, rxDraw.uCount);
     }
     EXPECT_EQ(1u, R::Get()->GetCounter());
 }

@@ -9,6 +9,7 @@
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
@@ -99,38 +100,8 @@ TEST(Tolva_RUVO_SunlightConstants, CascadeBoxMapsTheShadowCubeOntoClipSpace)
     EXPECT_TRUE(xBox.ApproximatelyEquals(xSeam, 1e-5f));
 }
 
-struct Draw
-{
-    void const* pxPipeline;
-    bool bIndexed;
-    uint64_t uCount;  // indices, or vertices of a plain draw
-};
-
-std::vector<Draw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
-{
-    std::vector<Draw> axDraws;
-    bool bInPass = false;
-    size_t uChild = 0;
-    void const* pxPipeline = nullptr;
-    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
-    {
-        if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
-            bInPass = true;
-        else if (!bInPass)
-            continue;
-        else if (rxCommand.eKind == MTL::CommandKind::EndEncoding)
-            ++uChild;
-        else if (uChild != uWanted)
-            continue;
-        else if (rxCommand.eKind == MTL::CommandKind::SetPipeline)
-            pxPipeline = rxCommand.p0;
-        else if (rxCommand.eKind == MTL::CommandKind::DrawIndexed)
-            axDraws.push_back({pxPipeline, true, rxCommand.b});
-        else if (rxCommand.eKind == MTL::CommandKind::Draw)
-            axDraws.push_back({pxPipeline, false, rxCommand.c});
-    }
-    return axDraws;
-}
+using Draw = Tolva_RUVO_DeferredShading_TestSupport::ChildDraw;
+using Tolva_RUVO_DeferredShading_TestSupport::ChildDraws;
 
 class Tolva_RUVO_SunlightRecordingTest : public Tolva_RUVO_Graphics_TestSupport::GraphicsFixture
 {
