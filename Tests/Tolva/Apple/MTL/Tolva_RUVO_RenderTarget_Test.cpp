@@ -184,7 +184,7 @@ TEST_F(Tolva_RUVO_TargetsTest, MemorylessSlotsHaveNoShaderViewAndBadRequestsMake
     EXPECT_FALSE(m_xTarget.CreateTarget(8, Surface(64, 32, 0), "G"));
     EXPECT_FALSE(m_xTarget.CreateTarget(1, Surface(64, 32, 0, 16), "G"));
     EXPECT_FALSE(m_xTarget.CreateTarget(1, Surface(0, 32, 0), "G"));
-    Tolva_RUVO_SurfaceCreateInfo xFixed = Surface(4096, 4096, 0);
+    Tolva_RUVO_SurfaceCreateInfo xFixed = Surface(8192, 8192, 0);
     xFixed.m_bViewportDependent = false;  // more than the fixed-size pool holds
     EXPECT_FALSE(m_xTarget.CreateTarget(1, xFixed, "G"));
     EXPECT_FALSE(m_xTarget.GetRTV(1, 0));

@@ -189,6 +189,15 @@ TEST_F(Tolva_Apple_CSMTest, RecordedBuffersStayOpenUntilSubmittedOrDroppedOnRese
     EXPECT_EQ(nullptr, CSM::GetPendingBuffer(0));
     EXPECT_EQ(4u, Submitted().size());
 
+    // Maps made twice before a present: the first frame's buffers go out
+    // ahead of the second's, none left open.
+    Tolva_CSM::CreateShadowMaps();
+    Tolva_CSM::CreateShadowMaps();
+    Tolva_CSM::Platform_EnsureSubmitted();
+    ASSERT_EQ(4u + 8u, Submitted().size());
+    for (mtl::CommandBuffer const* pxBuffer : Submitted())
+        EXPECT_FALSE(pxBuffer->IsRecording());
+
     // Cascade switch off: nothing recorded.
     Tolva_Render::SetSystemEnabled(Tolva_CSM::kuCSMSwitch, false);
     EXPECT_EQ(0u, Frame());

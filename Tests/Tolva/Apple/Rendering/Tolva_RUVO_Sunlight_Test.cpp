@@ -12,12 +12,14 @@
 #include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
+#include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_Sunlight.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -197,6 +199,34 @@ TEST_F(Tolva_RUVO_SunlightRecordingTest, CascadesDrawInnerAndFullBoxesThenTheLas
             EXPECT_EQ(bLast ? 3u : 36u, axDraws[u].uCount) << "draw " << u;
         }
     }
+}
+
+TEST_F(Tolva_RUVO_SunlightRecordingTest, MissingShadowMapsBindTheBlankTexture)
+{
+    // No cascade targets exist here: every map read is the blank texture.
+    Tolva_DeferredShading::BeginGBufferPass();
+    mtl::CommandBuffer* const pxBuffer = DS::GetGBufferContext();
+    Tolva_DeferredShading::Platform_RenderSunlight(m_xSun);
+    Tolva_DeferredShading::EndGBufferPass();
+    MTL::Texture const* const pxBlank =
+        Tolva_RUVO::GetBlankTextureIndex()->GetDeviceTexture()->GetEntry(0).m_pxTexture;
+    ASSERT_NE(nullptr, pxBlank);
+    size_t uChild = 0, uTextures = 0;
+    bool bInPass = false;
+    for (MTL::Command const& rxCommand : pxBuffer->GetMTLCommandBuffer()->StandIn_Commands())
+    {
+        bInPass |= rxCommand.eKind == MTL::CommandKind::ParallelRenderPass;
+        if (!bInPass)
+            continue;
+        if (rxCommand.eKind == MTL::CommandKind::EndEncoding)
+            ++uChild;
+        else if (uChild == DS::kSun && rxCommand.eKind == MTL::CommandKind::SetFragmentTexture)
+        {
+            ++uTextures;
+            EXPECT_EQ(static_cast<void const*>(pxBlank), rxCommand.p0);
+        }
+    }
+    EXPECT_GE(uTextures, 1u);
 }
 
 TEST_F(Tolva_RUVO_SunlightRecordingTest, WithoutCascadeShadowsOrCascadesOneUnshadowedTriangle)
