@@ -18,6 +18,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace mtl_Device_Local
 {
@@ -207,10 +208,10 @@ void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()
 {
-    // Cascaded shadow maps and tone mapping add their estimates here once
-    // they exist. The menus' target is counted twice.
+    // Tone mapping adds its estimate here once it exists. The menus' target
+    // is counted twice.
     CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize =
-        Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*this) +
+        Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*this) + Tolva_CSM::CalculateRenderTargetMemoryUsage(*this) +
         2 * Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(*this) +
         Tolva_RUVO_Shadows::CalculateRenderTargetMemoryUsage(*this);
 }

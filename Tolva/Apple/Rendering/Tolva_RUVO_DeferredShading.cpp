@@ -10,6 +10,7 @@
 #include "Tolva/Apple/Rendering/Tolva_RUVO_ApplyStaticLighting.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_OmniLights.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_ProjectorLights.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_Sunlight.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
@@ -150,11 +151,13 @@ void Tolva_DeferredShading::Platform_Initialise()
     Tolva_RUVO_DeferredShading_Local::g_pxStaticLightingRender = std::make_unique<Tolva_RUVO_ApplyStaticLighting>();
     Tolva_RUVO_DeferredShading::Initialise();
     Tolva_RUVO_RenderPhoton::Create();
+    Tolva_RUVO_RenderSunlight::Create();
     Tolva_RUVO_ProjectorLights::Initialise();
 }
 void Tolva_DeferredShading::Platform_Shutdown()
 {
     Tolva_RUVO_ProjectorLights::Shutdown();
+    Tolva_RUVO_RenderSunlight::Destroy();
     Tolva_RUVO_RenderPhoton::Destroy();
     Tolva_RUVO_DeferredShading::Shutdown();
     Tolva_RUVO_DeferredShading_Local::g_pxStaticLightingRender.reset();

@@ -5,4 +5,3 @@
 void Tolva_DeferredShading::Platform_Reset() {}
 void Tolva_DeferredShading::Platform_RenderDebugOutput() {}
 void Tolva_DeferredShading::Platform_EndRender() {}
-void Tolva_DeferredShading::Platform_RenderSunlight(const Tolva_Photon&) {}

@@ -28,6 +28,10 @@ class Tolva_CSM_Culling;
 class Tolva_OBB;
 class Tolva_Photon;
 class Tolva_Vector_3;
+namespace mtl
+{
+class Device;
+}
 
 class Tolva_CSM
 {
@@ -107,6 +111,8 @@ public:
     static void Platform_Reset();
     static void Platform_Shutdown();
     static void Platform_CreateShadowMaps();
+    // Device memory of the cascade targets at the hardware's highest shadow detail.
+    static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice);
     static inline unsigned int s_uTextureSize = 0;
 
     static void Test_Reset();

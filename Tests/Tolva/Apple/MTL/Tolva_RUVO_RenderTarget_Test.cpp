@@ -184,9 +184,9 @@ TEST_F(Tolva_RUVO_TargetsTest, MemorylessSlotsHaveNoShaderViewAndBadRequestsMake
     EXPECT_FALSE(m_xTarget.CreateTarget(8, Surface(64, 32, 0), "G"));
     EXPECT_FALSE(m_xTarget.CreateTarget(1, Surface(64, 32, 0, 16), "G"));
     EXPECT_FALSE(m_xTarget.CreateTarget(1, Surface(0, 32, 0), "G"));
-    Tolva_RUVO_SurfaceCreateInfo xFixed = Surface(8192, 8192, 0);
+    Tolva_RUVO_SurfaceCreateInfo xFixed = Surface(16384, 16384, 0);
     xFixed.m_bViewportDependent = false;  // more than the fixed-size pool holds
-    ASSERT_GT(uint64_t{8192} * 8192 * 4, mtl::CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize);
+    ASSERT_GT(uint64_t{16384} * 16384 * 4, mtl::CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize);
     EXPECT_FALSE(m_xTarget.CreateTarget(1, xFixed, "G"));
     EXPECT_FALSE(m_xTarget.GetRTV(1, 0));
     EXPECT_FALSE(Tolva_RUVO_TargetManager::CreateRenderTargetView(nullptr, 0, xFixed));

@@ -5,6 +5,7 @@
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/Main/Tolva_Apple_MTKViewDelegate.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 
@@ -65,4 +66,7 @@ TEST(Tolva_Apple_FramePump, StagesTheStartUpThenRunsOneFramePerCallbackUntilTheG
     Tolva_RUVO::SetDevice(nullptr);
     Tolva_Core::s_bIsInitialised = false;
     Tolva_Core::s_bIsShuttingDown = false;
+    // The engine's shut-down leaves the task pool stopped; later tests in
+    // this process submit tasks again.
+    Tolva_Task_System::Test_Reset();
 }

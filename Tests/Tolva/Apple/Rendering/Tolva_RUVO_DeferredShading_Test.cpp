@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         Tolva_DeferredShading::Shutdown();
-        Tolva_Instance_System::SetUseFoliagePrepass(false);
+        Tolva_Instance_System::SetUseFoliagePrepass(true); // the platform's setting
         GraphicsFixture::TearDown();
     }
     static MTL::CommandBuffer* Device(mtl::CommandBuffer* pxBuffer) { return pxBuffer->GetMTLCommandBuffer(); }

@@ -4,6 +4,7 @@
 //
 // Threads: the test's thread, after the pass has ended.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
@@ -56,5 +57,30 @@ inline std::vector<MTL::Command> ChildCommands(MTL::CommandBuffer const* pxBuffe
             axOut.push_back(rxCommand);
     }
     return axOut;
+}
+
+// A draw of one child with the pipeline set before it: indexed (uCount
+// indices) or plain (uCount vertices).
+struct ChildDraw
+{
+    void const* pxPipeline;
+    bool bIndexed;
+    uint64_t uCount;
+};
+
+inline std::vector<ChildDraw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
+{
+    std::vector<ChildDraw> axDraws;
+    void const* pxPipeline = nullptr;
+    for (MTL::Command const& rxCommand : ChildCommands(pxBuffer, uWanted))
+    {
+        if (rxCommand.eKind == MTL::CommandKind::SetPipeline)
+            pxPipeline = rxCommand.p0;
+        else if (rxCommand.eKind == MTL::CommandKind::DrawIndexed)
+            axDraws.push_back({pxPipeline, true, rxCommand.b});
+        else if (rxCommand.eKind == MTL::CommandKind::Draw)
+            axDraws.push_back({pxPipeline, false, rxCommand.c});
+    }
+    return axDraws;
 }
 }  // namespace Tolva_RUVO_DeferredShading_TestSupport

@@ -8,6 +8,7 @@
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
@@ -29,45 +30,8 @@ namespace Tolva_RUVO_OmniLights_Recording_Test
 using R = Tolva_RUVO_RenderPhoton;
 using DS = Tolva_RUVO_DeferredShading;
 
-struct Draw
-{
-    void const* pxPipeline;
-    uint64_t uIndexCount;
-};
-
-// Calls fnVisit with each command of one child of the buffer's parallel pass.
-template <class F>
-void ForEachChildCommand(MTL::CommandBuffer const* pxBuffer, size_t uWanted, F&& fnVisit)
-{
-    bool bInPass = false;
-    size_t uChild = 0;
-    for (MTL::Command const& rxCommand : pxBuffer->StandIn_Commands())
-    {
-        if (rxCommand.eKind == MTL::CommandKind::ParallelRenderPass)
-            bInPass = true;
-        else if (!bInPass)
-            continue;
-        else if (rxCommand.eKind == MTL::CommandKind::EndEncoding)
-            ++uChild;
-        else if (uChild == uWanted)
-            fnVisit(rxCommand);
-    }
-}
-
-// The indexed draws of one child of the buffer's parallel pass, each with the
-// pipeline set before it.
-std::vector<Draw> ChildDraws(MTL::CommandBuffer const* pxBuffer, size_t uWanted)
-{
-    std::vector<Draw> axDraws;
-    void const* pxPipeline = nullptr;
-    ForEachChildCommand(pxBuffer, uWanted, [&](MTL::Command const& rxCommand) {
-        if (rxCommand.eKind == MTL::CommandKind::SetPipeline)
-            pxPipeline = rxCommand.p0;
-        else if (rxCommand.eKind == MTL::CommandKind::DrawIndexed)
-            axDraws.push_back({pxPipeline, rxCommand.b});
-    });
-    return axDraws;
-}
+using Draw = Tolva_RUVO_DeferredShading_TestSupport::ChildDraw;
+using Tolva_RUVO_DeferredShading_TestSupport::ChildDraws;
 
 class Tolva_RUVO_OmniLightsRecordingTest : public Tolva_RUVO_Graphics_TestSupport::GraphicsFixture
 {
@@ -169,7 +133,7 @@ TEST_F(Tolva_RUVO_OmniLightsRecordingTest, EachShapeDrawsItsMeshWithTheStencilMa
         }
         EXPECT_EQ(Role(rxCase.eGeometry, rxCase.eLighting), axDraws.back().pxPipeline);
         for (Draw const& rxDraw : axDraws)
-            EXPECT_EQ(rxCase.uIndexCount, rxDraw.uIndexCount);
+            EXPECT_EQ(rxCase.uIndexCount, rxDraw.uCount);
     }
     EXPECT_EQ(1u, R::Get()->GetCounter());
 }
@@ -207,10 +171,9 @@ TEST_F(Tolva_RUVO_OmniLightsRecordingTest, LightsThatCannotBeDrawnRecordNothing)
 std::vector<void const*> ChildTexturesAt(MTL::CommandBuffer const* pxBuffer, size_t uWanted, uint64_t uIndex)
 {
     std::vector<void const*> apxTextures;
-    ForEachChildCommand(pxBuffer, uWanted, [&](MTL::Command const& rxCommand) {
+    for (MTL::Command const& rxCommand : Tolva_RUVO_DeferredShading_TestSupport::ChildCommands(pxBuffer, uWanted))
         if (rxCommand.eKind == MTL::CommandKind::SetFragmentTexture && rxCommand.b == uIndex)
             apxTextures.push_back(rxCommand.p0);
-    });
     return apxTextures;
 }
 
