@@ -183,7 +183,9 @@ TEST_F(Tolva_Apple_ReflectionsTest, TheFirstTraceAfterARebuildStartsFromACleared
         if (iStep == 0)
             Resize(64, 32);
         else if (iStep == 2)
+        {
             ASSERT_TRUE(Buffers::ChangeReflectionBufferForDRS(1));
+        }
         SCOPED_TRACE(iStep);
         bool const bChanged = iStep != 1;
         EXPECT_EQ(bChanged, Reflections::IsBuffersChanged());

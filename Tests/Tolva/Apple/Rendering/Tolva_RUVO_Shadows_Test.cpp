@@ -197,7 +197,9 @@ TEST_F(Tolva_RUVO_ShadowsTest, SixOmniAndTwelveProjectorMapsAFrameTheRestGetNone
                     u >= rxCase.uMaps ? nullptr : (rxCase.bOmni ? S::GetCubeMapTexture(u) : S::GetProjectorTexture(u));
                 EXPECT_EQ(pxExpected, apxMaps[u]) << (rxCase.bOmni ? "omni " : "projector ") << u;
                 if (u < rxCase.uMaps)
+                {
                     EXPECT_NE(nullptr, apxMaps[u]);
+                }
             }
             EXPECT_EQ(4u, S::g_uPipelineRasterOffset);
             S::EndPhotonAndProjectorRender();

@@ -138,7 +138,9 @@ TEST_F(Tolva_Skin_InstanceTest, RenderShadowRegistersWithShadowFlags)
         xInstance.RenderShadow();
         ASSERT_EQ(Tolva_Shadow_System::GetNumberOfShadowCasters(), rxCase.bLights ? 1u : 0u) << rxCase.uFlags;
         if (rxCase.bLights)
+        {
             EXPECT_EQ(Tolva_Shadow_System::GetShadowCaster(0)->m_pxAnimation, xInstance.GetAnimation());
+        }
         EXPECT_EQ(Tolva_CSM::GetNumObjectShadows(), rxCase.bCascades ? 1u : 0u) << rxCase.uFlags;
         Tolva_CSM::Test_Reset();
     }
