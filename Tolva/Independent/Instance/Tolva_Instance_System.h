@@ -120,6 +120,15 @@ public:
 
     // A distance in 1/128 m, saturating (negative or not a number: 0).
     static uint32_t ConvertDistance(float fDistance);
+    // An instance's distance key with the camera of the last Update (its
+    // zoom and distance scale applied); the largest key for an index past
+    // the instances.
+    static uint32_t GetDistanceForInstance(uint32_t uInstance);
+    // 1 inside the template's fade start, falling linearly in distance to 0
+    // at its draw distance, with the current camera (zoom over the LOD
+    // multiplier) and the instance's distance scale; 1 when the template
+    // does not fade or is not known.
+    static float GetStaticInstanceDistanceScale(const Tolva_Instance& rxInstance);
     // The part of the draw list that device run uRun (0 or 1) records.
     static void GetDrawListRun(uint32_t uRun, uint32_t& ruFirst, uint32_t& ruCount);
 

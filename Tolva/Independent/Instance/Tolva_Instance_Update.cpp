@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -533,6 +534,48 @@ bool Tolva_Instance_System::HandleMessage(Tolva_Message const* pxMessage)
 uint32_t Tolva_Instance_System::ConvertDistance(float fDistance)
 {
     return Tolva_Instance_Update_Local::SaturatingKey(fDistance * 128.0f);
+}
+
+uint32_t Tolva_Instance_System::GetDistanceForInstance(uint32_t uInstance)
+{
+    using namespace Tolva_Instance_Update_Local;
+    if (uInstance >= s_xMRTCulling.size())
+        return 0xFFFFFFFFu;
+    Tolva_Instance_MRTCulling const& rxCull = s_xMRTCulling[uInstance];
+    Tolva_Vector_3 const xOffset(rxCull.m_afPosition[0] - g_xFrame.xCamera.x, rxCull.m_afPosition[1] - g_xFrame.xCamera.y,
+                                 rxCull.m_afPosition[2] - g_xFrame.xCamera.z);
+    float const fScaled = g_xFrame.fZoomSq * xOffset.MagnitudeSqd() * Tolva_HalfToFloat(rxCull.m_usDistanceScale);
+    return ConvertDistance(std::sqrt(fScaled));
+}
+
+float Tolva_Instance_System::GetStaticInstanceDistanceScale(const Tolva_Instance& rxInstance)
+{
+    uint32_t const uTemplate = rxInstance.GetTemplateIndex();
+    if (uTemplate >= s_xTemplates.size())
+        return 1.0f;
+    Tolva_Instance_Template const& rxTemplate = s_xTemplates[uTemplate];
+    float const fFadeStart = rxTemplate.m_fFadeStartDistance;
+    float const fDraw = rxTemplate.m_fDrawDistance;
+    if (!(fDraw > fFadeStart))
+        return 1.0f;
+    // The largest axis scale: a larger copy counts as nearer.
+    float fLargestSq = 0.0f;
+    for (int iColumn = 0; iColumn < 3; ++iColumn)
+    {
+        float fSq = 0.0f;
+        for (int iRow = 0; iRow < 3; ++iRow)
+            fSq += rxInstance.m_afTransform[iRow][iColumn] * rxInstance.m_afTransform[iRow][iColumn];
+        fLargestSq = std::max(fLargestSq, fSq);
+    }
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    Tolva_Vector_3 const xOffset(rxInstance.m_afPosition[0] - rxCamera.m_xPosition.x,
+                                 rxInstance.m_afPosition[1] - rxCamera.m_xPosition.y,
+                                 rxInstance.m_afPosition[2] - rxCamera.m_xPosition.z);
+    float const fMultiplier = Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier;
+    float const fZoom = fMultiplier > 0.0f ? rxCamera.m_fZoomFactor / fMultiplier : rxCamera.m_fZoomFactor;
+    float const fDistanceScale = fLargestSq > 0.0f ? 1.0f / fLargestSq : 1.0f;
+    float const fDistance = std::sqrt(xOffset.MagnitudeSqd()) * fZoom * std::sqrt(fDistanceScale);
+    return std::clamp(1.0f - (fDistance - fFadeStart) / (fDraw - fFadeStart), 0.0f, 1.0f);
 }
 
 void Tolva_Instance_System::GetDrawListRun(uint32_t uRun, uint32_t& ruFirst, uint32_t& ruCount)

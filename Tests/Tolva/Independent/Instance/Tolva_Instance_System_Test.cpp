@@ -285,6 +285,36 @@ TEST_F(Tolva_Instance_SystemTest, FrameCullPicksLevelAndFade)
     }
 }
 
+// Single instances: the distance key with the last frame's camera and the
+// static fade, linear in distance between the fade start and the draw
+// distance, both counting a scaled copy as nearer.
+TEST_F(Tolva_Instance_SystemTest, SingleInstanceDistanceAndStaticFade)
+{
+    struct Case
+    {
+        float fZ, fScale;
+        uint32_t uKey;
+        float fFade;
+    };
+    Case const axCases[] = {
+        {5.0f, 1.0f, 640, 1.0f},
+        {15.0f, 1.0f, 1920, 0.5f},
+        {15.0f, 2.0f, 960, 1.0f},
+        {25.0f, 1.0f, 3200, 0.0f},
+    };
+    Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fZ);
+        ASSERT_TRUE(Load(Body({{rxCase.fZ, 0, rxCase.fScale}}, {MakeTemplate(0, 2, 20.0f, 10.0f)}, MakePackets({1280, 2560}))));
+        Frame();
+        EXPECT_EQ(Tolva_Instance_System::GetDistanceForInstance(0), rxCase.uKey);
+        EXPECT_EQ(Tolva_Instance_System::GetDistanceForInstance(1), 0xFFFFFFFFu);
+        EXPECT_FLOAT_EQ(Tolva_Instance_System::GetStaticInstanceDistanceScale(Tolva_Instance_System::GetInstances()[0]),
+                        rxCase.fFade);
+    }
+}
+
 // Distance keys saturate instead of wrapping: a template drawn at any
 // distance far out lands in no level, however far.
 TEST_F(Tolva_Instance_SystemTest, DistanceKeysSaturate)
