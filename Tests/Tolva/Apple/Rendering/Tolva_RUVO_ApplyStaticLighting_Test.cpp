@@ -19,6 +19,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_PBRCubemapVolume_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 namespace Tolva_RUVO_ApplyStaticLighting_Test
@@ -149,6 +150,15 @@ protected:
 TEST_F(Tolva_RUVO_ApplyStaticLightingTest, TheSkyAloneWithoutVolumes)
 {
     EXPECT_EQ(1u, Pass());
+}
+
+TEST_F(Tolva_RUVO_ApplyStaticLightingTest, WithoutScreenSpaceReflectionsNoSpecularIsApplied)
+{
+    Tolva_Render::SetSystemEnabled(ASL::kuReflectionsSwitch, false);
+    size_t const uBefore = Bucket(ASL::kuSpecularRenderOrder);
+    EXPECT_EQ(1u, Pass());
+    EXPECT_EQ(uBefore, Bucket(ASL::kuSpecularRenderOrder));
+    Tolva_Render::SetSystemEnabled(ASL::kuReflectionsSwitch, true);
 }
 
 TEST_F(Tolva_RUVO_ApplyStaticLightingTest, VolumesDrawFromTheLastDownAndAVolumeHoldingTheCameraAlways)
