@@ -104,17 +104,8 @@ protected:
     }
     static void MakePipelines(uint32_t uHash, uint32_t uCount)
     {
-        Tolva_RUVO_Pipeline xRecord;
-        xRecord.m_uVertexShader = 1;
-        xRecord.m_uPixelShader = 2;
         for (uint32_t u = 0; u < uCount; ++u)
-        {
-            uint32_t const uMade = u == 0 ? uHash : uHash ^ (0x9E370000u + u);
-            ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(uMade, xRecord, false));
-            mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uMade, 0);
-            if (!pxPipeline->m_pxRenderPipelineState)
-                pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
-        }
+            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(u == 0 ? uHash : uHash ^ (0x9E370000u + u)));
     }
     static Tolva_MaterialResponse* Material(uint32_t uHash) { return Tolva_MaterialResponse_System::GetMaterial(uHash); }
     static void const* DeviceState(mtl::Pipeline const* pxPipeline)

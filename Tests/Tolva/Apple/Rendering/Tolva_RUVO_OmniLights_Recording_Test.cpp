@@ -40,20 +40,15 @@ protected:
     {
         GraphicsFixture::SetUp();
         Tolva_RUVO_PipelineManager::Initialise();
-        Tolva_RUVO_Pipeline xRecord;
-        xRecord.m_uVertexShader = 1;
-        xRecord.m_uPixelShader = 2;
         for (uint32_t g = 0; g < R::kGeometryCount; ++g)
             for (uint32_t k = 0; k < R::kDrawKindCount; ++k)
                 for (bool bCone : {false, true})
                 {
                     uint32_t const uRole = R::GetPipelineRole(R::Geometry(g), bCone, R::DrawKind(k));
-                    if (Tolva_RUVO_PipelineManager::IsPipelineRegistered(uRole))
-                        continue;
-                    ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(uRole, xRecord, false));
-                    mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uRole, 0);
-                    if (!pxPipeline->m_pxRenderPipelineState)
-                        pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+                    if (!Tolva_RUVO_PipelineManager::IsPipelineRegistered(uRole))
+                    {
+                        ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uRole));
+                    }
                 }
         Tolva_DeferredShading::Initialise();
         Tolva_Camera::GetCurrentCamera() = Tolva_CameraData{};

@@ -112,21 +112,13 @@ protected:
     {
         GraphicsFixture::SetUp();
         Tolva_RUVO_PipelineManager::Initialise();
-        Tolva_RUVO_Pipeline xRecord;
-        xRecord.m_uVertexShader = 1;
-        xRecord.m_uPixelShader = 2;
         std::vector<uint32_t> auRoles = {Sun::kuDistantCascadePipeline, Sun::kuLastCascadeUnfilteredPipeline,
                                          Sun::kuNoShadowsPipeline};
         for (unsigned int v = 0; v < 4; ++v)
             auRoles.insert(auRoles.end(), {Sun::kauBlendPipelines[v], Sun::kauCascadePipelines[v],
                                            Sun::kauLastCascadePipelines[v]});
         for (uint32_t uRole : auRoles)
-        {
-            ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(uRole, xRecord, false));
-            mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uRole, 0);
-            if (!pxPipeline->m_pxRenderPipelineState)
-                pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
-        }
+            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uRole));
         Tolva_CSM::Test_Reset();
         Tolva_CSMTestAccess::SetActiveSun(&m_xSun);
         Tolva_Render::SetSystemEnabled(Tolva_CSM::kuCSMSwitch, true);
