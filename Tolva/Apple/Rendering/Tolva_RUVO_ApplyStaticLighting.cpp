@@ -76,8 +76,9 @@ bool SetPipeline(B& rxBuffer, uint32_t uHash, uint32_t uVariant)
 
 void SetStage(mtl::ChildCommandBuffer& rxChild, ASL::Stage eStage)
 {
-    rxChild.SetDepthStencilState(ASL::GetStageState(eStage));
-    rxChild.SetStencilRef(ASL::GetStageState(eStage).m_uStencilReference);
+    Tolva_RUVO_DepthStencilState const xState = ASL::GetStageState(eStage);
+    rxChild.SetDepthStencilState(xState);
+    rxChild.SetStencilRef(xState.m_uStencilReference);
     if (eStage != ASL::kSky)
     {
         rxChild.SetCullMode(ASL::GetStageCullMode(eStage));

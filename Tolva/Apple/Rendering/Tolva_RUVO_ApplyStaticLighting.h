@@ -93,10 +93,11 @@ public:
     void ApplySpecular(uint32_t uReflectionMapIndex);
     // Draws recorded by the last Render (for the run's counters and tests).
     uint32_t GetLastDrawCount() const { return m_uLastDraws; }
-
-    static Tolva_RUVO_ApplyStaticLighting* m_pxInstance;
+    // The one renderer while it exists (the deferred pass owns it).
+    static Tolva_RUVO_ApplyStaticLighting* GetInstance() { return m_pxInstance; }
 
 private:
+    static Tolva_RUVO_ApplyStaticLighting* m_pxInstance;
     std::unique_ptr<mtl::CommandBufferRing> m_pxSpecularList;
     uint32_t m_uLastDraws = 0;
 };

@@ -164,7 +164,7 @@ void Tolva_DeferredShading::Platform_Shutdown()
 }
 void Tolva_DeferredShading::Platform_BeginRender()
 {
-    if (Tolva_RUVO_ApplyStaticLighting* const pxRenderer = Tolva_RUVO_DeferredShading_Local::g_pxStaticLightingRender.get())
+    if (Tolva_RUVO_ApplyStaticLighting* const pxRenderer = Tolva_RUVO_ApplyStaticLighting::GetInstance())
         pxRenderer->Render();
 }
 void Tolva_DeferredShading::BeginGBufferPass() { Tolva_RUVO_DeferredShading::BeginPass(); }

@@ -20,6 +20,7 @@ class ZT_RUVO_ScopePrePass
 public:
     static bool IsActive() { return s_bActive; }
     static void SetActive(bool bActive) { s_bActive = bActive; }
+    static void Test_Reset() { s_bActive = false; }
 
     // Margin of each side for a target uTargetWidth pixels wide: 0 while the
     // pre-pass is off, for bFullWidth and while the bullet camera runs; else

@@ -9,6 +9,7 @@ class ZT_Game_Core
 public:
     static bool IsBulletCamActive() { return s_bBulletCamActive; }
     static void SetBulletCamActive(bool bActive) { s_bBulletCamActive = bActive; }
+    static void Test_Reset() { s_bBulletCamActive = false; }
 
 private:
     static inline bool s_bBulletCamActive = false;

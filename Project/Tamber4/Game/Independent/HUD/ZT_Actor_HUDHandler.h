@@ -9,6 +9,7 @@ class ZT_Actor_HUDHandler
 public:
     static bool IsRifleScopedFiring() { return s_bRifleScopedFiring; }
     static void SetRifleScopedFiring(bool bScoped) { s_bRifleScopedFiring = bScoped; }
+    static void Test_Reset() { s_bRifleScopedFiring = false; }
 
 private:
     static inline bool s_bRifleScopedFiring = false;

@@ -15,9 +15,9 @@ class ZT_RUVO_ScopePrePassTest : public Tolva_CommandConsole_TestSupport::Fixtur
 protected:
     void TearDown() override
     {
-        ZT_RUVO_ScopePrePass::SetActive(false);
-        ZT_Game_Core::SetBulletCamActive(false);
-        ZT_Actor_HUDHandler::SetRifleScopedFiring(false);
+        ZT_RUVO_ScopePrePass::Test_Reset();
+        ZT_Game_Core::Test_Reset();
+        ZT_Actor_HUDHandler::Test_Reset();
         Fixture::TearDown();
     }
 };
