@@ -377,15 +377,15 @@ void Tolva_PosAndOriInterpolator::ForceOrientation(const Tolva_Matrix_3x3& xOrie
 
 Tolva_Vector_3 Tolva_PosAndOriInterpolator::GetLastReportedPosition() const
 {
-    return m_iNewest == -2 ? Tolva_Vector_3{} : m_xSamples[m_iNewest < 0 ? 0u : unsigned(m_iNewest)].xPosition;
+    return m_iNewest == -2 ? Tolva_Vector_3{} : NewestSample().xPosition;
 }
 
 Tolva_Quat Tolva_PosAndOriInterpolator::GetLastReportedOrientation() const
 {
-    return m_iNewest == -2 ? Tolva_Quat{} : m_xSamples[m_iNewest < 0 ? 0u : unsigned(m_iNewest)].xOrientation;
+    return m_iNewest == -2 ? Tolva_Quat{} : NewestSample().xOrientation;
 }
 
 float Tolva_PosAndOriInterpolator::GetLastReportedServerTime() const
 {
-    return m_iNewest == -2 ? 0.0f : m_xSamples[m_iNewest < 0 ? 0u : unsigned(m_iNewest)].fTime;
+    return m_iNewest == -2 ? 0.0f : NewestSample().fTime;
 }

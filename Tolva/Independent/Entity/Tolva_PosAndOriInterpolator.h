@@ -131,6 +131,8 @@ private:
         bool bBeforeHistory;
     };
 
+    // The newest sample; the ring holds at least one.
+    Sample const& NewestSample() const { return m_xSamples[m_iNewest < 0 ? 0u : unsigned(m_iNewest)]; }
     unsigned int PreviousIndex(unsigned int uIndex) const { return uIndex == 0 ? m_uTotalEntries - 1 : uIndex - 1; }
     Bracket FindBracket(float fNow) const;
     void ComputePosition(float fNow, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxVelocity) const;
