@@ -231,6 +231,12 @@ TEST_F(Tolva_Classified_ListTest, DestroyAllObjectsAndPools)
     for (unsigned int u = 1; u <= 3; ++u)
         ASSERT_TRUE(xList.AddToList(new Thing(u, u == 2 ? 9 : 8, &xList)));
     xList.FindEntity(2, false)->SetDestroyed(true);   // shut down and deleted all the same
+    EXPECT_EQ(Walk(xList), (std::vector<unsigned int>{3, 1}));
+    EXPECT_EQ(Walk(xList, false), (std::vector<unsigned int>{2, 3, 1}));
+    Tolva_Entity_System::SetCurrentlyDestroyingAllEntities(true);
+    EXPECT_EQ(Walk(xList), std::vector<unsigned int>{});
+    EXPECT_EQ(xList.FindEntity(3, true), nullptr);
+    Tolva_Entity_System::SetCurrentlyDestroyingAllEntities(false);
     xList.DestroyAllObjects();
     EXPECT_EQ(g_xEvents, (std::vector<std::string>{"shutdown 2", "shutdown 3", "shutdown 1", "delete 2", "delete 3",
                                                     "delete 1"}));

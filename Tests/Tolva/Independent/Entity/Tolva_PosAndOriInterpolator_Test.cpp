@@ -288,10 +288,18 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, HistoryResets)
     EXPECT_NEAR(Position(xSmooth, &xVelocity).x, 9.9f, 1e-4f);
     EXPECT_NEAR(xVelocity.x, 4.0f, 1e-4f);
 
-    // A teleport forgets the history.
-    xSmooth.TeleportTo(X(-3.0f), Tolva_Quat(), 3.0f, nullptr);
+    // A teleport forgets the history; a forced orientation holds at any time.
+    Tolva_Quat const xTurn = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 1.0f);
+    xSmooth.TeleportTo(X(-3.0f), xTurn.GetMatrix(), 3.0f, nullptr);
     EXPECT_EQ(xSmooth.GetNewestIndex(), -1);
     EXPECT_EQ(Position(xSmooth).x, -3.0f);
+    EXPECT_NEAR(std::fabs(xSmooth.GetCurrentOrientation().Dot(xTurn)), 1.0f, 1e-5f);
+    xSmooth.ProcessNewData(X(-3.0f), xTurn, 3.1f, nullptr);
+    xSmooth.ForceOrientation(Tolva_Quat().GetMatrix());
+    SetNow(3.15f);
+    Tolva_Matrix_3x3 xNow;
+    xSmooth.GetCurrentOrientation(xNow);
+    EXPECT_NEAR(std::fabs(Tolva_Quat(xNow).w), 1.0f, 1e-5f);
 }
 
 std::vector<Tolva_Physics_MovementQuery> g_xQueries;
