@@ -1,0 +1,36 @@
+#pragma once
+// Tolva_RUVO_SkinDrawing: what the skin passes on the Metal device layer
+// share: the identity dynamic material constants, the shader variation key
+// of a strip's material pair and binding a skin record's geometry.
+//
+// Threads: any recording thread.
+#include <cstdint>
+
+#include "Tolva/Apple/MTL/Tolva_RUVO_MaterialConstants.h"
+#include "Tolva/Apple/MTL/mtl_Buffer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Skin_Renderer.h"
+
+struct Tolva_MaterialResponse;
+
+namespace Tolva_RUVO_SkinDrawing
+{
+// {(0, 0, 0, 0), (1, 1, 1, 1), (1, 1, 0, 0), (0, 0, 0, 0)}.
+Tolva_RUVO_DynamicMaterialConstants IdentityDynamicMaterialConstants();
+// The material unknown hashes fall back to (null when it is not loaded).
+Tolva_MaterialResponse const* DefaultMaterial();
+// The pair's combined shader hash, with bit 40 when the second material is
+// pxDefault and bit 43 when the first material's mode B is 3.
+uint64_t VariationKey(Tolva_MaterialResponse const* pxFirst, Tolva_MaterialResponse const* pxSecond,
+                      Tolva_MaterialResponse const* pxDefault);
+
+// Vertex buffer 0 and the index buffer of the record (B: a command buffer or
+// a child).
+template <class B>
+void BindGeometry(B& rxBuffer, Tolva_RUVO_Skin const& rxSkin)
+{
+    if (rxSkin.GetVertexBuffer())
+        rxBuffer.CmdSetVertexBuffer(*rxSkin.GetVertexBuffer(), 0);
+    if (rxSkin.GetIndexBuffer())
+        rxBuffer.CmdSetIndexBuffer(*rxSkin.GetIndexBuffer());
+}
+}  // namespace Tolva_RUVO_SkinDrawing
