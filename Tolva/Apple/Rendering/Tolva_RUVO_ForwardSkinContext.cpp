@@ -36,15 +36,10 @@ using Setting = RUVO::Sampler::Setting;
 
 constexpr uint8_t kuSubResourceType = 4;
 constexpr Setting kxSamplerStrip{5, 0};
+static_assert(Context::kuCubemapTextureIndex == Tolva_RUVO_SkinDrawing::kuCubemapTextureIndex);
 
 // The identity dynamic material constants every recording starts with.
 mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants> g_uIdentityDynamicMaterialCB;
-
-mtl::Texture const* DeviceTexture(Tolva_RUVO_Resource_Texture const* pxTexture)
-{
-    return pxTexture ? pxTexture->GetDeviceTexture() : nullptr;
-}
-mtl::Texture const* Blank() { return DeviceTexture(Tolva_RUVO::GetBlankTextureIndex()); }
 
 bool Refracts(Tolva_MaterialResponse const* pxMaterial)
 {
@@ -159,24 +154,12 @@ void Tolva_RUVO_ForwardSkinContext::BindForwardTableConstants(mtl::CommandBuffer
                                                               int32_t iCubemapIndex)
 {
     using namespace Tolva_RUVO_ForwardSkinContext_Local;
-    using Graphics = Tolva_RUVO_Graphics;
+    namespace Drawing = Tolva_RUVO_SkinDrawing;
     rxBuffer.CmdBeginBind(1, 0);
-    // The table's textures follow the material's: depth, fog, refraction
-    // and the cube map from kuTableTextureIndex on.
-    rxBuffer.SetTextureBindPoint(kuTableTextureIndex);
-    auto const& pxDepthView = Graphics::GetDepthStencilTarget().GetSRV();
-    rxBuffer.CmdBindTexture(bRefraction && pxDepthView ? pxDepthView->GetDeviceTexture() : Blank(), kxSamplerStrip);
-    Graphics::BindSSFrameConstantsCB(rxBuffer);
+    Tolva_RUVO_Graphics::BindSSFrameConstantsCB(rxBuffer);
     rxBuffer.CmdBindConstantBuffer(Tolva_RUVO_Fog::GetPSConstantBuffer());
-    auto const& pxFog = Tolva_RUVO_Fog::GetFogTexture();
-    rxBuffer.CmdBindTexture(pxFog ? pxFog->GetDeviceTexture() : Blank(), kxSamplerStrip);
-    auto const& pxRefraction = Graphics::GetRefractionTextureIndex();
-    rxBuffer.CmdBindTexture(pxRefraction ? pxRefraction->GetDeviceTexture() : Blank(), kxSamplerStrip);
-    Tolva_RUVO_Resource_Texture const* pxCube = Tolva_RUVO_PBRCubemapVolume_Helper::GetCubemapArrayIndex(iCubemapIndex);
-    if (!pxCube)
-        pxCube = Tolva_RUVO::GetBlankCubemapArrayTextureIndex();
-    rxBuffer.CmdBindTexture(DeviceTexture(pxCube), kxSamplerStrip);
-    rxBuffer.SetTextureBindPoint(0);
+    Drawing::BindTableTextures(rxBuffer, bRefraction ? Drawing::DepthView() : nullptr, Drawing::RefractionTexture(),
+                               Drawing::CubemapTexture(iCubemapIndex));
 }
 
 void Tolva_RUVO_ForwardSkinContext::BindTable(bool bRefraction)

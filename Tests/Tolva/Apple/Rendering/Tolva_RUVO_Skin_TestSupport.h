@@ -35,8 +35,9 @@ inline void RegisterPipelines(uint32_t const* puHashes, uint32_t uCount)
     Tolva_RUVO_PipelineManager::Initialise();
     for (uint32_t u = 0; u < uCount; ++u)
     {
-        if (!Tolva_RUVO::GetPipeline(puHashes[u], 0))
-            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(puHashes[u]));
+        if (Tolva_RUVO::GetPipeline(puHashes[u], 0))
+            continue;
+        ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(puHashes[u]));
     }
 }
 

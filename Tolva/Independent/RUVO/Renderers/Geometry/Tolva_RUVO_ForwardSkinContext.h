@@ -47,10 +47,9 @@ public:
         kuColumnRefraction = 4,
         kuNumColumns = 5,
     };
-    // Where the forward table's textures bind: depth view, fog, refraction,
-    // cube map.
-    static constexpr uint32_t kuTableTextureIndex = 17;
-    static constexpr uint32_t kuCubemapTextureIndex = kuTableTextureIndex + 3;
+    // Where the forward table's cube map binds (after the depth view, fog
+    // and refraction textures from index 17 on).
+    static constexpr uint32_t kuCubemapTextureIndex = 20;
     static constexpr uint32_t kuNumRows = 2;   // not tessellated, tessellated
     // Name hashes of the columns' pipelines (offset 0 each).
     static constexpr uint32_t kauPipelineHashes[kuNumColumns] = {0x5CB52265u, 0x52E10908u, 0x489848B4u, 0xC31ADC2Bu,
