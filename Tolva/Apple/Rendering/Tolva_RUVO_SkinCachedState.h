@@ -31,6 +31,8 @@ class Pipeline;
 class Texture;
 }  // namespace mtl
 class Tolva_Animation;
+class Tolva_SphericalHarmonics_Order2_RGB;
+class Tolva_Vector_3;
 struct Tolva_MaterialResponse;
 
 class SkinCachedState
@@ -55,18 +57,22 @@ public:
     static void ResetAll() { s_uGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
     // Re-targets to the buffer and clears every flag.
-    void Retarget(mtl::CommandBuffer& rxBuffer);
-    void Retarget(mtl::ChildCommandBuffer& rxBuffer);
+    void Retarget(mtl::CommandBuffer& rxBuffer) { Target(&rxBuffer, nullptr, true); }
+    void Retarget(mtl::ChildCommandBuffer& rxBuffer) { Target(nullptr, &rxBuffer, true); }
+    // Clears every flag and forgets the buffer.
+    void Forget() { Target(nullptr, nullptr, true); }
 
     // B: mtl::CommandBuffer or mtl::ChildCommandBuffer.
     template <class B>
     void SetFrameConstants(B& rxBuffer, uint32_t uSlot);
     template <class B>
     void SetPerSkin(B& rxBuffer, Tolva_Animation const* pxAnimation, mtl::ImmutableConstantBuffer_Base const* pxUnpack);
-    // Writes the constants into the buffer's memory now; the group binds
-    // that copy.
+    // Writes the constants into the buffer's memory now; the group (and the
+    // transparent group) binds that copy.
     template <class B>
-    void SetSH(B& rxBuffer, Tolva_RUVO_SHConstants const& rxConstants);
+    void SetSH(B& rxBuffer, Tolva_SphericalHarmonics_Order2_RGB const& rxFirst,
+               Tolva_SphericalHarmonics_Order2_RGB const& rxSecond, Tolva_Vector_3 const& rxFirstDirection,
+               Tolva_Vector_3 const& rxSecondDirection, int32_t iCubemapIndex);
     template <class B>
     void SetMaterial(B& rxBuffer, uint32_t uSlot, Material pxMaterial, Material pxSecondMaterial,
                      Tolva_Animation const* pxAnimation);
@@ -87,10 +93,11 @@ public:
     mtl::Pipeline* GetPipeline() const { return m_pxPipeline; }
 
 private:
-    // Re-targets when the buffer is not this record's (or after ResetAll).
-    void Target(mtl::CommandBuffer* pxBuffer, mtl::ChildCommandBuffer* pxChild);
-    template <class B>
-    void Own(B& rxBuffer);
+    // Re-targets when the buffer is not this record's, after ResetAll, or
+    // when bAlways.
+    void Target(mtl::CommandBuffer* pxBuffer, mtl::ChildCommandBuffer* pxChild, bool bAlways);
+    void Own(mtl::CommandBuffer& rxBuffer) { Target(&rxBuffer, nullptr, false); }
+    void Own(mtl::ChildCommandBuffer& rxBuffer) { Target(nullptr, &rxBuffer, false); }
     template <class B>
     void BindGroup(B& rxBuffer, Group eGroup);
 

@@ -385,12 +385,14 @@ bool Tolva_Hierarchy_Skin::Platform_AnyMaterialMatchesProperty(bool (*pfnPredica
 
 void Tolva_RUVO_Skin_Renderer::Initialise()
 {
+    InitialiseDirectPath();
     UpdateViewportStates();
     Tolva_RUVO_Graphics::AddResChangeCallback(&UpdateViewportStates);
 }
 
 void Tolva_RUVO_Skin_Renderer::Shutdown()
 {
+    ShutdownDirectPath();
     Tolva_RUVO_StateBlockManager::DestroyResource(0, g_uSkyboxObjViewportIndex);
     Tolva_RUVO_StateBlockManager::DestroyResource(0, g_uMRTObjViewportIndex);
     g_uSkyboxObjViewportIndex = g_uMRTObjViewportIndex = kuNoViewportState;
