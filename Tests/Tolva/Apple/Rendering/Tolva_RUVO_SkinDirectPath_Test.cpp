@@ -17,8 +17,10 @@
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_SkinCachedState.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_StateBlockManager.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Skin_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
@@ -270,5 +272,21 @@ TEST_F(Tolva_RUVO_SkinDirectPathTest, EachRecordingThreadKeepsItsOwnBindings)
     EXPECT_EQ(pxRecord->GetIndexBuffer()->GetMTLBuffer(), xFirst.GetBindingState().m_xDraw.m_pxIndexBuffer);
     xFirst.EndChildEncoding();
     xSecond.EndChildEncoding();
+}
+}  // namespace Tolva_RUVO_SkinDirectPath_Test
+
+namespace Tolva_RUVO_SkinDirectPath_Test
+{
+TEST_F(Tolva_RUVO_SkinDirectPathTest, TheAnimationSystemStartsAndStopsTheSkinRenderer)
+{
+    Renderer::ShutdownDirectPath();
+    ASSERT_EQ(nullptr, Renderer::GetSkinPipeline(19));
+    Tolva_Animation_System::Initialise();
+    EXPECT_NE(nullptr, Renderer::GetSkinPipeline(19));
+    EXPECT_NE(nullptr, Renderer::GetOpaqueSkinPipeline(5));
+    EXPECT_NE(nullptr, Tolva_RUVO_StateBlockManager::GetViewportState(Renderer::GetMRTObjViewportIndex()));
+    Tolva_Animation_System::Shutdown();
+    EXPECT_EQ(nullptr, Renderer::GetSkinPipeline(19));
+    EXPECT_EQ(nullptr, Tolva_RUVO_StateBlockManager::GetViewportState(Renderer::GetMRTObjViewportIndex()));
 }
 }  // namespace Tolva_RUVO_SkinDirectPath_Test
