@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_CubemapVolume_TestSupport.h"
 #include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_Skin_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
@@ -166,7 +167,7 @@ TEST_F(Tolva_RUVO_ForwardSkinContextTest, TheSixtyFifthStripIsDropped)
 TEST_F(Tolva_RUVO_ForwardSkinContextTest, EachAnimationDrawsWithTheCubeMapOfItsPlace)
 {
     // Volume 0 holds the origin, volume 1 the point (0, 0, 10).
-    Tolva_RUVO_Skin_TestSupport::LoadCubemapVolumes();
+    Tolva_RUVO_CubemapVolume_TestSupport::LoadCubemapVolumes();
     Tolva_MaterialResponse const xPlain = MakeMaterial(1);
     Tolva_MaterialResponse const xGlass = MakeMaterial(1, 0x10);
     struct Step
