@@ -290,3 +290,33 @@ TEST_F(Tolva_RUVO_SkinDirectPathTest, TheAnimationSystemStartsAndStopsTheSkinRen
     EXPECT_EQ(nullptr, Tolva_RUVO_StateBlockManager::GetViewportState(Renderer::GetMRTObjViewportIndex()));
 }
 }  // namespace Tolva_RUVO_SkinDirectPath_Test
+
+namespace Tolva_RUVO_SkinDirectPath_Test
+{
+TEST_F(Tolva_RUVO_SkinDirectPathTest, ResetClearsEveryThreadsBindings)
+{
+    Tolva_RUVO_Skin const* const pxRecord = Renderer::GetSkin(Skin(0, OneStrip(0x10, 0, 3)));
+    ASSERT_NE(nullptr, pxRecord);
+    mtl::ChildCommandBuffer xMine, xWorkers;
+    m_pxParent->CreateChild(xMine, "Mine");
+    m_pxParent->CreateChild(xWorkers, "Worker's");
+    SkinCachedState& rxMine = SkinCachedState::Get();
+    rxMine.SetGeometry(xMine, pxRecord->GetVertexBuffer(), pxRecord->GetIndexBuffer());
+    std::promise<void> xSet, xReset;
+    std::thread xWorker([&] {
+        SkinCachedState::Get().SetGeometry(xWorkers, pxRecord->GetVertexBuffer(), pxRecord->GetIndexBuffer());
+        xSet.set_value();
+        xReset.get_future().wait();
+        SkinCachedState::Get().BindConstantsWithCaching(xWorkers);
+    });
+    xSet.get_future().wait();
+    Renderer::Reset();
+    xReset.set_value();
+    xWorker.join();
+    EXPECT_FALSE(rxMine.IsChanged(SkinCachedState::kGeometry));
+    EXPECT_EQ(nullptr, rxMine.GetChildCommandBuffer());
+    EXPECT_EQ(nullptr, xWorkers.GetBindingState().m_xDraw.m_pxIndexBuffer);
+    xMine.EndChildEncoding();
+    xWorkers.EndChildEncoding();
+}
+}  // namespace Tolva_RUVO_SkinDirectPath_Test
