@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Font_FormatTag.h"
 
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
+
 namespace Tolva_Font_FormatTag_Local
 {
 namespace
@@ -23,6 +25,15 @@ unsigned int WriteTag(wchar_t* pwszBuffer, unsigned int uRoom, unsigned int cons
     pwszBuffer[uCount] = 0;
     return uCount;
 }
+
+// The print state the tag parser and the game's glyph hooks share.
+struct PrintState
+{
+    Tolva_Font_System::TagColourCallback m_pfnTagColourCallback = nullptr;
+    bool m_bRenderingDropShadow = false;
+    bool m_bNextGlyphRequiresProjectRender = false;
+};
+PrintState g_xPrintState;
 
 unsigned int KeepAlpha(unsigned int uColour, unsigned int uRGB)
 {
@@ -110,4 +121,40 @@ unsigned int Tolva_Font_FormatTag_ColourVariable::AddTag(wchar_t* pwszBuffer, un
         return Tolva_Font_FormatTag_Local::WriteNothing(pwszBuffer, uRoom);
     unsigned int const auUnits[] = {0xE001u, Tolva_Font_FormatTag::kuTypeColourVariable, uIndex, 0xE002u};
     return Tolva_Font_FormatTag_Local::WriteTag(pwszBuffer, uRoom, auUnits, 4);
+}
+
+void Tolva_Font_System::SetTagColourCallback(TagColourCallback pfnCallback)
+{
+    Tolva_Font_FormatTag_Local::g_xPrintState.m_pfnTagColourCallback = pfnCallback;
+}
+
+Tolva_Font_System::TagColourCallback Tolva_Font_System::GetTagColourCallback()
+{
+    return Tolva_Font_FormatTag_Local::g_xPrintState.m_pfnTagColourCallback;
+}
+
+wchar_t const* Tolva_Font_System::ParseInlineFormatting(wchar_t const* pwcText, unsigned int* puColour,
+                                                        unsigned int uStringColour)
+{
+    return Tolva_Font_FormatTag::Parse(pwcText, puColour, uStringColour, GetTagColourCallback());
+}
+
+void Tolva_Font_System::SetRenderingDropShadow(bool bOn)
+{
+    Tolva_Font_FormatTag_Local::g_xPrintState.m_bRenderingDropShadow = bOn;
+}
+
+bool Tolva_Font_System::IsRenderingDropShadow()
+{
+    return Tolva_Font_FormatTag_Local::g_xPrintState.m_bRenderingDropShadow;
+}
+
+void Tolva_Font_System::SetNextGlyphRequiresProjectRender(bool bOn)
+{
+    Tolva_Font_FormatTag_Local::g_xPrintState.m_bNextGlyphRequiresProjectRender = bOn;
+}
+
+bool Tolva_Font_System::GetNextGlyphRequiresProjectRender()
+{
+    return Tolva_Font_FormatTag_Local::g_xPrintState.m_bNextGlyphRequiresProjectRender;
 }

@@ -51,6 +51,9 @@ void Tolva_Font_System::Test_Reset()
     s_iDefaultFontHandle = 0;
     Tolva_Font_System_Local::g_eTranslucencyMode = static_cast<TOLVA_TRANSLUCENCY_MODE>(1);
     Tolva_Font_System_Local::g_xDFFontSettings = Tolva_DF_Font_Settings();
+    SetTagColourCallback(nullptr);
+    SetRenderingDropShadow(false);
+    SetNextGlyphRequiresProjectRender(false);
 }
 
 bool Tolva_Font_System::StoreFontDetails(Tolva_Font* pxFont)

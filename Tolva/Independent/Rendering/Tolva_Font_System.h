@@ -170,6 +170,25 @@ public:
     static float GetWidthOfText(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect, float fScale,
                                 unsigned int uFlags, float fExtraSpacing = 0.0f);
 
+    // -- Inline tags and the print state the game's hooks share (Tolva_Font_FormatTag.cpp) --
+
+    // Maps a variable-colour tag's index to a colour; null (the default)
+    // gives such tags the print colour. Menus install theirs while printing.
+    using TagColourCallback = bool (*)(unsigned int uIndex, unsigned int& ruColour);
+    static void SetTagColourCallback(TagColourCallback pfnCallback);
+    static TagColourCallback GetTagColourCallback();
+    // Consumes the tag or tags at pwcText (at U+E001) and returns the first
+    // character after them (or the 0 that cut one short); colour tags change
+    // *puColour, uStringColour being the print call's colour.
+    static wchar_t const* ParseInlineFormatting(wchar_t const* pwcText, unsigned int* puColour, unsigned int uStringColour);
+    // Set by callers while they print a drop-shadow pass (icons are left out).
+    static void SetRenderingDropShadow(bool bOn);
+    static bool IsRenderingDropShadow();
+    // Written by each glyph lookup through the game's hook: the glyph must
+    // be drawn by Project_PrintChar.
+    static void SetNextGlyphRequiresProjectRender(bool bOn);
+    static bool GetNextGlyphRequiresProjectRender();
+
     // -- Game hooks (neutral: no glyph, width 0, spacing 0, replacement '?') --
 
     static void Project_Initialise();
@@ -181,6 +200,10 @@ public:
     static float Project_GetCharSpacing(wchar_t wcPrevious, wchar_t wcNext, float fScale);
     // Drawn in place of a character the font lacks; 0 for none.
     static wchar_t Project_GetUnsupportedGlyphReplacementCharacter();
+    // Draws a character whose glyph the game supplied at (fX, fY) (pixels);
+    // false when nothing was drawn.
+    static bool Project_PrintChar(Tolva_Bounding_Rectangle const* pxRect, unsigned int uColour, wchar_t wc, float fX,
+                                  float fY, float fScale);
 
 private:
     static Tolva_Font* s_apxFontStorage[kiMaxFonts];
