@@ -468,6 +468,9 @@ bool Tolva_Font_System::PrintChar(Tolva_Bounding_Rectangle const* pxRect, float 
     float fV = pxGlyph->m_fV;
     float fVHeight = pxFont->m_fCellHeight / fTextureHeight;
 
+    // A glyph with no area draws nothing (and would divide by zero when cut).
+    if (fQuadW == 0.0f || fQuadH == 0.0f)
+        return false;
     if (!(fQuadX < xClip.x1 && fQuadY < xClip.y1 && fQuadX + fQuadW > xClip.x0 && fQuadY + fQuadH > xClip.y0))
         return false;
 
