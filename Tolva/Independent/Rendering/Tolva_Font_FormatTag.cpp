@@ -26,14 +26,8 @@ unsigned int WriteTag(wchar_t* pwszBuffer, unsigned int uRoom, unsigned int cons
     return uCount;
 }
 
-// The print state the tag parser and the game's glyph hooks share.
-struct PrintState
-{
-    Tolva_Font_System::TagColourCallback m_pfnTagColourCallback = nullptr;
-    bool m_bRenderingDropShadow = false;
-    bool m_bNextGlyphRequiresProjectRender = false;
-};
-PrintState g_xPrintState;
+// Null: variable-colour tags take the print colour.
+Tolva_Font_System::TagColourCallback g_pfnTagColourCallback = nullptr;
 
 unsigned int KeepAlpha(unsigned int uColour, unsigned int uRGB)
 {
@@ -125,12 +119,12 @@ unsigned int Tolva_Font_FormatTag_ColourVariable::AddTag(wchar_t* pwszBuffer, un
 
 void Tolva_Font_System::SetTagColourCallback(TagColourCallback pfnCallback)
 {
-    Tolva_Font_FormatTag_Local::g_xPrintState.m_pfnTagColourCallback = pfnCallback;
+    Tolva_Font_FormatTag_Local::g_pfnTagColourCallback = pfnCallback;
 }
 
 Tolva_Font_System::TagColourCallback Tolva_Font_System::GetTagColourCallback()
 {
-    return Tolva_Font_FormatTag_Local::g_xPrintState.m_pfnTagColourCallback;
+    return Tolva_Font_FormatTag_Local::g_pfnTagColourCallback;
 }
 
 wchar_t const* Tolva_Font_System::ParseInlineFormatting(wchar_t const* pwcText, unsigned int* puColour,
@@ -139,22 +133,3 @@ wchar_t const* Tolva_Font_System::ParseInlineFormatting(wchar_t const* pwcText, 
     return Tolva_Font_FormatTag::Parse(pwcText, puColour, uStringColour, GetTagColourCallback());
 }
 
-void Tolva_Font_System::SetRenderingDropShadow(bool bOn)
-{
-    Tolva_Font_FormatTag_Local::g_xPrintState.m_bRenderingDropShadow = bOn;
-}
-
-bool Tolva_Font_System::IsRenderingDropShadow()
-{
-    return Tolva_Font_FormatTag_Local::g_xPrintState.m_bRenderingDropShadow;
-}
-
-void Tolva_Font_System::SetNextGlyphRequiresProjectRender(bool bOn)
-{
-    Tolva_Font_FormatTag_Local::g_xPrintState.m_bNextGlyphRequiresProjectRender = bOn;
-}
-
-bool Tolva_Font_System::GetNextGlyphRequiresProjectRender()
-{
-    return Tolva_Font_FormatTag_Local::g_xPrintState.m_bNextGlyphRequiresProjectRender;
-}

@@ -26,6 +26,7 @@ void Tolva_Font_System::Initialise()
 {
     Reset();
     Project_Initialise();
+    InitialisePrinting();
 }
 
 void Tolva_Font_System::Reset()
@@ -40,6 +41,7 @@ void Tolva_Font_System::Reset()
 
 void Tolva_Font_System::Shutdown()
 {
+    ShutdownPrinting();
     Reset();
     Project_Shutdown();
 }
@@ -51,9 +53,8 @@ void Tolva_Font_System::Test_Reset()
     s_iDefaultFontHandle = 0;
     Tolva_Font_System_Local::g_eTranslucencyMode = static_cast<TOLVA_TRANSLUCENCY_MODE>(1);
     Tolva_Font_System_Local::g_xDFFontSettings = Tolva_DF_Font_Settings();
+    ResetPrintState();
     SetTagColourCallback(nullptr);
-    SetRenderingDropShadow(false);
-    SetNextGlyphRequiresProjectRender(false);
 }
 
 bool Tolva_Font_System::StoreFontDetails(Tolva_Font* pxFont)
@@ -160,9 +161,4 @@ Tolva_DF_Font_Settings const& Tolva_Font_System::GetDFFontSettings()
 void Tolva_Font_System::SetDFFontSettings(Tolva_DF_Font_Settings const& rxSettings)
 {
     Tolva_Font_System_Local::g_xDFFontSettings = rxSettings;
-}
-
-bool Tolva_Font_System::Print(float, float, float, unsigned int, unsigned int, wchar_t const*, ...)
-{
-    return false;
 }

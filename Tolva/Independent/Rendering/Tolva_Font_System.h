@@ -23,6 +23,7 @@ struct Tolva_Font_Glyph;
 struct Tolva_Font_GlyphPage;
 struct Tolva_DF_Font_Settings;
 class Tolva_Bounding_Rectangle;
+class Tolva_Vector_2;
 enum TOLVA_TRANSLUCENCY_MODE : uint32_t;
 
 // Text format flags, passed to every measuring and printing call.
@@ -104,11 +105,78 @@ public:
     static Tolva_DF_Font_Settings const& GetDFFontSettings();
     static void SetDFFontSettings(Tolva_DF_Font_Settings const& rxSettings);
 
-    // Prints the formatted text at (fX, fY) with the current font; true when
-    // something was drawn. Glyph drawing is still to be built: nothing is
-    // drawn yet and the answer is false.
+    // -- Printing (Tolva_Font_Print.cpp) -----------------------------------
+    //
+    // Each print call returns true when at least one glyph was drawn; false
+    // for no text, no font loaded or no current font. Flag 0x1000 formats
+    // the text with the arguments first (2,048 characters); byte texts are
+    // widened byte by byte as unsigned codes. Point forms print at scale 1 or
+    // fScale on both axes without a rectangle; rectangle forms add flag 0x100.
+
+    static bool Print(float fX, float fY, unsigned int uColour, unsigned int uFlags, wchar_t const* pwcFormat, ...);
     static bool Print(float fX, float fY, float fScale, unsigned int uColour, unsigned int uFlags,
-                      wchar_t const* wszFormat, ...);
+                      wchar_t const* pwcFormat, ...);
+    static bool Print(float fX, float fY, unsigned int uColour, unsigned int uFlags, char const* pcFormat, ...);
+    static bool Print(float fX, float fY, float fScale, unsigned int uColour, unsigned int uFlags,
+                      char const* pcFormat, ...);
+    static bool Print(Tolva_Bounding_Rectangle const* pxRect, float fX, float fY, float fLineSpacing, float fScale,
+                      unsigned int uColour, unsigned int uFlags, wchar_t const* pwcFormat, ...);
+    static bool Print(Tolva_Bounding_Rectangle const* pxRect, float fX, float fY, float fLineSpacing, float fScale,
+                      unsigned int uColour, unsigned int uFlags, char const* pcFormat, ...);
+    // The byte text widened, then as PrintLongString at fScale on both axes.
+    static bool PrintShortString(char const* pcText, Tolva_Bounding_Rectangle const* pxRect, float fX, float fY,
+                                 float fLineSpacing, float fScale, unsigned int uColour, unsigned int uFlags,
+                                 int const* piCursor = nullptr, Tolva_Bounding_Rectangle const* pxClip = nullptr,
+                                 bool bFlip = false, float fExtraSpacing = 0.0f, float fRotation = 0.0f,
+                                 Tolva_Vector_2 const* pxPivot = nullptr);
+    // Lays the text out in lines inside pxRect (the display without one;
+    // units by the flags) and draws each glyph clipped to pxClip (pxRect
+    // without one): alignment (0x4, 0x8), placement (0x20, 0x40, 0x100),
+    // wrapping (0x80, 0x20000), justification (0x800), snapping (0x10000),
+    // shadows (0x2000, 0x4000), upper case (0x200), layout only (0x400).
+    // With piCursor a '_' blinks at that character index (1,024 ms period).
+    // Sets the last-printed values (in the flags' units) also with 0x400.
+    static bool PrintLongString(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect, float fX, float fY,
+                                float fLineSpacing, float fXScale, float fYScale, unsigned int uColour,
+                                unsigned int uFlags, int const* piCursor = nullptr,
+                                Tolva_Bounding_Rectangle const* pxClip = nullptr, bool bFlip = false,
+                                float fExtraSpacing = 0.0f, float fRotation = 0.0f,
+                                Tolva_Vector_2 const* pxPivot = nullptr);
+    // One glyph quad of the current font at the pen (x, y), clipped to pxRect
+    // (the display without one), its texture rectangle cut by the same
+    // fractions; a drop shadow first with the current call's flags 0x2000 or
+    // 0x4000. False when nothing is drawn. The batch stays open.
+    static bool PrintChar(Tolva_Bounding_Rectangle const* pxRect, float fX, float fY, float fXScale, float fYScale,
+                          uint32_t uUnused, Tolva_Font_Glyph const* pxGlyph, Tolva_Font_GlyphPage const* pxPage,
+                          bool bFlip, float fRotation, Tolva_Vector_2 const* pxPivot);
+
+    // Print state. The character colour is the next glyph's (tags change it);
+    // the string colour the current call's.
+    static uint32_t GetCharacterColour() { return s_uCharacterColour; }
+    static void SetCharacterColour(uint32_t uColour) { s_uCharacterColour = uColour; }
+    static uint32_t GetStringColour() { return s_uStringColour; }
+    static uint32_t GetCharacterFormat() { return s_uCharacterFormat; }
+    static bool IsFontSRGB() { return s_bIsFontSRGB; }
+    static void SetIsFontSRGB(bool bSRGB) { s_bIsFontSRGB = bSRGB; }
+    // Set by callers while they print a shadow pass (icons are not drawn then).
+    static bool IsRenderingDropShadow() { return s_bRenderingDropShadow; }
+    static void SetRenderingDropShadow(bool bOn) { s_bRenderingDropShadow = bOn; }
+    // Written by the game's glyph lookup: the glyph is drawn by Project_PrintChar.
+    static bool GetNextGlyphRequiresProjectRender() { return s_bNextGlyphRequiresProjectRender; }
+    static void SetNextGlyphRequiresProjectRender(bool bOn) { s_bNextGlyphRequiresProjectRender = bOn; }
+    static float GetShadowOffsetX() { return s_fShadowOffsetX; }
+    static float GetShadowOffsetY() { return s_fShadowOffsetY; }
+    static void SetShadowOffset(float fX, float fY)
+    {
+        s_fShadowOffsetX = fX;
+        s_fShadowOffsetY = fY;
+    }
+    // Pen x after the last line, the rightmost pen x and the pen y after the
+    // last line (the block's top with 0x20) of the last print call.
+    static float GetLastPrintedXCoord() { return s_fLastPrintedXCoord; }
+    static float GetMaxPrintedXCoord() { return s_fMaxPrintedXCoord; }
+    static float GetLastPrintedYHeight() { return s_fLastPrintedYHeight; }
+
 
     // -- Glyphs and widths (current font) ------------------------------------
 
@@ -170,7 +238,7 @@ public:
     static float GetWidthOfText(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect, float fScale,
                                 unsigned int uFlags, float fExtraSpacing = 0.0f);
 
-    // -- Inline tags and the print state the game's hooks share (Tolva_Font_FormatTag.cpp) --
+    // -- Inline tags (Tolva_Font_FormatTag.cpp) --
 
     // Maps a variable-colour tag's index to a colour; null (the default)
     // gives such tags the print colour. Menus install theirs while printing.
@@ -181,13 +249,6 @@ public:
     // character after them (or the 0 that cut one short); colour tags change
     // *puColour, uStringColour being the print call's colour.
     static wchar_t const* ParseInlineFormatting(wchar_t const* pwcText, unsigned int* puColour, unsigned int uStringColour);
-    // Set by callers while they print a drop-shadow pass (icons are left out).
-    static void SetRenderingDropShadow(bool bOn);
-    static bool IsRenderingDropShadow();
-    // Written by each glyph lookup through the game's hook: the glyph must
-    // be drawn by Project_PrintChar.
-    static void SetNextGlyphRequiresProjectRender(bool bOn);
-    static bool GetNextGlyphRequiresProjectRender();
 
     // -- Game hooks (neutral: no glyph, width 0, spacing 0, replacement '?') --
 
@@ -200,9 +261,8 @@ public:
     static float Project_GetCharSpacing(wchar_t wcPrevious, wchar_t wcNext, float fScale);
     // Drawn in place of a character the font lacks; 0 for none.
     static wchar_t Project_GetUnsupportedGlyphReplacementCharacter();
-    // Draws a character whose glyph the game supplied at (fX, fY) (pixels);
-    // false when nothing was drawn.
-    static bool Project_PrintChar(Tolva_Bounding_Rectangle const* pxRect, unsigned int uColour, wchar_t wc, float fX,
+    // Draws a character the game's glyph lookup took over (icons); true when drawn.
+    static bool Project_PrintChar(Tolva_Bounding_Rectangle const& rxRect, uint32_t uColour, wchar_t wc, float fX,
                                   float fY, float fScale);
 
 private:
@@ -210,4 +270,21 @@ private:
     static int s_iCurrentFontHandle;
     static int s_iDefaultFontHandle;
     static bool s_bAnyFontHasLoaded;
+
+    // Printing (Tolva_Font_Print.cpp): the render methods and the renderer.
+    static void InitialisePrinting();
+    static void ShutdownPrinting();
+    static void ResetPrintState();
+    static constexpr float kfDefaultShadowOffset = 1.5f;
+    static inline uint32_t s_uCharacterColour = 0;
+    static inline uint32_t s_uStringColour = 0;
+    static inline uint32_t s_uCharacterFormat = 0;
+    static inline bool s_bIsFontSRGB = false;
+    static inline bool s_bRenderingDropShadow = false;
+    static inline bool s_bNextGlyphRequiresProjectRender = false;
+    static inline float s_fShadowOffsetX = kfDefaultShadowOffset;
+    static inline float s_fShadowOffsetY = kfDefaultShadowOffset;
+    static inline float s_fLastPrintedXCoord = 0.0f;
+    static inline float s_fMaxPrintedXCoord = 0.0f;
+    static inline float s_fLastPrintedYHeight = 0.0f;
 };

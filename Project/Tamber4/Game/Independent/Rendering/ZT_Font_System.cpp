@@ -427,10 +427,10 @@ float Tolva_Font_System::Project_GetWidthOfChar(wchar_t wc, float fScale)
     return ZT_Font_System::GetWidthOfChar(wc, fScale);
 }
 
-bool Tolva_Font_System::Project_PrintChar(Tolva_Bounding_Rectangle const* pxRect, unsigned int uColour, wchar_t wc,
-                                          float fX, float fY, float fScale)
+bool Tolva_Font_System::Project_PrintChar(Tolva_Bounding_Rectangle const& rxRect, uint32_t uColour, wchar_t wc, float fX,
+                                          float fY, float fScale)
 {
-    return ZT_Font_System::PrintChar(pxRect, uColour, wc, fX, fY, fScale);
+    return ZT_Font_System::PrintChar(&rxRect, uColour, wc, fX, fY, fScale);
 }
 
 float Tolva_Font_System::Project_GetCharSpacing(wchar_t, wchar_t, float)

@@ -178,7 +178,7 @@ TEST_F(ZT_FontSystemTest, IconsDrawAsWhiteTilesWithTheTextAlphaButNotInShadowPas
         QR::Test_Reset();
         QR::Test_SetCapture(true);
         Tolva_Font_System::SetRenderingDropShadow(rxCase.m_bShadowPass);
-        EXPECT_EQ(Tolva_Font_System::Project_PrintChar(&xClip, 0x80123456u, wcIcon, rxCase.m_fX, 50.0f, rxCase.m_fScale),
+        EXPECT_EQ(Tolva_Font_System::Project_PrintChar(xClip, 0x80123456u, wcIcon, rxCase.m_fX, 50.0f, rxCase.m_fScale),
                   rxCase.m_bDrawn)
             << rxCase.m_szName;
         ASSERT_EQ(QR::GetQuadCount(), rxCase.m_bDrawn ? 1u : 0u) << rxCase.m_szName;
@@ -196,7 +196,7 @@ TEST_F(ZT_FontSystemTest, IconsDrawAsWhiteTilesWithTheTextAlphaButNotInShadowPas
         EXPECT_EQ(pxQuad->m_iTextureIndex, 7) << rxCase.m_szName;
     }
     Tolva_Font_System::SetRenderingDropShadow(false);
-    EXPECT_FALSE(Tolva_Font_System::Project_PrintChar(&xClip, 0xFFFFFFFFu, L'A', 200.0f, 50.0f, 1.0f));
-    EXPECT_FALSE(Tolva_Font_System::Project_PrintChar(&xClip, 0xFFFFFFFFu, 0xE9F0, 200.0f, 50.0f, 1.0f));
+    EXPECT_FALSE(Tolva_Font_System::Project_PrintChar(xClip, 0xFFFFFFFFu, L'A', 200.0f, 50.0f, 1.0f));
+    EXPECT_FALSE(Tolva_Font_System::Project_PrintChar(xClip, 0xFFFFFFFFu, 0xE9F0, 200.0f, 50.0f, 1.0f));
 }
 } // namespace ZT_Font_System_Test
