@@ -378,6 +378,41 @@ void Records()
     }
     Put("record_spline", "regress_bare_count", Prefixed(1, Words({ 1u, 0x7FFFFFF0u, 0u, 0u })));
 
+    // Text reveal effects: the record has single-byte switches between its
+    // words, so it is laid out byte by byte. Version 1 adds the trailing
+    // character (16 bits).
+    {
+        auto const Effects = [](uint32_t uVersion, uint32_t uRate, float fBlink) {
+            Bytes x;
+            auto const Word = [&x](uint32_t u) {
+                for (int i = 0; i < 4; ++i)
+                    x.push_back(static_cast<unsigned char>(u >> (8 * i)));
+            };
+            Word(uVersion);
+            Word(FloatBits(0.25f)); // start delay
+            x.push_back(1);         // per character
+            Word(uRate);
+            Word(FloatBits(0.1f));  // fade
+            Word(3);                // order
+            x.push_back(1);         // scramble
+            Word(FloatBits(0.05f));
+            Word(FloatBits(0.3f));
+            x.push_back(1);         // trailing
+            Word(FloatBits(fBlink));
+            Word(FloatBits(2.0f));
+            if (uVersion >= 1)
+            {
+                x.push_back(0x5F);
+                x.push_back(0);
+            }
+            return x;
+        };
+        Put("font_effects", "seed_version0", Effects(0, 40, 0.5f));
+        Put("font_effects", "seed_version1", Effects(1, 100, 0.5f));
+        // A rate of 0 and a blink too short for a whole-millisecond period.
+        Put("font_effects", "seed_zero_rate_short_blink", Effects(1, 0, 0.0001f));
+    }
+
     // Blackboards: one of its own, a template, the import record.
     BuildBlackboards();
     {
