@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -198,5 +201,27 @@ TEST_F(ZT_FontSystemTest, IconsDrawAsWhiteTilesWithTheTextAlphaButNotInShadowPas
     Tolva_Font_System::SetRenderingDropShadow(false);
     EXPECT_FALSE(Tolva_Font_System::Project_PrintChar(xClip, 0xFFFFFFFFu, L'A', 200.0f, 50.0f, 1.0f));
     EXPECT_FALSE(Tolva_Font_System::Project_PrintChar(xClip, 0xFFFFFFFFu, 0xE9F0, 200.0f, 50.0f, 1.0f));
+}
+TEST_F(ZT_FontSystemTest, ReadsTheChatColoursOfTheTuningBlueprintInTheGamesLateStage)
+{
+    // Each colour the blueprint has not got keeps its value.
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(103671);
+    pxType->GetBlueprints().AllocateBuckets(16);
+    auto* pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(0x94FD5E8Fu, 0);
+    Tolva_Value xTeam2;
+    xTeam2.SetValue(static_cast<int>(0xFF00FF00u));
+    pxBlueprint->AddParameter(0xBB04F1ECu, xTeam2);
+    Tolva_Value xServer;
+    xServer.SetValue(static_cast<int>(0x80123456u));
+    pxBlueprint->AddParameter(0xA3EC55ACu, xServer);
+    pxType->GetBlueprints().Insert(0x94FD5E8Fu, pxBlueprint);
+    Tolva_Core::Project_LateInitialise();
+    EXPECT_EQ(FS::GetChatColourTeam1(), 0xFFE31E1Du);
+    EXPECT_EQ(FS::GetChatColourTeam2(), 0xFF00FF00u);
+    EXPECT_EQ(FS::GetChatColourNoTeam(), 0xFFFFFFFFu);
+    EXPECT_EQ(FS::GetChatColourServer(), 0x80123456u);
+    Tolva_Blueprint_System::Shutdown();
 }
 } // namespace ZT_Font_System_Test
