@@ -24,6 +24,7 @@ struct Tolva_Font_GlyphPage;
 struct Tolva_DF_Font_Settings;
 class Tolva_Bounding_Rectangle;
 class Tolva_Vector_2;
+class Tolva_Font_Special_Effects;
 enum TOLVA_TRANSLUCENCY_MODE : uint32_t;
 
 // Text format flags, passed to every measuring and printing call.
@@ -237,6 +238,49 @@ public:
                                  float fScale, unsigned int uFlags, float fExtraSpacing = 0.0f);
     static float GetWidthOfText(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect, float fScale,
                                 unsigned int uFlags, float fExtraSpacing = 0.0f);
+
+    // -- Reveal effects (Tolva_Font_Special_Effects_Print.cpp) --
+
+    // One character handed to the reveal-effect callback.
+    struct Render_Effects_Glyph_Data
+    {
+        Tolva_Font const* m_pxFont = nullptr;
+        wchar_t m_wcCharacter = 0;
+        Tolva_Bounding_Rectangle const* m_pxRect = nullptr; // pixels
+        float m_fX = 0.0f;
+        float m_fY = 0.0f;
+        float m_fXScale = 1.0f;
+        float m_fYScale = 1.0f;
+        unsigned int m_uFormatFlags = 0;
+        Tolva_Font_GlyphPage const* m_pxPage = nullptr;
+        Tolva_Font_Glyph const* m_pxGlyph = nullptr;
+        uint32_t m_uColour = 0;          // the print colour as tags changed it
+        unsigned int m_uCharIndex = 0;   // printed characters and line feeds before it
+        unsigned int m_uTextLength = 0;  // without tags
+        unsigned int m_uLineStart = 0;   // index of the line's first character
+        unsigned int m_uLineEnd = 0;     // index of the line's last character
+        bool m_bTrailingPass = false;    // the trailing character after the last revealed one
+        bool m_bProjectRender = false;   // drawn by Project_PrintChar
+        Tolva_Font_Special_Effects const* m_pxEffects = nullptr;
+    };
+    using RenderSpecialEffectCharacterCallback = bool (*)(Render_Effects_Glyph_Data const& rxData, bool bFlip,
+                                                          float fRotation, Tolva_Vector_2 const* pxPivot);
+    // Null restores DefaultRenderSpecialEffects.
+    static void SetRenderSpecialEffectCharacterCallback(RenderSpecialEffectCharacterCallback pfnCallback);
+    static RenderSpecialEffectCharacterCallback GetRenderSpecialEffectCharacterCallback();
+    // Lays the text out as PrintLongString does (the rectangle clips; no
+    // cursor) and hands each revealed character to the callback, then the
+    // trailing character after the last one. Nothing while the effects are
+    // inside their start delay. True when something was drawn.
+    static bool PrintSpecialEffectsString(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect, float fX,
+                                          float fY, float fLineSpacing, float fXScale, float fYScale, uint32_t uColour,
+                                          unsigned int uFlags, Tolva_Font_Special_Effects const* pxEffects,
+                                          bool bFlip = false, float fExtraSpacing = 0.0f, float fRotation = 0.0f,
+                                          Tolva_Vector_2 const* pxPivot = nullptr);
+    // Draws one character by its age: faded in, scrambled while young, the
+    // trailing character blinking and expiring once everything is out.
+    static bool DefaultRenderSpecialEffects(Render_Effects_Glyph_Data const& rxData, bool bFlip, float fRotation,
+                                            Tolva_Vector_2 const* pxPivot);
 
     // -- Inline tags (Tolva_Font_FormatTag.cpp) --
 
