@@ -73,16 +73,22 @@ Tolva_Font_Glyph const* Tolva_Font::FindGlyph(int iCharacter, Tolva_Font_GlyphPa
     return nullptr;
 }
 
-Tolva_Font_Glyph const* Tolva_Font::FindOnPages(wchar_t& rwc, unsigned int uFlags, Tolva_Font_GlyphPage const** ppxPage) const
+Tolva_Font_Glyph const* Tolva_Font::FindOnPages(wchar_t& rwc, unsigned int uFlags, Tolva_Font_GlyphPage const** ppxPage,
+                                                bool bAllowReplacement) const
 {
     if ((uFlags & TOLVA_FONT_FORMAT_UPPER_CASE) && rwc >= L'a' && rwc <= L'z')
         rwc = static_cast<wchar_t>(rwc - L'a' + L'A');
     int const iCharacter = static_cast<int>(rwc);
     if (m_bFastPathReady && iCharacter >= kiFirstFastCharacter && iCharacter <= kiLastFastCharacter)
     {
+        Tolva_Font_Glyph const* pxGlyph = GetFastGlyph(iCharacter);
+        // The table holds the replacement for a missing character: not
+        // when the caller wants the character itself.
+        if (pxGlyph && !bAllowReplacement && pxGlyph->m_iCharacter != iCharacter)
+            return nullptr;
         if (ppxPage)
             *ppxPage = GetFastPage(iCharacter);
-        return GetFastGlyph(iCharacter);
+        return pxGlyph;
     }
     return FindGlyph(iCharacter, ppxPage);
 }
@@ -97,7 +103,7 @@ Tolva_Font_Glyph const* Tolva_Font::GetGlyphData(wchar_t& rwc, unsigned int uFla
     // At most twice: once for the character, once for its replacement.
     for (;;)
     {
-        if (Tolva_Font_Glyph const* pxGlyph = FindOnPages(rwc, uFlags, ppxPage))
+        if (Tolva_Font_Glyph const* pxGlyph = FindOnPages(rwc, uFlags, ppxPage, bAllowReplacement))
             return pxGlyph;
         if (!bAllowReplacement || Tolva_Font_Local::IsNeverReplaced(rwc))
             return nullptr;
@@ -134,13 +140,15 @@ int Tolva_Font::GetKerning(Tolva_Font_Glyph const& rxGlyph, wchar_t wcNext) cons
 
 char const* Tolva_Font::CheckPages() const
 {
-    Tolva_Font_GlyphPage const* pxPrevious = nullptr;
-    for (Tolva_Font_GlyphPage const& rxPage : m_xPages)
+    for (size_t u = 0; u < m_xPages.size(); ++u)
     {
+        Tolva_Font_GlyphPage const& rxPage = m_xPages[u];
         if (rxPage.m_iFirstCharacter > rxPage.m_iLastCharacter)
             return "a page ends before it begins";
-        if (pxPrevious && rxPage.m_iFirstCharacter <= pxPrevious->m_iLastCharacter)
-            return "pages are out of order or overlap";
+        for (size_t uOther = 0; uOther < u; ++uOther)
+            if (rxPage.m_iFirstCharacter <= m_xPages[uOther].m_iLastCharacter &&
+                m_xPages[uOther].m_iFirstCharacter <= rxPage.m_iLastCharacter)
+                return "pages overlap";
         int iPrevious = rxPage.m_iFirstCharacter - 1;
         for (Tolva_Font_Glyph const& rxGlyph : rxPage.m_xGlyphs)
         {
@@ -148,7 +156,6 @@ char const* Tolva_Font::CheckPages() const
                 return "a page's glyphs are out of order or outside its range";
             iPrevious = rxGlyph.m_iCharacter;
         }
-        pxPrevious = &rxPage;
     }
     return nullptr;
 }

@@ -89,8 +89,8 @@ public:
     // a table or a pair.
     int GetKerning(Tolva_Font_Glyph const& rxGlyph, wchar_t wcNext) const;
     // Null when the pages are sound: each page's range is ordered, its
-    // glyphs ascend strictly inside it, and the pages ascend without
-    // overlapping. Else a short description of the fault.
+    // glyphs ascend strictly inside it, and no two pages' ranges overlap.
+    // Else a short description of the fault.
     char const* CheckPages() const;
     // Null when every glyph's kerning index and pair count lie inside the
     // table of uWords words; else a short description of the fault.
@@ -108,7 +108,8 @@ public:
     float m_fFontScale = 1.0f;
 
 private:
-    Tolva_Font_Glyph const* FindOnPages(wchar_t& rwc, unsigned int uFlags, Tolva_Font_GlyphPage const** ppxPage) const;
+    Tolva_Font_Glyph const* FindOnPages(wchar_t& rwc, unsigned int uFlags, Tolva_Font_GlyphPage const** ppxPage,
+                                        bool bAllowReplacement) const;
 
     static constexpr unsigned int kuFastCount = kiLastFastCharacter - kiFirstFastCharacter + 1;
     Tolva_Font_Glyph const* m_apxFastGlyphs[kuFastCount] = {};
