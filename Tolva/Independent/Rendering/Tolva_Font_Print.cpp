@@ -268,8 +268,11 @@ bool Tolva_Font_System::PrintLongString(wchar_t const* pwcText, Tolva_Bounding_R
     fXScale *= fInlineScale;
     float const fLineHeight = fYScale * pxFont->GetFontHeight();
     float const fLineAdvance = fLineHeight * fLineSpacing;
+    // Only vertical placement reads the text's height (a pass of its own over the lines).
     float const fTextHeight =
-        GetTextHeight(pwcText, uFlags, fLineHeight, fClipWidth, fXScale, fLineAdvance, fExtraSpacing);
+        (uFlags & (TOLVA_FONT_FORMAT_CENTRE_Y | TOLVA_FONT_FORMAT_BOTTOM))
+            ? GetTextHeight(pwcText, uFlags, fLineHeight, fClipWidth, fXScale, fLineAdvance, fExtraSpacing)
+            : 0.0f;
 
     s_fMaxPrintedXCoord = fX;
     s_fLastPrintedYHeight = fY;

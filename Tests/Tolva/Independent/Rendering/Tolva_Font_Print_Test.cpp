@@ -364,3 +364,28 @@ TEST_F(Tolva_FontPrintTest, TheConsoleCanvasIsHeadlessUntilAFontLoadsThenDrawsWi
     EXPECT_GT(QR::GetVertexBufferPosition(), 2u);
 }
 } // namespace Tolva_Font_Print_Test
+
+namespace Tolva_Font_Print_Test
+{
+TEST_F(Tolva_FontPrintTest, ByteTextsPrintBytesAboveSevenBitsAsTheirOwnCharacters)
+{
+    Tolva_Font* const pxFont = Load();
+    // U+00E9 on a page of its own, sampled from its own texture column.
+    Tolva_Font_GlyphPage& rxAccents = pxFont->m_xPages.emplace_back(Tolva_Font_TestSupport::DensePage(0xE9, 0xE9, 10.0f));
+    rxAccents.m_iTextureIndex = 6;
+    rxAccents.m_uTextureWidth = rxAccents.m_uTextureHeight = 256;
+    rxAccents.m_xGlyphs[0].m_fU = 0.75f;
+    pxFont->InitAsciiGlyphFastPath();   // the pages moved
+    Tolva_Bounding_Rectangle const xRect(0, 0, 200, 100);
+    auto const PrintsAccent = [&](bool bDrawn) {
+        std::vector<PixelQuad> const axQuads = Submitted();
+        QR::Test_Reset();
+        return bDrawn && axQuads.size() == 1 && axQuads[0].fU == 0.75f;
+    };
+    EXPECT_TRUE(PrintsAccent(FS::Print(&xRect, 0, 0, 1.0f, 1.0f, 0xFFFFFFFFu, 0, "\xE9"))) << "rectangle form";
+    EXPECT_TRUE(PrintsAccent(FS::Print(&xRect, 0, 0, 1.0f, 1.0f, 0xFFFFFFFFu, 0x1000, "%s", "\xE9")))
+        << "rectangle form, formatted";
+    EXPECT_TRUE(PrintsAccent(FS::Print(10, 10, 0xFFFFFFFFu, 0, "\xE9"))) << "point form";
+    EXPECT_TRUE(PrintsAccent(FS::PrintShortString("\xE9", nullptr, 10, 10, 1.0f, 1.0f, 0xFFFFFFFFu, 0)));
+}
+} // namespace Tolva_Font_Print_Test
