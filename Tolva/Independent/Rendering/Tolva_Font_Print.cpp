@@ -13,6 +13,7 @@
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_DF_Font_Settings.h"
 #include "Tolva/Independent/Rendering/Tolva_Font.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_ConsoleCanvas.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_FindSplitPoints.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_InlineFormatting.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_Renderer.h"
@@ -30,6 +31,7 @@ namespace
 
     Tolva_Font_RenderMethod_Normal* g_pxNormalMethod = nullptr;
     Tolva_Font_RenderMethod_DistanceField* g_pxDistanceFieldMethod = nullptr;
+    Tolva_Font_ConsoleCanvas g_xConsoleCanvas;
 
     // Half away from zero.
     float RoundHalfAway(float f) { return std::round(f); }
@@ -93,11 +95,15 @@ void Tolva_Font_System::InitialisePrinting()
     if (!g_pxDistanceFieldMethod)
         g_pxDistanceFieldMethod = new Tolva_Font_RenderMethod_DistanceField();
     Tolva_Font_Renderer::Initialise();
+    // The console draws its panel with the fonts from now on.
+    Tolva_CommandConsole_IO_Default::SetCanvas(&g_xConsoleCanvas);
 }
 
 void Tolva_Font_System::ShutdownPrinting()
 {
     using namespace Tolva_Font_Print_Local;
+    if (&Tolva_CommandConsole_IO_Default::GetCanvas() == &g_xConsoleCanvas)
+        Tolva_CommandConsole_IO_Default::SetCanvas(nullptr);
     Tolva_Font_Renderer::Shutdown();
     delete g_pxNormalMethod;
     g_pxNormalMethod = nullptr;
@@ -262,8 +268,11 @@ bool Tolva_Font_System::PrintLongString(wchar_t const* pwcText, Tolva_Bounding_R
     fXScale *= fInlineScale;
     float const fLineHeight = fYScale * pxFont->GetFontHeight();
     float const fLineAdvance = fLineHeight * fLineSpacing;
+    // Only vertical placement reads the text's height (a pass of its own over the lines).
     float const fTextHeight =
-        GetTextHeight(pwcText, uFlags, fLineHeight, fClipWidth, fXScale, fLineAdvance, fExtraSpacing);
+        (uFlags & (TOLVA_FONT_FORMAT_CENTRE_Y | TOLVA_FONT_FORMAT_BOTTOM))
+            ? GetTextHeight(pwcText, uFlags, fLineHeight, fClipWidth, fXScale, fLineAdvance, fExtraSpacing)
+            : 0.0f;
 
     s_fMaxPrintedXCoord = fX;
     s_fLastPrintedYHeight = fY;

@@ -48,8 +48,11 @@ void Tolva_Text_Output::LoadFonts()
     using namespace Tolva_Text_Output_Local;
     if (Tolva_Font_System::GetFontHandle(kszSmallFont) == -1)
     {
+        // The font's pages join reset group 1; the loader's group is put back.
+        unsigned int const uPrevious = Tolva_Texture_Management::s_uCurResetGroup;
         Tolva_Texture_Management::SetTextureResetGroup(kuResetGroup);
         Tolva_ChunkLoading_System::LoadTolvaFile(kszSmallFontArchive);
+        Tolva_Texture_Management::SetTextureResetGroup(uPrevious);
     }
     s_iSmallFontHandle = Tolva_Font_System::GetFontHandle(kszSmallFont);
 }
