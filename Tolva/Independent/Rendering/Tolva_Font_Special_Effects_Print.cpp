@@ -110,8 +110,12 @@ bool Tolva_Font_System::PrintSpecialEffectsString(wchar_t const* pwcText, Tolva_
     }
 
     unsigned int const uLength = Tolva_StringUtil::GetStringLengthWithFormattingRemoved(pwcText);
-    unsigned int const uLimit =
-        pxEffects->IsPerCharacter() ? std::min(pxEffects->GetRevealed() + 1u, uLength) : uLength;
+    // Left to right the characters after the revealed ones are not walked;
+    // in the other orders any character may be out already, and its age
+    // decides.
+    unsigned int const uLimit = pxEffects->IsPerCharacter() && pxEffects->GetOrder() == 0
+                                    ? std::min(pxEffects->GetRevealed() + 1u, uLength)
+                                    : uLength;
     bool const bDraw = !(uFlags & TOLVA_FONT_FORMAT_LAYOUT_ONLY);
     bool bDrawn = false;
 
