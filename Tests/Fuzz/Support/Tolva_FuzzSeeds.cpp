@@ -868,6 +868,58 @@ void InterfaceAndPhysicsChunks()
     xBlue.Write(16, Bytes(16, 0).data());
     Put("blueprint_curves", "seed_extra_blueprints", Take(xBlue));
 }
+// Fonts for the world harness: a v9 font with two pages (dense capitals,
+// sparse accented letters) and its kerning, then fonts the loader refuses:
+// overlapping pages, glyphs out of order, kerning pairs past the table.
+void FontChunks()
+{
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xOut.Write(8, "Tolva   ");
+    auto const Make = [] {
+        Tolva_Font xFont;
+        xFont.m_fFontHeight = 12.0f;
+        xFont.m_xPages.resize(2);
+        Tolva_Font_GlyphPage& rxCapitals = xFont.m_xPages[0];
+        std::strcpy(rxCapitals.m_acTextureName, "capitals.dds");
+        rxCapitals.m_iFirstCharacter = 'A';
+        rxCapitals.m_iLastCharacter = 'Z';
+        rxCapitals.m_uTextureWidth = rxCapitals.m_uTextureHeight = 64;
+        for (int c = 'A'; c <= 'Z'; ++c)
+        {
+            Tolva_Font_Glyph xGlyph;
+            xGlyph.m_iCharacter = c;
+            xGlyph.m_fWidth = 7.0f;
+            xGlyph.m_usKerningIndex = c == 'A' ? 0 : 0xFFFF;
+            rxCapitals.m_xGlyphs.push_back(xGlyph);
+        }
+        Tolva_Font_GlyphPage& rxAccents = xFont.m_xPages[1];
+        std::strcpy(rxAccents.m_acTextureName, "accents.dds");
+        rxAccents.m_iFirstCharacter = 0xC0;
+        rxAccents.m_iLastCharacter = 0xFF;
+        rxAccents.m_uTextureWidth = rxAccents.m_uTextureHeight = 32;
+        for (int c : {0xC0, 0xC9, 0xE9, 0xFF})
+        {
+            Tolva_Font_Glyph xGlyph;
+            xGlyph.m_iCharacter = c;
+            xGlyph.m_fWidth = 6.0f;
+            rxAccents.m_xGlyphs.push_back(xGlyph);
+        }
+        return xFont;
+    };
+    unsigned short const ausKerning[5] = {2, 'V', 0xFFFE, 'W', 0xFFFF};
+    Tolva_Chunk_Font::Create(xOut, "Seed_12", Make());
+    Tolva_Chunk_Font_Kerning::Create(xOut, ausKerning, 5);
+    Tolva_Font xOverlap = Make();
+    xOverlap.m_xPages[1].m_iFirstCharacter = 'Y';
+    Tolva_Chunk_Font::Create(xOut, "Overlap_12", xOverlap);
+    Tolva_Font xUnsorted = Make();
+    std::swap(xUnsorted.m_xPages[1].m_xGlyphs[1], xUnsorted.m_xPages[1].m_xGlyphs[2]);
+    Tolva_Chunk_Font::Create(xOut, "Unsorted_12", xUnsorted);
+    Tolva_Chunk_Font::Create(xOut, "PairsPast_12", Make());
+    Tolva_Chunk_Font_Kerning::Create(xOut, ausKerning, 3);
+    xOut.Write(16, Bytes(16, 0).data());
+    Put("world_chunks", "seed_fonts", Take(xOut));
+}
 // Level message blocks: one with a payload message of the harness's payload
 // type (version word, count 2, two words) and a payload-free one, one with an
 // override; and a block of message version 9 with the extra-bytes flag.
@@ -1049,6 +1101,7 @@ int main(int argc, char** argv)
     DelayedMessages();
     DialogueChunks();
     InterfaceAndPhysicsChunks();
+    FontChunks();
     MessageBlocks();
     OldCutscenes();
     GameCutsceneRecords();
