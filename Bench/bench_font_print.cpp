@@ -1,8 +1,9 @@
 // Printing a word-wrapped paragraph of 1,000 characters (line breaking,
 // glyph lookup, spacing, clipping, the glyph quads and their batch) against
 // the baseline: appending the same 1,000 ready-made glyph quads to the quad
-// renderer with AddVertices, the one step no printing can skip. Both rows
-// end each iteration with the frame's end, which rewinds the vertex buffer.
+// renderer with AddVertices, the one step no printing can skip (in one call,
+// and one call per quad). Every row ends each iteration with the frame's
+// end, which rewinds the vertex buffer.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -92,6 +93,29 @@ void BM_AddVertices_1000GlyphQuads(benchmark::State& rxState)
     rxState.SetItemsProcessed(rxState.iterations() * kuCharacters);
 }
 BENCHMARK(BM_AddVertices_1000GlyphQuads);
+
+// The same quads appended one call each, as a printer without a batch of its
+// own would hand them over.
+void BM_AddVertices_1000GlyphQuadsOneByOne(benchmark::State& rxState)
+{
+    Scene const xScene;
+    std::vector<Tolva_Font_Quad2D> axQuads(kuCharacters);
+    for (unsigned int u = 0; u < kuCharacters; ++u)
+        axQuads[u].Set(static_cast<float>(u % 60) * 10.0f, static_cast<float>(u / 60) * 16.0f, 10.0f, 16.0f, 0.0f,
+                       0.0f, 10.0f / 256.0f, 16.0f / 256.0f, 0xFFFFFFFFu, 0.0f, nullptr);
+    for (auto _ : rxState)
+    {
+        QR::BeginBatch(Tolva_Font_TestFont::kiTextureIndex, 1);
+        for (Tolva_Font_Quad2D const& rxQuad : axQuads)
+            QR::AddVertices(&rxQuad, 1);
+        benchmark::DoNotOptimize(QR::GetVertices());
+        benchmark::ClobberMemory();
+        QR::EndFrame();
+    }
+    rxState.counters["quads"] = static_cast<double>(kuCharacters);
+    rxState.SetItemsProcessed(rxState.iterations() * kuCharacters);
+}
+BENCHMARK(BM_AddVertices_1000GlyphQuadsOneByOne);
 } // namespace bench_font_print
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_DF_Font_Settings.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
@@ -49,7 +50,18 @@ void Tolva_Font_Quad2D::Set(float fX, float fY, float fW, float fH, float fU, fl
     }
     else
     {
-        SetPosition(fX, fY, fW, fH);
+        // The common upright glyph, straight into clip space.
+        float const fScaleX = 2.0f / static_cast<float>(Tolva_Viewport::GetWidth());
+        float const fScaleY = 2.0f / static_cast<float>(Tolva_Viewport::GetHeight());
+        float const fLeft = fX * fScaleX - 1.0f;
+        float const fRight = (fX + fW) * fScaleX - 1.0f;
+        float const fTop = 1.0f - fY * fScaleY;
+        float const fBottom = 1.0f - (fY + fH) * fScaleY;
+        m_axVertices[0] = {fLeft, fTop, fU, fV, uColour};
+        m_axVertices[1] = {fRight, fTop, fU + fUWidth, fV, uColour};
+        m_axVertices[2] = {fRight, fBottom, fU + fUWidth, fV + fVHeight, uColour};
+        m_axVertices[3] = {fLeft, fBottom, fU, fV + fVHeight, uColour};
+        return;
     }
     SetUV(fU, fV, fUWidth, fVHeight);
     SetColour(uColour);

@@ -9,6 +9,8 @@
 
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestFont.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 namespace Tolva_Text_Output_Test
@@ -142,5 +144,34 @@ TEST_F(Tolva_TextOutputTest, MeasuringAndTrimmingWorkInCells)
             << rxCase.szText << " to " << rxCase.fWidth;
         EXPECT_STREQ(acText, rxCase.szAfter) << rxCase.szText << " to " << rxCase.fWidth;
     }
+}
+} // namespace Tolva_Text_Output_Test
+
+namespace Tolva_Text_Output_Test
+{
+TEST_F(Tolva_TextOutputTest, TheSmallFontPrintsThroughTheFontSystemOnceLoaded)
+{
+    Tolva_Font_System::Test_Reset();
+    Tolva_Font_System::Initialise();
+    TO::LoadFonts();
+    EXPECT_EQ(TO::GetSmallFontHandle(), -1) << "no tools font archive in the test's content";
+    // Already loaded (from any archive): LoadFonts only takes its handle.
+    Tolva_Font_System::StoreFontDetails(Tolva_Font_TestFont::MakeTestFont(false));
+    ASSERT_EQ(Tolva_Font_TestSupport::Store({Tolva_Font_TestSupport::DensePage(32, 126, 5.0f)}, "\\fonts\\Arial_9"), 1);
+    Tolva_Font_System::GetFont_Internal(1)->m_fCellHeight = 12.0f;
+    TO::LoadFonts();
+    EXPECT_EQ(TO::GetSmallFontHandle(), 1);
+
+    EXPECT_FLOAT_EQ(TO::WidthOfString("ABCD", 0x4), 2.0f) << "20 pixels of the small font";
+    EXPECT_FLOAT_EQ(TO::WidthOfString("ABCD", 0), 4.0f);
+    QR::Test_SetCapture(true);
+    TO::Print(10, 1, 0xFFFFFFFFu, 0x4 | 0x1, "ABCD");
+    EXPECT_EQ(QR::GetQuad(0), nullptr) << "no grid cells";
+    ASSERT_EQ(QR::GetVertexBufferPosition(), 4u) << "four glyph quads";
+    // Right-aligned at cell 10: 2 cells left of x = 100 pixels.
+    EXPECT_NEAR((QR::GetVertices()[0].m_fX + 1.0f) * 320.0f, 80.0f, 1e-3f);
+    EXPECT_NEAR((1.0f - QR::GetVertices()[0].m_fY) * 240.0f, 14.0f, 1e-3f);
+    Tolva_Font_System::Shutdown();
+    Tolva_Font_System::Test_Reset();
 }
 } // namespace Tolva_Text_Output_Test
