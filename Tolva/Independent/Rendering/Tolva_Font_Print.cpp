@@ -279,27 +279,8 @@ bool Tolva_Font_System::PrintLongString(wchar_t const* pwcText, Tolva_Bounding_R
 
     Tolva_DF_Font_Settings const& rxDF = GetDFFontSettings();
     bool const bRelative = (uFlags & TOLVA_FONT_FORMAT_RELATIVE_TO_RECT) != 0;
-    if (bRelative)
-    {
-        fY += xClip.y0;
-        fX = (uFlags & TOLVA_FONT_FORMAT_WORD_WRAP) && !rxDF.m_bDropShadow ? xClip.x0 : xClip.x0 + fX;
-    }
-    if (uFlags & TOLVA_FONT_FORMAT_CENTRE_Y)
-    {
-        fY = bRelative ? fY + (fClipHeight - fTextHeight) / 2.0f : fY - fTextHeight / 2.0f;
-        fY += pxFont->m_fCentringOffset * fYScale;
-    }
-    if (uFlags & TOLVA_FONT_FORMAT_BOTTOM)
-    {
-        fY += bRelative ? fClipHeight - fTextHeight : -fTextHeight;
-        s_fLastPrintedYHeight = fY;
-    }
     bool const bSnap = (uFlags & TOLVA_FONT_FORMAT_SNAP) != 0;
-    if (bSnap)
-    {
-        fX = Snap(fX, xClip.x0);
-        fY = Snap(fY, xClip.y0);
-    }
+    PlaceTextBlock(fX, fY, xClip, fTextHeight, fYScale, *pxFont, uFlags);
 
     bool const bDraw = !(uFlags & TOLVA_FONT_FORMAT_LAYOUT_ONLY);
     bool bDrawn = false;
@@ -439,6 +420,34 @@ bool Tolva_Font_System::PrintLongString(wchar_t const* pwcText, Tolva_Bounding_R
     if (bDrawn)
         Tolva_Font_Renderer::LazyFlush();
     return bDrawn;
+}
+
+void Tolva_Font_System::PlaceTextBlock(float& rfX, float& rfY, Tolva_Bounding_Rectangle const& rxClip, float fTextHeight,
+                                       float fYScale, Tolva_Font const& rxFont, unsigned int uFlags)
+{
+    using namespace Tolva_Font_Print_Local;
+    bool const bRelative = (uFlags & TOLVA_FONT_FORMAT_RELATIVE_TO_RECT) != 0;
+    float const fClipHeight = rxClip.GetHeight();
+    if (bRelative)
+    {
+        rfY += rxClip.y0;
+        rfX = (uFlags & TOLVA_FONT_FORMAT_WORD_WRAP) && !GetDFFontSettings().m_bDropShadow ? rxClip.x0 : rxClip.x0 + rfX;
+    }
+    if (uFlags & TOLVA_FONT_FORMAT_CENTRE_Y)
+    {
+        rfY = bRelative ? rfY + (fClipHeight - fTextHeight) / 2.0f : rfY - fTextHeight / 2.0f;
+        rfY += rxFont.m_fCentringOffset * fYScale;
+    }
+    if (uFlags & TOLVA_FONT_FORMAT_BOTTOM)
+    {
+        rfY += bRelative ? fClipHeight - fTextHeight : -fTextHeight;
+        s_fLastPrintedYHeight = rfY;
+    }
+    if (uFlags & TOLVA_FONT_FORMAT_SNAP)
+    {
+        rfX = Snap(rfX, rxClip.x0);
+        rfY = Snap(rfY, rxClip.y0);
+    }
 }
 
 // -- One glyph -------------------------------------------------------------------

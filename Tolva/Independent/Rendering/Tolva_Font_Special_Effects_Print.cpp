@@ -5,7 +5,6 @@
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
-#include "Tolva/Independent/Rendering/Tolva_DF_Font_Settings.h"
 #include "Tolva/Independent/Rendering/Tolva_Font.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_FindSplitPoints.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_Renderer.h"
@@ -38,13 +37,6 @@ unsigned int CountCharacters(wchar_t const* pwcBegin, wchar_t const* pwcEnd)
     return uCount;
 }
 
-// Snapped to whole pixels (half away from zero); a coordinate at or past the
-// rectangle's origin stays there.
-float Snap(float f, float fOrigin)
-{
-    float const fRounded = std::round(f);
-    return f >= fOrigin && fRounded < fOrigin ? fRounded + 1.0f : fRounded;
-}
 } // namespace
 } // namespace Tolva_Font_Special_Effects_Print_Local
 
@@ -86,28 +78,16 @@ bool Tolva_Font_System::PrintSpecialEffectsString(wchar_t const* pwcText, Tolva_
     fXScale *= fInlineScale;
     float const fLineHeight = fYScale * pxFont->GetFontHeight();
     float const fLineAdvance = fLineHeight * fLineSpacing;
-    float const fTextHeight = GetTextHeight(pwcText, uFlags, fLineHeight, fWidth, fXScale, fLineAdvance, fExtraSpacing);
+    float const fTextHeight =
+        (uFlags & (TOLVA_FONT_FORMAT_CENTRE_Y | TOLVA_FONT_FORMAT_BOTTOM))
+            ? GetTextHeight(pwcText, uFlags, fLineHeight, fWidth, fXScale, fLineAdvance, fExtraSpacing)
+            : 0.0f;
     s_fMaxPrintedXCoord = fX;
     s_fLastPrintedYHeight = fY;
 
-    // Placement as PrintLongString's.
     bool const bRelative = (uFlags & TOLVA_FONT_FORMAT_RELATIVE_TO_RECT) != 0;
-    if (bRelative)
-    {
-        fY += xRect.y0;
-        fX = (uFlags & TOLVA_FONT_FORMAT_WORD_WRAP) && !GetDFFontSettings().m_bDropShadow ? xRect.x0 : xRect.x0 + fX;
-    }
-    if (uFlags & TOLVA_FONT_FORMAT_CENTRE_Y)
-        fY = (bRelative ? fY + (fHeight - fTextHeight) / 2.0f : fY - fTextHeight / 2.0f) +
-             pxFont->m_fCentringOffset * fYScale;
-    if (uFlags & TOLVA_FONT_FORMAT_BOTTOM)
-        s_fLastPrintedYHeight = fY += bRelative ? fHeight - fTextHeight : -fTextHeight;
     bool const bSnap = (uFlags & TOLVA_FONT_FORMAT_SNAP) != 0;
-    if (bSnap)
-    {
-        fX = Snap(fX, xRect.x0);
-        fY = Snap(fY, xRect.y0);
-    }
+    PlaceTextBlock(fX, fY, xRect, fTextHeight, fYScale, *pxFont, uFlags);
 
     unsigned int const uLength = Tolva_StringUtil::GetStringLengthWithFormattingRemoved(pwcText);
     // Left to right the characters after the revealed ones are not walked;

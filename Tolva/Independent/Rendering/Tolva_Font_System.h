@@ -319,6 +319,11 @@ private:
     static void InitialisePrinting();
     static void ShutdownPrinting();
     static void ResetPrintState();
+    // Moves the pen's start (pixels) by the placement flags: relative to the
+    // clip rectangle (0x100), centred (0x40) or bottom-aligned (0x20) for a
+    // block fTextHeight high, then snapped (0x10000).
+    static void PlaceTextBlock(float& rfX, float& rfY, Tolva_Bounding_Rectangle const& rxClip, float fTextHeight,
+                               float fYScale, Tolva_Font const& rxFont, unsigned int uFlags);
     static constexpr float kfDefaultShadowOffset = 1.5f;
     static inline uint32_t s_uCharacterColour = 0;
     static inline uint32_t s_uStringColour = 0;
