@@ -246,41 +246,18 @@ bool Tolva_Font_System::PrintLongString(wchar_t const* pwcText, Tolva_Bounding_R
         bCursorDone = true;
     }
 
-    float const fInlineScale = GetInlinedScaleFactor(pwcText);
     Tolva_Font const* const pxFont = GetCurrentFont();
-    if (!pxFont)
-        return false;
     Tolva_Bounding_Rectangle xRect;
-    GetPixelClipRectAndScaleOffsets(xRect, fX, fY, pxRect, uFlags);
-    Tolva_Bounding_Rectangle xClip = xRect;
-    if (pxClip)
-    {
-        float fClipX = 0.0f;
-        float fClipY = 0.0f;
-        GetPixelClipRectAndScaleOffsets(xClip, fClipX, fClipY, pxClip, uFlags);
-    }
-    float const fClipWidth = xClip.GetWidth();
-    float const fClipHeight = xClip.GetHeight();
-    if (!(fClipWidth > 0.0f) || !(fClipHeight > 0.0f))
+    Tolva_Bounding_Rectangle xClip;
+    float fLineHeight = 0.0f;
+    float fLineAdvance = 0.0f;
+    if (!pxFont || !BeginTextBlock(pwcText, pxRect, pxClip, uFlags, fLineSpacing, fExtraSpacing, *pxFont, fX, fY, fXScale,
+                                   fYScale, xRect, xClip, fLineHeight, fLineAdvance))
         return false;
-
-    fYScale *= fInlineScale;
-    fXScale *= fInlineScale;
-    float const fLineHeight = fYScale * pxFont->GetFontHeight();
-    float const fLineAdvance = fLineHeight * fLineSpacing;
-    // Only vertical placement reads the text's height (a pass of its own over the lines).
-    float const fTextHeight =
-        (uFlags & (TOLVA_FONT_FORMAT_CENTRE_Y | TOLVA_FONT_FORMAT_BOTTOM))
-            ? GetTextHeight(pwcText, uFlags, fLineHeight, fClipWidth, fXScale, fLineAdvance, fExtraSpacing)
-            : 0.0f;
-
-    s_fMaxPrintedXCoord = fX;
-    s_fLastPrintedYHeight = fY;
-
+    float const fClipWidth = xClip.GetWidth();
     Tolva_DF_Font_Settings const& rxDF = GetDFFontSettings();
     bool const bRelative = (uFlags & TOLVA_FONT_FORMAT_RELATIVE_TO_RECT) != 0;
     bool const bSnap = (uFlags & TOLVA_FONT_FORMAT_SNAP) != 0;
-    PlaceTextBlock(fX, fY, xClip, fTextHeight, fYScale, *pxFont, uFlags);
 
     bool const bDraw = !(uFlags & TOLVA_FONT_FORMAT_LAYOUT_ONLY);
     bool bDrawn = false;
@@ -420,6 +397,41 @@ bool Tolva_Font_System::PrintLongString(wchar_t const* pwcText, Tolva_Bounding_R
     if (bDrawn)
         Tolva_Font_Renderer::LazyFlush();
     return bDrawn;
+}
+
+bool Tolva_Font_System::BeginTextBlock(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect,
+                                       Tolva_Bounding_Rectangle const* pxClip, unsigned int uFlags, float fLineSpacing,
+                                       float fExtraSpacing, Tolva_Font const& rxFont, float& rfX, float& rfY,
+                                       float& rfXScale, float& rfYScale, Tolva_Bounding_Rectangle& rxRect,
+                                       Tolva_Bounding_Rectangle& rxClip, float& rfLineHeight, float& rfLineAdvance)
+{
+    float const fInlineScale = GetInlinedScaleFactor(pwcText);
+    GetPixelClipRectAndScaleOffsets(rxRect, rfX, rfY, pxRect, uFlags);
+    rxClip = rxRect;
+    if (pxClip)
+    {
+        float fClipX = 0.0f;
+        float fClipY = 0.0f;
+        GetPixelClipRectAndScaleOffsets(rxClip, fClipX, fClipY, pxClip, uFlags);
+    }
+    float const fClipWidth = rxClip.GetWidth();
+    if (!(fClipWidth > 0.0f) || !(rxClip.GetHeight() > 0.0f))
+        return false;
+
+    rfYScale *= fInlineScale;
+    rfXScale *= fInlineScale;
+    rfLineHeight = rfYScale * rxFont.GetFontHeight();
+    rfLineAdvance = rfLineHeight * fLineSpacing;
+    // Only vertical placement reads the text's height (a pass of its own over the lines).
+    float const fTextHeight =
+        (uFlags & (TOLVA_FONT_FORMAT_CENTRE_Y | TOLVA_FONT_FORMAT_BOTTOM))
+            ? GetTextHeight(pwcText, uFlags, rfLineHeight, fClipWidth, rfXScale, rfLineAdvance, fExtraSpacing)
+            : 0.0f;
+
+    s_fMaxPrintedXCoord = rfX;
+    s_fLastPrintedYHeight = rfY;
+    PlaceTextBlock(rfX, rfY, rxClip, fTextHeight, rfYScale, rxFont, uFlags);
+    return true;
 }
 
 void Tolva_Font_System::PlaceTextBlock(float& rfX, float& rfY, Tolva_Bounding_Rectangle const& rxClip, float fTextHeight,

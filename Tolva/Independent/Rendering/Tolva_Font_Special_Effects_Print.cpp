@@ -66,28 +66,17 @@ bool Tolva_Font_System::PrintSpecialEffectsString(wchar_t const* pwcText, Tolva_
     Tolva_Font const* const pxFont = GetCurrentFont();
     if (!pxFont)
         return false;
-    float const fInlineScale = GetInlinedScaleFactor(pwcText);
+    // The rectangle clips: no separate clip rectangle.
     Tolva_Bounding_Rectangle xRect;
-    GetPixelClipRectAndScaleOffsets(xRect, fX, fY, pxRect, uFlags);
-    float const fWidth = xRect.GetWidth();
-    float const fHeight = xRect.GetHeight();
-    if (!(fWidth > 0.0f) || !(fHeight > 0.0f))
+    Tolva_Bounding_Rectangle xClip;
+    float fLineHeight = 0.0f;
+    float fLineAdvance = 0.0f;
+    if (!BeginTextBlock(pwcText, pxRect, nullptr, uFlags, fLineSpacing, fExtraSpacing, *pxFont, fX, fY, fXScale, fYScale,
+                        xRect, xClip, fLineHeight, fLineAdvance))
         return false;
-
-    fYScale *= fInlineScale;
-    fXScale *= fInlineScale;
-    float const fLineHeight = fYScale * pxFont->GetFontHeight();
-    float const fLineAdvance = fLineHeight * fLineSpacing;
-    float const fTextHeight =
-        (uFlags & (TOLVA_FONT_FORMAT_CENTRE_Y | TOLVA_FONT_FORMAT_BOTTOM))
-            ? GetTextHeight(pwcText, uFlags, fLineHeight, fWidth, fXScale, fLineAdvance, fExtraSpacing)
-            : 0.0f;
-    s_fMaxPrintedXCoord = fX;
-    s_fLastPrintedYHeight = fY;
-
+    float const fWidth = xRect.GetWidth();
     bool const bRelative = (uFlags & TOLVA_FONT_FORMAT_RELATIVE_TO_RECT) != 0;
     bool const bSnap = (uFlags & TOLVA_FONT_FORMAT_SNAP) != 0;
-    PlaceTextBlock(fX, fY, xRect, fTextHeight, fYScale, *pxFont, uFlags);
 
     unsigned int const uLength = Tolva_StringUtil::GetStringLengthWithFormattingRemoved(pwcText);
     // Left to right the characters after the revealed ones are not walked;

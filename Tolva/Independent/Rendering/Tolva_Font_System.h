@@ -322,6 +322,15 @@ private:
     // Moves the pen's start (pixels) by the placement flags: relative to the
     // clip rectangle (0x100), centred (0x40) or bottom-aligned (0x20) for a
     // block fTextHeight high, then snapped (0x10000).
+    // The start of every printer's layout: the rectangle rxRect and clip
+    // rxClip in pixels (the clip is pxClip converted, else the rectangle),
+    // the scales times the text's inline scale, the line height and advance,
+    // the pen's start placed; false for a clip of no width or height.
+    static bool BeginTextBlock(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect,
+                               Tolva_Bounding_Rectangle const* pxClip, unsigned int uFlags, float fLineSpacing,
+                               float fExtraSpacing, Tolva_Font const& rxFont, float& rfX, float& rfY, float& rfXScale,
+                               float& rfYScale, Tolva_Bounding_Rectangle& rxRect, Tolva_Bounding_Rectangle& rxClip,
+                               float& rfLineHeight, float& rfLineAdvance);
     static void PlaceTextBlock(float& rfX, float& rfY, Tolva_Bounding_Rectangle const& rxClip, float fTextHeight,
                                float fYScale, Tolva_Font const& rxFont, unsigned int uFlags);
     static constexpr float kfDefaultShadowOffset = 1.5f;
