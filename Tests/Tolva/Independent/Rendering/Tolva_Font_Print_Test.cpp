@@ -20,39 +20,14 @@ namespace Tolva_Font_Print_Test
 using QR = Tolva_RUVO_QuadRenderer;
 using FS = Tolva_Font_System;
 
-constexpr float kfWidth = 640.0f;
-constexpr float kfHeight = 480.0f;
+constexpr float kfWidth = Tolva_Font_TestFont::kfViewportWidth;
+constexpr float kfHeight = Tolva_Font_TestFont::kfViewportHeight;
 using Tolva_Font_TestFont::kfFontHeight;
 using Tolva_Font_TestFont::kfGlyphWidth;
 
-// A glyph quad back in pixels and texture units.
-struct PixelQuad
-{
-    float fX, fY, fW, fH, fU, fV, fUW, fVH;
-    uint32_t uColour;
-};
-
-PixelQuad ToPixels(Tolva_Platform_Font_Quad2D const& rxQuad)
-{
-    Tolva_RUVO_QuadRenderer::Vertex const& rxA = rxQuad.m_axVertices[0];
-    Tolva_RUVO_QuadRenderer::Vertex const& rxC = rxQuad.m_axVertices[2];
-    float const fX0 = (rxA.m_fX + 1.0f) * kfWidth / 2.0f;
-    float const fY0 = (1.0f - rxA.m_fY) * kfHeight / 2.0f;
-    float const fX1 = (rxC.m_fX + 1.0f) * kfWidth / 2.0f;
-    float const fY1 = (1.0f - rxC.m_fY) * kfHeight / 2.0f;
-    return {fX0, fY0, fX1 - fX0, fY1 - fY0, rxA.m_fU, rxA.m_fV, rxC.m_fU - rxA.m_fU, rxC.m_fV - rxA.m_fV,
-            rxA.m_uColour};
-}
-
-// The glyph quads submitted to the quad renderer this frame.
-std::vector<PixelQuad> Submitted()
-{
-    std::vector<PixelQuad> axQuads;
-    auto const* pxQuads = reinterpret_cast<Tolva_Platform_Font_Quad2D const*>(QR::GetVertices());
-    for (uint32_t u = 0; pxQuads && u < QR::GetVertexBufferPosition(); ++u)
-        axQuads.push_back(ToPixels(pxQuads[u]));
-    return axQuads;
-}
+using Tolva_Font_TestFont::PixelQuad;
+using Tolva_Font_TestFont::Submitted;
+using Tolva_Font_TestFont::ToPixels;
 
 class Tolva_FontPrintTest : public ::testing::Test
 {

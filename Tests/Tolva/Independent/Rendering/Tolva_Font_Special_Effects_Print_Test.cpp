@@ -22,29 +22,12 @@ using QR = Tolva_RUVO_QuadRenderer;
 using FS = Tolva_Font_System;
 using FX = Tolva_Font_Special_Effects;
 
-constexpr float kfWidth = 640.0f;
-constexpr float kfHeight = 480.0f;
+constexpr float kfWidth = Tolva_Font_TestFont::kfViewportWidth;
+constexpr float kfHeight = Tolva_Font_TestFont::kfViewportHeight;
 using Tolva_Font_TestFont::kfGlyphWidth;
 
-struct Drawn
-{
-    float fX;
-    float fU;
-    uint32_t uColour;
-};
-
-// The glyph quads submitted this frame: left edge in pixels, u and colour.
-std::vector<Drawn> Submitted()
-{
-    std::vector<Drawn> axQuads;
-    auto const* pxQuads = reinterpret_cast<Tolva_Platform_Font_Quad2D const*>(QR::GetVertices());
-    for (uint32_t u = 0; pxQuads && u < QR::GetVertexBufferPosition(); ++u)
-    {
-        QR::Vertex const& rxA = pxQuads[u].m_axVertices[0];
-        axQuads.push_back({(rxA.m_fX + 1.0f) * kfWidth / 2.0f, rxA.m_fU, rxA.m_uColour});
-    }
-    return axQuads;
-}
+using Drawn = Tolva_Font_TestFont::PixelQuad;
+using Tolva_Font_TestFont::Submitted;
 
 class Tolva_FontSpecialEffectsPrintTest : public ::testing::Test
 {
