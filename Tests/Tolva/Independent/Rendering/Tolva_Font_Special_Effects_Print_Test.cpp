@@ -187,4 +187,43 @@ TEST_F(Tolva_FontSpecialEffectsPrintTest, ColourTagsColourTheCharactersAfterThem
         }
     }
 }
+// What the per-character callback was handed.
+struct Handed
+{
+    wchar_t wc;
+    unsigned int uIndex, uLength, uLineStart, uLineEnd;
+    bool bTrailing;
+};
+std::vector<Handed> g_xHanded;
+bool Record(FS::Render_Effects_Glyph_Data const& rxData, bool, float, Tolva_Vector_2 const*)
+{
+    g_xHanded.push_back({rxData.m_wcCharacter, rxData.m_uCharIndex, rxData.m_uTextLength, rxData.m_uLineStart,
+                         rxData.m_uLineEnd, rxData.m_bTrailingPass});
+    return true;
+}
+
+TEST_F(Tolva_FontSpecialEffectsPrintTest, IndicesCountLineFeedsAndTheLinesAboveTheRectangle)
+{
+    g_xHanded.clear();
+    FS::SetRenderSpecialEffectCharacterCallback(&Record);
+    FX xEffects;
+    xEffects.SetTrailing(true, L'_', 0.0f, 0.0f);
+    xEffects = Run(xEffects, 1.0f);
+    // Three lines 16 pixels apart from y = -40: the first two lie above the
+    // rectangle and are not drawn, but their characters count.
+    Tolva_Bounding_Rectangle const xRect(0.0f, 0.0f, kfWidth, kfHeight);
+    ASSERT_TRUE(FS::PrintSpecialEffectsString(L"AB\nCD\nEF", &xRect, 0.0f, -40.0f, 1.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0,
+                                              &xEffects));
+    ASSERT_EQ(g_xHanded.size(), 3u);
+    Handed const axExpected[] = {{L'E', 6, 8, 6, 7, false}, {L'F', 7, 8, 6, 7, false}, {L'_', 8, 8, 6, 7, true}};
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        EXPECT_EQ(g_xHanded[u].wc, axExpected[u].wc) << u;
+        EXPECT_EQ(g_xHanded[u].uIndex, axExpected[u].uIndex) << u;
+        EXPECT_EQ(g_xHanded[u].uLength, axExpected[u].uLength) << u;
+        EXPECT_EQ(g_xHanded[u].uLineStart, axExpected[u].uLineStart) << u;
+        EXPECT_EQ(g_xHanded[u].uLineEnd, axExpected[u].uLineEnd) << u;
+        EXPECT_EQ(g_xHanded[u].bTrailing, axExpected[u].bTrailing) << u;
+    }
+}
 } // namespace Tolva_Font_Special_Effects_Print_Test
