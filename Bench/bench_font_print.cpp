@@ -54,6 +54,16 @@ struct Scene
     }
 };
 
+// The paragraph's glyph quads, ready-made: 60 a line.
+std::vector<Tolva_Font_Quad2D> MakeQuads()
+{
+    std::vector<Tolva_Font_Quad2D> axQuads(kuCharacters);
+    for (unsigned int u = 0; u < kuCharacters; ++u)
+        axQuads[u].Set(static_cast<float>(u % 60) * 10.0f, static_cast<float>(u / 60) * 16.0f, 10.0f, 16.0f, 0.0f,
+                       0.0f, 10.0f / 256.0f, 16.0f / 256.0f, 0xFFFFFFFFu, 0.0f, nullptr);
+    return axQuads;
+}
+
 void BM_PrintLongString_Wrapped1000Characters(benchmark::State& rxState)
 {
     Scene const xScene;
@@ -77,10 +87,7 @@ BENCHMARK(BM_PrintLongString_Wrapped1000Characters);
 void BM_AddVertices_1000GlyphQuads(benchmark::State& rxState)
 {
     Scene const xScene;
-    std::vector<Tolva_Font_Quad2D> axQuads(kuCharacters);
-    for (unsigned int u = 0; u < kuCharacters; ++u)
-        axQuads[u].Set(static_cast<float>(u % 60) * 10.0f, static_cast<float>(u / 60) * 16.0f, 10.0f, 16.0f, 0.0f,
-                       0.0f, 10.0f / 256.0f, 16.0f / 256.0f, 0xFFFFFFFFu, 0.0f, nullptr);
+    std::vector<Tolva_Font_Quad2D> const axQuads = MakeQuads();
     for (auto _ : rxState)
     {
         QR::BeginBatch(Tolva_Font_TestFont::kiTextureIndex, 1);
@@ -99,10 +106,7 @@ BENCHMARK(BM_AddVertices_1000GlyphQuads);
 void BM_AddVertices_1000GlyphQuadsOneByOne(benchmark::State& rxState)
 {
     Scene const xScene;
-    std::vector<Tolva_Font_Quad2D> axQuads(kuCharacters);
-    for (unsigned int u = 0; u < kuCharacters; ++u)
-        axQuads[u].Set(static_cast<float>(u % 60) * 10.0f, static_cast<float>(u / 60) * 16.0f, 10.0f, 16.0f, 0.0f,
-                       0.0f, 10.0f / 256.0f, 16.0f / 256.0f, 0xFFFFFFFFu, 0.0f, nullptr);
+    std::vector<Tolva_Font_Quad2D> const axQuads = MakeQuads();
     for (auto _ : rxState)
     {
         QR::BeginBatch(Tolva_Font_TestFont::kiTextureIndex, 1);

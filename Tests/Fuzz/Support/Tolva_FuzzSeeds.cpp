@@ -1113,6 +1113,7 @@ void NetworkMessages();
 void RendererDataFile();
 void EnvironmentChunks();
 void ShadowParameters();
+void DFFontSettings();
 // Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
 void StreamFrames();
 void LanFinderPackets();
@@ -1144,6 +1145,7 @@ int main(int argc, char** argv)
     RendererDataFile();
     EnvironmentChunks();
     ShadowParameters();
+    DFFontSettings();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();

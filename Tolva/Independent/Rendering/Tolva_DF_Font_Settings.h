@@ -4,9 +4,22 @@
 // the font system before printing; measuring reads the outline, glow and
 // drop-shadow parts for the padding they add to the right of a line.
 //
+// Stored form (little-endian): a version word, the edge threshold, then
+// softening, glow and outline groups (a flag byte and their floats); version
+// 1 adds the drop-shadow group, version 2 the separate glow pass flag.
+//
 // Threads: a plain record.
+class Tolva_Chunk_Stream;
+
 struct Tolva_DF_Font_Settings
 {
+    static constexpr unsigned int kuVersion = 2;
+
+    // False, the record unchanged, when it is cut short or of a newer version.
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // The current version.
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+
     bool m_bOutline = false;
     bool m_bSoftening = true;
     bool m_bGlow = false;

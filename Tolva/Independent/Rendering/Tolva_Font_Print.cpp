@@ -59,6 +59,26 @@ namespace
         return static_cast<unsigned int>(std::lround(fAlpha)) << 24;
     }
 
+    // One axis of a quad (start and size, non-zero) cut to [fMin, fMax], its
+    // texture span cut by the same fractions.
+    void CutToClip(float& rfStart, float& rfSize, float& rfTexStart, float& rfTexSize, float fMin, float fMax)
+    {
+        if (rfStart < fMin)
+        {
+            float const fCut = (fMin - rfStart) / rfSize;
+            rfTexStart += fCut * rfTexSize;
+            rfTexSize -= fCut * rfTexSize;
+            rfSize -= fMin - rfStart;
+            rfStart = fMin;
+        }
+        if (rfStart + rfSize > fMax)
+        {
+            float const fCut = (rfStart + rfSize - fMax) / rfSize;
+            rfTexSize -= fCut * rfTexSize;
+            rfSize = fMax - rfStart;
+        }
+    }
+
     // The byte text widened (bytes as unsigned codes), formatted first with
     // flag 0x1000.
     void Widen(wchar_t (&rawcOut)[kuTextCapacity], char const* pcFormat, unsigned int uFlags, va_list xArgs)
@@ -81,6 +101,26 @@ namespace
             return pwcFormat;
         Tolva_PrintfToBfr(rawcOut, pwcFormat, xArgs, kuTextCapacity, true);
         return rawcOut;
+    }
+
+    // The print forms: the text formatted (0x1000) or as it stands, widened
+    // from bytes, then laid out at fScale on both axes.
+    bool PrintFormatted(Tolva_Bounding_Rectangle const* pxRect, float fX, float fY, float fLineSpacing, float fScale,
+                        unsigned int uColour, unsigned int uFlags, wchar_t const* pwcFormat, va_list xArgs)
+    {
+        wchar_t awcText[kuTextCapacity];
+        return Tolva_Font_System::PrintLongString(Format(awcText, pwcFormat, uFlags, xArgs), pxRect, fX, fY,
+                                                  fLineSpacing, fScale, fScale, uColour, uFlags);
+    }
+
+    bool PrintFormatted(Tolva_Bounding_Rectangle const* pxRect, float fX, float fY, float fLineSpacing, float fScale,
+                        unsigned int uColour, unsigned int uFlags, char const* pcFormat, va_list xArgs)
+    {
+        wchar_t awcText[kuTextCapacity];
+        if (pcFormat)
+            Widen(awcText, pcFormat, uFlags, xArgs);
+        return Tolva_Font_System::PrintLongString(pcFormat ? awcText : nullptr, pxRect, fX, fY, fLineSpacing, fScale,
+                                                  fScale, uColour, uFlags);
     }
 } // namespace
 }
@@ -131,81 +171,62 @@ void Tolva_Font_System::ResetPrintState()
 bool Tolva_Font_System::Print(float fX, float fY, unsigned int uColour, unsigned int uFlags, wchar_t const* pwcFormat,
                               ...)
 {
-    using namespace Tolva_Font_Print_Local;
-    wchar_t awcText[kuTextCapacity];
     va_list xArgs;
     va_start(xArgs, pwcFormat);
-    wchar_t const* const pwcText = Format(awcText, pwcFormat, uFlags, xArgs);
+    bool const bDrawn = Tolva_Font_Print_Local::PrintFormatted(nullptr, fX, fY, 1.0f, 1.0f, uColour, uFlags, pwcFormat, xArgs);
     va_end(xArgs);
-    return PrintLongString(pwcText, nullptr, fX, fY, 1.0f, 1.0f, 1.0f, uColour, uFlags);
+    return bDrawn;
 }
 
 bool Tolva_Font_System::Print(float fX, float fY, float fScale, unsigned int uColour, unsigned int uFlags,
                               wchar_t const* pwcFormat, ...)
 {
-    using namespace Tolva_Font_Print_Local;
-    wchar_t awcText[kuTextCapacity];
     va_list xArgs;
     va_start(xArgs, pwcFormat);
-    wchar_t const* const pwcText = Format(awcText, pwcFormat, uFlags, xArgs);
+    bool const bDrawn = Tolva_Font_Print_Local::PrintFormatted(nullptr, fX, fY, 1.0f, fScale, uColour, uFlags, pwcFormat, xArgs);
     va_end(xArgs);
-    return PrintLongString(pwcText, nullptr, fX, fY, 1.0f, fScale, fScale, uColour, uFlags);
+    return bDrawn;
 }
 
 bool Tolva_Font_System::Print(float fX, float fY, unsigned int uColour, unsigned int uFlags, char const* pcFormat, ...)
 {
-    using namespace Tolva_Font_Print_Local;
-    if (!pcFormat)
-        return PrintLongString(nullptr, nullptr, fX, fY, 1.0f, 1.0f, 1.0f, uColour, uFlags);
-    wchar_t awcText[kuTextCapacity];
     va_list xArgs;
     va_start(xArgs, pcFormat);
-    Widen(awcText, pcFormat, uFlags, xArgs);
+    bool const bDrawn = Tolva_Font_Print_Local::PrintFormatted(nullptr, fX, fY, 1.0f, 1.0f, uColour, uFlags, pcFormat, xArgs);
     va_end(xArgs);
-    return PrintLongString(awcText, nullptr, fX, fY, 1.0f, 1.0f, 1.0f, uColour, uFlags);
+    return bDrawn;
 }
 
 bool Tolva_Font_System::Print(float fX, float fY, float fScale, unsigned int uColour, unsigned int uFlags,
                               char const* pcFormat, ...)
 {
-    using namespace Tolva_Font_Print_Local;
-    if (!pcFormat)
-        return PrintLongString(nullptr, nullptr, fX, fY, 1.0f, fScale, fScale, uColour, uFlags);
-    wchar_t awcText[kuTextCapacity];
     va_list xArgs;
     va_start(xArgs, pcFormat);
-    Widen(awcText, pcFormat, uFlags, xArgs);
+    bool const bDrawn = Tolva_Font_Print_Local::PrintFormatted(nullptr, fX, fY, 1.0f, fScale, uColour, uFlags, pcFormat, xArgs);
     va_end(xArgs);
-    return PrintLongString(awcText, nullptr, fX, fY, 1.0f, fScale, fScale, uColour, uFlags);
+    return bDrawn;
 }
 
 bool Tolva_Font_System::Print(Tolva_Bounding_Rectangle const* pxRect, float fX, float fY, float fLineSpacing,
                               float fScale, unsigned int uColour, unsigned int uFlags, wchar_t const* pwcFormat, ...)
 {
-    using namespace Tolva_Font_Print_Local;
-    wchar_t awcText[kuTextCapacity];
     va_list xArgs;
     va_start(xArgs, pwcFormat);
-    wchar_t const* const pwcText = Format(awcText, pwcFormat, uFlags, xArgs);
+    bool const bDrawn = Tolva_Font_Print_Local::PrintFormatted(pxRect, fX, fY, fLineSpacing, fScale, uColour,
+                                                               uFlags | TOLVA_FONT_FORMAT_RELATIVE_TO_RECT, pwcFormat, xArgs);
     va_end(xArgs);
-    return PrintLongString(pwcText, pxRect, fX, fY, fLineSpacing, fScale, fScale, uColour,
-                           uFlags | TOLVA_FONT_FORMAT_RELATIVE_TO_RECT);
+    return bDrawn;
 }
 
 bool Tolva_Font_System::Print(Tolva_Bounding_Rectangle const* pxRect, float fX, float fY, float fLineSpacing,
                               float fScale, unsigned int uColour, unsigned int uFlags, char const* pcFormat, ...)
 {
-    using namespace Tolva_Font_Print_Local;
-    if (!pcFormat)
-        return PrintLongString(nullptr, pxRect, fX, fY, fLineSpacing, fScale, fScale, uColour,
-                               uFlags | TOLVA_FONT_FORMAT_RELATIVE_TO_RECT);
-    wchar_t awcText[kuTextCapacity];
     va_list xArgs;
     va_start(xArgs, pcFormat);
-    Widen(awcText, pcFormat, uFlags, xArgs);
+    bool const bDrawn = Tolva_Font_Print_Local::PrintFormatted(pxRect, fX, fY, fLineSpacing, fScale, uColour,
+                                                               uFlags | TOLVA_FONT_FORMAT_RELATIVE_TO_RECT, pcFormat, xArgs);
     va_end(xArgs);
-    return PrintLongString(awcText, pxRect, fX, fY, fLineSpacing, fScale, fScale, uColour,
-                           uFlags | TOLVA_FONT_FORMAT_RELATIVE_TO_RECT);
+    return bDrawn;
 }
 
 bool Tolva_Font_System::PrintShortString(char const* pcText, Tolva_Bounding_Rectangle const* pxRect, float fX, float fY,
@@ -505,34 +526,8 @@ bool Tolva_Font_System::PrintChar(Tolva_Bounding_Rectangle const* pxRect, float 
         return false;
 
     // Cut to the clip, the texture rectangle by the same fractions.
-    if (fQuadX < xClip.x0)
-    {
-        float const fCut = (xClip.x0 - fQuadX) / fQuadW;
-        fU += fCut * fUWidth;
-        fUWidth -= fCut * fUWidth;
-        fQuadW -= xClip.x0 - fQuadX;
-        fQuadX = xClip.x0;
-    }
-    if (fQuadX + fQuadW > xClip.x1)
-    {
-        float const fCut = (fQuadX + fQuadW - xClip.x1) / fQuadW;
-        fUWidth -= fCut * fUWidth;
-        fQuadW = xClip.x1 - fQuadX;
-    }
-    if (fQuadY < xClip.y0)
-    {
-        float const fCut = (xClip.y0 - fQuadY) / fQuadH;
-        fV += fCut * fVHeight;
-        fVHeight -= fCut * fVHeight;
-        fQuadH -= xClip.y0 - fQuadY;
-        fQuadY = xClip.y0;
-    }
-    if (fQuadY + fQuadH > xClip.y1)
-    {
-        float const fCut = (fQuadY + fQuadH - xClip.y1) / fQuadH;
-        fVHeight -= fCut * fVHeight;
-        fQuadH = xClip.y1 - fQuadY;
-    }
+    CutToClip(fQuadX, fQuadW, fU, fUWidth, xClip.x0, xClip.x1);
+    CutToClip(fQuadY, fQuadH, fV, fVHeight, xClip.y0, xClip.y1);
     if (bFlip)
     {
         fV += fVHeight;

@@ -109,7 +109,9 @@ void Tolva_Font_RenderMethod_DistanceField::SetTextureSize(uint32_t uWidth, uint
 {
     using namespace Tolva_Font_Renderer_Local;
     Tolva_Platform_Font_DistanceFieldSettings& rxS = m_xPlatform.m_xSettings;
-    if (Assign(rxS.m_uPageWidth, uWidth) | Assign(rxS.m_uPageHeight, uHeight))
+    bool bChanged = Assign(rxS.m_uPageWidth, uWidth);
+    bChanged |= Assign(rxS.m_uPageHeight, uHeight);
+    if (bChanged)
         MarkDirty();
 }
 
@@ -117,7 +119,9 @@ void Tolva_Font_RenderMethod_DistanceField::SetOutline(bool bOn, float fWidth)
 {
     using namespace Tolva_Font_Renderer_Local;
     Tolva_Platform_Font_DistanceFieldSettings& rxS = m_xPlatform.m_xSettings;
-    if (Assign(rxS.m_bOutline, bOn) | Assign(rxS.m_fOutlineWidth, fWidth))
+    bool bChanged = Assign(rxS.m_bOutline, bOn);
+    bChanged |= Assign(rxS.m_fOutlineWidth, fWidth);
+    if (bChanged)
         MarkDirty();
 }
 
@@ -131,7 +135,9 @@ void Tolva_Font_RenderMethod_DistanceField::SetSoftening(bool bOn, float fWidth)
 {
     using namespace Tolva_Font_Renderer_Local;
     Tolva_Platform_Font_DistanceFieldSettings& rxS = m_xPlatform.m_xSettings;
-    if (Assign(rxS.m_bSoftening, bOn) | Assign(rxS.m_fSofteningWidth, fWidth))
+    bool bChanged = Assign(rxS.m_bSoftening, bOn);
+    bChanged |= Assign(rxS.m_fSofteningWidth, fWidth);
+    if (bChanged)
         MarkDirty();
 }
 
@@ -139,8 +145,11 @@ void Tolva_Font_RenderMethod_DistanceField::SetGlow(bool bOn, float fStart, floa
 {
     using namespace Tolva_Font_Renderer_Local;
     Tolva_Platform_Font_DistanceFieldSettings& rxS = m_xPlatform.m_xSettings;
-    if (Assign(rxS.m_bGlow, bOn) | Assign(rxS.m_fGlowStart, fStart) | Assign(rxS.m_fGlowEnd, fEnd) |
-        Assign(rxS.m_fGlowStrength, fStrength))
+    bool bChanged = Assign(rxS.m_bGlow, bOn);
+    bChanged |= Assign(rxS.m_fGlowStart, fStart);
+    bChanged |= Assign(rxS.m_fGlowEnd, fEnd);
+    bChanged |= Assign(rxS.m_fGlowStrength, fStrength);
+    if (bChanged)
         MarkDirty();
 }
 

@@ -364,3 +364,42 @@ TEST_F(Tolva_FontPrintTest, ByteTextsPrintBytesAboveSevenBitsAsTheirOwnCharacter
     EXPECT_TRUE(PrintsAccent(FS::PrintShortString("\xE9", nullptr, 10, 10, 1.0f, 1.0f, 0xFFFFFFFFu, 0)));
 }
 } // namespace Tolva_Font_Print_Test
+
+namespace Tolva_Font_Print_Test
+{
+TEST_F(Tolva_FontPrintTest, TheBlockIsPlacedVerticallyAndSnappedInsideItsRectangle)
+{
+    Load();
+    struct Case
+    {
+        char const* szName;
+        Tolva_Bounding_Rectangle xRect;
+        float fX, fY;
+        unsigned int uFlags;
+        float fQuadX, fQuadY;
+        float fLastY;   // the last printed y: under the block, or its top with 0x20
+    };
+    // One line, 16 pixels high, in a rectangle 100 high.
+    Case const axCases[] = {
+        {"centred in the rectangle", {100, 50, 300, 150}, 0, 0, 0x100 | 0x40, 100, 92, 108},
+        {"centred on y", {0, 0, 640, 480}, 10, 100, 0x40, 10, 92, 108},
+        {"at the rectangle's bottom", {100, 50, 300, 150}, 0, 0, 0x100 | 0x20, 100, 134, 134},
+        {"ending at y", {0, 0, 640, 480}, 10, 100, 0x20, 10, 84, 84},
+        {"snapped", {0, 0, 640, 480}, 10.4f, 10.5f, 0x10000, 10, 11, 27},
+        {"snapped, kept inside the rectangle", {100.4f, 50.4f, 300, 150}, 0, 0, 0x100 | 0x10000, 101, 51, 67},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        QR::Test_Reset();
+        bool const bRect = (rxCase.uFlags & 0x100) != 0;
+        ASSERT_TRUE(FS::PrintLongString(L"AB", bRect ? &rxCase.xRect : nullptr, rxCase.fX, rxCase.fY, 1.0f, 1.0f,
+                                        1.0f, 0xFFFFFFFFu, rxCase.uFlags))
+            << rxCase.szName;
+        std::vector<PixelQuad> const axQuads = Submitted();
+        ASSERT_EQ(axQuads.size(), 2u) << rxCase.szName;
+        EXPECT_NEAR(axQuads[0].fX, rxCase.fQuadX, 1e-3f) << rxCase.szName;
+        EXPECT_NEAR(axQuads[0].fY, rxCase.fQuadY, 1e-3f) << rxCase.szName;
+        EXPECT_FLOAT_EQ(FS::GetLastPrintedYHeight(), rxCase.fLastY) << rxCase.szName;
+    }
+}
+} // namespace Tolva_Font_Print_Test
