@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Font.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Overlay_Quad.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
@@ -397,6 +398,8 @@ bool ZT_Font_System::PrintChar(Tolva_Bounding_Rectangle const* pxRect, uint32_t 
     float const fWidth = fTileWidth * fHeight / fTileHeight;
     if (!(fX < xRect.x1 && fY < xRect.y1 && fX + fWidth > xRect.x0 && fY + fHeight > xRect.y0))
         return false;
+    // Glyphs batched before the icon are drawn before it.
+    Tolva_Font_Renderer::LazyFlush();
     Tolva_Overlay_Quad xQuad{};
     xQuad.SetRectUV(xInfo.m_afRect[0], xInfo.m_afRect[1], xInfo.m_afRect[2] - xInfo.m_afRect[0],
                     xInfo.m_afRect[3] - xInfo.m_afRect[1]);
