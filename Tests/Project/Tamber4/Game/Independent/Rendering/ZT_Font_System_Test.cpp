@@ -119,6 +119,9 @@ TEST_F(ZT_FontSystemTest, IconsMeasureAtTheFontHeightAndKeepTheTileAspect)
     Case const axCases[] = {
         {wcIcon, 1.0f, 40.0f}, {wcIcon, 2.0f, 80.0f}, {wcMissingTile, 1.0f, 0.0f},
         {static_cast<wchar_t>(0xE9F0), 1.0f, 0.0f}, // not registered
+        // Keys and buttons: this platform's tables bring no tiles for them.
+        {static_cast<wchar_t>(0xE81A), 1.0f, 0.0f}, {static_cast<wchar_t>(0xE800), 1.0f, 0.0f},
+        {static_cast<wchar_t>(0xE80F), 1.0f, 0.0f}, {static_cast<wchar_t>(0xE810), 1.0f, 0.0f},
         {L'A', 1.0f, 0.0f},
     };
     for (Case const& rxCase : axCases)
@@ -126,6 +129,10 @@ TEST_F(ZT_FontSystemTest, IconsMeasureAtTheFontHeightAndKeepTheTileAspect)
         EXPECT_EQ(FS::GetWidthOfChar(rxCase.m_wc, rxCase.m_fScale), rxCase.m_fWidth) << std::hex << static_cast<unsigned>(rxCase.m_wc);
         EXPECT_EQ(Tolva_Font_System::Project_GetWidthOfChar(rxCase.m_wc, rxCase.m_fScale), rxCase.m_fWidth);
     }
+    // A fixed icon shows once its tile is known.
+    FS::SetFixedIconTileHash(3, kuIconTile);
+    EXPECT_EQ(FS::GetWidthOfChar(static_cast<wchar_t>(0xE813), 1.0f), 40.0f);
+    EXPECT_EQ(FS::GetWidthOfChar(static_cast<wchar_t>(0xE812), 1.0f), 0.0f);
     // The glyph for layout, through the engine's hook.
     wchar_t wc = wcIcon;
     Tolva_Font_GlyphPage const* pxPage = reinterpret_cast<Tolva_Font_GlyphPage const*>(&wc);
