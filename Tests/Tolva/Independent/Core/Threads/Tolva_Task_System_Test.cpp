@@ -1080,7 +1080,9 @@ TEST(PriorityPipe, SubmitterQueueSingleTakesAndABatchShareTheFront)
                 ASSERT_LT(auSingles[j], uQueued);
                 ++auTimesTaken[auSingles[j]];
                 if (j)
+                {
                     EXPECT_LT(auSingles[j - 1], auSingles[j]) << uQueued << " queued, round " << i;
+                }
             }
             for (unsigned j = 0; j < uBatch; ++j)
             {
@@ -1088,7 +1090,9 @@ TEST(PriorityPipe, SubmitterQueueSingleTakesAndABatchShareTheFront)
                 ASSERT_LT(uIndex, uQueued);
                 ++auTimesTaken[uIndex];
                 if (j)
+                {
                     EXPECT_EQ(uIndex, IndexOf(apxBatch[j - 1]) + 1) << uQueued << " queued, round " << i;
+                }
             }
             for (unsigned j = 0; j < uQueued; ++j)
                 ASSERT_EQ(auTimesTaken[j], 1u) << "entry " << j << " of " << uQueued << ", round " << i;
