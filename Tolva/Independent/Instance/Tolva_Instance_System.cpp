@@ -251,6 +251,7 @@ void Tolva_Instance_System::Initialise()
 void Tolva_Instance_System::Reset()
 {
     WaitForFrameWork();
+    ResetShadows(false);
     Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
@@ -262,6 +263,7 @@ void Tolva_Instance_System::Reset()
 void Tolva_Instance_System::Shutdown()
 {
     WaitForFrameWork();
+    ResetShadows(true);
     Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DestroyTasks();
     DeleteStaticBuffers();
@@ -274,6 +276,7 @@ void Tolva_Instance_System::Shutdown()
 void Tolva_Instance_System::Test_Reset()
 {
     WaitForFrameWork();
+    ResetShadows(false);
     Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
