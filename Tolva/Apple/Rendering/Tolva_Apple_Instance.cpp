@@ -480,6 +480,7 @@ void Tolva_RUVO_Instance::Initialise()
 {
     using namespace Tolva_Apple_Instance_Local;
     State& x = g_xState;
+    Tolva_RUVO_InstanceShadows::Install();
     for (uint32_t u = 0; u < 8; ++u)
     {
         x.m_apOpaquePipelines[u] = Tolva_RUVO::GetPipeline(kuOpaquePipelineHash, u);

@@ -107,6 +107,21 @@ void SetState(mtl::CommandBuffer& rxBuffer, Tolva_Instance_Shadow_State& rxState
                                                          Tolva_RUVO_MaterialResponse_System::GetShadowAlphaSampler(), false);
 }
 
+void DrawInstanceCasters(Tolva_RenderPhotonData const& rxRecord, Tolva_AMatrix4x4 const& xViewProjection, bool bCubeFace,
+                         int iFace)
+{
+    Tolva_Instance_System::RenderToShadow(rxRecord, &xViewProjection, bCubeFace, static_cast<uint32_t>(iFace));
+}
+
+void InstallDrawer(bool bInstall)
+{
+    Tolva_RUVO_Shadows::CasterDrawers xDrawers = Tolva_RUVO_Shadows::GetCasterDrawers();
+    if (!bInstall && xDrawers.m_pfnRenderInstancesToShadow != &DrawInstanceCasters)
+        return;
+    xDrawers.m_pfnRenderInstancesToShadow = bInstall ? &DrawInstanceCasters : nullptr;
+    Tolva_RUVO_Shadows::SetCasterDrawers(xDrawers);
+}
+
 bool TemplateSways(Tolva_Instance_Template const& rxTemplate)
 {
     return (rxTemplate.m_uFlags & Tolva_Instance_Template::kuFlag_Sway) != 0;
@@ -194,9 +209,15 @@ void const* Tolva_RUVO_InstanceShadows::GetSingleInstanceBlocks(uint32_t uFrame)
     return pxBuffer ? pxBuffer->MapUnsafe() : nullptr;
 }
 
+void Tolva_RUVO_InstanceShadows::Install()
+{
+    Tolva_Apple_InstanceShadows_Local::InstallDrawer(true);
+}
+
 void Tolva_RUVO_InstanceShadows::Release()
 {
     using namespace Tolva_Apple_InstanceShadows_Local;
+    InstallDrawer(false);
     for (BufferPtr& rpxBuffer : g_apxSingleInstanceCB)
         rpxBuffer.reset();
     g_uNumSingleInstanceShadows = 0;

@@ -51,6 +51,9 @@ bool RenderSingleInstance(mtl::CommandBuffer& rxBuffer, Tolva_Instance_Shadow_St
 uint32_t GetNumSingleInstanceShadows();
 // The single-instance buffer of a frame (null before the first pre-update).
 void const* GetSingleInstanceBlocks(uint32_t uFrame);
-// Drops the single-instance buffers (device shutdown).
+// Makes the instances the light shadows' instance caster drawer (the
+// other drawers are kept); Release takes it away again and drops the
+// single-instance buffers (device shutdown).
+void Install();
 void Release();
 }  // namespace Tolva_RUVO_InstanceShadows
