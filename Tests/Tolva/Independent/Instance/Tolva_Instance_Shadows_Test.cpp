@@ -162,6 +162,19 @@ TEST_F(Tolva_Instance_ShadowsTest, CascadesTestedFollowSizeAndTheLevelSizedMap)
     }
 }
 
+// An instance above the ground reaches towards the sun: the cascade's near
+// depth comes from its box top (the light shines straight down).
+TEST_F(Tolva_Instance_ShadowsTest, InstancesLowerTheCascadesNearDepth)
+{
+    Cull();
+    Tolva_Vector_3 const xCentre = Tolva_CSM::GetBoundingSphereCentre(0);
+    EXPECT_GT(Tolva_CSM::GetNearClip(0), 0.0f);
+    LoadLevel({{xCentre + Tolva_Vector_3(0.0f, 30.0f, 0.0f), 0}}, 1);
+    Cull();
+    ASSERT_NE(kuUnset, Key(0, 0));
+    EXPECT_NEAR(-30.5f, Tolva_CSM::GetNearClip(0), 1e-3f);
+}
+
 // A template with 1,500 instances in one cascade streams and draws its 1,024
 // nearest; a run of three reserves four entries.
 TEST_F(Tolva_Instance_ShadowsTest, ACascadeRunHoldsTheNearestThousandAndTwentyFour)
