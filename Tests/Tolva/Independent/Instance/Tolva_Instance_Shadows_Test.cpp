@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -173,6 +174,20 @@ TEST_F(Tolva_Instance_ShadowsTest, InstancesLowerTheCascadesNearDepth)
     Cull();
     ASSERT_NE(kuUnset, Key(0, 0));
     EXPECT_NEAR(-30.5f, Tolva_CSM::GetNearClip(0), 1e-3f);
+}
+
+// The level-sized map covers the casting instances too (hidden ones and
+// those kept out of the cascades left out).
+TEST_F(Tolva_Instance_ShadowsTest, TheLevelSizedMapCoversTheCastingInstances)
+{
+    Tolva_CSMTestAccess::SetLevelSizedLastMap(true, 2);
+    LoadLevel({{Tolva_Vector_3(-100.0f, 0.0f, 0.0f), 0},
+               {Tolva_Vector_3(100.0f, 0.0f, 0.0f), 0},
+               {Tolva_Vector_3(0.0f, 0.0f, 500.0f), 0, 0.5f, Tolva_Instance::kuFlag_NoCSM}},
+              1);
+    Tolva_CSM::Update();
+    EXPECT_NEAR(std::sqrt(100.5f * 100.5f + 0.5f), Tolva_CSM::GetMaxDistance(), 1e-3f);
+    EXPECT_NEAR(0.0f, Tolva_CSM::GetBoundingSphereCentre(3).z, 1e-3f);
 }
 
 // A template with 1,500 instances in one cascade streams and draws its 1,024
