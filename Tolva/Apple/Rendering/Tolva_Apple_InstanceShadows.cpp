@@ -13,6 +13,7 @@
 #include "Tolva/Apple/MTL/mtl_ImmutableConstantBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_Instance.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -68,6 +69,26 @@ bool BindFirstInstance(mtl::CommandBuffer& rxBuffer, uint32_t uFirst)
     rxBuffer.CmdBeginBind(2, 2);
     rxBuffer.CmdBindConstantBuffer(xBlock);
     return true;
+}
+
+// The cascade's view-projection (group 1, entry 0), in a copy of this
+// buffer's own: the cascades record on several threads at once.
+struct ViewProjection
+{
+    float m_afMatrix[16];
+};
+
+void BindViewProjection(mtl::CommandBuffer& rxBuffer, Tolva_AMatrix4x4 const& rxMatrix)
+{
+    mtl::DynamicConstantBuffer<ViewProjection> xConstants;
+    ViewProjection* const pxConstants = xConstants.Update(rxBuffer);
+    if (!pxConstants)
+        return;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            pxConstants->m_afMatrix[r * 4 + c] = rxMatrix(r, c);
+    rxBuffer.CmdBeginBind(1, 0);
+    rxBuffer.CmdBindConstantBuffer(xConstants);
 }
 
 void DrawPacket(mtl::CommandBuffer& rxBuffer, Tolva_Instance_RenderMeshPacket const& rxPacket, uint32_t uInstances)
@@ -278,7 +299,7 @@ bool Tolva_Instance_System::Platform_RenderCSM(uint32_t uCascade, Tolva_AMatrix4
             bStarted = true;
             SetGeometry(rxBuffer);
             if (pxViewProjection)
-                Tolva_RUVO_Shadows::UpdateAndBindViewProjectionMatrix(rxBuffer, *pxViewProjection);
+                BindViewProjection(rxBuffer, *pxViewProjection);
             rxBuffer.CmdBindSampler(0, kxGeometrySampler);
         }
         rxBuffer.CmdBeginBind(2, 1);

@@ -5,7 +5,6 @@
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
-#include "Tolva/Independent/Core/Maths/Tolva_QuadAABB.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -308,27 +307,23 @@ void Tolva_Instance_System::GetInstanceSubset(uint32_t const* puKeys, Tolva_Inst
 void Tolva_Instance_System::CalculateMinMaxExtentsForAllStaticInstances(Tolva_Vector_3& rxMin, Tolva_Vector_3& rxMax,
                                                                         bool bSkipNonCSM, bool bIncludeHidden)
 {
-    for (unsigned int n = 0; n < s_xBVH.GetNodeCount(); ++n)
+    struct Context
     {
-        Tolva_QuadAABB const& rxNode = s_xBVH.GetNode(n);
-        for (unsigned int j = 0; j < 4; ++j)
-        {
-            uint32_t const uWord = rxNode.auSlot[j];
-            if (!Tolva_QuadAABB::IsLeafRun(uWord))
-                continue;
-            uint32_t const i = Tolva_QuadAABB::GetIndex(uWord);
-            if (i >= s_xInstances.size())
-                continue;
-            Tolva_Instance const& rxInstance = s_xInstances[i];
-            if (bSkipNonCSM && (rxInstance.m_uFlags & Tolva_Instance::kuFlag_NoCSM))
-                continue;
-            if (!bIncludeHidden && !IsRenderGroupVisible(rxInstance.GetRenderGroup()))
-                continue;
-            Tolva_Bounding_Box const xBox = rxNode.GetSlotBox(j);
-            rxMin = Tolva_Vector_3(std::min(rxMin.x, xBox.minX), std::min(rxMin.y, xBox.minY), std::min(rxMin.z, xBox.minZ));
-            rxMax = Tolva_Vector_3(std::max(rxMax.x, xBox.maxX), std::max(rxMax.y, xBox.maxY), std::max(rxMax.z, xBox.maxZ));
-        }
-    }
+        Tolva_Vector_3& rxMin;
+        Tolva_Vector_3& rxMax;
+        bool bSkipNonCSM, bIncludeHidden;
+    } xContext{rxMin, rxMax, bSkipNonCSM, bIncludeHidden};
+    ForEachLeafSlot(
+        [](void* pContext, uint32_t, uint32_t uInstance, Tolva_Bounding_Box const& xBox) {
+            Context& rx = *static_cast<Context*>(pContext);
+            Tolva_Instance const& rxInstance = s_xInstances[uInstance];
+            if ((rx.bSkipNonCSM && (rxInstance.m_uFlags & Tolva_Instance::kuFlag_NoCSM)) ||
+                (!rx.bIncludeHidden && !IsRenderGroupVisible(rxInstance.GetRenderGroup())))
+                return;
+            rx.rxMin = Tolva_Vector_3(std::min(rx.rxMin.x, xBox.minX), std::min(rx.rxMin.y, xBox.minY), std::min(rx.rxMin.z, xBox.minZ));
+            rx.rxMax = Tolva_Vector_3(std::max(rx.rxMax.x, xBox.maxX), std::max(rx.rxMax.y, xBox.maxY), std::max(rx.rxMax.z, xBox.maxZ));
+        },
+        &xContext);
 }
 
 bool Tolva_Instance_System::ShouldInstanceCastShadow(uint32_t uInstance)

@@ -331,6 +331,10 @@ private:
     // Waits for the cascade-queue clearing task and forgets the cascades'
     // frame; with bDestroy also drops the task.
     static void ResetShadows(bool bDestroy);
+    // Calls pfnVisit for every hierarchy leaf slot (node x 4 + child) that
+    // names a loaded instance, with the slot's box.
+    using LeafVisit = void (*)(void* pContext, uint32_t uLeafSlot, uint32_t uInstance, Tolva_Bounding_Box const& rxBox);
+    static void ForEachLeafSlot(LeafVisit pfnVisit, void* pContext);
 
     static std::vector<TemplateRender> s_xTemplateRenders;
     static std::vector<InstanceRender> s_xInstanceRenderPool;

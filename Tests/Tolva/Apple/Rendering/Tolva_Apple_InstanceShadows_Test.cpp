@@ -77,9 +77,7 @@ protected:
     void SetUp() override
     {
         GraphicsFixture::SetUp();
-        for (uint32_t d = 0; d < mtl::RUVOInterface::kuSamplerDescriptions; ++d)
-            for (uint32_t v = 0; v < mtl::RUVOInterface::kuSamplerVariants; ++v)
-                Tolva_RUVO::GetInterface()->SetSamplerState(d, v, new MTL::SamplerState);
+        InstallSamplers();
         Tolva_RUVO_PipelineManager::Initialise();
         for (uint32_t c = 0; c < 4; ++c)
         {
@@ -132,11 +130,6 @@ protected:
         Tolva_RUVO_PipelineManager::Shutdown();
         Tolva_Timers::Test_Reset();
         GraphicsFixture::TearDown();
-    }
-    static void MakePipelines(uint32_t uHash, uint32_t uCount)
-    {
-        for (uint32_t u = 0; u < uCount; ++u)
-            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(u == 0 ? uHash : uHash ^ (0x9E370000u + u)));
     }
     // A recording buffer with a projector map's pass open.
     static mtl::CommandBuffer& OpenPass()
