@@ -45,7 +45,7 @@ void Tolva_Hierarchy_System::Render(Tolva_Animation* pxAnimation, unsigned int u
         pxCustom->AddToRenderList(g_pxCustomRendererList);
     else
     {
-        unsigned int const uSkins = pxAnimation->GetSkin() ? 1u : 0u;
+        unsigned int const uSkins = pxAnimation->GetSkinCount();
         Tolva_RUVO_InstancedSkinRenderer::AddAnimation(pxAnimation, Tolva_Render::IsSkyboxRendering(), uRenderFlags,
                                                        0, uSkins <= 1 ? uSkins : kuMultiSkinSlots);
     }
