@@ -159,7 +159,9 @@ TEST_F(Tolva_Instance_ShadowsTest, CascadesTestedFollowSizeAndTheLevelSizedMap)
             uPairs += Packet(j, 0).m_uInstanceCount;
         EXPECT_EQ(uPairs, IS::GetNumberOfInstancesToCSMRender());
         if (c.uFlags & Tolva_Instance::kuFlag_NoCSM)
+        {
             EXPECT_EQ(0u, uPairs);
+        }
     }
 }
 
