@@ -1119,6 +1119,7 @@ void StreamFrames();
 void LanFinderPackets();
 // Tolva_FuzzSeeds_Texture.cpp: texture names and streaming indices.
 void TextureChunks();
+void VolumeTextureChunks();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1157,6 +1158,7 @@ int main(int argc, char** argv)
     StreamFrames();
     LanFinderPackets();
     TextureChunks();
+    VolumeTextureChunks();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -3,6 +3,7 @@
 // and hand-made older and refused streaming indices.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_VolumeTexture.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
@@ -82,5 +83,36 @@ void TextureChunks()
     Put("texture_chunks", "seed_streaming_index_v3", Archive([](Tolva_Chunk_Stream& rxOut) { OldIndex(rxOut, 3, 2); }));
     Put("texture_chunks", "seed_streaming_index_too_many_files",
         Archive([](Tolva_Chunk_Stream& rxOut) { OldIndex(rxOut, 2, 97); }));
+}
+
+// The volume-texture harness reads the chunk's data alone: the writer's
+// chunk header is dropped.
+namespace Tolva_FuzzSeeds_Texture_Local
+{
+namespace
+{
+Bytes VolumeData(Tolva_Chunk_VolumeTextureData::Entry const* pxEntries, unsigned int uCount)
+{
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    Tolva_Chunk_VolumeTextureData::Create(xOut, pxEntries, uCount);
+    unsigned int const uHeader = Tolva_Chunk_Header::kuBaseSize;
+    return Bytes(xOut.GetBuffer() + uHeader, xOut.GetBuffer() + xOut.GetPosition());
+}
+} // namespace
+} // namespace Tolva_FuzzSeeds_Texture_Local
+
+void VolumeTextureChunks()
+{
+    using namespace Tolva_FuzzSeeds_Texture_Local;
+    std::vector<unsigned char> aucTexels(4 * 4 * 4 * 4, 0x40);
+    Tolva_Chunk_VolumeTextureData::Entry const axTwo[2] = {{0x11, 4, 4, 4, aucTexels.data()},
+                                                           {0x21, 2, 2, 2, aucTexels.data()}};
+    Put("chunk_vtex", "seed_two_volumes", VolumeData(axTwo, 2));
+    Tolva_Chunk_VolumeTextureData::Entry const axSame[2] = {{0x11, 2, 2, 2, aucTexels.data()},
+                                                            {0x11, 1, 2, 2, aucTexels.data()}};
+    Put("chunk_vtex", "seed_same_hash_twice", VolumeData(axSame, 2));
+    // Sizes whose byte count needs more than 32 bits, and no texels.
+    Tolva_Chunk_VolumeTextureData::Entry const axHuge[1] = {{0x13, 0x800, 0x800, 0x800, nullptr}};
+    Put("chunk_vtex", "seed_sizes_past_32_bits", VolumeData(axHuge, 1));
 }
 }  // namespace Tolva_FuzzSeeds
