@@ -1,0 +1,157 @@
+#pragma once
+// Full-screen effect components: their parameters and the values their
+// passes compute (constants, pipeline choices, the bloom pass plan, the
+// motion-blur history rules). The device half draws with these.
+//
+// Every pass is one full-screen triangle submitted at render order 51 with
+// GPU profile index 34, on the post-processing buffer pair.
+//
+// Threads: main thread only (the frame's render step).
+#include <cstdint>
+
+class Tolva_FSFX_Components
+{
+public:
+    static constexpr uint32_t kuRenderOrder = 51;
+    static constexpr uint32_t kuGPUProfileIndex = 34;
+};
+
+// Depth of field.
+class Tolva_FSFX_Component_Bokeh
+{
+public:
+    struct Params
+    {
+        float m_fBlurExponent = 0.4f;
+        float m_fBlurRadius = 2.0f;
+        float m_fKernelRotation = 0.0f; // degrees
+        float m_fNearFocusStart = 0.0f;
+        float m_fNearFocusEnd = 0.0f;
+        float m_fFarFocusStart = 50.0f;
+        float m_fFarFocusEnd = 65.0f;
+        float m_fThreshold = 0.0f; // above 0.001: the alternative downsample
+        int m_iLensTexture = -1;   // -1 or -2: none
+        float m_afLensTransform[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        bool m_bLensAspectCorrection = false;
+        bool m_bAlternativeApply = false;
+    };
+    static constexpr uint32_t kuPixelConstants = 17;
+
+    // The pixel constants for a half-size target of fHalfWidth x
+    // fHalfHeight at dynamic-resolution scale fScale; fFarClip is the
+    // current camera's far clip distance.
+    static void FillPixelConstants(Params const& rxParams, float fIntensity, float fHalfWidth, float fHalfHeight,
+                                   float fScale, float fFarClip, float (&afOut)[kuPixelConstants]);
+    static uint32_t DownsamplePipeline(Params const& rxParams) { return rxParams.m_fThreshold > 0.001f ? 1u : 0u; }
+    static uint32_t ApplyPipeline(Params const& rxParams, bool bLensTexture)
+    {
+        return 6u + (rxParams.m_bAlternativeApply ? 1u : 0u) + (bLensTexture ? 2u : 0u);
+    }
+};
+
+class Tolva_FSFX_Component_SM30_Bloom
+{
+public:
+    struct Params
+    {
+        float m_fP0 = 1.0f;
+        float m_fP1 = 0.5f;
+        float m_afP2To4[3] = {1.0f, 0.6f, 0.2f};
+        float m_fP5 = 1.0f;
+        int m_iBlurIterations = 1;
+        int m_iBlurKernel = 2; // 1 to 3
+        float m_fP6 = 1.0f;
+        float m_fP7 = 0.3f;
+    };
+    static constexpr uint32_t kuMaxBlurPasses = 12;
+    static constexpr uint32_t kuApplyPipeline = 7;
+    struct BlurPass
+    {
+        uint32_t m_uPipeline;
+        uint32_t m_uSource; // blur buffer read
+        uint32_t m_uTarget; // blur buffer written
+    };
+    // The blur passes in drawing order (at most 12). A kernel index outside
+    // 1 to 3 would name pipelines that are not blur passes: 2 is used.
+    static uint32_t PlanBlurPasses(Params const& rxParams, BlurPass (&axOut)[kuMaxBlurPasses]);
+};
+
+class Tolva_FSFX_Component_ColourCorrection
+{
+public:
+    struct Params
+    {
+        uint32_t m_uTableHash = 0;
+        float m_fStrength = 1.0f;
+    };
+    static constexpr uint32_t kuIndexLimit = 2;
+    static float Constant(Params const& rxParams, float fIntensity)
+    {
+        float const f = rxParams.m_fStrength * fIntensity;
+        return f * f;
+    }
+    static uint32_t Pipeline(float fConstant) { return fConstant < 1.0f ? 1u : 0u; }
+};
+
+class Tolva_FSFX_Component_SM30_FishEye
+{
+public:
+    static constexpr uint32_t kuFlagPulse = 1;
+    struct Params
+    {
+        float m_afP[4] = {1.0f, 1.0f, 1.57079633f, 1.0f};
+        int m_iVariant = 0; // 0 to 2
+        uint32_t m_uFlags = 0;
+        float m_fPulseLow = 0.0f;
+        float m_fPulseHigh = 1.0f;
+        float m_fPulseFrequency = 1.0f;
+        float m_fPulseThreshold = 0.0f;
+        int m_iLensTexture = -1;
+        float m_afLensTransform[4] = {0.0f, 0.0f, 1.0f, 1.0f}; // offset x, y, scale x, y
+        bool m_bLensAspectCorrection = false;
+    };
+    static constexpr uint32_t kuPixelConstants = 12;
+    // The intensity after the pulse, at local scaled time fTime.
+    static float EffectiveIntensity(Params const& rxParams, float fIntensity, float fTime);
+    static void FillPixelConstants(Params const& rxParams, float fEffectiveIntensity, float (&afOut)[kuPixelConstants]);
+};
+
+class Tolva_FSFX_Component_RadialBlur
+{
+public:
+    struct Params
+    {
+        float m_fStrength = 0.0f;
+        float m_fWeightPercent = 0.0f;
+        float m_fCentreX = 0.0f; // percent of the half screen
+        float m_fCentreY = 0.0f;
+    };
+    // Centre tap, then the three outer taps.
+    static void TapWeights(Params const& rxParams, float fIntensity, float (&afOut)[4]);
+    // Four 4 x 4 clip-to-texture matrices (row-major) for one direction.
+    static void TapMatrices(Params const& rxParams, bool bVertical, float fScreenHeight, float (&afOut)[64]);
+};
+
+class Tolva_FSFX_Component_TextureBlend
+{
+public:
+    struct Params
+    {
+        int m_iTexture = -1;
+        float m_fIntensityWeight = 1.0f;
+        float m_afOffset[2] = {0.0f, 0.0f};
+        float m_afScale[2] = {1.0f, 1.0f};
+        float m_fRotation = 0.0f; // degrees
+        int m_iBlendMode = 0;
+        bool m_bAspectCorrection = false;
+    };
+    static constexpr uint32_t kuIndexLimit = 2;
+    static uint32_t PipelineForBlendMode(int iBlendMode)
+    {
+        if (iBlendMode < 0)
+            return 4;
+        static constexpr uint32_t kauPipelines[3] = {0, 2, 1};
+        return iBlendMode < 3 ? kauPipelines[iBlendMode] : 3u;
+    }
+    static void FillPixelConstants(Params const& rxParams, float fIntensity, float (&afOut)[3]);
+};
