@@ -1,0 +1,62 @@
+#pragma once
+// Camera motion blur: the smoothed history of the view matrix, the camera-cut
+// rules that restart it and the five-probe test that decides whether a frame
+// is blurred. The device half draws the velocity map and blur passes when
+// Step answers true.
+//
+// Matrices are row-vector (v x M): clip = world x view x projection.
+//
+// Threads: main thread only (the frame's render step).
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+
+class Tolva_FSFX_MotionBlur
+{
+public:
+    struct Params
+    {
+        float m_fWeight = 1.0f;
+        float m_fTimeConstant = 0.5f; // T
+        float m_fUnused = 0.0f;
+        float m_fDepth1 = 1.2f;
+        float m_fDepth2 = 0.8f;
+    };
+    // What one frame sees of the camera and the screen.
+    struct Frame
+    {
+        Tolva_AMatrix4x4 m_xView;
+        Tolva_AMatrix4x4 m_xProjection;
+        Tolva_AVector3 m_xPosition;
+        Tolva_Quat m_xOrientation;
+        float m_fSmoothedFrameRate = 30.0f;
+        float m_fTanHalfVerticalFOV = 1.0f;
+        float m_fAspect = 1.0f;
+        float m_fRenderWidth = 1.0f;  // M
+        float m_fRenderHeight = 1.0f; // N
+        float m_fScreenHeight = 1.0f; // H
+    };
+    static constexpr float kfCutDot = 0.9f;
+    static constexpr float kfCutDistance = 3.0f;
+    static constexpr float kfMaxStep = 0.05f;
+
+    // e = exp(-dt k), dt = min(1 / rate, 0.05), k = 20 / T (2,000,000 for T
+    // of 0.00001 or less).
+    static float HistoryBlend(float fTimeConstant, float fSmoothedFrameRate);
+
+    // Forgets the history (initialisation, reset).
+    void Reset();
+    // One rendered frame of instance pInstance: keeps the history up (a new
+    // instance, a cut or a jump restarts it), blends it towards this frame's
+    // view and answers whether the probes moved far enough to blur.
+    bool Step(void const* pInstance, Params const& rxParams, Frame const& rxFrame);
+
+    bool IsHistoryValid() const { return m_bHistoryValid; }
+    Tolva_AMatrix4x4 const& GetHistoryView() const { return m_xHistoryView; }
+
+private:
+    Tolva_AMatrix4x4 m_xHistoryView;
+    bool m_bHistoryValid = false;
+    void const* m_pLastInstance = nullptr;
+    Tolva_AVector3 m_xLastPosition = Tolva_AVector3(0.0f, 0.0f, 0.0f);
+    Tolva_Quat m_xLastOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 0.0f);
+};
