@@ -128,3 +128,15 @@ void Tolva_FSFX_Component_TextureBlend::FillPixelConstants(Params const& rxParam
     afOut[1] = iMode == 1 || iMode == 2 || iMode < 0 ? 1.0f : 0.0f;
     afOut[2] = 0.0f;
 }
+
+void Tolva_FSFX_Component_TextureBlend::FillVertexConstants(Params const& rxParams, float fAspect, float (&afOut)[12])
+{
+    using namespace Tolva_FSFX_Components_Local;
+    float const fAngle = rxParams.m_fRotation * kfPi / 180.0f;
+    float const fScaleX = rxParams.m_afScale[0] * (rxParams.m_bAspectCorrection ? fAspect : 1.0f);
+    float const fScaleY = rxParams.m_afScale[1];
+    float const fC = std::cos(fAngle), fS = std::sin(fAngle);
+    float const afValues[12] = {fC * fScaleX, -fS * fScaleY, 0.0f, 0.0f, fS * fScaleX, fC * fScaleY, 0.0f, 0.0f,
+                                -rxParams.m_afOffset[0], -rxParams.m_afOffset[1], 1.0f, 0.0f};
+    std::copy(afValues, afValues + 12, afOut);
+}

@@ -9,11 +9,17 @@
 // Threads: main thread only (the frame's render step).
 #include <cstdint>
 
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
 class Tolva_FSFX_Components
 {
 public:
     static constexpr uint32_t kuRenderOrder = 51;
     static constexpr uint32_t kuGPUProfileIndex = 34;
+    // Device half: pipelines and targets of the components drawn so far.
+    static void Platform_Initialise();
+    static void Platform_Reset();
+    static void Platform_Shutdown();
 };
 
 // Depth of field.
@@ -74,6 +80,14 @@ public:
     // The blur passes in drawing order (at most 12). A kernel index outside
     // 1 to 3 would name pipelines that are not blur passes: 2 is used.
     static uint32_t PlanBlurPasses(Params const& rxParams, BlurPass (&axOut)[kuMaxBlurPasses]);
+    // 0 the bright pass, 1 to 3 horizontal and 4 to 6 vertical blurs, 7 the apply pass.
+    static constexpr uint32_t kauPipelineHashes[8] = {
+        Tolva_GetHashID("FSFX_AdvBloom_Render"), Tolva_GetHashID("FSFX_AdvBloom_BlurH1"),
+        Tolva_GetHashID("FSFX_AdvBloom_BlurH2"), Tolva_GetHashID("FSFX_AdvBloom_BlurH3"),
+        Tolva_GetHashID("FSFX_AdvBloom_BlurV1"), Tolva_GetHashID("FSFX_AdvBloom_BlurV2"),
+        Tolva_GetHashID("FSFX_AdvBloom_BlurV3"), Tolva_GetHashID("FSFX_AdvBloom_Apply")};
+    Params m_xParams;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const;
 };
 
 class Tolva_FSFX_Component_ColourCorrection
@@ -91,6 +105,10 @@ public:
         return f * f;
     }
     static uint32_t Pipeline(float fConstant) { return fConstant < 1.0f ? 1u : 0u; }
+    static constexpr uint32_t kauPipelineHashes[2] = {Tolva_GetHashID("FSFX_ColourCorrection_Full"),
+                                                      Tolva_GetHashID("FSFX_ColourCorrection_Blend")};
+    Params m_xParams;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const;
 };
 
 class Tolva_FSFX_Component_SM30_FishEye
@@ -130,6 +148,9 @@ public:
     static void TapWeights(Params const& rxParams, float fIntensity, float (&afOut)[4]);
     // Four 4 x 4 clip-to-texture matrices (row-major) for one direction.
     static void TapMatrices(Params const& rxParams, bool bVertical, float fScreenHeight, float (&afOut)[64]);
+    static constexpr uint32_t kuPipelineHash = Tolva_GetHashID("FSFX_RadialBlur");
+    Params m_xParams;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const;
 };
 
 class Tolva_FSFX_Component_TextureBlend
@@ -154,4 +175,13 @@ public:
         return iBlendMode < 3 ? kauPipelines[iBlendMode] : 3u;
     }
     static void FillPixelConstants(Params const& rxParams, float fIntensity, float (&afOut)[3]);
+    // The vertex constants: a 3 x 4 texture transform; fAspect scales x
+    // when the aspect flag is set.
+    static void FillVertexConstants(Params const& rxParams, float fAspect, float (&afOut)[12]);
+    static constexpr uint32_t kauPipelineHashes[5] = {
+        Tolva_GetHashID("FSFX_TextureBlend_Blend"), Tolva_GetHashID("FSFX_TextureBlend_Multiply"),
+        Tolva_GetHashID("FSFX_TextureBlend_Add"), Tolva_GetHashID("FSFX_TextureBlend_Replace"),
+        Tolva_GetHashID("FSFX_TextureBlend_Subtract")};
+    Params m_xParams;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const;
 };

@@ -1,0 +1,179 @@
+// Full-screen effect components on the device: the passes each submits at
+// the effects' render order, the pipelines they use, the index limits and
+// the post-processing pair they leave behind.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "StandIn/Metal/MTL_CommandBufferObject.h"
+#include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_VolumeTexture.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_VolumeTexture_System.h"
+
+namespace Tolva_Apple_FSFX_Test
+{
+using FSFX = Tolva_FSFX_Components;
+using Bloom = Tolva_FSFX_Component_SM30_Bloom;
+using ColourCorrection = Tolva_FSFX_Component_ColourCorrection;
+using RadialBlur = Tolva_FSFX_Component_RadialBlur;
+using TextureBlend = Tolva_FSFX_Component_TextureBlend;
+
+class Tolva_Apple_FSFXTest : public Tolva_RUVO_Graphics_TestSupport::GraphicsFixture
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsFixture::SetUp();
+        Tolva_RUVO_PipelineManager::Initialise();
+        std::vector<uint32_t> auHashes(std::begin(Bloom::kauPipelineHashes), std::end(Bloom::kauPipelineHashes));
+        auHashes.insert(auHashes.end(), std::begin(TextureBlend::kauPipelineHashes),
+                        std::end(TextureBlend::kauPipelineHashes));
+        auHashes.insert(auHashes.end(), std::begin(ColourCorrection::kauPipelineHashes),
+                        std::end(ColourCorrection::kauPipelineHashes));
+        auHashes.push_back(RadialBlur::kuPipelineHash);
+        for (uint32_t const uHash : auHashes)
+            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash)) << uHash;
+        FSFX::Platform_Initialise();
+        Tolva_VolumeTexture_System::Platform_Initialise();
+    }
+    void TearDown() override
+    {
+        Tolva_VolumeTexture_System::Platform_Shutdown();
+        FSFX::Platform_Shutdown();
+        Tolva_RUVO_PipelineManager::Shutdown();
+        GraphicsFixture::TearDown();
+    }
+
+    // The pipeline state each buffer of the effects' order sets, in
+    // submission order, from the uFirst-th on.
+    static std::vector<void const*> Pipelines(size_t uFirst)
+    {
+        std::vector<void const*> apx;
+        auto const& rxBucket = Tolva_RUVO::GetInterface()->GetBucket(FSFX::kuRenderOrder);
+        for (size_t u = uFirst; u < rxBucket.size(); ++u)
+        {
+            void const* px = nullptr;
+            for (MTL::Command const& rx : rxBucket[u]->GetMTLCommandBuffer()->StandIn_Commands())
+                if (rx.eKind == MTL::CommandKind::SetPipeline)
+                    px = rx.p0;
+            apx.push_back(px);
+        }
+        return apx;
+    }
+    static void const* State(uint32_t uHash)
+    {
+        mtl::Pipeline const* const px = Tolva_RUVO::GetPipeline(uHash, 0);
+        return px ? px->m_pxRenderPipelineState : nullptr;
+    }
+    static size_t Submitted() { return Bucket(FSFX::kuRenderOrder); }
+    static uint32_t PairSetup() { return Tolva_RUVO_Graphics::GetCurrentPostProcessingSetup(); }
+};
+
+TEST_F(Tolva_Apple_FSFXTest, TextureBlendModePicksThePipelineAndTwoPerFrameDraw)
+{
+    struct Case
+    {
+        int iMode;
+        unsigned int uIndex;
+        int iPipeline; // -1: nothing drawn
+    };
+    Case const axCases[] = {{0, 0, 0}, {1, 1, 2}, {2, 0, 1}, {3, 0, 3}, {7, 0, 3}, {-1, 1, 4}, {0, 2, -1}, {7, 5, -1}};
+    for (Case const& c : axCases)
+    {
+        TextureBlend xBlend;
+        xBlend.m_xParams.m_iBlendMode = c.iMode;
+        size_t const uBefore = Submitted();
+        uint32_t const uSetup = PairSetup();
+        xBlend.Platform_Render(1.0f, c.uIndex);
+        std::vector<void const*> const apxExpected =
+            c.iPipeline < 0 ? std::vector<void const*>{}
+                            : std::vector<void const*>{State(TextureBlend::kauPipelineHashes[c.iPipeline])};
+        EXPECT_EQ(apxExpected, Pipelines(uBefore)) << c.iMode << " " << c.uIndex;
+        EXPECT_EQ(uSetup, PairSetup()) << "blends onto the latest image without toggling";
+    }
+}
+
+TEST_F(Tolva_Apple_FSFXTest, RadialBlurAtZeroIntensityRecordsNothing)
+{
+    RadialBlur xBlur;
+    xBlur.m_xParams.m_fStrength = 4.0f;
+    xBlur.m_xParams.m_fWeightPercent = 50.0f;
+    size_t const uBefore = Submitted();
+    uint32_t const uSetup = PairSetup();
+    xBlur.Platform_Render(0.0f, 0);
+    EXPECT_EQ(uBefore, Submitted());
+    EXPECT_EQ(uSetup, PairSetup());
+    xBlur.Platform_Render(0.5f, 0);
+    void const* const pxState = State(RadialBlur::kuPipelineHash);
+    EXPECT_EQ((std::vector<void const*>{pxState, pxState}), Pipelines(uBefore));
+    EXPECT_EQ(uSetup, PairSetup()) << "two passes, each toggling once";
+}
+
+TEST_F(Tolva_Apple_FSFXTest, BloomDrawsAtMostSixBlurPairsAndCompositesInPlace)
+{
+    struct Case
+    {
+        int iIterations, iKernel;
+        uint32_t uPairs, uHorizontal;
+    };
+    Case const axCases[] = {{0, 2, 0, 2}, {1, 1, 1, 1}, {8, 3, 6, 3}, {2, 9, 2, 2}};
+    for (Case const& c : axCases)
+    {
+        Bloom xBloom;
+        xBloom.m_xParams.m_iBlurIterations = c.iIterations;
+        xBloom.m_xParams.m_iBlurKernel = c.iKernel;
+        size_t const uBefore = Submitted();
+        uint32_t const uSetup = PairSetup();
+        xBloom.Platform_Render(1.0f, 0);
+        std::vector<void const*> apxExpected = {State(Bloom::kauPipelineHashes[0])};
+        for (uint32_t u = 0; u < c.uPairs; ++u)
+        {
+            apxExpected.push_back(State(Bloom::kauPipelineHashes[c.uHorizontal]));
+            apxExpected.push_back(State(Bloom::kauPipelineHashes[c.uHorizontal + 3]));
+        }
+        apxExpected.push_back(State(Bloom::kauPipelineHashes[Bloom::kuApplyPipeline]));
+        EXPECT_EQ(apxExpected, Pipelines(uBefore)) << c.iIterations << " " << c.iKernel;
+        EXPECT_EQ(uSetup, PairSetup());
+    }
+}
+
+TEST_F(Tolva_Apple_FSFXTest, ColourCorrectionNeedsItsTableAndKeepsToTwoPerFrame)
+{
+    std::vector<unsigned char> auc = {1, 0, 0, 0, 0x42, 0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0};
+    auc.resize(auc.size() + 16 * 16 * 16 * 4, 0x80);
+    Tolva_Chunk_Header xHeader;
+    xHeader.m_uID = Tolva_Chunk_VolumeTextureData::kuID;
+    Tolva_Chunk_Memory_Stream xIn(auc.data(), static_cast<unsigned int>(auc.size()));
+    ASSERT_TRUE(Tolva_Chunk_VolumeTextureData::Process(xHeader, xIn));
+    struct Case
+    {
+        uint32_t uHash;
+        float fStrength;
+        unsigned int uIndex;
+        int iPipeline; // -1: nothing drawn
+    };
+    Case const axCases[] = {{0x42, 0.5f, 0, 1}, {0x42, 1.0f, 1, 0}, {0x42, 1.0f, 2, -1}, {0x43, 1.0f, 0, -1}};
+    for (Case const& c : axCases)
+    {
+        ColourCorrection xCorrection;
+        xCorrection.m_xParams.m_uTableHash = c.uHash;
+        xCorrection.m_xParams.m_fStrength = c.fStrength;
+        size_t const uBefore = Submitted();
+        uint32_t const uSetup = PairSetup();
+        xCorrection.Platform_Render(1.0f, c.uIndex);
+        std::vector<void const*> const apxExpected =
+            c.iPipeline < 0 ? std::vector<void const*>{}
+                            : std::vector<void const*>{State(ColourCorrection::kauPipelineHashes[c.iPipeline])};
+        EXPECT_EQ(apxExpected, Pipelines(uBefore)) << c.uHash << " " << c.uIndex;
+        EXPECT_EQ(c.iPipeline >= 0, uSetup != PairSetup()) << "a drawn correction is a new image";
+    }
+}
+} // namespace Tolva_Apple_FSFX_Test

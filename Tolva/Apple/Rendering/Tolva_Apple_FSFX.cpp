@@ -1,0 +1,266 @@
+// This platform's half of the full-screen effect components: each pass a
+// full-screen triangle on the post-processing pair, at one render order.
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
+
+#include <cstring>
+#include <memory>
+
+#include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
+#include "Tolva/Apple/MTL/mtl_DynamicConstantBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Apple/MTL/mtl_Types.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/RUVO/Tolva_VolumeTexture_System.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+
+namespace Tolva_Apple_FSFX_Local
+{
+namespace
+{
+using FSFX = Tolva_FSFX_Components;
+using SRVPtr = std::shared_ptr<Tolva_RUVO_Resource_TargetSRV>;
+
+template <uint32_t N>
+struct Block
+{
+    float m_af[N];
+};
+
+mtl::DynamicConstantBuffer<Block<15>> g_xBloomConstants;
+mtl::DynamicConstantBuffer<Block<1>> g_xColourCorrectionConstants;
+mtl::DynamicConstantBuffer<Block<4>> g_xRadialBlurPixelConstants;
+mtl::DynamicConstantBuffer<Block<64>> g_axRadialBlurVertexConstants[2];
+mtl::DynamicConstantBuffer<Block<12>> g_axTextureBlendVertexConstants[2];
+mtl::DynamicConstantBuffer<Block<3>> g_axTextureBlendPixelConstants[2];
+Tolva_RUVO_RenderTarget g_axBlurBuffers[2];
+bool g_bInitialised = false;
+
+// The render size: the largest render target times the render scale.
+void RenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
+{
+    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
+    ruWidth = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
+    ruHeight = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
+}
+
+Tolva_RUVO_SurfaceCreateInfo QuarterInfo()
+{
+    uint32_t uWidth = 0, uHeight = 0;
+    RenderSize(uWidth, uHeight);
+    Tolva_RUVO_SurfaceCreateInfo xInfo;
+    xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB);
+    xInfo.m_uWidth = uWidth / 4 ? uWidth / 4 : 1u;
+    xInfo.m_uHeight = uHeight / 4 ? uHeight / 4 : 1u;
+    xInfo.m_bViewportDependent = true;
+    return xInfo;
+}
+
+void CreateBloomTargets()
+{
+    static char const* const kaszNames[2] = {"g_axBlurBuffers[0]", "g_axBlurBuffers[1]"};
+    for (uint32_t u = 0; u < 2; ++u)
+    {
+        g_axBlurBuffers[u].DestroyTargets();
+        if (Tolva_RUVO::GetDevice() && !g_axBlurBuffers[u].CreateTarget(0, QuarterInfo(), kaszNames[u]))
+            Tolva_CommandConsole::Printf("Full-screen bloom: blur buffer %u could not be made\n", u);
+    }
+}
+
+void BindView(mtl::CommandBuffer& rxBuffer, SRVPtr const& pxView, RUVO::Sampler::Setting xSampler)
+{
+    if (pxView)
+        rxBuffer.CmdBindTexture(*pxView, xSampler);
+    else if (Tolva_RUVO_Resource_Texture* const pxBlank = Tolva_RUVO::GetBlankTextureIndex())
+        rxBuffer.CmdBindTexture(*pxBlank, xSampler);
+    else
+        rxBuffer.CmdBindDeviceTexture(nullptr);
+}
+
+void BindTexture(mtl::CommandBuffer& rxBuffer, Tolva_RUVO_Resource_Texture* pxTexture, RUVO::Sampler::Setting xSampler)
+{
+    if (!pxTexture)
+        pxTexture = Tolva_RUVO::GetBlankTextureIndex();
+    if (pxTexture)
+        rxBuffer.CmdBindTexture(*pxTexture, xSampler);
+    else
+        rxBuffer.CmdBindDeviceTexture(nullptr);
+}
+
+// A fresh buffer targeting rxSetup with the pipeline set and stage 0 ready
+// for textures and constants; null when there is nothing to record into.
+mtl::CommandBuffer* BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup, uint32_t uHash,
+                              uint32_t uVariant)
+{
+    mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface();
+    mtl::CommandBuffer* const pxBuffer = pxInterface ? pxInterface->GetNextFreeCommandBuffer() : nullptr;
+    if (!pxBuffer)
+        return nullptr;
+    pxBuffer->BeginRecording(szLabel, false);
+    float const afNoClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    pxBuffer->SubmitTargetSetup(rxSetup, 0, afNoClear, false, false, false, false);
+    if (mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uHash, uVariant))
+        pxBuffer->CmdSetPipeline(*pxPipeline);
+    pxBuffer->CmdBeginBind(0, 0);
+    return pxBuffer;
+}
+
+template <uint32_t N>
+void BindConstants(mtl::CommandBuffer& rxBuffer, mtl::DynamicConstantBuffer<Block<N>>& rxPool, float const* pfValues)
+{
+    if (Block<N>* const pxBlock = rxPool.Update(rxBuffer))
+        std::memcpy(pxBlock->m_af, pfValues, sizeof pxBlock->m_af);
+    rxBuffer.CmdBindConstantBuffer(rxPool);
+}
+
+void EndPass(mtl::CommandBuffer& rxBuffer)
+{
+    rxBuffer.CmdBeginBind(1, 0);
+    Tolva_RUVO_Graphics::BindSSFrameConstantsCB(rxBuffer);
+    rxBuffer.CmdSetVertexRange(0, 3);
+    rxBuffer.CmdDraw(1);
+    rxBuffer.EndRecording();
+    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(rxBuffer, FSFX::kuRenderOrder, FSFX::kuGPUProfileIndex);
+}
+
+SRVPtr const& Scene()
+{
+    return Tolva_RUVO_Graphics::GetPostProcessingSRVIndex(true);
+}
+
+Tolva_RUVO_TargetSetup const& LatestTarget()
+{
+    return Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(true);
+}
+} // namespace
+} // namespace Tolva_Apple_FSFX_Local
+
+void Tolva_FSFX_Components::Platform_Initialise()
+{
+    using namespace Tolva_Apple_FSFX_Local;
+    if (g_bInitialised)
+        return;
+    g_bInitialised = true;
+    Tolva_RUVO_Graphics::AddResChangeCallback(&CreateBloomTargets);
+    CreateBloomTargets();
+}
+
+void Tolva_FSFX_Components::Platform_Reset() {}
+
+void Tolva_FSFX_Components::Platform_Shutdown()
+{
+    using namespace Tolva_Apple_FSFX_Local;
+    for (Tolva_RUVO_RenderTarget& rxTarget : g_axBlurBuffers)
+        rxTarget.DestroyTargets();
+}
+
+void Tolva_FSFX_Component_SM30_Bloom::Platform_Render(float fIntensity, unsigned int) const
+{
+    using namespace Tolva_Apple_FSFX_Local;
+    uint32_t uWidth = 0, uHeight = 0;
+    RenderSize(uWidth, uHeight);
+    float const fQuarterWidth = static_cast<float>(uWidth / 4 ? uWidth / 4 : 1u);
+    float const fQuarterHeight = static_cast<float>(uHeight / 4 ? uHeight / 4 : 1u);
+    float const afConstants[15] = {m_xParams.m_afP2To4[0], m_xParams.m_afP2To4[1], m_xParams.m_afP2To4[2], 0.0f,
+                                   m_xParams.m_fP1, 0.0f, 1.0f / fQuarterWidth, 1.0f / fQuarterHeight,
+                                   1.0f / static_cast<float>(uWidth ? uWidth : 1u),
+                                   1.0f / static_cast<float>(uHeight ? uHeight : 1u), m_xParams.m_fP5, m_xParams.m_fP6,
+                                   1.0f, m_xParams.m_fP7, fIntensity};
+    constexpr RUVO::Sampler::Setting kxLinear{6, 0};
+    auto const Pass = [&](char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup, uint32_t uPipeline,
+                          SRVPtr const& pxSource) {
+        if (mtl::CommandBuffer* const pxBuffer = BeginPass(szLabel, rxSetup, kauPipelineHashes[uPipeline], 0))
+        {
+            BindView(*pxBuffer, pxSource, kxLinear);
+            BindConstants(*pxBuffer, g_xBloomConstants, afConstants);
+            EndPass(*pxBuffer);
+        }
+    };
+    Tolva_RUVO_Graphics::TogglePostProcessingSetup();
+    Pass("Tolva_RUVO_FSFX_AdvBloom_Render", g_axBlurBuffers[0].GetTargetSetup(), 0, Scene());
+    BlurPass axPasses[kuMaxBlurPasses];
+    uint32_t const uPasses = PlanBlurPasses(m_xParams, axPasses);
+    for (uint32_t u = 0; u < uPasses; ++u)
+        Pass("Advanced Bloom", g_axBlurBuffers[axPasses[u].m_uTarget].GetTargetSetup(), axPasses[u].m_uPipeline,
+             g_axBlurBuffers[axPasses[u].m_uSource].GetColourTexture(0));
+    Tolva_RUVO_Graphics::TogglePostProcessingSetup();
+    Pass("Tolva_RUVO_FSFX_AdvBloom_Apply", LatestTarget(), kuApplyPipeline, g_axBlurBuffers[0].GetColourTexture(0));
+}
+
+void Tolva_FSFX_Component_ColourCorrection::Platform_Render(float fIntensity, unsigned int uIndex) const
+{
+    using namespace Tolva_Apple_FSFX_Local;
+    if (uIndex >= kuIndexLimit)
+        return;
+    Tolva_RUVO_Resource_Texture* const pxTable =
+        Tolva_RUVO_FSFX_VolumeTexture_System::GetVolumeTextureByHash(m_xParams.m_uTableHash, 16, 16, 16);
+    if (!pxTable)
+        return;
+    float const fConstant = Constant(m_xParams, fIntensity);
+    Tolva_RUVO_Graphics::TogglePostProcessingSetup();
+    if (mtl::CommandBuffer* const pxBuffer =
+            BeginPass("Tolva_RUVO_FSFX_CC_Render", LatestTarget(), kauPipelineHashes[Pipeline(fConstant)], 0))
+    {
+        BindView(*pxBuffer, Tolva_RUVO_Graphics::GetPostProcessingSRVIndex(false), RUVO::Sampler::Setting{0, 0});
+        BindView(*pxBuffer, Scene(), RUVO::Sampler::Setting{2, 0});
+        BindTexture(*pxBuffer, pxTable, RUVO::Sampler::Setting{6, 0});
+        BindConstants(*pxBuffer, g_xColourCorrectionConstants, &fConstant);
+        EndPass(*pxBuffer);
+    }
+}
+
+void Tolva_FSFX_Component_RadialBlur::Platform_Render(float fIntensity, unsigned int) const
+{
+    using namespace Tolva_Apple_FSFX_Local;
+    if (fIntensity == 0.0f)
+        return;
+    float afWeights[4];
+    TapWeights(m_xParams, fIntensity, afWeights);
+    float const fScreenHeight = static_cast<float>(Tolva_RUVO_Graphics::GetScreenSizeParams().m_uScaledHeight);
+    static char const* const kaszLabels[2] = {"Tolva_RUVO_FSFX_RB_Render", "Tolva_RUVO_FSFX_RB_Render VERT"};
+    for (uint32_t uDirection = 0; uDirection < 2; ++uDirection)
+    {
+        float afMatrices[64];
+        TapMatrices(m_xParams, uDirection == 1, fScreenHeight, afMatrices);
+        Tolva_RUVO_Graphics::TogglePostProcessingSetup();
+        if (mtl::CommandBuffer* const pxBuffer = BeginPass(kaszLabels[uDirection], LatestTarget(), kuPipelineHash, 0))
+        {
+            BindView(*pxBuffer, Scene(), RUVO::Sampler::Setting{6, 0});
+            BindConstants(*pxBuffer, g_axRadialBlurVertexConstants[uDirection], afMatrices);
+            BindConstants(*pxBuffer, g_xRadialBlurPixelConstants, afWeights);
+            EndPass(*pxBuffer);
+        }
+    }
+}
+
+void Tolva_FSFX_Component_TextureBlend::Platform_Render(float fIntensity, unsigned int uIndex) const
+{
+    using namespace Tolva_Apple_FSFX_Local;
+    if (uIndex >= kuIndexLimit)
+        return;
+    float afVertex[12];
+    FillVertexConstants(m_xParams, Tolva_Camera::GetPhysicalScreenAspectRatio(), afVertex);
+    float afPixel[3];
+    FillPixelConstants(m_xParams, fIntensity, afPixel);
+    constexpr RUVO::Sampler::Setting kxSampler{5, 0};
+    uint32_t const uPipeline = PipelineForBlendMode(m_xParams.m_iBlendMode);
+    if (mtl::CommandBuffer* const pxBuffer =
+            BeginPass("Tolva_RUVO_FSFX_TB_Render", LatestTarget(), kauPipelineHashes[uPipeline], 0))
+    {
+        Tolva_RUVO_Resource_Texture* const pxTexture =
+            m_xParams.m_iTexture >= 0 ? Tolva_RUVO::GetTextureIndex(m_xParams.m_iTexture, false) : nullptr;
+        BindTexture(*pxBuffer, pxTexture, kxSampler);
+        pxBuffer->CmdBindSampler(0, kxSampler);
+        BindConstants(*pxBuffer, g_axTextureBlendVertexConstants[uIndex], afVertex);
+        BindConstants(*pxBuffer, g_axTextureBlendPixelConstants[uIndex], afPixel);
+        EndPass(*pxBuffer);
+    }
+}
