@@ -14,6 +14,8 @@
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Types.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -41,7 +43,14 @@ mtl::DynamicConstantBuffer<Block<4>> g_xRadialBlurPixelConstants;
 mtl::DynamicConstantBuffer<Block<64>> g_axRadialBlurVertexConstants[2];
 mtl::DynamicConstantBuffer<Block<12>> g_axTextureBlendVertexConstants[2];
 mtl::DynamicConstantBuffer<Block<3>> g_axTextureBlendPixelConstants[2];
+mtl::DynamicConstantBuffer<Block<12>> g_xFishEyePixelConstants;
+mtl::DynamicConstantBuffer<Block<16>> g_xFishEyeVertexConstants;
+mtl::DynamicConstantBuffer<Block<17>> g_xBokehPixelConstants;
+mtl::DynamicConstantBuffer<Block<4>> g_xBokehVertexConstants;
 Tolva_RUVO_RenderTarget g_axBlurBuffers[2];
+Tolva_RUVO_RenderTarget g_xDofRT;
+Tolva_RUVO_RenderTarget g_xTempRGBA16_MRT;
+Tolva_RUVO_RenderTarget g_xDofRTFinal;
 bool g_bInitialised = false;
 
 // The render size: the largest render target times the render scale.
@@ -73,6 +82,35 @@ void CreateBloomTargets()
         if (Tolva_RUVO::GetDevice() && !g_axBlurBuffers[u].CreateTarget(0, QuarterInfo(), kaszNames[u]))
             Tolva_CommandConsole::Printf("Full-screen bloom: blur buffer %u could not be made\n", u);
     }
+}
+
+Tolva_RUVO_SurfaceCreateInfo HalfInfo(uint32_t uChannels, uint32_t uNumeric)
+{
+    uint32_t uWidth = 0, uHeight = 0;
+    RenderSize(uWidth, uHeight);
+    Tolva_RUVO_SurfaceCreateInfo xInfo;
+    xInfo.m_xFormat = Tolva_RUVO_Format::Make(uChannels, uNumeric);
+    xInfo.m_uWidth = uWidth >> 1 ? uWidth >> 1 : 1u;
+    xInfo.m_uHeight = uHeight >> 1 ? uHeight >> 1 : 1u;
+    xInfo.m_bViewportDependent = true;
+    return xInfo;
+}
+
+void CreateBokehTargets()
+{
+    g_xDofRT.DestroyTargets();
+    g_xTempRGBA16_MRT.DestroyTargets();
+    g_xDofRTFinal.DestroyTargets();
+    if (!Tolva_RUVO::GetDevice())
+        return;
+    Tolva_RUVO_SurfaceCreateInfo const xFloat = HalfInfo(TOLVA_RUVO_CHANNELFORMAT_R16G16B16A16, TOLVA_RUVO_NUMERICFORMAT_FLOAT);
+    bool bMade = g_xDofRT.CreateTarget(0, xFloat, "g_xDofRT");
+    bMade &= g_xTempRGBA16_MRT.CreateTarget(0, xFloat, "g_xTempRGBA16_MRT");
+    bMade &= g_xTempRGBA16_MRT.CreateTarget(1, xFloat, "g_xTempRGBA16_MRT");
+    bMade &= g_xDofRTFinal.CreateTarget(
+        0, HalfInfo(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB), "g_xDofRTFinal");
+    if (!bMade)
+        Tolva_CommandConsole::Printf("Depth of field: its targets could not be made\n");
 }
 
 void BindView(mtl::CommandBuffer& rxBuffer, SRVPtr const& pxView, RUVO::Sampler::Setting xSampler)
@@ -150,7 +188,9 @@ void Tolva_FSFX_Components::Platform_Initialise()
         return;
     g_bInitialised = true;
     Tolva_RUVO_Graphics::AddResChangeCallback(&CreateBloomTargets);
+    Tolva_RUVO_Graphics::AddResChangeCallback(&CreateBokehTargets);
     CreateBloomTargets();
+    CreateBokehTargets();
 }
 
 void Tolva_FSFX_Components::Platform_Reset() {}
@@ -160,6 +200,9 @@ void Tolva_FSFX_Components::Platform_Shutdown()
     using namespace Tolva_Apple_FSFX_Local;
     for (Tolva_RUVO_RenderTarget& rxTarget : g_axBlurBuffers)
         rxTarget.DestroyTargets();
+    g_xDofRT.DestroyTargets();
+    g_xTempRGBA16_MRT.DestroyTargets();
+    g_xDofRTFinal.DestroyTargets();
 }
 
 void Tolva_FSFX_Component_SM30_Bloom::Platform_Render(float fIntensity, unsigned int) const
@@ -262,5 +305,86 @@ void Tolva_FSFX_Component_TextureBlend::Platform_Render(float fIntensity, unsign
         BindConstants(*pxBuffer, g_axTextureBlendVertexConstants[uIndex], afVertex);
         BindConstants(*pxBuffer, g_axTextureBlendPixelConstants[uIndex], afPixel);
         EndPass(*pxBuffer);
+    }
+}
+
+void Tolva_FSFX_Component_SM30_FishEye::Platform_Render(float fIntensity, unsigned int) const
+{
+    using namespace Tolva_Apple_FSFX_Local;
+    float const fEffective = EffectiveIntensity(m_xParams, fIntensity, Tolva_Timers::GetLocalScaledTime());
+    float afPixel[kuPixelConstants];
+    FillPixelConstants(m_xParams, fEffective, afPixel);
+    Tolva_ViewingArea const& rxArea = Tolva_Camera::GetCurrentCamera().m_xViewingArea;
+    float const afArea[4] = {rxArea.m_fXOffset, rxArea.m_fYOffset, rxArea.m_fWidthScale, rxArea.m_fHeightScale};
+    float afVertex[16];
+    FillVertexConstants(m_xParams, Tolva_Camera::GetPhysicalScreenAspectRatio(), afArea, afVertex);
+    uint32_t const uVariant = m_xParams.m_iVariant >= 0 && m_xParams.m_iVariant <= 2 ? static_cast<uint32_t>(m_xParams.m_iVariant) : 0u;
+    Tolva_RUVO_Graphics::TogglePostProcessingSetup();
+    if (mtl::CommandBuffer* const pxBuffer = BeginPass("Tolva_RUVO_FSFX_FE_Render", LatestTarget(), kuPipelineHash, uVariant))
+    {
+        BindView(*pxBuffer, Scene(), RUVO::Sampler::Setting{6, 0});
+        BindTexture(*pxBuffer,
+                    m_xParams.m_iLensTexture >= 0 ? Tolva_RUVO::GetTextureIndex(m_xParams.m_iLensTexture, false) : nullptr,
+                    RUVO::Sampler::Setting{6, 0});
+        BindConstants(*pxBuffer, g_xFishEyeVertexConstants, afVertex);
+        BindConstants(*pxBuffer, g_xFishEyePixelConstants, afPixel);
+        pxBuffer->CmdBindSampler(0, RUVO::Sampler::Setting{7, 0});
+        EndPass(*pxBuffer);
+    }
+}
+
+void Tolva_FSFX_Component_Bokeh::Platform_Render(float fIntensity, unsigned int) const
+{
+    using namespace Tolva_Apple_FSFX_Local;
+    uint32_t uWidth = 0, uHeight = 0;
+    RenderSize(uWidth, uHeight);
+    float afPixel[kuPixelConstants];
+    FillPixelConstants(m_xParams, fIntensity, static_cast<float>(uWidth >> 1 ? uWidth >> 1 : 1u),
+                       static_cast<float>(uHeight >> 1 ? uHeight >> 1 : 1u), 1.0f,
+                       Tolva_Camera::GetCurrentCamera().m_fFarClipDistance, afPixel);
+    bool const bLens = m_xParams.m_iLensTexture >= 0;
+    float afVertex[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (bLens)
+        FillVertexConstants(m_xParams, static_cast<float>(uWidth) / static_cast<float>(uHeight ? uHeight : 1u), afVertex);
+    Tolva_RUVO_Resource_Texture* const pxLens = bLens ? Tolva_RUVO::GetTextureIndex(m_xParams.m_iLensTexture, false) : nullptr;
+    SRVPtr const& pxDepth = Tolva_RUVO_Graphics::GetDepthStencilTarget().GetSRV();
+    constexpr RUVO::Sampler::Setting kxLinear{6, 0};
+    constexpr RUVO::Sampler::Setting kxPoint{2, 0};
+    auto const Begin = [](char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup, uint32_t uSlot) {
+        return BeginPass(szLabel, rxSetup, kaxPipelines[uSlot].m_uHash, kaxPipelines[uSlot].m_uVariant);
+    };
+    auto const End = [&](mtl::CommandBuffer& rxBuffer) {
+        BindConstants(rxBuffer, g_xBokehPixelConstants, afPixel);
+        BindConstants(rxBuffer, g_xBokehVertexConstants, afVertex);
+        EndPass(rxBuffer);
+    };
+    Tolva_RUVO_Graphics::TogglePostProcessingSetup();
+    if (mtl::CommandBuffer* const pxBuffer =
+            Begin("Tolva_RUVO_FSFX_Bokeh_Downsample", g_xDofRT.GetTargetSetup(), DownsamplePipeline(m_xParams)))
+    {
+        BindView(*pxBuffer, Scene(), kxLinear);
+        BindView(*pxBuffer, pxDepth, kxPoint);
+        BindView(*pxBuffer, nullptr, kxLinear);
+        End(*pxBuffer);
+    }
+    if (mtl::CommandBuffer* const pxBuffer = Begin("Tolva_RUVO_FSFX_Bokeh_BlurPass0", g_xTempRGBA16_MRT.GetTargetSetup(), 2))
+    {
+        BindView(*pxBuffer, g_xDofRT.GetColourTexture(0), kxLinear);
+        End(*pxBuffer);
+    }
+    if (mtl::CommandBuffer* const pxBuffer = Begin("Tolva_RUVO_FSFX_Bokeh_BlurPass1", g_xDofRTFinal.GetTargetSetup(), 3))
+    {
+        BindView(*pxBuffer, g_xTempRGBA16_MRT.GetColourTexture(0), kxLinear);
+        BindView(*pxBuffer, g_xTempRGBA16_MRT.GetColourTexture(1), kxLinear);
+        End(*pxBuffer);
+    }
+    Tolva_RUVO_Graphics::TogglePostProcessingSetup();
+    if (mtl::CommandBuffer* const pxBuffer =
+            Begin("Tolva_RUVO_FSFX_Bokeh_Apply", LatestTarget(), ApplyPipeline(m_xParams, bLens)))
+    {
+        BindView(*pxBuffer, pxDepth, kxPoint);
+        BindView(*pxBuffer, g_xDofRTFinal.GetColourTexture(0), kxLinear);
+        BindTexture(*pxBuffer, pxLens, kxLinear);
+        End(*pxBuffer);
     }
 }

@@ -140,3 +140,30 @@ void Tolva_FSFX_Component_TextureBlend::FillVertexConstants(Params const& rxPara
                                 -rxParams.m_afOffset[0], -rxParams.m_afOffset[1], 1.0f, 0.0f};
     std::copy(afValues, afValues + 12, afOut);
 }
+
+void Tolva_FSFX_Component_Bokeh::FillVertexConstants(Params const& rxParams, float fAspect, float (&afOut)[4])
+{
+    afOut[0] = rxParams.m_afLensTransform[2] * (rxParams.m_bLensAspectCorrection ? fAspect : 1.0f);
+    afOut[1] = rxParams.m_afLensTransform[3];
+    afOut[2] = rxParams.m_afLensTransform[0];
+    afOut[3] = rxParams.m_afLensTransform[1];
+}
+
+void Tolva_FSFX_Component_SM30_FishEye::FillVertexConstants(Params const& rxParams, float fAspect,
+                                                           float const (&afViewingArea)[4], float (&afOut)[16])
+{
+    float afLens[12] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    if (rxParams.m_iLensTexture >= 0)
+    {
+        afLens[0] = rxParams.m_afLensTransform[2] * (rxParams.m_bLensAspectCorrection ? fAspect : 1.0f);
+        afLens[5] = rxParams.m_afLensTransform[3];
+        afLens[8] = -rxParams.m_afLensTransform[0];
+        afLens[9] = -rxParams.m_afLensTransform[1];
+    }
+    std::copy(afLens, afLens + 12, afOut);
+    float const fRoot2 = std::sqrt(2.0f);
+    afOut[12] = (afViewingArea[0] * 2.0f - 1.0f) / fRoot2;
+    afOut[13] = (afViewingArea[1] * 2.0f - 1.0f) / fRoot2;
+    afOut[14] = afViewingArea[2] * 2.0f / fRoot2;
+    afOut[15] = afViewingArea[3] * 2.0f / fRoot2;
+}

@@ -53,6 +53,23 @@ public:
     {
         return 6u + (rxParams.m_bAlternativeApply ? 1u : 0u) + (bLensTexture ? 2u : 0u);
     }
+    // Pipeline slots 0 to 9 as (name hash, variant); 4 and 5 are not used.
+    struct PipelineSlot
+    {
+        uint32_t m_uHash;
+        uint32_t m_uVariant;
+    };
+    static constexpr uint32_t kuDownsampleHash = Tolva_GetHashID("FSFX_Bokeh_Downsample");
+    static constexpr uint32_t kuBlur0Hash = Tolva_GetHashID("FSFX_Bokeh_BlurPass0");
+    static constexpr uint32_t kuBlur1Hash = Tolva_GetHashID("FSFX_Bokeh_BlurPass1");
+    static constexpr uint32_t kuApplyHash = Tolva_GetHashID("FSFX_Bokeh_Apply");
+    static constexpr PipelineSlot kaxPipelines[10] = {
+        {kuDownsampleHash, 0}, {kuDownsampleHash, 1}, {kuBlur0Hash, 0}, {kuBlur1Hash, 0}, {0, 0},
+        {0, 0},                {kuApplyHash, 1},      {kuApplyHash, 0}, {kuApplyHash, 3}, {kuApplyHash, 2}};
+    // Lens scale x (times fAspect with the aspect flag), scale y, offset x, offset y.
+    static void FillVertexConstants(Params const& rxParams, float fAspect, float (&afOut)[4]);
+    Params m_xParams;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const;
 };
 
 class Tolva_FSFX_Component_SM30_Bloom
@@ -132,6 +149,14 @@ public:
     // The intensity after the pulse, at local scaled time fTime.
     static float EffectiveIntensity(Params const& rxParams, float fIntensity, float fTime);
     static void FillPixelConstants(Params const& rxParams, float fEffectiveIntensity, float (&afOut)[kuPixelConstants]);
+    // The lens-texture transform (3 x 4) then the viewing area (x offset, y
+    // offset, width scale, height scale) mapped to clip units over root 2.
+    static void FillVertexConstants(Params const& rxParams, float fAspect, float const (&afViewingArea)[4],
+                                    float (&afOut)[16]);
+    // Variants 0 to 2 of one hash.
+    static constexpr uint32_t kuPipelineHash = Tolva_GetHashID("FSFX_FishEye");
+    Params m_xParams;
+    void Platform_Render(float fIntensity, unsigned int uIndex) const;
 };
 
 class Tolva_FSFX_Component_RadialBlur

@@ -25,6 +25,8 @@ using Bloom = Tolva_FSFX_Component_SM30_Bloom;
 using ColourCorrection = Tolva_FSFX_Component_ColourCorrection;
 using RadialBlur = Tolva_FSFX_Component_RadialBlur;
 using TextureBlend = Tolva_FSFX_Component_TextureBlend;
+using Bokeh = Tolva_FSFX_Component_Bokeh;
+using FishEye = Tolva_FSFX_Component_SM30_FishEye;
 
 class Tolva_Apple_FSFXTest : public Tolva_RUVO_Graphics_TestSupport::GraphicsFixture
 {
@@ -39,6 +41,11 @@ protected:
         auHashes.insert(auHashes.end(), std::begin(ColourCorrection::kauPipelineHashes),
                         std::end(ColourCorrection::kauPipelineHashes));
         auHashes.push_back(RadialBlur::kuPipelineHash);
+        // One registration a variant.
+        auHashes.insert(auHashes.end(), {Bokeh::kuDownsampleHash, Bokeh::kuDownsampleHash, Bokeh::kuBlur0Hash,
+                                         Bokeh::kuBlur1Hash, Bokeh::kuApplyHash, Bokeh::kuApplyHash,
+                                         Bokeh::kuApplyHash, Bokeh::kuApplyHash, FishEye::kuPipelineHash,
+                                         FishEye::kuPipelineHash, FishEye::kuPipelineHash});
         for (uint32_t const uHash : auHashes)
             ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash)) << uHash;
         FSFX::Platform_Initialise();
@@ -68,9 +75,9 @@ protected:
         }
         return apx;
     }
-    static void const* State(uint32_t uHash)
+    static void const* State(uint32_t uHash, uint32_t uVariant = 0)
     {
-        mtl::Pipeline const* const px = Tolva_RUVO::GetPipeline(uHash, 0);
+        mtl::Pipeline const* const px = Tolva_RUVO::GetPipeline(uHash, uVariant);
         return px ? px->m_pxRenderPipelineState : nullptr;
     }
     static size_t Submitted() { return Bucket(FSFX::kuRenderOrder); }
@@ -174,6 +181,46 @@ TEST_F(Tolva_Apple_FSFXTest, ColourCorrectionNeedsItsTableAndKeepsToTwoPerFrame)
                             : std::vector<void const*>{State(ColourCorrection::kauPipelineHashes[c.iPipeline])};
         EXPECT_EQ(apxExpected, Pipelines(uBefore)) << c.uHash << " " << c.uIndex;
         EXPECT_EQ(c.iPipeline >= 0, uSetup != PairSetup()) << "a drawn correction is a new image";
+    }
+}
+TEST_F(Tolva_Apple_FSFXTest, BokehRunsFourPassesAndPicksItsVariants)
+{
+    struct Case
+    {
+        float fThreshold;
+        bool bAlternative;
+        uint32_t uDownsampleVariant, uApplyVariant;
+    };
+    // Apply slots 6 to 9 are variants 1, 0, 3, 2 (no lens texture: 6 or 7).
+    Case const axCases[] = {{0.0f, false, 0, 1}, {0.5f, true, 1, 0}};
+    for (Case const& c : axCases)
+    {
+        Bokeh xBokeh;
+        xBokeh.m_xParams.m_fThreshold = c.fThreshold;
+        xBokeh.m_xParams.m_bAlternativeApply = c.bAlternative;
+        size_t const uBefore = Submitted();
+        uint32_t const uSetup = PairSetup();
+        xBokeh.Platform_Render(1.0f, 0);
+        std::vector<void const*> const apxExpected = {
+            State(Bokeh::kuDownsampleHash, c.uDownsampleVariant), State(Bokeh::kuBlur0Hash),
+            State(Bokeh::kuBlur1Hash), State(Bokeh::kuApplyHash, c.uApplyVariant)};
+        EXPECT_EQ(apxExpected, Pipelines(uBefore)) << c.fThreshold;
+        EXPECT_EQ(uSetup, PairSetup()) << "composites onto the buffer its first pass read";
+    }
+}
+
+TEST_F(Tolva_Apple_FSFXTest, FishEyeDrawsItsVariantOnANewImage)
+{
+    for (int const iVariant : {0, 1, 2})
+    {
+        FishEye xFishEye;
+        xFishEye.m_xParams.m_iVariant = iVariant;
+        size_t const uBefore = Submitted();
+        uint32_t const uSetup = PairSetup();
+        xFishEye.Platform_Render(1.0f, 0);
+        EXPECT_EQ((std::vector<void const*>{State(FishEye::kuPipelineHash, static_cast<uint32_t>(iVariant))}),
+                  Pipelines(uBefore));
+        EXPECT_NE(uSetup, PairSetup());
     }
 }
 } // namespace Tolva_Apple_FSFX_Test
