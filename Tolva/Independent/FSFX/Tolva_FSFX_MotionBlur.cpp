@@ -81,3 +81,44 @@ bool Tolva_FSFX_MotionBlur::Step(void const* pInstance, Params const& rxParams, 
     }
     return false;
 }
+
+void Tolva_FSFX_Component_SM30_MotionBlur::FillMainConstants(Tolva_FSFX_MotionBlur::Params const& rxParams,
+                                                             Tolva_FSFX_MotionBlur::Frame const& rxFrame,
+                                                             Tolva_AMatrix4x4 const& rxHistoryView, float fIntensity,
+                                                             float (&afOut)[kuMainConstants])
+{
+    float const fM = rxFrame.m_fRenderWidth > 0.0f ? rxFrame.m_fRenderWidth : 1.0f;
+    float const fN = rxFrame.m_fRenderHeight > 0.0f ? rxFrame.m_fRenderHeight : 1.0f;
+    float const fH = rxFrame.m_fScreenHeight > 0.0f ? rxFrame.m_fScreenHeight : 1.0f;
+    float const afHead[8] = {fM, fN, 1.0f / fM, 1.0f / fN, fM / 2.0f, fN / 2.0f, 2.0f / fM, 2.0f / fN};
+    std::copy(afHead, afHead + 8, afOut);
+    Tolva_AMatrix4x4 xInverseView;
+    rxFrame.m_xView.Invert(xInverseView);
+    Tolva_AMatrix4x4 const axMatrices[3] = {xInverseView, rxFrame.m_xView * rxFrame.m_xProjection,
+                                            rxHistoryView * rxFrame.m_xProjection};
+    for (int iMatrix = 0; iMatrix < 3; ++iMatrix)
+        for (int iRow = 0; iRow < 4; ++iRow)
+            for (int iColumn = 0; iColumn < 4; ++iColumn)
+                afOut[8 + 16 * iMatrix + 4 * iRow + iColumn] = axMatrices[iMatrix](iColumn, iRow);
+    float const fTanV = rxFrame.m_fTanHalfVerticalFOV;
+    float const fNear = std::min(rxParams.m_fDepth1, rxParams.m_fDepth2);
+    float const fBand = 2.0f * fH / 9.0f;
+    Tolva_AVector4 const xProjected = rxFrame.m_xProjection.Transform(Tolva_AVector4(0.0f, 0.0f, fNear, 1.0f));
+    float const afTail[16] = {fTanV * rxFrame.m_fAspect,
+                              fTanV,
+                              4.0f / fM,
+                              4.0f / fN,
+                              fNear,
+                              std::fabs(rxParams.m_fDepth1 - rxParams.m_fDepth2) + 0.00001f,
+                              0.0f,
+                              0.0f,
+                              fM / fBand,
+                              fN / fBand,
+                              fBand / fM,
+                              fBand / fN,
+                              xProjected.w != 0.0f ? xProjected.z / xProjected.w : 0.0f,
+                              fIntensity,
+                              fH / 18.0f,
+                              18.0f / fH};
+    std::copy(afTail, afTail + 16, afOut + 56);
+}

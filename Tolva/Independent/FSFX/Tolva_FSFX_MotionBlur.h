@@ -9,6 +9,9 @@
 // Threads: main thread only (the frame's render step).
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+#include <cstdint>
 
 class Tolva_FSFX_MotionBlur
 {
@@ -59,4 +62,31 @@ private:
     void const* m_pLastInstance = nullptr;
     Tolva_AVector3 m_xLastPosition = Tolva_AVector3(0.0f, 0.0f, 0.0f);
     Tolva_Quat m_xLastOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 0.0f);
+};
+
+// The motion-blur component's device half: velocity map, downsample along
+// it, three blur iterations and the apply pass, on frames Step blurs.
+class Tolva_FSFX_Component_SM30_MotionBlur
+{
+public:
+    // 0 downsample, 1 velocity map, 2 blur iteration, 3 apply.
+    static constexpr uint32_t kauPipelineHashes[4] = {
+        Tolva_GetHashID("FSFX_MotionBlur_Downsample"), Tolva_GetHashID("FSFX_MotionBlur_VelocityMap"),
+        Tolva_GetHashID("FSFX_MotionBlur_Blur"), Tolva_GetHashID("FSFX_MotionBlur_Apply")};
+    static constexpr uint32_t kuMainConstants = 72;
+    static constexpr uint32_t kuNoiseSide = 64;
+
+    static void Platform_Initialise();
+    // Forgets the view history.
+    static void Platform_Reset();
+    static void Platform_Shutdown();
+    // Nothing unless motion blur is on in the graphics options.
+    void Platform_Render(float fIntensity, unsigned int uIndex) const;
+
+    // The main constant block for this frame.
+    static void FillMainConstants(Tolva_FSFX_MotionBlur::Params const& rxParams, Tolva_FSFX_MotionBlur::Frame const& rxFrame,
+                                  Tolva_AMatrix4x4 const& rxHistoryView, float fIntensity,
+                                  float (&afOut)[kuMainConstants]);
+
+    Tolva_FSFX_MotionBlur::Params m_xParams;
 };

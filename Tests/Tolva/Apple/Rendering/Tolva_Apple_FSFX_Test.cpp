@@ -3,6 +3,7 @@
 // the post-processing pair they leave behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
@@ -13,6 +14,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_VolumeTexture.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_MotionBlur.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -27,6 +31,7 @@ using RadialBlur = Tolva_FSFX_Component_RadialBlur;
 using TextureBlend = Tolva_FSFX_Component_TextureBlend;
 using Bokeh = Tolva_FSFX_Component_Bokeh;
 using FishEye = Tolva_FSFX_Component_SM30_FishEye;
+using MotionBlur = Tolva_FSFX_Component_SM30_MotionBlur;
 
 class Tolva_Apple_FSFXTest : public Tolva_RUVO_Graphics_TestSupport::GraphicsFixture
 {
@@ -46,6 +51,7 @@ protected:
                                          Bokeh::kuBlur1Hash, Bokeh::kuApplyHash, Bokeh::kuApplyHash,
                                          Bokeh::kuApplyHash, Bokeh::kuApplyHash, FishEye::kuPipelineHash,
                                          FishEye::kuPipelineHash, FishEye::kuPipelineHash});
+        auHashes.insert(auHashes.end(), std::begin(MotionBlur::kauPipelineHashes), std::end(MotionBlur::kauPipelineHashes));
         for (uint32_t const uHash : auHashes)
             ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash)) << uHash;
         FSFX::Platform_Initialise();
@@ -222,5 +228,43 @@ TEST_F(Tolva_Apple_FSFXTest, FishEyeDrawsItsVariantOnANewImage)
                   Pipelines(uBefore));
         EXPECT_NE(uSetup, PairSetup());
     }
+}
+// The camera turned fYawDegrees about the vertical axis.
+void TurnCamera(float fYawDegrees)
+{
+    float const fA = fYawDegrees * 3.14159265f / 180.0f;
+    Tolva_Camera::GetCurrentCamera().m_xOrientation = Tolva_Matrix_3x3::FromColumns(
+        Tolva_Vector_3(std::cos(fA), 0.0f, -std::sin(fA)), Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+        Tolva_Vector_3(std::sin(fA), 0.0f, std::cos(fA)));
+}
+
+TEST_F(Tolva_Apple_FSFXTest, MotionBlurDrawsOnlyWhenTheCameraMoves)
+{
+    MotionBlur::Platform_Initialise();
+    MotionBlur xBlur;
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_bMotionBlur = true;
+    TurnCamera(0.0f);
+    // A still camera: nothing drawn, the pair untouched.
+    size_t const uBefore = Submitted();
+    uint32_t const uSetup = PairSetup();
+    for (int i = 0; i < 4; ++i)
+        xBlur.Platform_Render(1.0f, 0);
+    EXPECT_EQ(uBefore, Submitted());
+    EXPECT_EQ(uSetup, PairSetup());
+    // Off in the options: nothing, however the camera turns.
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_bMotionBlur = false;
+    TurnCamera(30.0f);
+    xBlur.Platform_Render(1.0f, 0);
+    EXPECT_EQ(uBefore, Submitted());
+    // A 30-degree turn: velocity map, downsample, three blurs and the apply pass on a new image.
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_bMotionBlur = true;
+    xBlur.Platform_Render(1.0f, 0);
+    void const* const pxBlur = State(MotionBlur::kauPipelineHashes[2]);
+    EXPECT_EQ((std::vector<void const*>{State(MotionBlur::kauPipelineHashes[1]), State(MotionBlur::kauPipelineHashes[0]),
+                                        pxBlur, pxBlur, pxBlur, State(MotionBlur::kauPipelineHashes[3])}),
+              Pipelines(uBefore));
+    EXPECT_NE(uSetup, PairSetup());
+    MotionBlur::Platform_Shutdown();
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_bMotionBlur = false;
 }
 } // namespace Tolva_Apple_FSFX_Test
