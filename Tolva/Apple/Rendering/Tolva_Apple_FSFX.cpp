@@ -1,6 +1,8 @@
 // This platform's half of the full-screen effect components: each pass a
 // full-screen triangle on the post-processing pair, at one render order.
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_MotionBlur.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 
 #include <cstring>
 #include <memory>
@@ -187,10 +189,10 @@ void Tolva_FSFX_Components::Platform_Initialise()
     if (g_bInitialised)
         return;
     g_bInitialised = true;
-    Tolva_RUVO_Graphics::AddResChangeCallback(&CreateBloomTargets);
     Tolva_RUVO_Graphics::AddResChangeCallback(&CreateBokehTargets);
-    CreateBloomTargets();
+    Tolva_RUVO_Graphics::AddResChangeCallback(&CreateBloomTargets);
     CreateBokehTargets();
+    CreateBloomTargets();
 }
 
 void Tolva_FSFX_Components::Platform_Reset() {}
@@ -387,4 +389,40 @@ void Tolva_FSFX_Component_Bokeh::Platform_Render(float fIntensity, unsigned int)
         BindTexture(*pxBuffer, pxLens, kxLinear);
         End(*pxBuffer);
     }
+}
+
+uint32_t Tolva_FSFX_Component_SM30_Bloom::CalculateRenderTargetMemoryUsage(mtl::Device const& rxDevice)
+{
+    Tolva_RUVO_SurfaceCreateInfo xInfo = Tolva_Apple_FSFX_Local::QuarterInfo();
+    uint64_t const uTotal = 2u * uint64_t{rxDevice.RenderTargetSize(xInfo)};
+    return uTotal > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(uTotal);
+}
+
+uint32_t Tolva_FSFX_Component_Bokeh::CalculateRenderTargetMemoryUsage(mtl::Device const& rxDevice)
+{
+    using namespace Tolva_Apple_FSFX_Local;
+    Tolva_RUVO_SurfaceCreateInfo xFloat = HalfInfo(TOLVA_RUVO_CHANNELFORMAT_R16G16B16A16, TOLVA_RUVO_NUMERICFORMAT_FLOAT);
+    Tolva_RUVO_SurfaceCreateInfo xFinal = HalfInfo(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB);
+    uint64_t const uTotal = 3u * uint64_t{rxDevice.RenderTargetSize(xFloat)} + rxDevice.RenderTargetSize(xFinal);
+    return uTotal > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(uTotal);
+}
+
+void Tolva_FSFX_System::Platform_Initialise()
+{
+    // Depth of field's and bloom's targets are made together; motion blur's
+    // after them.
+    Tolva_FSFX_Components::Platform_Initialise();
+    Tolva_FSFX_Component_SM30_MotionBlur::Platform_Initialise();
+}
+
+void Tolva_FSFX_System::Platform_Reset()
+{
+    Tolva_FSFX_Components::Platform_Reset();
+    Tolva_FSFX_Component_SM30_MotionBlur::Platform_Reset();
+}
+
+void Tolva_FSFX_System::Platform_Shutdown()
+{
+    Tolva_FSFX_Components::Platform_Shutdown();
+    Tolva_FSFX_Component_SM30_MotionBlur::Platform_Shutdown();
 }

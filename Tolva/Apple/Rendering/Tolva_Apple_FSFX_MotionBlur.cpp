@@ -10,6 +10,7 @@
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_DynamicConstantBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
@@ -260,4 +261,13 @@ void Tolva_FSFX_Component_SM30_MotionBlur::Platform_Render(float fIntensity, uns
         BindMain(*pxBuffer);
         EndPass(*pxBuffer, true);
     }
+}
+
+uint32_t Tolva_FSFX_Component_SM30_MotionBlur::CalculateRenderTargetMemoryUsage(mtl::Device const& rxDevice)
+{
+    using namespace Tolva_Apple_FSFX_MotionBlur_Local;
+    Tolva_RUVO_SurfaceCreateInfo xBlur = HalfInfo(TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB);
+    Tolva_RUVO_SurfaceCreateInfo xVelocity = HalfInfo(TOLVA_RUVO_NUMERICFORMAT_UNORM);
+    uint64_t const uTotal = 2u * uint64_t{rxDevice.RenderTargetSize(xBlur)} + rxDevice.RenderTargetSize(xVelocity);
+    return uTotal > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(uTotal);
 }

@@ -11,6 +11,11 @@
 
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
+namespace mtl
+{
+class Device;
+}
+
 class Tolva_FSFX_Components
 {
 public:
@@ -68,6 +73,8 @@ public:
         {0, 0},                {kuApplyHash, 1},      {kuApplyHash, 0}, {kuApplyHash, 3}, {kuApplyHash, 2}};
     // Lens scale x (times fAspect with the aspect flag), scale y, offset x, offset y.
     static void FillVertexConstants(Params const& rxParams, float fAspect, float (&afOut)[4]);
+    // Device bytes of the three half-size targets.
+    static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& rxDevice);
     Params m_xParams;
     void Platform_Render(float fIntensity, unsigned int uIndex) const;
 };
@@ -103,6 +110,8 @@ public:
         Tolva_GetHashID("FSFX_AdvBloom_BlurH2"), Tolva_GetHashID("FSFX_AdvBloom_BlurH3"),
         Tolva_GetHashID("FSFX_AdvBloom_BlurV1"), Tolva_GetHashID("FSFX_AdvBloom_BlurV2"),
         Tolva_GetHashID("FSFX_AdvBloom_BlurV3"), Tolva_GetHashID("FSFX_AdvBloom_Apply")};
+    // Device bytes of the two quarter-size blur buffers.
+    static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& rxDevice);
     Params m_xParams;
     void Platform_Render(float fIntensity, unsigned int uIndex) const;
 };

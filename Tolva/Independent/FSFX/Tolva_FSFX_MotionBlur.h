@@ -13,6 +13,11 @@
 
 #include <cstdint>
 
+namespace mtl
+{
+class Device;
+}
+
 class Tolva_FSFX_MotionBlur
 {
 public:
@@ -80,6 +85,8 @@ public:
     // Forgets the view history.
     static void Platform_Reset();
     static void Platform_Shutdown();
+    // Device bytes of the two half-screen targets and the velocity map.
+    static uint32_t CalculateRenderTargetMemoryUsage(mtl::Device const& rxDevice);
     // Nothing unless motion blur is on in the graphics options.
     void Platform_Render(float fIntensity, unsigned int uIndex) const;
 

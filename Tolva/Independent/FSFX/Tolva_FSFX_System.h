@@ -20,6 +20,16 @@ public:
     static void Reset() {}
     static void Shutdown() {}
 
+    // Device half: the component renderers' pipelines and targets (depth of
+    // field, motion blur, fish-eye, bloom, radial blur, texture blend,
+    // colour correction, in that order).
+    static void Platform_Initialise();
+    static void Platform_Reset();
+    static void Platform_Shutdown();
+    static void Platform_BeginRender() {}
+    static void Platform_EndRender() {}
+    static void Platform_SetViewport(float, float, float, float) {}
+
     // Null answers false. A template whose name hash is stored already is
     // destroyed and the stored one is filed under the current bank too.
     static bool AddTemplate(Tolva_FSFX_Template* pxTemplate);

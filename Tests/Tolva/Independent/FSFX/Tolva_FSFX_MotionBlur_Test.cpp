@@ -122,3 +122,42 @@ TEST(Tolva_FSFX_MotionBlurTest, ResetRestartsTheHistory)
     EXPECT_TRUE(SameView(xBlur.GetHistoryView(), xTurned.m_xView));
 }
 } // namespace Tolva_FSFX_MotionBlur_Test
+
+namespace Tolva_FSFX_MotionBlur_Test
+{
+TEST(Tolva_FSFX_MotionBlurTest, MainConstantsSizesDepthBandAndMatrices)
+{
+    MB::Frame const xFrame = CameraFrame(10.0f, Tolva_AVector3(1.0f, 0.0f, 0.0f));
+    Tolva_AMatrix4x4 xHistory = xFrame.m_xView;
+    xHistory(3, 0) += 0.5f;
+    MB::Params xParams;
+    xParams.m_fDepth1 = 1.2f;
+    xParams.m_fDepth2 = 0.8f;
+    float af[Tolva_FSFX_Component_SM30_MotionBlur::kuMainConstants] = {};
+    Tolva_FSFX_Component_SM30_MotionBlur::FillMainConstants(xParams, xFrame, xHistory, 0.75f, af);
+    float const fBand = 2.0f * 720.0f / 9.0f;
+    struct Entry
+    {
+        int iIndex;
+        float fValue;
+    };
+    Entry const axExpected[] = {{0, 1280.0f}, {1, 720.0f}, {2, 1.0f / 1280.0f}, {3, 1.0f / 720.0f},
+                                {4, 640.0f}, {5, 360.0f}, {6, 2.0f / 1280.0f}, {7, 2.0f / 720.0f},
+                                {56, 16.0f / 9.0f}, {57, 1.0f}, {58, 4.0f / 1280.0f}, {59, 4.0f / 720.0f},
+                                {60, 0.8f}, {61, 0.40001f}, {62, 0.0f}, {63, 0.0f},
+                                {64, 1280.0f / fBand}, {65, 720.0f / fBand}, {66, fBand / 1280.0f}, {67, fBand / 720.0f},
+                                // z / w of view depth 0.8 under the test projection.
+                                {68, (0.8f - 0.1f) * (1000.0f / 999.9f) / 0.8f}, {69, 0.75f}, {70, 40.0f}, {71, 18.0f / 720.0f}};
+    for (Entry const& e : axExpected)
+        EXPECT_NEAR(e.fValue, af[e.iIndex], 1e-5f * std::fabs(e.fValue) + 1e-6f) << e.iIndex;
+    // The three matrices are stored transposed: element (row, column) at column x 4 + row.
+    Tolva_AMatrix4x4 xInverse;
+    xFrame.m_xView.Invert(xInverse);
+    Tolva_AMatrix4x4 const axMatrices[3] = {xInverse, xFrame.m_xView * xFrame.m_xProjection, xHistory * xFrame.m_xProjection};
+    for (int m = 0; m < 3; ++m)
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_FLOAT_EQ(axMatrices[m](r, c), af[8 + 16 * m + 4 * c + r]) << m << r << c;
+    EXPECT_NE(af[40 + 3], af[24 + 3]) << "the history's translation differs";
+}
+} // namespace Tolva_FSFX_MotionBlur_Test
