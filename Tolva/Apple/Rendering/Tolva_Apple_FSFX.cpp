@@ -1,6 +1,8 @@
 // This platform's half of the full-screen effect components: each pass a
 // full-screen triangle on the post-processing pair, at one render order.
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
+
+#include "Tolva/Apple/Rendering/Tolva_Apple_FSFX_Passes.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_MotionBlur.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 
@@ -31,6 +33,11 @@ namespace Tolva_Apple_FSFX_Local
 namespace
 {
 using FSFX = Tolva_FSFX_Components;
+using Tolva_Apple_FSFX_Passes::BeginPass;
+using Tolva_Apple_FSFX_Passes::BindTexture;
+using Tolva_Apple_FSFX_Passes::BindView;
+using Tolva_Apple_FSFX_Passes::EndPass;
+using Tolva_Apple_FSFX_Passes::RenderSize;
 using SRVPtr = std::shared_ptr<Tolva_RUVO_Resource_TargetSRV>;
 
 template <uint32_t N>
@@ -54,14 +61,6 @@ Tolva_RUVO_RenderTarget g_xDofRT;
 Tolva_RUVO_RenderTarget g_xTempRGBA16_MRT;
 Tolva_RUVO_RenderTarget g_xDofRTFinal;
 bool g_bInitialised = false;
-
-// The render size: the largest render target times the render scale.
-void RenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
-{
-    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
-    ruWidth = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
-    ruHeight = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
-}
 
 Tolva_RUVO_SurfaceCreateInfo QuarterInfo()
 {
@@ -115,17 +114,45 @@ void CreateBokehTargets()
         Tolva_CommandConsole::Printf("Depth of field: its targets could not be made\n");
 }
 
-void BindView(mtl::CommandBuffer& rxBuffer, SRVPtr const& pxView, RUVO::Sampler::Setting xSampler)
+template <uint32_t N>
+void BindConstants(mtl::CommandBuffer& rxBuffer, mtl::DynamicConstantBuffer<Block<N>>& rxPool, float const* pfValues)
+{
+    if (Block<N>* const pxBlock = rxPool.Update(rxBuffer))
+        std::memcpy(pxBlock->m_af, pfValues, sizeof pxBlock->m_af);
+    rxBuffer.CmdBindConstantBuffer(rxPool);
+}
+
+SRVPtr const& Scene()
+{
+    return Tolva_RUVO_Graphics::GetPostProcessingSRVIndex(true);
+}
+
+Tolva_RUVO_TargetSetup const& LatestTarget()
+{
+    return Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(true);
+}
+} // namespace
+} // namespace Tolva_Apple_FSFX_Local
+
+void Tolva_Apple_FSFX_Passes::RenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
+{
+    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
+    ruWidth = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
+    ruHeight = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
+}
+
+void Tolva_Apple_FSFX_Passes::BindView(mtl::CommandBuffer& rxBuffer,
+                                       std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& pxView,
+                                       RUVO::Sampler::Setting xSampler)
 {
     if (pxView)
         rxBuffer.CmdBindTexture(*pxView, xSampler);
-    else if (Tolva_RUVO_Resource_Texture* const pxBlank = Tolva_RUVO::GetBlankTextureIndex())
-        rxBuffer.CmdBindTexture(*pxBlank, xSampler);
     else
-        rxBuffer.CmdBindDeviceTexture(nullptr);
+        BindTexture(rxBuffer, nullptr, xSampler);
 }
 
-void BindTexture(mtl::CommandBuffer& rxBuffer, Tolva_RUVO_Resource_Texture* pxTexture, RUVO::Sampler::Setting xSampler)
+void Tolva_Apple_FSFX_Passes::BindTexture(mtl::CommandBuffer& rxBuffer, Tolva_RUVO_Resource_Texture* pxTexture,
+                                          RUVO::Sampler::Setting xSampler)
 {
     if (!pxTexture)
         pxTexture = Tolva_RUVO::GetBlankTextureIndex();
@@ -135,10 +162,8 @@ void BindTexture(mtl::CommandBuffer& rxBuffer, Tolva_RUVO_Resource_Texture* pxTe
         rxBuffer.CmdBindDeviceTexture(nullptr);
 }
 
-// A fresh buffer targeting rxSetup with the pipeline set and stage 0 ready
-// for textures and constants; null when there is nothing to record into.
-mtl::CommandBuffer* BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup, uint32_t uHash,
-                              uint32_t uVariant)
+mtl::CommandBuffer* Tolva_Apple_FSFX_Passes::BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup,
+                                                       uint32_t uHash, uint32_t uVariant)
 {
     mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface();
     mtl::CommandBuffer* const pxBuffer = pxInterface ? pxInterface->GetNextFreeCommandBuffer() : nullptr;
@@ -153,35 +178,19 @@ mtl::CommandBuffer* BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const&
     return pxBuffer;
 }
 
-template <uint32_t N>
-void BindConstants(mtl::CommandBuffer& rxBuffer, mtl::DynamicConstantBuffer<Block<N>>& rxPool, float const* pfValues)
+void Tolva_Apple_FSFX_Passes::EndPass(mtl::CommandBuffer& rxBuffer, bool bFrameConstants)
 {
-    if (Block<N>* const pxBlock = rxPool.Update(rxBuffer))
-        std::memcpy(pxBlock->m_af, pfValues, sizeof pxBlock->m_af);
-    rxBuffer.CmdBindConstantBuffer(rxPool);
-}
-
-void EndPass(mtl::CommandBuffer& rxBuffer)
-{
-    rxBuffer.CmdBeginBind(1, 0);
-    Tolva_RUVO_Graphics::BindSSFrameConstantsCB(rxBuffer);
+    if (bFrameConstants)
+    {
+        rxBuffer.CmdBeginBind(1, 0);
+        Tolva_RUVO_Graphics::BindSSFrameConstantsCB(rxBuffer);
+    }
     rxBuffer.CmdSetVertexRange(0, 3);
     rxBuffer.CmdDraw(1);
     rxBuffer.EndRecording();
-    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(rxBuffer, FSFX::kuRenderOrder, FSFX::kuGPUProfileIndex);
+    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(rxBuffer, Tolva_FSFX_Components::kuRenderOrder,
+                                                    Tolva_FSFX_Components::kuGPUProfileIndex);
 }
-
-SRVPtr const& Scene()
-{
-    return Tolva_RUVO_Graphics::GetPostProcessingSRVIndex(true);
-}
-
-Tolva_RUVO_TargetSetup const& LatestTarget()
-{
-    return Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(true);
-}
-} // namespace
-} // namespace Tolva_Apple_FSFX_Local
 
 void Tolva_FSFX_Components::Platform_Initialise()
 {

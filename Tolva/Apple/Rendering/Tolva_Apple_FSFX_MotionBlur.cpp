@@ -2,6 +2,8 @@
 // history, the half-screen targets and the six passes of a blurred frame.
 #include "Tolva/Independent/FSFX/Tolva_FSFX_MotionBlur.h"
 
+#include "Tolva/Apple/Rendering/Tolva_Apple_FSFX_Passes.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -31,6 +33,9 @@ namespace Tolva_Apple_FSFX_MotionBlur_Local
 namespace
 {
 using MB = Tolva_FSFX_Component_SM30_MotionBlur;
+using Tolva_Apple_FSFX_Passes::BindView;
+using Tolva_Apple_FSFX_Passes::EndPass;
+using Tolva_Apple_FSFX_Passes::RenderSize;
 using SRVPtr = std::shared_ptr<Tolva_RUVO_Resource_TargetSRV>;
 
 struct MainBlock
@@ -51,13 +56,6 @@ uint32_t g_uLastRenderedBlurRT = 1;
 uint32_t g_uLastBlurFrame = 0;
 mtl::DynamicConstantBuffer<MainBlock> g_xMainConstants;
 mtl::DynamicConstantBuffer<IterationBlock> g_axIterationConstants[3];
-
-void RenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
-{
-    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
-    ruWidth = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
-    ruHeight = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
-}
 
 Tolva_RUVO_SurfaceCreateInfo HalfInfo(uint32_t uNumeric)
 {
@@ -101,45 +99,6 @@ void CreateNoise()
     g_pxNoise = Tolva_RUVO::CreateTexture(xInfo, aucNoise.data(), static_cast<uint32_t>(aucNoise.size()));
 }
 
-void BindView(mtl::CommandBuffer& rxBuffer, SRVPtr const& pxView, RUVO::Sampler::Setting xSampler)
-{
-    if (pxView)
-        rxBuffer.CmdBindTexture(*pxView, xSampler);
-    else if (Tolva_RUVO_Resource_Texture* const pxBlank = Tolva_RUVO::GetBlankTextureIndex())
-        rxBuffer.CmdBindTexture(*pxBlank, xSampler);
-    else
-        rxBuffer.CmdBindDeviceTexture(nullptr);
-}
-
-mtl::CommandBuffer* BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup, uint32_t uPipeline)
-{
-    mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface();
-    mtl::CommandBuffer* const pxBuffer = pxInterface ? pxInterface->GetNextFreeCommandBuffer() : nullptr;
-    if (!pxBuffer)
-        return nullptr;
-    pxBuffer->BeginRecording(szLabel, false);
-    float const afNoClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    pxBuffer->SubmitTargetSetup(rxSetup, 0, afNoClear, false, false, false, false);
-    if (mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(MB::kauPipelineHashes[uPipeline], 0))
-        pxBuffer->CmdSetPipeline(*pxPipeline);
-    pxBuffer->CmdBeginBind(0, 0);
-    return pxBuffer;
-}
-
-void EndPass(mtl::CommandBuffer& rxBuffer, bool bFrameConstants)
-{
-    if (bFrameConstants)
-    {
-        rxBuffer.CmdBeginBind(1, 0);
-        Tolva_RUVO_Graphics::BindSSFrameConstantsCB(rxBuffer);
-    }
-    rxBuffer.CmdSetVertexRange(0, 3);
-    rxBuffer.CmdDraw(1);
-    rxBuffer.EndRecording();
-    Tolva_RUVO::GetInterface()->SubmitCommandBuffer(rxBuffer, Tolva_FSFX_Components::kuRenderOrder,
-                                                    Tolva_FSFX_Components::kuGPUProfileIndex);
-}
-
 void SwapRoles()
 {
     uint32_t const u = g_uCurrentBlurRT;
@@ -164,6 +123,10 @@ Tolva_FSFX_MotionBlur::Frame CurrentFrame()
     xFrame.m_fRenderHeight = static_cast<float>(uHeight);
     xFrame.m_fScreenHeight = static_cast<float>(Tolva_RUVO_Graphics::GetScreenSizeParams().m_uScaledHeight);
     return xFrame;
+}
+mtl::CommandBuffer* BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup, uint32_t uPipeline)
+{
+    return Tolva_Apple_FSFX_Passes::BeginPass(szLabel, rxSetup, MB::kauPipelineHashes[uPipeline], 0);
 }
 } // namespace
 } // namespace Tolva_Apple_FSFX_MotionBlur_Local

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Decals.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_DynamicMusic.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FSFX.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_VolumeTexture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_WorldRender.h"
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
@@ -29,6 +30,7 @@ void Tolva_WorldAudioChunks::RegisterHandlers()
     Tolva_Chunk_Decals::RegisterHandlers();
     Tolva_Chunk_Environment_ModuleList::RegisterHandlers();
     Tolva_Chunk_FSFX::RegisterHandlers();
+    Tolva_Chunk_VolumeTextureData::RegisterHandlers();
     Tolva_Chunk_AudioArchitecture::RegisterHandlers();
     Tolva_Chunk_DynamicMusic::RegisterHandlers();
 }
