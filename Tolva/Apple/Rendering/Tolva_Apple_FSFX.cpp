@@ -64,14 +64,7 @@ bool g_bInitialised = false;
 
 Tolva_RUVO_SurfaceCreateInfo QuarterInfo()
 {
-    uint32_t uWidth = 0, uHeight = 0;
-    RenderSize(uWidth, uHeight);
-    Tolva_RUVO_SurfaceCreateInfo xInfo;
-    xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB);
-    xInfo.m_uWidth = uWidth / 4 ? uWidth / 4 : 1u;
-    xInfo.m_uHeight = uHeight / 4 ? uHeight / 4 : 1u;
-    xInfo.m_bViewportDependent = true;
-    return xInfo;
+    return Tolva_Apple_FSFX_Passes::TargetInfo(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, TOLVA_RUVO_NUMERICFORMAT_UNORM_SRGB, 2);
 }
 
 void CreateBloomTargets()
@@ -87,14 +80,7 @@ void CreateBloomTargets()
 
 Tolva_RUVO_SurfaceCreateInfo HalfInfo(uint32_t uChannels, uint32_t uNumeric)
 {
-    uint32_t uWidth = 0, uHeight = 0;
-    RenderSize(uWidth, uHeight);
-    Tolva_RUVO_SurfaceCreateInfo xInfo;
-    xInfo.m_xFormat = Tolva_RUVO_Format::Make(uChannels, uNumeric);
-    xInfo.m_uWidth = uWidth >> 1 ? uWidth >> 1 : 1u;
-    xInfo.m_uHeight = uHeight >> 1 ? uHeight >> 1 : 1u;
-    xInfo.m_bViewportDependent = true;
-    return xInfo;
+    return Tolva_Apple_FSFX_Passes::TargetInfo(uChannels, uNumeric, 1);
 }
 
 void CreateBokehTargets()
@@ -139,6 +125,18 @@ void Tolva_Apple_FSFX_Passes::RenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
     float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
     ruWidth = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
     ruHeight = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
+}
+
+Tolva_RUVO_SurfaceCreateInfo Tolva_Apple_FSFX_Passes::TargetInfo(uint32_t uChannels, uint32_t uNumeric, uint32_t uShift)
+{
+    uint32_t uWidth = 0, uHeight = 0;
+    RenderSize(uWidth, uHeight);
+    Tolva_RUVO_SurfaceCreateInfo xInfo;
+    xInfo.m_xFormat = Tolva_RUVO_Format::Make(uChannels, uNumeric);
+    xInfo.m_uWidth = uWidth >> uShift ? uWidth >> uShift : 1u;
+    xInfo.m_uHeight = uHeight >> uShift ? uHeight >> uShift : 1u;
+    xInfo.m_bViewportDependent = true;
+    return xInfo;
 }
 
 void Tolva_Apple_FSFX_Passes::BindView(mtl::CommandBuffer& rxBuffer,

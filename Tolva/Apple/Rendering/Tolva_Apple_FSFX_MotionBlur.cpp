@@ -59,14 +59,7 @@ mtl::DynamicConstantBuffer<IterationBlock> g_axIterationConstants[3];
 
 Tolva_RUVO_SurfaceCreateInfo HalfInfo(uint32_t uNumeric)
 {
-    uint32_t uWidth = 0, uHeight = 0;
-    RenderSize(uWidth, uHeight);
-    Tolva_RUVO_SurfaceCreateInfo xInfo;
-    xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, uNumeric);
-    xInfo.m_uWidth = uWidth / 2 ? uWidth / 2 : 1u;
-    xInfo.m_uHeight = uHeight / 2 ? uHeight / 2 : 1u;
-    xInfo.m_bViewportDependent = true;
-    return xInfo;
+    return Tolva_Apple_FSFX_Passes::TargetInfo(TOLVA_RUVO_CHANNELFORMAT_R8G8B8A8, uNumeric, 1);
 }
 
 void CreateTargets()

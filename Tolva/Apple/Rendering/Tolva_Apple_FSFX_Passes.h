@@ -16,11 +16,15 @@ class CommandBuffer;
 class Tolva_RUVO_Resource_Texture;
 struct Tolva_RUVO_Resource_TargetSRV;
 struct Tolva_RUVO_TargetSetup;
+struct Tolva_RUVO_SurfaceCreateInfo;
 
 namespace Tolva_Apple_FSFX_Passes
 {
 // The largest render target times the render scale.
 void RenderSize(uint32_t& ruWidth, uint32_t& ruHeight);
+// A target that follows dynamic resolution, the render size shifted right by
+// uShift in each dimension (at least 1).
+Tolva_RUVO_SurfaceCreateInfo TargetInfo(uint32_t uChannels, uint32_t uNumeric, uint32_t uShift);
 // The view, else the blank texture.
 void BindView(mtl::CommandBuffer& rxBuffer, std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& pxView,
               RUVO::Sampler::Setting xSampler);

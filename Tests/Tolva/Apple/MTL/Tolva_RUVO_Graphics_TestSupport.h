@@ -5,7 +5,12 @@
 // Threads: the test's thread.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "StandIn/MetalKit/MTK_View.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_SwapChain.h"
@@ -36,6 +41,23 @@ inline bool RegisterTestPipeline(uint32_t uHash)
         if (!pxPipeline->m_pxRenderPipelineState)
             pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
     return true;
+}
+
+// The pipeline state each buffer submitted at uOrder sets (null for none),
+// in submission order, from the uFirst-th on.
+inline std::vector<void const*> SubmittedPipelines(uint32_t uOrder, size_t uFirst)
+{
+    std::vector<void const*> apx;
+    auto const& rxBucket = Tolva_RUVO::GetInterface()->GetBucket(uOrder);
+    for (size_t u = uFirst; u < rxBucket.size(); ++u)
+    {
+        void const* px = nullptr;
+        for (MTL::Command const& rx : rxBucket[u]->GetMTLCommandBuffer()->StandIn_Commands())
+            if (rx.eKind == MTL::CommandKind::SetPipeline)
+                px = rx.p0;
+        apx.push_back(px);
+    }
+    return apx;
 }
 
 class GraphicsFixture : public mtl_TestSupport::DeviceFixture

@@ -65,21 +65,9 @@ protected:
         GraphicsFixture::TearDown();
     }
 
-    // The pipeline state each buffer of the effects' order sets, in
-    // submission order, from the uFirst-th on.
     static std::vector<void const*> Pipelines(size_t uFirst)
     {
-        std::vector<void const*> apx;
-        auto const& rxBucket = Tolva_RUVO::GetInterface()->GetBucket(FSFX::kuRenderOrder);
-        for (size_t u = uFirst; u < rxBucket.size(); ++u)
-        {
-            void const* px = nullptr;
-            for (MTL::Command const& rx : rxBucket[u]->GetMTLCommandBuffer()->StandIn_Commands())
-                if (rx.eKind == MTL::CommandKind::SetPipeline)
-                    px = rx.p0;
-            apx.push_back(px);
-        }
-        return apx;
+        return Tolva_RUVO_Graphics_TestSupport::SubmittedPipelines(FSFX::kuRenderOrder, uFirst);
     }
     static void const* State(uint32_t uHash, uint32_t uVariant = 0)
     {

@@ -122,17 +122,7 @@ protected:
     // from the uFirst-th on.
     static std::vector<void const*> Pipelines(uint32_t uOrder, size_t uFirst)
     {
-        std::vector<void const*> apx;
-        auto const& rxBucket = Tolva_RUVO::GetInterface()->GetBucket(uOrder);
-        for (size_t u = uFirst; u < rxBucket.size(); ++u)
-        {
-            void const* px = nullptr;
-            for (MTL::Command const& rx : rxBucket[u]->GetMTLCommandBuffer()->StandIn_Commands())
-                if (rx.eKind == MTL::CommandKind::SetPipeline)
-                    px = rx.p0;
-            apx.push_back(px);
-        }
-        return apx;
+        return Tolva_RUVO_Graphics_TestSupport::SubmittedPipelines(uOrder, uFirst);
     }
     static void const* State(uint32_t uHash)
     {
