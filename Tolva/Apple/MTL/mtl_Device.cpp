@@ -11,6 +11,8 @@
 #include "Tolva/Apple/MTL/mtl_RUVOTextureHelper.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_MotionBlur.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
@@ -204,7 +206,10 @@ void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
     // ambient occlusion add their estimates here once they exist.
     CONSTANTS::AlignedViewportDependentRenderTargetPoolSize =
         Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*this) +
-        Tolva_ToneMapping::CalculateViewportDependentRenderTargetMemoryUsage(*this);
+        Tolva_ToneMapping::CalculateViewportDependentRenderTargetMemoryUsage(*this) +
+        Tolva_FSFX_Component_Bokeh::CalculateRenderTargetMemoryUsage(*this) +
+        Tolva_FSFX_Component_SM30_MotionBlur::CalculateRenderTargetMemoryUsage(*this) +
+        Tolva_FSFX_Component_SM30_Bloom::CalculateRenderTargetMemoryUsage(*this);
 }
 
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()
