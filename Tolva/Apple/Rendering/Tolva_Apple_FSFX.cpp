@@ -60,7 +60,6 @@ Tolva_RUVO_RenderTarget g_axBlurBuffers[2];
 Tolva_RUVO_RenderTarget g_xDofRT;
 Tolva_RUVO_RenderTarget g_xTempRGBA16_MRT;
 Tolva_RUVO_RenderTarget g_xDofRTFinal;
-bool g_bInitialised = false;
 
 Tolva_RUVO_SurfaceCreateInfo QuarterInfo()
 {
@@ -193,9 +192,6 @@ void Tolva_Apple_FSFX_Passes::EndPass(mtl::CommandBuffer& rxBuffer, bool bFrameC
 void Tolva_FSFX_Components::Platform_Initialise()
 {
     using namespace Tolva_Apple_FSFX_Local;
-    if (g_bInitialised)
-        return;
-    g_bInitialised = true;
     Tolva_RUVO_Graphics::AddResChangeCallback(&CreateBokehTargets);
     Tolva_RUVO_Graphics::AddResChangeCallback(&CreateBloomTargets);
     CreateBokehTargets();

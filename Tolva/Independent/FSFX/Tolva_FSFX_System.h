@@ -16,9 +16,13 @@ class Tolva_FSFX_System
 public:
     // Takes message 39 (a template value) from the network; until the
     // handlers that draw templates are built it changes nothing.
-    static void Initialise() { Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, 39, &Tolva_Network_MessageTable::Consume); }
-    static void Reset() {}
-    static void Shutdown() {}
+    static void Initialise()
+    {
+        Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, 39, &Tolva_Network_MessageTable::Consume);
+        Platform_Initialise();
+    }
+    static void Reset() { Platform_Reset(); }
+    static void Shutdown() { Platform_Shutdown(); }
 
     // Device half: the component renderers' pipelines and targets (depth of
     // field, motion blur, fish-eye, bloom, radial blur, texture blend,
