@@ -1,6 +1,7 @@
 #pragma once
 // Tolva_SpecialFX_System: special effects. So far it runs the life cycles
-// of the fog, the cascaded shadow maps and tone mapping, applies the tone
+// of the fog, the cascaded shadow maps, tone mapping and the procedural
+// sky's device half (whose reset lets the level's stars go), applies the tone
 // mapping each frame and closes the fog's effect
 // update each frame (no effect volume writes the fog yet); the effects
 // themselves are still to be built here.
