@@ -16,7 +16,6 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_Types.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
@@ -159,8 +158,8 @@ void Tolva_LightShaft_System::Platform_Initialise()
     g_pxCommandBuffers->Create(kszCommandBufferListName, *Tolva_RUVO::GetDevice(),
                                mtl::g_constantMemorySizes[static_cast<uint32_t>(mtl::CommandBufferSize::Medium)],
                                mtl::kSubResourceRenderer, static_cast<uint8_t>(mtl::CommandType::Render));
-    if (!Tolva_RUVO::GetPipeline(kuShaftPipeline, 0) || !Tolva_RUVO::GetPipeline(kuCoronaPipeline, 0))
-        Tolva_CommandConsole::Printf("Light shafts: a pipeline is missing; its part is not drawn\n");
+    // The pipelines are looked up per frame: a renderer data file without
+    // one leaves that part out.
     BuildVertexBuffer();
 }
 

@@ -109,9 +109,8 @@ void ReleaseStars()
 
 void Tolva_ProceduralSky::Platform_Initialise()
 {
-    for (uint32_t const uHash : {kuSkyPipeline, kuSkyLayeredPipeline, kuStarsPipeline, kuStarsLayeredPipeline})
-        if (Tolva_RUVO::GetDevice() && !Tolva_RUVO::GetPipeline(uHash, 0))
-            Tolva_CommandConsole::Printf("Procedural sky: pipeline 0x%08X is missing; its draw is left out\n", uHash);
+    // The pipelines are looked up per draw: a renderer data file without
+    // one leaves that draw out.
 }
 
 void Tolva_ProceduralSky::Platform_Render()

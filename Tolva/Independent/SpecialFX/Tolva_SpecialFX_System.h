@@ -7,6 +7,7 @@
 // themselves are still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
+#include <cstdint>
 
 class Tolva_SpecialFX_System
 {
@@ -27,4 +28,13 @@ public:
     static void RenderPostToneMap() {}
     static void RenderHUDEffects() {}
     static void Render2DEffects() {}
+
+    // The platform half: nothing to do on this platform.
+    static void Platform_Initialise();
+    static void Platform_Update();
+    static void Platform_BeginRender(uint32_t uRenderType);
+    static void Platform_Render();
+    static void Platform_EndRender(uint32_t uRenderType);
+    static void Platform_Reset();
+    static void Platform_Shutdown();
 };
