@@ -8,6 +8,7 @@
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
@@ -15,6 +16,9 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
 #include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
 namespace Tolva_Apple_PreToneMappingFSFX_Test
@@ -235,5 +239,37 @@ TEST_F(Tolva_Apple_PreToneMappingFSFXTest, AResetEmptiesTheImages)
     Tolva_RUVO_HDRRenderData const* const pxData = PTM::Platform_GetRenderData();
     EXPECT_EQ(nullptr, pxData->m_pxBloomTexture);
     EXPECT_EQ(nullptr, pxData->m_pxGodRayTexture);
+}
+TEST_F(Tolva_Apple_PreToneMappingFSFXTest, ToneMappingReadsTheGodRaysOfTheFrame)
+{
+    for (uint32_t const uHash : Tolva_ToneMapping::kauPipelineHashes)
+        ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash)) << uHash;
+    Tolva_ToneMapping::Initialise();
+    // The tone-map downsample reads the lit image and the bloom image (or a
+    // blank), and the god-ray image only when there is one.
+    for (bool const bGodRays : {false, true})
+    {
+        SetEffects(false, 0, bGodRays);
+        Tolva_SpecialFX_System::RenderPreToneMap();
+        size_t const uBefore = Bucket(Tolva_ToneMapping::kuRenderOrder);
+        Tolva_SpecialFX_System::ApplyToneMapping();
+        auto const& rxBucket = Tolva_RUVO::GetInterface()->GetBucket(Tolva_ToneMapping::kuRenderOrder);
+        ASSERT_LT(uBefore, rxBucket.size());
+        size_t uTextures = 0;
+        for (MTL::Command const& rx : rxBucket[uBefore]->GetMTLCommandBuffer()->StandIn_Commands())
+            uTextures += rx.eKind == MTL::CommandKind::SetFragmentTexture ? 1 : 0;
+        EXPECT_EQ(bGodRays ? 3u : 2u, uTextures);
+    }
+    Tolva_ToneMapping::Shutdown();
+}
+
+TEST_F(Tolva_Apple_PreToneMappingFSFXTest, TheResizablePoolCountsTheEffectTargets)
+{
+    uint64_t const uEffects = PTM::CalculateRenderTargetMemoryUsage(*m_pxDevice);
+    EXPECT_GT(uEffects, 0u);
+    m_pxDevice->CalculateViewportDependentRenderTargetPoolSize();
+    EXPECT_EQ(uint64_t{Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*m_pxDevice)} +
+                  Tolva_ToneMapping::CalculateViewportDependentRenderTargetMemoryUsage(*m_pxDevice) + uEffects,
+              mtl::CONSTANTS::AlignedViewportDependentRenderTargetPoolSize);
 }
 }  // namespace Tolva_Apple_PreToneMappingFSFX_Test
