@@ -97,13 +97,17 @@ void CreateTargets()
         Tolva_CommandConsole::Printf("Bloom and god rays: the targets could not be made\n");
 }
 
-// The target's viewport state at the current resolution scale with the
-// scissor narrowed for the scope view.
-void SetNarrowedViewport(mtl::CommandBuffer& rxBuffer, Tolva_RUVO_RenderTarget const& rxTarget)
+// The target's viewport state at the current resolution scale.
+Tolva_RUVO_ViewportState const* CurrentViewport(Tolva_RUVO_RenderTarget const& rxTarget)
 {
     Tolva_RUVO_TargetView const* const pxView = rxTarget.GetTargetSetup().m_apxColour[0].get();
-    Tolva_RUVO_ViewportState const* const pxState =
-        pxView ? pxView->GetViewport(Tolva_RUVO_DRS::GetCurrentIndex()) : nullptr;
+    return pxView ? pxView->GetViewport(Tolva_RUVO_DRS::GetCurrentIndex()) : nullptr;
+}
+
+// That state with the scissor narrowed for the scope view.
+void SetNarrowedViewport(mtl::CommandBuffer& rxBuffer, Tolva_RUVO_RenderTarget const& rxTarget)
+{
+    Tolva_RUVO_ViewportState const* const pxState = CurrentViewport(rxTarget);
     if (!pxState)
         return;
     Tolva_RUVO_ViewportState xState = *pxState;
@@ -172,6 +176,20 @@ void FillFrameConstants(Tolva_HDRBloomSettings const& rxBloom, Tolva_HDRGodRaysS
                        g_xHDRGodRays_FinalRT.GetMipWidth(0), g_xHDRGodRays_FinalRT.GetMipHeight(0), rxOut);
 }
 
+// One blur direction: rxSource into rxTarget inside the scope scissor.
+void BlurPass(char const* szLabel, Tolva_RUVO_RenderTarget const& rxTarget, uint32_t uPipeline,
+              Tolva_RUVO_RenderTarget const& rxSource, PTM::Constants const& rxConstants)
+{
+    mtl::CommandBuffer* const pxBuffer =
+        BeginPass(Tolva_RUVO::GetInterface()->GetNextFreeCommandBuffer(), szLabel, rxTarget, uPipeline);
+    if (!pxBuffer)
+        return;
+    SetNarrowedViewport(*pxBuffer, rxTarget);
+    BindTexture(*pxBuffer, rxSource.GetColourTexture(0), kxLinearSampler);
+    BindConstants(*pxBuffer, rxConstants);
+    DrawAndSubmit(*pxBuffer, PTM::kuBloomGPUProfileIndex);
+}
+
 void RenderBloom(Tolva_HDRBloomSettings const& rxBloom, PTM::Constants const& rxConstants)
 {
     mtl::RUVOInterface& rxInterface = *Tolva_RUVO::GetInterface();
@@ -183,9 +201,7 @@ void RenderBloom(Tolva_HDRBloomSettings const& rxBloom, PTM::Constants const& rx
         BindConstants(*pxBuffer, rxConstants);
         pxBuffer->CmdSetVertexRange(0, 3);
         pxBuffer->CmdDraw(1);
-        Tolva_RUVO_TargetView const* const pxView = g_xBloomDownsampleRT.GetTargetSetup().m_apxColour[0].get();
-        if (Tolva_RUVO_ViewportState const* const pxOwn =
-                pxView ? pxView->GetViewport(Tolva_RUVO_DRS::GetCurrentIndex()) : nullptr)
+        if (Tolva_RUVO_ViewportState const* const pxOwn = CurrentViewport(g_xBloomDownsampleRT))
             pxBuffer->CmdSetViewportState(*pxOwn);
         pxBuffer->EndRecording();
         rxInterface.SubmitCommandBuffer(*pxBuffer, PTM::kuRenderOrder, PTM::kuBloomGPUProfileIndex);
@@ -193,22 +209,8 @@ void RenderBloom(Tolva_HDRBloomSettings const& rxBloom, PTM::Constants const& rx
     uint32_t const uPairs = PTM::GetBlurPairCount(rxBloom.m_iBlurPassCount);
     for (uint32_t u = 0; u < uPairs; ++u)
     {
-        if (mtl::CommandBuffer* const pxBuffer =
-                BeginPass(rxInterface.GetNextFreeCommandBuffer(), "HDRBloom_GaussianBlurH", g_xBloomAuxiliaryRT, 2))
-        {
-            SetNarrowedViewport(*pxBuffer, g_xBloomAuxiliaryRT);
-            BindTexture(*pxBuffer, g_xBloomDownsampleRT.GetColourTexture(0), kxLinearSampler);
-            BindConstants(*pxBuffer, rxConstants);
-            DrawAndSubmit(*pxBuffer, PTM::kuBloomGPUProfileIndex);
-        }
-        if (mtl::CommandBuffer* const pxBuffer =
-                BeginPass(rxInterface.GetNextFreeCommandBuffer(), "HDRBloom_GaussianBlurV", g_xBloomDownsampleRT, 1))
-        {
-            SetNarrowedViewport(*pxBuffer, g_xBloomDownsampleRT);
-            BindTexture(*pxBuffer, g_xBloomAuxiliaryRT.GetColourTexture(0), kxLinearSampler);
-            BindConstants(*pxBuffer, rxConstants);
-            DrawAndSubmit(*pxBuffer, PTM::kuBloomGPUProfileIndex);
-        }
+        BlurPass("HDRBloom_GaussianBlurH", g_xBloomAuxiliaryRT, 2, g_xBloomDownsampleRT, rxConstants);
+        BlurPass("HDRBloom_GaussianBlurV", g_xBloomDownsampleRT, 1, g_xBloomAuxiliaryRT, rxConstants);
     }
     g_xPreTMRenderData.m_pxBloomTexture = g_xBloomDownsampleRT.GetColourTexture(0);
 }

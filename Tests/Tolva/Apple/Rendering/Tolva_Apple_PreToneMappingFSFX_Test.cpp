@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
-#include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_Apple_PreToneMappingFSFX_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
@@ -92,61 +92,13 @@ TEST(Tolva_PreToneMappingConstantsTest, ValuesAndDegenerateSizes)
     }
 }
 
-class Tolva_Apple_PreToneMappingFSFXTest : public Tolva_RUVO_Graphics_TestSupport::GraphicsFixture
+class Tolva_Apple_PreToneMappingFSFXTest : public Tolva_Apple_PreToneMappingFSFX_TestSupport::EffectsFixture
 {
 protected:
-    void SetUp() override
-    {
-        GraphicsFixture::SetUp();
-        Tolva_RUVO_PipelineManager::Initialise();
-        for (uint32_t const uHash : PTM::kauPipelineHashes)
-            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash)) << uHash;
-        PTM::Test_Reset();
-        PTM::Initialise();
-    }
-    void TearDown() override
-    {
-        PTM::Shutdown();
-        PTM::Test_Reset();
-        Tolva_Render::SetWireframe(false);
-        Tolva_Render::SetSystemEnabled(PTM::kuSystemSwitch, true);
-        Tolva_Visibility_System::s_bXRayMode = false;
-        Tolva_RUVO_PipelineManager::Shutdown();
-        GraphicsFixture::TearDown();
-    }
-
-    // The pipeline state of each pass recorded at the effects' order since
-    // uFirst, in submission order.
-    static std::vector<void const*> Pipelines(size_t uFirst)
-    {
-        std::vector<void const*> apx;
-        auto const& rxBucket = Tolva_RUVO::GetInterface()->GetBucket(PTM::kuRenderOrder);
-        for (size_t u = uFirst; u < rxBucket.size(); ++u)
-        {
-            void const* px = nullptr;
-            for (MTL::Command const& rx : rxBucket[u]->GetMTLCommandBuffer()->StandIn_Commands())
-                if (rx.eKind == MTL::CommandKind::SetPipeline)
-                    px = rx.p0;
-            apx.push_back(px);
-        }
-        return apx;
-    }
     static void const* State(uint32_t uPipeline)
     {
         mtl::Pipeline const* const px = Tolva_RUVO::GetPipeline(PTM::kauPipelineHashes[uPipeline], 0);
         return px ? px->m_pxRenderPipelineState : nullptr;
-    }
-    static void SetEffects(bool bBloom, int32_t iPasses, bool bGodRays, float fStrength = 0.5f)
-    {
-        Tolva_HDRBloomSettings xBloom;
-        xBloom.m_bEnabled = bBloom;
-        xBloom.m_fStrength = fStrength;
-        xBloom.m_iBlurPassCount = iPasses;
-        PTM::SetBloomSettings(xBloom);
-        Tolva_HDRGodRaysSettings xGodRays;
-        xGodRays.m_bActive = bGodRays;
-        xGodRays.m_fStrength = fStrength;
-        PTM::SetGodRaysSettings(xGodRays);
     }
 };
 
@@ -189,7 +141,7 @@ TEST_F(Tolva_Apple_PreToneMappingFSFXTest, EachFrameRecordsThePassesOfTheEffects
         }
         size_t const uBefore = Bucket(PTM::kuRenderOrder);
         PTM::Render();
-        EXPECT_EQ(apxExpected, Pipelines(uBefore)) << c.szName;
+        EXPECT_EQ(apxExpected, PipelinesSince(PTM::kuRenderOrder, uBefore)) << c.szName;
         Tolva_RUVO_HDRRenderData const* const pxData = PTM::Platform_GetRenderData();
         ASSERT_NE(nullptr, pxData);
         EXPECT_EQ(bBloom, pxData->m_pxBloomTexture != nullptr) << c.szName;

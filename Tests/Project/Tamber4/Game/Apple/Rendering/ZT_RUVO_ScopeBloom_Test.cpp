@@ -6,10 +6,9 @@
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
-#include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_Apple_PreToneMappingFSFX_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
-#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
 
@@ -17,35 +16,19 @@ namespace ZT_RUVO_ScopeBloom_Test
 {
 using PTM = Tolva_PreToneMappingFSFX;
 
-class ZT_RUVO_ScopeBloomTest : public Tolva_RUVO_Graphics_TestSupport::GraphicsFixture
+class ZT_RUVO_ScopeBloomTest : public Tolva_Apple_PreToneMappingFSFX_TestSupport::EffectsFixture
 {
 protected:
-    void SetUp() override
-    {
-        GraphicsFixture::SetUp();
-        Tolva_RUVO_PipelineManager::Initialise();
-        for (uint32_t const uHash : PTM::kauPipelineHashes)
-            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash)) << uHash;
-        PTM::Test_Reset();
-        PTM::Initialise();
-    }
     void TearDown() override
     {
-        PTM::Shutdown();
-        PTM::Test_Reset();
         ZT_RUVO_ScopePrePass::Test_Reset();
-        Tolva_RUVO_PipelineManager::Shutdown();
-        GraphicsFixture::TearDown();
+        EffectsFixture::TearDown();
     }
 };
 
 TEST_F(ZT_RUVO_ScopeBloomTest, BloomPassesDrawBetweenTheScopeMargins)
 {
-    Tolva_HDRBloomSettings xBloom;
-    xBloom.m_bEnabled = true;
-    xBloom.m_fStrength = 1.0f;
-    xBloom.m_iBlurPassCount = 2;
-    PTM::SetBloomSettings(xBloom);
+    SetEffects(true, 2, false);
     // The fixture renders 64 x 32: quarter targets 16 x 8, whose 11% scope
     // margin is one texel.
     struct Case
