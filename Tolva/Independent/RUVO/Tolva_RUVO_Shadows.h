@@ -79,6 +79,7 @@ public:
                                              int) = nullptr;
     };
     static void SetCasterDrawers(CasterDrawers const& xDrawers);
+    static CasterDrawers GetCasterDrawers();
 
     static void Initialise();
     static void Shutdown();
