@@ -73,6 +73,8 @@ struct State
     Tolva_RUVO_AnimationSortItem m_axAnimationSortArray[ISR::kuMaxAnimations];
     Tolva_Animation const* m_apxAnimationTextureStreaming[ISR::kuMaxAnimations] = {};
     Strip m_axOpaqueDrawList[ISR::kuMaxOpaqueStrips];
+    // Positions of the draw list's records in draw order.
+    uint32_t m_auDrawOrder[ISR::kuMaxOpaqueStrips] = {};
     Tolva_Animation const* m_apxAnimsInInstanceBuffer[ISR::kuMaxAnimations] = {};
     BufferPtr m_pxInstanceBuffer;
     float* m_pfMappedStructuredBuffer = nullptr;
@@ -183,8 +185,9 @@ void DrawRecord(mtl::ChildCommandBuffer& rxChild, Strip const& rxStrip, uint32_t
 
 // Records the sorted draw list, changing only the state that differs from
 // the previous record's.
-void WalkDrawList(mtl::ChildCommandBuffer& rxChild, Strip const* pxStrips, uint32_t uCount)
+void WalkDrawList(mtl::ChildCommandBuffer& rxChild, Strip const* pxRecords, uint32_t const* puOrder, uint32_t uCount)
 {
+    auto const Record = [pxRecords, puOrder](uint32_t u) -> Strip const& { return pxRecords[puOrder[u]]; };
     mtl::Pipeline const* pxPipeline = nullptr;
     Tolva_RUVO_Skin const* pxSkin = nullptr;
     MTL::Buffer* pxDynamicBuffer = nullptr;
@@ -194,9 +197,9 @@ void WalkDrawList(mtl::ChildCommandBuffer& rxChild, Strip const* pxStrips, uint3
     bool bMaterialSet = false;
     for (uint32_t u = 0; u < uCount; ++u)
     {
-        Strip const& rxStrip = pxStrips[u];
+        Strip const& rxStrip = Record(u);
         if (u)
-            DrawRecord(rxChild, pxStrips[u - 1], u - 1);
+            DrawRecord(rxChild, Record(u - 1), u - 1);
         bool const bPipelineChanged = rxStrip.m_pxPipeline != pxPipeline;
         if (bPipelineChanged)
         {
@@ -232,7 +235,7 @@ void WalkDrawList(mtl::ChildCommandBuffer& rxChild, Strip const* pxStrips, uint3
         }
     }
     if (uCount)
-        DrawRecord(rxChild, pxStrips[uCount - 1], uCount - 1);
+        DrawRecord(rxChild, Record(uCount - 1), uCount - 1);
 }
 
 // The opaque pipeline entry of a material.
@@ -292,7 +295,9 @@ void RenderAnimation(Tolva_Animation const& rxAnimation, float fDistance, uint32
             {
                 rxStrip.m_fDistance = fDistance;
                 Strip& rxRecord = x.m_axOpaqueDrawList[x.m_uNumberOfOpaqueStripsRendered++];
-                rxRecord = Strip{};
+                rxRecord.m_uInsertionPosition = 0;
+                rxRecord.m_pxDynamicConstantsBuffer = nullptr;
+                rxRecord.m_uDynamicConstantsOffset = 0;
                 rxRecord.m_pxPipeline = bDecal ? x.m_apxDecalPipelines[DecalEntry(*pxMaterial, bTessellate)]
                                                : x.m_apxOpaquePipelines[OpaqueEntry(*pxMaterial, bFarOpaque, bTessellate)];
                 rxRecord.m_uSortKey = ISR::MakeSortKey(bDecal, bTessellate, 0.0f) & ~0xFFFFFFFFull;
@@ -494,11 +499,53 @@ bool Tolva_RUVO_InstancedSkinRenderer::StripOrder(Tolva_RUVO_InstanceSkinRendere
     return rxA.m_uInsertionPosition < rxB.m_uInsertionPosition;
 }
 
-void Tolva_RUVO_InstancedSkinRenderer::SortStrips(Tolva_RUVO_InstanceSkinRendererStrip* pxStrips, uint32_t uCount)
+void Tolva_RUVO_InstancedSkinRenderer::SortStrips(Tolva_RUVO_InstanceSkinRendererStrip* pxStrips, uint32_t uCount,
+                                                  uint32_t* puOrder)
 {
+    // An animation adds its records together, all with its one distance: the
+    // list is cut into runs of equal keys in the order they were added, the
+    // runs are sorted by key (and first position), and the records of each
+    // key (one run, unless two animations stand at the same distance) are
+    // sorted by the whole order while they sit close together.
+    struct Run
+    {
+        uint64_t m_uKey;
+        uint32_t m_uFirst;
+        uint32_t m_uCount;
+    };
+    static thread_local std::unique_ptr<Run[]> s_pxRuns;
+    static thread_local uint32_t s_uCapacity = 0;
+    if (s_uCapacity < uCount)
+    {
+        s_pxRuns.reset(new Run[uCount]);
+        s_uCapacity = uCount;
+    }
+    Run* const pxRuns = s_pxRuns.get();
+    uint32_t uRuns = 0;
     for (uint32_t u = 0; u < uCount; ++u)
+    {
         pxStrips[u].m_uInsertionPosition = u;
-    std::sort(pxStrips, pxStrips + uCount, &StripOrder);
+        if (uRuns && pxRuns[uRuns - 1].m_uKey == pxStrips[u].m_uSortKey)
+            ++pxRuns[uRuns - 1].m_uCount;
+        else
+            pxRuns[uRuns++] = {pxStrips[u].m_uSortKey, u, 1};
+    }
+    std::sort(pxRuns, pxRuns + uRuns, [](Run const& rxA, Run const& rxB) {
+        return rxA.m_uKey != rxB.m_uKey ? rxA.m_uKey < rxB.m_uKey : rxA.m_uFirst < rxB.m_uFirst;
+    });
+    uint32_t uOut = 0;
+    for (uint32_t r = 0; r < uRuns;)
+    {
+        uint32_t const uFirstOut = uOut;
+        uint64_t const uKey = pxRuns[r].m_uKey;
+        for (; r < uRuns && pxRuns[r].m_uKey == uKey; ++r)
+            for (uint32_t u = 0; u < pxRuns[r].m_uCount; ++u)
+                puOrder[uOut++] = pxRuns[r].m_uFirst + u;
+        if (uOut - uFirstOut > 1)
+            std::sort(puOrder + uFirstOut, puOrder + uOut, [pxStrips](uint32_t uA, uint32_t uB) {
+                return StripOrder(pxStrips[uA], pxStrips[uB]);
+            });
+    }
 }
 
 void Tolva_RUVO_InstancedSkinRenderer::Initialise()
@@ -634,13 +681,13 @@ void Tolva_RUVO_InstancedSkinRenderer::FillContexts_Threaded()
     }
     mtl::ChildCommandBuffer* const pxChild = x.m_pxInstancedSkinContext;
     PrepareRecords(pxChild);
-    SortStrips(x.m_axOpaqueDrawList, x.m_uNumberOfOpaqueStripsRendered);
+    SortStrips(x.m_axOpaqueDrawList, x.m_uNumberOfOpaqueStripsRendered, x.m_auDrawOrder);
     if (pxChild)
     {
         pxChild->CmdBeginBind(2, 0);
         Tolva_RUVO_Graphics::BindSSFrameConstantsCB(*pxChild);
         pxChild->CmdBindSampler(0, kxInstanceSampler);
-        WalkDrawList(*pxChild, x.m_axOpaqueDrawList, x.m_uNumberOfOpaqueStripsRendered);
+        WalkDrawList(*pxChild, x.m_axOpaqueDrawList, x.m_auDrawOrder, x.m_uNumberOfOpaqueStripsRendered);
     }
     x.m_xTransparentContext.End();
     x.m_pxInstancedSkinContext = nullptr;
@@ -833,7 +880,8 @@ Tolva_RUVO_AnimationSortItem const& Tolva_RUVO_InstancedSkinRenderer::GetSortIte
 }
 Tolva_RUVO_InstanceSkinRendererStrip const& Tolva_RUVO_InstancedSkinRenderer::GetOpaqueStrip(uint32_t uIndex)
 {
-    return Tolva_RUVO_InstancedSkinRenderer_Local::g_xState.m_axOpaqueDrawList[uIndex % kuMaxOpaqueStrips];
+    auto const& x = Tolva_RUVO_InstancedSkinRenderer_Local::g_xState;
+    return x.m_axOpaqueDrawList[x.m_auDrawOrder[uIndex % kuMaxOpaqueStrips] % kuMaxOpaqueStrips];
 }
 mtl::Buffer* Tolva_RUVO_InstancedSkinRenderer::GetInstanceBuffer()
 {

@@ -232,10 +232,11 @@ TEST_F(Tolva_RUVO_InstancedSkinRendererTest, DrawListOrderBreaksTiesDownToInsert
     std::vector<Strip> axList = {Record(uDecal, 0, 0, 0, 0), Record(uFar, 0, 0, 0, 1), Record(uNear, 1, 0, 0, 2),
                                  Record(uNear, 0, 1, 0, 3), Record(uNear, 0, 0, 1, 4), Record(uNear, 0, 0, 0, 5),
                                  Record(uNear, 0, 0, 0, 6), Record(uNear, 0, 0, 0, 7)};
-    ISR::SortStrips(axList.data(), static_cast<uint32_t>(axList.size()));
+    std::vector<uint32_t> auPositions(axList.size());
+    ISR::SortStrips(axList.data(), static_cast<uint32_t>(axList.size()), auPositions.data());
     std::vector<uint32_t> auOrder;
-    for (Strip const& rx : axList)
-        auOrder.push_back(rx.m_uInstanceOffset);
+    for (uint32_t const uPosition : auPositions)
+        auOrder.push_back(axList[uPosition].m_uInstanceOffset);
     EXPECT_EQ(auOrder, (std::vector<uint32_t>{5, 6, 7, 4, 3, 2, 1, 0}));
 }
 

@@ -123,9 +123,9 @@ public:
     // then insertion position.
     static bool StripOrder(Tolva_RUVO_InstanceSkinRendererStrip const& rxA,
                            Tolva_RUVO_InstanceSkinRendererStrip const& rxB);
-    // Sorts a draw list in that order (stamping each record's insertion
-    // position first).
-    static void SortStrips(Tolva_RUVO_InstanceSkinRendererStrip* pxStrips, uint32_t uCount);
+    // Stamps each record with its insertion position and writes to puOrder
+    // the records' positions in that order (the records stay in place).
+    static void SortStrips(Tolva_RUVO_InstanceSkinRendererStrip* pxStrips, uint32_t uCount, uint32_t* puOrder);
 
     // Life cycle (through the skin renderer's).
     static void Initialise();
@@ -160,6 +160,7 @@ public:
     static uint32_t GetNumberOfAnimsInInstanceBuffer();
     static uint32_t GetInstanceBufferOffset();
     static Tolva_RUVO_AnimationSortItem const& GetSortItem(uint32_t uIndex);
+    // The frame's opaque records in draw order (once the fill-contexts task ran).
     static Tolva_RUVO_InstanceSkinRendererStrip const& GetOpaqueStrip(uint32_t uIndex);
     static mtl::Buffer* GetInstanceBuffer();
     // This frame's mapped instance buffer (null outside a frame).
