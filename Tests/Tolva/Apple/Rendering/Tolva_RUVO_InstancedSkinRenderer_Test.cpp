@@ -1,6 +1,6 @@
 // The instanced skin renderer: the frame's animation limit, instance blocks
 // (sizes, limits, filling, shadow-only and late blocks, parallel requests),
-// the opaque draw list's keys and order, and the fill task's submission.
+// the opaque draw list's keys, order and walk, and the fill task's submission.
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "StandIn/Metal/MTL_CommandBufferObject.h"
+#include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -21,6 +25,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Skin_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
+#include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
 namespace Tolva_RUVO_InstancedSkinRenderer_Test
@@ -58,12 +63,16 @@ std::vector<unsigned char> SkinRecord(std::vector<std::pair<uint32_t, uint32_t>>
     return axOut;
 }
 
-class Tolva_RUVO_InstancedSkinRendererTest : public mtl_TestSupport::DeviceFixture
+// A geometry buffer (64 x 32) and its pass, the instanced pipelines.
+class Tolva_RUVO_InstancedSkinRendererTest : public Tolva_RUVO_Graphics_TestSupport::GraphicsFixture
 {
 protected:
     void SetUp() override
     {
-        DeviceFixture::SetUp();
+        GraphicsFixture::SetUp();
+        Tolva_DeferredShading::Initialise();
+        for (uint32_t const uHash : {0xC8B5DCF0u, 0xFEF227F3u, 0x8FCEA4D2u, 0x3A69E051u})
+            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash));
         Tolva_Resource_System::Initialise();
         Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
         ISR::Initialise();
@@ -75,8 +84,9 @@ protected:
         Tolva_RUVO_Skin::Reset();
         Tolva_MaterialResponse_System::Reset(true);
         Tolva_Resource_System::Shutdown();
+        Tolva_DeferredShading::Shutdown();
         m_pxDevice->HandleOutOfMemory();
-        DeviceFixture::TearDown();
+        GraphicsFixture::TearDown();
     }
     static void NextFrame()
     {
@@ -331,5 +341,49 @@ TEST_F(Tolva_RUVO_InstancedSkinRendererTest, ParallelRequestsShareOneBlock)
     for (uint32_t const uOffset : auOffsets)
         EXPECT_EQ(uOffset, ISR::GetBlockRows(4));
     EXPECT_EQ(ISR::GetNumberOfAnimsInInstanceBuffer(), 2u);
+}
+
+TEST_F(Tolva_RUVO_InstancedSkinRendererTest, TheWalkGroupsMaterialsAndDrawsEachRecordWithItsPosition)
+{
+    constexpr uint32_t kuOther = 0x0A000003u;
+    MakeMaterial(kuOpaqueMaterial, 0);
+    MakeMaterial(kuOther, 0);
+    auto const pxSkin = MakeSkin(40, {{kuOpaqueMaterial, 3}, {kuOther, 3}, {kuOpaqueMaterial, 3}});
+    Tolva_Animation xAnimation(pxSkin.get());
+    Place(xAnimation, 3.0f, 0.0f, 4.0f);
+    Tolva_DeferredShading::BeginGBufferPass();
+    ISR::BeginFrame();
+    ISR::AddAnimation(&xAnimation, false, 0, 0, 1);
+    ISR::KickOffThreadedProcessing();
+    ISR::SubmitFillBufferTask();
+    mtl::CommandBuffer* const pxPass = Tolva_RUVO_DeferredShading::GetGBufferContext();
+    Tolva_DeferredShading::EndGBufferPass();
+    ISR::EndFrame();
+
+    std::vector<MTL::Command> const axCommands = Tolva_RUVO_DeferredShading_TestSupport::ChildCommands(
+        pxPass->GetMTLCommandBuffer(), Tolva_RUVO_DeferredShading::kInstancedSkin);
+    size_t uPipelines = 0;
+    bool bWindowBound = false;
+    std::vector<uint64_t> auFirstBytes, auBaseInstances;
+    for (MTL::Command const& rx : axCommands)
+    {
+        uPipelines += rx.eKind == MTL::CommandKind::SetPipeline;
+        bWindowBound |= rx.eKind == MTL::CommandKind::SetVertexBuffer &&
+                        rx.p0 == ISR::GetInstanceBuffer()->GetMTLBuffer() && rx.a == 0;
+        if (rx.eKind == MTL::CommandKind::DrawIndexed)
+        {
+            EXPECT_EQ(rx.b, 3u);
+            EXPECT_EQ(rx.e, 1u) << "one instance a draw";
+            auFirstBytes.push_back(rx.d);
+            auBaseInstances.push_back(rx.g);
+        }
+    }
+    EXPECT_EQ(uPipelines, 1u) << "both materials take the same pipeline";
+    EXPECT_TRUE(bWindowBound);
+    EXPECT_EQ(auBaseInstances, (std::vector<uint64_t>{0, 1, 2}));
+    // The two strips of one material (bytes 0 and 12) are drawn one after
+    // the other: the other material's strip (byte 6) is not between them.
+    ASSERT_EQ(auFirstBytes.size(), 3u);
+    EXPECT_NE(auFirstBytes[1], 6u);
 }
 }  // namespace Tolva_RUVO_InstancedSkinRenderer_Test
