@@ -64,7 +64,6 @@ constexpr uint32_t kuShadowRows = 12;
 constexpr int32_t kiCascades = 5;
 
 constexpr uint64_t kuVariationDefaultSecond = 1ull << 40;
-constexpr uint64_t kuVariationDamageMap = 1ull << 41;
 constexpr uint64_t kuVariationModeB4 = 1ull << 42;
 constexpr uint64_t kuVariationModeB3 = 1ull << 43;
 
@@ -163,14 +162,14 @@ uint64_t Variation(Strip const& rxStrip)
     bool const bDefaultSecond =
         rxStrip.m_pxSecondMaterial &&
         rxStrip.m_pxSecondMaterial->m_uHash == Tolva_MaterialResponse_System::kuDefaultMaterialHash;
-    // No damage map on this platform's animations yet: bit 41 is never set.
+    // Animations carry no damage map on this platform yet: bit 41 (the
+    // damage map's, in place of bit 40) is never set.
     uMask |= bDefaultSecond ? kuVariationDefaultSecond : 0;
     uint32_t const uModeB = rxStrip.m_pxMaterial ? rxStrip.m_pxMaterial->GetModeWord() : 0;
     if (uModeB == 3)
         uMask |= kuVariationModeB3;
     else if (uModeB == 4)
         uMask |= kuVariationModeB4;
-    (void)kuVariationDamageMap;
     return uMask;
 }
 

@@ -341,6 +341,26 @@ TEST_F(Tolva_RUVO_InstancedSkinRendererTest, ParallelRequestsShareOneBlock)
     for (uint32_t const uOffset : auOffsets)
         EXPECT_EQ(uOffset, ISR::GetBlockRows(4));
     EXPECT_EQ(ISR::GetNumberOfAnimsInInstanceBuffer(), 2u);
+
+    // A recorder that finds the block already made takes it without the
+    // lock: the stamp it reads must carry the offset with it. (The go-ahead
+    // is relaxed on purpose, so that only the stamp orders the two threads;
+    // a thread sanitizer build reports the offset read otherwise.)
+    Tolva_Animation xLater(&xSkin);
+    std::atomic<bool> bGo{false};
+    uint32_t uSeen = 0;
+    std::thread xReader([&] {
+        while (!bGo.load(std::memory_order_relaxed))
+        {
+        }
+        EXPECT_TRUE(xLater.m_xRenderCache.GetInstanceBufferOffset(uSeen, xLater));
+    });
+    uint32_t uMade = 0;
+    ASSERT_TRUE(xLater.m_xRenderCache.GetInstanceBufferOffset(uMade, xLater));
+    bGo.store(true, std::memory_order_relaxed);
+    xReader.join();
+    EXPECT_EQ(uSeen, uMade);
+    EXPECT_EQ(ISR::GetNumberOfAnimsInInstanceBuffer(), 3u);
 }
 
 TEST_F(Tolva_RUVO_InstancedSkinRendererTest, TheWalkGroupsMaterialsAndDrawsEachRecordWithItsPosition)
