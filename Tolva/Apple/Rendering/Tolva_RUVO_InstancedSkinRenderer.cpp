@@ -64,6 +64,7 @@ constexpr uint32_t kuShadowRows = 12;
 constexpr int32_t kiCascades = 5;
 
 constexpr uint64_t kuVariationDefaultSecond = 1ull << 40;
+constexpr uint64_t kuVariationDamageMap = 1ull << 41;
 constexpr uint64_t kuVariationModeB4 = 1ull << 42;
 constexpr uint64_t kuVariationModeB3 = 1ull << 43;
 
@@ -117,10 +118,9 @@ float CameraDistance(Tolva_Animation const& rxAnimation)
 // No cutscene takes the camera on this platform yet, so the switch alone decides.
 bool FarVariant(Tolva_Animation const* pxAnimation) { return pxAnimation && pxAnimation->GetFarShading(); }
 
-// The hierarchy skin of a slot: the animation carries one skin, in slot 0.
 Tolva_Hierarchy_Skin const* SlotSkin(Tolva_Animation const& rxAnimation, uint32_t uSlot)
 {
-    return uSlot == 0 ? rxAnimation.GetSkin() : nullptr;
+    return rxAnimation.GetSkinSlot(uSlot);
 }
 
 // The detail level of a skin at a distance: null past its draw distance, else
@@ -162,9 +162,10 @@ uint64_t Variation(Strip const& rxStrip)
     bool const bDefaultSecond =
         rxStrip.m_pxSecondMaterial &&
         rxStrip.m_pxSecondMaterial->m_uHash == Tolva_MaterialResponse_System::kuDefaultMaterialHash;
-    // Animations carry no damage map on this platform yet: bit 41 (the
-    // damage map's, in place of bit 40) is never set.
-    uMask |= bDefaultSecond ? kuVariationDefaultSecond : 0;
+    if (bDefaultSecond)
+        uMask |= kuVariationDefaultSecond;
+    else if (rxStrip.m_pxAnimation && rxStrip.m_pxAnimation->GetDamageMapActive())
+        uMask |= kuVariationDamageMap;
     uint32_t const uModeB = rxStrip.m_pxMaterial ? rxStrip.m_pxMaterial->GetModeWord() : 0;
     if (uModeB == 3)
         uMask |= kuVariationModeB3;
@@ -468,7 +469,8 @@ void Tolva_Platform_Animation_RenderCache::FillInstanceData(float* pfBlock, Tolv
     // both carry zeros.
     std::memset(pfBlock, 0, 4 * 4 * sizeof(float));
     Tolva_Animation_ModelSpaceTransforms::WriteRows(rxAnimation.GetModelSpaceTransforms().m_xRoot, pfBlock + 16);
-    Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(pfBlock + 28, rxAnimation, false);
+    Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(pfBlock + 28, rxAnimation,
+                                                             rxAnimation.GetDamageMapActive());
 }
 
 // ---------------------------------------------------------------------------
@@ -826,7 +828,7 @@ void Tolva_RUVO_InstancedSkinRenderer::BeginShadow(mtl::CommandBuffer& rxBuffer,
 
 uint32_t Tolva_RUVO_InstancedSkinRenderer::GetSlotCount(Tolva_Animation const& rxAnimation)
 {
-    uint32_t const uSkins = rxAnimation.GetSkin() ? 1u : 0u;
+    uint32_t const uSkins = rxAnimation.GetSkinCount();
     return uSkins <= 1 ? uSkins : kuMultiSkinSlots;
 }
 

@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -386,6 +387,7 @@ bool Tolva_Hierarchy_Skin::Platform_AnyMaterialMatchesProperty(bool (*pfnPredica
 
 void Tolva_RUVO_Skin_Renderer::Initialise()
 {
+    InitialiseDirectPath();
     UpdateViewportStates();
     Tolva_RUVO_Graphics::AddResChangeCallback(&UpdateViewportStates);
     Tolva_RUVO_InstancedSkinRenderer::Initialise();
@@ -394,10 +396,15 @@ void Tolva_RUVO_Skin_Renderer::Initialise()
 void Tolva_RUVO_Skin_Renderer::Shutdown()
 {
     Tolva_RUVO_InstancedSkinRenderer::Shutdown();
+    ShutdownDirectPath();
     Tolva_RUVO_StateBlockManager::DestroyResource(0, g_uSkyboxObjViewportIndex);
     Tolva_RUVO_StateBlockManager::DestroyResource(0, g_uMRTObjViewportIndex);
     g_uSkyboxObjViewportIndex = g_uMRTObjViewportIndex = kuNoViewportState;
 }
+
+void Tolva_Hierarchy_System::Platform_Initialise() { Tolva_RUVO_Skin_Renderer::Initialise(); }
+void Tolva_Hierarchy_System::Platform_Reset() { Tolva_RUVO_Skin_Renderer::Reset(); }
+void Tolva_Hierarchy_System::Platform_Shutdown() { Tolva_RUVO_Skin_Renderer::Shutdown(); }
 
 void Tolva_RUVO_Skin_Renderer::UpdateViewportStates()
 {

@@ -46,6 +46,32 @@ void Tolva_Animation::SetSkin(unsigned int uSkinHash, unsigned int)
     m_pxSkin = uSkinHash ? Tolva_Animation_System::GetSkin(uSkinHash) : nullptr;
 }
 
+Tolva_Hierarchy_Skin const* Tolva_Animation::GetSkinSlot(unsigned int uSlot) const
+{
+    if (uSlot == 0)
+        return m_pxSkin;
+    return uSlot < kuMaxSkinSlots && m_pxSkin ? m_apxExtraSkins[uSlot - 1] : nullptr;
+}
+
+bool Tolva_Animation::SetSkinSlot(unsigned int uSlot, Tolva_Hierarchy_Skin const* pxSkin)
+{
+    if (uSlot == 0)
+        m_pxSkin = pxSkin;
+    else if (uSlot >= kuMaxSkinSlots || (pxSkin && !m_pxSkin))
+        return false;
+    else
+        m_apxExtraSkins[uSlot - 1] = pxSkin;
+    return true;
+}
+
+unsigned int Tolva_Animation::GetSkinCount() const
+{
+    unsigned int uCount = 0;
+    for (unsigned int uSlot = 0; uSlot < kuMaxSkinSlots; ++uSlot)
+        uCount += GetSkinSlot(uSlot) ? 1u : 0u;
+    return uCount;
+}
+
 unsigned int Tolva_Animation::GetSkinHashID() const
 {
     return m_pxSkin ? m_pxSkin->m_uNameHash : 0u;

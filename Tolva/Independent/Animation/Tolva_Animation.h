@@ -43,6 +43,20 @@ public:
 
     Tolva_Hierarchy_Skin const* GetSkin() const { return m_pxSkin; }
     void SetSkin(Tolva_Hierarchy_Skin const* pxSkin) { m_pxSkin = pxSkin; }
+    // Skin slots: slot 0 is the skin above; a later slot takes a skin only
+    // while slot 0 holds one (SetSkinSlot answers false otherwise, and for a
+    // slot past kuMaxSkinSlots).
+    static constexpr unsigned int kuMaxSkinSlots = 6;
+    Tolva_Hierarchy_Skin const* GetSkinSlot(unsigned int uSlot) const;
+    bool SetSkinSlot(unsigned int uSlot, Tolva_Hierarchy_Skin const* pxSkin);
+    // How many slots hold a skin.
+    unsigned int GetSkinCount() const;
+    // The slot's skin for the camera distance (detail levels are not chosen
+    // yet: the slot's own skin); null for an empty slot.
+    Tolva_Hierarchy_Skin const* GetSkinLOD(unsigned int uSlot) const { return GetSkinSlot(uSlot); }
+    // The damage-map switch.
+    bool GetDamageMapActive() const { return m_bDamageMapActive; }
+    void SetDamageMapActive(bool bActive) { m_bDamageMapActive = bActive; }
     // The loaded skin of the hash; none when it is not loaded.
     void SetSkin(unsigned int uSkinHash, unsigned int uUnused);
     // Name hash of the skin; 0 without one.
@@ -109,6 +123,8 @@ public:
 
 private:
     Tolva_Hierarchy_Skin const* m_pxSkin;
+    Tolva_Hierarchy_Skin const* m_apxExtraSkins[kuMaxSkinSlots - 1] = {};   // slots 1 onward
+    bool m_bDamageMapActive = false;
     Tolva_Animation_ModelSpaceTransforms m_xTransforms;
     Tolva_Animation_ControllerData m_xControllerData;
     Tolva_Animation* m_pxAttachedTo = nullptr;

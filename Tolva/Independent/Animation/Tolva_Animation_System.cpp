@@ -82,10 +82,14 @@ void Tolva_Animation_System::Initialise()
 {
     Tolva_Chunk_Hierarchy::RegisterHandlers();
     Tolva_Chunk_MetaTaggedResource::RegisterHandlers();
+    Tolva_Hierarchy_System::Initialise();
 }
+
+void Tolva_Animation_System::Reset() { Tolva_Hierarchy_System::Reset(); }
 
 void Tolva_Animation_System::Shutdown()
 {
+    Tolva_Hierarchy_System::Shutdown();
     s_xAnimResourceSet.DestroyAllResourceBanks();
     s_xSkinResourceSet.DestroyAllResourceBanks();
     s_xQueryCache.Clear();

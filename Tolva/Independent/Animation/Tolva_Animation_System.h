@@ -24,7 +24,7 @@ class Tolva_Animation_System
 {
 public:
     static void Initialise();
-    static void Reset() {}
+    static void Reset();
     static void Shutdown();
     // Frame step: every animation of the render list in the order added to
     // Tolva_Hierarchy_System::Render, then the instanced skin renderer's end

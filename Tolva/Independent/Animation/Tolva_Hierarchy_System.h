@@ -1,8 +1,10 @@
 #pragma once
-// Tolva_Hierarchy_System: the game's part in making skins, and how one
-// animation of the frame's render list is drawn: by its custom renderer
-// when that replaces the engine's rendering, otherwise by the instanced
-// skin renderer. The frame's custom-renderer list lives here.
+// Tolva_Hierarchy_System: the game's part in making skins, the skin
+// renderer's life cycle (started, reset and stopped with the animation
+// system), and how one animation of the frame's render list is drawn: by
+// its custom renderer when that replaces the engine's rendering, otherwise
+// by the instanced skin renderer. The frame's custom-renderer list lives
+// here.
 //
 // Threads: Project_AllocateSkin: the thread that loads archives; the rest:
 // main thread only.
@@ -16,6 +18,14 @@ public:
     // Game hook: a new, empty skin for the skin loader to fill (null when
     // memory ran out).
     static Tolva_Hierarchy_Skin* Project_AllocateSkin();
+
+    // Life cycle: the platform's skin renderer.
+    static void Initialise() { Platform_Initialise(); }
+    static void Reset() { Platform_Reset(); }
+    static void Shutdown() { Platform_Shutdown(); }
+    static void Platform_Initialise();
+    static void Platform_Reset();
+    static void Platform_Shutdown();
 
     // With the animation render switch on: the animation's custom renderer
     // joins the custom-renderer list when it replaces the engine's rendering,

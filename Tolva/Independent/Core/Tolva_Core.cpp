@@ -79,7 +79,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
-#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Skin_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
@@ -152,7 +151,6 @@ void Tolva_Core::EarlyInitialise()
     TOLVA_TRACED_CALL(Tolva_MaterialResponse_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_Visibility_System::Initialise());
     TOLVA_TRACED_CALL(Tolva_Environment_Renderer::Initialise());
-    TOLVA_TRACED_CALL(Tolva_RUVO_Skin_Renderer::Initialise());
 
     // 8.
     TOLVA_TRACED_CALL(Tolva_Reflections::Platform_Initialise());
@@ -395,7 +393,6 @@ void Tolva_Core::Shutdown()
     TOLVA_TRACED_CALL(Tolva_Instance_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_FSFX_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Attractor_System::Shutdown());
-    TOLVA_TRACED_CALL(Tolva_RUVO_Skin_Renderer::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Environment_Renderer::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Visibility_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Render::LateShutdown());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_CubemapVolume_TestSupport.h"
 #include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
@@ -110,25 +111,7 @@ protected:
         GraphicsFixture::TearDown();
     }
     // Volume 0 a 100 m box at the origin, volume 1 a 2 m box at (0, 0, 10).
-    static void LoadVolumes()
-    {
-        using System = Tolva_PBRCubemapVolume_System;
-        System::s_xVolumes.resize(2);
-        float const afWorld[16] = {100, 0, 0, 0, 0, 100, 0, 0, 0, 0, 100, 0, 0, 0, 0, 1};
-        float const afSmall[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 10, 1};
-        ASSERT_TRUE(System::s_xVolumes[0].SetBBMatrix(afWorld));
-        ASSERT_TRUE(System::s_xVolumes[1].SetBBMatrix(afSmall));
-        System::s_xVolumes[0].m_afSphere[3] = 1e6f;
-        System::s_xVolumes[1].m_afSphere[2] = 10.0f;
-        System::s_xVolumes[1].m_afSphere[3] = 12.1f;
-        System::s_uWidth = 4;
-        System::s_uNumMips = 1;
-        Tolva_Chunk_Memory_Stream xOut(64u);
-        System::WriteToChunkStream(xOut);
-        std::vector<unsigned char> const aucBytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-        Tolva_Chunk_Memory_Stream xIn(aucBytes.data(), static_cast<unsigned int>(aucBytes.size()));
-        ASSERT_TRUE(System::ReadFromChunkStream(xIn, 2));
-    }
+    static void LoadVolumes() { Tolva_RUVO_CubemapVolume_TestSupport::LoadCubemapVolumes(); }
     // The static-lighting child's draws of one pass.
     static size_t Pass()
     {

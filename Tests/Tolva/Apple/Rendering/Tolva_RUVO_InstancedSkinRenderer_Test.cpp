@@ -75,6 +75,8 @@ protected:
             ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(uHash));
         Tolva_Resource_System::Initialise();
         Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        // Other tests' frames begin deferred rendering, and with it this renderer's frame.
+        ISR::Test_Reset();
         ISR::Initialise();
         Cache::ResetBoneBuffer();
     }
@@ -103,15 +105,16 @@ protected:
     }
     // A skin of uBones bones with a record of the strips.
     std::unique_ptr<Tolva_Hierarchy_Skin> MakeSkin(uint32_t uBones,
-                                                   std::vector<std::pair<uint32_t, uint32_t>> const& axStrips)
+                                                   std::vector<std::pair<uint32_t, uint32_t>> const& axStrips,
+                                                   uint32_t uHash = kuSkinHash)
     {
         auto pxSkin = std::make_unique<Tolva_Hierarchy_Skin>();
         EXPECT_TRUE(pxSkin->Initialise(1, static_cast<int>(uBones)));
         pxSkin->CalculateRestPose();
-        pxSkin->m_uNameHash = kuSkinHash;
+        pxSkin->m_uNameHash = uHash;
         std::vector<unsigned char> const axRecord = SkinRecord(axStrips);
         Tolva_Chunk_Memory_Stream xStream(axRecord.data(), static_cast<unsigned>(axRecord.size()));
-        EXPECT_TRUE(Tolva_RUVO_Skin::CreateSkinFromChunkStream(kuSkinHash, xStream, Tolva_RUVO_Skin::kuVersion));
+        EXPECT_TRUE(Tolva_RUVO_Skin::CreateSkinFromChunkStream(uHash, xStream, Tolva_RUVO_Skin::kuVersion));
         return pxSkin;
     }
     static void Place(Tolva_Animation& rxAnimation, float fX, float fY, float fZ)
@@ -272,6 +275,29 @@ TEST_F(Tolva_RUVO_InstancedSkinRendererTest, EachRecordIsKeyedByItsOwnAnimations
         EXPECT_EQ(rxRecord.m_uSortKey, ISR::MakeSortKey(false, false, fDistance)) << u;
     }
     EXPECT_EQ(ISR::GetOpaqueStrip(0).m_pxAnimation, &xNear) << "near to far after the key sort";
+}
+
+TEST_F(Tolva_RUVO_InstancedSkinRendererTest, AnAnimationOfTwoSkinsWalksSixSlots)
+{
+    MakeMaterial(kuOpaqueMaterial, 0);
+    auto const pxBody = MakeSkin(2, {{kuOpaqueMaterial, 3}});
+    auto const pxHead = MakeSkin(2, {{kuOpaqueMaterial, 3}, {kuOpaqueMaterial, 3}}, kuSkinHash + 1);
+    Tolva_Animation xOne(pxBody.get()), xTwo(pxBody.get());
+    ASSERT_TRUE(xTwo.SetSkinSlot(1, pxHead.get()));
+    EXPECT_EQ(ISR::GetSlotCount(xOne), 1u);
+    EXPECT_EQ(ISR::GetSlotCount(xTwo), 6u);
+    Place(xTwo, 0.0f, 0.0f, 1.0f);
+    ISR::BeginFrame();
+    ISR::AddAnimation(&xOne, false, 0, 0, ISR::GetSlotCount(xOne));
+    ISR::AddAnimation(&xTwo, false, 0, 0, ISR::GetSlotCount(xTwo));
+    EXPECT_EQ(ISR::GetSortItem(1).m_uEndSlot, 6u);
+    ISR::KickOffThreadedProcessing();
+    ISR::SubmitFillBufferTask();
+    uint32_t auRecords[2] = {};
+    for (uint32_t u = 0; u < ISR::GetNumberOfOpaqueStripsRendered(); ++u)
+        ++auRecords[ISR::GetOpaqueStrip(u).m_pxAnimation == &xTwo ? 1 : 0];
+    EXPECT_EQ(auRecords[0], 1u);
+    EXPECT_EQ(auRecords[1], 3u) << "both skins' strips";
 }
 
 TEST_F(Tolva_RUVO_InstancedSkinRendererTest, FillTaskRunsOnlyForBlocksAndFillsShadowOnlyAndLateBlocks)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_Skin_TestSupport.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_ImmutableConstantBuffer.h"
@@ -35,77 +36,8 @@ using Skin = Tolva_RUVO_Skin;
 using Strip = Tolva_RUVO_Skin_Strip;
 using Bytes = std::vector<unsigned char>;
 
-struct StoredStrip
-{
-    uint32_t m_uMaterial = 0;
-    uint32_t m_uSecond = 0;
-    uint32_t m_uIndexCount = 0;
-    int32_t m_iElement = -1;
-};
-
-// A version-6 record; the counts in the header can be made to lie.
-struct Record
-{
-    std::vector<StoredStrip> m_axStrips;
-    uint32_t m_uVertices = 4;
-    std::vector<uint16_t> m_ausIndices;
-    std::vector<std::vector<uint32_t>> m_aauTrailing;
-    float m_afUnpack[6] = {1, 2, 3, 4, 5, 6};
-    unsigned char m_ucDroppedBytes = 0;   // bytes 8 to 15 of every stored vertex
-    // Header overrides (0xFFFFFFFF: the true count).
-    uint32_t m_uHeaderVertices = 0xFFFFFFFFu;
-    uint32_t m_uHeaderIndices = 0xFFFFFFFFu;
-    uint32_t m_uHeaderTrailing = 0xFFFFFFFFu;
-    uint32_t m_uLastTrailingWords = 0xFFFFFFFFu;   // word count stored for the last block
-
-    Bytes Build() const
-    {
-        Bytes axOut;
-        auto const Word = [&axOut](uint32_t u) {
-            for (int i = 0; i < 4; ++i)
-                axOut.push_back(static_cast<unsigned char>(u >> (8 * i)));
-        };
-        auto const Pick = [](uint32_t uOverride, size_t uTrue) {
-            return uOverride != 0xFFFFFFFFu ? uOverride : static_cast<uint32_t>(uTrue);
-        };
-        Word(static_cast<uint32_t>(m_axStrips.size()));
-        Word(Pick(m_uHeaderVertices, m_uVertices));
-        Word(Pick(m_uHeaderIndices, m_ausIndices.size()));
-        Word(0xDEADBEEFu);
-        Word(Pick(m_uHeaderTrailing, m_aauTrailing.size()));
-        for (StoredStrip const& rxStrip : m_axStrips)
-        {
-            Word(rxStrip.m_uMaterial);
-            Word(rxStrip.m_uSecond);
-            Word(rxStrip.m_uIndexCount);
-            Word(static_cast<uint32_t>(rxStrip.m_iElement));
-            Word(7);
-            Word(0xABCDEF01u);
-        }
-        for (float const f : m_afUnpack)
-        {
-            uint32_t u = 0;
-            std::memcpy(&u, &f, 4);
-            Word(u);
-        }
-        for (uint32_t v = 0; v < m_uVertices; ++v)
-            for (uint32_t b = 0; b < Skin::kuStoredVertexBytes; ++b)
-                axOut.push_back(b >= 8 && b < 16 ? m_ucDroppedBytes : static_cast<unsigned char>(v * 40 + b));
-        for (uint16_t const us : m_ausIndices)
-        {
-            axOut.push_back(static_cast<unsigned char>(us));
-            axOut.push_back(static_cast<unsigned char>(us >> 8));
-        }
-        for (size_t b = 0; b < m_aauTrailing.size(); ++b)
-        {
-            bool const bLast = b + 1 == m_aauTrailing.size();
-            Word(bLast ? Pick(m_uLastTrailingWords, m_aauTrailing[b].size()) : uint32_t(m_aauTrailing[b].size()));
-            for (uint32_t const u : m_aauTrailing[b])
-                Word(u);
-        }
-        return axOut;
-    }
-};
+using Tolva_RUVO_Skin_TestSupport::Record;
+using Tolva_RUVO_Skin_TestSupport::StoredStrip;
 
 // Strips of 30, 0 and 12 indices over four vertices, one trailing block.
 Record GoodRecord()
@@ -139,9 +71,7 @@ protected:
     }
     static bool Load(uint32_t uHash, Record const& rxRecord, uint32_t uVersion = Skin::kuVersion)
     {
-        Bytes const axBytes = rxRecord.Build();
-        Tolva_Chunk_Memory_Stream xStream(axBytes.data(), static_cast<unsigned>(axBytes.size()));
-        return Skin::CreateSkinFromChunkStream(uHash, xStream, uVersion);
+        return Tolva_RUVO_Skin_TestSupport::Load(uHash, rxRecord, uVersion);
     }
     static Tolva_MaterialResponse* AddMaterial(uint32_t uHash)
     {

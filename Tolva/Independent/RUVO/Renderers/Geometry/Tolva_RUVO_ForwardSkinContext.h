@@ -47,7 +47,13 @@ public:
         kuColumnRefraction = 4,
         kuNumColumns = 5,
     };
+    // Where the forward table's cube map binds (after the depth view, fog
+    // and refraction textures from index 17 on).
+    static constexpr uint32_t kuCubemapTextureIndex = 20;
     static constexpr uint32_t kuNumRows = 2;   // not tessellated, tessellated
+    // Name hashes of the columns' pipelines (offset 0 each).
+    static constexpr uint32_t kauPipelineHashes[kuNumColumns] = {0x5CB52265u, 0x52E10908u, 0x489848B4u, 0xC31ADC2Bu,
+                                                                  0x77144979u};
 
     struct StripEntry
     {
@@ -110,6 +116,8 @@ public:
     bool GetRefractionRequested() const { return m_bRefractionRequested; }
     bool GetHasDrawn() const { return m_bHasDrawn; }
     int32_t GetCurrentCubemapIndex() const { return m_iCurrentCubemapIndex; }
+    // The cube-map index the forward table was last bound with.
+    int32_t GetBoundCubemapIndex() const { return m_iBoundCubemapIndex; }
 
 private:
     friend class Tolva_RUVO_ForwardSkinContextTestAccess;
@@ -117,6 +125,8 @@ private:
     // from the current one.
     void BindSkin(Tolva_RUVO_Skin const* pxSkin);
     void SetPipeline(mtl::Pipeline* pxPipeline);
+    // Binds the forward table in that form with the current cube-map index.
+    void BindTable(bool bRefraction);
 
     StripEntry m_axStrips[kuMaxStrips];
     uint32_t m_uStripCount = 0;
@@ -131,5 +141,6 @@ private:
     bool m_bRefractionRequested = false;
     bool m_bHasDrawn = false;
     int32_t m_iCurrentCubemapIndex = -1;
+    int32_t m_iBoundCubemapIndex = -1;
     uint32_t m_uRenderOrder = kuRenderOrderTransparent;
 };

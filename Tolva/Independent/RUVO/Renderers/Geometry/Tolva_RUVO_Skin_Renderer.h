@@ -34,7 +34,10 @@
 namespace mtl
 {
 class Buffer;
+class ChildCommandBuffer;
+class CommandBuffer;
 class ImmutableConstantBuffer_Base;
+class Pipeline;
 }  // namespace mtl
 class Tolva_Animation;
 class Tolva_Chunk_Stream;
@@ -80,6 +83,25 @@ struct Tolva_RUVO_Skin_Strip
     // outside it with the flag. Then false when the material must not render.
     static bool ShouldRenderStripMaterial(Material pxMaterial, bool bCheckPass);
     static bool RenderSetupInstanced(Tolva_Animation const*, bool, bool) { return true; }
+
+    // Direct path. Chooses the G-buffer pipeline and sets the material group
+    // (slot 1); false (nothing set) for a strip without indices or with a
+    // hidden element.
+    bool RenderOpaqueSetup(mtl::ChildCommandBuffer* pxBuffer, Tolva_Animation const* pxAnimation, bool,
+                           Material pxMaterial, Material pxSecondMaterial) const;
+    // False for a strip without indices or with a hidden element; else sets
+    // the skybox-objects viewport state while skybox rendering is on, and
+    // the material group (slot 1).
+    bool RenderTransparentSetup(mtl::ChildCommandBuffer* pxBuffer, Tolva_Animation const* pxAnimation,
+                                Material pxMaterial, Material pxSecondMaterial) const;
+    // The skin pipeline of a decal material: 17, 16 with a slot-1 texture,
+    // 18 for mode A 2, 19 for both.
+    static uint32_t DecalPipelineEntry(Tolva_MaterialResponse const& rxMaterial);
+    // The opaque pipeline entry (0 to 5) of any other material: family B
+    // (entries 3 to 5) for mode B 4; the variant without parallax (1 or 4)
+    // for a material without a slot-7 texture when bNoParallax holds; else
+    // the damage-map variant (2 or 5) or the plain one (0 or 3).
+    static uint32_t OpaquePipelineEntry(Tolva_MaterialResponse const& rxMaterial, bool bNoParallax, bool bDamageMap);
 };
 
 // Two float4: (first unpack vector, 1) and (second unpack vector, 0).
@@ -145,6 +167,13 @@ public:
     // The column the animation's respect-material-overrides switch picks.
     Material GetStripMaterial(uint32_t uStrip, uint32_t uLayer, Tolva_Animation const& rxAnimation);
     // What the cache holds (tests).
+    // Direct path: draws the record's strips into the caller's child (the
+    // transparent strips while the sorted-render transparent pass is on,
+    // while skybox rendering is on or for the depth pre-pass).
+    void Render(mtl::ChildCommandBuffer* pxBuffer, Tolva_Animation const* pxAnimation, bool bDepthPrePass);
+    void RenderTransparentSkin(mtl::ChildCommandBuffer* pxBuffer, Tolva_Animation const* pxAnimation,
+                               bool bDepthPrePass);
+
     Tolva_MaterialCacheSlot const& GetMaterialCacheSlot(uint32_t uStrip, uint32_t uLayer,
                                                         bool bRespectOverrides) const
     {
@@ -177,10 +206,10 @@ private:
 class Tolva_RUVO_Skin_Renderer
 {
 public:
-    // Builds the viewport states and has them rebuilt on every resolution
-    // change.
+    // Fills the direct path's pipeline tables, builds the viewport states and
+    // has them rebuilt on every resolution change.
     static void Initialise();
-    // Frees the viewport states.
+    // Frees the viewport states and empties the direct path's tables.
     static void Shutdown();
     // Rebuilds the skybox-objects state (depth 0.999 to 1) and the G-buffer
     // objects state (depth 0 to 1): one viewport at (0, 0), scissor alike,
@@ -201,6 +230,40 @@ public:
     static bool TraverseMaterials(Tolva_Hierarchy_Skin const* pxSkin, Tolva_RUVO_Skin_Material_Functor& rxFunctor);
     static bool AnyMaterialMatchesProperty(Tolva_Hierarchy_Skin const* pxSkin, bool (*pfnPredicate)(uint32_t));
     static bool ShouldTessellate(Tolva_Animation const*, bool) { return false; }
+
+    // The direct path: skins drawn into a caller's child command buffer
+    // between BeginExternalSkinRender and EndExternalSkinRender, through
+    // the recording thread's cached binding state. Outside the sorted-render
+    // transparent pass a bracket also allows the next refraction copy.
+    static void BeginExternalSkinRender(mtl::CommandBuffer& rxBuffer);
+    static void BeginExternalSkinRender(mtl::ChildCommandBuffer& rxBuffer);
+    static void EndExternalSkinRender() {}
+    // The animation's skins of slots [first, first + count), clipped to its
+    // slot limit (its skin count when that is 0 or 1, else six); in the
+    // transparent pass every slot's depth pre-pass first; then its object
+    // decals. Nothing without a buffer.
+    static void RenderSkins(Tolva_Animation const* pxAnimation, mtl::ChildCommandBuffer* pxBuffer,
+                            uint32_t uFirstSlot, uint32_t uSlotCount);
+    // Clears every cached binding state's flags and buffers.
+    static void Reset();
+    static void BeginSortedRender() {}
+    static void EndSortedRender() {}
+    static void RenderInstancedSkin(Tolva_Animation const*, bool) {}
+
+    // The direct path's pipeline tables (filled by InitialiseDirectPath).
+    static constexpr uint32_t kuNumOpaqueSkinPipelines = 6;
+    static constexpr uint32_t kuNumSkinPipelines = 20;
+    static constexpr uint32_t kauOpaqueFamilyHashes[2] = {0x067822FBu, 0xFB08FAA6u};
+    static constexpr uint32_t kauOpaqueFamilyOffsets[3] = {0, 3, 4};
+    static constexpr uint32_t kauSkinPipelineHashes[kuNumSkinPipelines] = {
+        0x41A13D57u, 0x96606D90u, 0xBE1D7FACu, 0x9674C57Cu, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0xD2657BCAu, 0xCB003285u, 0x75438A1Cu, 0xF93149A1u};
+    static void InitialiseDirectPath();
+    static void ShutdownDirectPath();
+    static mtl::Pipeline* GetOpaqueSkinPipeline(uint32_t uEntry);
+    static mtl::Pipeline* GetSkinPipeline(uint32_t uEntry);
+    // Refraction copies since the last opaque-phase bracket (0 or 1).
+    static uint32_t GetTransparentSkinsOrderOffset();
 
 private:
     static constexpr uint32_t kuNoViewportState = 0xFFFFFFFFu;
