@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 namespace bench_instance_stages
@@ -112,6 +114,43 @@ void Stages(benchmark::State& rxState)
     Tolva_Task_System::Test_Reset();
 }
 BENCHMARK(Stages)->ArgName("workers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Floor: the chain's irreducible memory traffic alone. Every instance record
+// is read once and its 128-byte stream entry written once, in batches taken
+// by the same task array, with no culling, sorting or lists. How this row
+// scales from 1 to 4 workers bounds how the whole chain can scale on the
+// machine's memory bus.
+std::vector<Tolva_Instance> g_xFloorInstances;
+std::vector<Tolva_Instance_StreamEntry> g_xFloorStream;
+
+void FloorBatch(unsigned uStart, unsigned uCount, unsigned, void*)
+{
+    for (unsigned u = uStart; u < uStart + uCount; ++u)
+    {
+        std::memcpy(&g_xFloorStream[u], &g_xFloorInstances[u], sizeof(Tolva_Instance_StreamEntry));
+        g_xFloorInstances[u].m_fFade = 1.0f;
+    }
+}
+
+void StreamCopyFloor(benchmark::State& rxState)
+{
+    unsigned int const uWorkers = static_cast<unsigned int>(rxState.range(0));
+    Tolva_Task_System::InitialiseForHardwareThreads(uWorkers + 1);
+    g_xFloorInstances.assign(kuInstances, Tolva_Instance{});
+    g_xFloorStream.assign(kuInstances + 256000, Tolva_Instance_StreamEntry{});
+    {
+        Tolva_Task_Array xCopy(0, kuInstances, 32 * 100, &FloorBatch, nullptr);
+        for (auto _ : rxState)
+        {
+            Tolva_Task_System::SubmitTask(&xCopy);
+            xCopy.YieldUntilTaskFinished(true);
+            benchmark::DoNotOptimize(g_xFloorStream.data());
+        }
+    }
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+}
+BENCHMARK(StreamCopyFloor)->ArgName("workers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace bench_instance_stages
 
 BENCHMARK_MAIN();

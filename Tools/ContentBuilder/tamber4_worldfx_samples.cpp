@@ -9,8 +9,10 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Decals.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_DynamicMusic.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FSFX.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_WorldRender.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
@@ -127,6 +129,8 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
     Tolva_Instance_System::s_auTemplateRanges[0] = 1;
     Tolva_Instance_System::s_xPackets.resize(1, Tolva_Instance_RenderMeshPacket{});
     Tolva_Instance_System::s_xPackets[0].m_uLODEndKey = 0xFFFFFFFFu;
+    Tolva_Instance_System::s_xPackets[0].m_uIndexCount = 3;
+    Tolva_Instance_System::s_xPackets[0].m_uMaterialHash = 0x5A4B0010u;   // the sample rock material
     struct Rocks
     {
         unsigned int GetItemCount() const { return 3; }
@@ -139,6 +143,20 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
     Tolva_StaticBVH_Creator rockTree(Tolva_Instance_System::s_xBVH, rocks, false);
     Tolva_Chunk_Instance::Create(out);
     Tolva_Instance_System::Reset();
+    // The rocks' geometry for the device: one triangle of 22-byte vertices
+    // and the streams for the three instances.
+    out.WriteResourceChunk_Start(Tolva_Chunk_ResourceFile::RESOURCE_RENDERER, 3, 3, 0, Tolva_String("level"));
+    out << 3u << 3u << 3u;   // vertices, indices, instances
+    for (unsigned int v = 0; v < 3; ++v)
+    {
+        float const afPosition[3] = {v == 1 ? 1.0f : 0.0f, v == 2 ? 1.0f : 0.0f, 0.0f};
+        out << afPosition[0] << afPosition[1] << afPosition[2];
+        for (unsigned int b = 12; b < 22; ++b)   // normal, tangent and texture coordinates
+            out << static_cast<unsigned char>(0);
+    }
+    for (unsigned short i = 0; i < 3; ++i)
+        out << i;
+    out.WriteResourceChunk_End();
 
     Tolva_FSFX_Template night;
     night.m_uNameHash = kuNightGrade;

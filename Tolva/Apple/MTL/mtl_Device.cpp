@@ -14,6 +14,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
+#include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
@@ -199,18 +200,18 @@ uint32_t mtl::Device::RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) cons
 
 void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 {
-    // The full-screen effects, tone mapping, decals, depth of field, motion
-    // blur, bloom and ambient occlusion add their estimates here once they
-    // exist.
+    // The full-screen effects, decals, depth of field, motion blur, bloom and
+    // ambient occlusion add their estimates here once they exist.
     CONSTANTS::AlignedViewportDependentRenderTargetPoolSize =
-        Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*this);
+        Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*this) +
+        Tolva_ToneMapping::CalculateViewportDependentRenderTargetMemoryUsage(*this);
 }
 
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()
 {
-    // Tone mapping adds its estimate here once it exists. The menus' target
-    // is counted twice.
+    // The menus' target is counted twice.
     CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize =
+        Tolva_ToneMapping::CalculateViewportIndependentRenderTargetMemoryUsage(*this) +
         Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*this) + Tolva_CSM::CalculateRenderTargetMemoryUsage(*this) +
         2 * Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(*this) +
         Tolva_RUVO_Shadows::CalculateRenderTargetMemoryUsage(*this);

@@ -63,7 +63,7 @@ void Tolva_GraphicsOptions::Platform_SetShadowDetail(uint32_t uLevel)
 void Tolva_GraphicsOptions::Platform_SetAntiAliasing(uint32_t uLevel)
 {
     s_xCurrentOptions.m_uAntiAliasing = uLevel;
-    Tolva_RUVO_AntiAliasing::SetAAQuality(uLevel);
+    Tolva_RUVO_AntiAliasing::SetAAQuality(uLevel <= 4 ? static_cast<int32_t>(uLevel) : -1);
 }
 
 void Tolva_GraphicsOptions::Platform_RenderScaleChanged()

@@ -208,6 +208,8 @@ public:
     static unsigned char GetCameraIndexBitFlag() { return s_ucCameraIndexBitFlag; }
     static int GetNumberOfCameras() { return s_iNumberOfCameras; }
     static bool HasCameraChanged() { return s_bCameraHasChanged; }
+    // Marks a change without moving the camera (a new image to compare against).
+    static void MarkCameraChanged() { s_bCameraHasChanged = true; }
 
     // Makes storage slot uIndex current and marks a change; false (nothing
     // changed) past the fourth slot.

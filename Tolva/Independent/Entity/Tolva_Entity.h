@@ -38,6 +38,10 @@ public:
     // the record be read into it. The base class refuses.
     virtual bool AllowOverwriteOnLoad(bool) { return false; }
 
+    // Called before the entity is deleted, while every other entity still
+    // exists: classes release their links to others here. The base has none.
+    virtual void PreDestructionShutdown() {}
+
     unsigned int GetGuid() const { return m_uGuid; }
     // The entity class identifier (Tolva_EntityClass_Registry); 0 until set.
     unsigned short GetClassID() const { return m_usClassID; }

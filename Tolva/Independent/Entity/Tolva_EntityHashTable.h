@@ -1,44 +1,151 @@
 #pragma once
-// Tolva_EntityHashTable: the live entities of one class family by guid
-// (server entities, renderable client entities). The table does not own its
+// Tolva_EntityHashTable: the live entities of one type by guid (server
+// entities, renderable client entities, players). The table does not own its
 // entities: they add themselves when made and remove themselves when they go.
 //
 //   if (Tolva_Entity_Server* pxEntity = Tolva_Entity_Server::s_xList.FindEntity(uGuid, true)) ...;
 //
-// Threads: main thread for adding and removing; lookups while nothing is added.
-#include "Tolva/Independent/Collections/Tolva_Collection_BinaryTree.h"
+//   Tolva_EntityHashTable_ConstIt<Tolva_Entity_Server> xIt(s_xList, true);   // skips destroyed ones
+//   for (; xIt.GetCurrent(); xIt.Next()) ...;
+//
+// It is an open-addressed Tolva_HashTable keyed by guid that never holds
+// guid 999 (no entity). A guid already held is refused. With bSkipDestroyed
+// a lookup or iteration passes over destroyed entities, and over every
+// entity while the entity system destroys them all, so that nobody reaches
+// an entity between SetAsDestroyed and its deletion. Iterators walk in slot
+// order (no format) and hold the table's reader count for their life.
+//
+// Threads: adding and removing on the main thread; FindEntity from any
+// thread, also while the main thread adds or removes; do not add or remove
+// while an iterator of the same table lives on your thread (DeleteCurrent
+// removes the current entry).
+#include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+
+#include <algorithm>
+#include <vector>
+
+template <class T>
+class Tolva_EntityHashTable_ConstIt;
+template <class T>
+class Tolva_EntityHashTable_It;
 
 template <class T>
 class Tolva_EntityHashTable
 {
 public:
-    // False when the guid is held already (or is the no-entity guid).
-    bool AddEntity(T* pxEntity)
+    // initialCapacity is raised to a power of two of at least 8.
+    explicit Tolva_EntityHashTable(unsigned int uInitialCapacity = 8) : m_xTable(uInitialCapacity, true) {}
+
+    // False when the guid is held already, is the no-entity guid, or the
+    // table cannot grow.
+    bool InternalInsert(unsigned int uGuid, T* pxEntity) { return m_xTable.Insert(uGuid, pxEntity); }
+    // Removes the entry only when the guid holds this very entity.
+    bool InternalErase(unsigned int uGuid, T const* pxEntity)
     {
-        return pxEntity && pxEntity->GetGuid() != TOLVA_GUID_NONE && m_xEntities.Insert(pxEntity->GetGuid(), pxEntity);
+        if (!pxEntity || m_xTable.Find(uGuid) != pxEntity)
+            return false;
+        return m_xTable.Erase(uGuid) == pxEntity;
     }
-    void RemoveEntity(unsigned int uGuid) { m_xEntities.Erase(uGuid); }
-    void Clear() { m_xEntities.Clear(); }
+    // Under the entity's own guid.
+    bool AddEntity(T* pxEntity) { return pxEntity && InternalInsert(pxEntity->GetGuid(), pxEntity); }
+    void RemoveEntity(unsigned int uGuid) { m_xTable.Erase(uGuid); }
+    void Clear()
+    {
+        m_xTable.AcquireExclusive();
+        m_xTable.Internal_Reset();
+        m_xTable.ReleaseExclusive();
+    }
 
     // The entity with that guid, or null; with bSkipDestroyed a destroyed
-    // entity counts as absent. Guid 999 names no entity.
+    // entity (any entity during a mass destruction) counts as absent.
     T* FindEntity(unsigned int uGuid, bool bSkipDestroyed) const
     {
-        T* const* ppxEntity = m_xEntities.Find(uGuid);
-        if (!ppxEntity || (bSkipDestroyed && (*ppxEntity)->IsDestroyed()))
+        T* const pxEntity = m_xTable.Find(uGuid);
+        if (pxEntity && bSkipDestroyed && IsSkipped(pxEntity))
             return nullptr;
-        return *ppxEntity;
+        return pxEntity;
     }
-    unsigned int GetCount() const { return m_xEntities.GetCount(); }
-    // Calls fn(T*) for every entity in guid order; the table must not change meanwhile.
+    unsigned int GetCount() const { return m_xTable.GetNumEntries(); }
+
+    // Calls fn(T*) for every entity in guid order (saves list entities in
+    // that order); fn may add or remove entities.
     template <class F>
     void ForEach(F const& fn) const
     {
-        for (auto xIt = m_xEntities.Begin(); xIt.IsValid(); xIt.Next())
-            fn(xIt.GetValue());
+        std::vector<T*> xEntities;
+        xEntities.reserve(GetCount());
+        {
+            Tolva_HashTable_ConstIt<T> xIt(m_xTable);
+            for (; xIt.IsValid(); xIt.Next())
+                xEntities.push_back(xIt.GetCurrent());
+        }
+        std::sort(xEntities.begin(), xEntities.end(),
+                  [](T const* a, T const* b) { return a->GetGuid() < b->GetGuid(); });
+        for (T* pxEntity : xEntities)
+            fn(pxEntity);
+    }
+
+    static bool IsSkipped(T const* pxEntity)
+    {
+        return pxEntity->IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities();
     }
 
 private:
-    Tolva_Collection_BinaryTree<unsigned int, T*> m_xEntities;
+    friend class Tolva_EntityHashTable_ConstIt<T>;
+    friend class Tolva_EntityHashTable_It<T>;
+    Tolva_HashTable<T> m_xTable;
+};
+
+// Walks a table from its first entry; GetCurrent() is null at the end.
+template <class T>
+class Tolva_EntityHashTable_ConstIt
+{
+public:
+    // The walk only writes the table through DeleteCurrent, which the const
+    // iterator does not offer.
+    Tolva_EntityHashTable_ConstIt(Tolva_EntityHashTable<T> const& rxTable, bool bSkipDestroyed)
+        : m_xIt(const_cast<Tolva_HashTable<T>&>(rxTable.m_xTable)), m_bSkipDestroyed(bSkipDestroyed)
+    {
+        Settle();
+    }
+    void Restart()
+    {
+        m_xIt.Restart();
+        Settle();
+    }
+    void Next()
+    {
+        m_xIt.Next();
+        Settle();
+    }
+    T* GetCurrent() const { return m_xIt.GetCurrent(); }
+
+protected:
+    void Settle()
+    {
+        while (m_bSkipDestroyed && m_xIt.IsValid() && Tolva_EntityHashTable<T>::IsSkipped(m_xIt.GetCurrent()))
+            m_xIt.Next();
+    }
+
+    Tolva_HashTable_It<T> m_xIt;
+    bool m_bSkipDestroyed;
+};
+
+// As the const iterator; DeleteCurrent takes the current entry out of the
+// table (the entity is untouched) and moves on.
+template <class T>
+class Tolva_EntityHashTable_It : public Tolva_EntityHashTable_ConstIt<T>
+{
+public:
+    Tolva_EntityHashTable_It(Tolva_EntityHashTable<T>& rxTable, bool bSkipDestroyed)
+        : Tolva_EntityHashTable_ConstIt<T>(rxTable, bSkipDestroyed)
+    {
+    }
+    void DeleteCurrent()
+    {
+        this->m_xIt.DeleteCurrent();
+        this->Settle();
+    }
 };

@@ -138,4 +138,13 @@ public:
     static inline unsigned int s_uLastRequestCreateGuid = 0;
     static inline unsigned short s_usLastRequestCreateClass = 0;
     static inline unsigned int s_uRequestCreateCount = 0;
+
+    // True while every entity is being destroyed at once: lookups and walks
+    // that skip destroyed entities then find none. Set around a mass
+    // destruction (and by tests).
+    static bool IsCurrentlyDestroyingAllEntities() { return s_bCurrentlyDestroyingAllEntities; }
+    static void SetCurrentlyDestroyingAllEntities(bool bDestroying) { s_bCurrentlyDestroyingAllEntities = bDestroying; }
+
+private:
+    static inline bool s_bCurrentlyDestroyingAllEntities = false;
 };

@@ -23,6 +23,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 std::vector<Tolva_Instance_System::TemplateLOD const*> Tolva_Instance_System::s_aTemplateRenderOrder_Opaque;
 std::vector<Tolva_Instance_System::InstanceMeshRenderInfo> Tolva_Instance_System::s_aTemplateRenderOrder_Opaque_Opt;
 std::vector<Tolva_Instance_System::TemplateLOD const*> Tolva_Instance_System::s_aTemplateRenderOrder_Decal;
@@ -102,6 +106,34 @@ void RaiseToAtLeast(uint32_t& ruTarget, uint32_t uValue)
     {
     }
 }
+constexpr uint32_t kuWarmAhead = 8;
+
+void WarmRecord(Tolva_Instance const* pxInstance)
+{
+    char const* const pc = reinterpret_cast<char const*>(pxInstance);
+    __builtin_prefetch(pc);
+    __builtin_prefetch(pc + 64);
+    __builtin_prefetch(pc + sizeof(Tolva_Instance) - 1);
+}
+
+// One stream entry: the record's first 128 bytes with the up element scaled
+// by the fade. The stream is written once and read by the GPU, so where the
+// CPU can, the stores bypass the cache (no read for ownership of the lines).
+void WriteStreamEntry(Tolva_Instance_StreamEntry& rxOut, Tolva_Instance const& rxInstance, float fFade)
+{
+    float afEntry[32];
+    std::memcpy(afEntry, &rxInstance, sizeof afEntry);
+    afEntry[5] *= fFade; // transform row 1, element 1: the local up axis
+#if defined(__SSE2__)
+    if ((reinterpret_cast<uintptr_t>(&rxOut) & 15u) == 0)
+    {
+        for (unsigned u = 0; u < 32; u += 4)
+            _mm_stream_ps(&rxOut.m_afValues[u], _mm_loadu_ps(&afEntry[u]));
+        return;
+    }
+#endif
+    std::memcpy(&rxOut, afEntry, sizeof rxOut);
+}
 } // namespace
 } // namespace Tolva_Instance_Update_Local
 
@@ -121,7 +153,14 @@ struct Tolva_Instance_Stages
         System::TemplateLOD* apxLOD[System::kuStage2Batch];
         uint32_t auCapacity[System::kuStage2Batch];
         System::InstanceRender axEntry[System::kuStage2Batch];
+        // The highest texture priority of the current template's run of
+        // instances, raised into the template when the run ends: neighbours
+        // share templates, and one atomic raise per run keeps the
+        // template's line from moving between workers per instance.
+        System::TemplateRender* pxPriorityTemplate = nullptr;
+        uint32_t uPriority = 0;
     };
+    static void RaisePriority(Gathered& rxGathered, System::TemplateRender* pxRender, uint32_t uPriority);
     static void CullInstance(uint32_t uInstance, uint32_t& ruCounted, Gathered& rxGathered);
     static void Flush(Gathered& rxGathered);
     static void AnimateInstance(uint32_t uInstance);
@@ -170,6 +209,7 @@ void Tolva_Instance_Stages::Stage2(unsigned uStart, unsigned uCount, unsigned, v
             CullInstance(i, uCounted, xGathered);
     }
     Flush(xGathered);
+    RaisePriority(xGathered, nullptr, 0);
     std::atomic_ref<uint32_t>(System::s_uNumberOfInstancesToRender).fetch_add(uCounted, std::memory_order_relaxed);
 }
 
@@ -244,8 +284,22 @@ void Tolva_Instance_Stages::CullInstance(uint32_t uInstance, uint32_t& ruCounted
                                                  : 0.0f;
             fPriority = std::max(0.0f, (1.0f - t2 / g_xFrame.fStreamingDistanceSq) * std::max(0.0f, fFacing + 1.0f)) * 10000.0f;
         }
-        RaiseToAtLeast(rxRender.m_uTexturePriority, static_cast<uint32_t>(fPriority));
+        RaisePriority(rxGathered, &rxRender, static_cast<uint32_t>(fPriority));
     }
+}
+
+void Tolva_Instance_Stages::RaisePriority(Gathered& rxGathered, System::TemplateRender* pxRender, uint32_t uPriority)
+{
+    using namespace Tolva_Instance_Update_Local;
+    if (pxRender == rxGathered.pxPriorityTemplate)
+    {
+        rxGathered.uPriority = std::max(rxGathered.uPriority, uPriority);
+        return;
+    }
+    if (rxGathered.pxPriorityTemplate)
+        RaiseToAtLeast(rxGathered.pxPriorityTemplate->m_uTexturePriority, rxGathered.uPriority);
+    rxGathered.pxPriorityTemplate = pxRender;
+    rxGathered.uPriority = uPriority;
 }
 
 void Tolva_Instance_Stages::AnimateInstance(uint32_t uInstance)
@@ -298,6 +352,10 @@ void Tolva_Instance_Stages::Stage3(unsigned uStart, unsigned uCount, unsigned, v
         return;
     for (unsigned t = uStart; t < uStart + uCount; ++t)
         WriteTemplate(System::s_xTemplateRenders[t], System::s_xTemplates[t].m_uInstanceCapacity);
+#if defined(__SSE2__)
+    // Bypassing stores are ordered by a fence, not by the task's completion.
+    _mm_sfence();
+#endif
 }
 
 void Tolva_Instance_Stages::WriteTemplate(System::TemplateRender& rxRender, uint32_t uCapacity)
@@ -328,14 +386,20 @@ void Tolva_Instance_Stages::WriteTemplate(System::TemplateRender& rxRender, uint
     {
         System::TemplateLOD& rxLOD = rxRender.m_axLODs[l];
         rxLOD.m_uStreamOffset = uOffset;
-        for (uint32_t e = 0; e < rxLOD.m_uInstanceCount; ++e)
+        uint32_t const uCount = rxLOD.m_uInstanceCount;
+        for (uint32_t e = 0; e < uCount; ++e)
         {
+            // Warm the records a few entries ahead: the sorted list visits
+            // them out of memory order.
+            if (e + kuWarmAhead < uCount)
+                WarmRecord(&System::s_xInstances[rxLOD.m_pxInstances[e + kuWarmAhead].m_uInstance]);
             System::InstanceRender const& rxEntry = rxLOD.m_pxInstances[e];
             Tolva_Instance& rxInstance = System::s_xInstances[rxEntry.m_uInstance];
-            rxInstance.m_fFade = rxEntry.m_fFade;
-            Tolva_Instance_StreamEntry& rxOut = g_xFrame.pxStream[uOffset + e];
-            std::memcpy(&rxOut, &rxInstance, sizeof rxOut);
-            rxOut.m_afValues[5] *= rxEntry.m_fFade; // transform row 1, element 1: the local up axis
+            // Most fades repeat from frame to frame: storing only a change
+            // keeps the record's line clean.
+            if (rxInstance.m_fFade != rxEntry.m_fFade)
+                rxInstance.m_fFade = rxEntry.m_fFade;
+            WriteStreamEntry(g_xFrame.pxStream[uOffset + e], rxInstance, rxEntry.m_fFade);
         }
         uOffset += (rxLOD.m_uInstanceCount + 1) & ~1u;
     }

@@ -3,6 +3,8 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <cstring>
+
 namespace Tolva_Network_MessageTable_Local
 {
 namespace

@@ -141,6 +141,8 @@ public:
     // Which of the post-processing pair is current (0 or 1); the
     // post-processing passes flip it.
     static uint32_t GetCurrentPostProcessingSetup() { return s_uCurrentPostProcessingSetup; }
+    // Swaps the pair: the latest image becomes the source of the next pass.
+    static void TogglePostProcessingSetup() { s_uCurrentPostProcessingSetup ^= 1u; }
 
     // Largest render-target size, multiples of the blur tile size (8); set by
     // the device from the screen and by the swap chain on a recreation.

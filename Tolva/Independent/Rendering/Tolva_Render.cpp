@@ -14,11 +14,13 @@
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_AntiAliasing.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_LineRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
+#include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 
 namespace Tolva_Render_Local
 {
@@ -97,6 +99,7 @@ void Tolva_Render::Initialise()
     Tolva_RUVO_Graphics::Initialise();
     Tolva_RUVO_LineRenderer::Initialise();
     Tolva_RUVO_QuadRenderer::Initialise();
+    Tolva_RUVO_AntiAliasing::Initialise();
     Tolva_RUVO_Fog::Initialise();
     g_bCommandLineShowFPSCounter = Tolva_CommandLine::GetBoolArgument("-FPS");
 }
@@ -109,6 +112,7 @@ void Tolva_Render::LateShutdown()
     // the renderer's objects go.
     Tolva_RUVO::Reset();
     Tolva_RUVO_Fog::Shutdown();
+    Tolva_RUVO_AntiAliasing::Shutdown();
     Tolva_RUVO_QuadRenderer::Shutdown();
     Tolva_RUVO_LineRenderer::Shutdown();
     Tolva_RUVO_Graphics::Shutdown();
@@ -127,6 +131,7 @@ void Tolva_Render::BeginFrame()
     Tolva_RUVO_SwapChain::CheckForResize();
     s_bCurrentlyRendering = true;
     s_uNumberOfTrianglesRendered = 0;
+    Tolva_ToneMapping::SetCurrentlyHDR(true);
     Tolva_RUVO::BeginFrame();
     Tolva_RUVO_Graphics::BeginFrame();
     // Bone blocks of the last frame are stale from here on.
@@ -137,6 +142,7 @@ void Tolva_Render::BeginRenderToTexture()
 {
     s_bCurrentlyRendering = true;
     s_uNumberOfTrianglesRendered = 0;
+    Tolva_ToneMapping::SetCurrentlyHDR(true);
 }
 
 void Tolva_Render::BeginDeferredRendering()

@@ -1,23 +1,26 @@
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 
-#include "Tolva/Independent/RUVO/Tolva_Reflections.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
+#include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 void Tolva_SpecialFX_System::Initialise()
 {
     Tolva_Fog::Initialise();
     Tolva_CSM::Initialise();
+    Tolva_ToneMapping::Initialise();
 }
 
 void Tolva_SpecialFX_System::Reset()
 {
     Tolva_Fog::Reset();
     Tolva_CSM::Reset();
+    Tolva_ToneMapping::Reset();
 }
 
 void Tolva_SpecialFX_System::Shutdown()
 {
+    Tolva_ToneMapping::Shutdown();
     Tolva_CSM::Shutdown();
     Tolva_Fog::Shutdown();
 }
@@ -32,5 +35,7 @@ void Tolva_SpecialFX_System::Update()
 
 void Tolva_SpecialFX_System::ApplyToneMapping()
 {
-    Tolva_Reflections::CopyFrameBuffer();
+    // No pre-tone-map effect hands over images yet: the default data (no
+    // bloom, no god rays) is applied.
+    Tolva_ToneMapping::ApplyToneMapping(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Tolva_SpecialFX_System: special effects. So far it runs the life cycles
-// of the fog and the cascaded shadow maps and closes the fog's effect
+// of the fog, the cascaded shadow maps and tone mapping, applies the tone
+// mapping each frame and closes the fog's effect
 // update each frame (no effect volume writes the fog yet); the effects
 // themselves are still to be built here.
 //
@@ -19,8 +20,8 @@ public:
     // Frame steps; the others are empty until the system is built.
     static void RenderPreToneMapThreaded_Start() {}
     static void RenderPreToneMap() {}
-    // Keeps the lit image for the next frame's reflections; the tone
-    // mapping itself is still to come.
+    // Tone maps the lit image (which also keeps it for the next frame's
+    // reflections) and runs the anti-aliasing pass.
     static void ApplyToneMapping();
     static void RenderPostToneMap() {}
     static void RenderHUDEffects() {}

@@ -34,7 +34,7 @@ protected:
             m_abSavedSwitches[u] = Tolva_Render::IsSystemEnabled(u);
         m_bSavedGodRays = Tolva_HDRGodRaysSettings::GetGodRaysEnabled();
         m_bSavedParallax = Tolva_RUVO_MaterialResponse_System::GetParallaxMappingEnabled();
-        m_uSavedAAQuality = Tolva_RUVO_AntiAliasing::s_uAAQuality;
+        m_iSavedAAQuality = Tolva_RUVO_AntiAliasing::GetAAQuality();
         Reset();
     }
     void TearDown() override
@@ -47,7 +47,7 @@ protected:
             Tolva_Render::SetSystemEnabled(u, m_abSavedSwitches[u]);
         Tolva_HDRGodRaysSettings::SetGodRaysEnabled(m_bSavedGodRays);
         Tolva_RUVO_MaterialResponse_System::SetParallaxMappingEnabled(m_bSavedParallax);
-        Tolva_RUVO_AntiAliasing::s_uAAQuality = m_uSavedAAQuality;
+        Tolva_RUVO_AntiAliasing::SetAAQuality(m_iSavedAAQuality);
         DeviceFixture::TearDown();
     }
     static void Reset()
@@ -84,7 +84,7 @@ protected:
     bool m_abSavedSwitches[Tolva_Render::kuSystemSwitches] = {};
     bool m_bSavedGodRays = false;
     bool m_bSavedParallax = false;
-    uint32_t m_uSavedAAQuality = 0;
+    int32_t m_iSavedAAQuality = 0;
 };
 
 TEST_F(mtl_RenderingProfileTest, ThermalAndLowPowerStateChooseTheProfileEachFrame)
@@ -109,7 +109,7 @@ TEST_F(mtl_RenderingProfileTest, ThermalAndLowPowerStateChooseTheProfileEachFram
         Tolva_RUVO::Platform_BeginFrame();
         ExpectProfileEffects(x.uProfile);
     }
-    EXPECT_EQ(Tolva_RUVO_AntiAliasing::s_uAAQuality, 0u) << "not an iPad";
+    EXPECT_EQ(Tolva_RUVO_AntiAliasing::GetAAQuality(), 0) << "not an iPad";
     ShutdownProcessInfo();
 }
 
@@ -127,7 +127,7 @@ TEST_F(mtl_RenderingProfileTest, TheSameProfileAgainChangesNothing)
     // Another profile applies in full, but the first-time settings only once.
     mtl::SetRenderingProfile(2);
     ExpectProfileEffects(2);
-    EXPECT_EQ(Tolva_RUVO_AntiAliasing::s_uAAQuality, 2u);
+    EXPECT_EQ(Tolva_RUVO_AntiAliasing::GetAAQuality(), 2);
 }
 
 TEST_F(mtl_RenderingProfileTest, QualityModeForcesProfilesAndWrapsToAutomatic)

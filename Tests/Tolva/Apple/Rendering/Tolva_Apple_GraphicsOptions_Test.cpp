@@ -126,9 +126,9 @@ TEST_F(Tolva_Apple_GraphicsOptions, SettersReachTheRenderer)
 
     Tolva_GraphicsOptions::Platform_SetAntiAliasing(4);
     EXPECT_EQ(Current().m_uAntiAliasing, 4u);
-    EXPECT_EQ(Tolva_RUVO_AntiAliasing::s_uAAQuality, 4u);
+    EXPECT_EQ(Tolva_RUVO_AntiAliasing::GetAAQuality(), 4);
     Tolva_GraphicsOptions::Platform_SetAntiAliasing(9);
-    EXPECT_EQ(Tolva_RUVO_AntiAliasing::s_uAAQuality, 2u);
+    EXPECT_EQ(Tolva_RUVO_AntiAliasing::GetAAQuality(), 2);
 
     struct GammaCase
     {

@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
 
 #include <gtest/gtest.h>
@@ -234,15 +235,18 @@ TEST_F(Tolva_Apple_MetalFXPoolTest, TheIntermediateTargetFitsThePoolTheDeviceMak
         m_pxDevice = std::make_unique<mtl::Device>();
         Tolva_RUVO::SetDevice(m_pxDevice.get());
         bool const bUpscaler = x.bSpatial || x.bTemporal;
-        // The menus' target (counted twice), the light shadow maps and the
-        // shadow cascades are the rest of the fixed pool.
+        // The menus' target (counted twice), the light shadow maps, the
+        // shadow cascades and tone mapping's luminance chain are the rest of
+        // the fixed pool.
         uint64_t const uMenus = 2 * uint64_t{Tolva_GUIMenu_System::CalculateRenderTargetMemoryUsage(*m_pxDevice)};
         ASSERT_NE(uMenus, 0u);
         uint64_t const uShadows = Tolva_RUVO_Shadows::CalculateRenderTargetMemoryUsage(*m_pxDevice);
         ASSERT_NE(uShadows, 0u);
         uint64_t const uCascades = Tolva_CSM::CalculateRenderTargetMemoryUsage(*m_pxDevice);
-        uint64_t const uFixedPool =
-            mtl::CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize - uMenus - uShadows - uCascades;
+        uint64_t const uToneMapping = Tolva_ToneMapping::CalculateViewportIndependentRenderTargetMemoryUsage(*m_pxDevice);
+        ASSERT_NE(uToneMapping, 0u);
+        uint64_t const uFixedPool = mtl::CONSTANTS::AlignedViewportIndependentRenderTargetPoolSize - uMenus - uShadows -
+                                    uCascades - uToneMapping;
         EXPECT_EQ(uFixedPool != 0, bUpscaler) << x.bSpatial << x.bTemporal;
         EXPECT_EQ(uFixedPool, Tolva_MetalFX::CalculateRenderTargetMemoryUsage(*m_pxDevice));
         ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));

@@ -12,4 +12,5 @@ struct Tolva_NetworkTestAccess
     static void SetNumberOfPlayers(unsigned int uPlayers) { Tolva_Network::s_uNumberOfPlayers = uPlayers; }
     static void SetMaxNumberOfPlayers(unsigned int uPlayers) { Tolva_Network::s_uMaxNumberOfPlayers = uPlayers; }
     static void SetNextGuidForNewClients(unsigned int uGuid) { Tolva_Network::s_uNextGuidForNewClients = uGuid; }
+    static void SetPlayingOnInternet(bool bInternet) { Tolva_Network::s_bIsPlayingOnInternet = bInternet; }
 };

@@ -212,6 +212,8 @@ TEST_F(Tolva_Visibility_SystemTest, ResetAndLoadsWaitForTheUpdateTask)
     EXPECT_FALSE(VS::IsAABBVisible(Tolva_Bounding_Box(-1.0f, 1.0f, -1.0f, 1.0f, 20.0f, 22.0f), true, true));
     VS::Shutdown();
     Tolva_Task_System::Shutdown();
+    // A stopped pool runs nothing later tests submit.
+    Tolva_Task_System::Test_Reset();
 }
 
 TEST_F(Tolva_Visibility_SystemTest, ChunkRoundTripThroughTheHandler)
