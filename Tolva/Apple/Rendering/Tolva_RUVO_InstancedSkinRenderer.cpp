@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 #include "Tolva/Apple/MTL/Tolva_RUVO_MaterialConstants.h"
@@ -294,13 +293,16 @@ void RenderAnimation(Tolva_Animation const& rxAnimation, float fDistance, uint32
             if (pxMaterial->GetBlendMode() == 0 || bDecal)
             {
                 rxStrip.m_fDistance = fDistance;
-                Strip& rxRecord = x.m_axOpaqueDrawList[x.m_uNumberOfOpaqueStripsRendered++];
-                rxRecord.m_uInsertionPosition = 0;
+                uint32_t const uPosition = x.m_uNumberOfOpaqueStripsRendered++;
+                Strip& rxRecord = x.m_axOpaqueDrawList[uPosition];
+                rxRecord.m_uInsertionPosition = uPosition;
                 rxRecord.m_pxDynamicConstantsBuffer = nullptr;
                 rxRecord.m_uDynamicConstantsOffset = 0;
                 rxRecord.m_pxPipeline = bDecal ? x.m_apxDecalPipelines[DecalEntry(*pxMaterial, bTessellate)]
                                                : x.m_apxOpaquePipelines[OpaqueEntry(*pxMaterial, bFarOpaque, bTessellate)];
-                rxRecord.m_uSortKey = ISR::MakeSortKey(bDecal, bTessellate, 0.0f) & ~0xFFFFFFFFull;
+                // Keyed by this animation's own distance: the strip's field is
+                // shared by every animation of the skin.
+                rxRecord.m_uSortKey = ISR::MakeSortKey(bDecal, bTessellate, fDistance);
                 rxRecord.m_pxMaterial = pxMaterial;
                 rxRecord.m_pxSecondMaterial = pxSecond;
                 rxRecord.m_pxStrip = &rxStrip;
@@ -325,30 +327,21 @@ void RenderAnimation(Tolva_Animation const& rxAnimation, float fDistance, uint32
     }
 }
 
-// The records' dynamic material constants in the child's memory, and the
-// distance in each key.
-void PrepareRecords(mtl::ChildCommandBuffer* pxChild)
+// The records' dynamic material constants in the child's memory.
+void PrepareRecords(mtl::ChildCommandBuffer& rxChild)
 {
     State& x = g_xState;
     for (uint32_t u = 0; u < x.m_uNumberOfOpaqueStripsRendered; ++u)
     {
         Strip& rxRecord = x.m_axOpaqueDrawList[u];
-        if (pxChild)
-        {
-            Tolva_RUVO_DynamicMaterialConstants xConstants{{0, 0, 0}, 0, {1, 1, 1}, 1, {1, 1, 0, 0}, {0, 0, 0, 0}};
-            Tolva_RUVO_MaterialResponse_System::UpdateDynamicMaterialParameters(
-                rxRecord.m_pxMaterial, rxRecord.m_pxSecondMaterial, rxRecord.m_pxAnimation, xConstants);
-            mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants> xBlock;
-            if (Tolva_RUVO_DynamicMaterialConstants* const pxOut = xBlock.Update(*pxChild))
-                *pxOut = xConstants;
-            rxRecord.m_pxDynamicConstantsBuffer = xBlock.GetBuffer();
-            rxRecord.m_uDynamicConstantsOffset = xBlock.GetOffset();
-        }
-        // Each record carries its own animation's distance: the strip's field
-        // is shared by every animation of the skin.
-        uint32_t uBits = 0;
-        std::memcpy(&uBits, &rxRecord.m_fDistance, sizeof uBits);
-        rxRecord.m_uSortKey = (rxRecord.m_uSortKey & ~0xFFFFFFFFull) | uBits;
+        Tolva_RUVO_DynamicMaterialConstants xConstants{{0, 0, 0}, 0, {1, 1, 1}, 1, {1, 1, 0, 0}, {0, 0, 0, 0}};
+        Tolva_RUVO_MaterialResponse_System::UpdateDynamicMaterialParameters(
+            rxRecord.m_pxMaterial, rxRecord.m_pxSecondMaterial, rxRecord.m_pxAnimation, xConstants);
+        mtl::DynamicConstantBuffer<Tolva_RUVO_DynamicMaterialConstants> xBlock;
+        if (Tolva_RUVO_DynamicMaterialConstants* const pxOut = xBlock.Update(rxChild))
+            *pxOut = xConstants;
+        rxRecord.m_pxDynamicConstantsBuffer = xBlock.GetBuffer();
+        rxRecord.m_uDynamicConstantsOffset = xBlock.GetOffset();
     }
 }
 
@@ -434,6 +427,30 @@ void BeginShadowDrawer(mtl::CommandBuffer& rxBuffer, Tolva_Animation* pxAnimatio
 
 void RenderShadowDrawer(Tolva_Animation* pxAnimation) { ISR::RenderShadow(pxAnimation); }
 
+// What decides between records of equal keys, compared in order: pipeline,
+// material, second material and strip by address (one fixed total order),
+// then insertion position.
+struct Tie
+{
+    uintptr_t m_auIdentity[4];
+    uint32_t m_uPosition;
+
+    bool operator<(Tie const& rxOther) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (m_auIdentity[i] != rxOther.m_auIdentity[i])
+                return m_auIdentity[i] < rxOther.m_auIdentity[i];
+        return m_uPosition < rxOther.m_uPosition;
+    }
+};
+
+Tie TieOf(Strip const& rxStrip)
+{
+    return {{reinterpret_cast<uintptr_t>(rxStrip.m_pxPipeline), reinterpret_cast<uintptr_t>(rxStrip.m_pxMaterial),
+             reinterpret_cast<uintptr_t>(rxStrip.m_pxSecondMaterial), reinterpret_cast<uintptr_t>(rxStrip.m_pxStrip)},
+            rxStrip.m_uInsertionPosition};
+}
+
 void WaitForTasks()
 {
     State& x = g_xState;
@@ -485,19 +502,10 @@ uint64_t Tolva_RUVO_InstancedSkinRenderer::MakeSortKey(bool bDecal, bool bTessel
 bool Tolva_RUVO_InstancedSkinRenderer::StripOrder(Tolva_RUVO_InstanceSkinRendererStrip const& rxA,
                                                   Tolva_RUVO_InstanceSkinRendererStrip const& rxB)
 {
+    using namespace Tolva_RUVO_InstancedSkinRenderer_Local;
     if (rxA.m_uSortKey != rxB.m_uSortKey)
         return rxA.m_uSortKey < rxB.m_uSortKey;
-    // Object identity under std::less: a total order over unrelated pointers.
-    auto const Less = [](void const* pA, void const* pB) { return std::less<void const*>()(pA, pB); };
-    if (rxA.m_pxPipeline != rxB.m_pxPipeline)
-        return Less(rxA.m_pxPipeline, rxB.m_pxPipeline);
-    if (rxA.m_pxMaterial != rxB.m_pxMaterial)
-        return Less(rxA.m_pxMaterial, rxB.m_pxMaterial);
-    if (rxA.m_pxSecondMaterial != rxB.m_pxSecondMaterial)
-        return Less(rxA.m_pxSecondMaterial, rxB.m_pxSecondMaterial);
-    if (rxA.m_pxStrip != rxB.m_pxStrip)
-        return Less(rxA.m_pxStrip, rxB.m_pxStrip);
-    return rxA.m_uInsertionPosition < rxB.m_uInsertionPosition;
+    return TieOf(rxA) < TieOf(rxB);
 }
 
 void Tolva_RUVO_InstancedSkinRenderer::SortStrips(Tolva_RUVO_InstanceSkinRendererStrip* pxStrips, uint32_t uCount,
@@ -522,10 +530,15 @@ void Tolva_RUVO_InstancedSkinRenderer::SortStrips(Tolva_RUVO_InstanceSkinRendere
         s_uCapacity = uCount;
     }
     Run* const pxRuns = s_pxRuns.get();
+    static thread_local std::unique_ptr<Tolva_RUVO_InstancedSkinRenderer_Local::Tie[]> s_pxTies;
+    static thread_local uint32_t s_uTieCapacity = 0;
     uint32_t uRuns = 0;
     for (uint32_t u = 0; u < uCount; ++u)
     {
-        pxStrips[u].m_uInsertionPosition = u;
+        // Records made this frame carry their position already: a store
+        // only where one does not (it would dirty every record's line).
+        if (pxStrips[u].m_uInsertionPosition != u)
+            pxStrips[u].m_uInsertionPosition = u;
         if (uRuns && pxRuns[uRuns - 1].m_uKey == pxStrips[u].m_uSortKey)
             ++pxRuns[uRuns - 1].m_uCount;
         else
@@ -542,10 +555,20 @@ void Tolva_RUVO_InstancedSkinRenderer::SortStrips(Tolva_RUVO_InstanceSkinRendere
         for (; r < uRuns && pxRuns[r].m_uKey == uKey; ++r)
             for (uint32_t u = 0; u < pxRuns[r].m_uCount; ++u)
                 puOrder[uOut++] = pxRuns[r].m_uFirst + u;
-        if (uOut - uFirstOut > 1)
-            std::sort(puOrder + uFirstOut, puOrder + uOut, [pxStrips](uint32_t uA, uint32_t uB) {
-                return StripOrder(pxStrips[uA], pxStrips[uB]);
-            });
+        uint32_t const uTied = uOut - uFirstOut;
+        if (uTied < 2)
+            continue;
+        // The tie-breaks side by side, so that sorting them reads no record.
+        if (s_uTieCapacity < uTied)
+        {
+            s_pxTies.reset(new Tolva_RUVO_InstancedSkinRenderer_Local::Tie[uTied]);
+            s_uTieCapacity = uTied;
+        }
+        for (uint32_t u = 0; u < uTied; ++u)
+            s_pxTies[u] = Tolva_RUVO_InstancedSkinRenderer_Local::TieOf(pxStrips[puOrder[uFirstOut + u]]);
+        std::sort(s_pxTies.get(), s_pxTies.get() + uTied);
+        for (uint32_t u = 0; u < uTied; ++u)
+            puOrder[uFirstOut + u] = s_pxTies[u].m_uPosition;
     }
 }
 
@@ -681,7 +704,8 @@ void Tolva_RUVO_InstancedSkinRenderer::FillContexts_Threaded()
                                    rxItem.m_uFirstSlot, rxItem.m_uEndSlot);
     }
     mtl::ChildCommandBuffer* const pxChild = x.m_pxInstancedSkinContext;
-    PrepareRecords(pxChild);
+    if (pxChild)
+        PrepareRecords(*pxChild);
     SortStrips(x.m_axOpaqueDrawList, x.m_uNumberOfOpaqueStripsRendered, x.m_auDrawOrder);
     if (pxChild)
     {
