@@ -14,7 +14,10 @@
 // starts before the timed loop and stops after it. Next to them,
 // "Shared_EmptyTasks_Inline/threads:1" runs the empty tasks on the waiting
 // thread alone beside the same busy thread: the floor for a pool that hands
-// none of that work over.
+// none of that work over. "Shared_EmptyTasks_Floor/threads:1" is the least
+// any queue of entries costs there: the waiting thread pushes the 1000
+// entries into a ring with one atomic add each, then takes each back with
+// one compare-and-swap and runs it (no completion state, no other thread).
 // With at most one worker the engine runs every task on its submitter; those
 // configurations are reported apart ("Inline_<case>/threads:N") as the cost
 // of running inline, next to a plain serial loop, and not set against a pool
@@ -268,6 +271,53 @@ void BM_Tolva_ParallelForCompute(benchmark::State& xState)
     Describe(xState, PoolScope::Threads());
 }
 
+// The floor's ring: the atomic push and pop of a shared queue and nothing else
+// (a cost model for one thread: it is not safe for concurrent producers).
+struct FloorRing
+{
+    static constexpr unsigned kCapacity = 1024;
+    alignas(64) std::atomic<uint64_t> m_uTail{0};
+    alignas(64) std::atomic<uint64_t> m_uHead{0};
+    alignas(64) std::atomic<void (*)()> m_apfnEntries[kCapacity] = {};
+
+    void Push(void (*pfnEntry)())
+    {
+        uint64_t const uPosition = m_uTail.fetch_add(1, std::memory_order_seq_cst);
+        m_apfnEntries[uPosition & (kCapacity - 1)].store(pfnEntry, std::memory_order_release);
+    }
+    void (*Pop())()
+    {
+        uint64_t uHead = m_uHead.load(std::memory_order_relaxed);
+        while (uHead != m_uTail.load(std::memory_order_acquire))
+        {
+            void (*pfnEntry)() = m_apfnEntries[uHead & (kCapacity - 1)].load(std::memory_order_acquire);
+            if (m_uHead.compare_exchange_weak(uHead, uHead + 1, std::memory_order_seq_cst))
+                return pfnEntry;
+        }
+        return nullptr;
+    }
+};
+
+void BM_Floor_EmptyTasks(benchmark::State& xState)
+{
+    static_assert(kTasksPerRound <= static_cast<int>(FloorRing::kCapacity), "one round fits the ring");
+    auto pxRing = std::make_unique<FloorRing>();
+    tl_bWaiter = true;
+    g_uRunOnWaiter.store(0, std::memory_order_relaxed);
+    for (auto _ : xState)
+    {
+        for (int i = 0; i < kTasksPerRound; ++i)
+            pxRing->Push(&EmptyFunction);
+        while (void (*pfnEntry)() = pxRing->Pop())
+            pfnEntry();
+    }
+    tl_bWaiter = false;
+    xState.SetItemsProcessed(xState.iterations() * kTasksPerRound);
+    xState.counters["on_waiter"] = static_cast<double>(g_uRunOnWaiter.load(std::memory_order_relaxed)) /
+                                   static_cast<double>(xState.iterations() * kTasksPerRound);
+    Describe(xState, 1.0);
+}
+
 void BM_Serial_For1M(benchmark::State& xState)
 {
     for (auto _ : xState)
@@ -459,6 +509,7 @@ void RegisterAll()
     int const iShared = static_cast<int>(g_uCores);
     if (iShared > 2)
     {
+        Register("Shared_EmptyTasks_Floor", &Shared<&BM_Floor_EmptyTasks>, 1);
         Register("Shared_EmptyTasks_Inline", &Shared<&BM_Tolva_EmptyTasks>, 1);
         Register("Shared_EmptyTasks_Tolva", &Shared<&BM_Tolva_EmptyTasks>, iShared);
         Register("Shared_ParallelFor1M_Tolva", &Shared<&BM_Tolva_ParallelFor1M>, iShared);

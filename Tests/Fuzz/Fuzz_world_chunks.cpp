@@ -10,11 +10,14 @@
 // "RSCF" references name ("fuzz/world.tlx"), so references and cycles are
 // exercised. Seeds: the content builder's world samples
 // (Tools/ContentBuilder/tamber4_world_samples.cpp) and the seed writer's
-// older layouts.
+// older layouts. Every font that loads is measured (glyph lookup over its
+// pages, kerning, line breaking), so damaged pages or kerning that the
+// loader lets through would be read here.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
@@ -25,6 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_WorldChunk_Systems::Initialise();
     Tolva_Shared_TLX_System::Initialise("fuzz\\world.tlx", nullptr);
     Tolva_ChunkLoading_System::LoadTolvaFile("fuzz\\world.tlx");
+    for (int i = 0; i < Tolva_Font_System::kiMaxFonts; ++i)
+    {
+        if (!Tolva_Font_System::GetFont_Internal(i))
+            continue;
+        Tolva_Font_System::SetFont(i);
+        Tolva_Font_System::GetWidthOfString(L"AVAW \xE9?\x100\xFFFF", 1.0f);
+        Tolva_Font_System::GetTextWidth(L"AV AVA\nAVAWAVAW-AV", TOLVA_FONT_FORMAT_BOTTOM_HEAVY, 20.0f, 1.0f);
+    }
     Tolva_WorldChunk_Systems::Shutdown();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <gtest/gtest.h>
@@ -113,5 +114,20 @@ TEST_F(Tolva_Program_StartUp, EngineMessageOwnersTakeTheirIdentifiers)
         for (unsigned short const usID : xCase.ausIDs)
             EXPECT_NE(Tolva_Network_MessageTable::Find(xCase.eSide, usID), nullptr)
                 << (xCase.eSide == Tolva_Network_MessageTable::SERVER ? "server " : "client ") << usID;
+}
+TEST_F(Tolva_Program_StartUp, TheGameFontSystemStartsWithTheEngine)
+{
+    // The game's font start-up loads its three archives; the sample content
+    // has none of them, and each is reported.
+    wchar_t const* const* ppwszLines = nullptr;
+    unsigned int uFirst = 0;
+    unsigned int uCount = 0;
+    Tolva_CommandConsole::GetOutputBfrInfo(&ppwszLines, &uFirst, &uCount, nullptr);
+    std::set<std::wstring> xReported;
+    for (unsigned int i = 0; ppwszLines && i < uCount; ++i)
+        xReported.insert(ppwszLines[(uFirst + i) % Tolva_CommandConsole::kNUM_OUTPUT_LINES]);
+    for (wchar_t const* pwszArchive : {L"fonts", L"switch_buttons", L"buttons"})
+        EXPECT_EQ(xReported.count(std::wstring(L"Fonts: the archive Fonts\\") + pwszArchive + L".tlx did not load"), 1u)
+            << pwszArchive;
 }
 } // namespace Tolva_Program_StartUp_Test_Local

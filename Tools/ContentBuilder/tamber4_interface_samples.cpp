@@ -160,6 +160,9 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Tolva_Font const* font = Tolva_Font_System::GetFont_Internal(Tolva_Font_System::GetFontHandle("\\fonts\\Hud_12"));
     Expect(font && font->m_uKerningWords == 3 && font->GetFastGlyph('A') && font->GetFastGlyph('A')->m_fWidth == 7.0f,
            "the sample font and kerning");
+    // 'A' is drawn as '?', and the pair '?' '?' is kerned one unit closer.
+    Tolva_Font_System::SetFont(Tolva_Font_System::GetFontHandle("\\fonts\\Hud_12"));
+    Expect(Tolva_Font_System::GetWidthOfString(L"A?", 1.0f) == 13.0f, "the sample font's measure of a kerned pair");
     Tolva_GUIMenu_Menu_Page const* page = Tolva_GUIMenu_System::GetMenuPageByID(Tolva_GetHashID("SampleMenu"));
     Tolva_GUIMenu_Animator_Sequence const* fade = Tolva_GUIMenu_Animator_Storage::FindSequence(Tolva_GetHashID("FadeIn"));
     Expect(page && page->m_afBounds[3] == 768.0f && fade && fade->m_fLength == 0.25f &&

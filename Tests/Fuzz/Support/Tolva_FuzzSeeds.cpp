@@ -378,6 +378,41 @@ void Records()
     }
     Put("record_spline", "regress_bare_count", Prefixed(1, Words({ 1u, 0x7FFFFFF0u, 0u, 0u })));
 
+    // Text reveal effects: the record has single-byte switches between its
+    // words, so it is laid out byte by byte. Version 1 adds the trailing
+    // character (16 bits).
+    {
+        auto const Effects = [](uint32_t uVersion, uint32_t uRate, float fBlink) {
+            Bytes x;
+            auto const Word = [&x](uint32_t u) {
+                for (int i = 0; i < 4; ++i)
+                    x.push_back(static_cast<unsigned char>(u >> (8 * i)));
+            };
+            Word(uVersion);
+            Word(FloatBits(0.25f)); // start delay
+            x.push_back(1);         // per character
+            Word(uRate);
+            Word(FloatBits(0.1f));  // fade
+            Word(3);                // order
+            x.push_back(1);         // scramble
+            Word(FloatBits(0.05f));
+            Word(FloatBits(0.3f));
+            x.push_back(1);         // trailing
+            Word(FloatBits(fBlink));
+            Word(FloatBits(2.0f));
+            if (uVersion >= 1)
+            {
+                x.push_back(0x5F);
+                x.push_back(0);
+            }
+            return x;
+        };
+        Put("font_effects", "seed_version0", Effects(0, 40, 0.5f));
+        Put("font_effects", "seed_version1", Effects(1, 100, 0.5f));
+        // A rate of 0 and a blink too short for a whole-millisecond period.
+        Put("font_effects", "seed_zero_rate_short_blink", Effects(1, 0, 0.0001f));
+    }
+
     // Blackboards: one of its own, a template, the import record.
     BuildBlackboards();
     {
@@ -868,6 +903,58 @@ void InterfaceAndPhysicsChunks()
     xBlue.Write(16, Bytes(16, 0).data());
     Put("blueprint_curves", "seed_extra_blueprints", Take(xBlue));
 }
+// Fonts for the world harness: a v9 font with two pages (dense capitals,
+// sparse accented letters) and its kerning, then fonts the loader refuses:
+// overlapping pages, glyphs out of order, kerning pairs past the table.
+void FontChunks()
+{
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xOut.Write(8, "Tolva   ");
+    auto const Make = [] {
+        Tolva_Font xFont;
+        xFont.m_fFontHeight = 12.0f;
+        xFont.m_xPages.resize(2);
+        Tolva_Font_GlyphPage& rxCapitals = xFont.m_xPages[0];
+        std::strcpy(rxCapitals.m_acTextureName, "capitals.dds");
+        rxCapitals.m_iFirstCharacter = 'A';
+        rxCapitals.m_iLastCharacter = 'Z';
+        rxCapitals.m_uTextureWidth = rxCapitals.m_uTextureHeight = 64;
+        for (int c = 'A'; c <= 'Z'; ++c)
+        {
+            Tolva_Font_Glyph xGlyph;
+            xGlyph.m_iCharacter = c;
+            xGlyph.m_fWidth = 7.0f;
+            xGlyph.m_usKerningIndex = c == 'A' ? 0 : 0xFFFF;
+            rxCapitals.m_xGlyphs.push_back(xGlyph);
+        }
+        Tolva_Font_GlyphPage& rxAccents = xFont.m_xPages[1];
+        std::strcpy(rxAccents.m_acTextureName, "accents.dds");
+        rxAccents.m_iFirstCharacter = 0xC0;
+        rxAccents.m_iLastCharacter = 0xFF;
+        rxAccents.m_uTextureWidth = rxAccents.m_uTextureHeight = 32;
+        for (int c : {0xC0, 0xC9, 0xE9, 0xFF})
+        {
+            Tolva_Font_Glyph xGlyph;
+            xGlyph.m_iCharacter = c;
+            xGlyph.m_fWidth = 6.0f;
+            rxAccents.m_xGlyphs.push_back(xGlyph);
+        }
+        return xFont;
+    };
+    unsigned short const ausKerning[5] = {2, 'V', 0xFFFE, 'W', 0xFFFF};
+    Tolva_Chunk_Font::Create(xOut, "Seed_12", Make());
+    Tolva_Chunk_Font_Kerning::Create(xOut, ausKerning, 5);
+    Tolva_Font xOverlap = Make();
+    xOverlap.m_xPages[1].m_iFirstCharacter = 'Y';
+    Tolva_Chunk_Font::Create(xOut, "Overlap_12", xOverlap);
+    Tolva_Font xUnsorted = Make();
+    std::swap(xUnsorted.m_xPages[1].m_xGlyphs[1], xUnsorted.m_xPages[1].m_xGlyphs[2]);
+    Tolva_Chunk_Font::Create(xOut, "Unsorted_12", xUnsorted);
+    Tolva_Chunk_Font::Create(xOut, "PairsPast_12", Make());
+    Tolva_Chunk_Font_Kerning::Create(xOut, ausKerning, 3);
+    xOut.Write(16, Bytes(16, 0).data());
+    Put("world_chunks", "seed_fonts", Take(xOut));
+}
 // Level message blocks: one with a payload message of the harness's payload
 // type (version word, count 2, two words) and a payload-free one, one with an
 // override; and a block of message version 9 with the extra-bytes flag.
@@ -1026,6 +1113,7 @@ void NetworkMessages();
 void RendererDataFile();
 void EnvironmentChunks();
 void ShadowParameters();
+void DFFontSettings();
 // Tolva_FuzzSeeds_Stream.cpp: stream frames and LAN finder packets.
 void StreamFrames();
 void LanFinderPackets();
@@ -1049,6 +1137,7 @@ int main(int argc, char** argv)
     DelayedMessages();
     DialogueChunks();
     InterfaceAndPhysicsChunks();
+    FontChunks();
     MessageBlocks();
     OldCutscenes();
     GameCutsceneRecords();
@@ -1056,6 +1145,7 @@ int main(int argc, char** argv)
     RendererDataFile();
     EnvironmentChunks();
     ShadowParameters();
+    DFFontSettings();
     Tolva_FuzzSeeds_WorldFx::Write(&Put);
     Records();
     ExpressionsAndFlowGraphs();

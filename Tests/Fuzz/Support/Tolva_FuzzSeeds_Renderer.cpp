@@ -5,6 +5,7 @@
 #include "StandIn/Metal/MTL_Library.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Rendering/Tolva_DF_Font_Settings.h"
 #include "Tolva/Independent/Shadows/Tolva_ShadowParameters.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
@@ -182,5 +183,33 @@ void ShadowParameters()
     unsigned int uBytes = 0;
     const unsigned char* pucBits = xPacker.GetResult(uBytes);
     Put("shadow_parameters", "seed_network", Bytes(pucBits, pucBits + uBytes));
+}
+
+// Distance-field text settings: the current record from the engine's writer,
+// versions 0 and 1 (the current record without the fields they lack), a
+// newer version and a record cut short.
+void DFFontSettings()
+{
+    using namespace Tolva_FuzzSeeds_Renderer_Local;
+    Tolva_DF_Font_Settings xSettings;
+    xSettings.m_bGlow = true;
+    xSettings.m_bDropShadow = true;
+    xSettings.m_afDropShadowOffset[0] = 2.0f;
+    Tolva_Chunk_Memory_Stream xOut(128u);
+    xSettings.WriteToChunkStream(xOut);
+    Bytes axCurrent(xOut.GetPosition());
+    xOut.SetPosition(0);
+    xOut.Read(static_cast<unsigned int>(axCurrent.size()), axCurrent.data());
+    Put("df_font_settings", "seed_v2", axCurrent);
+    Bytes axOne(axCurrent.begin(), axCurrent.end() - 1);
+    axOne[0] = 1;
+    Put("df_font_settings", "seed_v1", axOne);
+    Bytes axZero(axOne.begin(), axOne.end() - 33);
+    axZero[0] = 0;
+    Put("df_font_settings", "seed_v0", axZero);
+    Bytes axNewer = axCurrent;
+    axNewer[0] = 3;
+    Put("df_font_settings", "seed_v3_refused", axNewer);
+    Put("df_font_settings", "seed_short", Bytes(axCurrent.begin(), axCurrent.begin() + 20));
 }
 }  // namespace Tolva_FuzzSeeds

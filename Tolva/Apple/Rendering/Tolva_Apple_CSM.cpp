@@ -12,7 +12,10 @@
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_DynamicConstantBuffer.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
@@ -21,6 +24,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace Tolva_Apple_CSM_Local
@@ -42,6 +46,46 @@ Tolva_RUVO_DepthStencilTarget g_axCSMShadowBuffer[kuMaps];
 Tolva_RUVO_DepthStencilTarget g_xLevelSizeCSMDepthBuffer;
 RenderData g_pxCSMRenderData[kuMaps];
 bool g_bCSMMapsChanged = false;
+// The cascades' instance work, chained after the instance stream task.
+Tolva_Task_Array* g_xCSMInstanceTaskArray = nullptr;
+Tolva_Task_Function* g_xCSMSubmitCSMAndClearTask = nullptr;
+
+void RenderInstancesBatch(unsigned uStart, unsigned uCount, unsigned, void*)
+{
+    for (unsigned i = uStart; i < uStart + uCount; ++i)
+        Tolva_RUVO_CSM::Platform_RenderCSMInstances_Thread(i);
+}
+
+void SubmitAndClear()
+{
+    Tolva_RUVO_CSM::Platform_SubmitAndClearRenderQueues();
+}
+
+void CreateInstanceTasks()
+{
+    if (!g_xCSMInstanceTaskArray)
+        g_xCSMInstanceTaskArray = new Tolva_Task_Array(9, kuMaps, 1, &RenderInstancesBatch, nullptr);
+    if (!g_xCSMSubmitCSMAndClearTask)
+        g_xCSMSubmitCSMAndClearTask = new Tolva_Task_Function(9, &SubmitAndClear);
+}
+
+void WaitForInstanceTasks()
+{
+    if (Tolva_Task* const pxStream = Tolva_CSM::GetUpdateCSMInstanceStreamTask())
+        pxStream->YieldUntilTaskFinished(true);
+    for (Tolva_Task* pxTask : {static_cast<Tolva_Task*>(g_xCSMInstanceTaskArray), static_cast<Tolva_Task*>(g_xCSMSubmitCSMAndClearTask)})
+        if (pxTask)
+            pxTask->YieldUntilTaskFinished(true);
+}
+
+void DestroyInstanceTasks()
+{
+    WaitForInstanceTasks();
+    delete g_xCSMInstanceTaskArray;
+    delete g_xCSMSubmitCSMAndClearTask;
+    g_xCSMInstanceTaskArray = nullptr;
+    g_xCSMSubmitCSMAndClearTask = nullptr;
+}
 
 // The shadow view-projection as the shadow pipelines read it.
 struct ShadowViewProjection
@@ -252,11 +296,12 @@ void Tolva_RUVO_CSM::Platform_RenderCSMInstances_Thread(unsigned int uCascade)
     using namespace Tolva_Apple_CSM_Local;
     if (uCascade >= kuMaps)
         return;
-    mtl::CommandBuffer* const pxBuffer = g_pxCSMRenderData[uCascade].m_pxBuffer;
+    RenderData& rxRow = g_pxCSMRenderData[uCascade];
+    mtl::CommandBuffer* const pxBuffer = rxRow.m_pxBuffer;
     if (!pxBuffer)
         return;
-    // Static instances are appended here once the instance system draws into
-    // the cascades.
+    if (pxBuffer->IsRecording() && Tolva_Instance_System::RenderCSM(&rxRow.m_xMatrix, uCascade))
+        Tolva_Instance_System::Platform_RenderCSM(uCascade, &rxRow.m_xMatrix, *pxBuffer);
     if (pxBuffer->IsRecording())
         pxBuffer->EndRecording();
 }
@@ -264,12 +309,31 @@ void Tolva_RUVO_CSM::Platform_RenderCSMInstances_Thread(unsigned int uCascade)
 void Tolva_RUVO_CSM::Platform_SubmitAndClearRenderQueues()
 {
     Tolva_Apple_CSM_Local::EndPendingBuffers(true);
+    Tolva_Instance_System::SubmitClearCSMRenderQueues();
 }
 
-// The cascades' instance stream is not recorded on this platform yet: the
-// buffers recorded this frame are submitted by Platform_EnsureSubmitted.
-void Tolva_CSM::Platform_StartRenderCSMInstances() {}
-void Tolva_CSM::Platform_EndRenderCSMInstances() {}
+// Stream task, then the four cascades' instance recording, then the
+// submission; buffers of a frame without them go out through
+// Platform_EnsureSubmitted.
+void Tolva_CSM::Platform_StartRenderCSMInstances()
+{
+    using namespace Tolva_Apple_CSM_Local;
+    Tolva_Task* const pxStream = GetUpdateCSMInstanceStreamTask();
+    if (!Tolva_Render::GetFrameRenderData().m_bValid || !pxStream)
+        return;
+    CreateInstanceTasks();
+    pxStream->SetFollowUpTask(g_xCSMInstanceTaskArray);
+    g_xCSMInstanceTaskArray->SetFollowUpTask(g_xCSMSubmitCSMAndClearTask);
+    Tolva_Task_System::SubmitTask(pxStream);
+}
+
+void Tolva_CSM::Platform_EndRenderCSMInstances()
+{
+    if (!Tolva_Render::GetFrameRenderData().m_bValid)
+        return;
+    Tolva_Apple_CSM_Local::WaitForInstanceTasks();
+    Tolva_Instance_System::YieldClearCSMRenderQueues();
+}
 
 void Tolva_CSM::Platform_EnsureSubmitted()
 {
@@ -303,6 +367,7 @@ void Tolva_CSM::Platform_Initialise()
 
 void Tolva_CSM::Platform_Reset()
 {
+    Tolva_Apple_CSM_Local::WaitForInstanceTasks();
     RegenerateLevelSizedLastMap();
     s_bLevelSizedLastMapAvailable = false;
     // Not submitted: what they hold belongs to the level being left.
@@ -313,6 +378,7 @@ void Tolva_CSM::Platform_Reset()
 void Tolva_CSM::Platform_Shutdown()
 {
     using namespace Tolva_Apple_CSM_Local;
+    DestroyInstanceTasks();
     EndPendingBuffers(false);
     ForgetEnvironmentSun();
     DestroyTargets();

@@ -6,6 +6,7 @@
 #include "Tolva/Apple/Rendering/Tolva_RUVO_Instance.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_InstanceShadows.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -78,6 +80,7 @@ struct State
     std::vector<bool> m_abPacketFits;
     std::vector<bool> m_abDynamicPacketFits;
     std::vector<Tolva_Instance_StreamEntry> m_axHostStream;
+    std::vector<std::array<float, 16>> m_axHostCSMStream;
 
     mtl::Pipeline* m_apOpaquePipelines[8] = {};
     mtl::Pipeline* m_apFoliageFadePrepassPipelines[2] = {};
@@ -477,6 +480,7 @@ void Tolva_RUVO_Instance::Initialise()
 {
     using namespace Tolva_Apple_Instance_Local;
     State& x = g_xState;
+    Tolva_RUVO_InstanceShadows::Install();
     for (uint32_t u = 0; u < 8; ++u)
     {
         x.m_apOpaquePipelines[u] = Tolva_RUVO::GetPipeline(kuOpaquePipelineHash, u);
@@ -563,6 +567,7 @@ void Tolva_RUVO_Instance::Reset()
     State& x = g_xState;
     x.m_apxMeshMaterials.clear();
     x.m_axHostStream = {};
+    x.m_axHostCSMStream = {};
     x.m_abPacketFits.clear();
     x.m_abDynamicPacketFits.clear();
     ReleaseStreams();
@@ -579,6 +584,7 @@ void Tolva_RUVO_Instance::Shutdown()
 {
     using namespace Tolva_Apple_Instance_Local;
     Reset();
+    Tolva_RUVO_InstanceShadows::Release();
     State& x = g_xState;
     std::fill(std::begin(x.m_apOpaquePipelines), std::end(x.m_apOpaquePipelines), nullptr);
     for (mtl::Pipeline** ppxList : {x.m_apInstanceShadowPipes, x.m_apInstanceShadowAlphaTestPipes})
@@ -654,6 +660,38 @@ void* Tolva_RUVO_Instance::MapInstanceStream(uint32_t& ruEntries)
     ruEntries = static_cast<uint32_t>(x.m_axHostStream.size());
     return x.m_axHostStream.empty() ? nullptr : x.m_axHostStream.data();
 }
+
+void* Tolva_RUVO_Instance::MapCSMInstanceStream(uint32_t& ruEntries)
+{
+    using namespace Tolva_Apple_Instance_Local;
+    State& x = g_xState;
+    uint32_t const uEntryBytes = Tolva_Instance_System::kuCSMStreamEntryBytes;
+    if (mtl::Buffer* const pxBuffer = x.m_apxInstanceDataCSM[FrameSlot()].get())
+    {
+        ruEntries = pxBuffer->GetLength() / uEntryBytes;
+        return pxBuffer->MapUnsafe();
+    }
+    uint32_t const uCSMInstances = CountCSMInstances();
+    x.m_axHostCSMStream.resize(uCSMInstances ? (uint64_t(uCSMInstances) * kuCSMEntryBytes + kuStreamSlackBytes) / uEntryBytes : 0u);
+    ruEntries = static_cast<uint32_t>(x.m_axHostCSMStream.size());
+    return x.m_axHostCSMStream.empty() ? nullptr : x.m_axHostCSMStream.data();
+}
+
+mtl::Pipeline* Tolva_RUVO_Instance::GetShadowPipeline(bool bAlphaTest, uint32_t uEntry)
+{
+    using namespace Tolva_Apple_Instance_Local;
+    return uEntry < 8 ? (bAlphaTest ? g_xState.m_apInstanceShadowAlphaTestPipes : g_xState.m_apInstanceShadowPipes)[uEntry] : nullptr;
+}
+
+mtl::Pipeline* Tolva_RUVO_Instance::GetSingleInstanceShadowPipeline(bool bAlphaTest, uint32_t uEntry)
+{
+    using namespace Tolva_Apple_Instance_Local;
+    return uEntry < 2 ? (bAlphaTest ? g_xState.m_apSingleInstanceShadowPipes_Alpha
+                                    : g_xState.m_apSingleInstanceShadowPipes_NoAlpha)[uEntry]
+                      : nullptr;
+}
+
+bool Tolva_RUVO_Instance::IsPacketDrawable(uint32_t uPacket) { return Tolva_Apple_Instance_Local::PacketFits(uPacket); }
 
 mtl::Buffer* Tolva_RUVO_Instance::GetVertexBuffer() { return Tolva_Apple_Instance_Local::g_xState.m_pxVertexBuffer.get(); }
 mtl::Buffer* Tolva_RUVO_Instance::GetIndexBuffer() { return Tolva_Apple_Instance_Local::g_xState.m_pxIndexBuffer.get(); }
@@ -935,7 +973,6 @@ void* Tolva_Instance_System::Platform_MapInstanceStream(uint32_t& ruEntries)
     return Tolva_RUVO_Instance::MapInstanceStream(ruEntries);
 }
 void Tolva_Instance_System::Platform_UnmapInstanceStream() {}
-void Tolva_Instance_System::Platform_MainThreadPreUpdate() {}
 void Tolva_Instance_System::Platform_RenderNormal()
 {
     auto const& axList = GetTemplateRenderOrder_Opaque_Opt();

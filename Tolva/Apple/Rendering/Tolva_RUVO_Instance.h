@@ -129,6 +129,10 @@ public:
     // and in ruEntries how many 128-byte entries it holds. Without device
     // streams: host memory of the front end's capacity, which nothing draws.
     static void* MapInstanceStream(uint32_t& ruEntries);
+    // The frame's cascade stream and how many 64-byte entries it holds;
+    // without device streams, host memory of the same size, which nothing
+    // draws (null with 0 when no instance can be in a cascade).
+    static void* MapCSMInstanceStream(uint32_t& ruEntries);
 
     // The render stage: the material-sorted draw list into the two instance
     // children of the geometry-buffer pass (and the foliage pre-pass), the
@@ -177,4 +181,10 @@ public:
     static int GetFoliagePrepassDepthStencilOverride();
     // The pre-pass buffer the last render stage recorded (null before one).
     static mtl::CommandBuffer* GetCurrentPrepassBuffer();
+    // The shadow pipelines: cascade entries 0-7 (cascade + 4 with sway) of
+    // the plain or alpha-tested table, single-instance entries 0-1 (sway).
+    static mtl::Pipeline* GetShadowPipeline(bool bAlphaTest, uint32_t uEntry);
+    static mtl::Pipeline* GetSingleInstanceShadowPipeline(bool bAlphaTest, uint32_t uEntry);
+    // Whether a static packet's draws stay inside the loaded geometry.
+    static bool IsPacketDrawable(uint32_t uPacket);
 };

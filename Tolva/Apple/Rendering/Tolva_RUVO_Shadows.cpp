@@ -164,7 +164,10 @@ void Tolva_RUVO_Shadows::SetCasterDrawers(CasterDrawers const& xDrawers)
     Tolva_RUVO_Shadows_Local::g_xDrawers = xDrawers;
 }
 
-Tolva_RUVO_Shadows::CasterDrawers Tolva_RUVO_Shadows::GetCasterDrawers() { return Tolva_RUVO_Shadows_Local::g_xDrawers; }
+Tolva_RUVO_Shadows::CasterDrawers const& Tolva_RUVO_Shadows::GetCasterDrawers()
+{
+    return Tolva_RUVO_Shadows_Local::g_xDrawers;
+}
 
 // ---------------------------------------------------------------------------
 // Life cycle.

@@ -126,6 +126,13 @@ bool Tolva_Chunk_Font::Process(Tolva_Chunk_Header const& rxHeader, int iFileHand
         return false;
     }
     acName[kuNameBytes - 1] = '\0';
+    // Lookups index and bisect the pages: pages out of order would find
+    // the wrong glyph or none.
+    if (char const* szFault = pxFont->CheckPages())
+    {
+        Tolva_CommandConsole::Printf("Chunk \"FONT\": font \"%s\" refused: %s", acName, szFault);
+        return false;
+    }
     std::string const xPath = std::string("\\fonts\\") + acName;
     std::strncpy(pxFont->m_acName, xPath.c_str(), sizeof pxFont->m_acName - 1);
     if (char* pcDot = std::strchr(pxFont->m_acName, '.'))
@@ -194,12 +201,24 @@ bool Tolva_Chunk_Font_Kerning::Process(Tolva_Chunk_Header const& rxHeader, int i
     }
     // The kerning belongs to the font of the "FONT" chunk before it, never
     // to whichever font happens to be current.
-    if (!Tolva_Font_System::StoreKerningData(Tolva_Chunk_Font_Local::g_pxFontAwaitingKerning, pusWords.get(), uCount))
+    Tolva_Font* const pxFont = Tolva_Chunk_Font_Local::g_pxFontAwaitingKerning;
+    if (!pxFont || !Tolva_Font_System::StoreKerningData(pxFont, pusWords.get(), uCount))
     {
         Tolva_CommandConsole::Printf("Chunk \"FNTK\": the font chunk before it stored no font; no kerning stored");
         return false;
     }
     pusWords.release();
+    // A glyph whose pairs lie past the table would be read out of bounds:
+    // the font goes with its table.
+    if (char const* szFault = pxFont->CheckKerning(pxFont->m_pusKerning.get(), pxFont->m_uKerningWords))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"FNTK\": font \"%s\" refused: %s", pxFont->m_acName, szFault);
+        Tolva_Chunk_Font_Local::g_pxFontAwaitingKerning = nullptr;
+        for (int i = 0; i < Tolva_Font_System::kiMaxFonts; ++i)
+            if (Tolva_Font_System::GetFont_Internal(i) == pxFont)
+                Tolva_Font_System::DestroyFont(i);
+        return false;
+    }
     return true;
 }
 

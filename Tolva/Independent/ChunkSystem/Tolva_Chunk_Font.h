@@ -14,6 +14,11 @@
 //   "FNTK" (any version): u32 count, then that many 16-bit kerning words for
 //          the font the last "FONT" chunk stored; refused when that chunk
 //          stored none (refused, damaged, no free slot) or its font is gone.
+//          A kerning index or pair count past the table refuses the font
+//          too: it is destroyed with its table.
+//
+// Pages out of order or overlapping, and glyphs out of order or outside
+// their page's range, refuse the font.
 //
 // A damaged chunk is refused with a console line and stores nothing.
 //

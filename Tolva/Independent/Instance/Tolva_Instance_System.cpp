@@ -251,6 +251,7 @@ void Tolva_Instance_System::Initialise()
 void Tolva_Instance_System::Reset()
 {
     WaitForFrameWork();
+    ResetShadows(false);
     Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
@@ -262,6 +263,7 @@ void Tolva_Instance_System::Reset()
 void Tolva_Instance_System::Shutdown()
 {
     WaitForFrameWork();
+    ResetShadows(true);
     Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DestroyTasks();
     DeleteStaticBuffers();
@@ -274,6 +276,7 @@ void Tolva_Instance_System::Shutdown()
 void Tolva_Instance_System::Test_Reset()
 {
     WaitForFrameWork();
+    ResetShadows(false);
     Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
@@ -346,6 +349,20 @@ uint32_t* Tolva_Instance_System::GetCSMInstanceDistances(uint32_t uCascade)
                                                                                     : nullptr;
 }
 
+void Tolva_Instance_System::ForEachLeafSlot(LeafVisit pfnVisit, void* pContext)
+{
+    for (unsigned int n = s_xBVH.GetFirstLeafNode(); n < s_xBVH.GetNodeCount(); ++n)
+    {
+        Tolva_QuadAABB const& rxNode = s_xBVH.GetNode(n);
+        for (unsigned int j = 0; j < 4; ++j)
+        {
+            uint32_t const uWord = rxNode.auSlot[j];
+            if (Tolva_QuadAABB::IsLeafRun(uWord) && Tolva_QuadAABB::GetIndex(uWord) < s_xInstances.size())
+                pfnVisit(pContext, n * 4 + j, Tolva_QuadAABB::GetIndex(uWord), rxNode.GetSlotBox(j));
+        }
+    }
+}
+
 uint32_t Tolva_Instance_System::CalculateMaxNumberOfCSMInstances()
 {
     s_uMaxNumberOfCSMInstances = 0;
@@ -412,34 +429,32 @@ void Tolva_Instance_System::PostLoadInitialise()
     };
     s_xCSMCulling.clear();
     s_xCSMCulling.reserve(s_uMaxNumberOfCSMInstances);
-    for (unsigned int n = s_xBVH.GetFirstLeafNode(); n < s_xBVH.GetNodeCount(); ++n)
+    struct Context
     {
-        Tolva_QuadAABB const& rxNode = s_xBVH.GetNode(n);
-        for (unsigned int j = 0; j < 4; ++j)
-        {
-            uint32_t const uWord = rxNode.auSlot[j];
-            if (!Tolva_QuadAABB::IsLeafRun(uWord))
-                continue;
-            uint32_t const i = Tolva_QuadAABB::GetIndex(uWord);
+        std::vector<float> const& rxScales;
+        float (*pfnDrawDistanceSq)(Tolva_Instance_Template const&);
+    } xContext{xScales, +DrawDistanceSq};
+    ForEachLeafSlot(
+        [](void* pContext, uint32_t uLeafSlot, uint32_t i, Tolva_Bounding_Box const& xBox) {
+            Context const& rxContext = *static_cast<Context const*>(pContext);
             Tolva_Instance const& rxInstance = s_xInstances[i];
             if (rxInstance.m_uFlags & Tolva_Instance::kuFlag_NoCSM)
-                continue;
-            Tolva_Bounding_Box const xBox = rxNode.GetSlotBox(j);
+                return;
             Tolva_Vector_3 const xCentre = xBox.GetCentre(), xHalf = xBox.GetHalfExtents();
             Tolva_Instance_CSMCulling x = {};
             x.m_uInstance = i;
-            x.m_uLeafSlot = n * 4 + j;
+            x.m_uLeafSlot = uLeafSlot;
             x.m_uTemplate = rxInstance.GetTemplateIndex();
             x.m_afLeafCentre[0] = xCentre.x, x.m_afLeafCentre[1] = xCentre.y, x.m_afLeafCentre[2] = xCentre.z;
             x.m_afLeafHalfExtents[0] = xHalf.x, x.m_afLeafHalfExtents[1] = xHalf.y, x.m_afLeafHalfExtents[2] = xHalf.z;
             std::memcpy(x.m_afPosition, rxInstance.m_afPosition, sizeof x.m_afPosition);
             x.m_uNumCascades = xHalf.x * xHalf.x + xHalf.y * xHalf.y + xHalf.z * xHalf.z >= 4.0f ? 4u : 3u;
             x.m_uRenderGroupMask = 1u << rxInstance.GetRenderGroup();
-            x.m_fDrawDistanceSq = DrawDistanceSq(s_xTemplates[x.m_uTemplate]);
-            x.m_fDistanceScale = xScales[i];
+            x.m_fDrawDistanceSq = rxContext.pfnDrawDistanceSq(s_xTemplates[x.m_uTemplate]);
+            x.m_fDistanceScale = rxContext.rxScales[i];
             s_xCSMCulling.push_back(x);
-        }
-    }
+        },
+        &xContext);
     s_xMRTCulling.resize(uInstances);
     for (size_t i = 0; i < uInstances; ++i)
     {

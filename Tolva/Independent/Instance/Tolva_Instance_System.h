@@ -12,6 +12,13 @@ class Tolva_Chunk_Stream;
 class Tolva_Message;
 class Tolva_Vector_3;
 class Tolva_ReaderGate;
+class Tolva_RenderPhotonData;
+class Tolva_AMatrix4x4;
+class Tolva_Task;
+namespace mtl
+{
+class CommandBuffer;
+}
 
 // Tolva_Instance_System: instanced static geometry: the level's placed copies
 // of a small set of meshes, their templates and mesh packets, the dynamic
@@ -180,6 +187,62 @@ public:
     static void SetRenderGroupVisibility(uint32_t uGroup, bool bVisible);
     static void SetAllRenderGroupVisibility(uint32_t uMask);
 
+    // ---- Shadows (Tolva_Instance_Shadows.cpp) ----
+    // The sun's cascades: Tolva_CSM::Update calls BeginCSMCulling, its
+    // environment tasks MultithreadedCSMCulling (each with its own near
+    // depths, lowered for the instances they find), its stream task
+    // UpdateCSMInstanceStream, which sorts each cascade's list of a template
+    // near to far and writes the cascade stream: per cascade and template a
+    // run of at most kuMaxCSMRun 64-byte entries starting at a multiple of
+    // four. The cascade pass submits the clearing task after its draws;
+    // Update and the culling wait for it. A run that does not fit the mapped
+    // stream is not written and not drawn.
+    static constexpr uint32_t kuMaxCSMRun = 1024;
+    static constexpr uint32_t kuCSMStreamEntryBytes = 64;
+    static constexpr uint32_t kuNotInCSMStream = 0xFFFFFFFFu;
+    static void BeginCSMCulling();
+    static void MultithreadedCSMCulling(float* pfNearDepths, uint32_t uCascadeCount);
+    static void MultithreadedCSMCulling_Grouped(float*, uint32_t) {}
+    static void UpdateCSMInstanceStream();
+    static void SubmitClearCSMRenderQueues();
+    // Runs the clearing task here or waits for it, unless it has finished.
+    static void YieldClearCSMRenderQueues();
+    static Tolva_Task* GetClearCSMRenderQueueTask();
+    static uint32_t GetNumberOfInstancesToCSMRender();
+    // The part of a cascade's sorted list (puKeys the cascade's distance
+    // keys) a mesh packet draws: its keys in [start, end), within the run
+    // the stream holds.
+    static void GetInstanceSubset(uint32_t const* puKeys, Tolva_Instance_RenderPacket const& rxPacket,
+                                  Tolva_Instance_RenderMeshPacket const& rxMesh, uint32_t& ruFirst, uint32_t& ruCount);
+    static void GetInstanceSubsetConsideringTessellation(uint32_t const* puKeys, Tolva_Instance_RenderPacket const& rxPacket,
+                                                         Tolva_Instance_RenderMeshPacket const& rxMesh, uint32_t& ruFirst,
+                                                         uint32_t& ruCount)
+    {
+        GetInstanceSubset(puKeys, rxPacket, rxMesh, ruFirst, ruCount);
+    }
+    // Widens the caller's min and max by every hierarchy leaf box, leaving
+    // out instances with flag bit 24 (bSkipNonCSM) and hidden render groups
+    // (unless bIncludeHidden).
+    static void CalculateMinMaxExtentsForAllStaticInstances(Tolva_Vector_3& rxMin, Tolva_Vector_3& rxMax, bool bSkipNonCSM,
+                                                            bool bIncludeHidden);
+    // Local lights: whether the instance may cast (shown, of an opaque or
+    // decal template, without flag bit 25); the light's instance casters
+    // drawn into the current shadow view when "Render.Enable.Shadows" is on.
+    static bool ShouldInstanceCastShadow(uint32_t uInstance);
+    static bool RenderToShadow(Tolva_RenderPhotonData const& rxRecord, Tolva_AMatrix4x4 const* pxMatrix, bool bCubeFace,
+                               uint32_t uFace);
+    static bool RenderCSM(Tolva_AMatrix4x4 const* pxMatrix, uint32_t uCascade);
+    // Device side: the frame's cascade stream and how many 64-byte entries
+    // it holds (null with 0 when none); a cascade's instances into its
+    // command buffer (whether anything was recorded); a light's casters;
+    // the start of a frame's single-instance draws.
+    static void* Platform_MapCSMInstanceStream(uint32_t& ruEntries);
+    static void Platform_UnmapCSMInstanceStream();
+    static bool Platform_RenderCSM(uint32_t uCascade, Tolva_AMatrix4x4 const* pxViewProjection, mtl::CommandBuffer& rxBuffer);
+    static void Platform_RenderToShadow(Tolva_RenderPhotonData const& rxRecord, Tolva_AMatrix4x4 const* pxMatrix,
+                                        bool bCubeFace, uint32_t uFace);
+    static void Platform_PreUpdate();
+
     // What the device side reads. Stable from the end of the render-order
     // build (stage 4) until the next frame's Update.
     static std::vector<Tolva_Instance> const& GetInstances() { return s_xInstances; }
@@ -265,6 +328,13 @@ private:
     static void ResetFrameState();
     // Waits for every task of the frame's chain, helping meanwhile.
     static void WaitForFrameWork();
+    // Waits for the cascade-queue clearing task and forgets the cascades'
+    // frame; with bDestroy also drops the task.
+    static void ResetShadows(bool bDestroy);
+    // Calls pfnVisit for every hierarchy leaf slot (node x 4 + child) that
+    // names a loaded instance, with the slot's box.
+    using LeafVisit = void (*)(void* pContext, uint32_t uLeafSlot, uint32_t uInstance, Tolva_Bounding_Box const& rxBox);
+    static void ForEachLeafSlot(LeafVisit pfnVisit, void* pContext);
 
     static std::vector<TemplateRender> s_xTemplateRenders;
     static std::vector<InstanceRender> s_xInstanceRenderPool;
@@ -290,4 +360,6 @@ private:
     // A registering caller between taking its slot and filling it.
     static void TakeAffectorSlotUnfilled();
     static inline std::atomic<uint32_t> s_uVisibleRenderGroups{0xFFFFFFFFu};
+    // (Instance, cascade) pairs the cascade culling found this frame.
+    static inline std::atomic<uint32_t> s_uNumberOfInstancesToCSMRender{0};
 };

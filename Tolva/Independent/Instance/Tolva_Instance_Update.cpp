@@ -653,6 +653,7 @@ void Tolva_Instance_System::Update()
 {
     using namespace Tolva_Instance_Update_Local;
     WaitForFrameWork();
+    YieldClearCSMRenderQueues();
     s_aTemplateRenderOrder_Opaque.clear();
     s_aTemplateRenderOrder_Opaque_Opt.clear();
     s_aTemplateRenderOrder_Decal.clear();

@@ -79,7 +79,7 @@ public:
                                              int) = nullptr;
     };
     static void SetCasterDrawers(CasterDrawers const& xDrawers);
-    static CasterDrawers GetCasterDrawers();
+    static CasterDrawers const& GetCasterDrawers();
 
     static void Initialise();
     static void Shutdown();

@@ -4,6 +4,14 @@
 // table. Read from the "FONT" chunk (Tolva_Chunk_Font) and kept by
 // Tolva_Font_System.
 //
+//   wchar_t wc = L'm';
+//   Tolva_Font_GlyphPage const* pxPage = nullptr;
+//   Tolva_Font_Glyph const* pxGlyph = pxFont->GetGlyphData(wc, uFlags, &pxPage, false, true);
+//   // wc may now be 'M' (flag 0x200) or the replacement character
+//
+// Kerning: at a glyph's kerning index stands its pair count n, then n pairs
+// of words (next character, signed amount in font units).
+//
 // Threads: filled by the thread that loads archives; read by the main thread.
 #include <memory>
 #include <vector>
@@ -12,8 +20,8 @@ struct Tolva_Font_Glyph
 {
     float m_fU = 0.0f;
     float m_fV = 0.0f;
-    float m_fWidth = 0.0f;
-    float m_fSpacingAdjustment = 0.0f;
+    float m_fWidth = 0.0f;             // advance and quad width, pixels at the font scale
+    float m_fSpacingAdjustment = 0.0f; // pixels taken off before the next glyph
     float m_fDistanceFieldU = 0.0f;
     float m_fDistanceFieldWidth = 0.0f;
     float m_fYOffset = 0.0f;
@@ -38,13 +46,26 @@ public:
     static constexpr int kiFirstFastCharacter = 32;
     static constexpr int kiLastFastCharacter = 124;
     static constexpr unsigned int kuNameLength = 100;
+    static constexpr unsigned short kusNoKerning = 0xFFFF;
 
     float GetFontHeight() const { return m_fFontHeight; }
+    float GetFontScale() const { return m_fFontScale; }
+    bool IsDistanceField() const { return m_bDistanceField; }
+
     // The glyph of the character on the first page that covers it (and its
-    // page through ppxPage); null when none has it.
+    // page through ppxPage); null when none has it. A dense page is indexed,
+    // a sparse one searched.
     Tolva_Font_Glyph const* FindGlyph(int iCharacter, Tolva_Font_GlyphPage const** ppxPage = nullptr) const;
-    // The glyph for a character, '?' standing in for a missing one.
-    Tolva_Font_Glyph const* GetGlyphData(int iCharacter, Tolva_Font_GlyphPage const** ppxPage = nullptr) const;
+    // The glyph to draw for rwc, null for none: the game's glyphs first
+    // (Tolva_Font_System::Project_GetGlyphData), then, with flag 0x200, a to z
+    // as A to Z, the ASCII table, the pages; a missing character becomes the
+    // game's replacement ('?') when bAllowReplacement, except 0, line feed,
+    // carriage return and the direction marks U+200E, U+202A and U+202C.
+    // rwc is rewritten to the character found.
+    Tolva_Font_Glyph const* GetGlyphData(wchar_t& rwc, unsigned int uFlags, Tolva_Font_GlyphPage const** ppxPage,
+                                         bool bProject, bool bAllowReplacement) const;
+    // True when the font (or the game) has a glyph for the character itself.
+    bool IsValidCharacter(wchar_t wc) const;
 
     // Only while the scale is 1.0 and s is not: the scale becomes s and the
     // pixel metrics (height, offsets, glyph widths, spacing, distance-field
@@ -59,6 +80,21 @@ public:
     {
         return iCharacter >= kiFirstFastCharacter && iCharacter <= kiLastFastCharacter ? m_apxFastGlyphs[iCharacter - kiFirstFastCharacter] : nullptr;
     }
+    Tolva_Font_GlyphPage const* GetFastPage(int iCharacter) const
+    {
+        return iCharacter >= kiFirstFastCharacter && iCharacter <= kiLastFastCharacter ? m_apxFastPages[iCharacter - kiFirstFastCharacter] : nullptr;
+    }
+
+    // The kerning amount (font units) of the pair (glyph, next); 0 without
+    // a table or a pair.
+    int GetKerning(Tolva_Font_Glyph const& rxGlyph, wchar_t wcNext) const;
+    // Null when the pages are sound: each page's range is ordered, its
+    // glyphs ascend strictly inside it, and no two pages' ranges overlap.
+    // Else a short description of the fault.
+    char const* CheckPages() const;
+    // Null when every glyph's kerning index and pair count lie inside the
+    // table of uWords words; else a short description of the fault.
+    char const* CheckKerning(unsigned short const* pusWords, unsigned int uWords) const;
 
     float m_fFontHeight = 0.0f;
     float m_fCellHeight = 0.0f;
@@ -72,6 +108,9 @@ public:
     float m_fFontScale = 1.0f;
 
 private:
+    Tolva_Font_Glyph const* FindOnPages(wchar_t& rwc, unsigned int uFlags, Tolva_Font_GlyphPage const** ppxPage,
+                                        bool bAllowReplacement) const;
+
     static constexpr unsigned int kuFastCount = kiLastFastCharacter - kiFirstFastCharacter + 1;
     Tolva_Font_Glyph const* m_apxFastGlyphs[kuFastCount] = {};
     Tolva_Font_GlyphPage const* m_apxFastPages[kuFastCount] = {};

@@ -34,13 +34,22 @@ struct Tolva_Platform_Font_Quad2D
 };
 static_assert(sizeof(Tolva_Platform_Font_Quad2D) == Tolva_RUVO_QuadRenderer::kuQuadBytes);
 
-// What the front half's render methods are to this renderer.
+// What the front half's render methods are to this renderer. The dirty flag
+// says a parameter changed since the method was last begun.
 class Tolva_Font_RenderMethod
 {
 public:
     virtual ~Tolva_Font_RenderMethod() = default;
     virtual void Begin() = 0;
     virtual void End() = 0;
+    bool IsDirty() const { return m_bDirty; }
+
+protected:
+    void MarkDirty() { m_bDirty = true; }
+    void ClearDirty() { m_bDirty = false; }
+
+private:
+    bool m_bDirty = false;
 };
 
 class Tolva_Platform_Font_RenderMethod_Normal : public Tolva_Font_RenderMethod

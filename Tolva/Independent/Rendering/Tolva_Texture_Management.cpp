@@ -1,4 +1,6 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
@@ -198,6 +200,19 @@ void Tolva_Texture_Management::SetTextureResetGroup(unsigned int uGroup)
         return;
     LoadTextures();
     s_uCurResetGroup = uGroup;
+}
+
+bool Tolva_Texture_Management::LoadTolvaFileUsingResetGroup(char const* szName, unsigned int uGroup)
+{
+    unsigned int const uPrevious = s_uCurResetGroup;
+    SetTextureResetGroup(uGroup);
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile(szName);
+    if (uPrevious != uGroup)
+    {
+        LoadTextures();
+        SetTextureResetGroup(uPrevious);
+    }
+    return bLoaded;
 }
 
 void Tolva_Texture_Management::LoadTextures()

@@ -77,6 +77,10 @@ public:
     // reset group current; its destruction releases that group's textures.
     // A different group first runs LoadTextures for the current one.
     static void SetTextureResetGroup(unsigned int uGroup);
+    // Loads the archive (Tolva_ChunkLoading_System) with uGroup as the reset
+    // group of the textures it adds; a changed group is loaded and switched
+    // back after. Answers the loader's result.
+    static bool LoadTolvaFileUsingResetGroup(char const* szName, unsigned int uGroup);
     static void Reset(int iGroup);
 
     // Told each reset group a reset released (3 to 10 for a full Reset).

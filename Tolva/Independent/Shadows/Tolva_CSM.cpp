@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
@@ -44,6 +45,13 @@ std::vector<float> g_axEnvStripNearClip[kuMaps];
 float g_afObjectNearClip[kuMaps] = {};
 Tolva_Task_Array* g_pxUpdateTask = nullptr;
 bool g_bEnvironmentSubmitted = false;
+// The instance system's cascade stream task.
+Tolva_Task_Function* g_xUpdateTask2 = nullptr;
+
+void UpdateCSMInstanceStream()
+{
+    Tolva_Instance_System::UpdateCSMInstanceStream();
+}
 std::vector<uint8_t> g_aucStripCascades;
 Tolva_Vector_3 g_xLevelCentre(0.0f, 0.0f, 0.0f);
 
@@ -89,6 +97,12 @@ void WaitForEnvironmentTask()
     g_bEnvironmentSubmitted = false;
 }
 
+void WaitForInstanceStreamTask()
+{
+    if (g_xUpdateTask2)
+        g_xUpdateTask2->YieldUntilTaskFinished(true);
+}
+
 bool Generating()
 {
     return Tolva_CSM::IsLevelSizedLastMapUsed() && Tolva_CSM::GetGenerateLevelSizedLastMapCounter() != 0;
@@ -106,6 +120,10 @@ bool LevelBox(Tolva_Bounding_Box& rxBox)
         if (!xStrip.IsEmpty())
             rxBox.Expand(xStrip);
     }
+    Tolva_Vector_3 xMin(1e30f, 1e30f, 1e30f), xMax(-1e30f, -1e30f, -1e30f);
+    Tolva_Instance_System::CalculateMinMaxExtentsForAllStaticInstances(xMin, xMax, true, false);
+    if (xMin.x <= xMax.x && xMin.y <= xMax.y && xMin.z <= xMax.z)
+        rxBox.Expand(Tolva_Bounding_Box(xMin.x, xMax.x, xMin.y, xMax.y, xMin.z, xMax.z));
     return !rxBox.IsEmpty() && std::isfinite(rxBox.GetSize().MagnitudeSqd());
 }
 }  // namespace
@@ -119,6 +137,8 @@ void Tolva_CSM::Initialise()
     const unsigned int uSlots = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
     g_uMultithreadedUpdateThreadsSetting = std::min(g_uMultithreadedUpdateThreadsSetting, uSlots);
     EnsureSlots(uSlots);
+    if (!g_xUpdateTask2)
+        g_xUpdateTask2 = new Tolva_Task_Function(keProfile, &UpdateCSMInstanceStream);
     Platform_Initialise();
 }
 
@@ -128,6 +148,7 @@ void Tolva_CSM::Reset()
     Platform_Reset();
     EmptyObjectList();
     WaitForEnvironmentTask();
+    WaitForInstanceStreamTask();
     s_pxActiveSunPhoton = nullptr;
 }
 
@@ -138,6 +159,9 @@ void Tolva_CSM::Shutdown()
     WaitForEnvironmentTask();
     delete g_pxUpdateTask;
     g_pxUpdateTask = nullptr;
+    WaitForInstanceStreamTask();
+    delete g_xUpdateTask2;
+    g_xUpdateTask2 = nullptr;
     g_uMultithreadedUpdateThreads = 1;
     for (std::vector<float>& raxSlots : g_axEnvStripNearClip)
         std::vector<float>().swap(raxSlots);
@@ -236,6 +260,7 @@ void Tolva_CSM::Update()
 
     g_xCSMCulling.Initialise(g_axCullingOBBs, kuMaps, g_xLightDir, s_fExtraFrustumDepth, rxCamera);
     g_aucStripCascades.assign(Tolva_Environment_Renderer::s_axStrips.size(), 0);
+    Tolva_Instance_System::BeginCSMCulling();
     Tolva_Shadow_System::SubmitUpdateTask();
     if (!g_pxUpdateTask)
     {
@@ -281,6 +306,7 @@ void Tolva_CSM::EnvironmentTask(unsigned int uStart, unsigned int uCount, unsign
                 if (uMask & (1u << j))
                     afLocal[j] = std::min(afLocal[j], fNear);
         }
+        Tolva_Instance_System::MultithreadedCSMCulling(afLocal, M);
         for (unsigned int j = 0; j < M; ++j)
             g_axEnvStripNearClip[j][kInstance] = afLocal[j] - g_axBSCentres[j].Dot(g_xLightDir);
     }
@@ -526,4 +552,9 @@ void Tolva_CSM::Test_Reset()
         g_axCullingOBBs[i] = Tolva_OBB();
         g_axShadowMatrices[i] = Tolva_AMatrix4x4();
     }
+}
+
+Tolva_Task* Tolva_CSM::GetUpdateCSMInstanceStreamTask()
+{
+    return Tolva_CSM_Local::g_xUpdateTask2;
 }

@@ -27,6 +27,7 @@ class Tolva_AMatrix4x4;
 class Tolva_CSM_Culling;
 class Tolva_OBB;
 class Tolva_Photon;
+class Tolva_Task;
 class Tolva_Vector_3;
 namespace mtl
 {
@@ -97,6 +98,10 @@ public:
     // Task instances of the environment update in use.
     static unsigned int GetEnvironmentTaskInstances();
     static const Tolva_CSM_Culling& GetCulling();
+    // The instance system's cascade stream task (made at Initialise; null
+    // before and after shutdown): the cascade pass chains its instance
+    // recording after it.
+    static Tolva_Task* GetUpdateCSMInstanceStreamTask();
 
     // Platform half: opens and closes the recording of shadow-casting
     // instances around the frame's update.

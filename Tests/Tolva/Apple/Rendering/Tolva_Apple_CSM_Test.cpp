@@ -66,6 +66,15 @@ protected:
         Tolva_RUVO::GetMemoryMgr()->Shutdown();
         DeviceFixture::TearDown();
     }
+    // The cascades' buffers recorded and not yet submitted, in cascade order.
+    static std::vector<mtl::CommandBuffer*> Pending()
+    {
+        std::vector<mtl::CommandBuffer*> apxPending;
+        for (unsigned int i = 0; i < 4; ++i)
+            if (mtl::CommandBuffer* const pxBuffer = CSM::GetPendingBuffer(i))
+                apxPending.push_back(pxBuffer);
+        return apxPending;
+    }
     // The buffers submitted at the cascades' render order.
     static std::vector<mtl::CommandBuffer*> const& Submitted()
     {
@@ -77,10 +86,7 @@ protected:
     {
         size_t const uBefore = Submitted().size();
         Tolva_CSM::CreateShadowMaps();
-        std::vector<mtl::CommandBuffer*> apxPending;
-        for (unsigned int i = 0; i < 4; ++i)
-            if (mtl::CommandBuffer* const pxBuffer = CSM::GetPendingBuffer(i))
-                apxPending.push_back(pxBuffer);
+        std::vector<mtl::CommandBuffer*> const apxPending = Pending();
         Tolva_CSM::Platform_EnsureSubmitted();
         std::vector<mtl::CommandBuffer*> const apxSent(Submitted().begin() + static_cast<long>(uBefore),
                                                        Submitted().end());
@@ -282,4 +288,31 @@ TEST_F(Tolva_Apple_CSMTest, AnimatedCastersAreDrawnIntoTheirCascades)
     Tolva_CSM::RemoveAnimation(&xFirst);
     Tolva_CSM::RemoveAnimation(&xSecond);
 }
+
+// The cascades' instance work (after the instance stream task) runs only
+// with valid frame render data: its submit step sends the rows in cascade
+// order; otherwise the rows wait for the present.
+TEST_F(Tolva_Apple_CSMTest, InstanceWorkRunsWithValidFrameDataAndSubmitsInCascadeOrder)
+{
+    ASSERT_NE(nullptr, Tolva_CSM::GetUpdateCSMInstanceStreamTask());
+    for (bool bValid : {false, true})
+    {
+        SCOPED_TRACE(bValid);
+        Tolva_Render::Test_Reset();
+        Tolva_Render::SetSystemEnabled(Tolva_CSM::kuCSMSwitch, true);
+        if (bValid)
+            Tolva_Render::UpdateRenderCameraData();
+        size_t const uBefore = Submitted().size();
+        Tolva_CSM::CreateShadowMaps();
+        std::vector<mtl::CommandBuffer*> const apxPending = Pending();
+        ASSERT_FALSE(apxPending.empty());
+        Tolva_CSM::Platform_StartRenderCSMInstances();
+        Tolva_CSM::Platform_EndRenderCSMInstances();
+        std::vector<mtl::CommandBuffer*> const apxSent(Submitted().begin() + static_cast<long>(uBefore), Submitted().end());
+        EXPECT_EQ(bValid ? apxPending : std::vector<mtl::CommandBuffer*>{}, apxSent);
+        EXPECT_EQ(!bValid, CSM::GetPendingBuffer(0) != nullptr);
+        Tolva_CSM::Platform_EnsureSubmitted();
+    }
+}
+
 }  // namespace Tolva_Apple_CSM_Test

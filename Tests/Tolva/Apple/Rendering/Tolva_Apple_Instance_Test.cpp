@@ -70,9 +70,7 @@ protected:
     void SetUp() override
     {
         GraphicsFixture::SetUp();
-        for (uint32_t d = 0; d < mtl::RUVOInterface::kuSamplerDescriptions; ++d)
-            for (uint32_t v = 0; v < mtl::RUVOInterface::kuSamplerVariants; ++v)
-                Tolva_RUVO::GetInterface()->SetSamplerState(d, v, new MTL::SamplerState);
+        InstallSamplers();
         Tolva_RUVO_PipelineManager::Initialise();
         // A table's variants are the pipelines made after its hash's.
         MakePipelines(RI::kuOpaquePipelineHash, 8);
@@ -101,11 +99,6 @@ protected:
         Tolva_RUVO_PipelineManager::Shutdown();
         Tolva_Timers::Test_Reset();
         GraphicsFixture::TearDown();
-    }
-    static void MakePipelines(uint32_t uHash, uint32_t uCount)
-    {
-        for (uint32_t u = 0; u < uCount; ++u)
-            ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(u == 0 ? uHash : uHash ^ (0x9E370000u + u)));
     }
     static Tolva_MaterialResponse* Material(uint32_t uHash) { return Tolva_MaterialResponse_System::GetMaterial(uHash); }
     static void const* DeviceState(mtl::Pipeline const* pxPipeline)

@@ -1,5 +1,6 @@
 #pragma once
-// A small level of instances for the instance device side: an "INST" body
+// A small level of instances for the instance device side (with the device's
+// samplers and pipeline tables): an "INST" body
 // (version 12) built from templates, packets and dynamic templates and loaded
 // through Tolva_Instance_System::Load, and the level's "PC_Instance" entry.
 //
@@ -9,12 +10,30 @@
 #include <cstdint>
 #include <vector>
 
+#include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 namespace Tolva_Apple_Instance_TestSupport
 {
 using Bytes = std::vector<unsigned char>;
+
+// A sampler state for every description and variant of the interface.
+inline void InstallSamplers()
+{
+    for (uint32_t d = 0; d < mtl::RUVOInterface::kuSamplerDescriptions; ++d)
+        for (uint32_t v = 0; v < mtl::RUVOInterface::kuSamplerVariants; ++v)
+            Tolva_RUVO::GetInterface()->SetSamplerState(d, v, new MTL::SamplerState);
+}
+
+// A pipeline table: a table's variants are the pipelines made after its hash's.
+inline void MakePipelines(uint32_t uHash, uint32_t uCount)
+{
+    for (uint32_t u = 0; u < uCount; ++u)
+        ASSERT_TRUE(Tolva_RUVO_Graphics_TestSupport::RegisterTestPipeline(u == 0 ? uHash : uHash ^ (0x9E370000u + u)));
+}
 
 inline void Word(Bytes& rxOut, uint32_t u)
 {

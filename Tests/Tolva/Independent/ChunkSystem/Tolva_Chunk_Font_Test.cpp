@@ -5,7 +5,10 @@
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 
 #include <gtest/gtest.h>
@@ -137,15 +140,50 @@ TEST_F(Tolva_Chunk_FontTest, KerningGoesOnlyToTheFontOfTheChunkBeforeIt)
         Tolva_Chunk_Font::Create(rxOut, "TooNew", Font(1.0f), 10); // refused
         Tolva_Chunk_Font_Kerning::Create(rxOut, ausKerning, 3);
         Tolva_Chunk_Font::Create(rxOut, "Second", Font(1.0f));
-        Tolva_Chunk_Font_Kerning::Create(rxOut, ausKerning, 2);
+        Tolva_Chunk_Font_Kerning::Create(rxOut, ausKerning, 3);
         for (int i = 0; i < 4; ++i)
             Tolva_Chunk_Font::Create(rxOut, ("Face" + std::to_string(i)).c_str(), Font(1.0f));
         Tolva_Chunk_Font::Create(rxOut, "NoSlot", Font(1.0f)); // all six slots taken
         Tolva_Chunk_Font_Kerning::Create(rxOut, ausKerning, 1);
     }));
     EXPECT_EQ(Tolva_Font_System::GetFont_Internal(Tolva_Font_System::GetFontHandle("\\fonts\\First"))->m_uKerningWords, 0u);
-    EXPECT_EQ(Tolva_Font_System::GetFont_Internal(Tolva_Font_System::GetFontHandle("\\fonts\\Second"))->m_uKerningWords, 2u);
+    EXPECT_EQ(Tolva_Font_System::GetFont_Internal(Tolva_Font_System::GetFontHandle("\\fonts\\Second"))->m_uKerningWords, 3u);
     EXPECT_EQ(Tolva_Font_System::GetFont_Internal(Tolva_Font_System::GetFontHandle("\\fonts\\Face3"))->m_uKerningWords, 0u);
+}
+
+// Pages that overlap or hold glyphs out of order, and kerning that points
+// past its table, refuse the font with a console line; the fonts around
+// them load.
+TEST_F(Tolva_Chunk_FontTest, DamagedPagesAndKerningRefuseTheFont)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    unsigned short const ausSound[3] = {1, 'B', 0xFFFE};
+    unsigned short const ausTooManyPairs[3] = {2, 'B', 0xFFFE};
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Font xOverlap = Font(1.0f);
+        xOverlap.m_xPages[1].m_iLastCharacter = 'B'; // '?' to 'B' over 'A' to 'C'
+        Tolva_Chunk_Font::Create(rxOut, "Overlap", xOverlap);
+        Tolva_Font xUnsorted = Font(1.0f);
+        std::swap(xUnsorted.m_xPages[0].m_xGlyphs[0], xUnsorted.m_xPages[0].m_xGlyphs[2]);
+        Tolva_Chunk_Font::Create(rxOut, "Unsorted", xUnsorted);
+        Tolva_Chunk_Font::Create(rxOut, "PairsPast", Font(1.0f));
+        Tolva_Chunk_Font_Kerning::Create(rxOut, ausTooManyPairs, 3);
+        Tolva_Chunk_Font::Create(rxOut, "IndexPast", Font(1.0f));
+        Tolva_Chunk_Font_Kerning::Create(rxOut, ausSound, 0);
+        Tolva_Chunk_Font::Create(rxOut, "Sound", Font(1.0f));
+        Tolva_Chunk_Font_Kerning::Create(rxOut, ausSound, 3);
+    }));
+    for (char const* szRefused : {"Overlap", "Unsorted", "PairsPast", "IndexPast"})
+        EXPECT_EQ(Tolva_Font_System::GetFontHandle((std::string("\\fonts\\") + szRefused).c_str()), -1) << szRefused;
+    int const iSound = Tolva_Font_System::GetFontHandle("\\fonts\\Sound");
+    ASSERT_EQ(iSound, 0); // the refused fonts left their slots empty
+    EXPECT_EQ(Tolva_Font_System::GetFont_Internal(iSound)->m_uKerningWords, 3u);
+    unsigned int uRefusals = 0;
+    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+        uRefusals += rxLine.rfind(L"Chunk \"", 0) == 0 && rxLine.find(L"refused") != std::wstring::npos;
+    EXPECT_EQ(uRefusals, 4u);
+    Tolva_CommandConsole::Shutdown();
 }
 
 } // namespace tolva_chunk_font_test

@@ -88,6 +88,23 @@ TEST_F(Tolva_Chunk_TextureTest, FlagsPastTheNamesAreSkipped)
     EXPECT_EQ(Flags("moss.dds"), 0x2u);
 }
 
+TEST_F(Tolva_Chunk_TextureTest, AnArchiveLoadedWithAResetGroupGivesItsTexturesThatGroup)
+{
+    TM::SetTextureResetGroup(4);
+    m_xRoots.WriteBundleFile("fonts.tlx", Tolva_TestArchive::Build(&Names));
+    EXPECT_TRUE(TM::LoadTolvaFileUsingResetGroup("fonts.tlx", 1));
+    EXPECT_EQ(TM::s_uCurResetGroup, 4u) << "the caller's group is back";
+    for (char const* szName : {"rock.dds", "moss.dds"})
+    {
+        int const iIndex = TM::FindTexture(Tolva_GetHashID_IgnoreExtension(szName));
+        ASSERT_GE(iIndex, 0) << szName;
+        EXPECT_EQ(TM::GetTexture(iIndex)->m_uResetGroup, 1u) << szName;
+    }
+    EXPECT_FALSE(TM::LoadTolvaFileUsingResetGroup("absent.tlx", 1));
+    EXPECT_EQ(TM::s_uCurResetGroup, 4u);
+    TM::SetTextureResetGroup(0);
+}
+
 TEST_F(Tolva_Chunk_TextureTest, AnimationsRoundTripAndOldFramesCarryNoMaterialFlags)
 {
     unsigned int const uHash = Tolva_GetHashID("water");

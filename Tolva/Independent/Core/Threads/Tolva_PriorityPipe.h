@@ -89,7 +89,9 @@ public:
     // publication is sequentially consistent, as a ring's tail.
     bool Push(Tolva_Task* pxTask);
     // Takes the oldest entries: half of those queued, rounded up, at most
-    // uMax; 0 when fewer than uMinimum are queued (or uMax is 0).
+    // uMax; 0 when fewer than uMinimum are queued (or uMax is 0). Only the
+    // first (returned count) pointers of ppxOut are taken entries: a take
+    // that lost its claim to another may have written the others.
     unsigned TakeBatch(Tolva_Task** ppxOut, unsigned uMax, unsigned uMinimum = 1);
     // Takes the oldest entry only when it is that task's.
     bool TakeIfFirst(Tolva_Task* pxTask);

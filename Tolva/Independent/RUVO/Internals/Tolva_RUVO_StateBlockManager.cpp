@@ -18,6 +18,9 @@ Slots& GetSlots()
     return s_xSlots;
 }
 
+// Between Initialise and Shutdown: slot 0 holds the default state.
+bool g_bInitialised = false;
+
 Tolva_RUVO_ViewportState ResetState()
 {
     Tolva_RUVO_ViewportState xState;
@@ -34,6 +37,7 @@ void Tolva_RUVO_StateBlockManager::Initialise()
     xDefault.m_afViewport[2] = xDefault.m_afViewport[3] = xDefault.m_afViewport[5] = 1.0f;
     xDefault.m_auScissor[2] = xDefault.m_auScissor[3] = 1;
     GetSlots().AllocateSlot(xDefault);
+    g_bInitialised = true;
 
     // Presets: depth test and write in each compare function (8 .. 15 also
     // with stencil); raster: solid with no, front and back culling, and wireframe.
@@ -58,11 +62,15 @@ void Tolva_RUVO_StateBlockManager::Initialise()
 void Tolva_RUVO_StateBlockManager::Shutdown()
 {
     Tolva_RUVO_StateBlockManager_Local::GetSlots().FreeSlot(0);
+    Tolva_RUVO_StateBlockManager_Local::g_bInitialised = false;
 }
 
 uint32_t Tolva_RUVO_StateBlockManager::CreateViewportState(Tolva_RUVO_ViewportState const& xState)
 {
     using namespace Tolva_RUVO_StateBlockManager_Local;
+    // Before Initialise a state would take the default's slot 0.
+    if (!g_bInitialised)
+        return kuInvalid;
     uint32_t const uIndex = GetSlots().AllocateSlot(ResetState());
     if (uIndex == Slots::kuInvalid)
     {

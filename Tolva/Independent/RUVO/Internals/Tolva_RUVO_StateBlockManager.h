@@ -27,7 +27,8 @@ public:
 
     static void Initialise();
     static void Shutdown();
-    // The new state's slot; kuInvalid (and a console line) when all 1,024 are live.
+    // The new state's slot; kuInvalid before Initialise, and (with a console
+    // line) when all 1,024 are live.
     static uint32_t CreateViewportState(Tolva_RUVO_ViewportState const& xState);
     // Index 0 and indices not live are ignored.
     static void DestroyResource(uint32_t eType, uint32_t uIndex);

@@ -1015,6 +1015,90 @@ TEST(PriorityPipe, SubmitterQueueLastEntryGoesToExactlyOneTaker)
     EXPECT_GT(iOwnerTook, 0);   // the owner was never left out altogether
 }
 
+// A thread that takes single entries from the front (a helper, or the owner
+// itself) races a worker taking one batch, with 1, 2, 64 and 65 entries
+// queued: every entry goes to exactly one of them, each in order, and the
+// batch is a run of consecutive entries. Rounds move the queue's start, so
+// that batches also cross the ring's end.
+TEST(PriorityPipe, SubmitterQueueSingleTakesAndABatchShareTheFront)
+{
+    constexpr unsigned kMostQueued = PriorityPipe_SubmitterQueue::kMaxBatch + 1;
+    constexpr int kRounds = 1500;
+    std::vector<std::unique_ptr<CountingTask>> axTasks;
+    for (unsigned i = 0; i < kMostQueued; ++i)
+        axTasks.push_back(std::make_unique<CountingTask>(1));
+    auto IndexOf = [&axTasks](Tolva_Task const* pxTask) {
+        for (unsigned i = 0; i < axTasks.size(); ++i)
+            if (axTasks[i].get() == pxTask)
+                return i;
+        return ~0u;
+    };
+    auto pxQueue = std::make_unique<PriorityPipe_SubmitterQueue>();
+    std::atomic<int> iRound{-1};
+    std::atomic<int> iThiefDone{-1};
+    std::atomic<bool> bStop{false};
+    Tolva_Task* apxBatch[PriorityPipe_SubmitterQueue::kMaxBatch];
+    unsigned uBatch = 0;
+    std::thread xThief([&] {
+        for (int i = 0; i < 4 * kRounds; ++i)
+        {
+            WaitUntil([&] { return iRound.load() == i || bStop.load(); });
+            if (bStop.load())
+                return;
+            uBatch = pxQueue->TakeBatch(apxBatch, PriorityPipe_SubmitterQueue::kMaxBatch);
+            iThiefDone.store(i);   // publishes the batch
+        }
+    });
+    // A failed assertion leaves the test early: the thief stops too.
+    struct StopThief
+    {
+        std::atomic<bool>& m_bStop;
+        std::thread& m_xThief;
+        ~StopThief()
+        {
+            m_bStop.store(true);
+            m_xThief.join();
+        }
+    } xStopThief{bStop, xThief};
+    int iAt = 0;
+    for (unsigned uQueued : {1u, 2u, PriorityPipe_SubmitterQueue::kMaxBatch, kMostQueued})
+        for (int i = 0; i < kRounds; ++i, ++iAt)
+        {
+            for (unsigned j = 0; j < uQueued; ++j)
+                ASSERT_TRUE(pxQueue->Push(axTasks[j].get()));
+            iRound.store(iAt);
+            std::vector<unsigned> auSingles;
+            Tolva_Task* pxTaken = nullptr;
+            while (pxQueue->TakeBatch(&pxTaken, 1) == 1)
+                auSingles.push_back(IndexOf(pxTaken));
+            // Only this thread adds: once a take finds nothing, nothing is left.
+            WaitUntil([&] { return iThiefDone.load() == iAt; });
+            ASSERT_EQ(pxQueue->GetCount(), 0u);
+            std::vector<unsigned> auTimesTaken(uQueued, 0);
+            for (unsigned j = 0; j < auSingles.size(); ++j)
+            {
+                ASSERT_LT(auSingles[j], uQueued);
+                ++auTimesTaken[auSingles[j]];
+                if (j)
+                {
+                    EXPECT_LT(auSingles[j - 1], auSingles[j]) << uQueued << " queued, round " << i;
+                }
+            }
+            for (unsigned j = 0; j < uBatch; ++j)
+            {
+                unsigned const uIndex = IndexOf(apxBatch[j]);
+                ASSERT_LT(uIndex, uQueued);
+                ++auTimesTaken[uIndex];
+                if (j)
+                {
+                    EXPECT_EQ(uIndex, IndexOf(apxBatch[j - 1]) + 1) << uQueued << " queued, round " << i;
+                }
+            }
+            for (unsigned j = 0; j < uQueued; ++j)
+                ASSERT_EQ(auTimesTaken[j], 1u) << "entry " << j << " of " << uQueued << ", round " << i;
+        }
+}
+
 // One owner adds while three workers take batches of different sizes: every
 // entry is taken once, and each batch is a run of consecutive entries.
 TEST(PriorityPipe, SubmitterQueueConcurrentBatchesTakeEveryEntryOnce)

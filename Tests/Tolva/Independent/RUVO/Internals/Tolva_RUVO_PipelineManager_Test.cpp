@@ -272,6 +272,18 @@ TEST(Tolva_RUVO_VectorPartitioned, AllSlotsLiveRefusesTheNext)
     EXPECT_EQ(1u, xSlots.AllocateSlot(0));
 }
 
+TEST(Tolva_RUVO_StateBlockManager, AStateMadeBeforeInitialiseIsRefusedAndLeavesTheDefaultItsSlot)
+{
+    Tolva_RUVO_ViewportState xState;
+    xState.m_afViewport[2] = 640.0f;
+    EXPECT_EQ(Tolva_RUVO_StateBlockManager::kuInvalid, Tolva_RUVO_StateBlockManager::CreateViewportState(xState));
+    Tolva_RUVO_StateBlockManager::Initialise();
+    Tolva_RUVO_ViewportState const* pxDefault = Tolva_RUVO_StateBlockManager::GetViewportState(0);
+    ASSERT_NE(nullptr, pxDefault);
+    EXPECT_EQ(1.0f, pxDefault->m_afViewport[2]);
+    Tolva_RUVO_StateBlockManager::Shutdown();
+}
+
 TEST(Tolva_RUVO_StateBlockManager, ViewportStatesLiveInSlotsAfterTheDefault)
 {
     Tolva_RUVO_StateBlockManager::Initialise();

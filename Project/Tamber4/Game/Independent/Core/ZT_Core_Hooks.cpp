@@ -1,0 +1,27 @@
+// The game's life-cycle hooks into the engine's start-up and shut-down
+// stages, and its input step while a movie plays.
+#include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
+
+// After every engine system of the early stage, the font system among them.
+void Tolva_Core::Project_EarlyInitialise()
+{
+    ZT_Font_System::Initialise();
+}
+
+// The chat colours from the tuning blueprint, where it is loaded.
+void Tolva_Core::Project_LateInitialise()
+{
+    ZT_Font_System::InitialiseFromBlueprint();
+}
+
+void Tolva_Core::Project_Shutdown()
+{
+    ZT_Font_System::Shutdown();
+}
+
+void Tolva_FMV::PlatformProject_UpdateInput()
+{
+    ZT_Font_System::Update();
+}
