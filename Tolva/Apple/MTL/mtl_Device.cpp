@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Tolva_AmbientOcclusion.h"
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
 #include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
@@ -201,12 +202,13 @@ uint32_t mtl::Device::RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) cons
 
 void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 {
-    // The full-screen effects, decals, depth of field, motion blur and
-    // ambient occlusion add their estimates here once they exist.
+    // The full-screen effects, decals, depth of field and motion blur add
+    // their estimates here once they exist.
     CONSTANTS::AlignedViewportDependentRenderTargetPoolSize =
         Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*this) +
         Tolva_ToneMapping::CalculateViewportDependentRenderTargetMemoryUsage(*this) +
-        Tolva_PreToneMappingFSFX::CalculateRenderTargetMemoryUsage(*this);
+        Tolva_PreToneMappingFSFX::CalculateRenderTargetMemoryUsage(*this) +
+        Tolva_AmbientOcclusion::CalculateRenderTargetMemoryUsage(*this);
 }
 
 void mtl::Device::CalculateViewportIndependentRenderTargetPoolSize()

@@ -11,6 +11,7 @@
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Independent/RUVO/Tolva_AmbientOcclusion.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
@@ -220,8 +221,11 @@ TEST_F(Tolva_Apple_PreToneMappingFSFXTest, TheResizablePoolCountsTheEffectTarget
     uint64_t const uEffects = PTM::CalculateRenderTargetMemoryUsage(*m_pxDevice);
     EXPECT_GT(uEffects, 0u);
     m_pxDevice->CalculateViewportDependentRenderTargetPoolSize();
+    uint64_t const uOcclusion = Tolva_AmbientOcclusion::CalculateRenderTargetMemoryUsage(*m_pxDevice);
+    EXPECT_GT(uOcclusion, 0u);
     EXPECT_EQ(uint64_t{Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*m_pxDevice)} +
-                  Tolva_ToneMapping::CalculateViewportDependentRenderTargetMemoryUsage(*m_pxDevice) + uEffects,
+                  Tolva_ToneMapping::CalculateViewportDependentRenderTargetMemoryUsage(*m_pxDevice) + uEffects +
+                  uOcclusion,
               mtl::CONSTANTS::AlignedViewportDependentRenderTargetPoolSize);
 }
 }  // namespace Tolva_Apple_PreToneMappingFSFX_Test
