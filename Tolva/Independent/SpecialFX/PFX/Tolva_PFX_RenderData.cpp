@@ -215,6 +215,47 @@ uint32_t Tolva_PFX_RenderData::GetFlagsNumber(bool bTextureFlag, float fSoftFact
            (uTemplateFlags >> 27 & 1u) << 2 | (uTemplateFlags >> 19 & 1u) << 3;
 }
 
+uint32_t Tolva_PFX_RenderData::GetPipelineIndex(bool bVariant, uint32_t uTranslucencyMode)
+{
+    return (bVariant ? 6u : 0u) + GetTranslucencyClass(uTranslucencyMode);
+}
+
+uint32_t Tolva_PFX_RenderData::GetPipelineHash(PipelineSet eSet, uint32_t uIndex)
+{
+    static constexpr uint32_t kauHashes[3][12] = {
+        {0xA1AE4333u, 0x6A99FD8Fu, 0x754D7EC1u, 0x6265E434u, 0x6EE1EA79u, 0x6DF97EF0u, 0x9C583A80u, 0xAE66DBDCu,
+         0x0A0D018Eu, 0x84D627C1u, 0x7EB8FB46u, 0xC0C9417Du},
+        {0x2A4E0DEAu, 0x85C12378u, 0x46022438u, 0x7D8D0A1Du, 0xB89F81B0u, 0x0BD20F59u, 0x8D0946F7u, 0x39C06805u,
+         0x53CA98C5u, 0x102FB3EAu, 0x5E90F43Du, 0xE92CD826u},
+        {0x25D5D131u, 0x619EC6D1u, 0x4B46163Fu, 0x596AAD76u, 0x58764977u, 0x5CE07532u, 0xE8672FFEu, 0xAF310D9Eu,
+         0xF3A1608Cu, 0x85A05983u, 0x973501C4u, 0xB61CE03Fu},
+    };
+    uint32_t const uSet = eSet < 3 ? static_cast<uint32_t>(eSet) : 0u;
+    return kauHashes[uSet][uIndex < 12 ? uIndex : 0u];
+}
+
+uint32_t Tolva_PFX_RenderData::GetHeatHazePipelineHash(bool bVariant, bool bTrail)
+{
+    static constexpr uint32_t kauHashes[4] = {0xBB75460Eu, 0x1556BA7Eu, 0xEA28381Bu, 0x7D3ECFD1u};
+    return kauHashes[(bVariant ? 2u : 0u) + (bTrail ? 1u : 0u)];
+}
+
+uint32_t Tolva_PFX_RenderData::GetRenderOrder(uint32_t uRenderType, bool bHeatHaze)
+{
+    if (bHeatHaze)
+        return 41;
+    if (uRenderType == kuHUD)
+        return 60;
+    if (uRenderType == kuSkyObjects)
+        return 16;
+    return 40;
+}
+
+bool Tolva_PFX_RenderData::IsDrawable(bool bHasTemplate, uint32_t uCount, int iFirstVertex)
+{
+    return bHasTemplate && uCount > 0 && iFirstVertex >= 0 && static_cast<uint32_t>(iFirstVertex) < kuMaxVertices;
+}
+
 void Tolva_PFX_RenderData::SetHooks(Tolva_PFX_RenderHooks const& rxHooks)
 {
     PFXRenderLocal::g_xHooks = rxHooks;

@@ -87,6 +87,32 @@ struct Tolva_PFX_TrailElement
     float m_fCrossfade = 0.0f;
 };
 
+// One source's draw: its quads, the template's look and the effect's light.
+struct Tolva_PFX_ParticleDraw
+{
+    bool m_bHasTemplate = false;
+    uint32_t m_uNumParticles = 0;
+    int m_iFirstVertex = -1;
+    bool m_bVariant = false; // render flag bit 9
+    uint32_t m_uTranslucencyMode = 0;
+    int m_iTextureIndex = -1;
+    uint32_t m_uFlagsNumber = 0;
+    bool m_bLit = false;
+    float m_afLightingColour[3] = {};
+    float m_afLightingColourNoSun[3] = {};
+};
+
+// One trail's draw.
+struct Tolva_PFX_TrailDraw
+{
+    bool m_bHasTemplate = false;
+    int m_iFirstVertex = -1;
+    uint32_t m_uNumElements = 0;
+    bool m_bVariant = false;
+    uint32_t m_uTranslucencyMode = 0;
+    int m_iTextureIndex = -1;
+};
+
 class Tolva_RUVO_PFX_Trail;
 
 // The front end's hooks (null: neutral).
@@ -137,6 +163,30 @@ public:
     static uint32_t GetTranslucencyClass(uint32_t uMode);
     // The flags-buffer number of a particle draw.
     static uint32_t GetFlagsNumber(bool bTextureFlag, float fSoftFactor, bool bSkyObjects, uint32_t uTemplateFlags);
+
+    // Render types, and the pipeline sets chosen by pipeline variant x 6 +
+    // translucency class (heat haze: variant x 2 + 1 for trails).
+    enum RenderType : uint32_t
+    {
+        kuWorld = 0,
+        kuHUD = 1,
+        kuSkyObjects = 2,
+    };
+    enum PipelineSet : uint32_t
+    {
+        kuWorldPipelines = 0,
+        kuHUDPipelines = 1,
+        kuTrailPipelines = 2,
+    };
+    static uint32_t GetPipelineIndex(bool bVariant, uint32_t uTranslucencyMode);
+    static uint32_t GetPipelineHash(PipelineSet eSet, uint32_t uIndex);
+    static uint32_t GetHeatHazePipelineHash(bool bVariant, bool bTrail);
+    // Render order and GPU profile of a pass.
+    static uint32_t GetRenderOrder(uint32_t uRenderType, bool bHeatHaze);
+    static uint32_t GetGPUProfile(bool bHeatHaze) { return bHeatHaze ? 28u : 27u; }
+    // Whether a draw has quads to show: a template, something to draw and a
+    // first vertex inside the buffer.
+    static bool IsDrawable(bool bHasTemplate, uint32_t uCount, int iFirstVertex);
 
     static void SetHooks(Tolva_PFX_RenderHooks const& rxHooks);
     static Tolva_PFX_RenderHooks const& GetHooks();
