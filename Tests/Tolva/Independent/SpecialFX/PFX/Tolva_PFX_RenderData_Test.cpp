@@ -280,6 +280,27 @@ TEST(PFXRenderDataTables, TranslucencyClassesFlagsAndIndices)
     for (Flags const& rx : axFlags)
         EXPECT_EQ(RD::GetFlagsNumber(rx.bTexture, rx.fSoft, rx.bSky, rx.uTemplateFlags), rx.uNumber);
 
+    // Pipelines: variant x 6 + class; heat haze variant x 2 + trail.
+    EXPECT_EQ(RD::GetPipelineIndex(false, 15), 5u);
+    EXPECT_EQ(RD::GetPipelineIndex(true, 3), 9u);
+    EXPECT_EQ(RD::GetPipelineIndex(true, 99), 6u);
+    EXPECT_EQ(RD::GetPipelineHash(RD::kuWorldPipelines, 0), 0xA1AE4333u);
+    EXPECT_EQ(RD::GetPipelineHash(RD::kuHUDPipelines, 11), 0xE92CD826u);
+    EXPECT_EQ(RD::GetPipelineHash(RD::kuTrailPipelines, 6), 0xE8672FFEu);
+    EXPECT_EQ(RD::GetHeatHazePipelineHash(false, true), 0x1556BA7Eu);
+    EXPECT_EQ(RD::GetHeatHazePipelineHash(true, false), 0xEA28381Bu);
+
+    struct Order
+    {
+        uint32_t uRenderType;
+        bool bHeatHaze;
+        uint32_t uOrder;
+    };
+    Order const axOrders[] = {{RD::kuWorld, false, 40}, {RD::kuHUD, false, 60}, {RD::kuSkyObjects, false, 16},
+                              {RD::kuWorld, true, 41},  {RD::kuHUD, true, 41}};
+    for (Order const& rx : axOrders)
+        EXPECT_EQ(RD::GetRenderOrder(rx.uRenderType, rx.bHeatHaze), rx.uOrder);
+
     std::vector<uint16_t> ausIndices(6u * RD::kuMaxQuads);
     RD::BuildQuadIndices(ausIndices.data());
     uint16_t const ausFirst[6] = {2, 1, 0, 3, 2, 0};
