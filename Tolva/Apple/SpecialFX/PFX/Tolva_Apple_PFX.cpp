@@ -21,8 +21,11 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderData.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
@@ -73,6 +76,17 @@ struct State
     bool m_bHeatHaze = false;
 };
 State g_xPFXState;
+Tolva_RUVO_ViewportState g_uSkyboxObjViewportIndex[Tolva_RUVO_DRS::kuMaxScales] = {};
+bool g_bResolutionCallbackRegistered = false;
+
+void ResetScreenSizeDependentResources()
+{
+    for (uint32_t u = 0; u < Tolva_RUVO_DRS::kuMaxScales; ++u)
+        RD::MakeSkyObjectViewport(Tolva_RUVO_DRS::GetScaleWidth(u), Tolva_RUVO_DRS::GetScaleHeight(u),
+                                  Tolva_RUVO_Graphics::GetMaxMRTWidth(), Tolva_RUVO_Graphics::GetMaxMRTHeight(),
+                                  Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale,
+                                  g_uSkyboxObjViewportIndex[u]);
+}
 
 void BindTexture(mtl::CommandBuffer& rxBuffer, mtl::Texture const* pxTexture, RUVO::Sampler::Setting xSampler)
 {
@@ -158,6 +172,8 @@ void Release()
     for (auto& rpxFlags : g_auConstantBuffers)
         rpxFlags.reset();
     g_auDisabledLightingConstantBuffer.reset();
+    for (Tolva_RUVO_ViewportState& rxViewport : g_uSkyboxObjViewportIndex)
+        rxViewport = {};
     g_uNextCommandBuffer.store(0);
     RD::Reset();
 }
@@ -196,6 +212,11 @@ void Tolva_PFX_System::Platform_Initialise()
         g_auConstantBuffers[k] = std::make_unique<mtl::ImmutableConstantBuffer<Flags>>(
             *pxDevice, Flags{{k & 1u, k >> 1 & 1u, k >> 2 & 1u, k >> 3 & 1u}});
     g_auDisabledLightingConstantBuffer = std::make_unique<mtl::ImmutableConstantBuffer<Lighting>>(*pxDevice, Lighting{});
+    ResetScreenSizeDependentResources();
+    // The renderer keeps its resolution callbacks for the program's life.
+    if (!g_bResolutionCallbackRegistered)
+        Tolva_RUVO_Graphics::AddResChangeCallback(&ResetScreenSizeDependentResources);
+    g_bResolutionCallbackRegistered = true;
 }
 
 void Tolva_PFX_System::Platform_Shutdown()
@@ -244,6 +265,9 @@ void Tolva_PFX_System::Platform_BeginRender(uint32_t uRenderType, bool bHeatHaze
     }
     pxBuffer->CmdBindSampler(0, kxParticleSampler);
     pxBuffer->CmdBindSampler(1, kxHeatHazeSampler);
+    if (uRenderType == RD::kuSkyObjects)
+        pxBuffer->CmdSetViewportState(g_uSkyboxObjViewportIndex[Tolva_RUVO_DRS::GetCurrentIndex() %
+                                                                Tolva_RUVO_DRS::kuMaxScales]);
 
     g_xPFXState.m_pxBuffer = pxBuffer;
     g_xPFXState.m_uRenderType = uRenderType;

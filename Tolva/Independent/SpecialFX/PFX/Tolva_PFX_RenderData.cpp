@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
 
 namespace Tolva_PFX_RenderData_Local
 {
@@ -254,6 +255,23 @@ uint32_t Tolva_PFX_RenderData::GetRenderOrder(uint32_t uRenderType, bool bHeatHa
 bool Tolva_PFX_RenderData::IsDrawable(bool bHasTemplate, uint32_t uCount, int iFirstVertex)
 {
     return bHasTemplate && uCount > 0 && iFirstVertex >= 0 && static_cast<uint32_t>(iFirstVertex) < kuMaxVertices;
+}
+
+void Tolva_PFX_RenderData::MakeSkyObjectViewport(float fScaleWidth, float fScaleHeight, uint32_t uMaxWidth,
+                                                 uint32_t uMaxHeight, float fRenderScale,
+                                                 Tolva_RUVO_ViewportState& rxOut)
+{
+    auto const uFullWidth = static_cast<uint32_t>(static_cast<float>(uMaxWidth) * fRenderScale);
+    auto const uFullHeight = static_cast<uint32_t>(static_cast<float>(uMaxHeight) * fRenderScale);
+    auto const uWidth = static_cast<uint32_t>(fScaleWidth * static_cast<float>(uFullWidth));
+    auto const uHeight = static_cast<uint32_t>(fScaleHeight * static_cast<float>(uFullHeight));
+    rxOut = Tolva_RUVO_ViewportState{};
+    rxOut.m_afViewport[2] = static_cast<float>(uWidth);
+    rxOut.m_afViewport[3] = static_cast<float>(uHeight);
+    rxOut.m_afViewport[4] = 0.999f;
+    rxOut.m_afViewport[5] = 1.0f;
+    rxOut.m_auScissor[2] = uWidth;
+    rxOut.m_auScissor[3] = uHeight;
 }
 
 void Tolva_PFX_RenderData::SetHooks(Tolva_PFX_RenderHooks const& rxHooks)

@@ -114,6 +114,7 @@ struct Tolva_PFX_TrailDraw
 };
 
 class Tolva_RUVO_PFX_Trail;
+struct Tolva_RUVO_ViewportState;
 
 // The front end's hooks (null: neutral).
 struct Tolva_PFX_RenderHooks
@@ -187,6 +188,12 @@ public:
     // Whether a draw has quads to show: a template, something to draw and a
     // first vertex inside the buffer.
     static bool IsDrawable(bool bHasTemplate, uint32_t uCount, int iFirstVertex);
+
+    // The sky-object viewport of a resolution scale: at (0, 0), width and
+    // height truncate(scale x truncate(largest target x render scale)), depth
+    // 0.999 to 1.0, and a scissor of the same size.
+    static void MakeSkyObjectViewport(float fScaleWidth, float fScaleHeight, uint32_t uMaxWidth, uint32_t uMaxHeight,
+                                      float fRenderScale, Tolva_RUVO_ViewportState& rxOut);
 
     static void SetHooks(Tolva_PFX_RenderHooks const& rxHooks);
     static Tolva_PFX_RenderHooks const& GetHooks();

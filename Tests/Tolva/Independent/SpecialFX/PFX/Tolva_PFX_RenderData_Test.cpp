@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
 
 namespace tolva_pfx_renderdata_test
 {
@@ -309,6 +310,38 @@ TEST(PFXRenderDataTables, TranslucencyClassesFlagsAndIndices)
     {
         EXPECT_EQ(ausIndices[u], ausFirst[u]);
         EXPECT_EQ(ausIndices[ausIndices.size() - 6 + u], ausLast[u]);
+    }
+}
+TEST(PFXRenderDataTables, SkyObjectViewportsTruncateEachStep)
+{
+    struct Case
+    {
+        float fScaleWidth;
+        float fScaleHeight;
+        uint32_t uMaxWidth;
+        uint32_t uMaxHeight;
+        float fRenderScale;
+        uint32_t uWidth;
+        uint32_t uHeight;
+    };
+    Case const axCases[] = {
+        {1.0f, 1.0f, 2048, 1536, 1.0f, 2048, 1536},
+        {0.5f, 0.5f, 2048, 1536, 0.75f, 768, 576},
+        // 1001 x 0.5 truncates to 500 before the scale: 0.7 x 500 = 350.
+        {0.7f, 0.7f, 1001, 1001, 0.5f, 350, 350},
+    };
+    for (Case const& rx : axCases)
+    {
+        Tolva_RUVO_ViewportState xState;
+        RD::MakeSkyObjectViewport(rx.fScaleWidth, rx.fScaleHeight, rx.uMaxWidth, rx.uMaxHeight, rx.fRenderScale,
+                                  xState);
+        EXPECT_EQ(xState.m_afViewport[0], 0.0f);
+        EXPECT_EQ(xState.m_afViewport[2], static_cast<float>(rx.uWidth));
+        EXPECT_EQ(xState.m_afViewport[3], static_cast<float>(rx.uHeight));
+        EXPECT_FLOAT_EQ(xState.m_afViewport[4], 0.999f);
+        EXPECT_EQ(xState.m_afViewport[5], 1.0f);
+        EXPECT_EQ(xState.m_auScissor[2], rx.uWidth);
+        EXPECT_EQ(xState.m_auScissor[3], rx.uHeight);
     }
 }
 } // namespace tolva_pfx_renderdata_test
