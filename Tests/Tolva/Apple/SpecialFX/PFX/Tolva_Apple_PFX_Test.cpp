@@ -28,25 +28,13 @@ protected:
     {
         FrameFixture::SetUp();
         ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));
-        for (uint32_t d = 0; d < mtl::RUVOInterface::kuSamplerDescriptions; ++d)
-            for (uint32_t v = 0; v < mtl::RUVOInterface::kuSamplerVariants; ++v)
-                m_pxInterface->SetSamplerState(d, v, new MTL::SamplerState);
+        InstallSamplerStates();
         Tolva_RUVO_PipelineManager::Initialise();
-        Tolva_RUVO_Pipeline xRecord;
-        xRecord.m_uVertexShader = 1;
-        xRecord.m_uPixelShader = 2;
         for (uint32_t uSet = 0; uSet < 3; ++uSet)
             for (uint32_t u = 0; u < 12; ++u)
-                AddPipeline(RD::GetPipelineHash(static_cast<RD::PipelineSet>(uSet), u), xRecord);
+                ASSERT_TRUE(AddTestPipeline(RD::GetPipelineHash(static_cast<RD::PipelineSet>(uSet), u)));
         Tolva_PFX_System::Platform_Initialise();
         BeginFrame();
-    }
-    void AddPipeline(uint32_t uHash, Tolva_RUVO_Pipeline const& rxRecord)
-    {
-        ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(uHash, rxRecord, false));
-        mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uHash, 0);
-        if (!pxPipeline->m_pxRenderPipelineState)
-            pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
     }
     void TearDown() override
     {
