@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
@@ -115,19 +116,27 @@ TEST_F(Tolva_Apple_PFXTest, AWorldPassDrawsEachDrawableSourceOnceWithItsRange)
     }
 }
 
-TEST_F(Tolva_Apple_PFXTest, EachRenderTypeSubmitsOneBufferAtItsOrder)
+TEST_F(Tolva_Apple_PFXTest, EachPassSubmitsTheNextListBufferAtItsOrder)
 {
     struct Case
     {
         uint32_t uRenderType;
+        bool bHeatHaze;
         uint32_t uOrder;
     };
-    Case const axCases[] = {{RD::kuWorld, 40}, {RD::kuHUD, 60}, {RD::kuSkyObjects, 16}};
+    Case const axCases[] = {
+        {RD::kuWorld, false, 40}, {RD::kuHUD, false, 60}, {RD::kuSkyObjects, false, 16}, {RD::kuWorld, true, 41}};
+    uint32_t uPass = 0;
     for (Case const& rxCase : axCases)
     {
-        Tolva_PFX_System::Platform_BeginRender(rxCase.uRenderType, false);
+        Tolva_PFX_System::Platform_BeginRender(rxCase.uRenderType, rxCase.bHeatHaze);
         Tolva_PFX_System::Platform_EndRender();
-        EXPECT_EQ(m_pxInterface->GetBucket(rxCase.uOrder).size(), 1u) << rxCase.uRenderType;
+        std::vector<mtl::CommandBuffer*> const& rapxBuffers = m_pxInterface->GetBucket(rxCase.uOrder);
+        ASSERT_FALSE(rapxBuffers.empty()) << rxCase.uRenderType;
+        // The list is taken in rotation: pass k records into "PFX_<k mod 5>_<k>".
+        std::string const strName = "PFX_" + std::to_string(uPass % 5) + "_" + std::to_string(uPass);
+        EXPECT_EQ(rapxBuffers.back()->GetName(), strName) << rxCase.uRenderType;
+        ++uPass;
     }
 }
 } // namespace tolva_apple_pfx_test
