@@ -1,5 +1,7 @@
 #pragma once
-// Tolva_PFX_System: particle effects. Frame steps only; the system itself is still to be built here.
+// Tolva_PFX_System: particle effects. Frame steps and the device side (the
+// frame's particle geometry is Tolva_PFX_RenderData); the effects themselves
+// are still to be built here.
 //
 // Threads: main thread (life cycle, frame steps); the skin-lookup and
 // high-end flags below are also read by the thread that loads archives.
