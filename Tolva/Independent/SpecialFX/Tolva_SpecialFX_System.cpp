@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
@@ -16,6 +17,7 @@ void Tolva_SpecialFX_System::Initialise()
     Tolva_PreToneMappingFSFX::Initialise();
     Tolva_ToneMapping::Initialise();
     Tolva_ProceduralSky::Platform_Initialise();
+    Tolva_PFX_System::Platform_Initialise();
 }
 
 void Tolva_SpecialFX_System::Reset()
@@ -26,10 +28,12 @@ void Tolva_SpecialFX_System::Reset()
     Tolva_ToneMapping::Reset();
     // The level's stars go with it.
     Tolva_ProceduralSky::Platform_Reset();
+    Tolva_PFX_System::Platform_Reset();
 }
 
 void Tolva_SpecialFX_System::Shutdown()
 {
+    Tolva_PFX_System::Platform_Shutdown();
     Tolva_ProceduralSky::Platform_Shutdown();
     Tolva_ToneMapping::Shutdown();
     Tolva_PreToneMappingFSFX::Shutdown();
