@@ -315,6 +315,7 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     Tamber4_WorldSamples::WriteOcclusionMesh(out);
     Tamber4_WorldSamples::WriteEnvironmentStrips(out);
     Tamber4_WorldSamples::WriteSkinRecord(out);
+    Tamber4_WorldSamples::WriteSkyStars(out);
 }
 
 void WriteTextSamples(Tolva_Chunk_Stream& out)

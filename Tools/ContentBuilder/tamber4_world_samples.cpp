@@ -420,6 +420,16 @@ void WriteSkinRecord(Tolva_Chunk_Stream& out)
     out.WriteResourceChunk_End();
 }
 
+void WriteSkyStars(Tolva_Chunk_Stream& out)
+{
+    out.WriteResourceChunk_Start(Tolva_Chunk_ResourceFile::RESOURCE_RENDERER, 8, 0, 0, Tolva_String("stars"));
+    float const aafStars[4][3] = {{0.0f, 1.0f, 0.0f}, {0.6f, 0.8f, 0.0f}, {0.0f, 0.8f, 0.6f}, {-0.6f, 0.8f, 0.0f}};
+    out << 4u;
+    for (float const (&rafStar)[3] : aafStars)
+        out << rafStar[0] << rafStar[1] << rafStar[2];
+    out.WriteResourceChunk_End();
+}
+
 bool HasOcclusionMesh()
 {
     Tolva_OcclusionMesh const* occluders = Tolva_Visibility_System::GetOcclusionMesh();

@@ -29,4 +29,6 @@ bool HasOcclusionMesh();
 void WriteEnvironmentStrips(Tolva_Chunk_Stream& out);
 // A one-triangle skin record for the sample soldier (resource kind 1).
 void WriteSkinRecord(Tolva_Chunk_Stream& out);
+// The sky's stars: a version-0 star resource of four stars.
+void WriteSkyStars(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_WorldSamples

@@ -2,10 +2,9 @@
 //   0 environment buffers and 3 instance geometry (their readers' answers),
 //   1 and 2 skin records (read by the skin renderer; true even when
 //   refused), 5 material texture data (read by the material side, true), 8
-//   procedural-sky stars (their reader joins here when it is built; until
-//   then these entries are passed over with the answer its refusal gives:
-//   true); 6, 7 and 9 are passed over (true); 4 and kinds above 9 are passed
-//   over and answer false. A reader reads through a stream that ends with
+//   procedural-sky stars (read by the sky; true even when refused, which
+//   leaves the stars loaded before); 6, 7 and 9 are passed over (true); 4
+//   and kinds above 9 are passed over and answer false. A reader reads through a stream that ends with
 //   the entry.
 // Whatever a reader does, the file is left at the entry's end; a reader that
 // ran past it is reported.
@@ -21,6 +20,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Skin_Renderer.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle,
                                                 char const* szName)
@@ -54,9 +54,12 @@ bool Tolva_Chunk_ResourceFile::Platform_Process(Tolva_Chunk_Header const& rxHead
                                                       rxHeader.m_uFlags);
         bProcessed = true;
         break;
+    case 8:   // procedural-sky stars
+        Tolva_ProceduralSky::Platform_LoadStars(xStream, rxHeader.m_iVersion);
+        bProcessed = true;
+        break;
     case 6:
     case 7:
-    case 8:   // procedural-sky stars
     case 9:
         bProcessed = true;
         break;

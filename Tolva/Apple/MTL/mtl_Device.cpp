@@ -15,7 +15,9 @@
 #include "Tolva/Independent/FSFX/Tolva_FSFX_MotionBlur.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Tolva_AmbientOcclusion.h"
 #include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
+#include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
@@ -202,11 +204,13 @@ uint32_t mtl::Device::RenderTargetSize(Tolva_RUVO_SurfaceCreateInfo& xInfo) cons
 
 void mtl::Device::CalculateViewportDependentRenderTargetPoolSize()
 {
-    // The full-screen effects, decals, depth of field, motion blur, bloom and
-    // ambient occlusion add their estimates here once they exist.
+    // The full-screen effects, decals, depth of field and motion blur add
+    // their estimates here once they exist.
     CONSTANTS::AlignedViewportDependentRenderTargetPoolSize =
         Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(*this) +
         Tolva_ToneMapping::CalculateViewportDependentRenderTargetMemoryUsage(*this) +
+        Tolva_PreToneMappingFSFX::CalculateRenderTargetMemoryUsage(*this) +
+        Tolva_AmbientOcclusion::CalculateRenderTargetMemoryUsage(*this) +
         Tolva_FSFX_Component_Bokeh::CalculateRenderTargetMemoryUsage(*this) +
         Tolva_FSFX_Component_SM30_MotionBlur::CalculateRenderTargetMemoryUsage(*this) +
         Tolva_FSFX_Component_SM30_Bloom::CalculateRenderTargetMemoryUsage(*this);

@@ -203,6 +203,25 @@ void ForgetEnvironmentSun()
     Tolva_RUVO_Environment_Renderer::s_xLinks.m_bHasSun = false;
 }
 
+// The cascade's animated casters through the drawers their renderer
+// installed: one begin with the cascade's first caster, then each caster.
+void DrawAnimatedCasters(unsigned int i, mtl::CommandBuffer& rxBuffer)
+{
+    Tolva_RUVO_Shadows::CasterDrawers const xDrawers = Tolva_RUVO_Shadows::GetCasterDrawers();
+    bool bBegun = false;
+    for (Tolva_CSM::ObjectShadow const* pxCaster = Tolva_CSM::GetFirstObjectShadow(); pxCaster;
+         pxCaster = pxCaster->pxNext)
+    {
+        if (!pxCaster->pxAnimation || !pxCaster->aucCascades[i])
+            continue;
+        if (!bBegun && xDrawers.m_pfnBeginAnimationShadow)
+            xDrawers.m_pfnBeginAnimationShadow(rxBuffer, pxCaster->pxAnimation, i);
+        bBegun = true;
+        if (xDrawers.m_pfnRenderAnimationShadow)
+            xDrawers.m_pfnRenderAnimationShadow(pxCaster->pxAnimation);
+    }
+}
+
 void RecordCascade(unsigned int i, mtl::CommandBuffer& rxBuffer)
 {
     RenderData& rxRow = g_pxCSMRenderData[i];
@@ -223,6 +242,7 @@ void RecordCascade(unsigned int i, mtl::CommandBuffer& rxBuffer)
     BindViewProjection(rxBuffer, rxRow.m_xMatrix);
     Tolva_RUVO_Shadows::g_uPipelineRasterOffset = i;
     Tolva_Environment_Renderer::RenderToCSMShadow(i, nullptr);
+    DrawAnimatedCasters(i, rxBuffer);
     Tolva_RUVO_Shadows::g_pxCurrentShadowContext = nullptr;
 }
 }  // namespace

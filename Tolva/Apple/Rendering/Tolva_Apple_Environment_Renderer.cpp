@@ -1,6 +1,7 @@
 // The environment renderer on the Metal device layer: loading the
 // environment's buffers, the six command-buffer lists and pipelines, and the
 // strip hooks of Tolva_Environment_Renderer.
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 
 #include <algorithm>
@@ -384,6 +385,7 @@ Tolva_RUVO_EnvironmentLinks Tolva_RUVO_Environment_Renderer::DefaultLinks()
         rxCommands.Visit([](auto& rxBuffer) { Graphics::BindEmptyCB(rxBuffer); });
     };
     xLinks.m_pfnCopyHDRColourToRefraction = &Graphics::CopyHDRColourToRefractionTexture;
+    xLinks.m_pfnFinishEffectsAndRenderParticles = &Tolva_PFX_System::FinishEffectsAndRenderParticles;
     xLinks.m_pxHDRLightingTargetSetup = &Graphics::GetHDRLightingTargetSetup();
     xLinks.m_pxSceneDepthTargetSetup = &Graphics::GetDepthStencilTarget().GetTargetSetup();
     xLinks.m_pfnRefractionTexture = []() -> mtl::Texture const* {

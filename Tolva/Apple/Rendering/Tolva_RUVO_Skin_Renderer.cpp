@@ -2,6 +2,7 @@
 // entries into device buffers, and the strip and material queries every
 // skin pass shares.
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Skin_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -389,10 +390,12 @@ void Tolva_RUVO_Skin_Renderer::Initialise()
     InitialiseDirectPath();
     UpdateViewportStates();
     Tolva_RUVO_Graphics::AddResChangeCallback(&UpdateViewportStates);
+    Tolva_RUVO_InstancedSkinRenderer::Initialise();
 }
 
 void Tolva_RUVO_Skin_Renderer::Shutdown()
 {
+    Tolva_RUVO_InstancedSkinRenderer::Shutdown();
     ShutdownDirectPath();
     Tolva_RUVO_StateBlockManager::DestroyResource(0, g_uSkyboxObjViewportIndex);
     Tolva_RUVO_StateBlockManager::DestroyResource(0, g_uMRTObjViewportIndex);

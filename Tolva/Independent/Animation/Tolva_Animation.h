@@ -93,6 +93,11 @@ public:
     bool GetRespectMaterialOverrides() const { return m_bRespectMaterialOverrides; }
     void SetRespectMaterialOverrides(bool bRespect) { m_bRespectMaterialOverrides = bRespect; }
 
+    // Far shading: the cheaper far pipelines are used for it (the game sets
+    // it on actors it does not tag).
+    bool GetFarShading() const { return m_bFarShading; }
+    void SetFarShading(bool bFar) { m_bFarShading = bFar; }
+
     // Registers the animation as a shadow caster with the shadow flags
     // (0x40000000: no light shadows, 0x20000000: no sun cascades).
     void RegisterShadow(unsigned int uShadowFlags);
@@ -127,6 +132,7 @@ private:
     float m_afRGB[3] = {1.0f, 1.0f, 1.0f};
     float m_fAlpha = 1.0f;
     bool m_bRespectMaterialOverrides = true;
+    bool m_bFarShading = false;
     // Owned; m_iNumSkinElements entries.
     bool* m_pbSkinElementVisibility = nullptr;
     int m_iNumSkinElements = 0;

@@ -11,9 +11,6 @@ namespace Tolva_Hierarchy_System_Local
 {
 namespace
 {
-// The instanced skin renderer takes six slots for an animation of several skins.
-constexpr unsigned int kuMultiSkinSlots = 6;
-
 Tolva_SortedRender_CustomRenderer* g_pxCustomRendererList = nullptr;
 // While the list is drawn: the renderer to draw next, moved on when that one
 // is destroyed by the drawing.
@@ -45,9 +42,8 @@ void Tolva_Hierarchy_System::Render(Tolva_Animation* pxAnimation, unsigned int u
         pxCustom->AddToRenderList(g_pxCustomRendererList);
     else
     {
-        unsigned int const uSkins = pxAnimation->GetSkinCount();
         Tolva_RUVO_InstancedSkinRenderer::AddAnimation(pxAnimation, Tolva_Render::IsSkyboxRendering(), uRenderFlags,
-                                                       0, uSkins <= 1 ? uSkins : kuMultiSkinSlots);
+                                                       0, Tolva_RUVO_InstancedSkinRenderer::GetSlotCount(*pxAnimation));
     }
     Tolva_ObjectDecal_System::Render(pxAnimation);
 }

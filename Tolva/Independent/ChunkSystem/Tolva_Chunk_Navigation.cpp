@@ -56,7 +56,8 @@ unsigned int ReadWaypoints(Tolva_RecordReader& rxIn, Tolva_AI_NavVertex* pxWaypo
     return uConnectionsNamed;
 }
 
-// The connections (blocked bit cleared); false for one naming a waypoint beyond the last.
+// The connections (blocked bit cleared); false for one naming a waypoint
+// beyond the last, or whose cost is not a number a hundredth can count.
 bool ReadConnections(Tolva_RecordReader& rxIn, Tolva_AI_NavConnection* pxConnections, unsigned int uNumConnections,
                      unsigned int uNumWaypoints)
 {
@@ -68,7 +69,10 @@ bool ReadConnections(Tolva_RecordReader& rxIn, Tolva_AI_NavConnection* pxConnect
         rxIn.Read(rxConnection.m_usFlags);
         rxIn.Read(fCost);
         rxConnection.m_usFlags = static_cast<uint16_t>(rxConnection.m_usFlags & ~1u);
-        rxConnection.m_usCost100 = static_cast<uint16_t>(static_cast<int>(fCost * 100.0f));
+        float const fCost100 = fCost * 100.0f;
+        if (!(fCost100 > -2147483648.0f && fCost100 < 2147483648.0f))
+            return false;
+        rxConnection.m_usCost100 = static_cast<uint16_t>(static_cast<int>(fCost100));
         if (rxConnection.m_usTarget >= uNumWaypoints)
             return false;
     }

@@ -74,6 +74,13 @@ namespace
 using namespace Tolva_MainLoop_StepID;
 typedef void (*StepFunction)();
 
+// The skin instance blocks are joined at the end of the physics late update.
+void PhysicsLateUpdateEnd()
+{
+    Tolva_Physics_System::LateUpdateEnd();
+    Tolva_RUVO_InstancedSkinRenderer::WaitFillBufferTask();
+}
+
 enum : unsigned int
 {
     kSecondEye = 1u << 0,        // also in the second-eye list, in the same relative order
@@ -124,7 +131,7 @@ constexpr DefaultStep kaxDefaultSteps[] = {
     {kuPFXMeshForwardRender, &Tolva_PFX_System::RenderMeshForward, 0},
     {kuTransparentEntityRender, &Tolva_SortedRender::RenderTransparentItems, 0},
     {kuInstancedSkinSubmitFillBuffer, &Tolva_RUVO_InstancedSkinRenderer::SubmitFillBufferTask, 0},
-    {kuPhysicsUpdateLateEnd, &Tolva_Physics_System::LateUpdateEnd, 0},
+    {kuPhysicsUpdateLateEnd, &PhysicsLateUpdateEnd, 0},
     {kuTextureStreamingSystemUpdate, &Tolva_Texture_Streaming_System::Update, 0},
     {kuSpecialFXPreToneMap, &Tolva_SpecialFX_System::RenderPreToneMap, 0},
     {kuSpecialFXApplyToneMapping, &Tolva_SpecialFX_System::ApplyToneMapping, 0},

@@ -68,7 +68,22 @@ public:
 
     static Tolva_Mutex& GetCreateMutex();
 
+    // The animation's block of the instanced skin renderer's instance buffer
+    // for this frame (allocated on first use; any thread): its offset in
+    // float4 rows, or false when no block is left.
+    bool GetInstanceBufferOffset(uint32_t& ruOffset, Tolva_Animation const& rxAnimation);
+    // Writes the block at pfBlock: lighting rows (zero unless bLit), the
+    // model transform and the bone rows.
+    void FillInstanceData(float* pfBlock, Tolva_Animation const& rxAnimation, bool bLit, uint32_t uRenderFlags) const;
+    // Render flags of the frame's instanced draw (the block fill's lighting flags).
+    uint32_t GetRenderFlags() const { return m_uRenderFlags; }
+    void SetRenderFlags(uint32_t uFlags) { m_uRenderFlags = uFlags; }
+    // Bone frame count the instance block belongs to, and its offset.
+    uint32_t GetInstanceFrameStamp() const { return m_uInstanceFrameStamp.load(std::memory_order_acquire); }
+    uint32_t GetInstanceOffset() const { return m_uInstanceOffset; }
+
 private:
+    friend class Tolva_RUVO_InstancedSkinRenderer;
     template <class B>
     MTL::Buffer* UpdateAndBindOn(B& rxBuffer, Tolva_Animation const& rxAnimation, bool bBind);
 
@@ -79,4 +94,9 @@ private:
     uint32_t m_uOffset = 0;
     void* m_pBlock = nullptr;
     uint32_t m_uCapacity = 0;
+    uint32_t m_uRenderFlags = 0;
+    // Read without the allocation lock by every recorder: published (release)
+    // after the offset is written.
+    std::atomic<uint32_t> m_uInstanceFrameStamp{0xFFFFFFFFu};
+    uint32_t m_uInstanceOffset = 0;
 };

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Lighting/Tolva_RUVO_Fog.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
@@ -144,7 +145,11 @@ void Tolva_Render::BeginRenderToTexture()
     Tolva_ToneMapping::SetCurrentlyHDR(true);
 }
 
-void Tolva_Render::BeginDeferredRendering() { Tolva_RUVO_Graphics::SetupMRT(); }
+void Tolva_Render::BeginDeferredRendering()
+{
+    Tolva_RUVO_Graphics::SetupMRT();
+    Tolva_RUVO_InstancedSkinRenderer::BeginFrame();
+}
 
 void Tolva_Render::SwitchToGuiRender() { Tolva_RUVO_Graphics::SwitchToGuiRender(); }
 
@@ -201,6 +206,7 @@ void Tolva_Render::EndFrame(bool bPresent)
         Tolva_Font_System::SetFontToDefault();
         Tolva_Font_System::Print(10.0f, 10.0f, 2.0f, 0xFFFF0000u, 0x3000u, L"%u", uFrames);
     }
+    Tolva_RUVO_InstancedSkinRenderer::EndFrame();
     Tolva_RUVO_QuadRenderer::EndFrame();
     Tolva_RUVO_LineRenderer::EndFrame();
     Tolva_RUVO_Graphics::EndFrame();

@@ -13,4 +13,11 @@ struct Tolva_CSMTestAccess
         Tolva_CSM::s_uGenerateLevelSizedLastMapCounter = uFrames;
         Tolva_CSM::s_bLevelSizedLastMapAvailable = false;
     }
+    // The cascades an animated caster of the frame is drawn into (bit i: cascade i).
+    static void SetObjectCascades(Tolva_CSM::ObjectShadow const* pxCaster, unsigned int uMask)
+    {
+        auto* const pxEntry = const_cast<Tolva_CSM::ObjectShadow*>(pxCaster);
+        for (unsigned int i = 0; i < Tolva_CSM::s_uNumMaps; ++i)
+            pxEntry->aucCascades[i] = (uMask >> i) & 1u;
+    }
 };

@@ -1,11 +1,56 @@
 #pragma once
-// Tolva_Corona_System: the coronas' shared settings. So far only the defaults
-// that level data lacking a field takes.
+// Tolva_Corona_System: the coronas' shared settings and their drawing. Each
+// frame Platform_RenderStart empties the queue, Platform_RenderCorona queues
+// the visible coronas (at most kuMaxCoronas) and Platform_RenderEnd sorts
+// them by pipeline and texture, builds one quad per corona facing the
+// camera and records them, one draw per run of equal keys, onto the lit
+// image at order 38.
 //
-// Threads: any (constants).
+// Threads: the defaults from any thread; the rest from the one thread that
+// records the frame's coronas.
+#include <cstdint>
+
+class Tolva_Corona;
+struct Tolva_CameraData;
+
 class Tolva_Corona_System
 {
 public:
     static float GetDefaultVolumetricDepthScale() { return 0.0f; }
     static float GetDefaultMaximumAngle() { return -64.0f / 255.0f; }
+
+    static constexpr uint32_t kuMaxCoronas = 256;
+    static constexpr uint32_t kuRenderOrder = 38;
+    static constexpr uint32_t kuGPUProfileIndex = 29;
+    static constexpr uint32_t kuVolumetricKeyBit = 1u << 16;
+    static constexpr uint32_t kuStdPipelineHash = 0x93ECB7A5u;
+    static constexpr uint32_t kuVolumetricPipelineHash = 0x93ECC255u;
+
+    struct Vertex
+    {
+        float m_afPosition[3];
+        uint16_t m_auTexCoord[2];  // normalised
+        float m_afColour[3];       // light scale x corona colour
+        float m_fDepthSize;        // size x volumetric depth scale x 2
+    };
+    static_assert(sizeof(Vertex) == 32, "a corona vertex is 32 bytes");
+
+    // The texture index in the low 16 bits, kuVolumetricKeyBit for a
+    // corona with a volumetric depth scale above 0.
+    static uint32_t GetSortKey(Tolva_Corona const& rxCorona);
+    // The corona's quad as the camera sees it; false (nothing written) when
+    // it lies behind the camera or its light scale is not above 0.
+    static bool BuildQuad(Tolva_Corona const& rxCorona, Tolva_CameraData const& rxCamera, Vertex axOut[4]);
+
+    static void Platform_Initialise();
+    static void Platform_Shutdown();
+    static void Platform_RenderStart();
+    // Queues a visible corona; nothing for null, a full queue or a negative
+    // texture index. The second argument is not used.
+    static void Platform_RenderCorona(Tolva_Corona const* pxCorona, uint32_t uUnused);
+    static void Platform_RenderEnd();
+
+    static uint32_t GetNumCoronas();
+    // The sort key of queued entry u (0 past the queue).
+    static uint32_t GetQueuedKey(uint32_t u);
 };

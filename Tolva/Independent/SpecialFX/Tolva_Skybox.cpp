@@ -1,5 +1,7 @@
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
+
 float Tolva_Skybox::s_afColour[3] = {};
 float Tolva_Skybox::s_fOrientation = 0.0f;
 Tolva_String Tolva_Skybox::s_axTextures[kuNumTextures];
@@ -44,4 +46,10 @@ void Tolva_Skybox::SetObjectColours(float fR, float fG, float fB)
     s_afObjectColour[0] = fR;
     s_afObjectColour[1] = fG;
     s_afObjectColour[2] = fB;
+}
+
+void Tolva_Skybox::Render()
+{
+    if (!Tolva_Visibility_System::IsXRayMode())
+        Platform_Render();
 }

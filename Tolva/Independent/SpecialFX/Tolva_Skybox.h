@@ -2,7 +2,8 @@
 // Tolva_Skybox: the sky box's settings as the level's "SKYS" chunk gives
 // them: colour, orientation around the vertical axis, eight texture names
 // (six faces, then two cloud layers; an empty name clears a slot), the
-// objects' colour, haze and sun settings. Drawing is still to be built here.
+// objects' colour, haze and sun settings. Drawing goes to the platform half
+// (on this platform, the procedural sky).
 //
 // Threads: filled by the thread that loads archives (one at a time) and read
 // by the main thread between loads; not locked.
@@ -13,8 +14,17 @@ class Tolva_Skybox
 public:
     static constexpr unsigned int kuNumTextures = 8;
 
-    // Frame step; empty until drawing is built.
-    static void Render() {}
+    // Frame step: the sky, except in the x-ray view.
+    static void Render();
+
+    // The platform half.
+    static void Platform_Initialise() {}
+    static void Platform_DoRenderSetup() {}
+    static void Platform_Render();
+    // Whether the fog is set aside around the skybox objects.
+    static bool Platform_ShouldModifyFogForSkyboxObjects() { return false; }
+    static void Platform_Reset() {}
+    static void Platform_Shutdown() {}
 
     static void SetColours(float fR, float fG, float fB);
     static void SetOrientationAroundYAxis(float fAngle) { s_fOrientation = fAngle; }

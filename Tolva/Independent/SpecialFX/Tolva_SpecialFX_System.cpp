@@ -1,27 +1,44 @@
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 
+#include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
+#include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Corona_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 void Tolva_SpecialFX_System::Initialise()
 {
+    Tolva_Corona_System::Platform_Initialise();
     Tolva_Fog::Initialise();
     Tolva_CSM::Initialise();
+    Tolva_PreToneMappingFSFX::Initialise();
     Tolva_ToneMapping::Initialise();
+    Tolva_ProceduralSky::Platform_Initialise();
+    Tolva_PFX_System::Platform_Initialise();
 }
 
 void Tolva_SpecialFX_System::Reset()
 {
     Tolva_Fog::Reset();
     Tolva_CSM::Reset();
+    Tolva_PreToneMappingFSFX::Reset();
     Tolva_ToneMapping::Reset();
+    // The level's stars go with it.
+    Tolva_ProceduralSky::Platform_Reset();
+    Tolva_PFX_System::Platform_Reset();
 }
 
 void Tolva_SpecialFX_System::Shutdown()
 {
+    Tolva_PFX_System::Platform_Shutdown();
+    Tolva_ProceduralSky::Platform_Shutdown();
     Tolva_ToneMapping::Shutdown();
+    Tolva_PreToneMappingFSFX::Shutdown();
     Tolva_CSM::Shutdown();
+    Tolva_Corona_System::Platform_Shutdown();
     Tolva_Fog::Shutdown();
 }
 
@@ -35,7 +52,10 @@ void Tolva_SpecialFX_System::Update()
 
 void Tolva_SpecialFX_System::ApplyToneMapping()
 {
-    // No pre-tone-map effect hands over images yet: the default data (no
-    // bloom, no god rays) is applied.
-    Tolva_ToneMapping::ApplyToneMapping(nullptr);
+    Tolva_ToneMapping::ApplyToneMapping(Tolva_PreToneMappingFSFX::Platform_GetRenderData());
+}
+
+void Tolva_SpecialFX_System::RenderPreToneMap()
+{
+    Tolva_PreToneMappingFSFX::Render();
 }

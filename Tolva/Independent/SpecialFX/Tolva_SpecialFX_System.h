@@ -1,11 +1,14 @@
 #pragma once
 // Tolva_SpecialFX_System: special effects. So far it runs the life cycles
-// of the fog, the cascaded shadow maps and tone mapping, applies the tone
-// mapping each frame and closes the fog's effect
-// update each frame (no effect volume writes the fog yet); the effects
-// themselves are still to be built here.
+// of the fog, the coronas' buffers, the cascaded shadow maps, bloom and god
+// rays, tone mapping and the procedural sky's device half (whose reset lets
+// the level's stars go), draws the bloom and god rays, applies the tone
+// mapping each frame and closes the fog's effect update each frame (no
+// effect volume writes the fog yet); the other effects are still to be
+// built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
+#include <cstdint>
 
 class Tolva_SpecialFX_System
 {
@@ -19,11 +22,21 @@ public:
     static void Update();
     // Frame steps; the others are empty until the system is built.
     static void RenderPreToneMapThreaded_Start() {}
-    static void RenderPreToneMap() {}
-    // Tone maps the lit image (which also keeps it for the next frame's
+    // The bloom and god rays of the lit image.
+    static void RenderPreToneMap();
+    // Tone maps the lit image, with the bloom and god-ray images, (which also keeps it for the next frame's
     // reflections) and runs the anti-aliasing pass.
     static void ApplyToneMapping();
     static void RenderPostToneMap() {}
     static void RenderHUDEffects() {}
     static void Render2DEffects() {}
+
+    // The platform half: nothing to do on this platform.
+    static void Platform_Initialise();
+    static void Platform_Update();
+    static void Platform_BeginRender(uint32_t uRenderType);
+    static void Platform_Render();
+    static void Platform_EndRender(uint32_t uRenderType);
+    static void Platform_Reset();
+    static void Platform_Shutdown();
 };

@@ -8,5 +8,9 @@ class Tolva_Weather_System
 {
 public:
     static void Reset() { ++s_uResetCount; }
+    // The platform half: nothing to do on this platform.
+    static void Platform_Initialise();
+    static void Platform_Reset();
+    static void Platform_Shutdown();
     static unsigned int s_uResetCount;
 };

@@ -9,10 +9,10 @@
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "StandIn/MetalKit/MTK_View.h"
-#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
-#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_SwapChain.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
@@ -41,23 +41,6 @@ inline bool RegisterTestPipeline(uint32_t uHash)
         if (!pxPipeline->m_pxRenderPipelineState)
             pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
     return true;
-}
-
-// The pipeline state each buffer submitted at uOrder sets (null for none),
-// in submission order, from the uFirst-th on.
-inline std::vector<void const*> SubmittedPipelines(uint32_t uOrder, size_t uFirst)
-{
-    std::vector<void const*> apx;
-    auto const& rxBucket = Tolva_RUVO::GetInterface()->GetBucket(uOrder);
-    for (size_t u = uFirst; u < rxBucket.size(); ++u)
-    {
-        void const* px = nullptr;
-        for (MTL::Command const& rx : rxBucket[u]->GetMTLCommandBuffer()->StandIn_Commands())
-            if (rx.eKind == MTL::CommandKind::SetPipeline)
-                px = rx.p0;
-        apx.push_back(px);
-    }
-    return apx;
 }
 
 class GraphicsFixture : public mtl_TestSupport::DeviceFixture
@@ -98,6 +81,22 @@ protected:
         Tolva_GUIMenu_System::Test_Reset();
     }
     static size_t Bucket(uint32_t uOrder) { return Tolva_RUVO::GetInterface()->GetBucket(uOrder).size(); }
+    // The pipeline state each buffer of the order sets last, in submission
+    // order, from the uFirst-th on (null for a buffer that sets none).
+    static std::vector<void const*> PipelinesSince(uint32_t uOrder, size_t uFirst)
+    {
+        std::vector<void const*> apx;
+        auto const& rxBucket = Tolva_RUVO::GetInterface()->GetBucket(uOrder);
+        for (size_t u = uFirst; u < rxBucket.size(); ++u)
+        {
+            void const* px = nullptr;
+            for (MTL::Command const& rx : rxBucket[u]->GetMTLCommandBuffer()->StandIn_Commands())
+                if (rx.eKind == MTL::CommandKind::SetPipeline)
+                    px = rx.p0;
+            apx.push_back(px);
+        }
+        return apx;
+    }
     void Frame(bool bDeferred, uint32_t uCopies)
     {
         Tolva_Render::BeginFrame();

@@ -255,10 +255,12 @@ TEST_F(Tolva_RUVO_TargetsTest, DepthTargetsShareTheirViewWithRenderTargetsOnce)
 
 TEST_F(Tolva_RUVO_TargetsTest, ImagesOutliveDestroyedTargetsWhileCopiedSetupsHoldThem)
 {
+    // What earlier tests of the process left in the lone pools stays there.
+    uint64_t const uAtStart = Tolva_RUVO::GetMemoryMgr()->GetLonePoolsTotalAllocatedMemory();
     ASSERT_TRUE(m_xTarget.CreateTarget(0, Surface(64, 32, 0), "G"));
     std::weak_ptr<Tolva_RUVO_TargetImage> const pxImage = m_xTarget.GetRTV(0, 0)->m_pxImage;
     uint64_t const uBefore = Tolva_RUVO::GetMemoryMgr()->GetLonePoolsTotalAllocatedMemory();
-    EXPECT_GT(uBefore, 0u);
+    EXPECT_GT(uBefore, uAtStart);
     Tolva_RUVO_TargetSetup xCopy = m_xTarget.GetTargetSetup();
     m_xTarget.DestroyTargets();
     EXPECT_FALSE(pxImage.expired());
@@ -267,7 +269,7 @@ TEST_F(Tolva_RUVO_TargetsTest, ImagesOutliveDestroyedTargetsWhileCopiedSetupsHol
     EXPECT_TRUE(pxImage.expired());
     m_pxDevice->HandleOutOfMemory();
     Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
-    EXPECT_EQ(Tolva_RUVO::GetMemoryMgr()->GetLonePoolsTotalAllocatedMemory(), 0u);
+    EXPECT_EQ(Tolva_RUVO::GetMemoryMgr()->GetLonePoolsTotalAllocatedMemory(), uAtStart);
 }
 
 TEST_F(Tolva_RUVO_TargetsTest, BackBuffersSeeOneImageThroughAnSRGBAndALinearView)

@@ -15,8 +15,11 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_TargetSetup.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_Pipeline.h"
+#include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 
 namespace mtl_TestSupport
@@ -104,6 +107,29 @@ protected:
     {
         m_pxInterface->EndFrame(true);
         m_pxView->draw();
+    }
+    // A stand-in sampler state for every description and variant.
+    void InstallSamplerStates()
+    {
+        for (uint32_t d = 0; d < mtl::RUVOInterface::kuSamplerDescriptions; ++d)
+            for (uint32_t v = 0; v < mtl::RUVOInterface::kuSamplerVariants; ++v)
+                m_pxInterface->SetSamplerState(d, v, new MTL::SamplerState);
+    }
+    // A pipeline of the started pipeline manager under uHash, with a
+    // stand-in render state; false when it could not be made.
+    static bool AddTestPipeline(uint32_t uHash)
+    {
+        Tolva_RUVO_Pipeline xRecord;
+        xRecord.m_uVertexShader = 1;
+        xRecord.m_uPixelShader = 2;
+        if (!Tolva_RUVO_PipelineManager::CreatePipeline(uHash, xRecord, false))
+            return false;
+        mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uHash, 0);
+        if (!pxPipeline)
+            return false;
+        if (!pxPipeline->m_pxRenderPipelineState)
+            pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
+        return true;
     }
     mtl::CommandBuffer* Recorded()
     {

@@ -13,7 +13,9 @@
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_CSM.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_MemoryManager.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
@@ -253,6 +255,40 @@ TEST_F(Tolva_Apple_CSMTest, TheEnvironmentGetsTheSunAndTheLastCascadeMap)
     EXPECT_FALSE(rxLinks.m_bHasSun);
     rxLinks = xSaved;
 }
+
+// What the installed animation drawers were asked: (cascade or ~0 for a
+// render, caster) in call order.
+std::vector<std::pair<unsigned int, Tolva_Animation*>> g_axDrawerCalls;
+
+TEST_F(Tolva_Apple_CSMTest, AnimatedCastersAreDrawnIntoTheirCascades)
+{
+    Tolva_RUVO_Shadows::CasterDrawers const xSaved = Tolva_RUVO_Shadows::GetCasterDrawers();
+    Tolva_RUVO_Shadows::CasterDrawers xDrawers = xSaved;
+    xDrawers.m_pfnBeginAnimationShadow = [](mtl::CommandBuffer&, Tolva_Animation* px, unsigned int uView) {
+        g_axDrawerCalls.push_back({uView, px});
+    };
+    xDrawers.m_pfnRenderAnimationShadow = [](Tolva_Animation* px) { g_axDrawerCalls.push_back({~0u, px}); };
+    Tolva_RUVO_Shadows::SetCasterDrawers(xDrawers);
+    Tolva_CSMTestAccess::SetLevelSizedLastMap(false, 0);
+    Tolva_Animation xFirst, xSecond;
+    Tolva_CSM::AddAnimation(&xFirst);
+    Tolva_CSM::AddAnimation(&xSecond);
+    Tolva_CSM::ObjectShadow const* const pxFirst = Tolva_CSM::GetFirstObjectShadow();
+    ASSERT_NE(nullptr, pxFirst);
+    ASSERT_NE(nullptr, pxFirst->pxNext);
+    Tolva_CSMTestAccess::SetObjectCascades(pxFirst, 0x3);
+    Tolva_CSMTestAccess::SetObjectCascades(pxFirst->pxNext, 0x6);
+    g_axDrawerCalls.clear();
+    EXPECT_EQ(4u, Frame());
+    std::vector<std::pair<unsigned int, Tolva_Animation*>> const axExpected = {
+        {0, &xFirst},  {~0u, &xFirst}, {1, &xFirst}, {~0u, &xFirst},
+        {~0u, &xSecond}, {2, &xSecond}, {~0u, &xSecond}};
+    EXPECT_EQ(axExpected, g_axDrawerCalls);
+    Tolva_RUVO_Shadows::SetCasterDrawers(xSaved);
+    Tolva_CSM::RemoveAnimation(&xFirst);
+    Tolva_CSM::RemoveAnimation(&xSecond);
+}
+
 // The cascades' instance work (after the instance stream task) runs only
 // with valid frame render data: its submit step sends the rows in cascade
 // order; otherwise the rows wait for the present.

@@ -67,7 +67,7 @@ protected:
 
     static std::vector<void const*> Pipelines(size_t uFirst)
     {
-        return Tolva_RUVO_Graphics_TestSupport::SubmittedPipelines(FSFX::kuRenderOrder, uFirst);
+        return PipelinesSince(FSFX::kuRenderOrder, uFirst);
     }
     static void const* State(uint32_t uHash, uint32_t uVariant = 0)
     {

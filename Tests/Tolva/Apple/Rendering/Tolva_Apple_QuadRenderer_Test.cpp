@@ -41,20 +41,10 @@ protected:
         xIndependent.resize(uint64_t{16} << 20);
         xIndependent.reset();
         ASSERT_TRUE(Tolva_RUVO::GetMemoryMgr()->Initialise(m_pxDevice.get()));
-        for (uint32_t d = 0; d < mtl::RUVOInterface::kuSamplerDescriptions; ++d)
-            for (uint32_t v = 0; v < mtl::RUVOInterface::kuSamplerVariants; ++v)
-                m_pxInterface->SetSamplerState(d, v, new MTL::SamplerState);
+        InstallSamplerStates();
         Tolva_RUVO_PipelineManager::Initialise();
-        Tolva_RUVO_Pipeline xRecord;
-        xRecord.m_uVertexShader = 1;
-        xRecord.m_uPixelShader = 2;
         for (char const* szName : kaszPipelines)
-        {
-            ASSERT_TRUE(Tolva_RUVO_PipelineManager::CreatePipeline(Tolva_GetHashID(szName), xRecord, false));
-            mtl::Pipeline* const pxPipeline = Pipeline(szName);
-            if (!pxPipeline->m_pxRenderPipelineState)
-                pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
-        }
+            ASSERT_TRUE(AddTestPipeline(Tolva_GetHashID(szName)));
         Tolva_Viewport::Test_SetSize(64, 32);
         QR::Test_Reset();
         QR::Initialise();

@@ -118,12 +118,6 @@ protected:
         GraphicsFixture::TearDown();
     }
 
-    // The pipeline state each buffer of the order sets, in submission order,
-    // from the uFirst-th on.
-    static std::vector<void const*> Pipelines(uint32_t uOrder, size_t uFirst)
-    {
-        return Tolva_RUVO_Graphics_TestSupport::SubmittedPipelines(uOrder, uFirst);
-    }
     static void const* State(uint32_t uHash)
     {
         mtl::Pipeline const* const px = Tolva_RUVO::GetPipeline(uHash, 0);
@@ -149,14 +143,15 @@ TEST_F(Tolva_Apple_ToneMappingTest, AFrameRunsTheChainTheCopyAndAntiAliasing)
         State(TM::kauPipelineHashes[0]), State(TM::kauPipelineHashes[1]), State(TM::kauPipelineHashes[2]),
         State(TM::kauPipelineHashes[3]), State(TM::kauPipelineHashes[4]), State(TM::kauPipelineHashes[5]),
         State(TM::kauPipelineHashes[6]), nullptr};
-    EXPECT_EQ(apxExpected, Pipelines(TM::kuRenderOrder, uBefore));
+    EXPECT_EQ(apxExpected, PipelinesSince(TM::kuRenderOrder, uBefore));
     auto const& rxBucket = Tolva_RUVO::GetInterface()->GetBucket(TM::kuRenderOrder);
     ASSERT_EQ(uBefore + 8, rxBucket.size());
     size_t uCopies = 0;
     for (MTL::Command const& rx : rxBucket.back()->GetMTLCommandBuffer()->StandIn_Commands())
         uCopies += rx.eKind == MTL::CommandKind::CopyTextureToTexture ? 1 : 0;
     EXPECT_EQ(1u, uCopies) << "this frame's luminance is kept for the next";
-    EXPECT_EQ((std::vector<void const*>{State(AA::kauPipelineHashes[1])}), Pipelines(AA::kuRenderOrder, uAABefore));
+    EXPECT_EQ((std::vector<void const*>{State(AA::kauPipelineHashes[1])}),
+              PipelinesSince(AA::kuRenderOrder, uAABefore));
     EXPECT_NE(uSetup, Tolva_RUVO_Graphics::GetCurrentPostProcessingSetup());
 }
 
@@ -195,7 +190,7 @@ TEST_F(Tolva_Apple_ToneMappingTest, QualityPicksItsPipelineAndZeroLeavesThePairA
             continue;
         }
         EXPECT_EQ((std::vector<void const*>{State(AA::kauPipelineHashes[c.iStored - 1])}),
-                  Pipelines(AA::kuRenderOrder, uBefore))
+                  PipelinesSince(AA::kuRenderOrder, uBefore))
             << c.iSet;
         EXPECT_NE(uSetup, Tolva_RUVO_Graphics::GetCurrentPostProcessingSetup());
     }

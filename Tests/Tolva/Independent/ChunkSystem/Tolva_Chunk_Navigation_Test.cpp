@@ -1,3 +1,4 @@
+#include <limits>
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
@@ -137,6 +138,10 @@ TEST_F(Tolva_Chunk_NavigationTest, DamagedGraphsAreRefusedAndLeaveNoWaypoints)
     xTooMany.axWaypoints[1].m_ucNumConnections = 1;
     Graph xBeyond;
     xBeyond.axConnections[2].m_usTarget = 3;
+    Graph xNotANumber;
+    xNotANumber.afCosts[1] = std::numeric_limits<float>::quiet_NaN();
+    Graph xHuge;
+    xHuge.afCosts[0] = 3e7f;
     struct Case
     {
         char const* szWhat;
@@ -152,6 +157,8 @@ TEST_F(Tolva_Chunk_NavigationTest, DamagedGraphsAreRefusedAndLeaveNoWaypoints)
         {"connection count past the chunk", 21, &xGraph, 1000, true},
         {"counts name more connections than stored", 21, &xTooMany, 3, true},
         {"a target beyond the last waypoint", 21, &xBeyond, 3, true},
+        {"a cost that is not a number", 21, &xNotANumber, 3, true},
+        {"a cost past what hundredths can count", 21, &xHuge, 3, true},
         {"the tree is missing", 21, &xGraph, 3, false},
     };
     for (Case const& rxCase : axCases)

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
+        // Light shadows on, whatever shadow detail an earlier start-up chose.
+        Tolva_Shadow_System::Test_Reset();
         Tolva_Render::Test_SetFrameCamera(Tolva_Camera::GetCurrentCamera());
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderData.h"
 
 bool Tolva_PFX_System::s_bSkinIndexLookupValid = false;
 bool Tolva_PFX_System::s_bHighEndSystem = true;
@@ -8,4 +9,9 @@ bool Tolva_PFX_System::s_bHighEndSystem = true;
 void Tolva_PFX_System::UpdateDependencies()
 {
     Tolva_Photon_System::UpdatePhotonBVH();
+}
+
+void Tolva_PFX_System::FinishEffectsAndRenderParticles()
+{
+    Tolva_PFX_RenderData::Unmap();
 }

@@ -1,0 +1,232 @@
+#pragma once
+// Tolva_PFX_RenderData: the particle geometry of one frame. Every source and
+// trail writes its camera-facing quads into one shared mapped vertex buffer
+// of 65,536 vertices; a writer reserves its range with one atomic step and
+// owns it. A source drawn for several cameras holds one set of quads per
+// camera, one after another in its range, and each camera draws its own set.
+//
+// The front end's colour, blur and trail-generation hooks are optional: left
+// unset, a particle keeps its own colour and is drawn rotated by its angle,
+// and a trail writes nothing.
+//
+// Threads: Map / Unmap / Reset on the main thread outside the update;
+// Reserve, PrepareSourceQuads and the trail adapter from any worker while the
+// buffer is mapped; the pure helpers anywhere.
+#include <cstdint>
+
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+// One vertex, 36 bytes; halves are IEEE binary16.
+struct Tolva_PFX_Vertex
+{
+    float m_afPosition[3];
+    uint16_t m_ausColour[4];
+    uint16_t m_ausTexCoord0[2];
+    uint16_t m_ausTexCoord1[2];
+    uint16_t m_usSoftRange;
+    uint16_t m_ausAlphaRamp[2];
+    uint16_t m_usCrossfade;
+};
+static_assert(sizeof(Tolva_PFX_Vertex) == 36, "particle vertices are 36 bytes");
+
+// One live particle as the update leaves it.
+struct Tolva_PFX_Particle
+{
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Vector_3 m_xVelocity;
+    float m_afColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_afSize[2] = {1.0f, 1.0f};
+    float m_fAngle = 0.0f;
+    // Texture rectangles (u0, v0, u1, v1) of the current and next frame.
+    float m_aafFrameRect[2][4] = {{0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
+    float m_fCrossfade = 0.0f;
+    float m_afAlphaRamp[2] = {1.0f, 0.0f};
+};
+
+// A camera as the particle writers see it.
+struct Tolva_PFX_CameraView
+{
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Vector_3 m_xRight{1.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xUp{0.0f, 1.0f, 0.0f};
+    float m_fZoomScale = 1.0f;
+    float m_fLODMultiplier = 1.0f;
+    bool m_bActive = false;
+};
+
+// One source's quads: what the update hands over, and where they went.
+struct Tolva_PFX_SourceQuads
+{
+    Tolva_PFX_Particle const* m_pxParticles = nullptr;
+    uint32_t m_uNumParticles = 0;
+    bool m_bHasTemplate = false;
+    uint32_t m_uTemplateFlags = 0;
+    float m_fSoftFactor = 0.0f;
+    float m_fScale = 1.0f;
+    uint32_t m_uCameraMask = 0; // one bit per camera
+    float m_afLightingColour[3] = {1.0f, 1.0f, 1.0f};
+    bool m_bEffectSpace = false;
+
+    // Written by PrepareSourceQuads: the first vertex of the range (-1 when
+    // nothing was reserved) and the cameras that have a set in it, in order.
+    int m_iFirstVertex = -1;
+    uint32_t m_uCameraSets = 0;
+
+    // The first vertex of the camera's set; -1 when it has none.
+    int GetFirstVertex(uint32_t uCamera) const;
+};
+
+// One trail element: two vertices across the trail.
+struct Tolva_PFX_TrailElement
+{
+    Tolva_Vector_3 m_axPositions[2];
+    float m_afColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // Per vertex: (u, v) in the current frame and in the next.
+    float m_aafTexCoord0[2][2] = {};
+    float m_aafTexCoord1[2][2] = {};
+    float m_fCrossfade = 0.0f;
+};
+
+// One source's draw: its quads, the template's look and the effect's light.
+struct Tolva_PFX_ParticleDraw
+{
+    bool m_bHasTemplate = false;
+    uint32_t m_uNumParticles = 0;
+    int m_iFirstVertex = -1;
+    bool m_bVariant = false; // render flag bit 9
+    uint32_t m_uTranslucencyMode = 0;
+    int m_iTextureIndex = -1;
+    uint32_t m_uFlagsNumber = 0;
+    bool m_bLit = false;
+    float m_afLightingColour[3] = {};
+    float m_afLightingColourNoSun[3] = {};
+};
+
+// One trail's draw.
+struct Tolva_PFX_TrailDraw
+{
+    bool m_bHasTemplate = false;
+    int m_iFirstVertex = -1;
+    uint32_t m_uNumElements = 0;
+    bool m_bVariant = false;
+    uint32_t m_uTranslucencyMode = 0;
+    int m_iTextureIndex = -1;
+};
+
+class Tolva_RUVO_PFX_Trail;
+struct Tolva_RUVO_ViewportState;
+
+// The front end's hooks (null: neutral).
+struct Tolva_PFX_RenderHooks
+{
+    // May change a particle's colour (source, particle number, colour).
+    void (*m_pfnColourOverride)(Tolva_PFX_SourceQuads const& rxSource, uint32_t uParticle, float afColour[4]) = nullptr;
+    // The lit colour of a particle for a camera.
+    void (*m_pfnCalculateColour)(Tolva_PFX_SourceQuads const& rxSource, Tolva_PFX_CameraView const& rxCamera,
+                                 float afColour[4]) = nullptr;
+    // Corners of a particle stretched along its motion (template flag bit 1).
+    void (*m_pfnBlurredCorners)(Tolva_PFX_Particle const& rxParticle, Tolva_PFX_CameraView const& rxCamera,
+                                float const afSize[2], Tolva_Vector_3 axCorners[4]) = nullptr;
+    // Runs a trail's generation through the adapter's callbacks.
+    void (*m_pfnGenerateTrail)(void* pTrail, Tolva_RUVO_PFX_Trail& rxAdapter) = nullptr;
+};
+
+class Tolva_PFX_RenderData
+{
+public:
+    static constexpr uint32_t kuMaxVertices = 65536;
+    static constexpr uint32_t kuMaxQuads = kuMaxVertices / 4;
+    static constexpr uint32_t kuMaxCameras = 8;
+
+    // Opens the frame's writing into pxStart (kuMaxVertices vertices) with
+    // the count at 0; Unmap ends it (no write pointer, count 0).
+    static void Map(Tolva_PFX_Vertex* pxStart);
+    static void Unmap();
+    static void Reset() { Unmap(); }
+    static bool GetBuffersLocked();
+    static Tolva_PFX_Vertex* GetVertexWriteBuffer();
+    static uint32_t GetCurrentVertex();
+
+    // Reserves n vertices while mapped; the first one's index, or -1 when
+    // unmapped, n is 0 or they do not fit (the count is then unchanged).
+    static int Reserve(uint32_t uCount);
+
+    // Writes a source's quads, one set per active camera of its mask, and
+    // records where (see Tolva_PFX_SourceQuads). Nothing for no particles or
+    // no template.
+    static void PrepareSourceQuads(Tolva_PFX_SourceQuads& rxSource, Tolva_PFX_CameraView const* axCameras,
+                                   uint32_t uNumCameras);
+
+    // Quad q: (4q+2, 4q+1, 4q) and (4q+3, 4q+2, 4q); puIndices holds 6 x kuMaxQuads.
+    static void BuildQuadIndices(uint16_t* pusIndices);
+
+    // The class (0 to 5) of a texture translucency mode.
+    static uint32_t GetTranslucencyClass(uint32_t uMode);
+    // The flags-buffer number of a particle draw.
+    static uint32_t GetFlagsNumber(bool bTextureFlag, float fSoftFactor, bool bSkyObjects, uint32_t uTemplateFlags);
+
+    // Render types, and the pipeline sets chosen by pipeline variant x 6 +
+    // translucency class (heat haze: variant x 2 + 1 for trails).
+    enum RenderType : uint32_t
+    {
+        kuWorld = 0,
+        kuHUD = 1,
+        kuSkyObjects = 2,
+    };
+    enum PipelineSet : uint32_t
+    {
+        kuWorldPipelines = 0,
+        kuHUDPipelines = 1,
+        kuTrailPipelines = 2,
+    };
+    static uint32_t GetPipelineIndex(bool bVariant, uint32_t uTranslucencyMode);
+    static uint32_t GetPipelineHash(PipelineSet eSet, uint32_t uIndex);
+    static uint32_t GetHeatHazePipelineHash(bool bVariant, bool bTrail);
+    // Render order and GPU profile of a pass.
+    static uint32_t GetRenderOrder(uint32_t uRenderType, bool bHeatHaze);
+    static uint32_t GetGPUProfile(bool bHeatHaze) { return bHeatHaze ? 28u : 27u; }
+    // Whether a draw has quads to show: a template, something to draw and a
+    // first vertex inside the buffer.
+    static bool IsDrawable(bool bHasTemplate, uint32_t uCount, int iFirstVertex);
+
+    // The sky-object viewport of a resolution scale: at (0, 0), width and
+    // height truncate(scale x truncate(largest target x render scale)), depth
+    // 0.999 to 1.0, and a scissor of the same size.
+    static void MakeSkyObjectViewport(float fScaleWidth, float fScaleHeight, uint32_t uMaxWidth, uint32_t uMaxHeight,
+                                      float fRenderScale, Tolva_RUVO_ViewportState& rxOut);
+
+    static void SetHooks(Tolva_PFX_RenderHooks const& rxHooks);
+    static Tolva_PFX_RenderHooks const& GetHooks();
+};
+
+// The adapter a trail's generation writes through.
+class Tolva_RUVO_PFX_Trail
+{
+public:
+    Tolva_RUVO_PFX_Trail(float const afColour[4], float fFade);
+
+    static void AllocateVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, uint32_t uCount);
+    // Two vertices at position -/+ direction x half width, v across the trail.
+    static void AddTrailVertices_Callback(Tolva_RUVO_PFX_Trail& rxAdapter, Tolva_Vector_3 const& rxPosition,
+                                          Tolva_Vector_3 const& rxDirection, float fHalfWidth, float fV);
+
+    // Writes the element's two vertices inside the reservation; false (and
+    // nothing written) once it is full or when there is none.
+    bool AddTrailVertices(Tolva_PFX_TrailElement const& rxElement);
+
+    // Runs the generation hook over pTrail; the first vertex (or -1) and the
+    // elements written.
+    void PrepareRenderData(void* pTrail);
+    int GetFirstVertex() const;
+    uint32_t GetNumElements() const { return m_uNumElements; }
+    Tolva_Vector_3 const& GetPreviousPosition() const { return m_xPreviousPosition; }
+
+private:
+    Tolva_PFX_Vertex* m_pxStart = nullptr;
+    Tolva_PFX_Vertex* m_pxWrite = nullptr;
+    Tolva_PFX_Vertex* m_pxEnd = nullptr;
+    Tolva_Vector_3 m_xPreviousPosition;
+    float m_afColour[4];
+    float m_fFade;
+    uint32_t m_uNumElements = 0;
+};

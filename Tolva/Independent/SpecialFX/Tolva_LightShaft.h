@@ -1,0 +1,60 @@
+#pragma once
+// Tolva_LightShaft: one volumetric light shaft (a cone of visible light) and
+// its corona (the glow at its source), as the device side reads it. The
+// front end fills the record and, each frame, the values for the camera
+// being drawn (SetParamsForCurrentCamera); the device side turns a shaft
+// into a render task (Tolva_LightShaft_System::Platform_RenderLightShaft).
+//
+// Threads: written by the main thread, read by the thread that renders the
+// light shafts after the front end's walk; not locked.
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_LightShaft
+{
+public:
+    // What the shaft looks like from the current camera.
+    struct CameraParams
+    {
+        float m_fIntensity = 0.0f;
+        // 0 (finest) to 3; the device side clamps anything else.
+        int m_iDetailLevel = 0;
+        float m_fCoronaIntensity = 0.0f;
+        float m_afCoronaValues[2] = {};
+    };
+
+    void GetParamsForCurrentCamera(float& rfIntensity, int& riDetailLevel, float& rfCoronaIntensity,
+                                   float& rfCoronaValue0, float& rfCoronaValue1) const
+    {
+        rfIntensity = m_xCameraParams.m_fIntensity;
+        riDetailLevel = m_xCameraParams.m_iDetailLevel;
+        rfCoronaIntensity = m_xCameraParams.m_fCoronaIntensity;
+        rfCoronaValue0 = m_xCameraParams.m_afCoronaValues[0];
+        rfCoronaValue1 = m_xCameraParams.m_afCoronaValues[1];
+    }
+    // Whether the cone itself is drawn this frame.
+    bool IsShaftVisible() const { return m_bShaftVisible; }
+    void SetParamsForCurrentCamera(CameraParams const& rxParams, bool bShaftVisible)
+    {
+        m_xCameraParams = rxParams;
+        m_bShaftVisible = bShaftVisible;
+    }
+
+    Tolva_Vector_3 m_xPosition;
+    // Axes as columns: right, up, forward.
+    Tolva_Matrix_3x3 m_xOrientation;
+    float m_afConeShape[4] = {};
+    float m_aafColour[2][4] = {};
+    float m_afTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_afTextureScale[2] = {1.0f, 1.0f};
+    float m_afScrollSpeed[2] = {};
+    // Engine texture indices (-1: none).
+    int m_aiTextureIndex[2] = {-1, -1};
+    int m_iCoronaTextureIndex = -1;
+    float m_afCoronaSize[2] = {};
+    float m_fCoronaScale = 1.0f;
+
+private:
+    CameraParams m_xCameraParams;
+    bool m_bShaftVisible = false;
+};
