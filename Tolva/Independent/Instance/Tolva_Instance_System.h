@@ -139,9 +139,6 @@ public:
     // The part of the draw list that device run uRun (0 or 1) records.
     static void GetDrawListRun(uint32_t uRun, uint32_t& ruFirst, uint32_t& ruCount);
 
-    // Whether instances cast shadows into dynamic lights; every instance
-    // does until the instance renderer decides otherwise.
-    static bool CastsShadow(unsigned int) { return true; }
     // Whether instance rendering lays the depth down in a foliage pre-pass
     // before the geometry-buffer pass (which then keeps the depth it finds):
     // always, on this platform; the render stage clears the depth in that

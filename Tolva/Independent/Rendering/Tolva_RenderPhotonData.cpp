@@ -107,7 +107,7 @@ void Tolva_RenderPhotonData::AddEnvironmentShadowCaster(unsigned int uIndex, con
 
 void Tolva_RenderPhotonData::AddInstanceShadowCaster(unsigned int uIndex, const Tolva_Bounding_Box& xBox)
 {
-    if (m_uInstanceCasterCount >= kuMaxInstanceCasters || !Tolva_Instance_System::CastsShadow(uIndex) ||
+    if (m_uInstanceCasterCount >= kuMaxInstanceCasters || !Tolva_Instance_System::ShouldInstanceCastShadow(uIndex) ||
         !Tolva_RenderPhotonData_Local::PackedIndexFits(uIndex))
         return;
     m_auInstanceCasters[m_uInstanceCasterCount++] =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
+#include "Tests/Tolva/Independent/Instance/Tolva_Instance_SystemTestAccess.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
 #include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -180,9 +181,11 @@ TEST_F(Tolva_RUVO_OmniLightsRecordingTest, SixShadowedLightsReadTheirAtlasesTheS
     Tolva_Photon xLight;
     xLight.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 50.0f);
     xLight.m_fRange = 5.0f;
+    Tolva_Instance_SystemTestAccess::PlaceInstances(2);
     Tolva_RenderPhotonData xRecord(xLight, 1.0f, 1.0f);
     xRecord.AddInstanceShadowCaster(1, Tolva_Bounding_Box(Tolva_Vector_3(0.0f, 0.0f, 52.0f),
                                                           Tolva_Vector_3(1.0f, 1.0f, 53.0f)));
+    Tolva_Instance_SystemTestAccess::PlaceInstances(0);
     ASSERT_TRUE(xRecord.HasAnyShadows());
     Tolva_RenderPhotonData xUnshadowed(xLight, 1.0f, 1.0f);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StandIn/Metal/MTL_Texture.h"
+#include "Tests/Tolva/Independent/Instance/Tolva_Instance_SystemTestAccess.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
@@ -256,6 +257,7 @@ TEST_F(Tolva_RUVO_ShadowsTest, AnAnimatedCasterIsDrawnIntoTheFacesOfItsMask)
     // Beside the light on +x and below it: faces +x (0) and -y (2).
     pxAnimation->m_xCoarseBoundingBox =
         Tolva_Bounding_Box(Tolva_Vector_3(4.0f, -6.0f, -1.0f), Tolva_Vector_3(6.0f, -4.0f, 1.0f));
+    Tolva_Instance_SystemTestAccess::PlaceInstances(4);
     Tolva_RenderPhotonData xRecord(m_xOmni, 1.0f, 1.0f);
     xRecord.AddShadowCaster(pxAnimation.get());
     xRecord.AddInstanceShadowCaster(3, pxAnimation->m_xCoarseBoundingBox);
@@ -276,6 +278,7 @@ TEST_F(Tolva_RUVO_ShadowsTest, AnAnimatedCasterIsDrawnIntoTheFacesOfItsMask)
     Tolva_RenderPhotonData xProjector(m_xProjector, 1.0f, 1.0f);
     xProjector.AddShadowCaster(pxAnimation.get());
     xProjector.AddInstanceShadowCaster(3, pxAnimation->m_xCoarseBoundingBox);
+    Tolva_Instance_SystemTestAccess::PlaceInstances(0);
     unsigned int uResolution = 0;
     ASSERT_NE(nullptr, S::RenderProjectedShadows(xProjector, uResolution));
     EXPECT_EQ(S::GetPhotonAndCubeContext(), S::g_pxCurrentShadowContext);

@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Instance/Tolva_Instance_SystemTestAccess.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
@@ -200,6 +201,40 @@ TEST_F(Tolva_DeferredShadingTest, ShadowStrengthFollowsTheLevelOfDetailMetric)
     }
 }
 
+// Instances that cast no local-light shadow, or whose render group is
+// hidden, stay off a light's caster list.
+TEST_F(Tolva_DeferredShadingTest, InstancesCastIntoLightsOnlyWhenShownAndAllowed)
+{
+    Tolva_Photon* const pxPhoton = MakeLight(Tolva_Vector_3(0.0f, 0.0f, 10.0f), 5.0f);
+    const Tolva_Bounding_Box xBox(1.0f, 2.0f, -0.5f, 0.5f, 9.5f, 10.5f);
+    struct Case
+    {
+        const char* szWhat;
+        uint32_t uFlags;
+        bool bGroupShown;
+        unsigned int uIndex;
+        unsigned int uExpected;
+    };
+    const Case axCases[] = {
+        {"placed and shown", 0u, true, 0, 1},
+        {"no local-light shadow", Tolva_Instance::kuFlag_NoLocalLightShadow, true, 0, 0},
+        {"render group 3 hidden", 3u << Tolva_Instance::kuRenderGroupShift, false, 0, 0},
+        {"past the placed instances", 0u, true, 1, 0},
+    };
+    for (const Case& c : axCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        Tolva_Instance_SystemTestAccess::PlaceInstances(1);
+        Tolva_Instance_SystemTestAccess::SetInstanceFlags(0, c.uFlags);
+        Tolva_Instance_System::SetRenderGroupVisibility(3, c.bGroupShown);
+        Tolva_RenderPhotonData xData(*pxPhoton, 1.0f, 1.0f);
+        xData.AddInstanceShadowCaster(c.uIndex, xBox);
+        EXPECT_EQ(xData.GetNumberOfInstanceShadowCasters(), c.uExpected);
+    }
+    Tolva_Instance_System::SetRenderGroupVisibility(3, true);
+    Tolva_Instance_SystemTestAccess::PlaceInstances(0);
+}
+
 TEST_F(Tolva_DeferredShadingTest, CasterListsAreBounded)
 {
     Tolva_Photon* const pxPhoton = MakeLight(Tolva_Vector_3(0.0f, 0.0f, 10.0f), 5.0f);
@@ -213,8 +248,10 @@ TEST_F(Tolva_DeferredShadingTest, CasterListsAreBounded)
     }
     for (unsigned int u = 0; u < 257; ++u)
         xData.AddEnvironmentShadowCaster(u, xBox);
+    Tolva_Instance_SystemTestAccess::PlaceInstances(65);
     for (unsigned int u = 0; u < 65; ++u)
         xData.AddInstanceShadowCaster(u, xBox);
+    Tolva_Instance_SystemTestAccess::PlaceInstances(0);
 
     struct Case
     {

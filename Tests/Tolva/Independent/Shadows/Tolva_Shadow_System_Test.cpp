@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Instance/Tolva_Instance_SystemTestAccess.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
 #include <gtest/gtest.h>
@@ -199,7 +200,7 @@ TEST_F(Tolva_ShadowSystemTest, CasterIndicesAreCheckedAgainstTheirArrays)
     for (const Case& c : axCases)
     {
         SCOPED_TRACE(testing::Message() << c.uInstances << " instances, run " << c.uFirst << "+" << c.uCount);
-        Tolva_Instance_System::s_xInstances.assign(c.uInstances, Tolva_Instance{});
+        Tolva_Instance_SystemTestAccess::PlaceInstances(static_cast<uint32_t>(c.uInstances));
         Tolva_RenderPhotonData xRecord(rxLight, 1.0f, 1.0f);
         const Tolva_PhotonShadowCullingFunctor xFunctor(&xRecord);
         xFunctor(c.uFirst, c.uCount, xLeaf);
@@ -207,6 +208,7 @@ TEST_F(Tolva_ShadowSystemTest, CasterIndicesAreCheckedAgainstTheirArrays)
         xFunctor(7u);
         EXPECT_EQ(xRecord.GetNumberOfEnvShadowCasters(), 0u);
     }
+    Tolva_Instance_SystemTestAccess::PlaceInstances(0);
 }
 
 TEST(Tolva_ShadowSystemSort, EnvironmentCastersSortByIndexBits)
