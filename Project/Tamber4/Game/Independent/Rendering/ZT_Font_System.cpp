@@ -130,9 +130,9 @@ void ZT_Font_System::Test_Reset()
     using namespace ZT_Font_System_Local;
     g_xTables = Tables();
     s_xKillFeedIconHashes.clear();
-    s_uChatColourTeam1 = 0xFFE31E1Du;
-    s_uChatColourTeam2 = 0xFF11ACEDu;
-    s_uChatColourNoTeam = s_uChatColourLobby = s_uChatColourServer = 0xFFFFFFFFu;
+    s_uChatColourTeam1 = kuDefaultChatColourTeam1;
+    s_uChatColourTeam2 = kuDefaultChatColourTeam2;
+    s_uChatColourNoTeam = s_uChatColourLobby = s_uChatColourServer = kuDefaultChatColourOther;
     s_uCachedTileOrStringIndex = s_uCachedKeyId = s_uCachedControllerIndex = 0;
     s_iDefaultFontHandle = -1;
 }

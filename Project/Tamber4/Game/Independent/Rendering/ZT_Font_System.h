@@ -152,11 +152,15 @@ private:
     struct Resolved;
     static bool Resolve(wchar_t wc, Resolved& rxOut);
 
-    static inline uint32_t s_uChatColourTeam1 = 0xFFE31E1Du;
-    static inline uint32_t s_uChatColourTeam2 = 0xFF11ACEDu;
-    static inline uint32_t s_uChatColourNoTeam = 0xFFFFFFFFu;
-    static inline uint32_t s_uChatColourLobby = 0xFFFFFFFFu;
-    static inline uint32_t s_uChatColourServer = 0xFFFFFFFFu;
+    // The chat colours until the tuning blueprint sets them (0xAARRGGBB).
+    static constexpr uint32_t kuDefaultChatColourTeam1 = 0xFFE31E1Du;
+    static constexpr uint32_t kuDefaultChatColourTeam2 = 0xFF11ACEDu;
+    static constexpr uint32_t kuDefaultChatColourOther = 0xFFFFFFFFu;
+    static inline uint32_t s_uChatColourTeam1 = kuDefaultChatColourTeam1;
+    static inline uint32_t s_uChatColourTeam2 = kuDefaultChatColourTeam2;
+    static inline uint32_t s_uChatColourNoTeam = kuDefaultChatColourOther;
+    static inline uint32_t s_uChatColourLobby = kuDefaultChatColourOther;
+    static inline uint32_t s_uChatColourServer = kuDefaultChatColourOther;
     static std::vector<uint32_t> s_xKillFeedIconHashes;
     static inline unsigned int s_uCachedTileOrStringIndex = 0;
     static inline unsigned int s_uCachedKeyId = 0;
