@@ -219,3 +219,14 @@ public:
     Params m_xParams;
     void Platform_Render(float fIntensity, unsigned int uIndex) const;
 };
+
+// The combined effects of the mobile renderer: this platform draws them
+// through the separate components, so its hooks do nothing.
+class Tolva_FSFX_Component_MobileCombinedEffects
+{
+public:
+    static void Platform_Initialise() {}
+    static void Platform_Reset() {}
+    static void Platform_Shutdown() {}
+    void Platform_Render(float, unsigned int) const {}
+};
