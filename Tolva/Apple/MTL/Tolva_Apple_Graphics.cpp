@@ -249,6 +249,13 @@ void Tolva_RUVO_Graphics::ShutdownBuffers(bool bSkip)
     s_xDepthStencilTarget.DestroyTargets();
 }
 
+void Tolva_RUVO_Graphics::GetRenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
+{
+    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
+    ruWidth = static_cast<uint32_t>(fScale * static_cast<float>(s_uMaxMRTWidth));
+    ruHeight = static_cast<uint32_t>(fScale * static_cast<float>(s_uMaxMRTHeight));
+}
+
 uint32_t Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice)
 {
     using namespace Tolva_Apple_Graphics_Local;

@@ -183,9 +183,7 @@ uint32_t Tolva_AmbientOcclusion::CalculateRenderTargetMemoryUsage(mtl::Device co
 
 void Tolva_AmbientOcclusion::GetRenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
 {
-    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
-    ruWidth = static_cast<uint32_t>(std::floor(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth())));
-    ruHeight = static_cast<uint32_t>(std::floor(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight())));
+    Tolva_RUVO_Graphics::GetRenderSize(ruWidth, ruHeight);
 }
 
 void Tolva_AmbientOcclusion::GetDynamicResolutionSize(uint32_t& ruWidth, uint32_t& ruHeight)

@@ -26,7 +26,6 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_VolumeTexture_System.h"
-#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 
 namespace Tolva_Apple_FSFX_Local
 {
@@ -121,9 +120,7 @@ Tolva_RUVO_TargetSetup const& LatestTarget()
 
 void Tolva_Apple_FSFX_Passes::RenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
 {
-    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
-    ruWidth = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
-    ruHeight = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
+    Tolva_RUVO_Graphics::GetRenderSize(ruWidth, ruHeight);
 }
 
 Tolva_RUVO_SurfaceCreateInfo Tolva_Apple_FSFX_Passes::TargetInfo(uint32_t uChannels, uint32_t uNumeric, uint32_t uShift)

@@ -21,7 +21,6 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
-#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 namespace Tolva_Apple_PreToneMappingFSFX_Local
@@ -43,13 +42,6 @@ std::unique_ptr<mtl::CommandBufferRing> g_pGodRaysRadialBlurBuffers;
 mtl::DynamicConstantBuffer<PTM::Constants> g_uHDRBloomAndGodRaysConstantBuffer;
 Tolva_RUVO_HDRRenderData g_xPreTMRenderData;
 
-void RenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
-{
-    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
-    ruWidth = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
-    ruHeight = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
-}
-
 Tolva_RUVO_SurfaceCreateInfo TargetInfo(uint32_t uWidth, uint32_t uHeight, bool bViewportDependent)
 {
     Tolva_RUVO_SurfaceCreateInfo xInfo;
@@ -64,7 +56,7 @@ Tolva_RUVO_SurfaceCreateInfo TargetInfo(uint32_t uWidth, uint32_t uHeight, bool 
 Tolva_RUVO_SurfaceCreateInfo QuarterInfo()
 {
     uint32_t uWidth = 0, uHeight = 0;
-    RenderSize(uWidth, uHeight);
+    Tolva_RUVO_Graphics::GetRenderSize(uWidth, uHeight);
     return TargetInfo(PTM::GetQuarterSide(uWidth), PTM::GetQuarterSide(uHeight), true);
 }
 
@@ -161,7 +153,7 @@ void FillFrameConstants(Tolva_HDRBloomSettings const& rxBloom, Tolva_HDRGodRaysS
                         PTM::Constants& rxOut)
 {
     uint32_t uWidth = 0, uHeight = 0;
-    RenderSize(uWidth, uHeight);
+    Tolva_RUVO_Graphics::GetRenderSize(uWidth, uHeight);
     uint32_t const uScale = Tolva_RUVO_DRS::GetCurrentIndex();
     float const fScaleW = Tolva_RUVO_DRS::GetScaleWidth(uScale), fScaleH = Tolva_RUVO_DRS::GetScaleHeight(uScale);
     float fQuarterW = static_cast<float>(g_xBloomDownsampleRT.GetMipWidth(0));

@@ -24,7 +24,6 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
-#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 namespace Tolva_Apple_ToneMapping_Local
@@ -58,9 +57,8 @@ Tolva_RUVO_SurfaceCreateInfo TargetInfo(uint32_t uChannels, uint32_t uWidth, uin
 // in each dimension.
 Tolva_RUVO_SurfaceCreateInfo SixteenthSizeInfo()
 {
-    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
-    auto const uWidth = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
-    auto const uHeight = static_cast<uint32_t>(fScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
+    uint32_t uWidth = 0, uHeight = 0;
+    Tolva_RUVO_Graphics::GetRenderSize(uWidth, uHeight);
     return TargetInfo(TOLVA_RUVO_CHANNELFORMAT_R16G16B16A16, uWidth / 4, uHeight / 4, true);
 }
 

@@ -23,7 +23,6 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
-#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_SortedRender.h"
@@ -409,10 +408,8 @@ void Tolva_Hierarchy_System::Platform_Shutdown() { Tolva_RUVO_Skin_Renderer::Shu
 void Tolva_RUVO_Skin_Renderer::UpdateViewportStates()
 {
     using namespace Tolva_RUVO_Skin_Renderer_Local;
-    float const fRenderScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
-    auto const uScaledWidth = static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTWidth()));
-    auto const uScaledHeight =
-        static_cast<uint32_t>(fRenderScale * static_cast<float>(Tolva_RUVO_Graphics::GetMaxMRTHeight()));
+    uint32_t uScaledWidth = 0, uScaledHeight = 0;
+    Tolva_RUVO_Graphics::GetRenderSize(uScaledWidth, uScaledHeight);
     float const fWidth = Tolva_RUVO_DRS::GetScaleWidth() * static_cast<float>(uScaledWidth);
     float const fHeight = Tolva_RUVO_DRS::GetScaleHeight() * static_cast<float>(uScaledHeight);
     RebuildViewportState(g_uSkyboxObjViewportIndex, fWidth, fHeight, 0.999f, 1.0f);

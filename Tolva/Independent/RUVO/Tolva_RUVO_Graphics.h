@@ -148,6 +148,9 @@ public:
     // the device from the screen and by the swap chain on a recreation.
     static uint32_t GetMaxMRTWidth() { return s_uMaxMRTWidth; }
     static uint32_t GetMaxMRTHeight() { return s_uMaxMRTHeight; }
+    // The render size: the largest render-target size times the render
+    // scale of the current graphics options, each side truncated.
+    static void GetRenderSize(uint32_t& ruWidth, uint32_t& ruHeight);
     static void SetMaxMRTSize(uint32_t uWidth, uint32_t uHeight)
     {
         s_uMaxMRTWidth = uWidth;
