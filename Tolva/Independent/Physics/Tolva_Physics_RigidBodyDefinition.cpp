@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 
 #include <cmath>
 #include <new>
@@ -179,8 +180,14 @@ Tolva_Physics_RigidBody_ObjectMesh* Tolva_Physics_RigidBody_ObjectMesh::CreateHe
 
 Tolva_Physics_RigidBodyDefinition::Tolva_Physics_RigidBodyDefinition(const Tolva_Collision_Object* pxCollisionObject)
 {
-    (void)pxCollisionObject;
-    BuildFromBoundingBox(Tolva_Bounding_Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+    if (!pxCollisionObject)
+    {
+        BuildFromBoundingBox(Tolva_Bounding_Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+        return;
+    }
+    BuildFromBoundingBox(pxCollisionObject->GetBoundingBox());
+    m_pxCollisionMesh = pxCollisionObject->GetMesh();
+    m_pxCompoundProxy = pxCollisionObject->GetCompoundProxy();
 }
 
 Tolva_Physics_RigidBodyDefinition::~Tolva_Physics_RigidBodyDefinition()

@@ -107,8 +107,6 @@ public:
     const Tolva_Collision_CompoundProxy* GetCompoundProxy() const { return m_pxCompoundProxy; }
 
 private:
-    friend struct Tolva_Physics_RigidBodyDefinitionTestAccess;
-
     // The box part of the constructor: object mesh, half extents, centre.
     void BuildFromBoundingBox(const Tolva_Bounding_Box& rxBox);
 

@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
@@ -325,7 +327,7 @@ void Tolva_Physics_RigidBodyInstance::SetCollisionTestAABB(bool bUpdateEnvironme
             *this, m_xCollisionTestAABB, Tolva_Physics_RigidBodyInstance_Local::fENVIRONMENT_CACHE_MARGIN);
 }
 
-void Tolva_Physics_RigidBodyInstance::CalculateRenderingPosition()
+void Tolva_Physics_RigidBodyInstance::CalculateRenderingPosition() const
 {
     if (!m_pxDefinition)
         return;
@@ -530,4 +532,75 @@ void Tolva_Physics_RigidBodyInstance::AddConstraint(Tolva_Physics_Constraint* px
 void Tolva_Physics_RigidBodyInstance::RemoveConstraint(const Tolva_Physics_Constraint* pxConstraint)
 {
     m_xConstraints.Erase(m_xConstraints.Find(const_cast<Tolva_Physics_Constraint*>(pxConstraint)));
+}
+
+void Tolva_Physics_RigidBodyInstance::GetWorldSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const
+{
+    rxAxis = Tolva_AVector3();
+    rfRadius = 0.0f;
+    if (!m_pxDefinition)
+        return;
+    Tolva_AVector3 xLocalAxis;
+    m_pxDefinition->GetSphereStackInfo(xLocalAxis, rfRadius);
+    rxAxis = m_xState.m_xOrientation.Transform(xLocalAxis);
+}
+
+unsigned int Tolva_Physics_RigidBodyInstance::GetSupportFeature(Tolva_AVector3* pxOut, const Tolva_AVector3& rxNormal) const
+{
+    // The callers' arrays hold a box face.
+    constexpr unsigned int uCAPACITY = 4;
+    const Tolva_AVector3& rxCentre = m_xState.m_xCentreOfMass;
+    switch (m_eCollisionProxy)
+    {
+    case COLLISION_PROXY_SPHERE:
+    {
+        const Tolva_AVector3 xHalf = GetHalfExtents();
+        const float fRadius = xHalf.x > xHalf.y ? (xHalf.x > xHalf.z ? xHalf.x : xHalf.z) : (xHalf.y > xHalf.z ? xHalf.y : xHalf.z);
+        pxOut[0] = rxCentre - rxNormal * fRadius;
+        return 1;
+    }
+    case COLLISION_PROXY_CAPSULE:
+    {
+        Tolva_AVector3 xAxis;
+        float fRadius = 0.0f;
+        GetWorldSphereStackInfo(xAxis, fRadius);
+        const float fLength = xAxis.Normalise();   // a zero axis stays zero
+        const Tolva_AVector3 xCore = xAxis * (fLength - fRadius);
+        const Tolva_AVector3 xLowered = rxCentre - rxNormal * fRadius;
+        const float fAlong = xAxis.Dot(rxNormal);
+        // Square to the normal within 0.001: the whole side of the core.
+        if (std::fabs(fAlong) < 0.001f)
+        {
+            pxOut[0] = xLowered + xCore;
+            pxOut[1] = xLowered - xCore;
+            return 2;
+        }
+        pxOut[0] = fAlong < 0.0f ? xLowered + xCore : xLowered - xCore;
+        return 1;
+    }
+    case COLLISION_PROXY_CYLINDER:
+    {
+        Tolva_ConvexHull_Cylinder xCylinder;
+        Tolva_Physics_RigidBodyInstance_Shapes::WorldStackAxis(*this, xCylinder.axis, xCylinder.fHalfHeight,
+                                                              xCylinder.fRadius);
+        xCylinder.centre = Tolva_Vector_3(rxCentre);
+        return Tolva_ConvexHull::GetSupportFeature(pxOut, uCAPACITY, xCylinder, rxNormal);
+    }
+    case COLLISION_PROXY_COMPOUND_PROXY:
+        if (const Tolva_Collision_CompoundProxy* const pxProxy = m_pxDefinition ? m_pxDefinition->GetCompoundProxy() : nullptr)
+        {
+            Tolva_ConvexHullUnion_CompoundProxy xUnion =
+                Tolva_Physics_RigidBodyInstance_Shapes::MakeUnion<Tolva_ConvexHullUnion_CompoundProxy>(*this,
+                                                                                                      Tolva_AVector3());
+            xUnion.pxProxy = pxProxy;
+            pxOut[0] = Tolva_AVector3(xUnion.GetSupportPoint(Tolva_Vector_3(rxNormal)));
+            return 1;
+        }
+        break;
+    default:
+        break;
+    }
+    // Box and collision-mesh bodies answer with their definition's box.
+    return Tolva_ConvexHull::GetSupportFeature(pxOut, uCAPACITY, Tolva_Physics_RigidBodyInstance_Shapes::MakeBox(*this, rxCentre),
+                                               rxNormal);
 }

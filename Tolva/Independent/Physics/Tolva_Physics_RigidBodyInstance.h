@@ -156,8 +156,9 @@ public:
     // follows it (margin 0.1).
     void SetCollisionTestAABB(bool bUpdateEnvironmentCache);
     const Tolva_Bounding_Box& GetCollisionTestAABB() const { return m_xCollisionTestAABB; }
-    // m_xPosition = centre of mass - the box centre turned by the orientation.
-    void CalculateRenderingPosition();
+    // m_xPosition = centre of mass - the box centre turned by the orientation
+    // (a cache: const users bring it up to date).
+    void CalculateRenderingPosition() const;
     // Zero without a definition.
     Tolva_AVector3 GetHalfExtents() const;
     // Projection of the body's box on the axis; they need a definition.
@@ -232,6 +233,20 @@ public:
     void ClearConstraints() { m_xConstraints.Clear(); }
     const Tolva_Physics_Constraint_List<Tolva_Physics_Constraint*>& GetConstraints() const { return m_xConstraints; }
 
+    // Shape dispatch: builds the body's convex shape by its proxy kind at its
+    // place shifted by the offset and calls rxFunctor.Execute(shape) once
+    // (kind 3 without a collision mesh: not at all). Defined in
+    // Tolva_Physics_RigidBodyInstance_ConvexHull.h.
+    template <class Functor>
+    void ProcessConvexHull(Functor& rxFunctor, const Tolva_AVector3& rxOffset) const;
+    // The body's feature furthest along -n (unit n) as 1, 2 or 4 world points
+    // written to pxOut, which holds at least 4; answers the count.
+    unsigned int GetSupportFeature(Tolva_AVector3* pxOut, const Tolva_AVector3& rxNormal) const;
+    // Sphere-stack axis (local, along the longest half extent, with its
+    // length) turned into world space, and the radius; zero without a
+    // definition.
+    void GetWorldSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const;
+
     // Motion, sleep and actor movement: entry points of the physics step,
     // still to be built (they do nothing yet).
     void MoveBase() {}
@@ -286,8 +301,8 @@ private:
     Tolva_AVector3 m_xVelocityChange;
     Tolva_AVector3 m_xInvInertiaTensorDiagonal;
     Tolva_AVector3 m_xActorJumpVelocity;   // per second
-    Tolva_AVector3 m_xPosition;            // rendering position
-    bool m_bRenderingPositionValid = false;
+    mutable Tolva_AVector3 m_xPosition;    // rendering position
+    mutable bool m_bRenderingPositionValid = false;
     Tolva_Physics_RigidBodyInstance* m_pxNext = nullptr;
     Tolva_Physics_RigidBodyInstance** m_ppxPrevNext = nullptr;
     uint16_t m_usPolyFlagsToReturnForActorCollision = 0;

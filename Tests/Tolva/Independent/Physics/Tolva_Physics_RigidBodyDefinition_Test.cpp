@@ -1,6 +1,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,27 @@ TEST(Tolva_Physics_RigidBodyDefinition, HalfExtentsCentreAndSphereStack)
         EXPECT_EQ(pxDefinition->GetCollisionMesh(), nullptr);
         EXPECT_EQ(pxDefinition->GetCompoundProxy(), nullptr);
     }
+}
+
+TEST(Tolva_Physics_RigidBodyDefinition, FinerShapesComeFromTheCollisionObject)
+{
+    Tolva_Collision_CompoundProxy xProxy;
+    xProxy.SetParts({}, {{{1.0f, 0.0f, 0.0f}, 0.5f}}, {});
+    xProxy.InitialiseBB();
+    const Tolva_Collision_Box xBox(-1.0f, 1.0f, 0.0f, 4.0f, -2.0f, 2.0f);
+    const Tolva_Physics_RigidBodyDefinition xFromProxy(&xProxy);
+    const Tolva_Physics_RigidBodyDefinition xFromBox(&xBox);
+    const Tolva_Physics_RigidBodyDefinition xFromNothing(nullptr);
+
+    EXPECT_EQ(xFromProxy.GetCompoundProxy(), &xProxy);
+    EXPECT_EQ(xFromProxy.GetCollisionMesh(), xProxy.GetMesh());
+    ExpectNear(xFromProxy.GetBoxCentre(), Tolva_AVector3(xProxy.GetBoundingBox().GetCentre()), 0.0f, "proxy centre");
+    EXPECT_EQ(xFromBox.GetCompoundProxy(), nullptr);
+    EXPECT_EQ(xFromBox.GetCollisionMesh(), nullptr);
+    ExpectNear(xFromBox.GetHalfExtents(), Tolva_AVector3(1.0f, 2.0f, 2.0f), 0.0f, "box half extents");
+    ExpectNear(xFromBox.GetBoxCentre(), Tolva_AVector3(0.0f, 2.0f, 0.0f), 0.0f, "box centre");
+    ASSERT_TRUE(xFromNothing.GetObjectMesh());
+    ExpectNear(xFromNothing.GetHalfExtents(), Tolva_AVector3(), 0.0f, "no object");
 }
 
 class Tolva_Physics_RigidBodyDefinitionConsoleTest : public Tolva_CommandConsole_TestSupport::Fixture

@@ -2,13 +2,16 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -626,5 +629,191 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, ConstraintListKeepsNewestFirstAndEra
     EXPECT_FALSE(rxOther.GetConstraints().IsEmpty());
     rxBody.ClearConstraints();
     EXPECT_TRUE(rxBody.GetConstraints().IsEmpty());
+}
+
+// Records the one shape it is given, as a kind name and its numbers.
+struct RecordingFunctor
+{
+    int iCalls = 0;
+    std::string xKind;
+    Tolva_Vector_3 xCentre;
+    Tolva_Vector_3 axVectors[3];
+    float fRadius = 0.0f;
+    float fLength = 0.0f;
+    const void* pxData = nullptr;
+    Tolva_AVector3 xOrigin;
+
+    void Execute(const Tolva_ConvexHull_OBB& rxBox)
+    {
+        Record("box", rxBox.centre);
+        for (int i = 0; i < 3; ++i)
+            axVectors[i] = rxBox.axes[i];
+    }
+    void Execute(const Tolva_ConvexHull_Sphere& rxSphere)
+    {
+        Record("sphere", rxSphere.centre);
+        fRadius = rxSphere.fRadius;
+    }
+    void Execute(const Tolva_ConvexHull_Capsule& rxCapsule)
+    {
+        Record("capsule", rxCapsule.centre);
+        axVectors[0] = rxCapsule.axis;
+        fRadius = rxCapsule.fRadius;
+        fLength = rxCapsule.fHalfLength;
+    }
+    void Execute(const Tolva_ConvexHull_Cylinder& rxCylinder)
+    {
+        Record("cylinder", rxCylinder.centre);
+        axVectors[0] = rxCylinder.axis;
+        fRadius = rxCylinder.fRadius;
+        fLength = rxCylinder.fHalfHeight;
+    }
+    void Execute(const Tolva_ConvexHullUnion_CollisionMesh& rxUnion)
+    {
+        Record("mesh union", rxUnion.centre);
+        pxData = rxUnion.pxMesh;
+        xOrigin = rxUnion.origin;
+    }
+    void Execute(const Tolva_ConvexHullUnion_CompoundProxy& rxUnion)
+    {
+        Record("proxy union", rxUnion.centre);
+        pxData = rxUnion.pxProxy;
+        xOrigin = rxUnion.origin;
+    }
+    void Record(const char* pszKind, const Tolva_Vector_3& rxCentre)
+    {
+        ++iCalls;
+        xKind = pszKind;
+        xCentre = rxCentre;
+    }
+};
+
+TEST_F(Tolva_Physics_RigidBodyInstanceTest, ProcessConvexHullBuildsTheShapeOfTheProxyKind)
+{
+    // Half extents (1, 2, 3), turned a quarter about z, centre of mass
+    // (5, 1, 0), shifted by (0, 0, 1). The sphere-stack axis is local z
+    // (length 3), radius 2.
+    Tolva_Collision_CompoundProxy xProxy;
+    xProxy.SetParts({}, {{{0.0f, 0.0f, 0.0f}, 1.0f}}, {});
+    xProxy.InitialiseBB();
+    struct Case
+    {
+        uint32_t eProxy;
+        bool bWithProxy;
+        const char* pszKind;
+        float fRadius;
+        float fLength;
+        Tolva_Vector_3 xFirstVector;
+    };
+    const Case axCases[] = {
+        {COLLISION_PROXY_BOX, false, "box", 0.0f, 0.0f, {0.0f, 1.0f, 0.0f}},
+        {7, false, "box", 0.0f, 0.0f, {0.0f, 1.0f, 0.0f}},
+        {COLLISION_PROXY_SPHERE, false, "sphere", 3.0f, 0.0f, {}},
+        {COLLISION_PROXY_CAPSULE, false, "capsule", 2.0f, 1.0f, {0.0f, 0.0f, 1.0f}},
+        {COLLISION_PROXY_CYLINDER, false, "cylinder", 2.0f, 3.0f, {0.0f, 0.0f, 1.0f}},
+        {COLLISION_PROXY_COLLISION_MESH, false, "", 0.0f, 0.0f, {}},
+        {COLLISION_PROXY_COMPOUND_PROXY, false, "box", 0.0f, 0.0f, {0.0f, 1.0f, 0.0f}},
+        {COLLISION_PROXY_COMPOUND_PROXY, true, "proxy union", 0.0f, 0.0f, {}},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Body& rxBody = *Body::GetInstance(Body::CreateDynamicInstance());
+        rxBody.SetCollisionProxy(rxCase.eProxy);
+        if (rxCase.bWithProxy)
+        {
+            xProxy.SetParts({}, {{{0.0f, 0.0f, 0.0f}, 1.0f}}, {});
+            rxBody.SetDefinition(new Tolva_Physics_RigidBodyDefinition(&xProxy));
+        }
+        else
+            rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({-1, 1, -2, 2, -3, 3}));
+        rxBody.InitialiseFromDefinition();
+        Access::SetOrientation(rxBody, g_xQuarterTurnZ);
+        Access::SetCentresOfMass(rxBody, Tolva_AVector3(5.0f, 1.0f, 0.0f), Tolva_AVector3(5.0f, 1.0f, 0.0f));
+        rxBody.SetCollisionTestAABB(false);   // leaves the rendering position up to date
+        Access::SetCentresOfMass(rxBody, Tolva_AVector3(6.0f, 1.0f, 0.0f), Tolva_AVector3(5.0f, 1.0f, 0.0f));
+
+        RecordingFunctor xFunctor;
+        rxBody.ProcessConvexHull(xFunctor, Tolva_AVector3(0.0f, 0.0f, 1.0f));
+        const std::string xName = std::string(rxCase.pszKind) + " from kind " + std::to_string(rxCase.eProxy);
+        if (rxCase.pszKind[0] == '\0')
+        {
+            EXPECT_EQ(xFunctor.iCalls, 0) << "no collision mesh, no shape";
+            continue;
+        }
+        ASSERT_EQ(xFunctor.iCalls, 1) << xName;
+        EXPECT_EQ(xFunctor.xKind, rxCase.pszKind) << xName;
+        ExpectNear(Tolva_AVector3(xFunctor.xCentre), Tolva_AVector3(6.0f, 1.0f, 1.0f), 0.0f, xName.c_str());
+        EXPECT_FLOAT_EQ(xFunctor.fRadius, rxCase.fRadius) << xName;
+        EXPECT_FLOAT_EQ(xFunctor.fLength, rxCase.fLength) << xName;
+        ExpectNear(Tolva_AVector3(xFunctor.axVectors[0]), Tolva_AVector3(rxCase.xFirstVector), 1e-6f, xName.c_str());
+        if (xFunctor.xKind == "box")
+        {
+            ExpectNear(Tolva_AVector3(xFunctor.axVectors[1]), Tolva_AVector3(-2.0f, 0.0f, 0.0f), 1e-6f, "box axis 1");
+            ExpectNear(Tolva_AVector3(xFunctor.axVectors[2]), Tolva_AVector3(0.0f, 0.0f, 3.0f), 1e-6f, "box axis 2");
+        }
+        if (rxCase.bWithProxy)
+        {
+            EXPECT_EQ(xFunctor.pxData, &xProxy);
+            // The union stands where the moved body is drawn.
+            EXPECT_TRUE(rxBody.IsRenderingPositionValid());
+            ExpectNear(xFunctor.xOrigin, rxBody.GetPosition() + Tolva_AVector3(0.0f, 0.0f, 1.0f), 0.0f, "union origin");
+        }
+    }
+
+    RecordingFunctor xBare;
+    Body::GetInstance(Body::CreateDynamicInstance())->ProcessConvexHull(xBare, Tolva_AVector3(1.0f, 2.0f, 3.0f));
+    ASSERT_EQ(xBare.iCalls, 1);
+    EXPECT_EQ(xBare.xKind, "box");
+    ExpectNear(Tolva_AVector3(xBare.xCentre), Tolva_AVector3(1.0f, 2.0f, 3.0f), 0.0f, "bare centre");
+    ExpectNear(Tolva_AVector3(xBare.axVectors[0]), Tolva_AVector3(), 0.0f, "bare axis");
+}
+
+TEST_F(Tolva_Physics_RigidBodyInstanceTest, SupportFeatureAgainstAContactPlane)
+{
+    const float fTilt = 0.0995037f;    // (0.1, 1, 0) normalised
+    const float fUp = 0.99503719f;
+    struct Case
+    {
+        const char* pszName;
+        uint32_t eProxy;
+        Tolva_Bounding_Box xBox;
+        Tolva_AVector3 xNormal;
+        std::vector<Tolva_AVector3> xPoints;   // empty: only the count is checked
+        unsigned int uCount;
+    };
+    // Bodies at (10, 0, 0), unturned.
+    const Case axCases[] = {
+        // Half extents (3, 1, 1): capsule core along x, half length 2, radius 1.
+        {"capsule flat", COLLISION_PROXY_CAPSULE, {-3, 3, -1, 1, -1, 1}, {0, 1, 0}, {{12, -1, 0}, {8, -1, 0}}, 2},
+        {"capsule tilted", COLLISION_PROXY_CAPSULE, {-3, 3, -1, 1, -1, 1}, {fTilt, fUp, 0},
+         {{8.0f - fTilt, -fUp, 0.0f}}, 1},
+        {"capsule tilted back", COLLISION_PROXY_CAPSULE, {-3, 3, -1, 1, -1, 1}, {-fTilt, fUp, 0},
+         {{12.0f + fTilt, -fUp, 0.0f}}, 1},
+        {"sphere", COLLISION_PROXY_SPHERE, {-1, 1, -2, 2, -1, 1}, {0, 0, 1}, {{10, 0, -2}}, 1},
+        {"box face", COLLISION_PROXY_BOX, {-1, 1, -2, 2, -3, 3}, {0, 1, 0}, {}, 4},
+        {"mesh kind as box", COLLISION_PROXY_COLLISION_MESH, {-1, 1, -2, 2, -3, 3}, {0, 1, 0}, {}, 4},
+        {"cylinder cap", COLLISION_PROXY_CYLINDER, {-1, 1, -1, 1, -3, 3}, {0, 1, 0}, {}, 2},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Body& rxBody = CreateWithBox(rxCase.xBox, rxCase.eProxy);
+        Access::SetCentresOfMass(rxBody, Tolva_AVector3(10.0f, 0.0f, 0.0f), Tolva_AVector3(10.0f, 0.0f, 0.0f));
+        Tolva_AVector3 axOut[4];
+        const unsigned int uCount = rxBody.GetSupportFeature(axOut, rxCase.xNormal);
+        ASSERT_EQ(uCount, rxCase.uCount) << rxCase.pszName;
+        for (size_t i = 0; i < rxCase.xPoints.size(); ++i)
+            ExpectNear(axOut[i], rxCase.xPoints[i], 1e-5f, rxCase.pszName);
+        if (rxCase.eProxy == COLLISION_PROXY_BOX || rxCase.eProxy == COLLISION_PROXY_COLLISION_MESH)
+            for (unsigned int i = 0; i < uCount; ++i)
+                EXPECT_FLOAT_EQ(axOut[i].y, -2.0f) << rxCase.pszName << " face below";
+    }
+
+    // Without a definition a box body's feature collapses onto its centre.
+    Body& rxBare = *Body::GetInstance(Body::CreateDynamicInstance());
+    Tolva_AVector3 axOut[4];
+    const unsigned int uCount = rxBare.GetSupportFeature(axOut, Tolva_AVector3(0.0f, 1.0f, 0.0f));
+    ASSERT_GE(uCount, 1u);
+    for (unsigned int i = 0; i < uCount; ++i)
+        ExpectNear(axOut[i], Tolva_AVector3(), 0.0f, "bare");
 }
 } // namespace tolva_physics_rigidbodyinstance_test

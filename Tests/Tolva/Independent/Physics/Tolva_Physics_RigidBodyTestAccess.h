@@ -1,10 +1,11 @@
 #pragma once
 // Test-only access to rigid-body definitions and instances: a definition from
-// a plain bounding box, and setters for the state that the motion code (not
+// the collision box of a bounding box, and setters for the state that the motion code (not
 // built yet) would move.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -14,9 +15,8 @@ struct Tolva_Physics_RigidBodyDefinitionTestAccess
     // (no collision mesh, no compound proxy).
     static Tolva_Physics_RigidBodyDefinition* CreateFromBox(const Tolva_Bounding_Box& rxBox)
     {
-        Tolva_Physics_RigidBodyDefinition* const pxDefinition = new Tolva_Physics_RigidBodyDefinition(nullptr);
-        pxDefinition->BuildFromBoundingBox(rxBox);
-        return pxDefinition;
+        const Tolva_Collision_Box xObject(rxBox);
+        return new Tolva_Physics_RigidBodyDefinition(&xObject);
     }
 };
 
