@@ -34,6 +34,16 @@ float ScaledDragFactor(float fFactor, float fTimeScale)
     return std::pow(fFactor, fTimeScale);
 }
 
+// Keeps the factor within 0..1 (a negative one would give NaN when raised
+// to a fractional time scale); false, storing nothing, when it is not finite.
+bool StoreDragFactor(float fFactor, float& rfStored)
+{
+    if (!std::isfinite(fFactor))
+        return false;
+    rfStored = fFactor < 0.0f ? 0.0f : (fFactor > 1.0f ? 1.0f : fFactor);
+    return true;
+}
+
 bool IsFinite(const Tolva_AVector3& rxVector)
 {
     return std::isfinite(rxVector.x) && std::isfinite(rxVector.y) && std::isfinite(rxVector.z);
@@ -300,8 +310,7 @@ void Tolva_Physics_RigidBodyInstance::SetCollisionTestAABB(bool bUpdateEnvironme
     float afExtent[3];
     if (m_eCollisionProxy == COLLISION_PROXY_SPHERE || m_eCollisionProxy == COLLISION_PROXY_CAPSULE)
     {
-        const float fLargest = fX > fY ? (fX > fZ ? fX : fZ) : (fY > fZ ? fY : fZ);
-        afExtent[0] = afExtent[1] = afExtent[2] = fLargest;
+        afExtent[0] = afExtent[1] = afExtent[2] = Tolva_Physics_RigidBodyInstance_Shapes::Largest(Tolva_AVector3(fX, fY, fZ));
     }
     else
     {
@@ -382,7 +391,7 @@ void Tolva_Physics_RigidBodyInstance::CalculateInvInertiaTensorDiagonal()
         if (m_eCollisionProxy == COLLISION_PROXY_SPHERE)
         {
             // A sphere body's sphere has the largest half extent as its radius.
-            const float fRadius = fX > fY ? (fX > fZ ? fX : fZ) : (fY > fZ ? fY : fZ);
+            const float fRadius = Tolva_Physics_RigidBodyInstance_Shapes::Largest(Tolva_AVector3(fX, fY, fZ));
             const float fValue = 2.5f * fMass / (fRadius * fRadius);
             m_xInvInertiaTensorDiagonal = Tolva_AVector3(fValue, fValue, fValue);
         }
@@ -421,20 +430,20 @@ void Tolva_Physics_RigidBodyInstance::CalculateWorldInvInertiaTensor()
 
 void Tolva_Physics_RigidBodyInstance::SetDrag(float fFactor)
 {
-    if (!std::isfinite(fFactor))
-        return;
-    m_fLinearDragFactor = fFactor < 0.0f ? 0.0f : (fFactor > 1.0f ? 1.0f : fFactor);
-    m_fDragTimeScale = Tolva_Physics_System::GetGameTimeScale();
-    CalculateGameTimeScaledLinearDrag(m_fDragTimeScale);
+    if (Tolva_Physics_RigidBodyInstance_Local::StoreDragFactor(fFactor, m_fLinearDragFactor))
+    {
+        m_fDragTimeScale = Tolva_Physics_System::GetGameTimeScale();
+        CalculateGameTimeScaledLinearDrag(m_fDragTimeScale);
+    }
 }
 
 void Tolva_Physics_RigidBodyInstance::SetAngularDrag(float fFactor)
 {
-    if (!std::isfinite(fFactor))
-        return;
-    m_fAngularDragFactor = fFactor < 0.0f ? 0.0f : (fFactor > 1.0f ? 1.0f : fFactor);
-    m_fDragTimeScale = Tolva_Physics_System::GetGameTimeScale();
-    CalculateGameTimeScaledAngularDrag(m_fDragTimeScale);
+    if (Tolva_Physics_RigidBodyInstance_Local::StoreDragFactor(fFactor, m_fAngularDragFactor))
+    {
+        m_fDragTimeScale = Tolva_Physics_System::GetGameTimeScale();
+        CalculateGameTimeScaledAngularDrag(m_fDragTimeScale);
+    }
 }
 
 void Tolva_Physics_RigidBodyInstance::UpdateGameTimeScaledDrag()
@@ -554,9 +563,7 @@ unsigned int Tolva_Physics_RigidBodyInstance::GetSupportFeature(Tolva_AVector3* 
     {
     case COLLISION_PROXY_SPHERE:
     {
-        const Tolva_AVector3 xHalf = GetHalfExtents();
-        const float fRadius = xHalf.x > xHalf.y ? (xHalf.x > xHalf.z ? xHalf.x : xHalf.z) : (xHalf.y > xHalf.z ? xHalf.y : xHalf.z);
-        pxOut[0] = rxCentre - rxNormal * fRadius;
+        pxOut[0] = rxCentre - rxNormal * Tolva_Physics_RigidBodyInstance_Shapes::Largest(GetHalfExtents());
         return 1;
     }
     case COLLISION_PROXY_CAPSULE:

@@ -28,6 +28,12 @@
 
 namespace Tolva_Physics_RigidBodyInstance_Shapes
 {
+// The largest of x, y and z: a sphere body's radius.
+inline float Largest(const Tolva_AVector3& rxHalf)
+{
+    return rxHalf.x > rxHalf.y ? (rxHalf.x > rxHalf.z ? rxHalf.x : rxHalf.z) : (rxHalf.y > rxHalf.z ? rxHalf.y : rxHalf.z);
+}
+
 inline Tolva_ConvexHull_OBB MakeBox(const Tolva_Physics_RigidBodyInstance& rxBody, const Tolva_AVector3& rxCentre)
 {
     const Tolva_AVector3 xHalf = rxBody.GetHalfExtents();
@@ -73,11 +79,9 @@ void Tolva_Physics_RigidBodyInstance::ProcessConvexHull(Functor& rxFunctor, cons
     {
     case COLLISION_PROXY_SPHERE:
     {
-        const Tolva_AVector3 xHalf = GetHalfExtents();
-        const float fLargest = xHalf.x > xHalf.y ? (xHalf.x > xHalf.z ? xHalf.x : xHalf.z) : (xHalf.y > xHalf.z ? xHalf.y : xHalf.z);
         Tolva_ConvexHull_Sphere xSphere;
         xSphere.centre = Tolva_Vector_3(xCentre);
-        xSphere.fRadius = fLargest;
+        xSphere.fRadius = Shapes::Largest(GetHalfExtents());
         rxFunctor.Execute(xSphere);
         return;
     }
