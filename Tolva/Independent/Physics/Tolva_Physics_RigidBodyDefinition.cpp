@@ -71,12 +71,14 @@ bool IsFinite(const Tolva_Bounding_Box& rxBox)
            std::isfinite(rxBox.maxY) && std::isfinite(rxBox.minZ) && std::isfinite(rxBox.maxZ);
 }
 
-// A damaged box becomes a point at the origin, so no NaN reaches a body.
+// A damaged box (a value that is not finite, or a minimum above its maximum,
+// which would give negative half extents) becomes a point at the origin, so
+// that no NaN or inside-out shape reaches a body.
 Tolva_Bounding_Box UsableBox(const Tolva_Bounding_Box& rxBox)
 {
-    if (IsFinite(rxBox))
+    if (IsFinite(rxBox) && !rxBox.IsEmpty())
         return rxBox;
-    Tolva_CommandConsole::Printf("Physics: rigid-body definition from a bounding box that is not finite; using a point\n");
+    Tolva_CommandConsole::Printf("Physics: rigid-body definition from a bounding box that is empty or not finite; using a point\n");
     return Tolva_Bounding_Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 } // namespace

@@ -22,8 +22,9 @@
 //   Tolva_Physics_RigidBodyDefinition* pxDefinition = new Tolva_Physics_RigidBodyDefinition(pxCollisionObject);
 //   pxBody->SetDefinition(pxDefinition); // the body owns it from here
 //
-// Bad input: a bounding box with a value that is not a finite number gives a
-// point box at the origin (and a console error), so no NaN reaches a body.
+// Bad input: a bounding box with a value that is not a finite number, or
+// with a minimum above its maximum, gives a point box at the origin (and a
+// console error), so no NaN or negative extent reaches a body.
 // Creation answers null when memory runs out.
 //
 // Threads: definitions are built on the main thread; a built definition is

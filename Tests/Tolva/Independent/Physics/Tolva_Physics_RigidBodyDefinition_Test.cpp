@@ -239,11 +239,13 @@ class Tolva_Physics_RigidBodyDefinitionConsoleTest : public Tolva_CommandConsole
 {
 };
 
-TEST_F(Tolva_Physics_RigidBodyDefinitionConsoleTest, BoxThatIsNotFiniteBecomesAPointWithAnError)
+TEST_F(Tolva_Physics_RigidBodyDefinitionConsoleTest, BoxThatIsEmptyOrNotFiniteBecomesAPointWithAnError)
 {
     const float fNaN = std::nanf("");
     const Tolva_Bounding_Box axBoxes[] = {{fNaN, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f},
-                                          {-1.0f, 1.0f, -1.0f, INFINITY, -1.0f, 1.0f}};
+                                          {-1.0f, 1.0f, -1.0f, INFINITY, -1.0f, 1.0f},
+                                          Tolva_Bounding_Box(),
+                                          {-1.0f, 1.0f, -1.0f, 1.0f, 2.0f, 1.0f}};
     for (const Tolva_Bounding_Box& rxBox : axBoxes)
     {
         const std::unique_ptr<Tolva_Physics_RigidBodyDefinition> pxDefinition(
@@ -255,7 +257,7 @@ TEST_F(Tolva_Physics_RigidBodyDefinitionConsoleTest, BoxThatIsNotFiniteBecomesAP
             EXPECT_TRUE(IsFinite(pxDefinition->GetObjectMesh()->m_pxVertices[u]));
         bool bReported = false;
         for (const std::wstring& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
-            bReported = bReported || rxLine.find(L"not finite") != std::wstring::npos;
+            bReported = bReported || rxLine.find(L"empty or not finite") != std::wstring::npos;
         EXPECT_TRUE(bReported);
     }
 }
