@@ -212,38 +212,32 @@ void RunBullet(benchmark::State& state, Kind eKind, MakeA makeA, MakeB makeB)
 
 btBoxShape* BtBox(const Placed& p) { return new btBoxShape(Bt(p.size)); }
 
+// Spheres and capsules keep their margin: it is their radius.
+template <class Shape>
+struct KeepMargin : Shape
+{
+    using Shape::Shape;
+    void setMargin(btScalar) override {}
+};
+
 void BM_Bullet_BoxBox(benchmark::State& state)
 {
     RunBullet<btBoxShape, btBoxShape>(state, BOX_BOX, BtBox, BtBox);
 }
 void BM_Bullet_SphereBox(benchmark::State& state)
 {
-    // A sphere's margin is its radius: setMargin(0) would shrink it to a
-    // point, so it keeps its own.
     RunBullet<btConvexInternalShape, btBoxShape>(
         state, SPHERE_BOX,
-        [](const Placed& p) -> btConvexInternalShape* {
-            struct Sphere : btSphereShape
-            {
-                using btSphereShape::btSphereShape;
-                void setMargin(btScalar) override {}
-            };
-            return new Sphere(p.size.x);
-        },
+        [](const Placed& p) -> btConvexInternalShape* { return new KeepMargin<btSphereShape>(p.size.x); },
         BtBox);
 }
 void BM_Bullet_CapsuleTriangle(benchmark::State& state)
 {
     RunBullet<btConvexInternalShape, btTriangleShape>(
         state, CAPSULE_TRIANGLE,
+        // Along local y, as the capsule record's axis is axes[1].
         [](const Placed& p) -> btConvexInternalShape* {
-            // Along local y, as the capsule records' axis is axes[1].
-            struct Capsule : btCapsuleShape
-            {
-                using btCapsuleShape::btCapsuleShape;
-                void setMargin(btScalar) override {} // the margin is the radius
-            };
-            return new Capsule(p.size.x, 2.0f * p.size.y);
+            return new KeepMargin<btCapsuleShape>(p.size.x, 2.0f * p.size.y);
         },
         [](const Placed& p) { return new btTriangleShape(Bt(p.corners[0]), Bt(p.corners[1]), Bt(p.corners[2])); });
 }
