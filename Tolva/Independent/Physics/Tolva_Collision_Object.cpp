@@ -292,6 +292,31 @@ bool Tolva_Collision_CompoundProxy::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
     return bOk;
 }
 
+void Tolva_Collision_CompoundProxy::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    using namespace Tolva_Collision_Object_Local;
+    const unsigned int uSize = 16u + GetBoxCount() * kuBoxPartBytes + GetSphereCount() * kuSpherePartBytes +
+                               GetCylinderCount() * kuCylinderPartBytes;
+    rxStream << uSize << kuNewestVersion << GetBoxCount() << GetSphereCount() << GetCylinderCount();
+    for (const BoxPart& rxPart : m_xBoxes)
+    {
+        rxStream.Write(12, &rxPart.halfExtents);
+        rxStream.Write(12, &rxPart.centre);
+        rxStream.Write(36, rxPart.orientation.m);
+    }
+    for (const SpherePart& rxPart : m_xSpheres)
+    {
+        rxStream.Write(12, &rxPart.centre);
+        rxStream << rxPart.radius;
+    }
+    for (const CylinderPart& rxPart : m_xCylinders)
+    {
+        rxStream.Write(12, &rxPart.centre);
+        rxStream.Write(12, &rxPart.halfAxis);
+        rxStream << rxPart.radius;
+    }
+}
+
 void Tolva_Collision_CompoundProxy::InitialiseBB()
 {
     Tolva_Bounding_Box xBox;

@@ -189,6 +189,8 @@ public:
     // with a console line and no parts, for a record cut short or counts the
     // record cannot hold; an unknown version is skipped and answers true.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // Writes the record in the newest version.
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     // Recomputes the box (parts, then the backup object's box) and radius.
     void InitialiseBB();
     // Stores the slot; with an object in it, grows the box by the object's
