@@ -218,7 +218,10 @@ bool PortalSearch(const A& a, const B& b, const Tolva_Vector_3& d, Start eStart,
     if (fBackOff > 1.0f)
         fBackOff = 1.0f;
 
-    if (!Tolva_ConvexHull_Detail::IsFinite(xNormal) || xNormal == xZero || !std::isfinite(fDepth) || !std::isfinite(fBackOff))
+    // A normal whose length overflowed comes out zero; nothing non-finite
+    // leaves the test.
+    if (!Tolva_ConvexHull_Detail::IsFinite(xNormal) || xNormal == xZero || !std::isfinite(fDepth) ||
+        !std::isfinite(fBackOff))
         return false;
     xNormalOut = xNormal;
     fBackOffOut = fBackOff;
