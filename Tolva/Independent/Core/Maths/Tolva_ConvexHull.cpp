@@ -108,29 +108,19 @@ unsigned int Tolva_ConvexHull::GetSupportFeature(Tolva_AVector3* pxOut, unsigned
         F[i] = xBox.centre + e[i] * s[i];
     }
     Tolva_Vector_3 axPoints[4];
-    if (std::fabs(c[0]) > 0.9999f)
+    // Face i spans u and v, in this order, for the winding below.
+    static constexpr int kaiFaceSpan[3][2] = {{1, 2}, {0, 2}, {1, 0}};
+    for (int i = 0; i < 3; ++i)
     {
-        axPoints[0] = F[0] + e[1] + e[2];
-        axPoints[1] = F[0] + e[1] - e[2];
-        axPoints[2] = F[0] - e[1] - e[2];
-        axPoints[3] = F[0] - e[1] + e[2];
-        return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 4);
-    }
-    if (std::fabs(c[1]) > 0.9999f)
-    {
-        axPoints[0] = F[1] + e[0] + e[2];
-        axPoints[1] = F[1] + e[0] - e[2];
-        axPoints[2] = F[1] - e[0] - e[2];
-        axPoints[3] = F[1] - e[0] + e[2];
-        return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 4);
-    }
-    if (std::fabs(c[2]) > 0.9999f)
-    {
-        axPoints[0] = F[2] + e[0] + e[1];
-        axPoints[1] = F[2] - e[0] + e[1];
-        axPoints[2] = F[2] - e[0] - e[1];
-        axPoints[3] = F[2] + e[0] - e[1];
-        return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 4);
+        if (std::fabs(c[i]) > 0.9999f)
+        {
+            const Tolva_Vector_3 &u = e[kaiFaceSpan[i][0]], &v = e[kaiFaceSpan[i][1]];
+            axPoints[0] = F[i] + u + v;
+            axPoints[1] = F[i] + u - v;
+            axPoints[2] = F[i] - u - v;
+            axPoints[3] = F[i] - u + v;
+            return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 4);
+        }
     }
     for (int i = 0; i < 3; ++i)
     {
@@ -188,17 +178,16 @@ unsigned int Tolva_ConvexHull::GetSupportFeature(Tolva_AVector3* pxOut, unsigned
 
 // The union shapes answer from the body data they point to; until the
 // collision mesh and compound proxy support is in place they answer the
-// origin, as an empty mesh or proxy does.
+// origin, as an empty mesh or proxy does, and a one-point feature there.
 Tolva_Vector_3 Tolva_ConvexHullUnion_CollisionMesh::GetSupportPoint(const Tolva_Vector_3&) const
 {
     return Tolva_Vector_3(origin);
 }
 
 unsigned int Tolva_ConvexHullUnion_CollisionMesh::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
-                                                                    const Tolva_AVector3& d) const
+                                                                    const Tolva_AVector3&) const
 {
-    const Tolva_Vector_3 xPoint = GetSupportPoint(Tolva_Vector_3(d));
-    return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, &xPoint, 1);
+    return uCapacity ? (pxOut[0] = origin, 1u) : 0u;
 }
 
 Tolva_Vector_3 Tolva_ConvexHullUnion_CompoundProxy::GetSupportPoint(const Tolva_Vector_3&) const
@@ -207,10 +196,9 @@ Tolva_Vector_3 Tolva_ConvexHullUnion_CompoundProxy::GetSupportPoint(const Tolva_
 }
 
 unsigned int Tolva_ConvexHullUnion_CompoundProxy::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
-                                                                    const Tolva_AVector3& d) const
+                                                                    const Tolva_AVector3&) const
 {
-    const Tolva_Vector_3 xPoint = GetSupportPoint(Tolva_Vector_3(d));
-    return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, &xPoint, 1);
+    return uCapacity ? (pxOut[0] = origin, 1u) : 0u;
 }
 
 Tolva_Vector_3 Tolva_ConvexHull_Mesh::Support(const Tolva_Vector_3& d) const

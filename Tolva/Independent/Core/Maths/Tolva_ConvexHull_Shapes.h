@@ -137,34 +137,35 @@ struct Tolva_ConvexHull_Edge
     Tolva_Vector_3 GetSupportPoint(const Tolva_Vector_3& d) const { return Support(-d); }
 };
 
-// The convex hull of a body's collision mesh, placed by the body: origin is
-// where the mesh's local frame sits, centre the body's position.
-struct Tolva_ConvexHullUnion_CollisionMesh
+// Where a union shape sits: origin is where the body's mesh or proxy frame
+// sits (its rows the frame's axes), centre the body's position.
+struct Tolva_ConvexHullUnion_Placement
 {
     Tolva_AVector3 origin;
     Tolva_AVector3 halfExtents;
     Tolva_Vector_3 centre;
     const Tolva_AMatrix3x3* pxOrientation = nullptr;
-    const Tolva_CollisionMesh* pxMesh = nullptr;
 
     Tolva_Vector_3 GetCentre() const { return centre; }
-    // The point least along d (out of line).
+};
+
+// The convex hull of a body's collision mesh. Out of line: GetSupportPoint
+// (the point least along d) and GetSupportFeature (the feature furthest
+// along -d as up to uCapacity points; the count).
+struct Tolva_ConvexHullUnion_CollisionMesh : Tolva_ConvexHullUnion_Placement
+{
+    const Tolva_CollisionMesh* pxMesh = nullptr;
+
     Tolva_Vector_3 GetSupportPoint(const Tolva_Vector_3& d) const;
     Tolva_Vector_3 Support(const Tolva_Vector_3& d) const { return GetSupportPoint(-d); }
-    // The feature furthest along -d as up to uCapacity points; the count.
     unsigned int GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity, const Tolva_AVector3& d) const;
 };
 
-// The convex hull of the union of a compound proxy's parts, placed as above.
-struct Tolva_ConvexHullUnion_CompoundProxy
+// The convex hull of the union of a compound proxy's parts.
+struct Tolva_ConvexHullUnion_CompoundProxy : Tolva_ConvexHullUnion_Placement
 {
-    Tolva_AVector3 origin;
-    Tolva_AVector3 halfExtents;
-    Tolva_Vector_3 centre;
-    const Tolva_AMatrix3x3* pxOrientation = nullptr;
     const Tolva_Collision_CompoundProxy* pxProxy = nullptr;
 
-    Tolva_Vector_3 GetCentre() const { return centre; }
     Tolva_Vector_3 GetSupportPoint(const Tolva_Vector_3& d) const;
     Tolva_Vector_3 Support(const Tolva_Vector_3& d) const { return GetSupportPoint(-d); }
     unsigned int GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity, const Tolva_AVector3& d) const;
