@@ -128,39 +128,12 @@ bool PortalSearch(const A& a, const B& b, const Tolva_Vector_3& d, Start eStart,
         Tolva_Vector_3 v2 = s(n);
         if (v2.Dot(n) <= 0.0f)
             return false;
-        n = (v1 - v0).Cross(v2 - v0);
-        if (n.Dot(v0) > 0.0f)
-        {
-            const Tolva_Vector_3 t = v1;
-            v1 = v2;
-            v2 = t;
-            n = -n;
-        }
 
-        // Portal discovery. A zero direction (v0, v1 and the new point in
-        // line) gives no support point worth having: the shapes' supports
-        // divide by its length.
+        // Portal discovery; a zero direction (v0, v1 and the new point in
+        // line) has no support point and ends it with a miss.
         Tolva_Vector_3 v3;
-        for (int iPass = 0;; ++iPass)
-        {
-            if (iPass == 30 || n.MagnitudeSqd() == 0.0f)
-                return false;
-            v3 = s(n);
-            if (v3.Dot(n) <= 0.0f)
-                return false;
-            if (v1.Cross(v3).Dot(v0) < 0.0f)
-            {
-                v2 = v3;
-                n = (v1 - v0).Cross(v3 - v0);
-            }
-            else if (v3.Cross(v2).Dot(v0) < 0.0f)
-            {
-                v1 = v3;
-                n = (v3 - v0).Cross(v2 - v0);
-            }
-            else
-                break;
-        }
+        if (Tolva_ConvexHull_Detail::DiscoverPortal(s, 30, v0, v1, v2, v3, n) != Tolva_ConvexHull::Overlap::HIT)
+            return false;
 
         // Portal refinement.
         bool bHit = false;
@@ -184,21 +157,7 @@ bool PortalSearch(const A& a, const B& b, const Tolva_Vector_3& d, Start eStart,
             fDepth = v4.Dot(n);
             if ((v4 - v3).Dot(n) <= 1e-6f || fDepth <= 0.0f || iReplaced == 19)
                 break;
-            const Tolva_Vector_3 c = v0.Cross(v4);
-            if (c.Dot(v1) < 0.0f)
-            {
-                if (c.Dot(v2) < 0.0f)
-                    v1 = v4;
-                else
-                    v3 = v4;
-            }
-            else
-            {
-                if (c.Dot(v3) < 0.0f)
-                    v2 = v4;
-                else
-                    v1 = v4;
-            }
+            Tolva_ConvexHull_Detail::ReplacePortalVertex(v0, v4, v1, v2, v3);
         }
         if (!bHit)
             return false;
