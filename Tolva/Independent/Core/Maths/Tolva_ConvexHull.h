@@ -114,6 +114,74 @@ inline float LargestLength(const Tolva_Vector_3& a, const Tolva_Vector_3& b, con
 // Limits v's part along the box's longest half-extent vector to 95 % of its
 // length when that is longer than 2; false when the box is too short.
 bool SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& xBox, Tolva_Vector_3& v);
+
+// Portal discovery, shared by the overlap and swept tests: from the start
+// point m0 and the first two support points m1, m2, finds m3 so that the ray
+// from m0 through the origin passes through the triangle (m1, m2, m3), in at
+// most iPasses passes of the support function s; m1 and m2 may be swapped
+// and n is left as the last direction. MISS when a support point does not
+// pass the origin; UNDECIDED when the passes run out, the direction is zero
+// (m3 on the line through m0 and m1: no support) or a support point is not
+// finite.
+template <class S>
+Tolva_ConvexHull::Overlap DiscoverPortal(const S& s, int iPasses, const Tolva_Vector_3& m0, Tolva_Vector_3& m1,
+                                         Tolva_Vector_3& m2, Tolva_Vector_3& m3, Tolva_Vector_3& n)
+{
+    // The origin goes on the positive side of the plane through m0, m1, m2.
+    n = (m1 - m0).Cross(m2 - m0);
+    if (n.Dot(m0) > 0.0f)
+    {
+        const Tolva_Vector_3 t = m1;
+        m1 = m2;
+        m2 = t;
+        n = -n;
+    }
+    for (int iPass = 0;; ++iPass)
+    {
+        if (iPass == iPasses || IsZero(n))
+            return Tolva_ConvexHull::Overlap::UNDECIDED;
+        m3 = s(n);
+        if (!IsFinite(m3))
+            return Tolva_ConvexHull::Overlap::UNDECIDED;
+        if (m3.Dot(n) <= 0.0f)
+            return Tolva_ConvexHull::Overlap::MISS;
+        if (m1.Cross(m3).Dot(m0) < 0.0f)
+        {
+            m2 = m3;
+            n = (m1 - m0).Cross(m3 - m0);
+            continue;
+        }
+        if (m3.Cross(m2).Dot(m0) < 0.0f)
+        {
+            m1 = m3;
+            n = (m3 - m0).Cross(m2 - m0);
+            continue;
+        }
+        return Tolva_ConvexHull::Overlap::HIT;
+    }
+}
+
+// Portal refinement's step: the new support point m4 replaces the portal
+// vertex that keeps the ray from m0 through the origin inside the portal.
+inline void ReplacePortalVertex(const Tolva_Vector_3& m0, const Tolva_Vector_3& m4, Tolva_Vector_3& m1,
+                                Tolva_Vector_3& m2, Tolva_Vector_3& m3)
+{
+    const Tolva_Vector_3 t = m0.Cross(m4);
+    if (m1.Dot(t) < 0.0f)
+    {
+        if (m2.Dot(t) < 0.0f)
+            m1 = m4;
+        else
+            m3 = m4;
+    }
+    else
+    {
+        if (m3.Dot(t) < 0.0f)
+            m2 = m4;
+        else
+            m1 = m4;
+    }
+}
 } // namespace Tolva_ConvexHull_Detail
 
 template <class A, class B>
@@ -174,42 +242,13 @@ Tolva_ConvexHull::Overlap Tolva_ConvexHull::Classify(const A& a, const B& b, Tol
         return Overlap::UNDECIDED;
     if (m2.Dot(n) <= 0.0f)
         return Overlap::MISS;
-    n = (m1 - m0).Cross(m2 - m0);
-    if (n.Dot(m0) > 0.0f)
-    {
-        const Tolva_Vector_3 t = m1;
-        m1 = m2;
-        m2 = t;
-        n = -n;
-    }
 
     // Portal discovery: find m3 so that the ray from m0 through the origin
     // passes through the triangle (m1, m2, m3).
     Tolva_Vector_3 m3;
-    for (int iPass = 0;; ++iPass)
-    {
-        // A zero direction (m3 on the line through m0 and m1) has no support.
-        if (iPass == 20 || IsZero(n))
-            return Overlap::UNDECIDED;
-        m3 = s(n);
-        if (!IsFinite(m3))
-            return Overlap::UNDECIDED;
-        if (m3.Dot(n) <= 0.0f)
-            return Overlap::MISS;
-        if (m1.Cross(m3).Dot(m0) < 0.0f)
-        {
-            m2 = m3;
-            n = (m1 - m0).Cross(m3 - m0);
-            continue;
-        }
-        if (m3.Cross(m2).Dot(m0) < 0.0f)
-        {
-            m1 = m3;
-            n = (m3 - m0).Cross(m2 - m0);
-            continue;
-        }
-        break;
-    }
+    const Overlap eDiscovery = Tolva_ConvexHull_Detail::DiscoverPortal(s, 20, m0, m1, m2, m3, n);
+    if (eDiscovery != Overlap::HIT)
+        return eDiscovery;
 
     // Portal refinement: push the portal out to M's boundary.
     bool bHit = false;
@@ -242,21 +281,7 @@ Tolva_ConvexHull::Overlap Tolva_ConvexHull::Classify(const A& a, const B& b, Tol
                 return Overlap::UNDECIDED;
             break;
         }
-        const Tolva_Vector_3 t = m0.Cross(m4);
-        if (m1.Dot(t) < 0.0f)
-        {
-            if (m2.Dot(t) < 0.0f)
-                m1 = m4;
-            else
-                m3 = m4;
-        }
-        else
-        {
-            if (m3.Dot(t) < 0.0f)
-                m2 = m4;
-            else
-                m1 = m4;
-        }
+        Tolva_ConvexHull_Detail::ReplacePortalVertex(m0, m4, m1, m2, m3);
     }
     if (!bHit)
         return Overlap::MISS;
