@@ -1,5 +1,6 @@
 // Seeds of the collision-record harness (part of tolva_fuzz_seeds): the
 // first byte 0 for a collision mesh record, 1 for a compound proxy record.
+#include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
 
@@ -19,16 +20,15 @@ namespace
 {
 void Word(Bytes& rx, uint32_t u)
 {
-    for (int i = 0; i < 4; ++i)
-        rx.push_back(static_cast<unsigned char>(u >> (8 * i)));
+    const Bytes x = tolva_test::Words({u});
+    rx.insert(rx.end(), x.begin(), x.end());
 }
 void Floats(Bytes& rx, std::initializer_list<float> xValues)
 {
     for (float f : xValues)
     {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        Word(rx, u);
+        const Bytes x = tolva_test::Words({f});
+        rx.insert(rx.end(), x.begin(), x.end());
     }
 }
 

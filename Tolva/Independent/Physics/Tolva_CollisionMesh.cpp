@@ -312,24 +312,17 @@ int Tolva_CollisionMesh::FillPolyArray(int iMaxPolys, Tolva_Collision_Poly*& rpx
 bool Tolva_CollisionMesh::LOSTest(const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation,
                                   const Tolva_LOS_InputData& rxIn, Tolva_LOS_OutputData& rxOut) const
 {
-    if (rxIn.ucOptions & kucQuerySphere)
-        return LOSTestSphere(xPosition, xOrientation, rxIn, rxOut);
-    if (rxIn.ucOptions & kucQueryRotatedBB)
-        return LOSTestRotatedBB(xPosition, xOrientation, rxIn, rxOut);
-    return LOSTestPolygons(xPosition, xOrientation, rxIn, rxOut);
+    bool bAnswered = false;
+    const bool bHit = LOSTestCoarse(xPosition, xOrientation, rxIn, rxOut, bAnswered);
+    return bAnswered ? bHit : LOSTestPolygons(xPosition, xOrientation, rxIn, rxOut);
 }
 
 bool Tolva_CollisionMesh::LOSTestPolygons(const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation,
                                           const Tolva_LOS_InputData& rxIn, Tolva_LOS_OutputData& rxOut) const
 {
-    if (IsExcluded(rxIn))
-        return false;
     Tolva_Vector_3 xStart, xDirection;
-    if (!TestSphereAndLocalise(xPosition, xOrientation, rxIn, rxOut, xStart, xDirection))
-        return false;
     float fT = 0.0f;
-    if (!Tolva_Maths::RayIntersectsBoundingBox(xStart, xDirection, m_xBB, &fT, nullptr, nullptr, nullptr) ||
-        !(fT < rxOut.fHitDistance))
+    if (!TestLocalBox(xPosition, xOrientation, rxIn, rxOut, xStart, xDirection, fT, nullptr))
         return false;
     PolyTree_TestRayFunctor xTest(*this, xStart, xDirection, rxIn.uExcludeMask, rxOut.fHitDistance,
                                   (rxIn.ucOptions & kucQueryTwoSided) != 0);

@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Physics/Tolva_TestCollision.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -17,8 +18,7 @@ using Bytes = std::vector<unsigned char>;
 
 void Put32(Bytes& rx, uint32_t u)
 {
-    for (int i = 0; i < 4; ++i)
-        rx.push_back(static_cast<unsigned char>(u >> (8 * i)));
+    tolva_test::AppendWords(rx, {u});
 }
 void Put16(Bytes& rx, uint16_t u)
 {
@@ -27,9 +27,7 @@ void Put16(Bytes& rx, uint16_t u)
 }
 void PutF(Bytes& rx, float f)
 {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    Put32(rx, u);
+    tolva_test::AppendWords(rx, {f});
 }
 
 // The geometry a record is written from.
@@ -151,10 +149,7 @@ std::vector<std::pair<unsigned int, unsigned int>> Runs(const Tolva_StaticBVH& r
 Tolva_LOS_InputData Ray(const Tolva_Vector_3& xFrom, const Tolva_Vector_3& xDirection, unsigned char ucOptions = 0,
                         unsigned int uExclude = 0)
 {
-    Tolva_LOS_InputData x;
-    x.Initialise(xFrom, xDirection.GetNormalised(), 0, 1e30f, false, uExclude);
-    x.ucOptions = ucOptions;
-    return x;
+    return tolva_test::CollisionRay(xFrom, xDirection, ucOptions, uExclude);
 }
 
 TEST(Tolva_CollisionMesh, VersionsOutsideTenToFourteenReadOnlyTheVersion)

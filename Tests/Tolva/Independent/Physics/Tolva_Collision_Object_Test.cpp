@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Physics/Tolva_TestCollision.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -16,26 +17,18 @@ using Bytes = std::vector<unsigned char>;
 
 void Put32(Bytes& rx, uint32_t u)
 {
-    for (int i = 0; i < 4; ++i)
-        rx.push_back(static_cast<unsigned char>(u >> (8 * i)));
+    tolva_test::AppendWords(rx, {u});
 }
 void PutFloats(Bytes& rx, std::initializer_list<float> xValues)
 {
     for (float f : xValues)
-    {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        Put32(rx, u);
-    }
+        tolva_test::AppendWords(rx, {f});
 }
 
 Tolva_LOS_InputData Ray(const Tolva_Vector_3& xFrom, const Tolva_Vector_3& xDirection, unsigned char ucOptions = 0,
                         unsigned int uExclude = 0)
 {
-    Tolva_LOS_InputData x;
-    x.Initialise(xFrom, xDirection.GetNormalised(), 0, 1e30f, false, uExclude);
-    x.ucOptions = ucOptions;
-    return x;
+    return tolva_test::CollisionRay(xFrom, xDirection, ucOptions, uExclude);
 }
 
 // A quarter turn about y: local x goes to world -z, local z to world x.
