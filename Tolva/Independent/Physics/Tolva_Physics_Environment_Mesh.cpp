@@ -52,6 +52,10 @@ bool Tolva_Physics_Environment::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream
             !xIn.ReadBytes(xVertices.data(), uVertices * 12))
             return fnRefuse("cut short");
     }
+    if (s_pfnGetBaseMissionHash && s_pfnGetBaseMissionHash() == kuFlagFixMissionHash)
+        for (Poly& rxPoly : xPolys)
+            if (rxPoly.m_usSurfaceFlags & 0x2000u)
+                rxPoly.m_usSurfaceFlags = static_cast<uint16_t>(rxPoly.m_usSurfaceFlags | 0x10u);
     for (Poly const& rxPoly : xPolys)
         for (unsigned int u = 0; u < 4; ++u)
             if (rxPoly.GetVertexIndex(u) >= uVertices && !(u == 3 && rxPoly.IsTriangle()))
