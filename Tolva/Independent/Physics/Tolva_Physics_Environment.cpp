@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
@@ -217,6 +218,13 @@ bool Tolva_Physics_Environment::DoesFaceIntersectOBB(unsigned int uFace, const T
     const float afCentre[3] = {xCentre.x, xCentre.y, xCentre.z};
     const float afHalf[3] = {xHalf.x, xHalf.y, xHalf.z};
     return triBoxOverlap(afCentre, afHalf, aafTri);
+}
+
+bool Tolva_Physics_Environment::DoesFaceIntersectOBB(unsigned int uFace, const Tolva_Collision_Object& rxShape,
+                                                     const Tolva_Vector_3& xPosition,
+                                                     const Tolva_Matrix_3x3& xOrientation)
+{
+    return DoesFaceIntersectOBB(uFace, rxShape.GetBoundingBox(), xPosition, xOrientation);
 }
 
 bool Tolva_Physics_Environment::DoesEdgeIntersectAABB(const Tolva_AVector3& a, const Tolva_AVector3& b,

@@ -27,6 +27,7 @@
 class Tolva_AVector3;
 class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
+class Tolva_Collision_Object;
 class Tolva_LOS_InputData;
 class Tolva_Matrix_3x3;
 class Tolva_Physics_EnvironmentCache;
@@ -73,6 +74,10 @@ public:
     static void Reset();
     static void Shutdown() { Reset(); }
     static Tolva_StaticBVH& GetPolyBVH();
+    // Builds a tree over the loaded polygons (one polygon per leaf run, the
+    // order kept) into rxTree; what the "PHEN" writer stores, and how tools
+    // and tests give a mesh made in memory its tree.
+    static void BuildPolyBVH(Tolva_StaticBVH& rxTree);
 
     static unsigned int s_uTotalNumberOfPolys;
     static std::vector<Poly> s_xPolys;
@@ -111,6 +116,9 @@ public:
     // The face against the local box xLocalBox placed at xPosition with the
     // orientation (world = M local + position).
     static bool DoesFaceIntersectOBB(unsigned int uFace, const Tolva_Bounding_Box& xLocalBox,
+                                     const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation);
+    // The same with the shape's local box.
+    static bool DoesFaceIntersectOBB(unsigned int uFace, const Tolva_Collision_Object& rxShape,
                                      const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation);
     static bool DoesEdgeIntersectAABB(const Tolva_AVector3& a, const Tolva_AVector3& b, const Tolva_Bounding_Box& xBox);
 
