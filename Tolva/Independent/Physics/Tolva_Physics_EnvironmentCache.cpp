@@ -132,6 +132,8 @@ void Tolva_Physics_EnvironmentCache::Update(const Tolva_Bounding_Box& xBox, floa
 {
     if (m_xBox.Contains(xBox))
         return;
+    if (!std::isfinite(fTime) || !std::isfinite(xMotion.x) || !std::isfinite(xMotion.y) || !std::isfinite(xMotion.z))
+        return;
     Tolva_Bounding_Box xRegion = xBox;
     xRegion.Grow(0.1f);
     const float fScale = fTime * 10.0f < 0.5f ? fTime * 10.0f : 0.5f;

@@ -11,8 +11,8 @@
 // Update refills only when the box leaves the cached region; the region is
 // then the box grown by a margin (or, for a moving body, stretched along its
 // motion), so a moving body refills only every few frames. A region more
-// than kfMaxExtent units across on an axis, or not finite, is refused and the
-// cache keeps what it held.
+// than kfMaxExtent units across on an axis, or not finite (a NaN motion or
+// time too), is refused and the cache keeps what it held.
 //
 // Filters: polygons whose flags share a bit with the flags to ignore (4 by
 // default) or whose material differs from a non-zero material filter are left
