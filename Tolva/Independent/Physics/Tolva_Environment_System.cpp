@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 
 #include <memory>
@@ -54,4 +55,18 @@ Tolva_Physics_Environment* Tolva_Environment_System::CreateEnvironment(char cons
     rxEnvironments.push_back(std::make_unique<Tolva_Physics_Environment>());
     rxEnvironments.back()->m_xName = szName;
     return rxEnvironments.back().get();
+}
+
+bool Tolva_Environment_System::DestroyEnvironment(unsigned int uNameHash)
+{
+    auto& rxEnvironments = Tolva_Environment_System_Local::GetEnvironments();
+    for (auto xIt = rxEnvironments.begin(); xIt != rxEnvironments.end(); ++xIt)
+        if (Tolva_GetHashID((*xIt)->m_xName.c_str()) == uNameHash)
+        {
+            if (xIt->get() == s_pxCurrentEnvironment)
+                s_pxCurrentEnvironment = nullptr;
+            rxEnvironments.erase(xIt);
+            return true;
+        }
+    return false;
 }

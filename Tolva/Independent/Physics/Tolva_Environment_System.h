@@ -21,6 +21,10 @@ public:
     // The environment of that name, made when there is none yet; null for an
     // empty name. Environments live until Shutdown.
     static Tolva_Physics_Environment* CreateEnvironment(char const* szName);
+    // Destroys the environment whose name hashes (Tolva_GetHashID) to
+    // uNameHash; false when there is none. Destroying the current
+    // environment leaves none current.
+    static bool DestroyEnvironment(unsigned int uNameHash);
 
     // The environment in use; null before Initialise and after Shutdown.
     static Tolva_Physics_Environment* s_pxCurrentEnvironment;
