@@ -1,6 +1,7 @@
 #pragma once
 // Tolva_Physics_System: the rigid-body simulation. Its life cycle runs the
-// ragdoll system's; the simulation itself is still to be built here.
+// ragdoll system's and the collision-effect reports'; the simulation itself
+// is still to be built here.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 

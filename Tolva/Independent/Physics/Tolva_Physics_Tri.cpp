@@ -2,6 +2,7 @@
 // support feature, and the triangle-box overlap test.
 #include "Tolva/Independent/Physics/Tolva_Physics_Tri.h"
 
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 
 #include <cmath>
@@ -38,11 +39,9 @@ int Tolva_Physics_Tri::GetSupportFeature(Tolva_AVector3* pxOut, const Tolva_AVec
     return 1;
 }
 
-Tolva_ConvexHull_Triangle::Tolva_ConvexHull_Triangle(unsigned int uFace)
+Tolva_ConvexHull_Triangle Tolva_Physics_Tri::GetConvexHullTriangle() const
 {
-    for (unsigned int u = 0; u < 3; ++u)
-        corners[u] = Tolva_Vector_3(Tolva_Physics_Environment::GetFaceCorner(uFace, u));
-    centroid = (corners[0] + corners[1] + corners[2]) * 0.33333334f;
+    return Tolva_ConvexHull_Triangle(Tolva_Vector_3(corners[0]), Tolva_Vector_3(corners[1]), Tolva_Vector_3(corners[2]));
 }
 
 bool planeBoxOverlap(const float afNormal[3], const float afVert[3], const float afMaxBox[3])

@@ -1,8 +1,8 @@
 #pragma once
 // Tolva_Physics_Tri: one world triangle (an environment face, a collision
 // mesh's triangle, a box's side half) as the contact code walks it, with its
-// support feature. Tolva_ConvexHull_Triangle: the same triangle as the convex
-// tests take it, with its centroid.
+// support feature, and as the convex tests take it (GetConvexHullTriangle:
+// the corners and their centroid).
 //
 //   Tolva_Physics_Tri xTri(uFace);             // environment face uFace
 //   Tolva_AVector3 axFeature[3];
@@ -11,6 +11,8 @@
 // Threads: values only; the face constructors read the loaded environment.
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+struct Tolva_ConvexHull_Triangle;
 
 class Tolva_Physics_Tri
 {
@@ -27,15 +29,6 @@ public:
     // (2 corners, edges tried C-A, A-B, B-C) lying square to d; else the
     // corner of least projection (first of equals). pxOut holds 3.
     int GetSupportFeature(Tolva_AVector3* pxOut, const Tolva_AVector3& d) const;
-};
-
-class Tolva_ConvexHull_Triangle
-{
-public:
-    Tolva_Vector_3 corners[3];
-    Tolva_Vector_3 centroid;
-
-    Tolva_ConvexHull_Triangle() = default;
-    // The environment face's corners and their centroid; face must exist.
-    explicit Tolva_ConvexHull_Triangle(unsigned int uFace);
+    // The triangle as a convex shape: the corners in order, their centroid.
+    Tolva_ConvexHull_Triangle GetConvexHullTriangle() const;
 };

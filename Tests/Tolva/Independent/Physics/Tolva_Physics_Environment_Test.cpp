@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -320,7 +321,8 @@ TEST_F(Tolva_Physics_EnvironmentTest, TriangleSupportFeatures)
     SetFloorAndShelf();
     const Tolva_Physics_Tri xFace(1);
     EXPECT_EQ(xFace.corners[0], Tolva_AVector3(4, 0, 4));
-    const Tolva_ConvexHull_Triangle xHull(2);
+    const Tolva_ConvexHull_Triangle xHull = Tolva_Physics_Tri(2).GetConvexHullTriangle();
+    EXPECT_EQ(xHull.p1, Tolva_Vector_3(2, -2, 0));
     EXPECT_FLOAT_EQ(xHull.centroid.x, 4.0f / 3.0f);
     EXPECT_FLOAT_EQ(xHull.centroid.y, -2.0f);
 }
