@@ -51,38 +51,37 @@ struct PolyRayTest
     unsigned int uExclude;
     bool bAllDoubleSided;
 
-    // Whether the polygon takes part, and whether it is double-sided.
-    bool Accepts(const Env::Poly& rxPoly, uint16_t& ruFlags, bool& rbDoubleSided) const
-    {
-        ruFlags = GetPolyFlags(rxPoly);
-        if (uInclude != 0xFFFFFFFFu && !(ruFlags & uInclude))
-            return false;
-        if (ruFlags & uExclude)
-            return false;
-        rbDoubleSided = (ruFlags & Env::kuDoubleSided) || bAllDoubleSided;
-        return true;
-    }
-    // The polygon's first face hit in [0, fBest) that counts (front-facing,
-    // or any side when double-sided); a single-sided face hit from behind
-    // ends the polygon. Answers the face (uFace) and its distance, or false.
-    bool TestPoly(unsigned int uPoly, bool bDoubleSided, float fBest, unsigned int& ruFace, float& rfT) const
+    // The polygon's first face hit in [0, fBest) that counts: the polygon
+    // takes part (its flags share a bit with the include mask unless that is
+    // all ones, and none with the exclude mask), and the face is hit from
+    // the front or the polygon is double-sided; a single-sided face hit from
+    // behind ends the polygon. Answers the face, its distance and the flags.
+    // The flags (a material look-up) are worked out only for a face the ray
+    // meets, as most candidates are missed.
+    bool TestPoly(unsigned int uPoly, float fBest, unsigned int& ruFace, float& rfT, uint16_t& ruFlags) const
     {
         const Env::Poly& rxPoly = Env::s_xPolys[uPoly];
         const unsigned int uFaces = rxPoly.IsTriangle() ? 1u : 2u;
+        const Tolva_Vector_3 x0 = GetVertex(rxPoly.GetVertexIndex(0)), x2 = GetVertex(rxPoly.GetVertexIndex(2));
         for (unsigned int f = 0; f < uFaces; ++f)
         {
             const unsigned int uFace = 2u * uPoly + f;
             bool bFront = false;
-            const float t = Tolva_Maths::RayIntersectsTri(xRay.origin, xRay.direction,
-                                                          GetVertex(GetFaceVertexIndex(uFace, 0)),
-                                                          GetVertex(GetFaceVertexIndex(uFace, 1)),
-                                                          GetVertex(GetFaceVertexIndex(uFace, 2)), bFront);
+            // Face 2k is corners 0, 1, 2; face 2k + 1 corners 2, 3, 0.
+            const float t = f == 0 ? Tolva_Maths::RayIntersectsTri(xRay.origin, xRay.direction, x0,
+                                                                   GetVertex(rxPoly.GetVertexIndex(1)), x2, bFront)
+                                   : Tolva_Maths::RayIntersectsTri(xRay.origin, xRay.direction, x2,
+                                                                   GetVertex(rxPoly.GetVertexIndex(3)), x0, bFront);
             if (t == Tolva_Maths::kfNoHit || !(t >= 0.0f && t < fBest))
                 continue;
-            if (!bFront && !bDoubleSided)
+            const uint16_t uFlags = GetPolyFlags(rxPoly);
+            if ((uInclude != 0xFFFFFFFFu && !(uFlags & uInclude)) || (uFlags & uExclude))
+                return false;
+            if (!bFront && !(bAllDoubleSided || (uFlags & Env::kuDoubleSided)))
                 return false;
             ruFace = uFace;
             rfT = t;
+            ruFlags = uFlags;
             return true;
         }
         return false;
@@ -97,18 +96,8 @@ struct NearestRayTest : PolyRayTest
 
     void TestItem(unsigned int uPoly)
     {
-        uint16_t uPolyFlags = 0;
-        bool bDoubleSided = false;
-        if (!Accepts(Env::s_xPolys[uPoly], uPolyFlags, bDoubleSided))
-            return;
-        unsigned int uHitFace = 0;
-        float t = 0.0f;
-        if (!TestPoly(uPoly, bDoubleSided, fHitDistance, uHitFace, t))
-            return;
-        fHitDistance = t;
-        uFace = uHitFace;
-        uFlags = uPolyFlags;
-        bHit = true;
+        if (TestPoly(uPoly, fHitDistance, uFace, fHitDistance, uFlags))
+            bHit = true;
     }
 };
 
@@ -120,13 +109,10 @@ struct PenetrationRayTest : PolyRayTest
 
     void TestItem(unsigned int uPoly)
     {
-        uint16_t uPolyFlags = 0;
-        bool bDoubleSided = false;
-        if (!Accepts(Env::s_xPolys[uPoly], uPolyFlags, bDoubleSided))
-            return;
         unsigned int uHitFace = 0;
         float t = 0.0f;
-        if (TestPoly(uPoly, bDoubleSided, fHitDistance, uHitFace, t))
+        uint16_t uFlags = 0;
+        if (TestPoly(uPoly, fHitDistance, uHitFace, t, uFlags))
             Env::RegisterPenetrationHit(pxOut, uCount, uCapacity, t, uHitFace);
     }
 };
