@@ -56,9 +56,13 @@ Tolva_Physics_CollisionFX_Report* Tolva_Physics_CollisionFX_Report_System::GetFi
     return Tolva_Physics_CollisionFX_Report_Local::s_pxFirstReport.load(std::memory_order_acquire);
 }
 
-Tolva_Physics_CollisionFX_Report* Tolva_Physics_CollisionFX_Report_System::Link(Tolva_Physics_CollisionFX_Report* pxReport)
+Tolva_Physics_CollisionFX_Report* Tolva_Physics_CollisionFX_Report_System::Link(const Tolva_Physics_CollisionFX_Report& rxFilled)
 {
     using namespace Tolva_Physics_CollisionFX_Report_Local;
+    void* p = GetPool().Allocate();
+    if (!p)
+        return nullptr;
+    Tolva_Physics_CollisionFX_Report* pxReport = new (p) Tolva_Physics_CollisionFX_Report(rxFilled);
     s_bSorted.store(false, std::memory_order_relaxed);
     Tolva_Physics_CollisionFX_Report* pxHead = s_pxFirstReport.load(std::memory_order_relaxed);
     do
@@ -72,35 +76,25 @@ Tolva_Physics_CollisionFX_Report* Tolva_Physics_CollisionFX_Report_System::AddRe
     const Tolva_AVector3& xPosition, const Tolva_AVector3& xVelocity, unsigned int uFirstGuid, int iFirstHandle,
     unsigned int uSecondGuid, int iSecondHandle, const Tolva_AVector3& xNormal)
 {
-    void* p = GetPool().Allocate();
-    if (!p)
-        return nullptr;
-    Tolva_Physics_CollisionFX_Report* pxReport = new (p) Tolva_Physics_CollisionFX_Report;
-    pxReport->position = xPosition;
-    pxReport->velocity = xVelocity;
-    pxReport->normal = xNormal;
-    pxReport->uFirstGuid = uFirstGuid;
-    pxReport->iFirstHandle = iFirstHandle;
-    pxReport->uSecondGuid = uSecondGuid;
-    pxReport->iSecondHandle = iSecondHandle;
-    return Link(pxReport);
+    Tolva_Physics_CollisionFX_Report xReport;
+    xReport.position = xPosition;
+    xReport.velocity = xVelocity;
+    xReport.normal = xNormal;
+    xReport.uFirstGuid = uFirstGuid;
+    xReport.iFirstHandle = iFirstHandle;
+    xReport.uSecondGuid = uSecondGuid;
+    xReport.iSecondHandle = iSecondHandle;
+    return Link(xReport);
 }
 
 Tolva_Physics_CollisionFX_Report* Tolva_Physics_CollisionFX_Report_System::AddReport(
     const Tolva_AVector3& xPosition, const Tolva_AVector3& xVelocity, const Tolva_AVector3& xNormal,
     unsigned int uGuid, int iHandle, unsigned int uFace)
 {
-    void* p = GetPool().Allocate();
-    if (!p)
-        return nullptr;
-    Tolva_Physics_CollisionFX_Report* pxReport = new (p) Tolva_Physics_CollisionFX_Report;
-    pxReport->position = xPosition;
-    pxReport->velocity = xVelocity;
-    pxReport->normal = xNormal;
-    pxReport->uFirstGuid = uGuid;
-    pxReport->iFirstHandle = iHandle;
-    pxReport->uEnvironmentFace = uFace;
-    return Link(pxReport);
+    Tolva_Physics_CollisionFX_Report* pxReport = AddReport(xPosition, xVelocity, uGuid, iHandle, 0u, -1, xNormal);
+    if (pxReport)
+        pxReport->uEnvironmentFace = uFace;
+    return pxReport;
 }
 
 void Tolva_Physics_CollisionFX_Report_System::SortReports()

@@ -70,7 +70,8 @@ public:
 
 private:
     friend class Tolva_Physics_CollisionFX_Report_Iterator;
-    static Tolva_Physics_CollisionFX_Report* Link(Tolva_Physics_CollisionFX_Report* pxReport);
+    // A pooled copy of the record linked at the front; null when the pool is exhausted.
+    static Tolva_Physics_CollisionFX_Report* Link(const Tolva_Physics_CollisionFX_Report& rxFilled);
     // Puts the list in content order once after the last addition.
     static void SortReports();
 };

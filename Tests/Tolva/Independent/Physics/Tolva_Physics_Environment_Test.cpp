@@ -61,6 +61,25 @@ void SetFloorAndShelf(uint16_t usFloorFlags = 0, uint8_t uFloorEdges = 0xFF, uin
             {uFloorEdges, uShelfEdges});
 }
 
+// Polygons scattered over a 40-unit cube, each within fSpread of its centre;
+// every third double-sided; with bQuads every second one a (rough) quad.
+void SetRandomMesh(std::mt19937& rxRandom, unsigned int uPolys, float fSpread, bool bQuads)
+{
+    std::uniform_real_distribution<float> xCoord(-20.0f, 20.0f), xSmall(-fSpread, fSpread);
+    std::vector<float> xVertices;
+    std::vector<Env::Poly> xPolys;
+    for (unsigned int u = 0; u < uPolys; ++u)
+    {
+        const float afCentre[3] = {xCoord(rxRandom), xCoord(rxRandom), xCoord(rxRandom)};
+        for (unsigned int c = 0; c < 4; ++c)
+            for (unsigned int a = 0; a < 3; ++a)
+                xVertices.push_back(afCentre[a] + xSmall(rxRandom));
+        const unsigned int uFourth = (bQuads && (u & 1)) ? 4 * u + 3 : Env::kuNoCorner;
+        xPolys.push_back(MakePoly(4 * u, 4 * u + 1, 4 * u + 2, uFourth, static_cast<uint16_t>(u % 3 == 0)));
+    }
+    SetMesh(xVertices, xPolys, {});
+}
+
 template <class Node>
 unsigned int Count(const Node* p)
 {
@@ -161,17 +180,8 @@ TEST_F(Tolva_Physics_EnvironmentTest, RaysMatchEveryPolygonTestedInTurn)
 {
     std::mt19937 xRandom(7);
     std::uniform_real_distribution<float> xCoord(-20.0f, 20.0f), xSmall(-2.0f, 2.0f);
-    std::vector<float> xVertices;
-    std::vector<Env::Poly> xPolys;
-    for (unsigned int u = 0; u < 300; ++u)
-    {
-        const float afCentre[3] = {xCoord(xRandom), xCoord(xRandom), xCoord(xRandom)};
-        for (unsigned int c = 0; c < 3; ++c)
-            for (unsigned int a = 0; a < 3; ++a)
-                xVertices.push_back(afCentre[a] + xSmall(xRandom));
-        xPolys.push_back(MakePoly(3 * u, 3 * u + 1, 3 * u + 2, Env::kuNoCorner, static_cast<uint16_t>(u % 3 == 0)));
-    }
-    SetMesh(xVertices, xPolys, {});
+    SetRandomMesh(xRandom, 1500, 3.0f, false);
+    unsigned int uHits = 0;
     for (unsigned int r = 0; r < 200; ++r)
     {
         const Tolva_Vector_3 xOrigin(xCoord(xRandom), xCoord(xRandom), xCoord(xRandom));
@@ -194,8 +204,12 @@ TEST_F(Tolva_Physics_EnvironmentTest, RaysMatchEveryPolygonTestedInTurn)
         }
         ASSERT_EQ(bHit, fBest < 60.0f) << "ray " << r;
         if (bHit)
+        {
             EXPECT_EQ(xHit.fHitDistance, fBest) << "ray " << r;
+            ++uHits;
+        }
     }
+    EXPECT_GT(uHits, 50u); // the rays do meet the scene
 }
 
 TEST_F(Tolva_Physics_EnvironmentTest, PenetrationKeepsTheNearestCrossingsInOrder)
@@ -462,18 +476,8 @@ TEST_F(Tolva_Physics_EnvironmentTest, AnExhaustedNodePoolLeavesTheFaceOut)
 TEST_F(Tolva_Physics_EnvironmentTest, CacheFacesMatchEveryFaceTestedInTurn)
 {
     std::mt19937 xRandom(11);
-    std::uniform_real_distribution<float> xCoord(-20.0f, 20.0f), xSmall(-3.0f, 3.0f);
-    std::vector<float> xVertices;
-    std::vector<Env::Poly> xPolys;
-    for (unsigned int u = 0; u < 200; ++u)
-    {
-        const float afCentre[3] = {xCoord(xRandom), xCoord(xRandom), xCoord(xRandom)};
-        for (unsigned int c = 0; c < 4; ++c)
-            for (unsigned int a = 0; a < 3; ++a)
-                xVertices.push_back(afCentre[a] + xSmall(xRandom));
-        xPolys.push_back(MakePoly(4 * u, 4 * u + 1, 4 * u + 2, (u & 1) ? 4 * u + 3 : Env::kuNoCorner, 0));
-    }
-    SetMesh(xVertices, xPolys, {});
+    std::uniform_real_distribution<float> xCoord(-20.0f, 20.0f);
+    SetRandomMesh(xRandom, 200, 3.0f, true);
     for (unsigned int r = 0; r < 30; ++r)
     {
         const Tolva_Vector_3 xCentre(xCoord(xRandom), xCoord(xRandom), xCoord(xRandom));
