@@ -70,6 +70,7 @@ public:
     // corner naming a vertex beyond the last, a tree naming a polygon beyond
     // the last.
     static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion);
+    static void Initialise() {}
     // Empties the mesh.
     static void Reset();
     static void Shutdown() { Reset(); }

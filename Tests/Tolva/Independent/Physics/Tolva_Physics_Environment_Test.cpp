@@ -17,6 +17,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -494,6 +495,40 @@ TEST_F(Tolva_Physics_EnvironmentTest, CacheFacesMatchEveryFaceTestedInTurn)
         EXPECT_EQ(xGot, xWant) << "box " << r;
     }
 }
+TEST_F(Tolva_Physics_EnvironmentTest, CachesFilledOnSeveralThreadsAtOnceHoldWhatOneThreadFinds)
+{
+    std::mt19937 xRandom(5);
+    SetRandomMesh(xRandom, 400, 3.0f, true);
+    auto fnFaces = [](Cache& rxCache, float fShift) {
+        rxCache.Update(Tolva_Bounding_Box(-10 + fShift, 10 + fShift, -10, 10, -10, 10), 0.0f);
+        std::multiset<unsigned int> xFaces;
+        for (const auto* p = rxCache.GetFirstFace(); p; p = p->m_pxNext)
+            xFaces.insert(p->m_uFace);
+        return xFaces;
+    };
+    constexpr unsigned int kuThreads = 4;
+    std::vector<std::multiset<unsigned int>> axWant(kuThreads), axGot(kuThreads);
+    for (unsigned int t = 0; t < kuThreads; ++t)
+    {
+        Cache xCache;
+        axWant[t] = fnFaces(xCache, 2.0f * t);
+        ASSERT_FALSE(axWant[t].empty());
+    }
+    std::vector<std::thread> xThreads;
+    for (unsigned int t = 0; t < kuThreads; ++t)
+        xThreads.emplace_back([t, &axGot, &fnFaces] {
+            Cache xCache;
+            for (unsigned int uRound = 0; uRound < 20; ++uRound)
+            {
+                xCache.Flush();
+                axGot[t] = fnFaces(xCache, 2.0f * t);
+            }
+        });
+    for (std::thread& rxThread : xThreads)
+        rxThread.join();
+    EXPECT_EQ(axGot, axWant);
+}
+
 TEST_F(Tolva_Physics_EnvironmentTest, DestroyingTheCurrentEnvironmentLeavesNoneCurrent)
 {
     const bool bWasUp = Tolva_Environment_System::s_pxCurrentEnvironment != nullptr;
