@@ -70,6 +70,8 @@ public:
     // a stored tree that is malformed or names a polygon past the last. The
     // bool is accepted and not used.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, bool bUnused, int* piVersionOut);
+    // Writes the record in the newest version (the tree stored).
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     // Drops every array and the tree (the box, radius, flags and hash stay).
     void Clear();
 

@@ -148,18 +148,37 @@ bool Tolva_Collision_Object::TestSphereAndLocalise(const Tolva_Vector_3& xPositi
     return true;
 }
 
+bool Tolva_Collision_Object::TestLocalBox(const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation,
+                                          const Tolva_LOS_InputData& rxIn, const Tolva_LOS_OutputData& rxOut,
+                                          Tolva_Vector_3& rxLocalStart, Tolva_Vector_3& rxLocalDirection, float& rfT,
+                                          Tolva_Vector_3* pxNormal) const
+{
+    if (IsExcluded(rxIn) ||
+        !TestSphereAndLocalise(xPosition, xOrientation, rxIn, rxOut, rxLocalStart, rxLocalDirection))
+        return false;
+    return Tolva_Maths::RayIntersectsBoundingBox(rxLocalStart, rxLocalDirection, m_xBB, &rfT, nullptr, nullptr,
+                                                 pxNormal) &&
+           rfT < rxOut.fHitDistance;
+}
+
+bool Tolva_Collision_Object::LOSTestCoarse(const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation,
+                                           const Tolva_LOS_InputData& rxIn, Tolva_LOS_OutputData& rxOut,
+                                           bool& rbAnswered) const
+{
+    rbAnswered = (rxIn.ucOptions & (kucQuerySphere | kucQueryRotatedBB)) != 0;
+    if (rxIn.ucOptions & kucQuerySphere)
+        return LOSTestSphere(xPosition, xOrientation, rxIn, rxOut);
+    if (rxIn.ucOptions & kucQueryRotatedBB)
+        return LOSTestRotatedBB(xPosition, xOrientation, rxIn, rxOut);
+    return false;
+}
+
 bool Tolva_Collision_Object::LOSTestRotatedBB(const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation,
                                               const Tolva_LOS_InputData& rxIn, Tolva_LOS_OutputData& rxOut) const
 {
-    if (IsExcluded(rxIn))
-        return false;
-    Tolva_Vector_3 xStart, xDirection;
-    if (!TestSphereAndLocalise(xPosition, xOrientation, rxIn, rxOut, xStart, xDirection))
-        return false;
+    Tolva_Vector_3 xStart, xDirection, xNormal;
     float fT = 0.0f;
-    Tolva_Vector_3 xNormal;
-    if (!Tolva_Maths::RayIntersectsBoundingBox(xStart, xDirection, m_xBB, &fT, nullptr, nullptr, &xNormal) ||
-        !(fT < rxOut.fHitDistance))
+    if (!TestLocalBox(xPosition, xOrientation, rxIn, rxOut, xStart, xDirection, fT, &xNormal))
         return false;
     Accept(rxOut, fT, m_usCollisionFlags, m_uMaterialResponseHash, xOrientation.Transform(xNormal));
     return true;
@@ -292,6 +311,31 @@ bool Tolva_Collision_CompoundProxy::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
     return bOk;
 }
 
+void Tolva_Collision_CompoundProxy::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    using namespace Tolva_Collision_Object_Local;
+    const unsigned int uSize = 16u + GetBoxCount() * kuBoxPartBytes + GetSphereCount() * kuSpherePartBytes +
+                               GetCylinderCount() * kuCylinderPartBytes;
+    rxStream << uSize << kuNewestVersion << GetBoxCount() << GetSphereCount() << GetCylinderCount();
+    for (const BoxPart& rxPart : m_xBoxes)
+    {
+        rxStream.Write(12, &rxPart.halfExtents);
+        rxStream.Write(12, &rxPart.centre);
+        rxStream.Write(36, rxPart.orientation.m);
+    }
+    for (const SpherePart& rxPart : m_xSpheres)
+    {
+        rxStream.Write(12, &rxPart.centre);
+        rxStream << rxPart.radius;
+    }
+    for (const CylinderPart& rxPart : m_xCylinders)
+    {
+        rxStream.Write(12, &rxPart.centre);
+        rxStream.Write(12, &rxPart.halfAxis);
+        rxStream << rxPart.radius;
+    }
+}
+
 void Tolva_Collision_CompoundProxy::InitialiseBB()
 {
     Tolva_Bounding_Box xBox;
@@ -353,11 +397,9 @@ const Tolva_CollisionMesh* Tolva_Collision_CompoundProxy::GetMesh() const
 bool Tolva_Collision_CompoundProxy::LOSTest(const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation,
                                             const Tolva_LOS_InputData& rxIn, Tolva_LOS_OutputData& rxOut) const
 {
-    if (rxIn.ucOptions & kucQuerySphere)
-        return LOSTestSphere(xPosition, xOrientation, rxIn, rxOut);
-    if (rxIn.ucOptions & kucQueryRotatedBB)
-        return LOSTestRotatedBB(xPosition, xOrientation, rxIn, rxOut);
-    return LOSTestCompoundProxy(xPosition, xOrientation, rxIn, rxOut);
+    bool bAnswered = false;
+    const bool bHit = LOSTestCoarse(xPosition, xOrientation, rxIn, rxOut, bAnswered);
+    return bAnswered ? bHit : LOSTestCompoundProxy(xPosition, xOrientation, rxIn, rxOut);
 }
 
 bool Tolva_Collision_CompoundProxy::LOSTestCompoundProxy(const Tolva_Vector_3& xPosition,

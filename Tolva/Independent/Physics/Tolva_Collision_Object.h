@@ -108,6 +108,18 @@ protected:
     bool TestSphereAndLocalise(const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation,
                                const Tolva_LOS_InputData& rxIn, const Tolva_LOS_OutputData& rxOut,
                                Tolva_Vector_3& rxLocalStart, Tolva_Vector_3& rxLocalDirection) const;
+    // The exclusion mask, the world bounding sphere, the ray taken into
+    // object space and the object-space box, each against the answer's
+    // distance: false when any fails; else the box's entry distance and, when
+    // pxNormal is not null, its face normal.
+    bool TestLocalBox(const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation,
+                      const Tolva_LOS_InputData& rxIn, const Tolva_LOS_OutputData& rxOut,
+                      Tolva_Vector_3& rxLocalStart, Tolva_Vector_3& rxLocalDirection, float& rfT,
+                      Tolva_Vector_3* pxNormal) const;
+    // A query with the sphere or box bit is answered by that test
+    // (rbAnswered true); otherwise the kind runs its own finer test.
+    bool LOSTestCoarse(const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation,
+                       const Tolva_LOS_InputData& rxIn, Tolva_LOS_OutputData& rxOut, bool& rbAnswered) const;
     // Writes an accepted hit into the answer (distance, part indices -1,
     // flags, material, normal).
     static void Accept(Tolva_LOS_OutputData& rxOut, float fT, uint16_t usFlags, uint32_t uMaterial,
@@ -189,6 +201,8 @@ public:
     // with a console line and no parts, for a record cut short or counts the
     // record cannot hold; an unknown version is skipped and answers true.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // Writes the record in the newest version.
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     // Recomputes the box (parts, then the backup object's box) and radius.
     void InitialiseBB();
     // Stores the slot; with an object in it, grows the box by the object's

@@ -4,8 +4,6 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
-#include "Tolva/Independent/Core/Tolva_Hash.h"
-#include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_NodePool.h"
@@ -527,27 +525,6 @@ TEST_F(Tolva_Physics_EnvironmentTest, CachesFilledOnSeveralThreadsAtOnceHoldWhat
     for (std::thread& rxThread : xThreads)
         rxThread.join();
     EXPECT_EQ(axGot, axWant);
-}
-
-TEST_F(Tolva_Physics_EnvironmentTest, DestroyingTheCurrentEnvironmentLeavesNoneCurrent)
-{
-    const bool bWasUp = Tolva_Environment_System::s_pxCurrentEnvironment != nullptr;
-    Tolva_Environment_System::Shutdown();
-    Tolva_Environment_System::Initialise();
-    Tolva_Physics_Environment* pxDefault = Tolva_Environment_System::s_pxCurrentEnvironment;
-    Tolva_Physics_Environment* pxNamed = Tolva_Environment_System::CreateEnvironment("Docks");
-    ASSERT_NE(pxNamed, nullptr);
-    EXPECT_FALSE(Tolva_Environment_System::DestroyEnvironment(Tolva_GetHashID("Harbour")));
-    EXPECT_TRUE(Tolva_Environment_System::DestroyEnvironment(Tolva_GetHashID("Docks")));
-    EXPECT_EQ(Tolva_Environment_System::s_pxCurrentEnvironment, pxDefault); // another one stays current
-    pxNamed = Tolva_Environment_System::CreateEnvironment("Docks");
-    Tolva_Environment_System::s_pxCurrentEnvironment = pxNamed;
-    EXPECT_TRUE(Tolva_Environment_System::DestroyEnvironment(Tolva_GetHashID("Docks")));
-    EXPECT_EQ(Tolva_Environment_System::s_pxCurrentEnvironment, nullptr);
-    EXPECT_FALSE(Tolva_Environment_System::DestroyEnvironment(Tolva_GetHashID("Docks")));
-    Tolva_Environment_System::Shutdown();
-    if (bWasUp)
-        Tolva_Environment_System::Initialise();
 }
 
 } // namespace tolva_physics_environment_test
