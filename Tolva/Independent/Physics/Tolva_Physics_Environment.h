@@ -18,7 +18,9 @@
 // polygon's surface flags OR its material's polygon flags.
 //
 // Threads: not locked; the thread that loads archives fills it (the "PHEN"
-// chunk), and once the level has loaded any thread may query it.
+// chunk), and once the level has loaded any thread may query it. Face flags
+// read the material tables: a task off the main thread holds their read gate
+// (Tolva_MaterialResponse_System::GetTableGate) for its run.
 
 #include <cstdint>
 #include <string>
