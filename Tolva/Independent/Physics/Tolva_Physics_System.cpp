@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -18,18 +19,21 @@ void Tolva_Physics_System::Initialise()
 {
     Tolva_Physics_RigidBodyInstance::Initialise();
     Tolva_Physics_Ragdoll_System::Initialise();
+    Tolva_Physics_CollisionFX_Report_System::Initialise();
 }
 
 void Tolva_Physics_System::Reset()
 {
     Tolva_Physics_RigidBodyInstance::Reset();
     Tolva_Physics_Ragdoll_System::Reset();
+    Tolva_Physics_CollisionFX_Report_System::Reset();
 }
 
 void Tolva_Physics_System::Shutdown()
 {
     Tolva_Physics_RigidBodyInstance::Shutdown();
     Tolva_Physics_Ragdoll_System::Shutdown();
+    Tolva_Physics_CollisionFX_Report_System::Shutdown();
 }
 
 const Tolva_AVector3& Tolva_Physics_System::GetGravityDirection()

@@ -1,8 +1,9 @@
 #pragma once
 // Tolva_Physics_System: the rigid-body simulation. Its life cycle runs the
-// rigid-body instances' and the ragdoll system's; the step itself is still to
-// be built here. Gravity pulls along its direction (default (0, 1, 0)); the
-// game time scale physics applies is at most 1 and 0 while paused.
+// rigid-body instances', the ragdoll system's and the collision-effect
+// reports'; the step itself is still to be built here. Gravity pulls along its
+// direction (default (0, 1, 0)); the game time scale physics applies is at
+// most 1 and 0 while paused.
 //
 // Threads: main thread only (the engine's life cycle and frame steps); the
 // getters may be read from the physics tasks.
