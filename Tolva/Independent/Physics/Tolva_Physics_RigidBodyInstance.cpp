@@ -536,9 +536,11 @@ void Tolva_Physics_RigidBodyInstance::WakeUp()
     m_fSleepTime = 0.0f;
 }
 
-// What every placement does first: the static broad phase is rebuilt, an
-// externally controlled body wakes, any other body forgets its contacts.
-void Tolva_Physics_RigidBodyInstance::PrepareToMove()
+// What every move to a new place does first: the static broad phase is
+// rebuilt, an externally controlled body wakes, any other body forgets its
+// contacts; then the rendering position is taken. False without a
+// definition (nothing more to place).
+bool Tolva_Physics_RigidBodyInstance::MoveRenderingPositionTo(const Tolva_AVector3& rxPosition)
 {
     MarkStaticObjectsChangedIfStatic();
     if (IsExternallyControlled())
@@ -548,6 +550,15 @@ void Tolva_Physics_RigidBodyInstance::PrepareToMove()
         FlushCachedData();
         Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->RemovePairingsUsingInstance(this);
     }
+    m_xPosition = rxPosition;
+    m_bRenderingPositionValid = true;
+    return m_pxDefinition != nullptr;
+}
+
+void Tolva_Physics_RigidBodyInstance::WakeUpIfExternallyControlled()
+{
+    if (IsExternallyControlled() && !IsStatic())
+        WakeUp();
 }
 
 // Centre of mass from the rendering position, and the box's world vertices
@@ -571,14 +582,10 @@ void Tolva_Physics_RigidBodyInstance::SetPosition(const Tolva_AVector3& rxPositi
     if (rxPosition == m_xPosition)
     {
         m_bRenderingPositionValid = true;
-        if (IsExternallyControlled() && !IsStatic())
-            WakeUp();
+        WakeUpIfExternallyControlled();
         return;
     }
-    PrepareToMove();
-    m_xPosition = rxPosition;
-    m_bRenderingPositionValid = true;
-    if (!m_pxDefinition)
+    if (!MoveRenderingPositionTo(rxPosition))
         return;
     m_xState.m_xPreviousCentreOfMass = m_xState.m_xCentreOfMass;
     PlaceCentreOfMassAtPosition();
@@ -589,12 +596,7 @@ void Tolva_Physics_RigidBodyInstance::SetPosition(const Tolva_AVector3& rxPositi
 
 void Tolva_Physics_RigidBodyInstance::TeleportTo(const Tolva_AVector3& rxPosition)
 {
-    if (rxPosition == m_xPosition)
-        return;
-    PrepareToMove();
-    m_xPosition = rxPosition;
-    m_bRenderingPositionValid = true;
-    if (!m_pxDefinition)
+    if (rxPosition == m_xPosition || !MoveRenderingPositionTo(rxPosition))
         return;
     PlaceCentreOfMassAtPosition();
     m_xState.m_xPreviousCentreOfMass = m_xState.m_xCentreOfMass;
@@ -611,8 +613,7 @@ void Tolva_Physics_RigidBodyInstance::SetOrientation(const Tolva_AMatrix3x3& rxO
             bSame = bSame && rxCurrent(r, c) == rxOrientation(r, c);
     if (bSame)
     {
-        if (IsExternallyControlled() && !IsStatic())
-            WakeUp();
+        WakeUpIfExternallyControlled();
         return;
     }
     MarkStaticObjectsChangedIfStatic();

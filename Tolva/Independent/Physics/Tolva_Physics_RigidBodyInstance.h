@@ -331,7 +331,8 @@ private:
     void FreeWorldVertices();
     void DestroyDefinition();
     void MarkStaticObjectsChangedIfStatic() const;
-    void PrepareToMove();
+    bool MoveRenderingPositionTo(const Tolva_AVector3& rxPosition);
+    void WakeUpIfExternallyControlled();
     void PlaceCentreOfMassAtPosition();
 
     Tolva_Physics_BodyState m_xState;
