@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -27,6 +28,7 @@ void Tolva_Physics_System::Reset()
     Tolva_Physics_RigidBodyInstance::Reset();
     Tolva_Physics_Ragdoll_System::Reset();
     Tolva_Physics_CollisionFX_Report_System::Reset();
+    Tolva_Physics_Object::Reset();
 }
 
 void Tolva_Physics_System::Shutdown()
@@ -34,6 +36,7 @@ void Tolva_Physics_System::Shutdown()
     Tolva_Physics_RigidBodyInstance::Shutdown();
     Tolva_Physics_Ragdoll_System::Shutdown();
     Tolva_Physics_CollisionFX_Report_System::Shutdown();
+    Tolva_Physics_Object::Reset();
 }
 
 const Tolva_AVector3& Tolva_Physics_System::GetGravityDirection()

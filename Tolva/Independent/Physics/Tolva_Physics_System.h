@@ -30,8 +30,15 @@ public:
     // A vehicle-style actor may take only its vertical inverse inertia.
     static bool GetUseNewVehicleMethod() { return true; }
 
+    // The fixed step in seconds (1/90), and the number of fixed steps actors
+    // move this frame (1 until the world step sets it).
+    static float GetPhysicsTime() { return s_fPhysicsTime; }
+    static float GetActorTimeDelta() { return s_fActorTimeDelta; }
+
     static void Test_Reset() { s_fGameTimeScale = 1.0f; }
 
 private:
     static inline float s_fGameTimeScale = 1.0f;
+    static inline float s_fPhysicsTime = 1.0f / 90.0f;
+    static inline float s_fActorTimeDelta = 1.0f;
 };
