@@ -38,7 +38,9 @@ T* CreateFromRecord(FACTORIES const& rxFactories, Tolva_EntityHashTable<T>& rxLi
         return nullptr;
     }
     pxEntity->SetClassID(usClassID);
-    if (!pxEntity->ReadFromChunkStream(rxStream) || !rxList.AddEntity(pxEntity))
+    // Server entities join their table when constructed.
+    bool const bListed = rxList.FindEntity(pxEntity->GetGuid(), false) == pxEntity || rxList.AddEntity(pxEntity);
+    if (!pxEntity->ReadFromChunkStream(rxStream) || !bListed)
     {
         Tolva_CommandConsole::Printf("Entity %u (class %u): damaged %s record or guid not usable; not created", uGuid,
                                      static_cast<unsigned>(usClassID), szHalf);
