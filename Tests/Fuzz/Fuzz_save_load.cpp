@@ -26,7 +26,7 @@ public:
     {
         return Tolva_FuzzSupport::ReadNamedWords(rxStream, &m_uWord);
     }
-    bool HasClientHalf() const override { return false; }
+    bool HasClientEntities() const override { return false; }
     unsigned int m_uWord = 0;
 };
 

@@ -712,7 +712,7 @@ public:
         for (unsigned int u = 0; u < m_uCount && u < 3; ++u)
             rxStream << u;
     }
-    bool HasClientHalf() const override { return m_bClientHalf; }
+    bool HasClientEntities() const override { return m_bClientHalf; }
 
 private:
     unsigned int m_uCount;

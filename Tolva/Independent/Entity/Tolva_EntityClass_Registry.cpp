@@ -86,7 +86,9 @@ T* CreateFromRecord(MAKE const& fnMake, Tolva_EntityHashTable<T>& rxList, std::v
         return nullptr;
     }
     pxEntity->SetClassID(usClassID);
-    if (!pxEntity->ReadFromChunkStream(rxStream) || !rxList.AddEntity(pxEntity))
+    // Server entities join their table when constructed.
+    bool const bListed = rxList.FindEntity(pxEntity->GetGuid(), false) == pxEntity || rxList.AddEntity(pxEntity);
+    if (!pxEntity->ReadFromChunkStream(rxStream) || !bListed)
     {
         Tolva_CommandConsole::Printf("Entity %u (class %u): damaged %s record or guid not usable; not created", uGuid,
                                      static_cast<unsigned>(usClassID), szHalf);

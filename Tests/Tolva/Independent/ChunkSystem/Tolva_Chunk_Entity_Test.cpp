@@ -28,7 +28,7 @@ public:
     }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_iHealth << 0xC0FFEEu; }
     bool IsToBeSaved() const override { return m_bSaved; }
-    bool HasClientHalf() const override { return m_bClientHalf; }
+    bool HasClientEntities() const override { return m_bClientHalf; }
     bool AllowOverwriteOnLoad(bool) override { return m_bOverwritable; }
 
     int m_iHealth = 0;
@@ -124,6 +124,7 @@ TEST_F(Tolva_ChunkEntityTest, SavedEntityReadsBackIntoBothHalves)
     EXPECT_EQ(auWords[4], 10000123u);
     EXPECT_EQ(auWords[5], tolva_chunk_entity_test::kusCrateClass);
 
+    xSaved.RemoveFromList();   // restored into a world without it
     ASSERT_TRUE(ReadBack(xBlock));
     Crate const* pxRead = static_cast<Crate const*>(Tolva_Entity_Server::s_xList.FindEntity(10000123u, true));
     ASSERT_NE(pxRead, nullptr);

@@ -42,7 +42,7 @@ public:
             rxStream << GetGuid();
     }
     bool IsToBeSaved() const override { return GetGuid() != 13; }
-    bool HasClientHalf() const override { return false; }
+    bool HasClientEntities() const override { return false; }
 
     int m_iHealth = 0;
     unsigned int m_uFiller = 0;
@@ -60,7 +60,7 @@ public:
         for (unsigned int u = 0; u < kuWords; ++u)
             rxStream << u;
     }
-    bool HasClientHalf() const override { return false; }
+    bool HasClientEntities() const override { return false; }
 };
 
 bool AnyMessage(Tolva_Message const*)
