@@ -1,6 +1,5 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Links.h"
 
-#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 
@@ -30,11 +29,7 @@ void Tolva_Entity_Links::ConstantInsert(Tolva_Entity_Server*) {}
 
 void Tolva_Entity_Links::ConstantErase(Tolva_Entity_Server const*) {}
 
-bool Tolva_Entity_Links::ClassHasCreateMessage(unsigned short usClassID)
-{
-    Tolva_EntityClass_Registration_Client const* pxRegistration = Tolva_EntityClass_Registry::GetClientRegistration(usClassID);
-    return pxRegistration && pxRegistration->pfnCreateFromCreateMessage;
-}
+bool Tolva_Entity_Links::ClassHasCreateMessage(unsigned short) { return false; }
 
 bool Tolva_Entity_Links::GetClientCreateData(unsigned int, void const*&, unsigned int&) { return false; }
 
