@@ -134,6 +134,12 @@ public:
         return s_pxNetworkPlaceholder && s_pxNetworkPlaceholder->GetServerPhysicalObject(uGuid, rxPosition, rfHealth, rbUsesDistanceLOD);
     }
 
+    static unsigned int GetRequestCreateCount() { return s_uRequestCreateCount; }
+    static unsigned int GetLastRequestCreateGuid() { return s_uLastRequestCreateGuid; }
+    // A client half was just made from a message for the guid.
+    static void ClientEntityCreatedFromMessage(unsigned int) {}
+    static void AddClientCreateDataFromEntityChunk(unsigned int, unsigned short, char const*) {}
+
     static inline unsigned int s_uNextGameCreatedGuid = kuHighestLevelGuid + 1;
     static inline unsigned int s_uLastRequestCreateGuid = 0;
     static inline unsigned short s_usLastRequestCreateClass = 0;
