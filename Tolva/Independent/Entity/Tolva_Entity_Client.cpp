@@ -1,9 +1,8 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/Entity/Tolva_Classified_List.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Links.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -43,45 +42,30 @@ Tolva_Entity_Client::~Tolva_Entity_Client()
     RegisterDestruction(Tolva_Timers::GetServerAbsoluteTime());
 }
 
-void Tolva_Entity_Client::AddToList()
-{
-    if (!s_xList.AddEntity(this))
-        Tolva_CommandConsole::Printf("Client entity %u: guid already held by another client entity", GetGuid());
-}
+void Tolva_Entity_Client::AddToList() { Tolva_Entity_ListMembership<Tolva_Entity_Client>::JoinTable(s_xList, this, "client"); }
 
-void Tolva_Entity_Client::RemoveFromList() { s_xList.InternalErase(GetGuid(), this); }
+void Tolva_Entity_Client::RemoveFromList() { Tolva_Entity_ListMembership<Tolva_Entity_Client>::LeaveTable(s_xList, this); }
 
 void Tolva_Entity_Client::AddToUpdateableList()
 {
-    if (IsOnUpdateableList())
-        return;
-    if (s_xUpdateableList.AddToList(this))
-        m_ucClientFlags |= kClientFlagIsUpdateable;
+    Tolva_Entity_ListMembership<Tolva_Entity_Client>::Join(s_xUpdateableList, this, m_ucClientFlags, kClientFlagIsUpdateable);
 }
 
 void Tolva_Entity_Client::RemoveFromUpdateableList()
 {
-    if (!IsOnUpdateableList())
-        return;
-    s_xUpdateableList.RemoveFromList(this);
-    m_ucClientFlags &= static_cast<unsigned char>(~kClientFlagIsUpdateable);
+    Tolva_Entity_ListMembership<Tolva_Entity_Client>::Leave(s_xUpdateableList, this, m_ucClientFlags, kClientFlagIsUpdateable);
 }
 
 void Tolva_Entity_Client::OnEntityActivate()
 {
-    if ((m_ucClientFlags & kClientFlagWasUpdateable) && !IsOnUpdateableList())
-        AddToUpdateableList();
+    Tolva_Entity_ListMembership<Tolva_Entity_Client>::OnActivate(s_xUpdateableList, this, m_ucClientFlags, kClientFlagIsUpdateable,
+                                                                 kClientFlagWasUpdateable);
 }
 
 void Tolva_Entity_Client::OnEntityDeactivate()
 {
-    if (IsOnUpdateableList())
-    {
-        m_ucClientFlags |= kClientFlagWasUpdateable;
-        RemoveFromUpdateableList();
-    }
-    else
-        m_ucClientFlags &= static_cast<unsigned char>(~kClientFlagWasUpdateable);
+    Tolva_Entity_ListMembership<Tolva_Entity_Client>::OnDeactivate(s_xUpdateableList, this, m_ucClientFlags, kClientFlagIsUpdateable,
+                                                                   kClientFlagWasUpdateable);
 }
 
 void Tolva_Entity_Client::RegisterDestruction(float fServerTime)

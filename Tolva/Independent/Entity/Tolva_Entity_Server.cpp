@@ -4,8 +4,8 @@
 #include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Entity/Tolva_Classified_List.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Links.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
@@ -158,28 +158,18 @@ Tolva_Entity_Server::~Tolva_Entity_Server()
     // The base destructor leaves the destroy list.
 }
 
-void Tolva_Entity_Server::AddToList()
-{
-    if (!s_xList.AddEntity(this))
-        Tolva_CommandConsole::Printf("Server entity %u: guid already held by another server entity", GetGuid());
-}
+void Tolva_Entity_Server::AddToList() { Tolva_Entity_ListMembership<Tolva_Entity_Server>::JoinTable(s_xList, this, "server"); }
 
-void Tolva_Entity_Server::RemoveFromList() { s_xList.InternalErase(GetGuid(), this); }
+void Tolva_Entity_Server::RemoveFromList() { Tolva_Entity_ListMembership<Tolva_Entity_Server>::LeaveTable(s_xList, this); }
 
 void Tolva_Entity_Server::AddToUpdateableList()
 {
-    if (IsOnUpdateableList())
-        return;
-    if (s_xUpdateableList.AddToList(this))
-        m_ucServerFlags |= kServerFlagIsUpdateable;
+    Tolva_Entity_ListMembership<Tolva_Entity_Server>::Join(s_xUpdateableList, this, m_ucServerFlags, kServerFlagIsUpdateable);
 }
 
 void Tolva_Entity_Server::RemoveFromUpdateableList()
 {
-    if (!IsOnUpdateableList())
-        return;
-    s_xUpdateableList.RemoveFromList(this);
-    m_ucServerFlags &= static_cast<unsigned char>(~kServerFlagIsUpdateable);
+    Tolva_Entity_ListMembership<Tolva_Entity_Server>::Leave(s_xUpdateableList, this, m_ucServerFlags, kServerFlagIsUpdateable);
 }
 
 void Tolva_Entity_Server::SetNeverUpdates(bool bNever)
@@ -353,13 +343,8 @@ void Tolva_Entity_Server::OnEntityDeactivateMessage()
 
 void Tolva_Entity_Server::OnEntityDeactivate()
 {
-    if (IsOnUpdateableList())
-    {
-        m_ucServerFlags |= kServerFlagWasUpdateable;
-        RemoveFromUpdateableList();
-    }
-    else
-        m_ucServerFlags &= static_cast<unsigned char>(~kServerFlagWasUpdateable);
+    Tolva_Entity_ListMembership<Tolva_Entity_Server>::OnDeactivate(s_xUpdateableList, this, m_ucServerFlags, kServerFlagIsUpdateable,
+                                                                   kServerFlagWasUpdateable);
     if (IsInClientUpdateLists())
     {
         m_ucServerFlags |= kServerFlagWasInClientUpdateList;
@@ -375,8 +360,8 @@ void Tolva_Entity_Server::OnEntityDeactivate()
 
 void Tolva_Entity_Server::OnEntityActivate()
 {
-    if ((m_ucServerFlags & kServerFlagWasUpdateable) && !IsOnUpdateableList())
-        AddToUpdateableList();
+    Tolva_Entity_ListMembership<Tolva_Entity_Server>::OnActivate(s_xUpdateableList, this, m_ucServerFlags, kServerFlagIsUpdateable,
+                                                                 kServerFlagWasUpdateable);
     if (m_ucServerFlags & kServerFlagWasInClientUpdateList)
         SetAlwaysUpdateClient((m_ucServerFlags & kServerFlagWasAlwaysUpdate) != 0);
 }

@@ -41,6 +41,7 @@ class CrateView : public Tolva_Entity_Renderable
 {
 public:
     using Tolva_Entity_Renderable::Tolva_Entity_Renderable;
+    void Render() override {}
 };
 
 bool AnyMessage(Tolva_Message const*) { return true; }
