@@ -207,7 +207,6 @@ void Tolva_Entity_System::DestroyAllEntities()
     Tolva_Entity_Client::s_xUpdateableList.Reset();
     Tolva_Entity_System_Local::DestroyEveryEntity(Tolva_Entity_Server::s_xList);
     Tolva_Entity_Server::s_xUpdateableList.Reset();
-    Tolva_EntityClass_Registry::DestroyCreatedEntities();
     Tolva_Network::ResetPlayerStatus();
     EndEntityDestruction();
 }
