@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestEntityHooks.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
@@ -51,18 +52,35 @@ struct Sent
     Bytes xPayload;
 };
 
-class Recorder final : public Tolva_Entity_System::NetworkPlaceholder
+// Takes every delivery to a server entity (the game's delivery hook) and to
+// a client entity (no client half exists: the game's create hook).
+class Recorder
 {
 public:
-    void DeliverMessageToServerEntity(Tolva_Message const* pxMessage) override { Record(pxMessage); }
-    void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) override { Record(pxMessage); }
-    void GetClientUpdates(bool) override {}
+    void Install()
+    {
+        s_pxCurrent = this;
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = &Take;
+        Tolva_TestEntityHooks::g_pfnClientCreateEntity = &Take;
+    }
+    static void Uninstall()
+    {
+        s_pxCurrent = nullptr;
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
+        Tolva_TestEntityHooks::g_pfnClientCreateEntity = nullptr;
+    }
 
     std::vector<Sent> m_xSent;
     // Runs during a delivery, before the payload is copied.
     std::function<void(Tolva_Message const*)> m_fnDuring;
 
 private:
+    static bool Take(Tolva_Message const* pxMessage)
+    {
+        s_pxCurrent->Record(pxMessage);
+        return true;
+    }
+    static inline Recorder* s_pxCurrent = nullptr;
     void Record(Tolva_Message const* pxMessage)
     {
         if (m_fnDuring)
@@ -87,12 +105,13 @@ protected:
         Tolva_CommandConsole::EarlyInitialise();
         Tolva_CommandConsole_TestSupport::ClearStore();
         Tolva_ClassifiedList_System::Initialise();
-        Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xRecorder;
+        m_xRecorder.Install();
         StartLocal(true);
         Door::s_xSent.clear();
     }
     void TearDown() override
     {
+        Recorder::Uninstall();
         Tolva_ClassifiedList_System::Shutdown();
         Tolva_CommandConsole::Shutdown();
         Tolva_TestNetwork::NetworkFixture::TearDown();
