@@ -31,6 +31,7 @@
 // WaitForThreadedFunctions; the load passes may run on the loading thread.
 class Tolva_Entity;
 class Tolva_Entity_Server;
+class Tolva_Entity_PeriodicClientUpdateList;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 class Tolva_Message;
@@ -130,6 +131,8 @@ public:
     static void UpdateInactiveClientEntitiesAtEndOfFrame() { s_bUpdateInactiveClientEntitiesAtEndOfFrame = true; }
     // Server halves whose client update is made every frame.
     static Tolva_EntityHashTable<Tolva_Entity_Server>& GetConstantClientUpdateList();
+    // Server halves whose client update is made now and then.
+    static Tolva_Entity_PeriodicClientUpdateList& GetPeriodicClientUpdateList();
 
     // Destruction.
     static void AddToDestroyList(Tolva_Entity* pxEntity);

@@ -305,6 +305,26 @@ TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, FillSendsEveryMessageOnce)
     Tolva_Network::Test_Reset();
 }
 
+// Server halves keep an entry in the entity system's list from construction
+// to destruction; the system's client-update step sweeps it.
+TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, ServerHalvesUseTheSystemsList)
+{
+    List& rxSystemList = Tolva_Entity_System::GetPeriodicClientUpdateList();
+    unsigned int const uBefore = rxSystemList.GetNumEntries();
+    auto pxProbe = std::make_unique<Probe>(4321);
+    EXPECT_EQ(0, pxProbe->GetClientUpdateMode());
+    EXPECT_EQ(uBefore + 1, rxSystemList.GetNumEntries());
+    pxProbe->RequestClientUpdate();
+    EXPECT_EQ(0, rxSystemList.GetUpdateMode(4321));
+    Tolva_Entity_System::GetClientUpdates(true);
+    EXPECT_EQ(1, pxProbe->m_iCreated);
+    pxProbe->SetAlwaysUpdateClient(false);
+    EXPECT_EQ(1, rxSystemList.GetUpdateMode(4321));
+    pxProbe.reset();
+    EXPECT_EQ(-1, rxSystemList.GetUpdateMode(4321));
+    EXPECT_EQ(uBefore, rxSystemList.GetNumEntries());
+}
+
 // An entity deleted after it was collected is dropped from the fill array
 // (the last one takes its place); the array grows by 512 keeping its entries.
 TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, FillArrayGrowsAndDropsDeletedEntities)
