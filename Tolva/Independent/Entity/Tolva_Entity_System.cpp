@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_PeriodicClientUpdateList.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
@@ -182,6 +183,7 @@ void Tolva_Entity_System::Initialise()
     s_uNextGameCreatedGuid = kuFirstGameCreatedGuid;
     s_uNextClientGuid = kuNoGuid;
     Tolva_Entity_MultiThreadSystem::Initialise();
+    Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::Initialise();
 }
 
 void Tolva_Entity_System::Reset()
@@ -192,7 +194,9 @@ void Tolva_Entity_System::Reset()
 
 void Tolva_Entity_System::Shutdown()
 {
+    Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::Shutdown();
     DestroyAllEntities();
+    GetPeriodicClientUpdateList().Reset();
     Tolva_Entity_MultiThreadSystem::Shutdown();
     Tolva_RecentlyDestroyedEntity_System::Reset();
     Tolva_Entity_System_Local::FreeClientCreateData();
@@ -219,6 +223,7 @@ void Tolva_Entity_System::ResetBeforeLoad()
     s_uNextClientGuid = kuNoGuid;
     if (Tolva_Network::IsExternalNetworkActive())
         ResetRecentlyDestroyedSystem();
+    GetPeriodicClientUpdateList().Reset();
     Tolva_EntityClass_Registry::ResetRecentGuidLists();
     GetConstantClientUpdateList().Clear();
 }
@@ -323,8 +328,12 @@ void Tolva_Entity_System::EndUpdate()
         Tolva_RecentlyDestroyedEntity_System::UpdateLists(Tolva_Timers::GetFrameTime());
 }
 
-void Tolva_Entity_System::GetClientUpdates(bool)
+void Tolva_Entity_System::GetClientUpdates(bool bFinish)
 {
+    if (bFinish)
+        GetPeriodicClientUpdateList().FinishClientUpdates();
+    else
+        GetPeriodicClientUpdateList().DoSomeClientUpdates();
     Tolva_Entity_System_Local::ForEachLive(GetConstantClientUpdateList(),
                                            [](Tolva_Entity_Server* pxEntity) { pxEntity->MakeClientUpdateMessage(); });
     s_bUpdateInactiveClientEntitiesAtEndOfFrame = false;
@@ -603,6 +612,12 @@ unsigned int Tolva_Entity_System::GetNumClientEntitiesUpdating()
 unsigned int Tolva_Entity_System::GetNumRenderableEntities()
 {
     return Tolva_Entity_Renderable::s_xList.GetCount();
+}
+
+Tolva_Entity_PeriodicClientUpdateList& Tolva_Entity_System::GetPeriodicClientUpdateList()
+{
+    static Tolva_Entity_PeriodicClientUpdateList s_xPeriodicClientUpdateList;
+    return s_xPeriodicClientUpdateList;
 }
 
 Tolva_EntityHashTable<Tolva_Entity_Server>& Tolva_Entity_System::GetConstantClientUpdateList()
