@@ -18,15 +18,27 @@ void Tolva_Entity_Links::RemoveFromDestroyList(Tolva_Entity* pxEntity) { Tolva_E
 
 void Tolva_Entity_Links::PeriodicAdd(Tolva_Entity_Server* pxEntity) { Tolva_Entity_System::GetPeriodicClientUpdateList().AddToList(pxEntity); }
 
-bool Tolva_Entity_Links::PeriodicRemove(Tolva_Entity_Server const* pxEntity) { return Tolva_Entity_System::GetPeriodicClientUpdateList().RemoveFromList(pxEntity); }
+bool Tolva_Entity_Links::PeriodicRemove(Tolva_Entity_Server const* pxEntity)
+{
+    return Tolva_Entity_System::GetPeriodicClientUpdateList().RemoveFromList(pxEntity);
+}
 
 int Tolva_Entity_Links::PeriodicMode(unsigned int uGuid) { return Tolva_Entity_System::GetPeriodicClientUpdateList().GetUpdateMode(uGuid); }
 
-void Tolva_Entity_Links::PeriodicSetAlways(Tolva_Entity_Server* pxEntity, bool bAlways) { Tolva_Entity_System::GetPeriodicClientUpdateList().SetAlwaysUpdate(pxEntity, bAlways); }
+void Tolva_Entity_Links::PeriodicSetAlways(Tolva_Entity_Server* pxEntity, bool bAlways)
+{
+    Tolva_Entity_System::GetPeriodicClientUpdateList().SetAlwaysUpdate(pxEntity, bAlways);
+}
 
-void Tolva_Entity_Links::PeriodicUpdateNeeded(Tolva_Entity_Server* pxEntity) { Tolva_Entity_System::GetPeriodicClientUpdateList().UpdateNeeded(pxEntity); }
+void Tolva_Entity_Links::PeriodicUpdateNeeded(Tolva_Entity_Server* pxEntity)
+{
+    Tolva_Entity_System::GetPeriodicClientUpdateList().UpdateNeeded(pxEntity);
+}
 
-void Tolva_Entity_Links::PeriodicWorkerRemove(Tolva_Entity_Server* pxEntity) { Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::RemoveFromList(pxEntity); }
+void Tolva_Entity_Links::PeriodicWorkerRemove(Tolva_Entity_Server* pxEntity)
+{
+    Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::RemoveFromList(pxEntity);
+}
 
 bool Tolva_Entity_Links::ConstantHolds(unsigned int uGuid) { return Tolva_Entity_System::GetConstantClientUpdateList().FindEntity(uGuid, true) != nullptr; }
 

@@ -9,8 +9,8 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
-#include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_PeriodicClientUpdateList.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_RecentlyDestroyedEntity_System.h"
@@ -160,6 +160,25 @@ void DestroyEveryEntity(Tolva_EntityHashTable<T>& rxList)
 {
     rxList.ForEach([](T* pxEntity) { pxEntity->PreDestructionShutdown(); });
     rxList.ForEach([](T* pxEntity) { delete pxEntity; });
+}
+
+// Every live player but uSkippedGuid handles the message; the walk ends
+// (false) at the first delivery past the nesting limit.
+bool DeliverToPlayers(Tolva_Message const* pxMessage, unsigned int uSkippedGuid)
+{
+    bool bDelivered = true;
+    ForEachLive(Tolva_Entity_Player::s_xList, [&](Tolva_Entity_Player* pxPlayer) {
+        if (!bDelivered || (uSkippedGuid != Tolva_Entity_System::kuNoGuid && pxPlayer->GetGuid() == uSkippedGuid))
+            return;
+        if (!MayNestDelivery())
+        {
+            bDelivered = false;
+            return;
+        }
+        NestedDelivery const xNested;
+        pxPlayer->HandleMessage(pxMessage);
+    });
+    return bDelivered;
 }
 
 void SendRequestCreate(unsigned int uGuid, unsigned short usClassID)
@@ -476,40 +495,12 @@ bool Tolva_Entity_System::DeliverMessageToPlayerEntity(Tolva_Message const* pxMe
 
 bool Tolva_Entity_System::DeliverMessageToOtherPlayers(Tolva_Message const* pxMessage)
 {
-    if (!pxMessage)
-        return false;
-    bool bDelivered = true;
-    Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Player::s_xList, [&](Tolva_Entity_Player* pxPlayer) {
-        if (!bDelivered || pxPlayer->GetGuid() == pxMessage->uEntityGuid)
-            return;
-        if (!Tolva_Entity_System_Local::MayNestDelivery())
-        {
-            bDelivered = false;
-            return;
-        }
-        Tolva_Entity_System_Local::NestedDelivery const xNested;
-        pxPlayer->HandleMessage(pxMessage);
-    });
-    return bDelivered;
+    return pxMessage && Tolva_Entity_System_Local::DeliverToPlayers(pxMessage, pxMessage->uEntityGuid);
 }
 
 bool Tolva_Entity_System::DeliverMessageToAllPlayers(Tolva_Message const* pxMessage)
 {
-    if (!pxMessage)
-        return false;
-    bool bDelivered = true;
-    Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Player::s_xList, [&](Tolva_Entity_Player* pxPlayer) {
-        if (!bDelivered)
-            return;
-        if (!Tolva_Entity_System_Local::MayNestDelivery())
-        {
-            bDelivered = false;
-            return;
-        }
-        Tolva_Entity_System_Local::NestedDelivery const xNested;
-        pxPlayer->HandleMessage(pxMessage);
-    });
-    return bDelivered;
+    return pxMessage && Tolva_Entity_System_Local::DeliverToPlayers(pxMessage, kuNoGuid);
 }
 
 bool Tolva_Entity_System::ClientCreateEntity(Tolva_Message const* pxMessage)
@@ -613,6 +604,12 @@ unsigned int Tolva_Entity_System::GetNumClientEntitiesUpdating()
 unsigned int Tolva_Entity_System::GetNumRenderableEntities()
 {
     return Tolva_Entity_Renderable::s_xList.GetCount();
+}
+
+Tolva_Entity_PeriodicClientUpdateList& Tolva_Entity_System::GetPeriodicClientUpdateList()
+{
+    static Tolva_Entity_PeriodicClientUpdateList s_xPeriodicClientUpdateList;
+    return s_xPeriodicClientUpdateList;
 }
 
 Tolva_EntityHashTable<Tolva_Entity_Server>& Tolva_Entity_System::GetConstantClientUpdateList()

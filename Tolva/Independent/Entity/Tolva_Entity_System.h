@@ -30,8 +30,8 @@
 // array, which runs on the worker pool between UpdateThreadedFunctions and
 // WaitForThreadedFunctions; the load passes may run on the loading thread.
 class Tolva_Entity;
-class Tolva_Entity_Server;
 class Tolva_Entity_PeriodicClientUpdateList;
+class Tolva_Entity_Server;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 class Tolva_Message;
@@ -129,9 +129,9 @@ public:
     // (bFinish) or only gathered.
     static void GetClientUpdates(bool bFinish);
     static void UpdateInactiveClientEntitiesAtEndOfFrame() { s_bUpdateInactiveClientEntitiesAtEndOfFrame = true; }
-    // Server halves whose client update is made every frame.
+    // Server halves whose client update is made every frame, and those
+    // refreshed now and then.
     static Tolva_EntityHashTable<Tolva_Entity_Server>& GetConstantClientUpdateList();
-    // Server halves whose client update is made now and then.
     static Tolva_Entity_PeriodicClientUpdateList& GetPeriodicClientUpdateList();
 
     // Destruction.

@@ -304,7 +304,9 @@ TEST_F(Tolva_EntityServerTest, ClientMessagesOnActivationAndDeactivation)
         EXPECT_EQ(rxOn.uTarget, 2u);
         EXPECT_EQ(rxOn.uEntity, 700u);
         EXPECT_EQ(rxOn.usClass, 33u);
-        EXPECT_TRUE(rxOn.bGuaranteed);
+        // The door has a periodic client-update entry, which repeats its
+        // create message: only the activation message is guaranteed.
+        EXPECT_EQ(rxOn.bGuaranteed, !rxCase.bCreate);
         EXPECT_EQ(rxOn.xPayload, rxCase.bCreate ? Bytes(3, 0x5A) : Bytes());
         EXPECT_EQ(m_xRecorder.m_xSent[1].usMsgID, rxCase.usOffMsg);
         EXPECT_EQ(m_xRecorder.m_xSent[1].uTarget, 2u);
