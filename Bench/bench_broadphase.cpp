@@ -110,6 +110,22 @@ btVector3 ToBullet(const Tolva_Vector_3& rx)
     return btVector3(rx.x, rx.y, rx.z);
 }
 
+// Moves a box's centre by fMove in y and gives the box covering the previous
+// and the new placement, as the hash's boxes cover the last move.
+void MoveBox(Tolva_Vector_3& rxCentre, float fMove, btVector3& rxMin, btVector3& rxMax)
+{
+    const btVector3 xHalf(kfHalf, kfHalf, kfHalf);
+    const btVector3 xBefore = ToBullet(rxCentre);
+    rxCentre.y += fMove;
+    const btVector3 xNow = ToBullet(rxCentre);
+    rxMin = xBefore;
+    rxMax = xBefore;
+    rxMin.setMin(xNow);
+    rxMax.setMax(xNow);
+    rxMin -= xHalf;
+    rxMax += xHalf;
+}
+
 void BM_Bullet(benchmark::State& rxState)
 {
     btDefaultCollisionConfiguration xConfiguration;
@@ -132,14 +148,9 @@ void BM_Bullet(benchmark::State& rxState)
         const float fMove = Drift(llIteration++);
         for (size_t u = 0; u < xProxies.size(); ++u)
         {
-            // The previous and the new placement, as the hash's boxes cover.
-            const btVector3 xBefore = ToBullet(xCentres[u]);
-            xCentres[u].y += fMove;
-            const btVector3 xNow = ToBullet(xCentres[u]);
-            btVector3 xMin = xBefore, xMax = xBefore;
-            xMin.setMin(xNow);
-            xMax.setMax(xNow);
-            xBroadphase.setAabb(xProxies[u], xMin - xHalf, xMax + xHalf, &xDispatcher);
+            btVector3 xMin, xMax;
+            MoveBox(xCentres[u], fMove, xMin, xMax);
+            xBroadphase.setAabb(xProxies[u], xMin, xMax, &xDispatcher);
         }
         xBroadphase.calculateOverlappingPairs(&xDispatcher);
         benchmark::DoNotOptimize(xBroadphase.getOverlappingPairCache()->getNumOverlappingPairs());
@@ -155,7 +166,6 @@ void BM_BulletRebuild(benchmark::State& rxState)
     btDefaultCollisionConfiguration xConfiguration;
     btCollisionDispatcher xDispatcher(&xConfiguration);
     std::vector<Tolva_Vector_3> xCentres = PyramidCentres();
-    const btVector3 xHalf(kfHalf, kfHalf, kfHalf);
     std::vector<btBroadphaseProxy*> xProxies(xCentres.size());
     long long llIteration = 0;
     int iPairs = 0;
@@ -165,13 +175,9 @@ void BM_BulletRebuild(benchmark::State& rxState)
         btDbvtBroadphase xBroadphase;
         for (size_t u = 0; u < xCentres.size(); ++u)
         {
-            const btVector3 xBefore = ToBullet(xCentres[u]);
-            xCentres[u].y += fMove;
-            const btVector3 xNow = ToBullet(xCentres[u]);
-            btVector3 xMin = xBefore, xMax = xBefore;
-            xMin.setMin(xNow);
-            xMax.setMax(xNow);
-            xProxies[u] = xBroadphase.createProxy(xMin - xHalf, xMax + xHalf, BOX_SHAPE_PROXYTYPE, nullptr,
+            btVector3 xMin, xMax;
+            MoveBox(xCentres[u], fMove, xMin, xMax);
+            xProxies[u] = xBroadphase.createProxy(xMin, xMax, BOX_SHAPE_PROXYTYPE, nullptr,
                                                   btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
                                                   &xDispatcher);
         }
