@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Links.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_PeriodicClientUpdateList.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -248,4 +249,10 @@ Tolva_Blueprint* Tolva_Entity::GetBlueprint() const
     if (m_uBlueprintHash == 0 || m_uBlueprintTypeHash == 0)
         return nullptr;
     return Tolva_Blueprint_System::GetBlueprintByHashID(m_uBlueprintTypeHash, m_uBlueprintHash);
+}
+
+Tolva_Entity_PeriodicClientUpdateList& Tolva_Entity::GetPeriodicClientUpdateList()
+{
+    static Tolva_Entity_PeriodicClientUpdateList s_xPeriodicClientUpdateList;
+    return s_xPeriodicClientUpdateList;
 }

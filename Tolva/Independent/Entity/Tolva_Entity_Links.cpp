@@ -11,18 +11,6 @@ void Tolva_Entity_Links::AddToDestroyList(Tolva_Entity*) {}
 
 void Tolva_Entity_Links::RemoveFromDestroyList(Tolva_Entity*) {}
 
-void Tolva_Entity_Links::PeriodicAdd(Tolva_Entity_Server*) {}
-
-bool Tolva_Entity_Links::PeriodicRemove(Tolva_Entity_Server const*) { return false; }
-
-int Tolva_Entity_Links::PeriodicMode(unsigned int) { return -1; }
-
-void Tolva_Entity_Links::PeriodicSetAlways(Tolva_Entity_Server*, bool) {}
-
-void Tolva_Entity_Links::PeriodicUpdateNeeded(Tolva_Entity_Server*) {}
-
-void Tolva_Entity_Links::PeriodicWorkerRemove(Tolva_Entity_Server*) {}
-
 bool Tolva_Entity_Links::ConstantHolds(unsigned int) { return false; }
 
 void Tolva_Entity_Links::ConstantInsert(Tolva_Entity_Server*) {}

@@ -173,6 +173,44 @@ TEST_F(Tolva_EntityServerTest, DeactivationLeavesTheUpdateableListAndActivationR
     EXPECT_FALSE(xDoor.IsOnUpdateableList());
 }
 
+// Client-update entries: every server half starts in always mode; going off
+// takes the entry away and coming on gives it back in the mode it had.
+TEST_F(Tolva_EntityServerTest, ClientUpdateEntrySurvivesDeactivation)
+{
+    struct Case
+    {
+        char const* szName;
+        int iSetUp;   // 0 none, 1 always, 2 count-down
+        int iModeBack;
+        bool bInListsBack;
+    };
+    Case const axCases[] = {
+        {"always", 1, 0, true},
+        {"count-down", 2, 1, true},
+        {"no entry", 0, -1, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Door xDoor(700);
+        xDoor.SetEntityActive(true);
+        EXPECT_EQ(xDoor.GetClientUpdateMode(), 0);
+        switch (rxCase.iSetUp)
+        {
+        case 0: xDoor.SetNeverUpdateClient(); break;
+        case 2: xDoor.SetAlwaysUpdateClient(false); break;
+        default: break;
+        }
+        EXPECT_EQ(xDoor.IsInClientUpdateLists(), rxCase.iSetUp != 0);
+        xDoor.SetEntityActive(false);
+        EXPECT_EQ(xDoor.GetClientUpdateMode(), -1);
+        xDoor.SetEntityActive(true);
+        EXPECT_EQ(xDoor.GetClientUpdateMode(), rxCase.iModeBack);
+        EXPECT_EQ(xDoor.IsInClientUpdateLists(), rxCase.bInListsBack);
+    }
+    EXPECT_EQ(Tolva_Entity::GetPeriodicClientUpdateList().GetNumEntries(), 0u);
+}
+
 // Events: the entity's own blocks, then those of each active proxy in turn.
 TEST_F(Tolva_EntityServerTest, EventsFollowTheProxyChainAndStopAtALoop)
 {
@@ -284,7 +322,9 @@ TEST_F(Tolva_EntityServerTest, ClientMessagesOnActivationAndDeactivation)
         EXPECT_EQ(rxOn.uTarget, 2u);
         EXPECT_EQ(rxOn.uEntity, 700u);
         EXPECT_EQ(rxOn.usClass, 33u);
-        EXPECT_TRUE(rxOn.bGuaranteed);
+        // A create message is guaranteed only for a half without a periodic
+        // entry (periodic updates repeat it); activate always is.
+        EXPECT_EQ(rxOn.bGuaranteed, !rxCase.bCreate);
         EXPECT_EQ(rxOn.xPayload, rxCase.bCreate ? Bytes(3, 0x5A) : Bytes());
         EXPECT_EQ(m_xRecorder.m_xSent[1].usMsgID, rxCase.usOffMsg);
         EXPECT_EQ(m_xRecorder.m_xSent[1].uTarget, 2u);
