@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Links.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_PeriodicClientUpdateList.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -256,3 +257,5 @@ Tolva_Entity_PeriodicClientUpdateList& Tolva_Entity::GetPeriodicClientUpdateList
     static Tolva_Entity_PeriodicClientUpdateList s_xPeriodicClientUpdateList;
     return s_xPeriodicClientUpdateList;
 }
+
+Tolva_EntityHashTable<Tolva_Entity_Server>& Tolva_Entity::GetConstantClientUpdateList() { return Tolva_Entity_System::GetConstantClientUpdateList(); }

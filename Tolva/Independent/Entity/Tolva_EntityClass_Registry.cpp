@@ -18,7 +18,6 @@ namespace Tolva_EntityClass_Registry_Local
 {
 namespace
 {
-std::vector<Tolva_Entity_Server*> g_xCreatedServer;
 std::vector<Tolva_Entity_Renderable*> g_xCreatedClient;
 
 constexpr unsigned short kusMsgUpdate = 168;
@@ -66,7 +65,7 @@ void DestroyAll(Tolva_EntityHashTable<T>& rxList, std::vector<T*>& rxCreated)
 
 // Builds (or, for a live entity of the guid and class, refills) an entity from its record.
 template <class T, class MAKE>
-T* CreateFromRecord(MAKE const& fnMake, Tolva_EntityHashTable<T>& rxList, std::vector<T*>& rxCreated, char const* szHalf,
+T* CreateFromRecord(MAKE const& fnMake, Tolva_EntityHashTable<T>& rxList, std::vector<T*>* pxCreated, char const* szHalf,
                     unsigned short usClassID, unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
     if (T* const pxLive = rxList.FindEntity(uGuid, true))
@@ -95,7 +94,8 @@ T* CreateFromRecord(MAKE const& fnMake, Tolva_EntityHashTable<T>& rxList, std::v
         delete pxEntity;
         return nullptr;
     }
-    rxCreated.push_back(pxEntity);
+    if (pxCreated)
+        pxCreated->push_back(pxEntity);
     return pxEntity;
 }
 
@@ -180,7 +180,7 @@ void Tolva_EntityClass_Registry::Reset()
 
 void Tolva_EntityClass_Registry::Shutdown()
 {
-    DestroyCreatedEntities();
+    Tolva_Entity_System::DestroyAllEntities();
     Reset();
     delete[] s_ppxServerClassRegister;
     delete[] s_ppxClientClassRegister;
@@ -354,8 +354,7 @@ Tolva_Entity_Server* Tolva_EntityClass_Registry::CreateServerEntityFromChunkStre
         Tolva_EntityClass_Registration_Server const* const pxRegistration = GetServerRegistration(usClassID);
         return pxRegistration ? pxRegistration->CreateServer(uGuid) : nullptr;
     };
-    return Tolva_EntityClass_Registry_Local::CreateFromRecord(fnMake, Tolva_Entity_Server::s_xList,
-                                                               Tolva_EntityClass_Registry_Local::g_xCreatedServer, "server",
+    return Tolva_EntityClass_Registry_Local::CreateFromRecord<Tolva_Entity_Server>(fnMake, Tolva_Entity_Server::s_xList, nullptr, "server",
                                                                usClassID, uGuid, rxStream);
 }
 
@@ -367,7 +366,7 @@ Tolva_Entity_Renderable* Tolva_EntityClass_Registry::CreateClientEntityFromChunk
         return pxRegistration ? pxRegistration->CreateFromChunkStream(uGuid) : nullptr;
     };
     return Tolva_EntityClass_Registry_Local::CreateFromRecord(fnMake, Tolva_Entity_Renderable::s_xList,
-                                                               Tolva_EntityClass_Registry_Local::g_xCreatedClient, "client",
+                                                               &Tolva_EntityClass_Registry_Local::g_xCreatedClient, "client",
                                                                usClassID, uGuid, rxStream);
 }
 
@@ -442,6 +441,5 @@ void Tolva_EntityClass_Registry::ResetRecentGuidLists()
 
 void Tolva_EntityClass_Registry::DestroyCreatedEntities()
 {
-    Tolva_EntityClass_Registry_Local::DestroyAll(Tolva_Entity_Server::s_xList, Tolva_EntityClass_Registry_Local::g_xCreatedServer);
     Tolva_EntityClass_Registry_Local::DestroyAll(Tolva_Entity_Renderable::s_xList, Tolva_EntityClass_Registry_Local::g_xCreatedClient);
 }

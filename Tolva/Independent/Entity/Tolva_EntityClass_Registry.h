@@ -15,8 +15,9 @@
 //   Tolva_EntityClass_Registry::RegisterEntityClass_Server(0x8001, "Door", &CreateDoor, nullptr);
 //   Tolva_Entity_Server* pxDoor = Tolva_EntityClass_Registry::CreateServerEntity(0x8001, uGuid);
 //
-// Entities built here from stored records are owned by the registry until
-// they are destroyed with DestroyCreatedEntities (at shutdown at the latest).
+// Server halves built here join their lists themselves and belong to the
+// entity system, which destroys them; renderable client entities built from
+// level records are owned here until DestroyCreatedEntities.
 // The registry also limits the requests a client sends for the create
 // messages of entities it does not know: one per guid within one to two
 // seconds.
@@ -159,7 +160,8 @@ public:
     static bool ShouldSendRequestCreateMessage(unsigned int uGuid);
     static void ResetRecentGuidLists();
 
-    // Removes from the live lists and deletes every entity built here.
+    // Removes from the renderable list and deletes every renderable client
+    // entity built here (the entity system's DestroyAllEntities calls it).
     static void DestroyCreatedEntities();
 
 private:

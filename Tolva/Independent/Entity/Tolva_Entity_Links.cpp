@@ -1,30 +1,53 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Links.h"
 
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_RecentlyDestroyedEntity_System.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 
-unsigned int Tolva_Entity_Links::TakeRunTimeGuid() { return Tolva_Entity_System::s_uNextGameCreatedGuid++; }
+unsigned int Tolva_Entity_Links::TakeRunTimeGuid() { return Tolva_Entity_System::RegisterServerEntity(999u); }
 
-unsigned int Tolva_Entity_Links::TakeClientGuid() { return 999u; }
+unsigned int Tolva_Entity_Links::TakeClientGuid() { return Tolva_Entity_System::RegisterClientEntity(999u); }
 
-void Tolva_Entity_Links::AddToDestroyList(Tolva_Entity*) {}
+void Tolva_Entity_Links::AddToDestroyList(Tolva_Entity* pxEntity) { Tolva_Entity_System::AddToDestroyList(pxEntity); }
 
-void Tolva_Entity_Links::RemoveFromDestroyList(Tolva_Entity*) {}
+void Tolva_Entity_Links::RemoveFromDestroyList(Tolva_Entity* pxEntity) { Tolva_Entity_System::RemoveFromDestroyList(pxEntity); }
 
-bool Tolva_Entity_Links::ConstantHolds(unsigned int) { return false; }
+bool Tolva_Entity_Links::ConstantHolds(unsigned int uGuid) { return Tolva_Entity_System::GetConstantClientUpdateList().FindEntity(uGuid, true) != nullptr; }
 
-void Tolva_Entity_Links::ConstantInsert(Tolva_Entity_Server*) {}
+void Tolva_Entity_Links::ConstantInsert(Tolva_Entity_Server* pxEntity) { Tolva_Entity_System::GetConstantClientUpdateList().AddEntity(pxEntity); }
 
-void Tolva_Entity_Links::ConstantErase(Tolva_Entity_Server const*) {}
+void Tolva_Entity_Links::ConstantErase(Tolva_Entity_Server const* pxEntity)
+{
+    if (pxEntity)
+        Tolva_Entity_System::GetConstantClientUpdateList().InternalErase(pxEntity->GetGuid(), pxEntity);
+}
 
-bool Tolva_Entity_Links::ClassHasCreateMessage(unsigned short) { return false; }
+bool Tolva_Entity_Links::ClassHasCreateMessage(unsigned short usClassID)
+{
+    Tolva_EntityClass_Registration_Client const* const pxRegistration = Tolva_EntityClass_Registry::GetClientRegistration(usClassID);
+    return pxRegistration && pxRegistration->pfnCreateFromCreateMessage;
+}
 
-bool Tolva_Entity_Links::GetClientCreateData(unsigned int, void const*&, unsigned int&) { return false; }
+bool Tolva_Entity_Links::GetClientCreateData(unsigned int uGuid, void const*& rpData, unsigned int& ruSize)
+{
+    Tolva_Entity_ClientCreateData const* const pxData = Tolva_Entity_System::GetClientCreateFromChunkData(uGuid);
+    if (!pxData)
+        return false;
+    rpData = pxData->GetData();
+    ruSize = pxData->GetSize();
+    return true;
+}
 
-void Tolva_Entity_Links::AddDestroyedEntity(unsigned int, float) {}
+void Tolva_Entity_Links::AddDestroyedEntity(unsigned int uGuid, float fTime) { Tolva_RecentlyDestroyedEntity_System::AddDestroyedEntity(uGuid, fTime); }
 
-void Tolva_Entity_Links::RemoveDestroyedEntity(unsigned int) {}
+void Tolva_Entity_Links::RemoveDestroyedEntity(unsigned int uGuid) { Tolva_RecentlyDestroyedEntity_System::RemoveDestroyedEntity(uGuid); }
 
-bool Tolva_Entity_Links::HasRecentlyBeenDestroyed(unsigned int, float&) { return false; }
+bool Tolva_Entity_Links::HasRecentlyBeenDestroyed(unsigned int uGuid, float& rfTime)
+{
+    return Tolva_RecentlyDestroyedEntity_System::HasRecentlyBeenDestroyed(uGuid, rfTime);
+}
 
 bool Tolva_Entity_Links::IsLoadingSavedGameFromBuffer() { return Tolva_LoadAndSave::s_bLoadingFromBuffer; }

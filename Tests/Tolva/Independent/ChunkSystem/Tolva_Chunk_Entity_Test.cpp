@@ -162,12 +162,12 @@ TEST_F(Tolva_ChunkEntityTest, FlagsChooseTheHalves)
     EXPECT_EQ(static_cast<tolva_chunk_entity_test::Crate*>(Tolva_Entity_Server::s_xList.FindEntity(500u, true))->m_iHealth, 9);
 
     // The look-at trigger's client half asks the server instead of reading.
-    unsigned int const uRequests = Tolva_Entity_System::s_uRequestCreateCount;
-    Tolva_Chunk_Header xTrigger = Header(600u, Tolva_Chunk_Entity::kuFlagNoServerHalf, 8);
+    unsigned int const uRequests = Tolva_Entity_System::GetRequestCreateCount();
+    Tolva_Chunk_Header xTrigger = Header(6000u, Tolva_Chunk_Entity::kuFlagNoServerHalf, 8);
     xTrigger.m_auExtraWords[1] = Tolva_Chunk_Entity::kusLookAtTriggerClassID;
     EXPECT_TRUE(Tolva_Chunk_Entity::Process(xTrigger, pcRecord, 8));
-    EXPECT_EQ(Tolva_Entity_System::s_uRequestCreateCount, uRequests + 1);
-    EXPECT_EQ(Tolva_Entity_System::s_uLastRequestCreateGuid, 600u);
+    EXPECT_EQ(Tolva_Entity_System::GetRequestCreateCount(), uRequests + 1);
+    EXPECT_EQ(Tolva_Entity_System::GetLastRequestCreateGuid(), 6000u);
 }
 
 TEST_F(Tolva_ChunkEntityTest, DamagedRecordsAndUnknownClassesAreRefused)
