@@ -202,7 +202,7 @@ TEST_F(Tolva_EntityServerTest, ClientUpdateEntrySurvivesDeactivation)
     struct Case
     {
         char const* szName;
-        int iSetUp;   // 0 none, 1 always, 2 count-down
+        int iSetUp;   // 0 none, 1 always, 2 count-down, 3 every frame
         int iModeBack;
         bool bInListsBack;
     };
@@ -210,6 +210,7 @@ TEST_F(Tolva_EntityServerTest, ClientUpdateEntrySurvivesDeactivation)
         {"always", 1, 0, true},
         {"count-down", 2, 1, true},
         {"no entry", 0, -1, false},
+        {"every frame, given a count-down entry on coming back", 3, 1, true},
     };
     unsigned int const uEntriesBefore = Tolva_Entity::GetPeriodicClientUpdateList().GetNumEntries();
     for (Case const& rxCase : axCases)
@@ -222,8 +223,10 @@ TEST_F(Tolva_EntityServerTest, ClientUpdateEntrySurvivesDeactivation)
         {
         case 0: xDoor.SetNeverUpdateClient(); break;
         case 2: xDoor.SetAlwaysUpdateClient(false); break;
+        case 3: xDoor.SetUpdateClientEveryFrame(true); break;
         default: break;
         }
+        EXPECT_EQ(xDoor.GetClientUpdateMode(), rxCase.iSetUp == 1 ? 0 : rxCase.iSetUp == 2 ? 1 : -1);
         EXPECT_EQ(xDoor.IsInClientUpdateLists(), rxCase.iSetUp != 0);
         xDoor.SetEntityActive(false);
         EXPECT_EQ(xDoor.GetClientUpdateMode(), -1);
@@ -231,6 +234,8 @@ TEST_F(Tolva_EntityServerTest, ClientUpdateEntrySurvivesDeactivation)
         EXPECT_EQ(xDoor.GetClientUpdateMode(), rxCase.iModeBack);
         EXPECT_EQ(xDoor.IsInClientUpdateLists(), rxCase.bInListsBack);
     }
+    // Gone from both lists with the entity.
+    EXPECT_EQ(Tolva_Entity_System::GetConstantClientUpdateList().FindEntity(700, false), nullptr);
     EXPECT_EQ(Tolva_Entity::GetPeriodicClientUpdateList().GetNumEntries(), uEntriesBefore);
 }
 
