@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <new>
-#include <vector>
 
 Tolva_EntityClass_Registry::RecentGuidList Tolva_EntityClass_Registry::s_axRecentGuidLists[2];
 
@@ -18,7 +17,6 @@ namespace Tolva_EntityClass_Registry_Local
 {
 namespace
 {
-std::vector<Tolva_Entity_Renderable*> g_xCreatedClient;
 
 constexpr unsigned short kusMsgUpdate = 168;
 constexpr unsigned short kusMsgCreateWithPayload = 169;
@@ -51,21 +49,9 @@ void DeleteAll(REG** ppxRegister, unsigned int uSize)
     }
 }
 
-template <class T>
-void DestroyAll(Tolva_EntityHashTable<T>& rxList, std::vector<T*>& rxCreated)
-{
-    for (T* pxEntity : rxCreated)
-    {
-        if (rxList.FindEntity(pxEntity->GetGuid(), false) == pxEntity)
-            rxList.RemoveEntity(pxEntity->GetGuid());
-        delete pxEntity;
-    }
-    rxCreated.clear();
-}
-
 // Builds (or, for a live entity of the guid and class, refills) an entity from its record.
 template <class T, class MAKE>
-T* CreateFromRecord(MAKE const& fnMake, Tolva_EntityHashTable<T>& rxList, std::vector<T*>* pxCreated, char const* szHalf,
+T* CreateFromRecord(MAKE const& fnMake, Tolva_EntityHashTable<T>& rxList, char const* szHalf,
                     unsigned short usClassID, unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
     if (T* const pxLive = rxList.FindEntity(uGuid, true))
@@ -94,8 +80,6 @@ T* CreateFromRecord(MAKE const& fnMake, Tolva_EntityHashTable<T>& rxList, std::v
         delete pxEntity;
         return nullptr;
     }
-    if (pxCreated)
-        pxCreated->push_back(pxEntity);
     return pxEntity;
 }
 
@@ -354,7 +338,7 @@ Tolva_Entity_Server* Tolva_EntityClass_Registry::CreateServerEntityFromChunkStre
         Tolva_EntityClass_Registration_Server const* const pxRegistration = GetServerRegistration(usClassID);
         return pxRegistration ? pxRegistration->CreateServer(uGuid) : nullptr;
     };
-    return Tolva_EntityClass_Registry_Local::CreateFromRecord<Tolva_Entity_Server>(fnMake, Tolva_Entity_Server::s_xList, nullptr, "server",
+    return Tolva_EntityClass_Registry_Local::CreateFromRecord(fnMake, Tolva_Entity_Server::s_xList, "server",
                                                                usClassID, uGuid, rxStream);
 }
 
@@ -365,8 +349,7 @@ Tolva_Entity_Renderable* Tolva_EntityClass_Registry::CreateClientEntityFromChunk
         Tolva_EntityClass_Registration_Client const* const pxRegistration = GetClientRegistration(usClassID);
         return pxRegistration ? pxRegistration->CreateFromChunkStream(uGuid) : nullptr;
     };
-    return Tolva_EntityClass_Registry_Local::CreateFromRecord(fnMake, Tolva_Entity_Renderable::s_xList,
-                                                               &Tolva_EntityClass_Registry_Local::g_xCreatedClient, "client",
+    return Tolva_EntityClass_Registry_Local::CreateFromRecord(fnMake, Tolva_Entity_Renderable::s_xList, "client",
                                                                usClassID, uGuid, rxStream);
 }
 
@@ -437,9 +420,4 @@ void Tolva_EntityClass_Registry::ResetRecentGuidLists()
     s_axRecentGuidLists[0].Reset();
     s_axRecentGuidLists[1].Reset();
     s_uCurrentRecentList = 0;
-}
-
-void Tolva_EntityClass_Registry::DestroyCreatedEntities()
-{
-    Tolva_EntityClass_Registry_Local::DestroyAll(Tolva_Entity_Renderable::s_xList, Tolva_EntityClass_Registry_Local::g_xCreatedClient);
 }

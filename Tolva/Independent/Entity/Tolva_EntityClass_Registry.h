@@ -15,9 +15,8 @@
 //   Tolva_EntityClass_Registry::RegisterEntityClass_Server(0x8001, "Door", &CreateDoor, nullptr);
 //   Tolva_Entity_Server* pxDoor = Tolva_EntityClass_Registry::CreateServerEntity(0x8001, uGuid);
 //
-// Server halves built here join their lists themselves and belong to the
-// entity system, which destroys them; renderable client entities built from
-// level records are owned here until DestroyCreatedEntities.
+// Entities built here join their lists themselves and belong to the entity
+// system, which destroys them (Tolva_Entity_System::DestroyAllEntities).
 // The registry also limits the requests a client sends for the create
 // messages of entities it does not know: one per guid within one to two
 // seconds.
@@ -159,10 +158,6 @@ public:
     static void RequestCreateMessage(Tolva_Message const* pxMessage);
     static bool ShouldSendRequestCreateMessage(unsigned int uGuid);
     static void ResetRecentGuidLists();
-
-    // Removes from the renderable list and deletes every renderable client
-    // entity built here (the entity system's DestroyAllEntities calls it).
-    static void DestroyCreatedEntities();
 
 private:
     friend struct Tolva_EntityClass_RegistryTestAccess;

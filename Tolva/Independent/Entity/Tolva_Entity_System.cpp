@@ -203,9 +203,6 @@ void Tolva_Entity_System::DestroyAllEntities()
 {
     BeginEntityDestruction();
     FlushDestroyList();
-    // The registry keeps the renderables it made, which are client halves
-    // too: it deletes them first, so that neither deletes one twice.
-    Tolva_EntityClass_Registry::DestroyCreatedEntities();
     Tolva_Entity_System_Local::DestroyEveryEntity(Tolva_Entity_Client::s_xList);
     Tolva_Entity_Client::s_xUpdateableList.Reset();
     Tolva_Entity_System_Local::DestroyEveryEntity(Tolva_Entity_Server::s_xList);

@@ -142,9 +142,6 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
-        // Replication meets no entity halves here: every update for a guid
-        // reaches the game's hook.
-        m_xEntities.Destroy();
         m_xWorld.Install();
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusPlayerClass;
         // 10,000 ms in, the server time at 10 s.

@@ -92,6 +92,7 @@ inline bool RecordClientHandler(Tolva_Message const* pxMessage)
 // Server halves (players 1000 to 1002 and a few more) and the client half of
 // player 1001 that log the messages delivered to them; the server half of
 // 1000 makes a client update every frame and logs whether it was sent.
+// A test makes them with Create; the fixture destroys every entity at the end.
 class LoggingServer final : public Tolva_Entity_Server
 {
 public:
@@ -213,7 +214,6 @@ protected:
         g_xTransported.clear();
         m_uSavedLinkStatus = Tolva_NetLinkManager::GetStatus();
         m_iSavedLinkLevel = Tolva_NetLinkManager::GetLevel();
-        m_xEntities.Create();
     }
     void TearDown() override
     {
