@@ -498,7 +498,7 @@ int Check()
            "the sample cube-map volume");
     Tolva_ProjectorTextureLUT_System::Table const* lut = Tolva_ProjectorTextureLUT_System::Find(Tolva_GetHashID_IgnoreExtension("smoke.dds"));
     Expect(lut && lut->m_aucTexels[191] == 191, "the sample projector table");
-    std::vector<Tolva_Physics_Environment::StartPosition> const& starts =
+    std::vector<Tolva_Environment::StartPosition> const& starts =
         Tolva_Environment_System::s_pxCurrentEnvironment->m_xStartPositions;
     Expect(starts.size() == 2 && starts[0].m_afPosition[2] == 3.0f && starts[1].m_afOrientation[8] == -1.0f &&
                starts[1].m_uExtra == 1,

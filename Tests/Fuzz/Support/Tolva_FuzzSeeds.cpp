@@ -1150,6 +1150,8 @@ void LanFinderPackets();
 // Tolva_FuzzSeeds_Texture.cpp: texture names and streaming indices.
 void TextureChunks();
 void VolumeTextureChunks();
+// Tolva_FuzzSeeds_Collision.cpp: collision mesh and compound proxy records.
+void CollisionRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1190,6 +1192,7 @@ int main(int argc, char** argv)
     LanFinderPackets();
     TextureChunks();
     VolumeTextureChunks();
+    CollisionRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

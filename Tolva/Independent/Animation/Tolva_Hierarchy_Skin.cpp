@@ -2,6 +2,8 @@
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
+#include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 
 #include <cstring>
 #include <new>
@@ -55,6 +57,7 @@ Tolva_Hierarchy_Skin::~Tolva_Hierarchy_Skin()
     delete[] m_pxMarkers;
     delete[] m_pxBoneBoxes;
     delete[] m_pxSounds;
+    ReleaseCollision();
     // The root owns its detail levels; a level is deleted by the one before it.
     Tolva_Hierarchy_Skin* pxLevel = m_pxNextLOD;
     m_pxNextLOD = nullptr;
@@ -63,8 +66,77 @@ Tolva_Hierarchy_Skin::~Tolva_Hierarchy_Skin()
     delete pxLevel;
 }
 
+void Tolva_Hierarchy_Skin::ReleaseCollision()
+{
+    delete m_pxCompoundProxy;
+    m_pxCompoundProxy = nullptr;
+    delete m_pxCollisionObject;
+    m_pxCollisionObject = nullptr;
+}
+
+void Tolva_Hierarchy_Skin::SetCollisionBB(Tolva_Bounding_Box const& rxBox)
+{
+    m_xCollisionBB = rxBox;
+    m_bHasCollisionBB = true;
+    delete m_pxCollisionObject;
+    m_pxCollisionObject = new (std::nothrow) Tolva_Collision_Box(rxBox);
+}
+
+void Tolva_Hierarchy_Skin::SetCollisionMesh(Tolva_CollisionMesh* pxMesh)
+{
+    delete m_pxCollisionObject;
+    m_pxCollisionObject = pxMesh;
+}
+
+void Tolva_Hierarchy_Skin::SetCollisionCompoundProxy(Tolva_Collision_CompoundProxy* pxProxy)
+{
+    delete m_pxCompoundProxy;
+    m_pxCompoundProxy = pxProxy;
+    if (pxProxy)
+        pxProxy->SetBackupObject(&m_pxCollisionObject);
+}
+
+Tolva_Collision_Object const* Tolva_Hierarchy_Skin::GetCollisionObject() const
+{
+    if (m_pxCompoundProxy)
+        return m_pxCompoundProxy;
+    return m_pxCollisionObject;
+}
+
+bool Tolva_Hierarchy_Skin::SetSectionMesh(int iBone, Tolva_CollisionMesh* pxMesh)
+{
+    if (iBone < 0 || iBone >= m_iNumBones)
+    {
+        delete pxMesh;
+        return false;
+    }
+    if (!m_ppxSectionMeshes)
+    {
+        m_ppxSectionMeshes = new (std::nothrow) Tolva_CollisionMesh*[static_cast<unsigned int>(m_iNumBones)]();
+        if (!m_ppxSectionMeshes)
+        {
+            delete pxMesh;
+            return false;
+        }
+    }
+    delete m_ppxSectionMeshes[iBone];
+    m_ppxSectionMeshes[iBone] = pxMesh;
+    return true;
+}
+
+Tolva_CollisionMesh const* Tolva_Hierarchy_Skin::GetSectionMesh(int iBone) const
+{
+    return m_ppxSectionMeshes && iBone >= 0 && iBone < m_iNumBones ? m_ppxSectionMeshes[iBone] : nullptr;
+}
+
 void Tolva_Hierarchy_Skin::ReleaseBones()
 {
+    // Section meshes are per bone: they go with the bone count they were made for.
+    if (m_ppxSectionMeshes)
+        for (int i = 0; i < m_iNumBones; ++i)
+            delete m_ppxSectionMeshes[i];
+    delete[] m_ppxSectionMeshes;
+    m_ppxSectionMeshes = nullptr;
     delete[] m_piParents;
     delete[] m_pxRestPose;
     delete[] m_pafRestMatrices;

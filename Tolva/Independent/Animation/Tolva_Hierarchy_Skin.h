@@ -15,6 +15,9 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
 struct Tolva_Hierarchy_Sound;
+class Tolva_CollisionMesh;
+class Tolva_Collision_CompoundProxy;
+class Tolva_Collision_Object;
 
 struct Tolva_Hierarchy_Skin_BoneLODLevel
 {
@@ -61,7 +64,21 @@ public:
     void SetupBB();
     // Takes the root's bones (the detail-level chain and its own data stay).
     bool CopyFromRootSkin(Tolva_Hierarchy_Skin const* pxRoot);
-    void SetCollisionBB(Tolva_Bounding_Box const& rxBox) { m_xCollisionBB = rxBox; m_bHasCollisionBB = true; }
+    // Collision shapes, owned by the skin. SetCollisionBB keeps the box and
+    // makes it the collision object; SetCollisionMesh makes the mesh the
+    // collision object (either replaces the one before); a compound proxy
+    // takes the collision object of the moment as its backup.
+    void SetCollisionBB(Tolva_Bounding_Box const& rxBox);
+    void SetCollisionMesh(Tolva_CollisionMesh* pxMesh);
+    void SetCollisionCompoundProxy(Tolva_Collision_CompoundProxy* pxProxy);
+    // The compound proxy when there is one, else the box or mesh; null
+    // without either.
+    Tolva_Collision_Object const* GetCollisionObject() const;
+    Tolva_Collision_CompoundProxy const* GetCollisionCompoundProxy() const { return m_pxCompoundProxy; }
+    // A bone section's collision mesh (owned; null when it has none). False,
+    // with the mesh deleted, for a bone out of range or no memory.
+    bool SetSectionMesh(int iBone, Tolva_CollisionMesh* pxMesh);
+    Tolva_CollisionMesh const* GetSectionMesh(int iBone) const;
     void CalculateMaterialBasedFlags() {}
     virtual int GetMirroredBone(int iBone) const;
     // The highest bone to animate at a (scaled) distance.
@@ -118,4 +135,9 @@ public:
 
 private:
     void ReleaseBones();
+    void ReleaseCollision();
+
+    Tolva_Collision_Object* m_pxCollisionObject = nullptr;
+    Tolva_Collision_CompoundProxy* m_pxCompoundProxy = nullptr;
+    Tolva_CollisionMesh** m_ppxSectionMeshes = nullptr; // per bone, or null when no section has one
 };

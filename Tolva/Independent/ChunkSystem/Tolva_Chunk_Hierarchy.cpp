@@ -10,6 +10,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 
 #include <cmath>
 #include <cstring>
@@ -161,7 +163,7 @@ public:
             m_rxIn.Skip(1);
     }
 
-    // Per-bone sections: names dropped; a collision mesh is refused.
+    // Per-bone sections: names dropped, collision meshes kept per bone.
     bool Sections()
     {
         if (!(m_uFlags & Tolva_Chunk_Hierarchy::SKIN_SECTIONS))
@@ -173,9 +175,64 @@ public:
             ReadName(m_rxIn, acSection, sizeof acSection);
             if (m_iVersion >= 10)
                 m_rxIn.Skip(1);
-            if (m_rxIn.Read(iMesh) && iMesh)
-                return Fail("a section carries a collision mesh this build does not read");
+            if (!m_rxIn.Read(iMesh) || !iMesh)
+                continue;
+            Tolva_CollisionMesh* pxMesh = ReadMesh();
+            if (!pxMesh || !m_rxObject.SetSectionMesh(static_cast<int>(u), pxMesh))
+                return Fail("a section's collision mesh cannot be read");
         }
+        return true;
+    }
+
+    // A collision mesh record read from the stream itself; null (console
+    // line) when it is refused: its end is then unknown, so the chunk is too.
+    Tolva_CollisionMesh* ReadMesh()
+    {
+        Tolva_CollisionMesh* pxMesh = new (std::nothrow) Tolva_CollisionMesh();
+        if (!pxMesh)
+            return nullptr;
+        const bool bOk = pxMesh->ReadFromChunkStream(m_rxIn.GetStream(), false, nullptr);
+        m_rxIn.Resynchronise();
+        if (!bOk || !m_rxIn.IsOk())
+        {
+            delete pxMesh;
+            return nullptr;
+        }
+        return pxMesh;
+    }
+
+    // The skin's collision mesh (after a dropped word), which replaces the
+    // box as the collision object.
+    bool CollisionMesh()
+    {
+        if (m_iVersion < 6 || !(m_uFlags & Tolva_Chunk_Hierarchy::SKIN_COLLISION_MESH))
+            return true;
+        int iDropped = 0;
+        if (!m_rxIn.Read(iDropped))
+            return true; // cut short: the caller refuses the chunk
+        Tolva_CollisionMesh* pxMesh = ReadMesh();
+        if (!pxMesh)
+            return Fail("its collision mesh cannot be read");
+        m_rxObject.SetCollisionMesh(pxMesh);
+        return true;
+    }
+
+    // The compound proxy, whose backup is the collision object read before.
+    bool CompoundProxy()
+    {
+        if (m_iVersion < 15 || !(m_uFlags & Tolva_Chunk_Hierarchy::SKIN_COMPOUND_PROXY))
+            return true;
+        Tolva_Collision_CompoundProxy* pxProxy = new (std::nothrow) Tolva_Collision_CompoundProxy();
+        if (!pxProxy)
+            return Fail("no memory for its compound proxy");
+        const bool bOk = pxProxy->ReadFromChunkStream(m_rxIn.GetStream());
+        m_rxIn.Resynchronise();
+        if (!bOk || !m_rxIn.IsOk())
+        {
+            delete pxProxy;
+            return Fail("its compound proxy cannot be read");
+        }
+        m_rxObject.SetCollisionCompoundProxy(pxProxy);
         return true;
     }
 
@@ -272,9 +329,6 @@ bool Tolva_Chunk_Hierarchy_Skin::Process(Tolva_Chunk_Header const& rxHeader, Tol
     char acName[kuSkinNameSize];
     if (!ReadName(xIn, acName, sizeof acName))
         return Refuse("HSKN", "cut short in its name", nullptr), false;
-    // Collision meshes and compound proxies belong to the physics records, which this build does not read.
-    if ((v >= 6 && (f & SKIN_COLLISION_MESH)) || (v >= 15 && (f & SKIN_COMPOUND_PROXY)))
-        return Refuse("HSKN", "carries collision records this build does not read", acName), false;
     unsigned int const uBones = iBones > 0 ? static_cast<unsigned int>(iBones) : 0u;
     bool const bRecords = !(f & SKIN_NO_RECORDS) && iRecords > 0;
     if (iRecords < 0 || iBones < 0 || !xIn.HasRoomFor(uBones, 32) ||
@@ -304,7 +358,7 @@ bool Tolva_Chunk_Hierarchy_Skin::Process(Tolva_Chunk_Header const& rxHeader, Tol
     if (!xRead.Sections() || !xRead.RestPose())
         return false;
     xRead.CollisionBox();
-    if (!xRead.BoneTables() || !xRead.DetailLevels())
+    if (!xRead.CollisionMesh() || !xRead.BoneTables() || !xRead.DetailLevels() || !xRead.CompoundProxy())
         return false;
     xRead.SkippedTail();
     if (!xIn.IsOk())
@@ -316,8 +370,12 @@ bool Tolva_Chunk_Hierarchy_Skin::Process(Tolva_Chunk_Header const& rxHeader, Tol
 
 void Tolva_Chunk_Hierarchy_Skin::Create(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_Hierarchy_Skin const& rxSkin)
 {
+    Tolva_Collision_Object const* pxObject = rxSkin.GetCollisionObject();
+    Tolva_CollisionMesh const* pxMesh = pxObject ? pxObject->GetMesh() : nullptr;
+    Tolva_Collision_CompoundProxy const* pxProxy = rxSkin.GetCollisionCompoundProxy();
     unsigned int const uFlags = SKIN_NO_RECORDS | (rxSkin.m_bHasCollisionBB ? SKIN_COLLISION_BOX : 0u) |
-                                (rxSkin.m_piBoneIDs ? SKIN_BONE_IDS : 0u);
+                                (pxMesh ? SKIN_COLLISION_MESH : 0u) | (rxSkin.m_piBoneIDs ? SKIN_BONE_IDS : 0u) |
+                                (pxProxy ? SKIN_COMPOUND_PROXY : 0u);
     int const n = rxSkin.m_iNumBones;
     rxStream.WriteChunk_Start(static_cast<int>(kuSkinID), kiSkinVersion, static_cast<int>(uFlags));
     rxStream << rxSkin.m_iNumRecords << n << szName;
@@ -328,6 +386,11 @@ void Tolva_Chunk_Hierarchy_Skin::Create(Tolva_Chunk_Stream& rxStream, char const
     rxStream << static_cast<unsigned char>(0);
     if (rxSkin.m_bHasCollisionBB)
         rxStream << rxSkin.m_xCollisionBB;
+    if (pxMesh)
+    {
+        rxStream << 1;
+        pxMesh->WriteToChunkStream(rxStream);
+    }
     for (int i = 0; i < n; ++i)
         rxStream << (rxSkin.m_puMirrorBones ? rxSkin.m_puMirrorBones[i] : static_cast<unsigned int>(i));
     rxStream << rxSkin.m_uSkinFlags;
@@ -341,6 +404,8 @@ void Tolva_Chunk_Hierarchy_Skin::Create(Tolva_Chunk_Stream& rxStream, char const
     rxStream << Tolva_Hierarchy_Skin::kuNumBoneLODLevels;
     for (Tolva_Hierarchy_Skin_BoneLODLevel const& rxLevel : rxSkin.m_axBoneLODs)
         rxStream << rxLevel.m_fDistance << rxLevel.m_iMaxBone;
+    if (pxProxy)
+        pxProxy->WriteToChunkStream(rxStream);
     rxStream.WritePadding(4 + 10 + 16, 0);
     rxStream.WriteChunk_End();
 }

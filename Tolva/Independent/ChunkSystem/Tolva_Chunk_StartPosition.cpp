@@ -43,7 +43,7 @@ void Tolva_Chunk_StartPosition::RegisterHandlers()
 
 bool Tolva_Chunk_StartPosition::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
 {
-    Tolva_Physics_Environment* pxEnvironment = Tolva_Environment_System::s_pxCurrentEnvironment;
+    Tolva_Environment* pxEnvironment = Tolva_Environment_System::s_pxCurrentEnvironment;
     if (!pxEnvironment)
     {
         Tolva_CommandConsole::Printf("Chunk \"STPS\": no current environment; the start position is dropped");
@@ -63,17 +63,17 @@ bool Tolva_Chunk_StartPosition::Process(Tolva_Chunk_Header const& rxHeader, int 
         Tolva_CommandConsole::Printf("Chunk \"STPS\" (version %d): cut short; the start positions are unchanged", rxHeader.m_iVersion);
         return false;
     }
-    if (uIndex >= Tolva_Physics_Environment::kuMaxStartPositions)
+    if (uIndex >= Tolva_Environment::kuMaxStartPositions)
     {
         Tolva_CommandConsole::Printf("Chunk \"STPS\": start position %u is beyond the last one (%u); the start positions are unchanged",
-                                     uIndex, Tolva_Physics_Environment::kuMaxStartPositions - 1);
+                                     uIndex, Tolva_Environment::kuMaxStartPositions - 1);
         return false;
     }
-    std::vector<Tolva_Physics_Environment::StartPosition>& rxTable = pxEnvironment->m_xStartPositions;
+    std::vector<Tolva_Environment::StartPosition>& rxTable = pxEnvironment->m_xStartPositions;
     // Growing keeps the entries earlier chunks filled; the new ones take the defaults.
     if (rxTable.size() <= uIndex)
         rxTable.resize(uIndex + 1);
-    Tolva_Physics_Environment::StartPosition& rxEntry = rxTable[uIndex];
+    Tolva_Environment::StartPosition& rxEntry = rxTable[uIndex];
     std::memcpy(rxEntry.m_afOrientation, &rxHeader.m_auExtraWords[0], sizeof rxEntry.m_afOrientation);
     std::memcpy(rxEntry.m_afPosition, &rxHeader.m_auExtraWords[9], sizeof rxEntry.m_afPosition);
     if (bHasExtra)

@@ -6,7 +6,7 @@
 //          before), v3+ a u32 extra word. The current environment's table
 //          grows to hold the index, new entries at their defaults; entries
 //          already filled keep their values. Indices from
-//          Tolva_Physics_Environment::kuMaxStartPositions on are refused.
+//          Tolva_Environment::kuMaxStartPositions on are refused.
 //   "WPSG" waypointing settings (v0-4): bools and floats of which only the
 //          maximum waypoint radius is kept: v0 and v3 two bools and seven
 //          floats (the second), v1 and v2 one bool and seven floats (the

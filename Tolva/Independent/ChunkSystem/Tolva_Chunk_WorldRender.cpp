@@ -44,7 +44,7 @@ bool Tolva_Chunk_Environment_ModuleList::Process(Tolva_Chunk_Header const&, Tolv
     std::string xKept(xName.c_str() ? xName.c_str() : "");
     if (xKept.size() > kuMaxNameLength)
         xKept.resize(kuMaxNameLength);
-    if (Tolva_Physics_Environment* pxEnvironment = Tolva_Environment_System::CreateEnvironment(xKept.c_str()))
+    if (Tolva_Environment* pxEnvironment = Tolva_Environment_System::CreateEnvironment(xKept.c_str()))
         Tolva_Environment_System::s_pxCurrentEnvironment = pxEnvironment;
     return false;
 }

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -67,12 +68,12 @@ void Tolva_Entity_Renderable::SetInterpolator(Tolva_PosAndOriInterpolator* pxInt
 
 void Tolva_Entity_Renderable::AddToList()
 {
-    s_xList.AddEntity(this);
+    Tolva_Entity_ListMembership<Tolva_Entity_Renderable>::JoinTable(s_xList, this, "renderable");
 }
 
 void Tolva_Entity_Renderable::RemoveFromList()
 {
-    s_xList.InternalErase(GetGuid(), this);
+    Tolva_Entity_ListMembership<Tolva_Entity_Renderable>::LeaveTable(s_xList, this);
 }
 
 Tolva_Classified_List<Tolva_Entity_Renderable>& Tolva_Entity_Renderable::GetRenderableList()
@@ -82,18 +83,19 @@ Tolva_Classified_List<Tolva_Entity_Renderable>& Tolva_Entity_Renderable::GetRend
 
 void Tolva_Entity_Renderable::AddToRenderableList()
 {
-    if (IsOnRenderableList() || !Tolva_Entity_Renderable_Local::g_xRenderableList.AddToList(this))
+    if (IsOnRenderableList())
         return;
-    SetRenderableFlag(kFlagOnRenderableList, true);
-    s_bRenderableListChanged = true;
+    Tolva_Entity_ListMembership<Tolva_Entity_Renderable>::Join(Tolva_Entity_Renderable_Local::g_xRenderableList, this,
+                                                               m_ucRenderableFlags, kFlagOnRenderableList);
+    s_bRenderableListChanged |= IsOnRenderableList();
 }
 
 void Tolva_Entity_Renderable::RemoveFromRenderableList()
 {
     if (!IsOnRenderableList())
         return;
-    Tolva_Entity_Renderable_Local::g_xRenderableList.RemoveFromList(this);
-    SetRenderableFlag(kFlagOnRenderableList, false);
+    Tolva_Entity_ListMembership<Tolva_Entity_Renderable>::Leave(Tolva_Entity_Renderable_Local::g_xRenderableList, this,
+                                                                m_ucRenderableFlags, kFlagOnRenderableList);
     s_bRenderableListChanged = true;
     // The tree of this frame may still be walked: it must not reach us.
     Tolva_Entity_Renderable_Local::g_xRenderableBVH.ClearLeaf(this);

@@ -100,9 +100,8 @@ unsigned int Tolva_CSM_Culling::IntersectsCascades(const Tolva_Vector_3& c, cons
 
 bool Tolva_CSM_Culling::IntersectsSweptView(const Tolva_Vector_3& c, const Tolva_Vector_3& e) const
 {
-    const Tolva_ConvexHull_OBB xBox{Tolva_AVector3(c),
-                                    {Tolva_AVector3(e.x, 0.0f, 0.0f), Tolva_AVector3(0.0f, e.y, 0.0f),
-                                     Tolva_AVector3(0.0f, 0.0f, e.z)}};
+    const Tolva_ConvexHull_OBB xBox{
+        c, {Tolva_Vector_3(e.x, 0.0f, 0.0f), Tolva_Vector_3(0.0f, e.y, 0.0f), Tolva_Vector_3(0.0f, 0.0f, e.z)}};
     // An undecided pair counts as touching: a shadow is never culled on a guess.
     return Tolva_ConvexHull::Intersects(m_xSweptHull, xBox, true);
 }

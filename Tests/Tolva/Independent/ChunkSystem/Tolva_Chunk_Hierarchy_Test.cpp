@@ -6,6 +6,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MetaTaggedResource.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
@@ -14,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tolva_chunk_hierarchy_test
@@ -439,5 +442,89 @@ TEST_F(Tolva_Chunk_HierarchyTest, QueryCacheKeepsTheFirstAnswerOfAKey)
     EXPECT_EQ((*rxCache.Find(xLater))[0], Tolva_Animation_System::GetAnim("clip_b"));
     EXPECT_EQ(rxCache.Find(xOther), nullptr);
     EXPECT_EQ(rxCache.GetCount(), 2u);
+}
+// A one-triangle collision mesh and a one-sphere compound proxy.
+Tolva_CollisionMesh* TriangleMesh(uint16_t usLastCorner)
+{
+    Tolva_CollisionMesh* pxMesh = new Tolva_CollisionMesh();
+    Tolva_CollisionMesh_Poly xPoly;
+    xPoly.ausIndex[0] = 0, xPoly.ausIndex[1] = 1, xPoly.ausIndex[2] = usLastCorner;
+    pxMesh->SetGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {xPoly}, {}, {});
+    pxMesh->SetBoundingBox(Tolva_Bounding_Box(0, 1, 0, 1, 0, 0.001f), 0.8f);
+    if (usLastCorner < 3)
+        pxMesh->BuildPolyTree();
+    return pxMesh;
+}
+Tolva_Collision_CompoundProxy* SphereProxy()
+{
+    Tolva_Collision_CompoundProxy* pxProxy = new Tolva_Collision_CompoundProxy();
+    pxProxy->SetParts({}, {{{0, 3, 0}, 0.5f}}, {});
+    pxProxy->InitialiseBB();
+    return pxProxy;
+}
+
+TEST_F(Tolva_Chunk_HierarchyTest, SkinCollisionMeshesAndProxiesAreKept)
+{
+    // The writer stores the box, the mesh that replaced it as the collision
+    // object and the proxy; the reader gives them back in that relation.
+    Tolva_Hierarchy_Skin xSkin;
+    FillSkin(xSkin);
+    xSkin.SetCollisionMesh(TriangleMesh(2));
+    xSkin.SetCollisionCompoundProxy(SphereProxy());
+    // A skin, as the version 21 layout stores it, whose second bone section
+    // has a mesh; and one whose section mesh names a vertex past the last,
+    // refused whole without losing the chunks after it.
+    auto writeWithSection = [](Tolva_Chunk_Stream& rxOut, char const* szName, uint16_t usLastCorner) {
+        unsigned int const uFlags = H::SKIN_NO_RECORDS | H::SKIN_SECTIONS | H::SKIN_COLLISION_MESH |
+                                    H::SKIN_COMPOUND_PROXY;
+        rxOut.WriteChunk_Start(static_cast<int>(H::kuSkinID), 21, static_cast<int>(uFlags));
+        rxOut << 0 << 2 << szName;
+        rxOut << -1 << 0;
+        float const afPose[7] = {0, 0, 0, 0, 0, 0, 1};
+        rxOut.Write(28, afPose);
+        rxOut.Write(28, afPose);
+        rxOut << static_cast<unsigned char>(0);
+        for (int iBone = 0; iBone < 2; ++iBone)
+        {
+            rxOut << (iBone ? "arm" : "body") << static_cast<unsigned char>(0) << iBone;
+            if (iBone)
+            {
+                std::unique_ptr<Tolva_CollisionMesh> pxMesh(TriangleMesh(usLastCorner));
+                pxMesh->WriteToChunkStream(rxOut);
+            }
+        }
+        rxOut << 0; // the skin's mesh
+        std::unique_ptr<Tolva_CollisionMesh>(TriangleMesh(2))->WriteToChunkStream(rxOut);
+        rxOut << 0u << 1u << 1u << 0.0f << 0u; // mirror bones, skin flags, draw distance, no detail levels
+        std::unique_ptr<Tolva_Collision_CompoundProxy>(SphereProxy())->WriteToChunkStream(rxOut);
+        rxOut.WritePadding(4 + 10 + 16, 0);
+        rxOut.WriteChunk_End();
+    };
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_Hierarchy_Skin::Create(rxOut, "crate", xSkin);
+        writeWithSection(rxOut, "robot", 2);
+        writeWithSection(rxOut, "broken", 3);
+        Tolva_Chunk_Hierarchy_Skin::Create(rxOut, "after", xSkin);
+    }));
+    for (char const* szName : {"crate", "robot", "after"})
+    {
+        Tolva_Hierarchy_Skin const* pxSkin = Tolva_Animation_System::GetSkin(szName);
+        ASSERT_NE(pxSkin, nullptr) << szName;
+        Tolva_Collision_Object const* pxObject = pxSkin->GetCollisionObject();
+        ASSERT_NE(pxObject, nullptr) << szName;
+        EXPECT_EQ(pxObject, pxSkin->GetCollisionCompoundProxy()) << szName;
+        ASSERT_NE(pxObject->GetMesh(), nullptr) << szName;
+        EXPECT_EQ(pxObject->GetMesh()->GetPolyCount(), 1u) << szName;
+        EXPECT_EQ(pxObject->GetCompoundProxy()->GetSphereCount(), 1u) << szName;
+        // The proxy's box takes in its backup mesh's.
+        EXPECT_EQ(pxObject->GetBoundingBox(), Tolva_Bounding_Box(-0.5f, 1, 0, 3.5f, -0.5f, 0.5f)) << szName;
+    }
+    Tolva_Hierarchy_Skin const* pxRobot = Tolva_Animation_System::GetSkin("robot");
+    EXPECT_EQ(pxRobot->GetSectionMesh(0), nullptr);
+    ASSERT_NE(pxRobot->GetSectionMesh(1), nullptr);
+    EXPECT_EQ(pxRobot->GetSectionMesh(1)->GetVertexCount(), 3u);
+    EXPECT_FALSE(pxRobot->m_bHasCollisionBB);
+    EXPECT_TRUE(Tolva_Animation_System::GetSkin("crate")->m_bHasCollisionBB);
+    EXPECT_EQ(Tolva_Animation_System::GetSkin("broken"), nullptr);
 }
 } // namespace tolva_chunk_hierarchy_test

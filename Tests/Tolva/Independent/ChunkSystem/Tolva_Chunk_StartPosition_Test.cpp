@@ -44,7 +44,7 @@ protected:
         rxOut.Write(uPayloadBytes, auPayload);
         rxOut.WriteChunk_End();
     }
-    static std::vector<Tolva_Physics_Environment::StartPosition>& Table()
+    static std::vector<Tolva_Environment::StartPosition>& Table()
     {
         return Tolva_Environment_System::s_pxCurrentEnvironment->m_xStartPositions;
     }
@@ -94,7 +94,7 @@ TEST_F(Tolva_Chunk_StartPositionTest, OutOfRangeIndicesAndCutChunksAreRefusedAnd
     };
     Case const axCases[] = {
         {"the last index would wrap the size", 0xFFFFFFFFu, 8},
-        {"one beyond the largest table", Tolva_Physics_Environment::kuMaxStartPositions, 8},
+        {"one beyond the largest table", Tolva_Environment::kuMaxStartPositions, 8},
         {"the extra word is missing", 0, 4},
         {"the index is missing", 0, 0},
     };
@@ -109,9 +109,9 @@ TEST_F(Tolva_Chunk_StartPositionTest, OutOfRangeIndicesAndCutChunksAreRefusedAnd
     }
     // The largest index that fits is taken.
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
-        WriteStart(rxOut, 3, 2.0f, Tolva_Physics_Environment::kuMaxStartPositions - 1, 0);
+        WriteStart(rxOut, 3, 2.0f, Tolva_Environment::kuMaxStartPositions - 1, 0);
     }));
-    EXPECT_EQ(Table().size(), Tolva_Physics_Environment::kuMaxStartPositions);
+    EXPECT_EQ(Table().size(), Tolva_Environment::kuMaxStartPositions);
     EXPECT_EQ(Table()[1].m_uExtra, 5u);
     // Reset empties the table.
     Tolva_Environment_System::Reset();

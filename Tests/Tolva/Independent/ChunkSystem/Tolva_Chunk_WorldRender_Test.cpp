@@ -306,15 +306,16 @@ TEST_F(Tolva_Chunk_WorldRenderTest, StaticDeferredDecalsGetTheirEntriesAndBoxes)
 
 TEST_F(Tolva_Chunk_WorldRenderTest, EnvironmentModuleListMakesTheNamedEnvironmentCurrent)
 {
-    Tolva_Physics_Environment* pxDefault = Tolva_Environment_System::s_pxCurrentEnvironment;
+    Tolva_Environment* pxDefault = Tolva_Environment_System::s_pxCurrentEnvironment;
     ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_Environment_ModuleList::Create(rxOut, "harbour");
         Tolva_Chunk_Environment_ModuleList::Create(rxOut, "");
     }));
-    Tolva_Physics_Environment* pxHarbour = Tolva_Environment_System::s_pxCurrentEnvironment;
+    Tolva_Environment* pxHarbour = Tolva_Environment_System::s_pxCurrentEnvironment;
     ASSERT_NE(pxHarbour, pxDefault);
     EXPECT_EQ(pxHarbour->m_xName, "harbour");
-    EXPECT_EQ(Tolva_Environment_System::CreateEnvironment("harbour"), pxHarbour);
+    EXPECT_EQ(Tolva_Environment_System::GetEnvironment("harbour"), pxHarbour);
+    EXPECT_EQ(Tolva_Environment_System::CreateEnvironment("harbour"), nullptr); // present already
     EXPECT_EQ(Tolva_Environment_System::CreateEnvironment(""), nullptr);
 }
 

@@ -1,215 +1,291 @@
 #pragma once
-// Tolva_ConvexHull: overlap of two convex shapes by Minkowski portal
-// refinement on their difference A - B. A shape supplies GetCentre() and
-// Support(d), its furthest point along d.
+// Tolva_ConvexHull: tests on pairs of convex shapes (Tolva_ConvexHull_Shapes.h)
+// by Minkowski portal refinement on their difference M = B - A, whose
+// support point along d is B.Support(d) - A.Support(-d).
 //
-//   Tolva_ConvexHull_Cylinder xCylinder{centre, unitAxis, radius, halfHeight};
-//   Tolva_ConvexHull_OBB xBox{centre, {a0 * r0, a1 * r1, a2 * r2}};
-//   bool bTouch = Tolva_ConvexHull::Intersects(xCylinder, xBox);
+//   Tolva_ConvexHull_Sphere xA{{0, 0, 0}, 1.0f}, xB{{1.5f, 0, 0}, 1.0f};
+//   Tolva_Vector_3 xNormal;
+//   float fDepth;
+//   if (Tolva_ConvexHull::Intersects(xA, xB, xNormal, fDepth))
+//       ...;   // xNormal (-1, 0, 0) from B towards A, fDepth 0.5
 //
-// Limits: at most 64 portal-discovery passes and 20 refinement steps; what
-// shapes that still cannot be told apart count as is the caller's choice
-// (bUndecidedOverlaps; separate by default). Culling callers choose overlap,
-// so that an undecided pair is kept rather than dropped.
+// Intersects with outputs: true when the shapes overlap (touching does not
+// count); the unit normal points from B towards A and the depth is how far A
+// must move along it for the shapes to touch. On false nothing is written.
+// Limits: 20 portal-discovery passes, 19 portal replacements, boundary
+// tolerance 1e-6. A pair that cannot be decided within them, a degenerate
+// portal, a pair that touches within the rounding of its coordinates and
+// non-finite input all answer false.
+//
+// Intersects without outputs is the culling form: the same search, where a
+// pair that cannot be decided counts as overlapping when bUndecidedOverlaps
+// is set, so that a culling caller keeps rather than drops it.
 //
 // Threads: no shared state; any thread may use its own values.
 
-#include "Tolva/Independent/Core/Tolva_Matrix.h"
-#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 
-struct Tolva_ConvexHull_Cylinder
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+class Tolva_Bounding_Box;
+
+namespace Tolva_ConvexHull
 {
-    Tolva_AVector3 centre;
-    Tolva_AVector3 axis; // unit length
-    float fRadius = 0.0f;
-    float fHalfHeight = 0.0f;
-
-    Tolva_AVector3 GetCentre() const { return centre; }
-    Tolva_AVector3 Support(const Tolva_AVector3& d) const
-    {
-        const float fAlong = d.Dot(axis);
-        Tolva_AVector3 p = centre + axis * (fAlong > 0.0f ? fHalfHeight : -fHalfHeight);
-        Tolva_AVector3 across = d - axis * fAlong;
-        const float fLength = across.Magnitude();
-        if (fLength > 1e-4f)
-            p += across * (fRadius / fLength);
-        return p;
-    }
+enum class Overlap : uint8_t
+{
+    MISS,
+    HIT,
+    UNDECIDED, // limits reached, degenerate portal or non-finite input
 };
 
-struct Tolva_ConvexHull_OBB
-{
-    Tolva_AVector3 centre;
-    Tolva_AVector3 axes[3]; // each scaled by its half extent
+// An interior point of B - A (shifted by offset): the centre difference plus
+// offset; when a box takes part and its longest half extent L is longer than
+// 2, the part along that axis is limited to 0.95 L (B's box first, then
+// A's; one adjustment at most); (0.01, 0, 0) in place of the zero vector.
+template <class A, class B>
+Tolva_Vector_3 GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset);
 
-    Tolva_AVector3 GetCentre() const { return centre; }
-    Tolva_AVector3 Support(const Tolva_AVector3& d) const
+// The search itself; normal and depth are written only on HIT.
+template <class A, class B>
+Overlap Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
+
+template <class A, class B>
+bool Intersects(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
+{
+    return Classify(a, b, normal, fDepth) == Overlap::HIT;
+}
+
+template <class A, class B>
+bool Intersects(const A& a, const B& b, bool bUndecidedOverlaps = false)
+{
+    Tolva_Vector_3 normal;
+    float fDepth = 0.0f;
+    const Overlap eResult = Classify(a, b, normal, fDepth);
+    return eResult == Overlap::HIT || (eResult == Overlap::UNDECIDED && bUndecidedOverlaps);
+}
+
+// The bounds, in the frame given by origin and orientation (rows = that
+// frame's axes in world space), of the shape where it stands and of the
+// shape moved back by displacement.
+void GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_OBB& xShape, Tolva_Bounding_Box& rxBox,
+                                      const Tolva_AVector3& origin, const Tolva_AMatrix3x3& xOrientation,
+                                      const Tolva_AVector3& displacement);
+void GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_Capsule& xShape, Tolva_Bounding_Box& rxBox,
+                                      const Tolva_AVector3& origin, const Tolva_AMatrix3x3& xOrientation,
+                                      const Tolva_AVector3& displacement);
+void GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_Cylinder& xShape, Tolva_Bounding_Box& rxBox,
+                                      const Tolva_AVector3& origin, const Tolva_AMatrix3x3& xOrientation,
+                                      const Tolva_AVector3& displacement);
+
+// The feature of the shape furthest along -n (unit n): a face (4 points, in
+// winding order), an edge (2) or a vertex (1). At most uCapacity points are
+// written; the result is the number written.
+unsigned int GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity, const Tolva_ConvexHull_OBB& xBox,
+                               const Tolva_AVector3& n);
+unsigned int GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
+                               const Tolva_ConvexHull_Cylinder& xCylinder, const Tolva_AVector3& n);
+template <unsigned int N, class S>
+unsigned int GetSupportFeature(Tolva_AVector3 (&axOut)[N], const S& xShape, const Tolva_AVector3& n)
+{
+    return GetSupportFeature(axOut, N, xShape, n);
+}
+} // namespace Tolva_ConvexHull
+
+namespace Tolva_ConvexHull_Detail
+{
+template <class T>
+inline constexpr bool kbIsBox = std::is_same_v<T, Tolva_ConvexHull_OBB>;
+
+inline bool IsFinite(const Tolva_Vector_3& v)
+{
+    // NaN and infinities survive a multiplication by zero as NaN.
+    return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f == 0.0f;
+}
+inline bool IsZero(const Tolva_Vector_3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+inline float LargestLength(const Tolva_Vector_3& a, const Tolva_Vector_3& b, const Tolva_Vector_3& c)
+{
+    const float fA = a.MagnitudeSqd(), fB = b.MagnitudeSqd(), fC = c.MagnitudeSqd();
+    const float fAB = fA > fB ? fA : fB;
+    return std::sqrt(fAB > fC ? fAB : fC);
+}
+
+// Limits v's part along the box's longest half-extent vector to 95 % of its
+// length when that is longer than 2; false when the box is too short.
+bool SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& xBox, Tolva_Vector_3& v);
+
+// Portal discovery, shared by the overlap and swept tests: from the start
+// point m0 and the first two support points m1, m2, finds m3 so that the ray
+// from m0 through the origin passes through the triangle (m1, m2, m3), in at
+// most iPasses passes of the support function s; m1 and m2 may be swapped
+// and n is left as the last direction. MISS when a support point does not
+// pass the origin; UNDECIDED when the passes run out, the direction is zero
+// (m3 on the line through m0 and m1: no support) or a support point is not
+// finite.
+template <class S>
+Tolva_ConvexHull::Overlap DiscoverPortal(const S& s, int iPasses, const Tolva_Vector_3& m0, Tolva_Vector_3& m1,
+                                         Tolva_Vector_3& m2, Tolva_Vector_3& m3, Tolva_Vector_3& n)
+{
+    // The origin goes on the positive side of the plane through m0, m1, m2.
+    n = (m1 - m0).Cross(m2 - m0);
+    if (n.Dot(m0) > 0.0f)
     {
-        Tolva_AVector3 p = centre;
-        for (const Tolva_AVector3& a : axes)
-            p += d.Dot(a) > 0.0f ? a : -a;
-        return p;
+        const Tolva_Vector_3 t = m1;
+        m1 = m2;
+        m2 = t;
+        n = -n;
     }
-};
-
-// The hull of a point set: centre given, support the vertex furthest along d.
-struct Tolva_ConvexHull_Mesh
-{
-    Tolva_AVector3 centre;
-    const Tolva_AVector3* pxVertices = nullptr;
-    unsigned int uNumVertices = 0;
-
-    Tolva_AVector3 GetCentre() const { return centre; }
-    Tolva_AVector3 Support(const Tolva_AVector3& d) const
+    for (int iPass = 0;; ++iPass)
     {
-        if (!uNumVertices)
-            return centre;
-        unsigned int uBest = 0;
-        float fBest = pxVertices[0].Dot(d);
-        for (unsigned int u = 1; u < uNumVertices; ++u)
+        if (iPass == iPasses || IsZero(n))
+            return Tolva_ConvexHull::Overlap::UNDECIDED;
+        m3 = s(n);
+        if (!IsFinite(m3))
+            return Tolva_ConvexHull::Overlap::UNDECIDED;
+        if (m3.Dot(n) <= 0.0f)
+            return Tolva_ConvexHull::Overlap::MISS;
+        if (m1.Cross(m3).Dot(m0) < 0.0f)
         {
-            const float f = pxVertices[u].Dot(d);
-            if (f > fBest)
-            {
-                fBest = f;
-                uBest = u;
-            }
+            m2 = m3;
+            n = (m1 - m0).Cross(m3 - m0);
+            continue;
         }
-        return pxVertices[uBest];
-    }
-};
-
-// A camera's view pyramid cut at kfDepth along the view: the camera
-// position and the four far corners, centred on their mean.
-struct Tolva_ConvexHull_CameraFrustum
-{
-    static constexpr float kfDepth = 2000.0f;
-
-    Tolva_AVector3 axPoints[5];
-    Tolva_AVector3 centre;
-
-    void Set(float fTanH, float fTanV, const Tolva_Vector_3& xPosition, const Tolva_Matrix_3x3& xOrientation)
-    {
-        const float h = kfDepth * fTanH, v = kfDepth * fTanV;
-        const Tolva_Vector_3 axLocal[5] = {{0, 0, 0}, {h, v, kfDepth}, {-h, v, kfDepth}, {h, -v, kfDepth}, {-h, -v, kfDepth}};
-        Tolva_AVector3 xSum(0.0f, 0.0f, 0.0f);
-        for (int i = 0; i < 5; ++i)
+        if (m3.Cross(m2).Dot(m0) < 0.0f)
         {
-            axPoints[i] = Tolva_AVector3(xPosition + xOrientation.Transform(axLocal[i]));
-            xSum += axPoints[i];
+            m1 = m3;
+            n = (m3 - m0).Cross(m2 - m0);
+            continue;
         }
-        centre = xSum * 0.2f;
+        return Tolva_ConvexHull::Overlap::HIT;
     }
-    Tolva_AVector3 GetCentre() const { return centre; }
-    Tolva_AVector3 Support(const Tolva_AVector3& d) const
-    {
-        unsigned int uBest = 0;
-        float fBest = axPoints[0].Dot(d);
-        for (unsigned int u = 1; u < 5; ++u)
-            if (axPoints[u].Dot(d) > fBest)
-            {
-                fBest = axPoints[u].Dot(d);
-                uBest = u;
-            }
-        return axPoints[uBest];
-    }
-};
+}
 
-// The same pyramid swept along a vector (the volume its shadows can fall
-// in): the sweep is added to the support point when it points along d; the
-// interior point is the pyramid's centre plus half the sweep.
-struct Tolva_ConvexHull_SweptCameraFrustum
+// Portal refinement's step: the new support point m4 replaces the portal
+// vertex that keeps the ray from m0 through the origin inside the portal.
+inline void ReplacePortalVertex(const Tolva_Vector_3& m0, const Tolva_Vector_3& m4, Tolva_Vector_3& m1,
+                                Tolva_Vector_3& m2, Tolva_Vector_3& m3)
 {
-    Tolva_ConvexHull_CameraFrustum xFrustum;
-    Tolva_AVector3 sweep;
-
-    Tolva_AVector3 GetCentre() const { return xFrustum.centre + sweep * 0.5f; }
-    Tolva_AVector3 Support(const Tolva_AVector3& d) const
+    const Tolva_Vector_3 t = m0.Cross(m4);
+    if (m1.Dot(t) < 0.0f)
     {
-        const Tolva_AVector3 p = xFrustum.Support(d);
-        return sweep.Dot(d) > 0.0f ? p + sweep : p;
+        if (m2.Dot(t) < 0.0f)
+            m1 = m4;
+        else
+            m3 = m4;
     }
-};
-
-class Tolva_ConvexHull
-{
-public:
-    template <class A, class B>
-    static bool Intersects(const A& a, const B& b, bool bUndecidedOverlaps = false)
+    else
     {
-        auto support = [&](const Tolva_AVector3& d) { return a.Support(d) - b.Support(-d); };
+        if (m3.Dot(t) < 0.0f)
+            m2 = m4;
+        else
+            m1 = m4;
+    }
+}
+} // namespace Tolva_ConvexHull_Detail
 
-        Tolva_AVector3 k0 = a.GetCentre() - b.GetCentre();
-        if (k0.MagnitudeSqd() < 1e-5f)
-            k0 = Tolva_AVector3(0.01f, 0.0f, 0.0f);
-        Tolva_AVector3 k1 = support(-k0);
-        if (k1.Dot(-k0) <= 0.0f)
-            return false;
-        Tolva_AVector3 n = k1.Cross(k0);
-        if (n.MagnitudeSqd() < 1e-5f)
-            return true;
-        Tolva_AVector3 k2 = support(n);
-        if (k2.Dot(n) <= 0.0f)
-            return false;
-        n = (k1 - k0).Cross(k2 - k0);
-        if (n.Dot(k0) > 0.0f)
+template <class A, class B>
+Tolva_Vector_3 Tolva_ConvexHull::GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset)
+{
+    Tolva_Vector_3 v = b.GetCentre() - a.GetCentre() + offset;
+    if constexpr (Tolva_ConvexHull_Detail::kbIsBox<B>)
+    {
+        if (!Tolva_ConvexHull_Detail::SlideAlongLongestAxis(b, v))
         {
-            const Tolva_AVector3 t = k1;
-            k1 = k2;
-            k2 = t;
-            n = -n;
+            if constexpr (Tolva_ConvexHull_Detail::kbIsBox<A>)
+                Tolva_ConvexHull_Detail::SlideAlongLongestAxis(a, v);
         }
+    }
+    else if constexpr (Tolva_ConvexHull_Detail::kbIsBox<A>)
+    {
+        Tolva_ConvexHull_Detail::SlideAlongLongestAxis(a, v);
+    }
+    if (Tolva_ConvexHull_Detail::IsZero(v))
+        v = Tolva_Vector_3(0.01f, 0.0f, 0.0f);
+    return v;
+}
 
-        // Portal discovery. Each pass replaces k1 or k2 with a point further
-        // out, so the loop ends on any convex pair; the cap guards rounding.
-        Tolva_AVector3 k3;
-        for (int iPass = 0;; ++iPass)
+template <class A, class B>
+Tolva_ConvexHull::Overlap Tolva_ConvexHull::Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
+{
+    using Tolva_ConvexHull_Detail::IsFinite;
+    using Tolva_ConvexHull_Detail::IsZero;
+    const auto s = [&](const Tolva_Vector_3& d) { return b.Support(d) - a.Support(-d); };
+
+    const Tolva_Vector_3 m0 = GetInitialVector(a, b, Tolva_Vector_3());
+    if (!IsFinite(m0))
+        return Overlap::UNDECIDED;
+    Tolva_Vector_3 m1 = s(-m0);
+    if (!IsFinite(m1))
+        return Overlap::UNDECIDED;
+    if (m1.Dot(-m0) <= 0.0f)
+        return Overlap::MISS;
+
+    Tolva_Vector_3 n = m1.Cross(m0);
+    const float fLength = n.Magnitude();
+    if (!(fLength > 0.0f))
+    {
+        // m1 lies on the line through m0 and the origin, beyond the origin.
+        const Tolva_Vector_3 e = m1 - m0;
+        const float fEdge = e.Magnitude();
+        const Tolva_Vector_3 xNormal = fEdge > 0.0f ? e / fEdge : e;
+        const float fResult = m1.Dot(xNormal);
+        if (!IsFinite(xNormal) || !IsFinite(Tolva_Vector_3(fResult, 0.0f, 0.0f)))
+            return Overlap::UNDECIDED;
+        normal = xNormal;
+        fDepth = fResult;
+        return Overlap::HIT;
+    }
+    n = n / fLength;
+    Tolva_Vector_3 m2 = s(n);
+    if (!IsFinite(m2))
+        return Overlap::UNDECIDED;
+    if (m2.Dot(n) <= 0.0f)
+        return Overlap::MISS;
+
+    // Portal discovery: find m3 so that the ray from m0 through the origin
+    // passes through the triangle (m1, m2, m3).
+    Tolva_Vector_3 m3;
+    const Overlap eDiscovery = Tolva_ConvexHull_Detail::DiscoverPortal(s, 20, m0, m1, m2, m3, n);
+    if (eDiscovery != Overlap::HIT)
+        return eDiscovery;
+
+    // Portal refinement: push the portal out to M's boundary.
+    bool bHit = false;
+    Tolva_Vector_3 m4;
+    for (int iReplaced = 0;; ++iReplaced)
+    {
+        n = (m2 - m1).Cross(m3 - m1);
+        const float fPortal = n.Magnitude();
+        if (!(fPortal > 0.0f))
+            return Overlap::UNDECIDED;
+        n = n / fPortal;
+        m4 = s(n);
+        if (!IsFinite(m4))
+            return Overlap::UNDECIDED;
+        if (n.Dot(m1) >= 0.0f)
+            bHit = true;
+        if (m4.Dot(n) <= 0.0f)
+            break;
+        if ((m4 - m3).Dot(n) <= 1e-6f)
         {
-            if (iPass == 64)
-                return bUndecidedOverlaps;
-            k3 = support(n);
-            if (k3.Dot(n) <= 0.0f)
-                return false;
-            if (k1.Cross(k3).Dot(k0) < 0.0f)
-            {
-                k2 = k3;
-                n = (k1 - k0).Cross(k3 - k0);
-                continue;
-            }
-            n = (k3 - k0).Cross(k2 - k0);
-            if (k3.Cross(k2).Dot(k0) < 0.0f)
-            {
-                k1 = k3;
-                continue;
-            }
+            // On M's boundary with the origin just outside the portal, by
+            // less than the points' rounding: too close to call.
+            if (!bHit && -n.Dot(m1) <= 1e-5f * Tolva_ConvexHull_Detail::LargestLength(m1, m2, m3))
+                return Overlap::UNDECIDED;
             break;
         }
-
-        for (int iStep = 1;; ++iStep)
+        if (iReplaced >= 19)
         {
-            n = (k2 - k1).Cross(k3 - k1);
-            if (n.Dot(k1) >= 0.0f)
-                return true;
-            if (iStep == 20)
-                return bUndecidedOverlaps;
-            const Tolva_AVector3 k4 = support(n);
-            if ((k4 - k3).MagnitudeSqd() <= 1e-4f || k4.Dot(n) <= 0.0f)
-                return false;
-            const Tolva_AVector3 t = k0.Cross(k4);
-            if (t.Dot(k1) < 0.0f)
-            {
-                if (t.Dot(k2) >= 0.0f)
-                    k3 = k4;
-                else
-                    k1 = k4;
-            }
-            else
-            {
-                if (t.Dot(k3) < 0.0f)
-                    k2 = k4;
-                else
-                    k1 = k4;
-            }
+            if (!bHit)
+                return Overlap::UNDECIDED;
+            break;
         }
+        Tolva_ConvexHull_Detail::ReplacePortalVertex(m0, m4, m1, m2, m3);
     }
-};
+    if (!bHit)
+        return Overlap::MISS;
+    normal = n;
+    fDepth = m4.Dot(n);
+    return Overlap::HIT;
+}

@@ -67,16 +67,9 @@ public:
     template <class GetBox>
     void Build(const std::vector<T*>& apxObjects, GetBox&& getBox)
     {
-        m_xNodes.clear();
-        m_bHasTree = true;
-        m_uRefits = 0;
-        m_uNextHalf = 0;
-        if (apxObjects.empty())
-            return;
         std::vector<Entry> axEntries;
-        axEntries.reserve(apxObjects.size());
-        for (T* pxObject : apxObjects)
-            axEntries.push_back({pxObject, getBox(*pxObject)});
+        if (!StartBuild(apxObjects, getBox, axEntries))
+            return;
         m_xNodes.reserve(2 * axEntries.size());
         m_xNodes.emplace_back();
         struct Range
@@ -125,16 +118,9 @@ public:
     template <class GetBox>
     void BuildBySplittingBoxes(const std::vector<T*>& apxObjects, GetBox&& getBox)
     {
-        m_xNodes.clear();
-        m_bHasTree = true;
-        m_uRefits = 0;
-        m_uNextHalf = 0;
-        if (apxObjects.empty())
-            return;
         std::vector<Entry> axEntries;
-        axEntries.reserve(apxObjects.size());
-        for (T* pxObject : apxObjects)
-            axEntries.push_back({pxObject, getBox(*pxObject)});
+        if (!StartBuild(apxObjects, getBox, axEntries))
+            return;
         m_xNodes.reserve(2 * axEntries.size() - 1);
         m_xNodes.emplace_back();
         for (const Entry& rxEntry : axEntries)
@@ -336,6 +322,20 @@ private:
         T* pxObject;
         Tolva_Bounding_Box xBox;
     };
+
+    // Empties the tree and takes every object's box; false when there are none.
+    template <class GetBox>
+    bool StartBuild(const std::vector<T*>& apxObjects, GetBox& getBox, std::vector<Entry>& raxEntries)
+    {
+        m_xNodes.clear();
+        m_bHasTree = true;
+        m_uRefits = 0;
+        m_uNextHalf = 0;
+        raxEntries.reserve(apxObjects.size());
+        for (T* pxObject : apxObjects)
+            raxEntries.push_back({pxObject, getBox(*pxObject)});
+        return !raxEntries.empty();
+    }
 
     static uint32_t CeilLog2(uint32_t uCount)
     {

@@ -10,6 +10,8 @@
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+struct Tolva_ConvexHull_OBB;
+
 class Tolva_OBB
 {
 public:
@@ -18,12 +20,20 @@ public:
     Tolva_AVector3 axes[3] = {Tolva_AVector3(1.0f, 0.0f, 0.0f), Tolva_AVector3(0.0f, 1.0f, 0.0f),
                               Tolva_AVector3(0.0f, 0.0f, 1.0f)};
 
-    // The feature lying furthest along -d: a face (4 points, in winding
-    // order) when d is within about 0.8 degrees of an axis, an edge (2
-    // points) when d is within about 0.15 degrees of square to an axis, else
-    // one vertex. pxPoints holds at least 4.
-    int GetSupportFeature(Tolva_AVector3* pxPoints, const Tolva_AVector3& d) const;
+    // The feature lying furthest along -d (unit d): a face (4 points, in
+    // winding order) when d is within about 0.8 degrees of an axis, an edge
+    // (2 points) when d is within about 0.15 degrees of square to an axis,
+    // else one vertex. At most uCapacity points are written; the result is
+    // the number written.
+    int GetSupportFeature(Tolva_AVector3* pxPoints, unsigned int uCapacity, const Tolva_AVector3& d) const;
+    template <unsigned int N>
+    int GetSupportFeature(Tolva_AVector3 (&axPoints)[N], const Tolva_AVector3& d) const
+    {
+        return GetSupportFeature(axPoints, N, d);
+    }
     // Overlap with the capped cylinder from base to base + unitAxis height.
     bool IntersectsCylinder(const Tolva_AVector3& base, const Tolva_AVector3& unitAxis, float fRadius,
                             float fHeight) const;
+    // The same box as a convex-test record (axes scaled by the half extents).
+    Tolva_ConvexHull_OBB ToConvexHull() const;
 };

@@ -1,0 +1,49 @@
+#pragma once
+// Test-only access to rigid-body definitions and instances: a definition from
+// the collision box of a bounding box, and setters for the state that the motion code (not
+// built yet) would move.
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+
+struct Tolva_Physics_RigidBodyDefinitionTestAccess
+{
+    // The definition a collision object of this bounding box would give
+    // (no collision mesh, no compound proxy).
+    static Tolva_Physics_RigidBodyDefinition* CreateFromBox(const Tolva_Bounding_Box& rxBox)
+    {
+        const Tolva_Collision_Box xObject(rxBox);
+        return new Tolva_Physics_RigidBodyDefinition(&xObject);
+    }
+};
+
+struct Tolva_Physics_RigidBodyInstanceTestAccess
+{
+    static void SetOrientation(Tolva_Physics_RigidBodyInstance& rxBody, const Tolva_AMatrix3x3& rxOrientation)
+    {
+        rxBody.m_xState.m_xOrientation = rxOrientation;
+    }
+    static void SetCentresOfMass(Tolva_Physics_RigidBodyInstance& rxBody, const Tolva_AVector3& rxNow,
+                                 const Tolva_AVector3& rxBefore)
+    {
+        rxBody.m_xState.m_xCentreOfMass = rxNow;
+        rxBody.m_xState.m_xPreviousCentreOfMass = rxBefore;
+    }
+    static void SetPosition(Tolva_Physics_RigidBodyInstance& rxBody, const Tolva_AVector3& rxPosition)
+    {
+        rxBody.m_xPosition = rxPosition;
+    }
+    static void SetContactClusters(Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Physics_ContactCluster* pxFirst)
+    {
+        rxBody.m_pxContactClusters = pxFirst;
+    }
+    static void SetRestFrame(Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Physics_RestFrame* pxFrame, bool bProvides)
+    {
+        rxBody.m_pxRestFrame = pxFrame;
+        if (bProvides)
+            rxBody.m_uFlags |= Tolva_Physics_RigidBodyInstance::uFLAG_PROVIDES_REST_FRAME;
+    }
+};

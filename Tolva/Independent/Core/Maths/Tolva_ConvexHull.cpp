@@ -1,0 +1,240 @@
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
+
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+
+#include <cmath>
+
+namespace Tolva_ConvexHull_Local
+{
+namespace
+{
+float Clamp(float f, float fLow, float fHigh) { return f < fLow ? fLow : (f > fHigh ? fHigh : f); }
+
+unsigned int Emit(Tolva_AVector3* pxOut, unsigned int uCapacity, const Tolva_Vector_3* axPoints, unsigned int uCount)
+{
+    const unsigned int uWritten = uCount < uCapacity ? uCount : uCapacity;
+    for (unsigned int u = 0; u < uWritten; ++u)
+        pxOut[u] = Tolva_AVector3(axPoints[u]);
+    return uWritten;
+}
+
+// The bounds in the other frame of a few points, widened by -D, then grown
+// per axis.
+void BoundPoints(Tolva_Bounding_Box& rxBox, const Tolva_Vector_3* axPoints, unsigned int uCount,
+                 const Tolva_AVector3& origin, const Tolva_AMatrix3x3& xOrientation,
+                 const Tolva_AVector3& displacement, const Tolva_Vector_3& grow)
+{
+    Tolva_Bounding_Box xBox;
+    for (unsigned int u = 0; u < uCount; ++u)
+        xBox.Expand(Tolva_Vector_3(xOrientation.TransformByTranspose(Tolva_AVector3(axPoints[u]) - origin)));
+    const Tolva_Vector_3 d(xOrientation.TransformByTranspose(displacement));
+    const Tolva_Vector_3 minimum = xBox.GetMin(), maximum = xBox.GetMax();
+    xBox.Expand(minimum - d);
+    xBox.Expand(maximum - d);
+    rxBox = Tolva_Bounding_Box(xBox.GetMin() - grow, xBox.GetMax() + grow);
+}
+} // namespace
+} // namespace Tolva_ConvexHull_Local
+
+bool Tolva_ConvexHull_Detail::SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& xBox, Tolva_Vector_3& v)
+{
+    const float afLength[3] = {xBox.axes[0].Magnitude(), xBox.axes[1].Magnitude(), xBox.axes[2].Magnitude()};
+    int i;
+    if (afLength[0] >= afLength[1])
+        i = afLength[0] >= afLength[2] ? 0 : 2;
+    else
+        i = afLength[1] >= afLength[2] ? 1 : 2;
+    const float fLength = afLength[i];
+    if (!(fLength > 2.0f))
+        return false;
+    const Tolva_Vector_3 u = xBox.axes[i] / fLength;
+    v -= u * Tolva_ConvexHull_Local::Clamp(v.Dot(u), -0.95f * fLength, 0.95f * fLength);
+    return true;
+}
+
+void Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_OBB& xShape, Tolva_Bounding_Box& rxBox,
+                                                        const Tolva_AVector3& origin,
+                                                        const Tolva_AMatrix3x3& xOrientation,
+                                                        const Tolva_AVector3& displacement)
+{
+    Tolva_Vector_3 axCorners[8];
+    for (unsigned int u = 0; u < 8; ++u)
+    {
+        axCorners[u] = xShape.centre + ((u & 1) ? xShape.axes[0] : -xShape.axes[0]) +
+                       ((u & 2) ? xShape.axes[1] : -xShape.axes[1]) + ((u & 4) ? xShape.axes[2] : -xShape.axes[2]);
+    }
+    Tolva_ConvexHull_Local::BoundPoints(rxBox, axCorners, 8, origin, xOrientation, displacement, Tolva_Vector_3());
+}
+
+void Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_Capsule& xShape,
+                                                        Tolva_Bounding_Box& rxBox, const Tolva_AVector3& origin,
+                                                        const Tolva_AMatrix3x3& xOrientation,
+                                                        const Tolva_AVector3& displacement)
+{
+    const Tolva_Vector_3 half = xShape.axis * xShape.fHalfLength;
+    const Tolva_Vector_3 axEnds[2] = {xShape.centre + half, xShape.centre - half};
+    const float r = xShape.fRadius;
+    Tolva_ConvexHull_Local::BoundPoints(rxBox, axEnds, 2, origin, xOrientation, displacement, Tolva_Vector_3(r, r, r));
+}
+
+void Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_Cylinder& xShape,
+                                                        Tolva_Bounding_Box& rxBox, const Tolva_AVector3& origin,
+                                                        const Tolva_AMatrix3x3& xOrientation,
+                                                        const Tolva_AVector3& displacement)
+{
+    const Tolva_Vector_3 half = xShape.axis * xShape.fHalfHeight;
+    const Tolva_Vector_3 axEnds[2] = {xShape.centre + half, xShape.centre - half};
+    // A tilted cap disc reaches radius * sqrt(a_j^2 + a_k^2) along local axis i.
+    const Tolva_Vector_3 a(xOrientation.TransformByTranspose(Tolva_AVector3(xShape.axis)));
+    const float r = xShape.fRadius;
+    const Tolva_Vector_3 grow(r * std::sqrt(a.y * a.y + a.z * a.z), r * std::sqrt(a.x * a.x + a.z * a.z),
+                              r * std::sqrt(a.x * a.x + a.y * a.y));
+    Tolva_ConvexHull_Local::BoundPoints(rxBox, axEnds, 2, origin, xOrientation, displacement, grow);
+}
+
+unsigned int Tolva_ConvexHull::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
+                                                 const Tolva_ConvexHull_OBB& xBox, const Tolva_AVector3& n)
+{
+    const Tolva_Vector_3 m = -Tolva_Vector_3(n);
+    const Tolva_Vector_3* e = xBox.axes;
+    float c[3], s[3];
+    Tolva_Vector_3 F[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const float fLength = e[i].Magnitude();
+        c[i] = m.Dot(fLength > 0.0f ? e[i] / fLength : e[i]);
+        s[i] = c[i] > 0.0f ? 1.0f : (c[i] < 0.0f ? -1.0f : 0.0f);
+        F[i] = xBox.centre + e[i] * s[i];
+    }
+    Tolva_Vector_3 axPoints[4];
+    // Face i spans u and v, in this order, for the winding below.
+    static constexpr int kaiFaceSpan[3][2] = {{1, 2}, {0, 2}, {1, 0}};
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::fabs(c[i]) > 0.9999f)
+        {
+            const Tolva_Vector_3 &u = e[kaiFaceSpan[i][0]], &v = e[kaiFaceSpan[i][1]];
+            axPoints[0] = F[i] + u + v;
+            axPoints[1] = F[i] + u - v;
+            axPoints[2] = F[i] - u - v;
+            axPoints[3] = F[i] - u + v;
+            return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 4);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::fabs(c[i]) < 0.0026f)
+        {
+            Tolva_Vector_3 p = xBox.centre;
+            for (int j = 0; j < 3; ++j)
+            {
+                if (j != i)
+                    p += e[j] * s[j];
+            }
+            axPoints[0] = p + e[i];
+            axPoints[1] = p - e[i];
+            return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 2);
+        }
+    }
+    axPoints[0] = xBox.GetSupportPoint(Tolva_Vector_3(n));
+    return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 1);
+}
+
+unsigned int Tolva_ConvexHull::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
+                                                 const Tolva_ConvexHull_Cylinder& xCylinder, const Tolva_AVector3& n)
+{
+    const Tolva_Vector_3 d(n);
+    const float c = d.Dot(xCylinder.axis);
+    const Tolva_Vector_3 toCap = xCylinder.axis * (c >= 0.0f ? -xCylinder.fHalfHeight : xCylinder.fHalfHeight);
+    const Tolva_Vector_3 C = xCylinder.centre + toCap;
+    const Tolva_Vector_3 across = d - xCylinder.axis * c;
+    const float p = across.Magnitude();
+    Tolva_Vector_3 axPoints[4];
+    if (p >= Tolva_ConvexHull_Cylinder::fRIM_THRESHOLD)
+    {
+        axPoints[0] = C - across * (xCylinder.fRadius / p);
+        if (p > 0.9999f)
+        {
+            axPoints[1] = axPoints[0] - toCap * 2.0f;
+            return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 2);
+        }
+        return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 1);
+    }
+    const Tolva_Vector_3 reference =
+        std::fabs(xCylinder.axis.y) > 0.99f ? Tolva_Vector_3(1.0f, 0.0f, 0.0f) : Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    Tolva_Vector_3 u = xCylinder.axis.Cross(reference);
+    const float fLength = u.Magnitude();
+    if (fLength > 0.0f)
+        u = u / fLength;
+    u = u * xCylinder.fRadius;
+    const Tolva_Vector_3 w = u.Cross(xCylinder.axis);
+    axPoints[0] = C + u;
+    axPoints[1] = C + w;
+    axPoints[2] = C - u;
+    axPoints[3] = C - w;
+    return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 4);
+}
+
+// The union shapes answer from the body data they point to; until the
+// collision mesh and compound proxy support is in place they answer the
+// origin, as an empty mesh or proxy does, and a one-point feature there.
+Tolva_Vector_3 Tolva_ConvexHullUnion_CollisionMesh::GetSupportPoint(const Tolva_Vector_3&) const
+{
+    return Tolva_Vector_3(origin);
+}
+
+unsigned int Tolva_ConvexHullUnion_CollisionMesh::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
+                                                                    const Tolva_AVector3&) const
+{
+    return uCapacity ? (pxOut[0] = origin, 1u) : 0u;
+}
+
+Tolva_Vector_3 Tolva_ConvexHullUnion_CompoundProxy::GetSupportPoint(const Tolva_Vector_3&) const
+{
+    return Tolva_Vector_3(origin);
+}
+
+unsigned int Tolva_ConvexHullUnion_CompoundProxy::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
+                                                                    const Tolva_AVector3&) const
+{
+    return uCapacity ? (pxOut[0] = origin, 1u) : 0u;
+}
+
+Tolva_Vector_3 Tolva_ConvexHull_Mesh::Support(const Tolva_Vector_3& d) const
+{
+    if (!uNumVertices)
+        return Tolva_Vector_3(centre);
+    const Tolva_AVector3 xDirection(d);
+    unsigned int uBest = 0;
+    float fBest = pxVertices[0].Dot(xDirection);
+    for (unsigned int u = 1; u < uNumVertices; ++u)
+    {
+        const float f = pxVertices[u].Dot(xDirection);
+        if (f > fBest)
+        {
+            fBest = f;
+            uBest = u;
+        }
+    }
+    return Tolva_Vector_3(pxVertices[uBest]);
+}
+
+void Tolva_ConvexHull_CameraFrustum::Set(float fTanH, float fTanV, const Tolva_Vector_3& xPosition,
+                                         const Tolva_Matrix_3x3& xOrientation)
+{
+    const float h = fDEPTH * fTanH, v = fDEPTH * fTanV;
+    const Tolva_Vector_3 axLocal[5] = {{0, 0, 0}, {h, v, fDEPTH}, {-h, v, fDEPTH}, {h, -v, fDEPTH}, {-h, -v, fDEPTH}};
+    Tolva_AVector3 xSum(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 5; ++i)
+    {
+        axPoints[i] = Tolva_AVector3(xPosition + xOrientation.Transform(axLocal[i]));
+        xSum += axPoints[i];
+    }
+    centre = xSum * 0.2f;
+}
+
+Tolva_Vector_3 Tolva_ConvexHull_CameraFrustum::Support(const Tolva_Vector_3& d) const
+{
+    return Tolva_ConvexHull_Mesh{centre, axPoints, 5}.Support(d);
+}

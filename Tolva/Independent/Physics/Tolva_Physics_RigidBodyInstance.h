@@ -1,0 +1,347 @@
+#pragma once
+// Tolva_Physics_RigidBodyInstance: the simulation's record of one rigid body:
+// its state (centre of mass, orientation, velocities per step, inertia), its
+// shape (a definition it owns and a collision proxy kind), its flags, its
+// place in one of the three type lists (static, dynamic, externally
+// controlled), its environment cache, contact clusters and constraints.
+//
+// Records live in one pool in blocks of 8 and are named by handles: block b
+// covers the handles [8b, 8b + 8); a new block takes the lowest free range;
+// freed handles are handed out again before a new block is made, and blocks
+// go only at Reset. A record is reused as its previous owner left it, which
+// is why Destroy releases everything the record holds.
+//
+//   int iHandle = Tolva_Physics_RigidBodyInstance::CreateDynamicInstance(); // -1 on failure
+//   Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetInstance(iHandle);
+//   pxBody->SetDefinition(new Tolva_Physics_RigidBodyDefinition(pxCollisionObject));
+//   pxBody->InitialiseFromDefinition();
+//   ...
+//   Tolva_Physics_RigidBodyInstance::Destroy(iHandle);
+//
+// Neighbours not built yet (pairings, rest frames, contact clusters, the
+// environment cache, collision reports and partial lists) are reached through
+// an installable placeholder (SetNeighbours); with none installed those calls
+// do nothing.
+//
+// Bad input: values that are not finite numbers (inverse mass, drag factors,
+// gravity direction, time scale) are ignored and the previous value kept, so
+// no NaN enters a body's state.
+//
+// Threads: creation, destruction and the type lists outside the physics
+// step's parallel phases (main thread or the physics task); during a move a
+// body's own task writes only that body.
+#include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Constraint_List.h"
+
+#include <cstdint>
+
+class Tolva_Physics_Constraint;
+class Tolva_Physics_ContactCluster;
+class Tolva_Physics_EnvironmentCache;
+class Tolva_Physics_Island;
+class Tolva_Physics_RestFrame;
+class Tolva_Physics_RigidBodyDefinition;
+
+// Collision proxy kinds: the convex shape a body is tested as. Values above 5
+// count as a box.
+enum Tolva_Physics_CollisionProxy : uint32_t
+{
+    COLLISION_PROXY_BOX = 0,
+    COLLISION_PROXY_SPHERE = 1,
+    COLLISION_PROXY_CAPSULE = 2,
+    COLLISION_PROXY_COLLISION_MESH = 3,
+    COLLISION_PROXY_CYLINDER = 4,
+    COLLISION_PROXY_COMPOUND_PROXY = 5,
+};
+
+class Tolva_Physics_RigidBodyInstance
+{
+public:
+    // Bits of the flags word.
+    static constexpr uint32_t uFLAG_ALL_SURFACES_WALKABLE = 0x1;
+    static constexpr uint32_t uFLAG_ASLEEP = 0x2;
+    static constexpr uint32_t uFLAG_IGNORE = 0x4;
+    static constexpr uint32_t uFLAG_KEPT_AWAKE = 0x8;
+    static constexpr uint32_t uFLAG_STILL = 0x10;
+    static constexpr uint32_t uFLAG_STATIC = 0x20;
+    static constexpr uint32_t uFLAG_EXTERNALLY_CONTROLLED = 0x40;
+    static constexpr uint32_t uFLAG_ACTOR = 0x80;
+    static constexpr uint32_t uFLAG_ACTOR_MOVES_AS_VEHICLE = 0x100;
+    static constexpr uint32_t uFLAG_PROVIDES_REST_FRAME = 0x400;
+    static constexpr uint32_t uFLAG_ACTOR_SUPER_SLIDY = 0x2000;
+    static constexpr uint32_t uFLAG_ENVIRONMENT_EFFECT_REPORTED = 0x80000;
+    static constexpr uint32_t uFLAG_FEELS_GRAVITY = 0x40000000;
+    static constexpr uint32_t uFLAG_USE_OWN_GRAVITY_DIRECTION = 0x80000000;
+    // Feels gravity, actor is super slidy, asleep.
+    static constexpr uint32_t uINITIAL_FLAGS = 0x40002002;
+
+    // Bits of the reaction flags word (only the low byte is used).
+    static constexpr uint32_t uREACT_TO_ENVIRONMENT = 0x1;
+    static constexpr uint32_t uREACT_TO_OBJECTS = 0x2;
+    static constexpr uint32_t uREACT_ACTOR_SUPER_SLIDY_ON_FLOOR = 0x4;
+    static constexpr uint32_t uREACT_VEHICLE_ONLY_Y_INERTIA = 0x10;
+    static constexpr uint32_t uINITIAL_REACTION_FLAGS = 7;
+
+    static constexpr int iPOOL_BLOCK_SIZE = 8;
+
+    // What the body calls in systems that are not built yet. Each call does
+    // nothing unless a placeholder is installed (tests install recording fakes).
+    class Neighbours
+    {
+    public:
+        virtual ~Neighbours() = default;
+        // Deletes every pairing that uses the body (calling its OnDeletion).
+        virtual void RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance*) {}
+        // Orphans a rest frame the body provided.
+        virtual void DestroyRestFrame(Tolva_Physics_RestFrame*) {}
+        // Drops one link of a body resting on the frame.
+        virtual void UnlinkRestFrame(Tolva_Physics_RestFrame*) {}
+        // Returns every cluster of a list (first cluster given) to its pool.
+        virtual void DestroyContactClusters(Tolva_Physics_ContactCluster*) {}
+        // The body's environment cache: reset, forget its nodes, or refill
+        // it for a box grown by the margin.
+        virtual void ResetEnvironmentCache(Tolva_Physics_RigidBodyInstance&) {}
+        virtual void FlushEnvironmentCache(Tolva_Physics_RigidBodyInstance&) {}
+        virtual void UpdateEnvironmentCache(Tolva_Physics_RigidBodyInstance&, const Tolva_Bounding_Box&, float) {}
+        // Empties the partial lists and force-resets the collision report pools.
+        virtual void ResetPartialListsAndReportPools() {}
+    };
+    // Null puts back the neighbours that do nothing.
+    static void SetNeighbours(Neighbours* pxNeighbours);
+
+    Tolva_Physics_RigidBodyInstance() = default;
+    ~Tolva_Physics_RigidBodyInstance();
+    Tolva_Physics_RigidBodyInstance(Tolva_Physics_RigidBodyInstance const&) = delete;
+    Tolva_Physics_RigidBodyInstance& operator=(Tolva_Physics_RigidBodyInstance const&) = delete;
+
+    // Life cycle (the physics system's).
+    static void Initialise();
+    // Destroys every record and block and empties the type lists.
+    static void Reset();
+    static void Shutdown();
+    static void FlushCachedDataForAllInstances();
+
+    // A new body at the head of its type list, initialised; -1 when no
+    // handle can be had.
+    static int CreateDynamicInstance();
+    static int CreateStaticInstance();
+    static int CreateExternallyControlledInstance();
+    // Vehicles are dynamic bodies with the actor and vehicle flags: always -1.
+    static int CreateVehicle(const Tolva_Bounding_Box&) { return -1; }
+    // Unlinks the body, drops its rest frame, pairings, definition, world
+    // vertices, contact clusters and constraint nodes and frees the handle.
+    // A handle that does not resolve is ignored.
+    static void Destroy(int iHandle);
+    // Null for -1 and for handles that are not allocated.
+    static Tolva_Physics_RigidBodyInstance* GetInstance(int iHandle);
+
+    // Heads of the type lists; each body is in exactly one.
+    static Tolva_Physics_RigidBodyInstance* GetStaticList() { return s_pxStaticList; }
+    static Tolva_Physics_RigidBodyInstance* GetDynamicList() { return s_pxDynamicList; }
+    static Tolva_Physics_RigidBodyInstance* GetExternallyControlledList() { return s_pxExternallyControlledList; }
+    Tolva_Physics_RigidBodyInstance* GetNext() const { return m_pxNext; }
+
+    // Writes the initial values (its handle included); the contact-cluster
+    // and constraint lists are left as they are.
+    void InitialiseInstanceAfterCreation(int iHandle);
+
+    // Definition (owned): SetDefinition frees the one held before.
+    void SetDefinition(Tolva_Physics_RigidBodyDefinition* pxDefinition);
+    const Tolva_Physics_RigidBodyDefinition* GetDefinition() const { return m_pxDefinition; }
+    // After SetDefinition: centre of mass, world vertices, inertia, test box.
+    void InitialiseFromDefinition();
+    // Recomputes the box over the last move; with true the environment cache
+    // follows it (margin 0.1).
+    void SetCollisionTestAABB(bool bUpdateEnvironmentCache);
+    const Tolva_Bounding_Box& GetCollisionTestAABB() const { return m_xCollisionTestAABB; }
+    // m_xPosition = centre of mass - the box centre turned by the orientation
+    // (a cache: const users bring it up to date).
+    void CalculateRenderingPosition() const;
+    // Zero without a definition.
+    Tolva_AVector3 GetHalfExtents() const;
+    // Projection of the body's box on the axis; they need a definition.
+    void GetExtentsAlongAxis(const Tolva_AVector3& rxAxis, float& rfMin, float& rfMax) const;
+    void GetCentreAndHalfExtentAlongAxis(const Tolva_AVector3& rxAxis, float& rfCentre, float& rfHalfExtent) const;
+    const Tolva_AVector3* GetWorldVertices() const { return m_pxWorldVertices; }
+    const Tolva_AVector3* GetPreviousWorldVertices() const { return m_pxPreviousWorldVertices; }
+
+    // Inertia and mass. The inverse inertia treats a sphere proxy as a solid
+    // sphere and every other kind as a solid box; each extent is at least 0.05.
+    void SetInvMass(float fInvMass);
+    float GetInvMass() const { return m_fInvMass; }
+    void CalculateInvInertiaTensorDiagonal();
+    void CalculateWorldInvInertiaTensor();
+    const Tolva_AVector3& GetInvInertiaTensorBodyDiagonal() const { return m_xInvInertiaTensorDiagonal; }
+    // The full world tensor (not the body-space diagonal).
+    const Tolva_AMatrix3x3& GetInvInertiaTensorDiagonal() const { return m_xState.m_xWorldInvInertiaTensor; }
+
+    // Drag factors are the velocity kept per step at game time scale 1; the
+    // scaled ones are raised to the game time scale.
+    void SetDrag(float fFactor);
+    void SetAngularDrag(float fFactor);
+    void UpdateGameTimeScaledDrag();
+    void CalculateGameTimeScaledLinearDrag(float fTimeScale);
+    void CalculateGameTimeScaledAngularDrag(float fTimeScale);
+    float GetLinearDragFactor() const { return m_fLinearDragFactor; }
+    float GetAngularDragFactor() const { return m_fAngularDragFactor; }
+    float GetScaledLinearDragFactor() const { return m_fScaledLinearDragFactor; }
+    float GetScaledAngularDragFactor() const { return m_fScaledAngularDragFactor; }
+    float GetDragTimeScale() const { return m_fDragTimeScale; }
+
+    // Velocities per step; nothing is woken here.
+    void GetVelocitiesOfBody(Tolva_AVector3& rxLinear, Tolva_AVector3& rxAngular) const;
+    void SetVelocitiesOfBody(const Tolva_AVector3& rxLinear, const Tolva_AVector3& rxAngular);
+    void SetLinearVelocityOfBody(const Tolva_AVector3& rxLinear) { m_xState.m_xLinearVelocity = rxLinear; }
+    void SetAngularVelocityOfBody(const Tolva_AVector3& rxAngular) { m_xState.m_xAngularVelocity = rxAngular; }
+    Tolva_AVector3 CalculateVelocityOfPointOnBody(const Tolva_AVector3& rxPoint) const;
+    void ZeroMomentum();
+    void ZeroLinearMomentum() { m_xState.m_xLinearVelocity = Tolva_AVector3(); }
+    void ZeroAngularMomentum() { m_xState.m_xAngularVelocity = Tolva_AVector3(); }
+
+    // Gravity.
+    float GetGravityScale() const { return m_fGravityScale; }
+    void SetGravityScale(float fScale);
+    // The own direction when flag bit 31 is set, else the world's.
+    const Tolva_AVector3& GetGravityDirection() const;
+    const Tolva_AVector3& GetOwnGravityDirection() const { return m_xOwnGravityDirection; }
+    // Stored normalised; a zero vector is stored as it is.
+    void SetOwnGravityDirection(const Tolva_AVector3& rxDirection);
+
+    // Flags and cached data.
+    uint32_t GetFlags() const { return m_uFlags; }
+    void SetFlags(uint32_t uFlags) { m_uFlags = uFlags; }
+    uint32_t GetReactionFlags() const { return m_uReactionFlags; }
+    void SetReactionFlags(uint32_t uFlags) { m_uReactionFlags = uFlags; }
+    bool IsStatic() const { return (m_uFlags & uFLAG_STATIC) != 0; }
+    bool IsExternallyControlled() const { return (m_uFlags & uFLAG_EXTERNALLY_CONTROLLED) != 0; }
+    bool IsAsleep() const { return (m_uFlags & uFLAG_ASLEEP) != 0; }
+    bool IsIgnore() const { return (m_uFlags & uFLAG_IGNORE) != 0; }
+    void SetIgnore(bool bIgnore);
+    // Drops contact clusters, the environment cache's nodes and this
+    // update's collision reports; clears the environment-effect mark.
+    void FlushCachedData();
+    bool HasContacts() const { return false; }
+
+    uint32_t GetCollisionProxy() const { return m_eCollisionProxy; }
+    void SetCollisionProxy(uint32_t eProxy) { m_eCollisionProxy = eProxy; }
+
+    // Constraints attached to the body (the constraints are not owned).
+    void AddConstraint(Tolva_Physics_Constraint* pxConstraint);
+    void RemoveConstraint(const Tolva_Physics_Constraint* pxConstraint);
+    void ClearConstraints() { m_xConstraints.Clear(); }
+    const Tolva_Physics_Constraint_List<Tolva_Physics_Constraint*>& GetConstraints() const { return m_xConstraints; }
+
+    // Shape dispatch: builds the body's convex shape by its proxy kind at its
+    // place shifted by the offset and calls rxFunctor.Execute(shape) once
+    // (kind 3 without a collision mesh: not at all). Defined in
+    // Tolva_Physics_RigidBodyInstance_ConvexHull.h.
+    template <class Functor>
+    void ProcessConvexHull(Functor& rxFunctor, const Tolva_AVector3& rxOffset) const;
+    // The body's feature furthest along -n (unit n) as 1, 2 or 4 world points
+    // written to pxOut, which holds at least 4; answers the count.
+    unsigned int GetSupportFeature(Tolva_AVector3* pxOut, const Tolva_AVector3& rxNormal) const;
+    // Sphere-stack axis (local, along the longest half extent, with its
+    // length) turned into world space, and the radius; zero without a
+    // definition.
+    void GetWorldSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const;
+
+    // Motion, sleep and actor movement: entry points of the physics step,
+    // still to be built (they do nothing yet).
+    void MoveBase() {}
+    void PreMoveActor() {}
+    void MoveActor() {}
+    void CheckSleepStatus() {}
+
+    // State block and the other fields neighbours read.
+    const Tolva_Physics_BodyState& GetBodyState() const { return m_xState; }
+    Tolva_Physics_BodyState& GetBodyState() { return m_xState; }
+    const Tolva_AMatrix3x3& GetOrientation() const { return m_xState.m_xOrientation; }
+    const Tolva_AVector3& GetCentreOfMass() const { return m_xState.m_xCentreOfMass; }
+    const Tolva_AVector3& GetPreviousCentreOfMass() const { return m_xState.m_xPreviousCentreOfMass; }
+    const Tolva_AVector3& GetPosition() const { return m_xPosition; }
+    bool IsRenderingPositionValid() const { return m_bRenderingPositionValid; }
+    const Tolva_AVector3& GetVelocityChange() const { return m_xVelocityChange; }
+    const Tolva_AVector3& GetActorJumpVelocity() const { return m_xActorJumpVelocity; }
+    int GetHandle() const { return m_iHandle; }
+    int GetHandleToIgnore() const { return m_iHandleToIgnore; }
+    uint32_t GetAssociatedEntityGuid() const { return m_uAssociatedEntityGuid; }
+    uint32_t GetAssociatedEntityGuidToIgnore() const { return m_uAssociatedEntityGuidToIgnore; }
+    float GetElasticity() const { return m_fElasticity; }
+    float GetFriction() const { return m_fFriction; }
+    float GetSleepTime() const { return m_fSleepTime; }
+    uint16_t GetPolyFlagsToReturnForActorCollision() const { return m_usPolyFlagsToReturnForActorCollision; }
+    uint16_t GetNotWalkableSurfaceFlags() const { return m_usNotWalkableSurfaceFlags; }
+    uint32_t GetCollisionGroups() const { return m_uCollisionGroups; }
+    uint32_t GetCollisionGroupsToCollideWith() const { return m_uCollisionGroupsToCollideWith; }
+    Tolva_Physics_Island* GetIsland() const { return m_pxIsland; }
+    void SetIsland(Tolva_Physics_Island* pxIsland) { m_pxIsland = pxIsland; }
+    Tolva_Physics_RestFrame* GetRestFrame() const { return m_pxRestFrame; }
+    Tolva_Physics_ContactCluster* GetContactClusters() const { return m_pxContactClusters; }
+    Tolva_Physics_EnvironmentCache* GetEnvironmentCache() const { return m_pxEnvironmentCache; }
+    const void* GetObjectCollisionReports() const { return m_pxObjectCollisionReports; }
+    const void* GetEnvironmentCollisionReports() const { return m_pxEnvironmentCollisionReports; }
+
+    static void Test_Reset();
+
+private:
+    friend struct Tolva_Physics_RigidBodyInstanceTestAccess;
+
+    static int CreateInstanceInList(Tolva_Physics_RigidBodyInstance*& rpxListHead);
+    void LinkAtHead(Tolva_Physics_RigidBodyInstance*& rpxListHead);
+    void Unlink();
+    void DestroyContactClusters();
+    void FreeWorldVertices();
+    void DestroyDefinition();
+    void MarkStaticObjectsChangedIfStatic() const;
+
+    Tolva_Physics_BodyState m_xState;
+    Tolva_AVector3 m_xOwnGravityDirection{0.0f, 1.0f, 0.0f};
+    Tolva_AVector3 m_xVelocityChange;
+    Tolva_AVector3 m_xInvInertiaTensorDiagonal;
+    Tolva_AVector3 m_xActorJumpVelocity;   // per second
+    mutable Tolva_AVector3 m_xPosition;    // rendering position
+    mutable bool m_bRenderingPositionValid = false;
+    Tolva_Physics_RigidBodyInstance* m_pxNext = nullptr;
+    Tolva_Physics_RigidBodyInstance** m_ppxPrevNext = nullptr;
+    uint16_t m_usPolyFlagsToReturnForActorCollision = 0;
+    uint16_t m_usNotWalkableSurfaceFlags = 0;
+    uint32_t m_uFlags = uINITIAL_FLAGS;
+    uint32_t m_uReactionFlags = uINITIAL_REACTION_FLAGS;
+    float m_fGravityScale = 1.0f;
+    float m_fElasticity = 0.5f;
+    float m_fFriction = 1.0f;
+    float m_fLinearDragFactor = 0.999f;
+    float m_fAngularDragFactor = 0.99f;
+    float m_fDragTimeScale = 1.0f;
+    float m_fScaledLinearDragFactor = 0.999f;
+    float m_fScaledAngularDragFactor = 0.99f;
+    uint32_t m_eCollisionProxy = COLLISION_PROXY_BOX;
+    Tolva_Physics_RigidBodyDefinition* m_pxDefinition = nullptr;   // owned
+    Tolva_AVector3* m_pxWorldVertices = nullptr;                   // owned
+    Tolva_AVector3* m_pxPreviousWorldVertices = nullptr;           // owned
+    // The environment cache belongs to the environment code; the body keeps
+    // a pointer to its own and reaches it through the neighbours.
+    Tolva_Physics_EnvironmentCache* m_pxEnvironmentCache = nullptr;
+    Tolva_Bounding_Box m_xCollisionTestAABB;
+    float m_fSleepTime = 0.0f;
+    int m_iHandle = -1;
+    int m_iHandleToIgnore = -1;
+    uint32_t m_uAssociatedEntityGuid = 999;   // no entity
+    uint32_t m_uAssociatedEntityGuidToIgnore = 0;
+    void* m_pxObjectCollisionReports = nullptr;
+    void* m_pxEnvironmentCollisionReports = nullptr;
+    float m_fInvMass = 1.0f;
+    Tolva_Physics_Island* m_pxIsland = nullptr;
+    Tolva_Physics_RestFrame* m_pxRestFrame = nullptr;
+    Tolva_Physics_ContactCluster* m_pxContactClusters = nullptr;   // first of the list
+    Tolva_Physics_Constraint_List<Tolva_Physics_Constraint*> m_xConstraints;
+    uint32_t m_uCollisionGroups = 0xFFFFFFFFu;
+    uint32_t m_uCollisionGroupsToCollideWith = 0xFFFFFFFFu;
+
+    static Tolva_Physics_RigidBodyInstance* s_pxStaticList;
+    static Tolva_Physics_RigidBodyInstance* s_pxDynamicList;
+    static Tolva_Physics_RigidBodyInstance* s_pxExternallyControlledList;
+    static Tolva_TrackingHandlePool<Tolva_Physics_RigidBodyInstance> s_xInstancePool;
+};
