@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Links.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_PeriodicClientUpdateList.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -249,3 +251,7 @@ Tolva_Blueprint* Tolva_Entity::GetBlueprint() const
         return nullptr;
     return Tolva_Blueprint_System::GetBlueprintByHashID(m_uBlueprintTypeHash, m_uBlueprintHash);
 }
+
+Tolva_Entity_PeriodicClientUpdateList& Tolva_Entity::GetPeriodicClientUpdateList() { return Tolva_Entity_System::GetPeriodicClientUpdateList(); }
+
+Tolva_EntityHashTable<Tolva_Entity_Server>& Tolva_Entity::GetConstantClientUpdateList() { return Tolva_Entity_System::GetConstantClientUpdateList(); }

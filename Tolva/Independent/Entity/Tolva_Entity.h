@@ -157,9 +157,11 @@ public:
         m_uBlueprintHash = uBlueprintHash;
     }
 
-    // The entity system's two client-update lists.
-    Tolva_Entity_PeriodicClientUpdateList& GetPeriodicClientUpdateList() const;
-    Tolva_EntityHashTable<Tolva_Entity_Server>& GetConstantClientUpdateList() const;
+    // The entity system's two client-update lists: the periodic one, which
+    // every server half joins when constructed, and the constant
+    // (every-frame) one.
+    static Tolva_Entity_PeriodicClientUpdateList& GetPeriodicClientUpdateList();
+    static Tolva_EntityHashTable<Tolva_Entity_Server>& GetConstantClientUpdateList();
 
     unsigned int GetGuid() const { return m_uGuid; }
     // The entity class identifier (Tolva_EntityClass_Registry).

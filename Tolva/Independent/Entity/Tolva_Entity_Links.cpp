@@ -2,7 +2,6 @@
 
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
-#include "Tolva/Independent/Entity/Tolva_Entity_PeriodicClientUpdateList.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_RecentlyDestroyedEntity_System.h"
@@ -15,30 +14,6 @@ unsigned int Tolva_Entity_Links::TakeClientGuid() { return Tolva_Entity_System::
 void Tolva_Entity_Links::AddToDestroyList(Tolva_Entity* pxEntity) { Tolva_Entity_System::AddToDestroyList(pxEntity); }
 
 void Tolva_Entity_Links::RemoveFromDestroyList(Tolva_Entity* pxEntity) { Tolva_Entity_System::RemoveFromDestroyList(pxEntity); }
-
-void Tolva_Entity_Links::PeriodicAdd(Tolva_Entity_Server* pxEntity) { Tolva_Entity_System::GetPeriodicClientUpdateList().AddToList(pxEntity); }
-
-bool Tolva_Entity_Links::PeriodicRemove(Tolva_Entity_Server const* pxEntity)
-{
-    return Tolva_Entity_System::GetPeriodicClientUpdateList().RemoveFromList(pxEntity);
-}
-
-int Tolva_Entity_Links::PeriodicMode(unsigned int uGuid) { return Tolva_Entity_System::GetPeriodicClientUpdateList().GetUpdateMode(uGuid); }
-
-void Tolva_Entity_Links::PeriodicSetAlways(Tolva_Entity_Server* pxEntity, bool bAlways)
-{
-    Tolva_Entity_System::GetPeriodicClientUpdateList().SetAlwaysUpdate(pxEntity, bAlways);
-}
-
-void Tolva_Entity_Links::PeriodicUpdateNeeded(Tolva_Entity_Server* pxEntity)
-{
-    Tolva_Entity_System::GetPeriodicClientUpdateList().UpdateNeeded(pxEntity);
-}
-
-void Tolva_Entity_Links::PeriodicWorkerRemove(Tolva_Entity_Server* pxEntity)
-{
-    Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::RemoveFromList(pxEntity);
-}
 
 bool Tolva_Entity_Links::ConstantHolds(unsigned int uGuid) { return Tolva_Entity_System::GetConstantClientUpdateList().FindEntity(uGuid, true) != nullptr; }
 

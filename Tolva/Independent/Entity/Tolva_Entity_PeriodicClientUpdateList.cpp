@@ -255,12 +255,6 @@ void Tolva_Entity_PeriodicClientUpdateList::DoClientUpdates()
     Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::WaitForThreadedUpdatesAndSendMsgs();
 }
 
-Tolva_Entity_PeriodicClientUpdateList& Tolva_Entity_System::GetPeriodicClientUpdateList()
-{
-    static Tolva_Entity_PeriodicClientUpdateList s_xPeriodicClientUpdateList;
-    return s_xPeriodicClientUpdateList;
-}
-
 // ---------------------------------------------------------------------------
 // Fill step
 

@@ -150,8 +150,10 @@ Tolva_Entity_Server::Tolva_Entity_Server(unsigned short usClassID, unsigned int 
 Tolva_Entity_Server::~Tolva_Entity_Server()
 {
     Tolva_NetMsg_System::EntityDestroyed(GetGuid());
-    if (!Tolva_Entity_Links::PeriodicRemove(this))
-        Tolva_Entity_Links::ConstantErase(this);
+    // An every-frame entity that went off and came on again holds a periodic
+    // entry too: leave both lists, or the constant list keeps a dead pointer.
+    Tolva_Entity_Links::PeriodicRemove(this);
+    Tolva_Entity_Links::ConstantErase(this);
     RemoveFromUpdateableList();
     RemoveFromList();
     Tolva_Entity_Links::PeriodicWorkerRemove(this);

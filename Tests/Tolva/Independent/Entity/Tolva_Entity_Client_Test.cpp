@@ -32,13 +32,13 @@ class ClientFixture : public Tolva_TestNetwork::NetworkFixture
 protected:
     void SetUp() override
     {
-        Tolva_TestNetwork::NetworkFixture::SetUp();
         Tolva_ClassifiedList_System::Initialise();
+        Tolva_TestNetwork::NetworkFixture::SetUp();
     }
     void TearDown() override
     {
-        Tolva_ClassifiedList_System::Shutdown();
         Tolva_TestNetwork::NetworkFixture::TearDown();
+        Tolva_ClassifiedList_System::Shutdown();
     }
 };
 
@@ -47,6 +47,7 @@ using Tolva_EntityClientTest = ClientFixture;
 TEST_F(Tolva_EntityClientTest, StartsActiveWithoutAReportAndJoinsItsList)
 {
     StartLocal(true);
+    unsigned int const uBefore = Tolva_Entity_Client::s_xList.GetCount();
     {
         View xView(800);
         PlainView xPlain(801);
@@ -64,7 +65,7 @@ TEST_F(Tolva_EntityClientTest, StartsActiveWithoutAReportAndJoinsItsList)
         xView.SetEntityActive(false);
         EXPECT_EQ(xView.m_xLog, (std::vector<std::string>{"offMsg"}));
     }
-    EXPECT_EQ(Tolva_Entity_Client::s_xList.GetCount(), 0u);
+    EXPECT_EQ(Tolva_Entity_Client::s_xList.GetCount(), uBefore);
 }
 
 TEST_F(Tolva_EntityClientTest, DeactivationLeavesTheUpdateableListAndActivationRejoins)
@@ -76,11 +77,11 @@ TEST_F(Tolva_EntityClientTest, DeactivationLeavesTheUpdateableListAndActivationR
     EXPECT_FALSE(xView.IsOnUpdateableList());
 
     xView.AddToUpdateableList();
-    EXPECT_EQ(Tolva_Entity_Client::s_xUpdateableList.GetCount(), 1u);
+    unsigned int const uUpdating = Tolva_Entity_Client::s_xUpdateableList.GetCount();
     xView.SetEntityActive(false);
     EXPECT_FALSE(xView.IsOnUpdateableList());
     EXPECT_EQ(xView.GetClientFlags() & Tolva_Entity_Client::kClientFlagWasUpdateable, Tolva_Entity_Client::kClientFlagWasUpdateable);
-    EXPECT_EQ(Tolva_Entity_Client::s_xUpdateableList.GetCount(), 0u);
+    EXPECT_EQ(Tolva_Entity_Client::s_xUpdateableList.GetCount(), uUpdating - 1);
     xView.SetEntityActive(true);
     EXPECT_TRUE(xView.IsOnUpdateableList());
 }

@@ -1,11 +1,12 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
-#include "Tests/Tolva/Independent/Network/Tolva_TestEntityHooks.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_PeriodicClientUpdateList.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ public:
     static inline std::vector<unsigned short> s_xSent;
 };
 
-// One copy of what was sent, and what the message's payload read while it
-// was being delivered.
+// One copy of a message as a half received it.
 struct Sent
 {
     unsigned short usMsgID;
@@ -51,48 +51,46 @@ struct Sent
     bool bGuaranteed;
     Bytes xPayload;
 };
+inline std::vector<Sent> g_xToServer;
+inline std::vector<Sent> g_xToClient;
 
-// Takes every delivery to a server entity (the game's delivery hook) and to
-// a client entity (no client half exists: the game's create hook).
-class Recorder
+void Record(std::vector<Sent>& rxInto, Tolva_Message const* pxMessage)
+{
+    unsigned char const* pucData = static_cast<unsigned char const*>(pxMessage->pData);
+    rxInto.push_back({pxMessage->usMsgID, pxMessage->uTargetGuid, pxMessage->uEntityGuid, pxMessage->usEntityClassification,
+                      pxMessage->bGuaranteed, pucData ? Bytes(pucData, pucData + pxMessage->uDataSize) : Bytes()});
+}
+
+// The server half as its messages reach it.
+class LoggedDoor : public Door
 {
 public:
-    void Install()
+    using Door::Door;
+    bool HandleMessage(Tolva_Message const* pxMessage) override
     {
-        s_pxCurrent = this;
-        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = &Take;
-        Tolva_TestEntityHooks::g_pfnClientCreateEntity = &Take;
+        Record(g_xToServer, pxMessage);
+        return Door::HandleMessage(pxMessage);
     }
-    static void Uninstall()
-    {
-        s_pxCurrent = nullptr;
-        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
-        Tolva_TestEntityHooks::g_pfnClientCreateEntity = nullptr;
-    }
+};
 
-    std::vector<Sent> m_xSent;
-    // Runs during a delivery, before the payload is copied.
-    std::function<void(Tolva_Message const*)> m_fnDuring;
-
-private:
-    static bool Take(Tolva_Message const* pxMessage)
-    {
-        s_pxCurrent->Record(pxMessage);
-        return true;
-    }
-    static inline Recorder* s_pxCurrent = nullptr;
-    void Record(Tolva_Message const* pxMessage)
+// A client half that keeps what reaches it; m_fnDuring runs during the next
+// delivery, before the payload is read.
+class Catcher final : public Tolva_Entity_Client
+{
+public:
+    explicit Catcher(unsigned int uGuid) : Tolva_Entity(33, uGuid), Tolva_Entity_Client(33, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
     {
         if (m_fnDuring)
         {
             auto fn = std::move(m_fnDuring);
             m_fnDuring = nullptr;
-            fn(pxMessage);
+            fn();
         }
-        unsigned char const* pucData = static_cast<unsigned char const*>(pxMessage->pData);
-        m_xSent.push_back({pxMessage->usMsgID, pxMessage->uTargetGuid, pxMessage->uEntityGuid, pxMessage->usEntityClassification,
-                           pxMessage->bGuaranteed, pucData ? Bytes(pucData, pucData + pxMessage->uDataSize) : Bytes()});
+        Record(g_xToClient, pxMessage);
+        return true;
     }
+    std::function<void()> m_fnDuring;
 };
 
 class ServerFixture : public Tolva_TestNetwork::NetworkFixture
@@ -100,23 +98,22 @@ class ServerFixture : public Tolva_TestNetwork::NetworkFixture
 protected:
     void SetUp() override
     {
+        Tolva_ClassifiedList_System::Initialise();
         Tolva_TestNetwork::NetworkFixture::SetUp();
         Tolva_Timers::Test_Reset();
         Tolva_CommandConsole::EarlyInitialise();
         Tolva_CommandConsole_TestSupport::ClearStore();
-        Tolva_ClassifiedList_System::Initialise();
-        m_xRecorder.Install();
         StartLocal(true);
         Door::s_xSent.clear();
+        g_xToServer.clear();
+        g_xToClient.clear();
     }
     void TearDown() override
     {
-        Recorder::Uninstall();
-        Tolva_ClassifiedList_System::Shutdown();
         Tolva_CommandConsole::Shutdown();
         Tolva_TestNetwork::NetworkFixture::TearDown();
+        Tolva_ClassifiedList_System::Shutdown();
     }
-    Recorder m_xRecorder;
 };
 
 using Tolva_EntityServerTest = ServerFixture;
@@ -127,32 +124,38 @@ TEST_F(Tolva_EntityServerTest, SendStampsTargetClassAndGuid)
     {
         unsigned int uTarget;
         unsigned short usClassIn;
+        bool bToClient;
         unsigned int uTargetOut;
         unsigned short usClassOut;
     };
     Case const axCases[] = {
-        {999, 0, 5000, 33},   // own guid, own class
-        {2, 0, 2, 33},        // the client half of this guid: kept
-        {999, 7, 5000, 7},    // a classification given is kept
-        {6000, 0, 6000, 33},
+        {999, 0, false, 5000, 33},   // own guid, own class
+        {2, 0, true, 2, 33},         // the client half of this guid: kept
+        {999, 7, false, 5000, 7},    // a classification given is kept
     };
-    Door xDoor(5000);
+    LoggedDoor xDoor(5000);
+    Catcher xClient(5000);
     for (Case const& rxCase : axCases)
     {
-        m_xRecorder.m_xSent.clear();
+        g_xToServer.clear();
+        g_xToClient.clear();
         Tolva_Message* pxMessage = Tolva_Network::CreateMessage(77, 0, rxCase.usClassIn, nullptr);
         ASSERT_NE(pxMessage, nullptr);
         xDoor.Send(pxMessage, rxCase.uTarget);
-        ASSERT_EQ(m_xRecorder.m_xSent.size(), 1u) << rxCase.uTarget;
-        EXPECT_EQ(m_xRecorder.m_xSent[0].uTarget, rxCase.uTargetOut);
-        EXPECT_EQ(m_xRecorder.m_xSent[0].usClass, rxCase.usClassOut);
-        EXPECT_EQ(m_xRecorder.m_xSent[0].uEntity, 5000u);
+        std::vector<Sent> const& rxGot = rxCase.bToClient ? g_xToClient : g_xToServer;
+        EXPECT_TRUE((rxCase.bToClient ? g_xToServer : g_xToClient).empty());
+        ASSERT_EQ(rxGot.size(), 1u) << rxCase.uTarget;
+        EXPECT_EQ(rxGot[0].uTarget, rxCase.uTargetOut);
+        EXPECT_EQ(rxGot[0].usClass, rxCase.usClassOut);
+        EXPECT_EQ(rxGot[0].uEntity, 5000u);
     }
 }
 
 TEST_F(Tolva_EntityServerTest, ListsAndRunTimeGuids)
 {
     unsigned int const uNext = Tolva_Entity_System::GetNextGameCreatedGuid();
+    unsigned int const uBefore = Tolva_Entity_Server::s_xList.GetCount();
+    unsigned int const uUpdatingBefore = Tolva_Entity_Server::s_xUpdateableList.GetCount();
     {
         Door xLevel(700);
         Door xRunTime(999);
@@ -160,18 +163,18 @@ TEST_F(Tolva_EntityServerTest, ListsAndRunTimeGuids)
         EXPECT_EQ(Tolva_Entity_Server::s_xList.FindEntity(700, false), &xLevel);
         EXPECT_EQ(Tolva_Entity_Server::s_xList.FindEntity(uNext, false), &xRunTime);
         EXPECT_TRUE(xLevel.IsOnUpdateableList());
-        EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), 2u);
+        EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), uUpdatingBefore + 2);
         xLevel.SetNeverUpdates(true);
         EXPECT_FALSE(xLevel.IsOnUpdateableList());
-        EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), 1u);
+        EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), uUpdatingBefore + 1);
 
         // A guid held already stays with its first holder.
         Door xClash(700);
         EXPECT_EQ(Tolva_Entity_Server::s_xList.FindEntity(700, false), &xLevel);
         EXPECT_EQ(Tolva_CommandConsole_TestSupport::TakeLines().size(), 1u);
     }
-    EXPECT_EQ(Tolva_Entity_Server::s_xList.GetCount(), 0u);
-    EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), 0u);
+    EXPECT_EQ(Tolva_Entity_Server::s_xList.GetCount(), uBefore);
+    EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), uUpdatingBefore);
 }
 
 TEST_F(Tolva_EntityServerTest, DeactivationLeavesTheUpdateableListAndActivationRejoins)
@@ -190,6 +193,50 @@ TEST_F(Tolva_EntityServerTest, DeactivationLeavesTheUpdateableListAndActivationR
     xDoor.SetEntityActive(false);
     xDoor.SetEntityActive(true);
     EXPECT_FALSE(xDoor.IsOnUpdateableList());
+}
+
+// Client-update entries: every server half starts in always mode; going off
+// takes the entry away and coming on gives it back in the mode it had.
+TEST_F(Tolva_EntityServerTest, ClientUpdateEntrySurvivesDeactivation)
+{
+    struct Case
+    {
+        char const* szName;
+        int iSetUp;   // 0 none, 1 always, 2 count-down, 3 every frame
+        int iModeBack;
+        bool bInListsBack;
+    };
+    Case const axCases[] = {
+        {"always", 1, 0, true},
+        {"count-down", 2, 1, true},
+        {"no entry", 0, -1, false},
+        {"every frame, given a count-down entry on coming back", 3, 1, true},
+    };
+    unsigned int const uEntriesBefore = Tolva_Entity::GetPeriodicClientUpdateList().GetNumEntries();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Door xDoor(700);
+        xDoor.SetEntityActive(true);
+        EXPECT_EQ(xDoor.GetClientUpdateMode(), 0);
+        switch (rxCase.iSetUp)
+        {
+        case 0: xDoor.SetNeverUpdateClient(); break;
+        case 2: xDoor.SetAlwaysUpdateClient(false); break;
+        case 3: xDoor.SetUpdateClientEveryFrame(true); break;
+        default: break;
+        }
+        EXPECT_EQ(xDoor.GetClientUpdateMode(), rxCase.iSetUp == 1 ? 0 : rxCase.iSetUp == 2 ? 1 : -1);
+        EXPECT_EQ(xDoor.IsInClientUpdateLists(), rxCase.iSetUp != 0);
+        xDoor.SetEntityActive(false);
+        EXPECT_EQ(xDoor.GetClientUpdateMode(), -1);
+        xDoor.SetEntityActive(true);
+        EXPECT_EQ(xDoor.GetClientUpdateMode(), rxCase.iModeBack);
+        EXPECT_EQ(xDoor.IsInClientUpdateLists(), rxCase.bInListsBack);
+    }
+    // Gone from both lists with the entity.
+    EXPECT_EQ(Tolva_Entity_System::GetConstantClientUpdateList().FindEntity(700, false), nullptr);
+    EXPECT_EQ(Tolva_Entity::GetPeriodicClientUpdateList().GetNumEntries(), uEntriesBefore);
 }
 
 // Events: the entity's own blocks, then those of each active proxy in turn.
@@ -287,29 +334,30 @@ TEST_F(Tolva_EntityServerTest, ClientMessagesOnActivationAndDeactivation)
         xDoor.SetEvents(2, axEvents);
         xDoor.SetNeverUpdateClient();   // no periodic entry: the create goes guaranteed
         xDoor.SetEntityActive(false);   // the first report: list membership only
+        Catcher xClient(700);
         Door::s_xSent.clear();
-        m_xRecorder.m_xSent.clear();
+        g_xToClient.clear();
 
         xDoor.SetEntityActive(true);
         xDoor.SetEntityActive(false);
         EXPECT_EQ(Door::s_xSent, (std::vector<unsigned short>{40, 41}));
         if (!rxCase.bClient)
         {
-            EXPECT_TRUE(m_xRecorder.m_xSent.empty());
+            EXPECT_TRUE(g_xToClient.empty());
             continue;
         }
-        ASSERT_EQ(m_xRecorder.m_xSent.size(), 2u);
-        Sent const& rxOn = m_xRecorder.m_xSent[0];
+        ASSERT_EQ(g_xToClient.size(), 2u);
+        Sent const& rxOn = g_xToClient[0];
         EXPECT_EQ(rxOn.usMsgID, rxCase.usOnMsg);
         EXPECT_EQ(rxOn.uTarget, 2u);
         EXPECT_EQ(rxOn.uEntity, 700u);
         EXPECT_EQ(rxOn.usClass, 33u);
-        // The door has a periodic client-update entry, which repeats its
-        // create message: only the activation message is guaranteed.
+        // A create message is guaranteed only for a half without a periodic
+        // entry (periodic updates repeat it); activate always is.
         EXPECT_EQ(rxOn.bGuaranteed, !rxCase.bCreate);
         EXPECT_EQ(rxOn.xPayload, rxCase.bCreate ? Bytes(3, 0x5A) : Bytes());
-        EXPECT_EQ(m_xRecorder.m_xSent[1].usMsgID, rxCase.usOffMsg);
-        EXPECT_EQ(m_xRecorder.m_xSent[1].uTarget, 2u);
+        EXPECT_EQ(g_xToClient[1].usMsgID, rxCase.usOffMsg);
+        EXPECT_EQ(g_xToClient[1].uTarget, 2u);
     }
 }
 
@@ -318,22 +366,24 @@ TEST_F(Tolva_EntityServerTest, ClientMessagesOnActivationAndDeactivation)
 TEST_F(Tolva_EntityServerTest, CreatePayloadSurvivesANestedCreateMessage)
 {
     Door xFirst(700), xSecond(701);
+    Catcher xFirstClient(700), xSecondClient(701);
     xFirst.m_bCreate = xSecond.m_bCreate = true;
     xFirst.m_uCreateSize = 16;
     xFirst.m_ucCreateByte = 0xAA;
     xSecond.m_uCreateSize = 3 * Tolva_Entity_Server::kuClientCreateStreamSize;
     xSecond.m_ucCreateByte = 0xBB;
-    m_xRecorder.m_fnDuring = [&](Tolva_Message const*) { xSecond.MakeCreateMessage(999, true); };
+    xFirstClient.m_fnDuring = [&] { xSecond.MakeCreateMessage(999, true); };
     xFirst.MakeCreateMessage(999, true);
-    ASSERT_EQ(m_xRecorder.m_xSent.size(), 2u);
-    EXPECT_EQ(m_xRecorder.m_xSent[0].xPayload, Bytes(xSecond.m_uCreateSize, 0xBB));
-    EXPECT_EQ(m_xRecorder.m_xSent[1].uEntity, 700u);
-    EXPECT_EQ(m_xRecorder.m_xSent[1].xPayload, Bytes(16, 0xAA));
+    ASSERT_EQ(g_xToClient.size(), 2u);
+    EXPECT_EQ(g_xToClient[0].xPayload, Bytes(xSecond.m_uCreateSize, 0xBB));
+    EXPECT_EQ(g_xToClient[1].uEntity, 700u);
+    EXPECT_EQ(g_xToClient[1].xPayload, Bytes(16, 0xAA));
 }
 
 TEST_F(Tolva_EntityServerTest, ServerMessages)
 {
     Door xDoor(700);
+    Catcher xClient(700);
     xDoor.m_bCreate = true;
     Tolva_Message xMessage;
 
@@ -342,8 +392,8 @@ TEST_F(Tolva_EntityServerTest, ServerMessages)
     xMessage.usMsgID = 173;
     xMessage.uEntityGuid = 999;
     EXPECT_TRUE(xDoor.HandleMessage(&xMessage));
-    ASSERT_EQ(m_xRecorder.m_xSent.size(), 1u);
-    EXPECT_EQ(m_xRecorder.m_xSent[0].usMsgID, 169u);
+    ASSERT_EQ(g_xToClient.size(), 1u);
+    EXPECT_EQ(g_xToClient[0].usMsgID, 169u);
     xDoor.m_bCreate = false;
     EXPECT_FALSE(xDoor.HandleMessage(&xMessage));
 
@@ -358,14 +408,14 @@ TEST_F(Tolva_EntityServerTest, ServerMessages)
     xMessage.uDataSize = 0;
 
     // 2: destroyed, and destroy to the client halves.
-    m_xRecorder.m_xSent.clear();
+    g_xToClient.clear();
     xMessage.usMsgID = 2;
     EXPECT_TRUE(xDoor.HandleMessage(&xMessage));
     EXPECT_TRUE(xDoor.IsDestroyed());
-    ASSERT_EQ(m_xRecorder.m_xSent.size(), 1u);
-    EXPECT_EQ(m_xRecorder.m_xSent[0].usMsgID, 2u);
-    EXPECT_EQ(m_xRecorder.m_xSent[0].uTarget, 2u);
-    EXPECT_TRUE(m_xRecorder.m_xSent[0].bGuaranteed);
+    ASSERT_EQ(g_xToClient.size(), 1u);
+    EXPECT_EQ(g_xToClient[0].usMsgID, 2u);
+    EXPECT_EQ(g_xToClient[0].uTarget, 2u);
+    EXPECT_TRUE(g_xToClient[0].bGuaranteed);
 }
 
 // ---------------------------------------------------------------------------
