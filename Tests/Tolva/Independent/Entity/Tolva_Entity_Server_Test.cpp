@@ -332,7 +332,6 @@ TEST_F(Tolva_EntityServerTest, ClientMessagesOnActivationAndDeactivation)
         axEvents[1].usEventID = 1;
         axEvents[1].xBlock.SetIndex(41);
         xDoor.SetEvents(2, axEvents);
-        xDoor.SetNeverUpdateClient();   // no periodic entry: the create goes guaranteed
         xDoor.SetEntityActive(false);   // the first report: list membership only
         Catcher xClient(700);
         Door::s_xSent.clear();
