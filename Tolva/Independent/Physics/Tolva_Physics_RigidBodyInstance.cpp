@@ -2,6 +2,9 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_NodePool.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -21,6 +24,19 @@ constexpr float fDRAG_TIME_SCALE_TOLERANCE = 1e-5f;
 
 Tolva_Physics_RigidBodyInstance::Neighbours g_xNoNeighbours;
 Tolva_Physics_RigidBodyInstance::Neighbours* g_pxNeighbours = &g_xNoNeighbours;
+
+// Records still live at exit give their cache nodes and clusters back from
+// their destructors: the node pools are made here, before the instance pool
+// below, so that they are destroyed after it.
+bool MakeNodePools()
+{
+    Tolva_Physics_EnvironmentCache::GetFacePool();
+    Tolva_Physics_EnvironmentCache::GetEdgePool();
+    Tolva_Physics_EnvironmentCache::GetVertexPool();
+    Tolva_Physics_ContactCluster::GetPool();
+    return true;
+}
+[[maybe_unused]] const bool g_bNodePoolsMade = MakeNodePools();
 
 float AtLeastInertiaExtent(float fExtent)
 {
@@ -80,7 +96,7 @@ Tolva_Physics_RigidBodyInstance::~Tolva_Physics_RigidBodyInstance()
     DestroyContactClusters();
     DestroyDefinition();
     FreeWorldVertices();
-    Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->ResetEnvironmentCache(*this);
+    m_xEnvironmentCache.Reset();
 }
 
 void Tolva_Physics_RigidBodyInstance::Initialise()
@@ -168,8 +184,11 @@ void Tolva_Physics_RigidBodyInstance::Destroy(int iHandle)
     pxBody->MarkStaticObjectsChangedIfStatic();
     pxBody->m_xConstraints.Clear();
     // The record goes back to the pool as it is and the next owner of the
-    // handle starts from it: its clusters must not carry over.
+    // handle starts from it: its clusters must not carry over. The cache's
+    // nodes go back too, as the node pools are bounded and a record may wait
+    // long for its next owner.
     pxBody->DestroyContactClusters();
+    pxBody->m_xEnvironmentCache.Reset();
     s_xInstancePool.Deallocate(iHandle);
 }
 
@@ -195,10 +214,11 @@ void Tolva_Physics_RigidBodyInstance::Unlink()
 
 void Tolva_Physics_RigidBodyInstance::DestroyContactClusters()
 {
-    if (!m_pxContactClusters)
-        return;
-    Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->DestroyContactClusters(m_pxContactClusters);
-    m_pxContactClusters = nullptr;
+    while (Tolva_Physics_ContactCluster* const pxCluster = m_pxContactClusters)
+    {
+        m_pxContactClusters = pxCluster->pxNext;
+        Tolva_Physics_ContactCluster::Destroy(pxCluster);
+    }
 }
 
 void Tolva_Physics_RigidBodyInstance::FreeWorldVertices()
@@ -232,7 +252,6 @@ void Tolva_Physics_RigidBodyInstance::InitialiseInstanceAfterCreation(int iHandl
     m_bRenderingPositionValid = false;
     m_usPolyFlagsToReturnForActorCollision = 0;
     m_usNotWalkableSurfaceFlags = 0;
-    m_usFlagsOfPolysToIgnore = 0;
     m_uFlags = uINITIAL_FLAGS;
     m_uReactionFlags = uINITIAL_REACTION_FLAGS;
     m_fGravityScale = 1.0f;
@@ -246,7 +265,7 @@ void Tolva_Physics_RigidBodyInstance::InitialiseInstanceAfterCreation(int iHandl
     m_eCollisionProxy = COLLISION_PROXY_BOX;
     DestroyDefinition();
     FreeWorldVertices();
-    Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->ResetEnvironmentCache(*this);
+    m_xEnvironmentCache.Reset();
     m_xCollisionTestAABB.SetEmpty();
     m_fSleepTime = 0.0f;
     m_iHandle = iHandle;
@@ -294,7 +313,7 @@ void Tolva_Physics_RigidBodyInstance::InitialiseFromDefinition()
                     LocalToWorld(m_xPosition, rxOrientation, pxMesh->m_pxVertices[u]);
     }
 
-    g_pxNeighbours->FlushEnvironmentCache(*this);
+    m_xEnvironmentCache.Flush();
     CalculateInvInertiaTensorDiagonal();
     SetCollisionTestAABB(false);
     m_bRenderingPositionValid = false;
@@ -333,8 +352,7 @@ void Tolva_Physics_RigidBodyInstance::SetCollisionTestAABB(bool bUpdateEnvironme
     }
     m_xCollisionTestAABB = Tolva_Bounding_Box(afMin[0], afMax[0], afMin[1], afMax[1], afMin[2], afMax[2]);
     if (bUpdateEnvironmentCache)
-        Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->UpdateEnvironmentCache(
-            *this, m_xCollisionTestAABB, Tolva_Physics_RigidBodyInstance_Local::fENVIRONMENT_CACHE_MARGIN);
+        m_xEnvironmentCache.Update(m_xCollisionTestAABB, Tolva_Physics_RigidBodyInstance_Local::fENVIRONMENT_CACHE_MARGIN);
 }
 
 void Tolva_Physics_RigidBodyInstance::CalculateRenderingPosition() const
@@ -515,10 +533,10 @@ void Tolva_Physics_RigidBodyInstance::SetOwnGravityDirection(const Tolva_AVector
 
 void Tolva_Physics_RigidBodyInstance::SetFlagsOfPolysToIgnore(uint16_t usFlags)
 {
-    if (usFlags == m_usFlagsOfPolysToIgnore)
+    if (usFlags == m_xEnvironmentCache.GetFlagsToIgnore())
         return;
-    m_usFlagsOfPolysToIgnore = usFlags;
-    Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->FlushEnvironmentCache(*this);
+    m_xEnvironmentCache.SetFlagsToIgnore(usFlags);
+    m_xEnvironmentCache.Flush();
 }
 
 void Tolva_Physics_RigidBodyInstance::MoveToList(List eList)
@@ -656,10 +674,33 @@ void Tolva_Physics_RigidBodyInstance::SetIgnore(bool bIgnore)
 void Tolva_Physics_RigidBodyInstance::FlushCachedData()
 {
     DestroyContactClusters();
-    Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->FlushEnvironmentCache(*this);
+    m_xEnvironmentCache.Flush();
     m_pxObjectCollisionReports = nullptr;
     m_pxEnvironmentCollisionReports = nullptr;
     m_uFlags &= ~uFLAG_ENVIRONMENT_EFFECT_REPORTED;
+}
+
+void Tolva_Physics_RigidBodyInstance::AddEnvironmentCollisionReport(unsigned int uFace, const Tolva_AVector3& rxNormal,
+                                                                    const Tolva_AVector3& rxPosition)
+{
+    m_uFlags |= uFLAG_HAS_HIT_SOMETHING;
+    if ((m_uFlags & (uFLAG_REPORT_ENVIRONMENT_EFFECTS | uFLAG_STATIC | uFLAG_ENVIRONMENT_EFFECT_REPORTED)) !=
+        uFLAG_REPORT_ENVIRONMENT_EFFECTS)
+        return;
+    m_uFlags |= uFLAG_ENVIRONMENT_EFFECT_REPORTED;
+    // Per second; an actor's last move spans every step it took this frame.
+    // A step length or step count that is not positive leaves the move as it
+    // is rather than dividing by it.
+    Tolva_AVector3 xVelocity = m_xState.m_xCentreOfMass - m_xState.m_xPreviousCentreOfMass;
+    const float fStep = Tolva_Physics_System::GetPhysicsTime();
+    if (fStep > 0.0f)
+        xVelocity = xVelocity * (1.0f / fStep);
+    const float fActorSteps = Tolva_Physics_System::GetActorTimeDelta();
+    if ((m_uFlags & uFLAG_ACTOR) && fActorSteps > 0.0f)
+        xVelocity = xVelocity * (1.0f / fActorSteps);
+    // The mark stays set when the pool is exhausted: one attempt per flush.
+    Tolva_Physics_CollisionFX_Report_System::AddReport(rxPosition, xVelocity, rxNormal, m_uAssociatedEntityGuid,
+                                                       m_iHandle, uFace);
 }
 
 void Tolva_Physics_RigidBodyInstance::AddConstraint(Tolva_Physics_Constraint* pxConstraint)

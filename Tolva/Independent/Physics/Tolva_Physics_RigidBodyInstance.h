@@ -18,10 +18,17 @@
 //   ...
 //   Tolva_Physics_RigidBodyInstance::Destroy(iHandle);
 //
-// Neighbours not built yet (pairings, rest frames, contact clusters, the
-// environment cache, collision reports and partial lists) are reached through
-// an installable placeholder (SetNeighbours); with none installed those calls
-// do nothing.
+// Each body owns its environment cache, which also keeps the body's flags of
+// polys to ignore: it is reset when the record is handed out and when it is
+// destroyed, flushed with the cached data and when the flags or the shape
+// change, and follows the collision test box on request. Contact clusters go
+// back to their pool on Destroy, FlushCachedData and InitialiseFromDefinition.
+// Environment contacts post at most one collision-effect report between
+// flushes (the reported mark, flag bit 19).
+//
+// Neighbours not built yet (pairings, rest frames, the partial lists and the
+// collision report pools) are reached through an installable placeholder
+// (SetNeighbours); with none installed those calls do nothing.
 //
 // Bad input: values that are not finite numbers (inverse mass, drag factors,
 // gravity direction, time scale) are ignored and the previous value kept, so
@@ -34,12 +41,12 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Constraint_List.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 
 #include <cstdint>
 
 class Tolva_Physics_Constraint;
 class Tolva_Physics_ContactCluster;
-class Tolva_Physics_EnvironmentCache;
 class Tolva_Physics_Island;
 class Tolva_Physics_RestFrame;
 class Tolva_Physics_RigidBodyDefinition;
@@ -71,7 +78,9 @@ public:
     static constexpr uint32_t uFLAG_ACTOR_MOVES_AS_VEHICLE = 0x100;
     static constexpr uint32_t uFLAG_PROVIDES_REST_FRAME = 0x400;
     static constexpr uint32_t uFLAG_ACTOR_SUPER_SLIDY = 0x2000;
+    static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_EFFECTS = 0x40000;
     static constexpr uint32_t uFLAG_ENVIRONMENT_EFFECT_REPORTED = 0x80000;
+    static constexpr uint32_t uFLAG_HAS_HIT_SOMETHING = 0x8000000;
     static constexpr uint32_t uFLAG_FEELS_GRAVITY = 0x40000000;
     static constexpr uint32_t uFLAG_USE_OWN_GRAVITY_DIRECTION = 0x80000000;
     // Feels gravity, actor is super slidy, asleep.
@@ -98,13 +107,6 @@ public:
         virtual void DestroyRestFrame(Tolva_Physics_RestFrame*) {}
         // Drops one link of a body resting on the frame.
         virtual void UnlinkRestFrame(Tolva_Physics_RestFrame*) {}
-        // Returns every cluster of a list (first cluster given) to its pool.
-        virtual void DestroyContactClusters(Tolva_Physics_ContactCluster*) {}
-        // The body's environment cache: reset, forget its nodes, or refill
-        // it for a box grown by the margin.
-        virtual void ResetEnvironmentCache(Tolva_Physics_RigidBodyInstance&) {}
-        virtual void FlushEnvironmentCache(Tolva_Physics_RigidBodyInstance&) {}
-        virtual void UpdateEnvironmentCache(Tolva_Physics_RigidBodyInstance&, const Tolva_Bounding_Box&, float) {}
         // Empties the partial lists and force-resets the collision report pools.
         virtual void ResetPartialListsAndReportPools() {}
     };
@@ -131,7 +133,8 @@ public:
     // Vehicles are dynamic bodies with the actor and vehicle flags: always -1.
     static int CreateVehicle(const Tolva_Bounding_Box&) { return -1; }
     // Unlinks the body, drops its rest frame, pairings, definition, world
-    // vertices, contact clusters and constraint nodes and frees the handle.
+    // vertices, contact clusters, environment cache nodes and constraint
+    // nodes and frees the handle.
     // A handle that does not resolve is ignored.
     static void Destroy(int iHandle);
     // Null for -1 and for handles that are not allocated.
@@ -151,8 +154,9 @@ public:
     };
     void MoveToList(List eList);
 
-    // Writes the initial values (its handle included); the contact-cluster
-    // and constraint lists are left as they are.
+    // Writes the initial values (its handle included) and resets the
+    // environment cache; the contact-cluster and constraint lists are left
+    // as they are.
     void InitialiseInstanceAfterCreation(int iHandle);
 
     // Definition (owned): SetDefinition frees the one held before.
@@ -230,6 +234,13 @@ public:
     // Drops contact clusters, the environment cache's nodes and this
     // update's collision reports; clears the environment-effect mark.
     void FlushCachedData();
+    // A contact with environment face uFace at rxPosition (normal rxNormal):
+    // marks that the body has hit something and, when the body reports
+    // environment collision effects, is not static and has not posted one
+    // since the last flush, posts one with the body's velocity over its last
+    // move (per second) and sets the mark.
+    void AddEnvironmentCollisionReport(unsigned int uFace, const Tolva_AVector3& rxNormal,
+                                       const Tolva_AVector3& rxPosition);
     bool HasContacts() const { return false; }
 
     uint32_t GetCollisionProxy() const { return m_eCollisionProxy; }
@@ -283,8 +294,9 @@ public:
     void SetCollisionGroupsToCollideWith(uint32_t uGroups) { m_uCollisionGroupsToCollideWith = uGroups; }
     void SetNotWalkableSurfaceFlags(uint16_t usFlags) { m_usNotWalkableSurfaceFlags = usFlags; }
     void SetPolyFlagsToReturnForActorCollision(uint16_t usFlags) { m_usPolyFlagsToReturnForActorCollision = usFlags; }
-    // The environment poly flags the body's environment cache leaves out.
-    uint16_t GetFlagsOfPolysToIgnore() const { return m_usFlagsOfPolysToIgnore; }
+    // The environment poly flags the body's environment cache leaves out (4
+    // on a new body).
+    uint16_t GetFlagsOfPolysToIgnore() const { return m_xEnvironmentCache.GetFlagsToIgnore(); }
     // A changed value is stored and the environment cache flushed.
     void SetFlagsOfPolysToIgnore(uint16_t usFlags);
     void SetActorJumpVelocity(const Tolva_AVector3& rxVelocity) { m_xActorJumpVelocity = rxVelocity; }
@@ -315,7 +327,9 @@ public:
     void SetIsland(Tolva_Physics_Island* pxIsland) { m_pxIsland = pxIsland; }
     Tolva_Physics_RestFrame* GetRestFrame() const { return m_pxRestFrame; }
     Tolva_Physics_ContactCluster* GetContactClusters() const { return m_pxContactClusters; }
-    Tolva_Physics_EnvironmentCache* GetEnvironmentCache() const { return m_pxEnvironmentCache; }
+    const Tolva_Physics_EnvironmentCache& GetEnvironmentCache() const { return m_xEnvironmentCache; }
+    // The body's own task walks and fills it during its move.
+    Tolva_Physics_EnvironmentCache& GetEnvironmentCache() { return m_xEnvironmentCache; }
     const void* GetObjectCollisionReports() const { return m_pxObjectCollisionReports; }
     const void* GetEnvironmentCollisionReports() const { return m_pxEnvironmentCollisionReports; }
 
@@ -346,7 +360,6 @@ private:
     Tolva_Physics_RigidBodyInstance** m_ppxPrevNext = nullptr;
     uint16_t m_usPolyFlagsToReturnForActorCollision = 0;
     uint16_t m_usNotWalkableSurfaceFlags = 0;
-    uint16_t m_usFlagsOfPolysToIgnore = 0;
     uint32_t m_uFlags = uINITIAL_FLAGS;
     uint32_t m_uReactionFlags = uINITIAL_REACTION_FLAGS;
     float m_fGravityScale = 1.0f;
@@ -361,9 +374,7 @@ private:
     Tolva_Physics_RigidBodyDefinition* m_pxDefinition = nullptr;   // owned
     Tolva_AVector3* m_pxWorldVertices = nullptr;                   // owned
     Tolva_AVector3* m_pxPreviousWorldVertices = nullptr;           // owned
-    // The environment cache belongs to the environment code; the body keeps
-    // a pointer to its own and reaches it through the neighbours.
-    Tolva_Physics_EnvironmentCache* m_pxEnvironmentCache = nullptr;
+    Tolva_Physics_EnvironmentCache m_xEnvironmentCache;   // also the flags of polys to ignore
     Tolva_Bounding_Box m_xCollisionTestAABB;
     float m_fSleepTime = 0.0f;
     int m_iHandle = -1;

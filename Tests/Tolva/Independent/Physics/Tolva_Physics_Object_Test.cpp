@@ -23,9 +23,7 @@ constexpr float fSTEP = 1.0f / 90.0f;
 
 struct CountingNeighbours : Body::Neighbours
 {
-    int iCacheFlushes = 0;
     int iPairingRemovals = 0;
-    void FlushEnvironmentCache(Body&) override { ++iCacheFlushes; }
     void RemovePairingsUsingInstance(Body*) override { ++iPairingRemovals; }
 };
 
@@ -530,11 +528,18 @@ TEST_F(Tolva_Physics_ObjectTest, ShapeProxyAndPolyFlagsDoWorkOnlyWhenTheyChange)
     EXPECT_EQ(rxObject.GetCollisionProxy(), COLLISION_PROXY_SPHERE);
     EXPECT_NE(rxBody.GetInvInertiaTensorBodyDiagonal().x, xBoxInertia.x);
 
-    const int iFlushes = m_xNeighbours.iCacheFlushes;
+    // The flags are the body's cache's; a new value empties the cache, the
+    // same value again leaves it as it is.
+    Tolva_Physics_EnvironmentCache& rxCache = rxBody.GetEnvironmentCache();
+    EXPECT_EQ(rxObject.GetFlagsOfPolysToIgnore(), Tolva_Physics_EnvironmentCache::kuDefaultFlagsToIgnore);
+    rxCache.AddFaceToCache(7, 0.0f);
     rxObject.SetFlagsOfPolysToIgnore(0x30);
+    EXPECT_EQ(rxCache.GetFirstFace(), nullptr);
+    rxCache.AddFaceToCache(7, 0.0f);
     rxObject.SetFlagsOfPolysToIgnore(0x30);
+    EXPECT_NE(rxCache.GetFirstFace(), nullptr);
     EXPECT_EQ(rxObject.GetFlagsOfPolysToIgnore(), 0x30);
-    EXPECT_EQ(m_xNeighbours.iCacheFlushes, iFlushes + 1);
+    EXPECT_EQ(rxCache.GetFlagsToIgnore(), 0x30);
 
     Object::SetDefaultFlagsOfPolysToIgnoreCallback([]() -> unsigned short { return 0x8; });
     EXPECT_EQ(Object::Create(Object::TYPE_STATIC)->GetFlagsOfPolysToIgnore(), 0x8);

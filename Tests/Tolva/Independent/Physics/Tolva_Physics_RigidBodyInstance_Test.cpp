@@ -1,6 +1,10 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_NodePool.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -26,22 +30,11 @@ struct RecordingNeighbours : Body::Neighbours
     std::vector<const Body*> xPairingRemovals;
     std::vector<Tolva_Physics_RestFrame*> xDestroyedFrames;
     std::vector<Tolva_Physics_RestFrame*> xUnlinkedFrames;
-    std::vector<Tolva_Physics_ContactCluster*> xDestroyedClusters;
-    int iCacheResets = 0;
-    int iCacheFlushes = 0;
-    std::vector<std::pair<Tolva_Bounding_Box, float>> xCacheUpdates;
     int iPartialListResets = 0;
 
     void RemovePairingsUsingInstance(Body* pxBody) override { xPairingRemovals.push_back(pxBody); }
     void DestroyRestFrame(Tolva_Physics_RestFrame* pxFrame) override { xDestroyedFrames.push_back(pxFrame); }
     void UnlinkRestFrame(Tolva_Physics_RestFrame* pxFrame) override { xUnlinkedFrames.push_back(pxFrame); }
-    void DestroyContactClusters(Tolva_Physics_ContactCluster* pxFirst) override { xDestroyedClusters.push_back(pxFirst); }
-    void ResetEnvironmentCache(Body&) override { ++iCacheResets; }
-    void FlushEnvironmentCache(Body&) override { ++iCacheFlushes; }
-    void UpdateEnvironmentCache(Body&, const Tolva_Bounding_Box& rxBox, float fMargin) override
-    {
-        xCacheUpdates.emplace_back(rxBox, fMargin);
-    }
     void ResetPartialListsAndReportPools() override { ++iPartialListResets; }
 };
 
@@ -74,6 +67,41 @@ void ExpectBox(const Tolva_Bounding_Box& rxActual, const Tolva_Bounding_Box& rxE
     EXPECT_FLOAT_EQ(rxActual.maxZ, rxExpected.maxZ);
 }
 
+// Clusters taken from their pool, linked in a list.
+Tolva_Physics_ContactCluster* MakeClusters(int iCount)
+{
+    Tolva_Physics_ContactCluster* pxFirst = nullptr;
+    for (int i = 0; i < iCount; ++i)
+    {
+        Tolva_Physics_ContactCluster* const pxCluster = Tolva_Physics_ContactCluster::Create();
+        pxCluster->pxNext = pxFirst;
+        pxFirst = pxCluster;
+    }
+    return pxFirst;
+}
+
+unsigned int ClustersInUse()
+{
+    return Tolva_Physics_ContactCluster::GetPool().GetNumAllocated();
+}
+
+unsigned int CacheFacesInUse()
+{
+    return Tolva_Physics_EnvironmentCache::GetFacePool().GetNumAllocated();
+}
+
+// A face in the body's cache, so that emptying it shows.
+void PutFaceInCache(Body& rxBody)
+{
+    rxBody.GetEnvironmentCache().AddFaceToCache(7, 0.0f);
+}
+
+bool CacheIsEmpty(const Body& rxBody)
+{
+    const Tolva_Physics_EnvironmentCache& rxCache = rxBody.GetEnvironmentCache();
+    return !rxCache.GetFirstFace() && !rxCache.GetFirstEdge() && !rxCache.GetFirstVertex() && rxCache.GetBox().IsEmpty();
+}
+
 std::vector<int> ListHandles(Body* pxHead)
 {
     std::vector<int> xHandles;
@@ -90,6 +118,7 @@ protected:
         Body::Test_Reset();
         Tolva_Physics_System::Test_Reset();
         Tolva_Physics_Broadphase_System::Test_Reset();
+        Tolva_Physics_CollisionFX_Report_System::ClearAllReports();
         Body::SetNeighbours(&m_xNeighbours);
     }
     void TearDown() override
@@ -97,6 +126,7 @@ protected:
         Body::Test_Reset();
         Tolva_Physics_System::Test_Reset();
         Tolva_Physics_Broadphase_System::Test_Reset();
+        Tolva_Physics_CollisionFX_Report_System::ClearAllReports();
     }
 
     // A dynamic body with a definition of the box, initialised from it.
@@ -237,15 +267,19 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, DestroyReleasesWhatTheRecordHoldsSoT
         m_xNeighbours = RecordingNeighbours();
         Body& rxBody = CreateWithBox({-1, 1, -2, 2, -3, 3});
         const int iHandle = rxBody.GetHandle();
-        Tolva_Physics_ContactCluster* const pxClusters = Fake<Tolva_Physics_ContactCluster>(0);
-        Access::SetContactClusters(rxBody, pxClusters);
+        const unsigned int uClusters = ClustersInUse();
+        const unsigned int uFaces = CacheFacesInUse();
+        Access::SetContactClusters(rxBody, MakeClusters(3));
+        rxBody.SetFlagsOfPolysToIgnore(0x30);
+        PutFaceInCache(rxBody);
         Access::SetRestFrame(rxBody, Fake<Tolva_Physics_RestFrame>(1), bProvidesFrame);
         rxBody.AddConstraint(Fake<Tolva_Physics_Constraint>(2));
         rxBody.AddConstraint(Fake<Tolva_Physics_Constraint>(3));
 
         Body::Destroy(iHandle);
         EXPECT_EQ(m_xNeighbours.xPairingRemovals, (std::vector<const Body*>{&rxBody}));
-        EXPECT_EQ(m_xNeighbours.xDestroyedClusters, (std::vector<Tolva_Physics_ContactCluster*>{pxClusters}));
+        EXPECT_EQ(ClustersInUse(), uClusters) << "the clusters are back in their pool";
+        EXPECT_EQ(CacheFacesInUse(), uFaces) << "the cache's nodes are back in their pool";
         EXPECT_EQ(m_xNeighbours.xDestroyedFrames.size(), bProvidesFrame ? 1u : 0u);
         EXPECT_EQ(m_xNeighbours.xUnlinkedFrames.size(), bProvidesFrame ? 0u : 1u);
         EXPECT_TRUE(rxBody.GetConstraints().IsEmpty());
@@ -256,12 +290,14 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, DestroyReleasesWhatTheRecordHoldsSoT
         Body& rxReused = *Body::GetInstance(iHandle);
         EXPECT_EQ(&rxReused, &rxBody);
         EXPECT_EQ(rxReused.GetContactClusters(), nullptr);
+        EXPECT_TRUE(CacheIsEmpty(rxReused));
+        EXPECT_EQ(rxReused.GetFlagsOfPolysToIgnore(), Tolva_Physics_EnvironmentCache::kuDefaultFlagsToIgnore);
         EXPECT_EQ(rxReused.GetRestFrame(), nullptr);
         EXPECT_EQ(rxReused.GetFlags() & Body::uFLAG_PROVIDES_REST_FRAME, 0u);
         EXPECT_EQ(rxReused.GetDefinition(), nullptr);
         EXPECT_EQ(rxReused.GetWorldVertices(), nullptr);
         Body::Destroy(iHandle);
-        EXPECT_EQ(m_xNeighbours.xDestroyedClusters.size(), 1u) << "an empty list is not destroyed again";
+        EXPECT_EQ(ClustersInUse(), uClusters);
     }
 
     Tolva_Physics_Broadphase_System::Test_Reset();
@@ -277,7 +313,10 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, ResetDestroysEveryBodyAndWhatItHolds
 {
     Body& rxA = CreateWithBox({-1, 1, -1, 1, -1, 1});
     CreateWithBox({0, 2, 0, 2, 0, 2});
-    Access::SetContactClusters(rxA, Fake<Tolva_Physics_ContactCluster>(0));
+    const unsigned int uClusters = ClustersInUse();
+    const unsigned int uFaces = CacheFacesInUse();
+    Access::SetContactClusters(rxA, MakeClusters(2));
+    PutFaceInCache(rxA);
     rxA.AddConstraint(Fake<Tolva_Physics_Constraint>(1));
     for (int i = 0; i < 9; ++i)
         Body::CreateStaticInstance();
@@ -287,7 +326,8 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, ResetDestroysEveryBodyAndWhatItHolds
     EXPECT_EQ(Body::GetStaticList(), nullptr);
     EXPECT_EQ(Body::GetInstance(0), nullptr);
     EXPECT_EQ(Body::GetInstance(8), nullptr);
-    EXPECT_EQ(m_xNeighbours.xDestroyedClusters.size(), 1u);
+    EXPECT_EQ(ClustersInUse(), uClusters);
+    EXPECT_EQ(CacheFacesInUse(), uFaces);
     EXPECT_EQ(m_xNeighbours.iPartialListResets, 1);
     EXPECT_EQ(Body::CreateDynamicInstance(), 0);
 }
@@ -297,7 +337,9 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, InitialiseFromDefinitionPlacesTheBod
     Body& rxBody = *Body::GetInstance(Body::CreateStaticInstance());
     Access::SetPosition(rxBody, Tolva_AVector3(10.0f, 0.0f, 0.0f));
     Access::SetOrientation(rxBody, g_xQuarterTurnZ);
-    Access::SetContactClusters(rxBody, Fake<Tolva_Physics_ContactCluster>(0));
+    const unsigned int uClusters = ClustersInUse();
+    Access::SetContactClusters(rxBody, MakeClusters(1));
+    PutFaceInCache(rxBody);
     rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({0, 2, 0, 4, 0, 6}));
     Tolva_Physics_Broadphase_System::Test_Reset();
     rxBody.InitialiseFromDefinition();
@@ -311,7 +353,8 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, InitialiseFromDefinitionPlacesTheBod
     ExpectNear(rxBody.GetWorldVertices()[0], Tolva_AVector3(10.0f, 0.0f, 0.0f), 1e-6f, "corner 0");
     EXPECT_TRUE(Tolva_Physics_Broadphase_System::GetStaticObjectsChanged());
     EXPECT_EQ(rxBody.GetContactClusters(), nullptr);
-    EXPECT_EQ(m_xNeighbours.iCacheFlushes, 1);
+    EXPECT_EQ(ClustersInUse(), uClusters);
+    EXPECT_TRUE(CacheIsEmpty(rxBody));
     EXPECT_FALSE(rxBody.IsRenderingPositionValid());
     // Turned half extents (1, 2, 3) span 2, 1 and 3 along world x, y and z.
     ExpectBox(rxBody.GetCollisionTestAABB(), Tolva_Bounding_Box(6.0f, 10.0f, 0.0f, 2.0f, 0.0f, 6.0f));
@@ -338,17 +381,17 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, CollisionTestBoxCoversTheLastMove)
     };
     for (const Case& rxCase : axCases)
     {
-        m_xNeighbours.xCacheUpdates.clear();
         Body& rxBody = CreateWithBox({-1, 1, -2, 2, -3, 3}, rxCase.eProxy);
         Access::SetOrientation(rxBody, g_xQuarterTurnZ);
         Access::SetCentresOfMass(rxBody, Tolva_AVector3(5.0f, -1.0f, 0.0f), Tolva_AVector3());
         rxBody.SetCollisionTestAABB(false);
         ExpectBox(rxBody.GetCollisionTestAABB(), rxCase.xExpected);
-        EXPECT_TRUE(m_xNeighbours.xCacheUpdates.empty());
+        EXPECT_TRUE(rxBody.GetEnvironmentCache().GetBox().IsEmpty());
+        // The cache then holds the box grown by the margin 0.1.
         rxBody.SetCollisionTestAABB(true);
-        ASSERT_EQ(m_xNeighbours.xCacheUpdates.size(), 1u);
-        ExpectBox(m_xNeighbours.xCacheUpdates[0].first, rxCase.xExpected);
-        EXPECT_FLOAT_EQ(m_xNeighbours.xCacheUpdates[0].second, 0.1f);
+        Tolva_Bounding_Box xCached = rxCase.xExpected;
+        xCached.Grow(0.1f);
+        ExpectBox(rxBody.GetEnvironmentCache().GetBox(), xCached);
     }
 
     Body& rxBare = *Body::GetInstance(Body::CreateDynamicInstance());
@@ -556,23 +599,27 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, FlushAndIgnoreDropCachedData)
 {
     Body& rxDynamic = *Body::GetInstance(Body::CreateDynamicInstance());
     Body& rxStatic = *Body::GetInstance(Body::CreateStaticInstance());
-    Access::SetContactClusters(rxDynamic, Fake<Tolva_Physics_ContactCluster>(0));
+    const unsigned int uClusters = ClustersInUse();
+    Access::SetContactClusters(rxDynamic, MakeClusters(2));
+    PutFaceInCache(rxDynamic);
+    PutFaceInCache(rxStatic);
     rxDynamic.SetFlags(rxDynamic.GetFlags() | Body::uFLAG_ENVIRONMENT_EFFECT_REPORTED);
 
     Body::FlushCachedDataForAllInstances();
-    EXPECT_EQ(m_xNeighbours.iCacheFlushes, 2);
+    EXPECT_TRUE(CacheIsEmpty(rxDynamic));
+    EXPECT_TRUE(CacheIsEmpty(rxStatic));
     EXPECT_EQ(rxDynamic.GetContactClusters(), nullptr);
-    EXPECT_EQ(m_xNeighbours.xDestroyedClusters.size(), 1u);
+    EXPECT_EQ(ClustersInUse(), uClusters);
     EXPECT_EQ(rxDynamic.GetFlags() & Body::uFLAG_ENVIRONMENT_EFFECT_REPORTED, 0u);
 
     // Ignoring flushes; on a static body either way marks the broad phase.
     for (bool bIgnore : {true, false})
     {
         Tolva_Physics_Broadphase_System::Test_Reset();
-        const int iFlushesBefore = m_xNeighbours.iCacheFlushes;
+        PutFaceInCache(rxStatic);
         rxStatic.SetIgnore(bIgnore);
         EXPECT_EQ(rxStatic.IsIgnore(), bIgnore);
-        EXPECT_EQ(m_xNeighbours.iCacheFlushes - iFlushesBefore, bIgnore ? 1 : 0);
+        EXPECT_EQ(CacheIsEmpty(rxStatic), bIgnore);
         EXPECT_TRUE(Tolva_Physics_Broadphase_System::GetStaticObjectsChanged());
     }
     Tolva_Physics_Broadphase_System::Test_Reset();
@@ -815,5 +862,70 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, SupportFeatureAgainstAContactPlane)
     ASSERT_GE(uCount, 1u);
     for (unsigned int i = 0; i < uCount; ++i)
         ExpectNear(axOut[i], Tolva_AVector3(), 0.0f, "bare");
+}
+} // namespace tolva_physics_rigidbodyinstance_test
+
+namespace tolva_physics_rigidbodyinstance_test
+{
+std::vector<const Tolva_Physics_CollisionFX_Report*> PostedReports()
+{
+    std::vector<const Tolva_Physics_CollisionFX_Report*> xReports;
+    for (const Tolva_Physics_CollisionFX_Report* pxReport = Tolva_Physics_CollisionFX_Report_System::GetFirstReport();
+         pxReport; pxReport = pxReport->pxNext)
+        xReports.push_back(pxReport);
+    return xReports;
+}
+
+TEST_F(Tolva_Physics_RigidBodyInstanceTest, EnvironmentContactsPostOneEffectReportBetweenFlushes)
+{
+    struct Case
+    {
+        const char* pszName;
+        int (*pfnCreate)();
+        uint32_t uFlags;
+        bool bPosts;
+    };
+    const uint32_t uReport = Body::uFLAG_REPORT_ENVIRONMENT_EFFECTS;
+    const Case axCases[] = {
+        {"reporting dynamic", &Body::CreateDynamicInstance, uReport, true},
+        {"reporting externally controlled", &Body::CreateExternallyControlledInstance, uReport, true},
+        {"reporting actor", &Body::CreateDynamicInstance, uReport | Body::uFLAG_ACTOR, true},
+        {"not reporting", &Body::CreateDynamicInstance, 0u, false},
+        {"reporting static", &Body::CreateStaticInstance, uReport, false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        Tolva_Physics_CollisionFX_Report_System::ClearAllReports();
+        Body& rxBody = *Body::GetInstance(rxCase.pfnCreate());
+        rxBody.SetFlags(rxBody.GetFlags() | rxCase.uFlags);
+        rxBody.SetAssociatedEntityGuid(42);
+        // Moved 0.1 along x in its last step of 1/90 s: 9 per second.
+        Access::SetCentresOfMass(rxBody, Tolva_AVector3(1.1f, 0.0f, 0.0f), Tolva_AVector3(1.0f, 0.0f, 0.0f));
+
+        rxBody.AddEnvironmentCollisionReport(5, Tolva_AVector3(0.0f, -1.0f, 0.0f), Tolva_AVector3(1.0f, 2.0f, 3.0f));
+        rxBody.AddEnvironmentCollisionReport(6, Tolva_AVector3(1.0f, 0.0f, 0.0f), Tolva_AVector3(4.0f, 5.0f, 6.0f));
+        EXPECT_NE(rxBody.GetFlags() & Body::uFLAG_HAS_HIT_SOMETHING, 0u);
+        EXPECT_EQ((rxBody.GetFlags() & Body::uFLAG_ENVIRONMENT_EFFECT_REPORTED) != 0, rxCase.bPosts);
+        const std::vector<const Tolva_Physics_CollisionFX_Report*> xPosted = PostedReports();
+        ASSERT_EQ(xPosted.size(), rxCase.bPosts ? 1u : 0u);
+        if (!xPosted.empty())
+        {
+            const Tolva_Physics_CollisionFX_Report& rxReport = *xPosted[0];
+            EXPECT_EQ(rxReport.uEnvironmentFace, 5u);
+            EXPECT_EQ(rxReport.iFirstHandle, rxBody.GetHandle());
+            EXPECT_EQ(rxReport.uFirstGuid, 42u);
+            EXPECT_EQ(rxReport.iSecondHandle, -1);
+            EXPECT_EQ(rxReport.uSecondGuid, 0u);
+            ExpectNear(rxReport.position, Tolva_AVector3(1.0f, 2.0f, 3.0f), 0.0f, "position");
+            ExpectNear(rxReport.normal, Tolva_AVector3(0.0f, -1.0f, 0.0f), 0.0f, "normal");
+            ExpectNear(rxReport.velocity, Tolva_AVector3(9.0f, 0.0f, 0.0f), 1e-4f, "velocity");
+        }
+
+        // A flush opens the way for the next one.
+        rxBody.FlushCachedData();
+        rxBody.AddEnvironmentCollisionReport(6, Tolva_AVector3(1.0f, 0.0f, 0.0f), Tolva_AVector3(4.0f, 5.0f, 6.0f));
+        EXPECT_EQ(PostedReports().size(), rxCase.bPosts ? 2u : 0u);
+    }
 }
 } // namespace tolva_physics_rigidbodyinstance_test
