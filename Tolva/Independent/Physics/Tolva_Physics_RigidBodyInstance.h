@@ -263,7 +263,9 @@ public:
     const Tolva_AVector3& GetPosition() const { return m_xPosition; }
     bool IsRenderingPositionValid() const { return m_bRenderingPositionValid; }
     const Tolva_AVector3& GetVelocityChange() const { return m_xVelocityChange; }
+    void SetVelocityChange(const Tolva_AVector3& rxChange) { m_xVelocityChange = rxChange; }
     const Tolva_AVector3& GetActorJumpVelocity() const { return m_xActorJumpVelocity; }
+    void SetActorJumpVelocity(const Tolva_AVector3& rxVelocity) { m_xActorJumpVelocity = rxVelocity; }
     int GetHandle() const { return m_iHandle; }
     int GetHandleToIgnore() const { return m_iHandleToIgnore; }
     uint32_t GetAssociatedEntityGuid() const { return m_uAssociatedEntityGuid; }
