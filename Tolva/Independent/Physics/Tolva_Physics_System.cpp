@@ -380,7 +380,7 @@ void Tolva_Physics_System::AccumulateFrameTime(bool bPaused, float fGameTimeScal
     s_fGameTimeScale = fScale > 1.0f ? 1.0f : fScale;
     if (s_fGameTimeScale < Tolva_Physics_System_Local::fSMALLEST_TIME)
         return;
-    const float fTime = fScaledFrameTime / (fScale > 0.0f ? fScale : 1.0f);
+    const float fTime = fScaledFrameTime / s_fGameTimeScale;
     if (!(fTime >= Tolva_Physics_System_Local::fSMALLEST_TIME))
         return;
     Tolva_Physics_System_Local::g_fTimeLeft += fTime;
