@@ -73,14 +73,19 @@ void Tolva_Physics_MemoryPool::Empty()
         size_t uNewSize = m_uSize ? m_uSize : Tolva_Physics_Island::uARENA_SIZE;
         while (uNewSize < 2 * m_uUsed)
             uNewSize *= 2;
-        unsigned char* pucNew = static_cast<unsigned char*>(std::malloc(uNewSize));
-        if (pucNew != nullptr)
-        {
-            std::free(m_pucStart);
-            m_pucStart = pucNew;
-            m_uSize = uNewSize;
-        }
+        Resize(uNewSize);
     }
+    m_uUsed = 0;
+}
+
+void Tolva_Physics_MemoryPool::Resize(size_t uSize)
+{
+    unsigned char* pucNew = static_cast<unsigned char*>(std::malloc(uSize));
+    if (pucNew == nullptr)
+        return;
+    std::free(m_pucStart);
+    m_pucStart = pucNew;
+    m_uSize = uSize;
     m_uUsed = 0;
 }
 
@@ -178,6 +183,8 @@ void Tolva_Physics_Island::MergeIsland(Tolva_Physics_Island* pxOther)
 
 void Tolva_Physics_Island::Test_Reset()
 {
+    if (GetArena().GetSize() != uARENA_SIZE)
+        GetArena().Resize(uARENA_SIZE);
     EmptyArena();
     s_pfnSetRagdollIsland = nullptr;
 }

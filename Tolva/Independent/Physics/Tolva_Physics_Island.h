@@ -62,6 +62,9 @@ public:
     // to hold what that pass asked for.
     void Empty();
 
+    // A new empty block of the given size (kept when that fails).
+    void Resize(size_t uSize);
+
     size_t GetSize() const { return m_uSize; }
     size_t GetUsed() const { return m_uUsed; }
     bool HasRunOut() const { return m_uUsed > m_uSize; }
