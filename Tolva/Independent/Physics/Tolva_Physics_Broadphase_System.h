@@ -1,18 +1,177 @@
 #pragma once
-// Tolva_Physics_Broadphase_System: the broad phase of the physics world. Only
-// its "static bodies changed" mark is here so far: whoever creates, destroys,
-// moves, turns, re-shapes or ignores a static body sets it, and the broad
-// phase rebuilds its static part when it sees it.
+// Tolva_Physics_Broadphase_System: the broad phase of the physics world. Four
+// spatial hashes over a grid of 8-unit cells hold the static, dynamic (actors
+// included), externally controlled bodies and the ragdolls. Each object is
+// tested against what a hash already holds before it goes in, so every pair
+// of neighbours is reported once by the later of the two.
 //
-// Threads: changed only outside the physics step's parallel phases.
+//   Tolva_Physics_Broadphase_System::ResetDynamicBroadphase();
+//   for (body in the step's order)
+//       Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(pxBody, true, true);
+//
+//   Tolva_Physics_Broadphase_Query xQuery;            // reuse across frames
+//   xQuery.MakeQuery(xBox, true, true, true, true);   // statics, externals, actors, dynamics
+//   for (auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext()) ...
+//
+// Grid: the cell of a coordinate is x * 0.125 truncated toward zero (the cells
+// that touch 0 are 16 units wide). A box covering at most 16 cells goes into
+// each of its cells and the small-object list; a larger one only into the
+// large-object list, which is tested against everything. A box longer than
+// 257 units on an axis, or with a coordinate that is NaN, infinite or too far
+// out to have a cell, is left out of the broad phase: never inserted, never
+// tested, and a query with such a box finds nothing.
+//
+// Entry pools: each hash takes its entries from a fixed pool rewound at every
+// filling. When a filling runs out, the insertions past the end are dropped,
+// a console error says so once, and the pool is made large enough at the next
+// emptying of that hash.
+//
+// Candidate pairs, ragdolls and the islands of ragdolls belong to systems
+// that are not built here: the broad phase reaches them through an
+// installable Neighbours (SetNeighbours; the default does nothing).
+//
+// Threads: filled and read by the physics step's own thread, or by queries on
+// the update side while the step is not running; nothing is locked.
+
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+
+#include <cstdint>
+
+class Tolva_OBB;
+class Tolva_Physics_Ragdoll;
+class Tolva_Physics_RigidBodyInstance;
+
+// One node of a query result: a body and the next node.
+class Tolva_Physics_Broadphase_Entry
+{
+public:
+    static Tolva_Physics_Broadphase_Entry* Create(Tolva_Physics_RigidBodyInstance* pxBody,
+                                                  Tolva_Physics_Broadphase_Entry* pxNext);
+    static void Destroy(Tolva_Physics_Broadphase_Entry* pxEntry);   // null allowed
+    // Unlinks and frees, in one pass, every node whose body is externally
+    // controlled (bRemoveExternals), an actor (bRemoveActors) or neither static
+    // nor externally controlled (bRemoveDynamics).
+    static void RemoveEntriesByType(Tolva_Physics_Broadphase_Entry*& rpxHead, bool bRemoveExternals,
+                                    bool bRemoveActors, bool bRemoveDynamics);
+
+    Tolva_Physics_RigidBodyInstance* GetBody() const { return m_pxBody; }
+    Tolva_Physics_Broadphase_Entry* GetNext() const { return m_pxNext; }
+
+private:
+    Tolva_Physics_RigidBodyInstance* m_pxBody = nullptr;
+    Tolva_Physics_Broadphase_Entry* m_pxNext = nullptr;
+};
+
+// The candidate bodies near a box: a list of heap nodes without duplicates.
+class Tolva_Physics_Broadphase_Query
+{
+public:
+    Tolva_Physics_Broadphase_Query() = default;
+    ~Tolva_Physics_Broadphase_Query();
+    Tolva_Physics_Broadphase_Query(const Tolva_Physics_Broadphase_Query&) = delete;
+    Tolva_Physics_Broadphase_Query& operator=(const Tolva_Physics_Broadphase_Query&) = delete;
+
+    void Reset();
+    // Nothing if the body is already listed, else a new node at the front.
+    void AddEntry(Tolva_Physics_RigidBodyInstance* pxBody);
+
+    // Flags: static, externally controlled, actor and other dynamic bodies.
+    void MakeQuery(const Tolva_Bounding_Box& rxBox, bool bStatics, bool bExternals, bool bActors, bool bDynamics);
+    void MakeQuery_ValidDynamicBroadphase(const Tolva_Bounding_Box& rxBox, bool bExternals, bool bActors,
+                                          bool bDynamics);
+    void MakeQuery_InvalidDynamicBroadphase(const Tolva_Bounding_Box& rxBox, bool bExternals, bool bActors,
+                                            bool bDynamics);
+    // The candidates of an actor's sweep; statics are always included.
+    void MakeQuery_StandardActorMovement(const Tolva_Bounding_Box& rxBox, bool bExternals, bool bActors,
+                                         bool bDynamics);
+
+    Tolva_Physics_Broadphase_Entry* GetFirst() const { return m_pxFirst; }
+
+private:
+    Tolva_Physics_Broadphase_Entry* m_pxFirst = nullptr;
+};
 
 class Tolva_Physics_Broadphase_System
 {
 public:
+    // What the broad phase asks of the pairing table, the ragdolls and the
+    // islands.
+    struct Neighbours
+    {
+        virtual ~Neighbours() = default;
+        // A candidate pair of bodies (lower handle first), reported for
+        // sharing a cell or a list, boxes not compared.
+        virtual void GetOrCreatePairing(Tolva_Physics_RigidBodyInstance*, Tolva_Physics_RigidBodyInstance*, bool) {}
+        // A ragdoll's broad-phase box; the empty box leaves it out.
+        virtual Tolva_Bounding_Box GetRagdollBroadphaseAABB(const Tolva_Physics_Ragdoll*) { return {}; }
+        // Candidates of a ragdoll against a body / another ragdoll met in a
+        // hash; the ragdoll side decides what follows (ignore rules, islands,
+        // its own candidate query).
+        virtual void ReportRagdollAndBody(Tolva_Physics_Ragdoll*, Tolva_Physics_RigidBodyInstance*) {}
+        virtual void ReportRagdollAndRagdoll(Tolva_Physics_Ragdoll*, Tolva_Physics_Ragdoll*) {}
+    };
+    static void SetNeighbours(Neighbours* pxNeighbours);   // null: the default
+    static Neighbours& GetNeighbours();
+
+    static void Initialise();
+    static void Reset();
+    static void Shutdown() {}
+    static void Update() {}
+    static void DebugRender() {}
+    static void AddConsoleCmdsAndVars() {}
+
+    static void ResetStaticBroadphase();
+    static void ResetDynamicBroadphase();
+    static void ResetExternalControlBroadphase();
+    static void ResetRagdollBroadphase();
+
+    static void UpdateIfStaticObjectsHaveChanged();
+
+    // bTest: every object met is reported as a candidate; bInsert: the body
+    // goes in. The body's broad-phase box is its collision-test box.
+    static void AddObjectToStaticBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest, bool bInsert);
+    static void AddObjectToDynamicBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest, bool bInsert);
+    static void AddObjectToExternalControlBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest,
+                                                     bool bInsert);
+    // A ragdoll is only tested against the body hashes, never inserted.
+    static void AddObjectToStaticBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest);
+    static void AddObjectToDynamicBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest);
+    static void AddObjectToExternalControlBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest);
+    static void AddObjectToRagdollBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest, bool bInsert);
+    static void AddObjectToRagdollBroadphase(Tolva_Physics_RigidBodyInstance*, bool) {}
+
+    // iHandleToIgnore: a body left out. bExcludeDynamic leaves out dynamic and
+    // externally controlled bodies, bExcludeStatic the static ones. Exact
+    // oriented-box test against each candidate's box.
+    static bool DoesBoundingBoxIntersectObjects(const Tolva_OBB& rxBox, int iHandleToIgnore, bool bExcludeDynamic,
+                                                bool bExcludeStatic);
+    static bool DoesBoundingBoxIntersectObjects(const Tolva_Bounding_Box& rxBox, int iHandleToIgnore,
+                                                bool bExcludeDynamic, bool bExcludeStatic);
+
+    // Candidates from one hash (not ignored, broad-phase boxes overlapping).
+    static void BroadphaseQueryStatic(const Tolva_Bounding_Box& rxBox, Tolva_Physics_Broadphase_Query* pxQuery);
+    static void BroadphaseQueryDynamic(const Tolva_Bounding_Box& rxBox, Tolva_Physics_Broadphase_Query* pxQuery);
+    static void BroadphaseQueryExternal(const Tolva_Bounding_Box& rxBox, Tolva_Physics_Broadphase_Query* pxQuery);
+
     static void SetStaticObjectsChanged(bool bChanged) { s_bStaticObjectsChanged = bChanged; }
     static bool GetStaticObjectsChanged() { return s_bStaticObjectsChanged; }
-    static void Test_Reset() { s_bStaticObjectsChanged = false; }
+    // Set by the step only while the dynamic hash holds this step's bodies.
+    static void SetIsDynamicBroadphaseValid(bool bValid) { s_bIsDynamicBroadphaseValid = bValid; }
+    static bool GetIsDynamicBroadphaseValid() { return s_bIsDynamicBroadphaseValid; }
+    static unsigned int GetDebugRenderCategory() { return s_uDebugRenderCategory; }
+
+    // The cell of a coordinate and the key of a cell (exposed for tests and
+    // the bench). GetCell answers false for a coordinate without a cell.
+    static bool GetCell(float fCoordinate, int32_t& riCell);
+    static uint32_t GetCellKey(int32_t iX, int32_t iY, int32_t iZ);
+    // The number of entries a hash's pool holds per filling (static,
+    // dynamic, externally controlled, ragdoll: 0 to 3).
+    static unsigned int GetPoolCapacity(unsigned int uHash);
+
+    static void Test_Reset();
 
 private:
     static inline bool s_bStaticObjectsChanged = false;
+    static inline bool s_bIsDynamicBroadphaseValid = false;
+    static inline unsigned int s_uDebugRenderCategory = 0;
 };

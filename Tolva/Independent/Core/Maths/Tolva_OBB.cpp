@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 #include <cmath>
 
@@ -22,4 +24,70 @@ bool Tolva_OBB::IntersectsCylinder(const Tolva_AVector3& base, const Tolva_AVect
     const Tolva_ConvexHull_Cylinder xCylinder{Tolva_Vector_3(base + unitAxis * (fHeight * 0.5f)),
                                               Tolva_Vector_3(unitAxis), fRadius, fHeight * 0.5f};
     return Tolva_ConvexHull::Intersects(xCylinder, ToConvexHull());
+}
+
+Tolva_OBB Tolva_OBB::FromBoundingBox(const Tolva_Bounding_Box& rxBox)
+{
+    Tolva_OBB xBox;
+    xBox.halfExtents = Tolva_AVector3((rxBox.maxX - rxBox.minX) * 0.5f, (rxBox.maxY - rxBox.minY) * 0.5f,
+                                      (rxBox.maxZ - rxBox.minZ) * 0.5f);
+    xBox.centre = Tolva_AVector3((rxBox.minX + rxBox.maxX) * 0.5f, (rxBox.minY + rxBox.maxY) * 0.5f,
+                                 (rxBox.minZ + rxBox.maxZ) * 0.5f);
+    return xBox;
+}
+
+Tolva_OBB Tolva_OBB::FromBoundingBox(const Tolva_Bounding_Box& rxBox, const Tolva_AVector3& rxPosition,
+                                     const Tolva_AMatrix3x3& rxRows)
+{
+    Tolva_OBB xBox = FromBoundingBox(rxBox);
+    const Tolva_AVector3 xLocal = xBox.centre;
+    xBox.centre = rxPosition + rxRows.row[0] * xLocal.x + rxRows.row[1] * xLocal.y + rxRows.row[2] * xLocal.z;
+    for (int i = 0; i < 3; ++i)
+        xBox.axes[i] = rxRows.row[i];
+    return xBox;
+}
+
+void Tolva_OBB::CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const
+{
+    float afReach[3];
+    for (int iWorld = 0; iWorld < 3; ++iWorld)
+    {
+        afReach[iWorld] = std::fabs(halfExtents.x * axes[0][iWorld]) + std::fabs(halfExtents.y * axes[1][iWorld]) +
+                          std::fabs(halfExtents.z * axes[2][iWorld]);
+    }
+    rxOut = Tolva_Bounding_Box(centre.x - afReach[0], centre.x + afReach[0], centre.y - afReach[1],
+                               centre.y + afReach[1], centre.z - afReach[2], centre.z + afReach[2]);
+}
+
+void Tolva_OBB::GetExtentsAlongAxis(const Tolva_AVector3& rxAxis, float& rfMin, float& rfMax) const
+{
+    const float fCentre = centre.Dot(rxAxis);
+    const float fReach = std::fabs(rxAxis.Dot(axes[0])) * halfExtents.x +
+                         std::fabs(rxAxis.Dot(axes[1])) * halfExtents.y +
+                         std::fabs(rxAxis.Dot(axes[2])) * halfExtents.z;
+    rfMin = fCentre - fReach;
+    rfMax = fCentre + fReach;
+}
+
+bool Tolva_OBB::Intersects(const Tolva_OBB& rxOther) const
+{
+    Tolva_AVector3 axAxes[15];
+    for (int i = 0; i < 3; ++i)
+    {
+        axAxes[i] = axes[i];
+        axAxes[3 + i] = rxOther.axes[i];
+        for (int j = 0; j < 3; ++j)
+            axAxes[6 + i * 3 + j] = axes[i].Cross(rxOther.axes[j]);
+    }
+    for (const Tolva_AVector3& rxAxis : axAxes)
+    {
+        if (rxAxis.MagnitudeSqd() < 0.01f)
+            continue;   // parallel edges
+        float fMinA, fMaxA, fMinB, fMaxB;
+        GetExtentsAlongAxis(rxAxis, fMinA, fMaxA);
+        rxOther.GetExtentsAlongAxis(rxAxis, fMinB, fMaxB);
+        if (fMaxA < fMinB || fMinA > fMaxB)
+            return false;
+    }
+    return true;
 }

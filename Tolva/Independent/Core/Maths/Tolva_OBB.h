@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 struct Tolva_ConvexHull_OBB;
+class Tolva_AMatrix3x3;
+class Tolva_Bounding_Box;
 
 class Tolva_OBB
 {
@@ -36,4 +38,16 @@ public:
                             float fHeight) const;
     // The same box as a convex-test record (axes scaled by the half extents).
     Tolva_ConvexHull_OBB ToConvexHull() const;
+
+    // The axis-aligned box itself; a box given in a body's frame (centre
+    // expressed in the rows, axes the rows).
+    static Tolva_OBB FromBoundingBox(const Tolva_Bounding_Box& rxBox);
+    static Tolva_OBB FromBoundingBox(const Tolva_Bounding_Box& rxBox, const Tolva_AVector3& rxPosition,
+                                     const Tolva_AMatrix3x3& rxRows);
+    void CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const;
+    // The interval of the box projected on an axis (any length).
+    void GetExtentsAlongAxis(const Tolva_AVector3& rxAxis, float& rfMin, float& rfMax) const;
+    // Separating-axis test: the 3 + 3 face axes and the 9 edge crosses (those
+    // shorter than 0.1 skipped); touching intervals overlap.
+    bool Intersects(const Tolva_OBB& rxOther) const;
 };

@@ -1,0 +1,608 @@
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
+#include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tolva_physics_broadphase_system_test
+{
+using Body = Tolva_Physics_RigidBodyInstance;
+using Broadphase = Tolva_Physics_Broadphase_System;
+using Access = Tolva_Physics_RigidBodyInstanceTestAccess;
+
+enum class Kind
+{
+    STATIC,
+    DYNAMIC,
+    EXTERNAL
+};
+
+constexpr uint32_t uACTORS_CANNOT_PUSH = 0x1000;
+constexpr uint32_t uIGNORES_DYNAMIC = 0x1000000;
+
+struct RecordingNeighbours : Broadphase::Neighbours
+{
+    std::vector<std::pair<int, int>> xPairs;   // handles as reported
+    std::map<const Tolva_Physics_Ragdoll*, Tolva_Bounding_Box> xRagdollBoxes;
+    std::vector<std::pair<const Tolva_Physics_Ragdoll*, int>> xRagdollBodies;
+    std::vector<std::pair<const Tolva_Physics_Ragdoll*, const Tolva_Physics_Ragdoll*>> xRagdollPairs;
+
+    void GetOrCreatePairing(Body* pxA, Body* pxB, bool) override { xPairs.emplace_back(pxA->GetHandle(), pxB->GetHandle()); }
+    Tolva_Bounding_Box GetRagdollBroadphaseAABB(const Tolva_Physics_Ragdoll* pxRagdoll) override
+    {
+        return xRagdollBoxes[pxRagdoll];
+    }
+    void ReportRagdollAndBody(Tolva_Physics_Ragdoll* pxRagdoll, Body* pxBody) override
+    {
+        xRagdollBodies.emplace_back(pxRagdoll, pxBody->GetHandle());
+    }
+    void ReportRagdollAndRagdoll(Tolva_Physics_Ragdoll* pxA, Tolva_Physics_Ragdoll* pxB) override
+    {
+        xRagdollPairs.emplace_back(pxA, pxB);
+    }
+};
+
+// Stand-ins for ragdolls: only their addresses are used.
+char g_acFakeRagdolls[4];
+Tolva_Physics_Ragdoll* FakeRagdoll(int i)
+{
+    return reinterpret_cast<Tolva_Physics_Ragdoll*>(&g_acFakeRagdolls[i]);
+}
+
+Tolva_Bounding_Box Cube(float fX, float fY, float fZ, float fHalf)
+{
+    return {fX - fHalf, fX + fHalf, fY - fHalf, fY + fHalf, fZ - fHalf, fZ + fHalf};
+}
+
+bool ExtentAccepted(const Tolva_Bounding_Box& rxBox)
+{
+    const Tolva_Vector_3 xSize = rxBox.GetSize();
+    return xSize.x <= 257.0f && xSize.y <= 257.0f && xSize.z <= 257.0f;
+}
+
+class Tolva_Physics_BroadphaseTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_CommandConsole_TestSupport::Fixture::SetUp();
+        Body::Test_Reset();
+        Broadphase::Test_Reset();
+        Broadphase::SetNeighbours(&m_xNeighbours);
+    }
+    void TearDown() override
+    {
+        Body::Test_Reset();
+        Broadphase::Test_Reset();
+        Tolva_CommandConsole_TestSupport::Fixture::TearDown();
+    }
+
+    // A body whose broad-phase box is the given box (turned by the
+    // orientation when one is given), with extra flags.
+    Body& CreateBody(Kind eKind, const Tolva_Bounding_Box& rxBox, uint32_t uExtraFlags = 0,
+                     const Tolva_AMatrix3x3* pxOrientation = nullptr)
+    {
+        const int iHandle = eKind == Kind::STATIC    ? Body::CreateStaticInstance()
+                            : eKind == Kind::DYNAMIC ? Body::CreateDynamicInstance()
+                                                     : Body::CreateExternallyControlledInstance();
+        Body& rxBody = *Body::GetInstance(iHandle);
+        const Tolva_Vector_3 xHalf = rxBox.GetHalfExtents();
+        rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox(
+            {-xHalf.x, xHalf.x, -xHalf.y, xHalf.y, -xHalf.z, xHalf.z}));
+        rxBody.InitialiseFromDefinition();
+        if (pxOrientation)
+            Access::SetOrientation(rxBody, *pxOrientation);
+        const Tolva_AVector3 xCentre(rxBox.GetCentre());
+        Access::SetCentresOfMass(rxBody, xCentre, xCentre);
+        rxBody.SetCollisionTestAABB(false);
+        rxBody.SetFlags(rxBody.GetFlags() | uExtraFlags);
+        return rxBody;
+    }
+
+    RecordingNeighbours m_xNeighbours;
+};
+
+TEST_F(Tolva_Physics_BroadphaseTest, CellsTruncateTowardZeroAndRefuseCoordinatesWithoutACell)
+{
+    struct Case
+    {
+        float fCoordinate;
+        bool bHasCell;
+        int32_t iCell;
+    };
+    const Case axCases[] = {
+        {-7.9f, true, 0},        {7.9f, true, 0},         {8.0f, true, 1},           {-8.0f, true, -1},
+        {-15.9f, true, -1},      {-16.0f, true, -2},      {8589934592.0f, true, 1073741824}, {-8589934592.0f, true, -1073741824},
+        {17179869184.0f, false, 0},     {-1e20f, false, 0},      {INFINITY, false, 0},      {std::nanf(""), false, 0},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        int32_t iCell = 0;
+        EXPECT_EQ(Broadphase::GetCell(rxCase.fCoordinate, iCell), rxCase.bHasCell) << rxCase.fCoordinate;
+        if (rxCase.bHasCell)
+        {
+            EXPECT_EQ(iCell, rxCase.iCell) << rxCase.fCoordinate;
+        }
+    }
+    // Keys wrap around in 32 bits for far cells.
+    EXPECT_EQ(Broadphase::GetCellKey(1, 2, 3), 7u + 1006u + 74541u);
+    EXPECT_EQ(Broadphase::GetCellKey(-1, 0, 0), 0xFFFFFFF9u);
+    EXPECT_EQ(Broadphase::GetCellKey(INT_MAX, INT_MIN, 2125000000),
+              7u * 0x7FFFFFFFu + 503u * 0x80000000u + 24847u * 2125000000u);
+}
+
+TEST_F(Tolva_Physics_BroadphaseTest, PairsAreReportedForSharedCellsAndListsLowerHandleFirst)
+{
+    const float fNaN = std::nanf("");
+    // 3 x 3 x 2 cells and 2 x 2 x 4 cells, far from the small boxes at -50.
+    const Tolva_Bounding_Box x18Cells{8.5f, 31.5f, 8.5f, 31.5f, 8.5f, 23.5f};
+    const Tolva_Bounding_Box x16Cells{8.5f, 23.5f, 8.5f, 23.5f, 8.5f, 39.5f};
+    struct Case
+    {
+        const char* pszName;
+        std::vector<Tolva_Bounding_Box> xBoxes;   // bodies, created in this order
+        std::vector<int> xAddOrder;               // indices into xBoxes
+        std::vector<std::pair<int, int>> xExpected;
+    };
+    const std::vector<Case> xCases = {
+        {"boxes 13 apart both lie in cell 0", {Cube(-7, 0, 0, 0.5f), Cube(7, 0, 0, 0.5f)}, {1, 0}, {{0, 1}}},
+        {"the cell border at 8 separates", {{7.0f, 7.9f, 0, 1, 0, 1}, {8.1f, 9.0f, 0, 1, 0, 1}}, {0, 1}, {}},
+        {"a 300-unit body is absent",
+         {{-150, 150, 0, 1, 0, 1}, Cube(0, 0.5f, 0.5f, 0.5f), Cube(1, 0.5f, 0.5f, 0.5f)},
+         {0, 1, 2},
+         {{1, 2}}},
+        {"NaN and far boxes are absent",
+         {Cube(fNaN, 0, 0, 0.5f), Cube(1e20f, 0, 0, 0.5f), Cube(-1e20f, 0, 0, 0.5f), Cube(0, 0, 0, 0.5f),
+          {-1e30f, 1e30f, 0, 1, 0, 1}},
+         {0, 1, 2, 3, 4},
+         {}},
+        {"18 cells: the large list meets every small body", {Cube(-50, -50, -50, 0.5f), x18Cells}, {0, 1}, {{0, 1}}},
+        {"a large body meets the later small ones", {x18Cells, Cube(-50, -50, -50, 0.5f)}, {0, 1}, {{0, 1}}},
+        {"16 cells stay in their cells", {Cube(-50, -50, -50, 0.5f), x16Cells}, {0, 1}, {}},
+        {"a pair sharing two cells is reported per cell",
+         {{6, 10, 0, 1, 0, 1}, {7, 9, 0, 1, 0, 1}},
+         {0, 1},
+         {{0, 1}, {0, 1}}},
+        {"a large body added twice is never paired with itself",
+         {x18Cells, Cube(-50, -50, -50, 0.5f)},
+         {0, 0, 1},
+         {{0, 1}, {0, 1}}},
+        {"a body added twice: one cell entry, two small-list entries",
+         {Cube(0, 0, 0, 0.5f), Cube(1, 0, 0, 0.5f), x18Cells},
+         {0, 0, 1, 2},
+         {{0, 1}, {0, 2}, {0, 2}, {1, 2}}},
+    };
+    for (const Case& rxCase : xCases)
+    {
+        Body::Test_Reset();
+        Broadphase::ResetDynamicBroadphase();
+        m_xNeighbours.xPairs.clear();
+        std::vector<Body*> xBodies;
+        for (const Tolva_Bounding_Box& rxBox : rxCase.xBoxes)
+            xBodies.push_back(&CreateBody(Kind::DYNAMIC, rxBox));
+        for (int iIndex : rxCase.xAddOrder)
+            Broadphase::AddObjectToDynamicBroadphase(xBodies[iIndex], true, true);
+        std::vector<std::pair<int, int>> xGot;
+        for (const auto& [iA, iB] : m_xNeighbours.xPairs)
+        {
+            EXPECT_LT(iA, iB) << rxCase.pszName;
+            xGot.emplace_back(iA, iB);
+        }
+        std::vector<std::pair<int, int>> xExpected;
+        for (const auto& [iA, iB] : rxCase.xExpected)
+            xExpected.emplace_back(xBodies[iA]->GetHandle(), xBodies[iB]->GetHandle());
+        std::sort(xGot.begin(), xGot.end());
+        std::sort(xExpected.begin(), xExpected.end());
+        EXPECT_EQ(xGot, xExpected) << rxCase.pszName;
+    }
+}
+
+TEST_F(Tolva_Physics_BroadphaseTest, OrientedBoxesOverlapUnlessAnAxisSeparatesThem)
+{
+    const float fS = std::sqrt(0.5f);
+    const Tolva_AVector3 axTurnedY[3] = {Tolva_AVector3(fS, 0, -fS), Tolva_AVector3(0, 1, 0), Tolva_AVector3(fS, 0, fS)};
+    auto Box = [](Tolva_AVector3 xCentre, Tolva_AVector3 xHalf, const Tolva_AVector3* pxAxes) {
+        Tolva_OBB xBox;
+        xBox.centre = xCentre;
+        xBox.halfExtents = xHalf;
+        if (pxAxes)
+            std::copy(pxAxes, pxAxes + 3, xBox.axes);
+        return xBox;
+    };
+    const Tolva_AVector3 xUnit(1, 1, 1);
+    struct Case
+    {
+        const char* pszName;
+        Tolva_OBB xA;
+        Tolva_OBB xB;
+        bool bExpected;
+    };
+    const Case axCases[] = {
+        {"equal boxes turned 45 degrees about a shared axis", Box({}, xUnit, nullptr), Box({}, xUnit, axTurnedY), true},
+        {"faces touching", Box({}, xUnit, nullptr), Box({2, 0, 0}, xUnit, nullptr), true},
+        {"corners touching", Box({}, xUnit, nullptr), Box({2, 2, 2}, xUnit, nullptr), true},
+        {"a turned corner reaching into a face", Box({}, xUnit, nullptr), Box({0.99f + 2 * fS, 0, 0}, xUnit, axTurnedY), true},
+        {"a face axis separates", Box({}, xUnit, nullptr), Box({2.01f, 0, 0}, xUnit, nullptr), false},
+        {"corner just short of the face", Box({}, xUnit, nullptr), Box({1.01f + 2 * fS, 0, 0}, xUnit, axTurnedY), false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        EXPECT_EQ(rxCase.xA.Intersects(rxCase.xB), rxCase.bExpected) << rxCase.pszName;
+        EXPECT_EQ(rxCase.xB.Intersects(rxCase.xA), rxCase.bExpected) << rxCase.pszName << " (swapped)";
+    }
+
+    // Random turned boxes against the general convex overlap test, away from
+    // touching (where the two may differ by rounding).
+    std::mt19937 xRandom(54);
+    std::uniform_real_distribution<float> xUnitRange(-1.0f, 1.0f);
+    auto RandomBox = [&]() {
+        Tolva_AVector3 xA(xUnitRange(xRandom), xUnitRange(xRandom), xUnitRange(xRandom));
+        Tolva_AVector3 xB(xUnitRange(xRandom), xUnitRange(xRandom), xUnitRange(xRandom));
+        xA = xA / xA.Magnitude();
+        xB = xB - xA * xA.Dot(xB);
+        xB = xB / xB.Magnitude();
+        const Tolva_AVector3 axAxes[3] = {xA, xB, xA.Cross(xB)};
+        return Box(Tolva_AVector3(xUnitRange(xRandom), xUnitRange(xRandom), xUnitRange(xRandom)) * 3.0f,
+                   Tolva_AVector3(0.2f + std::fabs(xUnitRange(xRandom)), 0.2f + std::fabs(xUnitRange(xRandom)),
+                                  0.2f + std::fabs(xUnitRange(xRandom))),
+                   axAxes);
+    };
+    int iCompared = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        const Tolva_OBB xA = RandomBox();
+        const Tolva_OBB xB = RandomBox();
+        Tolva_Vector_3 xNormal;
+        float fDepth = 0.0f;
+        const bool bDeep = Tolva_ConvexHull::Intersects(xA.ToConvexHull(), xB.ToConvexHull(), xNormal, fDepth);
+        if (bDeep && fDepth < 0.01f)
+            continue;
+        Tolva_OBB xGrownB = xB;
+        xGrownB.halfExtents = xB.halfExtents + Tolva_AVector3(0.01f, 0.01f, 0.01f);
+        if (!bDeep && Tolva_ConvexHull::Intersects(xA.ToConvexHull(), xGrownB.ToConvexHull()))
+            continue;
+        ++iCompared;
+        EXPECT_EQ(xA.Intersects(xB), bDeep) << "random pair " << i;
+    }
+    EXPECT_GT(iCompared, 300);
+}
+
+TEST_F(Tolva_Physics_BroadphaseTest, QueriesAndOverlapTestsMatchBruteForceOnRandomScenes)
+{
+    for (unsigned int uSeed : {1u, 2u, 3u})
+    {
+        Body::Test_Reset();
+        Broadphase::Test_Reset();
+        Broadphase::SetNeighbours(&m_xNeighbours);
+        m_xNeighbours.xPairs.clear();
+        std::mt19937 xRandom(uSeed);
+        std::uniform_real_distribution<float> xPosition(-70.0f, 70.0f);
+        std::uniform_real_distribution<float> xChance(0.0f, 1.0f);
+        auto RandomHalf = [&]() {
+            const float f = xChance(xRandom);
+            return f < 0.8f ? 0.2f + 5.0f * xChance(xRandom) : f < 0.95f ? 8.0f + 12.0f * xChance(xRandom) : 120.0f + 20.0f * xChance(xRandom);
+        };
+        auto RandomBox = [&]() {
+            const float fX = xPosition(xRandom), fY = xPosition(xRandom), fZ = xPosition(xRandom);
+            const float fHX = RandomHalf(), fHY = RandomHalf(), fHZ = RandomHalf();
+            return Tolva_Bounding_Box(fX - fHX, fX + fHX, fY - fHY, fY + fHY, fZ - fHZ, fZ + fHZ);
+        };
+        std::vector<Body*> xBodies;
+        for (int i = 0; i < 160; ++i)
+        {
+            const float fKind = xChance(xRandom);
+            const Kind eKind = fKind < 0.3f ? Kind::STATIC : fKind < 0.8f ? Kind::DYNAMIC : Kind::EXTERNAL;
+            uint32_t uFlags = 0;
+            if (xChance(xRandom) < 0.1f)
+                uFlags |= Body::uFLAG_IGNORE;
+            if (eKind == Kind::DYNAMIC && xChance(xRandom) < 0.3f)
+                uFlags |= Body::uFLAG_ACTOR;
+            xBodies.push_back(&CreateBody(eKind, RandomBox(), uFlags));
+        }
+        // Fill as the step does: statics on demand, externals insert only,
+        // dynamics tested then inserted one after the other.
+        Broadphase::SetStaticObjectsChanged(true);
+        Broadphase::ResetExternalControlBroadphase();
+        for (Body* pxBody = Body::GetExternallyControlledList(); pxBody; pxBody = pxBody->GetNext())
+        {
+            if (!pxBody->IsIgnore())
+                Broadphase::AddObjectToExternalControlBroadphase(pxBody, false, true);
+        }
+        Broadphase::ResetDynamicBroadphase();
+        for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+        {
+            if (!pxBody->IsIgnore())
+                Broadphase::AddObjectToDynamicBroadphase(pxBody, true, true);
+        }
+
+        // Every overlapping pair of hashed dynamic bodies is a candidate.
+        const std::set<std::pair<int, int>> xReported(m_xNeighbours.xPairs.begin(), m_xNeighbours.xPairs.end());
+        for (const Body* pxA : xBodies)
+        {
+            for (const Body* pxB : xBodies)
+            {
+                const bool bHashed = !pxA->IsStatic() && !pxA->IsExternallyControlled() && !pxB->IsStatic() &&
+                                     !pxB->IsExternallyControlled() && !pxA->IsIgnore() && !pxB->IsIgnore() &&
+                                     ExtentAccepted(pxA->GetCollisionTestAABB()) &&
+                                     ExtentAccepted(pxB->GetCollisionTestAABB());
+                if (pxA->GetHandle() < pxB->GetHandle() && bHashed &&
+                    pxA->GetCollisionTestAABB().Intersects(pxB->GetCollisionTestAABB()))
+                {
+                    EXPECT_TRUE(xReported.count({pxA->GetHandle(), pxB->GetHandle()}))
+                        << "seed " << uSeed << " pair " << pxA->GetHandle() << ", " << pxB->GetHandle();
+                }
+            }
+        }
+        for (const auto& [iA, iB] : m_xNeighbours.xPairs)
+        {
+            EXPECT_TRUE(ExtentAccepted(Body::GetInstance(iA)->GetCollisionTestAABB()));
+            EXPECT_TRUE(ExtentAccepted(Body::GetInstance(iB)->GetCollisionTestAABB()));
+        }
+
+        Tolva_Physics_Broadphase_Query xQuery;
+        for (int iQuery = 0; iQuery < 30; ++iQuery)
+        {
+            const Tolva_Bounding_Box xBox = RandomBox();
+            for (unsigned int uFlags = 0; uFlags < 32; ++uFlags)
+            {
+                const bool bStatics = uFlags & 1, bExternals = uFlags & 2, bActors = uFlags & 4,
+                           bDynamics = uFlags & 8, bValid = uFlags & 16;
+                Broadphase::SetIsDynamicBroadphaseValid(bValid);
+                xQuery.MakeQuery(xBox, bStatics, bExternals, bActors, bDynamics);
+                std::set<int> xGot;
+                for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+                    EXPECT_TRUE(xGot.insert(pxEntry->GetBody()->GetHandle()).second) << "listed twice";
+                std::set<int> xExpected;
+                for (const Body* pxBody : xBodies)
+                {
+                    const Tolva_Bounding_Box& rxBodyBox = pxBody->GetCollisionTestAABB();
+                    if (pxBody->IsIgnore() || !rxBodyBox.Intersects(xBox))
+                        continue;
+                    const bool bHashOk = ExtentAccepted(xBox) && ExtentAccepted(rxBodyBox);
+                    const bool bActor = (pxBody->GetFlags() & Body::uFLAG_ACTOR) != 0;
+                    bool bWanted = false;
+                    if (pxBody->IsStatic())
+                        bWanted = bStatics && bHashOk;
+                    else if (pxBody->IsExternallyControlled())
+                        bWanted = bExternals && bHashOk;
+                    else
+                        bWanted = (bActor ? bActors : bDynamics) && (bHashOk || !bValid);
+                    if (bWanted)
+                        xExpected.insert(pxBody->GetHandle());
+                }
+                EXPECT_EQ(xGot, xExpected) << "seed " << uSeed << " query " << iQuery << " flags " << uFlags;
+            }
+
+            for (unsigned int uExclude = 0; uExclude < 4; ++uExclude)
+            {
+                const bool bExcludeDynamic = uExclude & 1, bExcludeStatic = uExclude & 2;
+                bool bExpected = false;
+                for (const Body* pxBody : xBodies)
+                {
+                    const Tolva_Bounding_Box& rxBodyBox = pxBody->GetCollisionTestAABB();
+                    const bool bKindIn = pxBody->IsStatic() ? !bExcludeStatic : !bExcludeDynamic;
+                    bExpected = bExpected || (bKindIn && !pxBody->IsIgnore() && ExtentAccepted(xBox) &&
+                                              ExtentAccepted(rxBodyBox) && rxBodyBox.Intersects(xBox));
+                }
+                EXPECT_EQ(Broadphase::DoesBoundingBoxIntersectObjects(xBox, -1, bExcludeDynamic, bExcludeStatic),
+                          bExpected)
+                    << "seed " << uSeed << " query " << iQuery << " exclude " << uExclude;
+            }
+        }
+    }
+}
+
+TEST_F(Tolva_Physics_BroadphaseTest, OverlapTestsUseTheTurnedBoxesAndLeaveOutTheHandleToIgnore)
+{
+    const float fS = std::sqrt(0.5f);
+    const Tolva_AMatrix3x3 xTurned(Tolva_AVector3(fS, fS, 0), Tolva_AVector3(-fS, fS, 0), Tolva_AVector3(0, 0, 1));
+    Body& rxTurned = CreateBody(Kind::DYNAMIC, Cube(0, 0, 0, 1), 0, &xTurned);
+    Broadphase::AddObjectToDynamicBroadphase(&rxTurned, true, true);
+    // Inside the turned body's enclosing box but past its corner.
+    const Tolva_Bounding_Box xNearCorner = Cube(1.3f, 1.3f, 0, 0.05f);
+    const Tolva_Bounding_Box xOnFace = Cube(0.5f, 0.5f, 0, 0.05f);
+    struct Case
+    {
+        const char* pszName;
+        Tolva_Bounding_Box xBox;
+        int iIgnore;
+        bool bExcludeDynamic;
+        bool bExcludeStatic;
+        bool bExpected;
+    };
+    const Case axCases[] = {
+        {"past the turned corner", xNearCorner, -1, false, false, false},
+        {"on the turned face", xOnFace, -1, false, false, true},
+        {"its handle ignored", xOnFace, rxTurned.GetHandle(), false, false, false},
+        {"dynamic bodies left out", xOnFace, -1, true, false, false},
+        {"everything left out", xOnFace, -1, true, true, false},
+        {"a 300-unit box finds nothing", {-150, 150, -1, 1, -1, 1}, -1, false, false, false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        EXPECT_EQ(Broadphase::DoesBoundingBoxIntersectObjects(rxCase.xBox, rxCase.iIgnore, rxCase.bExcludeDynamic,
+                                                              rxCase.bExcludeStatic),
+                  rxCase.bExpected)
+            << rxCase.pszName;
+    }
+}
+
+TEST_F(Tolva_Physics_BroadphaseTest, StaticHashIsRebuiltOnlyWhenMarkedAndMarksBodiesWithoutShape)
+{
+    Body& rxShaped = CreateBody(Kind::STATIC, Cube(0, 0, 0, 1));
+    Body& rxIgnored = CreateBody(Kind::STATIC, Cube(0, 0, 0, 1), Body::uFLAG_IGNORE);
+    Body& rxShapeless = *Body::GetInstance(Body::CreateStaticInstance());
+    const Tolva_Bounding_Box xHere = Cube(0, 0, 0, 2);
+    Tolva_Physics_Broadphase_Query xQuery;
+
+    Broadphase::SetStaticObjectsChanged(true);
+    xQuery.MakeQuery(xHere, true, false, false, false);
+    EXPECT_FALSE(Broadphase::GetStaticObjectsChanged());
+    ASSERT_TRUE(xQuery.GetFirst());
+    EXPECT_EQ(xQuery.GetFirst()->GetBody(), &rxShaped);
+    EXPECT_FALSE(xQuery.GetFirst()->GetNext());
+    EXPECT_TRUE(rxShapeless.IsIgnore());
+    EXPECT_TRUE(rxIgnored.IsIgnore());
+
+    // Not marked: a newly un-ignored body stays out until the next mark.
+    rxIgnored.SetFlags(rxIgnored.GetFlags() & ~Body::uFLAG_IGNORE);
+    Broadphase::SetStaticObjectsChanged(false);
+    xQuery.MakeQuery(xHere, true, false, false, false);
+    EXPECT_FALSE(xQuery.GetFirst()->GetNext());
+    Broadphase::SetStaticObjectsChanged(true);
+    xQuery.MakeQuery(xHere, true, false, false, false);
+    ASSERT_TRUE(xQuery.GetFirst()->GetNext());
+}
+
+TEST_F(Tolva_Physics_BroadphaseTest, EntriesAreRemovedByKindInOnePass)
+{
+    Body& rxStatic = CreateBody(Kind::STATIC, Cube(0, 0, 0, 1));
+    Body& rxExternal = CreateBody(Kind::EXTERNAL, Cube(0, 0, 0, 1));
+    Body& rxActor = CreateBody(Kind::DYNAMIC, Cube(0, 0, 0, 1), Body::uFLAG_ACTOR);
+    Body& rxDynamic = CreateBody(Kind::DYNAMIC, Cube(0, 0, 0, 1));
+    struct Case
+    {
+        bool bExternals, bActors, bDynamics;
+        std::set<const Body*> xLeft;
+    };
+    const Case axCases[] = {
+        {false, false, false, {&rxStatic, &rxExternal, &rxActor, &rxDynamic}},
+        {true, false, false, {&rxStatic, &rxActor, &rxDynamic}},
+        {false, true, false, {&rxStatic, &rxExternal, &rxDynamic}},
+        {false, false, true, {&rxStatic, &rxExternal}},
+        {true, true, true, {&rxStatic}},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Tolva_Physics_Broadphase_Entry* pxHead = nullptr;
+        for (Body* pxBody : {&rxStatic, &rxExternal, &rxActor, &rxDynamic})
+            pxHead = Tolva_Physics_Broadphase_Entry::Create(pxBody, pxHead);
+        Tolva_Physics_Broadphase_Entry::RemoveEntriesByType(pxHead, rxCase.bExternals, rxCase.bActors,
+                                                            rxCase.bDynamics);
+        std::set<const Body*> xLeft;
+        while (pxHead)
+        {
+            xLeft.insert(pxHead->GetBody());
+            Tolva_Physics_Broadphase_Entry* pxNext = pxHead->GetNext();
+            Tolva_Physics_Broadphase_Entry::Destroy(pxHead);
+            pxHead = pxNext;
+        }
+        EXPECT_EQ(xLeft, rxCase.xLeft);
+    }
+}
+
+TEST_F(Tolva_Physics_BroadphaseTest, ActorMovementCandidatesFollowThePushAndIgnoreFlags)
+{
+    const Tolva_Bounding_Box xHere = Cube(0, 0, 0, 1);
+    Body& rxStatic = CreateBody(Kind::STATIC, xHere);
+    Body& rxExternal = CreateBody(Kind::EXTERNAL, xHere);
+    Body& rxActor = CreateBody(Kind::DYNAMIC, xHere, Body::uFLAG_ACTOR);
+    Body& rxPushable = CreateBody(Kind::DYNAMIC, xHere);
+    Body& rxUnpushable = CreateBody(Kind::DYNAMIC, xHere, uACTORS_CANNOT_PUSH);
+    CreateBody(Kind::DYNAMIC, xHere, uACTORS_CANNOT_PUSH | uIGNORES_DYNAMIC);
+    CreateBody(Kind::DYNAMIC, Cube(20, 0, 0, 1), uACTORS_CANNOT_PUSH);   // too far
+    Broadphase::SetStaticObjectsChanged(true);
+    Broadphase::AddObjectToExternalControlBroadphase(&rxExternal, false, true);
+    (void)rxPushable;
+    struct Case
+    {
+        bool bExternals, bActors, bDynamics;
+        std::set<const Body*> xExpected;
+    };
+    const Case axCases[] = {
+        {false, false, false, {&rxStatic}},
+        {true, false, false, {&rxStatic, &rxExternal}},
+        {false, true, false, {&rxStatic, &rxActor}},
+        {false, false, true, {&rxStatic, &rxUnpushable}},
+        {true, true, true, {&rxStatic, &rxExternal, &rxActor, &rxUnpushable}},
+    };
+    Tolva_Physics_Broadphase_Query xQuery;
+    for (const Case& rxCase : axCases)
+    {
+        xQuery.MakeQuery_StandardActorMovement(xHere, rxCase.bExternals, rxCase.bActors, rxCase.bDynamics);
+        std::set<const Body*> xGot;
+        for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xGot.insert(pxEntry->GetBody());
+        EXPECT_EQ(xGot, rxCase.xExpected);
+    }
+}
+
+TEST_F(Tolva_Physics_BroadphaseTest, RagdollsAreTestedAgainstBodiesAndInsertedOnlyIntoTheirOwnHash)
+{
+    Body& rxNear = CreateBody(Kind::DYNAMIC, Cube(0, 0, 0, 1));
+    CreateBody(Kind::DYNAMIC, Cube(40, 0, 0, 1));
+    Broadphase::AddObjectToDynamicBroadphase(&rxNear, true, true);
+    m_xNeighbours.xRagdollBoxes[FakeRagdoll(0)] = Cube(1, 0, 0, 1);
+    m_xNeighbours.xRagdollBoxes[FakeRagdoll(1)] = Cube(2, 0, 0, 1);
+    m_xNeighbours.xRagdollBoxes[FakeRagdoll(2)] = Cube(0, 0, 0, 200);   // absent
+
+    for (int i = 0; i < 3; ++i)
+    {
+        Broadphase::AddObjectToDynamicBroadphase(FakeRagdoll(i), true);
+        Broadphase::AddObjectToRagdollBroadphase(FakeRagdoll(i), true, true);
+    }
+    using RagdollBody = std::pair<const Tolva_Physics_Ragdoll*, int>;
+    EXPECT_EQ(m_xNeighbours.xRagdollBodies,
+              (std::vector<RagdollBody>{{FakeRagdoll(0), rxNear.GetHandle()}, {FakeRagdoll(1), rxNear.GetHandle()}}));
+    using RagdollPair = std::pair<const Tolva_Physics_Ragdoll*, const Tolva_Physics_Ragdoll*>;
+    EXPECT_EQ(m_xNeighbours.xRagdollPairs, (std::vector<RagdollPair>{{FakeRagdoll(1), FakeRagdoll(0)}}));
+    // The ragdolls never went into the body hash.
+    m_xNeighbours.xPairs.clear();
+    Body& rxLater = CreateBody(Kind::DYNAMIC, Cube(1, 0, 0, 1));
+    Broadphase::AddObjectToDynamicBroadphase(&rxLater, true, true);
+    EXPECT_EQ(m_xNeighbours.xPairs, (std::vector<std::pair<int, int>>{{rxNear.GetHandle(), rxLater.GetHandle()}}));
+    EXPECT_EQ(m_xNeighbours.xRagdollBodies.size(), 2u);
+}
+
+TEST_F(Tolva_Physics_BroadphaseTest, FullPoolDropsWithAnErrorAndGrowsForTheNextFilling)
+{
+    Body& rxA = CreateBody(Kind::DYNAMIC, Cube(0, 0, 0, 1));
+    Body& rxB = CreateBody(Kind::DYNAMIC, Cube(0, 0, 0, 1));
+    const unsigned int uCapacity = Broadphase::GetPoolCapacity(1);
+    EXPECT_GE(uCapacity, 5461u);
+    auto FillPastTheEnd = [&]() {
+        Broadphase::ResetDynamicBroadphase();
+        Tolva_CommandConsole_TestSupport::TakeLines();
+        // The first call takes a cell entry and a list entry, each further
+        // one a list entry: uCapacity calls need one entry more than the pool.
+        for (unsigned int u = 0; u < uCapacity; ++u)
+            Broadphase::AddObjectToDynamicBroadphase(&rxA, false, true);
+        Broadphase::AddObjectToDynamicBroadphase(&rxB, true, true);
+        int iErrors = 0;
+        for (const std::wstring& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+            iErrors += rxLine.find(L"broad-phase hash is full") != std::wstring::npos;
+        return iErrors;
+    };
+    m_xNeighbours.xPairs.clear();
+    EXPECT_EQ(FillPastTheEnd(), 1);
+    // The last body still met the first in their cell.
+    EXPECT_EQ(m_xNeighbours.xPairs.size(), 1u);
+    Broadphase::ResetDynamicBroadphase();
+    EXPECT_GT(Broadphase::GetPoolCapacity(1), uCapacity + 1);
+    EXPECT_EQ(FillPastTheEnd(), 0);
+    Broadphase::SetIsDynamicBroadphaseValid(true);
+    Tolva_Physics_Broadphase_Query xQuery;
+    xQuery.MakeQuery(Cube(0, 0, 0, 1), false, false, false, true);
+    int iCount = 0;
+    for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+        ++iCount;
+    EXPECT_EQ(iCount, 2);
+}
+} // namespace tolva_physics_broadphase_system_test

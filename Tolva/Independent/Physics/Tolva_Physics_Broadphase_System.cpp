@@ -1,0 +1,633 @@
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+
+#include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace Tolva_Physics_Broadphase_System_Local
+{
+namespace
+{
+constexpr unsigned int uNUM_BUCKETS = 511;
+constexpr unsigned int uLARGE_LIST = 511;
+constexpr unsigned int uSMALL_LIST = 512;
+constexpr unsigned int uNUM_HEADS = 513;
+constexpr std::size_t uPOOL_BYTES = 131072;
+constexpr long long llMAX_SMALL_CELLS = 16;
+constexpr float fMAX_EXTENT = 257.0f;
+constexpr float fCELL_SCALE = 0.125f;
+// Coordinates whose cell would not fit in 32 bits have no cell.
+constexpr float fMAX_CELL_COORDINATE = 2147483520.0f;   // the largest float below 2^31
+
+constexpr uint32_t uFLAG_ACTORS_CANNOT_PUSH = 0x1000;
+constexpr uint32_t uFLAG_IGNORES_DYNAMIC = 0x1000000;
+
+struct CellRange
+{
+    int32_t aiMin[3];
+    int32_t aiMax[3];
+    long long llCount;
+};
+
+// The cells a box covers; false when the box is left out of the broad phase
+// (too long, NaN, inverted, or without cells).
+bool GetCellRange(const Tolva_Bounding_Box& rxBox, CellRange& rxRange)
+{
+    const float afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
+    const float afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
+    rxRange.llCount = 1;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float fExtent = afMax[i] - afMin[i];
+        if (!(fExtent >= 0.0f && fExtent <= fMAX_EXTENT))
+            return false;   // too long, NaN or inverted
+        if (!Tolva_Physics_Broadphase_System::GetCell(afMin[i], rxRange.aiMin[i]) ||
+            !Tolva_Physics_Broadphase_System::GetCell(afMax[i], rxRange.aiMax[i]))
+            return false;
+        rxRange.llCount *= static_cast<long long>(rxRange.aiMax[i]) - rxRange.aiMin[i] + 1;
+    }
+    return true;
+}
+
+template <class T>
+struct Entry
+{
+    T* pxObject;
+    int32_t iKey;
+    Entry* pxNext;
+};
+
+// A uniform grid hash over one kind of object; entries come from a pool that
+// is rewound at every emptying.
+template <class T>
+class SpatialHash
+{
+public:
+    explicit SpatialHash(const char* pszName) : m_pszName(pszName) { Allocate(uPOOL_BYTES / sizeof(Entry<T>)); }
+
+    void Empty()
+    {
+        if (m_uDropped != 0)
+        {
+            const std::size_t uWanted = m_uCapacity + m_uDropped + m_uCapacity / 4;
+            Allocate(uWanted);
+            m_uDropped = 0;
+        }
+        for (Entry<T>*& rpxHead : m_apxHeads)
+            rpxHead = nullptr;
+        m_uUsed = 0;
+    }
+
+    std::size_t GetCapacity() const { return m_uCapacity; }
+
+    // Tests the object against what the hash holds (bTest: pfnReport for
+    // every other object met) and inserts it (bInsert).
+    template <class Report>
+    void AddObject(T* pxObject, const Tolva_Bounding_Box& rxBox, bool bTest, bool bInsert, Report&& rxReport)
+    {
+        CellRange xRange;
+        if (!GetCellRange(rxBox, xRange))
+            return;
+        const bool bSmall = xRange.llCount <= llMAX_SMALL_CELLS;
+        if (bSmall)
+        {
+            ForEachCell(xRange, [&](uint32_t uKey) {
+                Entry<T>*& rpxBucket = m_apxHeads[uKey % uNUM_BUCKETS];
+                for (Entry<T>* pxEntry = rpxBucket; pxEntry; pxEntry = pxEntry->pxNext)
+                {
+                    if (pxEntry->iKey != static_cast<int32_t>(uKey))
+                        continue;
+                    if (pxEntry->pxObject == pxObject)
+                        return;   // already in this cell
+                    if (bTest)
+                        rxReport(pxEntry->pxObject);
+                }
+                if (bInsert)
+                    Push(rpxBucket, pxObject, static_cast<int32_t>(uKey));
+            });
+        }
+        if (bTest)
+        {
+            ReportList(m_apxHeads[uLARGE_LIST], pxObject, rxReport);
+            if (!bSmall)
+                ReportList(m_apxHeads[uSMALL_LIST], pxObject, rxReport);
+        }
+        if (bInsert)
+            Push(m_apxHeads[bSmall ? uSMALL_LIST : uLARGE_LIST], pxObject, 0);
+    }
+
+    // Visits the objects that may touch the box (a small box's cells, or
+    // every small object for a large box, then the large objects); stops when
+    // rxVisit answers true, and answers whether it did.
+    template <class Visit>
+    bool VisitCandidates(const Tolva_Bounding_Box& rxBox, Visit&& rxVisit) const
+    {
+        CellRange xRange;
+        if (!GetCellRange(rxBox, xRange))
+            return false;
+        bool bStopped = false;
+        if (xRange.llCount > llMAX_SMALL_CELLS)
+        {
+            bStopped = VisitList(m_apxHeads[uSMALL_LIST], rxVisit);
+        }
+        else
+        {
+            ForEachCell(xRange, [&](uint32_t uKey) {
+                for (const Entry<T>* pxEntry = m_apxHeads[uKey % uNUM_BUCKETS]; pxEntry && !bStopped;
+                     pxEntry = pxEntry->pxNext)
+                {
+                    if (pxEntry->iKey == static_cast<int32_t>(uKey))
+                        bStopped = rxVisit(pxEntry->pxObject);
+                }
+            });
+        }
+        return bStopped || VisitList(m_apxHeads[uLARGE_LIST], rxVisit);
+    }
+
+private:
+    template <class Fn>
+    static void ForEachCell(const CellRange& rxRange, Fn&& rxFn)
+    {
+        for (int32_t iX = rxRange.aiMin[0]; iX <= rxRange.aiMax[0]; ++iX)
+            for (int32_t iY = rxRange.aiMin[1]; iY <= rxRange.aiMax[1]; ++iY)
+                for (int32_t iZ = rxRange.aiMin[2]; iZ <= rxRange.aiMax[2]; ++iZ)
+                    rxFn(Tolva_Physics_Broadphase_System::GetCellKey(iX, iY, iZ));
+    }
+
+    template <class Report>
+    static void ReportList(const Entry<T>* pxEntry, const T* pxObject, Report& rxReport)
+    {
+        for (; pxEntry; pxEntry = pxEntry->pxNext)
+        {
+            if (pxEntry->pxObject != pxObject)
+                rxReport(pxEntry->pxObject);
+        }
+    }
+
+    template <class Visit>
+    static bool VisitList(const Entry<T>* pxEntry, Visit& rxVisit)
+    {
+        for (; pxEntry; pxEntry = pxEntry->pxNext)
+        {
+            if (rxVisit(pxEntry->pxObject))
+                return true;
+        }
+        return false;
+    }
+
+    void Push(Entry<T>*& rpxHead, T* pxObject, int32_t iKey)
+    {
+        if (m_uUsed >= m_uCapacity)
+        {
+            if (m_uDropped == 0)
+            {
+                Tolva_CommandConsole::Printf("Physics: the %s broad-phase hash is full (%u entries); objects are "
+                                             "missing from it this step, it grows before the next\n",
+                                             m_pszName, static_cast<unsigned int>(m_uCapacity));
+            }
+            ++m_uDropped;
+            return;
+        }
+        Entry<T>* pxEntry = &m_pxPool[m_uUsed++];
+        *pxEntry = {pxObject, iKey, rpxHead};
+        rpxHead = pxEntry;
+    }
+
+    void Allocate(std::size_t uCapacity)
+    {
+        Entry<T>* pxPool = new (std::nothrow) Entry<T>[uCapacity];
+        if (!pxPool)
+        {
+            Tolva_CommandConsole::Printf("Physics: no memory to grow the %s broad-phase hash to %u entries\n",
+                                         m_pszName, static_cast<unsigned int>(uCapacity));
+            return;
+        }
+        m_pxPool.reset(pxPool);
+        m_uCapacity = uCapacity;
+    }
+
+    Entry<T>* m_apxHeads[uNUM_HEADS] = {};
+    std::unique_ptr<Entry<T>[]> m_pxPool;
+    std::size_t m_uCapacity = 0;
+    std::size_t m_uUsed = 0;
+    std::size_t m_uDropped = 0;
+    const char* m_pszName;
+};
+
+using BodyHash = SpatialHash<Tolva_Physics_RigidBodyInstance>;
+using RagdollHash = SpatialHash<Tolva_Physics_Ragdoll>;
+
+BodyHash g_xStaticObjects_SpatialHash("static");
+BodyHash g_xDynamicObjects_SpatialHash("dynamic");
+BodyHash g_xExternalObjects_SpatialHash("externally controlled");
+RagdollHash g_xRagdollObjects_SpatialHash("ragdoll");
+
+Tolva_Physics_Broadphase_System::Neighbours g_xDefaultNeighbours;
+Tolva_Physics_Broadphase_System::Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+
+using Body = Tolva_Physics_RigidBodyInstance;
+
+void ReportPair(Body* pxA, Body* pxB)
+{
+    if (pxA->GetHandle() < pxB->GetHandle())
+        g_pxNeighbours->GetOrCreatePairing(pxA, pxB, true);
+    else
+        g_pxNeighbours->GetOrCreatePairing(pxB, pxA, true);
+}
+
+void AddBody(BodyHash& rxHash, Body* pxBody, bool bTest, bool bInsert)
+{
+    rxHash.AddObject(pxBody, pxBody->GetCollisionTestAABB(), bTest, bInsert,
+                     [pxBody](Body* pxOther) { ReportPair(pxBody, pxOther); });
+}
+
+void TestRagdoll(BodyHash& rxHash, Tolva_Physics_Ragdoll* pxRagdoll, bool bTest)
+{
+    if (!bTest)
+        return;   // ragdolls never go into the body hashes
+    const Tolva_Bounding_Box xBox = g_pxNeighbours->GetRagdollBroadphaseAABB(pxRagdoll);
+    rxHash.AddObject(nullptr, xBox, true, false,
+                     [pxRagdoll](Body* pxBody) { g_pxNeighbours->ReportRagdollAndBody(pxRagdoll, pxBody); });
+}
+
+Tolva_OBB CreateOBB(const Body& rxBody)
+{
+    Tolva_OBB xBox;
+    xBox.halfExtents = rxBody.GetHalfExtents();
+    xBox.centre = rxBody.GetCentreOfMass();
+    for (int i = 0; i < 3; ++i)
+        xBox.axes[i] = rxBody.GetOrientation().row[i];
+    return xBox;
+}
+
+bool DoesOBBIntersectAnyObjects(const BodyHash& rxHash, const Tolva_OBB& rxBox, int iHandleToIgnore)
+{
+    Tolva_Bounding_Box xEnclosing;
+    rxBox.CalculateEnclosingAABB(xEnclosing);
+    return rxHash.VisitCandidates(xEnclosing, [&](const Body* pxBody) {
+        return !pxBody->IsIgnore() && pxBody->GetHandle() != iHandleToIgnore && rxBox.Intersects(CreateOBB(*pxBody));
+    });
+}
+
+void BroadphaseQuery(const BodyHash& rxHash, const Tolva_Bounding_Box& rxBox, Tolva_Physics_Broadphase_Query* pxQuery)
+{
+    rxHash.VisitCandidates(rxBox, [&](Body* pxBody) {
+        if (!pxBody->IsIgnore() && pxBody->GetCollisionTestAABB().Intersects(rxBox))
+            pxQuery->AddEntry(pxBody);
+        return false;
+    });
+}
+
+bool IsActor(const Body& rxBody)
+{
+    return (rxBody.GetFlags() & Body::uFLAG_ACTOR) != 0;
+}
+
+// Neither static nor externally controlled: a dynamic body or an actor.
+bool IsDynamicKind(const Body& rxBody)
+{
+    return !rxBody.IsStatic() && !rxBody.IsExternallyControlled();
+}
+
+bool IsWantedDynamic(const Body& rxBody, bool bActors, bool bDynamics)
+{
+    return IsActor(rxBody) ? bActors : bDynamics;
+}
+} // namespace
+} // namespace Tolva_Physics_Broadphase_System_Local
+
+namespace BroadphaseLocal = Tolva_Physics_Broadphase_System_Local;
+
+// ---------------------------------------------------------------------------
+// Tolva_Physics_Broadphase_Entry
+
+Tolva_Physics_Broadphase_Entry* Tolva_Physics_Broadphase_Entry::Create(Tolva_Physics_RigidBodyInstance* pxBody,
+                                                                      Tolva_Physics_Broadphase_Entry* pxNext)
+{
+    Tolva_Physics_Broadphase_Entry* pxEntry = new (std::nothrow) Tolva_Physics_Broadphase_Entry;
+    if (pxEntry)
+    {
+        pxEntry->m_pxBody = pxBody;
+        pxEntry->m_pxNext = pxNext;
+    }
+    return pxEntry;
+}
+
+void Tolva_Physics_Broadphase_Entry::Destroy(Tolva_Physics_Broadphase_Entry* pxEntry)
+{
+    delete pxEntry;
+}
+
+void Tolva_Physics_Broadphase_Entry::RemoveEntriesByType(Tolva_Physics_Broadphase_Entry*& rpxHead,
+                                                         bool bRemoveExternals, bool bRemoveActors,
+                                                         bool bRemoveDynamics)
+{
+    if (!bRemoveExternals && !bRemoveActors && !bRemoveDynamics)
+        return;
+    Tolva_Physics_Broadphase_Entry** ppxLink = &rpxHead;
+    while (Tolva_Physics_Broadphase_Entry* pxEntry = *ppxLink)
+    {
+        const Tolva_Physics_RigidBodyInstance& rxBody = *pxEntry->m_pxBody;
+        const bool bRemove = (bRemoveExternals && rxBody.IsExternallyControlled()) ||
+                             (bRemoveActors && BroadphaseLocal::IsActor(rxBody)) || (bRemoveDynamics && BroadphaseLocal::IsDynamicKind(rxBody));
+        if (bRemove)
+        {
+            *ppxLink = pxEntry->m_pxNext;
+            Destroy(pxEntry);
+        }
+        else
+        {
+            ppxLink = &pxEntry->m_pxNext;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tolva_Physics_Broadphase_Query
+
+Tolva_Physics_Broadphase_Query::~Tolva_Physics_Broadphase_Query()
+{
+    Reset();
+}
+
+void Tolva_Physics_Broadphase_Query::Reset()
+{
+    while (m_pxFirst)
+    {
+        Tolva_Physics_Broadphase_Entry* pxNext = m_pxFirst->GetNext();
+        Tolva_Physics_Broadphase_Entry::Destroy(m_pxFirst);
+        m_pxFirst = pxNext;
+    }
+}
+
+void Tolva_Physics_Broadphase_Query::AddEntry(Tolva_Physics_RigidBodyInstance* pxBody)
+{
+    for (const Tolva_Physics_Broadphase_Entry* pxEntry = m_pxFirst; pxEntry; pxEntry = pxEntry->GetNext())
+    {
+        if (pxEntry->GetBody() == pxBody)
+            return;
+    }
+    if (Tolva_Physics_Broadphase_Entry* pxEntry = Tolva_Physics_Broadphase_Entry::Create(pxBody, m_pxFirst))
+        m_pxFirst = pxEntry;
+}
+
+void Tolva_Physics_Broadphase_Query::MakeQuery(const Tolva_Bounding_Box& rxBox, bool bStatics, bool bExternals,
+                                               bool bActors, bool bDynamics)
+{
+    Reset();
+    if (bStatics)
+    {
+        Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged();
+        BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xStaticObjects_SpatialHash, rxBox, this);
+    }
+    if (Tolva_Physics_Broadphase_System::GetIsDynamicBroadphaseValid())
+        MakeQuery_ValidDynamicBroadphase(rxBox, bExternals, bActors, bDynamics);
+    else
+        MakeQuery_InvalidDynamicBroadphase(rxBox, bExternals, bActors, bDynamics);
+}
+
+void Tolva_Physics_Broadphase_Query::MakeQuery_ValidDynamicBroadphase(const Tolva_Bounding_Box& rxBox,
+                                                                      bool bExternals, bool bActors, bool bDynamics)
+{
+    if (bActors || bDynamics)
+    {
+        // Only the wanted kinds are taken, so an actors-only request gives the
+        // actors on this path as on the other.
+        BroadphaseLocal::g_xDynamicObjects_SpatialHash.VisitCandidates(rxBox, [&](Tolva_Physics_RigidBodyInstance* pxBody) {
+            if (!pxBody->IsIgnore() && pxBody->GetCollisionTestAABB().Intersects(rxBox) &&
+                BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
+                AddEntry(pxBody);
+            return false;
+        });
+    }
+    if (bExternals)
+        BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xExternalObjects_SpatialHash, rxBox, this);
+}
+
+void Tolva_Physics_Broadphase_Query::MakeQuery_InvalidDynamicBroadphase(const Tolva_Bounding_Box& rxBox,
+                                                                        bool bExternals, bool bActors, bool bDynamics)
+{
+    if (bExternals)
+        BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xExternalObjects_SpatialHash, rxBox, this);
+    if (!bActors && !bDynamics)
+        return;
+    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+    {
+        if (!pxBody->IsIgnore() && pxBody->GetCollisionTestAABB().Intersects(rxBox) &&
+            BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
+            AddEntry(pxBody);
+    }
+}
+
+void Tolva_Physics_Broadphase_Query::MakeQuery_StandardActorMovement(const Tolva_Bounding_Box& rxBox,
+                                                                     bool bExternals, bool bActors, bool bDynamics)
+{
+    Reset();
+    if (bExternals)
+        BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xExternalObjects_SpatialHash, rxBox, this);
+    Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged();
+    BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xStaticObjects_SpatialHash, rxBox, this);
+    if (!bActors && !bDynamics)
+        return;
+    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+    {
+        const uint32_t uFlags = pxBody->GetFlags();
+        if (pxBody->IsIgnore() || (uFlags & BroadphaseLocal::uFLAG_IGNORES_DYNAMIC) != 0 ||
+            !pxBody->GetCollisionTestAABB().Intersects(rxBox))
+            continue;
+        const bool bWanted = BroadphaseLocal::IsActor(*pxBody) ? bActors : (bDynamics && (uFlags & BroadphaseLocal::uFLAG_ACTORS_CANNOT_PUSH) != 0);
+        if (bWanted)
+            AddEntry(pxBody);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tolva_Physics_Broadphase_System
+
+void Tolva_Physics_Broadphase_System::SetNeighbours(Neighbours* pxNeighbours)
+{
+    BroadphaseLocal::g_pxNeighbours = pxNeighbours ? pxNeighbours : &BroadphaseLocal::g_xDefaultNeighbours;
+}
+
+Tolva_Physics_Broadphase_System::Neighbours& Tolva_Physics_Broadphase_System::GetNeighbours()
+{
+    return *BroadphaseLocal::g_pxNeighbours;
+}
+
+void Tolva_Physics_Broadphase_System::Initialise()
+{
+    s_bStaticObjectsChanged = true;
+    s_uDebugRenderCategory = 0;
+}
+
+void Tolva_Physics_Broadphase_System::Reset()
+{
+    ResetStaticBroadphase();
+    ResetDynamicBroadphase();
+    ResetExternalControlBroadphase();
+    ResetRagdollBroadphase();
+    s_bStaticObjectsChanged = true;
+}
+
+void Tolva_Physics_Broadphase_System::ResetStaticBroadphase()
+{
+    BroadphaseLocal::g_xStaticObjects_SpatialHash.Empty();
+}
+
+void Tolva_Physics_Broadphase_System::ResetDynamicBroadphase()
+{
+    BroadphaseLocal::g_xDynamicObjects_SpatialHash.Empty();
+    s_bIsDynamicBroadphaseValid = false;
+}
+
+void Tolva_Physics_Broadphase_System::ResetExternalControlBroadphase()
+{
+    BroadphaseLocal::g_xExternalObjects_SpatialHash.Empty();
+}
+
+void Tolva_Physics_Broadphase_System::ResetRagdollBroadphase()
+{
+    BroadphaseLocal::g_xRagdollObjects_SpatialHash.Empty();
+}
+
+void Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged()
+{
+    if (!s_bStaticObjectsChanged)
+        return;
+    s_bStaticObjectsChanged = false;
+    BroadphaseLocal::g_xStaticObjects_SpatialHash.Empty();
+    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetStaticList(); pxBody; pxBody = pxBody->GetNext())
+    {
+        if (!pxBody->GetDefinition())
+            pxBody->SetFlags(pxBody->GetFlags() | Tolva_Physics_RigidBodyInstance::uFLAG_IGNORE);
+        else if (!pxBody->IsIgnore())
+            BroadphaseLocal::AddBody(BroadphaseLocal::g_xStaticObjects_SpatialHash, pxBody, false, true);
+    }
+}
+
+void Tolva_Physics_Broadphase_System::AddObjectToStaticBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest,
+                                                                  bool bInsert)
+{
+    BroadphaseLocal::AddBody(BroadphaseLocal::g_xStaticObjects_SpatialHash, pxBody, bTest, bInsert);
+}
+
+void Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest,
+                                                                   bool bInsert)
+{
+    BroadphaseLocal::AddBody(BroadphaseLocal::g_xDynamicObjects_SpatialHash, pxBody, bTest, bInsert);
+}
+
+void Tolva_Physics_Broadphase_System::AddObjectToExternalControlBroadphase(Tolva_Physics_RigidBodyInstance* pxBody,
+                                                                           bool bTest, bool bInsert)
+{
+    BroadphaseLocal::AddBody(BroadphaseLocal::g_xExternalObjects_SpatialHash, pxBody, bTest, bInsert);
+}
+
+void Tolva_Physics_Broadphase_System::AddObjectToStaticBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest)
+{
+    BroadphaseLocal::TestRagdoll(BroadphaseLocal::g_xStaticObjects_SpatialHash, pxRagdoll, bTest);
+}
+
+void Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest)
+{
+    BroadphaseLocal::TestRagdoll(BroadphaseLocal::g_xDynamicObjects_SpatialHash, pxRagdoll, bTest);
+}
+
+void Tolva_Physics_Broadphase_System::AddObjectToExternalControlBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest)
+{
+    BroadphaseLocal::TestRagdoll(BroadphaseLocal::g_xExternalObjects_SpatialHash, pxRagdoll, bTest);
+}
+
+void Tolva_Physics_Broadphase_System::AddObjectToRagdollBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest,
+                                                                   bool bInsert)
+{
+    const Tolva_Bounding_Box xBox = BroadphaseLocal::g_pxNeighbours->GetRagdollBroadphaseAABB(pxRagdoll);
+    BroadphaseLocal::g_xRagdollObjects_SpatialHash.AddObject(pxRagdoll, xBox, bTest, bInsert, [pxRagdoll](Tolva_Physics_Ragdoll* pxOther) {
+        BroadphaseLocal::g_pxNeighbours->ReportRagdollAndRagdoll(pxRagdoll, pxOther);
+    });
+}
+
+bool Tolva_Physics_Broadphase_System::DoesBoundingBoxIntersectObjects(const Tolva_OBB& rxBox, int iHandleToIgnore,
+                                                                      bool bExcludeDynamic, bool bExcludeStatic)
+{
+    if (!bExcludeStatic)
+    {
+        UpdateIfStaticObjectsHaveChanged();
+        if (BroadphaseLocal::DoesOBBIntersectAnyObjects(BroadphaseLocal::g_xStaticObjects_SpatialHash, rxBox, iHandleToIgnore))
+            return true;
+    }
+    if (!bExcludeDynamic)
+    {
+        return BroadphaseLocal::DoesOBBIntersectAnyObjects(BroadphaseLocal::g_xDynamicObjects_SpatialHash, rxBox, iHandleToIgnore) ||
+               BroadphaseLocal::DoesOBBIntersectAnyObjects(BroadphaseLocal::g_xExternalObjects_SpatialHash, rxBox, iHandleToIgnore);
+    }
+    return false;
+}
+
+bool Tolva_Physics_Broadphase_System::DoesBoundingBoxIntersectObjects(const Tolva_Bounding_Box& rxBox,
+                                                                      int iHandleToIgnore, bool bExcludeDynamic,
+                                                                      bool bExcludeStatic)
+{
+    return DoesBoundingBoxIntersectObjects(Tolva_OBB::FromBoundingBox(rxBox), iHandleToIgnore, bExcludeDynamic,
+                                           bExcludeStatic);
+}
+
+void Tolva_Physics_Broadphase_System::BroadphaseQueryStatic(const Tolva_Bounding_Box& rxBox,
+                                                            Tolva_Physics_Broadphase_Query* pxQuery)
+{
+    UpdateIfStaticObjectsHaveChanged();
+    BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xStaticObjects_SpatialHash, rxBox, pxQuery);
+}
+
+void Tolva_Physics_Broadphase_System::BroadphaseQueryDynamic(const Tolva_Bounding_Box& rxBox,
+                                                             Tolva_Physics_Broadphase_Query* pxQuery)
+{
+    BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xDynamicObjects_SpatialHash, rxBox, pxQuery);
+}
+
+void Tolva_Physics_Broadphase_System::BroadphaseQueryExternal(const Tolva_Bounding_Box& rxBox,
+                                                              Tolva_Physics_Broadphase_Query* pxQuery)
+{
+    BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xExternalObjects_SpatialHash, rxBox, pxQuery);
+}
+
+bool Tolva_Physics_Broadphase_System::GetCell(float fCoordinate, int32_t& riCell)
+{
+    const float fScaled = fCoordinate * BroadphaseLocal::fCELL_SCALE;
+    if (!(fScaled >= -BroadphaseLocal::fMAX_CELL_COORDINATE && fScaled <= BroadphaseLocal::fMAX_CELL_COORDINATE))
+        return false;   // NaN, infinite or too far out
+    riCell = static_cast<int32_t>(fScaled);
+    return true;
+}
+
+uint32_t Tolva_Physics_Broadphase_System::GetCellKey(int32_t iX, int32_t iY, int32_t iZ)
+{
+    // Wraps around in unsigned arithmetic (the same bits as the signed sum).
+    return 7u * static_cast<uint32_t>(iX) + 503u * static_cast<uint32_t>(iY) + 24847u * static_cast<uint32_t>(iZ);
+}
+
+unsigned int Tolva_Physics_Broadphase_System::GetPoolCapacity(unsigned int uHash)
+{
+    switch (uHash)
+    {
+    case 0: return static_cast<unsigned int>(BroadphaseLocal::g_xStaticObjects_SpatialHash.GetCapacity());
+    case 1: return static_cast<unsigned int>(BroadphaseLocal::g_xDynamicObjects_SpatialHash.GetCapacity());
+    case 2: return static_cast<unsigned int>(BroadphaseLocal::g_xExternalObjects_SpatialHash.GetCapacity());
+    case 3: return static_cast<unsigned int>(BroadphaseLocal::g_xRagdollObjects_SpatialHash.GetCapacity());
+    default: return 0;
+    }
+}
+
+void Tolva_Physics_Broadphase_System::Test_Reset()
+{
+    Reset();
+    s_bStaticObjectsChanged = false;
+    s_bIsDynamicBroadphaseValid = false;
+    s_uDebugRenderCategory = 0;
+    SetNeighbours(nullptr);
+}
