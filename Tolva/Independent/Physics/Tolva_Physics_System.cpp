@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
@@ -300,6 +301,47 @@ void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyI
     rxBody.CheckSleepStatus();
 }
 
+void Tolva_Physics_System::Neighbours::RebuildStaticBroadphaseIfChanged()
+{
+    Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged();
+}
+void Tolva_Physics_System::Neighbours::EmptyExternallyControlledBroadphase()
+{
+    Tolva_Physics_Broadphase_System::ResetExternalControlBroadphase();
+}
+void Tolva_Physics_System::Neighbours::InsertExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Broadphase_System::AddObjectToExternalControlBroadphase(&rxBody, false, true);
+}
+void Tolva_Physics_System::Neighbours::EmptyDynamicBroadphase() { Tolva_Physics_Broadphase_System::ResetDynamicBroadphase(); }
+void Tolva_Physics_System::Neighbours::EmptyRagdollBroadphase() { Tolva_Physics_Broadphase_System::ResetRagdollBroadphase(); }
+void Tolva_Physics_System::Neighbours::TestAgainstStatic(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Broadphase_System::AddObjectToStaticBroadphase(&rxBody, true, false);
+}
+void Tolva_Physics_System::Neighbours::TestAgainstExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Broadphase_System::AddObjectToExternalControlBroadphase(&rxBody, true, false);
+}
+void Tolva_Physics_System::Neighbours::TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(&rxBody, true, true);
+}
+void Tolva_Physics_System::Neighbours::SetDynamicBroadphaseValid(bool bValid)
+{
+    Tolva_Physics_Broadphase_System::SetIsDynamicBroadphaseValid(bValid);
+}
+
+bool Tolva_Physics_System::DoesOBBIntersectStaticObjects(const Tolva_OBB& rxBox, int iHandleToIgnore)
+{
+    return Tolva_Physics_Broadphase_System::DoesBoundingBoxIntersectObjects(rxBox, iHandleToIgnore, true, false);
+}
+
+bool Tolva_Physics_System::DoesOBBIntersectDynamicObjects(const Tolva_OBB& rxBox, int iHandleToIgnore)
+{
+    return Tolva_Physics_Broadphase_System::DoesBoundingBoxIntersectObjects(rxBox, iHandleToIgnore, false, true);
+}
+
 void Tolva_Physics_System::SetNeighbours(Neighbours* pxNeighbours)
 {
     Tolva_Physics_System_Local::g_pxNeighbours = pxNeighbours ? pxNeighbours : &Tolva_Physics_System_Local::g_xNoNeighbours;
@@ -309,7 +351,7 @@ void Tolva_Physics_System::Initialise()
 {
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Solver::Initialise", nullptr},
-                  {"Tolva_Physics_Broadphase_System::Initialise", nullptr},
+                  {"Tolva_Physics_Broadphase_System::Initialise", &Tolva_Physics_Broadphase_System::Initialise},
                   {"Tolva_Physics_Environment::Initialise", nullptr},
                   {"Tolva_Physics_RigidBodyInstance::Initialise", &Tolva_Physics_RigidBodyInstance::Initialise},
                   {"Tolva_Physics_RestFrame::Initialise", nullptr},
@@ -340,7 +382,7 @@ void Tolva_Physics_System::Reset()
     Tolva_Physics_System_Local::g_fActorTimeDelta = 1.0f;
     Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
-    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Broadphase_System::Reset", nullptr},
+    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Broadphase_System::Reset", &Tolva_Physics_Broadphase_System::Reset},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
                   {"Tolva_Physics_Solver::Reset", nullptr}});
 }
@@ -355,7 +397,7 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
                   {"Tolva_Physics_CollisionEffectReport::Shutdown", nullptr},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
-                  {"Tolva_Physics_Broadphase_System::Shutdown", nullptr},
+                  {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
                   {"Tolva_Physics_Solver::Shutdown", nullptr}});
     Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();

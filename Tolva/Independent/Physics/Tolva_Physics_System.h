@@ -18,14 +18,15 @@
 // constraint system, the broad phase's hashes, pairing, ragdolls, the
 // collision-effect reports and the bodies' motion) are reached through an
 // installable Neighbours object (SetNeighbours); without one those calls do
-// nothing, except the body motion calls, which go to the bodies' own entry
-// points.
+// nothing, except the broad-phase calls, which go to the broad phase, and the
+// body motion calls, which go to the bodies' own entry points.
 //
 // Threads: the life cycle, Update, LateUpdateStart/End and the setters on the
 // main thread outside the step task; the getters from anywhere.
 #include <cstdint>
 
 class Tolva_AVector3;
+class Tolva_OBB;
 class Tolva_Physics_Island;
 class Tolva_Physics_RigidBodyInstance;
 
@@ -54,17 +55,18 @@ public:
         virtual void ResetAllCollisionReports() {}
         virtual void EmptyCollisionReportLists(Tolva_Physics_RigidBodyInstance&) {}
         virtual void FillPartialLists() {}
-        // Broad phase: every overlap found reports a candidate pair to the
-        // pairing table, which puts both bodies into one island.
-        virtual void RebuildStaticBroadphaseIfChanged() {}
-        virtual void EmptyExternallyControlledBroadphase() {}
-        virtual void InsertExternallyControlled(Tolva_Physics_RigidBodyInstance&) {}
-        virtual void EmptyDynamicBroadphase() {}
-        virtual void EmptyRagdollBroadphase() {}
-        virtual void TestAgainstStatic(Tolva_Physics_RigidBodyInstance&) {}
-        virtual void TestAgainstExternallyControlled(Tolva_Physics_RigidBodyInstance&) {}
-        virtual void TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance&) {}
-        virtual void SetDynamicBroadphaseValid(bool) {}
+        // The broad phase (by default Tolva_Physics_Broadphase_System): every
+        // overlap found reports a candidate pair to the pairing table, which
+        // puts both bodies into one island.
+        virtual void RebuildStaticBroadphaseIfChanged();
+        virtual void EmptyExternallyControlledBroadphase();
+        virtual void InsertExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void EmptyDynamicBroadphase();
+        virtual void EmptyRagdollBroadphase();
+        virtual void TestAgainstStatic(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void TestAgainstExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void SetDynamicBroadphaseValid(bool bValid);
         virtual void RemoveBrokenPairings() {}
         // Ragdolls: the update around the bodies' broad phase, then every live
         // ragdoll's broad-phase tests and island; after the step task, their
@@ -91,6 +93,11 @@ public:
     static void LateUpdateEnd();
     static void DebuggingRender() {}
     static void AddConsoleCommands() {}
+
+    // Whether the box meets a static body / a dynamic or externally
+    // controlled body other than the one of the handle.
+    static bool DoesOBBIntersectStaticObjects(const Tolva_OBB& rxBox, int iHandleToIgnore);
+    static bool DoesOBBIntersectDynamicObjects(const Tolva_OBB& rxBox, int iHandleToIgnore);
 
     // Update's arithmetic: with the pause on, or a scale below 0.00001, or a
     // frame shorter than 0.00001 s, nothing is added; a frame time that is not

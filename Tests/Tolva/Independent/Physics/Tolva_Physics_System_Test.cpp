@@ -2,6 +2,7 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -413,38 +414,37 @@ TEST_F(Tolva_Physics_SystemStepTest, ActorsWhoseBoxesTouchShareAnIslandAndMoveOn
     EXPECT_EQ(pxE->GetActorJumpVelocity(), Tolva_AVector3());
 }
 
-// Pairs bodies whose boxes overlap, as a broad phase and pairing table would,
-// and fingerprints the pairs, the islands and the order they are solved in.
-class PairingFake : public Tolva_Physics_System::Neighbours
+// The pairing table's part: a candidate pair from the broad phase whose boxes
+// overlap puts both bodies into one island. Fingerprints the pairs, the
+// islands and the order they are solved in.
+class PairingFake : public Tolva_Physics_System::Neighbours, public Tolva_Physics_Broadphase_System::Neighbours
 {
 public:
     std::string m_xTrace;
     std::atomic<int> m_iSolved{0};
     std::atomic<int> m_iMoved{0};
 
-    void EmptyDynamicBroadphase() override { m_xInserted.clear(); }
-    void TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody) override
+    void GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB, bool) override
     {
-        for (Tolva_Physics_RigidBodyInstance* pxOther : m_xInserted)
+        const Tolva_Bounding_Box& a = pxA->GetCollisionTestAABB();
+        const Tolva_Bounding_Box& b = pxB->GetCollisionTestAABB();
+        if (a.minX > b.maxX || b.minX > a.maxX || a.minY > b.maxY || b.minY > a.maxY || a.minZ > b.maxZ ||
+            b.minZ > a.maxZ)
+            return;
+        const uint32_t uId = uint32_t(std::min(pxA->GetHandle(), pxB->GetHandle())) << 16 |
+                             uint32_t(std::max(pxA->GetHandle(), pxB->GetHandle()));
+        m_xTrace += "p" + std::to_string(uId) + " ";
+        Tolva_Physics_Island* pxIsland = pxB->GetIsland();
+        if (pxIsland == nullptr && (pxIsland = Tolva_Physics_Island::Create()) != nullptr)
+            pxIsland->AddBody(pxB);
+        if (pxA->GetIsland() == nullptr)
+            pxIsland->AddBody(pxA);
+        else if (pxA->GetIsland() != pxIsland)
         {
-            const Tolva_Bounding_Box& a = rxBody.GetCollisionTestAABB();
-            const Tolva_Bounding_Box& b = pxOther->GetCollisionTestAABB();
-            if (a.minX > b.maxX || b.minX > a.maxX || a.minY > b.maxY || b.minY > a.maxY || a.minZ > b.maxZ ||
-                b.minZ > a.maxZ)
-                continue;
-            const uint32_t uId = uint32_t(std::min(rxBody.GetHandle(), pxOther->GetHandle())) << 16 |
-                                 uint32_t(std::max(rxBody.GetHandle(), pxOther->GetHandle()));
-            m_xTrace += "p" + std::to_string(uId) + " ";
-            Tolva_Physics_Island* pxIsland = pxOther->GetIsland();
-            if (pxIsland == nullptr && (pxIsland = Tolva_Physics_Island::Create()) != nullptr)
-                pxIsland->AddBody(pxOther);
-            if (rxBody.GetIsland() == nullptr)
-                pxIsland->AddBody(&rxBody);
-            else if (rxBody.GetIsland() != pxIsland)
-                rxBody.GetIsland()->MergeIsland(pxIsland), pxIsland = rxBody.GetIsland();
-            pxIsland->AddPairing(nullptr, uId);
+            pxA->GetIsland()->MergeIsland(pxIsland);
+            pxIsland = pxA->GetIsland();
         }
-        m_xInserted.push_back(&rxBody);
+        pxIsland->AddPairing(nullptr, uId);
     }
     void MoveBase(Tolva_Physics_RigidBodyInstance&) override { ++m_iMoved; }
     void SolveIsland(Tolva_Physics_Island*) override { ++m_iSolved; }
@@ -463,9 +463,6 @@ public:
         }
         m_xTrace += " solved " + std::to_string(m_iSolved.exchange(0)) + " of " + std::to_string(iIslands) + "\n";
     }
-
-private:
-    std::vector<Tolva_Physics_RigidBodyInstance*> m_xInserted;
 };
 
 std::string RunScene(unsigned uHardwareThreads, int& riMoved)
@@ -477,6 +474,7 @@ std::string RunScene(unsigned uHardwareThreads, int& riMoved)
     Tolva_Physics_System::Initialise();
     PairingFake xFake;
     Tolva_Physics_System::SetNeighbours(&xFake);
+    Tolva_Physics_Broadphase_System::SetNeighbours(&xFake);
     std::mt19937 xRandom(54);
     std::uniform_real_distribution<float> xPlace(0.0f, 20.0f), xSize(0.5f, 3.0f);
     for (int i = 0; i < 60; ++i)
@@ -496,6 +494,7 @@ std::string RunScene(unsigned uHardwareThreads, int& riMoved)
         Tolva_Physics_System::LateUpdateEnd();
     }
     riMoved = xFake.m_iMoved.load();
+    Tolva_Physics_Broadphase_System::SetNeighbours(nullptr);
     Tolva_Physics_System::Shutdown();
     Tolva_Physics_System::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Test_Reset();
