@@ -149,16 +149,10 @@ void EmptyCollisionReports(Tolva_Physics_RigidBodyInstance& rxBody)
     rxBody.SetFlags(rxBody.GetFlags() & ~Tolva_Physics_RigidBodyInstance::uFLAG_ENVIRONMENT_EFFECT_REPORTED);
 }
 
-bool BoxesOverlap(const Tolva_Bounding_Box& a, const Tolva_Bounding_Box& b)
-{
-    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ &&
-           b.minZ <= a.maxZ;
-}
-
 bool IslandHoldsOverlap(const Tolva_Physics_Island* pxIsland, const Tolva_Bounding_Box& rxBox)
 {
     for (const Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
-        if (BoxesOverlap(pxNode->m_pxBody->GetCollisionTestAABB(), rxBox))
+        if (pxNode->m_pxBody->GetCollisionTestAABB().Intersects(rxBox))
             return true;
     return false;
 }

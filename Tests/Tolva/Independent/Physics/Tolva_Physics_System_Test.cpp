@@ -426,10 +426,7 @@ public:
 
     void GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB, bool) override
     {
-        const Tolva_Bounding_Box& a = pxA->GetCollisionTestAABB();
-        const Tolva_Bounding_Box& b = pxB->GetCollisionTestAABB();
-        if (a.minX > b.maxX || b.minX > a.maxX || a.minY > b.maxY || b.minY > a.maxY || a.minZ > b.maxZ ||
-            b.minZ > a.maxZ)
+        if (!pxA->GetCollisionTestAABB().Intersects(pxB->GetCollisionTestAABB()))
             return;
         const uint32_t uId = uint32_t(std::min(pxA->GetHandle(), pxB->GetHandle())) << 16 |
                              uint32_t(std::max(pxA->GetHandle(), pxB->GetHandle()));
