@@ -1,16 +1,21 @@
 // Ray queries on a static scene of 100k triangles (a 150 x 150 height field
-// with 55k loose triangles above it), nearest hit per ray, three ways in one
+// with 55k loose triangles above it), nearest hit per ray, four ways in one
 // run over the same rays:
 //   StaticBVH: Tolva_StaticBVH built with item reordering, walked with a
 //              functor running the engine's triangle test per item;
+//   Environment: the same triangles and tree loaded as the static environment
+//              mesh, asked through its line-of-sight query (FindPolyInLOS,
+//              every polygon double-sided, as the others count hits);
 //   Embree:    Embree's four-wide hierarchy of four-triangle leaves
 //              (bvh4.triangle4), rtcIntersect1 per ray;
 //   BruteForce: every triangle tested for every ray (a few rays only).
-// Each benchmark reports the hits found as a counter, so the three can be
-// checked to agree.
+// Each benchmark reports the hits found as a counter, so they can be checked
+// to agree. Target: the environment query within 3x of Embree.
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +97,20 @@ Scene& GetScene()
     return s_xScene;
 }
 
+// The scene renumbered in leaf order and its tree, built once.
+struct TreeScene
+{
+    Scene xScene = GetScene();
+    Tolva_StaticBVH xTree;
+    TreeScene() { Tolva_StaticBVH_Creator xBuild(xTree, xScene, true); }
+};
+
+TreeScene& GetTreeScene()
+{
+    static TreeScene s_xTreeScene;
+    return s_xTreeScene;
+}
+
 struct NearestTriangle
 {
     Tolva_Ray xRay;
@@ -112,19 +131,17 @@ struct NearestTriangle
 static void StaticBVH_Rays(benchmark::State& state)
 {
     using namespace bench_bvh;
-    static Scene s_xReordered = GetScene();
-    static Tolva_StaticBVH s_xTree;
-    if (s_xTree.IsEmpty())
-        Tolva_StaticBVH_Creator xBuild(s_xTree, s_xReordered, true);
+    const Scene& rxReordered = GetTreeScene().xScene;
+    const Tolva_StaticBVH& rxTree = GetTreeScene().xTree;
     double dHits = 0;
     for (auto _ : state)
     {
         unsigned int uHits = 0;
         for (unsigned int u = 0; u < kuRays; ++u)
         {
-            NearestTriangle xTest{Tolva_Ray(s_xReordered.axRayOrigins[u], s_xReordered.axRayDirections[u]), 1e30f,
-                                  s_xReordered.axVertices.data()};
-            s_xTree.TestRay(xTest);
+            NearestTriangle xTest{Tolva_Ray(rxReordered.axRayOrigins[u], rxReordered.axRayDirections[u]), 1e30f,
+                                  rxReordered.axVertices.data()};
+            rxTree.TestRay(xTest);
             uHits += xTest.fHitDistance < 1e30f;
         }
         dHits = uHits;
@@ -134,6 +151,59 @@ static void StaticBVH_Rays(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kuRays);
 }
 BENCHMARK(StaticBVH_Rays)->Unit(benchmark::kMillisecond);
+
+static void Environment_FindPolyInLOS(benchmark::State& state)
+{
+    using namespace bench_bvh;
+    using Env = Tolva_Physics_Environment;
+    const TreeScene& rxTreeScene = GetTreeScene();
+    const Scene& rxScene = rxTreeScene.xScene;
+    Env::Shutdown();
+    const unsigned int uTris = rxScene.GetItemCount();
+    Env::s_xVertices.resize(static_cast<size_t>(uTris) * 9);
+    Env::s_xPolys.resize(uTris);
+    Env::s_xEdgeFlags.assign(uTris, 0);
+    for (unsigned int u = 0; u < 3 * uTris; ++u)
+    {
+        Env::s_xVertices[3 * u] = rxScene.axVertices[u].x;
+        Env::s_xVertices[3 * u + 1] = rxScene.axVertices[u].y;
+        Env::s_xVertices[3 * u + 2] = rxScene.axVertices[u].z;
+    }
+    for (unsigned int u = 0; u < uTris; ++u)
+    {
+        Env::Poly& rxPoly = Env::s_xPolys[u];
+        rxPoly = {};
+        const unsigned int auIndex[4] = {3 * u, 3 * u + 1, 3 * u + 2, Env::kuNoCorner};
+        for (unsigned int c = 0; c < 4; ++c)
+        {
+            rxPoly.m_ausCorners[c] = static_cast<uint16_t>(auIndex[c] & 0xFFFFu);
+            rxPoly.m_usHighBits = static_cast<uint16_t>(rxPoly.m_usHighBits | ((auIndex[c] >> 16) & 0xFu) << (4 * c));
+        }
+    }
+    Env::s_uTotalNumberOfPolys = uTris;
+    Env::s_uTotalNumberOfVertices = 3 * uTris;
+    Env::GetPolyBVH() = rxTreeScene.xTree;
+    double dHits = 0;
+    for (auto _ : state)
+    {
+        unsigned int uHits = 0;
+        for (unsigned int u = 0; u < kuRays; ++u)
+        {
+            Tolva_LOS_InputData xQuery;
+            xQuery.Initialise(rxScene.axRayOrigins[u], rxScene.axRayDirections[u], 0, 1e30f, false, 0);
+            xQuery.ucOptions = 8; // every polygon double-sided
+            Tolva_LOS_OutputData xHit;
+            xHit.Reset(xQuery.fReach);
+            uHits += Env::FindPolyInLOS(&xQuery, &xHit);
+        }
+        dHits = uHits;
+        benchmark::DoNotOptimize(uHits);
+    }
+    state.counters["hits"] = dHits;
+    state.SetItemsProcessed(state.iterations() * kuRays);
+    Env::Shutdown();
+}
+BENCHMARK(Environment_FindPolyInLOS)->Unit(benchmark::kMillisecond);
 
 static void StaticBVH_Build(benchmark::State& state)
 {

@@ -21,14 +21,14 @@ bool Accept(Tolva_Message const*)
     return true;
 }
 
-// Every record handed to a client entity is a whole record of the type. A
+// No client half exists, so every record handed to a client entity reaches
+// the game's create hook, here: it must be a whole record of the type. A
 // record whose second byte has bit 1 set makes its entity go away on it
 // (taking its instances along), so entities also end in the middle of a package.
-class Entities final : public Tolva_Entity_System::NetworkPlaceholder
+class Entities
 {
 public:
-    void DeliverMessageToServerEntity(Tolva_Message const*) override {}
-    void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) override
+    void Deliver(Tolva_Message const* pxMessage)
     {
         if (pxMessage->usMsgID != Tolva_FuzzNetMsgTypes::kusMsgID || pxMessage->uDataSize != sizeof(Tolva_FuzzNetMsgTypes::Record)
             || !pxMessage->pData)
@@ -38,7 +38,6 @@ public:
             Tolva_NetMsg_System::EntityDestroyed(pxMessage->uEntityGuid);
         RememberLast(pxMessage->uEntityGuid, bGone);
     }
-    void GetClientUpdates(bool) override {}
 
     // An entity that went away on its last record keeps no instance.
     void CheckGoneEntities(Tolva_NetMsg const& rxType) const
@@ -68,15 +67,25 @@ private:
     bool m_abGone[kuMaxGuids] = {};
     unsigned int m_uNumGuids = 0;
 };
+Entities* g_pxEntities = nullptr;
 } // namespace Fuzz_delta_package_Local
+
+bool Tolva_Entity_System::Project_ClientCreateEntity(Tolva_Message const* pxMessage)
+{
+    if (!Fuzz_delta_package_Local::g_pxEntities)
+        return false;
+    Fuzz_delta_package_Local::g_pxEntities->Deliver(pxMessage);
+    return true;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     using namespace Tolva_FuzzNetMsgTypes;
     Tolva_FuzzSupport::Start();
     Fuzz_delta_package_Local::Entities xEntities;
-    Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
+    Fuzz_delta_package_Local::g_pxEntities = &xEntities;
     Tolva_Network::Initialise(false, false, &Fuzz_delta_package_Local::Accept, &Fuzz_delta_package_Local::Accept, 1, 1, 1, nullptr);
+    Tolva_Network::SetReadyForMessages(true);
     Tolva_NetMsg* pxType = Get();
     Record xKnown = {};
     xKnown.fFloat = 1.5f;
@@ -96,6 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 
     Tolva_Network::Shutdown();
     Tolva_NetMsg::UnregisterAll();
-    Tolva_Entity_System::s_pxNetworkPlaceholder = nullptr;
+    Fuzz_delta_package_Local::g_pxEntities = nullptr;
     return 0;
 }

@@ -32,6 +32,13 @@ public:
     bool AllowOverwriteOnLoad(bool) override { return true; }
 };
 
+class FuzzClientEntity : public FuzzEntity<Tolva_Entity_Renderable>
+{
+public:
+    using FuzzEntity<Tolva_Entity_Renderable>::FuzzEntity;
+    void Render() override {}
+};
+
 class FuzzContainer : public Tolva_Container
 {
 public:
@@ -58,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             return new FuzzEntity<Tolva_Entity_Server>(g);
         });
         Tolva_EntityClass_Registry::RegisterClientClass(usClass, [](unsigned int g) -> Tolva_Entity_Renderable* {
-            return new FuzzEntity<Tolva_Entity_Renderable>(g);
+            return new Fuzz_entity_chunks_Local::FuzzClientEntity(g);
         });
     }
     Tolva_ContainerRegistry::RegisterClass(0x5A4B0040u, []() -> Tolva_Container* { return new Fuzz_entity_chunks_Local::FuzzContainer; });

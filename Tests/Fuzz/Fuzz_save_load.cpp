@@ -9,6 +9,7 @@
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -26,7 +27,7 @@ public:
     {
         return Tolva_FuzzSupport::ReadNamedWords(rxStream, &m_uWord);
     }
-    bool HasClientHalf() const override { return false; }
+    bool HasClientEntities() const override { return false; }
     unsigned int m_uWord = 0;
 };
 
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_Network::SetProjectServerMessageHandler(&Fuzz_save_load_Local::AnyMessage);
     Tolva_LoadAndSave::LoadFromBuffer(xBlock, true);
     Tolva_Network::SetProjectServerMessageHandler(nullptr);
-    Tolva_EntityClass_Registry::DestroyCreatedEntities();
+    Tolva_Entity_System::DestroyAllEntities();
     Tolva_EntityClass_Registry::UnregisterAllClasses();
     Tolva_StaticMessage_System::ResetDelayedMessages();
     Tolva_Audio_Systems_Manager::Shutdown();

@@ -712,7 +712,7 @@ public:
         for (unsigned int u = 0; u < m_uCount && u < 3; ++u)
             rxStream << u;
     }
-    bool HasClientHalf() const override { return m_bClientHalf; }
+    bool HasClientEntities() const override { return m_bClientHalf; }
 
 private:
     unsigned int m_uCount;
@@ -746,6 +746,36 @@ void EntityChunks()
     Tolva_Chunk_Entity::Create(&xPastEnd, xDamaged);
     xDamaged.AddTolvaTerminator();
     Put("entity_chunks", "seed_count_past_record", Bytes(xDamaged.GetStartPtr(), xDamaged.GetStartPtr() + xDamaged.GetBytesWritten()));
+}
+// Server entity records: the newest as the entity writes it (three events),
+// and versions 2 and 4 built field by field.
+void ServerEntityRecords()
+{
+    Tolva_Entity_Server xEntity(12, 600u);
+    xEntity.SetBlueprint(0x1234u, 0x5678u);
+    Tolva_EventAndMessage axEvents[3];
+    for (unsigned short u = 0; u < 3; ++u)
+    {
+        axEvents[u].usEventID = u;
+        axEvents[u].xBlock.SetIndex(static_cast<unsigned short>(u + 4));
+    }
+    xEntity.SetEvents(3, axEvents);
+    Tolva_Chunk_Memory_Stream xNewest(64u);
+    xEntity.WriteToChunkStream(xNewest);
+    Put("server_entity_record", "seed_newest", Bytes(xNewest.GetBuffer(), xNewest.GetBuffer() + xNewest.GetPosition()));
+    for (unsigned int uVersion : {2u, 4u})
+    {
+        Tolva_Chunk_Memory_Stream xOld(64u);
+        xOld << uVersion << 0x1234u << 0x5678u;
+        if (uVersion == 2)
+            xOld << 1;
+        else
+            xOld << true << true << false << false;
+        xOld << 2 << static_cast<unsigned short>(0) << static_cast<unsigned short>(7) << static_cast<unsigned short>(2)
+             << static_cast<unsigned short>(8);
+        Put("server_entity_record", uVersion == 2 ? "seed_version2" : "seed_version4",
+            Bytes(xOld.GetBuffer(), xOld.GetBuffer() + xOld.GetPosition()));
+    }
 }
 // Pending delayed messages as a save writes them: two in the first list (one
 // with data), one in the second.
@@ -1137,6 +1167,7 @@ int main(int argc, char** argv)
     Archives();
     SaveBlocks();
     EntityChunks();
+    ServerEntityRecords();
     DelayedMessages();
     DialogueChunks();
     InterfaceAndPhysicsChunks();

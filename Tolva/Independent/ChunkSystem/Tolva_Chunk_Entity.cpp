@@ -104,7 +104,7 @@ void Tolva_Chunk_Entity::Create(Tolva_Entity_Server const* pxEntity, Tolva_Chunk
 {
     if (!pxEntity || !pxEntity->IsToBeSaved())
         return;
-    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, pxEntity->HasClientHalf() ? 0 : static_cast<int>(kuFlagNoClientHalf));
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, pxEntity->HasClientEntities() ? 0 : static_cast<int>(kuFlagNoClientHalf));
     rxStream << pxEntity->GetGuid() << static_cast<unsigned short>(pxEntity->GetClassID()) << static_cast<unsigned short>(0);
     pxEntity->WriteToChunkStream(rxStream);
     rxStream.WriteChunk_End();

@@ -4,44 +4,12 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HandlerFile_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
-#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
-
-#include <algorithm>
-
-namespace Tolva_Chunk_Physics_Local
-{
-namespace
-{
-// The polygons' boxes, for building the tree the writer stores.
-struct PolyBoxes
-{
-    unsigned int GetItemCount() const { return Tolva_Physics_Environment::s_uTotalNumberOfPolys; }
-    Tolva_Bounding_Box GetItemBox(unsigned int uItem) const
-    {
-        Tolva_Physics_Environment::Poly const& rxPoly = Tolva_Physics_Environment::s_xPolys[uItem];
-        float afMin[3] = {1e30f, 1e30f, 1e30f}, afMax[3] = {-1e30f, -1e30f, -1e30f};
-        for (unsigned int u = 0; u < (rxPoly.IsTriangle() ? 3u : 4u); ++u)
-        {
-            if (rxPoly.GetVertexIndex(u) >= Tolva_Physics_Environment::s_uTotalNumberOfVertices)
-                continue; // only a damaged mesh names one
-            float const* pf = &Tolva_Physics_Environment::s_xVertices[static_cast<size_t>(rxPoly.GetVertexIndex(u)) * 3];
-            for (unsigned int a = 0; a < 3; ++a)
-            {
-                afMin[a] = std::min(afMin[a], pf[a]);
-                afMax[a] = std::max(afMax[a], pf[a]);
-            }
-        }
-        return Tolva_Bounding_Box(afMin[0], afMax[0], afMin[1], afMax[1], afMin[2], afMax[2]);
-    }
-};
-} // namespace
-} // namespace Tolva_Chunk_Physics_Local
 
 void Tolva_Chunk_PhysicsEnvironment::RegisterHandlers()
 {
@@ -70,8 +38,7 @@ void Tolva_Chunk_PhysicsEnvironment::Create(Tolva_Chunk_Stream& rxStream)
     rxStream.Write(uPolys, Tolva_Physics_Environment::s_xEdgeFlags.data());
     rxStream.Write(uVertices * 12, Tolva_Physics_Environment::s_xVertices.data());
     Tolva_StaticBVH xTree;
-    Tolva_Chunk_Physics_Local::PolyBoxes xBoxes;
-    Tolva_StaticBVH_Creator xBuild(xTree, xBoxes, false);
+    Tolva_Physics_Environment::BuildPolyBVH(xTree);
     rxStream << 2u << xTree.GetNodeCount() << xTree.GetFirstLeafNode();
     for (unsigned int u = 0; u < xTree.GetNodeCount(); ++u)
         rxStream.Write(sizeof(Tolva_QuadAABB), &xTree.GetNode(u));

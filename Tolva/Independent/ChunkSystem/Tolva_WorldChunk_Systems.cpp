@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
@@ -75,7 +76,7 @@ void Tolva_WorldChunk_Systems::RegisterOwnerlessHandlers()
 
 void Tolva_WorldChunk_Systems::Shutdown()
 {
-    Tolva_EntityClass_Registry::DestroyCreatedEntities();
+    Tolva_Entity_System::DestroyAllEntities();
     Tolva_Container_System::Reset();
     Tolva_Cutscene_System::Reset();
     Tolva_Shared_TLX_System::Shutdown();

@@ -1,7 +1,178 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/Collections/Tolva_LinkList.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_ChainedHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Classified_List.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_PeriodicClientUpdateList.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Entity/Tolva_RecentlyDestroyedEntity_System.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Tolva_Entity_System_Local
+{
+namespace
+{
+constexpr unsigned short kusMsgDestroy = 2;
+constexpr unsigned short kusMsgActivate = 3;
+constexpr unsigned short kusMsgDeactivate = 4;
+constexpr unsigned short kusMsgAcceptedA = 27;
+constexpr unsigned short kusMsgAcceptedB = 28;
+constexpr unsigned short kusMsgClientUpdate = 168;
+constexpr unsigned short kusMsgCreateWithPayload = 169;
+constexpr unsigned short kusMsgCreateFromChunkData = 170;
+constexpr unsigned short kusMsgRequestCreate = 173;
+constexpr unsigned short kusMsgCutsceneA = 178;
+constexpr unsigned short kusMsgCutsceneB = 179;
+constexpr unsigned short kusMsgAcceptedC = 181;
+constexpr unsigned short kusMsgContainerUpdateExtended1 = 209;
+constexpr unsigned short kusMsgContainerUpdatePosAndOri = 211;
+constexpr unsigned short kusClassContainer = 83;
+constexpr unsigned short kusClassLookAtTrigger = 35;
+constexpr unsigned short kusClassPhysicalObject = 7;
+constexpr unsigned short kusClassPFXEffect = 33;
+constexpr unsigned short kusClassActivatedByMessage = 10;
+constexpr unsigned short kusClassObjective = 79;
+constexpr unsigned int kuHeaderLineBytes = 256;
+constexpr unsigned int kuClientCreateDataRows = 32;
+
+Tolva_Entity* g_apxDestroyList[Tolva_Entity_System::kuDestroyListSize] = {};
+unsigned int g_uDestroyListLen = 0;
+bool g_bExceededMaxListLen = false;
+bool g_bFlushingDestroyList = false;
+unsigned int g_uMessageRecursionCount = 0;
+
+Tolva_ChainedHashTable<Tolva_Entity_ClientCreateData>& ClientCreateData()
+{
+    static Tolva_ChainedHashTable<Tolva_Entity_ClientCreateData> s_xTable(kuClientCreateDataRows);
+    return s_xTable;
+}
+
+void FreeClientCreateData()
+{
+    Tolva_ChainedHashTable<Tolva_Entity_ClientCreateData>& rxTable = ClientCreateData();
+    std::vector<Tolva_Entity_ClientCreateData*> xAll;
+    for (uint32_t uRow = 0; uRow < rxTable.GetNumRows(); ++uRow)
+        for (auto const* pxNode = rxTable.GetRow(uRow); pxNode; pxNode = pxNode->pxNext)
+            xAll.push_back(pxNode->pxObject);
+    for (Tolva_Entity_ClientCreateData* pxData : xAll)
+    {
+        rxTable.RemoveObjectByHashID(pxData->GetGuid());
+        delete pxData;
+    }
+}
+
+// Nesting of message deliveries, restored on every path.
+class NestedDelivery
+{
+public:
+    NestedDelivery() { ++g_uMessageRecursionCount; }
+    ~NestedDelivery() { --g_uMessageRecursionCount; }
+    NestedDelivery(NestedDelivery const&) = delete;
+    NestedDelivery& operator=(NestedDelivery const&) = delete;
+};
+
+bool MayNestDelivery()
+{
+    return g_uMessageRecursionCount < Tolva_Entity_System::kuMaxMessageNesting;
+}
+
+Tolva_Entity_Server* FindServer(unsigned int uGuid)
+{
+    return Tolva_Entity_Server::s_xList.FindEntity(uGuid, true);
+}
+
+Tolva_Entity_Client* FindClient(unsigned int uGuid, bool bSkipDestroyed)
+{
+    return uGuid == Tolva_Entity_System::kuNoGuid ? nullptr : Tolva_Entity_Client::s_xList.FindEntity(uGuid, bSkipDestroyed);
+}
+
+// Calls fn on every entity of the list that is not destroyed (a snapshot:
+// fn may destroy, create or delete entities).
+template <class T, class F>
+void ForEachLive(Tolva_EntityHashTable<T> const& rxList, F const& fn)
+{
+    rxList.ForEach([&fn](T* pxEntity) {
+        if (!Tolva_EntityHashTable<T>::IsSkipped(pxEntity))
+            fn(pxEntity);
+    });
+}
+
+// The update pass over one updateable list: the iterator moves on before
+// the entity's update, which runs only for live, active entities.
+template <class T>
+void UpdateList(Tolva_Classified_List<T> const& rxList)
+{
+    rxList.StartIteration();
+    for (Tolva_Classified_List_It<T> xIt(rxList, false); xIt.GetCurrent();)
+    {
+        T* const pxEntity = xIt.GetCurrent();
+        xIt.Next();
+        if (!pxEntity->IsDestroyed() && !Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() && pxEntity->IsEntityActive())
+            pxEntity->Update();
+    }
+    rxList.FinishIteration();
+}
+
+void ShutDownIfNeeded(Tolva_Entity* pxEntity)
+{
+    if (!pxEntity->IsShutDown())
+        pxEntity->PreDestructionShutdown();
+}
+
+// Overflow flush: every destroyed entity (every entity during a mass
+// destruction) of both halves is shut down, then deleted.
+void FlushByWalkingTheLists()
+{
+    auto const fnShutDown = [](Tolva_Entity* pxEntity) {
+        if (pxEntity->IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+            pxEntity->PreDestructionShutdown();
+    };
+    Tolva_Entity_Server::s_xList.ForEach(fnShutDown);
+    Tolva_Entity_Client::s_xList.ForEach(fnShutDown);
+    auto const fnDelete = [](Tolva_Entity* pxEntity) {
+        if (!pxEntity->IsDestroyed())
+            return;
+        ShutDownIfNeeded(pxEntity);
+        delete pxEntity;
+    };
+    Tolva_Entity_Server::s_xList.ForEach(fnDelete);
+    Tolva_Entity_Client::s_xList.ForEach(fnDelete);
+}
+
+// Every entity of the list: shut down, then deleted.
+template <class T>
+void DestroyEveryEntity(Tolva_EntityHashTable<T>& rxList)
+{
+    rxList.ForEach([](T* pxEntity) { pxEntity->PreDestructionShutdown(); });
+    rxList.ForEach([](T* pxEntity) { delete pxEntity; });
+}
+
+void SendRequestCreate(unsigned int uGuid, unsigned short usClassID)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgRequestCreate, 0, usClassID, nullptr);
+    if (!pxMessage)
+        return;
+    pxMessage->uTargetGuid = uGuid;
+    pxMessage->uEntityGuid = Tolva_Network::GetClientID();
+    Tolva_Network::Send(pxMessage, true, true);
+}
+} // namespace
+} // namespace Tolva_Entity_System_Local
 
 void Tolva_Entity_System::Initialise()
 {
@@ -9,4 +180,484 @@ void Tolva_Entity_System::Initialise()
     static constexpr unsigned short kausMsgIDs[] = {117, 216};
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, kausMsgIDs,
                                          &Tolva_Network_MessageTable::Serve<&HandleRadialForceMessage>);
+    s_uNextGameCreatedGuid = kuFirstGameCreatedGuid;
+    s_uNextClientGuid = kuNoGuid;
+    Tolva_Entity_MultiThreadSystem::Initialise();
+    Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::Initialise();
+}
+
+void Tolva_Entity_System::Reset()
+{
+    ResetBeforeLoad();
+    Tolva_Entity_System_Local::FreeClientCreateData();
+}
+
+void Tolva_Entity_System::Shutdown()
+{
+    Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::Shutdown();
+    DestroyAllEntities();
+    GetPeriodicClientUpdateList().Reset();
+    Tolva_Entity_MultiThreadSystem::Shutdown();
+    Tolva_RecentlyDestroyedEntity_System::Reset();
+    Tolva_Entity_System_Local::FreeClientCreateData();
+    s_bHaveDonePostLoadInitialise = false;
+}
+
+void Tolva_Entity_System::DestroyAllEntities()
+{
+    BeginEntityDestruction();
+    FlushDestroyList();
+    Tolva_Entity_System_Local::DestroyEveryEntity(Tolva_Entity_Client::s_xList);
+    Tolva_Entity_Client::s_xUpdateableList.Reset();
+    Tolva_Entity_System_Local::DestroyEveryEntity(Tolva_Entity_Server::s_xList);
+    Tolva_Entity_Server::s_xUpdateableList.Reset();
+    Tolva_Network::ResetPlayerStatus();
+    EndEntityDestruction();
+}
+
+void Tolva_Entity_System::ResetBeforeLoad()
+{
+    DestroyAllEntities();
+    s_bHaveDonePostLoadInitialise = false;
+    s_uNextGameCreatedGuid = kuFirstGameCreatedGuid;
+    s_uNextClientGuid = kuNoGuid;
+    if (Tolva_Network::IsExternalNetworkActive())
+        ResetRecentlyDestroyedSystem();
+    Tolva_Entity_Renderable::Reset();
+    GetPeriodicClientUpdateList().Reset();
+    Tolva_EntityClass_Registry::ResetRecentGuidLists();
+    GetConstantClientUpdateList().Clear();
+}
+
+bool Tolva_Entity_System::GetLevelEntityDataFileNameFromHeader(char const* szLevelName, Tolva_String& rxOut)
+{
+    if (szLevelName && *szLevelName)
+    {
+        Tolva_String xHeaderName(szLevelName);
+        xHeaderName += "_entheader";
+        int const iFile = Tolva_FileAccess::Open(xHeaderName.c_str());
+        if (iFile != -1)
+        {
+            char acLine[Tolva_Entity_System_Local::kuHeaderLineBytes] = {};
+            Tolva_FileAccess::ReadLine(iFile, acLine, sizeof(acLine));
+            Tolva_FileAccess::Close(iFile);
+            if (acLine[0] && Tolva_FileAccess::Platform_FileExists(acLine))
+            {
+                rxOut = acLine;
+                return true;
+            }
+        }
+    }
+    rxOut = szLevelName ? szLevelName : "";
+    rxOut += "_entdata";
+    return false;
+}
+
+void Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints()
+{
+    Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Server::s_xList, [](Tolva_Entity_Server* pxEntity) { pxEntity->InitFromBlueprint(); });
+}
+
+void Tolva_Entity_System::PostLoadInitialise()
+{
+    Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Server::s_xList, [](Tolva_Entity_Server* pxEntity) { pxEntity->PostLoadInitialise(); });
+}
+
+void Tolva_Entity_System::PostCreateInitialise()
+{
+    Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Client::s_xList, [](Tolva_Entity_Client* pxEntity) { pxEntity->PostCreateInitialise(); });
+    s_bHaveDonePostLoadInitialise = true;
+}
+
+unsigned int Tolva_Entity_System::RegisterServerEntity(unsigned int uGuid)
+{
+    return uGuid == kuNoGuid ? GetCreatedByGameGuid() : uGuid;
+}
+
+unsigned int Tolva_Entity_System::RegisterClientEntity(unsigned int uGuid)
+{
+    if (uGuid != kuNoGuid)
+        return uGuid;
+    unsigned int const uTaken = s_uNextClientGuid;
+    s_uNextClientGuid = kuNoGuid;
+    return uTaken;
+}
+
+unsigned int Tolva_Entity_System::GetCreatedByGameGuid()
+{
+    return s_uNextGameCreatedGuid++;
+}
+
+void Tolva_Entity_System::RegisterGameCreatedGuid(unsigned int uGuid)
+{
+    if (uGuid <= kuHighestLevelGuid || uGuid < s_uNextGameCreatedGuid)
+        return;
+    if (uGuid == 0xFFFFFFFFu)
+    {
+        Tolva_CommandConsole::Printf("Entity guid %u cannot be reserved: no run-time guid follows it", uGuid);
+        return;
+    }
+    s_uNextGameCreatedGuid = uGuid + 1;
+}
+
+void Tolva_Entity_System::BeginUpdate()
+{
+    // The delayed static-message queue joins here once it is built.
+}
+
+void Tolva_Entity_System::UpdateThreadedFunctions()
+{
+    Tolva_Entity_MultiThreadSystem::DoThreadedUpdate();
+}
+
+void Tolva_Entity_System::WaitForThreadedFunctions()
+{
+    Tolva_Entity_MultiThreadSystem::WaitForThreadedUpdate();
+}
+
+void Tolva_Entity_System::Update()
+{
+    if (Tolva_Network::GetProjectServerMessageHandler())
+        Tolva_Entity_System_Local::UpdateList(Tolva_Entity_Server::s_xUpdateableList);
+    Tolva_Entity_System_Local::UpdateList(Tolva_Entity_Client::s_xUpdateableList);
+}
+
+void Tolva_Entity_System::EndUpdate()
+{
+    FlushDestroyList();
+    if (Tolva_Network::IsExternalNetworkActive())
+        Tolva_RecentlyDestroyedEntity_System::UpdateLists(Tolva_Timers::GetFrameTime());
+}
+
+void Tolva_Entity_System::GetClientUpdates(bool bFinish)
+{
+    if (bFinish)
+        GetPeriodicClientUpdateList().FinishClientUpdates();
+    else
+        GetPeriodicClientUpdateList().DoSomeClientUpdates();
+    Tolva_Entity_System_Local::ForEachLive(GetConstantClientUpdateList(),
+                                           [](Tolva_Entity_Server* pxEntity) { pxEntity->MakeClientUpdateMessage(); });
+    s_bUpdateInactiveClientEntitiesAtEndOfFrame = false;
+}
+
+void Tolva_Entity_System::AddToDestroyList(Tolva_Entity* pxEntity)
+{
+    if (!pxEntity)
+        return;
+    if (Tolva_Entity_System_Local::g_uDestroyListLen < kuDestroyListSize)
+        Tolva_Entity_System_Local::g_apxDestroyList[Tolva_Entity_System_Local::g_uDestroyListLen++] = pxEntity;
+    else
+        Tolva_Entity_System_Local::g_bExceededMaxListLen = true;
+}
+
+void Tolva_Entity_System::RemoveFromDestroyList(Tolva_Entity* pxEntity)
+{
+    using namespace Tolva_Entity_System_Local;
+    if (g_bFlushingDestroyList || g_bExceededMaxListLen)
+        return;
+    for (unsigned int u = 0; u < g_uDestroyListLen; ++u)
+    {
+        if (g_apxDestroyList[u] == pxEntity)
+        {
+            g_apxDestroyList[u] = g_apxDestroyList[--g_uDestroyListLen];
+            return;
+        }
+    }
+}
+
+void Tolva_Entity_System::FlushDestroyList()
+{
+    using namespace Tolva_Entity_System_Local;
+    if (g_bFlushingDestroyList)
+        return;
+    g_bFlushingDestroyList = true;
+    if (g_bExceededMaxListLen)
+    {
+        g_bExceededMaxListLen = false;
+        FlushByWalkingTheLists();
+    }
+    else
+    {
+        for (unsigned int u = g_uDestroyListLen; u-- > 0;)
+            g_apxDestroyList[u]->PreDestructionShutdown();
+        while (g_uDestroyListLen > 0 && !g_bExceededMaxListLen)
+        {
+            Tolva_Entity* const pxEntity = g_apxDestroyList[--g_uDestroyListLen];
+            ShutDownIfNeeded(pxEntity);
+            delete pxEntity;
+        }
+        // Shutdowns that queued past the list's end: walk the lists for the rest.
+        if (g_bExceededMaxListLen)
+        {
+            g_bExceededMaxListLen = false;
+            FlushByWalkingTheLists();
+        }
+    }
+    g_uDestroyListLen = 0;
+    g_bFlushingDestroyList = false;
+}
+
+unsigned int Tolva_Entity_System::GetDestroyListLength()
+{
+    return Tolva_Entity_System_Local::g_uDestroyListLen;
+}
+
+void Tolva_Entity_System::UnhandledDestroyMessage(unsigned int uGuid, float fTime)
+{
+    if (Tolva_Network::IsExternalNetworkActive())
+        Tolva_RecentlyDestroyedEntity_System::AddDestroyedEntity(uGuid, fTime);
+}
+
+void Tolva_Entity_System::ResetRecentlyDestroyedSystem()
+{
+    Tolva_RecentlyDestroyedEntity_System::Reset();
+}
+
+bool Tolva_Entity_System::DeliverMessageToServerEntity(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || !Tolva_Network::GetProjectServerMessageHandler())
+        return false;
+    if (s_pfnProjectDeliverMessageToServerEntity && s_pfnProjectDeliverMessageToServerEntity(pxMessage))
+        return true;
+    Tolva_Entity_Server* const pxEntity = Tolva_Entity_System_Local::FindServer(pxMessage->uTargetGuid);
+    if (!pxEntity || !Tolva_Entity_System_Local::MayNestDelivery())
+        return false;
+    Tolva_Entity_System_Local::NestedDelivery const xNested;
+    pxEntity->HandleMessage(pxMessage);
+    return true;
+}
+
+bool Tolva_Entity_System::DeliverMessageToClientEntity(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage)
+        return false;
+    if (!Tolva_Network::Project_ShouldMessageBeHandledOnClient(pxMessage) ||
+        (!Tolva_Network::IsReadyForMessages() && !Tolva_Network::IsServer()))
+        return true;
+    float fDestroyedAt = 0.0f;
+    if (Tolva_Network::IsExternalNetworkActive() &&
+        Tolva_RecentlyDestroyedEntity_System::HasRecentlyBeenDestroyed(pxMessage->uEntityGuid, fDestroyedAt))
+    {
+        bool const bCreate = pxMessage->usMsgID == Tolva_Entity_System_Local::kusMsgCreateWithPayload ||
+                             pxMessage->usMsgID == Tolva_Entity_System_Local::kusMsgCreateFromChunkData;
+        if (!bCreate || !(pxMessage->fTime > fDestroyedAt))
+            return false;
+    }
+    if (!Tolva_Entity_System_Local::MayNestDelivery())
+        return false;
+    Tolva_Entity_System_Local::NestedDelivery const xNested;
+    // A destroyed client half keeps its guid until it is flushed: its
+    // messages are swallowed rather than creating a second half.
+    if (Tolva_Entity_Client* const pxEntity = Tolva_Entity_System_Local::FindClient(pxMessage->uEntityGuid, false))
+    {
+        if (!pxEntity->IsDestroyed() && !s_bCurrentlyDestroyingAllEntities)
+            pxEntity->HandleMessage(pxMessage);
+        return true;
+    }
+    if (s_bCurrentlyDestroyingAllEntities)
+        return false;
+    s_uNextClientGuid = pxMessage->uEntityGuid;
+    bool const bCreated = ClientCreateEntity(pxMessage);
+    s_uNextClientGuid = kuNoGuid;
+    return bCreated;
+}
+
+bool Tolva_Entity_System::DeliverMessageToPlayerEntity(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage)
+        return false;
+    Tolva_Entity_Player* const pxPlayer = Tolva_Entity_Player::s_xList.FindEntity(pxMessage->uTargetGuid, true);
+    if (!pxPlayer || !Tolva_Entity_System_Local::MayNestDelivery())
+        return false;
+    Tolva_Entity_System_Local::NestedDelivery const xNested;
+    pxPlayer->HandleMessage(pxMessage);
+    return true;
+}
+
+bool Tolva_Entity_System::DeliverMessageToOtherPlayers(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage)
+        return false;
+    bool bDelivered = true;
+    Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Player::s_xList, [&](Tolva_Entity_Player* pxPlayer) {
+        if (!bDelivered || pxPlayer->GetGuid() == pxMessage->uEntityGuid)
+            return;
+        if (!Tolva_Entity_System_Local::MayNestDelivery())
+        {
+            bDelivered = false;
+            return;
+        }
+        Tolva_Entity_System_Local::NestedDelivery const xNested;
+        pxPlayer->HandleMessage(pxMessage);
+    });
+    return bDelivered;
+}
+
+bool Tolva_Entity_System::DeliverMessageToAllPlayers(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage)
+        return false;
+    bool bDelivered = true;
+    Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Player::s_xList, [&](Tolva_Entity_Player* pxPlayer) {
+        if (!bDelivered)
+            return;
+        if (!Tolva_Entity_System_Local::MayNestDelivery())
+        {
+            bDelivered = false;
+            return;
+        }
+        Tolva_Entity_System_Local::NestedDelivery const xNested;
+        pxPlayer->HandleMessage(pxMessage);
+    });
+    return bDelivered;
+}
+
+bool Tolva_Entity_System::ClientCreateEntity(Tolva_Message const* pxMessage)
+{
+    using namespace Tolva_Entity_System_Local;
+    if (!pxMessage)
+        return false;
+    if (Tolva_EntityClass_Registry::CreateClientEntityFromMessage(pxMessage) || Project_ClientCreateEntity(pxMessage))
+        return true;
+    unsigned short const usClass = pxMessage->usEntityClassification;
+    switch (pxMessage->usMsgID)
+    {
+    case kusMsgClientUpdate:
+    case kusMsgContainerUpdateExtended1:
+    case kusMsgContainerUpdateExtended1 + 1:
+    case kusMsgContainerUpdatePosAndOri:
+        if (usClass == kusClassContainer || usClass == kusClassLookAtTrigger)
+        {
+            SendRequestCreateMessage(pxMessage->uEntityGuid, usClass);
+            return true;
+        }
+        return false;
+    case kusMsgCutsceneA:
+    case kusMsgCutsceneB:
+    case kusMsgAcceptedA:
+    case kusMsgAcceptedB:
+    case kusMsgAcceptedC:
+        return true;
+    case kusMsgActivate:
+    case kusMsgDeactivate:
+        return usClass == kusClassPFXEffect || usClass == kusClassActivatedByMessage;
+    case kusMsgDestroy:
+        UnhandledDestroyMessage(pxMessage->uEntityGuid, pxMessage->fTime);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Tolva_Entity_System::SendRequestCreateMessage(unsigned int uGuid, unsigned short usClassID)
+{
+    if (uGuid < kuLowestRequestableGuid)
+        return;
+    s_uLastRequestCreateGuid = uGuid;
+    ++s_uRequestCreateCount;
+    Tolva_Entity_System_Local::SendRequestCreate(uGuid, usClassID);
+}
+
+void Tolva_Entity_System::ClientEntityCreatedFromMessage(unsigned int uGuid)
+{
+    if (!s_bHaveDonePostLoadInitialise)
+        return;
+    if (Tolva_Entity_Client* const pxEntity = Tolva_Entity_System_Local::FindClient(uGuid, true))
+        pxEntity->PostCreateInitialise();
+}
+
+void Tolva_Entity_System::AddClientCreateDataFromEntityChunk(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData)
+{
+    if (uGuid > kuHighestLevelGuid || GetClientCreateFromChunkData(uGuid))
+        return;
+    (void)usClassID;
+    (void)pcChunkData;
+}
+
+Tolva_Entity_ClientCreateData* Tolva_Entity_System::GetClientCreateFromChunkData(unsigned int uGuid)
+{
+    return Tolva_Entity_System_Local::ClientCreateData().FindObjectByHashID(uGuid);
+}
+
+bool Tolva_Entity_System::RegisterUpdateMessage(unsigned short usMsgID, unsigned short usEntityClassification)
+{
+    if (Tolva_EntityClass_Registry::RegisterFieldsForUpdateMessage(usMsgID, usEntityClassification) ||
+        Project_RegisterUpdateMessage(usMsgID, usEntityClassification))
+        return true;
+    // The engine's own layouts (containers, physical objects) register here
+    // once their classes are built.
+    return false;
+}
+
+float Tolva_Entity_System::GetUpdateHeartbeat(unsigned short usMsgID, unsigned short usEntityClassification)
+{
+    float const fSeconds = Project_GetUpdateHeartbeat(usMsgID, usEntityClassification);
+    return fSeconds != 0.0f ? fSeconds : kfDefaultUpdateHeartbeat;
+}
+
+bool Tolva_Entity_System::ShouldCreateInactiveClientEntity(Tolva_Entity const* pxEntity)
+{
+    return !pxEntity || pxEntity->GetClassID() != Tolva_Entity_System_Local::kusClassObjective;
+}
+
+unsigned int Tolva_Entity_System::GetNumServerEntitiesUpdating()
+{
+    return Tolva_Entity_Server::s_xUpdateableList.GetCount();
+}
+
+unsigned int Tolva_Entity_System::GetNumClientEntitiesUpdating()
+{
+    return Tolva_Entity_Client::s_xUpdateableList.GetCount();
+}
+
+unsigned int Tolva_Entity_System::GetNumRenderableEntities()
+{
+    return Tolva_Entity_Renderable::s_xList.GetCount();
+}
+
+Tolva_EntityHashTable<Tolva_Entity_Server>& Tolva_Entity_System::GetConstantClientUpdateList()
+{
+    static Tolva_EntityHashTable<Tolva_Entity_Server> s_xConstantClientUpdateList(64);
+    return s_xConstantClientUpdateList;
+}
+
+void Tolva_Entity_System::BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids)
+{
+    Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Server::s_xList, [&rxGuids](Tolva_Entity_Server* pxEntity) {
+        if (pxEntity->IsEntityActive())
+            rxGuids.PushBack(pxEntity->GetGuid());
+    });
+}
+
+void Tolva_Entity_System::SendEntityToClient(unsigned int uEntityGuid, unsigned int uPlayerGuid)
+{
+    Tolva_Entity_Server* const pxEntity = Tolva_Entity_System_Local::FindServer(uEntityGuid);
+    if (!pxEntity)
+        return;
+    if (pxEntity->GetHasCreateMessage())
+        pxEntity->MakeCreateMessage(uPlayerGuid, true);
+    else
+        pxEntity->MakeClientUpdateMessage();
+}
+
+bool Tolva_Entity_System::GetServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesDistanceLOD)
+{
+    return s_pfnPhysicalObjectPlaceholder && s_pfnPhysicalObjectPlaceholder(uGuid, rxPosition, rfHealth, rbUsesDistanceLOD);
+}
+
+void Tolva_Entity_System::Test_Reset()
+{
+    using namespace Tolva_Entity_System_Local;
+    g_uDestroyListLen = 0;
+    g_bExceededMaxListLen = false;
+    g_bFlushingDestroyList = false;
+    g_uMessageRecursionCount = 0;
+    s_uNextGameCreatedGuid = kuFirstGameCreatedGuid;
+    s_uNextClientGuid = kuNoGuid;
+    s_bHaveDonePostLoadInitialise = false;
+    s_bCurrentlyDestroyingAllEntities = false;
+    s_bUpdateInactiveClientEntitiesAtEndOfFrame = false;
+    s_pfnProjectDeliverMessageToServerEntity = nullptr;
+    Tolva_RecentlyDestroyedEntity_System::Reset();
+    FreeClientCreateData();
 }

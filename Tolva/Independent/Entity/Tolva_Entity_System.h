@@ -1,150 +1,219 @@
 #pragma once
+// Tolva_Entity_System: the static owner of the entity model's run-time state.
+// It hands out guids, runs the level-load passes over all entities, updates
+// server and client halves once a frame (serially and on the worker pool),
+// destroys entities at a safe point, delivers engine messages to server,
+// client and player entities with a nesting limit, creates missing client
+// halves when a message arrives for them, keeps the client create data taken
+// from level data, and remembers recently destroyed guids while an external
+// network is active.
+//
+// Guids: 999 is no entity; level guids stay at or below 9,999,999; run-time
+// guids are handed out from 10,000,000 (GetCreatedByGameGuid), and a level or
+// save that holds a run-time guid moves the counter past it.
+//
+// Destruction is deferred: Tolva_Entity::SetAsDestroyed queues the entity
+// here (16 entries; more switch the flush to full list walks) and EndUpdate
+// shuts the queued entities down and deletes them.
+//
+// Message delivery nests at most 21 deep; a deeper delivery is dropped and
+// reported as not delivered.
+//
+//   Tolva_Entity_System::ResetBeforeLoad();
+//   ... the level's entity file is read ...
+//   Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints();
+//   Tolva_Entity_System::PostLoadInitialise();
+//   Tolva_Entity_System::PostCreateInitialise();
+//
+// Threads: main thread (the life cycle, frame steps, destruction and message
+// delivery), except ThreadedUpdate of the entities in the threaded-update
+// array, which runs on the worker pool between UpdateThreadedFunctions and
+// WaitForThreadedFunctions; the load passes may run on the loading thread.
+class Tolva_Entity;
+class Tolva_Entity_Server;
+class Tolva_Entity_PeriodicClientUpdateList;
 class Tolva_LOS_InputData;
+class Tolva_LOS_OutputData;
 class Tolva_Message;
+class Tolva_String;
 class Tolva_Vector_3;
 template <typename T>
 class Tolva_LinkList;
-class Tolva_LOS_OutputData;
+template <class T>
+class Tolva_EntityHashTable;
 struct Tolva_LOS_Entity;
+struct Tolva_Entity_SystemTestAccess;
 
-// Tolva_Entity_System: the owner of all entity lists. Life-cycle entry points only; the system itself is still to be built here.
-//
-// Threads: main thread (the engine's life cycle, frame steps and message
-// delivery); the placement chunk handlers it registers run on the thread that
-// loads archives.
+// Client create data of one level guid: the bytes its temporary server half
+// wrote to its client create stream.
+class Tolva_Entity_ClientCreateData
+{
+public:
+    Tolva_Entity_ClientCreateData(unsigned int uGuid, unsigned char* pucData, unsigned int uSize)
+        : m_pucData(pucData), m_uSize(uSize), m_uGuid(uGuid)
+    {
+    }
+    ~Tolva_Entity_ClientCreateData() { delete[] m_pucData; }
+    Tolva_Entity_ClientCreateData(Tolva_Entity_ClientCreateData const&) = delete;
+    Tolva_Entity_ClientCreateData& operator=(Tolva_Entity_ClientCreateData const&) = delete;
+
+    unsigned char const* GetData() const { return m_pucData; }
+    unsigned int GetSize() const { return m_uSize; }
+    unsigned int GetGuid() const { return m_uGuid; }
+
+private:
+    unsigned char* m_pucData;
+    unsigned int m_uSize;
+    unsigned int m_uGuid;
+};
 
 class Tolva_Entity_System
 {
 public:
-    // Registers the entity placement chunk handlers ("ENTI", "ENTT") and
-    // takes the radial-force messages 117 and 216 on the server.
-    static void Initialise();
-    static void Reset() {}
-    static void Shutdown() {}
-    // Before a save is loaded: destroys the entities the engine built and
-    // starts run-time guids afresh.
-    static void ResetBeforeLoad();
-    // Frame steps; empty until the system is built.
-    static void Render() {}
-    static void BeginUpdate() {}
-    static void UpdateThreadedFunctions() {}
-    static void WaitForThreadedFunctions() {}
-    static void Update() {}
-    static void EndUpdate() {}
-    // Line of sight against the entities (none exist yet): the nearest
-    // entity within the answer's distance, and a walk over every live
-    // server physical object's entity.
-    static bool FindEntityInLOS(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*) { return false; }
-    static void ForEachLOSEntity(bool (*)(void* pContext, const Tolva_LOS_Entity&), void*) {}
-
-    // Guids above kuHighestLevelGuid are made at run time; one read back from
-    // a save is reserved so that new run-time guids start past it.
+    static constexpr unsigned int kuNoGuid = 999u;
+    // Guids above kuHighestLevelGuid are made at run time.
     static constexpr unsigned int kuHighestLevelGuid = 9999999u;
-    static void RegisterGameCreatedGuid(unsigned int uGuid)
-    {
-        if (uGuid > kuHighestLevelGuid && uGuid >= s_uNextGameCreatedGuid)
-            s_uNextGameCreatedGuid = uGuid + 1;
-    }
-    static unsigned int GetNextGameCreatedGuid() { return s_uNextGameCreatedGuid; }
-    // Asks the server half for an entity's create message. The transport is
-    // not built yet: the request is counted and its guid kept, so the client
-    // side can be checked, and goes nowhere.
-    static void SendRequestCreateMessage(unsigned int uGuid, unsigned short usClassID)
-    {
-        s_uLastRequestCreateGuid = uGuid;
-        s_usLastRequestCreateClass = usClassID;
-        ++s_uRequestCreateCount;
-    }
+    static constexpr unsigned int kuFirstGameCreatedGuid = kuHighestLevelGuid + 1;
+    // Create requests are never sent for lower guids (players, routing codes).
+    static constexpr unsigned int kuLowestRequestableGuid = 1000u;
+    static constexpr unsigned int kuDestroyListSize = 16;
+    static constexpr unsigned int kuMaxMessageNesting = 21;
+    static constexpr float kfDefaultUpdateHeartbeat = 5.0f;
 
-    // Message delivery to entities and the entities' client updates. Until
-    // the system is built here the calls go to an installed placeholder
-    // (tests install a recording one); without one nothing is delivered.
-    class NetworkPlaceholder
-    {
-    public:
-        virtual ~NetworkPlaceholder() = default;
-        virtual void DeliverMessageToServerEntity(Tolva_Message const* pxMessage) = 0;
-        virtual void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) = 0;
-        virtual void GetClientUpdates(bool bSendThisFrame) = 0;
-        // Active server entities in list order, and one entity's create
-        // message (or client update) sent to one player only.
-        virtual void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>&) {}
-        virtual void SendEntityToClient(unsigned int, unsigned int) {}
-        // Registers the replicated type of an entity class's update message.
-        virtual bool RegisterUpdateMessage(unsigned short, unsigned short) { return false; }
-        // The full-update interval of a replicated type in seconds (0: the default).
-        virtual float GetUpdateHeartbeat(unsigned short, unsigned short) { return 0.0f; }
-        // The live server physical object of the guid: its position, health
-        // and whether distance-based update reduction applies to it.
-        virtual bool GetServerPhysicalObject(unsigned int, Tolva_Vector_3&, float&, bool&) { return false; }
-    };
-    static inline NetworkPlaceholder* s_pxNetworkPlaceholder = nullptr;
-    // Radial force messages (117, 216) from the network; empty until the system is built.
+    // Life cycle. Initialise registers the entity placement chunk handlers
+    // ("ENTI", "ENTT") and takes the radial-force messages 117 and 216.
+    static void Initialise();
+    // ResetBeforeLoad, then frees every client create data.
+    static void Reset();
+    static void Shutdown();
+    // Before a level or save is loaded: destroys every entity, forgets the
+    // post-load pass, restarts the guid counters and empties the lists.
+    static void ResetBeforeLoad();
+    // Shuts down and deletes every entity, client halves first.
+    static void DestroyAllEntities();
+    static void BeginEntityDestruction() { s_bCurrentlyDestroyingAllEntities = true; }
+    static void EndEntityDestruction() { s_bCurrentlyDestroyingAllEntities = false; }
+
+    // Level load. The name of the level's entity file: the first line of
+    // levelName + "_entheader" when that names an existing file (true),
+    // otherwise levelName + "_entdata" (false).
+    static bool GetLevelEntityDataFileNameFromHeader(char const* szLevelName, Tolva_String& rxOut);
+    static void InitialiseServerEntitiesFromBlueprints();
+    static void PostLoadInitialise();
+    static void PostCreateInitialise();
+    static bool HaveDonePostLoadInitialise() { return s_bHaveDonePostLoadInitialise; }
+
+    // Guids. A server half built with guid 999 takes the next run-time guid;
+    // a client half built with 999 takes the guid of the message being
+    // delivered (999 when none). Both answer the guid to use.
+    static unsigned int RegisterServerEntity(unsigned int uGuid);
+    static unsigned int RegisterClientEntity(unsigned int uGuid);
+    // The next run-time guid, for game code that needs one before the entity.
+    static unsigned int GetCreatedByGameGuid();
+    // Moves the run-time counter past a stored run-time guid. The highest
+    // guid cannot be reserved (the counter would wrap onto level guids): it
+    // is refused with a console line.
+    static void RegisterGameCreatedGuid(unsigned int uGuid);
+    static unsigned int GetNextGameCreatedGuid() { return s_uNextGameCreatedGuid; }
+    static unsigned int GetNextClientGuid() { return s_uNextClientGuid; }
+
+    // Frame steps.
+    static void Render() {}
+    static void BeginUpdate();
+    static void UpdateThreadedFunctions();
+    static void WaitForThreadedFunctions();
+    static void Update();
+    static void EndUpdate();
+    static void PruneEntityLists() { FlushDestroyList(); }
+    // At the network's end of frame: the entities' client updates, sent
+    // (bFinish) or only gathered.
+    static void GetClientUpdates(bool bFinish);
+    static void UpdateInactiveClientEntitiesAtEndOfFrame() { s_bUpdateInactiveClientEntitiesAtEndOfFrame = true; }
+    // Server halves whose client update is made every frame.
+    static Tolva_EntityHashTable<Tolva_Entity_Server>& GetConstantClientUpdateList();
+    // Server halves whose client update is made now and then.
+    static Tolva_Entity_PeriodicClientUpdateList& GetPeriodicClientUpdateList();
+
+    // Destruction.
+    static void AddToDestroyList(Tolva_Entity* pxEntity);
+    static void RemoveFromDestroyList(Tolva_Entity* pxEntity);
+    static void FlushDestroyList();
+    static unsigned int GetDestroyListLength();
+    static void UnhandledDestroyMessage(unsigned int uGuid, float fTime);
+    static void ResetRecentlyDestroyedSystem();
+
+    // Message delivery. False when the message was not delivered.
+    static bool DeliverMessageToServerEntity(Tolva_Message const* pxMessage);
+    static bool DeliverMessageToClientEntity(Tolva_Message const* pxMessage);
+    static bool DeliverMessageToPlayerEntity(Tolva_Message const* pxMessage);
+    static bool DeliverMessageToOtherPlayers(Tolva_Message const* pxMessage);
+    static bool DeliverMessageToAllPlayers(Tolva_Message const* pxMessage);
+    // A message for a guid without a client half.
+    static bool ClientCreateEntity(Tolva_Message const* pxMessage);
+    // Message 173 to the guid's server half; never for guids below 1000.
+    static void SendRequestCreateMessage(unsigned int uGuid, unsigned short usClassID);
+    static unsigned int GetRequestCreateCount() { return s_uRequestCreateCount; }
+    static unsigned int GetLastRequestCreateGuid() { return s_uLastRequestCreateGuid; }
+    // A client half was just made from a message for the guid: after the
+    // level's post-load pass it is post-create-initialised at once.
+    static void ClientEntityCreatedFromMessage(unsigned int uGuid);
+
+    // Client create data from level records (guids of the level only).
+    static void AddClientCreateDataFromEntityChunk(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData);
+    static Tolva_Entity_ClientCreateData* GetClientCreateFromChunkData(unsigned int uGuid);
+
+    // Update-message layouts: the class's registration, the game's, then the engine's own.
+    static bool RegisterUpdateMessage(unsigned short usMsgID, unsigned short usEntityClassification);
+    // Seconds between full updates of a replicated type; 5 when the game gives 0.
+    static float GetUpdateHeartbeat(unsigned short usMsgID, unsigned short usEntityClassification);
+
+    // Queries.
+    static bool ShouldCreateInactiveClientEntity(Tolva_Entity const* pxEntity);
+    static unsigned int GetNumServerEntitiesUpdating();
+    static unsigned int GetNumClientEntitiesUpdating();
+    static unsigned int GetNumRenderableEntities();
+
+    // Radial force messages (117, 216) from the network.
     static void HandleRadialForceMessage(Tolva_Message const*) {}
-    // To the server entity whose guid is the message's target.
-    static void DeliverMessageToServerEntity(Tolva_Message const* pxMessage)
-    {
-        if (s_pxNetworkPlaceholder)
-            s_pxNetworkPlaceholder->DeliverMessageToServerEntity(pxMessage);
-    }
-    // To the client entity of the message's entity guid (made from a create message).
-    static void DeliverMessageToClientEntity(Tolva_Message const* pxMessage)
-    {
-        if (s_pxNetworkPlaceholder)
-            s_pxNetworkPlaceholder->DeliverMessageToClientEntity(pxMessage);
-    }
-    // Entities send their client updates (bSendThisFrame) or only gather them.
-    static void GetClientUpdates(bool bSendThisFrame)
-    {
-        if (s_pxNetworkPlaceholder)
-            s_pxNetworkPlaceholder->GetClientUpdates(bSendThisFrame);
-    }
+    // Line of sight against the entities: the nearest entity within the
+    // answer's distance, and a walk over every live server physical object's
+    // entity.
+    static bool FindEntityInLOS(Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; }
+    static void ForEachLOSEntity(bool (*)(void* pContext, Tolva_LOS_Entity const&), void*) {}
 
     // Appends the guids of every active server entity, in list order.
-    static void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids)
-    {
-        if (s_pxNetworkPlaceholder)
-            s_pxNetworkPlaceholder->BuildEntitiesToCreateList(rxGuids);
-    }
+    static void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids);
     // Brings one player up to date with one entity: its create message when
     // it has one, else its client update sent to that player only.
-    static void SendEntityToClient(unsigned int uEntityGuid, unsigned int uPlayerGuid)
-    {
-        if (s_pxNetworkPlaceholder)
-            s_pxNetworkPlaceholder->SendEntityToClient(uEntityGuid, uPlayerGuid);
-    }
-
-    // Registers the replicated type (identifier, classification) of an entity
-    // class's update message; true when one was registered.
-    static bool RegisterUpdateMessage(unsigned short usMsgID, unsigned short usEntityClassification)
-    {
-        return s_pxNetworkPlaceholder && s_pxNetworkPlaceholder->RegisterUpdateMessage(usMsgID, usEntityClassification);
-    }
-    static constexpr float kfDefaultUpdateHeartbeat = 5.0f;
-    // Seconds between full updates of a replicated type; 5 when the game gives 0.
-    static float GetUpdateHeartbeat(unsigned short usMsgID, unsigned short usEntityClassification)
-    {
-        float const fSeconds =
-            s_pxNetworkPlaceholder ? s_pxNetworkPlaceholder->GetUpdateHeartbeat(usMsgID, usEntityClassification) : 0.0f;
-        return fSeconds != 0.0f ? fSeconds : kfDefaultUpdateHeartbeat;
-    }
-    // False when the guid has no live server physical object.
-    static bool GetServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesDistanceLOD)
-    {
-        return s_pxNetworkPlaceholder && s_pxNetworkPlaceholder->GetServerPhysicalObject(uGuid, rxPosition, rfHealth, rbUsesDistanceLOD);
-    }
-
-    static inline unsigned int s_uNextGameCreatedGuid = kuHighestLevelGuid + 1;
-    static inline unsigned int s_uLastRequestCreateGuid = 0;
-    static inline unsigned short s_usLastRequestCreateClass = 0;
-    static inline unsigned int s_uRequestCreateCount = 0;
+    static void SendEntityToClient(unsigned int uEntityGuid, unsigned int uPlayerGuid);
+    // False when the guid has no live server physical object. The physical
+    // object class is not built yet: until it is, the answer comes from an
+    // installed placeholder (tests install one); without one there is none.
+    static bool GetServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesDistanceLOD);
+    typedef bool (*ServerPhysicalObjectFn)(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesDistanceLOD);
+    static inline ServerPhysicalObjectFn s_pfnPhysicalObjectPlaceholder = nullptr;
 
     // True while every entity is being destroyed at once: lookups and walks
-    // that skip destroyed entities then find none. Set around a mass
-    // destruction (and by tests).
+    // that skip destroyed entities then find none.
     static bool IsCurrentlyDestroyingAllEntities() { return s_bCurrentlyDestroyingAllEntities; }
     static void SetCurrentlyDestroyingAllEntities(bool bDestroying) { s_bCurrentlyDestroyingAllEntities = bDestroying; }
 
+    // Game hooks: true when the game handled the message (the engine path is then skipped).
+    static inline bool (*s_pfnProjectDeliverMessageToServerEntity)(Tolva_Message const*) = nullptr;
+    static bool Project_ClientCreateEntity(Tolva_Message const* pxMessage);
+    static bool Project_RegisterUpdateMessage(unsigned short usMsgID, unsigned short usEntityClassification);
+    static float Project_GetUpdateHeartbeat(unsigned short usMsgID, unsigned short usEntityClassification);
+
+    static void Test_Reset();
+
 private:
+    friend struct Tolva_Entity_SystemTestAccess;
+
+    static inline unsigned int s_uNextGameCreatedGuid = kuFirstGameCreatedGuid;
+    static inline unsigned int s_uNextClientGuid = kuNoGuid;
+    static inline bool s_bHaveDonePostLoadInitialise = false;
     static inline bool s_bCurrentlyDestroyingAllEntities = false;
+    static inline bool s_bUpdateInactiveClientEntitiesAtEndOfFrame = false;
+    static inline unsigned int s_uLastRequestCreateGuid = 0;
+    static inline unsigned int s_uRequestCreateCount = 0;
 };

@@ -29,12 +29,6 @@
 #include <strings.h>
 #include <vector>
 
-void Tolva_Entity_System::ResetBeforeLoad()
-{
-    Tolva_EntityClass_Registry::DestroyCreatedEntities();
-    s_uNextGameCreatedGuid = kuHighestLevelGuid + 1;
-}
-
 namespace Tolva_LoadAndSave_Local
 {
 namespace

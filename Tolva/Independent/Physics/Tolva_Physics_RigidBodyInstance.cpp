@@ -232,6 +232,7 @@ void Tolva_Physics_RigidBodyInstance::InitialiseInstanceAfterCreation(int iHandl
     m_bRenderingPositionValid = false;
     m_usPolyFlagsToReturnForActorCollision = 0;
     m_usNotWalkableSurfaceFlags = 0;
+    m_usFlagsOfPolysToIgnore = 0;
     m_uFlags = uINITIAL_FLAGS;
     m_uReactionFlags = uINITIAL_REACTION_FLAGS;
     m_fGravityScale = 1.0f;
@@ -510,6 +511,134 @@ void Tolva_Physics_RigidBodyInstance::SetOwnGravityDirection(const Tolva_AVector
     if (!Tolva_Physics_RigidBodyInstance_Local::IsFinite(rxDirection))
         return;
     m_xOwnGravityDirection = rxDirection.GetNormalised();
+}
+
+void Tolva_Physics_RigidBodyInstance::SetFlagsOfPolysToIgnore(uint16_t usFlags)
+{
+    if (usFlags == m_usFlagsOfPolysToIgnore)
+        return;
+    m_usFlagsOfPolysToIgnore = usFlags;
+    Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->FlushEnvironmentCache(*this);
+}
+
+void Tolva_Physics_RigidBodyInstance::MoveToList(List eList)
+{
+    Unlink();
+    LinkAtHead(eList == List::Static ? s_pxStaticList
+                                     : (eList == List::Dynamic ? s_pxDynamicList : s_pxExternallyControlledList));
+}
+
+void Tolva_Physics_RigidBodyInstance::WakeUp()
+{
+    if (IsStatic())
+        return;
+    m_uFlags &= ~uFLAG_ASLEEP;
+    m_fSleepTime = 0.0f;
+}
+
+// What every move to a new place does first: the static broad phase is
+// rebuilt, an externally controlled body wakes, any other body forgets its
+// contacts; then the rendering position is taken. False without a
+// definition (nothing more to place).
+bool Tolva_Physics_RigidBodyInstance::MoveRenderingPositionTo(const Tolva_AVector3& rxPosition)
+{
+    MarkStaticObjectsChangedIfStatic();
+    if (IsExternallyControlled())
+        WakeUp();
+    else
+    {
+        FlushCachedData();
+        Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->RemovePairingsUsingInstance(this);
+    }
+    m_xPosition = rxPosition;
+    m_bRenderingPositionValid = true;
+    return m_pxDefinition != nullptr;
+}
+
+void Tolva_Physics_RigidBodyInstance::WakeUpIfExternallyControlled()
+{
+    if (IsExternallyControlled() && !IsStatic())
+        WakeUp();
+}
+
+// Centre of mass from the rendering position, and the box's world vertices
+// with it. Needs a definition.
+void Tolva_Physics_RigidBodyInstance::PlaceCentreOfMassAtPosition()
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Local;
+    const Tolva_AMatrix3x3& rxOrientation = m_xState.m_xOrientation;
+    m_xState.m_xCentreOfMass = LocalToWorld(m_xPosition, rxOrientation, m_pxDefinition->GetBoxCentre());
+    const Tolva_Physics_RigidBody_ObjectMesh* const pxMesh = m_pxDefinition->GetObjectMesh();
+    if (m_eCollisionProxy == COLLISION_PROXY_BOX && pxMesh && m_pxWorldVertices)
+        for (uint32_t u = 0; u < pxMesh->m_uNumVertices; ++u)
+            m_pxWorldVertices[u] = LocalToWorld(m_xPosition, rxOrientation, pxMesh->m_pxVertices[u]);
+}
+
+void Tolva_Physics_RigidBodyInstance::SetPosition(const Tolva_AVector3& rxPosition)
+{
+    // A jump this long (257 units) would stretch the swept box over the
+    // whole way: the body starts afresh instead.
+    constexpr float fLONGEST_SWEPT_MOVE_SQD = 257.0f * 257.0f;
+    if (rxPosition == m_xPosition)
+    {
+        m_bRenderingPositionValid = true;
+        WakeUpIfExternallyControlled();
+        return;
+    }
+    if (!MoveRenderingPositionTo(rxPosition))
+        return;
+    m_xState.m_xPreviousCentreOfMass = m_xState.m_xCentreOfMass;
+    PlaceCentreOfMassAtPosition();
+    if ((m_xState.m_xCentreOfMass - m_xState.m_xPreviousCentreOfMass).MagnitudeSqd() >= fLONGEST_SWEPT_MOVE_SQD)
+        m_xState.m_xPreviousCentreOfMass = m_xState.m_xCentreOfMass;
+    SetCollisionTestAABB(false);
+}
+
+void Tolva_Physics_RigidBodyInstance::TeleportTo(const Tolva_AVector3& rxPosition)
+{
+    if (rxPosition == m_xPosition || !MoveRenderingPositionTo(rxPosition))
+        return;
+    PlaceCentreOfMassAtPosition();
+    m_xState.m_xPreviousCentreOfMass = m_xState.m_xCentreOfMass;
+    SetCollisionTestAABB(false);
+}
+
+void Tolva_Physics_RigidBodyInstance::SetOrientation(const Tolva_AMatrix3x3& rxOrientation, bool bAboutCentreOfMass)
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Local;
+    Tolva_AMatrix3x3& rxCurrent = m_xState.m_xOrientation;
+    bool bSame = true;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            bSame = bSame && rxCurrent(r, c) == rxOrientation(r, c);
+    if (bSame)
+    {
+        WakeUpIfExternallyControlled();
+        return;
+    }
+    MarkStaticObjectsChangedIfStatic();
+    if (IsExternallyControlled())
+        WakeUp();
+    if (bAboutCentreOfMass)
+    {
+        rxCurrent = rxOrientation;
+        CalculateRenderingPosition();
+        CalculateWorldInvInertiaTensor();
+    }
+    else
+    {
+        CalculateRenderingPosition();
+        rxCurrent = rxOrientation;
+        CalculateWorldInvInertiaTensor();
+        if (m_pxDefinition)
+        {
+            const Tolva_AVector3 xOld = m_xState.m_xCentreOfMass;
+            m_xState.m_xCentreOfMass = LocalToWorld(m_xPosition, rxCurrent, m_pxDefinition->GetBoxCentre());
+            m_xState.m_xPreviousCentreOfMass = m_xState.m_xPreviousCentreOfMass + (m_xState.m_xCentreOfMass - xOld);
+        }
+    }
+    if (m_pxDefinition)
+        SetCollisionTestAABB(false);
 }
 
 void Tolva_Physics_RigidBodyInstance::SetIgnore(bool bIgnore)

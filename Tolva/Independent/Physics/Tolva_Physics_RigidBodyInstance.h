@@ -142,6 +142,14 @@ public:
     static Tolva_Physics_RigidBodyInstance* GetDynamicList() { return s_pxDynamicList; }
     static Tolva_Physics_RigidBodyInstance* GetExternallyControlledList() { return s_pxExternallyControlledList; }
     Tolva_Physics_RigidBodyInstance* GetNext() const { return m_pxNext; }
+    // Moves the body to the head of another type list (flags untouched).
+    enum class List
+    {
+        Static,
+        Dynamic,
+        ExternallyControlled,
+    };
+    void MoveToList(List eList);
 
     // Writes the initial values (its handle included); the contact-cluster
     // and constraint lists are left as they are.
@@ -254,6 +262,34 @@ public:
     void MoveActor() {}
     void CheckSleepStatus() {}
 
+    // Placement. SetPosition (externally controlled bodies, conveyors) keeps
+    // the centre of mass before the move for the swept box unless the jump
+    // is 257 units or more; TeleportTo starts the body afresh at the place.
+    // Both take the rendering position; SetOrientation turns about the
+    // centre of mass (true) or about the rendering position (false).
+    void SetPosition(const Tolva_AVector3& rxPosition);
+    void TeleportTo(const Tolva_AVector3& rxPosition);
+    void SetOrientation(const Tolva_AMatrix3x3& rxOrientation, bool bAboutCentreOfMass);
+    // Clears the asleep state (nothing for a static body).
+    void WakeUp();
+
+    // Plain fields the handle API writes.
+    void SetElasticity(float fElasticity) { m_fElasticity = fElasticity; }
+    void SetFriction(float fFriction) { m_fFriction = fFriction; }
+    void SetHandleToIgnore(int iHandle) { m_iHandleToIgnore = iHandle; }
+    void SetAssociatedEntityGuid(uint32_t uGuid) { m_uAssociatedEntityGuid = uGuid; }
+    void SetAssociatedEntityGuidToIgnore(uint32_t uGuid) { m_uAssociatedEntityGuidToIgnore = uGuid; }
+    void SetCollisionGroups(uint32_t uGroups) { m_uCollisionGroups = uGroups; }
+    void SetCollisionGroupsToCollideWith(uint32_t uGroups) { m_uCollisionGroupsToCollideWith = uGroups; }
+    void SetNotWalkableSurfaceFlags(uint16_t usFlags) { m_usNotWalkableSurfaceFlags = usFlags; }
+    void SetPolyFlagsToReturnForActorCollision(uint16_t usFlags) { m_usPolyFlagsToReturnForActorCollision = usFlags; }
+    // The environment poly flags the body's environment cache leaves out.
+    uint16_t GetFlagsOfPolysToIgnore() const { return m_usFlagsOfPolysToIgnore; }
+    // A changed value is stored and the environment cache flushed.
+    void SetFlagsOfPolysToIgnore(uint16_t usFlags);
+    void SetActorJumpVelocity(const Tolva_AVector3& rxVelocity) { m_xActorJumpVelocity = rxVelocity; }
+    void SetVelocityChange(const Tolva_AVector3& rxChange) { m_xVelocityChange = rxChange; }
+
     // State block and the other fields neighbours read.
     const Tolva_Physics_BodyState& GetBodyState() const { return m_xState; }
     Tolva_Physics_BodyState& GetBodyState() { return m_xState; }
@@ -263,9 +299,7 @@ public:
     const Tolva_AVector3& GetPosition() const { return m_xPosition; }
     bool IsRenderingPositionValid() const { return m_bRenderingPositionValid; }
     const Tolva_AVector3& GetVelocityChange() const { return m_xVelocityChange; }
-    void SetVelocityChange(const Tolva_AVector3& rxChange) { m_xVelocityChange = rxChange; }
     const Tolva_AVector3& GetActorJumpVelocity() const { return m_xActorJumpVelocity; }
-    void SetActorJumpVelocity(const Tolva_AVector3& rxVelocity) { m_xActorJumpVelocity = rxVelocity; }
     int GetHandle() const { return m_iHandle; }
     int GetHandleToIgnore() const { return m_iHandleToIgnore; }
     uint32_t GetAssociatedEntityGuid() const { return m_uAssociatedEntityGuid; }
@@ -297,6 +331,9 @@ private:
     void FreeWorldVertices();
     void DestroyDefinition();
     void MarkStaticObjectsChangedIfStatic() const;
+    bool MoveRenderingPositionTo(const Tolva_AVector3& rxPosition);
+    void WakeUpIfExternallyControlled();
+    void PlaceCentreOfMassAtPosition();
 
     Tolva_Physics_BodyState m_xState;
     Tolva_AVector3 m_xOwnGravityDirection{0.0f, 1.0f, 0.0f};
@@ -309,6 +346,7 @@ private:
     Tolva_Physics_RigidBodyInstance** m_ppxPrevNext = nullptr;
     uint16_t m_usPolyFlagsToReturnForActorCollision = 0;
     uint16_t m_usNotWalkableSurfaceFlags = 0;
+    uint16_t m_usFlagsOfPolysToIgnore = 0;
     uint32_t m_uFlags = uINITIAL_FLAGS;
     uint32_t m_uReactionFlags = uINITIAL_REACTION_FLAGS;
     float m_fGravityScale = 1.0f;

@@ -7,8 +7,10 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -295,6 +297,10 @@ void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyI
     rxBody.CheckSleepStatus();
 }
 
+void Tolva_Physics_System::Neighbours::ResetAllCollisionEffectReports()
+{
+    Tolva_Physics_CollisionFX_Report_System::ClearAllReports();
+}
 void Tolva_Physics_System::Neighbours::RebuildStaticBroadphaseIfChanged()
 {
     Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged();
@@ -351,7 +357,7 @@ void Tolva_Physics_System::Initialise()
                   {"Tolva_Physics_RestFrame::Initialise", nullptr},
                   {"Tolva_Physics_Constraint_System::Initialise", nullptr},
                   {"Tolva_Physics_Ragdoll_System::Initialise", &Tolva_Physics_Ragdoll_System::Initialise},
-                  {"Tolva_Physics_CollisionEffectReport::Initialise", nullptr}});
+                  {"Tolva_Physics_CollisionFX_Report_System::Initialise", &Tolva_Physics_CollisionFX_Report_System::Initialise}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
     Tolva_Physics_System_Local::g_fActorTimeDelta = 1.0f;
     Tolva_Physics_System_Local::g_fPhysicsGravityScalar = 10.0f;
@@ -368,10 +374,10 @@ void Tolva_Physics_System::Reset()
                   {"Tolva_Physics_RigidBodyInstance::Reset", &Tolva_Physics_RigidBodyInstance::Reset},
                   {"Tolva_Physics_Pairing::Reset", nullptr},
                   {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
-                  {"Tolva_Physics_Object::Reset", nullptr},
+                  {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
                   {"Tolva_Physics_RestFrame::Reset", nullptr},
                   {"Tolva_Physics_Constraint_System::Reset", nullptr},
-                  {"Tolva_Physics_CollisionEffectReport::Reset", nullptr}});
+                  {"Tolva_Physics_CollisionFX_Report_System::Reset", &Tolva_Physics_CollisionFX_Report_System::Reset}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
     Tolva_Physics_System_Local::g_fActorTimeDelta = 1.0f;
     Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
@@ -389,10 +395,11 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_Ragdoll_System::Shutdown", &Tolva_Physics_Ragdoll_System::Shutdown},
                   {"Tolva_Physics_RestFrame::Shutdown", nullptr},
                   {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
-                  {"Tolva_Physics_CollisionEffectReport::Shutdown", nullptr},
+                  {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
                   {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
-                  {"Tolva_Physics_Solver::Shutdown", nullptr}});
+                  {"Tolva_Physics_Solver::Shutdown", nullptr},
+                  {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset}});
     Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
     Tolva_Physics_System_Local::g_pxActorMovementTask.reset();

@@ -51,7 +51,8 @@ public:
         virtual void UpdateRestFrames() {}
         // Puts constrained bodies into shared islands.
         virtual void UpdateConstraints() {}
-        virtual void ResetAllCollisionEffectReports() {}
+        // By default Tolva_Physics_CollisionFX_Report_System::ClearAllReports.
+        virtual void ResetAllCollisionEffectReports();
         virtual void ResetAllCollisionReports() {}
         virtual void EmptyCollisionReportLists(Tolva_Physics_RigidBodyInstance&) {}
         virtual void FillPartialLists() {}
@@ -113,6 +114,7 @@ public:
     static float GetTimeLeft();
     static float GetActorTimeDelta();
     static float GetTimeStep() { return 1.0f / 90.0f; }
+    static float GetPhysicsTime() { return GetTimeStep(); }
     static uint32_t GetPhysicsUpdateCount();
     static bool IsFirstUpdateThisFrame();
     static bool IsCachedDynamicListAvailable();

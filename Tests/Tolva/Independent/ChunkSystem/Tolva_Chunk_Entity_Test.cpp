@@ -28,7 +28,7 @@ public:
     }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_iHealth << 0xC0FFEEu; }
     bool IsToBeSaved() const override { return m_bSaved; }
-    bool HasClientHalf() const override { return m_bClientHalf; }
+    bool HasClientEntities() const override { return m_bClientHalf; }
     bool AllowOverwriteOnLoad(bool) override { return m_bOverwritable; }
 
     int m_iHealth = 0;
@@ -41,6 +41,7 @@ class CrateView : public Tolva_Entity_Renderable
 {
 public:
     using Tolva_Entity_Renderable::Tolva_Entity_Renderable;
+    void Render() override {}
 };
 
 bool AnyMessage(Tolva_Message const*) { return true; }
@@ -124,6 +125,7 @@ TEST_F(Tolva_ChunkEntityTest, SavedEntityReadsBackIntoBothHalves)
     EXPECT_EQ(auWords[4], 10000123u);
     EXPECT_EQ(auWords[5], tolva_chunk_entity_test::kusCrateClass);
 
+    xSaved.RemoveFromList();   // restored into a world without it
     ASSERT_TRUE(ReadBack(xBlock));
     Crate const* pxRead = static_cast<Crate const*>(Tolva_Entity_Server::s_xList.FindEntity(10000123u, true));
     ASSERT_NE(pxRead, nullptr);
@@ -160,12 +162,12 @@ TEST_F(Tolva_ChunkEntityTest, FlagsChooseTheHalves)
     EXPECT_EQ(static_cast<tolva_chunk_entity_test::Crate*>(Tolva_Entity_Server::s_xList.FindEntity(500u, true))->m_iHealth, 9);
 
     // The look-at trigger's client half asks the server instead of reading.
-    unsigned int const uRequests = Tolva_Entity_System::s_uRequestCreateCount;
-    Tolva_Chunk_Header xTrigger = Header(600u, Tolva_Chunk_Entity::kuFlagNoServerHalf, 8);
+    unsigned int const uRequests = Tolva_Entity_System::GetRequestCreateCount();
+    Tolva_Chunk_Header xTrigger = Header(6000u, Tolva_Chunk_Entity::kuFlagNoServerHalf, 8);
     xTrigger.m_auExtraWords[1] = Tolva_Chunk_Entity::kusLookAtTriggerClassID;
     EXPECT_TRUE(Tolva_Chunk_Entity::Process(xTrigger, pcRecord, 8));
-    EXPECT_EQ(Tolva_Entity_System::s_uRequestCreateCount, uRequests + 1);
-    EXPECT_EQ(Tolva_Entity_System::s_uLastRequestCreateGuid, 600u);
+    EXPECT_EQ(Tolva_Entity_System::GetRequestCreateCount(), uRequests + 1);
+    EXPECT_EQ(Tolva_Entity_System::GetLastRequestCreateGuid(), 6000u);
 }
 
 TEST_F(Tolva_ChunkEntityTest, DamagedRecordsAndUnknownClassesAreRefused)

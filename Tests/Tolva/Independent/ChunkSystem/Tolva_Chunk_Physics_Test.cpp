@@ -110,6 +110,39 @@ TEST_F(Tolva_Chunk_PhysicsTest, TheEnvironmentMeshLoadsWithItsTreeAndDamageChang
     EXPECT_EQ(Env::s_uTotalNumberOfPolys, 2u);
 }
 
+unsigned int FlagFixMission()
+{
+    return Env::kuFlagFixMissionHash;
+}
+unsigned int OtherMission()
+{
+    return 0x12345678u;
+}
+
+TEST_F(Tolva_Chunk_PhysicsTest, OneBaseMissionsPolygonsFlagged0x2000GainFlag0x10)
+{
+    SetMesh();
+    Env::s_xPolys[0].m_usSurfaceFlags = 0x2001;
+    std::vector<unsigned char> const xMesh = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_PhysicsEnvironment::Create(rxOut); });
+    m_xRoots.WriteBundleFile("mesh.tlx", xMesh);
+    struct Case
+    {
+        unsigned int (*pfnMission)();
+        uint16_t usFirst;
+    };
+    Case const axCases[] = {{nullptr, 0x2001}, {&OtherMission, 0x2001}, {&FlagFixMission, 0x2011}};
+    for (Case const& c : axCases)
+    {
+        Env::s_pfnGetBaseMissionHash = c.pfnMission;
+        Env::Shutdown();
+        ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("mesh.tlx"));
+        ASSERT_EQ(Env::s_uTotalNumberOfPolys, 2u);
+        EXPECT_EQ(Env::s_xPolys[0].m_usSurfaceFlags, c.usFirst);
+        EXPECT_EQ(Env::s_xPolys[1].m_usSurfaceFlags, 4u);
+    }
+    Env::s_pfnGetBaseMissionHash = nullptr;
+}
+
 TEST_F(Tolva_Chunk_PhysicsTest, RagdollDescriptionsRoundTripOrderTheirJointsAndReadOldLayouts)
 {
     ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {

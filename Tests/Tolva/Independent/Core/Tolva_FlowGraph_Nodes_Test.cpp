@@ -5,6 +5,13 @@
 
 namespace tolva_flowgraph_nodes_test
 {
+class Speaker : public Tolva_Entity_Renderable
+{
+public:
+    using Tolva_Entity_Renderable::Tolva_Entity_Renderable;
+    void Render() override {}
+};
+
 // Time passes on the test clock.
 class Tolva_FlowGraph_NodesTest : public Tolva_TestFlowGraphs::FlowGraphFixture
 {
@@ -238,8 +245,8 @@ TEST_F(Tolva_FlowGraph_NodesTest, SoundEventNodesPlayLocallyOrSendMessage205)
     ASSERT_NE(nullptr, pxEvent);
     unsigned int const uEvent = pxEvent->GetHash();
     Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3(1, 2, 3));
-    Tolva_Entity_Renderable xSpeaker(3333);
-    xSpeaker.SetCurrentPosition(Tolva_Vector_3(7, 8, 9));
+    Speaker xSpeaker(3333);
+    xSpeaker.TeleportTo(Tolva_Vector_3(7, 8, 9), Tolva_Matrix_3x3());
     Tolva_Entity_Renderable::s_xList.AddEntity(&xSpeaker);
 
     Tolva_FlowGraph xGraph(nullptr);

@@ -32,6 +32,7 @@ struct Tolva_TimersTestAccess
     static void SetLocalScaledTime(float fSeconds) { T::s_fLocalScaledTime = fSeconds; }
     static void SetServerAbsoluteTime(float fSeconds) { T::s_fServerAbsoluteTime = fSeconds; }
     static void SetFrameNumber(uint32_t uFrame) { T::s_uFrameNumber = uFrame; }
+    static void SetFrameRate(float fRate) { T::s_fFrameRate = fRate; }
     static void SetMilliSecondsSinceStart(uint32_t uMs) { T::s_uMilliSecondsSinceStart = uMs; }
     static void AdvanceMilliSeconds(uint32_t uMs) { T::s_uMilliSecondsSinceStart += uMs; }
 

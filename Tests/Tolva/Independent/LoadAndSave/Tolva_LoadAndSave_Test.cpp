@@ -5,6 +5,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveLine.h"
@@ -42,7 +43,7 @@ public:
             rxStream << GetGuid();
     }
     bool IsToBeSaved() const override { return GetGuid() != 13; }
-    bool HasClientHalf() const override { return false; }
+    bool HasClientEntities() const override { return false; }
 
     int m_iHealth = 0;
     unsigned int m_uFiller = 0;
@@ -60,7 +61,7 @@ public:
         for (unsigned int u = 0; u < kuWords; ++u)
             rxStream << u;
     }
-    bool HasClientHalf() const override { return false; }
+    bool HasClientEntities() const override { return false; }
 };
 
 bool AnyMessage(Tolva_Message const*)
@@ -81,6 +82,8 @@ protected:
             m_xBarrels.back()->SetClassID(kusBarrelClass);
             m_xBarrels.back()->m_iHealth = static_cast<int>(100 + u);
         }
+        // They join the server list when made; the tests choose when they are in it.
+        Leave();
     }
     void TearDown() override
     {
@@ -169,7 +172,7 @@ TEST_F(Tolva_LoadAndSaveTest, WorkersWriteEveryEntityWholeIntoPlainAndCompressed
         Enter();
         ASSERT_TRUE(Tolva_LoadAndSave::SaveToBuffer(*pxBlock));
         Leave();
-        Tolva_EntityClass_Registry::DestroyCreatedEntities();
+        Tolva_Entity_System::DestroyAllEntities();
         ASSERT_TRUE(Tolva_LoadAndSave::LoadFromBuffer(*pxBlock, true));
         ExpectRestored();
     }
@@ -246,7 +249,7 @@ TEST_F(Tolva_LoadAndSaveTest, HeadersFramingAndUnknownChunks)
     std::memcpy(xBlock.GetStartPtr(), "TOLVA   ", 8);
     ASSERT_TRUE(Tolva_LoadAndSave::LoadFromBuffer(xBlock, false));
     EXPECT_NE(nullptr, Tolva_Entity_Server::s_xList.FindEntity(10, true));
-    Tolva_EntityClass_Registry::DestroyCreatedEntities();
+    Tolva_Entity_System::DestroyAllEntities();
     std::memcpy(xBlock.GetStartPtr(), "Tolvb   ", 8);
     EXPECT_FALSE(Tolva_LoadAndSave::LoadFromBuffer(xBlock, false));
     EXPECT_FALSE(Tolva_LoadAndSave::s_bLoadingFromBuffer);
@@ -265,7 +268,7 @@ TEST_F(Tolva_LoadAndSaveTest, HeadersFramingAndUnknownChunks)
     EXPECT_FALSE(Tolva_LoadAndSave::s_bLoadingFromBuffer);
 
     // A size word past the end: refused whole, the live entity stays.
-    Tolva_EntityClass_Registry::DestroyCreatedEntities();
+    Tolva_Entity_System::DestroyAllEntities();
     Enter();
     unsigned int const uHuge = 0x7FFFFFFFu;
     std::memcpy(xBlock.GetStartPtr() + 8 + uFirstChunk + 4, &uHuge, 4);

@@ -2,6 +2,7 @@
 // (message 172) for each client update, and what a client rebuilds from them.
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 
+#include "Tests/Tolva/Independent/Network/Tolva_TestEntityHooks.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -71,36 +72,60 @@ struct Delivery
     float fTime;
 };
 
-// The entity system as replication sees it: registers the two record types
-// on demand, gives a heartbeat, and knows some physical objects.
-class Entities final : public Tolva_Entity_System::NetworkPlaceholder
+// The game as replication sees it through the entity system's hooks: it
+// registers the two record types on demand, gives a heartbeat, takes every
+// update for a guid without a client half, and knows some physical objects.
+class Entities
 {
 public:
-    void DeliverMessageToServerEntity(Tolva_Message const*) override {}
-    void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) override
+    Entities() {}
+    void Install()
+    {
+        s_pxCurrent = this;
+        Tolva_TestEntityHooks::g_pfnClientCreateEntity = &Deliver;
+        Tolva_TestEntityHooks::g_pfnRegisterUpdateMessage = &Register;
+        Tolva_TestEntityHooks::g_pfnUpdateHeartbeat = &Heartbeat;
+        Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = &Physical;
+    }
+    static void Uninstall()
+    {
+        s_pxCurrent = nullptr;
+        Tolva_TestEntityHooks::g_pfnClientCreateEntity = nullptr;
+        Tolva_TestEntityHooks::g_pfnRegisterUpdateMessage = nullptr;
+        Tolva_TestEntityHooks::g_pfnUpdateHeartbeat = nullptr;
+        Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
+    }
+
+    float fHeartbeat = 1.0f;
+    unsigned int uDestroyedOnDelivery = 0;
+    std::map<unsigned int, Tolva_Vector_3> xObjects;
+    std::vector<Delivery> xDelivered;
+
+private:
+    static bool Deliver(Tolva_Message const* pxMessage)
     {
         if (pxMessage->usMsgID == Tolva_Network::kusMsgUpdatePackage || pxMessage->uDataSize != sizeof(Record))
-            return;
+            return false;
         Delivery xDelivery = { pxMessage->uEntityGuid, {}, pxMessage->fTime };
         std::memcpy(&xDelivery.xRecord, pxMessage->pData, sizeof(Record));
-        xDelivered.push_back(xDelivery);
+        s_pxCurrent->xDelivered.push_back(xDelivery);
         // A client entity that goes away on its update takes its instances with it.
-        if (pxMessage->uEntityGuid == uDestroyedOnDelivery)
-            Tolva_NetMsg_System::EntityDestroyed(uDestroyedOnDelivery);
+        if (pxMessage->uEntityGuid == s_pxCurrent->uDestroyedOnDelivery)
+            Tolva_NetMsg_System::EntityDestroyed(s_pxCurrent->uDestroyedOnDelivery);
+        return true;
     }
-    void GetClientUpdates(bool) override {}
-    bool RegisterUpdateMessage(unsigned short usID, unsigned short usClass) override
+    static bool Register(unsigned short usID, unsigned short usClass)
     {
         if (!((usID == kusUpdate && usClass == kusPlayerClass) || (usID == kusOtherID && usClass == kusOtherClass)))
             return false;
         RegisterRecord(usID, usClass);
         return true;
     }
-    float GetUpdateHeartbeat(unsigned short, unsigned short) override { return fHeartbeat; }
-    bool GetServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesLOD) override
+    static float Heartbeat(unsigned short, unsigned short) { return s_pxCurrent->fHeartbeat; }
+    static bool Physical(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesLOD)
     {
-        auto it = xObjects.find(uGuid);
-        if (it == xObjects.end())
+        auto it = s_pxCurrent->xObjects.find(uGuid);
+        if (it == s_pxCurrent->xObjects.end())
             return false;
         rxPosition = it->second;
         rfHealth = 100.0f;
@@ -108,10 +133,7 @@ public:
         return true;
     }
 
-    float fHeartbeat = 1.0f;
-    unsigned int uDestroyedOnDelivery = 0;
-    std::map<unsigned int, Tolva_Vector_3> xObjects;
-    std::vector<Delivery> xDelivered;
+    static inline Entities* s_pxCurrent = nullptr;
 };
 
 class Tolva_NetMsgDeltaTest : public NetworkFixture
@@ -120,7 +142,7 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
-        Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xWorld;
+        m_xWorld.Install();
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusPlayerClass;
         // 10,000 ms in, the server time at 10 s.
         StartSteppedEngineClock();
@@ -129,6 +151,7 @@ protected:
     void TearDown() override
     {
         NetworkFixture::TearDown();
+        Entities::Uninstall();
         Tolva_NetMsg_System::AllowLODUpdates(false);
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = 0;
         Tolva_NetMsg_System::s_pfnProjectShouldSendClientMessage = nullptr;
@@ -208,6 +231,12 @@ protected:
         StopAndForget();
         StartExternal(false);
         Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusPlayerClass;
+    }
+    // A machine in a running game: client entities take messages.
+    void StartExternal(bool bServer)
+    {
+        NetworkFixture::StartExternal(bServer);
+        Tolva_Network::SetReadyForMessages(true);
     }
     // The machine recorder stands in for the transport all along; from
     // here on the machines it saw count.

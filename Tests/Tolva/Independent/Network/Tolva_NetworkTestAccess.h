@@ -13,4 +13,5 @@ struct Tolva_NetworkTestAccess
     static void SetMaxNumberOfPlayers(unsigned int uPlayers) { Tolva_Network::s_uMaxNumberOfPlayers = uPlayers; }
     static void SetNextGuidForNewClients(unsigned int uGuid) { Tolva_Network::s_uNextGuidForNewClients = uGuid; }
     static void SetPlayingOnInternet(bool bInternet) { Tolva_Network::s_bIsPlayingOnInternet = bInternet; }
+    static void SetExternalNetworkActive(bool bActive) { Tolva_Network::s_bExternalNetworkActive = bActive; }
 };

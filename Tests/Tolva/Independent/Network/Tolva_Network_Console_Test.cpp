@@ -244,21 +244,26 @@ TEST_F(Tolva_NetworkConsoleTest, AServerTakingOverALobbyGoesOnWithItsGuidsAndRec
     }
 }
 
-// Entities 60 and 61; records who was sent what.
-class CreatingEntities final : public Tolva_Entity_System::NetworkPlaceholder
+// Active server entities 60 and 61 with create messages; record who was sent what.
+class CreatingEntity final : public Tolva_Entity_Server
 {
 public:
-    void DeliverMessageToServerEntity(Tolva_Message const*) override {}
-    void DeliverMessageToClientEntity(Tolva_Message const*) override {}
-    void GetClientUpdates(bool) override {}
-    void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids) override
+    explicit CreatingEntity(unsigned int uGuid) : Tolva_Entity_Server(7, uGuid) {}
+    bool HasClientEntities() const override { return false; }
+    bool GetHasCreateMessage() const override { return true; }
+    void MakeCreateMessage(unsigned int uPlayer, bool) override
     {
-        rxGuids.PushBack(60u);
-        rxGuids.PushBack(61u);
+        g_xLog.push_back("entity " + std::to_string(GetGuid()) + " to " + std::to_string(uPlayer));
     }
-    void SendEntityToClient(unsigned int uEntityGuid, unsigned int uPlayerGuid) override
+};
+
+class CreatingEntities
+{
+public:
+    CreatingEntities()
     {
-        g_xLog.push_back("entity " + std::to_string(uEntityGuid) + " to " + std::to_string(uPlayerGuid));
+        for (unsigned int const uGuid : {60u, 61u})
+            (new CreatingEntity(uGuid))->SetEntityActive(true);
     }
 };
 
@@ -271,7 +276,6 @@ TEST_F(Tolva_NetworkConsoleTest, InOneProcessStartGameServesThisMachinesWaitingP
 {
     CreatingEntities xEntities;
     StartLocal(true);
-    Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
     Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordAllSent;
     Tolva_Network::RegisterClientForCreateMessages(1005);   // on no machine of this process
     Tolva_Network::RegisterClientForCreateMessages(1000);   // this machine's player, before the game starts
@@ -282,6 +286,5 @@ TEST_F(Tolva_NetworkConsoleTest, InOneProcessStartGameServesThisMachinesWaitingP
     EXPECT_EQ(1u, Tolva_Network::GetNumClientsAwaitingCreateMessages());
     Tolva_Network::s_pfnClientCreateMessagesSentFn = nullptr;
     Tolva_Network::Shutdown();
-    Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xEntities;
 }
 } // namespace tolva_network_console_test

@@ -19,6 +19,12 @@ using Tolva_TestNetwork::Log;
 
 class Tolva_NetworkMessagesTest : public Tolva_TestNetwork::NetworkFixture
 {
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        m_xEntities.Create();
+    }
 };
 
 TEST_F(Tolva_NetworkMessagesTest, NothingWorksBeforeInitialise)

@@ -225,26 +225,35 @@ TEST_F(Tolva_NetworkPlayersTest, NetStatsSummaryListsPlayersAndRates)
 // Three active server entities; records which entity went to which player
 // and gives each machine's outgoing buffer room for a set number of entities
 // per frame (none set: unlimited).
-class JoiningEntities final : public Tolva_Entity_System::NetworkPlaceholder
+class JoiningEntities
 {
 public:
-    void DeliverMessageToServerEntity(Tolva_Message const*) override {}
-    void DeliverMessageToClientEntity(Tolva_Message const*) override {}
-    void GetClientUpdates(bool) override {}
-    void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids) override
+    JoiningEntities()
     {
-        for (unsigned int uGuid : {50u, 51u, 52u})
-            rxGuids.PushBack(uGuid);
-    }
-    void SendEntityToClient(unsigned int uEntityGuid, unsigned int uPlayerGuid) override
-    {
-        m_xSent.push_back(std::to_string(uEntityGuid) + ">" + std::to_string(uPlayerGuid));
-        int const iMachine = Tolva_Network::GetMachineForPlayer(uPlayerGuid, false);
-        if (iMachine >= 0 && m_aiRoom[iMachine] > 0)
-            --m_aiRoom[iMachine];
+        for (unsigned int const uGuid : {50u, 51u, 52u})
+            (new JoiningEntity(uGuid, *this))->SetEntityActive(true);
     }
     std::vector<std::string> m_xSent;
     int m_aiRoom[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+private:
+    class JoiningEntity final : public Tolva_Entity_Server
+    {
+    public:
+        JoiningEntity(unsigned int uGuid, JoiningEntities& rxOwner) : Tolva_Entity_Server(7, uGuid), m_rxOwner(rxOwner) {}
+        bool HasClientEntities() const override { return false; }
+        bool GetHasCreateMessage() const override { return true; }
+        void MakeCreateMessage(unsigned int uPlayerGuid, bool) override
+        {
+            m_rxOwner.m_xSent.push_back(std::to_string(GetGuid()) + ">" + std::to_string(uPlayerGuid));
+            int const iMachine = Tolva_Network::GetMachineForPlayer(uPlayerGuid, false);
+            if (iMachine >= 0 && m_rxOwner.m_aiRoom[iMachine] > 0)
+                --m_rxOwner.m_aiRoom[iMachine];
+        }
+
+    private:
+        JoiningEntities& m_rxOwner;
+    };
 };
 
 class JoiningTransport final : public Tolva_TestRecordingTransport
@@ -269,7 +278,6 @@ TEST_F(Tolva_NetworkPlayersTest, FiveJoiningClientsAreServedFourAtATimeAndAFullB
     StartExternal(true);
     Tolva_Network::Initialise(true, true, &Tolva_TestNetwork::RecordServerHandler, &Tolva_TestNetwork::RecordClientHandler, 1,
                               8, 6, "host");
-    Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
     g_auClientsDone.clear();
     Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordClientDone;
     for (unsigned int uGuid = 1001; uGuid <= 1005; ++uGuid)
@@ -323,7 +331,6 @@ TEST_F(Tolva_NetworkPlayersTest, AJoiningClientWhoseMachineLeavesLeavesEveryList
     JoiningEntities xEntities;
     JoiningTransport xTransport(xEntities);
     StartExternal(true);
-    Tolva_Entity_System::s_pxNetworkPlaceholder = &xEntities;
     g_auClientsDone.clear();
     Tolva_Network::s_pfnClientCreateMessagesSentFn = &RecordClientDone;
     Tolva_Network::RegisterClientForCreateMessages(1001);

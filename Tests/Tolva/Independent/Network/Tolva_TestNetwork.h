@@ -1,5 +1,5 @@
 #pragma once
-// Test support for the network: recording fakes behind the entity system,
+// Test support for the network: logging entities behind the entity system,
 // the transport and the game's handlers, a fixture that starts the network
 // as a server or a client with remote machines and stops it again, and the
 // engine clock on a hand-stepped tick source.
@@ -7,6 +7,8 @@
 // Threads: test main thread only.
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
@@ -87,21 +89,48 @@ inline bool RecordClientHandler(Tolva_Message const* pxMessage)
     return true;
 }
 
-class EntityRecorder final : public Tolva_Entity_System::NetworkPlaceholder
+// Server halves (players 1000 to 1002 and a few more) and the client half of
+// player 1001 that log the messages delivered to them; the server half of
+// 1000 makes a client update every frame and logs whether it was sent.
+// A test makes them with Create; the fixture destroys every entity at the end.
+class LoggingServer final : public Tolva_Entity_Server
 {
 public:
-    void DeliverMessageToServerEntity(Tolva_Message const* pxMessage) override
+    explicit LoggingServer(unsigned int uGuid) : Tolva_Entity_Server(7, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
     {
         g_xLog.push_back("server entity " + Describe(pxMessage));
+        return true;
     }
-    void DeliverMessageToClientEntity(Tolva_Message const* pxMessage) override
+    void MakeClientUpdateMessage() override
+    {
+        g_xLog.push_back(Tolva_Network::IsSendThisFrame() ? "client updates sent" : "client updates gathered");
+    }
+    bool HasClientEntities() const override { return false; }
+};
+
+class LoggingClient final : public Tolva_Entity_Client
+{
+public:
+    explicit LoggingClient(unsigned int uGuid) : Tolva_Entity_Client(7, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
     {
         g_xLog.push_back("client entity " + Describe(pxMessage));
+        return true;
     }
-    void GetClientUpdates(bool bSendThisFrame) override
+};
+
+class EntityRecorder
+{
+public:
+    void Create()
     {
-        g_xLog.push_back(bSendThisFrame ? "client updates sent" : "client updates gathered");
+        for (unsigned int const uGuid : {1000u, 1001u, 1002u, 6000u, 6001u, 4321u})
+            (new LoggingServer(uGuid))->SetEntityActive(false);
+        new LoggingClient(1001u);
+        Tolva_Entity_System::GetConstantClientUpdateList().AddEntity(Tolva_Entity_Server::s_xList.FindEntity(1000u, true));
     }
+    void Destroy() { Tolva_Entity_System::ResetBeforeLoad(); }
 };
 
 // The packed header of a message with a replicated payload of uPackedSize
@@ -185,15 +214,14 @@ protected:
         g_xTransported.clear();
         m_uSavedLinkStatus = Tolva_NetLinkManager::GetStatus();
         m_iSavedLinkLevel = Tolva_NetLinkManager::GetLevel();
-        Tolva_Entity_System::s_pxNetworkPlaceholder = &m_xEntities;
     }
     void TearDown() override
     {
         for (Tolva_Message* pxMessage : g_xTransported)
             Tolva_Network::DestroyMessage(pxMessage);
         g_xTransported.clear();
+        m_xEntities.Destroy();
         Tolva_Network::Test_Reset();
-        Tolva_Entity_System::s_pxNetworkPlaceholder = nullptr;
         Tolva_NetLinkManagerTestAccess::SetStatus(m_uSavedLinkStatus);
         Tolva_NetLinkManager::SetLevel(m_iSavedLinkLevel);
     }

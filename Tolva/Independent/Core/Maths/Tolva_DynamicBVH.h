@@ -12,7 +12,9 @@
 //
 // Walks keep a stack of 64 entries; a push past it is refused and reported
 // (the walk then answers false). A median-split tree of any size the
-// 32-bit indices allow stays far below that depth.
+// 32-bit indices allow stays far below that depth; a tree split at the middle
+// of each box (BuildBySplittingBoxes) halves by order instead where it would
+// otherwise grow deeper than a walk can follow.
 //
 // Threads: built and refitted on one thread; walks are const and may run on
 // several threads once the builder is done.
@@ -32,6 +34,17 @@ class Tolva_DynamicBVH
 public:
     static constexpr unsigned int kuStackDepth = 64;
     static constexpr unsigned int kuRefitsBeforeRebuild = 100;
+    // The deepest leaf a walk reaches with kuStackDepth entries (every
+    // level below the root leaves one sibling waiting, the last pair two).
+    static constexpr unsigned int kuMaxLeafDepth = kuStackDepth - 1;
+
+    // How Build divides a node's objects: at the median of the centres, or
+    // at the middle of the node's box.
+    enum class Split
+    {
+        Median,
+        BoxMiddle,
+    };
 
     struct Node
     {
@@ -54,16 +67,9 @@ public:
     template <class GetBox>
     void Build(const std::vector<T*>& apxObjects, GetBox&& getBox)
     {
-        m_xNodes.clear();
-        m_bHasTree = true;
-        m_uRefits = 0;
-        m_uNextHalf = 0;
-        if (apxObjects.empty())
-            return;
         std::vector<Entry> axEntries;
-        axEntries.reserve(apxObjects.size());
-        for (T* pxObject : apxObjects)
-            axEntries.push_back({pxObject, getBox(*pxObject)});
+        if (!StartBuild(apxObjects, getBox, axEntries))
+            return;
         m_xNodes.reserve(2 * axEntries.size());
         m_xNodes.emplace_back();
         struct Range
@@ -101,6 +107,62 @@ public:
         }
     }
 
+    // Builds the tree by splitting each node's box in the middle of its
+    // longest axis (x, then y, then z on ties): the objects whose centre
+    // lies beyond the middle go to the second child, in their order, the
+    // rest to the first. When no centre lies beyond it (all centres
+    // together), or when a split at the middle could make the tree deeper
+    // than kuMaxLeafDepth, the node's objects are halved by order instead
+    // (the first ceil(k / 2) to the second child). n objects give 2n - 1
+    // nodes.
+    template <class GetBox>
+    void BuildBySplittingBoxes(const std::vector<T*>& apxObjects, GetBox&& getBox)
+    {
+        std::vector<Entry> axEntries;
+        if (!StartBuild(apxObjects, getBox, axEntries))
+            return;
+        m_xNodes.reserve(2 * axEntries.size() - 1);
+        m_xNodes.emplace_back();
+        for (const Entry& rxEntry : axEntries)
+            m_xNodes[0].xBox.Expand(rxEntry.xBox);
+        struct Range
+        {
+            uint32_t uNode, uBegin, uEnd, uDepth;
+        };
+        std::vector<Range> axWork{{0, 0, uint32_t(axEntries.size()), 0}};
+        while (!axWork.empty())
+        {
+            const Range xRange = axWork.back();
+            axWork.pop_back();
+            const uint32_t uCount = xRange.uEnd - xRange.uBegin;
+            if (uCount == 1)
+            {
+                m_xNodes[xRange.uNode].pxObject = axEntries[xRange.uBegin].pxObject;
+                continue;
+            }
+            const Tolva_Vector_3 xSize = m_xNodes[xRange.uNode].xBox.GetSize();
+            const int iAxis = xSize.x > xSize.y && xSize.x > xSize.z ? 0 : (xSize.y > xSize.z ? 1 : 2);
+            const float fMiddle = m_xNodes[xRange.uNode].xBox.GetCentre()[iAxis];
+            uint32_t uFront = xRange.uBegin;   // end of the group beyond the middle
+            if (xRange.uDepth + CeilLog2(uCount) < kuMaxLeafDepth)
+                for (uint32_t u = xRange.uBegin; u < xRange.uEnd; ++u)
+                    if (axEntries[u].xBox.GetCentre()[iAxis] > fMiddle)
+                        std::swap(axEntries[u], axEntries[uFront++]);
+            if (uFront == xRange.uBegin || uFront == xRange.uEnd)
+                uFront = xRange.uBegin + (uCount + 1) / 2;
+            const uint32_t uChild = uint32_t(m_xNodes.size());
+            m_xNodes[xRange.uNode].uChild = uChild;
+            m_xNodes.emplace_back();
+            m_xNodes.emplace_back();
+            for (uint32_t u = uFront; u < xRange.uEnd; ++u)
+                m_xNodes[uChild].xBox.Expand(axEntries[u].xBox);
+            for (uint32_t u = xRange.uBegin; u < uFront; ++u)
+                m_xNodes[uChild + 1].xBox.Expand(axEntries[u].xBox);
+            axWork.push_back({uChild, uFront, xRange.uEnd, xRange.uDepth + 1});
+            axWork.push_back({uChild + 1, xRange.uBegin, uFront, xRange.uDepth + 1});
+        }
+    }
+
     // Refits one half of the node array: the higher indices on one call, the
     // lower ones with the root on the next. Children sit above their parent,
     // so a descending pass sees each child before its parent.
@@ -130,7 +192,8 @@ public:
     // Once per frame number: builds when there is no tree, else refits one
     // half, or builds anew after kuRefitsBeforeRebuild refits.
     template <class GetBox>
-    void CreateOrDeferredRefit(const std::vector<T*>& apxObjects, uint32_t uFrame, GetBox&& getBox)
+    void CreateOrDeferredRefit(const std::vector<T*>& apxObjects, uint32_t uFrame, GetBox&& getBox,
+                               Split eSplit = Split::Median)
     {
         if (m_bHasTree && m_bUpdatedOnce && m_uLastUpdateFrame == uFrame)
             return;
@@ -142,7 +205,10 @@ public:
             ++m_uRefits;
             return;
         }
-        Build(apxObjects, getBox);
+        if (eSplit == Split::BoxMiddle)
+            BuildBySplittingBoxes(apxObjects, getBox);
+        else
+            Build(apxObjects, getBox);
     }
 
     // Empties the leaf that holds the object, searching from the last node
@@ -256,6 +322,28 @@ private:
         T* pxObject;
         Tolva_Bounding_Box xBox;
     };
+
+    // Empties the tree and takes every object's box; false when there are none.
+    template <class GetBox>
+    bool StartBuild(const std::vector<T*>& apxObjects, GetBox& getBox, std::vector<Entry>& raxEntries)
+    {
+        m_xNodes.clear();
+        m_bHasTree = true;
+        m_uRefits = 0;
+        m_uNextHalf = 0;
+        raxEntries.reserve(apxObjects.size());
+        for (T* pxObject : apxObjects)
+            raxEntries.push_back({pxObject, getBox(*pxObject)});
+        return !raxEntries.empty();
+    }
+
+    static uint32_t CeilLog2(uint32_t uCount)
+    {
+        uint32_t uLog = 0;
+        while (uLog < 32 && (uint64_t(1) << uLog) < uCount)
+            ++uLog;
+        return uLog;
+    }
 
     static bool PushPair(uint32_t* auStack, unsigned int& ruDepth, uint32_t uChild)
     {

@@ -1,0 +1,294 @@
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Classified_List.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+#include <new>
+#include <vector>
+
+namespace Tolva_Entity_Renderable_Local
+{
+namespace
+{
+Tolva_Classified_List<Tolva_Entity_Renderable> g_xRenderableList(8);
+Tolva_DynamicBVH<Tolva_Entity_Renderable> g_xRenderableBVH;
+// The drawable entities of the frame, reused so that the steady state
+// allocates nothing.
+std::vector<Tolva_Entity_Renderable*> g_xDrawable;
+
+Tolva_Bounding_Box RenderBox(Tolva_Entity_Renderable& rxEntity)
+{
+    Tolva_Bounding_Box xBox;
+    rxEntity.GetRenderAABB(xBox);
+    return xBox;
+}
+}   // namespace
+}   // namespace Tolva_Entity_Renderable_Local
+
+bool Tolva_Entity_Renderable::s_bRenderableListChanged = true;
+bool Tolva_Entity_Renderable::s_bRenderableBVHInUse = false;
+
+Tolva_Entity_Renderable::Tolva_Entity_Renderable(unsigned short usClassID, unsigned int uGuid)
+    : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Client(usClassID, uGuid)
+{
+    m_pxInterpolator = new (std::nothrow) Tolva_PosAndOriInterpolator;
+    m_ucRenderableFlags = static_cast<unsigned char>((m_ucRenderableFlags & kFlagsOfDerivedClasses) | kFlagCurrentlyMoving |
+                                                     kFlagVisibilityDrivesList);
+    AddToList();
+    AddToRenderableList();
+}
+
+Tolva_Entity_Renderable::~Tolva_Entity_Renderable()
+{
+    delete m_pxInterpolator;
+    m_pxInterpolator = nullptr;
+    RemoveFromList();
+    RemoveFromRenderableList();
+    RemoveFromLineOfSightList();
+}
+
+void Tolva_Entity_Renderable::SetInterpolator(Tolva_PosAndOriInterpolator* pxInterpolator)
+{
+    if (pxInterpolator == m_pxInterpolator)
+        return;
+    delete m_pxInterpolator;
+    m_pxInterpolator = pxInterpolator;
+    m_bPositionCached = false;
+    m_bOrientationCached = false;
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+void Tolva_Entity_Renderable::AddToList()
+{
+    Tolva_Entity_ListMembership<Tolva_Entity_Renderable>::JoinTable(s_xList, this, "renderable");
+}
+
+void Tolva_Entity_Renderable::RemoveFromList()
+{
+    Tolva_Entity_ListMembership<Tolva_Entity_Renderable>::LeaveTable(s_xList, this);
+}
+
+Tolva_Classified_List<Tolva_Entity_Renderable>& Tolva_Entity_Renderable::GetRenderableList()
+{
+    return Tolva_Entity_Renderable_Local::g_xRenderableList;
+}
+
+void Tolva_Entity_Renderable::AddToRenderableList()
+{
+    if (IsOnRenderableList())
+        return;
+    Tolva_Entity_ListMembership<Tolva_Entity_Renderable>::Join(Tolva_Entity_Renderable_Local::g_xRenderableList, this,
+                                                               m_ucRenderableFlags, kFlagOnRenderableList);
+    s_bRenderableListChanged |= IsOnRenderableList();
+}
+
+void Tolva_Entity_Renderable::RemoveFromRenderableList()
+{
+    if (!IsOnRenderableList())
+        return;
+    Tolva_Entity_ListMembership<Tolva_Entity_Renderable>::Leave(Tolva_Entity_Renderable_Local::g_xRenderableList, this,
+                                                                m_ucRenderableFlags, kFlagOnRenderableList);
+    s_bRenderableListChanged = true;
+    // The tree of this frame may still be walked: it must not reach us.
+    Tolva_Entity_Renderable_Local::g_xRenderableBVH.ClearLeaf(this);
+}
+
+// ---------------------------------------------------------------------------
+// Activation and visibility
+
+void Tolva_Entity_Renderable::OnEntityActivate()
+{
+    Tolva_Entity_Client::OnEntityActivate();
+    SetInvisibleByDeactivation(false);
+}
+
+void Tolva_Entity_Renderable::OnEntityDeactivate()
+{
+    Tolva_Entity_Client::OnEntityDeactivate();
+    SetInvisibleByDeactivation(true);
+    RemoveFromLineOfSightList();
+}
+
+void Tolva_Entity_Renderable::SetInvisibilityReason(unsigned char ucReason, bool bSet)
+{
+    bool const bAnyBefore = m_ucInvisibilityReasons != 0;
+    m_ucInvisibilityReasons =
+        bSet ? (m_ucInvisibilityReasons | ucReason) : (m_ucInvisibilityReasons & static_cast<unsigned char>(~ucReason));
+    SetInvisibleInternal(m_ucInvisibilityReasons != 0, bAnyBefore);
+}
+
+void Tolva_Entity_Renderable::SetInvisibleInternal(bool bInvisible, bool bAnyReasonBefore)
+{
+    if (!(m_ucRenderableFlags & kFlagVisibilityDrivesList) || bInvisible == bAnyReasonBefore)
+        return;
+    if (bInvisible)
+        RemoveFromRenderableList();
+    else
+        AddToRenderableList();
+    OnVisibilityChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Pose
+
+Tolva_Vector_3 const& Tolva_Entity_Renderable::GetCurrentPosition() const
+{
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    if (m_pxInterpolator && (!m_bPositionCached || m_uPositionFrame != uFrame))
+    {
+        m_pxInterpolator->GetCurrentPosition(m_xPosition, m_xVelocity);
+        m_uPositionFrame = uFrame;
+        m_bPositionCached = true;
+    }
+    return m_xPosition;
+}
+
+Tolva_Matrix_3x3 const& Tolva_Entity_Renderable::GetCurrentOrientation() const
+{
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    if (m_pxInterpolator && (!m_bOrientationCached || m_uOrientationFrame != uFrame))
+    {
+        m_pxInterpolator->GetCurrentOrientation(m_xOrientation);
+        m_uOrientationFrame = uFrame;
+        m_bOrientationCached = true;
+    }
+    return m_xOrientation;
+}
+
+void Tolva_Entity_Renderable::GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const
+{
+    if (!m_pxInterpolator)
+    {
+        rxVelocity = Tolva_Vector_3();
+        return;
+    }
+    GetCurrentPosition();
+    rxVelocity = m_xVelocity;
+}
+
+bool Tolva_Entity_Renderable::GetPositionForDialogue(Tolva_Vector_3& rxPosition) const
+{
+    rxPosition = GetCurrentPosition();
+    return true;
+}
+
+void Tolva_Entity_Renderable::GetCurrentAngularVelocity(Tolva_Euler_3& rxAngularVelocity) const
+{
+    if (m_pxInterpolator)
+        m_pxInterpolator->GetCurrentAngularVelocity(rxAngularVelocity);
+    else
+        rxAngularVelocity = Tolva_Euler_3();
+}
+
+void Tolva_Entity_Renderable::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation)
+{
+    if (m_pxInterpolator)
+        m_pxInterpolator->TeleportTo(xPosition, xOrientation, Tolva_Timers::GetServerAbsoluteTime(), nullptr);
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    m_uPositionFrame = uFrame;
+    m_uOrientationFrame = uFrame;
+    m_bPositionCached = true;
+    m_bOrientationCached = true;
+    m_xPosition = xPosition;
+    m_xOrientation = xOrientation;
+    m_xVelocity = Tolva_Vector_3();
+}
+
+void Tolva_Entity_Renderable::InitialiseMovingObject(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation,
+                                                     Tolva_Vector_3 const& xVelocity, float fServerTime)
+{
+    if (m_pxInterpolator)
+        m_pxInterpolator->InitialiseMovingObject(xPosition, xOrientation, xVelocity, fServerTime);
+}
+
+Tolva_Vector_3 Tolva_Entity_Renderable::GetLastReportedPosition() const
+{
+    return m_pxInterpolator ? m_pxInterpolator->GetLastReportedPosition() : m_xPosition;
+}
+
+Tolva_Quat Tolva_Entity_Renderable::GetLastReportedOrientation() const
+{
+    return m_pxInterpolator ? m_pxInterpolator->GetLastReportedOrientation() : Tolva_Quat();
+}
+
+void Tolva_Entity_Renderable::GetLastReportedOrientationMatrix(Tolva_Matrix_3x3& rxOrientation) const
+{
+    if (m_pxInterpolator)
+        m_pxInterpolator->GetLastReportedOrientation().ToMatrix(rxOrientation);
+    else
+        rxOrientation = m_xOrientation;
+}
+
+void Tolva_Entity_Renderable::SetTimeLagType(int iTimeLagType)
+{
+    if (m_pxInterpolator)
+        m_pxInterpolator->SetTimeLagType(iTimeLagType);
+}
+
+void Tolva_Entity_Renderable::ProcessNewPositionAndOrientationData(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation,
+                                                                   float fServerTime)
+{
+    if (!m_pxInterpolator)
+    {
+        m_xPosition = xPosition;
+        xOrientation.ToMatrix(m_xOrientation);
+        SetRenderableFlag(kFlagCurrentlyMoving, (m_ucRenderableFlags & kFlagAlwaysMoving) != 0);
+        return;
+    }
+    // A client on its own machine follows a server whose clock may have
+    // started again: a history far in the future would hold every new
+    // sample back.
+    if (!Tolva_Network::IsServer())
+        m_pxInterpolator->InvalidateCacheIfTimestampIsInvalid();
+    m_pxInterpolator->ProcessNewData(xPosition, xOrientation, fServerTime, nullptr);
+    if (!(m_ucRenderableFlags & kFlagAlwaysMoving) && !m_pxInterpolator->IsMoving())
+    {
+        if (m_ucRenderableFlags & kFlagCurrentlyMoving)
+            SetEntityCurrentlyMoving(false);
+        return;
+    }
+    if (!(m_ucRenderableFlags & kFlagCurrentlyMoving))
+        SetEntityCurrentlyMoving(true);
+}
+
+// ---------------------------------------------------------------------------
+// Tree
+
+void Tolva_Entity_Renderable::Reset()
+{
+    Tolva_Entity_Renderable_Local::g_xRenderableBVH.Clear();
+    s_bRenderableBVHInUse = false;
+}
+
+void Tolva_Entity_Renderable::UpdateRenderableBVH()
+{
+    using namespace Tolva_Entity_Renderable_Local;
+    s_bRenderableBVHInUse = true;
+    if (s_bRenderableListChanged)
+    {
+        g_xRenderableBVH.Clear();
+        s_bRenderableListChanged = false;
+    }
+    g_xDrawable.clear();
+    g_xRenderableList.StartIteration();
+    for (Tolva_Classified_List_It<Tolva_Entity_Renderable> xIt(g_xRenderableList, true); xIt.GetCurrent(); xIt.Next())
+        g_xDrawable.push_back(xIt.GetCurrent());
+    g_xRenderableList.FinishIteration();
+    g_xRenderableBVH.CreateOrDeferredRefit(g_xDrawable, Tolva_Timers::GetFrameNumber(), &RenderBox,
+                                           Tolva_DynamicBVH<Tolva_Entity_Renderable>::Split::BoxMiddle);
+}
+
+Tolva_DynamicBVH<Tolva_Entity_Renderable> const& Tolva_Entity_Renderable::GetRenderableBVH()
+{
+    if (s_bRenderableListChanged)
+        UpdateRenderableBVH();
+    return Tolva_Entity_Renderable_Local::g_xRenderableBVH;
+}

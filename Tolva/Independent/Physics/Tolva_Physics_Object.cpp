@@ -1,0 +1,706 @@
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+
+#include <cmath>
+#include <new>
+
+namespace Tolva_Physics_Object_Local
+{
+namespace
+{
+using Body = Tolva_Physics_RigidBodyInstance;
+
+unsigned short (*g_pfnDefaultFlagsOfPolysToIgnoreCallback)() = nullptr;
+
+bool IsFinite(float f) { return std::isfinite(f); }
+bool IsFinite(const Tolva_Vector_3& rxVector)
+{
+    return IsFinite(rxVector.x) && IsFinite(rxVector.y) && IsFinite(rxVector.z);
+}
+bool IsFinite(const Tolva_AVector3& rxVector) { return IsFinite(Tolva_Vector_3(rxVector)); }
+bool IsFinite(const Tolva_Matrix_3x3& rxMatrix)
+{
+    for (float f : rxMatrix.m)
+        if (!IsFinite(f))
+            return false;
+    return true;
+}
+bool IsFinite(const Tolva_Quat& rxQuat)
+{
+    return IsFinite(rxQuat.x) && IsFinite(rxQuat.y) && IsFinite(rxQuat.z) && IsFinite(rxQuat.w);
+}
+bool IsFinite(const Tolva_Euler_3& rxEuler) { return IsFinite(Tolva_Vector_3(rxEuler.x, rxEuler.y, rxEuler.z)); }
+
+// True when the value may reach the body; else a console error.
+template <class T>
+bool Accept(const Tolva_Physics_Object& rxObject, const T& rxValue, const char* pszWhat)
+{
+    if (!rxObject.GetInstance())
+        return false;
+    if (IsFinite(rxValue))
+        return true;
+    Tolva_CommandConsole::Printf("Physics object %d: %s refused, the value is not a finite number\n",
+                                 rxObject.GetHandle(), pszWhat);
+    return false;
+}
+
+bool IsValidType(int iType) { return iType >= Tolva_Physics_Object::TYPE_STATIC &&
+                                     iType <= Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED; }
+
+Tolva_AVector3 PerStep(const Tolva_Vector_3& rxPerSecond)
+{
+    return Tolva_AVector3(rxPerSecond * Tolva_Physics_System::GetPhysicsTime());
+}
+
+// The body flags each type carries (the rest of the word is the body's own).
+constexpr uint32_t uTYPE_FLAGS = Body::uFLAG_STATIC | Body::uFLAG_EXTERNALLY_CONTROLLED | Body::uFLAG_ACTOR;
+uint32_t TypeFlags(Tolva_Physics_Object::TOLVA_PHYSICS_OBJECT_TYPE eType)
+{
+    switch (eType)
+    {
+    case Tolva_Physics_Object::TYPE_STATIC:
+        return Body::uFLAG_STATIC;
+    case Tolva_Physics_Object::TYPE_ACTOR:
+        return Body::uFLAG_ACTOR;
+    case Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED:
+        return Body::uFLAG_EXTERNALLY_CONTROLLED;
+    default:
+        return 0;
+    }
+}
+} // namespace
+} // namespace Tolva_Physics_Object_Local
+
+Tolva_TrackingHandlePool<Tolva_Physics_Object> Tolva_Physics_Object::s_xFactory(Tolva_Physics_Object::iPOOL_BLOCK_SIZE);
+
+Tolva_Physics_Object* Tolva_Physics_Object::Create(TOLVA_PHYSICS_OBJECT_TYPE eType)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!IsValidType(eType))
+    {
+        Tolva_CommandConsole::Printf("Physics object: type %d refused, a body is of type 0 to 3\n", int(eType));
+        return nullptr;
+    }
+    const int iHandle = s_xFactory.Allocate();
+    Tolva_Physics_Object* const pxObject = s_xFactory.GetPointer(iHandle);
+    if (!pxObject)
+        return nullptr;
+    int iInstanceHandle = -1;
+    switch (eType)
+    {
+    case TYPE_STATIC:
+        iInstanceHandle = Tolva_Physics_RigidBodyInstance::CreateStaticInstance();
+        break;
+    case TYPE_EXTERNALLY_CONTROLLED:
+        iInstanceHandle = Tolva_Physics_RigidBodyInstance::CreateExternallyControlledInstance();
+        break;
+    default:
+        iInstanceHandle = Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
+        break;
+    }
+    Tolva_Physics_RigidBodyInstance* const pxBody = Tolva_Physics_RigidBodyInstance::GetInstance(iInstanceHandle);
+    if (!pxBody)
+    {
+        s_xFactory.Deallocate(iHandle);
+        return nullptr;
+    }
+    pxObject->m_eType = eType;
+    pxObject->m_iHandle = iHandle;
+    pxObject->m_iInstanceHandle = iInstanceHandle;
+    pxObject->m_pxInstance = pxBody;
+    pxObject->m_pxCollisionObject = nullptr;
+    pxObject->m_xOrientation = Tolva_Matrix_3x3();
+    if (eType == TYPE_ACTOR)
+    {
+        pxBody->SetFlags(pxBody->GetFlags() | Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR | uFLAG_AXIS_NO_ROTATION);
+        pxBody->SetFriction(0.0f);
+    }
+    pxBody->SetIgnore(false);
+    pxObject->SetPosition(Tolva_Vector_3());
+    pxObject->SetOrientation(Tolva_Matrix_3x3(), false);
+    if (g_pfnDefaultFlagsOfPolysToIgnoreCallback)
+        pxBody->SetFlagsOfPolysToIgnore(g_pfnDefaultFlagsOfPolysToIgnoreCallback());
+    return pxObject;
+}
+
+void Tolva_Physics_Object::Destroy(Tolva_Physics_Object* pxObject)
+{
+    if (!pxObject)
+        return;
+    if (pxObject->m_iInstanceHandle != -1)
+        Tolva_Physics_RigidBodyInstance::Destroy(pxObject->m_iInstanceHandle);
+    pxObject->m_iInstanceHandle = -1;
+    pxObject->m_pxInstance = nullptr;
+    s_xFactory.Deallocate(pxObject->m_iHandle);
+}
+
+void Tolva_Physics_Object::Reset() { s_xFactory.Reset(); }
+
+Tolva_Physics_Object* Tolva_Physics_Object::GetPointer(int iHandle) { return s_xFactory.GetPointer(iHandle); }
+
+void Tolva_Physics_Object::SetDefaultFlagsOfPolysToIgnoreCallback(unsigned short (*pfnCallback)())
+{
+    Tolva_Physics_Object_Local::g_pfnDefaultFlagsOfPolysToIgnoreCallback = pfnCallback;
+}
+
+void Tolva_Physics_Object::Test_Reset()
+{
+    Reset();
+    SetDefaultFlagsOfPolysToIgnoreCallback(nullptr);
+}
+
+void Tolva_Physics_Object::ChangeType(TOLVA_PHYSICS_OBJECT_TYPE eType)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!IsValidType(eType))
+    {
+        Tolva_CommandConsole::Printf("Physics object %d: type %d refused, a body is of type 0 to 3\n", m_iHandle,
+                                     int(eType));
+        return;
+    }
+    if (eType == m_eType || !m_pxInstance)
+        return;
+    const TOLVA_PHYSICS_OBJECT_TYPE eOldType = m_eType;
+    m_eType = eType;
+    Tolva_Physics_RigidBodyInstance& rxBody = *m_pxInstance;
+    rxBody.SetFlags((rxBody.GetFlags() & ~uTYPE_FLAGS) | TypeFlags(eType));
+    rxBody.SetIsland(nullptr);
+    rxBody.FlushCachedData();
+    rxBody.SetActorJumpVelocity(Tolva_AVector3());
+    if (eType == TYPE_STATIC)
+    {
+        rxBody.MoveToList(Tolva_Physics_RigidBodyInstance::List::Static);
+        rxBody.SetFlags(rxBody.GetFlags() | Tolva_Physics_RigidBodyInstance::uFLAG_ASLEEP);
+    }
+    else
+    {
+        if (eType == TYPE_EXTERNALLY_CONTROLLED)
+            rxBody.MoveToList(Tolva_Physics_RigidBodyInstance::List::ExternallyControlled);
+        else
+        {
+            rxBody.MoveToList(Tolva_Physics_RigidBodyInstance::List::Dynamic);
+            if (rxBody.GetInvMass() == 0.0f)
+                rxBody.SetInvMass(1.0f);
+        }
+        rxBody.WakeUp();
+    }
+    rxBody.CalculateInvInertiaTensorDiagonal();
+    if (eType == TYPE_STATIC || eOldType == TYPE_STATIC)
+        Tolva_Physics_Broadphase_System::SetStaticObjectsChanged(true);
+}
+
+void Tolva_Physics_Object::SetPosition(const Tolva_Vector_3& rxPosition)
+{
+    if (!Tolva_Physics_Object_Local::Accept(*this, rxPosition, "position"))
+        return;
+    if (m_eType == TYPE_EXTERNALLY_CONTROLLED)
+        m_pxInstance->SetPosition(Tolva_AVector3(rxPosition));
+    else
+        m_pxInstance->TeleportTo(Tolva_AVector3(rxPosition));
+}
+
+void Tolva_Physics_Object::TeleportTo(const Tolva_Vector_3& rxPosition)
+{
+    if (Tolva_Physics_Object_Local::Accept(*this, rxPosition, "position"))
+        m_pxInstance->TeleportTo(Tolva_AVector3(rxPosition));
+}
+
+Tolva_Vector_3 Tolva_Physics_Object::GetPosition() const
+{
+    if (!m_pxInstance)
+        return Tolva_Vector_3();
+    const Tolva_Physics_RigidBodyInstance& rxBody = *m_pxInstance;
+    const Tolva_Physics_RigidBodyDefinition* const pxDefinition = rxBody.GetDefinition();
+    if (rxBody.IsRenderingPositionValid() || !pxDefinition)
+        return Tolva_Vector_3(rxBody.GetPosition());
+    // Worked out here rather than cached in the body, so that readers on
+    // several threads write nothing.
+    return Tolva_Vector_3(rxBody.GetCentreOfMass() - rxBody.GetOrientation().Transform(pxDefinition->GetBoxCentre()));
+}
+
+void Tolva_Physics_Object::SetOrientation(const Tolva_Matrix_3x3& rxOrientation, bool bAboutCentreOfMass)
+{
+    if (!Tolva_Physics_Object_Local::Accept(*this, rxOrientation, "orientation"))
+        return;
+    if (HoldsOrientation())
+        m_xOrientation = rxOrientation;
+    else
+        m_pxInstance->SetOrientation(Tolva_AMatrix3x3::FromMatrix3x3(rxOrientation), bAboutCentreOfMass);
+}
+
+void Tolva_Physics_Object::SetOrientation(const Tolva_Quat& rxOrientation)
+{
+    if (!Tolva_Physics_Object_Local::Accept(*this, rxOrientation, "orientation"))
+        return;
+    const Tolva_Matrix_3x3 xMatrix = rxOrientation.GetMatrix();
+    if (HoldsOrientation())
+        m_xOrientation = xMatrix;
+    else
+        m_pxInstance->SetOrientation(Tolva_AMatrix3x3::FromMatrix3x3(xMatrix), false);
+}
+
+Tolva_Matrix_3x3 Tolva_Physics_Object::GetOrientation() const
+{
+    if (!m_pxInstance || HoldsOrientation())
+        return m_xOrientation;
+    return m_pxInstance->GetOrientation().ToMatrix3x3();
+}
+
+void Tolva_Physics_Object::SetAxisConstraint(AXIS_CONSTRAINT_ID eConstraint)
+{
+    if (!m_pxInstance)
+        return;
+    static constexpr uint32_t auBits[] = {0, uFLAG_AXIS_UPRIGHT, uFLAG_AXIS_NO_ROTATION, uFLAG_AXIS_LIMITED_TILT};
+    if (eConstraint < AXIS_CONSTRAINT_NONE || eConstraint > AXIS_CONSTRAINT_LIMITED_TILT)
+    {
+        Tolva_CommandConsole::Printf("Physics object %d: axis constraint %d refused, it is 0 to 3\n", m_iHandle,
+                                     int(eConstraint));
+        return;
+    }
+    const uint32_t uAll = uFLAG_AXIS_UPRIGHT | uFLAG_AXIS_NO_ROTATION | uFLAG_AXIS_LIMITED_TILT;
+    m_pxInstance->SetFlags((m_pxInstance->GetFlags() & ~uAll) | auBits[eConstraint]);
+}
+
+Tolva_Physics_Object::AXIS_CONSTRAINT_ID Tolva_Physics_Object::GetAxisConstraint() const
+{
+    if (HasFlag(uFLAG_AXIS_NO_ROTATION))
+        return AXIS_CONSTRAINT_NO_ROTATION;
+    if (HasFlag(uFLAG_AXIS_UPRIGHT))
+        return AXIS_CONSTRAINT_UPRIGHT;
+    if (HasFlag(uFLAG_AXIS_LIMITED_TILT))
+        return AXIS_CONSTRAINT_LIMITED_TILT;
+    return AXIS_CONSTRAINT_NONE;
+}
+
+void Tolva_Physics_Object::SetLinVelocity(const Tolva_Vector_3& rxVelocity)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!Accept(*this, rxVelocity, "linear velocity"))
+        return;
+    if (HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR))
+    {
+        Tolva_AVector3 xChange = PerStep(rxVelocity);
+        xChange.w = m_pxInstance->GetVelocityChange().w;
+        m_pxInstance->SetVelocityChange(xChange);
+    }
+    else
+        m_pxInstance->SetLinearVelocityOfBody(PerStep(rxVelocity));
+    m_pxInstance->WakeUp();
+}
+
+void Tolva_Physics_Object::SetAngVelocity(const Tolva_Vector_3& rxVelocity)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!Accept(*this, rxVelocity, "angular velocity"))
+        return;
+    m_pxInstance->SetAngularVelocityOfBody(PerStep(rxVelocity));
+    m_pxInstance->WakeUp();
+}
+
+void Tolva_Physics_Object::SetVelocities(const Tolva_Vector_3& rxLinear, const Tolva_Vector_3& rxAngular)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!Accept(*this, rxLinear, "linear velocity") || !Accept(*this, rxAngular, "angular velocity"))
+        return;
+    m_pxInstance->SetVelocitiesOfBody(PerStep(rxLinear), PerStep(rxAngular));
+    m_pxInstance->WakeUp();
+}
+
+void Tolva_Physics_Object::GetVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
+{
+    rxLinear = rxAngular = Tolva_Vector_3();
+    if (!m_pxInstance)
+        return;
+    Tolva_AVector3 xLinear;
+    Tolva_AVector3 xAngular;
+    m_pxInstance->GetVelocitiesOfBody(xLinear, xAngular);
+    const float fDt = Tolva_Physics_System::GetPhysicsTime();
+    rxLinear = Tolva_Vector_3(xLinear) / fDt;
+    rxAngular = Tolva_Vector_3(xAngular) / fDt;
+}
+
+Tolva_Vector_3 Tolva_Physics_Object::GetLinImpulse() const
+{
+    if (!m_pxInstance)
+        return Tolva_Vector_3();
+    float fTime = Tolva_Physics_System::GetPhysicsTime();
+    if (HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR))
+        fTime *= Tolva_Physics_System::GetActorTimeDelta();
+    Tolva_Vector_3 xVelocity(m_pxInstance->GetCentreOfMass() - m_pxInstance->GetPreviousCentreOfMass());
+    xVelocity /= fTime;
+    const float fScale = Tolva_Physics_System::GetGameTimeScale();
+    if (fScale != 0.0f)
+        xVelocity /= fScale;
+    return xVelocity;
+}
+
+bool Tolva_Physics_Object::TakesImpulses() const
+{
+    return m_pxInstance && !HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_STATIC) && !HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_EXTERNALLY_CONTROLLED);
+}
+
+void Tolva_Physics_Object::ApplyImpulse(const Tolva_Vector_3& rxImpulse, bool bVelocityChange)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!TakesImpulses() || !Accept(*this, rxImpulse, "impulse"))
+        return;
+    Tolva_Physics_RigidBodyInstance& rxBody = *m_pxInstance;
+    const float fMassFactor = bVelocityChange ? 1.0f : rxBody.GetInvMass();
+    if (HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR))
+    {
+        rxBody.SetActorJumpVelocity(rxBody.GetActorJumpVelocity() + Tolva_AVector3(rxImpulse * fMassFactor));
+        return;
+    }
+    Tolva_Physics_BodyState& rxState = rxBody.GetBodyState();
+    rxState.m_xLinearVelocity = rxState.m_xLinearVelocity + PerStep(rxImpulse * fMassFactor);
+    rxBody.WakeUp();
+}
+
+void Tolva_Physics_Object::ApplyImpulse(const Tolva_Vector_3& rxImpulse, const Tolva_Vector_3& rxWorldPoint,
+                                        bool bVelocityChange)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!TakesImpulses() || !Accept(*this, rxImpulse, "impulse") || !Accept(*this, rxWorldPoint, "impulse point"))
+        return;
+    Tolva_Physics_RigidBodyInstance& rxBody = *m_pxInstance;
+    Tolva_Physics_BodyState& rxState = rxBody.GetBodyState();
+    const Tolva_AVector3 xImpulse = PerStep(rxImpulse);
+    const Tolva_AVector3 xTorque = (Tolva_AVector3(rxWorldPoint) - rxBody.GetCentreOfMass()).Cross(xImpulse);
+    // The tensor's rows dotted with the torque.
+    const Tolva_AVector3 xTurn = rxBody.GetInvInertiaTensorDiagonal().TransformByTranspose(xTorque);
+    const float fInvMass = rxBody.GetInvMass();
+    if (bVelocityChange)
+    {
+        rxState.m_xLinearVelocity = rxState.m_xLinearVelocity + xImpulse;
+        if (fInvMass != 0.0f)
+            rxState.m_xAngularVelocity = rxState.m_xAngularVelocity + xTurn * (1.0f / fInvMass);
+    }
+    else
+    {
+        rxState.m_xLinearVelocity = rxState.m_xLinearVelocity + xImpulse * fInvMass;
+        rxState.m_xAngularVelocity = rxState.m_xAngularVelocity + xTurn;
+    }
+    rxBody.WakeUp();
+}
+
+void Tolva_Physics_Object::ApplyRotationalImpulse(const Tolva_Euler_3& rxImpulse, bool bVelocityChange)
+{
+    using namespace Tolva_Physics_Object_Local;
+    if (!TakesImpulses() || !Accept(*this, rxImpulse, "rotational impulse"))
+        return;
+    Tolva_Physics_RigidBodyInstance& rxBody = *m_pxInstance;
+    const float fMassFactor = bVelocityChange ? 1.0f : rxBody.GetInvMass();
+    Tolva_Physics_BodyState& rxState = rxBody.GetBodyState();
+    rxState.m_xAngularVelocity =
+        rxState.m_xAngularVelocity + PerStep(Tolva_Vector_3(rxImpulse.x, rxImpulse.y, rxImpulse.z) * fMassFactor);
+    rxBody.WakeUp();
+}
+
+void Tolva_Physics_Object::GetActorJumpVelocity(Tolva_Vector_3& rxVelocity) const
+{
+    rxVelocity = m_pxInstance ? Tolva_Vector_3(m_pxInstance->GetActorJumpVelocity()) : Tolva_Vector_3();
+}
+
+void Tolva_Physics_Object::SetActorJumpVelocity(const Tolva_Vector_3& rxVelocity)
+{
+    if (!Tolva_Physics_Object_Local::Accept(*this, rxVelocity, "jump velocity"))
+        return;
+    Tolva_AVector3 xVelocity(rxVelocity);
+    xVelocity.w = m_pxInstance->GetActorJumpVelocity().w;
+    m_pxInstance->SetActorJumpVelocity(xVelocity);
+}
+
+void Tolva_Physics_Object::ZeroMomentum()
+{
+    if (m_pxInstance)
+        m_pxInstance->ZeroMomentum();
+}
+
+void Tolva_Physics_Object::ZeroAngularMomentum()
+{
+    if (m_pxInstance)
+        m_pxInstance->ZeroAngularMomentum();
+}
+
+void Tolva_Physics_Object::ZeroLinearMomentum()
+{
+    if (m_pxInstance)
+        m_pxInstance->ZeroLinearMomentum();
+}
+
+Tolva_Vector_3 Tolva_Physics_Object::GetCentreOfMass() const
+{
+    return m_pxInstance ? Tolva_Vector_3(m_pxInstance->GetCentreOfMass()) : Tolva_Vector_3();
+}
+
+const Tolva_Bounding_Box& Tolva_Physics_Object::GetBroadphaseAABB() const
+{
+    static const Tolva_Bounding_Box s_xEmpty;
+    return m_pxInstance ? m_pxInstance->GetCollisionTestAABB() : s_xEmpty;
+}
+
+unsigned int Tolva_Physics_Object::GetSupportFeature(Tolva_AVector3* pxOut, const Tolva_AVector3& rxDirection) const
+{
+    return m_pxInstance ? m_pxInstance->GetSupportFeature(pxOut, rxDirection) : 0u;
+}
+
+void Tolva_Physics_Object::SetFlag(uint32_t uBit, bool bSet)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetFlags(bSet ? (m_pxInstance->GetFlags() | uBit) : (m_pxInstance->GetFlags() & ~uBit));
+}
+
+void Tolva_Physics_Object::SetReaction(uint32_t uBit, bool bSet)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetReactionFlags(bSet ? (m_pxInstance->GetReactionFlags() | uBit)
+                                            : (m_pxInstance->GetReactionFlags() & ~uBit));
+}
+
+void Tolva_Physics_Object::WakeUp()
+{
+    if (m_pxInstance)
+        m_pxInstance->WakeUp();
+}
+
+void Tolva_Physics_Object::SetIgnore(bool b)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetIgnore(b);
+}
+
+void Tolva_Physics_Object::SetFeelsGravity(bool b)
+{
+    SetFlag(Tolva_Physics_RigidBodyInstance::uFLAG_FEELS_GRAVITY, b);
+    if (!b && m_pxInstance)
+        SetActorJumpVelocity(Tolva_Vector_3());
+}
+
+float Tolva_Physics_Object::GetElasticity() const { return m_pxInstance ? m_pxInstance->GetElasticity() : 0.0f; }
+
+void Tolva_Physics_Object::SetElasticity(float fElasticity)
+{
+    if (Tolva_Physics_Object_Local::Accept(*this, fElasticity, "elasticity"))
+        m_pxInstance->SetElasticity(fElasticity < 0.0f ? 0.0f : (fElasticity > 1.0f ? 1.0f : fElasticity));
+}
+
+float Tolva_Physics_Object::GetFriction() const { return m_pxInstance ? m_pxInstance->GetFriction() : 0.0f; }
+
+void Tolva_Physics_Object::SetFriction(float fFriction)
+{
+    if (Tolva_Physics_Object_Local::Accept(*this, fFriction, "friction"))
+        m_pxInstance->SetFriction(fFriction < 0.0f ? 0.0f : fFriction);
+}
+
+float Tolva_Physics_Object::GetDrag() const
+{
+    return m_pxInstance ? 1.0f - m_pxInstance->GetLinearDragFactor() : 0.0f;
+}
+
+void Tolva_Physics_Object::SetDrag(float fDrag)
+{
+    if (Tolva_Physics_Object_Local::Accept(*this, fDrag, "drag"))
+        m_pxInstance->SetDrag(1.0f - fDrag);
+}
+
+float Tolva_Physics_Object::GetAngularDrag() const
+{
+    return m_pxInstance ? 1.0f - m_pxInstance->GetAngularDragFactor() : 0.0f;
+}
+
+void Tolva_Physics_Object::SetAngularDrag(float fDrag)
+{
+    if (Tolva_Physics_Object_Local::Accept(*this, fDrag, "angular drag"))
+        m_pxInstance->SetAngularDrag(1.0f - fDrag);
+}
+
+float Tolva_Physics_Object::GetInvMass(bool bZeroForUnmoved) const
+{
+    if (!m_pxInstance)
+        return 0.0f;
+    if (bZeroForUnmoved && (m_pxInstance->IsStatic() || m_pxInstance->IsExternallyControlled()))
+        return 0.0f;
+    return m_pxInstance->GetInvMass();
+}
+
+void Tolva_Physics_Object::SetInvMass(float fInvMass)
+{
+    if (Tolva_Physics_Object_Local::Accept(*this, fInvMass, "inverse mass"))
+        m_pxInstance->SetInvMass(fInvMass);
+}
+
+float Tolva_Physics_Object::GetGravityScale() const { return m_pxInstance ? m_pxInstance->GetGravityScale() : 0.0f; }
+
+void Tolva_Physics_Object::SetGravityScale(float fScale)
+{
+    if (Tolva_Physics_Object_Local::Accept(*this, fScale, "gravity scale"))
+        m_pxInstance->SetGravityScale(fScale);
+}
+
+Tolva_AVector3 Tolva_Physics_Object::GetGravityDirection() const
+{
+    return m_pxInstance ? m_pxInstance->GetGravityDirection() : Tolva_Physics_System::GetGravityDirection();
+}
+
+Tolva_AVector3 Tolva_Physics_Object::GetOwnGravityDirection() const
+{
+    return m_pxInstance ? m_pxInstance->GetOwnGravityDirection() : Tolva_AVector3();
+}
+
+void Tolva_Physics_Object::SetOwnGravityDirection(const Tolva_AVector3& rxDirection)
+{
+    if (Tolva_Physics_Object_Local::Accept(*this, rxDirection, "gravity direction"))
+        m_pxInstance->SetOwnGravityDirection(rxDirection);
+}
+
+unsigned int Tolva_Physics_Object::GetCollisionGroups() const
+{
+    return m_pxInstance ? m_pxInstance->GetCollisionGroups() : 0u;
+}
+
+void Tolva_Physics_Object::SetCollisionGroups(unsigned int uGroups)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetCollisionGroups(uGroups);
+}
+
+unsigned int Tolva_Physics_Object::GetCollisionGroupsToCollideWith() const
+{
+    return m_pxInstance ? m_pxInstance->GetCollisionGroupsToCollideWith() : 0u;
+}
+
+void Tolva_Physics_Object::SetCollisionGroupsToCollideWith(unsigned int uGroups)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetCollisionGroupsToCollideWith(uGroups);
+}
+
+int Tolva_Physics_Object::GetHandleToIgnore() const { return m_pxInstance ? m_pxInstance->GetHandleToIgnore() : -1; }
+
+void Tolva_Physics_Object::SetHandleToIgnore(int iHandle)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetHandleToIgnore(iHandle);
+}
+
+unsigned int Tolva_Physics_Object::GetAssociatedEntityGuid() const
+{
+    return m_pxInstance ? m_pxInstance->GetAssociatedEntityGuid() : 999u;
+}
+
+void Tolva_Physics_Object::SetAssociatedEntityGuid(unsigned int uGuid)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetAssociatedEntityGuid(uGuid);
+}
+
+unsigned int Tolva_Physics_Object::GetAssociatedEntityGuidToIgnore() const
+{
+    return m_pxInstance ? m_pxInstance->GetAssociatedEntityGuidToIgnore() : 0u;
+}
+
+void Tolva_Physics_Object::SetAssociatedEntityGuidToIgnore(unsigned int uGuid)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetAssociatedEntityGuidToIgnore(uGuid);
+}
+
+unsigned short Tolva_Physics_Object::GetFlagsOfPolysToIgnore() const
+{
+    return m_pxInstance ? m_pxInstance->GetFlagsOfPolysToIgnore() : 0;
+}
+
+void Tolva_Physics_Object::SetFlagsOfPolysToIgnore(unsigned short usFlags)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetFlagsOfPolysToIgnore(usFlags);
+}
+
+unsigned short Tolva_Physics_Object::GetNotWalkableSurfaceFlags() const
+{
+    return m_pxInstance ? m_pxInstance->GetNotWalkableSurfaceFlags() : 0;
+}
+
+void Tolva_Physics_Object::SetNotWalkableSurfaceFlags(unsigned short usFlags)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetNotWalkableSurfaceFlags(usFlags);
+}
+
+unsigned short Tolva_Physics_Object::GetPolyFlagsToReturnForActorCollision() const
+{
+    return m_pxInstance ? m_pxInstance->GetPolyFlagsToReturnForActorCollision() : 0;
+}
+
+void Tolva_Physics_Object::SetPolyFlagsToReturnForActorCollision(unsigned short usFlags)
+{
+    if (m_pxInstance)
+        m_pxInstance->SetPolyFlagsToReturnForActorCollision(usFlags);
+}
+
+Tolva_Physics_Object::COLLISION_PROXY Tolva_Physics_Object::GetCollisionProxy() const
+{
+    return m_pxInstance ? COLLISION_PROXY(m_pxInstance->GetCollisionProxy()) : COLLISION_PROXY_BOX;
+}
+
+void Tolva_Physics_Object::SetCollisionProxy(COLLISION_PROXY eProxy)
+{
+    if (!m_pxInstance || m_pxInstance->GetCollisionProxy() == eProxy)
+        return;
+    m_pxInstance->SetCollisionProxy(eProxy);
+    m_pxInstance->CalculateInvInertiaTensorDiagonal();
+    m_pxInstance->SetCollisionTestAABB(false);
+    m_pxInstance->FlushCachedData();
+}
+
+void Tolva_Physics_Object::SetCollisionObject(const Tolva_Collision_Object* pxObject, bool bForce)
+{
+    if (!m_pxInstance || (pxObject == m_pxCollisionObject && !bForce))
+        return;
+    m_pxCollisionObject = pxObject;
+    m_pxInstance->SetDefinition(nullptr);
+    Tolva_Physics_RigidBodyDefinition* const pxDefinition = new (std::nothrow) Tolva_Physics_RigidBodyDefinition(pxObject);
+    if (!pxDefinition)
+    {
+        Tolva_CommandConsole::Printf("Physics object %d: out of memory for its shape\n", m_iHandle);
+        return;
+    }
+    m_pxInstance->SetDefinition(pxDefinition);
+    m_pxInstance->InitialiseFromDefinition();
+}
+
+const void* Tolva_Physics_Object::GetObjectCollisionReportList() const
+{
+    return m_pxInstance ? m_pxInstance->GetObjectCollisionReports() : nullptr;
+}
+
+const void* Tolva_Physics_Object::GetEnvironmentCollisionReportList() const
+{
+    return m_pxInstance ? m_pxInstance->GetEnvironmentCollisionReports() : nullptr;
+}
+
+bool Tolva_Physics_Object::HasRestFrame() const
+{
+    return m_pxInstance && m_pxInstance->GetRestFrame() && !HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_PROVIDES_REST_FRAME);
+}
+
+Tolva_Physics_RestFrame* Tolva_Physics_Object::GetOwnedRestFrame() const
+{
+    return HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_PROVIDES_REST_FRAME) ? m_pxInstance->GetRestFrame() : nullptr;
+}
+
+bool Tolva_Physics_Object::HasMatchingRestFrame(const Tolva_Physics_RestFrame* pxFrame) const
+{
+    return pxFrame && HasRestFrame() && m_pxInstance->GetRestFrame() == pxFrame;
+}
+
+bool Tolva_Physics_Object::HasRestFrameFrom(const Tolva_Physics_Object* pxOther) const
+{
+    return pxOther && HasMatchingRestFrame(pxOther->GetOwnedRestFrame());
+}
