@@ -1,47 +1,539 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace Tolva_Physics_System_Local
 {
 namespace
 {
-const Tolva_AVector3 g_xGravityDirection(0.0f, 1.0f, 0.0f);
+constexpr Tolva_CPUProfileIndex uPROFILE_PHYSICS = 8;
+constexpr int iMAXIMUM_STEPS_PER_FRAME = 7;
+// A remainder within this fraction of a step counts as a whole step, so that
+// rounding in the step arithmetic neither loses nor adds a step.
+constexpr double dSTEP_TOLERANCE = 1e-4;
+constexpr float fSMALLEST_TIME = 0.00001f;
+
+constexpr uint32_t uFLAG_TOUCHED_BY_WIDE_AWAKE = 0x8;
+constexpr uint32_t uFLAG_IGNORES_EXTERNALLY_CONTROLLED = 1u << 23;
+constexpr uint32_t uFLAG_IGNORES_DYNAMIC = 1u << 24;
+constexpr uint32_t uFLAG_WAS_ON_FLOOR = 1u << 25;
+constexpr uint32_t uFLAG_ON_FLOOR = 1u << 26;
+constexpr uint32_t uFLAGS_CONTACT = (1u << 26) | (1u << 27) | (1u << 28) | (1u << 29);
+
+Tolva_Physics_System::Neighbours g_xNoNeighbours;
+Tolva_Physics_System::Neighbours* g_pxNeighbours = &g_xNoNeighbours;
+
+Tolva_AVector3 g_xGravityDirection(0.0f, 1.0f, 0.0f);
+Tolva_AVector3 g_xForceEffectDueToGravity;
+float g_fTimeLeft = 0.0f;
+float g_fActorTimeDelta = 1.0f;
+float g_fGravityStrength = 0.0f;
+float g_fPhysicsGravityScalar = 10.0f;
+uint32_t g_uPhysicsUpdateCount = 0;
+bool g_bFirstUpdateThisFrame = false;
+bool g_bCachedDynamicListAvailable = false;
+std::atomic<bool> g_bPhysicsMainTaskStarted{false};
+
+// Works through an intrusive list: every instance claims the next item with
+// one compare-and-swap on the shared cursor, so each item runs exactly once.
+template <class T, T* (*pfnNext)(const T*)>
+class Tolva_Task_Queue : public Tolva_Task
+{
+public:
+    Tolva_Task_Queue(Tolva_CPUProfileIndex, void (*pfnCallback)(T*)) : m_pfnCallback(pfnCallback) {}
+    ~Tolva_Task_Queue() override
+    {
+        m_bFinished.store(true, std::memory_order_release);
+        YieldUntilTaskFinished(false);
+    }
+
+    // Runs the callback over the list and returns once every item is done,
+    // this thread taking items too.
+    void Run(T* pxFirst)
+    {
+        Start(pxFirst);
+        YieldUntilTaskFinished(true);
+    }
+    // Run in two halves, for a caller with work of its own meanwhile.
+    void Start(T* pxFirst)
+    {
+        if (pxFirst == nullptr)
+            return;
+        m_pxNext.store(pxFirst, std::memory_order_release);
+        Tolva_Task_System::SubmitTask(this);
+    }
+
+    void OnSubmissionCallback() override {}
+    void DoTaskCallback() override
+    {
+        while (!m_bFinished.load(std::memory_order_acquire) && !Tolva_Task_System::IsTerminating())
+        {
+            T* pxItem = m_pxNext.load(std::memory_order_acquire);
+            if (pxItem == nullptr)
+            {
+                m_bFinished.store(true, std::memory_order_release);
+                return;
+            }
+            if (m_pxNext.compare_exchange_weak(pxItem, pfnNext(pxItem), std::memory_order_acq_rel))
+            {
+                void* pContext = Platform_BeginTask();
+                m_pfnCallback(pxItem);
+                Platform_EndTask(pContext);
+            }
+        }
+    }
+
+private:
+    std::atomic<T*> m_pxNext{nullptr};
+    void (*m_pfnCallback)(T*);
+};
+
+Tolva_Physics_Island* NextIsland(const Tolva_Physics_Island* pxIsland) { return pxIsland->GetNextIsland(); }
+Tolva_Physics_RigidBodyInstance* NextBody(const Tolva_Physics_RigidBodyInstance* pxBody) { return pxBody->GetNext(); }
+
+typedef Tolva_Task_Queue<Tolva_Physics_Island, &NextIsland> IslandQueue;
+typedef Tolva_Task_Queue<Tolva_Physics_RigidBodyInstance, &NextBody> BodyQueue;
+
+std::unique_ptr<IslandQueue> g_pxActorMovementTask;
+std::unique_ptr<BodyQueue> g_pxMoveDynamicObjectsTask;
+std::unique_ptr<IslandQueue> g_pxIslandUpdateTask;
+
+void SolveIsland(Tolva_Physics_Island* pxIsland) { g_pxNeighbours->SolveIsland(pxIsland); }
+
+// Without the queues (before Initialise) the items run here in list order.
+template <class T, T* (*pfnNext)(const T*)>
+void RunQueue(Tolva_Task_Queue<T, pfnNext>* pxQueue, T* pxFirst, void (*pfnCallback)(T*))
+{
+    if (pxQueue != nullptr)
+        pxQueue->Run(pxFirst);
+    else
+        for (T* pxItem = pxFirst; pxItem != nullptr;)
+        {
+            T* pxNext = pfnNext(pxItem);
+            pfnCallback(pxItem);
+            pxItem = pxNext;
+        }
+}
+
+Tolva_Task_Function& GetMainTask()
+{
+    static Tolva_Task_Function s_xMainTask(uPROFILE_PHYSICS, &Tolva_Physics_System::UpdateThread);
+    return s_xMainTask;
+}
+
+bool HasDefinitionOrIgnore(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    if (rxBody.GetDefinition() != nullptr)
+        return true;
+    rxBody.SetFlags(rxBody.GetFlags() | Tolva_Physics_RigidBodyInstance::uFLAG_IGNORE);
+    return false;
+}
+
+void EmptyCollisionReports(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    g_pxNeighbours->EmptyCollisionReportLists(rxBody);
+    rxBody.SetFlags(rxBody.GetFlags() & ~Tolva_Physics_RigidBodyInstance::uFLAG_ENVIRONMENT_EFFECT_REPORTED);
+}
+
+bool IslandHoldsOverlap(const Tolva_Physics_Island* pxIsland, const Tolva_Bounding_Box& rxBox)
+{
+    for (const Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+        if (pxNode->m_pxBody->GetCollisionTestAABB().Intersects(rxBox))
+            return true;
+    return false;
+}
+
+// Moves every actor once for the whole frame; actors whose boxes overlap,
+// directly or through others, share an island and move on one worker.
+void ActorPass(double dStep, float fGravityScalar)
+{
+    g_pxNeighbours->ResetAllCollisionEffectReports();
+    g_pxNeighbours->ResetAllCollisionReports();
+    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody;
+         pxBody = pxBody->GetNext())
+        EmptyCollisionReports(*pxBody);
+
+    g_pxNeighbours->RebuildStaticBroadphaseIfChanged();
+    g_pxNeighbours->EmptyExternallyControlledBroadphase();
+    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetExternallyControlledList();
+         pxBody; pxBody = pxBody->GetNext())
+    {
+        uint32_t uFlags = pxBody->GetFlags() & ~(uFLAG_WAS_ON_FLOOR | uFLAGS_CONTACT);
+        if (pxBody->GetFlags() & uFLAG_ON_FLOOR)
+            uFlags |= uFLAG_WAS_ON_FLOOR;
+        pxBody->SetFlags(uFlags);
+        EmptyCollisionReports(*pxBody);
+        if (HasDefinitionOrIgnore(*pxBody) && !pxBody->IsIgnore() && !(pxBody->GetFlags() & uFLAG_IGNORES_DYNAMIC))
+            g_pxNeighbours->InsertExternallyControlled(*pxBody);
+    }
+
+    g_pxNeighbours->UpdateRestFrames();
+
+    Tolva_Physics_Island::EmptyArena();
+    const float fActorTimeDelta = static_cast<float>(std::floor(g_fTimeLeft / dStep + dSTEP_TOLERANCE));
+    g_fActorTimeDelta = fActorTimeDelta;
+    const float fJumpScale = fGravityScalar * fActorTimeDelta * static_cast<float>(dStep) *
+                             Tolva_Physics_System::GetGameTimeScale();
+    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody;
+         pxBody = pxBody->GetNext())
+    {
+        const uint32_t uFlags = pxBody->GetFlags();
+        if (!(uFlags & Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR) || !HasDefinitionOrIgnore(*pxBody) ||
+            pxBody->IsIgnore())
+            continue;
+        Tolva_Physics_Island* pxOwn = Tolva_Physics_Island::Create();
+        if (pxOwn != nullptr && !pxOwn->AddBody(pxBody))
+            pxOwn = nullptr;
+        if (uFlags & Tolva_Physics_RigidBodyInstance::uFLAG_FEELS_GRAVITY)
+            pxBody->SetActorJumpVelocity(pxBody->GetActorJumpVelocity() +
+                                         pxBody->GetGravityDirection() * (fJumpScale * pxBody->GetGravityScale()));
+        else if (uFlags & Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR_MOVES_AS_VEHICLE)
+            pxBody->SetActorJumpVelocity(Tolva_AVector3());
+        g_pxNeighbours->PreMoveActor(*pxBody);
+        if (pxOwn == nullptr)
+            continue;   // the arena is full: the actor does not move this frame
+        for (Tolva_Physics_Island* pxIsland = pxOwn->GetNextIsland(); pxIsland; pxIsland = pxIsland->GetNextIsland())
+            if (IslandHoldsOverlap(pxIsland, pxBody->GetCollisionTestAABB()))
+                pxIsland->MergeIsland(pxBody->GetIsland());
+    }
+    RunQueue(g_pxActorMovementTask.get(), Tolva_Physics_Island::GetFirstIsland(),
+             &Tolva_Physics_System::MoveActorIsland);
+}
+
+void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravityDirection)
+{
+    g_pxNeighbours->SolverBegin();
+    g_pxNeighbours->UpdateForceFields();
+    const float fStepSquared = static_cast<float>(dStep * dStep);
+    g_fGravityStrength = fStepSquared * g_fPhysicsGravityScalar;
+    g_xForceEffectDueToGravity = rxGravityDirection * (fStepSquared * fGravityScalar);
+
+    Tolva_Physics_RigidBodyInstance* const pxDynamic = Tolva_Physics_RigidBodyInstance::GetDynamicList();
+    BodyQueue* pxMoveTask = g_pxMoveDynamicObjectsTask.get();
+    // The bodies move on the workers while this thread empties the broad
+    // phase and the islands, which the bodies do not touch.
+    if (pxMoveTask != nullptr)
+        pxMoveTask->Start(pxDynamic);
+    g_pxNeighbours->EmptyRagdollBroadphase();
+    g_pxNeighbours->TriggerRagdollUpdate();
+    Tolva_Physics_Island::EmptyArena();
+    g_pxNeighbours->EmptyDynamicBroadphase();
+    if (pxMoveTask != nullptr)
+        pxMoveTask->YieldUntilTaskFinished(true);
+    else
+        RunQueue<Tolva_Physics_RigidBodyInstance, &NextBody>(nullptr, pxDynamic, &Tolva_Physics_System::MoveDynamicObject);
+
+    g_pxNeighbours->UpdateConstraints();
+    for (Tolva_Physics_RigidBodyInstance* pxBody = pxDynamic; pxBody; pxBody = pxBody->GetNext())
+    {
+        if (pxBody->IsIgnore())
+            continue;
+        g_pxNeighbours->TestAgainstStatic(*pxBody);
+        if (!(pxBody->GetFlags() & uFLAG_IGNORES_EXTERNALLY_CONTROLLED))
+            g_pxNeighbours->TestAgainstExternallyControlled(*pxBody);
+        if (!(pxBody->GetFlags() & uFLAG_IGNORES_DYNAMIC))
+            g_pxNeighbours->TestAndInsertDynamic(*pxBody);
+        if (pxBody->GetIsland() == nullptr && !pxBody->IsAsleep())
+            if (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create())
+                pxIsland->AddBody(pxBody);
+    }
+    g_pxNeighbours->FinishRagdollUpdate();
+    g_pxNeighbours->UpdateRagdollBroadphaseAndIslands();
+    g_pxNeighbours->SetDynamicBroadphaseValid(true);
+    g_pxNeighbours->RemoveBrokenPairings();
+    g_pxNeighbours->SetDynamicBroadphaseValid(false);
+
+    RunQueue(g_pxIslandUpdateTask.get(), Tolva_Physics_Island::GetFirstIsland(), &SolveIsland);
+    g_pxNeighbours->SolverEnd();
+
+    constexpr uint32_t uNotSleepChecked =
+        Tolva_Physics_RigidBodyInstance::uFLAG_IGNORE | Tolva_Physics_RigidBodyInstance::uFLAG_STATIC |
+        Tolva_Physics_RigidBodyInstance::uFLAG_EXTERNALLY_CONTROLLED | Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR;
+    for (Tolva_Physics_RigidBodyInstance* pxBody = pxDynamic; pxBody; pxBody = pxBody->GetNext())
+        if (!(pxBody->GetFlags() & uNotSleepChecked))
+            g_pxNeighbours->CheckSleepStatus(*pxBody);
+}
+
+struct LifeCycleCall
+{
+    const char* szName;
+    void (*pfnCall)();
+};
+
+void RunLifeCycle(std::initializer_list<LifeCycleCall> xCalls)
+{
+    for (const LifeCycleCall& rxCall : xCalls)
+    {
+        if (rxCall.pfnCall != nullptr)
+            rxCall.pfnCall();
+        g_pxNeighbours->LifeCycle(rxCall.szName);
+    }
+}
 } // namespace
 } // namespace Tolva_Physics_System_Local
 
+
+void Tolva_Physics_System::Neighbours::MoveBase(Tolva_Physics_RigidBodyInstance& rxBody) { rxBody.MoveBase(); }
+void Tolva_Physics_System::Neighbours::MoveActor(Tolva_Physics_RigidBodyInstance& rxBody) { rxBody.MoveActor(); }
+void Tolva_Physics_System::Neighbours::PreMoveActor(Tolva_Physics_RigidBodyInstance& rxBody) { rxBody.PreMoveActor(); }
+void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    rxBody.CheckSleepStatus();
+}
+
+void Tolva_Physics_System::Neighbours::ResetAllCollisionEffectReports()
+{
+    Tolva_Physics_CollisionFX_Report_System::ClearAllReports();
+}
+void Tolva_Physics_System::Neighbours::RebuildStaticBroadphaseIfChanged()
+{
+    Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged();
+}
+void Tolva_Physics_System::Neighbours::EmptyExternallyControlledBroadphase()
+{
+    Tolva_Physics_Broadphase_System::ResetExternalControlBroadphase();
+}
+void Tolva_Physics_System::Neighbours::InsertExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Broadphase_System::AddObjectToExternalControlBroadphase(&rxBody, false, true);
+}
+void Tolva_Physics_System::Neighbours::EmptyDynamicBroadphase() { Tolva_Physics_Broadphase_System::ResetDynamicBroadphase(); }
+void Tolva_Physics_System::Neighbours::EmptyRagdollBroadphase() { Tolva_Physics_Broadphase_System::ResetRagdollBroadphase(); }
+void Tolva_Physics_System::Neighbours::TestAgainstStatic(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Broadphase_System::AddObjectToStaticBroadphase(&rxBody, true, false);
+}
+void Tolva_Physics_System::Neighbours::TestAgainstExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Broadphase_System::AddObjectToExternalControlBroadphase(&rxBody, true, false);
+}
+void Tolva_Physics_System::Neighbours::TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(&rxBody, true, true);
+}
+void Tolva_Physics_System::Neighbours::SetDynamicBroadphaseValid(bool bValid)
+{
+    Tolva_Physics_Broadphase_System::SetIsDynamicBroadphaseValid(bValid);
+}
+
+bool Tolva_Physics_System::DoesOBBIntersectStaticObjects(const Tolva_OBB& rxBox, int iHandleToIgnore)
+{
+    return Tolva_Physics_Broadphase_System::DoesBoundingBoxIntersectObjects(rxBox, iHandleToIgnore, true, false);
+}
+
+bool Tolva_Physics_System::DoesOBBIntersectDynamicObjects(const Tolva_OBB& rxBox, int iHandleToIgnore)
+{
+    return Tolva_Physics_Broadphase_System::DoesBoundingBoxIntersectObjects(rxBox, iHandleToIgnore, false, true);
+}
+
+void Tolva_Physics_System::SetNeighbours(Neighbours* pxNeighbours)
+{
+    Tolva_Physics_System_Local::g_pxNeighbours = pxNeighbours ? pxNeighbours : &Tolva_Physics_System_Local::g_xNoNeighbours;
+}
+
 void Tolva_Physics_System::Initialise()
 {
-    Tolva_Physics_RigidBodyInstance::Initialise();
-    Tolva_Physics_Ragdoll_System::Initialise();
-    Tolva_Physics_CollisionFX_Report_System::Initialise();
+    Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
+    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Solver::Initialise", nullptr},
+                  {"Tolva_Physics_Broadphase_System::Initialise", &Tolva_Physics_Broadphase_System::Initialise},
+                  {"Tolva_Physics_Environment::Initialise", nullptr},
+                  {"Tolva_Physics_RigidBodyInstance::Initialise", &Tolva_Physics_RigidBodyInstance::Initialise},
+                  {"Tolva_Physics_RestFrame::Initialise", nullptr},
+                  {"Tolva_Physics_Constraint_System::Initialise", nullptr},
+                  {"Tolva_Physics_Ragdoll_System::Initialise", &Tolva_Physics_Ragdoll_System::Initialise},
+                  {"Tolva_Physics_CollisionFX_Report_System::Initialise", &Tolva_Physics_CollisionFX_Report_System::Initialise}});
+    Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
+    Tolva_Physics_System_Local::g_fActorTimeDelta = 1.0f;
+    Tolva_Physics_System_Local::g_fPhysicsGravityScalar = 10.0f;
+    s_fGameTimeScale = 1.0f;
+    Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
+    Tolva_Physics_System_Local::g_pxIslandUpdateTask = std::make_unique<Tolva_Physics_System_Local::IslandQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &Tolva_Physics_System_Local::SolveIsland);
+    Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask = std::make_unique<Tolva_Physics_System_Local::BodyQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &MoveDynamicObject);
+    Tolva_Physics_System_Local::g_pxActorMovementTask = std::make_unique<Tolva_Physics_System_Local::IslandQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &MoveActorIsland);
 }
 
 void Tolva_Physics_System::Reset()
 {
-    Tolva_Physics_RigidBodyInstance::Reset();
-    Tolva_Physics_Ragdoll_System::Reset();
-    Tolva_Physics_CollisionFX_Report_System::Reset();
-    Tolva_Physics_Object::Reset();
+    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Environment::Reset", &Tolva_Physics_Environment::Reset},
+                  {"Tolva_Physics_RigidBodyInstance::Reset", &Tolva_Physics_RigidBodyInstance::Reset},
+                  {"Tolva_Physics_Pairing::Reset", nullptr},
+                  {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
+                  {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
+                  {"Tolva_Physics_RestFrame::Reset", nullptr},
+                  {"Tolva_Physics_Constraint_System::Reset", nullptr},
+                  {"Tolva_Physics_CollisionFX_Report_System::Reset", &Tolva_Physics_CollisionFX_Report_System::Reset}});
+    Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
+    Tolva_Physics_System_Local::g_fActorTimeDelta = 1.0f;
+    Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
+    Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
+    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Broadphase_System::Reset", &Tolva_Physics_Broadphase_System::Reset},
+                  {"Tolva_Physics_ForceField::ResetAll", nullptr},
+                  {"Tolva_Physics_Solver::Reset", nullptr}});
 }
 
 void Tolva_Physics_System::Shutdown()
 {
-    Tolva_Physics_RigidBodyInstance::Shutdown();
-    Tolva_Physics_Ragdoll_System::Shutdown();
-    Tolva_Physics_CollisionFX_Report_System::Shutdown();
-    Tolva_Physics_Object::Reset();
+    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Environment::Shutdown", &Tolva_Physics_Environment::Shutdown},
+                  {"Tolva_Physics_RigidBodyInstance::Shutdown", &Tolva_Physics_RigidBodyInstance::Shutdown},
+                  {"Tolva_Physics_Pairing::Reset", nullptr},
+                  {"Tolva_Physics_Ragdoll_System::Shutdown", &Tolva_Physics_Ragdoll_System::Shutdown},
+                  {"Tolva_Physics_RestFrame::Shutdown", nullptr},
+                  {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
+                  {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
+                  {"Tolva_Physics_ForceField::ResetAll", nullptr},
+                  {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
+                  {"Tolva_Physics_Solver::Shutdown", nullptr},
+                  {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset}});
+    Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
+    Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
+    Tolva_Physics_System_Local::g_pxActorMovementTask.reset();
 }
 
-const Tolva_AVector3& Tolva_Physics_System::GetGravityDirection()
+void Tolva_Physics_System::Update()
 {
-    return Tolva_Physics_System_Local::g_xGravityDirection;
+    AccumulateFrameTime(Tolva_Timers::IsSystemPaused(), Tolva_Timers::GetGameTimeScale(), Tolva_Timers::GetGameTime());
+}
+
+void Tolva_Physics_System::AccumulateFrameTime(bool bPaused, float fGameTimeScale, float fScaledFrameTime)
+{
+    const float fScale = bPaused ? 0.0f : fGameTimeScale;
+    if (!std::isfinite(fScale) || !std::isfinite(fScaledFrameTime))
+    {
+        // Once in the accumulator, such a time would stop the world for good.
+        Tolva_CommandConsole::Printf("Physics: frame time %f at game time scale %f is not a time; the frame is not "
+                                     "simulated", static_cast<double>(fScaledFrameTime), static_cast<double>(fScale));
+        return;
+    }
+    s_fGameTimeScale = fScale > 1.0f ? 1.0f : fScale;
+    if (s_fGameTimeScale < Tolva_Physics_System_Local::fSMALLEST_TIME)
+        return;
+    const float fTime = fScaledFrameTime / s_fGameTimeScale;
+    if (!(fTime >= Tolva_Physics_System_Local::fSMALLEST_TIME))
+        return;
+    Tolva_Physics_System_Local::g_fTimeLeft += fTime;
+}
+
+void Tolva_Physics_System::LateUpdateStart()
+{
+    Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
+    Tolva_Physics_System_Local::g_pxNeighbours->FillPartialLists();
+    Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = true;
+    Tolva_Task_Function& rxMainTask = Tolva_Physics_System_Local::GetMainTask();
+    rxMainTask.SetNoHelping(true);
+    Tolva_Task_System::SubmitTask(&rxMainTask);
+}
+
+void Tolva_Physics_System::LateUpdateEnd()
+{
+    Tolva_Physics_System_Local::GetMainTask().YieldUntilTaskFinished(false);
+    Tolva_Physics_System_Local::g_bPhysicsMainTaskStarted.store(false, std::memory_order_release);
+    Tolva_Physics_System_Local::g_pxNeighbours->UpdateRagdollAnimations();
+}
+
+void Tolva_Physics_System::UpdateThread()
+{
+    Tolva_Physics_System_Local::g_bPhysicsMainTaskStarted.store(true, std::memory_order_release);
+    const double dStep = GetTimeStep();
+    const float fGravityScalar = Tolva_Physics_System_Local::g_fPhysicsGravityScalar;
+    const Tolva_AVector3 xGravityDirection = Tolva_Physics_System_Local::g_xGravityDirection;
+
+    // The time in steps; past seven, whole steps are dropped at once (the
+    // fraction of a step is kept), so that a long stall costs seven steps.
+    double dSteps = Tolva_Physics_System_Local::g_fTimeLeft / dStep;
+    if (dSteps > Tolva_Physics_System_Local::iMAXIMUM_STEPS_PER_FRAME + Tolva_Physics_System_Local::dSTEP_TOLERANCE)
+    {
+        const double dFraction = dSteps - std::floor(dSteps + Tolva_Physics_System_Local::dSTEP_TOLERANCE);
+        dSteps = dFraction > Tolva_Physics_System_Local::dSTEP_TOLERANCE ? Tolva_Physics_System_Local::iMAXIMUM_STEPS_PER_FRAME - 1 + dFraction : Tolva_Physics_System_Local::iMAXIMUM_STEPS_PER_FRAME;
+        Tolva_Physics_System_Local::g_fTimeLeft = static_cast<float>(dSteps * dStep);
+    }
+    const unsigned uSteps = static_cast<unsigned>(std::floor(dSteps + Tolva_Physics_System_Local::dSTEP_TOLERANCE));
+
+    Tolva_Physics_System_Local::g_bFirstUpdateThisFrame = true;
+    if (uSteps > 0)
+        Tolva_Physics_System_Local::ActorPass(dStep, fGravityScalar);
+    Tolva_Physics_System_Local::g_pxNeighbours->SolverBeginFrame();
+    const uint32_t uFirstCount = Tolva_Physics_System_Local::g_uPhysicsUpdateCount;
+    for (unsigned uStep = 0; uStep < uSteps; ++uStep)
+    {
+        const double dLeft = (dSteps - uStep - 1) * dStep;
+        Tolva_Physics_System_Local::g_fTimeLeft = dLeft > 0.0 ? static_cast<float>(dLeft) : 0.0f;
+        if (s_pfnBeginUpdateCallback != nullptr)
+            s_pfnBeginUpdateCallback(Tolva_Physics_System_Local::g_uPhysicsUpdateCount - uFirstCount, uSteps);
+        ++Tolva_Physics_System_Local::g_uPhysicsUpdateCount;
+        Tolva_Physics_System_Local::FixedStep(dStep, fGravityScalar, xGravityDirection);
+        Tolva_Physics_System_Local::g_bFirstUpdateThisFrame = false;
+    }
+    Tolva_Physics_System_Local::g_pxNeighbours->SolverEndFrame();
+}
+
+void Tolva_Physics_System::MoveDynamicObject(Tolva_Physics_RigidBodyInstance* pxBody)
+{
+    pxBody->SetIsland(nullptr);
+    if (pxBody->GetFlags() & Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR)
+        return;
+    if (!Tolva_Physics_System_Local::HasDefinitionOrIgnore(*pxBody) || pxBody->IsIgnore())
+        return;
+    pxBody->SetFlags(pxBody->GetFlags() & ~Tolva_Physics_System_Local::uFLAG_TOUCHED_BY_WIDE_AWAKE);
+    if (pxBody->IsAsleep())
+        return;
+    const uint32_t uFlags = pxBody->GetFlags();
+    if (uFlags & Tolva_Physics_RigidBodyInstance::uFLAG_FEELS_GRAVITY)
+    {
+        const Tolva_AVector3 xGravity =
+            (uFlags & Tolva_Physics_RigidBodyInstance::uFLAG_USE_OWN_GRAVITY_DIRECTION)
+                ? pxBody->GetOwnGravityDirection() * (Tolva_Physics_System_Local::g_fGravityStrength * pxBody->GetGravityScale())
+                : Tolva_Physics_System_Local::g_xForceEffectDueToGravity * pxBody->GetGravityScale();
+        pxBody->SetVelocityChange(pxBody->GetVelocityChange() + xGravity);
+    }
+    Tolva_Physics_System_Local::g_pxNeighbours->MoveBase(*pxBody);
+    pxBody->SetVelocityChange(Tolva_AVector3());
+}
+
+void Tolva_Physics_System::MoveActorIsland(Tolva_Physics_Island* pxIsland)
+{
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_RigidBodyInstance& rxBody = *pxNode->m_pxBody;
+        if (!Tolva_Physics_System_Local::HasDefinitionOrIgnore(rxBody) || rxBody.IsIgnore())
+            continue;
+        rxBody.SetIsland(nullptr);
+        Tolva_Physics_System_Local::g_pxNeighbours->MoveActor(rxBody);
+    }
+}
+
+float Tolva_Physics_System::GetTimeLeft() { return Tolva_Physics_System_Local::g_fTimeLeft; }
+float Tolva_Physics_System::GetActorTimeDelta() { return Tolva_Physics_System_Local::g_fActorTimeDelta; }
+uint32_t Tolva_Physics_System::GetPhysicsUpdateCount() { return Tolva_Physics_System_Local::g_uPhysicsUpdateCount; }
+bool Tolva_Physics_System::IsFirstUpdateThisFrame() { return Tolva_Physics_System_Local::g_bFirstUpdateThisFrame; }
+bool Tolva_Physics_System::IsCachedDynamicListAvailable() { return Tolva_Physics_System_Local::g_bCachedDynamicListAvailable; }
+bool Tolva_Physics_System::IsMainTaskStarted() { return Tolva_Physics_System_Local::g_bPhysicsMainTaskStarted.load(std::memory_order_acquire); }
+float Tolva_Physics_System::GetGravityStrength() { return Tolva_Physics_System_Local::g_fGravityStrength; }
+const Tolva_AVector3& Tolva_Physics_System::GetForceEffectDueToGravity() { return Tolva_Physics_System_Local::g_xForceEffectDueToGravity; }
+float Tolva_Physics_System::GetPhysicsGravityScalar() { return Tolva_Physics_System_Local::g_fPhysicsGravityScalar; }
+void Tolva_Physics_System::SetPhysicsGravityScalar(float fScalar) { Tolva_Physics_System_Local::g_fPhysicsGravityScalar = fScalar; }
+
+const Tolva_AVector3& Tolva_Physics_System::GetGravityDirection() { return Tolva_Physics_System_Local::g_xGravityDirection; }
+
+void Tolva_Physics_System::SetGravityDirection(const Tolva_AVector3& rxDirection)
+{
+    Tolva_Physics_System_Local::g_xGravityDirection = rxDirection;
+    Tolva_Physics_System_Local::g_xGravityDirection.Normalise();
 }
 
 void Tolva_Physics_System::SetGameTimeScale(float fScale)
@@ -49,4 +541,25 @@ void Tolva_Physics_System::SetGameTimeScale(float fScale)
     if (!std::isfinite(fScale))
         return;
     s_fGameTimeScale = fScale < 0.0f ? 0.0f : (fScale > 1.0f ? 1.0f : fScale);
+}
+
+void Tolva_Physics_System::Test_Reset()
+{
+    s_fGameTimeScale = 1.0f;
+    Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
+    Tolva_Physics_System_Local::g_xForceEffectDueToGravity = Tolva_AVector3();
+    Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
+    Tolva_Physics_System_Local::g_fActorTimeDelta = 1.0f;
+    Tolva_Physics_System_Local::g_fGravityStrength = 0.0f;
+    Tolva_Physics_System_Local::g_fPhysicsGravityScalar = 10.0f;
+    Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
+    Tolva_Physics_System_Local::g_bFirstUpdateThisFrame = false;
+    Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
+    Tolva_Physics_System_Local::g_bPhysicsMainTaskStarted.store(false);
+    s_pfnBeginUpdateCallback = nullptr;
+    Tolva_Physics_System_Local::g_pxNeighbours = &Tolva_Physics_System_Local::g_xNoNeighbours;
+    Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
+    Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
+    Tolva_Physics_System_Local::g_pxActorMovementTask.reset();
+    Tolva_Physics_Island::Test_Reset();
 }

@@ -1,44 +1,146 @@
 #pragma once
-// Tolva_Physics_System: the rigid-body simulation. Its life cycle runs the
-// rigid-body instances', the ragdoll system's and the collision-effect
-// reports'; the step itself is still to be built here. Gravity pulls along its
-// direction (default (0, 1, 0)); the game time scale physics applies is at
-// most 1 and 0 while paused.
+// Tolva_Physics_System: the rigid-body world. Simulated time advances in a
+// fixed step of 1/90 s fed from an accumulator of frame time:
 //
-// Threads: main thread only (the engine's life cycle and frame steps); the
-// getters may be read from the physics tasks.
+//   update half, frame N   Update()            adds the frame's time
+//   render half, frame N+1 LateUpdateStart()   starts the step task
+//                          ... rendering ...
+//                          LateUpdateEnd()     waits for it
+//
+// The step task moves every actor once for the frame (actors whose boxes
+// overlap share an island and move on one worker), then runs the whole steps
+// the accumulator holds, at most seven (older time is dropped), each one
+// integrating the dynamic bodies in parallel, rebuilding the broad phase and
+// the islands on the task's own thread and solving the islands in parallel.
+// Work lists are shared out to the workers item by item.
+//
+// Neighbours still to be built (solver, force fields, rest frames, the
+// constraint system, the broad phase's hashes, pairing, ragdolls, the
+// collision-effect reports and the bodies' motion) are reached through an
+// installable Neighbours object (SetNeighbours); without one those calls do
+// nothing, except the broad-phase calls, which go to the broad phase, and the
+// body motion calls, which go to the bodies' own entry points.
+//
+// Threads: the life cycle, Update, LateUpdateStart/End and the setters on the
+// main thread outside the step task; the getters from anywhere.
+#include <cstdint>
 
 class Tolva_AVector3;
+class Tolva_OBB;
+class Tolva_Physics_Island;
+class Tolva_Physics_RigidBodyInstance;
 
 class Tolva_Physics_System
 {
 public:
+    class Neighbours
+    {
+    public:
+        virtual ~Neighbours() = default;
+        // Every other physics service's Initialise, Reset or Shutdown, by
+        // its qualified name, in the order the system runs them (built ones
+        // are also called directly).
+        virtual void LifeCycle(const char*) {}
+        virtual void SolverBeginFrame() {}
+        virtual void SolverEndFrame() {}
+        virtual void SolverBegin() {}
+        virtual void SolverEnd() {}
+        // On the workers, islands in parallel.
+        virtual void SolveIsland(Tolva_Physics_Island*) {}
+        virtual void UpdateForceFields() {}
+        virtual void UpdateRestFrames() {}
+        // Puts constrained bodies into shared islands.
+        virtual void UpdateConstraints() {}
+        // By default Tolva_Physics_CollisionFX_Report_System::ClearAllReports.
+        virtual void ResetAllCollisionEffectReports();
+        virtual void ResetAllCollisionReports() {}
+        virtual void EmptyCollisionReportLists(Tolva_Physics_RigidBodyInstance&) {}
+        virtual void FillPartialLists() {}
+        // The broad phase (by default Tolva_Physics_Broadphase_System): every
+        // overlap found reports a candidate pair to the pairing table, which
+        // puts both bodies into one island.
+        virtual void RebuildStaticBroadphaseIfChanged();
+        virtual void EmptyExternallyControlledBroadphase();
+        virtual void InsertExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void EmptyDynamicBroadphase();
+        virtual void EmptyRagdollBroadphase();
+        virtual void TestAgainstStatic(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void TestAgainstExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void SetDynamicBroadphaseValid(bool bValid);
+        virtual void RemoveBrokenPairings() {}
+        // Ragdolls: the update around the bodies' broad phase, then every live
+        // ragdoll's broad-phase tests and island; after the step task, their
+        // bones.
+        virtual void TriggerRagdollUpdate() {}
+        virtual void FinishRagdollUpdate() {}
+        virtual void UpdateRagdollBroadphaseAndIslands() {}
+        virtual void UpdateRagdollAnimations() {}
+        // Body motion; the first two on the workers.
+        virtual void MoveBase(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void MoveActor(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void PreMoveActor(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void CheckSleepStatus(Tolva_Physics_RigidBodyInstance& rxBody);
+    };
+    // Null restores the default (nothing); the object is not owned.
+    static void SetNeighbours(Neighbours* pxNeighbours);
+
     static void Initialise();
     static void Reset();
     static void Shutdown();
-    // Frame steps; empty until the system is built.
-    static void Update() {}
-    static void LateUpdateStart() {}
-    static void LateUpdateEnd() {}
+    // Frame steps.
+    static void Update();
+    static void LateUpdateStart();
+    static void LateUpdateEnd();
     static void DebuggingRender() {}
+    static void AddConsoleCommands() {}
+
+    // Whether the box meets a static body / a dynamic or externally
+    // controlled body other than the one of the handle.
+    static bool DoesOBBIntersectStaticObjects(const Tolva_OBB& rxBox, int iHandleToIgnore);
+    static bool DoesOBBIntersectDynamicObjects(const Tolva_OBB& rxBox, int iHandleToIgnore);
+
+    // Update's arithmetic: with the pause on, or a scale below 0.00001, or a
+    // frame shorter than 0.00001 s, nothing is added; a frame time that is not
+    // finite is refused with a console line.
+    static void AccumulateFrameTime(bool bPaused, float fGameTimeScale, float fScaledFrameTime);
+    // The step task's body (run by LateUpdateStart on a worker).
+    static void UpdateThread();
+    // Task callbacks.
+    static void MoveDynamicObject(Tolva_Physics_RigidBodyInstance* pxBody);
+    static void MoveActorIsland(Tolva_Physics_Island* pxIsland);
+
+    // Time not yet simulated, in seconds.
+    static float GetTimeLeft();
+    static float GetActorTimeDelta();
+    static float GetTimeStep() { return 1.0f / 90.0f; }
+    static float GetPhysicsTime() { return GetTimeStep(); }
+    static uint32_t GetPhysicsUpdateCount();
+    static bool IsFirstUpdateThisFrame();
+    static bool IsCachedDynamicListAvailable();
+    static bool IsMainTaskStarted();
+    // The step's squared length times the gravity scalar, and the world
+    // gravity's velocity change per step; refreshed every fixed step.
+    static float GetGravityStrength();
+    static const Tolva_AVector3& GetForceEffectDueToGravity();
+    static float GetPhysicsGravityScalar();
+    static void SetPhysicsGravityScalar(float fScalar);
+    // Called before each fixed step with (step within the frame, steps this
+    // frame).
+    static inline void (*s_pfnBeginUpdateCallback)(unsigned, unsigned) = nullptr;
 
     // The unit direction gravity pulls in.
     static const Tolva_AVector3& GetGravityDirection();
+    // Stored normalised; a zero vector is stored as it is.
+    static void SetGravityDirection(const Tolva_AVector3& rxDirection);
     static float GetGameTimeScale() { return s_fGameTimeScale; }
     // Values that are not finite are ignored; others are kept within 0..1.
     static void SetGameTimeScale(float fScale);
     // A vehicle-style actor may take only its vertical inverse inertia.
     static bool GetUseNewVehicleMethod() { return true; }
 
-    // The fixed step in seconds (1/90), and the number of fixed steps actors
-    // move this frame (1 until the world step sets it).
-    static float GetPhysicsTime() { return s_fPhysicsTime; }
-    static float GetActorTimeDelta() { return s_fActorTimeDelta; }
-
-    static void Test_Reset() { s_fGameTimeScale = 1.0f; }
+    static void Test_Reset();
 
 private:
     static inline float s_fGameTimeScale = 1.0f;
-    static inline float s_fPhysicsTime = 1.0f / 90.0f;
-    static inline float s_fActorTimeDelta = 1.0f;
 };

@@ -36,6 +36,10 @@ struct Tolva_Physics_RigidBodyInstanceTestAccess
     {
         rxBody.m_xPosition = rxPosition;
     }
+    static void SetCollisionTestAABB(Tolva_Physics_RigidBodyInstance& rxBody, const Tolva_Bounding_Box& rxBox)
+    {
+        rxBody.m_xCollisionTestAABB = rxBox;
+    }
     static void SetContactClusters(Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Physics_ContactCluster* pxFirst)
     {
         rxBody.m_pxContactClusters = pxFirst;

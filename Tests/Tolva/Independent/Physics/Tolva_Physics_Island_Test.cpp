@@ -1,0 +1,150 @@
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tolva_physics_island_test
+{
+std::vector<int> BodyHandles(const Tolva_Physics_Island& rxIsland)
+{
+    std::vector<int> xHandles;
+    for (const Tolva_Physics_Island_BodyNode* pxNode = rxIsland.GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+        xHandles.push_back(pxNode->m_pxBody->GetHandle());
+    return xHandles;
+}
+
+std::vector<uintptr_t> PairingList(const Tolva_Physics_Island& rxIsland)
+{
+    std::vector<uintptr_t> xPairings;
+    for (const Tolva_Physics_Island_PairingNode* pxNode = rxIsland.GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+        xPairings.push_back(reinterpret_cast<uintptr_t>(pxNode->m_pxPairing));
+    return xPairings;
+}
+
+class Tolva_Physics_IslandTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        Tolva_Physics_RigidBodyInstance::Test_Reset();
+        Tolva_Physics_Island::Test_Reset();
+    }
+    void TearDown() override
+    {
+        Tolva_Physics_Island::Test_Reset();
+        Tolva_Physics_RigidBodyInstance::Test_Reset();
+        Fixture::TearDown();
+    }
+};
+
+// Pairings are told apart by the fake address (island, identifier).
+Tolva_Physics_Pairing* Pairing(int iIsland, uint32_t uIdentifier)
+{
+    return reinterpret_cast<Tolva_Physics_Pairing*>(uintptr_t(iIsland * 1000 + uIdentifier) * 16);
+}
+
+TEST_F(Tolva_Physics_IslandTest, MergeAppendsListsMergesPairingsByIdentifierAndEmptiesTheOther)
+{
+    Tolva_Physics_Island* pxA = Tolva_Physics_Island::Create();
+    Tolva_Physics_Island* pxB = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxA && pxB);
+    EXPECT_EQ(Tolva_Physics_Island::GetFirstIsland(), pxB);
+    EXPECT_EQ(pxB->GetNextIsland(), pxA);
+
+    Tolva_Physics_RigidBodyInstance* apxBodies[4];
+    for (Tolva_Physics_RigidBodyInstance*& rpxBody : apxBodies)
+        rpxBody = Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance());
+    pxA->AddBody(apxBodies[0]);
+    pxA->AddBody(apxBodies[1]);
+    pxB->AddBody(apxBodies[2]);
+    pxB->AddBody(apxBodies[3]);
+    for (uint32_t uId : {9u, 1u, 4u, 4u})
+        pxA->AddPairing(Pairing(1, uId), uId);
+    for (uint32_t uId : {10u, 4u, 2u})
+        pxB->AddPairing(Pairing(2, uId), uId);
+    int iConstraint = 0;
+    pxB->AddOneBodyConstraint(reinterpret_cast<Tolva_Physics_Constraint*>(&iConstraint));
+    pxB->SetWoken(true);
+
+    pxA->MergeIsland(pxB);
+    pxA->MergeIsland(nullptr);
+    pxA->MergeIsland(pxA);
+
+    const int h0 = apxBodies[0]->GetHandle(), h1 = apxBodies[1]->GetHandle();
+    const int h2 = apxBodies[2]->GetHandle(), h3 = apxBodies[3]->GetHandle();
+    EXPECT_EQ(BodyHandles(*pxA), (std::vector<int>{h1, h0, h3, h2}));
+    for (Tolva_Physics_RigidBodyInstance* pxBody : apxBodies)
+        EXPECT_EQ(pxBody->GetIsland(), pxA);
+    // Ascending identifiers; on a tie the absorbed island's pairing first.
+    const std::vector<uintptr_t> xExpected = {reinterpret_cast<uintptr_t>(Pairing(1, 1)),
+                                              reinterpret_cast<uintptr_t>(Pairing(2, 2)),
+                                              reinterpret_cast<uintptr_t>(Pairing(2, 4)),
+                                              reinterpret_cast<uintptr_t>(Pairing(1, 4)),
+                                              reinterpret_cast<uintptr_t>(Pairing(1, 9)),
+                                              reinterpret_cast<uintptr_t>(Pairing(2, 10))};
+    EXPECT_EQ(PairingList(*pxA), xExpected);
+    ASSERT_NE(pxA->GetOneBodyConstraints(), nullptr);
+    EXPECT_EQ(pxA->GetOneBodyConstraints()->m_pxConstraint, reinterpret_cast<Tolva_Physics_Constraint*>(&iConstraint));
+    EXPECT_TRUE(pxA->GetWoken());
+
+    EXPECT_EQ(pxB->GetBodies(), nullptr);
+    EXPECT_EQ(pxB->GetPairings(), nullptr);
+    EXPECT_EQ(pxB->GetOneBodyConstraints(), nullptr);
+    EXPECT_EQ(pxB->GetRagdolls(), nullptr);
+    EXPECT_EQ(Tolva_Physics_Island::GetFirstIsland(), pxB);   // stays in the list, empty
+}
+
+TEST_F(Tolva_Physics_IslandTest, RagdollNodesStaySortedByAddressWithoutRepeats)
+{
+    alignas(16) static char s_acRagdolls[8][16];
+    auto Ragdoll = [](int i) { return reinterpret_cast<Tolva_Physics_Ragdoll*>(s_acRagdolls[i]); };
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    ASSERT_NE(pxIsland, nullptr);
+    for (int i : {5, 1, 7, 1, 3, 5, 0})
+        Tolva_Physics_Island::AddNodeSorted(Ragdoll(i), pxIsland->GetRagdolls());
+    Tolva_Physics_Island::AddNodeSorted(static_cast<Tolva_Physics_Ragdoll*>(nullptr), pxIsland->GetRagdolls());
+    std::vector<Tolva_Physics_Ragdoll*> xGot;
+    for (Tolva_Physics_Island_RagdollNode* pxNode = pxIsland->GetRagdolls(); pxNode; pxNode = pxNode->m_pxNext)
+        xGot.push_back(pxNode->m_pxRagdoll);
+    EXPECT_EQ(xGot, (std::vector<Tolva_Physics_Ragdoll*>{Ragdoll(0), Ragdoll(1), Ragdoll(3), Ragdoll(5), Ragdoll(7)}));
+
+    // A merge moves the absorbed island's ragdolls through the installed hook.
+    static std::vector<std::pair<Tolva_Physics_Ragdoll*, Tolva_Physics_Island*>> s_xMoved;
+    s_xMoved.clear();
+    Tolva_Physics_Island::s_pfnSetRagdollIsland = [](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Island* pxTo) {
+        s_xMoved.emplace_back(pxRagdoll, pxTo);
+    };
+    Tolva_Physics_Island* pxTaker = Tolva_Physics_Island::Create();
+    pxTaker->MergeIsland(pxIsland);
+    EXPECT_EQ(s_xMoved.size(), 5u);
+    EXPECT_EQ(s_xMoved.front(), std::make_pair(Ragdoll(0), pxTaker));
+    EXPECT_EQ(pxTaker->GetRagdolls()->m_pxRagdoll, Ragdoll(0));
+}
+
+TEST_F(Tolva_Physics_IslandTest, FullArenaStopsReportsOnceAndGrowsForTheNextPass)
+{
+    const size_t uSizeBefore = Tolva_Physics_Island::GetArena().GetSize();
+    EXPECT_EQ(uSizeBefore, Tolva_Physics_Island::uARENA_SIZE);
+    size_t uMade = 0;
+    while (Tolva_Physics_Island::Create() != nullptr)
+        ++uMade;
+    ASSERT_GT(uMade, 0u);
+    // Once out, every further allocation of the pass fails too.
+    EXPECT_EQ(Tolva_Physics_Island::Create(), nullptr);
+    const std::vector<std::wstring> xLines = Tolva_CommandConsole_TestSupport::TakeLines();
+    ASSERT_EQ(xLines.size(), 1u);
+    EXPECT_NE(xLines[0].find(L"island arena"), std::wstring::npos);
+
+    Tolva_Physics_Island::EmptyArena();
+    EXPECT_EQ(Tolva_Physics_Island::GetFirstIsland(), nullptr);
+    EXPECT_GT(Tolva_Physics_Island::GetArena().GetSize(), uSizeBefore);
+    for (size_t u = 0; u <= uMade; ++u)
+        ASSERT_NE(Tolva_Physics_Island::Create(), nullptr) << u;
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::TakeLines().empty());
+}
+} // namespace tolva_physics_island_test

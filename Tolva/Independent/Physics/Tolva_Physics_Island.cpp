@@ -1,0 +1,190 @@
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+
+#include <cstdlib>
+
+namespace Tolva_Physics_Island_Local
+{
+namespace
+{
+constexpr size_t uALIGNMENT = 16;
+
+size_t RoundUp(size_t uSize) { return (uSize + uALIGNMENT - 1) & ~(uALIGNMENT - 1); }
+
+template <class Node>
+Node* NewNode()
+{
+    void* pMemory = Tolva_Physics_Island::GetArena().Allocate(sizeof(Node));
+    return pMemory ? new (pMemory) Node{} : nullptr;
+}
+
+template <class Node>
+void AppendList(Node*& rpxHead, Node*& rpxOther)
+{
+    Node** ppxTail = &rpxHead;
+    while (*ppxTail != nullptr)
+        ppxTail = &(*ppxTail)->m_pxNext;
+    *ppxTail = rpxOther;
+    rpxOther = nullptr;
+}
+
+bool AddConstraintNode(Tolva_Physics_Island_ConstraintNode*& rpxHead, Tolva_Physics_Constraint* pxConstraint)
+{
+    Tolva_Physics_Island_ConstraintNode* pxNode = NewNode<Tolva_Physics_Island_ConstraintNode>();
+    if (pxNode == nullptr)
+        return false;
+    pxNode->m_pxConstraint = pxConstraint;
+    pxNode->m_pxNext = rpxHead;
+    rpxHead = pxNode;
+    return true;
+}
+} // namespace
+} // namespace Tolva_Physics_Island_Local
+
+Tolva_Physics_MemoryPool::Tolva_Physics_MemoryPool(size_t uSize)
+    : m_pucStart(static_cast<unsigned char*>(std::malloc(uSize))), m_uSize(m_pucStart ? uSize : 0)
+{
+}
+
+Tolva_Physics_MemoryPool::~Tolva_Physics_MemoryPool() { std::free(m_pucStart); }
+
+void* Tolva_Physics_MemoryPool::Allocate(size_t uSize)
+{
+    const size_t uStart = m_uUsed;
+    const bool bWasOut = HasRunOut();
+    m_uUsed += Tolva_Physics_Island_Local::RoundUp(uSize);
+    if (!HasRunOut())
+        return m_pucStart + uStart;
+    if (!bWasOut)
+        Tolva_CommandConsole::Printf("Physics: the island arena (%u bytes) is full; bodies left without an island "
+                                     "are not solved this step, and the arena grows for the next",
+                                     static_cast<unsigned>(m_uSize));
+    return nullptr;
+}
+
+void Tolva_Physics_MemoryPool::Empty()
+{
+    if (HasRunOut())
+    {
+        // Room for twice what the full pass asked for, so that a growing
+        // scene does not run out again at once.
+        size_t uNewSize = m_uSize ? m_uSize : Tolva_Physics_Island::uARENA_SIZE;
+        while (uNewSize < 2 * m_uUsed)
+            uNewSize *= 2;
+        Resize(uNewSize);
+    }
+    m_uUsed = 0;
+}
+
+void Tolva_Physics_MemoryPool::Resize(size_t uSize)
+{
+    unsigned char* pucNew = static_cast<unsigned char*>(std::malloc(uSize));
+    if (pucNew == nullptr)
+        return;
+    std::free(m_pucStart);
+    m_pucStart = pucNew;
+    m_uSize = uSize;
+    m_uUsed = 0;
+}
+
+Tolva_Physics_MemoryPool& Tolva_Physics_Island::GetArena()
+{
+    static Tolva_Physics_MemoryPool s_xMemory(uARENA_SIZE);
+    return s_xMemory;
+}
+
+void Tolva_Physics_Island::EmptyArena()
+{
+    GetArena().Empty();
+    s_pxFirstIsland = nullptr;
+}
+
+Tolva_Physics_Island* Tolva_Physics_Island::Create()
+{
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island_Local::NewNode<Tolva_Physics_Island>();
+    if (pxIsland == nullptr)
+        return nullptr;
+    pxIsland->m_pxNextIsland = s_pxFirstIsland;
+    s_pxFirstIsland = pxIsland;
+    return pxIsland;
+}
+
+bool Tolva_Physics_Island::AddBody(Tolva_Physics_RigidBodyInstance* pxBody)
+{
+    Tolva_Physics_Island_BodyNode* pxNode = Tolva_Physics_Island_Local::NewNode<Tolva_Physics_Island_BodyNode>();
+    if (pxNode == nullptr)
+        return false;
+    pxNode->m_pxBody = pxBody;
+    pxNode->m_pxNext = m_pxBodies;
+    m_pxBodies = pxNode;
+    pxBody->SetIsland(this);
+    return true;
+}
+
+bool Tolva_Physics_Island::AddPairing(Tolva_Physics_Pairing* pxPairing, uint32_t uIdentifier)
+{
+    Tolva_Physics_Island_PairingNode** ppxLink = &m_pxPairings;
+    while (*ppxLink != nullptr && (*ppxLink)->m_uIdentifier < uIdentifier)
+        ppxLink = &(*ppxLink)->m_pxNext;
+    if (*ppxLink != nullptr && (*ppxLink)->m_uIdentifier == uIdentifier)
+        return true;
+    Tolva_Physics_Island_PairingNode* pxNode = Tolva_Physics_Island_Local::NewNode<Tolva_Physics_Island_PairingNode>();
+    if (pxNode == nullptr)
+        return false;
+    pxNode->m_pxPairing = pxPairing;
+    pxNode->m_uIdentifier = uIdentifier;
+    pxNode->m_pxNext = *ppxLink;
+    *ppxLink = pxNode;
+    return true;
+}
+
+bool Tolva_Physics_Island::AddOneBodyConstraint(Tolva_Physics_Constraint* pxConstraint)
+{
+    return Tolva_Physics_Island_Local::AddConstraintNode(m_pxOneBodyConstraints, pxConstraint);
+}
+
+bool Tolva_Physics_Island::AddTwoBodyConstraint(Tolva_Physics_Constraint* pxConstraint)
+{
+    return Tolva_Physics_Island_Local::AddConstraintNode(m_pxTwoBodyConstraints, pxConstraint);
+}
+
+void Tolva_Physics_Island::MergeIsland(Tolva_Physics_Island* pxOther)
+{
+    if (pxOther == nullptr || pxOther == this)
+        return;
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxOther->m_pxBodies; pxNode; pxNode = pxNode->m_pxNext)
+        pxNode->m_pxBody->SetIsland(this);
+    if (s_pfnSetRagdollIsland != nullptr)
+        for (Tolva_Physics_Island_RagdollNode* pxNode = pxOther->m_pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
+            s_pfnSetRagdollIsland(pxNode->m_pxRagdoll, this);
+    Tolva_Physics_Island_Local::AppendList(m_pxBodies, pxOther->m_pxBodies);
+    Tolva_Physics_Island_Local::AppendList(m_pxRagdolls, pxOther->m_pxRagdolls);
+    Tolva_Physics_Island_Local::AppendList(m_pxOneBodyConstraints, pxOther->m_pxOneBodyConstraints);
+    Tolva_Physics_Island_Local::AppendList(m_pxTwoBodyConstraints, pxOther->m_pxTwoBodyConstraints);
+
+    Tolva_Physics_Island_PairingNode* pxMine = m_pxPairings;
+    Tolva_Physics_Island_PairingNode* pxTheirs = pxOther->m_pxPairings;
+    Tolva_Physics_Island_PairingNode** ppxTail = &m_pxPairings;
+    while (pxMine != nullptr && pxTheirs != nullptr)
+    {
+        Tolva_Physics_Island_PairingNode*& rpxTaken = pxTheirs->m_uIdentifier <= pxMine->m_uIdentifier ? pxTheirs : pxMine;
+        *ppxTail = rpxTaken;
+        ppxTail = &rpxTaken->m_pxNext;
+        rpxTaken = rpxTaken->m_pxNext;
+    }
+    *ppxTail = pxMine ? pxMine : pxTheirs;
+    pxOther->m_pxPairings = nullptr;
+
+    m_ucWoken = (m_ucWoken | pxOther->m_ucWoken) ? 1 : 0;
+    pxOther->m_ucWoken = 0;
+}
+
+void Tolva_Physics_Island::Test_Reset()
+{
+    if (GetArena().GetSize() != uARENA_SIZE)
+        GetArena().Resize(uARENA_SIZE);
+    EmptyArena();
+    s_pfnSetRagdollIsland = nullptr;
+}

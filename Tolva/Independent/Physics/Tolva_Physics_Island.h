@@ -1,0 +1,157 @@
+#pragma once
+// Tolva_Physics_Island: a group of bodies, ragdolls, pairings and constraints
+// that interact during one fixed step and are solved together. Islands and
+// their list nodes are bump-allocated from one arena that the world step
+// empties at the start of its actor pass and of every fixed step; nothing is
+// freed one by one.
+//
+// When the arena runs out, allocations fail for the rest of that pass (the
+// caller goes on without the record), one console line reports it, and the
+// next emptying grows the arena so that the following pass fits.
+//
+// Threads: islands are made and merged on the world step's own thread only;
+// a solver reads one island per worker.
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+class Tolva_Physics_RigidBodyInstance;
+class Tolva_Physics_Pairing;
+class Tolva_Physics_Constraint;
+class Tolva_Physics_Ragdoll;
+
+struct Tolva_Physics_Island_BodyNode
+{
+    Tolva_Physics_RigidBodyInstance* m_pxBody;
+    Tolva_Physics_Island_BodyNode* m_pxNext;
+};
+
+// Ordered by the pairing's identifier, which the node keeps beside it.
+struct Tolva_Physics_Island_PairingNode
+{
+    Tolva_Physics_Pairing* m_pxPairing;
+    Tolva_Physics_Island_PairingNode* m_pxNext;
+    uint32_t m_uIdentifier;
+};
+
+struct Tolva_Physics_Island_ConstraintNode
+{
+    Tolva_Physics_Constraint* m_pxConstraint;
+    Tolva_Physics_Island_ConstraintNode* m_pxNext;
+};
+
+struct Tolva_Physics_Island_RagdollNode
+{
+    Tolva_Physics_Island_RagdollNode* m_pxNext;
+    Tolva_Physics_Ragdoll* m_pxRagdoll;
+};
+
+// A bump allocator over one block.
+class Tolva_Physics_MemoryPool
+{
+public:
+    explicit Tolva_Physics_MemoryPool(size_t uSize);
+    ~Tolva_Physics_MemoryPool();
+    Tolva_Physics_MemoryPool(const Tolva_Physics_MemoryPool&) = delete;
+    Tolva_Physics_MemoryPool& operator=(const Tolva_Physics_MemoryPool&) = delete;
+
+    // Null once the block is used up; every later allocation of the same pass
+    // fails too. The first failure of a pass prints one console line.
+    void* Allocate(size_t uSize);
+    // Back to the start. After a pass that ran out, the block is first grown
+    // to hold what that pass asked for.
+    void Empty();
+
+    // A new empty block of the given size (kept when that fails).
+    void Resize(size_t uSize);
+
+    size_t GetSize() const { return m_uSize; }
+    size_t GetUsed() const { return m_uUsed; }
+    bool HasRunOut() const { return m_uUsed > m_uSize; }
+
+private:
+    unsigned char* m_pucStart = nullptr;
+    size_t m_uSize = 0;
+    size_t m_uUsed = 0;   // bytes asked for in this pass; past m_uSize when out
+};
+
+class Tolva_Physics_Island
+{
+public:
+    static constexpr size_t uARENA_SIZE = 0x20000;
+
+    // A new empty island at the front of the island list; null when the
+    // arena is used up.
+    static Tolva_Physics_Island* Create();
+    static Tolva_Physics_Island* GetFirstIsland() { return s_pxFirstIsland; }
+    // Empties the arena and the island list.
+    static void EmptyArena();
+    static Tolva_Physics_MemoryPool& GetArena();
+
+    // Puts the body at the front of the body list and records this island in
+    // it. False (nothing changed) when the arena is used up.
+    bool AddBody(Tolva_Physics_RigidBodyInstance* pxBody);
+    // Keeps the pairing list ascending by identifier; an identifier already
+    // present is not added again (true).
+    bool AddPairing(Tolva_Physics_Pairing* pxPairing, uint32_t uIdentifier);
+    bool AddOneBodyConstraint(Tolva_Physics_Constraint* pxConstraint);
+    bool AddTwoBodyConstraint(Tolva_Physics_Constraint* pxConstraint);
+    // Inserts a node for the item before the first node whose key (the low
+    // 32 bits of the item's address) is not smaller; nothing for a null item,
+    // a key already in the list, or a used-up arena.
+    template <class Item, class Node>
+    static void AddNodeSorted(Item* pxItem, Node*& rpxHead);
+
+    // This island takes over the other's bodies, ragdolls and constraints
+    // (appended in their order) and pairings (merged by identifier, the
+    // other's first on a tie) and its woken flag; the other stays in the
+    // island list, empty. Nothing happens for null or this island.
+    void MergeIsland(Tolva_Physics_Island* pxOther);
+
+    Tolva_Physics_Island_BodyNode* GetBodies() const { return m_pxBodies; }
+    Tolva_Physics_Island_PairingNode* GetPairings() const { return m_pxPairings; }
+    Tolva_Physics_Island_ConstraintNode* GetOneBodyConstraints() const { return m_pxOneBodyConstraints; }
+    Tolva_Physics_Island_ConstraintNode* GetTwoBodyConstraints() const { return m_pxTwoBodyConstraints; }
+    Tolva_Physics_Island_RagdollNode*& GetRagdolls() { return m_pxRagdolls; }
+    Tolva_Physics_Island* GetNextIsland() const { return m_pxNextIsland; }
+    bool GetWoken() const { return m_ucWoken != 0; }
+    void SetWoken(bool bWoken) { m_ucWoken = bWoken ? 1 : 0; }
+
+    // Moves a ragdoll into an island; installed by the ragdoll system (the
+    // ragdoll's island link is its own). Null: ragdolls are not told.
+    static inline void (*s_pfnSetRagdollIsland)(Tolva_Physics_Ragdoll*, Tolva_Physics_Island*) = nullptr;
+
+    static void Test_Reset();
+
+private:
+    Tolva_Physics_Island_BodyNode* m_pxBodies = nullptr;
+    Tolva_Physics_Island_PairingNode* m_pxPairings = nullptr;
+    Tolva_Physics_Island_ConstraintNode* m_pxOneBodyConstraints = nullptr;
+    Tolva_Physics_Island_ConstraintNode* m_pxTwoBodyConstraints = nullptr;
+    Tolva_Physics_Island_RagdollNode* m_pxRagdolls = nullptr;
+    Tolva_Physics_Island* m_pxNextIsland = nullptr;
+    unsigned char m_ucWoken = 0;
+
+    static inline Tolva_Physics_Island* s_pxFirstIsland = nullptr;
+};
+
+template <class Item, class Node>
+void Tolva_Physics_Island::AddNodeSorted(Item* pxItem, Node*& rpxHead)
+{
+    if (pxItem == nullptr)
+        return;
+    const uint32_t uKey = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pxItem));
+    Node** ppxLink = &rpxHead;
+    while (*ppxLink != nullptr &&
+           static_cast<uint32_t>(reinterpret_cast<uintptr_t>((*ppxLink)->m_pxRagdoll)) < uKey)
+        ppxLink = &(*ppxLink)->m_pxNext;
+    if (*ppxLink != nullptr && static_cast<uint32_t>(reinterpret_cast<uintptr_t>((*ppxLink)->m_pxRagdoll)) == uKey)
+        return;
+    void* pMemory = GetArena().Allocate(sizeof(Node));
+    if (pMemory == nullptr)
+        return;
+    Node* pxNode = new (pMemory) Node{};
+    pxNode->m_pxRagdoll = pxItem;
+    pxNode->m_pxNext = *ppxLink;
+    *ppxLink = pxNode;
+}
