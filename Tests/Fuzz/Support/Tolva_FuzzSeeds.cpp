@@ -38,6 +38,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
@@ -747,24 +748,32 @@ void EntityChunks()
     xDamaged.AddTolvaTerminator();
     Put("entity_chunks", "seed_count_past_record", Bytes(xDamaged.GetStartPtr(), xDamaged.GetStartPtr() + xDamaged.GetBytesWritten()));
 }
-// Pending delayed messages as a save writes them: two in the first list (one
-// with data), one in the second.
+// Delayed messages as a save writes them: three queued (one with a
+// payload), then a full queue of 100 with mixed due times.
 void DelayedMessages()
 {
-    Tolva_DelayedStaticMessage xMessage;
-    xMessage.m_usType = 3;
-    xMessage.m_uTarget = 1200;
+    Tolva_StaticMessage_Handler& rxHandler = Tolva_StaticMessage_System::s_xHandler;
+    Tolva_StaticMessage xMessage;
+    xMessage.m_usMessageID = 3;
+    xMessage.m_uTargetGuid = 1200;
     xMessage.m_fDelay = 1.5f;
-    Tolva_DelayedStaticMessage::s_axPending[0].push_back(xMessage);
-    xMessage.m_xData = {1, 2, 3, 4, 5};
-    Tolva_DelayedStaticMessage::s_axPending[0].push_back(xMessage);
-    xMessage.m_xData.clear();
-    xMessage.m_usType = 9;
-    Tolva_DelayedStaticMessage::s_axPending[1].push_back(xMessage);
+    rxHandler.QueueMessage(xMessage, 40, 0, 0.0f);
+    xMessage.AllocateMessageData(5, false);
+    for (unsigned char uc = 0; uc < 5; ++uc)
+        xMessage.GetData()[uc] = static_cast<unsigned char>(uc + 1);
+    rxHandler.QueueMessage(xMessage, 40, 1, 0.0f);
+    xMessage.DeallocateMessageData();
+    xMessage.m_usMessageID = 9;
+    rxHandler.QueueMessage(xMessage, 41, 0, 0.25f);
     Tolva_Chunk_Memory_Stream xOut(256u);
     Tolva_Chunk_StaticMessages_InGame::Create(xOut);
-    Tolva_DelayedStaticMessage::ResetPending();
     Put("chunk_smgm", "seed_three_messages", Take(xOut));
+    for (unsigned int u = 3; u < 100; ++u)
+        rxHandler.QueueMessage(xMessage, 42, u, static_cast<float>(u % 7));
+    Tolva_Chunk_Memory_Stream xFull(4096u);
+    Tolva_Chunk_StaticMessages_InGame::Create(xFull);
+    rxHandler.ResetDelayedMessages();
+    Put("chunk_smgm", "seed_full_queue", Take(xFull));
 }
 // Dialogue records in the newest layouts and a few old ones (a v6 line
 // template describing both templates, a v4 line, a v5 event), then a

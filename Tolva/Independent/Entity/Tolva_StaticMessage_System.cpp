@@ -2,13 +2,13 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
 
 #include <memory>
 #include <unordered_map>
 
 Tolva_StaticMessage_Handler Tolva_StaticMessage_System::s_xHandler;
-Tolva_StaticMessage_System::Placeholder* Tolva_StaticMessage_System::s_pxPlaceholder = nullptr;
 
 namespace Tolva_StaticMessage_System_Local
 {
@@ -33,11 +33,7 @@ void Tolva_StaticMessage_System::Initialise()
     Tolva_Chunk_StaticMessages::RegisterHandlers();
 }
 
-void Tolva_StaticMessage_System::Reset()
-{
-    ResetDelayedMessages();
-    s_xHandler.Reset();
-}
+void Tolva_StaticMessage_System::Reset() { s_xHandler.Reset(); }
 
 void Tolva_StaticMessage_System::Shutdown()
 {
@@ -75,4 +71,42 @@ Tolva_StaticMessageNode const* Tolva_StaticMessage_System::GetMessageNode(int iM
 unsigned int Tolva_StaticMessage_System::GetNumMessageNodes()
 {
     return static_cast<unsigned int>(Tolva_StaticMessage_System_Local::Nodes().size());
+}
+
+namespace Tolva_StaticMessage_System_Local
+{
+namespace
+{
+Tolva_StaticMessage_System::MessageFilterCallback g_pfnMessageFilterCallback = nullptr;
+} // namespace
+} // namespace Tolva_StaticMessage_System_Local
+
+void Tolva_StaticMessage_System::ResetDelayedMessages() { s_xHandler.ResetDelayedMessages(); }
+
+void Tolva_StaticMessage_System::Update() { s_xHandler.Update(); }
+
+bool Tolva_StaticMessage_System::ShouldSendMessage(Tolva_StaticMessage const& rxMessage)
+{
+    if (rxMessage.m_fProbability != 1.0f && Tolva_Random::s_xSharedGenerator.GetUnitFloat() > rxMessage.m_fProbability)
+        return false;
+    MessageFilterCallback const pfnFilter = Tolva_StaticMessage_System_Local::g_pfnMessageFilterCallback;
+    return !pfnFilter || pfnFilter(&rxMessage);
+}
+
+void Tolva_StaticMessage_System::SetMessageFilterCallback(MessageFilterCallback pfnCallback)
+{
+    Tolva_StaticMessage_System_Local::g_pfnMessageFilterCallback = pfnCallback;
+}
+
+void Tolva_StaticMessage_System::SendMessageBlock(unsigned short usBlockIndex, unsigned int uSourceGuid, float fExtraDelay)
+{
+    if (Tolva_StaticMessageBlock const* const pxBlock = s_xHandler.GetMessageBlock(usBlockIndex))
+        pxBlock->SendMessages(uSourceGuid, fExtraDelay);
+}
+
+void Tolva_StaticMessage_System::Test_Reset()
+{
+    Reset();
+    SetMessageFilterCallback(nullptr);
+    s_pfnGetBaseMissionHash = nullptr;
 }
