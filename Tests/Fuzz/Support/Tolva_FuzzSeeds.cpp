@@ -58,6 +58,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -986,6 +987,25 @@ void MessageBlocks()
     Tolva_Chunk_Memory_Stream xOut(512u);
     Tolva_Chunk_StaticMessages::Create(xOut, axBlocks, 2);
     Put("chunk_smsg", "seed_two_blocks", Take(xOut));
+
+    // One block sent through every path: never, by chance, always; at once,
+    // delayed, delayed by a NaN; one aimed through the override.
+    Tolva_StaticMessageBlock xSendPaths;
+    float const afProbability[] = {0.0f, 0.5f, 1.0f, 1.0f};
+    float const afDelay[] = {0.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        Tolva_StaticMessage xPath;
+        xPath.m_usMessageID = 3;
+        xPath.m_uTargetGuid = u == 3 ? 555u : 1200u;
+        xPath.m_fProbability = afProbability[u];
+        xPath.m_fDelay = afDelay[u];
+        xSendPaths.AddMessage(xPath);
+    }
+    xSendPaths.SetDestinationOverride(555, 1300);
+    Tolva_Chunk_Memory_Stream xPaths(512u);
+    Tolva_Chunk_StaticMessages::Create(xPaths, &xSendPaths, 1);
+    Put("chunk_smsg", "seed_send_paths", Take(xPaths));
 
     Bytes const axOldBlock = Words({1, 9, 1u, 1u, 0x00040005u, 1200u, 0.0f, 1.0f, 0u, 0xDDu, 0x01020304u, 0xEEu});
     Put("chunk_smsg", "seed_version9_extra_bytes",

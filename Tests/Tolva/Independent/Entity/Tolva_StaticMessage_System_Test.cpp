@@ -377,3 +377,42 @@ TEST_F(Tolva_StaticMessageSystemTest, DelayedResetKeepsTheBlocksResetEmptiesBoth
     Step(5.0f);
     EXPECT_TRUE(g_xSent.empty());
 }
+
+TEST_F(Tolva_StaticMessageSystemTest, CopiesOwnTheirPayloadAndBlocksTakeThemOver)
+{
+    using tolva_staticmessage_system_test::Message;
+    Tolva_StaticMessage xOriginal = Message(12, 40, 0.5f, 0.25f);
+    xOriginal.m_uExtraWord = 0xFEEDu;
+    xOriginal.AllocateMessageData(4, true);
+    xOriginal.GetData()[1] = 9;
+
+    Tolva_StaticMessage xCopy;
+    xCopy.AllocateMessageData(2, true);
+    xCopy.Copy(xOriginal);
+    xCopy.Copy(xCopy);
+    ASSERT_NE(xCopy.GetData(), nullptr);
+    EXPECT_NE(xCopy.GetData(), xOriginal.GetData());
+    EXPECT_EQ(xCopy.m_usDataLength, 4u);
+    EXPECT_EQ(xCopy.GetData()[1], 9u);
+    EXPECT_EQ(xCopy.m_uExtraWord, 0xFEEDu);
+    EXPECT_EQ(xCopy.m_fProbability, 0.25f);
+    Tolva_StaticMessage xNoPayload;
+    xCopy.Copy(xNoPayload);
+    EXPECT_EQ(xCopy.GetData(), nullptr);
+    EXPECT_EQ(xCopy.m_usDataLength, 0u);
+
+    unsigned char const* const pucPayload = xOriginal.GetData();
+    Tolva_StaticMessageBlock xBlock;
+    xBlock.AddMessage(xOriginal);
+    Tolva_StaticMessage xSecond = Message(13, 41, 0.0f);
+    xBlock.AddMessage(xSecond);
+    EXPECT_EQ(xBlock.GetMessagePointer(0)->GetData(), pucPayload);
+    xBlock.DeleteMessage(0);
+    ASSERT_EQ(xBlock.GetNumMessages(), 1u);
+    EXPECT_EQ(xBlock.GetMessagePointer(0)->m_usMessageID, 13u);
+    xBlock.AllocateMessages(3);
+    EXPECT_EQ(xBlock.GetNumMessages(), 3u);
+    EXPECT_EQ(xBlock.GetMessagePointer(2)->m_fProbability, 1.0f);
+    xBlock.DeleteAllMessages();
+    EXPECT_EQ(xBlock.GetNumMessages(), 0u);
+}
