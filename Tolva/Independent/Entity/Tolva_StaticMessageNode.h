@@ -11,6 +11,12 @@
 // message's payload) with
 //   static void Initialise(T&)                              its defaults
 //   static bool ReadFromChunkStream(Tolva_Chunk_Stream&, T&)   its stored form; false when damaged
+// A record whose payload is as long as its stored form (the stored length L
+// of the message being read) says so with
+//   static constexpr bool kbSizedByStoredLength = true;
+// and works on the whole message instead:
+//   static void Initialise(Tolva_StaticMessage&)
+//   static bool ReadFromChunkStream(Tolva_Chunk_Stream&, Tolva_StaticMessage&)
 //
 // Threads: the thread that loads archives reads through nodes; registering
 // happens at engine start-up.
@@ -53,6 +59,9 @@ public:
 };
 
 template <class T>
+concept Tolva_StaticMessage_SizedByStoredLength = requires { requires T::kbSizedByStoredLength; };
+
+template <class T>
 class Tolva_StaticMessageDesc : public Tolva_StaticMessageNode
 {
     static_assert(std::is_trivially_copyable_v<T>, "a payload record is the message's bytes");
@@ -62,23 +71,42 @@ public:
 
     bool ReadMessageFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage) const override
     {
-        if (!rxMessage.GetData() || rxMessage.m_usDataLength < sizeof(T))
+        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T>)
+            return !rxMessage.GetData() || T::ReadFromChunkStream(rxStream, rxMessage);
+        else
+        {
+            // A payload shorter than the record (a message built elsewhere)
+            // is left as it is rather than read past its end.
+            if (!rxMessage.GetData() || rxMessage.m_usDataLength < sizeof(T))
+                return true;
+            T xRecord;
+            std::memcpy(&xRecord, rxMessage.GetData(), sizeof(T));
+            if (!T::ReadFromChunkStream(rxStream, xRecord))
+                return false;
+            std::memcpy(rxMessage.GetData(), &xRecord, sizeof(T));
             return true;
-        T xRecord;
-        std::memcpy(&xRecord, rxMessage.GetData(), sizeof(T));
-        if (!T::ReadFromChunkStream(rxStream, xRecord))
-            return false;
-        std::memcpy(rxMessage.GetData(), &xRecord, sizeof(T));
-        return true;
+        }
     }
-    unsigned int GetDataSize(Tolva_StaticMessage const&) const override { return sizeof(T); }
+    unsigned int GetDataSize(Tolva_StaticMessage const& rxMessage) const override
+    {
+        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T>)
+            return rxMessage.m_usDataLength;
+        return sizeof(T);
+    }
     void InitialiseMessageData(Tolva_StaticMessage& rxMessage) const override
     {
         if (!rxMessage.GetData())
             rxMessage.AllocateMessageData(sizeof(T), true);
-        T xRecord;
-        std::memcpy(&xRecord, rxMessage.GetData(), sizeof(T));
-        T::Initialise(xRecord);
-        std::memcpy(rxMessage.GetData(), &xRecord, sizeof(T));
+        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T>)
+            T::Initialise(rxMessage);
+        else if (rxMessage.GetData() && rxMessage.m_usDataLength >= sizeof(T))
+        {
+            // A payload the message already held that is shorter than the
+            // record keeps its bytes.
+            T xRecord;
+            std::memcpy(&xRecord, rxMessage.GetData(), sizeof(T));
+            T::Initialise(xRecord);
+            std::memcpy(rxMessage.GetData(), &xRecord, sizeof(T));
+        }
     }
 };
