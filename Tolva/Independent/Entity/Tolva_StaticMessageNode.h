@@ -30,12 +30,18 @@ class Tolva_Chunk_Stream;
 class Tolva_StaticMessageNode
 {
 public:
-    explicit Tolva_StaticMessageNode(int iMessageID) : m_iMessageID(iMessageID) {}
+    explicit Tolva_StaticMessageNode(int iMessageID, bool bSizedByStoredLength = false)
+        : m_iMessageID(iMessageID), m_bSizedByStoredLength(bSizedByStoredLength)
+    {
+    }
     virtual ~Tolva_StaticMessageNode() = default;
     Tolva_StaticMessageNode(Tolva_StaticMessageNode const&) = delete;
     Tolva_StaticMessageNode& operator=(Tolva_StaticMessageNode const&) = delete;
 
     int GetMessageID() const { return m_iMessageID; }
+    // Whether the payload is as long as the stored length of the message
+    // being read (GetDataSize answers that length).
+    bool IsSizedByStoredLength() const { return m_bSizedByStoredLength; }
     // Reads the stored payload into the message's payload; false when the
     // stored payload is damaged or cut short.
     virtual bool ReadMessageFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage) const = 0;
@@ -46,6 +52,7 @@ public:
 
 private:
     int m_iMessageID;
+    bool m_bSizedByStoredLength;
 };
 
 // Types without a payload.
@@ -67,7 +74,7 @@ class Tolva_StaticMessageDesc : public Tolva_StaticMessageNode
     static_assert(std::is_trivially_copyable_v<T>, "a payload record is the message's bytes");
 
 public:
-    using Tolva_StaticMessageNode::Tolva_StaticMessageNode;
+    explicit Tolva_StaticMessageDesc(int iMessageID) : Tolva_StaticMessageNode(iMessageID, Tolva_StaticMessage_SizedByStoredLength<T>) {}
 
     bool ReadMessageFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage) const override
     {
