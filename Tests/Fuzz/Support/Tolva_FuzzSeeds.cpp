@@ -1151,6 +1151,8 @@ void TextureChunks();
 void VolumeTextureChunks();
 // Tolva_FuzzSeeds_Collision.cpp: collision mesh and compound proxy records.
 void CollisionRecords();
+// Tolva_FuzzSeeds_StaticMessagePayloads.cpp: stored static message payloads.
+void StaticMessagePayloads();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1191,6 +1193,7 @@ int main(int argc, char** argv)
     TextureChunks();
     VolumeTextureChunks();
     CollisionRecords();
+    StaticMessagePayloads();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -123,6 +123,12 @@ bool Tolva_Chunk_StaticMessages::ReadSingleMessageFromChunkStream(int iMessageVe
     }
     else
     {
+        // A payload sized by its stored length never claims more bytes than were stored.
+        if (pxNode->IsSizedByStoredLength() && usLength > uStoredSize)
+        {
+            Tolva_CommandConsole::Printf("Static message of type %u: payload length %u beyond its %u stored bytes; not read", usType, usLength, uStoredSize);
+            return false;
+        }
         pxMessage->AllocateMessageData(pxNode->GetDataSize(*pxMessage), true);
         pxNode->InitialiseMessageData(*pxMessage);
         if (uStoredSize != 0 && !pxNode->ReadMessageFromChunkStream(xPayload, *pxMessage))

@@ -15,10 +15,24 @@
 // Threads: main thread only (the engine's life cycle and frame steps); the
 // archive loading thread reads the registry and fills the handler while a
 // level loads.
+#include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_Handler.h"
 
 class Tolva_StaticMessage;
 class Tolva_StaticMessageNode;
+
+// The registry's table: message identifier to its node, 128 chained buckets
+// (an identifier's bucket is its absolute value masked by 127). The table
+// owns its nodes and destroys those still held when it goes.
+class Tolva_StaticMessageNodeTable : public Tolva_Collection_HashTable<int, Tolva_StaticMessageNode*>
+{
+public:
+    static constexpr unsigned kuNumBuckets = 128;
+    Tolva_StaticMessageNodeTable() : Tolva_Collection_HashTable(kuNumBuckets) {}
+    ~Tolva_StaticMessageNodeTable() { DestroyNodes(); }
+    // Destroys every node and empties the table (its buckets stay).
+    void DestroyNodes();
+};
 
 class Tolva_StaticMessage_System
 {
@@ -46,15 +60,19 @@ public:
     // needs a late message; null: no mission.
     static inline unsigned int (*s_pfnGetBaseMissionHash)() = nullptr;
 
-    // The engine's message types (those without a payload); nothing when the
-    // registry already holds types.
+    // The engine's message types, then the game's hook
+    // (Project_RegisterStaticMessages); nothing when the registry already
+    // holds types.
     static void RegisterStaticMessages();
+    // The game's message types: it may replace an engine type by
+    // unregistering it first, and adds its own types from 0x8001 upwards.
+    static void Project_RegisterStaticMessages();
     // Takes ownership of the node. A type that is already registered keeps
     // its node: the new one is destroyed and false is answered.
     static bool RegisterMessageNode(Tolva_StaticMessageNode* pxNode);
     // Destroys the type's node; false when none is registered.
     static bool UnregisterMessageNode(int iMessageID);
-    // The type's node, or null.
+    // The type's node, or null (also when the table has no buckets).
     static Tolva_StaticMessageNode const* GetMessageNode(int iMessageID);
     static unsigned int GetNumMessageNodes();
 
@@ -66,4 +84,5 @@ public:
     static void Test_Reset();
 
     static Tolva_StaticMessage_Handler s_xHandler;
+    static Tolva_StaticMessageNodeTable s_xStaticMessageNodes;
 };
