@@ -172,7 +172,8 @@ bool Tolva_Chunk_StaticMessages_InGame::Process(Tolva_Chunk_Header const& rxHead
             Tolva_CommandConsole::Printf("Chunk \"SMGM\": a delayed message is damaged or cut short; none kept");
             return false;
         }
-    Tolva_StaticMessage_System::s_xHandler.RestoreDelayedMessages(xRead);
+    if (!Tolva_StaticMessage_System::s_xHandler.RestoreDelayedMessages(xRead))
+        return false;   // the count was checked against the queue above
     return true;
 }
 
