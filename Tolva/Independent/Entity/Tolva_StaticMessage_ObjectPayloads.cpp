@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_PayloadReading.h"
 
 #include <cstring>
 
@@ -13,17 +14,6 @@ constexpr uint32_t kuNoGuid = 999;
 // The message header version from which the attachment records' second
 // version word is gone.
 constexpr int kiAttachmentWordsVersion = 8;
-
-// The version word, then (for version 0 only) the fields in order.
-template <class... TFields>
-bool ReadVersionZeroFields(Tolva_Chunk_Stream& rxStream, TFields&... rxFields)
-{
-    Tolva_RecordReader xIn(rxStream);
-    uint32_t uVersion = 0;
-    if (!xIn.Read(uVersion))
-        return false;
-    return uVersion != 0 || (xIn.Read(rxFields) && ...);
-}
 
 // The version word, then for versions 0 and 1 the fields in order, then for
 // version 1 the send-update switch.
@@ -115,7 +105,7 @@ bool Tolva_Message_PhysicalObject_ChangeAnimation::ReadFromChunkStream(Tolva_Chu
 
 bool Tolva_Message_TextureAnimation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_TextureAnimation& rxRecord)
 {
-    return Tolva_StaticMessage_ObjectPayloads_Local::ReadVersionZeroFields(rxStream, rxRecord.m_uMask, rxRecord.m_uValue, rxRecord.m_fRate);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uMask, rxRecord.m_uValue, rxRecord.m_fRate);
 }
 
 bool Tolva_Message_SetDestructible::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_SetDestructible& rxRecord)
@@ -127,7 +117,7 @@ bool Tolva_Message_SetDestructible::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
 
 bool Tolva_Message_TeleportEntity::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_TeleportEntity& rxRecord)
 {
-    return Tolva_StaticMessage_ObjectPayloads_Local::ReadVersionZeroFields(rxStream, rxRecord.m_uEntityGuid);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uEntityGuid);
 }
 
 void Tolva_Message_PlayPFXOnEntity::Initialise(Tolva_Message_PlayPFXOnEntity& rxRecord)
@@ -138,7 +128,7 @@ void Tolva_Message_PlayPFXOnEntity::Initialise(Tolva_Message_PlayPFXOnEntity& rx
 }
 bool Tolva_Message_PlayPFXOnEntity::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_PlayPFXOnEntity& rxRecord)
 {
-    return Tolva_StaticMessage_ObjectPayloads_Local::ReadVersionZeroFields(rxStream, rxRecord.m_uEffectHash, rxRecord.m_uMarkerHash, rxRecord.m_uAttach,
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uEffectHash, rxRecord.m_uMarkerHash, rxRecord.m_uAttach,
                                                                           rxRecord.m_acText);
 }
 
@@ -175,12 +165,12 @@ void Tolva_Message_ApplyForce_Radial::Initialise(Tolva_Message_ApplyForce_Radial
 }
 bool Tolva_Message_ApplyForce_Radial::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_ApplyForce_Radial& rxRecord)
 {
-    return Tolva_StaticMessage_ObjectPayloads_Local::ReadVersionZeroFields(rxStream, rxRecord.m_uCentreEntityGuid, rxRecord.m_uImpulseBlueprintHash);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uCentreEntityGuid, rxRecord.m_uImpulseBlueprintHash);
 }
 
 bool Tolva_Message_TriggerEvent::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_TriggerEvent& rxRecord)
 {
-    return Tolva_StaticMessage_ObjectPayloads_Local::ReadVersionZeroFields(rxStream, rxRecord.m_uEventHash);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uEventHash);
 }
 
 void Tolva_Message_PhysicalObject_LinkToParent::Initialise(Tolva_Message_PhysicalObject_LinkToParent& rxRecord)
@@ -190,7 +180,7 @@ void Tolva_Message_PhysicalObject_LinkToParent::Initialise(Tolva_Message_Physica
 }
 bool Tolva_Message_PhysicalObject_LinkToParent::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_PhysicalObject_LinkToParent& rxRecord)
 {
-    return Tolva_StaticMessage_ObjectPayloads_Local::ReadVersionZeroFields(rxStream, rxRecord.m_uParentGuid, rxRecord.m_uSecondWord);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uParentGuid, rxRecord.m_uSecondWord);
 }
 
 bool Tolva_Message_PhysicalObject_UnlinkFromParent::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_PhysicalObject_UnlinkFromParent&)
@@ -279,6 +269,6 @@ void Tolva_Message_DynamicLight_Fade::Initialise(Tolva_Message_DynamicLight_Fade
 }
 bool Tolva_Message_DynamicLight_Fade::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_DynamicLight_Fade& rxRecord)
 {
-    return Tolva_StaticMessage_ObjectPayloads_Local::ReadVersionZeroFields(rxStream, rxRecord.m_afTarget, rxRecord.m_fFirstTarget, rxRecord.m_fSecondTarget,
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_afTarget, rxRecord.m_fFirstTarget, rxRecord.m_fSecondTarget,
                                                                           rxRecord.m_fFadeTime, rxRecord.m_uFadeFlags);
 }
