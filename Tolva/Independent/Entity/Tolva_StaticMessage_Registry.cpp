@@ -1,6 +1,7 @@
 // The static message registry: Tolva_StaticMessage_System's table of
 // message types and the engine's rows.
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_ObjectPayloads.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_TriggerPayloads.h"
 
@@ -77,14 +78,29 @@ void RegisterEngineRows()
     // Expressions and gamescene link weights: as long as their stored form.
     Register<UnreadStoredLengthPayload>({150, 102});
 
-    // Physical objects, containers, attachments, lights.
-    RegisterUnread<32>({8});
-    RegisterUnread<12>({26, 110, 123});
-    RegisterUnread<1>({38, 152});
-    RegisterUnread<4>({83, 130, 124, 125, 126, 127, 155, 164, 165});
-    RegisterUnread<28>({94, 116, 85});
-    RegisterUnread<8>({117, 151, 153, 106, 128});
-    RegisterUnread<36>({120});
+    // Physical objects, containers, attachments, instance groups, lights.
+    Register<Tolva_Message_PhysicalObject_ChangeAnimation>({8});
+    Register<Tolva_Message_TextureAnimation>({26});
+    Register<Tolva_Message_SetDestructible>({38});
+    Register<Tolva_Message_TeleportEntity>({83});
+    Register<Tolva_Message_PlayPFXOnEntity>({94});
+    Register<Tolva_Message_ApplyForce_Linear>({116});
+    Register<Tolva_Message_ApplyForce_Radial>({117});
+    Register<Tolva_Message_TriggerEvent>({130});
+    Register<Tolva_Message_PhysicalObject_LinkToParent>({151, 153});
+    Register<Tolva_Message_PhysicalObject_UnlinkFromParent>({152});
+    Register<Tolva_Message_Container_ChangeState>({106});
+    Register<Tolva_Message_Container_ChangeStateExtended>({110});
+    Register<Tolva_Message_Container_ChangeStateMultipleInputs>({120});
+    Register<Tolva_Msg_Attachment_Create>({123});
+    Register<Tolva_Msg_Attachment_Destroy>({124});
+    Register<Tolva_Msg_Attachment_Detach>({125});
+    Register<Tolva_Msg_Attachment_Hide>({126});
+    Register<Tolva_Msg_Attachment_Unhide>({127});
+    Register<Tolva_Msg_Attachment_Container_ChangeState>({128});
+    Register<Tolva_Msg_Attachment_Create_Or_Reattach>({155});
+    Register<Tolva_Message_InstanceGroup>({164, 165});
+    Register<Tolva_Message_DynamicLight_Fade>({85});
     // Brains and gamescenes.
     RegisterUnread<4>({58, 99, 103});
     RegisterUnread<8>({66, 105, 122});

@@ -2,23 +2,13 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_PayloadReading.h"
 
 namespace Tolva_StaticMessage_TriggerPayloads_Local
 {
 namespace
 {
 constexpr uint32_t kuNoGuid = 999;
-
-// The version word, then (for version 0 only) one field.
-template <class TField>
-bool ReadVersionZeroField(Tolva_Chunk_Stream& rxStream, TField& rxField)
-{
-    Tolva_RecordReader xIn(rxStream);
-    uint32_t uVersion = 0;
-    if (!xIn.Read(uVersion))
-        return false;
-    return uVersion != 0 || xIn.Read(rxField);
-}
 
 // The version word, then (for version 0 only) the first field, then
 // whatever the version the second.
@@ -45,7 +35,7 @@ bool ReadVersionZeroFirstThenSecond(Tolva_Chunk_Stream& rxStream, TFirst& rxFirs
 void Tolva_Message_SplitterBlock_Output::Initialise(Tolva_Message_SplitterBlock_Output& rxRecord) { rxRecord.m_uOutputIndex = 0; }
 bool Tolva_Message_SplitterBlock_Output::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_SplitterBlock_Output& rxRecord)
 {
-    return Tolva_StaticMessage_TriggerPayloads_Local::ReadVersionZeroField(rxStream, rxRecord.m_uOutputIndex);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uOutputIndex);
 }
 void Tolva_Message_SplitterBlock_Output::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_SplitterBlock_Output const& rxRecord)
 {
@@ -54,7 +44,7 @@ void Tolva_Message_SplitterBlock_Output::WriteToChunkStream(Tolva_Chunk_Stream& 
 
 bool Tolva_Message_Set_Input_State::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_Set_Input_State& rxRecord)
 {
-    return Tolva_StaticMessage_TriggerPayloads_Local::ReadVersionZeroField(rxStream, rxRecord.m_uInputHash);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uInputHash);
 }
 void Tolva_Message_Set_Input_State::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_Set_Input_State const& rxRecord)
 {
@@ -63,7 +53,7 @@ void Tolva_Message_Set_Input_State::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
 
 bool Tolva_Message_CountedTrigger_MessageHash::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_CountedTrigger_MessageHash& rxRecord)
 {
-    return Tolva_StaticMessage_TriggerPayloads_Local::ReadVersionZeroField(rxStream, rxRecord.m_uMessageHash);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uMessageHash);
 }
 void Tolva_Message_CountedTrigger_MessageHash::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_CountedTrigger_MessageHash const& rxRecord)
 {
@@ -116,7 +106,7 @@ void Tolva_Message_ProxyTrigger_Target::Initialise(Tolva_Message_ProxyTrigger_Ta
 }
 bool Tolva_Message_ProxyTrigger_Target::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_ProxyTrigger_Target& rxRecord)
 {
-    return Tolva_StaticMessage_TriggerPayloads_Local::ReadVersionZeroField(rxStream, rxRecord.m_uTargetGuid);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uTargetGuid);
 }
 void Tolva_Message_ProxyTrigger_Target::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_ProxyTrigger_Target const& rxRecord)
 {
@@ -125,7 +115,7 @@ void Tolva_Message_ProxyTrigger_Target::WriteToChunkStream(Tolva_Chunk_Stream& r
 
 bool Tolva_Message_Template_Trigger::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_Template_Trigger& rxRecord)
 {
-    return Tolva_StaticMessage_TriggerPayloads_Local::ReadVersionZeroField(rxStream, rxRecord.m_uHash);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uHash);
 }
 void Tolva_Message_Template_Trigger::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_Template_Trigger const& rxRecord)
 {
@@ -154,13 +144,13 @@ void Tolva_Message_TemplateProxyTrigger_Target::WriteToChunkStream(Tolva_Chunk_S
 
 bool Tolva_Message_Time::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_Time& rxRecord)
 {
-    return Tolva_StaticMessage_TriggerPayloads_Local::ReadVersionZeroField(rxStream, rxRecord.m_fTime);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_fTime);
 }
 void Tolva_Message_Time::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_Time const& rxRecord) { rxStream << 0u << rxRecord.m_fTime; }
 
 bool Tolva_Message_TimelineTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_TimelineTrigger& rxRecord)
 {
-    return Tolva_StaticMessage_TriggerPayloads_Local::ReadVersionZeroField(rxStream, rxRecord.m_uEventHash);
+    return Tolva_StaticMessage_PayloadReading::ReadVersionZeroFields(rxStream, rxRecord.m_uEventHash);
 }
 void Tolva_Message_TimelineTrigger::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_TimelineTrigger const& rxRecord)
 {

@@ -1,4 +1,4 @@
-#include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_StaticMessageTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
@@ -10,7 +10,7 @@
 
 namespace tolva_staticmessage_registry_test
 {
-typedef std::vector<unsigned char> Bytes;
+using tolva_staticmessage_test::Bytes;
 
 struct GamePayload
 {
@@ -26,26 +26,12 @@ struct EightBytes
     static bool ReadFromChunkStream(Tolva_Chunk_Stream&, EightBytes&) { return true; }
 };
 
-// One stored message of header version 11 without extra bytes: type and
-// length, target, delay, probability, extra word, then the stored size and
-// the payload when the length is not 0.
 Bytes StoredMessage(unsigned short usType, unsigned short usLength, Bytes const& xPayload)
 {
-    Bytes xOut = tolva_test::Words({usType | static_cast<unsigned int>(usLength) << 16, 5u, 0.0f, 1.0f, 0u});
-    if (usLength != 0)
-    {
-        Bytes const xSize = tolva_test::Words({static_cast<unsigned int>(xPayload.size())});
-        xOut.insert(xOut.end(), xSize.begin(), xSize.end());
-    }
-    xOut.insert(xOut.end(), xPayload.begin(), xPayload.end());
-    return xOut;
+    return tolva_staticmessage_test::StoredMessage(11, usType, usLength, xPayload);
 }
 
-bool Read(Bytes const& xStored, Tolva_StaticMessage& rxMessage)
-{
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xStored.data()), static_cast<unsigned int>(xStored.size()));
-    return Tolva_Chunk_StaticMessages::ReadSingleMessageFromChunkStream(11, xIn, &rxMessage, false) && xIn.GetPosition() == xStored.size();
-}
+bool Read(Bytes const& xStored, Tolva_StaticMessage& rxMessage) { return tolva_staticmessage_test::ReadMessage(11, xStored, rxMessage); }
 
 class StaticMessageRegistryTest : public ::testing::Test
 {

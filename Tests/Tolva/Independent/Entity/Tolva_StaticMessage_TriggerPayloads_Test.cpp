@@ -1,4 +1,4 @@
-#include "Tests/Tolva/Independent/Core/Tolva_TestWords.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_StaticMessageTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
@@ -14,37 +14,11 @@
 
 namespace tolva_staticmessage_triggerpayloads_test
 {
-typedef std::vector<unsigned char> Bytes;
+using tolva_staticmessage_test::Bytes;
+using tolva_staticmessage_test::ReadPayload;
+using tolva_staticmessage_test::StoredMessage;
+using tolva_staticmessage_test::operator+;
 using tolva_test::Words;
-
-Bytes operator+(Bytes xA, Bytes const& xB)
-{
-    xA.insert(xA.end(), xB.begin(), xB.end());
-    return xA;
-}
-
-// One stored message: type and stored length L, target, delay, probability,
-// extra word; from header version 11 the stored size S (when L is not 0),
-// below it S is L rounded up to 4. Then S payload bytes.
-Bytes StoredMessage(int iHeaderVersion, unsigned short usType, unsigned short usLength, Bytes const& xPayload)
-{
-    Bytes xOut = Words({usType | static_cast<unsigned int>(usLength) << 16, 5u, 0.0f, 1.0f, 0u});
-    if (iHeaderVersion >= 11 && usLength != 0)
-        xOut = xOut + Words({static_cast<unsigned int>(xPayload.size())});
-    return xOut + xPayload;
-}
-
-// Reads one message and answers its payload bytes; false when refused or
-// when the reader did not end at the end of the stored message.
-bool ReadPayload(int iHeaderVersion, Bytes const& xStored, Bytes& rxPayload)
-{
-    Tolva_StaticMessage xMessage;
-    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xStored.data()), static_cast<unsigned int>(xStored.size()));
-    if (!Tolva_Chunk_StaticMessages::ReadSingleMessageFromChunkStream(iHeaderVersion, xIn, &xMessage, false) || xIn.GetPosition() != xStored.size())
-        return false;
-    rxPayload.assign(xMessage.GetData(), xMessage.GetData() + xMessage.m_usDataLength);
-    return true;
-}
 
 template <class T>
 Bytes BytesOf(T const& rxRecord)
