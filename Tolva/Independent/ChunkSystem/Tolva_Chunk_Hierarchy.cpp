@@ -321,7 +321,6 @@ bool Tolva_Chunk_Hierarchy_Skin::Process(Tolva_Chunk_Header const& rxHeader, Tol
                                               Tolva_Hierarchy_Skin* pxGiven)
 {
     using namespace Tolva_Chunk_Hierarchy_Local;
-    int const v = rxHeader.m_iVersion;
     unsigned int const f = rxHeader.m_uFlags;
     int const iRecords = static_cast<int>(rxHeader.m_auExtraWords[0]);
     int const iBones = static_cast<int>(rxHeader.m_auExtraWords[1]);

@@ -127,7 +127,9 @@ TEST_F(Tolva_EntityClass_RegistryTest, RegistrationNeverReplaces)
         char const* szName = nullptr;
         EXPECT_EQ(Tolva_EntityClass_Registry::GetEntityClassificationDescription(rxCase.usClassID, &szName), rxCase.szName != nullptr);
         if (rxCase.szName)
+        {
             EXPECT_STREQ(szName, rxCase.szName);
+        }
     }
 }
 
@@ -197,7 +199,9 @@ TEST_F(Tolva_EntityClass_RegistryTest, ClientCreationFromMessages)
         }
         EXPECT_EQ(Tolva_Entity_System::GetRequestCreateCount() - uBefore, rxCase.uRequests);
         if (rxCase.uRequests)
+        {
             EXPECT_EQ(Tolva_Entity_System::GetLastRequestCreateGuid(), 30000u);
+        }
     }
 }
 } // namespace Tolva_EntityClass_Registry_Test

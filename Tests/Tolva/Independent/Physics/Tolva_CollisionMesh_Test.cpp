@@ -522,7 +522,9 @@ TEST(Tolva_CollisionMesh, PolyArrayWritesTrianglesUpToTheLimit)
             EXPECT_EQ(axOut[0].normal, Tolva_Vector_3(0, 0, 1));
         }
         if (rxCase.iWritten == 3)
+        {
             EXPECT_EQ(axOut[2].a, xAt + xTurn.Transform({1, 0, 0}));
+        }
     }
     Tolva_Collision_Poly* pxNull = nullptr;
     EXPECT_EQ(xMesh.FillPolyArray(4, pxNull, xAt, nullptr), 0);

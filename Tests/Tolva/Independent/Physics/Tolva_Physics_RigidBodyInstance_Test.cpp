@@ -851,8 +851,10 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, SupportFeatureAgainstAContactPlane)
         for (size_t i = 0; i < rxCase.xPoints.size(); ++i)
             ExpectNear(axOut[i], rxCase.xPoints[i], 1e-5f, rxCase.pszName);
         if (rxCase.eProxy == COLLISION_PROXY_BOX || rxCase.eProxy == COLLISION_PROXY_COLLISION_MESH)
+        {
             for (unsigned int i = 0; i < uCount; ++i)
                 EXPECT_FLOAT_EQ(axOut[i].y, -2.0f) << rxCase.pszName << " face below";
+        }
     }
 
     // Without a definition a box body's feature collapses onto its centre.

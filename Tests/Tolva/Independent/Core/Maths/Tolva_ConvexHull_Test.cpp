@@ -230,9 +230,9 @@ TEST(Tolva_ConvexHull, OverlapNormalAndDepth)
         bool bHit;
         V xNormal;
         float fDepth;
-        bool bGot;
-        V xGotNormal;
-        float fGotDepth;
+        bool bGot = false;
+        V xGotNormal{};
+        float fGotDepth = 0.0f;
     };
     Case axCases[] = {
         {"unit spheres touching", false, V(), 0.0f},
@@ -431,7 +431,7 @@ TEST(Tolva_ConvexHull, SupportFeaturesAndTheirCapacity)
         unsigned int uCount;
         V axWant[4];
         unsigned int uGot = 0;
-        Tolva_AVector3 axGot[4];
+        Tolva_AVector3 axGot[4] = {};
     };
     Case axCases[] = {
         {"box, n along -e0: face 0 at +e0", 4, {V(11, 2, 3), V(11, 2, -3), V(11, -2, -3), V(11, -2, 3)}},
