@@ -1,8 +1,10 @@
 // The in-game static message chunk ("SMGM") as a save hands it over: the
 // whole chunk, header first, through Tolva_Chunk_StaticMessages_InGame's
-// memory form; the pending delayed messages are freed afterwards. Seeds:
+// memory form; what it restored is written back and counted down once (no
+// network: due messages go nowhere), then freed. Seeds:
 // chunks written by Tolva_Chunk_StaticMessages_InGame::Create.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 
@@ -11,7 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_FuzzSupport::Start();
     if (uSize > 0x100000)
         return 0;
-    Tolva_Chunk_StaticMessages_InGame::Process(reinterpret_cast<char const*>(pData), static_cast<unsigned int>(uSize));
+    if (Tolva_Chunk_StaticMessages_InGame::Process(reinterpret_cast<char const*>(pData), static_cast<unsigned int>(uSize)))
+    {
+        Tolva_Chunk_Memory_Stream xOut(4096u);
+        Tolva_Chunk_StaticMessages_InGame::Create(xOut);
+        Tolva_StaticMessage_System::Update();
+    }
     Tolva_StaticMessage_System::ResetDelayedMessages();
     return 0;
 }

@@ -2,11 +2,13 @@
 // over: the chunk, header first, read from a memory stream and processed by
 // Tolva_Chunk_StaticMessages. The engine's message types are registered, and
 // one payload type (0x7A01: a version word, a count and up to that many
-// words) so that damaged payloads reach a payload reader. Seeds: chunks
+// words) so that damaged payloads reach a payload reader. The blocks read are
+// then sent and the delayed queue updated once. Seeds: chunks
 // written by Tolva_Chunk_StaticMessages::Create.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
@@ -42,6 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_Chunk_Header xHeader;
     if (xIn.ReadChunk_GetNextID(xHeader) && xIn.ReadChunk_GetNextHeader(xHeader, Tolva_Chunk_StaticMessages::kuHeaderSize))
         xIn.ReadChunk_End(Tolva_Chunk_StaticMessages::Process(xHeader, xIn));
+    // Every block read is sent and the queue counted down once (no network:
+    // the messages go nowhere); the shared generator is put back after.
+    Tolva_RandomGenerator const xGenerator = Tolva_Random::s_xSharedGenerator;
+    Tolva_StaticMessage_Handler& rxHandler = Tolva_StaticMessage_System::s_xHandler;
+    for (unsigned int u = 0; u < rxHandler.GetNumBlocks() && u < Tolva_StaticMessage_Handler::kusNoBlock; ++u)
+        rxHandler.GetMessageBlock(static_cast<unsigned short>(u))->SendMessages(1, 0.0f);
+    Tolva_StaticMessage_System::Update();
+    Tolva_Random::s_xSharedGenerator = xGenerator;
     Tolva_StaticMessage_System::Shutdown();
     return 0;
 }

@@ -38,6 +38,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Remote.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
@@ -57,6 +58,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -777,24 +779,32 @@ void ServerEntityRecords()
             Bytes(xOld.GetBuffer(), xOld.GetBuffer() + xOld.GetPosition()));
     }
 }
-// Pending delayed messages as a save writes them: two in the first list (one
-// with data), one in the second.
+// Delayed messages as a save writes them: three queued (one with a
+// payload), then a full queue of 100 with mixed due times.
 void DelayedMessages()
 {
-    Tolva_DelayedStaticMessage xMessage;
-    xMessage.m_usType = 3;
-    xMessage.m_uTarget = 1200;
+    Tolva_StaticMessage_Handler& rxHandler = Tolva_StaticMessage_System::s_xHandler;
+    Tolva_StaticMessage xMessage;
+    xMessage.m_usMessageID = 3;
+    xMessage.m_uTargetGuid = 1200;
     xMessage.m_fDelay = 1.5f;
-    Tolva_DelayedStaticMessage::s_axPending[0].push_back(xMessage);
-    xMessage.m_xData = {1, 2, 3, 4, 5};
-    Tolva_DelayedStaticMessage::s_axPending[0].push_back(xMessage);
-    xMessage.m_xData.clear();
-    xMessage.m_usType = 9;
-    Tolva_DelayedStaticMessage::s_axPending[1].push_back(xMessage);
+    rxHandler.QueueMessage(xMessage, 40, 0, 0.0f);
+    xMessage.AllocateMessageData(5, false);
+    for (unsigned char uc = 0; uc < 5; ++uc)
+        xMessage.GetData()[uc] = static_cast<unsigned char>(uc + 1);
+    rxHandler.QueueMessage(xMessage, 40, 1, 0.0f);
+    xMessage.DeallocateMessageData();
+    xMessage.m_usMessageID = 9;
+    rxHandler.QueueMessage(xMessage, 41, 0, 0.25f);
     Tolva_Chunk_Memory_Stream xOut(256u);
     Tolva_Chunk_StaticMessages_InGame::Create(xOut);
-    Tolva_DelayedStaticMessage::ResetPending();
     Put("chunk_smgm", "seed_three_messages", Take(xOut));
+    for (unsigned int u = 3; u < 100; ++u)
+        rxHandler.QueueMessage(xMessage, 42, u, static_cast<float>(u % 7));
+    Tolva_Chunk_Memory_Stream xFull(4096u);
+    Tolva_Chunk_StaticMessages_InGame::Create(xFull);
+    rxHandler.ResetDelayedMessages();
+    Put("chunk_smgm", "seed_full_queue", Take(xFull));
 }
 // Dialogue records in the newest layouts and a few old ones (a v6 line
 // template describing both templates, a v4 line, a v5 event), then a
@@ -1008,6 +1018,25 @@ void MessageBlocks()
     Tolva_Chunk_StaticMessages::Create(xOut, axBlocks, 2);
     Put("chunk_smsg", "seed_two_blocks", Take(xOut));
 
+    // One block sent through every path: never, by chance, always; at once,
+    // delayed, delayed by a NaN; one aimed through the override.
+    Tolva_StaticMessageBlock xSendPaths;
+    float const afProbability[] = {0.0f, 0.5f, 1.0f, 1.0f};
+    float const afDelay[] = {0.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        Tolva_StaticMessage xPath;
+        xPath.m_usMessageID = 3;
+        xPath.m_uTargetGuid = u == 3 ? 555u : 1200u;
+        xPath.m_fProbability = afProbability[u];
+        xPath.m_fDelay = afDelay[u];
+        xSendPaths.AddMessage(xPath);
+    }
+    xSendPaths.SetDestinationOverride(555, 1300);
+    Tolva_Chunk_Memory_Stream xPaths(512u);
+    Tolva_Chunk_StaticMessages::Create(xPaths, &xSendPaths, 1);
+    Put("chunk_smsg", "seed_send_paths", Take(xPaths));
+
     Bytes const axOldBlock = Words({1, 9, 1u, 1u, 0x00040005u, 1200u, 0.0f, 1.0f, 0u, 0xDDu, 0x01020304u, 0xEEu});
     Put("chunk_smsg", "seed_version9_extra_bytes",
         Cat({Words({Tolva_Chunk_StaticMessages::kuID, static_cast<unsigned int>(20 + axOldBlock.size()), 9, 0u, 1u}), axOldBlock}));
@@ -1152,6 +1181,8 @@ void TextureChunks();
 void VolumeTextureChunks();
 // Tolva_FuzzSeeds_Collision.cpp: collision mesh and compound proxy records.
 void CollisionRecords();
+// Tolva_FuzzSeeds_StaticMessagePayloads.cpp: stored static message payloads.
+void StaticMessagePayloads();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1193,6 +1224,7 @@ int main(int argc, char** argv)
     TextureChunks();
     VolumeTextureChunks();
     CollisionRecords();
+    StaticMessagePayloads();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -10,7 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
-#include "Tolva/Independent/Entity/Tolva_DelayedStaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cylinder.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
@@ -179,14 +179,14 @@ Bytes Save()
     SeedEntity axEntities[3] = {SeedEntity(40), SeedEntity(41), SeedEntity(10000005)};
     for (SeedEntity& rxEntity : axEntities)
         Tolva_Entity_Server::s_xList.AddEntity(&rxEntity);
-    Tolva_DelayedStaticMessage xMessage;
-    xMessage.m_usType = 2;
-    xMessage.m_uTarget = 40;
+    Tolva_StaticMessage xMessage;
+    xMessage.m_usMessageID = 2;
+    xMessage.m_uTargetGuid = 40;
     xMessage.m_fDelay = 0.5f;
-    Tolva_DelayedStaticMessage::s_axPending[0].push_back(xMessage);
+    Tolva_StaticMessage_System::s_xHandler.QueueMessage(xMessage, 41, 0, 0.0f);
     Tolva_StaticSaveBlock xBlock(4096);
     Tolva_LoadAndSave::SaveToBuffer(xBlock);
-    Tolva_DelayedStaticMessage::ResetPending();
+    Tolva_StaticMessage_System::ResetDelayedMessages();
     for (SeedEntity& rxEntity : axEntities)
         Tolva_Entity_Server::s_xList.RemoveEntity(rxEntity.GetGuid());
     return Bytes(xBlock.GetStartPtr(), xBlock.GetStartPtr() + xBlock.GetBytesWritten());

@@ -123,6 +123,12 @@ bool Tolva_Chunk_StaticMessages::ReadSingleMessageFromChunkStream(int iMessageVe
     }
     else
     {
+        // A payload sized by its stored length never claims more bytes than were stored.
+        if (pxNode->IsSizedByStoredLength() && usLength > uStoredSize)
+        {
+            Tolva_CommandConsole::Printf("Static message of type %u: payload length %u beyond its %u stored bytes; not read", usType, usLength, uStoredSize);
+            return false;
+        }
         pxMessage->AllocateMessageData(pxNode->GetDataSize(*pxMessage), true);
         pxNode->InitialiseMessageData(*pxMessage);
         if (uStoredSize != 0 && !pxNode->ReadMessageFromChunkStream(xPayload, *pxMessage))
@@ -152,9 +158,11 @@ bool Tolva_Chunk_StaticMessages_InGame::Process(Tolva_Chunk_Header const& rxHead
     }
     Tolva_RecordReader xIn(rxStream);
     int iCount = 0;
-    if (!xIn.Read(iCount) || iCount < 0 || !xIn.HasRoomFor(static_cast<unsigned int>(iCount), kuMinMessageSize))
+    if (!xIn.Read(iCount) || iCount < 0 || iCount > Tolva_StaticMessage_Handler::kiMaxDelayed ||
+        !xIn.HasRoomFor(static_cast<unsigned int>(iCount), kuMinMessageSize))
     {
-        Tolva_CommandConsole::Printf("Chunk \"SMGM\": message count %d does not fit the chunk; skipped", iCount);
+        Tolva_CommandConsole::Printf("Chunk \"SMGM\": message count %d is negative, above %d or beyond the chunk; skipped", iCount,
+                                     Tolva_StaticMessage_Handler::kiMaxDelayed);
         return false;
     }
     std::vector<Tolva_DelayedStaticMessage> xRead(static_cast<unsigned int>(iCount));
@@ -164,9 +172,8 @@ bool Tolva_Chunk_StaticMessages_InGame::Process(Tolva_Chunk_Header const& rxHead
             Tolva_CommandConsole::Printf("Chunk \"SMGM\": a delayed message is damaged or cut short; none kept");
             return false;
         }
-    std::vector<Tolva_DelayedStaticMessage>& rxFirst = Tolva_DelayedStaticMessage::s_axPending[0];
-    for (Tolva_DelayedStaticMessage& rxMessage : xRead)
-        rxFirst.push_back(std::move(rxMessage));
+    if (!Tolva_StaticMessage_System::s_xHandler.RestoreDelayedMessages(xRead))
+        return false;   // the count was checked against the queue above
     return true;
 }
 
@@ -185,14 +192,25 @@ bool Tolva_Chunk_StaticMessages_InGame::Process(char const* pcChunk, unsigned in
 
 void Tolva_Chunk_StaticMessages_InGame::Create(Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int const uCount = Tolva_DelayedStaticMessage::GetNumPending();
-    if (uCount == 0)
+    // The pending entries in entry order, then those due but not sent yet
+    // from the last entry downwards.
+    Tolva_StaticMessage_Handler const& rxHandler = Tolva_StaticMessage_System::s_xHandler;
+    Tolva_DelayedStaticMessage const* apxEntries[Tolva_StaticMessage_Handler::kiMaxDelayed];
+    int iCount = 0;
+    for (int i = 0; i < rxHandler.GetNumPending(); ++i)
+        apxEntries[iCount++] = &rxHandler.GetEntry(i);
+    for (int i = 0; i < rxHandler.GetNumDispatch(); ++i)
+        apxEntries[iCount++] = &rxHandler.GetEntry(Tolva_StaticMessage_Handler::kiMaxDelayed - 1 - i);
+    int iWritten = 0;
+    for (int i = 0; i < iCount; ++i)
+        if (apxEntries[i]->GetMessage())
+            apxEntries[iWritten++] = apxEntries[i];
+    if (iWritten == 0)
         return;
     rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, 0);
-    rxStream << static_cast<int>(uCount);
-    for (std::vector<Tolva_DelayedStaticMessage> const& rxList : Tolva_DelayedStaticMessage::s_axPending)
-        for (Tolva_DelayedStaticMessage const& rxMessage : rxList)
-            rxMessage.WriteToChunkStream(rxStream);
+    rxStream << iWritten;
+    for (int i = 0; i < iWritten; ++i)
+        apxEntries[i]->WriteToChunkStream(rxStream);
     rxStream.WriteChunk_End();
 }
 

@@ -16,10 +16,10 @@
 // registry node (Tolva_StaticMessage_System::GetMessageNode).
 //
 // Tolva_Chunk_StaticMessages_InGame: "SMGM" (version 2), the pending delayed
-// static messages of a save: i32 count, then that many
-// Tolva_DelayedStaticMessage records. Writing puts the first pending list and
-// then the second; reading appends them all to the first. Saves write and
-// read it themselves; level archives do not carry it.
+// static messages of a save: i32 count (at most the queue's 100), then that
+// many Tolva_DelayedStaticMessage records. Writing puts the pending entries
+// and then those due but not sent yet; reading replaces the queue by them, all
+// pending. Saves write and read it themselves; level archives do not carry it.
 //
 //   Tolva_Chunk_StaticMessages_InGame::Create(xSaveBlock);   // nothing when none are pending
 //

@@ -2,41 +2,41 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 
-std::vector<Tolva_DelayedStaticMessage> Tolva_DelayedStaticMessage::s_axPending[kuNumPendingLists];
+void Tolva_DelayedStaticMessage::SetMessage(Tolva_StaticMessage const& rxMessage)
+{
+    m_pxMessage = std::make_unique<Tolva_StaticMessage>(rxMessage);
+}
 
 bool Tolva_DelayedStaticMessage::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     Tolva_RecordReader xIn(rxStream);
-    Tolva_DelayedStaticMessage xRead;
-    unsigned short usSize = 0;
-    if (!xIn.Read(xRead.m_usType) || !xIn.Read(usSize) || !xIn.Read(xRead.m_uTarget) || !xIn.Read(xRead.m_fDelay) ||
-        !xIn.Read(xRead.m_fProbability) || !xIn.Read(xRead.m_uMessageWord) || !xIn.HasRoomFor(usSize, 1))
+    auto pxMessage = std::make_unique<Tolva_StaticMessage>();
+    unsigned short usLength = 0;
+    if (!xIn.Read(pxMessage->m_usMessageID) || !xIn.Read(usLength) || !xIn.Read(pxMessage->m_uTargetGuid) ||
+        !xIn.Read(pxMessage->m_fDelay) || !xIn.Read(pxMessage->m_fProbability) || !xIn.Read(pxMessage->m_uExtraWord) ||
+        !xIn.HasRoomFor(usLength, 1))
         return false;
-    xRead.m_xData.resize(usSize);
-    if ((usSize && !xIn.ReadBytes(xRead.m_xData.data(), usSize)) || !xIn.Read(xRead.m_fTrailingValue) || !xIn.Read(xRead.m_uTrailingWord))
+    pxMessage->AllocateMessageData(usLength, false);
+    float fRemaining = 0.0f;
+    unsigned int uSender = 0;
+    if ((usLength && !xIn.ReadBytes(pxMessage->GetData(), usLength)) || !xIn.Read(fRemaining) || !xIn.Read(uSender))
         return false;
-    *this = std::move(xRead);
+    m_pxMessage = std::move(pxMessage);
+    m_fRemainingTime = fRemaining;
+    m_uSenderGuid = uSender;
     return true;
 }
 
 void Tolva_DelayedStaticMessage::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    unsigned short const usSize = static_cast<unsigned short>(m_xData.size() > 0xFFFFu ? 0xFFFFu : m_xData.size());
-    rxStream << m_usType << usSize << m_uTarget << m_fDelay << m_fProbability << m_uMessageWord;
-    if (usSize)
-        rxStream.Write(usSize, m_xData.data());
-    rxStream << m_fTrailingValue << m_uTrailingWord;
-}
-
-void Tolva_DelayedStaticMessage::ResetPending()
-{
-    for (std::vector<Tolva_DelayedStaticMessage>& rxList : s_axPending)
-        rxList.clear();
-}
-
-void Tolva_StaticMessage_System::ResetDelayedMessages()
-{
-    Tolva_DelayedStaticMessage::ResetPending();
+    if (!m_pxMessage)
+        return;
+    Tolva_StaticMessage const& rxMessage = *m_pxMessage;
+    unsigned short const usLength = rxMessage.GetData() ? rxMessage.m_usDataLength : static_cast<unsigned short>(0);
+    rxStream << rxMessage.m_usMessageID << usLength << rxMessage.m_uTargetGuid << rxMessage.m_fDelay << rxMessage.m_fProbability
+             << rxMessage.m_uExtraWord;
+    if (usLength)
+        rxStream.Write(usLength, rxMessage.GetData());
+    rxStream << m_fRemainingTime << m_uSenderGuid;
 }

@@ -1,35 +1,40 @@
 #pragma once
-// Tolva_DelayedStaticMessage: a static message waiting for its delay to run
-// out. The pending messages live in two lists (s_axPending); saves carry them
-// in the in-game static message chunk, which reads them all back into the first.
+// Tolva_DelayedStaticMessage: one entry of the delayed static-message queue
+// (Tolva_StaticMessage_Handler): an owned copy of the message, its position in
+// the block it came from (breaks ties between messages due together), the
+// seconds of scaled game time until it is due, and the guid that sent it.
 //
-// Record: u16 type, u16 data size, u32 target guid, f32 delay, f32
-// probability, u32 message word, the data bytes, f32 and u32 kept as stored.
+// Save record: u16 identifier, u16 payload length L, u32 target guid, f32
+// delay, f32 probability, u32 extra word, L payload bytes, f32 remaining
+// time, u32 sender guid. The index is not stored.
 //
 // Threads: main thread only.
-#include <vector>
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+
+#include <memory>
 
 class Tolva_Chunk_Stream;
 
 class Tolva_DelayedStaticMessage
 {
 public:
-    // False (console line, message unchanged) when the record is cut short.
+    // A deep copy of the message in place of the held one.
+    void SetMessage(Tolva_StaticMessage const& rxMessage);
+    // No message.
+    void DeallocateMessage() { m_pxMessage.reset(); }
+    // Hands the held message over, leaving none.
+    std::unique_ptr<Tolva_StaticMessage> TakeMessage() { return std::move(m_pxMessage); }
+    Tolva_StaticMessage const* GetMessage() const { return m_pxMessage.get(); }
+
+    // False (entry unchanged) when the record is cut short.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // Nothing for an entry without a message.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
 
-    unsigned short m_usType = 0;
-    unsigned int m_uTarget = 999;
-    float m_fDelay = 0.0f;
-    float m_fProbability = 1.0f;
-    unsigned int m_uMessageWord = 0;
-    std::vector<unsigned char> m_xData;   // at most 65535 bytes
-    float m_fTrailingValue = 0.0f;
-    unsigned int m_uTrailingWord = 0;
+    unsigned int m_uIndex = 0;
+    float m_fRemainingTime = 0.0f;
+    unsigned int m_uSenderGuid = 0;
 
-    static constexpr unsigned int kuNumPendingLists = 2;
-    static std::vector<Tolva_DelayedStaticMessage> s_axPending[kuNumPendingLists];
-    static unsigned int GetNumPending() { return static_cast<unsigned int>(s_axPending[0].size() + s_axPending[1].size()); }
-    // Frees every pending message.
-    static void ResetPending();
+private:
+    std::unique_ptr<Tolva_StaticMessage> m_pxMessage;
 };

@@ -2,7 +2,20 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+namespace Tolva_StaticMessageBlock_Local
+{
+namespace
+{
+// One level's scripted pair whose message must arrive a moment late.
+constexpr unsigned int kuLateSenderGuid = 535617;
+constexpr unsigned int kuLateTargetGuid = 535620;
+constexpr unsigned int kuLateMissionHash = 0x0D578846u;
+constexpr float kfLateDelay = 0.01f;
+} // namespace
+} // namespace Tolva_StaticMessageBlock_Local
 
 bool Tolva_StaticMessageBlock::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
@@ -69,4 +82,31 @@ void Tolva_StaticMessageBlock::AllocateMessages(unsigned int uCount)
 {
     m_xMessages.clear();
     m_xMessages.resize(uCount);
+}
+
+void Tolva_StaticMessageBlock::SendMessages(unsigned int uSenderGuid, float fExtraDelay, Tolva_StaticMessage_Handler* pxHandler) const
+{
+    using namespace Tolva_StaticMessageBlock_Local;
+    Tolva_StaticMessage_Handler& rxHandler = pxHandler ? *pxHandler : Tolva_StaticMessage_System::s_xHandler;
+    // A receiver may set off the same owner, which sets and clears this
+    // block's override around its own send: this send keeps the one it began with.
+    unsigned int const uOverrideSource = m_uOverrideSourceGuid;
+    unsigned int const uOverrideDestination = m_uOverrideDestinationGuid;
+    for (unsigned int u = 0; u < m_xMessages.size(); ++u)
+    {
+        if (!Tolva_StaticMessage_System::ShouldSendMessage(m_xMessages[u]))
+            continue;
+        unsigned int const uStoredTarget = m_xMessages[u].m_uTargetGuid;
+        if (uStoredTarget == uOverrideSource)
+            m_xMessages[u].m_uTargetGuid = uOverrideDestination;
+        if (uSenderGuid == kuLateSenderGuid && m_xMessages[u].m_uTargetGuid == kuLateTargetGuid &&
+            Tolva_StaticMessage_System::s_pfnGetBaseMissionHash && Tolva_StaticMessage_System::s_pfnGetBaseMissionHash() == kuLateMissionHash)
+            m_xMessages[u].m_fDelay = kfLateDelay;
+        if (m_xMessages[u].m_fDelay + fExtraDelay > 0.0f)
+            rxHandler.QueueMessage(m_xMessages[u], uSenderGuid, u, fExtraDelay);
+        else
+            Tolva_StaticMessage_Handler::SendMessage(m_xMessages[u], uSenderGuid);
+        if (u < m_xMessages.size())
+            m_xMessages[u].m_uTargetGuid = uStoredTarget;
+    }
 }

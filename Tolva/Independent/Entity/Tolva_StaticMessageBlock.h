@@ -20,6 +20,7 @@
 #include <vector>
 
 class Tolva_Chunk_Stream;
+class Tolva_StaticMessage_Handler;
 
 class Tolva_StaticMessageBlock
 {
@@ -52,11 +53,22 @@ public:
         m_uOverrideDestinationGuid = uDestinationGuid;
     }
     void ClearDestinationOverride() { SetDestinationOverride(kuNoGuid, kuNoGuid); }
+    // Sends every message that passes its send test, with the guid as its
+    // source: at once when its delay plus fExtraDelay is not above 0, else
+    // through the handler's queue (null: the system's). A message addressed
+    // to the override source (as it stood when the send began) goes to the
+    // override destination. Receivers run before an immediate send returns
+    // and may send blocks themselves, this one too.
+    void SendMessages(unsigned int uSenderGuid, float fExtraDelay, Tolva_StaticMessage_Handler* pxHandler) const;
+    void SendMessages(unsigned int uSenderGuid, float fExtraDelay) const { SendMessages(uSenderGuid, fExtraDelay, nullptr); }
+
     unsigned int GetOverrideSourceGuid() const { return m_uOverrideSourceGuid; }
     unsigned int GetOverrideDestinationGuid() const { return m_uOverrideDestinationGuid; }
 
 private:
-    std::vector<Tolva_StaticMessage> m_xMessages;
+    // Sending aims each message at its send target for the duration of the
+    // send and may fix a message's delay, hence mutable.
+    mutable std::vector<Tolva_StaticMessage> m_xMessages;
     unsigned int m_uOverrideSourceGuid = kuNoGuid;
     unsigned int m_uOverrideDestinationGuid = kuNoGuid;
 };

@@ -11,6 +11,12 @@
 // message's payload) with
 //   static void Initialise(T&)                              its defaults
 //   static bool ReadFromChunkStream(Tolva_Chunk_Stream&, T&)   its stored form; false when damaged
+// A record whose payload is as long as its stored form (the stored length L
+// of the message being read) says so with
+//   static constexpr bool kbSizedByStoredLength = true;
+// and works on the whole message instead:
+//   static void Initialise(Tolva_StaticMessage&)
+//   static bool ReadFromChunkStream(Tolva_Chunk_Stream&, Tolva_StaticMessage&)
 //
 // Threads: the thread that loads archives reads through nodes; registering
 // happens at engine start-up.
@@ -24,12 +30,18 @@ class Tolva_Chunk_Stream;
 class Tolva_StaticMessageNode
 {
 public:
-    explicit Tolva_StaticMessageNode(int iMessageID) : m_iMessageID(iMessageID) {}
+    explicit Tolva_StaticMessageNode(int iMessageID, bool bSizedByStoredLength = false)
+        : m_iMessageID(iMessageID), m_bSizedByStoredLength(bSizedByStoredLength)
+    {
+    }
     virtual ~Tolva_StaticMessageNode() = default;
     Tolva_StaticMessageNode(Tolva_StaticMessageNode const&) = delete;
     Tolva_StaticMessageNode& operator=(Tolva_StaticMessageNode const&) = delete;
 
     int GetMessageID() const { return m_iMessageID; }
+    // Whether the payload is as long as the stored length of the message
+    // being read (GetDataSize answers that length).
+    bool IsSizedByStoredLength() const { return m_bSizedByStoredLength; }
     // Reads the stored payload into the message's payload; false when the
     // stored payload is damaged or cut short.
     virtual bool ReadMessageFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage) const = 0;
@@ -40,6 +52,7 @@ public:
 
 private:
     int m_iMessageID;
+    bool m_bSizedByStoredLength;
 };
 
 // Types without a payload.
@@ -53,32 +66,54 @@ public:
 };
 
 template <class T>
+concept Tolva_StaticMessage_SizedByStoredLength = requires { requires T::kbSizedByStoredLength; };
+
+template <class T>
 class Tolva_StaticMessageDesc : public Tolva_StaticMessageNode
 {
     static_assert(std::is_trivially_copyable_v<T>, "a payload record is the message's bytes");
 
 public:
-    using Tolva_StaticMessageNode::Tolva_StaticMessageNode;
+    explicit Tolva_StaticMessageDesc(int iMessageID) : Tolva_StaticMessageNode(iMessageID, Tolva_StaticMessage_SizedByStoredLength<T>) {}
 
     bool ReadMessageFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage) const override
     {
-        if (!rxMessage.GetData() || rxMessage.m_usDataLength < sizeof(T))
+        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T>)
+            return !rxMessage.GetData() || T::ReadFromChunkStream(rxStream, rxMessage);
+        else
+        {
+            // A payload shorter than the record (a message built elsewhere)
+            // is left as it is rather than read past its end.
+            if (!rxMessage.GetData() || rxMessage.m_usDataLength < sizeof(T))
+                return true;
+            T xRecord;
+            std::memcpy(&xRecord, rxMessage.GetData(), sizeof(T));
+            if (!T::ReadFromChunkStream(rxStream, xRecord))
+                return false;
+            std::memcpy(rxMessage.GetData(), &xRecord, sizeof(T));
             return true;
-        T xRecord;
-        std::memcpy(&xRecord, rxMessage.GetData(), sizeof(T));
-        if (!T::ReadFromChunkStream(rxStream, xRecord))
-            return false;
-        std::memcpy(rxMessage.GetData(), &xRecord, sizeof(T));
-        return true;
+        }
     }
-    unsigned int GetDataSize(Tolva_StaticMessage const&) const override { return sizeof(T); }
+    unsigned int GetDataSize(Tolva_StaticMessage const& rxMessage) const override
+    {
+        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T>)
+            return rxMessage.m_usDataLength;
+        return sizeof(T);
+    }
     void InitialiseMessageData(Tolva_StaticMessage& rxMessage) const override
     {
         if (!rxMessage.GetData())
             rxMessage.AllocateMessageData(sizeof(T), true);
-        T xRecord;
-        std::memcpy(&xRecord, rxMessage.GetData(), sizeof(T));
-        T::Initialise(xRecord);
-        std::memcpy(rxMessage.GetData(), &xRecord, sizeof(T));
+        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T>)
+            T::Initialise(rxMessage);
+        else if (rxMessage.GetData() && rxMessage.m_usDataLength >= sizeof(T))
+        {
+            // A payload the message already held that is shorter than the
+            // record keeps its bytes.
+            T xRecord;
+            std::memcpy(&xRecord, rxMessage.GetData(), sizeof(T));
+            T::Initialise(xRecord);
+            std::memcpy(rxMessage.GetData(), &xRecord, sizeof(T));
+        }
     }
 };

@@ -2,29 +2,9 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 
-#include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
-
-#include <memory>
-#include <unordered_map>
+#include "Tolva/Independent/Core/Tolva_Random.h"
 
 Tolva_StaticMessage_Handler Tolva_StaticMessage_System::s_xHandler;
-Tolva_StaticMessage_System::Placeholder* Tolva_StaticMessage_System::s_pxPlaceholder = nullptr;
-
-namespace Tolva_StaticMessage_System_Local
-{
-namespace
-{
-std::unordered_map<int, std::unique_ptr<Tolva_StaticMessageNode>>& Nodes()
-{
-    static std::unordered_map<int, std::unique_ptr<Tolva_StaticMessageNode>> s_xNodes;
-    return s_xNodes;
-}
-
-// The engine's message types without a payload.
-constexpr int kaiNoDataTypes[] = {2,  3,  4,  5,  9,  10,  11,  12,  14,  15,  16,  27,  28,  29,  30,  46,  47,  52,  53,  80,  92,  95,
-                                  96, 97, 98, 100, 104, 111, 112, 129, 131, 137, 138, 139, 141, 142, 156, 157, 158, 160, 161, 163, 166};
-} // namespace
-} // namespace Tolva_StaticMessage_System_Local
 
 void Tolva_StaticMessage_System::Initialise()
 {
@@ -33,46 +13,48 @@ void Tolva_StaticMessage_System::Initialise()
     Tolva_Chunk_StaticMessages::RegisterHandlers();
 }
 
-void Tolva_StaticMessage_System::Reset()
-{
-    ResetDelayedMessages();
-    s_xHandler.Reset();
-}
+void Tolva_StaticMessage_System::Reset() { s_xHandler.Reset(); }
 
 void Tolva_StaticMessage_System::Shutdown()
 {
     Reset();
-    Tolva_StaticMessage_System_Local::Nodes().clear();
+    s_xStaticMessageNodes.DestroyNodes();
 }
 
-void Tolva_StaticMessage_System::RegisterStaticMessages()
+namespace Tolva_StaticMessage_System_Local
 {
-    if (!Tolva_StaticMessage_System_Local::Nodes().empty())
-        return;
-    for (int iType : Tolva_StaticMessage_System_Local::kaiNoDataTypes)
-        RegisterMessageNode(new Tolva_StaticMessageDesc_NoData(iType));
-}
+namespace
+{
+Tolva_StaticMessage_System::MessageFilterCallback g_pfnMessageFilterCallback = nullptr;
+} // namespace
+} // namespace Tolva_StaticMessage_System_Local
 
-bool Tolva_StaticMessage_System::RegisterMessageNode(Tolva_StaticMessageNode* pxNode)
+void Tolva_StaticMessage_System::ResetDelayedMessages() { s_xHandler.ResetDelayedMessages(); }
+
+void Tolva_StaticMessage_System::Update() { s_xHandler.Update(); }
+
+bool Tolva_StaticMessage_System::ShouldSendMessage(Tolva_StaticMessage const& rxMessage)
 {
-    std::unique_ptr<Tolva_StaticMessageNode> pxOwned(pxNode);
-    if (!pxOwned)
+    if (rxMessage.m_fProbability != 1.0f && Tolva_Random::s_xSharedGenerator.GetUnitFloat() > rxMessage.m_fProbability)
         return false;
-    return Tolva_StaticMessage_System_Local::Nodes().try_emplace(pxOwned->GetMessageID(), std::move(pxOwned)).second;
+    MessageFilterCallback const pfnFilter = Tolva_StaticMessage_System_Local::g_pfnMessageFilterCallback;
+    return !pfnFilter || pfnFilter(&rxMessage);
 }
 
-bool Tolva_StaticMessage_System::UnregisterMessageNode(int iMessageID)
+void Tolva_StaticMessage_System::SetMessageFilterCallback(MessageFilterCallback pfnCallback)
 {
-    return Tolva_StaticMessage_System_Local::Nodes().erase(iMessageID) != 0;
+    Tolva_StaticMessage_System_Local::g_pfnMessageFilterCallback = pfnCallback;
 }
 
-Tolva_StaticMessageNode const* Tolva_StaticMessage_System::GetMessageNode(int iMessageID)
+void Tolva_StaticMessage_System::SendMessageBlock(unsigned short usBlockIndex, unsigned int uSourceGuid, float fExtraDelay)
 {
-    auto const it = Tolva_StaticMessage_System_Local::Nodes().find(iMessageID);
-    return it == Tolva_StaticMessage_System_Local::Nodes().end() ? nullptr : it->second.get();
+    if (Tolva_StaticMessageBlock const* const pxBlock = s_xHandler.GetMessageBlock(usBlockIndex))
+        pxBlock->SendMessages(uSourceGuid, fExtraDelay);
 }
 
-unsigned int Tolva_StaticMessage_System::GetNumMessageNodes()
+void Tolva_StaticMessage_System::Test_Reset()
 {
-    return static_cast<unsigned int>(Tolva_StaticMessage_System_Local::Nodes().size());
+    Reset();
+    SetMessageFilterCallback(nullptr);
+    s_pfnGetBaseMissionHash = nullptr;
 }

@@ -9,18 +9,19 @@
 
 namespace tolva_chunk_staticmessages_test
 {
-Tolva_DelayedStaticMessage Message(unsigned short usType, unsigned int uDataSize)
+// Queues a message of that type with that many payload bytes, due in
+// 0.5 s per type, sent by 77.
+void Queue(unsigned short usType, unsigned int uDataSize)
 {
-    Tolva_DelayedStaticMessage xMessage;
-    xMessage.m_usType = usType;
-    xMessage.m_uTarget = 1000u + usType;
+    Tolva_StaticMessage xMessage;
+    xMessage.m_usMessageID = usType;
+    xMessage.m_uTargetGuid = 1000u + usType;
     xMessage.m_fDelay = 0.5f * usType;
-    xMessage.m_uMessageWord = 0xABC00000u | usType;
+    xMessage.m_uExtraWord = 0xABC00000u | usType;
+    xMessage.AllocateMessageData(uDataSize, false);
     for (unsigned int u = 0; u < uDataSize; ++u)
-        xMessage.m_xData.push_back(static_cast<unsigned char>(u + usType));
-    xMessage.m_fTrailingValue = 2.0f;
-    xMessage.m_uTrailingWord = 77u;
-    return xMessage;
+        xMessage.GetData()[u] = static_cast<unsigned char>(u + usType);
+    Tolva_StaticMessage_System::s_xHandler.QueueMessage(xMessage, 77u, usType, 0.0f);
 }
 
 // The chunk in the block, magic skipped, as Process(char const*) takes it.
@@ -40,13 +41,12 @@ protected:
 
 using Tolva_ChunkStaticMessagesTest = tolva_chunk_staticmessages_test::ChunkStaticMessagesTest;
 
-TEST_F(Tolva_ChunkStaticMessagesTest, BothListsWrittenAndReadBackIntoTheFirst)
+TEST_F(Tolva_ChunkStaticMessagesTest, QueueWrittenAndReadBackInEntryOrder)
 {
-    using tolva_chunk_staticmessages_test::Message;
-    for (unsigned short us = 1; us <= 3; ++us)
-        Tolva_DelayedStaticMessage::s_axPending[0].push_back(Message(us, us));
-    Tolva_DelayedStaticMessage::s_axPending[1].push_back(Message(4, 0));
-    Tolva_DelayedStaticMessage::s_axPending[1].push_back(Message(5, 9));
+    using tolva_chunk_staticmessages_test::Queue;
+    Tolva_StaticMessage_Handler& rxHandler = Tolva_StaticMessage_System::s_xHandler;
+    for (unsigned short us = 1; us <= 5; ++us)
+        Queue(us, us == 5 ? 9u : us == 4 ? 0u : us);
 
     Tolva_SaveBlock xBlock;
     Tolva_Chunk_StaticMessages_InGame::Create(xBlock);
@@ -59,17 +59,22 @@ TEST_F(Tolva_ChunkStaticMessagesTest, BothListsWrittenAndReadBackIntoTheFirst)
 
     Tolva_StaticMessage_System::Reset();
     ASSERT_TRUE(Tolva_Chunk_StaticMessages_InGame::Process(pcChunk, uSize));
-    ASSERT_EQ(Tolva_DelayedStaticMessage::s_axPending[0].size(), 5u);
-    EXPECT_TRUE(Tolva_DelayedStaticMessage::s_axPending[1].empty());
-    Tolva_DelayedStaticMessage const& rxLast = Tolva_DelayedStaticMessage::s_axPending[0][4];
-    EXPECT_EQ(rxLast.m_usType, 5u);
-    EXPECT_EQ(rxLast.m_uTarget, 1005u);
-    EXPECT_EQ(rxLast.m_fDelay, 2.5f);
-    EXPECT_EQ(rxLast.m_uMessageWord, 0xABC00005u);
-    EXPECT_EQ(rxLast.m_xData, Message(5, 9).m_xData);
-    EXPECT_EQ(rxLast.m_uTrailingWord, 77u);
+    ASSERT_EQ(rxHandler.GetNumPending(), 5);
+    EXPECT_EQ(rxHandler.GetNumDispatch(), 0);
+    Tolva_DelayedStaticMessage const& rxLast = rxHandler.GetEntry(4);
+    ASSERT_NE(rxLast.GetMessage(), nullptr);
+    Tolva_StaticMessage const& rxMessage = *rxLast.GetMessage();
+    EXPECT_EQ(rxMessage.m_usMessageID, 5u);
+    EXPECT_EQ(rxMessage.m_uTargetGuid, 1005u);
+    EXPECT_EQ(rxMessage.m_fDelay, 2.5f);
+    EXPECT_EQ(rxMessage.m_uExtraWord, 0xABC00005u);
+    ASSERT_EQ(rxMessage.m_usDataLength, 9u);
+    EXPECT_EQ(rxMessage.GetData()[8], 8u + 5u);
+    EXPECT_EQ(rxLast.m_fRemainingTime, 2.5f);
+    EXPECT_EQ(rxLast.m_uSenderGuid, 77u);
+    EXPECT_EQ(rxHandler.GetEntry(3).GetMessage()->GetData(), nullptr);
 
-    // Nothing pending: nothing written.
+    // Nothing queued: nothing written.
     Tolva_StaticMessage_System::Reset();
     Tolva_SaveBlock xEmpty;
     Tolva_Chunk_StaticMessages_InGame::Create(xEmpty);
@@ -78,8 +83,8 @@ TEST_F(Tolva_ChunkStaticMessagesTest, BothListsWrittenAndReadBackIntoTheFirst)
 
 TEST_F(Tolva_ChunkStaticMessagesTest, DamagedChunksKeepNothing)
 {
-    Tolva_DelayedStaticMessage::s_axPending[0].push_back(tolva_chunk_staticmessages_test::Message(1, 4));
-    Tolva_DelayedStaticMessage::s_axPending[0].push_back(tolva_chunk_staticmessages_test::Message(2, 4));
+    tolva_chunk_staticmessages_test::Queue(1, 4);
+    tolva_chunk_staticmessages_test::Queue(2, 4);
     Tolva_SaveBlock xBlock;
     Tolva_Chunk_StaticMessages_InGame::Create(xBlock);
     Tolva_StaticMessage_System::Reset();
@@ -106,9 +111,18 @@ TEST_F(Tolva_ChunkStaticMessagesTest, DamagedChunksKeepNothing)
         if (rxDamage.uOffset)
             std::memcpy(xBad.data() + rxDamage.uOffset, &rxDamage.uValue, rxDamage.uOffset == 22 ? 2 : 4);
         EXPECT_FALSE(Tolva_Chunk_StaticMessages_InGame::Process(xBad.data(), static_cast<unsigned int>(xBad.size() - rxDamage.uCut)));
-        EXPECT_EQ(Tolva_DelayedStaticMessage::GetNumPending(), 0u);
+        EXPECT_EQ(Tolva_StaticMessage_System::s_xHandler.GetNumPending(), 0);
     }
+    // 101 whole records: more than the queue holds.
+    std::vector<char> xOver(xCopy.begin(), xCopy.begin() + 20);
+    xOver.resize(20 + 101 * 28);
+    int const iOver = 101;
+    std::memcpy(xOver.data() + 16, &iOver, 4);
+    unsigned int const uOverSize = static_cast<unsigned int>(xOver.size());
+    std::memcpy(xOver.data() + 4, &uOverSize, 4);
+    EXPECT_FALSE(Tolva_Chunk_StaticMessages_InGame::Process(xOver.data(), uOverSize));
+    EXPECT_EQ(Tolva_StaticMessage_System::s_xHandler.GetNumPending(), 0);
     EXPECT_FALSE(Tolva_Chunk_StaticMessages_InGame::Process(xCopy.data(), 10));
     EXPECT_TRUE(Tolva_Chunk_StaticMessages_InGame::Process(xCopy.data(), static_cast<unsigned int>(xCopy.size())));
-    EXPECT_EQ(Tolva_DelayedStaticMessage::GetNumPending(), 2u);
+    EXPECT_EQ(Tolva_StaticMessage_System::s_xHandler.GetNumPending(), 2);
 }

@@ -370,10 +370,22 @@ TEST_F(Tolva_FlowGraph_NodesTest, SendMessageNodesSendTheirBlockFromTheOwner)
     xGraph.SetOwnerGuid(4242);
     Tolva_FlowGraph_SendMsgNode* pxSend = Add<Tolva_FlowGraph_SendMsgNode>(xGraph);
     Chain(xGraph, {pxSend});
+    // Block 12 holds one message to the server, which logs what arrives.
+    Tolva_StaticMessage_System::s_xHandler.SetupStorageSpace(13);
+    Tolva_StaticMessage xMessage;
+    xMessage.m_usMessageID = 0x7A55;
+    xMessage.m_uTargetGuid = TOLVA_MSGTARGET_SERVER;
+    Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(12)->AddMessage(xMessage);
+    Tolva_Network::SetProjectServerMessageHandler([](Tolva_Message const* pxMessage) {
+        Tolva_TestFlowGraphs::g_xLog.push_back("message " + std::to_string(pxMessage->usMsgID) + " from " +
+                                               std::to_string(pxMessage->uEntityGuid));
+        return true;
+    });
     xGraph.Execute(); // no block: nothing is sent
     pxSend->GetMessageBlock().SetIndex(12);
     xGraph.Execute();
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
     EXPECT_TRUE(xGraph.IsFinished());
-    EXPECT_EQ((Tolva_TestFlowGraphs::Log{"block 12 from 4242 0.000000"}), g_xLog);
+    EXPECT_EQ((Tolva_TestFlowGraphs::Log{"message 31317 from 4242"}), g_xLog);
 }
 } // namespace tolva_flowgraph_nodes_test

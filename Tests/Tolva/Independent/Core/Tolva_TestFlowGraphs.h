@@ -101,9 +101,8 @@ public:
 };
 inline RecordingFactory g_xFactory;
 
-// Recording placeholders behind the sound, static-message and network entry points.
-struct Recorder final : Tolva_Sound_Event_System::Placeholder,
-                        Tolva_StaticMessage_System::Placeholder
+// Recording placeholder behind the sound entry points.
+struct Recorder final : Tolva_Sound_Event_System::Placeholder
 {
     void PlayEvent(Tolva_Sound_Event const* pxEvent, int* piHandle, Tolva_Vector_3 const* pxPosition, float fVolume,
                    unsigned int uGuid, float fPitch) override
@@ -127,10 +126,6 @@ struct Recorder final : Tolva_Sound_Event_System::Placeholder,
     void Stop(int iHandle, float fFade, bool bFlag) override
     {
         g_xLog.push_back("stop " + std::to_string(iHandle) + (fFade == -1.0f && bFlag ? "" : " odd"));
-    }
-    void SendMessageBlock(unsigned short usBlock, unsigned int uGuid, float fDelay) override
-    {
-        g_xLog.push_back("block " + std::to_string(usBlock) + " from " + std::to_string(uGuid) + " " + std::to_string(fDelay));
     }
 
     int m_iNextHandle = 40;
@@ -193,7 +188,6 @@ protected:
         g_xLog.clear();
         g_xSent.clear();
         Tolva_Sound_Event_System::s_pxPlaceholder = &m_xRecorder;
-        Tolva_StaticMessage_System::s_pxPlaceholder = &m_xRecorder;
         // A server with one remote client machine: what the graphs send to
         // clients reaches the recorder through the transport.
         m_uSavedLinkStatus = Tolva_NetLinkManager::GetStatus();
@@ -208,7 +202,7 @@ protected:
     {
         Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
         Tolva_Sound_Mixer_System::Shutdown();
-        Tolva_StaticMessage_System::s_pxPlaceholder = nullptr;
+        Tolva_StaticMessage_System::Test_Reset();
         Tolva_Network::Shutdown();
         Tolva_NetLinkManagerTestAccess::SetStatus(m_uSavedLinkStatus);
         Tolva_NetLinkManager::SetLevel(m_iSavedLinkLevel);

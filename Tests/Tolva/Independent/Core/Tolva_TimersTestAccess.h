@@ -30,6 +30,7 @@ struct Tolva_TimersTestAccess
     }
     static void SetLocalUnscaledTime(float fSeconds) { T::s_fLocalUnscaledTime = fSeconds; }
     static void SetLocalScaledTime(float fSeconds) { T::s_fLocalScaledTime = fSeconds; }
+    static void SetGameTime(float fSeconds) { T::s_fGameTime = fSeconds; }
     static void SetServerAbsoluteTime(float fSeconds) { T::s_fServerAbsoluteTime = fSeconds; }
     static void SetFrameNumber(uint32_t uFrame) { T::s_uFrameNumber = uFrame; }
     static void SetFrameRate(float fRate) { T::s_fFrameRate = fRate; }

@@ -167,7 +167,11 @@ bool LoadScene()
 class Tolva_InstanceQueriesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(LoadScene()); }
+    void SetUp() override
+    {
+        System::Reset(); // a shut-down system keeps the render groups its last user left
+        ASSERT_TRUE(LoadScene());
+    }
     void TearDown() override { System::Reset(); }
 
     struct Ray
