@@ -3,10 +3,12 @@
 // be built: the server and client message handlers are installed, entity
 // classes 7 and 12 and container class 0x5A4B0040 are registered (each reads
 // a string, a count and that many words, so damaged records reach the record
-// reader's checks). Seeds: the content builder's level sample
+// reader's checks). An external network counts as active and class 12 keeps
+// client create data, so its records also build a temporary server half. Seeds: the content builder's level sample
 // (Tools/ContentBuilder/tamber4_world_samples.cpp) and a save-style archive
 // of entity chunks.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
@@ -14,6 +16,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 namespace Fuzz_entity_chunks_Local
@@ -64,15 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         Tolva_EntityClass_Registry::RegisterServerClass(usClass, [](unsigned int g) -> Tolva_Entity_Server* {
             return new FuzzEntity<Tolva_Entity_Server>(g);
         });
-        Tolva_EntityClass_Registry::RegisterClientClass(usClass, [](unsigned int g) -> Tolva_Entity_Renderable* {
-            return new Fuzz_entity_chunks_Local::FuzzClientEntity(g);
-        });
+        Tolva_EntityClass_Registry::RegisterEntityClass_Client(
+            usClass, "fuzz", nullptr, nullptr,
+            [](unsigned int g) -> Tolva_Entity_Renderable* { return new Fuzz_entity_chunks_Local::FuzzClientEntity(g); }, usClass == 12);
     }
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
     Tolva_ContainerRegistry::RegisterClass(0x5A4B0040u, []() -> Tolva_Container* { return new Fuzz_entity_chunks_Local::FuzzContainer; });
     Tolva_Network::SetProjectServerMessageHandler(&Fuzz_entity_chunks_Local::AnyMessage);
     Tolva_Network::SetProjectClientMessageHandler(&Fuzz_entity_chunks_Local::AnyMessage);
     Tolva_ChunkLoading_System::LoadTolvaFile("fuzz\\entities.tlx");
     Tolva_WorldChunk_Systems::Shutdown();
+    Tolva_Entity_System::Reset();
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(false);
     Tolva_EntityClass_Registry::UnregisterAllClasses();
     Tolva_ContainerRegistry::UnregisterAllClasses();
     Tolva_Network::SetProjectServerMessageHandler(nullptr);

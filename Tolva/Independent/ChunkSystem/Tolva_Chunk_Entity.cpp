@@ -69,6 +69,8 @@ bool Tolva_Chunk_Entity::Process(Tolva_Chunk_Header const& rxHeader, char const*
     unsigned short const usClassID = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
     if (uGuid > Tolva_Entity_System::kuHighestLevelGuid)
         Tolva_Entity_System::RegisterGameCreatedGuid(uGuid);
+    if (Tolva_Network::IsExternalNetworkActive())
+        Tolva_EntityClass_Registry::StoreCreateMessageIfNecessary(uGuid, usClassID, pcData, uSize);
 
     if (Tolva_Network::GetProjectServerMessageHandler() && !(rxHeader.m_uFlags & kuFlagNoServerHalf))
     {

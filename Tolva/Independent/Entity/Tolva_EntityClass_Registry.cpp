@@ -383,11 +383,11 @@ bool Tolva_EntityClass_Registry::RegisterFieldsForUpdateMessage(unsigned short u
     return pxRegistration && pxRegistration->RegisterFieldsForUpdateMessage(usMsgID, usClassID);
 }
 
-void Tolva_EntityClass_Registry::StoreCreateMessageIfNecessary(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData)
+void Tolva_EntityClass_Registry::StoreCreateMessageIfNecessary(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData, unsigned int uSize)
 {
     Tolva_EntityClass_Registration_Client const* const pxRegistration = GetClientRegistration(usClassID);
     if (pxRegistration && pxRegistration->bStoreCreateData)
-        Tolva_Entity_System::AddClientCreateDataFromEntityChunk(uGuid, usClassID, pcChunkData);
+        Tolva_Entity_System::AddClientCreateDataFromEntityChunk(uGuid, usClassID, pcChunkData, uSize);
 }
 
 void Tolva_EntityClass_Registry::RequestCreateMessage(Tolva_Message const* pxMessage)

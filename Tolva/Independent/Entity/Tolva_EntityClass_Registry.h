@@ -152,7 +152,7 @@ public:
     static bool CreateClientEntityFromMessage(Tolva_Message const* pxMessage);
     static bool RegisterFieldsForUpdateMessage(unsigned short usMsgID, unsigned short usClassID);
     // Keeps the client create data of a level record when the class asks for it.
-    static void StoreCreateMessageIfNecessary(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData);
+    static void StoreCreateMessageIfNecessary(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData, unsigned int uSize);
 
     // Sends message 173 for the message's guid unless it was asked for recently.
     static void RequestCreateMessage(Tolva_Message const* pxMessage);

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -21,6 +22,8 @@
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace Tolva_Entity_System_Local
@@ -356,7 +359,26 @@ void Tolva_Entity_System::GetClientUpdates(bool bFinish)
         GetPeriodicClientUpdateList().DoSomeClientUpdates();
     Tolva_Entity_System_Local::ForEachLive(GetConstantClientUpdateList(),
                                            [](Tolva_Entity_Server* pxEntity) { pxEntity->MakeClientUpdateMessage(); });
+    if (!s_bUpdateInactiveClientEntitiesAtEndOfFrame)
+        return;
     s_bUpdateInactiveClientEntitiesAtEndOfFrame = false;
+    // Client halves of server halves that went off with a client update
+    // pending are made (from that update) and switched off too.
+    Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Server::s_xList, [](Tolva_Entity_Server* pxEntity) {
+        if (!pxEntity->HasClientEntities() || pxEntity->IsEntityActive() ||
+            !(pxEntity->GetServerFlags() & Tolva_Entity_Server::kServerFlagWasInClientUpdateList) ||
+            pxEntity->GetClassID() == Tolva_Entity_System_Local::kusClassObjective)
+            return;
+        unsigned int const uGuid = pxEntity->GetGuid();
+        Tolva_Entity_Client* pxClient = Tolva_Entity_System_Local::FindClient(uGuid, true);
+        if (!pxClient)
+        {
+            pxEntity->MakeClientUpdateMessage();
+            pxClient = Tolva_Entity_System_Local::FindClient(uGuid, true);
+        }
+        if (pxClient)
+            pxClient->SetEntityActive(false);
+    });
 }
 
 void Tolva_Entity_System::AddToDestroyList(Tolva_Entity* pxEntity)
@@ -557,12 +579,65 @@ void Tolva_Entity_System::ClientEntityCreatedFromMessage(unsigned int uGuid)
         pxEntity->PostCreateInitialise();
 }
 
-void Tolva_Entity_System::AddClientCreateDataFromEntityChunk(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData)
+void Tolva_Entity_System::AddClientCreateDataFromEntityChunk(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData,
+                                                             unsigned int uSize)
 {
     if (uGuid > kuHighestLevelGuid || GetClientCreateFromChunkData(uGuid))
         return;
-    (void)usClassID;
-    (void)pcChunkData;
+    // The data comes from a temporary server half built from the record. A
+    // half already under this guid (live or awaiting deletion) would take
+    // the record or share its table slot with the temporary one: refuse.
+    if (Tolva_Entity_Server::s_xList.FindEntity(uGuid, false))
+    {
+        Tolva_CommandConsole::Printf("Entity %u (class %u): a server entity exists already; its client create data is not stored", uGuid,
+                                     static_cast<unsigned>(usClassID));
+        return;
+    }
+    static char const s_cNoData = 0;
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(pcChunkData ? pcChunkData : &s_cNoData), pcChunkData ? uSize : 0);
+    Tolva_Entity_Server* const pxCreated = Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(usClassID, uGuid, xRecord);
+    if (!pxCreated)
+        return;
+    Tolva_Entity_Server* const pxEntity = Tolva_Entity_System_Local::FindServer(uGuid);
+    if (pxEntity != pxCreated)
+    {
+        // Built under another guid (999 takes a run-time one) or destroyed
+        // while being read: the temporary half must not stay behind.
+        if (!Tolva_EntityHashTable<Tolva_Entity_Server>::IsSkipped(pxCreated))
+        {
+            pxCreated->PreDestructionShutdown();
+            delete pxCreated;
+        }
+        return;
+    }
+    pxEntity->InitFromBlueprint();
+    pxEntity->PostLoadInitialise();
+    Tolva_Chunk_Memory_Stream& rxStream = pxEntity->AcquireCreateStream();
+    pxEntity->WriteToClientCreateStream(rxStream);
+    unsigned int const uLength = rxStream.GetPosition();
+    unsigned char* const pucCopy = new (std::nothrow) unsigned char[uLength ? uLength : 1];
+    auto* const pxData = pucCopy ? new (std::nothrow) Tolva_Entity_ClientCreateData(uGuid, pucCopy, uLength) : nullptr;
+    if (pxData)
+    {
+        if (uLength)
+            std::memcpy(pucCopy, rxStream.GetBuffer(), uLength);
+        if (!Tolva_Entity_System_Local::ClientCreateData().AddObject(pxData))
+            delete pxData;
+    }
+    else
+    {
+        delete[] pucCopy;
+        Tolva_CommandConsole::Printf("Entity %u: no memory for %u bytes of client create data", uGuid, uLength);
+    }
+    if (pxEntity->IsInClientUpdateLists() || (pxEntity->GetServerFlags() & Tolva_Entity_Server::kServerFlagWasInClientUpdateList))
+    {
+        // The update becomes the guid's net-message reference state.
+        Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
+        pxEntity->MakeClientUpdateMessage();
+        Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(false);
+    }
+    pxEntity->PreDestructionShutdown();
+    delete pxEntity;
 }
 
 Tolva_Entity_ClientCreateData* Tolva_Entity_System::GetClientCreateFromChunkData(unsigned int uGuid)

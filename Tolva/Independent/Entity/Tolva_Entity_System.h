@@ -127,6 +127,9 @@ public:
     static void PruneEntityLists() { FlushDestroyList(); }
     // At the network's end of frame: the entities' client updates, sent
     // (bFinish) or only gathered.
+    // When asked for (UpdateInactiveClientEntitiesAtEndOfFrame), it then
+    // brings the client halves of inactive server halves into line: made
+    // from a client update when missing, then switched off.
     static void GetClientUpdates(bool bFinish);
     static void UpdateInactiveClientEntitiesAtEndOfFrame() { s_bUpdateInactiveClientEntitiesAtEndOfFrame = true; }
     // Server halves whose client update is made every frame, and those
@@ -158,8 +161,12 @@ public:
     // level's post-load pass it is post-create-initialised at once.
     static void ClientEntityCreatedFromMessage(unsigned int uGuid);
 
-    // Client create data from level records (guids of the level only).
-    static void AddClientCreateDataFromEntityChunk(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData);
+    // Client create data from level records (guids of the level only): a
+    // temporary server half is read from the uSize bytes of the record, and
+    // the bytes it writes to its client create stream are kept for the
+    // guid. Refused with a console line while a server half of the guid
+    // exists; a damaged record stores nothing.
+    static void AddClientCreateDataFromEntityChunk(unsigned int uGuid, unsigned short usClassID, char const* pcChunkData, unsigned int uSize);
     static Tolva_Entity_ClientCreateData* GetClientCreateFromChunkData(unsigned int uGuid);
 
     // Update-message layouts: the class's registration, the game's, then the engine's own.

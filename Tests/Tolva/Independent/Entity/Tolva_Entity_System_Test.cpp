@@ -1,3 +1,7 @@
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -292,5 +296,341 @@ TEST_F(Tolva_Entity_SystemTest, ThreadedUpdateReachesEveryEntityOnce)
     Tolva_Entity_System::DestroyAllEntities();
     EXPECT_EQ(Tolva_Entity_MultiThreadSystem::GetNumEntities(), 0u);
     Tolva_Entity_MultiThreadSystem::Shutdown();
+}
+
+// Client create data of level records, and the client halves of inactive
+// server halves. A lamp's client create data is its blueprint hash.
+typedef std::vector<unsigned char> Bytes;
+constexpr unsigned short kusLampClass = 60;      // stores client create data
+constexpr unsigned short kusPlainLampClass = 61; // does not
+constexpr unsigned short kusBareLampClass = 62;  // no registration: activation sends 3, not a create
+
+class Lamp final : public Tolva_Entity_Server
+{
+public:
+    Lamp(unsigned int uGuid, unsigned short usClassID = kusLampClass) : Tolva_Entity_Server(usClassID, uGuid) {}
+    bool HasClientEntities() const override { return m_bClient; }
+    void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override { rxStream << GetBlueprintHash(); }
+    void MakeClientUpdateMessage() override;
+    bool m_bClient = true;
+    bool m_bUpdateMakesClient = false;
+};
+
+// Keeps the identifiers and payloads of the messages that reach it; the
+// rest goes to the client half's own handling.
+class LampClient final : public Tolva_Entity_Client
+{
+public:
+    explicit LampClient(unsigned int uGuid) : Tolva_Entity(kusLampClass, uGuid), Tolva_Entity_Client(kusLampClass, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        unsigned char const* const pucData = static_cast<unsigned char const*>(pxMessage->pData);
+        m_xReceived.push_back({pxMessage->usMsgID, pxMessage->usEntityClassification, pxMessage->fTime,
+                               pucData ? Bytes(pucData, pucData + pxMessage->uDataSize) : Bytes()});
+        return Tolva_Entity_Client::HandleMessage(pxMessage);
+    }
+    struct Received
+    {
+        unsigned short usMsgID;
+        unsigned short usClassID;
+        float fTime;
+        Bytes xPayload;
+    };
+    std::vector<Received> m_xReceived;
+};
+
+void Lamp::MakeClientUpdateMessage()
+{
+    g_xEvents.push_back("update " + std::to_string(GetGuid()) +
+                        (Tolva_Network::IsNextClientUpdateMessageForNetMsgReference() ? " reference" : ""));
+    if (m_bUpdateMakesClient)
+        new LampClient(GetGuid());
+}
+
+Tolva_Entity_Server* CreateLamp(unsigned int uGuid)
+{
+    return new Lamp(uGuid);
+}
+
+Tolva_Entity_Server* CreatePlainLamp(unsigned int uGuid)
+{
+    return new Lamp(uGuid, kusPlainLampClass);
+}
+
+Tolva_Entity* CreateLampClient(Tolva_Message const* pxMessage)
+{
+    return new LampClient(pxMessage->uEntityGuid);
+}
+
+Bytes HashBytes(unsigned int uHash)
+{
+    Tolva_Chunk_Memory_Stream xOut(16u);
+    xOut << uHash;
+    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+// The level record of a lamp with the given blueprint hash.
+Bytes LampRecord(unsigned int uHash)
+{
+    Lamp xLamp(1);
+    xLamp.SetBlueprint(0, uHash);
+    xLamp.SetEntityActive(true);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xLamp.WriteToChunkStream(xOut);
+    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+Bytes StoredBytes(unsigned int uGuid)
+{
+    Tolva_Entity_ClientCreateData const* const pxData = Tolva_Entity_System::GetClientCreateFromChunkData(uGuid);
+    return pxData ? Bytes(pxData->GetData(), pxData->GetData() + pxData->GetSize()) : Bytes{0xEE};
+}
+
+class Tolva_Entity_ClientCreateDataTest : public Tolva_TestNetwork::NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        g_xEvents.clear();
+        Tolva_ClassifiedList_System::Initialise();
+        Tolva_TestNetwork::NetworkFixture::SetUp();
+        Tolva_CommandConsole::EarlyInitialise();
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Tolva_Entity_System::Test_Reset();
+        Tolva_EntityClass_Registry::Initialise();
+        Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusLampClass, "lamp", &CreateLamp, nullptr);
+        Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusLampClass, "lamp", nullptr, &CreateLampClient, nullptr, true);
+        Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusPlainLampClass, "plain lamp", &CreatePlainLamp, nullptr);
+        Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusPlainLampClass, "plain lamp", nullptr, &CreateLampClient, nullptr, false);
+        StartExternal(true);
+    }
+    void TearDown() override
+    {
+        Tolva_Entity_System::DestroyAllEntities();
+        Tolva_EntityClass_Registry::Shutdown();
+        Tolva_Entity_System::Test_Reset();
+        Tolva_CommandConsole::Shutdown();
+        Tolva_Network::FlushBufferedMessages(); // before the recorder frees what it kept
+        Tolva_TestNetwork::NetworkFixture::TearDown();
+        Tolva_ClassifiedList_System::Shutdown();
+    }
+    // An entity chunk that makes neither half, so that only the store step runs.
+    static bool ProcessChunk(unsigned int uGuid, unsigned short usClassID, Bytes const& rxRecord)
+    {
+        Tolva_Chunk_Header xHeader;
+        xHeader.m_uFlags = Tolva_Chunk_Entity::kuFlagNoServerHalf | Tolva_Chunk_Entity::kuFlagNoClientHalf;
+        xHeader.m_auExtraWords[0] = uGuid;
+        xHeader.m_auExtraWords[1] = usClassID;
+        return Tolva_Chunk_Entity::Process(xHeader, reinterpret_cast<char const*>(rxRecord.data()),
+                                           static_cast<unsigned int>(rxRecord.size()));
+    }
+    static unsigned int ServerHalves()
+    {
+        unsigned int uCount = 0;
+        Tolva_Entity_Server::s_xList.ForEach([&uCount](Tolva_Entity_Server*) { ++uCount; });
+        return uCount;
+    }
+};
+
+// Entity chunks keep the client create data of their guid, written by a
+// temporary server half that is gone again afterwards; a live half of the
+// guid is left alone, and damaged records store nothing.
+TEST_F(Tolva_Entity_ClientCreateDataTest, EntityChunksStoreTheCreateDataOfTheirGuid)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bExternal;
+        unsigned int uGuid;
+        unsigned short usClassID;
+        unsigned int uCutTo; // record bytes kept; ~0u: all
+        bool bLiveHalf;
+        bool bStored;
+        bool bConsoleLine;
+    };
+    Case const axCases[] = {
+        {"stored", true, 500, kusLampClass, ~0u, false, true, false},
+        {"class does not ask", true, 501, kusPlainLampClass, ~0u, false, false, false},
+        {"no external network", false, 502, kusLampClass, ~0u, false, false, false},
+        {"run-time guid", true, 10000005, kusLampClass, ~0u, false, false, false},
+        {"no entity guid", true, 999, kusLampClass, ~0u, false, false, false},
+        {"record cut short", true, 503, kusLampClass, 3, false, false, true},
+        {"empty record", true, 504, kusLampClass, 0, false, false, true},
+        {"live server half", true, 505, kusLampClass, ~0u, true, false, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Network::Test_Reset();
+        if (rxCase.bExternal)
+            StartExternal(true);
+        else
+            StartLocal(true);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        g_xEvents.clear();
+        Lamp* pxLive = nullptr;
+        if (rxCase.bLiveHalf)
+        {
+            pxLive = new Lamp(rxCase.uGuid);
+            pxLive->SetBlueprint(0, 0x1111);
+        }
+        Bytes xRecord = LampRecord(0xC0FFEE);
+        if (rxCase.uCutTo < xRecord.size())
+            xRecord.resize(rxCase.uCutTo);
+
+        ProcessChunk(rxCase.uGuid, rxCase.usClassID, xRecord);
+        EXPECT_EQ(Tolva_Entity_System::GetClientCreateFromChunkData(rxCase.uGuid) != nullptr, rxCase.bStored);
+        if (rxCase.bStored)
+        {
+            EXPECT_EQ(StoredBytes(rxCase.uGuid), HashBytes(0xC0FFEE));
+            // The temporary half was in the periodic list: its update became
+            // the guid's reference state.
+            EXPECT_EQ(g_xEvents, (std::vector<std::string>{"update 500 reference"}));
+            EXPECT_FALSE(Tolva_Network::IsNextClientUpdateMessageForNetMsgReference());
+        }
+        EXPECT_EQ(!Tolva_CommandConsole_TestSupport::StoredLines().empty(), rxCase.bConsoleLine);
+        if (pxLive)
+        {
+            EXPECT_EQ(Tolva_Entity_Server::s_xList.FindEntity(rxCase.uGuid, true), pxLive);
+            EXPECT_EQ(pxLive->GetBlueprintHash(), 0x1111u);
+            EXPECT_FALSE(pxLive->IsDestroyed());
+            delete pxLive;
+        }
+        EXPECT_EQ(ServerHalves(), 0u);
+    }
+
+    // The first record of a guid is kept; Reset frees them all.
+    ProcessChunk(500, kusLampClass, LampRecord(0xBAD));
+    EXPECT_EQ(StoredBytes(500), HashBytes(0xC0FFEE));
+    Tolva_Entity_System::Reset();
+    EXPECT_EQ(Tolva_Entity_System::GetClientCreateFromChunkData(500), nullptr);
+}
+
+// Activation sends 170 when the create stream equals the level's data and
+// 169 otherwise; the client half replays a 170 as a 169 of the stored bytes.
+TEST_F(Tolva_Entity_ClientCreateDataTest, ActivationRefersToTheLevelDataAndTheClientReplaysIt)
+{
+    ASSERT_TRUE(ProcessChunk(600, kusLampClass, LampRecord(0xC0FFEE)));
+    struct Case
+    {
+        unsigned int uHash;
+        std::vector<unsigned short> xExpected;
+        Bytes xPayload; // of the 169 the client half handled
+    };
+    Case const axCases[] = {
+        {0xC0FFEE, {170, 169}, HashBytes(0xC0FFEE)},
+        {0xC0FFEF, {169}, HashBytes(0xC0FFEF)},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uHash);
+        Lamp xLamp(600);
+        xLamp.SetBlueprint(0, rxCase.uHash);
+        xLamp.SetEntityActive(false);
+        LampClient xClient(600);
+        xLamp.SetEntityActive(true);
+        std::vector<unsigned short> xGot;
+        for (LampClient::Received const& rxReceived : xClient.m_xReceived)
+            xGot.push_back(rxReceived.usMsgID);
+        EXPECT_EQ(xGot, rxCase.xExpected);
+        ASSERT_FALSE(xClient.m_xReceived.empty());
+        LampClient::Received const& rxCreate = xClient.m_xReceived.back();
+        EXPECT_EQ(rxCreate.xPayload, rxCase.xPayload);
+        EXPECT_EQ(rxCreate.usClassID, kusLampClass);
+        EXPECT_EQ(rxCreate.fTime, xClient.m_xReceived.front().fTime);
+    }
+}
+
+// At the end of a frame that asked for it, the client halves of inactive
+// server halves (that went off with client updates) are switched off, made
+// from a client update first when missing.
+TEST_F(Tolva_Entity_ClientCreateDataTest, InactiveServerHalvesBringTheirClientHalvesIntoLine)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned short usClassID;
+        bool bActive;
+        bool bUpdatesClient;   // in the client-update lists when switched off
+        bool bClientEntities;
+        int iClient;           // 0 none, 1 live, 2 destroyed
+        bool bUpdateMakesClient;
+        bool bClientActiveAfter;
+        bool bUpdated;
+    };
+    Case const axCases[] = {
+        {"switched off", kusBareLampClass, false, true, true, 1, false, false, false},
+        {"made then switched off", kusBareLampClass, false, true, true, 0, true, false, true},
+        {"destroyed one is none", kusBareLampClass, false, true, true, 2, false, false, true},
+        {"update makes none", kusBareLampClass, false, true, true, 0, false, false, true},
+        {"never updated its client", kusBareLampClass, false, false, true, 1, false, true, false},
+        {"active", kusBareLampClass, true, true, true, 1, false, true, false},
+        {"objective", 79, false, true, true, 1, false, true, false},
+        {"no client entities", kusBareLampClass, false, true, false, 1, false, true, false},
+    };
+    unsigned int const uCases = sizeof(axCases) / sizeof(axCases[0]);
+    for (unsigned int u = 0; u < uCases; ++u)
+    {
+        Case const& rxCase = axCases[u];
+        unsigned int const uGuid = 700 + u;
+        Lamp* const pxLamp = new Lamp(uGuid, rxCase.usClassID);
+        pxLamp->m_bClient = rxCase.bClientEntities;
+        pxLamp->m_bUpdateMakesClient = rxCase.bUpdateMakesClient;
+        if (!rxCase.bUpdatesClient)
+            pxLamp->SetNeverUpdateClient();
+        pxLamp->SetEntityActive(true);
+        pxLamp->SetEntityActive(false);
+        if (rxCase.bActive)
+        {
+            pxLamp->SetEntityActive(true);
+            pxLamp->SetNeverUpdateClient(); // keeps it out of the periodic updates
+        }
+        if (rxCase.iClient)
+        {
+            LampClient* const pxClient = new LampClient(uGuid);
+            if (rxCase.iClient == 2)
+                pxClient->SetAsDestroyed();
+        }
+    }
+    auto const fnUpdated = [](unsigned int uGuid) {
+        std::string const xLine = "update " + std::to_string(uGuid);
+        unsigned int uCount = 0;
+        for (std::string const& rxEvent : g_xEvents)
+            uCount += rxEvent == xLine;
+        return uCount;
+    };
+
+    // Not asked for: nothing changes.
+    g_xEvents.clear();
+    Tolva_Entity_System::GetClientUpdates(true);
+    for (unsigned int u = 0; u < uCases; ++u)
+    {
+        if (Tolva_Entity_Client* const pxClient = Tolva_Entity_Client::s_xList.FindEntity(700 + u, true))
+        {
+            EXPECT_TRUE(pxClient->IsEntityActive()) << axCases[u].szName;
+        }
+    }
+
+    Tolva_Entity_System::UpdateInactiveClientEntitiesAtEndOfFrame();
+    Tolva_Entity_System::GetClientUpdates(true);
+    for (unsigned int u = 0; u < uCases; ++u)
+    {
+        Case const& rxCase = axCases[u];
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Entity_Client* const pxClient = Tolva_Entity_Client::s_xList.FindEntity(700 + u, true);
+        bool const bExpectClient = rxCase.iClient == 1 || rxCase.bUpdateMakesClient;
+        ASSERT_EQ(pxClient != nullptr, bExpectClient);
+        if (pxClient)
+        {
+            EXPECT_EQ(pxClient->IsEntityActive(), rxCase.bClientActiveAfter);
+        }
+        EXPECT_EQ(fnUpdated(700 + u), rxCase.bUpdated ? 1u : 0u);
+    }
+
+    // The request is used up.
+    Tolva_Entity_Client* const pxFirst = Tolva_Entity_Client::s_xList.FindEntity(700, true);
+    pxFirst->SetEntityActive(true);
+    Tolva_Entity_System::GetClientUpdates(true);
+    EXPECT_TRUE(pxFirst->IsEntityActive());
 }
 } // namespace Tolva_Entity_System_Test
