@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_RecentlyDestroyedEntity_System.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -324,7 +325,7 @@ void Tolva_Entity_System::RegisterGameCreatedGuid(unsigned int uGuid)
 
 void Tolva_Entity_System::BeginUpdate()
 {
-    // The delayed static-message queue joins here once it is built.
+    Tolva_StaticMessage_System::Update();
 }
 
 void Tolva_Entity_System::UpdateThreadedFunctions()

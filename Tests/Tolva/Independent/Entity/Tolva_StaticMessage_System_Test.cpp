@@ -1,5 +1,6 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -304,6 +305,17 @@ TEST_F(Tolva_StaticMessageSystemTest, PausedGameHoldsTheQueue)
     EXPECT_EQ(Handler().GetNumPending(), 1);
     Step(0.001f);
     EXPECT_EQ((std::vector<unsigned short>{1}), SentIDs());
+}
+
+// The entity system's first frame step counts the queue down.
+TEST_F(Tolva_StaticMessageSystemTest, TheEntityFrameCountsTheQueueDown)
+{
+    using namespace tolva_staticmessage_system_test;
+    Handler().QueueMessage(Message(1, kuServer, 0.25f), kuOwnerGuid, 0, 0.0f);
+    Tolva_TimersTestAccess::SetGameTime(0.25f);
+    Tolva_Entity_System::BeginUpdate();
+    EXPECT_EQ((std::vector<unsigned short>{1}), SentIDs());
+    EXPECT_EQ(Handler().GetNumPending(), 0);
 }
 
 TEST_F(Tolva_StaticMessageSystemTest, MessagesQueuedDuringDispatchWaitForTheNextUpdate)
