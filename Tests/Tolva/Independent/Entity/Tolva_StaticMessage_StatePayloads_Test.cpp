@@ -151,6 +151,7 @@ TEST_F(Tolva_StaticMessageStatePayloadsTest, ExpressionsArriveInTheirOwnForm)
         {"v0 padded to 4", static_cast<unsigned short>(4 + xSum.size() + xPadding.size()), Words({0u}) + xSum + xPadding, true, xSum},
         {"v0 of length 4 has no payload", 4, Words({0u}), true, {}},
         {"v0 shorter than its version word", 2, Words({0u}), false, {}},
+        {"v0 shorter than its version word, an expression stored after it", 2, Words({0u}) + xSum + xPadding, false, {}},
         {"v0 expression cut short", static_cast<unsigned short>(4 + xSum.size() - 1), Words({0u}) + Bytes(xSum.begin(), xSum.end() - 1), false, {}},
     };
     for (Case const& rxCase : axCases)
