@@ -65,18 +65,10 @@ void Kovo_Msg_GS2_Dont_Stop_At_Node::WriteToChunkStream(Tolva_Chunk_Stream& rxSt
 
 bool Kovo_Msg_GS2_Set_Node_Params::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Kovo_Msg_GS2_Set_Node_Params& rxRecord)
 {
-    Tolva_RecordReader xIn(rxStream);
-    uint32_t uVersion = 0;
-    if (!xIn.Read(uVersion))
-        return false;
-    if (uVersion > 1)
-        return true;
-    Kovo_Msg_GS2_Set_Node_Params xRead = rxRecord;
-    if (!xIn.Read(xRead.m_iFirstValue) || !xIn.ReadBool(xRead.m_bSwitch) || !xIn.Read(xRead.m_uWord) || !xIn.Read(xRead.m_iSecondValue) ||
-        !xIn.Read(xRead.m_fFirstFloat) || !xIn.Read(xRead.m_fSecondFloat) || (uVersion == 0 && !xIn.Skip(3)))
-        return false;
-    rxRecord = xRead;
-    return true;
+    return Tolva_StaticMessage_PayloadReading::ReadVersionsUpTo(rxStream, 1, rxRecord, [](Tolva_RecordReader& rxIn, uint32_t uVersion, Kovo_Msg_GS2_Set_Node_Params& rxRead) {
+        return rxIn.Read(rxRead.m_iFirstValue) && rxIn.ReadBool(rxRead.m_bSwitch) && rxIn.Read(rxRead.m_uWord) && rxIn.Read(rxRead.m_iSecondValue) &&
+               rxIn.Read(rxRead.m_fFirstFloat) && rxIn.Read(rxRead.m_fSecondFloat) && (uVersion != 0 || rxIn.Skip(3));
+    });
 }
 
 void Kovo_Msg_GS2_Take_Link::Initialise(Kovo_Msg_GS2_Take_Link& rxRecord)

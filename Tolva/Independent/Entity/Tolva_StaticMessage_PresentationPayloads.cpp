@@ -99,15 +99,7 @@ bool Tolva_Message_Dialogue_ToggleLine::ReadFromChunkStream(Tolva_Chunk_Stream& 
 
 bool Tolva_Message_Dialogue_Interrupt::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_Dialogue_Interrupt& rxRecord)
 {
-    Tolva_RecordReader xIn(rxStream);
-    uint32_t uVersion = 0;
-    if (!xIn.Read(uVersion))
-        return false;
-    if (uVersion > 1)
-        return true;
-    bool bInterrupt = false;
-    if (!xIn.ReadBool(bInterrupt) || (uVersion == 0 && !xIn.Skip(3)))
-        return false;
-    rxRecord.m_bInterrupt = bInterrupt;
-    return true;
+    return Tolva_StaticMessage_PayloadReading::ReadVersionsUpTo(rxStream, 1, rxRecord, [](Tolva_RecordReader& rxIn, uint32_t uVersion, Tolva_Message_Dialogue_Interrupt& rxRead) {
+        return rxIn.ReadBool(rxRead.m_bInterrupt) && (uVersion != 0 || rxIn.Skip(3));
+    });
 }

@@ -88,17 +88,10 @@ void Tolva_Message_TriggerRewardEvent::Initialise(Tolva_Message_TriggerRewardEve
 }
 bool Tolva_Message_TriggerRewardEvent::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_TriggerRewardEvent& rxRecord)
 {
-    Tolva_RecordReader xIn(rxStream);
-    uint32_t uVersion = 0;
-    if (!xIn.Read(uVersion))
-        return false;
-    if (uVersion > 1)
-        return true;
-    Tolva_Message_TriggerRewardEvent xRead = rxRecord;
-    if (!xIn.Read(xRead.m_uEventHash) || !xIn.Read(xRead.m_iValue))
-        return false;
-    rxRecord = xRead;
-    return true;
+    // Version 0 stores the value as a u32 of the same bits.
+    return Tolva_StaticMessage_PayloadReading::ReadVersionsUpTo(rxStream, 1, rxRecord, [](Tolva_RecordReader& rxIn, uint32_t, Tolva_Message_TriggerRewardEvent& rxRead) {
+        return rxIn.Read(rxRead.m_uEventHash) && rxIn.Read(rxRead.m_iValue);
+    });
 }
 
 void Tolva_Message_Spawn::Initialise(Tolva_Message_Spawn& rxRecord)
@@ -110,30 +103,22 @@ void Tolva_Message_Spawn::Initialise(Tolva_Message_Spawn& rxRecord)
 }
 bool Tolva_Message_Spawn::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_Spawn& rxRecord)
 {
-    Tolva_RecordReader xIn(rxStream);
-    uint32_t uVersion = 0;
-    if (!xIn.Read(uVersion))
-        return false;
-    if (uVersion > kuVersion)
-        return true;
-    Tolva_Message_Spawn xRead = rxRecord;
-    unsigned int const uWords = uVersion == 0 ? 2u : 3u;
-    for (unsigned int u = 0; u < uWords; ++u)
-        xIn.Read(xRead.m_auWords[u]);
-    if (uVersion >= 2)
-        xIn.Read(xRead.m_uGuid);
-    if (uVersion >= 3)
-        xIn.ReadBool(xRead.m_bFirstSwitch);
-    if (uVersion >= 4)
-        xIn.ReadBool(xRead.m_bSecondSwitch);
-    if (uVersion == 3)
-        xIn.Skip(3);
-    else if (uVersion == 4 || uVersion == 5)
-        xIn.Skip(2);
-    if (!xIn.IsOk())
-        return false;
-    rxRecord = xRead;
-    return true;
+    return Tolva_StaticMessage_PayloadReading::ReadVersionsUpTo(rxStream, kuVersion, rxRecord, [](Tolva_RecordReader& rxIn, uint32_t uVersion, Tolva_Message_Spawn& rxRead) {
+        unsigned int const uWords = uVersion == 0 ? 2u : 3u;
+        for (unsigned int u = 0; u < uWords; ++u)
+            rxIn.Read(rxRead.m_auWords[u]);
+        if (uVersion >= 2)
+            rxIn.Read(rxRead.m_uGuid);
+        if (uVersion >= 3)
+            rxIn.ReadBool(rxRead.m_bFirstSwitch);
+        if (uVersion >= 4)
+            rxIn.ReadBool(rxRead.m_bSecondSwitch);
+        if (uVersion == 3)
+            rxIn.Skip(3);
+        else if (uVersion == 4 || uVersion == 5)
+            rxIn.Skip(2);
+        return rxIn.IsOk();
+    });
 }
 void Tolva_Message_Spawn::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_Spawn const& rxRecord)
 {
@@ -143,17 +128,9 @@ void Tolva_Message_Spawn::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva
 
 bool Tolva_Message_SpawnLimit::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_SpawnLimit& rxRecord)
 {
-    Tolva_RecordReader xIn(rxStream);
-    uint32_t uVersion = 0;
-    if (!xIn.Read(uVersion))
-        return false;
-    if (uVersion > kuVersion)
-        return true;
-    Tolva_Message_SpawnLimit xRead = rxRecord;
-    if ((uVersion == 1 && !xIn.Read(xRead.m_iRelative)) || !xIn.Read(xRead.m_iAmount))
-        return false;
-    rxRecord = xRead;
-    return true;
+    return Tolva_StaticMessage_PayloadReading::ReadVersionsUpTo(rxStream, kuVersion, rxRecord, [](Tolva_RecordReader& rxIn, uint32_t uVersion, Tolva_Message_SpawnLimit& rxRead) {
+        return (uVersion != 1 || rxIn.Read(rxRead.m_iRelative)) && rxIn.Read(rxRead.m_iAmount);
+    });
 }
 void Tolva_Message_SpawnLimit::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_SpawnLimit const& rxRecord)
 {
