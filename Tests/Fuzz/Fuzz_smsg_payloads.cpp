@@ -2,7 +2,7 @@
 // read through the registry's payload readers. The first byte picks the
 // message header version (below 2: 10 or 11 by that byte; otherwise that
 // byte), the rest is the messages. Every engine message type is registered.
-// Seeds: trigger and timer payloads written by their records' writers.
+// Seeds: payloads written by their records' writers.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"

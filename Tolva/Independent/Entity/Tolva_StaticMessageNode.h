@@ -17,6 +17,10 @@
 // and works on the whole message instead:
 //   static void Initialise(Tolva_StaticMessage&)
 //   static bool ReadFromChunkStream(Tolva_Chunk_Stream&, Tolva_StaticMessage&)
+// A record of fixed size whose reading turns the message into another type
+// (a new identifier and payload) says so with
+//   static constexpr bool kbRewritesMessage = true;
+// and has the same two whole-message functions.
 //
 // Threads: the thread that loads archives reads through nodes; registering
 // happens at engine start-up.
@@ -69,6 +73,9 @@ template <class T>
 concept Tolva_StaticMessage_SizedByStoredLength = requires { requires T::kbSizedByStoredLength; };
 
 template <class T>
+concept Tolva_StaticMessage_RewritesMessage = requires { requires T::kbRewritesMessage; };
+
+template <class T>
 class Tolva_StaticMessageDesc : public Tolva_StaticMessageNode
 {
     static_assert(std::is_trivially_copyable_v<T>, "a payload record is the message's bytes");
@@ -78,7 +85,7 @@ public:
 
     bool ReadMessageFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_StaticMessage& rxMessage) const override
     {
-        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T>)
+        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T> || Tolva_StaticMessage_RewritesMessage<T>)
             return !rxMessage.GetData() || T::ReadFromChunkStream(rxStream, rxMessage);
         else
         {
@@ -104,7 +111,7 @@ public:
     {
         if (!rxMessage.GetData())
             rxMessage.AllocateMessageData(sizeof(T), true);
-        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T>)
+        if constexpr (Tolva_StaticMessage_SizedByStoredLength<T> || Tolva_StaticMessage_RewritesMessage<T>)
             T::Initialise(rxMessage);
         else if (rxMessage.GetData() && rxMessage.m_usDataLength >= sizeof(T))
         {

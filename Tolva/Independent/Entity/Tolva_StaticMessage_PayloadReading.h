@@ -20,4 +20,24 @@ bool ReadVersionZeroFields(Tolva_Chunk_Stream& rxStream, TFields&... rxFields)
         return false;
     return uVersion != 0 || (xIn.Read(rxFields) && ...);
 }
+
+// The version word; for versions up to uMaxVersion, rxReadFields(reader,
+// version, copy) reads into a copy of the record, which replaces the record
+// when it arrived whole. Newer versions leave the record as it is. False
+// when cut short.
+template <class TRecord, class TReadFields>
+bool ReadVersionsUpTo(Tolva_Chunk_Stream& rxStream, uint32_t uMaxVersion, TRecord& rxRecord, TReadFields const& rxReadFields)
+{
+    Tolva_RecordReader xIn(rxStream);
+    uint32_t uVersion = 0;
+    if (!xIn.Read(uVersion))
+        return false;
+    if (uVersion > uMaxVersion)
+        return true;
+    TRecord xRead = rxRecord;
+    if (!rxReadFields(xIn, uVersion, xRead) || !xIn.IsOk())
+        return false;
+    rxRecord = xRead;
+    return true;
+}
 } // namespace Tolva_StaticMessage_PayloadReading

@@ -1,7 +1,9 @@
 // The static message registry: Tolva_StaticMessage_System's table of
 // message types and the engine's rows.
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_BehaviourPayloads.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_ObjectPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_StatePayloads.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_TriggerPayloads.h"
 
@@ -13,25 +15,6 @@ namespace Tolva_StaticMessage_Registry_Local
 {
 namespace
 {
-// A payload whose record is not read here yet: the message gets a zeroed
-// payload of the record's size and the stored form is skipped.
-template <unsigned int uSize>
-struct UnreadPayload
-{
-    uint8_t m_aucBytes[uSize];
-    static void Initialise(UnreadPayload&) {}
-    static bool ReadFromChunkStream(Tolva_Chunk_Stream&, UnreadPayload&) { return true; }
-};
-
-// The same for a payload as long as its stored form.
-struct UnreadStoredLengthPayload
-{
-    static constexpr bool kbSizedByStoredLength = true;
-    uint32_t m_uVersion;
-    static void Initialise(Tolva_StaticMessage&) {}
-    static bool ReadFromChunkStream(Tolva_Chunk_Stream&, Tolva_StaticMessage&) { return true; }
-};
-
 // The engine's message types without a payload.
 constexpr int kaiNoDataTypes[] = {2,  3,  4,  5,  9,  10,  11,  12,  14,  15,  16,  27,  28,  29,  30,  46,  47,  52,  53,  80,  92,  95,
                                   96, 97, 98, 100, 104, 111, 112, 129, 131, 137, 138, 139, 141, 142, 156, 157, 158, 160, 161, 163, 166};
@@ -41,12 +24,6 @@ void Register(std::initializer_list<int> xIDs)
 {
     for (int iID : xIDs)
         Tolva_StaticMessage_System::RegisterMessageNode(new Tolva_StaticMessageDesc<T>(iID));
-}
-
-template <unsigned int uSize>
-void RegisterUnread(std::initializer_list<int> xIDs)
-{
-    Register<UnreadPayload<uSize>>(xIDs);
 }
 
 void RegisterEngineRows()
@@ -76,7 +53,8 @@ void RegisterEngineRows()
     Register<Tolva_Message_TemplateProxyTrigger_Target>({143, 144, 145});
 
     // Expressions and gamescene link weights: as long as their stored form.
-    Register<UnreadStoredLengthPayload>({150, 102});
+    Register<Tolva_Message_Expression>({150});
+    Register<Kovo_Msg_GS2_Set_Link_Weight>({102});
 
     // Physical objects, containers, attachments, instance groups, lights.
     Register<Tolva_Message_PhysicalObject_ChangeAnimation>({8});
@@ -102,19 +80,39 @@ void RegisterEngineRows()
     Register<Tolva_Message_InstanceGroup>({164, 165});
     Register<Tolva_Message_DynamicLight_Fade>({85});
     // Brains and gamescenes.
-    RegisterUnread<4>({58, 99, 103});
-    RegisterUnread<8>({66, 105, 122});
-    RegisterUnread<24>({67});
-    RegisterUnread<1>({101});
+    Register<Kovo_Msg_GS2_Pathfind_To_Node>({58});
+    Register<Kovo_Msg_GS2_Dont_Stop_At_Node>({66});
+    Register<Kovo_Msg_GS2_Set_Node_Params>({67});
+    Register<Kovo_Msg_GS2_Take_Link>({99});
+    Register<Kovo_Msg_GS2_ExitGamescene>({101});
+    Register<Kovo_Msg_GS2_Anim_Change>({103});
+    Register<Kovo_Msg_GS2_Use_Node>({105});
+    Register<Kovo_Msg_BT_Set_Behaviour_Tree>({122});
     // Cutscenes, shakes, full-screen effects, sound, dialogue.
-    RegisterUnread<4>({19, 22, 23, 84, 73, 115, 159});
-    RegisterUnread<8>({118, 119, 40, 90, 91, 74, 75, 108});
-    RegisterUnread<1>({33, 109});
-    RegisterUnread<12>({39});
+    Register<Tolva_Message_ActivateCutsceneWithTime>({19});
+    Register<Tolva_Message_CutsceneEventID>({22, 23});
+    Register<Tolva_Message_Cutscene_SetCamera>({84});
+    Register<Tolva_Message_CameraShake>({118, 119});
+    Register<Tolva_Message_SetFSFX>({33});
+    Register<Tolva_Message_SetNewFSFX>({39});
+    Register<Tolva_Message_SoundMixerPreset>({40, 90, 91});
+    Register<Tolva_Message_Dialogue_TriggerFromInstance>({73});
+    Register<Tolva_Message_Dialogue_PlayLine>({74, 75});
+    Register<Tolva_Message_Dialogue_ToggleLine>({108});
+    Register<Tolva_Message_Dialogue_Interrupt>({109});
+    Register<Tolva_Message_Dialogue_TriggerLine>({115});
+    Register<Tolva_Message_DVR_Recording_Stop>({159});
     // Console variables, rewards, spawning, objectives.
-    RegisterUnread<8>({88, 140, 135, 136, 154});
-    RegisterUnread<20>({121});
-    RegisterUnread<4>({146, 147, 148, 149});
+    Register<Tolva_Message_Change_ConsoleVar>({88});
+    Register<Tolva_Message_TriggerRewardEvent>({140});
+    Register<Tolva_Message_SetMaxInPlay>({135});
+    Register<Tolva_Message_SetMaxToSpawn>({136});
+    Register<Tolva_Message_Objective_UpdateText>({154});
+    Register<Tolva_Message_Spawn>({121});
+    Register<Tolva_Message_Objective_AdjustTimer>({146});
+    Register<Tolva_Message_Objective_SetTimerSpeed>({147});
+    Register<Tolva_Message_Objective_AdjustTimeLimit>({148});
+    Register<Tolva_Message_Objective_AttachMarkerToEntity>({149});
 }
 } // namespace
 } // namespace Tolva_StaticMessage_Registry_Local

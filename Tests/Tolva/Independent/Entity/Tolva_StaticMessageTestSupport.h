@@ -5,6 +5,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -46,4 +49,21 @@ inline bool ReadPayload(int iHeaderVersion, Bytes const& xStored, Bytes& rxPaylo
     rxPayload.assign(xMessage.GetData(), xMessage.GetData() + xMessage.m_usDataLength);
     return true;
 }
+
+// How many bytes a record's reader takes from the stored bytes; -1 when it
+// refuses them.
+template <class T>
+int BytesTaken(Bytes const& xStored, T& rxRecord)
+{
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xStored.data()), static_cast<unsigned int>(xStored.size()));
+    return T::ReadFromChunkStream(xIn, rxRecord) ? static_cast<int>(xIn.GetPosition()) : -1;
+}
+
+// The engine's rows registered for the test's length.
+class RegistryFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { Tolva_StaticMessage_System::Initialise(); }
+    void TearDown() override { Tolva_StaticMessage_System::Shutdown(); }
+};
 } // namespace tolva_staticmessage_test
