@@ -156,11 +156,10 @@ void Tolva_Apple_FSFX_Passes::BindTexture(mtl::CommandBuffer& rxBuffer, Tolva_RU
         rxBuffer.CmdBindDeviceTexture(nullptr);
 }
 
-mtl::CommandBuffer* Tolva_Apple_FSFX_Passes::BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup,
-                                                       uint32_t uHash, uint32_t uVariant)
+mtl::CommandBuffer* Tolva_Apple_FSFX_Passes::BeginPass(mtl::CommandBuffer* pxBuffer, char const* szLabel,
+                                                       Tolva_RUVO_TargetSetup const& rxSetup, uint32_t uHash,
+                                                       uint32_t uVariant, uint32_t uBindGroup)
 {
-    mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface();
-    mtl::CommandBuffer* const pxBuffer = pxInterface ? pxInterface->GetNextFreeCommandBuffer() : nullptr;
     if (!pxBuffer)
         return nullptr;
     pxBuffer->BeginRecording(szLabel, false);
@@ -168,8 +167,15 @@ mtl::CommandBuffer* Tolva_Apple_FSFX_Passes::BeginPass(char const* szLabel, Tolv
     pxBuffer->SubmitTargetSetup(rxSetup, 0, afNoClear, false, false, false, false);
     if (mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(uHash, uVariant))
         pxBuffer->CmdSetPipeline(*pxPipeline);
-    pxBuffer->CmdBeginBind(0, 0);
+    pxBuffer->CmdBeginBind(uBindGroup, 0);
     return pxBuffer;
+}
+
+mtl::CommandBuffer* Tolva_Apple_FSFX_Passes::BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup,
+                                                       uint32_t uHash, uint32_t uVariant)
+{
+    mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface();
+    return BeginPass(pxInterface ? pxInterface->GetNextFreeCommandBuffer() : nullptr, szLabel, rxSetup, uHash, uVariant, 0);
 }
 
 void Tolva_Apple_FSFX_Passes::EndPass(mtl::CommandBuffer& rxBuffer, bool bFrameConstants)

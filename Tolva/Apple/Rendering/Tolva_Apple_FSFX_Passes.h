@@ -29,8 +29,12 @@ Tolva_RUVO_SurfaceCreateInfo TargetInfo(uint32_t uChannels, uint32_t uNumeric, u
 void BindView(mtl::CommandBuffer& rxBuffer, std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& pxView,
               RUVO::Sampler::Setting xSampler);
 void BindTexture(mtl::CommandBuffer& rxBuffer, Tolva_RUVO_Resource_Texture* pxTexture, RUVO::Sampler::Setting xSampler);
-// A fresh buffer targeting rxSetup with the pipeline set and stage 0 ready
-// for textures and constants; null when there is nothing to record into.
+// Starts recording pxBuffer into rxSetup (no clear) with the pipeline set and
+// binding group uBindGroup open; null (nothing recorded) without a buffer.
+mtl::CommandBuffer* BeginPass(mtl::CommandBuffer* pxBuffer, char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup,
+                              uint32_t uHash, uint32_t uVariant, uint32_t uBindGroup);
+// The same on the device's next free buffer with stage 0 ready for textures
+// and constants; null when there is nothing to record into.
 mtl::CommandBuffer* BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const& rxSetup, uint32_t uHash,
                               uint32_t uVariant);
 // Frame constants in binding group 1 (when asked), the triangle, submission.

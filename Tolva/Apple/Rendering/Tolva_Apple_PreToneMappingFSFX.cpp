@@ -7,6 +7,7 @@
 
 #include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
+#include "Tolva/Apple/Rendering/Tolva_Apple_FSFX_Passes.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
@@ -114,15 +115,8 @@ void SetNarrowedViewport(mtl::CommandBuffer& rxBuffer, Tolva_RUVO_RenderTarget c
 mtl::CommandBuffer* BeginPass(mtl::CommandBuffer* pxBuffer, char const* szLabel, Tolva_RUVO_RenderTarget const& rxTarget,
                               uint32_t uPipeline)
 {
-    if (!pxBuffer)
-        return nullptr;
-    pxBuffer->BeginRecording(szLabel, false);
-    float const afNoClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    pxBuffer->SubmitTargetSetup(rxTarget.GetTargetSetup(), 0, afNoClear, false, false, false, false);
-    if (mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(PTM::kauPipelineHashes[uPipeline], 0))
-        pxBuffer->CmdSetPipeline(*pxPipeline);
-    pxBuffer->CmdBeginBind(0, 0);
-    return pxBuffer;
+    return Tolva_Apple_FSFX_Passes::BeginPass(pxBuffer, szLabel, rxTarget.GetTargetSetup(), PTM::kauPipelineHashes[uPipeline],
+                                              0, 0);
 }
 
 void BindTexture(mtl::CommandBuffer& rxBuffer, std::shared_ptr<Tolva_RUVO_Resource_TargetSRV> const& pxView,

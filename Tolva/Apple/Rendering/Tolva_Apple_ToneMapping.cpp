@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
+#include "Tolva/Apple/Rendering/Tolva_Apple_FSFX_Passes.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
@@ -122,15 +123,11 @@ mtl::CommandBuffer* BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const&
                               TM::Constants const& rxConstants)
 {
     mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface();
-    mtl::CommandBuffer* const pxBuffer = pxInterface ? pxInterface->GetNextFreeCommandBuffer() : nullptr;
+    mtl::CommandBuffer* const pxBuffer =
+        Tolva_Apple_FSFX_Passes::BeginPass(pxInterface ? pxInterface->GetNextFreeCommandBuffer() : nullptr, szLabel, rxSetup,
+                                           TM::kauPipelineHashes[uPipeline], 0, 1);
     if (!pxBuffer)
         return nullptr;
-    pxBuffer->BeginRecording(szLabel, false);
-    float const afNoClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    pxBuffer->SubmitTargetSetup(rxSetup, 0, afNoClear, false, false, false, false);
-    if (mtl::Pipeline* const pxPipeline = Tolva_RUVO::GetPipeline(TM::kauPipelineHashes[uPipeline], 0))
-        pxBuffer->CmdSetPipeline(*pxPipeline);
-    pxBuffer->CmdBeginBind(1, 0);
     if (TM::Constants* const pxConstants = g_uToneMapConstantBuffer.Update(*pxBuffer))
         std::memcpy(pxConstants, &rxConstants, sizeof rxConstants);
     pxBuffer->CmdBindConstantBuffer(g_uToneMapConstantBuffer);
