@@ -182,12 +182,13 @@ TEST_F(Tolva_Physics_PlacementQueryTest, MeshTrianglesAndCompoundPartsNameTheirB
     // triangle (corners 2, 3, 0) holds the points whose z exceeds their x.
     Tolva_Physics_RigidBodyInstance& rxMesh =
         m_xScene.AddMesh({10, 0, 0}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}, {{{0, 1, 2, 3}}}, {0x0A});
-    // Parts at x = 20: a box turned 45 degrees about y at z = 0, a sphere at
-    // z = 3 and a cylinder along x at z = 6.
-    const float fHalfRoot2 = std::sqrt(0.5f);
+    // Parts at x = 20: a 2 x 1 x 0.4 box turned 30 degrees about y (its long
+    // axis along (0.866, 0, -0.5)) at z = 0, a sphere at z = 3 and a
+    // cylinder along x at z = 6.
+    const float fCos = std::cos(0.5235988f), fSin = std::sin(0.5235988f);
     Tolva_Physics_RigidBodyInstance& rxProxy = m_xScene.AddCompoundProxy(
         {20, 0, 0}, {-2, 2, -2, 2, -2, 8},
-        {{{0.5f, 0.5f, 0.5f}, {0, 0, 0}, Tolva_Matrix_3x3(fHalfRoot2, 0, fHalfRoot2, 0, 1, 0, -fHalfRoot2, 0, fHalfRoot2)}},
+        {{{1.0f, 0.5f, 0.2f}, {0, 0, 0}, Tolva_Matrix_3x3(fCos, 0, fSin, 0, 1, 0, -fSin, 0, fCos)}},
         {{{0, 0, 3}, 0.5f}}, {{{0, 0, 6}, {1, 0, 0}, 0.5f}});
     struct Case
     {
@@ -200,8 +201,8 @@ TEST_F(Tolva_Physics_PlacementQueryTest, MeshTrianglesAndCompoundPartsNameTheirB
         {"second triangle of the quad", {10.5f, 0, 1.5f}, 1, 0x0A},
         {"first triangle of the quad", {11.5f, 0, 0.5f}, 1, 0x0A},
         {"above the mesh", {11, -0.3f, 1}, 0, 0},
-        {"the turned box's corner", {20.8f, 0, 0}, 2, 0},
-        {"beside the box, inside its unturned extent", {20.55f, 0, 0.55f}, 0, 0},
+        {"the turned box's far end", {20.95f, 0, -0.55f}, 2, 0},
+        {"where it would end turned the other way", {20.95f, 0, 0.55f}, 0, 0},
         {"the sphere", {20, 0, 3.6f}, 2, 0},
         {"the cylinder's far end", {20.9f, 0, 6}, 2, 0},
         {"past the cylinder's end", {21.3f, 0, 6}, 0, 0},
@@ -238,6 +239,7 @@ TEST_F(Tolva_Physics_PlacementQueryTest, WhatCannotBeCheckedIsNotFree)
     xInfCentre.centre.z = kfInf;
     const Case axCases[] = {
         {"far from anything, too large for the cache", {-400, 0, 0}, Box(130, 1, 1), true, false},
+        {"too large, across the wall", {0, 0, 0}, Box(130, 1, 1), true, false},
         {"too large, environment not asked", {-400, 0, 0}, Box(130, 1, 1), false, true},
         {"just small enough", {-400, 0, 0}, Box(128, 1, 1), true, true},
         {"a NaN position", {kfNaN, 0, 0}, Box(0.2f, 0.2f, 0.2f), true, false},
