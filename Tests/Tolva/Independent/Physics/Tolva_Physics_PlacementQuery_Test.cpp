@@ -219,6 +219,41 @@ TEST_F(Tolva_Physics_PlacementQueryTest, MeshTrianglesAndCompoundPartsNameTheirB
     }
 }
 
+TEST_F(Tolva_Physics_PlacementQueryTest, ATurnedMeshIsMetWhereItStands)
+{
+    // The 2 x 2 quad of the mesh's x-z plane, turned so that local x points
+    // up (-y): a wall in the plane x = 30 over y from -2 to 0, z from 0 to 2.
+    const Tolva_AMatrix3x3 xRows(Tolva_AVector3(0, -1, 0), Tolva_AVector3(1, 0, 0), Tolva_AVector3(0, 0, 1));
+    Tolva_Physics_RigidBodyInstance& rxWall = m_xScene.AddMesh(
+        {30, 0, 0}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}, {{{0, 1, 2, 3}}}, {0x0A}, xRows);
+    struct Case
+    {
+        const char* szName;
+        Proxy eProxy;
+        Tolva_AVector3 xAt;
+        bool bFree;
+    };
+    const Case axCases[] = {
+        {"box through the wall", Query::PMQ_PROXY_OBB, {29.8f, -1, 1}, false},
+        {"box short of it", Query::PMQ_PROXY_OBB, {29.6f, -1, 1}, true},
+        {"box above its top", Query::PMQ_PROXY_OBB, {29.8f, -2.5f, 1}, true},
+        {"box where it would lie unturned", Query::PMQ_PROXY_OBB, {31, 0, 1}, true},
+        {"cylinder through the wall", Query::PMQ_PROXY_CYLINDER, {29.8f, -1, 1}, false},
+        {"capsule short of it", Query::PMQ_PROXY_CAPSULE, {29.6f, -1, 1}, true},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        const Results xResults(Query(rxCase.xAt, Box(0.3f, 0.3f, 0.5f), rxCase.eProxy, 0, -1, 0xFFFF, true, false,
+                                     false, false, false, ~0u, ~0u));
+        EXPECT_EQ(xResults.m_bIsFree, rxCase.bFree) << rxCase.szName;
+        EXPECT_EQ(xResults.m_iCollisionHandle, rxCase.bFree ? -1 : rxWall.GetHandle()) << rxCase.szName;
+        if (!rxCase.bFree)
+        {
+            EXPECT_NEAR(xResults.m_xCollisionNormal.x, -1.0f, 1e-3f) << rxCase.szName;
+        }
+    }
+}
+
 TEST_F(Tolva_Physics_PlacementQueryTest, WhatCannotBeCheckedIsNotFree)
 {
     AddWall();

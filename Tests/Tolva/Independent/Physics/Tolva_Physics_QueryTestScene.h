@@ -70,13 +70,14 @@ public:
     Tolva_Physics_RigidBodyInstance& AddBox(const Tolva_Vector_3& rxCentre, const Tolva_Vector_3& rxHalf)
     {
         return AddBody(std::make_unique<Tolva_Collision_Box>(Tolva_Bounding_Box(-rxHalf, rxHalf)), rxCentre,
-                       COLLISION_PROXY_BOX);
+                       Tolva_AMatrix3x3(), COLLISION_PROXY_BOX);
     }
-    // A static collision-mesh body whose local frame sits at rxOrigin
-    // (vertices in that frame; flags per poly).
+    // A static collision-mesh body whose local frame sits at rxOrigin, turned
+    // by rxRows (vertices in that frame; flags per poly).
     Tolva_Physics_RigidBodyInstance& AddMesh(const Tolva_Vector_3& rxOrigin, std::vector<Tolva_Vector_3> xVertices,
                                              std::vector<Tolva_CollisionMesh_Poly> xPolys,
-                                             std::vector<uint16_t> xFlags)
+                                             std::vector<uint16_t> xFlags,
+                                             const Tolva_AMatrix3x3& rxRows = Tolva_AMatrix3x3())
     {
         auto pxMesh = std::make_unique<Tolva_CollisionMesh>();
         Tolva_Bounding_Box xBox;
@@ -85,8 +86,7 @@ public:
         pxMesh->SetGeometry(std::move(xVertices), std::move(xPolys), std::move(xFlags), {});
         pxMesh->SetBoundingBox(xBox, xBox.GetHalfExtents().Magnitude());
         pxMesh->BuildPolyTree();
-        return AddBody(std::move(pxMesh), rxOrigin + xBox.GetCentre(),
-                       COLLISION_PROXY_COLLISION_MESH);
+        return AddBody(std::move(pxMesh), rxOrigin, rxRows, COLLISION_PROXY_COLLISION_MESH);
     }
     // A static compound-proxy body at rxOrigin whose own box is rxBox.
     Tolva_Physics_RigidBodyInstance& AddCompoundProxy(const Tolva_Vector_3& rxOrigin, const Tolva_Bounding_Box& rxBox,
@@ -97,8 +97,7 @@ public:
         auto pxProxy = std::make_unique<Tolva_Collision_CompoundProxy>();
         pxProxy->SetParts(std::move(xBoxes), std::move(xSpheres), std::move(xCylinders));
         pxProxy->ChangeBB(rxBox);
-        return AddBody(std::move(pxProxy), rxOrigin + rxBox.GetCentre(),
-                       COLLISION_PROXY_COMPOUND_PROXY);
+        return AddBody(std::move(pxProxy), rxOrigin, Tolva_AMatrix3x3(), COLLISION_PROXY_COMPOUND_PROXY);
     }
 
 private:
@@ -122,17 +121,18 @@ private:
         return static_cast<unsigned int>(2 * (m_xPolys.size() - 1));
     }
 
+    // The body's frame (its rendering position) at rxOrigin, turned by rxRows.
     Tolva_Physics_RigidBodyInstance& AddBody(std::unique_ptr<Tolva_Collision_Object> pxObject,
-                                             const Tolva_Vector_3& rxCentre, uint32_t uProxy)
+                                             const Tolva_Vector_3& rxOrigin, const Tolva_AMatrix3x3& rxRows,
+                                             uint32_t uProxy)
     {
         using Body = Tolva_Physics_RigidBodyInstance;
         Body& rxBody = *Body::GetInstance(Body::CreateStaticInstance());
         rxBody.SetDefinition(new Tolva_Physics_RigidBodyDefinition(pxObject.get()));
-        rxBody.InitialiseFromDefinition();
         rxBody.SetCollisionProxy(uProxy);
-        const Tolva_AVector3 xCentre(rxCentre);
-        Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(rxBody, xCentre, xCentre);
-        rxBody.SetCollisionTestAABB(false);
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetPosition(rxBody, Tolva_AVector3(rxOrigin));
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetOrientation(rxBody, rxRows);
+        rxBody.InitialiseFromDefinition();
         Tolva_Physics_Broadphase_System::SetStaticObjectsChanged(true);
         m_xObjects.push_back(std::move(pxObject));
         return rxBody;
