@@ -1,6 +1,9 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_VehicleQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -295,4 +298,47 @@ TEST_F(Tolva_Physics_PlacementQueryTest, WhatCannotBeCheckedIsNotFree)
     }
 }
 
+// Runs a placement and a vehicle query from inside the physics step.
+struct QueriesInTheStep : Tolva_Physics_System::Neighbours
+{
+    const Tolva_Physics_EnvironmentCache* pxCache = nullptr;
+    int iRuns = 0;
+    bool bFree = true;
+    float fDistance = -1.0f;
+
+    void SolverBeginFrame() override
+    {
+        ++iRuns;
+        bFree = Results(MakeQuery({-3, 0, 0}, Box(0.25f, 0.25f, 0.25f))).m_bIsFree;
+        const Tolva_Physics_VehicleQuery xVehicle(Tolva_AVector3(-3, 0, 0), Tolva_AVector3(0, 0.05f, 0),
+                                                  Box(0.25f, 0.25f, 0.25f), Query::PMQ_PROXY_OBB, *pxCache, ~0u, ~0u);
+        fDistance = Tolva_Physics_VehicleQuery_Results(xVehicle).m_fDistance;
+    }
+};
+
+TEST_F(Tolva_Physics_PlacementQueryTest, QueriesMadeWhileTheStepRunsAreRefused)
+{
+    AddWall();
+    m_xScene.InstallEnvironment();
+    Tolva_Physics_EnvironmentCache xCache;
+    QueriesInTheStep xNeighbours;
+    xNeighbours.pxCache = &xCache;
+    // Outside the step: free, and the whole push.
+    xNeighbours.SolverBeginFrame();
+    EXPECT_TRUE(xNeighbours.bFree);
+    EXPECT_NEAR(xNeighbours.fDistance, 0.05f, 1e-6f);
+
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Physics_System::SetNeighbours(&xNeighbours);
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 1.5f / 90.0f);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    Tolva_Physics_System::LateUpdateStart();
+    Tolva_Physics_System::LateUpdateEnd();
+    Tolva_Physics_System::SetNeighbours(nullptr);
+    Tolva_Physics_System::Test_Reset();
+    EXPECT_EQ(xNeighbours.iRuns, 2);
+    EXPECT_FALSE(xNeighbours.bFree);
+    EXPECT_EQ(xNeighbours.fDistance, 0.0f);
+    EXPECT_EQ(Tolva_CommandConsole_TestSupport::TakeLines().size(), 2u);
+}
 } // namespace tolva_physics_placementquery_test
