@@ -1,4 +1,5 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
@@ -278,5 +279,60 @@ TEST_F(Tolva_Physics_CollisionReportTest, PartialListsHoldWhatActorMovesAndQueri
         Create(&Body::CreateDynamicInstance, Body::uFLAG_ACTOR);
     Body::FillPartialLists();
     EXPECT_EQ(Body::GetPartialList_StandardActorMovement(true, false).GetCount(), 301u);
+}
+// The developer view prepares a body's shapes only near camera 0 and in its
+// view: for a box, its world vertices are brought up to date.
+TEST_F(Tolva_Physics_CollisionReportTest, DebugViewPreparesBodiesNearAndInViewOfCameraZero)
+{
+    struct Case
+    {
+        const char* pszName;
+        Tolva_AVector3 xCentre;
+        bool bPlaneBehindCamera;
+        bool bPrepared;
+    };
+    const Case axCases[] = {
+        {"near", {0, 0, 10}, false, true},
+        {"49.5 units from the box", {0, 0, 50.5f}, false, true},
+        {"50.5 units from the box", {0, 0, 51.5f}, false, false},
+        {"near, in front of the plane", {0, 0, 10}, true, true},
+        {"near, wholly behind the plane", {0, 0, -10}, true, false},
+        {"straddling the plane", {0, 0, 0.5f}, true, true},
+    };
+    const Tolva_AMatrix3x3 xQuarterTurnZ(Tolva_AVector3(0, 1, 0), Tolva_AVector3(-1, 0, 0), Tolva_AVector3(0, 0, 1));
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        ResetAll();
+        Tolva_Camera::Test_Reset();
+        Body& rxBody = *Body::GetInstance(Body::CreateDynamicInstance());
+        rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({-1, 1, -2, 2, -1, 1}));
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetPosition(rxBody, rxCase.xCentre);
+        rxBody.InitialiseFromDefinition();
+        const Tolva_AVector3 xCornerBefore = rxBody.GetWorldVertices()[0];
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetOrientation(rxBody, xQuarterTurnZ);
+
+        if (rxCase.bPlaneBehindCamera)
+        {
+            Tolva_Camera::SelectCamera(0);
+            Tolva_Frustum_Planes& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
+            rxPlanes.SetNormal(0, Tolva_Vector_3(0, 0, -1));   // in view: z > 0
+            rxPlanes.SetDistances(Tolva_Vector_3(0, 0, 0));
+        }
+        Tolva_Camera::SelectCamera(2);
+        rxBody.DebuggingRender();
+        EXPECT_EQ(Tolva_Camera::GetCameraIndex(), 0u);
+        const Tolva_AVector3 xCorner = rxBody.GetWorldVertices()[0];
+        const Tolva_AVector3 xLocal = xCorner - rxCase.xCentre;
+        if (rxCase.bPrepared)
+        {
+            // Corner (-1, -2, -1) turned: (2, -1, -1).
+            EXPECT_NEAR(xLocal.x, 2.0f, 1e-5f);
+            EXPECT_NEAR(xLocal.y, -1.0f, 1e-5f);
+        }
+        else
+            EXPECT_EQ(xCorner, xCornerBefore);
+    }
+    Tolva_Camera::Test_Reset();
 }
 } // namespace tolva_physics_collisionreport_test
