@@ -91,7 +91,12 @@ void Tolva_Physics_RigidBodyInstance::SetNeighbours(Neighbours* pxNeighbours)
 Tolva_Physics_RigidBodyInstance::~Tolva_Physics_RigidBodyInstance()
 {
     // Blocks go at Reset with bodies still live: release everything a
-    // record holds so that nothing outlives it.
+    // record holds so that nothing outlives it (a frame it provides would
+    // otherwise keep reading it).
+    if (m_uFlags & uFLAG_PROVIDES_REST_FRAME)
+        DestroyOwnRestFrame();
+    else
+        UnlinkFromRestFrame();
     m_xConstraints.Clear();
     DestroyContactClusters();
     DestroyDefinition();

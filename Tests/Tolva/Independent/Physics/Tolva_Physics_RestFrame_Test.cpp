@@ -159,6 +159,23 @@ TEST_F(Tolva_Physics_RestFrameTest, GivenUpFrameLivesUntilItsLastLinkGoesAndKeep
     EXPECT_EQ(Frame::GetUnlinkMiscounts(), 0u);
 }
 
+// A level reset frees the bodies before the frames: the next frame update
+// must not read a freed platform.
+TEST_F(Tolva_Physics_RestFrameTest, BodiesFreedByAResetLeaveTheirFramesOrphanedAndUnlinked)
+{
+    Body& rxPlatform = CreateAt(Body::CreateExternallyControlledInstance(), {0, 0, 0});
+    Body& rxRider = CreateAt(Body::CreateDynamicInstance(), {0, 2, 0});
+    rxPlatform.SetUseAsRestFrame(true);
+    Frame* const pxFrame = rxPlatform.GetOwnedRestFrame();
+    rxRider.LinkToRestFrame(pxFrame);
+
+    Body::Reset();
+    EXPECT_EQ(pxFrame->GetParent(), nullptr);
+    EXPECT_EQ(pxFrame->GetLinkCount(), 0u);
+    Frame::UpdateAll();
+    EXPECT_TRUE(FramesInList().empty());
+}
+
 TEST_F(Tolva_Physics_RestFrameTest, UnlinkWithNoLinkLeftStaysAtZeroAndIsCountedAndReported)
 {
     Body& rxPlatform = CreateAt(Body::CreateExternallyControlledInstance(), {0, 0, 0});
