@@ -218,11 +218,7 @@ void Tolva_Physics_RigidBodyInstance::Unlink()
 
 void Tolva_Physics_RigidBodyInstance::DestroyContactClusters()
 {
-    while (Tolva_Physics_ContactCluster* const pxCluster = m_pxContactClusters)
-    {
-        m_pxContactClusters = pxCluster->pxNext;
-        Tolva_Physics_ContactCluster::Destroy(pxCluster);
-    }
+    m_xContactClusters.DestroyAll();
 }
 
 void Tolva_Physics_RigidBodyInstance::FreeWorldVertices()
