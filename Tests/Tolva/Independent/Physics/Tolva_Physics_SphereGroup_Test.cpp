@@ -1,5 +1,5 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
-#include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -21,13 +21,9 @@ namespace tolva_physics_spheregroup_test
 {
 using Group = Tolva_Physics_SphereGroup;
 using Body = Tolva_Physics_RigidBodyInstance;
-using Env = Tolva_Physics_Environment;
 
-// An 8 x 8 floor on y = 0 facing up (-y), every edge and corner flagged.
-void SetFloor()
-{
-    tolva_test::SetMesh({-4, 0, -4, 4, 0, -4, 4, 0, 4, -4, 0, 4}, {tolva_test::MakePoly(0, 1, 2, 3, 0)}, {0xFF});
-}
+using tolva_test::ExpectNear;
+using tolva_test::SetFloor;
 
 Tolva_OBB Box(const Tolva_AVector3& xHalf, const Tolva_AVector3& xCentre = Tolva_AVector3())
 {
@@ -37,29 +33,9 @@ Tolva_OBB Box(const Tolva_AVector3& xHalf, const Tolva_AVector3& xCentre = Tolva
     return x;
 }
 
-void ExpectNear(const Tolva_AVector3& a, const Tolva_AVector3& b, float fTolerance = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, fTolerance);
-    EXPECT_NEAR(a.y, b.y, fTolerance);
-    EXPECT_NEAR(a.z, b.z, fTolerance);
-}
-
-class Tolva_Physics_SphereGroupTest : public ::testing::Test
+class Tolva_Physics_SphereGroupTest : public tolva_test::PhysicsWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        Body::Test_Reset();
-        Tolva_Physics_System::Test_Reset();
-        Tolva_Physics_Broadphase_System::Test_Reset();
-    }
-    void TearDown() override
-    {
-        Body::Test_Reset();
-        Tolva_Physics_System::Test_Reset();
-        Tolva_Physics_Broadphase_System::Test_Reset();
-        Env::Shutdown();
-    }
     Body& CreateBody(const Tolva_Bounding_Box& rxBox, uint32_t eProxy, const Tolva_AVector3& rxCentre,
                      const Tolva_AMatrix3x3& rxOrientation = Tolva_AMatrix3x3())
     {

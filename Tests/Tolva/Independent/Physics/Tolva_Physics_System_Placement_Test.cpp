@@ -1,5 +1,5 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
-#include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
@@ -24,36 +24,12 @@ using V = Tolva_AVector3;
 
 constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
 
-// An 8 x 8 floor on y = 0 facing up (-y), with the given surface flags; all
-// its edges and corners flagged.
-void SetFloor(uint16_t usFlags = 0)
-{
-    tolva_test::SetMesh({-4, 0, -4, 4, 0, -4, 4, 0, 4, -4, 0, 4}, {tolva_test::MakePoly(0, 1, 2, 3, usFlags)}, {0xFF});
-}
+using tolva_test::ExpectNear;
+using tolva_test::SetFloor;
 
-void ExpectNear(const V& a, const V& b, float fTolerance = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, fTolerance);
-    EXPECT_NEAR(a.y, b.y, fTolerance);
-    EXPECT_NEAR(a.z, b.z, fTolerance);
-}
-
-class Tolva_Physics_PlacementTest : public ::testing::Test
+class Tolva_Physics_PlacementTest : public tolva_test::PhysicsWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        Body::Test_Reset();
-        System::Test_Reset();
-        Broadphase::Test_Reset();
-    }
-    void TearDown() override
-    {
-        Body::Test_Reset();
-        System::Test_Reset();
-        Broadphase::Test_Reset();
-        Env::Shutdown();
-    }
     // A body of the box's size centred on it, in its kind's broad phase.
     Body& CreateBody(int iHandle, const Tolva_Bounding_Box& rxBox)
     {
