@@ -360,8 +360,16 @@ void Tolva_Physics_RigidBodyInstance::CalculateRenderingPosition() const
 {
     if (!m_pxDefinition)
         return;
-    m_xPosition = m_xState.m_xCentreOfMass - m_xState.m_xOrientation.Transform(m_pxDefinition->GetBoxCentre());
+    m_bRenderingPositionValid = false;
+    m_xPosition = GetUpToDateRenderingPosition();
     m_bRenderingPositionValid = true;
+}
+
+Tolva_AVector3 Tolva_Physics_RigidBodyInstance::GetUpToDateRenderingPosition() const
+{
+    if (m_bRenderingPositionValid || !m_pxDefinition)
+        return m_xPosition;
+    return m_xState.m_xCentreOfMass - m_xState.m_xOrientation.Transform(m_pxDefinition->GetBoxCentre());
 }
 
 Tolva_AVector3 Tolva_Physics_RigidBodyInstance::GetHalfExtents() const
