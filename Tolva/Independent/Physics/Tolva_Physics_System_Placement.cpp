@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_SphereGroup.h"
 
@@ -167,12 +168,32 @@ bool Tolva_Physics_System::CanPlaceObjectAt(const Tolva_Vector_3& rxPosition, co
 }
 
 bool Tolva_Physics_System::CanPlaceObjectAt(const Tolva_Vector_3& rxPosition, const Tolva_Matrix_3x3& rxOrientation,
-                                            const Tolva_Collision_Object& rxShape, Tolva_Physics_CollisionProxy,
+                                            const Tolva_Collision_Object& rxShape, Tolva_Physics_CollisionProxy eProxy,
                                             uint16_t usFlagsToIgnore, int iHandleToIgnore, uint16_t usBlockingFlags,
                                             bool bTestStatic, bool bTestDynamic)
 {
-    return CanPlaceObjectAt(rxPosition, rxOrientation, rxShape, usFlagsToIgnore, iHandleToIgnore, usBlockingFlags,
-                            bTestStatic, bTestDynamic);
+    using Query = Tolva_Physics_PlacementQuery;
+    Query::TOLVA_PMQ_COLLISION_PROXY eQueryProxy = Query::PMQ_PROXY_OBB;
+    switch (eProxy)
+    {
+    case COLLISION_PROXY_SPHERE:
+        eQueryProxy = Query::PMQ_PROXY_SPHERE;
+        break;
+    case COLLISION_PROXY_CAPSULE:
+        eQueryProxy = Query::PMQ_PROXY_CAPSULE;
+        break;
+    case COLLISION_PROXY_CYLINDER:
+        eQueryProxy = Query::PMQ_PROXY_CYLINDER;
+        break;
+    default:
+        break;
+    }
+    // The query's box is centred relative to the position.
+    const Tolva_OBB xBox = Tolva_OBB::FromBoundingBox(rxShape.GetBoundingBox(), Tolva_AVector3(),
+                                                      Tolva_AMatrix3x3::FromMatrix3x3(rxOrientation));
+    const Query xQuery(Tolva_AVector3(rxPosition), xBox, eQueryProxy, usFlagsToIgnore, iHandleToIgnore, usBlockingFlags,
+                       bTestStatic, bTestDynamic, bTestDynamic, true, bTestDynamic, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    return Tolva_Physics_PlacementQuery_Results(xQuery).m_bIsFree;
 }
 
 bool Tolva_Physics_System::CanPlaceSphereStackAt(const Tolva_Bounding_Box& rxBox, const Tolva_Vector_3& rxPosition,

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_NodePool.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
@@ -146,6 +147,58 @@ TEST_F(Tolva_Physics_PlacementTest, BodiesBlockByKindUnlessIgnored)
         EXPECT_EQ(System::CanPlaceObjectAt(c.xPosition, xIdentity, xShape, 0, c.iIgnore, 0xFFFF, c.bStatic, c.bDynamic),
                   c.bExpected);
     }
+}
+
+TEST_F(Tolva_Physics_PlacementTest, PlacementByQueryTakesTheShapeOfTheProxyKind)
+{
+    SetFloor();
+    // A cube turned 45 degrees about z reaches 1.41 down, the sphere, capsule
+    // and cylinder made from it (along z) only 1: 1.2 above the floor only
+    // the box meets it.
+    const float fS = std::sqrt(0.5f);
+    const Tolva_Matrix_3x3 xTurnedAboutZ = Tolva_Matrix_3x3::FromColumns({fS, fS, 0}, {-fS, fS, 0}, {0, 0, 1});
+    const Tolva_Collision_Box xCube(-1, 1, -1, 1, -1, 1);
+    const Tolva_Vector_3 xPosition(0, -1.2f, 0);
+    struct Case
+    {
+        const char* pszName;
+        uint32_t eProxy;
+        bool bExpected;
+    };
+    const Case axCases[] = {
+        {"box", COLLISION_PROXY_BOX, false},
+        {"sphere", COLLISION_PROXY_SPHERE, true},
+        {"capsule", COLLISION_PROXY_CAPSULE, true},
+        {"collision mesh: as a box", COLLISION_PROXY_COLLISION_MESH, false},
+        {"cylinder", COLLISION_PROXY_CYLINDER, true},
+        {"compound proxy: as a box", COLLISION_PROXY_COMPOUND_PROXY, false},
+        {"unknown kind: as a box", 9, false},
+    };
+    for (const Case& c : axCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(System::CanPlaceObjectAt(xPosition, xTurnedAboutZ, xCube, static_cast<Tolva_Physics_CollisionProxy>(c.eProxy),
+                                           0, -1, 0xFFFF, true, true),
+                  c.bExpected);
+    }
+    // Only faces with a blocking flag count; bodies by the two switches.
+    const Tolva_Matrix_3x3 xIdentity;
+    const Tolva_Vector_3 xOnFloor(0, -0.5f, 0);
+    EXPECT_FALSE(System::CanPlaceObjectAt(xOnFloor, xIdentity, xCube, COLLISION_PROXY_BOX, 0, -1, 0xFFFF, true, true));
+    EXPECT_TRUE(System::CanPlaceObjectAt(xOnFloor, xIdentity, xCube, COLLISION_PROXY_BOX, 0, -1, 0x0001, true, true));
+    Body& rxDynamic = CreateBody(Body::CreateDynamicInstance(), {9, 11, -3, -1, -1, 1});
+    Broadphase::AddObjectToDynamicBroadphase(&rxDynamic, false, true);
+    const Body& rxStatic = CreateBody(Body::CreateStaticInstance(), {19, 21, -3, -1, -1, 1});
+    Broadphase::SetStaticObjectsChanged(true);
+    const Tolva_Vector_3 xOnDynamic(10, -2, 0), xOnStatic(20, -2, 0);
+    EXPECT_FALSE(System::CanPlaceObjectAt(xOnDynamic, xIdentity, xCube, COLLISION_PROXY_BOX, 0, -1, 0xFFFF, true, true));
+    EXPECT_TRUE(System::CanPlaceObjectAt(xOnDynamic, xIdentity, xCube, COLLISION_PROXY_BOX, 0, -1, 0xFFFF, true, false));
+    EXPECT_TRUE(System::CanPlaceObjectAt(xOnDynamic, xIdentity, xCube, COLLISION_PROXY_BOX, 0, rxDynamic.GetHandle(),
+                                         0xFFFF, true, true));
+    EXPECT_FALSE(System::CanPlaceObjectAt(xOnStatic, xIdentity, xCube, COLLISION_PROXY_BOX, 0, -1, 0xFFFF, true, true));
+    EXPECT_TRUE(System::CanPlaceObjectAt(xOnStatic, xIdentity, xCube, COLLISION_PROXY_BOX, 0, -1, 0xFFFF, false, true));
+    EXPECT_TRUE(System::CanPlaceObjectAt(xOnStatic, xIdentity, xCube, COLLISION_PROXY_BOX, 0, rxStatic.GetHandle(),
+                                         0xFFFF, true, true));
 }
 
 TEST_F(Tolva_Physics_PlacementTest, BoxesTooLargeToCacheAreNotPlaceable)

@@ -59,23 +59,6 @@ void Tolva_OBB::CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const
                                centre.y + afReach[1], centre.z - afReach[2], centre.z + afReach[2]);
 }
 
-void Tolva_OBB::GetPrimaryAxisAndItsRadius(Tolva_AVector3& rxAxis, float& rfRadius) const
-{
-    const float fX = halfExtents.x;
-    const float fY = halfExtents.y;
-    const float fZ = halfExtents.z;
-    int iAxis = 2;
-    if (fX > fY && fX > fZ)
-        iAxis = 0;
-    else if (fX > fY)
-        iAxis = 2;
-    else if (fY > fZ)
-        iAxis = 1;
-    const float afOther[3][2] = {{fY, fZ}, {fX, fZ}, {fX, fY}};
-    rxAxis = Tolva_AVector3(axes[iAxis].x, axes[iAxis].y, axes[iAxis].z) * halfExtents[iAxis];
-    rfRadius = afOther[iAxis][0] > afOther[iAxis][1] ? afOther[iAxis][0] : afOther[iAxis][1];
-}
-
 void Tolva_OBB::GetExtentsAlongAxis(const Tolva_AVector3& rxAxis, float& rfMin, float& rfMax) const
 {
     const float fCentre = centre.Dot(rxAxis);

@@ -45,10 +45,6 @@ public:
     static Tolva_OBB FromBoundingBox(const Tolva_Bounding_Box& rxBox, const Tolva_AVector3& rxPosition,
                                      const Tolva_AMatrix3x3& rxRows);
     void CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const;
-    // The local axis of the largest half extent as a world vector of that
-    // length (x only when strictly the largest, then y when strictly above z,
-    // else z), and the larger of the two other half extents.
-    void GetPrimaryAxisAndItsRadius(Tolva_AVector3& rxAxis, float& rfRadius) const;
     // The interval of the box projected on an axis (any length).
     void GetExtentsAlongAxis(const Tolva_AVector3& rxAxis, float& rfMin, float& rfMax) const;
     // Separating-axis test: the 3 + 3 face axes and the 9 edge crosses (those
