@@ -52,9 +52,10 @@ float WrapOnce(float fAngle)
 // the position it reached.
 Tolva_Vector_3 SweepAgainstEnvironment(const Tolva_Vector_3& xStart, const Tolva_Vector_3& xMove, const Tolva_OBB& xBox)
 {
-    Tolva_Physics_MovementQuery const xQuery(xStart, xMove, xBox, 0, 4, false, false, false, false, true, false,
-                                             0xFFFFFFFFu, 0xFFFFFFFFu);
-    return Tolva_Physics_MovementQuery_Results(xQuery).GetReachedPosition();
+    Tolva_Physics_MovementQuery const xQuery(Tolva_AVector3(xStart), Tolva_AVector3(xMove), xBox,
+                                             Tolva_Physics_MovementQuery::PMQ_PROXY_OBB, 4, false, false, false, false,
+                                             true, false, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    return Tolva_Vector_3(Tolva_Physics_MovementQuery_Results(xQuery).m_xFinalPosition);
 }
 } // namespace
 } // namespace Tolva_PosAndOriInterpolator_Local

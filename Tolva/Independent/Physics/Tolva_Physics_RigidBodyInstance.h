@@ -173,6 +173,9 @@ public:
     // m_xPosition = centre of mass - the box centre turned by the orientation
     // (a cache: const users bring it up to date).
     void CalculateRenderingPosition() const;
+    // The rendering position, worked out without storing it when the stored
+    // one is out of date (for readers that must not write the body).
+    Tolva_AVector3 GetUpToDateRenderingPosition() const;
     // Zero without a definition.
     Tolva_AVector3 GetHalfExtents() const;
     // Projection of the body's box on the axis; they need a definition.

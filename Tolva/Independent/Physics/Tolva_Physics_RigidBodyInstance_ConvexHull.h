@@ -21,7 +21,9 @@
 // placed by the rendering position plus the offset. A body without a
 // definition is a zero-size shape.
 //
-// Threads: as the body; the rendering position is brought up to date here.
+// Threads: as the body; nothing of the body is written here (an out-of-date
+// rendering position is worked out, not stored), so queries on several
+// threads may share bodies.
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -59,10 +61,8 @@ inline void WorldStackAxis(const Tolva_Physics_RigidBodyInstance& rxBody, Tolva_
 template <class Union>
 Union MakeUnion(const Tolva_Physics_RigidBodyInstance& rxBody, const Tolva_AVector3& rxOffset)
 {
-    if (!rxBody.IsRenderingPositionValid())
-        rxBody.CalculateRenderingPosition();
     Union xUnion;
-    xUnion.origin = rxBody.GetPosition() + rxOffset;
+    xUnion.origin = rxBody.GetUpToDateRenderingPosition() + rxOffset;
     xUnion.halfExtents = rxBody.GetHalfExtents();
     xUnion.centre = Tolva_Vector_3(rxBody.GetCentreOfMass() + rxOffset);
     xUnion.pxOrientation = &rxBody.GetOrientation();

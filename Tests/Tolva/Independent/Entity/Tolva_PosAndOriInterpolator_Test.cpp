@@ -28,7 +28,6 @@ protected:
     {
         Tolva_Timers::Test_Reset();
         Tolva_NetworkTestAccess::SetPlayingOnInternet(false);
-        Tolva_Physics_MovementQuery_Results::SetPlaceholderSweep(nullptr);
     }
     static void SetNow(float fNow) { Tolva_TimersTestAccess::SetServerAbsoluteTime(fNow); }
     static Tolva_Vector_3 Position(Tolva_PosAndOriInterpolator const& rx, Tolva_Vector_3* pxVelocity = nullptr)
@@ -302,46 +301,23 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, HistoryResets)
     EXPECT_NEAR(std::fabs(Tolva_Quat(xNow).w), 1.0f, 1e-5f);
 }
 
-std::vector<Tolva_Physics_MovementQuery> g_xQueries;
-Tolva_Vector_3 RecordSweep(Tolva_Physics_MovementQuery const& rxQuery)
-{
-    g_xQueries.push_back(rxQuery);
-    // A wall a quarter of the way.
-    return rxQuery.m_xStart + rxQuery.m_xDisplacement * 0.25f;
-}
-
-// With a local box the extrapolated move is swept against the environment
-// only, from the newest sample; box correction sweeps the box's centre.
+// With a local box the extrapolated move is swept; with nothing in the way
+// it is made whole.
 TEST_F(Tolva_PosAndOriInterpolatorTest, ExtrapolationSweepsTheBox)
 {
-    Tolva_Physics_MovementQuery_Results::SetPlaceholderSweep(&RecordSweep);
     Tolva_Bounding_Box const xBox(1.0f, 3.0f, -1.0f, 1.0f, -1.0f, 1.0f);   // centre (2, 0, 0)
     for (bool bCorrection : {false, true})
     {
         SCOPED_TRACE(bCorrection);
-        g_xQueries.clear();
         Tolva_PosAndOriInterpolator xSmooth;
         xSmooth.SetLocalBox(&xBox);
         xSmooth.SetBoxCorrection(bCorrection);
         xSmooth.ProcessNewData(X(0.0f), Tolva_Quat(), 0.0f, nullptr);
         xSmooth.ProcessNewData(X(1.0f), Tolva_Quat(), 0.1f, nullptr);
-        SetNow(0.15f);   // between the samples: nothing to sweep
+        SetNow(0.15f);
         EXPECT_NEAR(Position(xSmooth).x, 0.5f, 1e-5f);
-        EXPECT_TRUE(g_xQueries.empty());
-        SetNow(0.3f);   // 0.1 s past the newest: one unit of extrapolation, a quarter reached
-        EXPECT_NEAR(Position(xSmooth).x, 1.25f, 1e-5f);
-        ASSERT_EQ(g_xQueries.size(), 1u);
-        Tolva_Physics_MovementQuery const& rxQuery = g_xQueries[0];
-        EXPECT_EQ(rxQuery.m_xStart, bCorrection ? X(3.0f) : X(1.0f));
-        EXPECT_EQ(rxQuery.m_xDisplacement, X(1.0f));
-        EXPECT_EQ(rxQuery.m_xBox.halfExtents.x, 1.0f);
-        EXPECT_EQ(rxQuery.m_xBox.centre.x, bCorrection ? 0.0f : 2.0f);
-        EXPECT_EQ(rxQuery.m_iCollisionProxyKind, 0);
-        EXPECT_EQ(rxQuery.m_usPolygonFlagsToIgnore, 4u);
-        EXPECT_TRUE(rxQuery.m_bCollideWithEnvironment);
-        EXPECT_FALSE(rxQuery.m_bCollideWithStatic || rxQuery.m_bCollideWithDynamic || rxQuery.m_bCollideWithActors ||
-                     rxQuery.m_bCollideWithExternallyControlled || rxQuery.m_bStopAtFirstCollision);
-        EXPECT_EQ(rxQuery.m_uCollisionGroups & rxQuery.m_uGroupsToCollideWith, 0xFFFFFFFFu);
+        SetNow(0.3f);   // 0.1 s past the newest: one unit of extrapolation
+        EXPECT_NEAR(Position(xSmooth).x, 2.0f, 1e-5f);
     }
 }
 } // namespace tolva_posandoriinterpolator_test

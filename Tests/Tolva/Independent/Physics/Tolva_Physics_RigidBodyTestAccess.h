@@ -36,6 +36,10 @@ struct Tolva_Physics_RigidBodyInstanceTestAccess
     {
         rxBody.m_xPosition = rxPosition;
     }
+    static void SetRenderingPositionValid(Tolva_Physics_RigidBodyInstance& rxBody, bool bValid)
+    {
+        rxBody.m_bRenderingPositionValid = bValid;
+    }
     static void SetCollisionTestAABB(Tolva_Physics_RigidBodyInstance& rxBody, const Tolva_Bounding_Box& rxBox)
     {
         rxBody.m_xCollisionTestAABB = rxBox;

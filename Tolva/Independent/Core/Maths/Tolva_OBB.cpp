@@ -91,3 +91,33 @@ bool Tolva_OBB::Intersects(const Tolva_OBB& rxOther) const
     }
     return true;
 }
+
+void Tolva_OBB::GetPrimaryAxisAndItsRadius(const Tolva_AVector3& rxHalfExtents, Tolva_AVector3& rxAxis,
+                                           float& rfRadius)
+{
+    const float fX = rxHalfExtents.x;
+    const float fY = rxHalfExtents.y;
+    const float fZ = rxHalfExtents.z;
+    if (fX > fY && fX > fZ)
+    {
+        rxAxis = Tolva_AVector3(fX, 0.0f, 0.0f);
+        rfRadius = fY > fZ ? fY : fZ;
+    }
+    else if (fX > fY || !(fY > fZ))
+    {
+        rxAxis = Tolva_AVector3(0.0f, 0.0f, fZ);
+        rfRadius = fX > fY ? fX : fY;
+    }
+    else
+    {
+        rxAxis = Tolva_AVector3(0.0f, fY, 0.0f);
+        rfRadius = fX > fZ ? fX : fZ;
+    }
+}
+
+void Tolva_OBB::GetPrimaryAxisAndItsRadius(Tolva_AVector3& rxAxis, float& rfRadius) const
+{
+    Tolva_AVector3 xLocal;
+    GetPrimaryAxisAndItsRadius(halfExtents, xLocal, rfRadius);
+    rxAxis = axes[0] * xLocal.x + axes[1] * xLocal.y + axes[2] * xLocal.z;
+}

@@ -50,4 +50,11 @@ public:
     // Separating-axis test: the 3 + 3 face axes and the 9 edge crosses (those
     // shorter than 0.1 skipped); touching intervals overlap.
     bool Intersects(const Tolva_OBB& rxOther) const;
+    // The primary axis: the axis of the largest half extent (ties go to the
+    // later axis) times that half extent, turned into world space by the
+    // box's axes; the radius is the larger of the other two half extents.
+    void GetPrimaryAxisAndItsRadius(Tolva_AVector3& rxAxis, float& rfRadius) const;
+    // The same from bare half extents, in their own frame.
+    static void GetPrimaryAxisAndItsRadius(const Tolva_AVector3& rxHalfExtents, Tolva_AVector3& rxAxis,
+                                           float& rfRadius);
 };

@@ -1,0 +1,633 @@
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tolva_physics_movementquery_test
+{
+using Env = Tolva_Physics_Environment;
+using Body = Tolva_Physics_RigidBodyInstance;
+using Query = Tolva_Physics_MovementQuery;
+using Results = Tolva_Physics_MovementQuery_Results;
+using V = Tolva_AVector3;
+
+constexpr float kfSKIN = 0.005f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// One environment triangle; its face normal is (b - a) x (c - a).
+struct Triangle
+{
+    V a, b, c;
+    uint16_t usFlags = 0;
+};
+
+// A rectangle centred on c spanning +-t1 and +-t2, facing t1 x t2, as two
+// triangles (faces in this order).
+void AddRectangle(std::vector<Triangle>& rxOut, const V& c, const V& t1, const V& t2, uint16_t usFlags = 0)
+{
+    const V p0 = c - t1 - t2, p1 = c + t1 - t2, p2 = c + t1 + t2, p3 = c - t1 + t2;
+    rxOut.push_back({p0, p1, p2, usFlags});
+    rxOut.push_back({p2, p3, p0, usFlags});
+}
+
+// A wall in the plane x = fX facing -x, 40 units each way.
+void AddWallFacingMinusX(std::vector<Triangle>& rxOut, float fX, uint16_t usFlags = 0)
+{
+    AddRectangle(rxOut, V(fX, 0, 0), V(0, 0, 40), V(0, 40, 0), usFlags);
+}
+
+void SetEnvironment(const std::vector<Triangle>& rxTriangles)
+{
+    Env::Shutdown();
+    std::vector<float> xVertices;
+    std::vector<Env::Poly> xPolys;
+    for (const Triangle& rxTri : rxTriangles)
+    {
+        const unsigned int uFirst = static_cast<unsigned int>(xVertices.size() / 3);
+        for (const V* p : {&rxTri.a, &rxTri.b, &rxTri.c})
+            xVertices.insert(xVertices.end(), {p->x, p->y, p->z});
+        Env::Poly xPoly = {};
+        for (unsigned int u = 0; u < 3; ++u)
+            xPoly.m_ausCorners[u] = static_cast<uint16_t>(uFirst + u);
+        xPoly.m_ausCorners[3] = 0xFFFF;
+        xPoly.m_usHighBits = 0xF000;
+        xPoly.m_usSurfaceFlags = rxTri.usFlags;
+        xPolys.push_back(xPoly);
+    }
+    Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(xVertices.size() / 3);
+    Env::s_xVertices = std::move(xVertices);
+    Env::s_uTotalNumberOfPolys = static_cast<unsigned int>(xPolys.size());
+    Env::s_xPolys = std::move(xPolys);
+    Env::s_xEdgeFlags.assign(Env::s_uTotalNumberOfPolys, 0);
+    Env::BuildPolyBVH(Env::GetPolyBVH());
+}
+
+// A sphere query of radius r: environment only unless told.
+Query SphereQuery(const V& xStart, const V& xMove, float fRadius = 0.5f, bool bEnvironment = true,
+                  bool bStatics = false)
+{
+    Tolva_OBB xBox;
+    xBox.halfExtents = V(fRadius, fRadius, fRadius);
+    return Query(xStart, xMove, xBox, Query::PMQ_PROXY_SPHERE, 0, false, bStatics, false, false, bEnvironment, false,
+                 0xFFFFFFFFu, 0xFFFFFFFFu);
+}
+
+void ExpectNear(const V& rxGot, const V& rxWanted, float fTolerance, const std::string& rxWhat)
+{
+    EXPECT_NEAR(rxGot.x, rxWanted.x, fTolerance) << rxWhat;
+    EXPECT_NEAR(rxGot.y, rxWanted.y, fTolerance) << rxWhat;
+    EXPECT_NEAR(rxGot.z, rxWanted.z, fTolerance) << rxWhat;
+}
+
+class Tolva_Physics_MovementQueryTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_CommandConsole_TestSupport::Fixture::SetUp();
+        ResetWorld();
+    }
+    void TearDown() override
+    {
+        ResetWorld();
+        Tolva_CommandConsole_TestSupport::Fixture::TearDown();
+    }
+    static void ResetWorld()
+    {
+        Body::Test_Reset();
+        Tolva_Physics_Broadphase_System::Test_Reset();
+        Tolva_Physics_System::Test_Reset();
+        Env::Shutdown();
+    }
+
+    // A static box body over the given box.
+    static Body& BoxBody(const Tolva_Bounding_Box& rxBox)
+    {
+        Body& rxBody = *Body::GetInstance(Body::CreateStaticInstance());
+        const Tolva_Vector_3 xHalf = rxBox.GetHalfExtents();
+        rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox(
+            {-xHalf.x, xHalf.x, -xHalf.y, xHalf.y, -xHalf.z, xHalf.z}));
+        Place(rxBody, V(rxBox.GetCentre()));
+        return rxBody;
+    }
+    // A static body of a collision object (kept by the fixture) whose frame
+    // stands at xOrigin, unturned.
+    Body& ObjectBody(std::unique_ptr<Tolva_Collision_Object> pxObject, uint32_t eProxy, const V& xOrigin)
+    {
+        Body& rxBody = *Body::GetInstance(Body::CreateStaticInstance());
+        rxBody.SetDefinition(new Tolva_Physics_RigidBodyDefinition(pxObject.get()));
+        rxBody.SetCollisionProxy(eProxy);
+        m_xObjects.push_back(std::move(pxObject));
+        Place(rxBody, xOrigin + rxBody.GetDefinition()->GetBoxCentre());
+        return rxBody;
+    }
+    // A body of a collision mesh whose quad (corners in the body's frame)
+    // carries the flags.
+    Body& MeshBody(const std::vector<Tolva_Vector_3>& rxCorners, uint16_t usFlags, const V& xCentre)
+    {
+        auto pxMesh = std::make_unique<Tolva_CollisionMesh>();
+        Tolva_CollisionMesh_Poly xPoly;
+        for (unsigned int u = 0; u < rxCorners.size(); ++u)
+            xPoly.ausIndex[u] = static_cast<uint16_t>(u);
+        Tolva_Bounding_Box xBox;
+        for (const Tolva_Vector_3& rxCorner : rxCorners)
+            xBox.Expand(rxCorner);
+        pxMesh->SetGeometry(rxCorners, {xPoly}, {usFlags}, {});
+        pxMesh->SetBoundingBox(xBox, 10.0f);
+        EXPECT_TRUE(pxMesh->BuildPolyTree());
+        return ObjectBody(std::move(pxMesh), COLLISION_PROXY_COLLISION_MESH, xCentre);
+    }
+    static void Place(Body& rxBody, const V& xCentre)
+    {
+        rxBody.InitialiseFromDefinition();
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(rxBody, xCentre, xCentre);
+        rxBody.SetCollisionTestAABB(false);
+        Tolva_Physics_Broadphase_System::SetStaticObjectsChanged(true);
+    }
+    // The bodies a query over the box lists, in list order.
+    static std::vector<Body*> ListOrder(const Tolva_Bounding_Box& rxBox)
+    {
+        Tolva_Physics_Broadphase_Query xQuery;
+        xQuery.MakeQuery(rxBox, true, false, false, false);
+        std::vector<Body*> xOrder;
+        for (auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xOrder.push_back(pxEntry->GetBody());
+        return xOrder;
+    }
+    // One object pass of the query's shape at its start swept by xMove.
+    static Tolva_Physics_SweepHit ObjectPass(const Query& rxQuery, const V& xMove, bool bCulling = false)
+    {
+        Tolva_Physics_Broadphase_Query xCandidates;
+        xCandidates.MakeQuery(rxQuery.GetSweepBounds(rxQuery.GetStartPosition(), xMove), true, false, false, false);
+        Tolva_Physics_SweepHit xHit;
+        rxQuery.ProcessConvexHull(Tolva_Physics_Functor_MovementObjectCollision(&rxQuery, &xCandidates, bCulling,
+                                                                                Tolva_Vector_3(xMove), &xHit),
+                                  rxQuery.GetStartPosition() + xMove);
+        return xHit;
+    }
+
+    std::vector<std::unique_ptr<Tolva_Collision_Object>> m_xObjects;
+};
+
+TEST_F(Tolva_Physics_MovementQueryTest, ConstructorSetsFieldsAndSwitchesTheirOwnBits)
+{
+    Tolva_OBB xBox;
+    xBox.halfExtents = V(1, 2, 3);
+    Query xQuery(V(1, 2, 3), V(4, 5, 6), xBox, Query::PMQ_PROXY_CAPSULE, 0x30, true, false, true, false, true, false,
+                 7u, 9u);
+    EXPECT_EQ(xQuery.GetSwitches(), 0x15);
+    EXPECT_EQ(xQuery.GetHandleToIgnore(), -1);
+    EXPECT_EQ(xQuery.GetSecondHandleToIgnore(), -1);
+    EXPECT_EQ(xQuery.GetFlagsToIgnore(), 0x30);
+    EXPECT_EQ(xQuery.GetCollisionGroups(), 7u);
+    EXPECT_EQ(xQuery.GetCollisionGroupsToCollideWIth(), 9u);
+    EXPECT_TRUE(xQuery.HasObjectPass());   // externally controlled
+    xQuery.SetCollideWithExternalControlObjects(false);
+    EXPECT_FALSE(xQuery.HasObjectPass());
+    xQuery.SetBackFaceCulling(true);
+    xQuery.SetAllowCollisionsWithRenderMesh(true);
+    xQuery.SetCollideWithDynamicObjects(true);
+    xQuery.SetStopAtFirstCollision(false);
+    EXPECT_EQ(xQuery.GetSwitches(), 0xF0);
+}
+
+// Which shape each proxy kind builds from a box of half extents (1, 3, 2)
+// turned a quarter about z, and the candidate bounds of each.
+TEST_F(Tolva_Physics_MovementQueryTest, ProxyKindsBuildTheirShapesAndBounds)
+{
+    struct Recorder
+    {
+        mutable std::string xKind;
+        mutable Tolva_Vector_3 xCentre, xAxis;
+        mutable float fRadius = 0, fLength = 0;
+        void Execute(const Tolva_ConvexHull_Sphere& s) const { xKind = "sphere"; xCentre = s.centre; fRadius = s.fRadius; }
+        void Execute(const Tolva_ConvexHull_Capsule& s) const
+        {
+            xKind = "capsule", xCentre = s.centre, xAxis = s.axis, fRadius = s.fRadius, fLength = s.fHalfLength;
+        }
+        void Execute(const Tolva_ConvexHull_Cylinder& s) const
+        {
+            xKind = "cylinder", xCentre = s.centre, xAxis = s.axis, fRadius = s.fRadius, fLength = s.fHalfHeight;
+        }
+        void Execute(const Tolva_ConvexHull_OBB& s) const { xKind = "box", xCentre = s.centre, xAxis = s.axes[1]; }
+    };
+    struct Case
+    {
+        int iKind;
+        const char* pszKind;
+        float fRadius, fLength;
+        Tolva_Vector_3 xAxis;
+        Tolva_Bounding_Box xBounds;   // centre (10, 0, 0) moved by (0, 0, 4)
+    };
+    // Local y (half 3) lies along world -x; local x (half 1) along world y.
+    const Case axCases[] = {
+        {0, "box", 0, 0, {-3, 0, 0}, {7, 13, -1, 1, -2, 6}},
+        {9, "box", 0, 0, {-3, 0, 0}, {7, 13, -1, 1, -2, 6}},
+        {1, "sphere", 3, 0, {}, {7, 13, -3, 3, -3, 7}},
+        {2, "capsule", 2, 1, {-1, 0, 0}, {7, 13, -3, 3, -3, 7}},
+        {3, "cylinder", 2, 3, {-1, 0, 0}, {7, 13, -2, 2, -2, 6}},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Tolva_OBB xBox;
+        xBox.halfExtents = V(1, 3, 2);
+        xBox.axes[0] = V(0, 1, 0);
+        xBox.axes[1] = V(-1, 0, 0);
+        Query xQuery(V(), V(), xBox, static_cast<Query::TOLVA_PMQ_COLLISION_PROXY>(rxCase.iKind), 0, false, false,
+                     false, false, false, false, 1, 1);
+        Recorder xRecorder;
+        xQuery.ProcessConvexHull(xRecorder, V(10, 0, 0));
+        const std::string xWhat = rxCase.pszKind + std::to_string(rxCase.iKind);
+        EXPECT_EQ(xRecorder.xKind, rxCase.pszKind) << xWhat;
+        ExpectNear(V(xRecorder.xCentre), V(10, 0, 0), 0, xWhat);
+        EXPECT_FLOAT_EQ(xRecorder.fRadius, rxCase.fRadius) << xWhat;
+        EXPECT_FLOAT_EQ(xRecorder.fLength, rxCase.fLength) << xWhat;
+        if (rxCase.iKind != 1)
+            ExpectNear(V(xRecorder.xAxis), V(rxCase.xAxis), 1e-6f, xWhat);
+        const Tolva_Bounding_Box xBounds = xQuery.GetSweepBounds(V(10, 0, 0), V(0, 0, 4));
+        ExpectNear(V(xBounds.GetMin()), V(rxCase.xBounds.GetMin()), 1e-5f, xWhat + " min");
+        ExpectNear(V(xBounds.GetMax()), V(rxCase.xBounds.GetMax()), 1e-5f, xWhat + " max");
+    }
+}
+
+// Sweeps of a sphere of radius 0.5 from the origin against walls and floors.
+TEST_F(Tolva_Physics_MovementQueryTest, StopsShortSlidesAndEndsAsTheSurfacesSay)
+{
+    const float s = std::sqrt(0.5f);
+    const V xNoNormal;
+    struct Case
+    {
+        const char* pszName;
+        std::vector<Triangle> xScene;
+        V xMove;
+        bool bEnvironment;
+        V xFinal;           // where it ends
+        float fTolerance;
+        V xNormal;
+        uint32_t uFaceFlags;
+    };
+    std::vector<Triangle> xWall, xWall20, xWalkableWall, xFloor, xSlope30, xSlope60, xWalkable60;
+    AddWallFacingMinusX(xWall, 5.0f);
+    AddWallFacingMinusX(xWall20, 2.0f, 0x20);
+    AddWallFacingMinusX(xWalkableWall, 2.0f, 0x10);
+    AddRectangle(xFloor, V(0, 3, 0), V(40, 0, 0), V(0, 0, 40));
+    const auto Slope = [](std::vector<Triangle>& rxOut, float fDegrees, uint16_t usFlags) {
+        const float a = fDegrees * 3.14159265f / 180.0f;
+        // Through (0, 3, 0), normal (sin a, -cos a, 0).
+        AddRectangle(rxOut, V(0, 3, 0), V(40 * std::cos(a), 40 * std::sin(a), 0), V(0, 0, 40), usFlags);
+    };
+    Slope(xSlope30, 30, 0);
+    Slope(xSlope60, 60, 0);
+    Slope(xWalkable60, 60, 0x10);
+    const float fReach45 = 1.5f * std::sqrt(2.0f) - kfSKIN;   // along the 45-degree path to the wall
+    const float fLeft45 = 8.0f - fReach45;
+    const Case axCases[] = {
+        {"no switches: the whole move", xWall, V(10, 0, 0), false, V(10, 0, 0), 0, xNoNormal, 0},
+        {"head-on: 0.005 short, no slide", xWall, V(10, 0, 0), true, V(4.5f - kfSKIN, 0, 0), 1e-4f, V(-1, 0, 0), 0},
+        // Slid direction (-0.01, 0, 1) normalised, for the rest of the distance;
+        // the last iteration met nothing, so no face flags.
+        {"45 degrees: slides the rest", xWall20, V(8 * s, 0, 8 * s), true,
+         V(fReach45 * s - fLeft45 * 0.0099995f, 0, fReach45 * s + fLeft45 * 0.99995f), 1e-3f, V(-1, 0, 0), 0},
+        {"drop on a floor", xFloor, V(0, 10, 0), true, V(0, 2.5f - kfSKIN, 0), 1e-4f, V(0, -1, 0), 0},
+        {"drop on a 30-degree slope stays", xSlope30, V(0, 10, 0), true, V(0, 3 - 0.5f / 0.8660254f - kfSKIN, 0),
+         1e-3f, V(0.5f, -0.8660254f, 0), 0},
+        {"drop on a walkable 60-degree slope stays", xWalkable60, V(0, 10, 0), true,
+         V(0, 3 - 0.5f / 0.5f - kfSKIN, 0), 1e-3f, V(0.8660254f, -0.5f, 0), 0x10},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        SetEnvironment(rxCase.xScene);
+        const Results xResults(SphereQuery(V(), rxCase.xMove, 0.5f, rxCase.bEnvironment));
+        ExpectNear(xResults.m_xFinalPosition, rxCase.xFinal, rxCase.fTolerance, rxCase.pszName);
+        ExpectNear(xResults.m_xMovement, rxCase.xFinal, rxCase.fTolerance, rxCase.pszName);
+        ExpectNear(xResults.m_xCollisionNormal, rxCase.xNormal, 1e-3f, rxCase.pszName);
+        EXPECT_EQ(xResults.m_uCollisionFaceFlags, rxCase.uFaceFlags) << rxCase.pszName;
+        EXPECT_EQ(xResults.m_iCollisionHandle, -1) << rxCase.pszName;
+    }
+
+    // The same drop onto a 60-degree slope without the walkable flag slides
+    // down it (+x, further down), the whole distance.
+    SetEnvironment(xSlope60);
+    const Results xSlid(SphereQuery(V(), V(0, 10, 0)));
+    EXPECT_GT(xSlid.m_xFinalPosition.x, 3.0f);
+    EXPECT_GT(xSlid.m_xFinalPosition.y, 3.0f);
+    EXPECT_NEAR(xSlid.m_xFinalPosition.z, 0.0f, 1e-4f);
+
+    // A horizontal move into a walkable wall turns upwards (-y) and climbs.
+    SetEnvironment(xWalkableWall);
+    const Results xClimbed(SphereQuery(V(), V(6, 0, 0)));
+    EXPECT_LT(xClimbed.m_xFinalPosition.y, -4.0f);
+    EXPECT_LT(xClimbed.m_xFinalPosition.x, 1.5f);
+    EXPECT_EQ(xClimbed.m_uCollisionFaceFlags, 0u);   // the climb itself met nothing
+
+    // Stop at first collision: the 45-degree move ends at the wall.
+    SetEnvironment(xWall20);
+    Query xOnce = SphereQuery(V(), V(8 * s, 0, 8 * s));
+    xOnce.SetStopAtFirstCollision(true);
+    const Results xStopped(xOnce);
+    ExpectNear(xStopped.m_xFinalPosition, V(fReach45 * s, 0, fReach45 * s), 1e-3f, "stopped");
+    EXPECT_EQ(xStopped.m_uCollisionFaceFlags, 0x20u);
+}
+
+// Render-mesh faces (0x4) unless allowed, faces with a flag to ignore, and
+// faces behind a culled sweep are passed through.
+TEST_F(Tolva_Physics_MovementQueryTest, FacesLeftOutArePassedThrough)
+{
+    struct Case
+    {
+        const char* pszName;
+        uint16_t usWallFlags;
+        uint16_t usFlagsToIgnore;
+        bool bAllowRenderMesh;
+        bool bFacingAway;
+        bool bCulling;
+        bool bStops;
+    };
+    const Case axCases[] = {
+        {"render mesh", 0x4, 0, false, false, false, false},
+        {"render mesh allowed", 0x4, 0, true, false, false, true},
+        {"ignored flag", 0x22, 0x20, false, false, false, false},
+        {"other flag", 0x22, 0x40, false, false, false, true},
+        {"facing along the sweep, culled", 0, 0, false, true, true, false},
+        {"facing along the sweep, not culled", 0, 0, false, true, false, true},
+        {"facing the sweep, culled", 0, 0, false, false, true, true},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        std::vector<Triangle> xScene;
+        if (rxCase.bFacingAway)
+            AddRectangle(xScene, V(5, 0, 0), V(0, 40, 0), V(0, 0, 40), rxCase.usWallFlags);
+        else
+            AddWallFacingMinusX(xScene, 5.0f, rxCase.usWallFlags);
+        SetEnvironment(xScene);
+        Query xQuery = SphereQuery(V(), V(10, 0, 0));
+        xQuery.SetFlagsToIgnore(rxCase.usFlagsToIgnore);
+        xQuery.SetAllowCollisionsWithRenderMesh(rxCase.bAllowRenderMesh);
+        xQuery.SetBackFaceCulling(rxCase.bCulling);
+        const Results xResults(xQuery);
+        EXPECT_NEAR(xResults.m_xFinalPosition.x, rxCase.bStops ? 4.5f - kfSKIN : 10.0f, 1e-4f) << rxCase.pszName;
+        EXPECT_EQ(xResults.m_uCollisionFaceFlags, rxCase.bStops ? rxCase.usWallFlags : 0u) << rxCase.pszName;
+    }
+}
+
+// Two walls meeting at a narrow angle ahead: the sphere is wedged and each
+// slide sends it into the other wall. The run ends after its iterations with
+// distance left, never inside either wall.
+TEST_F(Tolva_Physics_MovementQueryTest, WedgedRunEndsAfterItsIterations)
+{
+    std::vector<Triangle> xScene;
+    const float a = 0.3f;   // each wall 0.3 rad off the x axis, meeting at x = 4
+    AddRectangle(xScene, V(4 - 20 * std::cos(a), 0, 20 * std::sin(a)), V(0, 40, 0), V(20 * std::cos(a), 0, -20 * std::sin(a)));
+    AddRectangle(xScene, V(4 - 20 * std::cos(a), 0, -20 * std::sin(a)), V(0, 40, 0),
+                 V(-20 * std::cos(a), 0, -20 * std::sin(a)));
+    SetEnvironment(xScene);
+    const Results xResults(SphereQuery(V(), V(100, 0, 0)));
+    const V& P = xResults.m_xFinalPosition;
+    EXPECT_LT(xResults.m_xMovement.Magnitude(), 10.0f);
+    // Inside the wedge, at least the radius from both walls.
+    const V n1(std::sin(a), 0, std::cos(a)), n2(std::sin(a), 0, -std::cos(a));
+    EXPECT_LE((P - V(4, 0, 0)).Dot(n1), -0.5f + 1e-3f);
+    EXPECT_LE((P - V(4, 0, 0)).Dot(n2), -0.5f + 1e-3f);
+    EXPECT_GT(P.x, 2.0f);
+}
+
+TEST_F(Tolva_Physics_MovementQueryTest, TiesKeepTheFirstFaceInTheCachesList)
+{
+    // Two coincident walls with different flags.
+    std::vector<Triangle> xScene;
+    AddWallFacingMinusX(xScene, 5.0f, 0x20);
+    AddWallFacingMinusX(xScene, 5.0f, 0x40);
+    SetEnvironment(xScene);
+    // The path (y < z) crosses the first triangle of each wall: faces 0 and 4.
+    const Query xQuery = SphereQuery(V(0, -10, 10), V(10, 0, 0));
+    Tolva_Physics_EnvironmentCache xCache;
+    xCache.Update(xQuery.GetSweepBounds(V(0, -10, 10), V(10, 0, 0)), 0.0f);
+    uint16_t usFirst = 0;
+    for (auto* pxNode = xCache.GetFirstFace(); pxNode && !usFirst; pxNode = pxNode->m_pxNext)
+        if (pxNode->m_uFace == 0 || pxNode->m_uFace == 4)
+            usFirst = Env::GetFaceFlags(pxNode->m_uFace);
+    const Results xResults(xQuery);
+    EXPECT_NE(usFirst, 0);
+    EXPECT_EQ(xResults.m_uCollisionFaceFlags, usFirst);
+}
+
+// Bodies: filters, ties, start contacts, then a body and a wall in one run.
+TEST_F(Tolva_Physics_MovementQueryTest, BodiesAreFilteredAndTheRightOneIsNamed)
+{
+    Body& rxBox = BoxBody({4.5f, 6.5f, -2, 2, -2, 2});
+    struct Case
+    {
+        const char* pszName;
+        int iIgnore, iSecondIgnore;
+        uint32_t uGroups, uCollideWith, uBodyGroups, uBodyCollideWith;
+        bool bHit;
+    };
+    const int h = rxBox.GetHandle();
+    const Case axCases[] = {
+        {"all match", -1, -1, 1, 1, 1, 1, true},
+        {"ignored handle", h, -1, 1, 1, 1, 1, false},
+        {"second ignored handle", -1, h, 1, 1, 1, 1, false},
+        {"body not in the groups collided with", -1, -1, 1, 2, 1, 1, false},
+        {"query not in the groups the body collides with", -1, -1, 2, 1, 1, 1, false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Query xQuery = SphereQuery(V(), V(10, 0, 0), 0.5f, false, true);
+        xQuery.SetHandleToIgnore(rxCase.iIgnore);
+        xQuery.SetSecondHandleToIgnore(rxCase.iSecondIgnore);
+        xQuery.SetCollisionGroups(rxCase.uGroups);
+        xQuery.SetCollisionGroupsToCollideWith(rxCase.uCollideWith);
+        rxBox.SetCollisionGroups(rxCase.uBodyGroups);
+        rxBox.SetCollisionGroupsToCollideWith(rxCase.uBodyCollideWith);
+        const Results xResults(xQuery);
+        EXPECT_NEAR(xResults.m_xFinalPosition.x, rxCase.bHit ? 4.0f - kfSKIN : 10.0f, 1e-4f) << rxCase.pszName;
+        EXPECT_EQ(xResults.m_iCollisionHandle, rxCase.bHit ? h : -1) << rxCase.pszName;
+        if (rxCase.bHit)
+            ExpectNear(xResults.m_xCollisionNormal, V(-1, 0, 0), 1e-4f, rxCase.pszName);
+    }
+}
+
+TEST_F(Tolva_Physics_MovementQueryTest, TiesKeepTheFirstBodyAndTheLastStartContact)
+{
+    // Two equal boxes ahead, met at the same fraction.
+    BoxBody({4.5f, 6.5f, -2, 2, -2, 2});
+    BoxBody({4.5f, 6.5f, -2, 2, -2, 2});
+    const Query xAhead = SphereQuery(V(), V(10, 0, 0), 0.5f, false, true);
+    std::vector<Body*> xOrder = ListOrder(xAhead.GetSweepBounds(V(), V(10, 0, 0)));
+    ASSERT_EQ(xOrder.size(), 2u);
+    EXPECT_EQ(Results(xAhead).m_iCollisionHandle, xOrder[0]->GetHandle());
+
+    // Two boxes the sphere already touches: the last one listed is named,
+    // and it does not move.
+    ResetWorld();
+    BoxBody({-3, 3, 0.4f, 2, -3, 3});
+    BoxBody({-3, 3, -2, -0.4f, -3, 3});
+    const Query xBetween = SphereQuery(V(), V(10, 0, 0), 0.5f, false, true);
+    xOrder = ListOrder(xBetween.GetSweepBounds(V(), V(10, 0, 0)));
+    ASSERT_EQ(xOrder.size(), 2u);
+    const Tolva_Physics_SweepHit xHit = ObjectPass(xBetween, V(10, 0, 0));
+    EXPECT_EQ(xHit.m_pxHitBody, xOrder[1]);
+    EXPECT_EQ(xHit.m_fTravelledFraction, 0.0f);
+    EXPECT_EQ(xHit.m_uFaceIndex, Tolva_Physics_SweepHit::kuNO_FACE);
+}
+
+// A start contact with a mesh triangle is -1 (the run ends where it
+// started), with a primitive 0 (no move, then a slide).
+TEST_F(Tolva_Physics_MovementQueryTest, StartContactsAreMinusOneForMeshesAndZeroForPrimitives)
+{
+    // A floor quad 0.4 below the sphere's centre, its upper face towards -y.
+    Body& rxMesh = MeshBody({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, 0x40, V(0, 0.4f, 0));
+    const Query xQuery = SphereQuery(V(), V(4, 4, 0), 0.5f, false, true);
+    const Tolva_Physics_SweepHit xMeshHit = ObjectPass(xQuery, V(4, 4, 0));
+    EXPECT_EQ(xMeshHit.m_fTravelledFraction, -1.0f);
+    EXPECT_EQ(xMeshHit.m_pxHitBody, &rxMesh);
+    EXPECT_EQ(xMeshHit.m_uFlags, 0x40u);
+    const Results xEnded(xQuery);
+    ExpectNear(xEnded.m_xFinalPosition, V(), 0, "mesh start contact");
+    EXPECT_EQ(xEnded.m_iCollisionHandle, rxMesh.GetHandle());
+
+    ResetWorld();
+    Body& rxBox = BoxBody({-5, 5, 0.4f, 1.4f, -5, 5});
+    const Tolva_Physics_SweepHit xBoxHit = ObjectPass(xQuery, V(4, 4, 0));
+    EXPECT_EQ(xBoxHit.m_fTravelledFraction, 0.0f);
+    EXPECT_EQ(xBoxHit.m_pxHitBody, &rxBox);
+    // No move against it, then a slide along it (+x).
+    const Results xSlid(xQuery);
+    EXPECT_GT(xSlid.m_xFinalPosition.x, 3.0f);
+    EXPECT_LT(xSlid.m_xFinalPosition.y, 0.1f);
+    EXPECT_EQ(xSlid.m_iCollisionHandle, rxBox.GetHandle());
+}
+
+// A sweep into a mesh quad's second triangle names the body and the poly's
+// flags; the body's rendering position is worked out, not written.
+TEST_F(Tolva_Physics_MovementQueryTest, MeshTrianglesNameTheirBodyAndPolyFlags)
+{
+    // A wall quad in the body's y-z plane, its frame at x = 5, the rendering
+    // position out of date.
+    Body& rxMesh = MeshBody({{0, -5, -5}, {0, -5, 5}, {0, 5, 5}, {0, 5, -5}}, 0x48, V(5, 0, 0));
+    Tolva_Physics_RigidBodyInstanceTestAccess::SetRenderingPositionValid(rxMesh, false);
+    // y > z: the quad's second triangle (corners 2, 3, 0).
+    const Query xQuery = SphereQuery(V(0, 3, -3), V(10, 0, 0), 0.5f, false, true);
+    const Tolva_Physics_SweepHit xHit = ObjectPass(xQuery, V(10, 0, 0));
+    EXPECT_EQ(xHit.m_pxHitBody, &rxMesh);
+    EXPECT_EQ(xHit.m_uFlags, 0x48u);
+    EXPECT_NEAR(xHit.m_fTravelledFraction, 0.45f, 1e-4f);
+    const Results xResults(xQuery);
+    EXPECT_NEAR(xResults.m_xFinalPosition.x, 4.5f - kfSKIN, 1e-4f);
+    EXPECT_EQ(xResults.m_iCollisionHandle, rxMesh.GetHandle());
+    EXPECT_FALSE(rxMesh.IsRenderingPositionValid());
+}
+
+// Parts of a compound proxy both touching the start (back-off 1 each): the
+// one whose normal opposes the sweep more is kept, in either order.
+TEST_F(Tolva_Physics_MovementQueryTest, EqualBackOffPartsKeepTheMoreOpposingNormal)
+{
+    Tolva_Matrix_3x3 xIdentity;
+    const Tolva_Collision_CompoundProxy::BoxPart xBelow = {{2, 0.5f, 2}, {0, 0.9f, 0}, xIdentity};
+    const Tolva_Collision_CompoundProxy::BoxPart xAhead = {{1, 3, 3}, {1.4f, 0, 0}, xIdentity};
+    for (bool bAheadFirst : {false, true})
+    {
+        ResetWorld();
+        auto pxProxy = std::make_unique<Tolva_Collision_CompoundProxy>();
+        pxProxy->SetParts(bAheadFirst ? std::vector{xAhead, xBelow} : std::vector{xBelow, xAhead}, {}, {});
+        pxProxy->InitialiseBB();
+        ObjectBody(std::move(pxProxy), COLLISION_PROXY_COMPOUND_PROXY, V());
+        const Tolva_Physics_SweepHit xHit = ObjectPass(SphereQuery(V(), V(2, 0, 0), 0.5f, false, true), V(2, 0, 0));
+        ASSERT_TRUE(xHit.m_pxHitBody) << bAheadFirst;
+        EXPECT_EQ(xHit.m_fTravelledFraction, 0.0f);
+        ExpectNear(xHit.m_xContactNormal, V(-1, 0, 0), 1e-3f, bAheadFirst ? "ahead first" : "below first");
+    }
+}
+
+// A body met first, then a wall after the slide: the wall's normal and
+// flags with the body's handle.
+TEST_F(Tolva_Physics_MovementQueryTest, BodyThenWallReportsTheWallWithTheBodysHandle)
+{
+    Body& rxBox = BoxBody({2, 4, -5, 5, -20, 3});
+    std::vector<Triangle> xScene;
+    AddRectangle(xScene, V(0, 0, 5), V(0, 40, 0), V(40, 0, 0), 0x20);   // z = 5 facing -z
+    SetEnvironment(xScene);
+    const float s = std::sqrt(0.5f);
+    const Results xResults(SphereQuery(V(), V(10 * s, 0, 10 * s), 0.5f, true, true));
+    EXPECT_EQ(xResults.m_iCollisionHandle, rxBox.GetHandle());
+    ExpectNear(xResults.m_xCollisionNormal, V(0, 0, -1), 1e-3f, "wall normal");
+    EXPECT_EQ(xResults.m_uCollisionFaceFlags, 0x20u);
+    EXPECT_NEAR(xResults.m_xFinalPosition.z, 4.5f - kfSKIN, 1e-3f);
+    EXPECT_LT(xResults.m_xFinalPosition.x, 1.5f);
+}
+
+// A sweep longer than one candidate box may be still meets what lies at its
+// far end.
+TEST_F(Tolva_Physics_MovementQueryTest, LongSweepsMeetWhatLiesFarAway)
+{
+    for (float fWall : {20.0f, 300.0f, 1000.0f})
+    {
+        std::vector<Triangle> xScene;
+        AddWallFacingMinusX(xScene, fWall);
+        SetEnvironment(xScene);
+        const Results xEnvironment(SphereQuery(V(), V(fWall + 200, 0, 0)));
+        EXPECT_NEAR(xEnvironment.m_xFinalPosition.x, fWall - 0.5f - kfSKIN, 1e-3f) << fWall;
+
+        ResetWorld();
+        Body& rxBox = BoxBody({fWall, fWall + 2, -2, 2, -2, 2});
+        const Results xBody(SphereQuery(V(), V(fWall + 200, 0, 0), 0.5f, false, true));
+        EXPECT_NEAR(xBody.m_xFinalPosition.x, fWall - 0.5f - kfSKIN, 1e-3f) << fWall;
+        EXPECT_EQ(xBody.m_iCollisionHandle, rxBox.GetHandle()) << fWall;
+        ResetWorld();
+    }
+}
+
+// Refused: what is not finite, and any query while the step runs. Neither
+// moves nor finds anything, and each says so.
+TEST_F(Tolva_Physics_MovementQueryTest, BadQueriesAndQueriesDuringTheStepAreRefused)
+{
+    std::vector<Triangle> xScene;
+    AddWallFacingMinusX(xScene, 5.0f);
+    SetEnvironment(xScene);
+    Tolva_OBB xNaNBox;
+    xNaNBox.halfExtents = V(0.5f, kNaN, 0.5f);
+    const Query axQueries[] = {
+        SphereQuery(V(), V(kNaN, 0, 0)),
+        SphereQuery(V(), V(INFINITY, 0, 0)),
+        Query(V(), V(10, 0, 0), xNaNBox, Query::PMQ_PROXY_OBB, 0, false, true, true, true, true, true, 1, 1),
+    };
+    for (const Query& rxQuery : axQueries)
+    {
+        const Results xResults(rxQuery);
+        ExpectNear(xResults.m_xFinalPosition, V(), 0, "not finite");
+        ExpectNear(xResults.m_xMovement, V(), 0, "not finite");
+        EXPECT_EQ(xResults.m_iCollisionHandle, -1);
+        EXPECT_EQ(Tolva_CommandConsole_TestSupport::TakeLines().size(), 1u);
+    }
+    const Results xStart(SphereQuery(V(kNaN, 0, 0), V(1, 0, 0)));
+    EXPECT_TRUE(std::isnan(xStart.m_xFinalPosition.x));
+    EXPECT_EQ(xStart.m_xMovement.x, 0.0f);
+    Tolva_CommandConsole_TestSupport::TakeLines();
+
+    Tolva_Physics_System::UpdateThread();   // the step has started
+    const Results xDuring(SphereQuery(V(), V(10, 0, 0)));
+    ExpectNear(xDuring.m_xFinalPosition, V(), 0, "during the step");
+    EXPECT_EQ(Tolva_CommandConsole_TestSupport::TakeLines().size(), 1u);
+    Tolva_Physics_System::Test_Reset();
+    EXPECT_NEAR(Results(SphereQuery(V(), V(10, 0, 0))).m_xFinalPosition.x, 4.5f - kfSKIN, 1e-4f);
+}
+} // namespace tolva_physics_movementquery_test

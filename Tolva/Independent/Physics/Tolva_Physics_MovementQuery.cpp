@@ -1,0 +1,597 @@
+#include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Tri.h"
+
+#include <cmath>
+
+namespace Tolva_Physics_MovementQuery_Local
+{
+namespace
+{
+constexpr float kfFLOOR_COS = 0.70710677f;
+constexpr float kfMIN_DISPLACEMENT_SQD = 1e-6f;
+constexpr float kfEND_DISTANCE = 1e-4f;
+constexpr float kfEND_SLIDE_LENGTH = 0.1f;
+constexpr float kfSLIDE_FACTOR = 1.01f;
+constexpr float kfCLIMB_Y = -30.0f;
+constexpr float kfENV_CULL = -1e-4f;
+constexpr float kfOBJECT_CULL = -1e-5f;
+// A candidate box the environment cache and the broad phase accept has no
+// side longer than this (they refuse above 257 units; one unit spare).
+constexpr float kfMAX_CANDIDATE_SIDE = Tolva_Physics_EnvironmentCache::kfMaxExtent - 1.0f;
+// At most this many pieces per run (about a million units of sweep); a
+// displacement longer than that ends where the last piece left it.
+constexpr unsigned int kuMAX_PIECES = 4096;
+// Back-off fraction stored for a collision-mesh triangle met at the start.
+constexpr float kfTRIANGLE_AT_START = 2.0f;
+
+bool IsFiniteVector(const Tolva_AVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float Largest(const Tolva_AVector3& v) { return v.x > v.y ? (v.x > v.z ? v.x : v.z) : (v.y > v.z ? v.y : v.z); }
+
+// Per-axis half size of the query's shape (the box it stands in, centred on
+// its centre).
+Tolva_AVector3 ShapeHalfSize(const Tolva_OBB& rxOBB, Tolva_Physics_MovementQuery::TOLVA_PMQ_COLLISION_PROXY eProxy)
+{
+    switch (eProxy)
+    {
+    case Tolva_Physics_MovementQuery::PMQ_PROXY_SPHERE:
+    case Tolva_Physics_MovementQuery::PMQ_PROXY_CAPSULE:
+    {
+        const float fR = Largest(rxOBB.halfExtents);
+        return Tolva_AVector3(fR, fR, fR);
+    }
+    case Tolva_Physics_MovementQuery::PMQ_PROXY_CYLINDER:
+    {
+        Tolva_AVector3 xAxis;
+        float fRadius = 0.0f;
+        rxOBB.GetPrimaryAxisAndItsRadius(xAxis, fRadius);
+        Tolva_AVector3 w = xAxis;
+        w.Normalise();
+        return Tolva_AVector3(std::fabs(xAxis.x) + fRadius * std::sqrt(w.y * w.y + w.z * w.z),
+                              std::fabs(xAxis.y) + fRadius * std::sqrt(w.z * w.z + w.x * w.x),
+                              std::fabs(xAxis.z) + fRadius * std::sqrt(w.y * w.y + w.x * w.x));
+    }
+    default:
+    {
+        Tolva_OBB xCentred = rxOBB;
+        xCentred.centre = Tolva_AVector3();
+        Tolva_Bounding_Box xBox;
+        xCentred.CalculateEnclosingAABB(xBox);
+        return Tolva_AVector3(xBox.maxX, xBox.maxY, xBox.maxZ);
+    }
+    }
+}
+
+// The longest distance along unit u whose candidate box the cache and the
+// broad phase still accept; 0 when the shape alone is too large.
+float LongestAcceptedSweep(const Tolva_AVector3& rxHalfSize, const Tolva_AVector3& u)
+{
+    float fLongest = INFINITY;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float fRoom = kfMAX_CANDIDATE_SIDE - 2.0f * rxHalfSize[i];
+        if (fRoom <= 0.0f)
+            return 0.0f;
+        const float fAlong = std::fabs(u[i]);
+        if (fAlong > 0.0f && fRoom / fAlong < fLongest)
+            fLongest = fRoom / fAlong;
+    }
+    return fLongest;
+}
+
+// o + R v: a point of a body's frame in world space.
+Tolva_Vector_3 InFrame(const Tolva_AVector3& o, const Tolva_AMatrix3x3& R, const Tolva_Vector_3& v)
+{
+    return Tolva_Vector_3(o + R.Transform(Tolva_AVector3(v)));
+}
+
+Tolva_Vector_3 Turn(const Tolva_AMatrix3x3& R, const Tolva_Vector_3& v) { return Tolva_Vector_3(R.Transform(Tolva_AVector3(v))); }
+
+template <class S>
+Tolva_Bounding_Box BoundsInMeshFrame(const S& rxShape, const Tolva_AVector3& rxOrigin, const Tolva_AMatrix3x3& rxRows,
+                                     const Tolva_Vector_3& rxMove)
+{
+    Tolva_Bounding_Box xBox;
+    Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(rxShape, xBox, rxOrigin, rxRows, Tolva_AVector3(rxMove));
+    return xBox;
+}
+
+Tolva_Bounding_Box BoundsInMeshFrame(const Tolva_ConvexHull_Sphere& rxShape, const Tolva_AVector3& rxOrigin,
+                                     const Tolva_AMatrix3x3& rxRows, const Tolva_Vector_3& rxMove)
+{
+    const Tolva_Vector_3 xEnd = rxShape.centre - Tolva_Vector_3(rxOrigin);
+    const Tolva_Vector_3 xStart = xEnd - rxMove;
+    float afMin[3];
+    float afMax[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const Tolva_Vector_3 r(rxRows.row[i]);
+        const float a = xEnd.Dot(r);
+        const float b = xStart.Dot(r);
+        afMin[i] = (a < b ? a : b) - rxShape.fRadius;
+        afMax[i] = (a < b ? b : a) + rxShape.fRadius;
+    }
+    return Tolva_Bounding_Box(afMin[0], afMax[0], afMin[1], afMax[1], afMin[2], afMax[2]);
+}
+} // namespace
+} // namespace Tolva_Physics_MovementQuery_Local
+
+// --- the query record --------------------------------------------------------
+
+Tolva_Physics_MovementQuery::Tolva_Physics_MovementQuery(
+    const Tolva_AVector3& rxStartPosition, const Tolva_AVector3& rxDisplacement, const Tolva_OBB& rxOBB,
+    TOLVA_PMQ_COLLISION_PROXY eCollisionProxy, uint16_t usFlagsToIgnore, bool bStopAtFirstCollision,
+    bool bCollideWithStaticObjects, bool bCollideWithExternalControlObjects, bool bCollideWithActorObjects,
+    bool bCollideWithEnvironment, bool bCollideWithDynamicObjects, uint32_t uCollisionGroups,
+    uint32_t uCollisionGroupsToCollideWith)
+    : m_xStartPosition(rxStartPosition), m_xDisplacement(rxDisplacement), m_xOBB(rxOBB),
+      m_eCollisionProxy(eCollisionProxy), m_usFlagsToIgnore(usFlagsToIgnore), m_uCollisionGroups(uCollisionGroups),
+      m_uCollisionGroupsToCollideWith(uCollisionGroupsToCollideWith)
+{
+    SetStopAtFirstCollision(bStopAtFirstCollision);
+    SetCollideWithStaticObjects(bCollideWithStaticObjects);
+    SetCollideWithExternalControlObjects(bCollideWithExternalControlObjects);
+    SetCollideWithActorObjects(bCollideWithActorObjects);
+    SetCollideWithEnvironment(bCollideWithEnvironment);
+    SetCollideWithDynamicObjects(bCollideWithDynamicObjects);
+}
+
+bool Tolva_Physics_MovementQuery::IsFinite() const
+{
+    using Tolva_Physics_MovementQuery_Local::IsFiniteVector;
+    return IsFiniteVector(m_xStartPosition) && IsFiniteVector(m_xDisplacement) && IsFiniteVector(m_xOBB.halfExtents) &&
+           IsFiniteVector(m_xOBB.centre) && IsFiniteVector(m_xOBB.axes[0]) && IsFiniteVector(m_xOBB.axes[1]) &&
+           IsFiniteVector(m_xOBB.axes[2]);
+}
+
+bool Tolva_Physics_MovementQuery::ShouldTestBody(const Tolva_Physics_RigidBodyInstance& rxBody) const
+{
+    if ((m_uCollisionGroupsToCollideWith & rxBody.GetCollisionGroups()) == 0)
+        return false;
+    if ((m_uCollisionGroups & rxBody.GetCollisionGroupsToCollideWith()) == 0)
+        return false;
+    if (rxBody.GetHandle() == m_iHandleToIgnore || rxBody.GetHandle() == m_iSecondHandleToIgnore)
+        return false;
+    return rxBody.GetDefinition() != nullptr;
+}
+
+Tolva_Bounding_Box Tolva_Physics_MovementQuery::GetSweepBounds(const Tolva_AVector3& rxCentre,
+                                                               const Tolva_AVector3& rxMove) const
+{
+    const Tolva_AVector3 xHalf = Tolva_Physics_MovementQuery_Local::ShapeHalfSize(m_xOBB, m_eCollisionProxy);
+    const Tolva_AVector3 xEnd = rxCentre + rxMove;
+    float afMin[3];
+    float afMax[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const float a = rxCentre[i];
+        const float b = xEnd[i];
+        afMin[i] = (a < b ? a : b) - xHalf[i];
+        afMax[i] = (a < b ? b : a) + xHalf[i];
+    }
+    return Tolva_Bounding_Box(afMin[0], afMax[0], afMin[1], afMax[1], afMin[2], afMax[2]);
+}
+
+// --- the run -----------------------------------------------------------------
+
+Tolva_Physics_MovementQuery_Results::Tolva_Physics_MovementQuery_Results(const Tolva_Physics_MovementQuery& rxQuery)
+    : m_xFinalPosition(rxQuery.GetStartPosition())
+{
+    namespace Local = Tolva_Physics_MovementQuery_Local;
+    if (Tolva_Physics_System::IsMainTaskStarted())
+    {
+        Tolva_CommandConsole::Printf("Physics: a movement query made while the physics step runs is refused\n");
+        return;
+    }
+    if (!rxQuery.IsFinite())
+    {
+        Tolva_CommandConsole::Printf("Physics: a movement query with a start, displacement or box that is not "
+                                     "finite is refused\n");
+        return;
+    }
+
+    const Tolva_AVector3& Q = rxQuery.GetDisplacement();
+    Tolva_AVector3 u = Q;
+    float L = 0.0f;
+    if (Q.MagnitudeSqd() >= Local::kfMIN_DISPLACEMENT_SQD)
+    {
+        L = Q.Magnitude();
+        u = Q / L;
+    }
+    if (L <= 0.0f)
+        return;
+
+    Tolva_Physics_EnvironmentCache xCache;
+    xCache.Reset();
+    xCache.SetFlagsToIgnore(static_cast<uint16_t>(
+        rxQuery.GetFlagsToIgnore() |
+        (rxQuery.GetAllowCollisionsWithRenderMesh() ? 0u : Tolva_Physics_MovementQuery::kusFACE_RENDER_MESH)));
+
+    const Tolva_AVector3 xHalfSize = Local::ShapeHalfSize(rxQuery.GetOBB(), rxQuery.GetCollisionProxy());
+    const bool bVertical = Q.x == 0.0f && Q.z == 0.0f;
+    bool bCulling = rxQuery.GetBackFaceCulling();
+    unsigned int uPieces = 0;
+    Tolva_Physics_SweepHit xHit;
+    Tolva_AVector3& P = m_xFinalPosition;
+    Tolva_AVector3& n = m_xCollisionNormal;
+
+    for (unsigned int uIteration = 0; uIteration < kuMAX_ITERATIONS; ++uIteration)
+    {
+        m_uCollisionFaceFlags = 0;
+        uint32_t uFace = Tolva_Physics_SweepHit::kuNO_FACE;
+        float A = 0.0f;
+        // One iteration's sweep, in pieces whose candidate box the cache and
+        // the broad phase accept; a piece that meets nothing is moved and the
+        // next one swept.
+        for (;;)
+        {
+            const float fLongest = Local::LongestAcceptedSweep(xHalfSize, u);
+            const float fPiece = (fLongest > 0.0f && fLongest < L) ? fLongest : L;
+            const Tolva_AVector3 D = u * fPiece;
+            const Tolva_AVector3 c = P + rxQuery.GetOBB().centre;
+            const Tolva_Bounding_Box B = rxQuery.GetSweepBounds(c, D);
+            bool bMet = false;
+
+            A = fPiece;
+            if (rxQuery.GetCollideWithEnvironment())
+            {
+                xCache.Update(B, 0.0f);
+                if (xCache.GetFirstFace())
+                {
+                    xHit.Reset();
+                    rxQuery.ProcessConvexHull(
+                        Tolva_Physics_Functor_MovementEnvCollision(&xCache, bCulling, Tolva_Vector_3(D), &xHit), c + D);
+                    if (xHit.m_fTravelledFraction < 1.0f)
+                    {
+                        A = std::fmax(xHit.m_fTravelledFraction * fPiece - kfSKIN, 0.0f);
+                        uFace = xHit.m_uFaceIndex;
+                        n = xHit.m_xContactNormal;
+                        bMet = true;
+                    }
+                }
+            }
+            if (rxQuery.HasObjectPass() && A > 0.0f)
+            {
+                Tolva_Physics_Broadphase_Query xCandidates;
+                xCandidates.MakeQuery(B, rxQuery.GetCollideWithStaticObjects(),
+                                      rxQuery.GetCollideWithExternalControlObjects(),
+                                      rxQuery.GetCollideWithActorObjects(), rxQuery.GetCollideWithDynamicObjects());
+                const Tolva_AVector3 xMove = u * A;
+                xHit.Reset();
+                rxQuery.ProcessConvexHull(Tolva_Physics_Functor_MovementObjectCollision(
+                                              &rxQuery, &xCandidates, bCulling, Tolva_Vector_3(xMove), &xHit),
+                                          c + xMove);
+                if (xHit.m_pxHitBody)
+                {
+                    uFace = xHit.m_uFaceIndex;
+                    n = xHit.m_xContactNormal;
+                    m_iCollisionHandle = xHit.m_pxHitBody->GetHandle();
+                    bMet = true;
+                }
+                if (xHit.m_fTravelledFraction < 0.0f)
+                    return;
+                if (xHit.m_fTravelledFraction < 1.0f)
+                    A = std::fmax(xHit.m_fTravelledFraction * A - kfSKIN, 0.0f);
+            }
+            if (bMet || fPiece >= L)
+                break;
+            if (++uPieces >= Local::kuMAX_PIECES)
+                return;
+            P += D;
+            m_xMovement += D;
+            L -= fPiece;
+        }
+
+        if (A > 0.0f)
+        {
+            P += u * A;
+            m_xMovement += u * A;
+            L -= A;
+        }
+        if (uFace != Tolva_Physics_SweepHit::kuNO_FACE)
+            m_uCollisionFaceFlags = Tolva_Physics_Environment::GetFaceFlags(uFace);
+        if (L < Local::kfEND_DISTANCE || rxQuery.GetStopAtFirstCollision())
+            return;
+        const bool bWalkable = (m_uCollisionFaceFlags & Tolva_Physics_MovementQuery::kusFACE_WALKABLE) != 0;
+        if (bVertical && (n.y < -Local::kfFLOOR_COS || bWalkable))
+            return;
+        if (n.y > -Local::kfFLOOR_COS && n.y < Local::kfFLOOR_COS && bWalkable)
+        {
+            u = Tolva_AVector3(u.x, Local::kfCLIMB_Y, u.z);
+            u.Normalise();
+        }
+        const float s = u.Dot(n);
+        if (s < 0.0f)
+            u -= n * (Local::kfSLIDE_FACTOR * s);
+        const float l = u.Magnitude();
+        if (l != 0.0f)
+            u = u / l;
+        if (l < Local::kfEND_SLIDE_LENGTH)
+            return;
+        bCulling = true;
+        if (!(L > 0.0f))
+            return;
+    }
+}
+
+// --- the passes --------------------------------------------------------------
+
+void Tolva_Physics_CandidateHit::Clear()
+{
+    m_uFlags = 0;
+    m_fDepth = 0.0f;
+    m_fBackOff = 0.0f;
+    m_bHit = false;
+    m_bTriangleHit = false;
+}
+
+template <class S>
+void Tolva_Physics_Functor_MovementEnvCollision::Execute(const S& rxShape) const
+{
+    const float e = m_xSweep.Magnitude();
+    const Tolva_Vector_3 dir = e > 0.0f ? m_xSweep / e : m_xSweep;
+    S xCopy = rxShape;
+    Tolva_Vector_3 V = m_xSweep;
+    float t = e;
+    const Tolva_Vector_3 xStart = rxShape.centre - m_xSweep;
+    for (const Tolva_Physics_EnvironmentCache_Face* pxNode = m_pxCache->GetFirstFace(); pxNode;
+         pxNode = pxNode->m_pxNext)
+    {
+        const uint32_t uFace = pxNode->m_uFace;
+        const Tolva_ConvexHull_Triangle xTriangle = Tolva_Physics_Tri(uFace).GetConvexHullTriangle();
+        if (m_bBackFaceCulling && (xTriangle.p1 - xTriangle.p0).Cross(xTriangle.p2 - xTriangle.p0).Dot(m_xSweep) > 0.0f)
+            continue;
+        Tolva_Vector_3 xNormal;
+        float fBackOff = 0.0f;
+        float fDepth = 0.0f;
+        if (!Tolva_ConvexHull::SweptIntersects_NewMethod(xCopy, xTriangle, V, xNormal, fBackOff, fDepth))
+            continue;
+        if (m_bBackFaceCulling && xNormal.Dot(dir) >= Tolva_Physics_MovementQuery_Local::kfENV_CULL)
+            continue;
+        const float fFree = t * (1.0f - fBackOff);
+        const float fFraction = e > 0.0f ? fFree / e : 0.0f;
+        if (fFraction < m_pxHit->m_fTravelledFraction)
+        {
+            V = dir * fFree;
+            xCopy.centre = xStart + dir * fFree;
+            m_pxHit->m_fTravelledFraction = fFraction;
+            m_pxHit->m_xContactNormal = Tolva_AVector3(xNormal);
+            m_pxHit->m_uFlags = 0;
+            m_pxHit->m_uFaceIndex = uFace;
+            m_pxHit->m_bEdgeContact = false;
+            t = fFree;
+        }
+        if (fFraction == 0.0f)
+            break;
+    }
+}
+
+template <class S>
+void Tolva_Physics_Functor_MovementObjectCollision::Execute(const S& rxShape) const
+{
+    Tolva_Physics_CandidateHit xCandidate;
+    for (const Tolva_Physics_Broadphase_Entry* pxEntry = m_pxBroadphaseQuery->GetFirst(); pxEntry;
+         pxEntry = pxEntry->GetNext())
+    {
+        Tolva_Physics_RigidBodyInstance* const pxBody = pxEntry->GetBody();
+        if (!pxBody || !m_pxQuery->ShouldTestBody(*pxBody))
+            continue;
+        xCandidate.Clear();
+        Tolva_Physics_Functor_MovementObjectCollision2<S> xPerBody(&rxShape, this, pxBody, &xCandidate);
+        pxBody->ProcessConvexHull(xPerBody, Tolva_AVector3());
+        if (!xCandidate.m_bHit)
+            continue;
+        const Tolva_Vector_3& rxNormal = xCandidate.m_xContactNormal;
+        const float b = xCandidate.m_fBackOff;
+        if (m_bBackFaceCulling && rxNormal.Dot(m_xSweep) > Tolva_Physics_MovementQuery_Local::kfOBJECT_CULL)
+            continue;
+        if (b == 1.0f)
+            m_pxHit->m_fTravelledFraction = 0.0f;
+        else if (1.0f - b < m_pxHit->m_fTravelledFraction)
+            m_pxHit->m_fTravelledFraction = 1.0f - b;
+        else
+            continue;
+        m_pxHit->m_xContactNormal = Tolva_AVector3(rxNormal);
+        m_pxHit->m_uFlags = xCandidate.m_uFlags;
+        m_pxHit->m_uFaceIndex = Tolva_Physics_SweepHit::kuNO_FACE;
+        m_pxHit->m_bEdgeContact = false;
+        m_pxHit->m_pxHitBody = pxBody;
+    }
+}
+
+// --- one candidate body ------------------------------------------------------
+
+namespace Tolva_Physics_MovementQuery_Local
+{
+namespace
+{
+template <class A, class B>
+void SweepPrimitive(const A& rxShape, const B& rxBody, const Tolva_Vector_3& rxMove, Tolva_Physics_CandidateHit& rxCandidate)
+{
+    Tolva_Vector_3 xNormal;
+    float fBackOff = 0.0f;
+    float fDepth = 0.0f;
+    rxCandidate.m_bHit = Tolva_ConvexHull::SweptIntersects_NewMethod(rxShape, rxBody, rxMove, xNormal, fBackOff, fDepth);
+    if (!rxCandidate.m_bHit)
+        return;
+    rxCandidate.m_xContactNormal = xNormal;
+    rxCandidate.m_fBackOff = fBackOff;
+    rxCandidate.m_fDepth = fDepth;
+}
+} // namespace
+} // namespace Tolva_Physics_MovementQuery_Local
+
+template <class A>
+void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHull_OBB& rxBody) const
+{
+    Tolva_Physics_MovementQuery_Local::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
+}
+
+template <class A>
+void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHull_Sphere& rxBody) const
+{
+    Tolva_Physics_MovementQuery_Local::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
+}
+
+template <class A>
+void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHull_Capsule& rxBody) const
+{
+    Tolva_Physics_MovementQuery_Local::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
+}
+
+template <class A>
+void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHull_Cylinder& rxBody) const
+{
+    Tolva_Physics_MovementQuery_Local::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
+}
+
+template <class A>
+void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHullUnion_CollisionMesh& rxMesh) const
+{
+    if (!rxMesh.pxMesh || !rxMesh.pxOrientation)
+        return;
+    const Tolva_Bounding_Box xBounds = Tolva_Physics_MovementQuery_Local::BoundsInMeshFrame(
+        *m_pxShape, rxMesh.origin, *rxMesh.pxOrientation, m_pxCaller->m_xSweep);
+    m_pxMesh = &rxMesh;
+    rxMesh.pxMesh->GetPolyTree().TestAABB(xBounds, *this);
+    m_pxMesh = nullptr;
+}
+
+template <class A>
+void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHullUnion_CompoundProxy& rxProxy) const
+{
+    namespace Local = Tolva_Physics_MovementQuery_Local;
+    if (!rxProxy.pxProxy || !rxProxy.pxOrientation)
+        return;
+    const Tolva_AVector3& o = rxProxy.origin;
+    const Tolva_AMatrix3x3& R = *rxProxy.pxOrientation;
+    const Tolva_Collision_CompoundProxy& rxParts = *rxProxy.pxProxy;
+    for (unsigned int u = 0; u < rxParts.GetBoxCount(); ++u)
+    {
+        const Tolva_Collision_CompoundProxy::BoxPart& rxPart = rxParts.GetBoxes()[u];
+        Tolva_ConvexHull_OBB xBox;
+        xBox.centre = Local::InFrame(o, R, rxPart.centre);
+        for (int i = 0; i < 3; ++i)
+        {
+            const Tolva_Vector_3 xColumn(rxPart.orientation(0, i), rxPart.orientation(1, i), rxPart.orientation(2, i));
+            xBox.axes[i] = Local::Turn(R, xColumn) * rxPart.halfExtents[i];
+        }
+        DoTestForMostRelevant(xBox);
+    }
+    for (unsigned int u = 0; u < rxParts.GetSphereCount(); ++u)
+    {
+        const Tolva_Collision_CompoundProxy::SpherePart& rxPart = rxParts.GetSpheres()[u];
+        Tolva_ConvexHull_Sphere xSphere;
+        xSphere.centre = Local::InFrame(o, R, rxPart.centre);
+        xSphere.fRadius = rxPart.radius;
+        DoTestForMostRelevant(xSphere);
+    }
+    for (unsigned int u = 0; u < rxParts.GetCylinderCount(); ++u)
+    {
+        const Tolva_Collision_CompoundProxy::CylinderPart& rxPart = rxParts.GetCylinders()[u];
+        Tolva_ConvexHull_Cylinder xCylinder;
+        xCylinder.centre = Local::InFrame(o, R, rxPart.centre);
+        Tolva_Vector_3 xAxis = Local::Turn(R, rxPart.halfAxis);
+        xCylinder.fHalfHeight = xAxis.Normalise();
+        xCylinder.axis = xAxis;
+        xCylinder.fRadius = rxPart.radius;
+        DoTestForMostRelevant(xCylinder);
+    }
+}
+
+template <class A>
+void Tolva_Physics_Functor_MovementObjectCollision2<A>::operator()(unsigned int uPoly) const
+{
+    const Tolva_ConvexHullUnion_CollisionMesh& rxUnion = *m_pxMesh;
+    const Tolva_CollisionMesh& rxMesh = *rxUnion.pxMesh;
+    if (uPoly >= rxMesh.GetPolyCount())
+        return;
+    const Tolva_CollisionMesh_Poly& rxPoly = rxMesh.GetPoly(uPoly);
+    const Tolva_Vector_3* pxVertices = rxMesh.GetVertexArray();
+    Tolva_AVector3 axWorld[4];
+    const int iCorners = rxPoly.IsQuad() ? 4 : 3;
+    for (int i = 0; i < iCorners; ++i)
+    {
+        if (rxPoly.ausIndex[i] >= rxMesh.GetVertexCount())
+            return;
+        axWorld[i] = rxUnion.origin + rxUnion.pxOrientation->Transform(Tolva_AVector3(pxVertices[rxPoly.ausIndex[i]]));
+        axWorld[i].w = 0.0f;
+    }
+    DoTestForTriangle(Tolva_Physics_Tri(axWorld[0], axWorld[1], axWorld[2]), uPoly);
+    if (rxPoly.IsQuad())
+        DoTestForTriangle(Tolva_Physics_Tri(axWorld[2], axWorld[3], axWorld[0]), uPoly);
+}
+
+template <class A>
+void Tolva_Physics_Functor_MovementObjectCollision2<A>::DoTestForTriangle(const Tolva_Physics_Tri& rxTri,
+                                                                        unsigned int uPoly) const
+{
+    if (!DoTestForMostRelevant(rxTri.GetConvexHullTriangle()))
+        return;
+    if (m_pxCandidate->m_fBackOff >= 1.0f)
+        m_pxCandidate->m_fBackOff = Tolva_Physics_MovementQuery_Local::kfTRIANGLE_AT_START;
+    m_pxCandidate->m_bTriangleHit = true;
+    for (int i = 0; i < 3; ++i)
+        m_pxCandidate->m_axTriangle[i] = rxTri.corners[i];
+    m_pxCandidate->m_uFlags = m_pxMesh ? m_pxMesh->pxMesh->GetFlags(uPoly) : 0u;
+}
+
+template <class A>
+template <class T>
+bool Tolva_Physics_Functor_MovementObjectCollision2<A>::DoTestForMostRelevant(const T& rxObstacle) const
+{
+    const Tolva_Vector_3& M = m_pxCaller->m_xSweep;
+    Tolva_Vector_3 xNormal;
+    float b = 0.0f;
+    float fDepth = 0.0f;
+    if (!Tolva_ConvexHull::SweptIntersects_NewMethod(*m_pxShape, rxObstacle, M, xNormal, b, fDepth))
+        return false;
+    Tolva_Physics_CandidateHit& rxCandidate = *m_pxCandidate;
+    if (rxCandidate.m_bHit)
+    {
+        const float b0 = rxCandidate.m_fBackOff;
+        if (b < b0 || (b == b0 && (xNormal - rxCandidate.m_xContactNormal).Dot(M) >= 0.0f))
+            return false;
+    }
+    if (m_pxCaller->m_bBackFaceCulling)
+    {
+        const float fLength = M.Magnitude();
+        const Tolva_Vector_3 m = fLength > 0.0f ? M / fLength : M;
+        if (xNormal.Dot(m) >= Tolva_Physics_MovementQuery_Local::kfENV_CULL)
+            return false;
+    }
+    rxCandidate.m_xContactNormal = xNormal;
+    rxCandidate.m_uFlags = 0;
+    rxCandidate.m_fDepth = fDepth;
+    rxCandidate.m_fBackOff = b;
+    rxCandidate.m_bHit = true;
+    rxCandidate.m_bTriangleHit = false;
+    return true;
+}
+
+// The four query shapes.
+template void Tolva_Physics_Functor_MovementEnvCollision::Execute(const Tolva_ConvexHull_OBB&) const;
+template void Tolva_Physics_Functor_MovementEnvCollision::Execute(const Tolva_ConvexHull_Sphere&) const;
+template void Tolva_Physics_Functor_MovementEnvCollision::Execute(const Tolva_ConvexHull_Capsule&) const;
+template void Tolva_Physics_Functor_MovementEnvCollision::Execute(const Tolva_ConvexHull_Cylinder&) const;
+template void Tolva_Physics_Functor_MovementObjectCollision::Execute(const Tolva_ConvexHull_OBB&) const;
+template void Tolva_Physics_Functor_MovementObjectCollision::Execute(const Tolva_ConvexHull_Sphere&) const;
+template void Tolva_Physics_Functor_MovementObjectCollision::Execute(const Tolva_ConvexHull_Capsule&) const;
+template void Tolva_Physics_Functor_MovementObjectCollision::Execute(const Tolva_ConvexHull_Cylinder&) const;
+template class Tolva_Physics_Functor_MovementObjectCollision2<Tolva_ConvexHull_OBB>;
+template class Tolva_Physics_Functor_MovementObjectCollision2<Tolva_ConvexHull_Sphere>;
+template class Tolva_Physics_Functor_MovementObjectCollision2<Tolva_ConvexHull_Capsule>;
+template class Tolva_Physics_Functor_MovementObjectCollision2<Tolva_ConvexHull_Cylinder>;
