@@ -1,0 +1,263 @@
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tolva_physics_placementquery_test
+{
+using Query = Tolva_Physics_PlacementQuery;
+using Results = Tolva_Physics_PlacementQuery_Results;
+using Proxy = Tolva_Physics_MovementQuery::TOLVA_PMQ_COLLISION_PROXY;
+using Tolva_Physics_QueryTestScene::Scene;
+
+constexpr uint16_t kusWALL_FLAGS = 0x120;
+constexpr uint32_t kuNO_FACE = 0xFFFFFFFFu;
+
+Tolva_OBB Box(float fX, float fY, float fZ)
+{
+    Tolva_OBB xBox;
+    xBox.halfExtents = Tolva_AVector3(fX, fY, fZ);
+    return xBox;
+}
+
+// A placement at rxAt that tests the environment and static bodies.
+Query MakeQuery(const Tolva_AVector3& rxAt, const Tolva_OBB& rxBox, Proxy eProxy = Query::PMQ_PROXY_OBB,
+                uint16_t usFlagsToCollideWith = 0xFFFF)
+{
+    return Query(rxAt, rxBox, eProxy, 0, -1, usFlagsToCollideWith, true, false, false, true, false, 0xFFFFFFFFu,
+                 0xFFFFFFFFu);
+}
+
+class Tolva_Physics_PlacementQueryTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    // A wall in the plane x = 1 facing -x; its first face (index 0) holds
+    // the points of the plane whose z is at least their y.
+    void AddWall(uint16_t usFlags = kusWALL_FLAGS)
+    {
+        m_uWallFace = m_xScene.AddQuad({1, -5, -5}, {1, -5, 5}, {1, 5, 5}, {1, 5, -5}, usFlags);
+    }
+
+    Scene m_xScene;
+    unsigned int m_uWallFace = 0;
+};
+
+TEST_F(Tolva_Physics_PlacementQueryTest, TheEnvironmentIsAskedFirstAndOneObstacleIsNamed)
+{
+    AddWall();
+    m_xScene.InstallEnvironment();
+    Tolva_Physics_RigidBodyInstance& rxCrate = m_xScene.AddBox({1.5f, -2, 2}, {0.5f, 0.5f, 0.5f});
+    const Tolva_AVector3 xAcrossBoth(0.9f, -2, 2);
+
+    // Over the wall and the crate: the wall, with no body.
+    const Results xBoth(MakeQuery(xAcrossBoth, Box(0.25f, 0.25f, 0.25f)));
+    EXPECT_FALSE(xBoth.m_bIsFree);
+    EXPECT_EQ(xBoth.m_uCollisionFace, m_uWallFace);
+    EXPECT_EQ(xBoth.m_uCollisionFlags, kusWALL_FLAGS);
+    EXPECT_EQ(xBoth.m_iCollisionHandle, -1);
+    EXPECT_NEAR(xBoth.m_xCollisionNormal.x, -1.0f, 1e-4f);
+
+    // Without the environment: the crate, with its handle and no face.
+    Query xBodiesOnly = MakeQuery(xAcrossBoth, Box(0.25f, 0.25f, 0.25f));
+    xBodiesOnly.SetCollideWithEnvironment(false);
+    const Results xCrate(xBodiesOnly);
+    EXPECT_FALSE(xCrate.m_bIsFree);
+    EXPECT_EQ(xCrate.m_iCollisionHandle, rxCrate.GetHandle());
+    EXPECT_EQ(xCrate.m_uCollisionFace, kuNO_FACE);
+    EXPECT_EQ(xCrate.m_uCollisionFlags, 0u);
+    EXPECT_NEAR(xCrate.m_xCollisionNormal.x, -1.0f, 1e-4f);
+
+    // Clear of both; and with no collide-with switch nothing is tested.
+    EXPECT_TRUE(Results(MakeQuery({0.5f, -2, 2}, Box(0.25f, 0.25f, 0.25f))).m_bIsFree);
+    const Results xNothingTested(Query(xAcrossBoth, Box(0.25f, 0.25f, 0.25f), Query::PMQ_PROXY_OBB, 0, -1, 0xFFFF,
+                                       false, false, false, false, false, ~0u, ~0u));
+    EXPECT_TRUE(xNothingTested.m_bIsFree);
+    EXPECT_EQ(xNothingTested.m_uCollisionFace, kuNO_FACE);
+}
+
+TEST_F(Tolva_Physics_PlacementQueryTest, FacesCountByTheFlagsToCollideWithAndTheRenderMeshSwitch)
+{
+    AddWall(0x30);
+    m_xScene.AddQuad({-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}, Tolva_Physics_MovementQuery::kusFACE_RENDER_MESH);
+    m_xScene.InstallEnvironment();
+    struct Case
+    {
+        const char* szName;
+        Tolva_AVector3 xAt;
+        uint16_t usFlagsToCollideWith;
+        bool bAllowRenderMesh;
+        bool bFree;
+    };
+    const Case axCases[] = {
+        {"every face", {0.9f, -2, 2}, 0xFFFF, false, false},
+        {"a shared bit", {0.9f, -2, 2}, 0x10, false, false},
+        {"no shared bit, though inside the wall", {0.9f, -2, 2}, 0x4F, false, true},
+        {"an empty mask", {0.9f, -2, 2}, 0, false, true},
+        {"a render-mesh floor is left out", {0, 0.1f, 0}, 0xFFFF, false, true},
+        {"unless render-mesh collisions are allowed", {0, 0.1f, 0}, 0xFFFF, true, false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Query xQuery = MakeQuery(rxCase.xAt, Box(0.25f, 0.25f, 0.25f), Query::PMQ_PROXY_OBB, rxCase.usFlagsToCollideWith);
+        xQuery.SetAllowCollisionsWithRenderMesh(rxCase.bAllowRenderMesh);
+        EXPECT_EQ(Results(xQuery).m_bIsFree, rxCase.bFree) << rxCase.szName;
+    }
+}
+
+TEST_F(Tolva_Physics_PlacementQueryTest, EachProxyKindIsTheShapeMadeFromTheBox)
+{
+    // Long in y: the sphere has radius 1, the capsule and cylinder run along
+    // y with radius 0.3, the box reaches 0.2 along x.
+    AddWall();
+    m_xScene.InstallEnvironment();
+    struct Case
+    {
+        Proxy eProxy;
+        float fX;
+        bool bFree;
+    };
+    const Case axCases[] = {
+        {Query::PMQ_PROXY_OBB, 0.75f, true},      {Query::PMQ_PROXY_OBB, 0.85f, false},
+        {Query::PMQ_PROXY_SPHERE, -0.05f, true},   {Query::PMQ_PROXY_SPHERE, 0.5f, false},
+        {Query::PMQ_PROXY_CAPSULE, 0.65f, true},  {Query::PMQ_PROXY_CAPSULE, 0.75f, false},
+        {Query::PMQ_PROXY_CYLINDER, 0.65f, true}, {Query::PMQ_PROXY_CYLINDER, 0.75f, false},
+        {static_cast<Proxy>(7), 0.75f, true},     {static_cast<Proxy>(7), 0.85f, false},
+    };
+    for (const Case& rxCase : axCases)
+        EXPECT_EQ(Results(MakeQuery({rxCase.fX, -2, 2}, Box(0.2f, 1.0f, 0.3f), rxCase.eProxy)).m_bIsFree, rxCase.bFree)
+            << "proxy " << rxCase.eProxy << " at x " << rxCase.fX;
+}
+
+TEST_F(Tolva_Physics_PlacementQueryTest, BodiesAreSkippedByHandleAndGroupsAndTheFirstInTheListIsNamed)
+{
+    Tolva_Physics_RigidBodyInstance& rxFirst = m_xScene.AddBox({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Tolva_Physics_RigidBodyInstance& rxSecond = m_xScene.AddBox({0.6f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    rxFirst.SetCollisionGroups(0x1);
+    rxFirst.SetCollisionGroupsToCollideWith(0x2);
+    rxSecond.SetCollisionGroups(0x1);
+    rxSecond.SetCollisionGroupsToCollideWith(0x2);
+    struct Case
+    {
+        const char* szName;
+        int iHandleToIgnore;
+        int iSecondHandleToIgnore;
+        uint32_t uGroups, uGroupsToCollideWith;
+        int iExpected; // 0 none, 1 first, 2 second
+    };
+    const int iFirst = rxFirst.GetHandle(), iSecond = rxSecond.GetHandle();
+    const Case axCases[] = {
+        {"both overlap", -1, -1, 0x2, 0x1, 0},
+        {"first ignored", iFirst, -1, 0x2, 0x1, 2},
+        {"both ignored", iFirst, iSecond, 0x2, 0x1, -1},
+        {"our groups are not theirs to collide with", -1, -1, 0x4, 0x1, -1},
+        {"theirs are not ours to collide with", -1, -1, 0x2, 0x4, -1},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Query xQuery(Tolva_AVector3(0.3f, 0, 0), Box(0.1f, 0.1f, 0.1f), Query::PMQ_PROXY_OBB, 0, rxCase.iHandleToIgnore,
+                     0xFFFF, true, false, false, false, false, rxCase.uGroups, rxCase.uGroupsToCollideWith);
+        xQuery.SetSecondHandleToIgnore(rxCase.iSecondHandleToIgnore);
+        const Results xResults(xQuery);
+        // The broad phase lists bodies in its own order: the first of its
+        // list that overlaps is named, whichever that is.
+        const int iExpected = rxCase.iExpected == 2 ? iSecond : rxCase.iExpected == -1 ? -1 : xResults.m_iCollisionHandle;
+        EXPECT_EQ(xResults.m_iCollisionHandle, iExpected) << rxCase.szName;
+        EXPECT_EQ(xResults.m_bIsFree, iExpected == -1) << rxCase.szName;
+        if (rxCase.iExpected == 0)
+        {
+            EXPECT_TRUE(xResults.m_iCollisionHandle == iFirst || xResults.m_iCollisionHandle == iSecond);
+        }
+    }
+}
+
+TEST_F(Tolva_Physics_PlacementQueryTest, MeshTrianglesAndCompoundPartsNameTheirBody)
+{
+    // A 2 x 2 floor quad in the mesh's frame at (10, 0, 0): its second
+    // triangle (corners 2, 3, 0) holds the points whose z exceeds their x.
+    Tolva_Physics_RigidBodyInstance& rxMesh =
+        m_xScene.AddMesh({10, 0, 0}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}, {{{0, 1, 2, 3}}}, {0x0A});
+    // Parts at x = 20: a 2 x 1 x 0.4 box turned 30 degrees about y (its long
+    // axis along (0.866, 0, -0.5)) at z = 0, a sphere at z = 3 and a
+    // cylinder along x at z = 6.
+    const float fCos = std::cos(0.5235988f), fSin = std::sin(0.5235988f);
+    Tolva_Physics_RigidBodyInstance& rxProxy = m_xScene.AddCompoundProxy(
+        {20, 0, 0}, {-2, 2, -2, 2, -2, 8},
+        {{{1.0f, 0.5f, 0.2f}, {0, 0, 0}, Tolva_Matrix_3x3(fCos, 0, fSin, 0, 1, 0, -fSin, 0, fCos)}},
+        {{{0, 0, 3}, 0.5f}}, {{{0, 0, 6}, {1, 0, 0}, 0.5f}});
+    struct Case
+    {
+        const char* szName;
+        Tolva_AVector3 xAt;
+        int iBody; // 0 none, 1 the mesh, 2 the proxy
+        uint32_t uFlags;
+    };
+    const Case axCases[] = {
+        {"second triangle of the quad", {10.5f, 0, 1.5f}, 1, 0x0A},
+        {"first triangle of the quad", {11.5f, 0, 0.5f}, 1, 0x0A},
+        {"above the mesh", {11, -0.3f, 1}, 0, 0},
+        {"the turned box's far end", {20.95f, 0, -0.55f}, 2, 0},
+        {"where it would end turned the other way", {20.95f, 0, 0.55f}, 0, 0},
+        {"the sphere", {20, 0, 3.6f}, 2, 0},
+        {"the cylinder's far end", {20.9f, 0, 6}, 2, 0},
+        {"past the cylinder's end", {21.3f, 0, 6}, 0, 0},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Query xQuery(rxCase.xAt, Box(0.2f, 0.2f, 0.2f), Query::PMQ_PROXY_SPHERE, 0, -1, 0xFFFF, true, false, false,
+                     false, false, ~0u, ~0u);
+        const Results xResults(xQuery);
+        const int iExpected = rxCase.iBody == 1 ? rxMesh.GetHandle() : rxCase.iBody == 2 ? rxProxy.GetHandle() : -1;
+        EXPECT_EQ(xResults.m_iCollisionHandle, iExpected) << rxCase.szName;
+        EXPECT_EQ(xResults.m_uCollisionFlags, rxCase.uFlags) << rxCase.szName;
+        EXPECT_EQ(xResults.m_uCollisionFace, kuNO_FACE) << rxCase.szName;
+    }
+}
+
+TEST_F(Tolva_Physics_PlacementQueryTest, WhatCannotBeCheckedIsNotFree)
+{
+    AddWall();
+    m_xScene.InstallEnvironment();
+    const float kfNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kfInf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* szName;
+        Tolva_AVector3 xAt;
+        Tolva_OBB xBox;
+        bool bEnvironment;
+        bool bFree;
+    };
+    Tolva_OBB xNaNAxis = Box(0.2f, 0.2f, 0.2f);
+    xNaNAxis.axes[1].y = kfNaN;
+    Tolva_OBB xInfCentre = Box(0.2f, 0.2f, 0.2f);
+    xInfCentre.centre.z = kfInf;
+    const Case axCases[] = {
+        {"far from anything, too large for the cache", {-400, 0, 0}, Box(130, 1, 1), true, false},
+        {"too large, across the wall", {0, 0, 0}, Box(130, 1, 1), true, false},
+        {"too large, environment not asked", {-400, 0, 0}, Box(130, 1, 1), false, true},
+        {"just small enough", {-400, 0, 0}, Box(128, 1, 1), true, true},
+        {"a NaN position", {kfNaN, 0, 0}, Box(0.2f, 0.2f, 0.2f), true, false},
+        {"an infinite half extent", {-4, 0, 0}, Box(0.2f, kfInf, 0.2f), true, false},
+        {"a NaN axis", {-4, 0, 0}, xNaNAxis, true, false},
+        {"an infinite centre offset", {-4, 0, 0}, xInfCentre, false, false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Query xQuery = MakeQuery(rxCase.xAt, rxCase.xBox);
+        xQuery.SetCollideWithEnvironment(rxCase.bEnvironment);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        const Results xResults(xQuery);
+        EXPECT_EQ(xResults.m_bIsFree, rxCase.bFree) << rxCase.szName;
+        EXPECT_EQ(xResults.m_iCollisionHandle, -1) << rxCase.szName;
+        EXPECT_EQ(xResults.m_uCollisionFace, kuNO_FACE) << rxCase.szName;
+        EXPECT_EQ(Tolva_CommandConsole_TestSupport::TakeLines().empty(), rxCase.bFree) << rxCase.szName;
+    }
+}
+
+} // namespace tolva_physics_placementquery_test

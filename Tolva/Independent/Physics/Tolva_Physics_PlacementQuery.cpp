@@ -1,0 +1,210 @@
+#include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
+
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_QueryShapes.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Tri.h"
+
+Tolva_Physics_PlacementQuery::Tolva_Physics_PlacementQuery(
+    const Tolva_AVector3& rxPosition, const Tolva_OBB& rxOBB, TOLVA_PMQ_COLLISION_PROXY eCollisionProxy,
+    uint16_t usFlagsToIgnore, int32_t iHandleToIgnore, uint16_t usFlagsToCollideWith, bool bCollideWithStaticObjects,
+    bool bCollideWithExternalControlObjects, bool bCollideWithActorObjects, bool bCollideWithEnvironment,
+    bool bCollideWithDynamicObjects, uint32_t uCollisionGroups, uint32_t uCollisionGroupsToCollideWith)
+    : Tolva_Physics_MovementQuery(rxPosition, Tolva_AVector3(), rxOBB, eCollisionProxy, usFlagsToIgnore, true,
+                                  bCollideWithStaticObjects, bCollideWithExternalControlObjects,
+                                  bCollideWithActorObjects, bCollideWithEnvironment, bCollideWithDynamicObjects,
+                                  uCollisionGroups, uCollisionGroupsToCollideWith),
+      m_usFlagsToCollideWith(usFlagsToCollideWith)
+{
+    SetHandleToIgnore(iHandleToIgnore);
+}
+
+Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const Tolva_Physics_PlacementQuery& rxQuery)
+{
+    if (Tolva_Physics_System::IsMainTaskStarted())
+    {
+        Tolva_CommandConsole::Printf("Physics: a placement query made while the physics step runs is refused; "
+                                     "answered not free\n");
+        m_bIsFree = false;
+        return;
+    }
+    if (!rxQuery.IsFinite())
+    {
+        Tolva_CommandConsole::Printf("Physics: a placement query with a position or box that is not finite is "
+                                     "refused; answered not free\n");
+        m_bIsFree = false;
+        return;
+    }
+
+    Tolva_Physics_EnvironmentCache xCache;
+    xCache.Reset();
+    xCache.SetFlagsToIgnore(static_cast<uint16_t>(
+        rxQuery.GetFlagsToIgnore() |
+        (rxQuery.GetAllowCollisionsWithRenderMesh() ? 0u : Tolva_Physics_MovementQuery::kusFACE_RENDER_MESH)));
+    xCache.SetFacesOnly(true);
+
+    const Tolva_AVector3 xCentre = rxQuery.GetStartPosition() + rxQuery.GetOBB().centre;
+    const Tolva_Bounding_Box xBounds = rxQuery.GetSweepBounds(xCentre, Tolva_AVector3());
+    bool bFound = false;
+    Tolva_Physics_SweepHit xHit;
+
+    if (rxQuery.GetCollideWithEnvironment())
+    {
+        xCache.Update(xBounds, 0.0f);
+        if (!xCache.GetBox().Contains(xBounds))
+        {
+            // The cache refuses boxes it cannot gather in one go: the shape
+            // was not checked against the environment, so it is not known
+            // to fit.
+            Tolva_CommandConsole::Printf("Physics: a placement query shape too large to check against the "
+                                         "environment; answered not free\n");
+            m_bIsFree = false;
+            return;
+        }
+        if (xCache.GetFirstFace())
+        {
+            rxQuery.ProcessConvexHull(Tolva_Physics_Functor_PlacementEnvCollision(&rxQuery, &xCache, &xHit), xCentre);
+            if (xHit.m_uFaceIndex != Tolva_Physics_SweepHit::kuNO_FACE)
+            {
+                bFound = true;
+                m_xCollisionNormal = xHit.m_xContactNormal;
+                m_uCollisionFlags = xHit.m_uFlags;
+                m_uCollisionFace = xHit.m_uFaceIndex;
+            }
+        }
+    }
+
+    if (!bFound && rxQuery.HasObjectPass())
+    {
+        Tolva_Physics_Broadphase_Query xBroadphaseQuery;
+        xBroadphaseQuery.MakeQuery(xBounds, rxQuery.GetCollideWithStaticObjects(),
+                                   rxQuery.GetCollideWithExternalControlObjects(), rxQuery.GetCollideWithActorObjects(),
+                                   rxQuery.GetCollideWithDynamicObjects());
+        xHit.Reset();
+        rxQuery.ProcessConvexHull(Tolva_Physics_Functor_PlacementObjectCollision(&rxQuery, &xBroadphaseQuery, &xHit),
+                                  xCentre);
+        if (xHit.m_pxHitBody)
+        {
+            bFound = true;
+            m_xCollisionNormal = xHit.m_xContactNormal;
+            m_uCollisionFlags = xHit.m_uFlags;
+            m_iCollisionHandle = xHit.m_pxHitBody->GetHandle();
+        }
+    }
+
+    m_bIsFree = !bFound;
+    xCache.Reset();
+}
+
+template <class S>
+void Tolva_Physics_Functor_PlacementEnvCollision::Execute(const S& rxShape) const
+{
+    for (const Tolva_Physics_EnvironmentCache_Face* pxFace = m_pxCache->GetFirstFace(); pxFace; pxFace = pxFace->m_pxNext)
+    {
+        const uint16_t usFaceFlags = Tolva_Physics_Environment::GetFaceFlags(pxFace->m_uFace);
+        if (!m_pxQuery->CollidesWithFaceFlags(usFaceFlags))
+            continue;
+        const Tolva_ConvexHull_Triangle xTriangle = Tolva_Physics_Tri(pxFace->m_uFace).GetConvexHullTriangle();
+        Tolva_Vector_3 xNormal;
+        float fDepth = 0.0f;
+        if (!Tolva_ConvexHull::Intersects(rxShape, xTriangle, xNormal, fDepth))
+            continue;
+        m_pxHit->m_fTravelledFraction = 0.0f;
+        m_pxHit->m_xContactNormal = Tolva_AVector3(xNormal);
+        m_pxHit->m_uFlags = usFaceFlags;
+        m_pxHit->m_uFaceIndex = pxFace->m_uFace;
+        m_pxHit->m_bEdgeContact = false;
+        return;
+    }
+}
+
+template <class S>
+void Tolva_Physics_Functor_PlacementObjectCollision::Execute(const S& rxShape) const
+{
+    for (const Tolva_Physics_Broadphase_Entry* pxEntry = m_pxBroadphaseQuery->GetFirst(); pxEntry;
+         pxEntry = pxEntry->GetNext())
+    {
+        Tolva_Physics_RigidBodyInstance* const pxBody = pxEntry->GetBody();
+        if (!pxBody || !m_pxQuery->ShouldTestBody(*pxBody))
+            continue;
+        Tolva_Physics_CandidateHit xCandidate;
+        xCandidate.Clear();
+        const Tolva_Physics_Functor_PlacementObjectCollision2<S> xTest(&rxShape, this, pxBody, &xCandidate);
+        pxBody->ProcessConvexHull(xTest, Tolva_AVector3());
+        if (!xCandidate.m_bHit)
+            continue;
+        m_pxHit->m_xContactNormal = Tolva_AVector3(xCandidate.m_xContactNormal);
+        m_pxHit->m_uFlags = xCandidate.m_uFlags;
+        m_pxHit->m_uFaceIndex = Tolva_Physics_SweepHit::kuNO_FACE;
+        m_pxHit->m_bEdgeContact = false;
+        m_pxHit->m_fTravelledFraction = 0.0f;
+        m_pxHit->m_pxHitBody = pxBody;
+        return;
+    }
+}
+
+template <class A>
+template <class B>
+void Tolva_Physics_Functor_PlacementObjectCollision2<A>::Execute(const B& rxBody) const
+{
+    Tolva_Vector_3 xNormal;
+    float fDepth = 0.0f;
+    m_pxCandidate->m_bHit = Tolva_ConvexHull::Intersects(*m_pxShape, rxBody, xNormal, fDepth);
+    if (m_pxCandidate->m_bHit)
+    {
+        m_pxCandidate->m_xContactNormal = xNormal;
+        m_pxCandidate->m_fDepth = fDepth;
+    }
+}
+
+template <class A>
+void Tolva_Physics_Functor_PlacementObjectCollision2<A>::Execute(const Tolva_ConvexHullUnion_CollisionMesh& rxMesh) const
+{
+    if (!rxMesh.pxMesh || !rxMesh.pxOrientation)
+        return;
+    const Tolva_Bounding_Box xBounds =
+        Tolva_Physics_QueryShapes::BoundsInMeshFrame(*m_pxShape, rxMesh.origin, *rxMesh.pxOrientation, Tolva_Vector_3());
+    m_pxMesh = &rxMesh;
+    rxMesh.pxMesh->GetPolyTree().TestAABB(xBounds, *this);
+    m_pxMesh = nullptr;
+}
+
+template <class A>
+void Tolva_Physics_Functor_PlacementObjectCollision2<A>::Execute(const Tolva_ConvexHullUnion_CompoundProxy& rxProxy) const
+{
+    Tolva_Physics_QueryShapes::ForEachCompoundPart(rxProxy, [this](const auto& rxPart) {
+        Execute(rxPart);
+        return m_pxCandidate->m_bHit;
+    });
+}
+
+template <class A>
+void Tolva_Physics_Functor_PlacementObjectCollision2<A>::operator()(unsigned int uPoly) const
+{
+    if (m_pxCandidate->m_bHit)
+        return;
+    Tolva_AVector3 axCorners[4];
+    const int iCorners = Tolva_Physics_QueryShapes::GetPolyCorners(*m_pxMesh, uPoly, axCorners);
+    if (iCorners == 0)
+        return;
+    DoTestForTriangle(Tolva_Physics_Tri(axCorners[0], axCorners[1], axCorners[2]), uPoly);
+    if (!m_pxCandidate->m_bHit && iCorners == 4)
+        DoTestForTriangle(Tolva_Physics_Tri(axCorners[2], axCorners[3], axCorners[0]), uPoly);
+}
+
+template <class A>
+void Tolva_Physics_Functor_PlacementObjectCollision2<A>::DoTestForTriangle(const Tolva_Physics_Tri& rxTri,
+                                                                          unsigned int uPoly) const
+{
+    Execute(rxTri.GetConvexHullTriangle());
+    if (!m_pxCandidate->m_bHit)
+        return;
+    m_pxCandidate->m_bTriangleHit = true;
+    for (int i = 0; i < 3; ++i)
+        m_pxCandidate->m_axTriangle[i] = rxTri.corners[i];
+    m_pxCandidate->m_uFlags = m_pxMesh->pxMesh->GetFlags(uPoly);
+}
