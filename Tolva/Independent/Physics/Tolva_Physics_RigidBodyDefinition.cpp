@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 
+#include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
@@ -216,22 +217,6 @@ void Tolva_Physics_RigidBodyDefinition::CalculateOBBHalfExtents(const Tolva_Boun
 
 void Tolva_Physics_RigidBodyDefinition::GetSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const
 {
-    const float fX = m_afHalfExtents[0];
-    const float fY = m_afHalfExtents[1];
-    const float fZ = m_afHalfExtents[2];
-    if (fX > fY && fX > fZ)
-    {
-        rxAxis = Tolva_AVector3(fX, 0.0f, 0.0f);
-        rfRadius = fY > fZ ? fY : fZ;
-    }
-    else if (fX > fY || !(fY > fZ))
-    {
-        rxAxis = Tolva_AVector3(0.0f, 0.0f, fZ);
-        rfRadius = fX > fY ? fX : fY;
-    }
-    else
-    {
-        rxAxis = Tolva_AVector3(0.0f, fY, 0.0f);
-        rfRadius = fX > fZ ? fX : fZ;
-    }
+    Tolva_OBB::GetPrimaryAxisAndItsRadius(Tolva_AVector3(m_afHalfExtents[0], m_afHalfExtents[1], m_afHalfExtents[2]),
+                                          rxAxis, rfRadius);
 }

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_NodePool.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_SphereGroup.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <cmath>
@@ -417,8 +418,8 @@ void Tolva_Physics_RigidBodyInstance::CalculateInvInertiaTensorDiagonal()
         const float fZ = AtLeastInertiaExtent(m_pxDefinition->GetHalfExtent(2));
         if (m_eCollisionProxy == COLLISION_PROXY_SPHERE)
         {
-            // A sphere body's sphere has the largest half extent as its radius.
-            const float fRadius = Tolva_Physics_RigidBodyInstance_Shapes::Largest(Tolva_AVector3(fX, fY, fZ));
+            // The radius of the body's sphere group, held to the same floor.
+            const float fRadius = AtLeastInertiaExtent(Tolva_Physics_SphereGroup(*this).GetSphereRadius());
             const float fValue = 2.5f * fMass / (fRadius * fRadius);
             m_xInvInertiaTensorDiagonal = Tolva_AVector3(fValue, fValue, fValue);
         }

@@ -25,7 +25,14 @@
 #include <cstdint>
 
 class Tolva_AVector3;
+class Tolva_Bounding_Box;
+class Tolva_Collision_Object;
+class Tolva_Matrix_3x3;
 class Tolva_OBB;
+class Tolva_Physics_EnvironmentCache;
+struct Tolva_Physics_EnvironmentCache_Edge;
+class Tolva_Vector_3;
+enum Tolva_Physics_CollisionProxy : uint32_t;
 class Tolva_Physics_Island;
 class Tolva_Physics_RigidBodyInstance;
 
@@ -141,6 +148,48 @@ public:
     static bool GetUseNewVehicleMethod() { return true; }
 
     static void Test_Reset();
+
+    // Placement tests, sphere sweeps and the particle mover: see
+    // Tolva_Physics_System_Placement.cpp for their contracts.
+    static bool CanPlaceObjectAt(const Tolva_Vector_3& rxPosition, const Tolva_Collision_Object& rxShape,
+                                 uint16_t usFlagsToIgnore, int iHandleToIgnore, uint16_t usBlockingFlags,
+                                 bool bTestStatic, bool bTestDynamic);
+    static bool CanPlaceObjectAt(const Tolva_Vector_3& rxPosition, const Tolva_Matrix_3x3& rxOrientation,
+                                 const Tolva_Collision_Object& rxShape, uint16_t usFlagsToIgnore, int iHandleToIgnore,
+                                 uint16_t usBlockingFlags, bool bTestStatic, bool bTestDynamic);
+    static bool CanPlaceObjectAt(const Tolva_Vector_3& rxPosition, const Tolva_Matrix_3x3& rxOrientation,
+                                 const Tolva_Collision_Object& rxShape, Tolva_Physics_CollisionProxy eProxy,
+                                 uint16_t usFlagsToIgnore, int iHandleToIgnore, uint16_t usBlockingFlags,
+                                 bool bTestStatic, bool bTestDynamic);
+    static bool CanPlaceSphereStackAt(const Tolva_Bounding_Box& rxBox, const Tolva_Vector_3& rxPosition,
+                                      uint16_t usFlagsToIgnore, float fTolerance);
+    static bool RayIntersectsTri(const Tolva_AVector3& rxOrigin, const Tolva_AVector3& rxDirection,
+                                 const Tolva_AVector3& rxA, const Tolva_AVector3& rxB, const Tolva_AVector3& rxC,
+                                 bool& rbFrontFacing, float& rfT);
+    static void GetNearestPointOnLineSegment(const Tolva_AVector3& rxA, const Tolva_AVector3& rxB,
+                                             const Tolva_AVector3& rxPoint, Tolva_AVector3& rxOut);
+    static Tolva_AVector3 ClampToEdge(const Tolva_AVector3& rxPoint, const Tolva_AVector3& rxA, const Tolva_AVector3& rxB);
+    static bool SmallestVectorBetweenTwoLines(const Tolva_AVector3& rxP0, const Tolva_AVector3& rxP1,
+                                              const Tolva_AVector3& rxQ0, const Tolva_AVector3& rxQ1, float& rfS,
+                                              float& rfT);
+    static float SquaredDistanceBetweenLineSegments(const Tolva_AVector3& rxP0, const Tolva_AVector3& rxP1,
+                                                    const Tolva_AVector3& rxQ0, const Tolva_AVector3& rxQ1);
+    static bool SweptSphereIntersectsTri(const Tolva_AVector3& rxCentre, const Tolva_AVector3& rxDirection, float fRadius,
+                                         const Tolva_AVector3& rxA, const Tolva_AVector3& rxB, const Tolva_AVector3& rxC,
+                                         const Tolva_AVector3& rxNormal, const Tolva_Physics_EnvironmentCache* pxCache,
+                                         float fLength, bool& rbPlane, float& rfT, bool& rbFeatureHit,
+                                         Tolva_AVector3& rxContactNormal,
+                                         const Tolva_Physics_EnvironmentCache_Edge** ppxEdge);
+    static bool SweptSphereVsLineSegment(float fRadius, const Tolva_AVector3& rxCentre, const Tolva_AVector3& rxMotion,
+                                         const Tolva_AVector3& rxA, const Tolva_AVector3& rxB,
+                                         Tolva_AVector3& rxContact, float& rfT);
+    static bool SweptSphereVsPoint(float fRadius, const Tolva_AVector3& rxCentre, const Tolva_AVector3& rxMotion,
+                                   const Tolva_AVector3& rxPoint, Tolva_AVector3& rxContact, float& rfT);
+    static bool SweptSphereVsEdge(float fRadius, const Tolva_AVector3& rxCentre, const Tolva_AVector3& rxMotion,
+                                  const Tolva_AVector3& rxA, const Tolva_AVector3& rxB, Tolva_AVector3& rxContact,
+                                  float& rfT);
+    static bool MoveParticle(Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxVelocity, float fTimeStep, float fBounce,
+                             float fFriction);
 
 private:
     static inline float s_fGameTimeScale = 1.0f;

@@ -8,6 +8,7 @@
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,7 @@ protected:
     }
     static Env::Poly Poly(unsigned int a, unsigned int b, unsigned int c, unsigned int d, uint16_t usFlags)
     {
-        unsigned int const au[4] = {a, b, c, d};
-        Env::Poly xPoly = {};
-        for (unsigned int u = 0; u < 4; ++u)
-        {
-            xPoly.m_ausCorners[u] = static_cast<uint16_t>(au[u] & 0xFFFF);
-            xPoly.m_usHighBits = static_cast<uint16_t>(xPoly.m_usHighBits | ((au[u] >> 16) & 0xF) << (4 * u));
-        }
-        xPoly.m_usSurfaceFlags = usFlags;
-        xPoly.m_uMaterialHash = 0xABCDu;
-        return xPoly;
+        return tolva_test::MakePoly(a, b, c, d, usFlags, 0xABCDu);
     }
     // A quad and a triangle over five vertices.
     static void SetMesh()

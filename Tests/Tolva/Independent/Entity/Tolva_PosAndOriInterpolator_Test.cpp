@@ -3,9 +3,10 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
-#include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_TestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ protected:
     {
         Tolva_Timers::Test_Reset();
         Tolva_NetworkTestAccess::SetPlayingOnInternet(false);
+        Tolva_Physics_Environment::Shutdown();
     }
     static void SetNow(float fNow) { Tolva_TimersTestAccess::SetServerAbsoluteTime(fNow); }
     static Tolva_Vector_3 Position(Tolva_PosAndOriInterpolator const& rx, Tolva_Vector_3* pxVelocity = nullptr)
@@ -301,10 +303,14 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, HistoryResets)
     EXPECT_NEAR(std::fabs(Tolva_Quat(xNow).w), 1.0f, 1e-5f);
 }
 
-// With a local box the extrapolated move is swept; with nothing in the way
-// it is made whole.
+// With a local box the extrapolated move is swept against the environment
+// from the newest sample: a wall a quarter of the way stops the box 0.005
+// short (box correction sweeps the box's centre, to the same place).
 TEST_F(Tolva_PosAndOriInterpolatorTest, ExtrapolationSweepsTheBox)
 {
+    std::vector<tolva_test::Triangle> xWall;
+    tolva_test::AddWallFacingMinusX(xWall, 4.25f);
+    tolva_test::SetEnvironment(xWall);
     Tolva_Bounding_Box const xBox(1.0f, 3.0f, -1.0f, 1.0f, -1.0f, 1.0f);   // centre (2, 0, 0)
     for (bool bCorrection : {false, true})
     {
@@ -314,10 +320,18 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, ExtrapolationSweepsTheBox)
         xSmooth.SetBoxCorrection(bCorrection);
         xSmooth.ProcessNewData(X(0.0f), Tolva_Quat(), 0.0f, nullptr);
         xSmooth.ProcessNewData(X(1.0f), Tolva_Quat(), 0.1f, nullptr);
-        SetNow(0.15f);
+        SetNow(0.15f);   // between the samples: nothing to sweep
         EXPECT_NEAR(Position(xSmooth).x, 0.5f, 1e-5f);
-        SetNow(0.3f);   // 0.1 s past the newest: one unit of extrapolation
-        EXPECT_NEAR(Position(xSmooth).x, 2.0f, 1e-5f);
+        SetNow(0.3f);   // 0.1 s past the newest: one unit of extrapolation, a quarter made
+        EXPECT_NEAR(Position(xSmooth).x, 1.245f, 1e-4f);
     }
+    // Nothing in the way: the whole move.
+    Tolva_Physics_Environment::Shutdown();
+    Tolva_PosAndOriInterpolator xFree;
+    xFree.SetLocalBox(&xBox);
+    xFree.ProcessNewData(X(0.0f), Tolva_Quat(), 0.0f, nullptr);
+    xFree.ProcessNewData(X(1.0f), Tolva_Quat(), 0.1f, nullptr);
+    SetNow(0.3f);
+    EXPECT_NEAR(Position(xFree).x, 2.0f, 1e-5f);
 }
 } // namespace tolva_posandoriinterpolator_test

@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -24,32 +25,8 @@ namespace tolva_physics_environment_test
 using Env = Tolva_Physics_Environment;
 using Cache = Tolva_Physics_EnvironmentCache;
 
-Env::Poly MakePoly(unsigned int a, unsigned int b, unsigned int c, unsigned int d, uint16_t usFlags,
-                   uint32_t uMaterial = 0x1234u)
-{
-    const unsigned int au[4] = {a, b, c, d};
-    Env::Poly xPoly = {};
-    for (unsigned int u = 0; u < 4; ++u)
-    {
-        xPoly.m_ausCorners[u] = static_cast<uint16_t>(au[u] & 0xFFFF);
-        xPoly.m_usHighBits = static_cast<uint16_t>(xPoly.m_usHighBits | ((au[u] >> 16) & 0xF) << (4 * u));
-    }
-    xPoly.m_usSurfaceFlags = usFlags;
-    xPoly.m_uMaterialHash = uMaterial;
-    return xPoly;
-}
-
-void SetMesh(std::vector<float> xVertices, std::vector<Env::Poly> xPolys, std::vector<uint8_t> xEdgeFlags)
-{
-    Env::Shutdown();
-    Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(xVertices.size() / 3);
-    Env::s_xVertices = std::move(xVertices);
-    Env::s_uTotalNumberOfPolys = static_cast<unsigned int>(xPolys.size());
-    Env::s_xPolys = std::move(xPolys);
-    xEdgeFlags.resize(Env::s_uTotalNumberOfPolys, 0);
-    Env::s_xEdgeFlags = std::move(xEdgeFlags);
-    Env::BuildPolyBVH(Env::GetPolyBVH());
-}
+using tolva_test::MakePoly;
+using tolva_test::SetMesh;
 
 // A 4 x 4 quad on y = 0 whose first face's normal points up (-y), and a
 // triangle standing above it at y = -2 (vertices 4 to 6) facing the same way.

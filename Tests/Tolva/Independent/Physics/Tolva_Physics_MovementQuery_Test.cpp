@@ -1,5 +1,6 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_TestScene.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -29,57 +30,13 @@ using Body = Tolva_Physics_RigidBodyInstance;
 using Query = Tolva_Physics_MovementQuery;
 using Results = Tolva_Physics_MovementQuery_Results;
 using V = Tolva_AVector3;
+using tolva_test::AddRectangle;
+using tolva_test::AddWallFacingMinusX;
+using tolva_test::SetEnvironment;
+using tolva_test::Triangle;
 
 constexpr float kfSKIN = 0.005f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-// One environment triangle; its face normal is (b - a) x (c - a).
-struct Triangle
-{
-    V a, b, c;
-    uint16_t usFlags = 0;
-};
-
-// A rectangle centred on c spanning +-t1 and +-t2, facing t1 x t2, as two
-// triangles (faces in this order).
-void AddRectangle(std::vector<Triangle>& rxOut, const V& c, const V& t1, const V& t2, uint16_t usFlags = 0)
-{
-    const V p0 = c - t1 - t2, p1 = c + t1 - t2, p2 = c + t1 + t2, p3 = c - t1 + t2;
-    rxOut.push_back({p0, p1, p2, usFlags});
-    rxOut.push_back({p2, p3, p0, usFlags});
-}
-
-// A wall in the plane x = fX facing -x, 40 units each way.
-void AddWallFacingMinusX(std::vector<Triangle>& rxOut, float fX, uint16_t usFlags = 0)
-{
-    AddRectangle(rxOut, V(fX, 0, 0), V(0, 0, 40), V(0, 40, 0), usFlags);
-}
-
-void SetEnvironment(const std::vector<Triangle>& rxTriangles)
-{
-    Env::Shutdown();
-    std::vector<float> xVertices;
-    std::vector<Env::Poly> xPolys;
-    for (const Triangle& rxTri : rxTriangles)
-    {
-        const unsigned int uFirst = static_cast<unsigned int>(xVertices.size() / 3);
-        for (const V* p : {&rxTri.a, &rxTri.b, &rxTri.c})
-            xVertices.insert(xVertices.end(), {p->x, p->y, p->z});
-        Env::Poly xPoly = {};
-        for (unsigned int u = 0; u < 3; ++u)
-            xPoly.m_ausCorners[u] = static_cast<uint16_t>(uFirst + u);
-        xPoly.m_ausCorners[3] = 0xFFFF;
-        xPoly.m_usHighBits = 0xF000;
-        xPoly.m_usSurfaceFlags = rxTri.usFlags;
-        xPolys.push_back(xPoly);
-    }
-    Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(xVertices.size() / 3);
-    Env::s_xVertices = std::move(xVertices);
-    Env::s_uTotalNumberOfPolys = static_cast<unsigned int>(xPolys.size());
-    Env::s_xPolys = std::move(xPolys);
-    Env::s_xEdgeFlags.assign(Env::s_uTotalNumberOfPolys, 0);
-    Env::BuildPolyBVH(Env::GetPolyBVH());
-}
 
 // A sphere query of radius r: environment only unless told.
 Query SphereQuery(const V& xStart, const V& xMove, float fRadius = 0.5f, bool bEnvironment = true,
@@ -389,25 +346,30 @@ TEST_F(Tolva_Physics_MovementQueryTest, FacesLeftOutArePassedThrough)
     }
 }
 
-// Two walls meeting at a narrow angle ahead: the sphere is wedged and each
-// slide sends it into the other wall. The run ends after its iterations with
-// distance left, never inside either wall.
-TEST_F(Tolva_Physics_MovementQueryTest, WedgedRunEndsAfterItsIterations)
+// Inside a twelve-sided room a sweep along the walls meets one wall per
+// iteration (each corner turns it 30 degrees): after ten iterations the run
+// ends with distance left, ten walls round.
+TEST_F(Tolva_Physics_MovementQueryTest, RunEndsAfterTenIterations)
 {
     std::vector<Triangle> xScene;
-    const float a = 0.3f;   // each wall 0.3 rad off the x axis, meeting at x = 4
-    AddRectangle(xScene, V(4 - 20 * std::cos(a), 0, 20 * std::sin(a)), V(0, 40, 0), V(20 * std::cos(a), 0, -20 * std::sin(a)));
-    AddRectangle(xScene, V(4 - 20 * std::cos(a), 0, -20 * std::sin(a)), V(0, 40, 0),
-                 V(-20 * std::cos(a), 0, -20 * std::sin(a)));
+    const float fStep = 2.0f * 3.14159265f / 12.0f;
+    const float fHalfSide = 5.0f * std::tan(fStep * 0.5f);
+    for (int i = 0; i < 12; ++i)
+    {
+        // Wall i faces the centre from (5 cos, 0, 5 sin) of angle i x 30 degrees.
+        const V xOut(std::cos(i * fStep), 0, std::sin(i * fStep));
+        const V xAlong(-xOut.z, 0, xOut.x);
+        AddRectangle(xScene, xOut * 5.0f, xAlong * fHalfSide, V(0, 40, 0));
+    }
     SetEnvironment(xScene);
-    const Results xResults(SphereQuery(V(), V(100, 0, 0)));
+    // Against the wall at 270 degrees: the first iteration meets it, each
+    // later one ends in the next corner (285, 315, ... degrees), the tenth in
+    // the corner at 165 degrees.
+    const Results xResults(SphereQuery(V(0, 0, -4.4f), V(100, 0, -20)));
     const V& P = xResults.m_xFinalPosition;
-    EXPECT_LT(xResults.m_xMovement.Magnitude(), 10.0f);
-    // Inside the wedge, at least the radius from both walls.
-    const V n1(std::sin(a), 0, std::cos(a)), n2(std::sin(a), 0, -std::cos(a));
-    EXPECT_LE((P - V(4, 0, 0)).Dot(n1), -0.5f + 1e-3f);
-    EXPECT_LE((P - V(4, 0, 0)).Dot(n2), -0.5f + 1e-3f);
-    EXPECT_GT(P.x, 2.0f);
+    EXPECT_NEAR(std::atan2(P.z, P.x) * 180.0f / 3.14159265f, 165.0f, 2.0f);
+    EXPECT_NEAR(std::sqrt(P.x * P.x + P.z * P.z), 4.5f / std::cos(fStep * 0.5f), 0.02f);
+    EXPECT_LT(xResults.m_xMovement.Magnitude(), 20.0f);
 }
 
 TEST_F(Tolva_Physics_MovementQueryTest, TiesKeepTheFirstFaceInTheCachesList)

@@ -59,23 +59,6 @@ void Tolva_OBB::CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const
                                centre.y + afReach[1], centre.z - afReach[2], centre.z + afReach[2]);
 }
 
-void Tolva_OBB::GetPrimaryAxisAndItsRadius(Tolva_AVector3& rxAxis, float& rfRadius) const
-{
-    const float fX = halfExtents.x;
-    const float fY = halfExtents.y;
-    const float fZ = halfExtents.z;
-    int iAxis = 2;
-    if (fX > fY && fX > fZ)
-        iAxis = 0;
-    else if (fX > fY)
-        iAxis = 2;
-    else if (fY > fZ)
-        iAxis = 1;
-    const float afOther[3][2] = {{fY, fZ}, {fX, fZ}, {fX, fY}};
-    rxAxis = Tolva_AVector3(axes[iAxis].x, axes[iAxis].y, axes[iAxis].z) * halfExtents[iAxis];
-    rfRadius = afOther[iAxis][0] > afOther[iAxis][1] ? afOther[iAxis][0] : afOther[iAxis][1];
-}
-
 void Tolva_OBB::GetExtentsAlongAxis(const Tolva_AVector3& rxAxis, float& rfMin, float& rfMax) const
 {
     const float fCentre = centre.Dot(rxAxis);
@@ -107,4 +90,34 @@ bool Tolva_OBB::Intersects(const Tolva_OBB& rxOther) const
             return false;
     }
     return true;
+}
+
+void Tolva_OBB::GetPrimaryAxisAndItsRadius(const Tolva_AVector3& rxHalfExtents, Tolva_AVector3& rxAxis,
+                                           float& rfRadius)
+{
+    const float fX = rxHalfExtents.x;
+    const float fY = rxHalfExtents.y;
+    const float fZ = rxHalfExtents.z;
+    if (fX > fY && fX > fZ)
+    {
+        rxAxis = Tolva_AVector3(fX, 0.0f, 0.0f);
+        rfRadius = fY > fZ ? fY : fZ;
+    }
+    else if (fX > fY || !(fY > fZ))
+    {
+        rxAxis = Tolva_AVector3(0.0f, 0.0f, fZ);
+        rfRadius = fX > fY ? fX : fY;
+    }
+    else
+    {
+        rxAxis = Tolva_AVector3(0.0f, fY, 0.0f);
+        rfRadius = fX > fZ ? fX : fZ;
+    }
+}
+
+void Tolva_OBB::GetPrimaryAxisAndItsRadius(Tolva_AVector3& rxAxis, float& rfRadius) const
+{
+    Tolva_AVector3 xLocal;
+    GetPrimaryAxisAndItsRadius(halfExtents, xLocal, rfRadius);
+    rxAxis = axes[0] * xLocal.x + axes[1] * xLocal.y + axes[2] * xLocal.z;
 }

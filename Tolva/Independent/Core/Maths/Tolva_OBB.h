@@ -45,13 +45,16 @@ public:
     static Tolva_OBB FromBoundingBox(const Tolva_Bounding_Box& rxBox, const Tolva_AVector3& rxPosition,
                                      const Tolva_AMatrix3x3& rxRows);
     void CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const;
-    // The local axis of the largest half extent as a world vector of that
-    // length (x only when strictly the largest, then y when strictly above z,
-    // else z), and the larger of the two other half extents.
-    void GetPrimaryAxisAndItsRadius(Tolva_AVector3& rxAxis, float& rfRadius) const;
     // The interval of the box projected on an axis (any length).
     void GetExtentsAlongAxis(const Tolva_AVector3& rxAxis, float& rfMin, float& rfMax) const;
     // Separating-axis test: the 3 + 3 face axes and the 9 edge crosses (those
     // shorter than 0.1 skipped); touching intervals overlap.
     bool Intersects(const Tolva_OBB& rxOther) const;
+    // The primary axis: the axis of the largest half extent (ties go to the
+    // later axis) times that half extent, turned into world space by the
+    // box's axes; the radius is the larger of the other two half extents.
+    void GetPrimaryAxisAndItsRadius(Tolva_AVector3& rxAxis, float& rfRadius) const;
+    // The same from bare half extents, in their own frame.
+    static void GetPrimaryAxisAndItsRadius(const Tolva_AVector3& rxHalfExtents, Tolva_AVector3& rxAxis,
+                                           float& rfRadius);
 };
