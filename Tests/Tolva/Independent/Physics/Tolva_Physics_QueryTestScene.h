@@ -10,6 +10,7 @@
 //
 // Threads: main thread only.
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 #include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
@@ -54,17 +55,7 @@ public:
         return AddPoly({a, b, c, d}, usFlags);
     }
     // Makes the polygons added so far the static environment.
-    void InstallEnvironment()
-    {
-        using Env = Tolva_Physics_Environment;
-        Env::Shutdown();
-        Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(m_xVertices.size() / 3);
-        Env::s_xVertices = m_xVertices;
-        Env::s_uTotalNumberOfPolys = static_cast<unsigned int>(m_xPolys.size());
-        Env::s_xPolys = m_xPolys;
-        Env::s_xEdgeFlags.assign(m_xPolys.size(), 0);
-        Env::BuildPolyBVH(Env::GetPolyBVH());
-    }
+    void InstallEnvironment() { tolva_test::SetMesh(m_xVertices, m_xPolys, {}); }
 
     // A static box body of these half extents centred at rxCentre.
     Tolva_Physics_RigidBodyInstance& AddBox(const Tolva_Vector_3& rxCentre, const Tolva_Vector_3& rxHalf)
@@ -101,23 +92,16 @@ public:
     }
 
 private:
-    unsigned int AddPoly(std::vector<Tolva_Vector_3> xCorners, uint16_t usFlags)
+    unsigned int AddPoly(const std::vector<Tolva_Vector_3>& rxCorners, uint16_t usFlags)
     {
-        using Env = Tolva_Physics_Environment;
-        Env::Poly xPoly = {};
-        for (unsigned int u = 0; u < 4; ++u)
+        unsigned int auIndex[4] = {Tolva_Physics_Environment::kuNoCorner, Tolva_Physics_Environment::kuNoCorner,
+                                   Tolva_Physics_Environment::kuNoCorner, Tolva_Physics_Environment::kuNoCorner};
+        for (size_t u = 0; u < rxCorners.size(); ++u)
         {
-            unsigned int uIndex = Env::kuNoCorner;
-            if (u < xCorners.size())
-            {
-                uIndex = static_cast<unsigned int>(m_xVertices.size() / 3);
-                m_xVertices.insert(m_xVertices.end(), {xCorners[u].x, xCorners[u].y, xCorners[u].z});
-            }
-            xPoly.m_ausCorners[u] = static_cast<uint16_t>(uIndex & 0xFFFF);
-            xPoly.m_usHighBits = static_cast<uint16_t>(xPoly.m_usHighBits | ((uIndex >> 16) & 0xF) << (4 * u));
+            auIndex[u] = static_cast<unsigned int>(m_xVertices.size() / 3);
+            m_xVertices.insert(m_xVertices.end(), {rxCorners[u].x, rxCorners[u].y, rxCorners[u].z});
         }
-        xPoly.m_usSurfaceFlags = usFlags;
-        m_xPolys.push_back(xPoly);
+        m_xPolys.push_back(tolva_test::MakePoly(auIndex[0], auIndex[1], auIndex[2], auIndex[3], usFlags));
         return static_cast<unsigned int>(2 * (m_xPolys.size() - 1));
     }
 
