@@ -119,6 +119,12 @@ public:
     bool GetBackFaceCulling() const { return GetSwitch(kuBACK_FACE_CULLING); }
     uint8_t GetSwitches() const { return m_uSwitches; }
     bool HasObjectPass() const { return (m_uSwitches & kuOBJECT_SWITCHES) != 0; }
+    // What a working environment cache leaves out: the flags to ignore, and
+    // render-mesh faces unless they are allowed.
+    uint16_t GetWorkingCacheFlagsToIgnore() const
+    {
+        return static_cast<uint16_t>(m_usFlagsToIgnore | (GetAllowCollisionsWithRenderMesh() ? 0u : kusFACE_RENDER_MESH));
+    }
 
     // Builds the query's shape centred at rxCentre (by the proxy kind) and
     // calls rxFunctor.Execute(shape) once.

@@ -42,9 +42,7 @@ Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const
 
     Tolva_Physics_EnvironmentCache xCache;
     xCache.Reset();
-    xCache.SetFlagsToIgnore(static_cast<uint16_t>(
-        rxQuery.GetFlagsToIgnore() |
-        (rxQuery.GetAllowCollisionsWithRenderMesh() ? 0u : Tolva_Physics_MovementQuery::kusFACE_RENDER_MESH)));
+    xCache.SetFlagsToIgnore(rxQuery.GetWorkingCacheFlagsToIgnore());
     xCache.SetFacesOnly(true);
 
     const Tolva_AVector3 xCentre = rxQuery.GetStartPosition() + rxQuery.GetOBB().centre;
