@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_QueryShapes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -92,40 +93,6 @@ float LongestAcceptedSweep(const Tolva_AVector3& rxHalfSize, const Tolva_AVector
     return fLongest;
 }
 
-// o + R v: a point of a body's frame in world space.
-Tolva_Vector_3 InFrame(const Tolva_AVector3& o, const Tolva_AMatrix3x3& R, const Tolva_Vector_3& v)
-{
-    return Tolva_Vector_3(o + R.Transform(Tolva_AVector3(v)));
-}
-
-Tolva_Vector_3 Turn(const Tolva_AMatrix3x3& R, const Tolva_Vector_3& v) { return Tolva_Vector_3(R.Transform(Tolva_AVector3(v))); }
-
-template <class S>
-Tolva_Bounding_Box BoundsInMeshFrame(const S& rxShape, const Tolva_AVector3& rxOrigin, const Tolva_AMatrix3x3& rxRows,
-                                     const Tolva_Vector_3& rxMove)
-{
-    Tolva_Bounding_Box xBox;
-    Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(rxShape, xBox, rxOrigin, rxRows, Tolva_AVector3(rxMove));
-    return xBox;
-}
-
-Tolva_Bounding_Box BoundsInMeshFrame(const Tolva_ConvexHull_Sphere& rxShape, const Tolva_AVector3& rxOrigin,
-                                     const Tolva_AMatrix3x3& rxRows, const Tolva_Vector_3& rxMove)
-{
-    const Tolva_Vector_3 xEnd = rxShape.centre - Tolva_Vector_3(rxOrigin);
-    const Tolva_Vector_3 xStart = xEnd - rxMove;
-    float afMin[3];
-    float afMax[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        const Tolva_Vector_3 r(rxRows.row[i]);
-        const float a = xEnd.Dot(r);
-        const float b = xStart.Dot(r);
-        afMin[i] = (a < b ? a : b) - rxShape.fRadius;
-        afMax[i] = (a < b ? b : a) + rxShape.fRadius;
-    }
-    return Tolva_Bounding_Box(afMin[0], afMax[0], afMin[1], afMax[1], afMin[2], afMax[2]);
-}
 } // namespace
 } // namespace Tolva_Physics_MovementQuery_Local
 
@@ -463,7 +430,7 @@ void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_Conv
 {
     if (!rxMesh.pxMesh || !rxMesh.pxOrientation)
         return;
-    const Tolva_Bounding_Box xBounds = Tolva_Physics_MovementQuery_Local::BoundsInMeshFrame(
+    const Tolva_Bounding_Box xBounds = Tolva_Physics_QueryShapes::BoundsInMeshFrame(
         *m_pxShape, rxMesh.origin, *rxMesh.pxOrientation, m_pxCaller->m_xSweep);
     m_pxMesh = &rxMesh;
     rxMesh.pxMesh->GetPolyTree().TestAABB(xBounds, *this);
@@ -473,65 +440,22 @@ void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_Conv
 template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHullUnion_CompoundProxy& rxProxy) const
 {
-    namespace Local = Tolva_Physics_MovementQuery_Local;
-    if (!rxProxy.pxProxy || !rxProxy.pxOrientation)
-        return;
-    const Tolva_AVector3& o = rxProxy.origin;
-    const Tolva_AMatrix3x3& R = *rxProxy.pxOrientation;
-    const Tolva_Collision_CompoundProxy& rxParts = *rxProxy.pxProxy;
-    for (unsigned int u = 0; u < rxParts.GetBoxCount(); ++u)
-    {
-        const Tolva_Collision_CompoundProxy::BoxPart& rxPart = rxParts.GetBoxes()[u];
-        Tolva_ConvexHull_OBB xBox;
-        xBox.centre = Local::InFrame(o, R, rxPart.centre);
-        for (int i = 0; i < 3; ++i)
-        {
-            const Tolva_Vector_3 xColumn(rxPart.orientation(0, i), rxPart.orientation(1, i), rxPart.orientation(2, i));
-            xBox.axes[i] = Local::Turn(R, xColumn) * rxPart.halfExtents[i];
-        }
-        DoTestForMostRelevant(xBox);
-    }
-    for (unsigned int u = 0; u < rxParts.GetSphereCount(); ++u)
-    {
-        const Tolva_Collision_CompoundProxy::SpherePart& rxPart = rxParts.GetSpheres()[u];
-        Tolva_ConvexHull_Sphere xSphere;
-        xSphere.centre = Local::InFrame(o, R, rxPart.centre);
-        xSphere.fRadius = rxPart.radius;
-        DoTestForMostRelevant(xSphere);
-    }
-    for (unsigned int u = 0; u < rxParts.GetCylinderCount(); ++u)
-    {
-        const Tolva_Collision_CompoundProxy::CylinderPart& rxPart = rxParts.GetCylinders()[u];
-        Tolva_ConvexHull_Cylinder xCylinder;
-        xCylinder.centre = Local::InFrame(o, R, rxPart.centre);
-        Tolva_Vector_3 xAxis = Local::Turn(R, rxPart.halfAxis);
-        xCylinder.fHalfHeight = xAxis.Normalise();
-        xCylinder.axis = xAxis;
-        xCylinder.fRadius = rxPart.radius;
-        DoTestForMostRelevant(xCylinder);
-    }
+    // Every part is tried: none ends the walk.
+    Tolva_Physics_QueryShapes::ForEachCompoundPart(rxProxy, [this](const auto& rxPart) {
+        DoTestForMostRelevant(rxPart);
+        return false;
+    });
 }
 
 template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::operator()(unsigned int uPoly) const
 {
-    const Tolva_ConvexHullUnion_CollisionMesh& rxUnion = *m_pxMesh;
-    const Tolva_CollisionMesh& rxMesh = *rxUnion.pxMesh;
-    if (uPoly >= rxMesh.GetPolyCount())
-        return;
-    const Tolva_CollisionMesh_Poly& rxPoly = rxMesh.GetPoly(uPoly);
-    const Tolva_Vector_3* pxVertices = rxMesh.GetVertexArray();
     Tolva_AVector3 axWorld[4];
-    const int iCorners = rxPoly.IsQuad() ? 4 : 3;
-    for (int i = 0; i < iCorners; ++i)
-    {
-        if (rxPoly.ausIndex[i] >= rxMesh.GetVertexCount())
-            return;
-        axWorld[i] = rxUnion.origin + rxUnion.pxOrientation->Transform(Tolva_AVector3(pxVertices[rxPoly.ausIndex[i]]));
-        axWorld[i].w = 0.0f;
-    }
+    const int iCorners = Tolva_Physics_QueryShapes::GetPolyCorners(*m_pxMesh, uPoly, axWorld);
+    if (iCorners == 0)
+        return;
     DoTestForTriangle(Tolva_Physics_Tri(axWorld[0], axWorld[1], axWorld[2]), uPoly);
-    if (rxPoly.IsQuad())
+    if (iCorners == 4)
         DoTestForTriangle(Tolva_Physics_Tri(axWorld[2], axWorld[3], axWorld[0]), uPoly);
 }
 
