@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Tri.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace Tolva_Physics_MovementQuery_Local
@@ -173,7 +174,15 @@ Tolva_Physics_MovementQuery_Results::Tolva_Physics_MovementQuery_Results(const T
     const Tolva_AVector3& Q = rxQuery.GetDisplacement();
     Tolva_AVector3 u = Q;
     float L = 0.0f;
-    if (Q.MagnitudeSqd() >= Local::kfMIN_DISPLACEMENT_SQD)
+    if (!std::isfinite(Q.MagnitudeSqd()))
+    {
+        // Its square overflows: the length from the vector scaled down.
+        const float fScale = std::fmax(std::fabs(Q.x), std::fmax(std::fabs(Q.y), std::fabs(Q.z)));
+        u = Q / fScale;
+        const float fScaled = u.Normalise();
+        L = std::fmin(fScale * fScaled, FLT_MAX);
+    }
+    else if (Q.MagnitudeSqd() >= Local::kfMIN_DISPLACEMENT_SQD)
     {
         L = Q.Magnitude();
         u = Q / L;

@@ -547,6 +547,11 @@ TEST_F(Tolva_Physics_MovementQueryTest, LongSweepsMeetWhatLiesFarAway)
         EXPECT_EQ(xBody.m_iCollisionHandle, rxBox.GetHandle()) << fWall;
         ResetWorld();
     }
+    // A displacement far beyond any world ends after a bounded number of
+    // pieces (about a million units) instead of sweeping on.
+    const Results xFar(SphereQuery(V(), V(1e30f, 0, 0)));
+    EXPECT_GT(xFar.m_xFinalPosition.x, 1e5f);
+    EXPECT_LT(xFar.m_xFinalPosition.x, 2e6f);
 }
 
 // Refused: what is not finite, and any query while the step runs. Neither
