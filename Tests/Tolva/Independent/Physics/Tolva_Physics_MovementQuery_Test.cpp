@@ -298,6 +298,30 @@ TEST_F(Tolva_Physics_MovementQueryTest, StopsShortSlidesAndEndsAsTheSurfacesSay)
     EXPECT_EQ(xStopped.m_uCollisionFaceFlags, 0x20u);
 }
 
+// Every proxy kind stops its own half width short of a wall and of a body
+// (box, capsule and cylinder 0.5 across x, the sphere 1).
+TEST_F(Tolva_Physics_MovementQueryTest, EveryProxyKindStopsShort)
+{
+    for (bool bBody : {false, true})
+    {
+        std::vector<Rect> xScene;
+        if (!bBody)
+            AddWallFacingMinusX(xScene, 5.0f);
+        SetEnvironment(xScene);
+        if (bBody)
+            BoxBody({5, 7, -3, 3, -3, 3});
+        for (int iKind = 0; iKind < 4; ++iKind)
+        {
+            Tolva_OBB xBox;
+            xBox.halfExtents = V(0.5f, 1.0f, 0.5f);
+            const Query xQuery(V(), V(10, 0, 0), xBox, static_cast<Query::TOLVA_PMQ_COLLISION_PROXY>(iKind), 0, false,
+                               bBody, false, false, !bBody, false, 1, 1);
+            const float fHalf = iKind == Query::PMQ_PROXY_SPHERE ? 1.0f : 0.5f;
+            EXPECT_NEAR(Results(xQuery).m_xFinalPosition.x, 5.0f - fHalf - kfSKIN, 1e-4f) << iKind << " " << bBody;
+        }
+    }
+}
+
 // Render-mesh faces (0x4) unless allowed, faces with a flag to ignore, and
 // faces behind a culled sweep are passed through.
 TEST_F(Tolva_Physics_MovementQueryTest, FacesLeftOutArePassedThrough)
