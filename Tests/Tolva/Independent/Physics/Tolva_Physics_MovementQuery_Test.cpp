@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -576,6 +577,37 @@ TEST_F(Tolva_Physics_MovementQueryTest, LongSweepsMeetWhatLiesFarAway)
     const Results xFar(SphereQuery(V(), V(1e30f, 0, 0)));
     EXPECT_GT(xFar.m_xFinalPosition.x, 1e5f);
     EXPECT_LT(xFar.m_xFinalPosition.x, 2e6f);
+}
+
+// Queries on several threads over the same world answer as one thread does,
+// and leave the bodies as they were.
+TEST_F(Tolva_Physics_MovementQueryTest, QueriesOnSeveralThreadsShareTheWorld)
+{
+    std::vector<Rect> xScene;
+    AddWallFacingMinusX(xScene, 9.0f);
+    SetEnvironment(xScene);
+    Body& rxMesh = MeshBody({{0, -5, -5}, {0, -5, 5}, {0, 5, 5}, {0, 5, -5}}, 0x40, V(5, 0, 0));
+    Tolva_Physics_RigidBodyInstanceTestAccess::SetRenderingPositionValid(rxMesh, false);
+    const auto Run = [](float fZ) {
+        return Results(SphereQuery(V(0, 0, fZ), V(12, 0, 1), 0.5f, true, true)).m_xFinalPosition;
+    };
+    std::vector<V> xWanted;
+    for (int i = 0; i < 16; ++i)
+        xWanted.push_back(Run(-8.0f + i));   // some meet the mesh, the rest the wall
+    std::vector<std::vector<V>> xGot(4);
+    std::vector<std::thread> xThreads;
+    for (std::vector<V>& rxGot : xGot)
+        xThreads.emplace_back([&rxGot, &Run] {
+            for (int iRound = 0; iRound < 8; ++iRound)
+                for (int i = 0; i < 16; ++i)
+                    rxGot.push_back(Run(-8.0f + i));
+        });
+    for (std::thread& rxThread : xThreads)
+        rxThread.join();
+    for (const std::vector<V>& rxGot : xGot)
+        for (size_t u = 0; u < rxGot.size(); ++u)
+            EXPECT_EQ(rxGot[u], xWanted[u % 16]) << u;
+    EXPECT_FALSE(rxMesh.IsRenderingPositionValid());
 }
 
 // Refused: what is not finite, and any query while the step runs. Neither
