@@ -25,6 +25,8 @@ constexpr float kMinAxisSpeed = 1e-7f;
 constexpr float kEntryStart = -1e-4f;
 // A clipped polygon: at most 8 vertices, plus one gained per clipping side.
 constexpr unsigned int kClipCapacity = 10;
+// Clipped points closer than this (1e-6) are one point.
+constexpr float kSamePointSqd = 1e-12f;
 
 bool IsFinite(const Vec& v)
 {
@@ -180,6 +182,31 @@ unsigned int ProjectEdgeOntoFace(const Vec* pxEdge, const Vec* pxFace, Vec* pxOu
     return 2;
 }
 
+// A polygon being clipped. A vertex lying on a clipping plane would also be
+// its own crossing point; it is kept once, so that a face that only touches
+// along a line clips to that line's two ends and gives no contact pairs.
+struct ClipPolygon
+{
+    Vec axPoints[kClipCapacity];
+    unsigned int uCount = 0;
+
+    static bool Same(const Vec& a, const Vec& b) { return (a - b).MagnitudeSqd() <= kSamePointSqd; }
+    void Append(const Vec& p)
+    {
+        if (uCount > 0 && Same(axPoints[uCount - 1], p))
+            return;
+        if (uCount < kClipCapacity)
+            axPoints[uCount++] = p;
+    }
+    // The walk ends where it began: drop a last point repeating the first.
+    unsigned int Close()
+    {
+        if (uCount > 1 && Same(axPoints[uCount - 1], axPoints[0]))
+            --uCount;
+        return uCount;
+    }
+};
+
 // Face B clipped by face A's side planes (B side), and its projection onto
 // face A (A side). Works in place in pxOutB, which never holds more than 8.
 unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* pxOutA, Vec* pxOutB,
@@ -195,7 +222,6 @@ unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* px
     for (unsigned int j = 0; j < uCountB; ++j)
         pxOutB[j] = pxFaceB[j];
     const Vec g = FaceCentroid(pxFaceA, uCountA);
-    Vec axClipped[kClipCapacity];
     float afDistance[Tolva_Physics_CCD::kMaxContactPoints];
     for (unsigned int i = 0; i < uCountA; ++i)
     {
@@ -215,22 +241,24 @@ unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* px
         }
         if (!bAnyInside)
             return 0;
-        unsigned int uClipped = 0;
+        ClipPolygon xClipped;
         for (unsigned int j = 0; j < uWorking; ++j)
         {
             const unsigned int uPrev = j == 0 ? uWorking - 1 : j - 1;
             const bool bInside = afDistance[j] >= 0.0f;
             const bool bPrevInside = afDistance[uPrev] >= 0.0f;
             if (!bInside && bPrevInside)
-                axClipped[uClipped++] = Crossing(pxOutB[uPrev], pxOutB[j], afDistance[uPrev], h);
+                xClipped.Append(Crossing(pxOutB[uPrev], pxOutB[j], afDistance[uPrev], h));
             else if (bInside && !bPrevInside)
             {
-                axClipped[uClipped++] = Crossing(pxOutB[j], pxOutB[uPrev], afDistance[j], h);
-                axClipped[uClipped++] = pxOutB[j];
+                xClipped.Append(Crossing(pxOutB[j], pxOutB[uPrev], afDistance[j], h));
+                xClipped.Append(pxOutB[j]);
             }
             else if (bInside)
-                axClipped[uClipped++] = pxOutB[j];
+                xClipped.Append(pxOutB[j]);
         }
+        const unsigned int uClipped = xClipped.Close();
+        const Vec* const axClipped = xClipped.axPoints;
         if (uClipped > Tolva_Physics_CCD::kMaxContactPoints || uClipped == 0)
             return 0;
         for (unsigned int j = 0; j < uClipped; ++j)
