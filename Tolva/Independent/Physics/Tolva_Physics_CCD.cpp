@@ -96,10 +96,15 @@ Vec FaceNormal(const Vec* pxFace)
     return n;
 }
 
+// Onto the plane through rxOrigin with unit (or zero) normal n.
+Vec ProjectOntoPlane(const Vec& rxPoint, const Vec& rxOrigin, const Vec& n)
+{
+    return rxPoint - n * (rxPoint - rxOrigin).Dot(n);
+}
+
 void ProjectVertexOntoFace(const Vec& rxPoint, const Vec* pxFace, Vec& rxOut)
 {
-    const Vec n = FaceNormal(pxFace);
-    rxOut = rxPoint - n * (rxPoint - pxFace[0]).Dot(n);
+    rxOut = ProjectOntoPlane(rxPoint, pxFace[0], FaceNormal(pxFace));
 }
 
 void ProjectEdgeOntoEdge(const Vec* pxEdgeA, const Vec* pxEdgeB, Vec& rxOutA, Vec& rxOutB)
@@ -177,8 +182,8 @@ unsigned int ProjectEdgeOntoFace(const Vec* pxEdge, const Vec* pxFace, Vec* pxOu
         else if (r1 < 0.0f)
             pxOutEdge[1] = Crossing(pxOutEdge[0], pxOutEdge[1], r0, h);
     }
-    ProjectVertexOntoFace(pxOutEdge[0], pxFace, pxOutFace[0]);
-    ProjectVertexOntoFace(pxOutEdge[1], pxFace, pxOutFace[1]);
+    pxOutFace[0] = ProjectOntoPlane(pxOutEdge[0], pxFace[0], n);
+    pxOutFace[1] = ProjectOntoPlane(pxOutEdge[1], pxFace[0], n);
     return 2;
 }
 
@@ -268,7 +273,7 @@ unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* px
     if (uWorking < 3)
         return 0;
     for (unsigned int j = 0; j < uWorking; ++j)
-        ProjectVertexOntoFace(pxOutB[j], pxFaceA, pxOutA[j]);
+        pxOutA[j] = ProjectOntoPlane(pxOutB[j], pxFaceA[0], n);
     return uWorking;
 }
 
@@ -507,6 +512,7 @@ bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tol
         for (int j = 0; j < 3; ++j)
             axAxes[6 + i * 3 + j] = rxA.axes[i].Cross(rxB.axes[j]);
     }
+    const Tolva_AVector3 xBToA = rxA.centre - rxB.centre;
     float fBest = 0.0f;
     const Tolva_AVector3* pxBest = nullptr;
     for (Tolva_AVector3& u : axAxes)
@@ -514,10 +520,9 @@ bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tol
         if (u.MagnitudeSqd() < Tolva_Physics_CCD_Local::kMinAxisLengthSqd)
             continue;
         u.Normalise();
-        float fMinA = 0.0f, fMaxA = 0.0f, fMinB = 0.0f, fMaxB = 0.0f;
-        rxA.GetExtentsAlongAxis(u, fMinA, fMaxA);
-        rxB.GetExtentsAlongAxis(u, fMinB, fMaxB);
-        const float fOverlap = std::min(fMaxA - fMinB, fMaxB - fMinA);
+        // The lesser of maxA - minB and maxB - minA of the two intervals.
+        const float fOverlap = Tolva_Physics_CCD_Local::ProjectedRadius(rxA, u) +
+                               Tolva_Physics_CCD_Local::ProjectedRadius(rxB, u) - std::fabs(xBToA.Dot(u));
         if (fOverlap < 0.0f)
             return false;
         if (!pxBest || fOverlap < fBest)
