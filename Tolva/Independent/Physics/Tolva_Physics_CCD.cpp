@@ -47,6 +47,15 @@ bool IsUsableDirection(const Vec& v)
     return IsFinite(v) && v.MagnitudeSqd() > 0.0f;
 }
 
+// The features' thresholds are angles: they are taken for a unit normal,
+// whatever length the caller's has.
+bool GetUnitDirection(const Vec& v, Vec& rxUnit)
+{
+    rxUnit = v;
+    rxUnit.Normalise();
+    return IsUsableDirection(v) && IsUsableDirection(rxUnit);
+}
+
 bool IsUsableBox(const Tolva_OBB& rxBox)
 {
     if (!IsFinite(rxBox.centre) || !IsFinite(rxBox.halfExtents))
@@ -435,12 +444,13 @@ unsigned int Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(ContactPoin
                                                                      const Tolva_Physics_RigidBodyInstance& rxBodyB,
                                                                      const Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableDirection(rxNormal))
+    Tolva_AVector3 n;
+    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
         return 0;
     Tolva_AVector3 axFeatureA[4];
     Tolva_AVector3 axFeatureB[4];
-    const unsigned int uCountA = rxBodyA.GetSupportFeature(axFeatureA, rxNormal);
-    const unsigned int uCountB = rxBodyB.GetSupportFeature(axFeatureB, -rxNormal);
+    const unsigned int uCountA = rxBodyA.GetSupportFeature(axFeatureA, n);
+    const unsigned int uCountB = rxBodyB.GetSupportFeature(axFeatureB, -n);
     return FindContactPointsFromFeatures(rxPointsA, rxPointsB, axFeatureA, uCountA, axFeatureB, uCountB);
 }
 
@@ -449,10 +459,13 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
                                                                  const Tolva_Physics_Tri& rxTri,
                                                                  const Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableDirection(rxNormal) || !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeature, uFeatureCount) || !Tolva_Physics_CCD_Local::AreFinite(rxTri.corners, 3))
+    Tolva_AVector3 n;
+    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n) ||
+        !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeature, uFeatureCount) ||
+        !Tolva_Physics_CCD_Local::AreFinite(rxTri.corners, 3))
         return 0;
     Tolva_AVector3 axFeatureTri[3];
-    const int iCountTri = rxTri.GetSupportFeature(axFeatureTri, -rxNormal);
+    const int iCountTri = rxTri.GetSupportFeature(axFeatureTri, -n);
     if (iCountTri < 1 || iCountTri > 3)
         return 0;
     return Tolva_Physics_CCD_Local::FiniteOrNone(Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsTri, pxFeature, uFeatureCount, axFeatureTri,
@@ -465,11 +478,12 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
                                                                  const Tolva_Physics_Tri& rxTri,
                                                                  const Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableDirection(rxNormal))
+    Tolva_AVector3 n;
+    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
         return 0;
     Tolva_AVector3 axFeature[4];
-    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, rxNormal);
-    return FindContactPoints_PrimitiveVsTri(rxPointsA, rxPointsTri, uCount, axFeature, rxTri, rxNormal);
+    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, n);
+    return FindContactPoints_PrimitiveVsTri(rxPointsA, rxPointsTri, uCount, axFeature, rxTri, n);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& rxPoints, unsigned int uFeatureCount,
@@ -492,11 +506,12 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
                                                                  const Tolva_Physics_Tri& rxTri,
                                                                  const Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableDirection(rxNormal))
+    Tolva_AVector3 n;
+    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
         return 0;
     Tolva_AVector3 axFeature[4];
-    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, rxNormal);
-    return FindContactPoints_PrimitiveVsTri(rxPoints, uCount, axFeature, rxTri, rxNormal);
+    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, n);
+    return FindContactPoints_PrimitiveVsTri(rxPoints, uCount, axFeature, rxTri, n);
 }
 
 bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tolva_OBB& rxB, float& rfDepth,

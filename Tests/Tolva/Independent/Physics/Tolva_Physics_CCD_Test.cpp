@@ -351,6 +351,8 @@ TEST(Tolva_Physics_CCD, PrimitivesAgainstTrianglesTakeTheTrianglesFeatureAgainst
         {"edge across the triangle, clipped", axEdge, 2, xUp, 2},
         {"vertex over the triangle", axVertex, 1, xUp, 1},
         {"face over the triangle's corner (normal off the face)", xFace.data(), 4, V(0.5f, 0.8f, 0.3f).GetNormalised(), 1},
+        {"the same with a short normal", xFace.data(), 4, V(0.5f, 0.8f, 0.3f).GetNormalised() * 0.001f, 1},
+        {"quad face, long normal", xFace.data(), 4, xUp * 5.0f, 4},
         {"no feature of five points", xFace.data(), 5, xUp, 0},
     };
     for (const Case& rxCase : axCases)
