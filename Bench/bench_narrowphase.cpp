@@ -43,14 +43,14 @@ namespace bench_narrowphase
 using V = Tolva_Vector_3;
 using AV = Tolva_AVector3;
 
-constexpr int kiLayers = 15;   // 15^2 + 14^2 + ... + 1 = 1,240 boxes
+constexpr int kiLayers = 15; // 15^2 + 14^2 + ... + 1 = 1,240 boxes
 constexpr float kfSunk = 0.01f;
 constexpr unsigned int kuSweeps = 1024;
 
 struct Scene
 {
     std::vector<Tolva_OBB> axBoxes;
-    std::vector<std::pair<unsigned int, unsigned int>> axPairs;   // world boxes overlap
+    std::vector<std::pair<unsigned int, unsigned int>> axPairs; // world boxes overlap
     struct Sweep
     {
         unsigned int uBox;
@@ -91,7 +91,8 @@ struct Maker
 
 const Scene& GetScene()
 {
-    static const Scene ls_xScene = [] {
+    static const Scene ls_xScene = []
+    {
         Scene x;
         Maker xMaker;
         const float fStep = 1.0f - kfSunk;
@@ -104,7 +105,8 @@ const Scene& GetScene()
                 {
                     Tolva_OBB xBox;
                     xBox.halfExtents = AV(0.5f, 0.5f, 0.5f);
-                    xBox.centre = AV(fOrigin + fStep * float(i), 0.5f + fStep * float(iLayer), fOrigin + fStep * float(j));
+                    xBox.centre =
+                        AV(fOrigin + fStep * float(i), 0.5f + fStep * float(iLayer), fOrigin + fStep * float(j));
                     xMaker.Turn(xBox.axes, 0.02f);
                     x.axBoxes.push_back(xBox);
                 }
@@ -206,8 +208,8 @@ void BM_SATAndCCD_PyramidPairs(benchmark::State& state)
         {
             AV xAxis;
             float fDepth = 0.0f;
-            if (!Tolva_Physics_CCD::FindPenetration_OBBVsOBB(rxScene.axBoxes[rxPair.first], rxScene.axBoxes[rxPair.second],
-                                                             fDepth, xAxis))
+            if (!Tolva_Physics_CCD::FindPenetration_OBBVsOBB(rxScene.axBoxes[rxPair.first],
+                                                             rxScene.axBoxes[rxPair.second], fDepth, xAxis))
                 continue;
             ++iHits;
             Tolva_Physics_CCD::ContactPoints axA, axB;
@@ -252,8 +254,14 @@ BENCHMARK(BM_SATAndCCD_PyramidPairs);
 BENCHMARK(BM_ConvexSweep_SpheresAtPyramid);
 
 #if TOLVA_BENCH_HAVE_BULLET
-btVector3 Bt(const V& v) { return btVector3(v.x, v.y, v.z); }
-btVector3 Bt(const AV& v) { return btVector3(v.x, v.y, v.z); }
+btVector3 Bt(const V& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+btVector3 Bt(const AV& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
 
 btTransform Transform(const Tolva_OBB& rxBox)
 {
@@ -272,7 +280,7 @@ struct BulletBoxes
         for (const Tolva_OBB& rxBox : rxScene.axBoxes)
         {
             apxShapes.emplace_back(new btBoxShape(Bt(rxBox.halfExtents)));
-            apxShapes.back()->setMargin(fMargin);   // keeps the outer size
+            apxShapes.back()->setMargin(fMargin); // keeps the outer size
             axTransforms.push_back(Transform(rxBox));
         }
     }

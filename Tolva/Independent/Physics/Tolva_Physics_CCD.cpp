@@ -223,8 +223,8 @@ struct ClipPolygon
 
 // Face B clipped by face A's side planes (B side), and its projection onto
 // face A (A side). Works in place in pxOutB, which never holds more than 8.
-unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* pxOutA, Vec* pxOutB,
-                                 unsigned int uCountA, unsigned int uCountB)
+unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* pxOutA, Vec* pxOutB, unsigned int uCountA,
+                                 unsigned int uCountB)
 {
     if (uCountA < 3 || uCountB > Tolva_Physics_CCD::kMaxContactPoints)
         return 0;
@@ -359,7 +359,8 @@ bool IsUsableFeature(const Vec* pxFeature, unsigned int uCount)
 
 float ProjectedRadius(const Tolva_OBB& rxBox, const Vec& u)
 {
-    return std::fabs(u.Dot(rxBox.axes[0])) * rxBox.halfExtents.x + std::fabs(u.Dot(rxBox.axes[1])) * rxBox.halfExtents.y +
+    return std::fabs(u.Dot(rxBox.axes[0])) * rxBox.halfExtents.x +
+           std::fabs(u.Dot(rxBox.axes[1])) * rxBox.halfExtents.y +
            std::fabs(u.Dot(rxBox.axes[2])) * rxBox.halfExtents.z;
 }
 
@@ -433,10 +434,12 @@ unsigned int Tolva_Physics_CCD::FindContactPointsFromFeatures(ContactPoints& rxP
                                                               const Tolva_AVector3* pxFeatureA, unsigned int uCountA,
                                                               const Tolva_AVector3* pxFeatureB, unsigned int uCountB)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureA, uCountA) || !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureB, uCountB))
+    if (!Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureA, uCountA) ||
+        !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureB, uCountB))
         return 0;
-    return Tolva_Physics_CCD_Local::FiniteOrNone(Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsB, pxFeatureA, uCountA, pxFeatureB, uCountB, false), rxPointsA,
-                        rxPointsB);
+    return Tolva_Physics_CCD_Local::FiniteOrNone(
+        Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsB, pxFeatureA, uCountA, pxFeatureB, uCountB, false),
+        rxPointsA, rxPointsB);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(ContactPoints& rxPointsA, ContactPoints& rxPointsB,
@@ -455,7 +458,8 @@ unsigned int Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(ContactPoin
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& rxPointsA, ContactPoints& rxPointsTri,
-                                                                 unsigned int uFeatureCount, const Tolva_AVector3* pxFeature,
+                                                                 unsigned int uFeatureCount,
+                                                                 const Tolva_AVector3* pxFeature,
                                                                  const Tolva_Physics_Tri& rxTri,
                                                                  const Tolva_AVector3& rxNormal)
 {
@@ -468,9 +472,10 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
     const int iCountTri = rxTri.GetSupportFeature(axFeatureTri, -n);
     if (iCountTri < 1 || iCountTri > 3)
         return 0;
-    return Tolva_Physics_CCD_Local::FiniteOrNone(Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsTri, pxFeature, uFeatureCount, axFeatureTri,
-                                     static_cast<unsigned int>(iCountTri), true),
-                        rxPointsA, rxPointsTri);
+    return Tolva_Physics_CCD_Local::FiniteOrNone(
+        Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsTri, pxFeature, uFeatureCount, axFeatureTri,
+                                              static_cast<unsigned int>(iCountTri), true),
+        rxPointsA, rxPointsTri);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& rxPointsA, ContactPoints& rxPointsTri,
@@ -506,12 +511,9 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
                                                                  const Tolva_Physics_Tri& rxTri,
                                                                  const Tolva_AVector3& rxNormal)
 {
-    Tolva_AVector3 n;
-    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
-        return 0;
-    Tolva_AVector3 axFeature[4];
-    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, n);
-    return FindContactPoints_PrimitiveVsTri(rxPoints, uCount, axFeature, rxTri, n);
+    // The triangle's side goes to scratch.
+    ContactPoints axScratch;
+    return FindContactPoints_PrimitiveVsTri(rxPoints, axScratch, rxBody, rxTri, rxNormal);
 }
 
 bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tolva_OBB& rxB, float& rfDepth,
@@ -557,7 +559,8 @@ bool Tolva_Physics_CCD::FindPenetration_SphereVsTri(const Tolva_Physics_Tri& rxT
                                                     float fRadius, float& rfDepth, Tolva_AVector3& rxNormal,
                                                     Tolva_AVector3& rxClosestPoint)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) || !std::isfinite(fRadius) || fRadius < 0.0f)
+    if (!Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) ||
+        !std::isfinite(fRadius) || fRadius < 0.0f)
         return false;
     Tolva_AVector3 xClosest;
     Tolva_Maths::FindClosestPointOnTriangle(rxCentre, rxTri.corners[0], rxTri.corners[1], rxTri.corners[2], xClosest);
@@ -578,7 +581,8 @@ bool Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsOBB(const Tolva_OBB& rx
                                                              const Tolva_AVector3& rxDisplacement, float& rfTime,
                                                              Tolva_AVector3& rxAxis, bool bFailWhenOverlapping)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxA) || !Tolva_Physics_CCD_Local::IsUsableBox(rxB) || !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
+    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxA) || !Tolva_Physics_CCD_Local::IsUsableBox(rxB) ||
+        !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
         return false;
     Tolva_AVector3 axAxes[15];
     for (int i = 0; i < 3; ++i)
@@ -597,7 +601,8 @@ bool Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsOBB(const Tolva_OBB& rx
         if (!Tolva_Physics_CCD_Local::PrepareAxis(u, xBToA))
             continue;
         const float fSep = xBToA.Dot(u);
-        const float fRadii = Tolva_Physics_CCD_Local::ProjectedRadius(rxA, u) + Tolva_Physics_CCD_Local::ProjectedRadius(rxB, u);
+        const float fRadii =
+            Tolva_Physics_CCD_Local::ProjectedRadius(rxA, u) + Tolva_Physics_CCD_Local::ProjectedRadius(rxB, u);
         const float fGap = fSep - fRadii;
         const float y = rxDisplacement.Dot(u);
         if (fGap + std::min(y, 0.0f) > 0.0f)
@@ -631,13 +636,15 @@ bool Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsOBB(const Tolva_OBB& rx
     return true;
 }
 
-float Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsTri(const Tolva_OBB& rxBox, const Tolva_AVector3& rxDisplacement,
+float Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsTri(const Tolva_OBB& rxBox,
+                                                              const Tolva_AVector3& rxDisplacement,
                                                               const Tolva_Physics_Tri& rxTri, Tolva_AVector3& rxAxis,
                                                               unsigned int& ruAxisIndex, bool& rbEdgeContact,
                                                               bool bFrontOnly)
 {
     rbEdgeContact = false;
-    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) || !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
+    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) ||
+        !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
         return kSweepMissed;
     if (bFrontOnly && Tolva_Physics_CCD_Local::TriangleNormal(rxTri).Dot(rxDisplacement) >= 0.0f)
         return kSweepMissed;
@@ -744,7 +751,8 @@ bool Tolva_Physics_CCD::DoesOBBIntersectTri(const Tolva_OBB& rxBox, const Tolva_
 bool Tolva_Physics_CCD::DoesOBBIntersectSphere(const Tolva_OBB& rxBox, const Tolva_AVector3& rxCentre, float fRadius,
                                                float& rfDepth, Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) || !std::isfinite(fRadius) || fRadius < 0.0f)
+    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) ||
+        !std::isfinite(fRadius) || fRadius < 0.0f)
         return false;
     const Tolva_AVector3 xOffset = rxCentre - rxBox.centre;
     float afLocal[3];

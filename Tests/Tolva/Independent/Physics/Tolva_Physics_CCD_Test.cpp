@@ -102,7 +102,8 @@ bool SegmentCrossesPolygon(const V& a, const V& b, const V* pxPolygon, int iCoun
 
 // The six faces of a box from its corners (bit 0 x, bit 1 y, bit 2 z).
 const int g_aaiFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-const int g_aaiEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+const int g_aaiEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                               {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 
 bool EdgesOfCrossFacesOf(const V* pxEdgeCorners, const V* pxFaceCorners)
 {
@@ -165,8 +166,7 @@ Tolva_OBB Moved(Tolva_OBB xBox, const V& rxBy)
 
 // A judgement that holds whether the box is grown or shrunk by the margin,
 // or -1 when the placement is too close to touching to judge.
-template <class Overlap>
-int Judge(const Tolva_OBB& rxBox, float fMargin, Overlap&& rxOverlap)
+template <class Overlap> int Judge(const Tolva_OBB& rxBox, float fMargin, Overlap&& rxOverlap)
 {
     const bool bShrunk = rxOverlap(Grown(rxBox, -fMargin));
     const bool bGrown = rxOverlap(Grown(rxBox, fMargin));
@@ -176,8 +176,7 @@ int Judge(const Tolva_OBB& rxBox, float fMargin, Overlap&& rxOverlap)
 // The sweep's first contact: the first of 128 sample times at which the box
 // overlaps (0 when it starts so), narrowed by halving from the sample before
 // (a convex pair overlaps over one span of time); 2 when no sample overlaps.
-template <class Overlap>
-float FirstSampledContact(const Tolva_OBB& rxBox, const V& rxDisplacement, Overlap&& rxOverlap)
+template <class Overlap> float FirstSampledContact(const Tolva_OBB& rxBox, const V& rxDisplacement, Overlap&& rxOverlap)
 {
     constexpr int kSteps = 128;
     const auto At = [&](float t) { return rxOverlap(Moved(rxBox, rxDisplacement * t)); };
@@ -238,13 +237,13 @@ TEST(Tolva_Physics_CCD, FacesOnFacesGiveTheClippedPolygonAndALineTouchGivesNone)
     struct Case
     {
         const char* pszName;
-        std::vector<V> xA;   // upper face (y = 1)
-        std::vector<V> xB;   // lower face (y = 0)
+        std::vector<V> xA; // upper face (y = 1)
+        std::vector<V> xB; // lower face (y = 0)
         unsigned int uPairs;
     };
     std::vector<V> xShifted = Square(1.0f, 0.0f);
     for (V& v : xShifted)
-        v.x += 2.0f;   // shares only the side x = 1
+        v.x += 2.0f; // shares only the side x = 1
     std::vector<V> xCornerOnly = Square(1.0f, 0.0f);
     for (V& v : xCornerOnly)
         v = v + V(2.0f, 0.0f, 2.0f);
@@ -262,7 +261,8 @@ TEST(Tolva_Physics_CCD, FacesOnFacesGiveTheClippedPolygonAndALineTouchGivesNone)
     for (const Case& rxCase : axCases)
     {
         CCD::ContactPoints axA, axB;
-        const unsigned int uPairs = CCD::FindContactPointsFromFeatures(axA, axB, rxCase.xA.data(), 4, rxCase.xB.data(), 4);
+        const unsigned int uPairs =
+            CCD::FindContactPointsFromFeatures(axA, axB, rxCase.xA.data(), 4, rxCase.xB.data(), 4);
         ASSERT_EQ(uPairs, rxCase.uPairs) << rxCase.pszName;
         for (unsigned int i = 0; i < uPairs; ++i)
         {
@@ -303,13 +303,23 @@ TEST(Tolva_Physics_CCD, EveryFeaturePairingOfTheTable)
         {"edge, vertex (clamped)", axEdge, 2, axVertex, 1, {V(0.5f, 0.0f, 0.0f)}, {axVertex[0]}},
         {"edge, crossing edge", axEdge, 2, axCrossEdge, 2, {V(0.25f, 0.0f, 0.0f)}, {V(0.25f, 1.0f, 0.0f)}},
         {"parallel edges: from the first's start", axEdge, 2, axParallelEdge, 2, {axEdge[0]}, {V(-2.0f, 1.0f, 0.0f)}},
-        {"edge clipped to a face", axLongEdge, 2, xFace.data(), 4,
-         {V(-1.0f, 1.0f, 0.5f), V(1.0f, 1.0f, 0.5f)}, {V(-1.0f, 0.0f, 0.5f), V(1.0f, 0.0f, 0.5f)}},
+        {"edge clipped to a face",
+         axLongEdge,
+         2,
+         xFace.data(),
+         4,
+         {V(-1.0f, 1.0f, 0.5f), V(1.0f, 1.0f, 0.5f)},
+         {V(-1.0f, 0.0f, 0.5f), V(1.0f, 0.0f, 0.5f)}},
         {"edge outside a side of the face", axOutsideEdge, 2, xFace.data(), 4, {}, {}},
         {"edge, three points", axEdge, 2, axTriangle, 3, {}, {}},
         {"face, vertex", xFace.data(), 4, axVertex, 1, {V(0.5f, 0.0f, 0.25f)}, {axVertex[0]}},
-        {"face, edge", xFace.data(), 4, axLongEdge, 2,
-         {V(-1.0f, 0.0f, 0.5f), V(1.0f, 0.0f, 0.5f)}, {V(-1.0f, 1.0f, 0.5f), V(1.0f, 1.0f, 0.5f)}},
+        {"face, edge",
+         xFace.data(),
+         4,
+         axLongEdge,
+         2,
+         {V(-1.0f, 0.0f, 0.5f), V(1.0f, 0.0f, 0.5f)},
+         {V(-1.0f, 1.0f, 0.5f), V(1.0f, 1.0f, 0.5f)}},
         {"a body's three points are no face", axTriangle, 3, xFace.data(), 4, {}, {}},
         {"five points", xFace.data(), 5, xFace.data(), 4, {}, {}},
     };
@@ -331,7 +341,7 @@ TEST(Tolva_Physics_CCD, EveryFeaturePairingOfTheTable)
 // three-point feature; the single-array forms keep only the primitive's side.
 TEST(Tolva_Physics_CCD, PrimitivesAgainstTrianglesTakeTheTrianglesFeatureAgainstTheNormal)
 {
-    const Tolva_Physics_Tri xTri(V(-2, 0, -2), V(-2, 0, 2), V(2, 0, 0));   // face up (+y)
+    const Tolva_Physics_Tri xTri(V(-2, 0, -2), V(-2, 0, 2), V(2, 0, 0)); // face up (+y)
     const V xUp(0.0f, 1.0f, 0.0f);
     const std::vector<V> xFace = Square(0.5f, 0.2f);
     const V axSmallTri[3] = {V(-0.5f, 0.2f, -0.5f), V(-0.5f, 0.2f, 0.5f), V(0.5f, 0.2f, 0.0f)};
@@ -342,7 +352,7 @@ TEST(Tolva_Physics_CCD, PrimitivesAgainstTrianglesTakeTheTrianglesFeatureAgainst
         const char* pszName;
         const V* pxFeature;
         unsigned int uCount;
-        V xNormal;   // the primitive's feature is furthest against this
+        V xNormal; // the primitive's feature is furthest against this
         unsigned int uPairs;
     };
     const Case axCases[] = {
@@ -350,7 +360,8 @@ TEST(Tolva_Physics_CCD, PrimitivesAgainstTrianglesTakeTheTrianglesFeatureAgainst
         {"three-point face on the triangle", axSmallTri, 3, xUp, 3},
         {"edge across the triangle, clipped", axEdge, 2, xUp, 2},
         {"vertex over the triangle", axVertex, 1, xUp, 1},
-        {"face over the triangle's corner (normal off the face)", xFace.data(), 4, V(0.5f, 0.8f, 0.3f).GetNormalised(), 1},
+        {"face over the triangle's corner (normal off the face)", xFace.data(), 4, V(0.5f, 0.8f, 0.3f).GetNormalised(),
+         1},
         {"the same with a short normal", xFace.data(), 4, V(0.5f, 0.8f, 0.3f).GetNormalised() * 0.001f, 1},
         {"quad face, long normal", xFace.data(), 4, xUp * 5.0f, 4},
         {"no feature of five points", xFace.data(), 5, xUp, 0},
@@ -359,7 +370,7 @@ TEST(Tolva_Physics_CCD, PrimitivesAgainstTrianglesTakeTheTrianglesFeatureAgainst
     {
         CCD::ContactPoints axOnPrimitive, axOnTri, axSingle;
         const unsigned int uPairs = CCD::FindContactPoints_PrimitiveVsTri(axOnPrimitive, axOnTri, rxCase.uCount,
-                                                                         rxCase.pxFeature, xTri, rxCase.xNormal);
+                                                                          rxCase.pxFeature, xTri, rxCase.xNormal);
         ASSERT_EQ(uPairs, rxCase.uPairs) << rxCase.pszName;
         const unsigned int uSingle =
             CCD::FindContactPoints_PrimitiveVsTri(axSingle, rxCase.uCount, rxCase.pxFeature, xTri, rxCase.xNormal);
@@ -388,7 +399,8 @@ TEST(Tolva_Physics_CCD, BodyFormsPairTheBodiesSupportFeatures)
     using Body = Tolva_Physics_RigidBodyInstance;
     Body::Test_Reset();
     Tolva_Physics_System::Test_Reset();
-    const auto Create = [](const V& rxCentre) -> Body& {
+    const auto Create = [](const V& rxCentre) -> Body&
+    {
         Body& rxBody = *Body::GetInstance(Body::CreateDynamicInstance());
         rxBody.SetCollisionProxy(COLLISION_PROXY_BOX);
         rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({-1, 1, -1, 1, -1, 1}));
@@ -398,15 +410,15 @@ TEST(Tolva_Physics_CCD, BodyFormsPairTheBodiesSupportFeatures)
     };
     Body& rxUpper = Create(V(0.5f, 1.9f, 0.0f));
     Body& rxLower = Create(V(0.0f, 0.0f, 0.0f));
-    const V xUp(0.0f, 1.0f, 0.0f);   // the upper body leaves along +y
+    const V xUp(0.0f, 1.0f, 0.0f); // the upper body leaves along +y
 
     CCD::ContactPoints axA, axB;
     ASSERT_EQ(CCD::FindContactPointsFromSupportFeatures(axA, axB, rxUpper, rxLower, xUp), 4u);
     for (unsigned int i = 0; i < 4; ++i)
     {
-        EXPECT_NEAR(axA[i].y, 0.9f, 1e-5f);   // the upper body's bottom
-        EXPECT_NEAR(axB[i].y, 1.0f, 1e-5f);   // the lower body's top
-        EXPECT_GE(axA[i].x, -0.5f - 1e-5f);   // over both
+        EXPECT_NEAR(axA[i].y, 0.9f, 1e-5f); // the upper body's bottom
+        EXPECT_NEAR(axB[i].y, 1.0f, 1e-5f); // the lower body's top
+        EXPECT_GE(axA[i].x, -0.5f - 1e-5f); // over both
     }
     EXPECT_EQ(CCD::FindContactPointsFromSupportFeatures(axA, axB, rxUpper, rxLower, V()), 0u) << "zero normal";
 
@@ -445,7 +457,7 @@ TEST(Tolva_Physics_CCD, SweptBoxesReportOnlyAnEarlierFirstContact)
 {
     const Tolva_OBB xB = Box(V(1, 1, 1), V(0, 0, 0));
     const Tolva_OBB xA = Box(V(0.5f, 0.5f, 0.5f), V(5.5f, 0.0f, 0.0f));
-    const V xMove(-8.0f, 0.0f, 0.0f);   // faces meet after 4 of 8
+    const V xMove(-8.0f, 0.0f, 0.0f); // faces meet after 4 of 8
     float fTime = 1.0f;
     V xAxis;
     ASSERT_TRUE(CCD::FindTimeOfIntersection_SweptOBBVsOBB(xA, xB, xMove, fTime, xAxis, true));
@@ -475,7 +487,7 @@ TEST(Tolva_Physics_CCD, SweptBoxesReportOnlyAnEarlierFirstContact)
 // the start, 0.0 a contact just before the start, else the time.
 TEST(Tolva_Physics_CCD, SweptBoxAgainstATriangleAnswersMissOverlapOrTime)
 {
-    const Tolva_Physics_Tri xTri(V(-4, 0, -4), V(-4, 0, 4), V(4, 0, 0));   // face up (+y)
+    const Tolva_Physics_Tri xTri(V(-4, 0, -4), V(-4, 0, 4), V(4, 0, 0)); // face up (+y)
     const Tolva_OBB xAbove = Box(V(1, 1, 1), V(0, 3, 0));
     struct Case
     {
@@ -522,7 +534,8 @@ TEST(Tolva_Physics_CCD, SweptBoxAgainstATriangleRemembersTheSeparatingSlot)
     const Tolva_OBB xFar = Box(V(1, 1, 1), V(0, 10, 0));
     V xAxis;
     bool bEdge = false;
-    const unsigned int aauStartAndSlot[][2] = {{0, 0}, {3, 7}, {9, 10}, {11, 12}, {12, 12}, {13, 0}, {1000, 0}, {~0u, 0}};
+    const unsigned int aauStartAndSlot[][2] = {{0, 0},   {3, 7},  {9, 10},   {11, 12},
+                                               {12, 12}, {13, 0}, {1000, 0}, {~0u, 0}};
     for (const auto& auCase : aauStartAndSlot)
     {
         unsigned int uAxisIndex = auCase[0];
@@ -542,7 +555,7 @@ TEST(Tolva_Physics_CCD, SweptBoxAgainstATriangleRemembersTheSeparatingSlot)
 
 TEST(Tolva_Physics_CCD, BoxAgainstATriangleCountsOnlyFromTheFront)
 {
-    const Tolva_Physics_Tri xTri(V(-4, 0, -4), V(-4, 0, 4), V(4, 0, 0));   // face up (+y)
+    const Tolva_Physics_Tri xTri(V(-4, 0, -4), V(-4, 0, 4), V(4, 0, 0)); // face up (+y)
     struct Case
     {
         const char* pszName;
@@ -575,7 +588,7 @@ TEST(Tolva_Physics_CCD, BoxAgainstATriangleCountsOnlyFromTheFront)
 
 TEST(Tolva_Physics_CCD, SphereAgainstABoxPointsIntoTheBoxEvenFromItsCentre)
 {
-    const Tolva_OBB xBox = Turned(Box(V(1, 2, 3), V(10, 0, 0)), V(0, 1, 0), 1.5707964f);   // local x is world -z
+    const Tolva_OBB xBox = Turned(Box(V(1, 2, 3), V(10, 0, 0)), V(0, 1, 0), 1.5707964f); // local x is world -z
     struct Case
     {
         const char* pszName;
@@ -619,7 +632,7 @@ TEST(Tolva_Physics_CCD, SphereAgainstABoxPointsIntoTheBoxEvenFromItsCentre)
 
 TEST(Tolva_Physics_CCD, SphereAgainstATriangleOnlyFromTheFront)
 {
-    const Tolva_Physics_Tri xTri(V(-4, 0, -4), V(-4, 0, 4), V(4, 0, 0));   // face up (+y)
+    const Tolva_Physics_Tri xTri(V(-4, 0, -4), V(-4, 0, 4), V(4, 0, 0)); // face up (+y)
     struct Case
     {
         const char* pszName;
@@ -666,8 +679,8 @@ TEST(Tolva_Physics_CCD, BadInputIsADefinedMiss)
     xInfinite.halfExtents.z = std::numeric_limits<float>::infinity();
     const Tolva_OBB axBadBoxes[] = {xNaNBox, xNegative, xNoAxis, xInfinite};
     const Tolva_Physics_Tri axBadTris[] = {
-        Tolva_Physics_Tri(V(0, 0, 0), V(1, 0, 0), V(2, 0, 0)),    // a line
-        Tolva_Physics_Tri(V(1, 1, 1), V(1, 1, 1), V(1, 1, 1)),    // a point
+        Tolva_Physics_Tri(V(0, 0, 0), V(1, 0, 0), V(2, 0, 0)), // a line
+        Tolva_Physics_Tri(V(1, 1, 1), V(1, 1, 1), V(1, 1, 1)), // a point
         Tolva_Physics_Tri(V(0, kNaN, 0), V(1, 0, 0), V(0, 0, 1)),
     };
     float fDepth = 0.0f;
@@ -680,8 +693,9 @@ TEST(Tolva_Physics_CCD, BadInputIsADefinedMiss)
         EXPECT_FALSE(CCD::FindPenetration_OBBVsOBB(rxBad, xGood, fDepth, xAxis));
         EXPECT_FALSE(CCD::FindPenetration_OBBVsOBB(xGood, rxBad, fDepth, xAxis));
         EXPECT_FALSE(CCD::FindTimeOfIntersection_SweptOBBVsOBB(rxBad, xGood, V(1, 0, 0), fTime, xAxis, false));
-        EXPECT_EQ(CCD::FindTimeOfIntersection_SweptOBBVsTri(rxBad, V(0, -1, 0), xGoodTri, xAxis, uAxisIndex, bEdge, false),
-                  CCD::kSweepMissed);
+        EXPECT_EQ(
+            CCD::FindTimeOfIntersection_SweptOBBVsTri(rxBad, V(0, -1, 0), xGoodTri, xAxis, uAxisIndex, bEdge, false),
+            CCD::kSweepMissed);
         EXPECT_FALSE(CCD::DoesOBBIntersectTri(rxBad, xGoodTri));
         EXPECT_FALSE(CCD::DoesOBBIntersectTri(rxBad, xGoodTri, fDepth, xAxis));
         EXPECT_FALSE(CCD::DoesOBBIntersectSphere(rxBad, V(), 1.0f, fDepth, xAxis));
@@ -696,8 +710,9 @@ TEST(Tolva_Physics_CCD, BadInputIsADefinedMiss)
     }
     // Sweeps along a displacement that is not a number; spheres that are not.
     EXPECT_FALSE(CCD::FindTimeOfIntersection_SweptOBBVsOBB(xGood, xGood, V(kNaN, 0, 0), fTime, xAxis, false));
-    EXPECT_EQ(CCD::FindTimeOfIntersection_SweptOBBVsTri(xGood, V(0, kNaN, 0), xGoodTri, xAxis, uAxisIndex, bEdge, false),
-              CCD::kSweepMissed);
+    EXPECT_EQ(
+        CCD::FindTimeOfIntersection_SweptOBBVsTri(xGood, V(0, kNaN, 0), xGoodTri, xAxis, uAxisIndex, bEdge, false),
+        CCD::kSweepMissed);
     EXPECT_FALSE(CCD::DoesOBBIntersectSphere(xGood, V(kNaN, 0, 0), 1.0f, fDepth, xAxis));
     EXPECT_FALSE(CCD::DoesOBBIntersectSphere(xGood, V(), kNaN, fDepth, xAxis));
     EXPECT_FALSE(CCD::DoesOBBIntersectSphere(xGood, V(), -1.0f, fDepth, xAxis));
@@ -822,7 +837,7 @@ TEST(Tolva_Physics_CCD, SweptBoxTestsAgreeWithSampledSweepsOnRandomPlacements)
         const float fShrunk = FirstSampledContact(Grown(xA, -kMargin), xMove, ToB);
         float fTime = 1.0f;
         V xAxis;
-        if (fGrown > 0.0f)   // apart at the start
+        if (fGrown > 0.0f) // apart at the start
         {
             const bool bHit = CCD::FindTimeOfIntersection_SweptOBBVsOBB(xA, xB, xMove, fTime, xAxis, true);
             if (bHit)
@@ -849,7 +864,8 @@ TEST(Tolva_Physics_CCD, SweptBoxTestsAgreeWithSampledSweepsOnRandomPlacements)
         const float fTriShrunk = FirstSampledContact(Grown(xA, -kMargin), xMove, ToTri);
         unsigned int uAxisIndex = static_cast<unsigned int>(iCase) % 13u;
         bool bEdge = false;
-        const float fResult = CCD::FindTimeOfIntersection_SweptOBBVsTri(xA, xMove, xTri, xAxis, uAxisIndex, bEdge, false);
+        const float fResult =
+            CCD::FindTimeOfIntersection_SweptOBBVsTri(xA, xMove, xTri, xAxis, uAxisIndex, bEdge, false);
         EXPECT_LT(uAxisIndex, 13u);
         if (fTriShrunk == 0.0f)
         {
@@ -881,7 +897,8 @@ TEST(Tolva_Physics_CCD, SphereTestsAgreeWithBruteForceOnRandomPlacements)
 {
     Random xRandom;
     // Distance from a point to the solid box, in the box's frame.
-    const auto BoxDistance = [](const Tolva_OBB& rxBox, const V& c) {
+    const auto BoxDistance = [](const Tolva_OBB& rxBox, const V& c)
+    {
         float fSqd = 0.0f;
         for (int k = 0; k < 3; ++k)
         {
@@ -970,13 +987,14 @@ TEST(Tolva_Physics_CCD, FaceClippingAgreesWithBruteForceOnRandomPlacements)
         for (V& v : xB)
             v = v + xShift;
         // Inside a convex outline of winding order, seen from above.
-        const auto Inside = [](const std::vector<V>& rxFace, float x, float z, float fMargin) {
+        const auto Inside = [](const std::vector<V>& rxFace, float x, float z, float fMargin)
+        {
             for (size_t i = 0; i < rxFace.size(); ++i)
             {
                 const V& a = rxFace[i];
                 const V& b = rxFace[(i + 1) % rxFace.size()];
                 const V e = (b - a).GetNormalised();
-                const float fSide = e.x * (z - a.z) - e.z * (x - a.x);   // > 0 inside for this winding
+                const float fSide = e.x * (z - a.z) - e.z * (x - a.x); // > 0 inside for this winding
                 if (fSide < -fMargin)
                     return false;
             }
