@@ -101,8 +101,9 @@ public:
     {
     public:
         virtual ~Neighbours() = default;
-        // Deletes every pairing that uses the body (calling its OnDeletion).
-        virtual void RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance*) {}
+        // Deletes every pairing that uses the body, waking both bodies of
+        // each (by default the pairing table's).
+        virtual void RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance* pxBody);
         // Orphans a rest frame the body provided.
         virtual void DestroyRestFrame(Tolva_Physics_RestFrame*) {}
         // Drops one link of a body resting on the frame.
@@ -301,6 +302,9 @@ public:
     void SetFlagsOfPolysToIgnore(uint16_t usFlags);
     void SetActorJumpVelocity(const Tolva_AVector3& rxVelocity) { m_xActorJumpVelocity = rxVelocity; }
     void SetVelocityChange(const Tolva_AVector3& rxChange) { m_xVelocityChange = rxChange; }
+    const Tolva_AVector3& GetActorVelocity() const { return m_xActorVelocity; }
+    void SetActorVelocity(const Tolva_AVector3& rxVelocity) { m_xActorVelocity = rxVelocity; }
+    void InvalidateRenderingPosition() { m_bRenderingPositionValid = false; }
 
     // State block and the other fields neighbours read.
     const Tolva_Physics_BodyState& GetBodyState() const { return m_xState; }
@@ -354,6 +358,7 @@ private:
     Tolva_AVector3 m_xVelocityChange;
     Tolva_AVector3 m_xInvInertiaTensorDiagonal;
     Tolva_AVector3 m_xActorJumpVelocity;   // per second
+    Tolva_AVector3 m_xActorVelocity;
     mutable Tolva_AVector3 m_xPosition;    // rendering position
     mutable bool m_bRenderingPositionValid = false;
     Tolva_Physics_RigidBodyInstance* m_pxNext = nullptr;

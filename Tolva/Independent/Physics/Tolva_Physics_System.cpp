@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -259,7 +260,11 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     g_pxNeighbours->RemoveBrokenPairings();
     g_pxNeighbours->SetDynamicBroadphaseValid(false);
 
+    // Bodies outside islands are shared between the solving tasks: what
+    // pairings need of them is prepared and applied here, on this thread.
+    Tolva_Physics_Pairing::PrepareSharedBodies();
     RunQueue(g_pxIslandUpdateTask.get(), Tolva_Physics_Island::GetFirstIsland(), &SolveIsland);
+    Tolva_Physics_Pairing::ApplySharedBodyNotices();
     g_pxNeighbours->SolverEnd();
 
     constexpr uint32_t uNotSleepChecked =
@@ -296,6 +301,8 @@ void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyI
 {
     rxBody.CheckSleepStatus();
 }
+
+void Tolva_Physics_System::Neighbours::RemoveBrokenPairings() { Tolva_Physics_Pairing::RemoveBrokenParings(); }
 
 void Tolva_Physics_System::Neighbours::ResetAllCollisionEffectReports()
 {
@@ -372,7 +379,7 @@ void Tolva_Physics_System::Reset()
 {
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Environment::Reset", &Tolva_Physics_Environment::Reset},
                   {"Tolva_Physics_RigidBodyInstance::Reset", &Tolva_Physics_RigidBodyInstance::Reset},
-                  {"Tolva_Physics_Pairing::Reset", nullptr},
+                  {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
                   {"Tolva_Physics_RestFrame::Reset", nullptr},
@@ -391,7 +398,7 @@ void Tolva_Physics_System::Shutdown()
 {
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Environment::Shutdown", &Tolva_Physics_Environment::Shutdown},
                   {"Tolva_Physics_RigidBodyInstance::Shutdown", &Tolva_Physics_RigidBodyInstance::Shutdown},
-                  {"Tolva_Physics_Pairing::Reset", nullptr},
+                  {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Shutdown", &Tolva_Physics_Ragdoll_System::Shutdown},
                   {"Tolva_Physics_RestFrame::Shutdown", nullptr},
                   {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
