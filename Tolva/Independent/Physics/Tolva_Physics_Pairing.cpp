@@ -2,9 +2,11 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -112,37 +114,29 @@ void PushActor(Body* pxBody, const Tolva_AVector3& rxDirection, float fPush, flo
     rxCentre = rxCentre + rxDirection * fMove;
 }
 
-// The mean of a feature's points.
-Tolva_AVector3 FeatureCentre(const Tolva_AVector3* pxPoints, unsigned int uCount)
+// Contact pairs between the bodies' features along n; when the features
+// give none, their first vertices as one pair.
+unsigned int BodyContactPoints(Tolva_Physics_CCD::ContactPoints& rxPointsA, Tolva_Physics_CCD::ContactPoints& rxPointsB,
+                               const Body* pxA, const Body* pxB, const Tolva_AVector3& rxNormal)
 {
-    Tolva_AVector3 xSum;
-    for (unsigned int i = 0; i < uCount; ++i)
-        xSum = xSum + pxPoints[i];
-    return uCount ? xSum * (1.0f / static_cast<float>(uCount)) : xSum;
-}
-
-// One contact pair from the bodies' features facing each other along n.
-unsigned int SupportFeaturePair(Tolva_AVector3* pxPointsA, Tolva_AVector3* pxPointsB, const Body* pxA, const Body* pxB,
-                                const Tolva_AVector3& rxNormal)
-{
+    const unsigned int uCount = Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(rxPointsA, rxPointsB, *pxA, *pxB,
+                                                                                         rxNormal);
+    if (uCount != 0)
+        return uCount;
     Tolva_AVector3 axFeature[4];
-    const unsigned int uCountA = pxA->GetSupportFeature(axFeature, rxNormal);
-    pxPointsA[0] = FeatureCentre(axFeature, uCountA);
-    const unsigned int uCountB = pxB->GetSupportFeature(axFeature, -rxNormal);
-    pxPointsB[0] = FeatureCentre(axFeature, uCountB);
+    pxA->GetSupportFeature(axFeature, rxNormal);
+    rxPointsA[0] = axFeature[0];
+    pxB->GetSupportFeature(axFeature, -rxNormal);
+    rxPointsB[0] = axFeature[0];
     return 1;
 }
 
-// One contact pair between body a and a triangle along n.
-unsigned int TriangleFeaturePair(Tolva_AVector3* pxPointsA, Tolva_AVector3* pxPointsTri, const Body* pxA,
-                                 const Tolva_Physics_Tri& xTri, const Tolva_AVector3& rxNormal)
+// The body rests on the provider: it moves with the provider's frame.
+void LinkToRestFrameOf(Body* pxBody, const Body* pxProvider)
 {
-    Tolva_AVector3 axFeature[4];
-    const unsigned int uCountA = pxA->GetSupportFeature(axFeature, rxNormal);
-    pxPointsA[0] = FeatureCentre(axFeature, uCountA);
-    const int iCountTri = xTri.GetSupportFeature(axFeature, -rxNormal);
-    pxPointsTri[0] = FeatureCentre(axFeature, iCountTri > 0 ? static_cast<unsigned int>(iCountTri) : 0u);
-    return 1;
+    Tolva_Physics_RestFrame* const pxFrame = pxProvider->GetOwnedRestFrame();
+    if (pxFrame && !(pxBody->GetFlags() & Body::uFLAG_PROVIDES_REST_FRAME))
+        pxBody->LinkToRestFrame(pxFrame);
 }
 
 template <class Visit>
@@ -354,7 +348,7 @@ void Tolva_Physics_Pairing::Notify(Tolva_Physics_RigidBodyInstance* pxBody, int 
         pxBody->WakeUp();
         break;
     case ucNOTICE_REPORT:
-        Tolva_Physics_Pairing_Local::g_pxNeighbours->AddObjectCollisionReport(*pxBody, *pxOther);
+        pxBody->AddObjectCollisionReport(pxOther, 0);
         break;
     case ucNOTICE_LINK_REST_FRAME:
         // Rest frames are shared between islands: linked after solving.
@@ -383,9 +377,9 @@ void Tolva_Physics_Pairing::ApplyNotices()
         if (ucNotices & ucNOTICE_KEEP_AWAKE)
             pxBody->SetFlags(pxBody->GetFlags() | Body::uFLAG_KEPT_AWAKE);
         if (ucNotices & ucNOTICE_REPORT)
-            Tolva_Physics_Pairing_Local::g_pxNeighbours->AddObjectCollisionReport(*pxBody, *pxOther);
+            pxBody->AddObjectCollisionReport(pxOther, 0);
         if (ucNotices & ucNOTICE_LINK_REST_FRAME)
-            Tolva_Physics_Pairing_Local::g_pxNeighbours->LinkToRestFrame(*pxBody, *pxOther);
+            Tolva_Physics_Pairing_Local::LinkToRestFrameOf(pxBody, pxOther);
         if (ucNotices & ucNOTICE_CLEAR_RENDERING_POSITION)
             pxBody->InvalidateRenderingPosition();
     }
@@ -574,8 +568,8 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull(Tolva_Physics_RigidBody
     else if (!bSwept)
         return false;
 
-    Tolva_AVector3 axPointsA[8], axPointsB[8];
-    const unsigned int uCount = Local::SupportFeaturePair(axPointsA, axPointsB, pxA, pxB, xNormal);
+    Tolva_Physics_CCD::ContactPoints axPointsA, axPointsB;
+    const unsigned int uCount = Local::BodyContactPoints(axPointsA, axPointsB, pxA, pxB, xNormal);
     AddContactsToSolver(pxA, pxB, axPointsA, axPointsB, uCount, xNormal, fDepth);
     NotifyObjectsOfCollision(pxB == m_pxSecond ? xNormal : -xNormal);
     Notify(m_pxFirst, 0, ucNOTICE_CLEAR_RENDERING_POSITION);
@@ -613,8 +607,9 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull_Polygonal(Tolva_Physics
             Local::Rewind(pxB, xResult.fTime);
             fDepth = 0.001f;
         }
-        Tolva_AVector3 axPointsA[8], axPointsTri[8];
-        const unsigned int uCount = Local::TriangleFeaturePair(axPointsA, axPointsTri, pxA, xTri, xNormal);
+        Tolva_Physics_CCD::ContactPoints axPointsA, axPointsTri;
+        const unsigned int uCount = Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(axPointsA, axPointsTri, *pxA, xTri,
+                                                                                         xNormal);
         AddContactsToSolver(pxA, pxB, axPointsA, axPointsTri, uCount, xNormal, fDepth);
         bContact = true;
     }
@@ -645,9 +640,9 @@ void Tolva_Physics_Functor_DoHitTriangleCallback(Tolva_Physics_Functor_RigidBody
         return;
     Body* const pxA = const_cast<Body*>(rxFirst.pxA);
     Body* const pxB = const_cast<Body*>(rxFirst.pxB);
-    Tolva_AVector3 axPointsA[8], axPointsTri[8];
+    Tolva_Physics_CCD::ContactPoints axPointsA, axPointsTri;
     const unsigned int uCount =
-        Tolva_Physics_Pairing_Local::TriangleFeaturePair(axPointsA, axPointsTri, pxA, xTri, rxResult.normal);
+        Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(axPointsA, axPointsTri, *pxA, xTri, rxResult.normal);
     rxFirst.pxPairing->AddContactsToSolver(pxA, pxB, axPointsA, axPointsTri, uCount, rxResult.normal,
                                            rxResult.fDepth);
 }

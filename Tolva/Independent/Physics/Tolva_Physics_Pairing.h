@@ -64,10 +64,6 @@ public:
         // False for a static body; else kept awake (0x8), on a rest frame or
         // recently moving.
         virtual bool IsWideAwake(const Tolva_Physics_RigidBodyInstance& rxBody);
-        // The body touched the other body in this update.
-        virtual void AddObjectCollisionReport(Tolva_Physics_RigidBodyInstance&, Tolva_Physics_RigidBodyInstance&) {}
-        // The body rests on the provider and moves with its rest frame.
-        virtual void LinkToRestFrame(Tolva_Physics_RigidBodyInstance&, Tolva_Physics_RigidBodyInstance&) {}
     };
     // Null puts back the default neighbours.
     static void SetNeighbours(Neighbours* pxNeighbours);
