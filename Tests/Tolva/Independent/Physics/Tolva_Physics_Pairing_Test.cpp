@@ -441,6 +441,62 @@ TEST_F(Tolva_Physics_PairingTest, MeshTrianglesEachAddContactsAndTheDeepestWinsI
     }
 }
 
+TEST_F(Tolva_Physics_PairingTest, AFastBodyIsRewoundToItsFirstContact)
+{
+    // Moved 3.8 in one step (more than 0.9 of the smaller half extent 0.5)
+    // to end 0.3 deep in a static box: taken back to touching, the contact
+    // has the swept normal and no depth.
+    Body* const pxFast = MakeBody(COLLISION_PROXY_BOX, {0.8f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Access::SetCentresOfMass(*pxFast, Tolva_AVector3(0.8f, 0, 0), Tolva_AVector3(-3.0f, 0, 0));
+    pxFast->SetCollisionTestAABB(false);
+    Body* const pxWall = MakeBody(COLLISION_PROXY_BOX, {1.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, Kind::Static);
+    Pairing* const pxPairing = Pairing::GetOrCreatePairing(pxFast, pxWall, true);
+    ASSERT_TRUE(pxPairing);
+    pxPairing->Update(nullptr);
+    EXPECT_NEAR(pxFast->GetCentreOfMass().x, 0.5f, 0.01f);
+    EXPECT_EQ(pxWall->GetCentreOfMass().x, 1.5f);
+    ASSERT_FALSE(m_xNeighbours.xContacts.empty());
+    for (const Contact& rxContact : m_xNeighbours.xContacts)
+    {
+        EXPECT_NEAR(rxContact.xNormal.x, -1.0f, 1e-3f);
+        EXPECT_NEAR(rxContact.fDepth, 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(Tolva_Physics_PairingTest, ProxyPartsKeepTheFirstOfEqualDepthsAndANullProxyIsABox)
+{
+    // A unit sphere between two unit sphere parts 1.5 away on either side:
+    // both 0.5 deep; the first part tested stays.
+    for (float fFirstX : {1.5f, -1.5f})
+    {
+        SCOPED_TRACE(fFirstX);
+        Reset();
+        Tolva_Collision_CompoundProxy xProxy;
+        xProxy.SetParts({}, {{{fFirstX, 0, 0}, 1.0f}, {{-fFirstX, 0, 0}, 1.0f}}, {});
+        xProxy.InitialiseBB();
+        Body* const pxBall = MakeBody(COLLISION_PROXY_SPHERE, {0, 0, 0}, {1, 1, 1});
+        const int iHandle = Body::CreateDynamicInstance();
+        Body* const pxCompound = Body::GetInstance(iHandle);
+        pxCompound->SetCollisionProxy(COLLISION_PROXY_COMPOUND_PROXY);
+        pxCompound->SetDefinition(new Tolva_Physics_RigidBodyDefinition(&xProxy));
+        pxCompound->InitialiseFromDefinition();
+        Access::SetCentresOfMass(*pxCompound, Tolva_AVector3(), Tolva_AVector3());
+        pxCompound->SetCollisionTestAABB(false);
+        Pairing xPairing;
+        Tolva_Physics_IntersectionResult xResult;
+        ASSERT_TRUE(xPairing.IntersectionTest_ConvexHull(pxBall, pxCompound, xResult));
+        EXPECT_NEAR(xResult.fDepth, 0.5f, 1e-5f);
+        EXPECT_FLOAT_EQ(xResult.triangle[0].x, fFirstX);   // the part's centre leads its record
+    }
+    // Without proxy data the body is its box: 0.2 deep.
+    Body* const pxBall = MakeBody(COLLISION_PROXY_SPHERE, {0, 0, 0}, {1, 1, 1});
+    Body* const pxBoxed = MakeBody(COLLISION_PROXY_COMPOUND_PROXY, {1.8f, 0, 0}, {1, 1, 1});
+    Pairing xPairing;
+    Tolva_Physics_IntersectionResult xResult;
+    ASSERT_TRUE(xPairing.IntersectionTest_ConvexHull(pxBall, pxBoxed, xResult));
+    EXPECT_NEAR(xResult.fDepth, 0.2f, 1e-4f);
+}
+
 TEST_F(Tolva_Physics_PairingTest, MissingShapesAndBadPlacementsGiveNoContact)
 {
     Tolva_CollisionMesh xEmpty;
