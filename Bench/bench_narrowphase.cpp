@@ -1,6 +1,10 @@
 // The narrow phase over the contacts of a pyramid of 1,240 boxes (15 square
 // layers, 15 x 15 at the bottom, each box slightly turned and sunk 0.01 into
 // its neighbours), every candidate pair whose world boxes overlap:
+//   Pairing+CCD:    the pairing's own narrow phase on 1,240 box bodies: the
+//                   pair-test functor (Tolva_Physics_Functor_RigidBodyPairingTest
+//                   over both bodies' shapes) for normal and depth, then
+//                   Tolva_Physics_CCD::FindContactPointsFromSupportFeatures;
 //   ConvexHull+CCD: Tolva_ConvexHull::Intersects for normal and depth, then
 //                   contact pairs from the two boxes' support features
 //                   (Tolva_Physics_CCD::FindContactPointsFromFeatures);
@@ -19,7 +23,13 @@
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <benchmark/benchmark.h>
 
@@ -170,6 +180,57 @@ unsigned int ContactPoints(const Tolva_ConvexHull_OBB& rxA, const Tolva_ConvexHu
                                                             uCountB);
 }
 
+// The pyramid as box bodies, made once.
+const std::vector<Tolva_Physics_RigidBodyInstance*>& GetBodies()
+{
+    static const std::vector<Tolva_Physics_RigidBodyInstance*> ls_apxBodies = [] {
+        Tolva_Physics_RigidBodyInstance::Initialise();
+        std::vector<Tolva_Physics_RigidBodyInstance*> apxBodies;
+        for (const Tolva_OBB& rxBox : GetScene().axBoxes)
+        {
+            Tolva_Physics_RigidBodyInstance* const pxBody =
+                Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance());
+            const Tolva_Collision_Box xShape(-rxBox.halfExtents.x, rxBox.halfExtents.x, -rxBox.halfExtents.y,
+                                             rxBox.halfExtents.y, -rxBox.halfExtents.z, rxBox.halfExtents.z);
+            pxBody->SetDefinition(new Tolva_Physics_RigidBodyDefinition(&xShape));
+            pxBody->InitialiseFromDefinition();
+            pxBody->SetOrientation(Tolva_AMatrix3x3(rxBox.axes[0], rxBox.axes[1], rxBox.axes[2]), true);
+            pxBody->TeleportTo(rxBox.centre);
+            apxBodies.push_back(pxBody);
+        }
+        return apxBodies;
+    }();
+    return ls_apxBodies;
+}
+
+void BM_PairingTestAndCCD_PyramidPairs(benchmark::State& state)
+{
+    const Scene& rxScene = GetScene();
+    const std::vector<Tolva_Physics_RigidBodyInstance*>& apxBodies = GetBodies();
+    int iHits = 0, iPoints = 0;
+    for (auto _ : state)
+    {
+        iHits = iPoints = 0;
+        for (const auto& rxPair : rxScene.axPairs)
+        {
+            const Tolva_Physics_RigidBodyInstance* const pxA = apxBodies[rxPair.first];
+            const Tolva_Physics_RigidBodyInstance* const pxB = apxBodies[rxPair.second];
+            Tolva_Physics_IntersectionResult xResult;
+            Tolva_Physics_Functor_RigidBodyPairingTest<false> xTest{nullptr, pxA, pxB, &xResult, {}};
+            pxA->ProcessConvexHull(xTest, AV());
+            if (!xResult.bHit)
+                continue;
+            ++iHits;
+            Tolva_Physics_CCD::ContactPoints axA, axB;
+            iPoints += static_cast<int>(
+                Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(axA, axB, *pxA, *pxB, xResult.normal));
+            benchmark::DoNotOptimize(axA);
+            benchmark::DoNotOptimize(axB);
+        }
+    }
+    Report(state, iHits, iPoints, rxScene.axPairs.size());
+}
+
 void BM_ConvexHullAndCCD_PyramidPairs(benchmark::State& state)
 {
     const Scene& rxScene = GetScene();
@@ -249,6 +310,7 @@ void BM_ConvexSweep_SpheresAtPyramid(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rxScene.axSweeps.size());
 }
 
+BENCHMARK(BM_PairingTestAndCCD_PyramidPairs);
 BENCHMARK(BM_ConvexHullAndCCD_PyramidPairs);
 BENCHMARK(BM_SATAndCCD_PyramidPairs);
 BENCHMARK(BM_ConvexSweep_SpheresAtPyramid);
