@@ -183,7 +183,8 @@ unsigned int ContactPoints(const Tolva_ConvexHull_OBB& rxA, const Tolva_ConvexHu
 // The pyramid as box bodies, made once.
 const std::vector<Tolva_Physics_RigidBodyInstance*>& GetBodies()
 {
-    static const std::vector<Tolva_Physics_RigidBodyInstance*> ls_apxBodies = [] {
+    static const std::vector<Tolva_Physics_RigidBodyInstance*> ls_apxBodies = []
+    {
         Tolva_Physics_RigidBodyInstance::Initialise();
         std::vector<Tolva_Physics_RigidBodyInstance*> apxBodies;
         for (const Tolva_OBB& rxBox : GetScene().axBoxes)
@@ -203,27 +204,23 @@ const std::vector<Tolva_Physics_RigidBodyInstance*>& GetBodies()
     return ls_apxBodies;
 }
 
-void BM_PairingTestAndCCD_PyramidPairs(benchmark::State& state)
+// Runs rxTest(first, second, pointsA, pointsB) over every candidate pair;
+// it answers -1 for no overlap, else the number of contact pairs.
+template <class Test> void RunPyramidPairs(benchmark::State& state, Test&& rxTest)
 {
     const Scene& rxScene = GetScene();
-    const std::vector<Tolva_Physics_RigidBodyInstance*>& apxBodies = GetBodies();
     int iHits = 0, iPoints = 0;
     for (auto _ : state)
     {
         iHits = iPoints = 0;
         for (const auto& rxPair : rxScene.axPairs)
         {
-            const Tolva_Physics_RigidBodyInstance* const pxA = apxBodies[rxPair.first];
-            const Tolva_Physics_RigidBodyInstance* const pxB = apxBodies[rxPair.second];
-            Tolva_Physics_IntersectionResult xResult;
-            Tolva_Physics_Functor_RigidBodyPairingTest<false> xTest{nullptr, pxA, pxB, &xResult, {}};
-            pxA->ProcessConvexHull(xTest, AV());
-            if (!xResult.bHit)
+            Tolva_Physics_CCD::ContactPoints axA, axB;
+            const int iCount = rxTest(rxPair.first, rxPair.second, axA, axB);
+            if (iCount < 0)
                 continue;
             ++iHits;
-            Tolva_Physics_CCD::ContactPoints axA, axB;
-            iPoints += static_cast<int>(
-                Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(axA, axB, *pxA, *pxB, xResult.normal));
+            iPoints += iCount;
             benchmark::DoNotOptimize(axA);
             benchmark::DoNotOptimize(axB);
         }
@@ -231,55 +228,52 @@ void BM_PairingTestAndCCD_PyramidPairs(benchmark::State& state)
     Report(state, iHits, iPoints, rxScene.axPairs.size());
 }
 
+void BM_PairingTestAndCCD_PyramidPairs(benchmark::State& state)
+{
+    const std::vector<Tolva_Physics_RigidBodyInstance*>& apxBodies = GetBodies();
+    RunPyramidPairs(
+        state,
+        [&](unsigned int a, unsigned int b, auto& rxPointsA, auto& rxPointsB)
+        {
+            Tolva_Physics_IntersectionResult xResult;
+            Tolva_Physics_Functor_RigidBodyPairingTest<false> xTest{nullptr, apxBodies[a], apxBodies[b], &xResult, {}};
+            apxBodies[a]->ProcessConvexHull(xTest, AV());
+            if (!xResult.bHit)
+                return -1;
+            return static_cast<int>(Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(
+                rxPointsA, rxPointsB, *apxBodies[a], *apxBodies[b], xResult.normal));
+        });
+}
+
 void BM_ConvexHullAndCCD_PyramidPairs(benchmark::State& state)
 {
-    const Scene& rxScene = GetScene();
-    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(rxScene);
-    int iHits = 0, iPoints = 0;
-    for (auto _ : state)
-    {
-        iHits = iPoints = 0;
-        for (const auto& rxPair : rxScene.axPairs)
-        {
-            const Tolva_ConvexHull_OBB& rxA = axHulls[rxPair.first];
-            const Tolva_ConvexHull_OBB& rxB = axHulls[rxPair.second];
-            V xNormal;
-            float fDepth = 0.0f;
-            if (!Tolva_ConvexHull::Intersects(rxA, rxB, xNormal, fDepth))
-                continue;
-            ++iHits;
-            Tolva_Physics_CCD::ContactPoints axA, axB;
-            iPoints += static_cast<int>(ContactPoints(rxA, rxB, AV(xNormal), axA, axB));
-            benchmark::DoNotOptimize(axA);
-            benchmark::DoNotOptimize(axB);
-        }
-    }
-    Report(state, iHits, iPoints, rxScene.axPairs.size());
+    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(GetScene());
+    RunPyramidPairs(state,
+                    [&](unsigned int a, unsigned int b, auto& rxPointsA, auto& rxPointsB)
+                    {
+                        V xNormal;
+                        float fDepth = 0.0f;
+                        if (!Tolva_ConvexHull::Intersects(axHulls[a], axHulls[b], xNormal, fDepth))
+                            return -1;
+                        return static_cast<int>(
+                            ContactPoints(axHulls[a], axHulls[b], AV(xNormal), rxPointsA, rxPointsB));
+                    });
 }
 
 void BM_SATAndCCD_PyramidPairs(benchmark::State& state)
 {
     const Scene& rxScene = GetScene();
     const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(rxScene);
-    int iHits = 0, iPoints = 0;
-    for (auto _ : state)
-    {
-        iHits = iPoints = 0;
-        for (const auto& rxPair : rxScene.axPairs)
+    RunPyramidPairs(
+        state,
+        [&](unsigned int a, unsigned int b, auto& rxPointsA, auto& rxPointsB)
         {
             AV xAxis;
             float fDepth = 0.0f;
-            if (!Tolva_Physics_CCD::FindPenetration_OBBVsOBB(rxScene.axBoxes[rxPair.first],
-                                                             rxScene.axBoxes[rxPair.second], fDepth, xAxis))
-                continue;
-            ++iHits;
-            Tolva_Physics_CCD::ContactPoints axA, axB;
-            iPoints += static_cast<int>(ContactPoints(axHulls[rxPair.first], axHulls[rxPair.second], xAxis, axA, axB));
-            benchmark::DoNotOptimize(axA);
-            benchmark::DoNotOptimize(axB);
-        }
-    }
-    Report(state, iHits, iPoints, rxScene.axPairs.size());
+            if (!Tolva_Physics_CCD::FindPenetration_OBBVsOBB(rxScene.axBoxes[a], rxScene.axBoxes[b], fDepth, xAxis))
+                return -1;
+            return static_cast<int>(ContactPoints(axHulls[a], axHulls[b], xAxis, rxPointsA, rxPointsB));
+        });
 }
 
 void BM_ConvexSweep_SpheresAtPyramid(benchmark::State& state)
@@ -364,47 +358,35 @@ struct CountingResult : btDiscreteCollisionDetectorInterface::Result
 
 void BM_Bullet_BoxBox_PyramidPairs(benchmark::State& state)
 {
-    const Scene& rxScene = GetScene();
-    const BulletBoxes xBoxes(rxScene, 0.0f);
-    int iHits = 0, iPoints = 0;
-    for (auto _ : state)
-    {
-        iHits = iPoints = 0;
-        for (const auto& rxPair : rxScene.axPairs)
-        {
-            btBoxBoxDetector xDetector(xBoxes.apxShapes[rxPair.first].get(), xBoxes.apxShapes[rxPair.second].get());
-            btDiscreteCollisionDetectorInterface::ClosestPointInput xInput;
-            xInput.m_transformA = xBoxes.axTransforms[rxPair.first];
-            xInput.m_transformB = xBoxes.axTransforms[rxPair.second];
-            CountingResult xResult;
-            xDetector.getClosestPoints(xInput, xResult, nullptr);
-            iHits += xResult.iPoints > 0;
-            iPoints += xResult.iPoints;
-        }
-    }
-    Report(state, iHits, iPoints, rxScene.axPairs.size());
+    const BulletBoxes xBoxes(GetScene(), 0.0f);
+    RunPyramidPairs(state,
+                    [&](unsigned int a, unsigned int b, auto&, auto&)
+                    {
+                        btBoxBoxDetector xDetector(xBoxes.apxShapes[a].get(), xBoxes.apxShapes[b].get());
+                        btDiscreteCollisionDetectorInterface::ClosestPointInput xInput;
+                        xInput.m_transformA = xBoxes.axTransforms[a];
+                        xInput.m_transformB = xBoxes.axTransforms[b];
+                        CountingResult xResult;
+                        xDetector.getClosestPoints(xInput, xResult, nullptr);
+                        return xResult.iPoints > 0 ? xResult.iPoints : -1;
+                    });
 }
 
 void BM_Bullet_GjkEpa_PyramidPairs(benchmark::State& state)
 {
-    const Scene& rxScene = GetScene();
-    const BulletBoxes xBoxes(rxScene, 0.0f);
-    int iHits = 0;
-    for (auto _ : state)
-    {
-        iHits = 0;
-        for (const auto& rxPair : rxScene.axPairs)
-        {
-            const btTransform& rxA = xBoxes.axTransforms[rxPair.first];
-            const btTransform& rxB = xBoxes.axTransforms[rxPair.second];
-            btGjkEpaSolver2::sResults xResults;
-            iHits += btGjkEpaSolver2::Penetration(xBoxes.apxShapes[rxPair.first].get(), rxA,
-                                                  xBoxes.apxShapes[rxPair.second].get(), rxB,
-                                                  rxB.getOrigin() - rxA.getOrigin(), xResults);
-            benchmark::DoNotOptimize(xResults.witnesses[0]);
-        }
-    }
-    Report(state, iHits, iHits, rxScene.axPairs.size());
+    const BulletBoxes xBoxes(GetScene(), 0.0f);
+    RunPyramidPairs(state,
+                    [&](unsigned int a, unsigned int b, auto&, auto&)
+                    {
+                        const btTransform& rxA = xBoxes.axTransforms[a];
+                        const btTransform& rxB = xBoxes.axTransforms[b];
+                        btGjkEpaSolver2::sResults xResults;
+                        const bool bHit =
+                            btGjkEpaSolver2::Penetration(xBoxes.apxShapes[a].get(), rxA, xBoxes.apxShapes[b].get(), rxB,
+                                                         rxB.getOrigin() - rxA.getOrigin(), xResults);
+                        benchmark::DoNotOptimize(xResults.witnesses[0]);
+                        return bHit ? 1 : -1;
+                    });
 }
 
 void BM_Bullet_ConvexCast_SpheresAtPyramid(benchmark::State& state)

@@ -355,6 +355,24 @@ bool IsUsableFeature(const Vec* pxFeature, unsigned int uCount)
     return pxFeature && uCount >= 1 && uCount <= 4 && AreFinite(pxFeature, uCount);
 }
 
+// The table with finite pairs only.
+unsigned int PairFeaturesFinite(Vec* pxPointsA, Vec* pxPointsB, const Vec* pxA, unsigned int uCountA, const Vec* pxB,
+                                unsigned int uCountB, bool bThreeIsFace)
+{
+    return FiniteOrNone(PairFeatures(pxPointsA, pxPointsB, pxA, uCountA, pxB, uCountB, bThreeIsFace), pxPointsA,
+                        pxPointsB);
+}
+
+// A body's feature (pxFeature holds 4) for the caller's normal made unit
+// (rxUnit); no feature (0) for a normal that is zero or not finite.
+unsigned int GetBodyFeature(const Tolva_Physics_RigidBodyInstance& rxBody, const Vec& rxNormal, Vec* pxFeature,
+                            Vec& rxUnit)
+{
+    if (!GetUnitDirection(rxNormal, rxUnit))
+        return 0;
+    return rxBody.GetSupportFeature(pxFeature, rxUnit);
+}
+
 // --- Separating axes -------------------------------------------------------
 
 float ProjectedRadius(const Tolva_OBB& rxBox, const Vec& u)
@@ -437,9 +455,8 @@ unsigned int Tolva_Physics_CCD::FindContactPointsFromFeatures(ContactPoints& rxP
     if (!Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureA, uCountA) ||
         !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureB, uCountB))
         return 0;
-    return Tolva_Physics_CCD_Local::FiniteOrNone(
-        Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsB, pxFeatureA, uCountA, pxFeatureB, uCountB, false),
-        rxPointsA, rxPointsB);
+    return Tolva_Physics_CCD_Local::PairFeaturesFinite(rxPointsA, rxPointsB, pxFeatureA, uCountA, pxFeatureB, uCountB,
+                                                       false);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(ContactPoints& rxPointsA, ContactPoints& rxPointsB,
@@ -448,11 +465,11 @@ unsigned int Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(ContactPoin
                                                                      const Tolva_AVector3& rxNormal)
 {
     Tolva_AVector3 n;
-    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
-        return 0;
     Tolva_AVector3 axFeatureA[4];
     Tolva_AVector3 axFeatureB[4];
-    const unsigned int uCountA = rxBodyA.GetSupportFeature(axFeatureA, n);
+    const unsigned int uCountA = Tolva_Physics_CCD_Local::GetBodyFeature(rxBodyA, rxNormal, axFeatureA, n);
+    if (uCountA == 0)
+        return 0;
     const unsigned int uCountB = rxBodyB.GetSupportFeature(axFeatureB, -n);
     return FindContactPointsFromFeatures(rxPointsA, rxPointsB, axFeatureA, uCountA, axFeatureB, uCountB);
 }
@@ -472,10 +489,8 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
     const int iCountTri = rxTri.GetSupportFeature(axFeatureTri, -n);
     if (iCountTri < 1 || iCountTri > 3)
         return 0;
-    return Tolva_Physics_CCD_Local::FiniteOrNone(
-        Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsTri, pxFeature, uFeatureCount, axFeatureTri,
-                                              static_cast<unsigned int>(iCountTri), true),
-        rxPointsA, rxPointsTri);
+    return Tolva_Physics_CCD_Local::PairFeaturesFinite(rxPointsA, rxPointsTri, pxFeature, uFeatureCount, axFeatureTri,
+                                                       static_cast<unsigned int>(iCountTri), true);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& rxPointsA, ContactPoints& rxPointsTri,
@@ -484,10 +499,8 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
                                                                  const Tolva_AVector3& rxNormal)
 {
     Tolva_AVector3 n;
-    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
-        return 0;
     Tolva_AVector3 axFeature[4];
-    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, n);
+    const unsigned int uCount = Tolva_Physics_CCD_Local::GetBodyFeature(rxBody, rxNormal, axFeature, n);
     return FindContactPoints_PrimitiveVsTri(rxPointsA, rxPointsTri, uCount, axFeature, rxTri, n);
 }
 
