@@ -436,6 +436,21 @@ struct AxisGap
     float Gap() const { return fDiff - fRadius - fHalf; }
 };
 
+// The axis of least overlap so far (the first of equals).
+struct LeastOverlap
+{
+    float fOverlap = 0.0f;
+    const Vec* pxAxis = nullptr;
+    void Offer(float f, const Vec& rxAxis)
+    {
+        if (!pxAxis || f < fOverlap)
+        {
+            fOverlap = f;
+            pxAxis = &rxAxis;
+        }
+    }
+};
+
 AxisGap MeasureBoxTri(const Tolva_OBB& rxBox, const Tolva_Physics_Tri& rxTri, const Vec& u)
 {
     float fMid = 0.0f;
@@ -543,8 +558,7 @@ bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tol
             axAxes[6 + i * 3 + j] = rxA.axes[i].Cross(rxB.axes[j]);
     }
     const Tolva_AVector3 xBToA = rxA.centre - rxB.centre;
-    float fBest = 0.0f;
-    const Tolva_AVector3* pxBest = nullptr;
+    Tolva_Physics_CCD_Local::LeastOverlap xLeast;
     for (Tolva_AVector3& u : axAxes)
     {
         if (u.MagnitudeSqd() < Tolva_Physics_CCD_Local::kMinAxisLengthSqd)
@@ -555,16 +569,12 @@ bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tol
                                Tolva_Physics_CCD_Local::ProjectedRadius(rxB, u) - std::fabs(xBToA.Dot(u));
         if (fOverlap < 0.0f)
             return false;
-        if (!pxBest || fOverlap < fBest)
-        {
-            fBest = fOverlap;
-            pxBest = &u;
-        }
+        xLeast.Offer(fOverlap, u);
     }
-    if (!pxBest)
+    if (!xLeast.pxAxis)
         return false;
-    rfDepth = fBest;
-    rxAxis = (rxB.centre - rxA.centre).Dot(*pxBest) > 0.0f ? -*pxBest : *pxBest;
+    rfDepth = xLeast.fOverlap;
+    rxAxis = (rxB.centre - rxA.centre).Dot(*xLeast.pxAxis) > 0.0f ? -*xLeast.pxAxis : *xLeast.pxAxis;
     return true;
 }
 
@@ -718,8 +728,7 @@ bool Tolva_Physics_CCD::DoesOBBIntersectTri(const Tolva_OBB& rxBox, const Tolva_
     Tolva_AVector3 axAxes[kBoxTriAxes];
     Tolva_Physics_CCD_Local::GetBoxTriAxes(rxBox, rxTri, axAxes);
     const Tolva_AVector3 xTriToBox = rxBox.centre - Tolva_Physics_CCD_Local::TriangleCentroid(rxTri);
-    float fBest = 0.0f;
-    const Tolva_AVector3* pxBest = nullptr;
+    Tolva_Physics_CCD_Local::LeastOverlap xLeast;
     for (Tolva_AVector3& u : axAxes)
     {
         if (!Tolva_Physics_CCD_Local::PrepareAxis(u, xTriToBox))
@@ -728,17 +737,12 @@ bool Tolva_Physics_CCD::DoesOBBIntersectTri(const Tolva_OBB& rxBox, const Tolva_
         const float fGap = xGap.Gap();
         if (fGap > 0.0f)
             return false;
-        const float fOverlap = std::min(xGap.fHalf + xGap.fRadius + xGap.fDiff, -fGap);
-        if (!pxBest || fOverlap < fBest)
-        {
-            fBest = fOverlap;
-            pxBest = &u;
-        }
+        xLeast.Offer(std::min(xGap.fHalf + xGap.fRadius + xGap.fDiff, -fGap), u);
     }
-    if (!pxBest)
+    if (!xLeast.pxAxis)
         return false;
-    rfDepth = fBest;
-    rxAxis = *pxBest;
+    rfDepth = xLeast.fOverlap;
+    rxAxis = *xLeast.pxAxis;
     return Tolva_Physics_CCD_Local::TriangleNormal(rxTri).Dot(rxAxis) >= 0.0f;
 }
 
