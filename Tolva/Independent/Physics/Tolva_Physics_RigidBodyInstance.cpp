@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_NodePool.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -112,7 +113,8 @@ void Tolva_Physics_RigidBodyInstance::Reset()
     s_pxStaticList = nullptr;
     s_pxDynamicList = nullptr;
     s_pxExternallyControlledList = nullptr;
-    Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->ResetPartialListsAndReportPools();
+    EmptyPartialLists();
+    ResetAllCollisionReports();
 }
 
 void Tolva_Physics_RigidBodyInstance::Shutdown() { Reset(); }
@@ -173,11 +175,9 @@ void Tolva_Physics_RigidBodyInstance::Destroy(int iHandle)
         return;
     pxBody->Unlink();
     if (pxBody->m_uFlags & uFLAG_PROVIDES_REST_FRAME)
-        g_pxNeighbours->DestroyRestFrame(pxBody->m_pxRestFrame);
-    else if (pxBody->m_pxRestFrame)
-        g_pxNeighbours->UnlinkRestFrame(pxBody->m_pxRestFrame);
-    pxBody->m_pxRestFrame = nullptr;
-    pxBody->m_uFlags &= ~uFLAG_PROVIDES_REST_FRAME;
+        pxBody->DestroyOwnRestFrame();
+    else
+        pxBody->UnlinkFromRestFrame();
     g_pxNeighbours->RemovePairingsUsingInstance(pxBody);
     pxBody->DestroyDefinition();
     pxBody->FreeWorldVertices();
@@ -675,32 +675,7 @@ void Tolva_Physics_RigidBodyInstance::FlushCachedData()
 {
     DestroyContactClusters();
     m_xEnvironmentCache.Flush();
-    m_pxObjectCollisionReports = nullptr;
-    m_pxEnvironmentCollisionReports = nullptr;
-    m_uFlags &= ~uFLAG_ENVIRONMENT_EFFECT_REPORTED;
-}
-
-void Tolva_Physics_RigidBodyInstance::AddEnvironmentCollisionReport(unsigned int uFace, const Tolva_AVector3& rxNormal,
-                                                                    const Tolva_AVector3& rxPosition)
-{
-    m_uFlags |= uFLAG_HAS_HIT_SOMETHING;
-    if ((m_uFlags & (uFLAG_REPORT_ENVIRONMENT_EFFECTS | uFLAG_STATIC | uFLAG_ENVIRONMENT_EFFECT_REPORTED)) !=
-        uFLAG_REPORT_ENVIRONMENT_EFFECTS)
-        return;
-    m_uFlags |= uFLAG_ENVIRONMENT_EFFECT_REPORTED;
-    // Per second; an actor's last move spans every step it took this frame.
-    // A step length or step count that is not positive leaves the move as it
-    // is rather than dividing by it.
-    Tolva_AVector3 xVelocity = m_xState.m_xCentreOfMass - m_xState.m_xPreviousCentreOfMass;
-    const float fStep = Tolva_Physics_System::GetPhysicsTime();
-    if (fStep > 0.0f)
-        xVelocity = xVelocity * (1.0f / fStep);
-    const float fActorSteps = Tolva_Physics_System::GetActorTimeDelta();
-    if ((m_uFlags & uFLAG_ACTOR) && fActorSteps > 0.0f)
-        xVelocity = xVelocity * (1.0f / fActorSteps);
-    // The mark stays set when the pool is exhausted: one attempt per flush.
-    Tolva_Physics_CollisionFX_Report_System::AddReport(rxPosition, xVelocity, rxNormal, m_uAssociatedEntityGuid,
-                                                       m_iHandle, uFace);
+    EmptyCollisionReportLists();
 }
 
 void Tolva_Physics_RigidBodyInstance::AddConstraint(Tolva_Physics_Constraint* pxConstraint)
@@ -780,4 +755,9 @@ unsigned int Tolva_Physics_RigidBodyInstance::GetSupportFeature(Tolva_AVector3* 
     // Box and collision-mesh bodies answer with their definition's box.
     return Tolva_ConvexHull::GetSupportFeature(pxOut, uCAPACITY, Tolva_Physics_RigidBodyInstance_Shapes::MakeBox(*this, rxCentre),
                                                rxNormal);
+}
+
+void Tolva_Physics_RigidBodyInstance::Neighbours::RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance* pxBody)
+{
+    Tolva_Physics_Pairing::RemovePairingsUsingInstance(pxBody, true);
 }

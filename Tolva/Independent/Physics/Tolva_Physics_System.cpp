@@ -11,7 +11,9 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <atomic>
@@ -259,7 +261,11 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     g_pxNeighbours->RemoveBrokenPairings();
     g_pxNeighbours->SetDynamicBroadphaseValid(false);
 
+    // Bodies outside islands are shared between the solving tasks: what
+    // pairings need of them is prepared and applied here, on this thread.
+    Tolva_Physics_Pairing::PrepareSharedBodies();
     RunQueue(g_pxIslandUpdateTask.get(), Tolva_Physics_Island::GetFirstIsland(), &SolveIsland);
+    Tolva_Physics_Pairing::ApplySharedBodyNotices();
     g_pxNeighbours->SolverEnd();
 
     constexpr uint32_t uNotSleepChecked =
@@ -296,6 +302,18 @@ void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyI
 {
     rxBody.CheckSleepStatus();
 }
+
+void Tolva_Physics_System::Neighbours::RemoveBrokenPairings() { Tolva_Physics_Pairing::RemoveBrokenParings(); }
+void Tolva_Physics_System::Neighbours::UpdateRestFrames() { Tolva_Physics_RestFrame::UpdateAll(); }
+void Tolva_Physics_System::Neighbours::ResetAllCollisionReports()
+{
+    Tolva_Physics_RigidBodyInstance::ResetAllCollisionReports();
+}
+void Tolva_Physics_System::Neighbours::EmptyCollisionReportLists(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    rxBody.EmptyCollisionReportLists();
+}
+void Tolva_Physics_System::Neighbours::FillPartialLists() { Tolva_Physics_RigidBodyInstance::FillPartialLists(); }
 
 void Tolva_Physics_System::Neighbours::ResetAllCollisionEffectReports()
 {
@@ -354,7 +372,7 @@ void Tolva_Physics_System::Initialise()
                   {"Tolva_Physics_Broadphase_System::Initialise", &Tolva_Physics_Broadphase_System::Initialise},
                   {"Tolva_Physics_Environment::Initialise", nullptr},
                   {"Tolva_Physics_RigidBodyInstance::Initialise", &Tolva_Physics_RigidBodyInstance::Initialise},
-                  {"Tolva_Physics_RestFrame::Initialise", nullptr},
+                  {"Tolva_Physics_RestFrame::Initialise", &Tolva_Physics_RestFrame::Initialise},
                   {"Tolva_Physics_Constraint_System::Initialise", nullptr},
                   {"Tolva_Physics_Ragdoll_System::Initialise", &Tolva_Physics_Ragdoll_System::Initialise},
                   {"Tolva_Physics_CollisionFX_Report_System::Initialise", &Tolva_Physics_CollisionFX_Report_System::Initialise}});
@@ -372,10 +390,10 @@ void Tolva_Physics_System::Reset()
 {
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Environment::Reset", &Tolva_Physics_Environment::Reset},
                   {"Tolva_Physics_RigidBodyInstance::Reset", &Tolva_Physics_RigidBodyInstance::Reset},
-                  {"Tolva_Physics_Pairing::Reset", nullptr},
+                  {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
-                  {"Tolva_Physics_RestFrame::Reset", nullptr},
+                  {"Tolva_Physics_RestFrame::Reset", &Tolva_Physics_RestFrame::Reset},
                   {"Tolva_Physics_Constraint_System::Reset", nullptr},
                   {"Tolva_Physics_CollisionFX_Report_System::Reset", &Tolva_Physics_CollisionFX_Report_System::Reset}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
@@ -391,9 +409,9 @@ void Tolva_Physics_System::Shutdown()
 {
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Environment::Shutdown", &Tolva_Physics_Environment::Shutdown},
                   {"Tolva_Physics_RigidBodyInstance::Shutdown", &Tolva_Physics_RigidBodyInstance::Shutdown},
-                  {"Tolva_Physics_Pairing::Reset", nullptr},
+                  {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Shutdown", &Tolva_Physics_Ragdoll_System::Shutdown},
-                  {"Tolva_Physics_RestFrame::Shutdown", nullptr},
+                  {"Tolva_Physics_RestFrame::Shutdown", &Tolva_Physics_RestFrame::Shutdown},
                   {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
                   {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
@@ -480,6 +498,10 @@ void Tolva_Physics_System::UpdateThread()
         Tolva_Physics_System_Local::g_bFirstUpdateThisFrame = false;
     }
     Tolva_Physics_System_Local::g_pxNeighbours->SolverEndFrame();
+    // Workers reported in whatever order they ran: game code reads the lists
+    // in one order.
+    if (uSteps > 0)
+        Tolva_Physics_RigidBodyInstance::SortAllCollisionReports();
 }
 
 void Tolva_Physics_System::MoveDynamicObject(Tolva_Physics_RigidBodyInstance* pxBody)
