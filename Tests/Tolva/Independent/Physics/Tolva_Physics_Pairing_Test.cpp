@@ -303,7 +303,9 @@ TEST_F(Tolva_Physics_PairingTest, ActorPushOutIsBoundedBySmallestHalfExtent)
         const Tolva_AVector3 xMoved = pxActor->GetCentreOfMass() - Tolva_AVector3(xStart);
         EXPECT_NEAR(xMoved.Magnitude(), rxCase.fMost, 1e-4f);
         if (!rxCase.bMesh)
+        {
             EXPECT_LT(xMoved.y, 0.0f);   // out of the top, against gravity
+        }
         EXPECT_EQ(pxOther->GetCentreOfMass().y, rxCase.bMesh ? 0.0f : 1.0f);
         EXPECT_FALSE(m_xNeighbours.xContacts.empty());
     }
