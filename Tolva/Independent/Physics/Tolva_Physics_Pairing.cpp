@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Swept.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
@@ -158,33 +159,6 @@ void ForEachIslandPairing(Visit&& rxVisit)
 }
 } // namespace
 } // namespace Tolva_Physics_Pairing_Local
-
-// Until the swept second level is built, a body is swept only against the
-// primitive shape of another body; meshes and proxies give no swept hit.
-template <class A>
-struct Tolva_Physics_Functor_RigidBodyPairingTest2<true, A>
-{
-    const A* pxShapeA = nullptr;
-    Tolva_Physics_Functor_RigidBodyPairingTest<true>* pxFirst = nullptr;
-
-    template <class B>
-    void Execute(const B& xShapeB)
-    {
-        Tolva_Physics_IntersectionResult& rxResult = *pxFirst->pxResult;
-        Tolva_Vector_3 xNormal;
-        float fTime = 0.0f, fDepth = 0.0f;
-        rxResult.bHit = Tolva_ConvexHull::SweptIntersects_NewMethod(*pxShapeA, xShapeB, pxFirst->displacement, xNormal,
-                                                                    fTime, fDepth);
-        if (rxResult.bHit)
-        {
-            rxResult.normal = Tolva_AVector3(xNormal);
-            rxResult.fTime = fTime;
-            rxResult.fDepth = fDepth;
-        }
-    }
-    void Execute(const Tolva_ConvexHullUnion_CollisionMesh&) {}
-    void Execute(const Tolva_ConvexHullUnion_CompoundProxy&) {}
-};
 
 bool Tolva_Physics_Pairing::Neighbours::IsWideAwake(const Tolva_Physics_RigidBodyInstance& rxBody)
 {
