@@ -25,6 +25,8 @@ constexpr float kMinAxisSpeed = 1e-7f;
 constexpr float kEntryStart = -1e-4f;
 // A clipped polygon: at most 8 vertices, plus one gained per clipping side.
 constexpr unsigned int kClipCapacity = 10;
+// Clipped points closer than this (1e-6) are one point.
+constexpr float kSamePointSqd = 1e-12f;
 
 bool IsFinite(const Vec& v)
 {
@@ -43,6 +45,15 @@ bool AreFinite(const Vec* pxPoints, unsigned int uCount)
 bool IsUsableDirection(const Vec& v)
 {
     return IsFinite(v) && v.MagnitudeSqd() > 0.0f;
+}
+
+// The features' thresholds are angles: they are taken for a unit normal,
+// whatever length the caller's has.
+bool GetUnitDirection(const Vec& v, Vec& rxUnit)
+{
+    rxUnit = v;
+    rxUnit.Normalise();
+    return IsUsableDirection(v) && IsUsableDirection(rxUnit);
 }
 
 bool IsUsableBox(const Tolva_OBB& rxBox)
@@ -94,10 +105,15 @@ Vec FaceNormal(const Vec* pxFace)
     return n;
 }
 
+// Onto the plane through rxOrigin with unit (or zero) normal n.
+Vec ProjectOntoPlane(const Vec& rxPoint, const Vec& rxOrigin, const Vec& n)
+{
+    return rxPoint - n * (rxPoint - rxOrigin).Dot(n);
+}
+
 void ProjectVertexOntoFace(const Vec& rxPoint, const Vec* pxFace, Vec& rxOut)
 {
-    const Vec n = FaceNormal(pxFace);
-    rxOut = rxPoint - n * (rxPoint - pxFace[0]).Dot(n);
+    rxOut = ProjectOntoPlane(rxPoint, pxFace[0], FaceNormal(pxFace));
 }
 
 void ProjectEdgeOntoEdge(const Vec* pxEdgeA, const Vec* pxEdgeB, Vec& rxOutA, Vec& rxOutB)
@@ -175,15 +191,40 @@ unsigned int ProjectEdgeOntoFace(const Vec* pxEdge, const Vec* pxFace, Vec* pxOu
         else if (r1 < 0.0f)
             pxOutEdge[1] = Crossing(pxOutEdge[0], pxOutEdge[1], r0, h);
     }
-    ProjectVertexOntoFace(pxOutEdge[0], pxFace, pxOutFace[0]);
-    ProjectVertexOntoFace(pxOutEdge[1], pxFace, pxOutFace[1]);
+    pxOutFace[0] = ProjectOntoPlane(pxOutEdge[0], pxFace[0], n);
+    pxOutFace[1] = ProjectOntoPlane(pxOutEdge[1], pxFace[0], n);
     return 2;
 }
 
+// A polygon being clipped. A vertex lying on a clipping plane would also be
+// its own crossing point; it is kept once, so that a face that only touches
+// along a line clips to that line's two ends and gives no contact pairs.
+struct ClipPolygon
+{
+    Vec axPoints[kClipCapacity];
+    unsigned int uCount = 0;
+
+    static bool Same(const Vec& a, const Vec& b) { return (a - b).MagnitudeSqd() <= kSamePointSqd; }
+    void Append(const Vec& p)
+    {
+        if (uCount > 0 && Same(axPoints[uCount - 1], p))
+            return;
+        if (uCount < kClipCapacity)
+            axPoints[uCount++] = p;
+    }
+    // The walk ends where it began: drop a last point repeating the first.
+    unsigned int Close()
+    {
+        if (uCount > 1 && Same(axPoints[uCount - 1], axPoints[0]))
+            --uCount;
+        return uCount;
+    }
+};
+
 // Face B clipped by face A's side planes (B side), and its projection onto
 // face A (A side). Works in place in pxOutB, which never holds more than 8.
-unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* pxOutA, Vec* pxOutB,
-                                 unsigned int uCountA, unsigned int uCountB)
+unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* pxOutA, Vec* pxOutB, unsigned int uCountA,
+                                 unsigned int uCountB)
 {
     if (uCountA < 3 || uCountB > Tolva_Physics_CCD::kMaxContactPoints)
         return 0;
@@ -195,7 +236,6 @@ unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* px
     for (unsigned int j = 0; j < uCountB; ++j)
         pxOutB[j] = pxFaceB[j];
     const Vec g = FaceCentroid(pxFaceA, uCountA);
-    Vec axClipped[kClipCapacity];
     float afDistance[Tolva_Physics_CCD::kMaxContactPoints];
     for (unsigned int i = 0; i < uCountA; ++i)
     {
@@ -215,22 +255,24 @@ unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* px
         }
         if (!bAnyInside)
             return 0;
-        unsigned int uClipped = 0;
+        ClipPolygon xClipped;
         for (unsigned int j = 0; j < uWorking; ++j)
         {
             const unsigned int uPrev = j == 0 ? uWorking - 1 : j - 1;
             const bool bInside = afDistance[j] >= 0.0f;
             const bool bPrevInside = afDistance[uPrev] >= 0.0f;
             if (!bInside && bPrevInside)
-                axClipped[uClipped++] = Crossing(pxOutB[uPrev], pxOutB[j], afDistance[uPrev], h);
+                xClipped.Append(Crossing(pxOutB[uPrev], pxOutB[j], afDistance[uPrev], h));
             else if (bInside && !bPrevInside)
             {
-                axClipped[uClipped++] = Crossing(pxOutB[j], pxOutB[uPrev], afDistance[j], h);
-                axClipped[uClipped++] = pxOutB[j];
+                xClipped.Append(Crossing(pxOutB[j], pxOutB[uPrev], afDistance[j], h));
+                xClipped.Append(pxOutB[j]);
             }
             else if (bInside)
-                axClipped[uClipped++] = pxOutB[j];
+                xClipped.Append(pxOutB[j]);
         }
+        const unsigned int uClipped = xClipped.Close();
+        const Vec* const axClipped = xClipped.axPoints;
         if (uClipped > Tolva_Physics_CCD::kMaxContactPoints || uClipped == 0)
             return 0;
         for (unsigned int j = 0; j < uClipped; ++j)
@@ -240,7 +282,7 @@ unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* px
     if (uWorking < 3)
         return 0;
     for (unsigned int j = 0; j < uWorking; ++j)
-        ProjectVertexOntoFace(pxOutB[j], pxFaceA, pxOutA[j]);
+        pxOutA[j] = ProjectOntoPlane(pxOutB[j], pxFaceA[0], n);
     return uWorking;
 }
 
@@ -317,7 +359,8 @@ bool IsUsableFeature(const Vec* pxFeature, unsigned int uCount)
 
 float ProjectedRadius(const Tolva_OBB& rxBox, const Vec& u)
 {
-    return std::fabs(u.Dot(rxBox.axes[0])) * rxBox.halfExtents.x + std::fabs(u.Dot(rxBox.axes[1])) * rxBox.halfExtents.y +
+    return std::fabs(u.Dot(rxBox.axes[0])) * rxBox.halfExtents.x +
+           std::fabs(u.Dot(rxBox.axes[1])) * rxBox.halfExtents.y +
            std::fabs(u.Dot(rxBox.axes[2])) * rxBox.halfExtents.z;
 }
 
@@ -391,10 +434,12 @@ unsigned int Tolva_Physics_CCD::FindContactPointsFromFeatures(ContactPoints& rxP
                                                               const Tolva_AVector3* pxFeatureA, unsigned int uCountA,
                                                               const Tolva_AVector3* pxFeatureB, unsigned int uCountB)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureA, uCountA) || !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureB, uCountB))
+    if (!Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureA, uCountA) ||
+        !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureB, uCountB))
         return 0;
-    return Tolva_Physics_CCD_Local::FiniteOrNone(Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsB, pxFeatureA, uCountA, pxFeatureB, uCountB, false), rxPointsA,
-                        rxPointsB);
+    return Tolva_Physics_CCD_Local::FiniteOrNone(
+        Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsB, pxFeatureA, uCountA, pxFeatureB, uCountB, false),
+        rxPointsA, rxPointsB);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(ContactPoints& rxPointsA, ContactPoints& rxPointsB,
@@ -402,29 +447,35 @@ unsigned int Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(ContactPoin
                                                                      const Tolva_Physics_RigidBodyInstance& rxBodyB,
                                                                      const Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableDirection(rxNormal))
+    Tolva_AVector3 n;
+    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
         return 0;
     Tolva_AVector3 axFeatureA[4];
     Tolva_AVector3 axFeatureB[4];
-    const unsigned int uCountA = rxBodyA.GetSupportFeature(axFeatureA, rxNormal);
-    const unsigned int uCountB = rxBodyB.GetSupportFeature(axFeatureB, -rxNormal);
+    const unsigned int uCountA = rxBodyA.GetSupportFeature(axFeatureA, n);
+    const unsigned int uCountB = rxBodyB.GetSupportFeature(axFeatureB, -n);
     return FindContactPointsFromFeatures(rxPointsA, rxPointsB, axFeatureA, uCountA, axFeatureB, uCountB);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& rxPointsA, ContactPoints& rxPointsTri,
-                                                                 unsigned int uFeatureCount, const Tolva_AVector3* pxFeature,
+                                                                 unsigned int uFeatureCount,
+                                                                 const Tolva_AVector3* pxFeature,
                                                                  const Tolva_Physics_Tri& rxTri,
                                                                  const Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableDirection(rxNormal) || !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeature, uFeatureCount) || !Tolva_Physics_CCD_Local::AreFinite(rxTri.corners, 3))
+    Tolva_AVector3 n;
+    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n) ||
+        !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeature, uFeatureCount) ||
+        !Tolva_Physics_CCD_Local::AreFinite(rxTri.corners, 3))
         return 0;
     Tolva_AVector3 axFeatureTri[3];
-    const int iCountTri = rxTri.GetSupportFeature(axFeatureTri, -rxNormal);
+    const int iCountTri = rxTri.GetSupportFeature(axFeatureTri, -n);
     if (iCountTri < 1 || iCountTri > 3)
         return 0;
-    return Tolva_Physics_CCD_Local::FiniteOrNone(Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsTri, pxFeature, uFeatureCount, axFeatureTri,
-                                     static_cast<unsigned int>(iCountTri), true),
-                        rxPointsA, rxPointsTri);
+    return Tolva_Physics_CCD_Local::FiniteOrNone(
+        Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsTri, pxFeature, uFeatureCount, axFeatureTri,
+                                              static_cast<unsigned int>(iCountTri), true),
+        rxPointsA, rxPointsTri);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& rxPointsA, ContactPoints& rxPointsTri,
@@ -432,11 +483,12 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
                                                                  const Tolva_Physics_Tri& rxTri,
                                                                  const Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableDirection(rxNormal))
+    Tolva_AVector3 n;
+    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
         return 0;
     Tolva_AVector3 axFeature[4];
-    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, rxNormal);
-    return FindContactPoints_PrimitiveVsTri(rxPointsA, rxPointsTri, uCount, axFeature, rxTri, rxNormal);
+    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, n);
+    return FindContactPoints_PrimitiveVsTri(rxPointsA, rxPointsTri, uCount, axFeature, rxTri, n);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& rxPoints, unsigned int uFeatureCount,
@@ -459,11 +511,9 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
                                                                  const Tolva_Physics_Tri& rxTri,
                                                                  const Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableDirection(rxNormal))
-        return 0;
-    Tolva_AVector3 axFeature[4];
-    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, rxNormal);
-    return FindContactPoints_PrimitiveVsTri(rxPoints, uCount, axFeature, rxTri, rxNormal);
+    // The triangle's side goes to scratch.
+    ContactPoints axScratch;
+    return FindContactPoints_PrimitiveVsTri(rxPoints, axScratch, rxBody, rxTri, rxNormal);
 }
 
 bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tolva_OBB& rxB, float& rfDepth,
@@ -479,6 +529,7 @@ bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tol
         for (int j = 0; j < 3; ++j)
             axAxes[6 + i * 3 + j] = rxA.axes[i].Cross(rxB.axes[j]);
     }
+    const Tolva_AVector3 xBToA = rxA.centre - rxB.centre;
     float fBest = 0.0f;
     const Tolva_AVector3* pxBest = nullptr;
     for (Tolva_AVector3& u : axAxes)
@@ -486,10 +537,9 @@ bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tol
         if (u.MagnitudeSqd() < Tolva_Physics_CCD_Local::kMinAxisLengthSqd)
             continue;
         u.Normalise();
-        float fMinA = 0.0f, fMaxA = 0.0f, fMinB = 0.0f, fMaxB = 0.0f;
-        rxA.GetExtentsAlongAxis(u, fMinA, fMaxA);
-        rxB.GetExtentsAlongAxis(u, fMinB, fMaxB);
-        const float fOverlap = std::min(fMaxA - fMinB, fMaxB - fMinA);
+        // The lesser of maxA - minB and maxB - minA of the two intervals.
+        const float fOverlap = Tolva_Physics_CCD_Local::ProjectedRadius(rxA, u) +
+                               Tolva_Physics_CCD_Local::ProjectedRadius(rxB, u) - std::fabs(xBToA.Dot(u));
         if (fOverlap < 0.0f)
             return false;
         if (!pxBest || fOverlap < fBest)
@@ -509,7 +559,8 @@ bool Tolva_Physics_CCD::FindPenetration_SphereVsTri(const Tolva_Physics_Tri& rxT
                                                     float fRadius, float& rfDepth, Tolva_AVector3& rxNormal,
                                                     Tolva_AVector3& rxClosestPoint)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) || !std::isfinite(fRadius) || fRadius < 0.0f)
+    if (!Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) ||
+        !std::isfinite(fRadius) || fRadius < 0.0f)
         return false;
     Tolva_AVector3 xClosest;
     Tolva_Maths::FindClosestPointOnTriangle(rxCentre, rxTri.corners[0], rxTri.corners[1], rxTri.corners[2], xClosest);
@@ -530,7 +581,8 @@ bool Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsOBB(const Tolva_OBB& rx
                                                              const Tolva_AVector3& rxDisplacement, float& rfTime,
                                                              Tolva_AVector3& rxAxis, bool bFailWhenOverlapping)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxA) || !Tolva_Physics_CCD_Local::IsUsableBox(rxB) || !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
+    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxA) || !Tolva_Physics_CCD_Local::IsUsableBox(rxB) ||
+        !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
         return false;
     Tolva_AVector3 axAxes[15];
     for (int i = 0; i < 3; ++i)
@@ -549,7 +601,8 @@ bool Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsOBB(const Tolva_OBB& rx
         if (!Tolva_Physics_CCD_Local::PrepareAxis(u, xBToA))
             continue;
         const float fSep = xBToA.Dot(u);
-        const float fRadii = Tolva_Physics_CCD_Local::ProjectedRadius(rxA, u) + Tolva_Physics_CCD_Local::ProjectedRadius(rxB, u);
+        const float fRadii =
+            Tolva_Physics_CCD_Local::ProjectedRadius(rxA, u) + Tolva_Physics_CCD_Local::ProjectedRadius(rxB, u);
         const float fGap = fSep - fRadii;
         const float y = rxDisplacement.Dot(u);
         if (fGap + std::min(y, 0.0f) > 0.0f)
@@ -583,13 +636,15 @@ bool Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsOBB(const Tolva_OBB& rx
     return true;
 }
 
-float Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsTri(const Tolva_OBB& rxBox, const Tolva_AVector3& rxDisplacement,
+float Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsTri(const Tolva_OBB& rxBox,
+                                                              const Tolva_AVector3& rxDisplacement,
                                                               const Tolva_Physics_Tri& rxTri, Tolva_AVector3& rxAxis,
                                                               unsigned int& ruAxisIndex, bool& rbEdgeContact,
                                                               bool bFrontOnly)
 {
     rbEdgeContact = false;
-    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) || !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
+    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) ||
+        !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
         return kSweepMissed;
     if (bFrontOnly && Tolva_Physics_CCD_Local::TriangleNormal(rxTri).Dot(rxDisplacement) >= 0.0f)
         return kSweepMissed;
@@ -696,7 +751,8 @@ bool Tolva_Physics_CCD::DoesOBBIntersectTri(const Tolva_OBB& rxBox, const Tolva_
 bool Tolva_Physics_CCD::DoesOBBIntersectSphere(const Tolva_OBB& rxBox, const Tolva_AVector3& rxCentre, float fRadius,
                                                float& rfDepth, Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) || !std::isfinite(fRadius) || fRadius < 0.0f)
+    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) ||
+        !std::isfinite(fRadius) || fRadius < 0.0f)
         return false;
     const Tolva_AVector3 xOffset = rxCentre - rxBox.centre;
     float afLocal[3];

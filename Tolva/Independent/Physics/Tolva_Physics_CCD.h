@@ -64,20 +64,24 @@ public:
     // points both count as faces here.
     static unsigned int FindContactPoints_PrimitiveVsTri(ContactPoints& rxPointsA, ContactPoints& rxPointsTri,
                                                          const Tolva_Physics_RigidBodyInstance& rxBody,
-                                                         const Tolva_Physics_Tri& rxTri, const Tolva_AVector3& rxNormal);
+                                                         const Tolva_Physics_Tri& rxTri,
+                                                         const Tolva_AVector3& rxNormal);
     // The same for a feature already found (uFeatureCount 1 to 4).
     static unsigned int FindContactPoints_PrimitiveVsTri(ContactPoints& rxPointsA, ContactPoints& rxPointsTri,
                                                          unsigned int uFeatureCount, const Tolva_AVector3* pxFeature,
-                                                         const Tolva_Physics_Tri& rxTri, const Tolva_AVector3& rxNormal);
+                                                         const Tolva_Physics_Tri& rxTri,
+                                                         const Tolva_AVector3& rxNormal);
     // Points on the primitive only: the feature (uFeatureCount 1 to 4 points)
     // against the triangle's feature along -rxNormal.
     static unsigned int FindContactPoints_PrimitiveVsTri(ContactPoints& rxPoints, unsigned int uFeatureCount,
-                                                         const Tolva_AVector3* pxFeature, const Tolva_Physics_Tri& rxTri,
+                                                         const Tolva_AVector3* pxFeature,
+                                                         const Tolva_Physics_Tri& rxTri,
                                                          const Tolva_AVector3& rxNormal);
     // Points on the body only: its feature along rxNormal, then as above.
     static unsigned int FindContactPoints_PrimitiveVsTri(ContactPoints& rxPoints,
                                                          const Tolva_Physics_RigidBodyInstance& rxBody,
-                                                         const Tolva_Physics_Tri& rxTri, const Tolva_AVector3& rxNormal);
+                                                         const Tolva_Physics_Tri& rxTri,
+                                                         const Tolva_AVector3& rxNormal);
 
     // --- Separating-axis tests -------------------------------------------
 

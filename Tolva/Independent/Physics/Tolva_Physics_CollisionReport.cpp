@@ -306,5 +306,3 @@ void Tolva_Physics_RigidBodyInstance::FillPartialLists()
         Append(rxLists.xInvalidDynamicBroadphase_ActorsAndDynamics, pxBody);
     }
 }
-
-void Tolva_Physics_RigidBodyInstance::DebuggingRender() {}

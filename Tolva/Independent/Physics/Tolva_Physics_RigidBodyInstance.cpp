@@ -92,7 +92,12 @@ void Tolva_Physics_RigidBodyInstance::SetNeighbours(Neighbours* pxNeighbours)
 Tolva_Physics_RigidBodyInstance::~Tolva_Physics_RigidBodyInstance()
 {
     // Blocks go at Reset with bodies still live: release everything a
-    // record holds so that nothing outlives it.
+    // record holds so that nothing outlives it (a frame it provides would
+    // otherwise keep reading it).
+    if (m_uFlags & uFLAG_PROVIDES_REST_FRAME)
+        DestroyOwnRestFrame();
+    else
+        UnlinkFromRestFrame();
     m_xConstraints.Clear();
     DestroyContactClusters();
     DestroyDefinition();
@@ -214,11 +219,7 @@ void Tolva_Physics_RigidBodyInstance::Unlink()
 
 void Tolva_Physics_RigidBodyInstance::DestroyContactClusters()
 {
-    while (Tolva_Physics_ContactCluster* const pxCluster = m_pxContactClusters)
-    {
-        m_pxContactClusters = pxCluster->pxNext;
-        Tolva_Physics_ContactCluster::Destroy(pxCluster);
-    }
+    m_xContactClusters.DestroyAll();
 }
 
 void Tolva_Physics_RigidBodyInstance::FreeWorldVertices()

@@ -40,12 +40,12 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Constraint_List.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 
 #include <cstdint>
 
 class Tolva_Physics_Constraint;
-class Tolva_Physics_ContactCluster;
 struct Tolva_Physics_EnvironmentCollisionReport;
 struct Tolva_Physics_ObjectCollisionReport;
 class Tolva_Physics_Island;
@@ -390,7 +390,9 @@ public:
     Tolva_Physics_Island* GetIsland() const { return m_pxIsland; }
     void SetIsland(Tolva_Physics_Island* pxIsland) { m_pxIsland = pxIsland; }
     Tolva_Physics_RestFrame* GetRestFrame() const { return m_pxRestFrame; }
-    Tolva_Physics_ContactCluster* GetContactClusters() const { return m_pxContactClusters; }
+    Tolva_Physics_ContactCluster* GetContactClusters() const { return m_xContactClusters.m_pxHead; }
+    // The body's own contact pass adds its environment contacts here.
+    Tolva_Physics_ContactCluster_List& GetContactClusterList() { return m_xContactClusters; }
     const Tolva_Physics_EnvironmentCache& GetEnvironmentCache() const { return m_xEnvironmentCache; }
     // The body's own task walks and fills it during its move.
     Tolva_Physics_EnvironmentCache& GetEnvironmentCache() { return m_xEnvironmentCache; }
@@ -451,7 +453,7 @@ private:
     float m_fInvMass = 1.0f;
     Tolva_Physics_Island* m_pxIsland = nullptr;
     Tolva_Physics_RestFrame* m_pxRestFrame = nullptr;
-    Tolva_Physics_ContactCluster* m_pxContactClusters = nullptr;   // first of the list
+    Tolva_Physics_ContactCluster_List m_xContactClusters;
     Tolva_Physics_Constraint_List<Tolva_Physics_Constraint*> m_xConstraints;
     uint32_t m_uCollisionGroups = 0xFFFFFFFFu;
     uint32_t m_uCollisionGroupsToCollideWith = 0xFFFFFFFFu;

@@ -584,4 +584,5 @@ void Tolva_Physics_System::Test_Reset()
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
     Tolva_Physics_System_Local::g_pxActorMovementTask.reset();
     Tolva_Physics_Island::Test_Reset();
+    Tolva_Physics_Pairing::Test_Reset();
 }
