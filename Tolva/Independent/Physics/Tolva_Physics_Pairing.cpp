@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Swept.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
@@ -88,6 +89,14 @@ float SmallestHalfExtent(const Body* pxBody)
 
 Tolva_AVector3 StepMotion(const Body* pxBody) { return pxBody->GetCentreOfMass() - pxBody->GetPreviousCentreOfMass(); }
 
+// A relative motion over 0.9 of the smaller of the bodies' smallest half
+// extents is tested swept first.
+bool IsFast(const Tolva_AVector3& rxMotion, const Body* pxA, const Body* pxB)
+{
+    const float fSmallestA = SmallestHalfExtent(pxA), fSmallestB = SmallestHalfExtent(pxB);
+    return rxMotion.Magnitude() > 0.9f * (fSmallestA < fSmallestB ? fSmallestA : fSmallestB);
+}
+
 // Takes back the fraction of the body's last move; only bodies that are
 // neither static, externally controlled nor actors.
 void Rewind(Body* pxBody, float fFraction)
@@ -150,33 +159,6 @@ void ForEachIslandPairing(Visit&& rxVisit)
 }
 } // namespace
 } // namespace Tolva_Physics_Pairing_Local
-
-// Until the swept second level is built, a body is swept only against the
-// primitive shape of another body; meshes and proxies give no swept hit.
-template <class A>
-struct Tolva_Physics_Functor_RigidBodyPairingTest2<true, A>
-{
-    const A* pxShapeA = nullptr;
-    Tolva_Physics_Functor_RigidBodyPairingTest<true>* pxFirst = nullptr;
-
-    template <class B>
-    void Execute(const B& xShapeB)
-    {
-        Tolva_Physics_IntersectionResult& rxResult = *pxFirst->pxResult;
-        Tolva_Vector_3 xNormal;
-        float fTime = 0.0f, fDepth = 0.0f;
-        rxResult.bHit = Tolva_ConvexHull::SweptIntersects_NewMethod(*pxShapeA, xShapeB, pxFirst->displacement, xNormal,
-                                                                    fTime, fDepth);
-        if (rxResult.bHit)
-        {
-            rxResult.normal = Tolva_AVector3(xNormal);
-            rxResult.fTime = fTime;
-            rxResult.fDepth = fDepth;
-        }
-    }
-    void Execute(const Tolva_ConvexHullUnion_CollisionMesh&) {}
-    void Execute(const Tolva_ConvexHullUnion_CompoundProxy&) {}
-};
 
 bool Tolva_Physics_Pairing::Neighbours::IsWideAwake(const Tolva_Physics_RigidBodyInstance& rxBody)
 {
@@ -530,19 +512,43 @@ bool Tolva_Physics_Pairing::Update(Tolva_Physics_Solver_Data* pxSolverData)
     return !FindContactPoints_ConvexHull(pxFirst, pxSecond);
 }
 
+bool Tolva_Physics_Pairing::OverlapAndPush(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB,
+                                           float fLimit, Tolva_AVector3& rxNormal, float& rfDepth)
+{
+    Tolva_Physics_IntersectionResult xResult;
+    if (!IntersectionTest_ConvexHull(pxA, pxB, xResult))
+        return false;
+    rxNormal = xResult.normal;
+    rfDepth = xResult.fDepth;
+    if (ShouldResolveCollision())
+    {
+        const float fPush = (rfDepth + 0.001f) * m_fMassShare;
+        Tolva_Physics_Pairing_Local::PushActor(pxA, rxNormal, fPush, fLimit);
+        Tolva_Physics_Pairing_Local::PushActor(pxB, -rxNormal, fPush, fLimit);
+    }
+    return true;
+}
+
+void Tolva_Physics_Pairing::FinishContact(const Tolva_Physics_RigidBodyInstance* pxB, const Tolva_AVector3& rxNormal,
+                                          bool bNotify)
+{
+    if (bNotify)
+        NotifyObjectsOfCollision(pxB == m_pxSecond ? rxNormal : -rxNormal);
+    Notify(m_pxFirst, 0, ucNOTICE_CLEAR_RENDERING_POSITION);
+    Notify(m_pxSecond, 1, ucNOTICE_CLEAR_RENDERING_POSITION);
+}
+
 bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull(Tolva_Physics_RigidBodyInstance* pxA,
                                                          Tolva_Physics_RigidBodyInstance* pxB)
 {
     namespace Local = Tolva_Physics_Pairing_Local;
     const Tolva_AVector3 xMotion = Local::StepMotion(pxA) - Local::StepMotion(pxB);
-    const float fSmallestA = Local::SmallestHalfExtent(pxA), fSmallestB = Local::SmallestHalfExtent(pxB);
-    const float fFast = 0.9f * (fSmallestA < fSmallestB ? fSmallestA : fSmallestB);
     const bool bResolve = ShouldResolveCollision();
 
     Tolva_Physics_IntersectionResult xResult;
     Tolva_AVector3 xNormal;
     float fDepth = 0.0f;
-    const bool bSwept = xMotion.Magnitude() > fFast;
+    const bool bSwept = Local::IsFast(xMotion, pxA, pxB);
     if (bSwept)
     {
         if (!SweptIntersectionTest_ConvexHull(pxA, pxB, Tolva_Vector_3(xMotion), xResult))
@@ -554,26 +560,13 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull(Tolva_Physics_RigidBody
             Local::Rewind(pxB, xResult.fTime);
         }
     }
-    if (IntersectionTest_ConvexHull(pxA, pxB, xResult))
-    {
-        xNormal = xResult.normal;
-        fDepth = xResult.fDepth;
-        if (bResolve)
-        {
-            const float fPush = (fDepth + 0.001f) * m_fMassShare;
-            Local::PushActor(pxA, xNormal, fPush, 0.9f);
-            Local::PushActor(pxB, -xNormal, fPush, 0.9f);
-        }
-    }
-    else if (!bSwept)
+    if (!OverlapAndPush(pxA, pxB, 0.9f, xNormal, fDepth) && !bSwept)
         return false;
 
     Tolva_Physics_CCD::ContactPoints axPointsA, axPointsB;
     const unsigned int uCount = Local::BodyContactPoints(axPointsA, axPointsB, pxA, pxB, xNormal);
     AddContactsToSolver(pxA, pxB, axPointsA, axPointsB, uCount, xNormal, fDepth);
-    NotifyObjectsOfCollision(pxB == m_pxSecond ? xNormal : -xNormal);
-    Notify(m_pxFirst, 0, ucNOTICE_CLEAR_RENDERING_POSITION);
-    Notify(m_pxSecond, 1, ucNOTICE_CLEAR_RENDERING_POSITION);
+    FinishContact(pxB, xNormal, true);
     return true;
 }
 
@@ -582,15 +575,13 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull_Polygonal(Tolva_Physics
 {
     namespace Local = Tolva_Physics_Pairing_Local;
     const Tolva_AVector3 xMotion = Local::StepMotion(pxA) - Local::StepMotion(pxB);
-    const float fSmallestA = Local::SmallestHalfExtent(pxA), fSmallestB = Local::SmallestHalfExtent(pxB);
-    const float fFast = 0.9f * (fSmallestA < fSmallestB ? fSmallestA : fSmallestB);
     const bool bResolve = ShouldResolveCollision();
 
     Tolva_Physics_IntersectionResult xResult;
     Tolva_AVector3 xNormal;
     float fDepth = 0.0f;
     bool bContact = false;
-    if (xMotion.Magnitude() > fFast && SweptIntersectionTest_ConvexHull(pxA, pxB, Tolva_Vector_3(xMotion), xResult))
+    if (Local::IsFast(xMotion, pxA, pxB) && SweptIntersectionTest_ConvexHull(pxA, pxB, Tolva_Vector_3(xMotion), xResult))
     {
         const Tolva_Physics_Tri xTri(xResult.triangle[0], xResult.triangle[1], xResult.triangle[2]);
         xNormal = xResult.normal;
@@ -613,22 +604,9 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull_Polygonal(Tolva_Physics
         AddContactsToSolver(pxA, pxB, axPointsA, axPointsTri, uCount, xNormal, fDepth);
         bContact = true;
     }
-    if (IntersectionTest_ConvexHull(pxA, pxB, xResult))
-    {
-        xNormal = xResult.normal;
-        fDepth = xResult.fDepth;
-        if (bResolve)
-        {
-            const float fPush = (fDepth + 0.001f) * m_fMassShare;
-            Local::PushActor(pxA, xNormal, fPush, 0.5f);
-            Local::PushActor(pxB, -xNormal, fPush, 0.5f);
-        }
+    if (OverlapAndPush(pxA, pxB, 0.5f, xNormal, fDepth))
         bContact = true;
-    }
-    if (bContact)
-        NotifyObjectsOfCollision(pxB == m_pxSecond ? xNormal : -xNormal);
-    Notify(m_pxFirst, 0, ucNOTICE_CLEAR_RENDERING_POSITION);
-    Notify(m_pxSecond, 1, ucNOTICE_CLEAR_RENDERING_POSITION);
+    FinishContact(pxB, xNormal, bContact);
     return true;
 }
 

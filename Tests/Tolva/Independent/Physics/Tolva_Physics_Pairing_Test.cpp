@@ -303,7 +303,9 @@ TEST_F(Tolva_Physics_PairingTest, ActorPushOutIsBoundedBySmallestHalfExtent)
         const Tolva_AVector3 xMoved = pxActor->GetCentreOfMass() - Tolva_AVector3(xStart);
         EXPECT_NEAR(xMoved.Magnitude(), rxCase.fMost, 1e-4f);
         if (!rxCase.bMesh)
+        {
             EXPECT_LT(xMoved.y, 0.0f);   // out of the top, against gravity
+        }
         EXPECT_EQ(pxOther->GetCentreOfMass().y, rxCase.bMesh ? 0.0f : 1.0f);
         EXPECT_FALSE(m_xNeighbours.xContacts.empty());
     }
@@ -545,6 +547,51 @@ TEST_F(Tolva_Physics_PairingTest, MissingShapesAndBadPlacementsGiveNoContact)
                         IsFinite(rxContact.xOffsetA) && IsFinite(rxContact.xOffsetB));
         EXPECT_TRUE(IsFinite(pxA->GetCentreOfMass()) && IsFinite(pxB->GetCentreOfMass()));
     }
+}
+
+// Solves an island as the solver does: every pairing of it updated.
+struct SolvingNeighbours : Tolva_Physics_System::Neighbours
+{
+    std::vector<std::vector<const Body*>> xSolved;   // per island, the first bodies of its pairings
+    void SolveIsland(Tolva_Physics_Island* pxIsland) override
+    {
+        xSolved.emplace_back();
+        for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+        {
+            xSolved.back().push_back(pxNode->m_pxPairing->GetFirst());
+            pxNode->m_pxPairing->Update(nullptr);
+        }
+    }
+};
+
+TEST_F(Tolva_Physics_PairingTest, TheWorldStepPairsTouchingBodiesAndDropsPairsThatPart)
+{
+    SolvingNeighbours xStep;
+    Tolva_Physics_System::SetNeighbours(&xStep);
+    Body* const pxA = MakeBody(COLLISION_PROXY_BOX, {0, 0, 0}, {1, 1, 1});
+    Body* const pxB = MakeBody(COLLISION_PROXY_BOX, {1.8f, 0, 0}, {1, 1, 1});
+    Body* const pxFar = MakeBody(COLLISION_PROXY_BOX, {20, 0, 0}, {1, 1, 1});
+    for (Body* pxBody : {pxA, pxB, pxFar})
+        pxBody->SetFlags(pxBody->GetFlags() & ~Body::uFLAG_FEELS_GRAVITY);
+
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 1.5f * Tolva_Physics_System::GetTimeStep());
+    Tolva_Physics_System::UpdateThread();
+    EXPECT_EQ(Pairing::GetNumPairings(), 1u);
+    ASSERT_NE(pxA->GetIsland(), nullptr);
+    EXPECT_EQ(pxA->GetIsland(), pxB->GetIsland());
+    EXPECT_NE(pxFar->GetIsland(), pxA->GetIsland());
+    EXPECT_FALSE(m_xNeighbours.xContacts.empty());
+
+    // Apart for the next step: the pairing goes before solving.
+    Access::SetCentresOfMass(*pxB, Tolva_AVector3(5, 0, 0), Tolva_AVector3(5, 0, 0));
+    pxB->SetCollisionTestAABB(false);
+    xStep.xSolved.clear();
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, Tolva_Physics_System::GetTimeStep());
+    Tolva_Physics_System::UpdateThread();
+    EXPECT_EQ(Pairing::GetNumPairings(), 0u);
+    for (const std::vector<const Body*>& rxIsland : xStep.xSolved)
+        EXPECT_TRUE(rxIsland.empty());
+    Tolva_Physics_System::SetNeighbours(nullptr);
 }
 
 // The support mapping of the shape a body's ProcessConvexHull builds.
