@@ -1,9 +1,8 @@
 #include "Tolva/Independent/Entity/Tolva_ClientEntity_Activatable.h"
 
-#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Entity/Tolva_ServerEntity_Activatable.h"
 #include "Tolva/Independent/Entity/Tolva_ServerEntity_ActivatableWithPosition.h"
-#include "Tolva/Independent/Network/Tolva_Message.h"
 
 Tolva_ClientEntity_Activatable::Tolva_ClientEntity_Activatable(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Client(usClassID, uGuid)
@@ -12,27 +11,7 @@ Tolva_ClientEntity_Activatable::Tolva_ClientEntity_Activatable(unsigned short us
 
 bool Tolva_ClientEntity_Activatable::HandleMessage(Tolva_Message const* pxMessage)
 {
-    if (IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
-        return true;
-    if (!pxMessage)
-        return Tolva_Entity_Client::HandleMessage(pxMessage);
-    switch (pxMessage->usMsgID)
-    {
-    case Tolva_ServerEntity_Activatable::kusMsgUnTrigger:
-        if (IsEntityActive())
-            OnUnTrigger();
-        return true;
-    case Tolva_ServerEntity_Activatable::kusMsgTrigger:
-        if (IsEntityActive())
-            OnTrigger();
-        return true;
-    case kusMsgDestroy:
-        OnDestruction();
-        SetEntityActive(false);
-        return true;
-    default:
-        return Tolva_Entity_Client::HandleMessage(pxMessage);
-    }
+    return Tolva_ActivatableRules::HandleMessage(*this, pxMessage) || Tolva_Entity_Client::HandleMessage(pxMessage);
 }
 
 bool Tolva_ClientEntity_Activatable::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream,

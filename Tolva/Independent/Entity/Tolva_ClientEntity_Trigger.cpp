@@ -1,7 +1,7 @@
 #include "Tolva/Independent/Entity/Tolva_ClientEntity_Trigger.h"
 
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Entity/Tolva_ServerEntity_Trigger.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -15,15 +15,7 @@ Tolva_ClientEntity_Trigger::Tolva_ClientEntity_Trigger(unsigned short usClassID,
 
 Tolva_ClientEntity_Trigger::~Tolva_ClientEntity_Trigger() { RemoveFromUpdateableList(); }
 
-void Tolva_ClientEntity_Trigger::Update()
-{
-    if (IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() || !IsEntityActive())
-        return;
-    if (ShouldTrigger())
-        OnTrigger();
-    else if (ShouldUnTrigger())
-        OnUnTrigger();
-}
+void Tolva_ClientEntity_Trigger::Update() { Tolva_ActivatableRules::UpdateTrigger(*this); }
 
 bool Tolva_ClientEntity_Trigger::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream)
 {

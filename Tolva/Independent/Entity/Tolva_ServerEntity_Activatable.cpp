@@ -2,9 +2,8 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Network/Tolva_Message.h"
 
 namespace Tolva_ServerEntity_Activatable_Local
 {
@@ -51,27 +50,7 @@ Tolva_ServerEntity_Activatable::Tolva_ServerEntity_Activatable(unsigned short us
 
 bool Tolva_ServerEntity_Activatable::HandleMessage(Tolva_Message const* pxMessage)
 {
-    if (IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
-        return true;
-    if (!pxMessage)
-        return Tolva_Entity_Server::HandleMessage(pxMessage);
-    switch (pxMessage->usMsgID)
-    {
-    case kusMsgUnTrigger:
-        if (IsEntityActive())
-            OnUnTrigger();
-        return true;
-    case kusMsgTrigger:
-        if (IsEntityActive())
-            OnTrigger();
-        return true;
-    case kusMsgDestroy:
-        OnDestruction();
-        SetEntityActive(false);
-        return true;
-    default:
-        return Tolva_Entity_Server::HandleMessage(pxMessage);
-    }
+    return Tolva_ActivatableRules::HandleMessage(*this, pxMessage) || Tolva_Entity_Server::HandleMessage(pxMessage);
 }
 
 void Tolva_ServerEntity_Activatable::OnEntityActivateMessage()

@@ -3,7 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 Tolva_EntityHashTable<Tolva_ServerEntity_Trigger> Tolva_ServerEntity_Trigger::s_xList(128);
@@ -31,15 +31,7 @@ Tolva_ServerEntity_Trigger::Tolva_ServerEntity_Trigger(unsigned short usClassID,
 
 Tolva_ServerEntity_Trigger::~Tolva_ServerEntity_Trigger() { s_xList.InternalErase(GetGuid(), this); }
 
-void Tolva_ServerEntity_Trigger::Update()
-{
-    if (IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() || !IsEntityActive())
-        return;
-    if (ShouldTrigger())
-        OnTrigger();
-    else if (ShouldUnTrigger())
-        OnUnTrigger();
-}
+void Tolva_ServerEntity_Trigger::Update() { Tolva_ActivatableRules::UpdateTrigger(*this); }
 
 bool Tolva_ServerEntity_Trigger::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
 {
