@@ -2,10 +2,8 @@
 // Shared by the activatable and trigger tests: receivers that log what
 // reaches them, the handler's blocks, event tables and a concrete client
 // trigger.
-#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
-#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Tolva_ClientEntity_Trigger.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 
@@ -128,17 +126,12 @@ inline void SendTo(unsigned int uGuid, unsigned short usMsgID)
 }
 
 // A local server with receivers 13, 50 and 7000 to 7003.
-class Fixture : public Tolva_TestNetwork::NetworkFixture
+class Fixture : public Tolva_EntityTestFixture::LocalServer
 {
 protected:
     void SetUp() override
     {
-        Tolva_ClassifiedList_System::Initialise();
-        Tolva_TestNetwork::NetworkFixture::SetUp();
-        Tolva_Timers::Test_Reset();
-        Tolva_CommandConsole::EarlyInitialise();
-        Tolva_CommandConsole_TestSupport::ClearStore();
-        StartLocal(true);
+        Tolva_EntityTestFixture::LocalServer::SetUp();
         g_xLog.clear();
         g_pfnOnReceive = nullptr;
         for (unsigned int uGuid : {13u, 50u, 7000u, 7001u, 7002u, 7003u})
@@ -149,9 +142,7 @@ protected:
         g_pfnOnReceive = nullptr;
         m_xReceivers.clear();
         Tolva_StaticMessage_System::Test_Reset();
-        Tolva_CommandConsole::Shutdown();
-        Tolva_TestNetwork::NetworkFixture::TearDown();
-        Tolva_ClassifiedList_System::Shutdown();
+        Tolva_EntityTestFixture::LocalServer::TearDown();
     }
     std::vector<std::unique_ptr<Receiver>> m_xReceivers;
 };
