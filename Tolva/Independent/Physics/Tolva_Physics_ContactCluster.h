@@ -6,7 +6,13 @@
 //   Tolva_Physics_ContactCluster* pxCluster = Tolva_Physics_ContactCluster::Create();
 //   if (pxCluster) ...fill...; Tolva_Physics_ContactCluster::Destroy(pxCluster);
 //
-// Threads: Create and Destroy on any thread; a cluster is its owner's.
+// A point joins a cluster when the cluster has room and the point's normal is
+// the cluster's (squared distance below 1e-6); a point already held (within
+// 1e-6 squared) is not stored again. Every contact offered raises the
+// cluster's plane offset to position . normal + depth, its deepest.
+//
+// Threads: Create and Destroy on any thread; a cluster (and a list) is its
+// owner's.
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -31,4 +37,26 @@ public:
     // Null is ignored.
     static void Destroy(Tolva_Physics_ContactCluster* pxCluster);
     static Tolva_Physics_NodePool& GetPool();
+
+    // True when the cluster took the contact (stored, or a point already
+    // held); false when it is full or its normal differs. rxPosition is the
+    // owner's position, rxPoint the contact point, rxNormal the unit contact
+    // normal and fDepth the penetration along it.
+    bool AddContactPosition(const Tolva_AVector3& rxPosition, const Tolva_AVector3& rxPoint,
+                            const Tolva_AVector3& rxNormal, float fDepth);
+};
+
+// A body's or collision object's clusters, newest first.
+class Tolva_Physics_ContactCluster_List
+{
+public:
+    Tolva_Physics_ContactCluster* m_pxHead = nullptr;
+
+    // Offers the contact to each cluster in list order; when none takes it,
+    // a new cluster at the front does. False only when no cluster could be
+    // had (the contact is dropped).
+    bool AddContactPosition(const Tolva_AVector3& rxPosition, const Tolva_AVector3& rxPoint,
+                            const Tolva_AVector3& rxNormal, float fDepth);
+    // Every cluster back to the pool.
+    void DestroyAll();
 };

@@ -675,12 +675,12 @@ void Tolva_Physics_Object::SetCollisionObject(const Tolva_Collision_Object* pxOb
     m_pxInstance->InitialiseFromDefinition();
 }
 
-const void* Tolva_Physics_Object::GetObjectCollisionReportList() const
+const Tolva_Physics_ObjectCollisionReport* Tolva_Physics_Object::GetObjectCollisionReportList() const
 {
     return m_pxInstance ? m_pxInstance->GetObjectCollisionReports() : nullptr;
 }
 
-const void* Tolva_Physics_Object::GetEnvironmentCollisionReportList() const
+const Tolva_Physics_EnvironmentCollisionReport* Tolva_Physics_Object::GetEnvironmentCollisionReportList() const
 {
     return m_pxInstance ? m_pxInstance->GetEnvironmentCollisionReports() : nullptr;
 }

@@ -41,6 +41,8 @@ class Tolva_Collision_Object;
 class Tolva_Euler_3;
 class Tolva_Physics_RestFrame;
 class Tolva_Quat;
+struct Tolva_Physics_EnvironmentCollisionReport;
+struct Tolva_Physics_ObjectCollisionReport;
 
 class Tolva_Physics_Object
 {
@@ -218,8 +220,9 @@ public:
     // Gives the body a new definition built from the object (unless it is
     // the one already given and bForce is false).
     void SetCollisionObject(const Tolva_Collision_Object* pxObject, bool bForce);
-    const void* GetObjectCollisionReportList() const;
-    const void* GetEnvironmentCollisionReportList() const;
+    // This update's reports (null for none), sorted once the update ends.
+    const Tolva_Physics_ObjectCollisionReport* GetObjectCollisionReportList() const;
+    const Tolva_Physics_EnvironmentCollisionReport* GetEnvironmentCollisionReportList() const;
 
     // Rest frames the body provides or rests on.
     bool HasRestFrame() const;

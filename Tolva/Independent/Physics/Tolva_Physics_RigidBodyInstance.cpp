@@ -91,7 +91,12 @@ void Tolva_Physics_RigidBodyInstance::SetNeighbours(Neighbours* pxNeighbours)
 Tolva_Physics_RigidBodyInstance::~Tolva_Physics_RigidBodyInstance()
 {
     // Blocks go at Reset with bodies still live: release everything a
-    // record holds so that nothing outlives it.
+    // record holds so that nothing outlives it (a frame it provides would
+    // otherwise keep reading it).
+    if (m_uFlags & uFLAG_PROVIDES_REST_FRAME)
+        DestroyOwnRestFrame();
+    else
+        UnlinkFromRestFrame();
     m_xConstraints.Clear();
     DestroyContactClusters();
     DestroyDefinition();
@@ -112,7 +117,8 @@ void Tolva_Physics_RigidBodyInstance::Reset()
     s_pxStaticList = nullptr;
     s_pxDynamicList = nullptr;
     s_pxExternallyControlledList = nullptr;
-    Tolva_Physics_RigidBodyInstance_Local::g_pxNeighbours->ResetPartialListsAndReportPools();
+    EmptyPartialLists();
+    ResetAllCollisionReports();
 }
 
 void Tolva_Physics_RigidBodyInstance::Shutdown() { Reset(); }
@@ -173,11 +179,9 @@ void Tolva_Physics_RigidBodyInstance::Destroy(int iHandle)
         return;
     pxBody->Unlink();
     if (pxBody->m_uFlags & uFLAG_PROVIDES_REST_FRAME)
-        g_pxNeighbours->DestroyRestFrame(pxBody->m_pxRestFrame);
-    else if (pxBody->m_pxRestFrame)
-        g_pxNeighbours->UnlinkRestFrame(pxBody->m_pxRestFrame);
-    pxBody->m_pxRestFrame = nullptr;
-    pxBody->m_uFlags &= ~uFLAG_PROVIDES_REST_FRAME;
+        pxBody->DestroyOwnRestFrame();
+    else
+        pxBody->UnlinkFromRestFrame();
     g_pxNeighbours->RemovePairingsUsingInstance(pxBody);
     pxBody->DestroyDefinition();
     pxBody->FreeWorldVertices();
@@ -214,11 +218,7 @@ void Tolva_Physics_RigidBodyInstance::Unlink()
 
 void Tolva_Physics_RigidBodyInstance::DestroyContactClusters()
 {
-    while (Tolva_Physics_ContactCluster* const pxCluster = m_pxContactClusters)
-    {
-        m_pxContactClusters = pxCluster->pxNext;
-        Tolva_Physics_ContactCluster::Destroy(pxCluster);
-    }
+    m_xContactClusters.DestroyAll();
 }
 
 void Tolva_Physics_RigidBodyInstance::FreeWorldVertices()
@@ -675,32 +675,7 @@ void Tolva_Physics_RigidBodyInstance::FlushCachedData()
 {
     DestroyContactClusters();
     m_xEnvironmentCache.Flush();
-    m_pxObjectCollisionReports = nullptr;
-    m_pxEnvironmentCollisionReports = nullptr;
-    m_uFlags &= ~uFLAG_ENVIRONMENT_EFFECT_REPORTED;
-}
-
-void Tolva_Physics_RigidBodyInstance::AddEnvironmentCollisionReport(unsigned int uFace, const Tolva_AVector3& rxNormal,
-                                                                    const Tolva_AVector3& rxPosition)
-{
-    m_uFlags |= uFLAG_HAS_HIT_SOMETHING;
-    if ((m_uFlags & (uFLAG_REPORT_ENVIRONMENT_EFFECTS | uFLAG_STATIC | uFLAG_ENVIRONMENT_EFFECT_REPORTED)) !=
-        uFLAG_REPORT_ENVIRONMENT_EFFECTS)
-        return;
-    m_uFlags |= uFLAG_ENVIRONMENT_EFFECT_REPORTED;
-    // Per second; an actor's last move spans every step it took this frame.
-    // A step length or step count that is not positive leaves the move as it
-    // is rather than dividing by it.
-    Tolva_AVector3 xVelocity = m_xState.m_xCentreOfMass - m_xState.m_xPreviousCentreOfMass;
-    const float fStep = Tolva_Physics_System::GetPhysicsTime();
-    if (fStep > 0.0f)
-        xVelocity = xVelocity * (1.0f / fStep);
-    const float fActorSteps = Tolva_Physics_System::GetActorTimeDelta();
-    if ((m_uFlags & uFLAG_ACTOR) && fActorSteps > 0.0f)
-        xVelocity = xVelocity * (1.0f / fActorSteps);
-    // The mark stays set when the pool is exhausted: one attempt per flush.
-    Tolva_Physics_CollisionFX_Report_System::AddReport(rxPosition, xVelocity, rxNormal, m_uAssociatedEntityGuid,
-                                                       m_iHandle, uFace);
+    EmptyCollisionReportLists();
 }
 
 void Tolva_Physics_RigidBodyInstance::AddConstraint(Tolva_Physics_Constraint* pxConstraint)

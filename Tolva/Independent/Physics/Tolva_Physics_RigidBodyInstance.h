@@ -26,8 +26,7 @@
 // Environment contacts post at most one collision-effect report between
 // flushes (the reported mark, flag bit 19).
 //
-// Neighbours not built yet (pairings, rest frames, the partial lists and the
-// collision report pools) are reached through an installable placeholder
+// Neighbours not built yet (pairings) are reached through an installable placeholder
 // (SetNeighbours); with none installed those calls do nothing.
 //
 // Bad input: values that are not finite numbers (inverse mass, drag factors,
@@ -41,15 +40,19 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Constraint_List.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 
 #include <cstdint>
 
 class Tolva_Physics_Constraint;
-class Tolva_Physics_ContactCluster;
+struct Tolva_Physics_EnvironmentCollisionReport;
+struct Tolva_Physics_ObjectCollisionReport;
 class Tolva_Physics_Island;
 class Tolva_Physics_RestFrame;
 class Tolva_Physics_RigidBodyDefinition;
+template <typename T>
+class Tolva_Collection_Vector;
 
 // Collision proxy kinds: the convex shape a body is tested as. Values above 5
 // count as a box.
@@ -77,10 +80,15 @@ public:
     static constexpr uint32_t uFLAG_ACTOR = 0x80;
     static constexpr uint32_t uFLAG_ACTOR_MOVES_AS_VEHICLE = 0x100;
     static constexpr uint32_t uFLAG_PROVIDES_REST_FRAME = 0x400;
+    static constexpr uint32_t uFLAG_ACTORS_DO_NOT_PUSH = 0x1000;
     static constexpr uint32_t uFLAG_ACTOR_SUPER_SLIDY = 0x2000;
+    static constexpr uint32_t uFLAG_REPORT_OBJECT_COLLISIONS = 0x8000;
+    static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_COLLISIONS = 0x10000;
     static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_EFFECTS = 0x40000;
     static constexpr uint32_t uFLAG_ENVIRONMENT_EFFECT_REPORTED = 0x80000;
+    static constexpr uint32_t uFLAG_IGNORES_DYNAMIC_BODIES = 0x1000000;
     static constexpr uint32_t uFLAG_HAS_HIT_SOMETHING = 0x8000000;
+    static constexpr uint32_t uFLAG_HAS_HIT_OBJECT = 0x10000000;
     static constexpr uint32_t uFLAG_FEELS_GRAVITY = 0x40000000;
     static constexpr uint32_t uFLAG_USE_OWN_GRAVITY_DIRECTION = 0x80000000;
     // Feels gravity, actor is super slidy, asleep.
@@ -103,12 +111,6 @@ public:
         virtual ~Neighbours() = default;
         // Deletes every pairing that uses the body (calling its OnDeletion).
         virtual void RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance*) {}
-        // Orphans a rest frame the body provided.
-        virtual void DestroyRestFrame(Tolva_Physics_RestFrame*) {}
-        // Drops one link of a body resting on the frame.
-        virtual void UnlinkRestFrame(Tolva_Physics_RestFrame*) {}
-        // Empties the partial lists and force-resets the collision report pools.
-        virtual void ResetPartialListsAndReportPools() {}
     };
     // Null puts back the neighbours that do nothing.
     static void SetNeighbours(Neighbours* pxNeighbours);
@@ -234,13 +236,71 @@ public:
     // Drops contact clusters, the environment cache's nodes and this
     // update's collision reports; clears the environment-effect mark.
     void FlushCachedData();
+
+    // Collision reports (defined in Tolva_Physics_CollisionReport.cpp). Hit
+    // flags are set whatever follows; a static body records nothing. Any
+    // thread: flags change atomically, each body's lists under a lock.
+    //
+    // A contact with the other body: marks a hit (and an object hit); when
+    // the body reports object collisions, adds one record per other body for
+    // this update. Answers the new record, null when none was added.
+    Tolva_Physics_ObjectCollisionReport* AddObjectCollisionReport(const Tolva_Physics_RigidBodyInstance* pxOther,
+                                                                  unsigned int uTag);
     // A contact with environment face uFace at rxPosition (normal rxNormal):
-    // marks that the body has hit something and, when the body reports
-    // environment collision effects, is not static and has not posted one
-    // since the last flush, posts one with the body's velocity over its last
-    // move (per second) and sets the mark.
+    // marks that the body has hit something; when the body reports
+    // environment collision effects and has not posted one since the last
+    // flush, posts one with the body's velocity over its last move (per
+    // second) and sets the mark; when it reports environment collisions,
+    // adds one record per face for this update.
     void AddEnvironmentCollisionReport(unsigned int uFace, const Tolva_AVector3& rxNormal,
                                        const Tolva_AVector3& rxPosition);
+    const Tolva_Physics_ObjectCollisionReport* GetObjectCollisionReports() const { return m_pxObjectCollisionReports; }
+    const Tolva_Physics_EnvironmentCollisionReport* GetEnvironmentCollisionReports() const
+    {
+        return m_pxEnvironmentCollisionReports;
+    }
+    // Drops this update's lists and clears the environment-effect mark.
+    void EmptyCollisionReportLists();
+    // Object reports by handle then tag, environment reports by face.
+    void SortCollisionReports();
+    // Every dynamic and externally controlled body's (after an update).
+    static void SortAllCollisionReports();
+    // Takes every report record back (bodies' lists must be emptied after).
+    static void ResetAllCollisionReports();
+
+    // Partial lists of dynamic bodies, rebuilt by FillPartialLists once per
+    // frame: (true, true) and (false, false) give the actors-and-dynamics
+    // list, (true, false) the actors, (false, true) the dynamics.
+    using PartialList = Tolva_Collection_Vector<Tolva_Physics_RigidBodyInstance*>;
+    static const PartialList& GetPartialList_StandardActorMovement(bool bActors, bool bDynamics);
+    static const PartialList& GetPartialList_InvalidDynamicBroadphase(bool bActors, bool bDynamics);
+    static void FillPartialLists();
+    static void EmptyPartialLists();
+
+    // Rest frames (defined in Tolva_Physics_RestFrame.cpp): the frame the
+    // body provides (flag 0x400) or the one it rests on.
+    // True: provide a frame (leaving any frame it rests on); false: give up
+    // the frame it provides.
+    void SetUseAsRestFrame(bool bUse);
+    void CreateOwnRestFrame();
+    void DestroyOwnRestFrame();
+    Tolva_Physics_RestFrame* GetOwnedRestFrame() const;
+    // Whether this body rests on the frame pxOther provides (or is pxOther
+    // and provides one).
+    bool HasRestFrameFrom(const Tolva_Physics_RigidBodyInstance* pxOther) const;
+    bool HasMatchingRestFrame(const Tolva_Physics_RestFrame* pxFrame) const;
+    // pxFrame not null and the body provides no frame (callers check both).
+    void LinkToRestFrame(Tolva_Physics_RestFrame* pxFrame);
+    void UnlinkFromRestFrame();
+    // On the first fixed step of a frame, carries the body by its frame's
+    // motion; in every step then drops the link.
+    void MoveWithRestFrame();
+    // Zero without a frame.
+    void GetRestFrameDisplacement(Tolva_AVector3& rxDisplacement) const;
+
+    // The developer view: prepares the body's shapes when it is near the
+    // current camera and in view (nothing is drawn).
+    void DebuggingRender();
     bool HasContacts() const { return false; }
 
     uint32_t GetCollisionProxy() const { return m_eCollisionProxy; }
@@ -268,7 +328,7 @@ public:
 
     // Motion, sleep and actor movement: entry points of the physics step,
     // still to be built (they do nothing yet).
-    void MoveBase() {}
+    void MoveBase() { MoveWithRestFrame(); }
     void PreMoveActor() {}
     void MoveActor() {}
     void CheckSleepStatus() {}
@@ -326,12 +386,12 @@ public:
     Tolva_Physics_Island* GetIsland() const { return m_pxIsland; }
     void SetIsland(Tolva_Physics_Island* pxIsland) { m_pxIsland = pxIsland; }
     Tolva_Physics_RestFrame* GetRestFrame() const { return m_pxRestFrame; }
-    Tolva_Physics_ContactCluster* GetContactClusters() const { return m_pxContactClusters; }
+    Tolva_Physics_ContactCluster* GetContactClusters() const { return m_xContactClusters.m_pxHead; }
+    // The body's own contact pass adds its environment contacts here.
+    Tolva_Physics_ContactCluster_List& GetContactClusterList() { return m_xContactClusters; }
     const Tolva_Physics_EnvironmentCache& GetEnvironmentCache() const { return m_xEnvironmentCache; }
     // The body's own task walks and fills it during its move.
     Tolva_Physics_EnvironmentCache& GetEnvironmentCache() { return m_xEnvironmentCache; }
-    const void* GetObjectCollisionReports() const { return m_pxObjectCollisionReports; }
-    const void* GetEnvironmentCollisionReports() const { return m_pxEnvironmentCollisionReports; }
 
     static void Test_Reset();
 
@@ -348,6 +408,8 @@ private:
     bool MoveRenderingPositionTo(const Tolva_AVector3& rxPosition);
     void WakeUpIfExternallyControlled();
     void PlaceCentreOfMassAtPosition();
+    void OrFlags(uint32_t uFlags);
+    uint32_t LoadFlags() const;
 
     Tolva_Physics_BodyState m_xState;
     Tolva_AVector3 m_xOwnGravityDirection{0.0f, 1.0f, 0.0f};
@@ -381,12 +443,12 @@ private:
     int m_iHandleToIgnore = -1;
     uint32_t m_uAssociatedEntityGuid = 999;   // no entity
     uint32_t m_uAssociatedEntityGuidToIgnore = 0;
-    void* m_pxObjectCollisionReports = nullptr;
-    void* m_pxEnvironmentCollisionReports = nullptr;
+    Tolva_Physics_ObjectCollisionReport* m_pxObjectCollisionReports = nullptr;            // newest first
+    Tolva_Physics_EnvironmentCollisionReport* m_pxEnvironmentCollisionReports = nullptr;  // until sorted
     float m_fInvMass = 1.0f;
     Tolva_Physics_Island* m_pxIsland = nullptr;
     Tolva_Physics_RestFrame* m_pxRestFrame = nullptr;
-    Tolva_Physics_ContactCluster* m_pxContactClusters = nullptr;   // first of the list
+    Tolva_Physics_ContactCluster_List m_xContactClusters;
     Tolva_Physics_Constraint_List<Tolva_Physics_Constraint*> m_xConstraints;
     uint32_t m_uCollisionGroups = 0xFFFFFFFFu;
     uint32_t m_uCollisionGroupsToCollideWith = 0xFFFFFFFFu;

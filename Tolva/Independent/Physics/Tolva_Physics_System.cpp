@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <atomic>
@@ -297,6 +298,17 @@ void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyI
     rxBody.CheckSleepStatus();
 }
 
+void Tolva_Physics_System::Neighbours::UpdateRestFrames() { Tolva_Physics_RestFrame::UpdateAll(); }
+void Tolva_Physics_System::Neighbours::ResetAllCollisionReports()
+{
+    Tolva_Physics_RigidBodyInstance::ResetAllCollisionReports();
+}
+void Tolva_Physics_System::Neighbours::EmptyCollisionReportLists(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    rxBody.EmptyCollisionReportLists();
+}
+void Tolva_Physics_System::Neighbours::FillPartialLists() { Tolva_Physics_RigidBodyInstance::FillPartialLists(); }
+
 void Tolva_Physics_System::Neighbours::ResetAllCollisionEffectReports()
 {
     Tolva_Physics_CollisionFX_Report_System::ClearAllReports();
@@ -354,7 +366,7 @@ void Tolva_Physics_System::Initialise()
                   {"Tolva_Physics_Broadphase_System::Initialise", &Tolva_Physics_Broadphase_System::Initialise},
                   {"Tolva_Physics_Environment::Initialise", nullptr},
                   {"Tolva_Physics_RigidBodyInstance::Initialise", &Tolva_Physics_RigidBodyInstance::Initialise},
-                  {"Tolva_Physics_RestFrame::Initialise", nullptr},
+                  {"Tolva_Physics_RestFrame::Initialise", &Tolva_Physics_RestFrame::Initialise},
                   {"Tolva_Physics_Constraint_System::Initialise", nullptr},
                   {"Tolva_Physics_Ragdoll_System::Initialise", &Tolva_Physics_Ragdoll_System::Initialise},
                   {"Tolva_Physics_CollisionFX_Report_System::Initialise", &Tolva_Physics_CollisionFX_Report_System::Initialise}});
@@ -375,7 +387,7 @@ void Tolva_Physics_System::Reset()
                   {"Tolva_Physics_Pairing::Reset", nullptr},
                   {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
-                  {"Tolva_Physics_RestFrame::Reset", nullptr},
+                  {"Tolva_Physics_RestFrame::Reset", &Tolva_Physics_RestFrame::Reset},
                   {"Tolva_Physics_Constraint_System::Reset", nullptr},
                   {"Tolva_Physics_CollisionFX_Report_System::Reset", &Tolva_Physics_CollisionFX_Report_System::Reset}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
@@ -393,7 +405,7 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_RigidBodyInstance::Shutdown", &Tolva_Physics_RigidBodyInstance::Shutdown},
                   {"Tolva_Physics_Pairing::Reset", nullptr},
                   {"Tolva_Physics_Ragdoll_System::Shutdown", &Tolva_Physics_Ragdoll_System::Shutdown},
-                  {"Tolva_Physics_RestFrame::Shutdown", nullptr},
+                  {"Tolva_Physics_RestFrame::Shutdown", &Tolva_Physics_RestFrame::Shutdown},
                   {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
                   {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
@@ -480,6 +492,10 @@ void Tolva_Physics_System::UpdateThread()
         Tolva_Physics_System_Local::g_bFirstUpdateThisFrame = false;
     }
     Tolva_Physics_System_Local::g_pxNeighbours->SolverEndFrame();
+    // Workers reported in whatever order they ran: game code reads the lists
+    // in one order.
+    if (uSteps > 0)
+        Tolva_Physics_RigidBodyInstance::SortAllCollisionReports();
 }
 
 void Tolva_Physics_System::MoveDynamicObject(Tolva_Physics_RigidBodyInstance* pxBody)

@@ -14,8 +14,7 @@
 // the islands on the task's own thread and solving the islands in parallel.
 // Work lists are shared out to the workers item by item.
 //
-// Neighbours still to be built (solver, force fields, rest frames, the
-// constraint system, the broad phase's hashes, pairing, ragdolls, the
+// Neighbours still to be built (solver, force fields, the constraint system, the broad phase's hashes, pairing, ragdolls, the
 // collision-effect reports and the bodies' motion) are reached through an
 // installable Neighbours object (SetNeighbours); without one those calls do
 // nothing, except the broad-phase calls, which go to the broad phase, and the
@@ -48,14 +47,16 @@ public:
         // On the workers, islands in parallel.
         virtual void SolveIsland(Tolva_Physics_Island*) {}
         virtual void UpdateForceFields() {}
-        virtual void UpdateRestFrames() {}
+        // By default Tolva_Physics_RestFrame::UpdateAll.
+        virtual void UpdateRestFrames();
         // Puts constrained bodies into shared islands.
         virtual void UpdateConstraints() {}
         // By default Tolva_Physics_CollisionFX_Report_System::ClearAllReports.
         virtual void ResetAllCollisionEffectReports();
-        virtual void ResetAllCollisionReports() {}
-        virtual void EmptyCollisionReportLists(Tolva_Physics_RigidBodyInstance&) {}
-        virtual void FillPartialLists() {}
+        // By default the bodies' own (Tolva_Physics_RigidBodyInstance).
+        virtual void ResetAllCollisionReports();
+        virtual void EmptyCollisionReportLists(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void FillPartialLists();
         // The broad phase (by default Tolva_Physics_Broadphase_System): every
         // overlap found reports a candidate pair to the pairing table, which
         // puts both bodies into one island.

@@ -1,10 +1,13 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CollisionReport.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_NodePool.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -28,14 +31,8 @@ using Access = Tolva_Physics_RigidBodyInstanceTestAccess;
 struct RecordingNeighbours : Body::Neighbours
 {
     std::vector<const Body*> xPairingRemovals;
-    std::vector<Tolva_Physics_RestFrame*> xDestroyedFrames;
-    std::vector<Tolva_Physics_RestFrame*> xUnlinkedFrames;
-    int iPartialListResets = 0;
 
     void RemovePairingsUsingInstance(Body* pxBody) override { xPairingRemovals.push_back(pxBody); }
-    void DestroyRestFrame(Tolva_Physics_RestFrame* pxFrame) override { xDestroyedFrames.push_back(pxFrame); }
-    void UnlinkRestFrame(Tolva_Physics_RestFrame* pxFrame) override { xUnlinkedFrames.push_back(pxFrame); }
-    void ResetPartialListsAndReportPools() override { ++iPartialListResets; }
 };
 
 // Stand-ins for records of other systems: only their addresses are used.
@@ -116,6 +113,7 @@ protected:
     void SetUp() override
     {
         Body::Test_Reset();
+        Tolva_Physics_RestFrame::Test_Reset();
         Tolva_Physics_System::Test_Reset();
         Tolva_Physics_Broadphase_System::Test_Reset();
         Tolva_Physics_CollisionFX_Report_System::ClearAllReports();
@@ -124,6 +122,7 @@ protected:
     void TearDown() override
     {
         Body::Test_Reset();
+        Tolva_Physics_RestFrame::Test_Reset();
         Tolva_Physics_System::Test_Reset();
         Tolva_Physics_Broadphase_System::Test_Reset();
         Tolva_Physics_CollisionFX_Report_System::ClearAllReports();
@@ -272,7 +271,15 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, DestroyReleasesWhatTheRecordHoldsSoT
         Access::SetContactClusters(rxBody, MakeClusters(3));
         rxBody.SetFlagsOfPolysToIgnore(0x30);
         PutFaceInCache(rxBody);
-        Access::SetRestFrame(rxBody, Fake<Tolva_Physics_RestFrame>(1), bProvidesFrame);
+        Body& rxPlatform = *Body::GetInstance(Body::CreateExternallyControlledInstance());
+        rxPlatform.SetUseAsRestFrame(true);
+        Tolva_Physics_RestFrame* const pxPlatformFrame = rxPlatform.GetOwnedRestFrame();
+        ASSERT_NE(pxPlatformFrame, nullptr);
+        if (bProvidesFrame)
+            rxBody.SetUseAsRestFrame(true);
+        else
+            rxBody.LinkToRestFrame(pxPlatformFrame);
+        Tolva_Physics_RestFrame* const pxFrame = rxBody.GetRestFrame();
         rxBody.AddConstraint(Fake<Tolva_Physics_Constraint>(2));
         rxBody.AddConstraint(Fake<Tolva_Physics_Constraint>(3));
 
@@ -280,8 +287,13 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, DestroyReleasesWhatTheRecordHoldsSoT
         EXPECT_EQ(m_xNeighbours.xPairingRemovals, (std::vector<const Body*>{&rxBody}));
         EXPECT_EQ(ClustersInUse(), uClusters) << "the clusters are back in their pool";
         EXPECT_EQ(CacheFacesInUse(), uFaces) << "the cache's nodes are back in their pool";
-        EXPECT_EQ(m_xNeighbours.xDestroyedFrames.size(), bProvidesFrame ? 1u : 0u);
-        EXPECT_EQ(m_xNeighbours.xUnlinkedFrames.size(), bProvidesFrame ? 0u : 1u);
+        // Its own frame is given up; the platform's loses the body's link.
+        if (bProvidesFrame)
+        {
+            EXPECT_EQ(pxFrame->GetParent(), nullptr);
+        }
+        EXPECT_EQ(pxPlatformFrame->GetParent(), &rxPlatform);
+        EXPECT_EQ(pxPlatformFrame->GetLinkCount(), 0u);
         EXPECT_TRUE(rxBody.GetConstraints().IsEmpty());
         EXPECT_EQ(rxBody.GetConstraints().GetTail(), nullptr);
 
@@ -297,7 +309,9 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, DestroyReleasesWhatTheRecordHoldsSoT
         EXPECT_EQ(rxReused.GetDefinition(), nullptr);
         EXPECT_EQ(rxReused.GetWorldVertices(), nullptr);
         Body::Destroy(iHandle);
+        Body::Destroy(rxPlatform.GetHandle());
         EXPECT_EQ(ClustersInUse(), uClusters);
+        EXPECT_EQ(Tolva_Physics_RestFrame::GetUnlinkMiscounts(), 0u);
     }
 
     Tolva_Physics_Broadphase_System::Test_Reset();
@@ -320,6 +334,10 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, ResetDestroysEveryBodyAndWhatItHolds
     rxA.AddConstraint(Fake<Tolva_Physics_Constraint>(1));
     for (int i = 0; i < 9; ++i)
         Body::CreateStaticInstance();
+    rxA.SetFlags(rxA.GetFlags() | Body::uFLAG_REPORT_OBJECT_COLLISIONS);
+    ASSERT_NE(rxA.AddObjectCollisionReport(Body::GetInstance(8), 0), nullptr);
+    Body::FillPartialLists();
+    ASSERT_EQ(Body::GetPartialList_InvalidDynamicBroadphase(true, true).GetCount(), 2u);
 
     Body::Reset();
     EXPECT_EQ(Body::GetDynamicList(), nullptr);
@@ -328,7 +346,8 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, ResetDestroysEveryBodyAndWhatItHolds
     EXPECT_EQ(Body::GetInstance(8), nullptr);
     EXPECT_EQ(ClustersInUse(), uClusters);
     EXPECT_EQ(CacheFacesInUse(), uFaces);
-    EXPECT_EQ(m_xNeighbours.iPartialListResets, 1);
+    EXPECT_EQ(Body::GetPartialList_InvalidDynamicBroadphase(true, true).GetCount(), 0u) << "no list keeps a freed body";
+    EXPECT_EQ(Tolva_Physics_CollisionReport::GetObjectReportPool().GetNumAllocated(), 0u);
     EXPECT_EQ(Body::CreateDynamicInstance(), 0);
 }
 

@@ -42,7 +42,7 @@ struct Tolva_Physics_RigidBodyInstanceTestAccess
     }
     static void SetContactClusters(Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Physics_ContactCluster* pxFirst)
     {
-        rxBody.m_pxContactClusters = pxFirst;
+        rxBody.m_xContactClusters.m_pxHead = pxFirst;
     }
     static void SetRestFrame(Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Physics_RestFrame* pxFrame, bool bProvides)
     {
