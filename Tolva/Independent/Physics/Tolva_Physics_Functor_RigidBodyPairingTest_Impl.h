@@ -120,6 +120,26 @@ void CopyPartToTriangle(const S& xPart, Tolva_AVector3 (&axTriangle)[3])
     std::memcpy(aucBytes, &xPart, sizeof(S) < sizeof(aucBytes) ? sizeof(S) : sizeof(aucBytes));
     std::memcpy(static_cast<void*>(axTriangle), aucBytes, sizeof(aucBytes));
 }
+// Calls rxVisit(world triangle) for polygon uPoly of the mesh union: its
+// first three corners, then for a quad (c, d, a). A polygon past the mesh's
+// last is skipped.
+template <class Visit>
+void ForEachPolygonTriangle(const Tolva_ConvexHullUnion_CollisionMesh& xMesh, unsigned int uPoly, Visit&& rxVisit)
+{
+    const Tolva_CollisionMesh& rxMesh = *xMesh.pxMesh;
+    if (uPoly >= rxMesh.GetPolyCount())
+        return;
+    Tolva_Vector_3 axLocal[4];
+    const int iCorners = rxMesh.GetVertices(axLocal, uPoly);
+    if (iCorners < 3)
+        return;
+    Tolva_AVector3 axWorld[4];
+    for (int i = 0; i < iCorners; ++i)
+        axWorld[i] = xMesh.origin + Tolva_AVector3(ToWorld(*xMesh.pxOrientation, axLocal[i]));
+    rxVisit(Tolva_Physics_Tri(axWorld[0], axWorld[1], axWorld[2]));
+    if (iCorners == 4)
+        rxVisit(Tolva_Physics_Tri(axWorld[2], axWorld[3], axWorld[0]));
+}
 } // namespace Tolva_Physics_PairingTest_Detail
 
 template <bool bSwept>
@@ -177,20 +197,8 @@ void Tolva_Physics_Functor_RigidBodyPairingTest2<false, A>::Execute(const Tolva_
 template <class A>
 void Tolva_Physics_Functor_RigidBodyPairingTest2<false, A>::operator()(unsigned int uPoly)
 {
-    const Tolva_CollisionMesh& rxMesh = *pxMeshB->pxMesh;
-    if (uPoly >= rxMesh.GetPolyCount())
-        return;
-    Tolva_Vector_3 axLocal[4];
-    const int iCorners = rxMesh.GetVertices(axLocal, uPoly);
-    if (iCorners < 3)
-        return;
-    Tolva_AVector3 axWorld[4];
-    for (int i = 0; i < iCorners; ++i)
-        axWorld[i] = pxMeshB->origin +
-                     Tolva_AVector3(Tolva_Physics_PairingTest_Detail::ToWorld(*pxMeshB->pxOrientation, axLocal[i]));
-    DoTestForTriangle(Tolva_Physics_Tri(axWorld[0], axWorld[1], axWorld[2]));
-    if (iCorners == 4)
-        DoTestForTriangle(Tolva_Physics_Tri(axWorld[2], axWorld[3], axWorld[0]));
+    Tolva_Physics_PairingTest_Detail::ForEachPolygonTriangle(*pxMeshB, uPoly,
+                                                             [this](const Tolva_Physics_Tri& xTri) { DoTestForTriangle(xTri); });
 }
 
 template <class A>

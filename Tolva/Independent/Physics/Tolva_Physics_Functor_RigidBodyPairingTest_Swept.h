@@ -21,30 +21,6 @@
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
 
-namespace Tolva_Physics_PairingTest_Detail
-{
-// Calls rxVisit(world triangle) for polygon uPoly of the mesh union: its
-// first three corners, then for a quad (c, d, a). A polygon past the mesh's
-// last is skipped.
-template <class Visit>
-void ForEachPolygonTriangle(const Tolva_ConvexHullUnion_CollisionMesh& xMesh, unsigned int uPoly, Visit&& rxVisit)
-{
-    const Tolva_CollisionMesh& rxMesh = *xMesh.pxMesh;
-    if (uPoly >= rxMesh.GetPolyCount())
-        return;
-    Tolva_Vector_3 axLocal[4];
-    const int iCorners = rxMesh.GetVertices(axLocal, uPoly);
-    if (iCorners < 3)
-        return;
-    Tolva_AVector3 axWorld[4];
-    for (int i = 0; i < iCorners; ++i)
-        axWorld[i] = xMesh.origin + Tolva_AVector3(ToWorld(*xMesh.pxOrientation, axLocal[i]));
-    rxVisit(Tolva_Physics_Tri(axWorld[0], axWorld[1], axWorld[2]));
-    if (iCorners == 4)
-        rxVisit(Tolva_Physics_Tri(axWorld[2], axWorld[3], axWorld[0]));
-}
-} // namespace Tolva_Physics_PairingTest_Detail
-
 template <class A>
 struct Tolva_Physics_Functor_RigidBodyPairingTest2<true, A>
 {
