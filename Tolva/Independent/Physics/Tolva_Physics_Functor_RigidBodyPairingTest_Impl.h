@@ -23,6 +23,27 @@ inline Tolva_Vector_3 ToWorld(const Tolva_AMatrix3x3& rxRows, const Tolva_Vector
     return Tolva_Vector_3(rxRows.row[0] * v.x + rxRows.row[1] * v.y + rxRows.row[2] * v.z);
 }
 
+// Calls rxVisit(world triangle) for polygon uPoly of the mesh union: its
+// first three corners, then for a quad (c, d, a). A polygon past the mesh's
+// last is skipped.
+template <class Visit>
+void ForEachPolygonTriangle(const Tolva_ConvexHullUnion_CollisionMesh& xMesh, unsigned int uPoly, Visit&& rxVisit)
+{
+    const Tolva_CollisionMesh& rxMesh = *xMesh.pxMesh;
+    if (uPoly >= rxMesh.GetPolyCount())
+        return;
+    Tolva_Vector_3 axLocal[4];
+    const int iCorners = rxMesh.GetVertices(axLocal, uPoly);
+    if (iCorners < 3)
+        return;
+    Tolva_AVector3 axWorld[4];
+    for (int i = 0; i < iCorners; ++i)
+        axWorld[i] = xMesh.origin + Tolva_AVector3(ToWorld(*xMesh.pxOrientation, axLocal[i]));
+    rxVisit(Tolva_Physics_Tri(axWorld[0], axWorld[1], axWorld[2]));
+    if (iCorners == 4)
+        rxVisit(Tolva_Physics_Tri(axWorld[2], axWorld[3], axWorld[0]));
+}
+
 // The box a union stands in for when bounding it: its centre, its frame's
 // rows scaled by its half extents.
 template <class U>
@@ -120,26 +141,6 @@ void CopyPartToTriangle(const S& xPart, Tolva_AVector3 (&axTriangle)[3])
     std::memcpy(aucBytes, &xPart, sizeof(S) < sizeof(aucBytes) ? sizeof(S) : sizeof(aucBytes));
     std::memcpy(static_cast<void*>(axTriangle), aucBytes, sizeof(aucBytes));
 }
-// Calls rxVisit(world triangle) for polygon uPoly of the mesh union: its
-// first three corners, then for a quad (c, d, a). A polygon past the mesh's
-// last is skipped.
-template <class Visit>
-void ForEachPolygonTriangle(const Tolva_ConvexHullUnion_CollisionMesh& xMesh, unsigned int uPoly, Visit&& rxVisit)
-{
-    const Tolva_CollisionMesh& rxMesh = *xMesh.pxMesh;
-    if (uPoly >= rxMesh.GetPolyCount())
-        return;
-    Tolva_Vector_3 axLocal[4];
-    const int iCorners = rxMesh.GetVertices(axLocal, uPoly);
-    if (iCorners < 3)
-        return;
-    Tolva_AVector3 axWorld[4];
-    for (int i = 0; i < iCorners; ++i)
-        axWorld[i] = xMesh.origin + Tolva_AVector3(ToWorld(*xMesh.pxOrientation, axLocal[i]));
-    rxVisit(Tolva_Physics_Tri(axWorld[0], axWorld[1], axWorld[2]));
-    if (iCorners == 4)
-        rxVisit(Tolva_Physics_Tri(axWorld[2], axWorld[3], axWorld[0]));
-}
 } // namespace Tolva_Physics_PairingTest_Detail
 
 template <bool bSwept>
@@ -198,7 +199,7 @@ template <class A>
 void Tolva_Physics_Functor_RigidBodyPairingTest2<false, A>::operator()(unsigned int uPoly)
 {
     Tolva_Physics_PairingTest_Detail::ForEachPolygonTriangle(*pxMeshB, uPoly,
-                                                             [this](const Tolva_Physics_Tri& xTri) { DoTestForTriangle(xTri); });
+                                                             [&](const Tolva_Physics_Tri& xTri) { DoTestForTriangle(xTri); });
 }
 
 template <class A>

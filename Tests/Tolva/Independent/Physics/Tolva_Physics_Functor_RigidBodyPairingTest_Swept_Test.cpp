@@ -91,6 +91,21 @@ TEST(Tolva_Physics_Functor_RigidBodyPairingTest_Swept, TrianglesThatFaceTheAppro
     ExpectNear(V(xLanding.triangle[0]), V(-2, 0, -2), 0.0f);
     ExpectNear(V(xLanding.triangle[2]), V(2, 0, 2), 0.0f);
 
+    // A union as the moving shape: a proxy of one box part (half size 0.5)
+    // landing 0.3 deep; its bounds for the tree walk are its half extents.
+    Proxy xCrate;
+    xCrate.SetParts({Proxy::BoxPart{V(0.5f, 0.5f, 0.5f), V(), {}}}, {}, {});
+    Tolva_ConvexHullUnion_CompoundProxy xCrateUnion;
+    xCrateUnion.origin = Tolva_AVector3(-0.8f, 0.2f, 0.9f);
+    xCrateUnion.halfExtents = Tolva_AVector3(0.5f, 0.5f, 0.5f);
+    xCrateUnion.centre = V(-0.8f, 0.2f, 0.9f);
+    xCrateUnion.pxOrientation = &kxIdentity;
+    xCrateUnion.pxProxy = &xCrate;
+    const Tolva_Physics_IntersectionResult xCrateLanding = Sweep(xCrateUnion, V(0, -2, 0), xFloor.xUnion);
+    ASSERT_TRUE(xCrateLanding.bHit && xCrateLanding.bTriangle);
+    ExpectNear(V(xCrateLanding.normal), V(0, 1, 0), 0.0f, "union face normal");
+    EXPECT_NEAR(xCrateLanding.fTime, 0.15f, 1e-4f);
+
     // Coming up from below: the floor's back faces the approach.
     const Tolva_ConvexHull_Sphere xRising{V(-0.8f, -0.2f, 0.9f), 0.5f};
     EXPECT_FALSE(Sweep(xRising, V(0, 2, 0), xFloor.xUnion).bHit);

@@ -51,6 +51,20 @@ void Offer(const Tolva_Vector_3& l, const Tolva_Vector_3& xCandidate, float& rfB
     }
 }
 
+// The candidate least along d of those rxCandidates(l, offer) offers, l
+// being d in the union's frame; the frame's origin when none comes in under
+// the starting bound. Returned in the world.
+template <class Candidates>
+Tolva_Vector_3 LeastAlong(const Tolva_ConvexHullUnion_Placement& rxUnion, const Tolva_Vector_3& d,
+                          Candidates&& rxCandidates)
+{
+    const Tolva_Vector_3 l = ToLocal(rxUnion, d);
+    Tolva_Vector_3 xBest;
+    float fBest = kfNoCandidate;
+    rxCandidates(l, [&](const Tolva_Vector_3& xCandidate) { Offer(l, xCandidate, fBest, xBest); });
+    return ToWorld(rxUnion, xBest);
+}
+
 struct VertexElement
 {
     float fValue;
@@ -86,18 +100,11 @@ unsigned int CountFeature(Tolva_Vector_3* axPoints, unsigned int uCount)
 
 Tolva_Vector_3 Tolva_ConvexHullUnion_CollisionMesh::GetSupportPoint(const Tolva_Vector_3& d) const
 {
-    namespace Local = Tolva_ConvexHullUnion_Local;
-    const Tolva_Vector_3 l = Local::ToLocal(*this, d);
-    Tolva_Vector_3 xBest;
-    float fBest = Local::kfNoCandidate;
-    if (pxMesh)
-    {
-        const Tolva_Vector_3* const pxVertices = pxMesh->GetVertexArray();
-        const unsigned int uCount = pxMesh->GetVertexCount();
+    return Tolva_ConvexHullUnion_Local::LeastAlong(*this, d, [&](const Tolva_Vector_3&, const auto& rxOffer) {
+        const unsigned int uCount = pxMesh ? pxMesh->GetVertexCount() : 0u;
         for (unsigned int u = 0; u < uCount; ++u)
-            Local::Offer(l, pxVertices[u], fBest, xBest);
-    }
-    return Local::ToWorld(*this, xBest);
+            rxOffer(pxMesh->GetVertexArray()[u]);
+    });
 }
 
 unsigned int Tolva_ConvexHullUnion_CollisionMesh::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
@@ -149,12 +156,9 @@ unsigned int Tolva_ConvexHullUnion_CollisionMesh::GetSupportFeature(Tolva_AVecto
 
 Tolva_Vector_3 Tolva_ConvexHullUnion_CompoundProxy::GetSupportPoint(const Tolva_Vector_3& d) const
 {
-    namespace Local = Tolva_ConvexHullUnion_Local;
-    const Tolva_Vector_3 l = Local::ToLocal(*this, d);
-    Tolva_Vector_3 xBest;
-    float fBest = Local::kfNoCandidate;
-    if (pxProxy)
-    {
+    return Tolva_ConvexHullUnion_Local::LeastAlong(*this, d, [&](const Tolva_Vector_3& l, const auto& rxOffer) {
+        if (!pxProxy)
+            return;
         const Tolva_Collision_CompoundProxy::BoxPart* const pxBoxes = pxProxy->GetBoxes();
         for (unsigned int u = 0; u < pxProxy->GetBoxCount(); ++u)
         {
@@ -164,18 +168,14 @@ Tolva_Vector_3 Tolva_ConvexHullUnion_CompoundProxy::GetSupportPoint(const Tolva_
                 const Tolva_Vector_3 xAxis = pxBoxes[u].orientation.GetColumn(k) * pxBoxes[u].halfExtents[k];
                 p += l.Dot(xAxis) >= 0.0f ? -xAxis : xAxis;
             }
-            Local::Offer(l, p, fBest, xBest);
+            rxOffer(p);
         }
         // A zero direction has no furthest point on a ball: its centre
         // stands in rather than a division by zero.
         const float fLength = l.Magnitude();
         const Tolva_Collision_CompoundProxy::SpherePart* const pxSpheres = pxProxy->GetSpheres();
         for (unsigned int u = 0; u < pxProxy->GetSphereCount(); ++u)
-        {
-            const Tolva_Vector_3 p =
-                fLength > 0.0f ? pxSpheres[u].centre - l * (pxSpheres[u].radius / fLength) : pxSpheres[u].centre;
-            Local::Offer(l, p, fBest, xBest);
-        }
+            rxOffer(fLength > 0.0f ? pxSpheres[u].centre - l * (pxSpheres[u].radius / fLength) : pxSpheres[u].centre);
         const Tolva_Collision_CompoundProxy::CylinderPart* const pxCylinders = pxProxy->GetCylinders();
         for (unsigned int u = 0; u < pxProxy->GetCylinderCount(); ++u)
         {
@@ -188,11 +188,9 @@ Tolva_Vector_3 Tolva_ConvexHullUnion_CompoundProxy::GetSupportPoint(const Tolva_
             Tolva_Vector_3 p = pxCylinders[u].centre;
             if (fAcross > Tolva_ConvexHull_Cylinder::fRIM_THRESHOLD)
                 p -= across * (pxCylinders[u].radius / fAcross);
-            p += fAlong >= 0.0f ? -a : a;
-            Local::Offer(l, p, fBest, xBest);
+            rxOffer(fAlong >= 0.0f ? p - a : p + a);
         }
-    }
-    return Local::ToWorld(*this, xBest);
+    });
 }
 
 unsigned int Tolva_ConvexHullUnion_CompoundProxy::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tolva_convexhullunion_test
@@ -27,26 +28,29 @@ void ExpectNear(const V& a, const V& b, float fTolerance, const std::string& xWh
 const Tolva_AMatrix3x3 kxQuarterTurn(Tolva_AVector3(0, 0, -1), Tolva_AVector3(0, 1, 0), Tolva_AVector3(1, 0, 0));
 const Tolva_AMatrix3x3 kxIdentity;
 
+// A union of the mesh or proxy placed at origin and centre.
+template <class U, class Shape>
+U MakeUnion(const Shape& rxShape, const V& xOrigin, const V& xCentre, const Tolva_AMatrix3x3& rxOrientation)
+{
+    U xUnion;
+    xUnion.origin = Tolva_AVector3(xOrigin);
+    xUnion.centre = xCentre;
+    xUnion.pxOrientation = &rxOrientation;
+    if constexpr (std::is_same_v<U, Tolva_ConvexHullUnion_CollisionMesh>)
+        xUnion.pxMesh = &rxShape;
+    else
+        xUnion.pxProxy = &rxShape;
+    return xUnion;
+}
 Tolva_ConvexHullUnion_CollisionMesh MeshUnion(const Tolva_CollisionMesh& rxMesh, const V& xOrigin, const V& xCentre,
                                               const Tolva_AMatrix3x3& rxOrientation = kxIdentity)
 {
-    Tolva_ConvexHullUnion_CollisionMesh xUnion;
-    xUnion.origin = Tolva_AVector3(xOrigin);
-    xUnion.centre = xCentre;
-    xUnion.pxOrientation = &rxOrientation;
-    xUnion.pxMesh = &rxMesh;
-    return xUnion;
+    return MakeUnion<Tolva_ConvexHullUnion_CollisionMesh>(rxMesh, xOrigin, xCentre, rxOrientation);
 }
-
 Tolva_ConvexHullUnion_CompoundProxy ProxyUnion(const Proxy& rxProxy, const V& xOrigin, const V& xCentre,
                                                const Tolva_AMatrix3x3& rxOrientation = kxIdentity)
 {
-    Tolva_ConvexHullUnion_CompoundProxy xUnion;
-    xUnion.origin = Tolva_AVector3(xOrigin);
-    xUnion.centre = xCentre;
-    xUnion.pxOrientation = &rxOrientation;
-    xUnion.pxProxy = &rxProxy;
-    return xUnion;
+    return MakeUnion<Tolva_ConvexHullUnion_CompoundProxy>(rxProxy, xOrigin, xCentre, rxOrientation);
 }
 
 void SetVertices(Tolva_CollisionMesh& rxMesh, std::vector<V> xVertices)
