@@ -1,6 +1,10 @@
 // The narrow phase over the contacts of a pyramid of 1,240 boxes (15 square
 // layers, 15 x 15 at the bottom, each box slightly turned and sunk 0.01 into
 // its neighbours), every candidate pair whose world boxes overlap:
+//   Pairing+CCD:    the pairing's own narrow phase on 1,240 box bodies: the
+//                   pair-test functor (Tolva_Physics_Functor_RigidBodyPairingTest
+//                   over both bodies' shapes) for normal and depth, then
+//                   Tolva_Physics_CCD::FindContactPointsFromSupportFeatures;
 //   ConvexHull+CCD: Tolva_ConvexHull::Intersects for normal and depth, then
 //                   contact pairs from the two boxes' support features
 //                   (Tolva_Physics_CCD::FindContactPointsFromFeatures);
@@ -19,7 +23,13 @@
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <benchmark/benchmark.h>
 
@@ -170,25 +180,47 @@ unsigned int ContactPoints(const Tolva_ConvexHull_OBB& rxA, const Tolva_ConvexHu
                                                             uCountB);
 }
 
-void BM_ConvexHullAndCCD_PyramidPairs(benchmark::State& state)
+// The pyramid as box bodies, made once.
+const std::vector<Tolva_Physics_RigidBodyInstance*>& GetBodies()
+{
+    static const std::vector<Tolva_Physics_RigidBodyInstance*> ls_apxBodies = []
+    {
+        Tolva_Physics_RigidBodyInstance::Initialise();
+        std::vector<Tolva_Physics_RigidBodyInstance*> apxBodies;
+        for (const Tolva_OBB& rxBox : GetScene().axBoxes)
+        {
+            Tolva_Physics_RigidBodyInstance* const pxBody =
+                Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance());
+            const Tolva_Collision_Box xShape(-rxBox.halfExtents.x, rxBox.halfExtents.x, -rxBox.halfExtents.y,
+                                             rxBox.halfExtents.y, -rxBox.halfExtents.z, rxBox.halfExtents.z);
+            pxBody->SetDefinition(new Tolva_Physics_RigidBodyDefinition(&xShape));
+            pxBody->InitialiseFromDefinition();
+            pxBody->SetOrientation(Tolva_AMatrix3x3(rxBox.axes[0], rxBox.axes[1], rxBox.axes[2]), true);
+            pxBody->TeleportTo(rxBox.centre);
+            apxBodies.push_back(pxBody);
+        }
+        return apxBodies;
+    }();
+    return ls_apxBodies;
+}
+
+// Runs rxTest(first, second, pointsA, pointsB) over every candidate pair;
+// it answers -1 for no overlap, else the number of contact pairs.
+template <class Test> void RunPyramidPairs(benchmark::State& state, Test&& rxTest)
 {
     const Scene& rxScene = GetScene();
-    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(rxScene);
     int iHits = 0, iPoints = 0;
     for (auto _ : state)
     {
         iHits = iPoints = 0;
         for (const auto& rxPair : rxScene.axPairs)
         {
-            const Tolva_ConvexHull_OBB& rxA = axHulls[rxPair.first];
-            const Tolva_ConvexHull_OBB& rxB = axHulls[rxPair.second];
-            V xNormal;
-            float fDepth = 0.0f;
-            if (!Tolva_ConvexHull::Intersects(rxA, rxB, xNormal, fDepth))
+            Tolva_Physics_CCD::ContactPoints axA, axB;
+            const int iCount = rxTest(rxPair.first, rxPair.second, axA, axB);
+            if (iCount < 0)
                 continue;
             ++iHits;
-            Tolva_Physics_CCD::ContactPoints axA, axB;
-            iPoints += static_cast<int>(ContactPoints(rxA, rxB, AV(xNormal), axA, axB));
+            iPoints += iCount;
             benchmark::DoNotOptimize(axA);
             benchmark::DoNotOptimize(axB);
         }
@@ -196,29 +228,52 @@ void BM_ConvexHullAndCCD_PyramidPairs(benchmark::State& state)
     Report(state, iHits, iPoints, rxScene.axPairs.size());
 }
 
+void BM_PairingTestAndCCD_PyramidPairs(benchmark::State& state)
+{
+    const std::vector<Tolva_Physics_RigidBodyInstance*>& apxBodies = GetBodies();
+    RunPyramidPairs(
+        state,
+        [&](unsigned int a, unsigned int b, auto& rxPointsA, auto& rxPointsB)
+        {
+            Tolva_Physics_IntersectionResult xResult;
+            Tolva_Physics_Functor_RigidBodyPairingTest<false> xTest{nullptr, apxBodies[a], apxBodies[b], &xResult, {}};
+            apxBodies[a]->ProcessConvexHull(xTest, AV());
+            if (!xResult.bHit)
+                return -1;
+            return static_cast<int>(Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(
+                rxPointsA, rxPointsB, *apxBodies[a], *apxBodies[b], xResult.normal));
+        });
+}
+
+void BM_ConvexHullAndCCD_PyramidPairs(benchmark::State& state)
+{
+    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(GetScene());
+    RunPyramidPairs(state,
+                    [&](unsigned int a, unsigned int b, auto& rxPointsA, auto& rxPointsB)
+                    {
+                        V xNormal;
+                        float fDepth = 0.0f;
+                        if (!Tolva_ConvexHull::Intersects(axHulls[a], axHulls[b], xNormal, fDepth))
+                            return -1;
+                        return static_cast<int>(
+                            ContactPoints(axHulls[a], axHulls[b], AV(xNormal), rxPointsA, rxPointsB));
+                    });
+}
+
 void BM_SATAndCCD_PyramidPairs(benchmark::State& state)
 {
     const Scene& rxScene = GetScene();
     const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(rxScene);
-    int iHits = 0, iPoints = 0;
-    for (auto _ : state)
-    {
-        iHits = iPoints = 0;
-        for (const auto& rxPair : rxScene.axPairs)
+    RunPyramidPairs(
+        state,
+        [&](unsigned int a, unsigned int b, auto& rxPointsA, auto& rxPointsB)
         {
             AV xAxis;
             float fDepth = 0.0f;
-            if (!Tolva_Physics_CCD::FindPenetration_OBBVsOBB(rxScene.axBoxes[rxPair.first],
-                                                             rxScene.axBoxes[rxPair.second], fDepth, xAxis))
-                continue;
-            ++iHits;
-            Tolva_Physics_CCD::ContactPoints axA, axB;
-            iPoints += static_cast<int>(ContactPoints(axHulls[rxPair.first], axHulls[rxPair.second], xAxis, axA, axB));
-            benchmark::DoNotOptimize(axA);
-            benchmark::DoNotOptimize(axB);
-        }
-    }
-    Report(state, iHits, iPoints, rxScene.axPairs.size());
+            if (!Tolva_Physics_CCD::FindPenetration_OBBVsOBB(rxScene.axBoxes[a], rxScene.axBoxes[b], fDepth, xAxis))
+                return -1;
+            return static_cast<int>(ContactPoints(axHulls[a], axHulls[b], xAxis, rxPointsA, rxPointsB));
+        });
 }
 
 void BM_ConvexSweep_SpheresAtPyramid(benchmark::State& state)
@@ -249,6 +304,7 @@ void BM_ConvexSweep_SpheresAtPyramid(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rxScene.axSweeps.size());
 }
 
+BENCHMARK(BM_PairingTestAndCCD_PyramidPairs);
 BENCHMARK(BM_ConvexHullAndCCD_PyramidPairs);
 BENCHMARK(BM_SATAndCCD_PyramidPairs);
 BENCHMARK(BM_ConvexSweep_SpheresAtPyramid);
@@ -302,47 +358,35 @@ struct CountingResult : btDiscreteCollisionDetectorInterface::Result
 
 void BM_Bullet_BoxBox_PyramidPairs(benchmark::State& state)
 {
-    const Scene& rxScene = GetScene();
-    const BulletBoxes xBoxes(rxScene, 0.0f);
-    int iHits = 0, iPoints = 0;
-    for (auto _ : state)
-    {
-        iHits = iPoints = 0;
-        for (const auto& rxPair : rxScene.axPairs)
-        {
-            btBoxBoxDetector xDetector(xBoxes.apxShapes[rxPair.first].get(), xBoxes.apxShapes[rxPair.second].get());
-            btDiscreteCollisionDetectorInterface::ClosestPointInput xInput;
-            xInput.m_transformA = xBoxes.axTransforms[rxPair.first];
-            xInput.m_transformB = xBoxes.axTransforms[rxPair.second];
-            CountingResult xResult;
-            xDetector.getClosestPoints(xInput, xResult, nullptr);
-            iHits += xResult.iPoints > 0;
-            iPoints += xResult.iPoints;
-        }
-    }
-    Report(state, iHits, iPoints, rxScene.axPairs.size());
+    const BulletBoxes xBoxes(GetScene(), 0.0f);
+    RunPyramidPairs(state,
+                    [&](unsigned int a, unsigned int b, auto&, auto&)
+                    {
+                        btBoxBoxDetector xDetector(xBoxes.apxShapes[a].get(), xBoxes.apxShapes[b].get());
+                        btDiscreteCollisionDetectorInterface::ClosestPointInput xInput;
+                        xInput.m_transformA = xBoxes.axTransforms[a];
+                        xInput.m_transformB = xBoxes.axTransforms[b];
+                        CountingResult xResult;
+                        xDetector.getClosestPoints(xInput, xResult, nullptr);
+                        return xResult.iPoints > 0 ? xResult.iPoints : -1;
+                    });
 }
 
 void BM_Bullet_GjkEpa_PyramidPairs(benchmark::State& state)
 {
-    const Scene& rxScene = GetScene();
-    const BulletBoxes xBoxes(rxScene, 0.0f);
-    int iHits = 0;
-    for (auto _ : state)
-    {
-        iHits = 0;
-        for (const auto& rxPair : rxScene.axPairs)
-        {
-            const btTransform& rxA = xBoxes.axTransforms[rxPair.first];
-            const btTransform& rxB = xBoxes.axTransforms[rxPair.second];
-            btGjkEpaSolver2::sResults xResults;
-            iHits += btGjkEpaSolver2::Penetration(xBoxes.apxShapes[rxPair.first].get(), rxA,
-                                                  xBoxes.apxShapes[rxPair.second].get(), rxB,
-                                                  rxB.getOrigin() - rxA.getOrigin(), xResults);
-            benchmark::DoNotOptimize(xResults.witnesses[0]);
-        }
-    }
-    Report(state, iHits, iHits, rxScene.axPairs.size());
+    const BulletBoxes xBoxes(GetScene(), 0.0f);
+    RunPyramidPairs(state,
+                    [&](unsigned int a, unsigned int b, auto&, auto&)
+                    {
+                        const btTransform& rxA = xBoxes.axTransforms[a];
+                        const btTransform& rxB = xBoxes.axTransforms[b];
+                        btGjkEpaSolver2::sResults xResults;
+                        const bool bHit =
+                            btGjkEpaSolver2::Penetration(xBoxes.apxShapes[a].get(), rxA, xBoxes.apxShapes[b].get(), rxB,
+                                                         rxB.getOrigin() - rxA.getOrigin(), xResults);
+                        benchmark::DoNotOptimize(xResults.witnesses[0]);
+                        return bHit ? 1 : -1;
+                    });
 }
 
 void BM_Bullet_ConvexCast_SpheresAtPyramid(benchmark::State& state)

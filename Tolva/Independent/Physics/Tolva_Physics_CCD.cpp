@@ -355,6 +355,24 @@ bool IsUsableFeature(const Vec* pxFeature, unsigned int uCount)
     return pxFeature && uCount >= 1 && uCount <= 4 && AreFinite(pxFeature, uCount);
 }
 
+// The table with finite pairs only.
+unsigned int PairFeaturesFinite(Vec* pxPointsA, Vec* pxPointsB, const Vec* pxA, unsigned int uCountA, const Vec* pxB,
+                                unsigned int uCountB, bool bThreeIsFace)
+{
+    return FiniteOrNone(PairFeatures(pxPointsA, pxPointsB, pxA, uCountA, pxB, uCountB, bThreeIsFace), pxPointsA,
+                        pxPointsB);
+}
+
+// A body's feature (pxFeature holds 4) for the caller's normal made unit
+// (rxUnit); no feature (0) for a normal that is zero or not finite.
+unsigned int GetBodyFeature(const Tolva_Physics_RigidBodyInstance& rxBody, const Vec& rxNormal, Vec* pxFeature,
+                            Vec& rxUnit)
+{
+    if (!GetUnitDirection(rxNormal, rxUnit))
+        return 0;
+    return rxBody.GetSupportFeature(pxFeature, rxUnit);
+}
+
 // --- Separating axes -------------------------------------------------------
 
 float ProjectedRadius(const Tolva_OBB& rxBox, const Vec& u)
@@ -418,6 +436,21 @@ struct AxisGap
     float Gap() const { return fDiff - fRadius - fHalf; }
 };
 
+// The axis of least overlap so far (the first of equals).
+struct LeastOverlap
+{
+    float fOverlap = 0.0f;
+    const Vec* pxAxis = nullptr;
+    void Offer(float f, const Vec& rxAxis)
+    {
+        if (!pxAxis || f < fOverlap)
+        {
+            fOverlap = f;
+            pxAxis = &rxAxis;
+        }
+    }
+};
+
 AxisGap MeasureBoxTri(const Tolva_OBB& rxBox, const Tolva_Physics_Tri& rxTri, const Vec& u)
 {
     float fMid = 0.0f;
@@ -437,9 +470,8 @@ unsigned int Tolva_Physics_CCD::FindContactPointsFromFeatures(ContactPoints& rxP
     if (!Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureA, uCountA) ||
         !Tolva_Physics_CCD_Local::IsUsableFeature(pxFeatureB, uCountB))
         return 0;
-    return Tolva_Physics_CCD_Local::FiniteOrNone(
-        Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsB, pxFeatureA, uCountA, pxFeatureB, uCountB, false),
-        rxPointsA, rxPointsB);
+    return Tolva_Physics_CCD_Local::PairFeaturesFinite(rxPointsA, rxPointsB, pxFeatureA, uCountA, pxFeatureB, uCountB,
+                                                       false);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(ContactPoints& rxPointsA, ContactPoints& rxPointsB,
@@ -448,11 +480,11 @@ unsigned int Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(ContactPoin
                                                                      const Tolva_AVector3& rxNormal)
 {
     Tolva_AVector3 n;
-    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
-        return 0;
     Tolva_AVector3 axFeatureA[4];
     Tolva_AVector3 axFeatureB[4];
-    const unsigned int uCountA = rxBodyA.GetSupportFeature(axFeatureA, n);
+    const unsigned int uCountA = Tolva_Physics_CCD_Local::GetBodyFeature(rxBodyA, rxNormal, axFeatureA, n);
+    if (uCountA == 0)
+        return 0;
     const unsigned int uCountB = rxBodyB.GetSupportFeature(axFeatureB, -n);
     return FindContactPointsFromFeatures(rxPointsA, rxPointsB, axFeatureA, uCountA, axFeatureB, uCountB);
 }
@@ -472,10 +504,8 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
     const int iCountTri = rxTri.GetSupportFeature(axFeatureTri, -n);
     if (iCountTri < 1 || iCountTri > 3)
         return 0;
-    return Tolva_Physics_CCD_Local::FiniteOrNone(
-        Tolva_Physics_CCD_Local::PairFeatures(rxPointsA, rxPointsTri, pxFeature, uFeatureCount, axFeatureTri,
-                                              static_cast<unsigned int>(iCountTri), true),
-        rxPointsA, rxPointsTri);
+    return Tolva_Physics_CCD_Local::PairFeaturesFinite(rxPointsA, rxPointsTri, pxFeature, uFeatureCount, axFeatureTri,
+                                                       static_cast<unsigned int>(iCountTri), true);
 }
 
 unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& rxPointsA, ContactPoints& rxPointsTri,
@@ -484,10 +514,8 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
                                                                  const Tolva_AVector3& rxNormal)
 {
     Tolva_AVector3 n;
-    if (!Tolva_Physics_CCD_Local::GetUnitDirection(rxNormal, n))
-        return 0;
     Tolva_AVector3 axFeature[4];
-    const unsigned int uCount = rxBody.GetSupportFeature(axFeature, n);
+    const unsigned int uCount = Tolva_Physics_CCD_Local::GetBodyFeature(rxBody, rxNormal, axFeature, n);
     return FindContactPoints_PrimitiveVsTri(rxPointsA, rxPointsTri, uCount, axFeature, rxTri, n);
 }
 
@@ -530,8 +558,7 @@ bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tol
             axAxes[6 + i * 3 + j] = rxA.axes[i].Cross(rxB.axes[j]);
     }
     const Tolva_AVector3 xBToA = rxA.centre - rxB.centre;
-    float fBest = 0.0f;
-    const Tolva_AVector3* pxBest = nullptr;
+    Tolva_Physics_CCD_Local::LeastOverlap xLeast;
     for (Tolva_AVector3& u : axAxes)
     {
         if (u.MagnitudeSqd() < Tolva_Physics_CCD_Local::kMinAxisLengthSqd)
@@ -542,16 +569,12 @@ bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tol
                                Tolva_Physics_CCD_Local::ProjectedRadius(rxB, u) - std::fabs(xBToA.Dot(u));
         if (fOverlap < 0.0f)
             return false;
-        if (!pxBest || fOverlap < fBest)
-        {
-            fBest = fOverlap;
-            pxBest = &u;
-        }
+        xLeast.Offer(fOverlap, u);
     }
-    if (!pxBest)
+    if (!xLeast.pxAxis)
         return false;
-    rfDepth = fBest;
-    rxAxis = (rxB.centre - rxA.centre).Dot(*pxBest) > 0.0f ? -*pxBest : *pxBest;
+    rfDepth = xLeast.fOverlap;
+    rxAxis = (rxB.centre - rxA.centre).Dot(*xLeast.pxAxis) > 0.0f ? -*xLeast.pxAxis : *xLeast.pxAxis;
     return true;
 }
 
@@ -705,8 +728,7 @@ bool Tolva_Physics_CCD::DoesOBBIntersectTri(const Tolva_OBB& rxBox, const Tolva_
     Tolva_AVector3 axAxes[kBoxTriAxes];
     Tolva_Physics_CCD_Local::GetBoxTriAxes(rxBox, rxTri, axAxes);
     const Tolva_AVector3 xTriToBox = rxBox.centre - Tolva_Physics_CCD_Local::TriangleCentroid(rxTri);
-    float fBest = 0.0f;
-    const Tolva_AVector3* pxBest = nullptr;
+    Tolva_Physics_CCD_Local::LeastOverlap xLeast;
     for (Tolva_AVector3& u : axAxes)
     {
         if (!Tolva_Physics_CCD_Local::PrepareAxis(u, xTriToBox))
@@ -715,17 +737,12 @@ bool Tolva_Physics_CCD::DoesOBBIntersectTri(const Tolva_OBB& rxBox, const Tolva_
         const float fGap = xGap.Gap();
         if (fGap > 0.0f)
             return false;
-        const float fOverlap = std::min(xGap.fHalf + xGap.fRadius + xGap.fDiff, -fGap);
-        if (!pxBest || fOverlap < fBest)
-        {
-            fBest = fOverlap;
-            pxBest = &u;
-        }
+        xLeast.Offer(std::min(xGap.fHalf + xGap.fRadius + xGap.fDiff, -fGap), u);
     }
-    if (!pxBest)
+    if (!xLeast.pxAxis)
         return false;
-    rfDepth = fBest;
-    rxAxis = *pxBest;
+    rfDepth = xLeast.fOverlap;
+    rxAxis = *xLeast.pxAxis;
     return Tolva_Physics_CCD_Local::TriangleNormal(rxTri).Dot(rxAxis) >= 0.0f;
 }
 
