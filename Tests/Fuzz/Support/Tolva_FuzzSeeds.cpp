@@ -1183,6 +1183,8 @@ void VolumeTextureChunks();
 void CollisionRecords();
 // Tolva_FuzzSeeds_StaticMessagePayloads.cpp: stored static message payloads.
 void StaticMessagePayloads();
+// Tolva_FuzzSeeds_Triggers.cpp: activatable and trigger records, create data.
+void TriggerRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1225,6 +1227,7 @@ int main(int argc, char** argv)
     VolumeTextureChunks();
     CollisionRecords();
     StaticMessagePayloads();
+    TriggerRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

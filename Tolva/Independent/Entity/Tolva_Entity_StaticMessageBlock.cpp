@@ -9,6 +9,39 @@ void Tolva_Entity_StaticMessageBlock::SendMessages(unsigned int uSourceGuid, flo
         Tolva_StaticMessage_System::SendMessageBlock(m_usIndex, uSourceGuid, fExtraDelay);
 }
 
+void Tolva_Entity_StaticMessageBlock::SendMessagesForTriggeringEntity(unsigned int uSourceGuid, unsigned int uTriggeringGuid) const
+{
+    Tolva_StaticMessageBlock* const pxBlock = Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(m_usIndex);
+    if (!pxBlock)
+        return;
+    unsigned int const uOldSource = pxBlock->GetOverrideSourceGuid();
+    unsigned int const uOldDestination = pxBlock->GetOverrideDestinationGuid();
+    if (uTriggeringGuid != Tolva_StaticMessageBlock::kuNoGuid)
+        pxBlock->SetDestinationOverride(kuTriggeringEntityGuid, uTriggeringGuid);
+    SendMessages(uSourceGuid, 0.0f);
+    // A receiver may have replaced the table meanwhile: look the block up again.
+    if (Tolva_StaticMessageBlock* const pxAfter = Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(m_usIndex))
+        pxAfter->SetDestinationOverride(uOldSource, uOldDestination);
+}
+
+void Tolva_Entity_StaticMessageBlock::SetDestinationOverride(unsigned int uSourceGuid, unsigned int uDestinationGuid) const
+{
+    if (Tolva_StaticMessageBlock* const pxBlock = Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(m_usIndex))
+        pxBlock->SetDestinationOverride(uSourceGuid, uDestinationGuid);
+}
+
+void Tolva_Entity_StaticMessageBlock::ClearDestinationOverride() const
+{
+    if (Tolva_StaticMessageBlock* const pxBlock = Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(m_usIndex))
+        pxBlock->ClearDestinationOverride();
+}
+
+unsigned int Tolva_Entity_StaticMessageBlock::GetNumberOfMessagesInBlock() const
+{
+    Tolva_StaticMessageBlock const* const pxBlock = Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(m_usIndex);
+    return pxBlock ? pxBlock->GetNumMessages() : 0u;
+}
+
 bool Tolva_Entity_StaticMessageBlock::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, bool bDrop)
 {
     Tolva_RecordReader xReader(rxStream);

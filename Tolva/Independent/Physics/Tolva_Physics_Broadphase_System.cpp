@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <cmath>
@@ -630,4 +631,11 @@ void Tolva_Physics_Broadphase_System::Test_Reset()
     s_bIsDynamicBroadphaseValid = false;
     s_uDebugRenderCategory = 0;
     SetNeighbours(nullptr);
+}
+
+void Tolva_Physics_Broadphase_System::Neighbours::GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst,
+                                                                     Tolva_Physics_RigidBodyInstance* pxSecond,
+                                                                     bool bAssignIsland)
+{
+    Tolva_Physics_Pairing::GetOrCreatePairing(pxFirst, pxSecond, bAssignIsland);
 }

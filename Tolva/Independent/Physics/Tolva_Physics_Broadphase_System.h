@@ -100,8 +100,10 @@ public:
     {
         virtual ~Neighbours() = default;
         // A candidate pair of bodies (lower handle first), reported for
-        // sharing a cell or a list, boxes not compared.
-        virtual void GetOrCreatePairing(Tolva_Physics_RigidBodyInstance*, Tolva_Physics_RigidBodyInstance*, bool) {}
+        // sharing a cell or a list, boxes not compared. By default the
+        // pairing table's GetOrCreatePairing.
+        virtual void GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst, Tolva_Physics_RigidBodyInstance* pxSecond,
+                                        bool bAssignIsland);
         // A ragdoll's broad-phase box; the empty box leaves it out.
         virtual Tolva_Bounding_Box GetRagdollBroadphaseAABB(const Tolva_Physics_Ragdoll*) { return {}; }
         // Candidates of a ragdoll against a body / another ragdoll met in a

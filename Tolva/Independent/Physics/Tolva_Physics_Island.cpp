@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <cstdlib>
@@ -123,7 +124,7 @@ bool Tolva_Physics_Island::AddBody(Tolva_Physics_RigidBodyInstance* pxBody)
     return true;
 }
 
-bool Tolva_Physics_Island::AddPairing(Tolva_Physics_Pairing* pxPairing, uint32_t uIdentifier)
+bool Tolva_Physics_Island::AddPairing(Tolva_Physics_Pairing* pxPairing, uint64_t uIdentifier)
 {
     Tolva_Physics_Island_PairingNode** ppxLink = &m_pxPairings;
     while (*ppxLink != nullptr && (*ppxLink)->m_uIdentifier < uIdentifier)
@@ -138,6 +139,50 @@ bool Tolva_Physics_Island::AddPairing(Tolva_Physics_Pairing* pxPairing, uint32_t
     pxNode->m_pxNext = *ppxLink;
     *ppxLink = pxNode;
     return true;
+}
+
+void Tolva_Physics_Island::AssignSameIsland(Tolva_Physics_RigidBodyInstance* pxFirst,
+                                            Tolva_Physics_RigidBodyInstance* pxSecond)
+{
+    const auto Joins = [](const Tolva_Physics_RigidBodyInstance* pxBody) {
+        return !pxBody->IsStatic() && !pxBody->IsExternallyControlled();
+    };
+    const auto Join = [](Tolva_Physics_Island* pxIsland, Tolva_Physics_RigidBodyInstance* pxBody) {
+        if (!pxIsland->AddBody(pxBody))
+            pxBody->SetIsland(pxIsland);
+    };
+    Tolva_Physics_Island* const pxFirstIsland = pxFirst->GetIsland();
+    Tolva_Physics_Island* const pxSecondIsland = pxSecond->GetIsland();
+    if (pxFirstIsland && pxSecondIsland)
+    {
+        pxFirstIsland->MergeIsland(pxSecondIsland);
+        return;
+    }
+    if (pxFirstIsland || pxSecondIsland)
+    {
+        Tolva_Physics_RigidBodyInstance* const pxLone = pxFirstIsland ? pxSecond : pxFirst;
+        if (Joins(pxLone))
+            Join(pxFirstIsland ? pxFirstIsland : pxSecondIsland, pxLone);
+        return;
+    }
+    Tolva_Physics_Island* const pxIsland = Create();
+    if (pxIsland == nullptr)
+        return;
+    if (Joins(pxFirst))
+        Join(pxIsland, pxFirst);
+    if (Joins(pxSecond))
+        Join(pxIsland, pxSecond);
+}
+
+Tolva_Physics_Island* Tolva_Physics_Island::AssignSameIsland(Tolva_Physics_RigidBodyInstance* pxFirst,
+                                                             Tolva_Physics_RigidBodyInstance* pxSecond,
+                                                             Tolva_Physics_Pairing* pxPairing)
+{
+    AssignSameIsland(pxFirst, pxSecond);
+    Tolva_Physics_Island* const pxIsland = pxFirst->GetIsland() ? pxFirst->GetIsland() : pxSecond->GetIsland();
+    if (pxIsland && pxPairing)
+        pxIsland->AddPairing(pxPairing, pxPairing->GetKey());
+    return pxIsland;
 }
 
 bool Tolva_Physics_Island::AddOneBodyConstraint(Tolva_Physics_Constraint* pxConstraint)

@@ -26,12 +26,12 @@ struct Tolva_Physics_Island_BodyNode
     Tolva_Physics_Island_BodyNode* m_pxNext;
 };
 
-// Ordered by the pairing's identifier, which the node keeps beside it.
+// Ordered by the pairing's key, which the node keeps beside it.
 struct Tolva_Physics_Island_PairingNode
 {
     Tolva_Physics_Pairing* m_pxPairing;
     Tolva_Physics_Island_PairingNode* m_pxNext;
-    uint32_t m_uIdentifier;
+    uint64_t m_uIdentifier;
 };
 
 struct Tolva_Physics_Island_ConstraintNode
@@ -93,7 +93,16 @@ public:
     bool AddBody(Tolva_Physics_RigidBodyInstance* pxBody);
     // Keeps the pairing list ascending by identifier; an identifier already
     // present is not added again (true).
-    bool AddPairing(Tolva_Physics_Pairing* pxPairing, uint32_t uIdentifier);
+    bool AddPairing(Tolva_Physics_Pairing* pxPairing, uint64_t uIdentifier);
+    // Puts two touching bodies in one island: the first's island absorbs the
+    // second's; a lone body joins the other's island; else a new island
+    // takes both. Static and externally controlled bodies join none.
+    static void AssignSameIsland(Tolva_Physics_RigidBodyInstance* pxFirst, Tolva_Physics_RigidBodyInstance* pxSecond);
+    // The same, then the pairing joins the island's pairing list (by key);
+    // answers the island (null when there is none).
+    static Tolva_Physics_Island* AssignSameIsland(Tolva_Physics_RigidBodyInstance* pxFirst,
+                                                  Tolva_Physics_RigidBodyInstance* pxSecond,
+                                                  Tolva_Physics_Pairing* pxPairing);
     bool AddOneBodyConstraint(Tolva_Physics_Constraint* pxConstraint);
     bool AddTwoBodyConstraint(Tolva_Physics_Constraint* pxConstraint);
     // Inserts a node for the item before the first node whose key (the low

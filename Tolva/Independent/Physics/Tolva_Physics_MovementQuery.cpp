@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Tri.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace Tolva_Physics_MovementQuery_Local
@@ -92,6 +93,7 @@ float LongestAcceptedSweep(const Tolva_AVector3& rxHalfSize, const Tolva_AVector
     }
     return fLongest;
 }
+
 } // namespace
 } // namespace Tolva_Physics_MovementQuery_Local
 
@@ -172,7 +174,15 @@ Tolva_Physics_MovementQuery_Results::Tolva_Physics_MovementQuery_Results(const T
     const Tolva_AVector3& Q = rxQuery.GetDisplacement();
     Tolva_AVector3 u = Q;
     float L = 0.0f;
-    if (Q.MagnitudeSqd() >= Local::kfMIN_DISPLACEMENT_SQD)
+    if (!std::isfinite(Q.MagnitudeSqd()))
+    {
+        // Its square overflows: the length from the vector scaled down.
+        const float fScale = std::fmax(std::fabs(Q.x), std::fmax(std::fabs(Q.y), std::fabs(Q.z)));
+        u = Q / fScale;
+        const float fScaled = u.Normalise();
+        L = std::fmin(fScale * fScaled, FLT_MAX);
+    }
+    else if (Q.MagnitudeSqd() >= Local::kfMIN_DISPLACEMENT_SQD)
     {
         L = Q.Magnitude();
         u = Q / L;
@@ -182,7 +192,9 @@ Tolva_Physics_MovementQuery_Results::Tolva_Physics_MovementQuery_Results(const T
 
     Tolva_Physics_EnvironmentCache xCache;
     xCache.Reset();
-    xCache.SetFlagsToIgnore(rxQuery.GetWorkingCacheFlagsToIgnore());
+    xCache.SetFlagsToIgnore(static_cast<uint16_t>(
+        rxQuery.GetFlagsToIgnore() |
+        (rxQuery.GetAllowCollisionsWithRenderMesh() ? 0u : Tolva_Physics_MovementQuery::kusFACE_RENDER_MESH)));
 
     const Tolva_AVector3 xHalfSize = Local::ShapeHalfSize(rxQuery.GetOBB(), rxQuery.GetCollisionProxy());
     const bool bVertical = Q.x == 0.0f && Q.z == 0.0f;
@@ -437,6 +449,7 @@ void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_Conv
 template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHullUnion_CompoundProxy& rxProxy) const
 {
+    // Every part is tried: none ends the walk.
     Tolva_Physics_QueryShapes::ForEachCompoundPart(rxProxy, [this](const auto& rxPart) {
         DoTestForMostRelevant(rxPart);
         return false;

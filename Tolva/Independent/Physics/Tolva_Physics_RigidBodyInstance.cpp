@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_NodePool.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_SphereGroup.h"
@@ -764,4 +765,9 @@ unsigned int Tolva_Physics_RigidBodyInstance::GetSupportFeature(Tolva_AVector3* 
     // Box and collision-mesh bodies answer with their definition's box.
     return Tolva_ConvexHull::GetSupportFeature(pxOut, uCAPACITY, Tolva_Physics_RigidBodyInstance_Shapes::MakeBox(*this, rxCentre),
                                                rxNormal);
+}
+
+void Tolva_Physics_RigidBodyInstance::Neighbours::RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance* pxBody)
+{
+    Tolva_Physics_Pairing::RemovePairingsUsingInstance(pxBody, true);
 }

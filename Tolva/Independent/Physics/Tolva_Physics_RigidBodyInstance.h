@@ -109,8 +109,9 @@ public:
     {
     public:
         virtual ~Neighbours() = default;
-        // Deletes every pairing that uses the body (calling its OnDeletion).
-        virtual void RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance*) {}
+        // Deletes every pairing that uses the body, waking both bodies of
+        // each (by default the pairing table's).
+        virtual void RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance* pxBody);
     };
     // Null puts back the neighbours that do nothing.
     static void SetNeighbours(Neighbours* pxNeighbours);
@@ -364,6 +365,9 @@ public:
     void SetFlagsOfPolysToIgnore(uint16_t usFlags);
     void SetActorJumpVelocity(const Tolva_AVector3& rxVelocity) { m_xActorJumpVelocity = rxVelocity; }
     void SetVelocityChange(const Tolva_AVector3& rxChange) { m_xVelocityChange = rxChange; }
+    const Tolva_AVector3& GetActorVelocity() const { return m_xActorVelocity; }
+    void SetActorVelocity(const Tolva_AVector3& rxVelocity) { m_xActorVelocity = rxVelocity; }
+    void InvalidateRenderingPosition() { m_bRenderingPositionValid = false; }
 
     // State block and the other fields neighbours read.
     const Tolva_Physics_BodyState& GetBodyState() const { return m_xState; }
@@ -419,6 +423,7 @@ private:
     Tolva_AVector3 m_xVelocityChange;
     Tolva_AVector3 m_xInvInertiaTensorDiagonal;
     Tolva_AVector3 m_xActorJumpVelocity;   // per second
+    Tolva_AVector3 m_xActorVelocity;
     mutable Tolva_AVector3 m_xPosition;    // rendering position
     mutable bool m_bRenderingPositionValid = false;
     Tolva_Physics_RigidBodyInstance* m_pxNext = nullptr;

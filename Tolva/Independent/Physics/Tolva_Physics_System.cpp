@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -260,7 +261,11 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     g_pxNeighbours->RemoveBrokenPairings();
     g_pxNeighbours->SetDynamicBroadphaseValid(false);
 
+    // Bodies outside islands are shared between the solving tasks: what
+    // pairings need of them is prepared and applied here, on this thread.
+    Tolva_Physics_Pairing::PrepareSharedBodies();
     RunQueue(g_pxIslandUpdateTask.get(), Tolva_Physics_Island::GetFirstIsland(), &SolveIsland);
+    Tolva_Physics_Pairing::ApplySharedBodyNotices();
     g_pxNeighbours->SolverEnd();
 
     constexpr uint32_t uNotSleepChecked =
@@ -298,6 +303,7 @@ void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyI
     rxBody.CheckSleepStatus();
 }
 
+void Tolva_Physics_System::Neighbours::RemoveBrokenPairings() { Tolva_Physics_Pairing::RemoveBrokenParings(); }
 void Tolva_Physics_System::Neighbours::UpdateRestFrames() { Tolva_Physics_RestFrame::UpdateAll(); }
 void Tolva_Physics_System::Neighbours::ResetAllCollisionReports()
 {
@@ -384,7 +390,7 @@ void Tolva_Physics_System::Reset()
 {
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Environment::Reset", &Tolva_Physics_Environment::Reset},
                   {"Tolva_Physics_RigidBodyInstance::Reset", &Tolva_Physics_RigidBodyInstance::Reset},
-                  {"Tolva_Physics_Pairing::Reset", nullptr},
+                  {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
                   {"Tolva_Physics_RestFrame::Reset", &Tolva_Physics_RestFrame::Reset},
@@ -403,7 +409,7 @@ void Tolva_Physics_System::Shutdown()
 {
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Environment::Shutdown", &Tolva_Physics_Environment::Shutdown},
                   {"Tolva_Physics_RigidBodyInstance::Shutdown", &Tolva_Physics_RigidBodyInstance::Shutdown},
-                  {"Tolva_Physics_Pairing::Reset", nullptr},
+                  {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Shutdown", &Tolva_Physics_Ragdoll_System::Shutdown},
                   {"Tolva_Physics_RestFrame::Shutdown", &Tolva_Physics_RestFrame::Shutdown},
                   {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
@@ -578,4 +584,5 @@ void Tolva_Physics_System::Test_Reset()
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
     Tolva_Physics_System_Local::g_pxActorMovementTask.reset();
     Tolva_Physics_Island::Test_Reset();
+    Tolva_Physics_Pairing::Test_Reset();
 }

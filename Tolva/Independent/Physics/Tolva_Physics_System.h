@@ -76,7 +76,7 @@ public:
         virtual void TestAgainstExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody);
         virtual void TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody);
         virtual void SetDynamicBroadphaseValid(bool bValid);
-        virtual void RemoveBrokenPairings() {}
+        virtual void RemoveBrokenPairings();   // the pairing table's
         // Ragdolls: the update around the bodies' broad phase, then every live
         // ragdoll's broad-phase tests and island; after the step task, their
         // bones.

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -93,26 +94,15 @@ public:
     std::function<void()> m_fnDuring;
 };
 
-class ServerFixture : public Tolva_TestNetwork::NetworkFixture
+class ServerFixture : public Tolva_EntityTestFixture::LocalServer
 {
 protected:
     void SetUp() override
     {
-        Tolva_ClassifiedList_System::Initialise();
-        Tolva_TestNetwork::NetworkFixture::SetUp();
-        Tolva_Timers::Test_Reset();
-        Tolva_CommandConsole::EarlyInitialise();
-        Tolva_CommandConsole_TestSupport::ClearStore();
-        StartLocal(true);
+        Tolva_EntityTestFixture::LocalServer::SetUp();
         Door::s_xSent.clear();
         g_xToServer.clear();
         g_xToClient.clear();
-    }
-    void TearDown() override
-    {
-        Tolva_CommandConsole::Shutdown();
-        Tolva_TestNetwork::NetworkFixture::TearDown();
-        Tolva_ClassifiedList_System::Shutdown();
     }
 };
 

@@ -6,12 +6,13 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
-#include "Tests/Tolva/Independent/Physics/Tolva_Physics_TestScene.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace tolva_posandoriinterpolator_test
@@ -308,9 +309,9 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, HistoryResets)
 // short (box correction sweeps the box's centre, to the same place).
 TEST_F(Tolva_PosAndOriInterpolatorTest, ExtrapolationSweepsTheBox)
 {
-    std::vector<tolva_test::Triangle> xWall;
-    tolva_test::AddWallFacingMinusX(xWall, 4.25f);
-    tolva_test::SetEnvironment(xWall);
+    auto pxScene = std::make_unique<Tolva_Physics_QueryTestScene::Scene>();
+    pxScene->AddQuad({4.25f, -40, -40}, {4.25f, -40, 40}, {4.25f, 40, 40}, {4.25f, 40, -40});   // facing -x
+    pxScene->InstallEnvironment();
     Tolva_Bounding_Box const xBox(1.0f, 3.0f, -1.0f, 1.0f, -1.0f, 1.0f);   // centre (2, 0, 0)
     for (bool bCorrection : {false, true})
     {
@@ -326,7 +327,7 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, ExtrapolationSweepsTheBox)
         EXPECT_NEAR(Position(xSmooth).x, 1.245f, 1e-4f);
     }
     // Nothing in the way: the whole move.
-    Tolva_Physics_Environment::Shutdown();
+    pxScene.reset();
     Tolva_PosAndOriInterpolator xFree;
     xFree.SetLocalBox(&xBox);
     xFree.ProcessNewData(X(0.0f), Tolva_Quat(), 0.0f, nullptr);

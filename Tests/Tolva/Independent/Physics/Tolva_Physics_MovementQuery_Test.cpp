@@ -1,6 +1,6 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
-#include "Tests/Tolva/Independent/Physics/Tolva_Physics_TestScene.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,13 +31,29 @@ using Body = Tolva_Physics_RigidBodyInstance;
 using Query = Tolva_Physics_MovementQuery;
 using Results = Tolva_Physics_MovementQuery_Results;
 using V = Tolva_AVector3;
-using tolva_test::AddRectangle;
-using tolva_test::AddWallFacingMinusX;
-using tolva_test::SetEnvironment;
-using tolva_test::Triangle;
+using Scene = Tolva_Physics_QueryTestScene::Scene;
 
 constexpr float kfSKIN = 0.005f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// An environment rectangle centred on c spanning +-t1 and +-t2, facing
+// t1 x t2 (one quad: its first face c - t1 - t2, c + t1 - t2, c + t1 + t2).
+struct Rect
+{
+    V c, t1, t2;
+    uint16_t usFlags = 0;
+};
+
+void AddRectangle(std::vector<Rect>& rxOut, const V& c, const V& t1, const V& t2, uint16_t usFlags = 0)
+{
+    rxOut.push_back({c, t1, t2, usFlags});
+}
+
+// A wall in the plane x = fX facing -x, 40 units each way.
+void AddWallFacingMinusX(std::vector<Rect>& rxOut, float fX, uint16_t usFlags = 0)
+{
+    AddRectangle(rxOut, V(fX, 0, 0), V(0, 0, 40), V(0, 40, 0), usFlags);
+}
 
 // A sphere query of radius r: environment only unless told.
 Query SphereQuery(const V& xStart, const V& xMove, float fRadius = 0.5f, bool bEnvironment = true,
@@ -65,60 +82,37 @@ protected:
     }
     void TearDown() override
     {
-        ResetWorld();
+        m_pxScene.reset();
+        Tolva_Physics_System::Test_Reset();
         Tolva_CommandConsole_TestSupport::Fixture::TearDown();
     }
-    static void ResetWorld()
+    // An empty world (no environment, no bodies).
+    void ResetWorld()
     {
-        Body::Test_Reset();
-        Tolva_Physics_Broadphase_System::Test_Reset();
+        m_pxScene.reset();
         Tolva_Physics_System::Test_Reset();
-        Env::Shutdown();
+        m_pxScene = std::make_unique<Scene>();
+    }
+    // An empty world with these rectangles as its environment.
+    void SetEnvironment(const std::vector<Rect>& rxRects)
+    {
+        ResetWorld();
+        for (const Rect& r : rxRects)
+            m_pxScene->AddQuad(Tolva_Vector_3(r.c - r.t1 - r.t2), Tolva_Vector_3(r.c + r.t1 - r.t2),
+                               Tolva_Vector_3(r.c + r.t1 + r.t2), Tolva_Vector_3(r.c - r.t1 + r.t2), r.usFlags);
+        m_pxScene->InstallEnvironment();
     }
 
     // A static box body over the given box.
-    static Body& BoxBody(const Tolva_Bounding_Box& rxBox)
+    Body& BoxBody(const Tolva_Bounding_Box& rxBox) { return m_pxScene->AddBox(rxBox.GetCentre(), rxBox.GetHalfExtents()); }
+    // A body of a collision mesh whose one poly (corners in the body's
+    // frame, which stands at xOrigin) carries the flags.
+    Body& MeshBody(const std::vector<Tolva_Vector_3>& rxCorners, uint16_t usFlags, const V& xOrigin)
     {
-        Body& rxBody = *Body::GetInstance(Body::CreateStaticInstance());
-        const Tolva_Vector_3 xHalf = rxBox.GetHalfExtents();
-        rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox(
-            {-xHalf.x, xHalf.x, -xHalf.y, xHalf.y, -xHalf.z, xHalf.z}));
-        Place(rxBody, V(rxBox.GetCentre()));
-        return rxBody;
-    }
-    // A static body of a collision object (kept by the fixture) whose frame
-    // stands at xOrigin, unturned.
-    Body& ObjectBody(std::unique_ptr<Tolva_Collision_Object> pxObject, uint32_t eProxy, const V& xOrigin)
-    {
-        Body& rxBody = *Body::GetInstance(Body::CreateStaticInstance());
-        rxBody.SetDefinition(new Tolva_Physics_RigidBodyDefinition(pxObject.get()));
-        rxBody.SetCollisionProxy(eProxy);
-        m_xObjects.push_back(std::move(pxObject));
-        Place(rxBody, xOrigin + rxBody.GetDefinition()->GetBoxCentre());
-        return rxBody;
-    }
-    // A body of a collision mesh whose quad (corners in the body's frame)
-    // carries the flags.
-    Body& MeshBody(const std::vector<Tolva_Vector_3>& rxCorners, uint16_t usFlags, const V& xCentre)
-    {
-        auto pxMesh = std::make_unique<Tolva_CollisionMesh>();
         Tolva_CollisionMesh_Poly xPoly;
         for (unsigned int u = 0; u < rxCorners.size(); ++u)
             xPoly.ausIndex[u] = static_cast<uint16_t>(u);
-        Tolva_Bounding_Box xBox;
-        for (const Tolva_Vector_3& rxCorner : rxCorners)
-            xBox.Expand(rxCorner);
-        pxMesh->SetGeometry(rxCorners, {xPoly}, {usFlags}, {});
-        pxMesh->SetBoundingBox(xBox, 10.0f);
-        EXPECT_TRUE(pxMesh->BuildPolyTree());
-        return ObjectBody(std::move(pxMesh), COLLISION_PROXY_COLLISION_MESH, xCentre);
-    }
-    static void Place(Body& rxBody, const V& xCentre)
-    {
-        rxBody.InitialiseFromDefinition();
-        Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(rxBody, xCentre, xCentre);
-        rxBody.SetCollisionTestAABB(false);
-        Tolva_Physics_Broadphase_System::SetStaticObjectsChanged(true);
+        return m_pxScene->AddMesh(Tolva_Vector_3(xOrigin), rxCorners, {xPoly}, {usFlags});
     }
     // The bodies a query over the box lists, in list order.
     static std::vector<Body*> ListOrder(const Tolva_Bounding_Box& rxBox)
@@ -142,7 +136,7 @@ protected:
         return xHit;
     }
 
-    std::vector<std::unique_ptr<Tolva_Collision_Object>> m_xObjects;
+    std::unique_ptr<Scene> m_pxScene;
 };
 
 TEST_F(Tolva_Physics_MovementQueryTest, ConstructorSetsFieldsAndSwitchesTheirOwnBits)
@@ -234,7 +228,7 @@ TEST_F(Tolva_Physics_MovementQueryTest, StopsShortSlidesAndEndsAsTheSurfacesSay)
     struct Case
     {
         const char* pszName;
-        std::vector<Triangle> xScene;
+        std::vector<Rect> xScene;
         V xMove;
         bool bEnvironment;
         V xFinal;           // where it ends
@@ -242,12 +236,12 @@ TEST_F(Tolva_Physics_MovementQueryTest, StopsShortSlidesAndEndsAsTheSurfacesSay)
         V xNormal;
         uint32_t uFaceFlags;
     };
-    std::vector<Triangle> xWall, xWall20, xWalkableWall, xFloor, xSlope30, xSlope60, xWalkable60;
+    std::vector<Rect> xWall, xWall20, xWalkableWall, xFloor, xSlope30, xSlope60, xWalkable60;
     AddWallFacingMinusX(xWall, 5.0f);
     AddWallFacingMinusX(xWall20, 2.0f, 0x20);
     AddWallFacingMinusX(xWalkableWall, 2.0f, 0x10);
     AddRectangle(xFloor, V(0, 3, 0), V(40, 0, 0), V(0, 0, 40));
-    const auto Slope = [](std::vector<Triangle>& rxOut, float fDegrees, uint16_t usFlags) {
+    const auto Slope = [](std::vector<Rect>& rxOut, float fDegrees, uint16_t usFlags) {
         const float a = fDegrees * 3.14159265f / 180.0f;
         // Through (0, 3, 0), normal (sin a, -cos a, 0).
         AddRectangle(rxOut, V(0, 3, 0), V(40 * std::cos(a), 40 * std::sin(a), 0), V(0, 0, 40), usFlags);
@@ -305,6 +299,30 @@ TEST_F(Tolva_Physics_MovementQueryTest, StopsShortSlidesAndEndsAsTheSurfacesSay)
     EXPECT_EQ(xStopped.m_uCollisionFaceFlags, 0x20u);
 }
 
+// Every proxy kind stops its own half width short of a wall and of a body
+// (box, capsule and cylinder 0.5 across x, the sphere 1).
+TEST_F(Tolva_Physics_MovementQueryTest, EveryProxyKindStopsShort)
+{
+    for (bool bBody : {false, true})
+    {
+        std::vector<Rect> xScene;
+        if (!bBody)
+            AddWallFacingMinusX(xScene, 5.0f);
+        SetEnvironment(xScene);
+        if (bBody)
+            BoxBody({5, 7, -3, 3, -3, 3});
+        for (int iKind = 0; iKind < 4; ++iKind)
+        {
+            Tolva_OBB xBox;
+            xBox.halfExtents = V(0.5f, 1.0f, 0.5f);
+            const Query xQuery(V(), V(10, 0, 0), xBox, static_cast<Query::TOLVA_PMQ_COLLISION_PROXY>(iKind), 0, false,
+                               bBody, false, false, !bBody, false, 1, 1);
+            const float fHalf = iKind == Query::PMQ_PROXY_SPHERE ? 1.0f : 0.5f;
+            EXPECT_NEAR(Results(xQuery).m_xFinalPosition.x, 5.0f - fHalf - kfSKIN, 1e-4f) << iKind << " " << bBody;
+        }
+    }
+}
+
 // Render-mesh faces (0x4) unless allowed, faces with a flag to ignore, and
 // faces behind a culled sweep are passed through.
 TEST_F(Tolva_Physics_MovementQueryTest, FacesLeftOutArePassedThrough)
@@ -330,7 +348,7 @@ TEST_F(Tolva_Physics_MovementQueryTest, FacesLeftOutArePassedThrough)
     };
     for (const Case& rxCase : axCases)
     {
-        std::vector<Triangle> xScene;
+        std::vector<Rect> xScene;
         if (rxCase.bFacingAway)
             AddRectangle(xScene, V(5, 0, 0), V(0, 40, 0), V(0, 0, 40), rxCase.usWallFlags);
         else
@@ -351,7 +369,7 @@ TEST_F(Tolva_Physics_MovementQueryTest, FacesLeftOutArePassedThrough)
 // ends with distance left, ten walls round.
 TEST_F(Tolva_Physics_MovementQueryTest, RunEndsAfterTenIterations)
 {
-    std::vector<Triangle> xScene;
+    std::vector<Rect> xScene;
     const float fStep = 2.0f * 3.14159265f / 12.0f;
     const float fHalfSide = 5.0f * std::tan(fStep * 0.5f);
     for (int i = 0; i < 12; ++i)
@@ -375,17 +393,17 @@ TEST_F(Tolva_Physics_MovementQueryTest, RunEndsAfterTenIterations)
 TEST_F(Tolva_Physics_MovementQueryTest, TiesKeepTheFirstFaceInTheCachesList)
 {
     // Two coincident walls with different flags.
-    std::vector<Triangle> xScene;
+    std::vector<Rect> xScene;
     AddWallFacingMinusX(xScene, 5.0f, 0x20);
     AddWallFacingMinusX(xScene, 5.0f, 0x40);
     SetEnvironment(xScene);
-    // The path (y < z) crosses the first triangle of each wall: faces 0 and 4.
+    // The path (y < z) crosses the first triangle of each wall: faces 0 and 2.
     const Query xQuery = SphereQuery(V(0, -10, 10), V(10, 0, 0));
     Tolva_Physics_EnvironmentCache xCache;
     xCache.Update(xQuery.GetSweepBounds(V(0, -10, 10), V(10, 0, 0)), 0.0f);
     uint16_t usFirst = 0;
     for (auto* pxNode = xCache.GetFirstFace(); pxNode && !usFirst; pxNode = pxNode->m_pxNext)
-        if (pxNode->m_uFace == 0 || pxNode->m_uFace == 4)
+        if (pxNode->m_uFace == 0 || pxNode->m_uFace == 2)
             usFirst = Env::GetFaceFlags(pxNode->m_uFace);
     const Results xResults(xQuery);
     EXPECT_NE(usFirst, 0);
@@ -509,10 +527,8 @@ TEST_F(Tolva_Physics_MovementQueryTest, EqualBackOffPartsKeepTheMoreOpposingNorm
     for (bool bAheadFirst : {false, true})
     {
         ResetWorld();
-        auto pxProxy = std::make_unique<Tolva_Collision_CompoundProxy>();
-        pxProxy->SetParts(bAheadFirst ? std::vector{xAhead, xBelow} : std::vector{xBelow, xAhead}, {}, {});
-        pxProxy->InitialiseBB();
-        ObjectBody(std::move(pxProxy), COLLISION_PROXY_COMPOUND_PROXY, V());
+        m_pxScene->AddCompoundProxy({}, {-2, 2.4f, -3, 3, -3, 3},
+                                    bAheadFirst ? std::vector{xAhead, xBelow} : std::vector{xBelow, xAhead}, {}, {});
         const Tolva_Physics_SweepHit xHit = ObjectPass(SphereQuery(V(), V(2, 0, 0), 0.5f, false, true), V(2, 0, 0));
         ASSERT_TRUE(xHit.m_pxHitBody) << bAheadFirst;
         EXPECT_EQ(xHit.m_fTravelledFraction, 0.0f);
@@ -524,10 +540,10 @@ TEST_F(Tolva_Physics_MovementQueryTest, EqualBackOffPartsKeepTheMoreOpposingNorm
 // flags with the body's handle.
 TEST_F(Tolva_Physics_MovementQueryTest, BodyThenWallReportsTheWallWithTheBodysHandle)
 {
-    Body& rxBox = BoxBody({2, 4, -5, 5, -20, 3});
-    std::vector<Triangle> xScene;
+    std::vector<Rect> xScene;
     AddRectangle(xScene, V(0, 0, 5), V(0, 40, 0), V(40, 0, 0), 0x20);   // z = 5 facing -z
     SetEnvironment(xScene);
+    Body& rxBox = BoxBody({2, 4, -5, 5, -20, 3});
     const float s = std::sqrt(0.5f);
     const Results xResults(SphereQuery(V(), V(10 * s, 0, 10 * s), 0.5f, true, true));
     EXPECT_EQ(xResults.m_iCollisionHandle, rxBox.GetHandle());
@@ -543,7 +559,7 @@ TEST_F(Tolva_Physics_MovementQueryTest, LongSweepsMeetWhatLiesFarAway)
 {
     for (float fWall : {20.0f, 300.0f, 1000.0f})
     {
-        std::vector<Triangle> xScene;
+        std::vector<Rect> xScene;
         AddWallFacingMinusX(xScene, fWall);
         SetEnvironment(xScene);
         const Results xEnvironment(SphereQuery(V(), V(fWall + 200, 0, 0)));
@@ -556,13 +572,49 @@ TEST_F(Tolva_Physics_MovementQueryTest, LongSweepsMeetWhatLiesFarAway)
         EXPECT_EQ(xBody.m_iCollisionHandle, rxBox.GetHandle()) << fWall;
         ResetWorld();
     }
+    // A displacement far beyond any world ends after a bounded number of
+    // pieces (about a million units) instead of sweeping on.
+    const Results xFar(SphereQuery(V(), V(1e30f, 0, 0)));
+    EXPECT_GT(xFar.m_xFinalPosition.x, 1e5f);
+    EXPECT_LT(xFar.m_xFinalPosition.x, 2e6f);
+}
+
+// Queries on several threads over the same world answer as one thread does,
+// and leave the bodies as they were.
+TEST_F(Tolva_Physics_MovementQueryTest, QueriesOnSeveralThreadsShareTheWorld)
+{
+    std::vector<Rect> xScene;
+    AddWallFacingMinusX(xScene, 9.0f);
+    SetEnvironment(xScene);
+    Body& rxMesh = MeshBody({{0, -5, -5}, {0, -5, 5}, {0, 5, 5}, {0, 5, -5}}, 0x40, V(5, 0, 0));
+    Tolva_Physics_RigidBodyInstanceTestAccess::SetRenderingPositionValid(rxMesh, false);
+    const auto Run = [](float fZ) {
+        return Results(SphereQuery(V(0, 0, fZ), V(12, 0, 1), 0.5f, true, true)).m_xFinalPosition;
+    };
+    std::vector<V> xWanted;
+    for (int i = 0; i < 16; ++i)
+        xWanted.push_back(Run(-8.0f + i));   // some meet the mesh, the rest the wall
+    std::vector<std::vector<V>> xGot(4);
+    std::vector<std::thread> xThreads;
+    for (std::vector<V>& rxGot : xGot)
+        xThreads.emplace_back([&rxGot, &Run] {
+            for (int iRound = 0; iRound < 8; ++iRound)
+                for (int i = 0; i < 16; ++i)
+                    rxGot.push_back(Run(-8.0f + i));
+        });
+    for (std::thread& rxThread : xThreads)
+        rxThread.join();
+    for (const std::vector<V>& rxGot : xGot)
+        for (size_t u = 0; u < rxGot.size(); ++u)
+            EXPECT_EQ(rxGot[u], xWanted[u % 16]) << u;
+    EXPECT_FALSE(rxMesh.IsRenderingPositionValid());
 }
 
 // Refused: what is not finite, and any query while the step runs. Neither
 // moves nor finds anything, and each says so.
 TEST_F(Tolva_Physics_MovementQueryTest, BadQueriesAndQueriesDuringTheStepAreRefused)
 {
-    std::vector<Triangle> xScene;
+    std::vector<Rect> xScene;
     AddWallFacingMinusX(xScene, 5.0f);
     SetEnvironment(xScene);
     Tolva_OBB xNaNBox;

@@ -176,31 +176,6 @@ unsigned int Tolva_ConvexHull::GetSupportFeature(Tolva_AVector3* pxOut, unsigned
     return Tolva_ConvexHull_Local::Emit(pxOut, uCapacity, axPoints, 4);
 }
 
-// The union shapes answer from the body data they point to; until the
-// collision mesh and compound proxy support is in place they answer the
-// origin, as an empty mesh or proxy does, and a one-point feature there.
-Tolva_Vector_3 Tolva_ConvexHullUnion_CollisionMesh::GetSupportPoint(const Tolva_Vector_3&) const
-{
-    return Tolva_Vector_3(origin);
-}
-
-unsigned int Tolva_ConvexHullUnion_CollisionMesh::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
-                                                                    const Tolva_AVector3&) const
-{
-    return uCapacity ? (pxOut[0] = origin, 1u) : 0u;
-}
-
-Tolva_Vector_3 Tolva_ConvexHullUnion_CompoundProxy::GetSupportPoint(const Tolva_Vector_3&) const
-{
-    return Tolva_Vector_3(origin);
-}
-
-unsigned int Tolva_ConvexHullUnion_CompoundProxy::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
-                                                                    const Tolva_AVector3&) const
-{
-    return uCapacity ? (pxOut[0] = origin, 1u) : 0u;
-}
-
 Tolva_Vector_3 Tolva_ConvexHull_Mesh::Support(const Tolva_Vector_3& d) const
 {
     if (!uNumVertices)

@@ -1,0 +1,632 @@
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
+
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Swept.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+typedef Tolva_Physics_RigidBodyInstance Body;
+
+namespace Tolva_Physics_Pairing_Local
+{
+namespace
+{
+constexpr uint32_t uFLAG_REPORT_OBJECT_EFFECTS = 0x20000;
+constexpr uint32_t uFLAG_RESTING = 0x4000000;
+constexpr uint32_t uFLAG_SUPPORTED = 0x20000000;
+constexpr uint32_t uREACT_LONG_WIDE_AWAKE = 0x20;
+constexpr unsigned int uPOOL_BLOCK = 32;
+constexpr unsigned int uINITIAL_CAPACITY = 128;
+constexpr float fRESTING_COSINE = 0.70710677f;
+
+Tolva_Physics_Pairing::Neighbours g_xDefaultNeighbours;
+Tolva_Physics_Pairing::Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+
+// The pair table: key to pairing, pairings from blocks of 32 with a free list.
+struct Table
+{
+    std::unordered_map<uint64_t, Tolva_Physics_Pairing*> xMap;
+    std::vector<std::unique_ptr<Tolva_Physics_Pairing[]>> xBlocks;
+    std::vector<Tolva_Physics_Pairing*> xFree;
+
+    Table() { xMap.reserve(uINITIAL_CAPACITY); }
+
+    Tolva_Physics_Pairing* Allocate()
+    {
+        if (xFree.empty())
+        {
+            std::unique_ptr<Tolva_Physics_Pairing[]> pxBlock(new (std::nothrow) Tolva_Physics_Pairing[uPOOL_BLOCK]);
+            if (!pxBlock)
+                return nullptr;
+            for (unsigned int i = uPOOL_BLOCK; i-- > 0;)
+                xFree.push_back(&pxBlock[i]);
+            xBlocks.push_back(std::move(pxBlock));
+        }
+        Tolva_Physics_Pairing* const pxPairing = xFree.back();
+        xFree.pop_back();
+        *pxPairing = Tolva_Physics_Pairing();
+        return pxPairing;
+    }
+    void Release(Tolva_Physics_Pairing* pxPairing) { xFree.push_back(pxPairing); }
+    void Clear()
+    {
+        for (const auto& rxEntry : xMap)
+            xFree.push_back(rxEntry.second);
+        xMap.clear();
+    }
+};
+
+Table& GetTable()
+{
+    static Table s_xTable;
+    return s_xTable;
+}
+
+bool IsShared(const Body* pxBody) { return (pxBody->GetFlags() & (Body::uFLAG_STATIC | Body::uFLAG_EXTERNALLY_CONTROLLED)) != 0; }
+
+// Static and externally controlled bodies count as immovable.
+float EffectiveInvMass(const Body* pxBody) { return IsShared(pxBody) ? 0.0f : pxBody->GetInvMass(); }
+
+float SmallestHalfExtent(const Body* pxBody)
+{
+    const Tolva_AVector3 xHalf = pxBody->GetHalfExtents();
+    const float fXY = xHalf.x < xHalf.y ? xHalf.x : xHalf.y;
+    return fXY < xHalf.z ? fXY : xHalf.z;
+}
+
+Tolva_AVector3 StepMotion(const Body* pxBody) { return pxBody->GetCentreOfMass() - pxBody->GetPreviousCentreOfMass(); }
+
+// A relative motion over 0.9 of the smaller of the bodies' smallest half
+// extents is tested swept first.
+bool IsFast(const Tolva_AVector3& rxMotion, const Body* pxA, const Body* pxB)
+{
+    const float fSmallestA = SmallestHalfExtent(pxA), fSmallestB = SmallestHalfExtent(pxB);
+    return rxMotion.Magnitude() > 0.9f * (fSmallestA < fSmallestB ? fSmallestA : fSmallestB);
+}
+
+// Takes back the fraction of the body's last move; only bodies that are
+// neither static, externally controlled nor actors.
+void Rewind(Body* pxBody, float fFraction)
+{
+    if (pxBody->GetFlags() & (Body::uFLAG_STATIC | Body::uFLAG_EXTERNALLY_CONTROLLED | Body::uFLAG_ACTOR))
+        return;
+    Tolva_AVector3& rxCentre = pxBody->GetBodyState().m_xCentreOfMass;
+    rxCentre = rxCentre - StepMotion(pxBody) * fFraction;
+}
+
+// Pushes an actor body along the direction by its share of the push, at most
+// fLimit of its smallest half extent.
+void PushActor(Body* pxBody, const Tolva_AVector3& rxDirection, float fPush, float fLimit)
+{
+    if (!(pxBody->GetFlags() & Body::uFLAG_ACTOR))
+        return;
+    float fMove = fPush * EffectiveInvMass(pxBody);
+    const float fMost = fLimit * SmallestHalfExtent(pxBody);
+    if (fMove > fMost)
+        fMove = fMost;
+    if (!(fMove > 0.0f))
+        return;
+    Tolva_AVector3& rxCentre = pxBody->GetBodyState().m_xCentreOfMass;
+    rxCentre = rxCentre + rxDirection * fMove;
+}
+
+// Contact pairs between the bodies' features along n; when the features
+// give none, their first vertices as one pair.
+unsigned int BodyContactPoints(Tolva_Physics_CCD::ContactPoints& rxPointsA, Tolva_Physics_CCD::ContactPoints& rxPointsB,
+                               const Body* pxA, const Body* pxB, const Tolva_AVector3& rxNormal)
+{
+    const unsigned int uCount = Tolva_Physics_CCD::FindContactPointsFromSupportFeatures(rxPointsA, rxPointsB, *pxA, *pxB,
+                                                                                         rxNormal);
+    if (uCount != 0)
+        return uCount;
+    Tolva_AVector3 axFeature[4];
+    pxA->GetSupportFeature(axFeature, rxNormal);
+    rxPointsA[0] = axFeature[0];
+    pxB->GetSupportFeature(axFeature, -rxNormal);
+    rxPointsB[0] = axFeature[0];
+    return 1;
+}
+
+// The body rests on the provider: it moves with the provider's frame.
+void LinkToRestFrameOf(Body* pxBody, const Body* pxProvider)
+{
+    Tolva_Physics_RestFrame* const pxFrame = pxProvider->GetOwnedRestFrame();
+    if (pxFrame && !(pxBody->GetFlags() & Body::uFLAG_PROVIDES_REST_FRAME))
+        pxBody->LinkToRestFrame(pxFrame);
+}
+
+template <class Visit>
+void ForEachIslandPairing(Visit&& rxVisit)
+{
+    for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
+         pxIsland = pxIsland->GetNextIsland())
+        for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+            if (pxNode->m_pxPairing)
+                rxVisit(*pxNode->m_pxPairing);
+}
+} // namespace
+} // namespace Tolva_Physics_Pairing_Local
+
+bool Tolva_Physics_Pairing::Neighbours::IsWideAwake(const Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    if (rxBody.IsStatic())
+        return false;
+    if ((rxBody.GetFlags() & Body::uFLAG_KEPT_AWAKE) || rxBody.GetRestFrame() != nullptr)
+        return true;
+    const float fLimit = (rxBody.GetReactionFlags() & Tolva_Physics_Pairing_Local::uREACT_LONG_WIDE_AWAKE) ? 1.25f : 0.75f;
+    return rxBody.GetSleepTime() < fLimit;
+}
+
+void Tolva_Physics_Pairing::SetNeighbours(Neighbours* pxNeighbours)
+{
+    Tolva_Physics_Pairing_Local::g_pxNeighbours =
+        pxNeighbours ? pxNeighbours : &Tolva_Physics_Pairing_Local::g_xDefaultNeighbours;
+}
+
+void Tolva_Physics_Pairing::Initialise() { Reset(); }
+void Tolva_Physics_Pairing::Reset() { Tolva_Physics_Pairing_Local::GetTable().Clear(); }
+void Tolva_Physics_Pairing::Shutdown() { Reset(); }
+
+uint64_t Tolva_Physics_Pairing::MakeKey(int iFirstHandle, int iSecondHandle)
+{
+    return (uint64_t(uint32_t(iSecondHandle)) << 32) | uint64_t(uint32_t(iFirstHandle));
+}
+
+Tolva_Physics_Pairing* Tolva_Physics_Pairing::Find(uint64_t uKey)
+{
+    const auto& rxMap = Tolva_Physics_Pairing_Local::GetTable().xMap;
+    const auto it = rxMap.find(uKey);
+    return it == rxMap.end() ? nullptr : it->second;
+}
+
+unsigned int Tolva_Physics_Pairing::GetNumPairings()
+{
+    return static_cast<unsigned int>(Tolva_Physics_Pairing_Local::GetTable().xMap.size());
+}
+
+Tolva_Physics_Pairing* Tolva_Physics_Pairing::GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst,
+                                                                  Tolva_Physics_RigidBodyInstance* pxSecond,
+                                                                  bool bAssignIsland)
+{
+    if (pxFirst == nullptr || pxSecond == nullptr || pxFirst == pxSecond)
+        return nullptr;
+    if (pxFirst->IsIgnore() || pxSecond->IsIgnore())
+        return nullptr;
+    if (pxFirst->GetHandleToIgnore() == pxSecond->GetHandle() || pxSecond->GetHandleToIgnore() == pxFirst->GetHandle())
+        return nullptr;
+    if (pxFirst->GetAssociatedEntityGuidToIgnore() == pxSecond->GetAssociatedEntityGuid() ||
+        pxSecond->GetAssociatedEntityGuidToIgnore() == pxFirst->GetAssociatedEntityGuid())
+        return nullptr;
+    if (!(pxFirst->GetCollisionGroupsToCollideWith() & pxSecond->GetCollisionGroups()) ||
+        !(pxFirst->GetCollisionGroups() & pxSecond->GetCollisionGroupsToCollideWith()))
+        return nullptr;
+    if (!pxFirst->GetCollisionTestAABB().Intersects(pxSecond->GetCollisionTestAABB()))
+        return nullptr;
+
+    Tolva_Physics_Pairing_Local::Table& rxTable = Tolva_Physics_Pairing_Local::GetTable();
+    const uint64_t uKey = MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
+    Tolva_Physics_Pairing*& rpxSlot = rxTable.xMap[uKey];
+    const bool bCreated = rpxSlot == nullptr;
+    if (bCreated)
+    {
+        rpxSlot = rxTable.Allocate();
+        if (rpxSlot == nullptr)
+        {
+            rxTable.xMap.erase(uKey);
+            return nullptr;
+        }
+    }
+    Tolva_Physics_Pairing* const pxPairing = rpxSlot;
+    pxPairing->m_uUpdateCount = Tolva_Physics_System::GetPhysicsUpdateCount();
+    pxPairing->m_uKey = uKey;
+    if (bAssignIsland)
+        Tolva_Physics_Island::AssignSameIsland(pxFirst, pxSecond, pxPairing);
+    if (bCreated)
+    {
+        pxPairing->m_pxFirst = pxFirst;
+        pxPairing->m_pxSecond = pxSecond;
+        pxPairing->m_uLastEffectsFrame = 0xFFFFFFFFu;
+    }
+    pxPairing->UpdateMassShare();
+    return pxPairing;
+}
+
+void Tolva_Physics_Pairing::UpdateMassShare()
+{
+    const float fSum = Tolva_Physics_Pairing_Local::EffectiveInvMass(m_pxFirst) +
+                       Tolva_Physics_Pairing_Local::EffectiveInvMass(m_pxSecond);
+    m_fMassShare = fSum > 0.0f ? 1.0f / fSum : 0.0f;
+}
+
+void Tolva_Physics_Pairing::RemoveBrokenParings()
+{
+    Tolva_Physics_Pairing_Local::Table& rxTable = Tolva_Physics_Pairing_Local::GetTable();
+    for (auto it = rxTable.xMap.begin(); it != rxTable.xMap.end();)
+    {
+        if (it->second->IsBroken())
+        {
+            rxTable.Release(it->second);
+            it = rxTable.xMap.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void Tolva_Physics_Pairing::RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance* pxBody, bool bWake)
+{
+    Tolva_Physics_Pairing_Local::Table& rxTable = Tolva_Physics_Pairing_Local::GetTable();
+    std::vector<Tolva_Physics_Pairing*> xGone;
+    for (auto it = rxTable.xMap.begin(); it != rxTable.xMap.end();)
+    {
+        if (it->second->UsesInstance(pxBody))
+        {
+            xGone.push_back(it->second);
+            it = rxTable.xMap.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (Tolva_Physics_Pairing* pxPairing : xGone)
+    {
+        pxPairing->OnDeletion(bWake);
+        rxTable.Release(pxPairing);
+    }
+}
+
+bool Tolva_Physics_Pairing::IsBroken() const { return m_uUpdateCount != Tolva_Physics_System::GetPhysicsUpdateCount(); }
+
+void Tolva_Physics_Pairing::OnDeletion(bool bWake)
+{
+    if (!bWake)
+        return;
+    if (m_pxFirst)
+        m_pxFirst->WakeUp();
+    if (m_pxSecond)
+        m_pxSecond->WakeUp();
+}
+
+void Tolva_Physics_Pairing::PrepareSharedBodies()
+{
+    Tolva_Physics_Pairing_Local::ForEachIslandPairing([](Tolva_Physics_Pairing& rxPairing) {
+        for (Body* pxBody : {rxPairing.m_pxFirst, rxPairing.m_pxSecond})
+            if (pxBody && Tolva_Physics_Pairing_Local::IsShared(pxBody) && !pxBody->IsRenderingPositionValid())
+                pxBody->CalculateRenderingPosition();
+    });
+}
+
+void Tolva_Physics_Pairing::ApplySharedBodyNotices()
+{
+    Tolva_Physics_Pairing_Local::ForEachIslandPairing([](Tolva_Physics_Pairing& rxPairing) { rxPairing.ApplyNotices(); });
+}
+
+void Tolva_Physics_Pairing::Notify(Tolva_Physics_RigidBodyInstance* pxBody, int iIndex, uint8_t ucNotice)
+{
+    Body* const pxOther = iIndex == 0 ? m_pxSecond : m_pxFirst;
+    if (Tolva_Physics_Pairing_Local::IsShared(pxBody))
+    {
+        m_aucNotices[iIndex] = static_cast<uint8_t>(m_aucNotices[iIndex] | ucNotice);
+        return;
+    }
+    switch (ucNotice)
+    {
+    case ucNOTICE_KEEP_AWAKE:
+        pxBody->SetFlags(pxBody->GetFlags() | Body::uFLAG_KEPT_AWAKE);
+        break;
+    case ucNOTICE_WAKE:
+        pxBody->WakeUp();
+        break;
+    case ucNOTICE_REPORT:
+        pxBody->AddObjectCollisionReport(pxOther, 0);
+        break;
+    case ucNOTICE_LINK_REST_FRAME:
+        // Rest frames are shared between islands: linked after solving.
+        m_aucNotices[iIndex] = static_cast<uint8_t>(m_aucNotices[iIndex] | ucNotice);
+        break;
+    case ucNOTICE_CLEAR_RENDERING_POSITION:
+        pxBody->InvalidateRenderingPosition();
+        break;
+    default:
+        break;
+    }
+}
+
+void Tolva_Physics_Pairing::ApplyNotices()
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        const uint8_t ucNotices = m_aucNotices[i];
+        m_aucNotices[i] = 0;
+        Body* const pxBody = i == 0 ? m_pxFirst : m_pxSecond;
+        Body* const pxOther = i == 0 ? m_pxSecond : m_pxFirst;
+        if (!ucNotices || !pxBody)
+            continue;
+        if (ucNotices & ucNOTICE_WAKE)
+            pxBody->WakeUp();
+        if (ucNotices & ucNOTICE_KEEP_AWAKE)
+            pxBody->SetFlags(pxBody->GetFlags() | Body::uFLAG_KEPT_AWAKE);
+        if (ucNotices & ucNOTICE_REPORT)
+            pxBody->AddObjectCollisionReport(pxOther, 0);
+        if (ucNotices & ucNOTICE_LINK_REST_FRAME)
+            Tolva_Physics_Pairing_Local::LinkToRestFrameOf(pxBody, pxOther);
+        if (ucNotices & ucNOTICE_CLEAR_RENDERING_POSITION)
+            pxBody->InvalidateRenderingPosition();
+    }
+}
+
+bool Tolva_Physics_Pairing::ShouldResolveCollision() const
+{
+    return m_pxFirst && m_pxSecond && (m_pxFirst->GetReactionFlags() & Body::uREACT_TO_OBJECTS) &&
+           (m_pxSecond->GetReactionFlags() & Body::uREACT_TO_OBJECTS);
+}
+
+bool Tolva_Physics_Pairing::ShouldAddCollisionFXReport() const
+{
+    if (m_uLastEffectsFrame == Tolva_Timers::GetFrameNumber())
+        return false;
+    const auto Reports = [](const Body* pxBody) {
+        return pxBody && (pxBody->GetFlags() & (Tolva_Physics_Pairing_Local::uFLAG_REPORT_OBJECT_EFFECTS | Body::uFLAG_STATIC)) ==
+                             Tolva_Physics_Pairing_Local::uFLAG_REPORT_OBJECT_EFFECTS;
+    };
+    return Reports(m_pxFirst) || Reports(m_pxSecond);
+}
+
+void Tolva_Physics_Pairing::AddCollisionFXReport(const Tolva_AVector3& rxPoint, const Tolva_AVector3& rxNormal)
+{
+    m_uLastEffectsFrame = Tolva_Timers::GetFrameNumber();
+    const Tolva_AVector3 xVelocity = (Tolva_Physics_Pairing_Local::StepMotion(m_pxFirst) -
+                                      Tolva_Physics_Pairing_Local::StepMotion(m_pxSecond)) *
+                                     (1.0f / Tolva_Physics_System::GetPhysicsTime());
+    Tolva_Physics_CollisionFX_Report_System::AddReport(rxPoint, xVelocity, m_pxFirst->GetAssociatedEntityGuid(),
+                                                       m_pxFirst->GetHandle(), m_pxSecond->GetAssociatedEntityGuid(),
+                                                       m_pxSecond->GetHandle(), rxNormal);
+}
+
+void Tolva_Physics_Pairing::AddContactsToSolver(Tolva_Physics_RigidBodyInstance* pxA,
+                                                Tolva_Physics_RigidBodyInstance* pxB, const Tolva_AVector3* pxPointsA,
+                                                const Tolva_AVector3* pxPointsB, unsigned int uCount,
+                                                const Tolva_AVector3& rxNormal, float fDepth)
+{
+    if (ShouldResolveCollision())
+        for (unsigned int i = 0; i < uCount; ++i)
+            Tolva_Physics_Pairing_Local::g_pxNeighbours->AddPairingContact(
+                m_pxSolverData, pxA, pxPointsA[i] - pxA->GetCentreOfMass(), pxB, pxPointsB[i] - pxB->GetCentreOfMass(),
+                rxNormal, fDepth);
+    if (uCount == 0 || !ShouldAddCollisionFXReport())
+        return;
+    Tolva_AVector3 xSum;
+    for (unsigned int i = 0; i < uCount; ++i)
+        xSum = xSum + pxPointsA[i] + pxPointsB[i];
+    AddCollisionFXReport(xSum * (1.0f / static_cast<float>(2 * uCount)), rxNormal);
+}
+
+void Tolva_Physics_Pairing::NotifyObjectsOfCollision(const Tolva_AVector3& rxNormal)
+{
+    Body* const pxFirst = m_pxFirst;
+    Body* const pxSecond = m_pxSecond;
+    const bool bFirstAsleep = pxFirst->IsAsleep();
+    const bool bSecondAsleep = pxSecond->IsAsleep();
+    if (bFirstAsleep && !bSecondAsleep && !(pxSecond->GetFlags() & Body::uFLAG_STILL))
+        Notify(pxFirst, 0, ucNOTICE_WAKE);
+    if (bSecondAsleep && !bFirstAsleep && !(pxFirst->GetFlags() & Body::uFLAG_STILL))
+        Notify(pxSecond, 1, ucNOTICE_WAKE);
+
+    Tolva_Physics_Pairing::Neighbours& rxNeighbours = *Tolva_Physics_Pairing_Local::g_pxNeighbours;
+    const bool bFirstWideAwake = rxNeighbours.IsWideAwake(*pxFirst);
+    if (rxNeighbours.IsWideAwake(*pxSecond))
+        Notify(pxFirst, 0, ucNOTICE_KEEP_AWAKE);
+    if (bFirstWideAwake)
+        Notify(pxSecond, 1, ucNOTICE_KEEP_AWAKE);
+
+    Notify(pxFirst, 0, ucNOTICE_REPORT);
+    Notify(pxSecond, 1, ucNOTICE_REPORT);
+
+    const auto Rest = [&](Body* pxBody, Body* pxOther, int iIndex, const Tolva_AVector3& rxIntoContact) {
+        if (!Tolva_Physics_Pairing_Local::IsShared(pxBody))
+        {
+            pxBody->SetFlags(pxBody->GetFlags() | Tolva_Physics_Pairing_Local::uFLAG_RESTING |
+                             Tolva_Physics_Pairing_Local::uFLAG_SUPPORTED);
+            if (pxBody->GetActorVelocity().Dot(rxIntoContact) < 0.0f)
+                pxBody->SetActorVelocity(Tolva_AVector3());
+        }
+        if ((pxOther->GetFlags() & Body::uFLAG_PROVIDES_REST_FRAME) &&
+            !(pxBody->GetFlags() & Body::uFLAG_PROVIDES_REST_FRAME))
+            Notify(pxBody, iIndex, ucNOTICE_LINK_REST_FRAME);
+    };
+    if (pxFirst->GetGravityDirection().Dot(rxNormal) < -Tolva_Physics_Pairing_Local::fRESTING_COSINE)
+        Rest(pxFirst, pxSecond, 0, rxNormal);
+    if (pxSecond->GetGravityDirection().Dot(rxNormal) > Tolva_Physics_Pairing_Local::fRESTING_COSINE)
+        Rest(pxSecond, pxFirst, 1, -rxNormal);
+}
+
+bool Tolva_Physics_Pairing::IntersectionTest_ConvexHull(Tolva_Physics_RigidBodyInstance* pxA,
+                                                        Tolva_Physics_RigidBodyInstance* pxB,
+                                                        Tolva_Physics_IntersectionResult& rxResult)
+{
+    rxResult.Clear();
+    Tolva_Physics_Functor_RigidBodyPairingTest<false> xTest;
+    xTest.pxPairing = this;
+    xTest.pxA = pxA;
+    xTest.pxB = pxB;
+    xTest.pxResult = &rxResult;
+    pxA->ProcessConvexHull(xTest, Tolva_AVector3());
+    return rxResult.bHit;
+}
+
+bool Tolva_Physics_Pairing::SweptIntersectionTest_ConvexHull(Tolva_Physics_RigidBodyInstance* pxA,
+                                                             Tolva_Physics_RigidBodyInstance* pxB,
+                                                             const Tolva_Vector_3& rxDisplacement,
+                                                             Tolva_Physics_IntersectionResult& rxResult)
+{
+    rxResult.Clear();
+    Tolva_Physics_Functor_RigidBodyPairingTest<true> xTest;
+    xTest.pxPairing = this;
+    xTest.pxA = pxA;
+    xTest.pxB = pxB;
+    xTest.pxResult = &rxResult;
+    xTest.displacement = rxDisplacement;
+    pxA->ProcessConvexHull(xTest, Tolva_AVector3());
+    return rxResult.bHit;
+}
+
+bool Tolva_Physics_Pairing::Update(Tolva_Physics_Solver_Data* pxSolverData)
+{
+    m_pxSolverData = pxSolverData;
+    Body* const pxFirst = m_pxFirst;
+    Body* const pxSecond = m_pxSecond;
+    if (pxFirst->IsAsleep() && pxSecond->IsAsleep())
+        return false;
+    const auto MeshMissing = [](const Body* pxBody) {
+        return pxBody->GetCollisionProxy() == COLLISION_PROXY_COLLISION_MESH &&
+               (pxBody->GetDefinition() == nullptr || pxBody->GetDefinition()->GetCollisionMesh() == nullptr);
+    };
+    if (pxFirst->IsIgnore() || pxSecond->IsIgnore() ||
+        !pxFirst->GetCollisionTestAABB().Intersects(pxSecond->GetCollisionTestAABB()) || MeshMissing(pxFirst) ||
+        MeshMissing(pxSecond))
+        return true;
+    if (pxSecond->GetCollisionProxy() == COLLISION_PROXY_COLLISION_MESH)
+    {
+        FindContactPoints_ConvexHull_Polygonal(pxFirst, pxSecond);
+        return false;
+    }
+    if (pxFirst->GetCollisionProxy() == COLLISION_PROXY_COMPOUND_PROXY)
+        return !FindContactPoints_ConvexHull(pxSecond, pxFirst);
+    if (pxFirst->GetCollisionProxy() == COLLISION_PROXY_COLLISION_MESH)
+    {
+        FindContactPoints_ConvexHull_Polygonal(pxSecond, pxFirst);
+        return false;
+    }
+    return !FindContactPoints_ConvexHull(pxFirst, pxSecond);
+}
+
+bool Tolva_Physics_Pairing::OverlapAndPush(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB,
+                                           float fLimit, Tolva_AVector3& rxNormal, float& rfDepth)
+{
+    Tolva_Physics_IntersectionResult xResult;
+    if (!IntersectionTest_ConvexHull(pxA, pxB, xResult))
+        return false;
+    rxNormal = xResult.normal;
+    rfDepth = xResult.fDepth;
+    if (ShouldResolveCollision())
+    {
+        const float fPush = (rfDepth + 0.001f) * m_fMassShare;
+        Tolva_Physics_Pairing_Local::PushActor(pxA, rxNormal, fPush, fLimit);
+        Tolva_Physics_Pairing_Local::PushActor(pxB, -rxNormal, fPush, fLimit);
+    }
+    return true;
+}
+
+void Tolva_Physics_Pairing::FinishContact(const Tolva_Physics_RigidBodyInstance* pxB, const Tolva_AVector3& rxNormal,
+                                          bool bNotify)
+{
+    if (bNotify)
+        NotifyObjectsOfCollision(pxB == m_pxSecond ? rxNormal : -rxNormal);
+    Notify(m_pxFirst, 0, ucNOTICE_CLEAR_RENDERING_POSITION);
+    Notify(m_pxSecond, 1, ucNOTICE_CLEAR_RENDERING_POSITION);
+}
+
+bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull(Tolva_Physics_RigidBodyInstance* pxA,
+                                                         Tolva_Physics_RigidBodyInstance* pxB)
+{
+    namespace Local = Tolva_Physics_Pairing_Local;
+    const Tolva_AVector3 xMotion = Local::StepMotion(pxA) - Local::StepMotion(pxB);
+    const bool bResolve = ShouldResolveCollision();
+
+    Tolva_Physics_IntersectionResult xResult;
+    Tolva_AVector3 xNormal;
+    float fDepth = 0.0f;
+    const bool bSwept = Local::IsFast(xMotion, pxA, pxB);
+    if (bSwept)
+    {
+        if (!SweptIntersectionTest_ConvexHull(pxA, pxB, Tolva_Vector_3(xMotion), xResult))
+            return false;
+        xNormal = xResult.normal;
+        if (bResolve && xMotion.Dot(xNormal) < 1e-5f)
+        {
+            Local::Rewind(pxA, xResult.fTime);
+            Local::Rewind(pxB, xResult.fTime);
+        }
+    }
+    if (!OverlapAndPush(pxA, pxB, 0.9f, xNormal, fDepth) && !bSwept)
+        return false;
+
+    Tolva_Physics_CCD::ContactPoints axPointsA, axPointsB;
+    const unsigned int uCount = Local::BodyContactPoints(axPointsA, axPointsB, pxA, pxB, xNormal);
+    AddContactsToSolver(pxA, pxB, axPointsA, axPointsB, uCount, xNormal, fDepth);
+    FinishContact(pxB, xNormal, true);
+    return true;
+}
+
+bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull_Polygonal(Tolva_Physics_RigidBodyInstance* pxA,
+                                                                   Tolva_Physics_RigidBodyInstance* pxB)
+{
+    namespace Local = Tolva_Physics_Pairing_Local;
+    const Tolva_AVector3 xMotion = Local::StepMotion(pxA) - Local::StepMotion(pxB);
+    const bool bResolve = ShouldResolveCollision();
+
+    Tolva_Physics_IntersectionResult xResult;
+    Tolva_AVector3 xNormal;
+    float fDepth = 0.0f;
+    bool bContact = false;
+    if (Local::IsFast(xMotion, pxA, pxB) && SweptIntersectionTest_ConvexHull(pxA, pxB, Tolva_Vector_3(xMotion), xResult))
+    {
+        const Tolva_Physics_Tri xTri(xResult.triangle[0], xResult.triangle[1], xResult.triangle[2]);
+        xNormal = xResult.normal;
+        if (xResult.bTriangle)
+        {
+            Tolva_AVector3 xFace = (xTri.corners[1] - xTri.corners[0]).Cross(xTri.corners[2] - xTri.corners[0]);
+            if (xFace.Normalise() > 0.0f)
+                xNormal = xFace;
+        }
+        fDepth = xResult.fDepth;
+        if (bResolve)
+        {
+            Local::Rewind(pxA, xResult.fTime);
+            Local::Rewind(pxB, xResult.fTime);
+            fDepth = 0.001f;
+        }
+        Tolva_Physics_CCD::ContactPoints axPointsA, axPointsTri;
+        const unsigned int uCount = Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(axPointsA, axPointsTri, *pxA, xTri,
+                                                                                         xNormal);
+        AddContactsToSolver(pxA, pxB, axPointsA, axPointsTri, uCount, xNormal, fDepth);
+        bContact = true;
+    }
+    if (OverlapAndPush(pxA, pxB, 0.5f, xNormal, fDepth))
+        bContact = true;
+    FinishContact(pxB, xNormal, bContact);
+    return true;
+}
+
+void Tolva_Physics_Functor_DoHitTriangleCallback(Tolva_Physics_Functor_RigidBodyPairingTest<false>& rxFirst,
+                                                 const Tolva_Physics_Tri& xTri,
+                                                 const Tolva_Physics_IntersectionResult& rxResult)
+{
+    if (rxFirst.pxPairing == nullptr)
+        return;
+    Body* const pxA = const_cast<Body*>(rxFirst.pxA);
+    Body* const pxB = const_cast<Body*>(rxFirst.pxB);
+    Tolva_Physics_CCD::ContactPoints axPointsA, axPointsTri;
+    const unsigned int uCount =
+        Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(axPointsA, axPointsTri, *pxA, xTri, rxResult.normal);
+    rxFirst.pxPairing->AddContactsToSolver(pxA, pxB, axPointsA, axPointsTri, uCount, rxResult.normal,
+                                           rxResult.fDepth);
+}
+
+void Tolva_Physics_Pairing::Test_Reset()
+{
+    Reset();
+    SetNeighbours(nullptr);
+}

@@ -1,0 +1,166 @@
+#pragma once
+// Tolva_Physics_Pairing: the record of two rigid bodies whose world boxes
+// overlap. The broad phase asks for the pairing of every overlapping
+// candidate pair in every physics update (GetOrCreatePairing, which also
+// puts both bodies in one island); a pairing not asked for in an update is
+// broken and RemoveBrokenParings deletes it before the islands are solved,
+// without waking its bodies. Solving an island calls Update on each of its
+// pairings: the narrow-phase tests, the position corrections (rewinding a
+// fast body, pushing actor bodies out by at most 0.9 of their smallest half
+// extent against a convex body, 0.5 against a mesh), the solver contacts,
+// at most one collision-effects report per rendered frame, and the
+// collision, rest and wake notices to both bodies.
+//
+//   Tolva_Physics_Pairing* pxPairing = Tolva_Physics_Pairing::GetOrCreatePairing(pxA, pxB, true);
+//   ...
+//   Tolva_Physics_Pairing::RemoveBrokenParings();
+//   pxPairing->Update(pxSolverData);   // from the island's solving task
+//
+// Pair key: both handles in 64 bits, second handle high, first low, so every
+// pair of handles has its own key; the broad phase passes the lower handle
+// first. Islands keep their pairings in ascending key order.
+//
+// Normals: the tests' normal points the way the finder's body a must move;
+// NotifyObjectsOfCollision takes it pointing towards the first body.
+//
+// Static and externally controlled bodies belong to no island, so several
+// islands may touch one of them at once. Update writes nothing to such a
+// shared body: what it would write (kept awake by a wide-awake partner,
+// woken, collision reports, rest-frame links) is kept in the pairing and
+// applied by ApplySharedBodyNotices on the step's own thread after the
+// islands are solved; PrepareSharedBodies brings their rendering positions
+// up to date before solving.
+//
+// The solver's contact intake and the body services not built yet are
+// reached through an installable Neighbours object (tests install recording
+// fakes).
+//
+// Threads: GetOrCreatePairing, RemoveBrokenParings, RemovePairingsUsingInstance,
+// PrepareSharedBodies and ApplySharedBodyNotices on the physics update path
+// (one thread); Update and below inside one island's task.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <cstdint>
+
+class Tolva_Physics_RigidBodyInstance;
+class Tolva_Physics_Solver_Data;
+struct Tolva_Physics_IntersectionResult;
+
+class Tolva_Physics_Pairing
+{
+public:
+    // Services of the solver and of the body that are not built yet.
+    class Neighbours
+    {
+    public:
+        virtual ~Neighbours() = default;
+        // Appends one contact to the island's solver data (offsets from each
+        // body's centre of mass).
+        virtual void AddPairingContact(Tolva_Physics_Solver_Data*, Tolva_Physics_RigidBodyInstance*,
+                                       const Tolva_AVector3&, Tolva_Physics_RigidBodyInstance*, const Tolva_AVector3&,
+                                       const Tolva_AVector3&, float)
+        {
+        }
+        // False for a static body; else kept awake (0x8), on a rest frame or
+        // recently moving.
+        virtual bool IsWideAwake(const Tolva_Physics_RigidBodyInstance& rxBody);
+    };
+    // Null puts back the default neighbours.
+    static void SetNeighbours(Neighbours* pxNeighbours);
+
+    // Life cycle: Reset empties the table.
+    static void Initialise();
+    static void Reset();
+    static void Shutdown();
+
+    // The pairing of the two bodies, created when absent, refreshed for this
+    // update; null when the bodies must not collide (ignored, ignoring each
+    // other by handle or entity, collision groups not matching both ways,
+    // world boxes apart) or no pairing can be had.
+    static Tolva_Physics_Pairing* GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst,
+                                                     Tolva_Physics_RigidBodyInstance* pxSecond, bool bAssignIsland);
+    // Deletes every pairing not asked for in this update; no body is woken.
+    static void RemoveBrokenParings();
+    // Deletes every pairing of the body, each through OnDeletion(bWake).
+    static void RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance* pxBody, bool bWake);
+    // Before solving: rendering positions of the shared bodies of all
+    // pairings. After solving: the notices kept for shared bodies.
+    static void PrepareSharedBodies();
+    static void ApplySharedBodyNotices();
+
+    static uint64_t MakeKey(int iFirstHandle, int iSecondHandle);
+    static Tolva_Physics_Pairing* Find(uint64_t uKey);
+    static unsigned int GetNumPairings();
+
+    // The pair test and its corrections, contacts and notices. The solver
+    // ignores the result.
+    bool Update(Tolva_Physics_Solver_Data* pxSolverData);
+
+    bool FindContactPoints_ConvexHull(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB);
+    // pxB carries the collision mesh.
+    bool FindContactPoints_ConvexHull_Polygonal(Tolva_Physics_RigidBodyInstance* pxA,
+                                                Tolva_Physics_RigidBodyInstance* pxB);
+    void AddContactsToSolver(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB,
+                             const Tolva_AVector3* pxPointsA, const Tolva_AVector3* pxPointsB, unsigned int uCount,
+                             const Tolva_AVector3& rxNormal, float fDepth);
+    void AddCollisionFXReport(const Tolva_AVector3& rxPoint, const Tolva_AVector3& rxNormal);
+    bool ShouldAddCollisionFXReport() const;
+    bool ShouldResolveCollision() const;
+    // rxNormal points towards the first body.
+    void NotifyObjectsOfCollision(const Tolva_AVector3& rxNormal);
+
+    bool IsBroken() const;
+    bool UsesInstance(const Tolva_Physics_RigidBodyInstance* pxBody) const
+    {
+        return pxBody == m_pxFirst || pxBody == m_pxSecond;
+    }
+    void OnDeletion(bool bWake);
+
+    // The overlap test, or the swept test with the displacement of a
+    // relative to b, after clearing the result; the result's hit flag.
+    bool IntersectionTest_ConvexHull(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB,
+                                     Tolva_Physics_IntersectionResult& rxResult);
+    bool SweptIntersectionTest_ConvexHull(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB,
+                                          const Tolva_Vector_3& rxDisplacement,
+                                          Tolva_Physics_IntersectionResult& rxResult);
+
+    uint32_t GetUpdateCount() const { return m_uUpdateCount; }
+    uint32_t GetLastEffectsFrame() const { return m_uLastEffectsFrame; }
+    uint64_t GetKey() const { return m_uKey; }
+    Tolva_Physics_RigidBodyInstance* GetFirst() const { return m_pxFirst; }
+    Tolva_Physics_RigidBodyInstance* GetSecond() const { return m_pxSecond; }
+    float GetMassShare() const { return m_fMassShare; }
+    Tolva_Physics_Solver_Data* GetSolverData() const { return m_pxSolverData; }
+
+    static void Test_Reset();
+
+private:
+    friend struct Tolva_Physics_PairingTestAccess;
+
+    // Notices kept for a shared (static or externally controlled) body.
+    static constexpr uint8_t ucNOTICE_KEEP_AWAKE = 0x1;
+    static constexpr uint8_t ucNOTICE_WAKE = 0x2;
+    static constexpr uint8_t ucNOTICE_REPORT = 0x4;
+    static constexpr uint8_t ucNOTICE_LINK_REST_FRAME = 0x8;
+    static constexpr uint8_t ucNOTICE_CLEAR_RENDERING_POSITION = 0x10;
+
+    void UpdateMassShare();
+    // The overlap test of a against b; on a hit, its normal and depth, and
+    // actor bodies pushed out by at most fLimit of their smallest half extent.
+    bool OverlapAndPush(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB, float fLimit,
+                        Tolva_AVector3& rxNormal, float& rfDepth);
+    // The notices (when bNotify) with the normal turned towards the first
+    // body, and both rendering positions dropped.
+    void FinishContact(const Tolva_Physics_RigidBodyInstance* pxB, const Tolva_AVector3& rxNormal, bool bNotify);
+    void Notify(Tolva_Physics_RigidBodyInstance* pxBody, int iIndex, uint8_t ucNotice);
+    void ApplyNotices();
+
+    uint32_t m_uUpdateCount = 0;
+    uint32_t m_uLastEffectsFrame = 0xFFFFFFFFu;
+    uint64_t m_uKey = 0;
+    Tolva_Physics_RigidBodyInstance* m_pxFirst = nullptr;
+    Tolva_Physics_RigidBodyInstance* m_pxSecond = nullptr;
+    float m_fMassShare = 0.0f;
+    Tolva_Physics_Solver_Data* m_pxSolverData = nullptr;
+    uint8_t m_aucNotices[2] = {0, 0};   // per body (first, second), for shared bodies
+};
