@@ -8,6 +8,8 @@
 // overlaps it found, so the two sides can be checked to agree.
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 
+#include "Bench/bench_RandomShapes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -50,11 +52,9 @@ enum Kind
     CAPSULE_TRIANGLE,
 };
 
-struct Maker
+struct Maker : bench_RandomShapes
 {
-    std::mt19937 xEngine{55u};
-    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(xEngine); }
-    V Point(float f) { return V(Uniform(-f, f), Uniform(-f, f), Uniform(-f, f)); }
+    Maker() : bench_RandomShapes(55u) {}
     void Rotation(V* axes)
     {
         // A random unit quaternion's matrix columns.

@@ -13,6 +13,8 @@
 // checked to agree.
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
 
+#include "Bench/bench_RandomShapes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -54,21 +56,9 @@ struct Motion
     V axCorners[3];
 };
 
-struct Maker
+struct Maker : bench_RandomShapes
 {
-    std::mt19937 xEngine{55u};
-    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(xEngine); }
-    V Point(float f) { return V(Uniform(-f, f), Uniform(-f, f), Uniform(-f, f)); }
-    V Unit()
-    {
-        for (;;)
-        {
-            const V v = Point(1.0f);
-            const float f = v.Magnitude();
-            if (f > 0.1f && f <= 1.0f)
-                return v / f;
-        }
-    }
+    Maker() : bench_RandomShapes(55u) {}
     void Axes(V* axAxes)
     {
         axAxes[0] = Unit();

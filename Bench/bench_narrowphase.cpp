@@ -31,6 +31,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
+#include "Bench/bench_RandomShapes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,21 +72,9 @@ struct Scene
     std::vector<Sweep> axSweeps;
 };
 
-struct Maker
+struct Maker : bench_RandomShapes
 {
-    std::mt19937 xEngine{57u};
-    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(xEngine); }
-    V Point(float f) { return V(Uniform(-f, f), Uniform(-f, f), Uniform(-f, f)); }
-    V Unit()
-    {
-        for (;;)
-        {
-            const V v = Point(1.0f);
-            const float f = v.Magnitude();
-            if (f > 0.1f && f <= 1.0f)
-                return v / f;
-        }
-    }
+    Maker() : bench_RandomShapes(57u) {}
     // Unit axes turned by up to fAngle about a random axis.
     void Turn(AV* axAxes, float fAngle)
     {
