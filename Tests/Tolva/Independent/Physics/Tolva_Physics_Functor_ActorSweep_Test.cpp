@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -526,5 +527,25 @@ TEST_F(Tolva_Physics_Functor_ActorSweepTest, EqualBackOffsKeepTheMoreOpposingNor
     EXPECT_NEAR(xPart.m_fTravelledFraction, 0.35f, 1e-4f);
     EXPECT_EQ(xPart.m_uFlags, 0x8u);
     EXPECT_FALSE(xPart.m_bEdgeContact);
+}
+// A step that is not a number meets nothing: both passes leave the record
+// as it was reset.
+TEST_F(Tolva_Physics_Functor_ActorSweepTest, NonFiniteStepsMeetNothing)
+{
+    SetRidge(0x30, 0x20);
+    Tolva_Physics_EnvironmentCache xCache;
+    FillCache(xCache, {-2, 2, -3, 1, -2, 2});
+    Body& rxActor = Actor();
+    m_pxScene->AddBox({0, 0.5f, 0}, {1, 0.5f, 1});
+    const float kfNaN = std::numeric_limits<float>::quiet_NaN();
+    for (const V& xMove : {V(0, kfNaN, 0), V(0, std::numeric_limits<float>::infinity(), 0)})
+    {
+        const Hit xEnv = SweepEnvironment(Sphere({0, 0, 0.5f}), xMove, xCache);
+        EXPECT_EQ(xEnv.m_fTravelledFraction, 1.0f);
+        EXPECT_EQ(xEnv.m_uFaceIndex, Hit::kuNO_FACE);
+        const Hit xBodies = SweepBodies(rxActor, Sphere({0, 0, 0}), xMove, {-2, 2, -2, 2, -2, 2});
+        EXPECT_EQ(xBodies.m_pxHitBody, nullptr);
+        EXPECT_EQ(xBodies.m_fTravelledFraction, 1.0f);
+    }
 }
 } // namespace tolva_physics_functor_actorsweep_test
