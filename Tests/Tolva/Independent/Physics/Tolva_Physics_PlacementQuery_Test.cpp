@@ -51,6 +51,24 @@ protected:
     unsigned int m_uWallFace = 0;
 };
 
+TEST_F(Tolva_Physics_PlacementQueryTest, ConstructorSetsTheBaseFields)
+{
+    const Query xQuery(Tolva_AVector3(1, 2, 3), Box(1, 2, 3), Query::PMQ_PROXY_CAPSULE, 0x30, 7, 0x41, false, true,
+                       false, true, true, 5u, 6u);
+    EXPECT_EQ(xQuery.GetStartPosition(), Tolva_AVector3(1, 2, 3));
+    EXPECT_EQ(xQuery.GetDisplacement(), Tolva_AVector3());
+    EXPECT_EQ(xQuery.GetCollisionProxy(), Query::PMQ_PROXY_CAPSULE);
+    EXPECT_EQ(xQuery.GetFlagsToIgnore(), 0x30);
+    EXPECT_EQ(xQuery.GetHandleToIgnore(), 7);
+    EXPECT_EQ(xQuery.GetSecondHandleToIgnore(), -1);
+    EXPECT_EQ(xQuery.GetFlagsToCollideWith(), 0x41);
+    // Stop at the first collision, externally controlled, environment and
+    // dynamic; no render mesh, no culling.
+    EXPECT_EQ(xQuery.GetSwitches(), 0x35);
+    EXPECT_EQ(xQuery.GetCollisionGroups(), 5u);
+    EXPECT_EQ(xQuery.GetCollisionGroupsToCollideWIth(), 6u);
+}
+
 TEST_F(Tolva_Physics_PlacementQueryTest, TheEnvironmentIsAskedFirstAndOneObstacleIsNamed)
 {
     AddWall();
@@ -269,6 +287,7 @@ TEST_F(Tolva_Physics_PlacementQueryTest, WhatCannotBeCheckedIsNotFree)
         Tolva_AVector3 xAt;
         Tolva_OBB xBox;
         bool bEnvironment;
+        bool bStatics;
         bool bFree;
     };
     Tolva_OBB xNaNAxis = Box(0.2f, 0.2f, 0.2f);
@@ -276,19 +295,21 @@ TEST_F(Tolva_Physics_PlacementQueryTest, WhatCannotBeCheckedIsNotFree)
     Tolva_OBB xInfCentre = Box(0.2f, 0.2f, 0.2f);
     xInfCentre.centre.z = kfInf;
     const Case axCases[] = {
-        {"far from anything, too large for the cache", {-400, 0, 0}, Box(130, 1, 1), true, false},
-        {"too large, across the wall", {0, 0, 0}, Box(130, 1, 1), true, false},
-        {"too large, environment not asked", {-400, 0, 0}, Box(130, 1, 1), false, true},
-        {"just small enough", {-400, 0, 0}, Box(128, 1, 1), true, true},
-        {"a NaN position", {kfNaN, 0, 0}, Box(0.2f, 0.2f, 0.2f), true, false},
-        {"an infinite half extent", {-4, 0, 0}, Box(0.2f, kfInf, 0.2f), true, false},
-        {"a NaN axis", {-4, 0, 0}, xNaNAxis, true, false},
-        {"an infinite centre offset", {-4, 0, 0}, xInfCentre, false, false},
+        {"far from anything, too large for the cache", {-400, 0, 0}, Box(130, 1, 1), true, true, false},
+        {"too large, across the wall", {0, 0, 0}, Box(130, 1, 1), true, true, false},
+        {"too large for the broad phase, environment not asked", {-400, 0, 0}, Box(130, 1, 1), false, true, false},
+        {"too large, nothing asked", {-400, 0, 0}, Box(130, 1, 1), false, false, true},
+        {"just small enough", {-400, 0, 0}, Box(128, 1, 1), true, true, true},
+        {"a NaN position", {kfNaN, 0, 0}, Box(0.2f, 0.2f, 0.2f), true, true, false},
+        {"an infinite half extent", {-4, 0, 0}, Box(0.2f, kfInf, 0.2f), true, true, false},
+        {"a NaN axis", {-4, 0, 0}, xNaNAxis, true, true, false},
+        {"an infinite centre offset", {-4, 0, 0}, xInfCentre, false, true, false},
     };
     for (const Case& rxCase : axCases)
     {
         Query xQuery = MakeQuery(rxCase.xAt, rxCase.xBox);
         xQuery.SetCollideWithEnvironment(rxCase.bEnvironment);
+        xQuery.SetCollideWithStaticObjects(rxCase.bStatics);
         Tolva_CommandConsole_TestSupport::ClearStore();
         const Results xResults(xQuery);
         EXPECT_EQ(xResults.m_bIsFree, rxCase.bFree) << rxCase.szName;
