@@ -1,7 +1,9 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_VehicleQuery.h"
 
@@ -45,6 +47,14 @@ protected:
     void AddWall(uint16_t usFlags = kusWALL_FLAGS)
     {
         m_uWallFace = m_xScene.AddQuad({1, -5, -5}, {1, -5, 5}, {1, 5, 5}, {1, 5, -5}, usFlags);
+    }
+
+    // The handle of the first body the broad phase lists around the query.
+    static int FirstListed(const Query& rxQuery)
+    {
+        Tolva_Physics_Broadphase_Query xList;
+        xList.MakeQuery(rxQuery.GetSweepBounds(rxQuery.GetStartPosition(), Tolva_AVector3()), true, false, false, false);
+        return xList.GetFirst() ? xList.GetFirst()->GetBody()->GetHandle() : -1;
     }
 
     Scene m_xScene;
@@ -131,6 +141,28 @@ TEST_F(Tolva_Physics_PlacementQueryTest, FacesCountByTheFlagsToCollideWithAndThe
     }
 }
 
+// Two coincident walls with different flags, both overlapped: the first
+// face of the working cache's list is named.
+TEST_F(Tolva_Physics_PlacementQueryTest, OfTwoFacesTheFirstInTheCachesListIsNamed)
+{
+    AddWall(0x20);
+    AddWall(0x40);
+    m_xScene.InstallEnvironment();
+    const Query xQuery = MakeQuery({0.9f, -2, 2}, Box(0.25f, 0.25f, 0.25f));
+    Tolva_Physics_EnvironmentCache xCache;
+    xCache.SetFacesOnly(true);
+    xCache.Update(xQuery.GetSweepBounds(xQuery.GetStartPosition(), Tolva_AVector3()), 0.0f);
+    uint32_t uFirst = kuNO_FACE;
+    for (auto* pxNode = xCache.GetFirstFace(); pxNode && uFirst == kuNO_FACE; pxNode = pxNode->m_pxNext)
+        if (pxNode->m_uFace == 0 || pxNode->m_uFace == 2)   // the first face of each wall holds the box
+            uFirst = pxNode->m_uFace;
+    xCache.Reset();
+    const Results xResults(xQuery);
+    ASSERT_NE(uFirst, kuNO_FACE);
+    EXPECT_EQ(xResults.m_uCollisionFace, uFirst);
+    EXPECT_EQ(xResults.m_uCollisionFlags, uFirst == 0 ? 0x20u : 0x40u);
+}
+
 TEST_F(Tolva_Physics_PlacementQueryTest, EachProxyKindIsTheShapeMadeFromTheBox)
 {
     // Long in y: the sphere has radius 1, the capsule and cylinder run along
@@ -185,15 +217,11 @@ TEST_F(Tolva_Physics_PlacementQueryTest, BodiesAreSkippedByHandleAndGroupsAndThe
                      0xFFFF, true, false, false, false, false, rxCase.uGroups, rxCase.uGroupsToCollideWith);
         xQuery.SetSecondHandleToIgnore(rxCase.iSecondHandleToIgnore);
         const Results xResults(xQuery);
-        // The broad phase lists bodies in its own order: the first of its
-        // list that overlaps is named, whichever that is.
-        const int iExpected = rxCase.iExpected == 2 ? iSecond : rxCase.iExpected == -1 ? -1 : xResults.m_iCollisionHandle;
+        // Both overlapping: the first of the broad phase's list is named,
+        // however deep the other one lies.
+        const int iExpected = rxCase.iExpected == 2 ? iSecond : rxCase.iExpected == -1 ? -1 : FirstListed(xQuery);
         EXPECT_EQ(xResults.m_iCollisionHandle, iExpected) << rxCase.szName;
         EXPECT_EQ(xResults.m_bIsFree, iExpected == -1) << rxCase.szName;
-        if (rxCase.iExpected == 0)
-        {
-            EXPECT_TRUE(xResults.m_iCollisionHandle == iFirst || xResults.m_iCollisionHandle == iSecond);
-        }
     }
 }
 
