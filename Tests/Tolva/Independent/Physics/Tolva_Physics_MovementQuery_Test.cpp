@@ -364,6 +364,29 @@ TEST_F(Tolva_Physics_MovementQueryTest, FacesLeftOutArePassedThrough)
     }
 }
 
+// A slide along a wall crosses a face ahead of it: from the second iteration
+// on faces turned away from the sweep are culled, those facing it still stop
+// it.
+TEST_F(Tolva_Physics_MovementQueryTest, CullingStartsWithTheSecondIteration)
+{
+    const float s = std::sqrt(0.5f);
+    for (bool bFacingTheSlide : {true, false})
+    {
+        std::vector<Rect> xScene;
+        AddWallFacingMinusX(xScene, 2.0f);
+        if (bFacingTheSlide)
+            AddRectangle(xScene, V(0, 0, 4), V(0, 40, 0), V(40, 0, 0));   // faces -z
+        else
+            AddRectangle(xScene, V(0, 0, 4), V(40, 0, 0), V(0, 40, 0));   // faces +z
+        SetEnvironment(xScene);
+        const Results xResults(SphereQuery(V(), V(8 * s, 0, 8 * s)));
+        if (bFacingTheSlide)
+            EXPECT_NEAR(xResults.m_xFinalPosition.z, 4.0f - 0.5f - kfSKIN, 1e-3f);
+        else
+            EXPECT_GT(xResults.m_xFinalPosition.z, 5.0f);
+    }
+}
+
 // Inside a twelve-sided room a sweep along the walls meets one wall per
 // iteration (each corner turns it 30 degrees): after ten iterations the run
 // ends with distance left, ten walls round.
