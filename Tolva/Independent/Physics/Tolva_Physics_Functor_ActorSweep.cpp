@@ -112,7 +112,7 @@ bool Tolva_Physics_Functor_MoveActorObjectCollision::ShouldIgnore(const Tolva_Ph
 template <class S>
 void Tolva_Physics_Functor_MoveActorObjectCollision::Execute(const S& rxShape) const
 {
-    const Tolva_Vector_3 M(m_xSweep);
+    const Tolva_Vector_3& M = m_xSweep;
     Tolva_Physics_CandidateHit xCandidate;
     // The triangle of the accepted hit, when it was a mesh triangle.
     Tolva_Physics_Tri xTriangle;
@@ -146,15 +146,19 @@ void Tolva_Physics_Functor_MoveActorObjectCollision::Execute(const S& rxShape) c
         m_pxHit->m_pxHitBody = pxBody;
         bTriangleHit = xCandidate.m_bTriangleHit;
         if (bTriangleHit)
-            xTriangle = Tolva_Physics_Tri(xCandidate.m_axTriangle[0], xCandidate.m_axTriangle[1], xCandidate.m_axTriangle[2]);
+        {
+            const Tolva_AVector3* const pxCorners = xCandidate.m_axTriangle;
+            xTriangle = Tolva_Physics_Tri(pxCorners[0], pxCorners[1], pxCorners[2]);
+        }
     }
     if (!m_pxHit->m_pxHitBody)
         return;
     // The feature of what was hit that faces the actor across the normal.
     Tolva_AVector3 axFeature[4];
     const Tolva_AVector3 xAgainst = -m_pxHit->m_xContactNormal;
-    const unsigned int uPoints = bTriangleHit ? static_cast<unsigned int>(xTriangle.GetSupportFeature(axFeature, xAgainst))
-                                              : m_pxHit->m_pxHitBody->GetSupportFeature(axFeature, xAgainst);
+    const unsigned int uPoints = bTriangleHit
+                                     ? static_cast<unsigned int>(xTriangle.GetSupportFeature(axFeature, xAgainst))
+                                     : m_pxHit->m_pxHitBody->GetSupportFeature(axFeature, xAgainst);
     if (uPoints == 2)
         m_pxHit->m_bEdgeContact = true;
 }
@@ -164,32 +168,32 @@ void Tolva_Physics_Functor_MoveActorObjectCollision::Execute(const S& rxShape) c
 template <class A>
 void Tolva_Physics_Functor_MoveActorObjectCollision2<A>::Execute(const Tolva_ConvexHull_OBB& rxBody) const
 {
-    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, Tolva_Vector_3(m_pxCaller->m_xSweep), *m_pxCandidate);
+    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
 }
 
 template <class A>
 void Tolva_Physics_Functor_MoveActorObjectCollision2<A>::Execute(const Tolva_ConvexHull_Sphere& rxBody) const
 {
-    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, Tolva_Vector_3(m_pxCaller->m_xSweep), *m_pxCandidate);
+    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
 }
 
 template <class A>
 void Tolva_Physics_Functor_MoveActorObjectCollision2<A>::Execute(const Tolva_ConvexHull_Capsule& rxBody) const
 {
-    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, Tolva_Vector_3(m_pxCaller->m_xSweep), *m_pxCandidate);
+    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
 }
 
 template <class A>
 void Tolva_Physics_Functor_MoveActorObjectCollision2<A>::Execute(const Tolva_ConvexHull_Cylinder& rxBody) const
 {
-    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, Tolva_Vector_3(m_pxCaller->m_xSweep), *m_pxCandidate);
+    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
 }
 
 template <class A>
 void Tolva_Physics_Functor_MoveActorObjectCollision2<A>::Execute(const Tolva_ConvexHullUnion_CollisionMesh& rxMesh) const
 {
     m_pxMesh = &rxMesh;
-    Tolva_Physics_QueryShapes::ForEachPolyNearSweep(*m_pxShape, rxMesh, Tolva_Vector_3(m_pxCaller->m_xSweep), *this);
+    Tolva_Physics_QueryShapes::ForEachPolyNearSweep(*m_pxShape, rxMesh, m_pxCaller->m_xSweep, *this);
     m_pxMesh = nullptr;
 }
 
@@ -198,12 +202,13 @@ void Tolva_Physics_Functor_MoveActorObjectCollision2<A>::Execute(const Tolva_Con
 {
     // Every part is tried, and none is culled by its normal: the object pass
     // tests the one kept.
-    const Tolva_Vector_3 M(m_pxCaller->m_xSweep);
+    const Tolva_Vector_3& M = m_pxCaller->m_xSweep;
     Tolva_Physics_QueryShapes::ForEachCompoundPart(rxProxy, [&](const auto& rxPart) {
         Tolva_Vector_3 xNormal;
         float b = 0.0f;
         float fDepth = 0.0f;
-        if (Tolva_Physics_SweepPasses::SweepMoreRelevant(*m_pxShape, rxPart, M, *m_pxCandidate, false, xNormal, b, fDepth))
+        if (Tolva_Physics_SweepPasses::SweepMoreRelevant(*m_pxShape, rxPart, M, *m_pxCandidate, false, xNormal, b,
+                                                         fDepth))
             Tolva_Physics_SweepPasses::KeepPartHit(*m_pxCandidate, xNormal, b, fDepth);
         return false;
     });
@@ -213,7 +218,7 @@ template <class A>
 void Tolva_Physics_Functor_MoveActorObjectCollision2<A>::operator()(unsigned int uPoly) const
 {
     Tolva_Physics_QueryShapes::ForEachPolyTriangle(
-        *m_pxMesh, uPoly, [this](const Tolva_Physics_Tri& rxTri, unsigned int uTriPoly) { DoTestForTriangle(rxTri, uTriPoly); });
+        *m_pxMesh, uPoly, [this](const Tolva_Physics_Tri& rxTri, unsigned int u) { DoTestForTriangle(rxTri, u); });
 }
 
 template <class A>
@@ -223,9 +228,8 @@ void Tolva_Physics_Functor_MoveActorObjectCollision2<A>::DoTestForTriangle(const
     Tolva_Vector_3 xNormal;
     float b = 0.0f;
     float fDepth = 0.0f;
-    if (!Tolva_Physics_SweepPasses::SweepMoreRelevant(*m_pxShape, rxTri.GetConvexHullTriangle(),
-                                                      Tolva_Vector_3(m_pxCaller->m_xSweep), *m_pxCandidate, true,
-                                                      xNormal, b, fDepth))
+    if (!Tolva_Physics_SweepPasses::SweepMoreRelevant(*m_pxShape, rxTri.GetConvexHullTriangle(), m_pxCaller->m_xSweep,
+                                                      *m_pxCandidate, true, xNormal, b, fDepth))
         return;
     Tolva_Physics_SweepPasses::KeepPartHit(*m_pxCandidate, xNormal, b, fDepth);
     m_pxCandidate->m_bTriangleHit = true;

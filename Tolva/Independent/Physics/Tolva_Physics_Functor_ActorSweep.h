@@ -10,7 +10,7 @@
 //   Tolva_Physics_SweepHit xHit;        // reset before each pass
 //   Tolva_Physics_Functor_MoveActorEnvCollision xEnv(&rxCache, true, xMove, &xHit, true);
 //   pxActor->ProcessConvexHull(xEnv, xMove);   // the actor's shape at its position + xMove
-//   Tolva_Physics_Functor_MoveActorObjectCollision xObjects(pxActor, &xCandidates, xMove, &xHit);
+//   Tolva_Physics_Functor_MoveActorObjectCollision xObjects(pxActor, &xCandidates, Tolva_Vector_3(xMove), &xHit);
 //   pxActor->ProcessConvexHull(xObjects, xMove);
 //
 // Environment pass: faces in list order, back-face culling on request, the
@@ -84,7 +84,7 @@ class Tolva_Physics_Functor_MoveActorObjectCollision
 public:
     Tolva_Physics_Functor_MoveActorObjectCollision(const Tolva_Physics_RigidBodyInstance* pxActor,
                                                    Tolva_Physics_Broadphase_Query* pxBroadphaseQuery,
-                                                   const Tolva_AVector3& rxSweep, Tolva_Physics_SweepHit* pxHit)
+                                                   const Tolva_Vector_3& rxSweep, Tolva_Physics_SweepHit* pxHit)
         : m_pxActor(pxActor), m_pxBroadphaseQuery(pxBroadphaseQuery), m_xSweep(rxSweep), m_pxHit(pxHit)
     {
     }
@@ -96,7 +96,7 @@ public:
 
     const Tolva_Physics_RigidBodyInstance* m_pxActor;
     Tolva_Physics_Broadphase_Query* m_pxBroadphaseQuery;
-    Tolva_AVector3 m_xSweep;
+    Tolva_Vector_3 m_xSweep;
     Tolva_Physics_SweepHit* m_pxHit;
 };
 

@@ -400,7 +400,7 @@ template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::operator()(unsigned int uPoly) const
 {
     Tolva_Physics_QueryShapes::ForEachPolyTriangle(
-        *m_pxMesh, uPoly, [this](const Tolva_Physics_Tri& rxTri, unsigned int uTriPoly) { DoTestForTriangle(rxTri, uTriPoly); });
+        *m_pxMesh, uPoly, [this](const Tolva_Physics_Tri& rxTri, unsigned int u) { DoTestForTriangle(rxTri, u); });
 }
 
 template <class A>

@@ -12,11 +12,11 @@
 //
 // Threads: values only; the environment and the cache are read, never written.
 
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Tri.h"
-#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 
 #include <cstdint>
 
@@ -42,8 +42,9 @@ template <class A, class B>
 bool Sweep(const A& rxShape, const B& rxObstacle, const Tolva_Vector_3& rxMove, bool bAccurate,
            Tolva_Vector_3& rxNormal, float& rfBackOff, float& rfDepth)
 {
-    return bAccurate ? Tolva_ConvexHull::SweptIntersects_NewMethod(rxShape, rxObstacle, rxMove, rxNormal, rfBackOff, rfDepth)
-                     : Tolva_ConvexHull::SweptIntersects(rxShape, rxObstacle, rxMove, rxNormal, rfBackOff, rfDepth);
+    if (bAccurate)
+        return Tolva_ConvexHull::SweptIntersects_NewMethod(rxShape, rxObstacle, rxMove, rxNormal, rfBackOff, rfDepth);
+    return Tolva_ConvexHull::SweptIntersects(rxShape, rxObstacle, rxMove, rxNormal, rfBackOff, rfDepth);
 }
 
 // The faces of the cache, in list order, against the shape (at its end)
@@ -101,12 +102,14 @@ uint32_t SweepCachedFaces(const S& rxShape, const Tolva_Physics_EnvironmentCache
 // One entry sweep against a primitive body; the candidate's hit is the
 // result, with its normal, back-off and depth on a hit.
 template <class A, class B>
-void SweepPrimitive(const A& rxShape, const B& rxBody, const Tolva_Vector_3& rxMove, Tolva_Physics_CandidateHit& rxCandidate)
+void SweepPrimitive(const A& rxShape, const B& rxBody, const Tolva_Vector_3& rxMove,
+                    Tolva_Physics_CandidateHit& rxCandidate)
 {
     Tolva_Vector_3 xNormal;
     float fBackOff = 0.0f;
     float fDepth = 0.0f;
-    rxCandidate.m_bHit = Tolva_ConvexHull::SweptIntersects_NewMethod(rxShape, rxBody, rxMove, xNormal, fBackOff, fDepth);
+    rxCandidate.m_bHit =
+        Tolva_ConvexHull::SweptIntersects_NewMethod(rxShape, rxBody, rxMove, xNormal, fBackOff, fDepth);
     if (!rxCandidate.m_bHit)
         return;
     rxCandidate.m_xContactNormal = xNormal;

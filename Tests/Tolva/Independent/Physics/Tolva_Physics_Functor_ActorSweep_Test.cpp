@@ -67,7 +67,7 @@ Hit SweepBodies(const Body& rxActor, const S& rxShapeAtEnd, const V& xMove, cons
     Tolva_Physics_Broadphase_Query xCandidates;
     xCandidates.MakeQuery(rxBox, true, false, false, false);
     Hit xHit;
-    ObjectPass(&rxActor, &xCandidates, xMove, &xHit).Execute(rxShapeAtEnd);
+    ObjectPass(&rxActor, &xCandidates, Tolva_Vector_3(xMove), &xHit).Execute(rxShapeAtEnd);
     return xHit;
 }
 
@@ -135,7 +135,8 @@ TEST_F(Tolva_Physics_Functor_ActorSweepTest, CullingSkipsFacesTheActorMovesAwayF
         EXPECT_NEAR(xHit.m_fTravelledFraction, c.fExpect, 1e-4f);
         if (c.fExpect < 1.0f)
         {
-            ExpectNear(xHit.m_xContactNormal, c.bFacingActor || !c.bCulling ? V(-1, 0, 0) : V(1, 0, 0), kfNORMAL, "normal");
+            const V xFacing = c.bFacingActor || !c.bCulling ? V(-1, 0, 0) : V(1, 0, 0);
+            ExpectNear(xHit.m_xContactNormal, xFacing, kfNORMAL, "normal");
             EXPECT_NE(xHit.m_uFaceIndex, Hit::kuNO_FACE);
         }
         else
@@ -270,7 +271,8 @@ TEST_F(Tolva_Physics_Functor_ActorSweepTest, UnionActorsMoveTheirFrameWithTheSwe
         Body& rxProxy = m_pxScene->AddCompoundProxy({0.3f, -4, 0.2f}, {-0.5f, 0.5f, 0.5f, 1.5f, -0.5f, 0.5f}, {},
                                                     {{{0, 1, 0}, 0.5f}}, {});
         // A mesh actor: a small quad 1 below (+y) its frame, facing +y.
-        Body& rxMesh = m_pxScene->AddMesh({0.3f, -4, 0.2f}, {{-0.5f, 1, -0.5f}, {-0.5f, 1, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, -0.5f}},
+        Body& rxMesh = m_pxScene->AddMesh({0.3f, -4, 0.2f},
+                                          {{-0.5f, 1, -0.5f}, {-0.5f, 1, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, -0.5f}},
                                           {Tolva_CollisionMesh_Poly{{0, 1, 2, 3}}}, {0});
         Tolva_Physics_EnvironmentCache xCache;
         FillCache(xCache, {-1, 1, -4, 1, -1, 1});
@@ -373,7 +375,7 @@ TEST_F(Tolva_Physics_Functor_ActorSweepTest, ExclusionRulesLeaveBodiesOut)
     ASSERT_EQ(xCandidates.GetFirst()->GetBody(), &rxBox);
     rxBox.SetDefinition(nullptr);
     Hit xHit;
-    ObjectPass(&rxActor, &xCandidates, V(10, 0, 0), &xHit).Execute(Sphere({10, 0, 0}));
+    ObjectPass(&rxActor, &xCandidates, {10, 0, 0}, &xHit).Execute(Sphere({10, 0, 0}));
     EXPECT_EQ(xHit.m_pxHitBody, nullptr);
     EXPECT_EQ(xHit.m_fTravelledFraction, 1.0f);
 }
@@ -506,8 +508,9 @@ TEST_F(Tolva_Physics_Functor_ActorSweepTest, EqualBackOffsKeepTheMoreOpposingNor
         SCOPED_TRACE(bWallFirst);
         m_pxScene = std::make_unique<Scene>();
         Body& rxActorNow = Actor();
-        Body& rxMesh = m_pxScene->AddMesh({}, xVertices, bWallFirst ? std::vector{xWall, xFloor} : std::vector{xFloor, xWall},
-                                          {bWallFirst ? uint16_t(0x2) : uint16_t(0x1), bWallFirst ? uint16_t(0x1) : uint16_t(0x2)});
+        // The wall's flags 0x2, the floor's 0x1.
+        Body& rxMesh = bWallFirst ? m_pxScene->AddMesh({}, xVertices, {xWall, xFloor}, {0x2, 0x1})
+                                  : m_pxScene->AddMesh({}, xVertices, {xFloor, xWall}, {0x1, 0x2});
         const Hit xHit = SweepBodies(rxActorNow, Sphere({0.1f, 0.05f, 0}), V(0.1f, 0.05f, 0), {-4, 4, -4, 4, -4, 4});
         ASSERT_EQ(xHit.m_pxHitBody, &rxMesh);
         EXPECT_EQ(xHit.m_fTravelledFraction, 0.0f);
