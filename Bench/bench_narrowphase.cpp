@@ -8,14 +8,14 @@
 //   ConvexHull+CCD: Tolva_ConvexHull::Intersects for normal and depth, then
 //                   contact pairs from the two boxes' support features
 //                   (Tolva_Physics_CCD::FindContactPointsFromFeatures);
+//   SAT+CCD:        the same with Tolva_Physics_CCD::FindPenetration_OBBVsOBB
+//                   for normal and depth;
 //   ConvexHull:     Tolva_ConvexHull::Intersects alone (normal and depth),
 //                   the work Bullet's GJK/EPA does;
 //   MeshUnion:      the same with the first box as the collision-mesh union
 //                   of its eight corners (the shape of a mesh body), against
 //                   Bullet's GJK/EPA with the first box as a convex hull of
 //                   the same eight points;
-//   SAT+CCD:        the same with Tolva_Physics_CCD::FindPenetration_OBBVsOBB
-//                   for normal and depth;
 //   Bullet box-box: Bullet's box-box detector (normal, depth, up to 4
 //                   points);
 //   Bullet GJK/EPA: btGjkEpaSolver2::Penetration (normal, depth, one pair),
@@ -337,68 +337,69 @@ void BM_MeshUnion_PyramidPairs(benchmark::State& state)
                     });
 }
 
-// Counts the hits of one sweep bench and the mean fraction of the motion
-// travelled before contact.
-struct SweepTally
+// Runs rxSweep(index, sweep, fraction travelled) over every sphere sweep;
+// it answers whether the sphere met its box. Counts the hits and the mean
+// fraction of the motion travelled before contact.
+template <class Sweep> void RunSpheresAtPyramid(benchmark::State& state, Sweep&& rxSweep)
 {
+    const Scene& rxScene = GetScene();
     int iHits = 0;
     double dTravelled = 0.0;
-    void Hit(double dFraction)
+    for (auto _ : state)
     {
-        ++iHits;
-        dTravelled += dFraction;
+        iHits = 0;
+        dTravelled = 0.0;
+        for (size_t u = 0; u < rxScene.axSweeps.size(); ++u)
+        {
+            float fTravelled = 0.0f;
+            if (rxSweep(u, rxScene.axSweeps[u], fTravelled))
+            {
+                ++iHits;
+                dTravelled += fTravelled;
+            }
+            benchmark::DoNotOptimize(fTravelled);
+        }
     }
-    void Report(benchmark::State& state, size_t uCount) const
-    {
-        state.counters["hits"] = iHits;
-        state.counters["mean_travelled"] = iHits ? dTravelled / iHits : 0.0;
-        state.SetItemsProcessed(state.iterations() * uCount);
-    }
-};
+    state.counters["hits"] = iHits;
+    state.counters["mean_travelled"] = iHits ? dTravelled / iHits : 0.0;
+    state.SetItemsProcessed(state.iterations() * rxScene.axSweeps.size());
+}
 
 void BM_MeshUnionSweep_SpheresAtPyramid(benchmark::State& state)
 {
-    const Scene& rxScene = GetScene();
-    const MeshUnions xUnions(rxScene);
-    SweepTally xTally;
-    for (auto _ : state)
-    {
-        xTally = SweepTally();
-        for (const Scene::Sweep& x : rxScene.axSweeps)
-        {
-            // The union moves back along the sphere's motion to where it
-            // stands, the sphere waiting at its end: the same relative sweep.
-            V xNormal;
-            float fBackOff = 0.0f, fDepth = 0.0f;
-            if (Tolva_ConvexHull::SweptIntersects_NewMethod(xUnions.axUnions[x.uBox],
-                                                            Tolva_ConvexHull_Sphere{x.xStart + x.d, x.fRadius}, -x.d,
-                                                            xNormal, fBackOff, fDepth))
-                xTally.Hit(1.0f - fBackOff);
-            benchmark::DoNotOptimize(fBackOff);
-        }
-    }
-    xTally.Report(state, rxScene.axSweeps.size());
+    const MeshUnions xUnions(GetScene());
+    RunSpheresAtPyramid(state,
+                        [&](size_t, const Scene::Sweep& x, float& rfTravelled)
+                        {
+                            // The union moves back along the sphere's motion to
+                            // where it stands, the sphere waiting at its end:
+                            // the same relative sweep.
+                            V xNormal;
+                            float fBackOff = 0.0f, fDepth = 0.0f;
+                            if (!Tolva_ConvexHull::SweptIntersects_NewMethod(
+                                    xUnions.axUnions[x.uBox], Tolva_ConvexHull_Sphere{x.xStart + x.d, x.fRadius}, -x.d,
+                                    xNormal, fBackOff, fDepth))
+                                return false;
+                            rfTravelled = 1.0f - fBackOff;
+                            return true;
+                        });
 }
 
 void BM_ConvexSweep_SpheresAtPyramid(benchmark::State& state)
 {
-    const Scene& rxScene = GetScene();
-    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(rxScene);
-    SweepTally xTally;
-    for (auto _ : state)
-    {
-        xTally = SweepTally();
-        for (const Scene::Sweep& x : rxScene.axSweeps)
-        {
-            V xNormal;
-            float fBackOff = 0.0f, fDepth = 0.0f;
-            if (Tolva_ConvexHull::SweptIntersects_NewMethod(Tolva_ConvexHull_Sphere{x.xStart + x.d, x.fRadius},
-                                                            axHulls[x.uBox], x.d, xNormal, fBackOff, fDepth))
-                xTally.Hit(1.0f - fBackOff);
-            benchmark::DoNotOptimize(fBackOff);
-        }
-    }
-    xTally.Report(state, rxScene.axSweeps.size());
+    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(GetScene());
+    RunSpheresAtPyramid(state,
+                        [&](size_t, const Scene::Sweep& x, float& rfTravelled)
+                        {
+                            V xNormal;
+                            float fBackOff = 0.0f, fDepth = 0.0f;
+                            if (!Tolva_ConvexHull::SweptIntersects_NewMethod(
+                                    Tolva_ConvexHull_Sphere{x.xStart + x.d, x.fRadius}, axHulls[x.uBox], x.d, xNormal,
+                                    fBackOff, fDepth))
+                                return false;
+                            rfTravelled = 1.0f - fBackOff;
+                            return true;
+                        });
 }
 
 BENCHMARK(BM_PairingTestAndCCD_PyramidPairs);
@@ -526,29 +527,26 @@ template <class Shapes>
 void RunBulletConvexCast(benchmark::State& state, const Shapes& rxShapes)
 {
     const Scene& rxScene = GetScene();
-    const BulletBoxes xBoxes(rxScene, 0.001f);
+    std::vector<btTransform> axTransforms;
+    for (const Tolva_OBB& rxBox : rxScene.axBoxes)
+        axTransforms.push_back(Transform(rxBox));
     std::vector<std::unique_ptr<btSphereShape>> apxSpheres;
     for (const Scene::Sweep& x : rxScene.axSweeps)
         apxSpheres.emplace_back(new btSphereShape(x.fRadius));
-    SweepTally xTally;
-    for (auto _ : state)
-    {
-        xTally = SweepTally();
-        for (size_t u = 0; u < rxScene.axSweeps.size(); ++u)
-        {
-            const Scene::Sweep& x = rxScene.axSweeps[u];
-            const btTransform xFrom(btMatrix3x3::getIdentity(), Bt(x.xStart));
-            const btTransform xTo(btMatrix3x3::getIdentity(), Bt(x.xStart + x.d));
-            const btTransform& rxB = xBoxes.axTransforms[x.uBox];
-            btVoronoiSimplexSolver xSimplex;
-            btGjkConvexCast xCast(apxSpheres[u].get(), rxShapes.apxShapes[x.uBox].get(), &xSimplex);
-            btConvexCast::CastResult xResult;
-            if (xCast.calcTimeOfImpact(xFrom, xTo, rxB, rxB, xResult))
-                xTally.Hit(xResult.m_fraction);
-            benchmark::DoNotOptimize(xResult.m_fraction);
-        }
-    }
-    xTally.Report(state, rxScene.axSweeps.size());
+    RunSpheresAtPyramid(state,
+                        [&](size_t u, const Scene::Sweep& x, float& rfTravelled)
+                        {
+                            const btTransform xFrom(btMatrix3x3::getIdentity(), Bt(x.xStart));
+                            const btTransform xTo(btMatrix3x3::getIdentity(), Bt(x.xStart + x.d));
+                            const btTransform& rxB = axTransforms[x.uBox];
+                            btVoronoiSimplexSolver xSimplex;
+                            btGjkConvexCast xCast(apxSpheres[u].get(), rxShapes.apxShapes[x.uBox].get(), &xSimplex);
+                            btConvexCast::CastResult xResult;
+                            if (!xCast.calcTimeOfImpact(xFrom, xTo, rxB, rxB, xResult))
+                                return false;
+                            rfTravelled = float(xResult.m_fraction);
+                            return true;
+                        });
 }
 
 void BM_Bullet_ConvexCast_SpheresAtPyramid(benchmark::State& state)
