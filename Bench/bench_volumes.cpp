@@ -9,6 +9,7 @@
 //   with its stored tree, without it (the scan) and over a vector of
 //   plain boxes and spheres.
 // Run pinned: taskset -c 1-2 build/bench/Bench/bench_volumes --benchmark_repetitions=3
+#include "Bench/bench_EntityWorld.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tools_LBAABB_Tree.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
@@ -113,23 +114,7 @@ unsigned int PlainOccupier(PlainVolumeTrigger const& rx)
     return TOLVA_GUID_NONE;
 }
 
-bool AnyMessage(Tolva_Message const*) { return true; }
-
-struct World
-{
-    World()
-    {
-        Tolva_ClassifiedList_System::Initialise();
-        Tolva_Entity_System::Initialise();
-        Tolva_Network::Initialise(false, true, &AnyMessage, nullptr, 1, 1, 1, nullptr);
-        Tolva_Network::SetReadyForMessages(true);
-    }
-};
-
-void EnsureWorld()
-{
-    static World s_xWorld;
-}
+void EnsureWorld() { bench_EntityWorld::Ensure(); }
 
 void BM_Triggers_Engine(benchmark::State& state)
 {

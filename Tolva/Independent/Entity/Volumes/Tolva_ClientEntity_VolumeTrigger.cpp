@@ -77,10 +77,7 @@ bool Tolva_ClientEntity_VolumeTrigger::ShouldUnTrigger()
     using VT = Tolva_ServerEntity_VolumeTrigger;
     if (!(m_uFlags & VT::kuFlagTriggered))
         return false;
-    bool const bOccupied = IsVolumeOccupied();
-    bool const bLost = (m_uFlags & VT::kuFlagInverted) ? bOccupied : !bOccupied;
-    bool const bTimeUp = Tolva_Timers::GetServerAbsoluteTime() > m_fUnTriggerTime;
-    bool const bUnTrigger = (m_uFlags & VT::kuFlagDelayIsMinimum) ? bLost && bTimeUp : bLost || bTimeUp;
+    bool const bUnTrigger = VT::ShouldUnTriggerNow(m_uFlags, IsVolumeOccupied(), m_fUnTriggerTime);
     if (bUnTrigger)
         m_uFlags &= ~VT::kuFlagTriggered;
     return bUnTrigger;

@@ -43,40 +43,31 @@ void Tolva_ServerEntity_MultiDamageVolume::Update()
         ApplyDamage();
 }
 
+bool Tolva_ServerEntity_MultiDamageVolume::FindParentPose(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const
+{
+    Tolva_Matrix_3x3 xMatrix;
+    if (m_uParentGuid == TOLVA_GUID_NONE || !Tolva_VolumeEntity_Neighbours::Get().GetPhysicalObjectPose(m_uParentGuid, rxPosition, xMatrix))
+        return false;
+    rxOrientation = Tolva_Volume::QuatFromMatrix(xMatrix);
+    return true;
+}
+
 void Tolva_ServerEntity_MultiDamageVolume::ThreadedUpdate()
 {
     Tolva_Vector_3 xPosition;
-    Tolva_Matrix_3x3 xMatrix;
-    if (m_uParentGuid == TOLVA_GUID_NONE ||
-        !Tolva_VolumeEntity_Neighbours::Get().GetPhysicalObjectPose(m_uParentGuid, xPosition, xMatrix))
-        return;
-    if (!(m_uFlags & kuFlagFollowOrientation))
-    {
-        if (xPosition != m_xParentPosition)
-        {
-            m_pxVolumes->DisplaceVolumes(xPosition - m_xParentPosition);
-            m_xParentPosition = xPosition;
-        }
-        return;
-    }
-    Tolva_Quat const xOrientation = Tolva_Volume::QuatFromMatrix(xMatrix);
-    if (xPosition == m_xParentPosition && xOrientation == m_xParentOrientation)
-        return;
-    Tolva_Quat const xDelta = xOrientation * m_xParentOrientation.GetConjugate();
-    m_pxVolumes->MoveVolumes(xDelta, xPosition - xDelta.Rotate(m_xParentPosition));
-    m_xParentPosition = xPosition;
-    m_xParentOrientation = xOrientation;
+    Tolva_Quat xOrientation;
+    if (FindParentPose(xPosition, xOrientation))
+        m_xParentPose.Follow(*m_pxVolumes, xPosition, xOrientation, (m_uFlags & kuFlagFollowOrientation) != 0);
 }
 
 void Tolva_ServerEntity_MultiDamageVolume::UpdatePreviousParentObjectPosition()
 {
     Tolva_Vector_3 xPosition;
-    Tolva_Matrix_3x3 xMatrix;
-    if (m_uParentGuid == TOLVA_GUID_NONE ||
-        !Tolva_VolumeEntity_Neighbours::Get().GetPhysicalObjectPose(m_uParentGuid, xPosition, xMatrix))
+    Tolva_Quat xOrientation;
+    if (!FindParentPose(xPosition, xOrientation))
         return;
-    m_xParentPosition = xPosition;
-    m_xParentOrientation = Tolva_Volume::QuatFromMatrix(xMatrix);
+    m_xParentPose.xPosition = xPosition;
+    m_xParentPose.xOrientation = xOrientation;
 }
 
 bool Tolva_ServerEntity_MultiDamageVolume::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -87,8 +78,7 @@ bool Tolva_ServerEntity_MultiDamageVolume::ReadFromChunkStream(Tolva_Chunk_Strea
     int iVersion = 0, iOptions = 0, iBoxes = 0;
     unsigned int uFlags = 0, uParent = m_uParentGuid;
     float fAmount = 0.0f;
-    Tolva_Vector_3 xParentPosition = m_xParentPosition;
-    Tolva_Quat xParentOrientation = m_xParentOrientation;
+    Tolva_VolumeParentPose xParentPose = m_xParentPose;
     xIn.Read(iVersion);
     xIn.Read(iOptions);
     xIn.Read(uFlags);
@@ -98,8 +88,8 @@ bool Tolva_ServerEntity_MultiDamageVolume::ReadFromChunkStream(Tolva_Chunk_Strea
     if (iVersion >= 2)
     {
         xIn.Read(uParent);
-        xIn.Read(xParentPosition);
-        xIn.Read(xParentOrientation);
+        xIn.Read(xParentPose.xPosition);
+        xIn.Read(xParentPose.xOrientation);
     }
     if (!xIn.IsOk())
     {
@@ -122,15 +112,14 @@ bool Tolva_ServerEntity_MultiDamageVolume::ReadFromChunkStream(Tolva_Chunk_Strea
     m_uFlags = iVersion == 0 ? (uFlags & ~3u) : uFlags;
     m_fDamageAmount = fAmount;
     m_uParentGuid = uParent;
-    m_xParentPosition = xParentPosition;
-    m_xParentOrientation = xParentOrientation;
+    m_xParentPose = xParentPose;
     return true;
 }
 
 void Tolva_ServerEntity_MultiDamageVolume::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     Tolva_ServerEntity_Activatable::WriteToChunkStream(rxStream);
-    rxStream << kiRecordVersion << m_iDamageOptions << m_uFlags << m_fDamageAmount << m_uParentGuid << m_xParentPosition;
-    Tolva_Volume::WriteQuat(rxStream, m_xParentOrientation);
+    rxStream << kiRecordVersion << m_iDamageOptions << m_uFlags << m_fDamageAmount << m_uParentGuid << m_xParentPose.xPosition;
+    Tolva_Volume::WriteQuat(rxStream, m_xParentPose.xOrientation);
     m_pxVolumes->WriteToChunkStream(rxStream);
 }

@@ -16,6 +16,7 @@
 // only this entity's group and last seen pose).
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Activatable.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeParentPose.h"
 
 #include <memory>
 
@@ -52,19 +53,20 @@ public:
     void SetFlags(unsigned int uFlags) { m_uFlags = uFlags; }
     unsigned int GetParentGuid() const { return m_uParentGuid; }
     void SetParentGuid(unsigned int uGuid) { m_uParentGuid = uGuid; }
-    Tolva_Vector_3 const& GetParentPositionLastSeen() const { return m_xParentPosition; }
-    Tolva_Quat const& GetParentOrientationLastSeen() const { return m_xParentOrientation; }
+    Tolva_Vector_3 const& GetParentPositionLastSeen() const { return m_xParentPose.xPosition; }
+    Tolva_Quat const& GetParentOrientationLastSeen() const { return m_xParentPose.xOrientation; }
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_MultiDamageVolume> s_xList;
 
 private:
     void Join();
+    // The physical-object parent's pose; false without one.
+    bool FindParentPose(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const;
 
     int m_iDamageOptions = 0;
     std::unique_ptr<Tolva_VolumeGroup> m_pxVolumes;
     float m_fDamageAmount = 0.0f;
     unsigned int m_uFlags = 0;
     unsigned int m_uParentGuid = TOLVA_GUID_NONE;
-    Tolva_Vector_3 m_xParentPosition;
-    Tolva_Quat m_xParentOrientation;
+    Tolva_VolumeParentPose m_xParentPose;
 };

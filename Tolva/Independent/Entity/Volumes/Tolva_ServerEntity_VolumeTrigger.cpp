@@ -74,19 +74,18 @@ bool Tolva_ServerEntity_VolumeTrigger::ShouldTrigger()
     return m_ucThreadedValid ? m_ucThreadedResult != 0 : InternalShouldTrigger();
 }
 
-bool Tolva_ServerEntity_VolumeTrigger::IsConditionLost() const
+bool Tolva_ServerEntity_VolumeTrigger::ShouldUnTriggerNow(unsigned int uFlags, bool bOccupied, float fUnTriggerTime)
 {
-    bool const bOccupied = GetOccupierGuid() != TOLVA_GUID_NONE;
-    return (m_uFlags & kuFlagInverted) ? bOccupied : !bOccupied;
+    if (!(uFlags & kuFlagTriggered))
+        return false;
+    bool const bLost = (uFlags & kuFlagInverted) ? bOccupied : !bOccupied;
+    bool const bTimeUp = Tolva_Timers::GetServerAbsoluteTime() > fUnTriggerTime;
+    return (uFlags & kuFlagDelayIsMinimum) ? bLost && bTimeUp : bLost || bTimeUp;
 }
 
 bool Tolva_ServerEntity_VolumeTrigger::ShouldUnTrigger()
 {
-    if (!(m_uFlags & kuFlagTriggered))
-        return false;
-    bool const bLost = IsConditionLost();
-    bool const bTimeUp = Tolva_Timers::GetServerAbsoluteTime() > m_fUnTriggerTime;
-    return (m_uFlags & kuFlagDelayIsMinimum) ? bLost && bTimeUp : bLost || bTimeUp;
+    return (m_uFlags & kuFlagTriggered) && ShouldUnTriggerNow(m_uFlags, GetOccupierGuid() != TOLVA_GUID_NONE, m_fUnTriggerTime);
 }
 
 void Tolva_ServerEntity_VolumeTrigger::OnTrigger()
@@ -153,22 +152,8 @@ void Tolva_ServerEntity_VolumeTrigger::UpdateRelativeToParent()
 {
     Tolva_Vector_3 xPosition;
     Tolva_Quat xOrientation;
-    if (!FindParentPose(xPosition, xOrientation))
-        return;
-    if (!(m_uFlags & kuFlagFollowOrientation))
-    {
-        if (xPosition == m_xParentPosition)
-            return;
-        m_pxVolumes->DisplaceVolumes(xPosition - m_xParentPosition);
-        m_xParentPosition = xPosition;
-        return;
-    }
-    if (xPosition == m_xParentPosition && xOrientation == m_xParentOrientation)
-        return;
-    Tolva_Quat const xDelta = xOrientation * m_xParentOrientation.GetConjugate();
-    m_pxVolumes->MoveVolumes(xDelta, xPosition - xDelta.Rotate(m_xParentPosition));
-    m_xParentPosition = xPosition;
-    m_xParentOrientation = xOrientation;
+    if (FindParentPose(xPosition, xOrientation))
+        m_xParentPose.Follow(*m_pxVolumes, xPosition, xOrientation, (m_uFlags & kuFlagFollowOrientation) != 0);
 }
 
 void Tolva_ServerEntity_VolumeTrigger::UpdatePreviousParentObjectPosition()
@@ -177,8 +162,8 @@ void Tolva_ServerEntity_VolumeTrigger::UpdatePreviousParentObjectPosition()
     Tolva_Quat xOrientation;
     if (!FindParentPose(xPosition, xOrientation))
         return;
-    m_xParentPosition = xPosition;
-    m_xParentOrientation = xOrientation;
+    m_xParentPose.xPosition = xPosition;
+    m_xParentPose.xOrientation = xOrientation;
 }
 
 bool Tolva_ServerEntity_VolumeTrigger::IsBaseOrDerivativeOf(unsigned short usClassID) const
@@ -249,8 +234,7 @@ bool Tolva_ServerEntity_VolumeTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& r
         return false;
     xIn.Resynchronise();
     unsigned int uFlags = 0, uTarget = 0, uParent = TOLVA_GUID_NONE, uOccupier = TOLVA_GUID_NONE;
-    Tolva_Vector_3 xParentPosition = m_xParentPosition;
-    Tolva_Quat xParentOrientation = m_xParentOrientation;
+    Tolva_VolumeParentPose xParentPose = m_xParentPose;
     float fDelay = m_fUnTriggerDelay, fTimeLeft = 0.0f;
     xIn.Read(uFlags);
     xIn.Read(uTarget);
@@ -258,8 +242,8 @@ bool Tolva_ServerEntity_VolumeTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& r
         xIn.Read(uParent);
     if (iVersion >= 2)
     {
-        xIn.Read(xParentPosition);
-        xIn.Read(xParentOrientation);
+        xIn.Read(xParentPose.xPosition);
+        xIn.Read(xParentPose.xOrientation);
     }
     if (iVersion >= 3)
         xIn.Read(uOccupier);
@@ -278,8 +262,7 @@ bool Tolva_ServerEntity_VolumeTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& r
     m_uFlags = uFlags;
     m_uTargetGuid = uTarget;
     m_uParentGuid = uParent;
-    m_xParentPosition = xParentPosition;
-    m_xParentOrientation = xParentOrientation;
+    m_xParentPose = xParentPose;
     m_uOccupierGuid = uOccupier;
     m_fUnTriggerDelay = fDelay;
     if (iVersion >= 5)
@@ -291,8 +274,8 @@ void Tolva_ServerEntity_VolumeTrigger::WriteToChunkStream(Tolva_Chunk_Stream& rx
 {
     rxStream << kiRecordVersion;
     Tolva_ServerEntity_Trigger::WriteToChunkStream(rxStream);
-    rxStream << m_uFlags << m_uTargetGuid << m_uParentGuid << m_xParentPosition;
-    rxStream << m_xParentOrientation.x << m_xParentOrientation.y << m_xParentOrientation.z << m_xParentOrientation.w;
+    rxStream << m_uFlags << m_uTargetGuid << m_uParentGuid << m_xParentPose.xPosition;
+    Tolva_Volume::WriteQuat(rxStream, m_xParentPose.xOrientation);
     rxStream << m_uOccupierGuid << m_fUnTriggerDelay << (m_fUnTriggerTime - Tolva_Timers::GetServerAbsoluteTime());
     m_pxVolumes->WriteToChunkStream(rxStream);
 }

@@ -27,6 +27,7 @@
 // whose tests keep their state per call).
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeParentPose.h"
 
 #include <memory>
 
@@ -100,11 +101,13 @@ public:
     float GetUnTriggerTime() const { return m_fUnTriggerTime; }
     unsigned int GetParentGuid() const { return m_uParentGuid; }
     void SetParentGuid(unsigned int uGuid) { m_uParentGuid = uGuid; }
-    Tolva_Vector_3 const& GetParentPositionLastSeen() const { return m_xParentPosition; }
-    Tolva_Quat const& GetParentOrientationLastSeen() const { return m_xParentOrientation; }
+    Tolva_Vector_3 const& GetParentPositionLastSeen() const { return m_xParentPose.xPosition; }
+    Tolva_Quat const& GetParentOrientationLastSeen() const { return m_xParentPose.xOrientation; }
 
     // The create data after the trigger part, as the client half reads it;
     // false (a console line) when it is damaged.
+    // The untrigger rule both halves apply to a triggered trigger.
+    static bool ShouldUnTriggerNow(unsigned int uFlags, bool bOccupied, float fUnTriggerTime);
     static bool ReadClientCreateFields(Tolva_Chunk_Stream& rxStream, unsigned int& ruFlags, unsigned int& ruTarget,
                                        float& rfDelay, Tolva_VolumeGroup& rxGroup);
 
@@ -112,8 +115,6 @@ public:
 
 private:
     bool FindParentPose(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const;
-    // Whether the occupancy no longer gives the condition.
-    bool IsConditionLost() const;
 
     std::unique_ptr<Tolva_VolumeGroup> m_pxVolumes;
     unsigned int m_uTargetGuid = TOLVA_GUID_NONE;
@@ -124,7 +125,6 @@ private:
     unsigned char m_ucThreadedBusy = 0;
     unsigned char m_ucThreadedValid = 0;
     unsigned int m_uParentGuid = TOLVA_GUID_NONE;
-    Tolva_Vector_3 m_xParentPosition;
-    Tolva_Quat m_xParentOrientation;
+    Tolva_VolumeParentPose m_xParentPose;
     unsigned char m_ucThreadedResult = 0;
 };
