@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
+#include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_DynamicMusicTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FMVTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FlowGraphBlock.h"
@@ -204,6 +205,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_SoundController::RegisterClass();
     Tolva_ServerEntity_DynamicMusicTrigger::RegisterClass();
     Tolva_ServerEntity_FMVTrigger::RegisterClass();
+    Tolva_ServerEntity_ConsoleVar::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)
