@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_DynamicMusicTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FMVTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FlowGraphBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SoundController.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -206,6 +207,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_DynamicMusicTrigger::RegisterClass();
     Tolva_ServerEntity_FMVTrigger::RegisterClass();
     Tolva_ServerEntity_ConsoleVar::RegisterClass();
+    Tolva_ServerEntity_LookAtTrigger::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)
