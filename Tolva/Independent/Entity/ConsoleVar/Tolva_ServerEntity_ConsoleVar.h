@@ -75,6 +75,8 @@ public:
         m_uTrackedGuid = uGuid;
         m_uFlags = uFlags;
     }
+    // Tools and tests (level data sets it through the record).
+    void SetType(int iType) { m_iType = iType; }
     int GetType() const { return m_iType; }
     unsigned int GetTrackedGuid() const { return m_uTrackedGuid; }
     unsigned int GetFlags() const { return m_uFlags; }
