@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -56,6 +57,24 @@ float CurrentFloat(Var const* pxVar)
 }
 bool CurrentBool(Var const* pxVar) { return pxVar->m_xData.m_pvData && *static_cast<bool const*>(pxVar->m_xData.m_pvData); }
 
+// Raised to the minimum, then lowered to the maximum; written (and the
+// change flagged) only when it differs.
+template <class T>
+void WriteClamped(Var* pxVar, T xValue, T xMinimum, T xMaximum)
+{
+    if (!pxVar->m_xData.m_pvData)
+        return;
+    if (xValue < xMinimum)
+        xValue = xMinimum;
+    if (xValue > xMaximum)
+        xValue = xMaximum;
+    T* const pxData = static_cast<T*>(pxVar->m_xData.m_pvData);
+    if (*pxData == xValue)
+        return;
+    *pxData = xValue;
+    MarkChanged(pxVar);
+}
+
 // An int result worked out wide: clamped into the int range.
 int ClampToInt(long long llValue)
 {
@@ -80,13 +99,7 @@ Tolva_ClientEntity_ConsoleVar::~Tolva_ClientEntity_ConsoleVar()
 
 Tolva_Entity_Client* Tolva_ClientEntity_ConsoleVar::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ClientEntity_ConsoleVar* const pxEntity = new (std::nothrow) Tolva_ClientEntity_ConsoleVar(kusClassID, uGuid);
-    if (pxEntity && !pxEntity->ReadFromChunkStream(rxStream))
-    {
-        delete pxEntity;
-        return nullptr;
-    }
-    return pxEntity;
+    return Tolva_EntityFromRecord<Tolva_ClientEntity_ConsoleVar>(rxStream, kusClassID, uGuid);
 }
 
 Tolva_Entity* Tolva_ClientEntity_ConsoleVar::CreateFromCreateMessage(Tolva_Message const* pxMessage)
@@ -321,33 +334,15 @@ void Tolva_ClientEntity_ConsoleVar::SetBoolean(Var* pxVar, bool bValue)
 void Tolva_ClientEntity_ConsoleVar::SetInteger(Var* pxVar, int iValue)
 {
     using namespace Tolva_ClientEntity_ConsoleVar_Local;
-    if (!IsOfType(pxVar, Var::eTYPE_INT) || !pxVar->m_xData.m_pvData)
-        return;
-    if (iValue < pxVar->m_xData.m_xMinimum.i)
-        iValue = pxVar->m_xData.m_xMinimum.i;
-    if (iValue > pxVar->m_xData.m_xMaximum.i)
-        iValue = pxVar->m_xData.m_xMaximum.i;
-    int* const piData = static_cast<int*>(pxVar->m_xData.m_pvData);
-    if (*piData == iValue)
-        return;
-    *piData = iValue;
-    MarkChanged(pxVar);
+    if (IsOfType(pxVar, Var::eTYPE_INT))
+        WriteClamped(pxVar, iValue, pxVar->m_xData.m_xMinimum.i, pxVar->m_xData.m_xMaximum.i);
 }
 
 void Tolva_ClientEntity_ConsoleVar::SetFloat(Var* pxVar, float fValue)
 {
     using namespace Tolva_ClientEntity_ConsoleVar_Local;
-    if (!IsOfType(pxVar, Var::eTYPE_FLOAT) || !pxVar->m_xData.m_pvData || std::isnan(fValue))
-        return;
-    if (fValue < pxVar->m_xData.m_xMinimum.f)
-        fValue = pxVar->m_xData.m_xMinimum.f;
-    if (fValue > pxVar->m_xData.m_xMaximum.f)
-        fValue = pxVar->m_xData.m_xMaximum.f;
-    float* const pfData = static_cast<float*>(pxVar->m_xData.m_pvData);
-    if (*pfData == fValue)
-        return;
-    *pfData = fValue;
-    MarkChanged(pxVar);
+    if (IsOfType(pxVar, Var::eTYPE_FLOAT) && !std::isnan(fValue))
+        WriteClamped(pxVar, fValue, pxVar->m_xData.m_xMinimum.f, pxVar->m_xData.m_xMaximum.f);
 }
 
 void Tolva_ClientEntity_ConsoleVar::DoSetOperation(Var* pxVar, float fValue)

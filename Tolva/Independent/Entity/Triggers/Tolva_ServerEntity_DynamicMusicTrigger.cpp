@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -34,13 +35,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_DynamicMusicTrigger::Create(unsigned int
 
 Tolva_Entity_Server* Tolva_ServerEntity_DynamicMusicTrigger::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_DynamicMusicTrigger* const pxTrigger = new (std::nothrow) Tolva_ServerEntity_DynamicMusicTrigger(kusClassID, uGuid);
-    if (pxTrigger && !pxTrigger->ReadFromChunkStream(rxStream))
-    {
-        delete pxTrigger;
-        return nullptr;
-    }
-    return pxTrigger;
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_DynamicMusicTrigger>(rxStream, kusClassID, uGuid);
 }
 
 void Tolva_ServerEntity_DynamicMusicTrigger::RegisterClass()

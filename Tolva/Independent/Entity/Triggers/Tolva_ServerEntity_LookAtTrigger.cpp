@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -85,13 +86,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_LookAtTrigger::Create(unsigned int uGuid
 
 Tolva_Entity_Server* Tolva_ServerEntity_LookAtTrigger::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_LookAtTrigger* const pxTrigger = new (std::nothrow) Tolva_ServerEntity_LookAtTrigger(kusClassID, uGuid);
-    if (pxTrigger && !pxTrigger->ReadFromChunkStream(rxStream))
-    {
-        delete pxTrigger;
-        return nullptr;
-    }
-    return pxTrigger;
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_LookAtTrigger>(rxStream, kusClassID, uGuid);
 }
 
 void Tolva_ServerEntity_LookAtTrigger::RegisterClass()
@@ -194,13 +189,7 @@ void Tolva_ServerEntity_LookAtTrigger::MakeCreateMessage(unsigned int uMachine, 
     unsigned char aucData[kuCreateDataBytes];
     WriteCreateData(aucData);
     std::memcpy(pxMessage->pData, aucData, kuCreateDataBytes);
-    pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;
-    pxMessage->uEntityGuid = GetGuid();
-    pxMessage->bGuaranteed = bFlagged;
-    if (uMachine == TOLVA_GUID_NONE)
-        Tolva_Network::Send(pxMessage, true, true);
-    else
-        Tolva_Network::SendToSpecificMachine(pxMessage, uMachine, true);
+    SendCreateMessage(pxMessage, uMachine, bFlagged);
 }
 
 void Tolva_ServerEntity_LookAtTrigger::OnActivation()
@@ -423,26 +412,38 @@ int Tolva_ClientEntity_LookAtTrigger::CountLookers() const
     bool const bInvert = (m_ucFlags & FLAG_INVERT) != 0;
     unsigned int const uPreviousCamera = Tolva_Camera::GetCameraIndex();
     int const iCameras = Tolva_Camera::GetNumberOfCameras();
+    // Player i looks through camera i, in guid order (player 1000 through
+    // camera 0): only the players with the lowest guids have a camera, so
+    // the walk keeps those few, sorted, without allocating.
+    Tolva_Entity_Player const* apxPlayers[Tolva_Camera::kuMaxCameras] = {};
+    int iPlayers = 0;
+    int const iKept = iCameras < static_cast<int>(Tolva_Camera::kuMaxCameras) ? iCameras : static_cast<int>(Tolva_Camera::kuMaxCameras);
+    for (Tolva_EntityHashTable_ConstIt<Tolva_Entity_Player> xIt(Tolva_Entity_Player::s_xList, false); xIt.GetCurrent(); xIt.Next())
+    {
+        Tolva_Entity_Player const* const pxPlayer = xIt.GetCurrent();
+        int iAt = iPlayers < iKept ? iPlayers++ : iKept;
+        for (; iAt > 0 && apxPlayers[iAt - 1]->GetGuid() > pxPlayer->GetGuid(); --iAt)
+            if (iAt < iKept)
+                apxPlayers[iAt] = apxPlayers[iAt - 1];
+        if (iAt < iKept)
+            apxPlayers[iAt] = pxPlayer;
+    }
     int iCount = 0;
-    int iIndex = 0;
-    // Guid order: player 1000 looks through camera 0, 1001 through camera 1.
-    Tolva_Entity_Player::s_xList.ForEach([&](Tolva_Entity_Player const* pxPlayer) {
-        int const i = iIndex++;
-        if (i >= iCameras)
-            return;
-        if (!(m_uMode & 1u) && pxPlayer->GetGuid() != static_cast<unsigned int>(m_iPlayerNumber) + 1000u)
-            return;
+    for (int i = 0; i < iPlayers; ++i)
+    {
+        if (!(m_uMode & 1u) && apxPlayers[i]->GetGuid() != static_cast<unsigned int>(m_iPlayerNumber) + 1000u)
+            continue;
         if (s_pfnGetCanTriggerCallback && !s_pfnGetCanTriggerCallback(i))
-            return;
+            continue;
         if (bPointMissing)
         {
             iCount += bInvert ? 1 : 0;
-            return;
+            continue;
         }
         Tolva_Camera::SelectCamera(static_cast<unsigned int>(i));
         if (Passes(xPoint, xDirection) != bInvert)
             ++iCount;
-    });
+    }
     if (Tolva_Camera::GetCameraIndex() != uPreviousCamera && uPreviousCamera < Tolva_Camera::kuMaxCameras)
         Tolva_Camera::SelectCamera(uPreviousCamera);
     return iCount;

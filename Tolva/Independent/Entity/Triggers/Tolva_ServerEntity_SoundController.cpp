@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -79,13 +80,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_SoundController::Create(unsigned int uGu
 
 Tolva_Entity_Server* Tolva_ServerEntity_SoundController::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_SoundController* const pxController = new (std::nothrow) Tolva_ServerEntity_SoundController(kusClassID, uGuid);
-    if (pxController && !pxController->ReadFromChunkStream(rxStream))
-    {
-        delete pxController;
-        return nullptr;
-    }
-    return pxController;
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_SoundController>(rxStream, kusClassID, uGuid);
 }
 
 void Tolva_ServerEntity_SoundController::RegisterClass()
@@ -195,13 +190,7 @@ Tolva_Entity* Tolva_ClientEntity_SoundController::CreateFromCreateMessage(Tolva_
 
 Tolva_Entity_Client* Tolva_ClientEntity_SoundController::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ClientEntity_SoundController* const pxClient = new (std::nothrow) Tolva_ClientEntity_SoundController(kusClassID, uGuid);
-    if (pxClient && !pxClient->ReadFromChunkStream(rxStream))
-    {
-        delete pxClient;
-        return nullptr;
-    }
-    return pxClient;
+    return Tolva_EntityFromRecord<Tolva_ClientEntity_SoundController>(rxStream, kusClassID, uGuid);
 }
 
 void Tolva_ClientEntity_SoundController::RegisterClass()

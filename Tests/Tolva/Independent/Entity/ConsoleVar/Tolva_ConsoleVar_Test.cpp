@@ -19,6 +19,7 @@
 namespace tolva_consolevar_test
 {
 using Tolva_LevelLogicTestSupport::Bytes;
+using Tolva_LevelLogicTestSupport::Deliver;
 using Tolva_LevelLogicTestSupport::MakeWithPayload;
 using Tolva_TriggerTestSupport::g_xLog;
 typedef Tolva_ClientEntity_ConsoleVar Client;
@@ -36,12 +37,6 @@ Bytes Change(int iOperation, float fValue)
     return xOut;
 }
 
-void Deliver(Tolva_Entity& rxEntity, unsigned short usMsgID, Bytes const& xPayload)
-{
-    Tolva_Message* const pxMessage = MakeWithPayload(usMsgID, rxEntity.GetGuid(), xPayload);
-    rxEntity.HandleMessage(pxMessage);
-    Tolva_Network::DestroyMessage(pxMessage);
-}
 
 // A variable of the console's own, registered as code registers one.
 struct CodeVar

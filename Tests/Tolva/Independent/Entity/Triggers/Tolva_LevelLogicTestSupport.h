@@ -69,6 +69,16 @@ inline Tolva_Message* MakeWithPayload(unsigned short usMsgID, unsigned int uGuid
     return pxMessage;
 }
 
+// Hands the entity a message with the payload directly; answers whether it
+// was handled.
+inline bool Deliver(Tolva_Entity& rxEntity, unsigned short usMsgID, Bytes const& xPayload = {})
+{
+    Tolva_Message* const pxMessage = MakeWithPayload(usMsgID, rxEntity.GetGuid(), xPayload);
+    bool const bHandled = rxEntity.HandleMessage(pxMessage);
+    Tolva_Network::DestroyMessage(pxMessage);
+    return bHandled;
+}
+
 template <class T>
 void Append(Bytes& rxOut, T const& xValue)
 {

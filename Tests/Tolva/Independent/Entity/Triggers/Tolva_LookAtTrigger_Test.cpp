@@ -17,6 +17,7 @@
 namespace tolva_lookattrigger_test
 {
 using Tolva_LevelLogicTestSupport::Bytes;
+using Tolva_LevelLogicTestSupport::Deliver;
 using Tolva_LevelLogicTestSupport::MakeWithPayload;
 using Tolva_TriggerTestSupport::g_xLog;
 typedef Tolva_ServerEntity_LookAtTrigger Server;
@@ -44,12 +45,6 @@ struct Parent
     }
 };
 
-void Deliver(Tolva_Entity& rxEntity, unsigned short usMsgID, Bytes const& xPayload)
-{
-    Tolva_Message* const pxMessage = MakeWithPayload(usMsgID, rxEntity.GetGuid(), xPayload);
-    rxEntity.HandleMessage(pxMessage);
-    Tolva_Network::DestroyMessage(pxMessage);
-}
 
 Bytes Counts(int iOld, int iNew)
 {

@@ -14,6 +14,7 @@
 namespace tolva_mediatriggers_test
 {
 using Tolva_LevelLogicTestSupport::Bytes;
+using Tolva_LevelLogicTestSupport::Deliver;
 using Tolva_LevelLogicTestSupport::g_xClientHandled;
 using Tolva_LevelLogicTestSupport::MakeWithPayload;
 using Tolva_TriggerTestSupport::g_xLog;
@@ -21,13 +22,6 @@ using Tolva_TriggerTestSupport::g_xLog;
 constexpr unsigned int kuPhonon = 200004u;
 constexpr unsigned int kuMusicHash = Tolva_GetHashID("Combat_Start");
 
-bool Deliver(Tolva_Entity& rxEntity, unsigned short usMsgID, Bytes const& xPayload = {})
-{
-    Tolva_Message* const pxMessage = MakeWithPayload(usMsgID, rxEntity.GetGuid(), xPayload);
-    bool const bHandled = rxEntity.HandleMessage(pxMessage);
-    Tolva_Network::DestroyMessage(pxMessage);
-    return bHandled;
-}
 
 // The server record as the server half writes it, with no events and the given status.
 void ServerRecord(Tolva_Chunk_Stream& rxOut, Tolva_Entity::Status ucStatus)

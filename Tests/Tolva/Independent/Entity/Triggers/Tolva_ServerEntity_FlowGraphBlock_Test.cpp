@@ -12,6 +12,7 @@
 namespace tolva_serverentity_flowgraphblock_test
 {
 using Tolva_LevelLogicTestSupport::Bytes;
+using Tolva_LevelLogicTestSupport::Deliver;
 using Tolva_LevelLogicTestSupport::MakeWithPayload;
 using Tolva_LevelLogicTestSupport::Written;
 
@@ -29,13 +30,6 @@ void MakeLongRunning(Tolva_FlowGraph& rxGraph)
     pxPause->AddOutput(rxGraph.GetNode(Tolva_FlowGraph::kiEndHandle));
 }
 
-bool Deliver(Tolva_ServerEntity_FlowGraphBlock& rxBlock, unsigned short usMsgID, Bytes const& xPayload = {})
-{
-    Tolva_Message* const pxMessage = MakeWithPayload(usMsgID, rxBlock.GetGuid(), xPayload);
-    bool const bHandled = rxBlock.HandleMessage(pxMessage);
-    Tolva_Network::DestroyMessage(pxMessage);
-    return bHandled;
-}
 
 Bytes Hash(unsigned int uHash)
 {
