@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
+#include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace Tolva_Physics_Solver_Local
 {
@@ -248,12 +252,10 @@ void Tolva_Physics_Solver_Body::Initialise(Tolva_Physics_Ragdoll_CollisionObject
     Tolva_Physics_BodyState* pxState = rxNeighbours.GetCollisionObjectState(pxObject);
     if (pxState == nullptr)
     {
-        // An object without a state takes part as an immovable point that
-        // writes nothing back.
-        static thread_local Tolva_Physics_BodyState tl_xNoState;
-        tl_xNoState = Tolva_Physics_BodyState();
-        Initialise(&tl_xNoState, 0.0f, Tolva_Physics_Solver::fRAGDOLL_RESTITUTION,
-                   Tolva_Physics_Solver::fRAGDOLL_FRICTION);
+        // An object without a state keeps its place among its ragdoll's
+        // bodies as an immovable body that writes nothing back.
+        std::memset(static_cast<void*>(this), 0, sizeof(*this));
+        m_fFriction = Tolva_Physics_Solver::fRAGDOLL_FRICTION;
         return;
     }
     Initialise(pxState, rxNeighbours.GetCollisionObjectInvMass(pxObject), Tolva_Physics_Solver::fRAGDOLL_RESTITUTION,
@@ -445,6 +447,139 @@ inline void ApplySingle(Tolva_Physics_Solver_Body& rxBody, const Tolva_AVector3&
     rxBody.m_xAngularVelocity += rxAngular * fImpulse;
 }
 
+#if defined(__SSE__)
+// The contact solves run once per contact and iteration: on four lanes, with
+// each body's velocities held in registers across the three rows. The
+// fourth lane carries nothing. Results match the plain forms below to
+// rounding.
+inline __m128 Load(const Tolva_AVector3& rxVector) { return _mm_load_ps(&rxVector.x); }
+inline void Store(Tolva_AVector3& rxVector, __m128 v) { _mm_store_ps(&rxVector.x, v); }
+inline __m128 Cross(__m128 a, __m128 b)
+{
+    const __m128 aYZX = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 bYZX = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 c = _mm_sub_ps(_mm_mul_ps(a, bYZX), _mm_mul_ps(aYZX, b));
+    return _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 2, 1));
+}
+inline float Dot(__m128 a, __m128 b)
+{
+    const __m128 m = _mm_mul_ps(a, b);
+    const __m128 xy = _mm_add_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(m, m)));
+}
+inline __m128 Scale(__m128 v, float f) { return _mm_mul_ps(v, _mm_set1_ps(f)); }
+
+// The three rows of a contact in turn. The relative point velocity after a
+// row's impulse is the one before plus the impulse times the row's response
+// (its direction through both bodies' masses and inverse inertias), which
+// does not depend on the velocities: the rows then follow each other without
+// a round trip through the bodies, and the bodies take the three impulses
+// at the end.
+inline __m128 PairResponse(__m128 xDirection, float fMasses, const Tolva_AVector3& rxAngularA, __m128 rA,
+                           const Tolva_AVector3& rxAngularB, __m128 rB)
+{
+    return _mm_add_ps(_mm_add_ps(Scale(xDirection, fMasses), Cross(Load(rxAngularA), rA)),
+                      Cross(Load(rxAngularB), rB));
+}
+
+inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
+{
+    Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
+    Tolva_Physics_Solver_Body& rxB = *rxContact.m_pxBodyB;
+    const __m128 rA = Load(rxContact.m_xRA);
+    const __m128 rB = Load(rxContact.m_xRB);
+    const float mA = rxA.m_fInvMass;
+    const float mB = rxB.m_fInvMass;
+    const __m128 xNormal = Load(rxContact.m_xNormal);
+    __m128 xRelative = _mm_sub_ps(_mm_add_ps(Load(rxA.m_xLinearVelocity), Cross(Load(rxA.m_xAngularVelocity), rA)),
+                                  _mm_add_ps(Load(rxB.m_xLinearVelocity), Cross(Load(rxB.m_xAngularVelocity), rB)));
+    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
+    const float fNew = std::max(0.0f, fOld + rxContact.m_fNormalEffectiveMass *
+                                                 (rxContact.m_fBounceVelocity - Dot(xRelative, xNormal) + fBias));
+    rxContact.m_fAccumulatedNormalImpulse = fNew;
+    const float fDeltaN = fNew - fOld;
+    float fDeltaT1 = 0.0f;
+    float fDeltaT2 = 0.0f;
+    const __m128 xT1 = Load(rxContact.m_xT1);
+    const __m128 xT2 = Load(rxContact.m_xT2);
+    if (fNew > 0.0f)
+    {
+        const float fMasses = mA + mB;
+        const float fLimit = fNew * rxA.m_fFriction * rxB.m_fFriction;
+        xRelative = _mm_add_ps(xRelative, Scale(PairResponse(xNormal, fMasses, rxContact.m_xAngularA_N, rA,
+                                                             rxContact.m_xAngularB_N, rB),
+                                                fDeltaN));
+        const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+        const float fNewT1 =
+            std::clamp(fOldT1 - rxContact.m_fT1EffectiveMass * Dot(xRelative, xT1), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT1Impulse = fNewT1;
+        fDeltaT1 = fNewT1 - fOldT1;
+        xRelative = _mm_add_ps(xRelative, Scale(PairResponse(xT1, fMasses, rxContact.m_xAngularA_T1, rA,
+                                                             rxContact.m_xAngularB_T1, rB),
+                                                fDeltaT1));
+        const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+        const float fNewT2 =
+            std::clamp(fOldT2 - rxContact.m_fT2EffectiveMass * Dot(xRelative, xT2), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT2Impulse = fNewT2;
+        fDeltaT2 = fNewT2 - fOldT2;
+    }
+    const __m128 xLinear =
+        _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
+    const __m128 xAngularA = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularA_N), fDeltaN),
+                                                   Scale(Load(rxContact.m_xAngularA_T1), fDeltaT1)),
+                                        Scale(Load(rxContact.m_xAngularA_T2), fDeltaT2));
+    const __m128 xAngularB = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularB_N), fDeltaN),
+                                                   Scale(Load(rxContact.m_xAngularB_T1), fDeltaT1)),
+                                        Scale(Load(rxContact.m_xAngularB_T2), fDeltaT2));
+    Store(rxA.m_xLinearVelocity, _mm_add_ps(Load(rxA.m_xLinearVelocity), Scale(xLinear, mA)));
+    Store(rxA.m_xAngularVelocity, _mm_add_ps(Load(rxA.m_xAngularVelocity), xAngularA));
+    Store(rxB.m_xLinearVelocity, _mm_sub_ps(Load(rxB.m_xLinearVelocity), Scale(xLinear, mB)));
+    Store(rxB.m_xAngularVelocity, _mm_sub_ps(Load(rxB.m_xAngularVelocity), xAngularB));
+}
+
+inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float fBias)
+{
+    Tolva_Physics_Solver_Body& rxBody = *rxContact.m_pxBody;
+    const __m128 r = Load(rxContact.m_xR);
+    const float m = rxBody.m_fInvMass;
+    const __m128 xNormal = Load(rxContact.m_xNormal);
+    __m128 xRelative = _mm_add_ps(Load(rxBody.m_xLinearVelocity), Cross(Load(rxBody.m_xAngularVelocity), r));
+    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
+    const float fNew = std::max(0.0f, fOld + rxContact.m_fNormalEffectiveMass *
+                                                 (rxContact.m_fBounceVelocity - Dot(xRelative, xNormal) + fBias));
+    rxContact.m_fAccumulatedNormalImpulse = fNew;
+    const float fDeltaN = fNew - fOld;
+    float fDeltaT1 = 0.0f;
+    float fDeltaT2 = 0.0f;
+    const __m128 xT1 = Load(rxContact.m_xT1);
+    const __m128 xT2 = Load(rxContact.m_xT2);
+    if (fNew > 0.0f)
+    {
+        const float fLimit = fNew * rxBody.m_fFriction;
+        xRelative = _mm_add_ps(
+            xRelative, Scale(_mm_add_ps(Scale(xNormal, m), Cross(Load(rxContact.m_xAngular_N), r)), fDeltaN));
+        const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+        const float fNewT1 =
+            std::clamp(fOldT1 - rxContact.m_fT1EffectiveMass * Dot(xRelative, xT1), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT1Impulse = fNewT1;
+        fDeltaT1 = fNewT1 - fOldT1;
+        xRelative = _mm_add_ps(
+            xRelative, Scale(_mm_add_ps(Scale(xT1, m), Cross(Load(rxContact.m_xAngular_T1), r)), fDeltaT1));
+        const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+        const float fNewT2 =
+            std::clamp(fOldT2 - rxContact.m_fT2EffectiveMass * Dot(xRelative, xT2), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT2Impulse = fNewT2;
+        fDeltaT2 = fNewT2 - fOldT2;
+    }
+    const __m128 xLinear =
+        _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
+    const __m128 xAngular = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngular_N), fDeltaN),
+                                                  Scale(Load(rxContact.m_xAngular_T1), fDeltaT1)),
+                                       Scale(Load(rxContact.m_xAngular_T2), fDeltaT2));
+    Store(rxBody.m_xLinearVelocity, _mm_add_ps(Load(rxBody.m_xLinearVelocity), Scale(xLinear, m)));
+    Store(rxBody.m_xAngularVelocity, _mm_add_ps(Load(rxBody.m_xAngularVelocity), xAngular));
+}
+#else
 inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
 {
     Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
@@ -493,6 +628,7 @@ inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float
     rxContact.m_fAccumulatedT2Impulse = fNewT2;
     ApplySingle(rxBody, rxContact.m_xT2, rxContact.m_xAngular_T2, fNewT2 - fOldT2);
 }
+#endif
 } // namespace
 } // namespace Tolva_Physics_Solver_Local
 
