@@ -23,7 +23,11 @@
 // Steps of many small islands (stacks of boxes on the floor, pair contacts
 // from the pairings, gravity motion of the test scene) show how the island
 // queue spreads over workers:
-//   Stacks step/N:   Tolva_Physics_System's fixed step on a pool of N workers.
+//   Stacks step/N:   Tolva_Physics_System's fixed step on a pool of N workers
+//                    (16 x 16 stacks of 5 boxes, 256 islands, settled for 30
+//                    steps first);
+//   Bullet stacks:   btDiscreteDynamicsWorld::stepSimulation of the same
+//                    stacks (one thread, 20 iterations, its defaults else).
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_SolverTestScene.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
@@ -250,12 +254,16 @@ void BM_StacksStep(benchmark::State& state)
             for (unsigned int k = 0; k < 5; ++k)
                 Tolva_Physics_SolverTestScene::MakeBox({3.0f * float(cx), -0.495f - 0.995f * float(k), 3.0f * float(cz)},
                                                        {0.5f, 0.5f, 0.5f});
-    for (auto _ : state)
+    auto Step = []
     {
         Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, Tolva_Physics_System::GetTimeStep());
         Tolva_Physics_System::LateUpdateStart();
         Tolva_Physics_System::LateUpdateEnd();
-    }
+    };
+    for (int i = 0; i < 30; ++i)
+        Step();
+    for (auto _ : state)
+        Step();
     Tolva_Physics_System::Shutdown();
     Tolva_Physics_System::Test_Reset();
     Tolva_Physics_Broadphase_System::Test_Reset();
@@ -263,7 +271,6 @@ void BM_StacksStep(benchmark::State& state)
     Tolva_Task_System::Shutdown();
     Tolva_Task_System::Test_Reset();
 }
-BENCHMARK(BM_StacksStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 #if TOLVA_BENCH_HAVE_BULLET
 // Bullet's world is y up: positions and normals mirrored in y.
@@ -386,9 +393,54 @@ void BM_Bullet_Step_Pyramid(benchmark::State& state)
         xWorld.removeRigidBody(rxBody.get());
 }
 
+// The stacks scene of BM_StacksStep, stepped by Bullet's world (one thread).
+void BM_Bullet_Step_Stacks(benchmark::State& state)
+{
+    btDefaultCollisionConfiguration xConfiguration;
+    btCollisionDispatcher xDispatcher(&xConfiguration);
+    btDbvtBroadphase xBroadphase;
+    btSequentialImpulseConstraintSolver xSolver;
+    btDiscreteDynamicsWorld xWorld(&xDispatcher, &xBroadphase, &xSolver, &xConfiguration);
+    xWorld.setGravity(btVector3(0, -10, 0));
+    xWorld.getSolverInfo().m_numIterations = 20;
+    btBoxShape xBox(btVector3(0.5f, 0.5f, 0.5f));
+    btBoxShape xFloorShape(btVector3(100.0f, 0.5f, 100.0f));
+    std::vector<std::unique_ptr<btRigidBody>> axBodies;
+    auto Add = [&](btCollisionShape* pxShape, float fMass, const btVector3& rxAt)
+    {
+        btVector3 xInertia(0, 0, 0);
+        if (fMass != 0.0f)
+            pxShape->calculateLocalInertia(fMass, xInertia);
+        btRigidBody::btRigidBodyConstructionInfo xInfo(fMass, nullptr, pxShape, xInertia);
+        xInfo.m_startWorldTransform.setIdentity();
+        xInfo.m_startWorldTransform.setOrigin(rxAt);
+        xInfo.m_restitution = 0.5f;
+        xInfo.m_friction = 1.0f;
+        axBodies.push_back(std::make_unique<btRigidBody>(xInfo));
+        axBodies.back()->setActivationState(DISABLE_DEACTIVATION);
+        xWorld.addRigidBody(axBodies.back().get());
+    };
+    Add(&xFloorShape, 0.0f, btVector3(0.0f, -0.5f, 0.0f));
+    for (unsigned int cx = 0; cx < 16; ++cx)
+        for (unsigned int cz = 0; cz < 16; ++cz)
+            for (unsigned int k = 0; k < 5; ++k)
+                Add(&xBox, 1.0f, btVector3(3.0f * float(cx), 0.495f + 0.995f * float(k), 3.0f * float(cz)));
+    for (int i = 0; i < 30; ++i)
+        xWorld.stepSimulation(1.0f / 90.0f, 0);
+    for (auto _ : state)
+        xWorld.stepSimulation(1.0f / 90.0f, 0);
+    state.counters["manifolds"] = double(xDispatcher.getNumManifolds());
+    for (const std::unique_ptr<btRigidBody>& rxBody : axBodies)
+        xWorld.removeRigidBody(rxBody.get());
+}
+
 BENCHMARK(BM_Bullet_Solver_Pyramid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bullet_Step_Stacks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bullet_Step_Pyramid)->Unit(benchmark::kMillisecond);
 #endif
+
+// Last: it empties the body pool the pyramid's scene lives in.
+BENCHMARK(BM_StacksStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 } // namespace bench_solver
 
 BENCHMARK_MAIN();

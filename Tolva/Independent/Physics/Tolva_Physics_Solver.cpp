@@ -448,10 +448,9 @@ inline void ApplySingle(Tolva_Physics_Solver_Body& rxBody, const Tolva_AVector3&
 }
 
 #if defined(__SSE__)
-// The contact solves run once per contact and iteration: on four lanes, with
-// each body's velocities held in registers across the three rows. The
-// fourth lane carries nothing. Results match the plain forms below to
-// rounding.
+// The contact solves run once per contact and iteration: on four lanes, each
+// body's velocities read once and written once per contact. The fourth lane
+// carries nothing. Results match the plain forms below to rounding.
 inline __m128 Load(const Tolva_AVector3& rxVector) { return _mm_load_ps(&rxVector.x); }
 inline void Store(Tolva_AVector3& rxVector, __m128 v) { _mm_store_ps(&rxVector.x, v); }
 inline __m128 Cross(__m128 a, __m128 b)
@@ -461,25 +460,40 @@ inline __m128 Cross(__m128 a, __m128 b)
     const __m128 c = _mm_sub_ps(_mm_mul_ps(a, bYZX), _mm_mul_ps(aYZX, b));
     return _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 2, 1));
 }
-inline float Dot(__m128 a, __m128 b)
+// Sum of the three lanes.
+inline float Sum(__m128 v)
 {
-    const __m128 m = _mm_mul_ps(a, b);
-    const __m128 xy = _mm_add_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
-    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(m, m)));
+    const __m128 xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(v, v)));
 }
+inline float Dot(__m128 a, __m128 b) { return Sum(_mm_mul_ps(a, b)); }
 inline __m128 Scale(__m128 v, float f) { return _mm_mul_ps(v, _mm_set1_ps(f)); }
 
-// The three rows of a contact in turn. The relative point velocity after a
-// row's impulse is the one before plus the impulse times the row's response
-// (its direction through both bodies' masses and inverse inertias), which
-// does not depend on the velocities: the rows then follow each other without
-// a round trip through the bodies, and the bodies take the three impulses
-// at the end.
-inline __m128 PairResponse(__m128 xDirection, float fMasses, const Tolva_AVector3& rxAngularA, __m128 rA,
-                           const Tolva_AVector3& rxAngularB, __m128 rB)
+// The three rows of a contact in turn, written so that the chain from one
+// contact's velocities to the next stays short: a point's velocity along a
+// direction d is d . v + omega . (r x d), whose cross products do not depend
+// on the velocities, and the relative velocity along a later row after an
+// earlier row's impulse is the one before plus the impulse times the two
+// rows' coupling (the later direction through the earlier row's response).
+// The bodies take the three impulses at the end.
+struct PairJacobian
 {
-    return _mm_add_ps(_mm_add_ps(Scale(xDirection, fMasses), Cross(Load(rxAngularA), rA)),
-                      Cross(Load(rxAngularB), rB));
+    __m128 xDirection, xAngularA, xAngularB;   // d, rA x d, rB x d
+};
+
+inline float RelativeVelocity(const PairJacobian& rxRow, __m128 xLinear, __m128 wA, __m128 wB)
+{
+    return Sum(_mm_sub_ps(_mm_add_ps(_mm_mul_ps(xLinear, rxRow.xDirection), _mm_mul_ps(wA, rxRow.xAngularA)),
+                          _mm_mul_ps(wB, rxRow.xAngularB)));
+}
+
+// Change of the later row's relative velocity per unit impulse of the
+// earlier row, whose angular responses are given.
+inline float Coupling(const PairJacobian& rxLater, const PairJacobian& rxEarlier, float fMasses,
+                      const Tolva_AVector3& rxResponseA, const Tolva_AVector3& rxResponseB)
+{
+    return fMasses * Dot(rxLater.xDirection, rxEarlier.xDirection) + Dot(rxLater.xAngularA, Load(rxResponseA)) +
+           Dot(rxLater.xAngularB, Load(rxResponseB));
 }
 
 inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
@@ -488,42 +502,54 @@ inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBia
     Tolva_Physics_Solver_Body& rxB = *rxContact.m_pxBodyB;
     const __m128 rA = Load(rxContact.m_xRA);
     const __m128 rB = Load(rxContact.m_xRB);
+    const __m128 xNormal = Load(rxContact.m_xNormal);
+    const __m128 xT1 = Load(rxContact.m_xT1);
+    const __m128 xT2 = Load(rxContact.m_xT2);
+    const PairJacobian xN{xNormal, Cross(rA, xNormal), Cross(rB, xNormal)};
+    const PairJacobian xJ1{xT1, Cross(rA, xT1), Cross(rB, xT1)};
+    const PairJacobian xJ2{xT2, Cross(rA, xT2), Cross(rB, xT2)};
     const float mA = rxA.m_fInvMass;
     const float mB = rxB.m_fInvMass;
-    const __m128 xNormal = Load(rxContact.m_xNormal);
-    __m128 xRelative = _mm_sub_ps(_mm_add_ps(Load(rxA.m_xLinearVelocity), Cross(Load(rxA.m_xAngularVelocity), rA)),
-                                  _mm_add_ps(Load(rxB.m_xLinearVelocity), Cross(Load(rxB.m_xAngularVelocity), rB)));
+    const float fMasses = mA + mB;
+    // Everything that does not wait for the bodies' velocities first.
+    const float fCouplingN1 = Coupling(xJ1, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
+    const float fCouplingN2 = Coupling(xJ2, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
+    const float fCoupling12 = Coupling(xJ2, xJ1, fMasses, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1);
+    const float fMassN = rxContact.m_fNormalEffectiveMass;
+    const float fMassT1 = rxContact.m_fT1EffectiveMass;
+    const float fMassT2 = rxContact.m_fT2EffectiveMass;
     const float fOld = rxContact.m_fAccumulatedNormalImpulse;
-    const float fNew = std::max(0.0f, fOld + rxContact.m_fNormalEffectiveMass *
-                                                 (rxContact.m_fBounceVelocity - Dot(xRelative, xNormal) + fBias));
+    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+    const float fTargetN = fOld + fMassN * (rxContact.m_fBounceVelocity + fBias);
+    const float fFrictions = rxA.m_fFriction * rxB.m_fFriction;
+
+    const __m128 vA = Load(rxA.m_xLinearVelocity);
+    const __m128 wA = Load(rxA.m_xAngularVelocity);
+    const __m128 vB = Load(rxB.m_xLinearVelocity);
+    const __m128 wB = Load(rxB.m_xAngularVelocity);
+    const __m128 xLinear = _mm_sub_ps(vA, vB);
+    const float fVelocityN = RelativeVelocity(xN, xLinear, wA, wB);
+    const float fVelocityT1 = RelativeVelocity(xJ1, xLinear, wA, wB);
+    const float fVelocityT2 = RelativeVelocity(xJ2, xLinear, wA, wB);
+
+    const float fNew = std::max(0.0f, fTargetN - fMassN * fVelocityN);
     rxContact.m_fAccumulatedNormalImpulse = fNew;
     const float fDeltaN = fNew - fOld;
     float fDeltaT1 = 0.0f;
     float fDeltaT2 = 0.0f;
-    const __m128 xT1 = Load(rxContact.m_xT1);
-    const __m128 xT2 = Load(rxContact.m_xT2);
     if (fNew > 0.0f)
     {
-        const float fMasses = mA + mB;
-        const float fLimit = fNew * rxA.m_fFriction * rxB.m_fFriction;
-        xRelative = _mm_add_ps(xRelative, Scale(PairResponse(xNormal, fMasses, rxContact.m_xAngularA_N, rA,
-                                                             rxContact.m_xAngularB_N, rB),
-                                                fDeltaN));
-        const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
-        const float fNewT1 =
-            std::clamp(fOldT1 - rxContact.m_fT1EffectiveMass * Dot(xRelative, xT1), -fLimit, fLimit);
+        const float fLimit = fNew * fFrictions;
+        const float fNewT1 = std::clamp(fOldT1 - fMassT1 * (fVelocityT1 + fDeltaN * fCouplingN1), -fLimit, fLimit);
         rxContact.m_fAccumulatedT1Impulse = fNewT1;
         fDeltaT1 = fNewT1 - fOldT1;
-        xRelative = _mm_add_ps(xRelative, Scale(PairResponse(xT1, fMasses, rxContact.m_xAngularA_T1, rA,
-                                                             rxContact.m_xAngularB_T1, rB),
-                                                fDeltaT1));
-        const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
-        const float fNewT2 =
-            std::clamp(fOldT2 - rxContact.m_fT2EffectiveMass * Dot(xRelative, xT2), -fLimit, fLimit);
+        const float fNewT2 = std::clamp(
+            fOldT2 - fMassT2 * (fVelocityT2 + fDeltaN * fCouplingN2 + fDeltaT1 * fCoupling12), -fLimit, fLimit);
         rxContact.m_fAccumulatedT2Impulse = fNewT2;
         fDeltaT2 = fNewT2 - fOldT2;
     }
-    const __m128 xLinear =
+    const __m128 xImpulse =
         _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
     const __m128 xAngularA = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularA_N), fDeltaN),
                                                    Scale(Load(rxContact.m_xAngularA_T1), fDeltaT1)),
@@ -531,53 +557,79 @@ inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBia
     const __m128 xAngularB = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularB_N), fDeltaN),
                                                    Scale(Load(rxContact.m_xAngularB_T1), fDeltaT1)),
                                         Scale(Load(rxContact.m_xAngularB_T2), fDeltaT2));
-    Store(rxA.m_xLinearVelocity, _mm_add_ps(Load(rxA.m_xLinearVelocity), Scale(xLinear, mA)));
-    Store(rxA.m_xAngularVelocity, _mm_add_ps(Load(rxA.m_xAngularVelocity), xAngularA));
-    Store(rxB.m_xLinearVelocity, _mm_sub_ps(Load(rxB.m_xLinearVelocity), Scale(xLinear, mB)));
-    Store(rxB.m_xAngularVelocity, _mm_sub_ps(Load(rxB.m_xAngularVelocity), xAngularB));
+    Store(rxA.m_xLinearVelocity, _mm_add_ps(vA, Scale(xImpulse, mA)));
+    Store(rxA.m_xAngularVelocity, _mm_add_ps(wA, xAngularA));
+    Store(rxB.m_xLinearVelocity, _mm_sub_ps(vB, Scale(xImpulse, mB)));
+    Store(rxB.m_xAngularVelocity, _mm_sub_ps(wB, xAngularB));
+}
+
+struct SingleJacobian
+{
+    __m128 xDirection, xAngular;   // d, r x d
+};
+
+inline float Velocity(const SingleJacobian& rxRow, __m128 v, __m128 w)
+{
+    return Sum(_mm_add_ps(_mm_mul_ps(v, rxRow.xDirection), _mm_mul_ps(w, rxRow.xAngular)));
+}
+
+inline float Coupling(const SingleJacobian& rxLater, const SingleJacobian& rxEarlier, float fMass,
+                      const Tolva_AVector3& rxResponse)
+{
+    return fMass * Dot(rxLater.xDirection, rxEarlier.xDirection) + Dot(rxLater.xAngular, Load(rxResponse));
 }
 
 inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float fBias)
 {
     Tolva_Physics_Solver_Body& rxBody = *rxContact.m_pxBody;
     const __m128 r = Load(rxContact.m_xR);
-    const float m = rxBody.m_fInvMass;
     const __m128 xNormal = Load(rxContact.m_xNormal);
-    __m128 xRelative = _mm_add_ps(Load(rxBody.m_xLinearVelocity), Cross(Load(rxBody.m_xAngularVelocity), r));
+    const __m128 xT1 = Load(rxContact.m_xT1);
+    const __m128 xT2 = Load(rxContact.m_xT2);
+    const SingleJacobian xN{xNormal, Cross(r, xNormal)};
+    const SingleJacobian xJ1{xT1, Cross(r, xT1)};
+    const SingleJacobian xJ2{xT2, Cross(r, xT2)};
+    const float m = rxBody.m_fInvMass;
+    const float fCouplingN1 = Coupling(xJ1, xN, m, rxContact.m_xAngular_N);
+    const float fCouplingN2 = Coupling(xJ2, xN, m, rxContact.m_xAngular_N);
+    const float fCoupling12 = Coupling(xJ2, xJ1, m, rxContact.m_xAngular_T1);
+    const float fMassN = rxContact.m_fNormalEffectiveMass;
+    const float fMassT1 = rxContact.m_fT1EffectiveMass;
+    const float fMassT2 = rxContact.m_fT2EffectiveMass;
     const float fOld = rxContact.m_fAccumulatedNormalImpulse;
-    const float fNew = std::max(0.0f, fOld + rxContact.m_fNormalEffectiveMass *
-                                                 (rxContact.m_fBounceVelocity - Dot(xRelative, xNormal) + fBias));
+    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+    const float fTargetN = fOld + fMassN * (rxContact.m_fBounceVelocity + fBias);
+
+    const __m128 v = Load(rxBody.m_xLinearVelocity);
+    const __m128 w = Load(rxBody.m_xAngularVelocity);
+    const float fVelocityN = Velocity(xN, v, w);
+    const float fVelocityT1 = Velocity(xJ1, v, w);
+    const float fVelocityT2 = Velocity(xJ2, v, w);
+
+    const float fNew = std::max(0.0f, fTargetN - fMassN * fVelocityN);
     rxContact.m_fAccumulatedNormalImpulse = fNew;
     const float fDeltaN = fNew - fOld;
     float fDeltaT1 = 0.0f;
     float fDeltaT2 = 0.0f;
-    const __m128 xT1 = Load(rxContact.m_xT1);
-    const __m128 xT2 = Load(rxContact.m_xT2);
     if (fNew > 0.0f)
     {
         const float fLimit = fNew * rxBody.m_fFriction;
-        xRelative = _mm_add_ps(
-            xRelative, Scale(_mm_add_ps(Scale(xNormal, m), Cross(Load(rxContact.m_xAngular_N), r)), fDeltaN));
-        const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
-        const float fNewT1 =
-            std::clamp(fOldT1 - rxContact.m_fT1EffectiveMass * Dot(xRelative, xT1), -fLimit, fLimit);
+        const float fNewT1 = std::clamp(fOldT1 - fMassT1 * (fVelocityT1 + fDeltaN * fCouplingN1), -fLimit, fLimit);
         rxContact.m_fAccumulatedT1Impulse = fNewT1;
         fDeltaT1 = fNewT1 - fOldT1;
-        xRelative = _mm_add_ps(
-            xRelative, Scale(_mm_add_ps(Scale(xT1, m), Cross(Load(rxContact.m_xAngular_T1), r)), fDeltaT1));
-        const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
-        const float fNewT2 =
-            std::clamp(fOldT2 - rxContact.m_fT2EffectiveMass * Dot(xRelative, xT2), -fLimit, fLimit);
+        const float fNewT2 = std::clamp(
+            fOldT2 - fMassT2 * (fVelocityT2 + fDeltaN * fCouplingN2 + fDeltaT1 * fCoupling12), -fLimit, fLimit);
         rxContact.m_fAccumulatedT2Impulse = fNewT2;
         fDeltaT2 = fNewT2 - fOldT2;
     }
-    const __m128 xLinear =
+    const __m128 xImpulse =
         _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
     const __m128 xAngular = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngular_N), fDeltaN),
                                                   Scale(Load(rxContact.m_xAngular_T1), fDeltaT1)),
                                        Scale(Load(rxContact.m_xAngular_T2), fDeltaT2));
-    Store(rxBody.m_xLinearVelocity, _mm_add_ps(Load(rxBody.m_xLinearVelocity), Scale(xLinear, m)));
-    Store(rxBody.m_xAngularVelocity, _mm_add_ps(Load(rxBody.m_xAngularVelocity), xAngular));
+    Store(rxBody.m_xLinearVelocity, _mm_add_ps(v, Scale(xImpulse, m)));
+    Store(rxBody.m_xAngularVelocity, _mm_add_ps(w, xAngular));
 }
 #else
 inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
