@@ -564,6 +564,41 @@ TEST_F(Tolva_Physics_SolverIslandTest, ARagdollEntersWholeOrNotAtAll)
     Solver::SetNeighbours(&m_xNeighbours);
 }
 
+// A ragdoll whose nearby bodies are given.
+struct NearbyNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
+{
+    std::vector<Body*> xNearby;
+    bool IsRagdollAsleep(Tolva_Physics_Ragdoll*) override { return false; }
+    unsigned int GetNumNearbyBodies(Tolva_Physics_Ragdoll*) override { return unsigned(xNearby.size()); }
+    Body* GetNearbyBody(Tolva_Physics_Ragdoll*, unsigned int i) override { return xNearby[i]; }
+};
+
+TEST_F(Tolva_Physics_SolverIslandTest, AnotherIslandsBodyTakesPartFixedAndIsNeverWritten)
+{
+    NearbyNeighbours xNeighbours;
+    Solver::SetNeighbours(&xNeighbours);
+    Body* pxOwn = Tolva_Physics_SolverTestScene::MakeBox({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Body* pxOther = Tolva_Physics_SolverTestScene::MakeBox({0, -1.5f, 0}, {0.5f, 0.5f, 0.5f});
+    pxOther->GetBodyState().m_xLinearVelocity = Tolva_AVector3(0, 0.5f, 0);
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    Tolva_Physics_Island* pxOtherIsland = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxIsland->AddBody(pxOwn) && pxOtherIsland->AddBody(pxOther));
+    Tolva_Physics_Island::AddNodeSorted(reinterpret_cast<Tolva_Physics_Ragdoll*>(uintptr_t(16)), pxIsland->GetRagdolls());
+    xNeighbours.xNearby = {pxOwn, pxOther};
+    Solver::SolveIsland(pxIsland);
+    Data* pxData = Solver::Platform_GetSolverBuffer();
+    ASSERT_EQ(pxData->GetNumBodies(), 2u);
+    EXPECT_EQ(pxData->GetBodies()[0].m_fInvMass, pxOwn->GetInvMass());   // found, not added again
+    const Tolva_Physics_Solver_Body& rxOther = pxData->GetBodies()[1];
+    EXPECT_EQ(rxOther.m_pxSource, &pxOther->GetBodyState());
+    EXPECT_EQ(rxOther.m_fInvMass, 0.0f);
+    EXPECT_EQ(rxOther.m_xWorldInvInertiaTensor.row[0], Tolva_AVector3());
+    // The own body lands on the floor; the other keeps its state.
+    EXPECT_GT(pxData->GetNumSingleBodyContacts(), 0u);
+    EXPECT_EQ(pxOther->GetBodyState().m_xLinearVelocity, Tolva_AVector3(0, 0.5f, 0));
+    Solver::SetNeighbours(&m_xNeighbours);
+}
+
 TEST_F(Tolva_Physics_SolverIslandTest, APairContactNeedsBothBodiesInTheBlock)
 {
     Block xBlock;
