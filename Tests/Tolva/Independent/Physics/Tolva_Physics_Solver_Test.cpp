@@ -482,6 +482,32 @@ TEST_F(Tolva_Physics_SolverIslandTest, SleepingOrContactlessIslandsAreLeftAlone)
     EXPECT_FALSE(pxData->IsRagdollOnly());
 }
 
+TEST_F(Tolva_Physics_SolverIslandTest, AThreadPastTheLastBlockSolvesInTheSpare)
+{
+    Body* pxBody = Tolva_Physics_SolverTestScene::MakeBox({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxIsland->AddBody(pxBody));
+    m_xNeighbours.fFloor = 0.0f;
+    // Every block taken by threads of their own; the last thread has none.
+    for (uint32_t i = 0; i < Tolva_Physics_Solver_CPU::GetNumberOfBuffers(); ++i)
+        std::thread([] { EXPECT_NE(Solver::Platform_GetSolverBuffer(), nullptr); }).join();
+    for (int iRun = 0; iRun < 2; ++iRun)
+    {
+        pxBody->GetBodyState().m_xLinearVelocity = Tolva_AVector3(0, 0.25f, 0);
+        std::thread(
+            [pxIsland]
+            {
+                EXPECT_EQ(Solver::Platform_GetSolverBuffer(), nullptr);
+                Solver::SolveIsland(pxIsland);
+            })
+            .join();
+        EXPECT_NEAR(pxBody->GetBodyState().m_xLinearVelocity.y, -0.125f, 1e-5f);
+    }
+    // The spare was let go.
+    ASSERT_NE(Tolva_Physics_Solver_CPU::LockSpareBuffer(), nullptr);
+    Tolva_Physics_Solver_CPU::UnlockSpareBuffer();
+}
+
 TEST_F(Tolva_Physics_SolverIslandTest, TheSetUpStopsAtThreeQuartersAndNeverPassesTheBlock)
 {
     // Enough awake bodies on the floor that their contacts fill the block.
