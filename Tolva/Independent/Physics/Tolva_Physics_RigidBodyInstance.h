@@ -87,8 +87,11 @@ public:
     static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_EFFECTS = 0x40000;
     static constexpr uint32_t uFLAG_ENVIRONMENT_EFFECT_REPORTED = 0x80000;
     static constexpr uint32_t uFLAG_IGNORES_DYNAMIC_BODIES = 0x1000000;
+    static constexpr uint32_t uFLAG_WAS_IN_CONTACT_WITH_FLOOR = 0x2000000;
+    static constexpr uint32_t uFLAG_IN_CONTACT_WITH_FLOOR = 0x4000000;
     static constexpr uint32_t uFLAG_HAS_HIT_SOMETHING = 0x8000000;
     static constexpr uint32_t uFLAG_HAS_HIT_OBJECT = 0x10000000;
+    static constexpr uint32_t uFLAG_SUPPORTED = 0x20000000;
     static constexpr uint32_t uFLAG_FEELS_GRAVITY = 0x40000000;
     static constexpr uint32_t uFLAG_USE_OWN_GRAVITY_DIRECTION = 0x80000000;
     // Feels gravity, actor is super slidy, asleep.
@@ -336,6 +339,10 @@ public:
     void PreMoveActor() {}
     void MoveActor() {}
     void CheckSleepStatus() {}
+    // A contact with normal rxNormal (from the other side into the body):
+    // marks a hit, and floor contact and support when the normal is within
+    // 45 degrees of straight against gravity. Any thread (atomic ORs).
+    void RegisterCollision(const Tolva_AVector3& rxNormal);
 
     // Placement. SetPosition (externally controlled bodies, conveyors) keeps
     // the centre of mass before the move for the swept box unless the jump
