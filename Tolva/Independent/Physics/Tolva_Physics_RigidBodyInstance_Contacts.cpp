@@ -222,7 +222,9 @@ void Tolva_Physics_RigidBodyInstance::TestForNewContacts_EnvironmentVertices()
             Tolva_AVector3 n;
             GetInstanceFaceNormal(n, k);
             const float s = (GetPositionOnInstanceFace(k, 0) - V).Dot(n);
-            if (s < 0.0f)
+            // Written so that a distance that is not a number counts as
+            // outside: no contact is made of it.
+            if (!(s >= 0.0f))
                 bInside = false;
             else if (k == 0 || s < fLeast)
             {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,29 @@ TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, WithoutReactingToTheEnviron
     Body& rxBare = *Body::GetInstance(Body::CreateDynamicInstance());
     rxBare.TestForNewContacts();
     EXPECT_EQ(rxBare.GetContactClusters(), nullptr);
+}
+
+TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, ABodyWhosePlaceIsNotANumberFindsNothing)
+{
+    // Each kind first finds its contacts where it rests (which fills its
+    // cache), then is tested again from a place that is not a number.
+    const float kfNaN = std::numeric_limits<float>::quiet_NaN();
+    for (const uint32_t eProxy : {uint32_t(COLLISION_PROXY_BOX), uint32_t(COLLISION_PROXY_SPHERE),
+                                  uint32_t(COLLISION_PROXY_CAPSULE), uint32_t(COLLISION_PROXY_CYLINDER)})
+    {
+        SCOPED_TRACE(eProxy);
+        ResetWorld();
+        tolva_test::SetFloor();
+        const V xCentre(1.0f, -0.45f, -2.0f);
+        Body& rxBody = AddBox(V(0.5f, 0.5f, 0.5f), eProxy, Tolva_AMatrix3x3(), xCentre, xCentre);
+        rxBody.TestForNewContacts();
+        ASSERT_FALSE(Contacts(rxBody).empty());
+        rxBody.GetContactClusterList().DestroyAll();
+        Access::SetCentresOfMass(rxBody, V(kfNaN, kfNaN, kfNaN), xCentre);
+        rxBody.InvalidateRenderingPosition();
+        rxBody.TestForNewContacts();
+        EXPECT_TRUE(Contacts(rxBody).empty());
+    }
 }
 
 TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, AnEnvironmentCornerInsideTheBodyIsPushedOutThroughTheNearestFace)
