@@ -148,12 +148,14 @@ void BM_MovesAndContacts_Pyramid(benchmark::State& state)
         }
         FindContacts(rapxBodies, llPoints, llTouching);
     }
-    // Back where they stood, for the next benchmark.
-    for (Body* pxBody : rapxBodies)
-    {
-        pxBody->ZeroMomentum();
-        pxBody->MoveBase();
-    }
+    // Back where they stood, for the next run: the step that brings them
+    // down again, then one that leaves them still.
+    for (const float fBob : {llStep & 1 ? Bob(llStep) : 0.0f, 0.0f})
+        for (Body* pxBody : rapxBodies)
+        {
+            pxBody->SetLinearVelocityOfBody(Tolva_AVector3(0.0f, fBob, 0.0f));
+            pxBody->MoveBase();
+        }
     Report(state, llPoints, llTouching, rapxBodies.size());
 }
 
@@ -257,6 +259,13 @@ void BM_Bullet_IntegrateAndDispatch_Pyramid(benchmark::State& state)
         rxScene.xWorld.Integrate(kfStep);
         rxScene.xWorld.performDiscreteCollisionDetection();
         rxScene.CountContacts(llPoints, llTouching);
+    }
+    // Back where they stood, and still.
+    for (const float fBob : {llStep & 1 ? Bob(llStep) : 0.0f, 0.0f})
+    {
+        for (const auto& pxBody : rxScene.apxBodies)
+            pxBody->setLinearVelocity(btVector3(0, fBob / kfStep, 0));
+        rxScene.xWorld.Integrate(kfStep);
     }
     Report(state, llPoints, llTouching, rxScene.apxBodies.size());
 }
