@@ -364,8 +364,9 @@ public:
     // only when the body reacts to the environment (reaction bit 0x1).
     void AddContactPosition(const Tolva_AVector3& rxPoint, const Tolva_AVector3& rxNormal, float fDepth);
     // The world normal of object-mesh face uFace, and the world vertex at
-    // its corner uCorner (0 to 2); both need a definition with an object
-    // mesh (and world vertices for the corner).
+    // its corner uCorner (0 to 2), as the world vertices stand; the zero
+    // vector without an object mesh (or world vertices) or for a face or
+    // corner it does not have.
     void GetInstanceFaceNormal(Tolva_AVector3& rxNormal, unsigned int uFace) const;
     Tolva_AVector3 GetPositionOnInstanceFace(unsigned int uFace, unsigned int uCorner) const;
 

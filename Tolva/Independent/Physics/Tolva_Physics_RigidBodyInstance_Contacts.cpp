@@ -399,10 +399,15 @@ void Tolva_Physics_RigidBodyInstance::AddContactPosition(const Tolva_AVector3& r
 
 void Tolva_Physics_RigidBodyInstance::GetInstanceFaceNormal(Tolva_AVector3& rxNormal, unsigned int uFace) const
 {
-    rxNormal = m_xState.m_xOrientation.Transform(m_pxDefinition->GetObjectMesh()->m_pxFaceNormals[uFace]);
+    const Tolva_Physics_RigidBody_ObjectMesh* const pxMesh = m_pxDefinition ? m_pxDefinition->GetObjectMesh() : nullptr;
+    rxNormal = pxMesh && uFace < pxMesh->m_uNumFaces ? m_xState.m_xOrientation.Transform(pxMesh->m_pxFaceNormals[uFace])
+                                                     : Tolva_AVector3();
 }
 
 Tolva_AVector3 Tolva_Physics_RigidBodyInstance::GetPositionOnInstanceFace(unsigned int uFace, unsigned int uCorner) const
 {
-    return m_pxWorldVertices[m_pxDefinition->GetObjectMesh()->m_pusFaceVertices[3u * uFace + uCorner]];
+    const Tolva_Physics_RigidBody_ObjectMesh* const pxMesh = m_pxDefinition ? m_pxDefinition->GetObjectMesh() : nullptr;
+    if (!pxMesh || !m_pxWorldVertices || uFace >= pxMesh->m_uNumFaces || uCorner > 2)
+        return Tolva_AVector3();
+    return m_pxWorldVertices[pxMesh->m_pusFaceVertices[3u * uFace + uCorner]];
 }

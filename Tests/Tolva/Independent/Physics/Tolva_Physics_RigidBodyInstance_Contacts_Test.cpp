@@ -198,6 +198,33 @@ TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, ABodyWhosePlaceIsNotANumber
     }
 }
 
+TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, InstanceFacesTurnWithTheBody)
+{
+    const Tolva_AMatrix3x3 R = CornerDown();
+    const V xCentre(1.0f, -2.0f, 3.0f);
+    Body& rxBody = AddBox(V(0.5f, 1.0f, 1.5f), COLLISION_PROXY_BOX, R, xCentre, xCentre);
+    const Tolva_Physics_RigidBody_ObjectMesh& rxMesh = *rxBody.GetDefinition()->GetObjectMesh();
+    for (unsigned int k = 0; k < rxMesh.m_uNumFaces; ++k)
+    {
+        SCOPED_TRACE(k);
+        V n;
+        rxBody.GetInstanceFaceNormal(n, k);
+        ExpectNear(n, R.Transform(rxMesh.m_pxFaceNormals[k]), 1e-6f);
+        for (unsigned int c = 0; c < 3; ++c)
+        {
+            // On the face's plane, which lies a half extent out along it.
+            const V xCorner = rxBody.GetPositionOnInstanceFace(k, c);
+            const V xLocal = R.TransformByTranspose(xCorner - xCentre);
+            EXPECT_NEAR(xLocal.Dot(rxMesh.m_pxFaceNormals[k]),
+                        std::fabs(rxMesh.m_pxFaceNormals[k].Dot(V(0.5f, 1.0f, 1.5f))), 1e-5f);
+        }
+    }
+    V n(1.0f, 1.0f, 1.0f);
+    rxBody.GetInstanceFaceNormal(n, rxMesh.m_uNumFaces);
+    ExpectNear(n, V(), 0.0f);
+    ExpectNear(rxBody.GetPositionOnInstanceFace(0, 3), V(), 0.0f);
+}
+
 TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, AnEnvironmentCornerInsideTheBodyIsPushedOutThroughTheNearestFace)
 {
     struct Case
