@@ -221,6 +221,9 @@ void Tolva_Physics_RigidBodyInstance::Integrate(const Tolva_AVector3& rxDisplace
 void Tolva_Physics_RigidBodyInstance::HandleOrientationConstraints()
 {
     using namespace Tolva_Physics_RigidBodyInstance_Motion_Local;
+    constexpr uint32_t uAXIS_CONSTRAINTS = uFLAG_AXIS_NO_ROTATION | uFLAG_AXIS_UPRIGHT | uFLAG_AXIS_LIMITED_TILT;
+    if (!(m_uFlags & (uAXIS_CONSTRAINTS | uFLAG_ACTOR_MOVES_AS_VEHICLE)))
+        return;
     Tolva_AMatrix3x3& rxOrientation = m_xState.m_xOrientation;
     const Tolva_AMatrix3x3 xBefore = rxOrientation;
     if (m_uFlags & uFLAG_AXIS_NO_ROTATION)
