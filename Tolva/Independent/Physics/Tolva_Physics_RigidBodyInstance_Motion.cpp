@@ -50,10 +50,11 @@ bool IsFinite(const Tolva_AVector3& rxVector)
 // x = y x z. Zero-length axes are left unnormalised.
 void TurnOrientation(Tolva_AMatrix3x3& rxOrientation, const Tolva_AVector3& rxRotation)
 {
-    for (Tolva_AVector3& rxRow : rxOrientation.row)
-        rxRow += rxRotation.Cross(rxRow);
+    // x follows from y and z, so it is not turned itself.
     Tolva_AVector3& rxY = rxOrientation.row[1];
     Tolva_AVector3& rxZ = rxOrientation.row[2];
+    rxY += rxRotation.Cross(rxY);
+    rxZ += rxRotation.Cross(rxZ);
     rxY.Normalise();
     rxZ -= rxY * rxZ.Dot(rxY);
     rxZ.Normalise();
