@@ -1,5 +1,5 @@
 // A fixed step's own work on the bodies of the 1,240-box pyramid (Bench/
-// bench_Pyramid.h, its bottom layer 0.02 deep in the floor) standing on a
+// bench_BoxPyramid.h, its bottom layer 0.02 deep in the floor) standing on a
 // floor of 24 x 24 unit quads, at 90 Hz:
 //   Contacts:         every body's environment contacts, as the island solver
 //                     asks for them: its clusters emptied, then
@@ -23,7 +23,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include "Bench/bench_EnvironmentMesh.h"
-#include "Bench/bench_Pyramid.h"
+#include "Bench/bench_BoxPyramid.h"
 #include "Bench/bench_RandomShapes.h"
 
 #include <benchmark/benchmark.h>
@@ -78,7 +78,7 @@ const std::vector<Tolva_OBB>& GetBoxes()
     static const std::vector<Tolva_OBB> ls_axBoxes = []
     {
         bench_RandomShapes xRandom(58u);
-        return bench_Pyramid::MakeBoxes(xRandom, kfFloorDepth - 0.5f, -1.0f);
+        return bench_BoxPyramid::MakeTurnedBoxes(xRandom, kfFloorDepth - 0.5f, -1.0f);
     }();
     return ls_axBoxes;
 }
@@ -89,7 +89,7 @@ const std::vector<Body*>& GetBodies()
     static const std::vector<Body*> ls_apxBodies = []
     {
         bench_EnvironmentMesh::Install(GetFloor());
-        std::vector<Body*> apxBodies = bench_Pyramid::MakeBodies(GetBoxes());
+        std::vector<Body*> apxBodies = bench_BoxPyramid::MakeBodies(GetBoxes());
         for (Body* pxBody : apxBodies)
         {
             pxBody->WakeUp();

@@ -42,7 +42,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
-#include "Bench/bench_Pyramid.h"
+#include "Bench/bench_BoxPyramid.h"
 #include "Bench/bench_RandomShapes.h"
 
 #include <benchmark/benchmark.h>
@@ -89,7 +89,7 @@ const Scene& GetScene()
     {
         Scene x;
         bench_RandomShapes xMaker(57u);
-        x.axBoxes = bench_Pyramid::MakeBoxes(xMaker, 0.5f, 1.0f);
+        x.axBoxes = bench_BoxPyramid::MakeTurnedBoxes(xMaker, 0.5f, 1.0f);
         for (size_t a = 0; a < x.axBoxes.size(); ++a)
         {
             float afMin[3], afMax[3];
@@ -182,7 +182,7 @@ unsigned int ContactPoints(const Tolva_ConvexHull_OBB& rxA, const Tolva_ConvexHu
 const std::vector<Tolva_Physics_RigidBodyInstance*>& GetBodies()
 {
     static const std::vector<Tolva_Physics_RigidBodyInstance*> ls_apxBodies =
-        bench_Pyramid::MakeBodies(GetScene().axBoxes);
+        bench_BoxPyramid::MakeBodies(GetScene().axBoxes);
     return ls_apxBodies;
 }
 

@@ -50,10 +50,11 @@ bool IsFinite(const Tolva_AVector3& rxVector)
 // x = y x z. Zero-length axes are left unnormalised.
 void TurnOrientation(Tolva_AMatrix3x3& rxOrientation, const Tolva_AVector3& rxRotation)
 {
-    for (Tolva_AVector3& rxRow : rxOrientation.row)
-        rxRow += rxRotation.Cross(rxRow);
+    // x follows from y and z, so it is not turned itself.
     Tolva_AVector3& rxY = rxOrientation.row[1];
     Tolva_AVector3& rxZ = rxOrientation.row[2];
+    rxY += rxRotation.Cross(rxY);
+    rxZ += rxRotation.Cross(rxZ);
     rxY.Normalise();
     rxZ -= rxY * rxZ.Dot(rxY);
     rxZ.Normalise();
@@ -221,6 +222,9 @@ void Tolva_Physics_RigidBodyInstance::Integrate(const Tolva_AVector3& rxDisplace
 void Tolva_Physics_RigidBodyInstance::HandleOrientationConstraints()
 {
     using namespace Tolva_Physics_RigidBodyInstance_Motion_Local;
+    constexpr uint32_t uAXIS_CONSTRAINTS = uFLAG_AXIS_NO_ROTATION | uFLAG_AXIS_UPRIGHT | uFLAG_AXIS_LIMITED_TILT;
+    if (!(m_uFlags & (uAXIS_CONSTRAINTS | uFLAG_ACTOR_MOVES_AS_VEHICLE)))
+        return;
     Tolva_AMatrix3x3& rxOrientation = m_xState.m_xOrientation;
     const Tolva_AMatrix3x3 xBefore = rxOrientation;
     if (m_uFlags & uFLAG_AXIS_NO_ROTATION)

@@ -1,13 +1,16 @@
 #pragma once
-// The physics benches' pyramid of 1,240 unit boxes: 15 square layers, 15 x 15
-// at the bottom, each box slightly turned about a random axis and sunk 0.01
-// into its neighbours, and the same boxes as dynamic box bodies.
+// The physics benches' scene: a square pyramid of 1,240 unit boxes (15
+// layers, 15 x 15 at the bottom). Centres gives the boxes with faces
+// touching, the top towards -y (up); MakeTurnedBoxes each box slightly turned
+// about a random axis and sunk 0.01 into its neighbours, and MakeBodies the
+// boxes as dynamic box bodies.
 //
 //   bench_RandomShapes xRandom(57u);
-//   const std::vector<Tolva_OBB> axBoxes = bench_Pyramid::MakeBoxes(xRandom, 0.5f, 1.0f);   // layers up +y
-//   const std::vector<Tolva_Physics_RigidBodyInstance*> apxBodies = bench_Pyramid::MakeBodies(axBoxes);
+//   const std::vector<Tolva_OBB> axBoxes = bench_BoxPyramid::MakeTurnedBoxes(xRandom, 0.5f, 1.0f);   // up +y
+//   const std::vector<Tolva_Physics_RigidBodyInstance*> apxBodies = bench_BoxPyramid::MakeBodies(axBoxes);
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -17,9 +20,26 @@
 #include <cmath>
 #include <vector>
 
-namespace bench_Pyramid
+namespace bench_BoxPyramid
 {
-constexpr int kiLayers = 15; // 15^2 + 14^2 + ... + 1 = 1,240 boxes
+constexpr int kiLayers = 15;   // 15^2 + 14^2 + ... + 1 = 1,240 boxes
+constexpr float kfHalf = 0.5f;
+
+inline std::vector<Tolva_Vector_3> Centres()
+{
+    std::vector<Tolva_Vector_3> xCentres;
+    for (int iLayer = 0; iLayer < kiLayers; ++iLayer)
+    {
+        const int iSide = kiLayers - iLayer;
+        const float fOffset = -0.5f * static_cast<float>(iSide - 1);
+        for (int iX = 0; iX < iSide; ++iX)
+            for (int iZ = 0; iZ < iSide; ++iZ)
+                xCentres.emplace_back(fOffset + static_cast<float>(iX), -static_cast<float>(iLayer),
+                                      fOffset + static_cast<float>(iZ));
+    }
+    return xCentres;
+}
+
 constexpr float kfSunk = 0.01f;
 constexpr float kfMaxTurn = 0.02f;
 
@@ -39,7 +59,7 @@ inline void Turn(bench_RandomShapes& rxRandom, Tolva_AVector3* axAxes, float fAn
 
 // The boxes, bottom layer first: layer k's centres at height fBaseY +
 // fUp (1 - kfSunk) k (fUp 1 stacks along +y, -1 along -y).
-inline std::vector<Tolva_OBB> MakeBoxes(bench_RandomShapes& rxRandom, float fBaseY, float fUp)
+inline std::vector<Tolva_OBB> MakeTurnedBoxes(bench_RandomShapes& rxRandom, float fBaseY, float fUp)
 {
     std::vector<Tolva_OBB> axBoxes;
     const float fStep = 1.0f - kfSunk;
@@ -51,7 +71,7 @@ inline std::vector<Tolva_OBB> MakeBoxes(bench_RandomShapes& rxRandom, float fBas
             for (int j = 0; j < iSide; ++j)
             {
                 Tolva_OBB xBox;
-                xBox.halfExtents = Tolva_AVector3(0.5f, 0.5f, 0.5f);
+                xBox.halfExtents = Tolva_AVector3(kfHalf, kfHalf, kfHalf);
                 xBox.centre = Tolva_AVector3(fOrigin + fStep * float(i), fBaseY + fUp * fStep * float(iLayer),
                                              fOrigin + fStep * float(j));
                 Turn(rxRandom, xBox.axes, kfMaxTurn);
@@ -81,4 +101,4 @@ inline std::vector<Tolva_Physics_RigidBodyInstance*> MakeBodies(const std::vecto
     }
     return apxBodies;
 }
-} // namespace bench_Pyramid
+} // namespace bench_BoxPyramid
