@@ -181,8 +181,10 @@ void Tolva_Physics_RigidBodyInstance::TestForNewContacts_ObjectVertices()
             if (!(h >= 0.0f))
                 continue;
             // Along the corner's own move first (from one move further
-            // back, so that a corner that started just inside is caught),
-            // then from the centre of mass out to the corner.
+            // back, so that a corner that started just inside is caught).
+            // A corner that did not move, or that slid along below the face
+            // without crossing it, is decided by the line from the centre
+            // of mass out to it instead.
             const Tolva_AVector3 D = P - m_pxPreviousWorldVertices[i];
             const float L = D.Magnitude();
             bool bHit = 2.0f * L != 0.0f && RayMeetsFront(m_pxPreviousWorldVertices[i] - D, D / L, xTri, xBounds, 2.0f * L);
