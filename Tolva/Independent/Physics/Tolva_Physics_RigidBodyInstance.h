@@ -367,6 +367,7 @@ public:
     void HandleOrientationConstraints();
     // Centre of mass += displacement, orientation turned by the rotation
     // vector, then the axis constraint and the world inverse inertia.
+    // Values that are not finite numbers are refused with a console line.
     void Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation);
     // A contact with normal rxNormal (from the other side into the body):
     // marks a hit, and floor contact and support when the normal is within

@@ -212,6 +212,11 @@ void Tolva_Physics_RigidBodyInstance::MoveBase()
 void Tolva_Physics_RigidBodyInstance::Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation)
 {
     using namespace Tolva_Physics_RigidBodyInstance_Motion_Local;
+    if (!IsFinite(rxDisplacement) || !IsFinite(rxRotation))
+    {
+        Tolva_CommandConsole::Printf("Physics body %d: move is not a finite number; refused\n", m_iHandle);
+        return;
+    }
     m_xState.m_xCentreOfMass += rxDisplacement;
     TurnOrientation(m_xState.m_xOrientation, rxRotation);
     HandleOrientationConstraints();
