@@ -397,6 +397,9 @@ TEST_F(Tolva_Physics_RigidBodyMotionTest, VelocitiesThatAreNotFiniteNumbersAreDr
         {"linear", {fNaN, 0, 0}, {}, {}},
         {"angular", {1, 0, 0}, {0, INFINITY, 0}, {}},
         {"velocity change", {}, {}, {0, 0, -INFINITY}},
+        // Finite, but their squares overflow.
+        {"huge linear", {1e20f, 0, 0}, {}, {}},
+        {"huge angular", {}, {0, 0, 3e19f}, {}},
     };
     for (const Case& rxCase : axCases)
     {
