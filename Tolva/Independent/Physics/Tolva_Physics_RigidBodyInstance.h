@@ -388,8 +388,9 @@ public:
     // The same for one cluster's points (the first 15), with friction at
     // the approaching points and damped spin about the normal.
     void CalculateCollisionResponses(const Tolva_Physics_ContactCluster* pxCluster, bool bNoRestitution);
-    // Moves the body out along rxMove: a plain actor by all of it; any other
-    // body by half, turning about the mean of the points.
+    // Moves the body out along rxMove: an actor that is not a box vehicle
+    // by all of it; any other body by half, turning about the mean of the
+    // points (a body without inverse mass is not turned).
     void PositionProjection(const Tolva_AVector3& rxMove, const Tolva_AVector3* pxPoints, unsigned int uCount);
     // Projects the body out of its clusters' planes, at most 9 passes.
     void RelaxPositionConstraints();
