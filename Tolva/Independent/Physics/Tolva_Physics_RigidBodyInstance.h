@@ -397,6 +397,7 @@ public:
     void HandleOrientationConstraints();
     // Centre of mass += displacement, orientation turned by the rotation
     // vector, then the axis constraint and the world inverse inertia.
+    // Values that are not finite numbers are refused with a console line.
     void Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation);
     // A contact with normal rxNormal (from the other side into the body):
     // marks a hit, and floor contact and support when the normal is within
@@ -417,8 +418,9 @@ public:
     // The same for one cluster's points (the first 15), with friction at
     // the approaching points and damped spin about the normal.
     void CalculateCollisionResponses(const Tolva_Physics_ContactCluster* pxCluster, bool bNoRestitution);
-    // Moves the body out along rxMove: a plain actor by all of it; any other
-    // body by half, turning about the mean of the points.
+    // Moves the body out along rxMove: an actor that is not a box vehicle
+    // by all of it; any other body by half, turning about the mean of the
+    // points (a body without inverse mass is not turned).
     void PositionProjection(const Tolva_AVector3& rxMove, const Tolva_AVector3* pxPoints, unsigned int uCount);
     // Projects the body out of its clusters' planes, at most 9 passes.
     void RelaxPositionConstraints();

@@ -40,9 +40,10 @@ constexpr uint32_t uFLAGS_PER_FRAME =
     Tolva_Physics_RigidBodyInstance::uFLAG_IN_CONTACT_WITH_FLOOR | Tolva_Physics_RigidBodyInstance::uFLAG_HAS_HIT_SOMETHING |
     Tolva_Physics_RigidBodyInstance::uFLAG_HAS_HIT_OBJECT | Tolva_Physics_RigidBodyInstance::uFLAG_SUPPORTED;
 
-bool IsFinite(const Tolva_AVector3& rxVector)
+// False also for a vector of finite numbers whose square overflows.
+bool HasFiniteLength(const Tolva_AVector3& rxVector)
 {
-    return std::isfinite(rxVector.x) && std::isfinite(rxVector.y) && std::isfinite(rxVector.z);
+    return std::isfinite(rxVector.MagnitudeSqd());
 }
 
 // Turns the axes by the small rotation vector (first order), then makes them
@@ -155,7 +156,9 @@ void Tolva_Physics_RigidBodyInstance::MoveBase()
         UpdateGameTimeScaledDrag();
         Tolva_AVector3 xLinear = m_xState.m_xLinearVelocity * m_fScaledLinearDragFactor + m_xVelocityChange * fTimeScale;
         Tolva_AVector3 xAngular = m_xState.m_xAngularVelocity * m_fScaledAngularDragFactor;
-        if (!IsFinite(xLinear) || !IsFinite(xAngular))
+        // A velocity whose square overflows is as bad as one that is not a
+        // number: the direction and the turned axes would come out as NaN.
+        if (!HasFiniteLength(xLinear * fTimeScale) || !HasFiniteLength(xAngular * fTimeScale))
         {
             // Once in the state, such a velocity would spread through the
             // orientation, the boxes and every body the body touches.
@@ -212,6 +215,11 @@ void Tolva_Physics_RigidBodyInstance::MoveBase()
 void Tolva_Physics_RigidBodyInstance::Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation)
 {
     using namespace Tolva_Physics_RigidBodyInstance_Motion_Local;
+    if (!HasFiniteLength(rxDisplacement) || !HasFiniteLength(rxRotation))
+    {
+        Tolva_CommandConsole::Printf("Physics body %d: move is not a finite number; refused\n", m_iHandle);
+        return;
+    }
     m_xState.m_xCentreOfMass += rxDisplacement;
     TurnOrientation(m_xState.m_xOrientation, rxRotation);
     HandleOrientationConstraints();
