@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
 
 #include <atomic>
 #include <cmath>
@@ -304,6 +305,14 @@ void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyI
     rxBody.CheckSleepStatus();
 }
 
+void Tolva_Physics_System::Neighbours::SolverBeginFrame() { Tolva_Physics_Solver::BeginFrame(); }
+void Tolva_Physics_System::Neighbours::SolverEndFrame() { Tolva_Physics_Solver::EndFrame(); }
+void Tolva_Physics_System::Neighbours::SolverBegin() { Tolva_Physics_Solver::Begin(); }
+void Tolva_Physics_System::Neighbours::SolverEnd() { Tolva_Physics_Solver::End(); }
+void Tolva_Physics_System::Neighbours::SolveIsland(Tolva_Physics_Island* pxIsland)
+{
+    Tolva_Physics_Solver::SolveIsland(pxIsland);
+}
 void Tolva_Physics_System::Neighbours::UpdateConstraints() { Tolva_Physics_Constraint_System::Update(); }
 void Tolva_Physics_System::Neighbours::RemoveBrokenPairings() { Tolva_Physics_Pairing::RemoveBrokenParings(); }
 void Tolva_Physics_System::Neighbours::UpdateRestFrames() { Tolva_Physics_RestFrame::UpdateAll(); }
@@ -370,7 +379,7 @@ void Tolva_Physics_System::SetNeighbours(Neighbours* pxNeighbours)
 void Tolva_Physics_System::Initialise()
 {
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
-    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Solver::Initialise", nullptr},
+    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Solver::Initialise", &Tolva_Physics_Solver::Initialise},
                   {"Tolva_Physics_Broadphase_System::Initialise", &Tolva_Physics_Broadphase_System::Initialise},
                   {"Tolva_Physics_Environment::Initialise", nullptr},
                   {"Tolva_Physics_RigidBodyInstance::Initialise", &Tolva_Physics_RigidBodyInstance::Initialise},
@@ -404,7 +413,7 @@ void Tolva_Physics_System::Reset()
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Broadphase_System::Reset", &Tolva_Physics_Broadphase_System::Reset},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
-                  {"Tolva_Physics_Solver::Reset", nullptr}});
+                  {"Tolva_Physics_Solver::Reset", &Tolva_Physics_Solver::Reset}});
 }
 
 void Tolva_Physics_System::Shutdown()
@@ -418,7 +427,7 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
                   {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
-                  {"Tolva_Physics_Solver::Shutdown", nullptr},
+                  {"Tolva_Physics_Solver::Shutdown", &Tolva_Physics_Solver::Shutdown},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset}});
     Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();

@@ -14,12 +14,13 @@
 // the islands on the task's own thread and solving the islands in parallel.
 // Work lists are shared out to the workers item by item.
 //
-// Neighbours still to be built (solver, force fields, the broad phase's hashes, pairing, ragdolls, the
+// Neighbours still to be built (force fields, the broad phase's hashes, pairing, ragdolls, the
 // collision-effect reports and the bodies' motion) are reached through an
 // installable Neighbours object (SetNeighbours); without one those calls do
 // nothing, except the broad-phase calls, which go to the broad phase, the
-// constraint update, which goes to the constraint system, and the body
-// motion calls, which go to the bodies' own entry points.
+// solver calls, which go to the island solver, the constraint update, which
+// goes to the constraint system, and the body motion calls, which go to the
+// bodies' own entry points.
 //
 // Threads: the life cycle, Update, LateUpdateStart/End and the setters on the
 // main thread outside the step task; the getters from anywhere.
@@ -48,12 +49,13 @@ public:
         // its qualified name, in the order the system runs them (built ones
         // are also called directly).
         virtual void LifeCycle(const char*) {}
-        virtual void SolverBeginFrame() {}
-        virtual void SolverEndFrame() {}
-        virtual void SolverBegin() {}
-        virtual void SolverEnd() {}
+        // By default Tolva_Physics_Solver's.
+        virtual void SolverBeginFrame();
+        virtual void SolverEndFrame();
+        virtual void SolverBegin();
+        virtual void SolverEnd();
         // On the workers, islands in parallel.
-        virtual void SolveIsland(Tolva_Physics_Island*) {}
+        virtual void SolveIsland(Tolva_Physics_Island* pxIsland);
         virtual void UpdateForceFields() {}
         // By default Tolva_Physics_RestFrame::UpdateAll.
         virtual void UpdateRestFrames();
