@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver_Data.h"
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -36,6 +37,12 @@ void Tolva_Physics_Solver_CPU::Initialise()
     s_pucSolverMem = static_cast<unsigned char*>(::operator new(
         size_t(uBuffers + 1u) * Tolva_Physics_Solver_Data::uBUFFER_SIZE, uALIGNMENT, std::nothrow));
     s_uNumberOfBuffers = s_pucSolverMem != nullptr ? uBuffers : 0u;
+    // Empty blocks until their first solve: a reader of a block whose
+    // thread has not solved yet finds no records.
+    if (s_pucSolverMem != nullptr)
+        for (uint32_t i = 0; i <= uBuffers; ++i)
+            std::memset(s_pucSolverMem + size_t(i) * Tolva_Physics_Solver_Data::uBUFFER_SIZE, 0,
+                        Tolva_Physics_Solver_Data::uHEADER_SIZE);
     ls_uCounter.store(0, std::memory_order_relaxed);
     uint32_t uGeneration = g_uGeneration.load(std::memory_order_relaxed) + 1u;
     if (uGeneration == 0)
