@@ -39,7 +39,10 @@
 
 class Tolva_Chunk_Stream;
 class Tolva_Physics_RigidBodyInstance;
-class Tolva_RecordReader;
+class Tolva_Physics_Solver_Data;
+struct Tolva_Physics_Solver_Body;
+struct Tolva_Physics_Solver_ConeTwistConstraint;
+struct Tolva_Physics_Solver_SingleBodyConstraint;
 template <class Record>
 class Tolva_Physics_Constraint_Collection;
 
@@ -200,6 +203,16 @@ public:
     void AssignSameIsland();
     void Update();
 
+    // The island solver's row for this joint (see Tolva_Physics_JointLimit
+    // and Tolva_Physics_SetupConeTwistConstraint.h): the anchor held to the
+    // fixed position beyond the slack, and the joint frame's rotation from
+    // the fixed orientation held within the limits (errors capped at the
+    // row's largest swing and twist errors). A missing body or one without
+    // a state gives a row that acts on nothing.
+    void SetupConeTwist(Tolva_Physics_Solver_SingleBodyConstraint& rxRow, Tolva_Physics_Solver_Body* pxBody) const;
+    // A neutral row: unit responses, nothing else, no body.
+    static void ResetConeTwistConstraint(Tolva_Physics_Solver_SingleBodyConstraint& rxRow);
+
     void DebugRender() const {}
     void DebugRenderConstraint(const Tolva_AVector3&, const Tolva_AMatrix3x3&, const Tolva_AVector3&) const {}
 
@@ -246,6 +259,11 @@ public:
 
     void AssignSameIsland();
     void Update();
+
+    // The island solver's row for this joint, between the solver bodies the
+    // block holds for A and B. False (no row) unless the record is bound,
+    // both bodies resolve and both have a solver body in the block.
+    bool SetupConeTwist(Tolva_Physics_Solver_ConeTwistConstraint& rxRow, Tolva_Physics_Solver_Data* pxBlock) const;
 
     void DebugRender() const {}
 
