@@ -336,11 +336,17 @@ public:
     void GetWorldSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const;
 
     // Motion, sleep and actor movement: entry points of the physics step,
-    // still to be built (they do nothing yet).
+    // still to be built (they do nothing yet). Until bodies fall asleep, the
+    // sleep check leaves every awake body awake, which keeps its constraints
+    // due for the next step.
     void MoveBase() { MoveWithRestFrame(); }
     void PreMoveActor() {}
     void MoveActor() {}
-    void CheckSleepStatus() {}
+    void CheckSleepStatus()
+    {
+        if (!IsAsleep())
+            WakeConstraints();
+    }
 
     // Placement. SetPosition (externally controlled bodies, conveyors) keeps
     // the centre of mass before the move for the swept box unless the jump
