@@ -22,14 +22,18 @@ void ExpectFinite(const Tolva_Physics_Constraint& rxRecord)
             __builtin_trap();
 }
 
+// Each value on its own: finite values may still add up past the largest.
+void ExpectFinite(const Tolva_AVector3& rxVector)
+{
+    if (!std::isfinite(rxVector.x) || !std::isfinite(rxVector.y) || !std::isfinite(rxVector.z))
+        __builtin_trap();
+}
+
 void ExpectFinite(const Tolva_Physics_Constraint_RigidBodyData& rxSide)
 {
     for (const Tolva_AVector3& rxRow : rxSide.GetLocalFrame().row)
-        if (!std::isfinite(rxRow.x + rxRow.y + rxRow.z))
-            __builtin_trap();
-    const Tolva_AVector3& rxAnchor = rxSide.GetLocalAnchor();
-    if (!std::isfinite(rxAnchor.x + rxAnchor.y + rxAnchor.z))
-        __builtin_trap();
+        ExpectFinite(rxRow);
+    ExpectFinite(rxSide.GetLocalAnchor());
 }
 
 template <class Record>
@@ -55,6 +59,9 @@ bool Read(Tolva_Chunk_Stream& rxStream)
         const bool bOk = xRecord.ReadFromChunkStream(rxStream);
         ExpectFinite(xRecord);
         ExpectFinite(xRecord.GetBody());
+        ExpectFinite(xRecord.GetWorldPosition());
+        for (const Tolva_AVector3& rxRow : xRecord.GetWorldOrientation().row)
+            ExpectFinite(rxRow);
         WriteOut(xRecord);
         return bOk;
     }

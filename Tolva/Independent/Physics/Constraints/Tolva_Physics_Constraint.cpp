@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace Tolva_Physics_Constraint_Local
@@ -165,6 +166,11 @@ void Tolva_Physics_Constraint::SetAsleep(bool bAsleep)
         m_ucStateFlags |= ucSTATE_ASLEEP;
     else
         m_ucStateFlags &= static_cast<uint8_t>(~ucSTATE_ASLEEP);
+}
+
+void Tolva_Physics_Constraint::WakeFromBody()
+{
+    std::atomic_ref<uint8_t>(m_ucStateFlags).fetch_and(static_cast<uint8_t>(~ucSTATE_ASLEEP), std::memory_order_relaxed);
 }
 
 void Tolva_Physics_Constraint::SetBound(bool bBound)
@@ -592,7 +598,7 @@ void Tolva_Physics_Constraint_TwoBody::Update()
 void Tolva_Physics_RigidBodyInstance::WakeConstraints()
 {
     for (auto* pxNode = m_xConstraints.GetHead(); pxNode; pxNode = pxNode->m_pxNext)
-        pxNode->m_xValue->SetAsleep(false);
+        pxNode->m_xValue->WakeFromBody();
 }
 
 void Tolva_Physics_RigidBodyInstance::BreakConstraints()

@@ -102,6 +102,9 @@ public:
     bool IsBound() const { return (m_ucStateFlags & ucSTATE_BOUND) != 0; }
     bool IsAsleep() const { return (m_ucStateFlags & ucSTATE_ASLEEP) != 0; }
     void SetAsleep(bool bAsleep);
+    // The wake-up of a body: moves that hit a body wake it from parallel
+    // tasks, so the bit is cleared with one atomic operation.
+    void WakeFromBody();
     void Break() { m_ucStateFlags |= ucSTATE_BROKEN; }
 
     // A body this constraint names is being destroyed: the constraint

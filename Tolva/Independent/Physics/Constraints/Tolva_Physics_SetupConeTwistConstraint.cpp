@@ -51,6 +51,23 @@ void ClearRow(AnyRow& rxRow, unsigned uAxis)
     rxRow.m_ucFlags &= static_cast<uint8_t>(~(1u << uAxis));
 }
 
+// A one-body row about one joint-frame axis: the axis turned to the side the
+// rotation is on; on past the limit (or at it, when inclusive) with the
+// excess capped. Answers whether it came on.
+bool OneBodyRow(Tolva_Physics_Solver_SingleBodyConstraint& rxRow, unsigned uAxis, const Tolva_AVector3& rxFrameAxis,
+                float fAngle, float fLimit, bool bInclusive, float fCap, const Tolva_AMatrix3x3& rxInvInertia)
+{
+    const bool bNegative = fAngle < 0.0f;
+    const Tolva_AVector3 xAxis = bNegative ? -rxFrameAxis : rxFrameAxis;
+    const float fMagnitude = bNegative ? -fAngle : fAngle;
+    rxRow.m_axAxes[uAxis] = xAxis;
+    if (bInclusive ? !(fMagnitude >= fLimit) : !(fMagnitude > fLimit))
+        return false;
+    const float fExcess = fMagnitude - fLimit;
+    SetRow(rxRow, uAxis, xAxis, fExcess < fCap ? fExcess : fCap, Limit::EffectiveMass(xAxis, rxInvInertia, nullptr));
+    return true;
+}
+
 // The separate swing row of one axis of A's frame (a0 for swing 1, a1 for
 // swing 2) against B's twist axis b2.
 void SeparateSwing(Row& rxRow, unsigned uAxis, bool bLimited, float fAngle, float fLimit,
@@ -257,9 +274,9 @@ void Tolva_Physics_Constraint_OneBody::SetupConeTwist(Tolva_Physics_Solver_Singl
     Tolva_AVector3 xRotationAxis;
     const float fAngle = Tolva_Quat(afQuat[0], afQuat[1], afQuat[2], afQuat[3]).ToRotation(xRotationAxis);
     const Tolva_AVector3 xRotation = xRotationAxis * fAngle;
-    float fSwing1 = xRotation.Dot(xW.row[1]);
-    float fSwing2 = xRotation.Dot(xW.row[0]);
-    float fTwist = xRotation.Dot(xW.row[2]);
+    const float fSwing1 = xRotation.Dot(xW.row[1]);
+    const float fSwing2 = xRotation.Dot(xW.row[0]);
+    const float fTwist = xRotation.Dot(xW.row[2]);
     const float fLimit1 = Limit::RaiseLimit(GetSwingLimit1());
     const float fLimit2 = Limit::RaiseLimit(GetSwingLimit2());
     const float fMaxSwing = Row::s_fMaxSwingError;
@@ -278,60 +295,18 @@ void Tolva_Physics_Constraint_OneBody::SetupConeTwist(Tolva_Physics_Solver_Singl
     else
     {
         if (uFlags & uLIMIT_SWING_1)
-        {
-            Tolva_AVector3 xAxis = xW.row[1];
-            if (fSwing1 < 0.0f)
-            {
-                xAxis = -xAxis;
-                fSwing1 = -fSwing1;
-            }
-            rxRow.m_axAxes[SOLVER_AXIS_SWING_1] = xAxis;
-            if (fSwing1 > fLimit1)
-            {
-                const float fExcess = fSwing1 - fLimit1;
-                SetRow(rxRow, SOLVER_AXIS_SWING_1, xAxis, fExcess < fMaxSwing ? fExcess : fMaxSwing,
-                       Limit::EffectiveMass(xAxis, rxInvInertia, nullptr));
-            }
-        }
+            OneBodyRow(rxRow, SOLVER_AXIS_SWING_1, xW.row[1], fSwing1, fLimit1, false, fMaxSwing, rxInvInertia);
         if (uFlags & uLIMIT_SWING_2)
-        {
-            Tolva_AVector3 xAxis = xW.row[0];
-            if (fSwing2 < 0.0f)
-            {
-                xAxis = -xAxis;
-                fSwing2 = -fSwing2;
-            }
-            rxRow.m_axAxes[SOLVER_AXIS_SWING_2] = xAxis;
-            if (fSwing2 > fLimit2)
-            {
-                const float fExcess = fSwing2 - fLimit2;
-                SetRow(rxRow, SOLVER_AXIS_SWING_2, xAxis, fExcess < fMaxSwing ? fExcess : fMaxSwing,
-                       Limit::EffectiveMass(xAxis, rxInvInertia, nullptr));
-            }
-        }
+            OneBodyRow(rxRow, SOLVER_AXIS_SWING_2, xW.row[0], fSwing2, fLimit2, false, fMaxSwing, rxInvInertia);
     }
 
-    if (uFlags & uLIMIT_TWIST)
-    {
-        Tolva_AVector3 xAxis = xW.row[2];
-        if (fTwist < 0.0f)
-        {
-            xAxis = -xAxis;
-            fTwist = -fTwist;
-        }
-        rxRow.m_axAxes[SOLVER_AXIS_TWIST] = xAxis;
-        // The limit as stored: a joint locked in twist holds it both ways.
-        const float fLimit = GetTwistLimit();
-        if (fTwist >= fLimit)
-        {
-            if (fLimit < 0.01f)
-                rxRow.m_ucFlags |= Row::ucFLAG_TWIST_TWO_SIDED;
-            const float fExcess = fTwist - fLimit;
-            const float fMaxTwist = Row::s_fMaxTwistError;
-            SetRow(rxRow, SOLVER_AXIS_TWIST, xAxis, fExcess < fMaxTwist ? fExcess : fMaxTwist,
-                   Limit::EffectiveMass(xAxis, rxInvInertia, nullptr));
-        }
-    }
+    // The twist limit as stored: a joint locked in twist (below 0.01) holds
+    // it both ways, and at every twist.
+    const float fTwistLimit = GetTwistLimit();
+    if ((uFlags & uLIMIT_TWIST) &&
+        OneBodyRow(rxRow, SOLVER_AXIS_TWIST, xW.row[2], fTwist, fTwistLimit, true, Row::s_fMaxTwistError, rxInvInertia) &&
+        fTwistLimit < 0.01f)
+        rxRow.m_ucFlags |= Row::ucFLAG_TWIST_TWO_SIDED;
 }
 
 // ---------------------------------------------------------------------------
