@@ -10,6 +10,12 @@
 //                   (Tolva_Physics_CCD::FindContactPointsFromFeatures);
 //   SAT+CCD:        the same with Tolva_Physics_CCD::FindPenetration_OBBVsOBB
 //                   for normal and depth;
+//   ConvexHull:     Tolva_ConvexHull::Intersects alone (normal and depth),
+//                   the work Bullet's GJK/EPA does;
+//   MeshUnion:      the same with the first box as the collision-mesh union
+//                   of its eight corners (the shape of a mesh body), against
+//                   Bullet's GJK/EPA with the first box as a convex hull of
+//                   the same eight points;
 //   Bullet box-box: Bullet's box-box detector (normal, depth, up to 4
 //                   points);
 //   Bullet GJK/EPA: btGjkEpaSolver2::Penetration (normal, depth, one pair),
@@ -17,7 +23,12 @@
 // Sphere sweeps: 1,024 spheres thrown at boxes of the pyramid from 2.5 to 4
 // units away, aimed near them (most meet, some stop short or pass by):
 //   ConvexSweep: Tolva_ConvexHull::SweptIntersects_NewMethod;
-//   Bullet:      btGjkConvexCast, the box's margin 0.001 (as bench_convex_sweep).
+//   Bullet:      btGjkConvexCast, the box's margin 0.001 (as bench_convex_sweep);
+//   MeshUnionSweep: the box as the collision-mesh union of its corners,
+//                   swept back along the sphere's motion
+//                   (Tolva_ConvexHull::SweptIntersects_NewMethod with the
+//                   union first), against btGjkConvexCast with the box as a
+//                   convex hull of the same points.
 // Shapes are made once, outside the timed loops, as callers keep them. Each
 // benchmark counts what it found, so the sides can be checked to agree.
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
@@ -25,6 +36,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
@@ -44,6 +56,7 @@
 #if TOLVA_BENCH_HAVE_BULLET
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -159,6 +172,35 @@ std::vector<Tolva_ConvexHull_OBB> MakeHulls(const Scene& rxScene)
     return axHulls;
 }
 
+// Each box as the collision-mesh union of its eight corners: one cube mesh,
+// placed by each box's centre and axes.
+struct MeshUnions
+{
+    Tolva_CollisionMesh xCube;
+    std::vector<Tolva_AMatrix3x3> axOrientations;
+    std::vector<Tolva_ConvexHullUnion_CollisionMesh> axUnions;
+    explicit MeshUnions(const Scene& rxScene)
+    {
+        const AV& h = rxScene.axBoxes.front().halfExtents;
+        std::vector<V> axCorners;
+        for (unsigned int u = 0; u < 8; ++u)
+            axCorners.emplace_back((u & 1) ? h.x : -h.x, (u & 2) ? h.y : -h.y, (u & 4) ? h.z : -h.z);
+        xCube.SetGeometry(std::move(axCorners), {}, {}, {});
+        for (const Tolva_OBB& rxBox : rxScene.axBoxes)
+            axOrientations.emplace_back(rxBox.axes[0], rxBox.axes[1], rxBox.axes[2]);
+        for (size_t u = 0; u < rxScene.axBoxes.size(); ++u)
+        {
+            Tolva_ConvexHullUnion_CollisionMesh xUnion;
+            xUnion.origin = rxScene.axBoxes[u].centre;
+            xUnion.halfExtents = rxScene.axBoxes[u].halfExtents;
+            xUnion.centre = V(rxScene.axBoxes[u].centre);
+            xUnion.pxOrientation = &axOrientations[u];
+            xUnion.pxMesh = &xCube;
+            axUnions.push_back(xUnion);
+        }
+    }
+};
+
 // Contact pairs between two boxes along n (from B towards A).
 unsigned int ContactPoints(const Tolva_ConvexHull_OBB& rxA, const Tolva_ConvexHull_OBB& rxB, const AV& n,
                            Tolva_Physics_CCD::ContactPoints& rxPointsA, Tolva_Physics_CCD::ContactPoints& rxPointsB)
@@ -266,27 +308,56 @@ void BM_SATAndCCD_PyramidPairs(benchmark::State& state)
         });
 }
 
-void BM_ConvexSweep_SpheresAtPyramid(benchmark::State& state)
+void BM_ConvexHull_PyramidPairs(benchmark::State& state)
+{
+    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(GetScene());
+    RunPyramidPairs(state,
+                    [&](unsigned int a, unsigned int b, auto&, auto&)
+                    {
+                        V xNormal;
+                        float fDepth = 0.0f;
+                        const bool bHit = Tolva_ConvexHull::Intersects(axHulls[a], axHulls[b], xNormal, fDepth);
+                        benchmark::DoNotOptimize(xNormal);
+                        return bHit ? 1 : -1;
+                    });
+}
+
+void BM_MeshUnion_PyramidPairs(benchmark::State& state)
+{
+    const MeshUnions xUnions(GetScene());
+    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(GetScene());
+    RunPyramidPairs(state,
+                    [&](unsigned int a, unsigned int b, auto&, auto&)
+                    {
+                        V xNormal;
+                        float fDepth = 0.0f;
+                        const bool bHit = Tolva_ConvexHull::Intersects(xUnions.axUnions[a], axHulls[b], xNormal, fDepth);
+                        benchmark::DoNotOptimize(xNormal);
+                        return bHit ? 1 : -1;
+                    });
+}
+
+// Runs rxSweep(index, sweep, fraction travelled) over every sphere sweep;
+// it answers whether the sphere met its box. Counts the hits and the mean
+// fraction of the motion travelled before contact.
+template <class Sweep> void RunSpheresAtPyramid(benchmark::State& state, Sweep&& rxSweep)
 {
     const Scene& rxScene = GetScene();
-    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(rxScene);
     int iHits = 0;
     double dTravelled = 0.0;
     for (auto _ : state)
     {
         iHits = 0;
         dTravelled = 0.0;
-        for (const Scene::Sweep& x : rxScene.axSweeps)
+        for (size_t u = 0; u < rxScene.axSweeps.size(); ++u)
         {
-            V xNormal;
-            float fBackOff = 0.0f, fDepth = 0.0f;
-            if (Tolva_ConvexHull::SweptIntersects_NewMethod(Tolva_ConvexHull_Sphere{x.xStart + x.d, x.fRadius},
-                                                            axHulls[x.uBox], x.d, xNormal, fBackOff, fDepth))
+            float fTravelled = 0.0f;
+            if (rxSweep(u, rxScene.axSweeps[u], fTravelled))
             {
                 ++iHits;
-                dTravelled += 1.0f - fBackOff;
+                dTravelled += fTravelled;
             }
-            benchmark::DoNotOptimize(fBackOff);
+            benchmark::DoNotOptimize(fTravelled);
         }
     }
     state.counters["hits"] = iHits;
@@ -294,10 +365,50 @@ void BM_ConvexSweep_SpheresAtPyramid(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rxScene.axSweeps.size());
 }
 
+void BM_MeshUnionSweep_SpheresAtPyramid(benchmark::State& state)
+{
+    const MeshUnions xUnions(GetScene());
+    RunSpheresAtPyramid(state,
+                        [&](size_t, const Scene::Sweep& x, float& rfTravelled)
+                        {
+                            // The union moves back along the sphere's motion to
+                            // where it stands, the sphere waiting at its end:
+                            // the same relative sweep.
+                            V xNormal;
+                            float fBackOff = 0.0f, fDepth = 0.0f;
+                            if (!Tolva_ConvexHull::SweptIntersects_NewMethod(
+                                    xUnions.axUnions[x.uBox], Tolva_ConvexHull_Sphere{x.xStart + x.d, x.fRadius}, -x.d,
+                                    xNormal, fBackOff, fDepth))
+                                return false;
+                            rfTravelled = 1.0f - fBackOff;
+                            return true;
+                        });
+}
+
+void BM_ConvexSweep_SpheresAtPyramid(benchmark::State& state)
+{
+    const std::vector<Tolva_ConvexHull_OBB> axHulls = MakeHulls(GetScene());
+    RunSpheresAtPyramid(state,
+                        [&](size_t, const Scene::Sweep& x, float& rfTravelled)
+                        {
+                            V xNormal;
+                            float fBackOff = 0.0f, fDepth = 0.0f;
+                            if (!Tolva_ConvexHull::SweptIntersects_NewMethod(
+                                    Tolva_ConvexHull_Sphere{x.xStart + x.d, x.fRadius}, axHulls[x.uBox], x.d, xNormal,
+                                    fBackOff, fDepth))
+                                return false;
+                            rfTravelled = 1.0f - fBackOff;
+                            return true;
+                        });
+}
+
 BENCHMARK(BM_PairingTestAndCCD_PyramidPairs);
 BENCHMARK(BM_ConvexHullAndCCD_PyramidPairs);
 BENCHMARK(BM_SATAndCCD_PyramidPairs);
 BENCHMARK(BM_ConvexSweep_SpheresAtPyramid);
+BENCHMARK(BM_ConvexHull_PyramidPairs);
+BENCHMARK(BM_MeshUnion_PyramidPairs);
+BENCHMARK(BM_MeshUnionSweep_SpheresAtPyramid);
 
 #if TOLVA_BENCH_HAVE_BULLET
 btVector3 Bt(const V& v)
@@ -362,7 +473,29 @@ void BM_Bullet_BoxBox_PyramidPairs(benchmark::State& state)
                     });
 }
 
-void BM_Bullet_GjkEpa_PyramidPairs(benchmark::State& state)
+// The boxes as convex hulls of their eight corners, margin 0 (the mesh
+// unions' counterpart).
+struct BulletHulls
+{
+    std::vector<std::unique_ptr<btConvexHullShape>> apxShapes;
+    explicit BulletHulls(const Scene& rxScene, float fMargin)
+    {
+        for (const Tolva_OBB& rxBox : rxScene.axBoxes)
+        {
+            const AV& h = rxBox.halfExtents;
+            apxShapes.emplace_back(new btConvexHullShape());
+            for (unsigned int u = 0; u < 8; ++u)
+                apxShapes.back()->addPoint(
+                    btVector3((u & 1) ? h.x : -h.x, (u & 2) ? h.y : -h.y, (u & 4) ? h.z : -h.z), false);
+            apxShapes.back()->recalcLocalAabb();
+            apxShapes.back()->setMargin(fMargin);
+        }
+    }
+};
+
+// GJK/EPA of shape a of rxShapesA against box b, both placed as the boxes.
+template <class Shapes>
+void RunBulletGjkEpa(benchmark::State& state, const Shapes& rxShapesA)
 {
     const BulletBoxes xBoxes(GetScene(), 0.0f);
     RunPyramidPairs(state,
@@ -372,51 +505,65 @@ void BM_Bullet_GjkEpa_PyramidPairs(benchmark::State& state)
                         const btTransform& rxB = xBoxes.axTransforms[b];
                         btGjkEpaSolver2::sResults xResults;
                         const bool bHit =
-                            btGjkEpaSolver2::Penetration(xBoxes.apxShapes[a].get(), rxA, xBoxes.apxShapes[b].get(), rxB,
+                            btGjkEpaSolver2::Penetration(rxShapesA.apxShapes[a].get(), rxA, xBoxes.apxShapes[b].get(), rxB,
                                                          rxB.getOrigin() - rxA.getOrigin(), xResults);
                         benchmark::DoNotOptimize(xResults.witnesses[0]);
                         return bHit ? 1 : -1;
                     });
 }
 
-void BM_Bullet_ConvexCast_SpheresAtPyramid(benchmark::State& state)
+void BM_Bullet_GjkEpa_PyramidPairs(benchmark::State& state)
+{
+    RunBulletGjkEpa(state, BulletBoxes(GetScene(), 0.0f));
+}
+
+void BM_Bullet_GjkEpaHull_PyramidPairs(benchmark::State& state)
+{
+    RunBulletGjkEpa(state, BulletHulls(GetScene(), 0.0f));
+}
+
+// Spheres cast at the boxes of the pyramid given as rxShapes.
+template <class Shapes>
+void RunBulletConvexCast(benchmark::State& state, const Shapes& rxShapes)
 {
     const Scene& rxScene = GetScene();
-    const BulletBoxes xBoxes(rxScene, 0.001f);
+    std::vector<btTransform> axTransforms;
+    for (const Tolva_OBB& rxBox : rxScene.axBoxes)
+        axTransforms.push_back(Transform(rxBox));
     std::vector<std::unique_ptr<btSphereShape>> apxSpheres;
     for (const Scene::Sweep& x : rxScene.axSweeps)
         apxSpheres.emplace_back(new btSphereShape(x.fRadius));
-    int iHits = 0;
-    double dTravelled = 0.0;
-    for (auto _ : state)
-    {
-        iHits = 0;
-        dTravelled = 0.0;
-        for (size_t u = 0; u < rxScene.axSweeps.size(); ++u)
-        {
-            const Scene::Sweep& x = rxScene.axSweeps[u];
-            const btTransform xFrom(btMatrix3x3::getIdentity(), Bt(x.xStart));
-            const btTransform xTo(btMatrix3x3::getIdentity(), Bt(x.xStart + x.d));
-            const btTransform& rxB = xBoxes.axTransforms[x.uBox];
-            btVoronoiSimplexSolver xSimplex;
-            btGjkConvexCast xCast(apxSpheres[u].get(), xBoxes.apxShapes[x.uBox].get(), &xSimplex);
-            btConvexCast::CastResult xResult;
-            if (xCast.calcTimeOfImpact(xFrom, xTo, rxB, rxB, xResult))
-            {
-                ++iHits;
-                dTravelled += xResult.m_fraction;
-            }
-            benchmark::DoNotOptimize(xResult.m_fraction);
-        }
-    }
-    state.counters["hits"] = iHits;
-    state.counters["mean_travelled"] = iHits ? dTravelled / iHits : 0.0;
-    state.SetItemsProcessed(state.iterations() * rxScene.axSweeps.size());
+    RunSpheresAtPyramid(state,
+                        [&](size_t u, const Scene::Sweep& x, float& rfTravelled)
+                        {
+                            const btTransform xFrom(btMatrix3x3::getIdentity(), Bt(x.xStart));
+                            const btTransform xTo(btMatrix3x3::getIdentity(), Bt(x.xStart + x.d));
+                            const btTransform& rxB = axTransforms[x.uBox];
+                            btVoronoiSimplexSolver xSimplex;
+                            btGjkConvexCast xCast(apxSpheres[u].get(), rxShapes.apxShapes[x.uBox].get(), &xSimplex);
+                            btConvexCast::CastResult xResult;
+                            if (!xCast.calcTimeOfImpact(xFrom, xTo, rxB, rxB, xResult))
+                                return false;
+                            rfTravelled = float(xResult.m_fraction);
+                            return true;
+                        });
+}
+
+void BM_Bullet_ConvexCast_SpheresAtPyramid(benchmark::State& state)
+{
+    RunBulletConvexCast(state, BulletBoxes(GetScene(), 0.001f));
+}
+
+void BM_Bullet_ConvexCastHull_SpheresAtPyramid(benchmark::State& state)
+{
+    RunBulletConvexCast(state, BulletHulls(GetScene(), 0.0f));
 }
 
 BENCHMARK(BM_Bullet_BoxBox_PyramidPairs);
 BENCHMARK(BM_Bullet_GjkEpa_PyramidPairs);
 BENCHMARK(BM_Bullet_ConvexCast_SpheresAtPyramid);
+BENCHMARK(BM_Bullet_GjkEpaHull_PyramidPairs);
+BENCHMARK(BM_Bullet_ConvexCastHull_SpheresAtPyramid);
 #endif
 } // namespace bench_narrowphase
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace Tolva_Physics_Broadphase_System_Local
@@ -227,6 +228,8 @@ BodyHash g_xStaticObjects_SpatialHash("static");
 BodyHash g_xDynamicObjects_SpatialHash("dynamic");
 BodyHash g_xExternalObjects_SpatialHash("externally controlled");
 RagdollHash g_xRagdollObjects_SpatialHash("ragdoll");
+// Held while the static hash is rebuilt for a query.
+std::mutex g_xStaticRebuildMutex;
 
 Tolva_Physics_Broadphase_System::Neighbours g_xDefaultNeighbours;
 Tolva_Physics_Broadphase_System::Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
@@ -498,9 +501,13 @@ void Tolva_Physics_Broadphase_System::ResetRagdollBroadphase()
 
 void Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged()
 {
-    if (!s_bStaticObjectsChanged)
+    if (!s_bStaticObjectsChanged.load(std::memory_order_acquire))
         return;
-    s_bStaticObjectsChanged = false;
+    // Queries on other threads wait here for the rebuilt hash rather than
+    // read it half built or fill it a second time.
+    const std::lock_guard<std::mutex> xLock(BroadphaseLocal::g_xStaticRebuildMutex);
+    if (!s_bStaticObjectsChanged.load(std::memory_order_relaxed))
+        return;
     BroadphaseLocal::g_xStaticObjects_SpatialHash.Empty();
     for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetStaticList(); pxBody; pxBody = pxBody->GetNext())
     {
@@ -509,6 +516,7 @@ void Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged()
         else if (!pxBody->IsIgnore())
             BroadphaseLocal::AddBody(BroadphaseLocal::g_xStaticObjects_SpatialHash, pxBody, false, true);
     }
+    s_bStaticObjectsChanged.store(false, std::memory_order_release);
 }
 
 void Tolva_Physics_Broadphase_System::AddObjectToStaticBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest,

@@ -31,10 +31,13 @@
 // installable Neighbours (SetNeighbours; the default does nothing).
 //
 // Threads: filled and read by the physics step's own thread, or by queries on
-// the update side while the step is not running; nothing is locked.
+// the update side while the step is not running. Queries on several threads
+// may run at once: the one rebuild they can start (the static hash after a
+// static body changed) is locked and done once for all of them.
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
+#include <atomic>
 #include <cstdint>
 
 class Tolva_OBB;
@@ -155,8 +158,8 @@ public:
     static void BroadphaseQueryDynamic(const Tolva_Bounding_Box& rxBox, Tolva_Physics_Broadphase_Query* pxQuery);
     static void BroadphaseQueryExternal(const Tolva_Bounding_Box& rxBox, Tolva_Physics_Broadphase_Query* pxQuery);
 
-    static void SetStaticObjectsChanged(bool bChanged) { s_bStaticObjectsChanged = bChanged; }
-    static bool GetStaticObjectsChanged() { return s_bStaticObjectsChanged; }
+    static void SetStaticObjectsChanged(bool bChanged) { s_bStaticObjectsChanged.store(bChanged, std::memory_order_release); }
+    static bool GetStaticObjectsChanged() { return s_bStaticObjectsChanged.load(std::memory_order_acquire); }
     // Set by the step only while the dynamic hash holds this step's bodies.
     static void SetIsDynamicBroadphaseValid(bool bValid) { s_bIsDynamicBroadphaseValid = bValid; }
     static bool GetIsDynamicBroadphaseValid() { return s_bIsDynamicBroadphaseValid; }
@@ -173,7 +176,9 @@ public:
     static void Test_Reset();
 
 private:
-    static inline bool s_bStaticObjectsChanged = false;
+    // Queries on several threads may find it set at once: the first rebuilds
+    // the static hash under a lock and clears it only when the hash is whole.
+    static inline std::atomic<bool> s_bStaticObjectsChanged{false};
     static inline bool s_bIsDynamicBroadphaseValid = false;
     static inline unsigned int s_uDebugRenderCategory = 0;
 };

@@ -33,7 +33,8 @@
 // Threads: the update side of the frame, while the physics step is not
 // running; several queries may run at once on different threads. A query
 // writes nothing outside its own stack (rendering positions of bodies are
-// worked out, not stored; cache nodes come from locked pools).
+// worked out, not stored; cache nodes come from locked pools; a static hash
+// out of date after a static body changed is rebuilt once, under a lock).
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"

@@ -50,19 +50,23 @@ Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const
     bool bFound = false;
     Tolva_Physics_SweepHit xHit;
 
+    // The environment cache and the broad phase both gather nothing for a
+    // box wider than they accept: such a shape could not be checked against
+    // what a pass asks about, so it is not known to fit.
+    const Tolva_Vector_3 xSize = xBounds.GetSize();
+    const bool bTooLarge = !(xSize.x <= Tolva_Physics_EnvironmentCache::kfMaxExtent &&
+                             xSize.y <= Tolva_Physics_EnvironmentCache::kfMaxExtent &&
+                             xSize.z <= Tolva_Physics_EnvironmentCache::kfMaxExtent);
+    if (bTooLarge && (rxQuery.GetCollideWithEnvironment() || rxQuery.HasObjectPass()))
+    {
+        Tolva_CommandConsole::Printf("Physics: a placement query shape too large to check; answered not free\n");
+        m_bIsFree = false;
+        return;
+    }
+
     if (rxQuery.GetCollideWithEnvironment())
     {
         xCache.Update(xBounds, 0.0f);
-        if (!xCache.GetBox().Contains(xBounds))
-        {
-            // The cache refuses boxes it cannot gather in one go: the shape
-            // was not checked against the environment, so it is not known
-            // to fit.
-            Tolva_CommandConsole::Printf("Physics: a placement query shape too large to check against the "
-                                         "environment; answered not free\n");
-            m_bIsFree = false;
-            return;
-        }
         if (xCache.GetFirstFace())
         {
             rxQuery.ProcessConvexHull(Tolva_Physics_Functor_PlacementEnvCollision(&rxQuery, &xCache, &xHit), xCentre);

@@ -16,9 +16,9 @@
 // when their flags share a bit with the flags to collide with (0xFFFF: all).
 //
 // Not free, with nothing named and a console line: a position or box that is
-// not finite, and a shape too large for the environment cache to gather (it
-// could not be checked against the environment). Refused the same way while
-// the physics step runs.
+// not finite, and a shape too large for the environment cache and the broad
+// phase to gather (over 257 units across: it could not be checked). Refused
+// the same way while the physics step runs.
 //
 // Threads: as the movement query.
 

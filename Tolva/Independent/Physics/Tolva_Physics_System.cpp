@@ -165,6 +165,18 @@ bool IslandHoldsOverlap(const Tolva_Physics_Island* pxIsland, const Tolva_Boundi
 
 // Moves every actor once for the whole frame; actors whose boxes overlap,
 // directly or through others, share an island and move on one worker.
+// Actor moves on several workers read the bodies they meet at their
+// rendering positions; stored ones out of date are worked out here, on one
+// thread, so that no actor task writes a body another task reads.
+void BringRenderingPositionsUpToDate()
+{
+    using Body = Tolva_Physics_RigidBodyInstance;
+    for (Body* pxList : {Body::GetStaticList(), Body::GetExternallyControlledList(), Body::GetDynamicList()})
+        for (Body* pxBody = pxList; pxBody; pxBody = pxBody->GetNext())
+            if (!pxBody->IsRenderingPositionValid())
+                pxBody->CalculateRenderingPosition();
+}
+
 void ActorPass(double dStep, float fGravityScalar)
 {
     g_pxNeighbours->ResetAllCollisionEffectReports();
@@ -216,6 +228,8 @@ void ActorPass(double dStep, float fGravityScalar)
             if (IslandHoldsOverlap(pxIsland, pxBody->GetCollisionTestAABB()))
                 pxIsland->MergeIsland(pxBody->GetIsland());
     }
+    if (Tolva_Physics_Island::GetFirstIsland())
+        BringRenderingPositionsUpToDate();
     RunQueue(g_pxActorMovementTask.get(), Tolva_Physics_Island::GetFirstIsland(),
              &Tolva_Physics_System::MoveActorIsland);
 }

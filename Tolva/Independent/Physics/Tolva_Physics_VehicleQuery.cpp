@@ -94,7 +94,9 @@ Tolva_Physics_VehicleQuery_Results::Tolva_Physics_VehicleQuery_Results(const Tol
         Tolva_CommandConsole::Printf("Physics: a vehicle query made while the physics step runs is refused\n");
         return;
     }
-    if (!rxQuery.IsFinite())
+    // A push whose square overflows would sweep with a zero direction and an
+    // infinite length; nothing of a vehicle settles that far.
+    if (!rxQuery.IsFinite() || !std::isfinite(rxQuery.GetDisplacement().MagnitudeSqd()))
     {
         Tolva_CommandConsole::Printf("Physics: a vehicle query with a start, displacement or box that is not finite "
                                      "is refused\n");

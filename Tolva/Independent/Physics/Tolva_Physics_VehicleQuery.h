@@ -20,8 +20,9 @@
 // the query's flags to ignore play no part.
 //
 // Refused, as a query that does not move and finds nothing (with a console
-// line): a start, displacement or box that is not finite, and a run while
-// the physics step is running. Angles that are not finite turn nothing;
+// line): a start, displacement or box that is not finite, a displacement
+// whose squared length overflows, and a run while the physics step is
+// running. Angles that are not finite turn nothing;
 // Recentre ignores an orientation or offset that is not finite.
 //
 // Threads: as the movement query; the owner's cache must not be refilled

@@ -364,6 +364,29 @@ TEST_F(Tolva_Physics_MovementQueryTest, FacesLeftOutArePassedThrough)
     }
 }
 
+// A slide along a wall crosses a face ahead of it: from the second iteration
+// on faces turned away from the sweep are culled, those facing it still stop
+// it.
+TEST_F(Tolva_Physics_MovementQueryTest, CullingStartsWithTheSecondIteration)
+{
+    const float s = std::sqrt(0.5f);
+    for (bool bFacingTheSlide : {true, false})
+    {
+        std::vector<Rect> xScene;
+        AddWallFacingMinusX(xScene, 2.0f);
+        if (bFacingTheSlide)
+            AddRectangle(xScene, V(0, 0, 4), V(0, 40, 0), V(40, 0, 0));   // faces -z
+        else
+            AddRectangle(xScene, V(0, 0, 4), V(40, 0, 0), V(0, 40, 0));   // faces +z
+        SetEnvironment(xScene);
+        const Results xResults(SphereQuery(V(), V(8 * s, 0, 8 * s)));
+        if (bFacingTheSlide)
+            EXPECT_NEAR(xResults.m_xFinalPosition.z, 4.0f - 0.5f - kfSKIN, 1e-3f);
+        else
+            EXPECT_GT(xResults.m_xFinalPosition.z, 5.0f);
+    }
+}
+
 // Inside a twelve-sided room a sweep along the walls meets one wall per
 // iteration (each corner turns it 30 degrees): after ten iterations the run
 // ends with distance left, ten walls round.
@@ -588,19 +611,24 @@ TEST_F(Tolva_Physics_MovementQueryTest, QueriesOnSeveralThreadsShareTheWorld)
     SetEnvironment(xScene);
     Body& rxMesh = MeshBody({{0, -5, -5}, {0, -5, 5}, {0, 5, 5}, {0, 5, -5}}, 0x40, V(5, 0, 0));
     Tolva_Physics_RigidBodyInstanceTestAccess::SetRenderingPositionValid(rxMesh, false);
-    const auto Run = [](float fZ) {
-        return Results(SphereQuery(V(0, 0, fZ), V(12, 0, 1), 0.5f, true, true)).m_xFinalPosition;
+    // Every other query leaves the environment out (the first on each thread
+    // goes straight to the broad phase).
+    const auto Run = [](int i) {
+        return Results(SphereQuery(V(0, 0, -8.0f + i), V(12, 0, 1), 0.5f, i % 2 == 1, true)).m_xFinalPosition;
     };
     std::vector<V> xWanted;
     for (int i = 0; i < 16; ++i)
-        xWanted.push_back(Run(-8.0f + i));   // some meet the mesh, the rest the wall
+        xWanted.push_back(Run(i));   // some meet the mesh, some the wall, the rest nothing
+    // A static body changed since: the threads' first queries find the
+    // static hash out of date, and it is rebuilt once for all of them.
+    Tolva_Physics_Broadphase_System::SetStaticObjectsChanged(true);
     std::vector<std::vector<V>> xGot(4);
     std::vector<std::thread> xThreads;
     for (std::vector<V>& rxGot : xGot)
         xThreads.emplace_back([&rxGot, &Run] {
             for (int iRound = 0; iRound < 8; ++iRound)
                 for (int i = 0; i < 16; ++i)
-                    rxGot.push_back(Run(-8.0f + i));
+                    rxGot.push_back(Run(i));
         });
     for (std::thread& rxThread : xThreads)
         rxThread.join();

@@ -370,6 +370,103 @@ TEST_F(Tolva_Physics_PairingTest, RestingNeedsAContactSteeperThanFortyFiveDegree
     }
 }
 
+TEST_F(Tolva_Physics_PairingTest, ContactsWakeSleepersOnlyFromAMovingPartner)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bSecondAsleep;
+        bool bSecondStill;
+        bool bFirstWoken;
+    };
+    const Case axCases[] = {
+        {"an awake partner wakes it", false, false, true},
+        {"a sleeping partner does not", true, false, false},
+        {"a still partner does not", false, true, false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        Reset();
+        Body* const pxA = MakeBody(COLLISION_PROXY_BOX, {0, 0, 0}, {1, 1, 1});
+        Body* const pxB = MakeBody(COLLISION_PROXY_BOX, {1.9f, 0, 0}, {1, 1, 1});
+        Pairing* const pxPairing = Pairing::GetOrCreatePairing(pxA, pxB, true);
+        ASSERT_TRUE(pxPairing);
+        pxA->SetFlags(pxA->GetFlags() | Body::uFLAG_ASLEEP);
+        if (rxCase.bSecondAsleep)
+            pxB->SetFlags(pxB->GetFlags() | Body::uFLAG_ASLEEP);
+        if (rxCase.bSecondStill)
+            pxB->SetFlags(pxB->GetFlags() | Body::uFLAG_STILL);
+        pxPairing->NotifyObjectsOfCollision(Tolva_AVector3(-1, 0, 0));
+        EXPECT_EQ(!pxA->IsAsleep(), rxCase.bFirstWoken);
+        EXPECT_EQ(pxB->IsAsleep(), rxCase.bSecondAsleep);
+    }
+}
+
+TEST_F(Tolva_Physics_PairingTest, RestingOnAPlatformLinksToItsRestFrameUnlessTheBodyCarriesItsOwn)
+{
+    // Gravity is +y: the first body rests on the platform below it in
+    // gravity's sense when the normal is -y. Links are made on the serial
+    // pass after solving.
+    struct Case
+    {
+        const char* pszName;
+        Tolva_AVector3 xNormal;
+        bool bRiderCarriesItsOwn;
+        bool bLinked;
+    };
+    const Case axCases[] = {
+        {"resting on it", {0, -1, 0}, false, true},
+        {"against its side", {-1, 0, 0}, false, false},
+        {"a rider that carries others itself", {0, -1, 0}, true, false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        Reset();
+        Body* const pxRider = MakeBody(COLLISION_PROXY_BOX, {0, 0, 0}, {1, 1, 1});
+        Body* const pxPlatform = MakeBody(COLLISION_PROXY_BOX, {0, 1.9f, 0}, {4, 1, 4}, Kind::External);
+        pxPlatform->SetUseAsRestFrame(true);
+        ASSERT_NE(pxPlatform->GetOwnedRestFrame(), nullptr);
+        if (rxCase.bRiderCarriesItsOwn)
+            pxRider->SetUseAsRestFrame(true);
+        Tolva_Physics_RestFrame* const pxRiderFrameBefore = pxRider->GetRestFrame();
+        Pairing* const pxPairing = Pairing::GetOrCreatePairing(pxRider, pxPlatform, true);
+        ASSERT_TRUE(pxPairing);
+        pxPairing->NotifyObjectsOfCollision(rxCase.xNormal);
+        EXPECT_EQ(pxRider->GetRestFrame(), pxRiderFrameBefore);
+        Pairing::ApplySharedBodyNotices();
+        EXPECT_EQ(pxRider->GetRestFrame(), rxCase.bLinked ? pxPlatform->GetOwnedRestFrame() : pxRiderFrameBefore);
+        EXPECT_EQ(pxPlatform->GetRestFrame(), pxPlatform->GetOwnedRestFrame());
+    }
+}
+
+TEST_F(Tolva_Physics_PairingTest, AFastSlideAlongAMeshStillMeetsItsOverlap)
+{
+    // A box moving 3 along a floor quad in one step (faster than 0.9 of its
+    // smallest half extent) and ending 0.1 into it: no triangle faces the
+    // motion, so the swept test finds nothing; the overlap test still
+    // gives the floor's contacts and notices.
+    auto pxMesh = MakeMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {{{0, 1, 2, 3}}});
+    Body* const pxBox = MakeBody(COLLISION_PROXY_BOX, {1.5f, -0.4f, 0}, {0.5f, 0.5f, 0.5f});
+    Access::SetCentresOfMass(*pxBox, Tolva_AVector3(1.5f, -0.4f, 0), Tolva_AVector3(-1.5f, -0.4f, 0));
+    pxBox->SetCollisionTestAABB(false);
+    Body* const pxFloor = MakeMeshBody(*pxMesh, {0, 0, 0});
+    Pairing* const pxPairing = Pairing::GetOrCreatePairing(pxBox, pxFloor, true);
+    ASSERT_TRUE(pxPairing);
+    Tolva_Physics_IntersectionResult xSwept;
+    EXPECT_FALSE(pxPairing->SweptIntersectionTest_ConvexHull(pxBox, pxFloor, Tolva_Vector_3(3, 0, 0), xSwept));
+    pxPairing->Update(nullptr);
+    ASSERT_FALSE(m_xNeighbours.xContacts.empty());
+    for (const Contact& rxContact : m_xNeighbours.xContacts)
+    {
+        EXPECT_NEAR(rxContact.xNormal.y, -1.0f, 1e-4f);
+        EXPECT_NEAR(rxContact.fDepth, 0.1f, 1e-4f);
+    }
+    EXPECT_EQ(pxBox->GetCentreOfMass().x, 1.5f);   // not rewound
+    EXPECT_NE(pxBox->GetFlags() & Body::uFLAG_HAS_HIT_SOMETHING, 0u);
+}
+
 TEST_F(Tolva_Physics_PairingTest, SharedBodiesAreWrittenOnlyOnTheSerialPass)
 {
     // An externally controlled platform touched by two bodies of different

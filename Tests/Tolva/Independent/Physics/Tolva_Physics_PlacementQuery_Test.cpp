@@ -1,7 +1,9 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_VehicleQuery.h"
 
@@ -47,9 +49,35 @@ protected:
         m_uWallFace = m_xScene.AddQuad({1, -5, -5}, {1, -5, 5}, {1, 5, 5}, {1, 5, -5}, usFlags);
     }
 
+    // The handle of the first body the broad phase lists around the query.
+    static int FirstListed(const Query& rxQuery)
+    {
+        Tolva_Physics_Broadphase_Query xList;
+        xList.MakeQuery(rxQuery.GetSweepBounds(rxQuery.GetStartPosition(), Tolva_AVector3()), true, false, false, false);
+        return xList.GetFirst() ? xList.GetFirst()->GetBody()->GetHandle() : -1;
+    }
+
     Scene m_xScene;
     unsigned int m_uWallFace = 0;
 };
+
+TEST_F(Tolva_Physics_PlacementQueryTest, ConstructorSetsTheBaseFields)
+{
+    const Query xQuery(Tolva_AVector3(1, 2, 3), Box(1, 2, 3), Query::PMQ_PROXY_CAPSULE, 0x30, 7, 0x41, false, true,
+                       false, true, true, 5u, 6u);
+    EXPECT_EQ(xQuery.GetStartPosition(), Tolva_AVector3(1, 2, 3));
+    EXPECT_EQ(xQuery.GetDisplacement(), Tolva_AVector3());
+    EXPECT_EQ(xQuery.GetCollisionProxy(), Query::PMQ_PROXY_CAPSULE);
+    EXPECT_EQ(xQuery.GetFlagsToIgnore(), 0x30);
+    EXPECT_EQ(xQuery.GetHandleToIgnore(), 7);
+    EXPECT_EQ(xQuery.GetSecondHandleToIgnore(), -1);
+    EXPECT_EQ(xQuery.GetFlagsToCollideWith(), 0x41);
+    // Stop at the first collision, externally controlled, environment and
+    // dynamic; no render mesh, no culling.
+    EXPECT_EQ(xQuery.GetSwitches(), 0x35);
+    EXPECT_EQ(xQuery.GetCollisionGroups(), 5u);
+    EXPECT_EQ(xQuery.GetCollisionGroupsToCollideWIth(), 6u);
+}
 
 TEST_F(Tolva_Physics_PlacementQueryTest, TheEnvironmentIsAskedFirstAndOneObstacleIsNamed)
 {
@@ -113,6 +141,28 @@ TEST_F(Tolva_Physics_PlacementQueryTest, FacesCountByTheFlagsToCollideWithAndThe
     }
 }
 
+// Two coincident walls with different flags, both overlapped: the first
+// face of the working cache's list is named.
+TEST_F(Tolva_Physics_PlacementQueryTest, OfTwoFacesTheFirstInTheCachesListIsNamed)
+{
+    AddWall(0x20);
+    AddWall(0x40);
+    m_xScene.InstallEnvironment();
+    const Query xQuery = MakeQuery({0.9f, -2, 2}, Box(0.25f, 0.25f, 0.25f));
+    Tolva_Physics_EnvironmentCache xCache;
+    xCache.SetFacesOnly(true);
+    xCache.Update(xQuery.GetSweepBounds(xQuery.GetStartPosition(), Tolva_AVector3()), 0.0f);
+    uint32_t uFirst = kuNO_FACE;
+    for (auto* pxNode = xCache.GetFirstFace(); pxNode && uFirst == kuNO_FACE; pxNode = pxNode->m_pxNext)
+        if (pxNode->m_uFace == 0 || pxNode->m_uFace == 2)   // the first face of each wall holds the box
+            uFirst = pxNode->m_uFace;
+    xCache.Reset();
+    const Results xResults(xQuery);
+    ASSERT_NE(uFirst, kuNO_FACE);
+    EXPECT_EQ(xResults.m_uCollisionFace, uFirst);
+    EXPECT_EQ(xResults.m_uCollisionFlags, uFirst == 0 ? 0x20u : 0x40u);
+}
+
 TEST_F(Tolva_Physics_PlacementQueryTest, EachProxyKindIsTheShapeMadeFromTheBox)
 {
     // Long in y: the sphere has radius 1, the capsule and cylinder run along
@@ -167,15 +217,11 @@ TEST_F(Tolva_Physics_PlacementQueryTest, BodiesAreSkippedByHandleAndGroupsAndThe
                      0xFFFF, true, false, false, false, false, rxCase.uGroups, rxCase.uGroupsToCollideWith);
         xQuery.SetSecondHandleToIgnore(rxCase.iSecondHandleToIgnore);
         const Results xResults(xQuery);
-        // The broad phase lists bodies in its own order: the first of its
-        // list that overlaps is named, whichever that is.
-        const int iExpected = rxCase.iExpected == 2 ? iSecond : rxCase.iExpected == -1 ? -1 : xResults.m_iCollisionHandle;
+        // Both overlapping: the first of the broad phase's list is named,
+        // however deep the other one lies.
+        const int iExpected = rxCase.iExpected == 2 ? iSecond : rxCase.iExpected == -1 ? -1 : FirstListed(xQuery);
         EXPECT_EQ(xResults.m_iCollisionHandle, iExpected) << rxCase.szName;
         EXPECT_EQ(xResults.m_bIsFree, iExpected == -1) << rxCase.szName;
-        if (rxCase.iExpected == 0)
-        {
-            EXPECT_TRUE(xResults.m_iCollisionHandle == iFirst || xResults.m_iCollisionHandle == iSecond);
-        }
     }
 }
 
@@ -269,6 +315,7 @@ TEST_F(Tolva_Physics_PlacementQueryTest, WhatCannotBeCheckedIsNotFree)
         Tolva_AVector3 xAt;
         Tolva_OBB xBox;
         bool bEnvironment;
+        bool bStatics;
         bool bFree;
     };
     Tolva_OBB xNaNAxis = Box(0.2f, 0.2f, 0.2f);
@@ -276,19 +323,21 @@ TEST_F(Tolva_Physics_PlacementQueryTest, WhatCannotBeCheckedIsNotFree)
     Tolva_OBB xInfCentre = Box(0.2f, 0.2f, 0.2f);
     xInfCentre.centre.z = kfInf;
     const Case axCases[] = {
-        {"far from anything, too large for the cache", {-400, 0, 0}, Box(130, 1, 1), true, false},
-        {"too large, across the wall", {0, 0, 0}, Box(130, 1, 1), true, false},
-        {"too large, environment not asked", {-400, 0, 0}, Box(130, 1, 1), false, true},
-        {"just small enough", {-400, 0, 0}, Box(128, 1, 1), true, true},
-        {"a NaN position", {kfNaN, 0, 0}, Box(0.2f, 0.2f, 0.2f), true, false},
-        {"an infinite half extent", {-4, 0, 0}, Box(0.2f, kfInf, 0.2f), true, false},
-        {"a NaN axis", {-4, 0, 0}, xNaNAxis, true, false},
-        {"an infinite centre offset", {-4, 0, 0}, xInfCentre, false, false},
+        {"far from anything, too large for the cache", {-400, 0, 0}, Box(130, 1, 1), true, true, false},
+        {"too large, across the wall", {0, 0, 0}, Box(130, 1, 1), true, true, false},
+        {"too large for the broad phase, environment not asked", {-400, 0, 0}, Box(130, 1, 1), false, true, false},
+        {"too large, nothing asked", {-400, 0, 0}, Box(130, 1, 1), false, false, true},
+        {"just small enough", {-400, 0, 0}, Box(128, 1, 1), true, true, true},
+        {"a NaN position", {kfNaN, 0, 0}, Box(0.2f, 0.2f, 0.2f), true, true, false},
+        {"an infinite half extent", {-4, 0, 0}, Box(0.2f, kfInf, 0.2f), true, true, false},
+        {"a NaN axis", {-4, 0, 0}, xNaNAxis, true, true, false},
+        {"an infinite centre offset", {-4, 0, 0}, xInfCentre, false, true, false},
     };
     for (const Case& rxCase : axCases)
     {
         Query xQuery = MakeQuery(rxCase.xAt, rxCase.xBox);
         xQuery.SetCollideWithEnvironment(rxCase.bEnvironment);
+        xQuery.SetCollideWithStaticObjects(rxCase.bStatics);
         Tolva_CommandConsole_TestSupport::ClearStore();
         const Results xResults(xQuery);
         EXPECT_EQ(xResults.m_bIsFree, rxCase.bFree) << rxCase.szName;

@@ -65,6 +65,24 @@ protected:
     Tolva_Physics_EnvironmentCache m_xCache;
 };
 
+// Stop at the first collision, static bodies and the environment only: no
+// externally controlled, actor or dynamic body is ever asked for.
+TEST_F(Tolva_Physics_VehicleQueryTest, ConstructorSwitchesTestTheEnvironmentAndStaticBodiesOnly)
+{
+    const Query xQuery(Tolva_AVector3(1, 2, 3), Tolva_AVector3(0, 0.05f, 0), Box(1, 0.5f, 2),
+                       Query::PMQ_PROXY_CYLINDER, m_xCache, 6u, 9u);
+    EXPECT_EQ(xQuery.GetSwitches(), 0x13);
+    EXPECT_EQ(xQuery.GetFlagsToIgnore(), 0x4);
+    EXPECT_EQ(xQuery.GetHandleToIgnore(), -1);
+    EXPECT_EQ(xQuery.GetSecondHandleToIgnore(), -1);
+    EXPECT_EQ(xQuery.GetCollisionProxy(), Query::PMQ_PROXY_CYLINDER);
+    EXPECT_EQ(xQuery.GetCollisionGroups(), 6u);
+    EXPECT_EQ(xQuery.GetCollisionGroupsToCollideWIth(), 9u);
+    EXPECT_EQ(&xQuery.GetEnvironmentCache(), &m_xCache);
+    EXPECT_EQ(xQuery.GetRotationPivot(), Tolva_AVector3());
+    EXPECT_EQ(xQuery.GetOBB().centre, Tolva_AVector3());
+}
+
 TEST_F(Tolva_Physics_VehicleQueryTest, AdjustOrientationTurnsAboutTheBoxsOwnAxesAndKeepsThePivot)
 {
     struct Case
@@ -189,6 +207,16 @@ TEST_F(Tolva_Physics_VehicleQueryTest, BadInputMovesNothingAndTurnsNothing)
     xQuery.SetStartPosition(Tolva_AVector3(kfInf, 0, 0));
     EXPECT_EQ(Results(xQuery).m_fDistance, 0.0f);
     xQuery.SetStartPosition(xStart);
+
+    // A push whose square overflows is refused too, not swept with a zero
+    // direction and an infinite length.
+    xQuery.SetDisplacement(Tolva_AVector3(0, 1e30f, 0));
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    const Results xHuge(xQuery);
+    EXPECT_EQ(xHuge.m_fDistance, 0.0f);
+    EXPECT_EQ(xHuge.m_xFinalPosition, xStart);
+    EXPECT_EQ(Tolva_CommandConsole_TestSupport::TakeLines().size(), 1u);
+    xQuery.SetDisplacement(Tolva_AVector3(0, 0.05f, 0));
 
     // Angles that are not finite leave the orientation as it was.
     xQuery.SetRotationPivot(Tolva_AVector3(1, 0, 1));

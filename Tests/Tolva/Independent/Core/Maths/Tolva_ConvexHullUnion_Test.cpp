@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -661,6 +662,54 @@ void CheckRandomPlacements(unsigned int uSeed, const char* szKind)
     EXPECT_GE(xTally.iApart, 10) << szKind;
     EXPECT_GE(xTally.iSweptHits, 10) << szKind;
     EXPECT_GE(xTally.iSweptMisses, 5) << szKind;
+}
+
+// A mesh union that counts the support evaluations of a test.
+struct CountingMeshUnion
+{
+    Tolva_ConvexHullUnion_CollisionMesh xUnion;
+    int* piCalls = nullptr;
+
+    V GetCentre() const { return xUnion.GetCentre(); }
+    V Support(const V& d) const
+    {
+        ++*piCalls;
+        return xUnion.Support(d);
+    }
+};
+
+// A support point that does not pass the origin ends the test at once; no
+// test takes more than the first two points, 20 discovery passes and 20
+// refinement points.
+TEST(Tolva_ConvexHullUnion, SupportEvaluationsStayWithinThePortalLimits)
+{
+    Tolva_CollisionMesh xMesh;
+    SetVertices(xMesh, Cube(1.0f));
+    int iCalls = 0;
+    CountingMeshUnion xApart{MeshUnion(xMesh, V(), V()), &iCalls};
+    V xNormal(7, 7, 7);
+    float fDepth = 7.0f;
+    EXPECT_FALSE(Tolva_ConvexHull::Intersects(xApart, Tolva_ConvexHull_Sphere{V(5, 0.3f, 0), 0.5f}, xNormal, fDepth));
+    EXPECT_EQ(iCalls, 1);
+    EXPECT_EQ(xNormal, V(7, 7, 7));
+
+    std::mt19937 xRandom(57u);
+    std::uniform_real_distribution<float> xPlace(-2.5f, 2.5f), xSize(0.05f, 1.5f);
+    int iMost = 0, iHits = 0;
+    for (int iTrial = 0; iTrial < 2000; ++iTrial)
+    {
+        const Tolva_AMatrix3x3 xRows = RandomOrientation(xRandom);
+        iCalls = 0;
+        CountingMeshUnion xCounted{MeshUnion(xMesh, V(), V(), xRows), &iCalls};
+        const Tolva_AMatrix3x3 xBoxRows = RandomOrientation(xRandom);
+        const Tolva_ConvexHull_OBB xBox{V(xPlace(xRandom), xPlace(xRandom), xPlace(xRandom)),
+                                        {V(xBoxRows.row[0]) * xSize(xRandom), V(xBoxRows.row[1]) * xSize(xRandom),
+                                         V(xBoxRows.row[2]) * (4.0f * xSize(xRandom))}};
+        iHits += Tolva_ConvexHull::Intersects(xCounted, xBox, xNormal, fDepth) ? 1 : 0;
+        iMost = std::max(iMost, iCalls);
+    }
+    EXPECT_LE(iMost, 42);
+    EXPECT_GT(iHits, 200);
 }
 
 TEST(Tolva_ConvexHullUnion, EveryTestAgreesWithTheSupportDistanceOnRandomPlacements)
