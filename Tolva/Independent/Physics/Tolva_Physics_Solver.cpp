@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
+#include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace Tolva_Physics_Solver_Local
 {
@@ -248,12 +252,10 @@ void Tolva_Physics_Solver_Body::Initialise(Tolva_Physics_Ragdoll_CollisionObject
     Tolva_Physics_BodyState* pxState = rxNeighbours.GetCollisionObjectState(pxObject);
     if (pxState == nullptr)
     {
-        // An object without a state takes part as an immovable point that
-        // writes nothing back.
-        static thread_local Tolva_Physics_BodyState tl_xNoState;
-        tl_xNoState = Tolva_Physics_BodyState();
-        Initialise(&tl_xNoState, 0.0f, Tolva_Physics_Solver::fRAGDOLL_RESTITUTION,
-                   Tolva_Physics_Solver::fRAGDOLL_FRICTION);
+        // An object without a state keeps its place among its ragdoll's
+        // bodies as an immovable body that writes nothing back.
+        std::memset(static_cast<void*>(this), 0, sizeof(*this));
+        m_fFriction = Tolva_Physics_Solver::fRAGDOLL_FRICTION;
         return;
     }
     Initialise(pxState, rxNeighbours.GetCollisionObjectInvMass(pxObject), Tolva_Physics_Solver::fRAGDOLL_RESTITUTION,
@@ -445,6 +447,191 @@ inline void ApplySingle(Tolva_Physics_Solver_Body& rxBody, const Tolva_AVector3&
     rxBody.m_xAngularVelocity += rxAngular * fImpulse;
 }
 
+#if defined(__SSE__)
+// The contact solves run once per contact and iteration: on four lanes, each
+// body's velocities read once and written once per contact. The fourth lane
+// carries nothing. Results match the plain forms below to rounding.
+inline __m128 Load(const Tolva_AVector3& rxVector) { return _mm_load_ps(&rxVector.x); }
+inline void Store(Tolva_AVector3& rxVector, __m128 v) { _mm_store_ps(&rxVector.x, v); }
+inline __m128 Cross(__m128 a, __m128 b)
+{
+    const __m128 aYZX = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 bYZX = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 c = _mm_sub_ps(_mm_mul_ps(a, bYZX), _mm_mul_ps(aYZX, b));
+    return _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 2, 1));
+}
+// Sum of the three lanes.
+inline float Sum(__m128 v)
+{
+    const __m128 xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(v, v)));
+}
+inline float Dot(__m128 a, __m128 b) { return Sum(_mm_mul_ps(a, b)); }
+inline __m128 Scale(__m128 v, float f) { return _mm_mul_ps(v, _mm_set1_ps(f)); }
+
+// The three rows of a contact in turn, written so that the chain from one
+// contact's velocities to the next stays short: a point's velocity along a
+// direction d is d . v + omega . (r x d), whose cross products do not depend
+// on the velocities, and the relative velocity along a later row after an
+// earlier row's impulse is the one before plus the impulse times the two
+// rows' coupling (the later direction through the earlier row's response).
+// The bodies take the three impulses at the end.
+struct PairJacobian
+{
+    __m128 xDirection, xAngularA, xAngularB;   // d, rA x d, rB x d
+};
+
+inline float RelativeVelocity(const PairJacobian& rxRow, __m128 xLinear, __m128 wA, __m128 wB)
+{
+    return Sum(_mm_sub_ps(_mm_add_ps(_mm_mul_ps(xLinear, rxRow.xDirection), _mm_mul_ps(wA, rxRow.xAngularA)),
+                          _mm_mul_ps(wB, rxRow.xAngularB)));
+}
+
+// Change of the later row's relative velocity per unit impulse of the
+// earlier row, whose angular responses are given.
+inline float Coupling(const PairJacobian& rxLater, const PairJacobian& rxEarlier, float fMasses,
+                      const Tolva_AVector3& rxResponseA, const Tolva_AVector3& rxResponseB)
+{
+    return fMasses * Dot(rxLater.xDirection, rxEarlier.xDirection) + Dot(rxLater.xAngularA, Load(rxResponseA)) +
+           Dot(rxLater.xAngularB, Load(rxResponseB));
+}
+
+inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
+{
+    Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
+    Tolva_Physics_Solver_Body& rxB = *rxContact.m_pxBodyB;
+    const __m128 rA = Load(rxContact.m_xRA);
+    const __m128 rB = Load(rxContact.m_xRB);
+    const __m128 xNormal = Load(rxContact.m_xNormal);
+    const __m128 xT1 = Load(rxContact.m_xT1);
+    const __m128 xT2 = Load(rxContact.m_xT2);
+    const PairJacobian xN{xNormal, Cross(rA, xNormal), Cross(rB, xNormal)};
+    const PairJacobian xJ1{xT1, Cross(rA, xT1), Cross(rB, xT1)};
+    const PairJacobian xJ2{xT2, Cross(rA, xT2), Cross(rB, xT2)};
+    const float mA = rxA.m_fInvMass;
+    const float mB = rxB.m_fInvMass;
+    const float fMasses = mA + mB;
+    // Everything that does not wait for the bodies' velocities first.
+    const float fCouplingN1 = Coupling(xJ1, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
+    const float fCouplingN2 = Coupling(xJ2, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
+    const float fCoupling12 = Coupling(xJ2, xJ1, fMasses, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1);
+    const float fMassN = rxContact.m_fNormalEffectiveMass;
+    const float fMassT1 = rxContact.m_fT1EffectiveMass;
+    const float fMassT2 = rxContact.m_fT2EffectiveMass;
+    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
+    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+    const float fTargetN = fOld + fMassN * (rxContact.m_fBounceVelocity + fBias);
+    const float fFrictions = rxA.m_fFriction * rxB.m_fFriction;
+
+    const __m128 vA = Load(rxA.m_xLinearVelocity);
+    const __m128 wA = Load(rxA.m_xAngularVelocity);
+    const __m128 vB = Load(rxB.m_xLinearVelocity);
+    const __m128 wB = Load(rxB.m_xAngularVelocity);
+    const __m128 xLinear = _mm_sub_ps(vA, vB);
+    const float fVelocityN = RelativeVelocity(xN, xLinear, wA, wB);
+    const float fVelocityT1 = RelativeVelocity(xJ1, xLinear, wA, wB);
+    const float fVelocityT2 = RelativeVelocity(xJ2, xLinear, wA, wB);
+
+    const float fNew = std::max(0.0f, fTargetN - fMassN * fVelocityN);
+    rxContact.m_fAccumulatedNormalImpulse = fNew;
+    const float fDeltaN = fNew - fOld;
+    float fDeltaT1 = 0.0f;
+    float fDeltaT2 = 0.0f;
+    if (fNew > 0.0f)
+    {
+        const float fLimit = fNew * fFrictions;
+        const float fNewT1 = std::clamp(fOldT1 - fMassT1 * (fVelocityT1 + fDeltaN * fCouplingN1), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT1Impulse = fNewT1;
+        fDeltaT1 = fNewT1 - fOldT1;
+        const float fNewT2 = std::clamp(
+            fOldT2 - fMassT2 * (fVelocityT2 + fDeltaN * fCouplingN2 + fDeltaT1 * fCoupling12), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT2Impulse = fNewT2;
+        fDeltaT2 = fNewT2 - fOldT2;
+    }
+    const __m128 xImpulse =
+        _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
+    const __m128 xAngularA = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularA_N), fDeltaN),
+                                                   Scale(Load(rxContact.m_xAngularA_T1), fDeltaT1)),
+                                        Scale(Load(rxContact.m_xAngularA_T2), fDeltaT2));
+    const __m128 xAngularB = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularB_N), fDeltaN),
+                                                   Scale(Load(rxContact.m_xAngularB_T1), fDeltaT1)),
+                                        Scale(Load(rxContact.m_xAngularB_T2), fDeltaT2));
+    Store(rxA.m_xLinearVelocity, _mm_add_ps(vA, Scale(xImpulse, mA)));
+    Store(rxA.m_xAngularVelocity, _mm_add_ps(wA, xAngularA));
+    Store(rxB.m_xLinearVelocity, _mm_sub_ps(vB, Scale(xImpulse, mB)));
+    Store(rxB.m_xAngularVelocity, _mm_sub_ps(wB, xAngularB));
+}
+
+struct SingleJacobian
+{
+    __m128 xDirection, xAngular;   // d, r x d
+};
+
+inline float Velocity(const SingleJacobian& rxRow, __m128 v, __m128 w)
+{
+    return Sum(_mm_add_ps(_mm_mul_ps(v, rxRow.xDirection), _mm_mul_ps(w, rxRow.xAngular)));
+}
+
+inline float Coupling(const SingleJacobian& rxLater, const SingleJacobian& rxEarlier, float fMass,
+                      const Tolva_AVector3& rxResponse)
+{
+    return fMass * Dot(rxLater.xDirection, rxEarlier.xDirection) + Dot(rxLater.xAngular, Load(rxResponse));
+}
+
+inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float fBias)
+{
+    Tolva_Physics_Solver_Body& rxBody = *rxContact.m_pxBody;
+    const __m128 r = Load(rxContact.m_xR);
+    const __m128 xNormal = Load(rxContact.m_xNormal);
+    const __m128 xT1 = Load(rxContact.m_xT1);
+    const __m128 xT2 = Load(rxContact.m_xT2);
+    const SingleJacobian xN{xNormal, Cross(r, xNormal)};
+    const SingleJacobian xJ1{xT1, Cross(r, xT1)};
+    const SingleJacobian xJ2{xT2, Cross(r, xT2)};
+    const float m = rxBody.m_fInvMass;
+    const float fCouplingN1 = Coupling(xJ1, xN, m, rxContact.m_xAngular_N);
+    const float fCouplingN2 = Coupling(xJ2, xN, m, rxContact.m_xAngular_N);
+    const float fCoupling12 = Coupling(xJ2, xJ1, m, rxContact.m_xAngular_T1);
+    const float fMassN = rxContact.m_fNormalEffectiveMass;
+    const float fMassT1 = rxContact.m_fT1EffectiveMass;
+    const float fMassT2 = rxContact.m_fT2EffectiveMass;
+    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
+    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+    const float fTargetN = fOld + fMassN * (rxContact.m_fBounceVelocity + fBias);
+
+    const __m128 v = Load(rxBody.m_xLinearVelocity);
+    const __m128 w = Load(rxBody.m_xAngularVelocity);
+    const float fVelocityN = Velocity(xN, v, w);
+    const float fVelocityT1 = Velocity(xJ1, v, w);
+    const float fVelocityT2 = Velocity(xJ2, v, w);
+
+    const float fNew = std::max(0.0f, fTargetN - fMassN * fVelocityN);
+    rxContact.m_fAccumulatedNormalImpulse = fNew;
+    const float fDeltaN = fNew - fOld;
+    float fDeltaT1 = 0.0f;
+    float fDeltaT2 = 0.0f;
+    if (fNew > 0.0f)
+    {
+        const float fLimit = fNew * rxBody.m_fFriction;
+        const float fNewT1 = std::clamp(fOldT1 - fMassT1 * (fVelocityT1 + fDeltaN * fCouplingN1), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT1Impulse = fNewT1;
+        fDeltaT1 = fNewT1 - fOldT1;
+        const float fNewT2 = std::clamp(
+            fOldT2 - fMassT2 * (fVelocityT2 + fDeltaN * fCouplingN2 + fDeltaT1 * fCoupling12), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT2Impulse = fNewT2;
+        fDeltaT2 = fNewT2 - fOldT2;
+    }
+    const __m128 xImpulse =
+        _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
+    const __m128 xAngular = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngular_N), fDeltaN),
+                                                  Scale(Load(rxContact.m_xAngular_T1), fDeltaT1)),
+                                       Scale(Load(rxContact.m_xAngular_T2), fDeltaT2));
+    Store(rxBody.m_xLinearVelocity, _mm_add_ps(v, Scale(xImpulse, m)));
+    Store(rxBody.m_xAngularVelocity, _mm_add_ps(w, xAngular));
+}
+#else
 inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
 {
     Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
@@ -493,6 +680,7 @@ inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float
     rxContact.m_fAccumulatedT2Impulse = fNewT2;
     ApplySingle(rxBody, rxContact.m_xT2, rxContact.m_xAngular_T2, fNewT2 - fOldT2);
 }
+#endif
 } // namespace
 } // namespace Tolva_Physics_Solver_Local
 

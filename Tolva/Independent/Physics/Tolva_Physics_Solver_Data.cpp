@@ -83,10 +83,13 @@ struct Tolva_Physics_Solver_DataLayout
     static_assert(offsetof(Tolva_Physics_Solver_Data, m_fAngularPositionCoefficient) == 28);
     static_assert(offsetof(Tolva_Physics_Solver_Data, m_fLinearVelocityCoefficient) == 40);
     static_assert(offsetof(Tolva_Physics_Solver_Data, m_pxFirstBody) == 48);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_auRecentBodies) == 56);
 };
 
 void Tolva_Physics_Solver_Data::Clear()
 {
+    m_auRecentBodies[0] = 0;
+    m_auRecentBodies[1] = 0;
     m_uNumBodies = 0;
     m_uNumPairingContacts = 0;
     m_uNumSingleBodyContacts = 0;
@@ -146,10 +149,21 @@ Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::AddBody()
 
 Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::FindSolverBodyBySource(const Tolva_Physics_BodyState* pxSource)
 {
+    if (pxSource == nullptr)
+        return nullptr;
     Tolva_Physics_Solver_Body* pxBodies = GetBodies();
+    // Sources are unique in a block (bodies are only added when not found),
+    // so a hit here is the one the search would find.
+    for (const uint32_t uRecent : m_auRecentBodies)
+        if (uRecent < m_uNumBodies && pxBodies[uRecent].m_pxSource == pxSource)
+            return &pxBodies[uRecent];
     for (uint32_t i = 0; i < m_uNumBodies; ++i)
         if (pxBodies[i].m_pxSource == pxSource)
+        {
+            m_auRecentBodies[1] = m_auRecentBodies[0];
+            m_auRecentBodies[0] = i;
             return &pxBodies[i];
+        }
     return nullptr;
 }
 

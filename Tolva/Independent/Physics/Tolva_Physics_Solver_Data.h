@@ -233,7 +233,8 @@ public:
     // the object (null when that cannot be added).
     template <class Object>
     Tolva_Physics_Solver_Body* FindSolverBody(Object* pxObject, bool bAdd);
-    // The body whose source is the state; null when none is.
+    // The body whose source is the state (the first in body order); null
+    // when none is, or for a null state.
     Tolva_Physics_Solver_Body* FindSolverBodyBySource(const Tolva_Physics_BodyState* pxSource);
 
     // --- Pair contacts ---
@@ -309,6 +310,9 @@ private:
     float m_fLinearPositionCoefficient;
     float m_fLinearVelocityCoefficient;
     Tolva_Physics_Solver_Body* m_pxFirstBody;
+    // The two bodies found last, tried before the search: a pairing appends
+    // all of its points for the same two bodies in a row.
+    uint32_t m_auRecentBodies[2];
 };
 
 static_assert(sizeof(Tolva_Physics_Solver_Body) == Tolva_Physics_Solver_Data::uBODY_SIZE);
@@ -317,7 +321,7 @@ static_assert(sizeof(Tolva_Physics_Solver_SingleBodyContact) == Tolva_Physics_So
 static_assert(sizeof(Tolva_Physics_Solver_ConeTwistConstraint) == Tolva_Physics_Solver_Data::uCONE_TWIST_SIZE);
 static_assert(sizeof(Tolva_Physics_Solver_SingleBodyConstraint) ==
               Tolva_Physics_Solver_Data::uSINGLE_BODY_CONSTRAINT_SIZE);
-static_assert(sizeof(Tolva_Physics_Solver_Data) <= Tolva_Physics_Solver_Data::uHEADER_SIZE);
+static_assert(sizeof(Tolva_Physics_Solver_Data) == Tolva_Physics_Solver_Data::uHEADER_SIZE);
 
 template <class Object>
 Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::FindSolverBody(Object* pxObject, bool bAdd)

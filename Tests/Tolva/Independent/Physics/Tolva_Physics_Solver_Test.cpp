@@ -336,7 +336,7 @@ TEST(Tolva_Physics_SolverRows, APointRowDrawsTwoBodiesTogetherAndASingularOneDoe
     Tolva_Physics_Solver_Body* pxA = AddPointBody(xBlock.Get(), axStates[0]);
     Tolva_Physics_Solver_Body* pxB = AddPointBody(xBlock.Get(), axStates[1]);
     Tolva_Physics_Solver_ConeTwistConstraint& rxRow = *xBlock->GetNextConeTwistConstraint();
-    std::memset(&rxRow, 0, sizeof(rxRow));
+    rxRow = Tolva_Physics_Solver_ConeTwistConstraint{};
     rxRow.m_pxBodyA = pxA;
     rxRow.m_pxBodyB = pxB;
     rxRow.m_xLinearError = Tolva_AVector3(1, 0, 0);
@@ -365,7 +365,7 @@ TEST(Tolva_Physics_SolverRows, OnlyATwoSidedTwistRowPulls)
         xState.m_xWorldInvInertiaTensor = Tolva_AMatrix3x3();
         Tolva_Physics_Solver_Body* pxBody = AddPointBody(xBlock.Get(), xState);
         Tolva_Physics_Solver_SingleBodyConstraint& rxRow = *xBlock->GetNextSingleBodyConstraint();
-        std::memset(&rxRow, 0, sizeof(rxRow));
+        rxRow = Tolva_Physics_Solver_SingleBodyConstraint{};
         rxRow.m_pxBody = pxBody;
         rxRow.m_ucFlags = Tolva_Physics_Solver_SingleBodyConstraint::ucFLAG_TWIST_ACTIVE |
                           Tolva_Physics_Solver_SingleBodyConstraint::ucFLAG_SWING_1_ACTIVE | ucTwoSided;
@@ -529,7 +529,7 @@ struct RagdollNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
     void SetupRagdollConeTwist(Tolva_Physics_Ragdoll*, Tolva_Physics_Solver_ConeTwistConstraint& rxRow, unsigned int,
                                Tolva_Physics_Solver_Body* pxFirst) override
     {
-        std::memset(&rxRow, 0, sizeof(rxRow));
+        rxRow = Tolva_Physics_Solver_ConeTwistConstraint{};
         rxRow.m_pxBodyA = pxFirst;
         rxRow.m_pxBodyB = pxFirst + 1;
         xJointFirstBodies.push_back(pxFirst);
