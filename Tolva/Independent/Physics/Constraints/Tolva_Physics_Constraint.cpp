@@ -72,7 +72,7 @@ Tolva_AVector3 PointVelocity(const Tolva_Physics_RigidBodyInstance& rxBody, cons
 // ---------------------------------------------------------------------------
 // The common part.
 
-Tolva_Physics_Constraint::Tolva_Physics_Constraint(const Tolva_Physics_Constraint& rxOther)
+Tolva_Physics_Constraint::Tolva_Physics_Constraint(const Tolva_Physics_Constraint& rxOther, Kind eKind)
     : m_fStrength(rxOther.m_fStrength),
       m_fBreakThreshold(rxOther.m_fBreakThreshold),
       m_fReserved(rxOther.m_fReserved),
@@ -82,7 +82,7 @@ Tolva_Physics_Constraint::Tolva_Physics_Constraint(const Tolva_Physics_Constrain
       m_fTwistLimit(rxOther.m_fTwistLimit),
       m_uLimitFlags(rxOther.m_uLimitFlags),
       m_ucStateFlags(rxOther.m_ucStateFlags & (ucSTATE_BROKEN | ucSTATE_BOUND | ucSTATE_ASLEEP)),
-      m_eKind(rxOther.m_eKind)
+      m_eKind(eKind)
 {
 }
 
@@ -311,7 +311,7 @@ Tolva_Physics_Constraint_OneBody::Tolva_Physics_Constraint_OneBody(const Tolva_A
 }
 
 Tolva_Physics_Constraint_OneBody::Tolva_Physics_Constraint_OneBody(const Tolva_Physics_Constraint_OneBody& rxOther)
-    : Tolva_Physics_Constraint(rxOther),
+    : Tolva_Physics_Constraint(rxOther, Kind::OneBody),
       m_xBody(rxOther.m_xBody),
       m_xWorldPosition(rxOther.m_xWorldPosition),
       m_xWorldOrientation(rxOther.m_xWorldOrientation)
@@ -453,7 +453,7 @@ Tolva_Physics_Constraint_TwoBody::Tolva_Physics_Constraint_TwoBody(const Tolva_A
 }
 
 Tolva_Physics_Constraint_TwoBody::Tolva_Physics_Constraint_TwoBody(const Tolva_Physics_Constraint_TwoBody& rxOther)
-    : Tolva_Physics_Constraint(rxOther), m_xBodyA(rxOther.m_xBodyA), m_xBodyB(rxOther.m_xBodyB)
+    : Tolva_Physics_Constraint(rxOther, Kind::TwoBody), m_xBodyA(rxOther.m_xBodyA), m_xBodyB(rxOther.m_xBodyB)
 {
     m_xBodyA.AddConstraint(this);
     m_xBodyB.AddConstraint(this);

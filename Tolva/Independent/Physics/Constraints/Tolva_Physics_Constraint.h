@@ -66,12 +66,24 @@ public:
     static constexpr uint8_t ucINITIAL_STATE = ucSTATE_ASLEEP;
 
     static constexpr uint32_t uRECORD_VERSION = 0;
+    // Which record a constraint in a body's list is (there are no virtual
+    // operations).
+    enum class Kind : uint8_t
+    {
+        Common,
+        OneBody,
+        TwoBody,
+    };
     // The float nearest pi: a limit of pi leaves the joint free.
     static constexpr float fFREE_LIMIT = 3.14159274f;
 
     Tolva_Physics_Constraint() = default;
-    // Copies the eight values and state bits 0 to 2 (the kind stays).
-    Tolva_Physics_Constraint(const Tolva_Physics_Constraint& rxOther);
+    // Copies the eight values and state bits 0 to 2; each record keeps its
+    // own kind.
+    Tolva_Physics_Constraint(const Tolva_Physics_Constraint& rxOther)
+        : Tolva_Physics_Constraint(rxOther, Kind::Common)
+    {
+    }
     Tolva_Physics_Constraint& operator=(const Tolva_Physics_Constraint& rxOther);
 
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
@@ -113,13 +125,8 @@ public:
     static void OnBodyDestroyed(Tolva_Physics_Constraint* pxConstraint, int iHandle);
 
 protected:
-    enum class Kind : uint8_t
-    {
-        Common,
-        OneBody,
-        TwoBody,
-    };
     explicit Tolva_Physics_Constraint(Kind eKind) : m_eKind(eKind) {}
+    Tolva_Physics_Constraint(const Tolva_Physics_Constraint& rxOther, Kind eKind);
 
     // The per-step stress test of anchor velocity u (per step): over-stressed
     // when |u|^2 / dt^2 > threshold^2; breaks, or wears the strength down in
