@@ -70,6 +70,22 @@ inline Tolva_AVector3 Axis(unsigned int k)
     return Tolva_AVector3(k == 0 ? 1.0f : 0.0f, k == 1 ? 1.0f : 0.0f, k == 2 ? 1.0f : 0.0f);
 }
 
+// The bodies' own contact generation and position constraints, called when
+// the body type has them.
+template <class Instance>
+void CallTestForNewContacts(Instance& rxBody)
+{
+    if constexpr (requires { rxBody.TestForNewContacts(); })
+        rxBody.TestForNewContacts();
+}
+
+template <class Instance>
+void CallRelaxPositionConstraints(Instance& rxBody)
+{
+    if constexpr (requires { rxBody.RelaxPositionConstraints(); })
+        rxBody.RelaxPositionConstraints();
+}
+
 // A thread past the last block solves in the spare one, held for the whole
 // solve.
 class BlockLease
@@ -1060,6 +1076,16 @@ void Tolva_Physics_Solver::SolveRagdoll(Tolva_Physics_Ragdoll* pxRagdoll)
 }
 
 // --- Life cycle ---
+
+void Tolva_Physics_Solver::Neighbours::TestForNewContacts(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Solver_Local::CallTestForNewContacts(rxBody);
+}
+
+void Tolva_Physics_Solver::Neighbours::RelaxPositionConstraints(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Solver_Local::CallRelaxPositionConstraints(rxBody);
+}
 
 void Tolva_Physics_Solver::SetNeighbours(Neighbours* pxNeighbours)
 {

@@ -69,9 +69,10 @@ public:
         virtual ~Neighbours() = default;
 
         // Rigid bodies: fresh environment contact clusters (into the body's
-        // cluster list), and an actor's position constraints.
-        virtual void TestForNewContacts(Tolva_Physics_RigidBodyInstance&) {}
-        virtual void RelaxPositionConstraints(Tolva_Physics_RigidBodyInstance&) {}
+        // cluster list), and an actor's position constraints. By default the
+        // body's own where the body has them, else nothing.
+        virtual void TestForNewContacts(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void RelaxPositionConstraints(Tolva_Physics_RigidBodyInstance& rxBody);
 
         // Constraints: the instances a constraint joins (null when it cannot
         // be resolved), and the set-up of its row. A two-body row counts only

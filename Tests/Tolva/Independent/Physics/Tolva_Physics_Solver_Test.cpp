@@ -482,6 +482,32 @@ TEST_F(Tolva_Physics_SolverIslandTest, SleepingOrContactlessIslandsAreLeftAlone)
     EXPECT_FALSE(pxData->IsRagdollOnly());
 }
 
+TEST_F(Tolva_Physics_SolverIslandTest, AThreadPastTheLastBlockSolvesInTheSpare)
+{
+    Body* pxBody = Tolva_Physics_SolverTestScene::MakeBox({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxIsland->AddBody(pxBody));
+    m_xNeighbours.fFloor = 0.0f;
+    // Every block taken by threads of their own; the last thread has none.
+    for (uint32_t i = 0; i < Tolva_Physics_Solver_CPU::GetNumberOfBuffers(); ++i)
+        std::thread([] { EXPECT_NE(Solver::Platform_GetSolverBuffer(), nullptr); }).join();
+    for (int iRun = 0; iRun < 2; ++iRun)
+    {
+        pxBody->GetBodyState().m_xLinearVelocity = Tolva_AVector3(0, 0.25f, 0);
+        std::thread(
+            [pxIsland]
+            {
+                EXPECT_EQ(Solver::Platform_GetSolverBuffer(), nullptr);
+                Solver::SolveIsland(pxIsland);
+            })
+            .join();
+        EXPECT_NEAR(pxBody->GetBodyState().m_xLinearVelocity.y, -0.125f, 1e-5f);
+    }
+    // The spare was let go.
+    ASSERT_NE(Tolva_Physics_Solver_CPU::LockSpareBuffer(), nullptr);
+    Tolva_Physics_Solver_CPU::UnlockSpareBuffer();
+}
+
 TEST_F(Tolva_Physics_SolverIslandTest, TheSetUpStopsAtThreeQuartersAndNeverPassesTheBlock)
 {
     // Enough awake bodies on the floor that their contacts fill the block.
@@ -561,6 +587,41 @@ TEST_F(Tolva_Physics_SolverIslandTest, ARagdollEntersWholeOrNotAtAll)
     Solver::SolveRagdoll(reinterpret_cast<Tolva_Physics_Ragdoll*>(uintptr_t(32)));
     EXPECT_EQ(pxData->GetNumBodies(), 680u);
     EXPECT_TRUE(pxData->IsRagdollOnly());
+    Solver::SetNeighbours(&m_xNeighbours);
+}
+
+// A ragdoll whose nearby bodies are given.
+struct NearbyNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
+{
+    std::vector<Body*> xNearby;
+    bool IsRagdollAsleep(Tolva_Physics_Ragdoll*) override { return false; }
+    unsigned int GetNumNearbyBodies(Tolva_Physics_Ragdoll*) override { return unsigned(xNearby.size()); }
+    Body* GetNearbyBody(Tolva_Physics_Ragdoll*, unsigned int i) override { return xNearby[i]; }
+};
+
+TEST_F(Tolva_Physics_SolverIslandTest, AnotherIslandsBodyTakesPartFixedAndIsNeverWritten)
+{
+    NearbyNeighbours xNeighbours;
+    Solver::SetNeighbours(&xNeighbours);
+    Body* pxOwn = Tolva_Physics_SolverTestScene::MakeBox({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Body* pxOther = Tolva_Physics_SolverTestScene::MakeBox({0, -1.5f, 0}, {0.5f, 0.5f, 0.5f});
+    pxOther->GetBodyState().m_xLinearVelocity = Tolva_AVector3(0, 0.5f, 0);
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    Tolva_Physics_Island* pxOtherIsland = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxIsland->AddBody(pxOwn) && pxOtherIsland->AddBody(pxOther));
+    Tolva_Physics_Island::AddNodeSorted(reinterpret_cast<Tolva_Physics_Ragdoll*>(uintptr_t(16)), pxIsland->GetRagdolls());
+    xNeighbours.xNearby = {pxOwn, pxOther};
+    Solver::SolveIsland(pxIsland);
+    Data* pxData = Solver::Platform_GetSolverBuffer();
+    ASSERT_EQ(pxData->GetNumBodies(), 2u);
+    EXPECT_EQ(pxData->GetBodies()[0].m_fInvMass, pxOwn->GetInvMass());   // found, not added again
+    const Tolva_Physics_Solver_Body& rxOther = pxData->GetBodies()[1];
+    EXPECT_EQ(rxOther.m_pxSource, &pxOther->GetBodyState());
+    EXPECT_EQ(rxOther.m_fInvMass, 0.0f);
+    EXPECT_EQ(rxOther.m_xWorldInvInertiaTensor.row[0], Tolva_AVector3());
+    // The own body lands on the floor; the other keeps its state.
+    EXPECT_GT(pxData->GetNumSingleBodyContacts(), 0u);
+    EXPECT_EQ(pxOther->GetBodyState().m_xLinearVelocity, Tolva_AVector3(0, 0.5f, 0));
     Solver::SetNeighbours(&m_xNeighbours);
 }
 
