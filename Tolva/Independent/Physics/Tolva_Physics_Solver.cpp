@@ -191,7 +191,7 @@ void AddRagdollEnvironmentContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Phys
 }
 
 void AddRagdollJoints(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Ragdoll* pxRagdoll,
-                      Tolva_Physics_Solver_Body* pxFirst)
+                      Tolva_Physics_Solver_Body* pxFirst, bool bCheckSpace)
 {
     Tolva_Physics_Solver::Neighbours& rxNeighbours = *g_pxNeighbours;
     const int64_t iObjects = rxNeighbours.GetNumCollisionObjects(pxRagdoll);
@@ -211,7 +211,7 @@ void AddRagdollJoints(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Ragdoll* 
             return;
         rxNeighbours.SetupRagdollConeTwist(pxRagdoll, *pxRow, j, pxFirst);
         pxData->AcceptConeTwistConstraint();
-        if (!Tolva_Physics_Solver::HasSpace(pxData))
+        if (bCheckSpace && !Tolva_Physics_Solver::HasSpace(pxData))
             return;
     }
 }
@@ -1009,7 +1009,7 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
         for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
             if (Tolva_Physics_Solver_Body* pxFirst =
                     xWalk.Admit(rxNeighbours.GetNumCollisionObjects(pxNode->m_pxRagdoll)))
-                AddRagdollJoints(pxData, pxNode->m_pxRagdoll, pxFirst);
+                AddRagdollJoints(pxData, pxNode->m_pxRagdoll, pxFirst, true);
     }
     for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetTwoBodyConstraints(); pxNode;
          pxNode = pxNode->m_pxNext)
@@ -1069,7 +1069,9 @@ void Tolva_Physics_Solver::SolveRagdoll(Tolva_Physics_Ragdoll* pxRagdoll)
         return;
     AddRagdollBodies(pxData, pxRagdoll, pxFirst);
     AddRagdollEnvironmentContacts(pxData, pxRagdoll, pxFirst, true);
-    AddRagdollJoints(pxData, pxRagdoll, pxFirst);
+    // By itself a ragdoll's rows are bounded by its own joints: only its
+    // environment contacts are held to three quarters.
+    AddRagdollJoints(pxData, pxRagdoll, pxFirst, false);
     AddRagdollConstraints(pxData, pxRagdoll, pxFirst);
     pxData->SetRagdollOnly(true);
     SolveBlock(pxData);
