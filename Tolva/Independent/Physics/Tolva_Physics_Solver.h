@@ -33,8 +33,9 @@
 // never moved by the position pass.
 //
 // Services still to be built elsewhere (contact generation and motion of
-// rigid bodies, constraints, ragdolls) are reached through an installable
-// Neighbours object; the default one has no constraints and no ragdolls.
+// rigid bodies, ragdolls) and the constraints' rows are reached through an
+// installable Neighbours object; the default one sets up the constraints'
+// rows and has no ragdolls.
 //
 // Threads: Initialise, Shutdown and the frame hooks on the physics step's
 // thread; SolveIsland on any worker, one island each; the coefficient
@@ -75,26 +76,19 @@ public:
 
         // Constraints: the instances a constraint joins (null when it cannot
         // be resolved), and the set-up of its row. A two-body row counts only
-        // when its set-up answers true.
-        virtual Tolva_Physics_RigidBodyInstance* GetOneBodyConstraintInstance(Tolva_Physics_Constraint*)
-        {
-            return nullptr;
-        }
-        virtual void GetTwoBodyConstraintInstances(Tolva_Physics_Constraint*, Tolva_Physics_RigidBodyInstance*& rpxFirst,
-                                                   Tolva_Physics_RigidBodyInstance*& rpxSecond)
-        {
-            rpxFirst = nullptr;
-            rpxSecond = nullptr;
-        }
-        virtual bool SetupTwoBodyConeTwist(Tolva_Physics_Constraint*, Tolva_Physics_Solver_ConeTwistConstraint&,
-                                           Tolva_Physics_Solver_Data*)
-        {
-            return false;
-        }
-        virtual void SetupOneBodyConeTwist(Tolva_Physics_Constraint*, Tolva_Physics_Solver_SingleBodyConstraint&,
-                                           Tolva_Physics_Solver_Body*)
-        {
-        }
+        // when its set-up answers true. By default the constraint records'
+        // own (Tolva_Physics_Constraint_OneBody, _TwoBody; defined with
+        // their set-up).
+        virtual Tolva_Physics_RigidBodyInstance* GetOneBodyConstraintInstance(Tolva_Physics_Constraint* pxConstraint);
+        virtual void GetTwoBodyConstraintInstances(Tolva_Physics_Constraint* pxConstraint,
+                                                   Tolva_Physics_RigidBodyInstance*& rpxFirst,
+                                                   Tolva_Physics_RigidBodyInstance*& rpxSecond);
+        virtual bool SetupTwoBodyConeTwist(Tolva_Physics_Constraint* pxConstraint,
+                                           Tolva_Physics_Solver_ConeTwistConstraint& rxRow,
+                                           Tolva_Physics_Solver_Data* pxBlock);
+        virtual void SetupOneBodyConeTwist(Tolva_Physics_Constraint* pxConstraint,
+                                           Tolva_Physics_Solver_SingleBodyConstraint& rxRow,
+                                           Tolva_Physics_Solver_Body* pxBody);
 
         // Ragdolls.
         virtual bool IsRagdollAsleep(Tolva_Physics_Ragdoll*) { return true; }

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
@@ -326,6 +327,7 @@ void Tolva_Physics_System::Neighbours::SolveIsland(Tolva_Physics_Island* pxIslan
 {
     Tolva_Physics_Solver::SolveIsland(pxIsland);
 }
+void Tolva_Physics_System::Neighbours::UpdateConstraints() { Tolva_Physics_Constraint_System::Update(); }
 void Tolva_Physics_System::Neighbours::RemoveBrokenPairings() { Tolva_Physics_Pairing::RemoveBrokenParings(); }
 void Tolva_Physics_System::Neighbours::UpdateRestFrames() { Tolva_Physics_RestFrame::UpdateAll(); }
 void Tolva_Physics_System::Neighbours::ResetAllCollisionReports()
@@ -396,7 +398,7 @@ void Tolva_Physics_System::Initialise()
                   {"Tolva_Physics_Environment::Initialise", nullptr},
                   {"Tolva_Physics_RigidBodyInstance::Initialise", &Tolva_Physics_RigidBodyInstance::Initialise},
                   {"Tolva_Physics_RestFrame::Initialise", &Tolva_Physics_RestFrame::Initialise},
-                  {"Tolva_Physics_Constraint_System::Initialise", nullptr},
+                  {"Tolva_Physics_Constraint_System::Initialise", &Tolva_Physics_Constraint_System::Initialise},
                   {"Tolva_Physics_Ragdoll_System::Initialise", &Tolva_Physics_Ragdoll_System::Initialise},
                   {"Tolva_Physics_CollisionFX_Report_System::Initialise", &Tolva_Physics_CollisionFX_Report_System::Initialise}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
@@ -417,7 +419,7 @@ void Tolva_Physics_System::Reset()
                   {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
                   {"Tolva_Physics_RestFrame::Reset", &Tolva_Physics_RestFrame::Reset},
-                  {"Tolva_Physics_Constraint_System::Reset", nullptr},
+                  {"Tolva_Physics_Constraint_System::Reset", &Tolva_Physics_Constraint_System::Reset},
                   {"Tolva_Physics_CollisionFX_Report_System::Reset", &Tolva_Physics_CollisionFX_Report_System::Reset}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
     Tolva_Physics_System_Local::g_fActorTimeDelta = 1.0f;
@@ -435,7 +437,7 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Shutdown", &Tolva_Physics_Ragdoll_System::Shutdown},
                   {"Tolva_Physics_RestFrame::Shutdown", &Tolva_Physics_RestFrame::Shutdown},
-                  {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
+                  {"Tolva_Physics_Constraint_System::Shutdown", &Tolva_Physics_Constraint_System::Shutdown},
                   {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
                   {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
@@ -588,9 +590,20 @@ void Tolva_Physics_System::SetGameTimeScale(float fScale)
     s_fGameTimeScale = fScale < 0.0f ? 0.0f : (fScale > 1.0f ? 1.0f : fScale);
 }
 
+void Tolva_Physics_System::SetRagdollJointTuning(float fAlpha, float fRangeThreshold, float fOutOfRangeFactor)
+{
+    if (std::isfinite(fAlpha))
+        s_fRagdollJointAlpha = fAlpha;
+    if (std::isfinite(fRangeThreshold))
+        s_fRagdollJointRangeThreshold = fRangeThreshold;
+    if (std::isfinite(fOutOfRangeFactor))
+        s_fRagdollJointOutOfRangeFactor = fOutOfRangeFactor;
+}
+
 void Tolva_Physics_System::Test_Reset()
 {
     s_fGameTimeScale = 1.0f;
+    SetRagdollJointTuning(1.2f, 0.08f, 0.4f);
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
     Tolva_Physics_System_Local::g_xForceEffectDueToGravity = Tolva_AVector3();
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
