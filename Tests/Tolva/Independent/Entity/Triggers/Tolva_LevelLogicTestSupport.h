@@ -7,8 +7,10 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace Tolva_LevelLogicTestSupport
@@ -86,22 +88,34 @@ void Append(Bytes& rxOut, T const& xValue)
     rxOut.insert(rxOut.end(), pucValue, pucValue + sizeof xValue);
 }
 
-// The trigger fixture (receivers 13, 50, 7000 to 7003) with recording handlers.
+// The trigger fixture (receivers 13, 50, 7000 to 7003) with recording
+// handlers; the client messages of the music system and the movie player
+// (107, 134, 227) are recorded in their place, whichever systems took them.
 class Fixture : public Tolva_TriggerTestSupport::Fixture
 {
 protected:
+    static constexpr unsigned short kausRecorded[] = {107, 134, 227};
+
     void SetUp() override
     {
         Tolva_TriggerTestSupport::Fixture::SetUp();
         g_xServerHandled.clear();
         g_xClientHandled.clear();
         Tolva_Network::Initialise(false, true, &RecordServer, &RecordClient, 1, 1, 1, nullptr);
+        for (unsigned int u = 0; u < std::size(kausRecorded); ++u)
+        {
+            m_apfnSaved[u] = Tolva_Network_MessageTable::Find(Tolva_Network_MessageTable::CLIENT, kausRecorded[u]);
+            Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kausRecorded[u], &RecordClient);
+        }
     }
     void TearDown() override
     {
+        for (unsigned int u = 0; u < std::size(kausRecorded); ++u)
+            Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, kausRecorded[u], m_apfnSaved[u]);
         g_xServerHandled.clear();
         g_xClientHandled.clear();
         Tolva_TriggerTestSupport::Fixture::TearDown();
     }
+    Tolva_Network_MessageTable::Handler m_apfnSaved[std::size(kausRecorded)] = {};
 };
 } // namespace Tolva_LevelLogicTestSupport
