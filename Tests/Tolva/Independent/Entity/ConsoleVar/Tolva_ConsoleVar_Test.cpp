@@ -304,6 +304,9 @@ TEST_F(Tolva_ConsoleVarEntityTest, TrackedTimesAreLimitedToTenPerSecondAndNaNIsR
         xServer.Update();
         EXPECT_EQ(s.fExpected, Repository::GetFloatValue(uHash));
     }
+    // Off again before the halves go: with it on, their guids would be
+    // listed as recently destroyed for the next test.
+    Tolva_NetworkTestAccess::SetExternalNetworkActive(false);
 }
 
 TEST_F(Tolva_ConsoleVarEntityTest, RecordsOfEveryVersionAndTheCreateStream)
