@@ -27,7 +27,6 @@ namespace
 constexpr uint32_t uFLAG_REPORT_OBJECT_EFFECTS = 0x20000;
 constexpr uint32_t uFLAG_RESTING = 0x4000000;
 constexpr uint32_t uFLAG_SUPPORTED = 0x20000000;
-constexpr uint32_t uREACT_LONG_WIDE_AWAKE = 0x20;
 constexpr unsigned int uPOOL_BLOCK = 32;
 constexpr unsigned int uINITIAL_CAPACITY = 128;
 constexpr float fRESTING_COSINE = 0.70710677f;
@@ -162,12 +161,7 @@ void ForEachIslandPairing(Visit&& rxVisit)
 
 bool Tolva_Physics_Pairing::Neighbours::IsWideAwake(const Tolva_Physics_RigidBodyInstance& rxBody)
 {
-    if (rxBody.IsStatic())
-        return false;
-    if ((rxBody.GetFlags() & Body::uFLAG_KEPT_AWAKE) || rxBody.GetRestFrame() != nullptr)
-        return true;
-    const float fLimit = (rxBody.GetReactionFlags() & Tolva_Physics_Pairing_Local::uREACT_LONG_WIDE_AWAKE) ? 1.25f : 0.75f;
-    return rxBody.GetSleepTime() < fLimit;
+    return rxBody.IsWideAwake();
 }
 
 void Tolva_Physics_Pairing::SetNeighbours(Neighbours* pxNeighbours)
