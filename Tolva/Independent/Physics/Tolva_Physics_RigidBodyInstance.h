@@ -340,6 +340,35 @@ public:
     // definition.
     void GetWorldSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const;
 
+    // Contact generation against the static environment (defined in
+    // Tolva_Physics_RigidBodyInstance_Contacts.cpp). The caller empties the
+    // contact clusters first; each contact found (point, unit normal from
+    // the environment towards the body, depth) joins them through
+    // AddContactPosition, and touched faces file environment reports.
+    // Spheres and capsules are tested as their sphere stack; cylinders,
+    // compound proxies and collision meshes of at most
+    // kuMaxConvexContactMeshVertices vertices by the convex swept test
+    // (Tolva_Physics_Functor_TestForNewContacts.h); every other body by its
+    // object mesh: its corners in the faces, marked environment corners in
+    // the body, and its edges across marked environment edges. Refreshes the
+    // collision test box and the environment cache; a body without a
+    // definition gets nothing.
+    static constexpr unsigned int kuMaxConvexContactMeshVertices = 20;
+    void TestForNewContacts();
+    // The object-mesh passes (they read the world vertices as they stand).
+    void TestForNewContacts_ObjectVertices();
+    void TestForNewContacts_EnvironmentVertices();
+    void TestForNewContacts_Edges();
+    void TestForNewContacts_SphereStack();
+    // One contact: registers the hit and adds it to the contact clusters,
+    // only when the body reacts to the environment (reaction bit 0x1).
+    void AddContactPosition(const Tolva_AVector3& rxPoint, const Tolva_AVector3& rxNormal, float fDepth);
+    // The world normal of object-mesh face uFace, and the world vertex at
+    // its corner uCorner (0 to 2); both need a definition with an object
+    // mesh (and world vertices for the corner).
+    void GetInstanceFaceNormal(Tolva_AVector3& rxNormal, unsigned int uFace) const;
+    Tolva_AVector3 GetPositionOnInstanceFace(unsigned int uFace, unsigned int uCorner) const;
+
     // Motion and sleep (defined in Tolva_Physics_RigidBodyInstance_Motion.cpp).
     // One fixed step of a dynamic body that is not an actor, after the step
     // added gravity to its velocity change: rolls the per-frame contact
