@@ -79,9 +79,12 @@ public:
     static constexpr uint32_t uFLAG_EXTERNALLY_CONTROLLED = 0x40;
     static constexpr uint32_t uFLAG_ACTOR = 0x80;
     static constexpr uint32_t uFLAG_ACTOR_MOVES_AS_VEHICLE = 0x100;
+    static constexpr uint32_t uFLAG_ACTOR_DOES_NOT_PUSH_ACTORS = 0x200;
     static constexpr uint32_t uFLAG_PROVIDES_REST_FRAME = 0x400;
+    static constexpr uint32_t uFLAG_ACTORS_SLIDE_OFF = 0x800;
     static constexpr uint32_t uFLAG_ACTORS_DO_NOT_PUSH = 0x1000;
     static constexpr uint32_t uFLAG_ACTOR_SUPER_SLIDY = 0x2000;
+    static constexpr uint32_t uFLAG_ACTOR_STEEP_SLOPES_AS_WALLS = 0x4000;
     static constexpr uint32_t uFLAG_REPORT_OBJECT_COLLISIONS = 0x8000;
     static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_COLLISIONS = 0x10000;
     static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_EFFECTS = 0x40000;
@@ -89,6 +92,7 @@ public:
     static constexpr uint32_t uFLAG_AXIS_NO_ROTATION = 0x100000;
     static constexpr uint32_t uFLAG_AXIS_UPRIGHT = 0x200000;
     static constexpr uint32_t uFLAG_AXIS_LIMITED_TILT = 0x400000;
+    static constexpr uint32_t uFLAG_IGNORES_EXTERNALLY_CONTROLLED_BODIES = 0x800000;
     static constexpr uint32_t uFLAG_IGNORES_DYNAMIC_BODIES = 0x1000000;
     static constexpr uint32_t uFLAG_WAS_IN_CONTACT_WITH_FLOOR = 0x2000000;
     static constexpr uint32_t uFLAG_IN_CONTACT_WITH_FLOOR = 0x4000000;
@@ -104,6 +108,7 @@ public:
     static constexpr uint32_t uREACT_TO_ENVIRONMENT = 0x1;
     static constexpr uint32_t uREACT_TO_OBJECTS = 0x2;
     static constexpr uint32_t uREACT_ACTOR_SUPER_SLIDY_ON_FLOOR = 0x4;
+    static constexpr uint32_t uREACT_LARGE_VEHICLE_ANGLE_STEP = 0x8;
     static constexpr uint32_t uREACT_VEHICLE_ONLY_Y_INERTIA = 0x10;
     // Set by the sleep check: the body has constraints (the longer sleep
     // delay), and its last checked step did not move against gravity.
@@ -380,9 +385,28 @@ public:
     // dropped with a console line and the body stays where it is. The
     // body's own task.
     void MoveBase();
-    // Actor movement: not built yet (they do nothing).
-    void PreMoveActor() {}
-    void MoveActor() {}
+    // Actor movement (defined in Tolva_Physics_RigidBodyInstance_Actor.cpp).
+    // An actor is not pushed by forces: once per frame it moves by the
+    // displacement game code asked for (its velocity change per step and its
+    // jump velocity per second, over the frame's whole steps at the game time
+    // scale), sweeping its shape against the environment and then the solid
+    // bodies, at most ten passes, stopping 0.005 short of what it meets and
+    // sliding on. It leaves floor, support and hit flags, collision reports,
+    // a rest-frame link to a platform it stands on, and its velocity over the
+    // move. PreMoveActor grows the collision test box over the whole move
+    // first, so that actors that may meet share an island.
+    void PreMoveActor();
+    void MoveActor();
+    // While the physics step moves actor islands on several workers, bodies
+    // an actor hits are woken after the moves, on the step's thread, since
+    // two islands may hit the same body. Outside these calls a hit body
+    // wakes at once.
+    static void BeginParallelActorMoves();
+    static void EndParallelActorMoves();
+    // Settles a vehicle actor (flag 0x100) on the ground and applies its
+    // turning, once per frame after its move (defined in
+    // Tolva_Physics_RigidBodyInstance_Vehicle.cpp).
+    Tolva_Physics_RigidBodyInstance* UpdateVehicleOrientation();
     // After the islands were solved: a body still for its sleep delay
     // (0.75 s of game time, 1.25 s with constraints) goes to sleep unless
     // it is kept awake or has a rest frame.
