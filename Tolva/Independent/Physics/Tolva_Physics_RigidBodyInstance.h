@@ -369,8 +369,9 @@ public:
     // only when the body reacts to the environment (reaction bit 0x1).
     void AddContactPosition(const Tolva_AVector3& rxPoint, const Tolva_AVector3& rxNormal, float fDepth);
     // The world normal of object-mesh face uFace, and the world vertex at
-    // its corner uCorner (0 to 2); both need a definition with an object
-    // mesh (and world vertices for the corner).
+    // its corner uCorner (0 to 2), as the world vertices stand; the zero
+    // vector without an object mesh (or world vertices) or for a face or
+    // corner it does not have.
     void GetInstanceFaceNormal(Tolva_AVector3& rxNormal, unsigned int uFace) const;
     Tolva_AVector3 GetPositionOnInstanceFace(unsigned int uFace, unsigned int uCorner) const;
 
@@ -420,6 +421,7 @@ public:
     void HandleOrientationConstraints();
     // Centre of mass += displacement, orientation turned by the rotation
     // vector, then the axis constraint and the world inverse inertia.
+    // Values that are not finite numbers are refused with a console line.
     void Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation);
     // A contact with normal rxNormal (from the other side into the body):
     // marks a hit, and floor contact and support when the normal is within
@@ -440,8 +442,9 @@ public:
     // The same for one cluster's points (the first 15), with friction at
     // the approaching points and damped spin about the normal.
     void CalculateCollisionResponses(const Tolva_Physics_ContactCluster* pxCluster, bool bNoRestitution);
-    // Moves the body out along rxMove: a plain actor by all of it; any other
-    // body by half, turning about the mean of the points.
+    // Moves the body out along rxMove: an actor that is not a box vehicle
+    // by all of it; any other body by half, turning about the mean of the
+    // points (a body without inverse mass is not turned).
     void PositionProjection(const Tolva_AVector3& rxMove, const Tolva_AVector3* pxPoints, unsigned int uCount);
     // Projects the body out of its clusters' planes, at most 9 passes.
     void RelaxPositionConstraints();

@@ -30,10 +30,50 @@ Tolva_AVector3 EnvironmentVertex(unsigned int uVertex)
     return Tolva_AVector3(pf[0], pf[1], pf[2]);
 }
 
+// Segments whose box misses a face's box by more than this cannot meet it
+// (the slack covers the ray test's rounding at the face's edges).
+constexpr float kfBoundsSlack = 0.0001f;
+
+// A face's box, for turning away rays that cannot reach it before the ray
+// test proper: a body's corners are tested against every face its box
+// touches, and most of them lie beside the face.
+struct FaceBounds
+{
+    Tolva_AVector3 xMin, xMax;
+
+    explicit FaceBounds(const Tolva_Physics_Tri& rxTri) : xMin(rxTri.corners[0]), xMax(rxTri.corners[0])
+    {
+        for (int k = 1; k < 3; ++k)
+            for (int i = 0; i < 3; ++i)
+            {
+                xMin[i] = rxTri.corners[k][i] < xMin[i] ? rxTri.corners[k][i] : xMin[i];
+                xMax[i] = rxTri.corners[k][i] > xMax[i] ? rxTri.corners[k][i] : xMax[i];
+            }
+        for (int i = 0; i < 3; ++i)
+        {
+            xMin[i] -= kfBoundsSlack;
+            xMax[i] += kfBoundsSlack;
+        }
+    }
+    // Whether the segment from a to b may reach the face.
+    bool MayMeet(const Tolva_AVector3& a, const Tolva_AVector3& b) const
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const bool bALower = a[i] < b[i];
+            if ((bALower ? b[i] : a[i]) < xMin[i] || (bALower ? a[i] : b[i]) > xMax[i])
+                return false;
+        }
+        return true;
+    }
+};
+
 // Whether the ray meets the face from its front within 0..fLength.
 bool RayMeetsFront(const Tolva_AVector3& rxOrigin, const Tolva_AVector3& rxDirection, const Tolva_Physics_Tri& rxTri,
-                   float fLength)
+                   const FaceBounds& rxBounds, float fLength)
 {
+    if (!rxBounds.MayMeet(rxOrigin, rxOrigin + rxDirection * fLength))
+        return false;
     bool bFront = false;
     float t = 0.0f;
     return Tolva_Physics_System::RayIntersectsTri(rxOrigin, rxDirection, rxTri.corners[0], rxTri.corners[1],
@@ -129,6 +169,7 @@ void Tolva_Physics_RigidBodyInstance::TestForNewContacts_ObjectVertices()
                                                              m_xCollisionTestAABB))
             continue;
         const Tolva_AVector3 m = Tolva_Physics_Functor_TestForNewContacts::GetFaceNormal(xTri);
+        const FaceBounds xBounds(xTri);
         // The face normal in the body's frame: (R dir) . m = dir . (R^T m).
         const Tolva_AVector3 xLocalNormal = R.TransformByTranspose(m);
         for (uint32_t i = 0; i < pxMesh->m_uNumVertices; ++i)
@@ -140,16 +181,18 @@ void Tolva_Physics_RigidBodyInstance::TestForNewContacts_ObjectVertices()
             if (!(h >= 0.0f))
                 continue;
             // Along the corner's own move first (from one move further
-            // back, so that a corner that started just inside is caught),
-            // then from the centre of mass out to the corner.
+            // back, so that a corner that started just inside is caught).
+            // A corner that did not move, or that slid along below the face
+            // without crossing it, is decided by the line from the centre
+            // of mass out to it instead.
             const Tolva_AVector3 D = P - m_pxPreviousWorldVertices[i];
             const float L = D.Magnitude();
-            bool bHit = 2.0f * L != 0.0f && RayMeetsFront(m_pxPreviousWorldVertices[i] - D, D / L, xTri, 2.0f * L);
+            bool bHit = 2.0f * L != 0.0f && RayMeetsFront(m_pxPreviousWorldVertices[i] - D, D / L, xTri, xBounds, 2.0f * L);
             if (!bHit)
             {
                 const Tolva_AVector3 xOut = P - c;
                 const float X = xOut.Magnitude();
-                bHit = X != 0.0f && RayMeetsFront(c, xOut / X, xTri, X);
+                bHit = X != 0.0f && RayMeetsFront(c, xOut / X, xTri, xBounds, X);
             }
             if (!bHit)
                 continue;
@@ -181,7 +224,9 @@ void Tolva_Physics_RigidBodyInstance::TestForNewContacts_EnvironmentVertices()
             Tolva_AVector3 n;
             GetInstanceFaceNormal(n, k);
             const float s = (GetPositionOnInstanceFace(k, 0) - V).Dot(n);
-            if (s < 0.0f)
+            // Written so that a distance that is not a number counts as
+            // outside: no contact is made of it.
+            if (!(s >= 0.0f))
                 bInside = false;
             else if (k == 0 || s < fLeast)
             {
@@ -356,10 +401,15 @@ void Tolva_Physics_RigidBodyInstance::AddContactPosition(const Tolva_AVector3& r
 
 void Tolva_Physics_RigidBodyInstance::GetInstanceFaceNormal(Tolva_AVector3& rxNormal, unsigned int uFace) const
 {
-    rxNormal = m_xState.m_xOrientation.Transform(m_pxDefinition->GetObjectMesh()->m_pxFaceNormals[uFace]);
+    const Tolva_Physics_RigidBody_ObjectMesh* const pxMesh = m_pxDefinition ? m_pxDefinition->GetObjectMesh() : nullptr;
+    rxNormal = pxMesh && uFace < pxMesh->m_uNumFaces ? m_xState.m_xOrientation.Transform(pxMesh->m_pxFaceNormals[uFace])
+                                                     : Tolva_AVector3();
 }
 
 Tolva_AVector3 Tolva_Physics_RigidBodyInstance::GetPositionOnInstanceFace(unsigned int uFace, unsigned int uCorner) const
 {
-    return m_pxWorldVertices[m_pxDefinition->GetObjectMesh()->m_pusFaceVertices[3u * uFace + uCorner]];
+    const Tolva_Physics_RigidBody_ObjectMesh* const pxMesh = m_pxDefinition ? m_pxDefinition->GetObjectMesh() : nullptr;
+    if (!pxMesh || !m_pxWorldVertices || uFace >= pxMesh->m_uNumFaces || uCorner > 2)
+        return Tolva_AVector3();
+    return m_pxWorldVertices[pxMesh->m_pusFaceVertices[3u * uFace + uCorner]];
 }

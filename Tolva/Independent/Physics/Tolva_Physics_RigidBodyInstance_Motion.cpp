@@ -40,9 +40,10 @@ constexpr uint32_t uFLAGS_PER_FRAME =
     Tolva_Physics_RigidBodyInstance::uFLAG_IN_CONTACT_WITH_FLOOR | Tolva_Physics_RigidBodyInstance::uFLAG_HAS_HIT_SOMETHING |
     Tolva_Physics_RigidBodyInstance::uFLAG_HAS_HIT_OBJECT | Tolva_Physics_RigidBodyInstance::uFLAG_SUPPORTED;
 
-bool IsFinite(const Tolva_AVector3& rxVector)
+// False also for a vector of finite numbers whose square overflows.
+bool HasFiniteLength(const Tolva_AVector3& rxVector)
 {
-    return std::isfinite(rxVector.x) && std::isfinite(rxVector.y) && std::isfinite(rxVector.z);
+    return std::isfinite(rxVector.MagnitudeSqd());
 }
 
 // Turns the axes by the small rotation vector (first order), then makes them
@@ -50,10 +51,11 @@ bool IsFinite(const Tolva_AVector3& rxVector)
 // x = y x z. Zero-length axes are left unnormalised.
 void TurnOrientation(Tolva_AMatrix3x3& rxOrientation, const Tolva_AVector3& rxRotation)
 {
-    for (Tolva_AVector3& rxRow : rxOrientation.row)
-        rxRow += rxRotation.Cross(rxRow);
+    // x follows from y and z, so it is not turned itself.
     Tolva_AVector3& rxY = rxOrientation.row[1];
     Tolva_AVector3& rxZ = rxOrientation.row[2];
+    rxY += rxRotation.Cross(rxY);
+    rxZ += rxRotation.Cross(rxZ);
     rxY.Normalise();
     rxZ -= rxY * rxZ.Dot(rxY);
     rxZ.Normalise();
@@ -154,7 +156,9 @@ void Tolva_Physics_RigidBodyInstance::MoveBase()
         UpdateGameTimeScaledDrag();
         Tolva_AVector3 xLinear = m_xState.m_xLinearVelocity * m_fScaledLinearDragFactor + m_xVelocityChange * fTimeScale;
         Tolva_AVector3 xAngular = m_xState.m_xAngularVelocity * m_fScaledAngularDragFactor;
-        if (!IsFinite(xLinear) || !IsFinite(xAngular))
+        // A velocity whose square overflows is as bad as one that is not a
+        // number: the direction and the turned axes would come out as NaN.
+        if (!HasFiniteLength(xLinear * fTimeScale) || !HasFiniteLength(xAngular * fTimeScale))
         {
             // Once in the state, such a velocity would spread through the
             // orientation, the boxes and every body the body touches.
@@ -211,6 +215,11 @@ void Tolva_Physics_RigidBodyInstance::MoveBase()
 void Tolva_Physics_RigidBodyInstance::Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation)
 {
     using namespace Tolva_Physics_RigidBodyInstance_Motion_Local;
+    if (!HasFiniteLength(rxDisplacement) || !HasFiniteLength(rxRotation))
+    {
+        Tolva_CommandConsole::Printf("Physics body %d: move is not a finite number; refused\n", m_iHandle);
+        return;
+    }
     m_xState.m_xCentreOfMass += rxDisplacement;
     TurnOrientation(m_xState.m_xOrientation, rxRotation);
     HandleOrientationConstraints();
@@ -221,6 +230,9 @@ void Tolva_Physics_RigidBodyInstance::Integrate(const Tolva_AVector3& rxDisplace
 void Tolva_Physics_RigidBodyInstance::HandleOrientationConstraints()
 {
     using namespace Tolva_Physics_RigidBodyInstance_Motion_Local;
+    constexpr uint32_t uAXIS_CONSTRAINTS = uFLAG_AXIS_NO_ROTATION | uFLAG_AXIS_UPRIGHT | uFLAG_AXIS_LIMITED_TILT;
+    if (!(m_uFlags & (uAXIS_CONSTRAINTS | uFLAG_ACTOR_MOVES_AS_VEHICLE)))
+        return;
     Tolva_AMatrix3x3& rxOrientation = m_xState.m_xOrientation;
     const Tolva_AMatrix3x3 xBefore = rxOrientation;
     if (m_uFlags & uFLAG_AXIS_NO_ROTATION)

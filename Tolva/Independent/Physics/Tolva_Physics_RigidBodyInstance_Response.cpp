@@ -94,6 +94,36 @@ void ZeroIfSmall(Tolva_AVector3& rxVelocity)
         rxVelocity = Tolva_AVector3();
 }
 
+// Fills the record of a contact point; answers its normal velocity and the
+// restitution it bounces with.
+float MakePoint(ResponsePoint& rxPoint, const Tolva_Physics_BodyState& rxState, float fInvMass, float fElasticity,
+                bool bNoRestitution, const Tolva_AVector3& rxContact, const Tolva_AVector3& rxCentre,
+                const Tolva_AVector3& rxNormal, float& rfRestitution)
+{
+    rxPoint.xLever = rxContact - rxCentre;
+    rxPoint.xNormal = rxNormal;
+    rxPoint.fInvEffectiveMass = EffectiveMass(rxState, fInvMass, rxPoint.xLever, rxNormal);
+    const float fNormalVelocity = PointVelocity(rxState, rxPoint.xLever).Dot(rxNormal);
+    rfRestitution = Restitution(fNormalVelocity, fElasticity, bNoRestitution);
+    rxPoint.fTarget = TargetNormalVelocity(fNormalVelocity, rfRestitution);
+    return fNormalVelocity;
+}
+
+// The end of a response: velocities below 1e-4 become 0, and velocities
+// that are no longer finite numbers are refused, the body keeping those it
+// had before.
+void FinishResponse(Tolva_Physics_BodyState& rxState, const Tolva_AVector3& rxLinearBefore,
+                    const Tolva_AVector3& rxAngularBefore, int iHandle)
+{
+    ZeroIfSmall(rxState.m_xAngularVelocity);
+    ZeroIfSmall(rxState.m_xLinearVelocity);
+    if (IsFinite(rxState.m_xLinearVelocity) && IsFinite(rxState.m_xAngularVelocity))
+        return;
+    Tolva_CommandConsole::Printf("Physics body %d: collision impulse is not a finite number; refused\n", iHandle);
+    rxState.m_xLinearVelocity = rxLinearBefore;
+    rxState.m_xAngularVelocity = rxAngularBefore;
+}
+
 unsigned int PointsOf(const Tolva_Physics_ContactCluster& rxCluster)
 {
     return rxCluster.uContactCount < Tolva_Physics_ContactCluster::kuMaxContacts
@@ -132,27 +162,16 @@ void Tolva_Physics_RigidBodyInstance::CalculateAllCollisionResponses(bool bNoRes
          pxCluster && uCount < uMAXIMUM_RESPONSE_POINTS; pxCluster = pxCluster->pxNext)
         for (unsigned int u = 0; u < PointsOf(*pxCluster) && uCount < uMAXIMUM_RESPONSE_POINTS; ++u)
         {
-            ResponsePoint& rxPoint = axPoints[uCount++];
-            rxPoint.xLever = pxCluster->axContactPositions[u] - xCentre;
-            rxPoint.xNormal = pxCluster->normal;
-            rxPoint.fInvEffectiveMass = EffectiveMass(m_xState, m_fInvMass, rxPoint.xLever, rxPoint.xNormal);
-            const float fNormalVelocity = PointVelocity(m_xState, rxPoint.xLever).Dot(rxPoint.xNormal);
-            rxPoint.fTarget =
-                TargetNormalVelocity(fNormalVelocity, Restitution(fNormalVelocity, m_fElasticity, bNoRestitution));
+            float fRestitution = 0.0f;
+            MakePoint(axPoints[uCount++], m_xState, m_fInvMass, m_fElasticity, bNoRestitution,
+                      pxCluster->axContactPositions[u], xCentre, pxCluster->normal, fRestitution);
         }
     if (uCount == 0)
         return;
     const Tolva_AVector3 xLinear = m_xState.m_xLinearVelocity;
     const Tolva_AVector3 xAngular = m_xState.m_xAngularVelocity;
     SolvePoints(m_xState, m_fInvMass, axPoints, uCount);
-    ZeroIfSmall(m_xState.m_xAngularVelocity);
-    ZeroIfSmall(m_xState.m_xLinearVelocity);
-    if (!IsFinite(m_xState.m_xLinearVelocity) || !IsFinite(m_xState.m_xAngularVelocity))
-    {
-        Tolva_CommandConsole::Printf("Physics body %d: collision impulse is not a finite number; refused\n", m_iHandle);
-        m_xState.m_xLinearVelocity = xLinear;
-        m_xState.m_xAngularVelocity = xAngular;
-    }
+    FinishResponse(m_xState, xLinear, xAngular, m_iHandle);
 }
 
 void Tolva_Physics_RigidBodyInstance::CalculateCollisionResponses(const Tolva_Physics_ContactCluster* pxCluster,
@@ -171,18 +190,14 @@ void Tolva_Physics_RigidBodyInstance::CalculateCollisionResponses(const Tolva_Ph
     float fImpulseEstimate = 0.0f;
     for (unsigned int u = 0; u < uCount; ++u)
     {
-        ResponsePoint& rxPoint = axPoints[u];
-        rxPoint.xLever = pxCluster->axContactPositions[u] - xCentre;
-        rxPoint.xNormal = rxNormal;
-        rxPoint.fInvEffectiveMass = EffectiveMass(m_xState, m_fInvMass, rxPoint.xLever, rxNormal);
-        const float fNormalVelocity = PointVelocity(m_xState, rxPoint.xLever).Dot(rxNormal);
-        const float fRestitution = Restitution(fNormalVelocity, m_fElasticity, bNoRestitution);
-        rxPoint.fTarget = TargetNormalVelocity(fNormalVelocity, fRestitution);
+        float fRestitution = 0.0f;
+        const float fNormalVelocity = MakePoint(axPoints[u], m_xState, m_fInvMass, m_fElasticity, bNoRestitution,
+                                                pxCluster->axContactPositions[u], xCentre, rxNormal, fRestitution);
         if (fNormalVelocity < 0.0f)
         {
             xApproachSum += pxCluster->axContactPositions[u];
             ++uApproaching;
-            fImpulseEstimate += rxPoint.fInvEffectiveMass * -fNormalVelocity * (1.0f + fRestitution);
+            fImpulseEstimate += axPoints[u].fInvEffectiveMass * -fNormalVelocity * (1.0f + fRestitution);
         }
     }
     if (uCount == 0)
@@ -213,14 +228,7 @@ void Tolva_Physics_RigidBodyInstance::CalculateCollisionResponses(const Tolva_Ph
         m_xState.m_xAngularVelocity -=
             rxNormal * (fSpinFriction * m_xState.m_xAngularVelocity.Dot(rxNormal) * fSPIN_DAMPING);
     }
-    ZeroIfSmall(m_xState.m_xAngularVelocity);
-    ZeroIfSmall(m_xState.m_xLinearVelocity);
-    if (!IsFinite(m_xState.m_xLinearVelocity) || !IsFinite(m_xState.m_xAngularVelocity))
-    {
-        Tolva_CommandConsole::Printf("Physics body %d: collision impulse is not a finite number; refused\n", m_iHandle);
-        m_xState.m_xLinearVelocity = xLinear;
-        m_xState.m_xAngularVelocity = xAngular;
-    }
+    FinishResponse(m_xState, xLinear, xAngular, m_iHandle);
 }
 
 void Tolva_Physics_RigidBodyInstance::PositionProjection(const Tolva_AVector3& rxMove, const Tolva_AVector3* pxPoints,

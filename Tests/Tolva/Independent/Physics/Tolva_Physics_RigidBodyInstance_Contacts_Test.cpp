@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,56 @@ TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, WithoutReactingToTheEnviron
     Body& rxBare = *Body::GetInstance(Body::CreateDynamicInstance());
     rxBare.TestForNewContacts();
     EXPECT_EQ(rxBare.GetContactClusters(), nullptr);
+}
+
+TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, ABodyWhosePlaceIsNotANumberFindsNothing)
+{
+    // Each kind first finds its contacts where it rests (which fills its
+    // cache), then is tested again from a place that is not a number.
+    const float kfNaN = std::numeric_limits<float>::quiet_NaN();
+    for (const uint32_t eProxy : {uint32_t(COLLISION_PROXY_BOX), uint32_t(COLLISION_PROXY_SPHERE),
+                                  uint32_t(COLLISION_PROXY_CAPSULE), uint32_t(COLLISION_PROXY_CYLINDER)})
+    {
+        SCOPED_TRACE(eProxy);
+        ResetWorld();
+        tolva_test::SetFloor();
+        const V xCentre(1.0f, -0.45f, -2.0f);
+        Body& rxBody = AddBox(V(0.5f, 0.5f, 0.5f), eProxy, Tolva_AMatrix3x3(), xCentre, xCentre);
+        rxBody.TestForNewContacts();
+        ASSERT_FALSE(Contacts(rxBody).empty());
+        rxBody.GetContactClusterList().DestroyAll();
+        Access::SetCentresOfMass(rxBody, V(kfNaN, kfNaN, kfNaN), xCentre);
+        rxBody.InvalidateRenderingPosition();
+        rxBody.TestForNewContacts();
+        EXPECT_TRUE(Contacts(rxBody).empty());
+    }
+}
+
+TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, InstanceFacesTurnWithTheBody)
+{
+    const Tolva_AMatrix3x3 R = CornerDown();
+    const V xCentre(1.0f, -2.0f, 3.0f);
+    Body& rxBody = AddBox(V(0.5f, 1.0f, 1.5f), COLLISION_PROXY_BOX, R, xCentre, xCentre);
+    const Tolva_Physics_RigidBody_ObjectMesh& rxMesh = *rxBody.GetDefinition()->GetObjectMesh();
+    for (unsigned int k = 0; k < rxMesh.m_uNumFaces; ++k)
+    {
+        SCOPED_TRACE(k);
+        V n;
+        rxBody.GetInstanceFaceNormal(n, k);
+        ExpectNear(n, R.Transform(rxMesh.m_pxFaceNormals[k]), 1e-6f);
+        for (unsigned int c = 0; c < 3; ++c)
+        {
+            // On the face's plane, which lies a half extent out along it.
+            const V xCorner = rxBody.GetPositionOnInstanceFace(k, c);
+            const V xLocal = R.TransformByTranspose(xCorner - xCentre);
+            EXPECT_NEAR(xLocal.Dot(rxMesh.m_pxFaceNormals[k]),
+                        std::fabs(rxMesh.m_pxFaceNormals[k].Dot(V(0.5f, 1.0f, 1.5f))), 1e-5f);
+        }
+    }
+    V n(1.0f, 1.0f, 1.0f);
+    rxBody.GetInstanceFaceNormal(n, rxMesh.m_uNumFaces);
+    ExpectNear(n, V(), 0.0f);
+    ExpectNear(rxBody.GetPositionOnInstanceFace(0, 3), V(), 0.0f);
 }
 
 TEST_F(Tolva_Physics_RigidBodyInstance_ContactsTest, AnEnvironmentCornerInsideTheBodyIsPushedOutThroughTheNearestFace)

@@ -237,6 +237,28 @@ TEST_F(Tolva_Physics_RigidBodyMotionTest, AngularVelocityTurnsTheBodyAndTheAxesS
     ExpectNear(rxTurned.row[0].Cross(rxTurned.row[1]), rxTurned.row[2], 1e-5f);
 }
 
+TEST_F(Tolva_Physics_RigidBodyMotionTest, IntegrateMovesAndTurnsWithinTheAxisConstraint)
+{
+    Body& rxBody = CreateBox({1, 1, 1}, {1, 2, 3});
+    Access::SetRenderingPositionValid(rxBody, true);
+    rxBody.Integrate(Tolva_AVector3(0.5f, 0, 0), Tolva_AVector3(0, 0.1f, 0));
+    ExpectNear(rxBody.GetCentreOfMass(), Tolva_AVector3(1.5f, 2, 3), 0.0f);
+    const float fLength = std::sqrt(1.01f);
+    ExpectNear(rxBody.GetOrientation().row[2], Tolva_AVector3(0.1f / fLength, 0, 1.0f / fLength), 1e-6f);
+    EXPECT_FALSE(rxBody.IsRenderingPositionValid());
+
+    // No rotation allowed: moved, not turned.
+    rxBody.SetFlags(rxBody.GetFlags() | Body::uFLAG_AXIS_NO_ROTATION);
+    rxBody.Integrate(Tolva_AVector3(0, 1, 0), Tolva_AVector3(0.2f, 0, 0));
+    ExpectNear(rxBody.GetCentreOfMass(), Tolva_AVector3(1.5f, 3, 3), 0.0f);
+    ExpectRowsNear(rxBody.GetOrientation(), Tolva_AMatrix3x3(), 0.0f);
+
+    rxBody.Integrate(Tolva_AVector3(0, std::nanf(""), 0), Tolva_AVector3());
+    rxBody.Integrate(Tolva_AVector3(), Tolva_AVector3(INFINITY, 0, 0));
+    EXPECT_TRUE(Printed(L"move is not a finite number"));
+    ExpectNear(rxBody.GetCentreOfMass(), Tolva_AVector3(1.5f, 3, 3), 0.0f);
+}
+
 TEST_F(Tolva_Physics_RigidBodyMotionTest, AxisConstraintsAndUprightingHoldTheOrientation)
 {
     const Tolva_AVector3 xX(1, 0, 0), xY(0, 1, 0), xZ(0, 0, 1);
@@ -375,6 +397,9 @@ TEST_F(Tolva_Physics_RigidBodyMotionTest, VelocitiesThatAreNotFiniteNumbersAreDr
         {"linear", {fNaN, 0, 0}, {}, {}},
         {"angular", {1, 0, 0}, {0, INFINITY, 0}, {}},
         {"velocity change", {}, {}, {0, 0, -INFINITY}},
+        // Finite, but their squares overflow.
+        {"huge linear", {1e20f, 0, 0}, {}, {}},
+        {"huge angular", {}, {0, 0, 3e19f}, {}},
     };
     for (const Case& rxCase : axCases)
     {
