@@ -406,7 +406,10 @@ public:
     static void EndParallelActorMoves();
     // Settles a vehicle actor (flag 0x100) on the ground and applies its
     // turning, once per frame after its move (defined in
-    // Tolva_Physics_RigidBodyInstance_Vehicle.cpp).
+    // Tolva_Physics_RigidBodyInstance_Vehicle.cpp). The newer way tilts it by
+    // small trial turns about its own x and z axes, keeping those that give
+    // more clearance below it; the older one pushes it onto the ground and
+    // turns its contact responses into tilt.
     Tolva_Physics_RigidBodyInstance* UpdateVehicleOrientation();
     // After the islands were solved: a body still for its sleep delay
     // (0.75 s of game time, 1.25 s with constraints) goes to sleep unless
@@ -423,6 +426,9 @@ public:
     // vector, then the axis constraint and the world inverse inertia.
     // Values that are not finite numbers are refused with a console line.
     void Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation);
+    // The orientation alone turned by the small rotation vector and made
+    // orthonormal again (nothing else is updated).
+    void TurnByRotationVector(const Tolva_AVector3& rxRotation);
     // A contact with normal rxNormal (from the other side into the body):
     // marks a hit, and floor contact and support when the normal is within
     // 45 degrees of straight against gravity. Any thread (atomic ORs).
@@ -518,6 +524,10 @@ private:
     friend struct Tolva_Physics_RigidBodyInstanceTestAccess;
 
     static int CreateInstanceInList(Tolva_Physics_RigidBodyInstance*& rpxListHead);
+    // UpdateVehicleOrientation by the newer or the older way.
+    void UpdateVehicleOrientationBy(bool bNewMethod);
+    void UpdateVehicleOrientation_NewMethod();
+    void UpdateVehicleOrientation_OldMethod();
     void LinkAtHead(Tolva_Physics_RigidBodyInstance*& rpxListHead);
     void Unlink();
     void DestroyContactClusters();
