@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
@@ -521,9 +522,27 @@ TEST_F(Tolva_Physics_RigidBodyMotionTest, TheFramesFirstStepRollsTheContactFlags
     EXPECT_NEAR(rxOnFloor.GetCentreOfMass().y, 10.0f / (90.0f * 90.0f), 1e-7f);
 }
 
+// Islands solved body by body against the environment alone: contacts,
+// the velocity response and the projection, as the solver does for the
+// environment's side.
+struct EnvironmentOnlySolver : Tolva_Physics_System::Neighbours
+{
+    void SolveIsland(Tolva_Physics_Island* pxIsland) override
+    {
+        for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+        {
+            Body& rxBody = *pxNode->m_pxBody;
+            rxBody.GetContactClusterList().DestroyAll();
+            rxBody.TestForNewContacts();
+            rxBody.CalculateAllCollisionResponses(false);
+            rxBody.RelaxPositionConstraints();
+        }
+    }
+};
+
 // A heap of boxes dropped from different heights onto a floor, some spun:
 // the state of every body after the frames, as bytes.
-std::string RunFallingBoxes(unsigned int uHardwareThreads, int& riStoppedByTheFloor)
+std::string RunFallingBoxes(unsigned int uHardwareThreads, int& riStoppedByTheFloor, int& riAsleep)
 {
     if (uHardwareThreads > 1)
         Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
@@ -531,9 +550,11 @@ std::string RunFallingBoxes(unsigned int uHardwareThreads, int& riStoppedByTheFl
     Tolva_Physics_System::Test_Reset();
     Tolva_Physics_Broadphase_System::Test_Reset();
     Tolva_Physics_System::Initialise();
+    EnvironmentOnlySolver xSolver;
+    Tolva_Physics_System::SetNeighbours(&xSolver);
     tolva_test::SetMesh({-40, 0, -40, 40, 0, -40, 40, 0, 40, -40, 0, 40}, {tolva_test::MakePoly(0, 1, 2, 3, 0)}, {0xFF});
     std::mt19937 xRandom(58);
-    std::uniform_real_distribution<float> xPlace(-20.0f, 20.0f), xHeight(-30.0f, -1.0f), xSpin(-0.05f, 0.05f);
+    std::uniform_real_distribution<float> xPlace(-20.0f, 20.0f), xHeight(-8.0f, -1.0f), xSpin(-0.05f, 0.05f);
     for (int i = 0; i < 64; ++i)
     {
         Body& rxBody = *Body::GetInstance(Body::CreateDynamicInstance());
@@ -545,7 +566,7 @@ std::string RunFallingBoxes(unsigned int uHardwareThreads, int& riStoppedByTheFl
         if (i % 8 == 0)
             rxBody.SetFlags(rxBody.GetFlags() | Body::uFLAG_AXIS_LIMITED_TILT);
     }
-    for (int iFrame = 0; iFrame < 40; ++iFrame)
+    for (int iFrame = 0; iFrame < 120; ++iFrame)
     {
         Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 2.5f * Tolva_Physics_System::GetTimeStep());
         Tolva_Physics_System::LateUpdateStart();
@@ -553,6 +574,7 @@ std::string RunFallingBoxes(unsigned int uHardwareThreads, int& riStoppedByTheFl
     }
     std::string xState;
     riStoppedByTheFloor = 0;
+    riAsleep = 0;
     for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
     {
         const Tolva_Physics_BodyState& rxState = pxBody->GetBodyState();
@@ -563,6 +585,7 @@ std::string RunFallingBoxes(unsigned int uHardwareThreads, int& riStoppedByTheFl
             xState.append(reinterpret_cast<const char*>(pxVector), 3 * sizeof(float));
         const uint32_t uFlags = pxBody->GetFlags();
         riStoppedByTheFloor += (uFlags & Body::uFLAG_HAS_HIT_SOMETHING) != 0;
+        riAsleep += pxBody->IsAsleep();
         xState.append(reinterpret_cast<const char*>(&uFlags), sizeof(uFlags));
     }
     Tolva_Physics_System::Shutdown();
@@ -580,13 +603,15 @@ std::string RunFallingBoxes(unsigned int uHardwareThreads, int& riStoppedByTheFl
 
 TEST(Tolva_Physics_RigidBodyMotionThreads, FallingBoxesEndInTheSameStateOnOneAndManyWorkers)
 {
-    int iStoppedAlone = 0, iStoppedShared = 0;
-    const std::string xAlone = RunFallingBoxes(1, iStoppedAlone);
-    const std::string xShared = RunFallingBoxes(4, iStoppedShared);
+    int iStoppedAlone = 0, iStoppedShared = 0, iAsleepAlone = 0, iAsleepShared = 0;
+    const std::string xAlone = RunFallingBoxes(1, iStoppedAlone, iAsleepAlone);
+    const std::string xShared = RunFallingBoxes(4, iStoppedShared, iAsleepShared);
     ASSERT_EQ(xAlone.size(), 64u * (7 * 12 + 4));
     EXPECT_TRUE(xAlone == xShared);
-    // The floor stopped some of the boxes in the last frame.
-    EXPECT_GT(iStoppedAlone, 0);
+    // The floor holds the boxes, and some have gone to sleep on it.
+    EXPECT_GT(iStoppedAlone + iAsleepAlone, 0);
+    EXPECT_GT(iAsleepAlone, 0);
     EXPECT_EQ(iStoppedAlone, iStoppedShared);
+    EXPECT_EQ(iAsleepAlone, iAsleepShared);
 }
 } // namespace tolva_physics_rigidbodyinstance_motion_test

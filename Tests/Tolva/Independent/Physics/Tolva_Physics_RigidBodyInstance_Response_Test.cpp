@@ -364,4 +364,38 @@ TEST_F(Tolva_Physics_RigidBodyResponseTest, RelaxationProjectsOutOfThePlanesUnti
     rxFree.RelaxPositionConstraints();
     ExpectNear(rxFree.GetCentreOfMass(), Tolva_AVector3(), 0.0f);
 }
+// Motion, contact generation against the floor, the velocity response and
+// the projection, step after step, with nothing else: a dropped box bounces,
+// settles on the floor and goes to sleep.
+TEST_F(Tolva_Physics_RigidBodyResponseTest, ADroppedBoxSettlesOnTheFloorAndSleeps)
+{
+    tolva_test::SetFloor();
+    Body& rxBody = CreateBox(0, {0.5f, 0.5f, 0.5f});
+    Access::SetCentresOfMass(rxBody, Tolva_AVector3(0.3f, -2.0f, -0.2f), Tolva_AVector3(0.3f, -2.0f, -0.2f));
+    rxBody.SetAngularVelocityOfBody(Tolva_AVector3(0.01f, 0.0f, 0.02f));
+    const Tolva_AVector3 xGravity(0.0f, 10.0f / (90.0f * 90.0f), 0.0f);
+    int iStep = 0;
+    bool bBounced = false;
+    for (; iStep < 900 && !rxBody.IsAsleep(); ++iStep)
+    {
+        rxBody.SetVelocityChange(xGravity);
+        rxBody.MoveBase();
+        rxBody.SetVelocityChange(Tolva_AVector3());
+        rxBody.GetContactClusterList().DestroyAll();
+        rxBody.TestForNewContacts();
+        rxBody.CalculateAllCollisionResponses(false);
+        rxBody.RelaxPositionConstraints();
+        bBounced = bBounced || rxBody.GetBodyState().m_xLinearVelocity.y < -0.01f;
+        rxBody.CheckSleepStatus();
+    }
+    EXPECT_TRUE(bBounced);
+    EXPECT_TRUE(rxBody.IsAsleep()) << iStep << " steps";
+    // Resting on a face, within a few hundredths of the floor.
+    EXPECT_NEAR(rxBody.GetCentreOfMass().y, -0.5f, 0.02f);
+    // On one of its faces: one local axis upright.
+    float fUpright = 0.0f;
+    for (const Tolva_AVector3& rxRow : rxBody.GetOrientation().row)
+        fUpright = std::fmax(fUpright, std::fabs(rxRow.y));
+    EXPECT_NEAR(fUpright, 1.0f, 1e-3f);
+}
 } // namespace tolva_physics_rigidbodyinstance_response_test
