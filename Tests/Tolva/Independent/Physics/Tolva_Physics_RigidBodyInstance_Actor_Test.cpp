@@ -32,34 +32,17 @@ constexpr float kfSKIN = 0.005f;
 constexpr float kfDEGREES = 3.14159265f / 180.0f;
 constexpr uint32_t kuFLOOR_AND_SUPPORTED = Body::uFLAG_IN_CONTACT_WITH_FLOOR | Body::uFLAG_SUPPORTED;
 
-class Tolva_Physics_ActorMovementTest : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_Physics_ActorMovementTest : public tolva_test::PhysicsSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        Fixture::SetUp();
-        Tolva_Physics_System::Test_Reset();
-        m_pxScene = std::make_unique<Scene>();
-    }
-    void TearDown() override
-    {
-        m_pxScene.reset();
-        Tolva_Physics_System::Test_Reset();
-        Fixture::TearDown();
-    }
-
-    // An awake actor of a box of the half extents centred at rxCentre, with
-    // the given flags besides the actor flag (by default those of an actor
-    // made through the handle API, gravity left to the test).
+    // An actor of a box of the half extents centred at rxCentre, with the
+    // given flags besides the actor flag (by default those of an actor made
+    // through the handle API, gravity left to the test).
     static Body& CreateActor(const V& rxCentre, uint32_t uFlags = Body::uFLAG_AXIS_NO_ROTATION | Body::uFLAG_ACTOR_SUPER_SLIDY,
                              const V& rxHalf = V(0.5f, 0.5f, 0.5f), uint32_t uProxy = COLLISION_PROXY_BOX)
     {
-        Body& rxBody = *Body::GetInstance(Body::CreateDynamicInstance());
-        rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox(
-            {-rxHalf.x, rxHalf.x, -rxHalf.y, rxHalf.y, -rxHalf.z, rxHalf.z}));
+        Body& rxBody = tolva_test::CreateDynamicBox(rxCentre, rxHalf);
         rxBody.SetCollisionProxy(uProxy);
-        Access::SetPosition(rxBody, rxCentre);
-        rxBody.InitialiseFromDefinition();
         rxBody.SetFlags(uFlags | Body::uFLAG_ACTOR);
         return rxBody;
     }
@@ -82,7 +65,6 @@ protected:
         m_pxScene->AddQuad({-fHalf, fY, -fHalf}, {fHalf, fY, -fHalf}, {fHalf, fY, fHalf}, {-fHalf, fY, fHalf}, usFlags);
     }
 
-    std::unique_ptr<Scene> m_pxScene;
 };
 
 // --- floors ------------------------------------------------------------------

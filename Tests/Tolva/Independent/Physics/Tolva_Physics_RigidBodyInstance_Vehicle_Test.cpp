@@ -23,31 +23,14 @@ using tolva_test::ExpectNear;
 // The vehicle's half extents: wide 1, high 0.5, long 2.
 const V kxHALF(1.0f, 0.5f, 2.0f);
 
-class Tolva_Physics_VehicleOrientationTest : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_Physics_VehicleOrientationTest : public tolva_test::PhysicsSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        Fixture::SetUp();
-        Tolva_Physics_System::Test_Reset();
-        m_pxScene = std::make_unique<Scene>();
-    }
-    void TearDown() override
-    {
-        m_pxScene.reset();
-        Tolva_Physics_System::Test_Reset();
-        Fixture::TearDown();
-    }
-
     // A vehicle actor (no gravity, no axis constraint) centred at rxCentre,
     // level, its environment cache filled around it.
     static Body& CreateVehicle(const V& rxCentre, uint32_t uReactionFlags = Body::uINITIAL_REACTION_FLAGS)
     {
-        Body& rxBody = *Body::GetInstance(Body::CreateDynamicInstance());
-        rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox(
-            {-kxHALF.x, kxHALF.x, -kxHALF.y, kxHALF.y, -kxHALF.z, kxHALF.z}));
-        Access::SetPosition(rxBody, rxCentre);
-        rxBody.InitialiseFromDefinition();
+        Body& rxBody = tolva_test::CreateDynamicBox(rxCentre, kxHALF);
         rxBody.SetFlags(Body::uFLAG_ACTOR | Body::uFLAG_ACTOR_MOVES_AS_VEHICLE);
         rxBody.SetReactionFlags(uReactionFlags);
         rxBody.GetEnvironmentCache().Update({-8, 8, -8, 8, -8, 8}, 0.0f);
@@ -76,8 +59,6 @@ protected:
         const V& rxUp = rxBody.GetOrientation().row[1];
         return std::atan2(std::sqrt(rxUp.x * rxUp.x + rxUp.z * rxUp.z), rxUp.y);
     }
-
-    std::unique_ptr<Scene> m_pxScene;
 };
 
 TEST_F(Tolva_Physics_VehicleOrientationTest, WithNothingWithin005BelowAVehicleIsOnlyTurned)
