@@ -35,7 +35,9 @@
 //
 // Threads: creation, destruction and the type lists outside the physics
 // step's parallel phases (main thread or the physics task); during a move a
-// body's own task writes only that body.
+// body's own task writes only that body, besides the collision reports and
+// rest-frame links an actor leaves on what it hits (each locked or atomic);
+// bodies an actor wakes are woken after the parallel moves.
 #include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"

@@ -237,6 +237,28 @@ TEST_F(Tolva_Physics_ActorMovementTest, SteepSlopesAreSlidAlongAsWallsOnlyWhenAs
     }
 }
 
+TEST_F(Tolva_Physics_ActorMovementTest, AnActorJammedInANotchStopsFallingThoughItStandsOnNoFloor)
+{
+    // Two 60 degree slopes meeting along z at the origin, a V open upwards:
+    // neither is a floor, and a falling sphere slides from one into the other.
+    const float fSin = std::sin(60.0f * kfDEGREES), fCos = std::cos(60.0f * kfDEGREES);
+    const Tolva_Vector_3 z(0, 0, 8);
+    const Tolva_Vector_3 xLeft(-fCos * 8.0f, -fSin * 8.0f, 0), xRight(fCos * 8.0f, -fSin * 8.0f, 0);
+    m_pxScene->AddQuad(xLeft - z, -z, z, xLeft + z);
+    m_pxScene->AddQuad(-z, xRight - z, xRight + z, z);
+    m_pxScene->InstallEnvironment();
+    Body& rxActor = CreateActor({0, -1.2f, 0}, Body::uFLAG_AXIS_NO_ROTATION | Body::uFLAG_ACTOR_SUPER_SLIDY,
+                                V(0.5f, 0.5f, 0.5f), COLLISION_PROXY_SPHERE);
+    rxActor.SetActorJumpVelocity(V(0, 30, 0));
+    Move(rxActor);
+    EXPECT_TRUE(rxActor.GetFlags() & Body::uFLAG_SUPPORTED);
+    EXPECT_FALSE(rxActor.GetFlags() & Body::uFLAG_IN_CONTACT_WITH_FLOOR);
+    ExpectNear(rxActor.GetActorJumpVelocity(), V());
+    // Resting in the notch, the sphere's centre 0.5 / sin 30 above its floor.
+    EXPECT_NEAR(rxActor.GetCentreOfMass().x, 0.0f, 1e-2f);
+    EXPECT_GT(rxActor.GetCentreOfMass().y, -1.0f - 0.02f);
+}
+
 // --- bodies ------------------------------------------------------------------
 
 TEST_F(Tolva_Physics_ActorMovementTest, PushedOffTheTopOfASlidyBodyTheActorFallsAtMost10AndIsNotOnAFloor)
