@@ -4,6 +4,7 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_VehicleQuery.h"
@@ -140,6 +141,14 @@ Tolva_Physics_RigidBodyInstance* Tolva_Physics_RigidBodyInstance::UpdateVehicleO
 
 void Tolva_Physics_RigidBodyInstance::UpdateVehicleOrientationBy(bool bNewMethod)
 {
+    const Tolva_AVector3& rxSpin = m_xState.m_xAngularVelocity;
+    if (!std::isfinite(rxSpin.x) || !std::isfinite(rxSpin.y) || !std::isfinite(rxSpin.z))
+    {
+        // Turned by it, the orientation would be lost for good.
+        Tolva_CommandConsole::Printf("Physics vehicle %d: angular velocity is not a finite number; it is dropped\n",
+                                     m_iHandle);
+        m_xState.m_xAngularVelocity = Tolva_AVector3();
+    }
     UpdateGameTimeScaledDrag();
     if (bNewMethod)
         UpdateVehicleOrientation_NewMethod();

@@ -89,6 +89,24 @@ TEST_F(Tolva_Physics_VehicleOrientationTest, WithNothingWithin005BelowAVehicleIs
     }
 }
 
+TEST_F(Tolva_Physics_VehicleOrientationTest, AnAngularVelocityThatIsNoNumberIsDroppedByBothWays)
+{
+    for (const bool bNewMethod : {true, false})
+    {
+        SCOPED_TRACE(bNewMethod ? "newer way" : "older way");
+        Body& rxVehicle = CreateVehicle({0, -3, 0});
+        rxVehicle.SetAngularVelocityOfBody(V(0, std::nanf(""), 0));
+        if (bNewMethod)
+            rxVehicle.UpdateVehicleOrientation();
+        else
+            Access::UpdateVehicleOrientationByTheOldMethod(rxVehicle);
+        for (const V& rxRow : rxVehicle.GetOrientation().row)
+            EXPECT_TRUE(std::isfinite(rxRow.x) && std::isfinite(rxRow.y) && std::isfinite(rxRow.z));
+        ExpectNear(rxVehicle.GetBodyState().m_xAngularVelocity, V());
+        Body::Destroy(rxVehicle.GetHandle());
+    }
+}
+
 TEST_F(Tolva_Physics_VehicleOrientationTest, TrialTurnsAreAdoptedOnlyWhenTheyGiveMoreClearance)
 {
     struct Case
