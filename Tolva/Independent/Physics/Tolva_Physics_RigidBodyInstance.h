@@ -153,8 +153,8 @@ public:
     // Vehicles are dynamic bodies with the actor and vehicle flags: always -1.
     static int CreateVehicle(const Tolva_Bounding_Box&) { return -1; }
     // Unlinks the body, drops its rest frame, pairings, definition, world
-    // vertices, contact clusters, environment cache nodes and constraint
-    // nodes and frees the handle.
+    // vertices, contact clusters and environment cache nodes, breaks its
+    // constraints (which forget the handle) and frees the handle.
     // A handle that does not resolve is ignored.
     static void Destroy(int iHandle);
     // Null for -1 and for handles that are not allocated.
@@ -331,6 +331,11 @@ public:
     void AddConstraint(Tolva_Physics_Constraint* pxConstraint);
     void RemoveConstraint(const Tolva_Physics_Constraint* pxConstraint);
     void ClearConstraints() { m_xConstraints.Clear(); }
+    // Clears the asleep state of every listed constraint, so that the
+    // constraint system updates them in the next step (WakeUp does it; so
+    // does a sleep check that leaves the body awake). Defined with the
+    // constraints.
+    void WakeConstraints();
     const Tolva_Physics_Constraint_List<Tolva_Physics_Constraint*>& GetConstraints() const { return m_xConstraints; }
 
     // Shape dispatch: builds the body's convex shape by its proxy kind at its
@@ -465,7 +470,8 @@ public:
     void SetPosition(const Tolva_AVector3& rxPosition);
     void TeleportTo(const Tolva_AVector3& rxPosition);
     void SetOrientation(const Tolva_AMatrix3x3& rxOrientation, bool bAboutCentreOfMass);
-    // Clears the asleep state (nothing for a static body).
+    // Clears the asleep state, the body's and its constraints' (nothing for
+    // a static body).
     void WakeUp();
 
     // Plain fields the handle API writes.
@@ -540,6 +546,9 @@ private:
     void WakeUpIfExternallyControlled();
     void PlaceCentreOfMassAtPosition();
     void OrFlags(uint32_t uFlags);
+    // Destroy: every listed constraint breaks and forgets this handle, which
+    // a later body may be given; the list is emptied.
+    void BreakConstraints();
     uint32_t LoadFlags() const;
 
     Tolva_Physics_BodyState m_xState;

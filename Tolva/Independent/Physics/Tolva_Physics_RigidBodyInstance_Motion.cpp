@@ -294,9 +294,13 @@ void Tolva_Physics_RigidBodyInstance::CheckSleepStatus()
             m_uReactionFlags &= ~uREACT_NOT_RISING;
     }
 
-    // A static body is never wide awake: it always goes back to sleep.
+    // A static body is never wide awake: it always goes back to sleep. One
+    // that stays awake keeps its constraints due for the next step.
     if (IsWideAwake())
+    {
+        WakeConstraints();
         return;
+    }
     m_xActorJumpVelocity = Tolva_AVector3();
     m_xState.m_xLinearVelocity = Tolva_AVector3();
     m_xState.m_xAngularVelocity = Tolva_AVector3();
