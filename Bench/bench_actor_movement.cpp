@@ -54,17 +54,7 @@ const bench_EnvironmentMesh::Quads& GetRoom()
 {
     static const bench_EnvironmentMesh::Quads ls_xRoom = []
     {
-        bench_EnvironmentMesh::Quads x;
-        const unsigned int uSide = 2 * kiFloorHalf + 1;
-        for (int z = -kiFloorHalf; z <= kiFloorHalf; ++z)
-            for (int iX = -kiFloorHalf; iX <= kiFloorHalf; ++iX)
-                x.afVertices.insert(x.afVertices.end(), {float(iX), 0.0f, float(z)});
-        for (unsigned int z = 0; z + 1 < uSide; ++z)
-            for (unsigned int iX = 0; iX + 1 < uSide; ++iX)
-            {
-                const unsigned int a = z * uSide + iX;
-                x.auQuads.insert(x.auQuads.end(), {a, a + 1, a + uSide + 1, a + uSide});
-            }
+        bench_EnvironmentMesh::Quads x = bench_EnvironmentMesh::MakeFloor(kiFloorHalf);
         const float f = float(kiFloorHalf), h = -kfWallHeight;
         const float afWalls[4][12] = {
             {f, 0, -f, f, 0, f, f, h, f, f, h, -f},       // x = 12, facing -x
