@@ -57,8 +57,8 @@ const bench_EnvironmentMesh::Quads& GetRoom()
         bench_EnvironmentMesh::Quads x = bench_EnvironmentMesh::MakeFloor(kiFloorHalf);
         const float f = float(kiFloorHalf), h = -kfWallHeight;
         const float afWalls[4][12] = {
-            {f, 0, -f, f, 0, f, f, h, f, f, h, -f},       // x = 12, facing -x
-            {-f, 0, -f, -f, h, -f, -f, h, f, -f, 0, f},   // x = -12, facing +x
+            {f, 0, -f, f, h, -f, f, h, f, f, 0, f},       // x = 12, facing -x
+            {-f, 0, -f, -f, 0, f, -f, h, f, -f, h, -f},   // x = -12, facing +x
             {-f, 0, f, f, 0, f, f, h, f, -f, h, f},       // z = 12, facing -z
             {-f, 0, -f, -f, h, -f, f, h, -f, f, 0, -f},   // z = -12, facing +z
         };
