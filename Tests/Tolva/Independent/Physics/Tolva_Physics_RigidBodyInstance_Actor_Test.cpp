@@ -75,10 +75,17 @@ TEST_F(Tolva_Physics_ActorMovementTest, StandingOnAFloorSetsTheFloorFlagsAndEnds
     m_pxScene->InstallEnvironment();
     // A super-slidy actor 0.002 above the floor, falling at 1 per second:
     // were the move to slide off the floor, it would go up by the whole of it.
-    Body& rxActor = CreateActor({0, -0.502f, 0});
+    Body& rxActor = CreateActor({0, -0.502f, 0}, Body::uFLAG_AXIS_NO_ROTATION | Body::uFLAG_ACTOR_SUPER_SLIDY |
+                                                     Body::uFLAG_REPORT_ENVIRONMENT_COLLISIONS);
     rxActor.SetActorJumpVelocity(V(0, 1, 0));
     Move(rxActor);
     EXPECT_EQ(rxActor.GetFlags() & kuFLOOR_AND_SUPPORTED, kuFLOOR_AND_SUPPORTED);
+    // The floor's face is reported, with the contact normal.
+    const Tolva_Physics_EnvironmentCollisionReport* pxReport = rxActor.GetEnvironmentCollisionReports();
+    ASSERT_NE(pxReport, nullptr);
+    EXPECT_LE(pxReport->uFaceIndex, 1u);
+    ExpectNear(pxReport->xNormal, V(0, -1, 0), 5e-3f);
+    EXPECT_EQ(pxReport->pxNext, nullptr);
     EXPECT_TRUE(rxActor.GetFlags() & Body::uFLAG_HAS_HIT_SOMETHING);
     ExpectNear(rxActor.GetActorJumpVelocity(), V());
     ExpectNear(rxActor.GetCentreOfMass(), V(0, -0.502f, 0));
