@@ -27,6 +27,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
 
+#include "Bench/bench_EnvironmentMesh.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -51,11 +53,8 @@ float Height(float x, float z)
 
 // The heightfield's corners (three floats each) and its quads as corner
 // indices in the environment's winding (face normals up, along -y).
-struct Terrain
+struct Terrain : bench_EnvironmentMesh::Quads
 {
-    std::vector<float> afVertices;
-    std::vector<unsigned int> auQuads;
-
     Terrain()
     {
         for (unsigned int z = 0; z <= kuGrid; ++z)
@@ -132,30 +131,11 @@ void Report(benchmark::State& state, int iHits, double dTravelled)
 // Installs the heightfield as the static environment (once).
 void InstallEnvironment()
 {
-    using Env = Tolva_Physics_Environment;
     static bool ls_bInstalled = false;
     if (ls_bInstalled)
         return;
     ls_bInstalled = true;
-    const Terrain& rxTerrain = GetTerrain();
-    Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(rxTerrain.afVertices.size() / 3);
-    Env::s_xVertices = rxTerrain.afVertices;
-    std::vector<Env::Poly> axPolys(rxTerrain.auQuads.size() / 4);
-    for (size_t p = 0; p < axPolys.size(); ++p)
-    {
-        Env::Poly& rxPoly = axPolys[p];
-        rxPoly = {};
-        for (unsigned int u = 0; u < 4; ++u)
-        {
-            const unsigned int uIndex = rxTerrain.auQuads[4 * p + u];
-            rxPoly.m_ausCorners[u] = static_cast<uint16_t>(uIndex & 0xFFFF);
-            rxPoly.m_usHighBits = static_cast<uint16_t>(rxPoly.m_usHighBits | ((uIndex >> 16) & 0xF) << (4 * u));
-        }
-    }
-    Env::s_uTotalNumberOfPolys = static_cast<unsigned int>(axPolys.size());
-    Env::s_xPolys = std::move(axPolys);
-    Env::s_xEdgeFlags.assign(Env::s_uTotalNumberOfPolys, 0);
-    Env::BuildPolyBVH(Env::GetPolyBVH());
+    bench_EnvironmentMesh::Install(GetTerrain());
 }
 
 Tolva_OBB MakeBox(const Query& x)
@@ -291,9 +271,7 @@ btTransform At(const Query& x, const Tolva_AVector3& rxWhere)
 // The heightfield in a Bullet collision world, built once.
 struct BulletWorld
 {
-    std::vector<int> aiIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> pxArray;
-    std::unique_ptr<btBvhTriangleMeshShape> pxShape;
+    bench_EnvironmentMesh::BulletMesh xMesh{GetTerrain()};
     btCollisionObject xTerrain;
     btDefaultCollisionConfiguration xConfiguration;
     btCollisionDispatcher xDispatcher{&xConfiguration};
@@ -302,17 +280,7 @@ struct BulletWorld
 
     BulletWorld()
     {
-        const Terrain& rxTerrain = GetTerrain();
-        for (size_t q = 0; q < rxTerrain.auQuads.size(); q += 4)
-        {
-            const unsigned int* pu = &rxTerrain.auQuads[q];
-            aiIndices.insert(aiIndices.end(), {int(pu[0]), int(pu[1]), int(pu[2]), int(pu[2]), int(pu[3]), int(pu[0])});
-        }
-        pxArray = std::make_unique<btTriangleIndexVertexArray>(
-            int(aiIndices.size() / 3), aiIndices.data(), int(3 * sizeof(int)), int(rxTerrain.afVertices.size() / 3),
-            const_cast<float*>(rxTerrain.afVertices.data()), int(3 * sizeof(float)));
-        pxShape = std::make_unique<btBvhTriangleMeshShape>(pxArray.get(), true);
-        xTerrain.setCollisionShape(pxShape.get());
+        xTerrain.setCollisionShape(xMesh.pxShape.get());
         xWorld.addCollisionObject(&xTerrain);
         xWorld.updateAabbs();
     }

@@ -1,5 +1,12 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
+#include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_DynamicMusicTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FMVTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FlowGraphBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SoundController.h"
+
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
@@ -196,6 +203,12 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
 {
     Project_RegisterEntityClasses();
     // The engine's own classes register here as they are built.
+    Tolva_ServerEntity_FlowGraphBlock::RegisterClass();
+    Tolva_ServerEntity_SoundController::RegisterClass();
+    Tolva_ServerEntity_DynamicMusicTrigger::RegisterClass();
+    Tolva_ServerEntity_FMVTrigger::RegisterClass();
+    Tolva_ServerEntity_ConsoleVar::RegisterClass();
+    Tolva_ServerEntity_LookAtTrigger::RegisterClass();
     Tolva_Volume_Classes::RegisterEntityClasses();
 }
 

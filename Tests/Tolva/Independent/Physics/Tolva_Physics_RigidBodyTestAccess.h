@@ -1,7 +1,7 @@
 #pragma once
 // Test-only access to rigid-body definitions and instances: a definition from
-// the collision box of a bounding box, and setters for the state that the motion code (not
-// built yet) would move.
+// the collision box of a bounding box, and setters that place a body's state
+// directly, without the motion code.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -47,6 +47,12 @@ struct Tolva_Physics_RigidBodyInstanceTestAccess
     static void SetContactClusters(Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Physics_ContactCluster* pxFirst)
     {
         rxBody.m_xContactClusters.m_pxHead = pxFirst;
+    }
+    // The vehicle settling by the older way, which the physics system no
+    // longer chooses.
+    static void UpdateVehicleOrientationByTheOldMethod(Tolva_Physics_RigidBodyInstance& rxBody)
+    {
+        rxBody.UpdateVehicleOrientationBy(false);
     }
     static void SetRestFrame(Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Physics_RestFrame* pxFrame, bool bProvides)
     {
