@@ -9,13 +9,14 @@
 //   count-down and event walk over the vector.
 //   DispatchQueue: 100 delayed messages queued (a full queue), then one
 //   queue update that finds them all due, sorts them and delivers each to a
-//   receiver entity, vs 100 structs counted down, sorted by (time, index)
-//   and handed to the receiver through a guid map.
-// Run pinned: taskset -c 5-7 build/bench/Bench/bench_triggers
+//   receiver entity, vs 100 structs (time, index, target, sender,
+//   identifier) counted down, sorted by (time, index) and handed to the
+//   receiver as one reused engine message through a guid map.
+// Run pinned: taskset -c 1-2 build/bench/Bench/bench_triggers --benchmark_repetitions=3
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -31,6 +32,7 @@ namespace
 constexpr unsigned int kCount = 10000;
 constexpr int kFramesPerFire = 16;
 constexpr unsigned int kReceiverGuid = 7000;
+constexpr unsigned int kSenderGuid = 5000;
 
 class BenchTrigger final : public Tolva_ServerEntity_Trigger
 {
@@ -61,7 +63,7 @@ public:
     Receiver() : Tolva_Entity_Server(7, kReceiverGuid) {}
     bool HandleMessage(Tolva_Message const* pxMessage) override
     {
-        m_uSum += pxMessage->usMsgID;
+        m_uSum += pxMessage->usMsgID ^ pxMessage->uEntityGuid;
         ++m_uCount;
         return true;
     }
@@ -84,6 +86,7 @@ struct PlainDelayed
     float fTime;
     unsigned int uIndex;
     unsigned int uTarget;
+    unsigned int uSender;
     unsigned short usID;
 };
 
@@ -197,7 +200,7 @@ void BM_DispatchQueue_Handler(benchmark::State& state)
         {
             xMessage.m_usMessageID = static_cast<unsigned short>(200 + u % 7);
             xMessage.m_fDelay = 0.25f + static_cast<float>(u % 5) * 0.1f;
-            rxHandler.QueueMessage(xMessage, 5000, u, 0.0f);
+            rxHandler.QueueMessage(xMessage, kSenderGuid, u, 0.0f);
         }
         rxHandler.Update();
     }
@@ -219,7 +222,7 @@ void BM_DispatchQueue_Vector(benchmark::State& state)
     for (auto _ : state)
     {
         for (unsigned int u = 0; u < Tolva_StaticMessage_Handler::kiMaxDelayed; ++u)
-            xQueue.push_back(PlainDelayed{0.25f + static_cast<float>(u % 5) * 0.1f, u, kReceiverGuid,
+            xQueue.push_back(PlainDelayed{0.25f + static_cast<float>(u % 5) * 0.1f, u, kReceiverGuid, kSenderGuid,
                                           static_cast<unsigned short>(200 + u % 7)});
         xDue.clear();
         for (PlainDelayed& rxEntry : xQueue)
@@ -234,7 +237,10 @@ void BM_DispatchQueue_Vector(benchmark::State& state)
         });
         for (PlainDelayed const& rxEntry : xDue)
         {
+            // The same message as the handler delivers: identifier, target and sender.
             xEngineMessage.usMsgID = rxEntry.usID;
+            xEngineMessage.uTargetGuid = rxEntry.uTarget;
+            xEngineMessage.uEntityGuid = rxEntry.uSender;
             xByGuid.find(rxEntry.uTarget)->second->HandleMessage(&xEngineMessage);
         }
     }

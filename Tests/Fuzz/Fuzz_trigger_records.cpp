@@ -4,9 +4,9 @@
 // framed in a chunk. Seeds: records and create data as the halves write
 // them, and older record versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
-#include "Tolva/Independent/Entity/Tolva_ClientEntity_Trigger.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_ActivatableWithPosition.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActivatableWithPosition.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 
 namespace Fuzz_trigger_records_Local
 {

@@ -780,7 +780,8 @@ void ServerEntityRecords()
     }
 }
 // Delayed messages as a save writes them: three queued (one with a
-// payload), then a full queue of 100 with mixed due times.
+// payload), a full queue of 100 with mixed due times, and payloads of
+// registered types.
 void DelayedMessages()
 {
     Tolva_StaticMessage_Handler& rxHandler = Tolva_StaticMessage_System::s_xHandler;
@@ -805,6 +806,18 @@ void DelayedMessages()
     Tolva_Chunk_StaticMessages_InGame::Create(xFull);
     rxHandler.ResetDelayedMessages();
     Put("chunk_smgm", "seed_full_queue", Take(xFull));
+    // Payloads of registered types: a whole 8-byte counter record (48) and
+    // an expression as long as it was stored (150).
+    xMessage.m_usMessageID = 48;
+    xMessage.AllocateMessageData(8, true);
+    rxHandler.QueueMessage(xMessage, 43, 0, 0.5f);
+    xMessage.m_usMessageID = 150;
+    xMessage.AllocateMessageData(3, true);
+    rxHandler.QueueMessage(xMessage, 43, 1, 0.5f);
+    Tolva_Chunk_Memory_Stream xRecords(256u);
+    Tolva_Chunk_StaticMessages_InGame::Create(xRecords);
+    rxHandler.ResetDelayedMessages();
+    Put("chunk_smgm", "seed_record_payloads", Take(xRecords));
 }
 // Dialogue records in the newest layouts and a few old ones (a v6 line
 // template describing both templates, a v4 line, a v5 event), then a

@@ -6,9 +6,9 @@
 #include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_BehaviourPayloads.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_StatePayloads.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_TriggerPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
 
 #include <vector>
 

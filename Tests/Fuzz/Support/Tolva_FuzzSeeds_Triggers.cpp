@@ -2,8 +2,8 @@
 // and positioned records as the server halves write them, older activatable
 // and trigger versions built field by field, and the client create data.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_ActivatableWithPosition.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActivatableWithPosition.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 
 #include <vector>
 

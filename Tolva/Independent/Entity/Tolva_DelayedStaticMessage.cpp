@@ -2,6 +2,31 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+namespace Tolva_DelayedStaticMessage_Local
+{
+namespace
+{
+// Receivers read a payload as their type's record: a saved payload that
+// stops short of it would have them read past its end.
+bool IsShorterThanItsRecord(unsigned short usType, unsigned short usLength)
+{
+    Tolva_StaticMessageNode const* const pxNode = Tolva_StaticMessage_System::GetMessageNode(usType);
+    if (usLength == 0 || !pxNode || pxNode->IsSizedByStoredLength())
+        return false;
+    Tolva_StaticMessage const xNone;
+    unsigned int const uRecordSize = pxNode->GetDataSize(xNone);
+    if (usLength >= uRecordSize)
+        return false;
+    Tolva_CommandConsole::Printf("Delayed static message of type %u: %u payload bytes, shorter than its %u-byte record; refused", usType,
+                                 usLength, uRecordSize);
+    return true;
+}
+} // namespace
+} // namespace Tolva_DelayedStaticMessage_Local
 
 void Tolva_DelayedStaticMessage::SetMessage(Tolva_StaticMessage const& rxMessage)
 {
@@ -15,7 +40,7 @@ bool Tolva_DelayedStaticMessage::ReadFromChunkStream(Tolva_Chunk_Stream& rxStrea
     unsigned short usLength = 0;
     if (!xIn.Read(pxMessage->m_usMessageID) || !xIn.Read(usLength) || !xIn.Read(pxMessage->m_uTargetGuid) ||
         !xIn.Read(pxMessage->m_fDelay) || !xIn.Read(pxMessage->m_fProbability) || !xIn.Read(pxMessage->m_uExtraWord) ||
-        !xIn.HasRoomFor(usLength, 1))
+        !xIn.HasRoomFor(usLength, 1) || Tolva_DelayedStaticMessage_Local::IsShorterThanItsRecord(pxMessage->m_usMessageID, usLength))
         return false;
     pxMessage->AllocateMessageData(usLength, false);
     float fRemaining = 0.0f;

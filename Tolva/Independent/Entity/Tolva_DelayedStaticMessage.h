@@ -6,7 +6,8 @@
 //
 // Save record: u16 identifier, u16 payload length L, u32 target guid, f32
 // delay, f32 probability, u32 extra word, L payload bytes, f32 remaining
-// time, u32 sender guid. The index is not stored.
+// time, u32 sender guid. The index is not stored. A payload is either none
+// or at least as long as its type's record.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
@@ -26,7 +27,8 @@ public:
     std::unique_ptr<Tolva_StaticMessage> TakeMessage() { return std::move(m_pxMessage); }
     Tolva_StaticMessage const* GetMessage() const { return m_pxMessage.get(); }
 
-    // False (entry unchanged) when the record is cut short.
+    // False (entry unchanged) when the record is cut short or its payload
+    // is shorter than the record its registered type fixes (a console line).
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     // Nothing for an entry without a message.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;

@@ -1,11 +1,11 @@
 // The static message registry: Tolva_StaticMessage_System's table of
 // message types and the engine's rows.
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_BehaviourPayloads.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_ObjectPayloads.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_StatePayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_TriggerPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
 
 #include <cstdint>
 

@@ -126,3 +126,35 @@ TEST_F(Tolva_ChunkStaticMessagesTest, DamagedChunksKeepNothing)
     EXPECT_TRUE(Tolva_Chunk_StaticMessages_InGame::Process(xCopy.data(), static_cast<unsigned int>(xCopy.size())));
     EXPECT_EQ(Tolva_StaticMessage_System::s_xHandler.GetNumPending(), 2);
 }
+
+TEST_F(Tolva_ChunkStaticMessagesTest, RestoredPayloadsHoldTheirWholeRecord)
+{
+    // 48 carries an 8-byte record, 150 one as long as its stored payload,
+    // 5 none; 0x7A03 is not registered.
+    Tolva_StaticMessage_System::Initialise();
+    struct Case
+    {
+        unsigned short usType;
+        unsigned int uDataSize;
+        bool bRestored;
+    };
+    Case const axCases[] = {
+        {48, 8, true}, {48, 12, true}, {48, 0, true}, {48, 4, false}, {48, 7, false},
+        {150, 3, true}, {5, 3, true},  {0x7A03, 1, true},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.usType << " with " << c.uDataSize << " bytes");
+        Tolva_StaticMessage_System::ResetDelayedMessages();
+        tolva_chunk_staticmessages_test::Queue(2, 0);
+        tolva_chunk_staticmessages_test::Queue(c.usType, c.uDataSize);
+        Tolva_SaveBlock xBlock;
+        Tolva_Chunk_StaticMessages_InGame::Create(xBlock);
+        Tolva_StaticMessage_System::ResetDelayedMessages();
+        unsigned int uSize = 0;
+        char const* const pcChunk = tolva_chunk_staticmessages_test::ChunkOf(xBlock, uSize);
+        EXPECT_EQ(c.bRestored, Tolva_Chunk_StaticMessages_InGame::Process(pcChunk, uSize));
+        EXPECT_EQ(c.bRestored ? 2 : 0, Tolva_StaticMessage_System::s_xHandler.GetNumPending());
+    }
+    Tolva_StaticMessage_System::Shutdown();
+}

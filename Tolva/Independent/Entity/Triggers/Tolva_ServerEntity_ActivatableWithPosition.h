@@ -15,7 +15,7 @@
 // Threads: main thread; GetProperty from expression workers (reads only).
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Activatable.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Activatable.h"
 
 class Tolva_ServerEntity_ActivatableWithPosition : public Tolva_ServerEntity_Activatable
 {

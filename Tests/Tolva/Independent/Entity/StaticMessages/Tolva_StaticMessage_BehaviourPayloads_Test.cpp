@@ -1,7 +1,7 @@
 #include "Tests/Tolva/Independent/Entity/Tolva_StaticMessageTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_BehaviourPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 // version carries nothing.
 //
 // Threads: those of the registry's readers (see Tolva_StaticMessageNode.h).
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_PresentationPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PresentationPayloads.h"
 
 #include <cstdint>
 

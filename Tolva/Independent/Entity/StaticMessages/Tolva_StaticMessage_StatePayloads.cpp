@@ -1,4 +1,4 @@
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_StatePayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Dummy_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -8,7 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_PayloadReading.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PayloadReading.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Entity/Tolva_ActivatableRules.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 Tolva_EntityHashTable<Tolva_ServerEntity_Trigger> Tolva_ServerEntity_Trigger::s_xList(128);

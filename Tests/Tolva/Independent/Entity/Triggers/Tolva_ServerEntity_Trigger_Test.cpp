@@ -1,12 +1,12 @@
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 
-#include "Tests/Tolva/Independent/Entity/Tolva_TriggerTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
-#include "Tolva/Independent/Entity/Tolva_ClientEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Trigger.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_ActivatableWithPosition.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActivatableWithPosition.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_TriggerPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_BehaviourPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_PayloadReading.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PayloadReading.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "Tolva/Independent/Entity/Tolva_ClientEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Trigger.h"
 
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Entity/Tolva_ActivatableRules.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ActivatableRules.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <new>

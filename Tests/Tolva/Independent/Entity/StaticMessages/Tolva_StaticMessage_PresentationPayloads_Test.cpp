@@ -1,5 +1,5 @@
 #include "Tests/Tolva/Independent/Entity/Tolva_StaticMessageTestSupport.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_PresentationPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PresentationPayloads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Activatable.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Activatable.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Entity/Tolva_ActivatableRules.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 namespace Tolva_ServerEntity_Activatable_Local

@@ -1,8 +1,8 @@
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_TriggerPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_PayloadReading.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PayloadReading.h"
 
 namespace Tolva_StaticMessage_TriggerPayloads_Local
 {

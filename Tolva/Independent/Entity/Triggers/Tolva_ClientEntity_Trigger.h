@@ -10,7 +10,7 @@
 // the server half alone sends them.
 //
 // Threads: main thread.
-#include "Tolva/Independent/Entity/Tolva_ClientEntity_Activatable.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Activatable.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 //
 // Threads: main thread.
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Activatable.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Activatable.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 namespace Tolva_ActivatableRules

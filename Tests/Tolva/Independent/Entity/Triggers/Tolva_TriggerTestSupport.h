@@ -4,7 +4,7 @@
 // trigger.
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/Entity/Tolva_ClientEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Trigger.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 
 #include <initializer_list>

@@ -24,7 +24,7 @@
 // run-time construction); their client half learns only the create data.
 //
 // Threads: main thread; GetProperty from expression workers (reads only).
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Activatable.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Activatable.h"
 
 class Tolva_ServerEntity_Trigger : public Tolva_ServerEntity_Activatable
 {

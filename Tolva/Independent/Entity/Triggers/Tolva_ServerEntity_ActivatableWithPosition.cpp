@@ -1,4 +1,4 @@
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_ActivatableWithPosition.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActivatableWithPosition.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"

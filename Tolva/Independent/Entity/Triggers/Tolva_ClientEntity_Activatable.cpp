@@ -1,8 +1,8 @@
-#include "Tolva/Independent/Entity/Tolva_ClientEntity_Activatable.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Activatable.h"
 
-#include "Tolva/Independent/Entity/Tolva_ActivatableRules.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_Activatable.h"
-#include "Tolva/Independent/Entity/Tolva_ServerEntity_ActivatableWithPosition.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ActivatableRules.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Activatable.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActivatableWithPosition.h"
 
 Tolva_ClientEntity_Activatable::Tolva_ClientEntity_Activatable(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Client(usClassID, uGuid)

@@ -1,6 +1,6 @@
-#include "Tolva/Independent/Entity/Tolva_ClientEntity_Trigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Trigger.h"
 
-#include "Tests/Tolva/Independent/Entity/Tolva_TriggerTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 

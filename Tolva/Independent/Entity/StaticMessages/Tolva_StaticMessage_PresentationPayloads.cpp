@@ -1,9 +1,9 @@
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_PresentationPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PresentationPayloads.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_PayloadReading.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PayloadReading.h"
 
 #include <cstddef>
 #include <cstring>
