@@ -30,13 +30,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_ActionTrigger::Create(unsigned int uGuid
 
 Tolva_Entity_Server* Tolva_ServerEntity_ActionTrigger::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_ActionTrigger* const pxTrigger = new (std::nothrow) Tolva_ServerEntity_ActionTrigger(kusClassID, uGuid);
-    if (pxTrigger && !pxTrigger->ReadFromChunkStream(rxStream))
-    {
-        delete pxTrigger;
-        return nullptr;
-    }
-    return pxTrigger;
+    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_ActionTrigger>(kusClassID, uGuid, rxStream);
 }
 
 void Tolva_ServerEntity_ActionTrigger::OnTrigger()

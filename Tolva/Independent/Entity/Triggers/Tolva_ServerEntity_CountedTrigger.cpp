@@ -43,13 +43,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_CountedTrigger::Create(unsigned int uGui
 
 Tolva_Entity_Server* Tolva_ServerEntity_CountedTrigger::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_CountedTrigger* const pxTrigger = new (std::nothrow) Tolva_ServerEntity_CountedTrigger(kusClassID, uGuid);
-    if (pxTrigger && !pxTrigger->ReadFromChunkStream(rxStream))
-    {
-        delete pxTrigger;
-        return nullptr;
-    }
-    return pxTrigger;
+    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_CountedTrigger>(kusClassID, uGuid, rxStream);
 }
 
 bool Tolva_ServerEntity_CountedTrigger::IsBaseOrDerivativeOf(unsigned short usClassID) const
@@ -204,14 +198,7 @@ bool Tolva_ServerEntity_CountedTrigger::GetProperty(unsigned int uNameHash, Tolv
 
 void Tolva_ServerEntity_CountedTrigger::SetBlocks(unsigned int uCount, Tolva_CountedTrigger_MessageBlock const* pxBlocks)
 {
-    std::unique_ptr<Tolva_CountedTrigger_MessageBlock[]> pxCopy(uCount ? new (std::nothrow) Tolva_CountedTrigger_MessageBlock[uCount]
-                                                                       : nullptr);
-    if (uCount && !pxCopy)
-        uCount = 0;
-    for (unsigned int u = 0; u < uCount; ++u)
-        pxCopy[u] = pxBlocks[u];
-    m_pxBlocks = std::move(pxCopy);
-    m_uBlockCount = uCount;
+    Tolva_LevelLogicRecord::CopyList(m_pxBlocks, m_uBlockCount, uCount, pxBlocks);
 }
 
 bool Tolva_ServerEntity_CountedTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

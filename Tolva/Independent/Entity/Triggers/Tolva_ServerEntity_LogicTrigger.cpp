@@ -39,13 +39,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_LogicTrigger::Create(unsigned int uGuid)
 
 Tolva_Entity_Server* Tolva_ServerEntity_LogicTrigger::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_LogicTrigger* const pxTrigger = new (std::nothrow) Tolva_ServerEntity_LogicTrigger(kusClassID, uGuid);
-    if (pxTrigger && !pxTrigger->ReadFromChunkStream(rxStream))
-    {
-        delete pxTrigger;
-        return nullptr;
-    }
-    return pxTrigger;
+    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_LogicTrigger>(kusClassID, uGuid, rxStream);
 }
 
 bool Tolva_ServerEntity_LogicTrigger::IsBaseOrDerivativeOf(unsigned short usClassID) const
@@ -138,13 +132,7 @@ bool Tolva_ServerEntity_LogicTrigger::GetProperty(unsigned int uNameHash, Tolva_
 
 void Tolva_ServerEntity_LogicTrigger::SetInputs(unsigned int uCount, Tolva_LogicTriggerInput const* pxInputs)
 {
-    std::unique_ptr<Tolva_LogicTriggerInput[]> pxCopy(uCount ? new (std::nothrow) Tolva_LogicTriggerInput[uCount] : nullptr);
-    if (uCount && !pxCopy)
-        uCount = 0;
-    for (unsigned int u = 0; u < uCount; ++u)
-        pxCopy[u] = pxInputs[u];
-    m_pxInputs = std::move(pxCopy);
-    m_uInputCount = uCount;
+    Tolva_LevelLogicRecord::CopyList(m_pxInputs, m_uInputCount, uCount, pxInputs);
 }
 
 bool Tolva_ServerEntity_LogicTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

@@ -32,13 +32,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_ProxyTrigger::Create(unsigned int uGuid)
 
 Tolva_Entity_Server* Tolva_ServerEntity_ProxyTrigger::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_ProxyTrigger* const pxProxy = new (std::nothrow) Tolva_ServerEntity_ProxyTrigger(kusClassID, uGuid);
-    if (pxProxy && !pxProxy->ReadFromChunkStream(rxStream))
-    {
-        delete pxProxy;
-        return nullptr;
-    }
-    return pxProxy;
+    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_ProxyTrigger>(kusClassID, uGuid, rxStream);
 }
 
 void Tolva_ServerEntity_ProxyTrigger::Initialise()

@@ -46,13 +46,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_SplitterBlock::Create(unsigned int uGuid
 
 Tolva_Entity_Server* Tolva_ServerEntity_SplitterBlock::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_SplitterBlock* const pxSplitter = new (std::nothrow) Tolva_ServerEntity_SplitterBlock(kusClassID, uGuid);
-    if (pxSplitter && !pxSplitter->ReadFromChunkStream(rxStream))
-    {
-        delete pxSplitter;
-        return nullptr;
-    }
-    return pxSplitter;
+    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_SplitterBlock>(kusClassID, uGuid, rxStream);
 }
 
 bool Tolva_ServerEntity_SplitterBlock::IsBaseOrDerivativeOf(unsigned short usClassID) const
@@ -207,13 +201,7 @@ void Tolva_ServerEntity_SplitterBlock::Update()
 
 void Tolva_ServerEntity_SplitterBlock::SetOutputs(unsigned int uCount, Tolva_SplitterBlockOutput const* pxOutputs)
 {
-    std::unique_ptr<Tolva_SplitterBlockOutput[]> pxCopy(uCount ? new (std::nothrow) Tolva_SplitterBlockOutput[uCount] : nullptr);
-    if (uCount && !pxCopy)
-        uCount = 0;
-    for (unsigned int u = 0; u < uCount; ++u)
-        pxCopy[u] = pxOutputs[u];
-    m_pxOutputs = std::move(pxCopy);
-    m_uOutputCount = uCount;
+    Tolva_LevelLogicRecord::CopyList(m_pxOutputs, m_uOutputCount, uCount, pxOutputs);
     SetFlags(m_uFlags);
 }
 

@@ -42,13 +42,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_TimelineTrigger::Create(unsigned int uGu
 
 Tolva_Entity_Server* Tolva_ServerEntity_TimelineTrigger::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_TimelineTrigger* const pxTimeline = new (std::nothrow) Tolva_ServerEntity_TimelineTrigger(kusClassID, uGuid);
-    if (pxTimeline && !pxTimeline->ReadFromChunkStream(rxStream))
-    {
-        delete pxTimeline;
-        return nullptr;
-    }
-    return pxTimeline;
+    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_TimelineTrigger>(kusClassID, uGuid, rxStream);
 }
 
 bool Tolva_ServerEntity_TimelineTrigger::IsBaseOrDerivativeOf(unsigned short usClassID) const
@@ -200,14 +194,7 @@ void Tolva_ServerEntity_TimelineTrigger::SetTriggerTime(unsigned int uIndex, flo
 
 void Tolva_ServerEntity_TimelineTrigger::SetEntries(unsigned int uCount, Tolva_TimelineTrigger_MessageBlock const* pxEntries)
 {
-    std::unique_ptr<Tolva_TimelineTrigger_MessageBlock[]> pxCopy(uCount ? new (std::nothrow) Tolva_TimelineTrigger_MessageBlock[uCount]
-                                                                        : nullptr);
-    if (uCount && !pxCopy)
-        uCount = 0;
-    for (unsigned int u = 0; u < uCount; ++u)
-        pxCopy[u] = pxEntries[u];
-    m_pxEntries = std::move(pxCopy);
-    m_uEntryCount = uCount;
+    Tolva_LevelLogicRecord::CopyList(m_pxEntries, m_uEntryCount, uCount, pxEntries);
     m_fMaxTriggerTime = -1.0f;
 }
 

@@ -21,18 +21,13 @@ constexpr unsigned int kuGuid = 5700;
 constexpr unsigned int kuKey = 0xC0FFEEu;
 
 // Event e sends message 100 + e to receiver 7000 (events 1 and 2).
-class Fixture : public Tolva_TriggerTestSupport::Fixture
+class Fixture : public Tolva_TriggerTestSupport::EventFixture
 {
 protected:
-    void SetUp() override
-    {
-        Tolva_TriggerTestSupport::Fixture::SetUp();
-        Tolva_TriggerTestSupport::EventBlocks({1, 2});
-    }
     void TearDown() override
     {
         Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, Action::kusMsgTriggerAction, nullptr);
-        Tolva_TriggerTestSupport::Fixture::TearDown();
+        Tolva_TriggerTestSupport::EventFixture::TearDown();
     }
 };
 } // namespace tolva_serverentity_actiontrigger_test

@@ -1,6 +1,5 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ClockTrigger.h"
 
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ClockTriggerTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -18,6 +17,7 @@ namespace tolva_serverentity_clocktrigger_test
 using Clock = Tolva_ServerEntity_ClockTrigger;
 using Tolva_TriggerTestSupport::g_xLog;
 using Tolva_TriggerTestSupport::Got;
+using Tolva_TriggerTestSupport::Step;
 typedef std::vector<std::string> Log;
 
 constexpr unsigned int kuGuid = 5900;
@@ -85,11 +85,6 @@ void Wire(Clock& rxClock, unsigned int uFlags)
     }
 }
 
-void Step(Clock& rxClock, float fSeconds)
-{
-    Tolva_TimersTestAccess::SetGameTime(fSeconds);
-    rxClock.Update();
-}
 
 // The orientation with those pitch, yaw and roll, as the hands are built.
 Tolva_Matrix_3x3 Euler(float fPitch, float fYaw, float fRoll)

@@ -1,6 +1,5 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
 
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -21,6 +20,7 @@ using Splitter = Tolva_ServerEntity_SplitterBlock;
 using Tolva_TriggerTestSupport::Deliver;
 using Tolva_TriggerTestSupport::g_xLog;
 using Tolva_TriggerTestSupport::Got;
+using Tolva_TriggerTestSupport::Step;
 typedef std::vector<std::string> Log;
 
 constexpr unsigned int kuGuid = 5500;
@@ -84,11 +84,6 @@ Log Fired(std::vector<int> const& xOutputs)
     return xLog;
 }
 
-void Step(Splitter& rxSplitter, float fSeconds)
-{
-    Tolva_TimersTestAccess::SetGameTime(fSeconds);
-    rxSplitter.Update();
-}
 } // namespace tolva_serverentity_splitterblock_test
 
 using Tolva_ServerEntitySplitterBlockTest = tolva_serverentity_splitterblock_test::Fixture;

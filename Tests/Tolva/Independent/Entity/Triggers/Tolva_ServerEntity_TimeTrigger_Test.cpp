@@ -1,6 +1,5 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
 
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
@@ -18,31 +17,22 @@ using Time = Tolva_ServerEntity_TimeTrigger;
 using Tolva_TriggerTestSupport::Deliver;
 using Tolva_TriggerTestSupport::g_xLog;
 using Tolva_TriggerTestSupport::Got;
+using Tolva_TriggerTestSupport::Step;
 typedef std::vector<std::string> Log;
 
 constexpr unsigned int kuGuid = 5800;
 
 // Event e sends message 100 + e to receiver 7000 (events 1 and 2).
-class Fixture : public Tolva_TriggerTestSupport::Fixture
+class Fixture : public Tolva_TriggerTestSupport::EventFixture
 {
 protected:
-    void SetUp() override
-    {
-        Tolva_TriggerTestSupport::Fixture::SetUp();
-        Tolva_TriggerTestSupport::EventBlocks({1, 2});
-    }
     void TearDown() override
     {
         Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
-        Tolva_TriggerTestSupport::Fixture::TearDown();
+        Tolva_TriggerTestSupport::EventFixture::TearDown();
     }
 };
 
-void Step(Time& rxTrigger, float fSeconds)
-{
-    Tolva_TimersTestAccess::SetGameTime(fSeconds);
-    rxTrigger.Update();
-}
 
 bool SendTime(Time& rxTrigger, unsigned short usMsg, float fSeconds)
 {

@@ -1,6 +1,5 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 
-#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
@@ -17,6 +16,7 @@ using Timeline = Tolva_ServerEntity_TimelineTrigger;
 using Tolva_TriggerTestSupport::Deliver;
 using Tolva_TriggerTestSupport::g_xLog;
 using Tolva_TriggerTestSupport::Got;
+using Tolva_TriggerTestSupport::Step;
 typedef std::vector<std::string> Log;
 
 constexpr unsigned int kuGuid = 6100;
@@ -51,11 +51,6 @@ void Wire(Timeline& rxTimeline, std::vector<float> const& xTimes, unsigned int u
     rxTimeline.SetEntityActive(true);
 }
 
-void Step(Timeline& rxTimeline, float fSeconds)
-{
-    Tolva_TimersTestAccess::SetGameTime(fSeconds);
-    rxTimeline.Update();
-}
 
 bool SendTime(Timeline& rxTimeline, unsigned short usMsg, float fSeconds)
 {

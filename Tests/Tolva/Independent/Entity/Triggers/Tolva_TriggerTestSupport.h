@@ -2,6 +2,7 @@
 // Shared by the activatable and trigger tests: receivers that log what
 // reaches them, the handler's blocks, event tables and a concrete client
 // trigger.
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Trigger.h"
@@ -189,6 +190,14 @@ void ExpectCutsRefused(Bytes const& xRecord, unsigned int uFrom, FRead const& fn
     }
 }
 
+// One frame of the entity's update with that much game time.
+template <class T>
+void Step(T& rxEntity, float fSeconds)
+{
+    Tolva_TimersTestAccess::SetGameTime(fSeconds);
+    rxEntity.Update();
+}
+
 // A local server with receivers 13, 50 and 7000 to 7003.
 class Fixture : public Tolva_EntityTestFixture::LocalServer
 {
@@ -209,5 +218,17 @@ protected:
         Tolva_EntityTestFixture::LocalServer::TearDown();
     }
     std::vector<std::unique_ptr<Receiver>> m_xReceivers;
+};
+
+// The fixture with blocks 0 and 1 sending 101 and 102 to receiver 7000 (the
+// blocks of events 1 and 2 in EventBlocks).
+class EventFixture : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        EventBlocks({1, 2});
+    }
 };
 } // namespace Tolva_TriggerTestSupport
