@@ -9,7 +9,6 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
-#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 void Tolva_LevelLogic_Classes::RegisterEntityClasses()
 {
@@ -32,6 +31,5 @@ void Tolva_LevelLogic_Classes::RegisterEntityClasses()
                                          nullptr);
     Registry::RegisterEntityClass_Server(Tolva_ServerEntity_ActionTrigger::kusClassID, "TolvaEntityClass_ActionTrigger",
                                          &Tolva_ServerEntity_ActionTrigger::Create, nullptr);
-    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, Tolva_ServerEntity_ActionTrigger::kusMsgTriggerAction,
-                                         &Tolva_ServerEntity_ActionTrigger::HandleTriggerActionMessage);
+    Tolva_ServerEntity_ActionTrigger::RegisterMessageHandlers();
 }

@@ -64,10 +64,14 @@ void Tolva_ServerEntity_ActionTrigger::TriggerAction(unsigned int uKey)
 
 bool Tolva_ServerEntity_ActionTrigger::HandleTriggerActionMessage(Tolva_Message const* pxMessage)
 {
-    if (!Tolva_Network_MessageTable::HasPayload(pxMessage, 4))
-        return false;
-    TriggerAction(Tolva_Network_MessageTable::Word(pxMessage, 0));
+    if (Tolva_Network_MessageTable::HasPayload(pxMessage, 4))
+        TriggerAction(Tolva_Network_MessageTable::Word(pxMessage, 0));
     return true;
+}
+
+void Tolva_ServerEntity_ActionTrigger::RegisterMessageHandlers()
+{
+    Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, kusMsgTriggerAction, &HandleTriggerActionMessage);
 }
 
 bool Tolva_ServerEntity_ActionTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

@@ -42,8 +42,11 @@ public:
     // Server: pending for every active trigger with the key. Client: message
     // 229 with the key to the server's handler.
     static void TriggerAction(unsigned int uKey);
-    // The server handler of message 229.
+    // The server handler of message 229 (taken also when its payload is too
+    // short to hold a key: a console line, no key).
     static bool HandleTriggerActionMessage(Tolva_Message const* pxMessage);
+    // Puts the handler of 229 in the server's message table.
+    static void RegisterMessageHandlers();
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_ActionTrigger> s_xList;
 
