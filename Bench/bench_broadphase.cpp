@@ -11,6 +11,7 @@
 //                   (the way the hash is filled), proxies then pairs.
 // Counters: candidate pairs per iteration (the hash reports cell neighbours
 // without comparing boxes; Bullet reports overlapping boxes).
+#include "Bench/bench_BoxPyramid.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"
@@ -30,23 +31,8 @@
 
 namespace bench_broadphase
 {
-constexpr int kiLayers = 15;   // 15^2 + 14^2 + ... + 1 = 1,240 boxes
-constexpr float kfHalf = 0.5f;
-
-std::vector<Tolva_Vector_3> PyramidCentres()
-{
-    std::vector<Tolva_Vector_3> xCentres;
-    for (int iLayer = 0; iLayer < kiLayers; ++iLayer)
-    {
-        const int iSide = kiLayers - iLayer;
-        const float fOffset = -0.5f * static_cast<float>(iSide - 1);
-        for (int iX = 0; iX < iSide; ++iX)
-            for (int iZ = 0; iZ < iSide; ++iZ)
-                xCentres.emplace_back(fOffset + static_cast<float>(iX), -static_cast<float>(iLayer),
-                                      fOffset + static_cast<float>(iZ));
-    }
-    return xCentres;
-}
+using bench_BoxPyramid::kfHalf;
+using bench_BoxPyramid::Centres;
 
 // The step's drift: the whole pyramid moves up and down by 0.01.
 float Drift(long long llIteration)
@@ -71,7 +57,7 @@ void BM_Tolva(benchmark::State& rxState)
     Tolva_Physics_Broadphase_System::SetNeighbours(&xNeighbours);
     const Tolva_Collision_Box xShape(Tolva_Bounding_Box(-kfHalf, kfHalf, -kfHalf, kfHalf, -kfHalf, kfHalf));
     std::vector<Tolva_Physics_RigidBodyInstance*> xBodies;
-    for (const Tolva_Vector_3& rxCentre : PyramidCentres())
+    for (const Tolva_Vector_3& rxCentre : Centres())
     {
         Tolva_Physics_RigidBodyInstance* pxBody =
             Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance());
@@ -131,7 +117,7 @@ void BM_Bullet(benchmark::State& rxState)
     btDefaultCollisionConfiguration xConfiguration;
     btCollisionDispatcher xDispatcher(&xConfiguration);
     btDbvtBroadphase xBroadphase;
-    std::vector<Tolva_Vector_3> xCentres = PyramidCentres();
+    std::vector<Tolva_Vector_3> xCentres = Centres();
     const btVector3 xHalf(kfHalf, kfHalf, kfHalf);
     std::vector<btBroadphaseProxy*> xProxies;
     for (const Tolva_Vector_3& rxCentre : xCentres)
@@ -165,7 +151,7 @@ void BM_BulletRebuild(benchmark::State& rxState)
 {
     btDefaultCollisionConfiguration xConfiguration;
     btCollisionDispatcher xDispatcher(&xConfiguration);
-    std::vector<Tolva_Vector_3> xCentres = PyramidCentres();
+    std::vector<Tolva_Vector_3> xCentres = Centres();
     std::vector<btBroadphaseProxy*> xProxies(xCentres.size());
     long long llIteration = 0;
     int iPairs = 0;

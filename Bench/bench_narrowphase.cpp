@@ -40,9 +40,9 @@
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
-#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
+#include "Bench/bench_BoxPyramid.h"
 #include "Bench/bench_RandomShapes.h"
 
 #include <benchmark/benchmark.h>
@@ -68,8 +68,6 @@ namespace bench_narrowphase
 using V = Tolva_Vector_3;
 using AV = Tolva_AVector3;
 
-constexpr int kiLayers = 15; // 15^2 + 14^2 + ... + 1 = 1,240 boxes
-constexpr float kfSunk = 0.01f;
 constexpr unsigned int kuSweeps = 1024;
 
 struct Scene
@@ -85,45 +83,13 @@ struct Scene
     std::vector<Sweep> axSweeps;
 };
 
-struct Maker : bench_RandomShapes
-{
-    Maker() : bench_RandomShapes(57u) {}
-    // Unit axes turned by up to fAngle about a random axis.
-    void Turn(AV* axAxes, float fAngle)
-    {
-        const V k = Unit();
-        const float a = Uniform(-fAngle, fAngle);
-        const V axWorld[3] = {V(1, 0, 0), V(0, 1, 0), V(0, 0, 1)};
-        for (int i = 0; i < 3; ++i)
-        {
-            const V& v = axWorld[i];
-            axAxes[i] = AV(v * std::cos(a) + k.Cross(v) * std::sin(a) + k * (k.Dot(v) * (1.0f - std::cos(a))));
-        }
-    }
-};
-
 const Scene& GetScene()
 {
     static const Scene ls_xScene = []
     {
         Scene x;
-        Maker xMaker;
-        const float fStep = 1.0f - kfSunk;
-        for (int iLayer = 0; iLayer < kiLayers; ++iLayer)
-        {
-            const int iSide = kiLayers - iLayer;
-            const float fOrigin = -0.5f * fStep * float(iSide - 1);
-            for (int i = 0; i < iSide; ++i)
-                for (int j = 0; j < iSide; ++j)
-                {
-                    Tolva_OBB xBox;
-                    xBox.halfExtents = AV(0.5f, 0.5f, 0.5f);
-                    xBox.centre =
-                        AV(fOrigin + fStep * float(i), 0.5f + fStep * float(iLayer), fOrigin + fStep * float(j));
-                    xMaker.Turn(xBox.axes, 0.02f);
-                    x.axBoxes.push_back(xBox);
-                }
-        }
+        bench_RandomShapes xMaker(57u);
+        x.axBoxes = bench_BoxPyramid::MakeTurnedBoxes(xMaker, 0.5f, 1.0f);
         for (size_t a = 0; a < x.axBoxes.size(); ++a)
         {
             float afMin[3], afMax[3];
@@ -215,24 +181,8 @@ unsigned int ContactPoints(const Tolva_ConvexHull_OBB& rxA, const Tolva_ConvexHu
 // The pyramid as box bodies, made once.
 const std::vector<Tolva_Physics_RigidBodyInstance*>& GetBodies()
 {
-    static const std::vector<Tolva_Physics_RigidBodyInstance*> ls_apxBodies = []
-    {
-        Tolva_Physics_RigidBodyInstance::Initialise();
-        std::vector<Tolva_Physics_RigidBodyInstance*> apxBodies;
-        for (const Tolva_OBB& rxBox : GetScene().axBoxes)
-        {
-            Tolva_Physics_RigidBodyInstance* const pxBody =
-                Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance());
-            const Tolva_Collision_Box xShape(-rxBox.halfExtents.x, rxBox.halfExtents.x, -rxBox.halfExtents.y,
-                                             rxBox.halfExtents.y, -rxBox.halfExtents.z, rxBox.halfExtents.z);
-            pxBody->SetDefinition(new Tolva_Physics_RigidBodyDefinition(&xShape));
-            pxBody->InitialiseFromDefinition();
-            pxBody->SetOrientation(Tolva_AMatrix3x3(rxBox.axes[0], rxBox.axes[1], rxBox.axes[2]), true);
-            pxBody->TeleportTo(rxBox.centre);
-            apxBodies.push_back(pxBody);
-        }
-        return apxBodies;
-    }();
+    static const std::vector<Tolva_Physics_RigidBodyInstance*> ls_apxBodies =
+        bench_BoxPyramid::MakeBodies(GetScene().axBoxes);
     return ls_apxBodies;
 }
 

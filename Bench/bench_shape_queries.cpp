@@ -6,7 +6,8 @@
 //           working cache from the environment's tree and sweeps the shape
 //           against each cached face) for a sphere and a turned box, and
 //           Tolva_Physics_PlacementQuery_Results (environment only) for a
-//           turned box;
+//           turned box; and actor movement's environment pass for the
+//           sphere (its cache filled per query, entry or plain test);
 //   Bullet: a collision world holding the same triangles in a
 //           btBvhTriangleMeshShape: btCollisionWorld::convexSweepTest with
 //           the closest-hit callback for the sweeps, contactTest (any point
@@ -18,9 +19,15 @@
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Functor_ActorSweep.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
+
+#include "Bench/bench_EnvironmentMesh.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,11 +53,8 @@ float Height(float x, float z)
 
 // The heightfield's corners (three floats each) and its quads as corner
 // indices in the environment's winding (face normals up, along -y).
-struct Terrain
+struct Terrain : bench_EnvironmentMesh::Quads
 {
-    std::vector<float> afVertices;
-    std::vector<unsigned int> auQuads;
-
     Terrain()
     {
         for (unsigned int z = 0; z <= kuGrid; ++z)
@@ -127,30 +131,11 @@ void Report(benchmark::State& state, int iHits, double dTravelled)
 // Installs the heightfield as the static environment (once).
 void InstallEnvironment()
 {
-    using Env = Tolva_Physics_Environment;
     static bool ls_bInstalled = false;
     if (ls_bInstalled)
         return;
     ls_bInstalled = true;
-    const Terrain& rxTerrain = GetTerrain();
-    Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(rxTerrain.afVertices.size() / 3);
-    Env::s_xVertices = rxTerrain.afVertices;
-    std::vector<Env::Poly> axPolys(rxTerrain.auQuads.size() / 4);
-    for (size_t p = 0; p < axPolys.size(); ++p)
-    {
-        Env::Poly& rxPoly = axPolys[p];
-        rxPoly = {};
-        for (unsigned int u = 0; u < 4; ++u)
-        {
-            const unsigned int uIndex = rxTerrain.auQuads[4 * p + u];
-            rxPoly.m_ausCorners[u] = static_cast<uint16_t>(uIndex & 0xFFFF);
-            rxPoly.m_usHighBits = static_cast<uint16_t>(rxPoly.m_usHighBits | ((uIndex >> 16) & 0xF) << (4 * u));
-        }
-    }
-    Env::s_uTotalNumberOfPolys = static_cast<unsigned int>(axPolys.size());
-    Env::s_xPolys = std::move(axPolys);
-    Env::s_xEdgeFlags.assign(Env::s_uTotalNumberOfPolys, 0);
-    Env::BuildPolyBVH(Env::GetPolyBVH());
+    bench_EnvironmentMesh::Install(GetTerrain());
 }
 
 Tolva_OBB MakeBox(const Query& x)
@@ -214,9 +199,63 @@ void BM_Ours_BoxPlacement(benchmark::State& state)
     }
     Report(state, iOverlaps, 0.0);
 }
+
+// The actor environment pass on the sphere sweeps: the working cache filled
+// over the sweep's box (every terrain edge flagged, as actors' caches hold
+// edges for the edge refinement), then one pass with the entry test or the
+// plain one. One pass, no skin and no slide: the travelled fraction is the
+// pass's own.
+void RunActorEnvPass(benchmark::State& state, bool bAccurate)
+{
+    InstallEnvironment();
+    using Env = Tolva_Physics_Environment;
+    const std::vector<uint8_t> axNoEdges = Env::s_xEdgeFlags;
+    Env::s_xEdgeFlags.assign(Env::s_uTotalNumberOfPolys, 0x0F);
+    const std::vector<Query>& axQueries = GetQueries(SPHERE_SWEEP);
+    Tolva_Physics_EnvironmentCache xCache;
+    int iHits = 0;
+    double dTravelled = 0.0;
+    int iEdges = 0;
+    for (auto _ : state)
+    {
+        iHits = 0;
+        iEdges = 0;
+        dTravelled = 0.0;
+        for (const Query& x : axQueries)
+        {
+            Tolva_ConvexHull_Sphere xSphere;
+            xSphere.centre = Tolva_Vector_3(x.xStart + x.xMove);
+            xSphere.fRadius = x.xHalf.x;
+            Tolva_Bounding_Box xBox;
+            xBox.Expand(Tolva_Vector_3(x.xStart));
+            xBox.Expand(xSphere.centre);
+            xBox.Grow(xSphere.fRadius);
+            xCache.Reset();
+            xCache.Update(xBox, 0.0f);
+            Tolva_Physics_SweepHit xHit;
+            Tolva_Physics_Functor_MoveActorEnvCollision(&xCache, true, x.xMove, &xHit, bAccurate).Execute(xSphere);
+            if (xHit.m_fTravelledFraction < 1.0f)
+            {
+                ++iHits;
+                iEdges += xHit.m_bEdgeContact ? 1 : 0;
+                dTravelled += xHit.m_fTravelledFraction;
+            }
+            benchmark::DoNotOptimize(xHit.m_xContactNormal);
+        }
+    }
+    Env::s_xEdgeFlags = axNoEdges;
+    Report(state, iHits, dTravelled);
+    state.counters["edge_contacts"] = iEdges;
+}
+
+void BM_Ours_ActorSphereEnvPass_Accurate(benchmark::State& state) { RunActorEnvPass(state, true); }
+void BM_Ours_ActorSphereEnvPass_Plain(benchmark::State& state) { RunActorEnvPass(state, false); }
+
 BENCHMARK(BM_Ours_SphereSweep);
 BENCHMARK(BM_Ours_BoxSweep);
 BENCHMARK(BM_Ours_BoxPlacement);
+BENCHMARK(BM_Ours_ActorSphereEnvPass_Accurate);
+BENCHMARK(BM_Ours_ActorSphereEnvPass_Plain);
 
 #if TOLVA_BENCH_HAVE_BULLET
 btVector3 Bt(const Tolva_AVector3& v) { return btVector3(v.x, v.y, v.z); }
@@ -232,9 +271,7 @@ btTransform At(const Query& x, const Tolva_AVector3& rxWhere)
 // The heightfield in a Bullet collision world, built once.
 struct BulletWorld
 {
-    std::vector<int> aiIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> pxArray;
-    std::unique_ptr<btBvhTriangleMeshShape> pxShape;
+    bench_EnvironmentMesh::BulletMesh xMesh{GetTerrain()};
     btCollisionObject xTerrain;
     btDefaultCollisionConfiguration xConfiguration;
     btCollisionDispatcher xDispatcher{&xConfiguration};
@@ -243,17 +280,7 @@ struct BulletWorld
 
     BulletWorld()
     {
-        const Terrain& rxTerrain = GetTerrain();
-        for (size_t q = 0; q < rxTerrain.auQuads.size(); q += 4)
-        {
-            const unsigned int* pu = &rxTerrain.auQuads[q];
-            aiIndices.insert(aiIndices.end(), {int(pu[0]), int(pu[1]), int(pu[2]), int(pu[2]), int(pu[3]), int(pu[0])});
-        }
-        pxArray = std::make_unique<btTriangleIndexVertexArray>(
-            int(aiIndices.size() / 3), aiIndices.data(), int(3 * sizeof(int)), int(rxTerrain.afVertices.size() / 3),
-            const_cast<float*>(rxTerrain.afVertices.data()), int(3 * sizeof(float)));
-        pxShape = std::make_unique<btBvhTriangleMeshShape>(pxArray.get(), true);
-        xTerrain.setCollisionShape(pxShape.get());
+        xTerrain.setCollisionShape(xMesh.pxShape.get());
         xWorld.addCollisionObject(&xTerrain);
         xWorld.updateAabbs();
     }

@@ -1198,6 +1198,8 @@ void CollisionRecords();
 void StaticMessagePayloads();
 // Tolva_FuzzSeeds_Triggers.cpp: activatable and trigger records, create data.
 void TriggerRecords();
+// Tolva_FuzzSeeds_Constraints.cpp: constraint records.
+void ConstraintRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1241,6 +1243,7 @@ int main(int argc, char** argv)
     CollisionRecords();
     StaticMessagePayloads();
     TriggerRecords();
+    ConstraintRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

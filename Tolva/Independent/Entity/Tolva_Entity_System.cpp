@@ -158,11 +158,14 @@ void FlushByWalkingTheLists()
     Tolva_Entity_Client::s_xList.ForEach(fnDelete);
 }
 
-// Every entity of the list: shut down, then deleted.
-template <class T>
-void DestroyEveryEntity(Tolva_EntityHashTable<T>& rxList)
+// Every entity of the list: shut down, then deleted. The updateable list is
+// emptied in one go between the two passes: left full, each destructor's own
+// removal would search its class's nodes, quadratic in a class's size.
+template <class T, class U>
+void DestroyEveryEntity(Tolva_EntityHashTable<T>& rxList, U& rxUpdateableList)
 {
     rxList.ForEach([](T* pxEntity) { pxEntity->PreDestructionShutdown(); });
+    rxUpdateableList.Reset();
     rxList.ForEach([](T* pxEntity) { delete pxEntity; });
 }
 
@@ -230,10 +233,8 @@ void Tolva_Entity_System::DestroyAllEntities()
 {
     BeginEntityDestruction();
     FlushDestroyList();
-    Tolva_Entity_System_Local::DestroyEveryEntity(Tolva_Entity_Client::s_xList);
-    Tolva_Entity_Client::s_xUpdateableList.Reset();
-    Tolva_Entity_System_Local::DestroyEveryEntity(Tolva_Entity_Server::s_xList);
-    Tolva_Entity_Server::s_xUpdateableList.Reset();
+    Tolva_Entity_System_Local::DestroyEveryEntity(Tolva_Entity_Client::s_xList, Tolva_Entity_Client::s_xUpdateableList);
+    Tolva_Entity_System_Local::DestroyEveryEntity(Tolva_Entity_Server::s_xList, Tolva_Entity_Server::s_xUpdateableList);
     Tolva_Network::ResetPlayerStatus();
     EndEntityDestruction();
 }

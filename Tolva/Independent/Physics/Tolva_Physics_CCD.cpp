@@ -1,6 +1,7 @@
 // The narrow phase's contact-point and separating-axis routines.
 #include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
 
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace Tolva_Physics_CCD_Local
 {
@@ -543,6 +545,48 @@ unsigned int Tolva_Physics_CCD::FindContactPoints_PrimitiveVsTri(ContactPoints& 
     ContactPoints axScratch;
     return FindContactPoints_PrimitiveVsTri(rxPoints, axScratch, rxBody, rxTri, rxNormal);
 }
+
+// The round shapes' features are worked out here rather than by the shapes'
+// own support mapping: a sphere has no face or edge, and a capsule's side
+// is wanted as its core segment pushed out by the radius.
+template <class S>
+unsigned int Tolva_Physics_CCD::FindContactPoints_ConvexHullVsTri(ContactPoints& rxPoints, const S& rxShape,
+                                                                  const Tolva_Physics_Tri& rxTri,
+                                                                  const Tolva_AVector3& rxNormal)
+{
+    if constexpr (std::is_same_v<S, Tolva_ConvexHull_Sphere>)
+    {
+        const float fLength = rxNormal.Magnitude();
+        if (!(fLength > 0.0f))
+            return 0;
+        const Tolva_AVector3 xPoint = Tolva_AVector3(rxShape.centre) - rxNormal * (rxShape.fRadius / fLength);
+        return FindContactPoints_PrimitiveVsTri(rxPoints, 1, &xPoint, rxTri, rxNormal);
+    }
+    else
+    {
+        static_assert(std::is_same_v<S, Tolva_ConvexHull_Capsule>);
+        // Within this of square to the normal the capsule lies along the
+        // triangle and touches it with its whole side.
+        constexpr float kfSideOn = 0.001f;
+        const Tolva_AVector3 xAxis(rxShape.axis);
+        const Tolva_AVector3 xBase = Tolva_AVector3(rxShape.centre) - rxNormal * rxShape.fRadius;
+        const Tolva_AVector3 xPlus = xBase + xAxis * rxShape.fHalfLength;
+        const Tolva_AVector3 xMinus = xBase - xAxis * rxShape.fHalfLength;
+        const float k = xAxis.Dot(rxNormal);
+        if (std::fabs(k) < kfSideOn)
+        {
+            const Tolva_AVector3 axFeature[2] = {xPlus, xMinus};
+            return FindContactPoints_PrimitiveVsTri(rxPoints, 2, axFeature, rxTri, rxNormal);
+        }
+        const Tolva_AVector3 xEnd = k < 0.0f ? xPlus : xMinus;
+        return FindContactPoints_PrimitiveVsTri(rxPoints, 1, &xEnd, rxTri, rxNormal);
+    }
+}
+
+template unsigned int Tolva_Physics_CCD::FindContactPoints_ConvexHullVsTri<Tolva_ConvexHull_Sphere>(
+    ContactPoints&, const Tolva_ConvexHull_Sphere&, const Tolva_Physics_Tri&, const Tolva_AVector3&);
+template unsigned int Tolva_Physics_CCD::FindContactPoints_ConvexHullVsTri<Tolva_ConvexHull_Capsule>(
+    ContactPoints&, const Tolva_ConvexHull_Capsule&, const Tolva_Physics_Tri&, const Tolva_AVector3&);
 
 bool Tolva_Physics_CCD::FindPenetration_OBBVsOBB(const Tolva_OBB& rxA, const Tolva_OBB& rxB, float& rfDepth,
                                                  Tolva_AVector3& rxAxis)

@@ -27,6 +27,8 @@
 
 class Tolva_AVector3;
 class Tolva_OBB;
+struct Tolva_ConvexHull_Capsule;
+struct Tolva_ConvexHull_Sphere;
 class Tolva_Physics_RigidBodyInstance;
 class Tolva_Physics_Tri;
 
@@ -82,6 +84,17 @@ public:
                                                          const Tolva_Physics_RigidBodyInstance& rxBody,
                                                          const Tolva_Physics_Tri& rxTri,
                                                          const Tolva_AVector3& rxNormal);
+
+    // Points on a round shape (Tolva_ConvexHull_Sphere or _Capsule) against
+    // a triangle along the contact normal rxNormal (from the triangle towards
+    // the shape): a sphere's point nearest the triangle, a capsule's deeper
+    // end (both ends when its axis lies within 0.001 of square to the
+    // normal), each pushed out by the radius against the normal, then matched
+    // against the triangle as FindContactPoints_PrimitiveVsTri does.
+    template <class S>
+    static unsigned int FindContactPoints_ConvexHullVsTri(ContactPoints& rxPoints, const S& rxShape,
+                                                          const Tolva_Physics_Tri& rxTri,
+                                                          const Tolva_AVector3& rxNormal);
 
     // --- Separating-axis tests -------------------------------------------
 

@@ -149,6 +149,21 @@ Tolva_AVector3 Tolva_Physics_Environment::GetFaceCorner(unsigned int uFace, unsi
     return {pf[0], pf[1], pf[2]};
 }
 
+void Tolva_Physics_Environment::GetVertexIndices(unsigned int uFace, unsigned int* puOut)
+{
+    const Poly& rxPoly = s_xPolys[uFace >> 1];
+    if (uFace & 1u)
+    {
+        puOut[0] = rxPoly.GetVertexIndex(2);
+        puOut[1] = rxPoly.GetVertexIndex(3);
+        puOut[2] = rxPoly.GetVertexIndex(0);
+        return;
+    }
+    puOut[0] = rxPoly.GetVertexIndex(0);
+    puOut[1] = rxPoly.GetVertexIndex(1);
+    puOut[2] = rxPoly.GetVertexIndex(2);
+}
+
 uint16_t Tolva_Physics_Environment::GetFaceFlags(unsigned int uFace)
 {
     return Tolva_Physics_Environment_Local::GetPolyFlags(s_xPolys[uFace >> 1]);

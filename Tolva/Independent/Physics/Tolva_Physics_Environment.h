@@ -108,6 +108,10 @@ public:
     // Corner 0 to 2 of the face: x, y, z.
     static const float* GetFaceVertex(unsigned int uFace, unsigned int uCorner);
     static Tolva_AVector3 GetFaceCorner(unsigned int uFace, unsigned int uCorner);
+    // The vertex indices of the face's corners 0 to 2 (20 bits each) into
+    // puOut[0..2]: polygon corners 0, 1, 2 for an even face, 2, 3, 0 for an
+    // odd one. What edge and contact code match cached edges against.
+    static void GetVertexIndices(unsigned int uFace, unsigned int* puOut);
     // Surface flags OR the material's polygon flags.
     static uint16_t GetFaceFlags(unsigned int uFace);
     static float GetFaceMinY(unsigned int uFace);

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_QueryShapes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_SweepPasses.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Tri.h"
 
@@ -28,8 +29,6 @@ constexpr float kfEND_DISTANCE = 1e-4f;
 constexpr float kfEND_SLIDE_LENGTH = 0.1f;
 constexpr float kfSLIDE_FACTOR = 1.01f;
 constexpr float kfCLIMB_Y = -30.0f;
-constexpr float kfENV_CULL = -1e-4f;
-constexpr float kfOBJECT_CULL = -1e-5f;
 // A candidate box the environment cache and the broad phase accept has no
 // side longer than this (they refuse above 257 units; one unit spare).
 constexpr float kfMAX_CANDIDATE_SIDE = Tolva_Physics_EnvironmentCache::kfMaxExtent - 1.0f;
@@ -317,42 +316,7 @@ void Tolva_Physics_CandidateHit::Clear()
 template <class S>
 void Tolva_Physics_Functor_MovementEnvCollision::Execute(const S& rxShape) const
 {
-    const float e = m_xSweep.Magnitude();
-    const Tolva_Vector_3 dir = e > 0.0f ? m_xSweep / e : m_xSweep;
-    S xCopy = rxShape;
-    Tolva_Vector_3 V = m_xSweep;
-    float t = e;
-    const Tolva_Vector_3 xStart = rxShape.centre - m_xSweep;
-    for (const Tolva_Physics_EnvironmentCache_Face* pxNode = m_pxCache->GetFirstFace(); pxNode;
-         pxNode = pxNode->m_pxNext)
-    {
-        const uint32_t uFace = pxNode->m_uFace;
-        const Tolva_ConvexHull_Triangle xTriangle = Tolva_Physics_Tri(uFace).GetConvexHullTriangle();
-        if (m_bBackFaceCulling && (xTriangle.p1 - xTriangle.p0).Cross(xTriangle.p2 - xTriangle.p0).Dot(m_xSweep) > 0.0f)
-            continue;
-        Tolva_Vector_3 xNormal;
-        float fBackOff = 0.0f;
-        float fDepth = 0.0f;
-        if (!Tolva_ConvexHull::SweptIntersects_NewMethod(xCopy, xTriangle, V, xNormal, fBackOff, fDepth))
-            continue;
-        if (m_bBackFaceCulling && xNormal.Dot(dir) >= Tolva_Physics_MovementQuery_Local::kfENV_CULL)
-            continue;
-        const float fFree = t * (1.0f - fBackOff);
-        const float fFraction = e > 0.0f ? fFree / e : 0.0f;
-        if (fFraction < m_pxHit->m_fTravelledFraction)
-        {
-            V = dir * fFree;
-            xCopy.centre = xStart + dir * fFree;
-            m_pxHit->m_fTravelledFraction = fFraction;
-            m_pxHit->m_xContactNormal = Tolva_AVector3(xNormal);
-            m_pxHit->m_uFlags = 0;
-            m_pxHit->m_uFaceIndex = uFace;
-            m_pxHit->m_bEdgeContact = false;
-            t = fFree;
-        }
-        if (fFraction == 0.0f)
-            break;
-    }
+    Tolva_Physics_SweepPasses::SweepCachedFaces(rxShape, *m_pxCache, m_bBackFaceCulling, m_xSweep, true, *m_pxHit);
 }
 
 template <class S>
@@ -372,7 +336,7 @@ void Tolva_Physics_Functor_MovementObjectCollision::Execute(const S& rxShape) co
             continue;
         const Tolva_Vector_3& rxNormal = xCandidate.m_xContactNormal;
         const float b = xCandidate.m_fBackOff;
-        if (m_bBackFaceCulling && rxNormal.Dot(m_xSweep) > Tolva_Physics_MovementQuery_Local::kfOBJECT_CULL)
+        if (m_bBackFaceCulling && rxNormal.Dot(m_xSweep) > Tolva_Physics_SweepPasses::kfBODY_CULL)
             continue;
         if (b == 1.0f)
             m_pxHit->m_fTravelledFraction = 0.0f;
@@ -390,59 +354,35 @@ void Tolva_Physics_Functor_MovementObjectCollision::Execute(const S& rxShape) co
 
 // --- one candidate body ------------------------------------------------------
 
-namespace Tolva_Physics_MovementQuery_Local
-{
-namespace
-{
-template <class A, class B>
-void SweepPrimitive(const A& rxShape, const B& rxBody, const Tolva_Vector_3& rxMove, Tolva_Physics_CandidateHit& rxCandidate)
-{
-    Tolva_Vector_3 xNormal;
-    float fBackOff = 0.0f;
-    float fDepth = 0.0f;
-    rxCandidate.m_bHit = Tolva_ConvexHull::SweptIntersects_NewMethod(rxShape, rxBody, rxMove, xNormal, fBackOff, fDepth);
-    if (!rxCandidate.m_bHit)
-        return;
-    rxCandidate.m_xContactNormal = xNormal;
-    rxCandidate.m_fBackOff = fBackOff;
-    rxCandidate.m_fDepth = fDepth;
-}
-} // namespace
-} // namespace Tolva_Physics_MovementQuery_Local
-
 template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHull_OBB& rxBody) const
 {
-    Tolva_Physics_MovementQuery_Local::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
+    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
 }
 
 template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHull_Sphere& rxBody) const
 {
-    Tolva_Physics_MovementQuery_Local::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
+    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
 }
 
 template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHull_Capsule& rxBody) const
 {
-    Tolva_Physics_MovementQuery_Local::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
+    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
 }
 
 template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHull_Cylinder& rxBody) const
 {
-    Tolva_Physics_MovementQuery_Local::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
+    Tolva_Physics_SweepPasses::SweepPrimitive(*m_pxShape, rxBody, m_pxCaller->m_xSweep, *m_pxCandidate);
 }
 
 template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_ConvexHullUnion_CollisionMesh& rxMesh) const
 {
-    if (!rxMesh.pxMesh || !rxMesh.pxOrientation)
-        return;
-    const Tolva_Bounding_Box xBounds = Tolva_Physics_QueryShapes::BoundsInMeshFrame(
-        *m_pxShape, rxMesh.origin, *rxMesh.pxOrientation, m_pxCaller->m_xSweep);
     m_pxMesh = &rxMesh;
-    rxMesh.pxMesh->GetPolyTree().TestAABB(xBounds, *this);
+    Tolva_Physics_QueryShapes::ForEachPolyNearSweep(*m_pxShape, rxMesh, m_pxCaller->m_xSweep, *this);
     m_pxMesh = nullptr;
 }
 
@@ -459,13 +399,8 @@ void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_Conv
 template <class A>
 void Tolva_Physics_Functor_MovementObjectCollision2<A>::operator()(unsigned int uPoly) const
 {
-    Tolva_AVector3 axWorld[4];
-    const int iCorners = Tolva_Physics_QueryShapes::GetPolyCorners(*m_pxMesh, uPoly, axWorld);
-    if (iCorners == 0)
-        return;
-    DoTestForTriangle(Tolva_Physics_Tri(axWorld[0], axWorld[1], axWorld[2]), uPoly);
-    if (iCorners == 4)
-        DoTestForTriangle(Tolva_Physics_Tri(axWorld[2], axWorld[3], axWorld[0]), uPoly);
+    Tolva_Physics_QueryShapes::ForEachPolyTriangle(
+        *m_pxMesh, uPoly, [this](const Tolva_Physics_Tri& rxTri, unsigned int u) { DoTestForTriangle(rxTri, u); });
 }
 
 template <class A>
@@ -486,32 +421,13 @@ template <class A>
 template <class T>
 bool Tolva_Physics_Functor_MovementObjectCollision2<A>::DoTestForMostRelevant(const T& rxObstacle) const
 {
-    const Tolva_Vector_3& M = m_pxCaller->m_xSweep;
     Tolva_Vector_3 xNormal;
     float b = 0.0f;
     float fDepth = 0.0f;
-    if (!Tolva_ConvexHull::SweptIntersects_NewMethod(*m_pxShape, rxObstacle, M, xNormal, b, fDepth))
+    if (!Tolva_Physics_SweepPasses::SweepMoreRelevant(*m_pxShape, rxObstacle, m_pxCaller->m_xSweep, *m_pxCandidate,
+                                                      m_pxCaller->m_bBackFaceCulling, xNormal, b, fDepth))
         return false;
-    Tolva_Physics_CandidateHit& rxCandidate = *m_pxCandidate;
-    if (rxCandidate.m_bHit)
-    {
-        const float b0 = rxCandidate.m_fBackOff;
-        if (b < b0 || (b == b0 && (xNormal - rxCandidate.m_xContactNormal).Dot(M) >= 0.0f))
-            return false;
-    }
-    if (m_pxCaller->m_bBackFaceCulling)
-    {
-        const float fLength = M.Magnitude();
-        const Tolva_Vector_3 m = fLength > 0.0f ? M / fLength : M;
-        if (xNormal.Dot(m) >= Tolva_Physics_MovementQuery_Local::kfENV_CULL)
-            return false;
-    }
-    rxCandidate.m_xContactNormal = xNormal;
-    rxCandidate.m_uFlags = 0;
-    rxCandidate.m_fDepth = fDepth;
-    rxCandidate.m_fBackOff = b;
-    rxCandidate.m_bHit = true;
-    rxCandidate.m_bTriangleHit = false;
+    Tolva_Physics_SweepPasses::KeepPartHit(*m_pxCandidate, xNormal, b, fDepth);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver_Data.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <cmath>
@@ -27,7 +28,6 @@ namespace
 constexpr uint32_t uFLAG_REPORT_OBJECT_EFFECTS = 0x20000;
 constexpr uint32_t uFLAG_RESTING = 0x4000000;
 constexpr uint32_t uFLAG_SUPPORTED = 0x20000000;
-constexpr uint32_t uREACT_LONG_WIDE_AWAKE = 0x20;
 constexpr unsigned int uPOOL_BLOCK = 32;
 constexpr unsigned int uINITIAL_CAPACITY = 128;
 constexpr float fRESTING_COSINE = 0.70710677f;
@@ -160,14 +160,20 @@ void ForEachIslandPairing(Visit&& rxVisit)
 } // namespace
 } // namespace Tolva_Physics_Pairing_Local
 
+void Tolva_Physics_Pairing::Neighbours::AddPairingContact(Tolva_Physics_Solver_Data* pxSolverData,
+                                                          Tolva_Physics_RigidBodyInstance* pxA,
+                                                          const Tolva_AVector3& rxOffsetA,
+                                                          Tolva_Physics_RigidBodyInstance* pxB,
+                                                          const Tolva_AVector3& rxOffsetB,
+                                                          const Tolva_AVector3& rxNormal, float fDepth)
+{
+    if (pxSolverData != nullptr)
+        pxSolverData->AddPairingContact(pxA, rxOffsetA, pxB, rxOffsetB, rxNormal, fDepth);
+}
+
 bool Tolva_Physics_Pairing::Neighbours::IsWideAwake(const Tolva_Physics_RigidBodyInstance& rxBody)
 {
-    if (rxBody.IsStatic())
-        return false;
-    if ((rxBody.GetFlags() & Body::uFLAG_KEPT_AWAKE) || rxBody.GetRestFrame() != nullptr)
-        return true;
-    const float fLimit = (rxBody.GetReactionFlags() & Tolva_Physics_Pairing_Local::uREACT_LONG_WIDE_AWAKE) ? 1.25f : 0.75f;
-    return rxBody.GetSleepTime() < fLimit;
+    return rxBody.IsWideAwake();
 }
 
 void Tolva_Physics_Pairing::SetNeighbours(Neighbours* pxNeighbours)

@@ -1,8 +1,8 @@
 #pragma once
 // The pieces of a body that the query functors' per-body walks take apart:
-// a compound proxy's parts and a collision mesh's polys in world space, and
-// the bounds of a query shape in a mesh's frame (what the mesh's tree is
-// walked with).
+// a compound proxy's parts and a collision mesh's polys and triangles in
+// world space, and the bounds of a query shape in a mesh's frame (what the
+// mesh's tree is walked with).
 //
 //   Tolva_Physics_QueryShapes::ForEachCompoundPart(xProxy, [&](const auto& xPart) { return Test(xPart); });
 //   Tolva_AVector3 axCorners[4];
@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Tri.h"
 
 namespace Tolva_Physics_QueryShapes
 {
@@ -59,6 +60,31 @@ inline Tolva_Bounding_Box BoundsInMeshFrame(const Tolva_ConvexHull_Sphere& rxSha
     return Tolva_Bounding_Box(afMin[0], afMax[0], afMin[1], afMax[1], afMin[2], afMax[2]);
 }
 
+// A union shape by its body's box: the box at the union's centre along its
+// frame's rows, as wide as its half extents.
+inline Tolva_ConvexHull_OBB BoxOfUnion(const Tolva_ConvexHullUnion_Placement& rxUnion)
+{
+    Tolva_ConvexHull_OBB xBox;
+    xBox.centre = rxUnion.centre;
+    for (int i = 0; i < 3; ++i)
+        xBox.axes[i] = Tolva_Vector_3(rxUnion.pxOrientation->row[i] * rxUnion.halfExtents[i]);
+    return xBox;
+}
+
+inline Tolva_Bounding_Box BoundsInMeshFrame(const Tolva_ConvexHullUnion_CollisionMesh& rxShape,
+                                            const Tolva_AVector3& rxOrigin, const Tolva_AMatrix3x3& rxRows,
+                                            const Tolva_Vector_3& rxMove)
+{
+    return BoundsInMeshFrame(BoxOfUnion(rxShape), rxOrigin, rxRows, rxMove);
+}
+
+inline Tolva_Bounding_Box BoundsInMeshFrame(const Tolva_ConvexHullUnion_CompoundProxy& rxShape,
+                                            const Tolva_AVector3& rxOrigin, const Tolva_AMatrix3x3& rxRows,
+                                            const Tolva_Vector_3& rxMove)
+{
+    return BoundsInMeshFrame(BoxOfUnion(rxShape), rxOrigin, rxRows, rxMove);
+}
+
 // The world corners of one poly of the union's mesh (fourth lane 0): 3 for
 // a triangle, 4 for a quad, 0 for a poly or corner index past the mesh.
 inline int GetPolyCorners(const Tolva_ConvexHullUnion_CollisionMesh& rxUnion, unsigned int uPoly,
@@ -78,6 +104,33 @@ inline int GetPolyCorners(const Tolva_ConvexHullUnion_CollisionMesh& rxUnion, un
         axCorners[i].w = 0.0f;
     }
     return iCorners;
+}
+
+// Calls rxVisit(triangle, poly) for the poly's triangle (corners 0, 1, 2)
+// and, for a quad, then (2, 3, 0); nothing for a poly GetPolyCorners refuses.
+template <class Visit>
+void ForEachPolyTriangle(const Tolva_ConvexHullUnion_CollisionMesh& rxUnion, unsigned int uPoly, Visit&& rxVisit)
+{
+    Tolva_AVector3 axWorld[4];
+    const int iCorners = GetPolyCorners(rxUnion, uPoly, axWorld);
+    if (iCorners == 0)
+        return;
+    rxVisit(Tolva_Physics_Tri(axWorld[0], axWorld[1], axWorld[2]), uPoly);
+    if (iCorners == 4)
+        rxVisit(Tolva_Physics_Tri(axWorld[2], axWorld[3], axWorld[0]), uPoly);
+}
+
+// Walks the union's mesh tree with the box, in the mesh's frame, of the
+// shape at its end and moved back by rxMove, calling rxPolyFunctor(poly) for
+// every poly of the leaves it meets; nothing without a mesh.
+template <class S, class PolyFunctor>
+void ForEachPolyNearSweep(const S& rxShape, const Tolva_ConvexHullUnion_CollisionMesh& rxUnion,
+                          const Tolva_Vector_3& rxMove, PolyFunctor&& rxPolyFunctor)
+{
+    if (!rxUnion.pxMesh || !rxUnion.pxOrientation)
+        return;
+    const Tolva_Bounding_Box xBounds = BoundsInMeshFrame(rxShape, rxUnion.origin, *rxUnion.pxOrientation, rxMove);
+    rxUnion.pxMesh->GetPolyTree().TestAABB(xBounds, rxPolyFunctor);
 }
 
 // Calls rxVisit with each part of the proxy in world space, boxes first,

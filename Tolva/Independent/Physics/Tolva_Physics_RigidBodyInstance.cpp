@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
@@ -65,6 +66,19 @@ bool StoreDragFactor(float fFactor, float& rfStored)
 bool IsFinite(const Tolva_AVector3& rxVector)
 {
     return std::isfinite(rxVector.x) && std::isfinite(rxVector.y) && std::isfinite(rxVector.z);
+}
+
+// True when every component is a finite number; else a console line and
+// the caller leaves the body as it is.
+bool AcceptPlacement(int iHandle, const Tolva_AVector3* pxRows, int iCount, const char* pszWhat)
+{
+    for (int i = 0; i < iCount; ++i)
+        if (!IsFinite(pxRows[i]))
+        {
+            Tolva_CommandConsole::Printf("Physics body %d: %s refused, it is not a finite number\n", iHandle, pszWhat);
+            return false;
+        }
+    return true;
 }
 
 // origin + v.x row0 + v.y row1 + v.z row2.
@@ -188,7 +202,7 @@ void Tolva_Physics_RigidBodyInstance::Destroy(int iHandle)
     pxBody->DestroyDefinition();
     pxBody->FreeWorldVertices();
     pxBody->MarkStaticObjectsChangedIfStatic();
-    pxBody->m_xConstraints.Clear();
+    pxBody->BreakConstraints();
     // The record goes back to the pool as it is and the next owner of the
     // handle starts from it: its clusters must not carry over. The cache's
     // nodes go back too, as the node pools are bounded and a record may wait
@@ -562,6 +576,7 @@ void Tolva_Physics_RigidBodyInstance::WakeUp()
         return;
     m_uFlags &= ~uFLAG_ASLEEP;
     m_fSleepTime = 0.0f;
+    WakeConstraints();
 }
 
 // What every move to a new place does first: the static broad phase is
@@ -607,6 +622,8 @@ void Tolva_Physics_RigidBodyInstance::SetPosition(const Tolva_AVector3& rxPositi
     // A jump this long (257 units) would stretch the swept box over the
     // whole way: the body starts afresh instead.
     constexpr float fLONGEST_SWEPT_MOVE_SQD = 257.0f * 257.0f;
+    if (!Tolva_Physics_RigidBodyInstance_Local::AcceptPlacement(m_iHandle, &rxPosition, 1, "position"))
+        return;
     if (rxPosition == m_xPosition)
     {
         m_bRenderingPositionValid = true;
@@ -624,7 +641,8 @@ void Tolva_Physics_RigidBodyInstance::SetPosition(const Tolva_AVector3& rxPositi
 
 void Tolva_Physics_RigidBodyInstance::TeleportTo(const Tolva_AVector3& rxPosition)
 {
-    if (rxPosition == m_xPosition || !MoveRenderingPositionTo(rxPosition))
+    if (!Tolva_Physics_RigidBodyInstance_Local::AcceptPlacement(m_iHandle, &rxPosition, 1, "position") ||
+        rxPosition == m_xPosition || !MoveRenderingPositionTo(rxPosition))
         return;
     PlaceCentreOfMassAtPosition();
     m_xState.m_xPreviousCentreOfMass = m_xState.m_xCentreOfMass;
@@ -634,6 +652,8 @@ void Tolva_Physics_RigidBodyInstance::TeleportTo(const Tolva_AVector3& rxPositio
 void Tolva_Physics_RigidBodyInstance::SetOrientation(const Tolva_AMatrix3x3& rxOrientation, bool bAboutCentreOfMass)
 {
     using namespace Tolva_Physics_RigidBodyInstance_Local;
+    if (!AcceptPlacement(m_iHandle, rxOrientation.row, 3, "orientation"))
+        return;
     Tolva_AMatrix3x3& rxCurrent = m_xState.m_xOrientation;
     bool bSame = true;
     for (int r = 0; r < 3; ++r)

@@ -86,9 +86,15 @@ public:
     static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_COLLISIONS = 0x10000;
     static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_EFFECTS = 0x40000;
     static constexpr uint32_t uFLAG_ENVIRONMENT_EFFECT_REPORTED = 0x80000;
+    static constexpr uint32_t uFLAG_AXIS_NO_ROTATION = 0x100000;
+    static constexpr uint32_t uFLAG_AXIS_UPRIGHT = 0x200000;
+    static constexpr uint32_t uFLAG_AXIS_LIMITED_TILT = 0x400000;
     static constexpr uint32_t uFLAG_IGNORES_DYNAMIC_BODIES = 0x1000000;
+    static constexpr uint32_t uFLAG_WAS_IN_CONTACT_WITH_FLOOR = 0x2000000;
+    static constexpr uint32_t uFLAG_IN_CONTACT_WITH_FLOOR = 0x4000000;
     static constexpr uint32_t uFLAG_HAS_HIT_SOMETHING = 0x8000000;
     static constexpr uint32_t uFLAG_HAS_HIT_OBJECT = 0x10000000;
+    static constexpr uint32_t uFLAG_SUPPORTED = 0x20000000;
     static constexpr uint32_t uFLAG_FEELS_GRAVITY = 0x40000000;
     static constexpr uint32_t uFLAG_USE_OWN_GRAVITY_DIRECTION = 0x80000000;
     // Feels gravity, actor is super slidy, asleep.
@@ -99,6 +105,10 @@ public:
     static constexpr uint32_t uREACT_TO_OBJECTS = 0x2;
     static constexpr uint32_t uREACT_ACTOR_SUPER_SLIDY_ON_FLOOR = 0x4;
     static constexpr uint32_t uREACT_VEHICLE_ONLY_Y_INERTIA = 0x10;
+    // Set by the sleep check: the body has constraints (the longer sleep
+    // delay), and its last checked step did not move against gravity.
+    static constexpr uint32_t uREACT_LONG_SLEEP_DELAY = 0x20;
+    static constexpr uint32_t uREACT_NOT_RISING = 0x40;
     static constexpr uint32_t uINITIAL_REACTION_FLAGS = 7;
 
     static constexpr int iPOOL_BLOCK_SIZE = 8;
@@ -136,8 +146,8 @@ public:
     // Vehicles are dynamic bodies with the actor and vehicle flags: always -1.
     static int CreateVehicle(const Tolva_Bounding_Box&) { return -1; }
     // Unlinks the body, drops its rest frame, pairings, definition, world
-    // vertices, contact clusters, environment cache nodes and constraint
-    // nodes and frees the handle.
+    // vertices, contact clusters and environment cache nodes, breaks its
+    // constraints (which forget the handle) and frees the handle.
     // A handle that does not resolve is ignored.
     static void Destroy(int iHandle);
     // Null for -1 and for handles that are not allocated.
@@ -314,6 +324,11 @@ public:
     void AddConstraint(Tolva_Physics_Constraint* pxConstraint);
     void RemoveConstraint(const Tolva_Physics_Constraint* pxConstraint);
     void ClearConstraints() { m_xConstraints.Clear(); }
+    // Clears the asleep state of every listed constraint, so that the
+    // constraint system updates them in the next step (WakeUp does it; so
+    // does a sleep check that leaves the body awake). Defined with the
+    // constraints.
+    void WakeConstraints();
     const Tolva_Physics_Constraint_List<Tolva_Physics_Constraint*>& GetConstraints() const { return m_xConstraints; }
 
     // Shape dispatch: builds the body's convex shape by its proxy kind at its
@@ -330,12 +345,90 @@ public:
     // definition.
     void GetWorldSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const;
 
-    // Motion, sleep and actor movement: entry points of the physics step,
-    // still to be built (they do nothing yet).
-    void MoveBase() { MoveWithRestFrame(); }
+    // Contact generation against the static environment (defined in
+    // Tolva_Physics_RigidBodyInstance_Contacts.cpp). The caller empties the
+    // contact clusters first; each contact found (point, unit normal from
+    // the environment towards the body, depth) joins them through
+    // AddContactPosition, and touched faces file environment reports.
+    // Spheres and capsules are tested as their sphere stack; cylinders,
+    // compound proxies and collision meshes of at most
+    // kuMaxConvexContactMeshVertices vertices by the convex swept test
+    // (Tolva_Physics_Functor_TestForNewContacts.h); every other body by its
+    // object mesh: its corners in the faces, marked environment corners in
+    // the body, and its edges across marked environment edges. Refreshes the
+    // collision test box and the environment cache; a body without a
+    // definition gets nothing.
+    static constexpr unsigned int kuMaxConvexContactMeshVertices = 20;
+    void TestForNewContacts();
+    // The object-mesh passes (they read the world vertices as they stand).
+    void TestForNewContacts_ObjectVertices();
+    void TestForNewContacts_EnvironmentVertices();
+    void TestForNewContacts_Edges();
+    void TestForNewContacts_SphereStack();
+    // One contact: registers the hit and adds it to the contact clusters,
+    // only when the body reacts to the environment (reaction bit 0x1).
+    void AddContactPosition(const Tolva_AVector3& rxPoint, const Tolva_AVector3& rxNormal, float fDepth);
+    // The world normal of object-mesh face uFace, and the world vertex at
+    // its corner uCorner (0 to 2), as the world vertices stand; the zero
+    // vector without an object mesh (or world vertices) or for a face or
+    // corner it does not have.
+    void GetInstanceFaceNormal(Tolva_AVector3& rxNormal, unsigned int uFace) const;
+    Tolva_AVector3 GetPositionOnInstanceFace(unsigned int uFace, unsigned int uCorner) const;
+
+    // Motion and sleep (defined in Tolva_Physics_RigidBodyInstance_Motion.cpp).
+    // One fixed step of a dynamic body that is not an actor, after the step
+    // added gravity to its velocity change: rolls the per-frame contact
+    // flags on the frame's first step, carries the body on its rest frame,
+    // applies drag and the velocity change, moves the centre of mass (swept
+    // against the environment when the step is longer than the body's
+    // thinnest half extent), turns it by its angular velocity and applies
+    // its axis constraint. Velocities that are not finite numbers are
+    // dropped with a console line and the body stays where it is. The
+    // body's own task.
+    void MoveBase();
+    // Actor movement: not built yet (they do nothing).
     void PreMoveActor() {}
     void MoveActor() {}
-    void CheckSleepStatus() {}
+    // After the islands were solved: a body still for its sleep delay
+    // (0.75 s of game time, 1.25 s with constraints) goes to sleep unless
+    // it is kept awake or has a rest frame.
+    void CheckSleepStatus();
+    // Kept awake, on or providing a rest frame, or still for less than its
+    // sleep delay; false for a static body.
+    bool IsWideAwake() const;
+    // The axis constraint (no rotation, upright heading only, tilt limited
+    // to 22.5 degrees) or, for a vehicle actor, the uprighting towards
+    // gravity; after every change of orientation by motion.
+    void HandleOrientationConstraints();
+    // Centre of mass += displacement, orientation turned by the rotation
+    // vector, then the axis constraint and the world inverse inertia.
+    // Values that are not finite numbers are refused with a console line.
+    void Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation);
+    // A contact with normal rxNormal (from the other side into the body):
+    // marks a hit, and floor contact and support when the normal is within
+    // 45 degrees of straight against gravity. Any thread (atomic ORs).
+    void RegisterCollision(const Tolva_AVector3& rxNormal);
+
+    // Collision responses and position projection against the body's
+    // contact clusters, the other side immovable (defined in
+    // Tolva_Physics_RigidBodyInstance_Response.cpp). Plain actors take no
+    // velocity response.
+    //
+    // The point responses turn the body about: a vehicle actor's underside,
+    // three quarters of the way to its front; any other body's centre of mass.
+    void CalculateCollisionResponseCentreOfMass(Tolva_AVector3& rxCentre) const;
+    // Impulses on the velocities for every cluster point (the first 50),
+    // restitution only for points approaching faster than 0.01 per step.
+    void CalculateAllCollisionResponses(bool bNoRestitution);
+    // The same for one cluster's points (the first 15), with friction at
+    // the approaching points and damped spin about the normal.
+    void CalculateCollisionResponses(const Tolva_Physics_ContactCluster* pxCluster, bool bNoRestitution);
+    // Moves the body out along rxMove: an actor that is not a box vehicle
+    // by all of it; any other body by half, turning about the mean of the
+    // points (a body without inverse mass is not turned).
+    void PositionProjection(const Tolva_AVector3& rxMove, const Tolva_AVector3* pxPoints, unsigned int uCount);
+    // Projects the body out of its clusters' planes, at most 9 passes.
+    void RelaxPositionConstraints();
 
     // Placement. SetPosition (externally controlled bodies, conveyors) keeps
     // the centre of mass before the move for the swept box unless the jump
@@ -345,7 +438,8 @@ public:
     void SetPosition(const Tolva_AVector3& rxPosition);
     void TeleportTo(const Tolva_AVector3& rxPosition);
     void SetOrientation(const Tolva_AMatrix3x3& rxOrientation, bool bAboutCentreOfMass);
-    // Clears the asleep state (nothing for a static body).
+    // Clears the asleep state, the body's and its constraints' (nothing for
+    // a static body).
     void WakeUp();
 
     // Plain fields the handle API writes.
@@ -416,6 +510,9 @@ private:
     void WakeUpIfExternallyControlled();
     void PlaceCentreOfMassAtPosition();
     void OrFlags(uint32_t uFlags);
+    // Destroy: every listed constraint breaks and forgets this handle, which
+    // a later body may be given; the list is emptied.
+    void BreakConstraints();
     uint32_t LoadFlags() const;
 
     Tolva_Physics_BodyState m_xState;

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
@@ -15,6 +16,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
 
 #include <atomic>
 #include <cmath>
@@ -163,6 +165,18 @@ bool IslandHoldsOverlap(const Tolva_Physics_Island* pxIsland, const Tolva_Boundi
 
 // Moves every actor once for the whole frame; actors whose boxes overlap,
 // directly or through others, share an island and move on one worker.
+// Actor moves on several workers read the bodies they meet at their
+// rendering positions; stored ones out of date are worked out here, on one
+// thread, so that no actor task writes a body another task reads.
+void BringRenderingPositionsUpToDate()
+{
+    using Body = Tolva_Physics_RigidBodyInstance;
+    for (Body* pxList : {Body::GetStaticList(), Body::GetExternallyControlledList(), Body::GetDynamicList()})
+        for (Body* pxBody = pxList; pxBody; pxBody = pxBody->GetNext())
+            if (!pxBody->IsRenderingPositionValid())
+                pxBody->CalculateRenderingPosition();
+}
+
 void ActorPass(double dStep, float fGravityScalar)
 {
     g_pxNeighbours->ResetAllCollisionEffectReports();
@@ -214,6 +228,8 @@ void ActorPass(double dStep, float fGravityScalar)
             if (IslandHoldsOverlap(pxIsland, pxBody->GetCollisionTestAABB()))
                 pxIsland->MergeIsland(pxBody->GetIsland());
     }
+    if (Tolva_Physics_Island::GetFirstIsland())
+        BringRenderingPositionsUpToDate();
     RunQueue(g_pxActorMovementTask.get(), Tolva_Physics_Island::GetFirstIsland(),
              &Tolva_Physics_System::MoveActorIsland);
 }
@@ -303,6 +319,15 @@ void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyI
     rxBody.CheckSleepStatus();
 }
 
+void Tolva_Physics_System::Neighbours::SolverBeginFrame() { Tolva_Physics_Solver::BeginFrame(); }
+void Tolva_Physics_System::Neighbours::SolverEndFrame() { Tolva_Physics_Solver::EndFrame(); }
+void Tolva_Physics_System::Neighbours::SolverBegin() { Tolva_Physics_Solver::Begin(); }
+void Tolva_Physics_System::Neighbours::SolverEnd() { Tolva_Physics_Solver::End(); }
+void Tolva_Physics_System::Neighbours::SolveIsland(Tolva_Physics_Island* pxIsland)
+{
+    Tolva_Physics_Solver::SolveIsland(pxIsland);
+}
+void Tolva_Physics_System::Neighbours::UpdateConstraints() { Tolva_Physics_Constraint_System::Update(); }
 void Tolva_Physics_System::Neighbours::RemoveBrokenPairings() { Tolva_Physics_Pairing::RemoveBrokenParings(); }
 void Tolva_Physics_System::Neighbours::UpdateRestFrames() { Tolva_Physics_RestFrame::UpdateAll(); }
 void Tolva_Physics_System::Neighbours::ResetAllCollisionReports()
@@ -368,12 +393,12 @@ void Tolva_Physics_System::SetNeighbours(Neighbours* pxNeighbours)
 void Tolva_Physics_System::Initialise()
 {
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
-    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Solver::Initialise", nullptr},
+    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Solver::Initialise", &Tolva_Physics_Solver::Initialise},
                   {"Tolva_Physics_Broadphase_System::Initialise", &Tolva_Physics_Broadphase_System::Initialise},
                   {"Tolva_Physics_Environment::Initialise", nullptr},
                   {"Tolva_Physics_RigidBodyInstance::Initialise", &Tolva_Physics_RigidBodyInstance::Initialise},
                   {"Tolva_Physics_RestFrame::Initialise", &Tolva_Physics_RestFrame::Initialise},
-                  {"Tolva_Physics_Constraint_System::Initialise", nullptr},
+                  {"Tolva_Physics_Constraint_System::Initialise", &Tolva_Physics_Constraint_System::Initialise},
                   {"Tolva_Physics_Ragdoll_System::Initialise", &Tolva_Physics_Ragdoll_System::Initialise},
                   {"Tolva_Physics_CollisionFX_Report_System::Initialise", &Tolva_Physics_CollisionFX_Report_System::Initialise}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
@@ -394,7 +419,7 @@ void Tolva_Physics_System::Reset()
                   {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
                   {"Tolva_Physics_RestFrame::Reset", &Tolva_Physics_RestFrame::Reset},
-                  {"Tolva_Physics_Constraint_System::Reset", nullptr},
+                  {"Tolva_Physics_Constraint_System::Reset", &Tolva_Physics_Constraint_System::Reset},
                   {"Tolva_Physics_CollisionFX_Report_System::Reset", &Tolva_Physics_CollisionFX_Report_System::Reset}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
     Tolva_Physics_System_Local::g_fActorTimeDelta = 1.0f;
@@ -402,7 +427,7 @@ void Tolva_Physics_System::Reset()
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Broadphase_System::Reset", &Tolva_Physics_Broadphase_System::Reset},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
-                  {"Tolva_Physics_Solver::Reset", nullptr}});
+                  {"Tolva_Physics_Solver::Reset", &Tolva_Physics_Solver::Reset}});
 }
 
 void Tolva_Physics_System::Shutdown()
@@ -412,11 +437,11 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Shutdown", &Tolva_Physics_Ragdoll_System::Shutdown},
                   {"Tolva_Physics_RestFrame::Shutdown", &Tolva_Physics_RestFrame::Shutdown},
-                  {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
+                  {"Tolva_Physics_Constraint_System::Shutdown", &Tolva_Physics_Constraint_System::Shutdown},
                   {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
                   {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
-                  {"Tolva_Physics_Solver::Shutdown", nullptr},
+                  {"Tolva_Physics_Solver::Shutdown", &Tolva_Physics_Solver::Shutdown},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset}});
     Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
@@ -565,9 +590,20 @@ void Tolva_Physics_System::SetGameTimeScale(float fScale)
     s_fGameTimeScale = fScale < 0.0f ? 0.0f : (fScale > 1.0f ? 1.0f : fScale);
 }
 
+void Tolva_Physics_System::SetRagdollJointTuning(float fAlpha, float fRangeThreshold, float fOutOfRangeFactor)
+{
+    if (std::isfinite(fAlpha))
+        s_fRagdollJointAlpha = fAlpha;
+    if (std::isfinite(fRangeThreshold))
+        s_fRagdollJointRangeThreshold = fRangeThreshold;
+    if (std::isfinite(fOutOfRangeFactor))
+        s_fRagdollJointOutOfRangeFactor = fOutOfRangeFactor;
+}
+
 void Tolva_Physics_System::Test_Reset()
 {
     s_fGameTimeScale = 1.0f;
+    SetRagdollJointTuning(1.2f, 0.08f, 0.4f);
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
     Tolva_Physics_System_Local::g_xForceEffectDueToGravity = Tolva_AVector3();
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;

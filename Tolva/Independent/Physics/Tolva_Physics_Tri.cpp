@@ -44,6 +44,17 @@ Tolva_ConvexHull_Triangle Tolva_Physics_Tri::GetConvexHullTriangle() const
     return Tolva_ConvexHull_Triangle(Tolva_Vector_3(corners[0]), Tolva_Vector_3(corners[1]), Tolva_Vector_3(corners[2]));
 }
 
+namespace Tolva_Physics_Tri_Local
+{
+namespace
+{
+// std::fmin and std::fmax as they treat a NaN (the other value wins), in
+// line: the library calls cost more than the overlap test's arithmetic.
+float Min(float a, float b) { return (b < a || a != a) ? b : a; }
+float Max(float a, float b) { return (b > a || a != a) ? b : a; }
+} // namespace
+} // namespace Tolva_Physics_Tri_Local
+
 bool planeBoxOverlap(const float afNormal[3], const float afVert[3], const float afMaxBox[3])
 {
     float afMin[3], afMax[3];
@@ -70,6 +81,8 @@ bool planeBoxOverlap(const float afNormal[3], const float afVert[3], const float
 
 bool triBoxOverlap(const float afBoxCentre[3], const float afBoxHalfSize[3], const float aafTriVerts[3][3])
 {
+    using Tolva_Physics_Tri_Local::Max;
+    using Tolva_Physics_Tri_Local::Min;
     // The triangle about the box centre.
     Tolva_Vector_3 v[3];
     for (int i = 0; i < 3; ++i)
@@ -79,23 +92,24 @@ bool triBoxOverlap(const float afBoxCentre[3], const float afBoxHalfSize[3], con
     const Tolva_Vector_3 e[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
     auto fnSeparates = [&](const Tolva_Vector_3& xAxis) {
         const float p0 = xAxis.Dot(v[0]), p1 = xAxis.Dot(v[1]), p2 = xAxis.Dot(v[2]);
-        const float fMin = std::fmin(p0, std::fmin(p1, p2)), fMax = std::fmax(p0, std::fmax(p1, p2));
+        const float fMin = Min(p0, Min(p1, p2)), fMax = Max(p0, Max(p1, p2));
         const float fRad = std::fabs(xAxis.x) * h.x + std::fabs(xAxis.y) * h.y + std::fabs(xAxis.z) * h.z;
         return fMin > fRad || fMax < -fRad;
     };
+    // The box's own axes first: the cheapest test, and the one that turns
+    // away most of the faces a cache holds around a box.
+    for (int a = 0; a < 3; ++a)
+    {
+        const float fMin = Min(v[0][a], Min(v[1][a], v[2][a]));
+        const float fMax = Max(v[0][a], Max(v[1][a], v[2][a]));
+        if (fMin > h[a] || fMax < -h[a])
+            return false;
+    }
     // The nine axes across an edge and a box axis.
     for (const Tolva_Vector_3& rxEdge : e)
     {
         if (fnSeparates(Tolva_Vector_3(0.0f, -rxEdge.z, rxEdge.y)) || fnSeparates(Tolva_Vector_3(rxEdge.z, 0.0f, -rxEdge.x)) ||
             fnSeparates(Tolva_Vector_3(-rxEdge.y, rxEdge.x, 0.0f)))
-            return false;
-    }
-    // The box's own axes.
-    for (int a = 0; a < 3; ++a)
-    {
-        const float fMin = std::fmin(v[0][a], std::fmin(v[1][a], v[2][a]));
-        const float fMax = std::fmax(v[0][a], std::fmax(v[1][a], v[2][a]));
-        if (fMin > h[a] || fMax < -h[a])
             return false;
     }
     // The triangle's plane.

@@ -173,6 +173,25 @@ TEST_F(Tolva_Entity_SystemTest, FlushShutsAllDownBeforeDeletingAndTakesWhatShutd
     EXPECT_EQ(Tolva_Entity_Server::s_xList.GetCount(), 0u);
 }
 
+// Destroying everything shuts every entity down before deleting any and
+// leaves both the entity table and the updateable list empty.
+TEST_F(Tolva_Entity_SystemTest, DestroyAllShutsDownThenDeletesUpdateableEntities)
+{
+    for (unsigned int u = 0; u < 300; ++u)
+        new Server(100 + u);
+    EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), 300u);
+    Tolva_Entity_System::DestroyAllEntities();
+    ASSERT_EQ(g_xEvents.size(), 600u);
+    for (unsigned int u = 0; u < 300; ++u)
+        EXPECT_EQ(g_xEvents[u].rfind("shutdown ", 0), 0u) << u;
+    for (unsigned int u = 300; u < 600; ++u)
+        EXPECT_EQ(g_xEvents[u].rfind("delete ", 0), 0u) << u;
+    EXPECT_EQ(Tolva_Entity_Server::s_xList.GetCount(), 0u);
+    EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), 0u);
+    new Server(5);
+    EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), 1u);
+}
+
 // Deliveries nest 21 deep; the 22nd is dropped and the depth is restored.
 TEST_F(Tolva_Entity_SystemTest, DeliveriesNestTwentyOneDeep)
 {

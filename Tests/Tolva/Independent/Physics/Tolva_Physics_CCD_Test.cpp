@@ -1,4 +1,5 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -390,6 +391,53 @@ TEST(Tolva_Physics_CCD, PrimitivesAgainstTrianglesTakeTheTrianglesFeatureAgainst
     ASSERT_EQ(CCD::FindContactPoints_PrimitiveVsTri(axA, axB, 2, axEdge, xTri, xUp), 2u);
     EXPECT_NEAR(std::min(axA[0].x, axA[1].x), -2.0f, 1e-5f);
     EXPECT_NEAR(std::max(axA[0].x, axA[1].x), 2.0f, 1e-5f);
+}
+
+// Round shapes: the sphere's lowest point along the normal; a capsule's
+// deeper end, or both ends when it lies along the triangle.
+TEST(Tolva_Physics_CCD, RoundShapesAgainstTrianglesTakeTheirDeeperPoints)
+{
+    const Tolva_Physics_Tri xTri(V(-2, 0, -2), V(-2, 0, 2), V(2, 0, 0)); // face up (+y)
+    const V xUp(0.0f, 1.0f, 0.0f);
+    CCD::ContactPoints axPoints;
+    // A long normal is taken for its direction.
+    ASSERT_EQ(CCD::FindContactPoints_ConvexHullVsTri(axPoints, Tolva_ConvexHull_Sphere{{0.1f, 0.3f, 0.2f}, 0.4f}, xTri,
+                                                     xUp * 3.0f),
+              1u);
+    ExpectNear(axPoints[0], V(0.1f, -0.1f, 0.2f), 1e-6f, "sphere");
+    EXPECT_EQ(CCD::FindContactPoints_ConvexHullVsTri(axPoints, Tolva_ConvexHull_Sphere{{0.1f, 0.3f, 0.2f}, 0.4f}, xTri,
+                                                     V()),
+              0u)
+        << "no normal, no point";
+
+    struct Case
+    {
+        const char* pszName;
+        Tolva_Vector_3 xAxis;
+        std::vector<V> xPoints;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case axCases[] = {
+        {"lying along the triangle", {1, 0, 0}, {V(1.0f, 0.1f, 0.0f), V(-1.0f, 0.1f, 0.0f)}},
+        {"just off lying: still both ends", {0.9999995f, 0.0009995f, 0.0f}, {}},
+        // The capsule stands 0.3 above the triangle: its +axis end is the
+        // lower one when the axis points down, else its -axis end.
+        {"+axis end down", {s, -s, 0.0f}, {V(s, 0.1f - s, 0.0f)}},
+        {"-axis end down", {s, s, 0.0f}, {V(-s, 0.1f - s, 0.0f)}},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        const Tolva_ConvexHull_Capsule xCapsule{{0.0f, 0.3f, 0.0f}, rxCase.xAxis, 0.2f, 1.0f};
+        const unsigned int uCount = CCD::FindContactPoints_ConvexHullVsTri(axPoints, xCapsule, xTri, xUp);
+        if (rxCase.xPoints.empty())
+        {
+            EXPECT_EQ(uCount, 2u) << rxCase.pszName;
+            continue;
+        }
+        ASSERT_EQ(uCount, rxCase.xPoints.size()) << rxCase.pszName;
+        for (unsigned int i = 0; i < uCount; ++i)
+            ExpectNear(axPoints[i], rxCase.xPoints[i], 1e-6f, rxCase.pszName);
+    }
 }
 
 // The body forms take the bodies' own features: two boxes face on face, and

@@ -101,6 +101,33 @@ TEST_F(Tolva_Physics_EnvironmentTest, FacesOfTrianglesAndQuads)
     EXPECT_EQ(uSurface, 0u);
 }
 
+TEST_F(Tolva_Physics_EnvironmentTest, VertexIndicesOfFacesCarryTheHighNibbles)
+{
+    // Indices beyond 16 bits in every corner, each with a different nibble,
+    // so a nibble read from the wrong place of the high word shows.
+    Env::s_xPolys = {MakePoly(0x1FFFFu, 0x20001u, 0xE0002u, 0xF0003u, 0), MakePoly(5, 0x30006u, 7, Env::kuNoCorner, 0)};
+    Env::s_uTotalNumberOfPolys = 2;
+    struct Case
+    {
+        unsigned int uFace;
+        unsigned int auExpect[3];
+    };
+    const Case axCases[] = {
+        {0, {0x1FFFFu, 0x20001u, 0xE0002u}}, // corners 0, 1, 2
+        {1, {0xE0002u, 0xF0003u, 0x1FFFFu}}, // corners 2, 3, 0
+        {2, {5u, 0x30006u, 7u}},
+    };
+    for (const Case& c : axCases)
+    {
+        SCOPED_TRACE(c.uFace);
+        unsigned int au[3] = {};
+        Env::GetVertexIndices(c.uFace, au);
+        EXPECT_EQ(au[0], c.auExpect[0]);
+        EXPECT_EQ(au[1], c.auExpect[1]);
+        EXPECT_EQ(au[2], c.auExpect[2]);
+    }
+}
+
 TEST_F(Tolva_Physics_EnvironmentTest, RaysFindTheNearestFaceBySidesAndMasks)
 {
     const float kfNaN = std::numeric_limits<float>::quiet_NaN();

@@ -101,6 +101,8 @@ TEST_F(Tolva_Physics_RestFrameTest, FrameMadeMidFrameCarriesItsRiderByTheParents
         ResetAll();
         Body& rxPlatform = CreateAt(Body::CreateExternallyControlledInstance(), {0, 0, 0});
         Body& rxRider = CreateAt(Body::CreateDynamicInstance(), {3, 2, 0});
+        // Only the frame moves the rider: it does not fall meanwhile.
+        rxRider.SetFlags(rxRider.GetFlags() & ~Body::uFLAG_FEELS_GRAVITY);
         Frame::UpdateAll();   // a frame without the platform's frame
 
         rxPlatform.SetUseAsRestFrame(true);

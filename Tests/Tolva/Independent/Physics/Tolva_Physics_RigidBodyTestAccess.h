@@ -1,7 +1,7 @@
 #pragma once
 // Test-only access to rigid-body definitions and instances: a definition from
-// the collision box of a bounding box, and setters for the state that the motion code (not
-// built yet) would move.
+// the collision box of a bounding box, and setters that place a body's state
+// directly, without the motion code.
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Bounds.h"

@@ -414,6 +414,44 @@ TEST_F(Tolva_Physics_SystemStepTest, ActorsWhoseBoxesTouchShareAnIslandAndMoveOn
     EXPECT_EQ(pxE->GetActorJumpVelocity(), Tolva_AVector3());
 }
 
+// Before the actor islands go to the workers, every body's stored rendering
+// position is up to date: the actor tasks only read the bodies they meet.
+TEST_F(Tolva_Physics_SystemStepTest, ActorTasksFindEveryRenderingPositionUpToDate)
+{
+    struct Recording : Recorder
+    {
+        std::vector<const Tolva_Physics_RigidBodyInstance*> m_xBodies;
+        int m_iOutOfDate = -1;
+        void MoveActor(Tolva_Physics_RigidBodyInstance& rxBody) override
+        {
+            Recorder::MoveActor(rxBody);
+            m_iOutOfDate = 0;
+            for (const Tolva_Physics_RigidBodyInstance* pxBody : m_xBodies)
+                m_iOutOfDate += pxBody->IsRenderingPositionValid() ? 0 : 1;
+        }
+    } xRecorder;
+    Tolva_Physics_System::SetNeighbours(&xRecorder);
+    using Instance = Tolva_Physics_RigidBodyInstance;
+    Instance& rxStatic = Body('S', Instance::CreateStaticInstance());
+    Instance& rxExternal = Body('X', Instance::CreateExternallyControlledInstance());
+    Instance& rxDynamic = Dynamic('D', {5, 6, 0, 1, 0, 1});
+    Actor('A', {0, 1, 0, 1, 0, 1});
+    xRecorder.m_xBodies = {&rxStatic, &rxExternal, &rxDynamic};
+    for (Instance* pxBody : {&rxStatic, &rxExternal, &rxDynamic})
+    {
+        const Tolva_AVector3 xCentre(1, 2, 3);
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(*pxBody, xCentre, xCentre);
+        pxBody->InvalidateRenderingPosition();
+    }
+
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, fSTEP);
+    Tolva_Physics_System::UpdateThread();
+
+    EXPECT_EQ(xRecorder.m_iOutOfDate, 0);
+    // Worked out from the centre of mass (the definition's box is centred).
+    EXPECT_EQ(rxStatic.GetPosition(), Tolva_AVector3(1, 2, 3));
+}
+
 // The pairing table's part: a candidate pair from the broad phase whose boxes
 // overlap puts both bodies into one island. Fingerprints the pairs, the
 // islands and the order they are solved in.
