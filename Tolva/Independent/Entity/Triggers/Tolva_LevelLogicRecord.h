@@ -3,9 +3,8 @@
 // (a negative one is refused), list counts that must fit in the bytes left,
 // and the extra-length field that lets newer records carry trailing bytes
 // an older reader skips. Each answers false with a console line naming the
-// record when the record cannot be used. Also the two steps every class
-// repeats around its record: building an entity from a level record, and
-// replacing an owned list with a copy.
+// record when the record cannot be used. Also the copy that replaces an
+// owned list.
 //
 // Threads: the thread that reads the record.
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -66,20 +65,6 @@ inline bool CheckTime(float fSeconds, char const* szRecord)
         return true;
     Tolva_CommandConsole::Printf("%s record: a stored time is not a number; refused", szRecord);
     return false;
-}
-
-// A level entity of the class and guid that has read its record; null
-// (nothing kept) when the record is damaged.
-template <class T>
-T* CreateFromRecord(unsigned short usClassID, unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
-{
-    T* const pxEntity = new (std::nothrow) T(usClassID, uGuid);
-    if (pxEntity && !pxEntity->ReadFromChunkStream(rxStream))
-    {
-        delete pxEntity;
-        return nullptr;
-    }
-    return pxEntity;
 }
 
 // Replaces the list with a copy of uCount items (none when there is no

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicRecord.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -28,9 +30,15 @@ Tolva_Entity_Server* Tolva_ServerEntity_ActionTrigger::Create(unsigned int uGuid
     return new (std::nothrow) Tolva_ServerEntity_ActionTrigger(kusClassID, uGuid);
 }
 
+void Tolva_ServerEntity_ActionTrigger::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
+    RegisterMessageHandlers();
+}
+
 Tolva_Entity_Server* Tolva_ServerEntity_ActionTrigger::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_ActionTrigger>(kusClassID, uGuid, rxStream);
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_ActionTrigger>(rxStream, kusClassID, uGuid);
 }
 
 void Tolva_ServerEntity_ActionTrigger::OnTrigger()

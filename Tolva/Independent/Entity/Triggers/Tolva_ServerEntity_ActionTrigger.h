@@ -16,6 +16,7 @@ class Tolva_ServerEntity_ActionTrigger : public Tolva_ServerEntity_Trigger
 {
 public:
     static constexpr unsigned short kusClassID = 97;
+    static constexpr char const* kszClassName = "TolvaEntityClass_ActionTrigger";
     static constexpr unsigned int kuRecordVersion = 0;
     static constexpr unsigned short kusMsgTriggerAction = 229;
 
@@ -24,6 +25,8 @@ public:
     ~Tolva_ServerEntity_ActionTrigger() override;
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // The registry's factory and the server's handler of 229.
+    static void RegisterClass();
     static Tolva_Entity_Server* CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
 
     bool ShouldTrigger() override { return m_bPending; }

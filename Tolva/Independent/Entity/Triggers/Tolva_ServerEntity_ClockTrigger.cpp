@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicRecord.h"
 
@@ -34,6 +35,11 @@ Tolva_ServerEntity_ClockTrigger::Tolva_ServerEntity_ClockTrigger(unsigned short 
 Tolva_Entity_Server* Tolva_ServerEntity_ClockTrigger::Create(unsigned int uGuid)
 {
     return new (std::nothrow) Tolva_ServerEntity_ClockTrigger(kusClassID, uGuid);
+}
+
+void Tolva_ServerEntity_ClockTrigger::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
 }
 
 Tolva_Time Tolva_ServerEntity_ClockTrigger::CurrentTime()

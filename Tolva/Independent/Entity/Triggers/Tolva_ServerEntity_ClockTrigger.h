@@ -26,6 +26,7 @@ class Tolva_ServerEntity_ClockTrigger : public Tolva_ServerEntity_Trigger
 {
 public:
     static constexpr unsigned short kusClassID = 36;
+    static constexpr char const* kszClassName = "TolvaEntityClass_ClockTrigger";
     static constexpr int kiRecordVersion = 2;
     static constexpr unsigned int kuFlagQuarterPast = 1u << 0;
     static constexpr unsigned int kuFlagHalfPast = 1u << 1;
@@ -50,6 +51,8 @@ public:
     Tolva_ServerEntity_ClockTrigger(unsigned short usClassID, unsigned int uGuid);
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // The registry's factory.
+    static void RegisterClass();
 
     void Update() override;
     bool ShouldTrigger() override { return false; }

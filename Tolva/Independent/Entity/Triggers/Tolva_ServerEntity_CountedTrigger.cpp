@@ -1,7 +1,10 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_CountedTrigger.h"
 
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicRecord.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
@@ -41,9 +44,21 @@ Tolva_Entity_Server* Tolva_ServerEntity_CountedTrigger::Create(unsigned int uGui
     return new (std::nothrow) Tolva_ServerEntity_CountedTrigger(kusClassID, uGuid);
 }
 
+void Tolva_ServerEntity_CountedTrigger::RegisterClass()
+{
+    if (!Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr))
+        return;
+    // Entities of this class identifier are counted triggers only while
+    // this class holds the registration (the game's row would win).
+    Tolva_ServerEntity_ConsoleVar::s_pfnGetCount = [](Tolva_Entity_Server const& rxEntity, int& riCount) {
+        riCount = static_cast<Tolva_ServerEntity_CountedTrigger const&>(rxEntity).GetCounter();
+        return true;
+    };
+}
+
 Tolva_Entity_Server* Tolva_ServerEntity_CountedTrigger::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_CountedTrigger>(kusClassID, uGuid, rxStream);
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_CountedTrigger>(rxStream, kusClassID, uGuid);
 }
 
 bool Tolva_ServerEntity_CountedTrigger::IsBaseOrDerivativeOf(unsigned short usClassID) const

@@ -43,6 +43,7 @@ class Tolva_ServerEntity_CountedTrigger : public Tolva_ServerEntity_Trigger
 {
 public:
     static constexpr unsigned short kusClassID = 13;
+    static constexpr char const* kszClassName = "TolvaEntityClass_CountedTrigger";
     static constexpr int kiRecordVersion = 5;
     static constexpr unsigned short kusMsgZero = 14;
     static constexpr unsigned short kusMsgSetCounter = 48;
@@ -57,6 +58,9 @@ public:
     Tolva_ServerEntity_CountedTrigger(unsigned short usClassID, unsigned int uGuid);
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // The registry's factory; the console-variable entity's count reader too
+    // when this class holds the registration.
+    static void RegisterClass();
     static Tolva_Entity_Server* CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;

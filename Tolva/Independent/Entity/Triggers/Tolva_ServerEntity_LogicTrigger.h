@@ -32,6 +32,7 @@ class Tolva_ServerEntity_LogicTrigger : public Tolva_ServerEntity_Activatable
 {
 public:
     static constexpr unsigned short kusClassID = 38;
+    static constexpr char const* kszClassName = "TolvaEntityClass_LogicTrigger";
     static constexpr int kiRecordVersion = 4;
     static constexpr unsigned int kuOperatorAnd = 0;
     static constexpr unsigned int kuOperatorOr = 1;
@@ -47,6 +48,8 @@ public:
     ~Tolva_ServerEntity_LogicTrigger() override;
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // The registry's factory.
+    static void RegisterClass();
     // Null (nothing kept) when the record is damaged.
     static Tolva_Entity_Server* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
 

@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ProxyTrigger.h"
 
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicRecord.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
@@ -30,9 +32,14 @@ Tolva_Entity_Server* Tolva_ServerEntity_ProxyTrigger::Create(unsigned int uGuid)
     return new (std::nothrow) Tolva_ServerEntity_ProxyTrigger(kusClassID, uGuid);
 }
 
+void Tolva_ServerEntity_ProxyTrigger::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&Create), nullptr);
+}
+
 Tolva_Entity_Server* Tolva_ServerEntity_ProxyTrigger::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_ProxyTrigger>(kusClassID, uGuid, rxStream);
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_ProxyTrigger>(rxStream, kusClassID, uGuid);
 }
 
 void Tolva_ServerEntity_ProxyTrigger::Initialise()

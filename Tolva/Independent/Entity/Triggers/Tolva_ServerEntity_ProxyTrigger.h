@@ -24,6 +24,7 @@ class Tolva_ServerEntity_ProxyTrigger : public Tolva_Entity_Server
 {
 public:
     static constexpr unsigned short kusClassID = 52;
+    static constexpr char const* kszClassName = "TolvaEntityClass_ProxyTrigger";
     static constexpr int kiRecordVersion = 2;
     static constexpr unsigned int kuModeEventProxy = 1u << 0;
     static constexpr unsigned short kusMsgActivate = 52;
@@ -36,6 +37,8 @@ public:
     ~Tolva_ServerEntity_ProxyTrigger() override;
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // The registry's factory.
+    static void RegisterClass();
     static Tolva_Entity_Server* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
 
     // Clears the filter and the mode; off both update lists.

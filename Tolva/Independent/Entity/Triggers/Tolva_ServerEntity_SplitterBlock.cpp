@@ -4,8 +4,10 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicRecord.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
@@ -44,9 +46,14 @@ Tolva_Entity_Server* Tolva_ServerEntity_SplitterBlock::Create(unsigned int uGuid
     return new (std::nothrow) Tolva_ServerEntity_SplitterBlock(kusClassID, uGuid);
 }
 
+void Tolva_ServerEntity_SplitterBlock::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
+}
+
 Tolva_Entity_Server* Tolva_ServerEntity_SplitterBlock::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_SplitterBlock>(kusClassID, uGuid, rxStream);
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_SplitterBlock>(rxStream, kusClassID, uGuid);
 }
 
 bool Tolva_ServerEntity_SplitterBlock::IsBaseOrDerivativeOf(unsigned short usClassID) const

@@ -43,6 +43,7 @@ class Tolva_ServerEntity_SplitterBlock : public Tolva_ServerEntity_Activatable
 {
 public:
     static constexpr unsigned short kusClassID = 11;
+    static constexpr char const* kszClassName = "TolvaEntityClass_SplitterBlock";
     static constexpr int kiRecordVersion = 8;
     static constexpr unsigned int kuFlagRandom = 1u << 0;
     static constexpr unsigned int kuFlagOneShot = 1u << 1;
@@ -65,6 +66,8 @@ public:
     Tolva_ServerEntity_SplitterBlock(unsigned short usClassID, unsigned int uGuid);
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // The registry's factory.
+    static void RegisterClass();
     static Tolva_Entity_Server* CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;

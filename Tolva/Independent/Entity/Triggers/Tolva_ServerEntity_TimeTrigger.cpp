@@ -1,7 +1,9 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ActivatableRules.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicRecord.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
@@ -32,6 +34,20 @@ Tolva_ServerEntity_TimeTrigger::Tolva_ServerEntity_TimeTrigger(unsigned short us
 Tolva_Entity_Server* Tolva_ServerEntity_TimeTrigger::Create(unsigned int uGuid)
 {
     return new (std::nothrow) Tolva_ServerEntity_TimeTrigger(kusClassID, uGuid);
+}
+
+void Tolva_ServerEntity_TimeTrigger::RegisterClass()
+{
+    if (!Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr))
+        return;
+    // Entities of this class identifier are time triggers only while this
+    // class holds the registration (the game's row would win).
+    Tolva_ServerEntity_ConsoleVar::s_pfnGetTimes = [](Tolva_Entity_Server const& rxEntity, float& rfRemaining, float& rfPeriod) {
+        Tolva_ServerEntity_TimeTrigger const& rxTime = static_cast<Tolva_ServerEntity_TimeTrigger const&>(rxEntity);
+        rfRemaining = rxTime.GetRemaining();
+        rfPeriod = rxTime.GetPeriod();
+        return true;
+    };
 }
 
 bool Tolva_ServerEntity_TimeTrigger::IsBaseOrDerivativeOf(unsigned short usClassID) const

@@ -18,6 +18,7 @@ class Tolva_ServerEntity_TimeTrigger : public Tolva_ServerEntity_Trigger
 {
 public:
     static constexpr unsigned short kusClassID = 1;
+    static constexpr char const* kszClassName = "TolvaEntityClass_TimeTrigger";
     static constexpr int kiRecordVersion = 4;
     static constexpr unsigned int kuFlagRepeat = 1u << 0;
     static constexpr unsigned int kuFlagHoldInCutscene = 1u << 1;
@@ -36,6 +37,9 @@ public:
     Tolva_ServerEntity_TimeTrigger(unsigned short usClassID, unsigned int uGuid);
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // The registry's factory; the console-variable entity's time reader too
+    // when this class holds the registration.
+    static void RegisterClass();
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     // Counts down (unless paused or held), then the trigger base's step.

@@ -2,6 +2,8 @@
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicRecord.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
 
@@ -40,9 +42,14 @@ Tolva_Entity_Server* Tolva_ServerEntity_TimelineTrigger::Create(unsigned int uGu
     return new (std::nothrow) Tolva_ServerEntity_TimelineTrigger(kusClassID, uGuid);
 }
 
+void Tolva_ServerEntity_TimelineTrigger::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
+}
+
 Tolva_Entity_Server* Tolva_ServerEntity_TimelineTrigger::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    return Tolva_LevelLogicRecord::CreateFromRecord<Tolva_ServerEntity_TimelineTrigger>(kusClassID, uGuid, rxStream);
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_TimelineTrigger>(rxStream, kusClassID, uGuid);
 }
 
 bool Tolva_ServerEntity_TimelineTrigger::IsBaseOrDerivativeOf(unsigned short usClassID) const

@@ -41,6 +41,7 @@ class Tolva_ServerEntity_TimelineTrigger : public Tolva_ServerEntity_Activatable
 {
 public:
     static constexpr unsigned short kusClassID = 42;
+    static constexpr char const* kszClassName = "TolvaEntityClass_TimelineTrigger";
     static constexpr unsigned int kuRecordVersion = 1001;
     static constexpr unsigned int kuFlagLoop = 1u << 0;
     static constexpr unsigned int kuFlagPaused = 1u << 1;
@@ -60,6 +61,8 @@ public:
     ~Tolva_ServerEntity_TimelineTrigger() override;
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // The registry's factory.
+    static void RegisterClass();
     static Tolva_Entity_Server* CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;

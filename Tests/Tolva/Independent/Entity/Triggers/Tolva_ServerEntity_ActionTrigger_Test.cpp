@@ -2,7 +2,6 @@
 
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogic_Classes.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +78,7 @@ TEST_F(Tolva_ServerEntityActionTriggerTest, AKeyFiresActiveTriggersOnTheirNextUp
 TEST_F(Tolva_ServerEntityActionTriggerTest, TheServerHandlerTakesTheKeyOf229)
 {
     using namespace tolva_serverentity_actiontrigger_test;
-    Tolva_LevelLogic_Classes::RegisterEntityClasses();
+    Action::RegisterMessageHandlers();
     Action xAction(97, true);
     xAction.SetActionKey(kuKey);
     Tolva_Message* pxShort = Make(Action::kusMsgTriggerAction, 0, 999, 2);

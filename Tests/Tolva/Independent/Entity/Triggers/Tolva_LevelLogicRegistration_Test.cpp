@@ -1,18 +1,19 @@
-#include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogic_Classes.h"
-
+// The level-logic classes as the class registry registers them at start-up.
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_CountedTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LogicTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-namespace tolva_levellogic_classes_test
+namespace tolva_levellogicregistration_test
 {
 class Fixture : public Tolva_TriggerTestSupport::Fixture
 {
@@ -26,16 +27,18 @@ protected:
     {
         // Reset, not Shutdown: the fixture's receivers are not the registry's to destroy.
         Tolva_EntityClass_Registry::Reset();
+        Tolva_ServerEntity_ConsoleVar::s_pfnGetCount = nullptr;
+        Tolva_ServerEntity_ConsoleVar::s_pfnGetTimes = nullptr;
         Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, Tolva_ServerEntity_ActionTrigger::kusMsgTriggerAction,
                                              nullptr);
         Tolva_TriggerTestSupport::Fixture::TearDown();
     }
 };
-} // namespace tolva_levellogic_classes_test
+} // namespace tolva_levellogicregistration_test
 
-using Tolva_LevelLogicClassesTest = tolva_levellogic_classes_test::Fixture;
+using Tolva_LevelLogicRegistrationTest = tolva_levellogicregistration_test::Fixture;
 
-TEST_F(Tolva_LevelLogicClassesTest, StartUpRegistersEveryClassUnderItsName)
+TEST_F(Tolva_LevelLogicRegistrationTest, StartUpRegistersEveryClassUnderItsName)
 {
     struct Case
     {
@@ -63,7 +66,7 @@ TEST_F(Tolva_LevelLogicClassesTest, StartUpRegistersEveryClassUnderItsName)
     EXPECT_NE(nullptr, Tolva_Network_MessageTable::Find(Tolva_Network_MessageTable::SERVER, 229));
 }
 
-TEST_F(Tolva_LevelLogicClassesTest, LevelRecordsBuildTheirEntities)
+TEST_F(Tolva_LevelLogicRegistrationTest, LevelRecordsBuildTheirEntities)
 {
     Tolva_ServerEntity_CountedTrigger xWritten(13, 6600u);
     xWritten.SetCounter(7);
@@ -79,4 +82,22 @@ TEST_F(Tolva_LevelLogicClassesTest, LevelRecordsBuildTheirEntities)
     Tolva_Chunk_Memory_Stream xShort(xOut.GetBuffer(), xOut.GetPosition() - 1);
     EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntityFromChunkStream(38, 6602u, xShort));
     EXPECT_EQ(nullptr, Tolva_Entity_Server::s_xList.FindEntity(6602u, false));
+}
+
+TEST_F(Tolva_LevelLogicRegistrationTest, CountedAndTimeTriggersShowThemselvesToConsoleVariables)
+{
+    ASSERT_NE(nullptr, Tolva_ServerEntity_ConsoleVar::s_pfnGetCount);
+    ASSERT_NE(nullptr, Tolva_ServerEntity_ConsoleVar::s_pfnGetTimes);
+    Tolva_ServerEntity_CountedTrigger xCounted(13, 6700u);
+    xCounted.SetCounter(-4);
+    int iCount = 0;
+    EXPECT_TRUE(Tolva_ServerEntity_ConsoleVar::s_pfnGetCount(xCounted, iCount));
+    EXPECT_EQ(-4, iCount);
+    Tolva_ServerEntity_TimeTrigger xTime(1, 6701u);
+    xTime.SetTimes(8.0f, 2.5f);
+    float fRemaining = 0.0f;
+    float fPeriod = 0.0f;
+    EXPECT_TRUE(Tolva_ServerEntity_ConsoleVar::s_pfnGetTimes(xTime, fRemaining, fPeriod));
+    EXPECT_EQ(2.5f, fRemaining);
+    EXPECT_EQ(8.0f, fPeriod);
 }
