@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Entity.h"
 
 #include <cstdint>
 #include <new>
@@ -195,6 +196,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
 {
     Project_RegisterEntityClasses();
     // The engine's own classes register here as they are built.
+    Tolva_ServerEntity_EffectVolume::RegisterEntityClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)
