@@ -205,7 +205,7 @@ void Tolva_Entity_System::Initialise()
     Tolva_Chunk_Entity::RegisterHandlers();
     static constexpr unsigned short kausMsgIDs[] = {117, 216};
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, kausMsgIDs,
-                                         &Tolva_Network_MessageTable::Serve<&HandleRadialForceMessage>);
+                                         &HandleRadialForceMessage);
     s_uNextGameCreatedGuid = kuFirstGameCreatedGuid;
     s_uNextClientGuid = kuNoGuid;
     Tolva_Entity_MultiThreadSystem::Initialise();
@@ -732,6 +732,9 @@ void Tolva_Entity_System::Test_Reset()
     s_bCurrentlyDestroyingAllEntities = false;
     s_bUpdateInactiveClientEntitiesAtEndOfFrame = false;
     s_pfnProjectDeliverMessageToServerEntity = nullptr;
+    s_pfnProjectHandleRadialForceMessage = nullptr;
+    s_pfnProjectApplyRadialForceMessage = nullptr;
+    SetWorldObjects(nullptr);
     Tolva_RecentlyDestroyedEntity_System::Reset();
     FreeClientCreateData();
 }

@@ -1,0 +1,247 @@
+// Tolva_Entity_System: the line of sight against entities and the entity
+// render pass, both walking the renderable tree built for the frame.
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Tolva_Entity_LineOfSight_Local
+{
+namespace
+{
+using Tree = Tolva_DynamicBVH<Tolva_Entity_Renderable>;
+constexpr unsigned int kuStackDepth = Tree::kuStackDepth;
+constexpr float kfParallel = 1e-6f;
+// A node found visible is asked again after 16 to 26 frames (15 + 0..10 + 1),
+// spread so that a whole view is not re-tested on one frame.
+constexpr uint32_t kuOcclusionHoldFrames = 15;
+constexpr uint32_t kuOcclusionSpread = 11;
+constexpr uint32_t kuAllPlanes = (1u << Tolva_Frustum_Planes::kuPlanes) - 1u;
+
+// The ray of a query: its start, per axis the inverse direction (0 for an
+// axis the ray runs parallel to) and the end of the parameter range.
+struct Ray
+{
+    Tolva_Vector_3 xStart;
+    float afInverse[3];
+    float fEnd;
+};
+
+// The slab test: whether the ray meets the box before fEnd, and where it
+// enters it.
+bool HitsBox(Ray const& rxRay, Tolva_Bounding_Box const& rxBox, float fEnd, float& rfEntry)
+{
+    float const afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
+    float const afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
+    float const afStart[3] = {rxRay.xStart.x, rxRay.xStart.y, rxRay.xStart.z};
+    float fNear = 0.0f, fFar = fEnd;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (rxRay.afInverse[i] == 0.0f)
+        {
+            if (afStart[i] < afMin[i] || afStart[i] > afMax[i])
+                return false;
+            continue;
+        }
+        float fT0 = (afMin[i] - afStart[i]) * rxRay.afInverse[i];
+        float fT1 = (afMax[i] - afStart[i]) * rxRay.afInverse[i];
+        if (fT0 > fT1)
+            std::swap(fT0, fT1);
+        fNear = std::max(fNear, fT0);
+        fFar = std::min(fFar, fT1);
+        if (fNear > fFar)
+            return false;
+    }
+    rfEntry = fNear;
+    return true;
+}
+
+bool TestTree(Tree const& rxTree, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
+{
+    std::vector<Tree::Node> const& rxNodes = rxTree.GetNodes();
+    if (rxNodes.empty())
+        return false;
+    Ray xRay;
+    xRay.xStart = pxInput->origin;
+    float const afDirection[3] = {pxInput->direction.x, pxInput->direction.y, pxInput->direction.z};
+    for (int i = 0; i < 3; ++i)
+        xRay.afInverse[i] = std::fabs(afDirection[i]) < kfParallel ? 0.0f : 1.0f / afDirection[i];
+    xRay.fEnd = pxInput->fReach;
+    float fEntry = 0.0f;
+    if (!HitsBox(xRay, rxNodes[0].xBox, xRay.fEnd, fEntry))
+        return false;
+    uint32_t auStack[kuStackDepth];
+    unsigned int uDepth = 0;
+    auStack[uDepth++] = 0;
+    bool bHit = false;
+    while (uDepth)
+    {
+        Tree::Node const& rxNode = rxNodes[auStack[--uDepth]];
+        if (rxNode.pxObject)
+        {
+            Tolva_Entity_Renderable& rxEntity = *rxNode.pxObject;
+            if (pxInput->uIgnoreGuid != 0 && pxInput->uIgnoreGuid == rxEntity.GetGuid())
+                continue;
+            if (rxEntity.LOSTest(pxInput, pxOutput))
+            {
+                bHit = true;
+                xRay.fEnd = pxOutput->fHitDistance;
+            }
+            continue;
+        }
+        if (!rxNode.uChild || rxNode.uChild + 1 >= rxNodes.size())
+            continue;
+        float fFirst = 0.0f, fSecond = 0.0f;
+        bool const bFirst = HitsBox(xRay, rxNodes[rxNode.uChild].xBox, xRay.fEnd, fFirst);
+        bool const bSecond = HitsBox(xRay, rxNodes[rxNode.uChild + 1].xBox, xRay.fEnd, fSecond);
+        unsigned int const uPushes = (bFirst ? 1u : 0u) + (bSecond ? 1u : 0u);
+        if (uDepth + uPushes > kuStackDepth)
+        {
+            Tolva_DynamicBVH_ReportStackOverflow();
+            continue;
+        }
+        // The nearer child is walked first (pushed last); the second on a tie.
+        if (bFirst && bSecond)
+        {
+            bool const bFirstNearer = fFirst < fSecond;
+            auStack[uDepth++] = bFirstNearer ? rxNode.uChild + 1 : rxNode.uChild;
+            auStack[uDepth++] = bFirstNearer ? rxNode.uChild : rxNode.uChild + 1;
+        }
+        else if (bFirst)
+            auStack[uDepth++] = rxNode.uChild;
+        else if (bSecond)
+            auStack[uDepth++] = rxNode.uChild + 1;
+    }
+    return bHit;
+}
+
+struct ServerWalk
+{
+    Tolva_LOS_InputData const* pxInput;
+    Tolva_LOS_OutputData* pxOutput;
+    bool bHit;
+};
+
+void TestServerPhysicalObject(void* pContext, unsigned int uGuid, unsigned int uLinkedGuid)
+{
+    ServerWalk& rxWalk = *static_cast<ServerWalk*>(pContext);
+    unsigned int const uIgnore = rxWalk.pxInput->uIgnoreGuid;
+    if (uIgnore != 0 && (uIgnore == uGuid || uIgnore == uLinkedGuid))
+        return;
+    if (Tolva_Entity_System::GetWorldObjects().ServerPhysicalObjectLOSTest(uGuid, rxWalk.pxInput, rxWalk.pxOutput))
+        rxWalk.bHit = true;
+}
+
+// Per node of the renderable tree: the frame up to which it counts as not
+// occluded. Sized to the tree at each render; a rebuilt tree of another
+// size starts afresh.
+std::vector<uint32_t> g_xNotOccludedUntil;
+} // namespace
+} // namespace Tolva_Entity_LineOfSight_Local
+
+Tolva_DynamicBVH<Tolva_Entity_Renderable> const& Tolva_Entity_System::GetLineOfSightBVH()
+{
+    return Tolva_Entity_Renderable::GetLineOfSightBVH();
+}
+
+bool Tolva_Entity_System::FindEntityInLOS(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
+{
+    using namespace Tolva_Entity_LineOfSight_Local;
+    if (!pxInput || !pxOutput)
+        return false;
+    if (Tolva_Network::GetProjectClientMessageHandler())
+        return TestTree(GetLineOfSightBVH(), pxInput, pxOutput);
+    ServerWalk xWalk{pxInput, pxOutput, false};
+    GetWorldObjects().ForEachActiveServerPhysicalObject(&TestServerPhysicalObject, &xWalk);
+    return xWalk.bHit;
+}
+
+void Tolva_Entity_System::BeginRender()
+{
+    Platform_BeginRender();
+}
+
+void Tolva_Entity_System::EndRender()
+{
+    Platform_EndRender();
+}
+
+void Tolva_Entity_System::Render()
+{
+    using namespace Tolva_Entity_LineOfSight_Local;
+    BeginRender();
+    Tree const& rxTree = Tolva_Entity_Renderable::GetRenderableBVH();
+    std::vector<Tree::Node> const& rxNodes = rxTree.GetNodes();
+    if (g_xNotOccludedUntil.size() != rxNodes.size())
+        g_xNotOccludedUntil.assign(rxNodes.size(), 0u);
+    Tolva_Frustum_Planes const& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    struct Entry
+    {
+        uint32_t uNode;
+        uint32_t uMask;
+    };
+    Entry axStack[kuStackDepth];
+    unsigned int uDepth = 0;
+    if (!rxNodes.empty())
+        axStack[uDepth++] = {0, kuAllPlanes};
+    while (uDepth)
+    {
+        Entry const xEntry = axStack[--uDepth];
+        Tree::Node const& rxNode = rxNodes[xEntry.uNode];
+        Tolva_Vector_3 const xCentre = rxNode.xBox.GetCentre();
+        Tolva_Vector_3 const xHalf = rxNode.xBox.GetHalfExtents();
+        uint32_t uMask = xEntry.uMask;
+        bool bCulled = false;
+        for (unsigned int i = 0; i < Tolva_Frustum_Planes::kuPlanes && !bCulled; ++i)
+        {
+            if (!(uMask & (1u << i)))
+                continue;
+            float const fD = rxPlanes.m_afDistances[i] - rxPlanes.m_axNormals[i].Dot(xCentre);
+            float const fE = rxPlanes.m_axAbsNormals[i].Dot(xHalf);
+            if (fD + fE < 0.0f)
+                bCulled = true;
+            else if (fD - fE >= 0.0f)
+                uMask &= ~(1u << i);
+        }
+        if (bCulled)
+            continue;
+        bool const bLeaf = rxNode.pxObject != nullptr || rxNode.uChild == 0;
+        uint32_t& ruUntil = g_xNotOccludedUntil[xEntry.uNode];
+        if (ruUntil < uFrame)
+        {
+            if (!Tolva_Visibility_System::IsAABBVisible(rxNode.xBox, false, bLeaf))
+                continue;
+            ruUntil = uFrame + kuOcclusionHoldFrames + Tolva_Random::s_xSharedGenerator.GetIntBelow(kuOcclusionSpread);
+        }
+        if (bLeaf)
+        {
+            Tolva_Entity_Renderable* const pxEntity = rxNode.pxObject;
+            if (pxEntity && !pxEntity->IsDestroyed() && !IsCurrentlyDestroyingAllEntities() && !pxEntity->IsInvisible())
+                pxEntity->Render();
+            continue;
+        }
+        if (rxNode.uChild + 1 >= rxNodes.size())
+            continue;
+        if (uDepth + 2 > kuStackDepth)
+        {
+            Tolva_DynamicBVH_ReportStackOverflow();
+            continue;
+        }
+        axStack[uDepth++] = {rxNode.uChild, uMask};
+        axStack[uDepth++] = {rxNode.uChild + 1, uMask};
+    }
+    EndRender();
+}
