@@ -82,13 +82,24 @@ bool TestTree(Tree const& rxTree, Tolva_LOS_InputData const* pxInput, Tolva_LOS_
     float fEntry = 0.0f;
     if (!HitsBox(xRay, rxNodes[0].xBox, xRay.fEnd, fEntry))
         return false;
-    uint32_t auStack[kuStackDepth];
+    // Each entry keeps where the ray enters its node: a node whose entry
+    // lies beyond a hit found since it was pushed cannot hold a nearer one
+    // and is dropped without a second slab test.
+    struct Entry
+    {
+        uint32_t uNode;
+        float fEntry;
+    };
+    Entry axStack[kuStackDepth];
     unsigned int uDepth = 0;
-    auStack[uDepth++] = 0;
+    axStack[uDepth++] = {0, fEntry};
     bool bHit = false;
     while (uDepth)
     {
-        Tree::Node const& rxNode = rxNodes[auStack[--uDepth]];
+        Entry const xEntry = axStack[--uDepth];
+        if (xEntry.fEntry > xRay.fEnd)
+            continue;
+        Tree::Node const& rxNode = rxNodes[xEntry.uNode];
         if (rxNode.pxObject)
         {
             Tolva_Entity_Renderable& rxEntity = *rxNode.pxObject;
@@ -113,16 +124,18 @@ bool TestTree(Tree const& rxTree, Tolva_LOS_InputData const* pxInput, Tolva_LOS_
             continue;
         }
         // The nearer child is walked first (pushed last); the second on a tie.
+        Entry const xFirst{rxNode.uChild, fFirst};
+        Entry const xSecond{rxNode.uChild + 1, fSecond};
         if (bFirst && bSecond)
         {
             bool const bFirstNearer = fFirst < fSecond;
-            auStack[uDepth++] = bFirstNearer ? rxNode.uChild + 1 : rxNode.uChild;
-            auStack[uDepth++] = bFirstNearer ? rxNode.uChild : rxNode.uChild + 1;
+            axStack[uDepth++] = bFirstNearer ? xSecond : xFirst;
+            axStack[uDepth++] = bFirstNearer ? xFirst : xSecond;
         }
         else if (bFirst)
-            auStack[uDepth++] = rxNode.uChild;
+            axStack[uDepth++] = xFirst;
         else if (bSecond)
-            auStack[uDepth++] = rxNode.uChild + 1;
+            axStack[uDepth++] = xSecond;
     }
     return bHit;
 }
