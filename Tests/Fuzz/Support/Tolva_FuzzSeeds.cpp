@@ -1198,6 +1198,12 @@ void CollisionRecords();
 void StaticMessagePayloads();
 // Tolva_FuzzSeeds_Triggers.cpp: activatable and trigger records, create data.
 void TriggerRecords();
+// Tolva_FuzzSeeds_Constraints.cpp: constraint records.
+void ConstraintRecords();
+// Tolva_FuzzSeeds_LevelLogic.cpp: level-logic entity records and payloads.
+void LevelLogicRecords();
+// Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
+void VolumeRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1241,6 +1247,9 @@ int main(int argc, char** argv)
     CollisionRecords();
     StaticMessagePayloads();
     TriggerRecords();
+    ConstraintRecords();
+    LevelLogicRecords();
+    VolumeRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -1,9 +1,17 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
+#include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_DynamicMusicTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FMVTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FlowGraphBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SoundController.h"
+
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Classes.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -196,7 +204,14 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
 {
     Project_RegisterEntityClasses();
     // The engine's own classes register here as they are built.
-    Tolva_ServerEntity_EffectVolume::RegisterEntityClass();
+    Tolva_ServerEntity_FlowGraphBlock::RegisterClass();
+    Tolva_ServerEntity_SoundController::RegisterClass();
+    Tolva_ServerEntity_DynamicMusicTrigger::RegisterClass();
+    Tolva_ServerEntity_FMVTrigger::RegisterClass();
+    Tolva_ServerEntity_ConsoleVar::RegisterClass();
+    Tolva_ServerEntity_LookAtTrigger::RegisterClass();
+    Tolva_Volume_Classes::RegisterEntityClasses();
+    Tolva_ServerEntity_EffectVolume::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

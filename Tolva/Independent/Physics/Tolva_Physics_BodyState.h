@@ -17,4 +17,21 @@ struct Tolva_Physics_BodyState
     Tolva_AVector3 m_xPreviousCentreOfMass;
     Tolva_AVector3 m_xLinearVelocity;
     Tolva_AVector3 m_xAngularVelocity;
+
+    // Moves the position by the displacement and turns the y and z axes by
+    // the small rotation (a first-order step), then makes the axes
+    // orthonormal again from y: y normalised, z made square to y and
+    // normalised, x = y x z. The inverse inertia tensor is left as it is.
+    void Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation)
+    {
+        m_xCentreOfMass += rxDisplacement;
+        Tolva_AVector3 xY = m_xOrientation.row[1] + rxRotation.Cross(m_xOrientation.row[1]);
+        Tolva_AVector3 xZ = m_xOrientation.row[2] + rxRotation.Cross(m_xOrientation.row[2]);
+        xY.Normalise();
+        xZ -= xY * xZ.Dot(xY);
+        xZ.Normalise();
+        m_xOrientation.row[0] = xY.Cross(xZ);
+        m_xOrientation.row[1] = xY;
+        m_xOrientation.row[2] = xZ;
+    }
 };

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver_Data.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <cmath>
@@ -158,6 +159,17 @@ void ForEachIslandPairing(Visit&& rxVisit)
 }
 } // namespace
 } // namespace Tolva_Physics_Pairing_Local
+
+void Tolva_Physics_Pairing::Neighbours::AddPairingContact(Tolva_Physics_Solver_Data* pxSolverData,
+                                                          Tolva_Physics_RigidBodyInstance* pxA,
+                                                          const Tolva_AVector3& rxOffsetA,
+                                                          Tolva_Physics_RigidBodyInstance* pxB,
+                                                          const Tolva_AVector3& rxOffsetB,
+                                                          const Tolva_AVector3& rxNormal, float fDepth)
+{
+    if (pxSolverData != nullptr)
+        pxSolverData->AddPairingContact(pxA, rxOffsetA, pxB, rxOffsetB, rxNormal, fDepth);
+}
 
 bool Tolva_Physics_Pairing::Neighbours::IsWideAwake(const Tolva_Physics_RigidBodyInstance& rxBody)
 {

@@ -33,7 +33,7 @@
 //
 // The solver's contact intake and the body services not built yet are
 // reached through an installable Neighbours object (tests install recording
-// fakes).
+// fakes); by default contacts go into the island's solver block.
 //
 // Threads: GetOrCreatePairing, RemoveBrokenParings, RemovePairingsUsingInstance,
 // PrepareSharedBodies and ApplySharedBodyNotices on the physics update path
@@ -55,12 +55,10 @@ public:
     public:
         virtual ~Neighbours() = default;
         // Appends one contact to the island's solver data (offsets from each
-        // body's centre of mass).
-        virtual void AddPairingContact(Tolva_Physics_Solver_Data*, Tolva_Physics_RigidBodyInstance*,
-                                       const Tolva_AVector3&, Tolva_Physics_RigidBodyInstance*, const Tolva_AVector3&,
-                                       const Tolva_AVector3&, float)
-        {
-        }
+        // body's centre of mass); by default the solver block's own intake.
+        virtual void AddPairingContact(Tolva_Physics_Solver_Data* pxSolverData, Tolva_Physics_RigidBodyInstance* pxA,
+                                       const Tolva_AVector3& rxOffsetA, Tolva_Physics_RigidBodyInstance* pxB,
+                                       const Tolva_AVector3& rxOffsetB, const Tolva_AVector3& rxNormal, float fDepth);
         // False for a static body; else kept awake (0x8), on a rest frame or
         // recently moving.
         virtual bool IsWideAwake(const Tolva_Physics_RigidBodyInstance& rxBody);

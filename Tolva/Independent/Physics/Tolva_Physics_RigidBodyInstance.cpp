@@ -202,7 +202,7 @@ void Tolva_Physics_RigidBodyInstance::Destroy(int iHandle)
     pxBody->DestroyDefinition();
     pxBody->FreeWorldVertices();
     pxBody->MarkStaticObjectsChangedIfStatic();
-    pxBody->m_xConstraints.Clear();
+    pxBody->BreakConstraints();
     // The record goes back to the pool as it is and the next owner of the
     // handle starts from it: its clusters must not carry over. The cache's
     // nodes go back too, as the node pools are bounded and a record may wait
@@ -576,6 +576,7 @@ void Tolva_Physics_RigidBodyInstance::WakeUp()
         return;
     m_uFlags &= ~uFLAG_ASLEEP;
     m_fSleepTime = 0.0f;
+    WakeConstraints();
 }
 
 // What every move to a new place does first: the static broad phase is

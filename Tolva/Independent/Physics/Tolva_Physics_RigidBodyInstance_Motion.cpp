@@ -294,9 +294,13 @@ void Tolva_Physics_RigidBodyInstance::CheckSleepStatus()
             m_uReactionFlags &= ~uREACT_NOT_RISING;
     }
 
-    // A static body is never wide awake: it always goes back to sleep.
+    // A static body is never wide awake: it always goes back to sleep. One
+    // that stays awake keeps its constraints due for the next step.
     if (IsWideAwake())
+    {
+        WakeConstraints();
         return;
+    }
     m_xActorJumpVelocity = Tolva_AVector3();
     m_xState.m_xLinearVelocity = Tolva_AVector3();
     m_xState.m_xAngularVelocity = Tolva_AVector3();
@@ -312,4 +316,9 @@ void Tolva_Physics_RigidBodyInstance::RegisterCollision(const Tolva_AVector3& rx
     if (rxNormal.Dot(GetGravityDirection()) < -fFLOOR_COSINE)
         uFlags |= uFLAG_IN_CONTACT_WITH_FLOOR | uFLAG_SUPPORTED;
     OrFlags(uFlags);
+}
+
+void Tolva_Physics_RigidBodyInstance::TurnByRotationVector(const Tolva_AVector3& rxRotation)
+{
+    Tolva_Physics_RigidBodyInstance_Motion_Local::TurnOrientation(m_xState.m_xOrientation, rxRotation);
 }

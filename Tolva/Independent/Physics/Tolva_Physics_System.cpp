@@ -1,11 +1,13 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
@@ -15,6 +17,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
 #include <atomic>
 #include <cmath>
@@ -51,6 +55,7 @@ uint32_t g_uPhysicsUpdateCount = 0;
 bool g_bFirstUpdateThisFrame = false;
 bool g_bCachedDynamicListAvailable = false;
 std::atomic<bool> g_bPhysicsMainTaskStarted{false};
+Tolva_Physics_System::ActorView g_xActorView;
 
 // Works through an intrusive list: every instance claims the next item with
 // one compare-and-swap on the shared cursor, so each item runs exactly once.
@@ -228,8 +233,10 @@ void ActorPass(double dStep, float fGravityScalar)
     }
     if (Tolva_Physics_Island::GetFirstIsland())
         BringRenderingPositionsUpToDate();
+    Tolva_Physics_RigidBodyInstance::BeginParallelActorMoves();
     RunQueue(g_pxActorMovementTask.get(), Tolva_Physics_Island::GetFirstIsland(),
              &Tolva_Physics_System::MoveActorIsland);
+    Tolva_Physics_RigidBodyInstance::EndParallelActorMoves();
 }
 
 void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravityDirection)
@@ -317,6 +324,15 @@ void Tolva_Physics_System::Neighbours::CheckSleepStatus(Tolva_Physics_RigidBodyI
     rxBody.CheckSleepStatus();
 }
 
+void Tolva_Physics_System::Neighbours::SolverBeginFrame() { Tolva_Physics_Solver::BeginFrame(); }
+void Tolva_Physics_System::Neighbours::SolverEndFrame() { Tolva_Physics_Solver::EndFrame(); }
+void Tolva_Physics_System::Neighbours::SolverBegin() { Tolva_Physics_Solver::Begin(); }
+void Tolva_Physics_System::Neighbours::SolverEnd() { Tolva_Physics_Solver::End(); }
+void Tolva_Physics_System::Neighbours::SolveIsland(Tolva_Physics_Island* pxIsland)
+{
+    Tolva_Physics_Solver::SolveIsland(pxIsland);
+}
+void Tolva_Physics_System::Neighbours::UpdateConstraints() { Tolva_Physics_Constraint_System::Update(); }
 void Tolva_Physics_System::Neighbours::RemoveBrokenPairings() { Tolva_Physics_Pairing::RemoveBrokenParings(); }
 void Tolva_Physics_System::Neighbours::UpdateRestFrames() { Tolva_Physics_RestFrame::UpdateAll(); }
 void Tolva_Physics_System::Neighbours::ResetAllCollisionReports()
@@ -382,12 +398,12 @@ void Tolva_Physics_System::SetNeighbours(Neighbours* pxNeighbours)
 void Tolva_Physics_System::Initialise()
 {
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
-    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Solver::Initialise", nullptr},
+    Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Solver::Initialise", &Tolva_Physics_Solver::Initialise},
                   {"Tolva_Physics_Broadphase_System::Initialise", &Tolva_Physics_Broadphase_System::Initialise},
                   {"Tolva_Physics_Environment::Initialise", nullptr},
                   {"Tolva_Physics_RigidBodyInstance::Initialise", &Tolva_Physics_RigidBodyInstance::Initialise},
                   {"Tolva_Physics_RestFrame::Initialise", &Tolva_Physics_RestFrame::Initialise},
-                  {"Tolva_Physics_Constraint_System::Initialise", nullptr},
+                  {"Tolva_Physics_Constraint_System::Initialise", &Tolva_Physics_Constraint_System::Initialise},
                   {"Tolva_Physics_Ragdoll_System::Initialise", &Tolva_Physics_Ragdoll_System::Initialise},
                   {"Tolva_Physics_CollisionFX_Report_System::Initialise", &Tolva_Physics_CollisionFX_Report_System::Initialise}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
@@ -408,7 +424,7 @@ void Tolva_Physics_System::Reset()
                   {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
                   {"Tolva_Physics_RestFrame::Reset", &Tolva_Physics_RestFrame::Reset},
-                  {"Tolva_Physics_Constraint_System::Reset", nullptr},
+                  {"Tolva_Physics_Constraint_System::Reset", &Tolva_Physics_Constraint_System::Reset},
                   {"Tolva_Physics_CollisionFX_Report_System::Reset", &Tolva_Physics_CollisionFX_Report_System::Reset}});
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
     Tolva_Physics_System_Local::g_fActorTimeDelta = 1.0f;
@@ -416,7 +432,7 @@ void Tolva_Physics_System::Reset()
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Broadphase_System::Reset", &Tolva_Physics_Broadphase_System::Reset},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
-                  {"Tolva_Physics_Solver::Reset", nullptr}});
+                  {"Tolva_Physics_Solver::Reset", &Tolva_Physics_Solver::Reset}});
 }
 
 void Tolva_Physics_System::Shutdown()
@@ -426,11 +442,11 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Shutdown", &Tolva_Physics_Ragdoll_System::Shutdown},
                   {"Tolva_Physics_RestFrame::Shutdown", &Tolva_Physics_RestFrame::Shutdown},
-                  {"Tolva_Physics_Constraint_System::Shutdown", nullptr},
+                  {"Tolva_Physics_Constraint_System::Shutdown", &Tolva_Physics_Constraint_System::Shutdown},
                   {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
                   {"Tolva_Physics_ForceField::ResetAll", nullptr},
                   {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
-                  {"Tolva_Physics_Solver::Shutdown", nullptr},
+                  {"Tolva_Physics_Solver::Shutdown", &Tolva_Physics_Solver::Shutdown},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset}});
     Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
@@ -461,8 +477,39 @@ void Tolva_Physics_System::AccumulateFrameTime(bool bPaused, float fGameTimeScal
     Tolva_Physics_System_Local::g_fTimeLeft += fTime;
 }
 
+void Tolva_Physics_System::TakeActorViewSnapshot()
+{
+    ActorView& rxView = Tolva_Physics_System_Local::g_xActorView;
+    rxView = ActorView();
+    const unsigned int uCamera = Tolva_Camera::GetCameraIndex();
+    if (uCamera >= Tolva_Camera::kuMaxCameras)
+        return;   // none selected yet
+    const Tolva_CameraData& rxCamera = Tolva_Camera::GetCameraStorage(uCamera);
+    rxView.m_afCameraPosition[0] = rxCamera.m_xPosition.x;
+    rxView.m_afCameraPosition[1] = rxCamera.m_xPosition.y;
+    rxView.m_afCameraPosition[2] = rxCamera.m_xPosition.z;
+    rxView.m_fOneOverTanHalfVerticalFOV = rxCamera.m_fOneOverTanHalfVerticalFOV;
+    rxView.m_fViewportHeight = static_cast<float>(Tolva_Viewport::GetHeight());
+    rxView.m_bHasCamera = true;
+}
+
+const Tolva_Physics_System::ActorView& Tolva_Physics_System::GetActorView() { return Tolva_Physics_System_Local::g_xActorView; }
+
+void Tolva_Physics_System::SetActorVehicleGroundTestDistanceDelta(float fDelta)
+{
+    if (std::isfinite(fDelta))
+        s_fActorVehicle_GroundTestDistanceDelta = fDelta;
+}
+
+void Tolva_Physics_System::SetActorVehicleMaxSquareExtent(float fExtent)
+{
+    if (std::isfinite(fExtent))
+        s_fActorVehicle_MaxSquareExtent = fExtent;
+}
+
 void Tolva_Physics_System::LateUpdateStart()
 {
+    TakeActorViewSnapshot();
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
     Tolva_Physics_System_Local::g_pxNeighbours->FillPartialLists();
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = true;
@@ -579,9 +626,23 @@ void Tolva_Physics_System::SetGameTimeScale(float fScale)
     s_fGameTimeScale = fScale < 0.0f ? 0.0f : (fScale > 1.0f ? 1.0f : fScale);
 }
 
+void Tolva_Physics_System::SetRagdollJointTuning(float fAlpha, float fRangeThreshold, float fOutOfRangeFactor)
+{
+    if (std::isfinite(fAlpha))
+        s_fRagdollJointAlpha = fAlpha;
+    if (std::isfinite(fRangeThreshold))
+        s_fRagdollJointRangeThreshold = fRangeThreshold;
+    if (std::isfinite(fOutOfRangeFactor))
+        s_fRagdollJointOutOfRangeFactor = fOutOfRangeFactor;
+}
+
 void Tolva_Physics_System::Test_Reset()
 {
     s_fGameTimeScale = 1.0f;
+    s_fActorVehicle_GroundTestDistanceDelta = 0.001f;
+    s_fActorVehicle_MaxSquareExtent = 2.0f;
+    Tolva_Physics_System_Local::g_xActorView = ActorView();
+    SetRagdollJointTuning(1.2f, 0.08f, 0.4f);
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
     Tolva_Physics_System_Local::g_xForceEffectDueToGravity = Tolva_AVector3();
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;

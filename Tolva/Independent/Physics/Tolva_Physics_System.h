@@ -14,11 +14,13 @@
 // the islands on the task's own thread and solving the islands in parallel.
 // Work lists are shared out to the workers item by item.
 //
-// Neighbours still to be built (solver, force fields, the constraint system, the broad phase's hashes, pairing, ragdolls, the
+// Neighbours still to be built (force fields, the broad phase's hashes, pairing, ragdolls, the
 // collision-effect reports and the bodies' motion) are reached through an
 // installable Neighbours object (SetNeighbours); without one those calls do
-// nothing, except the broad-phase calls, which go to the broad phase, and the
-// body motion calls, which go to the bodies' own entry points.
+// nothing, except the broad-phase calls, which go to the broad phase, the
+// solver calls, which go to the island solver, the constraint update, which
+// goes to the constraint system, and the body motion calls, which go to the
+// bodies' own entry points.
 //
 // Threads: the life cycle, Update, LateUpdateStart/End and the setters on the
 // main thread outside the step task; the getters from anywhere.
@@ -47,17 +49,19 @@ public:
         // its qualified name, in the order the system runs them (built ones
         // are also called directly).
         virtual void LifeCycle(const char*) {}
-        virtual void SolverBeginFrame() {}
-        virtual void SolverEndFrame() {}
-        virtual void SolverBegin() {}
-        virtual void SolverEnd() {}
+        // By default Tolva_Physics_Solver's.
+        virtual void SolverBeginFrame();
+        virtual void SolverEndFrame();
+        virtual void SolverBegin();
+        virtual void SolverEnd();
         // On the workers, islands in parallel.
-        virtual void SolveIsland(Tolva_Physics_Island*) {}
+        virtual void SolveIsland(Tolva_Physics_Island* pxIsland);
         virtual void UpdateForceFields() {}
         // By default Tolva_Physics_RestFrame::UpdateAll.
         virtual void UpdateRestFrames();
-        // Puts constrained bodies into shared islands.
-        virtual void UpdateConstraints() {}
+        // By default Tolva_Physics_Constraint_System::Update: constrained
+        // bodies into shared islands, breaking.
+        virtual void UpdateConstraints();
         // By default Tolva_Physics_CollisionFX_Report_System::ClearAllReports.
         virtual void ResetAllCollisionEffectReports();
         // By default the bodies' own (Tolva_Physics_RigidBodyInstance).
@@ -146,6 +150,38 @@ public:
     static void SetGameTimeScale(float fScale);
     // A vehicle-style actor may take only its vertical inverse inertia.
     static bool GetUseNewVehicleMethod() { return true; }
+    // Tuning of the older vehicle settling: how far a vehicle is pushed down
+    // per pass at game time scale 1 (0.001), and the least squared extent
+    // its tilt is scaled by (2.0). Values that are not finite are ignored.
+    static float GetActorVehicleGroundTestDistanceDelta() { return s_fActorVehicle_GroundTestDistanceDelta; }
+    static float GetActorVehicleMaxSquareExtent() { return s_fActorVehicle_MaxSquareExtent; }
+    static void SetActorVehicleGroundTestDistanceDelta(float fDelta);
+    static void SetActorVehicleMaxSquareExtent(float fExtent);
+
+    // What actor moves read of the view: the current camera's position and
+    // 1 / tan(half its vertical field of view), and the viewport height in
+    // pixels. The renderer changes the camera while the step runs, so the
+    // step reads a copy taken on the main thread as it is submitted
+    // (LateUpdateStart). Without a current camera the copy has none, and no
+    // actor counts as large on screen.
+    struct ActorView
+    {
+        float m_afCameraPosition[3] = {0.0f, 0.0f, 0.0f};
+        float m_fOneOverTanHalfVerticalFOV = 0.0f;
+        float m_fViewportHeight = 0.0f;
+        bool m_bHasCamera = false;
+    };
+    static void TakeActorViewSnapshot();
+    static const ActorView& GetActorView();
+
+    // Joint-limit tuning: the divisor of the cubic error shaping (1.2), the
+    // error below which every row of a ragdoll joint counts as in range
+    // (0.08) and the scale of its errors while it is not (0.4). Values
+    // that are not finite are ignored.
+    static float GetRagdollJointAlpha() { return s_fRagdollJointAlpha; }
+    static float GetRagdollJointRangeThreshold() { return s_fRagdollJointRangeThreshold; }
+    static float GetRagdollJointOutOfRangeFactor() { return s_fRagdollJointOutOfRangeFactor; }
+    static void SetRagdollJointTuning(float fAlpha, float fRangeThreshold, float fOutOfRangeFactor);
 
     static void Test_Reset();
 
@@ -193,4 +229,9 @@ public:
 
 private:
     static inline float s_fGameTimeScale = 1.0f;
+    static inline float s_fActorVehicle_GroundTestDistanceDelta = 0.001f;
+    static inline float s_fActorVehicle_MaxSquareExtent = 2.0f;
+    static inline float s_fRagdollJointAlpha = 1.2f;
+    static inline float s_fRagdollJointRangeThreshold = 0.08f;
+    static inline float s_fRagdollJointOutOfRangeFactor = 0.4f;
 };

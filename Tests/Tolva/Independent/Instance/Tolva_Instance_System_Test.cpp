@@ -126,6 +126,8 @@ protected:
         Tolva_Instance_SystemTestAccess::SetTimeSlice(-1.0f);
         Tolva_Render::Test_SetFrameCamera(Tolva_CameraData());
         Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier = m_fSavedLODMultiplier;
+        // Render-group visibility outlives the system; later tests expect every group shown.
+        Tolva_Instance_System::SetAllRenderGroupVisibility(0xFFFFFFFFu);
         Tolva_Instance_System::Shutdown();
     }
     // One frame's update, waited for.

@@ -3,6 +3,7 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
@@ -88,9 +89,6 @@ protected:
         rxBody.WakeUp();
         return rxBody;
     }
-
-    // Constraints are only listed here, never reached.
-    char m_cFakeConstraint = 0;
 };
 
 TEST_F(Tolva_Physics_RigidBodyMotionTest, CollisionsMarkAHitAndFloorsWithin45DegreesOfStraightAgainstGravity)
@@ -423,7 +421,10 @@ TEST_F(Tolva_Physics_RigidBodyMotionTest, VelocitiesThatAreNotFiniteNumbersAreDr
 
 TEST_F(Tolva_Physics_RigidBodyMotionTest, StillBodiesSleepAfterTheirDelayUnlessSomethingKeepsThemAwake)
 {
-    Tolva_Physics_Constraint* const pxConstraint = reinterpret_cast<Tolva_Physics_Constraint*>(&m_cFakeConstraint);
+    // An unbound record: only its place in the body's list and its asleep
+    // bit take part.
+    Tolva_Physics_Constraint_OneBody xConstraint;
+    Tolva_Physics_Constraint* const pxConstraint = &xConstraint;
     struct Case
     {
         const char* pszName;
@@ -460,7 +461,10 @@ TEST_F(Tolva_Physics_RigidBodyMotionTest, StillBodiesSleepAfterTheirDelayUnlessS
             Access::SetCentresOfMass(rxBody, xAt + rxCase.xStep, xAt);
             xAt += rxCase.xStep;
             rxBody.SetLinearVelocityOfBody(rxCase.xStep);
+            xConstraint.SetAsleep(true);
             rxBody.CheckSleepStatus();
+            // A body that stays awake makes its constraints due again.
+            EXPECT_EQ(xConstraint.IsAsleep(), !rxCase.bConstrained || rxBody.IsAsleep());
             if (rxBody.IsAsleep())
                 iSleptAt = iCheck;
             else

@@ -1,6 +1,7 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionReport.h"
@@ -280,10 +281,15 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, DestroyReleasesWhatTheRecordHoldsSoT
         else
             rxBody.LinkToRestFrame(pxPlatformFrame);
         Tolva_Physics_RestFrame* const pxFrame = rxBody.GetRestFrame();
-        rxBody.AddConstraint(Fake<Tolva_Physics_Constraint>(2));
-        rxBody.AddConstraint(Fake<Tolva_Physics_Constraint>(3));
+        Tolva_Physics_Constraint_OneBody xHeld(Tolva_AVector3(), Tolva_AMatrix3x3(), iHandle);
+        Tolva_Physics_Constraint_TwoBody xJoined(Tolva_AVector3(), Tolva_AMatrix3x3(), rxPlatform.GetHandle(), iHandle);
 
         Body::Destroy(iHandle);
+        // The constraints break and forget the handle the next owner gets.
+        EXPECT_TRUE(xHeld.IsBroken());
+        EXPECT_EQ(xHeld.GetBody().GetHandle(), -1);
+        EXPECT_TRUE(xJoined.IsBroken());
+        EXPECT_EQ(xJoined.GetBodyB().GetHandle(), -1);
         EXPECT_EQ(m_xNeighbours.xPairingRemovals, (std::vector<const Body*>{&rxBody}));
         EXPECT_EQ(ClustersInUse(), uClusters) << "the clusters are back in their pool";
         EXPECT_EQ(CacheFacesInUse(), uFaces) << "the cache's nodes are back in their pool";

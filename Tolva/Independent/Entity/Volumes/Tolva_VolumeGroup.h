@@ -112,6 +112,10 @@ private:
     // count and null entries are passed over.
     template <class Visit>
     void VisitTreeCandidates(Tolva_Bounding_Box const& xQuery, Visit&& fnVisit) const;
+    // Whether fnTest(volume) holds for some entry: the tree's candidates of
+    // the query box, else every entry in index order; stops at the first.
+    template <class Test>
+    bool AnyEntry(Tolva_Bounding_Box const& xQuery, Test&& fnTest) const;
 
     std::vector<Tolva_Volume*> m_xVolumes;
     bool m_bHasTree = false;

@@ -34,7 +34,7 @@ Tolva_ServerEntity_EffectVolume* Tolva_ServerEntity_EffectVolume::CreateFromChun
     return nullptr;
 }
 
-void Tolva_ServerEntity_EffectVolume::RegisterEntityClass()
+void Tolva_ServerEntity_EffectVolume::RegisterClass()
 {
     Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
     Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, nullptr,

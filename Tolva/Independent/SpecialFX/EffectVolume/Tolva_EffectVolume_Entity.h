@@ -39,7 +39,7 @@ public:
     // Null (nothing kept) when the record is damaged.
     static Tolva_ServerEntity_EffectVolume* CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
     // Registers both halves of the class.
-    static void RegisterEntityClass();
+    static void RegisterClass();
 
     // False (a console line) for a damaged record; afterwards the entity
     // never updates itself.

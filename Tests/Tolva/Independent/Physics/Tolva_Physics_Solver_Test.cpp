@@ -1,0 +1,665 @@
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_SolverTestScene.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver_CPU.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace tolva_physics_solver_test
+{
+using Body = Tolva_Physics_RigidBodyInstance;
+using Solver = Tolva_Physics_Solver;
+using Data = Tolva_Physics_Solver_Data;
+using tolva_test::ExpectNear;
+
+// One scratch block of its own, as a thread's buffer would be.
+struct Block
+{
+    struct Free
+    {
+        void operator()(unsigned char* puc) const { ::operator delete(puc, std::align_val_t(16)); }
+    };
+    std::unique_ptr<unsigned char, Free> xMemory{
+        static_cast<unsigned char*>(::operator new(Data::uBUFFER_SIZE, std::align_val_t(16)))};
+    Data* operator->() const { return reinterpret_cast<Data*>(xMemory.get()); }
+    Data* Get() const { return reinterpret_cast<Data*>(xMemory.get()); }
+    Block()
+    {
+        std::memset(xMemory.get(), 0xCD, Data::uBUFFER_SIZE);
+        Get()->Clear();
+    }
+};
+
+// A point body (no inverse inertia) of unit inverse mass, or fixed.
+Tolva_Physics_Solver_Body* AddPointBody(Data* pxData, Tolva_Physics_BodyState& rxState, float fInvMass = 1.0f,
+                                        float fRestitution = 0.5f, float fFriction = 1.0f)
+{
+    Tolva_Physics_Solver_Body* pxBody = pxData->AddBody();
+    if (pxBody)
+        pxBody->Initialise(&rxState, fInvMass, fRestitution, fFriction);
+    return pxBody;
+}
+
+const Tolva_AVector3 xUP(0.0f, -1.0f, 0.0f);   // gravity pulls along +y
+
+struct BiasCase
+{
+    float fClosingSpeed;
+    float fDepth;
+    float fBias;
+    float fBounce;
+};
+
+TEST(Tolva_Physics_SolverContacts, BiasIsFourTenthsOfTheDepthUnlessTheBounceIsFaster)
+{
+    const BiasCase axCases[] = {
+        {1.0f, 0.5f, 0.0f, 0.5f},    // bounce 0.5 beats bias 0.2
+        {1.0f, 2.0f, 0.8f, 0.5f},    // bias 0.8 beats bounce 0.5
+        {1.0f, 0.0f, 0.0f, 0.5f},    // no depth, no bias
+        {-1.0f, 0.5f, 0.2f, 0.0f},   // separating: no bounce
+        {0.0f, -1.0f, 0.0f, 0.0f},   // apart: no bias
+    };
+    for (const BiasCase& rxCase : axCases)
+    {
+        Block xBlock;
+        Tolva_Physics_BodyState xState;
+        xState.m_xLinearVelocity = -xUP * rxCase.fClosingSpeed;
+        Tolva_Physics_Solver_Body* pxBody = AddPointBody(xBlock.Get(), xState);
+        Tolva_Physics_Solver_SingleBodyContact* pxContact = xBlock->AddSingleBodyContact();
+        ASSERT_TRUE(pxContact);
+        Solver::AddContact(*pxContact, pxBody, Tolva_AVector3(), xUP, rxCase.fDepth);
+        EXPECT_FLOAT_EQ(pxContact->m_fPenetrationBias, rxCase.fBias) << rxCase.fDepth;
+        EXPECT_FLOAT_EQ(pxContact->m_fBounceVelocity, rxCase.fBounce) << rxCase.fDepth;
+        EXPECT_EQ(pxContact->m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED, 0);
+        EXPECT_FLOAT_EQ(pxContact->m_fNormalEffectiveMass, 1.0f);
+
+        // The pair form: restitutions multiply (0.5 x 0.5 against a fixed body of 0.5).
+        Block xPairBlock;
+        Tolva_Physics_BodyState xGround;
+        Tolva_Physics_Solver_Body* pxA = AddPointBody(xPairBlock.Get(), xState);
+        Tolva_Physics_Solver_Body* pxB = AddPointBody(xPairBlock.Get(), xGround, 0.0f);
+        Tolva_Physics_Solver_PairingContact* pxPair =
+            xPairBlock->AddPairingContact(pxA, Tolva_AVector3(), pxB, Tolva_AVector3(), xUP, rxCase.fDepth);
+        ASSERT_TRUE(pxPair);
+        const float fPairBounce = rxCase.fBounce * 0.5f;
+        EXPECT_FLOAT_EQ(pxPair->m_fBounceVelocity, fPairBounce);
+        EXPECT_FLOAT_EQ(pxPair->m_fPenetrationBias, fPairBounce > 0.4f * rxCase.fDepth || rxCase.fDepth <= 0.0f
+                                                        ? 0.0f
+                                                        : 0.4f * rxCase.fDepth);
+    }
+}
+
+TEST(Tolva_Physics_SolverContacts, DeepContactsAreSeparatedByThePositionPassAndShallowOnesByVelocity)
+{
+    // Closing at 1 unit per step with restitution 0.5 against the floor.
+    for (const float fDepth : {0.5f, 2.0f, 0.01f})
+    {
+        Block xBlock;
+        Tolva_Physics_BodyState xState;
+        xState.m_xLinearVelocity = -xUP;
+        Tolva_Physics_Solver_Body* pxBody = AddPointBody(xBlock.Get(), xState);
+        Solver::AddContact(*xBlock->AddSingleBodyContact(), pxBody, Tolva_AVector3(), xUP, fDepth);
+        Solver::Reference_SolveAllContacts(xBlock.Get());
+
+        const float fUp = xState.m_xLinearVelocity.Dot(xUP);
+        const float fMoved = xState.m_xCentreOfMass.Dot(xUP);
+        if (fDepth == 2.0f)
+        {
+            EXPECT_NEAR(fUp, 0.5f, 1e-5f);      // the velocity solve only bounces
+            EXPECT_NEAR(fMoved, 0.8f, 1e-5f);   // 0.4 of the depth in one step
+        }
+        else if (fDepth == 0.5f)
+        {
+            EXPECT_NEAR(fUp, 0.5f, 1e-5f);   // bias cancelled by the bounce
+            EXPECT_EQ(fMoved, 0.0f);
+        }
+        else
+        {
+            EXPECT_NEAR(fUp, 0.5f, 1e-5f);   // bounce beats the small bias too
+            EXPECT_EQ(fMoved, 0.0f);
+        }
+    }
+
+    // A resting contact below the threshold: the bias pushes out by velocity.
+    Block xBlock;
+    Tolva_Physics_BodyState xState;
+    Tolva_Physics_Solver_Body* pxBody = AddPointBody(xBlock.Get(), xState, 1.0f, 0.0f);
+    Solver::AddContact(*xBlock->AddSingleBodyContact(), pxBody, Tolva_AVector3(), xUP, 0.04f);
+    Solver::Reference_SolveAllContacts(xBlock.Get());
+    EXPECT_NEAR(xState.m_xLinearVelocity.Dot(xUP), 0.016f, 1e-6f);
+    EXPECT_EQ(xState.m_xCentreOfMass, Tolva_AVector3());
+}
+
+TEST(Tolva_Physics_SolverContacts, ClampedContactsFeedAtMostAHundredthAndAreNeverMoved)
+{
+    Block xBlock;
+    Tolva_Physics_BodyState xState;
+    Tolva_Physics_Solver_Body* pxBody = AddPointBody(xBlock.Get(), xState, 1.0f, 0.0f, 4.0f);
+    Tolva_Physics_Solver_SingleBodyContact* pxContact = xBlock->AddSingleBodyContact();
+    Solver::AddContact(*pxContact, pxBody, Tolva_AVector3(), xUP, 1.0f);
+    pxContact->m_ucFlags |= Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED;
+    Solver::Reference_SolveAllContacts(xBlock.Get());
+    EXPECT_NEAR(xState.m_xLinearVelocity.Dot(xUP), 0.01f, 1e-6f);
+    EXPECT_EQ(xState.m_xCentreOfMass, Tolva_AVector3());
+}
+
+struct FrictionCase
+{
+    Tolva_AVector3 xNormal;
+    Tolva_AVector3 xVelocity;
+    Tolva_AVector3 xT1;
+    Tolva_AVector3 xT2;
+};
+
+TEST(Tolva_Physics_SolverContacts, FrictionDirectionsFollowTheSlideOrAFixedAxis)
+{
+    const FrictionCase axCases[] = {
+        {{0, 1, 0}, {0, 0, 0}, {-1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, -1, 0}},
+        {{0, 1, 0}, {0, 3, 0}, {-1, 0, 0}, {0, 0, -1}},   // along the normal only
+        {{0, 1, 0}, {0, 0, 2}, {0, 0, 1}, {-1, 0, 0}},    // sliding along z
+        {{1, 0, 0}, {0, 0, 0}, {0, 0, -1}, {0, -1, 0}},
+    };
+    for (const FrictionCase& rxCase : axCases)
+    {
+        Tolva_AVector3 xT1, xT2;
+        Solver::CalculateFrictionDirections(rxCase.xNormal, rxCase.xVelocity, 0.0f, xT1, xT2);
+        ExpectNear(xT1, rxCase.xT1);
+        ExpectNear(xT2, rxCase.xT2);
+
+        // The same through a contact's set-up (the contact sees -velocity
+        // of the fixed side as the body's own).
+        Block xBlock;
+        Tolva_Physics_BodyState xState;
+        xState.m_xLinearVelocity = rxCase.xVelocity;
+        Tolva_Physics_Solver_SingleBodyContact* pxContact = nullptr;
+        Tolva_Physics_Solver_Body* pxBody = AddPointBody(xBlock.Get(), xState);
+        pxContact = xBlock->AddSingleBodyContact();
+        Solver::AddContact(*pxContact, pxBody, Tolva_AVector3(), rxCase.xNormal, 0.0f);
+        ExpectNear(pxContact->m_xT1, rxCase.xT1);
+        ExpectNear(pxContact->m_xT2, rxCase.xT2);
+    }
+    // A pair contact ignores tangential speeds up to a millionth.
+    Tolva_AVector3 xT1, xT2;
+    Solver::CalculateFrictionDirections({0, 1, 0}, {0, 0, 0.000001f}, 0.000001f, xT1, xT2);
+    ExpectNear(xT1, {-1, 0, 0});
+}
+
+TEST(Tolva_Physics_SolverContacts, FrictionWaitsForTheNormalImpulseAndIsBoundedByIt)
+{
+    // Separating while sliding: no normal impulse, so the slide is kept.
+    {
+        Block xBlock;
+        Tolva_Physics_BodyState xState;
+        xState.m_xLinearVelocity = Tolva_AVector3(3, 0, 0) + xUP;
+        Tolva_Physics_Solver_Body* pxBody = AddPointBody(xBlock.Get(), xState);
+        Solver::AddContact(*xBlock->AddSingleBodyContact(), pxBody, Tolva_AVector3(), xUP, 0.0f);
+        Solver::Reference_SolveAllContacts(xBlock.Get());
+        ExpectNear(xState.m_xLinearVelocity, Tolva_AVector3(3, 0, 0) + xUP);
+    }
+    // Landing while sliding: friction takes at most friction x the normal
+    // impulse (1 with no bounce) off the slide.
+    {
+        Block xBlock;
+        Tolva_Physics_BodyState xState;
+        xState.m_xLinearVelocity = Tolva_AVector3(3, 0, 0) - xUP;
+        Tolva_Physics_Solver_Body* pxBody = AddPointBody(xBlock.Get(), xState, 1.0f, 0.0f, 0.5f);
+        Solver::AddContact(*xBlock->AddSingleBodyContact(), pxBody, Tolva_AVector3(), xUP, 0.0f);
+        Solver::Reference_SolveAllContacts(xBlock.Get());
+        ExpectNear(xState.m_xLinearVelocity, Tolva_AVector3(2.5f, 0, 0));
+    }
+}
+
+TEST(Tolva_Physics_SolverContacts, AFixedBodyTakesNoImpulseAndNoWriteBack)
+{
+    Block xBlock;
+    Tolva_Physics_BodyState xMoving, xFixed;
+    xMoving.m_xLinearVelocity = -xUP;
+    xFixed.m_xLinearVelocity = Tolva_AVector3(0, 0, 7);   // as stored: not the solver's to change
+    xFixed.m_xWorldInvInertiaTensor = Tolva_AMatrix3x3();
+    Tolva_Physics_Solver_Body* pxA = AddPointBody(xBlock.Get(), xMoving, 1.0f, 0.0f);
+    Tolva_Physics_Solver_Body* pxB = AddPointBody(xBlock.Get(), xFixed, 0.0f, 0.0f);
+    ASSERT_TRUE(xBlock->AddPairingContact(pxA, Tolva_AVector3(), pxB, Tolva_AVector3(1, 0, 0), xUP, 0.0f));
+    Solver::Reference_SolveAllContacts(xBlock.Get());
+    ExpectNear(pxB->m_xAngularVelocity, Tolva_AVector3());
+    EXPECT_EQ(xFixed.m_xLinearVelocity, Tolva_AVector3(0, 0, 7));
+    EXPECT_EQ(xFixed.m_xCentreOfMass, Tolva_AVector3());
+    EXPECT_EQ(xMoving.m_xLinearVelocity.y, 0.0f);
+}
+
+TEST(Tolva_Physics_SolverContacts, IntegrateMovesTurnsAndOrthonormalisesTheAxes)
+{
+    Tolva_Physics_BodyState xState;
+    xState.m_xOrientation = Tolva_AMatrix3x3(Tolva_AVector3(2, 0, 0), Tolva_AVector3(0, 3, 0), Tolva_AVector3(0, 1, 1));
+    xState.Integrate(Tolva_AVector3(1, 2, 3), Tolva_AVector3());
+    ExpectNear(xState.m_xCentreOfMass, Tolva_AVector3(1, 2, 3));
+    ExpectNear(xState.m_xOrientation.row[1], Tolva_AVector3(0, 1, 0));
+    ExpectNear(xState.m_xOrientation.row[2], Tolva_AVector3(0, 0, 1));
+    ExpectNear(xState.m_xOrientation.row[0], Tolva_AVector3(1, 0, 0));
+
+    // A small turn about z: the axes stay unit and square.
+    xState.Integrate(Tolva_AVector3(), Tolva_AVector3(0, 0, 0.1f));
+    const Tolva_AMatrix3x3& rxAxes = xState.m_xOrientation;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(rxAxes.row[i].Magnitude(), 1.0f, 1e-6f);
+    EXPECT_NEAR(rxAxes.row[0].Dot(rxAxes.row[1]), 0.0f, 1e-6f);
+    EXPECT_NEAR(rxAxes.row[1].Dot(rxAxes.row[2]), 0.0f, 1e-6f);
+    EXPECT_NEAR(rxAxes.row[1].x, -0.1f / std::sqrt(1.01f), 1e-6f);
+}
+
+// --- The block ---
+
+TEST(Tolva_Physics_SolverBlock, HasSpaceIsThreeQuartersOfTheBlockAndAppendsStopAtItsEnd)
+{
+    Block xBlock;
+    Tolva_Physics_BodyState xState;
+    // 682 bodies are 98208 bytes, 683 are 98352.
+    for (int i = 0; i < 682; ++i)
+        ASSERT_TRUE(AddPointBody(xBlock.Get(), xState));
+    EXPECT_TRUE(Solver::HasSpace(xBlock.Get()));
+    AddPointBody(xBlock.Get(), xState);
+    EXPECT_FALSE(Solver::HasSpace(xBlock.Get()));
+    EXPECT_EQ(xBlock->CalculateBytesUsed(), 683u * 144u);
+
+    // Appends keep going into the last quarter, then refuse at the end.
+    Tolva_Physics_Solver_Body* pxBody = xBlock->GetBodies();
+    uint32_t uPairs = 0;
+    while (xBlock->AddPairingContact(pxBody, Tolva_AVector3(), pxBody + 1, Tolva_AVector3(), xUP, 0.0f))
+        ++uPairs;
+    EXPECT_EQ(uPairs, (Data::uBUFFER_SIZE - Data::uHEADER_SIZE - 683u * 144u) / 240u);
+    EXPECT_LE(Data::uHEADER_SIZE + xBlock->CalculateBytesUsed(), Data::uBUFFER_SIZE);
+    EXPECT_EQ(xBlock->AddSingleBodyContact(), nullptr);
+    EXPECT_EQ(xBlock->GetNextConeTwistConstraint(), nullptr);
+    EXPECT_EQ(xBlock->GetNextSingleBodyConstraint(), nullptr);
+    const uint32_t uBefore = xBlock->GetNumConeTwistConstraints();
+    xBlock->AcceptConeTwistConstraint();
+    EXPECT_EQ(xBlock->GetNumConeTwistConstraints(), uBefore);
+
+    // Single-body rows count at 240 bytes, like pair contacts.
+    Block xRows;
+    AddPointBody(xRows.Get(), xState);
+    ASSERT_TRUE(xRows->GetNextSingleBodyConstraint());
+    xRows->AcceptSingleBodyConstraint();
+    EXPECT_EQ(xRows->CalculateBytesUsed(), 144u + 240u);
+}
+
+TEST(Tolva_Physics_SolverBlock, ArraysFillInOrderAndAnEarlierArrayIsClosedOnceALaterOneHasEntries)
+{
+    Block xBlock;
+    Tolva_Physics_BodyState axStates[2];
+    Tolva_Physics_Solver_Body* pxA = AddPointBody(xBlock.Get(), axStates[0]);
+    Tolva_Physics_Solver_Body* pxB = AddPointBody(xBlock.Get(), axStates[1]);
+    Tolva_Physics_Solver_PairingContact* pxPair =
+        xBlock->AddPairingContact(pxA, Tolva_AVector3(), pxB, Tolva_AVector3(), xUP, 0.0f);
+    ASSERT_TRUE(pxPair);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(pxPair), reinterpret_cast<unsigned char*>(xBlock.Get()) + 64 + 2 * 144);
+    EXPECT_EQ(xBlock->AddBody(), nullptr);
+    Tolva_Physics_Solver_SingleBodyContact* pxSingle = xBlock->AddSingleBodyContact();
+    ASSERT_TRUE(pxSingle);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(pxSingle), reinterpret_cast<unsigned char*>(pxPair) + 240);
+    Solver::AddContact(*pxSingle, pxA, Tolva_AVector3(), xUP, 0.0f);
+    Tolva_Physics_Solver_ConeTwistConstraint* pxRow = xBlock->GetNextConeTwistConstraint();
+    ASSERT_TRUE(pxRow);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(pxRow), reinterpret_cast<unsigned char*>(pxSingle) + 160);
+    xBlock->AcceptConeTwistConstraint();
+    EXPECT_EQ(xBlock->AddPairingContact(pxA, Tolva_AVector3(), pxB, Tolva_AVector3(), xUP, 0.0f), nullptr);
+    EXPECT_EQ(xBlock->AddSingleBodyContact(), nullptr);
+    Tolva_Physics_Solver_SingleBodyConstraint* pxSingleRow = xBlock->GetNextSingleBodyConstraint();
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(pxSingleRow), reinterpret_cast<unsigned char*>(pxRow) + 304);
+    xBlock->AcceptSingleBodyConstraint();
+    EXPECT_EQ(xBlock->GetNextConeTwistConstraint(), nullptr);
+    xBlock->WriteHeader();
+    EXPECT_EQ(xBlock->GetBytesUsed(), 2u * 144u + 240u + 160u + 304u + 240u);
+    EXPECT_EQ(xBlock->GetFirstBody(), pxA);
+}
+
+// --- Joint rows ---
+
+TEST(Tolva_Physics_SolverRows, APointRowDrawsTwoBodiesTogetherAndASingularOneDoesNothing)
+{
+    Block xBlock;
+    Tolva_Physics_BodyState axStates[2];
+    Tolva_Physics_Solver_Body* pxA = AddPointBody(xBlock.Get(), axStates[0]);
+    Tolva_Physics_Solver_Body* pxB = AddPointBody(xBlock.Get(), axStates[1]);
+    Tolva_Physics_Solver_ConeTwistConstraint& rxRow = *xBlock->GetNextConeTwistConstraint();
+    rxRow = Tolva_Physics_Solver_ConeTwistConstraint{};
+    rxRow.m_pxBodyA = pxA;
+    rxRow.m_pxBodyB = pxB;
+    rxRow.m_xLinearError = Tolva_AVector3(1, 0, 0);
+    rxRow.CalculateJacobians();
+    // K = 2 E: lambda = 0.5 (0.9 x error).
+    ExpectNear(rxRow.m_xInvPointMass.row[0], Tolva_AVector3(0.5f, 0, 0));
+    Tolva_Physics_Solver_ConeTwistConstraint::Solve(rxRow);
+    ExpectNear(pxA->m_xLinearVelocity, Tolva_AVector3(0.45f, 0, 0));
+    ExpectNear(pxB->m_xLinearVelocity, Tolva_AVector3(-0.45f, 0, 0));
+
+    // Both fixed: no mass, an all-zero inverse, nothing applied.
+    pxA->m_fInvMass = pxB->m_fInvMass = 0.0f;
+    pxA->m_xLinearVelocity = pxB->m_xLinearVelocity = Tolva_AVector3();
+    rxRow.CalculateJacobians();
+    ExpectNear(rxRow.m_xInvPointMass.row[0], Tolva_AVector3());
+    Tolva_Physics_Solver_ConeTwistConstraint::Solve(rxRow);
+    EXPECT_EQ(pxA->m_xLinearVelocity, Tolva_AVector3());
+}
+
+TEST(Tolva_Physics_SolverRows, OnlyATwoSidedTwistRowPulls)
+{
+    for (const uint8_t ucTwoSided : {uint8_t(0), Tolva_Physics_Solver_SingleBodyConstraint::ucFLAG_TWIST_TWO_SIDED})
+    {
+        Block xBlock;
+        Tolva_Physics_BodyState xState;
+        xState.m_xWorldInvInertiaTensor = Tolva_AMatrix3x3();
+        Tolva_Physics_Solver_Body* pxBody = AddPointBody(xBlock.Get(), xState);
+        Tolva_Physics_Solver_SingleBodyConstraint& rxRow = *xBlock->GetNextSingleBodyConstraint();
+        rxRow = Tolva_Physics_Solver_SingleBodyConstraint{};
+        rxRow.m_pxBody = pxBody;
+        rxRow.m_ucFlags = Tolva_Physics_Solver_SingleBodyConstraint::ucFLAG_TWIST_ACTIVE |
+                          Tolva_Physics_Solver_SingleBodyConstraint::ucFLAG_SWING_1_ACTIVE | ucTwoSided;
+        rxRow.m_axAxes[SOLVER_AXIS_SWING_1] = Tolva_AVector3(1, 0, 0);
+        rxRow.m_axAxes[SOLVER_AXIS_TWIST] = Tolva_AVector3(0, 0, 1);
+        // Both errors ask for a pull (negative impulse).
+        rxRow.m_axAngularRows[SOLVER_AXIS_SWING_1] = {-1.0f, 0.0f, 1.0f};
+        rxRow.m_axAngularRows[SOLVER_AXIS_TWIST] = {-1.0f, 0.0f, 1.0f};
+        rxRow.CalculateJacobians();
+        Tolva_Physics_Solver_SingleBodyConstraint::Solve(rxRow);
+        EXPECT_EQ(pxBody->m_xAngularVelocity.x, 0.0f);
+        EXPECT_NEAR(pxBody->m_xAngularVelocity.z, ucTwoSided ? -0.1f : 0.0f, 1e-6f);
+    }
+}
+
+// --- Per-thread blocks ---
+
+TEST(Tolva_Physics_SolverBuffers, AThreadKeepsItsBlockAndThreadsPastTheLastShareTheSpare)
+{
+    // Without a pool: one worker-less block for the waiting thread.
+    Tolva_Physics_Solver_CPU::Initialise();
+    EXPECT_EQ(Tolva_Physics_Solver_CPU::GetNumberOfBuffers(),
+              2u * Tolva_Task_System::GetNumberOfWorkerThreads() + 1u);
+    Data* const pxMine = Solver::Platform_GetSolverBuffer();
+    ASSERT_NE(pxMine, nullptr);
+    EXPECT_EQ(Solver::Platform_GetSolverBuffer(), pxMine);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pxMine) % 16u, 0u);
+
+    std::vector<Data*> xOthers(Tolva_Physics_Solver_CPU::GetNumberOfBuffers() + 2, nullptr);
+    for (Data*& rpxOther : xOthers)
+        std::thread([&rpxOther] { rpxOther = Solver::Platform_GetSolverBuffer(); }).join();
+    // Every block handed out once; the threads past the last get none.
+    uint32_t uHanded = 1;
+    for (Data* pxOther : xOthers)
+        if (pxOther != nullptr)
+        {
+            EXPECT_NE(pxOther, pxMine);
+            ++uHanded;
+        }
+    EXPECT_EQ(uHanded, Tolva_Physics_Solver_CPU::GetNumberOfBuffers());
+    EXPECT_EQ(xOthers.back(), nullptr);
+    Data* const pxSpare = Tolva_Physics_Solver_CPU::LockSpareBuffer();
+    ASSERT_NE(pxSpare, nullptr);
+    for (Data* pxOther : xOthers)
+        EXPECT_NE(pxOther, pxSpare);
+    Tolva_Physics_Solver_CPU::UnlockSpareBuffer();
+
+    // A new set of blocks hands out indexes afresh.
+    Tolva_Physics_Solver_CPU::Shutdown();
+    EXPECT_EQ(Solver::Platform_GetSolverBuffer(), nullptr);
+    Tolva_Physics_Solver_CPU::Initialise();
+    Data* pxAgain = nullptr;
+    std::thread([&pxAgain] { pxAgain = Solver::Platform_GetSolverBuffer(); }).join();
+    EXPECT_NE(pxAgain, nullptr);
+    Tolva_Physics_Solver_CPU::Shutdown();
+}
+
+// --- Islands ---
+
+class Tolva_Physics_SolverIslandTest : public tolva_test::PhysicsWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsWorldTest::SetUp();
+        Tolva_Physics_Island::Test_Reset();
+        Solver::Initialise();
+        Solver::SetNeighbours(&m_xNeighbours);
+    }
+    void TearDown() override
+    {
+        Solver::SetNeighbours(nullptr);
+        Solver::Shutdown();
+        Tolva_Physics_Island::Test_Reset();
+        PhysicsWorldTest::TearDown();
+    }
+    Tolva_Physics_SolverTestScene::FloorContacts m_xNeighbours;
+};
+
+TEST_F(Tolva_Physics_SolverIslandTest, SleepingOrContactlessIslandsAreLeftAlone)
+{
+    Body* pxBody = Tolva_Physics_SolverTestScene::MakeBox({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    pxBody->GetBodyState().m_xLinearVelocity = Tolva_AVector3(0, 0.25f, 0);
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxIsland && pxIsland->AddBody(pxBody));
+
+    // Asleep with no pairing: not solved, so no contacts are made.
+    m_xNeighbours.fFloor = 0.1f;
+    pxBody->SetFlags(pxBody->GetFlags() | Body::uFLAG_ASLEEP);
+    Solver::SolveIsland(pxIsland);
+    EXPECT_EQ(m_xNeighbours.uTests, 0u);
+    EXPECT_EQ(pxBody->GetBodyState().m_xLinearVelocity, Tolva_AVector3(0, 0.25f, 0));
+
+    // Awake, far above the floor: tested, but nothing to solve or write.
+    pxBody->SetFlags(pxBody->GetFlags() & ~Body::uFLAG_ASLEEP);
+    m_xNeighbours.fFloor = 10.0f;
+    Solver::SolveIsland(pxIsland);
+    EXPECT_EQ(m_xNeighbours.uTests, 1u);
+    EXPECT_EQ(pxBody->GetBodyState().m_xLinearVelocity, Tolva_AVector3(0, 0.25f, 0));
+
+    // On the floor: the body lands, and a woken island wakes its sleepers.
+    Body* pxSleeper = Tolva_Physics_SolverTestScene::MakeBox({5, -3, 0}, {0.5f, 0.5f, 0.5f});
+    pxSleeper->SetFlags(pxSleeper->GetFlags() | Body::uFLAG_ASLEEP);
+    ASSERT_TRUE(pxIsland->AddBody(pxSleeper));
+    pxIsland->SetWoken(true);
+    m_xNeighbours.fFloor = 0.0f;
+    Solver::SolveIsland(pxIsland);
+    EXPECT_FALSE(pxSleeper->IsAsleep());
+    EXPECT_NEAR(pxBody->GetBodyState().m_xLinearVelocity.y, -0.125f, 1e-5f);   // bounced at 0.5
+    Data* pxData = Solver::Platform_GetSolverBuffer();
+    EXPECT_EQ(pxData->GetNumBodies(), 2u);
+    EXPECT_EQ(pxData->GetNumSingleBodyContacts(), 4u);
+    EXPECT_EQ(pxData->GetAngularPositionCoefficient(), 0.3f);
+    EXPECT_FALSE(pxData->IsRagdollOnly());
+}
+
+TEST_F(Tolva_Physics_SolverIslandTest, AThreadPastTheLastBlockSolvesInTheSpare)
+{
+    Body* pxBody = Tolva_Physics_SolverTestScene::MakeBox({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxIsland->AddBody(pxBody));
+    m_xNeighbours.fFloor = 0.0f;
+    // Every block taken by threads of their own; the last thread has none.
+    for (uint32_t i = 0; i < Tolva_Physics_Solver_CPU::GetNumberOfBuffers(); ++i)
+        std::thread([] { EXPECT_NE(Solver::Platform_GetSolverBuffer(), nullptr); }).join();
+    for (int iRun = 0; iRun < 2; ++iRun)
+    {
+        pxBody->GetBodyState().m_xLinearVelocity = Tolva_AVector3(0, 0.25f, 0);
+        std::thread(
+            [pxIsland]
+            {
+                EXPECT_EQ(Solver::Platform_GetSolverBuffer(), nullptr);
+                Solver::SolveIsland(pxIsland);
+            })
+            .join();
+        EXPECT_NEAR(pxBody->GetBodyState().m_xLinearVelocity.y, -0.125f, 1e-5f);
+    }
+    // The spare was let go.
+    ASSERT_NE(Tolva_Physics_Solver_CPU::LockSpareBuffer(), nullptr);
+    Tolva_Physics_Solver_CPU::UnlockSpareBuffer();
+}
+
+TEST_F(Tolva_Physics_SolverIslandTest, TheSetUpStopsAtThreeQuartersAndNeverPassesTheBlock)
+{
+    // Enough awake bodies on the floor that their contacts fill the block.
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(pxIsland->AddBody(Tolva_Physics_SolverTestScene::MakeBox({float(i) * 2.0f, -0.5f, 0}, {0.5f, 0.5f, 0.5f})));
+    m_xNeighbours.fFloor = 0.0f;
+    m_xNeighbours.uRepeats = 8;   // 32 points per body
+    Solver::SolveIsland(pxIsland);
+    Data* pxData = Solver::Platform_GetSolverBuffer();
+    EXPECT_EQ(pxData->GetNumBodies(), 200u);
+    EXPECT_FALSE(Solver::HasSpace(pxData));
+    EXPECT_LE(pxData->GetBytesUsed(), 98304u + 160u);
+    // The walk ended at the body that crossed the line.
+    EXPECT_LT(m_xNeighbours.uTests, 200u);
+}
+
+// Ragdolls through the neighbours: one too big for the block and two small.
+struct RagdollNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
+{
+    std::vector<Tolva_Physics_BodyState> xStates = std::vector<Tolva_Physics_BodyState>(1000);
+    std::vector<unsigned int> xSizes;   // per ragdoll (fake addresses 16, 32, ...)
+    unsigned int Index(Tolva_Physics_Ragdoll* pxRagdoll) { return unsigned(reinterpret_cast<uintptr_t>(pxRagdoll) / 16 - 1); }
+    bool IsRagdollAsleep(Tolva_Physics_Ragdoll*) override { return false; }
+    unsigned int GetNumCollisionObjects(Tolva_Physics_Ragdoll* pxRagdoll) override { return xSizes[Index(pxRagdoll)]; }
+    Tolva_Physics_Ragdoll_CollisionObject* GetCollisionObject(Tolva_Physics_Ragdoll* pxRagdoll, unsigned int i) override
+    {
+        unsigned int uFirst = 0;
+        for (unsigned int r = 0; r < Index(pxRagdoll); ++r)
+            uFirst += xSizes[r];
+        return reinterpret_cast<Tolva_Physics_Ragdoll_CollisionObject*>(&xStates[uFirst + i]);
+    }
+    Tolva_Physics_BodyState* GetCollisionObjectState(Tolva_Physics_Ragdoll_CollisionObject* pxObject) override
+    {
+        return reinterpret_cast<Tolva_Physics_BodyState*>(pxObject);
+    }
+    float GetCollisionObjectInvMass(Tolva_Physics_Ragdoll_CollisionObject*) override { return 1.0f; }
+    unsigned int GetNumJoints(Tolva_Physics_Ragdoll*) override { return 2; }
+    void GetJointObjects(Tolva_Physics_Ragdoll*, unsigned int j, int32_t& riFirst, int32_t& riSecond) override
+    {
+        riFirst = 0;
+        riSecond = j == 0 ? 1 : 5000;   // the second names an object the ragdoll lacks
+    }
+    std::vector<Tolva_Physics_Solver_Body*> xJointFirstBodies;
+    void SetupRagdollConeTwist(Tolva_Physics_Ragdoll*, Tolva_Physics_Solver_ConeTwistConstraint& rxRow, unsigned int,
+                               Tolva_Physics_Solver_Body* pxFirst) override
+    {
+        rxRow = Tolva_Physics_Solver_ConeTwistConstraint{};
+        rxRow.m_pxBodyA = pxFirst;
+        rxRow.m_pxBodyB = pxFirst + 1;
+        xJointFirstBodies.push_back(pxFirst);
+    }
+};
+
+TEST_F(Tolva_Physics_SolverIslandTest, ARagdollEntersWholeOrNotAtAll)
+{
+    RagdollNeighbours xRagdolls;
+    xRagdolls.xSizes = {4, 680, 3};
+    Solver::SetNeighbours(&xRagdolls);
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    for (uintptr_t r = 1; r <= 3; ++r)
+        Tolva_Physics_Island::AddNodeSorted(reinterpret_cast<Tolva_Physics_Ragdoll*>(r * 16), pxIsland->GetRagdolls());
+    Solver::SolveIsland(pxIsland);
+    Data* pxData = Solver::Platform_GetSolverBuffer();
+    // The 680-object ragdoll would cross three quarters: it is left out.
+    EXPECT_EQ(pxData->GetNumBodies(), 7u);
+    EXPECT_EQ(pxData->GetBodies()[4].m_pxSource, &xRagdolls.xStates[684]);
+    ASSERT_EQ(xRagdolls.xJointFirstBodies.size(), 2u);   // one joint each of the two admitted
+    EXPECT_EQ(xRagdolls.xJointFirstBodies[0], pxData->GetBodies());
+    EXPECT_EQ(xRagdolls.xJointFirstBodies[1], pxData->GetBodies() + 4);
+    EXPECT_EQ(pxData->GetNumConeTwistConstraints(), 2u);
+    EXPECT_EQ(pxData->GetBodies()[0].m_fFriction, 4.0f);
+    EXPECT_EQ(pxData->GetBodies()[0].m_fRestitution, 0.0f);
+
+    // By itself the big one still fits a block of its own.
+    xRagdolls.xJointFirstBodies.clear();
+    Solver::SolveRagdoll(reinterpret_cast<Tolva_Physics_Ragdoll*>(uintptr_t(32)));
+    EXPECT_EQ(pxData->GetNumBodies(), 680u);
+    EXPECT_TRUE(pxData->IsRagdollOnly());
+    Solver::SetNeighbours(&m_xNeighbours);
+}
+
+// A ragdoll whose nearby bodies are given.
+struct NearbyNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
+{
+    std::vector<Body*> xNearby;
+    bool IsRagdollAsleep(Tolva_Physics_Ragdoll*) override { return false; }
+    unsigned int GetNumNearbyBodies(Tolva_Physics_Ragdoll*) override { return unsigned(xNearby.size()); }
+    Body* GetNearbyBody(Tolva_Physics_Ragdoll*, unsigned int i) override { return xNearby[i]; }
+};
+
+TEST_F(Tolva_Physics_SolverIslandTest, AnotherIslandsBodyTakesPartFixedAndIsNeverWritten)
+{
+    NearbyNeighbours xNeighbours;
+    Solver::SetNeighbours(&xNeighbours);
+    Body* pxOwn = Tolva_Physics_SolverTestScene::MakeBox({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Body* pxOther = Tolva_Physics_SolverTestScene::MakeBox({0, -1.5f, 0}, {0.5f, 0.5f, 0.5f});
+    pxOther->GetBodyState().m_xLinearVelocity = Tolva_AVector3(0, 0.5f, 0);
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    Tolva_Physics_Island* pxOtherIsland = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxIsland->AddBody(pxOwn) && pxOtherIsland->AddBody(pxOther));
+    Tolva_Physics_Island::AddNodeSorted(reinterpret_cast<Tolva_Physics_Ragdoll*>(uintptr_t(16)), pxIsland->GetRagdolls());
+    xNeighbours.xNearby = {pxOwn, pxOther};
+    Solver::SolveIsland(pxIsland);
+    Data* pxData = Solver::Platform_GetSolverBuffer();
+    ASSERT_EQ(pxData->GetNumBodies(), 2u);
+    EXPECT_EQ(pxData->GetBodies()[0].m_fInvMass, pxOwn->GetInvMass());   // found, not added again
+    const Tolva_Physics_Solver_Body& rxOther = pxData->GetBodies()[1];
+    EXPECT_EQ(rxOther.m_pxSource, &pxOther->GetBodyState());
+    EXPECT_EQ(rxOther.m_fInvMass, 0.0f);
+    EXPECT_EQ(rxOther.m_xWorldInvInertiaTensor.row[0], Tolva_AVector3());
+    // The own body lands on the floor; the other keeps its state.
+    EXPECT_GT(pxData->GetNumSingleBodyContacts(), 0u);
+    EXPECT_EQ(pxOther->GetBodyState().m_xLinearVelocity, Tolva_AVector3(0, 0.5f, 0));
+    Solver::SetNeighbours(&m_xNeighbours);
+}
+
+TEST_F(Tolva_Physics_SolverIslandTest, APairContactNeedsBothBodiesInTheBlock)
+{
+    Block xBlock;
+    Body* pxA = Tolva_Physics_SolverTestScene::MakeBox({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Body* pxB = Tolva_Physics_SolverTestScene::MakeBox({0, -1, 0}, {0.5f, 0.5f, 0.5f});
+    Body* pxStranger = Tolva_Physics_SolverTestScene::MakeBox({5, 0, 0}, {0.5f, 0.5f, 0.5f});
+    ASSERT_TRUE(xBlock->FindSolverBody(pxA, true));
+    ASSERT_TRUE(xBlock->FindSolverBody(pxB, true));
+    EXPECT_EQ(xBlock->FindSolverBody(pxA, true), xBlock->GetBodies());
+    EXPECT_FALSE(xBlock->AddPairingContact(pxStranger, Tolva_AVector3(), pxB, Tolva_AVector3(), xUP, 0.1f));
+    EXPECT_FALSE(xBlock->AddPairingContact(pxA, Tolva_AVector3(), pxStranger, Tolva_AVector3(), xUP, 0.1f));
+    EXPECT_EQ(xBlock->GetNumPairingContacts(), 0u);
+    EXPECT_TRUE(xBlock->AddPairingContact(pxA, Tolva_AVector3(), pxB, Tolva_AVector3(), xUP, 0.1f));
+    EXPECT_EQ(xBlock->GetPairingContacts()[0].m_pxBodyB, xBlock->GetBodies() + 1);
+}
+
+// --- The whole step ---
+
+TEST(Tolva_Physics_SolverThreads, StackedBoxesEndBitIdenticalOnOneAndManyWorkers)
+{
+    const Tolva_Physics_SolverTestScene::Result xAlone = Tolva_Physics_SolverTestScene::RunStacks(1, 120);
+    const Tolva_Physics_SolverTestScene::Result xShared = Tolva_Physics_SolverTestScene::RunStacks(5, 120);
+    EXPECT_EQ(xAlone.uHash, xShared.uHash);
+    EXPECT_GT(xAlone.uPairContacts, 0u);
+    // The stacks stand: every box still above the floor and near its column.
+    EXPECT_TRUE(xAlone.bStanding);
+}
+
+// The 1,240-box pyramid is one island far larger than a block: what the
+// block takes is solved and the rest is not, the same on any worker count.
+TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnOneAndManyWorkers)
+{
+    const Tolva_Physics_SolverTestScene::Result xAlone = Tolva_Physics_SolverTestScene::RunPyramid(1, 12, 15);
+    const Tolva_Physics_SolverTestScene::Result xShared = Tolva_Physics_SolverTestScene::RunPyramid(5, 12, 15);
+    EXPECT_EQ(xAlone.uHash, xShared.uHash);
+    EXPECT_GT(xAlone.uPairContacts, 0u);
+}
+} // namespace tolva_physics_solver_test

@@ -1,0 +1,1105 @@
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
+
+#include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver_CPU.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace Tolva_Physics_Solver_Local
+{
+namespace
+{
+// Tangential speeds at or below this take the fixed friction directions
+// (pair contacts; a single-body contact takes them only at exactly zero).
+constexpr float fPAIR_TANGENT_THRESHOLD = 0.000001f;
+constexpr float fFALLBACK_AXIS_EPSILON = 0.00001f;
+
+Tolva_Physics_Solver::Neighbours g_xDefaultNeighbours;
+Tolva_Physics_Solver::Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+
+// The inverse inertia tensor is symmetric: rows and columns are the same.
+inline Tolva_AVector3 Apply(const Tolva_AMatrix3x3& rxTensor, const Tolva_AVector3& rxVector)
+{
+    return rxTensor.TransformByTranspose(rxVector);
+}
+
+inline float EffectiveMass(float fK) { return fK != 0.0f ? 1.0f / fK : 0.0f; }
+
+inline Tolva_AVector3 PointVelocity(const Tolva_Physics_Solver_Body& rxBody, const Tolva_AVector3& rxR)
+{
+    return rxBody.m_xLinearVelocity + rxBody.m_xAngularVelocity.Cross(rxR);
+}
+
+inline Tolva_AVector3 PointCorrection(const Tolva_Physics_Solver_Body& rxBody, const Tolva_AVector3& rxR)
+{
+    return rxBody.m_xCorrectionDisplacement + rxBody.m_xCorrectionRotation.Cross(rxR);
+}
+
+// Bias 0.4 x depth; a bounce faster than the bias takes its place.
+inline void SetBiasAndBounce(float fDepth, float fBounce, float& rfBias, float& rfBounce)
+{
+    rfBias = fDepth > 0.0f ? Tolva_Physics_Solver::fBIAS_FACTOR * fDepth : 0.0f;
+    rfBounce = fBounce < 0.0f ? 0.0f : fBounce;
+    if (rfBounce > rfBias)
+        rfBias = 0.0f;
+}
+
+// The inverse of the symmetric point matrix whose columns are given: rows
+// c1 x c2, c2 x c0, c0 x c1 over the determinant; all zero when singular.
+Tolva_AMatrix3x3 InvertSymmetric(const Tolva_AVector3& rxC0, const Tolva_AVector3& rxC1, const Tolva_AVector3& rxC2)
+{
+    const Tolva_AVector3 xR0 = rxC1.Cross(rxC2);
+    const float fDeterminant = rxC0.Dot(xR0);
+    if (fDeterminant == 0.0f)
+        return {Tolva_AVector3(), Tolva_AVector3(), Tolva_AVector3()};
+    const float fInv = 1.0f / fDeterminant;
+    return {xR0 * fInv, rxC2.Cross(rxC0) * fInv, rxC0.Cross(rxC1) * fInv};
+}
+
+inline Tolva_AVector3 Axis(unsigned int k)
+{
+    return Tolva_AVector3(k == 0 ? 1.0f : 0.0f, k == 1 ? 1.0f : 0.0f, k == 2 ? 1.0f : 0.0f);
+}
+
+// The bodies' own contact generation and position constraints, called when
+// the body type has them.
+template <class Instance>
+void CallTestForNewContacts(Instance& rxBody)
+{
+    if constexpr (requires { rxBody.TestForNewContacts(); })
+        rxBody.TestForNewContacts();
+}
+
+template <class Instance>
+void CallRelaxPositionConstraints(Instance& rxBody)
+{
+    if constexpr (requires { rxBody.RelaxPositionConstraints(); })
+        rxBody.RelaxPositionConstraints();
+}
+
+// A thread past the last block solves in the spare one, held for the whole
+// solve.
+class BlockLease
+{
+public:
+    BlockLease()
+    {
+        m_pxData = Tolva_Physics_Solver::Platform_GetSolverBuffer();
+        if (m_pxData == nullptr)
+        {
+            m_pxData = Tolva_Physics_Solver_CPU::LockSpareBuffer();
+            m_bSpare = m_pxData != nullptr;
+        }
+    }
+    ~BlockLease()
+    {
+        if (m_bSpare)
+            Tolva_Physics_Solver_CPU::UnlockSpareBuffer();
+    }
+    BlockLease(const BlockLease&) = delete;
+    BlockLease& operator=(const BlockLease&) = delete;
+    Tolva_Physics_Solver_Data* Get() const { return m_pxData; }
+
+private:
+    Tolva_Physics_Solver_Data* m_pxData = nullptr;
+    bool m_bSpare = false;
+};
+
+// A ragdoll enters a solve whole: its objects are admitted only when all of
+// them fit within the three-quarter rule at the point they are added. Bodies
+// are the only array filled at that point, so the test can be repeated in
+// every later phase to find each admitted ragdoll's first body.
+class RagdollWalk
+{
+public:
+    RagdollWalk(Tolva_Physics_Solver_Data* pxData, uint32_t uFirstBody) : m_pxData(pxData), m_uNextBody(uFirstBody) {}
+    // The first body of the ragdoll when admitted, else null; ragdolls must
+    // be offered in island order.
+    Tolva_Physics_Solver_Body* Admit(unsigned int uObjects)
+    {
+        const uint64_t uBytes = uint64_t(Tolva_Physics_Solver_Data::uBODY_SIZE) * (uint64_t(m_uNextBody) + uObjects);
+        if (uBytes > ((Tolva_Physics_Solver::Platform_GetSolverBufferSize() * 3u) >> 2))
+            return nullptr;
+        Tolva_Physics_Solver_Body* pxFirst = m_pxData->GetBodies() + m_uNextBody;
+        m_uNextBody += uObjects;
+        return pxFirst;
+    }
+
+private:
+    Tolva_Physics_Solver_Data* m_pxData;
+    uint32_t m_uNextBody;
+};
+
+// A body the island reaches but does not own (a static or externally
+// controlled partner, or a moving body of another island named by a
+// constraint or a ragdoll) takes part as a fixed body: no impulse moves it
+// and nothing is written back, so islands solved in parallel never write one
+// body twice.
+void FindPartnerBody(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_RigidBodyInstance* pxInstance,
+                     const Tolva_Physics_Island* pxIsland)
+{
+    if (pxInstance == nullptr)
+        return;
+    const uint32_t uBefore = pxData->GetNumBodies();
+    Tolva_Physics_Solver_Body* pxBody = pxData->FindSolverBody(pxInstance, true);
+    if (pxBody != nullptr && pxData->GetNumBodies() != uBefore && pxInstance->GetIsland() != pxIsland)
+        pxBody->Initialise(&pxInstance->GetBodyState(), 0.0f, pxInstance->GetElasticity(), pxInstance->GetFriction());
+}
+
+void SolveBlock(Tolva_Physics_Solver_Data* pxData)
+{
+    pxData->WriteHeader();
+    if (!Tolva_Physics_Solver::Platform_SolveAllContacts(pxData))
+        Tolva_Physics_Solver::Reference_SolveAllContacts(pxData);
+}
+
+void AddRagdollBodies(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Ragdoll* pxRagdoll,
+                      Tolva_Physics_Solver_Body* pxFirst)
+{
+    Tolva_Physics_Solver::Neighbours& rxNeighbours = *g_pxNeighbours;
+    const unsigned int uObjects = rxNeighbours.GetNumCollisionObjects(pxRagdoll);
+    for (unsigned int i = 0; i < uObjects; ++i)
+    {
+        Tolva_Physics_Solver_Body* pxBody = pxData->AddBody();
+        if (pxBody == nullptr || pxBody != pxFirst + i)
+            return;
+        pxBody->Initialise(rxNeighbours.GetCollisionObject(pxRagdoll, i));
+    }
+}
+
+void AddRagdollEnvironmentContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Ragdoll* pxRagdoll,
+                                   Tolva_Physics_Solver_Body* pxFirst, bool bCheckSpace)
+{
+    Tolva_Physics_Solver::Neighbours& rxNeighbours = *g_pxNeighbours;
+    const unsigned int uObjects = rxNeighbours.GetNumCollisionObjects(pxRagdoll);
+    for (unsigned int i = 0; i < uObjects; ++i)
+    {
+        Tolva_Physics_Solver::AddEnvironmentContacts(pxData, rxNeighbours.GetCollisionObject(pxRagdoll, i),
+                                                     pxFirst + i);
+        if (bCheckSpace && !Tolva_Physics_Solver::HasSpace(pxData))
+            return;
+    }
+}
+
+void AddRagdollJoints(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Ragdoll* pxRagdoll,
+                      Tolva_Physics_Solver_Body* pxFirst, bool bCheckSpace)
+{
+    Tolva_Physics_Solver::Neighbours& rxNeighbours = *g_pxNeighbours;
+    const int64_t iObjects = rxNeighbours.GetNumCollisionObjects(pxRagdoll);
+    const unsigned int uJoints = rxNeighbours.GetNumJoints(pxRagdoll);
+    for (unsigned int j = 0; j < uJoints; ++j)
+    {
+        int32_t iFirst = Tolva_Physics_Solver::iNO_OBJECT;
+        int32_t iSecond = Tolva_Physics_Solver::iNO_OBJECT;
+        rxNeighbours.GetJointObjects(pxRagdoll, j, iFirst, iSecond);
+        if (iFirst == Tolva_Physics_Solver::iNO_OBJECT || iSecond == Tolva_Physics_Solver::iNO_OBJECT)
+            continue;
+        // A row must only name bodies of this ragdoll.
+        if (iFirst < 0 || iFirst >= iObjects || iSecond < 0 || iSecond >= iObjects)
+            continue;
+        Tolva_Physics_Solver_ConeTwistConstraint* pxRow = pxData->GetNextConeTwistConstraint();
+        if (pxRow == nullptr)
+            return;
+        rxNeighbours.SetupRagdollConeTwist(pxRagdoll, *pxRow, j, pxFirst);
+        pxData->AcceptConeTwistConstraint();
+        if (bCheckSpace && !Tolva_Physics_Solver::HasSpace(pxData))
+            return;
+    }
+}
+
+void AddRagdollConstraints(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Ragdoll* pxRagdoll,
+                           Tolva_Physics_Solver_Body* pxFirst)
+{
+    Tolva_Physics_Solver::Neighbours& rxNeighbours = *g_pxNeighbours;
+    const int64_t iObjects = rxNeighbours.GetNumCollisionObjects(pxRagdoll);
+    const unsigned int uConstraints = rxNeighbours.GetNumRagdollConstraints(pxRagdoll);
+    for (unsigned int c = 0; c < uConstraints; ++c)
+    {
+        const int32_t iObject = rxNeighbours.GetRagdollConstraintObject(pxRagdoll, c);
+        if (iObject < 0 || iObject >= iObjects)
+            continue;
+        Tolva_Physics_Solver_SingleBodyConstraint* pxRow = pxData->GetNextSingleBodyConstraint();
+        if (pxRow == nullptr)
+            return;
+        rxNeighbours.SetupRagdollConstraint(pxRagdoll, c, *pxRow, pxFirst + iObject);
+        pxData->AcceptSingleBodyConstraint();
+    }
+}
+} // namespace
+} // namespace Tolva_Physics_Solver_Local
+
+// --- Solver bodies ---
+
+void Tolva_Physics_Solver_Body::Initialise(Tolva_Physics_BodyState* pxSource, float fInvMass, float fRestitution,
+                                           float fFriction)
+{
+    // A fixed body keeps no inverse inertia either: no contact may turn it.
+    m_xWorldInvInertiaTensor = fInvMass != 0.0f ? pxSource->m_xWorldInvInertiaTensor
+                                                : Tolva_AMatrix3x3(Tolva_AVector3(), Tolva_AVector3(), Tolva_AVector3());
+    m_xLinearVelocity = pxSource->m_xLinearVelocity;
+    m_xAngularVelocity = pxSource->m_xAngularVelocity;
+    m_xCorrectionDisplacement = Tolva_AVector3();
+    m_xCorrectionRotation = Tolva_AVector3();
+    m_fInvMass = fInvMass;
+    m_fRestitution = fRestitution;
+    m_fFriction = fFriction;
+    m_pxSource = pxSource;
+}
+
+void Tolva_Physics_Solver_Body::Initialise(Tolva_Physics_RigidBodyInstance* pxInstance)
+{
+    const bool bFixed = pxInstance->IsStatic() || pxInstance->IsExternallyControlled();
+    Initialise(&pxInstance->GetBodyState(), bFixed ? 0.0f : pxInstance->GetInvMass(), pxInstance->GetElasticity(),
+               pxInstance->GetFriction());
+}
+
+void Tolva_Physics_Solver_Body::Initialise(Tolva_Physics_Ragdoll_CollisionObject* pxObject)
+{
+    Tolva_Physics_Solver::Neighbours& rxNeighbours = Tolva_Physics_Solver::GetNeighbours();
+    Tolva_Physics_BodyState* pxState = rxNeighbours.GetCollisionObjectState(pxObject);
+    if (pxState == nullptr)
+    {
+        // An object without a state keeps its place among its ragdoll's
+        // bodies as an immovable body that writes nothing back.
+        std::memset(static_cast<void*>(this), 0, sizeof(*this));
+        m_fFriction = Tolva_Physics_Solver::fRAGDOLL_FRICTION;
+        return;
+    }
+    Initialise(pxState, rxNeighbours.GetCollisionObjectInvMass(pxObject), Tolva_Physics_Solver::fRAGDOLL_RESTITUTION,
+               Tolva_Physics_Solver::fRAGDOLL_FRICTION);
+}
+
+void Tolva_Physics_Solver_Body::WriteBack()
+{
+    if (m_fInvMass == 0.0f)
+        return;
+    m_pxSource->m_xLinearVelocity = m_xLinearVelocity;
+    m_pxSource->m_xAngularVelocity = m_xAngularVelocity;
+    m_pxSource->Integrate(m_xCorrectionDisplacement, m_xCorrectionRotation);
+}
+
+// --- Contact set-up ---
+
+void Tolva_Physics_Solver::CalculateFrictionDirections(const Tolva_AVector3& rxNormal, const Tolva_AVector3& rxVelocity,
+                                                       float fThreshold, Tolva_AVector3& rxT1, Tolva_AVector3& rxT2)
+{
+    Tolva_AVector3 xTangent = rxVelocity - rxNormal * rxVelocity.Dot(rxNormal);
+    const float fLength = xTangent.Magnitude();
+    if (fLength > fThreshold)
+        rxT1 = xTangent / fLength;
+    else if (std::fabs(rxNormal.z) < Tolva_Physics_Solver_Local::fFALLBACK_AXIS_EPSILON &&
+             std::fabs(rxNormal.x) < Tolva_Physics_Solver_Local::fFALLBACK_AXIS_EPSILON)
+        rxT1 = Tolva_AVector3(-rxNormal.y, rxNormal.x, 0.0f).GetNormalised();
+    else
+        rxT1 = Tolva_AVector3(rxNormal.z, 0.0f, -rxNormal.x).GetNormalised();
+    rxT2 = rxT1.Cross(rxNormal);
+}
+
+Tolva_Physics_Solver_PairingContact* Tolva_Physics_Solver_Data::AddPairingContact(
+    Tolva_Physics_Solver_Body* pxA, const Tolva_AVector3& rxRA, Tolva_Physics_Solver_Body* pxB,
+    const Tolva_AVector3& rxRB, const Tolva_AVector3& rxNormal, float fDepth)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    if (pxA == nullptr || pxB == nullptr || m_uNumSingleBodyContacts + m_uNumConeTwistConstraints +
+                                                    m_uNumSingleBodyConstraints !=
+                                                0 ||
+        !Fits(uPAIRING_CONTACT_SIZE))
+        return nullptr;
+    Tolva_Physics_Solver_PairingContact& rxContact = GetPairingContacts()[m_uNumPairingContacts++];
+    rxContact.m_pxBodyA = pxA;
+    rxContact.m_pxBodyB = pxB;
+    rxContact.m_xRA = rxRA;
+    rxContact.m_xRB = rxRB;
+    rxContact.m_xNormal = rxNormal;
+
+    const Tolva_AVector3 xVelocity = PointVelocity(*pxA, rxRA) - PointVelocity(*pxB, rxRB);
+    const float fNormalVelocity = xVelocity.Dot(rxNormal);
+    SetBiasAndBounce(fDepth, -fNormalVelocity * pxA->m_fRestitution * pxB->m_fRestitution,
+                     rxContact.m_fPenetrationBias, rxContact.m_fBounceVelocity);
+    Tolva_Physics_Solver::CalculateFrictionDirections(rxNormal, xVelocity, fPAIR_TANGENT_THRESHOLD, rxContact.m_xT1,
+                                                      rxContact.m_xT2);
+
+    const float fMasses = pxA->m_fInvMass + pxB->m_fInvMass;
+    const Tolva_AVector3* apxDirections[3] = {&rxContact.m_xNormal, &rxContact.m_xT1, &rxContact.m_xT2};
+    Tolva_AVector3* apxAngularA[3] = {&rxContact.m_xAngularA_N, &rxContact.m_xAngularA_T1, &rxContact.m_xAngularA_T2};
+    Tolva_AVector3* apxAngularB[3] = {&rxContact.m_xAngularB_N, &rxContact.m_xAngularB_T1, &rxContact.m_xAngularB_T2};
+    float* apfMass[3] = {&rxContact.m_fNormalEffectiveMass, &rxContact.m_fT1EffectiveMass,
+                         &rxContact.m_fT2EffectiveMass};
+    for (int i = 0; i < 3; ++i)
+    {
+        const Tolva_AVector3& rxDirection = *apxDirections[i];
+        *apxAngularA[i] = Apply(pxA->m_xWorldInvInertiaTensor, rxRA.Cross(rxDirection));
+        *apxAngularB[i] = Apply(pxB->m_xWorldInvInertiaTensor, rxRB.Cross(rxDirection));
+        *apfMass[i] = EffectiveMass(fMasses + rxDirection.Dot(apxAngularA[i]->Cross(rxRA) +
+                                                              apxAngularB[i]->Cross(rxRB)));
+    }
+    rxContact.m_fAccumulatedNormalImpulse = 0.0f;
+    rxContact.m_fAccumulatedCorrectionImpulse = 0.0f;
+    rxContact.m_fAccumulatedT1Impulse = 0.0f;
+    rxContact.m_fAccumulatedT2Impulse = 0.0f;
+    return &rxContact;
+}
+
+void Tolva_Physics_Solver::AddContact(Tolva_Physics_Solver_SingleBodyContact& rxContact,
+                                      Tolva_Physics_Solver_Body* pxBody, const Tolva_AVector3& rxR,
+                                      const Tolva_AVector3& rxNormal, float fDepth)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    rxContact.m_pxBody = pxBody;
+    rxContact.m_xR = rxR;
+    rxContact.m_xNormal = rxNormal;
+    const Tolva_AVector3 xVelocity = PointVelocity(*pxBody, rxR);
+    const float fNormalVelocity = xVelocity.Dot(rxNormal);
+    SetBiasAndBounce(fDepth, -fNormalVelocity * pxBody->m_fRestitution, rxContact.m_fPenetrationBias,
+                     rxContact.m_fBounceVelocity);
+    CalculateFrictionDirections(rxNormal, xVelocity, 0.0f, rxContact.m_xT1, rxContact.m_xT2);
+
+    const Tolva_AVector3* apxDirections[3] = {&rxContact.m_xNormal, &rxContact.m_xT1, &rxContact.m_xT2};
+    Tolva_AVector3* apxAngular[3] = {&rxContact.m_xAngular_N, &rxContact.m_xAngular_T1, &rxContact.m_xAngular_T2};
+    float* apfMass[3] = {&rxContact.m_fNormalEffectiveMass, &rxContact.m_fT1EffectiveMass,
+                         &rxContact.m_fT2EffectiveMass};
+    for (int i = 0; i < 3; ++i)
+    {
+        const Tolva_AVector3& rxDirection = *apxDirections[i];
+        *apxAngular[i] = Apply(pxBody->m_xWorldInvInertiaTensor, rxR.Cross(rxDirection));
+        *apfMass[i] = EffectiveMass(pxBody->m_fInvMass + rxDirection.Dot(apxAngular[i]->Cross(rxR)));
+    }
+    rxContact.m_fAccumulatedNormalImpulse = 0.0f;
+    rxContact.m_fAccumulatedCorrectionImpulse = 0.0f;
+    rxContact.m_fAccumulatedT1Impulse = 0.0f;
+    rxContact.m_fAccumulatedT2Impulse = 0.0f;
+    rxContact.m_ucFlags = 0;   // not clamped
+}
+
+void Tolva_Physics_Solver::AddEnvironmentContacts(Tolva_Physics_Solver_Data* pxData,
+                                                  Tolva_Physics_RigidBodyInstance* pxInstance,
+                                                  Tolva_Physics_Solver_Body* pxBody,
+                                                  const Tolva_Physics_ContactCluster* pxCluster)
+{
+    if (pxData == nullptr || pxInstance == nullptr || pxBody == nullptr || pxCluster == nullptr)
+        return;
+    constexpr uint32_t uVEHICLE = Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR |
+                                  Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR_MOVES_AS_VEHICLE;
+    const Tolva_AVector3& rxPosition = pxInstance->GetCentreOfMass();
+    Tolva_AVector3 xReference = rxPosition;
+    if ((pxInstance->GetFlags() & uVEHICLE) == uVEHICLE)
+    {
+        pxInstance->CalculateRenderingPosition();
+        xReference = pxInstance->GetPosition();
+    }
+    const float fDepth = pxCluster->fDeepest - pxCluster->normal.Dot(rxPosition);
+    const uint32_t uCount = std::min(pxCluster->uContactCount, Tolva_Physics_ContactCluster::kuMaxContacts);
+    for (uint32_t i = 0; i < uCount; ++i)
+    {
+        Tolva_Physics_Solver_SingleBodyContact* pxContact = pxData->AddSingleBodyContact();
+        if (pxContact == nullptr)
+            return;
+        AddContact(*pxContact, pxBody, pxCluster->axContactPositions[i] - xReference, pxCluster->normal, fDepth);
+        if (!HasSpace(pxData))
+            return;
+    }
+}
+
+void Tolva_Physics_Solver::AddEnvironmentContacts(Tolva_Physics_Solver_Data* pxData,
+                                                  Tolva_Physics_Ragdoll_CollisionObject* pxObject,
+                                                  Tolva_Physics_Solver_Body* pxBody)
+{
+    if (pxData == nullptr || pxObject == nullptr || pxBody == nullptr)
+        return;
+    Neighbours& rxNeighbours = *Tolva_Physics_Solver_Local::g_pxNeighbours;
+    const Tolva_Physics_BodyState* pxState = rxNeighbours.GetCollisionObjectState(pxObject);
+    if (pxState == nullptr)
+        return;
+    const Tolva_AVector3& rxPosition = pxState->m_xCentreOfMass;
+    for (const Tolva_Physics_ContactCluster* pxCluster = rxNeighbours.GetCollisionObjectClusters(pxObject);
+         pxCluster != nullptr; pxCluster = pxCluster->pxNext)
+    {
+        const float fDepth = pxCluster->fDeepest - pxCluster->normal.Dot(rxPosition);
+        const uint32_t uCount = std::min(pxCluster->uContactCount, Tolva_Physics_ContactCluster::kuMaxContacts);
+        for (uint32_t i = 0; i < uCount; ++i)
+        {
+            Tolva_Physics_Solver_SingleBodyContact* pxContact = pxData->AddSingleBodyContact();
+            if (pxContact == nullptr)
+                return;
+            AddContact(*pxContact, pxBody, pxCluster->axContactPositions[i] - rxPosition, pxCluster->normal, fDepth);
+            pxContact->m_ucFlags |= Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED;
+        }
+    }
+}
+
+bool Tolva_Physics_Solver::HasSpace(const Tolva_Physics_Solver_Data* pxData)
+{
+    return pxData->CalculateBytesUsed() <= ((Platform_GetSolverBufferSize() * 3u) >> 2);
+}
+
+// --- Contact solves ---
+
+namespace Tolva_Physics_Solver_Local
+{
+namespace
+{
+inline void ApplyPair(Tolva_Physics_Solver_Body& rxA, Tolva_Physics_Solver_Body& rxB, const Tolva_AVector3& rxDirection,
+                      const Tolva_AVector3& rxAngularA, const Tolva_AVector3& rxAngularB, float fImpulse)
+{
+    rxA.m_xLinearVelocity += rxDirection * (fImpulse * rxA.m_fInvMass);
+    rxA.m_xAngularVelocity += rxAngularA * fImpulse;
+    rxB.m_xLinearVelocity -= rxDirection * (fImpulse * rxB.m_fInvMass);
+    rxB.m_xAngularVelocity -= rxAngularB * fImpulse;
+}
+
+inline void ApplySingle(Tolva_Physics_Solver_Body& rxBody, const Tolva_AVector3& rxDirection,
+                        const Tolva_AVector3& rxAngular, float fImpulse)
+{
+    rxBody.m_xLinearVelocity += rxDirection * (fImpulse * rxBody.m_fInvMass);
+    rxBody.m_xAngularVelocity += rxAngular * fImpulse;
+}
+
+#if defined(__SSE__)
+// The contact solves run once per contact and iteration: on four lanes, each
+// body's velocities read once and written once per contact. The fourth lane
+// carries nothing. Results match the plain forms below to rounding.
+inline __m128 Load(const Tolva_AVector3& rxVector) { return _mm_load_ps(&rxVector.x); }
+inline void Store(Tolva_AVector3& rxVector, __m128 v) { _mm_store_ps(&rxVector.x, v); }
+inline __m128 Cross(__m128 a, __m128 b)
+{
+    const __m128 aYZX = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 bYZX = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 c = _mm_sub_ps(_mm_mul_ps(a, bYZX), _mm_mul_ps(aYZX, b));
+    return _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 2, 1));
+}
+// Sum of the three lanes.
+inline float Sum(__m128 v)
+{
+    const __m128 xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(v, v)));
+}
+inline float Dot(__m128 a, __m128 b) { return Sum(_mm_mul_ps(a, b)); }
+inline __m128 Scale(__m128 v, float f) { return _mm_mul_ps(v, _mm_set1_ps(f)); }
+
+// The three rows of a contact in turn, written so that the chain from one
+// contact's velocities to the next stays short: a point's velocity along a
+// direction d is d . v + omega . (r x d), whose cross products do not depend
+// on the velocities, and the relative velocity along a later row after an
+// earlier row's impulse is the one before plus the impulse times the two
+// rows' coupling (the later direction through the earlier row's response).
+// The bodies take the three impulses at the end.
+struct PairJacobian
+{
+    __m128 xDirection, xAngularA, xAngularB;   // d, rA x d, rB x d
+};
+
+inline float RelativeVelocity(const PairJacobian& rxRow, __m128 xLinear, __m128 wA, __m128 wB)
+{
+    return Sum(_mm_sub_ps(_mm_add_ps(_mm_mul_ps(xLinear, rxRow.xDirection), _mm_mul_ps(wA, rxRow.xAngularA)),
+                          _mm_mul_ps(wB, rxRow.xAngularB)));
+}
+
+// Change of the later row's relative velocity per unit impulse of the
+// earlier row, whose angular responses are given.
+inline float Coupling(const PairJacobian& rxLater, const PairJacobian& rxEarlier, float fMasses,
+                      const Tolva_AVector3& rxResponseA, const Tolva_AVector3& rxResponseB)
+{
+    return fMasses * Dot(rxLater.xDirection, rxEarlier.xDirection) + Dot(rxLater.xAngularA, Load(rxResponseA)) +
+           Dot(rxLater.xAngularB, Load(rxResponseB));
+}
+
+inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
+{
+    Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
+    Tolva_Physics_Solver_Body& rxB = *rxContact.m_pxBodyB;
+    const __m128 rA = Load(rxContact.m_xRA);
+    const __m128 rB = Load(rxContact.m_xRB);
+    const __m128 xNormal = Load(rxContact.m_xNormal);
+    const __m128 xT1 = Load(rxContact.m_xT1);
+    const __m128 xT2 = Load(rxContact.m_xT2);
+    const PairJacobian xN{xNormal, Cross(rA, xNormal), Cross(rB, xNormal)};
+    const PairJacobian xJ1{xT1, Cross(rA, xT1), Cross(rB, xT1)};
+    const PairJacobian xJ2{xT2, Cross(rA, xT2), Cross(rB, xT2)};
+    const float mA = rxA.m_fInvMass;
+    const float mB = rxB.m_fInvMass;
+    const float fMasses = mA + mB;
+    // Everything that does not wait for the bodies' velocities first.
+    const float fCouplingN1 = Coupling(xJ1, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
+    const float fCouplingN2 = Coupling(xJ2, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
+    const float fCoupling12 = Coupling(xJ2, xJ1, fMasses, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1);
+    const float fMassN = rxContact.m_fNormalEffectiveMass;
+    const float fMassT1 = rxContact.m_fT1EffectiveMass;
+    const float fMassT2 = rxContact.m_fT2EffectiveMass;
+    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
+    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+    const float fTargetN = fOld + fMassN * (rxContact.m_fBounceVelocity + fBias);
+    const float fFrictions = rxA.m_fFriction * rxB.m_fFriction;
+
+    const __m128 vA = Load(rxA.m_xLinearVelocity);
+    const __m128 wA = Load(rxA.m_xAngularVelocity);
+    const __m128 vB = Load(rxB.m_xLinearVelocity);
+    const __m128 wB = Load(rxB.m_xAngularVelocity);
+    const __m128 xLinear = _mm_sub_ps(vA, vB);
+    const float fVelocityN = RelativeVelocity(xN, xLinear, wA, wB);
+    const float fVelocityT1 = RelativeVelocity(xJ1, xLinear, wA, wB);
+    const float fVelocityT2 = RelativeVelocity(xJ2, xLinear, wA, wB);
+
+    const float fNew = std::max(0.0f, fTargetN - fMassN * fVelocityN);
+    rxContact.m_fAccumulatedNormalImpulse = fNew;
+    const float fDeltaN = fNew - fOld;
+    float fDeltaT1 = 0.0f;
+    float fDeltaT2 = 0.0f;
+    if (fNew > 0.0f)
+    {
+        const float fLimit = fNew * fFrictions;
+        const float fNewT1 = std::clamp(fOldT1 - fMassT1 * (fVelocityT1 + fDeltaN * fCouplingN1), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT1Impulse = fNewT1;
+        fDeltaT1 = fNewT1 - fOldT1;
+        const float fNewT2 = std::clamp(
+            fOldT2 - fMassT2 * (fVelocityT2 + fDeltaN * fCouplingN2 + fDeltaT1 * fCoupling12), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT2Impulse = fNewT2;
+        fDeltaT2 = fNewT2 - fOldT2;
+    }
+    const __m128 xImpulse =
+        _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
+    const __m128 xAngularA = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularA_N), fDeltaN),
+                                                   Scale(Load(rxContact.m_xAngularA_T1), fDeltaT1)),
+                                        Scale(Load(rxContact.m_xAngularA_T2), fDeltaT2));
+    const __m128 xAngularB = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularB_N), fDeltaN),
+                                                   Scale(Load(rxContact.m_xAngularB_T1), fDeltaT1)),
+                                        Scale(Load(rxContact.m_xAngularB_T2), fDeltaT2));
+    Store(rxA.m_xLinearVelocity, _mm_add_ps(vA, Scale(xImpulse, mA)));
+    Store(rxA.m_xAngularVelocity, _mm_add_ps(wA, xAngularA));
+    Store(rxB.m_xLinearVelocity, _mm_sub_ps(vB, Scale(xImpulse, mB)));
+    Store(rxB.m_xAngularVelocity, _mm_sub_ps(wB, xAngularB));
+}
+
+struct SingleJacobian
+{
+    __m128 xDirection, xAngular;   // d, r x d
+};
+
+inline float Velocity(const SingleJacobian& rxRow, __m128 v, __m128 w)
+{
+    return Sum(_mm_add_ps(_mm_mul_ps(v, rxRow.xDirection), _mm_mul_ps(w, rxRow.xAngular)));
+}
+
+inline float Coupling(const SingleJacobian& rxLater, const SingleJacobian& rxEarlier, float fMass,
+                      const Tolva_AVector3& rxResponse)
+{
+    return fMass * Dot(rxLater.xDirection, rxEarlier.xDirection) + Dot(rxLater.xAngular, Load(rxResponse));
+}
+
+inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float fBias)
+{
+    Tolva_Physics_Solver_Body& rxBody = *rxContact.m_pxBody;
+    const __m128 r = Load(rxContact.m_xR);
+    const __m128 xNormal = Load(rxContact.m_xNormal);
+    const __m128 xT1 = Load(rxContact.m_xT1);
+    const __m128 xT2 = Load(rxContact.m_xT2);
+    const SingleJacobian xN{xNormal, Cross(r, xNormal)};
+    const SingleJacobian xJ1{xT1, Cross(r, xT1)};
+    const SingleJacobian xJ2{xT2, Cross(r, xT2)};
+    const float m = rxBody.m_fInvMass;
+    const float fCouplingN1 = Coupling(xJ1, xN, m, rxContact.m_xAngular_N);
+    const float fCouplingN2 = Coupling(xJ2, xN, m, rxContact.m_xAngular_N);
+    const float fCoupling12 = Coupling(xJ2, xJ1, m, rxContact.m_xAngular_T1);
+    const float fMassN = rxContact.m_fNormalEffectiveMass;
+    const float fMassT1 = rxContact.m_fT1EffectiveMass;
+    const float fMassT2 = rxContact.m_fT2EffectiveMass;
+    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
+    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+    const float fTargetN = fOld + fMassN * (rxContact.m_fBounceVelocity + fBias);
+
+    const __m128 v = Load(rxBody.m_xLinearVelocity);
+    const __m128 w = Load(rxBody.m_xAngularVelocity);
+    const float fVelocityN = Velocity(xN, v, w);
+    const float fVelocityT1 = Velocity(xJ1, v, w);
+    const float fVelocityT2 = Velocity(xJ2, v, w);
+
+    const float fNew = std::max(0.0f, fTargetN - fMassN * fVelocityN);
+    rxContact.m_fAccumulatedNormalImpulse = fNew;
+    const float fDeltaN = fNew - fOld;
+    float fDeltaT1 = 0.0f;
+    float fDeltaT2 = 0.0f;
+    if (fNew > 0.0f)
+    {
+        const float fLimit = fNew * rxBody.m_fFriction;
+        const float fNewT1 = std::clamp(fOldT1 - fMassT1 * (fVelocityT1 + fDeltaN * fCouplingN1), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT1Impulse = fNewT1;
+        fDeltaT1 = fNewT1 - fOldT1;
+        const float fNewT2 = std::clamp(
+            fOldT2 - fMassT2 * (fVelocityT2 + fDeltaN * fCouplingN2 + fDeltaT1 * fCoupling12), -fLimit, fLimit);
+        rxContact.m_fAccumulatedT2Impulse = fNewT2;
+        fDeltaT2 = fNewT2 - fOldT2;
+    }
+    const __m128 xImpulse =
+        _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
+    const __m128 xAngular = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngular_N), fDeltaN),
+                                                  Scale(Load(rxContact.m_xAngular_T1), fDeltaT1)),
+                                       Scale(Load(rxContact.m_xAngular_T2), fDeltaT2));
+    Store(rxBody.m_xLinearVelocity, _mm_add_ps(v, Scale(xImpulse, m)));
+    Store(rxBody.m_xAngularVelocity, _mm_add_ps(w, xAngular));
+}
+#else
+inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
+{
+    Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
+    Tolva_Physics_Solver_Body& rxB = *rxContact.m_pxBodyB;
+    Tolva_AVector3 xVelocity = PointVelocity(rxA, rxContact.m_xRA) - PointVelocity(rxB, rxContact.m_xRB);
+    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
+    const float fNew = std::max(0.0f, fOld + rxContact.m_fNormalEffectiveMass *
+                                                 (rxContact.m_fBounceVelocity - xVelocity.Dot(rxContact.m_xNormal) + fBias));
+    rxContact.m_fAccumulatedNormalImpulse = fNew;
+    ApplyPair(rxA, rxB, rxContact.m_xNormal, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N, fNew - fOld);
+    if (!(fNew > 0.0f))
+        return;
+    const float fLimit = fNew * rxA.m_fFriction * rxB.m_fFriction;
+    xVelocity = PointVelocity(rxA, rxContact.m_xRA) - PointVelocity(rxB, rxContact.m_xRB);
+    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+    const float fNewT1 = std::clamp(fOldT1 - rxContact.m_fT1EffectiveMass * xVelocity.Dot(rxContact.m_xT1), -fLimit, fLimit);
+    rxContact.m_fAccumulatedT1Impulse = fNewT1;
+    ApplyPair(rxA, rxB, rxContact.m_xT1, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1, fNewT1 - fOldT1);
+    xVelocity = PointVelocity(rxA, rxContact.m_xRA) - PointVelocity(rxB, rxContact.m_xRB);
+    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+    const float fNewT2 = std::clamp(fOldT2 - rxContact.m_fT2EffectiveMass * xVelocity.Dot(rxContact.m_xT2), -fLimit, fLimit);
+    rxContact.m_fAccumulatedT2Impulse = fNewT2;
+    ApplyPair(rxA, rxB, rxContact.m_xT2, rxContact.m_xAngularA_T2, rxContact.m_xAngularB_T2, fNewT2 - fOldT2);
+}
+
+inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float fBias)
+{
+    Tolva_Physics_Solver_Body& rxBody = *rxContact.m_pxBody;
+    Tolva_AVector3 xVelocity = PointVelocity(rxBody, rxContact.m_xR);
+    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
+    const float fNew = std::max(0.0f, fOld + rxContact.m_fNormalEffectiveMass *
+                                                 (rxContact.m_fBounceVelocity - xVelocity.Dot(rxContact.m_xNormal) + fBias));
+    rxContact.m_fAccumulatedNormalImpulse = fNew;
+    ApplySingle(rxBody, rxContact.m_xNormal, rxContact.m_xAngular_N, fNew - fOld);
+    if (!(fNew > 0.0f))
+        return;
+    const float fLimit = fNew * rxBody.m_fFriction;
+    xVelocity = PointVelocity(rxBody, rxContact.m_xR);
+    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+    const float fNewT1 = std::clamp(fOldT1 - rxContact.m_fT1EffectiveMass * xVelocity.Dot(rxContact.m_xT1), -fLimit, fLimit);
+    rxContact.m_fAccumulatedT1Impulse = fNewT1;
+    ApplySingle(rxBody, rxContact.m_xT1, rxContact.m_xAngular_T1, fNewT1 - fOldT1);
+    xVelocity = PointVelocity(rxBody, rxContact.m_xR);
+    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+    const float fNewT2 = std::clamp(fOldT2 - rxContact.m_fT2EffectiveMass * xVelocity.Dot(rxContact.m_xT2), -fLimit, fLimit);
+    rxContact.m_fAccumulatedT2Impulse = fNewT2;
+    ApplySingle(rxBody, rxContact.m_xT2, rxContact.m_xAngular_T2, fNewT2 - fOldT2);
+}
+#endif
+} // namespace
+} // namespace Tolva_Physics_Solver_Local
+
+void Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(Tolva_Physics_Solver_PairingContact& rxContact)
+{
+    const float fBias = rxContact.m_fPenetrationBias < Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD
+                            ? rxContact.m_fPenetrationBias
+                            : 0.0f;
+    Tolva_Physics_Solver_Local::SolvePair(rxContact, fBias);
+}
+
+void Tolva_Physics_Solver_PairingContact::Solve_Position(Tolva_Physics_Solver_PairingContact& rxContact)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
+    Tolva_Physics_Solver_Body& rxB = *rxContact.m_pxBodyB;
+    const Tolva_AVector3 xCorrection = PointCorrection(rxA, rxContact.m_xRA) - PointCorrection(rxB, rxContact.m_xRB);
+    const float fTarget = std::max(rxContact.m_fPenetrationBias, rxContact.m_fBounceVelocity);
+    const float fOld = rxContact.m_fAccumulatedCorrectionImpulse;
+    const float fNew =
+        std::max(0.0f, fOld + rxContact.m_fNormalEffectiveMass * (fTarget - xCorrection.Dot(rxContact.m_xNormal)));
+    rxContact.m_fAccumulatedCorrectionImpulse = fNew;
+    const float fDelta = fNew - fOld;
+    rxA.m_xCorrectionDisplacement += rxContact.m_xNormal * (fDelta * rxA.m_fInvMass);
+    rxA.m_xCorrectionRotation += rxContact.m_xAngularA_N * fDelta;
+    rxB.m_xCorrectionDisplacement -= rxContact.m_xNormal * (fDelta * rxB.m_fInvMass);
+    rxB.m_xCorrectionRotation -= rxContact.m_xAngularB_N * fDelta;
+}
+
+void Tolva_Physics_Solver_SingleBodyContact::Solve_Clamped(Tolva_Physics_Solver_SingleBodyContact& rxContact)
+{
+    Tolva_Physics_Solver_Local::SolveSingle(rxContact,
+                                            std::min(rxContact.m_fPenetrationBias, Tolva_Physics_Solver::fCLAMPED_BIAS_CAP));
+}
+
+void Tolva_Physics_Solver_SingleBodyContact::Solve_LowPenetration(Tolva_Physics_Solver_SingleBodyContact& rxContact)
+{
+    const float fBias = rxContact.m_fPenetrationBias < Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD
+                            ? rxContact.m_fPenetrationBias
+                            : 0.0f;
+    Tolva_Physics_Solver_Local::SolveSingle(rxContact, fBias);
+}
+
+void Tolva_Physics_Solver_SingleBodyContact::Solve_Position(Tolva_Physics_Solver_SingleBodyContact& rxContact)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    Tolva_Physics_Solver_Body& rxBody = *rxContact.m_pxBody;
+    const Tolva_AVector3 xCorrection = PointCorrection(rxBody, rxContact.m_xR);
+    const float fTarget = std::max(rxContact.m_fPenetrationBias, rxContact.m_fBounceVelocity);
+    const float fOld = rxContact.m_fAccumulatedCorrectionImpulse;
+    const float fNew =
+        std::max(0.0f, fOld + rxContact.m_fNormalEffectiveMass * (fTarget - xCorrection.Dot(rxContact.m_xNormal)));
+    rxContact.m_fAccumulatedCorrectionImpulse = fNew;
+    const float fDelta = fNew - fOld;
+    rxBody.m_xCorrectionDisplacement += rxContact.m_xNormal * (fDelta * rxBody.m_fInvMass);
+    rxBody.m_xCorrectionRotation += rxContact.m_xAngular_N * fDelta;
+}
+
+// --- Joint rows ---
+
+void Tolva_Physics_Solver_ConeTwistConstraint::CalculateJacobians()
+{
+    using namespace Tolva_Physics_Solver_Local;
+    const float fMasses = m_pxBodyA->m_fInvMass + m_pxBodyB->m_fInvMass;
+    Tolva_AVector3 axColumns[3];
+    for (unsigned int k = 0; k < 3; ++k)
+    {
+        const Tolva_AVector3 xAxis = Axis(k);
+        m_axAngularA[k] = Apply(m_pxBodyA->m_xWorldInvInertiaTensor, m_xRA.Cross(xAxis));
+        m_axAngularB[k] = Apply(m_pxBodyB->m_xWorldInvInertiaTensor, m_xRB.Cross(xAxis));
+        // Column k of (mA + mB) E - [rA]x IA [rA]x - [rB]x IB [rB]x.
+        axColumns[k] = xAxis * fMasses - m_xRA.Cross(m_axAngularA[k]) - m_xRB.Cross(m_axAngularB[k]);
+    }
+    m_xInvPointMass = InvertSymmetric(axColumns[0], axColumns[1], axColumns[2]);
+}
+
+void Tolva_Physics_Solver_ConeTwistConstraint::Solve(Tolva_Physics_Solver_ConeTwistConstraint& rxRow)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    Tolva_Physics_Solver_Body& rxA = *rxRow.m_pxBodyA;
+    Tolva_Physics_Solver_Body& rxB = *rxRow.m_pxBodyB;
+    const Tolva_AVector3 xVelocity = PointVelocity(rxA, rxRow.m_xRA) - PointVelocity(rxB, rxRow.m_xRB);
+    const Tolva_AVector3 xC =
+        rxRow.m_xLinearError * s_fLinearPositionCoefficient - xVelocity * s_fLinearVelocityCoefficient;
+    const Tolva_AVector3 xLambda = rxRow.m_xInvPointMass.TransformByTranspose(xC);
+    rxA.m_xAngularVelocity += rxRow.m_axAngularA[0] * xLambda.x + rxRow.m_axAngularA[1] * xLambda.y +
+                              rxRow.m_axAngularA[2] * xLambda.z;
+    rxB.m_xAngularVelocity -= rxRow.m_axAngularB[0] * xLambda.x + rxRow.m_axAngularB[1] * xLambda.y +
+                              rxRow.m_axAngularB[2] * xLambda.z;
+    for (unsigned int k = 0; k < 3; ++k)
+    {
+        if ((rxRow.m_ucFlags & (1u << k)) == 0)
+            continue;
+        Tolva_Physics_Solver_AngularRow& rxAngular = rxRow.m_axAngularRows[k];
+        const Tolva_AVector3& rxAxis = rxRow.m_axAxes[k];
+        const float fOld = rxAngular.m_fAccumulatedImpulse;
+        const float fNew = std::max(
+            0.0f, fOld + rxAngular.m_fEffectiveMass *
+                             (s_fAngularPositionCoefficient * rxAngular.m_fError -
+                              s_fAngularVelocityCoefficient * rxAxis.Dot(rxA.m_xAngularVelocity - rxB.m_xAngularVelocity)));
+        rxAngular.m_fAccumulatedImpulse = fNew;
+        const Tolva_AVector3 xImpulse = rxAxis * (fNew - fOld);
+        rxA.m_xAngularVelocity += Apply(rxA.m_xWorldInvInertiaTensor, xImpulse);
+        rxB.m_xAngularVelocity -= Apply(rxB.m_xWorldInvInertiaTensor, xImpulse);
+    }
+    rxA.m_xLinearVelocity += xLambda * rxA.m_fInvMass;
+    rxB.m_xLinearVelocity -= xLambda * rxB.m_fInvMass;
+}
+
+void Tolva_Physics_Solver_SingleBodyConstraint::CalculateJacobians()
+{
+    using namespace Tolva_Physics_Solver_Local;
+    Tolva_AVector3 axColumns[3];
+    for (unsigned int k = 0; k < 3; ++k)
+    {
+        const Tolva_AVector3 xAxis = Axis(k);
+        m_axAngular[k] = Apply(m_pxBody->m_xWorldInvInertiaTensor, m_xR.Cross(xAxis));
+        axColumns[k] = xAxis * m_pxBody->m_fInvMass - m_xR.Cross(m_axAngular[k]);
+    }
+    m_xInvPointMass = InvertSymmetric(axColumns[0], axColumns[1], axColumns[2]);
+}
+
+void Tolva_Physics_Solver_SingleBodyConstraint::Solve(Tolva_Physics_Solver_SingleBodyConstraint& rxRow)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    Tolva_Physics_Solver_Body& rxBody = *rxRow.m_pxBody;
+    for (unsigned int k = 0; k < 3; ++k)
+    {
+        if ((rxRow.m_ucFlags & (1u << k)) == 0)
+            continue;
+        Tolva_Physics_Solver_AngularRow& rxAngular = rxRow.m_axAngularRows[k];
+        const Tolva_AVector3& rxAxis = rxRow.m_axAxes[k];
+        const float fOld = rxAngular.m_fAccumulatedImpulse;
+        float fNew = fOld + rxAngular.m_fEffectiveMass * (s_fAngularPositionCoefficient * rxAngular.m_fError -
+                                                          s_fAngularVelocityCoefficient * rxAxis.Dot(rxBody.m_xAngularVelocity));
+        const bool bTwoSided = k == SOLVER_AXIS_TWIST && (rxRow.m_ucFlags & ucFLAG_TWIST_TWO_SIDED) != 0;
+        if (!bTwoSided)
+            fNew = std::max(0.0f, fNew);
+        rxAngular.m_fAccumulatedImpulse = fNew;
+        rxBody.m_xAngularVelocity += Apply(rxBody.m_xWorldInvInertiaTensor, rxAxis * (fNew - fOld));
+    }
+    const Tolva_AVector3 xC = rxRow.m_xLinearError * s_fLinearPositionCoefficient +
+                              PointVelocity(rxBody, rxRow.m_xR) * s_fLinearVelocityCoefficient;
+    const Tolva_AVector3 xLambda = rxRow.m_xInvPointMass.TransformByTranspose(xC);
+    rxBody.m_xLinearVelocity -= xLambda * rxBody.m_fInvMass;
+    rxBody.m_xAngularVelocity -= rxRow.m_axAngular[0] * xLambda.x + rxRow.m_axAngular[1] * xLambda.y +
+                                 rxRow.m_axAngular[2] * xLambda.z;
+}
+
+// --- The solve ---
+
+void Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_Data* pxData)
+{
+    const uint32_t uPairs = pxData->GetNumPairingContacts();
+    const uint32_t uSingles = pxData->GetNumSingleBodyContacts();
+    const uint32_t uConeTwists = pxData->GetNumConeTwistConstraints();
+    const uint32_t uSingleRows = pxData->GetNumSingleBodyConstraints();
+    if (uPairs + uSingles + uConeTwists + uSingleRows == 0)
+        return;
+    Tolva_Physics_Solver_PairingContact* pxPairs = pxData->GetPairingContacts();
+    Tolva_Physics_Solver_SingleBodyContact* pxSingles = pxData->GetSingleBodyContacts();
+    Tolva_Physics_Solver_ConeTwistConstraint* pxConeTwists = pxData->GetConeTwistConstraints();
+    Tolva_Physics_Solver_SingleBodyConstraint* pxSingleRows = pxData->GetSingleBodyConstraints();
+
+    for (uint32_t i = 0; i < uConeTwists; ++i)
+        pxConeTwists[i].CalculateJacobians();
+    for (uint32_t i = 0; i < uSingleRows; ++i)
+        pxSingleRows[i].CalculateJacobians();
+
+    for (unsigned int uIteration = 0; uIteration < uITERATIONS; ++uIteration)
+    {
+        for (uint32_t i = 0; i < uConeTwists; ++i)
+            Tolva_Physics_Solver_ConeTwistConstraint::Solve(pxConeTwists[i]);
+        for (uint32_t i = 0; i < uSingleRows; ++i)
+            Tolva_Physics_Solver_SingleBodyConstraint::Solve(pxSingleRows[i]);
+        for (uint32_t i = 0; i < uPairs; ++i)
+            Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(pxPairs[i]);
+        for (uint32_t i = 0; i < uSingles; ++i)
+        {
+            if (pxSingles[i].m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED)
+                Tolva_Physics_Solver_SingleBodyContact::Solve_Clamped(pxSingles[i]);
+            else
+                Tolva_Physics_Solver_SingleBodyContact::Solve_LowPenetration(pxSingles[i]);
+        }
+        for (uint32_t i = 0; i < uPairs; ++i)
+            if (pxPairs[i].m_fPenetrationBias >= fLOW_PENETRATION_THRESHOLD)
+                Tolva_Physics_Solver_PairingContact::Solve_Position(pxPairs[i]);
+        for (uint32_t i = 0; i < uSingles; ++i)
+            if ((pxSingles[i].m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED) == 0 &&
+                pxSingles[i].m_fPenetrationBias >= fLOW_PENETRATION_THRESHOLD)
+                Tolva_Physics_Solver_SingleBodyContact::Solve_Position(pxSingles[i]);
+    }
+
+    Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
+    for (uint32_t i = 0; i < pxData->GetNumBodies(); ++i)
+        pxBodies[i].WriteBack();
+}
+
+void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    if (pxIsland == nullptr)
+        return;
+    Neighbours& rxNeighbours = *g_pxNeighbours;
+    Tolva_Physics_Island_RagdollNode* pxRagdolls = pxIsland->GetRagdolls();
+    if (pxIsland->GetBodies() == nullptr && pxRagdolls == nullptr)
+        return;
+    bool bSolve = pxIsland->GetPairings() != nullptr;
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); !bSolve && pxNode; pxNode = pxNode->m_pxNext)
+        bSolve = !pxNode->m_pxBody->IsAsleep();
+    for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; !bSolve && pxNode; pxNode = pxNode->m_pxNext)
+        bSolve = !rxNeighbours.IsRagdollAsleep(pxNode->m_pxRagdoll);
+    if (!bSolve)
+        return;
+
+    BlockLease xLease;
+    Tolva_Physics_Solver_Data* pxData = xLease.Get();
+    if (pxData == nullptr)
+        return;
+    pxData->Clear();
+
+    if (pxIsland->GetWoken())
+        for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+            pxNode->m_pxBody->WakeUp();
+
+    // Bodies: the island's own first, in list order, so that body k is the
+    // k-th of the list.
+    uint32_t uIslandBodies = 0;
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_Solver_Body* pxBody = pxData->AddBody();
+        if (pxBody == nullptr)
+            break;
+        pxBody->Initialise(pxNode->m_pxBody);
+        ++uIslandBodies;
+    }
+    for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        FindPartnerBody(pxData, pxNode->m_pxPairing->GetFirst(), pxIsland);
+        FindPartnerBody(pxData, pxNode->m_pxPairing->GetSecond(), pxIsland);
+    }
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetOneBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+        FindPartnerBody(pxData, rxNeighbours.GetOneBodyConstraintInstance(pxNode->m_pxConstraint), pxIsland);
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetTwoBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_RigidBodyInstance* pxFirst = nullptr;
+        Tolva_Physics_RigidBodyInstance* pxSecond = nullptr;
+        rxNeighbours.GetTwoBodyConstraintInstances(pxNode->m_pxConstraint, pxFirst, pxSecond);
+        FindPartnerBody(pxData, pxFirst, pxIsland);
+        FindPartnerBody(pxData, pxSecond, pxIsland);
+    }
+    for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
+    {
+        const unsigned int uNearby = rxNeighbours.GetNumNearbyBodies(pxNode->m_pxRagdoll);
+        for (unsigned int i = 0; i < uNearby; ++i)
+            FindPartnerBody(pxData, rxNeighbours.GetNearbyBody(pxNode->m_pxRagdoll, i), pxIsland);
+    }
+    const uint32_t uFirstRagdollBody = pxData->GetNumBodies();
+    {
+        RagdollWalk xWalk(pxData, uFirstRagdollBody);
+        for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
+            if (Tolva_Physics_Solver_Body* pxFirst =
+                    xWalk.Admit(rxNeighbours.GetNumCollisionObjects(pxNode->m_pxRagdoll)))
+                AddRagdollBodies(pxData, pxNode->m_pxRagdoll, pxFirst);
+    }
+
+    // Pair contacts.
+    for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        pxNode->m_pxPairing->Update(pxData);
+        if (!HasSpace(pxData))
+            break;
+    }
+    rxNeighbours.FindRagdollContacts(pxIsland, pxData);
+
+    // Single-body contacts.
+    {
+        RagdollWalk xWalk(pxData, uFirstRagdollBody);
+        for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
+            if (Tolva_Physics_Solver_Body* pxFirst =
+                    xWalk.Admit(rxNeighbours.GetNumCollisionObjects(pxNode->m_pxRagdoll)))
+                AddRagdollEnvironmentContacts(pxData, pxNode->m_pxRagdoll, pxFirst, true);
+    }
+    {
+        uint32_t k = 0;
+        for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode && k < uIslandBodies;
+             pxNode = pxNode->m_pxNext, ++k)
+        {
+            Tolva_Physics_RigidBodyInstance* pxInstance = pxNode->m_pxBody;
+            if (pxInstance->IsAsleep() || pxInstance->IsStatic() || pxInstance->IsExternallyControlled())
+                continue;
+            pxInstance->GetContactClusterList().DestroyAll();
+            rxNeighbours.TestForNewContacts(*pxInstance);
+            Tolva_Physics_Solver_Body* pxBody = pxData->GetBodies() + k;
+            for (const Tolva_Physics_ContactCluster* pxCluster = pxInstance->GetContactClusters(); pxCluster;
+                 pxCluster = pxCluster->pxNext)
+                AddEnvironmentContacts(pxData, pxInstance, pxBody, pxCluster);
+            if (pxInstance->GetFlags() & Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR)
+                rxNeighbours.RelaxPositionConstraints(*pxInstance);
+            if (!HasSpace(pxData))
+                break;
+        }
+    }
+
+    // Cone-twist rows.
+    {
+        RagdollWalk xWalk(pxData, uFirstRagdollBody);
+        for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
+            if (Tolva_Physics_Solver_Body* pxFirst =
+                    xWalk.Admit(rxNeighbours.GetNumCollisionObjects(pxNode->m_pxRagdoll)))
+                AddRagdollJoints(pxData, pxNode->m_pxRagdoll, pxFirst, true);
+    }
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetTwoBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_Solver_ConeTwistConstraint* pxRow = pxData->GetNextConeTwistConstraint();
+        if (pxRow == nullptr)
+            break;
+        if (rxNeighbours.SetupTwoBodyConeTwist(pxNode->m_pxConstraint, *pxRow, pxData))
+            pxData->AcceptConeTwistConstraint();
+        if (!HasSpace(pxData))
+            break;
+    }
+
+    // Single-body rows. A constraint whose body is not in the block has no
+    // row (it would otherwise act on some unrelated body).
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetOneBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_RigidBodyInstance* pxInstance = rxNeighbours.GetOneBodyConstraintInstance(pxNode->m_pxConstraint);
+        Tolva_Physics_Solver_Body* pxBody = pxData->FindSolverBody(pxInstance, false);
+        if (pxBody == nullptr)
+            continue;
+        Tolva_Physics_Solver_SingleBodyConstraint* pxRow = pxData->GetNextSingleBodyConstraint();
+        if (pxRow == nullptr)
+            break;
+        rxNeighbours.SetupOneBodyConeTwist(pxNode->m_pxConstraint, *pxRow, pxBody);
+        pxData->AcceptSingleBodyConstraint();
+        if (!HasSpace(pxData))
+            break;
+    }
+    {
+        RagdollWalk xWalk(pxData, uFirstRagdollBody);
+        for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
+            if (Tolva_Physics_Solver_Body* pxFirst =
+                    xWalk.Admit(rxNeighbours.GetNumCollisionObjects(pxNode->m_pxRagdoll)))
+                AddRagdollConstraints(pxData, pxNode->m_pxRagdoll, pxFirst);
+    }
+
+    pxData->CopyConeTwistCoefficients();
+    pxData->SetRagdollOnly(false);
+    SolveBlock(pxData);
+}
+
+void Tolva_Physics_Solver::SolveRagdoll(Tolva_Physics_Ragdoll* pxRagdoll)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    if (pxRagdoll == nullptr)
+        return;
+    BlockLease xLease;
+    Tolva_Physics_Solver_Data* pxData = xLease.Get();
+    if (pxData == nullptr)
+        return;
+    pxData->Clear();
+    RagdollWalk xWalk(pxData, 0);
+    Tolva_Physics_Solver_Body* pxFirst = xWalk.Admit(g_pxNeighbours->GetNumCollisionObjects(pxRagdoll));
+    if (pxFirst == nullptr)
+        return;
+    AddRagdollBodies(pxData, pxRagdoll, pxFirst);
+    AddRagdollEnvironmentContacts(pxData, pxRagdoll, pxFirst, true);
+    // By itself a ragdoll's rows are bounded by its own joints: only its
+    // environment contacts are held to three quarters.
+    AddRagdollJoints(pxData, pxRagdoll, pxFirst, false);
+    AddRagdollConstraints(pxData, pxRagdoll, pxFirst);
+    pxData->SetRagdollOnly(true);
+    SolveBlock(pxData);
+}
+
+// --- Life cycle ---
+
+void Tolva_Physics_Solver::Neighbours::TestForNewContacts(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Solver_Local::CallTestForNewContacts(rxBody);
+}
+
+void Tolva_Physics_Solver::Neighbours::RelaxPositionConstraints(Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    Tolva_Physics_Solver_Local::CallRelaxPositionConstraints(rxBody);
+}
+
+void Tolva_Physics_Solver::SetNeighbours(Neighbours* pxNeighbours)
+{
+    Tolva_Physics_Solver_Local::g_pxNeighbours =
+        pxNeighbours ? pxNeighbours : &Tolva_Physics_Solver_Local::g_xDefaultNeighbours;
+}
+
+Tolva_Physics_Solver::Neighbours& Tolva_Physics_Solver::GetNeighbours() { return *Tolva_Physics_Solver_Local::g_pxNeighbours; }
+
+void Tolva_Physics_Solver::Initialise() { Platform_Initialise(); }
+void Tolva_Physics_Solver::Shutdown() { Platform_Shutdown(); }
+void Tolva_Physics_Solver::Begin() { Platform_Begin(); }
+void Tolva_Physics_Solver::End() { Platform_End(); }
+void Tolva_Physics_Solver::BeginFrame() { Platform_BeginFrame(); }
+void Tolva_Physics_Solver::EndFrame() { Platform_EndFrame(); }

@@ -1,0 +1,183 @@
+#pragma once
+// Tolva_Physics_Solver: the island solver. Each island of a fixed step (a
+// set of bodies that touch or are jointed) is packed into the calling
+// thread's scratch block (Tolva_Physics_Solver_Data): solver bodies, pair
+// contacts from the island's pairings, environment contacts from the bodies'
+// contact clusters, joint rows; then a sequential-impulse solve of 20
+// iterations, and the new velocities and position corrections written back
+// to the bodies. The physics step submits the islands of a step to a task
+// queue whose task body is SolveIsland, so islands are solved in parallel;
+// two islands never share a moving body (static and externally controlled
+// bodies join the solve with inverse mass 0 and are never written).
+//
+//   Tolva_Physics_Solver::Initialise();            // physics start-up
+//   Tolva_Physics_Solver::SolveIsland(pxIsland);   // on a worker, per island
+//   Tolva_Physics_Solver::Shutdown();
+//
+// Set-up order (arrays strictly in block order): bodies of the island, then
+// of its pairings' partners, its constraints' bodies, ragdolls' nearby
+// bodies, ragdoll objects; pair contacts (pairings, ragdoll contacts);
+// single-body contacts (ragdoll objects, then each awake dynamic body's fresh
+// environment contacts); cone-twist rows (ragdoll joints, two-body
+// constraints); single-body rows (one-body constraints, ragdoll
+// constraints). After each addition the set-up tests HasSpace (three
+// quarters of the block) and ends that loop when it fails; the last quarter
+// takes what is added between tests, and every append also refuses a record
+// past the block's end. A ragdoll enters a solve with all of its objects or
+// not at all.
+//
+// Contacts: bias 0.4 x depth, cancelled when the bounce velocity is larger;
+// contacts with a bias of 0.02 or more stay out of the velocity solve's
+// bias and are separated by the position pass instead; ragdoll objects
+// against the environment feed at most 0.01 into the velocity solve and are
+// never moved by the position pass.
+//
+// Services still to be built elsewhere (contact generation and motion of
+// rigid bodies, ragdolls) and the constraints' rows are reached through an
+// installable Neighbours object; the default one sets up the constraints'
+// rows and has no ragdolls.
+//
+// Threads: Initialise, Shutdown and the frame hooks on the physics step's
+// thread; SolveIsland on any worker, one island each; the coefficient
+// statics only read during a step.
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver_Data.h"
+
+#include <cstdint>
+
+class Tolva_Physics_Constraint;
+class Tolva_Physics_ContactCluster;
+class Tolva_Physics_Island;
+class Tolva_Physics_Ragdoll;
+class Tolva_Physics_Ragdoll_CollisionObject;
+class Tolva_Physics_RigidBodyInstance;
+
+class Tolva_Physics_Solver
+{
+public:
+    static constexpr unsigned int uITERATIONS = 20;
+    static constexpr float fBIAS_FACTOR = 0.4f;
+    static constexpr float fCLAMPED_BIAS_CAP = 0.01f;
+    static constexpr float fLOW_PENETRATION_THRESHOLD = 0.02f;
+    static constexpr float fRAGDOLL_RESTITUTION = 0.0f;
+    static constexpr float fRAGDOLL_FRICTION = 4.0f;
+    // A ragdoll joint's object index when the joint names no object.
+    static constexpr int32_t iNO_OBJECT = 2147483647;
+
+    class Neighbours
+    {
+    public:
+        virtual ~Neighbours() = default;
+
+        // Rigid bodies: fresh environment contact clusters (into the body's
+        // cluster list), and an actor's position constraints. By default the
+        // body's own where the body has them, else nothing.
+        virtual void TestForNewContacts(Tolva_Physics_RigidBodyInstance& rxBody);
+        virtual void RelaxPositionConstraints(Tolva_Physics_RigidBodyInstance& rxBody);
+
+        // Constraints: the instances a constraint joins (null when it cannot
+        // be resolved), and the set-up of its row. A two-body row counts only
+        // when its set-up answers true. By default the constraint records'
+        // own (Tolva_Physics_Constraint_OneBody, _TwoBody; defined with
+        // their set-up).
+        virtual Tolva_Physics_RigidBodyInstance* GetOneBodyConstraintInstance(Tolva_Physics_Constraint* pxConstraint);
+        virtual void GetTwoBodyConstraintInstances(Tolva_Physics_Constraint* pxConstraint,
+                                                   Tolva_Physics_RigidBodyInstance*& rpxFirst,
+                                                   Tolva_Physics_RigidBodyInstance*& rpxSecond);
+        virtual bool SetupTwoBodyConeTwist(Tolva_Physics_Constraint* pxConstraint,
+                                           Tolva_Physics_Solver_ConeTwistConstraint& rxRow,
+                                           Tolva_Physics_Solver_Data* pxBlock);
+        virtual void SetupOneBodyConeTwist(Tolva_Physics_Constraint* pxConstraint,
+                                           Tolva_Physics_Solver_SingleBodyConstraint& rxRow,
+                                           Tolva_Physics_Solver_Body* pxBody);
+
+        // Ragdolls.
+        virtual bool IsRagdollAsleep(Tolva_Physics_Ragdoll*) { return true; }
+        virtual unsigned int GetNumNearbyBodies(Tolva_Physics_Ragdoll*) { return 0; }
+        virtual Tolva_Physics_RigidBodyInstance* GetNearbyBody(Tolva_Physics_Ragdoll*, unsigned int) { return nullptr; }
+        virtual unsigned int GetNumCollisionObjects(Tolva_Physics_Ragdoll*) { return 0; }
+        virtual Tolva_Physics_Ragdoll_CollisionObject* GetCollisionObject(Tolva_Physics_Ragdoll*, unsigned int)
+        {
+            return nullptr;
+        }
+        virtual Tolva_Physics_BodyState* GetCollisionObjectState(Tolva_Physics_Ragdoll_CollisionObject*)
+        {
+            return nullptr;
+        }
+        virtual float GetCollisionObjectInvMass(Tolva_Physics_Ragdoll_CollisionObject*) { return 0.0f; }
+        virtual Tolva_Physics_ContactCluster* GetCollisionObjectClusters(Tolva_Physics_Ragdoll_CollisionObject*)
+        {
+            return nullptr;
+        }
+        // Pair contacts of the island's ragdolls (HasSpace before each).
+        virtual void FindRagdollContacts(Tolva_Physics_Island*, Tolva_Physics_Solver_Data*) {}
+        // Joint j's two object indexes (iNO_OBJECT when unset) and its row.
+        virtual unsigned int GetNumJoints(Tolva_Physics_Ragdoll*) { return 0; }
+        virtual void GetJointObjects(Tolva_Physics_Ragdoll*, unsigned int, int32_t& riFirst, int32_t& riSecond)
+        {
+            riFirst = iNO_OBJECT;
+            riSecond = iNO_OBJECT;
+        }
+        virtual void SetupRagdollConeTwist(Tolva_Physics_Ragdoll*, Tolva_Physics_Solver_ConeTwistConstraint&,
+                                           unsigned int, Tolva_Physics_Solver_Body*)
+        {
+        }
+        // Ragdoll constraint c's object index and its row.
+        virtual unsigned int GetNumRagdollConstraints(Tolva_Physics_Ragdoll*) { return 0; }
+        virtual int32_t GetRagdollConstraintObject(Tolva_Physics_Ragdoll*, unsigned int) { return iNO_OBJECT; }
+        virtual void SetupRagdollConstraint(Tolva_Physics_Ragdoll*, unsigned int,
+                                            Tolva_Physics_Solver_SingleBodyConstraint&, Tolva_Physics_Solver_Body*)
+        {
+        }
+    };
+    // Null restores the default; the object is not owned.
+    static void SetNeighbours(Neighbours* pxNeighbours);
+    static Neighbours& GetNeighbours();
+
+    // Life cycle and the step's hooks (see Tolva_Physics_System).
+    static void Initialise();
+    static void Shutdown();
+    static void Reset() {}
+    static void Begin();
+    static void End();
+    static void BeginFrame();
+    static void EndFrame();
+
+    // The island task body.
+    static void SolveIsland(Tolva_Physics_Island* pxIsland);
+    // The same solve for one ragdoll by itself.
+    static void SolveRagdoll(Tolva_Physics_Ragdoll* pxRagdoll);
+
+    // Single-body contacts of a rigid body's cluster / of every cluster of a
+    // ragdoll object (clamped).
+    static void AddEnvironmentContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_RigidBodyInstance* pxInstance,
+                                       Tolva_Physics_Solver_Body* pxBody, const Tolva_Physics_ContactCluster* pxCluster);
+    static void AddEnvironmentContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Ragdoll_CollisionObject* pxObject,
+                                       Tolva_Physics_Solver_Body* pxBody);
+    // Fills one single-body contact (r from the body's position, unit normal
+    // out of the geometry, depth along it).
+    static void AddContact(Tolva_Physics_Solver_SingleBodyContact& rxContact, Tolva_Physics_Solver_Body* pxBody,
+                           const Tolva_AVector3& rxR, const Tolva_AVector3& rxNormal, float fDepth);
+    // True while the records take at most three quarters of the block.
+    static bool HasSpace(const Tolva_Physics_Solver_Data* pxData);
+    // The solve proper: rows' set-up, 20 iterations, write-back.
+    static void Reference_SolveAllContacts(Tolva_Physics_Solver_Data* pxData);
+
+    // The two friction directions of a contact: t1 along the tangential
+    // velocity when it is longer than fThreshold, else a fixed direction
+    // across the normal; t2 = t1 x n.
+    static void CalculateFrictionDirections(const Tolva_AVector3& rxNormal, const Tolva_AVector3& rxVelocity,
+                                            float fThreshold, Tolva_AVector3& rxT1, Tolva_AVector3& rxT2);
+
+    // Platform back end (this platform: Tolva_Physics_Solver_CPU).
+    static void Platform_Initialise();
+    static void Platform_Shutdown();
+    static void Platform_Begin() {}
+    static void Platform_End() {}
+    static void Platform_BeginFrame() {}
+    static void Platform_EndFrame() {}
+    // This thread's block; null when the thread has none.
+    static Tolva_Physics_Solver_Data* Platform_GetSolverBuffer();
+    static uint32_t Platform_GetSolverBufferSize() { return Tolva_Physics_Solver_Data::uBUFFER_SIZE; }
+    // True when the block has been solved.
+    static bool Platform_SolveAllContacts(Tolva_Physics_Solver_Data* pxData);
+};

@@ -1,0 +1,215 @@
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver_Data.h"
+
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
+
+#include <cstddef>
+
+// Back ends read the block as raw memory: the field order and offsets below
+// are part of its format.
+struct Tolva_Physics_Solver_DataLayout
+{
+    static_assert(offsetof(Tolva_Physics_Solver_Body, m_xWorldInvInertiaTensor) == 0);
+    static_assert(offsetof(Tolva_Physics_Solver_Body, m_xLinearVelocity) == 48);
+    static_assert(offsetof(Tolva_Physics_Solver_Body, m_xAngularVelocity) == 64);
+    static_assert(offsetof(Tolva_Physics_Solver_Body, m_xCorrectionDisplacement) == 80);
+    static_assert(offsetof(Tolva_Physics_Solver_Body, m_xCorrectionRotation) == 96);
+    static_assert(offsetof(Tolva_Physics_Solver_Body, m_fInvMass) == 112);
+    static_assert(offsetof(Tolva_Physics_Solver_Body, m_fRestitution) == 116);
+    static_assert(offsetof(Tolva_Physics_Solver_Body, m_fFriction) == 120);
+    static_assert(offsetof(Tolva_Physics_Solver_Body, m_pxSource) == 128);
+
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_xRA) == 0);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_xRB) == 16);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_xNormal) == 32);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_xT1) == 48);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_xT2) == 64);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_xAngularA_N) == 80);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_xAngularB_N) == 128);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_xAngularB_T2) == 160);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fAccumulatedNormalImpulse) == 176);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fAccumulatedCorrectionImpulse) == 180);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fNormalEffectiveMass) == 184);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fAccumulatedT1Impulse) == 188);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fT1EffectiveMass) == 192);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fAccumulatedT2Impulse) == 196);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fT2EffectiveMass) == 200);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fPenetrationBias) == 204);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fBounceVelocity) == 208);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_pxBodyA) == 216);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_pxBodyB) == 224);
+
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xR) == 0);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xNormal) == 16);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xT1) == 32);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xT2) == 48);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xAngular_N) == 64);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xAngular_T2) == 96);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_fAccumulatedNormalImpulse) == 112);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_fPenetrationBias) == 140);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_fBounceVelocity) == 144);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_ucFlags) == 148);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_pxBody) == 152);
+
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_axAngularA) == 0);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_axAngularB) == 48);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_xInvPointMass) == 96);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_xRA) == 144);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_xRB) == 160);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_xLinearError) == 176);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_axAxes) == 192);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_axAngularRows) == 240);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_pxBodyA) == 280);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_pxBodyB) == 288);
+    static_assert(offsetof(Tolva_Physics_Solver_ConeTwistConstraint, m_ucFlags) == 296);
+
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyConstraint, m_axAngular) == 0);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyConstraint, m_xInvPointMass) == 48);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyConstraint, m_xR) == 96);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyConstraint, m_xLinearError) == 112);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyConstraint, m_axAxes) == 128);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyConstraint, m_axAngularRows) == 176);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyConstraint, m_pxBody) == 216);
+    static_assert(offsetof(Tolva_Physics_Solver_SingleBodyConstraint, m_ucFlags) == 224);
+
+    static_assert(sizeof(Tolva_Physics_Solver_AngularRow) == 12);
+
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_uNumBodies) == 0);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_uNumPairingContacts) == 4);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_uNumSingleBodyContacts) == 8);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_uNumConeTwistConstraints) == 12);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_uNumSingleBodyConstraints) == 16);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_uBytesUsed) == 20);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_uRagdollOnly) == 24);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_fAngularPositionCoefficient) == 28);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_fLinearVelocityCoefficient) == 40);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_pxFirstBody) == 48);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_auRecentBodies) == 56);
+};
+
+void Tolva_Physics_Solver_Data::Clear()
+{
+    m_auRecentBodies[0] = 0;
+    m_auRecentBodies[1] = 0;
+    m_uNumBodies = 0;
+    m_uNumPairingContacts = 0;
+    m_uNumSingleBodyContacts = 0;
+    m_uNumConeTwistConstraints = 0;
+    m_uNumSingleBodyConstraints = 0;
+}
+
+uint32_t Tolva_Physics_Solver_Data::CalculateBytesUsed() const
+{
+    return uBODY_SIZE * m_uNumBodies + uPAIRING_CONTACT_SIZE * (m_uNumPairingContacts + m_uNumSingleBodyConstraints) +
+           uSINGLE_BODY_CONTACT_SIZE * m_uNumSingleBodyContacts + uCONE_TWIST_SIZE * m_uNumConeTwistConstraints;
+}
+
+bool Tolva_Physics_Solver_Data::Fits(uint32_t uRecordSize) const
+{
+    // The counts are bounded by the block, so the sum cannot wrap.
+    return uHEADER_SIZE + CalculateBytesUsed() + uRecordSize <= uBUFFER_SIZE;
+}
+
+Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::GetBodies()
+{
+    return reinterpret_cast<Tolva_Physics_Solver_Body*>(GetRecords());
+}
+
+Tolva_Physics_Solver_PairingContact* Tolva_Physics_Solver_Data::GetPairingContacts()
+{
+    return reinterpret_cast<Tolva_Physics_Solver_PairingContact*>(GetRecords() + uBODY_SIZE * m_uNumBodies);
+}
+
+Tolva_Physics_Solver_SingleBodyContact* Tolva_Physics_Solver_Data::GetSingleBodyContacts()
+{
+    return reinterpret_cast<Tolva_Physics_Solver_SingleBodyContact*>(
+        reinterpret_cast<unsigned char*>(GetPairingContacts()) + uPAIRING_CONTACT_SIZE * m_uNumPairingContacts);
+}
+
+Tolva_Physics_Solver_ConeTwistConstraint* Tolva_Physics_Solver_Data::GetConeTwistConstraints()
+{
+    return reinterpret_cast<Tolva_Physics_Solver_ConeTwistConstraint*>(
+        reinterpret_cast<unsigned char*>(GetSingleBodyContacts()) +
+        uSINGLE_BODY_CONTACT_SIZE * m_uNumSingleBodyContacts);
+}
+
+Tolva_Physics_Solver_SingleBodyConstraint* Tolva_Physics_Solver_Data::GetSingleBodyConstraints()
+{
+    return reinterpret_cast<Tolva_Physics_Solver_SingleBodyConstraint*>(
+        reinterpret_cast<unsigned char*>(GetConeTwistConstraints()) + uCONE_TWIST_SIZE * m_uNumConeTwistConstraints);
+}
+
+Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::AddBody()
+{
+    if (m_uNumPairingContacts + m_uNumSingleBodyContacts + m_uNumConeTwistConstraints + m_uNumSingleBodyConstraints !=
+            0 ||
+        !Fits(uBODY_SIZE))
+        return nullptr;
+    return &GetBodies()[m_uNumBodies++];
+}
+
+Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::FindSolverBodyBySource(const Tolva_Physics_BodyState* pxSource)
+{
+    if (pxSource == nullptr)
+        return nullptr;
+    Tolva_Physics_Solver_Body* pxBodies = GetBodies();
+    // Sources are unique in a block (bodies are only added when not found),
+    // so a hit here is the one the search would find.
+    for (const uint32_t uRecent : m_auRecentBodies)
+        if (uRecent < m_uNumBodies && pxBodies[uRecent].m_pxSource == pxSource)
+            return &pxBodies[uRecent];
+    for (uint32_t i = 0; i < m_uNumBodies; ++i)
+        if (pxBodies[i].m_pxSource == pxSource)
+        {
+            m_auRecentBodies[1] = m_auRecentBodies[0];
+            m_auRecentBodies[0] = i;
+            return &pxBodies[i];
+        }
+    return nullptr;
+}
+
+Tolva_Physics_Solver_SingleBodyContact* Tolva_Physics_Solver_Data::AddSingleBodyContact()
+{
+    if (m_uNumConeTwistConstraints + m_uNumSingleBodyConstraints != 0 || !Fits(uSINGLE_BODY_CONTACT_SIZE))
+        return nullptr;
+    return &GetSingleBodyContacts()[m_uNumSingleBodyContacts++];
+}
+
+Tolva_Physics_Solver_ConeTwistConstraint* Tolva_Physics_Solver_Data::GetNextConeTwistConstraint()
+{
+    if (m_uNumSingleBodyConstraints != 0 || !Fits(uCONE_TWIST_SIZE))
+        return nullptr;
+    return &GetConeTwistConstraints()[m_uNumConeTwistConstraints];
+}
+
+void Tolva_Physics_Solver_Data::AcceptConeTwistConstraint()
+{
+    if (GetNextConeTwistConstraint() != nullptr)
+        ++m_uNumConeTwistConstraints;
+}
+
+Tolva_Physics_Solver_SingleBodyConstraint* Tolva_Physics_Solver_Data::GetNextSingleBodyConstraint()
+{
+    if (!Fits(uSINGLE_BODY_CONSTRAINT_SIZE))
+        return nullptr;
+    return &GetSingleBodyConstraints()[m_uNumSingleBodyConstraints];
+}
+
+void Tolva_Physics_Solver_Data::AcceptSingleBodyConstraint()
+{
+    if (GetNextSingleBodyConstraint() != nullptr)
+        ++m_uNumSingleBodyConstraints;
+}
+
+void Tolva_Physics_Solver_Data::WriteHeader()
+{
+    m_uBytesUsed = CalculateBytesUsed();
+    m_pxFirstBody = GetBodies();
+}
+
+void Tolva_Physics_Solver_Data::CopyConeTwistCoefficients()
+{
+    m_fAngularPositionCoefficient = Tolva_Physics_Solver_ConeTwistConstraint::s_fAngularPositionCoefficient;
+    m_fAngularVelocityCoefficient = Tolva_Physics_Solver_ConeTwistConstraint::s_fAngularVelocityCoefficient;
+    m_fLinearPositionCoefficient = Tolva_Physics_Solver_ConeTwistConstraint::s_fLinearPositionCoefficient;
+    m_fLinearVelocityCoefficient = Tolva_Physics_Solver_ConeTwistConstraint::s_fLinearVelocityCoefficient;
+}
