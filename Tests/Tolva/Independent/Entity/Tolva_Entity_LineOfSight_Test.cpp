@@ -106,10 +106,7 @@ protected:
 
     std::vector<std::unique_ptr<Crate>> m_xCrates;
 };
-} // namespace tolva_entity_lineofsight_test
-
-using namespace tolva_entity_lineofsight_test;
-using Tolva_Entity_LineOfSightTest = tolva_entity_lineofsight_test::Fixture;
+using Tolva_Entity_LineOfSightTest = Fixture;
 
 // The nearest crate is found first and shortens the ray, so crates behind
 // it are not asked; the ignore guid is passed over; the reach bounds the ray.
@@ -240,3 +237,4 @@ TEST_F(Tolva_Entity_LineOfSightTest, RenderCullsByPlanesOcclusionAndInvisibility
     }
     EXPECT_TRUE(g_xDrawn.empty());
 }
+} // namespace tolva_entity_lineofsight_test

@@ -73,10 +73,7 @@ protected:
     Tolva_Physics_QueryTestScene::Scene m_xScene;
     RecordingWorldObjects m_xWorld;
 };
-} // namespace tolva_entity_radialforce_test
-
-using namespace tolva_entity_radialforce_test;
-using Tolva_Entity_RadialForceTest = tolva_entity_radialforce_test::Fixture;
+using Tolva_Entity_RadialForceTest = Fixture;
 
 // Every owner in the box is pushed once, however many bodies it has; the
 // excluded guid, bodies without an owner and owners past the box are not.
@@ -216,3 +213,4 @@ TEST_F(Tolva_Entity_RadialForceTest, ShortPayloadsMissingBlueprintsAndHooks)
     EXPECT_EQ(s_iHooked, 1);
     EXPECT_TRUE(m_xWorld.m_xPushes.empty());
 }
+} // namespace tolva_entity_radialforce_test

@@ -92,10 +92,7 @@ protected:
         return pxProbe;
     }
 };
-} // namespace tolva_cameravolume_test
-
-using namespace tolva_cameravolume_test;
-using Tolva_CameraVolumeTest = tolva_cameravolume_test::Fixture;
+using Tolva_CameraVolumeTest = Fixture;
 
 TEST_F(Tolva_CameraVolumeTest, MultiVolumeContainsConvertsAndReadsEveryVersion)
 {
@@ -279,3 +276,4 @@ TEST_F(Tolva_CameraVolumeTest, RecordsOfBothHalves)
     EXPECT_FALSE(Read(xShort, [&](Tolva_Chunk_Stream& s) { return xReread.ReadFromChunkStream(s); }, uUsed));
     EXPECT_FALSE(Read(xShort, [&](Tolva_Chunk_Stream& s) { return xLoaded.ReadFromChunkStream(s); }, uUsed));
 }
+} // namespace tolva_cameravolume_test

@@ -72,10 +72,7 @@ protected:
         Tolva_EntityTestFixture::LocalServer::TearDown();
     }
 };
-} // namespace tolva_effectvolume_test
-
-using namespace tolva_effectvolume_test;
-using Tolva_EffectVolumeTest = tolva_effectvolume_test::Fixture;
+using Tolva_EffectVolumeTest = Fixture;
 
 // Every kind goes out through the server record and back, giving the same
 // bytes; the client half reads the create data the server half writes.
@@ -302,3 +299,4 @@ TEST_F(Tolva_EffectVolumeTest, EditingAndTheParticleEffectList)
     EXPECT_EQ(Tolva_EffectVolume_Effect_Shelter().CreateEffectState(), nullptr);
     EXPECT_EQ(Tolva_EffectVolume_Effect_PFX::s_xPFXGuidList.GetCount(), 0u);
 }
+} // namespace tolva_effectvolume_test
