@@ -188,6 +188,21 @@ TEST_F(Tolva_EffectVolumeTest, OlderVersionsSkippedBloomAndDamagedRecords)
     EXPECT_EQ(rxLegacy.m_xColour.a, 0.4f);
     EXPECT_TRUE(rxLegacy.m_bEnabled);
 
+    // The same after a bloom: the fields that follow need no alignment.
+    ASSERT_TRUE(ReadParams(xParams, Write([](Tolva_Chunk_Stream& o) {
+        Head(o, 1, 2);
+        o << Tolva_EffectVolume_Effect_HDRBloom_Obsolete::kuTypeHash << 2u;
+        o.WritePadding(71, 0);
+        o << Tolva_EffectVolume_Effect_Fog::kuTypeHash << 0u << 1u << 0u << 0u;
+        o << 0u << 0.1f << 0.2f << 0.3f << 0.4f << 10.0f << 50.0f << 0.7f << 0.6f;
+        o << 9.0f << 9u << false << Tolva_Vector_2(1.0f, 2.0f) << true;
+        Tolva_Graph<float> xCurve;
+        xCurve.WriteToChunkStream(o, false, false);
+        o << 0u;
+        EmptyGroup(o);
+    })));
+    EXPECT_EQ(xParams.GetNumOfEffects(), 1u);
+
     // Damaged: each fails and leaves nothing behind.
     Writer const axDamaged[] = {
         // A hash no kind carries cannot be skipped.
