@@ -3,8 +3,9 @@
 //   Triggers: one frame of 1,000 volume triggers (each a turned box and a
 //   sphere) over 64 moving occupants: every trigger's threaded evaluation
 //   (occupancy through the group's Contains), then its main update with the
-//   latch (fire on entry, untrigger on leaving), vs the same tests and latch
-//   over a vector of {box, orientation, sphere, flags} structs.
+//   latch (fire on entry, untrigger on leaving), vs the same tests (with the
+//   same corner-distance reject before turning a point into a box's frame)
+//   and latch over a vector of {box, orientation, sphere, flags} structs.
 //   GroupPoints: 1,024 point tests against one group of 1,000 members,
 //   with its stored tree, without it (the scan) and over a vector of
 //   plain boxes and spheres.
@@ -102,8 +103,12 @@ struct PlainVolumeTrigger
 bool PlainContains(PlainVolumeTrigger const& rx, Tolva_Vector_3 const& xPoint)
 {
     Tolva_Vector_3 const xCentre = rx.xBox.GetCentre();
-    Tolva_Vector_3 const xLocal = rx.xTurn.w != 1.0f ? xCentre + rx.xTurn.RotateByInverse(xPoint - xCentre) : xPoint;
-    return rx.xBox.Contains(xLocal) || (xPoint - rx.xSphere).MagnitudeSqd() < rx.fRadius * rx.fRadius;
+    bool bInBox = false;
+    if (rx.xTurn.w == 1.0f)
+        bInBox = rx.xBox.Contains(xPoint);
+    else if ((xPoint - xCentre).MagnitudeSqd() <= rx.xBox.GetHalfExtents().MagnitudeSqd() * 1.0001f + 1e-6f)
+        bInBox = rx.xBox.Contains(xCentre + rx.xTurn.RotateByInverse(xPoint - xCentre));
+    return bInBox || (xPoint - rx.xSphere).MagnitudeSqd() < rx.fRadius * rx.fRadius;
 }
 
 unsigned int PlainOccupier(PlainVolumeTrigger const& rx)

@@ -92,6 +92,14 @@ TEST(Tolva_VolumeTest, TurnedVolumesAgreeWithTheirLocalFrame)
         xTilted.CalcMinVectorIntoVolume(xPoint, xInto);
         EXPECT_NEAR(xInto.Magnitude(), fGap, 1e-4f);
     }
+    // Just inside and just outside every corner of the turned box.
+    for (int i = 0; i < 8; ++i)
+    {
+        Tolva_Bounding_Box const& rxBox = xTilted.GetVolumeBox();
+        V const xCorner(i & 1 ? rxBox.maxX : rxBox.minX, i & 2 ? rxBox.maxY : rxBox.minY, i & 4 ? rxBox.maxZ : rxBox.minZ);
+        EXPECT_TRUE(xTilted.Contains(xCentre + Tilted().Rotate((xCorner - xCentre) * 0.999f))) << i;
+        EXPECT_FALSE(xTilted.Contains(xCentre + Tilted().Rotate((xCorner - xCentre) * 1.001f))) << i;
+    }
 }
 
 TEST(Tolva_VolumeTest, ReduceSphereRadiusAndDistances)
