@@ -5,10 +5,12 @@
 //   renderable tree front to back; each leaf's entity runs its own box test.
 //   EntityLOS/VectorScan: the same box test over a std::vector of
 //   {box, guid} structs, every entry tested and the nearest kept.
-// Both give the same hits (checked once before timing).
+// Both use the same slab test (Tolva_RaySlab) and give the same hits
+// (checked once before timing).
 // Run pinned: taskset -c 11-12 build/bench/Bench/bench_entity_los --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/Maths/Tolva_RaySlab.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -30,35 +32,6 @@ constexpr unsigned int kEntities = 10000;
 constexpr unsigned int kRays = 1024;
 constexpr float kReach = 300.0f;
 
-// The entry distance of the ray into the box within the reach, or false.
-bool RayBox(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, Tolva_Bounding_Box const& rxBox, float fReach, float& rfT)
-{
-    float const afFrom[3] = {xFrom.x, xFrom.y, xFrom.z};
-    float const afDirection[3] = {xDirection.x, xDirection.y, xDirection.z};
-    float const afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
-    float const afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
-    float fNear = 0.0f, fFar = fReach;
-    for (int i = 0; i < 3; ++i)
-    {
-        if (std::fabs(afDirection[i]) < 1e-6f)
-        {
-            if (afFrom[i] < afMin[i] || afFrom[i] > afMax[i])
-                return false;
-            continue;
-        }
-        float const fInverse = 1.0f / afDirection[i];
-        float fT0 = (afMin[i] - afFrom[i]) * fInverse, fT1 = (afMax[i] - afFrom[i]) * fInverse;
-        if (fT0 > fT1)
-            std::swap(fT0, fT1);
-        fNear = std::max(fNear, fT0);
-        fFar = std::min(fFar, fT1);
-        if (fNear > fFar)
-            return false;
-    }
-    rfT = fNear;
-    return true;
-}
-
 class Crate final : public Tolva_Entity_Renderable
 {
 public:
@@ -68,7 +41,7 @@ public:
     bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override
     {
         float fT = 0.0f;
-        if (!RayBox(pxInput->origin, pxInput->direction, m_xBox, pxOutput->fHitDistance, fT) || fT >= pxOutput->fHitDistance)
+        if (!Tolva_RaySlab(pxInput->origin, pxInput->direction).Hits(m_xBox, pxOutput->fHitDistance, fT) || fT >= pxOutput->fHitDistance)
             return false;
         pxOutput->fHitDistance = fT;
         pxOutput->uHitGuid = GetGuid();
@@ -100,12 +73,13 @@ struct Scene
 
 unsigned int ScanNearest(std::vector<PlainCrate> const& rxPlain, Ray const& rxRay)
 {
+    Tolva_RaySlab const xRay(rxRay.xFrom, rxRay.xDirection);
     float fBest = kReach;
     unsigned int uHit = 0;
     for (PlainCrate const& rxCrate : rxPlain)
     {
         float fT = 0.0f;
-        if (RayBox(rxRay.xFrom, rxRay.xDirection, rxCrate.xBox, fBest, fT) && fT < fBest)
+        if (xRay.Hits(rxCrate.xBox, fBest, fT) && fT < fBest)
         {
             fBest = fT;
             uHit = rxCrate.uGuid;

@@ -4,6 +4,7 @@
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/Maths/Tolva_RaySlab.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -23,64 +24,21 @@ namespace
 {
 using Tree = Tolva_DynamicBVH<Tolva_Entity_Renderable>;
 constexpr unsigned int kuStackDepth = Tree::kuStackDepth;
-constexpr float kfParallel = 1e-6f;
 // A node found visible is asked again after 16 to 26 frames (15 + 0..10 + 1),
 // spread so that a whole view is not re-tested on one frame.
 constexpr uint32_t kuOcclusionHoldFrames = 15;
 constexpr uint32_t kuOcclusionSpread = 11;
 constexpr uint32_t kuAllPlanes = (1u << Tolva_Frustum_Planes::kuPlanes) - 1u;
 
-// The ray of a query: its start, per axis the inverse direction (0 for an
-// axis the ray runs parallel to) and the end of the parameter range.
-struct Ray
-{
-    Tolva_Vector_3 xStart;
-    float afInverse[3];
-    float fEnd;
-};
-
-// The slab test: whether the ray meets the box before fEnd, and where it
-// enters it.
-bool HitsBox(Ray const& rxRay, Tolva_Bounding_Box const& rxBox, float fEnd, float& rfEntry)
-{
-    float const afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
-    float const afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
-    float const afStart[3] = {rxRay.xStart.x, rxRay.xStart.y, rxRay.xStart.z};
-    float fNear = 0.0f, fFar = fEnd;
-    for (int i = 0; i < 3; ++i)
-    {
-        if (rxRay.afInverse[i] == 0.0f)
-        {
-            if (afStart[i] < afMin[i] || afStart[i] > afMax[i])
-                return false;
-            continue;
-        }
-        float fT0 = (afMin[i] - afStart[i]) * rxRay.afInverse[i];
-        float fT1 = (afMax[i] - afStart[i]) * rxRay.afInverse[i];
-        if (fT0 > fT1)
-            std::swap(fT0, fT1);
-        fNear = std::max(fNear, fT0);
-        fFar = std::min(fFar, fT1);
-        if (fNear > fFar)
-            return false;
-    }
-    rfEntry = fNear;
-    return true;
-}
-
 bool TestTree(Tree const& rxTree, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
 {
     std::vector<Tree::Node> const& rxNodes = rxTree.GetNodes();
     if (rxNodes.empty())
         return false;
-    Ray xRay;
-    xRay.xStart = pxInput->origin;
-    float const afDirection[3] = {pxInput->direction.x, pxInput->direction.y, pxInput->direction.z};
-    for (int i = 0; i < 3; ++i)
-        xRay.afInverse[i] = std::fabs(afDirection[i]) < kfParallel ? 0.0f : 1.0f / afDirection[i];
-    xRay.fEnd = pxInput->fReach;
+    Tolva_RaySlab const xRay(pxInput->origin, pxInput->direction);
+    float fEnd = pxInput->fReach;
     float fEntry = 0.0f;
-    if (!HitsBox(xRay, rxNodes[0].xBox, xRay.fEnd, fEntry))
+    if (!xRay.Hits(rxNodes[0].xBox, fEnd, fEntry))
         return false;
     // Each entry keeps where the ray enters its node: a node whose entry
     // lies beyond a hit found since it was pushed cannot hold a nearer one
@@ -97,7 +55,7 @@ bool TestTree(Tree const& rxTree, Tolva_LOS_InputData const* pxInput, Tolva_LOS_
     while (uDepth)
     {
         Entry const xEntry = axStack[--uDepth];
-        if (xEntry.fEntry > xRay.fEnd)
+        if (xEntry.fEntry > fEnd)
             continue;
         Tree::Node const& rxNode = rxNodes[xEntry.uNode];
         if (rxNode.pxObject)
@@ -108,15 +66,15 @@ bool TestTree(Tree const& rxTree, Tolva_LOS_InputData const* pxInput, Tolva_LOS_
             if (rxEntity.LOSTest(pxInput, pxOutput))
             {
                 bHit = true;
-                xRay.fEnd = pxOutput->fHitDistance;
+                fEnd = pxOutput->fHitDistance;
             }
             continue;
         }
         if (!rxNode.uChild || rxNode.uChild + 1 >= rxNodes.size())
             continue;
         float fFirst = 0.0f, fSecond = 0.0f;
-        bool const bFirst = HitsBox(xRay, rxNodes[rxNode.uChild].xBox, xRay.fEnd, fFirst);
-        bool const bSecond = HitsBox(xRay, rxNodes[rxNode.uChild + 1].xBox, xRay.fEnd, fSecond);
+        bool const bFirst = xRay.Hits(rxNodes[rxNode.uChild].xBox, fEnd, fFirst);
+        bool const bSecond = xRay.Hits(rxNodes[rxNode.uChild + 1].xBox, fEnd, fSecond);
         unsigned int const uPushes = (bFirst ? 1u : 0u) + (bSecond ? 1u : 0u);
         if (uDepth + uPushes > kuStackDepth)
         {
