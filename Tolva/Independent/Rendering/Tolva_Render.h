@@ -170,8 +170,6 @@ public:
     static void Test_Reset();
     // Tests only: a material drawn as part of the sky box.
     static void Test_SetSkyboxRendering(bool bSkybox) { m_bIsSkyboxRendering = bSkybox; }
-    // Tests only: cutscenes holding the camera, without a cutscene running.
-    static void Test_SetNumCutscenesControllingCamera(unsigned int uCount) { s_uNumCutscenesControllingCamera = uCount; }
     // Tests only: the camera of the frame being drawn, without a render frame.
     static void Test_SetFrameCamera(Tolva_CameraData const& rxCamera) { s_xFrameRenderData.m_xCamera = rxCamera; }
     // Tests only: cutscenes holding the camera, until the cutscene system counts them.
