@@ -53,13 +53,18 @@ bool Tolva_CameraMultiVolume::ReadFromChunkStream(Tolva_RecordReader& rxIn)
             Tolva_CommandConsole::Printf("Camera volume: %d boxes cannot fit the record", iCount);
             return false;
         }
-        m_xBoxes.resize(static_cast<unsigned int>(iCount));
-        for (Tolva_OrientedVolume& rxBox : m_xBoxes)
-            if (!Tolva_Volume::ReadBox(rxIn, rxBox.xBox) || !Tolva_Volume::ReadQuat(rxIn, rxBox.xRotation))
+        // Grown box by box: where nothing bounds the record the count alone
+        // must not size an allocation.
+        for (int i = 0; i < iCount; ++i)
+        {
+            Tolva_OrientedVolume xBox;
+            if (!Tolva_Volume::ReadBox(rxIn, xBox.xBox) || !Tolva_Volume::ReadQuat(rxIn, xBox.xRotation))
             {
                 m_xBoxes.clear();
                 return false;
             }
+            m_xBoxes.push_back(xBox);
+        }
     }
     if (iVersion >= 2 && !rxIn.Read(m_iPriority))
         return false;

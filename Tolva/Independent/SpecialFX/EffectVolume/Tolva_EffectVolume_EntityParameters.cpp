@@ -142,7 +142,6 @@ bool Tolva_EffectVolume_EntityParameters::ReadFields(Tolva_RecordReader& rxIn)
         Tolva_CommandConsole::Printf("Effect volume: %u effects cannot fit the record", uCount);
         return false;
     }
-    m_xEffects.reserve(uCount);
     for (unsigned int u = 0; u < uCount; ++u)
     {
         unsigned int uTypeHash = 0;
