@@ -14,12 +14,14 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ClientEntity_VolumeTrigger.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_WaypointBlockerVolume.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
-#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Classes.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -226,7 +228,9 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_FMVTrigger::RegisterClass();
     Tolva_ServerEntity_ConsoleVar::RegisterClass();
     Tolva_ServerEntity_LookAtTrigger::RegisterClass();
-    Tolva_Volume_Classes::RegisterEntityClasses();
+    Tolva_ServerEntity_ProxyVolume::RegisterClass();
+    Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();
+    Tolva_ClientEntity_VolumeTrigger::RegisterClass();
     Tolva_ServerEntity_EffectVolume::RegisterClass();
 }
 

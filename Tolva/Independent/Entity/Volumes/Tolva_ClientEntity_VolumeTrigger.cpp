@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_VolumeTrigger.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -21,6 +22,12 @@ Tolva_Entity* Tolva_ClientEntity_VolumeTrigger::CreateFromCreateMessage(Tolva_Me
     if (pxTrigger)
         pxTrigger->HandleMessage(pxMessage);
     return pxTrigger;
+}
+
+void Tolva_ClientEntity_VolumeTrigger::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(Tolva_ServerEntity_VolumeTrigger::kusClassID, Tolva_ServerEntity_VolumeTrigger::kszClassName,
+                                                           nullptr, &CreateFromCreateMessage, nullptr, false);
 }
 
 bool Tolva_ClientEntity_VolumeTrigger::HandleMessage(Tolva_Message const* pxMessage)

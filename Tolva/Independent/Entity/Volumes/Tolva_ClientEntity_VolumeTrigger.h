@@ -33,6 +33,8 @@ public:
 
     // Class 78 from create message 169 only.
     static Tolva_Entity* CreateFromCreateMessage(Tolva_Message const* pxMessage);
+    // The registry's client row for class 78, "TolvaEntityClass_VolumeTrigger".
+    static void RegisterClass();
 
     Tolva_VolumeGroup const& GetVolumeGroup() const { return *m_pxVolumes; }
     unsigned int GetFlags() const { return m_uFlags; }

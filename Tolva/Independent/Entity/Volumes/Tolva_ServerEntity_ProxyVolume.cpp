@@ -3,6 +3,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -86,6 +87,12 @@ Tolva_Entity_Server* Tolva_ServerEntity_ProxyVolume::Create(unsigned int uGuid, 
     if (!pxProxy || !pxProxy->ReadFromChunkStream(rxStream))
         return nullptr;
     return pxProxy.release();
+}
+
+void Tolva_ServerEntity_ProxyVolume::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName,
+                                                           static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&Create), nullptr);
 }
 
 bool Tolva_ServerEntity_ProxyVolume::CanSendMessageToEntity(unsigned short usClassID) const

@@ -28,6 +28,7 @@ class Tolva_ServerEntity_ProxyVolume : public Tolva_Entity_Server
 {
 public:
     static constexpr unsigned short kusClassID = 96;
+    static constexpr char const* kszClassName = "TolvaEntityClass_ProxyVolume";
     static constexpr unsigned short kusContainerClassID = 83;
     static constexpr unsigned short kusPhysicsObjectClassID = 7;
     static constexpr unsigned int kuRecordVersion = 3;
@@ -65,6 +66,8 @@ public:
     static Tolva_Entity_Server* Create(unsigned int uGuid);
     // Constructs, then reads the record; null when it is damaged.
     static Tolva_Entity_Server* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
+    // The registry's server row, "TolvaEntityClass_ProxyVolume".
+    static void RegisterClass();
 
     // Relays any message and answers handled.
     bool HandleMessage(Tolva_Message const* pxMessage) override;

@@ -35,6 +35,7 @@ class Tolva_ServerEntity_VolumeTrigger : public Tolva_ServerEntity_Trigger
 {
 public:
     static constexpr unsigned short kusClassID = 78;
+    static constexpr char const* kszClassName = "TolvaEntityClass_VolumeTrigger";
     static constexpr int kiRecordVersion = 5;
     static constexpr unsigned int kuFlagTriggered = 1u << 0;
     static constexpr unsigned int kuFlagDeactivateAfterUnTrigger = 1u << 1;

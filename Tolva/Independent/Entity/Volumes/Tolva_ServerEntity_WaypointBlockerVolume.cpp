@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_WaypointBlockerVolume.h"
 
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -30,6 +31,12 @@ Tolva_Entity_Server* Tolva_ServerEntity_WaypointBlockerVolume::Create(unsigned i
     if (!pxBlocker || !pxBlocker->ReadFromChunkStream(rxStream))
         return nullptr;
     return pxBlocker.release();
+}
+
+void Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName,
+                                                           static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&Create), nullptr);
 }
 
 void Tolva_ServerEntity_WaypointBlockerVolume::BlockLinks(bool bBlock)

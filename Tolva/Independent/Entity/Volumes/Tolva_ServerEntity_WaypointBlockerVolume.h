@@ -38,6 +38,8 @@ public:
     static Tolva_Entity_Server* Create(unsigned int uGuid);
     // Constructs, then reads the record; null when it is damaged.
     static Tolva_Entity_Server* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
+    // The registry's server row.
+    static void RegisterClass();
 
     void PreDestructionShutdown() override;
     void PostLoadInitialise() override;

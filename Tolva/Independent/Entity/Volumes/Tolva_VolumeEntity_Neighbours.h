@@ -4,7 +4,10 @@
 // (parents that volumes ride on, containers that proxy volumes relay to),
 // the physics-object table of class 7, the attractors and the navigation
 // links. Until those systems are built the answers come from an installed
-// placeholder; the default knows no object and changes nothing.
+// placeholder. The default asks the entity system's physical-object
+// placeholders for a pose (Tolva_Entity_System::GetServerPhysicalObject and
+// GetServerPhysicalObjectOrientation), knows no other object and changes
+// nothing.
 //
 //   struct MyWorld : Tolva_VolumeEntity_Neighbours { ... };
 //   MyWorld xWorld;
@@ -31,7 +34,7 @@ public:
 
     // The server physical object of the guid (destroyed ones skipped): its
     // position and orientation matrix. False when there is none.
-    virtual bool GetPhysicalObjectPose(unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    virtual bool GetPhysicalObjectPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     // The server container of the guid: its stored position and orientation.
     virtual bool GetContainerPose(unsigned int, Tolva_Vector_3&, Tolva_Quat&) { return false; }
     // Calls the callback for every server instance of the container; false

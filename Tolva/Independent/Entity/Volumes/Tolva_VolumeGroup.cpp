@@ -462,8 +462,9 @@ bool Tolva_VolumeGroup::ReadFromChunkStream(Tolva_RecordReader& rxIn)
         if (iClassification == static_cast<int>(Tolva_Volume::CLASSIFICATION_NONE))
             continue;
         std::unique_ptr<Tolva_Volume> pxVolume(MakeVolume(iClassification));
+        // An unknown kind ends the record: what follows cannot be placed.
         if (!pxVolume)
-            break;
+            return rxIn.IsOk();
         if (!pxVolume->ReadFromChunkStream(rxIn))
             return false;
         m_xVolumes[u] = pxVolume.release();

@@ -83,6 +83,26 @@ TEST_F(Tolva_DamageAndBlockerVolumeTest, MultiDamageVolume)
     EXPECT_FALSE(xRead.ReadFromChunkStream(xBadIn));
 }
 
+// Without an installed stand-in the parent's pose comes from the entity
+// system's physical-object placeholders.
+TEST_F(Tolva_DamageAndBlockerVolumeTest, ParentFromTheEntitySystemPlaceholders)
+{
+    Tolva_VolumeEntity_Neighbours::Set(nullptr);
+    Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = [](unsigned int uGuid, Tolva_Vector_3& rxPosition, float&, bool&) {
+        rxPosition = V(0.0f, 0.0f, 7.0f);
+        return uGuid == 5000u;
+    };
+    Damage xDamage(0x8200, Tolva_Bounding_Box(0.0f, 2.0f, 0.0f, 2.0f, 0.0f, 2.0f), true);
+    xDamage.SetParentGuid(5000);
+    xDamage.ThreadedUpdate();
+    EXPECT_TRUE(xDamage.Contains(V(1.0f, 1.0f, 8.0f)));
+    xDamage.SetParentGuid(5001);
+    xDamage.ThreadedUpdate();
+    EXPECT_EQ(xDamage.GetParentPositionLastSeen(), V(0.0f, 0.0f, 7.0f));
+    Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
+    Tolva_VolumeEntity_Neighbours::Set(&m_xWorld);
+}
+
 // Links are marked once per change: loaded inactive nothing, activation
 // closes each once, a second activation nothing, destruction opens them.
 TEST_F(Tolva_DamageAndBlockerVolumeTest, WaypointBlockerMarksOncePerChange)

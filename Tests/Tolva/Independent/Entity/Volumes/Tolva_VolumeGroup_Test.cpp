@@ -75,6 +75,10 @@ TEST(Tolva_VolumeGroupTest, OddRecords)
     ASSERT_EQ(xGroup.GetNumVolumes(), 3u);
     ASSERT_NE(xGroup.GetVolume(0), nullptr);
     EXPECT_EQ(xGroup.GetVolume(1), nullptr);
+    // ...and the tree word then announces nothing that could be read.
+    ASSERT_TRUE(ReadGroup(xGroup, [](Tolva_Chunk_Stream& o) { o << 1u << 1u << 2u << 4 << 0xFFFFFFFFu; }));
+    EXPECT_FALSE(xGroup.HasTree());
+    EXPECT_EQ(xGroup.GetNumVolumes(), 2u);
     // A sphere record of another version keeps its fields and reads no more.
     ASSERT_TRUE(ReadGroup(xGroup, [](Tolva_Chunk_Stream& o) { o << 1u << 0u << 1u << 2 << 7u; }));
     EXPECT_EQ(static_cast<Tolva_Volume_Sphere const*>(xGroup.GetVolume(0))->m_fRadius, 1.0f);
