@@ -117,8 +117,9 @@ void TestServerPhysicalObject(void* pContext, unsigned int uGuid, unsigned int u
 
 // Per node of the renderable tree: the frame up to which it counts as not
 // occluded. Sized to the tree at each render; a rebuilt tree of another
-// size starts afresh.
+// size, or a frame counter that went back (a new level), starts afresh.
 std::vector<uint32_t> g_xNotOccludedUntil;
+uint32_t g_uLastRenderFrame = 0;
 } // namespace
 } // namespace Tolva_Entity_LineOfSight_Local
 
@@ -155,10 +156,11 @@ void Tolva_Entity_System::Render()
     BeginRender();
     Tree const& rxTree = Tolva_Entity_Renderable::GetRenderableBVH();
     std::vector<Tree::Node> const& rxNodes = rxTree.GetNodes();
-    if (g_xNotOccludedUntil.size() != rxNodes.size())
-        g_xNotOccludedUntil.assign(rxNodes.size(), 0u);
-    Tolva_Frustum_Planes const& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    if (g_xNotOccludedUntil.size() != rxNodes.size() || uFrame < g_uLastRenderFrame)
+        g_xNotOccludedUntil.assign(rxNodes.size(), 0u);
+    g_uLastRenderFrame = uFrame;
+    Tolva_Frustum_Planes const& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
     struct Entry
     {
         uint32_t uNode;

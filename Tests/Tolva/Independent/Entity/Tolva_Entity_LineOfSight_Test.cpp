@@ -236,5 +236,14 @@ TEST_F(Tolva_Entity_LineOfSightTest, RenderCullsByPlanesOcclusionAndInvisibility
         EXPECT_EQ(g_xOcclusionAsked.size(), 1u);
     }
     EXPECT_TRUE(g_xDrawn.empty());
+
+    // A frame counter that went back (a new level) asks again at once.
+    g_bOccluded = false;
+    Tolva_TimersTestAccess::SetFrameNumber(200);
+    Tolva_Entity_System::Render();
+    g_xOcclusionAsked.clear();
+    Tolva_TimersTestAccess::SetFrameNumber(5);
+    Tolva_Entity_System::Render();
+    EXPECT_EQ(g_xOcclusionAsked.size(), uNodes);
 }
 } // namespace tolva_entity_lineofsight_test
