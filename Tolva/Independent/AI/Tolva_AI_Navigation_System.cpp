@@ -1,5 +1,7 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
+
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
@@ -32,6 +34,9 @@ void Tolva_AI_Navigation_System::Reset()
 {
     TakeWaypoints(nullptr, 0, nullptr, 0, nullptr, Tolva_StaticBVH());
     s_fMaxWaypointRadius = 0.0f;
+    delete s_pxLOFData;
+    s_pxLOFData = nullptr;
+    s_xGS2WaypointData.Clear();
 }
 
 void Tolva_AI_Navigation_System::Shutdown()

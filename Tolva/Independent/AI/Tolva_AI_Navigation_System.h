@@ -12,6 +12,7 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps, and the
 // thread that loads archives).
+#include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 
 #include <cstdint>
@@ -75,4 +76,8 @@ public:
     // The largest waypoint radius (from the "WPSG" chunk).
     static inline float s_fMaxWaypointRadius = 0.0f;
     static inline Tolva_StaticBVH s_xWaypointTree;
+    // The line-of-fire data (null when the level has none; owned) and the
+    // gamescene nodes of each waypoint.
+    static inline class Tolva_AI_LOFData* s_pxLOFData = nullptr;
+    static inline GS2WaypointData s_xGS2WaypointData;
 };
