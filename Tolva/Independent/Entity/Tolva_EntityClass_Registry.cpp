@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ClockTrigger.h"
@@ -232,6 +233,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();
     Tolva_ClientEntity_VolumeTrigger::RegisterClass();
     Tolva_ServerEntity_EffectVolume::RegisterClass();
+    Tolva_ServerEntity_Node::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

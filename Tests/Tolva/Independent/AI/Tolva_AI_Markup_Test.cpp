@@ -1,0 +1,406 @@
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_SpawnLimits.h"
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace tolva_ai_markup_test
+{
+struct Collected final : Tolva_Callback_Impl<Collected, void, Tolva_Attractor_Compiled&>
+{
+    explicit Collected(std::vector<Tolva_Attractor_Compiled*>* pxOut) : m_pxOut(pxOut) {}
+    void Execute(Tolva_Attractor_Compiled& rx) const override { m_pxOut->push_back(&rx); }
+    bool IsNull() const override { return m_pxOut == nullptr; }
+    std::vector<Tolva_Attractor_Compiled*>* m_pxOut;
+};
+
+Tolva_Vector_3 g_xEntityPosition(0.0f, 0.0f, 0.0f);
+
+bool EntityAt(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool&)
+{
+    if (uGuid != 77u)
+        return false;
+    rxPosition = g_xEntityPosition;
+    rfHealth = 1.0f;
+    return true;
+}
+
+class AttractorQueries : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* pxCompiled = new Tolva_Attractor_Compiled[2];
+        pxCompiled[0].m_xStart = Tolva_Vector_3(0, 0, 0);
+        pxCompiled[0].m_xEnd = Tolva_Vector_3(2, 0, 0);
+        pxCompiled[0].m_fRadius = 0.5f;
+        pxCompiled[0].m_uAttractorWord2 = 500;
+        pxCompiled[0].m_uState = 1;
+        pxCompiled[1].m_xStart = Tolva_Vector_3(50, 0, 0);
+        pxCompiled[1].m_xEnd = Tolva_Vector_3(50, 0, 0); // no length
+        pxCompiled[1].m_uAttractorWord2 = 501;
+        auto* pxRelative = new Tolva_Attractor_EntityRelative[1];
+        pxRelative[0].m_uEntityGuid = 77;
+        pxRelative[0].m_xLocalStart = Tolva_Vector_3(1, 0, 0);
+        pxRelative[0].m_xLocalEnd = Tolva_Vector_3(1, 1, 0);
+        pxRelative[0].m_xLocalNormal = Tolva_Vector_3(0, 0, 1);
+        pxRelative[0].m_uAttractorWord2 = 600;
+        pxRelative[0].m_uState = 1;
+        Tolva_Attractor_System::SetAttractors(nullptr, 0, pxCompiled, 2, pxRelative, 1);
+        Tolva_Attractor_System::CreateBVHs();
+        Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = &EntityAt;
+        g_xEntityPosition = Tolva_Vector_3(10, 0, 0);
+    }
+    void TearDown() override
+    {
+        Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
+        Tolva_Attractor_System::Reset();
+    }
+    static std::vector<Tolva_Attractor_Compiled*> Collect(Tolva_Bounding_Box const& rxBox, bool bEnabledOnly)
+    {
+        std::vector<Tolva_Attractor_Compiled*> xOut;
+        Tolva_Attractor_System::CollectAttractors(rxBox, Collected(&xOut), bEnabledOnly);
+        return xOut;
+    }
+};
+
+TEST_F(AttractorQueries, RelativeAttractorFollowsItsEntity)
+{
+    Tolva_Bounding_Box const xNearTen(Tolva_Vector_3(10, -1, -1), Tolva_Vector_3(12, 2, 1));
+    ASSERT_EQ(Collect(xNearTen, false).size(), 1u);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(2)->GetStart(), Tolva_Vector_3(11, 0, 0));
+    g_xEntityPosition = Tolva_Vector_3(30, 0, 0);
+    EXPECT_TRUE(Collect(xNearTen, false).empty());
+    Tolva_Bounding_Box const xNearThirty(Tolva_Vector_3(30, -1, -1), Tolva_Vector_3(32, 2, 1));
+    ASSERT_EQ(Collect(xNearThirty, false).size(), 1u);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(2)->GetEnd(), Tolva_Vector_3(31, 1, 0));
+    // Its entity gone, it stays where it was last seen.
+    Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
+    EXPECT_EQ(Collect(xNearThirty, false).size(), 1u);
+}
+
+TEST_F(AttractorQueries, BoxesEnabledBitIndicesAndIdentifiers)
+{
+    Tolva_Bounding_Box const xWorld(Tolva_Vector_3(-100, -100, -100), Tolva_Vector_3(100, 100, 100));
+    EXPECT_EQ(Collect(xWorld, false).size(), 3u);
+    EXPECT_EQ(Collect(xWorld, true).size(), 2u); // attractor 1 is not enabled
+    // The radius widens the bounds: 0.4 m above the first segment still meets it.
+    EXPECT_EQ(Collect(Tolva_Bounding_Box(Tolva_Vector_3(1, 0.4f, 0), Tolva_Vector_3(1, 0.4f, 0)), false).size(), 1u);
+    EXPECT_TRUE(Collect(Tolva_Bounding_Box(Tolva_Vector_3(1, 0.6f, 0), Tolva_Vector_3(1, 0.6f, 0)), false).empty());
+
+    EXPECT_EQ(Tolva_Attractor_System::GetIndexFromID(501), 1);
+    EXPECT_EQ(Tolva_Attractor_System::GetIndexFromID(600), 2);
+    EXPECT_EQ(Tolva_Attractor_System::GetIndexFromID(9), -1);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(-1), nullptr);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(3), nullptr);
+
+    EXPECT_TRUE(Tolva_Attractor_System::SetAttractorEnabled(0, false));
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(0)->m_uState, 0u);
+    EXPECT_FALSE(Tolva_Attractor_System::SetAttractorEnabled(3, true));
+}
+
+TEST_F(AttractorQueries, SegmentOfNoLengthDividesByNothing)
+{
+    Tolva_Attractor_Compiled const& rx = *Tolva_Attractor_System::GetAttractor(1);
+    Tolva_Vector_3 xAxis(9, 9, 9), xNearest, xOffset;
+    float fAlong = -1.0f, fDistance = -1.0f;
+    rx.GetAxisDirection(xAxis);
+    EXPECT_EQ(xAxis, Tolva_Vector_3(0, 0, 0));
+    rx.GetRelativePosition(Tolva_Vector_3(50, 3, 4), 0.1f, &fAlong, &xNearest, &fDistance, &xOffset, true);
+    EXPECT_EQ(fAlong, 0.0f);
+    EXPECT_EQ(xNearest, Tolva_Vector_3(50, 0, 0));
+    EXPECT_FLOAT_EQ(fDistance, 5.0f);
+
+    Tolva_Attractor_Compiled const& rxLine = *Tolva_Attractor_System::GetAttractor(0);
+    rxLine.GetRelativePosition(Tolva_Vector_3(5, 1, 0), 0.25f, &fAlong, &xNearest, nullptr, nullptr, true);
+    EXPECT_FLOAT_EQ(fAlong, 2.25f);
+    rxLine.GetRelativePosition(Tolva_Vector_3(5, 1, 0), 0.25f, &fAlong, nullptr, nullptr, nullptr, false);
+    EXPECT_FLOAT_EQ(fAlong, 5.0f);
+}
+
+Tolva_Message Payload(unsigned short usMsgID, std::vector<unsigned int>& rxWords, unsigned int uSize)
+{
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usMsgID;
+    xMessage.pData = rxWords.data();
+    xMessage.uDataSize = uSize;
+    return xMessage;
+}
+
+TEST_F(AttractorQueries, StateMessagesAndJoinerStates)
+{
+    std::vector<unsigned int> xState = {1, 0xF0};
+    Tolva_Message xMessage = Payload(203, xState, 8);
+    Tolva_Attractor_System::HandleMessage(&xMessage);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(1)->m_uState, 0xF0u);
+    std::vector<unsigned int> xEnable = {1, 1};
+    xMessage = Payload(204, xEnable, 8);
+    Tolva_Attractor_System::HandleMessage(&xMessage);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(1)->m_uState, 0xF1u);
+
+    // Refused: short, index past the attractors, wrong counts, short list, unknown version.
+    std::vector<unsigned int> xBadIndex = {3, 0};
+    std::vector<unsigned int> xAll = {0, 2, 1, 10, 20, 30};
+    std::vector<unsigned int> xWrongCount = {0, 3, 1, 10, 20, 30, 40};
+    std::vector<unsigned int> xVersion = {1, 2, 1, 10, 20, 30};
+    Tolva_Message axRefused[] = {Payload(203, xState, 7), Payload(204, xBadIndex, 8), Payload(221, xWrongCount, 28),
+                                 Payload(221, xAll, 20), Payload(221, xVersion, 24)};
+    for (Tolva_Message const& rx : axRefused)
+        Tolva_Attractor_System::HandleMessage(&rx);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(0)->m_uState, 1u);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(1)->m_uState, 0xF1u);
+
+    xMessage = Payload(221, xAll, 24);
+    Tolva_Attractor_System::HandleMessage(&xMessage);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(0)->m_uState, 10u);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(1)->m_uState, 20u);
+    EXPECT_EQ(Tolva_Attractor_System::s_pxRelativeAttractors[0].m_uState, 30u);
+}
+
+TEST(AILOFData, RoundTripOldVersionAndQueries)
+{
+    Tolva_AI_LOFData xData;
+    uint8_t const aucMin[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    uint8_t const aucMax[8] = {11, 12, 13, 14, 15, 16, 17, 18};
+    xData.SetValues(1, aucMin, aucMax);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xData.WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    Tolva_AI_LOFData xRead;
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xRead.GetNumWaypoints(), 2u);
+    EXPECT_EQ(xRead.GetMinLOFValue(1, Tolva_Vector_3(1, 0, 0)), 1u);
+    EXPECT_EQ(xRead.GetMinLOFValue(1, Tolva_Vector_3(0, 0, 1)), 3u);  // +z is sector 2
+    EXPECT_EQ(xRead.GetMinLOFValue(1, Tolva_Vector_3(1, 0, -0.01f)), 1u);
+    EXPECT_EQ(xRead.GetMaxLOFValue(1, 7), 18u);
+    EXPECT_EQ(xRead.GetMaxLOFValue(1, 8), 0u);
+    EXPECT_EQ(xRead.GetMinLOFValue(0xFFFF, Tolva_Vector_3(1, 0, 0)), 0u);
+    EXPECT_EQ(xRead.GetMinLOFValue(1, Tolva_Vector_3(NAN, 0, 0)), 1u);
+
+    // Version 0: minima only, the maxima read as the minima.
+    unsigned int const auOld[] = {0, 1, 0x04030201u, 0x08070605u};
+    Tolva_Chunk_Memory_Stream xOld(auOld, sizeof(auOld));
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xOld));
+    EXPECT_EQ(xRead.GetNumWaypoints(), 1u);
+    EXPECT_EQ(xRead.GetMaxLOFValue(0, 3), 4u);
+
+    // Refused and nothing kept: unknown version, a count past the bytes, cut short.
+    unsigned int const auVersion[] = {2, 1, 0, 0, 0, 0};
+    unsigned int const auCount[] = {1, 1000000, 0, 0, 0, 0};
+    unsigned int const auShort[] = {1, 2, 0, 0, 0, 0, 0};
+    for (auto const* pau : {auVersion, auCount, auShort})
+    {
+        Tolva_Chunk_Memory_Stream xBad(pau, pau == auShort ? sizeof(auShort) : sizeof(auVersion));
+        EXPECT_FALSE(xRead.ReadFromChunkStream(xBad));
+        EXPECT_EQ(xRead.GetNumWaypoints(), 1u);
+    }
+}
+
+Tolva_Vector_3 g_axWaypoints[2] = {Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(10, 0, 0)};
+bool WaypointAt(unsigned int uWaypoint, Tolva_Vector_3& rx)
+{
+    if (uWaypoint >= 2)
+        return false;
+    rx = g_axWaypoints[uWaypoint];
+    return true;
+}
+
+TEST(AILOFData, CoverWhereTheClearRangeEndsShortOfTheOther)
+{
+    Tolva_AI_LOFData::LOFPositionFn const pfnOld = Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint;
+    Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &WaypointAt;
+    Tolva_AI_LOFData xData;
+    uint8_t const aucShort[8] = {4, 50, 50, 50, 50, 50, 50, 50};
+    uint8_t const aucLong[8] = {50, 50, 50, 50, 50, 50, 50, 50};
+    xData.SetValues(0, aucShort, aucShort);
+    xData.SetValues(1, aucLong, aucLong);
+    EXPECT_TRUE(xData.HasCoverFrom(0, 1));   // 10 m east, clear for 4 m
+    EXPECT_FALSE(xData.HasCoverFrom(1, 0));  // clear for 50 m
+    EXPECT_FALSE(xData.HasCoverFrom(0, 5));  // no such waypoint
+    EXPECT_FALSE(xData.HasCoverFrom(7, 0));
+    Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = pfnOld;
+}
+
+TEST(AIGS2WaypointData, RoundTripOldVersionAndRefusals)
+{
+    GS2WaypointData xData;
+    unsigned int const auFirst[] = {101, 102};
+    xData.AddWaypoint(auFirst, 2);
+    xData.AddWaypoint(nullptr, 0);
+    unsigned int const uThird = 103;
+    xData.AddWaypoint(&uThird, 1);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xData.WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    GS2WaypointData xRead;
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    unsigned int const* puGuids = nullptr;
+    unsigned int uCount = 0;
+    ASSERT_TRUE(xRead.GetGS2NodeGuidsFromWPIndex(0, puGuids, uCount));
+    EXPECT_EQ(uCount, 2u);
+    EXPECT_EQ(puGuids[1], 102u);
+    EXPECT_FALSE(xRead.GetGS2NodeGuidsFromWPIndex(1, puGuids, uCount));
+    EXPECT_EQ(puGuids, nullptr);
+    ASSERT_TRUE(xRead.GetGS2NodeGuidsFromWPIndex(2, puGuids, uCount));
+    EXPECT_EQ(puGuids[0], 103u);
+    EXPECT_FALSE(xRead.GetGS2NodeGuidsFromWPIndex(0xFFFF, puGuids, uCount));
+
+    // Version 0: 8-bit runs.
+    unsigned char aucOld[12 + 2 + 4] = {};
+    unsigned int const auHead[] = {0, 2, 1};
+    std::memcpy(aucOld, auHead, 12);
+    aucOld[12] = 0;
+    aucOld[13] = 1;
+    unsigned int const uGuid = 900;
+    std::memcpy(aucOld + 14, &uGuid, 4);
+    Tolva_Chunk_Memory_Stream xOld(aucOld, sizeof(aucOld));
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xOld));
+    ASSERT_TRUE(xRead.GetGS2NodeGuidsFromWPIndex(1, puGuids, uCount));
+    EXPECT_EQ(puGuids[0], 900u);
+
+    // Runs that do not add up, a guid count past the bytes, a version not known: nothing kept.
+    aucOld[13] = 2;
+    Tolva_Chunk_Memory_Stream xRuns(aucOld, sizeof(aucOld));
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xRuns));
+    unsigned int const auCount[] = {1, 1, 0x40000000u, 0};
+    Tolva_Chunk_Memory_Stream xCount(auCount, sizeof(auCount));
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xCount));
+    unsigned int const auVersion[] = {5, 0, 0};
+    Tolva_Chunk_Memory_Stream xVersion(auVersion, sizeof(auVersion));
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xVersion));
+    EXPECT_EQ(xRead.GetNumWaypoints(), 2u);
+}
+
+TEST(AISpawnLimits, SumsWorkWideAndClamp)
+{
+    struct Case
+    {
+        int iCurrent, iValue;
+        bool bRelative;
+        int iInPlay, iSpawn;
+    };
+    Case const axCases[] = {
+        {9998, 5, true, 9999, 9999},
+        {0, -5, true, 1, -1},
+        {3, -2, true, 1, 1},
+        {2147483647, 2147483647, true, 9999, 9999},
+        {-2147483647 - 1, -2147483647 - 1, true, 1, -1},
+        {50, 7, false, 7, 7},
+        {50, 20000, false, 20000, 9999},
+        {50, -9, false, -9, -1},
+    };
+    for (Case const& rx : axCases)
+    {
+        EXPECT_EQ(Tolva_SpawnLimits::ApplyInPlayLimit(rx.iCurrent, rx.iValue, rx.bRelative), rx.iInPlay) << rx.iCurrent << " " << rx.iValue;
+        EXPECT_EQ(Tolva_SpawnLimits::ApplySpawnLimit(rx.iCurrent, rx.iValue, rx.bRelative), rx.iSpawn) << rx.iCurrent << " " << rx.iValue;
+    }
+}
+
+TEST(AISpawnLimits, SpawnMessageVersions)
+{
+    Tolva_Message_Spawn xSpawn;
+    xSpawn.m_uBlueprintTypeHash = 1;
+    xSpawn.m_uBlueprintHash = 2;
+    xSpawn.m_uParameter = 0xABCD;
+    xSpawn.m_bSpawnWhenInactive = true;
+    unsigned char aucBytes[Tolva_Message_Spawn::kuSize];
+    xSpawn.WriteToBuffer(aucBytes);
+    Tolva_Message_Spawn xRead;
+    ASSERT_TRUE(xRead.ReadFromMessage(aucBytes, sizeof(aucBytes)));
+    EXPECT_EQ(xRead.m_uParameter, 0xABCDu);
+    EXPECT_FALSE(xRead.m_bIgnoreInPlayLimit);
+    EXPECT_TRUE(xRead.m_bSpawnWhenInactive);
+    EXPECT_FALSE(xRead.ReadFromMessage(aucBytes, 17));
+    aucBytes[0] = 0; // version 0 ends after the parameter
+    ASSERT_TRUE(xRead.ReadFromMessage(aucBytes, 16));
+    EXPECT_FALSE(xRead.m_bSpawnWhenInactive);
+    aucBytes[0] = 7;
+    EXPECT_FALSE(xRead.ReadFromMessage(aucBytes, sizeof(aucBytes)));
+}
+
+TEST(AILocationNode, AvailabilityCountersRecordsAndRange)
+{
+    struct Case
+    {
+        bool bEnabled, bActive, bOccupied, bAvailable;
+    };
+    Case const axCases[] = {{true, true, false, true},  {false, true, false, false}, {true, false, false, false},
+                            {true, true, true, false},  {false, false, true, false}};
+    for (Case const& rx : axCases)
+    {
+        Tolva_ServerEntity_Node xNode(Tolva_ServerEntity_Node::kusClassID, 4000u);
+        xNode.SetEntityActive(rx.bActive);
+        xNode.SetEnabled(rx.bEnabled);
+        xNode.SetIsOccupied(rx.bOccupied);
+        EXPECT_EQ(xNode.IsAvailable(), rx.bAvailable) << rx.bEnabled << rx.bActive << rx.bOccupied;
+    }
+
+    // Counters in bits 4-11 stop at 255 and leave bit 12 alone.
+    EXPECT_EQ(Tolva_ServerEntity_Node::SetCounter8(0x1000u, 4, 300), 0x1FF0u);
+    EXPECT_EQ(Tolva_ServerEntity_Node::SetCounter8(0xFFFFFFFFu, 4, 1), 0xFFFFF01Fu);
+
+    Tolva_ServerEntity_Node xNode(Tolva_ServerEntity_Node::kusClassID, 4001u);
+    xNode.SetEntityActive(true);
+    xNode.SetPosition(Tolva_Vector_3(1, 2, 3));
+    xNode.SetPosition(Tolva_Vector_3(NAN, 0, 0));
+    unsigned int const auLinks[] = {7, 8, 9};
+    xNode.SetLinks(auLinks, 3);
+    xNode.SetIsOccupied(true);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xNode.WriteToChunkStream(xOut);
+    {
+        Tolva_ServerEntity_Node xRead(Tolva_ServerEntity_Node::kusClassID, 4002u);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xRead.GetPosition(), Tolva_Vector_3(1, 2, 3));
+        EXPECT_EQ(xRead.GetNumLinks(), 3u);
+        EXPECT_EQ(xRead.GetLinkGuid(2), 9u);
+        EXPECT_EQ(xRead.GetLinkGuid(3), 0u);
+        EXPECT_TRUE(xRead.IsOccupied());
+        // Cut short in the links: refused, nothing changed.
+        Tolva_ServerEntity_Node xShort(Tolva_ServerEntity_Node::kusClassID, 4003u);
+        Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), xOut.GetPosition() - 2);
+        EXPECT_FALSE(xShort.ReadFromChunkStream(xCut));
+        EXPECT_EQ(xShort.GetNumLinks(), 0u);
+        // Version 0 carries no links whatever its count says.
+        std::vector<unsigned char> xOld(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition() - 12);
+        std::memset(xOld.data(), 0, 4);
+        Tolva_Chunk_Memory_Stream xOldIn(xOld.data(), static_cast<unsigned int>(xOld.size()));
+        ASSERT_TRUE(xShort.ReadFromChunkStream(xOldIn));
+        EXPECT_EQ(xShort.GetNumLinks(), 0u);
+        EXPECT_EQ(xShort.GetPosition(), Tolva_Vector_3(1, 2, 3));
+    }
+
+    // Range search: each node within range once, the boundary included.
+    std::vector<Tolva_ServerEntity_Node*> xNodes;
+    for (unsigned int u = 0; u < 40; ++u)
+    {
+        xNodes.push_back(new Tolva_ServerEntity_Node(Tolva_ServerEntity_Node::kusClassID, 5000u + u));
+        xNodes.back()->SetPosition(Tolva_Vector_3(static_cast<float>(u % 8), 0.0f, static_cast<float>(u / 8)));
+    }
+    Tolva_ServerEntity_Node::BuildKDTree();
+    std::multiset<unsigned int> xFound;
+    Tolva_ServerEntity_Node::s_xNodeKDTree.FindAllInRange(Tolva_Vector_3(3, 0, 2), 1.0f,
+                                                          [&xFound](Tolva_KDTree::Entry const& rx) { xFound.insert(rx.m_uGuid); });
+    std::multiset<unsigned int> const xExpected = {5011u, 5018u, 5019u, 5020u, 5027u};
+    std::multiset<unsigned int> xFoundHere;
+    for (unsigned int const u : xFound)
+        if (u >= 5000u)
+            xFoundHere.insert(u);
+    EXPECT_EQ(xFoundHere, xExpected);
+    for (Tolva_ServerEntity_Node* px : xNodes)
+        delete px;
+    Tolva_ServerEntity_Node::ResetKDTree();
+}
+} // namespace tolva_ai_markup_test
