@@ -1206,6 +1206,8 @@ void LevelLogicRecords();
 void VolumeRecords();
 // Tolva_FuzzSeeds_CameraEffectVolumes.cpp: camera and effect volume records, radial-force payloads.
 void CameraEffectVolumes();
+// Tolva_FuzzSeeds_AIMarkup.cpp: AI markup records and payloads.
+void AIMarkupRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1253,6 +1255,7 @@ int main(int argc, char** argv)
     LevelLogicRecords();
     VolumeRecords();
     CameraEffectVolumes();
+    AIMarkupRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
