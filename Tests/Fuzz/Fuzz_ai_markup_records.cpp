@@ -1,11 +1,14 @@
 // The AI markup records and messages: line-of-fire data, gamescene waypoint
-// data and location-node records, each bare and framed in a chunk; the bytes
-// as the attractor messages (203, 204, 221) over a few loaded attractors and
-// as the spawn (121) and spawn-limit (135, 136) payloads. Seeds: records as
+// data, location-node, oriented-node, spawn-point and spawn-controller
+// records, each bare and framed in a chunk; the bytes as the attractor
+// messages (203, 204, 221) over a few loaded attractors and as the spawn
+// (121) and spawn-limit (135, 136) messages to a spawn point and a spawn
+// controller. Seeds: records as
 // the writers write them and older versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
-#include "Tolva/Independent/AI/Nodes/Tolva_SpawnLimits.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
@@ -69,16 +72,23 @@ void Deliver(uint8_t const* pData, size_t uSize)
     }
     Tolva_Attractor_System::Reset();
 
-    Tolva_Message_Spawn xSpawn;
-    xSpawn.ReadFromMessage(pData, static_cast<unsigned int>(uSize));
-    Tolva_Message const xLimit = Wrap(Tolva_SpawnLimits::kusMsgSpawnLimit, pData, uSize);
-    int iValue = 0;
-    bool bRelative = false;
-    if (Tolva_SpawnLimits::ReadLimitMessage(&xLimit, iValue, bRelative))
+    Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 812u);
+    Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 813u);
+    xPoint.SetEntityActive(true);
+    xController.SetSpawnPoints({812u});
+    for (unsigned short const usMsgID : {Tolva_SpawnMessages::kusMsgSpawn, Tolva_SpawnMessages::kusMsgInPlayLimit, Tolva_SpawnMessages::kusMsgSpawnLimit})
     {
-        Tolva_SpawnLimits::ApplyInPlayLimit(9998, iValue, bRelative);
-        Tolva_SpawnLimits::ApplySpawnLimit(-1, iValue, bRelative);
+        Tolva_Message const xMessage = Wrap(usMsgID, pData, uSize);
+        xPoint.HandleMessage(&xMessage);
+        xController.HandleMessage(&xMessage);
     }
+}
+
+template <class T>
+bool ReadSpawner(Tolva_Chunk_Stream& rxStream)
+{
+    T xEntity(T::kusClassID, 814u);
+    return xEntity.ReadFromChunkStream(rxStream);
 }
 } // namespace Fuzz_ai_markup_records_Local
 
@@ -88,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_FuzzSupport::Start();
     if (uSize > 0x10000)
         return 0;
-    for (bool (*pfnRead)(Tolva_Chunk_Stream&) : {&ReadLOF, &ReadGS2, &ReadNode})
+    for (bool (*pfnRead)(Tolva_Chunk_Stream&) : {&ReadLOF, &ReadGS2, &ReadNode, &ReadSpawner<Tolva_ServerNode_OrientedNode>, &ReadSpawner<Tolva_ServerNode_SpawnPoint>,
+          &ReadSpawner<Tolva_ServerNode_SpawnController>})
         Tolva_FuzzSupport::ReadRecordBareAndFramed(pData, uSize, pfnRead);
     Deliver(pData, uSize);
     return 0;

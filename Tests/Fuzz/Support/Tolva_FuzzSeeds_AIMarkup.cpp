@@ -1,9 +1,11 @@
 // Seeds of the ai_markup_records harness (part of tolva_fuzz_seeds): the
 // line-of-fire, gamescene waypoint and location-node records as their writers
-// write them, their older versions built field by field, and the attractor,
-// spawn and spawn-limit message payloads.
+// write them, their older versions built field by field, the spawn point and
+// spawn controller records, and the attractor, spawn and spawn-limit
+// message payloads.
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
-#include "Tolva/Independent/AI/Nodes/Tolva_SpawnLimits.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -79,17 +81,20 @@ void AIMarkupRecords()
     }
     Put(kszHarness, "seed_attractor_states", Words({0, 2, 1, 10, 20, 30}));
     Put(kszHarness, "seed_attractor_state", Words({1, 0xF1}));
+    // 121: blueprint, type, parameter, guid, the two switches, padding.
+    Put(kszHarness, "seed_spawn_message", Bytes{0x78, 0x56, 0, 0, 0x34, 0x12, 0, 0, 3, 0, 0, 0, 0xE7, 3, 0, 0, 1, 1, 0, 0});
+    Put(kszHarness, "seed_spawn_limit", Bytes{1, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF});
     {
-        Tolva_Message_Spawn xSpawn;
-        xSpawn.m_uBlueprintTypeHash = 0x1234u;
-        xSpawn.m_uBlueprintHash = 0x5678u;
-        xSpawn.m_uParameter = 3;
-        xSpawn.m_bIgnoreInPlayLimit = true;
-        unsigned char aucBytes[Tolva_Message_Spawn::kuSize];
-        xSpawn.WriteToBuffer(aucBytes);
-        Put(kszHarness, "seed_spawn_message", Bytes(aucBytes, aucBytes + sizeof(aucBytes)));
-        Put(kszHarness, "seed_spawn_message_version0", Bytes(aucBytes, aucBytes + Tolva_Message_Spawn::kuSizeVersion0));
-        Put(kszHarness, "seed_spawn_limit", Bytes{0xFB, 0xFF, 0xFF, 0xFF, 1});
+        Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 812u);
+        xPoint.GetEntries().resize(2);
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xPoint.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_spawn_point", Written(xOut));
+        Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 813u);
+        xController.SetSpawnPoints({812u, 900u});
+        Tolva_Chunk_Memory_Stream xControllerOut(512u);
+        xController.WriteToChunkStream(xControllerOut);
+        Put(kszHarness, "seed_spawn_controller", Written(xControllerOut));
     }
 }
 } // namespace Tolva_FuzzSeeds

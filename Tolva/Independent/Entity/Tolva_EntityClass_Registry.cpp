@@ -1,6 +1,9 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ClockTrigger.h"
@@ -234,6 +237,9 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ClientEntity_VolumeTrigger::RegisterClass();
     Tolva_ServerEntity_EffectVolume::RegisterClass();
     Tolva_ServerEntity_Node::RegisterClass();
+    Tolva_ServerNode_OrientedNode::RegisterClass();
+    Tolva_ServerNode_SpawnPoint::RegisterClass();
+    Tolva_ServerNode_SpawnController::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

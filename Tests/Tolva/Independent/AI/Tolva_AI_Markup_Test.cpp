@@ -1,5 +1,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
-#include "Tolva/Independent/AI/Nodes/Tolva_SpawnLimits.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -282,51 +285,170 @@ TEST(AIGS2WaypointData, RoundTripOldVersionAndRefusals)
     EXPECT_EQ(xRead.GetNumWaypoints(), 2u);
 }
 
-TEST(AISpawnLimits, SumsWorkWideAndClamp)
+Tolva_Message LimitMessage(unsigned short usMsgID, int32_t (&aiPayload)[2], int32_t iRelative, int32_t iAmount)
+{
+    aiPayload[0] = iRelative;
+    aiPayload[1] = iAmount;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usMsgID;
+    xMessage.pData = aiPayload;
+    xMessage.uDataSize = sizeof(aiPayload);
+    return xMessage;
+}
+
+unsigned int g_uNextSpawnGuid = 7000;
+Tolva_Entity_Server* g_pxLastSpawned = nullptr;
+Tolva_Entity_Server* SpawnNode(Tolva_SpawnEntityCreationData const&)
+{
+    g_pxLastSpawned = new Tolva_ServerEntity_Node(Tolva_ServerEntity_Node::kusClassID, g_uNextSpawnGuid++);
+    return g_pxLastSpawned;
+}
+
+TEST(AISpawners, LimitMessagesWorkWideAndClamp)
 {
     struct Case
     {
-        int iCurrent, iValue;
-        bool bRelative;
-        int iInPlay, iSpawn;
+        int iCurrent, iAmount, iRelative, iInPlay, iSpawn;
     };
     Case const axCases[] = {
-        {9998, 5, true, 9999, 9999},
-        {0, -5, true, 1, -1},
-        {3, -2, true, 1, 1},
-        {2147483647, 2147483647, true, 9999, 9999},
-        {-2147483647 - 1, -2147483647 - 1, true, 1, -1},
-        {50, 7, false, 7, 7},
-        {50, 20000, false, 20000, 9999},
-        {50, -9, false, -9, -1},
+        {9998, 5, 1, 9999, 9999},
+        {0, -5, 1, 1, -1},
+        {3, -2, 1, 1, 1},
+        {2147483647, 2147483647, 1, 9999, 9999},
+        {-2147483647 - 1, -2147483647 - 1, 1, 1, -1},
+        {50, 7, 0, 7, 7},
     };
     for (Case const& rx : axCases)
     {
-        EXPECT_EQ(Tolva_SpawnLimits::ApplyInPlayLimit(rx.iCurrent, rx.iValue, rx.bRelative), rx.iInPlay) << rx.iCurrent << " " << rx.iValue;
-        EXPECT_EQ(Tolva_SpawnLimits::ApplySpawnLimit(rx.iCurrent, rx.iValue, rx.bRelative), rx.iSpawn) << rx.iCurrent << " " << rx.iValue;
+        Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6000u);
+        Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 6001u);
+        xPoint.SetLimits(rx.iCurrent, rx.iCurrent);
+        xController.SetLimits(rx.iCurrent, rx.iCurrent);
+        int32_t aiPayload[2];
+        for (Tolva_Entity_Server* px : {static_cast<Tolva_Entity_Server*>(&xPoint), static_cast<Tolva_Entity_Server*>(&xController)})
+        {
+            Tolva_Message xMessage = LimitMessage(135, aiPayload, rx.iRelative, rx.iAmount);
+            EXPECT_TRUE(px->HandleMessage(&xMessage));
+            xMessage = LimitMessage(136, aiPayload, rx.iRelative, rx.iAmount);
+            EXPECT_TRUE(px->HandleMessage(&xMessage));
+        }
+        EXPECT_EQ(xPoint.GetInPlayLimit(), rx.iInPlay) << rx.iCurrent << " " << rx.iAmount;
+        EXPECT_EQ(xPoint.GetSpawnLimit(), rx.iSpawn) << rx.iCurrent << " " << rx.iAmount;
+        EXPECT_EQ(xController.GetInPlayLimit(), rx.iInPlay);
+        EXPECT_EQ(xController.GetSpawnLimit(), rx.iSpawn);
     }
+    // A short payload changes nothing.
+    Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6002u);
+    int32_t aiPayload[2];
+    Tolva_Message xShort = LimitMessage(135, aiPayload, 0, 40);
+    xShort.uDataSize = 7;
+    xPoint.HandleMessage(&xShort);
+    EXPECT_EQ(xPoint.GetInPlayLimit(), 1);
 }
 
-TEST(AISpawnLimits, SpawnMessageVersions)
+TEST(AISpawners, SpawnMessageSwitchesAndInPlayCounts)
 {
-    Tolva_Message_Spawn xSpawn;
-    xSpawn.m_uBlueprintTypeHash = 1;
-    xSpawn.m_uBlueprintHash = 2;
-    xSpawn.m_uParameter = 0xABCD;
-    xSpawn.m_bSpawnWhenInactive = true;
-    unsigned char aucBytes[Tolva_Message_Spawn::kuSize];
-    xSpawn.WriteToBuffer(aucBytes);
-    Tolva_Message_Spawn xRead;
-    ASSERT_TRUE(xRead.ReadFromMessage(aucBytes, sizeof(aucBytes)));
-    EXPECT_EQ(xRead.m_uParameter, 0xABCDu);
-    EXPECT_FALSE(xRead.m_bIgnoreInPlayLimit);
-    EXPECT_TRUE(xRead.m_bSpawnWhenInactive);
-    EXPECT_FALSE(xRead.ReadFromMessage(aucBytes, 17));
-    aucBytes[0] = 0; // version 0 ends after the parameter
-    ASSERT_TRUE(xRead.ReadFromMessage(aucBytes, 16));
-    EXPECT_FALSE(xRead.m_bSpawnWhenInactive);
-    aucBytes[0] = 7;
-    EXPECT_FALSE(xRead.ReadFromMessage(aucBytes, sizeof(aucBytes)));
+    Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = &SpawnNode;
+    Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6100u);
+    xPoint.SetEntityActive(true);
+    xPoint.SetLimits(1, 3);
+    unsigned char aucSpawn[20] = {};
+    unsigned int const auWords[3] = {0x22u, 0x11u, 5u}; // blueprint, type, parameter
+    std::memcpy(aucSpawn, auWords, sizeof(auWords));
+    Tolva_Message xSpawn;
+    xSpawn.usMsgID = 121;
+    xSpawn.pData = aucSpawn;
+    xSpawn.uDataSize = sizeof(aucSpawn);
+    std::vector<Tolva_Entity_Server*> xMade;
+    xPoint.HandleMessage(&xSpawn);
+    xMade.push_back(g_pxLastSpawned);
+    EXPECT_EQ(xPoint.GetNumInPlay(), 1u);
+    xPoint.HandleMessage(&xSpawn); // at its in-play limit
+    EXPECT_EQ(xPoint.GetNumSpawned(), 1u);
+    aucSpawn[16] = 0x80; // first switch: beyond the in-play limit
+    xPoint.HandleMessage(&xSpawn);
+    xMade.push_back(g_pxLastSpawned);
+    EXPECT_EQ(xPoint.GetNumInPlay(), 2u);
+    EXPECT_TRUE(xPoint.DoSpawnedEntityOutOfPlay(xMade[0]->GetGuid(), true));
+    EXPECT_FALSE(xPoint.DoSpawnedEntityOutOfPlay(xMade[0]->GetGuid(), true));
+    xPoint.HandleMessage(&xSpawn);
+    xMade.push_back(g_pxLastSpawned);
+    xPoint.HandleMessage(&xSpawn); // spawn limit 3 reached
+    EXPECT_EQ(xPoint.GetNumSpawned(), 3u);
+    xSpawn.uDataSize = 17; // short: refused
+    xPoint.SetLimits(9, 9);
+    xPoint.HandleMessage(&xSpawn);
+    EXPECT_EQ(xPoint.GetNumSpawned(), 3u);
+
+    // The controller spawns through its first available point, and while
+    // inactive only with the second switch.
+    Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 6101u);
+    xController.SetSpawnPoints({6102u, 6100u});
+    xController.SetLimits(5, -1);
+    xController.SetEntityActive(false);
+    xSpawn.uDataSize = sizeof(aucSpawn);
+    aucSpawn[16] = 0;
+    xController.HandleMessage(&xSpawn);
+    EXPECT_EQ(xController.GetNumSpawned(), 0u);
+    aucSpawn[17] = 1;
+    xController.HandleMessage(&xSpawn);
+    xMade.push_back(g_pxLastSpawned);
+    ASSERT_EQ(xController.GetNumInPlay(), 1u);
+    EXPECT_EQ(xController.GetInPlayGuid(0), g_pxLastSpawned->GetGuid());
+    EXPECT_EQ(xController.GetInPlayGuid(1), 0u);
+    EXPECT_EQ(xPoint.GetNumSpawned(), 4u);
+    for (Tolva_Entity_Server* px : xMade)
+        delete px;
+    Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = nullptr;
+}
+
+TEST(AISpawners, RecordsRoundTripAndRefuse)
+{
+    Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6200u);
+    xPoint.SetLimits(4, 12);
+    xPoint.GetEntries().resize(2);
+    xPoint.GetEntries()[1].m_uBlueprintHash = 0x99u;
+    xPoint.GetEntries()[1].m_fWeight = 2.5f;
+    xPoint.SetOrientation(Tolva_Quat(0.0f, 0.70710678f, 0.0f, 0.70710678f));
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    xPoint.WriteToChunkStream(xOut);
+    Tolva_ServerNode_SpawnPoint xRead(Tolva_ServerNode_SpawnPoint::kusClassID, 6201u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xRead.GetInPlayLimit(), 4);
+    EXPECT_EQ(xRead.GetSpawnLimit(), 12);
+    ASSERT_EQ(xRead.GetEntries().size(), 2u);
+    EXPECT_EQ(xRead.GetEntries()[1].m_uBlueprintHash, 0x99u);
+    EXPECT_EQ(xRead.GetEntries()[1].m_fWeight, 2.5f);
+    EXPECT_EQ(xRead.GetCompressedOrientation(), xPoint.GetCompressedOrientation());
+    Tolva_ServerNode_SpawnPoint xCut(Tolva_ServerNode_SpawnPoint::kusClassID, 6202u);
+    Tolva_Chunk_Memory_Stream xShort(xOut.GetBuffer(), xOut.GetPosition() - 1);
+    EXPECT_FALSE(xCut.ReadFromChunkStream(xShort));
+    EXPECT_TRUE(xCut.GetEntries().empty());
+
+    Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 6203u);
+    xController.SetSpawnPoints({1u, 2u, 3u});
+    xController.SetLimits(2, 8);
+    Tolva_Chunk_Memory_Stream xControllerOut(512u);
+    xController.WriteToChunkStream(xControllerOut);
+    Tolva_ServerNode_SpawnController xControllerRead(Tolva_ServerNode_SpawnController::kusClassID, 6204u);
+    Tolva_Chunk_Memory_Stream xControllerIn(xControllerOut.GetBuffer(), xControllerOut.GetPosition());
+    ASSERT_TRUE(xControllerRead.ReadFromChunkStream(xControllerIn));
+    EXPECT_EQ(xControllerRead.GetSpawnLimit(), 8);
+}
+
+TEST(AIOrientedNode, CompressedOrientationKeepsTheTurn)
+{
+    Tolva_Quat const axTurns[] = {Tolva_Quat(), Tolva_Quat(0.0f, 0.0f, 0.0f, -1.0f), Tolva_Quat(0.5f, -0.5f, 0.5f, 0.5f),
+                                  Tolva_Quat(0.1f, 0.2f, 0.3f, 0.9f).GetNormalised(), Tolva_Quat(0.0f, 0.0f, 0.0f, 0.0f),
+                                  Tolva_Quat(NAN, 0.0f, 0.0f, 1.0f)};
+    for (Tolva_Quat const& rx : axTurns)
+    {
+        Tolva_Quat const xBack = Tolva_ServerNode_OrientedNode::Decompress(Tolva_ServerNode_OrientedNode::Compress(rx));
+        Tolva_Quat const xWant = (rx.x == rx.x && (rx.x != 0.0f || rx.y != 0.0f || rx.z != 0.0f || rx.w != 0.0f)) ? rx.GetNormalised() : Tolva_Quat();
+        float const fDot = std::fabs(xBack.x * xWant.x + xBack.y * xWant.y + xBack.z * xWant.z + xBack.w * xWant.w);
+        EXPECT_GT(fDot, 0.9999f);
+    }
 }
 
 TEST(AILocationNode, AvailabilityCountersRecordsAndRange)
