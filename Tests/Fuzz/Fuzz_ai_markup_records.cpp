@@ -1,12 +1,13 @@
 // The AI markup records and messages: line-of-fire data, gamescene waypoint
-// data, location-node, oriented-node, spawn-point and spawn-controller
-// records, each bare and framed in a chunk; the bytes as the attractor
+// data, location-node, oriented-node, spawn-point, spawn-controller,
+// gamescene node and gamescene attractor records, each bare and framed in a chunk; the bytes as the attractor
 // messages (203, 204, 221) over a few loaded attractors and as the spawn
 // (121) and spawn-limit (135, 136) messages to a spawn point and a spawn
 // controller. Seeds: records as
 // the writers write them and older versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
@@ -99,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize > 0x10000)
         return 0;
     for (bool (*pfnRead)(Tolva_Chunk_Stream&) : {&ReadLOF, &ReadGS2, &ReadNode, &ReadSpawner<Tolva_ServerNode_OrientedNode>, &ReadSpawner<Tolva_ServerNode_SpawnPoint>,
-          &ReadSpawner<Tolva_ServerNode_SpawnController>})
+          &ReadSpawner<Tolva_ServerNode_SpawnController>, &ReadSpawner<Tolva_ServerNode_GS2Node>,
+          &ReadSpawner<Tolva_ServerNode_GS2Attractor>})
         Tolva_FuzzSupport::ReadRecordBareAndFramed(pData, uSize, pfnRead);
     Deliver(pData, uSize);
     return 0;

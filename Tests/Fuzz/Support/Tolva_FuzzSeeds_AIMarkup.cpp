@@ -1,9 +1,10 @@
 // Seeds of the ai_markup_records harness (part of tolva_fuzz_seeds): the
 // line-of-fire, gamescene waypoint and location-node records as their writers
 // write them, their older versions built field by field, the spawn point and
-// spawn controller records, and the attractor, spawn and spawn-limit
+// spawn controller and gamescene attractor records, and the attractor, spawn and spawn-limit
 // message payloads.
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
@@ -95,6 +96,15 @@ void AIMarkupRecords()
         Tolva_Chunk_Memory_Stream xControllerOut(512u);
         xController.WriteToChunkStream(xControllerOut);
         Put(kszHarness, "seed_spawn_controller", Written(xControllerOut));
+    }
+    {
+        Tolva_ServerNode_GS2Attractor xAttractor(Tolva_ServerNode_GS2Attractor::kusClassID, 815u);
+        unsigned int const auLinks[] = {5, 6};
+        xAttractor.SetLinks(auLinks, 2);
+        xAttractor.SetLinkWeights({0.5f, 2.0f});
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xAttractor.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_gs2_attractor", Written(xOut));
     }
 }
 } // namespace Tolva_FuzzSeeds

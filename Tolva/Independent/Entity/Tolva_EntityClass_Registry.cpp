@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
@@ -240,6 +241,8 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerNode_OrientedNode::RegisterClass();
     Tolva_ServerNode_SpawnPoint::RegisterClass();
     Tolva_ServerNode_SpawnController::RegisterClass();
+    Tolva_ServerNode_GS2Node::RegisterClass();
+    Tolva_ServerNode_GS2Attractor::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
@@ -524,5 +525,73 @@ TEST(AILocationNode, AvailabilityCountersRecordsAndRange)
     for (Tolva_ServerEntity_Node* px : xNodes)
         delete px;
     Tolva_ServerEntity_Node::ResetKDTree();
+}
+TEST(AIGS2Node, OccupancyCountersAndRecords)
+{
+    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, 8000u);
+    xNode.SetEntityActive(true);
+    EXPECT_TRUE(xNode.IsAvailable());
+    xNode.EnterNode(41u);
+    xNode.EnterNode(41u);
+    xNode.EnterNode(42u);
+    EXPECT_EQ(xNode.GetNumParticipants(), 2u);
+    EXPECT_EQ(xNode.GetBitField() & Tolva_ServerEntity_Node::kuBitOccupied, Tolva_ServerEntity_Node::kuBitOccupied);
+    EXPECT_FALSE(xNode.IsAvailable());
+    EXPECT_TRUE(xNode.IsAvailableForGuid(42u));
+    EXPECT_FALSE(xNode.IsAvailableForGuid(43u));
+    xNode.ExitNode(41u, true);
+    xNode.ExitNode(99u, true);
+    EXPECT_TRUE(xNode.IsOccupied());
+    xNode.ExitNode(42u, false);
+    EXPECT_TRUE(xNode.IsAvailable());
+
+    // The count on their way stops at 255 and 0 without touching bit 12 or bit 3.
+    xNode.SetOptions(Tolva_ServerNode_GS2Node::kuOptionWeightedLinks | 0x1000u);
+    for (int i = 0; i < 300; ++i)
+        xNode.AddOnTheirWay();
+    EXPECT_EQ(xNode.GetNumOnTheirWay(), 255u);
+    EXPECT_EQ(xNode.GetOptions() & 0xF00Fu, 0x1008u);
+    for (int i = 0; i < 300; ++i)
+        xNode.RemoveOnTheirWay();
+    EXPECT_EQ(xNode.GetNumOnTheirWay(), 0u);
+    EXPECT_EQ(xNode.GetOptions(), 0x1008u);
+
+    unsigned int const auLinks[] = {5, 6};
+    xNode.SetLinks(auLinks, 2);
+    xNode.SetLinkWeights({0.25f, 3.0f});
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    xNode.WriteToChunkStream(xOut);
+    Tolva_ServerNode_GS2Node xRead(Tolva_ServerNode_GS2Node::kusClassID, 8001u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xRead.GetLinkWeight(1), 3.0f);
+    EXPECT_EQ(xRead.GetLinkWeight(2), 0.0f);
+    EXPECT_EQ(xRead.GetOptions(), 0x1008u);
+    // Version 0 has no weights: every link weighs 1.
+    std::vector<unsigned char> xOld(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition() - 8);
+    unsigned int const uOldVersion = 0;
+    std::memcpy(xOld.data() + xOld.size() - 12, &uOldVersion, 4);
+    Tolva_Chunk_Memory_Stream xOldIn(xOld.data(), static_cast<unsigned int>(xOld.size()));
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xOldIn));
+    EXPECT_EQ(xRead.GetLinkWeight(0), 1.0f);
+    EXPECT_NE(Tolva_ServerNode_GS2Node::s_xList.FindEntity(8001u, true), nullptr);
+}
+
+TEST(AIGS2Node, AttractorAttractsOneAtATime)
+{
+    Tolva_ServerNode_GS2Attractor xAttractor(Tolva_ServerNode_GS2Attractor::kusClassID, 8100u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 999u);
+    xAttractor.CancelAttraction();
+    xAttractor.SendAttractionPulseToEntity(51u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 51u);
+    xAttractor.SendAttractionPulseToEntity(52u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 52u);
+    xAttractor.StopAttractingMe(51u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 52u);
+    xAttractor.StopAttractingMe(52u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 999u);
+    xAttractor.SendAttractionPulseToEntity(53u);
+    xAttractor.CancelAttraction();
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 999u);
 }
 } // namespace tolva_ai_markup_test
