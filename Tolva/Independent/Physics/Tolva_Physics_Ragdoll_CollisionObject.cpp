@@ -160,11 +160,16 @@ void Tolva_Physics_Ragdoll_CollisionObject::UpdateSweptBox()
                                    m_pxRecord ? m_pxRecord->m_afDimensions[2] : 0.0f};
     const Tolva_AVector3& p = m_xState.m_xCentreOfMass;
     const Tolva_AVector3& p0 = m_xState.m_xPreviousCentreOfMass;
+    const float fRadius = GetRadius();
+    const float fHalfLength = IsSphere() ? 0.0f : GetHalfLength();
     float afMin[3], afMax[3];
     for (int a = 0; a < 3; ++a)
     {
-        const float e = std::fabs(afDimensions[0] * R.row[0][a]) + std::fabs(afDimensions[1] * R.row[1][a]) +
-                        std::fabs(afDimensions[2] * R.row[2][a]);
+        // The box of the dimensions, but never smaller than the hull: a
+        // sphere authored with its radius alone still meets the floor.
+        const float fBox = std::fabs(afDimensions[0] * R.row[0][a]) + std::fabs(afDimensions[1] * R.row[1][a]) +
+                           std::fabs(afDimensions[2] * R.row[2][a]);
+        const float e = std::max(fBox, fRadius + fHalfLength * std::fabs(R.row[2][a]));
         afMin[a] = std::min(p[a], p0[a]) - e;
         afMax[a] = std::max(p[a], p0[a]) + e;
     }
