@@ -3,11 +3,22 @@
 // animations ragdolls read (a skin of a given bone count whose bones hang
 // along +z from the root and move by a fixed step when the pose advances),
 // and descriptions of capsule chains jointed end to end.
+#include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,5 +103,97 @@ inline Tolva_Physics_Ragdoll_Description MakeChain(unsigned int uBones, unsigned
         xDescription.m_xJoints.push_back(xJoint);
     }
     return xDescription;
+}
+
+// A floor of the static environment: one quad at y = fY facing up (-y).
+inline void SetFloor(float fY, float fHalfSide)
+{
+    const float h = fHalfSide;
+    tolva_test::SetMesh({-h, fY, -h, -h, fY, h, h, fY, h, h, fY, -h}, {tolva_test::MakePoly(0, 3, 2, 1, 0)}, {});
+}
+
+struct DropResult
+{
+    uint64_t uHash = 14695981039346656037ull;
+    float fHighest = 1e30f;   // the least y of any object: the highest point
+    float fLowest = -1e30f;   // the largest y
+    unsigned int uAsleep = 0;
+};
+
+// uRagdolls chains of five capsules dropped from 1.5 above a floor at y = 0,
+// stepped uSteps fixed steps by the physics system on a pool made for
+// uHardwareThreads, the objects' states hashed at the end.
+inline DropResult DropOnFloor(unsigned int uHardwareThreads, unsigned int uRagdolls, unsigned int uSteps)
+{
+    using Body = Tolva_Physics_RigidBodyInstance;
+    if (uHardwareThreads > 1)
+        Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
+    Body::Test_Reset();
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Physics_Broadphase_System::Test_Reset();
+    Tolva_Physics_Ragdoll_System::Test_Reset();
+    Tolva_Physics_System::Initialise();
+    SetFloor(0.0f, 40.0f);
+    RecordingAnimations xAnimations;
+    xAnimations.iBones = 5;
+    Tolva_Physics_Ragdoll_System::SetNeighbours(&xAnimations);
+    const Tolva_Physics_Ragdoll_Description xChain = MakeChain(5, 5, 0.01f);
+    std::vector<std::unique_ptr<Tolva_Animation>> xAnimationObjects;
+    std::vector<int> xHandles;
+    for (unsigned int r = 0; r < uRagdolls; ++r)
+    {
+        xAnimationObjects.emplace_back(new Tolva_Animation());
+        // Turned a little about x and y, one from the next, so that they
+        // land unevenly.
+        const float fA = 0.3f * float(r % 5) + 0.2f, fB = 0.17f * float(r % 7);
+        const Tolva_Matrix_3x3 xTurn(std::cos(fB), 0.0f, std::sin(fB), std::sin(fA) * std::sin(fB), std::cos(fA),
+                                     -std::sin(fA) * std::cos(fB), -std::cos(fA) * std::sin(fB), std::sin(fA),
+                                     std::cos(fA) * std::cos(fB));
+        const Tolva_Vector_3 xAt(4.0f * float(r % 6) - 10.0f, -1.5f, 4.0f * float(r / 6) - 10.0f);
+        xHandles.push_back(Tolva_Physics_Ragdoll_System::CreateRagdoll(xChain, xAnimationObjects.back().get(), xAt,
+                                                                       xTurn, 0.0f, false));
+    }
+    for (unsigned int uStep = 0; uStep < uSteps; ++uStep)
+    {
+        Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, Tolva_Physics_System::GetTimeStep());
+        Tolva_Physics_System::LateUpdateStart();
+        Tolva_Physics_System::LateUpdateEnd();
+    }
+    DropResult xResult;
+    for (int iHandle : xHandles)
+    {
+        const Tolva_Physics_Ragdoll* pxRagdoll = Tolva_Physics_Ragdoll_System::GetRagdoll(iHandle);
+        if (pxRagdoll == nullptr)
+            continue;
+        xResult.uAsleep += pxRagdoll->IsAsleep() ? 1u : 0u;
+        for (unsigned int j = 0; j < pxRagdoll->GetNumberOfObjects(); ++j)
+        {
+            const Tolva_Physics_BodyState& rxState = pxRagdoll->GetCollisionObject(j).GetState();
+            const Tolva_AVector3* apx[] = {&rxState.m_xCentreOfMass, &rxState.m_xOrientation.row[0],
+                                           &rxState.m_xOrientation.row[1], &rxState.m_xOrientation.row[2],
+                                           &rxState.m_xLinearVelocity, &rxState.m_xAngularVelocity};
+            for (const Tolva_AVector3* pxVector : apx)
+            {
+                const float af[3] = {pxVector->x, pxVector->y, pxVector->z};
+                const unsigned char* puc = reinterpret_cast<const unsigned char*>(af);
+                for (size_t i = 0; i < sizeof(af); ++i)
+                    xResult.uHash = (xResult.uHash ^ puc[i]) * 1099511628211ull;
+            }
+            xResult.fHighest = std::min(xResult.fHighest, rxState.m_xCentreOfMass.y);
+            xResult.fLowest = std::max(xResult.fLowest, rxState.m_xCentreOfMass.y);
+        }
+    }
+    Tolva_Physics_System::Shutdown();
+    Tolva_Physics_Ragdoll_System::Test_Reset();
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Physics_Broadphase_System::Test_Reset();
+    Tolva_Physics_Environment::Shutdown();
+    Body::Test_Reset();
+    if (uHardwareThreads > 1)
+    {
+        Tolva_Task_System::Shutdown();
+        Tolva_Task_System::Test_Reset();
+    }
+    return xResult;
 }
 } // namespace Tolva_Physics_RagdollTestScene

@@ -442,4 +442,16 @@ TEST_F(Tolva_Physics_RagdollTest, AJointKeepsItsInRangeBitFromStepToStep)
     EXPECT_EQ(xUntouched.m_pxBodyA, nullptr);
     EXPECT_EQ(pxRagdoll->GetJointStateBits(), uint64_t(2));
 }
+TEST(Tolva_Physics_RagdollWorldTest, RagdollsDroppedOnAFloorComeToRestAndHashEqualOnOneAndManyWorkers)
+{
+    const Tolva_Physics_RagdollTestScene::DropResult xOne = Tolva_Physics_RagdollTestScene::DropOnFloor(1, 12, 180);
+    const Tolva_Physics_RagdollTestScene::DropResult xMany = Tolva_Physics_RagdollTestScene::DropOnFloor(6, 12, 180);
+    EXPECT_EQ(xOne.uHash, xMany.uHash);
+    EXPECT_EQ(xOne.uAsleep, xMany.uAsleep);
+    // On the floor (capsules of radius 0.1), none sunk into it, most asleep
+    // after two seconds.
+    EXPECT_GT(xOne.fHighest, -0.5f);
+    EXPECT_LT(xOne.fLowest, -0.099f);
+    EXPECT_GT(xOne.uAsleep, 6u);
+}
 } // namespace tolva_physics_ragdoll_test
