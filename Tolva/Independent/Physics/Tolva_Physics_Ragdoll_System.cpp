@@ -405,7 +405,10 @@ void Tolva_Physics_Ragdoll_System::ReportRagdollAndBody(Tolva_Physics_Ragdoll* p
 void Tolva_Physics_Ragdoll_System::ReportRagdollAndRagdoll(Tolva_Physics_Ragdoll* pxFirst, Tolva_Physics_Ragdoll* pxSecond)
 {
     using namespace Tolva_Physics_Ragdoll_System_Local;
+    // Ragdolls meet only when neither refuses other ragdolls: no contact
+    // could join them otherwise.
     if (pxFirst == nullptr || pxSecond == nullptr || pxFirst == pxSecond ||
+        ((pxFirst->GetFlags() | pxSecond->GetFlags()) & Tolva_Physics_Ragdoll::usFLAG_NO_RAGDOLL_CONTACTS) ||
         !pxFirst->GetBroadphaseAABB().Intersects(pxSecond->GetBroadphaseAABB()))
         return;
     Tolva_Physics_Island* pxFirstIsland = pxFirst->GetIsland();

@@ -442,6 +442,48 @@ TEST_F(Tolva_Physics_RagdollTest, AJointKeepsItsInRangeBitFromStepToStep)
     EXPECT_EQ(xUntouched.m_pxBodyA, nullptr);
     EXPECT_EQ(pxRagdoll->GetJointStateBits(), uint64_t(2));
 }
+TEST_F(Tolva_Physics_RagdollTest, TheBroadPhaseListsNearbyBodiesAndSharesIslandsByTheIgnoreRules)
+{
+    using Broadphase = Tolva_Physics_Broadphase_System;
+    Broadphase::Test_Reset();
+    Tolva_Physics_Island::EmptyArena();
+    const Tolva_Physics_Ragdoll_Description xChain = MakeChain(3, 3);
+    Ragdoll* pxFirst = Create(xChain);
+    Ragdoll* pxSecond = Create(xChain);   // in the same place
+    Ragdoll* pxIgnoring = Create(xChain);
+    pxFirst->SetFlags(pxFirst->GetFlags() & ~(Ragdoll::usFLAG_IGNORE_DYNAMIC | Ragdoll::usFLAG_NO_RAGDOLL_CONTACTS));
+    pxSecond->SetFlags(pxSecond->GetFlags() & ~Ragdoll::usFLAG_NO_RAGDOLL_CONTACTS);
+    pxIgnoring->SetFlags(pxIgnoring->GetFlags() & ~Ragdoll::usFLAG_IGNORE_DYNAMIC);   // refuses other ragdolls
+    pxIgnoring->SetHandleToIgnore(0);
+    Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_SolverTestScene::MakeBox({0.0f, -5.0f, 0.5f}, {0.5f, 0.5f, 0.5f});
+    ASSERT_EQ(pxBody->GetHandle(), 0);
+    Broadphase::ResetDynamicBroadphase();
+    Broadphase::AddObjectToDynamicBroadphase(pxBody, false, true);
+    pxFirst->SetFlags(pxFirst->GetFlags() | Ragdoll::usFLAG_TOUCHED_RIGID_BODY);
+    System::UpdateBroadphaseAndIslands();
+
+    ASSERT_NE(pxFirst->GetNearbyBodies().GetFirst(), nullptr);
+    EXPECT_EQ(pxFirst->GetNearbyBodies().GetFirst()->GetBody(), pxBody);
+    EXPECT_EQ(pxSecond->GetNearbyBodies().GetFirst(), nullptr);   // ignores dynamic bodies
+    EXPECT_EQ(pxIgnoring->GetNearbyBodies().GetFirst(), nullptr);   // the handle it ignores
+    ASSERT_NE(pxFirst->GetIsland(), nullptr);
+    EXPECT_EQ(pxBody->GetIsland(), pxFirst->GetIsland());
+    EXPECT_EQ(pxSecond->GetIsland(), pxFirst->GetIsland());   // met in the ragdoll hash
+    EXPECT_NE(pxIgnoring->GetIsland(), nullptr);               // awake: an island of its own
+    EXPECT_NE(pxIgnoring->GetIsland(), pxFirst->GetIsland());
+    EXPECT_FALSE(pxFirst->GetFlags() & Ragdoll::usFLAG_TOUCHED_RIGID_BODY);
+    unsigned int uRagdolls = 0;
+    for (Tolva_Physics_Island_RagdollNode* pxNode = pxFirst->GetIsland()->GetRagdolls(); pxNode; pxNode = pxNode->m_pxNext)
+        ++uRagdolls;
+    EXPECT_EQ(uRagdolls, 2u);
+
+    for (Ragdoll* pxRagdoll : {pxFirst, pxSecond, pxIgnoring})
+        pxRagdoll->GetNearbyBodies().Reset();
+    Broadphase::Test_Reset();
+    Tolva_Physics_Island::EmptyArena();
+    Tolva_Physics_RigidBodyInstance::Test_Reset();
+}
+
 TEST(Tolva_Physics_RagdollWorldTest, RagdollsDroppedOnAFloorComeToRestAndHashEqualOnOneAndManyWorkers)
 {
     const Tolva_Physics_RagdollTestScene::DropResult xOne = Tolva_Physics_RagdollTestScene::DropOnFloor(1, 12, 180);
