@@ -120,80 +120,109 @@ struct DropResult
     unsigned int uAsleep = 0;
 };
 
-// uRagdolls chains of five capsules dropped from 1.5 above a floor at y = 0,
-// stepped uSteps fixed steps by the physics system on a pool made for
-// uHardwareThreads, the objects' states hashed at the end.
-inline DropResult DropOnFloor(unsigned int uHardwareThreads, unsigned int uRagdolls, unsigned int uSteps)
+// uRagdolls chains of uObjects capsules dropped from 1.5 above a floor at
+// y = 0 (six to a row, 4 apart), stepped by the physics system on a pool
+// made for uHardwareThreads.
+class DropWorld
 {
-    using Body = Tolva_Physics_RigidBodyInstance;
-    if (uHardwareThreads > 1)
-        Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
-    Body::Test_Reset();
-    Tolva_Physics_System::Test_Reset();
-    Tolva_Physics_Broadphase_System::Test_Reset();
-    Tolva_Physics_Ragdoll_System::Test_Reset();
-    Tolva_Physics_System::Initialise();
-    SetFloor(0.0f, 40.0f);
-    RecordingAnimations xAnimations;
-    xAnimations.iBones = 5;
-    Tolva_Physics_Ragdoll_System::SetNeighbours(&xAnimations);
-    const Tolva_Physics_Ragdoll_Description xChain = MakeChain(5, 5, 0.01f);
-    std::vector<std::unique_ptr<Tolva_Animation>> xAnimationObjects;
-    std::vector<int> xHandles;
-    for (unsigned int r = 0; r < uRagdolls; ++r)
+public:
+    DropWorld(unsigned int uHardwareThreads, unsigned int uRagdolls, unsigned int uObjects = 5)
+        : m_uHardwareThreads(uHardwareThreads), m_xChain(MakeChain(uObjects, uObjects, 0.01f))
     {
-        xAnimationObjects.emplace_back(new Tolva_Animation());
-        // Turned a little about x and y, one from the next, so that they
-        // land unevenly.
-        const float fA = 0.3f * float(r % 5) + 0.2f, fB = 0.17f * float(r % 7);
-        const Tolva_Matrix_3x3 xTurn(std::cos(fB), 0.0f, std::sin(fB), std::sin(fA) * std::sin(fB), std::cos(fA),
-                                     -std::sin(fA) * std::cos(fB), -std::cos(fA) * std::sin(fB), std::sin(fA),
-                                     std::cos(fA) * std::cos(fB));
-        const Tolva_Vector_3 xAt(4.0f * float(r % 6) - 10.0f, -1.5f, 4.0f * float(r / 6) - 10.0f);
-        xHandles.push_back(Tolva_Physics_Ragdoll_System::CreateRagdoll(xChain, xAnimationObjects.back().get(), xAt,
-                                                                       xTurn, 0.0f, false));
+        using Body = Tolva_Physics_RigidBodyInstance;
+        if (uHardwareThreads > 1)
+            Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
+        Body::Test_Reset();
+        Tolva_Physics_System::Test_Reset();
+        Tolva_Physics_Broadphase_System::Test_Reset();
+        Tolva_Physics_Ragdoll_System::Test_Reset();
+        Tolva_Physics_System::Initialise();
+        SetFloor(0.0f, 40.0f);
+        m_xAnimations.iBones = int(uObjects);
+        Tolva_Physics_Ragdoll_System::SetNeighbours(&m_xAnimations);
+        for (unsigned int r = 0; r < uRagdolls; ++r)
+        {
+            m_xAnimationObjects.emplace_back(new Tolva_Animation());
+            // Turned a little about x and y, one from the next, so that they
+            // land unevenly.
+            const float fA = 0.3f * float(r % 5) + 0.2f, fB = 0.17f * float(r % 7);
+            const Tolva_Matrix_3x3 xTurn(std::cos(fB), 0.0f, std::sin(fB), std::sin(fA) * std::sin(fB), std::cos(fA),
+                                         -std::sin(fA) * std::cos(fB), -std::cos(fA) * std::sin(fB), std::sin(fA),
+                                         std::cos(fA) * std::cos(fB));
+            const Tolva_Vector_3 xAt(4.0f * float(r % 6) - 10.0f, -1.5f, 4.0f * float(r / 6) - 10.0f);
+            m_xHandles.push_back(Tolva_Physics_Ragdoll_System::CreateRagdoll(
+                m_xChain, m_xAnimationObjects.back().get(), xAt, xTurn, 0.0f, false));
+        }
     }
-    for (unsigned int uStep = 0; uStep < uSteps; ++uStep)
+    ~DropWorld()
+    {
+        Tolva_Physics_System::Shutdown();
+        Tolva_Physics_Ragdoll_System::Test_Reset();
+        Tolva_Physics_System::Test_Reset();
+        Tolva_Physics_Broadphase_System::Test_Reset();
+        Tolva_Physics_Environment::Shutdown();
+        Tolva_Physics_RigidBodyInstance::Test_Reset();
+        if (m_uHardwareThreads > 1)
+        {
+            Tolva_Task_System::Shutdown();
+            Tolva_Task_System::Test_Reset();
+        }
+    }
+    DropWorld(const DropWorld&) = delete;
+    DropWorld& operator=(const DropWorld&) = delete;
+
+    void Step()
     {
         Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, Tolva_Physics_System::GetTimeStep());
         Tolva_Physics_System::LateUpdateStart();
         Tolva_Physics_System::LateUpdateEnd();
     }
-    DropResult xResult;
-    for (int iHandle : xHandles)
+    const std::vector<int>& GetHandles() const { return m_xHandles; }
+    const Tolva_Physics_Ragdoll_Description& GetDescription() const { return m_xChain; }
+
+    // The objects' states hashed, in handle order.
+    DropResult GetResult() const
     {
-        const Tolva_Physics_Ragdoll* pxRagdoll = Tolva_Physics_Ragdoll_System::GetRagdoll(iHandle);
-        if (pxRagdoll == nullptr)
-            continue;
-        xResult.uAsleep += pxRagdoll->IsAsleep() ? 1u : 0u;
-        for (unsigned int j = 0; j < pxRagdoll->GetNumberOfObjects(); ++j)
+        DropResult xResult;
+        for (int iHandle : m_xHandles)
         {
-            const Tolva_Physics_BodyState& rxState = pxRagdoll->GetCollisionObject(j).GetState();
-            const Tolva_AVector3* apx[] = {&rxState.m_xCentreOfMass, &rxState.m_xOrientation.row[0],
-                                           &rxState.m_xOrientation.row[1], &rxState.m_xOrientation.row[2],
-                                           &rxState.m_xLinearVelocity, &rxState.m_xAngularVelocity};
-            for (const Tolva_AVector3* pxVector : apx)
+            const Tolva_Physics_Ragdoll* pxRagdoll = Tolva_Physics_Ragdoll_System::GetRagdoll(iHandle);
+            if (pxRagdoll == nullptr)
+                continue;
+            xResult.uAsleep += pxRagdoll->IsAsleep() ? 1u : 0u;
+            for (unsigned int j = 0; j < pxRagdoll->GetNumberOfObjects(); ++j)
             {
-                const float af[3] = {pxVector->x, pxVector->y, pxVector->z};
-                const unsigned char* puc = reinterpret_cast<const unsigned char*>(af);
-                for (size_t i = 0; i < sizeof(af); ++i)
-                    xResult.uHash = (xResult.uHash ^ puc[i]) * 1099511628211ull;
+                const Tolva_Physics_BodyState& rxState = pxRagdoll->GetCollisionObject(j).GetState();
+                const Tolva_AVector3* apx[] = {&rxState.m_xCentreOfMass, &rxState.m_xOrientation.row[0],
+                                               &rxState.m_xOrientation.row[1], &rxState.m_xOrientation.row[2],
+                                               &rxState.m_xLinearVelocity, &rxState.m_xAngularVelocity};
+                for (const Tolva_AVector3* pxVector : apx)
+                {
+                    const float af[3] = {pxVector->x, pxVector->y, pxVector->z};
+                    const unsigned char* puc = reinterpret_cast<const unsigned char*>(af);
+                    for (size_t i = 0; i < sizeof(af); ++i)
+                        xResult.uHash = (xResult.uHash ^ puc[i]) * 1099511628211ull;
+                }
+                xResult.fHighest = std::min(xResult.fHighest, rxState.m_xCentreOfMass.y);
+                xResult.fLowest = std::max(xResult.fLowest, rxState.m_xCentreOfMass.y);
             }
-            xResult.fHighest = std::min(xResult.fHighest, rxState.m_xCentreOfMass.y);
-            xResult.fLowest = std::max(xResult.fLowest, rxState.m_xCentreOfMass.y);
         }
+        return xResult;
     }
-    Tolva_Physics_System::Shutdown();
-    Tolva_Physics_Ragdoll_System::Test_Reset();
-    Tolva_Physics_System::Test_Reset();
-    Tolva_Physics_Broadphase_System::Test_Reset();
-    Tolva_Physics_Environment::Shutdown();
-    Body::Test_Reset();
-    if (uHardwareThreads > 1)
-    {
-        Tolva_Task_System::Shutdown();
-        Tolva_Task_System::Test_Reset();
-    }
-    return xResult;
+
+private:
+    unsigned int m_uHardwareThreads;
+    RecordingAnimations m_xAnimations;
+    Tolva_Physics_Ragdoll_Description m_xChain;
+    std::vector<std::unique_ptr<Tolva_Animation>> m_xAnimationObjects;
+    std::vector<int> m_xHandles;
+};
+
+inline DropResult DropOnFloor(unsigned int uHardwareThreads, unsigned int uRagdolls, unsigned int uSteps)
+{
+    DropWorld xWorld(uHardwareThreads, uRagdolls);
+    for (unsigned int uStep = 0; uStep < uSteps; ++uStep)
+        xWorld.Step();
+    return xWorld.GetResult();
 }
 } // namespace Tolva_Physics_RagdollTestScene
