@@ -282,6 +282,8 @@ TEST_F(Tolva_Physics_RagdollTest, ANewRagdollStartsFromThePoseWithItsShareOfTheB
                                          Ragdoll::usFLAG_NO_SELF_COLLISION);
     EXPECT_FALSE(pxRagdoll->GetBroadphaseAABB().IsEmpty());
 
+    System::SetAnimationInheritanceFactor(0.5f);
+    EXPECT_NEAR(Create(xChain)->GetCollisionObject(0).GetState().m_xLinearVelocity.x, 0.05f, 1e-6f);
     m_xAnimations.xBoneStep = Tolva_Vector_3();
     Ragdoll* pxStill = Create(xChain);
     EXPECT_EQ(pxStill->GetCollisionObject(0).GetState().m_xLinearVelocity.MagnitudeSqd(), 0.0f);
