@@ -1223,6 +1223,10 @@ void StaticMessagePayloads();
 void TriggerRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
+// Tolva_FuzzSeeds_LevelLogic.cpp: level-logic entity records and payloads.
+void LevelLogicRecords();
+// Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
+void VolumeRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1267,6 +1271,8 @@ int main(int argc, char** argv)
     StaticMessagePayloads();
     TriggerRecords();
     ConstraintRecords();
+    LevelLogicRecords();
+    VolumeRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
