@@ -16,6 +16,7 @@
 //                   off; the ragdolls do not collide with each other or
 //                   themselves on either side.
 // Bullet's world is y up: positions and axes are mirrored in y.
+#include "Bench/bench_BulletWorld.h"
 #include "Bench/bench_EnvironmentMesh.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
@@ -25,10 +26,6 @@
 
 #include <memory>
 #include <vector>
-
-#if TOLVA_BENCH_HAVE_BULLET
-#include <btBulletDynamicsCommon.h>
-#endif
 
 namespace bench_ragdolls
 {
@@ -79,18 +76,8 @@ void BM_Bullet_Step_Ragdolls(benchmark::State& state)
     bench_EnvironmentMesh::Quads xFloor;
     xFloor.afVertices = {-40, 0, -40, -40, 0, 40, 40, 0, 40, 40, 0, -40};
     xFloor.auQuads = {0, 1, 2, 3};
-    bench_EnvironmentMesh::BulletMesh xMesh(xFloor);
-    btDefaultCollisionConfiguration xConfiguration;
-    btCollisionDispatcher xDispatcher(&xConfiguration);
-    btDbvtBroadphase xBroadphase;
-    btSequentialImpulseConstraintSolver xSolver;
-    btDiscreteDynamicsWorld xWorld(&xDispatcher, &xBroadphase, &xSolver, &xConfiguration);
-    xWorld.setGravity(btVector3(0, -10, 0));
-    xWorld.getSolverInfo().m_numIterations = 20;
-    btCollisionObject xFloorObject;
-    xFloorObject.setCollisionShape(xMesh.pxShape.get());
-    xFloorObject.setFriction(1.0f);
-    xWorld.addCollisionObject(&xFloorObject, 1, 2);
+    bench_BulletWorld::FloorWorld xFloorWorld(xFloor, 1, 2);
+    btDiscreteDynamicsWorld& xWorld = xFloorWorld.xWorld;
     btCapsuleShapeZ xCapsule(0.1f, 0.4f);
     btVector3 xInertia(0, 0, 0);
     xCapsule.calculateLocalInertia(1.0f, xInertia);
@@ -132,7 +119,6 @@ void BM_Bullet_Step_Ragdolls(benchmark::State& state)
         xWorld.removeConstraint(rxJoint.get());
     for (const std::unique_ptr<btRigidBody>& rxBody : axBodies)
         xWorld.removeRigidBody(rxBody.get());
-    xWorld.removeCollisionObject(&xFloorObject);
 }
 BENCHMARK(BM_Bullet_Step_Ragdolls)->Unit(benchmark::kMicrosecond);
 #endif

@@ -3,6 +3,7 @@
 // animations ragdolls read (a skin of a given bone count whose bones hang
 // along +z from the root and move by a fixed step when the pose advances),
 // and descriptions of capsule chains jointed end to end.
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_SolverTestScene.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -129,14 +130,8 @@ public:
     DropWorld(unsigned int uHardwareThreads, unsigned int uRagdolls, unsigned int uObjects = 5)
         : m_uHardwareThreads(uHardwareThreads), m_xChain(MakeChain(uObjects, uObjects, 0.01f))
     {
-        using Body = Tolva_Physics_RigidBodyInstance;
-        if (uHardwareThreads > 1)
-            Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
-        Body::Test_Reset();
-        Tolva_Physics_System::Test_Reset();
-        Tolva_Physics_Broadphase_System::Test_Reset();
         Tolva_Physics_Ragdoll_System::Test_Reset();
-        Tolva_Physics_System::Initialise();
+        Tolva_Physics_SolverTestScene::StartWorld(uHardwareThreads);
         SetFloor(0.0f, 40.0f);
         m_xAnimations.iBones = int(uObjects);
         Tolva_Physics_Ragdoll_System::SetNeighbours(&m_xAnimations);
@@ -156,17 +151,9 @@ public:
     }
     ~DropWorld()
     {
-        Tolva_Physics_System::Shutdown();
+        Tolva_Physics_SolverTestScene::StopWorld(m_uHardwareThreads);
         Tolva_Physics_Ragdoll_System::Test_Reset();
-        Tolva_Physics_System::Test_Reset();
-        Tolva_Physics_Broadphase_System::Test_Reset();
         Tolva_Physics_Environment::Shutdown();
-        Tolva_Physics_RigidBodyInstance::Test_Reset();
-        if (m_uHardwareThreads > 1)
-        {
-            Tolva_Task_System::Shutdown();
-            Tolva_Task_System::Test_Reset();
-        }
     }
     DropWorld(const DropWorld&) = delete;
     DropWorld& operator=(const DropWorld&) = delete;
