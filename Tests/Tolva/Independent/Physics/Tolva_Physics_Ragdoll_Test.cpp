@@ -498,4 +498,32 @@ TEST(Tolva_Physics_RagdollWorldTest, RagdollsDroppedOnAFloorComeToRestAndHashEqu
     EXPECT_LT(xOne.fLowest, -0.099f);
     EXPECT_GT(xOne.uAsleep, 6u);
 }
+TEST(Tolva_Physics_RagdollWorldTest, ASleeperRidesItsRestFrameOnceAFrame)
+{
+    Tolva_Physics_RagdollTestScene::DropWorld xWorld(1, 1);
+    Tolva_Physics_System::SetPhysicsGravityScalar(0.0f);
+    Tolva_Physics_Ragdoll* pxRagdoll = Tolva_Physics_Ragdoll_System::GetRagdoll(xWorld.GetHandles()[0]);
+    ASSERT_NE(pxRagdoll, nullptr);
+    pxRagdoll->Sleep();
+    Tolva_Physics_RigidBodyInstance* pxPlatform = Tolva_Physics_SolverTestScene::MakeBox({100, -1, 0}, {1, 1, 1});
+    pxPlatform->SetUseAsRestFrame(true);
+    Tolva_Physics_RestFrame* pxFrame = pxPlatform->GetOwnedRestFrame();
+    ASSERT_NE(pxFrame, nullptr);
+    pxRagdoll->LinkToRestFrame(pxFrame);
+    xWorld.Step();
+    const Tolva_AVector3 xBefore = pxRagdoll->GetObjectPosition(0);
+    pxPlatform->GetBodyState().m_xCentreOfMass += Tolva_AVector3(0.0f, 0.0f, 1.0f);
+    xWorld.Step();
+    EXPECT_NEAR(pxRagdoll->GetObjectPosition(0).z, xBefore.z + 1.0f, 1e-5f);
+    EXPECT_TRUE(pxRagdoll->IsAsleep());
+    EXPECT_EQ(pxRagdoll->GetRestFrame(), pxFrame);
+    // A frame in which the platform stays put carries nothing.
+    xWorld.Step();
+    EXPECT_NEAR(pxRagdoll->GetObjectPosition(0).z, xBefore.z + 1.0f, 1e-5f);
+    // Woken, it leaves the frame on its next step.
+    pxRagdoll->WakeUp();
+    xWorld.Step();
+    EXPECT_EQ(pxRagdoll->GetRestFrame(), nullptr);
+    EXPECT_EQ(pxFrame->GetLinkCount(), 0u);
+}
 } // namespace tolva_physics_ragdoll_test
