@@ -1204,6 +1204,8 @@ void ConstraintRecords();
 void LevelLogicRecords();
 // Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
 void VolumeRecords();
+// Tolva_FuzzSeeds_CameraEffectVolumes.cpp: camera and effect volume records, radial-force payloads.
+void CameraEffectVolumes();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1250,6 +1252,7 @@ int main(int argc, char** argv)
     ConstraintRecords();
     LevelLogicRecords();
     VolumeRecords();
+    CameraEffectVolumes();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
