@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_EngineEntityClasses_World.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -195,6 +196,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
 {
     Project_RegisterEntityClasses();
     // The engine's own classes register here as they are built.
+    Tolva_EngineEntityClasses_World::Register();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)
