@@ -1,7 +1,25 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
+#include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
+#include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
+#include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
+#include "Tolva/Independent/Entity/ForceField/Tolva_ServerEntity_ForceField_Conveyor.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ClockTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_CountedTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_DynamicMusicTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FMVTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FlowGraphBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LogicTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ProxyTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SoundController.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/Teleport/Tolva_ServerEntity_Teleporter.h"
+
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/Entity/Tolva_EngineEntityClasses_World.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -196,7 +214,26 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
 {
     Project_RegisterEntityClasses();
     // The engine's own classes register here as they are built.
-    Tolva_EngineEntityClasses_World::Register();
+    Tolva_ServerEntity_TimeTrigger::RegisterClass();
+    Tolva_ServerEntity_SplitterBlock::RegisterClass();
+    Tolva_ServerEntity_CountedTrigger::RegisterClass();
+    Tolva_ServerEntity_ClockTrigger::RegisterClass();
+    Tolva_ServerEntity_LogicTrigger::RegisterClass();
+    Tolva_ServerEntity_TimelineTrigger::RegisterClass();
+    Tolva_ServerEntity_ProxyTrigger::RegisterClass();
+    Tolva_ServerEntity_ActionTrigger::RegisterClass();
+    Tolva_ServerEntity_FlowGraphBlock::RegisterClass();
+    Tolva_ServerEntity_SoundController::RegisterClass();
+    Tolva_ServerEntity_DynamicMusicTrigger::RegisterClass();
+    Tolva_ServerEntity_FMVTrigger::RegisterClass();
+    Tolva_ServerEntity_ConsoleVar::RegisterClass();
+    Tolva_ServerEntity_LookAtTrigger::RegisterClass();
+    Tolva_ServerEntity_Teleporter::RegisterClass();
+    Tolva_ServerEntity_TeleportDestination::RegisterClass();
+    Tolva_ServerEntity_ForceField_Conveyor::RegisterClass();
+    Tolva_ServerEntity_Physics_Constraint_OneBody::RegisterClass();
+    Tolva_ServerEntity_Physics_Constraint_TwoBody::RegisterClass();
+    Tolva_ServerEntity_ActorController::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Teleport/Tolva_ServerEntity_Teleporter.h"
 
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace Tolva_ServerEntity_Teleporter_Local
 {
@@ -48,7 +50,12 @@ Tolva_ServerEntity_TeleportDestination::~Tolva_ServerEntity_TeleportDestination(
 
 Tolva_Entity_Server* Tolva_ServerEntity_TeleportDestination::Create(unsigned int uGuid)
 {
-    return new Tolva_ServerEntity_TeleportDestination(uGuid);
+    return new (std::nothrow) Tolva_ServerEntity_TeleportDestination(uGuid);
+}
+
+void Tolva_ServerEntity_TeleportDestination::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
 }
 
 bool Tolva_ServerEntity_TeleportDestination::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -104,7 +111,12 @@ Tolva_ServerEntity_Teleporter::~Tolva_ServerEntity_Teleporter()
 
 Tolva_Entity_Server* Tolva_ServerEntity_Teleporter::Create(unsigned int uGuid)
 {
-    return new Tolva_ServerEntity_Teleporter(uGuid);
+    return new (std::nothrow) Tolva_ServerEntity_Teleporter(uGuid);
+}
+
+void Tolva_ServerEntity_Teleporter::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
 }
 
 bool Tolva_ServerEntity_Teleporter::SetActive(bool bActive)

@@ -32,6 +32,8 @@ public:
     explicit Tolva_ServerEntity_TeleportDestination(unsigned int uGuid);
     ~Tolva_ServerEntity_TeleportDestination() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // With the entity class registry (engine start-up).
+    static void RegisterClass();
 
     bool HasClientEntities() const override { return false; }
     // False (a console line, nothing changed) when the record is cut short.
@@ -68,6 +70,7 @@ public:
     explicit Tolva_ServerEntity_Teleporter(unsigned int uGuid);
     ~Tolva_ServerEntity_Teleporter() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    static void RegisterClass();
 
     bool HasClientEntities() const override { return false; }
     // 3 / 4 switch the teleporter, 5 sends 198, 83 teleports an entity (all

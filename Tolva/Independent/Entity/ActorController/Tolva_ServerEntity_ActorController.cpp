@@ -2,12 +2,14 @@
 
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cstring>
+#include <new>
 
 namespace Tolva_ServerEntity_ActorController_Local
 {
@@ -51,7 +53,13 @@ Tolva_ServerEntity_ActorController::~Tolva_ServerEntity_ActorController()
 
 Tolva_Entity_Server* Tolva_ServerEntity_ActorController::Create(unsigned int uGuid)
 {
-    return new Tolva_ServerEntity_ActorController(kusClassID, uGuid);
+    return new (std::nothrow) Tolva_ServerEntity_ActorController(kusClassID, uGuid);
+}
+
+void Tolva_ServerEntity_ActorController::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create,
+                                                           &Tolva_Msg_ActorController_ClientUpdate::RegisterFields);
 }
 
 Tolva_ServerEntity_ActorController* Tolva_ServerEntity_ActorController::FindControllerOfPuppet(unsigned int uPuppetGuid)

@@ -44,6 +44,9 @@ public:
     // Leaves s_xList and, when it holds its puppet, the puppet table.
     ~Tolva_ServerEntity_ActorController() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // With the entity class registry (engine start-up), with the layout of
+    // its client update.
+    static void RegisterClass();
 
     bool IsBaseOrDerivativeOf(unsigned short usClassID) const override
     {

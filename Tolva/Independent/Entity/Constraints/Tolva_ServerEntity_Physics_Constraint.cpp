@@ -4,9 +4,12 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint_System.h"
+
+#include <new>
 
 namespace Tolva_ServerEntity_Physics_Constraint_Local
 {
@@ -145,7 +148,12 @@ Tolva_ServerEntity_Physics_Constraint_OneBody::~Tolva_ServerEntity_Physics_Const
 
 Tolva_Entity_Server* Tolva_ServerEntity_Physics_Constraint_OneBody::Create(unsigned int uGuid)
 {
-    return new Tolva_ServerEntity_Physics_Constraint_OneBody(uGuid);
+    return new (std::nothrow) Tolva_ServerEntity_Physics_Constraint_OneBody(uGuid);
+}
+
+void Tolva_ServerEntity_Physics_Constraint_OneBody::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
 }
 
 Tolva_Physics_Constraint* Tolva_ServerEntity_Physics_Constraint_OneBody::FindConstraint() const
@@ -221,7 +229,12 @@ Tolva_ServerEntity_Physics_Constraint_TwoBody::~Tolva_ServerEntity_Physics_Const
 
 Tolva_Entity_Server* Tolva_ServerEntity_Physics_Constraint_TwoBody::Create(unsigned int uGuid)
 {
-    return new Tolva_ServerEntity_Physics_Constraint_TwoBody(uGuid);
+    return new (std::nothrow) Tolva_ServerEntity_Physics_Constraint_TwoBody(uGuid);
+}
+
+void Tolva_ServerEntity_Physics_Constraint_TwoBody::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
 }
 
 Tolva_Physics_Constraint* Tolva_ServerEntity_Physics_Constraint_TwoBody::FindConstraint() const

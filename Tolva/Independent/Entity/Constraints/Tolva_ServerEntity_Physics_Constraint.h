@@ -79,6 +79,8 @@ public:
     explicit Tolva_ServerEntity_Physics_Constraint_OneBody(unsigned int uGuid);
     ~Tolva_ServerEntity_Physics_Constraint_OneBody() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // With the entity class registry (engine start-up).
+    static void RegisterClass();
 
     void CreateConstraint() { InsertDefaultConstraint(false); }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
@@ -111,6 +113,7 @@ public:
     explicit Tolva_ServerEntity_Physics_Constraint_TwoBody(unsigned int uGuid);
     ~Tolva_ServerEntity_Physics_Constraint_TwoBody() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    static void RegisterClass();
 
     void CreateConstraint() { InsertDefaultConstraint(true); }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;

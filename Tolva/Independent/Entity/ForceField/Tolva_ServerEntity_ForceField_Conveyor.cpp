@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -158,7 +159,15 @@ Tolva_ServerEntity_ForceField_Conveyor::~Tolva_ServerEntity_ForceField_Conveyor(
 
 Tolva_Entity_Server* Tolva_ServerEntity_ForceField_Conveyor::Create(unsigned int uGuid)
 {
-    return new Tolva_ServerEntity_ForceField_Conveyor(uGuid);
+    return new (std::nothrow) Tolva_ServerEntity_ForceField_Conveyor(uGuid);
+}
+
+void Tolva_ServerEntity_ForceField_Conveyor::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, nullptr,
+                                                           &Tolva_ClientEntity_ForceField_Conveyor::CreateFromCreateMessage,
+                                                           nullptr, false);
 }
 
 bool Tolva_ServerEntity_ForceField_Conveyor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

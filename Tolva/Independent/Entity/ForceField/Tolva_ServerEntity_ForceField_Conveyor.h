@@ -91,6 +91,8 @@ public:
     explicit Tolva_ServerEntity_ForceField_Conveyor(unsigned int uGuid);
     ~Tolva_ServerEntity_ForceField_Conveyor() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // Both halves with the entity class registry (engine start-up).
+    static void RegisterClass();
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
