@@ -1202,6 +1202,8 @@ void TriggerRecords();
 void ConstraintRecords();
 // Tolva_FuzzSeeds_LevelLogic.cpp: level-logic entity records and payloads.
 void LevelLogicRecords();
+// Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
+void VolumeRecords();
 // Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
 void WorldControlRecords();
 } // namespace Tolva_FuzzSeeds
@@ -1249,6 +1251,7 @@ int main(int argc, char** argv)
     TriggerRecords();
     ConstraintRecords();
     LevelLogicRecords();
+    VolumeRecords();
     WorldControlRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

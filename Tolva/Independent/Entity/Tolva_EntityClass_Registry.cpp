@@ -17,6 +17,9 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ClientEntity_VolumeTrigger.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_WaypointBlockerVolume.h"
 #include "Tolva/Independent/Teleport/Tolva_ServerEntity_Teleporter.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -228,6 +231,9 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_FMVTrigger::RegisterClass();
     Tolva_ServerEntity_ConsoleVar::RegisterClass();
     Tolva_ServerEntity_LookAtTrigger::RegisterClass();
+    Tolva_ServerEntity_ProxyVolume::RegisterClass();
+    Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();
+    Tolva_ClientEntity_VolumeTrigger::RegisterClass();
     Tolva_ServerEntity_Teleporter::RegisterClass();
     Tolva_ServerEntity_TeleportDestination::RegisterClass();
     Tolva_ServerEntity_ForceField_Conveyor::RegisterClass();
