@@ -40,6 +40,7 @@ Tolva_EntityHashTable<Tolva_ServerEntity_Teleporter> Tolva_ServerEntity_Teleport
 Tolva_ServerEntity_TeleportDestination::Tolva_ServerEntity_TeleportDestination(unsigned int uGuid)
     : Tolva_Entity_Server(kusClassID, uGuid), m_xPosition(0.0f, 0.0f, 0.0f)
 {
+    SetNeverUpdateClient();
     s_xList.AddEntity(this);
 }
 
@@ -101,6 +102,7 @@ void Tolva_ServerEntity_TeleportDestination::WriteToChunkStream(Tolva_Chunk_Stre
 
 Tolva_ServerEntity_Teleporter::Tolva_ServerEntity_Teleporter(unsigned int uGuid) : Tolva_Entity_Server(kusClassID, uGuid)
 {
+    SetNeverUpdateClient();
     s_xList.AddEntity(this);
 }
 

@@ -300,6 +300,7 @@ TEST_F(TeleportSystemTest, RecordsRoundTripAndOldVersionsRead)
     EXPECT_EQ(rxTeleporter.GetDestinationGuid(0), 501u);
     EXPECT_EQ(rxTeleporter.GetDestinationGuid(1), 500u);
     EXPECT_FALSE(rxTeleporter.IsOnUpdateableList());
+    EXPECT_FALSE(rxTeleporter.IsInClientUpdateLists());
     Tolva_Chunk_Memory_Stream xOut(128u);
     rxTeleporter.WriteToChunkStream(xOut);
     Teleporter xCopy(601);

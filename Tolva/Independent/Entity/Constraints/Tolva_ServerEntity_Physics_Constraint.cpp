@@ -76,6 +76,7 @@ Tolva_EntityHashTable<Tolva_ServerEntity_Physics_Constraint_TwoBody> Tolva_Serve
 Tolva_ServerEntity_Physics_Constraint::Tolva_ServerEntity_Physics_Constraint(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity_Server(usClassID, uGuid)
 {
+    SetNeverUpdateClient();
     s_xList.AddEntity(this);
 }
 
