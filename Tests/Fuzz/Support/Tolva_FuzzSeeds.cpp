@@ -1204,6 +1204,8 @@ void ConstraintRecords();
 void LevelLogicRecords();
 // Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
 void VolumeRecords();
+// Tolva_FuzzSeeds_CameraEffectVolumes.cpp: camera and effect volume records, radial-force payloads.
+void CameraEffectVolumes();
 // Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
 void WorldControlRecords();
 } // namespace Tolva_FuzzSeeds
@@ -1252,6 +1254,7 @@ int main(int argc, char** argv)
     ConstraintRecords();
     LevelLogicRecords();
     VolumeRecords();
+    CameraEffectVolumes();
     WorldControlRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

@@ -29,6 +29,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Entity.h"
 
 #include <cstdint>
 #include <new>
@@ -234,6 +235,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_ProxyVolume::RegisterClass();
     Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();
     Tolva_ClientEntity_VolumeTrigger::RegisterClass();
+    Tolva_ServerEntity_EffectVolume::RegisterClass();
     Tolva_ServerEntity_Teleporter::RegisterClass();
     Tolva_ServerEntity_TeleportDestination::RegisterClass();
     Tolva_ServerEntity_ForceField_Conveyor::RegisterClass();
