@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace Tolva_Navigation_Functors_Local
 {
@@ -58,24 +59,6 @@ void SearchSpace::Begin(unsigned int uNumWaypoints, uint32_t uGraphGeneration)
     m_xHeap.clear();
     m_xQueue.clear();
     m_uQueueHead = 0;
-}
-
-void SearchSpace::Push(float fTotal, uint16_t usWaypoint)
-{
-    m_xHeap.push_back({fTotal, usWaypoint});
-    std::push_heap(m_xHeap.begin(), m_xHeap.end(), [](HeapEntry const& a, HeapEntry const& b) {
-        return a.m_fTotal > b.m_fTotal || (a.m_fTotal == b.m_fTotal && a.m_usWaypoint > b.m_usWaypoint);
-    });
-}
-
-SearchSpace::HeapEntry SearchSpace::Pop()
-{
-    std::pop_heap(m_xHeap.begin(), m_xHeap.end(), [](HeapEntry const& a, HeapEntry const& b) {
-        return a.m_fTotal > b.m_fTotal || (a.m_fTotal == b.m_fTotal && a.m_usWaypoint > b.m_usWaypoint);
-    });
-    HeapEntry const xTop = m_xHeap.back();
-    m_xHeap.pop_back();
-    return xTop;
 }
 
 // ---------------------------------------------------------------------------
@@ -172,16 +155,49 @@ int AStarFunctor::Start()
         return Finish(kiStatusFailed);
     AcquireSpace();
     SearchNode& rxStart = m_pxSpace->Reach(m_usStartWaypoint);
-    (void)rxStart;
     SearchData xData;
     xData.m_usNeighbour = m_usStartWaypoint;
     xData.m_pxNeighbour = &Tolva_AI_Navigation_System::s_pxWaypointStorage[m_usStartWaypoint];
-    m_pxSpace->Push(EstimateCostToGoal(xData), m_usStartWaypoint);
+    rxStart.m_fTotal = std::max(0.0f, EstimateCostToGoal(xData));
+    m_pxSpace->HeapPush(m_usStartWaypoint);
     m_iStatus = kiStatusWorking;
     return m_iStatus;
 }
 
-int AStarFunctor::Continue(unsigned int uIterations)
+namespace
+{
+// The virtual hooks.
+struct VirtualHooks
+{
+    AStarFunctor const& m_rxFunctor;
+    bool Ignore(SearchData const& rxData) const { return m_rxFunctor.ShouldIgnoreLink(rxData); }
+    float Cost(SearchData const& rxData) const { return m_rxFunctor.CalculateTraversalCost(rxData); }
+    float Estimate(SearchData const& rxData) const { return m_rxFunctor.EstimateCostToGoal(rxData); }
+    bool Goal(SearchData const& rxData) const { return m_rxFunctor.GoalAchieved(rxData); }
+};
+
+// The from-to rules with the engine's test params, as
+// FromToPathFindFunctor's hooks and TestParams state them.
+struct FromToHooks
+{
+    uint16_t m_usExcludedLinkFlags;
+    uint16_t m_usDestination;
+    float m_fWeightFactor;
+    unsigned char const* m_pucWeights;
+    Tolva_Vector_3 m_xTo;
+    bool Ignore(SearchData const& rxData) const { return (rxData.m_pxLink->m_usFlags & m_usExcludedLinkFlags) != 0; }
+    float Cost(SearchData const& rxData) const
+    {
+        float const fWeight = m_pucWeights ? static_cast<float>(m_pucWeights[rxData.m_usNeighbour]) : 0.0f;
+        return static_cast<float>(rxData.m_pxLink->m_usCost100) * 0.01f + fWeight * m_fWeightFactor + 0.0f;
+    }
+    float Estimate(SearchData const& rxData) const { return (rxData.m_pxNeighbour->GetPosition() - m_xTo).Magnitude(); }
+    bool Goal(SearchData const& rxData) const { return rxData.m_usCurrent == m_usDestination; }
+};
+} // namespace
+
+template <class Hooks>
+int AStarFunctor::Expand(Hooks const& rxHooks, unsigned int uIterations)
 {
     if (m_iStatus != kiStatusWorking)
         return m_iStatus;
@@ -190,24 +206,21 @@ int AStarFunctor::Continue(unsigned int uIterations)
     SearchSpace& rxSpace = *m_pxSpace;
     Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::s_pxWaypointStorage;
     unsigned int const uNumWaypoints = Tolva_AI_Navigation_System::s_usNumWaypoints;
-    for (unsigned int uDone = 0; uDone < uIterations;)
+    for (unsigned int uDone = 0; uDone < uIterations; ++uDone)
     {
         if (rxSpace.m_xHeap.empty())
             return Finish(kiStatusFailed);
-        SearchSpace::HeapEntry const xTop = rxSpace.Pop();
-        SearchNode& rxNode = rxSpace.m_xNodes[xTop.m_usWaypoint];
-        if (rxNode.m_ucClosed)
-            continue; // an older, dearer entry of a waypoint reached again
+        uint16_t const usAt = rxSpace.HeapPop();
+        SearchNode& rxNode = rxSpace.m_xNodes[usAt];
         rxNode.m_ucClosed = 1;
-        ++uDone;
         SearchData xData;
-        xData.m_usCurrent = xTop.m_usWaypoint;
-        xData.m_pxCurrent = &pxWaypoints[xTop.m_usWaypoint];
+        xData.m_usCurrent = usAt;
+        xData.m_pxCurrent = &pxWaypoints[usAt];
         xData.m_pxNode = &rxNode;
-        if (GoalAchieved(xData))
+        if (rxHooks.Goal(xData))
         {
-            m_usGoalWaypoint = xTop.m_usWaypoint;
-            PostSearchProcessing(xTop.m_usWaypoint);
+            m_usGoalWaypoint = usAt;
+            PostSearchProcessing(usAt);
             return Finish(kiStatusDone);
         }
         Tolva_AI_NavVertex const& rxCurrent = *xData.m_pxCurrent;
@@ -224,20 +237,30 @@ int AStarFunctor::Continue(unsigned int uIterations)
             xData.m_ucLink = static_cast<uint8_t>(uLink);
             xData.m_usNeighbour = usTo;
             xData.m_pxNeighbour = &pxWaypoints[usTo];
-            if (ShouldIgnoreLink(xData))
+            if (rxHooks.Ignore(xData))
                 continue;
-            float const fCost = rxNode.m_fCost + std::max(0.0f, CalculateTraversalCost(xData));
+            float const fCost = rxNode.m_fCost + std::max(0.0f, rxHooks.Cost(xData));
             if (bReached && rxSpace.m_xNodes[usTo].m_fCost <= fCost)
                 continue;
             SearchNode& rxTo = bReached ? rxSpace.m_xNodes[usTo] : rxSpace.Reach(usTo);
             rxTo.m_fCost = fCost;
+            rxTo.m_fTotal = fCost + std::max(0.0f, rxHooks.Estimate(xData));
             rxTo.m_fPathDistance = rxNode.m_fPathDistance + static_cast<float>(rxLink.m_usCost100) * 0.01f;
-            rxTo.m_usParent = xTop.m_usWaypoint;
+            rxTo.m_usParent = usAt;
             rxTo.m_ucLink = static_cast<uint8_t>(uLink);
-            rxSpace.Push(fCost + EstimateCostToGoal(xData), usTo);
+            if (bReached)
+                rxSpace.HeapRaise(usTo);
+            else
+                rxSpace.HeapPush(usTo);
         }
     }
     return m_iStatus;
+}
+
+int AStarFunctor::Continue(unsigned int uIterations)
+{
+    VirtualHooks const xHooks{*this};
+    return Expand(xHooks, uIterations);
 }
 
 void AStarFunctor::BuildPath(uint16_t usGoal, Tolva_Vector_3 const& xFirst, Tolva_Vector_3 const* pxLast)
@@ -308,6 +331,16 @@ float FromToPathFindFunctor::CalculateTraversalCost(SearchData const& rxData) co
     float const fWeight = static_cast<float>(Tolva_AI_Navigation_System::GetWaypointWeight(rxData.m_usNeighbour));
     return static_cast<float>(rxData.m_pxLink->m_usCost100) * 0.01f +
            fWeight * Tolva_AI_Navigation_System::s_fWaypointWeightFactor + GetTestParams().GetTraversalCost(*rxData.m_pxLink);
+}
+
+int FromToPathFindFunctor::Continue(unsigned int uIterations)
+{
+    TestParams const& rxParams = GetTestParams();
+    if (typeid(*this) != typeid(FromToPathFindFunctor) || typeid(rxParams) != typeid(TestParams))
+        return AStarFunctor::Continue(uIterations);
+    FromToHooks const xHooks{rxParams.m_usExcludedLinkFlags, m_usDestWaypoint, Tolva_AI_Navigation_System::s_fWaypointWeightFactor,
+                             Tolva_AI_Navigation_System::s_pucWaypointWeights, m_xTo};
+    return Expand(xHooks, uIterations);
 }
 
 void FromToPathFindFunctor::PostSearchProcessing(uint16_t usGoal) { BuildPath(usGoal, m_xFrom, &m_xTo); }

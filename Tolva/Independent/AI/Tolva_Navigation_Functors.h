@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Tolva_Navigation
@@ -48,8 +49,11 @@ using PathElt = Tolva_ListElt<PathPoint>;
 // distance from the start in metres.
 struct SearchNode
 {
+    static constexpr uint32_t kuNotInHeap = 0xFFFFFFFFu;
     float m_fPathDistance = 0.0f;
     float m_fCost = 0.0f;
+    float m_fTotal = 0.0f; // cost plus estimate
+    uint32_t m_uHeapIndex = kuNotInHeap;
     uint16_t m_usParent = kusNoWaypoint;
     uint8_t m_ucLink = kucNoLink; // the parent's link that led here
     uint8_t m_ucClosed = 0;
@@ -69,15 +73,20 @@ struct SearchData
 };
 
 // Scratch of one running search: a node per waypoint (valid while its stamp
-// is the search's), the open heap and the breadth-first queue. Taken from
-// and handed back to the navigation system, so repeated searches allocate
-// nothing.
+// is the search's), the open heap (waypoint indices, each node knowing its
+// place, so a cheaper route to a waypoint moves its entry instead of adding
+// one) and the breadth-first queue. Taken from and handed back to the
+// navigation system, so repeated searches allocate nothing.
 struct SearchSpace
 {
+    // An open waypoint with its order key: the total (cost plus estimate,
+    // never negative, so its bits order as the value does) above the cost's
+    // bits inverted, so ties of the total go to the larger cost so far (the
+    // entry nearer the goal). One integer comparison per step of the heap.
     struct HeapEntry
     {
-        float m_fTotal;
-        uint16_t m_usWaypoint;
+        uint64_t m_uKey;
+        uint32_t m_uWaypoint;
     };
     std::vector<SearchNode> m_xNodes;
     std::vector<uint32_t> m_xStamps;
@@ -95,8 +104,75 @@ struct SearchSpace
         m_xNodes[uWaypoint] = SearchNode();
         return m_xNodes[uWaypoint];
     }
-    void Push(float fTotal, uint16_t usWaypoint);
-    HeapEntry Pop();
+    static uint64_t Key(float fTotal, float fCost)
+    {
+        uint32_t uTotal, uCost;
+        std::memcpy(&uTotal, &fTotal, 4);
+        std::memcpy(&uCost, &fCost, 4);
+        return (static_cast<uint64_t>(uTotal) << 32) | static_cast<uint32_t>(~uCost);
+    }
+    void HeapPush(uint16_t usWaypoint)
+    {
+        SearchNode const& rxNode = m_xNodes[usWaypoint];
+        m_xHeap.push_back({Key(rxNode.m_fTotal, rxNode.m_fCost), usWaypoint});
+        SiftUp(static_cast<uint32_t>(m_xHeap.size() - 1));
+    }
+    // After the waypoint's total went down.
+    void HeapRaise(uint16_t usWaypoint)
+    {
+        SearchNode const& rxNode = m_xNodes[usWaypoint];
+        m_xHeap[rxNode.m_uHeapIndex].m_uKey = Key(rxNode.m_fTotal, rxNode.m_fCost);
+        SiftUp(rxNode.m_uHeapIndex);
+    }
+    uint16_t HeapPop()
+    {
+        uint16_t const usTop = static_cast<uint16_t>(m_xHeap[0].m_uWaypoint);
+        HeapEntry const xLast = m_xHeap.back();
+        m_xHeap.pop_back();
+        m_xNodes[usTop].m_uHeapIndex = SearchNode::kuNotInHeap;
+        if (!m_xHeap.empty())
+        {
+            m_xHeap[0] = xLast;
+            SiftDown(0);
+        }
+        return usTop;
+    }
+
+private:
+    void SiftUp(uint32_t uAt)
+    {
+        HeapEntry const xItem = m_xHeap[uAt];
+        while (uAt > 0)
+        {
+            uint32_t const uParent = (uAt - 1) / 2;
+            if (xItem.m_uKey >= m_xHeap[uParent].m_uKey)
+                break;
+            m_xHeap[uAt] = m_xHeap[uParent];
+            m_xNodes[m_xHeap[uAt].m_uWaypoint].m_uHeapIndex = uAt;
+            uAt = uParent;
+        }
+        m_xHeap[uAt] = xItem;
+        m_xNodes[xItem.m_uWaypoint].m_uHeapIndex = uAt;
+    }
+    void SiftDown(uint32_t uAt)
+    {
+        uint32_t const uSize = static_cast<uint32_t>(m_xHeap.size());
+        HeapEntry const xItem = m_xHeap[uAt];
+        for (;;)
+        {
+            uint32_t uChild = 2 * uAt + 1;
+            if (uChild >= uSize)
+                break;
+            uChild += (uChild + 1 < uSize && m_xHeap[uChild + 1].m_uKey < m_xHeap[uChild].m_uKey) ? 1u : 0u;
+            if (m_xHeap[uChild].m_uKey >= xItem.m_uKey)
+                break;
+            m_xHeap[uAt] = m_xHeap[uChild];
+            m_xNodes[m_xHeap[uAt].m_uWaypoint].m_uHeapIndex = uAt;
+            uAt = uChild;
+        }
+        m_xHeap[uAt] = xItem;
+        m_xNodes[xItem.m_uWaypoint].m_uHeapIndex = uAt;
+    }
 };
 
 class NavigationFunctor
@@ -170,7 +246,7 @@ public:
     int Continue(unsigned int uIterations) override;
 
     // Hooks. The estimate is of the waypoint the data's link leads to (the
-    // start, for the first). The link's cost must not be negative.
+    // start, for the first). Negative costs and estimates (and NaN) count as 0.
     virtual float EstimateCostToGoal(SearchData const& rxData) const = 0;
     virtual bool ShouldIgnoreLink(SearchData const& rxData) const;
     virtual float CalculateTraversalCost(SearchData const& rxData) const;
@@ -183,6 +259,10 @@ public:
     uint16_t GetGoalWPID() const { return m_usGoalWaypoint; }
 
 protected:
+    // The search loop, calling the hooks through rxHooks: the plain form calls
+    // the virtual hooks; kinds whose rules are known exactly pass inlined ones.
+    template <class Hooks>
+    int Expand(Hooks const& rxHooks, unsigned int uIterations);
     // The found route as path points on waypoint positions; the first and
     // last positions given.
     void BuildPath(uint16_t usGoal, Tolva_Vector_3 const& xFirst, Tolva_Vector_3 const* pxLast);
@@ -196,6 +276,9 @@ public:
     FromToPathFindFunctor() : AStarFunctor(kiKind) {}
     explicit FromToPathFindFunctor(int iType) : AStarFunctor(iType) {}
     bool IsBaseOrDerivativeOf(int iType) const override { return iType == kiKind || AStarFunctor::IsBaseOrDerivativeOf(iType); }
+    // A functor of exactly this kind with the engine's test params runs the
+    // search loop with its rules inlined (the same results, fewer calls).
+    int Continue(unsigned int uIterations) override;
     // Both ends to their nearest waypoints under the test params (the
     // destination first moved onto a valid position when the params ask);
     // false when either has none.
