@@ -1202,6 +1202,10 @@ void TriggerRecords();
 void ConstraintRecords();
 // Tolva_FuzzSeeds_LevelLogic.cpp: level-logic entity records and payloads.
 void LevelLogicRecords();
+// Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
+void VolumeRecords();
+// Tolva_FuzzSeeds_CameraEffectVolumes.cpp: camera and effect volume records, radial-force payloads.
+void CameraEffectVolumes();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1247,6 +1251,8 @@ int main(int argc, char** argv)
     TriggerRecords();
     ConstraintRecords();
     LevelLogicRecords();
+    VolumeRecords();
+    CameraEffectVolumes();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -7,10 +7,10 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstring>
 #include <new>
 
 namespace Tolva_ServerEntity_FlowGraphBlock_Local
@@ -72,9 +72,8 @@ bool Tolva_ServerEntity_FlowGraphBlock::HandleMessage(Tolva_Message const* pxMes
     {
         // A payload too short for its hash changes nothing.
         Tolva_Message_Set_Input_State xInput;
-        if (!pxMessage->pData || pxMessage->uDataSize < sizeof xInput)
+        if (!Tolva_TriggerMessagePayload::Read(*pxMessage, xInput, "Flow graph block"))
             return true;
-        std::memcpy(&xInput, pxMessage->pData, sizeof xInput);
         int const iIndex = FindInput(xInput.m_uInputHash);
         if (iIndex >= 0)
             m_pbInputValues[iIndex] = pxMessage->usMsgID == kusMsgSetInput;

@@ -54,11 +54,7 @@ inline bool RecordClient(Tolva_Message const* pxMessage)
     return true;
 }
 
-// The stream's written bytes as a stream to read.
-inline Bytes Written(Tolva_Chunk_Memory_Stream const& rxOut)
-{
-    return Bytes(rxOut.GetBuffer(), rxOut.GetBuffer() + rxOut.GetPosition());
-}
+using Tolva_TriggerTestSupport::Written;
 
 // A message with a copy of the bytes as payload, to a handler directly.
 inline Tolva_Message* MakeWithPayload(unsigned short usMsgID, unsigned int uGuid, Bytes const& xPayload)
