@@ -74,7 +74,8 @@ uint16_t FindNearest(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestPara
     ForEachInQueryBox(xPosition, rxParams, [&](unsigned int u) {
         Tolva_AI_NavVertex const& rxWaypoint = Tolva_AI_Navigation_System::s_pxWaypointStorage[u];
         Tolva_Vector_3 const xOffset = rxWaypoint.GetPosition() - xPosition;
-        if (std::fabs(xOffset.x) > h.x || std::fabs(xOffset.y) > h.y || std::fabs(xOffset.z) > h.z)
+        // Written to refuse a waypoint whose stored position is not a number.
+        if (!(std::fabs(xOffset.x) <= h.x && std::fabs(xOffset.y) <= h.y && std::fabs(xOffset.z) <= h.z))
             return;
         float const fSqd = xOffset.MagnitudeSqd();
         // Ties go to the lower index, whatever order the tree reports.
@@ -577,9 +578,15 @@ void Tolva_AI_Navigation_System::ResetWaypointWeight(unsigned int uWaypoint)
         s_pucWaypointWeights[uWaypoint] = 0;
 }
 
-bool Tolva_AI_Navigation_System::ReadUDWDataFromChunkStream(Tolva_Chunk_Stream&) { return false; }
+bool Tolva_AI_Navigation_System::ReadUDWDataFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    return Tolva_AI_NavigationSections::ReadUserWaypoints(rxStream, s_xPendingUserWaypoints);
+}
 
-bool Tolva_AI_Navigation_System::ReadWPLDataFromChunkStream(Tolva_Chunk_Stream&) { return false; }
+bool Tolva_AI_Navigation_System::ReadWPLDataFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    return Tolva_AI_NavigationSections::ReadLanes(rxStream, s_xPendingWaypointLanes);
+}
 
 void Tolva_AI_Navigation_System::CreateWaypointTree()
 {
@@ -607,4 +614,15 @@ void Tolva_AI_Navigation_System::TakeWaypoints(Tolva_AI_NavVertex* pxWaypoints, 
     s_uNumConnections = uNumConnections;
     s_bWaypointsValid = usNumWaypoints > 0;
     s_xWaypointTree = rxTree;
+    // The sections read with this graph (none when it was not loaded from a
+    // chunk that had them).
+    s_xUserWaypoints.swap(s_xPendingUserWaypoints);
+    s_xPendingUserWaypoints.clear();
+    s_xWaypointLanes = std::move(s_xPendingWaypointLanes);
+    s_xPendingWaypointLanes.Clear();
+    if (!Tolva_AI_NavigationSections::LanesFitGraph(s_xWaypointLanes, usNumWaypoints))
+    {
+        Tolva_CommandConsole::Printf("Navigation: a waypoint lane names a waypoint past the graph; lanes dropped");
+        s_xWaypointLanes.Clear();
+    }
 }

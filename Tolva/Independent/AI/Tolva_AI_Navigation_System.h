@@ -36,6 +36,7 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps, and the
 // thread that loads archives).
+#include "Tolva/Independent/AI/Tolva_AI_NavigationSections.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -106,7 +107,8 @@ public:
     virtual Tolva_Navigation::NavigationFunctorParams* CreateNavigationFunctorParams(int iType);
     virtual unsigned int GetAIConnectionFlagLastMask() const { return 1; }
     virtual char const* const* GetAIConnectionFlagStrings() const;
-    // User-defined waypoints and waypoint lanes: the engine keeps none.
+    // Objects of the project's own for user-defined waypoints and lanes (the
+    // engine's records are plain and need none).
     virtual void* CreateUserDefinedWaypoint() { return nullptr; }
     virtual void DestroyUserDefinedWaypoint(void*) {}
     virtual void* CreateWaypointLanePoint() { return nullptr; }
@@ -120,7 +122,10 @@ public:
     virtual void ResetThis();
     virtual void UpdateThis();
     virtual void ShutdownThis();
-    // Sections of "NAV1" the engine does not keep: false (the chunk's
+    // The user-defined waypoint and waypoint lane sections of "NAV1"
+    // (Tolva_AI_NavigationSections): read into pending copies that the next
+    // TakeWaypoints takes over with the graph (lanes naming a waypoint past
+    // it are dropped with a console line); false when refused (the chunk's
     // remaining sections are then passed over).
     virtual bool ReadUDWDataFromChunkStream(Tolva_Chunk_Stream& rxStream);
     virtual bool ReadWPLDataFromChunkStream(Tolva_Chunk_Stream& rxStream);
@@ -232,6 +237,8 @@ public:
     // One block count per connection.
     static inline uint16_t* s_pusConnectionBlocks = nullptr;
     static inline uint32_t s_uConnectionGeneration = 0;
+    static inline std::vector<Tolva_AI_UserWaypoint> s_xUserWaypoints;
+    static inline Tolva_AI_WaypointLanes s_xWaypointLanes;
     // Moves whenever the graph is replaced: running searches notice it.
     static inline uint32_t s_uGraphGeneration = 0;
     // Engine navigation tuning (the game sets its own).
@@ -254,5 +261,7 @@ private:
     static void Unqueue(Tolva_Navigation::NavigationFunctor const* pxFunctor, int iKind);
     static inline Tolva_ResizingMempool* s_pxFunctorPool = nullptr;
     static inline std::vector<Tolva_Navigation::SearchSpace*> s_xFreeSearchSpaces;
+    static inline std::vector<Tolva_AI_UserWaypoint> s_xPendingUserWaypoints;
+    static inline Tolva_AI_WaypointLanes s_xPendingWaypointLanes;
     friend class Tolva_Navigation::NavigationFunctor;
 };
