@@ -59,7 +59,9 @@ Scene& GetScene()
     return s_xScene;
 }
 
-void BM_OneShot(benchmark::State& rxState)
+// Every pair through fnRun(functor), which answers the search's status.
+template <class Run>
+void RunPairs(benchmark::State& rxState, Run&& fnRun)
 {
     Scene& rxScene = GetScene();
     Tolva_Navigation::Path xPath;
@@ -72,40 +74,31 @@ void BM_OneShot(benchmark::State& rxState)
         for (auto const& [usFrom, usTo] : rxScene.xPairs)
         {
             xSearch.SetFromToPosAndWPID(Scene::Position(usFrom), usFrom, Scene::Position(usTo), usTo);
-            if (xSearch.Search() == Tolva_Navigation::kiStatusDone)
+            if (fnRun(xSearch) == Tolva_Navigation::kiStatusDone)
                 uPoints += xPath.GetCount() - 1; // the destination point doubles the last waypoint
         }
         benchmark::DoNotOptimize(uPoints);
     }
     rxState.counters["points"] = static_cast<double>(uPoints);
 }
+
+void BM_OneShot(benchmark::State& rxState)
+{
+    RunPairs(rxState, [](Tolva_Navigation::FromToPathFindFunctor& rxSearch) { return rxSearch.Search(); });
+}
 BENCHMARK(BM_OneShot)->Unit(benchmark::kMillisecond);
 
 void BM_Sliced(benchmark::State& rxState)
 {
-    Scene& rxScene = GetScene();
-    Tolva_Navigation::Path xPath;
-    Tolva_Navigation::FromToPathFindFunctor xSearch;
-    xSearch.SetOutputPath(&xPath);
-    uint64_t uPoints = 0;
-    for (auto _ : rxState)
-    {
-        uPoints = 0;
-        for (auto const& [usFrom, usTo] : rxScene.xPairs)
+    RunPairs(rxState, [](Tolva_Navigation::FromToPathFindFunctor& rxSearch) {
+        int iStatus = Tolva_AI_Navigation_System::AsynchSearchWaypoints(&rxSearch);
+        while (iStatus == Tolva_Navigation::kiStatusWorking)
         {
-            xSearch.SetFromToPosAndWPID(Scene::Position(usFrom), usFrom, Scene::Position(usTo), usTo);
-            int iStatus = Tolva_AI_Navigation_System::AsynchSearchWaypoints(&xSearch);
-            while (iStatus == Tolva_Navigation::kiStatusWorking)
-            {
-                Tolva_AI_Navigation_System::Update();
-                iStatus = xSearch.GetStatus();
-            }
-            if (iStatus == Tolva_Navigation::kiStatusDone)
-                uPoints += xPath.GetCount() - 1;
+            Tolva_AI_Navigation_System::Update();
+            iStatus = rxSearch.GetStatus();
         }
-        benchmark::DoNotOptimize(uPoints);
-    }
-    rxState.counters["points"] = static_cast<double>(uPoints);
+        return iStatus;
+    });
 }
 BENCHMARK(BM_Sliced)->Unit(benchmark::kMillisecond);
 

@@ -12,73 +12,62 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Tolva_Fuzz_NavigationRecords
 {
 inline int s_iKind = 0;
 
-void Same(Tolva_Chunk_Memory_Stream const& a, Tolva_Chunk_Memory_Stream const& b)
+// Reads one record of type T with fnRead; one that reads is written with
+// fnWrite, read back and written again, and both writings must agree.
+template <class T, class ReadFn, class WriteFn>
+bool RoundTrip(Tolva_Chunk_Stream& rxStream, T& rxValue, T& rxBack, ReadFn&& fnRead, WriteFn&& fnWrite)
 {
-    if (a.GetPosition() != b.GetPosition() || std::memcmp(a.GetBuffer(), b.GetBuffer(), a.GetPosition()) != 0)
+    if (!fnRead(rxStream, rxValue))
+        return false;
+    Tolva_Chunk_Memory_Stream xFirst(64u), xSecond(64u);
+    fnWrite(xFirst, rxValue);
+    Tolva_Chunk_Memory_Stream xIn(xFirst.GetBuffer(), xFirst.GetPosition());
+    if (!fnRead(xIn, rxBack))
         std::abort();
+    fnWrite(xSecond, rxBack);
+    if (xFirst.GetPosition() != xSecond.GetPosition() ||
+        std::memcmp(xFirst.GetBuffer(), xSecond.GetBuffer(), xFirst.GetPosition()) != 0)
+        std::abort();
+    return true;
 }
 
 bool Read(Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_Chunk_Memory_Stream xFirst(64u), xSecond(64u);
+    using Tolva_Navigation::NavigationFunctorParams;
+    using Tolva_Navigation::PathPoint;
     if (s_iKind == 0)
     {
-        Tolva_Navigation::PathPoint xPoint, xBack;
-        if (!xPoint.ReadFromChunkStream(rxStream))
-            return false;
-        xPoint.WriteToChunkStream(xFirst);
-        Tolva_Chunk_Memory_Stream xIn(xFirst.GetBuffer(), xFirst.GetPosition());
-        if (!xBack.ReadFromChunkStream(xIn))
-            std::abort();
-        xBack.WriteToChunkStream(xSecond);
-        Same(xFirst, xSecond);
-        return true;
+        PathPoint xPoint, xBack;
+        return RoundTrip(
+            rxStream, xPoint, xBack, [](Tolva_Chunk_Stream& rx, PathPoint& rxP) { return rxP.ReadFromChunkStream(rx); },
+            [](Tolva_Chunk_Stream& rx, PathPoint const& rxP) { rxP.WriteToChunkStream(rx); });
     }
     if (s_iKind == 5)
     {
         std::vector<Tolva_AI_UserWaypoint> xWaypoints, xBack;
-        if (!Tolva_AI_NavigationSections::ReadUserWaypoints(rxStream, xWaypoints))
-            return false;
-        Tolva_AI_NavigationSections::WriteUserWaypoints(xFirst, xWaypoints);
-        Tolva_Chunk_Memory_Stream xIn(xFirst.GetBuffer(), xFirst.GetPosition());
-        if (!Tolva_AI_NavigationSections::ReadUserWaypoints(xIn, xBack))
-            std::abort();
-        Tolva_AI_NavigationSections::WriteUserWaypoints(xSecond, xBack);
-        Same(xFirst, xSecond);
-        return true;
+        return RoundTrip(rxStream, xWaypoints, xBack, &Tolva_AI_NavigationSections::ReadUserWaypoints,
+                         &Tolva_AI_NavigationSections::WriteUserWaypoints);
     }
     if (s_iKind == 6)
     {
         Tolva_AI_WaypointLanes xLanes, xBack;
-        if (!Tolva_AI_NavigationSections::ReadLanes(rxStream, xLanes))
-            return false;
-        Tolva_AI_NavigationSections::WriteLanes(xFirst, xLanes);
-        Tolva_Chunk_Memory_Stream xIn(xFirst.GetBuffer(), xFirst.GetPosition());
-        if (!Tolva_AI_NavigationSections::ReadLanes(xIn, xBack))
-            std::abort();
-        Tolva_AI_NavigationSections::WriteLanes(xSecond, xBack);
-        Same(xFirst, xSecond);
-        return true;
+        return RoundTrip(rxStream, xLanes, xBack, &Tolva_AI_NavigationSections::ReadLanes, &Tolva_AI_NavigationSections::WriteLanes);
     }
     static int const s_aiTypes[] = {0, 10, 11, 100};
     int const iType = s_aiTypes[(s_iKind - 1) % 4];
     Tolva_AI_Navigation_System* pxSystem = Tolva_AI_Navigation_System::s_pxThis;
-    std::unique_ptr<Tolva_Navigation::NavigationFunctorParams> pxParams(pxSystem->CreateNavigationFunctorParams(iType));
-    std::unique_ptr<Tolva_Navigation::NavigationFunctorParams> pxBack(pxSystem->CreateNavigationFunctorParams(iType));
-    if (!pxParams->ReadFromChunkStream(rxStream))
-        return false;
-    pxParams->WriteToChunkStream(xFirst);
-    Tolva_Chunk_Memory_Stream xIn(xFirst.GetBuffer(), xFirst.GetPosition());
-    if (!pxBack->ReadFromChunkStream(xIn))
-        std::abort();
-    pxBack->WriteToChunkStream(xSecond);
-    Same(xFirst, xSecond);
-    return true;
+    std::unique_ptr<NavigationFunctorParams> pxParams(pxSystem->CreateNavigationFunctorParams(iType));
+    std::unique_ptr<NavigationFunctorParams> pxBack(pxSystem->CreateNavigationFunctorParams(iType));
+    return RoundTrip(
+        rxStream, *pxParams, *pxBack,
+        [](Tolva_Chunk_Stream& rx, NavigationFunctorParams& rxP) { return rxP.ReadFromChunkStream(rx); },
+        [](Tolva_Chunk_Stream& rx, NavigationFunctorParams const& rxP) { rxP.WriteToChunkStream(rx); });
 }
 } // namespace Tolva_Fuzz_NavigationRecords
 

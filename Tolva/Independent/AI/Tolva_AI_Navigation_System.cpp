@@ -288,7 +288,7 @@ void Tolva_AI_Navigation_System::DestroyNavigationFunctor(Tolva_Navigation::Navi
         s_pxFunctorPool->Deallocate(pxFunctor);
 }
 
-bool Tolva_AI_Navigation_System::Queue(int iKind, Tolva_Navigation::NavigationFunctor* pxFunctor)
+bool Tolva_AI_Navigation_System::Queue(int, Tolva_Navigation::NavigationFunctor* pxFunctor)
 {
     for (AsynchEntry const& rxEntry : s_xAsynchSearches)
         if (rxEntry.m_pxFunctor == pxFunctor)
@@ -299,32 +299,28 @@ bool Tolva_AI_Navigation_System::Queue(int iKind, Tolva_Navigation::NavigationFu
     return true;
 }
 
-int Tolva_AI_Navigation_System::AsynchSearchWaypoints(Tolva_Navigation::SearchFunctor* pxFunctor)
+int Tolva_AI_Navigation_System::StartAsynch(int iKind, Tolva_Navigation::NavigationFunctor* pxFunctor)
 {
     if (!pxFunctor)
         return Tolva_Navigation::kiStatusFailed;
-    if (!Queue(0, pxFunctor))
+    if (!Queue(iKind, pxFunctor))
         return pxFunctor->GetStatus();
     int iStatus = pxFunctor->Start();
     if (iStatus == Tolva_Navigation::kiStatusWorking)
         iStatus = pxFunctor->Continue(kuFirstSliceIterations);
     if (iStatus == Tolva_Navigation::kiStatusWorking)
-        s_xAsynchSearches.push_back({0, kuSliceIterations, pxFunctor});
+        s_xAsynchSearches.push_back({iKind, kuSliceIterations, pxFunctor});
     return iStatus;
+}
+
+int Tolva_AI_Navigation_System::AsynchSearchWaypoints(Tolva_Navigation::SearchFunctor* pxFunctor)
+{
+    return StartAsynch(0, pxFunctor);
 }
 
 int Tolva_AI_Navigation_System::AsynchRefineRoute(Tolva_Navigation::PathRefineFunctor* pxFunctor)
 {
-    if (!pxFunctor)
-        return Tolva_Navigation::kiStatusFailed;
-    if (!Queue(1, pxFunctor))
-        return pxFunctor->GetStatus();
-    int iStatus = pxFunctor->Start();
-    if (iStatus == Tolva_Navigation::kiStatusWorking)
-        iStatus = pxFunctor->Continue(kuFirstSliceIterations);
-    if (iStatus == Tolva_Navigation::kiStatusWorking)
-        s_xAsynchSearches.push_back({1, kuSliceIterations, pxFunctor});
-    return iStatus;
+    return StartAsynch(1, pxFunctor);
 }
 
 namespace Tolva_AI_Navigation_System_Local

@@ -257,7 +257,9 @@ protected:
     static bool FitsFunctorBlock(unsigned int uSize);
 
 private:
+    // False (console line) when the functor is queued already.
     static bool Queue(int iKind, Tolva_Navigation::NavigationFunctor* pxFunctor);
+    static int StartAsynch(int iKind, Tolva_Navigation::NavigationFunctor* pxFunctor);
     static void Unqueue(Tolva_Navigation::NavigationFunctor const* pxFunctor, int iKind);
     static inline Tolva_ResizingMempool* s_pxFunctorPool = nullptr;
     static inline std::vector<Tolva_Navigation::SearchSpace*> s_xFreeSearchSpaces;
