@@ -10,7 +10,10 @@
 //            mesh (one square polygon per cell, a blocked link an edge with
 //            no neighbour), path written to a polygon array.
 // One thread. Each reports the summed path point count (the Detour side its
-// polygon count), which agree when both find the same routes. Targets:
+// polygon count); they agree to a few hundredths of a percent (Detour costs
+// its steps between edge midpoints, so a few routes take other cells). Detour
+// also expands fewer cells: its midpoint costs suit the straight-line
+// estimate better than the grid's unit links do. Targets:
 // OneShot within 1.0x of Detour; Sliced within 1.2x of OneShot.
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
@@ -75,7 +78,7 @@ void RunPairs(benchmark::State& rxState, Run&& fnRun)
         {
             xSearch.SetFromToPosAndWPID(Scene::Position(usFrom), usFrom, Scene::Position(usTo), usTo);
             if (fnRun(xSearch) == Tolva_Navigation::kiStatusDone)
-                uPoints += xPath.GetCount() - 1; // the destination point doubles the last waypoint
+                uPoints += xPath.GetCount(); // one point per waypoint of the route
         }
         benchmark::DoNotOptimize(uPoints);
     }
