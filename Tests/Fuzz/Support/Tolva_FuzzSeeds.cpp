@@ -1229,6 +1229,8 @@ void LevelLogicRecords();
 void VolumeRecords();
 // Tolva_FuzzSeeds_CameraEffectVolumes.cpp: camera and effect volume records, radial-force payloads.
 void CameraEffectVolumes();
+// Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
+void WorldControlRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1276,6 +1278,7 @@ int main(int argc, char** argv)
     LevelLogicRecords();
     VolumeRecords();
     CameraEffectVolumes();
+    WorldControlRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
