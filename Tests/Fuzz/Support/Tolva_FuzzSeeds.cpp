@@ -1200,6 +1200,8 @@ void StaticMessagePayloads();
 void TriggerRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
+// Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
+void HierarchyChunks();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1244,6 +1246,7 @@ int main(int argc, char** argv)
     StaticMessagePayloads();
     TriggerRecords();
     ConstraintRecords();
+    HierarchyChunks();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
