@@ -99,18 +99,24 @@ Scene& GetScene()
     return *ls_pxScene;
 }
 
-inline void Blend(float const* pfPosA, float const* pfRotA, float const* pfPosB, float const* pfRotB, float w, Pose& rxOut)
+// Normalised linear blend along the short arc.
+inline void NLerp(float const* pfA, float const* pfB, float w, float* pfOut)
 {
-    float const fSign = pfRotA[0] * pfRotB[0] + pfRotA[1] * pfRotB[1] + pfRotA[2] * pfRotB[2] + pfRotA[3] * pfRotB[3] < 0.0f ? -1.0f : 1.0f;
+    float const fSign = pfA[0] * pfB[0] + pfA[1] * pfB[1] + pfA[2] * pfB[2] + pfA[3] * pfB[3] < 0.0f ? -1.0f : 1.0f;
     float fLengthSq = 0.0f;
     for (int c = 0; c < 4; ++c)
     {
-        rxOut.afRotation[c] = pfRotA[c] + (fSign * pfRotB[c] - pfRotA[c]) * w;
-        fLengthSq += rxOut.afRotation[c] * rxOut.afRotation[c];
+        pfOut[c] = pfA[c] + (fSign * pfB[c] - pfA[c]) * w;
+        fLengthSq += pfOut[c] * pfOut[c];
     }
     float const fScale = 1.0f / std::sqrt(fLengthSq);
     for (int c = 0; c < 4; ++c)
-        rxOut.afRotation[c] *= fScale;
+        pfOut[c] *= fScale;
+}
+
+inline void Blend(float const* pfPosA, float const* pfRotA, float const* pfPosB, float const* pfRotB, float w, Pose& rxOut)
+{
+    NLerp(pfRotA, pfRotB, w, rxOut.afRotation);
     for (int c = 0; c < 3; ++c)
         rxOut.afPosition[c] = pfPosA[c] * (1.0f - w) + pfPosB[c] * w;
 }
@@ -186,16 +192,7 @@ inline void SampleByHand(Tolva_Hierarchy_Anim const& rxAnim, unsigned int b, uns
         afA[c] = HalfToFloat(rxAnim.m_pausRotKeys[rxTrack.m_uFirstRotKey + uLeft][c]);
         afB[c] = HalfToFloat(rxAnim.m_pausRotKeys[rxTrack.m_uFirstRotKey + uLeft + 1][c]);
     }
-    float const fSign = afA[0] * afB[0] + afA[1] * afB[1] + afA[2] * afB[2] + afA[3] * afB[3] < 0.0f ? -1.0f : 1.0f;
-    float fLengthSq = 0.0f;
-    for (int c = 0; c < 4; ++c)
-    {
-        pfRot[c] = afA[c] + (fSign * afB[c] - afA[c]) * w;
-        fLengthSq += pfRot[c] * pfRot[c];
-    }
-    float const fScale = 1.0f / std::sqrt(fLengthSq);
-    for (int c = 0; c < 4; ++c)
-        pfRot[c] *= fScale;
+    NLerp(afA, afB, w, pfRot);
     unsigned short const* pusPosTimes = rxAnim.m_pusPosFrames + rxTrack.m_uFirstPosKey;
     unsigned int uPos = k >= uLast ? puLeft[1] : 0u;
     while (uPos + 2 < rxTrack.m_usNumPosKeys && pusPosTimes[uPos + 1] < k)

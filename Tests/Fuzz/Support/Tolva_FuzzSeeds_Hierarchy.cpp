@@ -5,6 +5,7 @@
 // (a parent after its bone, an infinite duration, rotations without
 // positions), each followed by a good skin.
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestHierarchyChunks.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
@@ -27,18 +28,7 @@ constexpr char const* kszHarness = "hierarchy_chunks";
 
 void FillSkin(Tolva_Hierarchy_Skin& rxSkin)
 {
-    rxSkin.Initialise(0, 3);
-    int const aiParents[3] = {-1, 0, 1};
-    for (int i = 0; i < 3; ++i)
-    {
-        rxSkin.m_piParents[i] = aiParents[i];
-        rxSkin.m_pxRestPose[i] = {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
-    }
-    rxSkin.m_puMirrorBones = new unsigned int[3]{0, 2, 1};
-    rxSkin.m_uSkeletonID = 77;
-    rxSkin.m_piBoneIDs = new int[3]{10, 11, 12};
-    rxSkin.m_axBoneLODs[0] = {20.0f, 2};
-    rxSkin.SetCollisionBB(Tolva_Bounding_Box(-1, 1, 0, 2, -1, 1));
+    Tolva_TestHierarchyChunks::FillThreeBoneSkin(rxSkin);
     rxSkin.SetBoneBoxes(new Tolva_Hierarchy_BoneBox[3]{{Tolva_Bounding_Box(-1, 0, -1, 0, -1, 0), 1},
                                                        {Tolva_Bounding_Box(0, 2, 0, 1, 0, 1), 1},
                                                        {Tolva_Bounding_Box(), 0}},
@@ -106,7 +96,6 @@ void PutPatched(char const* szName, std::function<void(Tolva_Chunk_Stream&)> con
 void HierarchyChunks()
 {
     using namespace Tolva_FuzzSeeds_Hierarchy_Local;
-    using H = Tolva_Chunk_Hierarchy;
     Tolva_Hierarchy_Skin xSkin;
     FillSkin(xSkin);
     Tolva_Hierarchy_Anim xClip, xMoving;
@@ -132,22 +121,7 @@ void HierarchyChunks()
         Tolva_Chunk_Hierarchy_Sounds::Create(rxOut, "walk", true, axSounds, aszSounds, 2);
     });
     // Version 11: packed rotations, position times taken from the rotations'.
-    PutArchive("seed_old_clip", [](Tolva_Chunk_Stream& rxOut) {
-        rxOut.WriteChunk_Start(static_cast<int>(H::kuCompressedAnimID), 11, static_cast<int>(H::ANIM_COMPRESSED));
-        rxOut << 2 << 1.0f << 1.0f << 0.0f << 3u << 3u << 0 << "old_clip";
-        rxOut << static_cast<unsigned short>(2) << static_cast<unsigned short>(0) << static_cast<unsigned short>(2)
-              << static_cast<unsigned short>(0);
-        rxOut << static_cast<unsigned short>(1) << static_cast<unsigned short>(2) << static_cast<unsigned short>(1)
-              << static_cast<unsigned short>(2);
-        for (int i = 0; i < 3; ++i)
-            rxOut << ((511u << 22) | (511u << 12) | (511u << 2));
-        rxOut << static_cast<unsigned short>(0) << static_cast<unsigned short>(65535) << static_cast<unsigned short>(0);
-        for (int i = 0; i < 9; ++i)
-            rxOut << static_cast<float>(i);
-        rxOut << 0.5f << 0;
-        rxOut << 1u << 0u;
-        rxOut.WriteChunk_End();
-    });
+    PutArchive("seed_old_clip", &Tolva_TestHierarchyChunks::WriteVersion11Clip);
     // Refused shapes. Skin payload: bones 20, name 24 ("soldier": 8 bytes),
     // parents 32. Clip payload: duration 20, name 40 ("walk": 8 bytes), tracks 48.
     PutPatched("seed_parent_after_bone", Skin, 36, 2u, Clip);
