@@ -221,4 +221,27 @@ TEST(Tolva_Hierarchy_SkinBounds, SectionBoxesPlacedByTheRestPoseMakeTheCollision
     EXPECT_EQ(xModelSpace.m_xBB, Tolva_Bounding_Box(0, 0, 0, 0, 0, 0));
     EXPECT_EQ(xModelSpace.GetBoundingRadius(), 0.0f);
 }
+TEST(Tolva_Hierarchy_SkinMarkers, RestPoseMarkersFollowTheirBone)
+{
+    Tolva_Hierarchy_Skin xSkin;
+    MakeSkin(xSkin, {-1, 0});
+    // Bone 1 turned a quarter about z, two units up.
+    float const fHalf = std::sqrt(0.5f);
+    xSkin.m_pxRestPose[1].m_afRotation[2] = fHalf;
+    xSkin.m_pxRestPose[1].m_afRotation[3] = fHalf;
+    xSkin.CalculateRestPose();
+    xSkin.SetMarkers(new Tolva_Hierarchy_Marker[3]{{{1, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1, 11},
+                                                   {{4, 5, 6}, {0, 1, 0, 1, 0, 0, 0, 0, 1}, 0xFFFFFFFFu, 12},
+                                                   {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 9, 13}},
+                     3);
+    float afPos[3], afOri[9];
+    ASSERT_TRUE(xSkin.GetMarkerPositionInRestPose(11, afPos, afOri));
+    EXPECT_NEAR(afPos[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(afPos[1], 3.0f, 1e-5f);
+    EXPECT_NEAR(afOri[3], 1.0f, 1e-5f); // x turned onto y
+    ASSERT_TRUE(xSkin.GetMarkerPositionInRestPose(12, afPos, nullptr));
+    EXPECT_EQ(afPos[2], 6.0f);
+    EXPECT_FALSE(xSkin.GetMarkerPositionInRestPose(13, afPos, afOri)); // its bone is past the skin
+    EXPECT_FALSE(xSkin.GetMarkerPositionInRestPose(14, afPos, afOri));
+}
 } // namespace tolva_hierarchy_skin_test
