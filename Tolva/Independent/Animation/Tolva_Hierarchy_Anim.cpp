@@ -162,7 +162,9 @@ unsigned int Tolva_Hierarchy_Anim::ToKeyTime(float fTime)
 
 Tolva_Hierarchy_Anim_Track const* Tolva_Hierarchy_Anim::GetTrack(unsigned int uTrack) const
 {
-    if (!m_pxTracks || uTrack >= m_uNumTracks || !m_pxTracks[uTrack].m_usNumRotKeys)
+    // Loading refuses rotations without positions; a clip made by hand that
+    // has them samples nothing rather than a position past its keys.
+    if (!m_pxTracks || uTrack >= m_uNumTracks || !m_pxTracks[uTrack].m_usNumRotKeys || !m_pxTracks[uTrack].m_usNumPosKeys)
         return nullptr;
     return &m_pxTracks[uTrack];
 }
@@ -188,7 +190,7 @@ bool Tolva_Hierarchy_Anim::GetCompressedBonePosQuat(unsigned int uTrack, unsigne
         }
     }
     unsigned int const uCount = pxTrack->m_usNumPosKeys;
-    if (pfPosition && uCount)
+    if (pfPosition)
     {
         float const(*pafKeys)[3] = m_pafPositions + pxTrack->m_uFirstPosKey;
         if (!uKeyTime || uCount == 1)
