@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint_System.h"
+#include "Tolva/Independent/Physics/ForceFields/Tolva_Physics_ForceField.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
@@ -334,6 +335,7 @@ void Tolva_Physics_System::Neighbours::SolveIsland(Tolva_Physics_Island* pxIslan
 }
 void Tolva_Physics_System::Neighbours::UpdateConstraints() { Tolva_Physics_Constraint_System::Update(); }
 void Tolva_Physics_System::Neighbours::RemoveBrokenPairings() { Tolva_Physics_Pairing::RemoveBrokenParings(); }
+void Tolva_Physics_System::Neighbours::UpdateForceFields() { Tolva_Physics_ForceField::UpdateAll(); }
 void Tolva_Physics_System::Neighbours::UpdateRestFrames() { Tolva_Physics_RestFrame::UpdateAll(); }
 void Tolva_Physics_System::Neighbours::ResetAllCollisionReports()
 {
@@ -363,6 +365,13 @@ void Tolva_Physics_System::Neighbours::InsertExternallyControlled(Tolva_Physics_
 }
 void Tolva_Physics_System::Neighbours::EmptyDynamicBroadphase() { Tolva_Physics_Broadphase_System::ResetDynamicBroadphase(); }
 void Tolva_Physics_System::Neighbours::EmptyRagdollBroadphase() { Tolva_Physics_Broadphase_System::ResetRagdollBroadphase(); }
+void Tolva_Physics_System::Neighbours::TriggerRagdollUpdate() { Tolva_Physics_Ragdoll_System::TriggerRagdollUpdate(); }
+void Tolva_Physics_System::Neighbours::FinishRagdollUpdate() { Tolva_Physics_Ragdoll_System::FinishRagdollUpdate(); }
+void Tolva_Physics_System::Neighbours::UpdateRagdollBroadphaseAndIslands()
+{
+    Tolva_Physics_Ragdoll_System::UpdateBroadphaseAndIslands();
+}
+void Tolva_Physics_System::Neighbours::UpdateRagdollAnimations() { Tolva_Physics_Ragdoll_System::UpdateAnimations(); }
 void Tolva_Physics_System::Neighbours::TestAgainstStatic(Tolva_Physics_RigidBodyInstance& rxBody)
 {
     Tolva_Physics_Broadphase_System::AddObjectToStaticBroadphase(&rxBody, true, false);
@@ -431,7 +440,7 @@ void Tolva_Physics_System::Reset()
     Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Broadphase_System::Reset", &Tolva_Physics_Broadphase_System::Reset},
-                  {"Tolva_Physics_ForceField::ResetAll", nullptr},
+                  {"Tolva_Physics_ForceField::ResetAll", &Tolva_Physics_ForceField::ResetAll},
                   {"Tolva_Physics_Solver::Reset", &Tolva_Physics_Solver::Reset}});
 }
 
@@ -444,7 +453,7 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_RestFrame::Shutdown", &Tolva_Physics_RestFrame::Shutdown},
                   {"Tolva_Physics_Constraint_System::Shutdown", &Tolva_Physics_Constraint_System::Shutdown},
                   {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
-                  {"Tolva_Physics_ForceField::ResetAll", nullptr},
+                  {"Tolva_Physics_ForceField::ResetAll", &Tolva_Physics_ForceField::ResetAll},
                   {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
                   {"Tolva_Physics_Solver::Shutdown", &Tolva_Physics_Solver::Shutdown},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset}});
@@ -643,6 +652,7 @@ void Tolva_Physics_System::Test_Reset()
     s_fActorVehicle_MaxSquareExtent = 2.0f;
     Tolva_Physics_System_Local::g_xActorView = ActorView();
     SetRagdollJointTuning(1.2f, 0.08f, 0.4f);
+    s_fRagdollJointDrag = 0.4f;
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
     Tolva_Physics_System_Local::g_xForceEffectDueToGravity = Tolva_AVector3();
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;
