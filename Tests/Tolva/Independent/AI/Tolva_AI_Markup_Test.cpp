@@ -10,6 +10,7 @@
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,10 @@ TEST_F(AttractorQueries, BoxesEnabledBitIndicesAndIdentifiers)
     Tolva_Bounding_Box const xWorld(Tolva_Vector_3(-100, -100, -100), Tolva_Vector_3(100, 100, 100));
     EXPECT_EQ(Collect(xWorld, false).size(), 3u);
     EXPECT_EQ(Collect(xWorld, true).size(), 2u); // attractor 1 is not enabled
+    // The volume entities' default neighbours reach every attractor, enabled or not.
+    std::vector<Tolva_Attractor_Compiled*> xViaVolumes;
+    Tolva_VolumeEntity_Neighbours::Get().CollectAttractors(xWorld, Collected(&xViaVolumes));
+    EXPECT_EQ(xViaVolumes.size(), 3u);
     // The radius widens the bounds: 0.4 m above the first segment still meets it.
     EXPECT_EQ(Collect(Tolva_Bounding_Box(Tolva_Vector_3(1, 0.4f, 0), Tolva_Vector_3(1, 0.4f, 0)), false).size(), 1u);
     EXPECT_TRUE(Collect(Tolva_Bounding_Box(Tolva_Vector_3(1, 0.6f, 0), Tolva_Vector_3(1, 0.6f, 0)), false).empty());
