@@ -33,9 +33,7 @@ void Tolva_ServerNode_SpawnController::RegisterClass()
 
 bool Tolva_ServerNode_SpawnController::IsReadyToSpawn() const
 {
-    if (m_iSpawnLimit >= 0 && m_uNumSpawned >= static_cast<unsigned int>(m_iSpawnLimit))
-        return false;
-    return static_cast<long long>(m_xInPlay.size()) < m_iInPlayLimit;
+    return m_xTally.CanSpawn(false);
 }
 
 Tolva_ServerNode_SpawnPoint* Tolva_ServerNode_SpawnController::ChooseSpawner() const
@@ -77,18 +75,7 @@ bool Tolva_ServerNode_SpawnController::HandleMessage(Tolva_Message const* pxMess
     case Tolva_SpawnMessages::kusMsgInPlayLimit:
     case Tolva_SpawnMessages::kusMsgSpawnLimit:
     {
-        if (pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgInPlayLimit)
-        {
-            Tolva_Message_SetMaxInPlay xLimit;
-            if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
-                m_iInPlayLimit = xLimit.GetNewLimit(m_iInPlayLimit);
-        }
-        else
-        {
-            Tolva_Message_SetMaxToSpawn xLimit;
-            if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
-                m_iSpawnLimit = xLimit.GetNewLimit(m_iSpawnLimit);
-        }
+        m_xTally.ApplyLimitMessage(pxMessage);
         return true;
     }
     default:
@@ -98,19 +85,12 @@ bool Tolva_ServerNode_SpawnController::HandleMessage(Tolva_Message const* pxMess
 
 void Tolva_ServerNode_SpawnController::UpdateDataAfterSpawn(Tolva_Entity_Server& rxSpawned)
 {
-    if (m_uNumSpawned < 0xFFFFFFFFu)
-        ++m_uNumSpawned;
-    if (std::find(m_xInPlay.begin(), m_xInPlay.end(), rxSpawned.GetGuid()) == m_xInPlay.end())
-        m_xInPlay.push_back(rxSpawned.GetGuid());
+    m_xTally.RecordSpawn(rxSpawned.GetGuid());
 }
 
 bool Tolva_ServerNode_SpawnController::DoSpawnedEntityOutOfPlay(unsigned int uGuid, bool)
 {
-    auto const it = std::find(m_xInPlay.begin(), m_xInPlay.end(), uGuid);
-    if (it == m_xInPlay.end())
-        return false;
-    m_xInPlay.erase(it);
-    return true;
+    return m_xTally.RemoveFromPlay(uGuid);
 }
 
 bool Tolva_ServerNode_SpawnController::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -141,8 +121,8 @@ bool Tolva_ServerNode_SpawnController::ReadFromChunkStream(Tolva_Chunk_Stream& r
         Tolva_CommandConsole::Printf("Spawn controller %u record: cut short in its spawn points", GetGuid());
         return false;
     }
-    m_iInPlayLimit = iInPlayLimit;
-    m_iSpawnLimit = iSpawnLimit;
+    m_xTally.m_iInPlayLimit = iInPlayLimit;
+    m_xTally.m_iSpawnLimit = iSpawnLimit;
     m_iNumberPerWave = iNumberPerWave;
     m_xSpawnPoints.swap(xPoints);
     return true;
@@ -151,7 +131,7 @@ bool Tolva_ServerNode_SpawnController::ReadFromChunkStream(Tolva_Chunk_Stream& r
 void Tolva_ServerNode_SpawnController::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     Tolva_Entity_Server::WriteToChunkStream(rxStream);
-    rxStream << kuRecordVersion << m_iInPlayLimit << m_iSpawnLimit << m_iNumberPerWave << static_cast<unsigned int>(m_xSpawnPoints.size());
+    rxStream << kuRecordVersion << m_xTally.m_iInPlayLimit << m_xTally.m_iSpawnLimit << m_iNumberPerWave << static_cast<unsigned int>(m_xSpawnPoints.size());
     for (unsigned int const uGuid : m_xSpawnPoints)
         rxStream << uGuid;
 }

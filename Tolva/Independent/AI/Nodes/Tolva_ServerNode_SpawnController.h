@@ -44,25 +44,22 @@ public:
     // The spawned entity has left play; false when it is not one of ours.
     virtual bool DoSpawnedEntityOutOfPlay(unsigned int uGuid, bool bDead);
 
-    int GetInPlayLimit() const { return m_iInPlayLimit; }
-    int GetSpawnLimit() const { return m_iSpawnLimit; }
+    int GetInPlayLimit() const { return m_xTally.m_iInPlayLimit; }
+    int GetSpawnLimit() const { return m_xTally.m_iSpawnLimit; }
     int GetNumberPerWave() const { return m_iNumberPerWave; }
-    unsigned int GetNumSpawned() const { return m_uNumSpawned; }
-    unsigned int GetNumInPlay() const { return static_cast<unsigned int>(m_xInPlay.size()); }
+    unsigned int GetNumSpawned() const { return m_xTally.m_uNumSpawned; }
+    unsigned int GetNumInPlay() const { return static_cast<unsigned int>(m_xTally.m_xInPlay.size()); }
     // 0 for an index past the list.
-    unsigned int GetInPlayGuid(unsigned int uIndex) const { return uIndex < m_xInPlay.size() ? m_xInPlay[uIndex] : 0u; }
+    unsigned int GetInPlayGuid(unsigned int uIndex) const { return m_xTally.GetInPlayGuid(uIndex); }
     void SetSpawnPoints(std::vector<unsigned int> xGuids) { m_xSpawnPoints = std::move(xGuids); }
     void SetLimits(int iInPlayLimit, int iSpawnLimit)
     {
-        m_iInPlayLimit = iInPlayLimit;
-        m_iSpawnLimit = iSpawnLimit;
+        m_xTally.m_iInPlayLimit = iInPlayLimit;
+        m_xTally.m_iSpawnLimit = iSpawnLimit;
     }
 
 private:
-    int m_iInPlayLimit = 1;
-    int m_iSpawnLimit = Tolva_Message_SetMaxToSpawn::kiNoLimit;
+    Tolva_SpawnTally m_xTally;
     int m_iNumberPerWave = 1;
-    unsigned int m_uNumSpawned = 0;
     std::vector<unsigned int> m_xSpawnPoints;
-    std::vector<unsigned int> m_xInPlay;
 };

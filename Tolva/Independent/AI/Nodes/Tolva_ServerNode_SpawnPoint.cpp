@@ -28,13 +28,6 @@ void Tolva_ServerNode_SpawnPoint::RegisterClass()
     Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Tolva_ServerNode_SpawnPoint_Local::Create, nullptr);
 }
 
-bool Tolva_ServerNode_SpawnPoint::CanSpawn(bool bBeyondInPlayLimit) const
-{
-    if (m_iSpawnLimit >= 0 && m_uNumSpawned >= static_cast<unsigned int>(m_iSpawnLimit))
-        return false;
-    return bBeyondInPlayLimit || static_cast<long long>(m_xInPlay.size()) < m_iInPlayLimit;
-}
-
 bool Tolva_ServerNode_SpawnPoint::HandleMessage(Tolva_Message const* pxMessage)
 {
     if (!pxMessage)
@@ -57,18 +50,7 @@ bool Tolva_ServerNode_SpawnPoint::HandleMessage(Tolva_Message const* pxMessage)
     case Tolva_SpawnMessages::kusMsgInPlayLimit:
     case Tolva_SpawnMessages::kusMsgSpawnLimit:
     {
-        if (pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgInPlayLimit)
-        {
-            Tolva_Message_SetMaxInPlay xLimit;
-            if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
-                m_iInPlayLimit = xLimit.GetNewLimit(m_iInPlayLimit);
-        }
-        else
-        {
-            Tolva_Message_SetMaxToSpawn xLimit;
-            if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
-                m_iSpawnLimit = xLimit.GetNewLimit(m_iSpawnLimit);
-        }
+        m_xTally.ApplyLimitMessage(pxMessage);
         return true;
     }
     default:
@@ -110,19 +92,12 @@ Tolva_Entity_Server* Tolva_ServerNode_SpawnPoint::Spawn(Tolva_SpawnEntityCreatio
 
 void Tolva_ServerNode_SpawnPoint::UpdateDataAfterSpawn(Tolva_Entity_Server& rxSpawned)
 {
-    if (m_uNumSpawned < 0xFFFFFFFFu)
-        ++m_uNumSpawned;
-    if (std::find(m_xInPlay.begin(), m_xInPlay.end(), rxSpawned.GetGuid()) == m_xInPlay.end())
-        m_xInPlay.push_back(rxSpawned.GetGuid());
+    m_xTally.RecordSpawn(rxSpawned.GetGuid());
 }
 
 bool Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(unsigned int uGuid, bool)
 {
-    auto const it = std::find(m_xInPlay.begin(), m_xInPlay.end(), uGuid);
-    if (it == m_xInPlay.end())
-        return false;
-    m_xInPlay.erase(it);
-    return true;
+    return m_xTally.RemoveFromPlay(uGuid);
 }
 
 bool Tolva_ServerNode_SpawnPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -158,8 +133,8 @@ bool Tolva_ServerNode_SpawnPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStre
                 return false;
             }
     }
-    m_iInPlayLimit = iInPlayLimit;
-    m_iSpawnLimit = iSpawnLimit;
+    m_xTally.m_iInPlayLimit = iInPlayLimit;
+    m_xTally.m_iSpawnLimit = iSpawnLimit;
     m_xEntries.swap(xEntries);
     return true;
 }
@@ -167,7 +142,7 @@ bool Tolva_ServerNode_SpawnPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStre
 void Tolva_ServerNode_SpawnPoint::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     Tolva_ServerNode_OrientedNode::WriteToChunkStream(rxStream);
-    rxStream << kuRecordVersion << m_iInPlayLimit << m_iSpawnLimit << static_cast<unsigned int>(m_xEntries.size());
+    rxStream << kuRecordVersion << m_xTally.m_iInPlayLimit << m_xTally.m_iSpawnLimit << static_cast<unsigned int>(m_xEntries.size());
     for (Tolva_SpawnTypeBlueprintAndWeight const& rxEntry : m_xEntries)
         rxEntry.Write(rxStream);
 }

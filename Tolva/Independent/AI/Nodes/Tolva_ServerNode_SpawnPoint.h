@@ -44,7 +44,7 @@ public:
 
     // Whether another spawn is allowed now (bBeyondInPlayLimit: the in-play
     // limit does not count).
-    bool CanSpawn(bool bBeyondInPlayLimit) const;
+    bool CanSpawn(bool bBeyondInPlayLimit) const { return m_xTally.CanSpawn(bBeyondInPlayLimit); }
     // Fills the creation data from the message: its blueprint when both
     // hashes are given, else the first entry of positive weight; false when
     // there is none.
@@ -56,21 +56,18 @@ public:
     // The spawned entity has left play; false when it is not one of ours.
     virtual bool DoSpawnedEntityOutOfPlay(unsigned int uGuid, bool bDead);
 
-    int GetInPlayLimit() const { return m_iInPlayLimit; }
-    int GetSpawnLimit() const { return m_iSpawnLimit; }
-    unsigned int GetNumSpawned() const { return m_uNumSpawned; }
-    unsigned int GetNumInPlay() const { return static_cast<unsigned int>(m_xInPlay.size()); }
+    int GetInPlayLimit() const { return m_xTally.m_iInPlayLimit; }
+    int GetSpawnLimit() const { return m_xTally.m_iSpawnLimit; }
+    unsigned int GetNumSpawned() const { return m_xTally.m_uNumSpawned; }
+    unsigned int GetNumInPlay() const { return static_cast<unsigned int>(m_xTally.m_xInPlay.size()); }
     std::vector<Tolva_SpawnTypeBlueprintAndWeight>& GetEntries() { return m_xEntries; }
     void SetLimits(int iInPlayLimit, int iSpawnLimit)
     {
-        m_iInPlayLimit = iInPlayLimit;
-        m_iSpawnLimit = iSpawnLimit;
+        m_xTally.m_iInPlayLimit = iInPlayLimit;
+        m_xTally.m_iSpawnLimit = iSpawnLimit;
     }
 
 private:
-    int m_iInPlayLimit = 1;
-    int m_iSpawnLimit = Tolva_Message_SetMaxToSpawn::kiNoLimit;
-    unsigned int m_uNumSpawned = 0;
-    std::vector<unsigned int> m_xInPlay;
+    Tolva_SpawnTally m_xTally;
     std::vector<Tolva_SpawnTypeBlueprintAndWeight> m_xEntries;
 };

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,4 +56,44 @@ bool Tolva_SpawnTypeBlueprintAndWeight::Read(Tolva_RecordReader& rxIn)
 void Tolva_SpawnTypeBlueprintAndWeight::Write(Tolva_Chunk_Stream& rxStream) const
 {
     rxStream << m_uBlueprintTypeHash << m_uBlueprintHash << m_fWeight << m_uParameter;
+}
+
+bool Tolva_SpawnTally::CanSpawn(bool bBeyondInPlayLimit) const
+{
+    if (m_iSpawnLimit >= 0 && m_uNumSpawned >= static_cast<unsigned int>(m_iSpawnLimit))
+        return false;
+    return bBeyondInPlayLimit || static_cast<long long>(m_xInPlay.size()) < m_iInPlayLimit;
+}
+
+void Tolva_SpawnTally::ApplyLimitMessage(Tolva_Message const* pxMessage)
+{
+    if (pxMessage && pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgInPlayLimit)
+    {
+        Tolva_Message_SetMaxInPlay xLimit;
+        if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
+            m_iInPlayLimit = xLimit.GetNewLimit(m_iInPlayLimit);
+    }
+    else if (pxMessage && pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgSpawnLimit)
+    {
+        Tolva_Message_SetMaxToSpawn xLimit;
+        if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
+            m_iSpawnLimit = xLimit.GetNewLimit(m_iSpawnLimit);
+    }
+}
+
+void Tolva_SpawnTally::RecordSpawn(unsigned int uGuid)
+{
+    if (m_uNumSpawned < 0xFFFFFFFFu)
+        ++m_uNumSpawned;
+    if (std::find(m_xInPlay.begin(), m_xInPlay.end(), uGuid) == m_xInPlay.end())
+        m_xInPlay.push_back(uGuid);
+}
+
+bool Tolva_SpawnTally::RemoveFromPlay(unsigned int uGuid)
+{
+    auto const it = std::find(m_xInPlay.begin(), m_xInPlay.end(), uGuid);
+    if (it == m_xInPlay.end())
+        return false;
+    m_xInPlay.erase(it);
+    return true;
 }

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
 
 #include <cstdint>
+#include <vector>
 
 class Tolva_Chunk_Stream;
 class Tolva_Message;
@@ -34,6 +35,27 @@ inline uint32_t GetBlueprintHash(Tolva_Message_Spawn const& rx) { return rx.m_au
 inline uint32_t GetBlueprintTypeHash(Tolva_Message_Spawn const& rx) { return rx.m_auWords[1]; }
 inline uint32_t GetParameter(Tolva_Message_Spawn const& rx) { return rx.m_auWords[2]; }
 } // namespace Tolva_SpawnMessages
+
+// The limits and the count of a spawner (spawn point or spawn controller):
+// an in-play limit, a spawn limit (-1 none), the number spawned and the
+// guids of its entities in play.
+class Tolva_SpawnTally
+{
+public:
+    int m_iInPlayLimit = 1;
+    int m_iSpawnLimit = Tolva_Message_SetMaxToSpawn::kiNoLimit;
+    unsigned int m_uNumSpawned = 0;
+    std::vector<unsigned int> m_xInPlay;
+
+    // Below the spawn limit and (unless bBeyondInPlayLimit) the in-play limit.
+    bool CanSpawn(bool bBeyondInPlayLimit) const;
+    // Applies a 135 or 136 message (a short payload changes nothing).
+    void ApplyLimitMessage(Tolva_Message const* pxMessage);
+    void RecordSpawn(unsigned int uGuid);
+    // False when the guid is not in play.
+    bool RemoveFromPlay(unsigned int uGuid);
+    unsigned int GetInPlayGuid(unsigned int uIndex) const { return uIndex < m_xInPlay.size() ? m_xInPlay[uIndex] : 0u; }
+};
 
 // One spawn-type entry: which blueprint, how likely, and the parameter the
 // spawned entity receives. Record: u32 type hash, u32 blueprint hash, f32
