@@ -1200,6 +1200,8 @@ void StaticMessagePayloads();
 void TriggerRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
+// Tolva_FuzzSeeds_Objectives.cpp: objective, marker, start, profile and template records.
+void ObjectiveRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1244,6 +1246,7 @@ int main(int argc, char** argv)
     StaticMessagePayloads();
     TriggerRecords();
     ConstraintRecords();
+    ObjectiveRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -4,6 +4,8 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/EntityTemplate/Tolva_Placement_Classes.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_Objective_Classes.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -195,6 +197,8 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
 {
     Project_RegisterEntityClasses();
     // The engine's own classes register here as they are built.
+    Tolva_Objective_Classes::RegisterEntityClasses();
+    Tolva_Placement_Classes::RegisterEntityClasses();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

@@ -1,0 +1,171 @@
+#include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <new>
+
+Tolva_EntityHashTable<Tolva_ServerEntity_StartPoint> Tolva_ServerEntity_StartPoint::s_xList(16);
+Tolva_EntityHashTable<Tolva_ClientEntity_StartPoint> Tolva_ClientEntity_StartPoint::s_xList(16);
+
+namespace Tolva_StartPoint_Local
+{
+namespace
+{
+bool ReadServerRecord(void* pContext, Tolva_Chunk_Stream& rxStream)
+{
+    return static_cast<Tolva_Entity_Server*>(pContext)->Tolva_Entity_Server::ReadFromChunkStream(rxStream);
+}
+
+struct ClientContext
+{
+    Tolva_Entity_Server::SkippedServerData xSkipped;
+};
+
+bool SkipServerRecord(void* pContext, Tolva_Chunk_Stream& rxStream)
+{
+    return Tolva_Entity_Server::SkipDataInChunkStream(rxStream, &static_cast<ClientContext*>(pContext)->xSkipped);
+}
+
+// The legacy active flag of versions 0 and 1; false when cut short.
+bool ReadLegacyActiveFlag(Tolva_RecordReader& rxIn, int iVersion, unsigned int& ruFlag)
+{
+    ruFlag = 0;
+    return iVersion > 1 || rxIn.Read(ruFlag);
+}
+} // namespace
+} // namespace Tolva_StartPoint_Local
+
+bool Tolva_PlacedPointRecord::ReadPlacement(Tolva_RecordReader& rxIn, Fields& rxOut,
+                                            bool (*pfnServerRecord)(void* pContext, Tolva_Chunk_Stream& rxStream), void* pContext)
+{
+    rxOut.bEnded = false;
+    if (!rxIn.Read(rxOut.iVersion))
+        rxOut.iVersion = -1;
+    if (rxOut.iVersion >= 1)
+    {
+        if (!pfnServerRecord(pContext, rxIn.GetStream()))
+            return false;
+        rxIn.Resynchronise();
+    }
+    if (rxOut.iVersion > kiRecordVersion || rxOut.iVersion < 0)
+    {
+        rxOut.bEnded = true;
+        return rxIn.IsOk();
+    }
+    return rxIn.Read(rxOut.xPosition) && rxIn.Read(rxOut.xOrientation);
+}
+
+void Tolva_PlacedPointRecord::WritePlacement(Tolva_Chunk_Stream& rxStream, Tolva_Entity_Server const& rxServer,
+                                             Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation)
+{
+    rxStream << kiRecordVersion;
+    rxServer.Tolva_Entity_Server::WriteToChunkStream(rxStream);
+    rxStream << xPosition << xOrientation;
+}
+
+// ---------------------------------------------------------------------------
+
+Tolva_ServerEntity_StartPoint::Tolva_ServerEntity_StartPoint(unsigned short usClassID, unsigned int uGuid)
+    : Tolva_Entity_Server(usClassID, uGuid)
+{
+    SetNeverUpdates(true);
+    SetNeverUpdateClient();
+    s_xList.AddEntity(this);
+}
+
+Tolva_ServerEntity_StartPoint::~Tolva_ServerEntity_StartPoint()
+{
+    if (s_xList.FindEntity(GetGuid(), false) == this)
+        s_xList.RemoveEntity(GetGuid());
+}
+
+Tolva_Entity_Server* Tolva_ServerEntity_StartPoint::Create(unsigned int uGuid)
+{
+    return new (std::nothrow) Tolva_ServerEntity_StartPoint(kusClassID, uGuid);
+}
+
+bool Tolva_ServerEntity_StartPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_RecordReader xIn(rxStream);
+    Tolva_PlacedPointRecord::Fields xFields;
+    xFields.xPosition = m_xPosition;
+    xFields.xOrientation = m_xOrientation;
+    unsigned int uLegacyActive = 0;
+    if (!Tolva_PlacedPointRecord::ReadPlacement(xIn, xFields, &Tolva_StartPoint_Local::ReadServerRecord, this) ||
+        (!xFields.bEnded && !Tolva_StartPoint_Local::ReadLegacyActiveFlag(xIn, xFields.iVersion, uLegacyActive)))
+    {
+        Tolva_CommandConsole::Printf("Start point %u (version %d): record cut short or damaged", GetGuid(), xFields.iVersion);
+        return false;
+    }
+    if (xFields.bEnded)
+        return true;
+    m_xPosition = xFields.xPosition;
+    m_xOrientation = xFields.xOrientation;
+    if (uLegacyActive != 0)
+        SetStoredStatus(kStatusActive, GetTemplateInstanceStatus());
+    return true;
+}
+
+void Tolva_ServerEntity_StartPoint::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    Tolva_PlacedPointRecord::WritePlacement(rxStream, *this, m_xPosition, m_xOrientation);
+}
+
+// ---------------------------------------------------------------------------
+
+Tolva_ClientEntity_StartPoint::Tolva_ClientEntity_StartPoint(unsigned short usClassID, unsigned int uGuid)
+    : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Renderable(usClassID, uGuid)
+{
+    SetInterpolator(nullptr);
+    SetInvisibleFlag(true);
+    s_xList.AddEntity(this);
+}
+
+Tolva_ClientEntity_StartPoint::~Tolva_ClientEntity_StartPoint()
+{
+    if (s_xList.FindEntity(GetGuid(), false) == this)
+        s_xList.RemoveEntity(GetGuid());
+}
+
+Tolva_Entity_Renderable* Tolva_ClientEntity_StartPoint::Create(unsigned int uGuid)
+{
+    return new (std::nothrow) Tolva_ClientEntity_StartPoint(kusClassID, uGuid);
+}
+
+Tolva_ClientEntity_StartPoint* Tolva_ClientEntity_StartPoint::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_ClientEntity_StartPoint* const pxStart = new (std::nothrow) Tolva_ClientEntity_StartPoint(kusClassID, uGuid);
+    if (pxStart && !pxStart->ReadFromChunkStream(rxStream))
+    {
+        delete pxStart;
+        return nullptr;
+    }
+    return pxStart;
+}
+
+bool Tolva_ClientEntity_StartPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_RecordReader xIn(rxStream);
+    Tolva_StartPoint_Local::ClientContext xContext;
+    Tolva_PlacedPointRecord::Fields xFields;
+    xFields.xPosition = m_xPosition;
+    xFields.xOrientation = m_xOrientation;
+    unsigned int uLegacyActive = 0;
+    if (!Tolva_PlacedPointRecord::ReadPlacement(xIn, xFields, &Tolva_StartPoint_Local::SkipServerRecord, &xContext) ||
+        (!xFields.bEnded && !Tolva_StartPoint_Local::ReadLegacyActiveFlag(xIn, xFields.iVersion, uLegacyActive)))
+    {
+        Tolva_CommandConsole::Printf("Start point %u (client, version %d): record cut short or damaged", GetGuid(), xFields.iVersion);
+        return false;
+    }
+    if (xFields.iVersion >= 1)
+        SetBlueprint(xContext.xSkipped.uBlueprintTypeHash, xContext.xSkipped.uBlueprintHash);
+    if (xFields.bEnded)
+        return true;
+    m_xPosition = xFields.xPosition;
+    m_xOrientation = xFields.xOrientation;
+    if (uLegacyActive != 0)
+        SetStoredStatus(kStatusActive, GetTemplateInstanceStatus());
+    return true;
+}
