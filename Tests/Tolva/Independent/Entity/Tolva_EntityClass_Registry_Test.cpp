@@ -55,7 +55,7 @@ TEST_F(Tolva_EntityClass_RegistryTest, IndexMappingAndGrowth)
         unsigned int uSizeAfterRegistering;
     };
     Case const axCases[] = {
-        {0, 0, 103}, {102, 102, 103}, {0x8000, 103, 113}, {0x8001, 104, 114}, {103, 103, 113}, {0x8010, 119, 129},
+        {0, 0, 103}, {101, 101, 103}, {0x8000, 103, 113}, {0x8001, 104, 114}, {103, 103, 113}, {0x8010, 119, 129},
     };
     for (Case const& rxCase : axCases)
     {
@@ -120,7 +120,7 @@ TEST_F(Tolva_EntityClass_RegistryTest, RegistrationNeverReplaces)
         unsigned short usClassID;
         char const* szName;
     };
-    Case const axCases[] = {{2, "game row 2"}, {78, "volume trigger"}, {79, nullptr}, {0xFFFF, nullptr}};
+    Case const axCases[] = {{2, "game row 2"}, {78, "volume trigger"}, {80, nullptr}, {0xFFFF, nullptr}};
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.usClassID);
