@@ -25,6 +25,23 @@ struct Quads
     std::vector<unsigned int> auQuads;   // four corners per quad
 };
 
+// A floor at y = 0 facing up (-y), unit quads from -iHalf to iHalf in x and z.
+inline Quads MakeFloor(int iHalf)
+{
+    Quads x;
+    const unsigned int uSide = unsigned(2 * iHalf + 1);
+    for (int z = -iHalf; z <= iHalf; ++z)
+        for (int iX = -iHalf; iX <= iHalf; ++iX)
+            x.afVertices.insert(x.afVertices.end(), {float(iX), 0.0f, float(z)});
+    for (unsigned int z = 0; z + 1 < uSide; ++z)
+        for (unsigned int iX = 0; iX + 1 < uSide; ++iX)
+        {
+            const unsigned int a = z * uSide + iX;
+            x.auQuads.insert(x.auQuads.end(), {a, a + 1, a + uSide + 1, a + uSide});
+        }
+    return x;
+}
+
 // Replaces the static environment with the quads.
 inline void Install(const Quads& rxQuads)
 {

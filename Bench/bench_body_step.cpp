@@ -54,21 +54,7 @@ float Bob(long long llStep)
 // The floor at y = 0, facing up (-y).
 const bench_EnvironmentMesh::Quads& GetFloor()
 {
-    static const bench_EnvironmentMesh::Quads ls_xFloor = []
-    {
-        bench_EnvironmentMesh::Quads x;
-        const unsigned int uSide = 2 * kiFloorHalf + 1;
-        for (int z = -kiFloorHalf; z <= kiFloorHalf; ++z)
-            for (int iX = -kiFloorHalf; iX <= kiFloorHalf; ++iX)
-                x.afVertices.insert(x.afVertices.end(), {float(iX), 0.0f, float(z)});
-        for (unsigned int z = 0; z + 1 < uSide; ++z)
-            for (unsigned int iX = 0; iX + 1 < uSide; ++iX)
-            {
-                const unsigned int a = z * uSide + iX;
-                x.auQuads.insert(x.auQuads.end(), {a, a + 1, a + uSide + 1, a + uSide});
-            }
-        return x;
-    }();
+    static const bench_EnvironmentMesh::Quads ls_xFloor = bench_EnvironmentMesh::MakeFloor(kiFloorHalf);
     return ls_xFloor;
 }
 

@@ -67,26 +67,9 @@ constexpr float kfStep = 1.0f / 90.0f;
 constexpr float kfFloorDepth = 0.02f;   // of the pyramid's bottom layer
 constexpr unsigned int kuNoBody = 0xFFFFFFFFu;
 
-// A floor at y = 0 facing up (-y), unit quads from -iHalf to iHalf.
-bench_EnvironmentMesh::Quads MakeFloor(int iHalf)
-{
-    bench_EnvironmentMesh::Quads x;
-    const unsigned int uSide = unsigned(2 * iHalf + 1);
-    for (int z = -iHalf; z <= iHalf; ++z)
-        for (int iX = -iHalf; iX <= iHalf; ++iX)
-            x.afVertices.insert(x.afVertices.end(), {float(iX), 0.0f, float(z)});
-    for (unsigned int z = 0; z + 1 < uSide; ++z)
-        for (unsigned int iX = 0; iX + 1 < uSide; ++iX)
-        {
-            const unsigned int a = z * uSide + iX;
-            x.auQuads.insert(x.auQuads.end(), {a, a + 1, a + uSide + 1, a + uSide});
-        }
-    return x;
-}
-
 const bench_EnvironmentMesh::Quads& GetPyramidFloor()
 {
-    static const bench_EnvironmentMesh::Quads ls_xFloor = MakeFloor(12);
+    static const bench_EnvironmentMesh::Quads ls_xFloor = bench_EnvironmentMesh::MakeFloor(12);
     return ls_xFloor;
 }
 
@@ -356,7 +339,7 @@ void RunEngineSteps(benchmark::State& state, const bench_EnvironmentMesh::Quads&
 
 const bench_EnvironmentMesh::Quads& GetStacksFloor()
 {
-    static const bench_EnvironmentMesh::Quads ls_xFloor = MakeFloor(26);
+    static const bench_EnvironmentMesh::Quads ls_xFloor = bench_EnvironmentMesh::MakeFloor(26);
     return ls_xFloor;
 }
 

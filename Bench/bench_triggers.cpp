@@ -7,6 +7,12 @@
 //   Update: one entity update pass; every trigger counts down and fires
 //   event 2 every 16th frame (its block names no messages), vs the same
 //   count-down and event walk over the vector.
+//   UpdateMixed: one entity update pass over 10,000 level-logic entities, a
+//   quarter each: repeating time triggers (periods 0.25 to 1 s, event 2
+//   on each firing), looping timelines (two entries, blocks naming no
+//   messages), splitters with a pending delayed output that does not fall
+//   due, idle action triggers; 1/60 s of game time a frame. The baseline
+//   walks a vector of structs with the same kinds and arithmetic.
 //   DispatchQueue: 100 delayed messages queued (a full queue), then one
 //   queue update that finds them all due, sorts them and delivers each to a
 //   receiver entity, vs 100 structs (time, index, target, sender,
@@ -16,6 +22,10 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -24,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -185,6 +196,147 @@ void BM_Update_Vector(benchmark::State& state)
     state.counters["fired"] = benchmark::Counter(uFired, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Update_Vector);
+
+constexpr float kfMixedStep = 1.0f / 60.0f;
+
+float MixedPeriod(unsigned int u) { return 0.25f + static_cast<float>(u % 4) * 0.25f; }
+
+void MakeMixed()
+{
+    Tolva_EventAndMessage xPair;
+    xPair.usEventID = Tolva_ServerEntity_Trigger::kiEventTriggered;
+    Tolva_TimelineTrigger_MessageBlock axEntries[2];
+    axEntries[0].fTime = 0.0f;
+    axEntries[1].fTime = 0.5f;
+    Tolva_SplitterBlockOutput xOutput;
+    for (unsigned int u = 0; u < kCount; ++u)
+    {
+        switch (u % 4)
+        {
+        case 0:
+        {
+            auto* const pxTime = new Tolva_ServerEntity_TimeTrigger(1, MixedPeriod(u), true);
+            pxTime->SetFlags(Tolva_ServerEntity_TimeTrigger::kuFlagRepeat);
+            pxTime->SetEvents(1, &xPair);
+            break;
+        }
+        case 1:
+        {
+            auto* const pxTimeline = new Tolva_ServerEntity_TimelineTrigger(42);
+            pxTimeline->SetEntries(2, axEntries);
+            pxTimeline->SetFlags(Tolva_ServerEntity_TimelineTrigger::kuFlagLoop);
+            break;
+        }
+        case 2:
+        {
+            auto* const pxSplitter = new Tolva_ServerEntity_SplitterBlock(11);
+            pxSplitter->SetFlags(Tolva_ServerEntity_SplitterBlock::kuFlagDelayed);
+            pxSplitter->SetOutputs(1, &xOutput);
+            pxSplitter->SetDelays(1.0e9f, 1.0e9f);
+            pxSplitter->TriggerOutput(0, true);
+            break;
+        }
+        default:
+            (new Tolva_ServerEntity_ActionTrigger(97, true))->SetActionKey(u);
+            break;
+        }
+    }
+}
+
+struct PlainMixed
+{
+    unsigned int uKind;
+    bool bActive;
+    float fPeriod;
+    float fRemaining;   // time trigger: remaining; timeline: timer; splitter: pending timer
+    unsigned int uFlags;
+    float afEntries[2];
+    unsigned short usEvent;
+    unsigned short usBlock;
+    bool bPending;
+};
+
+std::vector<PlainMixed> MakePlainMixed()
+{
+    std::vector<PlainMixed> xMixed;
+    for (unsigned int u = 0; u < kCount; ++u)
+    {
+        unsigned int const uKind = u % 4;
+        float const fPeriod = uKind == 0 ? MixedPeriod(u) : 0.0f;
+        xMixed.push_back(PlainMixed{uKind, true, fPeriod, uKind == 2 ? 1.0e9f : fPeriod, 1u, {0.0f, 0.5f}, 2, 0xFFFF, false});
+    }
+    return xMixed;
+}
+
+void BM_UpdateMixed_Triggers(benchmark::State& state)
+{
+    EnsureWorld();
+    MakeMixed();
+    Tolva_TimersTestAccess::SetGameTime(kfMixedStep);
+    for (auto _ : state)
+        Tolva_Entity_System::Update();
+    Tolva_Entity_System::DestroyAllEntities();
+    Tolva_Timers::Test_Reset();
+}
+BENCHMARK(BM_UpdateMixed_Triggers);
+
+void BM_UpdateMixed_Vector(benchmark::State& state)
+{
+    std::vector<PlainMixed> xMixed = MakePlainMixed();
+    unsigned int uSent = 0;
+    for (auto _ : state)
+    {
+        for (PlainMixed& rxEntity : xMixed)
+        {
+            if (!rxEntity.bActive)
+                continue;
+            switch (rxEntity.uKind)
+            {
+            case 0:
+                rxEntity.fRemaining -= kfMixedStep;
+                if (rxEntity.fRemaining <= 0.0f)
+                {
+                    rxEntity.fRemaining = rxEntity.fPeriod + std::fmod(rxEntity.fRemaining, rxEntity.fPeriod);
+                    if (rxEntity.usEvent == 2 && rxEntity.usBlock != 0xFFFF)
+                        ++uSent;
+                }
+                break;
+            case 1:
+            {
+                float const fOld = rxEntity.fRemaining;
+                float fTimer = fOld + kfMixedStep;
+                for (float const fEntry : rxEntity.afEntries)
+                    if (fOld <= fEntry && fEntry < fTimer)
+                        ++uSent;
+                if (fTimer > rxEntity.afEntries[1])
+                {
+                    fTimer = std::fmod(fTimer, rxEntity.afEntries[1]);
+                    for (float const fEntry : rxEntity.afEntries)
+                        if (fEntry < fTimer)
+                            ++uSent;
+                }
+                rxEntity.fRemaining = fTimer;
+                break;
+            }
+            case 2:
+                if (rxEntity.fRemaining > 0.0f)
+                {
+                    rxEntity.fRemaining -= kfMixedStep;
+                    if (rxEntity.fRemaining <= 0.0f)
+                        ++uSent;
+                }
+                break;
+            default:
+                if (rxEntity.bPending)
+                    ++uSent;
+                break;
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(uSent);
+}
+BENCHMARK(BM_UpdateMixed_Vector);
 
 void BM_DispatchQueue_Handler(benchmark::State& state)
 {

@@ -1,11 +1,21 @@
 // The activatable, positioned-activatable and trigger records read into
-// server and client halves, the status parse without a server entity, and
-// the create data of the trigger and positioned client halves; each bare and
-// framed in a chunk. Seeds: records and create data as the halves write
-// them, and older record versions built field by field.
+// server and client halves, the status parse without a server entity, the
+// create data of the trigger and positioned client halves, and the records
+// of the level-logic entities built on them (logic, counted, splitter,
+// proxy, action, time, clock and timeline triggers); each bare and framed in
+// a chunk. Seeds: records and create data as the halves write them, and
+// older record versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Trigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActivatableWithPosition.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ClockTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_CountedTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LogicTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ProxyTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 
 namespace Fuzz_trigger_records_Local
@@ -64,6 +74,13 @@ bool ReadClientPlacement(Tolva_Chunk_Stream& rxStream)
     Tolva_ClientEntity_ActivatableWithPosition xEntity(72, 703u);
     return xEntity.ReadFromClientCreateStream(rxStream);
 }
+// One level-logic entity of the class, reading the record.
+template <class T, unsigned short CLASS, unsigned int GUID>
+bool ReadLevelLogic(Tolva_Chunk_Stream& rxStream)
+{
+    T xEntity(CLASS, GUID);
+    return xEntity.ReadFromChunkStream(rxStream);
+}
 } // namespace Fuzz_trigger_records_Local
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
@@ -73,7 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize > 0x10000)
         return 0;
     for (bool (*pfnRead)(Tolva_Chunk_Stream&) :
-         {&ReadServerTrigger, &ReadPositioned, &Parse, &ReadClientTrigger, &ReadClientTriggerCreateData, &ReadClientPlacement})
+         {&ReadServerTrigger, &ReadPositioned, &Parse, &ReadClientTrigger, &ReadClientTriggerCreateData, &ReadClientPlacement,
+          &ReadLevelLogic<Tolva_ServerEntity_LogicTrigger, 38, 710u>, &ReadLevelLogic<Tolva_ServerEntity_CountedTrigger, 13, 711u>,
+          &ReadLevelLogic<Tolva_ServerEntity_SplitterBlock, 11, 712u>, &ReadLevelLogic<Tolva_ServerEntity_ProxyTrigger, 52, 713u>,
+          &ReadLevelLogic<Tolva_ServerEntity_ActionTrigger, 97, 714u>, &ReadLevelLogic<Tolva_ServerEntity_TimeTrigger, 1, 715u>,
+          &ReadLevelLogic<Tolva_ServerEntity_ClockTrigger, 36, 716u>, &ReadLevelLogic<Tolva_ServerEntity_TimelineTrigger, 42, 717u>})
         Tolva_FuzzSupport::ReadRecordBareAndFramed(pData, uSize, pfnRead);
     return 0;
 }

@@ -1200,6 +1200,8 @@ void StaticMessagePayloads();
 void TriggerRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
+// Tolva_FuzzSeeds_LevelLogic.cpp: level-logic entity records and payloads.
+void LevelLogicRecords();
 // Tolva_FuzzSeeds_Objectives.cpp: objective, marker, start, profile and template records.
 void ObjectiveRecords();
 } // namespace Tolva_FuzzSeeds
@@ -1246,6 +1248,7 @@ int main(int argc, char** argv)
     StaticMessagePayloads();
     TriggerRecords();
     ConstraintRecords();
+    LevelLogicRecords();
     ObjectiveRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

@@ -1,11 +1,29 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
+#include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
+#include "Tolva/Independent/Entity/EntityTemplate/Tolva_ServerEntity_Template.h"
+#include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
+#include "Tolva/Independent/Entity/Profile/Tolva_ServerEntity_ProfilePoint.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ClockTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_CountedTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_DynamicMusicTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FMVTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FlowGraphBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LogicTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ProxyTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SoundController.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
-#include "Tolva/Independent/Entity/EntityTemplate/Tolva_Placement_Classes.h"
-#include "Tolva/Independent/Entity/Objective/Tolva_Objective_Classes.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -197,8 +215,25 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
 {
     Project_RegisterEntityClasses();
     // The engine's own classes register here as they are built.
-    Tolva_Objective_Classes::RegisterEntityClasses();
-    Tolva_Placement_Classes::RegisterEntityClasses();
+    Tolva_ServerEntity_TimeTrigger::RegisterClass();
+    Tolva_ServerEntity_SplitterBlock::RegisterClass();
+    Tolva_ServerEntity_CountedTrigger::RegisterClass();
+    Tolva_ServerEntity_ClockTrigger::RegisterClass();
+    Tolva_ServerEntity_LogicTrigger::RegisterClass();
+    Tolva_ServerEntity_TimelineTrigger::RegisterClass();
+    Tolva_ServerEntity_ProxyTrigger::RegisterClass();
+    Tolva_ServerEntity_ActionTrigger::RegisterClass();
+    Tolva_ServerEntity_FlowGraphBlock::RegisterClass();
+    Tolva_ServerEntity_SoundController::RegisterClass();
+    Tolva_ServerEntity_DynamicMusicTrigger::RegisterClass();
+    Tolva_ServerEntity_FMVTrigger::RegisterClass();
+    Tolva_ServerEntity_ConsoleVar::RegisterClass();
+    Tolva_ServerEntity_LookAtTrigger::RegisterClass();
+    Tolva_ServerEntity_Objective::RegisterClass();
+    Tolva_ServerEntity_ObjectiveMarker::RegisterClass();
+    Tolva_ServerEntity_StartPoint::RegisterClass();
+    Tolva_ServerEntity_ProfilePoint::RegisterClass();
+    Tolva_ServerEntity_Template::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

@@ -396,6 +396,11 @@ void Tolva_Entity_Server::MakeCreateMessage(unsigned int uMachine, bool bFlagged
         return;
     if (!bSameAsLevel && uLength)
         std::memcpy(pxMessage->pData, pucBytes, uLength);
+    SendCreateMessage(pxMessage, uMachine, bFlagged);
+}
+
+void Tolva_Entity_Server::SendCreateMessage(Tolva_Message* pxMessage, unsigned int uMachine, bool bFlagged) const
+{
     pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;
     pxMessage->uEntityGuid = GetGuid();
     pxMessage->bGuaranteed = bFlagged;

@@ -158,6 +158,12 @@ public:
     static Tolva_EntityHashTable<Tolva_Entity_Server> s_xList;
     static Tolva_Classified_List<Tolva_Entity_Server> s_xUpdateableList;
 
+protected:
+    // Sends a create message to this guid's client halves on the machine of
+    // player uMachine (999: an ordinary send), flagged when asked; the
+    // message is destroyed after the send.
+    void SendCreateMessage(Tolva_Message* pxMessage, unsigned int uMachine, bool bFlagged) const;
+
 private:
     int m_iEventCount = 0;
     std::unique_ptr<Tolva_EventAndMessage[]> m_pxEvents;

@@ -727,6 +727,7 @@ void Tolva_Entity_System::Test_Reset()
     g_bFlushingDestroyList = false;
     g_uMessageRecursionCount = 0;
     s_uNextGameCreatedGuid = kuFirstGameCreatedGuid;
+    s_xPhysicalObjectOrientationPlaceholder = {};
     s_uNextClientGuid = kuNoGuid;
     s_bHaveDonePostLoadInitialise = false;
     s_bCurrentlyDestroyingAllEntities = false;

@@ -34,6 +34,7 @@ class Tolva_Entity_PeriodicClientUpdateList;
 class Tolva_Entity_Server;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
+class Tolva_Matrix_3x3;
 class Tolva_Message;
 class Tolva_String;
 class Tolva_Vector_3;
@@ -199,6 +200,24 @@ public:
     static bool GetServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesDistanceLOD);
     typedef bool (*ServerPhysicalObjectFn)(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesDistanceLOD);
     static inline ServerPhysicalObjectFn s_pfnPhysicalObjectPlaceholder = nullptr;
+    // The orientation of a live server physical object (nine elements in
+    // storage order), read and set through the same kind of installed
+    // placeholder; without one there is no object and nothing is set.
+    struct PhysicalObjectOrientationPlaceholder
+    {
+        bool (*pfnGet)(unsigned int uGuid, Tolva_Matrix_3x3& rxOrientation);
+        void (*pfnSet)(unsigned int uGuid, Tolva_Matrix_3x3 const& xOrientation);
+    };
+    static inline PhysicalObjectOrientationPlaceholder s_xPhysicalObjectOrientationPlaceholder = {nullptr, nullptr};
+    static bool GetServerPhysicalObjectOrientation(unsigned int uGuid, Tolva_Matrix_3x3& rxOrientation)
+    {
+        return s_xPhysicalObjectOrientationPlaceholder.pfnGet && s_xPhysicalObjectOrientationPlaceholder.pfnGet(uGuid, rxOrientation);
+    }
+    static void SetServerPhysicalObjectOrientation(unsigned int uGuid, Tolva_Matrix_3x3 const& xOrientation)
+    {
+        if (s_xPhysicalObjectOrientationPlaceholder.pfnSet)
+            s_xPhysicalObjectOrientationPlaceholder.pfnSet(uGuid, xOrientation);
+    }
 
     // True while every entity is being destroyed at once: lookups and walks
     // that skip destroyed entities then find none.

@@ -15,10 +15,9 @@ namespace Tolva_Network_Handlers_Local
 namespace
 {
 // Identifiers whose owners are not built here (console commands on both
-// sides, action triggers on the server) and those a client ignores: taken,
-// so that they never reach the game.
+// sides) and those a client ignores: taken, so that they never reach the
+// game.
 constexpr unsigned short kusConsoleCommand = 63;
-constexpr unsigned short kusActionTrigger = 229;
 constexpr unsigned short kausClientIgnored[] = {156, 157, 158, 159, 160, 186};
 } // namespace
 } // namespace Tolva_Network_Handlers_Local
@@ -31,7 +30,7 @@ bool Tolva_Network::ServerMessageHandler(Tolva_Message const* pxMessage)
     if (Tolva_Network_MessageTable::Handler const pfnHandler =
             Tolva_Network_MessageTable::Find(Tolva_Network_MessageTable::SERVER, pxMessage->usMsgID))
         return pfnHandler(pxMessage);
-    if (pxMessage->usMsgID == kusConsoleCommand || pxMessage->usMsgID == kusActionTrigger)
+    if (pxMessage->usMsgID == kusConsoleCommand)
         return true;
     if (Platform_ServerMessageHandler(pxMessage))
         return true;

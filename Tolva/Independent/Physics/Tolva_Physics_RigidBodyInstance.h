@@ -35,7 +35,9 @@
 //
 // Threads: creation, destruction and the type lists outside the physics
 // step's parallel phases (main thread or the physics task); during a move a
-// body's own task writes only that body.
+// body's own task writes only that body, besides the collision reports and
+// rest-frame links an actor leaves on what it hits (each locked or atomic);
+// bodies an actor wakes are woken after the parallel moves.
 #include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"
@@ -79,9 +81,12 @@ public:
     static constexpr uint32_t uFLAG_EXTERNALLY_CONTROLLED = 0x40;
     static constexpr uint32_t uFLAG_ACTOR = 0x80;
     static constexpr uint32_t uFLAG_ACTOR_MOVES_AS_VEHICLE = 0x100;
+    static constexpr uint32_t uFLAG_ACTOR_DOES_NOT_PUSH_ACTORS = 0x200;
     static constexpr uint32_t uFLAG_PROVIDES_REST_FRAME = 0x400;
+    static constexpr uint32_t uFLAG_ACTORS_SLIDE_OFF = 0x800;
     static constexpr uint32_t uFLAG_ACTORS_DO_NOT_PUSH = 0x1000;
     static constexpr uint32_t uFLAG_ACTOR_SUPER_SLIDY = 0x2000;
+    static constexpr uint32_t uFLAG_ACTOR_STEEP_SLOPES_AS_WALLS = 0x4000;
     static constexpr uint32_t uFLAG_REPORT_OBJECT_COLLISIONS = 0x8000;
     static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_COLLISIONS = 0x10000;
     static constexpr uint32_t uFLAG_REPORT_ENVIRONMENT_EFFECTS = 0x40000;
@@ -89,6 +94,7 @@ public:
     static constexpr uint32_t uFLAG_AXIS_NO_ROTATION = 0x100000;
     static constexpr uint32_t uFLAG_AXIS_UPRIGHT = 0x200000;
     static constexpr uint32_t uFLAG_AXIS_LIMITED_TILT = 0x400000;
+    static constexpr uint32_t uFLAG_IGNORES_EXTERNALLY_CONTROLLED_BODIES = 0x800000;
     static constexpr uint32_t uFLAG_IGNORES_DYNAMIC_BODIES = 0x1000000;
     static constexpr uint32_t uFLAG_WAS_IN_CONTACT_WITH_FLOOR = 0x2000000;
     static constexpr uint32_t uFLAG_IN_CONTACT_WITH_FLOOR = 0x4000000;
@@ -104,6 +110,7 @@ public:
     static constexpr uint32_t uREACT_TO_ENVIRONMENT = 0x1;
     static constexpr uint32_t uREACT_TO_OBJECTS = 0x2;
     static constexpr uint32_t uREACT_ACTOR_SUPER_SLIDY_ON_FLOOR = 0x4;
+    static constexpr uint32_t uREACT_LARGE_VEHICLE_ANGLE_STEP = 0x8;
     static constexpr uint32_t uREACT_VEHICLE_ONLY_Y_INERTIA = 0x10;
     // Set by the sleep check: the body has constraints (the longer sleep
     // delay), and its last checked step did not move against gravity.
@@ -386,9 +393,31 @@ public:
     // dropped with a console line and the body stays where it is. The
     // body's own task.
     void MoveBase();
-    // Actor movement: not built yet (they do nothing).
-    void PreMoveActor() {}
-    void MoveActor() {}
+    // Actor movement (defined in Tolva_Physics_RigidBodyInstance_Actor.cpp).
+    // An actor is not pushed by forces: once per frame it moves by the
+    // displacement game code asked for (its velocity change per step and its
+    // jump velocity per second, over the frame's whole steps at the game time
+    // scale), sweeping its shape against the environment and then the solid
+    // bodies, at most ten passes, stopping 0.005 short of what it meets and
+    // sliding on. It leaves floor, support and hit flags, collision reports,
+    // a rest-frame link to a platform it stands on, and its velocity over the
+    // move. PreMoveActor grows the collision test box over the whole move
+    // first, so that actors that may meet share an island.
+    void PreMoveActor();
+    void MoveActor();
+    // While the physics step moves actor islands on several workers, bodies
+    // an actor hits are woken after the moves, on the step's thread, since
+    // two islands may hit the same body. Outside these calls a hit body
+    // wakes at once.
+    static void BeginParallelActorMoves();
+    static void EndParallelActorMoves();
+    // Settles a vehicle actor (flag 0x100) on the ground and applies its
+    // turning, once per frame after its move (defined in
+    // Tolva_Physics_RigidBodyInstance_Vehicle.cpp). The newer way tilts it by
+    // small trial turns about its own x and z axes, keeping those that give
+    // more clearance below it; the older one pushes it onto the ground and
+    // turns its contact responses into tilt.
+    Tolva_Physics_RigidBodyInstance* UpdateVehicleOrientation();
     // After the islands were solved: a body still for its sleep delay
     // (0.75 s of game time, 1.25 s with constraints) goes to sleep unless
     // it is kept awake or has a rest frame.
@@ -404,6 +433,9 @@ public:
     // vector, then the axis constraint and the world inverse inertia.
     // Values that are not finite numbers are refused with a console line.
     void Integrate(const Tolva_AVector3& rxDisplacement, const Tolva_AVector3& rxRotation);
+    // The orientation alone turned by the small rotation vector and made
+    // orthonormal again (nothing else is updated).
+    void TurnByRotationVector(const Tolva_AVector3& rxRotation);
     // A contact with normal rxNormal (from the other side into the body):
     // marks a hit, and floor contact and support when the normal is within
     // 45 degrees of straight against gravity. Any thread (atomic ORs).
@@ -500,6 +532,10 @@ private:
     friend struct Tolva_Physics_RigidBodyInstanceTestAccess;
 
     static int CreateInstanceInList(Tolva_Physics_RigidBodyInstance*& rpxListHead);
+    // UpdateVehicleOrientation by the newer or the older way.
+    void UpdateVehicleOrientationBy(bool bNewMethod);
+    void UpdateVehicleOrientation_NewMethod();
+    void UpdateVehicleOrientation_OldMethod();
     void LinkAtHead(Tolva_Physics_RigidBodyInstance*& rpxListHead);
     void Unlink();
     void DestroyContactClusters();

@@ -317,3 +317,8 @@ void Tolva_Physics_RigidBodyInstance::RegisterCollision(const Tolva_AVector3& rx
         uFlags |= uFLAG_IN_CONTACT_WITH_FLOOR | uFLAG_SUPPORTED;
     OrFlags(uFlags);
 }
+
+void Tolva_Physics_RigidBodyInstance::TurnByRotationVector(const Tolva_AVector3& rxRotation)
+{
+    Tolva_Physics_RigidBodyInstance_Motion_Local::TurnOrientation(m_xState.m_xOrientation, rxRotation);
+}

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -17,6 +18,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
 #include <atomic>
 #include <cmath>
@@ -53,6 +55,7 @@ uint32_t g_uPhysicsUpdateCount = 0;
 bool g_bFirstUpdateThisFrame = false;
 bool g_bCachedDynamicListAvailable = false;
 std::atomic<bool> g_bPhysicsMainTaskStarted{false};
+Tolva_Physics_System::ActorView g_xActorView;
 
 // Works through an intrusive list: every instance claims the next item with
 // one compare-and-swap on the shared cursor, so each item runs exactly once.
@@ -230,8 +233,10 @@ void ActorPass(double dStep, float fGravityScalar)
     }
     if (Tolva_Physics_Island::GetFirstIsland())
         BringRenderingPositionsUpToDate();
+    Tolva_Physics_RigidBodyInstance::BeginParallelActorMoves();
     RunQueue(g_pxActorMovementTask.get(), Tolva_Physics_Island::GetFirstIsland(),
              &Tolva_Physics_System::MoveActorIsland);
+    Tolva_Physics_RigidBodyInstance::EndParallelActorMoves();
 }
 
 void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravityDirection)
@@ -472,8 +477,39 @@ void Tolva_Physics_System::AccumulateFrameTime(bool bPaused, float fGameTimeScal
     Tolva_Physics_System_Local::g_fTimeLeft += fTime;
 }
 
+void Tolva_Physics_System::TakeActorViewSnapshot()
+{
+    ActorView& rxView = Tolva_Physics_System_Local::g_xActorView;
+    rxView = ActorView();
+    const unsigned int uCamera = Tolva_Camera::GetCameraIndex();
+    if (uCamera >= Tolva_Camera::kuMaxCameras)
+        return;   // none selected yet
+    const Tolva_CameraData& rxCamera = Tolva_Camera::GetCameraStorage(uCamera);
+    rxView.m_afCameraPosition[0] = rxCamera.m_xPosition.x;
+    rxView.m_afCameraPosition[1] = rxCamera.m_xPosition.y;
+    rxView.m_afCameraPosition[2] = rxCamera.m_xPosition.z;
+    rxView.m_fOneOverTanHalfVerticalFOV = rxCamera.m_fOneOverTanHalfVerticalFOV;
+    rxView.m_fViewportHeight = static_cast<float>(Tolva_Viewport::GetHeight());
+    rxView.m_bHasCamera = true;
+}
+
+const Tolva_Physics_System::ActorView& Tolva_Physics_System::GetActorView() { return Tolva_Physics_System_Local::g_xActorView; }
+
+void Tolva_Physics_System::SetActorVehicleGroundTestDistanceDelta(float fDelta)
+{
+    if (std::isfinite(fDelta))
+        s_fActorVehicle_GroundTestDistanceDelta = fDelta;
+}
+
+void Tolva_Physics_System::SetActorVehicleMaxSquareExtent(float fExtent)
+{
+    if (std::isfinite(fExtent))
+        s_fActorVehicle_MaxSquareExtent = fExtent;
+}
+
 void Tolva_Physics_System::LateUpdateStart()
 {
+    TakeActorViewSnapshot();
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
     Tolva_Physics_System_Local::g_pxNeighbours->FillPartialLists();
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = true;
@@ -603,6 +639,9 @@ void Tolva_Physics_System::SetRagdollJointTuning(float fAlpha, float fRangeThres
 void Tolva_Physics_System::Test_Reset()
 {
     s_fGameTimeScale = 1.0f;
+    s_fActorVehicle_GroundTestDistanceDelta = 0.001f;
+    s_fActorVehicle_MaxSquareExtent = 2.0f;
+    Tolva_Physics_System_Local::g_xActorView = ActorView();
     SetRagdollJointTuning(1.2f, 0.08f, 0.4f);
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
     Tolva_Physics_System_Local::g_xForceEffectDueToGravity = Tolva_AVector3();

@@ -150,6 +150,29 @@ public:
     static void SetGameTimeScale(float fScale);
     // A vehicle-style actor may take only its vertical inverse inertia.
     static bool GetUseNewVehicleMethod() { return true; }
+    // Tuning of the older vehicle settling: how far a vehicle is pushed down
+    // per pass at game time scale 1 (0.001), and the least squared extent
+    // its tilt is scaled by (2.0). Values that are not finite are ignored.
+    static float GetActorVehicleGroundTestDistanceDelta() { return s_fActorVehicle_GroundTestDistanceDelta; }
+    static float GetActorVehicleMaxSquareExtent() { return s_fActorVehicle_MaxSquareExtent; }
+    static void SetActorVehicleGroundTestDistanceDelta(float fDelta);
+    static void SetActorVehicleMaxSquareExtent(float fExtent);
+
+    // What actor moves read of the view: the current camera's position and
+    // 1 / tan(half its vertical field of view), and the viewport height in
+    // pixels. The renderer changes the camera while the step runs, so the
+    // step reads a copy taken on the main thread as it is submitted
+    // (LateUpdateStart). Without a current camera the copy has none, and no
+    // actor counts as large on screen.
+    struct ActorView
+    {
+        float m_afCameraPosition[3] = {0.0f, 0.0f, 0.0f};
+        float m_fOneOverTanHalfVerticalFOV = 0.0f;
+        float m_fViewportHeight = 0.0f;
+        bool m_bHasCamera = false;
+    };
+    static void TakeActorViewSnapshot();
+    static const ActorView& GetActorView();
 
     // Joint-limit tuning: the divisor of the cubic error shaping (1.2), the
     // error below which every row of a ragdoll joint counts as in range
@@ -206,6 +229,8 @@ public:
 
 private:
     static inline float s_fGameTimeScale = 1.0f;
+    static inline float s_fActorVehicle_GroundTestDistanceDelta = 0.001f;
+    static inline float s_fActorVehicle_MaxSquareExtent = 2.0f;
     static inline float s_fRagdollJointAlpha = 1.2f;
     static inline float s_fRagdollJointRangeThreshold = 0.08f;
     static inline float s_fRagdollJointOutOfRangeFactor = 0.4f;

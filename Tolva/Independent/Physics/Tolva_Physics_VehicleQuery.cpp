@@ -94,6 +94,18 @@ Tolva_Physics_VehicleQuery_Results::Tolva_Physics_VehicleQuery_Results(const Tol
         Tolva_CommandConsole::Printf("Physics: a vehicle query made while the physics step runs is refused\n");
         return;
     }
+    Run(rxQuery);
+}
+
+Tolva_Physics_VehicleQuery_Results::Tolva_Physics_VehicleQuery_Results(const Tolva_Physics_VehicleQuery& rxQuery,
+                                                                       FromPhysicsStep)
+    : m_xFinalPosition(rxQuery.GetStartPosition())
+{
+    Run(rxQuery);
+}
+
+void Tolva_Physics_VehicleQuery_Results::Run(const Tolva_Physics_VehicleQuery& rxQuery)
+{
     // A push whose square overflows would sweep with a zero direction and an
     // infinite length; nothing of a vehicle settles that far.
     if (!rxQuery.IsFinite() || !std::isfinite(rxQuery.GetDisplacement().MagnitudeSqd()))

@@ -65,10 +65,20 @@ public:
     Tolva_Physics_VehicleQuery_Results() = default;
     // Runs the query.
     explicit Tolva_Physics_VehicleQuery_Results(const Tolva_Physics_VehicleQuery& rxQuery);
+    // The same run for the physics step's own vehicle settling, which runs
+    // while the step does, on the moving vehicle's task (the refusal of
+    // queries during the step is for game code).
+    struct FromPhysicsStep
+    {
+    };
+    Tolva_Physics_VehicleQuery_Results(const Tolva_Physics_VehicleQuery& rxQuery, FromPhysicsStep);
 
     // How far the query position moved along the displacement.
     float m_fDistance = 0.0f;
     Tolva_AVector3 m_xFinalPosition;
     // Of the hit that limited the move; zero when nothing was hit.
     Tolva_AVector3 m_xCollisionNormal;
+
+private:
+    void Run(const Tolva_Physics_VehicleQuery& rxQuery);
 };

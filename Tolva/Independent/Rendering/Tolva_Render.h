@@ -172,6 +172,8 @@ public:
     static void Test_SetSkyboxRendering(bool bSkybox) { m_bIsSkyboxRendering = bSkybox; }
     // Tests only: the camera of the frame being drawn, without a render frame.
     static void Test_SetFrameCamera(Tolva_CameraData const& rxCamera) { s_xFrameRenderData.m_xCamera = rxCamera; }
+    // Tests only: cutscenes holding the camera, until the cutscene system counts them.
+    static void Test_SetNumCutscenesControllingCamera(unsigned int uCount) { s_uNumCutscenesControllingCamera = uCount; }
 
 private:
     static inline bool s_abSystemEnabled[kuSystemSwitches] = {true, true, true, true, true, true, true, true, true,

@@ -3,11 +3,13 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <cstdio>
+#include <cstring>
 
 std::deque<std::unique_ptr<Tolva_Dynamic_Music_TrackData>> Tolva_Dynamic_Music_System::s_xTracks;
 std::deque<std::unique_ptr<Tolva_Dynamic_Music_Trigger_Data>> Tolva_Dynamic_Music_System::s_xTriggerDataList;
@@ -247,6 +249,27 @@ void Tolva_Dynamic_Music_ActiveTrack::WriteStateToChunkStream(Tolva_Chunk_Stream
 
 // ---------------------------------------------------------------------------
 // The system
+
+void Tolva_Dynamic_Music_System::HandleMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || !pxMessage->pData)
+        return;
+    unsigned char const* const pucPayload = static_cast<unsigned char const*>(pxMessage->pData);
+    unsigned int uHash = 0;
+    if (pxMessage->uDataSize < sizeof uHash)
+        return;
+    std::memcpy(&uHash, pucPayload, sizeof uHash);
+    if (pxMessage->usMsgID == 107)
+    {
+        if (pxMessage->uDataSize < 5)
+            return;
+        if (pucPayload[4] != 0)
+            Tolva_DMS_Automation::StopAutomation();
+        ActivateTrigger(uHash);
+    }
+    else if (pxMessage->usMsgID == 134)
+        Tolva_DMS_Automation::BeginAutomation(uHash);
+}
 
 void Tolva_Dynamic_Music_System::RegisterMessageHandlers()
 {

@@ -23,8 +23,11 @@ class Tolva_Message;
 class Tolva_Dynamic_Music_System
 {
 public:
-    // Its messages from the network (107, 134); empty until playback is built here.
-    static void HandleMessage(Tolva_Message const*) {}
+    // Its messages from the network: 107 (u32 trigger hash, stop-automation
+    // byte) stops any automation when the byte is set, then activates the
+    // trigger; 134 (u32 preset hash) begins that automation. A payload too
+    // short for its fields is ignored.
+    static void HandleMessage(Tolva_Message const* pxMessage);
     static constexpr unsigned int kuMaxQueuedTriggers = 10;
     static constexpr unsigned char kucStateVersion = 4;
 

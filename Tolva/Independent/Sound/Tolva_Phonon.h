@@ -51,6 +51,8 @@ public:
     void Shutdown();
     void Activate() { m_bActive = true; }
     void Deactivate() { m_bActive = false; }
+    // Asks for the phonon's event to be fired; the sound update carries it out.
+    void Trigger() { m_bTriggerPending = true; }
     void SetPosition(Tolva_Vector_3 const& xPosition) { m_xPosition = xPosition; }
     // The outer radius, or for a box the length of its outer half extents.
     void CalculateLargestRadius();

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_MessageHeader.h"
 #include "Tolva/Independent/Network/Tolva_MessagePacking.h"
@@ -76,6 +77,7 @@ inline void RegisterEngineMessageOwners()
     Tolva_CollisionFX_System::Initialise();
     Tolva_FMV::Initialise();
     Tolva_Instance_System::Initialise();
+    Tolva_ServerEntity_ActionTrigger::RegisterMessageHandlers();
 }
 
 inline bool RecordServerHandler(Tolva_Message const* pxMessage)

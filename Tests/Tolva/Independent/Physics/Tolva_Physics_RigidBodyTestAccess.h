@@ -48,6 +48,12 @@ struct Tolva_Physics_RigidBodyInstanceTestAccess
     {
         rxBody.m_xContactClusters.m_pxHead = pxFirst;
     }
+    // The vehicle settling by the older way, which the physics system no
+    // longer chooses.
+    static void UpdateVehicleOrientationByTheOldMethod(Tolva_Physics_RigidBodyInstance& rxBody)
+    {
+        rxBody.UpdateVehicleOrientationBy(false);
+    }
     static void SetRestFrame(Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Physics_RestFrame* pxFrame, bool bProvides)
     {
         rxBody.m_pxRestFrame = pxFrame;

@@ -1,8 +1,9 @@
 #pragma once
 // Scenes for the island solver's tests: dynamic boxes, a flat floor that
 // stands in for contact generation (its corners below the floor become one
-// contact cluster), and a world of box stacks on a static floor box stepped
-// by the physics system with a plain gravity motion, hashed at the end.
+// contact cluster), a plain gravity motion, and worlds of box stacks or a
+// box pyramid on a static floor box stepped by the physics system, hashed at
+// the end.
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
@@ -83,8 +84,8 @@ struct GravityMotion : Tolva_Physics_System::Neighbours
 };
 
 // Counts what reaches the solver's blocks: every island solved by the real
-// solver.
-struct CountingSolve : GravityMotion
+// solver, the bodies moved by their own motion.
+struct CountingSolve : Tolva_Physics_System::Neighbours
 {
     std::atomic<uint32_t> uPairContacts{0};
     void SolveIsland(Tolva_Physics_Island* pxIsland) override
@@ -115,11 +116,13 @@ struct Result
     bool bStanding = true;
 };
 
-// uColumns x uColumns stacks of uHeight unit boxes on a static floor box
-// (its top at y = 0), each stack its own island, stepped uSteps fixed steps
-// on a pool made for uHardwareThreads.
-inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsigned int uColumns = 4,
-                        unsigned int uHeight = 5)
+// Steps the boxes xBuild makes (it returns them, and may add static bodies)
+// uSteps fixed steps on a pool made for uHardwareThreads, with the real
+// motion, contacts and solver, and hashes every box's state at the end.
+// bStanding: every box still below the floor's top (up is -y) and within
+// 0.5 of its x at the start.
+template <class BUILD>
+inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD&& xBuild)
 {
     using Body = Tolva_Physics_RigidBodyInstance;
     if (uHardwareThreads > 1)
@@ -131,18 +134,10 @@ inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsi
     CountingSolve xStep;
     Tolva_Physics_System::SetNeighbours(&xStep);
 
-    MakeBox({0.0f, 0.5f, 0.0f}, {50.0f, 0.5f, 50.0f}, true);
-    std::vector<Body*> xBoxes;
-    std::vector<float> xColumnsX;
-    for (unsigned int cx = 0; cx < uColumns; ++cx)
-        for (unsigned int cz = 0; cz < uColumns; ++cz)
-            for (unsigned int k = 0; k < uHeight; ++k)
-            {
-                // A touch of overlap and a small offset per level.
-                const float fX = 3.0f * float(cx) + 0.02f * float(k % 2);
-                xBoxes.push_back(MakeBox({fX, -0.495f - 0.995f * float(k), 3.0f * float(cz)}, {0.5f, 0.5f, 0.5f}));
-                xColumnsX.push_back(3.0f * float(cx));
-            }
+    const std::vector<Body*> xBoxes = xBuild();
+    std::vector<float> xStartX;
+    for (Body* pxBox : xBoxes)
+        xStartX.push_back(pxBox->GetCentreOfMass().x);
     for (unsigned int uStep = 0; uStep < uSteps; ++uStep)
     {
         Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, Tolva_Physics_System::GetTimeStep());
@@ -160,7 +155,7 @@ inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsi
         HashVector(xResult.uHash, rxState.m_xLinearVelocity);
         HashVector(xResult.uHash, rxState.m_xAngularVelocity);
         const Tolva_AVector3& rxCentre = rxState.m_xCentreOfMass;
-        if (!(rxCentre.y < 0.0f) || !(std::fabs(rxCentre.x - xColumnsX[i]) < 0.5f))
+        if (!(rxCentre.y < 0.0f) || !(std::fabs(rxCentre.x - xStartX[i]) < 0.5f))
             xResult.bStanding = false;
     }
     xResult.uPairContacts = xStep.uPairContacts.load();
@@ -175,5 +170,46 @@ inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsi
         Tolva_Task_System::Test_Reset();
     }
     return xResult;
+}
+
+// uColumns x uColumns stacks of uHeight unit boxes on a static floor box
+// (its top at y = 0), each stack its own island.
+inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsigned int uColumns = 4,
+                        unsigned int uHeight = 5)
+{
+    return RunScene(uHardwareThreads, uSteps, [&] {
+        MakeBox({0.0f, 0.5f, 0.0f}, {50.0f, 0.5f, 50.0f}, true);
+        std::vector<Tolva_Physics_RigidBodyInstance*> xBoxes;
+        for (unsigned int cx = 0; cx < uColumns; ++cx)
+            for (unsigned int cz = 0; cz < uColumns; ++cz)
+                for (unsigned int k = 0; k < uHeight; ++k)
+                {
+                    // A touch of overlap and a small offset per level.
+                    const float fX = 3.0f * float(cx) + 0.02f * float(k % 2);
+                    xBoxes.push_back(MakeBox({fX, -0.495f - 0.995f * float(k), 3.0f * float(cz)}, {0.5f, 0.5f, 0.5f}));
+                }
+        return xBoxes;
+    });
+}
+
+// A square pyramid of unit boxes, iLayers high (iLayers x iLayers at the
+// bottom), faces a hair into each other, on a static floor box: one island.
+inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int iLayers)
+{
+    return RunScene(uHardwareThreads, uSteps, [&] {
+        MakeBox({0.0f, 0.5f, 0.0f}, {50.0f, 0.5f, 50.0f}, true);
+        std::vector<Tolva_Physics_RigidBodyInstance*> xBoxes;
+        for (int iLayer = 0; iLayer < iLayers; ++iLayer)
+        {
+            const int iSide = iLayers - iLayer;
+            const float fOrigin = -0.5f * 0.995f * float(iSide - 1);
+            for (int i = 0; i < iSide; ++i)
+                for (int j = 0; j < iSide; ++j)
+                    xBoxes.push_back(MakeBox({fOrigin + 0.995f * float(i), -0.495f - 0.995f * float(iLayer),
+                                              fOrigin + 0.995f * float(j)},
+                                             {0.5f, 0.5f, 0.5f}));
+        }
+        return xBoxes;
+    });
 }
 } // namespace Tolva_Physics_SolverTestScene

@@ -652,4 +652,14 @@ TEST(Tolva_Physics_SolverThreads, StackedBoxesEndBitIdenticalOnOneAndManyWorkers
     // The stacks stand: every box still above the floor and near its column.
     EXPECT_TRUE(xAlone.bStanding);
 }
+
+// The 1,240-box pyramid is one island far larger than a block: what the
+// block takes is solved and the rest is not, the same on any worker count.
+TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnOneAndManyWorkers)
+{
+    const Tolva_Physics_SolverTestScene::Result xAlone = Tolva_Physics_SolverTestScene::RunPyramid(1, 12, 15);
+    const Tolva_Physics_SolverTestScene::Result xShared = Tolva_Physics_SolverTestScene::RunPyramid(5, 12, 15);
+    EXPECT_EQ(xAlone.uHash, xShared.uHash);
+    EXPECT_GT(xAlone.uPairContacts, 0u);
+}
 } // namespace tolva_physics_solver_test

@@ -1,8 +1,12 @@
 #pragma once
 // Helpers of the physics tests that need an empty world: a fixture that
 // resets the bodies, the physics system, the broad phase and the environment
-// mesh around each test, a floor, and vector comparison.
+// mesh around each test, one that also records console lines and holds a
+// scene, dynamic box bodies, a floor, and vector comparison.
 
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace tolva_test
 {
@@ -29,6 +34,40 @@ protected:
         Tolva_Physics_Environment::Shutdown();
     }
 };
+
+// The physics system reset and an empty scene of environment polygons and
+// static bodies around each test (m_pxScene; replace it for a fresh one).
+class PhysicsSceneTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        Tolva_Physics_System::Test_Reset();
+        m_pxScene = std::make_unique<Tolva_Physics_QueryTestScene::Scene>();
+    }
+    void TearDown() override
+    {
+        m_pxScene.reset();
+        Tolva_Physics_System::Test_Reset();
+        Fixture::TearDown();
+    }
+
+    std::unique_ptr<Tolva_Physics_QueryTestScene::Scene> m_pxScene;
+};
+
+// A dynamic body of a box of the half extents centred at rxCentre (flags as
+// a new body has them).
+inline Tolva_Physics_RigidBodyInstance& CreateDynamicBox(const Tolva_AVector3& rxCentre, const Tolva_AVector3& rxHalf)
+{
+    Tolva_Physics_RigidBodyInstance& rxBody =
+        *Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance());
+    rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox(
+        {-rxHalf.x, rxHalf.x, -rxHalf.y, rxHalf.y, -rxHalf.z, rxHalf.z}));
+    Tolva_Physics_RigidBodyInstanceTestAccess::SetPosition(rxBody, rxCentre);
+    rxBody.InitialiseFromDefinition();
+    return rxBody;
+}
 
 // An 8 x 8 floor on y = 0 (x and z from -4 to 4) facing up (-y), one quad
 // with the given surface flags, all its edges and corners flagged. Face 0

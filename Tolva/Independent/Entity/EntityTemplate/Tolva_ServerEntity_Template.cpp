@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/EntityTemplate/Tolva_ServerEntity_Template.h"
 
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -93,6 +94,11 @@ Tolva_Entity_Server* Tolva_ServerEntity_Template::CreateFromChunkStream(unsigned
         return nullptr;
     }
     return pxTemplate;
+}
+
+void Tolva_ServerEntity_Template::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
 }
 
 void Tolva_ServerEntity_Template::SetEntries(std::unique_ptr<Entry[]>& rpxEntries, int& riCount, unsigned int uCount, Entry const* pxEntries)

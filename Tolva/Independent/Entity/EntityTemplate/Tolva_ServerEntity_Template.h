@@ -37,6 +37,7 @@ class Tolva_ServerEntity_Template : public Tolva_Entity_Server
 {
 public:
     static constexpr unsigned short kusClassID = 34;
+    static constexpr char const* kszClassName = "Template Instance";
     static constexpr int kiRecordVersion = 18;
     static constexpr int kiEventActivated = 351;
     static constexpr int kiEventDeactivated = 352;
@@ -58,6 +59,7 @@ public:
     static Tolva_Entity_Server* Create(unsigned int uGuid);
     // Null (console line) when the record is damaged.
     static Tolva_Entity_Server* CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
+    static void RegisterClass();
 
     static int GeTemplateVersionNumber() { return kiRecordVersion; }
 

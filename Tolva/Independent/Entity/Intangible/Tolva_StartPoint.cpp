@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
 
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -84,6 +85,13 @@ Tolva_ServerEntity_StartPoint::~Tolva_ServerEntity_StartPoint()
 Tolva_Entity_Server* Tolva_ServerEntity_StartPoint::Create(unsigned int uGuid)
 {
     return new (std::nothrow) Tolva_ServerEntity_StartPoint(kusClassID, uGuid);
+}
+
+void Tolva_ServerEntity_StartPoint::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, nullptr, nullptr, &Tolva_ClientEntity_StartPoint::Create,
+                                                           false);
 }
 
 bool Tolva_ServerEntity_StartPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

@@ -46,12 +46,16 @@ class Tolva_ServerEntity_StartPoint : public Tolva_Entity_Server
 {
 public:
     static constexpr unsigned short kusClassID = 41;
+    static constexpr char const* kszClassName = "TolvaEntityClass_StartPoint";
     static constexpr int kiRecordVersion = Tolva_PlacedPointRecord::kiRecordVersion;
 
     // Never updates, never updates its client.
     Tolva_ServerEntity_StartPoint(unsigned short usClassID, unsigned int uGuid);
     ~Tolva_ServerEntity_StartPoint() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+
+    // The server half's factory and the client half's from level data.
+    static void RegisterClass();
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;

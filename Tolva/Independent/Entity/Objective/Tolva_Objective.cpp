@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper_Serialisation.h"
@@ -126,6 +127,14 @@ Tolva_Entity_Server* Tolva_ServerEntity_Objective::Create(unsigned int uGuid, To
         return nullptr;
     }
     return pxObjective;
+}
+
+void Tolva_ServerEntity_Objective::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&Create),
+                                                           &Tolva_Message_Objective_ClientUpdate::RegisterFields);
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, nullptr, &Tolva_ClientEntity_Objective::CreateFromCreateMessage,
+                                                           nullptr, true);
 }
 
 void Tolva_ServerEntity_Objective::SetTimeLimit(float fSeconds)

@@ -85,6 +85,7 @@ class Tolva_ServerEntity_Objective : public Tolva_Entity_Server
 {
 public:
     static constexpr unsigned short kusClassID = 79;
+    static constexpr char const* kszClassName = "TolvaEntityClass_Objective";
     static constexpr unsigned int kuRecordVersion = 10;
     static constexpr unsigned int kuDefaultPageHash = 0x3FA06E5Au;   // "Objectives"
     static constexpr unsigned int kuParamPageHash = 0xBF738AB0u;
@@ -111,6 +112,8 @@ public:
     static Tolva_Entity_Server* Create(unsigned int uGuid);
     // Null (console line) when the record is damaged.
     static Tolva_Entity_Server* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
+    // Both halves' factories and the client update's layout.
+    static void RegisterClass();
 
     void PostLoadInitialise() override;
     bool HandleMessage(Tolva_Message const* pxMessage) override;

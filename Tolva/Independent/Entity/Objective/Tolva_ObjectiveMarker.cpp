@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -70,6 +71,14 @@ Tolva_Entity_Server* Tolva_ServerEntity_ObjectiveMarker::Create(unsigned int uGu
         return nullptr;
     }
     return pxMarker;
+}
+
+void Tolva_ServerEntity_ObjectiveMarker::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, static_cast<Tolva_Entity_Server* (*)(unsigned int)>(&Create),
+                                                           nullptr);
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, nullptr,
+                                                           &Tolva_ClientEntity_ObjectiveMarker::CreateFromCreateMessage, nullptr, true);
 }
 
 void Tolva_ServerEntity_ObjectiveMarker::SetAttachToGuid(unsigned int uGuid)

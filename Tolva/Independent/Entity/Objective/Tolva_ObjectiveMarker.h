@@ -38,6 +38,7 @@ class Tolva_ServerEntity_ObjectiveMarker : public Tolva_Entity_Server
 {
 public:
     static constexpr unsigned short kusClassID = 9;
+    static constexpr char const* kszClassName = "TolvaEntityClass_ObjectiveMarker";
     static constexpr unsigned int kuRecordVersion = 2;
     static constexpr unsigned short kusMsgAttachMarkerToEntity = 149;
 
@@ -48,6 +49,8 @@ public:
     static Tolva_Entity_Server* Create(unsigned int uGuid);
     // Null (console line) when the record is damaged.
     static Tolva_Entity_Server* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
+    // Both halves' factories.
+    static void RegisterClass();
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     // While attached: the client half's current position becomes the marker's.

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Profile/Tolva_ServerEntity_ProfilePoint.h"
 
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
@@ -38,6 +39,11 @@ Tolva_ServerEntity_ProfilePoint::~Tolva_ServerEntity_ProfilePoint()
 Tolva_Entity_Server* Tolva_ServerEntity_ProfilePoint::Create(unsigned int uGuid)
 {
     return new (std::nothrow) Tolva_ServerEntity_ProfilePoint(kusClassID, uGuid);
+}
+
+void Tolva_ServerEntity_ProfilePoint::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
 }
 
 bool Tolva_ServerEntity_ProfilePoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

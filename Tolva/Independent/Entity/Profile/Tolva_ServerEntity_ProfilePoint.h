@@ -19,12 +19,14 @@ class Tolva_ServerEntity_ProfilePoint : public Tolva_Entity_Server
 {
 public:
     static constexpr unsigned short kusClassID = 102;
+    static constexpr char const* kszClassName = "TolvaEntityClass_ProfilePoint";
     static constexpr unsigned int kuNumProfileModes = 2;
     static char const* const s_aszProfileModeNames[kuNumProfileModes];
 
     Tolva_ServerEntity_ProfilePoint(unsigned short usClassID, unsigned int uGuid);
     ~Tolva_ServerEntity_ProfilePoint() override;
     static Tolva_Entity_Server* Create(unsigned int uGuid);
+    static void RegisterClass();
 
     bool HasClientEntities() const override { return false; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;

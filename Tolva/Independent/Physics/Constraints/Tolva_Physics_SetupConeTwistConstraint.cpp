@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Tolva_Physics_SetupConeTwistConstraint_Local
 {

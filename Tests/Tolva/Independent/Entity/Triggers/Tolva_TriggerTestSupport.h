@@ -2,6 +2,7 @@
 // Shared by the activatable and trigger tests: receivers that log what
 // reaches them, the handler's blocks, event tables and a concrete client
 // trigger.
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Trigger.h"
@@ -125,6 +126,78 @@ inline void SendTo(unsigned int uGuid, unsigned short usMsgID)
     Tolva_Network::Send(pxMessage, true, true);
 }
 
+// A message straight to the entity's handler, from guid 50, carrying the
+// payload record's bytes (or none).
+template <class T>
+inline bool Deliver(Tolva_Entity& rxEntity, unsigned short usMsgID, T const& xPayload)
+{
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usMsgID;
+    xMessage.uTargetGuid = rxEntity.GetGuid();
+    xMessage.uEntityGuid = 50;
+    xMessage.pData = const_cast<T*>(&xPayload);
+    xMessage.uDataSize = sizeof(T);
+    return rxEntity.HandleMessage(&xMessage);
+}
+
+inline bool Deliver(Tolva_Entity& rxEntity, unsigned short usMsgID)
+{
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usMsgID;
+    xMessage.uTargetGuid = rxEntity.GetGuid();
+    xMessage.uEntityGuid = 50;
+    return rxEntity.HandleMessage(&xMessage);
+}
+
+// The log entries of message usMsg from uSender reaching receiver 7000, once each.
+inline std::vector<std::string> Got(std::initializer_list<int> xMessages, unsigned int uSender)
+{
+    std::vector<std::string> xLog;
+    for (int iMessage : xMessages)
+        xLog.push_back("7000 got " + std::to_string(iMessage) + " from " + std::to_string(uSender));
+    return xLog;
+}
+
+// Written bytes read back through a fresh stream.
+inline Bytes Written(Tolva_Chunk_Memory_Stream const& rxStream)
+{
+    return Bytes(rxStream.GetBuffer(), rxStream.GetBuffer() + rxStream.GetPosition());
+}
+
+// The activatable record (version 4) with a server record (version 6) of
+// that status and no events; the trigger record adds trigger version 7.
+inline void ActivatableRecord(Tolva_Chunk_Stream& rxOut, Tolva_Entity::Status ucStatus = 1)
+{
+    rxOut << 4 << 6u << 0u << 0u << ucStatus << static_cast<Tolva_Entity::Status>(1) << true << 0;
+}
+
+inline void TriggerRecord(Tolva_Chunk_Stream& rxOut, Tolva_Entity::Status ucStatus = 1)
+{
+    ActivatableRecord(rxOut, ucStatus);
+    rxOut << 7;
+}
+
+// Every cut of the record from uFrom bytes on is refused without reading
+// past the cut (fnRead builds a fresh entity and reads into it).
+template <class FRead>
+void ExpectCutsRefused(Bytes const& xRecord, unsigned int uFrom, FRead const& fnRead)
+{
+    for (unsigned int uSize = uFrom; uSize < xRecord.size(); ++uSize)
+    {
+        Tolva_Chunk_Memory_Stream xIn(xRecord.data(), uSize);
+        EXPECT_FALSE(fnRead(xIn)) << "cut at " << uSize << " of " << xRecord.size();
+        EXPECT_LE(xIn.GetPosition(), uSize);
+    }
+}
+
+// One frame of the entity's update with that much game time.
+template <class T>
+void Step(T& rxEntity, float fSeconds)
+{
+    Tolva_TimersTestAccess::SetGameTime(fSeconds);
+    rxEntity.Update();
+}
+
 // A local server with receivers 13, 50 and 7000 to 7003.
 class Fixture : public Tolva_EntityTestFixture::LocalServer
 {
@@ -145,5 +218,17 @@ protected:
         Tolva_EntityTestFixture::LocalServer::TearDown();
     }
     std::vector<std::unique_ptr<Receiver>> m_xReceivers;
+};
+
+// The fixture with blocks 0 and 1 sending 101 and 102 to receiver 7000 (the
+// blocks of events 1 and 2 in EventBlocks).
+class EventFixture : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        EventBlocks({1, 2});
+    }
 };
 } // namespace Tolva_TriggerTestSupport
