@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -27,15 +28,12 @@ constexpr char kszClientName[] = "Objective marker (client)";
 bool ServerPhysicalObjectExists(unsigned int uGuid)
 {
     Tolva_Vector_3 xPosition;
-    float fHealth = 0.0f;
-    bool bUsesDistanceLOD = false;
-    return uGuid != TOLVA_GUID_NONE && Tolva_Entity_System::GetServerPhysicalObject(uGuid, xPosition, fHealth, bUsesDistanceLOD);
+    return uGuid != TOLVA_GUID_NONE && Tolva_Entity_System::GetWorldObjects().FindServerPhysicalObject(uGuid, xPosition);
 }
 
 bool FindClientPhysicalObject(unsigned int uGuid, Tolva_Bounding_Box* pxBox)
 {
-    return uGuid != TOLVA_GUID_NONE && Tolva_ClientEntity_ObjectiveMarker::s_pfnFindClientPhysicalObject &&
-           Tolva_ClientEntity_ObjectiveMarker::s_pfnFindClientPhysicalObject(uGuid, pxBox);
+    return uGuid != TOLVA_GUID_NONE && Tolva_Entity_System::GetWorldObjects().FindClientPhysicalObject(uGuid, pxBox);
 }
 } // namespace
 } // namespace Tolva_ObjectiveMarker_Local

@@ -20,9 +20,9 @@
 // Message 149 (u32 guid) attaches the marker to that physical object when
 // one exists; the server forwards it to its client half either way.
 //
-// Physical objects are not built yet: the server looks them up through
-// Tolva_Entity_System::GetServerPhysicalObject, the client through
-// s_pfnFindClientPhysicalObject (installable; none: no object).
+// Physical objects are not built yet: both halves look them up through the
+// entity system's installed world objects (Tolva_Entity_WorldObjects; the
+// default knows none).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -85,10 +85,6 @@ class Tolva_ClientEntity_ObjectiveMarker : public Tolva_Entity_Renderable
 public:
     static constexpr unsigned short kusClassID = Tolva_ServerEntity_ObjectiveMarker::kusClassID;
 
-    // Placeholder for the client physical objects: whether the guid names a
-    // live one and, when it does and pxLineOfSightBox is given, its line-of-
-    // sight box. None installed: no object.
-    static inline bool (*s_pfnFindClientPhysicalObject)(unsigned int uGuid, Tolva_Bounding_Box* pxLineOfSightBox) = nullptr;
     // The HUD's follow (it moves the marker to its object); when installed
     // it replaces the marker's own.
     static inline void (*s_pfnPositionUpdateCallback)(Tolva_ClientEntity_ObjectiveMarker& rxMarker) = nullptr;

@@ -34,10 +34,14 @@ Tolva_Volume* MakeVolume(int iClassification)
     }
 }
 
-// The walk holds at most one entry per level of inner nodes plus one: a
-// tree whose deepest inner node lies deeper than that would overflow it.
+// Children are found by index (2k + 1, 2k + 2), so the tree's shape follows
+// from its node count alone: the walk holds at most one entry per level of
+// inner nodes plus one. Counts whose child indices would leave 32 bits are
+// refused; every other count fits the walk's stack.
 bool TreeFitsStack(unsigned int uInnerNodes)
 {
+    if (uInnerNodes >= 0x80000000u)
+        return false;
     unsigned int const uDeepestLevel = uInnerNodes ? static_cast<unsigned int>(std::bit_width(uInnerNodes)) - 1u : 0u;
     return uDeepestLevel + 1u <= Tolva_VolumeGroup::kuTreeStackSize;
 }
@@ -273,21 +277,27 @@ void Tolva_VolumeGroup::GetEncompassingAABB(Tolva_Bounding_Box& rxOut) const
         }
 }
 
-bool Tolva_VolumeGroup::Contains(Tolva_Vector_3 const& xPoint) const
+template <class Test>
+bool Tolva_VolumeGroup::AnyEntry(Tolva_Bounding_Box const& xQuery, Test&& fnTest) const
 {
     bool bFound = false;
     if (m_bHasTree)
     {
-        VisitTreeCandidates(Tolva_Bounding_Box(xPoint, xPoint), [&](unsigned int uIndex) {
-            bFound = m_xVolumes[uIndex]->Contains(xPoint);
+        VisitTreeCandidates(xQuery, [&](unsigned int uIndex) {
+            bFound = fnTest(*m_xVolumes[uIndex]);
             return !bFound;
         });
         return bFound;
     }
     for (Tolva_Volume const* pxVolume : m_xVolumes)
-        if (pxVolume && pxVolume->Contains(xPoint))
+        if (pxVolume && fnTest(*pxVolume))
             return true;
     return false;
+}
+
+bool Tolva_VolumeGroup::Contains(Tolva_Vector_3 const& xPoint) const
+{
+    return AnyEntry(Tolva_Bounding_Box(xPoint, xPoint), [&](Tolva_Volume const& rxVolume) { return rxVolume.Contains(xPoint); });
 }
 
 bool Tolva_VolumeGroup::Contains(Tolva_Vector_3 const& xPoint, void (*pfnCallback)(unsigned int uIndex)) const
@@ -313,38 +323,15 @@ bool Tolva_VolumeGroup::Contains(Tolva_Vector_3 const& xPoint, void (*pfnCallbac
 
 bool Tolva_VolumeGroup::Overlaps(Tolva_Bounding_Box const& xBox) const
 {
-    bool bFound = false;
-    if (m_bHasTree)
-    {
-        VisitTreeCandidates(xBox, [&](unsigned int uIndex) {
-            bFound = m_xVolumes[uIndex]->Overlaps(xBox);
-            return !bFound;
-        });
-        return bFound;
-    }
-    for (Tolva_Volume const* pxVolume : m_xVolumes)
-        if (pxVolume && pxVolume->Overlaps(xBox))
-            return true;
-    return false;
+    return AnyEntry(xBox, [&](Tolva_Volume const& rxVolume) { return rxVolume.Overlaps(xBox); });
 }
 
 bool Tolva_VolumeGroup::IntersectsOBB(Tolva_OBB const& xBox) const
 {
-    bool bFound = false;
+    Tolva_Bounding_Box xQuery;
     if (m_bHasTree)
-    {
-        Tolva_Bounding_Box xQuery;
         xBox.CalculateEnclosingAABB(xQuery);
-        VisitTreeCandidates(xQuery, [&](unsigned int uIndex) {
-            bFound = m_xVolumes[uIndex]->IntersectsOBB(xBox);
-            return !bFound;
-        });
-        return bFound;
-    }
-    for (Tolva_Volume const* pxVolume : m_xVolumes)
-        if (pxVolume && pxVolume->IntersectsOBB(xBox))
-            return true;
-    return false;
+    return AnyEntry(xQuery, [&](Tolva_Volume const& rxVolume) { return rxVolume.IntersectsOBB(xBox); });
 }
 
 bool Tolva_VolumeGroup::ReduceSphereRadius(Tolva_Vector_3 const& xCentre, float& rfRadius) const
@@ -475,8 +462,9 @@ bool Tolva_VolumeGroup::ReadFromChunkStream(Tolva_RecordReader& rxIn)
         if (iClassification == static_cast<int>(Tolva_Volume::CLASSIFICATION_NONE))
             continue;
         std::unique_ptr<Tolva_Volume> pxVolume(MakeVolume(iClassification));
+        // An unknown kind ends the record: what follows cannot be placed.
         if (!pxVolume)
-            break;
+            return rxIn.IsOk();
         if (!pxVolume->ReadFromChunkStream(rxIn))
             return false;
         m_xVolumes[u] = pxVolume.release();
@@ -488,7 +476,7 @@ bool Tolva_VolumeGroup::ReadFromChunkStream(Tolva_RecordReader& rxIn)
         if (!rxIn.Read(uNodes) || !Tolva_Volume::ReadBox(rxIn, xRoot))
             return false;
         unsigned int const uPairs = uNodes / 2 + (uNodes & 1u);
-        if (!rxIn.HasRoomFor(uPairs, 12) || !TreeFitsStack(uNodes))
+        if (!TreeFitsStack(uNodes) || !rxIn.HasRoomFor(uPairs, 12))
         {
             Tolva_CommandConsole::Printf("Volume group: a tree of %u nodes refused", uNodes);
             return false;

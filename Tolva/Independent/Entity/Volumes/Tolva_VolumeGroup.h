@@ -11,10 +11,10 @@
 //
 // Record: u32 version (1; 0 has no has-tree word; above 1 leaves the group
 // empty), u32 has-tree, u32 count, per entry an i32 classification and that
-// kind's record (0: a null entry; an unknown kind ends the entries), then
-// with has-tree the tree: u32 node count, root box (six floats) and
-// (count + 1) / 2 x 12 bytes. A tree deeper than the query's 32-entry stack
-// is refused.
+// kind's record (0: a null entry; an unknown kind ends the record there),
+// then with has-tree the tree: u32 node count, root box (six floats) and
+// (count + 1) / 2 x 12 bytes. Node counts whose child indices would leave
+// 32 bits are refused; every other tree fits the query's 32-entry stack.
 //
 //   Tolva_VolumeGroup xGroup;
 //   xGroup.AddVolume(new Tolva_Volume_Sphere);
@@ -112,6 +112,10 @@ private:
     // count and null entries are passed over.
     template <class Visit>
     void VisitTreeCandidates(Tolva_Bounding_Box const& xQuery, Visit&& fnVisit) const;
+    // Whether fnTest(volume) holds for some entry: the tree's candidates of
+    // the query box, else every entry in index order; stops at the first.
+    template <class Test>
+    bool AnyEntry(Tolva_Bounding_Box const& xQuery, Test&& fnTest) const;
 
     std::vector<Tolva_Volume*> m_xVolumes;
     bool m_bHasTree = false;

@@ -11,7 +11,15 @@
 
 bool Tolva_Volume_Cuboid::Contains(Tolva_Vector_3 const& xPoint) const
 {
-    return m_xBox.Contains(ToLocal(xPoint, m_xBox.GetCentre()));
+    if (!IsTurned())
+        return m_xBox.Contains(xPoint);
+    // The turn keeps distances to the centre: a point beyond the box's
+    // corners (with a margin for rounding) is outside without turning it.
+    Tolva_Vector_3 const xCentre = m_xBox.GetCentre();
+    float const fReachSqd = m_xBox.GetHalfExtents().MagnitudeSqd();
+    if ((xPoint - xCentre).MagnitudeSqd() > fReachSqd * 1.0001f + 1e-6f)
+        return false;
+    return m_xBox.Contains(xCentre + m_xOrientation.RotateByInverse(xPoint - xCentre));
 }
 
 bool Tolva_Volume_Cuboid::Overlaps(Tolva_Bounding_Box const& xBox) const

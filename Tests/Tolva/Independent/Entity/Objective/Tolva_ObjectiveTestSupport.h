@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 
 #include <cstring>
@@ -50,28 +51,30 @@ inline void OldServerRecord(Tolva_Chunk_Stream& rxOut) { rxOut << 0u; }
 // Physical objects by guid: their position (server) and line-of-sight box (client).
 inline std::map<unsigned int, Tolva_Bounding_Box> g_xPhysicalObjects;
 
-inline bool FakeServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool&)
+class FakeWorldObjects final : public Tolva_Entity_WorldObjects
 {
-    auto const it = g_xPhysicalObjects.find(uGuid);
-    if (it == g_xPhysicalObjects.end())
-        return false;
-    rxPosition = Tolva_Vector_3(it->second.minX, it->second.minY, it->second.minZ);
-    rfHealth = 1.0f;
-    return true;
-}
-
-inline bool FakeClientPhysicalObject(unsigned int uGuid, Tolva_Bounding_Box* pxBox)
-{
-    auto const it = g_xPhysicalObjects.find(uGuid);
-    if (it == g_xPhysicalObjects.end())
-        return false;
-    if (pxBox)
-        *pxBox = it->second;
-    return true;
-}
+public:
+    bool FindServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition) override
+    {
+        auto const it = g_xPhysicalObjects.find(uGuid);
+        if (it == g_xPhysicalObjects.end())
+            return false;
+        rxPosition = Tolva_Vector_3(it->second.minX, it->second.minY, it->second.minZ);
+        return true;
+    }
+    bool FindClientPhysicalObject(unsigned int uGuid, Tolva_Bounding_Box* pxBox) override
+    {
+        auto const it = g_xPhysicalObjects.find(uGuid);
+        if (it == g_xPhysicalObjects.end())
+            return false;
+        if (pxBox)
+            *pxBox = it->second;
+        return true;
+    }
+};
 
 // The trigger tests' local server, with the entity classes registered and
-// the physical-object fakes installed.
+// the fake world objects installed.
 class Fixture : public Tolva_TriggerTestSupport::Fixture
 {
 protected:
@@ -81,8 +84,7 @@ protected:
         Tolva_Entity_System::Test_Reset();
         Tolva_EntityClass_Registry::Initialise();
         g_xPhysicalObjects.clear();
-        Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = &FakeServerPhysicalObject;
-        Tolva_ClientEntity_ObjectiveMarker::s_pfnFindClientPhysicalObject = &FakeClientPhysicalObject;
+        Tolva_Entity_System::SetWorldObjects(&m_xWorldObjects);
     }
     void TearDown() override
     {
@@ -92,12 +94,12 @@ protected:
         Tolva_Entity_System::DestroyAllEntities();
         Tolva_EntityClass_Registry::Shutdown();
         Tolva_NetMsg::UnregisterAll();
-        Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
-        Tolva_ClientEntity_ObjectiveMarker::s_pfnFindClientPhysicalObject = nullptr;
+        Tolva_Entity_System::SetWorldObjects(nullptr);
         Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback = nullptr;
         Tolva_Entity_System::Test_Reset();
         Tolva_TriggerTestSupport::Fixture::TearDown();
     }
+    FakeWorldObjects m_xWorldObjects;
 };
 
 // A message with a payload record to the entity, handed to it directly.
