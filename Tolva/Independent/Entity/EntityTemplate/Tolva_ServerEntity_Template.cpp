@@ -1,12 +1,13 @@
 #include "Tolva/Independent/Entity/EntityTemplate/Tolva_ServerEntity_Template.h"
 
-#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_TriggerPayloads.h"
-#include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -87,13 +88,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_Template::Create(unsigned int uGuid)
 
 Tolva_Entity_Server* Tolva_ServerEntity_Template::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_Template* const pxTemplate = new (std::nothrow) Tolva_ServerEntity_Template(kusClassID, uGuid);
-    if (pxTemplate && !pxTemplate->ReadFromChunkStream(rxStream))
-    {
-        delete pxTemplate;
-        return nullptr;
-    }
-    return pxTemplate;
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_Template>(rxStream, Tolva_ServerEntity_Template::kusClassID, uGuid);
 }
 
 void Tolva_ServerEntity_Template::RegisterClass()

@@ -1,8 +1,10 @@
 #include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
 
-#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <new>
@@ -29,11 +31,19 @@ bool SkipServerRecord(void* pContext, Tolva_Chunk_Stream& rxStream)
     return Tolva_Entity_Server::SkipDataInChunkStream(rxStream, &static_cast<ClientContext*>(pContext)->xSkipped);
 }
 
-// The legacy active flag of versions 0 and 1; false when cut short.
-bool ReadLegacyActiveFlag(Tolva_RecordReader& rxIn, int iVersion, unsigned int& ruFlag)
+// The placement and, for versions 0 and 1, the legacy active flag; false
+// (a console line) when the record is cut short or damaged.
+bool ReadStartRecord(Tolva_Chunk_Stream& rxStream, Tolva_PlacedPointRecord::Fields& rxFields, unsigned int& ruLegacyActive,
+                     bool (*pfnServerRecord)(void* pContext, Tolva_Chunk_Stream& rxStream), void* pContext, unsigned int uGuid,
+                     char const* szHalf)
 {
-    ruFlag = 0;
-    return iVersion > 1 || rxIn.Read(ruFlag);
+    Tolva_RecordReader xIn(rxStream);
+    ruLegacyActive = 0;
+    if (Tolva_PlacedPointRecord::ReadPlacement(xIn, rxFields, pfnServerRecord, pContext) &&
+        (rxFields.bEnded || rxFields.iVersion > 1 || xIn.Read(ruLegacyActive)))
+        return true;
+    Tolva_CommandConsole::Printf("Start point %u (%s, version %d): record cut short or damaged", uGuid, szHalf, rxFields.iVersion);
+    return false;
 }
 } // namespace
 } // namespace Tolva_StartPoint_Local
@@ -73,13 +83,12 @@ Tolva_ServerEntity_StartPoint::Tolva_ServerEntity_StartPoint(unsigned short usCl
 {
     SetNeverUpdates(true);
     SetNeverUpdateClient();
-    s_xList.AddEntity(this);
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_StartPoint>::JoinTable(s_xList, this, "start point");
 }
 
 Tolva_ServerEntity_StartPoint::~Tolva_ServerEntity_StartPoint()
 {
-    if (s_xList.FindEntity(GetGuid(), false) == this)
-        s_xList.RemoveEntity(GetGuid());
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_StartPoint>::LeaveTable(s_xList, this);
 }
 
 Tolva_Entity_Server* Tolva_ServerEntity_StartPoint::Create(unsigned int uGuid)
@@ -96,17 +105,11 @@ void Tolva_ServerEntity_StartPoint::RegisterClass()
 
 bool Tolva_ServerEntity_StartPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_RecordReader xIn(rxStream);
     Tolva_PlacedPointRecord::Fields xFields;
-    xFields.xPosition = m_xPosition;
-    xFields.xOrientation = m_xOrientation;
     unsigned int uLegacyActive = 0;
-    if (!Tolva_PlacedPointRecord::ReadPlacement(xIn, xFields, &Tolva_StartPoint_Local::ReadServerRecord, this) ||
-        (!xFields.bEnded && !Tolva_StartPoint_Local::ReadLegacyActiveFlag(xIn, xFields.iVersion, uLegacyActive)))
-    {
-        Tolva_CommandConsole::Printf("Start point %u (version %d): record cut short or damaged", GetGuid(), xFields.iVersion);
+    if (!Tolva_StartPoint_Local::ReadStartRecord(rxStream, xFields, uLegacyActive, &Tolva_StartPoint_Local::ReadServerRecord, this, GetGuid(),
+                                                 "server"))
         return false;
-    }
     if (xFields.bEnded)
         return true;
     m_xPosition = xFields.xPosition;
@@ -128,13 +131,12 @@ Tolva_ClientEntity_StartPoint::Tolva_ClientEntity_StartPoint(unsigned short usCl
 {
     SetInterpolator(nullptr);
     SetInvisibleFlag(true);
-    s_xList.AddEntity(this);
+    Tolva_Entity_ListMembership<Tolva_ClientEntity_StartPoint>::JoinTable(s_xList, this, "client start point");
 }
 
 Tolva_ClientEntity_StartPoint::~Tolva_ClientEntity_StartPoint()
 {
-    if (s_xList.FindEntity(GetGuid(), false) == this)
-        s_xList.RemoveEntity(GetGuid());
+    Tolva_Entity_ListMembership<Tolva_ClientEntity_StartPoint>::LeaveTable(s_xList, this);
 }
 
 Tolva_Entity_Renderable* Tolva_ClientEntity_StartPoint::Create(unsigned int uGuid)
@@ -144,29 +146,17 @@ Tolva_Entity_Renderable* Tolva_ClientEntity_StartPoint::Create(unsigned int uGui
 
 Tolva_ClientEntity_StartPoint* Tolva_ClientEntity_StartPoint::CreateFromChunkStream(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ClientEntity_StartPoint* const pxStart = new (std::nothrow) Tolva_ClientEntity_StartPoint(kusClassID, uGuid);
-    if (pxStart && !pxStart->ReadFromChunkStream(rxStream))
-    {
-        delete pxStart;
-        return nullptr;
-    }
-    return pxStart;
+    return Tolva_EntityFromRecord<Tolva_ClientEntity_StartPoint>(rxStream, Tolva_ClientEntity_StartPoint::kusClassID, uGuid);
 }
 
 bool Tolva_ClientEntity_StartPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_RecordReader xIn(rxStream);
     Tolva_StartPoint_Local::ClientContext xContext;
     Tolva_PlacedPointRecord::Fields xFields;
-    xFields.xPosition = m_xPosition;
-    xFields.xOrientation = m_xOrientation;
     unsigned int uLegacyActive = 0;
-    if (!Tolva_PlacedPointRecord::ReadPlacement(xIn, xFields, &Tolva_StartPoint_Local::SkipServerRecord, &xContext) ||
-        (!xFields.bEnded && !Tolva_StartPoint_Local::ReadLegacyActiveFlag(xIn, xFields.iVersion, uLegacyActive)))
-    {
-        Tolva_CommandConsole::Printf("Start point %u (client, version %d): record cut short or damaged", GetGuid(), xFields.iVersion);
+    if (!Tolva_StartPoint_Local::ReadStartRecord(rxStream, xFields, uLegacyActive, &Tolva_StartPoint_Local::SkipServerRecord, &xContext,
+                                                 GetGuid(), "client"))
         return false;
-    }
     if (xFields.iVersion >= 1)
         SetBlueprint(xContext.xSkipped.uBlueprintTypeHash, xContext.xSkipped.uBlueprintHash);
     if (xFields.bEnded)

@@ -1,6 +1,5 @@
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 
-#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_CollectionHelper_Serialisation.h"
@@ -10,6 +9,9 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
@@ -104,13 +106,12 @@ Tolva_ServerEntity_Objective::Tolva_ServerEntity_Objective(unsigned short usClas
 {
     SetNeverUpdates(true);
     SetAlwaysUpdateClient(false);
-    s_xList.AddEntity(this);
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_Objective>::JoinTable(s_xList, this, "objective");
 }
 
 Tolva_ServerEntity_Objective::~Tolva_ServerEntity_Objective()
 {
-    if (s_xList.FindEntity(GetGuid(), false) == this)
-        s_xList.RemoveEntity(GetGuid());
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_Objective>::LeaveTable(s_xList, this);
 }
 
 Tolva_Entity_Server* Tolva_ServerEntity_Objective::Create(unsigned int uGuid)
@@ -120,13 +121,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_Objective::Create(unsigned int uGuid)
 
 Tolva_Entity_Server* Tolva_ServerEntity_Objective::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_Objective* const pxObjective = new (std::nothrow) Tolva_ServerEntity_Objective(kusClassID, uGuid);
-    if (pxObjective && !pxObjective->ReadFromChunkStream(rxStream))
-    {
-        delete pxObjective;
-        return nullptr;
-    }
-    return pxObjective;
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_Objective>(rxStream, Tolva_ServerEntity_Objective::kusClassID, uGuid);
 }
 
 void Tolva_ServerEntity_Objective::RegisterClass()
@@ -504,14 +499,13 @@ void Tolva_ServerEntity_Objective::WriteToClientCreateStream(Tolva_Chunk_Memory_
 Tolva_ClientEntity_Objective::Tolva_ClientEntity_Objective(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Renderable(usClassID, uGuid)
 {
-    s_xList.AddEntity(this);
+    Tolva_Entity_ListMembership<Tolva_ClientEntity_Objective>::JoinTable(s_xList, this, "client objective");
 }
 
 Tolva_ClientEntity_Objective::~Tolva_ClientEntity_Objective()
 {
     RemoveFromSortedList();
-    if (s_xList.FindEntity(GetGuid(), false) == this)
-        s_xList.RemoveEntity(GetGuid());
+    Tolva_Entity_ListMembership<Tolva_ClientEntity_Objective>::LeaveTable(s_xList, this);
 }
 
 Tolva_Entity* Tolva_ClientEntity_Objective::CreateFromCreateMessage(Tolva_Message const* pxMessage)

@@ -1,10 +1,12 @@
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 
-#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_TriggerMessagePayload.h"
@@ -46,13 +48,12 @@ Tolva_ServerEntity_ObjectiveMarker::Tolva_ServerEntity_ObjectiveMarker(unsigned 
 {
     SetNeverUpdates(true);
     SetNeverUpdateClient();
-    s_xList.AddEntity(this);
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_ObjectiveMarker>::JoinTable(s_xList, this, "objective marker");
 }
 
 Tolva_ServerEntity_ObjectiveMarker::~Tolva_ServerEntity_ObjectiveMarker()
 {
-    if (s_xList.FindEntity(GetGuid(), false) == this)
-        s_xList.RemoveEntity(GetGuid());
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_ObjectiveMarker>::LeaveTable(s_xList, this);
 }
 
 Tolva_Entity_Server* Tolva_ServerEntity_ObjectiveMarker::Create(unsigned int uGuid)
@@ -62,13 +63,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_ObjectiveMarker::Create(unsigned int uGu
 
 Tolva_Entity_Server* Tolva_ServerEntity_ObjectiveMarker::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    Tolva_ServerEntity_ObjectiveMarker* const pxMarker = new (std::nothrow) Tolva_ServerEntity_ObjectiveMarker(kusClassID, uGuid);
-    if (pxMarker && !pxMarker->ReadFromChunkStream(rxStream))
-    {
-        delete pxMarker;
-        return nullptr;
-    }
-    return pxMarker;
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_ObjectiveMarker>(rxStream, Tolva_ServerEntity_ObjectiveMarker::kusClassID, uGuid);
 }
 
 void Tolva_ServerEntity_ObjectiveMarker::RegisterClass()
@@ -168,13 +163,12 @@ Tolva_ClientEntity_ObjectiveMarker::Tolva_ClientEntity_ObjectiveMarker(unsigned 
     : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Renderable(usClassID, uGuid)
 {
     SetInterpolator(nullptr);
-    s_xList.AddEntity(this);
+    Tolva_Entity_ListMembership<Tolva_ClientEntity_ObjectiveMarker>::JoinTable(s_xList, this, "client objective marker");
 }
 
 Tolva_ClientEntity_ObjectiveMarker::~Tolva_ClientEntity_ObjectiveMarker()
 {
-    if (s_xList.FindEntity(GetGuid(), false) == this)
-        s_xList.RemoveEntity(GetGuid());
+    Tolva_Entity_ListMembership<Tolva_ClientEntity_ObjectiveMarker>::LeaveTable(s_xList, this);
 }
 
 Tolva_Entity* Tolva_ClientEntity_ObjectiveMarker::CreateFromCreateMessage(Tolva_Message const* pxMessage)

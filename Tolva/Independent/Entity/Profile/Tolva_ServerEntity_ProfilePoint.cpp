@@ -1,9 +1,10 @@
 #include "Tolva/Independent/Entity/Profile/Tolva_ServerEntity_ProfilePoint.h"
 
-#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <new>
@@ -27,13 +28,12 @@ Tolva_ServerEntity_ProfilePoint::Tolva_ServerEntity_ProfilePoint(unsigned short 
 {
     SetNeverUpdates(true);
     SetNeverUpdateClient();
-    s_xList.AddEntity(this);
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_ProfilePoint>::JoinTable(s_xList, this, "profile point");
 }
 
 Tolva_ServerEntity_ProfilePoint::~Tolva_ServerEntity_ProfilePoint()
 {
-    if (s_xList.FindEntity(GetGuid(), false) == this)
-        s_xList.RemoveEntity(GetGuid());
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_ProfilePoint>::LeaveTable(s_xList, this);
 }
 
 Tolva_Entity_Server* Tolva_ServerEntity_ProfilePoint::Create(unsigned int uGuid)
