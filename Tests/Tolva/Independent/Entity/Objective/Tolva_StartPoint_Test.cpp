@@ -122,3 +122,27 @@ TEST_F(Tolva_StartPointTest, RecordsRoundTripAndNewerVersionsStop)
         EXPECT_FALSE(Tolva_ObjectiveTestSupport::ReadInto(xCut, Bytes(xNewest.begin(), xNewest.begin() + static_cast<long>(uCut))));
     }
 }
+
+// A profile point of version 1 has no mode or name but the legacy active
+// flag; version 0 not even the server record.
+TEST_F(Tolva_StartPointTest, ProfilePointOldVersions)
+{
+    using namespace tolva_startpoint_test;
+    using Profile = Tolva_ServerEntity_ProfilePoint;
+    for (int iVersion : {0, 1})
+    {
+        SCOPED_TRACE(iVersion);
+        Bytes const xBytes = LegacyRecord(iVersion, 1);
+        Profile xPoint(Profile::kusClassID, 110);
+        xPoint.SetEntityActive(false);
+        unsigned int uUsed = 0;
+        ASSERT_TRUE(Tolva_ObjectiveTestSupport::ReadInto(xPoint, xBytes, &uUsed));
+        EXPECT_EQ(xBytes.size(), uUsed);
+        EXPECT_FLOAT_EQ(3.0f, xPoint.GetPosition().z);
+        EXPECT_EQ(0u, xPoint.GetMode());
+        EXPECT_STREQ("Standard", xPoint.GetModeName());
+        EXPECT_STREQ("", xPoint.GetName().c_str());
+        EXPECT_EQ(Tolva_Entity::kStatusActive, xPoint.GetStatus() & Tolva_Entity::kStatusActive);
+        EXPECT_FALSE(xPoint.IsStatusInitialised());
+    }
+}
