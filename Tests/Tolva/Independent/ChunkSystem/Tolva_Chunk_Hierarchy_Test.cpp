@@ -165,7 +165,10 @@ TEST_F(Tolva_Chunk_HierarchyTest, SkinWithItsDetailLevelsMarkersBoxesAndSoundsRo
     EXPECT_EQ(pxSkin->FindMarker(Tolva_GetHashID("head")), 1);
     EXPECT_FLOAT_EQ(pxSkin->m_pxMarkers[0].m_afPosition[2], 3.0f);
     EXPECT_EQ(pxSkin->m_iNumBoneBoxes, 3);
-    EXPECT_FLOAT_EQ(pxSkin->m_xBB.maxX, 2.0f);
+    // Only bone 0's box is flagged: it stands at bone 0's rest place, one unit up.
+    EXPECT_FLOAT_EQ(pxSkin->m_xBB.maxX, 0.0f);
+    EXPECT_FLOAT_EQ(pxSkin->m_xBB.minY, 0.0f);
+    EXPECT_FLOAT_EQ(pxSkin->m_xBB.maxY, 1.0f);
     ASSERT_EQ(pxSkin->m_iNumSounds, 1);
     EXPECT_EQ(pxSkin->m_pxSounds[0].m_uNameHash, Tolva_GetHashID("step"));
     EXPECT_EQ(pxSkin->m_pxSounds[0].m_uHash1, 0u); // stored as the no-hash marker
@@ -345,6 +348,11 @@ TEST_F(Tolva_Chunk_HierarchyTest, DamagedChunksAreRefusedAndLeaveNothingBehind)
         {"huge bone count", Skin, 20, 0x10000000u},
         {"negative record count", Skin, 16, 0x80000000u},
         {"parent out of range", Skin, 32, 7u},
+        {"bone its own parent", Skin, 32, 1u},
+        {"parent after the bone", Skin, 32, 2u},
+        {"infinite clip duration", Clip, 20, 0x7F800000u},
+        {"clip duration not a number", Clip, 20, 0x7FC00000u},
+        {"rotation keys without position keys", Clip, 44, 2u},
         {"huge rotation key count", Clip, 28, 0x40000000u},
         {"track outside the keys", Clip, 48, 60u},
         {"negative flag ranges", Clip, 36, 0xFFFFFFFFu},
