@@ -126,9 +126,9 @@ Tolva_AnimationController_Animation* Tolva_Animation_ControllerData::CreateContr
     unsigned int uID, unsigned int uFlags, unsigned int uOrderKey, unsigned int uClipHash, Tolva_AnimationBlend* pxBlend,
     Tolva_AnimationController_Group* pxParent, Tolva_Animation* pxAnimation)
 {
-    // Clips are not sampled here yet; a controller without its clip would
-    // show nothing, so callers are told at once.
-    if (!Tolva_Animation_System::GetAnim(uClipHash))
+    // Clip hash 0 asks for no clip. A named clip that is not loaded would
+    // leave a controller that shows nothing, so callers are told at once.
+    if (uClipHash && !Tolva_Animation_System::GetAnim(uClipHash))
         return nullptr;
     unsigned int const uChosen = ChooseID(m_xAnimationTable, uID, uFlags);
     if (!uChosen)

@@ -70,7 +70,7 @@ public:
                                                            unsigned int uOrderKey, Tolva_AnimationBlend* pxBlend,
                                                            Tolva_AnimationController_Group* pxParent,
                                                            Tolva_Animation* pxAnimation);
-    // Also null when the clip is not loaded.
+    // Also null when a clip is named (hash not 0) that is not loaded.
     Tolva_AnimationController_Animation* CreateControllerAnimation(unsigned int uID, unsigned int uFlags,
                                                                    unsigned int uOrderKey, unsigned int uClipHash,
                                                                    Tolva_AnimationBlend* pxBlend,

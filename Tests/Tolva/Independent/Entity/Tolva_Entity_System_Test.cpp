@@ -4,6 +4,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/Tolva_Classified_List.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
