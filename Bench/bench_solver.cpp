@@ -46,6 +46,8 @@
 #include "Bench/bench_EnvironmentMesh.h"
 #include "Bench/bench_RandomShapes.h"
 
+#include "Bench/bench_BulletWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -497,18 +499,9 @@ void RunBulletSteps(benchmark::State& state, const bench_EnvironmentMesh::Quads&
     // Mirroring turns the winding over: each quad read the other way round.
     for (size_t q = 0; q < xMirroredFloor.auQuads.size(); q += 4)
         std::swap(xMirroredFloor.auQuads[q + 1], xMirroredFloor.auQuads[q + 3]);
-    bench_EnvironmentMesh::BulletMesh xMesh(xMirroredFloor);
-    btDefaultCollisionConfiguration xConfiguration;
-    btCollisionDispatcher xDispatcher(&xConfiguration);
-    btDbvtBroadphase xBroadphase;
-    btSequentialImpulseConstraintSolver xSolver;
-    btDiscreteDynamicsWorld xWorld(&xDispatcher, &xBroadphase, &xSolver, &xConfiguration);
-    xWorld.setGravity(btVector3(0, -10, 0));
-    xWorld.getSolverInfo().m_numIterations = 20;
-    btCollisionObject xFloor;
-    xFloor.setCollisionShape(xMesh.pxShape.get());
-    xFloor.setFriction(1.0f);
-    xWorld.addCollisionObject(&xFloor);
+    bench_BulletWorld::FloorWorld xFloorWorld(xMirroredFloor);
+    btDiscreteDynamicsWorld& xWorld = xFloorWorld.xWorld;
+    btCollisionDispatcher& xDispatcher = xFloorWorld.xDispatcher;
     btBoxShape xBox(btVector3(0.5f, 0.5f, 0.5f));
     btVector3 xInertia(0, 0, 0);
     xBox.calculateLocalInertia(1.0f, xInertia);
@@ -537,7 +530,6 @@ void RunBulletSteps(benchmark::State& state, const bench_EnvironmentMesh::Quads&
     state.counters["standing"] = double(uStanding);
     for (const std::unique_ptr<btRigidBody>& rxBody : axBodies)
         xWorld.removeRigidBody(rxBody.get());
-    xWorld.removeCollisionObject(&xFloor);
 }
 
 void BM_Bullet_Step_Pyramid(benchmark::State& state) { RunBulletSteps(state, GetPyramidFloor(), GetPyramidBoxes()); }

@@ -19,6 +19,7 @@
 //   identifier) counted down, sorted by (time, index) and handed to the
 //   receiver as one reused engine message through a guid map.
 // Run pinned: taskset -c 1-2 build/bench/Bench/bench_triggers --benchmark_repetitions=3
+#include "Bench/bench_EntityWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -101,23 +102,7 @@ struct PlainDelayed
     unsigned short usID;
 };
 
-bool AnyMessage(Tolva_Message const*) { return true; }
-
-struct World
-{
-    World()
-    {
-        Tolva_ClassifiedList_System::Initialise();
-        Tolva_Entity_System::Initialise();
-        Tolva_Network::Initialise(false, true, &AnyMessage, nullptr, 1, 1, 1, nullptr);
-        Tolva_Network::SetReadyForMessages(true);
-    }
-};
-
-void EnsureWorld()
-{
-    static World s_xWorld;
-}
+void EnsureWorld() { bench_EntityWorld::Ensure(); }
 
 void MakeTriggers()
 {

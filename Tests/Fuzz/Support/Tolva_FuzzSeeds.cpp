@@ -932,7 +932,10 @@ void InterfaceAndPhysicsChunks()
     xOut.WriteChunk_End();
     xOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("RAGD")), 10, 0);
     xOut.WriteString(Tolva_String("OldRagdoll"));
-    xOut << 0u << 1u;
+    xOut << 1u;
+    for (int i = 0; i < 12; ++i)
+        xOut << 0.0f;
+    xOut << 0x7FFFFFFFu << 1u;
     for (int i = 0; i < 15; ++i)
         xOut << 1.0f;
     xOut << 0u << 1 << 1u;
@@ -942,6 +945,26 @@ void InterfaceAndPhysicsChunks()
     xOut.WriteChunk_End();
     xOut.Write(16, Bytes(16, 0).data());
     Put("world_chunks", "seed_old_layouts", Take(xOut));
+
+    // A ragdoll description whose joint names an object past its objects
+    // (refused), then a sound one.
+    Tolva_Chunk_Memory_Stream xRagdolls(1024u);
+    xRagdolls.Write(8, "Tolva   ");
+    Tolva_Physics_Ragdoll_Description xRagdoll;
+    xRagdoll.m_xNodes.resize(2);
+    xRagdoll.m_xNodes[0].m_uDrivingObject = 0;
+    xRagdoll.m_xNodes[1].m_uDrivingObject = 1;
+    xRagdoll.m_xObjects.resize(2);
+    xRagdoll.m_xObjects[1].m_uBone = 1;
+    xRagdoll.m_xJoints.resize(1);
+    xRagdoll.m_xJoints[0].m_uObjectA = 0;
+    xRagdoll.m_xJoints[0].m_uObjectB = 9;
+    xRagdoll.m_xSelfCollisionPairs = {0, 1};
+    Tolva_Chunk_RagdollDescription::Create(xRagdolls, "Broken", xRagdoll);
+    xRagdoll.m_xJoints[0].m_uObjectB = 1;
+    Tolva_Chunk_RagdollDescription::Create(xRagdolls, "Sound", xRagdoll);
+    xRagdolls.Write(16, Bytes(16, 0).data());
+    Put("world_chunks", "seed_ragdoll_indices", Take(xRagdolls));
 
     Tolva_Chunk_Memory_Stream xBlue(1024u);
     xBlue.Write(8, "Tolva   ");
@@ -1202,6 +1225,12 @@ void TriggerRecords();
 void ConstraintRecords();
 // Tolva_FuzzSeeds_LevelLogic.cpp: level-logic entity records and payloads.
 void LevelLogicRecords();
+// Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
+void VolumeRecords();
+// Tolva_FuzzSeeds_CameraEffectVolumes.cpp: camera and effect volume records, radial-force payloads.
+void CameraEffectVolumes();
+// Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
+void HierarchyChunks();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1247,6 +1276,9 @@ int main(int argc, char** argv)
     TriggerRecords();
     ConstraintRecords();
     LevelLogicRecords();
+    VolumeRecords();
+    CameraEffectVolumes();
+    HierarchyChunks();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -16,7 +16,7 @@ namespace
 {
 constexpr unsigned int kuLastKeyTime = 65535;
 
-void DecodeRotation(unsigned short const* pusKey, float* pfOut)
+inline void DecodeRotation(unsigned short const* pusKey, float* pfOut)
 {
     for (int c = 0; c < 4; ++c)
         pfOut[c] = Tolva_HalfToFloat(pusKey[c]);
@@ -25,7 +25,7 @@ void DecodeRotation(unsigned short const* pusKey, float* pfOut)
 // Blend weight of a key time between two key times. Keys at equal times (or
 // a time outside them, which only damaged data gives) never reach past the
 // pair: the weight stays in [0, 1], 0 for equal times.
-float Weight(unsigned int uKeyTime, unsigned int uLeft, unsigned int uRight)
+inline float Weight(unsigned int uKeyTime, unsigned int uLeft, unsigned int uRight)
 {
     if (uRight <= uLeft)
         return 0.0f;
@@ -33,10 +33,16 @@ float Weight(unsigned int uKeyTime, unsigned int uLeft, unsigned int uRight)
     return w < 0.0f ? 0.0f : (w > 1.0f ? 1.0f : w);
 }
 
-// Normalised linear blend of two rotations along the short arc.
-void NLerp(float const* pfA, float const* pfB, float w, float* pfOut)
+// Normalised linear blend of two rotations along the short arc. The sign
+// is taken without a branch: which way neighbouring keys point is data, and
+// a mispredicted branch here costs more than the blend.
+inline void NLerp(float const* pfA, float const* pfB, float w, float* pfOut)
 {
-    float const fSign = pfA[0] * pfB[0] + pfA[1] * pfB[1] + pfA[2] * pfB[2] + pfA[3] * pfB[3] < 0.0f ? -1.0f : 1.0f;
+    float const fDot = pfA[0] * pfB[0] + pfA[1] * pfB[1] + pfA[2] * pfB[2] + pfA[3] * pfB[3];
+    unsigned int const uFlip = static_cast<unsigned int>(fDot < 0.0f) << 31;
+    unsigned int uOne = 0x3F800000u ^ uFlip;
+    float fSign;
+    std::memcpy(&fSign, &uOne, 4);
     float afQ[4];
     float fLengthSq = 0.0f;
     for (int c = 0; c < 4; ++c)
@@ -49,7 +55,7 @@ void NLerp(float const* pfA, float const* pfB, float w, float* pfOut)
         pfOut[c] = afQ[c] * fScale;
 }
 
-void Lerp(float const* pfA, float const* pfB, float w, float* pfOut)
+inline void Lerp(float const* pfA, float const* pfB, float w, float* pfOut)
 {
     for (int c = 0; c < 3; ++c)
         pfOut[c] = pfA[c] * (1.0f - w) + pfB[c] * w;
@@ -249,10 +255,24 @@ void Tolva_Hierarchy_Anim::ScanPosition(Tolva_Hierarchy_Anim_Track const& rxTrac
     if (uCount < 2)
         return;
     unsigned int uLeft = uKeyTime >= rxCache.m_uLastTime && rxCache.m_uPosIndex + 1 < uCount ? rxCache.m_uPosIndex : 0u;
-    while (uLeft + 2 < uCount && PosTime(rxTrack, uLeft + 1) < uKeyTime)
-        ++uLeft;
     float const(*pafKeys)[3] = m_pafPositions + rxTrack.m_uFirstPosKey;
-    Lerp(pafKeys[uLeft], pafKeys[uLeft + 1], Weight(uKeyTime, PosTime(rxTrack, uLeft), PosTime(rxTrack, uLeft + 1)), rxCache.m_afPosition);
+    unsigned int uLeftTime, uRightTime;
+    if (rxTrack.m_uFirstPosKey + uCount <= m_uNumPosFrames)
+    {
+        unsigned short const* pusTimes = m_pusPosFrames + rxTrack.m_uFirstPosKey;
+        while (uLeft + 2 < uCount && pusTimes[uLeft + 1] < uKeyTime)
+            ++uLeft;
+        uLeftTime = pusTimes[uLeft];
+        uRightTime = pusTimes[uLeft + 1];
+    }
+    else
+    {
+        while (uLeft + 2 < uCount && PosTime(rxTrack, uLeft + 1) < uKeyTime)
+            ++uLeft;
+        uLeftTime = PosTime(rxTrack, uLeft);
+        uRightTime = PosTime(rxTrack, uLeft + 1);
+    }
+    Lerp(pafKeys[uLeft], pafKeys[uLeft + 1], Weight(uKeyTime, uLeftTime, uRightTime), rxCache.m_afPosition);
     rxCache.m_uPosIndex = uLeft;
 }
 
@@ -300,12 +320,15 @@ void Tolva_Hierarchy_Anim::SampleCached(unsigned int uTrack, unsigned int uKeyTi
     }
     if (uKeyTime != rxCache.m_uLastTime)
     {
-        if (uConstant == Cache::CONSTANT_ROTATION)
-            GetCompressedBonePos(uTrack, uKeyTime, rxCache);
-        else if (uConstant == Cache::CONSTANT_POSITION)
-            GetCompressedBoneQuat(uTrack, uKeyTime, rxCache);
-        else
-            GetCompressedBonePosQuat(uTrack, uKeyTime, rxCache);
+        if (Tolva_Hierarchy_Anim_Track const* pxTrack = GetTrack(uTrack))
+        {
+            // Only the halves that change.
+            if (!(uConstant & Cache::CONSTANT_ROTATION))
+                ScanRotation(*pxTrack, uKeyTime, rxCache);
+            if (!(uConstant & Cache::CONSTANT_POSITION))
+                ScanPosition(*pxTrack, uKeyTime, rxCache);
+            rxCache.m_uLastTime = uKeyTime;
+        }
     }
     rpfPosition = rxCache.m_afPosition;
     rpfRotation = rxCache.m_afRotation;
@@ -479,32 +502,4 @@ unsigned short Tolva_FloatToHalf(float f)
     if (uMantissa & 0x1000u) // round half up (may carry into the exponent, as it should)
         ++uHalf;
     return static_cast<unsigned short>(uSign | uHalf);
-}
-
-float Tolva_HalfToFloat(unsigned short us)
-{
-    unsigned int const uSign = (us & 0x8000u) << 16;
-    unsigned int uExponent = (us >> 10) & 0x1Fu;
-    unsigned int uMantissa = us & 0x3FFu;
-    unsigned int uBits;
-    if (uExponent == 0x1F)
-        uBits = uSign | 0x7F800000u | (uMantissa << 13);
-    else if (uExponent)
-        uBits = uSign | ((uExponent + 112) << 23) | (uMantissa << 13);
-    else if (!uMantissa)
-        uBits = uSign;
-    else
-    {
-        // A subnormal half is a normal float.
-        uExponent = 113;
-        while (!(uMantissa & 0x400u))
-        {
-            uMantissa <<= 1;
-            --uExponent;
-        }
-        uBits = uSign | (uExponent << 23) | ((uMantissa & 0x3FFu) << 13);
-    }
-    float f;
-    std::memcpy(&f, &uBits, 4);
-    return f;
 }

@@ -13,6 +13,8 @@
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
+#include <cstring>
+
 struct Tolva_Hierarchy_Sound;
 class Tolva_Hierarchy_Skin;
 class Tolva_Vector_3;
@@ -205,6 +207,23 @@ private:
     Tolva_Hierarchy_Anim_Track const* GetTrack(unsigned int uTrack) const;
 };
 
-// Half floats (IEEE binary16) for the rotation keys.
+// Half floats (IEEE binary16) for the rotation keys. The decode is inline:
+// sampling a pose widens eight halves per bone.
 unsigned short Tolva_FloatToHalf(float f);
-float Tolva_HalfToFloat(unsigned short us);
+inline float Tolva_HalfToFloat(unsigned short us)
+{
+    unsigned int const uSign = (us & 0x8000u) << 16;
+    unsigned int const uExponent = (us >> 10) & 0x1Fu;
+    unsigned int const uMantissa = us & 0x3FFu;
+    if (!uExponent)
+    {
+        // Zero and subnormals: the mantissa times 2^-24, exact in a float.
+        float const f = static_cast<float>(uMantissa) * (1.0f / 16777216.0f);
+        return uSign ? -f : f;
+    }
+    unsigned int const uBits = uExponent == 0x1F ? uSign | 0x7F800000u | (uMantissa << 13)
+                                                 : uSign | ((uExponent + 112) << 23) | (uMantissa << 13);
+    float f;
+    std::memcpy(&f, &uBits, 4);
+    return f;
+}

@@ -413,6 +413,43 @@ int Tolva_Hierarchy_Skin::FindMarker(unsigned int uNameHash) const
     return piIndex ? *piIndex : -1;
 }
 
+bool Tolva_Hierarchy_Skin::GetMarkerPositionInRestPose(unsigned int uNameHash, float* pfPosition, float* pfOrientation) const
+{
+    int const iMarker = FindMarker(uNameHash);
+    if (iMarker < 0 || iMarker >= m_iNumMarkers)
+        return false;
+    Tolva_Hierarchy_Marker const& rxMarker = m_pxMarkers[iMarker];
+    if (rxMarker.m_uBone == 0xFFFFFFFFu)
+    {
+        if (pfPosition)
+            std::memcpy(pfPosition, rxMarker.m_afPosition, 12);
+        if (pfOrientation)
+            std::memcpy(pfOrientation, rxMarker.m_afOrientation, 36);
+        return true;
+    }
+    if (rxMarker.m_uBone >= static_cast<unsigned int>(m_iNumBones) || !m_pafRestMatrices)
+        return false;
+    float const* pfRest = m_pafRestMatrices[rxMarker.m_uBone][0];
+    if (pfPosition)
+    {
+        float const* p = rxMarker.m_afPosition;
+        float afOut[3];
+        for (int r = 0; r < 3; ++r)
+            afOut[r] = pfRest[4 * r] * p[0] + pfRest[4 * r + 1] * p[1] + pfRest[4 * r + 2] * p[2] + pfRest[4 * r + 3];
+        std::memcpy(pfPosition, afOut, 12);
+    }
+    if (pfOrientation)
+    {
+        float const* m = rxMarker.m_afOrientation;
+        float afOut[9];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                afOut[3 * r + c] = pfRest[4 * r] * m[c] + pfRest[4 * r + 1] * m[3 + c] + pfRest[4 * r + 2] * m[6 + c];
+        std::memcpy(pfOrientation, afOut, 36);
+    }
+    return true;
+}
+
 void Tolva_Hierarchy_Skin::SetBoneBoxes(Tolva_Hierarchy_BoneBox* pxBoxes, int iCount)
 {
     delete[] m_pxBoneBoxes;

@@ -135,6 +135,11 @@ public:
     // Markers take ownership of the array; the name table is rebuilt.
     bool SetMarkers(Tolva_Hierarchy_Marker* pxMarkers, int iCount);
     int FindMarker(unsigned int uNameHash) const;
+    // The marker in model space in the rest pose: a marker of bone -1 as
+    // stored, else moved and turned by its bone's rest matrix (rows: the
+    // bone's rotation times the marker's). False for a marker not found or
+    // one whose bone is outside the skin. Either output may be null.
+    bool GetMarkerPositionInRestPose(unsigned int uNameHash, float* pfPosition, float* pfOrientation) const;
     void SetBoneBoxes(Tolva_Hierarchy_BoneBox* pxBoxes, int iCount);
     void SetSounds(Tolva_Hierarchy_Sound* pxSounds, int iCount);
     // Appends a detail-level skin at the end of the chain (owned from then on).

@@ -65,6 +65,14 @@ bool Tolva_Chunk_RagdollDescription::Process(Tolva_Chunk_Header const& rxHeader,
         Tolva_CommandConsole::Printf("Chunk \"RAGD\": \"%s\" is damaged or cut short; no description made", xName.c_str());
         return false;
     }
+    // Indices the simulation follows are checked once here, so that no
+    // ragdoll ever walks past an array.
+    char szFault[128];
+    if (xRead.FindIndexFault(szFault, sizeof(szFault)))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"RAGD\": \"%s\" refused: %s", xName.c_str(), szFault);
+        return false;
+    }
     Tolva_Physics_Ragdoll_Description* pxNew = Tolva_Physics_Ragdoll_System::CreateNewRagdollDescription(xName);
     if (!pxNew)
         return false;

@@ -14,6 +14,9 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_SplitterBlock.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimeTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ClientEntity_VolumeTrigger.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_WaypointBlockerVolume.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
@@ -22,6 +25,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Entity.h"
 
 #include <cstdint>
 #include <new>
@@ -224,6 +228,10 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_FMVTrigger::RegisterClass();
     Tolva_ServerEntity_ConsoleVar::RegisterClass();
     Tolva_ServerEntity_LookAtTrigger::RegisterClass();
+    Tolva_ServerEntity_ProxyVolume::RegisterClass();
+    Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();
+    Tolva_ClientEntity_VolumeTrigger::RegisterClass();
+    Tolva_ServerEntity_EffectVolume::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

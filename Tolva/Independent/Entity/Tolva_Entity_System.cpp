@@ -197,6 +197,13 @@ void SendRequestCreate(unsigned int uGuid, unsigned short usClassID)
     pxMessage->uEntityGuid = Tolva_Network::GetClientID();
     Tolva_Network::Send(pxMessage, true, true);
 }
+// The radial-force messages belong to the engine whether or not they could
+// be acted on: they are never offered to the game.
+bool ServeRadialForceMessage(Tolva_Message const* pxMessage)
+{
+    Tolva_Entity_System::HandleRadialForceMessage(pxMessage);
+    return true;
+}
 } // namespace
 } // namespace Tolva_Entity_System_Local
 
@@ -205,7 +212,7 @@ void Tolva_Entity_System::Initialise()
     Tolva_Chunk_Entity::RegisterHandlers();
     static constexpr unsigned short kausMsgIDs[] = {117, 216};
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, kausMsgIDs,
-                                         &Tolva_Network_MessageTable::Serve<&HandleRadialForceMessage>);
+                                         &Tolva_Entity_System_Local::ServeRadialForceMessage);
     s_uNextGameCreatedGuid = kuFirstGameCreatedGuid;
     s_uNextClientGuid = kuNoGuid;
     Tolva_Entity_MultiThreadSystem::Initialise();
@@ -733,6 +740,9 @@ void Tolva_Entity_System::Test_Reset()
     s_bCurrentlyDestroyingAllEntities = false;
     s_bUpdateInactiveClientEntitiesAtEndOfFrame = false;
     s_pfnProjectDeliverMessageToServerEntity = nullptr;
+    s_pfnProjectHandleRadialForceMessage = nullptr;
+    s_pfnProjectApplyRadialForceMessage = nullptr;
+    SetWorldObjects(nullptr);
     Tolva_RecentlyDestroyedEntity_System::Reset();
     FreeClientCreateData();
 }

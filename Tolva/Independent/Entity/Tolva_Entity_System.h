@@ -29,8 +29,11 @@
 // delivery), except ThreadedUpdate of the entities in the threaded-update
 // array, which runs on the worker pool between UpdateThreadedFunctions and
 // WaitForThreadedFunctions; the load passes may run on the loading thread.
+class ApplyForceMsg_ImpulseData;
 class Tolva_Entity;
 class Tolva_Entity_PeriodicClientUpdateList;
+class Tolva_Entity_Renderable;
+class Tolva_Entity_WorldObjects;
 class Tolva_Entity_Server;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
@@ -42,6 +45,8 @@ template <typename T>
 class Tolva_LinkList;
 template <class T>
 class Tolva_EntityHashTable;
+template <class T>
+class Tolva_DynamicBVH;
 struct Tolva_LOS_Entity;
 struct Tolva_Entity_SystemTestAccess;
 
@@ -119,7 +124,17 @@ public:
     static unsigned int GetNextClientGuid() { return s_uNextClientGuid; }
 
     // Frame steps.
-    static void Render() {}
+    // Draws every visible renderable: the tree walked depth first, a node
+    // culled by the current camera's five planes (a plane a node lies wholly
+    // inside is not tested below it) or found hidden by the visibility
+    // system; a node found visible is not asked again for 16 to 26 frames.
+    // A leaf's entity is drawn unless it is destroyed, every entity is being
+    // destroyed or it has an invisibility reason.
+    static void Render();
+    static void BeginRender();
+    static void EndRender();
+    static void Platform_BeginRender();
+    static void Platform_EndRender();
     static void BeginUpdate();
     static void UpdateThreadedFunctions();
     static void WaitForThreadedFunctions();
@@ -181,13 +196,31 @@ public:
     static unsigned int GetNumClientEntitiesUpdating();
     static unsigned int GetNumRenderableEntities();
 
-    // Radial force messages (117, 216) from the network.
-    static void HandleRadialForceMessage(Tolva_Message const*) {}
-    // Line of sight against the entities: the nearest entity within the
-    // answer's distance, and a walk over every live server physical object's
-    // entity.
-    static bool FindEntityInLOS(Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; }
+    // Radial force messages from the network: 216 (centre x, y, z, impulse
+    // blueprint hash, excluded guid, target guid; 999 targets everything in
+    // reach) and 117 (the guid whose physics position is the centre, the
+    // blueprint hash). False for other messages, a payload too short (a
+    // console line), or a centre or blueprint that cannot be found.
+    static bool HandleRadialForceMessage(Tolva_Message const* pxMessage);
+    // Pushes, once each, the first 128 owners of the bodies whose broad-phase
+    // boxes meet the box of half extent the impulse radius about the centre,
+    // except the excluded guid. Nothing on a machine that runs no server.
+    static void ApplyRadialForceMessage(ApplyForceMsg_ImpulseData const& rxData, Tolva_Vector_3 const& xCentre, unsigned int uSourceGuid,
+                                        unsigned int uExcludedGuid);
+    // Line of sight against the entities. With a client on this machine:
+    // the renderable tree walked front to back, each leaf's entity testing
+    // itself (the query's ignore guid, unless 0, is passed over) and each
+    // hit shortening the ray. Without one: every active server physical
+    // object that is neither the ignore guid nor linked to it. True when
+    // something was hit; nothing without both records.
+    static bool FindEntityInLOS(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput);
     static void ForEachLOSEntity(bool (*)(void* pContext, Tolva_LOS_Entity const&), void*) {}
+    static Tolva_DynamicBVH<Tolva_Entity_Renderable> const& GetLineOfSightBVH();
+
+    // The world objects the radial force and line of sight reach (see
+    // Tolva_Entity_WorldObjects.h); null restores the default.
+    static void SetWorldObjects(Tolva_Entity_WorldObjects* pxWorldObjects);
+    static Tolva_Entity_WorldObjects& GetWorldObjects();
 
     // Appends the guids of every active server entity, in list order.
     static void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids);
@@ -226,6 +259,9 @@ public:
 
     // Game hooks: true when the game handled the message (the engine path is then skipped).
     static inline bool (*s_pfnProjectDeliverMessageToServerEntity)(Tolva_Message const*) = nullptr;
+    static inline bool (*s_pfnProjectHandleRadialForceMessage)(Tolva_Message const*) = nullptr;
+    static inline void (*s_pfnProjectApplyRadialForceMessage)(ApplyForceMsg_ImpulseData const&, Tolva_Vector_3 const&, unsigned int,
+                                                              unsigned int) = nullptr;
     static bool Project_ClientCreateEntity(Tolva_Message const* pxMessage);
     static bool Project_RegisterUpdateMessage(unsigned short usMsgID, unsigned short usEntityClassification);
     static float Project_GetUpdateHeartbeat(unsigned short usMsgID, unsigned short usEntityClassification);

@@ -26,9 +26,9 @@
 // a console error says so once, and the pool is made large enough at the next
 // emptying of that hash.
 //
-// Candidate pairs, ragdolls and the islands of ragdolls belong to systems
-// that are not built here: the broad phase reaches them through an
-// installable Neighbours (SetNeighbours; the default does nothing).
+// Candidate pairs, ragdolls and the islands of ragdolls belong to other
+// systems: the broad phase reaches them through an installable Neighbours
+// (SetNeighbours; the default asks the pairing table and the ragdoll system).
 //
 // Threads: filled and read by the physics step's own thread, or by queries on
 // the update side while the step is not running. Queries on several threads
@@ -108,12 +108,12 @@ public:
         virtual void GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst, Tolva_Physics_RigidBodyInstance* pxSecond,
                                         bool bAssignIsland);
         // A ragdoll's broad-phase box; the empty box leaves it out.
-        virtual Tolva_Bounding_Box GetRagdollBroadphaseAABB(const Tolva_Physics_Ragdoll*) { return {}; }
+        virtual Tolva_Bounding_Box GetRagdollBroadphaseAABB(const Tolva_Physics_Ragdoll* pxRagdoll);
         // Candidates of a ragdoll against a body / another ragdoll met in a
         // hash; the ragdoll side decides what follows (ignore rules, islands,
-        // its own candidate query).
-        virtual void ReportRagdollAndBody(Tolva_Physics_Ragdoll*, Tolva_Physics_RigidBodyInstance*) {}
-        virtual void ReportRagdollAndRagdoll(Tolva_Physics_Ragdoll*, Tolva_Physics_Ragdoll*) {}
+        // its own candidate query). By default Tolva_Physics_Ragdoll_System's.
+        virtual void ReportRagdollAndBody(Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_RigidBodyInstance* pxBody);
+        virtual void ReportRagdollAndRagdoll(Tolva_Physics_Ragdoll* pxFirst, Tolva_Physics_Ragdoll* pxSecond);
     };
     static void SetNeighbours(Neighbours* pxNeighbours);   // null: the default
     static Neighbours& GetNeighbours();

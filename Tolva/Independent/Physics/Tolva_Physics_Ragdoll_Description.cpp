@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Tolva_Physics_Ragdoll_Description_Local
 {
@@ -163,4 +164,45 @@ void Tolva_Physics_Ragdoll_Description::WriteToChunkStream(Tolva_Chunk_Stream& r
 {
     Tolva_RecordTransfer_Writer a{rxStream};
     Tolva_Physics_Ragdoll_Description_Local::Transfer(a, const_cast<Tolva_Physics_Ragdoll_Description&>(*this), kiNewestVersion);
+}
+
+bool Tolva_Physics_Ragdoll_Description::FindIndexFault(char* szOut, unsigned int uOutSize) const
+{
+    const unsigned int uNodes = GetNumHierarchyNodes();
+    const unsigned int uObjects = GetNumCollisionObjects();
+    if (GetNumJoints() > kuMaxJoints)
+    {
+        std::snprintf(szOut, uOutSize, "%u joints, more than %u", GetNumJoints(), kuMaxJoints);
+        return true;
+    }
+    for (unsigned int u = 0; u < uNodes; ++u)
+    {
+        const unsigned int uObject = m_xNodes[u].m_uDrivingObject;
+        if (uObject != kuNone && uObject != kuKeepsLocalTransform && uObject >= uObjects)
+        {
+            std::snprintf(szOut, uOutSize, "node %u is driven by object %u of %u", u, uObject, uObjects);
+            return true;
+        }
+    }
+    for (unsigned int u = 0; u < uObjects; ++u)
+        if (m_xObjects[u].m_uBone >= uNodes)
+        {
+            std::snprintf(szOut, uOutSize, "object %u follows bone %u of %u", u, m_xObjects[u].m_uBone, uNodes);
+            return true;
+        }
+    for (unsigned int u = 0; u < GetNumJoints(); ++u)
+    {
+        const Tolva_Physics_Ragdoll_Desc_Joint& rxJoint = m_xJoints[u];
+        // A joint naming no object on a side is skipped wherever joints are
+        // used.
+        if (rxJoint.m_uObjectA == kuNone || rxJoint.m_uObjectB == kuNone)
+            continue;
+        if (rxJoint.m_uObjectA >= uObjects || rxJoint.m_uObjectB >= uObjects)
+        {
+            std::snprintf(szOut, uOutSize, "joint %u names object %u of %u", u,
+                          rxJoint.m_uObjectA >= uObjects ? rxJoint.m_uObjectA : rxJoint.m_uObjectB, uObjects);
+            return true;
+        }
+    }
+    return false;
 }

@@ -65,12 +65,32 @@ class Tolva_Physics_Ragdoll_Description
 public:
     static constexpr int kiNewestVersion = 20;
     static constexpr unsigned int kuNone = 0x7FFFFFFF;
+    // A node's driving object when the bone keeps its animation-local
+    // transform relative to its parent.
+    static constexpr unsigned int kuKeepsLocalTransform = 0x7FFFFFFE;
+    // A ragdoll keeps one persistent in-range bit per joint in 64 bits.
+    static constexpr unsigned int kuMaxJoints = 64;
 
     // False, with the description unchanged, for a record cut short or
     // counts the chunk cannot hold.
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn, int iVersion);
     // The newest layout (version 20), names written as null strings.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    // What makes the description unusable by a ragdoll (a node's driving
+    // object, an object's bone or a joint's object past its array, more
+    // joints than the joint bits hold), written into the buffer as one
+    // line; false when there is nothing. Self-collision pairs are not
+    // checked: a pair past the objects is skipped where pairs are used.
+    bool FindIndexFault(char* szOut, unsigned int uOutSize) const;
+
+    unsigned int GetNumHierarchyNodes() const { return static_cast<unsigned int>(m_xNodes.size()); }
+    unsigned int GetNumCollisionObjects() const { return static_cast<unsigned int>(m_xObjects.size()); }
+    unsigned int GetNumJoints() const { return static_cast<unsigned int>(m_xJoints.size()); }
+    unsigned int GetNumSelfCollisionPairs() const { return static_cast<unsigned int>(m_xSelfCollisionPairs.size() / 2); }
+    // Unchecked: the index is below the matching count.
+    Tolva_Physics_Ragdoll_Desc_HierarchyNode const& GetHierarchyNode(unsigned int u) const { return m_xNodes[u]; }
+    Tolva_Physics_Ragdoll_Desc_CollisionObject const& GetCollisionObject(unsigned int u) const { return m_xObjects[u]; }
+    Tolva_Physics_Ragdoll_Desc_Joint const& GetJoint(unsigned int u) const { return m_xJoints[u]; }
 
     std::string m_xName;
     std::vector<Tolva_Physics_Ragdoll_Desc_HierarchyNode> m_xNodes;

@@ -1,22 +1,104 @@
 #pragma once
-// Tolva_Physics_Ragdoll_System: the ragdoll descriptions by name hash. The
-// ragdolls themselves and their simulation are still to be built here.
+// Tolva_Physics_Ragdoll_System: the owner of every ragdoll (a handle pool in
+// blocks of 16) and every ragdoll description (by the name hash of its
+// name). Each physics step it runs every ragdoll's ThreadedUpdate as one
+// parallel task on the worker pool while the step does other work, and once
+// per frame on the main thread has each ragdoll write its bodies back into
+// its animation's bones.
 //
-// Threads: descriptions are made by the thread that loads archives; lookups
-// from any thread once loading is done.
-#include <memory>
+//   int iRagdoll = Tolva_Physics_Ragdoll_System::CreateRagdoll(*pxDesc, pxAnimation, xPos, xOrient, 0.2f, false);
+//   Tolva_Physics_Ragdoll* pxRagdoll = Tolva_Physics_Ragdoll_System::GetRagdoll(iRagdoll);
+//   Tolva_Physics_Ragdoll_System::DestroyRagdoll(iRagdoll);
+//
+// Per step (Tolva_Physics_System): TriggerRagdollUpdate lists at most 512
+// ragdolls for the task and updates any beyond them at once on its own
+// thread; FinishRagdollUpdate waits (helping); then
+// UpdateBroadphaseAndIslands enters every ragdoll into the broad phases and
+// islands.
+//
+// What ragdolls need of animations (skin, pose, bone motion, write-back)
+// goes through an installable Neighbours; the default answers from the
+// animation's skin and root transform only.
+//
+// Threads: the life cycle and the per-step calls on the thread that steps
+// physics; creation, destruction, lookups and counts from game threads
+// outside the step, under the pool's lock; description lookups from any
+// thread once loading is done.
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <cstdint>
+
+class Tolva_Animation;
+class Tolva_Physics_Island;
+class Tolva_Physics_Ragdoll;
 class Tolva_Physics_Ragdoll_Description;
+class Tolva_Physics_RigidBodyInstance;
+class Tolva_Physics_Solver_Data;
 class Tolva_String;
 
 class Tolva_Physics_Ragdoll_System
 {
 public:
-    static void Initialise() {}
-    // Descriptions stay.
-    static void Reset() {}
-    // Destroys every description.
+    static constexpr unsigned int kuBlockSize = 16;
+    static constexpr unsigned int kuMaxRagdollsInUpdateList = 512;
+    static constexpr unsigned int kuUpdateTaskProfileIndex = 8;
+
+    // What a ragdoll reads and writes of its animation.
+    class Neighbours
+    {
+    public:
+        virtual ~Neighbours() = default;
+        // Bones of the animation's skin; -1 when it has no skin.
+        virtual int GetSkinBoneCount(Tolva_Animation* pxAnimation);
+        // The parent of a bone, -1 for a root.
+        virtual int GetBoneParent(Tolva_Animation*, unsigned int) { return -1; }
+        // Whether the animation's bones were last written by a ragdoll.
+        virtual bool IsPoseWrittenByRagdoll(Tolva_Animation*) { return false; }
+        virtual void SetPositionAndOrientation(Tolva_Animation* pxAnimation, const Tolva_Vector_3& rxPosition,
+                                               const Tolva_Matrix_3x3& rxOrientation);
+        // The animation's world position and orientation.
+        virtual Tolva_Vector_3 GetPosition(Tolva_Animation*) { return Tolva_Vector_3(); }
+        virtual Tolva_Matrix_3x3 GetOrientation(Tolva_Animation*) { return Tolva_Matrix_3x3(); }
+        // Brings the pose up to date: timers by 0 and the bones and their
+        // velocities (fAdvance 0), or advanced by fAdvance seconds first.
+        virtual void UpdatePose(Tolva_Animation*, float) {}
+        // The world transform of every bone, offset by rxOffset, for the
+        // animation at the given root transform (the write-back's
+        // conversion). By default every bone at the root.
+        virtual void GetWorldSpaceBones(Tolva_Animation* pxAnimation, const Tolva_Vector_3& rxOffset,
+                                        const Tolva_Vector_3& rxPosition, const Tolva_Matrix_3x3& rxOrientation,
+                                        Tolva_Matrix_3x3* pxMatrices, Tolva_Vector_3* pxPositions,
+                                        unsigned int uBones);
+        // The bone's transform relative to its parent.
+        virtual void GetParentRelativeBone(Tolva_Animation*, unsigned int, Tolva_Matrix_3x3& rxMatrix,
+                                           Tolva_Vector_3& rxPosition)
+        {
+            rxMatrix = Tolva_Matrix_3x3();
+            rxPosition = Tolva_Vector_3();
+        }
+        // The owner's world velocity per second (its physical object's, else
+        // its controller group's); false when it has none.
+        virtual bool GetEntityVelocity(Tolva_Animation*, Tolva_Vector_3&) { return false; }
+        // The ragdoll now drives the bones.
+        virtual void DeactivateController(Tolva_Animation*) {}
+        // The frame's write-back of a ragdoll into its animation's bones.
+        virtual void UpdateAnimation(Tolva_Physics_Ragdoll&) {}
+        // Pair contacts of an island's ragdolls (against bodies, each other
+        // and themselves) for the solver.
+        virtual void FindRagdollContacts(Tolva_Physics_Island*, Tolva_Physics_Solver_Data*) {}
+    };
+    // Null restores the default; the object is not owned.
+    static void SetNeighbours(Neighbours* pxNeighbours);
+    static Neighbours& GetNeighbours();
+
+    // Life cycle. Reset and Shutdown shut every ragdoll down (its rest-frame
+    // link goes) before its handle goes back; Shutdown also destroys every
+    // description.
+    static void Initialise();
+    static void Reset();
     static void Shutdown();
+    static void DebugRender() {}
 
     // A new empty description under the name's hash, holding the name; null
     // when that hash is taken.
@@ -24,4 +106,64 @@ public:
     static Tolva_Physics_Ragdoll_Description* GetRagdollDescription(unsigned int uNameHash);
     static Tolva_Physics_Ragdoll_Description* GetRagdollDescription(Tolva_String const& rxName);
     static unsigned int GetNumRagdollDescriptions();
+
+    // -1, creating nothing, without an animation or skin, when the skin's
+    // bone count is not the description's node count, when the description
+    // or the skin's parents name something past their arrays (a console
+    // line says what), or when the pool cannot grow.
+    static int CreateRagdoll(const Tolva_Physics_Ragdoll_Description& rxDescription, Tolva_Animation* pxAnimation,
+                             const Tolva_Vector_3& rxPosition, const Tolva_Matrix_3x3& rxOrientation, float fBlendTime,
+                             bool bAttachment);
+    // Shuts the ragdoll down and frees its handle; a stale handle does nothing.
+    static void DestroyRagdoll(int iHandle);
+    static Tolva_Physics_Ragdoll* GetRagdoll(int iHandle);
+    static int GetRagdollHandle(const Tolva_Physics_Ragdoll* pxRagdoll);
+
+    static unsigned int GetNumberOfRagdolls();
+    // Neither asleep nor attachment.
+    static unsigned int GetNumberOfActiveRagdolls();
+    static unsigned int GetNumberOfAttachmentRagdolls();
+    static unsigned int GetNumberOfActiveAttachmentRagdolls();
+    static void WakeAll();
+    static float GetTimeSlice();
+
+    // Tunables (no bounds).
+    static void SetAnimationInheritanceFactor(float fFactor) { s_fRagdollAnimationInheritance = fFactor; }
+    static void SetIntersectionMaxDisplacement(float fDistance) { s_fIntersectionMaxDisplacement = fDistance; }
+    static void SetIntersectionMinTweenTime(float fTime) { s_fIntersectionMinTweenTime = fTime; }
+    static float GetAnimationInheritanceFactor() { return s_fRagdollAnimationInheritance; }
+    static float GetIntersectionMaxDisplacement() { return s_fIntersectionMaxDisplacement; }
+    static float GetIntersectionMinTweenTime() { return s_fIntersectionMinTweenTime; }
+
+    // Per step.
+    static void TriggerRagdollUpdate();
+    static void FinishRagdollUpdate();
+    // Every ragdoll into the broad phases (nearby bodies, islands), and an
+    // island of its own for an awake one without; an asleep one checks
+    // whether its neighbours changed. Clears flag 0x800 afterwards.
+    static void UpdateBroadphaseAndIslands();
+    static void UpdateAnimations();
+    // The ragdolls listed for the task in the step under way, and how many
+    // the trigger updated on its own thread.
+    static unsigned int GetNumRagdollsInUpdateList();
+    static unsigned int GetNumRagdollsUpdatedInline();
+
+    // Contacts for the island solver (through the neighbours).
+    static void FindRagdollContacts(Tolva_Physics_Island* pxIsland, Tolva_Physics_Solver_Data* pxData);
+
+    // Broad-phase reports: a body near a ragdoll (nearby list, one island),
+    // two ragdolls near each other (one island).
+    static void ReportRagdollAndBody(Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_RigidBodyInstance* pxBody);
+    static void ReportRagdollAndRagdoll(Tolva_Physics_Ragdoll* pxFirst, Tolva_Physics_Ragdoll* pxSecond);
+
+    static void Test_Reset();
+
+private:
+    static inline float s_fRagdollAnimationInheritance = 0.3f;
+    static inline float s_fIntersectionMaxDisplacement = 0.5f;
+    static inline float s_fIntersectionMinTweenTime = 0.2f;
 };
+
+// The ragdoll update task's work function: ThreadedUpdate on the listed
+// ragdoll at uIndex.
+void Tolva_RagdollWorkerThread(unsigned int uIndex, unsigned int uCount, unsigned int uTotal, void* pUser);

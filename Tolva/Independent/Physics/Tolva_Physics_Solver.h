@@ -35,7 +35,7 @@
 // Services still to be built elsewhere (contact generation and motion of
 // rigid bodies, ragdolls) and the constraints' rows are reached through an
 // installable Neighbours object; the default one sets up the constraints'
-// rows and has no ragdolls.
+// rows and reads the ragdolls.
 //
 // Threads: Initialise, Shutdown and the frame hooks on the physics step's
 // thread; SolveIsland on any worker, one island each; the coefficient
@@ -90,38 +90,27 @@ public:
                                            Tolva_Physics_Solver_SingleBodyConstraint& rxRow,
                                            Tolva_Physics_Solver_Body* pxBody);
 
-        // Ragdolls.
-        virtual bool IsRagdollAsleep(Tolva_Physics_Ragdoll*) { return true; }
-        virtual unsigned int GetNumNearbyBodies(Tolva_Physics_Ragdoll*) { return 0; }
-        virtual Tolva_Physics_RigidBodyInstance* GetNearbyBody(Tolva_Physics_Ragdoll*, unsigned int) { return nullptr; }
-        virtual unsigned int GetNumCollisionObjects(Tolva_Physics_Ragdoll*) { return 0; }
-        virtual Tolva_Physics_Ragdoll_CollisionObject* GetCollisionObject(Tolva_Physics_Ragdoll*, unsigned int)
-        {
-            return nullptr;
-        }
-        virtual Tolva_Physics_BodyState* GetCollisionObjectState(Tolva_Physics_Ragdoll_CollisionObject*)
-        {
-            return nullptr;
-        }
-        virtual float GetCollisionObjectInvMass(Tolva_Physics_Ragdoll_CollisionObject*) { return 0.0f; }
-        virtual Tolva_Physics_ContactCluster* GetCollisionObjectClusters(Tolva_Physics_Ragdoll_CollisionObject*)
-        {
-            return nullptr;
-        }
+        // Ragdolls. By default the ragdolls' own (Tolva_Physics_Ragdoll);
+        // pair contacts through Tolva_Physics_Ragdoll_System.
+        virtual bool IsRagdollAsleep(Tolva_Physics_Ragdoll* pxRagdoll);
+        virtual unsigned int GetNumNearbyBodies(Tolva_Physics_Ragdoll* pxRagdoll);
+        virtual Tolva_Physics_RigidBodyInstance* GetNearbyBody(Tolva_Physics_Ragdoll* pxRagdoll, unsigned int uIndex);
+        virtual unsigned int GetNumCollisionObjects(Tolva_Physics_Ragdoll* pxRagdoll);
+        virtual Tolva_Physics_Ragdoll_CollisionObject* GetCollisionObject(Tolva_Physics_Ragdoll* pxRagdoll,
+                                                                          unsigned int uIndex);
+        virtual Tolva_Physics_BodyState* GetCollisionObjectState(Tolva_Physics_Ragdoll_CollisionObject* pxObject);
+        virtual float GetCollisionObjectInvMass(Tolva_Physics_Ragdoll_CollisionObject* pxObject);
+        virtual Tolva_Physics_ContactCluster* GetCollisionObjectClusters(Tolva_Physics_Ragdoll_CollisionObject* pxObject);
         // Pair contacts of the island's ragdolls (HasSpace before each).
-        virtual void FindRagdollContacts(Tolva_Physics_Island*, Tolva_Physics_Solver_Data*) {}
+        virtual void FindRagdollContacts(Tolva_Physics_Island* pxIsland, Tolva_Physics_Solver_Data* pxData);
         // Joint j's two object indexes (iNO_OBJECT when unset) and its row.
-        virtual unsigned int GetNumJoints(Tolva_Physics_Ragdoll*) { return 0; }
-        virtual void GetJointObjects(Tolva_Physics_Ragdoll*, unsigned int, int32_t& riFirst, int32_t& riSecond)
-        {
-            riFirst = iNO_OBJECT;
-            riSecond = iNO_OBJECT;
-        }
-        virtual void SetupRagdollConeTwist(Tolva_Physics_Ragdoll*, Tolva_Physics_Solver_ConeTwistConstraint&,
-                                           unsigned int, Tolva_Physics_Solver_Body*)
-        {
-        }
-        // Ragdoll constraint c's object index and its row.
+        virtual unsigned int GetNumJoints(Tolva_Physics_Ragdoll* pxRagdoll);
+        virtual void GetJointObjects(Tolva_Physics_Ragdoll* pxRagdoll, unsigned int uJoint, int32_t& riFirst,
+                                     int32_t& riSecond);
+        virtual void SetupRagdollConeTwist(Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_ConeTwistConstraint& rxRow,
+                                           unsigned int uJoint, Tolva_Physics_Solver_Body* pxFirstBody);
+        // Ragdoll constraint c's object index and its row (none yet: the
+        // ragdolls' pinning constraints come with their own records).
         virtual unsigned int GetNumRagdollConstraints(Tolva_Physics_Ragdoll*) { return 0; }
         virtual int32_t GetRagdollConstraintObject(Tolva_Physics_Ragdoll*, unsigned int) { return iNO_OBJECT; }
         virtual void SetupRagdollConstraint(Tolva_Physics_Ragdoll*, unsigned int,

@@ -363,6 +363,13 @@ void Tolva_Physics_System::Neighbours::InsertExternallyControlled(Tolva_Physics_
 }
 void Tolva_Physics_System::Neighbours::EmptyDynamicBroadphase() { Tolva_Physics_Broadphase_System::ResetDynamicBroadphase(); }
 void Tolva_Physics_System::Neighbours::EmptyRagdollBroadphase() { Tolva_Physics_Broadphase_System::ResetRagdollBroadphase(); }
+void Tolva_Physics_System::Neighbours::TriggerRagdollUpdate() { Tolva_Physics_Ragdoll_System::TriggerRagdollUpdate(); }
+void Tolva_Physics_System::Neighbours::FinishRagdollUpdate() { Tolva_Physics_Ragdoll_System::FinishRagdollUpdate(); }
+void Tolva_Physics_System::Neighbours::UpdateRagdollBroadphaseAndIslands()
+{
+    Tolva_Physics_Ragdoll_System::UpdateBroadphaseAndIslands();
+}
+void Tolva_Physics_System::Neighbours::UpdateRagdollAnimations() { Tolva_Physics_Ragdoll_System::UpdateAnimations(); }
 void Tolva_Physics_System::Neighbours::TestAgainstStatic(Tolva_Physics_RigidBodyInstance& rxBody)
 {
     Tolva_Physics_Broadphase_System::AddObjectToStaticBroadphase(&rxBody, true, false);
@@ -643,6 +650,7 @@ void Tolva_Physics_System::Test_Reset()
     s_fActorVehicle_MaxSquareExtent = 2.0f;
     Tolva_Physics_System_Local::g_xActorView = ActorView();
     SetRagdollJointTuning(1.2f, 0.08f, 0.4f);
+    s_fRagdollJointDrag = 0.4f;
     Tolva_Physics_System_Local::g_xGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
     Tolva_Physics_System_Local::g_xForceEffectDueToGravity = Tolva_AVector3();
     Tolva_Physics_System_Local::g_fTimeLeft = 0.0f;

@@ -14,13 +14,14 @@
 // the islands on the task's own thread and solving the islands in parallel.
 // Work lists are shared out to the workers item by item.
 //
-// Neighbours still to be built (force fields, the broad phase's hashes, pairing, ragdolls, the
+// Neighbours still to be built (force fields, the broad phase's hashes, pairing, the
 // collision-effect reports and the bodies' motion) are reached through an
 // installable Neighbours object (SetNeighbours); without one those calls do
 // nothing, except the broad-phase calls, which go to the broad phase, the
 // solver calls, which go to the island solver, the constraint update, which
-// goes to the constraint system, and the body motion calls, which go to the
-// bodies' own entry points.
+// goes to the constraint system, the ragdoll calls, which go to the ragdoll
+// system, and the body motion calls, which go to the bodies' own entry
+// points.
 //
 // Threads: the life cycle, Update, LateUpdateStart/End and the setters on the
 // main thread outside the step task; the getters from anywhere.
@@ -83,11 +84,11 @@ public:
         virtual void RemoveBrokenPairings();   // the pairing table's
         // Ragdolls: the update around the bodies' broad phase, then every live
         // ragdoll's broad-phase tests and island; after the step task, their
-        // bones.
-        virtual void TriggerRagdollUpdate() {}
-        virtual void FinishRagdollUpdate() {}
-        virtual void UpdateRagdollBroadphaseAndIslands() {}
-        virtual void UpdateRagdollAnimations() {}
+        // bones. By default Tolva_Physics_Ragdoll_System's.
+        virtual void TriggerRagdollUpdate();
+        virtual void FinishRagdollUpdate();
+        virtual void UpdateRagdollBroadphaseAndIslands();
+        virtual void UpdateRagdollAnimations();
         // Body motion; the first two on the workers.
         virtual void MoveBase(Tolva_Physics_RigidBodyInstance& rxBody);
         virtual void MoveActor(Tolva_Physics_RigidBodyInstance& rxBody);
@@ -182,6 +183,10 @@ public:
     static float GetRagdollJointRangeThreshold() { return s_fRagdollJointRangeThreshold; }
     static float GetRagdollJointOutOfRangeFactor() { return s_fRagdollJointOutOfRangeFactor; }
     static void SetRagdollJointTuning(float fAlpha, float fRangeThreshold, float fOutOfRangeFactor);
+    // The share of the relative spin of two jointed ragdoll bodies that each
+    // takes from the other per step (0.4).
+    static float GetRagdollJointDrag() { return s_fRagdollJointDrag; }
+    static void SetRagdollJointDrag(float fDrag) { s_fRagdollJointDrag = fDrag; }
 
     static void Test_Reset();
 
@@ -234,4 +239,5 @@ private:
     static inline float s_fRagdollJointAlpha = 1.2f;
     static inline float s_fRagdollJointRangeThreshold = 0.08f;
     static inline float s_fRagdollJointOutOfRangeFactor = 0.4f;
+    static inline float s_fRagdollJointDrag = 0.4f;
 };

@@ -222,6 +222,28 @@ void Tolva_Fog::InitialiseData(Tolva_Fog_DistanceFogParams const& rxDistance, To
     s_bNeedsDensFuncUpdate = true;
 }
 
+bool Tolva_Fog_DistanceFogParams::ReadFromChunkStream(Tolva_RecordReader& rxIn)
+{
+    return Tolva_Fog_Local::ReadDistance(rxIn, *this);
+}
+
+bool Tolva_Fog_ParamsGroup::ReadFromChunkStream(Tolva_RecordReader& rxIn)
+{
+    using namespace Tolva_Fog_Local;
+    return ReadVersion0(rxIn) && ReadDistance(rxIn, m_xDistance) && ReadHeight(rxIn, m_xHeight) && rxIn.Read(m_fFurther);
+}
+
+void Tolva_Fog_ParamsGroup::WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const
+{
+    using namespace Tolva_Fog_Local;
+    rxOut << 0u << 0u << m_xDistance.m_bEnabled;
+    WriteColour(rxOut, m_xDistance.m_xColour);
+    rxOut << m_xDistance.m_fStart << m_xDistance.m_fEnd << m_xDistance.m_fMaxDensity << m_xDistance.m_fSkyFactor;
+    rxOut << 0u << m_xHeight.m_bEnabled;
+    WriteColour(rxOut, m_xHeight.m_xColour);
+    rxOut << m_xHeight.m_fHeight << m_xHeight.m_fFirstStrength << m_xHeight.m_fSecondStrength << m_fFurther;
+}
+
 bool Tolva_Fog::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
     using namespace Tolva_Fog_Local;
@@ -230,8 +252,7 @@ bool Tolva_Fog::ReadFromChunkStream(Tolva_RecordReader& rxIn)
         return false;
     if (uVersion == 2)
     {
-        if (!ReadVersion0(rxIn) || !ReadDistance(rxIn, s_xFogParamsGroup.m_xDistance) || !ReadHeight(rxIn, s_xFogParamsGroup.m_xHeight) ||
-            !rxIn.Read(s_xFogParamsGroup.m_fFurther))
+        if (!s_xFogParamsGroup.ReadFromChunkStream(rxIn))
             return false;
     }
     else
@@ -256,14 +277,8 @@ bool Tolva_Fog::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 void Tolva_Fog::WriteToChunkStream(Tolva_Chunk_Stream& rxOut)
 {
     using namespace Tolva_Fog_Local;
-    Tolva_Fog_DistanceFogParams const& rxDistance = s_xFogParamsGroup.m_xDistance;
-    Tolva_Fog_HeightFogParams const& rxHeight = s_xFogParamsGroup.m_xHeight;
-    rxOut << 2u << 0u << 0u << rxDistance.m_bEnabled;
-    WriteColour(rxOut, rxDistance.m_xColour);
-    rxOut << rxDistance.m_fStart << rxDistance.m_fEnd << rxDistance.m_fMaxDensity << rxDistance.m_fSkyFactor;
-    rxOut << 0u << rxHeight.m_bEnabled;
-    WriteColour(rxOut, rxHeight.m_xColour);
-    rxOut << rxHeight.m_fHeight << rxHeight.m_fFirstStrength << rxHeight.m_fSecondStrength << s_xFogParamsGroup.m_fFurther;
+    rxOut << 2u;
+    s_xFogParamsGroup.WriteToChunkStream(rxOut);
     bool const bUseGraph = s_xFogGraph.m_bUseGraph && s_xFogGraph.m_pxGraph;
     rxOut << 0u << bUseGraph;
     if (bUseGraph)

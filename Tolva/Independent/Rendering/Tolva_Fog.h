@@ -39,6 +39,9 @@ struct Tolva_Fog_DistanceFogParams
 
     // 1 / (end - start), 1 when they are equal.
     void UpdateInvRange() { m_fInvRange = m_fEnd != m_fStart ? 1.0f / (m_fEnd - m_fStart) : 1.0f; }
+    // The distance record over these values (the inverse range recomputed);
+    // false when cut short or of another version.
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn);
     // Moves this fog toward the target by t (0..1): both on, every value
     // blends; the target on and this off, it fades in with the target's
     // colour and range and scaled densities; the target off, the densities
@@ -67,6 +70,10 @@ struct Tolva_Fog_ParamsGroup
 
     // Both fogs, then the further value like a distance fog's start.
     void BlendParameters(Tolva_Fog_ParamsGroup const& rxTarget, float fT);
+    // The group record; false when cut short or a version does not match
+    // (fields read so far are kept).
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxOut) const;
 };
 
 class Tolva_Fog_Graph

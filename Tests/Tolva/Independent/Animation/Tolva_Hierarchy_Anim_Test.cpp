@@ -33,6 +33,27 @@ TEST(Tolva_Hierarchy_Anim_KeyTime, RoundsHalvesUpAndClampsOutsideTheClip)
         EXPECT_EQ(Tolva_Hierarchy_Anim::ToKeyTime(rxCase.fTime), rxCase.uKey) << rxCase.fTime;
 }
 
+TEST(Tolva_Hierarchy_Anim_KeyTime, HalvesWidenExactlyIncludingSubnormals)
+{
+    struct Case
+    {
+        unsigned short usHalf;
+        float fValue;
+    };
+    Case const axCases[] = {
+        {0x0000, 0.0f},          {0x3C00, 1.0f},          {0xC000, -2.0f},         {0x3800, 0.5f},
+        {0x0001, 5.9604645e-8f}, {0x03FF, 6.0975552e-5f}, {0x8001, -5.9604645e-8f}, {0x0400, 6.1035156e-5f},
+        {0x7BFF, 65504.0f},      {0x7C00, std::numeric_limits<float>::infinity()},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        EXPECT_EQ(Tolva_HalfToFloat(rxCase.usHalf), rxCase.fValue) << rxCase.usHalf;
+        EXPECT_EQ(Tolva_FloatToHalf(rxCase.fValue), rxCase.usHalf) << rxCase.fValue;
+    }
+    EXPECT_TRUE(std::signbit(Tolva_HalfToFloat(0x8000)));
+    EXPECT_TRUE(std::isnan(Tolva_HalfToFloat(0x7E00)));
+}
+
 TEST(Tolva_Hierarchy_Anim_Sampling, EndTimesGiveTheEndKeysAndTwoKeysWeighTheKeyTime)
 {
     Clip xClip;

@@ -8,6 +8,7 @@
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
         Tolva_Physics_Ragdoll_Description xDesc;
         xDesc.m_xNodes.resize(2);
         xDesc.m_xNodes[1].m_uDrivingObject = 0;
-        xDesc.m_xObjects.resize(1);
+        xDesc.m_xObjects.resize(5);
         xDesc.m_xObjects[0].m_afDimensions[0] = 0.0f; // radius below 0.01
         xDesc.m_xObjects[0].m_fInverseMass = 0.5f;
         xDesc.m_xObjects[0].m_fDrag = 0.02f;
@@ -143,7 +144,10 @@ TEST_F(Tolva_Chunk_PhysicsTest, RagdollDescriptionsRoundTripOrderTheirJointsAndR
         // Version 10: one joint of pivots and indices only; one object without mass.
         rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_RagdollDescription::kuID), 10, 0);
         rxOut.WriteString(Tolva_String("Old"));
-        rxOut << 0u << 1u;
+        rxOut << 1u;
+        for (int i = 0; i < 12; ++i)
+            rxOut << 0.0f;
+        rxOut << 0x7FFFFFFFu << 1u;
         for (int i = 0; i < 15; ++i)
             rxOut << 1.0f;
         rxOut << 0u << 1;
@@ -163,7 +167,7 @@ TEST_F(Tolva_Chunk_PhysicsTest, RagdollDescriptionsRoundTripOrderTheirJointsAndR
     EXPECT_EQ(pxSoldier->m_xName, "Soldier");
     ASSERT_EQ(pxSoldier->m_xNodes.size(), 2u);
     EXPECT_EQ(pxSoldier->m_xNodes[1].m_uDrivingObject, 0u);
-    ASSERT_EQ(pxSoldier->m_xObjects.size(), 1u);
+    ASSERT_EQ(pxSoldier->m_xObjects.size(), 5u);
     EXPECT_EQ(pxSoldier->m_xObjects[0].m_fDrag, 0.02f);
     EXPECT_FLOAT_EQ(pxSoldier->m_xObjects[0].m_afInvInertiaDiagonal[1], 2.5f * 0.5f / 0.0001f);
     ASSERT_EQ(pxSoldier->m_xJoints.size(), 3u);
@@ -180,8 +184,50 @@ TEST_F(Tolva_Chunk_PhysicsTest, RagdollDescriptionsRoundTripOrderTheirJointsAndR
     EXPECT_EQ(pxOld->m_xJoints[0].m_uThirdIndex, 9u);
     EXPECT_TRUE(pxOld->m_xJoints[0].m_bLimited);
     EXPECT_EQ(pxOld->m_xJoints[0].m_afLimitFrameB[4], 1.0f);
-    EXPECT_EQ(pxOld->m_xNodes.size(), 0u);
+    EXPECT_EQ(pxOld->m_xNodes.size(), 1u);
     EXPECT_EQ(Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_String("Huge")), nullptr);
     EXPECT_EQ(Tolva_Physics_Ragdoll_System::GetNumRagdollDescriptions(), 2u);
+}
+TEST_F(Tolva_Chunk_PhysicsTest, RagdollDescriptionsNamingPastTheirArraysAreRefusedWithAConsoleLine)
+{
+    struct Case
+    {
+        const char* szName;
+        void (*pfnBreak)(Tolva_Physics_Ragdoll_Description&);
+        const char* szLine;
+    };
+    const Case axCases[] = {
+        {"JointObject", [](Tolva_Physics_Ragdoll_Description& rx) { rx.m_xJoints[2].m_uObjectB = 9; },
+         "names object 9 of 5"},   // joints are reordered when read
+        {"NodeObject", [](Tolva_Physics_Ragdoll_Description& rx) { rx.m_xNodes[0].m_uDrivingObject = 5; },
+         "node 0 is driven by object 5 of 5"},
+        {"ObjectBone", [](Tolva_Physics_Ragdoll_Description& rx) { rx.m_xObjects[3].m_uBone = 2; },
+         "object 3 follows bone 2 of 2"},
+        {"Joints", [](Tolva_Physics_Ragdoll_Description& rx) { rx.m_xJoints.resize(65); }, "65 joints, more than 64"},
+    };
+    Tolva_CommandConsole::EarlyInitialise();
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Physics_Ragdoll_Description xBroken = Ragdoll();
+        // Joints naming no object, and a pair past the objects, are fine.
+        xBroken.m_xJoints[1].m_uObjectA = Tolva_Physics_Ragdoll_Description::kuNone;
+        xBroken.m_xSelfCollisionPairs = {0, 12};
+        rxCase.pfnBreak(xBroken);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_RagdollDescription::Create(rxOut, rxCase.szName, xBroken); });
+        EXPECT_EQ(Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_String(rxCase.szName)), nullptr);
+        std::wstring xAll;
+        for (const std::wstring& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+            xAll += rxLine + L"\n";
+        const std::string xWanted(rxCase.szLine);
+        EXPECT_NE(xAll.find(std::wstring(xWanted.begin(), xWanted.end())), std::wstring::npos);
+    }
+    Tolva_CommandConsole::Shutdown();
+    Tolva_Physics_Ragdoll_Description xFine = Ragdoll();
+    xFine.m_xJoints.resize(64);
+    xFine.m_xNodes[0].m_uDrivingObject = Tolva_Physics_Ragdoll_Description::kuKeepsLocalTransform;
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_RagdollDescription::Create(rxOut, "Fine", xFine); }));
+    EXPECT_NE(Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_String("Fine")), nullptr);
 }
 } // namespace tolva_chunk_physics_test

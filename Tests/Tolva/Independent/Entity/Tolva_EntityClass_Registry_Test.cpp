@@ -114,13 +114,13 @@ TEST_F(Tolva_EntityClass_RegistryTest, RegistrationNeverReplaces)
     EXPECT_EQ(pxEntity->GetGuid(), 77u);
     delete pxEntity;
 
-    EXPECT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(78, "volume trigger", nullptr, &NothingFromCreate, nullptr, false));
+    EXPECT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(0x8078, "client row", nullptr, &NothingFromCreate, nullptr, false));
     struct Case
     {
         unsigned short usClassID;
         char const* szName;
     };
-    Case const axCases[] = {{2, "game row 2"}, {78, "volume trigger"}, {79, nullptr}, {0xFFFF, nullptr}};
+    Case const axCases[] = {{2, "game row 2"}, {0x8078, "client row"}, {0x8079, nullptr}, {0xFFFF, nullptr}};
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.usClassID);

@@ -96,6 +96,31 @@ struct CountingSolve : Tolva_Physics_System::Neighbours
     }
 };
 
+// An empty physics world on a pool made for uHardwareThreads (1: no pool),
+// and its end.
+inline void StartWorld(unsigned int uHardwareThreads)
+{
+    if (uHardwareThreads > 1)
+        Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
+    Tolva_Physics_RigidBodyInstance::Test_Reset();
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Physics_Broadphase_System::Test_Reset();
+    Tolva_Physics_System::Initialise();
+}
+
+inline void StopWorld(unsigned int uHardwareThreads)
+{
+    Tolva_Physics_System::Shutdown();
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Physics_Broadphase_System::Test_Reset();
+    Tolva_Physics_RigidBodyInstance::Test_Reset();
+    if (uHardwareThreads > 1)
+    {
+        Tolva_Task_System::Shutdown();
+        Tolva_Task_System::Test_Reset();
+    }
+}
+
 inline void HashBytes(uint64_t& ruHash, const void* pData, size_t uSize)
 {
     const unsigned char* puc = static_cast<const unsigned char*>(pData);
@@ -125,12 +150,7 @@ template <class BUILD>
 inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD&& xBuild)
 {
     using Body = Tolva_Physics_RigidBodyInstance;
-    if (uHardwareThreads > 1)
-        Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
-    Body::Test_Reset();
-    Tolva_Physics_System::Test_Reset();
-    Tolva_Physics_Broadphase_System::Test_Reset();
-    Tolva_Physics_System::Initialise();
+    StartWorld(uHardwareThreads);
     CountingSolve xStep;
     Tolva_Physics_System::SetNeighbours(&xStep);
 
@@ -160,15 +180,7 @@ inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD
     }
     xResult.uPairContacts = xStep.uPairContacts.load();
 
-    Tolva_Physics_System::Shutdown();
-    Tolva_Physics_System::Test_Reset();
-    Tolva_Physics_Broadphase_System::Test_Reset();
-    Body::Test_Reset();
-    if (uHardwareThreads > 1)
-    {
-        Tolva_Task_System::Shutdown();
-        Tolva_Task_System::Test_Reset();
-    }
+    StopWorld(uHardwareThreads);
     return xResult;
 }
 

@@ -525,8 +525,34 @@ TEST_F(Tolva_Physics_SolverIslandTest, TheSetUpStopsAtThreeQuartersAndNeverPasse
     EXPECT_LT(m_xNeighbours.uTests, 200u);
 }
 
+// Fake ragdolls (addresses only) answer nothing the solver asks of them
+// unless a test says otherwise.
+struct FakeRagdollNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
+{
+    bool IsRagdollAsleep(Tolva_Physics_Ragdoll*) override { return true; }
+    unsigned int GetNumNearbyBodies(Tolva_Physics_Ragdoll*) override { return 0; }
+    Body* GetNearbyBody(Tolva_Physics_Ragdoll*, unsigned int) override { return nullptr; }
+    unsigned int GetNumCollisionObjects(Tolva_Physics_Ragdoll*) override { return 0; }
+    Tolva_Physics_Ragdoll_CollisionObject* GetCollisionObject(Tolva_Physics_Ragdoll*, unsigned int) override
+    {
+        return nullptr;
+    }
+    Tolva_Physics_BodyState* GetCollisionObjectState(Tolva_Physics_Ragdoll_CollisionObject*) override { return nullptr; }
+    float GetCollisionObjectInvMass(Tolva_Physics_Ragdoll_CollisionObject*) override { return 0.0f; }
+    Tolva_Physics_ContactCluster* GetCollisionObjectClusters(Tolva_Physics_Ragdoll_CollisionObject*) override
+    {
+        return nullptr;
+    }
+    void FindRagdollContacts(Tolva_Physics_Island*, Tolva_Physics_Solver_Data*) override {}
+    unsigned int GetNumJoints(Tolva_Physics_Ragdoll*) override { return 0; }
+    void SetupRagdollConeTwist(Tolva_Physics_Ragdoll*, Tolva_Physics_Solver_ConeTwistConstraint&, unsigned int,
+                               Tolva_Physics_Solver_Body*) override
+    {
+    }
+};
+
 // Ragdolls through the neighbours: one too big for the block and two small.
-struct RagdollNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
+struct RagdollNeighbours : FakeRagdollNeighbours
 {
     std::vector<Tolva_Physics_BodyState> xStates = std::vector<Tolva_Physics_BodyState>(1000);
     std::vector<unsigned int> xSizes;   // per ragdoll (fake addresses 16, 32, ...)
@@ -591,7 +617,7 @@ TEST_F(Tolva_Physics_SolverIslandTest, ARagdollEntersWholeOrNotAtAll)
 }
 
 // A ragdoll whose nearby bodies are given.
-struct NearbyNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
+struct NearbyNeighbours : FakeRagdollNeighbours
 {
     std::vector<Body*> xNearby;
     bool IsRagdollAsleep(Tolva_Physics_Ragdoll*) override { return false; }

@@ -1,7 +1,7 @@
 #pragma once
 // Tolva_EffectVolume_System: the world's full-screen effect (from the level's
-// "WOFX" chunk) and its intensity. Effect volumes themselves are still to be
-// built here.
+// "WOFX" chunk) and its intensity. The effect volumes themselves are the
+// entities of Tolva_EffectVolume_Entity.h.
 //
 // Threads: filled by the thread that loads archives (one at a time) and read
 // by the main thread between loads; not locked.

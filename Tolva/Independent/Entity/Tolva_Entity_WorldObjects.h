@@ -1,0 +1,84 @@
+#pragma once
+// What the entity system's radial force and line of sight ask of the world
+// objects (server physical objects, containers and the impulse blueprints):
+// Tolva_Entity_WorldObjects. Those classes are not built yet; until they
+// are, the answers come from an installed object (SetWorldObjects; tests
+// install recording ones) and the default knows no object and no blueprint.
+//
+// Also here: the impulse data of a radial force (ApplyForceMsg_ImpulseData)
+// and the owners a radial force collects from the broad phase
+// (Tolva_PhysicsQueryResultStorage, at most 128).
+//
+//   Tolva_PhysicsQueryResultStorage xOwners;
+//   xOwners.Add(uGuid);   // refused when full or equal to the last one added
+//   xOwners.RemoveDuplicates();
+//
+// Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_LOS_InputData;
+class Tolva_LOS_OutputData;
+
+// The impulse of an apply-force message, filled from an impulse blueprint.
+class ApplyForceMsg_ImpulseData
+{
+public:
+    // The blueprint's data (through the installed world objects); false,
+    // the data unchanged, when the blueprint does not exist.
+    bool FillFromBlueprint(unsigned int uBlueprintHash);
+
+    float m_fRadius = 0.0f; // the reach of a radial force
+    bool m_bFlag = false;   // passed on with the impulse
+    unsigned int m_uBlueprintHash = 0;
+};
+
+class Tolva_PhysicsQueryResultStorage
+{
+public:
+    static constexpr unsigned int kuCapacity = 128;
+    static constexpr unsigned int kuNoGuid = 999u;
+
+    Tolva_PhysicsQueryResultStorage();
+    // Appends when empty, or when not full and the guid differs from the
+    // one appended last (a body list holds an owner's bodies together).
+    void Add(unsigned int uGuid);
+    // With two or more: sorted ascending, and every guid equal to its
+    // successor becomes 999, so one of each remains.
+    void RemoveDuplicates();
+    unsigned int GetCount() const { return m_uCount; }
+    unsigned int GetGuid(unsigned int uIndex) const { return m_auGuids[uIndex]; }
+
+private:
+    unsigned int m_auGuids[kuCapacity];
+    unsigned int m_uCount = 0;
+};
+
+class Tolva_Entity_WorldObjects
+{
+public:
+    virtual ~Tolva_Entity_WorldObjects() = default;
+    virtual bool FillImpulseFromBlueprint(unsigned int /*uBlueprintHash*/, ApplyForceMsg_ImpulseData&) { return false; }
+    // A server physical object of the guid that is not destroyed, and its position.
+    virtual bool FindServerPhysicalObject(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxPosition*/) { return false; }
+    // A container's server half of the guid that is not destroyed.
+    virtual bool IsServerContainer(unsigned int /*uGuid*/) { return false; }
+    // The position from physics of the physical object or container; false
+    // for 999 or a guid with neither.
+    virtual bool GetEntityPositionFromPhysics(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxPosition*/) { return false; }
+    // The radial force's push of an object (centre, offset) and of a
+    // container (centre, direction, offset, body handle -1 for all).
+    virtual void PushPhysicalObject(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, Tolva_Vector_3 const& /*xOffset*/,
+                                    ApplyForceMsg_ImpulseData const&, unsigned int /*uSourceGuid*/)
+    {
+    }
+    virtual void PushContainer(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, Tolva_Vector_3 const& /*xDirection*/,
+                               Tolva_Vector_3 const& /*xOffset*/, ApplyForceMsg_ImpulseData const&, unsigned int /*uSourceGuid*/,
+                               int /*iBodyHandle*/)
+    {
+    }
+    // Line of sight without a client: fn(context, guid, linked guid) for
+    // every server physical object that is not destroyed and is active, in
+    // guid order; then the object's own test.
+    virtual void ForEachActiveServerPhysicalObject(void (*)(void* pContext, unsigned int uGuid, unsigned int uLinkedGuid), void*) {}
+    virtual bool ServerPhysicalObjectLOSTest(unsigned int /*uGuid*/, Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; }
+};

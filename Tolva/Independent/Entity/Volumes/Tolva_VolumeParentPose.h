@@ -1,0 +1,25 @@
+#pragma once
+// Tolva_VolumeParentPose: the pose of the object a volume group rides on,
+// as last seen, and the move that carries the group from there to the
+// object's new pose.
+//
+//   m_xParentPose.Follow(*m_pxVolumes, xPosition, xOrientation, bWithOrientation);
+//
+// Threads: the owner's.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_VolumeGroup;
+
+struct Tolva_VolumeParentPose
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Quat xOrientation;
+
+    // By position only (the volumes keep their orientations), or with
+    // bOrientation by the whole pose: each volume's reference point c becomes
+    // delta (c - old position) + new position and its orientation
+    // delta x orientation, delta = new x conjugate(old). Nothing happens when
+    // the pose compared is unchanged; the pose seen is stored.
+    void Follow(Tolva_VolumeGroup& rxGroup, Tolva_Vector_3 const& xNewPosition, Tolva_Quat const& xNewOrientation, bool bOrientation);
+};
