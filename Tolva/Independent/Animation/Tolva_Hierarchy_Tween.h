@@ -9,6 +9,8 @@
 //
 // Threads: owned by one instance, which its worker updates.
 
+#include <cmath>
+
 class Tolva_Hierarchy_Skin;
 
 struct Tolva_Hierarchy_TweenStore_BoneData
@@ -17,7 +19,37 @@ struct Tolva_Hierarchy_TweenStore_BoneData
     float m_afRotation[4]; // x, y, z, w
 
     // Position lerp and rotation nlerp (short arc) towards the other by w.
-    void BlendBoneData(Tolva_Hierarchy_TweenStore_BoneData const& rxOther, float fWeight);
+    // Inline: it is the inner step of every cross-fade.
+    void BlendBoneData(Tolva_Hierarchy_TweenStore_BoneData const& rxOther, float fWeight)
+    {
+        // Through locals: the other may be this, and the compiler need not
+        // reload after every store.
+        float afA[4], afB[4], afP[3], afQ[3];
+        for (int i = 0; i < 4; ++i)
+        {
+            afA[i] = m_afRotation[i];
+            afB[i] = rxOther.m_afRotation[i];
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            afP[i] = m_afPosition[i];
+            afQ[i] = rxOther.m_afPosition[i];
+        }
+        float const fDot = afA[0] * afB[0] + afA[1] * afB[1] + afA[2] * afB[2] + afA[3] * afB[3];
+        float const fA = 1.0f - fWeight;
+        float const fB = fDot < 0.0f ? -fWeight : fWeight;
+        float fLengthSquared = 0.0f;
+        for (int i = 0; i < 4; ++i)
+        {
+            afA[i] = fA * afA[i] + fB * afB[i];
+            fLengthSquared += afA[i] * afA[i];
+        }
+        float const fInverse = fLengthSquared > 0.0f ? 1.0f / std::sqrt(fLengthSquared) : 1.0f;
+        for (int i = 0; i < 4; ++i)
+            m_afRotation[i] = afA[i] * fInverse;
+        for (int i = 0; i < 3; ++i)
+            m_afPosition[i] = fA * afP[i] + fWeight * afQ[i];
+    }
     // This transform followed by the delta: p + rotate(q, delta p), q * delta q.
     void AddBoneData(Tolva_Hierarchy_TweenStore_BoneData const& rxDelta);
     // The delta scaled by w first: position w * delta p, rotation nlerp from
@@ -88,8 +120,31 @@ public:
     void BlendBoneSample(unsigned int uBone, Tolva_Hierarchy_TweenStore_BoneData const& rxSample, bool bDeltaSample,
                          float fWeight)
     {
+        // The two cases of a cross-fade of absolute clips, inline; the rest
+        // of the table out of line.
+        if (!bDeltaSample && uBone < GetNumBones())
+        {
+            unsigned int const uWord = uBone >> 5;
+            unsigned int const uBit = 1u << (uBone & 31u);
+            if (fWeight >= 1.0f)
+            {
+                m_pxBones[uBone] = rxSample;
+                m_auValid[uWord] |= uBit;
+                m_auDelta[uWord] &= ~uBit;
+                return;
+            }
+            if ((m_auValid[uWord] & ~m_auDelta[uWord]) & uBit)
+            {
+                m_pxBones[uBone].BlendBoneData(rxSample, fWeight);
+                return;
+            }
+        }
         BlendBoneSample(uBone, rxSample, bDeltaSample, fWeight, fWeight);
     }
+    // Samples for bones uFirst to uLast (clamped to the count), one per bone,
+    // by the same rules; whole mask words at a time where the range allows.
+    void BlendBoneSamples(unsigned int uFirst, unsigned int uLast, Tolva_Hierarchy_TweenStore_BoneData const* pxSamples,
+                          bool bDeltaSamples, float fWeight);
     // An absolute-kind sample (the rest pose or the identity) that a delta
     // controller gives for a bone it has no track for: it mixes only with
     // delta data and leaves the delta bit as it is.

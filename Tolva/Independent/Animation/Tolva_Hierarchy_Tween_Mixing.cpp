@@ -6,7 +6,9 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace Tolva_Hierarchy_Tween_Mixing_Local
 {
@@ -153,14 +155,6 @@ inline ChannelResult LeafChannel(bool bValid, bool bDeltaBone, bool bDeltaSample
 } // namespace
 } // namespace Tolva_Hierarchy_Tween_Mixing_Local
 
-void Tolva_Hierarchy_TweenStore_BoneData::BlendBoneData(Tolva_Hierarchy_TweenStore_BoneData const& rxOther,
-                                                        float fWeight)
-{
-    using namespace Tolva_Hierarchy_Tween_Mixing_Local;
-    Lerp3(m_afPosition, rxOther.m_afPosition, fWeight);
-    NLerp(m_afRotation, rxOther.m_afRotation, fWeight, m_afRotation);
-}
-
 void Tolva_Hierarchy_TweenStore_BoneData::AddBoneData(Tolva_Hierarchy_TweenStore_BoneData const& rxDelta)
 {
     using namespace Tolva_Hierarchy_Tween_Mixing_Local;
@@ -220,8 +214,8 @@ void Tolva_Hierarchy_Tween::BlendBoneSample(unsigned int uBone, Tolva_Hierarchy_
             ePosition = eRotation = ChannelResult::SET;
     }
     BoneData& rxBone = m_pxBones[uBone];
-    // Rotation first reads the bone's old rotation for a compose of the
-    // position, so positions are done first against it.
+    // A compose turns the sample's position by the bone's rotation as it was
+    // before this sample; keep it while the rotation is overwritten.
     float afOldRotation[4];
     Copy4(rxBone.m_afRotation, afOldRotation);
     switch (ePosition)
@@ -262,6 +256,51 @@ void Tolva_Hierarchy_Tween::BlendBoneSample(unsigned int uBone, Tolva_Hierarchy_
     // longer relative to the rest pose. A delta sample keeps the bit.
     if (!bDeltaSample && (ePosition == ChannelResult::SET || eRotation == ChannelResult::SET))
         SetBoneDelta(uBone, false);
+}
+
+void Tolva_Hierarchy_Tween::BlendBoneSamples(unsigned int uFirst, unsigned int uLast,
+                                             Tolva_Hierarchy_TweenStore_BoneData const* pxSamples, bool bDeltaSamples,
+                                             float fWeight)
+{
+    unsigned int const uCount = GetNumBones();
+    if (uLast >= uCount)
+        uLast = uCount - 1; // wraps for an empty store: the test below fails
+    if (!uCount || uLast < uFirst)
+        return;
+    if (bDeltaSamples)
+    {
+        for (unsigned int uBone = uFirst; uBone <= uLast; ++uBone)
+            BlendBoneSample(uBone, pxSamples[uBone - uFirst], true, fWeight, fWeight);
+        return;
+    }
+    for (unsigned int uWord = uFirst >> 5; uWord <= uLast >> 5; ++uWord)
+    {
+        unsigned int const uLow = uWord << 5;
+        unsigned int const uBegin = uFirst > uLow ? uFirst : uLow;
+        unsigned int const uEnd = uLast < uLow + 31u ? uLast : uLow + 31u;
+        unsigned int uRange = ~0u;
+        if (uBegin > uLow)
+            uRange &= ~0u << (uBegin - uLow);
+        if (uEnd < uLow + 31u)
+            uRange &= ~0u >> (uLow + 31u - uEnd);
+        Tolva_Hierarchy_TweenStore_BoneData const* const pxIn = pxSamples + (uBegin - uFirst);
+        if (fWeight >= 1.0f)
+        {
+            std::memcpy(m_pxBones + uBegin, pxIn, sizeof(Tolva_Hierarchy_TweenStore_BoneData) * (uEnd - uBegin + 1));
+            m_auValid[uWord] |= uRange;
+            m_auDelta[uWord] &= ~uRange;
+        }
+        else if ((m_auValid[uWord] & ~m_auDelta[uWord] & uRange) == uRange)
+        {
+            for (unsigned int uBone = uBegin; uBone <= uEnd; ++uBone)
+                m_pxBones[uBone].BlendBoneData(pxIn[uBone - uBegin], fWeight);
+        }
+        else
+        {
+            for (unsigned int uBone = uBegin; uBone <= uEnd; ++uBone)
+                BlendBoneSample(uBone, pxIn[uBone - uBegin], false, fWeight, fWeight);
+        }
+    }
 }
 
 void Tolva_Hierarchy_Tween::BlendDeltaControllerRestSample(unsigned int uBone,
@@ -354,27 +393,30 @@ void Tolva_Hierarchy_Tween::FillInvalidBoneDataWithRestPose(Tolva_Hierarchy_Skin
     if (uFirst >= uCount || uLast >= uCount || uLast < uFirst || !rxSkin.m_pxRestPose ||
         uLast >= static_cast<unsigned int>(rxSkin.m_iNumBones))
         return;
-    for (unsigned int uBone = uFirst; uBone <= uLast; ++uBone)
+    // Word by word, visiting only the bones still to complete (not valid, or
+    // delta) inside the range.
+    for (unsigned int uWord = uFirst >> 5; uWord <= uLast >> 5; ++uWord)
     {
-        bool const bValid = IsBoneValid(uBone);
-        if (bValid && !IsBoneDelta(uBone))
-            continue;
-        Tolva_Hierarchy_RestPose const& rxRest = rxSkin.m_pxRestPose[uBone];
-        BoneData& rxBone = m_pxBones[uBone];
-        if (bValid)
+        unsigned int uNeed = ~m_auValid[uWord] | m_auDelta[uWord];
+        unsigned int const uLow = uWord << 5;
+        if (uFirst > uLow)
+            uNeed &= ~0u << (uFirst - uLow);
+        if (uLast < uLow + 31u)
+            uNeed &= ~0u >> (uLow + 31u - uLast);
+        for (; uNeed; uNeed &= uNeed - 1u)
         {
+            unsigned int const uBone = uLow + static_cast<unsigned int>(std::countr_zero(uNeed));
+            unsigned int const uBit = 1u << (uBone & 31u);
+            Tolva_Hierarchy_RestPose const& rxRest = rxSkin.m_pxRestPose[uBone];
+            BoneData& rxBone = m_pxBones[uBone];
             BoneData const xDelta = rxBone;
             Copy3(rxRest.m_afPosition, rxBone.m_afPosition);
             Copy4(rxRest.m_afRotation, rxBone.m_afRotation);
-            rxBone.AddBoneData(xDelta);
+            if (m_auValid[uWord] & uBit)
+                rxBone.AddBoneData(xDelta); // a delta: onto the rest pose
+            m_auValid[uWord] |= uBit;
+            m_auDelta[uWord] &= ~uBit;
         }
-        else
-        {
-            Copy3(rxRest.m_afPosition, rxBone.m_afPosition);
-            Copy4(rxRest.m_afRotation, rxBone.m_afRotation);
-            SetBoneValid(uBone, true);
-        }
-        SetBoneDelta(uBone, false);
     }
 }
 

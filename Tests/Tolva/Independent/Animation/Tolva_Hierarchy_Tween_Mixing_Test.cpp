@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace tolva_hierarchy_tween_mixing_test
 {
@@ -101,6 +102,44 @@ TEST(Tolva_Hierarchy_TweenMixingTest, AbsoluteContributionsAccumulate)
     xStore.BlendBoneSample(2, Bone(1, 1, 1), false, 1.0f);
     EXPECT_FALSE(xStore.IsBoneValid(1));
     EXPECT_EQ(xStore.GetStatus() & kusMissing, 0);
+}
+
+// The range form gives what bone-by-bone samples give, for ranges that cross
+// a mask word, stores partly written, and both kinds and weights.
+TEST(Tolva_Hierarchy_TweenMixingTest, RangeSamplesMatchSingleSamples)
+{
+    struct Case
+    {
+        bool bDelta;
+        float fWeight;
+        unsigned int uFirst, uLast;
+    };
+    Case const axCases[] = {{false, 1.0f, 3, 40}, {false, 0.3f, 0, 69}, {false, 0.3f, 30, 35},
+                            {true, 1.0f, 5, 64}, {true, 0.6f, 31, 32}, {false, 0.5f, 60, 200}};
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Hierarchy_Tween xOne, xRange;
+        ASSERT_TRUE(xOne.SetNumberOfBones(70));
+        ASSERT_TRUE(xRange.SetNumberOfBones(70));
+        std::vector<BoneData> axSamples(200);
+        for (unsigned int u = 0; u < 200; ++u)
+            axSamples[u] = Bone(static_cast<float>(u), 1.0f, 0.0f, 0.01f * static_cast<float>(u % 13));
+        // Every third bone written before, absolute; every fifth left delta.
+        for (unsigned int u = 0; u < 70; u += 3)
+            for (Tolva_Hierarchy_Tween* pxStore : {&xOne, &xRange})
+                pxStore->BlendBoneSample(u, Bone(0, 0, 5, 0.2f), u % 5 == 0, 1.0f);
+        for (unsigned int u = rxCase.uFirst; u <= rxCase.uLast && u < 70; ++u)
+            xOne.BlendBoneSample(u, axSamples[u - rxCase.uFirst], rxCase.bDelta, rxCase.fWeight);
+        xRange.BlendBoneSamples(rxCase.uFirst, rxCase.uLast, axSamples.data(), rxCase.bDelta, rxCase.fWeight);
+        EXPECT_EQ(xOne.GetStatus(), xRange.GetStatus()) << rxCase.uFirst;
+        for (unsigned int u = 0; u < 70; ++u)
+        {
+            ASSERT_EQ(xOne.IsBoneValid(u), xRange.IsBoneValid(u)) << rxCase.uFirst << " bone " << u;
+            ASSERT_EQ(xOne.IsBoneDelta(u), xRange.IsBoneDelta(u)) << rxCase.uFirst << " bone " << u;
+            if (xOne.IsBoneValid(u))
+                ExpectBone(xRange.GetBoneData()[u], xOne.GetBoneData()[u], "range");
+        }
+    }
 }
 
 // q and -q blend as the same rotation, never through zero length.
