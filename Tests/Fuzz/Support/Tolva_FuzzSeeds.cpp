@@ -1229,6 +1229,8 @@ void LevelLogicRecords();
 void VolumeRecords();
 // Tolva_FuzzSeeds_CameraEffectVolumes.cpp: camera and effect volume records, radial-force payloads.
 void CameraEffectVolumes();
+// Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
+void WorldControlRecords();
 // Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
 void HierarchyChunks();
 } // namespace Tolva_FuzzSeeds
@@ -1278,6 +1280,7 @@ int main(int argc, char** argv)
     LevelLogicRecords();
     VolumeRecords();
     CameraEffectVolumes();
+    WorldControlRecords();
     HierarchyChunks();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

@@ -27,6 +27,14 @@ struct Tolva_Animation_SoundInstance
         FLAGS_CLEARED_ON_ALLOCATION = 0x1F,
     };
 
+    // Stops what plays: a sound event fades out by the default fade and is
+    // released at once. Dialogue lines and parametric events have no
+    // per-instance stop in the audio code yet; their handles are kept. The
+    // start-failed flag is cleared either way, so the next trigger tries again.
+    void StopSound();
+    // Hands a sound event's handle back (the handle is then -1).
+    void FinishedWithHandle();
+
     // The parameter of a parametric sound for a clip time: where the time
     // sits in the trigger's range, in [0, 1]; 0 for a range without length.
     static float CalculatePSAParameter(Tolva_Hierarchy_Anim_Sound const& rxTrigger, float fClipTime);

@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <atomic>
 #include <new>
@@ -489,6 +490,19 @@ int Tolva_Animation_System::ConvertAnimFlagToIndex(unsigned long long uFlag)
     while (!(uFlag >> iBit & 1ull))
         ++iBit;
     return iBit + 1;
+}
+
+void Tolva_Animation_SoundInstance::StopSound()
+{
+    if (m_uKind == KIND_SOUND_EVENT)
+        Tolva_Sound_Event_System::Stop(m_iHandle, -1.0f, true);
+    m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_START_FAILED);
+}
+
+void Tolva_Animation_SoundInstance::FinishedWithHandle()
+{
+    if (m_uKind == KIND_SOUND_EVENT && m_iHandle != -1)
+        Tolva_Sound_Event_System::FinishedWithHandle(m_iHandle);
 }
 
 float Tolva_Animation_SoundInstance::CalculatePSAParameter(Tolva_Hierarchy_Anim_Sound const& rxTrigger, float fClipTime)

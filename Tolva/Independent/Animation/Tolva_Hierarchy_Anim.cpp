@@ -33,26 +33,29 @@ inline float Weight(unsigned int uKeyTime, unsigned int uLeft, unsigned int uRig
     return w < 0.0f ? 0.0f : (w > 1.0f ? 1.0f : w);
 }
 
-// Normalised linear blend of two rotations along the short arc. The sign
-// is taken without a branch: which way neighbouring keys point is data, and
-// a mispredicted branch here costs more than the blend.
-inline void NLerp(float const* pfA, float const* pfB, float w, float* pfOut)
+// Normalised linear blend of two rotation keys along the short arc, the
+// halves widened straight into registers (through memory, four scalar
+// stores read back as one vector stall the blend). The sign is taken
+// without a branch: which way neighbouring keys point is data, and a
+// mispredicted branch here costs more than the blend.
+inline void BlendKeys(unsigned short const* pusA, unsigned short const* pusB, float w, float* pfOut)
 {
-    float const fDot = pfA[0] * pfB[0] + pfA[1] * pfB[1] + pfA[2] * pfB[2] + pfA[3] * pfB[3];
-    unsigned int const uFlip = static_cast<unsigned int>(fDot < 0.0f) << 31;
-    unsigned int uOne = 0x3F800000u ^ uFlip;
+    float const a0 = Tolva_HalfToFloat(pusA[0]), a1 = Tolva_HalfToFloat(pusA[1]), a2 = Tolva_HalfToFloat(pusA[2]),
+                a3 = Tolva_HalfToFloat(pusA[3]);
+    float const b0 = Tolva_HalfToFloat(pusB[0]), b1 = Tolva_HalfToFloat(pusB[1]), b2 = Tolva_HalfToFloat(pusB[2]),
+                b3 = Tolva_HalfToFloat(pusB[3]);
+    float const fDot = a0 * b0 + a1 * b1 + a2 * b2 + a3 * b3;
+    unsigned int const uOne = 0x3F800000u ^ (static_cast<unsigned int>(fDot < 0.0f) << 31);
     float fSign;
     std::memcpy(&fSign, &uOne, 4);
-    float afQ[4];
-    float fLengthSq = 0.0f;
-    for (int c = 0; c < 4; ++c)
-    {
-        afQ[c] = pfA[c] + (fSign * pfB[c] - pfA[c]) * w;
-        fLengthSq += afQ[c] * afQ[c];
-    }
+    float const q0 = a0 + (fSign * b0 - a0) * w, q1 = a1 + (fSign * b1 - a1) * w, q2 = a2 + (fSign * b2 - a2) * w,
+                q3 = a3 + (fSign * b3 - a3) * w;
+    float const fLengthSq = q0 * q0 + q1 * q1 + q2 * q2 + q3 * q3;
     float const fScale = fLengthSq > 0.0f ? 1.0f / std::sqrt(fLengthSq) : 0.0f;
-    for (int c = 0; c < 4; ++c)
-        pfOut[c] = afQ[c] * fScale;
+    pfOut[0] = q0 * fScale;
+    pfOut[1] = q1 * fScale;
+    pfOut[2] = q2 * fScale;
+    pfOut[3] = q3 * fScale;
 }
 
 inline void Lerp(float const* pfA, float const* pfB, float w, float* pfOut)
@@ -159,7 +162,9 @@ unsigned int Tolva_Hierarchy_Anim::ToKeyTime(float fTime)
 
 Tolva_Hierarchy_Anim_Track const* Tolva_Hierarchy_Anim::GetTrack(unsigned int uTrack) const
 {
-    if (!m_pxTracks || uTrack >= m_uNumTracks || !m_pxTracks[uTrack].m_usNumRotKeys)
+    // Loading refuses rotations without positions; a clip made by hand that
+    // has them samples nothing rather than a position past its keys.
+    if (!m_pxTracks || uTrack >= m_uNumTracks || !m_pxTracks[uTrack].m_usNumRotKeys || !m_pxTracks[uTrack].m_usNumPosKeys)
         return nullptr;
     return &m_pxTracks[uTrack];
 }
@@ -181,14 +186,11 @@ bool Tolva_Hierarchy_Anim::GetCompressedBonePosQuat(unsigned int uTrack, unsigne
         {
             unsigned short const* pusTimes = m_pusRotFrames + pxTrack->m_uFirstRotKey;
             Interval const xAt = Search(uCount, uKeyTime, [pusTimes](unsigned int u) { return pusTimes[u]; });
-            float afA[4], afB[4];
-            DecodeRotation(pausKeys[xAt.uLeft], afA);
-            DecodeRotation(pausKeys[xAt.uLeft + 1], afB);
-            NLerp(afA, afB, Weight(uKeyTime, xAt.uLeftTime, xAt.uRightTime), pfRotation);
+            BlendKeys(pausKeys[xAt.uLeft], pausKeys[xAt.uLeft + 1], Weight(uKeyTime, xAt.uLeftTime, xAt.uRightTime), pfRotation);
         }
     }
     unsigned int const uCount = pxTrack->m_usNumPosKeys;
-    if (pfPosition && uCount)
+    if (pfPosition)
     {
         float const(*pafKeys)[3] = m_pafPositions + pxTrack->m_uFirstPosKey;
         if (!uKeyTime || uCount == 1)
@@ -240,10 +242,8 @@ void Tolva_Hierarchy_Anim::ScanRotation(Tolva_Hierarchy_Anim_Track const& rxTrac
     unsigned int uLeft = uKeyTime >= rxCache.m_uLastTime && rxCache.m_uRotIndex + 1 < uCount ? rxCache.m_uRotIndex : 0u;
     while (uLeft + 2 < uCount && pusTimes[uLeft + 1] < uKeyTime)
         ++uLeft;
-    float afA[4], afB[4];
-    DecodeRotation(m_pausRotKeys[rxTrack.m_uFirstRotKey + uLeft], afA);
-    DecodeRotation(m_pausRotKeys[rxTrack.m_uFirstRotKey + uLeft + 1], afB);
-    NLerp(afA, afB, Weight(uKeyTime, pusTimes[uLeft], pusTimes[uLeft + 1]), rxCache.m_afRotation);
+    BlendKeys(m_pausRotKeys[rxTrack.m_uFirstRotKey + uLeft], m_pausRotKeys[rxTrack.m_uFirstRotKey + uLeft + 1],
+              Weight(uKeyTime, pusTimes[uLeft], pusTimes[uLeft + 1]), rxCache.m_afRotation);
     rxCache.m_uRotIndex = uLeft;
 }
 

@@ -107,8 +107,8 @@ public:
     // normalised linear blend of the two keys around the time (the second
     // negated when they point apart), the position the linear blend. Time 0
     // and single-key tracks answer the first key as stored. Nothing is
-    // written for a track out of range or one without rotation keys (the
-    // answer is then false). Either output may be null.
+    // written for a track out of range or one without keys of either kind
+    // (the answer is then false). Either output may be null.
     bool GetCompressedBonePosQuat(unsigned int uTrack, unsigned int uKeyTime, float* pfPosition, float* pfRotation) const;
     bool GetCompressedBonePos(unsigned int uTrack, unsigned int uKeyTime, float* pfPosition) const
     {

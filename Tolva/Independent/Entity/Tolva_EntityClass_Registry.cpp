@@ -1,6 +1,9 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
+#include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
+#include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
+#include "Tolva/Independent/Entity/ForceField/Tolva_ServerEntity_ForceField_Conveyor.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ClockTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_CountedTrigger.h"
@@ -17,6 +20,7 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_ClientEntity_VolumeTrigger.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_WaypointBlockerVolume.h"
+#include "Tolva/Independent/Teleport/Tolva_ServerEntity_Teleporter.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
@@ -232,6 +236,12 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();
     Tolva_ClientEntity_VolumeTrigger::RegisterClass();
     Tolva_ServerEntity_EffectVolume::RegisterClass();
+    Tolva_ServerEntity_Teleporter::RegisterClass();
+    Tolva_ServerEntity_TeleportDestination::RegisterClass();
+    Tolva_ServerEntity_ForceField_Conveyor::RegisterClass();
+    Tolva_ServerEntity_Physics_Constraint_OneBody::RegisterClass();
+    Tolva_ServerEntity_Physics_Constraint_TwoBody::RegisterClass();
+    Tolva_ServerEntity_ActorController::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

@@ -44,6 +44,7 @@ struct Tolva_Physics_Island_RagdollNode
 {
     Tolva_Physics_Island_RagdollNode* m_pxNext;
     Tolva_Physics_Ragdoll* m_pxRagdoll;
+    uint32_t m_uKey;
 };
 
 // A bump allocator over one block.
@@ -105,11 +106,13 @@ public:
                                                   Tolva_Physics_Pairing* pxPairing);
     bool AddOneBodyConstraint(Tolva_Physics_Constraint* pxConstraint);
     bool AddTwoBodyConstraint(Tolva_Physics_Constraint* pxConstraint);
-    // Inserts a node for the item before the first node whose key (the low
-    // 32 bits of the item's address) is not smaller; nothing for a null item,
-    // a key already in the list, or a used-up arena.
+    // Inserts a node for the item before the first node whose key is not
+    // smaller; nothing for a null item, a key already in the list, or a
+    // used-up arena. The key is the item's own stable number (a ragdoll's
+    // pool handle), not its address: the solve order within an island must
+    // not change from one run to the next.
     template <class Item, class Node>
-    static void AddNodeSorted(Item* pxItem, Node*& rpxHead);
+    static void AddNodeSorted(Item* pxItem, uint32_t uKey, Node*& rpxHead);
 
     // This island takes over the other's bodies, ragdolls and constraints
     // (appended in their order) and pairings (merged by identifier, the
@@ -145,22 +148,21 @@ private:
 };
 
 template <class Item, class Node>
-void Tolva_Physics_Island::AddNodeSorted(Item* pxItem, Node*& rpxHead)
+void Tolva_Physics_Island::AddNodeSorted(Item* pxItem, uint32_t uKey, Node*& rpxHead)
 {
     if (pxItem == nullptr)
         return;
-    const uint32_t uKey = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pxItem));
     Node** ppxLink = &rpxHead;
-    while (*ppxLink != nullptr &&
-           static_cast<uint32_t>(reinterpret_cast<uintptr_t>((*ppxLink)->m_pxRagdoll)) < uKey)
+    while (*ppxLink != nullptr && (*ppxLink)->m_uKey < uKey)
         ppxLink = &(*ppxLink)->m_pxNext;
-    if (*ppxLink != nullptr && static_cast<uint32_t>(reinterpret_cast<uintptr_t>((*ppxLink)->m_pxRagdoll)) == uKey)
+    if (*ppxLink != nullptr && (*ppxLink)->m_uKey == uKey)
         return;
     void* pMemory = GetArena().Allocate(sizeof(Node));
     if (pMemory == nullptr)
         return;
     Node* pxNode = new (pMemory) Node{};
     pxNode->m_pxRagdoll = pxItem;
+    pxNode->m_uKey = uKey;
     pxNode->m_pxNext = *ppxLink;
     *ppxLink = pxNode;
 }

@@ -358,7 +358,7 @@ void Tolva_Physics_Ragdoll::CreateIsland()
     Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
     if (pxIsland == nullptr)
         return;
-    Tolva_Physics_Island::AddNodeSorted(this, pxIsland->GetRagdolls());
+    Tolva_Physics_Island::AddNodeSorted(this, GetIslandKey(), pxIsland->GetRagdolls());
     m_pxIsland = pxIsland;
 }
 

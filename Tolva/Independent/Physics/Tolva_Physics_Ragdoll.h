@@ -114,6 +114,10 @@ public:
     void UpdateBroadphaseAABB();
     void CheckForObjectsWakingUs();
     void SetIsland(Tolva_Physics_Island* pxIsland) { m_pxIsland = pxIsland; }
+    // The ragdoll's pool handle, set by the ragdoll system at creation: the
+    // ragdoll's place in an island's list, the same in every run.
+    void SetPoolHandle(int iHandle) { m_iPoolHandle = iHandle; }
+    uint32_t GetIslandKey() const { return static_cast<uint32_t>(m_iPoolHandle); }
     Tolva_Physics_Island* GetIsland() const { return m_pxIsland; }
     void CreateIsland();
 
@@ -205,6 +209,7 @@ private:
     std::unique_ptr<Tolva_Matrix_3x3[]> m_pxBoneMatrices;
     std::unique_ptr<Tolva_Vector_3[]> m_pxBonePositions;
     Tolva_Physics_Island* m_pxIsland = nullptr;
+    int m_iPoolHandle = -1;
     Tolva_Physics_Broadphase_Query m_xNearbyBodies;
     uint16_t m_usFlags = 0;
     uint32_t m_uEntityGuid = kuDefaultGuid;

@@ -43,7 +43,7 @@ void SetRagdollIsland(Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Island* px
 
 void JoinIsland(Tolva_Physics_Island* pxIsland, Tolva_Physics_Ragdoll* pxRagdoll)
 {
-    Tolva_Physics_Island::AddNodeSorted(pxRagdoll, pxIsland->GetRagdolls());
+    Tolva_Physics_Island::AddNodeSorted(pxRagdoll, pxRagdoll->GetIslandKey(), pxIsland->GetRagdolls());
     pxRagdoll->SetIsland(pxIsland);
 }
 
@@ -201,6 +201,7 @@ int Tolva_Physics_Ragdoll_System::CreateRagdoll(const Tolva_Physics_Ragdoll_Desc
     Tolva_Physics_Ragdoll* pxRagdoll = g_xRagdollPool.GetPointer(iHandle);
     if (pxRagdoll == nullptr)
         return -1;
+    pxRagdoll->SetPoolHandle(iHandle);
     if (!pxRagdoll->Initialise(pxAnimation, &rxDescription, rxPosition, rxOrientation, fBlendTime, bAttachment))
     {
         g_xRagdollPool.Deallocate(iHandle);

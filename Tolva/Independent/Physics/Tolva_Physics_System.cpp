@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint_System.h"
+#include "Tolva/Independent/Physics/ForceFields/Tolva_Physics_ForceField.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
@@ -334,6 +335,7 @@ void Tolva_Physics_System::Neighbours::SolveIsland(Tolva_Physics_Island* pxIslan
 }
 void Tolva_Physics_System::Neighbours::UpdateConstraints() { Tolva_Physics_Constraint_System::Update(); }
 void Tolva_Physics_System::Neighbours::RemoveBrokenPairings() { Tolva_Physics_Pairing::RemoveBrokenParings(); }
+void Tolva_Physics_System::Neighbours::UpdateForceFields() { Tolva_Physics_ForceField::UpdateAll(); }
 void Tolva_Physics_System::Neighbours::UpdateRestFrames() { Tolva_Physics_RestFrame::UpdateAll(); }
 void Tolva_Physics_System::Neighbours::ResetAllCollisionReports()
 {
@@ -438,7 +440,7 @@ void Tolva_Physics_System::Reset()
     Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
     Tolva_Physics_System_Local::RunLifeCycle({{"Tolva_Physics_Broadphase_System::Reset", &Tolva_Physics_Broadphase_System::Reset},
-                  {"Tolva_Physics_ForceField::ResetAll", nullptr},
+                  {"Tolva_Physics_ForceField::ResetAll", &Tolva_Physics_ForceField::ResetAll},
                   {"Tolva_Physics_Solver::Reset", &Tolva_Physics_Solver::Reset}});
 }
 
@@ -451,7 +453,7 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_RestFrame::Shutdown", &Tolva_Physics_RestFrame::Shutdown},
                   {"Tolva_Physics_Constraint_System::Shutdown", &Tolva_Physics_Constraint_System::Shutdown},
                   {"Tolva_Physics_CollisionFX_Report_System::Shutdown", &Tolva_Physics_CollisionFX_Report_System::Shutdown},
-                  {"Tolva_Physics_ForceField::ResetAll", nullptr},
+                  {"Tolva_Physics_ForceField::ResetAll", &Tolva_Physics_ForceField::ResetAll},
                   {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
                   {"Tolva_Physics_Solver::Shutdown", &Tolva_Physics_Solver::Shutdown},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset}});

@@ -14,14 +14,12 @@
 // the islands on the task's own thread and solving the islands in parallel.
 // Work lists are shared out to the workers item by item.
 //
-// Neighbours still to be built (force fields, the broad phase's hashes, pairing, the
-// collision-effect reports and the bodies' motion) are reached through an
-// installable Neighbours object (SetNeighbours); without one those calls do
-// nothing, except the broad-phase calls, which go to the broad phase, the
-// solver calls, which go to the island solver, the constraint update, which
-// goes to the constraint system, the ragdoll calls, which go to the ragdoll
-// system, and the body motion calls, which go to the bodies' own entry
-// points.
+// Every neighbour of the step is built; the installable Neighbours object
+// (SetNeighbours) lets tests stand in for any of them. By default the
+// broad-phase calls go to the broad phase, the solver calls to the island
+// solver, the constraint update to the constraint system, the ragdoll calls
+// to the ragdoll system, the force-field update to the force fields, and the
+// body motion calls to the bodies' own entry points.
 //
 // Threads: the life cycle, Update, LateUpdateStart/End and the setters on the
 // main thread outside the step task; the getters from anywhere.
@@ -57,7 +55,8 @@ public:
         virtual void SolverEnd();
         // On the workers, islands in parallel.
         virtual void SolveIsland(Tolva_Physics_Island* pxIsland);
-        virtual void UpdateForceFields() {}
+        // By default Tolva_Physics_ForceField::UpdateAll (the conveyors).
+        virtual void UpdateForceFields();
         // By default Tolva_Physics_RestFrame::UpdateAll.
         virtual void UpdateRestFrames();
         // By default Tolva_Physics_Constraint_System::Update: constrained

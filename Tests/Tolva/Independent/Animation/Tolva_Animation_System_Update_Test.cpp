@@ -128,6 +128,16 @@ TEST_F(Tolva_Animation_System_UpdateTest, DestroyedAnimationsLeaveTheUpdateAndSo
     EXPECT_EQ(apx[2]->GetNumUpdates(), 2u);
     EXPECT_EQ(System::GetNumSoundListEntries(), 1u);
     apx[2]->SetSoundInstances(nullptr);
+    // A sound event stops and gives its handle up; a failed start may be tried again.
+    pxSound->m_uKind = Tolva_Animation_SoundInstance::KIND_SOUND_EVENT;
+    pxSound->m_iHandle = 7;
+    pxSound->m_ucFlags = Tolva_Animation_SoundInstance::FLAG_START_FAILED | Tolva_Animation_SoundInstance::FLAG_LOOPED;
+    pxSound->StopSound();
+    EXPECT_EQ(pxSound->m_iHandle, -1);
+    EXPECT_EQ(pxSound->m_ucFlags, Tolva_Animation_SoundInstance::FLAG_LOOPED);
+    pxSound->m_iHandle = 8;
+    pxSound->FinishedWithHandle();
+    EXPECT_EQ(pxSound->m_iHandle, -1);
     System::DeallocateSoundInstance(pxSound);
     EXPECT_EQ(System::GetNumSoundInstances(), 0u);
 }

@@ -183,10 +183,11 @@ TEST(Tolva_Hierarchy_Anim_Sampling, MissingTracksLeaveTheOutputsAlone)
     Clip xClip;
     xClip.AddTrack({{0, Clip::Turn(0, 0)}}, {{0, {1, 1, 1}}});
     xClip.AddEmptyTrack();
+    xClip.AddTrack({{0, Clip::Turn(0, 0)}}, {}); // rotations without positions (made by hand only)
     Tolva_Hierarchy_Anim const& rxAnim = xClip.Build();
     float afPos[3] = {7, 7, 7}, afRot[4] = {7, 7, 7, 7};
     Cache xCache{};
-    for (unsigned int uTrack : {1u, 2u, 99u})
+    for (unsigned int uTrack : {1u, 2u, 3u, 99u})
     {
         EXPECT_FALSE(rxAnim.GetCompressedBonePosQuat(uTrack, 100, afPos, afRot)) << uTrack;
         EXPECT_FALSE(rxAnim.PreFillCache(uTrack, xCache)) << uTrack;

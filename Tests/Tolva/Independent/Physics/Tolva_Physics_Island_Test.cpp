@@ -99,15 +99,17 @@ TEST_F(Tolva_Physics_IslandTest, MergeAppendsListsMergesPairingsByIdentifierAndE
     EXPECT_EQ(Tolva_Physics_Island::GetFirstIsland(), pxB);   // stays in the list, empty
 }
 
-TEST_F(Tolva_Physics_IslandTest, RagdollNodesStaySortedByAddressWithoutRepeats)
+// Keyed by the ragdoll's own number, not its address: the stored ragdolls lie
+// in reverse address order, the list comes out in key order.
+TEST_F(Tolva_Physics_IslandTest, RagdollNodesStaySortedByKeyWithoutRepeats)
 {
     alignas(16) static char s_acRagdolls[8][16];
-    auto Ragdoll = [](int i) { return reinterpret_cast<Tolva_Physics_Ragdoll*>(s_acRagdolls[i]); };
+    auto Ragdoll = [](int i) { return reinterpret_cast<Tolva_Physics_Ragdoll*>(s_acRagdolls[7 - i]); };
     Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
     ASSERT_NE(pxIsland, nullptr);
     for (int i : {5, 1, 7, 1, 3, 5, 0})
-        Tolva_Physics_Island::AddNodeSorted(Ragdoll(i), pxIsland->GetRagdolls());
-    Tolva_Physics_Island::AddNodeSorted(static_cast<Tolva_Physics_Ragdoll*>(nullptr), pxIsland->GetRagdolls());
+        Tolva_Physics_Island::AddNodeSorted(Ragdoll(i), uint32_t(i), pxIsland->GetRagdolls());
+    Tolva_Physics_Island::AddNodeSorted(static_cast<Tolva_Physics_Ragdoll*>(nullptr), 2u, pxIsland->GetRagdolls());
     std::vector<Tolva_Physics_Ragdoll*> xGot;
     for (Tolva_Physics_Island_RagdollNode* pxNode = pxIsland->GetRagdolls(); pxNode; pxNode = pxNode->m_pxNext)
         xGot.push_back(pxNode->m_pxRagdoll);

@@ -595,7 +595,8 @@ TEST_F(Tolva_Physics_SolverIslandTest, ARagdollEntersWholeOrNotAtAll)
     Solver::SetNeighbours(&xRagdolls);
     Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
     for (uintptr_t r = 1; r <= 3; ++r)
-        Tolva_Physics_Island::AddNodeSorted(reinterpret_cast<Tolva_Physics_Ragdoll*>(r * 16), pxIsland->GetRagdolls());
+        Tolva_Physics_Island::AddNodeSorted(reinterpret_cast<Tolva_Physics_Ragdoll*>(r * 16), uint32_t(r),
+                                            pxIsland->GetRagdolls());
     Solver::SolveIsland(pxIsland);
     Data* pxData = Solver::Platform_GetSolverBuffer();
     // The 680-object ragdoll would cross three quarters: it is left out.
@@ -635,7 +636,8 @@ TEST_F(Tolva_Physics_SolverIslandTest, AnotherIslandsBodyTakesPartFixedAndIsNeve
     Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
     Tolva_Physics_Island* pxOtherIsland = Tolva_Physics_Island::Create();
     ASSERT_TRUE(pxIsland->AddBody(pxOwn) && pxOtherIsland->AddBody(pxOther));
-    Tolva_Physics_Island::AddNodeSorted(reinterpret_cast<Tolva_Physics_Ragdoll*>(uintptr_t(16)), pxIsland->GetRagdolls());
+    Tolva_Physics_Island::AddNodeSorted(reinterpret_cast<Tolva_Physics_Ragdoll*>(uintptr_t(16)), 1u,
+                                        pxIsland->GetRagdolls());
     xNeighbours.xNearby = {pxOwn, pxOther};
     Solver::SolveIsland(pxIsland);
     Data* pxData = Solver::Platform_GetSolverBuffer();

@@ -28,7 +28,7 @@ namespace Tolva_StaticMessage_BehaviourPayloads_Local
 {
 namespace
 {
-constexpr uint32_t kuNoGuid = 999;
+using Tolva_StaticMessage_PayloadReading::kuNoGuid;
 constexpr int kiUseNodeWordsHeaderVersion = 8;
 constexpr unsigned int kuLinkWeightsOffset = 4;
 constexpr unsigned int kuStoredEntryV0Bytes = 9;

@@ -10,7 +10,7 @@ namespace Tolva_StaticMessage_ObjectPayloads_Local
 {
 namespace
 {
-constexpr uint32_t kuNoGuid = 999;
+using Tolva_StaticMessage_PayloadReading::kuNoGuid;
 // The message header version from which the attachment records' second
 // version word is gone.
 constexpr int kiAttachmentWordsVersion = 8;

@@ -9,6 +9,10 @@
 
 namespace Tolva_StaticMessage_PayloadReading
 {
+// The guid the tools store for "no entity": the default of every payload
+// field that names one.
+inline constexpr uint32_t kuNoGuid = 999;
+
 // The version word, then (for version 0 only) the fields in order; false
 // when cut short. Other versions leave the fields as they are.
 template <class... TFields>

@@ -31,7 +31,7 @@ template struct Tolva_StaticMessage_SingleValue<uint32_t>;
 void Tolva_Message_CameraShake::Initialise(Tolva_Message_CameraShake& rxRecord)
 {
     rxRecord.m_uBlueprintHash = 0;
-    rxRecord.m_uSourceGuid = 999;
+    rxRecord.m_uSourceGuid = Tolva_StaticMessage_PayloadReading::kuNoGuid;
 }
 bool Tolva_Message_CameraShake::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_CameraShake& rxRecord)
 {

@@ -28,7 +28,7 @@ namespace Tolva_StaticMessage_StatePayloads_Local
 {
 namespace
 {
-constexpr uint32_t kuNoGuid = 999;
+using Tolva_StaticMessage_PayloadReading::kuNoGuid;
 constexpr unsigned int kuVersionWordBytes = 4;
 constexpr unsigned int kuMinExpressionBytes = 2;
 

@@ -8,7 +8,7 @@ namespace Tolva_StaticMessage_TriggerPayloads_Local
 {
 namespace
 {
-constexpr uint32_t kuNoGuid = 999;
+using Tolva_StaticMessage_PayloadReading::kuNoGuid;
 
 // The version word, then (for version 0 only) the first field, then
 // whatever the version the second.
@@ -68,20 +68,9 @@ void Tolva_Message_CountedTrigger_SetCounter::Initialise(Tolva_Message_CountedTr
 }
 bool Tolva_Message_CountedTrigger_SetCounter::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_CountedTrigger_SetCounter& rxRecord)
 {
-    Tolva_RecordReader xIn(rxStream);
-    uint32_t uVersion = 0;
-    if (!xIn.Read(uVersion))
-        return false;
-    if (uVersion > kuVersion)
-        return true;
-    int32_t iValue = 0;
-    bool bSendOnChange = false, bCountFromPrevious = false;
-    if (!xIn.Read(iValue) || !xIn.ReadBool(bSendOnChange) || !xIn.ReadBool(bCountFromPrevious) || (uVersion < 2 && !xIn.Skip(2)))
-        return false;
-    rxRecord.m_iValue = iValue;
-    rxRecord.m_bSendOnChange = bSendOnChange;
-    rxRecord.m_bCountFromPreviousValue = bCountFromPrevious;
-    return true;
+    return Tolva_StaticMessage_PayloadReading::ReadVersionsUpTo(rxStream, kuVersion, rxRecord, [](Tolva_RecordReader& rxIn, uint32_t uVersion, Tolva_Message_CountedTrigger_SetCounter& rxRead) {
+        return rxIn.Read(rxRead.m_iValue) && rxIn.ReadBool(rxRead.m_bSendOnChange) && rxIn.ReadBool(rxRead.m_bCountFromPreviousValue) && (uVersion >= 2 || rxIn.Skip(2));
+    });
 }
 void Tolva_Message_CountedTrigger_SetCounter::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_CountedTrigger_SetCounter const& rxRecord)
 {

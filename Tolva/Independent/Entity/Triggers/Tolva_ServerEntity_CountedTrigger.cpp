@@ -30,12 +30,12 @@ int Saturate(long long llValue)
 } // namespace Tolva_ServerEntity_CountedTrigger_Local
 
 Tolva_ServerEntity_CountedTrigger::Tolva_ServerEntity_CountedTrigger(unsigned short usClassID, bool bActive)
-    : Tolva_ServerEntity_Trigger(usClassID, bActive), m_xPosition(0.0f, 0.0f, 0.0f)
+    : Tolva_ServerEntity_Trigger(usClassID, bActive)
 {
 }
 
 Tolva_ServerEntity_CountedTrigger::Tolva_ServerEntity_CountedTrigger(unsigned short usClassID, unsigned int uGuid)
-    : Tolva_ServerEntity_Trigger(usClassID, uGuid), m_xPosition(0.0f, 0.0f, 0.0f)
+    : Tolva_ServerEntity_Trigger(usClassID, uGuid)
 {
 }
 
@@ -198,11 +198,8 @@ void Tolva_ServerEntity_CountedTrigger::OnUnTrigger()
 
 bool Tolva_ServerEntity_CountedTrigger::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
 {
-    if (uNameHash == kuPropPosition && m_bHasPosition)
-    {
-        rxOut = m_xPosition;
+    if (m_xPosition.GetProperty(uNameHash, rxOut))
         return true;
-    }
     if (uNameHash == kuPropCounter)
     {
         rxOut = m_iCounter;
@@ -263,8 +260,7 @@ bool Tolva_ServerEntity_CountedTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& 
     m_iMinimum = iMinimum;
     m_iMaximum = iMaximum;
     m_iCounter = Clamp(iCounter);
-    m_xPosition = xPosition;
-    m_bHasPosition = bHasPosition;
+    m_xPosition = Tolva_LevelLogicPosition(xPosition, bHasPosition);
     m_pxBlocks = std::move(pxBlocks);
     m_uBlockCount = uCount;
     SetNeverUpdates(true);
@@ -274,7 +270,7 @@ bool Tolva_ServerEntity_CountedTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& 
 void Tolva_ServerEntity_CountedTrigger::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     Tolva_ServerEntity_Trigger::WriteToChunkStream(rxStream);
-    rxStream << kiRecordVersion << m_iCounter << m_bHasPosition << m_xPosition.x << m_xPosition.y << m_xPosition.z << m_uBlockCount;
+    rxStream << kiRecordVersion << m_iCounter << HasPosition() << GetPosition().x << GetPosition().y << GetPosition().z << m_uBlockCount;
     for (unsigned int u = 0; u < m_uBlockCount; ++u)
     {
         Tolva_CountedTrigger_MessageBlock const& rxBlock = m_pxBlocks[u];

@@ -17,6 +17,7 @@
 //
 // Threads: main thread; GetProperty from expression workers (reads only).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicPosition.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 
 #include <memory>
@@ -51,7 +52,7 @@ public:
     static constexpr unsigned short kusMsgDisableBlock = 50;
     static constexpr unsigned short kusMsgSetTriggerCount = 51;
     static constexpr unsigned short kusMsgAddCounter = 86;
-    static constexpr unsigned int kuPropPosition = 0x02A6AF24u;
+    static constexpr unsigned int kuPropPosition = Tolva_LevelLogicPosition::kuPropPosition;
     static constexpr unsigned int kuPropCounter = 0x8B66641Au;
 
     Tolva_ServerEntity_CountedTrigger(unsigned short usClassID, bool bActive);
@@ -94,13 +95,9 @@ public:
         m_iMinimum = iMinimum;
         m_iMaximum = iMaximum;
     }
-    void SetPosition(Tolva_Vector_3 const& xPosition)
-    {
-        m_xPosition = xPosition;
-        m_bHasPosition = true;
-    }
-    bool HasPosition() const { return m_bHasPosition; }
-    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
+    void SetPosition(Tolva_Vector_3 const& xPosition) { m_xPosition.Set(xPosition); }
+    bool HasPosition() const { return m_xPosition.Has(); }
+    Tolva_Vector_3 const& GetPosition() const { return m_xPosition.Get(); }
 
 private:
     void Fire(Tolva_CountedTrigger_MessageBlock& rxBlock);
@@ -111,6 +108,5 @@ private:
     int m_iMaximum = -1;
     unsigned int m_uBlockCount = 0;
     std::unique_ptr<Tolva_CountedTrigger_MessageBlock[]> m_pxBlocks;
-    Tolva_Vector_3 m_xPosition;
-    bool m_bHasPosition = false;
+    Tolva_LevelLogicPosition m_xPosition;
 };

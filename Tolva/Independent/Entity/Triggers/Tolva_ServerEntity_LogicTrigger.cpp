@@ -21,13 +21,13 @@ constexpr char kszRecord[] = "Logic trigger";
 } // namespace Tolva_ServerEntity_LogicTrigger_Local
 
 Tolva_ServerEntity_LogicTrigger::Tolva_ServerEntity_LogicTrigger(unsigned short usClassID)
-    : Tolva_ServerEntity_Activatable(usClassID, true), m_xPosition(0.0f, 0.0f, 0.0f)
+    : Tolva_ServerEntity_Activatable(usClassID, true)
 {
     s_xList.AddEntity(this);
 }
 
 Tolva_ServerEntity_LogicTrigger::Tolva_ServerEntity_LogicTrigger(unsigned short usClassID, unsigned int uGuid)
-    : Tolva_ServerEntity_Activatable(usClassID, uGuid), m_xPosition(0.0f, 0.0f, 0.0f)
+    : Tolva_ServerEntity_Activatable(usClassID, uGuid)
 {
     s_xList.AddEntity(this);
 }
@@ -124,11 +124,8 @@ bool Tolva_ServerEntity_LogicTrigger::HandleMessage(Tolva_Message const* pxMessa
 
 bool Tolva_ServerEntity_LogicTrigger::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
 {
-    if (uNameHash == kuPropPosition && m_bHasPosition)
-    {
-        rxOut = m_xPosition;
+    if (m_xPosition.GetProperty(uNameHash, rxOut))
         return true;
-    }
     if (uNameHash == kuPropState)
     {
         rxOut = EvaluateState();
@@ -180,8 +177,7 @@ bool Tolva_ServerEntity_LogicTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& rx
     if (!Tolva_LevelLogicRecord::SkipExtra(xIn, kszRecord))
         return false;
     m_uOperator = uOperator;
-    m_xPosition = xPosition;
-    m_bHasPosition = bHasPosition;
+    m_xPosition = Tolva_LevelLogicPosition(xPosition, bHasPosition);
     m_xTrueBlock = xTrue;
     m_xFalseBlock = xFalse;
     m_uNotifyOnChange = uNotify;
@@ -194,7 +190,7 @@ bool Tolva_ServerEntity_LogicTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& rx
 void Tolva_ServerEntity_LogicTrigger::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     Tolva_ServerEntity_Activatable::WriteToChunkStream(rxStream);
-    rxStream << kiRecordVersion << m_uOperator << m_uInputCount << m_xPosition.x << m_xPosition.y << m_xPosition.z << m_bHasPosition;
+    rxStream << kiRecordVersion << m_uOperator << m_uInputCount << GetPosition().x << GetPosition().y << GetPosition().z << HasPosition();
     m_xTrueBlock.WriteToChunkStream(rxStream);
     m_xFalseBlock.WriteToChunkStream(rxStream);
     rxStream << m_uNotifyOnChange;

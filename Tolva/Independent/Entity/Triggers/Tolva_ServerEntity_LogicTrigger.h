@@ -17,6 +17,7 @@
 //
 // Threads: main thread; GetProperty from expression workers (reads only).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicPosition.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Activatable.h"
 
 #include <memory>
@@ -39,7 +40,7 @@ public:
     static constexpr unsigned int kuOperatorXor = 2;
     static constexpr unsigned short kusMsgInputOn = 20;
     static constexpr unsigned short kusMsgInputOff = 21;
-    static constexpr unsigned int kuPropPosition = 0x02A6AF24u;
+    static constexpr unsigned int kuPropPosition = Tolva_LevelLogicPosition::kuPropPosition;
     static constexpr unsigned int kuPropState = 0x6D018FFDu;
 
     // Run time: starts active.
@@ -77,13 +78,9 @@ public:
     Tolva_Entity_StaticMessageBlock GetFalseBlock() const { return m_xFalseBlock; }
     bool GetNotifyOnChange() const { return (m_uNotifyOnChange & 1u) != 0; }
     void SetNotifyOnChange(bool bNotify) { m_uNotifyOnChange = bNotify ? 1u : 0u; }
-    void SetPosition(Tolva_Vector_3 const& xPosition)
-    {
-        m_xPosition = xPosition;
-        m_bHasPosition = true;
-    }
-    bool HasPosition() const { return m_bHasPosition; }
-    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
+    void SetPosition(Tolva_Vector_3 const& xPosition) { m_xPosition.Set(xPosition); }
+    bool HasPosition() const { return m_xPosition.Has(); }
+    Tolva_Vector_3 const& GetPosition() const { return m_xPosition.Get(); }
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_LogicTrigger> s_xList;
 
@@ -96,6 +93,5 @@ private:
     Tolva_Entity_StaticMessageBlock m_xTrueBlock;
     Tolva_Entity_StaticMessageBlock m_xFalseBlock;
     unsigned int m_uNotifyOnChange = 1;
-    Tolva_Vector_3 m_xPosition;
-    bool m_bHasPosition = false;
+    Tolva_LevelLogicPosition m_xPosition;
 };

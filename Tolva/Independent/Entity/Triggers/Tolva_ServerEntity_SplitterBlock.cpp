@@ -32,12 +32,12 @@ float UsableDelay(float fSeconds)
 } // namespace Tolva_ServerEntity_SplitterBlock_Local
 
 Tolva_ServerEntity_SplitterBlock::Tolva_ServerEntity_SplitterBlock(unsigned short usClassID)
-    : Tolva_ServerEntity_Activatable(usClassID, true), m_xPosition(0.0f, 0.0f, 0.0f)
+    : Tolva_ServerEntity_Activatable(usClassID, true)
 {
 }
 
 Tolva_ServerEntity_SplitterBlock::Tolva_ServerEntity_SplitterBlock(unsigned short usClassID, unsigned int uGuid)
-    : Tolva_ServerEntity_Activatable(usClassID, uGuid), m_xPosition(0.0f, 0.0f, 0.0f)
+    : Tolva_ServerEntity_Activatable(usClassID, uGuid)
 {
 }
 
@@ -63,11 +63,8 @@ bool Tolva_ServerEntity_SplitterBlock::IsBaseOrDerivativeOf(unsigned short usCla
 
 bool Tolva_ServerEntity_SplitterBlock::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
 {
-    if (uNameHash == kuPropPosition && m_bHasPosition)
-    {
-        rxOut = m_xPosition;
+    if (m_xPosition.GetProperty(uNameHash, rxOut))
         return true;
-    }
     return Tolva_Entity::GetProperty(uNameHash, rxOut, xArgument);
 }
 
@@ -282,8 +279,7 @@ bool Tolva_ServerEntity_SplitterBlock::ReadFromChunkStream(Tolva_Chunk_Stream& r
         return Tolva_LevelLogicRecord::CutShort(kszRecord, iVersion);
     if (iVersion >= 5 && !Tolva_LevelLogicRecord::SkipExtra(xIn, kszRecord))
         return false;
-    m_xPosition = xPosition;
-    m_bHasPosition = bHasPosition;
+    m_xPosition = Tolva_LevelLogicPosition(xPosition, bHasPosition);
     m_uFlags = uFlags;
     m_uOutputCount = uCount;
     m_pxOutputs = std::move(pxOutputs);
@@ -300,7 +296,7 @@ bool Tolva_ServerEntity_SplitterBlock::ReadFromChunkStream(Tolva_Chunk_Stream& r
 void Tolva_ServerEntity_SplitterBlock::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     Tolva_ServerEntity_Activatable::WriteToChunkStream(rxStream);
-    rxStream << kiRecordVersion << m_bHasPosition << m_xPosition.x << m_xPosition.y << m_xPosition.z << m_uFlags << m_uOutputCount;
+    rxStream << kiRecordVersion << HasPosition() << GetPosition().x << GetPosition().y << GetPosition().z << m_uFlags << m_uOutputCount;
     for (unsigned int u = 0; u < m_uOutputCount; ++u)
     {
         m_pxOutputs[u].xBlock.WriteToChunkStream(rxStream);

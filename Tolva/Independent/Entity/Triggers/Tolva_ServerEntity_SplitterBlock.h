@@ -20,6 +20,7 @@
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_LevelLogicPosition.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Activatable.h"
 
 #include <memory>
@@ -54,7 +55,7 @@ public:
     static constexpr unsigned short kusMsgDeactivateOutput = 7;
     static constexpr unsigned short kusMsgTriggerOutput = 114;
     static constexpr unsigned short kusMsgResetSequence = 166;
-    static constexpr unsigned int kuPropPosition = 0x02A6AF24u;
+    static constexpr unsigned int kuPropPosition = Tolva_LevelLogicPosition::kuPropPosition;
     // The level whose splitter sends a late message that must wait.
     static constexpr unsigned int kuFixGuid = 107307;
     static constexpr unsigned int kuFixMissionHash = 0xAD7D2CF4u;
@@ -103,8 +104,8 @@ public:
     unsigned int GetSequencePosition() const { return m_uSequencePosition; }
     float GetMinimumDelay() const { return m_fMinimumDelay; }
     float GetMaximumDelay() const { return m_fMaximumDelay; }
-    bool HasPosition() const { return m_bHasPosition; }
-    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
+    bool HasPosition() const { return m_xPosition.Has(); }
+    Tolva_Vector_3 const& GetPosition() const { return m_xPosition.Get(); }
 
 private:
     bool WantsTimers(unsigned int uFlags) const { return m_uOutputCount != 0 && (uFlags & (kuFlagDelayed | kuFlagQueueDelays)) == kuFlagDelayed; }
@@ -118,6 +119,5 @@ private:
     std::unique_ptr<Tolva_SplitterBlockOutput[]> m_pxOutputs;
     std::unique_ptr<float[]> m_pfTimers;
     unsigned int m_uSequencePosition = 0;
-    Tolva_Vector_3 m_xPosition;
-    bool m_bHasPosition = false;
+    Tolva_LevelLogicPosition m_xPosition;
 };

@@ -54,20 +54,13 @@ bool Tolva_ServerEntity_MultiDamageVolume::FindParentPose(Tolva_Vector_3& rxPosi
 
 void Tolva_ServerEntity_MultiDamageVolume::ThreadedUpdate()
 {
-    Tolva_Vector_3 xPosition;
-    Tolva_Quat xOrientation;
-    if (FindParentPose(xPosition, xOrientation))
-        m_xParentPose.Follow(*m_pxVolumes, xPosition, xOrientation, (m_uFlags & kuFlagFollowOrientation) != 0);
+    m_xParentPose.FollowFound(*m_pxVolumes, (m_uFlags & kuFlagFollowOrientation) != 0,
+                              [this](Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) { return FindParentPose(rxPosition, rxOrientation); });
 }
 
 void Tolva_ServerEntity_MultiDamageVolume::UpdatePreviousParentObjectPosition()
 {
-    Tolva_Vector_3 xPosition;
-    Tolva_Quat xOrientation;
-    if (!FindParentPose(xPosition, xOrientation))
-        return;
-    m_xParentPose.xPosition = xPosition;
-    m_xParentPose.xOrientation = xOrientation;
+    m_xParentPose.RememberFound([this](Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) { return FindParentPose(rxPosition, rxOrientation); });
 }
 
 bool Tolva_ServerEntity_MultiDamageVolume::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

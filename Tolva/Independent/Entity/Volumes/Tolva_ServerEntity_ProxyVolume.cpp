@@ -4,13 +4,13 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <algorithm>
-#include <memory>
 #include <new>
 
 Tolva_EntityHashTable<Tolva_ServerEntity_ProxyVolume> Tolva_ServerEntity_ProxyVolume::s_xList(64);
@@ -83,10 +83,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_ProxyVolume::Create(unsigned int uGuid)
 
 Tolva_Entity_Server* Tolva_ServerEntity_ProxyVolume::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    std::unique_ptr<Tolva_ServerEntity_ProxyVolume> pxProxy(new (std::nothrow) Tolva_ServerEntity_ProxyVolume(uGuid));
-    if (!pxProxy || !pxProxy->ReadFromChunkStream(rxStream))
-        return nullptr;
-    return pxProxy.release();
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_ProxyVolume>(rxStream, uGuid);
 }
 
 void Tolva_ServerEntity_ProxyVolume::RegisterClass()

@@ -2,12 +2,12 @@
 
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <memory>
 #include <new>
 
 Tolva_EntityHashTable<Tolva_ServerEntity_WaypointBlockerVolume> Tolva_ServerEntity_WaypointBlockerVolume::s_xList(16);
@@ -27,10 +27,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_WaypointBlockerVolume::Create(unsigned i
 
 Tolva_Entity_Server* Tolva_ServerEntity_WaypointBlockerVolume::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
-    std::unique_ptr<Tolva_ServerEntity_WaypointBlockerVolume> pxBlocker(new (std::nothrow) Tolva_ServerEntity_WaypointBlockerVolume(uGuid));
-    if (!pxBlocker || !pxBlocker->ReadFromChunkStream(rxStream))
-        return nullptr;
-    return pxBlocker.release();
+    return Tolva_EntityFromRecord<Tolva_ServerEntity_WaypointBlockerVolume>(rxStream, uGuid);
 }
 
 void Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass()

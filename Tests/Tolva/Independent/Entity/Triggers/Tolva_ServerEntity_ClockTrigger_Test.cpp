@@ -45,10 +45,7 @@ protected:
     void SetUp() override
     {
         Tolva_TriggerTestSupport::Fixture::SetUp();
-        std::vector<std::vector<Tolva_TriggerTestSupport::MessageSpec>> xBlocks;
-        for (unsigned short u = 0; u < 6; ++u)
-            xBlocks.push_back({{static_cast<unsigned short>(100 + u), 7000u}});
-        Tolva_TriggerTestSupport::Blocks(xBlocks);
+        Tolva_TriggerTestSupport::NumberedBlocks(6);
         g_xNow = Tolva_Time();
         g_xHands.clear();
         g_xHands[kuHourHand] = Tolva_Matrix_3x3();

@@ -27,10 +27,7 @@ protected:
     void SetUp() override
     {
         Tolva_TriggerTestSupport::Fixture::SetUp();
-        std::vector<std::vector<Tolva_TriggerTestSupport::MessageSpec>> xBlocks;
-        for (unsigned short u = 0; u < 8; ++u)
-            xBlocks.push_back({{static_cast<unsigned short>(100 + u), 7000u}});
-        Tolva_TriggerTestSupport::Blocks(xBlocks);
+        Tolva_TriggerTestSupport::NumberedBlocks(8);
     }
 };
 

@@ -14,6 +14,7 @@ namespace tolva_serverentity_proxytrigger_test
 using Proxy = Tolva_ServerEntity_ProxyTrigger;
 using Tolva_TriggerTestSupport::Deliver;
 using Tolva_TriggerTestSupport::g_xLog;
+using Tolva_TriggerTestSupport::Got;
 using Tolva_TriggerTestSupport::SendTo;
 typedef std::vector<std::string> Log;
 
@@ -32,11 +33,6 @@ bool Target(Proxy& rxProxy, unsigned short usMsg, unsigned int uGuid)
 {
     Tolva_Message_ProxyTrigger_Target const xPayload{uGuid};
     return Deliver(rxProxy, usMsg, xPayload);
-}
-
-std::string Got(unsigned int uReceiver, int iMessage, unsigned int uSender)
-{
-    return std::to_string(uReceiver) + " got " + std::to_string(iMessage) + " from " + std::to_string(uSender);
 }
 
 using Fixture = Tolva_TriggerTestSupport::Fixture;

@@ -41,10 +41,7 @@ protected:
         Tolva_TriggerTestSupport::Fixture::SetUp();
         m_xSavedGenerator = Tolva_Random::s_xSharedGenerator;
         Tolva_Random::s_xSharedGenerator.Seed(0x12345678u, 0x9ABCDEF0u);
-        std::vector<std::vector<Tolva_TriggerTestSupport::MessageSpec>> xBlocks;
-        for (unsigned short u = 0; u < 4; ++u)
-            xBlocks.push_back({{static_cast<unsigned short>(100 + u), 7000u}});
-        Tolva_TriggerTestSupport::Blocks(xBlocks);
+        Tolva_TriggerTestSupport::NumberedBlocks(4);
     }
     void TearDown() override
     {

@@ -19,6 +19,12 @@ typedef std::vector<unsigned char> Bytes;
 
 // What reached the receivers and the hooks, in order.
 inline std::vector<std::string> g_xLog;
+
+// The log entry of message iMessage from uSender reaching uReceiver.
+inline std::string Got(unsigned int uReceiver, int iMessage, unsigned int uSender)
+{
+    return std::to_string(uReceiver) + " got " + std::to_string(iMessage) + " from " + std::to_string(uSender);
+}
 // Runs after a receiver logged a message.
 inline void (*g_pfnOnReceive)(unsigned int uGuid, unsigned short usMsg) = nullptr;
 
@@ -28,8 +34,7 @@ public:
     explicit Receiver(unsigned int uGuid) : Tolva_Entity_Server(7, uGuid) {}
     bool HandleMessage(Tolva_Message const* pxMessage) override
     {
-        g_xLog.push_back(std::to_string(GetGuid()) + " got " + std::to_string(pxMessage->usMsgID) + " from " +
-                         std::to_string(pxMessage->uEntityGuid));
+        g_xLog.push_back(Got(GetGuid(), pxMessage->usMsgID, pxMessage->uEntityGuid));
         if (g_pfnOnReceive)
             g_pfnOnReceive(GetGuid(), pxMessage->usMsgID);
         return true;
@@ -87,6 +92,15 @@ inline void EventBlocks(std::initializer_list<int> xEvents)
     std::vector<std::vector<MessageSpec>> xBlocks;
     for (int iEvent : xEvents)
         xBlocks.push_back({{static_cast<unsigned short>(100 + iEvent), 7000u}});
+    Blocks(xBlocks);
+}
+
+// Blocks 0 .. usCount - 1, block i sending message 100 + i to receiver 7000.
+inline void NumberedBlocks(unsigned short usCount)
+{
+    std::vector<std::vector<MessageSpec>> xBlocks;
+    for (unsigned short u = 0; u < usCount; ++u)
+        xBlocks.push_back({{static_cast<unsigned short>(100 + u), 7000u}});
     Blocks(xBlocks);
 }
 
@@ -154,7 +168,7 @@ inline std::vector<std::string> Got(std::initializer_list<int> xMessages, unsign
 {
     std::vector<std::string> xLog;
     for (int iMessage : xMessages)
-        xLog.push_back("7000 got " + std::to_string(iMessage) + " from " + std::to_string(uSender));
+        xLog.push_back(Got(7000, iMessage, uSender));
     return xLog;
 }
 
