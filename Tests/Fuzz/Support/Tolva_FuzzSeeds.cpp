@@ -1233,6 +1233,8 @@ void CameraEffectVolumes();
 void WorldControlRecords();
 // Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
 void HierarchyChunks();
+// Tolva_FuzzSeeds_Objectives.cpp: objective, marker, start, profile and template records.
+void ObjectiveRecords();
 // Tolva_FuzzSeeds_AIMarkup.cpp: AI markup records and payloads.
 void AIMarkupRecords();
 } // namespace Tolva_FuzzSeeds
@@ -1284,6 +1286,7 @@ int main(int argc, char** argv)
     CameraEffectVolumes();
     WorldControlRecords();
     HierarchyChunks();
+    ObjectiveRecords();
     AIMarkupRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
