@@ -1,6 +1,6 @@
 // The AI markup records and messages: line-of-fire data, gamescene waypoint
 // data, location-node, oriented-node, spawn-point, spawn-controller,
-// gamescene node and gamescene attractor records, each bare and framed in a chunk; the bytes as the attractor
+// gamescene node, attractor and spline records, each bare and framed in a chunk; the bytes as the attractor
 // messages (203, 204, 221) over a few loaded attractors and as the spawn
 // (121) and spawn-limit (135, 136) messages to a spawn point and a spawn
 // controller. Seeds: records as
@@ -10,6 +10,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     for (bool (*pfnRead)(Tolva_Chunk_Stream&) : {&ReadLOF, &ReadGS2, &ReadNode, &ReadSpawner<Tolva_ServerNode_OrientedNode>, &ReadSpawner<Tolva_ServerNode_SpawnPoint>,
           &ReadSpawner<Tolva_ServerNode_SpawnController>, &ReadSpawner<Tolva_ServerNode_GS2Node>,
-          &ReadSpawner<Tolva_ServerNode_GS2Attractor>})
+          &ReadSpawner<Tolva_ServerNode_GS2Attractor>, &ReadSpawner<Tolva_ServerNode_GS2Spline>})
         Tolva_FuzzSupport::ReadRecordBareAndFramed(pData, uSize, pfnRead);
     Deliver(pData, uSize);
     return 0;

@@ -1,12 +1,13 @@
 // Seeds of the ai_markup_records harness (part of tolva_fuzz_seeds): the
 // line-of-fire, gamescene waypoint and location-node records as their writers
 // write them, their older versions built field by field, the spawn point and
-// spawn controller and gamescene attractor records, and the attractor, spawn and spawn-limit
+// spawn controller, gamescene attractor and gamescene spline records, and the attractor, spawn and spawn-limit
 // message payloads.
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -105,6 +106,15 @@ void AIMarkupRecords()
         Tolva_Chunk_Memory_Stream xOut(512u);
         xAttractor.WriteToChunkStream(xOut);
         Put(kszHarness, "seed_gs2_attractor", Written(xOut));
+    }
+    {
+        Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 816u);
+        Tolva_Vector_3 const axPoints[] = {Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(0, 0, 10), Tolva_Vector_3(5, 0, 10)};
+        xSpline.GetSpline().SetPointPositions(3, axPoints);
+        xSpline.SetEvents({{2.5f, 7}});
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xSpline.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_gs2_spline", Written(xOut));
     }
 }
 } // namespace Tolva_FuzzSeeds

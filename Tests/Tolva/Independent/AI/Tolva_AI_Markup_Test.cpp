@@ -3,6 +3,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
@@ -598,5 +599,56 @@ TEST(AIGS2Node, AttractorAttractsOneAtATime)
     xAttractor.SendAttractionPulseToEntity(53u);
     xAttractor.CancelAttraction();
     EXPECT_EQ(xAttractor.GetAttractedGuid(), 999u);
+}
+TEST(AISplineNode, NoLengthAndNoSpeedDivideByNothing)
+{
+    Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 8200u);
+    xSpline.SetEntityActive(true);
+    Tolva_Vector_3 xAt;
+    Tolva_Quat xTurn;
+    // No points: the node's own position, no time past the end at speed 1 beyond 0 length.
+    xSpline.SetPosition(Tolva_Vector_3(4, 0, 4));
+    EXPECT_EQ(xSpline.GetPositionFromDistance(3.0f, xAt, xTurn), 0.0f);
+    EXPECT_EQ(xAt, Tolva_Vector_3(4, 0, 4));
+    EXPECT_EQ(xSpline.GetDuration(), 0.0f);
+    EXPECT_EQ(xSpline.GetProportionFromTime(1.0f), 1.0f);
+    Tolva_Vector_3 const axPoints[] = {Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(0, 0, 10)};
+    xSpline.GetSpline().SetPointPositions(2, axPoints);
+    xSpline.SetSpeed(0.0f);
+    EXPECT_EQ(xSpline.GetPositionFromTime(5.0f, xAt, xTurn), 0.0f);
+    EXPECT_EQ(xAt, Tolva_Vector_3(0, 0, 0));
+    EXPECT_EQ(xSpline.GetProportionFromTime(5.0f), 1.0f);
+    xSpline.SetSpeed(2.0f);
+    EXPECT_FLOAT_EQ(xSpline.GetPositionFromTime(7.0f, xAt, xTurn), 2.0f);
+    EXPECT_FLOAT_EQ(xAt.z, 10.0f);
+    EXPECT_FLOAT_EQ(xSpline.GetProportionFromTime(2.5f), 0.5f);
+    EXPECT_EQ(xSpline.GetPositionFromDistance(-4.0f, xAt, xTurn), 0.0f);
+    EXPECT_FLOAT_EQ(xSpline.GetPositionFromDistance(40.0f, xAt, xTurn), 10.0f);
+
+    // One user at a time; bit 0x400 lets an occupied spline count as available.
+    EXPECT_TRUE(xSpline.EnterSpline(61u));
+    EXPECT_FALSE(xSpline.EnterSpline(62u));
+    EXPECT_FALSE(xSpline.IsAvailable());
+    EXPECT_TRUE(xSpline.CanUse(61u, false));
+    EXPECT_FALSE(xSpline.CanUse(62u, false));
+    xSpline.ExitSpline(62u, true);
+    EXPECT_EQ(xSpline.GetOccupierGuid(), 61u);
+    xSpline.ExitSpline(61u, false);
+    EXPECT_TRUE(xSpline.IsAvailable());
+
+    xSpline.SetEvents({{2.5f, 7}, {8.0f, 9}});
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xSpline.WriteToChunkStream(xOut);
+    Tolva_ServerNode_GS2Spline xRead(Tolva_ServerNode_GS2Spline::kusClassID, 8201u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_FLOAT_EQ(xRead.GetLength(), 10.0f);
+    EXPECT_EQ(xRead.GetSpeed(), 2.0f);
+    EXPECT_EQ(xRead.GetSplineEventDistance(1), 8.0f);
+    EXPECT_EQ(xRead.GetSplineEventDistance(2), 0.0f);
+    Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), xOut.GetPosition() - 3);
+    Tolva_ServerNode_GS2Spline xShort(Tolva_ServerNode_GS2Spline::kusClassID, 8202u);
+    EXPECT_FALSE(xShort.ReadFromChunkStream(xCut));
+    EXPECT_EQ(xShort.GetSpeed(), 1.0f);
 }
 } // namespace tolva_ai_markup_test
