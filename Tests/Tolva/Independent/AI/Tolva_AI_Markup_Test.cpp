@@ -42,6 +42,15 @@ bool EntityAt(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, b
     return true;
 }
 
+// A quarter turn about y: +x goes to -z, +z to +x.
+bool QuarterTurn(unsigned int uGuid, Tolva_Matrix_3x3& rxOrientation)
+{
+    if (uGuid != 77u)
+        return false;
+    rxOrientation = Tolva_Matrix_3x3(0, 0, 1, 0, 1, 0, -1, 0, 0);
+    return true;
+}
+
 class AttractorQueries : public ::testing::Test
 {
 protected:
@@ -91,9 +100,17 @@ TEST_F(AttractorQueries, RelativeAttractorFollowsItsEntity)
     Tolva_Bounding_Box const xNearThirty(Tolva_Vector_3(30, -1, -1), Tolva_Vector_3(32, 2, 1));
     ASSERT_EQ(Collect(xNearThirty, false).size(), 1u);
     EXPECT_EQ(Tolva_Attractor_System::GetAttractor(2)->GetEnd(), Tolva_Vector_3(31, 1, 0));
+    // Turned with its entity: points and normal.
+    Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder.pfnGet = &QuarterTurn;
+    Tolva_Attractor_Compiled const* const px = Tolva_Attractor_System::GetAttractor(2);
+    Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder.pfnGet = nullptr;
+    EXPECT_NEAR(px->GetStart().x, 30.0f, 1e-5f);
+    EXPECT_NEAR(px->GetStart().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(px->GetNormal().x, 1.0f, 1e-5f);
     // Its entity gone, it stays where it was last seen.
     Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
-    EXPECT_EQ(Collect(xNearThirty, false).size(), 1u);
+    EXPECT_EQ(Collect(Tolva_Bounding_Box(Tolva_Vector_3(29, -1, -2), Tolva_Vector_3(31, 2, -0.5f)), false).size(), 1u);
+    EXPECT_NEAR(Tolva_Attractor_System::GetAttractor(2)->GetStart().z, -1.0f, 1e-5f);
 }
 
 TEST_F(AttractorQueries, BoxesEnabledBitIndicesAndIdentifiers)
