@@ -267,8 +267,7 @@ TEST_F(Tolva_Physics_RagdollTest, ANewRagdollStartsFromThePoseWithItsShareOfTheB
     ASSERT_NE(pxRagdoll, nullptr);
     EXPECT_EQ(m_xAnimations.xCalls,
               (std::vector<std::string>{"SetPositionAndOrientation", "UpdatePose", "SetPositionAndOrientation",
-                                        "AdvancePose", "DeactivateController"}));
-    EXPECT_EQ(m_xAnimations.uWriteBacks, 1u);
+                                        "AdvancePose", "DeactivateController", "SetPositionAndOrientation"}));
     for (unsigned int j = 0; j < 3; ++j)
     {
         const Tolva_Physics_BodyState& rxState = pxRagdoll->GetCollisionObject(j).GetState();
@@ -462,6 +461,10 @@ TEST_F(Tolva_Physics_RagdollTest, TheBroadPhaseListsNearbyBodiesAndSharesIslands
     Broadphase::ResetDynamicBroadphase();
     Broadphase::AddObjectToDynamicBroadphase(pxBody, false, true);
     pxFirst->SetFlags(pxFirst->GetFlags() | Ragdoll::usFLAG_TOUCHED_RIGID_BODY);
+    // The boxes of their bodies, as after a step (without bone data a new
+    // ragdoll's box is zero).
+    for (Ragdoll* pxRagdoll : {pxFirst, pxSecond, pxIgnoring})
+        pxRagdoll->UpdateBroadphaseAABB();
     System::UpdateBroadphaseAndIslands();
 
     ASSERT_NE(pxFirst->GetNearbyBodies().GetFirst(), nullptr);
