@@ -21,6 +21,8 @@ Tolva_Animation::~Tolva_Animation()
     // Whoever destroys an animation in the middle of a frame must not leave
     // the frame's lists pointing at it.
     Tolva_Animation_System::RemoveFromRenderList(this);
+    Tolva_Animation_System::RemoveFromUpdateList(this);
+    Tolva_Animation_System::RemoveFromSoundList(this);
     Tolva_RUVO_InstancedSkinRenderer::RemoveAnimation(this);
     Tolva_Shadow_System::AnimationDestroyed(this);
     delete[] m_pbSkinElementVisibility;
