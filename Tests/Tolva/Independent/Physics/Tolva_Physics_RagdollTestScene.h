@@ -3,6 +3,7 @@
 // animations ragdolls read (a skin of a given bone count whose bones hang
 // along +z from the root and move by a fixed step when the pose advances),
 // and descriptions of capsule chains jointed end to end.
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_SolverTestScene.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -137,6 +138,31 @@ struct RecordingAnimations : Tolva_Physics_Ragdoll_System::Neighbours
     void DeactivateController(Tolva_Animation*) override { xCalls.push_back("DeactivateController"); }
 };
 
+// A fixture with the physics and ragdoll systems fresh and the recording
+// animations installed; everything reset again afterwards.
+class Fixture : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_CommandConsole_TestSupport::Fixture::SetUp();
+        Tolva_Physics_System::Test_Reset();
+        Tolva_Physics_Ragdoll_System::Test_Reset();
+        Tolva_Physics_Ragdoll_System::Initialise();
+        Tolva_Physics_Ragdoll_System::SetNeighbours(&m_xAnimations);
+    }
+    void TearDown() override
+    {
+        Tolva_Physics_Ragdoll_System::Test_Reset();
+        Tolva_Physics_System::Test_Reset();
+        Tolva_Physics_Environment::Shutdown();
+        Tolva_CommandConsole_TestSupport::Fixture::TearDown();
+    }
+
+    RecordingAnimations m_xAnimations;
+    Tolva_Animation m_xAnimation;
+};
+
 // uObjects capsules (radius 0.1, half length 0.2 plus caps), object j on
 // bone j, each jointed to the next at their touching ends; bones past the
 // objects are not driven.
@@ -238,6 +264,7 @@ public:
     }
     const std::vector<int>& GetHandles() const { return m_xHandles; }
     const Tolva_Physics_Ragdoll_Description& GetDescription() const { return m_xChain; }
+    RecordingAnimations& GetAnimations() { return m_xAnimations; }
 
     // The objects' states hashed, in handle order.
     DropResult GetResult() const

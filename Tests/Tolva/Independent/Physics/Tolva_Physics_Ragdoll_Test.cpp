@@ -20,33 +20,15 @@ using Object = Tolva_Physics_Ragdoll_CollisionObject;
 using Tolva_Physics_RagdollTestScene::MakeChain;
 using Tolva_Physics_RagdollTestScene::RecordingAnimations;
 
-class Tolva_Physics_RagdollTest : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_Physics_RagdollTest : public Tolva_Physics_RagdollTestScene::Fixture
 {
 protected:
-    void SetUp() override
-    {
-        Fixture::SetUp();
-        Tolva_Physics_System::Test_Reset();
-        System::Test_Reset();
-        System::Initialise();
-        System::SetNeighbours(&m_xAnimations);
-    }
-    void TearDown() override
-    {
-        System::Test_Reset();
-        Tolva_Physics_System::Test_Reset();
-        Tolva_Physics_Environment::Shutdown();
-        Fixture::TearDown();
-    }
     Ragdoll* Create(const Tolva_Physics_Ragdoll_Description& rxDescription, bool bAttachment = false)
     {
         m_xAnimations.iBones = static_cast<int>(rxDescription.GetNumHierarchyNodes());
         return System::GetRagdoll(
             System::CreateRagdoll(rxDescription, &m_xAnimation, {0.0f, -5.0f, 0.0f}, Tolva_Matrix_3x3(), 0.0f, bAttachment));
     }
-
-    RecordingAnimations m_xAnimations;
-    Tolva_Animation m_xAnimation;
 };
 
 // --- Collision objects ---

@@ -2,7 +2,6 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
-#include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +15,9 @@ using Neighbours = Tolva_Physics_Ragdoll_System::Neighbours;
 using Tolva_Physics_RagdollTestScene::MakeChain;
 using Tolva_Physics_RagdollTestScene::RecordingAnimations;
 
-class Tolva_Physics_RagdollWriteBackTest : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_Physics_RagdollWriteBackTest : public Tolva_Physics_RagdollTestScene::Fixture
 {
 protected:
-    void SetUp() override
-    {
-        Fixture::SetUp();
-        Tolva_Physics_System::Test_Reset();
-        System::Test_Reset();
-        System::Initialise();
-        System::SetNeighbours(&m_xAnimations);
-    }
-    void TearDown() override
-    {
-        System::Test_Reset();
-        Tolva_Physics_System::Test_Reset();
-        Tolva_Physics_Environment::Shutdown();
-        Fixture::TearDown();
-    }
     // A ragdoll of the description with bone data of one record per node,
     // at (0, -5, 0) unturned: its bones hang along +z, 0.6 apart.
     Ragdoll* Create(const Tolva_Physics_Ragdoll_Description& rxDescription, float fBlendTime = 0.0f,
@@ -56,8 +40,6 @@ protected:
         EXPECT_NEAR(a.z, b.z, fTolerance);
     }
 
-    RecordingAnimations m_xAnimations;
-    Tolva_Animation m_xAnimation;
     // Ragdolls keep their description: these outlive them.
     const Tolva_Physics_Ragdoll_Description m_xChain1 = MakeChain(1, 1);
     const Tolva_Physics_Ragdoll_Description m_xChain3 = MakeChain(3, 3);
@@ -323,6 +305,40 @@ TEST_F(Tolva_Physics_RagdollWriteBackTest, ARagdollStartingInTheFloorIsPushedOut
         System::Test_Reset();
         System::Initialise();
         System::SetNeighbours(&m_xAnimations);
+    }
+}
+
+TEST(Tolva_Physics_RagdollWriteBackWorldTest, ASleeperOnAMovingPlatformIsWrittenEveryFrameItMoves)
+{
+    Tolva_Physics_RagdollTestScene::DropWorld xWorld(1, 1);
+    Tolva_Physics_System::SetPhysicsGravityScalar(0.0f);
+    RecordingAnimations& rxAnimations = xWorld.GetAnimations();
+    Ragdoll* pxRagdoll = System::GetRagdoll(xWorld.GetHandles()[0]);
+    ASSERT_NE(pxRagdoll, nullptr);
+    pxRagdoll->Sleep();
+    Tolva_Physics_RigidBodyInstance* pxPlatform = Tolva_Physics_SolverTestScene::MakeBox({100, -1, 0}, {1, 1, 1});
+    pxPlatform->SetUseAsRestFrame(true);
+    ASSERT_NE(pxPlatform->GetOwnedRestFrame(), nullptr);
+    pxRagdoll->LinkToRestFrame(pxPlatform->GetOwnedRestFrame());
+    xWorld.Step();
+    xWorld.Step();
+    const unsigned int uStill = rxAnimations.uPoseChanges;
+    const float fZ = rxAnimations.xRecords[0].m_afPosition[2];
+    struct Frame
+    {
+        const char* szName;
+        float fMove;
+        unsigned int uWrites;
+    };
+    const Frame axFrames[] = {{"still", 0.0f, 0u}, {"moved", 0.1f, 1u}, {"moved again", 0.1f, 2u}, {"still again", 0.0f, 2u}};
+    for (const Frame& rxFrame : axFrames)
+    {
+        SCOPED_TRACE(rxFrame.szName);
+        pxPlatform->GetBodyState().m_xCentreOfMass += Tolva_AVector3(0.0f, 0.0f, rxFrame.fMove);
+        xWorld.Step();
+        EXPECT_TRUE(pxRagdoll->IsAsleep());
+        EXPECT_EQ(rxAnimations.uPoseChanges, uStill + rxFrame.uWrites);
+        EXPECT_NEAR(rxAnimations.xRecords[0].m_afPosition[2], fZ + 0.1f * float(rxFrame.uWrites), 1e-5f);
     }
 }
 
