@@ -12,6 +12,7 @@ Tolva_Animation::Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& x
                                  Tolva_Matrix_3x3 const& xOrientation)
     : m_pxSkin(uSkinHash ? Tolva_Animation_System::GetSkin(uSkinHash) : nullptr)
 {
+    m_xControllerData.CreateRootGroup(this);
     SetPositionAndOrientation(xPosition, xOrientation);
     Initialise();
 }

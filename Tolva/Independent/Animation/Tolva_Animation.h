@@ -14,7 +14,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Tolva/Independent/Animation/Tolva_AnimationController.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimationController.h"
@@ -30,7 +30,11 @@ class Tolva_Vector_3;
 class Tolva_Animation
 {
 public:
-    explicit Tolva_Animation(Tolva_Hierarchy_Skin const* pxSkin = nullptr) : m_pxSkin(pxSkin) {}
+    // Every animation starts with the root group of its controller tree.
+    explicit Tolva_Animation(Tolva_Hierarchy_Skin const* pxSkin = nullptr) : m_pxSkin(pxSkin)
+    {
+        m_xControllerData.CreateRootGroup(this);
+    }
     // The skin of the hash from the animation system (none when it is not
     // loaded), placed at the pose; initialised.
     Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
