@@ -151,6 +151,29 @@ TEST_F(Tolva_AnimationController_GroupTest, DestroyMessageStopsBeforeItsPayload)
     EXPECT_EQ(apxLeaves[2]->m_axMessages.size(), 2u);
 }
 
+// Replacing a blend keeps both neighbours linked through the new one; a
+// side without a blend deletes the offered one.
+TEST_F(Tolva_AnimationController_GroupTest, ReplacingBlends)
+{
+    for (unsigned int uKey : {3u, 2u, 1u})
+        ASSERT_TRUE(m_xGroup.AddChildController(*Leaf(uKey), new Tolva_AnimationBlend(0.5f)));
+    Tolva_AnimationController* pxMiddle = Child(m_xGroup, 1);
+    auto* pxNext = new Tolva_AnimationBlend(0.25f);
+    pxMiddle->ReplaceBlendToNextController(pxNext);
+    EXPECT_EQ(pxMiddle->GetNextBlend(), pxNext);
+    EXPECT_EQ(Child(m_xGroup, 2)->GetPreviousBlend(), pxNext);
+    auto* pxPrevious = new Tolva_AnimationBlend(0.75f);
+    pxMiddle->ReplaceBlendToPreviousController(pxPrevious);
+    EXPECT_EQ(Child(m_xGroup, 0)->GetNextBlend(), pxPrevious);
+    EXPECT_EQ(pxMiddle->GetPreviousBlend(), pxPrevious);
+    EXPECT_EQ(Keys(m_xGroup), (std::vector<unsigned int>{3, 2, 1}));
+    pxMiddle->ReplaceBlendToNextController(nullptr);
+    EXPECT_EQ(pxMiddle->GetNextBlend(), pxNext);
+    Child(m_xGroup, 2)->ReplaceBlendToNextController(new Tolva_AnimationBlend(1.0f));
+    Child(m_xGroup, 0)->ReplaceBlendToPreviousController(new Tolva_AnimationBlend(1.0f));
+    EXPECT_EQ(Keys(m_xGroup), (std::vector<unsigned int>{3, 2, 1}));
+}
+
 // Shares (0.2, 0.3, 0.5) give the last blend 0.5 and the second 0.6; counts
 // that do not match the chain set nothing.
 TEST_F(Tolva_AnimationController_GroupTest, WeightsFromShares)
