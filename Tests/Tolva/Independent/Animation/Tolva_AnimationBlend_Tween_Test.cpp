@@ -374,6 +374,37 @@ TEST_F(Tolva_AnimationBlend_TweenTreeTest, RemovalWhileTweeningInActsAsHold)
     }
 }
 
+// A controller faded out as the callers do it: its incoming blend replaced by
+// a tween-out kind that starts at the effective weight, keeps the controllers
+// before it, tweens out over a duration scaled by that weight and finally
+// tells the controller to finish and be destroyed.
+TEST_F(Tolva_AnimationBlend_TweenTreeTest, TweenOutReplacesTheIncomingBlend)
+{
+    Tolva_TestPoseLeaf* pxFirst = AddLeaf(9, new Tolva_AnimationBlend(1.0f));
+    Tolva_TestPoseLeaf* pxLast = AddLeaf(7, new Tolva_AnimationBlend(0.6f));
+    float const fWeight = pxLast->GetPreviousBlend()->GetEffectiveWeight();
+    auto* pxOut = new Tolva_AnimationBlend_TweenOut(4, 0.0f, 0.5f * fWeight, fWeight, 0.0f);
+    pxOut->SetWeight(fWeight);
+    pxOut->SetTweenWordFlags(Tween::kuWordTweenOutOnHold, true);
+    pxLast->ReplaceBlendToPreviousController(pxOut);
+    ASSERT_EQ(pxLast->GetPreviousBlend(), pxOut);
+    ASSERT_EQ(pxFirst->GetNextBlend(), pxOut);
+
+    Tolva_AnimationController_Group* pxRoot = m_xAnimation.GetControllerData().GetRootGroup();
+    pxRoot->UpdateTimers(0.15f);
+    EXPECT_TRUE(pxOut->IsTweeningOut(false));
+    EXPECT_NEAR(pxOut->GetWeight(), 0.3f, 1e-5f); // half way down from 0.6 over 0.3 s
+    pxRoot->UpdateTimers(0.2f);
+    EXPECT_EQ(pxOut->GetState(), Tween::STATE_DONE);
+    EXPECT_EQ(pxOut->GetWeight(), 0.0f);
+    EXPECT_TRUE(pxFirst->m_axMessages.empty());
+    EXPECT_EQ(pxLast->m_axMessages, (Messages{1, 3}));
+    pxLast->m_bReady = true; // as a controller told to finish and be destroyed becomes
+    pxRoot->UpdateTimers(0.1f);
+    EXPECT_EQ(pxRoot->GetNumChildren(), 1u);
+    EXPECT_EQ(pxFirst->GetNextBlend(), nullptr);
+}
+
 // The fade from the near to the far distance, measured from the camera and
 // scaled by its vertical field of view (here 1 radian); an empty range is a
 // step at the far distance.
