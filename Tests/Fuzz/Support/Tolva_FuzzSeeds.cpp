@@ -1233,6 +1233,8 @@ void CameraEffectVolumes();
 void WorldControlRecords();
 // Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
 void HierarchyChunks();
+// Tolva_FuzzSeeds_Objectives.cpp: objective, marker, start, profile and template records.
+void ObjectiveRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1282,6 +1284,7 @@ int main(int argc, char** argv)
     CameraEffectVolumes();
     WorldControlRecords();
     HierarchyChunks();
+    ObjectiveRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
