@@ -152,7 +152,8 @@ void Tolva_AnimationBlend_Tween::PreDestructionShutdown()
 
 Tolva_AnimationBlend* Tolva_AnimationBlend_Tween::Duplicate() const
 {
-    auto* const pxCopy = new (std::nothrow) Tolva_AnimationBlend_Tween(0u, m_fTweenIn, m_fTweenOut, m_fFullWeight, 0.0f);
+    auto* const pxCopy =
+        new (std::nothrow) Tolva_AnimationBlend_Tween(0u, m_fTweenIn, m_fTweenOut, m_fFullWeight, 0.0f);
     if (!pxCopy)
         return nullptr;
     pxCopy->CopyBlendValuesFrom(*this);
