@@ -5,11 +5,10 @@
 // strongly the next one is mixed over everything before it: weight times the
 // level-of-detail weight.
 //
-// Tolva_AnimationBlend_Tween drives its weight over time; only what owners
-// start and query is here so far: it keeps its curve, durations and delay as
-// it was given them, and nothing advances it yet.
+// The tweens that drive the weight over time are in
+// Tolva_AnimationBlend_Tween.h.
 //
-//   auto* pxTween = new Tolva_AnimationBlend_Tween(0, 0.2f, 0.0f, 1.0f, 0.0f);
+//   pxGroup->AddChildController(*pxLeaf, new Tolva_AnimationBlend(0.5f));
 //
 // Threads: as the controller tree that holds it.
 
@@ -33,8 +32,10 @@ public:
 
     // Runs right after the previous controller's timer update. With the
     // notify flag the next controller is told to follow the previous one's
-    // timer. (The camera-distance fade is not built: the level-of-detail
-    // weight stays as set.)
+    // timer. Then the level-of-detail weight fades the blend out between
+    // the near and far distances of its range, measured from the current
+    // camera to the instance and scaled by the camera's vertical field of
+    // view, so zooming in keeps detail longer.
     virtual void Update(float fTime, Tolva_AnimationController& rxPrevious);
     // Last call before the group deletes the blend out of the middle of a chain.
     virtual void PreDestructionShutdown() {}
@@ -75,6 +76,8 @@ public:
     void SetPreviousController(Tolva_AnimationController* pxPrevious) { m_pxPrevious = pxPrevious; }
 
 protected:
+    // The camera-distance fade of Update; nothing without an instance.
+    void UpdateLODWeight(Tolva_AnimationController const& rxPrevious);
     void CopyBlendValuesFrom(Tolva_AnimationBlend const& rxOther);
 
 private:
@@ -85,30 +88,4 @@ private:
     float m_fLODFarDistance = kfUnset;
     float m_fLODInverseRange = kfUnset;
     unsigned int m_uFlags = 0;
-};
-
-// A blend from a start weight to an end weight over a duration (seconds),
-// after a delay; it starts at the start weight.
-class Tolva_AnimationBlend_Tween : public Tolva_AnimationBlend
-{
-public:
-    Tolva_AnimationBlend_Tween(unsigned int uCurve, float fDuration, float fStartWeight, float fEndWeight, float fDelay)
-        : Tolva_AnimationBlend(fStartWeight), m_uCurve(uCurve), m_fDuration(fDuration), m_fStartWeight(fStartWeight),
-          m_fEndWeight(fEndWeight), m_fDelay(fDelay)
-    {
-    }
-    bool IsTween() const override { return true; }
-    Tolva_AnimationBlend* Duplicate() const override;
-    unsigned int GetCurve() const { return m_uCurve; }
-    float GetDuration() const { return m_fDuration; }
-    float GetStartWeight() const { return m_fStartWeight; }
-    float GetEndWeight() const { return m_fEndWeight; }
-    float GetDelay() const { return m_fDelay; }
-
-private:
-    unsigned int m_uCurve;
-    float m_fDuration;
-    float m_fStartWeight;
-    float m_fEndWeight;
-    float m_fDelay;
 };

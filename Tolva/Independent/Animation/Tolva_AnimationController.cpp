@@ -103,6 +103,7 @@ void Tolva_AnimationBlend::Update(float fTime, Tolva_AnimationController& rxPrev
         Tolva_AnimationController_SyncMessage xSync{rxPrevious.GetID(), fTime};
         m_pxNext->HandleMessage(Tolva_AnimationController::MESSAGE_SYNCHRONISE, &xSync);
     }
+    UpdateLODWeight(rxPrevious);
 }
 
 void Tolva_AnimationBlend::SetLODRange(float fNear, float fFar)
@@ -123,15 +124,6 @@ void Tolva_AnimationBlend::CopyBlendValuesFrom(Tolva_AnimationBlend const& rxOth
 Tolva_AnimationBlend* Tolva_AnimationBlend::Duplicate() const
 {
     auto* pxCopy = new (std::nothrow) Tolva_AnimationBlend;
-    if (pxCopy)
-        pxCopy->CopyBlendValuesFrom(*this);
-    return pxCopy;
-}
-
-Tolva_AnimationBlend* Tolva_AnimationBlend_Tween::Duplicate() const
-{
-    auto* pxCopy = new (std::nothrow)
-        Tolva_AnimationBlend_Tween(m_uCurve, m_fDuration, m_fStartWeight, m_fEndWeight, 0.0f);
     if (pxCopy)
         pxCopy->CopyBlendValuesFrom(*this);
     return pxCopy;

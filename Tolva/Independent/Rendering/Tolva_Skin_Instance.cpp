@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Skin_Instance.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 

@@ -1,6 +1,6 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 
-#include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Null.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
