@@ -371,10 +371,6 @@ void Tolva_Physics_Ragdoll_System::UpdateAnimations()
     g_xRagdollPool.Traverse([](Tolva_Physics_Ragdoll& rxRagdoll) { rxRagdoll.UpdateAnimation(); });
 }
 
-void Tolva_Physics_Ragdoll_System::FindRagdollContacts(Tolva_Physics_Island* pxIsland, Tolva_Physics_Solver_Data* pxData)
-{
-    Tolva_Physics_Ragdoll_System_Local::g_pxNeighbours->FindRagdollContacts(pxIsland, pxData);
-}
 
 void Tolva_Physics_Ragdoll_System::ReportRagdollAndBody(Tolva_Physics_Ragdoll* pxRagdoll,
                                                         Tolva_Physics_RigidBodyInstance* pxBody)
