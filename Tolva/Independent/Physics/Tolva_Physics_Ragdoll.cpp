@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
 
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
 #include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint.h"
 #include "Tolva/Independent/Physics/Constraints/Tolva_Physics_SetupConeTwistConstraint.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
@@ -97,6 +99,7 @@ void Tolva_Physics_Ragdoll::ReleaseArrays()
 void Tolva_Physics_Ragdoll::Shutdown()
 {
     UnlinkFromRestFrame();
+    m_xConstraints.Clear();
     m_xNearbyBodies.Reset();
     ReleaseArrays();
     m_pxIsland = nullptr;
@@ -593,3 +596,15 @@ void Tolva_Physics_Ragdoll::SetupConeTwist(Tolva_Physics_Solver_ConeTwistConstra
 }
 
 void Tolva_Physics_Ragdoll::UpdateAnimation() { Tolva_Physics_Ragdoll_System::GetNeighbours().UpdateAnimation(*this); }
+
+Tolva_Physics_Ragdoll::ConstraintNode* Tolva_Physics_Ragdoll::AddConstraint(const Tolva_Physics_Ragdoll_Constraint& rxConstraint)
+{
+    // The solver addresses the object by index without a test.
+    if (rxConstraint.GetObjectIndex() >= m_uNumObjects)
+    {
+        Tolva_CommandConsole::Printf("Ragdoll constraint refused: object %u of %u", rxConstraint.GetObjectIndex(),
+                                     m_uNumObjects);
+        return nullptr;
+    }
+    return m_xConstraints.AddNode(rxConstraint);
+}
