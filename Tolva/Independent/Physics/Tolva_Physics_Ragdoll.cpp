@@ -74,11 +74,14 @@ void Tolva_Physics_Ragdoll_CFX_Reporter::CreateReports(uint32_t uGuid) const
 {
     if (!(m_fSpeed > 0.0f))
         return;
-    if (m_iOtherHandle == -1)
-        Tolva_Physics_CollisionFX_Report_System::AddReport(m_xPoint, m_xVelocity, m_xNormal, uGuid, -1, m_uSurface);
+    // Recorded per step; the reports take velocities per second.
+    const Tolva_AVector3 xVelocity = m_xVelocity / Tolva_Physics_System::GetPhysicsTime();
+    if (m_uOtherGuid != 0)
+        Tolva_Physics_CollisionFX_Report_System::AddReport(m_xPoint, xVelocity, uGuid, -1, m_uOtherGuid, m_iOtherHandle,
+                                                           m_xNormal);
     else
-        Tolva_Physics_CollisionFX_Report_System::AddReport(m_xPoint, m_xVelocity, uGuid, -1, m_uOtherGuid,
-                                                           m_iOtherHandle, m_xNormal);
+        Tolva_Physics_CollisionFX_Report_System::AddReport(m_xPoint, xVelocity, m_xNormal, uGuid, m_iOtherHandle,
+                                                           m_uSurface);
 }
 
 // --- Creation ---

@@ -79,14 +79,27 @@ protected:
     }
     // Every object of the ragdolls a solver body of the block, the ragdolls
     // one island; the pair contacts the island finds.
-    unsigned int FindContacts(std::initializer_list<Ragdoll*> xRagdolls)
+    // (bFull: the block already past three quarters.)
+    unsigned int FindContacts(std::initializer_list<Ragdoll*> xRagdolls, bool bFull = false)
     {
         Tolva_Physics_SolverTestScene::Block xBlock;
+        if (bFull)
+        {
+            Tolva_Physics_BodyState xState;
+            Tolva_Physics_Solver_Body* pxFiller = xBlock->AddBody();
+            pxFiller->Initialise(&xState, 1.0f, 0.0f, 0.0f);
+            while (Tolva_Physics_Solver::HasSpace(xBlock.Get()))
+                xBlock->AddPairingContact(pxFiller, {}, pxFiller, {}, {0.0f, -1.0f, 0.0f}, 0.0f);
+        }
+        const unsigned int uBefore = xBlock->GetNumPairingContacts();
         Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
         for (Ragdoll* pxRagdoll : xRagdolls)
         {
             pxRagdoll->UpdateBroadphaseAABB();
             Tolva_Physics_Island::AddNodeSorted(pxRagdoll, pxRagdoll->GetIslandKey(), pxIsland->GetRagdolls());
+            for (const Tolva_Physics_Broadphase_Entry* pxEntry = pxRagdoll->GetNearbyBodies().GetFirst(); pxEntry;
+                 pxEntry = pxEntry->GetNext())
+                xBlock->FindSolverBody(pxEntry->GetBody(), true);
             for (unsigned int j = 0; j < pxRagdoll->GetNumberOfObjects(); ++j)
                 xBlock->FindSolverBody(&pxRagdoll->GetCollisionObject(j), true);
         }
@@ -94,7 +107,7 @@ protected:
         for (Ragdoll* pxRagdoll : xRagdolls)
             pxRagdoll->SetIsland(nullptr);
         Tolva_Physics_Island::EmptyArena();
-        return xBlock->GetNumPairingContacts();
+        return xBlock->GetNumPairingContacts() - uBefore;
     }
 
     RecordingAnimations m_xAnimations;
@@ -164,6 +177,50 @@ TEST_F(Tolva_Physics_RagdollContactsTest, OnlyTheFirst32ObjectsOfTheFirstRagdoll
     }
 }
 
+TEST_F(Tolva_Physics_RagdollContactsTest, ABodyBelowCarriesTheRagdollABodyBesideDoesNot)
+{
+    using Body = Tolva_Physics_RigidBodyInstance;
+    Tolva_Physics_RigidBodyInstance::Test_Reset();
+    const Tolva_Physics_Ragdoll_Description xChain = MakeChain(3, 3);
+    Ragdoll* pxRagdoll = Create(xChain);   // capsules of radius 0.1 along z at y = -5
+    pxRagdoll->SetFlags((pxRagdoll->GetFlags() & ~Ragdoll::usFLAG_IGNORE_DYNAMIC) | Ragdoll::usFLAG_NO_SELF_COLLISION |
+                        Ragdoll::usFLAG_REPORT_OBJECT_EFFECTS);
+    struct Case
+    {
+        Tolva_Vector_3 xCentre;   // of a box of half extents 0.5
+        bool bFull;
+        bool bRestFrame;
+    };
+    const Case axCases[] = {
+        {{0.0f, -4.45f, 0.6f}, false, true},    // under it (+y is down)
+        {{0.55f, -5.0f, 0.6f}, false, false},   // beside it
+        {{0.0f, -4.45f, 0.6f}, true, true},     // under it, block full
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Body* pxBody = Tolva_Physics_SolverTestScene::MakeBox(rxCase.xCentre, {0.5f, 0.5f, 0.5f});
+        pxBody->SetUseAsRestFrame(true);
+        pxBody->SetFlags(pxBody->GetFlags() | Body::uFLAG_ASLEEP);
+        pxRagdoll->GetNearbyBodies().Reset();
+        pxRagdoll->GetNearbyBodies().AddEntry(pxBody);
+        pxRagdoll->GetEffectReporter() = Tolva_Physics_Ragdoll_CFX_Reporter();
+        pxRagdoll->GetCollisionObject(1).SetVelocities({0.01f, 0.01f, 0.0f}, {});
+        pxRagdoll->SetFlags(pxRagdoll->GetFlags() & ~Ragdoll::usFLAG_TOUCHED_RIGID_BODY);
+
+        const unsigned int uContacts = FindContacts({pxRagdoll}, rxCase.bFull);
+        EXPECT_EQ(uContacts > 0, !rxCase.bFull) << rxCase.xCentre.x;
+        // Touching, the impact and the wake do not depend on the block's room.
+        EXPECT_TRUE(pxRagdoll->GetFlags() & Ragdoll::usFLAG_TOUCHED_RIGID_BODY);
+        EXPECT_FALSE(pxBody->IsAsleep());
+        EXPECT_EQ(pxRagdoll->GetEffectReporter().m_iOtherHandle, pxBody->GetHandle());
+        EXPECT_EQ(pxRagdoll->GetRestFrame() != nullptr, rxCase.bRestFrame) << rxCase.xCentre.x;
+        pxRagdoll->UnlinkFromRestFrame();
+        pxRagdoll->GetNearbyBodies().Reset();
+        pxBody->SetUseAsRestFrame(false);
+    }
+    Tolva_Physics_RigidBodyInstance::Test_Reset();
+}
+
 TEST_F(Tolva_Physics_RagdollContactsTest, SelfPairsPastTheObjectsAreSkipped)
 {
     Tolva_Physics_Ragdoll_Description xChain = MakeChain(3, 3);
@@ -189,7 +246,8 @@ TEST_F(Tolva_Physics_RagdollContactsTest, SelfPairsPastTheObjectsAreSkipped)
 
 TEST_F(Tolva_Physics_RagdollContactsTest, ConstraintNodesAreHandlesAndBadObjectsAreRefused)
 {
-    Ragdoll* pxRagdoll = Create(MakeChain(3, 3));
+    const Tolva_Physics_Ragdoll_Description xChain = MakeChain(3, 3);
+    Ragdoll* pxRagdoll = Create(xChain);
     const Tolva_AMatrix3x3 xIdentity;
     using Constraint = Tolva_Physics_Ragdoll_Constraint;
     auto* pxFirst = pxRagdoll->AddConstraint(Constraint(Tolva_AVector3(), xIdentity, pxRagdoll, 0u));
@@ -243,7 +301,8 @@ TEST_F(Tolva_Physics_RagdollContactsTest, AConstraintAtTheObjectHasZeroAnchorAnd
 
 TEST_F(Tolva_Physics_RagdollContactsTest, AConveyorCarriesAndWakesARagdollInTheRagdollBroadPhase)
 {
-    Ragdoll* pxRagdoll = Create(MakeChain(3, 3));
+    const Tolva_Physics_Ragdoll_Description xChain = MakeChain(3, 3);
+    Ragdoll* pxRagdoll = Create(xChain);
     pxRagdoll->UpdateBroadphaseAABB();
     pxRagdoll->Sleep();
     System::UpdateBroadphaseAndIslands();   // into the ragdoll hash
