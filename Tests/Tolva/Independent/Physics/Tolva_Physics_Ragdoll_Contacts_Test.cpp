@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tolva_physics_ragdoll_contacts_test
 {
 using Ragdoll = Tolva_Physics_Ragdoll;
@@ -322,5 +324,72 @@ TEST_F(Tolva_Physics_RagdollContactsTest, AConveyorCarriesAndWakesARagdollInTheR
     Tolva_Physics_ForceField::UpdateAll();
     delete pxConveyor;
     Tolva_Physics_ForceField::ResetAll();
+}
+} // namespace tolva_physics_ragdoll_contacts_test
+
+namespace tolva_physics_ragdoll_contacts_test
+{
+struct StackDrop
+{
+    Tolva_Physics_RagdollTestScene::DropResult xRagdolls;
+    uint64_t uBoxHash = 14695981039346656037ull;
+    float fLowestRoot = -1e30f;   // the largest y of any ragdoll's first object
+};
+
+// Four chains dropped onto stacks of two boxes each (their tops at y = -1),
+// ragdolls taking dynamic bodies and each other.
+inline StackDrop DropOnStacks(unsigned int uHardwareThreads, unsigned int uSteps)
+{
+    Tolva_Physics_RagdollTestScene::DropWorld xWorld(uHardwareThreads, 4);
+    std::vector<Tolva_Physics_RigidBodyInstance*> xBoxes;
+    for (unsigned int r = 0; r < 4; ++r)
+    {
+        Ragdoll* pxRagdoll = System::GetRagdoll(xWorld.GetHandles()[r]);
+        pxRagdoll->SetFlags(pxRagdoll->GetFlags() & ~(Ragdoll::usFLAG_IGNORE_DYNAMIC | Ragdoll::usFLAG_NO_RAGDOLL_CONTACTS));
+        const float fX = 4.0f * float(r) - 10.0f;
+        for (float fY : {-0.25f, -0.75f})
+            xBoxes.push_back(Tolva_Physics_SolverTestScene::MakeBox({fX, fY, -8.8f}, {1.6f, 0.25f, 2.6f}));
+    }
+    for (unsigned int u = 0; u < uSteps; ++u)
+        xWorld.Step();
+    StackDrop xResult;
+    xResult.xRagdolls = xWorld.GetResult();
+    for (int iHandle : xWorld.GetHandles())
+        xResult.fLowestRoot = std::max(xResult.fLowestRoot, System::GetRagdoll(iHandle)->GetObjectPosition(0).y);
+    for (const Tolva_Physics_RigidBodyInstance* pxBox : xBoxes)
+    {
+        const float af[3] = {pxBox->GetCentreOfMass().x, pxBox->GetCentreOfMass().y, pxBox->GetCentreOfMass().z};
+        const unsigned char* puc = reinterpret_cast<const unsigned char*>(af);
+        for (size_t i = 0; i < sizeof(af); ++i)
+            xResult.uBoxHash = (xResult.uBoxHash ^ puc[i]) * 1099511628211ull;
+    }
+    return xResult;
+}
+
+TEST(Tolva_Physics_RagdollContactsWorldTest, RagdollsLandOnBoxStacksAndHashEqualOnOneAndManyWorkers)
+{
+    const StackDrop xOne = DropOnStacks(1, 120);
+    const StackDrop xMany = DropOnStacks(6, 120);
+    EXPECT_EQ(xOne.xRagdolls.uHash, xMany.xRagdolls.uHash);
+    EXPECT_EQ(xOne.uBoxHash, xMany.uBoxHash);
+    // On the boxes (tops at -1, capsules of radius 0.1; ends may hang over
+    // an edge), not through them to the floor.
+    EXPECT_LT(xOne.fLowestRoot, -1.05f);
+    EXPECT_GT(xOne.xRagdolls.fHighest, -1.5f);
+}
+
+TEST(Tolva_Physics_RagdollContactsWorldTest, AConstraintHoldsItsObjectWhileTheRestFalls)
+{
+    Tolva_Physics_RagdollTestScene::DropWorld xWorld(1, 1);
+    Ragdoll* pxRagdoll = System::GetRagdoll(xWorld.GetHandles()[0]);
+    const Tolva_AVector3 xAnchor = pxRagdoll->GetObjectPosition(0);
+    const Tolva_AVector3 xFree = pxRagdoll->GetObjectPosition(4);
+    ASSERT_NE(pxRagdoll->AddConstraint(
+                  Tolva_Physics_Ragdoll_Constraint(xAnchor, pxRagdoll->GetObjectOrientation(0), pxRagdoll, 0u)),
+              nullptr);
+    for (unsigned int u = 0; u < 45; ++u)
+        xWorld.Step();
+    EXPECT_LT((pxRagdoll->GetObjectPosition(0) - xAnchor).Magnitude(), 0.05f);
+    EXPECT_GT(pxRagdoll->GetObjectPosition(4).y - xFree.y, 0.2f);   // swung down (+y)
 }
 } // namespace tolva_physics_ragdoll_contacts_test
