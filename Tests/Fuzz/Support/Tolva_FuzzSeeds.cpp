@@ -1231,6 +1231,10 @@ void VolumeRecords();
 void CameraEffectVolumes();
 // Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
 void WorldControlRecords();
+// Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
+void HierarchyChunks();
+// Tolva_FuzzSeeds_Objectives.cpp: objective, marker, start, profile and template records.
+void ObjectiveRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1279,6 +1283,8 @@ int main(int argc, char** argv)
     VolumeRecords();
     CameraEffectVolumes();
     WorldControlRecords();
+    HierarchyChunks();
+    ObjectiveRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

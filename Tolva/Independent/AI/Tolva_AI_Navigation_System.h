@@ -3,8 +3,32 @@
 // (waypoints, their connections, one weight byte per waypoint and a box tree
 // over the waypoints) and the waypointing settings, filled by the level's
 // "NAV1" and "WPSG" chunks (Tolva_Chunk_Navigation,
-// Tolva_Chunk_WaypointingSettings). Searches over the graph are still to be
-// built here.
+// Tolva_Chunk_WaypointingSettings), the waypoint queries, the blocking of
+// connections, and the pool and asynchronous lists of the search functors
+// (Tolva_Navigation_Functors).
+//
+// The system object is the project's: Initialise asks Project_CreateSystem
+// (the engine's neutral hook makes a plain system) and runs InitialiseThis.
+//
+// Queries take a position and test params: the nearest waypoint is the
+// nearest valid one whose position lies in the params' query box about the
+// position (+-10 m by default); 0xFFFF (or null) when none, and for
+// positions that are not finite. Waypoint indices at or above the count
+// name no waypoint: getters answer null or 0 and setters do nothing.
+//
+// Blocking nests: MarkConnectionAsBlocked(index, true) adds a block and
+// false removes one; the connection carries flag bit 0 while any block is
+// held. Counts stop at 0xFFFF blocks (a further block is refused with a
+// console line) and removing a block from an open connection does nothing.
+// s_uConnectionGeneration moves when, and only when, a connection turns
+// blocked or open.
+//
+// Asynchronous work: AsynchSearchWaypoints / AsynchRefineRoute start the
+// functor, run 20 iterations at once and, while it still works, queue it;
+// Update gives each queued functor kuSliceIterations more per frame, in the
+// order they were queued, and drops those that finished. A functor is queued
+// at most once (a second request is refused with a console line and answers
+// its status). Destroying a functor withdraws it first.
 //
 // Waypoint i's connections are s_pxNavConnectionStorage[first .. first +
 // count), first being the sum of the counts of waypoints 0 to i - 1; every
@@ -12,11 +36,27 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps, and the
 // thread that loads archives).
+#include "Tolva/Independent/AI/Tolva_AI_NavigationSections.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
 #include <cstdint>
+#include <new>
+#include <vector>
 
 class Tolva_Chunk_Stream;
+class Tolva_ResizingMempool;
+namespace Tolva_Navigation
+{
+class TestParams;
+class APParams;
+class NavigationFunctor;
+class NavigationFunctorParams;
+class SearchFunctor;
+class PathRefineFunctor;
+struct SearchSpace;
+} // namespace Tolva_Navigation
 
 struct Tolva_AI_NavConnection
 {
@@ -35,30 +75,149 @@ struct Tolva_AI_NavVertex
     uint8_t m_ucByte = 0;
     uint16_t m_usRadius100 = 0;  // radius x 100, truncated
     float m_fRadiusSquared = 0.0f;
+
+    Tolva_Vector_3 GetPosition() const { return {m_afPosition[0], m_afPosition[1], m_afPosition[2]}; }
+    float GetRadius() const { return static_cast<float>(m_usRadius100) * 0.01f; }
+    uint16_t GetZone() const { return m_usWord; }
+    // The graph stores no floor normal: waypoints lie on floors facing up.
+    Tolva_Vector_3 GetNormal() const { return {0.0f, 1.0f, 0.0f}; }
+    // The index of this waypoint in the graph's storage.
+    uint16_t GetID() const;
+    // The waypoint link i leads to, or null.
+    Tolva_AI_NavVertex const* GetLinkedWaypoint(unsigned int uLink) const;
+};
+
+// A connection named by its waypoint and its place among that waypoint's
+// connections.
+struct Tolva_AI_NavConnection_Index
+{
+    uint16_t m_usWaypoint = 0xFFFF;
+    uint16_t m_usConnection = 0xFFFF;
 };
 
 class Tolva_AI_Navigation_System
 {
 public:
-    virtual ~Tolva_AI_Navigation_System() = default;
+    static constexpr unsigned int kuFirstSliceIterations = 20;
+    static constexpr unsigned int kuSliceIterations = 20;
+    static constexpr unsigned int kuFunctorsPerPoolBlock = 32;
+    static constexpr uint16_t kusMaxBlocks = 0xFFFF;
 
-    // Creates the system object when there is none.
-    static void Initialise();
-    // Drops the waypoint graph and the settings.
-    static void Reset();
-    // Reset, then destroys the system object.
-    static void Shutdown();
-    // Frame steps; empty until searches are built.
-    static void Update() {}
-
-    // Sections of "NAV1" whose layouts belong to the searches still to be
-    // built: false when they cannot be read (the chunk's remaining sections
-    // are then passed over).
+    // Virtual operations in the engine's slot order; the game overrides some.
+    virtual Tolva_Navigation::NavigationFunctorParams* CreateNavigationFunctorParams(int iType);
+    virtual unsigned int GetAIConnectionFlagLastMask() const { return 1; }
+    virtual char const* const* GetAIConnectionFlagStrings() const;
+    // Objects of the project's own for user-defined waypoints and lanes (the
+    // engine's records are plain and need none).
+    virtual void* CreateUserDefinedWaypoint() { return nullptr; }
+    virtual void DestroyUserDefinedWaypoint(void*) {}
+    virtual void* CreateWaypointLanePoint() { return nullptr; }
+    virtual void DestroyWaypointLanePoint(void*) {}
+    virtual void* CreateWaypointLaneLink() { return nullptr; }
+    virtual void DestroyWaypointLaneLink(void*) {}
+    virtual void* CreateWaypointLaneStructure() { return nullptr; }
+    virtual void DestroyWaypointLaneStructure(void*) {}
+    virtual ~Tolva_AI_Navigation_System();
+    virtual void InitialiseThis();
+    virtual void ResetThis();
+    virtual void UpdateThis();
+    virtual void ShutdownThis();
+    // The user-defined waypoint and waypoint lane sections of "NAV1"
+    // (Tolva_AI_NavigationSections): read into pending copies that the next
+    // TakeWaypoints takes over with the graph (lanes naming a waypoint past
+    // it are dropped with a console line); false when refused (the chunk's
+    // remaining sections are then passed over).
     virtual bool ReadUDWDataFromChunkStream(Tolva_Chunk_Stream& rxStream);
     virtual bool ReadWPLDataFromChunkStream(Tolva_Chunk_Stream& rxStream);
     // Builds s_xWaypointTree over the waypoints (boxes of position +- radius),
     // every waypoint keeping its index.
     virtual void CreateWaypointTree();
+    virtual void TranslateWaypointData() {}
+    // The functor pool's block size: the largest engine functor.
+    virtual unsigned int DetermineLargestNavigationFunctorSize() const;
+    // Constructs functor kind iType in pBlock (a pool block); null for kinds
+    // it does not know and for functors bigger than the block.
+    virtual Tolva_Navigation::NavigationFunctor* CreateNavigationFunctorHere(int iType, void* pBlock);
+
+    // The project's system object (the game's derivative).
+    static Tolva_AI_Navigation_System* Project_CreateSystem();
+
+    // Creates the system object when there is none and initialises it.
+    static void Initialise();
+    // Drops the waypoint graph, the settings and the asynchronous lists.
+    static void Reset();
+    // Reset, then destroys the system object.
+    static void Shutdown();
+    // Frame step: the asynchronous slices.
+    static void Update();
+
+    // Waypoint queries (see the top of this file).
+    static Tolva_AI_NavVertex const* GetWaypoint(unsigned int uWaypoint)
+    {
+        return uWaypoint < s_usNumWaypoints ? &s_pxWaypointStorage[uWaypoint] : nullptr;
+    }
+    static uint16_t GetNearestWaypointID(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestParams const& rxParams);
+    static Tolva_AI_NavVertex const* GetNearestWaypoint(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestParams const& rxParams);
+    // The hint when it is valid and contains the position, else the nearest
+    // valid waypoint containing it, else 0xFFFF when the params refuse the
+    // fallback and the nearest waypoint when they do not.
+    static uint16_t GetNearestWaypointIDThatAlsoContainsPosition(Tolva_Vector_3 const& xPosition, unsigned int uHint,
+                                                                Tolva_Navigation::TestParams const& rxParams);
+    // From a known index (0xFFFF none): the nearest among it and its linked
+    // waypoints when one of them contains the position, else the nearest of
+    // all; stored in rusWaypoint.
+    static void UpdateNearestWaypointID(Tolva_Vector_3 const& xPosition, uint16_t& rusWaypoint,
+                                        Tolva_Navigation::TestParams const& rxParams);
+    // Whether a valid waypoint contains the position.
+    static bool PositionIsInWaypointSpace(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestParams const& rxParams);
+    // Moves the position within the radius (less the params' margin, at least
+    // 0.1 m) of the hint waypoint when valid (0xFFFF or an invalid hint: the
+    // containing or nearest one) and onto its floor height; false, the
+    // position unchanged, when there is no such waypoint.
+    static bool ResolveToValidPosition(Tolva_Vector_3& rxPosition, Tolva_Navigation::TestParams const& rxParams,
+                                       unsigned int uHint);
+    // Whether xPosition is at xTarget under the at-position params.
+    static bool AtPosition(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xTarget, Tolva_Navigation::APParams const& rxParams);
+    // The link from one waypoint to another, or null.
+    static Tolva_AI_NavConnection* GetWaypointLink(unsigned int uFrom, unsigned int uTo);
+    // Adds (true) or removes (false) one block; false when the index names
+    // no connection or a block was refused.
+    static bool MarkConnectionAsBlocked(Tolva_AI_NavConnection_Index const& rxIndex, bool bBlocked);
+    static uint16_t GetConnectionBlockCount(Tolva_AI_NavConnection_Index const& rxIndex);
+
+    // Per-waypoint weights, saturating at 0 and 255.
+    static void AddWaypointWeight(unsigned int uWaypoint, unsigned int uAmount);
+    static void RemoveWaypointWeight(unsigned int uWaypoint, unsigned int uAmount);
+    static void ResetWaypointWeight(unsigned int uWaypoint);
+    static unsigned int GetWaypointWeight(unsigned int uWaypoint)
+    {
+        return uWaypoint < s_usNumWaypoints && s_pucWaypointWeights ? s_pucWaypointWeights[uWaypoint] : 0u;
+    }
+
+    // Functors from the pool (null when the kind is unknown or no block can
+    // be had); destroying withdraws a queued functor first. Null accepted.
+    static Tolva_Navigation::NavigationFunctor* CreateNavigationFunctor(int iType);
+    static void DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor);
+    static void DestroyNavigationFunctorParams(Tolva_Navigation::NavigationFunctorParams* pxParams);
+
+    static int AsynchSearchWaypoints(Tolva_Navigation::SearchFunctor* pxFunctor);
+    static int AsynchRefineRoute(Tolva_Navigation::PathRefineFunctor* pxFunctor);
+    static bool IsFunctorInAsynchSearchList(Tolva_Navigation::NavigationFunctor const* pxFunctor);
+    static bool IsFunctorInAsynchRefineList(Tolva_Navigation::NavigationFunctor const* pxFunctor);
+    static void AsynchStopSearchingWaypoints(Tolva_Navigation::NavigationFunctor const* pxFunctor);
+    static void AsynchStopRefiningRoute(Tolva_Navigation::NavigationFunctor const* pxFunctor);
+
+    // Search scratch, reused between searches.
+    static Tolva_Navigation::SearchSpace* AcquireSearchSpace();
+    static void ReleaseSearchSpace(Tolva_Navigation::SearchSpace* pxSpace);
+
+    struct AsynchEntry
+    {
+        int m_iKind; // 0 search, 1 refine
+        unsigned int m_uBudget;
+        Tolva_Navigation::NavigationFunctor* m_pxFunctor;
+    };
+    static inline std::vector<AsynchEntry> s_xAsynchSearches;
 
     // Takes over a waypoint graph read from data (arrays from new[]) with
     // its tree (a copy is kept; empty until CreateWaypointTree builds one).
@@ -75,4 +234,36 @@ public:
     // The largest waypoint radius (from the "WPSG" chunk).
     static inline float s_fMaxWaypointRadius = 0.0f;
     static inline Tolva_StaticBVH s_xWaypointTree;
+    // One block count per connection.
+    static inline uint16_t* s_pusConnectionBlocks = nullptr;
+    static inline uint32_t s_uConnectionGeneration = 0;
+    static inline std::vector<Tolva_AI_UserWaypoint> s_xUserWaypoints;
+    static inline Tolva_AI_WaypointLanes s_xWaypointLanes;
+    // Moves whenever the graph is replaced: running searches notice it.
+    static inline uint32_t s_uGraphGeneration = 0;
+    // Engine navigation tuning (the game sets its own).
+    static inline float s_fWaypointWeightFactor = 1.0f;
+    static inline float s_fMaxFloorHeightMetric = 0.5f;
+
+protected:
+    // Constructs T in pBlock when it fits the pool's blocks.
+    template <class T>
+    static T* ConstructInBlock(void* pBlock)
+    {
+        if (!FitsFunctorBlock(sizeof(T)))
+            return nullptr;
+        return ::new (pBlock) T();
+    }
+    static bool FitsFunctorBlock(unsigned int uSize);
+
+private:
+    // False (console line) when the functor is queued already.
+    static bool Queue(int iKind, Tolva_Navigation::NavigationFunctor* pxFunctor);
+    static int StartAsynch(int iKind, Tolva_Navigation::NavigationFunctor* pxFunctor);
+    static void Unqueue(Tolva_Navigation::NavigationFunctor const* pxFunctor, int iKind);
+    static inline Tolva_ResizingMempool* s_pxFunctorPool = nullptr;
+    static inline std::vector<Tolva_Navigation::SearchSpace*> s_xFreeSearchSpaces;
+    static inline std::vector<Tolva_AI_UserWaypoint> s_xPendingUserWaypoints;
+    static inline Tolva_AI_WaypointLanes s_xPendingWaypointLanes;
+    friend class Tolva_Navigation::NavigationFunctor;
 };

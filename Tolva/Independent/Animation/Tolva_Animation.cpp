@@ -12,6 +12,7 @@ Tolva_Animation::Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& x
                                  Tolva_Matrix_3x3 const& xOrientation)
     : m_pxSkin(uSkinHash ? Tolva_Animation_System::GetSkin(uSkinHash) : nullptr)
 {
+    m_xControllerData.CreateRootGroup(this);
     SetPositionAndOrientation(xPosition, xOrientation);
     Initialise();
 }
@@ -21,6 +22,8 @@ Tolva_Animation::~Tolva_Animation()
     // Whoever destroys an animation in the middle of a frame must not leave
     // the frame's lists pointing at it.
     Tolva_Animation_System::RemoveFromRenderList(this);
+    Tolva_Animation_System::RemoveFromUpdateList(this);
+    Tolva_Animation_System::RemoveFromSoundList(this);
     Tolva_RUVO_InstancedSkinRenderer::RemoveAnimation(this);
     Tolva_Shadow_System::AnimationDestroyed(this);
     delete[] m_pbSkinElementVisibility;

@@ -14,13 +14,14 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Tolva/Independent/Animation/Tolva_AnimationController.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimationController.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 
 class Tolva_Animation_MaterialCallback;
+struct Tolva_Animation_SoundInstance;
 class Tolva_Hierarchy_Skin;
 class Tolva_Matrix_3x3;
 class Tolva_SortedRender_CustomRenderer;
@@ -29,7 +30,11 @@ class Tolva_Vector_3;
 class Tolva_Animation
 {
 public:
-    explicit Tolva_Animation(Tolva_Hierarchy_Skin const* pxSkin = nullptr) : m_pxSkin(pxSkin) {}
+    // Every animation starts with the root group of its controller tree.
+    explicit Tolva_Animation(Tolva_Hierarchy_Skin const* pxSkin = nullptr) : m_pxSkin(pxSkin)
+    {
+        m_xControllerData.CreateRootGroup(this);
+    }
     // The skin of the hash from the animation system (none when it is not
     // loaded), placed at the pose; initialised.
     Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
@@ -70,6 +75,32 @@ public:
 
     Tolva_Animation_ControllerData& GetControllerData() { return m_xControllerData; }
     Tolva_Animation_ControllerData const& GetControllerData() const { return m_xControllerData; }
+
+    // Frame update. The animation system runs ThreadedUpdate on a worker
+    // for every queued animation, or DeprecatedAnimationUpdate on the queuing
+    // thread when its list is full. The pose update itself is not built:
+    // both count the update (GetNumUpdates) and nothing more.
+    void ThreadedUpdate() { m_uNumUpdates.fetch_add(1, std::memory_order_relaxed); }
+    void DeprecatedAnimationUpdate(float, bool) { ThreadedUpdate(); }
+    unsigned int GetNumUpdates() const { return m_uNumUpdates.load(std::memory_order_relaxed); }
+    // Attachments are not built: none expire.
+    void UnlinkExpiredAttachments() {}
+    // An update-once animation is updated in one frame only, until its
+    // updated-once flag is cleared.
+    bool GetUpdateOnce() const { return m_bUpdateOnce; }
+    void SetUpdateOnce(bool bOnce) { m_bUpdateOnce = bOnce; }
+    bool GetUpdatedOnce() const { return m_bUpdatedOnce; }
+    void SetUpdatedOnce(bool bDone) { m_bUpdatedOnce = bDone; }
+    // Its playing sounds (the animation system's pool; not owned here yet:
+    // the sound servicing is not built, so UpdateSounds does nothing).
+    Tolva_Animation_SoundInstance* GetSoundInstances() const { return m_pxSoundInstances; }
+    void SetSoundInstances(Tolva_Animation_SoundInstance* pxFirst) { m_pxSoundInstances = pxFirst; }
+    bool HasSoundsToService() const { return m_pxSoundInstances != nullptr; }
+    void UpdateSounds() {}
+    // Set while the animation is on this frame's update list (the
+    // animation system's own flag: an animation is queued once a frame).
+    bool IsInUpdateList() const { return m_bInUpdateList; }
+    void SetInUpdateList(bool bListed) { m_bInUpdateList = bListed; }
 
     // The animation this one is attached to (null: none).
     Tolva_Animation* GetAttachedTo() const { return m_pxAttachedTo; }
@@ -128,6 +159,11 @@ private:
     Tolva_Animation_ModelSpaceTransforms m_xTransforms;
     Tolva_Animation_ControllerData m_xControllerData;
     Tolva_Animation* m_pxAttachedTo = nullptr;
+    Tolva_Animation_SoundInstance* m_pxSoundInstances = nullptr;
+    std::atomic<unsigned int> m_uNumUpdates{0};
+    bool m_bUpdateOnce = false;
+    bool m_bUpdatedOnce = false;
+    bool m_bInUpdateList = false;
     Tolva_SortedRender_CustomRenderer* m_pxCustomRenderer = nullptr;
     float m_afRGB[3] = {1.0f, 1.0f, 1.0f};
     float m_fAlpha = 1.0f;

@@ -1,139 +1,158 @@
 #pragma once
-// Clip playback of an animation: blends that mix a clip in (a tween's weight
-// rises towards 1), controller animations that play one clip each, and the
-// controller data that makes them and files them under an identifier.
+// Tolva_AnimationController: one node of an animated instance's controller
+// tree. Leaves play clips, hold nothing (null controllers) or apply pose
+// templates; groups hold an ordered chain of children joined by blends and
+// mix what the children produce into a tween store.
 //
-// Only what owners start and query is here so far: a controller keeps its
-// flags, state, delay and parametric times as it was given them, and nothing
-// advances them yet (no controller finishes on its own).
+// A controller owns its outgoing blend, which owns the next controller of the
+// chain: deleting a controller deletes everything after it, so single
+// removals go through the group (Tolva_AnimationController_Group::
+// DestroyChildController), which relinks the chain first.
 //
-//   Tolva_AnimationBlend_Tween* pxTween = new Tolva_AnimationBlend_Tween(0, 0.2f, 0.0f, 1.0f, 0.0f);
-//   auto* pxController = rxAnimation.GetControllerData().CreateControllerAnimation(uFlags, 0, uClip, pxTween,
-//                                                                                  nullptr, &rxAnimation);
-//   if (!pxController) delete pxTween;   // the blend was not taken
-//
-// Threads: main thread only.
-#include <memory>
-#include <vector>
+// Threads: the worker that updates the instance runs timers and mixing; the
+// main thread creates, destroys and messages controllers outside the update.
+#include <cstdint>
 
 class Tolva_Animation;
+class Tolva_AnimationBlend;
 class Tolva_AnimationController_Group;
+class Tolva_Hierarchy_Skin;
+class Tolva_Bounding_Box;
 
-// How much of a controller is mixed in, 0 to 1.
-class Tolva_AnimationBlend
+// Payload of message 5: follow another animation controller's timer.
+struct Tolva_AnimationController_SyncMessage
 {
-public:
-    virtual ~Tolva_AnimationBlend() = default;
-    // 1 completes the blend at once.
-    void SetWeight(float fWeight) { m_fWeight = fWeight; }
-    float GetWeight() const { return m_fWeight; }
-
-protected:
-    float m_fWeight = 0.0f;
+    unsigned int m_uControllerID;
+    float m_fTime;
 };
 
-// A blend from a start weight to an end weight over a duration (seconds),
-// after a delay; it starts at the start weight.
-class Tolva_AnimationBlend_Tween : public Tolva_AnimationBlend
+class Tolva_AnimationController
 {
 public:
-    Tolva_AnimationBlend_Tween(unsigned int uCurve, float fDuration, float fStartWeight, float fEndWeight, float fDelay)
-        : m_uCurve(uCurve), m_fDuration(fDuration), m_fStartWeight(fStartWeight), m_fEndWeight(fEndWeight),
-          m_fDelay(fDelay)
+    // Controller flags (bits 16 and up mean different things per kind).
+    static constexpr unsigned int kuFlagActive = 0x1;
+    static constexpr unsigned int kuFlagDestroyWhenFinished = 0x2;
+    static constexpr unsigned int kuFlagAutomaticID = 0x4;
+    static constexpr unsigned int kuFlagDestroyable = 0x8;
+    static constexpr unsigned int kuFlagFullWeightVelocity = 0x10;
+    static constexpr unsigned int kuFlagFullWeightAngularVelocity = 0x20;
+    static constexpr unsigned int kuFlagFullWeightMovementOffset = 0x40;
+
+    // Messages.
+    enum Message : unsigned int
     {
-        m_fWeight = fStartWeight;
-    }
-    unsigned int GetCurve() const { return m_uCurve; }
-    float GetDuration() const { return m_fDuration; }
-    float GetStartWeight() const { return m_fStartWeight; }
-    float GetEndWeight() const { return m_fEndWeight; }
-    float GetDelay() const { return m_fDelay; }
+        MESSAGE_PLAY = 0,
+        MESSAGE_STOP = 1,
+        MESSAGE_FINISH = 2,
+        MESSAGE_FINISH_AND_DESTROY = 3,
+        MESSAGE_DESTROY = 4,             // payload: null, or the controller before which the group stops
+        MESSAGE_SYNCHRONISE = 5,         // payload: Tolva_AnimationController_SyncMessage
+    };
 
-private:
-    unsigned int m_uCurve;
-    float m_fDuration;
-    float m_fStartWeight;
-    float m_fEndWeight;
-    float m_fDelay;
-};
+    // Deletes the outgoing blend and every controller after it in the chain.
+    virtual ~Tolva_AnimationController();
+    Tolva_AnimationController(Tolva_AnimationController const&) = delete;
+    Tolva_AnimationController& operator=(Tolva_AnimationController const&) = delete;
 
-// One clip played by an animation. Flags and state values are the owners';
-// they are kept as given.
-class Tolva_AnimationController_Animation
-{
-public:
-    static constexpr int kiStateRunning = 2;
-
-    // Takes the blend.
-    Tolva_AnimationController_Animation(unsigned int uID, unsigned int uClipHash, unsigned int uFlags,
-                                        Tolva_AnimationBlend* pxBlend)
-        : m_uID(uID), m_uClipHash(uClipHash), m_uFlags(uFlags), m_pxBlend(pxBlend)
-    {
-    }
+    virtual void Activate() { m_uFlags |= kuFlagActive; }
+    virtual void Deactivate() { m_uFlags &= ~kuFlagActive; }
+    // Flags of the clip ranges crossed during the last timer update.
+    virtual uint64_t GetFlagsForLastFrame() const = 0;
+    // Bone 0, the bounds and the velocities in one pass.
+    virtual void TweenBoneZero(Tolva_Hierarchy_Skin const& rxSkin, float fWeight, bool bAdditive, bool bSpherical,
+                               Tolva_AnimationController_Group* pxParent, Tolva_Bounding_Box& rxBox) = 0;
+    // Bones uFirst to uLastComputed into the parent's tween store; answers how
+    // many leaves contributed.
+    virtual unsigned int TweenBoneData(Tolva_Hierarchy_Skin const& rxSkin, unsigned int uFirst,
+                                       unsigned int uLastComputed, unsigned int uLastRequested, float fWeight,
+                                       bool bAdditive, Tolva_AnimationController_Group* pxParent) = 0;
+    // Grows a model-space box; answers how many leaves contributed.
+    virtual unsigned int TweenBoundingBox(Tolva_Bounding_Box& rxBox) = 0;
+    // Velocity, angular velocity and movement offset into the parent's store.
+    virtual void TweenVelocity(Tolva_Hierarchy_Skin const& rxSkin, float fWeight, bool bAdditive, bool bSpherical,
+                               Tolva_AnimationController_Group* pxParent) = 0;
+    virtual bool HandleMessage(unsigned int uType, void* pvPayload) = 0;
+    virtual void UpdateTimers(float fTime) = 0;
+    // Whether everything it writes is relative to the rest pose.
+    virtual bool AreAllBonesUsingDeltas() const = 0;
+    virtual bool IsUsingSubsetOfBones() const = 0;
+    virtual bool IsFinished() const = 0;
+    // The parent destroys it in its next timer update.
+    virtual bool IsReadyForDestruction() const = 0;
+    // Seconds.
+    virtual float GetTimeUntilFinished() const = 0;
+    virtual void HandleSkinChange(Tolva_Hierarchy_Skin*) {}
+    // A copy on the other instance (entered in its tree); null when the kind
+    // is not copied or the copy could not be made.
+    virtual Tolva_AnimationController* Duplicate(Tolva_Animation* pxAnimation) const = 0;
+    // Sets the bits of the bones it writes in a mask of
+    // Tolva_Hierarchy_Tween::kuMaskWords words.
+    virtual void GetAffectedBones(unsigned int* puMask) const = 0;
+    // Weight coverage used by the parent's normalisation.
+    virtual float GetWeightScale() const { return 1.0f; }
+    virtual bool IsAnimController() const { return false; }
+    virtual bool IsGroupController() const { return false; }
+    // Null controllers are skipped when mixing.
+    virtual bool IsNullController() const { return false; }
+    // Pose modifiers are mixed less under the tweens that follow them.
+    virtual bool IsPoseModifierController() const { return false; }
 
     unsigned int GetID() const { return m_uID; }
-    unsigned int GetClipHash() const { return m_uClipHash; }
-    unsigned int GetFlags() const { return m_uFlags; }
-    Tolva_AnimationBlend const* GetBlend() const { return m_pxBlend.get(); }
+    unsigned int GetParentID() const { return m_uParentID; }
+    unsigned int GetControllerFlags() const { return m_uFlags; }
+    void SetControllerFlags(unsigned int uFlags) { m_uFlags = uFlags; }
+    bool IsActive() const { return (m_uFlags & kuFlagActive) != 0; }
+    unsigned int GetOrderKey() const { return m_uOrderKey; }
+    Tolva_Animation* GetAnimation() const { return m_pxAnimation; }
+    void SetAnimation(Tolva_Animation* pxAnimation) { m_pxAnimation = pxAnimation; }
+    void* GetUserPointer() const { return m_pvUser; }
+    void SetUserPointer(void* pvUser) { m_pvUser = pvUser; }
+    // Set by the parent group each timer update.
+    float GetWeight() const { return m_fWeight; }
+    void SetWeight(float fWeight) { m_fWeight = fWeight; }
 
-    void ChangeState(int iState) { m_iState = iState; }
-    int GetState() const { return m_iState; }
-    // Seconds before the clip starts; negative starts it that far in.
-    void SetTimeDelay(float fDelay) { m_fTimeDelay = fDelay; }
-    float GetTimeDelay() const { return m_fTimeDelay; }
-    // Position in the clip as a fraction of its length (0 to 1).
-    void SetParametricTimer(float fTimer, bool bResetPrevious)
+    Tolva_AnimationBlend* GetNextBlend() const { return m_pxNextBlend; }
+    Tolva_AnimationBlend* GetPreviousBlend() const { return m_pxPreviousBlend; }
+    // The next and previous controllers of the chain; null at its ends.
+    Tolva_AnimationController* GetNextController() const;
+    Tolva_AnimationController* GetPreviousController() const;
+    // Returns the outgoing blend and clears the link.
+    Tolva_AnimationBlend* DelinkNextBlend()
     {
-        m_fParametricTimer = fTimer;
-        if (bResetPrevious)
-            m_fPreviousParametricTimer = fTimer;
+        Tolva_AnimationBlend* const pxBlend = m_pxNextBlend;
+        m_pxNextBlend = nullptr;
+        return pxBlend;
     }
-    float GetParametricTimer() const { return m_fParametricTimer; }
-    float GetPreviousParametricTimer() const { return m_fPreviousParametricTimer; }
-    // The fraction at which the clip stops (1: its end).
-    void SetParametricTargetTime(float fTarget) { m_fParametricTargetTime = fTarget; }
-    float GetParametricTargetTime() const { return m_fParametricTargetTime; }
-    void SetParametricEndTime(float fEnd) { m_fParametricEndTime = fEnd; }
-    float GetParametricEndTime() const { return m_fParametricEndTime; }
-    bool IsFinished() const { return m_bFinished; }
+    // Puts the blend in place of the outgoing (incoming) one, between the
+    // same two controllers; the old blend is shut down and deleted. Null does
+    // nothing; without a blend on that side the given one is deleted.
+    void ReplaceBlendToNextController(Tolva_AnimationBlend* pxBlend);
+    void ReplaceBlendToPreviousController(Tolva_AnimationBlend* pxBlend);
+
+    // Deletes a chain from its blend on, one link at a time (chains may be
+    // long; the links are cut before each delete so nothing recurses).
+    static void DeleteChain(Tolva_AnimationBlend* pxBlend);
+    // The controller and everything after it.
+    static void DeleteControllerAndChain(Tolva_AnimationController* pxController);
+
+protected:
+    Tolva_AnimationController(unsigned int uID, unsigned int uFlags, unsigned int uOrderKey)
+        : m_uID(uID), m_uFlags(uFlags), m_uOrderKey(uOrderKey)
+    {
+    }
+    void SetID(unsigned int uID) { m_uID = uID; }
 
 private:
+    friend class Tolva_AnimationController_Group;
+    friend class Tolva_Animation_ControllerData;
+
+    void* m_pvUser = nullptr;
+    Tolva_Animation* m_pxAnimation = nullptr;
     unsigned int m_uID;
-    unsigned int m_uClipHash;
+    unsigned int m_uParentID = 0;
     unsigned int m_uFlags;
-    std::unique_ptr<Tolva_AnimationBlend> m_pxBlend;
-    int m_iState = 0;
-    float m_fTimeDelay = 0.0f;
-    float m_fParametricTimer = 0.0f;
-    float m_fPreviousParametricTimer = 0.0f;
-    float m_fParametricTargetTime = 1.0f;
-    float m_fParametricEndTime = 1.0f;
-    bool m_bFinished = false;
-};
-
-// An animation's controllers, by identifier (never 0).
-class Tolva_Animation_ControllerData
-{
-public:
-    Tolva_Animation_ControllerData();
-    ~Tolva_Animation_ControllerData();
-    Tolva_Animation_ControllerData(Tolva_Animation_ControllerData const&) = delete;
-    Tolva_Animation_ControllerData& operator=(Tolva_Animation_ControllerData const&) = delete;
-
-    // A controller playing the clip, mixed in with the blend, which it then
-    // owns. Null, the blend not taken, when the clip is not loaded or the
-    // blend is null. A blend already complete (weight 1) replaces every
-    // controller before it.
-    Tolva_AnimationController_Animation* CreateControllerAnimation(unsigned int uFlags, unsigned int uUnused,
-                                                                   unsigned int uClipHash,
-                                                                   Tolva_AnimationBlend* pxBlend,
-                                                                   Tolva_AnimationController_Group* pxGroup,
-                                                                   Tolva_Animation* pxAnimation);
-    // Null for 0 and identifiers no longer held.
-    Tolva_AnimationController_Animation* FindController(unsigned int uID) const;
-    unsigned int GetNumControllers() const { return static_cast<unsigned int>(m_axControllers.size()); }
-
-private:
-    std::vector<std::unique_ptr<Tolva_AnimationController_Animation>> m_axControllers;
-    unsigned int m_uNextID = 1;
+    unsigned int m_uOrderKey;
+    Tolva_AnimationBlend* m_pxNextBlend = nullptr;
+    Tolva_AnimationBlend* m_pxPreviousBlend = nullptr;
+    float m_fWeight = 1.0f;
 };

@@ -1,13 +1,21 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_SoundInstance.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MetaTaggedResource.h"
+#include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
+#include <atomic>
 #include <new>
 
 namespace Tolva_Animation_System_Local
@@ -32,6 +40,75 @@ Tolva_Collection_HashTable<unsigned int, BoneLookup*>& BoneLookups()
     return *ls_pxTable;
 }
 
+// Bone lookup tables are made on first use, which may be an animation's
+// update on a worker; finding and making one is a single locked step.
+Tolva_Mutex& BoneLookupMutex()
+{
+    static auto* ls_pxMutex = new Tolva_Mutex();
+    return *ls_pxMutex;
+}
+
+Tolva_Animation* s_apxUpdateList[Tolva_Animation_System::kuMaxUpdateListEntries];
+unsigned int s_uNumUpdateListEntries = 0;
+Tolva_Animation* s_apxSoundList[Tolva_Animation_System::kuMaxUpdateListEntries];
+std::atomic<unsigned int> s_uNumSoundListEntries{0};
+
+void AnimWorkerThread(unsigned uStart, unsigned uCount, unsigned, void*);
+Tolva_Task_Array& UpdateTask()
+{
+    static auto* ls_pxTask = new Tolva_Task_Array(0, 0, Tolva_Animation_System::kuUpdateBatchSize, &AnimWorkerThread, nullptr);
+    return *ls_pxTask;
+}
+
+Tolva_ResizingMempool& SoundInstancePool()
+{
+    static auto* ls_pxPool = new Tolva_ResizingMempool(32, sizeof(Tolva_Animation_SoundInstance));
+    return *ls_pxPool;
+}
+
+// One batch of the update list.
+void AnimWorkerThread(unsigned uStart, unsigned uCount, unsigned, void*)
+{
+    for (unsigned u = uStart; u < uStart + uCount; ++u)
+    {
+        Tolva_Animation* pxAnimation = s_apxUpdateList[u];
+        if (pxAnimation->GetAttachedTo())
+            continue;
+        if (!pxAnimation->GetUpdateOnce())
+            pxAnimation->ThreadedUpdate();
+        else if (!pxAnimation->GetUpdatedOnce())
+        {
+            pxAnimation->ThreadedUpdate();
+            pxAnimation->SetUpdatedOnce(true);
+        }
+        pxAnimation->UnlinkExpiredAttachments();
+        if (pxAnimation->HasSoundsToService())
+            s_apxSoundList[s_uNumSoundListEntries.fetch_add(1, std::memory_order_relaxed)] = pxAnimation;
+    }
+}
+
+void ReleaseBoneTables()
+{
+    Tolva_ScopedMutex xLock(BoneLookupMutex());
+    auto& rxTable = BoneLookups();
+    for (auto xIt = rxTable.Begin(); xIt.IsValid(); xIt.Next())
+        for (BoneLookup* pxEntry = xIt.GetValue(); pxEntry;)
+        {
+            BoneLookup* pxNext = pxEntry->pxNext;
+            delete[] pxEntry->piTable;
+            delete pxEntry;
+            pxEntry = pxNext;
+        }
+    rxTable.Clear();
+}
+
+void EmptyUpdateList()
+{
+    for (unsigned int u = 0; u < s_uNumUpdateListEntries; ++u)
+        s_apxUpdateList[u]->SetInUpdateList(false);
+    s_uNumUpdateListEntries = 0;
+}
+
 struct RenderListEntry
 {
     Tolva_Animation* pxAnimation;
@@ -45,6 +122,7 @@ bool s_bWalkingRenderList = false;
 template <class F>
 void DropBoneLookups(F const& fnMatches)
 {
+    Tolva_ScopedMutex xLock(BoneLookupMutex());
     auto& rxTable = BoneLookups();
     for (auto xIt = rxTable.Begin(); xIt.IsValid();)
     {
@@ -83,12 +161,27 @@ void Tolva_Animation_System::Initialise()
     Tolva_Chunk_Hierarchy::RegisterHandlers();
     Tolva_Chunk_MetaTaggedResource::RegisterHandlers();
     Tolva_Hierarchy_System::Initialise();
+    ClearLists();
 }
 
-void Tolva_Animation_System::Reset() { Tolva_Hierarchy_System::Reset(); }
+void Tolva_Animation_System::Reset()
+{
+    ReleaseAll();
+    Tolva_Hierarchy_System::Reset();
+    Tolva_Animation_System_Local::SoundInstancePool().ForceReset();
+    ClearLists();
+}
+
+void Tolva_Animation_System::ReleaseAll()
+{
+    s_xQueryCache.Clear();
+    Tolva_Animation_System_Local::ReleaseBoneTables();
+}
 
 void Tolva_Animation_System::Shutdown()
 {
+    Tolva_Animation_System_Local::ReleaseBoneTables();
+    ClearLists();
     Tolva_Hierarchy_System::Shutdown();
     s_xAnimResourceSet.DestroyAllResourceBanks();
     s_xSkinResourceSet.DestroyAllResourceBanks();
@@ -176,6 +269,7 @@ int const* Tolva_Animation_System::GetBoneLookupTable(Tolva_Hierarchy_Skin const
     if (!pxSkin || !pxAnim || !pxSkin->m_uSkeletonID || !pxAnim->m_uSkeletonID || pxSkin->m_uSkeletonID == pxAnim->m_uSkeletonID)
         return nullptr;
     unsigned int const uKey = pxSkin->m_uNameHash + pxAnim->m_uNameHash;
+    Tolva_ScopedMutex xLock(BoneLookupMutex());
     auto& rxTable = BoneLookups();
     BoneLookup** ppxHead = rxTable.Find(uKey);
     for (BoneLookup* pxEntry = ppxHead ? *ppxHead : nullptr; pxEntry; pxEntry = pxEntry->pxNext)
@@ -220,6 +314,7 @@ int const* Tolva_Animation_System::GetBoneLookupTable(Tolva_Hierarchy_Skin const
 
 unsigned int Tolva_Animation_System::GetNumBoneLookupTables()
 {
+    Tolva_ScopedMutex xLock(Tolva_Animation_System_Local::BoneLookupMutex());
     unsigned int uCount = 0;
     auto& rxTable = Tolva_Animation_System_Local::BoneLookups();
     for (auto xIt = rxTable.Begin(); xIt.IsValid(); xIt.Next())
@@ -284,6 +379,136 @@ unsigned int Tolva_Animation_System::GetRenderListFlags(unsigned int uIndex)
 void Tolva_Animation_System::Test_Reset()
 {
     using namespace Tolva_Animation_System_Local;
-    s_uNumRenderListEntries = 0;
+    ClearLists();
     s_bWalkingRenderList = false;
+}
+
+void Tolva_Animation_System::ClearLists()
+{
+    using namespace Tolva_Animation_System_Local;
+    EmptyUpdateList();
+    s_uNumRenderListEntries = 0;
+    s_uNumSoundListEntries.store(0, std::memory_order_relaxed);
+}
+
+void Tolva_Animation_System::AddToUpdateList(Tolva_Animation* pxAnimation)
+{
+    using namespace Tolva_Animation_System_Local;
+    // Queued twice, one animation would be updated on two workers at once.
+    if (!pxAnimation || pxAnimation->GetAttachedTo() || pxAnimation->IsInUpdateList())
+        return;
+    if (s_uNumUpdateListEntries >= kuMaxUpdateListEntries)
+    {
+        pxAnimation->DeprecatedAnimationUpdate(-1.0f, true);
+        return;
+    }
+    pxAnimation->SetInUpdateList(true);
+    s_apxUpdateList[s_uNumUpdateListEntries++] = pxAnimation;
+}
+
+void Tolva_Animation_System::RemoveFromUpdateList(Tolva_Animation* pxAnimation)
+{
+    using namespace Tolva_Animation_System_Local;
+    if (!pxAnimation || !pxAnimation->IsInUpdateList())
+        return;
+    for (unsigned int u = 0; u < s_uNumUpdateListEntries; ++u)
+        if (s_apxUpdateList[u] == pxAnimation)
+        {
+            s_apxUpdateList[u] = s_apxUpdateList[--s_uNumUpdateListEntries];
+            break;
+        }
+    pxAnimation->SetInUpdateList(false);
+}
+
+void Tolva_Animation_System::RemoveFromSoundList(Tolva_Animation const* pxAnimation)
+{
+    using namespace Tolva_Animation_System_Local;
+    // Serviced in list order: the later entries move up.
+    unsigned int const uCount = s_uNumSoundListEntries.load(std::memory_order_relaxed);
+    unsigned int uKept = 0;
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (s_apxSoundList[u] != pxAnimation)
+            s_apxSoundList[uKept++] = s_apxSoundList[u];
+    s_uNumSoundListEntries.store(uKept, std::memory_order_relaxed);
+}
+
+unsigned int Tolva_Animation_System::GetNumUpdateListEntries() { return Tolva_Animation_System_Local::s_uNumUpdateListEntries; }
+
+unsigned int Tolva_Animation_System::GetNumSoundListEntries()
+{
+    return Tolva_Animation_System_Local::s_uNumSoundListEntries.load(std::memory_order_relaxed);
+}
+
+void Tolva_Animation_System::Update()
+{
+    using namespace Tolva_Animation_System_Local;
+    if (!s_uNumUpdateListEntries)
+        return;
+    s_uNumSoundListEntries.store(0, std::memory_order_relaxed);
+    Tolva_Task_Array& rxTask = UpdateTask();
+    rxTask.SetTotal(s_uNumUpdateListEntries);
+    Tolva_Task_System::SubmitTask(&rxTask);
+    rxTask.YieldUntilTaskFinished(true);
+    EmptyUpdateList();
+    s_uNumRenderListEntries = 0;
+}
+
+void Tolva_Animation_System::UpdateAnimSounds()
+{
+    using namespace Tolva_Animation_System_Local;
+    unsigned int const uCount = s_uNumSoundListEntries.load(std::memory_order_relaxed);
+    for (unsigned int u = 0; u < uCount; ++u)
+        s_apxSoundList[u]->UpdateSounds();
+}
+
+Tolva_Animation_SoundInstance* Tolva_Animation_System::AllocateSoundInstance()
+{
+    auto* pxInstance = static_cast<Tolva_Animation_SoundInstance*>(Tolva_Animation_System_Local::SoundInstancePool().Allocate());
+    if (!pxInstance)
+        return nullptr;
+    *pxInstance = {Tolva_Animation_SoundInstance::KIND_NONE, -1, nullptr, 0.0f, -1, 0, 0, 0, 0, nullptr};
+    return pxInstance;
+}
+
+void Tolva_Animation_System::DeallocateSoundInstance(Tolva_Animation_SoundInstance* pxInstance)
+{
+    Tolva_Animation_System_Local::SoundInstancePool().Deallocate(pxInstance);
+}
+
+unsigned int Tolva_Animation_System::GetNumSoundInstances() { return Tolva_Animation_System_Local::SoundInstancePool().GetNumAllocated(); }
+
+unsigned long long Tolva_Animation_System::ConvertIndexToAnimFlag(int iIndex)
+{
+    return iIndex > 0 && iIndex <= 64 ? 1ull << (iIndex - 1) : 0ull;
+}
+
+int Tolva_Animation_System::ConvertAnimFlagToIndex(unsigned long long uFlag)
+{
+    if (!uFlag || (uFlag & (uFlag - 1)))
+        return 0;
+    int iBit = 0;
+    while (!(uFlag >> iBit & 1ull))
+        ++iBit;
+    return iBit + 1;
+}
+
+void Tolva_Animation_SoundInstance::StopSound()
+{
+    if (m_uKind == KIND_SOUND_EVENT)
+        Tolva_Sound_Event_System::Stop(m_iHandle, -1.0f, true);
+    m_ucFlags = static_cast<unsigned char>(m_ucFlags & ~FLAG_START_FAILED);
+}
+
+void Tolva_Animation_SoundInstance::FinishedWithHandle()
+{
+    if (m_uKind == KIND_SOUND_EVENT && m_iHandle != -1)
+        Tolva_Sound_Event_System::FinishedWithHandle(m_iHandle);
+}
+
+float Tolva_Animation_SoundInstance::CalculatePSAParameter(Tolva_Hierarchy_Anim_Sound const& rxTrigger, float fClipTime)
+{
+    if (!(rxTrigger.m_fTime < rxTrigger.m_fEnd))
+        return 0.0f;
+    float const f = (fClipTime - rxTrigger.m_fTime) / (rxTrigger.m_fEnd - rxTrigger.m_fTime);
+    return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
 }

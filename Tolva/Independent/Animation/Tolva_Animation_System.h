@@ -10,15 +10,22 @@
 //
 //   Tolva_Hierarchy_Anim* pxRun = Tolva_Animation_System::GetAnim("run_fwd");
 //
-// Threads: the thread that loads archives (the loader's) fills these during a
-// load and the main thread reads them once it has completed; nothing here is
-// locked. Life cycle and frame steps: main thread.
+// Each frame, owners queue the animations to update (up to 1536, the rest
+// update at once); the "Animation Update" step updates them in batches of 4
+// on the workers, and UpdateAnimSounds then services the sounds of those
+// that have any. Sound instances come from the system's pool.
+//
+// Threads: the thread that loads archives (the loader's) fills the resource
+// sets during a load and the main thread reads them once it has completed.
+// Queuing, the frame steps and the sound pool: main thread. The bone lookup
+// tables are made while workers update animations: they are locked.
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_MetaTaggedResource_Library.h"
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 
 class Tolva_Animation;
+struct Tolva_Animation_SoundInstance;
 
 class Tolva_Animation_System
 {
@@ -30,8 +37,40 @@ public:
     // Tolva_Hierarchy_System::Render, then the instanced skin renderer's end
     // of list and the custom renderers' drawing; the list is then empty.
     static void Render();
-    // Frame step; empty until clips are played.
-    static void Update() {}
+    // Frame step: updates every queued animation on the workers (and this
+    // thread), then empties the update and render lists.
+    static void Update();
+    // Frame step after Update: the queued animations with sounds to service
+    // update them, in list order.
+    static void UpdateAnimSounds();
+
+    static constexpr unsigned int kuMaxUpdateListEntries = 1536;
+    static constexpr unsigned int kuUpdateBatchSize = 4;
+    // Queues an animation for this frame's update (once: a second call the
+    // same frame is ignored). An animation attached to another is updated by
+    // its owner and never queued; with the list full it is updated at once.
+    // From one thread at a time, never during Update.
+    static void AddToUpdateList(Tolva_Animation* pxAnimation);
+    // Takes it off the update list (and the sound list) of this frame.
+    static void RemoveFromUpdateList(Tolva_Animation* pxAnimation);
+    static void RemoveFromSoundList(Tolva_Animation const* pxAnimation);
+    static unsigned int GetNumUpdateListEntries();
+    static unsigned int GetNumSoundListEntries();
+    // Empties the update, render and sound lists (all entities are going).
+    static void ClearLists();
+    // The query cache and the bone lookup tables go.
+    static void ReleaseAll();
+
+    // A cleared sound instance from the pool; null when the pool cannot grow.
+    static Tolva_Animation_SoundInstance* AllocateSoundInstance();
+    static void DeallocateSoundInstance(Tolva_Animation_SoundInstance* pxInstance);
+    static unsigned int GetNumSoundInstances();
+
+    // Authored data names frame flags 1 to 64; clips keep them as bits.
+    // 0 for an index of 0 or less (or past 64).
+    static unsigned long long ConvertIndexToAnimFlag(int iIndex);
+    // 1 + the bit for a flag of exactly one bit, else 0.
+    static int ConvertAnimFlagToIndex(unsigned long long uFlag);
 
     static constexpr unsigned int kuMaxRenderListEntries = 1536;
     // Appends to the frame's render list (dropped when it is full); while
@@ -43,7 +82,7 @@ public:
     static unsigned int GetNumRenderListEntries();
     static Tolva_Animation* GetRenderListAnimation(unsigned int uIndex);
     static unsigned int GetRenderListFlags(unsigned int uIndex);
-    // Empties the render list.
+    // Empties the lists.
     static void Test_Reset();
 
     // When a skin (clip) of the name's hash exists, out is set to it and the

@@ -2,9 +2,14 @@
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -72,6 +77,7 @@ void Tolva_Hierarchy_Skin::ReleaseCollision()
     m_pxCompoundProxy = nullptr;
     delete m_pxCollisionObject;
     m_pxCollisionObject = nullptr;
+    m_eCollisionKind = COLLISION_NONE;
 }
 
 void Tolva_Hierarchy_Skin::SetCollisionBB(Tolva_Bounding_Box const& rxBox)
@@ -80,12 +86,19 @@ void Tolva_Hierarchy_Skin::SetCollisionBB(Tolva_Bounding_Box const& rxBox)
     m_bHasCollisionBB = true;
     delete m_pxCollisionObject;
     m_pxCollisionObject = new (std::nothrow) Tolva_Collision_Box(rxBox);
+    m_eCollisionKind = m_pxCollisionObject ? COLLISION_GIVEN_BOX : COLLISION_NONE;
 }
 
 void Tolva_Hierarchy_Skin::SetCollisionMesh(Tolva_CollisionMesh* pxMesh)
 {
     delete m_pxCollisionObject;
     m_pxCollisionObject = pxMesh;
+    m_eCollisionKind = pxMesh ? COLLISION_MESH : COLLISION_NONE;
+}
+
+Tolva_Bounding_Box Tolva_Hierarchy_Skin::GetCollisionBB() const
+{
+    return m_pxCollisionObject ? m_pxCollisionObject->GetBoundingBox() : m_xBB;
 }
 
 void Tolva_Hierarchy_Skin::SetCollisionCompoundProxy(Tolva_Collision_CompoundProxy* pxProxy)
@@ -186,19 +199,44 @@ void Tolva_Hierarchy_Skin::CalculateRestPose()
 
 void Tolva_Hierarchy_Skin::SetupBB()
 {
-    m_xBB = Tolva_Bounding_Box();
-    for (int i = 0; i < m_iNumBoneBoxes; ++i)
+    if (!m_pxBoneBoxes)
+        return;
+    Tolva_Bounding_Box xBB;
+    bool bAny = false;
+    // Skinned in model space, bone 0 carries no geometry of its own.
+    int const iFirst = m_iNumRecords ? 1 : 0;
+    int const iLast = m_iNumBoneBoxes < m_iNumBones ? m_iNumBoneBoxes : m_iNumBones;
+    for (int i = iFirst; m_pafRestMatrices && i < iLast; ++i)
     {
-        Tolva_Bounding_Box const& rxBox = m_pxBoneBoxes[i].m_xBox;
-        if (rxBox.minX > rxBox.maxX)
+        Tolva_Hierarchy_BoneBox const& rxBox = m_pxBoneBoxes[i];
+        // An empty box has no corners to turn.
+        if (!(rxBox.m_uWord & 1u) || rxBox.m_xBox.IsEmpty())
             continue;
-        m_xBB.minX = rxBox.minX < m_xBB.minX ? rxBox.minX : m_xBB.minX;
-        m_xBB.minY = rxBox.minY < m_xBB.minY ? rxBox.minY : m_xBB.minY;
-        m_xBB.minZ = rxBox.minZ < m_xBB.minZ ? rxBox.minZ : m_xBB.minZ;
-        m_xBB.maxX = rxBox.maxX > m_xBB.maxX ? rxBox.maxX : m_xBB.maxX;
-        m_xBB.maxY = rxBox.maxY > m_xBB.maxY ? rxBox.maxY : m_xBB.maxY;
-        m_xBB.maxZ = rxBox.maxZ > m_xBB.maxZ ? rxBox.maxZ : m_xBB.maxZ;
+        float const* pfRest = m_pafRestMatrices[i][0];
+        Tolva_Matrix_3x3 xRotation;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                xRotation.m[3 * r + c] = pfRest[4 * r + c];
+        Tolva_Bounding_Box const xTurned = Tolva_Bounding_Box::FromOBB(rxBox.m_xBox, xRotation, false);
+        float const x = pfRest[3], y = pfRest[7], z = pfRest[11];
+        Tolva_Bounding_Box const xPlaced(xTurned.minX + x, xTurned.maxX + x, xTurned.minY + y, xTurned.maxY + y, xTurned.minZ + z,
+                                         xTurned.maxZ + z);
+        xBB = bAny ? Tolva_Bounding_Box(std::fmin(xBB.minX, xPlaced.minX), std::fmax(xBB.maxX, xPlaced.maxX),
+                                        std::fmin(xBB.minY, xPlaced.minY), std::fmax(xBB.maxY, xPlaced.maxY),
+                                        std::fmin(xBB.minZ, xPlaced.minZ), std::fmax(xBB.maxZ, xPlaced.maxZ))
+                   : xPlaced;
+        bAny = true;
     }
+    m_xBB = bAny ? xBB : Tolva_Bounding_Box(0, 0, 0, 0, 0, 0);
+    float const dx = m_xBB.maxX - m_xBB.minX, dy = m_xBB.maxY - m_xBB.minY, dz = m_xBB.maxZ - m_xBB.minZ;
+    m_fBoundingRadius = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!m_pxCollisionObject)
+    {
+        m_pxCollisionObject = new (std::nothrow) Tolva_Collision_Box(m_xBB);
+        m_eCollisionKind = m_pxCollisionObject ? COLLISION_AUTOMATIC_BOX : COLLISION_NONE;
+    }
+    else if (m_eCollisionKind == COLLISION_AUTOMATIC_BOX)
+        static_cast<Tolva_Collision_Box*>(m_pxCollisionObject)->ChangeBB(m_xBB);
 }
 
 bool Tolva_Hierarchy_Skin::CopyFromRootSkin(Tolva_Hierarchy_Skin const* pxRoot)
@@ -234,19 +272,124 @@ int Tolva_Hierarchy_Skin::GetMirroredBone(int iBone) const
     return uMirror < static_cast<unsigned int>(m_iNumBones) ? static_cast<int>(uMirror) : iBone;
 }
 
+int Tolva_Hierarchy_Skin::GetMirroredTrack(int iBone, unsigned int uNumTracks) const
+{
+    int const iMirror = GetMirroredBone(iBone);
+    return iMirror >= 0 && static_cast<unsigned int>(iMirror) < uNumTracks ? iMirror : iBone;
+}
+
+void Tolva_Hierarchy_Skin::ApplyMirroring(int iBone, bool, float* pfRotation, float* pfPosition) const
+{
+    if (m_puMirrorBones && iBone > 0 && iBone < m_iNumBones && GetMirroredBone(iBone) == iBone)
+    {
+        // Up the chain to the root; at most one step per bone, so a damaged
+        // parent table cannot hold the walk.
+        int iAncestor = GetParentBoneIndex(iBone);
+        for (int iSteps = 0; iAncestor > 0 && iSteps < m_iNumBones; ++iSteps)
+        {
+            if (GetMirroredBone(iAncestor) != iAncestor)
+                return;
+            iAncestor = GetParentBoneIndex(iAncestor);
+        }
+    }
+    if (pfRotation)
+    {
+        pfRotation[1] = -pfRotation[1];
+        pfRotation[2] = -pfRotation[2];
+    }
+    if (pfPosition)
+        pfPosition[0] = -pfPosition[0];
+}
+
+float Tolva_Hierarchy_Skin::GetEffectiveLODDistance(float fDistance)
+{
+    float const fZoom = Tolva_Camera::GetCurrentCamera().m_fZoomFactor;
+    float const fMultiplier = Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier;
+    float const fScaled = fDistance * fZoom;
+    return fMultiplier > 0.0f ? fScaled / fMultiplier : fScaled;
+}
+
+Tolva_Hierarchy_Skin const* Tolva_Hierarchy_Skin::GetDetailSkinFromDistance(float fDistance) const
+{
+    float const fEffective = GetEffectiveLODDistance(fDistance);
+    if (m_fDrawDistance > 0.0f && m_fDrawDistance < fEffective)
+        return nullptr;
+    Tolva_Hierarchy_Skin const* pxSkin = this;
+    while (pxSkin->m_pxNextLOD && !(pxSkin->m_pxNextLOD->m_fLODValue > fEffective))
+        pxSkin = pxSkin->m_pxNextLOD;
+    return pxSkin;
+}
+
+Tolva_Hierarchy_Skin* Tolva_Hierarchy_Skin::GetDetailSkinFromDistance(float fDistance)
+{
+    return const_cast<Tolva_Hierarchy_Skin*>(static_cast<Tolva_Hierarchy_Skin const*>(this)->GetDetailSkinFromDistance(fDistance));
+}
+
+Tolva_Hierarchy_Skin const* Tolva_Hierarchy_Skin::GetRelativeDetailSkin(int iSteps) const
+{
+    Tolva_Hierarchy_Skin const* pxSkin = this;
+    for (int i = 0; i < iSteps && pxSkin->m_pxNextLOD; ++i)
+        pxSkin = pxSkin->m_pxNextLOD;
+    return pxSkin;
+}
+
 int Tolva_Hierarchy_Skin::GetMaxLODBoneFromDistance(float fDistance) const
 {
-    if (fDistance < m_axBoneLODs[0].m_fDistance)
+    float const fEffective = GetEffectiveLODDistance(fDistance);
+    if (fEffective < m_axBoneLODs[0].m_fDistance)
         return 0x7FFFFFFF;
     unsigned int u = 0;
-    while (u + 1 < kuNumBoneLODLevels && !(m_axBoneLODs[u + 1].m_fDistance > fDistance))
+    while (u + 1 < kuNumBoneLODLevels && !(m_axBoneLODs[u + 1].m_fDistance > fEffective))
         ++u;
     return m_axBoneLODs[u].m_iMaxBone;
 }
 
+Tolva_Hierarchy_Skin_BoneLODLevel const& Tolva_Hierarchy_Skin::GetBoneLODLevel(unsigned int uBand) const
+{
+    return m_axBoneLODs[uBand < kuNumBoneLODLevels ? uBand : 0u];
+}
+
+void Tolva_Hierarchy_Skin::SetBoneLODLevel(unsigned int uBand, Tolva_Hierarchy_Skin_BoneLODLevel const& rxLevel)
+{
+    if (uBand < kuNumBoneLODLevels)
+        m_axBoneLODs[uBand] = rxLevel;
+}
+
 int Tolva_Hierarchy_Skin::GetParentBoneIndex(int iBone) const
 {
-    return iBone >= 0 && iBone < m_iNumBones ? m_piParents[iBone] : -1;
+    return iBone > 0 && iBone < m_iNumBones && m_piParents ? m_piParents[iBone] : -1;
+}
+
+bool Tolva_Hierarchy_Skin::GetBoneIndex(char const* szName, int& riIndex) const
+{
+    return m_xBoneNames.FindNodeIndexByName(szName, riIndex);
+}
+
+Tolva_Hierarchy_Sound const* Tolva_Hierarchy_Skin::GetSoundPropertiesFromAnimSoundID(int iAnimSoundID) const
+{
+    return Tolva_Hierarchy_FindSound(m_pxSounds, m_iNumSounds > 0 ? static_cast<unsigned int>(m_iNumSounds) : 0u, iAnimSoundID);
+}
+
+Tolva_Hierarchy_Sound const* Tolva_Hierarchy_FindSound(Tolva_Hierarchy_Sound const* pxSounds, unsigned int uCount, int iAnimSoundID)
+{
+    if (!pxSounds || !uCount)
+        return nullptr;
+    unsigned int lo = 0, hi = uCount;
+    while (lo < hi)
+    {
+        unsigned int const mid = lo + (hi - lo) / 2;
+        if (pxSounds[mid].m_iAnimSoundID < iAnimSoundID)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == uCount || pxSounds[lo].m_iAnimSoundID != iAnimSoundID)
+        return nullptr;
+    unsigned int uEnd = lo + 1;
+    while (uEnd < uCount && pxSounds[uEnd].m_iAnimSoundID == iAnimSoundID)
+        ++uEnd;
+    unsigned int const uRun = uEnd - lo;
+    return uRun == 1 ? &pxSounds[lo] : &pxSounds[lo + Tolva_Random::s_xSharedGenerator.GetIntBelow(uRun)];
 }
 
 bool Tolva_Hierarchy_Skin::SetMarkers(Tolva_Hierarchy_Marker* pxMarkers, int iCount)
@@ -268,6 +411,43 @@ int Tolva_Hierarchy_Skin::FindMarker(unsigned int uNameHash) const
 {
     int const* piIndex = m_xMarkerTable.GetBucketCount() ? m_xMarkerTable.Find(uNameHash) : nullptr;
     return piIndex ? *piIndex : -1;
+}
+
+bool Tolva_Hierarchy_Skin::GetMarkerPositionInRestPose(unsigned int uNameHash, float* pfPosition, float* pfOrientation) const
+{
+    int const iMarker = FindMarker(uNameHash);
+    if (iMarker < 0 || iMarker >= m_iNumMarkers)
+        return false;
+    Tolva_Hierarchy_Marker const& rxMarker = m_pxMarkers[iMarker];
+    if (rxMarker.m_uBone == 0xFFFFFFFFu)
+    {
+        if (pfPosition)
+            std::memcpy(pfPosition, rxMarker.m_afPosition, 12);
+        if (pfOrientation)
+            std::memcpy(pfOrientation, rxMarker.m_afOrientation, 36);
+        return true;
+    }
+    if (rxMarker.m_uBone >= static_cast<unsigned int>(m_iNumBones) || !m_pafRestMatrices)
+        return false;
+    float const* pfRest = m_pafRestMatrices[rxMarker.m_uBone][0];
+    if (pfPosition)
+    {
+        float const* p = rxMarker.m_afPosition;
+        float afOut[3];
+        for (int r = 0; r < 3; ++r)
+            afOut[r] = pfRest[4 * r] * p[0] + pfRest[4 * r + 1] * p[1] + pfRest[4 * r + 2] * p[2] + pfRest[4 * r + 3];
+        std::memcpy(pfPosition, afOut, 12);
+    }
+    if (pfOrientation)
+    {
+        float const* m = rxMarker.m_afOrientation;
+        float afOut[9];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                afOut[3 * r + c] = pfRest[4 * r] * m[c] + pfRest[4 * r + 1] * m[3 + c] + pfRest[4 * r + 2] * m[6 + c];
+        std::memcpy(pfOrientation, afOut, 36);
+    }
+    return true;
 }
 
 void Tolva_Hierarchy_Skin::SetBoneBoxes(Tolva_Hierarchy_BoneBox* pxBoxes, int iCount)

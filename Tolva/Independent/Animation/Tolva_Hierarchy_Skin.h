@@ -11,6 +11,7 @@
 // Threads: the thread that loads archives (the loader's) fills these during a
 // load and the main thread reads them once it has completed; nothing here is
 // locked.
+#include "Tolva/Independent/Animation/Tolva_NameTree.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
@@ -61,7 +62,24 @@ public:
     // Each bone's model-space rest matrix (and its inverse) from its parent's,
     // bone 0 first. Parents out of range count as none.
     void CalculateRestPose();
+    // With section boxes: the skin's box from each boxed bone's section box
+    // turned and moved by its rest pose (from bone 1 when the skin is skinned
+    // in model space), its radius, and the automatic collision box (made
+    // when there is no collision object, kept in step while it is the
+    // automatic one). Without section boxes nothing changes.
     void SetupBB();
+    // How the collision object came about.
+    enum CollisionKind : unsigned char
+    {
+        COLLISION_NONE = 0,
+        COLLISION_AUTOMATIC_BOX = 1, // from the bounds, kept in step by SetupBB
+        COLLISION_MESH = 2,
+        COLLISION_GIVEN_BOX = 5,
+    };
+    CollisionKind GetCollisionKind() const { return m_eCollisionKind; }
+    // The collision object's box, else the skin's own.
+    Tolva_Bounding_Box GetCollisionBB() const;
+    float GetBoundingRadius() const { return m_fBoundingRadius; }
     // Takes the root's bones (the detail-level chain and its own data stay).
     bool CopyFromRootSkin(Tolva_Hierarchy_Skin const* pxRoot);
     // Collision shapes, owned by the skin. SetCollisionBB keeps the box and
@@ -80,14 +98,48 @@ public:
     bool SetSectionMesh(int iBone, Tolva_CollisionMesh* pxMesh);
     Tolva_CollisionMesh const* GetSectionMesh(int iBone) const;
     void CalculateMaterialBasedFlags() {}
+    // The bone's mirror partner; the bone itself without a table, outside
+    // the skin or for a partner past the skin.
     virtual int GetMirroredBone(int iBone) const;
-    // The highest bone to animate at a (scaled) distance.
+    // The same for reading a clip of uNumTracks tracks: a partner the clip
+    // has no track for is the bone itself.
+    int GetMirroredTrack(int iBone, unsigned int uNumTracks) const;
+    // Reflects a sampled bone value (rotation x, y, z, w; position) in the
+    // plane x = 0, except for a centre-line bone under some bone that has a
+    // partner: its value already sits in its mirrored parent's frame.
+    virtual void ApplyMirroring(int iBone, bool bDeltaClip, float* pfRotation, float* pfPosition) const;
+
+    // Camera distance to the distance the detail rules use: d × zoom / the
+    // graphics options' detail multiplier, so that zooming in through a
+    // scope draws finer levels.
+    static float GetEffectiveLODDistance(float fDistance);
+    // The skin of the detail chain to draw at a camera distance; null when
+    // culled (a cull distance of 0 or less never culls).
+    Tolva_Hierarchy_Skin const* GetDetailSkinFromDistance(float fDistance) const;
+    Tolva_Hierarchy_Skin* GetDetailSkinFromDistance(float fDistance);
+    // At most iSteps links down the chain.
+    Tolva_Hierarchy_Skin const* GetRelativeDetailSkin(int iSteps) const;
+    // The highest bone to animate at a camera distance.
     int GetMaxLODBoneFromDistance(float fDistance) const;
+    // Band 0 for a band past the last; setting one is then ignored.
+    Tolva_Hierarchy_Skin_BoneLODLevel const& GetBoneLODLevel(unsigned int uBand) const;
+    void SetBoneLODLevel(unsigned int uBand, Tolva_Hierarchy_Skin_BoneLODLevel const& rxLevel);
+    // -1 for bone 0 and outside the skin.
     int GetParentBoneIndex(int iBone) const;
+    // Bone names; false when the name is not known.
+    bool GetBoneIndex(char const* szName, int& riIndex) const;
+    Tolva_NameTree& GetBoneNameTree() { return m_xBoneNames; }
+    // A sound property record for the sound id (see Tolva_Hierarchy_FindSound).
+    Tolva_Hierarchy_Sound const* GetSoundPropertiesFromAnimSoundID(int iAnimSoundID) const;
 
     // Markers take ownership of the array; the name table is rebuilt.
     bool SetMarkers(Tolva_Hierarchy_Marker* pxMarkers, int iCount);
     int FindMarker(unsigned int uNameHash) const;
+    // The marker in model space in the rest pose: a marker of bone -1 as
+    // stored, else moved and turned by its bone's rest matrix (rows: the
+    // bone's rotation times the marker's). False for a marker not found or
+    // one whose bone is outside the skin. Either output may be null.
+    bool GetMarkerPositionInRestPose(unsigned int uNameHash, float* pfPosition, float* pfOrientation) const;
     void SetBoneBoxes(Tolva_Hierarchy_BoneBox* pxBoxes, int iCount);
     void SetSounds(Tolva_Hierarchy_Sound* pxSounds, int iCount);
     // Appends a detail-level skin at the end of the chain (owned from then on).
@@ -136,6 +188,10 @@ public:
 private:
     void ReleaseBones();
     void ReleaseCollision();
+
+    Tolva_NameTree m_xBoneNames{Tolva_NameTree::COMPARE_IGNORING_EXTENSIONS};
+    float m_fBoundingRadius = 0.0f;
+    CollisionKind m_eCollisionKind = COLLISION_NONE;
 
     Tolva_Collision_Object* m_pxCollisionObject = nullptr;
     Tolva_Collision_CompoundProxy* m_pxCompoundProxy = nullptr;

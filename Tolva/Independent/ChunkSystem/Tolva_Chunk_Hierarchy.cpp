@@ -236,12 +236,19 @@ public:
         return true;
     }
 
-    // The rest pose from the parent chain, once every parent is a bone (or -1).
+    // The rest pose from the parent chain, once every parent is a bone (or
+    // -1, the model frame). Past the root a parent comes before its bone:
+    // the pose is built in bone order and ancestor walks rely on ending.
     bool RestPose()
     {
         for (unsigned int u = 0; u < m_uBones; ++u)
-            if (m_rxObject.m_piParents[u] < -1 || m_rxObject.m_piParents[u] >= m_rxObject.m_iNumBones)
+        {
+            int const iParent = m_rxObject.m_piParents[u];
+            if (iParent < -1 || iParent >= m_rxObject.m_iNumBones)
                 return Fail("a parent bone out of range");
+            if (u > 0 && iParent >= static_cast<int>(u))
+                return Fail("a bone's parent is at or after the bone");
+        }
         m_rxObject.CalculateRestPose();
         return true;
     }
@@ -771,6 +778,9 @@ public:
             if (rxTrack.m_uFirstRotKey > uRotKeys || rxTrack.m_usNumRotKeys > uRotKeys - rxTrack.m_uFirstRotKey ||
                 rxTrack.m_uFirstPosKey > uPosKeys || rxTrack.m_usNumPosKeys > uPosKeys - rxTrack.m_uFirstPosKey)
                 return Fail("a track's keys lie outside the clip");
+            // Sampling reads a position for every track that has rotations.
+            if (rxTrack.m_usNumRotKeys && !rxTrack.m_usNumPosKeys)
+                return Fail("a track has rotation keys but no position keys");
         }
         return true;
     }
@@ -986,6 +996,9 @@ bool Tolva_Chunk_Hierarchy_CompressedAnim::Process(Tolva_Chunk_Header const& rxH
     char const* szName = xName.GetData() ? xName.GetData() : "";
     if (!xIn.IsOk())
         return Refuse("HCAN", "cut short in its header", szName), false;
+    // Playback divides by the duration and steps by it.
+    if (!std::isfinite(fDuration))
+        return Refuse("HCAN", "its duration is not a finite number", szName), false;
     unsigned int const uTracks = static_cast<unsigned int>(iBones) + ((f & ANIM_MOVEMENT_TRACK) ? 1u : 0u);
     unsigned int const uRotBytes = v >= 12 ? 8u : 4u;
     if (iBones < 0 || iFlagRanges < 0 || !xIn.HasRoomFor(uTracks, 8) || !xIn.HasRoomFor(uRotKeys, uRotBytes + 2) ||

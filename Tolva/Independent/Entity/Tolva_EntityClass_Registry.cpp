@@ -3,7 +3,12 @@
 #include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
+#include "Tolva/Independent/Entity/EntityTemplate/Tolva_ServerEntity_Template.h"
 #include "Tolva/Independent/Entity/ForceField/Tolva_ServerEntity_ForceField_Conveyor.h"
+#include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
+#include "Tolva/Independent/Entity/Profile/Tolva_ServerEntity_ProfilePoint.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ClockTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_CountedTrigger.h"
@@ -242,6 +247,11 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_Physics_Constraint_OneBody::RegisterClass();
     Tolva_ServerEntity_Physics_Constraint_TwoBody::RegisterClass();
     Tolva_ServerEntity_ActorController::RegisterClass();
+    Tolva_ServerEntity_Objective::RegisterClass();
+    Tolva_ServerEntity_ObjectiveMarker::RegisterClass();
+    Tolva_ServerEntity_StartPoint::RegisterClass();
+    Tolva_ServerEntity_ProfilePoint::RegisterClass();
+    Tolva_ServerEntity_Template::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

@@ -16,6 +16,7 @@
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Tolva_Bounding_Box;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 
@@ -60,6 +61,10 @@ public:
     virtual bool FillImpulseFromBlueprint(unsigned int /*uBlueprintHash*/, ApplyForceMsg_ImpulseData&) { return false; }
     // A server physical object of the guid that is not destroyed, and its position.
     virtual bool FindServerPhysicalObject(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxPosition*/) { return false; }
+    // A client physical object of the guid that is not destroyed and, when
+    // pxLineOfSightBox is given, its line-of-sight box (objective markers
+    // follow it).
+    virtual bool FindClientPhysicalObject(unsigned int /*uGuid*/, Tolva_Bounding_Box* /*pxLineOfSightBox*/) { return false; }
     // A container's server half of the guid that is not destroyed.
     virtual bool IsServerContainer(unsigned int /*uGuid*/) { return false; }
     // The position from physics of the physical object or container; false

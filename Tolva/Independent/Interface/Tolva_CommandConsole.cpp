@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_IO.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Internal.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_LineQueue.h"
@@ -496,7 +497,11 @@ void Tolva_CommandConsole::EarlyInitialise()
 // The network layer, the network transport, level objectives and the camera
 // add their console entries here as those systems come in; the console's
 // control map joins the priority control manager with the input system.
-void Tolva_CommandConsole::LateInitialise() {}
+void Tolva_CommandConsole::LateInitialise()
+{
+    // Data-driven menus read objectives through their commands.
+    Tolva_ClientEntity_Objective::AddConsoleCommands();
+}
 
 void Tolva_CommandConsole::Reset()
 {

@@ -33,6 +33,12 @@ public:
     };
     // The table holds at most this many entries (indices 0 to kuMaxStartPositions - 1).
     static constexpr unsigned int kuMaxStartPositions = 0x10000;
+    // The index-th active start point entity of the class (the server or
+    // the client start point), counting only active ones in list order;
+    // null when there are fewer. Defined with the start points
+    // (Entity/Intangible/Tolva_StartPoint.h).
+    template <class T>
+    static T* GetStartPointEntity(unsigned int uIndex);
 
     std::string m_xName;
     std::vector<StartPosition> m_xStartPositions;

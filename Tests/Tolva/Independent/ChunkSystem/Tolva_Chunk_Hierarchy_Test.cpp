@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestHierarchyChunks.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +29,7 @@ constexpr unsigned int kuWalk = Tolva_GetHashID("walk");
 constexpr unsigned int kuLocomotion = Tolva_GetHashID("locomotion");
 
 // A three-bone skin with mirror bones, bone identifiers, markers, boxes and sounds.
-void FillSkin(Tolva_Hierarchy_Skin& rxSkin)
-{
-    rxSkin.Initialise(0, 3);
-    int const aiParents[3] = {-1, 0, 1};
-    for (int i = 0; i < 3; ++i)
-    {
-        rxSkin.m_piParents[i] = aiParents[i];
-        rxSkin.m_pxRestPose[i] = {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
-    }
-    rxSkin.m_puMirrorBones = new unsigned int[3]{0, 2, 1};
-    rxSkin.m_uSkeletonID = 77;
-    rxSkin.m_piBoneIDs = new int[3]{10, 11, 12};
-    rxSkin.m_fDrawDistance = 250.0f;
-    rxSkin.m_axBoneLODs[0] = {20.0f, 2};
-    rxSkin.m_axBoneLODs[1] = {40.0f, 1};
-    rxSkin.m_axBoneLODs[2] = {80.0f, 0};
-    rxSkin.SetCollisionBB(Tolva_Bounding_Box(-1, 1, 0, 2, -1, 1));
-}
+inline void FillSkin(Tolva_Hierarchy_Skin& rxSkin) { Tolva_TestHierarchyChunks::FillThreeBoneSkin(rxSkin); }
 
 Tolva_Hierarchy_Anim* MakeClip(unsigned int uBones, std::vector<unsigned int> const& auTags)
 {
@@ -165,7 +149,10 @@ TEST_F(Tolva_Chunk_HierarchyTest, SkinWithItsDetailLevelsMarkersBoxesAndSoundsRo
     EXPECT_EQ(pxSkin->FindMarker(Tolva_GetHashID("head")), 1);
     EXPECT_FLOAT_EQ(pxSkin->m_pxMarkers[0].m_afPosition[2], 3.0f);
     EXPECT_EQ(pxSkin->m_iNumBoneBoxes, 3);
-    EXPECT_FLOAT_EQ(pxSkin->m_xBB.maxX, 2.0f);
+    // Only bone 0's box is flagged: it stands at bone 0's rest place, one unit up.
+    EXPECT_FLOAT_EQ(pxSkin->m_xBB.maxX, 0.0f);
+    EXPECT_FLOAT_EQ(pxSkin->m_xBB.minY, 0.0f);
+    EXPECT_FLOAT_EQ(pxSkin->m_xBB.maxY, 1.0f);
     ASSERT_EQ(pxSkin->m_iNumSounds, 1);
     EXPECT_EQ(pxSkin->m_pxSounds[0].m_uNameHash, Tolva_GetHashID("step"));
     EXPECT_EQ(pxSkin->m_pxSounds[0].m_uHash1, 0u); // stored as the no-hash marker
@@ -297,23 +284,7 @@ TEST_F(Tolva_Chunk_HierarchyTest, OldClipsDecodePackedKeysAndDerivePositionFrame
     EXPECT_NEAR(afQuat[0], 0.0f, 1e-3f);
     EXPECT_NEAR(afQuat[3], 1.0f, 1e-3f);
 
-    ASSERT_TRUE(Load([](Tolva_Chunk_Stream& rxOut) {
-        rxOut.WriteChunk_Start(static_cast<int>(H::kuCompressedAnimID), 11, static_cast<int>(H::ANIM_COMPRESSED));
-        rxOut << 2 << 1.0f << 1.0f << 0.0f << 3u << 3u << 0 << "old_clip";
-        // Tracks (rotation count, first rotation, position count, first position).
-        rxOut << static_cast<unsigned short>(2) << static_cast<unsigned short>(0) << static_cast<unsigned short>(2)
-              << static_cast<unsigned short>(0);
-        rxOut << static_cast<unsigned short>(1) << static_cast<unsigned short>(2) << static_cast<unsigned short>(1)
-              << static_cast<unsigned short>(2);
-        for (int i = 0; i < 3; ++i)
-            rxOut << ((511u << 22) | (511u << 12) | (511u << 2));
-        rxOut << static_cast<unsigned short>(0) << static_cast<unsigned short>(40000) << static_cast<unsigned short>(0);
-        for (int i = 0; i < 9; ++i)
-            rxOut << 0.0f;
-        rxOut << 0.5f << 0; // blend, sounds
-        rxOut << 1u << 0u;  // meta-tag list
-        rxOut.WriteChunk_End();
-    }));
+    ASSERT_TRUE(Load(&Tolva_TestHierarchyChunks::WriteVersion11Clip));
     Tolva_Hierarchy_Anim const* pxClip = Tolva_Animation_System::GetAnim("old_clip");
     ASSERT_NE(pxClip, nullptr);
     ASSERT_EQ(pxClip->m_uNumPosFrames, 3u);
@@ -345,6 +316,11 @@ TEST_F(Tolva_Chunk_HierarchyTest, DamagedChunksAreRefusedAndLeaveNothingBehind)
         {"huge bone count", Skin, 20, 0x10000000u},
         {"negative record count", Skin, 16, 0x80000000u},
         {"parent out of range", Skin, 32, 7u},
+        {"bone its own parent", Skin, 32, 1u},
+        {"parent after the bone", Skin, 32, 2u},
+        {"infinite clip duration", Clip, 20, 0x7F800000u},
+        {"clip duration not a number", Clip, 20, 0x7FC00000u},
+        {"rotation keys without position keys", Clip, 44, 2u},
         {"huge rotation key count", Clip, 28, 0x40000000u},
         {"track outside the keys", Clip, 48, 60u},
         {"negative flag ranges", Clip, 36, 0xFFFFFFFFu},

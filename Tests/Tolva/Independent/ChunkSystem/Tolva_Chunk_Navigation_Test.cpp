@@ -2,6 +2,7 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
@@ -191,5 +192,97 @@ TEST_F(Tolva_Chunk_NavigationTest, UnreadableUserWaypointsKeepTheGraphAndPassOve
         });
     }));
     EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
+}
+
+TEST_F(Tolva_Chunk_NavigationTest, UserWaypointsAndLanesArriveWithTheGraph)
+{
+    Graph const xGraph;
+    auto const fnLanes = [](uint16_t usWaypoint) {
+        return [usWaypoint](Tolva_Chunk_Stream& rxTail) {
+            EmptyBVH(rxTail);
+            std::vector<Tolva_AI_UserWaypoint> xUser(2);
+            xUser[1].m_xPosition = {1.0f, 2.0f, 3.0f};
+            xUser[1].m_fRadius = 0.5f;
+            Tolva_AI_NavigationSections::WriteUserWaypoints(rxTail, xUser);
+            Tolva_AI_WaypointLanes xLanes;
+            xLanes.m_xPoints.resize(2);
+            xLanes.m_xPoints[1].m_usWaypoint = usWaypoint;
+            xLanes.m_xLinks.push_back({0, 1});
+            xLanes.m_xStructures.push_back({0, 1});
+            Tolva_AI_NavigationSections::WriteLanes(rxTail, xLanes);
+        };
+    };
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { WriteGraph(rxOut, 21, 1 | 8, 0, xGraph, 3, fnLanes(2)); }));
+    ASSERT_EQ(Tolva_AI_Navigation_System::s_xUserWaypoints.size(), 2u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_xUserWaypoints[1].m_fRadius, 0.5f);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_xWaypointLanes.m_xLinks.size(), 1u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_xWaypointLanes.m_xPoints[1].m_usWaypoint, 2);
+
+    // A lane naming waypoint 3 of a three-waypoint graph: the lanes go, the graph stays.
+    Tolva_AI_Navigation_System::Reset();
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { WriteGraph(rxOut, 21, 1 | 8, 0, xGraph, 3, fnLanes(3)); }));
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_xUserWaypoints.size(), 2u);
+    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xWaypointLanes.m_xPoints.empty());
+    Tolva_AI_Navigation_System::Reset();
+    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xUserWaypoints.empty());
+}
+
+TEST(Tolva_Chunk_NavigationSectionsTest, OldAndNewVersionsAndRefusals)
+{
+    // Version 0 user waypoints carry positions only.
+    std::vector<unsigned int> const xOld = {0u, 1u, 0x3F800000u, 0x40000000u, 0x40400000u};
+    std::vector<Tolva_AI_UserWaypoint> xRead;
+    {
+        Tolva_Chunk_Memory_Stream xIn(xOld.data(), static_cast<unsigned int>(xOld.size() * 4));
+        ASSERT_TRUE(Tolva_AI_NavigationSections::ReadUserWaypoints(xIn, xRead));
+    }
+    ASSERT_EQ(xRead.size(), 1u);
+    EXPECT_EQ(xRead[0].m_xPosition.z, 3.0f);
+    EXPECT_EQ(xRead[0].m_fRadius, 1.0f);
+    // Written at the current version, read back the same.
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    Tolva_AI_NavigationSections::WriteUserWaypoints(xOut, xRead);
+    std::vector<Tolva_AI_UserWaypoint> xBack;
+    {
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(Tolva_AI_NavigationSections::ReadUserWaypoints(xIn, xBack));
+    }
+    ASSERT_EQ(xBack.size(), 1u);
+    EXPECT_EQ(xBack[0].m_xPosition.y, 2.0f);
+
+    struct Case
+    {
+        char const* szWhat;
+        std::vector<unsigned int> xWords;
+    } const axUserCases[] = {
+        {"newer version", {2u, 0u}},
+        {"count past the bytes", {1u, 1000u, 0u}},
+        {"cut short", {1u, 1u, 0u, 0u}},
+        {"negative radius", {1u, 1u, 0u, 0u, 0u, 0xBF800000u}},
+        {"NaN position", {1u, 1u, 0x7FC00000u, 0u, 0u, 0u}},
+    };
+    for (Case const& rxCase : axUserCases)
+    {
+        std::vector<Tolva_AI_UserWaypoint> xKept(3);
+        Tolva_Chunk_Memory_Stream xIn(rxCase.xWords.data(), static_cast<unsigned int>(rxCase.xWords.size() * 4));
+        EXPECT_FALSE(Tolva_AI_NavigationSections::ReadUserWaypoints(xIn, xKept)) << rxCase.szWhat;
+        EXPECT_EQ(xKept.size(), 3u) << rxCase.szWhat;
+    }
+    // Lanes: version, points (16 bytes), links, structures.
+    Case const axLaneCases[] = {
+        {"newer version", {1u, 0u, 0u, 0u}},
+        {"link past the points", {0u, 1u, 0u, 0u, 0u, 0xFFFFu, 1u, 0x00010000u, 0u}},
+        {"structure past the links", {0u, 0u, 0u, 1u, 0x00010000u}},
+        {"point count past the bytes", {0u, 0xFFFFFFFFu}},
+    };
+    for (Case const& rxCase : axLaneCases)
+    {
+        Tolva_AI_WaypointLanes xKept;
+        xKept.m_xPoints.resize(1);
+        Tolva_Chunk_Memory_Stream xIn(rxCase.xWords.data(), static_cast<unsigned int>(rxCase.xWords.size() * 4));
+        EXPECT_FALSE(Tolva_AI_NavigationSections::ReadLanes(xIn, xKept)) << rxCase.szWhat;
+        EXPECT_EQ(xKept.m_xPoints.size(), 1u) << rxCase.szWhat;
+    }
 }
 } // namespace tolva_chunk_navigation_test

@@ -60,7 +60,10 @@ protected:
     static float Weight(Tolva_Skin_Instance const& rxInstance)
     {
         Tolva_AnimationController_Animation const* pxController = rxInstance.GetCurrentAnimController();
-        return pxController && pxController->GetBlend() ? pxController->GetBlend()->GetWeight() : -1.0f;
+        if (!pxController)
+            return -1.0f;
+        // The first child of its group has no blend: nothing lies under it.
+        return pxController->GetBlend() ? pxController->GetBlend()->GetWeight() : 1.0f;
     }
 };
 
@@ -160,7 +163,7 @@ TEST_F(Tolva_Skin_InstanceTest, SetSkinAndAnimIDStartsClips)
     Tolva_AnimationController_Animation const* pxFirst = xInstance.GetCurrentAnimController();
     ASSERT_NE(pxFirst, nullptr);
     EXPECT_EQ(xInstance.GetCurrentHierarchyAnimID(), kuIdle);
-    EXPECT_EQ(xInstance.GetAnimFlags(), 0x109u);
+    EXPECT_EQ(xInstance.GetAnimFlags(), 0x109u | 0x4u); // with the automatic-id flag
     EXPECT_EQ(pxFirst->GetTimeDelay(), -0.5f);
     EXPECT_EQ(pxFirst->GetState(), 2);
     EXPECT_EQ(Weight(xInstance), 1.0f);
@@ -217,7 +220,7 @@ TEST_F(Tolva_Skin_InstanceTest, ChangeAnimationBlendsOrSwitches)
         Start(xInstance);
         xInstance.ChangeAnimation(kuRun, 0x40, rxCase.fBlend);
         EXPECT_EQ(xInstance.GetCurrentHierarchyAnimID(), kuRun) << rxCase.fBlend;
-        EXPECT_EQ(xInstance.GetAnimFlags(), 0x49u) << rxCase.fBlend;
+        EXPECT_EQ(xInstance.GetAnimFlags(), 0x4Du) << rxCase.fBlend;
         EXPECT_EQ(xInstance.GetCurrentAnimController()->GetState(), 2) << rxCase.fBlend;
         EXPECT_EQ(Weight(xInstance), rxCase.fWeight) << rxCase.fBlend;
     }
@@ -241,11 +244,11 @@ TEST_F(Tolva_Skin_InstanceTest, ChangeAnimationPlaysFractionRanges)
         float fTimer, fTarget;
     };
     Case const axCases[] = {
-        {0, 0.8f, 0.2f, 0x30009, 0.2f, 0.8f},
-        {0, 0.2f, 0.8f, 0x10009, 0.2f, 0.8f},
-        {0x2, 0.25f, 0.5f, 0x10003, 0.25f, 0.5f},
-        {0x10000, 0.9f, 0.3f, 0x30009, 0.1f, 1.0f},
-        {0, 0.5f, 0.5f, 0x10009, 0.5f, 0.5f},
+        {0, 0.8f, 0.2f, 0x3000D, 0.2f, 0.8f},
+        {0, 0.2f, 0.8f, 0x1000D, 0.2f, 0.8f},
+        {0x2, 0.25f, 0.5f, 0x10007, 0.25f, 0.5f},
+        {0x10000, 0.9f, 0.3f, 0x3000D, 0.1f, 1.0f},
+        {0, 0.5f, 0.5f, 0x1000D, 0.5f, 0.5f},
     };
     for (Case const& rxCase : axCases)
     {
@@ -284,9 +287,8 @@ TEST_F(Tolva_Skin_InstanceTest, NeutralWithoutAnimationOrController)
 
     Tolva_Skin_Instance xGone;
     Start(xGone);
-    // The controller goes when a clip switched in at once replaces it.
-    xGone.GetAnimation()->GetControllerData().CreateControllerAnimation(
-        0, 0, kuRun, new Tolva_AnimationBlend_Tween(0, 0.0f, 1.0f, 1.0f, 0.0f), nullptr, xGone.GetAnimation());
+    // The current controller is destroyed behind the instance's back.
+    ASSERT_TRUE(xGone.GetAnimation()->GetControllerData().DestroyController(xGone.GetCurrentController()));
     for (Tolva_Skin_Instance const* pxInstance : {&xEmpty, &xGone})
     {
         EXPECT_EQ(pxInstance->GetTextureIndex(), -1);

@@ -149,6 +149,56 @@ TEST(Tolva_ConvexSweep, PlainBackOffReachesTheWindowsFarEnd)
     EXPECT_EQ(o.fBackOff, 1.0f - fHi);
 }
 
+// A long step up through a terrain triangle (a ball of radius 0.5 rising
+// 5.3 units from below it). The ray the plain search follows, from the
+// centre of B - A's start through the origin, leaves the swept difference
+// through its side, which runs along d: the plain test reports the hit with
+// a normal square to the motion and the back-off of the window's near end,
+// so a caller that culls normals not opposing the step loses it. The entry,
+// searching along the motion, finds the face itself at the first contact.
+// Actor movement keeps the plain test for steps of 0.15 or less, where the
+// side of the swept difference is no wider than the step.
+TEST(Tolva_ConvexSweep, PlainLongStepSettlesOnTheSideOfTheSweep)
+{
+    const V xStart(119.195755f, -2.2131753f, 51.0931053f);
+    const V d(-0.690425873f, 4.967834f, 1.74627733f);
+    const auto a = Ball(xStart + d, 0.5f);
+    const Tolva_ConvexHull_Triangle b(V(120, -0.936288714f, 52), V(119, -0.812278092f, 52),
+                                      V(119, -0.516333938f, 51));
+    const V xAlong = d / d.Magnitude();
+    float fLo = 0, fHi = 0;
+    ASSERT_TRUE(Tolva_ConvexSweep_Detail::ProjectionWindow(a, b, d, fLo, fHi));
+
+    int iFirst = -1;
+    constexpr int iSTEPS = 1000;
+    for (int i = 0; i <= iSTEPS && iFirst < 0; ++i)
+        if (Tolva_ConvexHull::Intersects(Tolva_ConvexSweep_Detail::StartCopy(a, d * (1.0f - float(i) / iSTEPS)), b))
+            iFirst = i;
+    ASSERT_GT(iFirst, 0);
+    const float fFirstContact = float(iFirst) / iSTEPS;
+
+    Outputs xPlain;
+    ASSERT_TRUE(Sweep(PLAIN, a, b, d, xPlain));
+    EXPECT_NEAR(xPlain.xNormal.Magnitude(), 1.0f, 1e-5f);
+    EXPECT_LT(std::fabs(xPlain.xNormal.Dot(xAlong)), 1e-4f);
+    EXPECT_EQ(xPlain.fBackOff, 1.0f - fLo);
+    // The window opens before the shapes meet.
+    EXPECT_LT(1.0f - xPlain.fBackOff, fFirstContact - 0.02f);
+
+    Outputs xEntry;
+    ASSERT_TRUE(Sweep(ENTRY, a, b, d, xEntry));
+    EXPECT_LT(xEntry.xNormal.Dot(xAlong), -0.9f);
+    EXPECT_NEAR(1.0f - xEntry.fBackOff, fFirstContact, 2.0f / iSTEPS);
+
+    // The last 0.15 of the way up to just past that contact: the plain test
+    // now finds the face, against the step.
+    const V xShort = xAlong * 0.15f;
+    const auto xShortEnd = Ball(xStart + d * (fFirstContact + 0.01f), 0.5f);
+    Outputs xShortPlain;
+    ASSERT_TRUE(Sweep(PLAIN, xShortEnd, b, xShort, xShortPlain));
+    EXPECT_LT(xShortPlain.xNormal.Dot(xAlong), -0.9f);
+}
+
 TEST(Tolva_ConvexSweep, ProjectionWindow)
 {
     struct Case
