@@ -533,6 +533,7 @@ struct FakeRagdollNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
                                Tolva_Physics_Solver_Body*) override
     {
     }
+    unsigned int GetNumRagdollConstraints(Tolva_Physics_Ragdoll*) override { return 0; }
 };
 
 // Ragdolls through the neighbours: one too big for the block and two small.
