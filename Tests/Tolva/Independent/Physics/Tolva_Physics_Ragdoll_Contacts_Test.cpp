@@ -2,6 +2,7 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_SolverTestScene.h"
 #include "Tolva/Independent/Physics/ForceFields/Tolva_Physics_ForceField.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Constraint.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_SpatialGrid.h"
@@ -242,6 +243,38 @@ TEST_F(Tolva_Physics_RagdollContactsTest, SelfPairsPastTheObjectsAreSkipped)
     pxRagdoll->SetFlags(pxRagdoll->GetFlags() | Ragdoll::usFLAG_NO_SELF_COLLISION);
     xChain.m_xSelfCollisionPairs = {0, 1};
     EXPECT_EQ(FindContacts({pxRagdoll}), 0u);
+}
+
+TEST(Tolva_Physics_RagdollEffectTest, ReportsArePerSecondAndABodyIsKnownByItsGuid)
+{
+    using Reports = Tolva_Physics_CollisionFX_Report_System;
+    struct Case
+    {
+        uint32_t uOtherGuid;
+        int32_t iOtherHandle;
+        unsigned int uSurface;
+    };
+    for (const Case& rxCase : {Case{7, 3, 0}, Case{0, -1, 5}, Case{0, 4, 0}})
+    {
+        Reports::ClearAllReports();
+        Tolva_Physics_Ragdoll_CFX_Reporter xReporter;
+        xReporter.CreateReports(1);   // nothing recorded
+        EXPECT_EQ(Reports::GetFirstReport(), nullptr);
+        xReporter.Record({0.1f, 0.0f, 0.0f}, {1, 2, 3}, {0, -1, 0}, rxCase.uSurface, rxCase.uOtherGuid,
+                         rxCase.iOtherHandle, 0.1f);
+        xReporter.CreateReports(1);
+        const Tolva_Physics_CollisionFX_Report* pxReport = Reports::GetFirstReport();
+        ASSERT_NE(pxReport, nullptr);
+        EXPECT_NEAR(pxReport->velocity.x, 0.1f / Tolva_Physics_System::GetPhysicsTime(), 1e-4f);
+        EXPECT_EQ(pxReport->uFirstGuid, 1u);
+        EXPECT_EQ(pxReport->uSecondGuid, rxCase.uOtherGuid);
+        // An environment report carries the recorded handle as its only one.
+        const bool bBody = rxCase.uOtherGuid != 0;
+        EXPECT_EQ(pxReport->iFirstHandle, bBody ? -1 : rxCase.iOtherHandle);
+        EXPECT_EQ(pxReport->iSecondHandle, bBody ? rxCase.iOtherHandle : -1);
+        EXPECT_EQ(pxReport->uEnvironmentFace, rxCase.uSurface);
+    }
+    Reports::ClearAllReports();
 }
 
 // --- Constraints ---
