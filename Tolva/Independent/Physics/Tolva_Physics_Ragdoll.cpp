@@ -225,9 +225,6 @@ bool Tolva_Physics_Ragdoll::Initialise(Tolva_Animation* pxAnimation, const Tolva
     }
 
     WakeUp();
-    // Until the write-back has found the bones' box, the bodies' box stands
-    // in for it.
-    UpdateBroadphaseAABB();
     UpdateAnimation();
     if (bLocal)
         m_xBroadphaseAABB = Tolva_Bounding_Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -597,8 +594,6 @@ void Tolva_Physics_Ragdoll::SetupConeTwist(Tolva_Physics_Solver_ConeTwistConstra
     else
         m_uJointStateBits &= ~uBit;
 }
-
-void Tolva_Physics_Ragdoll::UpdateAnimation() { Tolva_Physics_Ragdoll_System::GetNeighbours().UpdateAnimation(*this); }
 
 Tolva_Physics_Ragdoll::ConstraintNode* Tolva_Physics_Ragdoll::AddConstraint(const Tolva_Physics_Ragdoll_Constraint& rxConstraint)
 {

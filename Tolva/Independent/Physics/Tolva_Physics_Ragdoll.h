@@ -36,6 +36,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Constraint_List.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Constraint.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_CollisionObject.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 
 #include <cstdint>
 #include <memory>
@@ -204,14 +205,40 @@ public:
     void ClearConstraints() { m_xConstraints.Clear(); }
     const ConstraintList& GetConstraints() const { return m_xConstraints; }
 
-    // The write-back into the animation's bones (through the system's
-    // neighbours).
+    // The write-back into the animation's bones (main thread, after the
+    // step): bone 0 moves the animation (not an attachment); each driven
+    // bone's record takes its body's transform, blended from the snapshot
+    // while the blend lasts; bones kept parent-relative follow their parent;
+    // an attachment ragdoll's records end parent-relative again. Written
+    // once after falling asleep, then again only when woken or while the
+    // rest frame moves.
     void UpdateAnimation();
+    // The world transforms of every bone from the animation's records, the
+    // root offset by rxOffset (through the neighbours).
+    void GetWorldSpaceBones(const Tolva_Vector_3& rxOffset, const Tolva_Vector_3& rxPosition,
+                            const Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3* pxPositions,
+                            Tolva_Matrix_3x3* pxMatrices) const;
+    // The box of the records of the driven bones; all zero without bone
+    // data.
+    void UpdateBoundingBox();
+    // Refreshes the animation's transforms and attachment locations, then
+    // those of every animation attached to it, recursively.
+    static void UpdateAttachments(Tolva_Animation* pxAnimation);
+    // Right after creation: moves a ragdoll that starts inside static
+    // geometry out of it, by less than the system's maximum displacement,
+    // blending in over at least its tween time. Not for attachments.
+    void RemoveInitialIntersectionWithEnvironment(const Tolva_AVector3& rxHint);
+    // The same with a push limit of fMaxDisplacement and a blend of at least
+    // fMinTweenTime: nothing unless every probe can be swept back out and
+    // the largest push needed stays below the limit.
+    void RemoveInitialIntersection(float fMaxDisplacement, float fMinTweenTime, const Tolva_AVector3& rxHint);
+    const Tolva_Vector_3* GetBlendStartPositions() const { return m_pxBlendStartPositions.get(); }
 
     void DebugRender() {}
 
 private:
     void ReleaseArrays();
+    void UpdateBoundingBox(const Tolva_Physics_Ragdoll_System::Neighbours::BoneData* pxData);
 
     Tolva_Animation* m_pxAnimation = nullptr;
     const Tolva_Physics_Ragdoll_Description* m_pxDescription = nullptr;

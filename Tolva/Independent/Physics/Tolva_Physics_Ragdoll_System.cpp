@@ -79,19 +79,6 @@ void Tolva_Physics_Ragdoll_System::Neighbours::SetPositionAndOrientation(Tolva_A
     pxAnimation->SetPositionAndOrientation(rxPosition, rxOrientation);
 }
 
-void Tolva_Physics_Ragdoll_System::Neighbours::GetWorldSpaceBones(Tolva_Animation*, const Tolva_Vector_3& rxOffset,
-                                                                  const Tolva_Vector_3& rxPosition,
-                                                                  const Tolva_Matrix_3x3& rxOrientation,
-                                                                  Tolva_Matrix_3x3* pxMatrices,
-                                                                  Tolva_Vector_3* pxPositions, unsigned int uBones)
-{
-    for (unsigned int b = 0; b < uBones; ++b)
-    {
-        pxMatrices[b] = rxOrientation;
-        pxPositions[b] = rxPosition + rxOffset;
-    }
-}
-
 void Tolva_Physics_Ragdoll_System::SetNeighbours(Neighbours* pxNeighbours)
 {
     using namespace Tolva_Physics_Ragdoll_System_Local;

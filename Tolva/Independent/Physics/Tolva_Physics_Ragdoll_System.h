@@ -16,14 +16,16 @@
 // UpdateBroadphaseAndIslands enters every ragdoll into the broad phases and
 // islands.
 //
-// What ragdolls need of animations (skin, pose, bone motion, write-back)
-// goes through an installable Neighbours; the default answers from the
-// animation's skin and root transform only.
+// What ragdolls need of animations (skin, pose, bone motion, bone data and
+// the write-back's refresh) goes through an installable Neighbours; the
+// default answers from the animation's skin and root transform and finds no
+// bone data.
 //
 // Threads: the life cycle and the per-step calls on the thread that steps
 // physics; creation, destruction, lookups and counts from game threads
 // outside the step, under the pool's lock; description lookups from any
 // thread once loading is done.
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -48,13 +50,39 @@ public:
     class Neighbours
     {
     public:
+        // One bone of the animation's controller tree: position, then the
+        // orientation quaternion (x, y, z, w); 28 bytes.
+        struct BoneRecord
+        {
+            float m_afPosition[3];
+            float m_afOrientation[4];
+        };
+        // Flag word: the low byte counts the records.
+        static constexpr uint16_t kusBONE_COUNT_MASK = 0x00FF;
+        static constexpr uint16_t kusBONES_WRITTEN_BY_RAGDOLL = 0x0100;
+        static constexpr uint16_t kusBONES_IN_WORLD_SPACE = 0x0200;
+        // The bone data of the animation's controller tree, in place: the
+        // flag word, its records and the set of bones written (one bit per
+        // bone, m_uWrittenBoneWords words).
+        struct BoneData
+        {
+            uint16_t* m_pusFlags = nullptr;
+            BoneRecord* m_pxRecords = nullptr;
+            uint32_t* m_puWrittenBones = nullptr;
+            unsigned int m_uWrittenBoneWords = 0;
+            unsigned int GetNumRecords() const { return *m_pusFlags & kusBONE_COUNT_MASK; }
+        };
+
         virtual ~Neighbours() = default;
         // Bones of the animation's skin; -1 when it has no skin.
         virtual int GetSkinBoneCount(Tolva_Animation* pxAnimation);
         // The parent of a bone, -1 for a root.
         virtual int GetBoneParent(Tolva_Animation*, unsigned int) { return -1; }
-        // Whether the animation's bones were last written by a ragdoll.
-        virtual bool IsPoseWrittenByRagdoll(Tolva_Animation*) { return false; }
+        // The animation's bone data; false when it has none.
+        virtual bool GetBoneData(Tolva_Animation*, BoneData&) { return false; }
+        // Whether the animation's bones were last written by a ragdoll (its
+        // bone data's flag 0x100).
+        virtual bool IsPoseWrittenByRagdoll(Tolva_Animation* pxAnimation);
         virtual void SetPositionAndOrientation(Tolva_Animation* pxAnimation, const Tolva_Vector_3& rxPosition,
                                                const Tolva_Matrix_3x3& rxOrientation);
         // The animation's world position and orientation.
@@ -63,9 +91,12 @@ public:
         // Brings the pose up to date: timers by 0 and the bones and their
         // velocities (fAdvance 0), or advanced by fAdvance seconds first.
         virtual void UpdatePose(Tolva_Animation*, float) {}
-        // The world transform of every bone, offset by rxOffset, for the
-        // animation at the given root transform (the write-back's
-        // conversion). By default every bone at the root.
+        // The animation's orientation as a quaternion (x, y, z, w); by
+        // default that of GetOrientation.
+        virtual void GetOrientationQuaternion(Tolva_Animation* pxAnimation, float (&afQuaternion)[4]);
+        // The world transform of every bone for the animation at the given
+        // root transform, the root offset by rxOffset: by default from the
+        // bone data's records (nothing without bone data).
         virtual void GetWorldSpaceBones(Tolva_Animation* pxAnimation, const Tolva_Vector_3& rxOffset,
                                         const Tolva_Vector_3& rxPosition, const Tolva_Matrix_3x3& rxOrientation,
                                         Tolva_Matrix_3x3* pxMatrices, Tolva_Vector_3* pxPositions,
@@ -82,8 +113,19 @@ public:
         virtual bool GetEntityVelocity(Tolva_Animation*, Tolva_Vector_3&) { return false; }
         // The ragdoll now drives the bones.
         virtual void DeactivateController(Tolva_Animation*) {}
-        // The frame's write-back of a ragdoll into its animation's bones.
-        virtual void UpdateAnimation(Tolva_Physics_Ragdoll&) {}
+        // The write-back's calls once the records hold the new pose: the
+        // pose change counter goes up by one (both copies); the box around
+        // the pose in the frame of bone 0; the refresh (bounds data takes
+        // the counter, bones at detail level 0, the coarse sphere).
+        virtual void RaisePoseChangeCounter(Tolva_Animation*) {}
+        virtual void SetBoundingBox(Tolva_Animation*, const Tolva_Bounding_Box&) {}
+        virtual void RefreshPose(Tolva_Animation*) {}
+        // The model-space transforms (base and bones) and the attachment
+        // locations brought up to date, and the animations attached to it
+        // in list order (null: an attachment without one).
+        virtual void UpdateTransformsAndAttachmentLocations(Tolva_Animation*) {}
+        virtual unsigned int GetNumAttachments(Tolva_Animation*) { return 0; }
+        virtual Tolva_Animation* GetAttachedAnimation(Tolva_Animation*, unsigned int) { return nullptr; }
     };
     // Null restores the default; the object is not owned.
     static void SetNeighbours(Neighbours* pxNeighbours);

@@ -3,6 +3,7 @@
 // animations ragdolls read (a skin of a given bone count whose bones hang
 // along +z from the root and move by a fixed step when the pose advances),
 // and descriptions of capsule chains jointed end to end.
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_SolverTestScene.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tolva_Physics_RagdollTestScene
@@ -35,8 +37,70 @@ struct RecordingAnimations : Tolva_Physics_Ragdoll_System::Neighbours
     Tolva_Vector_3 xBoneStep;
     Tolva_Vector_3 xAnimationPosition;
     std::vector<std::string> xCalls;
-    unsigned int uWriteBacks = 0;
     float fLastAdvance = 0.0f;
+    // Bone data (when bBoneData): the flag word, one record per bone and
+    // the written set. With bBonesFromRecords the world bones come from the
+    // records as a real animation's do, instead of hanging along +z.
+    bool bBoneData = false;
+    bool bBonesFromRecords = false;
+    uint16_t usBoneFlags = 0;
+    std::vector<BoneRecord> xRecords;
+    uint32_t auWrittenBones[2] = {};
+    float afOrientationQuaternion[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    Tolva_Matrix_3x3 xAnimationOrientation;
+    // What the write-back reported: the animation's box, the counter and
+    // refresh calls, and the animations whose attachments it refreshed, in
+    // order, with the attachments of each.
+    Tolva_Bounding_Box xAnimationBox;
+    unsigned int uPoseChanges = 0;
+    unsigned int uRefreshes = 0;
+    std::vector<Tolva_Animation*> xAttachmentUpdates;
+    std::vector<std::pair<Tolva_Animation*, std::vector<Tolva_Animation*>>> xAttachments;
+
+    // Bone data of uBones records (each at the origin, unturned) in the
+    // flag word's count.
+    void GiveBoneData(unsigned int uBones, uint16_t usFlags = 0)
+    {
+        bBoneData = true;
+        xRecords.assign(uBones, BoneRecord{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}});
+        usBoneFlags = static_cast<uint16_t>(usFlags | (uBones & kusBONE_COUNT_MASK));
+    }
+    bool GetBoneData(Tolva_Animation*, BoneData& rxData) override
+    {
+        if (!bBoneData)
+            return false;
+        rxData.m_pusFlags = &usBoneFlags;
+        rxData.m_pxRecords = xRecords.data();
+        rxData.m_puWrittenBones = auWrittenBones;
+        rxData.m_uWrittenBoneWords = 2;
+        return true;
+    }
+    Tolva_Matrix_3x3 GetOrientation(Tolva_Animation*) override { return xAnimationOrientation; }
+    void GetOrientationQuaternion(Tolva_Animation*, float (&afQuaternion)[4]) override
+    {
+        std::copy(afOrientationQuaternion, afOrientationQuaternion + 4, afQuaternion);
+    }
+    void RaisePoseChangeCounter(Tolva_Animation*) override { ++uPoseChanges; }
+    void SetBoundingBox(Tolva_Animation*, const Tolva_Bounding_Box& rxBox) override { xAnimationBox = rxBox; }
+    void RefreshPose(Tolva_Animation*) override { ++uRefreshes; }
+    void UpdateTransformsAndAttachmentLocations(Tolva_Animation* pxAnimation) override
+    {
+        xAttachmentUpdates.push_back(pxAnimation);
+    }
+    unsigned int GetNumAttachments(Tolva_Animation* pxAnimation) override
+    {
+        for (const auto& rxEntry : xAttachments)
+            if (rxEntry.first == pxAnimation)
+                return static_cast<unsigned int>(rxEntry.second.size());
+        return 0;
+    }
+    Tolva_Animation* GetAttachedAnimation(Tolva_Animation* pxAnimation, unsigned int u) override
+    {
+        for (const auto& rxEntry : xAttachments)
+            if (rxEntry.first == pxAnimation)
+                return rxEntry.second[u];
+        return nullptr;
+    }
 
     int GetSkinBoneCount(Tolva_Animation*) override { return iBones; }
     int GetBoneParent(Tolva_Animation*, unsigned int uBone) override
@@ -53,10 +117,16 @@ struct RecordingAnimations : Tolva_Physics_Ragdoll_System::Neighbours
         fLastAdvance = fAdvance;
         xCalls.push_back(fAdvance == 0.0f ? "UpdatePose" : "AdvancePose");
     }
-    void GetWorldSpaceBones(Tolva_Animation*, const Tolva_Vector_3& rxOffset, const Tolva_Vector_3& rxPosition,
+    void GetWorldSpaceBones(Tolva_Animation* pxAnimation, const Tolva_Vector_3& rxOffset, const Tolva_Vector_3& rxPosition,
                             const Tolva_Matrix_3x3& rxOrientation, Tolva_Matrix_3x3* pxMatrices,
                             Tolva_Vector_3* pxPositions, unsigned int uBones) override
     {
+        if (bBonesFromRecords)
+        {
+            Neighbours::GetWorldSpaceBones(pxAnimation, rxOffset, rxPosition, rxOrientation, pxMatrices, pxPositions,
+                                           uBones);
+            return;
+        }
         const Tolva_Vector_3 xMoved = fLastAdvance > 0.0f ? xBoneStep : Tolva_Vector_3();
         for (unsigned int b = 0; b < uBones; ++b)
         {
@@ -66,7 +136,31 @@ struct RecordingAnimations : Tolva_Physics_Ragdoll_System::Neighbours
         }
     }
     void DeactivateController(Tolva_Animation*) override { xCalls.push_back("DeactivateController"); }
-    void UpdateAnimation(Tolva_Physics_Ragdoll&) override { ++uWriteBacks; }
+};
+
+// A fixture with the physics and ragdoll systems fresh and the recording
+// animations installed; everything reset again afterwards.
+class Fixture : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_CommandConsole_TestSupport::Fixture::SetUp();
+        Tolva_Physics_System::Test_Reset();
+        Tolva_Physics_Ragdoll_System::Test_Reset();
+        Tolva_Physics_Ragdoll_System::Initialise();
+        Tolva_Physics_Ragdoll_System::SetNeighbours(&m_xAnimations);
+    }
+    void TearDown() override
+    {
+        Tolva_Physics_Ragdoll_System::Test_Reset();
+        Tolva_Physics_System::Test_Reset();
+        Tolva_Physics_Environment::Shutdown();
+        Tolva_CommandConsole_TestSupport::Fixture::TearDown();
+    }
+
+    RecordingAnimations m_xAnimations;
+    Tolva_Animation m_xAnimation;
 };
 
 // uObjects capsules (radius 0.1, half length 0.2 plus caps), object j on
@@ -116,6 +210,8 @@ inline void SetFloor(float fY, float fHalfSide)
 struct DropResult
 {
     uint64_t uHash = 14695981039346656037ull;
+    // The bones the write-back last wrote, in handle order.
+    uint64_t uBoneHash = 14695981039346656037ull;
     float fHighest = 1e30f;   // the least y of any object: the highest point
     float fLowest = -1e30f;   // the largest y
     unsigned int uAsleep = 0;
@@ -134,6 +230,8 @@ public:
         Tolva_Physics_SolverTestScene::StartWorld(uHardwareThreads);
         SetFloor(0.0f, 40.0f);
         m_xAnimations.iBones = int(uObjects);
+        // Bone data, so that every frame's write-back fills the bones.
+        m_xAnimations.GiveBoneData(uObjects);
         Tolva_Physics_Ragdoll_System::SetNeighbours(&m_xAnimations);
         for (unsigned int r = 0; r < uRagdolls; ++r)
         {
@@ -166,6 +264,7 @@ public:
     }
     const std::vector<int>& GetHandles() const { return m_xHandles; }
     const Tolva_Physics_Ragdoll_Description& GetDescription() const { return m_xChain; }
+    RecordingAnimations& GetAnimations() { return m_xAnimations; }
 
     // The objects' states hashed, in handle order.
     DropResult GetResult() const
@@ -177,6 +276,9 @@ public:
             if (pxRagdoll == nullptr)
                 continue;
             xResult.uAsleep += pxRagdoll->IsAsleep() ? 1u : 0u;
+            const unsigned int uBones = pxRagdoll->GetDescription()->GetNumHierarchyNodes();
+            HashBytes(xResult.uBoneHash, pxRagdoll->GetBoneMatrices(), uBones * sizeof(Tolva_Matrix_3x3));
+            HashBytes(xResult.uBoneHash, pxRagdoll->GetBonePositions(), uBones * sizeof(Tolva_Vector_3));
             for (unsigned int j = 0; j < pxRagdoll->GetNumberOfObjects(); ++j)
             {
                 const Tolva_Physics_BodyState& rxState = pxRagdoll->GetCollisionObject(j).GetState();
@@ -186,9 +288,7 @@ public:
                 for (const Tolva_AVector3* pxVector : apx)
                 {
                     const float af[3] = {pxVector->x, pxVector->y, pxVector->z};
-                    const unsigned char* puc = reinterpret_cast<const unsigned char*>(af);
-                    for (size_t i = 0; i < sizeof(af); ++i)
-                        xResult.uHash = (xResult.uHash ^ puc[i]) * 1099511628211ull;
+                    HashBytes(xResult.uHash, af, sizeof(af));
                 }
                 xResult.fHighest = std::min(xResult.fHighest, rxState.m_xCentreOfMass.y);
                 xResult.fLowest = std::max(xResult.fLowest, rxState.m_xCentreOfMass.y);
@@ -198,6 +298,13 @@ public:
     }
 
 private:
+    static void HashBytes(uint64_t& ruHash, const void* pData, size_t uSize)
+    {
+        const unsigned char* puc = static_cast<const unsigned char*>(pData);
+        for (size_t i = 0; i < uSize; ++i)
+            ruHash = (ruHash ^ puc[i]) * 1099511628211ull;
+    }
+
     unsigned int m_uHardwareThreads;
     RecordingAnimations m_xAnimations;
     Tolva_Physics_Ragdoll_Description m_xChain;

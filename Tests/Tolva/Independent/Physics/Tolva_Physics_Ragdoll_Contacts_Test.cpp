@@ -17,7 +17,6 @@ using Ragdoll = Tolva_Physics_Ragdoll;
 using System = Tolva_Physics_Ragdoll_System;
 using Grid = Tolva_Physics_SpatialGrid<4u, 4u, 4u>;
 using Tolva_Physics_RagdollTestScene::MakeChain;
-using Tolva_Physics_RagdollTestScene::RecordingAnimations;
 
 TEST(Tolva_Physics_SpatialGridTest, TheRegionIsTheOverlapAndBoxesFindTheCellsTheyReach)
 {
@@ -51,25 +50,19 @@ TEST(Tolva_Physics_SpatialGridTest, TheRegionIsTheOverlapAndBoxesFindTheCellsThe
     EXPECT_EQ(xGrid.TestObject(Tolva_Bounding_Box(9, 10, 9, 10, 9, 10)), 0u);
 }
 
-class Tolva_Physics_RagdollContactsTest : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_Physics_RagdollContactsTest : public Tolva_Physics_RagdollTestScene::Fixture
 {
 protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        Tolva_Physics_System::Test_Reset();
         Tolva_Physics_Broadphase_System::Test_Reset();
         Tolva_Physics_Island::EmptyArena();
-        System::Test_Reset();
-        System::Initialise();
-        System::SetNeighbours(&m_xAnimations);
     }
     void TearDown() override
     {
-        System::Test_Reset();
         Tolva_Physics_Broadphase_System::Test_Reset();
         Tolva_Physics_Island::EmptyArena();
-        Tolva_Physics_System::Test_Reset();
         Fixture::TearDown();
     }
     Ragdoll* Create(const Tolva_Physics_Ragdoll_Description& rxDescription, const Tolva_Vector_3& rxAt = {0.0f, -5.0f, 0.0f})
@@ -112,9 +105,6 @@ protected:
         Tolva_Physics_Island::EmptyArena();
         return xBlock->GetNumPairingContacts() - uBefore;
     }
-
-    RecordingAnimations m_xAnimations;
-    Tolva_Animation m_xAnimation;
 };
 
 TEST_F(Tolva_Physics_RagdollContactsTest, RagdollsMeetUnlessOneRefusesOrBothSleep)

@@ -20,33 +20,15 @@ using Object = Tolva_Physics_Ragdoll_CollisionObject;
 using Tolva_Physics_RagdollTestScene::MakeChain;
 using Tolva_Physics_RagdollTestScene::RecordingAnimations;
 
-class Tolva_Physics_RagdollTest : public Tolva_CommandConsole_TestSupport::Fixture
+class Tolva_Physics_RagdollTest : public Tolva_Physics_RagdollTestScene::Fixture
 {
 protected:
-    void SetUp() override
-    {
-        Fixture::SetUp();
-        Tolva_Physics_System::Test_Reset();
-        System::Test_Reset();
-        System::Initialise();
-        System::SetNeighbours(&m_xAnimations);
-    }
-    void TearDown() override
-    {
-        System::Test_Reset();
-        Tolva_Physics_System::Test_Reset();
-        Tolva_Physics_Environment::Shutdown();
-        Fixture::TearDown();
-    }
     Ragdoll* Create(const Tolva_Physics_Ragdoll_Description& rxDescription, bool bAttachment = false)
     {
         m_xAnimations.iBones = static_cast<int>(rxDescription.GetNumHierarchyNodes());
         return System::GetRagdoll(
             System::CreateRagdoll(rxDescription, &m_xAnimation, {0.0f, -5.0f, 0.0f}, Tolva_Matrix_3x3(), 0.0f, bAttachment));
     }
-
-    RecordingAnimations m_xAnimations;
-    Tolva_Animation m_xAnimation;
 };
 
 // --- Collision objects ---
@@ -267,8 +249,7 @@ TEST_F(Tolva_Physics_RagdollTest, ANewRagdollStartsFromThePoseWithItsShareOfTheB
     ASSERT_NE(pxRagdoll, nullptr);
     EXPECT_EQ(m_xAnimations.xCalls,
               (std::vector<std::string>{"SetPositionAndOrientation", "UpdatePose", "SetPositionAndOrientation",
-                                        "AdvancePose", "DeactivateController"}));
-    EXPECT_EQ(m_xAnimations.uWriteBacks, 1u);
+                                        "AdvancePose", "DeactivateController", "SetPositionAndOrientation"}));
     for (unsigned int j = 0; j < 3; ++j)
     {
         const Tolva_Physics_BodyState& rxState = pxRagdoll->GetCollisionObject(j).GetState();
@@ -462,6 +443,10 @@ TEST_F(Tolva_Physics_RagdollTest, TheBroadPhaseListsNearbyBodiesAndSharesIslands
     Broadphase::ResetDynamicBroadphase();
     Broadphase::AddObjectToDynamicBroadphase(pxBody, false, true);
     pxFirst->SetFlags(pxFirst->GetFlags() | Ragdoll::usFLAG_TOUCHED_RIGID_BODY);
+    // The boxes of their bodies, as after a step (without bone data a new
+    // ragdoll's box is zero).
+    for (Ragdoll* pxRagdoll : {pxFirst, pxSecond, pxIgnoring})
+        pxRagdoll->UpdateBroadphaseAABB();
     System::UpdateBroadphaseAndIslands();
 
     ASSERT_NE(pxFirst->GetNearbyBodies().GetFirst(), nullptr);
