@@ -1,12 +1,14 @@
 // The AI markup records and messages: line-of-fire data, gamescene waypoint
-// data, location-node, oriented-node, spawn-point, spawn-controller,
-// gamescene node, attractor and spline records, each bare and framed in a chunk; the bytes as the attractor
+// data, location-node, oriented-node, cover-point, guard-zone, spawn-point,
+// spawn-controller, gamescene node, attractor and spline records, each bare and framed in a chunk; the bytes as the attractor
 // messages (203, 204, 221) over a few loaded attractors and as the spawn
 // (121) and spawn-limit (135, 136) messages to a spawn point and a spawn
 // controller. Seeds: records as
 // the writers write them and older versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GuardZone.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
@@ -86,6 +88,24 @@ void Deliver(uint8_t const* pData, size_t uSize)
     }
 }
 
+bool ReadCoverpoint(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, 817u);
+    bool const bRead = xCover.ReadFromChunkStream(rxStream);
+    for (unsigned int u = 0; u <= Tolva_ServerNode_Coverpoint::kuMaxEmergePoints; ++u)
+        (void)(xCover.GetEmergePointPosition(u).x + xCover.GetEmergePointOrientation(u).y);
+    xCover.ProvidesCoverFromAndCanSeePosition(Tolva_Vector_3(1.0f, 0.0f, 1.0f));
+    return bRead;
+}
+
+bool ReadGuardZone(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_ServerNode_GuardZone xZone(Tolva_ServerNode_GuardZone::kusClassID, 818u);
+    bool const bRead = xZone.ReadFromChunkStream(rxStream);
+    xZone.GetRandomUnoccupiedGuardPoint();
+    return bRead;
+}
+
 template <class T>
 bool ReadSpawner(Tolva_Chunk_Stream& rxStream)
 {
@@ -100,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_FuzzSupport::Start();
     if (uSize > 0x10000)
         return 0;
-    for (bool (*pfnRead)(Tolva_Chunk_Stream&) : {&ReadLOF, &ReadGS2, &ReadNode, &ReadSpawner<Tolva_ServerNode_OrientedNode>, &ReadSpawner<Tolva_ServerNode_SpawnPoint>,
+    for (bool (*pfnRead)(Tolva_Chunk_Stream&) : {&ReadLOF, &ReadGS2, &ReadNode, &ReadCoverpoint, &ReadGuardZone, &ReadSpawner<Tolva_ServerNode_OrientedNode>, &ReadSpawner<Tolva_ServerNode_SpawnPoint>,
           &ReadSpawner<Tolva_ServerNode_SpawnController>, &ReadSpawner<Tolva_ServerNode_GS2Node>,
           &ReadSpawner<Tolva_ServerNode_GS2Attractor>, &ReadSpawner<Tolva_ServerNode_GS2Spline>})
         Tolva_FuzzSupport::ReadRecordBareAndFramed(pData, uSize, pfnRead);

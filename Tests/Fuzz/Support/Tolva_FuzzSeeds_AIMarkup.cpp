@@ -1,9 +1,12 @@
 // Seeds of the ai_markup_records harness (part of tolva_fuzz_seeds): the
-// line-of-fire, gamescene waypoint and location-node records as their writers
+// line-of-fire, gamescene waypoint, location-node, cover-point and
+// guard-zone records as their writers
 // write them, their older versions built field by field, the spawn point and
 // spawn controller, gamescene attractor and gamescene spline records, and the attractor, spawn and spawn-limit
 // message payloads.
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GuardZone.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
@@ -80,6 +83,22 @@ void AIMarkupRecords()
         xRecord.resize(xRecord.size() - 12);
         xRecord[0] = xRecord[1] = xRecord[2] = xRecord[3] = 0;
         Put(kszHarness, "seed_node_version0", xRecord);
+    }
+    {
+        Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, 817u);
+        Tolva_Vector_3 const axPositions[] = {Tolva_Vector_3(1.0f, 0.0f, 2.0f), Tolva_Vector_3(3.0f, 0.0f, 2.0f)};
+        Tolva_Vector_3 const axAngles[] = {Tolva_Vector_3(0.0f, 1.5f, 0.0f), Tolva_Vector_3(0.0f, -1.5f, 0.0f)};
+        xCover.SetEmergePoints(axPositions, axAngles, 2);
+        xCover.SetFlags((xCover.GetFlags() & 0xFFFFu) | (12u << 16) | Tolva_ServerNode_Coverpoint::kuFlagLowCover);
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xCover.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_coverpoint", Written(xOut));
+        Tolva_ServerNode_GuardZone xZone(Tolva_ServerNode_GuardZone::kusClassID, 818u);
+        unsigned int const auPoints[] = {817u, 819u};
+        xZone.SetLinks(auPoints, 2);
+        Tolva_Chunk_Memory_Stream xZoneOut(256u);
+        xZone.WriteToChunkStream(xZoneOut);
+        Put(kszHarness, "seed_guard_zone", Written(xZoneOut));
     }
     Put(kszHarness, "seed_attractor_states", Words({0, 2, 1, 10, 20, 30}));
     Put(kszHarness, "seed_attractor_state", Words({1, 0xF1}));

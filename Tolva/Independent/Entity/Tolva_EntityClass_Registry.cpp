@@ -1,7 +1,9 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GuardZone.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
@@ -260,6 +262,8 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_Template::RegisterClass();
     Tolva_ServerEntity_Node::RegisterClass();
     Tolva_ServerNode_OrientedNode::RegisterClass();
+    Tolva_ServerNode_Coverpoint::RegisterClass();
+    Tolva_ServerNode_GuardZone::RegisterClass();
     Tolva_ServerNode_SpawnPoint::RegisterClass();
     Tolva_ServerNode_SpawnController::RegisterClass();
     Tolva_ServerNode_GS2Node::RegisterClass();

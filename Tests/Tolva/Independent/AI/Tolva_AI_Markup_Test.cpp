@@ -1,4 +1,6 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GuardZone.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
@@ -10,6 +12,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -667,5 +670,147 @@ TEST(AISplineNode, NoLengthAndNoSpeedDivideByNothing)
     Tolva_ServerNode_GS2Spline xShort(Tolva_ServerNode_GS2Spline::kusClassID, 8202u);
     EXPECT_FALSE(xShort.ReadFromChunkStream(xCut));
     EXPECT_EQ(xShort.GetSpeed(), 1.0f);
+}
+
+TEST(AICoverpoint, FlagsEmergePointsAndCoverDirection)
+{
+    Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, 8300u);
+    EXPECT_EQ(xCover.GetNearestWaypoint(), Tolva_ServerNode_Coverpoint::kuNoWaypoint);
+    EXPECT_EQ(Tolva_ServerNode_Coverpoint::s_xValidCoverpointList.FindEntity(8300u, true), &xCover);
+    xCover.SetPosition(Tolva_Vector_3(10.0f, 0.0f, 10.0f));
+
+    // Unturned, the cover faces +z: threats in front are covered against.
+    EXPECT_TRUE(xCover.ProvidesCoverFrom(Tolva_Vector_3(10.0f, 5.0f, 30.0f), false));
+    EXPECT_FALSE(xCover.ProvidesCoverFrom(Tolva_Vector_3(10.0f, 0.0f, 0.0f), true));
+    EXPECT_FALSE(xCover.ProvidesCoverFrom(Tolva_Vector_3(NAN, 0.0f, 30.0f), false));
+    // A quarter turn about the vertical turns it to +x.
+    xCover.SetOrientation(Tolva_Quat(0.0f, 0.70710678f, 0.0f, 0.70710678f));
+    EXPECT_TRUE(xCover.ProvidesCoverFrom(Tolva_Vector_3(20.0f, 0.0f, 10.0f), false));
+    EXPECT_FALSE(xCover.ProvidesCoverFrom(Tolva_Vector_3(5.0f, 0.0f, 20.0f), false));
+
+    // High cover without emerge points hides but never looks out.
+    EXPECT_FALSE(xCover.ProvidesCoverFromAndCanSeePosition(Tolva_Vector_3(20.0f, 0.0f, 10.0f)));
+    xCover.SetFlags(xCover.GetFlags() | Tolva_ServerNode_Coverpoint::kuFlagLowCover);
+    EXPECT_TRUE(xCover.ProvidesCoverFromAndCanSeePosition(Tolva_Vector_3(20.0f, 0.0f, 10.0f)));
+    EXPECT_EQ(xCover.GetCharacterHeightForCover(), Tolva_ServerNode_Coverpoint::s_fLowCoverCharacterHeight);
+
+    Tolva_Vector_3 const axPositions[] = {Tolva_Vector_3(9.0f, 0.0f, 10.0f), Tolva_Vector_3(11.0f, 0.0f, 10.0f)};
+    Tolva_Vector_3 const axAngles[] = {Tolva_Vector_3(0.0f, 1.5f, 0.0f), Tolva_Vector_3(0.0f, -1.5f, 0.0f)};
+    ASSERT_TRUE(xCover.SetEmergePoints(axPositions, axAngles, 2));
+    EXPECT_EQ(xCover.GetNumEmergePoints(), 2u);
+    EXPECT_EQ(xCover.GetEmergePointPosition(1).x, 11.0f);
+    EXPECT_EQ(xCover.GetEmergePointOrientation(1).y, -1.5f);
+    EXPECT_EQ(xCover.GetEmergePointPosition(2).x, 0.0f);
+    EXPECT_EQ(xCover.GetEmergePointPosition(0xFFFFFFFFu).x, 0.0f);
+    Tolva_Vector_3 const xNaN(NAN, 0.0f, 0.0f);
+    EXPECT_FALSE(xCover.SetEmergePoints(&xNaN, axAngles, 1));
+    EXPECT_FALSE(xCover.SetEmergePoints(axPositions, axAngles, 4));
+    EXPECT_EQ(xCover.GetNumEmergePoints(), 2u);
+    // Raising the count by the flags never shows a point that was dropped.
+    ASSERT_TRUE(xCover.SetEmergePoints(axPositions, axAngles, 1));
+    xCover.SetFlags(xCover.GetFlags() | (3u << Tolva_ServerNode_Coverpoint::kuFlagEmergeCountShift));
+    EXPECT_EQ(xCover.GetEmergePointPosition(1).x, 0.0f);
+    unsigned char ucA = 9, ucB = 9;
+    xCover.EmergePointTestFunction(0, Tolva_Vector_3(1.0f, 0.0f, 0.0f), ucA, ucB);
+    EXPECT_EQ(ucA + ucB, 0);
+
+    Tolva_ServerNode_Coverpoint::BuildKDTree();
+    unsigned int uFound = 0;
+    Tolva_ServerNode_Coverpoint::s_xCoverNodeKDTree.FindAllInRange(Tolva_Vector_3(10.0f, 0.0f, 11.0f), 2.0f,
+                                                                   [&](Tolva_KDTree::Entry const& rx) { uFound = rx.m_uGuid; });
+    EXPECT_EQ(uFound, 8300u);
+    Tolva_ServerNode_Coverpoint::ResetKDTree();
+}
+
+TEST(AICoverpoint, RecordsRoundTripAndRefuse)
+{
+    Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, 8310u);
+    xCover.SetPosition(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    Tolva_Vector_3 const axPositions[] = {Tolva_Vector_3(4.0f, 5.0f, 6.0f), Tolva_Vector_3(7.0f, 8.0f, 9.0f)};
+    Tolva_Vector_3 const axAngles[] = {Tolva_Vector_3(0.1f, 0.2f, 0.3f), Tolva_Vector_3(0.4f, 0.5f, 0.6f)};
+    ASSERT_TRUE(xCover.SetEmergePoints(axPositions, axAngles, 2));
+    xCover.SetFlags((xCover.GetFlags() & 0xFFFFu) | (42u << 16) | Tolva_ServerNode_Coverpoint::kuFlagLowCover);
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    xCover.WriteToChunkStream(xOut);
+    std::vector<unsigned char> const xRecord(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+
+    Tolva_ServerNode_Coverpoint xRead(Tolva_ServerNode_Coverpoint::kusClassID, 8311u);
+    Tolva_Chunk_Memory_Stream xIn(xRecord.data(), static_cast<unsigned int>(xRecord.size()));
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xRead.GetFlags(), xCover.GetFlags());
+    EXPECT_EQ(xRead.GetNearestWaypoint(), 42u);
+    EXPECT_TRUE(xRead.IsLowCover());
+    EXPECT_EQ(xRead.GetEmergePointPosition(1).z, 9.0f);
+    EXPECT_EQ(xRead.GetEmergePointOrientation(0).z, 0.3f);
+    EXPECT_EQ(xIn.GetPosition(), xRecord.size());
+
+    // The cover point's own part: version, flags, two emerge points of 24 bytes.
+    size_t const uOwn = xRecord.size() - 8 - 48;
+    struct Case
+    {
+        char const* szName;
+        std::vector<unsigned char> xBytes;
+    };
+    std::vector<Case> xCases;
+    xCases.push_back({"cut short in the emerge points", std::vector<unsigned char>(xRecord.begin(), xRecord.end() - 1)});
+    xCases.push_back({"cut short before the flags", std::vector<unsigned char>(xRecord.begin(), xRecord.begin() + uOwn + 6)});
+    std::vector<unsigned char> xVersion = xRecord;
+    unsigned int const uVersion = 1000;
+    std::memcpy(xVersion.data() + uOwn, &uVersion, 4);
+    xCases.push_back({"unknown version", xVersion});
+    std::vector<unsigned char> xNaN = xRecord;
+    float const fNaN = NAN;
+    std::memcpy(xNaN.data() + xNaN.size() - 4, &fNaN, 4);
+    xCases.push_back({"emerge angle not a number", xNaN});
+    for (Case const& rxCase : xCases)
+    {
+        Tolva_ServerNode_Coverpoint xBad(Tolva_ServerNode_Coverpoint::kusClassID, 8312u);
+        Tolva_Chunk_Memory_Stream xBadIn(rxCase.xBytes.data(), static_cast<unsigned int>(rxCase.xBytes.size()));
+        EXPECT_FALSE(xBad.ReadFromChunkStream(xBadIn)) << rxCase.szName;
+        EXPECT_EQ(xBad.GetNumEmergePoints(), 0u) << rxCase.szName;
+        EXPECT_EQ(xBad.GetNearestWaypoint(), Tolva_ServerNode_Coverpoint::kuNoWaypoint) << rxCase.szName;
+    }
+}
+
+TEST(AIGuardZone, RandomFreeGuardPointAndRecords)
+{
+    Tolva_ServerNode_GuardZone xZone(Tolva_ServerNode_GuardZone::kusClassID, 8400u);
+    EXPECT_EQ(xZone.GetRandomUnoccupiedGuardPoint(), nullptr);
+    Tolva_ServerNode_OrientedNode xFirst(Tolva_ServerNode_OrientedNode::kusClassID, 8401u);
+    Tolva_ServerNode_OrientedNode xSecond(Tolva_ServerNode_OrientedNode::kusClassID, 8402u);
+    Tolva_ServerEntity_Node xPlain(Tolva_ServerEntity_Node::kusClassID, 8403u);
+    // A plain node, a guid nobody has and the two guard points.
+    unsigned int const auLinks[] = {8403u, 8499u, 8401u, 8402u};
+    xZone.SetLinks(auLinks, 4);
+    Tolva_Random::s_xSharedGenerator.Seed(5u, 7u);
+    std::set<unsigned int> xSeen;
+    for (int i = 0; i < 64; ++i)
+    {
+        Tolva_ServerNode_OrientedNode* const pxPoint = xZone.GetRandomUnoccupiedGuardPoint();
+        ASSERT_NE(pxPoint, nullptr);
+        xSeen.insert(pxPoint->GetGuid());
+    }
+    EXPECT_EQ(xSeen, (std::set<unsigned int>{8401u, 8402u}));
+    xFirst.SetIsOccupied(true);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(xZone.GetRandomUnoccupiedGuardPoint(), &xSecond);
+    xSecond.SetIsOccupied(true);
+    EXPECT_EQ(xZone.GetRandomUnoccupiedGuardPoint(), nullptr);
+
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xZone.WriteToChunkStream(xOut);
+    Tolva_ServerNode_GuardZone xRead(Tolva_ServerNode_GuardZone::kusClassID, 8404u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xRead.GetNumLinks(), 4u);
+    EXPECT_EQ(xRead.GetLinkGuid(3), 8402u);
+    std::vector<unsigned char> xVersion(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    unsigned int const uVersion = 1;
+    std::memcpy(xVersion.data() + xVersion.size() - 4, &uVersion, 4);
+    Tolva_Chunk_Memory_Stream xVersionIn(xVersion.data(), static_cast<unsigned int>(xVersion.size()));
+    Tolva_ServerNode_GuardZone xBad(Tolva_ServerNode_GuardZone::kusClassID, 8405u);
+    EXPECT_FALSE(xBad.ReadFromChunkStream(xVersionIn));
+    Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), xOut.GetPosition() - 1);
+    EXPECT_FALSE(xBad.ReadFromChunkStream(xCut));
 }
 } // namespace tolva_ai_markup_test

@@ -1,0 +1,90 @@
+#pragma once
+// Tolva_ServerNode_Coverpoint: a cover point (class 56), an oriented node an
+// actor hides at. It faces the threats it covers against: the orientation's
+// third axis, taken horizontally.
+//
+// Flag word: bit 0 low cover (clear: high cover), bits 1-2 the number of
+// emerge points (0-3), bit 3 per-direction emerge test data present (none is
+// kept yet, so the emerge test answers 0), bits 16-31 the index of the
+// nearest waypoint (0xFFFF: none, the constructed value). Other bits are
+// kept for derived classes.
+//
+// Live cover points are listed by guid in s_xValidCoverpointList;
+// s_xCoverNodeKDTree holds their positions once BuildKDTree has run after a
+// load.
+//
+// Record (version below 1000; version 0 written): the oriented node record,
+// then u32 version, u32 flag word, and per emerge point its position (3 f32)
+// and orientation (3 f32, Euler angles in radians). A record that is cut
+// short, has an unknown version or a value that is not finite is refused
+// with a console line; the cover point keeps what it had.
+//
+// Threads: main thread; the k-d tree is read by AI workers between builds.
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
+
+class Tolva_ServerNode_Coverpoint : public Tolva_ServerNode_OrientedNode
+{
+public:
+    static constexpr unsigned short kusClassID = 56;
+    static constexpr char const* kszClassName = "TolvaEntityClass_CoverpointNode";
+    static constexpr unsigned int kuRecordVersion = 0;
+    static constexpr unsigned int kuMaxEmergePoints = 3;
+    static constexpr unsigned int kuFlagLowCover = 0x1u;
+    static constexpr unsigned int kuFlagEmergeCountShift = 1;
+    static constexpr unsigned int kuFlagEmergeCountMask = 0x6u;
+    static constexpr unsigned int kuFlagEmergeTestData = 0x8u;
+    static constexpr unsigned int kuFlagWaypointShift = 16;
+    static constexpr unsigned int kuNoWaypoint = 0xFFFFu;
+
+    Tolva_ServerNode_Coverpoint(unsigned short usClassID, unsigned int uGuid);
+    ~Tolva_ServerNode_Coverpoint() override;
+    static void RegisterClass();
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    // Whether the cover point covers against a position: the position lies
+    // in front of it, horizontally. Without cover data the direction-only
+    // test is the only one, so the flag changes nothing yet.
+    virtual bool ProvidesCoverFrom(Tolva_Vector_3 const& xPosition, bool bDirectionOnly) const;
+    // Covers against the point and an actor here can look at it: over low
+    // cover, or from an emerge point.
+    virtual bool ProvidesCoverFromAndCanSeePosition(Tolva_Vector_3 const& xPosition) const;
+    virtual unsigned int GetCoverDataNumSlices() const { return 0; }
+    virtual unsigned int GetCoverDataNumSegments() const { return 0; }
+    virtual float GetCharacterHeightForCover() const { return IsLowCover() ? s_fLowCoverCharacterHeight : s_fHighCoverCharacterHeight; }
+    virtual float GetEmergedCharacterHeightForCover() const
+    {
+        return IsLowCover() ? s_fLowCoverEmergeHeight : s_fHighCoverCharacterHeight;
+    }
+
+    unsigned int GetFlags() const { return m_uFlags; }
+    void SetFlags(unsigned int uFlags);
+    bool IsLowCover() const { return (m_uFlags & kuFlagLowCover) != 0; }
+    unsigned int GetNumEmergePoints() const { return (m_uFlags & kuFlagEmergeCountMask) >> kuFlagEmergeCountShift; }
+    unsigned int GetNearestWaypoint() const { return m_uFlags >> kuFlagWaypointShift; }
+    // Zero for an index not below the emerge point count.
+    Tolva_Vector_3 GetEmergePointPosition(unsigned int uIndex) const;
+    Tolva_Vector_3 GetEmergePointOrientation(unsigned int uIndex) const;
+    // Sets the emerge points (at most 3; the count in the flag word follows).
+    // Points that are not finite are refused and change nothing.
+    bool SetEmergePoints(Tolva_Vector_3 const* pxPositions, Tolva_Vector_3 const* pxOrientations, unsigned int uCount);
+    // The precomputed bytes of an emerge point for a direction; both 0
+    // without test data.
+    void EmergePointTestFunction(unsigned int uIndex, Tolva_Vector_3 const& xDirection, unsigned char& rucA, unsigned char& rucB) const;
+
+    static void BuildKDTree();
+    static void ResetKDTree() { s_xCoverNodeKDTree.Reset(); }
+
+    // Written by the AI system from the cover blueprint.
+    static float s_fHighCoverCharacterHeight;
+    static float s_fLowCoverCharacterHeight;
+    static float s_fLowCoverEmergeHeight;
+    static Tolva_EntityHashTable<Tolva_ServerNode_Coverpoint> s_xValidCoverpointList;
+    static Tolva_KDTree s_xCoverNodeKDTree;
+
+private:
+    unsigned int m_uFlags = kuNoWaypoint << kuFlagWaypointShift;
+    Tolva_Vector_3 m_axEmergePositions[kuMaxEmergePoints];
+    Tolva_Vector_3 m_axEmergeOrientations[kuMaxEmergePoints];
+};
