@@ -2,7 +2,7 @@
 // data, location-node, oriented-node, cover-point, guard-zone, spawn-point,
 // spawn-controller, gamescene node, attractor and spline records, each bare and framed in a chunk; the bytes as the attractor
 // messages (203, 204, 221) over a few loaded attractors and as the spawn
-// (121) and spawn-limit (135, 136) messages to a spawn point and a spawn
+// (121), forwarding (129) and spawn-limit (135, 136) messages to a spawn point and a spawn
 // controller. Seeds: records as
 // the writers write them and older versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
@@ -80,7 +80,8 @@ void Deliver(uint8_t const* pData, size_t uSize)
     Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 813u);
     xPoint.SetEntityActive(true);
     xController.SetSpawnPoints({812u});
-    for (unsigned short const usMsgID : {Tolva_SpawnMessages::kusMsgSpawn, Tolva_SpawnMessages::kusMsgInPlayLimit, Tolva_SpawnMessages::kusMsgSpawnLimit})
+    for (unsigned short const usMsgID : {Tolva_SpawnMessages::kusMsgSpawn, Tolva_SpawnMessages::kusMsgForward, Tolva_SpawnMessages::kusMsgInPlayLimit,
+                                         Tolva_SpawnMessages::kusMsgSpawnLimit})
     {
         Tolva_Message const xMessage = Wrap(usMsgID, pData, uSize);
         xPoint.HandleMessage(&xMessage);

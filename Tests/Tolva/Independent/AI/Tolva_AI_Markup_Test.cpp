@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GuardZone.h"
@@ -812,5 +813,51 @@ TEST(AIGuardZone, RandomFreeGuardPointAndRecords)
     EXPECT_FALSE(xBad.ReadFromChunkStream(xVersionIn));
     Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), xOut.GetPosition() - 1);
     EXPECT_FALSE(xBad.ReadFromChunkStream(xCut));
+}
+
+class LoggingSpawnPoint final : public Tolva_ServerNode_SpawnPoint
+{
+public:
+    explicit LoggingSpawnPoint(unsigned int uGuid) : Tolva_ServerNode_SpawnPoint(kusClassID, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        if (pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgForward)
+            m_xReceived.push_back(pxMessage->uDataSize ? *static_cast<unsigned char const*>(pxMessage->pData) : 0u);
+        return Tolva_ServerNode_SpawnPoint::HandleMessage(pxMessage);
+    }
+    std::vector<unsigned int> m_xReceived;
+};
+
+class AISpawnerForwarding : public Tolva_TestNetwork::NetworkFixture
+{
+};
+
+TEST_F(AISpawnerForwarding, ForwardingReachesEachListedSpawnPointOnce)
+{
+    StartLocal();
+    m_xEntities.Create();
+    auto* const pxFirst = new LoggingSpawnPoint(6200u);
+    auto* const pxSecond = new LoggingSpawnPoint(6201u);
+    auto* const pxController = new Tolva_ServerNode_SpawnController(Tolva_ServerNode_SpawnController::kusClassID, 6202u);
+    // A logging server entity (not a spawn point), the controller itself, a
+    // guid nobody has, and the two spawn points.
+    pxController->SetSpawnPoints({6000u, 6202u, 6299u, 6201u, 6200u});
+    unsigned char aucPayload[3] = {0x5A, 1, 2};
+    Tolva_Message xForward;
+    xForward.usMsgID = Tolva_SpawnMessages::kusMsgForward;
+    xForward.pData = aucPayload;
+    xForward.uDataSize = sizeof(aucPayload);
+    EXPECT_TRUE(pxController->HandleMessage(&xForward));
+    Tolva_Network::Update();
+    EXPECT_EQ(pxFirst->m_xReceived, std::vector<unsigned int>{0x5Au});
+    EXPECT_EQ(pxSecond->m_xReceived, std::vector<unsigned int>{0x5Au});
+    for (std::string const& rxLine : Tolva_TestNetwork::g_xLog)
+        EXPECT_EQ(rxLine.find("server entity"), std::string::npos) << rxLine;
+    // No payload is needed to be passed on.
+    xForward.pData = nullptr;
+    xForward.uDataSize = 0;
+    pxController->HandleMessage(&xForward);
+    Tolva_Network::Update();
+    EXPECT_EQ(pxFirst->m_xReceived.size(), 2u);
 }
 } // namespace tolva_ai_markup_test

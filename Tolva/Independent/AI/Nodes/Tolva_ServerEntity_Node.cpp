@@ -123,12 +123,5 @@ void Tolva_ServerEntity_Node::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) c
 
 void Tolva_ServerEntity_Node::BuildKDTree()
 {
-    std::vector<Tolva_KDTree::Entry> xEntries;
-    xEntries.reserve(s_xNodeList.GetCount());
-    // ForEach walks in guid order, so the tree is the same on every run.
-    s_xNodeList.ForEach([&xEntries](Tolva_ServerEntity_Node* pxNode) {
-        if (pxNode && !pxNode->IsDestroyed())
-            xEntries.push_back({pxNode->GetPosition(), pxNode->GetGuid(), pxNode->GetClassID()});
-    });
-    s_xNodeKDTree.Build(std::move(xEntries));
+    BuildKDTreeOf(s_xNodeList, s_xNodeKDTree);
 }

@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
+#include <utility>
 #include <vector>
 
 class Tolva_ServerEntity_Node : public Tolva_Entity_Server
@@ -70,6 +71,19 @@ public:
     // The k-d tree over every live node's position (guid order), and its reset.
     static void BuildKDTree();
     static void ResetKDTree() { s_xNodeKDTree.Reset(); }
+    // A k-d tree over the live nodes of a list. ForEach walks in guid order,
+    // so the tree is the same on every run.
+    template <class T>
+    static void BuildKDTreeOf(Tolva_EntityHashTable<T>& rxList, Tolva_KDTree& rxTree)
+    {
+        std::vector<Tolva_KDTree::Entry> xEntries;
+        xEntries.reserve(rxList.GetCount());
+        rxList.ForEach([&xEntries](T* pxNode) {
+            if (pxNode && !pxNode->IsDestroyed())
+                xEntries.push_back({pxNode->GetPosition(), pxNode->GetGuid(), pxNode->GetClassID()});
+        });
+        rxTree.Build(std::move(xEntries));
+    }
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_Node> s_xNodeList;
     static Tolva_KDTree s_xNodeKDTree;

@@ -5,7 +5,6 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
-#include <vector>
 
 float Tolva_ServerNode_Coverpoint::s_fHighCoverCharacterHeight = 1.8f;
 float Tolva_ServerNode_Coverpoint::s_fLowCoverCharacterHeight = 1.0f;
@@ -107,14 +106,7 @@ void Tolva_ServerNode_Coverpoint::EmergePointTestFunction(unsigned int /*uIndex*
 
 void Tolva_ServerNode_Coverpoint::BuildKDTree()
 {
-    std::vector<Tolva_KDTree::Entry> xEntries;
-    xEntries.reserve(s_xValidCoverpointList.GetCount());
-    // ForEach walks in guid order, so the tree is the same on every run.
-    s_xValidCoverpointList.ForEach([&xEntries](Tolva_ServerNode_Coverpoint* pxCover) {
-        if (pxCover && !pxCover->IsDestroyed())
-            xEntries.push_back({pxCover->GetPosition(), pxCover->GetGuid(), pxCover->GetClassID()});
-    });
-    s_xCoverNodeKDTree.Build(std::move(xEntries));
+    BuildKDTreeOf(s_xValidCoverpointList, s_xCoverNodeKDTree);
 }
 
 bool Tolva_ServerNode_Coverpoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

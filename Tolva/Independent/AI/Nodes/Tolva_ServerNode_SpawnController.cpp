@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <algorithm>
 
@@ -78,9 +79,23 @@ bool Tolva_ServerNode_SpawnController::HandleMessage(Tolva_Message const* pxMess
         m_xTally.ApplyLimitMessage(pxMessage);
         return true;
     }
+    case Tolva_SpawnMessages::kusMsgForward:
+    {
+        ForwardToSpawnPoints(pxMessage);
+        return true;
+    }
     default:
         return Tolva_Entity_Server::HandleMessage(pxMessage);
     }
+}
+
+void Tolva_ServerNode_SpawnController::ForwardToSpawnPoints(Tolva_Message const* pxMessage) const
+{
+    // Only guids that name live spawn points get the copy: a controller
+    // listed by mistake (this one or another) would bounce it back and forth.
+    for (unsigned int const uGuid : m_xSpawnPoints)
+        if (dynamic_cast<Tolva_ServerNode_SpawnPoint*>(Tolva_ServerEntity_Node::s_xNodeList.FindEntity(uGuid, true)))
+            Tolva_Network::Forward(pxMessage, uGuid, Tolva_Network::kuNoGuid, false, true);
 }
 
 void Tolva_ServerNode_SpawnController::UpdateDataAfterSpawn(Tolva_Entity_Server& rxSpawned)

@@ -6,7 +6,9 @@
 // Messages: 121 spawn (while active, or inactive with the message's second
 // switch): when ready, the first of its spawn points, in list order, that is
 // available and may spawn makes the entity; 135 in-play limit and 136 spawn
-// limit as the spawn point (Tolva_SpawnEntityCreationData.h).
+// limit as the spawn point (Tolva_SpawnEntityCreationData.h); 129, whatever
+// its payload, is forwarded unchanged to each listed spawn point, in list
+// order (guids that name no spawn point are passed over).
 //
 // Record: the server half's record, then u32 version (1 written; below
 // 1000), i32 in-play limit, i32 spawn limit, from version 1 i32 number per
@@ -59,6 +61,8 @@ public:
     }
 
 private:
+    void ForwardToSpawnPoints(Tolva_Message const* pxMessage) const;
+
     Tolva_SpawnTally m_xTally;
     int m_iNumberPerWave = 1;
     std::vector<unsigned int> m_xSpawnPoints;

@@ -25,6 +25,7 @@ class Tolva_RecordReader;
 namespace Tolva_SpawnMessages
 {
 constexpr unsigned short kusMsgSpawn = 121;
+constexpr unsigned short kusMsgForward = 129;
 constexpr unsigned short kusMsgInPlayLimit = 135;
 constexpr unsigned short kusMsgSpawnLimit = 136;
 constexpr unsigned int kuSpawnPayloadSize = 18;
