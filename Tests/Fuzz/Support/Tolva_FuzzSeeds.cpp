@@ -1235,6 +1235,8 @@ void WorldControlRecords();
 void HierarchyChunks();
 // Tolva_FuzzSeeds_Objectives.cpp: objective, marker, start, profile and template records.
 void ObjectiveRecords();
+// Tolva_FuzzSeeds_AIMarkup.cpp: AI markup records and payloads.
+void AIMarkupRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1285,6 +1287,7 @@ int main(int argc, char** argv)
     WorldControlRecords();
     HierarchyChunks();
     ObjectiveRecords();
+    AIMarkupRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

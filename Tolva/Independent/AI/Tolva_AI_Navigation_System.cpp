@@ -1,5 +1,6 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
@@ -119,6 +120,13 @@ void Tolva_AI_Navigation_System::Initialise()
         s_pxThis->InitialiseThis();
 }
 
+void Tolva_AI_Navigation_System::DropMarkupData()
+{
+    delete s_pxLOFData;
+    s_pxLOFData = nullptr;
+    s_xGS2WaypointData.Clear();
+}
+
 void Tolva_AI_Navigation_System::Reset()
 {
     if (s_pxThis)
@@ -129,6 +137,7 @@ void Tolva_AI_Navigation_System::Reset()
         TakeWaypoints(nullptr, 0, nullptr, 0, nullptr, Tolva_StaticBVH());
         s_fMaxWaypointRadius = 0.0f;
     }
+    DropMarkupData();
 }
 
 void Tolva_AI_Navigation_System::Shutdown()
@@ -139,6 +148,7 @@ void Tolva_AI_Navigation_System::Shutdown()
         return;
     }
     s_pxThis->ResetThis();
+    DropMarkupData();
     s_pxThis->ShutdownThis();
     delete s_pxThis;
     s_pxThis = nullptr;

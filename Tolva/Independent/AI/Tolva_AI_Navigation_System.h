@@ -37,6 +37,7 @@
 // Threads: main thread only (the engine's life cycle and frame steps, and the
 // thread that loads archives).
 #include "Tolva/Independent/AI/Tolva_AI_NavigationSections.h"
+#include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -234,6 +235,10 @@ public:
     // The largest waypoint radius (from the "WPSG" chunk).
     static inline float s_fMaxWaypointRadius = 0.0f;
     static inline Tolva_StaticBVH s_xWaypointTree;
+    // The line-of-fire data (null when the level has none; owned) and the
+    // gamescene nodes of each waypoint.
+    static inline class Tolva_AI_LOFData* s_pxLOFData = nullptr;
+    static inline GS2WaypointData s_xGS2WaypointData;
     // One block count per connection.
     static inline uint16_t* s_pusConnectionBlocks = nullptr;
     static inline uint32_t s_uConnectionGeneration = 0;
@@ -246,6 +251,9 @@ public:
     static inline float s_fMaxFloorHeightMetric = 0.5f;
 
 protected:
+    // Frees the line-of-fire data and empties the gamescene waypoint data.
+    static void DropMarkupData();
+
     // Constructs T in pBlock when it fits the pool's blocks.
     template <class T>
     static T* ConstructInBlock(void* pBlock)

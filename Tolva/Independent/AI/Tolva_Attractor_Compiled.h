@@ -2,7 +2,8 @@
 // Tolva_Attractor_Compiled: one placed attractor, the segment between two
 // points widened by a radius, with its type word, a second word, a facing
 // normal, its run in the shared link pool (Tolva_Attractor_System::s_puLinks)
-// and its current and initial state.
+// and its current and initial state. Bit 0 of the state word is the enabled
+// bit; the second word is the attractor's identifier (GetID).
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -21,7 +22,25 @@ public:
     unsigned int m_uState = 0;
     unsigned int m_uInitialState = 0;
 
+    static constexpr unsigned int kuStateEnabled = 0x1u;
+
     Tolva_Vector_3 GetStart() const { return m_xStart; }
     Tolva_Vector_3 GetEnd() const { return m_xEnd; }
     Tolva_Vector_3 GetNormal() const { return m_xNormal; }
+    unsigned int GetID() const { return m_uAttractorWord2; }
+    unsigned int GetTypeHash() const { return m_uAttractorWord; }
+    bool IsEnabled() const { return (m_uState & kuStateEnabled) != 0; }
+    void SetEnabled(bool bEnabled) { m_uState = bEnabled ? (m_uState | kuStateEnabled) : (m_uState & ~kuStateEnabled); }
+
+    float GetAxisLength() const { return (m_xEnd - m_xStart).Magnitude(); }
+    // The unit direction from start to end; zero for a segment of no length
+    // (nothing is divided by its length then).
+    void GetAxisDirection(Tolva_Vector_3& rxOut) const;
+    // Projects the point on the segment's line: along = distance from the
+    // start along the axis (limited to [-margin, length + margin] when
+    // bClamp), nearest = start + axis x along, offset = point - nearest,
+    // distance = |offset|. Any output may be null. A segment of no length
+    // projects every point onto its start.
+    void GetRelativePosition(Tolva_Vector_3 const& xPoint, float fMargin, float* pfAlong, Tolva_Vector_3* pxNearest, float* pfDistance,
+                             Tolva_Vector_3* pxOffset, bool bClamp) const;
 };

@@ -3,8 +3,53 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Tolva_Attractor_System_Local
+{
+namespace
+{
+Tolva_Bounding_Box SegmentBounds(Tolva_Attractor_Compiled const& rx)
+{
+    float const r = rx.m_fRadius;
+    return Tolva_Bounding_Box(std::min(rx.m_xStart.x, rx.m_xEnd.x) - r, std::max(rx.m_xStart.x, rx.m_xEnd.x) + r,
+                              std::min(rx.m_xStart.y, rx.m_xEnd.y) - r, std::max(rx.m_xStart.y, rx.m_xEnd.y) + r,
+                              std::min(rx.m_xStart.z, rx.m_xEnd.z) - r, std::max(rx.m_xStart.z, rx.m_xEnd.z) + r);
+}
+
+unsigned int ReadU32(unsigned char const* pucData, unsigned int uOffset)
+{
+    unsigned int u = 0;
+    std::memcpy(&u, pucData + uOffset, sizeof(u));
+    return u;
+}
+
+void SendToClients(unsigned short usMsgID, int iIndex, unsigned int uValue)
+{
+    unsigned char aucPayload[8];
+    std::memcpy(aucPayload, &iIndex, 4);
+    std::memcpy(aucPayload + 4, &uValue, 4);
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, sizeof(aucPayload), 0, nullptr);
+    if (!pxMessage || !pxMessage->pData)
+    {
+        if (pxMessage)
+            Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    std::memcpy(pxMessage->pData, aucPayload, sizeof(aucPayload));
+    pxMessage->uTargetGuid = TOLVA_MSGTARGET_REMOTE_CLIENTS;
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::Send(pxMessage, true, true);
+}
+} // namespace
+} // namespace Tolva_Attractor_System_Local
 
 unsigned int Tolva_Attractor_System::s_uNumLinks = 0;
 unsigned int* Tolva_Attractor_System::s_puLinks = nullptr;
@@ -17,6 +62,33 @@ std::vector<Tolva_Attractor_System::Bounds> Tolva_Attractor_System::s_xCompiledB
 Tolva_Vector_3 Tolva_Attractor_EntityRelative::GetNormal(Tolva_Quat const& rxEntityOrientation) const
 {
     return rxEntityOrientation.Rotate(m_xLocalNormal);
+}
+
+void Tolva_Attractor_Compiled::GetAxisDirection(Tolva_Vector_3& rxOut) const
+{
+    Tolva_Vector_3 const xAxis = m_xEnd - m_xStart;
+    float const fLength = xAxis.Magnitude();
+    rxOut = fLength > 0.0f ? xAxis / fLength : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+}
+
+void Tolva_Attractor_Compiled::GetRelativePosition(Tolva_Vector_3 const& xPoint, float fMargin, float* pfAlong, Tolva_Vector_3* pxNearest,
+                                                   float* pfDistance, Tolva_Vector_3* pxOffset, bool bClamp) const
+{
+    Tolva_Vector_3 xAxis;
+    GetAxisDirection(xAxis);
+    float fAlong = (xPoint - m_xStart).Dot(xAxis);
+    if (bClamp)
+        fAlong = std::clamp(fAlong, -fMargin, std::max(GetAxisLength() + fMargin, -fMargin));
+    Tolva_Vector_3 const xNearest = m_xStart + xAxis * fAlong;
+    Tolva_Vector_3 const xOffset = xPoint - xNearest;
+    if (pfAlong)
+        *pfAlong = fAlong;
+    if (pxNearest)
+        *pxNearest = xNearest;
+    if (pxOffset)
+        *pxOffset = xOffset;
+    if (pfDistance)
+        *pfDistance = xOffset.Magnitude();
 }
 
 void Tolva_Attractor_System::Reset()
@@ -54,4 +126,192 @@ void Tolva_Attractor_System::CreateBVHs()
                                         std::max(rx.m_xStart.z, rx.m_xEnd.z) + r);
         s_xCompiledBounds.push_back(xBounds);
     }
+}
+
+Tolva_Attractor_Compiled* Tolva_Attractor_System::GetAttractor(int iIndex)
+{
+    if (iIndex < 0)
+        return nullptr;
+    if (iIndex < s_iNumCompiledAttractors)
+        return &s_pxCompiledAttractors[iIndex];
+    int const iRelative = iIndex - s_iNumCompiledAttractors;
+    if (iRelative >= s_iNumRelativeAttractors)
+        return nullptr;
+    Tolva_Attractor_EntityRelative& rx = s_pxRelativeAttractors[iRelative];
+    PlaceRelativeAttractor(rx);
+    return &rx;
+}
+
+int Tolva_Attractor_System::GetIndexFromID(unsigned int uID)
+{
+    for (int i = 0; i < s_iNumCompiledAttractors; ++i)
+        if (s_pxCompiledAttractors[i].GetID() == uID)
+            return i;
+    for (int i = 0; i < s_iNumRelativeAttractors; ++i)
+        if (s_pxRelativeAttractors[i].GetID() == uID)
+            return s_iNumCompiledAttractors + i;
+    return -1;
+}
+
+bool Tolva_Attractor_System::PlaceRelativeAttractor(Tolva_Attractor_EntityRelative& rxAttractor)
+{
+    Tolva_Vector_3 xPosition;
+    float fHealth = 0.0f;
+    bool bUsesDistanceLOD = false;
+    if (!Tolva_Entity_System::GetServerPhysicalObject(rxAttractor.m_uEntityGuid, xPosition, fHealth, bUsesDistanceLOD))
+        return false;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!Tolva_Entity_System::GetServerPhysicalObjectOrientation(rxAttractor.m_uEntityGuid, xOrientation))
+        xOrientation = Tolva_Matrix_3x3();
+    Tolva_Quat const xTurn(xOrientation);
+    rxAttractor.m_xStart = xPosition + xTurn.Rotate(rxAttractor.m_xLocalStart);
+    rxAttractor.m_xEnd = xPosition + xTurn.Rotate(rxAttractor.m_xLocalEnd);
+    rxAttractor.m_xNormal = rxAttractor.GetNormal(xTurn);
+    return true;
+}
+
+void Tolva_Attractor_System::CollectAttractors(Tolva_Bounding_Box const& rxBox, Callback const& rxCallback, bool bEnabledOnly)
+{
+    using namespace Tolva_Attractor_System_Local;
+    int const iNumBounded = std::min(s_iNumCompiledAttractors, static_cast<int>(s_xCompiledBounds.size()));
+    for (int i = 0; i < iNumBounded; ++i)
+    {
+        Tolva_Attractor_Compiled& rx = s_pxCompiledAttractors[i];
+        Bounds const& rxBounds = s_xCompiledBounds[static_cast<unsigned int>(i)];
+        if ((bEnabledOnly && !rx.IsEnabled()) || !rxBox.Intersects(Tolva_Bounding_Box(rxBounds.m_xMin, rxBounds.m_xMax)))
+            continue;
+        rxCallback(rx);
+    }
+    for (int i = 0; i < s_iNumRelativeAttractors; ++i)
+    {
+        Tolva_Attractor_EntityRelative& rx = s_pxRelativeAttractors[i];
+        if (bEnabledOnly && !rx.IsEnabled())
+            continue;
+        PlaceRelativeAttractor(rx);
+        if (rxBox.Intersects(SegmentBounds(rx)))
+            rxCallback(rx);
+    }
+}
+
+bool Tolva_Attractor_System::SetAttractorState(int iIndex, unsigned int uState)
+{
+    if (iIndex < 0 || iIndex >= GetNumAttractors())
+        return false;
+    Tolva_Attractor_Compiled& rx = iIndex < s_iNumCompiledAttractors ? s_pxCompiledAttractors[iIndex]
+                                                                     : s_pxRelativeAttractors[iIndex - s_iNumCompiledAttractors];
+    rx.m_uState = uState;
+    if (Tolva_Network::IsServer())
+        Tolva_Attractor_System_Local::SendToClients(kusMsgState, iIndex, uState);
+    return true;
+}
+
+bool Tolva_Attractor_System::SetAttractorEnabled(int iIndex, bool bEnabled)
+{
+    if (iIndex < 0 || iIndex >= GetNumAttractors())
+        return false;
+    Tolva_Attractor_Compiled& rx = iIndex < s_iNumCompiledAttractors ? s_pxCompiledAttractors[iIndex]
+                                                                     : s_pxRelativeAttractors[iIndex - s_iNumCompiledAttractors];
+    rx.SetEnabled(bEnabled);
+    if (Tolva_Network::IsServer())
+        Tolva_Attractor_System_Local::SendToClients(kusMsgEnabled, iIndex, bEnabled ? 1u : 0u);
+    return true;
+}
+
+void Tolva_Attractor_System::HandleMessage(Tolva_Message const* pxMessage)
+{
+    using namespace Tolva_Attractor_System_Local;
+    if (!pxMessage)
+        return;
+    unsigned char const* const pucData = static_cast<unsigned char const*>(pxMessage->pData);
+    unsigned int const uSize = pucData ? pxMessage->uDataSize : 0;
+    switch (pxMessage->usMsgID)
+    {
+    case kusMsgState:
+    case kusMsgEnabled:
+    {
+        if (uSize < 8)
+        {
+            Tolva_CommandConsole::Printf("Attractor message %u: %u bytes, 8 needed; ignored", pxMessage->usMsgID, uSize);
+            return;
+        }
+        int const iIndex = static_cast<int>(ReadU32(pucData, 0));
+        unsigned int const uValue = ReadU32(pucData, 4);
+        if (iIndex < 0 || iIndex >= GetNumAttractors())
+        {
+            Tolva_CommandConsole::Printf("Attractor message %u: no attractor %d; ignored", pxMessage->usMsgID, iIndex);
+            return;
+        }
+        Tolva_Attractor_Compiled& rx = iIndex < s_iNumCompiledAttractors ? s_pxCompiledAttractors[iIndex]
+                                                                         : s_pxRelativeAttractors[iIndex - s_iNumCompiledAttractors];
+        if (pxMessage->usMsgID == kusMsgState)
+            rx.m_uState = uValue;
+        else
+            rx.SetEnabled(uValue != 0);
+        return;
+    }
+    case kusMsgAllStates:
+    {
+        if (uSize < 12)
+        {
+            Tolva_CommandConsole::Printf("Attractor states: %u bytes, too short; ignored", uSize);
+            return;
+        }
+        unsigned int const uVersion = ReadU32(pucData, 0);
+        unsigned int const uNumCompiled = ReadU32(pucData, 4);
+        unsigned int const uNumRelative = ReadU32(pucData, 8);
+        if (uVersion != kuAllStatesVersion)
+        {
+            Tolva_CommandConsole::Printf("Attractor states: version %u not known; ignored", uVersion);
+            return;
+        }
+        if (uNumCompiled != static_cast<unsigned int>(s_iNumCompiledAttractors) ||
+            uNumRelative != static_cast<unsigned int>(s_iNumRelativeAttractors))
+        {
+            Tolva_CommandConsole::Printf("Attractor states: %u + %u attractors, %d + %d loaded; ignored", uNumCompiled, uNumRelative,
+                                         s_iNumCompiledAttractors, s_iNumRelativeAttractors);
+            return;
+        }
+        // Both counts match loaded arrays, so their sum is small; the bytes
+        // are checked before any state changes.
+        unsigned long long const ullNeeded = 12ull + 4ull * (static_cast<unsigned long long>(uNumCompiled) + uNumRelative);
+        if (uSize < ullNeeded)
+        {
+            Tolva_CommandConsole::Printf("Attractor states: %u bytes, %llu needed; ignored", uSize, ullNeeded);
+            return;
+        }
+        unsigned int uOffset = 12;
+        for (int i = 0; i < s_iNumCompiledAttractors; ++i, uOffset += 4)
+            s_pxCompiledAttractors[i].m_uState = ReadU32(pucData, uOffset);
+        for (int i = 0; i < s_iNumRelativeAttractors; ++i, uOffset += 4)
+            s_pxRelativeAttractors[i].m_uState = ReadU32(pucData, uOffset);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Tolva_Attractor_System::SendAttractorStateMessage(unsigned int uPlayerGuid)
+{
+    std::vector<unsigned int> xPayload;
+    xPayload.reserve(3u + static_cast<unsigned int>(GetNumAttractors()));
+    xPayload.push_back(kuAllStatesVersion);
+    xPayload.push_back(static_cast<unsigned int>(s_iNumCompiledAttractors));
+    xPayload.push_back(static_cast<unsigned int>(s_iNumRelativeAttractors));
+    for (int i = 0; i < s_iNumCompiledAttractors; ++i)
+        xPayload.push_back(s_pxCompiledAttractors[i].m_uState);
+    for (int i = 0; i < s_iNumRelativeAttractors; ++i)
+        xPayload.push_back(s_pxRelativeAttractors[i].m_uState);
+    unsigned int const uBytes = static_cast<unsigned int>(xPayload.size() * sizeof(unsigned int));
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgAllStates, uBytes, 0, nullptr);
+    if (!pxMessage || !pxMessage->pData)
+    {
+        if (pxMessage)
+            Tolva_Network::DestroyMessage(pxMessage);
+        Tolva_CommandConsole::Printf("Attractor states: no message for player %u", uPlayerGuid);
+        return;
+    }
+    std::memcpy(pxMessage->pData, xPayload.data(), uBytes);
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::SendToSpecificMachine(pxMessage, uPlayerGuid, true);
 }

@@ -5,11 +5,32 @@
 // attractors that move with an entity. After a load CreateBVHs builds the
 // bounds the searches walk.
 //
+// Attractors are addressed by index: the world-fixed ones first (0 to
+// s_iNumCompiledAttractors - 1), then the relative ones. A relative
+// attractor follows its entity (a server physical object): whenever it is
+// queried its world points and normal are set from the entity's current
+// position and orientation and its points in the entity's space; while its
+// entity is not known it keeps the world points it had.
+//
+// Bit 0 of an attractor's state word is its enabled bit. The server changes
+// states through SetAttractorState / SetAttractorEnabled, which tell the
+// clients:
+//   203 one state:   i32 index, u32 state word (8 bytes)
+//   204 enabled bit: i32 index, u32 enabled (0 or not) (8 bytes)
+//   221 all states for a joining player: u32 version (0), u32 world-fixed
+//       count, u32 relative count, then a u32 state word per attractor in
+//       index order (12 + 4 x count bytes). Counts that differ from the
+//       loaded attractors change nothing.
+// A short payload, an unknown version or an index past the attractors is
+// refused with a console line.
+//
 //   for (int i = 0; i < Tolva_Attractor_System::s_iNumCompiledAttractors; ++i)
 //       Use(Tolva_Attractor_System::s_pxCompiledAttractors[i]);
 //
 // Threads: main thread only (the engine's life cycle and the loading thread
 // between frames).
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
@@ -23,10 +44,17 @@ class Tolva_Message;
 class Tolva_Attractor_System
 {
 public:
-    // Its messages from the network; empty until the system is built here.
-    static void HandleMessage(Tolva_Message const*) {}
-    // The attractor states, for a joining player; empty until the system is built.
-    static void SendAttractorStateMessage(unsigned int) {}
+    static constexpr unsigned short kusMsgState = 203;
+    static constexpr unsigned short kusMsgEnabled = 204;
+    static constexpr unsigned short kusMsgAllStates = 221;
+    static constexpr unsigned int kuAllStatesVersion = 0;
+
+    typedef Tolva_Callback_Base_1Arg<void, Tolva_Attractor_Compiled&> Callback;
+
+    // Messages 203, 204 and 221 (others are ignored).
+    static void HandleMessage(Tolva_Message const* pxMessage);
+    // Sends message 221 with every attractor's state to that player's machine.
+    static void SendAttractorStateMessage(unsigned int uPlayerGuid);
     // Takes messages 203, 204 and 221 from the network.
     static void Initialise()
     {
@@ -45,6 +73,26 @@ public:
     // radius), in attractor order; relative attractors are bounded when
     // queried, as their entity moves.
     static void CreateBVHs();
+
+    static int GetNumAttractors() { return s_iNumCompiledAttractors + s_iNumRelativeAttractors; }
+    // The attractor of the index (a relative one placed on its entity), or
+    // null for an index that names none.
+    static Tolva_Attractor_Compiled* GetAttractor(int iIndex);
+    // The index of the first attractor with that identifier, or -1.
+    static int GetIndexFromID(unsigned int uID);
+    // Calls the callback once for every attractor, world-fixed then relative,
+    // whose bounds (segment widened by its radius) meet the box; with
+    // bEnabledOnly, only for enabled ones. Bounds of world-fixed attractors
+    // come from CreateBVHs.
+    static void CollectAttractors(Tolva_Bounding_Box const& rxBox, Callback const& rxCallback, bool bEnabledOnly);
+    // Sets the relative attractor's world points and normal from its entity;
+    // false (unchanged) while the entity is not known.
+    static bool PlaceRelativeAttractor(Tolva_Attractor_EntityRelative& rxAttractor);
+
+    // Server: changes an attractor's state or enabled bit and tells the
+    // clients (203, 204). False for an index that names none.
+    static bool SetAttractorState(int iIndex, unsigned int uState);
+    static bool SetAttractorEnabled(int iIndex, bool bEnabled);
 
     struct Bounds
     {

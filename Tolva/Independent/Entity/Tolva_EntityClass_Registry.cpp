@@ -1,5 +1,11 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
@@ -251,6 +257,14 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_StartPoint::RegisterClass();
     Tolva_ServerEntity_ProfilePoint::RegisterClass();
     Tolva_ServerEntity_Template::RegisterClass();
+    Tolva_ServerEntity_Node::RegisterClass();
+    Tolva_ServerNode_OrientedNode::RegisterClass();
+    Tolva_ServerNode_SpawnPoint::RegisterClass();
+    Tolva_ServerNode_SpawnController::RegisterClass();
+    Tolva_ServerNode_GS2Node::RegisterClass();
+    Tolva_ServerNode_GS2Attractor::RegisterClass();
+    Tolva_ServerNode_Spline::RegisterClass();
+    Tolva_ServerNode_GS2Spline::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

@@ -1,10 +1,14 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
+
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -646,4 +650,20 @@ void Tolva_Physics_Broadphase_System::Neighbours::GetOrCreatePairing(Tolva_Physi
                                                                      bool bAssignIsland)
 {
     Tolva_Physics_Pairing::GetOrCreatePairing(pxFirst, pxSecond, bAssignIsland);
+}
+
+void Tolva_Ragdoll_Broadphase_Query::MakeQuery(const Tolva_Bounding_Box& rxBox)
+{
+    namespace BroadphaseLocal = Tolva_Physics_Broadphase_System_Local;
+    m_xRagdolls.clear();
+    BroadphaseLocal::g_xRagdollObjects_SpatialHash.VisitCandidates(rxBox, [&](Tolva_Physics_Ragdoll* pxRagdoll) {
+        if (BroadphaseLocal::g_pxNeighbours->GetRagdollBroadphaseAABB(pxRagdoll).Intersects(rxBox))
+            m_xRagdolls.push_back(pxRagdoll);
+        return false;
+    });
+    // A ragdoll sits in every cell its box reaches.
+    std::sort(m_xRagdolls.begin(), m_xRagdolls.end(), [](const Tolva_Physics_Ragdoll* pxA, const Tolva_Physics_Ragdoll* pxB) {
+        return pxA->GetIslandKey() < pxB->GetIslandKey();
+    });
+    m_xRagdolls.erase(std::unique(m_xRagdolls.begin(), m_xRagdolls.end()), m_xRagdolls.end());
 }

@@ -38,6 +38,7 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
 #include <atomic>
+#include <vector>
 #include <cstdint>
 
 class Tolva_OBB;
@@ -92,6 +93,25 @@ public:
 
 private:
     Tolva_Physics_Broadphase_Entry* m_pxFirst = nullptr;
+};
+
+// The ragdolls of the ragdoll broad phase whose broad-phase boxes meet a box
+// (touching counts), each once, in pool-handle order whatever the hash's
+// layout. The hash holds the ragdolls of the last step, so it is asked
+// between steps and at the start of one, before it is emptied.
+//
+//   Tolva_Ragdoll_Broadphase_Query xQuery;
+//   xQuery.MakeQuery(xBox);
+//   for (unsigned int u = 0; u < xQuery.GetCount(); ++u) xQuery.GetRagdoll(u)->WakeUp();
+class Tolva_Ragdoll_Broadphase_Query
+{
+public:
+    void MakeQuery(const Tolva_Bounding_Box& rxBox);
+    unsigned int GetCount() const { return static_cast<unsigned int>(m_xRagdolls.size()); }
+    Tolva_Physics_Ragdoll* GetRagdoll(unsigned int uIndex) const { return m_xRagdolls[uIndex]; }
+
+private:
+    std::vector<Tolva_Physics_Ragdoll*> m_xRagdolls;
 };
 
 class Tolva_Physics_Broadphase_System

@@ -26,17 +26,21 @@ public:
     Tolva_Physics_Constraint_List(Tolva_Physics_Constraint_List const&) = delete;
     Tolva_Physics_Constraint_List& operator=(Tolva_Physics_Constraint_List const&) = delete;
 
-    bool Add(const T& rxValue)
+    bool Add(const T& rxValue) { return AddNode(rxValue) != nullptr; }
+
+    // The new head node (its address is the value's handle); null when out
+    // of memory.
+    Node* AddNode(const T& rxValue)
     {
         Node* const pxNode = new (std::nothrow) Node{rxValue, m_pxHead, nullptr};
         if (!pxNode)
-            return false;
+            return nullptr;
         if (m_pxHead)
             m_pxHead->m_pxPrevious = pxNode;
         else
             m_pxTail = pxNode;
         m_pxHead = pxNode;
-        return true;
+        return pxNode;
     }
 
     // The first node holding the value, null when none does.

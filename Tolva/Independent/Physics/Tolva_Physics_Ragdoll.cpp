@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
 
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
 #include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint.h"
 #include "Tolva/Independent/Physics/Constraints/Tolva_Physics_SetupConeTwistConstraint.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
@@ -72,11 +74,14 @@ void Tolva_Physics_Ragdoll_CFX_Reporter::CreateReports(uint32_t uGuid) const
 {
     if (!(m_fSpeed > 0.0f))
         return;
-    if (m_iOtherHandle == -1)
-        Tolva_Physics_CollisionFX_Report_System::AddReport(m_xPoint, m_xVelocity, m_xNormal, uGuid, -1, m_uSurface);
+    // Recorded per step; the reports take velocities per second.
+    const Tolva_AVector3 xVelocity = m_xVelocity / Tolva_Physics_System::GetPhysicsTime();
+    if (m_uOtherGuid != 0)
+        Tolva_Physics_CollisionFX_Report_System::AddReport(m_xPoint, xVelocity, uGuid, -1, m_uOtherGuid, m_iOtherHandle,
+                                                           m_xNormal);
     else
-        Tolva_Physics_CollisionFX_Report_System::AddReport(m_xPoint, m_xVelocity, uGuid, -1, m_uOtherGuid,
-                                                           m_iOtherHandle, m_xNormal);
+        Tolva_Physics_CollisionFX_Report_System::AddReport(m_xPoint, xVelocity, m_xNormal, uGuid, m_iOtherHandle,
+                                                           m_uSurface);
 }
 
 // --- Creation ---
@@ -97,6 +102,7 @@ void Tolva_Physics_Ragdoll::ReleaseArrays()
 void Tolva_Physics_Ragdoll::Shutdown()
 {
     UnlinkFromRestFrame();
+    m_xConstraints.Clear();
     m_xNearbyBodies.Reset();
     ReleaseArrays();
     m_pxIsland = nullptr;
@@ -589,3 +595,14 @@ void Tolva_Physics_Ragdoll::SetupConeTwist(Tolva_Physics_Solver_ConeTwistConstra
         m_uJointStateBits &= ~uBit;
 }
 
+Tolva_Physics_Ragdoll::ConstraintNode* Tolva_Physics_Ragdoll::AddConstraint(const Tolva_Physics_Ragdoll_Constraint& rxConstraint)
+{
+    // The solver addresses the object by index without a test.
+    if (rxConstraint.GetObjectIndex() >= m_uNumObjects)
+    {
+        Tolva_CommandConsole::Printf("Ragdoll constraint refused: object %u of %u", rxConstraint.GetObjectIndex(),
+                                     m_uNumObjects);
+        return nullptr;
+    }
+    return m_xConstraints.AddNode(rxConstraint);
+}

@@ -33,6 +33,8 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Constraint_List.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Constraint.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_CollisionObject.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 
@@ -191,6 +193,18 @@ public:
                         Tolva_Physics_Solver_Body* pxBodies, unsigned int uJointIndex);
     uint64_t GetJointStateBits() const { return m_uJointStateBits; }
 
+    // Constraints holding objects to fixed frames. AddConstraint copies the
+    // constraint into a new node at the front of the list and answers the
+    // node (the handle for RemoveConstraint); null, adding nothing, when the
+    // constraint names an object the ragdoll lacks (a console line) or memory
+    // runs out. RemoveConstraint of a node not in the list does nothing.
+    using ConstraintList = Tolva_Physics_Constraint_List<Tolva_Physics_Ragdoll_Constraint>;
+    using ConstraintNode = ConstraintList::Node;
+    ConstraintNode* AddConstraint(const Tolva_Physics_Ragdoll_Constraint& rxConstraint);
+    void RemoveConstraint(ConstraintNode* pxNode) { m_xConstraints.Erase(pxNode); }
+    void ClearConstraints() { m_xConstraints.Clear(); }
+    const ConstraintList& GetConstraints() const { return m_xConstraints; }
+
     // The write-back into the animation's bones (main thread, after the
     // step): bone 0 moves the animation (not an attachment); each driven
     // bone's record takes its body's transform, blended from the snapshot
@@ -258,4 +272,5 @@ private:
     // The animation's orientation at creation: the frame of a local-space
     // ragdoll.
     Tolva_Matrix_3x3 m_xLocalFrame;
+    ConstraintList m_xConstraints;
 };

@@ -19,6 +19,7 @@
 //
 // Threads: an object is its ragdoll's; the ragdoll's update runs on one
 // worker at a time, the solver reads and writes the state later in the step.
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"
@@ -28,6 +29,7 @@
 #include <cstdint>
 
 class Tolva_Physics_Ragdoll;
+class Tolva_Physics_Solver_Data;
 struct Tolva_Physics_Ragdoll_Desc_CollisionObject;
 
 class Tolva_Physics_Ragdoll_CollisionObject
@@ -58,6 +60,35 @@ public:
     void FindEnvironmentContacts(Tolva_Physics_Ragdoll* pxRagdoll);
     template <class Hull>
     void FindEnvironmentContacts_Callback(Hull& rxHull, Tolva_Physics_Ragdoll* pxRagdoll);
+
+    // Pair contacts of this object against the ragdoll's nearby bodies, into
+    // the solver block (wakes, touch flag, impacts and rest frames as found).
+    void FindObjectContacts(Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Data* pxBlock);
+    // The pair contact of two objects (of one ragdoll or of two), A first;
+    // nothing of either ragdoll changes.
+    static void FindRagdollCollisionContacts(Tolva_Physics_Ragdoll_CollisionObject& rxA,
+                                             Tolva_Physics_Ragdoll_CollisionObject& rxB,
+                                             Tolva_Physics_Solver_Data* pxBlock);
+    // Hands the object's hull (Tolva_ConvexHull_Sphere or _Capsule, where
+    // the object stands) to rxFunctor.Execute.
+    template <class Functor>
+    void ProcessConvexHull(Functor& rxFunctor) const
+    {
+        if (IsSphere())
+        {
+            Tolva_ConvexHull_Sphere xHull;
+            xHull.centre = Tolva_Vector_3(m_xState.m_xCentreOfMass);
+            xHull.fRadius = GetRadius();
+            rxFunctor.Execute(xHull);
+            return;
+        }
+        Tolva_ConvexHull_Capsule xHull;
+        xHull.centre = Tolva_Vector_3(m_xState.m_xCentreOfMass);
+        xHull.axis = Tolva_Vector_3(m_xState.m_xOrientation.row[2]);
+        xHull.fRadius = GetRadius();
+        xHull.fHalfLength = GetHalfLength();
+        rxFunctor.Execute(xHull);
+    }
 
     // The hull's point least along the unit direction.
     Tolva_AVector3 GetSupportPoint(const Tolva_AVector3& rxDirection) const;

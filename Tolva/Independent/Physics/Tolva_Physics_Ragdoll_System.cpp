@@ -358,10 +358,6 @@ void Tolva_Physics_Ragdoll_System::UpdateAnimations()
     g_xRagdollPool.Traverse([](Tolva_Physics_Ragdoll& rxRagdoll) { rxRagdoll.UpdateAnimation(); });
 }
 
-void Tolva_Physics_Ragdoll_System::FindRagdollContacts(Tolva_Physics_Island* pxIsland, Tolva_Physics_Solver_Data* pxData)
-{
-    Tolva_Physics_Ragdoll_System_Local::g_pxNeighbours->FindRagdollContacts(pxIsland, pxData);
-}
 
 void Tolva_Physics_Ragdoll_System::ReportRagdollAndBody(Tolva_Physics_Ragdoll* pxRagdoll,
                                                         Tolva_Physics_RigidBodyInstance* pxBody)
@@ -503,4 +499,43 @@ void Tolva_Physics_Solver::Neighbours::SetupRagdollConeTwist(Tolva_Physics_Ragdo
                                                              unsigned int uJoint, Tolva_Physics_Solver_Body* pxFirstBody)
 {
     pxRagdoll->SetupConeTwist(rxRow, pxRagdoll->GetDescription()->GetJoint(uJoint), pxFirstBody, uJoint);
+}
+
+namespace Tolva_Physics_Ragdoll_System_Local
+{
+namespace
+{
+const Tolva_Physics_Ragdoll::ConstraintNode* FindConstraint(const Tolva_Physics_Ragdoll* pxRagdoll, unsigned int uIndex)
+{
+    const Tolva_Physics_Ragdoll::ConstraintNode* pxNode = pxRagdoll->GetConstraints().GetHead();
+    for (; pxNode && uIndex; pxNode = pxNode->m_pxNext)
+        --uIndex;
+    return pxNode;
+}
+} // namespace
+} // namespace Tolva_Physics_Ragdoll_System_Local
+
+unsigned int Tolva_Physics_Solver::Neighbours::GetNumRagdollConstraints(Tolva_Physics_Ragdoll* pxRagdoll)
+{
+    unsigned int uCount = 0;
+    for (const Tolva_Physics_Ragdoll::ConstraintNode* pxNode = pxRagdoll->GetConstraints().GetHead(); pxNode;
+         pxNode = pxNode->m_pxNext)
+        ++uCount;
+    return uCount;
+}
+
+int32_t Tolva_Physics_Solver::Neighbours::GetRagdollConstraintObject(Tolva_Physics_Ragdoll* pxRagdoll, unsigned int uConstraint)
+{
+    const Tolva_Physics_Ragdoll::ConstraintNode* pxNode =
+        Tolva_Physics_Ragdoll_System_Local::FindConstraint(pxRagdoll, uConstraint);
+    return pxNode ? static_cast<int32_t>(pxNode->m_xValue.GetObjectIndex()) : iNO_OBJECT;
+}
+
+void Tolva_Physics_Solver::Neighbours::SetupRagdollConstraint(Tolva_Physics_Ragdoll* pxRagdoll, unsigned int uConstraint,
+                                                              Tolva_Physics_Solver_SingleBodyConstraint& rxRow,
+                                                              Tolva_Physics_Solver_Body* pxBody)
+{
+    if (const Tolva_Physics_Ragdoll::ConstraintNode* pxNode =
+            Tolva_Physics_Ragdoll_System_Local::FindConstraint(pxRagdoll, uConstraint))
+        pxNode->m_xValue.SetupConeTwist(rxRow, pxBody);
 }

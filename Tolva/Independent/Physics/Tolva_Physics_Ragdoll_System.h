@@ -126,9 +126,6 @@ public:
         virtual void UpdateTransformsAndAttachmentLocations(Tolva_Animation*) {}
         virtual unsigned int GetNumAttachments(Tolva_Animation*) { return 0; }
         virtual Tolva_Animation* GetAttachedAnimation(Tolva_Animation*, unsigned int) { return nullptr; }
-        // Pair contacts of an island's ragdolls (against bodies, each other
-        // and themselves) for the solver.
-        virtual void FindRagdollContacts(Tolva_Physics_Island*, Tolva_Physics_Solver_Data*) {}
     };
     // Null restores the default; the object is not owned.
     static void SetNeighbours(Neighbours* pxNeighbours);
@@ -190,8 +187,17 @@ public:
     static unsigned int GetNumRagdollsInUpdateList();
     static unsigned int GetNumRagdollsUpdatedInline();
 
-    // Contacts for the island solver (through the neighbours).
+    // The island solver's pair contacts of the island's ragdolls, in list
+    // order: every object against the ragdoll's nearby bodies, the
+    // description's self-collision pairs (a pair naming an object past the
+    // ragdoll's is skipped), then every two ragdolls that take ragdoll
+    // contacts and are not both asleep.
     static void FindRagdollContacts(Tolva_Physics_Island* pxIsland, Tolva_Physics_Solver_Data* pxData);
+    // The pairs of a's first 32 objects and b's objects whose boxes meet, by
+    // a 4 x 4 x 4 grid over the overlap of the two ragdolls' boxes (none
+    // when the boxes only touch).
+    static void FindRagdollVsRagdollContacts(Tolva_Physics_Ragdoll* pxA, Tolva_Physics_Ragdoll* pxB,
+                                             Tolva_Physics_Solver_Data* pxData);
 
     // Broad-phase reports: a body near a ragdoll (nearby list, one island),
     // two ragdolls near each other (one island).

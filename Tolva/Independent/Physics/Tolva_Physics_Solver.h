@@ -109,14 +109,13 @@ public:
                                      int32_t& riSecond);
         virtual void SetupRagdollConeTwist(Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_ConeTwistConstraint& rxRow,
                                            unsigned int uJoint, Tolva_Physics_Solver_Body* pxFirstBody);
-        // Ragdoll constraint c's object index and its row (none yet: the
-        // ragdolls' pinning constraints come with their own records).
-        virtual unsigned int GetNumRagdollConstraints(Tolva_Physics_Ragdoll*) { return 0; }
-        virtual int32_t GetRagdollConstraintObject(Tolva_Physics_Ragdoll*, unsigned int) { return iNO_OBJECT; }
-        virtual void SetupRagdollConstraint(Tolva_Physics_Ragdoll*, unsigned int,
-                                            Tolva_Physics_Solver_SingleBodyConstraint&, Tolva_Physics_Solver_Body*)
-        {
-        }
+        // Ragdoll constraint c's object index and its row, c counted from the
+        // head of the ragdoll's list (iNO_OBJECT past its end).
+        virtual unsigned int GetNumRagdollConstraints(Tolva_Physics_Ragdoll* pxRagdoll);
+        virtual int32_t GetRagdollConstraintObject(Tolva_Physics_Ragdoll* pxRagdoll, unsigned int uConstraint);
+        virtual void SetupRagdollConstraint(Tolva_Physics_Ragdoll* pxRagdoll, unsigned int uConstraint,
+                                            Tolva_Physics_Solver_SingleBodyConstraint& rxRow,
+                                            Tolva_Physics_Solver_Body* pxBody);
     };
     // Null restores the default; the object is not owned.
     static void SetNeighbours(Neighbours* pxNeighbours);

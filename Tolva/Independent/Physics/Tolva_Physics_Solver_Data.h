@@ -206,6 +206,7 @@ inline Tolva_Physics_BodyState* Tolva_Physics_Solver_GetBodyState(Tolva_Physics_
 {
     return &pxInstance->GetBodyState();
 }
+Tolva_Physics_BodyState* Tolva_Physics_Solver_GetBodyState(Tolva_Physics_Ragdoll_CollisionObject* pxObject);
 
 class alignas(16) Tolva_Physics_Solver_Data
 {

@@ -219,6 +219,9 @@ protected:
     }
     void TearDown() override
     {
+        // What is still buffered goes out now, while the copies the
+        // transport keeps of it can still be freed.
+        Tolva_Network::FlushBufferedMessages();
         for (Tolva_Message* pxMessage : g_xTransported)
             Tolva_Network::DestroyMessage(pxMessage);
         g_xTransported.clear();

@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include <new>
+#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <atomic>
@@ -80,6 +82,24 @@ struct GravityMotion : Tolva_Physics_System::Neighbours
         rxBody.CalculateWorldInvInertiaTensor();
         rxBody.InvalidateRenderingPosition();
         rxBody.SetCollisionTestAABB(false);
+    }
+};
+
+// One scratch block of its own, as a thread's buffer would be.
+struct Block
+{
+    struct Free
+    {
+        void operator()(unsigned char* puc) const { ::operator delete(puc, std::align_val_t(16)); }
+    };
+    std::unique_ptr<unsigned char, Free> xMemory{
+        static_cast<unsigned char*>(::operator new(Tolva_Physics_Solver_Data::uBUFFER_SIZE, std::align_val_t(16)))};
+    Tolva_Physics_Solver_Data* operator->() const { return Get(); }
+    Tolva_Physics_Solver_Data* Get() const { return reinterpret_cast<Tolva_Physics_Solver_Data*>(xMemory.get()); }
+    Block()
+    {
+        std::memset(xMemory.get(), 0xCD, Tolva_Physics_Solver_Data::uBUFFER_SIZE);
+        Get()->Clear();
     }
 };
 

@@ -26,23 +26,7 @@ using Solver = Tolva_Physics_Solver;
 using Data = Tolva_Physics_Solver_Data;
 using tolva_test::ExpectNear;
 
-// One scratch block of its own, as a thread's buffer would be.
-struct Block
-{
-    struct Free
-    {
-        void operator()(unsigned char* puc) const { ::operator delete(puc, std::align_val_t(16)); }
-    };
-    std::unique_ptr<unsigned char, Free> xMemory{
-        static_cast<unsigned char*>(::operator new(Data::uBUFFER_SIZE, std::align_val_t(16)))};
-    Data* operator->() const { return reinterpret_cast<Data*>(xMemory.get()); }
-    Data* Get() const { return reinterpret_cast<Data*>(xMemory.get()); }
-    Block()
-    {
-        std::memset(xMemory.get(), 0xCD, Data::uBUFFER_SIZE);
-        Get()->Clear();
-    }
-};
+using Tolva_Physics_SolverTestScene::Block;
 
 // A point body (no inverse inertia) of unit inverse mass, or fixed.
 Tolva_Physics_Solver_Body* AddPointBody(Data* pxData, Tolva_Physics_BodyState& rxState, float fInvMass = 1.0f,
@@ -549,6 +533,7 @@ struct FakeRagdollNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
                                Tolva_Physics_Solver_Body*) override
     {
     }
+    unsigned int GetNumRagdollConstraints(Tolva_Physics_Ragdoll*) override { return 0; }
 };
 
 // Ragdolls through the neighbours: one too big for the block and two small.

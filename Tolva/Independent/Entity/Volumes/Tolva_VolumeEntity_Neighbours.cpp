@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
 #include <atomic>
@@ -23,6 +24,11 @@ bool Tolva_VolumeEntity_Neighbours::GetPhysicalObjectPose(unsigned int uGuid, To
     if (!Tolva_Entity_System::GetServerPhysicalObjectOrientation(uGuid, rxOrientation))
         rxOrientation = Tolva_Matrix_3x3();
     return true;
+}
+
+void Tolva_VolumeEntity_Neighbours::CollectAttractors(Tolva_Bounding_Box const& rxBox, AttractorCallback const& rxCallback)
+{
+    Tolva_Attractor_System::CollectAttractors(rxBox, rxCallback, false);
 }
 
 void Tolva_VolumeEntity_Neighbours::Set(Tolva_VolumeEntity_Neighbours* pxNeighbours)

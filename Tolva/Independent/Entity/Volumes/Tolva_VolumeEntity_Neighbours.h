@@ -6,8 +6,8 @@
 // links. Until those systems are built the answers come from an installed
 // placeholder. The default asks the entity system's physical-object
 // placeholders for a pose (Tolva_Entity_System::GetServerPhysicalObject and
-// GetServerPhysicalObjectOrientation), knows no other object and changes
-// nothing.
+// GetServerPhysicalObjectOrientation), the attractor system for the
+// attractors, knows no other object and changes nothing else.
 //
 //   struct MyWorld : Tolva_VolumeEntity_Neighbours { ... };
 //   MyWorld xWorld;
@@ -45,8 +45,9 @@ public:
     // Whether the physics object (class 7) of the guid is in its own table
     // and its state lets relays reach it.
     virtual bool IsPhysicsObjectRelayable(unsigned int) { return false; }
-    // Calls the callback for each compiled attractor whose bounds meet the box.
-    virtual void CollectAttractors(Tolva_Bounding_Box const&, AttractorCallback const&) {}
+    // Calls the callback for each attractor, enabled or not, whose bounds
+    // meet the box (the default asks the attractor system).
+    virtual void CollectAttractors(Tolva_Bounding_Box const& rxBox, AttractorCallback const& rxCallback);
     // Marks one navigation connection blocked or open for path searches.
     virtual void MarkConnectionAsBlocked(Tolva_AI_NavConnection_Index const&, bool) {}
 

@@ -174,6 +174,13 @@ public:
     int GetHandle() const { return m_iHandle; }
     // The handle alone: frame, anchor and the bodies' lists untouched.
     void SetHandleOnly(int iHandle) { m_iHandle = iHandle; }
+    // Frame and anchor given in the body's axes directly (a body that is not
+    // a rigid body, found by its owner).
+    void SetLocalFrameAndAnchor(const Tolva_AMatrix3x3& rxFrame, const Tolva_AVector3& rxAnchor)
+    {
+        m_xLocalFrame = rxFrame;
+        m_xLocalAnchor = rxAnchor;
+    }
     // The local frame's rows and the anchor turned into world axes of the
     // body's orientation (anchor offset from the centre of mass).
     static Tolva_AVector3 ToWorld(const Tolva_AMatrix3x3& rxOrientation, const Tolva_AVector3& rxLocal);
@@ -229,6 +236,13 @@ public:
     const Tolva_Physics_Constraint_RigidBodyData& GetBody() const { return m_xBody; }
     const Tolva_AVector3& GetWorldPosition() const { return m_xWorldPosition; }
     const Tolva_AMatrix3x3& GetWorldOrientation() const { return m_xWorldOrientation; }
+
+protected:
+    // The body side, for records whose body is not a rigid body.
+    void SetLocalFrameAndAnchor(const Tolva_AMatrix3x3& rxFrame, const Tolva_AVector3& rxAnchor)
+    {
+        m_xBody.SetLocalFrameAndAnchor(rxFrame, rxAnchor);
+    }
 
 private:
     friend class Tolva_Physics_Constraint;

@@ -2,6 +2,8 @@
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
@@ -57,18 +59,33 @@ Tolva_OBB BodyBox(const Tolva_Physics_RigidBodyInstance& rxBody)
 } // namespace
 } // namespace Tolva_Physics_ForceField_Local
 
-void Tolva_Physics_ForceField::RagdollNeighbours::QueryRagdolls(const Tolva_Bounding_Box&,
+void Tolva_Physics_ForceField::RagdollNeighbours::QueryRagdolls(const Tolva_Bounding_Box& rxBox,
                                                                 std::vector<Tolva_Physics_Ragdoll*>& rxOut)
 {
     rxOut.clear();
+    Tolva_Ragdoll_Broadphase_Query xQuery;
+    xQuery.MakeQuery(rxBox);
+    for (unsigned int u = 0; u < xQuery.GetCount(); ++u)
+    {
+        // The hash is the last step's: a ragdoll destroyed since then is
+        // still in it.
+        Tolva_Physics_Ragdoll* const pxRagdoll = xQuery.GetRagdoll(u);
+        if (Tolva_Physics_Ragdoll_System::GetRagdollHandle(pxRagdoll) >= 0)
+            rxOut.push_back(pxRagdoll);
+    }
 }
 
-Tolva_Bounding_Box Tolva_Physics_ForceField::RagdollNeighbours::GetBroadphaseAABB(const Tolva_Physics_Ragdoll*)
+Tolva_Bounding_Box Tolva_Physics_ForceField::RagdollNeighbours::GetBroadphaseAABB(const Tolva_Physics_Ragdoll* pxRagdoll)
 {
-    return {};
+    return pxRagdoll->GetBroadphaseAABB();
 }
 
-void Tolva_Physics_ForceField::RagdollNeighbours::DisplaceAndWake(Tolva_Physics_Ragdoll*, const Tolva_AVector3&) {}
+void Tolva_Physics_ForceField::RagdollNeighbours::DisplaceAndWake(Tolva_Physics_Ragdoll* pxRagdoll,
+                                                                  const Tolva_AVector3& rxDisplacement)
+{
+    pxRagdoll->Displace(rxDisplacement);
+    pxRagdoll->WakeUp();
+}
 
 void Tolva_Physics_ForceField::SetRagdollNeighbours(RagdollNeighbours* pxNeighbours)
 {

@@ -25,9 +25,9 @@
 // made or deleted during a walk are handled (a new one is reached in the same
 // walk, a deleted one is not).
 //
-// Ragdolls are not built yet: the conveyor reaches them through the
-// installable RagdollNeighbours (SetRagdollNeighbours); without one no
-// ragdoll is found.
+// The conveyor reaches ragdolls through the installable RagdollNeighbours
+// (SetRagdollNeighbours); the default asks the ragdoll broad phase, which
+// still holds the last step's ragdolls when the fields update.
 //
 // Threads: UpdateAll on the physics step's thread before the dynamic-body
 // move starts; making, deleting and ResetAll on the main thread while no
@@ -55,7 +55,7 @@ public:
         virtual void ReleaseForceField(Tolva_Physics_ForceField* pxField) = 0;
     };
 
-    // The ragdoll side of a conveyor's step (the ragdoll system fills it):
+    // The ragdoll side of a conveyor's step:
     // the ragdolls of the ragdoll broad phase whose boxes meet rxBox, each
     // ragdoll's broad-phase box, and the displacement that also wakes it (its
     // asleep flag and flag bit 1 cleared, its two sleep counters zero).
@@ -67,7 +67,7 @@ public:
         virtual Tolva_Bounding_Box GetBroadphaseAABB(const Tolva_Physics_Ragdoll* pxRagdoll);
         virtual void DisplaceAndWake(Tolva_Physics_Ragdoll* pxRagdoll, const Tolva_AVector3& rxDisplacement);
     };
-    // Null restores the default (no ragdolls); the object is not owned.
+    // Null restores the default; the object is not owned.
     static void SetRagdollNeighbours(RagdollNeighbours* pxNeighbours);
     static RagdollNeighbours& GetRagdollNeighbours();
 

@@ -1,0 +1,671 @@
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace tolva_ai_markup_test
+{
+struct Collected final : Tolva_Callback_Impl<Collected, void, Tolva_Attractor_Compiled&>
+{
+    explicit Collected(std::vector<Tolva_Attractor_Compiled*>* pxOut) : m_pxOut(pxOut) {}
+    void Execute(Tolva_Attractor_Compiled& rx) const override { m_pxOut->push_back(&rx); }
+    bool IsNull() const override { return m_pxOut == nullptr; }
+    std::vector<Tolva_Attractor_Compiled*>* m_pxOut;
+};
+
+Tolva_Vector_3 g_xEntityPosition(0.0f, 0.0f, 0.0f);
+
+bool EntityAt(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool&)
+{
+    if (uGuid != 77u)
+        return false;
+    rxPosition = g_xEntityPosition;
+    rfHealth = 1.0f;
+    return true;
+}
+
+// A quarter turn about y: +x goes to -z, +z to +x.
+bool QuarterTurn(unsigned int uGuid, Tolva_Matrix_3x3& rxOrientation)
+{
+    if (uGuid != 77u)
+        return false;
+    rxOrientation = Tolva_Matrix_3x3(0, 0, 1, 0, 1, 0, -1, 0, 0);
+    return true;
+}
+
+class AttractorQueries : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* pxCompiled = new Tolva_Attractor_Compiled[2];
+        pxCompiled[0].m_xStart = Tolva_Vector_3(0, 0, 0);
+        pxCompiled[0].m_xEnd = Tolva_Vector_3(2, 0, 0);
+        pxCompiled[0].m_fRadius = 0.5f;
+        pxCompiled[0].m_uAttractorWord2 = 500;
+        pxCompiled[0].m_uState = 1;
+        pxCompiled[1].m_xStart = Tolva_Vector_3(50, 0, 0);
+        pxCompiled[1].m_xEnd = Tolva_Vector_3(50, 0, 0); // no length
+        pxCompiled[1].m_uAttractorWord2 = 501;
+        auto* pxRelative = new Tolva_Attractor_EntityRelative[1];
+        pxRelative[0].m_uEntityGuid = 77;
+        pxRelative[0].m_xLocalStart = Tolva_Vector_3(1, 0, 0);
+        pxRelative[0].m_xLocalEnd = Tolva_Vector_3(1, 1, 0);
+        pxRelative[0].m_xLocalNormal = Tolva_Vector_3(0, 0, 1);
+        pxRelative[0].m_uAttractorWord2 = 600;
+        pxRelative[0].m_uState = 1;
+        Tolva_Attractor_System::SetAttractors(nullptr, 0, pxCompiled, 2, pxRelative, 1);
+        Tolva_Attractor_System::CreateBVHs();
+        Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = &EntityAt;
+        g_xEntityPosition = Tolva_Vector_3(10, 0, 0);
+    }
+    void TearDown() override
+    {
+        Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
+        Tolva_Attractor_System::Reset();
+    }
+    static std::vector<Tolva_Attractor_Compiled*> Collect(Tolva_Bounding_Box const& rxBox, bool bEnabledOnly)
+    {
+        std::vector<Tolva_Attractor_Compiled*> xOut;
+        Tolva_Attractor_System::CollectAttractors(rxBox, Collected(&xOut), bEnabledOnly);
+        return xOut;
+    }
+};
+
+TEST_F(AttractorQueries, RelativeAttractorFollowsItsEntity)
+{
+    Tolva_Bounding_Box const xNearTen(Tolva_Vector_3(10, -1, -1), Tolva_Vector_3(12, 2, 1));
+    ASSERT_EQ(Collect(xNearTen, false).size(), 1u);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(2)->GetStart(), Tolva_Vector_3(11, 0, 0));
+    g_xEntityPosition = Tolva_Vector_3(30, 0, 0);
+    EXPECT_TRUE(Collect(xNearTen, false).empty());
+    Tolva_Bounding_Box const xNearThirty(Tolva_Vector_3(30, -1, -1), Tolva_Vector_3(32, 2, 1));
+    ASSERT_EQ(Collect(xNearThirty, false).size(), 1u);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(2)->GetEnd(), Tolva_Vector_3(31, 1, 0));
+    // Turned with its entity: points and normal.
+    Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder.pfnGet = &QuarterTurn;
+    Tolva_Attractor_Compiled const* const px = Tolva_Attractor_System::GetAttractor(2);
+    Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder.pfnGet = nullptr;
+    EXPECT_NEAR(px->GetStart().x, 30.0f, 1e-5f);
+    EXPECT_NEAR(px->GetStart().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(px->GetNormal().x, 1.0f, 1e-5f);
+    // Its entity gone, it stays where it was last seen.
+    Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
+    EXPECT_EQ(Collect(Tolva_Bounding_Box(Tolva_Vector_3(29, -1, -2), Tolva_Vector_3(31, 2, -0.5f)), false).size(), 1u);
+    EXPECT_NEAR(Tolva_Attractor_System::GetAttractor(2)->GetStart().z, -1.0f, 1e-5f);
+}
+
+TEST_F(AttractorQueries, BoxesEnabledBitIndicesAndIdentifiers)
+{
+    Tolva_Bounding_Box const xWorld(Tolva_Vector_3(-100, -100, -100), Tolva_Vector_3(100, 100, 100));
+    EXPECT_EQ(Collect(xWorld, false).size(), 3u);
+    EXPECT_EQ(Collect(xWorld, true).size(), 2u); // attractor 1 is not enabled
+    // The volume entities' default neighbours reach every attractor, enabled or not.
+    std::vector<Tolva_Attractor_Compiled*> xViaVolumes;
+    Tolva_VolumeEntity_Neighbours::Get().CollectAttractors(xWorld, Collected(&xViaVolumes));
+    EXPECT_EQ(xViaVolumes.size(), 3u);
+    // The radius widens the bounds: 0.4 m above the first segment still meets it.
+    EXPECT_EQ(Collect(Tolva_Bounding_Box(Tolva_Vector_3(1, 0.4f, 0), Tolva_Vector_3(1, 0.4f, 0)), false).size(), 1u);
+    EXPECT_TRUE(Collect(Tolva_Bounding_Box(Tolva_Vector_3(1, 0.6f, 0), Tolva_Vector_3(1, 0.6f, 0)), false).empty());
+
+    EXPECT_EQ(Tolva_Attractor_System::GetIndexFromID(501), 1);
+    EXPECT_EQ(Tolva_Attractor_System::GetIndexFromID(600), 2);
+    EXPECT_EQ(Tolva_Attractor_System::GetIndexFromID(9), -1);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(-1), nullptr);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(3), nullptr);
+
+    EXPECT_TRUE(Tolva_Attractor_System::SetAttractorEnabled(0, false));
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(0)->m_uState, 0u);
+    EXPECT_FALSE(Tolva_Attractor_System::SetAttractorEnabled(3, true));
+}
+
+TEST_F(AttractorQueries, SegmentOfNoLengthDividesByNothing)
+{
+    Tolva_Attractor_Compiled const& rx = *Tolva_Attractor_System::GetAttractor(1);
+    Tolva_Vector_3 xAxis(9, 9, 9), xNearest, xOffset;
+    float fAlong = -1.0f, fDistance = -1.0f;
+    rx.GetAxisDirection(xAxis);
+    EXPECT_EQ(xAxis, Tolva_Vector_3(0, 0, 0));
+    rx.GetRelativePosition(Tolva_Vector_3(50, 3, 4), 0.1f, &fAlong, &xNearest, &fDistance, &xOffset, true);
+    EXPECT_EQ(fAlong, 0.0f);
+    EXPECT_EQ(xNearest, Tolva_Vector_3(50, 0, 0));
+    EXPECT_FLOAT_EQ(fDistance, 5.0f);
+
+    Tolva_Attractor_Compiled const& rxLine = *Tolva_Attractor_System::GetAttractor(0);
+    rxLine.GetRelativePosition(Tolva_Vector_3(5, 1, 0), 0.25f, &fAlong, &xNearest, nullptr, nullptr, true);
+    EXPECT_FLOAT_EQ(fAlong, 2.25f);
+    rxLine.GetRelativePosition(Tolva_Vector_3(5, 1, 0), 0.25f, &fAlong, nullptr, nullptr, nullptr, false);
+    EXPECT_FLOAT_EQ(fAlong, 5.0f);
+}
+
+Tolva_Message Payload(unsigned short usMsgID, std::vector<unsigned int>& rxWords, unsigned int uSize)
+{
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usMsgID;
+    xMessage.pData = rxWords.data();
+    xMessage.uDataSize = uSize;
+    return xMessage;
+}
+
+TEST_F(AttractorQueries, StateMessagesAndJoinerStates)
+{
+    std::vector<unsigned int> xState = {1, 0xF0};
+    Tolva_Message xMessage = Payload(203, xState, 8);
+    Tolva_Attractor_System::HandleMessage(&xMessage);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(1)->m_uState, 0xF0u);
+    std::vector<unsigned int> xEnable = {1, 1};
+    xMessage = Payload(204, xEnable, 8);
+    Tolva_Attractor_System::HandleMessage(&xMessage);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(1)->m_uState, 0xF1u);
+
+    // Refused: short, index past the attractors, wrong counts, short list, unknown version.
+    std::vector<unsigned int> xBadIndex = {3, 0};
+    std::vector<unsigned int> xAll = {0, 2, 1, 10, 20, 30};
+    std::vector<unsigned int> xWrongCount = {0, 3, 1, 10, 20, 30, 40};
+    std::vector<unsigned int> xVersion = {1, 2, 1, 10, 20, 30};
+    Tolva_Message axRefused[] = {Payload(203, xState, 7), Payload(204, xBadIndex, 8), Payload(221, xWrongCount, 28),
+                                 Payload(221, xAll, 20), Payload(221, xVersion, 24)};
+    for (Tolva_Message const& rx : axRefused)
+        Tolva_Attractor_System::HandleMessage(&rx);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(0)->m_uState, 1u);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(1)->m_uState, 0xF1u);
+
+    xMessage = Payload(221, xAll, 24);
+    Tolva_Attractor_System::HandleMessage(&xMessage);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(0)->m_uState, 10u);
+    EXPECT_EQ(Tolva_Attractor_System::GetAttractor(1)->m_uState, 20u);
+    EXPECT_EQ(Tolva_Attractor_System::s_pxRelativeAttractors[0].m_uState, 30u);
+}
+
+TEST(AILOFData, RoundTripOldVersionAndQueries)
+{
+    Tolva_AI_LOFData xData;
+    uint8_t const aucMin[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    uint8_t const aucMax[8] = {11, 12, 13, 14, 15, 16, 17, 18};
+    xData.SetValues(1, aucMin, aucMax);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xData.WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    Tolva_AI_LOFData xRead;
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xRead.GetNumWaypoints(), 2u);
+    EXPECT_EQ(xRead.GetMinLOFValue(1, Tolva_Vector_3(1, 0, 0)), 1u);
+    EXPECT_EQ(xRead.GetMinLOFValue(1, Tolva_Vector_3(0, 0, 1)), 3u);  // +z is sector 2
+    EXPECT_EQ(xRead.GetMinLOFValue(1, Tolva_Vector_3(1, 0, -0.01f)), 1u);
+    EXPECT_EQ(xRead.GetMaxLOFValue(1, 7), 18u);
+    EXPECT_EQ(xRead.GetMaxLOFValue(1, 8), 0u);
+    EXPECT_EQ(xRead.GetMinLOFValue(0xFFFF, Tolva_Vector_3(1, 0, 0)), 0u);
+    EXPECT_EQ(xRead.GetMinLOFValue(1, Tolva_Vector_3(NAN, 0, 0)), 1u);
+
+    // Version 0: minima only, the maxima read as the minima.
+    unsigned int const auOld[] = {0, 1, 0x04030201u, 0x08070605u};
+    Tolva_Chunk_Memory_Stream xOld(auOld, sizeof(auOld));
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xOld));
+    EXPECT_EQ(xRead.GetNumWaypoints(), 1u);
+    EXPECT_EQ(xRead.GetMaxLOFValue(0, 3), 4u);
+
+    // Refused and nothing kept: unknown version, a count past the bytes, cut short.
+    unsigned int const auVersion[] = {2, 1, 0, 0, 0, 0};
+    unsigned int const auCount[] = {1, 1000000, 0, 0, 0, 0};
+    unsigned int const auShort[] = {1, 2, 0, 0, 0, 0, 0};
+    for (auto const* pau : {auVersion, auCount, auShort})
+    {
+        Tolva_Chunk_Memory_Stream xBad(pau, pau == auShort ? sizeof(auShort) : sizeof(auVersion));
+        EXPECT_FALSE(xRead.ReadFromChunkStream(xBad));
+        EXPECT_EQ(xRead.GetNumWaypoints(), 1u);
+    }
+}
+
+Tolva_Vector_3 g_axWaypoints[2] = {Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(10, 0, 0)};
+bool WaypointAt(unsigned int uWaypoint, Tolva_Vector_3& rx)
+{
+    if (uWaypoint >= 2)
+        return false;
+    rx = g_axWaypoints[uWaypoint];
+    return true;
+}
+
+TEST(AILOFData, CoverWhereTheClearRangeEndsShortOfTheOther)
+{
+    Tolva_AI_LOFData::LOFPositionFn const pfnOld = Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint;
+    Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &WaypointAt;
+    Tolva_AI_LOFData xData;
+    uint8_t const aucShort[8] = {4, 50, 50, 50, 50, 50, 50, 50};
+    uint8_t const aucLong[8] = {50, 50, 50, 50, 50, 50, 50, 50};
+    xData.SetValues(0, aucShort, aucShort);
+    xData.SetValues(1, aucLong, aucLong);
+    EXPECT_TRUE(xData.HasCoverFrom(0, 1));   // 10 m east, clear for 4 m
+    EXPECT_FALSE(xData.HasCoverFrom(1, 0));  // clear for 50 m
+    EXPECT_FALSE(xData.HasCoverFrom(0, 5));  // no such waypoint
+    EXPECT_FALSE(xData.HasCoverFrom(7, 0));
+    Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = pfnOld;
+}
+
+TEST(AIGS2WaypointData, RoundTripOldVersionAndRefusals)
+{
+    GS2WaypointData xData;
+    unsigned int const auFirst[] = {101, 102};
+    xData.AddWaypoint(auFirst, 2);
+    xData.AddWaypoint(nullptr, 0);
+    unsigned int const uThird = 103;
+    xData.AddWaypoint(&uThird, 1);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xData.WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    GS2WaypointData xRead;
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    unsigned int const* puGuids = nullptr;
+    unsigned int uCount = 0;
+    ASSERT_TRUE(xRead.GetGS2NodeGuidsFromWPIndex(0, puGuids, uCount));
+    EXPECT_EQ(uCount, 2u);
+    EXPECT_EQ(puGuids[1], 102u);
+    EXPECT_FALSE(xRead.GetGS2NodeGuidsFromWPIndex(1, puGuids, uCount));
+    EXPECT_EQ(puGuids, nullptr);
+    ASSERT_TRUE(xRead.GetGS2NodeGuidsFromWPIndex(2, puGuids, uCount));
+    EXPECT_EQ(puGuids[0], 103u);
+    EXPECT_FALSE(xRead.GetGS2NodeGuidsFromWPIndex(0xFFFF, puGuids, uCount));
+
+    // Version 0: 8-bit runs.
+    unsigned char aucOld[12 + 2 + 4] = {};
+    unsigned int const auHead[] = {0, 2, 1};
+    std::memcpy(aucOld, auHead, 12);
+    aucOld[12] = 0;
+    aucOld[13] = 1;
+    unsigned int const uGuid = 900;
+    std::memcpy(aucOld + 14, &uGuid, 4);
+    Tolva_Chunk_Memory_Stream xOld(aucOld, sizeof(aucOld));
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xOld));
+    ASSERT_TRUE(xRead.GetGS2NodeGuidsFromWPIndex(1, puGuids, uCount));
+    EXPECT_EQ(puGuids[0], 900u);
+
+    // Runs that do not add up, a guid count past the bytes, a version not known: nothing kept.
+    aucOld[13] = 2;
+    Tolva_Chunk_Memory_Stream xRuns(aucOld, sizeof(aucOld));
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xRuns));
+    unsigned int const auCount[] = {1, 1, 0x40000000u, 0};
+    Tolva_Chunk_Memory_Stream xCount(auCount, sizeof(auCount));
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xCount));
+    unsigned int const auVersion[] = {5, 0, 0};
+    Tolva_Chunk_Memory_Stream xVersion(auVersion, sizeof(auVersion));
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xVersion));
+    EXPECT_EQ(xRead.GetNumWaypoints(), 2u);
+}
+
+Tolva_Message LimitMessage(unsigned short usMsgID, int32_t (&aiPayload)[2], int32_t iRelative, int32_t iAmount)
+{
+    aiPayload[0] = iRelative;
+    aiPayload[1] = iAmount;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usMsgID;
+    xMessage.pData = aiPayload;
+    xMessage.uDataSize = sizeof(aiPayload);
+    return xMessage;
+}
+
+unsigned int g_uNextSpawnGuid = 7000;
+Tolva_Entity_Server* g_pxLastSpawned = nullptr;
+Tolva_Entity_Server* SpawnNode(Tolva_SpawnEntityCreationData const&)
+{
+    g_pxLastSpawned = new Tolva_ServerEntity_Node(Tolva_ServerEntity_Node::kusClassID, g_uNextSpawnGuid++);
+    return g_pxLastSpawned;
+}
+
+TEST(AISpawners, LimitMessagesWorkWideAndClamp)
+{
+    struct Case
+    {
+        int iCurrent, iAmount, iRelative, iInPlay, iSpawn;
+    };
+    Case const axCases[] = {
+        {9998, 5, 1, 9999, 9999},
+        {0, -5, 1, 1, -1},
+        {3, -2, 1, 1, 1},
+        {2147483647, 2147483647, 1, 9999, 9999},
+        {-2147483647 - 1, -2147483647 - 1, 1, 1, -1},
+        {50, 7, 0, 7, 7},
+    };
+    for (Case const& rx : axCases)
+    {
+        Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6000u);
+        Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 6001u);
+        xPoint.SetLimits(rx.iCurrent, rx.iCurrent);
+        xController.SetLimits(rx.iCurrent, rx.iCurrent);
+        int32_t aiPayload[2];
+        for (Tolva_Entity_Server* px : {static_cast<Tolva_Entity_Server*>(&xPoint), static_cast<Tolva_Entity_Server*>(&xController)})
+        {
+            Tolva_Message xMessage = LimitMessage(135, aiPayload, rx.iRelative, rx.iAmount);
+            EXPECT_TRUE(px->HandleMessage(&xMessage));
+            xMessage = LimitMessage(136, aiPayload, rx.iRelative, rx.iAmount);
+            EXPECT_TRUE(px->HandleMessage(&xMessage));
+        }
+        EXPECT_EQ(xPoint.GetInPlayLimit(), rx.iInPlay) << rx.iCurrent << " " << rx.iAmount;
+        EXPECT_EQ(xPoint.GetSpawnLimit(), rx.iSpawn) << rx.iCurrent << " " << rx.iAmount;
+        EXPECT_EQ(xController.GetInPlayLimit(), rx.iInPlay);
+        EXPECT_EQ(xController.GetSpawnLimit(), rx.iSpawn);
+    }
+    // A short payload changes nothing.
+    Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6002u);
+    int32_t aiPayload[2];
+    Tolva_Message xShort = LimitMessage(135, aiPayload, 0, 40);
+    xShort.uDataSize = 7;
+    xPoint.HandleMessage(&xShort);
+    EXPECT_EQ(xPoint.GetInPlayLimit(), 1);
+}
+
+TEST(AISpawners, SpawnMessageSwitchesAndInPlayCounts)
+{
+    Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = &SpawnNode;
+    Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6100u);
+    xPoint.SetEntityActive(true);
+    xPoint.SetLimits(1, 3);
+    unsigned char aucSpawn[20] = {};
+    unsigned int const auWords[3] = {0x22u, 0x11u, 5u}; // blueprint, type, parameter
+    std::memcpy(aucSpawn, auWords, sizeof(auWords));
+    Tolva_Message xSpawn;
+    xSpawn.usMsgID = 121;
+    xSpawn.pData = aucSpawn;
+    xSpawn.uDataSize = sizeof(aucSpawn);
+    std::vector<Tolva_Entity_Server*> xMade;
+    xPoint.HandleMessage(&xSpawn);
+    xMade.push_back(g_pxLastSpawned);
+    EXPECT_EQ(xPoint.GetNumInPlay(), 1u);
+    xPoint.HandleMessage(&xSpawn); // at its in-play limit
+    EXPECT_EQ(xPoint.GetNumSpawned(), 1u);
+    aucSpawn[16] = 0x80; // first switch: beyond the in-play limit
+    xPoint.HandleMessage(&xSpawn);
+    xMade.push_back(g_pxLastSpawned);
+    EXPECT_EQ(xPoint.GetNumInPlay(), 2u);
+    EXPECT_TRUE(xPoint.DoSpawnedEntityOutOfPlay(xMade[0]->GetGuid(), true));
+    EXPECT_FALSE(xPoint.DoSpawnedEntityOutOfPlay(xMade[0]->GetGuid(), true));
+    xPoint.HandleMessage(&xSpawn);
+    xMade.push_back(g_pxLastSpawned);
+    xPoint.HandleMessage(&xSpawn); // spawn limit 3 reached
+    EXPECT_EQ(xPoint.GetNumSpawned(), 3u);
+    xSpawn.uDataSize = 17; // short: refused
+    xPoint.SetLimits(9, 9);
+    xPoint.HandleMessage(&xSpawn);
+    EXPECT_EQ(xPoint.GetNumSpawned(), 3u);
+
+    // The controller spawns through its first available point, and while
+    // inactive only with the second switch.
+    Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 6101u);
+    xController.SetSpawnPoints({6102u, 6100u});
+    xController.SetLimits(5, -1);
+    xController.SetEntityActive(false);
+    xSpawn.uDataSize = sizeof(aucSpawn);
+    aucSpawn[16] = 0;
+    xController.HandleMessage(&xSpawn);
+    EXPECT_EQ(xController.GetNumSpawned(), 0u);
+    aucSpawn[17] = 1;
+    xController.HandleMessage(&xSpawn);
+    xMade.push_back(g_pxLastSpawned);
+    ASSERT_EQ(xController.GetNumInPlay(), 1u);
+    EXPECT_EQ(xController.GetInPlayGuid(0), g_pxLastSpawned->GetGuid());
+    EXPECT_EQ(xController.GetInPlayGuid(1), 0u);
+    EXPECT_EQ(xPoint.GetNumSpawned(), 4u);
+    for (Tolva_Entity_Server* px : xMade)
+        delete px;
+    Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = nullptr;
+}
+
+TEST(AISpawners, RecordsRoundTripAndRefuse)
+{
+    Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6200u);
+    xPoint.SetLimits(4, 12);
+    xPoint.GetEntries().resize(2);
+    xPoint.GetEntries()[1].m_uBlueprintHash = 0x99u;
+    xPoint.GetEntries()[1].m_fWeight = 2.5f;
+    xPoint.SetOrientation(Tolva_Quat(0.0f, 0.70710678f, 0.0f, 0.70710678f));
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    xPoint.WriteToChunkStream(xOut);
+    Tolva_ServerNode_SpawnPoint xRead(Tolva_ServerNode_SpawnPoint::kusClassID, 6201u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xRead.GetInPlayLimit(), 4);
+    EXPECT_EQ(xRead.GetSpawnLimit(), 12);
+    ASSERT_EQ(xRead.GetEntries().size(), 2u);
+    EXPECT_EQ(xRead.GetEntries()[1].m_uBlueprintHash, 0x99u);
+    EXPECT_EQ(xRead.GetEntries()[1].m_fWeight, 2.5f);
+    EXPECT_EQ(xRead.GetCompressedOrientation(), xPoint.GetCompressedOrientation());
+    Tolva_ServerNode_SpawnPoint xCut(Tolva_ServerNode_SpawnPoint::kusClassID, 6202u);
+    Tolva_Chunk_Memory_Stream xShort(xOut.GetBuffer(), xOut.GetPosition() - 1);
+    EXPECT_FALSE(xCut.ReadFromChunkStream(xShort));
+    EXPECT_TRUE(xCut.GetEntries().empty());
+
+    Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 6203u);
+    xController.SetSpawnPoints({1u, 2u, 3u});
+    xController.SetLimits(2, 8);
+    Tolva_Chunk_Memory_Stream xControllerOut(512u);
+    xController.WriteToChunkStream(xControllerOut);
+    Tolva_ServerNode_SpawnController xControllerRead(Tolva_ServerNode_SpawnController::kusClassID, 6204u);
+    Tolva_Chunk_Memory_Stream xControllerIn(xControllerOut.GetBuffer(), xControllerOut.GetPosition());
+    ASSERT_TRUE(xControllerRead.ReadFromChunkStream(xControllerIn));
+    EXPECT_EQ(xControllerRead.GetSpawnLimit(), 8);
+}
+
+TEST(AIOrientedNode, CompressedOrientationKeepsTheTurn)
+{
+    Tolva_Quat const axTurns[] = {Tolva_Quat(), Tolva_Quat(0.0f, 0.0f, 0.0f, -1.0f), Tolva_Quat(0.5f, -0.5f, 0.5f, 0.5f),
+                                  Tolva_Quat(0.1f, 0.2f, 0.3f, 0.9f).GetNormalised(), Tolva_Quat(0.0f, 0.0f, 0.0f, 0.0f),
+                                  Tolva_Quat(NAN, 0.0f, 0.0f, 1.0f)};
+    for (Tolva_Quat const& rx : axTurns)
+    {
+        Tolva_Quat const xBack = Tolva_ServerNode_OrientedNode::Decompress(Tolva_ServerNode_OrientedNode::Compress(rx));
+        Tolva_Quat const xWant = (rx.x == rx.x && (rx.x != 0.0f || rx.y != 0.0f || rx.z != 0.0f || rx.w != 0.0f)) ? rx.GetNormalised() : Tolva_Quat();
+        float const fDot = std::fabs(xBack.x * xWant.x + xBack.y * xWant.y + xBack.z * xWant.z + xBack.w * xWant.w);
+        EXPECT_GT(fDot, 0.9999f);
+    }
+}
+
+TEST(AILocationNode, AvailabilityCountersRecordsAndRange)
+{
+    struct Case
+    {
+        bool bEnabled, bActive, bOccupied, bAvailable;
+    };
+    Case const axCases[] = {{true, true, false, true},  {false, true, false, false}, {true, false, false, false},
+                            {true, true, true, false},  {false, false, true, false}};
+    for (Case const& rx : axCases)
+    {
+        Tolva_ServerEntity_Node xNode(Tolva_ServerEntity_Node::kusClassID, 4000u);
+        xNode.SetEntityActive(rx.bActive);
+        xNode.SetEnabled(rx.bEnabled);
+        xNode.SetIsOccupied(rx.bOccupied);
+        EXPECT_EQ(xNode.IsAvailable(), rx.bAvailable) << rx.bEnabled << rx.bActive << rx.bOccupied;
+    }
+
+    // Counters in bits 4-11 stop at 255 and leave bit 12 alone.
+    EXPECT_EQ(Tolva_ServerEntity_Node::SetCounter8(0x1000u, 4, 300), 0x1FF0u);
+    EXPECT_EQ(Tolva_ServerEntity_Node::SetCounter8(0xFFFFFFFFu, 4, 1), 0xFFFFF01Fu);
+
+    Tolva_ServerEntity_Node xNode(Tolva_ServerEntity_Node::kusClassID, 4001u);
+    xNode.SetEntityActive(true);
+    xNode.SetPosition(Tolva_Vector_3(1, 2, 3));
+    xNode.SetPosition(Tolva_Vector_3(NAN, 0, 0));
+    unsigned int const auLinks[] = {7, 8, 9};
+    xNode.SetLinks(auLinks, 3);
+    xNode.SetIsOccupied(true);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xNode.WriteToChunkStream(xOut);
+    {
+        Tolva_ServerEntity_Node xRead(Tolva_ServerEntity_Node::kusClassID, 4002u);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xRead.GetPosition(), Tolva_Vector_3(1, 2, 3));
+        EXPECT_EQ(xRead.GetNumLinks(), 3u);
+        EXPECT_EQ(xRead.GetLinkGuid(2), 9u);
+        EXPECT_EQ(xRead.GetLinkGuid(3), 0u);
+        EXPECT_TRUE(xRead.IsOccupied());
+        // Cut short in the links: refused, nothing changed.
+        Tolva_ServerEntity_Node xShort(Tolva_ServerEntity_Node::kusClassID, 4003u);
+        Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), xOut.GetPosition() - 2);
+        EXPECT_FALSE(xShort.ReadFromChunkStream(xCut));
+        EXPECT_EQ(xShort.GetNumLinks(), 0u);
+        // Version 0 carries no links whatever its count says.
+        std::vector<unsigned char> xOld(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition() - 12);
+        std::memset(xOld.data(), 0, 4);
+        Tolva_Chunk_Memory_Stream xOldIn(xOld.data(), static_cast<unsigned int>(xOld.size()));
+        ASSERT_TRUE(xShort.ReadFromChunkStream(xOldIn));
+        EXPECT_EQ(xShort.GetNumLinks(), 0u);
+        EXPECT_EQ(xShort.GetPosition(), Tolva_Vector_3(1, 2, 3));
+    }
+
+    // Range search: each node within range once, the boundary included.
+    std::vector<Tolva_ServerEntity_Node*> xNodes;
+    for (unsigned int u = 0; u < 40; ++u)
+    {
+        xNodes.push_back(new Tolva_ServerEntity_Node(Tolva_ServerEntity_Node::kusClassID, 5000u + u));
+        xNodes.back()->SetPosition(Tolva_Vector_3(static_cast<float>(u % 8), 0.0f, static_cast<float>(u / 8)));
+    }
+    Tolva_ServerEntity_Node::BuildKDTree();
+    std::multiset<unsigned int> xFound;
+    Tolva_ServerEntity_Node::s_xNodeKDTree.FindAllInRange(Tolva_Vector_3(3, 0, 2), 1.0f,
+                                                          [&xFound](Tolva_KDTree::Entry const& rx) { xFound.insert(rx.m_uGuid); });
+    std::multiset<unsigned int> const xExpected = {5011u, 5018u, 5019u, 5020u, 5027u};
+    std::multiset<unsigned int> xFoundHere;
+    for (unsigned int const u : xFound)
+        if (u >= 5000u)
+            xFoundHere.insert(u);
+    EXPECT_EQ(xFoundHere, xExpected);
+    for (Tolva_ServerEntity_Node* px : xNodes)
+        delete px;
+    Tolva_ServerEntity_Node::ResetKDTree();
+}
+TEST(AIGS2Node, OccupancyCountersAndRecords)
+{
+    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, 8000u);
+    xNode.SetEntityActive(true);
+    EXPECT_TRUE(xNode.IsAvailable());
+    xNode.EnterNode(41u);
+    xNode.EnterNode(41u);
+    xNode.EnterNode(42u);
+    EXPECT_EQ(xNode.GetNumParticipants(), 2u);
+    EXPECT_EQ(xNode.GetBitField() & Tolva_ServerEntity_Node::kuBitOccupied, Tolva_ServerEntity_Node::kuBitOccupied);
+    EXPECT_FALSE(xNode.IsAvailable());
+    EXPECT_TRUE(xNode.IsAvailableForGuid(42u));
+    EXPECT_FALSE(xNode.IsAvailableForGuid(43u));
+    xNode.ExitNode(41u, true);
+    xNode.ExitNode(99u, true);
+    EXPECT_TRUE(xNode.IsOccupied());
+    xNode.ExitNode(42u, false);
+    EXPECT_TRUE(xNode.IsAvailable());
+
+    // The count on their way stops at 255 and 0 without touching bit 12 or bit 3.
+    xNode.SetOptions(Tolva_ServerNode_GS2Node::kuOptionWeightedLinks | 0x1000u);
+    for (int i = 0; i < 300; ++i)
+        xNode.AddOnTheirWay();
+    EXPECT_EQ(xNode.GetNumOnTheirWay(), 255u);
+    EXPECT_EQ(xNode.GetOptions() & 0xF00Fu, 0x1008u);
+    for (int i = 0; i < 300; ++i)
+        xNode.RemoveOnTheirWay();
+    EXPECT_EQ(xNode.GetNumOnTheirWay(), 0u);
+    EXPECT_EQ(xNode.GetOptions(), 0x1008u);
+
+    unsigned int const auLinks[] = {5, 6};
+    xNode.SetLinks(auLinks, 2);
+    xNode.SetLinkWeights({0.25f, 3.0f});
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    xNode.WriteToChunkStream(xOut);
+    Tolva_ServerNode_GS2Node xRead(Tolva_ServerNode_GS2Node::kusClassID, 8001u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xRead.GetLinkWeight(1), 3.0f);
+    EXPECT_EQ(xRead.GetLinkWeight(2), 0.0f);
+    EXPECT_EQ(xRead.GetOptions(), 0x1008u);
+    // Version 0 has no weights: every link weighs 1.
+    std::vector<unsigned char> xOld(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition() - 8);
+    unsigned int const uOldVersion = 0;
+    std::memcpy(xOld.data() + xOld.size() - 12, &uOldVersion, 4);
+    Tolva_Chunk_Memory_Stream xOldIn(xOld.data(), static_cast<unsigned int>(xOld.size()));
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xOldIn));
+    EXPECT_EQ(xRead.GetLinkWeight(0), 1.0f);
+    EXPECT_NE(Tolva_ServerNode_GS2Node::s_xList.FindEntity(8001u, true), nullptr);
+}
+
+TEST(AIGS2Node, AttractorAttractsOneAtATime)
+{
+    Tolva_ServerNode_GS2Attractor xAttractor(Tolva_ServerNode_GS2Attractor::kusClassID, 8100u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 999u);
+    xAttractor.CancelAttraction();
+    xAttractor.SendAttractionPulseToEntity(51u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 51u);
+    xAttractor.SendAttractionPulseToEntity(52u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 52u);
+    xAttractor.StopAttractingMe(51u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 52u);
+    xAttractor.StopAttractingMe(52u);
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 999u);
+    xAttractor.SendAttractionPulseToEntity(53u);
+    xAttractor.CancelAttraction();
+    EXPECT_EQ(xAttractor.GetAttractedGuid(), 999u);
+}
+TEST(AISplineNode, NoLengthAndNoSpeedDivideByNothing)
+{
+    Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 8200u);
+    xSpline.SetEntityActive(true);
+    Tolva_Vector_3 xAt;
+    Tolva_Quat xTurn;
+    // No points: the node's own position, no time past the end at speed 1 beyond 0 length.
+    xSpline.SetPosition(Tolva_Vector_3(4, 0, 4));
+    EXPECT_EQ(xSpline.GetPositionFromDistance(3.0f, xAt, xTurn), 0.0f);
+    EXPECT_EQ(xAt, Tolva_Vector_3(4, 0, 4));
+    EXPECT_EQ(xSpline.GetDuration(), 0.0f);
+    EXPECT_EQ(xSpline.GetProportionFromTime(1.0f), 1.0f);
+    Tolva_Vector_3 const axPoints[] = {Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(0, 0, 10)};
+    xSpline.GetSpline().SetPointPositions(2, axPoints);
+    xSpline.SetSpeed(0.0f);
+    EXPECT_EQ(xSpline.GetPositionFromTime(5.0f, xAt, xTurn), 0.0f);
+    EXPECT_EQ(xAt, Tolva_Vector_3(0, 0, 0));
+    EXPECT_EQ(xSpline.GetProportionFromTime(5.0f), 1.0f);
+    xSpline.SetSpeed(2.0f);
+    EXPECT_FLOAT_EQ(xSpline.GetPositionFromTime(7.0f, xAt, xTurn), 2.0f);
+    EXPECT_FLOAT_EQ(xAt.z, 10.0f);
+    EXPECT_FLOAT_EQ(xSpline.GetProportionFromTime(2.5f), 0.5f);
+    EXPECT_EQ(xSpline.GetPositionFromDistance(-4.0f, xAt, xTurn), 0.0f);
+    EXPECT_FLOAT_EQ(xSpline.GetPositionFromDistance(40.0f, xAt, xTurn), 10.0f);
+
+    // One user at a time; bit 0x400 lets an occupied spline count as available.
+    EXPECT_TRUE(xSpline.EnterSpline(61u));
+    EXPECT_FALSE(xSpline.EnterSpline(62u));
+    EXPECT_FALSE(xSpline.IsAvailable());
+    EXPECT_TRUE(xSpline.CanUse(61u, false));
+    EXPECT_FALSE(xSpline.CanUse(62u, false));
+    xSpline.ExitSpline(62u, true);
+    EXPECT_EQ(xSpline.GetOccupierGuid(), 61u);
+    xSpline.ExitSpline(61u, false);
+    EXPECT_TRUE(xSpline.IsAvailable());
+
+    xSpline.SetEvents({{2.5f, 7}, {8.0f, 9}});
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xSpline.WriteToChunkStream(xOut);
+    Tolva_ServerNode_GS2Spline xRead(Tolva_ServerNode_GS2Spline::kusClassID, 8201u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_FLOAT_EQ(xRead.GetLength(), 10.0f);
+    EXPECT_EQ(xRead.GetSpeed(), 2.0f);
+    EXPECT_EQ(xRead.GetSplineEventDistance(1), 8.0f);
+    EXPECT_EQ(xRead.GetSplineEventDistance(2), 0.0f);
+    Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), xOut.GetPosition() - 3);
+    Tolva_ServerNode_GS2Spline xShort(Tolva_ServerNode_GS2Spline::kusClassID, 8202u);
+    EXPECT_FALSE(xShort.ReadFromChunkStream(xCut));
+    EXPECT_EQ(xShort.GetSpeed(), 1.0f);
+}
+} // namespace tolva_ai_markup_test

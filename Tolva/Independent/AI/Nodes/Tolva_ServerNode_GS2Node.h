@@ -1,0 +1,124 @@
+#pragma once
+// Tolva_ServerNode_GS2Node: a gamescene node (class 80), a place where a
+// character plays a scene. Its bit-field word is the node's (bit 1
+// occupied: set while any participant uses it; bits 4-11 the link count);
+// its links lead to gamescene splines and may carry weights. Listed by guid
+// in s_xList.
+//
+// Option word: bit 0 collisions, bit 1 follow the surface, bit 3 weighted
+// link choice, bits 4-11 the count of actors on their way (saturating at
+// 255, never below 0), bit 14 use the arrival range.
+//
+// Record: the oriented node record, then u32 version (1 written; below
+// 1000), u32 option word, f32 arrival range; from version 1 a f32 weight per
+// link (version 0: every weight 1). A record that is cut short, has an
+// unknown version or a weight or range that is not finite is refused with a
+// console line; the node keeps what it had.
+//
+// Events: EnterNode sends the designer messages of event 11; ExitNode those
+// of event 115 when asked.
+//
+// Threads: main thread.
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
+
+#include <vector>
+
+class Tolva_ServerNode_GS2Node : public Tolva_ServerNode_OrientedNode
+{
+public:
+    static constexpr unsigned short kusClassID = 80;
+    static constexpr char const* kszClassName = "GS2Node";
+    static constexpr unsigned int kuRecordVersion = 1;
+    static constexpr int kiEventEnter = 11;
+    static constexpr int kiEventExit = 115;
+    static constexpr unsigned int kuOptionCollisions = 0x1u;
+    static constexpr unsigned int kuOptionFollowSurface = 0x2u;
+    static constexpr unsigned int kuOptionWeightedLinks = 0x8u;
+    static constexpr unsigned int kuOptionOnTheirWayShift = 4;
+    static constexpr unsigned int kuOptionUseArrivalRange = 0x4000u;
+
+    Tolva_ServerNode_GS2Node(unsigned short usClassID, unsigned int uGuid);
+    ~Tolva_ServerNode_GS2Node() override;
+    static void RegisterClass();
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    // Records the participant (once) and marks the node occupied; sends the
+    // enter event for a new participant.
+    virtual void EnterNode(unsigned int uGuid);
+    // Drops the participant; the node is free once nobody uses it. With
+    // bSendExitEvent the exit event is sent first. Nothing for a guid that
+    // does not use the node.
+    virtual void ExitNode(unsigned int uGuid, bool bSendExitEvent);
+    // Available, or already used by that guid.
+    bool IsAvailableForGuid(unsigned int uGuid) const;
+    bool IsUsedBy(unsigned int uGuid) const;
+    unsigned int GetNumParticipants() const { return static_cast<unsigned int>(m_xParticipants.size()); }
+    // 0 for an index past the participants.
+    unsigned int GetParticipantGuid(unsigned int uIndex) const { return uIndex < m_xParticipants.size() ? m_xParticipants[uIndex] : 0u; }
+
+    unsigned int GetOptions() const { return m_uOptions; }
+    void SetOptions(unsigned int uOptions) { m_uOptions = uOptions; }
+    float GetArrivalRange() const { return m_fArrivalRange; }
+    // The weight of a link: 1 without weights, 0 for an index past the links.
+    float GetLinkWeight(unsigned int uIndex) const;
+    void SetLinkWeights(std::vector<float> xWeights);
+    unsigned int GetNumOnTheirWay() const { return GetCounter8(m_uOptions, kuOptionOnTheirWayShift); }
+    void AddOnTheirWay();
+    void RemoveOnTheirWay();
+
+    static Tolva_EntityHashTable<Tolva_ServerNode_GS2Node> s_xList;
+
+protected:
+    std::vector<unsigned int> m_xParticipants;
+
+private:
+    unsigned int m_uOptions = 0;
+    float m_fArrivalRange = 0.0f;
+    std::vector<float> m_xLinkWeights;
+};
+
+// Tolva_ServerNode_GS2Attractor: a gamescene node that draws one entity to
+// it (class 82): an attraction radius and the guid it attracts (999: none).
+// SendAttractionPulseToEntity tells the entity with message 206 and
+// CancelAttraction with 207 (4 bytes each: this node's guid). Update calls
+// CheckToSendPulse each frame.
+//
+// Record: the gamescene node record, then u32 version (0; below 1000) and
+// f32 attraction radius (finite, not below 0).
+class Tolva_ServerNode_GS2Attractor : public Tolva_ServerNode_GS2Node
+{
+public:
+    static constexpr unsigned short kusClassID = 82;
+    static constexpr char const* kszClassName = "GS2Attractor";
+    static constexpr unsigned int kuRecordVersion = 0;
+    static constexpr unsigned short kusMsgAttractionPulse = 206;
+    static constexpr unsigned short kusMsgCancelAttraction = 207;
+    static constexpr unsigned int kuNoGuid = 999;
+
+    Tolva_ServerNode_GS2Attractor(unsigned short usClassID, unsigned int uGuid);
+    static void RegisterClass();
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void Update() override;
+
+    // Starts attracting the entity (another one is let go first).
+    void SendAttractionPulseToEntity(unsigned int uGuid);
+    // Lets the attracted entity go (207); nothing while none is attracted.
+    void CancelAttraction();
+    // The entity no longer wants to be attracted: forgotten without a message.
+    void StopAttractingMe(unsigned int uGuid);
+    unsigned int GetAttractedGuid() const { return m_uAttractedGuid; }
+    float GetAttractionRadius() const { return m_fAttractionRadius; }
+
+    // Frame hook; the base sends nothing.
+    virtual void CheckToSendPulse() {}
+
+private:
+    void SendToAttracted(unsigned short usMsgID) const;
+
+    float m_fAttractionRadius = 0.0f;
+    unsigned int m_uAttractedGuid = kuNoGuid;
+};

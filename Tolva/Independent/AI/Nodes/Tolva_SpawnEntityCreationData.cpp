@@ -1,0 +1,99 @@
+#include "Tolva/Independent/AI/Nodes/Tolva_SpawnEntityCreationData.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+bool Tolva_SpawnMessages::ReadSpawn(Tolva_Message const* pxMessage, Tolva_Message_Spawn& rxOut)
+{
+    unsigned char const* const puc = pxMessage ? static_cast<unsigned char const*>(pxMessage->pData) : nullptr;
+    unsigned int const uSize = puc ? pxMessage->uDataSize : 0u;
+    if (uSize < kuSpawnPayloadSize)
+    {
+        Tolva_CommandConsole::Printf("Spawn message: %u bytes, %u needed; ignored", uSize, kuSpawnPayloadSize);
+        return false;
+    }
+    std::memcpy(rxOut.m_auWords, puc, sizeof(rxOut.m_auWords));
+    std::memcpy(&rxOut.m_uGuid, puc + 12, 4);
+    // The switches are bytes on the wire; any non-zero byte is on.
+    rxOut.m_bFirstSwitch = puc[16] != 0;
+    rxOut.m_bSecondSwitch = puc[17] != 0;
+    return true;
+}
+
+bool Tolva_SpawnMessages::ReadLimit(Tolva_Message const* pxMessage, Tolva_Message_SpawnLimit& rxOut)
+{
+    unsigned char const* const puc = pxMessage ? static_cast<unsigned char const*>(pxMessage->pData) : nullptr;
+    unsigned int const uSize = puc ? pxMessage->uDataSize : 0u;
+    if (uSize < 8)
+    {
+        Tolva_CommandConsole::Printf("Spawn limit message: %u bytes, 8 needed; ignored", uSize);
+        return false;
+    }
+    std::memcpy(&rxOut.m_iRelative, puc, 4);
+    std::memcpy(&rxOut.m_iAmount, puc + 4, 4);
+    return true;
+}
+
+bool Tolva_SpawnTypeBlueprintAndWeight::Read(Tolva_RecordReader& rxIn)
+{
+    uint32_t uType = 0, uBlueprint = 0, uParameter = 0;
+    float fWeight = 0.0f;
+    if (!rxIn.Read(uType) || !rxIn.Read(uBlueprint) || !rxIn.Read(fWeight) || !rxIn.Read(uParameter))
+        return false;
+    m_uBlueprintTypeHash = uType;
+    m_uBlueprintHash = uBlueprint;
+    m_fWeight = std::isfinite(fWeight) && fWeight > 0.0f ? fWeight : 0.0f;
+    m_uParameter = uParameter;
+    return true;
+}
+
+void Tolva_SpawnTypeBlueprintAndWeight::Write(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << m_uBlueprintTypeHash << m_uBlueprintHash << m_fWeight << m_uParameter;
+}
+
+bool Tolva_SpawnTally::CanSpawn(bool bBeyondInPlayLimit) const
+{
+    if (m_iSpawnLimit >= 0 && m_uNumSpawned >= static_cast<unsigned int>(m_iSpawnLimit))
+        return false;
+    return bBeyondInPlayLimit || static_cast<long long>(m_xInPlay.size()) < m_iInPlayLimit;
+}
+
+void Tolva_SpawnTally::ApplyLimitMessage(Tolva_Message const* pxMessage)
+{
+    if (pxMessage && pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgInPlayLimit)
+    {
+        Tolva_Message_SetMaxInPlay xLimit;
+        if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
+            m_iInPlayLimit = xLimit.GetNewLimit(m_iInPlayLimit);
+    }
+    else if (pxMessage && pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgSpawnLimit)
+    {
+        Tolva_Message_SetMaxToSpawn xLimit;
+        if (Tolva_SpawnMessages::ReadLimit(pxMessage, xLimit))
+            m_iSpawnLimit = xLimit.GetNewLimit(m_iSpawnLimit);
+    }
+}
+
+void Tolva_SpawnTally::RecordSpawn(unsigned int uGuid)
+{
+    if (m_uNumSpawned < 0xFFFFFFFFu)
+        ++m_uNumSpawned;
+    if (std::find(m_xInPlay.begin(), m_xInPlay.end(), uGuid) == m_xInPlay.end())
+        m_xInPlay.push_back(uGuid);
+}
+
+bool Tolva_SpawnTally::RemoveFromPlay(unsigned int uGuid)
+{
+    auto const it = std::find(m_xInPlay.begin(), m_xInPlay.end(), uGuid);
+    if (it == m_xInPlay.end())
+        return false;
+    m_xInPlay.erase(it);
+    return true;
+}
