@@ -38,7 +38,9 @@ std::vector<unsigned int> Keys(Tolva_AnimationController_Group const& rxGroup)
     }
     EXPECT_EQ(pxPrevious, rxGroup.GetLastChild());
     if (pxPrevious)
+    {
         EXPECT_EQ(pxPrevious->GetNextBlend(), nullptr);
+    }
     EXPECT_EQ(rxGroup.GetNumChildren(), auKeys.size());
     return auKeys;
 }

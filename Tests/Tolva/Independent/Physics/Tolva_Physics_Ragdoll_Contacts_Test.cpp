@@ -44,7 +44,9 @@ TEST(Tolva_Physics_SpatialGridTest, TheRegionIsTheOverlapAndBoxesFindTheCellsThe
         EXPECT_EQ(xGrid.GetNumObjects(), bInside ? 1u : 0u) << u;
         EXPECT_EQ(xGrid.GetCell(axCases[u].uX, axCases[u].uY, axCases[u].uZ), bInside ? 1u << u : 0u) << u;
         if (axCases[u].uFarX)
+        {
             EXPECT_EQ(xGrid.GetCell(axCases[u].uFarX, axCases[u].uY, axCases[u].uZ), 0u) << u;
+        }
         EXPECT_EQ(xGrid.TestObject(axCases[u].xBox), bInside ? 1u << u : 0u) << u;
     }
     EXPECT_EQ(xGrid.TestObject(Tolva_Bounding_Box(9, 10, 9, 10, 9, 10)), 0u);

@@ -182,7 +182,9 @@ TEST_F(Tolva_Physics_RagdollWriteBackTest, ABlendIsHalfwayAtHalfItsTimeAndEndsTh
             ExpectNear(RecordPosition(m_xAnimations.xRecords[1]), xStart * (1.0f - t) + xNow * t, 1e-5f);
         }
         if (u == 44)
+        {
             EXPECT_NE(pxRagdoll->GetBlendStartPositions(), nullptr);
+        }
     }
     pxRagdoll->Update();
     pxRagdoll->UpdateAnimation();

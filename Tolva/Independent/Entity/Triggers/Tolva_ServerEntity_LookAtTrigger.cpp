@@ -323,7 +323,7 @@ bool Tolva_ClientEntity_LookAtTrigger::HandleMessage(Tolva_Message const* pxMess
     else
         m_xWorldDirection = xDirection;
     m_ucFlags = static_cast<uint8_t>((ucFlags & (FLAG_SCREEN_MODE | FLAG_LINE_OF_SIGHT | FLAG_INVERT | FLAG_SCALE_WITH_FOV)) |
-                                     FLAG_CREATE_DATA_RECEIVED | (bLocal ? FLAG_LOCAL_DIRECTION : 0u));
+                                     FLAG_CREATE_DATA_RECEIVED | (bLocal ? static_cast<unsigned int>(FLAG_LOCAL_DIRECTION) : 0u));
     m_fCheckTimer = RandomPhase();
     return true;
 }

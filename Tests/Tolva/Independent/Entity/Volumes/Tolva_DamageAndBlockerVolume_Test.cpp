@@ -166,7 +166,9 @@ TEST_F(Tolva_DamageAndBlockerVolumeTest, WaypointBlockerRecords)
                 xOld << static_cast<unsigned char>(0);
         unsigned int const uEnd = xOld.GetPosition();
         if (uVersion == 1)
+        {
             EXPECT_EQ(uEnd - uCountAt, 1u + 12u + 4u + 3u);
+        }
         xOld << 0xABCDu; // what follows the record
         WB xVersion(963u + uVersion);
         Tolva_Chunk_Memory_Stream xOldIn(static_cast<void const*>(xOld.GetBuffer()), xOld.GetPosition());

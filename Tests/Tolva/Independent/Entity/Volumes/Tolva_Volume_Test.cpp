@@ -266,10 +266,14 @@ TEST(Tolva_VolumeTest, CylinderOverlapsBoxes)
             ++iChecked;
         }
         else if (!xCylinderBox.Intersects(xGrown))
+        {
             EXPECT_FALSE(xCylinder.Overlaps(xBox)) << i;
+        }
         // The OBB test agrees where the sample decides.
         if (bSampledInside)
+        {
             EXPECT_TRUE(xCylinder.IntersectsOBB(Tolva_OBB::FromBoundingBox(xBox))) << i;
+        }
     }
     EXPECT_GT(iChecked, 20);
     EXPECT_TRUE(xCylinder.Overlaps(Tolva_Bounding_Box(-0.1f, 0.1f, -0.1f, 0.1f, -0.1f, 0.1f))); // around the base centre
