@@ -485,8 +485,11 @@ int Build(std::string const& root)
 }
 
 // ---------------------------------------------------------------------------
+namespace
+{
 std::vector<unsigned int> g_auLoaded;
 bool g_bDamaged = false;
+} // namespace
 
 bool CountSampleChunk(Tolva_Chunk_Header* pxHeader, Tolva_Chunk_File_Stream& rxStream)
 {

@@ -74,7 +74,6 @@ bool TransferMaterial(A& a, Tolva_MaterialResponse& rx, int iVersion)
 // Counts the bytes a record takes.
 struct SizeCounter
 {
-    static constexpr bool kbReading = false;
     unsigned int m_uSize = 0;
     template <class T>
     void V(T&)

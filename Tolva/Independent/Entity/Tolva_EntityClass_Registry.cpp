@@ -57,7 +57,6 @@ namespace
 constexpr unsigned short kusMsgUpdate = 168;
 constexpr unsigned short kusMsgCreateWithPayload = 169;
 constexpr unsigned short kusMsgCreateFromChunk = 170;
-constexpr unsigned short kusMsgRequestCreate = 173;
 
 // Millisecond times wrap after 49.7 days: compare by signed difference.
 bool IsAtOrAfter(unsigned int uNow, unsigned int uThen)

@@ -47,7 +47,6 @@ constexpr unsigned short kusMsgContainerUpdateExtended1 = 209;
 constexpr unsigned short kusMsgContainerUpdatePosAndOri = 211;
 constexpr unsigned short kusClassContainer = 83;
 constexpr unsigned short kusClassLookAtTrigger = 35;
-constexpr unsigned short kusClassPhysicalObject = 7;
 constexpr unsigned short kusClassPFXEffect = 33;
 constexpr unsigned short kusClassActivatedByMessage = 10;
 constexpr unsigned short kusClassObjective = 79;

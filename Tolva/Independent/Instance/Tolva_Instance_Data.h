@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-class Tolva_MaterialResponse;
+struct Tolva_MaterialResponse;
 
 // The records of instanced static geometry: what the "INST" chunk stores,
 // what is built from it at load, and what the per-frame update hands the

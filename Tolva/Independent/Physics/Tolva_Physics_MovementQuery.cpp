@@ -391,7 +391,7 @@ void Tolva_Physics_Functor_MovementObjectCollision2<A>::Execute(const Tolva_Conv
 {
     // Every part is tried: none ends the walk.
     Tolva_Physics_QueryShapes::ForEachCompoundPart(rxProxy, [this](const auto& rxPart) {
-        DoTestForMostRelevant(rxPart);
+        this->DoTestForMostRelevant(rxPart);
         return false;
     });
 }

@@ -447,22 +447,6 @@ namespace Tolva_Physics_Solver_Local
 {
 namespace
 {
-inline void ApplyPair(Tolva_Physics_Solver_Body& rxA, Tolva_Physics_Solver_Body& rxB, const Tolva_AVector3& rxDirection,
-                      const Tolva_AVector3& rxAngularA, const Tolva_AVector3& rxAngularB, float fImpulse)
-{
-    rxA.m_xLinearVelocity += rxDirection * (fImpulse * rxA.m_fInvMass);
-    rxA.m_xAngularVelocity += rxAngularA * fImpulse;
-    rxB.m_xLinearVelocity -= rxDirection * (fImpulse * rxB.m_fInvMass);
-    rxB.m_xAngularVelocity -= rxAngularB * fImpulse;
-}
-
-inline void ApplySingle(Tolva_Physics_Solver_Body& rxBody, const Tolva_AVector3& rxDirection,
-                        const Tolva_AVector3& rxAngular, float fImpulse)
-{
-    rxBody.m_xLinearVelocity += rxDirection * (fImpulse * rxBody.m_fInvMass);
-    rxBody.m_xAngularVelocity += rxAngular * fImpulse;
-}
-
 #if defined(__SSE__)
 // The contact solves run once per contact and iteration: on four lanes, each
 // body's velocities read once and written once per contact. The fourth lane
@@ -648,6 +632,22 @@ inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float
     Store(rxBody.m_xAngularVelocity, _mm_add_ps(w, xAngular));
 }
 #else
+inline void ApplyPair(Tolva_Physics_Solver_Body& rxA, Tolva_Physics_Solver_Body& rxB, const Tolva_AVector3& rxDirection,
+                      const Tolva_AVector3& rxAngularA, const Tolva_AVector3& rxAngularB, float fImpulse)
+{
+    rxA.m_xLinearVelocity += rxDirection * (fImpulse * rxA.m_fInvMass);
+    rxA.m_xAngularVelocity += rxAngularA * fImpulse;
+    rxB.m_xLinearVelocity -= rxDirection * (fImpulse * rxB.m_fInvMass);
+    rxB.m_xAngularVelocity -= rxAngularB * fImpulse;
+}
+
+inline void ApplySingle(Tolva_Physics_Solver_Body& rxBody, const Tolva_AVector3& rxDirection,
+                        const Tolva_AVector3& rxAngular, float fImpulse)
+{
+    rxBody.m_xLinearVelocity += rxDirection * (fImpulse * rxBody.m_fInvMass);
+    rxBody.m_xAngularVelocity += rxAngular * fImpulse;
+}
+
 inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
 {
     Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;

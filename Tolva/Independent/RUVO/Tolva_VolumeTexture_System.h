@@ -11,7 +11,7 @@
 // Threads: main thread only (the engine's life cycle and loading).
 
 class Tolva_Chunk_Stream;
-struct Tolva_RUVO_Resource_Texture;
+class Tolva_RUVO_Resource_Texture;
 class Tolva_VolumeTexture_SystemTestAccess;
 
 class Tolva_VolumeTexture_System

@@ -100,7 +100,7 @@ void Tolva_Profiling_BarRenderer::Render(Tolva_Profiling_BarRenderer_Data& rxDat
     float const H = static_cast<float>(Tolva_Viewport::GetHeight());
     float const T = 1.0f / s_fTargetFrameRate;
     Tolva_Overlay_Quad& rxQuad = Tolva_Render::Overlay;
-    auto const fnRect = [&rxQuad](float fX, float fY, float fW, float fH, uint32_t uColour) {
+    auto const fnRect = [&](float fX, float fY, float fW, float fH, uint32_t uColour) {
         rxQuad.m_iTextureIndex = -1;
         rxQuad.SetRectXY(fX, fY, fW, fH);
         rxQuad.m_auColour[0] = uColour;

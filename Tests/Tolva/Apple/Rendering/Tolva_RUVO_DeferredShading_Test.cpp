@@ -128,7 +128,7 @@ TEST_F(Tolva_RUVO_DeferredShadingTest, ThreeBuffersRotateAndTheFourthFrameReuses
 TEST_F(Tolva_RUVO_DeferredShadingTest, ChildrenAreHandedOutOnlyWhileThePassRecords)
 {
     Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
-    auto Handed = [&rxLinks] {
+    auto Handed = [&] {
         return std::vector<mtl::ChildCommandBuffer*>{
             rxLinks.m_pxEnvironmentChild, rxLinks.m_pxEnvironmentDecalsChild,
             Tolva_RUVO_DecalPassHooks::s_pxDeferredDecalsChild, Tolva_RUVO_DecalPassHooks::s_pxOpaqueSkinDecalsChild};

@@ -531,6 +531,9 @@ TEST(Tolva_ConvexSweep, UnionStartCopyMovesItsFrame)
 // Random pairs (seeded): the entry's travelled fraction 1 - back-off must
 // match the first step at which the overlap test, run on A at fine steps
 // along its path, reports overlap; and no overlap anywhere means a miss.
+// The draws are made one statement at a time: the order in which a call's
+// arguments are evaluated is the compiler's choice, and every compiler must
+// see the same shapes for the counts below to hold.
 std::mt19937& Rng()
 {
     static std::mt19937 ls_xRng;
@@ -542,7 +545,10 @@ float Uniform(float fLo, float fHi)
 }
 V RandomPoint(float fRange)
 {
-    return V(Uniform(-fRange, fRange), Uniform(-fRange, fRange), Uniform(-fRange, fRange));
+    const float fZ = Uniform(-fRange, fRange);
+    const float fY = Uniform(-fRange, fRange);
+    const float fX = Uniform(-fRange, fRange);
+    return V(fX, fY, fZ);
 }
 V RandomUnit()
 {
@@ -583,7 +589,10 @@ Tolva_ConvexHull_Cylinder RandomShape(const V& c)
 template <>
 Tolva_ConvexHull_Triangle RandomShape(const V& c)
 {
-    return Tolva_ConvexHull_Triangle(c + RandomPoint(2.0f), c + RandomPoint(2.0f), c + RandomPoint(2.0f));
+    const V xC = c + RandomPoint(2.0f);
+    const V xB = c + RandomPoint(2.0f);
+    const V xA = c + RandomPoint(2.0f);
+    return Tolva_ConvexHull_Triangle(xA, xB, xC);
 }
 
 struct Agreement
@@ -602,7 +611,8 @@ Agreement CheckAgainstStepping(unsigned uSeed)
         const B b = RandomShape<B>(RandomPoint(1.0f));
         // Aimed near B, some falling short, some passing by or through.
         const V xStart = RandomPoint(4.0f);
-        const V d = (b.GetCentre() + RandomPoint(2.0f) - xStart) * Uniform(0.3f, 1.6f);
+        const float fReach = Uniform(0.3f, 1.6f);
+        const V d = (b.GetCentre() + RandomPoint(2.0f) - xStart) * fReach;
         const A a = RandomShape<A>(xStart + d);
 
         int iFirst = -1;
