@@ -28,7 +28,7 @@ class Tolva_ServerEntity_Node : public Tolva_Entity_Server
 {
 public:
     static constexpr unsigned short kusClassID = 53;
-    static constexpr char const* kszClassName = "Node";
+    static constexpr char const* kszClassName = "TolvaEntityClass_Node";
     static constexpr unsigned int kuRecordVersion = 1;
     static constexpr unsigned int kuBitEnabled = 0x1u;
     static constexpr unsigned int kuBitOccupied = 0x2u;

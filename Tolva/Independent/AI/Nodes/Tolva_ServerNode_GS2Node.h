@@ -27,7 +27,7 @@ class Tolva_ServerNode_GS2Node : public Tolva_ServerNode_OrientedNode
 {
 public:
     static constexpr unsigned short kusClassID = 80;
-    static constexpr char const* kszClassName = "GS2Node";
+    static constexpr char const* kszClassName = "TolvaEntityClass_GS2Node";
     static constexpr unsigned int kuRecordVersion = 1;
     static constexpr int kiEventEnter = 11;
     static constexpr int kiEventExit = 115;
@@ -91,7 +91,7 @@ class Tolva_ServerNode_GS2Attractor : public Tolva_ServerNode_GS2Node
 {
 public:
     static constexpr unsigned short kusClassID = 82;
-    static constexpr char const* kszClassName = "GS2Attractor";
+    static constexpr char const* kszClassName = "TolvaEntityClass_GS2Attractor";
     static constexpr unsigned int kuRecordVersion = 0;
     static constexpr unsigned short kusMsgAttractionPulse = 206;
     static constexpr unsigned short kusMsgCancelAttraction = 207;

@@ -21,7 +21,7 @@ class Tolva_ServerNode_OrientedNode : public Tolva_ServerEntity_Node
 {
 public:
     static constexpr unsigned short kusClassID = 54;
-    static constexpr char const* kszClassName = "OrientedNode";
+    static constexpr char const* kszClassName = "TolvaEntityClass_OrientedNode";
     static constexpr unsigned int kuPropOrientation = 0x359CD9F5u;
     static constexpr unsigned int kuPropFirstColumn = 0x8EECF456u;
     static constexpr unsigned int kuPropSecondColumnNegated = 0x288598ABu;

@@ -26,7 +26,7 @@ class Tolva_ServerNode_Spline : public Tolva_ServerEntity_Node
 {
 public:
     static constexpr unsigned short kusClassID = 59;
-    static constexpr char const* kszClassName = "Spline";
+    static constexpr char const* kszClassName = "TolvaEntityClass_Spline";
     static constexpr unsigned int kuRecordVersion = 0;
 
     struct Event
@@ -67,7 +67,7 @@ class Tolva_ServerNode_GS2Spline : public Tolva_ServerNode_Spline
 {
 public:
     static constexpr unsigned short kusClassID = 81;
-    static constexpr char const* kszClassName = "GS2Spline";
+    static constexpr char const* kszClassName = "TolvaEntityClass_GS2Spline";
     static constexpr unsigned int kuGS2RecordVersion = 0;
     static constexpr unsigned int kuBitAvailableWhenOccupied = 0x400u;
     static constexpr unsigned int kuBitSelectable = 0x2000u;
