@@ -85,6 +85,7 @@ protected:
     {
         Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
         Tolva_Attractor_System::Reset();
+        Tolva_ServerNode_Coverpoint::Test_Reset();
     }
     static std::vector<Tolva_Attractor_Compiled*> Collect(Tolva_Bounding_Box const& rxBox, bool bEnabledOnly)
     {
@@ -541,7 +542,7 @@ TEST(AILocationNode, AvailabilityCountersRecordsAndRange)
     }
     Tolva_ServerEntity_Node::BuildKDTree();
     std::multiset<unsigned int> xFound;
-    Tolva_ServerEntity_Node::s_xNodeKDTree.FindAllInRange(Tolva_Vector_3(3, 0, 2), 1.0f,
+    Tolva_ServerEntity_Node::GetNodeKDTree().FindAllInRange(Tolva_Vector_3(3, 0, 2), 1.0f,
                                                           [&xFound](Tolva_KDTree::Entry const& rx) { xFound.insert(rx.m_uGuid); });
     std::multiset<unsigned int> const xExpected = {5011u, 5018u, 5019u, 5020u, 5027u};
     std::multiset<unsigned int> xFoundHere;
@@ -677,7 +678,7 @@ TEST(AICoverpoint, FlagsEmergePointsAndCoverDirection)
 {
     Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, 8300u);
     EXPECT_EQ(xCover.GetNearestWaypoint(), Tolva_ServerNode_Coverpoint::kuNoWaypoint);
-    EXPECT_EQ(Tolva_ServerNode_Coverpoint::s_xValidCoverpointList.FindEntity(8300u, true), &xCover);
+    EXPECT_EQ(Tolva_ServerNode_Coverpoint::FindCoverpoint(8300u), &xCover);
     xCover.SetPosition(Tolva_Vector_3(10.0f, 0.0f, 10.0f));
 
     // Unturned, the cover faces +z: threats in front are covered against.
@@ -693,7 +694,7 @@ TEST(AICoverpoint, FlagsEmergePointsAndCoverDirection)
     EXPECT_FALSE(xCover.ProvidesCoverFromAndCanSeePosition(Tolva_Vector_3(20.0f, 0.0f, 10.0f)));
     xCover.SetFlags(xCover.GetFlags() | Tolva_ServerNode_Coverpoint::kuFlagLowCover);
     EXPECT_TRUE(xCover.ProvidesCoverFromAndCanSeePosition(Tolva_Vector_3(20.0f, 0.0f, 10.0f)));
-    EXPECT_EQ(xCover.GetCharacterHeightForCover(), Tolva_ServerNode_Coverpoint::s_fLowCoverCharacterHeight);
+    EXPECT_EQ(xCover.GetCharacterHeightForCover(), Tolva_ServerNode_Coverpoint::GetLowCoverCharacterHeight());
 
     Tolva_Vector_3 const axPositions[] = {Tolva_Vector_3(9.0f, 0.0f, 10.0f), Tolva_Vector_3(11.0f, 0.0f, 10.0f)};
     Tolva_Vector_3 const axAngles[] = {Tolva_Vector_3(0.0f, 1.5f, 0.0f), Tolva_Vector_3(0.0f, -1.5f, 0.0f)};
@@ -717,7 +718,7 @@ TEST(AICoverpoint, FlagsEmergePointsAndCoverDirection)
 
     Tolva_ServerNode_Coverpoint::BuildKDTree();
     unsigned int uFound = 0;
-    Tolva_ServerNode_Coverpoint::s_xCoverNodeKDTree.FindAllInRange(Tolva_Vector_3(10.0f, 0.0f, 11.0f), 2.0f,
+    Tolva_ServerNode_Coverpoint::GetCoverNodeKDTree().FindAllInRange(Tolva_Vector_3(10.0f, 0.0f, 11.0f), 2.0f,
                                                                    [&](Tolva_KDTree::Entry const& rx) { uFound = rx.m_uGuid; });
     EXPECT_EQ(uFound, 8300u);
     Tolva_ServerNode_Coverpoint::ResetKDTree();

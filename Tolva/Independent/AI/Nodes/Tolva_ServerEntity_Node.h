@@ -24,6 +24,9 @@
 #include <utility>
 #include <vector>
 
+class Tolva_ServerNode_OrientedNode;
+class Tolva_ServerNode_SpawnPoint;
+
 class Tolva_ServerEntity_Node : public Tolva_Entity_Server
 {
 public:
@@ -68,9 +71,18 @@ public:
         return (uWord & ~(0xFFu << uShift)) | ((uValue > 0xFFu ? 0xFFu : uValue) << uShift);
     }
 
-    // The k-d tree over every live node's position (guid order), and its reset.
+    // The live node of a guid (null for none or a destroyed one), and the
+    // k-d tree over every live node's position (guid order), its build and
+    // its reset.
+    static Tolva_ServerEntity_Node* FindNode(unsigned int uGuid) { return s_xNodeList.FindEntity(uGuid, true); }
+    static Tolva_KDTree const& GetNodeKDTree() { return s_xNodeKDTree; }
     static void BuildKDTree();
     static void ResetKDTree() { s_xNodeKDTree.Reset(); }
+
+    // The node as an oriented node or a spawn point when it is one (null
+    // otherwise): kinds are told by the class, not by run-time type tests.
+    virtual Tolva_ServerNode_OrientedNode* AsOrientedNode() { return nullptr; }
+    virtual Tolva_ServerNode_SpawnPoint* AsSpawnPoint() { return nullptr; }
     // A k-d tree over the live nodes of a list. ForEach walks in guid order,
     // so the tree is the same on every run.
     template <class T>
@@ -85,13 +97,13 @@ public:
         rxTree.Build(std::move(xEntries));
     }
 
-    static Tolva_EntityHashTable<Tolva_ServerEntity_Node> s_xNodeList;
-    static Tolva_KDTree s_xNodeKDTree;
-
 protected:
     unsigned int m_uBitField = kuBitEnabled;
 
 private:
+    static Tolva_EntityHashTable<Tolva_ServerEntity_Node> s_xNodeList;
+    static Tolva_KDTree s_xNodeKDTree;
+
     Tolva_Vector_3 m_xPosition;
     std::vector<unsigned int> m_xLinks;
 };

@@ -6,9 +6,16 @@
 
 #include <cmath>
 
-float Tolva_ServerNode_Coverpoint::s_fHighCoverCharacterHeight = 1.8f;
-float Tolva_ServerNode_Coverpoint::s_fLowCoverCharacterHeight = 1.0f;
-float Tolva_ServerNode_Coverpoint::s_fLowCoverEmergeHeight = 1.8f;
+float Tolva_ServerNode_Coverpoint::s_fHighCoverCharacterHeight = Tolva_ServerNode_Coverpoint::kfDefaultHighCoverHeight;
+float Tolva_ServerNode_Coverpoint::s_fLowCoverCharacterHeight = Tolva_ServerNode_Coverpoint::kfDefaultLowCoverHeight;
+float Tolva_ServerNode_Coverpoint::s_fLowCoverEmergeHeight = Tolva_ServerNode_Coverpoint::kfDefaultLowCoverEmergeHeight;
+
+void Tolva_ServerNode_Coverpoint::SetCoverCharacterHeights(float fHigh, float fLow, float fLowEmerge)
+{
+    s_fHighCoverCharacterHeight = fHigh;
+    s_fLowCoverCharacterHeight = fLow;
+    s_fLowCoverEmergeHeight = fLowEmerge;
+}
 Tolva_EntityHashTable<Tolva_ServerNode_Coverpoint> Tolva_ServerNode_Coverpoint::s_xValidCoverpointList(32);
 Tolva_KDTree Tolva_ServerNode_Coverpoint::s_xCoverNodeKDTree;
 

@@ -58,6 +58,15 @@ public:
         return IsLowCover() ? s_fLowCoverEmergeHeight : s_fHighCoverCharacterHeight;
     }
 
+    // The character heights every cover point answers with: written by the
+    // AI system from the cover blueprint (1.8, 1.0 and 1.8 until then).
+    static float GetHighCoverCharacterHeight() { return s_fHighCoverCharacterHeight; }
+    static float GetLowCoverCharacterHeight() { return s_fLowCoverCharacterHeight; }
+    static float GetLowCoverEmergeHeight() { return s_fLowCoverEmergeHeight; }
+    static void SetCoverCharacterHeights(float fHigh, float fLow, float fLowEmerge);
+    // The heights back to their defaults.
+    static void Test_Reset() { SetCoverCharacterHeights(kfDefaultHighCoverHeight, kfDefaultLowCoverHeight, kfDefaultLowCoverEmergeHeight); }
+
     unsigned int GetFlags() const { return m_uFlags; }
     void SetFlags(unsigned int uFlags);
     bool IsLowCover() const { return (m_uFlags & kuFlagLowCover) != 0; }
@@ -73,17 +82,23 @@ public:
     // without test data.
     void EmergePointTestFunction(unsigned int uIndex, Tolva_Vector_3 const& xDirection, unsigned char& rucA, unsigned char& rucB) const;
 
+    // The live cover point of a guid (null for none), and the k-d tree over
+    // the live cover points, its build and its reset.
+    static Tolva_ServerNode_Coverpoint* FindCoverpoint(unsigned int uGuid) { return s_xValidCoverpointList.FindEntity(uGuid, true); }
+    static Tolva_KDTree const& GetCoverNodeKDTree() { return s_xCoverNodeKDTree; }
     static void BuildKDTree();
     static void ResetKDTree() { s_xCoverNodeKDTree.Reset(); }
 
-    // Written by the AI system from the cover blueprint.
+private:
+    static Tolva_EntityHashTable<Tolva_ServerNode_Coverpoint> s_xValidCoverpointList;
+    static Tolva_KDTree s_xCoverNodeKDTree;
+    static constexpr float kfDefaultHighCoverHeight = 1.8f;
+    static constexpr float kfDefaultLowCoverHeight = 1.0f;
+    static constexpr float kfDefaultLowCoverEmergeHeight = 1.8f;
     static float s_fHighCoverCharacterHeight;
     static float s_fLowCoverCharacterHeight;
     static float s_fLowCoverEmergeHeight;
-    static Tolva_EntityHashTable<Tolva_ServerNode_Coverpoint> s_xValidCoverpointList;
-    static Tolva_KDTree s_xCoverNodeKDTree;
 
-private:
     unsigned int m_uFlags = kuNoWaypoint << kuFlagWaypointShift;
     Tolva_Vector_3 m_axEmergePositions[kuMaxEmergePoints];
     Tolva_Vector_3 m_axEmergeOrientations[kuMaxEmergePoints];

@@ -35,8 +35,8 @@ Tolva_ServerNode_OrientedNode* Tolva_ServerNode_GuardZone::GetRandomUnoccupiedGu
     unsigned int uNumFree = 0;
     for (unsigned int u = 0; u < GetNumLinks(); ++u)
     {
-        Tolva_ServerEntity_Node* const pxNode = s_xNodeList.FindEntity(GetLinkGuid(u), true);
-        auto* const pxPoint = dynamic_cast<Tolva_ServerNode_OrientedNode*>(pxNode);
+        Tolva_ServerEntity_Node* const pxNode = FindNode(GetLinkGuid(u));
+        auto* const pxPoint = pxNode ? pxNode->AsOrientedNode() : nullptr;
         if (pxPoint && !pxPoint->IsDestroyed() && !pxPoint->IsOccupied())
             apxFree[uNumFree++] = pxPoint;
     }

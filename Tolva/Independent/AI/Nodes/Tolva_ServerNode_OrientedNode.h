@@ -30,6 +30,7 @@ public:
     // Unturned.
     Tolva_ServerNode_OrientedNode(unsigned short usClassID, unsigned int uGuid);
     static void RegisterClass();
+    Tolva_ServerNode_OrientedNode* AsOrientedNode() override { return this; }
 
     bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;

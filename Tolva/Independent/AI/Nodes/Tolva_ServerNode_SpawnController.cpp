@@ -41,7 +41,8 @@ Tolva_ServerNode_SpawnPoint* Tolva_ServerNode_SpawnController::ChooseSpawner() c
 {
     for (unsigned int const uGuid : m_xSpawnPoints)
     {
-        auto* const pxPoint = dynamic_cast<Tolva_ServerNode_SpawnPoint*>(Tolva_ServerEntity_Node::s_xNodeList.FindEntity(uGuid, true));
+        Tolva_ServerEntity_Node* const pxNode = Tolva_ServerEntity_Node::FindNode(uGuid);
+        Tolva_ServerNode_SpawnPoint* const pxPoint = pxNode ? pxNode->AsSpawnPoint() : nullptr;
         if (pxPoint && pxPoint->IsAvailable() && pxPoint->CanSpawn(false))
             return pxPoint;
     }
@@ -94,7 +95,7 @@ void Tolva_ServerNode_SpawnController::ForwardToSpawnPoints(Tolva_Message const*
     // Only guids that name live spawn points get the copy: a controller
     // listed by mistake (this one or another) would bounce it back and forth.
     for (unsigned int const uGuid : m_xSpawnPoints)
-        if (dynamic_cast<Tolva_ServerNode_SpawnPoint*>(Tolva_ServerEntity_Node::s_xNodeList.FindEntity(uGuid, true)))
+        if (Tolva_ServerEntity_Node* const pxNode = Tolva_ServerEntity_Node::FindNode(uGuid); pxNode && pxNode->AsSpawnPoint())
             Tolva_Network::Forward(pxMessage, uGuid, Tolva_Network::kuNoGuid, false, true);
 }
 

@@ -37,6 +37,7 @@ public:
 
     Tolva_ServerNode_SpawnPoint(unsigned short usClassID, unsigned int uGuid);
     static void RegisterClass();
+    Tolva_ServerNode_SpawnPoint* AsSpawnPoint() override { return this; }
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
