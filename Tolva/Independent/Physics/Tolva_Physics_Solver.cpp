@@ -496,6 +496,48 @@ inline float Coupling(const PairJacobian& rxLater, const PairJacobian& rxEarlier
            Dot(rxLater.xAngularB, Load(rxResponseB));
 }
 
+// The three impulses of one contact from its rows' relative velocities and
+// couplings (both contact kinds): the normal impulse accumulated and kept
+// non-negative, then the two friction impulses held within the friction
+// times the new normal impulse. Answers the changes.
+struct RowImpulses
+{
+    float fN, fT1, fT2;
+};
+
+template <class CONTACT>
+inline RowImpulses SolveRows(CONTACT& rxContact, float fBias, float fFriction, float fVelocityN, float fVelocityT1,
+                             float fVelocityT2, float fCouplingN1, float fCouplingN2, float fCoupling12)
+{
+    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
+    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
+    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
+    const float fTargetN = fOld + rxContact.m_fNormalEffectiveMass * (rxContact.m_fBounceVelocity + fBias);
+    const float fNew = std::max(0.0f, fTargetN - rxContact.m_fNormalEffectiveMass * fVelocityN);
+    rxContact.m_fAccumulatedNormalImpulse = fNew;
+    RowImpulses xDeltas{fNew - fOld, 0.0f, 0.0f};
+    if (fNew > 0.0f)
+    {
+        const float fLimit = fNew * fFriction;
+        const float fNewT1 = std::clamp(fOldT1 - rxContact.m_fT1EffectiveMass * (fVelocityT1 + xDeltas.fN * fCouplingN1),
+                                        -fLimit, fLimit);
+        rxContact.m_fAccumulatedT1Impulse = fNewT1;
+        xDeltas.fT1 = fNewT1 - fOldT1;
+        const float fNewT2 = std::clamp(
+            fOldT2 - rxContact.m_fT2EffectiveMass * (fVelocityT2 + xDeltas.fN * fCouplingN2 + xDeltas.fT1 * fCoupling12),
+            -fLimit, fLimit);
+        rxContact.m_fAccumulatedT2Impulse = fNewT2;
+        xDeltas.fT2 = fNewT2 - fOldT2;
+    }
+    return xDeltas;
+}
+
+// n dN + t1 dT1 + t2 dT2.
+inline __m128 Combine(__m128 n, __m128 t1, __m128 t2, const RowImpulses& rxDeltas)
+{
+    return _mm_add_ps(_mm_add_ps(Scale(n, rxDeltas.fN), Scale(t1, rxDeltas.fT1)), Scale(t2, rxDeltas.fT2));
+}
+
 inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
 {
     Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
@@ -515,13 +557,6 @@ inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBia
     const float fCouplingN1 = Coupling(xJ1, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
     const float fCouplingN2 = Coupling(xJ2, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
     const float fCoupling12 = Coupling(xJ2, xJ1, fMasses, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1);
-    const float fMassN = rxContact.m_fNormalEffectiveMass;
-    const float fMassT1 = rxContact.m_fT1EffectiveMass;
-    const float fMassT2 = rxContact.m_fT2EffectiveMass;
-    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
-    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
-    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
-    const float fTargetN = fOld + fMassN * (rxContact.m_fBounceVelocity + fBias);
     const float fFrictions = rxA.m_fFriction * rxB.m_fFriction;
 
     const __m128 vA = Load(rxA.m_xLinearVelocity);
@@ -529,34 +564,14 @@ inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBia
     const __m128 vB = Load(rxB.m_xLinearVelocity);
     const __m128 wB = Load(rxB.m_xAngularVelocity);
     const __m128 xLinear = _mm_sub_ps(vA, vB);
-    const float fVelocityN = RelativeVelocity(xN, xLinear, wA, wB);
-    const float fVelocityT1 = RelativeVelocity(xJ1, xLinear, wA, wB);
-    const float fVelocityT2 = RelativeVelocity(xJ2, xLinear, wA, wB);
-
-    const float fNew = std::max(0.0f, fTargetN - fMassN * fVelocityN);
-    rxContact.m_fAccumulatedNormalImpulse = fNew;
-    const float fDeltaN = fNew - fOld;
-    float fDeltaT1 = 0.0f;
-    float fDeltaT2 = 0.0f;
-    if (fNew > 0.0f)
-    {
-        const float fLimit = fNew * fFrictions;
-        const float fNewT1 = std::clamp(fOldT1 - fMassT1 * (fVelocityT1 + fDeltaN * fCouplingN1), -fLimit, fLimit);
-        rxContact.m_fAccumulatedT1Impulse = fNewT1;
-        fDeltaT1 = fNewT1 - fOldT1;
-        const float fNewT2 = std::clamp(
-            fOldT2 - fMassT2 * (fVelocityT2 + fDeltaN * fCouplingN2 + fDeltaT1 * fCoupling12), -fLimit, fLimit);
-        rxContact.m_fAccumulatedT2Impulse = fNewT2;
-        fDeltaT2 = fNewT2 - fOldT2;
-    }
-    const __m128 xImpulse =
-        _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
-    const __m128 xAngularA = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularA_N), fDeltaN),
-                                                   Scale(Load(rxContact.m_xAngularA_T1), fDeltaT1)),
-                                        Scale(Load(rxContact.m_xAngularA_T2), fDeltaT2));
-    const __m128 xAngularB = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngularB_N), fDeltaN),
-                                                   Scale(Load(rxContact.m_xAngularB_T1), fDeltaT1)),
-                                        Scale(Load(rxContact.m_xAngularB_T2), fDeltaT2));
+    const RowImpulses xDeltas =
+        SolveRows(rxContact, fBias, fFrictions, RelativeVelocity(xN, xLinear, wA, wB), RelativeVelocity(xJ1, xLinear, wA, wB),
+                  RelativeVelocity(xJ2, xLinear, wA, wB), fCouplingN1, fCouplingN2, fCoupling12);
+    const __m128 xImpulse = Combine(xNormal, xT1, xT2, xDeltas);
+    const __m128 xAngularA =
+        Combine(Load(rxContact.m_xAngularA_N), Load(rxContact.m_xAngularA_T1), Load(rxContact.m_xAngularA_T2), xDeltas);
+    const __m128 xAngularB =
+        Combine(Load(rxContact.m_xAngularB_N), Load(rxContact.m_xAngularB_T1), Load(rxContact.m_xAngularB_T2), xDeltas);
     Store(rxA.m_xLinearVelocity, _mm_add_ps(vA, Scale(xImpulse, mA)));
     Store(rxA.m_xAngularVelocity, _mm_add_ps(wA, xAngularA));
     Store(rxB.m_xLinearVelocity, _mm_sub_ps(vB, Scale(xImpulse, mB)));
@@ -593,41 +608,14 @@ inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float
     const float fCouplingN1 = Coupling(xJ1, xN, m, rxContact.m_xAngular_N);
     const float fCouplingN2 = Coupling(xJ2, xN, m, rxContact.m_xAngular_N);
     const float fCoupling12 = Coupling(xJ2, xJ1, m, rxContact.m_xAngular_T1);
-    const float fMassN = rxContact.m_fNormalEffectiveMass;
-    const float fMassT1 = rxContact.m_fT1EffectiveMass;
-    const float fMassT2 = rxContact.m_fT2EffectiveMass;
-    const float fOld = rxContact.m_fAccumulatedNormalImpulse;
-    const float fOldT1 = rxContact.m_fAccumulatedT1Impulse;
-    const float fOldT2 = rxContact.m_fAccumulatedT2Impulse;
-    const float fTargetN = fOld + fMassN * (rxContact.m_fBounceVelocity + fBias);
 
     const __m128 v = Load(rxBody.m_xLinearVelocity);
     const __m128 w = Load(rxBody.m_xAngularVelocity);
-    const float fVelocityN = Velocity(xN, v, w);
-    const float fVelocityT1 = Velocity(xJ1, v, w);
-    const float fVelocityT2 = Velocity(xJ2, v, w);
-
-    const float fNew = std::max(0.0f, fTargetN - fMassN * fVelocityN);
-    rxContact.m_fAccumulatedNormalImpulse = fNew;
-    const float fDeltaN = fNew - fOld;
-    float fDeltaT1 = 0.0f;
-    float fDeltaT2 = 0.0f;
-    if (fNew > 0.0f)
-    {
-        const float fLimit = fNew * rxBody.m_fFriction;
-        const float fNewT1 = std::clamp(fOldT1 - fMassT1 * (fVelocityT1 + fDeltaN * fCouplingN1), -fLimit, fLimit);
-        rxContact.m_fAccumulatedT1Impulse = fNewT1;
-        fDeltaT1 = fNewT1 - fOldT1;
-        const float fNewT2 = std::clamp(
-            fOldT2 - fMassT2 * (fVelocityT2 + fDeltaN * fCouplingN2 + fDeltaT1 * fCoupling12), -fLimit, fLimit);
-        rxContact.m_fAccumulatedT2Impulse = fNewT2;
-        fDeltaT2 = fNewT2 - fOldT2;
-    }
-    const __m128 xImpulse =
-        _mm_add_ps(_mm_add_ps(Scale(xNormal, fDeltaN), Scale(xT1, fDeltaT1)), Scale(xT2, fDeltaT2));
-    const __m128 xAngular = _mm_add_ps(_mm_add_ps(Scale(Load(rxContact.m_xAngular_N), fDeltaN),
-                                                  Scale(Load(rxContact.m_xAngular_T1), fDeltaT1)),
-                                       Scale(Load(rxContact.m_xAngular_T2), fDeltaT2));
+    const RowImpulses xDeltas = SolveRows(rxContact, fBias, rxBody.m_fFriction, Velocity(xN, v, w), Velocity(xJ1, v, w),
+                                          Velocity(xJ2, v, w), fCouplingN1, fCouplingN2, fCoupling12);
+    const __m128 xImpulse = Combine(xNormal, xT1, xT2, xDeltas);
+    const __m128 xAngular =
+        Combine(Load(rxContact.m_xAngular_N), Load(rxContact.m_xAngular_T1), Load(rxContact.m_xAngular_T2), xDeltas);
     Store(rxBody.m_xLinearVelocity, _mm_add_ps(v, Scale(xImpulse, m)));
     Store(rxBody.m_xAngularVelocity, _mm_add_ps(w, xAngular));
 }
