@@ -357,7 +357,7 @@ TEST_F(ZT_GameModeRules, ScoreFromTheLobbyOrTheStatistic)
     EXPECT_EQ(GM::GetScore(0, &uGuid), 0);
 }
 
-std::vector<Tolva_Message> g_xServerMessages;
+inline std::vector<Tolva_Message> g_xServerMessages;
 
 bool RecordServerMessage(Tolva_Message const* pxMessage)
 {
