@@ -195,6 +195,7 @@ void ZT_GameMode::ClearPlayState()
     m_bWaveCompleteChanged = false;
     m_fWavePreparationTimer = 0.0f;
     m_fWaveEndedTimer = 0.0f;
+    m_bWavePreparation = false;
     m_bWarmup = false;
     m_uCurrentStage = 0;
     m_bStageComplete = false;

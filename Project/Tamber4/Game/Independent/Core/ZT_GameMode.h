@@ -98,8 +98,9 @@ public:
     static constexpr unsigned int kuMsgCommandPostActivate = 3;
     static constexpr unsigned int kuMsgCommandPostDeactivate = 4;
     static constexpr unsigned int kuMsgCommandPostStageBegun = 0x8150;
-    // Survival waves.
-    static constexpr unsigned int s_uMaxWaves = 10;
+    // Survival waves: as many as the HUD's per-wave score lists hold (five
+    // challenge rounds of three waves).
+    static constexpr unsigned int s_uMaxWaves = 15;
     static constexpr int kiNoPlayer = -1;
 
     // -- Identity (s_axGameModes) ------------------------------------------
@@ -116,7 +117,6 @@ public:
     static bool IsTeamBased(unsigned int uMode);
     static bool IsFlagBased(unsigned int uMode) { return uMode == GAMEMODE_CAPTURE_THE_FLAG || uMode == GAMEMODE_TOUCH_THE_FLAG; }
     static bool IsShootingRange(unsigned int uMode) { return uMode == GAMEMODE_SHOOTING_RANGE; }
-    static bool IsCampaign(unsigned int uMode) { return uMode == GAMEMODE_CAMPAIGN; }
     static unsigned int GetNoOfTeams(unsigned int uMode);
     static unsigned int GetMinPlayers(unsigned int uMode);
     static unsigned int GetMaxPlayers(unsigned int uMode);
@@ -128,7 +128,6 @@ public:
     bool IsFreeForAll() const { return IsAdversarialMP() && !IsTeamBased(); }
     bool IsFlagBased() const { return IsFlagBased(m_eMode); }
     bool IsShootingRange() const { return IsShootingRange(m_eMode); }
-    bool IsLastManStandingMode() const { return m_eMode == GAMEMODE_LAST_MAN_STANDING; }
     bool IsChallenge() const { return m_bChallenge; }
     bool IsCompetitiveCoop() const { return m_bCompetitiveCoop; }
 
@@ -225,6 +224,9 @@ public:
     void SetWavePreparationTimer(float fSeconds) { m_fWavePreparationTimer = fSeconds; }
     float GetWaveEndedTimer() const { return m_fWaveEndedTimer; }
     void SetWaveEndedTimer(float fSeconds) { m_fWaveEndedTimer = fSeconds; }
+    // Set while the players prepare for the next wave (read while spectating).
+    bool IsWavePreparation() const { return m_bWavePreparation; }
+    void SetWavePreparation(bool bPreparing) { m_bWavePreparation = bPreparing; }
     bool IsWarmup() const { return m_bWarmup; }
     void SetWarmup(bool bWarmup) { m_bWarmup = bWarmup; }
 
@@ -348,6 +350,7 @@ private:
     bool m_bWaveCompleteChanged = false;
     float m_fWavePreparationTimer = 0.0f;
     float m_fWaveEndedTimer = 0.0f;
+    bool m_bWavePreparation = false;
     bool m_bWarmup = false;
     unsigned int m_uCurrentStage = 0;
     bool m_bStageComplete = false;

@@ -195,7 +195,7 @@ TEST(ZT_GameModeTable, QueriesOfEveryMode)
     EXPECT_EQ(GMS::GetGameModeBPHash(GAMEMODE_SURVIVAL), 0xA0990B3Eu);
     EXPECT_EQ(GMS::GetGameModeBPHash(GAMEMODE_OVERWATCH), 0xD38F6C7Bu);
     EXPECT_EQ(GMS::GetGameModeBPHash(GAMEMODE_CAMPAIGN), 0x0035F4DFu);
-    EXPECT_EQ(GM::s_uMaxWaves, 10u);
+    EXPECT_EQ(GM::s_uMaxWaves, 15u);
 }
 
 TEST(ZT_GameModeTable, ModesFromOutsideArePastTheTable)
@@ -391,11 +391,13 @@ TEST_F(ZT_GameModeRules, WaveAndStageState)
     rxSurvival.ClearWaveCompleteChanged();
     rxSurvival.SetWaveComplete(false);
     EXPECT_TRUE(rxSurvival.HasWaveCompleteChanged());
+    rxSurvival.SetWavePreparation(true);
     // A new game starts from nothing.
     rxSurvival.OnPlayBegin();
     EXPECT_EQ(rxSurvival.GetCurrentWave(), 0u);
     EXPECT_EQ(rxSurvival.GetEnemiesRemaining(), 0);
     EXPECT_FALSE(rxSurvival.HasWaveCompleteChanged());
+    EXPECT_FALSE(rxSurvival.IsWavePreparation());
 }
 
 TEST_F(ZT_GameModeRules, CommandPostsOfTheNextStage)
