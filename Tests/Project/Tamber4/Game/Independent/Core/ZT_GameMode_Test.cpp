@@ -2,11 +2,13 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,31 @@ TEST_F(ZT_GameModeRules, BlueprintRulesOverTheBuiltInOnes)
     EXPECT_FALSE(GMS::IsInitialised());
     EXPECT_EQ(GM::GetMaxPlayers(GAMEMODE_CAPTURE_THE_FLAG), 8u);
     EXPECT_TRUE(Rules(GAMEMODE_CAPTURE_THE_FLAG).IsAvailable());
+}
+
+TEST_F(ZT_GameModeRules, LocalisedNamesFromTheMenuPage)
+{
+    Tolva_Blueprint& rxCTF = Add(GM::kuBlueprintType, GMS::GetGameModeBPHash(GAMEMODE_CAPTURE_THE_FLAG));
+    Set(rxCTF, "NameText", 0x100u);
+    Set(rxCTF, "ShortNameText", 0x101u);
+    Set(rxCTF, "DescriptionText", 0x999u); // not on the page
+    GMS::Initialise();
+
+    auto* pxPage = new Tolva_HashedLocalisedText_Page(2, 32);
+    wchar_t* pwcName = pxPage->AllocateChars(17);
+    std::wcscpy(pwcName, L"Capture the Flag");
+    pxPage->AddString(0x100u, pwcName);
+    wchar_t* pwcShort = pxPage->AllocateChars(4);
+    std::wcscpy(pwcShort, L"CTF");
+    pxPage->AddString(0x101u, pwcShort);
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(GMS::kuMenuTextPage, pxPage, true));
+
+    EXPECT_STREQ(GMS::GetGameModeLocalisedName(GAMEMODE_CAPTURE_THE_FLAG), L"Capture the Flag");
+    EXPECT_STREQ(GMS::GetGameModeLocalisedNameShort(GAMEMODE_CAPTURE_THE_FLAG), L"CTF");
+    EXPECT_STREQ(GMS::GetGameModeLocalisedDescription(GAMEMODE_CAPTURE_THE_FLAG), L"");
+    EXPECT_STREQ(GMS::GetGameModeLocalisedName(GAMEMODE_SURVIVAL), L"");
+    EXPECT_STREQ(GMS::GetGameModeLocalisedName(GAMEMODE_COUNT), L"");
+    Tolva_HashedLocalisedText::Shutdown();
 }
 
 TEST_F(ZT_GameModeRules, LastManStandingOverTheRoster)
