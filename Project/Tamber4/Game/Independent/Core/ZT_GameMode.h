@@ -301,8 +301,8 @@ private:
 
     static inline ZT_GameMode_Neighbours* s_pxNeighbours = nullptr;
 
+    unsigned int m_uBPHash = 0; // first: the rules are known by their blueprint
     GameMode m_eMode = GAMEMODE_UNSUPPORTED;
-    unsigned int m_uBPHash = 0;
     char m_acName[kuNameBytes] = {};
     bool m_bAvailable = false;
 
