@@ -110,7 +110,8 @@ public:
     bool IsAvailable() const { return m_bAvailable; }
 
     // -- Kind, by mode number ------------------------------------------------
-    // The static forms refuse a mode of 17 or more (false or 0, console line).
+    // The static forms answer false or 0 for a mode of 17 or more (those that
+    // index the table with a console line).
     static bool IsSurvival(unsigned int uMode) { return uMode == GAMEMODE_SURVIVAL; }
     static bool IsAsymmetricalCoop(unsigned int uMode) { return uMode == GAMEMODE_OVERWATCH; }
     static bool IsAdversarialMP(unsigned int uMode);
