@@ -20,7 +20,14 @@ Tolva_ClientContainerInstance_Collection::Tolva_ClientContainerInstance_Collecti
     std::vector<unsigned int> const& rxChildren = GetCollectionDefinition().GetChildren();
     m_xChildren.reserve(rxChildren.size());
     for (unsigned int const uChild : rxChildren)
-        m_xChildren.push_back(Tolva_Container_System::CreateClientInstanceBase(uChild, pxInterface, this));
+    {
+        Tolva_ClientContainerInstance* const pxChild = Tolva_Container_System::CreateClientInstanceBase(uChild, pxInterface, this);
+        // Known before initialisation, so that parts created later can see
+        // their ancestors.
+        if (pxChild)
+            pxChild->m_pxParent = this;
+        m_xChildren.push_back(pxChild);
+    }
 }
 
 Tolva_ClientContainerInstance_Collection::~Tolva_ClientContainerInstance_Collection()
@@ -81,6 +88,8 @@ bool Tolva_ClientContainerInstance_Collection::ChangeState(Tolva_Container_Input
             if (!bOff)
             {
                 rpxChild = Tolva_Container_System::CreateClientInstance(uChildHash, GetInterface(), this);
+                if (rpxChild)
+                    rpxChild->m_pxParent = this;
                 bChanged = true;
             }
         }

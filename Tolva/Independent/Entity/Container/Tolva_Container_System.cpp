@@ -2,7 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
@@ -60,7 +60,10 @@ Tolva_ClientContainerInstance* Create(Tolva_Container const& rxDefinition, Tolva
     if (!pfnCreate)
         return nullptr;
     unsigned int const uHash = rxDefinition.GetContainerHash();
-    if (std::find(g_xBuildPath.begin(), g_xBuildPath.end(), uHash) != g_xBuildPath.end())
+    bool bAncestor = std::find(g_xBuildPath.begin(), g_xBuildPath.end(), uHash) != g_xBuildPath.end();
+    for (Tolva_ClientContainerInstance const* pxAncestor = pxParent; pxAncestor && !bAncestor; pxAncestor = pxAncestor->GetParentCollection())
+        bAncestor = pxAncestor->GetContainerHash() == uHash;
+    if (bAncestor)
     {
         Tolva_CommandConsole::Printf("Container 0x%08X holds itself as a part; that part is left out", uHash);
         return nullptr;
