@@ -100,20 +100,6 @@ public:
     }
 };
 
-class FloatParamFunctor : public Tolva_Container_ClientFunctor_NonConst
-{
-public:
-    explicit FloatParamFunctor(Tolva_ClientEntity_Container const& rxEntity) : m_rxEntity(rxEntity) {}
-    void Process(Tolva_ClientContainerInstance& rxInstance) override
-    {
-        float fValue = 0.0f;
-        if (m_rxEntity.GetFloatParam(rxInstance.GetUniqueID(), fValue))
-            rxInstance.SetParam_Float(fValue);
-    }
-
-private:
-    Tolva_ClientEntity_Container const& m_rxEntity;
-};
 } // namespace
 } // namespace Tolva_ClientEntity_Container_Local
 
@@ -382,10 +368,12 @@ bool Tolva_ClientEntity_Container::GetFloatParam(unsigned int uUniqueID, float& 
 
 void Tolva_ClientEntity_Container::CopyFloatParamToInstance()
 {
-    if (!m_pxRoot || m_xFloatParams.empty())
+    // Looked up by path: the tree may not have given out its ids yet.
+    if (!m_pxRoot)
         return;
-    EL::FloatParamFunctor xFunctor(*this);
-    m_pxRoot->TraverseWith(xFunctor);
+    for (auto const& rxEntry : m_xFloatParams)
+        if (Tolva_ClientContainerInstance* const pxInstance = m_pxRoot->FindFromUniqueID(rxEntry.first))
+            pxInstance->SetParam_Float(rxEntry.second.fValue);
 }
 
 bool Tolva_ClientEntity_Container::AddDynamicPhysics(Tolva_Physics_Object* pxBody, unsigned int uBlockID, Tolva_ClientContainerInstance*,
