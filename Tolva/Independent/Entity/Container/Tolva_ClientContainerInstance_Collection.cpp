@@ -79,10 +79,10 @@ bool Tolva_ClientContainerInstance_Collection::ChangeState(Tolva_Container_Input
     for (size_t u = m_xChildren.size(); u-- > 0;)
     {
         unsigned int const uChildHash = u < rxHashes.size() ? rxHashes[u] : 0u;
-        Tolva_Container_InputState xChildState;
-        xOutput.GetChildInputState(uChildHash, xChildState);
-        bool const bOff = xChildState.IsOff();
         Tolva_ClientContainerInstance*& rpxChild = m_xChildren[u];
+        Tolva_Container_InputState xChildState;
+        xOutput.GetChildInputState(uChildHash, xChildState, rpxChild ? &rpxChild->GetDefinition() : nullptr);
+        bool const bOff = xChildState.IsOff();
         if (!rpxChild)
         {
             if (!bOff)

@@ -419,8 +419,8 @@ void Tolva_ClientContainerInstance_Mesh::TeleportAndInitialise(Tolva_Vector_3 co
         if (Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get())
             pxSeam->Update(*m_pxAnimation, 0.0f);
     }
+    // The collection refreshes the render box next (UpdateCachedBoundingBox).
     Tolva_ClientContainerInstance::TeleportAndInitialise(xPosition, xOrientation);
-    RefreshRenderBox();
 }
 
 void Tolva_ClientContainerInstance_Mesh::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)

@@ -6,7 +6,20 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 
+#include <algorithm>
 #include <vector>
+
+namespace Tolva_ContainerInterface_ClientInstance_Local
+{
+namespace
+{
+template <class V>
+auto LowerBound(V& rxMeshes, unsigned int uID)
+{
+    return std::lower_bound(rxMeshes.begin(), rxMeshes.end(), uID, [](auto const& rxEntry, unsigned int uKey) { return rxEntry.first < uKey; });
+}
+} // namespace
+} // namespace Tolva_ContainerInterface_ClientInstance_Local
 
 Tolva_ContainerInterface_ClientInstance::Tolva_ContainerInterface_ClientInstance(Tolva_ClientEntity_Container* pxOwner)
     : m_pxOwner(pxOwner), m_uHandle(Tolva_Container_System::RegisterClientInstanceInterface(this))
@@ -53,12 +66,13 @@ bool Tolva_ContainerInterface_ClientInstance::RegisterMesh(Tolva_ClientContainer
 {
     if (!pxInstance || pxInstance->GetClassification() == Tolva_ContainerClass::kuCollection)
         return false;
-    auto const it = m_xMeshes.find(pxInstance->GetUniqueID());
-    if (it != m_xMeshes.end())
+    unsigned int const uID = pxInstance->GetUniqueID();
+    auto const it = Tolva_ContainerInterface_ClientInstance_Local::LowerBound(m_xMeshes, uID);
+    if (it != m_xMeshes.end() && it->first == uID)
         return it->second == pxInstance;
     if (m_bExternallyControlled && pxInstance->GetClassification() == Tolva_ContainerClass::kuMesh)
         static_cast<Tolva_ClientContainerInstance_Mesh*>(pxInstance)->SetExternallyControlled(true);
-    m_xMeshes.emplace(pxInstance->GetUniqueID(), pxInstance);
+    m_xMeshes.insert(it, {uID, pxInstance});
     return true;
 }
 
@@ -66,8 +80,8 @@ void Tolva_ContainerInterface_ClientInstance::UnregisterMesh(Tolva_ClientContain
 {
     if (!pxInstance)
         return;
-    auto const it = m_xMeshes.find(pxInstance->GetUniqueID());
-    if (it != m_xMeshes.end() && it->second == pxInstance)
+    auto const it = Tolva_ContainerInterface_ClientInstance_Local::LowerBound(m_xMeshes, pxInstance->GetUniqueID());
+    if (it != m_xMeshes.end() && it->first == pxInstance->GetUniqueID() && it->second == pxInstance)
         m_xMeshes.erase(it);
 }
 

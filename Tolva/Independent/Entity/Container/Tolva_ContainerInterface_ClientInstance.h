@@ -9,6 +9,8 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 class Tolva_ClientContainerInstance;
 class Tolva_ClientContainerInstance_Collection;
@@ -71,7 +73,9 @@ private:
     Tolva_ClientEntity_Container* m_pxOwner = nullptr;
     unsigned int m_uHandle = 0;
     std::map<unsigned int, Tolva_ClientContainerInstance_Collection*> m_xPendingEvents;
-    std::map<unsigned int, Tolva_ClientContainerInstance*> m_xMeshes;
+    // Sorted by unique id: every rebuild registers each mesh again, so the
+    // look-up must be cheap.
+    std::vector<std::pair<unsigned int, Tolva_ClientContainerInstance*>> m_xMeshes;
     bool m_bExternallyControlled = false;
     bool m_bBeingCreated = false;
 };

@@ -249,9 +249,11 @@ unsigned int Tolva_Container_OutputState::GetOutputStateHash(unsigned int uIndex
     return uIndex < m_uCount && m_apxStates[uIndex] ? m_apxStates[uIndex]->GetHash() : 0u;
 }
 
-void Tolva_Container_OutputState::GetChildInputState(unsigned int uChildHash, Tolva_Container_InputState& rxOut) const
+void Tolva_Container_OutputState::GetChildInputState(unsigned int uChildHash, Tolva_Container_InputState& rxOut,
+                                                     Tolva_Container const* pxChild) const
 {
-    Tolva_Container const* const pxChild = Tolva_Container_System::FindContainer(uChildHash);
+    if (!pxChild)
+        pxChild = Tolva_Container_System::FindContainer(uChildHash);
     if (!pxChild)
     {
         rxOut = Tolva_Container_InputState::s_xOffState;

@@ -27,6 +27,7 @@
 #include <vector>
 
 class Tolva_Chunk_Stream;
+class Tolva_Container;
 class Tolva_RecordReader;
 
 namespace Tolva_ContainerStateHash
@@ -146,8 +147,10 @@ public:
         if (uIndex < Tolva_Container_InputState::kuMaxEntries)
             m_apxStates[uIndex] = pxState;
     }
-    // The input state the child with that hash receives.
-    void GetChildInputState(unsigned int uChildHash, Tolva_Container_InputState& rxOut) const;
+    // The input state the child with that hash receives; pxChild, when
+    // given, is its definition (saving the look-up).
+    void GetChildInputState(unsigned int uChildHash, Tolva_Container_InputState& rxOut,
+                            Tolva_Container const* pxChild = nullptr) const;
 
 private:
     unsigned int m_uCount = 0;

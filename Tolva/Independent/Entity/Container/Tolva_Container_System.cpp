@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Tolva_Container_System_Local
@@ -25,8 +26,10 @@ struct Timer
     unsigned int uTimerID;
 };
 
-// Sorted by container hash.
+// Sorted by container hash, with a hash index for the look-ups that tree
+// changes make for every child.
 std::vector<std::unique_ptr<Tolva_Container>> g_xContainers;
+std::unordered_map<unsigned int, Tolva_Container*> g_xIndex;
 std::vector<Timer> g_xTimers;
 unsigned int g_uTimerOrder = 0;
 std::vector<Tolva_ClientContainerInstance*> g_xTicks;
@@ -90,6 +93,7 @@ void Tolva_Container_System::Reset()
     L::g_xTicks.clear();
     L::g_xExternalMovement.clear();
     L::g_xEventGuids.clear();
+    L::g_xIndex.clear();
     L::g_xContainers.clear();
     s_bDoingStateChange = s_bDoingActivate = s_bDoingDeactivate = s_bDoingCreate = s_bDoingDamageOverrideChange = false;
 }
@@ -127,18 +131,20 @@ bool Tolva_Container_System::AddContainer(Tolva_Container* pxContainer)
         if ((*it)->GetLoadPriority() >= pxContainer->GetLoadPriority())
             return false;
         it->reset(pxContainer);
+        L::g_xIndex[pxContainer->GetContainerHash()] = pxContainer;
         return true;
     }
     if (L::g_xContainers.size() >= kuMaxContainers)
         return false;
     L::g_xContainers.emplace(it, pxContainer);
+    L::g_xIndex[pxContainer->GetContainerHash()] = pxContainer;
     return true;
 }
 
 Tolva_Container* Tolva_Container_System::FindContainer(unsigned int uHash)
 {
-    auto const it = L::LowerBound(uHash);
-    return it != L::g_xContainers.end() && (*it)->GetContainerHash() == uHash ? it->get() : nullptr;
+    auto const it = L::g_xIndex.find(uHash);
+    return it == L::g_xIndex.end() ? nullptr : it->second;
 }
 
 unsigned int Tolva_Container_System::GetNumContainers()
