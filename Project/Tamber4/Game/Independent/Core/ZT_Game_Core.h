@@ -196,7 +196,9 @@ public:
     static bool LoadNonEmptyCheckpoint();
     // Whether the bytes form a sound checkpoint block (no console line).
     static bool IsValidCheckpointBlock(char const* pcBlock, unsigned int uSize);
-    // Signs a block in place: writes its trailer for the archive size given.
+    // Signs a block of kuCheckpointSaveSize bytes in place: writes its trailer
+    // for the archive size given (at most the room before the trailer); the
+    // bytes between the archive and the trailer must be zero.
     static void SignCheckpointBlock(char* pcBlock, unsigned int uArchiveBytes);
 
     static void RequestCheckPointSave(bool bAutoSave = true, bool bProfile = false, bool bAIState = false);

@@ -145,6 +145,9 @@ char const* ZT_Game_Core::GetCheckpointBufferBlock()
 void ZT_Game_Core::SignCheckpointBlock(char* pcBlock, unsigned int uArchiveBytes)
 {
     using namespace ZT_Game_Core_Checkpoint_Local;
+    // An archive cannot reach into the trailer: a larger size is the room.
+    if (uArchiveBytes > kuTrailerAt)
+        uArchiveBytes = kuTrailerAt;
     WriteWord(pcBlock + kuTrailerAt, kuCheckpointTag);
     WriteWord(pcBlock + kuTrailerAt + 4, kuCheckpointLayoutVersion);
     WriteWord(pcBlock + kuTrailerAt + 8, uArchiveBytes);
