@@ -360,7 +360,7 @@ bool ZT_Core::MainLoop()
     if (s_pxGameState)
         s_pxGameState->Execute();
     Tolva_Timers::HandlePrimaryTimer();
-    ZT_Core_Local::UpdateEffectValues(Tolva_Timers::GetFrameTime());
+    UpdateFSFXValues(Tolva_Timers::GetFrameTime());
     if (Tolva_Lobby_System::IsConnected())
         ZT_Multiplayer_Game::UpdateGameMessages();
     CheckControllerConnection();
@@ -474,6 +474,8 @@ void ZT_Core::ResetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamH
     SetFSFXValue(xBlueprint.GetParameterAsHash(uParamHash, 0), 0.0f, 0.0f);
 }
 
+void ZT_Core::UpdateFSFXValues(float fFrameTime) { ZT_Core_Local::UpdateEffectValues(fFrameTime); }
+
 bool ZT_Core::GetFSFXValue(unsigned uEffect, float& rfValue)
 {
     ZT_Core_Local::EffectValue const* pxEffect = ZT_Core_Local::FindEffect(uEffect);
@@ -517,6 +519,7 @@ bool ZT_Core::ConsoleCmd_StartGame(bool bHelp)
 
 void ZT_Core::Test_Reset()
 {
+    ShutdownNetwork();
     s_pxGameState = nullptr;
     s_pxPendingGameState = nullptr;
     s_bManualExitGame = false;
