@@ -1,6 +1,7 @@
-// The game's life-cycle hooks into the engine's start-up and shut-down
-// stages, and its input step while a movie plays.
+// The game's life-cycle hooks into the engine's start-up, frame and
+// shut-down stages, and its input step while a movie plays.
 #include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
@@ -13,16 +14,24 @@ void Tolva_Core::Project_EarlyInitialise()
     ZT_Font_System::Initialise();
     ZT_ChunkLoading_System::Initialise();
     ZT_Game_Core::Initialise();
+    ZT_Core::EarlyInitialise();
 }
 
-// The chat colours from the tuning blueprint, where it is loaded.
+// The chat colours from the tuning blueprint, where it is loaded; then the
+// game's console entries and frame steps (the frame sequence exists now).
 void Tolva_Core::Project_LateInitialise()
 {
     ZT_Font_System::InitialiseFromBlueprint();
+    ZT_Core::LateInitialise();
+    ZT_Game_Core::AddFrameSteps();
 }
+
+bool Tolva_Core::Project_MainLoop() { return ZT_Core::MainLoop(); }
 
 void Tolva_Core::Project_Shutdown()
 {
+    ZT_Core::Shutdown();
+    ZT_Game_Core::RemoveFrameSteps();
     ZT_Game_Core::Shutdown();
     ZT_ChunkLoading_System::Shutdown();
     ZT_Font_System::Shutdown();

@@ -55,6 +55,7 @@
 //
 // Threads: main thread. The flags and queries are read by the render passes
 // of the frame.
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cstdint>
@@ -95,9 +96,17 @@ public:
     static constexpr unsigned short kusMsgAudioAISearchingLKP = 0x8107;
 
     // Life cycle. Initialise allocates the two checkpoint blocks (blank and
-    // signed) and installs the objective hooks; false when memory ran out.
+    // signed) and installs the objective hooks and the level-play states'
+    // checkpoint load and clear; false when memory ran out.
     static bool Initialise();
     static void Shutdown();
+    // Frame steps "ZT Game Time Scale" (after the bullet trails, or after the
+    // entity update without them) and "ZT End Update" (after the save-game
+    // update, or after the console's update without it).
+    static constexpr unsigned int kuStepGameTimeScale = Tolva_GetHashID("ZT Game Time Scale");
+    static constexpr unsigned int kuStepEndUpdate = Tolva_GetHashID("ZT End Update");
+    static void AddFrameSteps();
+    static void RemoveFrameSteps();
     static void AddConsoleCommands();
     static void RemoveConsoleCommands();
     // A level's players are being set up: pause, warm-up, match times,
@@ -145,8 +154,9 @@ public:
     static float GetCutsceneTimeScale();
     static void SetGlobalTimeScaleMultiplier(float fMultiplier) { s_fGlobalTimeScaleMultiplier = fMultiplier; }
     static float GetGlobalTimeScaleMultiplier() { return s_fGlobalTimeScaleMultiplier; }
-    // The rule in the header's table; hands the scale to the clock and physics.
-    static float UpdateGameTimeScale();
+    // The frame step of the rule in the header's table: hands the scale to
+    // the clock and physics.
+    static void UpdateGameTimeScale();
     static float ComputeGameTimeScale();
     static float GetGameTimeScale() { return s_fGameTimeScale; }
 
