@@ -46,15 +46,16 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        ZT_Game_Core::Test_Reset();
-        ZT_Settings::Test_Reset();
-        ZT_SaveGame::Test_Reset();
-        ZT_BulletCam2::s_fBulletCamTimeScale = 1.0f;
-        ZT_Melee_Kill_Camera::s_fCurrentTimeScale = 1.0f;
-        ZT_Actor_RadialMenuHandler::s_fTimescaleMultiplier = 1.0f;
-        Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
+        ResetWhatTheCoreReads();
     }
     void TearDown() override
+    {
+        ResetWhatTheCoreReads();
+        Tolva_Physics_System::SetGameTimeScale(1.0f);
+        Fixture::TearDown();
+    }
+    // The core and the placeholders whose state it reads.
+    static void ResetWhatTheCoreReads()
     {
         ZT_Game_Core::Test_Reset();
         ZT_Settings::Test_Reset();
@@ -63,8 +64,6 @@ protected:
         ZT_Melee_Kill_Camera::s_fCurrentTimeScale = 1.0f;
         ZT_Actor_RadialMenuHandler::s_fTimescaleMultiplier = 1.0f;
         Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
-        Tolva_Physics_System::SetGameTimeScale(1.0f);
-        Fixture::TearDown();
     }
 
     static bool Printed(char const* szText)
