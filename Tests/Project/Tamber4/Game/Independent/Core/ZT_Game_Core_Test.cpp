@@ -474,6 +474,13 @@ TEST_F(ZT_Game_CoreCheckpointTest, ACheckpointRoundTripsAndAFailedSaveKeepsTheLa
     Current()->m_uPadWords = 0;
     ASSERT_TRUE(ZT_Game_Core::LoadNonEmptyCheckpoint());
     EXPECT_EQ(3, Value());
+
+    // The block the failed save filled serves the next save as a clean one.
+    SetValue(7);
+    ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    SetValue(8);
+    ASSERT_TRUE(ZT_Game_Core::LoadNonEmptyCheckpoint());
+    EXPECT_EQ(7, Value());
 }
 
 TEST_F(ZT_Game_CoreCheckpointTest, DamagedOrForeignBlocksAreRefusedAndChangeNothing)
@@ -523,6 +530,17 @@ TEST_F(ZT_Game_CoreCheckpointTest, DamagedOrForeignBlocksAreRefusedAndChangeNoth
     ASSERT_TRUE(ZT_Game_Core::LoadBlock(xCopy.data(), uSize));
     EXPECT_EQ(1, Value());
     EXPECT_EQ(xGood, CopyOfCheckpoint());
+
+    // Bytes after the archive of a block signed elsewhere are not kept: the
+    // block taken in is signed again over zeros, and saves into it stay sound.
+    xCopy[uSize / 2] = 5;
+    unsigned int const uHash = Tolva_GetHashID_Binary(xCopy.data(), uSize - 4);
+    std::memcpy(xCopy.data() + uSize - 4, &uHash, 4);
+    ASSERT_TRUE(ZT_Game_Core::LoadBlock(xCopy.data(), uSize));
+    EXPECT_EQ(xGood, CopyOfCheckpoint());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    EXPECT_TRUE(ZT_Game_Core::LoadNonEmptyCheckpoint());
 }
 
 TEST_F(ZT_Game_CoreCheckpointTest, RequestsWaitWhileAProjectileIsExplosiveAndAutosaveToTheOldestSlot)
