@@ -146,6 +146,7 @@ public:
     ZT_Difficulty();
     ZT_Difficulty(ZT_Difficulty const&) = default;
     ZT_Difficulty& operator=(ZT_Difficulty const&) = default;
+    ~ZT_Difficulty();
 
     // -- Presets and indices -----------------------------------------------
     // Easy 0 ... AuthenticPlus 4; -1 for any other hash (0 included).

@@ -50,5 +50,6 @@ private:
     static void SetUpBuiltIn();
 
     static ZT_GameMode s_axGameModes[GAMEMODE_COUNT];
+    static bool const s_bBuiltInSetUp;
     static inline bool s_bInitialised = false;
 };
