@@ -1,6 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_SubstitutionContext.h"
-#include "Tests/Project/Tamber4/Game/Independent/ZT_TestBlueprints.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
@@ -39,16 +39,16 @@ TEST(ZT_Loadout, AddUnslottedID)
 // quantities default to 1; entries 5 and 6 go to a player loadout only.
 TEST(ZT_Loadout, InitialiseFromBlueprint)
 {
-    Tolva_Blueprint& rxBP = zt_testblueprints::Add(ZT_Loadout::kuBlueprintType, 0x600u);
+    Tolva_Blueprint& rxBP = tolva_testblueprints::Add(ZT_Loadout::kuBlueprintType, 0x600u);
     char const* const aszIndex[] = {"00", "01", "02", "03", "04", "05", "06"};
     unsigned int const uUniqueCount = 7;
     for (unsigned int u = 0; u < uUniqueCount; ++u)
         if (u < 3 || u >= 5)
-            zt_testblueprints::Set(rxBP, ListHash(ZT_Loadout::kuUniqueSlotHash, aszIndex[u]), 0x10u + u);
-    zt_testblueprints::Set(rxBP, ListHash(ZT_Loadout::kuGeneralSlotHash, "00"), 0x20u);
-    zt_testblueprints::Set(rxBP, ListHash(ZT_Loadout::kuGeneralSlotHash, "01"), 0x20u);
-    zt_testblueprints::Set(rxBP, ZT_Loadout::kuGeneralQuantityHash + 1, 4);
-    zt_testblueprints::Set(rxBP, ListHash(ZT_Loadout::kuUnslottedHash, "00"), 0x30u);
+            tolva_testblueprints::Set(rxBP, ListHash(ZT_Loadout::kuUniqueSlotHash, aszIndex[u]), 0x10u + u);
+    tolva_testblueprints::Set(rxBP, ListHash(ZT_Loadout::kuGeneralSlotHash, "00"), 0x20u);
+    tolva_testblueprints::Set(rxBP, ListHash(ZT_Loadout::kuGeneralSlotHash, "01"), 0x20u);
+    tolva_testblueprints::Set(rxBP, ZT_Loadout::kuGeneralQuantityHash + 1, 4);
+    tolva_testblueprints::Set(rxBP, ListHash(ZT_Loadout::kuUnslottedHash, "00"), 0x30u);
 
     ZT_Loadout const xLoadout(&rxBP);
     EXPECT_EQ(xLoadout.GetHashID(), 0x600u);

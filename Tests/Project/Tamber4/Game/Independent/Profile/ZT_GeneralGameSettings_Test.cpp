@@ -1,6 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
-#include "Tests/Project/Tamber4/Game/Independent/ZT_TestBlueprints.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -82,10 +82,10 @@ TEST(ZT_GeneralGameSettings, ModesSkinsAndPresets)
 TEST(ZT_GeneralGameSettings, TutorialPrompts)
 {
     unsigned int const uType = ZT_GeneralGameSettings::kuTutorialType;
-    Tolva_Blueprint& rxPrompt = zt_testblueprints::Add(uType, 0x900u);
-    zt_testblueprints::Set(rxPrompt, ZT_GeneralGameSettings::kuTutorialIDHash, 66);
-    zt_testblueprints::Set(rxPrompt, ZT_GeneralGameSettings::GetTutorialViewerPageHash(), 0x901u);
-    zt_testblueprints::Set(zt_testblueprints::Add(uType, 0x901u), ZT_GeneralGameSettings::GetKeepsPromptUnlockedHash(), true);
+    Tolva_Blueprint& rxPrompt = tolva_testblueprints::Add(uType, 0x900u);
+    tolva_testblueprints::Set(rxPrompt, ZT_GeneralGameSettings::kuTutorialIDHash, 66);
+    tolva_testblueprints::Set(rxPrompt, ZT_GeneralGameSettings::GetTutorialViewerPageHash(), 0x901u);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(uType, 0x901u), ZT_GeneralGameSettings::GetKeepsPromptUnlockedHash(), true);
 
     ZT_GeneralGameSettings xSettings;
     struct Case

@@ -1,6 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
-#include "Tests/Project/Tamber4/Game/Independent/ZT_TestBlueprints.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -131,12 +131,12 @@ TEST_F(ZT_PlayerProfile_PlayerProgress_Test, UpgradeHashFoldsSetLevelsAndSkin)
     };
     Part const axParts[] = {{0x1000u, 0, false}, {0x2000u, 0, false}, {0x4000u, 1, false}, {0x8000u, 2, true}};
     unsigned int const uType = ZT_PlayerProfile_PlayerProgress::kuItemType;
-    zt_testblueprints::Add(uType, 0x100u);
+    tolva_testblueprints::Add(uType, 0x100u);
     for (Part const& rxPart : axParts)
     {
-        Tolva_Blueprint& rxPartBP = zt_testblueprints::Add(uType, rxPart.uHash, 0x100u);
-        zt_testblueprints::Set(rxPartBP, Tolva_GetHashID("Upgrade.Level"), rxPart.iLevel);
-        zt_testblueprints::Set(rxPartBP, Tolva_GetHashID("Upgrade.IsSkin"), rxPart.bSkin);
+        Tolva_Blueprint& rxPartBP = tolva_testblueprints::Add(uType, rxPart.uHash, 0x100u);
+        tolva_testblueprints::Set(rxPartBP, Tolva_GetHashID("Upgrade.Level"), rxPart.iLevel);
+        tolva_testblueprints::Set(rxPartBP, Tolva_GetHashID("Upgrade.IsSkin"), rxPart.bSkin);
     }
     Tolva_Blueprint_System::EstablishAllLinkage(ZT_PlayerProfile_PlayerProgress::kuItemType);
 
@@ -174,8 +174,8 @@ TEST_F(ZT_PlayerProfile_PlayerProgress_Test, SkinsAndPerks)
     EXPECT_FALSE(m_xProgress.IsSkinUnlocked(0x52u));
 
     unsigned int const uType = ZT_PlayerProfile_PlayerProgress::kuPerkTableType;
-    zt_testblueprints::Set(zt_testblueprints::Add(uType, ZT_PlayerProfile_PlayerProgress::kuPerkTable), Tolva_GetHashID("Perk21"), 0x777u);
-    zt_testblueprints::Add(uType, 0x777u);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(uType, ZT_PlayerProfile_PlayerProgress::kuPerkTable), Tolva_GetHashID("Perk21"), 0x777u);
+    tolva_testblueprints::Add(uType, 0x777u);
     Tolva_Blueprint const* pxFound = ZT_PlayerProfile_PlayerProgress::GetCharacterPerkBP(2, 1);
     ASSERT_NE(pxFound, nullptr);
     EXPECT_EQ(pxFound->GetHashID(), 0x777u);

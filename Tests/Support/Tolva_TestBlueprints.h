@@ -1,11 +1,11 @@
 #pragma once
-// Blueprints built in code for the game's tests: one added to a type (the
+// Blueprints built in code for tests: one added to a type (the
 // type made when absent), and its parameters set by name hash. The test
 // resets the blueprint system when it ends.
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
-namespace zt_testblueprints
+namespace tolva_testblueprints
 {
 inline Tolva_Blueprint& Add(unsigned int uType, unsigned int uHash, unsigned int uParent = 0)
 {
@@ -25,4 +25,4 @@ inline void Set(Tolva_Blueprint& rxBlueprint, unsigned int uNameHash, T xValue)
     xStored.SetValue(xValue);
     rxBlueprint.AddParameter(uNameHash, xStored);
 }
-} // namespace zt_testblueprints
+} // namespace tolva_testblueprints
