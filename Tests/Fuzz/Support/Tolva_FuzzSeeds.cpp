@@ -1237,6 +1237,8 @@ void HierarchyChunks();
 void ObjectiveRecords();
 // Tolva_FuzzSeeds_AIMarkup.cpp: AI markup records and payloads.
 void AIMarkupRecords();
+// Tolva_FuzzSeeds_Difficulty.cpp: stored difficulty records.
+void DifficultyRecords();
 // Tolva_FuzzSeeds_PlayerProfile.cpp: the player profile and its loadout records.
 void PlayerProfileRecords();
 } // namespace Tolva_FuzzSeeds
@@ -1290,6 +1292,7 @@ int main(int argc, char** argv)
     HierarchyChunks();
     ObjectiveRecords();
     AIMarkupRecords();
+    DifficultyRecords();
     PlayerProfileRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();

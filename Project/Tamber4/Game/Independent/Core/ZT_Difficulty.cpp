@@ -524,10 +524,13 @@ void ZT_Difficulty::RemoveCmdsAndVars()
 {
     if (!s_pxConsoleDifficulty)
         return;
+    s_pxConsoleDifficulty = nullptr;
+    // A console already shut down has no entries left to remove.
+    if (!Tolva_CommandConsole::IsInitialised())
+        return;
     Tolva_CommandConsole::RemoveVar(L"Difficulty.CanEnableEmptyLungZoom");
     Tolva_CommandConsole::RemoveVar(L"Difficulty.CanEnableTargetAssist");
     Tolva_CommandConsole::RemoveVar(L"Difficulty.BulletDropEnabled");
     Tolva_CommandConsole::RemoveCmd(L"Difficulty.OverallDifficulty");
     Tolva_CommandConsole::RemoveCmd(L"Difficulty.DisplayDifficulty");
-    s_pxConsoleDifficulty = nullptr;
 }

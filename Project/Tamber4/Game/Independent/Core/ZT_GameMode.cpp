@@ -16,6 +16,16 @@ constexpr float kfFlagEffectHeight = 0.05f;
 
 ZT_GameMode_Neighbours s_xNoNeighbours;
 
+// Command posts live on the server; a client sends them nothing.
+void SendToEveryCommandPost(ZT_GameMode_Neighbours& rxNeighbours, unsigned int uMessage)
+{
+    if (!rxNeighbours.IsServer())
+        return;
+    unsigned int const uPosts = rxNeighbours.GetNumCommandPosts();
+    for (unsigned int u = 0; u < uPosts; ++u)
+        rxNeighbours.SendCommandPostMessage(u, uMessage);
+}
+
 ZT_GameMode const* RulesOf(unsigned int uMode)
 {
     return ZT_GameMode_System::GetGameMode(uMode);
@@ -185,6 +195,7 @@ void ZT_GameMode::ClearPlayState()
     m_bWaveCompleteChanged = false;
     m_fWavePreparationTimer = 0.0f;
     m_fWaveEndedTimer = 0.0f;
+    m_bWavePreparation = false;
     m_bWarmup = false;
     m_uCurrentStage = 0;
     m_bStageComplete = false;
@@ -313,22 +324,12 @@ void ZT_GameMode::ActivateNextPickups()
 
 void ZT_GameMode::ActivateCPPoints()
 {
-    ZT_GameMode_Neighbours& rxNeighbours = Neighbours();
-    if (!rxNeighbours.IsServer())
-        return;
-    unsigned int const uPosts = rxNeighbours.GetNumCommandPosts();
-    for (unsigned int u = 0; u < uPosts; ++u)
-        rxNeighbours.SendCommandPostMessage(u, kuMsgCommandPostActivate);
+    SendToEveryCommandPost(Neighbours(), kuMsgCommandPostActivate);
 }
 
 void ZT_GameMode::DisableAllCommandPosts()
 {
-    ZT_GameMode_Neighbours& rxNeighbours = Neighbours();
-    if (!rxNeighbours.IsServer())
-        return;
-    unsigned int const uPosts = rxNeighbours.GetNumCommandPosts();
-    for (unsigned int u = 0; u < uPosts; ++u)
-        rxNeighbours.SendCommandPostMessage(u, kuMsgCommandPostDeactivate);
+    SendToEveryCommandPost(Neighbours(), kuMsgCommandPostDeactivate);
 }
 
 void ZT_GameMode::ResetCommandPostsState()

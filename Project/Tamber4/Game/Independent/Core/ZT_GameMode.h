@@ -98,8 +98,9 @@ public:
     static constexpr unsigned int kuMsgCommandPostActivate = 3;
     static constexpr unsigned int kuMsgCommandPostDeactivate = 4;
     static constexpr unsigned int kuMsgCommandPostStageBegun = 0x8150;
-    // Survival waves.
-    static constexpr unsigned int s_uMaxWaves = 10;
+    // Survival waves: as many as the HUD's per-wave score lists hold (five
+    // challenge rounds of three waves).
+    static constexpr unsigned int s_uMaxWaves = 15;
     static constexpr int kiNoPlayer = -1;
 
     // -- Identity (s_axGameModes) ------------------------------------------
@@ -109,14 +110,14 @@ public:
     bool IsAvailable() const { return m_bAvailable; }
 
     // -- Kind, by mode number ------------------------------------------------
-    // The static forms refuse a mode of 17 or more (false or 0, console line).
+    // The static forms answer false or 0 for a mode of 17 or more (those that
+    // index the table with a console line).
     static bool IsSurvival(unsigned int uMode) { return uMode == GAMEMODE_SURVIVAL; }
     static bool IsAsymmetricalCoop(unsigned int uMode) { return uMode == GAMEMODE_OVERWATCH; }
     static bool IsAdversarialMP(unsigned int uMode);
     static bool IsTeamBased(unsigned int uMode);
     static bool IsFlagBased(unsigned int uMode) { return uMode == GAMEMODE_CAPTURE_THE_FLAG || uMode == GAMEMODE_TOUCH_THE_FLAG; }
     static bool IsShootingRange(unsigned int uMode) { return uMode == GAMEMODE_SHOOTING_RANGE; }
-    static bool IsCampaign(unsigned int uMode) { return uMode == GAMEMODE_CAMPAIGN; }
     static unsigned int GetNoOfTeams(unsigned int uMode);
     static unsigned int GetMinPlayers(unsigned int uMode);
     static unsigned int GetMaxPlayers(unsigned int uMode);
@@ -128,7 +129,6 @@ public:
     bool IsFreeForAll() const { return IsAdversarialMP() && !IsTeamBased(); }
     bool IsFlagBased() const { return IsFlagBased(m_eMode); }
     bool IsShootingRange() const { return IsShootingRange(m_eMode); }
-    bool IsLastManStandingMode() const { return m_eMode == GAMEMODE_LAST_MAN_STANDING; }
     bool IsChallenge() const { return m_bChallenge; }
     bool IsCompetitiveCoop() const { return m_bCompetitiveCoop; }
 
@@ -225,6 +225,9 @@ public:
     void SetWavePreparationTimer(float fSeconds) { m_fWavePreparationTimer = fSeconds; }
     float GetWaveEndedTimer() const { return m_fWaveEndedTimer; }
     void SetWaveEndedTimer(float fSeconds) { m_fWaveEndedTimer = fSeconds; }
+    // Set while the players prepare for the next wave (read while spectating).
+    bool IsWavePreparation() const { return m_bWavePreparation; }
+    void SetWavePreparation(bool bPreparing) { m_bWavePreparation = bPreparing; }
     bool IsWarmup() const { return m_bWarmup; }
     void SetWarmup(bool bWarmup) { m_bWarmup = bWarmup; }
 
@@ -299,8 +302,8 @@ private:
 
     static inline ZT_GameMode_Neighbours* s_pxNeighbours = nullptr;
 
+    unsigned int m_uBPHash = 0; // first: the rules are known by their blueprint
     GameMode m_eMode = GAMEMODE_UNSUPPORTED;
-    unsigned int m_uBPHash = 0;
     char m_acName[kuNameBytes] = {};
     bool m_bAvailable = false;
 
@@ -348,6 +351,7 @@ private:
     bool m_bWaveCompleteChanged = false;
     float m_fWavePreparationTimer = 0.0f;
     float m_fWaveEndedTimer = 0.0f;
+    bool m_bWavePreparation = false;
     bool m_bWarmup = false;
     unsigned int m_uCurrentStage = 0;
     bool m_bStageComplete = false;
