@@ -300,6 +300,17 @@ bool ZT_PlayerLoadout::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 
 bool ZT_PlayerLoadout::ReadFromRecord(Tolva_RecordReader& rxIn)
 {
+    // Read into a copy, so that a record refused after its base part leaves
+    // this loadout as it was.
+    ZT_PlayerLoadout xRead(*this);
+    if (!xRead.ReadFields(rxIn))
+        return false;
+    *this = xRead;
+    return true;
+}
+
+bool ZT_PlayerLoadout::ReadFields(Tolva_RecordReader& rxIn)
+{
     unsigned int uVersion = 0;
     if (!rxIn.Read(uVersion))
         return false;

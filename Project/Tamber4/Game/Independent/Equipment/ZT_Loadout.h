@@ -18,7 +18,7 @@
 //     hash), u8 count (6) and that many bytes. Versions 9 to 15 are read as
 //     their layouts were; other versions are refused.
 // A record cut short, or an unslotted count larger than the bytes that are
-// left, is refused and the loadout keeps what it read before the fault.
+// left, is refused and the loadout is left as it was.
 //
 // Threads: one thread at a time per loadout.
 #include <memory>
@@ -168,6 +168,7 @@ public:
     }
 
 private:
+    bool ReadFields(Tolva_RecordReader& rxIn);
     void InitialisePlayerLoadout(Tolva_Blueprint const* pxBlueprint);
     void CopyPlayer(ZT_PlayerLoadout const& xOther);
 

@@ -130,6 +130,8 @@ TEST(ZT_Loadout, OldAndBadRecords)
         {{17}, 0, false},
         {{8}, 0, false},
         {{16, 12}, 0, false}, // a base record version not known
+        // a whole base record, then the player part cut short
+        {{16, 11, 0x600u, 1, 2, 3, 4, 5, 0, 7}, 0, false},
     };
     for (Case const& rxCase : axCases)
     {
