@@ -107,12 +107,16 @@ void AIMarkupRecords()
     Put(kszHarness, "seed_spawn_limit", Bytes{1, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF});
     {
         Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 812u);
-        xPoint.GetEntries().resize(2);
+        xPoint.AddEntry();
+        xPoint.AddEntry();
         Tolva_Chunk_Memory_Stream xOut(512u);
         xPoint.WriteToChunkStream(xOut);
         Put(kszHarness, "seed_spawn_point", Written(xOut));
         Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 813u);
         xController.SetSpawnPoints({812u, 900u});
+        Tolva_SpawnTypeBlueprintAndWeight& rxEntry = xController.AddEntry();
+        rxEntry.m_uBlueprintTypeHash = 0x11u;
+        rxEntry.m_uBlueprintHash = 0x22u;
         Tolva_Chunk_Memory_Stream xControllerOut(512u);
         xController.WriteToChunkStream(xControllerOut);
         Put(kszHarness, "seed_spawn_controller", Written(xControllerOut));
