@@ -13,6 +13,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
+#include "Tolva/Independent/AI/Tolva_ServerEntity_AttractorController.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <vector>
@@ -120,6 +121,12 @@ void AIMarkupRecords()
         Tolva_Chunk_Memory_Stream xControllerOut(512u);
         xController.WriteToChunkStream(xControllerOut);
         Put(kszHarness, "seed_spawn_controller", Written(xControllerOut));
+    }
+    {
+        Tolva_ServerEntity_AttractorController xController(Tolva_ServerEntity_AttractorController::kusClassID, 820u);
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xController.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_attractor_controller", Written(xOut));
     }
     {
         Tolva_ServerNode_GS2Attractor xAttractor(Tolva_ServerNode_GS2Attractor::kusClassID, 815u);

@@ -12,10 +12,12 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
+#include "Tolva/Independent/AI/Tolva_ServerEntity_AttractorController.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -24,6 +26,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -694,6 +697,48 @@ TEST(AISpawners, RecordsRoundTripAndRefuse)
     Tolva_Chunk_Memory_Stream xControllerShort(xControllerOut.GetBuffer(), xControllerOut.GetPosition() - 1);
     EXPECT_FALSE(xControllerRead.ReadFromChunkStream(xControllerShort));
     EXPECT_EQ(xControllerRead.GetNumEntries(), 1u);
+}
+
+TEST(AIMarkupClasses, RegisterUnderTheirLevelDataNames)
+{
+    Tolva_EntityClass_Registry::Initialise();
+    struct Row
+    {
+        unsigned short usClassID;
+        char const* szName;
+    };
+    Row const axRows[] = {{53, "TolvaEntityClass_Node"},           {54, "TolvaEntityClass_OrientedNode"},
+                          {56, "TolvaEntityClass_CoverpointNode"}, {57, "TolvaEntityClass_GuardZone"},
+                          {59, "TolvaEntityClass_Spline"},         {73, "TolvaEntityClass_AttractorController"},
+                          {80, "TolvaEntityClass_GS2Node"},        {81, "TolvaEntityClass_GS2Spline"},
+                          {82, "TolvaEntityClass_GS2Attractor"},   {89, "TolvaEntityClass_SpawnController"},
+                          {90, "TolvaEntityClass_SpawnPoint"}};
+    for (Row const& rxRow : axRows)
+    {
+        Tolva_EntityClass_Registration_Server const* pxRow = Tolva_EntityClass_Registry::GetServerRegistration(rxRow.usClassID);
+        ASSERT_NE(pxRow, nullptr) << rxRow.usClassID;
+        EXPECT_STREQ(pxRow->szName, rxRow.szName);
+        std::unique_ptr<Tolva_Entity_Server> pxMade(pxRow->pfnCreate(9000u + rxRow.usClassID));
+        ASSERT_NE(pxMade, nullptr);
+        EXPECT_EQ(pxMade->GetClassID(), rxRow.usClassID);
+    }
+    Tolva_EntityClass_Registry::Reset();
+}
+
+TEST(AIMarkupClasses, AttractorControllerRecordKeepsItsVersion)
+{
+    Tolva_ServerEntity_AttractorController xController(Tolva_ServerEntity_AttractorController::kusClassID, 9100u);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xController.WriteToChunkStream(xOut);
+    Tolva_ServerEntity_AttractorController xRead(Tolva_ServerEntity_AttractorController::kusClassID, 9101u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    EXPECT_TRUE(xRead.ReadFromChunkStream(xIn));
+    std::vector<unsigned char> xNewer(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    xNewer[xNewer.size() - 4] = 1;
+    Tolva_Chunk_Memory_Stream xNewerIn(xNewer.data(), static_cast<unsigned int>(xNewer.size()));
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xNewerIn));
+    Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), xOut.GetPosition() - 1);
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xCut));
 }
 
 TEST(AIOrientedNode, CompressedOrientationKeepsTheTurn)
