@@ -870,14 +870,79 @@ TEST(AIGS2Node, OccupancyCountersAndRecords)
     EXPECT_EQ(xRead.GetLinkWeight(1), 3.0f);
     EXPECT_EQ(xRead.GetLinkWeight(2), 0.0f);
     EXPECT_EQ(xRead.GetOptions(), 0x1008u);
-    // Version 0 has no weights: every link weighs 1.
-    std::vector<unsigned char> xOld(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition() - 8);
+    // Version 0 has no weights (nor tree): every link weighs 1.
+    std::vector<unsigned char> xOld(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition() - 12);
     unsigned int const uOldVersion = 0;
     std::memcpy(xOld.data() + xOld.size() - 12, &uOldVersion, 4);
     Tolva_Chunk_Memory_Stream xOldIn(xOld.data(), static_cast<unsigned int>(xOld.size()));
     ASSERT_TRUE(xRead.ReadFromChunkStream(xOldIn));
     EXPECT_EQ(xRead.GetLinkWeight(0), 1.0f);
     EXPECT_NE(Tolva_ServerNode_GS2Node::s_xList.FindEntity(8001u, true), nullptr);
+}
+
+// A recording stand-in for the behaviour framework's tree look-ups: two
+// trees (hashes 0x51 and 0x52) at fixed addresses, each look-up logged.
+struct FakeTrees
+{
+    static inline unsigned char s_aucTrees[2] = {};
+    static inline unsigned char s_aucRoot = 0;
+    static inline std::vector<unsigned int> s_xAsked;
+    static Kovo_BehaviourTree const* Find(unsigned int uHash)
+    {
+        s_xAsked.push_back(uHash);
+        return uHash == 0x51u || uHash == 0x52u ? reinterpret_cast<Kovo_BehaviourTree const*>(&s_aucTrees[uHash - 0x51u]) : nullptr;
+    }
+    static Kovo_BehaviourParams const* Root(Kovo_BehaviourTree const& rxTree)
+    {
+        return &rxTree == reinterpret_cast<Kovo_BehaviourTree const*>(&s_aucTrees[0]) ? reinterpret_cast<Kovo_BehaviourParams const*>(&s_aucRoot)
+                                                                                        : nullptr;
+    }
+    FakeTrees()
+    {
+        s_xAsked.clear();
+        Tolva_GS2BehaviourTrees::s_pfnFindTree = &Find;
+        Tolva_GS2BehaviourTrees::s_pfnGetRootParams = &Root;
+    }
+    ~FakeTrees()
+    {
+        Tolva_GS2BehaviourTrees::s_pfnFindTree = nullptr;
+        Tolva_GS2BehaviourTrees::s_pfnGetRootParams = nullptr;
+    }
+};
+
+TEST(AIGS2Node, TreesComeThroughTheInstalledLookUps)
+{
+    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, 8050u);
+    Tolva_ServerNode_GS2Attractor xAttractor(Tolva_ServerNode_GS2Attractor::kusClassID, 8051u);
+    Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 8052u);
+    xNode.SetTreeHash(0x51u);
+    xAttractor.SetEnRouteTreeHash(0x52u);
+    xSpline.SetTreeHash(0x99u);
+    // Nothing installed: no trees.
+    EXPECT_EQ(xNode.GetBT(), nullptr);
+    EXPECT_EQ(xNode.GetBespokeBTParams(), nullptr);
+    {
+        FakeTrees xTrees;
+        EXPECT_EQ(xNode.GetBT(), reinterpret_cast<Kovo_BehaviourTree const*>(&FakeTrees::s_aucTrees[0]));
+        EXPECT_EQ(xNode.GetBespokeBTParams(), reinterpret_cast<Kovo_BehaviourParams const*>(&FakeTrees::s_aucRoot));
+        EXPECT_EQ(xAttractor.GetEnRouteBT(), reinterpret_cast<Kovo_BehaviourTree const*>(&FakeTrees::s_aucTrees[1]));
+        EXPECT_EQ(xAttractor.GetBT(), nullptr); // hash 0 is never looked up
+        EXPECT_EQ(xSpline.GetBT(), nullptr);
+        EXPECT_EQ(FakeTrees::s_xAsked, (std::vector<unsigned int>{0x51u, 0x51u, 0x52u, 0x99u}));
+
+        // The hashes go through the records.
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xAttractor.WriteToChunkStream(xOut);
+        xSpline.WriteToChunkStream(xOut);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        Tolva_ServerNode_GS2Attractor xAttractorRead(Tolva_ServerNode_GS2Attractor::kusClassID, 8053u);
+        Tolva_ServerNode_GS2Spline xSplineRead(Tolva_ServerNode_GS2Spline::kusClassID, 8054u);
+        ASSERT_TRUE(xAttractorRead.ReadFromChunkStream(xIn));
+        ASSERT_TRUE(xSplineRead.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xAttractorRead.GetEnRouteTreeHash(), 0x52u);
+        EXPECT_EQ(xSplineRead.GetTreeHash(), 0x99u);
+    }
+    EXPECT_EQ(xAttractor.GetEnRouteBT(), nullptr);
 }
 
 TEST(AIGS2Node, AttractorAttractsOneAtATime)
