@@ -532,6 +532,23 @@ TEST_F(AISpawning, SpawnedEntitiesAreSetUpAtThePointAndListed)
     EXPECT_FALSE(xPoint.DoReplaceEntityInSpawnedList(pxThing->GetGuid(), 7001u));
 }
 
+TEST_F(AISpawning, TheListGoesWithTheLastSpawnPoint)
+{
+    auto pxStays = std::make_unique<Tolva_ServerNode_SpawnPoint>(Tolva_ServerNode_SpawnPoint::kusClassID, 6140u);
+    {
+        Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6141u);
+        xPoint.SetEntityActive(true);
+        SpawnMessage xSpawn(0x22u, kuType, 0u);
+        xPoint.HandleMessage(&xSpawn.xMessage);
+        EXPECT_EQ(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.GetCount(), 1u);
+    }
+    // Another spawn point lives: the entity stays listed (its spawner gone).
+    ASSERT_EQ(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.GetCount(), 1u);
+    EXPECT_FALSE(Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(s_xMade[0]->GetGuid(), true));
+    pxStays.reset();
+    EXPECT_EQ(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.GetCount(), 0u);
+}
+
 TEST_F(AISpawning, SpawnTypesAreChosenByWeightWithACoolDown)
 {
     // Weighted draws over many choices, with the entry just chosen sitting

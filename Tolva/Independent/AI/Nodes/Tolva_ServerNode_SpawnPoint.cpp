@@ -77,9 +77,16 @@ Tolva_SpawnTypeBlueprintAndWeight const* Tolva_ChooseSpawnType(Tolva_SpawnTypeSc
 Tolva_ServerNode_SpawnPoint::Tolva_ServerNode_SpawnPoint(unsigned short usClassID, unsigned int uGuid)
     : Tolva_ServerNode_OrientedNode(usClassID, uGuid)
 {
+    ++s_uNumLive;
 }
 
-Tolva_ServerNode_SpawnPoint::~Tolva_ServerNode_SpawnPoint() = default;
+Tolva_ServerNode_SpawnPoint::~Tolva_ServerNode_SpawnPoint()
+{
+    // The last spawn point takes the list with it (the level is going), so
+    // guids handed out again in the next level never meet old spawners.
+    if (--s_uNumLive == 0)
+        s_xSpawnedEntityList.Clear();
+}
 
 void Tolva_ServerNode_SpawnPoint::RegisterClass()
 {

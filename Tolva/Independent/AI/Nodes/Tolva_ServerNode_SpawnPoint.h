@@ -25,7 +25,8 @@
 // a listed entity leaves play its owner calls DoSpawnedEntityOutOfPlay on the
 // spawn point (which answers whether it keeps the entity listed; the owner
 // erases the guid when it does not), then on the spawn controller. A spawned
-// entity that is destroyed leaves the list (ForgetSpawnedEntity).
+// entity that is destroyed leaves the list (ForgetSpawnedEntity); the list
+// is emptied when the last spawn point goes.
 //
 // Record: the oriented node record, then u32 version (2 written; below
 // 1000), i32 in-play limit, i32 spawn limit; from version 1 a u32 entry
@@ -145,6 +146,8 @@ public:
 
 private:
     void ForwardToSpawned(Tolva_Message const* pxMessage) const;
+
+    static inline unsigned int s_uNumLive = 0;
 
     Tolva_SpawnTally m_xTally;
     std::vector<std::unique_ptr<Tolva_SpawnTypeBlueprintAndWeight>> m_xEntries;
