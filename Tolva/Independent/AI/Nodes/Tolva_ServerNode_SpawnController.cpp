@@ -83,9 +83,12 @@ bool Tolva_ServerNode_SpawnController::FillEntityCreationData(Tolva_SpawnEntityC
     Tolva_SpawnTypeBlueprintAndWeight const* const pxEntry = ChooseBlueprintType();
     if (!pxEntry)
         return false;
-    rxData.m_uBlueprintTypeHash = pxEntry->m_uBlueprintTypeHash;
-    rxData.m_uBlueprintHash = pxEntry->m_uBlueprintHash;
-    rxData.m_uParameter = pxEntry->m_uParameter;
+    rxData.TakeEntry(*pxEntry);
+    return FindPointForBlueprint(rxData);
+}
+
+bool Tolva_ServerNode_SpawnController::FindPointForBlueprint(Tolva_SpawnEntityCreationData& rxData)
+{
     rxData.m_pxBlueprint = Tolva_ServerNode_SpawnPoint::LookUpBlueprint(rxData.m_uBlueprintTypeHash, rxData.m_uBlueprintHash);
     if (!rxData.m_pxBlueprint || !PickFunctorAndScoreSpawnPoints(rxData.m_uBlueprintHash))
         return false;
@@ -96,19 +99,8 @@ bool Tolva_ServerNode_SpawnController::FillEntityCreationData(Tolva_SpawnEntityC
 bool Tolva_ServerNode_SpawnController::FillEntityCreationDataFromMsg(Tolva_Message_Spawn const& rxMessage, Tolva_SpawnEntityCreationData& rxData)
 {
     rxData.m_pxSpawner = this;
-    uint32_t const uTypeHash = Tolva_SpawnMessages::GetBlueprintTypeHash(rxMessage);
-    uint32_t const uBlueprintHash = Tolva_SpawnMessages::GetBlueprintHash(rxMessage);
-    if (uTypeHash != 0 && uBlueprintHash != 0)
-    {
-        rxData.m_uBlueprintTypeHash = uTypeHash;
-        rxData.m_uBlueprintHash = uBlueprintHash;
-        rxData.m_uParameter = Tolva_SpawnMessages::GetParameter(rxMessage);
-        rxData.m_pxBlueprint = Tolva_ServerNode_SpawnPoint::LookUpBlueprint(uTypeHash, uBlueprintHash);
-        if (!rxData.m_pxBlueprint || !PickFunctorAndScoreSpawnPoints(uBlueprintHash))
-            return false;
-        rxData.m_pxSpawnPoint = ChooseSpawner();
-        return rxData.m_pxSpawnPoint != nullptr;
-    }
+    if (rxData.TakeBlueprintFromMessage(rxMessage))
+        return FindPointForBlueprint(rxData);
     if (!m_xEntries.empty())
         return FillEntityCreationData(rxData);
     // No entries of its own: the chosen spawn point's entries decide.
@@ -188,10 +180,7 @@ void Tolva_ServerNode_SpawnController::DoSpawnedEntityOutOfPlay(unsigned int uGu
 
 Tolva_SpawnTypeBlueprintAndWeight& Tolva_ServerNode_SpawnController::AddEntry()
 {
-    m_xEntries.emplace_back(CreateSpawnTypeEntry());
-    if (!m_xEntries.back())
-        m_xEntries.back().reset(new Tolva_SpawnTypeBlueprintAndWeight());
-    return *m_xEntries.back();
+    return Tolva_AppendSpawnTypeEntry(m_xEntries, CreateSpawnTypeEntry());
 }
 
 bool Tolva_ServerNode_SpawnController::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

@@ -99,6 +99,8 @@ public:
 
 private:
     void ForwardToSpawnPoints(Tolva_Message const* pxMessage) const;
+    // Looks the data's blueprint up and picks a spawn point for it.
+    bool FindPointForBlueprint(Tolva_SpawnEntityCreationData& rxData);
 
     Tolva_SpawnTally m_xTally;
     int m_iNumberPerWave = 1;

@@ -155,22 +155,12 @@ Tolva_Blueprint const* Tolva_ServerNode_SpawnPoint::LookUpBlueprint(uint32_t uTy
 bool Tolva_ServerNode_SpawnPoint::FillEntityCreationDataFromMsg(Tolva_Message_Spawn const& rxMessage, Tolva_SpawnEntityCreationData& rxData)
 {
     rxData.m_pxSpawnPoint = this;
-    uint32_t const uTypeHash = Tolva_SpawnMessages::GetBlueprintTypeHash(rxMessage);
-    uint32_t const uBlueprintHash = Tolva_SpawnMessages::GetBlueprintHash(rxMessage);
-    if (uTypeHash != 0 && uBlueprintHash != 0)
-    {
-        rxData.m_uBlueprintTypeHash = uTypeHash;
-        rxData.m_uBlueprintHash = uBlueprintHash;
-        rxData.m_uParameter = Tolva_SpawnMessages::GetParameter(rxMessage);
-    }
-    else
+    if (!rxData.TakeBlueprintFromMessage(rxMessage))
     {
         Tolva_SpawnTypeBlueprintAndWeight const* const pxEntry = Tolva_ChooseSpawnType(m_xScheme, m_xEntries);
         if (!pxEntry)
             return false;
-        rxData.m_uBlueprintTypeHash = pxEntry->m_uBlueprintTypeHash;
-        rxData.m_uBlueprintHash = pxEntry->m_uBlueprintHash;
-        rxData.m_uParameter = pxEntry->m_uParameter;
+        rxData.TakeEntry(*pxEntry);
     }
     rxData.m_pxBlueprint = LookUpBlueprint(rxData.m_uBlueprintTypeHash, rxData.m_uBlueprintHash);
     return rxData.m_pxBlueprint != nullptr;
@@ -250,13 +240,14 @@ bool Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(unsigned int uGuid, b
     return pxPoint && pxPoint->SpawnedEntityOutOfPlay(uGuid, bDead);
 }
 
-Tolva_SpawnTypeBlueprintAndWeight& Tolva_ServerNode_SpawnPoint::AddEntry()
+Tolva_SpawnTypeBlueprintAndWeight& Tolva_AppendSpawnTypeEntry(std::vector<std::unique_ptr<Tolva_SpawnTypeBlueprintAndWeight>>& rxEntries,
+                                                              Tolva_SpawnTypeBlueprintAndWeight* pxMade)
 {
-    m_xEntries.emplace_back(CreateSpawnTypeEntry());
-    if (!m_xEntries.back())
-        m_xEntries.back().reset(new Tolva_SpawnTypeBlueprintAndWeight());
-    return *m_xEntries.back();
+    rxEntries.emplace_back(pxMade ? pxMade : new Tolva_SpawnTypeBlueprintAndWeight());
+    return *rxEntries.back();
 }
+
+Tolva_SpawnTypeBlueprintAndWeight& Tolva_ServerNode_SpawnPoint::AddEntry() { return Tolva_AppendSpawnTypeEntry(m_xEntries, CreateSpawnTypeEntry()); }
 
 bool Tolva_ServerNode_SpawnPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {

@@ -161,6 +161,10 @@ bool Tolva_ReadSpawnTypeEntries(Tolva_Chunk_Stream& rxStream, unsigned int uCoun
                                 Tolva_SpawnTypeBlueprintAndWeight* (*fnCreate)(void const* pOwner), void const* pOwner,
                                 std::vector<std::unique_ptr<Tolva_SpawnTypeBlueprintAndWeight>>& rxOut);
 
+// Appends an entry a spawner made (null: a plain engine entry).
+Tolva_SpawnTypeBlueprintAndWeight& Tolva_AppendSpawnTypeEntry(std::vector<std::unique_ptr<Tolva_SpawnTypeBlueprintAndWeight>>& rxEntries,
+                                                              Tolva_SpawnTypeBlueprintAndWeight* pxMade);
+
 // Chooses among the entries with the scheme; null when none can be chosen.
 Tolva_SpawnTypeBlueprintAndWeight const* Tolva_ChooseSpawnType(Tolva_SpawnTypeScheme& rxScheme,
                                                                std::vector<std::unique_ptr<Tolva_SpawnTypeBlueprintAndWeight>> const& rxEntries);

@@ -122,6 +122,18 @@ int Tolva_SpawnTypeScheme::ChooseEntry(Tolva_SpawnTypeBlueprintAndWeight const* 
     return iChosen;
 }
 
+bool Tolva_SpawnEntityCreationData::TakeBlueprintFromMessage(Tolva_Message_Spawn const& rxMessage)
+{
+    uint32_t const uTypeHash = Tolva_SpawnMessages::GetBlueprintTypeHash(rxMessage);
+    uint32_t const uBlueprintHash = Tolva_SpawnMessages::GetBlueprintHash(rxMessage);
+    if (uTypeHash == 0 || uBlueprintHash == 0)
+        return false;
+    m_uBlueprintTypeHash = uTypeHash;
+    m_uBlueprintHash = uBlueprintHash;
+    m_uParameter = Tolva_SpawnMessages::GetParameter(rxMessage);
+    return true;
+}
+
 bool Tolva_SpawnTally::CanSpawn(bool bBeyondInPlayLimit) const
 {
     if (m_iSpawnLimit >= 0 && m_uNumSpawned >= static_cast<unsigned int>(m_iSpawnLimit))

@@ -142,6 +142,16 @@ public:
 
     virtual void Reset() { SetEngineFields(Tolva_SpawnEntityCreationData()); }
     virtual void CopyFrom(Tolva_SpawnEntityCreationData const& rxOther) { SetEngineFields(rxOther); }
+    // The entry's blueprint hashes and parameter.
+    void TakeEntry(Tolva_SpawnTypeBlueprintAndWeight const& rxEntry)
+    {
+        m_uBlueprintTypeHash = rxEntry.m_uBlueprintTypeHash;
+        m_uBlueprintHash = rxEntry.m_uBlueprintHash;
+        m_uParameter = rxEntry.m_uParameter;
+    }
+    // The blueprint hashes and parameter a spawn message names; false (the
+    // data unchanged) when it does not name both hashes.
+    bool TakeBlueprintFromMessage(Tolva_Message_Spawn const& rxMessage);
 
 protected:
     void SetEngineFields(Tolva_SpawnEntityCreationData const& rxOther)
