@@ -85,7 +85,8 @@ public:
     unsigned int GetCurrentMission(unsigned int uMode) const { return uMode < kuNumGameModes ? m_auCurrentMission[uMode] : 0; }
     void SetCurrentMission(unsigned int uMode, unsigned int uMission);
     static bool DoesModeKeepProgress(unsigned int uMode);
-    // Completed at that difficulty or a harder one (by preset index).
+    // Completed at that difficulty or a harder one (by preset index, Easy 0
+    // to AuthenticPlus 4; a custom difficulty, hash 0, ranks below Easy).
     bool IsLevelCompleted(unsigned int uMode, unsigned int uLevel, unsigned int uDifficulty) const;
     // Records the level completed at the difficulty unless a harder one is
     // recorded; bCompleted false forgets it.

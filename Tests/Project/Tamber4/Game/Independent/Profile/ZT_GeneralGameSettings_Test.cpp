@@ -30,6 +30,7 @@ TEST(ZT_GeneralGameSettings, IsLevelCompleted)
         {16, 0xAAu, ZT_Difficulty::kuHard, true},
         {16, 0xAAu, ZT_Difficulty::kuAuthentic, false},
         {16, 0xAAu, ZT_Difficulty::kuAuthenticPlus, false},
+        {16, 0xAAu, 0, true}, // custom ranks below Easy
         {16, 0xBBu, ZT_Difficulty::kuEasy, false},
         {5, 0xAAu, ZT_Difficulty::kuEasy, false},
         {17, 0xAAu, ZT_Difficulty::kuEasy, false},
