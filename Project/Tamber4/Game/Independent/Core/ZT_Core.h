@@ -189,6 +189,8 @@ private:
 class ZT_Core
 {
 public:
+    static constexpr unsigned short kusEntityClassificationPlayer = 0x8002;
+
     // Life cycle, through the engine's Project_ hooks.
     static void EarlyInitialise();
     static void LateInitialise();

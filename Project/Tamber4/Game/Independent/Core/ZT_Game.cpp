@@ -96,6 +96,7 @@ void UnloadLevel()
         return;
     g_bLevelDataLoaded = false;
     Tolva_Core::Reset();
+    ZT_Core::Reset();
     Tolva_WorldAudioChunks::ResetLoadedData();
     DestroyLevelBank();
 }
