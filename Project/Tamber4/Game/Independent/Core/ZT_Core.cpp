@@ -342,17 +342,7 @@ void ZT_Core::Shutdown()
     ZT_Core_Local::ClearEffectValues();
 }
 
-void ZT_Core::SwapPendingState()
-{
-    ZT_Core_GameState* const pxNext = s_pxPendingGameState;
-    if (!pxNext)
-        return;
-    s_pxPendingGameState = nullptr;
-    if (s_pxGameState)
-        s_pxGameState->Exit();
-    s_pxGameState = pxNext;
-    pxNext->Enter();
-}
+void ZT_Core::SwapPendingState() { ZT_SwapPendingGameState(s_pxGameState, s_pxPendingGameState); }
 
 bool ZT_Core::MainLoop()
 {

@@ -315,14 +315,9 @@ void ZT_Game::Initialise()
 
 void ZT_Game::SwapPendingState()
 {
-    ZT_Game_GameState* const pxNext = s_pxPendingGameState;
-    if (!pxNext)
-        return;
-    s_pxPendingGameState = nullptr;
-    s_pxGameState->Exit();
-    s_pxGameState = pxNext;
-    Publish(pxNext->GetStateIndex());
-    pxNext->Enter();
+    // Published as the state is entered: other machines see it from this frame on.
+    if (ZT_SwapPendingGameState(s_pxGameState, s_pxPendingGameState))
+        Publish(s_pxGameState->GetStateIndex());
 }
 
 void ZT_Game::Update(float fFrameTime)

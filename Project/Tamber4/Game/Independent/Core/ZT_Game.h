@@ -37,29 +37,22 @@
 //
 // Threads: main thread only.
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameState_Base.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 class Tolva_String;
 
-class ZT_Game_GameState
+class ZT_Game_GameState : public ZT_GameState_Base
 {
 public:
-    ZT_Game_GameState(unsigned uStateIndex, char const* szName) : m_uStateIndex(uStateIndex), m_szName(szName) {}
+    using ZT_GameState_Base::ZT_GameState_Base;
     virtual ~ZT_Game_GameState() = default;
-    ZT_Game_GameState(ZT_Game_GameState const&) = delete;
-    ZT_Game_GameState& operator=(ZT_Game_GameState const&) = delete;
 
     virtual void Enter() {}
+    // fFrameTime: the frame's game time in seconds.
     virtual void Execute(float /*fFrameTime*/) {}
     virtual void Exit() {}
     virtual void OnLobbyTerminating() {}
-
-    unsigned GetStateIndex() const { return m_uStateIndex; }
-    char const* GetName() const { return m_szName; }
-
-private:
-    unsigned m_uStateIndex;
-    char const* m_szName;
 };
 
 class ZT_Game_GameState_Loading : public ZT_Game_GameState
