@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -99,7 +100,6 @@ ZT_Core_GameState* ZT_Core::s_pxPendingGameState = nullptr;
 bool ZT_Core::s_bManualExitGame = false;
 bool ZT_Core::s_bIsToFrontEndFromInGame = false;
 bool ZT_Core::s_bReturnedToLobbyByPartner = false;
-bool ZT_Core::s_bIsServer = true;
 bool ZT_Core::s_bControllerDisconnected = false;
 bool ZT_Core::s_bNetworkInitialised = false;
 bool ZT_Core::s_bConsoleRegistered = false;
@@ -357,7 +357,7 @@ bool ZT_Core::MainLoop()
     if (Tolva_Lobby_System::IsConnected())
         ZT_Multiplayer_Game::UpdateGameMessages();
     CheckControllerConnection();
-    s_bIsServer = Tolva_Lobby_System::IsConnected() ? Tolva_Lobby_System::IsHost() : true;
+    SetIsServer(Tolva_Lobby_System::IsConnected() ? Tolva_Lobby_System::IsHost() : true);
     return !(s_pxGameState == &s_xZT_GAMESTATE_SHUTTING_DOWN && s_xZT_GAMESTATE_SHUTTING_DOWN.IsFinished());
 }
 
@@ -370,6 +370,10 @@ void ZT_Core::CheckControllerConnection()
         s_bControllerDisconnected = false;
     ZT_Core_Local::g_bPadWasConnected = bConnected;
 }
+
+bool ZT_Core::IsServer() { return ZT_Settings::s_bIsServer; }
+
+void ZT_Core::SetIsServer(bool bServer) { ZT_Settings::s_bIsServer = bServer; }
 
 void ZT_Core::OnLobbyTerminating()
 {
@@ -506,7 +510,7 @@ bool ZT_Core::ConsoleCmd_StartGame(bool bHelp)
         ZT_FrontEnd::OpenLevelFilesNotAvailableBox();
         return false;
     }
-    s_bIsServer = true;
+    SetIsServer(true);
     s_bManualExitGame = false;
     SetPendingGameState(&s_xZT_GAMESTATE_IN_GAME);
     return true;
@@ -520,7 +524,7 @@ void ZT_Core::Test_Reset()
     s_bManualExitGame = false;
     s_bIsToFrontEndFromInGame = false;
     s_bReturnedToLobbyByPartner = false;
-    s_bIsServer = true;
+    SetIsServer(true);
     s_bControllerDisconnected = false;
     ZT_Core_Local::g_bPadWasConnected = false;
     ZT_Core_Local::ClearEffectValues();

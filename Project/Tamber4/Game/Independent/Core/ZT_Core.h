@@ -212,9 +212,10 @@ public:
     static bool IsToFrontEndFromInGame() { return s_bIsToFrontEndFromInGame; }
     static bool IsReturnedToLobbyByPartner() { return s_bReturnedToLobbyByPartner; }
     static void SetReturnedToLobbyByPartner(bool bReturned) { s_bReturnedToLobbyByPartner = bReturned; }
-    // Whether this process serves the game; refreshed every frame.
-    static bool IsServer() { return s_bIsServer; }
-    static void SetIsServer(bool bServer) { s_bIsServer = bServer; }
+    // Whether this process serves the game (the settings' flag); refreshed
+    // every frame.
+    static bool IsServer();
+    static void SetIsServer(bool bServer);
     // Whether the last controller check found the player's controller gone.
     static bool IsControllerDisconnected() { return s_bControllerDisconnected; }
 
@@ -259,7 +260,6 @@ private:
     static bool s_bManualExitGame;
     static bool s_bIsToFrontEndFromInGame;
     static bool s_bReturnedToLobbyByPartner;
-    static bool s_bIsServer;
     static bool s_bControllerDisconnected;
     static bool s_bNetworkInitialised;
     static bool s_bConsoleRegistered;

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -38,6 +39,8 @@ struct GameStep
     char const* szName;
 };
 
+void UpdateGameTimeScale() { ZT_Game_Core::UpdateGameTimeScale(); }
+
 using namespace Tolva_MainLoop_StepID;
 constexpr GameStep kaxGameSteps[] = {
     // Render half.
@@ -60,6 +63,8 @@ constexpr GameStep kaxGameSteps[] = {
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
     {Tolva_GetHashID("ZT Bullet Trails"), &ZT_BulletTrail_Manager::Update, Tolva_GetHashID("ZT Players"), true,
      "ZT Bullet Trails"},
+    {Tolva_GetHashID("ZT Game Time Scale"), &UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
+     "ZT Game Time Scale"},
     {Tolva_GetHashID("ZT Multiplayer Game"), &ZT_Multiplayer_Game::Update, kuEndEntityUpdate, true,
      "ZT Multiplayer Game"},
     {Tolva_GetHashID("ZT Kill Zones"), &ZT_KillZone_System::Update, Tolva_GetHashID("ZT Multiplayer Game"), true,
@@ -72,6 +77,8 @@ constexpr GameStep kaxGameSteps[] = {
      "ZT Save Game Update"},
     {Tolva_GetHashID("ZT Player Cameras"), &ZT_Player_Manager::UpdateCameras, kuShakeSystemUpdate, false,
      "ZT Player Cameras"},
+    // Checkpoint requests are carried out once the frame's update is done.
+    {Tolva_GetHashID("ZT End Of Update"), &ZT_Game_Core::EndUpdate, kuMenuUpdate, true, "ZT End Of Update"},
 };
 
 void CopyName(char* szTarget, unsigned uSize, char const* szSource)
@@ -132,8 +139,6 @@ bool ZT_Game::s_bKeepNetwork = false;
 bool ZT_Game::s_bJoinConfirmed = false;
 bool ZT_Game::s_bHostRequestedFMVSkip = false;
 int ZT_Game::s_iNetworkDisconnectReason = 0;
-ZT_Game::CheckpointLoadFunction ZT_Game::s_pfnCheckpointLoad = nullptr;
-ZT_Game::CheckpointClearFunction ZT_Game::s_pfnCheckpointClear = nullptr;
 char ZT_Game::s_acLevelFileName[ZT_Game::kuMaxLevelFileName] = {};
 char ZT_Game::s_acEntityDataExtension[32] = {};
 
@@ -147,6 +152,7 @@ void ZT_Game_GameState_Loading::Enter()
     if (!ZT_Game::s_bKeepNetwork)
         ZT_Core::InitialiseNetwork(ZT_Core::IsServer());
     ZT_Game::s_bKeepNetwork = false;
+    ZT_Game_Core::BeginPlayerInitialisation();
     ZT_Multiplayer_Game::Initialise();
 
     char const* const szLevel = ZT_Game::GetLevelFileName();
@@ -190,8 +196,9 @@ void ZT_Game_GameState_Loading::Execute(float)
     if (ZT_Game::s_bContinueFromCheckPoint)
     {
         ZT_Game::s_bContinueFromCheckPoint = false;
-        if (ZT_Game::s_pfnCheckpointLoad && m_bLevelLoaded)
-            ZT_Game::s_pfnCheckpointLoad();
+        // An empty world has no checkpoint to go back to.
+        if (m_bLevelLoaded)
+            ZT_Game_Core::RequestCheckPointLoad();
     }
     ZT_Game::SetPendingGameState(ZT_Core::IsServer()
                                      ? static_cast<ZT_Game_GameState*>(&ZT_Game::s_xZT_GAMESTATE_WAIT_FOR_CLIENTS)
@@ -376,8 +383,7 @@ void ZT_Game::Restart() { SetPendingGameState(&s_xZT_GAMESTATE_RESETTING); }
 
 void ZT_Game::ReloadCurrentGame(bool)
 {
-    if (s_pfnCheckpointClear)
-        s_pfnCheckpointClear();
+    ZT_Game_Core::ClearCheckPointBlock();
     s_iNetworkDisconnectReason = 0;
     s_bContinueFromCheckPoint = false;
     SetPendingGameState(&s_xZT_GAMESTATE_TERMINATED_ROTATE);
@@ -420,8 +426,6 @@ void ZT_Game::Test_Reset()
     s_bJoinConfirmed = false;
     s_bHostRequestedFMVSkip = false;
     s_iNetworkDisconnectReason = 0;
-    s_pfnCheckpointLoad = nullptr;
-    s_pfnCheckpointClear = nullptr;
     s_acLevelFileName[0] = '\0';
     s_acEntityDataExtension[0] = '\0';
 }

@@ -13,6 +13,10 @@
 //             -> terminated, rotate to checkpoint / mid-level -> rotating -> loading
 //   leave:    Terminate()             -> terminated -> (core) front end
 //
+// A level started to continue from its checkpoint asks the game core for a
+// checkpoint load once its archive has loaded; a reload clears the
+// checkpoint block.
+//
 // The loading state loads the level file (SetLevelFileName; while the menus
 // are not built the front end gives the command-line "level") through the
 // asynchronous loader and waits for it by its state. An archive that does
@@ -286,15 +290,6 @@ public:
     static bool IsHostRequestedFMVSkip() { return s_bHostRequestedFMVSkip; }
     static void SetHostRequestedFMVSkip(bool bSkip) { s_bHostRequestedFMVSkip = bSkip; }
 
-    // What happens where the checkpoint code takes over: a level started to
-    // continue from its checkpoint asks the installed loader once it has
-    // loaded. Without one the level starts from its beginning.
-    typedef void (*CheckpointLoadFunction)();
-    static void SetCheckpointLoadFunction(CheckpointLoadFunction pfnLoad) { s_pfnCheckpointLoad = pfnLoad; }
-    static CheckpointLoadFunction GetCheckpointLoadFunction() { return s_pfnCheckpointLoad; }
-    // The checkpoint block is cleared by a reload; same seam.
-    typedef void (*CheckpointClearFunction)();
-    static void SetCheckpointClearFunction(CheckpointClearFunction pfnClear) { s_pfnCheckpointClear = pfnClear; }
 
     static void OnLobbyTerminating();
     static void Test_Reset();
@@ -314,8 +309,6 @@ private:
     static bool s_bJoinConfirmed;
     static bool s_bHostRequestedFMVSkip;
     static int s_iNetworkDisconnectReason;
-    static CheckpointLoadFunction s_pfnCheckpointLoad;
-    static CheckpointClearFunction s_pfnCheckpointClear;
     static char s_acLevelFileName[kuMaxLevelFileName];
     static char s_acEntityDataExtension[32];
 };
