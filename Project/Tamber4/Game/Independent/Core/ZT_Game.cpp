@@ -139,6 +139,7 @@ bool ZT_Game::s_bKeepNetwork = false;
 bool ZT_Game::s_bJoinConfirmed = false;
 bool ZT_Game::s_bHostRequestedFMVSkip = false;
 int ZT_Game::s_iNetworkDisconnectReason = 0;
+float ZT_Game::s_fTimeInSave = 0.0f;
 char ZT_Game::s_acLevelFileName[ZT_Game::kuMaxLevelFileName] = {};
 char ZT_Game::s_acEntityDataExtension[32] = {};
 
@@ -152,6 +153,9 @@ void ZT_Game_GameState_Loading::Enter()
     if (!ZT_Game::s_bKeepNetwork)
         ZT_Core::InitialiseNetwork(ZT_Core::IsServer());
     ZT_Game::s_bKeepNetwork = false;
+    // A checkpoint brings its own play time back.
+    if (!ZT_Game::s_bContinueFromCheckPoint)
+        ZT_Game::s_fTimeInSave = 0.0f;
     ZT_Game_Core::BeginPlayerInitialisation();
     ZT_Multiplayer_Game::Initialise();
 
@@ -332,6 +336,8 @@ void ZT_Game::Update(float fFrameTime)
     if (!s_bInitialised)
         return;
     SwapPendingState();
+    if (s_pxGameState == &s_xZT_GAMESTATE_PLAYING && !Tolva_FMV::IsPlaying())
+        s_fTimeInSave += fFrameTime;
     s_pxGameState->Execute(fFrameTime);
 }
 
@@ -426,6 +432,7 @@ void ZT_Game::Test_Reset()
     s_bJoinConfirmed = false;
     s_bHostRequestedFMVSkip = false;
     s_iNetworkDisconnectReason = 0;
+    s_fTimeInSave = 0.0f;
     s_acLevelFileName[0] = '\0';
     s_acEntityDataExtension[0] = '\0';
 }

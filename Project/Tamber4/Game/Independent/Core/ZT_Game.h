@@ -291,6 +291,11 @@ public:
     static void SetHostRequestedFMVSkip(bool bSkip) { s_bHostRequestedFMVSkip = bSkip; }
 
 
+    // Seconds the level has been played (kept in saves): counted while the
+    // playing state runs, not while a movie plays.
+    static float GetTimeInSave() { return s_fTimeInSave; }
+    static void SetTimeInSave(float fSeconds) { s_fTimeInSave = fSeconds; }
+
     static void OnLobbyTerminating();
     static void Test_Reset();
 
@@ -309,6 +314,7 @@ private:
     static bool s_bJoinConfirmed;
     static bool s_bHostRequestedFMVSkip;
     static int s_iNetworkDisconnectReason;
+    static float s_fTimeInSave;
     static char s_acLevelFileName[kuMaxLevelFileName];
     static char s_acEntityDataExtension[32];
 };

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
@@ -91,6 +92,13 @@ TEST_F(ZT_GameTest, ASinglePlayerLevelGoesOnToPlayingWhichRunsTheFrameSequence)
     EXPECT_EQ(g_uProbeRuns, 5u);
     EXPECT_EQ(ZT_Game::s_xZT_GAMESTATE_PLAYING.GetFramesPlayed(), 5u);
     EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), 10u);
+
+    // The play time counts the playing frames, but not while a movie plays.
+    EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 5.0f / 30.0f);
+    Tolva_FMV::s_bStubIsPlaying = true;
+    ZT_Game::Update(1.0f);
+    Tolva_FMV::s_bStubIsPlaying = false;
+    EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 5.0f / 30.0f);
 }
 
 TEST_F(ZT_GameTest, FinishingPlayingPublishes13WithItsResultThenEndGame14)
