@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
@@ -250,9 +251,9 @@ void ZT_Core_GameState_Startup_Game::ThreadFunc_LoadLegalScreen(void const* pThi
 
 void ZT_Core_GameState_Startup_Game::ThreadFunc_CommonInitialise(void const* pThis)
 {
-    // The game's data that depends on the shared archive. The systems that
-    // build it (item store, levels, profile defaults, saves, modes,
-    // difficulty) join here as they are built.
+    // The game's data that depends on the shared archive's blueprints. The
+    // systems still to be built (item store, levels, saves) join here.
+    ZT_GameMode_System::Initialise();
     auto* pxState = const_cast<ZT_Core_GameState_Startup_Game*>(static_cast<ZT_Core_GameState_Startup_Game const*>(pThis));
     pxState->m_xCommonInit.MarkDone();
     pxState->m_xCommonInit.Signal();
@@ -314,6 +315,7 @@ void ZT_Core::AddConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = true;
     Tolva_CommandConsole::AddCmd(L"Core.StartGame", &ConsoleCmd_StartGame);
+    ZT_GameMode_System::AddConsoleCmdsAndVars();
 }
 
 void ZT_Core::RemoveConsoleCmdsAndVars()
@@ -322,6 +324,7 @@ void ZT_Core::RemoveConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = false;
     Tolva_CommandConsole::RemoveCmd(L"Core.StartGame");
+    ZT_GameMode_System::RemoveConsoleCmdsAndVars();
 }
 
 void ZT_Core::Reset()
@@ -339,6 +342,9 @@ void ZT_Core::Shutdown()
     ShutdownNetwork();
     ZT_Game::RemoveFromMainLoop();
     RemoveConsoleCmdsAndVars();
+    // The modes' rules go back to the built-in ones (their blueprints go
+    // with the shared archive).
+    ZT_GameMode_System::Shutdown();
     ZT_Core_Local::ClearEffectValues();
 }
 
