@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -17,6 +19,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Network_Session_System.h"
 
@@ -98,7 +101,6 @@ ZT_Core_GameState* ZT_Core::s_pxPendingGameState = nullptr;
 bool ZT_Core::s_bManualExitGame = false;
 bool ZT_Core::s_bIsToFrontEndFromInGame = false;
 bool ZT_Core::s_bReturnedToLobbyByPartner = false;
-bool ZT_Core::s_bIsServer = true;
 bool ZT_Core::s_bControllerDisconnected = false;
 bool ZT_Core::s_bNetworkInitialised = false;
 bool ZT_Core::s_bConsoleRegistered = false;
@@ -249,9 +251,9 @@ void ZT_Core_GameState_Startup_Game::ThreadFunc_LoadLegalScreen(void const* pThi
 
 void ZT_Core_GameState_Startup_Game::ThreadFunc_CommonInitialise(void const* pThis)
 {
-    // The game's data that depends on the shared archive. The systems that
-    // build it (item store, levels, profile defaults, saves, modes,
-    // difficulty) join here as they are built.
+    // The game's data that depends on the shared archive's blueprints. The
+    // systems still to be built (item store, levels, saves) join here.
+    ZT_GameMode_System::Initialise();
     auto* pxState = const_cast<ZT_Core_GameState_Startup_Game*>(static_cast<ZT_Core_GameState_Startup_Game const*>(pThis));
     pxState->m_xCommonInit.MarkDone();
     pxState->m_xCommonInit.Signal();
@@ -295,6 +297,8 @@ void ZT_Core_GameState_Rotating::Execute() { ZT_Core::SetPendingGameState(&ZT_Co
 
 void ZT_Core::EarlyInitialise()
 {
+    // The players' entity class: level-of-detail packages leave it out.
+    Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusEntityClassificationPlayer;
     s_pxGameState = nullptr;
     s_pxPendingGameState = &s_xZT_GAMESTATE_STARTUP;
 }
@@ -311,6 +315,7 @@ void ZT_Core::AddConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = true;
     Tolva_CommandConsole::AddCmd(L"Core.StartGame", &ConsoleCmd_StartGame);
+    ZT_GameMode_System::AddConsoleCmdsAndVars();
 }
 
 void ZT_Core::RemoveConsoleCmdsAndVars()
@@ -319,6 +324,7 @@ void ZT_Core::RemoveConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = false;
     Tolva_CommandConsole::RemoveCmd(L"Core.StartGame");
+    ZT_GameMode_System::RemoveConsoleCmdsAndVars();
 }
 
 void ZT_Core::Reset()
@@ -336,20 +342,13 @@ void ZT_Core::Shutdown()
     ShutdownNetwork();
     ZT_Game::RemoveFromMainLoop();
     RemoveConsoleCmdsAndVars();
+    // The modes' rules go back to the built-in ones (their blueprints go
+    // with the shared archive).
+    ZT_GameMode_System::Shutdown();
     ZT_Core_Local::ClearEffectValues();
 }
 
-void ZT_Core::SwapPendingState()
-{
-    ZT_Core_GameState* const pxNext = s_pxPendingGameState;
-    if (!pxNext)
-        return;
-    s_pxPendingGameState = nullptr;
-    if (s_pxGameState)
-        s_pxGameState->Exit();
-    s_pxGameState = pxNext;
-    pxNext->Enter();
-}
+void ZT_Core::SwapPendingState() { ZT_SwapPendingGameState(s_pxGameState, s_pxPendingGameState); }
 
 bool ZT_Core::MainLoop()
 {
@@ -364,7 +363,7 @@ bool ZT_Core::MainLoop()
     if (Tolva_Lobby_System::IsConnected())
         ZT_Multiplayer_Game::UpdateGameMessages();
     CheckControllerConnection();
-    s_bIsServer = Tolva_Lobby_System::IsConnected() ? Tolva_Lobby_System::IsHost() : true;
+    SetIsServer(Tolva_Lobby_System::IsConnected() ? Tolva_Lobby_System::IsHost() : true);
     return !(s_pxGameState == &s_xZT_GAMESTATE_SHUTTING_DOWN && s_xZT_GAMESTATE_SHUTTING_DOWN.IsFinished());
 }
 
@@ -377,6 +376,10 @@ void ZT_Core::CheckControllerConnection()
         s_bControllerDisconnected = false;
     ZT_Core_Local::g_bPadWasConnected = bConnected;
 }
+
+bool ZT_Core::IsServer() { return ZT_Settings::s_bIsServer; }
+
+void ZT_Core::SetIsServer(bool bServer) { ZT_Settings::s_bIsServer = bServer; }
 
 void ZT_Core::OnLobbyTerminating()
 {
@@ -391,6 +394,7 @@ void ZT_Core::InitialiseNetwork(bool bServer)
     // one machine, nothing to connect to.
     Tolva_Network::Initialise(false, bServer, bServer ? &ZT_Server::MessageHandler : nullptr,
                               &ZT_Client::MessageHandler, 1, 1, 1, nullptr);
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = bServer ? &ZT_Server::ClientCreateMessagesSent : nullptr;
     s_bNetworkInitialised = true;
 }
 
@@ -399,6 +403,7 @@ void ZT_Core::ShutdownNetwork()
     if (!s_bNetworkInitialised)
         return;
     Tolva_Network::Shutdown();
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = nullptr;
     s_bNetworkInitialised = false;
 }
 
@@ -511,7 +516,7 @@ bool ZT_Core::ConsoleCmd_StartGame(bool bHelp)
         ZT_FrontEnd::OpenLevelFilesNotAvailableBox();
         return false;
     }
-    s_bIsServer = true;
+    SetIsServer(true);
     s_bManualExitGame = false;
     SetPendingGameState(&s_xZT_GAMESTATE_IN_GAME);
     return true;
@@ -525,7 +530,7 @@ void ZT_Core::Test_Reset()
     s_bManualExitGame = false;
     s_bIsToFrontEndFromInGame = false;
     s_bReturnedToLobbyByPartner = false;
-    s_bIsServer = true;
+    SetIsServer(true);
     s_bControllerDisconnected = false;
     ZT_Core_Local::g_bPadWasConnected = false;
     ZT_Core_Local::ClearEffectValues();

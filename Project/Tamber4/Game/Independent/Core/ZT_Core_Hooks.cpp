@@ -23,15 +23,14 @@ void Tolva_Core::Project_LateInitialise()
 {
     ZT_Font_System::InitialiseFromBlueprint();
     ZT_Core::LateInitialise();
-    ZT_Game_Core::AddFrameSteps();
 }
 
 bool Tolva_Core::Project_MainLoop() { return ZT_Core::MainLoop(); }
 
+// The core first: a level still in play ends before what it uses goes.
 void Tolva_Core::Project_Shutdown()
 {
     ZT_Core::Shutdown();
-    ZT_Game_Core::RemoveFrameSteps();
     ZT_Game_Core::Shutdown();
     ZT_ChunkLoading_System::Shutdown();
     ZT_Font_System::Shutdown();

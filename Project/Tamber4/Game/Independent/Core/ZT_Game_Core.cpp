@@ -5,8 +5,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
-#include "Tolva/Independent/Core/Tolva_MainLoop.h"
-#include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -131,36 +129,6 @@ void ZT_Game_Core::UpdateGameTimeScale()
     s_fGameTimeScale = ComputeGameTimeScale();
     Tolva_Timers::SetGameTimeScale(s_fGameTimeScale);
     Tolva_Physics_System::SetGameTimeScale(s_fGameTimeScale);
-}
-
-void ZT_Game_Core::AddFrameSteps()
-{
-    using namespace Tolva_MainLoop_StepID;
-    struct Step
-    {
-        unsigned int uID;
-        void (*pfnStep)();
-        unsigned int uAfter;    // the game's step it follows
-        unsigned int uFallback; // the engine's, when the game's is not there
-        char const* szName;
-    };
-    Step const axSteps[] = {
-        {kuStepGameTimeScale, &UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), kuUpdateEntities,
-         "ZT Game Time Scale"},
-        {kuStepEndUpdate, &EndUpdate, Tolva_GetHashID("ZT Save Game Update"), kuCommandConsoleUpdate, "ZT End Update"},
-    };
-    for (Step const& rxStep : axSteps)
-    {
-        Tolva_Callback_Void<void> const xCallback(rxStep.pfnStep);
-        if (!Tolva_MainLoop::s_xSequence.AddAfter(rxStep.uID, xCallback, rxStep.uAfter, rxStep.szName, nullptr, 0))
-            Tolva_MainLoop::s_xSequence.AddAfter(rxStep.uID, xCallback, rxStep.uFallback, rxStep.szName, nullptr, 0);
-    }
-}
-
-void ZT_Game_Core::RemoveFrameSteps()
-{
-    Tolva_MainLoop::s_xSequence.Remove(kuStepGameTimeScale);
-    Tolva_MainLoop::s_xSequence.Remove(kuStepEndUpdate);
 }
 
 // ---- network message forms ----

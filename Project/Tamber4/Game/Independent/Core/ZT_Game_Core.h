@@ -55,7 +55,6 @@
 //
 // Threads: main thread. The flags and queries are read by the render passes
 // of the frame.
-#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cstdint>
@@ -96,17 +95,9 @@ public:
     static constexpr unsigned short kusMsgAudioAISearchingLKP = 0x8107;
 
     // Life cycle. Initialise allocates the two checkpoint blocks (blank and
-    // signed) and installs the objective hooks and the level-play states'
-    // checkpoint load and clear; false when memory ran out.
+    // signed) and installs the objective hooks; false when memory ran out.
     static bool Initialise();
     static void Shutdown();
-    // Frame steps "ZT Game Time Scale" (after the bullet trails, or after the
-    // entity update without them) and "ZT End Update" (after the save-game
-    // update, or after the console's update without it).
-    static constexpr unsigned int kuStepGameTimeScale = Tolva_GetHashID("ZT Game Time Scale");
-    static constexpr unsigned int kuStepEndUpdate = Tolva_GetHashID("ZT End Update");
-    static void AddFrameSteps();
-    static void RemoveFrameSteps();
     static void AddConsoleCommands();
     static void RemoveConsoleCommands();
     // A level's players are being set up: pause, warm-up, match times,

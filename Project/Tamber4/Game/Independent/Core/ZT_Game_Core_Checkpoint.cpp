@@ -2,7 +2,6 @@
 // cycle (the blocks are what it allocates).
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 
-#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame.h"
@@ -75,9 +74,6 @@ void PrepareBlock(char* pcBlock, unsigned int uOldArchiveBytes)
 }
 
 bool AutosaveAllowedByCommandLine() { return !Tolva_CommandLine::GetBoolArgument("noautosave"); }
-
-// The level-play states' checkpoint start: whatever the checkpoint block holds.
-void LoadCheckpointForLevelStart() { ZT_Game_Core::LoadNonEmptyCheckpoint(); }
 } // namespace
 } // namespace ZT_Game_Core_Checkpoint_Local
 
@@ -101,8 +97,6 @@ bool ZT_Game_Core::Initialise()
     s_bCheckpointSaveExists = false;
     Tolva_ClientEntity_Objective::s_pfnChangeCallbackFunction = &ZT_Game_Core::HandleObjectiveChanged;
     Tolva_ClientEntity_Objective::s_pfnGetPositionCallback = &ZT_Game_Core::SetObjectiveVolumeTestPosition;
-    ZT_Game::SetCheckpointLoadFunction(&LoadCheckpointForLevelStart);
-    ZT_Game::SetCheckpointClearFunction(&ZT_Game_Core::ClearCheckPointBlock);
     return true;
 }
 
@@ -122,12 +116,6 @@ void ZT_Game_Core::Shutdown()
         Tolva_ClientEntity_Objective::s_pfnGetPositionCallback = nullptr;
     if (Tolva_Teleport_System::s_pfnProjectTeleportServerEntity == &ZT_Game_Core::Project_TeleportServerEntity)
         Tolva_Teleport_System::s_pfnProjectTeleportServerEntity = nullptr;
-    // The two go in together, so the load tells whose both are.
-    if (ZT_Game::GetCheckpointLoadFunction() == &LoadCheckpointForLevelStart)
-    {
-        ZT_Game::SetCheckpointLoadFunction(nullptr);
-        ZT_Game::SetCheckpointClearFunction(nullptr);
-    }
     s_pxPlayer = nullptr;
 }
 

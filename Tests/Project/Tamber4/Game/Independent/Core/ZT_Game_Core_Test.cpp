@@ -2,7 +2,6 @@
 // flags, and the checkpoint blocks with their requests.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
-#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
@@ -12,8 +11,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
-#include "Tolva/Independent/Core/Tolva_MainLoop.h"
-#include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
@@ -23,7 +20,6 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
-#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 
@@ -175,46 +171,6 @@ TEST_F(ZT_Game_CoreTest, TimeScaleTakesTheFirstSourceThatRulesThenTheMultiplierA
     EXPECT_FLOAT_EQ(1.0f, ZT_Game_Core::GetCutsceneTimeScale());
     ZT_Game_Core::SetCutsceneTimeScale(0.25f, false);
     EXPECT_FLOAT_EQ(0.25f, ZT_Game_Core::GetCutsceneTimeScale());
-}
-
-TEST_F(ZT_Game_CoreTest, ItsFrameStepsFollowTheGamesStepsOrTheEnginesWithoutThem)
-{
-    using namespace Tolva_MainLoop_StepID;
-    auto Position = [](unsigned int uID) {
-        int i = 0;
-        for (Tolva_FunctionSequencer::Step const& xStep : Tolva_MainLoop::s_xSequence.GetSteps())
-        {
-            if (xStep.m_uID == uID)
-                return i;
-            ++i;
-        }
-        return -1;
-    };
-    Tolva_Viewport::Test_SetSize(100, 100);
-    for (bool bGameSteps : {true, false})
-    {
-        Tolva_MainLoop::s_xSequence.Clear();
-        Tolva_MainLoop::CreateDefaultSequence();
-        if (bGameSteps)
-            ZT_Game::CustomiseMainLoop();
-        ZT_Game_Core::AddFrameSteps();
-        unsigned int const uAfterScale = bGameSteps ? Tolva_GetHashID("ZT Bullet Trails") : kuUpdateEntities;
-        unsigned int const uAfterEnd = bGameSteps ? Tolva_GetHashID("ZT Save Game Update") : kuCommandConsoleUpdate;
-        EXPECT_EQ(Position(uAfterScale) + 1, Position(ZT_Game_Core::kuStepGameTimeScale)) << bGameSteps;
-        EXPECT_EQ(Position(uAfterEnd) + 1, Position(ZT_Game_Core::kuStepEndUpdate)) << bGameSteps;
-        ZT_Game_Core::RemoveFrameSteps();
-        EXPECT_EQ(-1, Position(ZT_Game_Core::kuStepGameTimeScale));
-        ZT_Game::RemoveFromMainLoop();
-    }
-    Tolva_MainLoop::Shutdown();
-    Tolva_Viewport::Test_Reset();
-
-    // The level-play states reach the checkpoint block through the seams
-    // the core fills at initialisation and empties at shut-down.
-    ASSERT_TRUE(ZT_Game_Core::Initialise());
-    EXPECT_NE(nullptr, ZT_Game::GetCheckpointLoadFunction());
-    ZT_Game_Core::Shutdown();
-    EXPECT_EQ(nullptr, ZT_Game::GetCheckpointLoadFunction());
 }
 
 TEST_F(ZT_Game_CoreTest, SessionKindDecidesCompressionWarmupAndMatchTime)
