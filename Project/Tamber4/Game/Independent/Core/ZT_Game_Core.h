@@ -41,9 +41,11 @@
 //                         accepted too)
 //
 // LoadBlock refuses, with a console line, a block of another size, a damaged
-// integrity word, another tag, an unknown layout version or an archive size
-// past its room; the running game and the checkpoint block are then left as
-// they were.
+// integrity word, another tag, an unknown layout version, an archive size
+// past its room or an archive the save loader refuses; the running game and
+// the checkpoint block are then left as they were. A block given from
+// outside that loads becomes the checkpoint block: its archive is copied and
+// signed again (the bytes after it are kept zero, which signing relies on).
 //
 // Requests. RequestCheckPointSave and RequestCheckPointLoad set request
 // flags (ZT_CHECKPOINT_REQUEST) that EndUpdate (a frame step, at the end of
