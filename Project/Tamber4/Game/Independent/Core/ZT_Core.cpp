@@ -82,12 +82,20 @@ void ClearEffectValues()
         rxEffect = EffectValue{};
 }
 
-// The level the command line names ("level=..."), or false.
+// The level the command line names ("level=..."), or false. A name that
+// fills the buffer may have been cut: it is refused rather than loaded as
+// another file.
 bool GetCommandLineLevel(char* szBuffer, unsigned uSize)
 {
-    return Tolva_CommandLine::GetStringArgument("level", szBuffer, uSize) > 1;
+    unsigned const uCopied = Tolva_CommandLine::GetStringArgument("level", szBuffer, uSize);
+    if (uCopied >= uSize)
+    {
+        Tolva_CommandConsole::Printf("Core: the command-line level name is longer than %u characters: not started",
+                                     uSize - 2);
+        return false;
+    }
+    return uCopied > 1;
 }
-
 }  // namespace
 }  // namespace ZT_Core_Local
 
