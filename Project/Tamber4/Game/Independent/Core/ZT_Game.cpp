@@ -184,6 +184,12 @@ void ZT_Game_GameState_Loading::Execute(float)
 {
     if (m_bLoading)
     {
+        // With a loading screen the frames go on drawing it while the
+        // loader's thread works. Without one there is nothing to show, so
+        // the state waits for the loader here: the level then starts at the
+        // same frame whatever the thread's timing.
+        if (!Tolva_AsyncLoader::IsLoadingScreenEnabled())
+            Tolva_AsyncLoader::BlockUntilLoadIsComplete();
         Tolva_AsyncLoader::Update();
         if (!Tolva_AsyncLoader::IsComplete())
             return;
