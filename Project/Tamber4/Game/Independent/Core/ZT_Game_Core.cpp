@@ -124,12 +124,11 @@ float ZT_Game_Core::ComputeGameTimeScale()
     return fScale < kfMinimumTimeScale ? kfMinimumTimeScale : fScale;
 }
 
-float ZT_Game_Core::UpdateGameTimeScale()
+void ZT_Game_Core::UpdateGameTimeScale()
 {
     s_fGameTimeScale = ComputeGameTimeScale();
     Tolva_Timers::SetGameTimeScale(s_fGameTimeScale);
     Tolva_Physics_System::SetGameTimeScale(s_fGameTimeScale);
-    return s_fGameTimeScale;
 }
 
 // ---- network message forms ----

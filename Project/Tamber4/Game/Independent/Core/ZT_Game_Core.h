@@ -41,9 +41,11 @@
 //                         accepted too)
 //
 // LoadBlock refuses, with a console line, a block of another size, a damaged
-// integrity word, another tag, an unknown layout version or an archive size
-// past its room; the running game and the checkpoint block are then left as
-// they were.
+// integrity word, another tag, an unknown layout version, an archive size
+// past its room or an archive the save loader refuses; the running game and
+// the checkpoint block are then left as they were. A block given from
+// outside that loads becomes the checkpoint block: its archive is copied and
+// signed again (the bytes after it are kept zero, which signing relies on).
 //
 // Requests. RequestCheckPointSave and RequestCheckPointLoad set request
 // flags (ZT_CHECKPOINT_REQUEST) that EndUpdate (a frame step, at the end of
@@ -145,8 +147,9 @@ public:
     static float GetCutsceneTimeScale();
     static void SetGlobalTimeScaleMultiplier(float fMultiplier) { s_fGlobalTimeScaleMultiplier = fMultiplier; }
     static float GetGlobalTimeScaleMultiplier() { return s_fGlobalTimeScaleMultiplier; }
-    // The rule in the header's table; hands the scale to the clock and physics.
-    static float UpdateGameTimeScale();
+    // The frame step of the rule in the header's table: hands the scale to
+    // the clock and physics.
+    static void UpdateGameTimeScale();
     static float ComputeGameTimeScale();
     static float GetGameTimeScale() { return s_fGameTimeScale; }
 

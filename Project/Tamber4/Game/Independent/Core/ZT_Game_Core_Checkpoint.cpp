@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 
 #include <cstring>
@@ -102,6 +103,7 @@ bool ZT_Game_Core::Initialise()
 void ZT_Game_Core::Shutdown()
 {
     using namespace ZT_Game_Core_Checkpoint_Local;
+    Tolva_Shake_System::Reset();
     for (int i = 0; i < 2; ++i)
     {
         g_apcBlocks[i].reset();
@@ -206,9 +208,10 @@ bool ZT_Game_Core::SaveCheckPointBlock()
     unsigned int const uBytes = xBlock.GetBytesWritten();
     if (!bSaved || uBytes <= Tolva_SaveBlock_Base::kMagicSize)
     {
-        // Nothing of the failed attempt stays behind; the last good
-        // checkpoint is the other block, untouched.
-        std::memset(pcBlock, 0, uBytes < kuTrailerAt ? uBytes : kuTrailerAt);
+        // Nothing of the failed attempt stays behind (it may have filled the
+        // room before it was refused); the last good checkpoint is the other
+        // block, untouched.
+        std::memset(pcBlock, 0, kuTrailerAt);
         SignCheckpointBlock(pcBlock, 0);
         Tolva_CommandConsole::Printf("ZT_Game_Core: checkpoint save failed; the last checkpoint is kept\n");
         return false;
@@ -260,9 +263,13 @@ bool ZT_Game_Core::LoadBlock(char const* pcBlock, unsigned int uSize)
     }
     if (pcBlock != g_apcBlocks[g_iCurrent].get() && g_apcBlocks[g_iCurrent])
     {
+        // Only the archive is taken: the bytes after it carry nothing, and
+        // the block is signed again over zeros there as every block is.
         char* pcCurrent = g_apcBlocks[g_iCurrent].get();
-        std::memcpy(pcCurrent, pcBlock, kuSize);
+        PrepareBlock(pcCurrent, g_auArchiveBytes[g_iCurrent]);
+        std::memcpy(pcCurrent, pcBlock, uBytes);
         g_auArchiveBytes[g_iCurrent] = uBytes;
+        SignCheckpointBlock(pcCurrent, uBytes);
         s_bCheckpointSaveExists = true;
     }
     return true;

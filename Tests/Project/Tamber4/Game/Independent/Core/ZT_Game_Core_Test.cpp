@@ -42,15 +42,16 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        ZT_Game_Core::Test_Reset();
-        ZT_Settings::Test_Reset();
-        ZT_SaveGame::Test_Reset();
-        ZT_BulletCam2::s_fBulletCamTimeScale = 1.0f;
-        ZT_Melee_Kill_Camera::s_fCurrentTimeScale = 1.0f;
-        ZT_Actor_RadialMenuHandler::s_fTimescaleMultiplier = 1.0f;
-        Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
+        ResetWhatTheCoreReads();
     }
     void TearDown() override
+    {
+        ResetWhatTheCoreReads();
+        Tolva_Physics_System::SetGameTimeScale(1.0f);
+        Fixture::TearDown();
+    }
+    // The core and the placeholders whose state it reads.
+    static void ResetWhatTheCoreReads()
     {
         ZT_Game_Core::Test_Reset();
         ZT_Settings::Test_Reset();
@@ -59,8 +60,6 @@ protected:
         ZT_Melee_Kill_Camera::s_fCurrentTimeScale = 1.0f;
         ZT_Actor_RadialMenuHandler::s_fTimescaleMultiplier = 1.0f;
         Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
-        Tolva_Physics_System::SetGameTimeScale(1.0f);
-        Fixture::TearDown();
     }
 
     static bool Printed(char const* szText)
@@ -159,7 +158,8 @@ TEST_F(ZT_Game_CoreTest, TimeScaleTakesTheFirstSourceThatRulesThenTheMultiplierA
         ZT_Settings::SetCoop(rxCase.bCoop);
         Tolva_Render::Test_SetNumCutscenesControllingCamera(rxCase.uCutscenesOnCamera);
         ZT_Game_Core::SetGlobalTimeScaleMultiplier(rxCase.fGlobal);
-        float const fScale = ZT_Game_Core::UpdateGameTimeScale();
+        ZT_Game_Core::UpdateGameTimeScale();
+        float const fScale = ZT_Game_Core::GetGameTimeScale();
         EXPECT_FLOAT_EQ(rxCase.fExpected, fScale) << rxCase.szName;
         EXPECT_FLOAT_EQ(rxCase.fExpected, Tolva_Timers::GetGameTimeScale()) << rxCase.szName;
         EXPECT_FLOAT_EQ(rxCase.fExpected, Tolva_Physics_System::GetGameTimeScale()) << rxCase.szName;
@@ -430,6 +430,13 @@ TEST_F(ZT_Game_CoreCheckpointTest, ACheckpointRoundTripsAndAFailedSaveKeepsTheLa
     Current()->m_uPadWords = 0;
     ASSERT_TRUE(ZT_Game_Core::LoadNonEmptyCheckpoint());
     EXPECT_EQ(3, Value());
+
+    // The block the failed save filled serves the next save as a clean one.
+    SetValue(7);
+    ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    SetValue(8);
+    ASSERT_TRUE(ZT_Game_Core::LoadNonEmptyCheckpoint());
+    EXPECT_EQ(7, Value());
 }
 
 TEST_F(ZT_Game_CoreCheckpointTest, DamagedOrForeignBlocksAreRefusedAndChangeNothing)
@@ -479,6 +486,17 @@ TEST_F(ZT_Game_CoreCheckpointTest, DamagedOrForeignBlocksAreRefusedAndChangeNoth
     ASSERT_TRUE(ZT_Game_Core::LoadBlock(xCopy.data(), uSize));
     EXPECT_EQ(1, Value());
     EXPECT_EQ(xGood, CopyOfCheckpoint());
+
+    // Bytes after the archive of a block signed elsewhere are not kept: the
+    // block taken in is signed again over zeros, and saves into it stay sound.
+    xCopy[uSize / 2] = 5;
+    unsigned int const uHash = Tolva_GetHashID_Binary(xCopy.data(), uSize - 4);
+    std::memcpy(xCopy.data() + uSize - 4, &uHash, 4);
+    ASSERT_TRUE(ZT_Game_Core::LoadBlock(xCopy.data(), uSize));
+    EXPECT_EQ(xGood, CopyOfCheckpoint());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    EXPECT_TRUE(ZT_Game_Core::LoadNonEmptyCheckpoint());
 }
 
 TEST_F(ZT_Game_CoreCheckpointTest, RequestsWaitWhileAProjectileIsExplosiveAndAutosaveToTheOldestSlot)

@@ -2,6 +2,7 @@
 // lists, and the tagging test's bound at the first wall.
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -140,5 +141,24 @@ TEST_F(ZT_LOSTest, TheClassTableRefusesKindsZeroAndAFullTable)
     for (unsigned short us = 0x9000; us < 0x9000 + ZT_LOS::kuMaxEntityClasses; ++us)
         uAdded += ZT_LOS::RegisterEntityClass(us, ZT_LOS_KIND_PHYSICS) ? 1 : 0;
     EXPECT_EQ(ZT_LOS::kuMaxEntityClasses - 5, uAdded);
+}
+class ZT_LOSConsoleTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+};
+
+TEST_F(ZT_LOSConsoleTest, TheTaggingCountIsShownReadOnly)
+{
+    ZT_LOS::Test_Reset();
+    ZT_LOS::AddCmdsAndVars();
+    Tolva_LOS_TestWorld::Install();
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(1, 0, 0), 0, 10.0f);
+    Tolva_LOS_OutputData xAnswer;
+    ZT_LOS::TestAgainstEntitiesForTagging(&xQuery, &xAnswer);
+    Tolva_LOS_TestWorld::Uninstall();
+    Tolva_CommandConsole::Execute(L"ZT.LOS.TaggingTests 7");
+    EXPECT_EQ(1u, ZT_LOS::GetTaggingTestCount());
+    ZT_LOS::RemoveCmdsAndVars();
+    ZT_LOS::Test_Reset();
 }
 } // namespace zt_los_test
