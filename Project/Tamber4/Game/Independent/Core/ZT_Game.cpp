@@ -39,8 +39,6 @@ struct GameStep
     char const* szName;
 };
 
-void UpdateGameTimeScale() { ZT_Game_Core::UpdateGameTimeScale(); }
-
 using namespace Tolva_MainLoop_StepID;
 constexpr GameStep kaxGameSteps[] = {
     // Render half.
@@ -63,7 +61,7 @@ constexpr GameStep kaxGameSteps[] = {
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
     {Tolva_GetHashID("ZT Bullet Trails"), &ZT_BulletTrail_Manager::Update, Tolva_GetHashID("ZT Players"), true,
      "ZT Bullet Trails"},
-    {Tolva_GetHashID("ZT Game Time Scale"), &UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
+    {Tolva_GetHashID("ZT Game Time Scale"), &ZT_Game_Core::UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
      "ZT Game Time Scale"},
     {Tolva_GetHashID("ZT Multiplayer Game"), &ZT_Multiplayer_Game::Update, kuEndEntityUpdate, true,
      "ZT Multiplayer Game"},
