@@ -39,8 +39,6 @@ struct GameStep
     char const* szName;
 };
 
-void UpdateGameTimeScale() { ZT_Game_Core::UpdateGameTimeScale(); }
-
 using namespace Tolva_MainLoop_StepID;
 constexpr GameStep kaxGameSteps[] = {
     // Render half.
@@ -63,7 +61,7 @@ constexpr GameStep kaxGameSteps[] = {
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
     {Tolva_GetHashID("ZT Bullet Trails"), &ZT_BulletTrail_Manager::Update, Tolva_GetHashID("ZT Players"), true,
      "ZT Bullet Trails"},
-    {Tolva_GetHashID("ZT Game Time Scale"), &UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
+    {Tolva_GetHashID("ZT Game Time Scale"), &ZT_Game_Core::UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
      "ZT Game Time Scale"},
     {Tolva_GetHashID("ZT Multiplayer Game"), &ZT_Multiplayer_Game::Update, kuEndEntityUpdate, true,
      "ZT Multiplayer Game"},
@@ -184,6 +182,12 @@ void ZT_Game_GameState_Loading::Execute(float)
 {
     if (m_bLoading)
     {
+        // With a loading screen the frames go on drawing it while the
+        // loader's thread works. Without one there is nothing to show, so
+        // the state waits for the loader here: the level then starts at the
+        // same frame whatever the thread's timing.
+        if (!Tolva_AsyncLoader::IsLoadingScreenEnabled())
+            Tolva_AsyncLoader::BlockUntilLoadIsComplete();
         Tolva_AsyncLoader::Update();
         if (!Tolva_AsyncLoader::IsComplete())
             return;
