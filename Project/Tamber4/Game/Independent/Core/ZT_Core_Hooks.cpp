@@ -27,6 +27,11 @@ void Tolva_Core::Project_LateInitialise()
 
 bool Tolva_Core::Project_MainLoop() { return ZT_Core::MainLoop(); }
 
+// No menu can open yet: entering the background pauses the game directly,
+// and becoming active again lifts that pause.
+void Tolva_Core::Project_HandleEnterBackground() { ZT_Core::HandleEnterBackground(); }
+void Tolva_Core::Project_HandleBecomeActive() { ZT_Core::HandleBecomeActive(); }
+
 // The core first: a level still in play ends before what it uses goes.
 void Tolva_Core::Project_Shutdown()
 {
