@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 
+#include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
@@ -338,6 +339,7 @@ void ZT_Core::LateInitialise()
         Tolva_Callback_Void<float>(&ZT_Game_Core::GetCutsceneTimeScale));
     Tolva_Property_Interface::SetProjectCallbacks(&ZT_GetEntityProperty, nullptr);
     Tolva_ClientEntity_LookAtTrigger::s_pfnGetCanTriggerCallback = &GetCanLookAtTriggerTrigger;
+    ZT_RUVO_ScopePrePass::Initialise();
     AddConsoleCmdsAndVars();
     ZT_Game::CustomiseMainLoop();
 }
@@ -435,6 +437,7 @@ void ZT_Core::Shutdown()
     ZT_Game::RemoveFromMainLoop();
     RemoveConsoleCmdsAndVars();
     RemoveEngineHooks();
+    ZT_RUVO_ScopePrePass::Shutdown();
     s_bPausedByBackground = false;
     // The modes' rules go back to the built-in ones (their blueprints go
     // with the shared archive).
