@@ -17,6 +17,12 @@ char const* Tolva_Core::PlatformProject_GetVersionString() { return "1.6.0"; }
 // platform update has run before the game's frame.
 void ZT_Core::Platform_Update() {}
 
+// Loading changes nothing on this platform: the on-demand packs are asked
+// for before a level starts (Platform_AreBlocksDownloaded), and the loader's
+// thread needs nothing of the platform layer.
+void ZT_Core::Platform_OnEnterStateLoading() {}
+void ZT_Core::Platform_OnExitStateLoading() {}
+
 // A file is waiting for download when an on-demand pack delivers it and
 // that pack's files are not all in the cache yet; every other file ships
 // with the application. A pack tag ("_multiplayer") is never listed as a

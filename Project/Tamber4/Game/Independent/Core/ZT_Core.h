@@ -259,6 +259,10 @@ public:
     static bool AreBlocksDownloaded(char const* szName);
     static bool Platform_AreBlocksDownloaded(char const* szName);
     static void SpeculativeLevelPrefetchHint(char const* szLevelName);
+    // A loading state (the level-play machine's, the front end's) begins and
+    // ends: the platform half may change what it does while data loads.
+    static void Platform_OnEnterStateLoading();
+    static void Platform_OnExitStateLoading();
 
     // Full-screen effect values: an effect by hash, or the effect a
     // blueprint's hash parameter names. Value 0 switches the effect off.

@@ -149,6 +149,7 @@ char ZT_Game::s_acEntityDataExtension[32] = {};
 
 void ZT_Game_GameState_Loading::Enter()
 {
+    ZT_Core::Platform_OnEnterStateLoading();
     m_bLoading = false;
     m_bLevelLoaded = false;
     ZT_Game::s_bJoinConfirmed = false;
@@ -221,13 +222,15 @@ void ZT_Game_GameState_Loading::Exit()
 {
     // Left while loading (the level was ended): stop the load and wait for
     // the loader's thread to put the queue down.
-    if (!m_bLoading)
-        return;
-    Tolva_AsyncLoader::Abort();
-    Tolva_AsyncLoader::BlockUntilLoadIsComplete();
-    Tolva_AsyncLoader::Finish();
-    Tolva_AsyncLoader::SetAutoFinish(true);
-    m_bLoading = false;
+    if (m_bLoading)
+    {
+        Tolva_AsyncLoader::Abort();
+        Tolva_AsyncLoader::BlockUntilLoadIsComplete();
+        Tolva_AsyncLoader::Finish();
+        Tolva_AsyncLoader::SetAutoFinish(true);
+        m_bLoading = false;
+    }
+    ZT_Core::Platform_OnExitStateLoading();
 }
 
 void ZT_Game_GameState_Wait::Execute(float fFrameTime)
