@@ -1,7 +1,10 @@
 // The game's life-cycle hooks into the engine's start-up and shut-down
 // stages, and its input step while a movie plays.
+#include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 #include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 
 // After every engine system of the early stage, the font system among them.
@@ -14,10 +17,18 @@ void Tolva_Core::Project_EarlyInitialise()
 void Tolva_Core::Project_LateInitialise()
 {
     ZT_Font_System::InitialiseFromBlueprint();
+    ZT_WorldReport::Initialise();
+    // Engine messages reach the game's entities through the entity system;
+    // the placed entities of a level are built only where these are set.
+    Tolva_Network::SetProjectServerMessageHandler(&Tolva_Entity_System::DeliverMessageToServerEntity);
+    Tolva_Network::SetProjectClientMessageHandler(&Tolva_Entity_System::DeliverMessageToClientEntity);
 }
 
 void Tolva_Core::Project_Shutdown()
 {
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
+    Tolva_Network::SetProjectClientMessageHandler(nullptr);
+    ZT_WorldReport::Shutdown();
     ZT_Font_System::Shutdown();
 }
 
