@@ -5,11 +5,44 @@
 //
 // On this host UIKit is the stand-in in StandIn/UIKit; its own options
 // (--frames N, --content DIR, --event N:NAME, ...) are listed in
-// StandIn/UIKit/UI_ApplicationMain.h. They are the host's, not the engine's.
+// StandIn/UIKit/UI_ApplicationMain.h. They are the host's, not the engine's,
+// except --workers N and --hash-every N, which become the engine's command
+// line (Tolva_CommandLine) "maxworkerthreads=N" and "hashevery=N", as launch
+// arguments are on the device.
 #include "StandIn/UIKit/UI_ApplicationMain.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+
+#include <string>
+#include <vector>
+
+namespace Tolva_Apple_Entry_Local
+{
+namespace
+{
+// The engine's launch arguments from the host options that carry them; a
+// bad option is left to the host, which reports it and ends the process.
+void HandOnEngineArguments(int argc, char** argv)
+{
+    UI::HostOptions xOptions;
+    if (!xOptions.Parse(argc, argv))
+        return;
+    std::vector<std::string> axArguments;
+    if (xOptions.uWorkers)
+        axArguments.push_back("maxworkerthreads=" + std::to_string(xOptions.uWorkers));
+    if (xOptions.uHashEvery)
+        axArguments.push_back("hashevery=" + std::to_string(xOptions.uHashEvery));
+    if (axArguments.empty())
+        return;
+    std::vector<char const*> apszArguments;
+    for (std::string const& rxArgument : axArguments)
+        apszArguments.push_back(rxArgument.c_str());
+    Tolva_CommandLine::Initialise(static_cast<int>(apszArguments.size()), apszArguments.data());
+}
+}  // namespace
+}  // namespace Tolva_Apple_Entry_Local
 
 int main(int argc, char** argv)
 {
@@ -20,6 +53,7 @@ int main(int argc, char** argv)
     AppDelegate xAppDelegate;
     Tolva_Core::Platform_SetMainThread();
     s_appDelegate = &xAppDelegate;
+    Tolva_Apple_Entry_Local::HandOnEngineArguments(argc, argv);
     UIApplicationMain(argc, argv, nullptr, "BootstrapAppDelegate");
     return 0;
 }
