@@ -1,5 +1,6 @@
-// The game's life-cycle hooks into the engine's start-up and shut-down
-// stages, and its input step while a movie plays.
+// The game's life-cycle hooks into the engine's start-up, frame and
+// shut-down stages, and its input step while a movie plays.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 #include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
@@ -11,12 +12,15 @@
 void Tolva_Core::Project_EarlyInitialise()
 {
     ZT_Font_System::Initialise();
+    ZT_Core::EarlyInitialise();
 }
 
-// The chat colours from the tuning blueprint, where it is loaded.
+// The chat colours from the tuning blueprint, where it is loaded; then the
+// game's console entries and frame steps (the frame sequence exists now).
 void Tolva_Core::Project_LateInitialise()
 {
     ZT_Font_System::InitialiseFromBlueprint();
+    ZT_Core::LateInitialise();
     ZT_WorldReport::Initialise();
     // Engine messages reach the game's entities through the entity system;
     // the placed entities of a level are built only where these are set.
@@ -24,11 +28,14 @@ void Tolva_Core::Project_LateInitialise()
     Tolva_Network::SetProjectClientMessageHandler(&Tolva_Entity_System::DeliverMessageToClientEntity);
 }
 
+bool Tolva_Core::Project_MainLoop() { return ZT_Core::MainLoop(); }
+
 void Tolva_Core::Project_Shutdown()
 {
     Tolva_Network::SetProjectServerMessageHandler(nullptr);
     Tolva_Network::SetProjectClientMessageHandler(nullptr);
     ZT_WorldReport::Shutdown();
+    ZT_Core::Shutdown();
     ZT_Font_System::Shutdown();
 }
 
