@@ -22,7 +22,7 @@ ProgramRun RunProgram(std::string const& szExtra)
 {
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
                                   "' --home '" + TOLVA_TAMBER4_CONTENT + "/../program-test-home' --frames 120 --hash-every 30 " +
-                                  szExtra + " 2>&1";
+                                  szExtra + " -- 'level=Samples\\sample_level.tlx' 2>&1";
     ProgramRun xRun;
     FILE* pxPipe = popen(szCommand.c_str(), "r");
     if (!pxPipe)
@@ -52,10 +52,13 @@ TEST(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCo
     {
         EXPECT_EQ(pxRun->iStatus, 0);
         EXPECT_EQ(pxRun->szLast, "tamber4: ran 120 frames");
-        ASSERT_EQ(pxRun->axHashLines.size(), 4u);
+        // The level plays from a frame after the start-up's: at least three
+        // hashes and three seconds of game time at the fixed 30 frames a second.
+        ASSERT_GE(pxRun->axHashLines.size(), 3u);
         EXPECT_EQ(pxRun->axHashLines[0].rfind("World: frame 30 hash ", 0), 0u) << pxRun->axHashLines[0];
-        // Four seconds of game time at the fixed 30 frames a second.
-        EXPECT_EQ(pxRun->axWorldLines.size(), 4u);
+        ASSERT_GE(pxRun->axWorldLines.size(), 3u);
+        // The pyramid's 385 crates and the four drops, all awake at first.
+        EXPECT_EQ(pxRun->axWorldLines[0].rfind("World: 389 bodies awake, 0 asleep, ", 0), 0u) << pxRun->axWorldLines[0];
     }
     EXPECT_EQ(xDefault.axHashLines, xOne.axHashLines);
 }
