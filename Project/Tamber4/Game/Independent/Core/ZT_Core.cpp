@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Network_Session_System.h"
 
@@ -295,6 +296,8 @@ void ZT_Core_GameState_Rotating::Execute() { ZT_Core::SetPendingGameState(&ZT_Co
 
 void ZT_Core::EarlyInitialise()
 {
+    // The players' entity class: level-of-detail packages leave it out.
+    Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusEntityClassificationPlayer;
     s_pxGameState = nullptr;
     s_pxPendingGameState = &s_xZT_GAMESTATE_STARTUP;
 }
@@ -360,7 +363,7 @@ bool ZT_Core::MainLoop()
     if (s_pxGameState)
         s_pxGameState->Execute();
     Tolva_Timers::HandlePrimaryTimer();
-    ZT_Core_Local::UpdateEffectValues(Tolva_Timers::GetFrameTime());
+    UpdateFSFXValues(Tolva_Timers::GetFrameTime());
     if (Tolva_Lobby_System::IsConnected())
         ZT_Multiplayer_Game::UpdateGameMessages();
     CheckControllerConnection();
@@ -391,6 +394,7 @@ void ZT_Core::InitialiseNetwork(bool bServer)
     // one machine, nothing to connect to.
     Tolva_Network::Initialise(false, bServer, bServer ? &ZT_Server::MessageHandler : nullptr,
                               &ZT_Client::MessageHandler, 1, 1, 1, nullptr);
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = bServer ? &ZT_Server::ClientCreateMessagesSent : nullptr;
     s_bNetworkInitialised = true;
 }
 
@@ -399,6 +403,7 @@ void ZT_Core::ShutdownNetwork()
     if (!s_bNetworkInitialised)
         return;
     Tolva_Network::Shutdown();
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = nullptr;
     s_bNetworkInitialised = false;
 }
 
@@ -474,6 +479,8 @@ void ZT_Core::ResetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamH
     SetFSFXValue(xBlueprint.GetParameterAsHash(uParamHash, 0), 0.0f, 0.0f);
 }
 
+void ZT_Core::UpdateFSFXValues(float fFrameTime) { ZT_Core_Local::UpdateEffectValues(fFrameTime); }
+
 bool ZT_Core::GetFSFXValue(unsigned uEffect, float& rfValue)
 {
     ZT_Core_Local::EffectValue const* pxEffect = ZT_Core_Local::FindEffect(uEffect);
@@ -517,6 +524,7 @@ bool ZT_Core::ConsoleCmd_StartGame(bool bHelp)
 
 void ZT_Core::Test_Reset()
 {
+    ShutdownNetwork();
     s_pxGameState = nullptr;
     s_pxPendingGameState = nullptr;
     s_bManualExitGame = false;

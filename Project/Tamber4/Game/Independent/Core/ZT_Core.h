@@ -189,6 +189,8 @@ private:
 class ZT_Core
 {
 public:
+    static constexpr unsigned short kusEntityClassificationPlayer = 0x8002;
+
     // Life cycle, through the engine's Project_ hooks.
     static void EarlyInitialise();
     static void LateInitialise();
@@ -227,6 +229,7 @@ public:
     // Network set-up: a running network is shut down first.
     static void InitialiseNetwork(bool bServer);
     static void ShutdownNetwork();
+    static bool IsNetworkInitialised() { return s_bNetworkInitialised; }
 
     // Leaving and restarting.
     static void QuitToFrontEnd();
@@ -246,6 +249,8 @@ public:
     static void SetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamHash, float fValue, float fFadeTime);
     static void ResetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamHash);
     static bool GetFSFXValue(unsigned uEffect, float& rfValue);
+    // Fades the values by a frame's time (MainLoop gives the frame time).
+    static void UpdateFSFXValues(float fFrameTime);
 
     // "Core.StartGame": only in the front end; the level is ZT_Game's level
     // file (the command-line level while the menus are not built).

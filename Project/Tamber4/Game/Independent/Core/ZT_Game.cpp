@@ -84,11 +84,19 @@ void DestroyLevelBank()
     Tolva_Resource_System::DestroyResourceBank(ZT_Game::kuLevelBankID);
 }
 
+// Whether an archive was handed to the loader since the last unload.
+bool g_bLevelDataLoaded = false;
+
 // What a level leaves behind goes with it: the engine's per-level state,
-// the world and sound data its chunks filled, and its resource bank.
+// the world and sound data its chunks filled, and its resource bank. An
+// empty world (no archive was loaded) left nothing.
 void UnloadLevel()
 {
+    if (!g_bLevelDataLoaded)
+        return;
+    g_bLevelDataLoaded = false;
     Tolva_Core::Reset();
+    ZT_Core::Reset();
     Tolva_WorldAudioChunks::ResetLoadedData();
     DestroyLevelBank();
 }
@@ -153,6 +161,7 @@ void ZT_Game_GameState_Loading::Enter()
         return;
     }
     Tolva_AsyncLoader::Reset();
+    ZT_Game_Local::g_bLevelDataLoaded = true;
     Tolva_AsyncLoader::AddFile(szLevel, ZT_Game::kuLevelBankID, "Level", ZT_Game::kuLevelTextureResetGroup, nullptr,
                                true);
     // The result is read before the loader goes back to idle.
@@ -406,6 +415,7 @@ void ZT_Game::OnLobbyTerminating() { s_pxGameState->OnLobbyTerminating(); }
 
 void ZT_Game::Test_Reset()
 {
+    ZT_Game_Local::g_bLevelDataLoaded = false;
     s_pxGameState = &s_xZT_GAMESTATE_INVALID;
     s_pxPendingGameState = nullptr;
     s_uPublishedGameStateID = 0;

@@ -9,5 +9,6 @@ class ZT_Server
 {
 public:
     static bool MessageHandler(Tolva_Message const*) { return false; }
-    static void ClientCreateMessagesSent() {}
+    // A joining client (its guid) has every create message.
+    static void ClientCreateMessagesSent(unsigned int) {}
 };
