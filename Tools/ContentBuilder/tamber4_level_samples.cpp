@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
@@ -82,6 +83,65 @@ void SetEnvironmentMesh()
     Env::s_uTotalNumberOfPolys = static_cast<unsigned int>(xPolys.size());
     Env::s_xPolys = xPolys;
     Env::s_xEdgeFlags.assign(xPolys.size(), 0xFF);
+}
+
+// The floor and walls again as the environment renderer's strips (resource
+// entry kind 0, version 10): one vertex and one index buffer, one strip per
+// quad (two triangles) with the floor material. A vertex is 52 bytes:
+// position, normal, texture coordinates, tangent and sign, colour (RGBA8),
+// the layout the renderer data file gives the environment pipeline.
+void WriteEnvironmentStrips(Tolva_Chunk_Stream& out)
+{
+    float const s = kfHalfSize, h = -kfWallHeight;
+    struct Quad
+    {
+        Corner axCorners[4];
+        Corner xNormal;
+    };
+    Quad const axQuads[4] = {{{{-s, 0, -s}, {s, 0, -s}, {s, 0, s}, {-s, 0, s}}, {0, -1, 0}},
+                             {{{-s, 0, s}, {s, 0, s}, {s, h, s}, {-s, h, s}}, {0, 0, -1}},
+                             {{{-s, 0, -s}, {-s, 0, s}, {-s, h, s}, {-s, h, -s}}, {1, 0, 0}},
+                             {{{s, 0, -s}, {s, 0, s}, {s, h, s}, {s, h, -s}}, {-1, 0, 0}}};
+    constexpr unsigned int kuQuads = 4;
+    out.WriteResourceChunk_Start(Tolva_Chunk_ResourceFile::RESOURCE_RENDERER, 0, 10, 1, Tolva_String("environment"));
+    out << 1u << 4u * kuQuads;   // vertex buffers and their vertex counts
+    out << 1u << 6u * kuQuads;   // index buffers and their index counts
+    out << kuQuads;
+    for (unsigned int k = 0; k < kuQuads; ++k)
+    {
+        float afMin[3] = {1e9f, 1e9f, 1e9f}, afMax[3] = {-1e9f, -1e9f, -1e9f};
+        for (Corner const& c : axQuads[k].axCorners)
+        {
+            float const af[3] = {c.x, c.y, c.z};
+            for (int i = 0; i < 3; ++i)
+            {
+                afMin[i] = std::fmin(afMin[i], af[i]);
+                afMax[i] = std::fmax(afMax[i], af[i]);
+            }
+        }
+        // buffers, vertex and index counts, first vertex and index, materials, flags, cube-map word
+        out << 0u << 0u << 4u << 6u << 0u << 6u * k << kuFloorMaterial << 0u << 0u << 0u;
+        for (int i = 0; i < 3; ++i)
+            out << afMin[i] << afMax[i];
+    }
+    for (Quad const& q : axQuads)
+        for (unsigned int v = 0; v < 4; ++v)
+        {
+            Corner const& c = q.axCorners[v];
+            out << c.x << c.y << c.z << q.xNormal.x << q.xNormal.y << q.xNormal.z;
+            out << (v == 1 || v == 2 ? 1.0f : 0.0f) << (v >= 2 ? 1.0f : 0.0f);
+            out << 1.0f << 0.0f << 0.0f << 1.0f;
+            out << 0xFFFFFFFFu;   // white: the texture gives the colour
+        }
+    // Every quad is wound to face into the room (the pipeline culls nothing).
+    for (unsigned int k = 0; k < kuQuads; ++k)
+    {
+        unsigned short const usBase = static_cast<unsigned short>(4 * k);
+        unsigned short const ausIndices[6] = {0, 1, 2, 0, 2, 3};
+        for (unsigned short us : ausIndices)
+            out << static_cast<unsigned short>(usBase + us);
+    }
+    out.WriteResourceChunk_End();
 }
 
 std::vector<Body> PyramidAndDrops()
@@ -177,6 +237,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     crate.m_uSurfaceType = Tolva_GetHashID("wood");
     Tolva_MaterialResponse const* materials[2] = {&floor, &crate};
     Tolva_Chunk_MaterialResponse::Create(out, 37, materials, 2);
+    WriteEnvironmentStrips(out);
 
     float const afLookingDownZ[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
     float const afStart[3] = {0.0f, -1.7f, -14.0f};
