@@ -1,7 +1,7 @@
 // tamber4's frame view of the sample level, read back with libpng rather
 // than through the stand-in that wrote it: the environment pass paints the
-// level's far wall into the lighting target where the camera's projection
-// puts it, over the cleared target.
+// level's floor and walls into the lighting target where the camera at the
+// level's start sees them, over the cleared target.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -56,7 +56,7 @@ std::string PictureFile(std::string const& szList, std::string const& szLabel)
     return {};
 }
 
-TEST(Tolva_Program_SampleFrame, TheFarWallIsPaintedWhereTheCameraSeesIt)
+TEST(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraSeesThem)
 {
     std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-frame";
     std::string const szBase = szHome + "/frame30";
@@ -74,17 +74,27 @@ TEST(Tolva_Program_SampleFrame, TheFarWallIsPaintedWhereTheCameraSeesIt)
     ASSERT_GE(xImage.uHeight, 100u);
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
 
-    // The camera stands at the floor's height looking down +z: the wall's
-    // foot (y = 0, 34 m ahead) lies on the middle row and its 4 m rise
-    // above it; the floor itself is seen edge on and covers nothing.
-    uint32_t const uWhite = 0xFFFFFF, uClear = 0x000000;
-    EXPECT_EQ(xImage.RGB(w / 2, h / 2 - h / 10), uWhite);
-    EXPECT_EQ(xImage.RGB(w / 4, h / 2 - h / 20), uWhite);
-    EXPECT_EQ(xImage.RGB(3 * w / 4, h / 2 - h / 20), uWhite);
-    // Above the wall's top, below its foot and past its ends: the cleared target.
-    EXPECT_EQ(xImage.RGB(w / 2, h / 4), uClear);
-    EXPECT_EQ(xImage.RGB(w / 2, 3 * h / 4), uClear);
-    EXPECT_EQ(xImage.RGB(w / 40, h / 2 - h / 20), uClear);
-    EXPECT_EQ(xImage.RGB(w - w / 40, h / 2 - h / 20), uClear);
+    // The camera stands at the level's start, 1.7 m over the floor and 34 m
+    // from the far wall, looking along the floor: the floor (its vertex tint
+    // 150, 150, 140) fills the lower half, the far wall (120, 120, 140) a
+    // band just above the middle row, the side walls run out to the
+    // picture's edges and above them is the cleared target.
+    uint32_t const uFloor = 0x96968C, uWall = 0x78788C, uClear = 0x000000;
+    struct Probe
+    {
+        uint32_t x, y, uRGB;
+        char const* szWhat;
+    };
+    Probe const axProbes[] = {
+        {w / 2, 3 * h / 4, uFloor, "the floor below the centre"},
+        {w / 8, h - 1 - h / 20, uFloor, "the floor near the bottom left"},
+        {w / 2, h / 2 - h / 20, uWall, "the far wall above the centre"},
+        {w / 100, h / 2, uWall, "the left wall at the edge"},
+        {w - 1 - w / 100, h / 2, uWall, "the right wall at the edge"},
+        {w / 2, h / 4, uClear, "over the far wall"},
+        {w / 2, h / 20, uClear, "the top row"},
+    };
+    for (Probe const& rx : axProbes)
+        EXPECT_EQ(xImage.RGB(rx.x, rx.y), rx.uRGB) << rx.szWhat << " at (" << rx.x << ", " << rx.y << ")";
 }
 } // namespace Tolva_Program_SampleFrame_Test_Local

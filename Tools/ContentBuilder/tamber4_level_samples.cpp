@@ -22,6 +22,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -86,31 +87,63 @@ void SetEnvironmentMesh()
 }
 
 // The floor and walls again as the environment renderer's strips (resource
-// entry kind 0, version 10): one vertex and one index buffer, one strip per
-// quad (two triangles) with the floor material. A vertex is 52 bytes:
-// position, normal, texture coordinates, tangent and sign, colour (RGBA8),
-// the layout the renderer data file gives the environment pipeline.
+// entry kind 0, version 10): one vertex and one index buffer, one strip of
+// two triangles per 4 x 4 m tile, all with the floor material (a level's
+// strips are small pieces, which is also what lets the visibility test and
+// the frame view leave out the tiles behind the camera). A vertex is 52
+// bytes: position, normal, texture coordinates, tangent and sign, colour
+// (RGBA8), the layout the renderer data file gives the environment
+// pipeline. The colour is the surface's tint: grey for the floor, a bluer
+// grey for the walls.
+constexpr float kfTile = 4.0f;
+constexpr uint32_t kuFloorTint = 0xFF8C9696u;   // RGBA8 as a little-endian word: 150, 150, 140, 255
+constexpr uint32_t kuWallTint = 0xFF8C7878u;    // 120, 120, 140, 255
+
 void WriteEnvironmentStrips(Tolva_Chunk_Stream& out)
 {
     float const s = kfHalfSize, h = -kfWallHeight;
-    struct Quad
+    struct Surface
+    {
+        Corner xOrigin, xAcross, xUp, xNormal;
+        uint32_t uTint;
+    };
+    Surface const axSurfaces[4] = {{{-s, 0, -s}, {2 * s, 0, 0}, {0, 0, 2 * s}, {0, -1, 0}, kuFloorTint},
+                                   {{-s, 0, s}, {2 * s, 0, 0}, {0, h, 0}, {0, 0, -1}, kuWallTint},
+                                   {{-s, 0, -s}, {0, 0, 2 * s}, {0, h, 0}, {1, 0, 0}, kuWallTint},
+                                   {{s, 0, -s}, {0, 0, 2 * s}, {0, h, 0}, {-1, 0, 0}, kuWallTint}};
+    struct Tile
     {
         Corner axCorners[4];
         Corner xNormal;
+        uint32_t uTint;
     };
-    Quad const axQuads[4] = {{{{-s, 0, -s}, {s, 0, -s}, {s, 0, s}, {-s, 0, s}}, {0, -1, 0}},
-                             {{{-s, 0, s}, {s, 0, s}, {s, h, s}, {-s, h, s}}, {0, 0, -1}},
-                             {{{-s, 0, -s}, {-s, 0, s}, {-s, h, s}, {-s, h, -s}}, {1, 0, 0}},
-                             {{{s, 0, -s}, {s, 0, s}, {s, h, s}, {s, h, -s}}, {-1, 0, 0}}};
-    constexpr unsigned int kuQuads = 4;
+    std::vector<Tile> axTiles;
+    for (Surface const& rx : axSurfaces)
+    {
+        auto Length = [](Corner c) { return std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z); };
+        unsigned int const uAcross = static_cast<unsigned int>(std::lround(Length(rx.xAcross) / kfTile));
+        unsigned int const uUp = std::max(1u, static_cast<unsigned int>(std::lround(Length(rx.xUp) / kfTile)));
+        for (unsigned int j = 0; j < uUp; ++j)
+            for (unsigned int i = 0; i < uAcross; ++i)
+            {
+                auto At = [&](float a, float b) {
+                    return Corner{rx.xOrigin.x + a * rx.xAcross.x + b * rx.xUp.x, rx.xOrigin.y + a * rx.xAcross.y + b * rx.xUp.y,
+                                  rx.xOrigin.z + a * rx.xAcross.z + b * rx.xUp.z};
+                };
+                float const a0 = static_cast<float>(i) / uAcross, a1 = static_cast<float>(i + 1) / uAcross;
+                float const b0 = static_cast<float>(j) / uUp, b1 = static_cast<float>(j + 1) / uUp;
+                axTiles.push_back({{At(a0, b0), At(a1, b0), At(a1, b1), At(a0, b1)}, rx.xNormal, rx.uTint});
+            }
+    }
+    unsigned int const uTiles = static_cast<unsigned int>(axTiles.size());
     out.WriteResourceChunk_Start(Tolva_Chunk_ResourceFile::RESOURCE_RENDERER, 0, 10, 1, Tolva_String("environment"));
-    out << 1u << 4u * kuQuads;   // vertex buffers and their vertex counts
-    out << 1u << 6u * kuQuads;   // index buffers and their index counts
-    out << kuQuads;
-    for (unsigned int k = 0; k < kuQuads; ++k)
+    out << 1u << 4u * uTiles;   // vertex buffers and their vertex counts
+    out << 1u << 6u * uTiles;   // index buffers and their index counts
+    out << uTiles;
+    for (unsigned int k = 0; k < uTiles; ++k)
     {
         float afMin[3] = {1e9f, 1e9f, 1e9f}, afMax[3] = {-1e9f, -1e9f, -1e9f};
-        for (Corner const& c : axQuads[k].axCorners)
+        for (Corner const& c : axTiles[k].axCorners)
         {
             float const af[3] = {c.x, c.y, c.z};
             for (int i = 0; i < 3; ++i)
@@ -119,28 +152,25 @@ void WriteEnvironmentStrips(Tolva_Chunk_Stream& out)
                 afMax[i] = std::fmax(afMax[i], af[i]);
             }
         }
-        // buffers, vertex and index counts, first vertex and index, materials, flags, cube-map word
-        out << 0u << 0u << 4u << 6u << 0u << 6u * k << kuFloorMaterial << 0u << 0u << 0u;
+        // buffers, vertex and index counts, first vertex (the indices' base) and
+        // index, materials, flags, cube-map word
+        out << 0u << 0u << 4u << 6u << 4u * k << 6u * k << kuFloorMaterial << 0u << 0u << 0u;
         for (int i = 0; i < 3; ++i)
             out << afMin[i] << afMax[i];
     }
-    for (Quad const& q : axQuads)
+    for (Tile const& t : axTiles)
         for (unsigned int v = 0; v < 4; ++v)
         {
-            Corner const& c = q.axCorners[v];
-            out << c.x << c.y << c.z << q.xNormal.x << q.xNormal.y << q.xNormal.z;
+            Corner const& c = t.axCorners[v];
+            out << c.x << c.y << c.z << t.xNormal.x << t.xNormal.y << t.xNormal.z;
             out << (v == 1 || v == 2 ? 1.0f : 0.0f) << (v >= 2 ? 1.0f : 0.0f);
             out << 1.0f << 0.0f << 0.0f << 1.0f;
-            out << 0xFFFFFFFFu;   // white: the texture gives the colour
+            out << t.uTint;
         }
-    // Every quad is wound to face into the room (the pipeline culls nothing).
-    for (unsigned int k = 0; k < kuQuads; ++k)
-    {
-        unsigned short const usBase = static_cast<unsigned short>(4 * k);
-        unsigned short const ausIndices[6] = {0, 1, 2, 0, 2, 3};
-        for (unsigned short us : ausIndices)
-            out << static_cast<unsigned short>(usBase + us);
-    }
+    // The pipeline culls nothing: the winding does not matter.
+    for (unsigned int k = 0; k < uTiles; ++k)
+        for (unsigned short us : {0, 1, 2, 0, 2, 3})
+            out << us;
     out.WriteResourceChunk_End();
 }
 

@@ -1,5 +1,6 @@
 // The game's life-cycle hooks into the engine's start-up, frame and
 // shut-down stages, and its input step while a movie plays.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_StartCamera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 #include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
@@ -22,6 +23,7 @@ void Tolva_Core::Project_LateInitialise()
     ZT_Font_System::InitialiseFromBlueprint();
     ZT_Core::LateInitialise();
     ZT_WorldReport::Initialise();
+    ZT_StartCamera::Initialise();
     // Engine messages reach the game's entities through the entity system;
     // the placed entities of a level are built only where these are set.
     Tolva_Network::SetProjectServerMessageHandler(&Tolva_Entity_System::DeliverMessageToServerEntity);
@@ -34,6 +36,7 @@ void Tolva_Core::Project_Shutdown()
 {
     Tolva_Network::SetProjectServerMessageHandler(nullptr);
     Tolva_Network::SetProjectClientMessageHandler(nullptr);
+    ZT_StartCamera::Shutdown();
     ZT_WorldReport::Shutdown();
     ZT_Core::Shutdown();
     ZT_Font_System::Shutdown();
