@@ -9,14 +9,29 @@
 //   falling and the pile is awake, as in the run's first second).
 //   Settled step: the same step once the pile has come to rest (300 steps
 //   in), the cost of most of the run's frames.
+//   Entity update: the entity system's update pass over the level's two
+//   placed entities (the objective marker over the pyramid and the proxy
+//   volume round its foot).
+//   Environment recording: the level's opaque environment pass, its 130
+//   tiles (floor 10 x 10, three walls of 10) of one material into the
+//   deferred pass's child command buffer through the strip hook.
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
-#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include "Bench/bench_EntityWorld.h"
 #include "Bench/bench_EnvironmentMesh.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
+#include "Bench/bench_MaterialScene.h"
+#include "Tolva/Apple/MTL/mtl_Buffer.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,17 +109,17 @@ void PlaceBodies()
         Tolva_Physics_PlacedBodies::Place(rxBody, nullptr, 0);
 }
 
+// The level's reset: the bodies, pairs and broad phase go, and the floor
+// is put back for the next placing.
 void ClearBodies()
 {
-    Tolva_Physics_Object::Test_Reset();
-    Tolva_Physics_PlacedBodies::Reset();
-    Tolva_Physics_RigidBodyInstance::Test_Reset();
-    Tolva_Physics_Broadphase_System::Test_Reset();
+    Tolva_Physics_System::Reset();
+    bench_EnvironmentMesh::Install(LevelFloor());
 }
 
 void StopWorld()
 {
-    ClearBodies();
+    Tolva_Physics_System::Reset();
     Tolva_Physics_System::Shutdown();
     Tolva_Physics_System::Test_Reset();
     Tolva_Task_System::Shutdown();
@@ -158,10 +173,97 @@ void BM_SampleFrame_SettledStep(benchmark::State& state)
     state.counters["bodies"] = static_cast<double>(Tolva_Physics_PlacedBodies::GetCount());
     StopWorld();
 }
+
+void BM_SampleFrame_EntityUpdate(benchmark::State& state)
+{
+    bench_EntityWorld::Ensure();
+    auto* pxMarker = new Tolva_ServerEntity_ObjectiveMarker(Tolva_ServerEntity_ObjectiveMarker::kusClassID, 5001u);
+    pxMarker->SetPosition(Tolva_Vector_3(0.0f, -11.0f, kfPyramidZ));
+    pxMarker->SetRange(30.0f);
+    auto* pxVolume = new Tolva_ServerEntity_ProxyVolume(5002u);
+    pxVolume->SetClassID(Tolva_ServerEntity_ProxyVolume::kusClassID);
+    pxVolume->GetVolumeGroup().AddVolume(new Tolva_Volume_Cuboid(
+        Tolva_Bounding_Box(-6.0f, 6.0f, -3.0f, 0.0f, kfPyramidZ - 6.0f, kfPyramidZ + 6.0f), Tolva_Quat()));
+    pxMarker->SetEntityActive(true);
+    pxVolume->SetEntityActive(true);
+    for (auto _ : state)
+        Tolva_Entity_System::Update();
+    Tolva_Entity_System::DestroyAllEntities();
+}
+
+// The level's environment: one material, one vertex and one index buffer
+// with a strip of two triangles per tile.
+constexpr uint32_t kuTiles = 130;
+
+struct EnvironmentScene : bench_MaterialScene
+{
+    using Renderer = Tolva_RUVO_Environment_Renderer;
+    using Front = Tolva_Environment_Renderer;
+
+    EnvironmentScene() : bench_MaterialScene(1)
+    {
+        Renderer::g_uEnvPipe_AllowDecals = &m_xPipeline;
+        std::vector<uint16_t> auIndices;
+        for (uint32_t u = 0; u < kuTiles; ++u)
+            auIndices.insert(auIndices.end(), {0, 1, 2, 0, 2, 3});
+        std::vector<unsigned char> aucVertices(kuTiles * 4 * Renderer::kuVertexBytes, 0);
+        Renderer::g_puIndexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::IndexBuffer, Renderer::kuSubResourceType,
+                                                                uint32_t(auIndices.size() * 2), auIndices.data()));
+        Renderer::g_puVertexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::VertexBuffer,
+                                                                 Renderer::kuSubResourceType, uint32_t(aucVertices.size()),
+                                                                 aucVertices.data()));
+        for (uint32_t u = 0; u < kuTiles; ++u)
+        {
+            Tolva_EnvironmentRenderer_Strip xStrip;
+            xStrip.m_uFirstIndex = u * 6;
+            xStrip.m_uIndexCount = 6;
+            xStrip.m_uFirstVertex = u * 4;
+            xStrip.m_uVertexCount = 4;
+            Front::s_axStrips.push_back(xStrip);
+        }
+    }
+    ~EnvironmentScene() { Renderer::Shutdown(); }
+};
+
+void BM_SampleFrame_EnvironmentRecording(benchmark::State& state)
+{
+    using Front = Tolva_Environment_Renderer;
+    EnvironmentScene xScene;
+    mtl::CommandBuffer xParent("Deferred", xScene.m_xDevice, mtl::CommandBufferSize::Huge, mtl::kSubResourceRenderer,
+                               mtl::CommandType::Render);
+    size_t uCommands = 0;
+    for (auto _ : state)
+    {
+        xParent.ResetUniformBuffer();
+        xParent.BeginRecording("Deferred", false);
+        xParent.SubmitTargetSetup(xScene.m_xSetup, 0, nullptr, true, false, false, false);
+        mtl::ChildCommandBuffer xChild;
+        xParent.CreateChild(xChild, "Environment");
+        Tolva_RUVO_Environment_Renderer::s_xLinks.m_pxEnvironmentChild = &xChild;
+        Front::Platform_PreRenderSetup(Front::TOLVA_ENV_RENDER_OPAQUE);
+        Front::Platform_BindIndexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE);
+        Front::Platform_BindVertexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE, 0);
+        Tolva_MaterialResponse const* pxLastFirst = nullptr;
+        Tolva_MaterialResponse const* pxLastSecond = nullptr;
+        for (uint32_t u = 0; u < kuTiles; ++u)
+            Front::Platform_RenderOpaqueStrip(&Front::s_axStrips[u], &xScene.m_axMaterials[0], nullptr, pxLastFirst, pxLastSecond, u);
+        Front::Platform_PostRenderCleanup(Front::TOLVA_ENV_RENDER_OPAQUE);
+        xChild.EndChildEncoding();
+        xParent.EndRecording(false, false, false);
+        uCommands = xParent.GetMTLCommandBuffer()->StandIn_CommandCount();
+        benchmark::DoNotOptimize(uCommands);
+    }
+    Tolva_RUVO_Environment_Renderer::s_xLinks.m_pxEnvironmentChild = nullptr;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kuTiles);
+    state.counters["commands"] = static_cast<double>(uCommands);
+}
 }  // namespace bench_sample_frame
 
 BENCHMARK(bench_sample_frame::BM_SampleFrame_Placing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_sample_frame::BM_SampleFrame_PhysicsStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(bench_sample_frame::BM_SampleFrame_SettledStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(bench_sample_frame::BM_SampleFrame_EntityUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_sample_frame::BM_SampleFrame_EnvironmentRecording)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
