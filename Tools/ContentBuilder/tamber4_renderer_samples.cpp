@@ -13,6 +13,9 @@
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFileGroup.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
+#include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 namespace Tamber4_RendererSamples
@@ -30,6 +33,20 @@ constexpr unsigned int kuCopyGamma = Tolva_GetHashID("FullScreenPass_CopyTexture
 constexpr unsigned int kuEnvironment = Tolva_RUVO_Environment_Renderer::kuAllowDecalsPipelineHash;
 constexpr unsigned int kuEnvironmentLayout = Tolva_GetHashID("Sample.EnvironmentLayout");
 constexpr unsigned int kuNoCulling = Tolva_GetHashID("Sample.CullNone");
+// The 2D layer's quads: clip-space x and y, u and v, an RGBA8 colour (20 bytes).
+constexpr unsigned int kuQuadLayout = Tolva_GetHashID("Sample.QuadLayout");
+constexpr char const* kaszQuadPipelines[] = {
+    "QuadPipe_NN",          "QuadPipe_NBNormal",       "QuadPipe_NBInvColour",  "QuadPipe_NBColour",
+    "QuadPipe_NBGlowing",   "QuadPipe_TN",             "QuadPipe_TBNormal",     "QuadPipe_TBInvColour",
+    "QuadPipe_TBColour",    "QuadPipe_TBGlowing",      "QuadPipe_DN",           "QuadPipe_DBNormal",
+    "QuadPipe_DBInvColour", "QuadPipe_DBColour",       "QuadPipe_DBGlowing",    "QuadPipe_NN_RC",
+    "QuadPipe_NBNormal_RC", "QuadPipe_NBInvColour_RC", "QuadPipe_NBColour_RC",  "QuadPipe_NBGlowing_RC",
+    "QuadPipe_TN_RC",       "QuadPipe_TBNormal_RC",    "QuadPipe_TBInvColour_RC", "QuadPipe_TBColour_RC",
+    "QuadPipe_TBGlowing_RC", "QuadPipe_BRIGHTNESS_HACK"};
+Tolva_RUVO_Format const kxHDR = Tolva_RUVO_Format::Make(10, 5);       // RGBA16 float
+Tolva_RUVO_Format const kxLuminance = Tolva_RUVO_Format::Make(11, 5); // R32 float
+Tolva_RUVO_Format const kxScreen = Tolva_RUVO_Format::Make(5, 1);     // BGRA8
+Tolva_RUVO_Format const kxLDR = Tolva_RUVO_Format::Make(4, 6);        // RGBA8 sRGB
 
 std::string GetPath(std::string const& rszRoot)
 {
@@ -52,7 +69,8 @@ bool Write(std::string const& rszRoot)
     xWriter.m_axShaders = {MakeShader("Sample.Vertex", 0, kuLayout), MakeShader("Sample.Pixel", 4, kuLayout),
                            MakeShader("Sample.ComputeShader", 5, 0), MakeShader("Sample.FullScreenVertex", 0, 0),
                            MakeShader("Sample.CopyGammaPixel", 4, 0), MakeShader("Sample.EnvironmentVertex", 0, kuEnvironmentLayout),
-                           MakeShader("Sample.EnvironmentPixel", 4, kuEnvironmentLayout)};
+                           MakeShader("Sample.EnvironmentPixel", 4, kuEnvironmentLayout), MakeShader("Sample.QuadVertex", 0, kuQuadLayout),
+                           MakeShader("Sample.QuadPixel", 4, kuQuadLayout)};
     xWriter.m_axVertexLayouts.push_back({kuLayout,
                                          {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
                                           {2, 0, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0}}});
@@ -62,6 +80,10 @@ bool Write(std::string const& rszRoot)
                                           {2, 0, Tolva_RUVO_Format::Make(12, 5), 24, 0, 0},
                                           {5, 0, Tolva_RUVO_Format::Make(14, 5), 32, 0, 0},
                                           {9, 0, Tolva_RUVO_Format::Make(4, 1), 48, 0, 0}}});
+    xWriter.m_axVertexLayouts.push_back({kuQuadLayout,
+                                         {{1, 0, Tolva_RUVO_Format::Make(12, 5), 0, 0, 0},
+                                          {2, 0, Tolva_RUVO_Format::Make(12, 5), 8, 0, 0},
+                                          {9, 0, Tolva_RUVO_Format::Make(4, 1), 16, 0, 0}}});
     Tolva_RUVO_DataFile_DepthStencilState xDepth;
     xDepth.m_uHash = Tolva_GetHashID("Sample.DepthLess");
     xDepth.m_xState.m_uDepthTestEnable = xDepth.m_xState.m_uDepthWriteEnable = 1;
@@ -73,7 +95,6 @@ bool Write(std::string const& rszRoot)
     unsigned int const uTable = Tolva_GetHashID("Sample.Textures");
     xWriter.m_axDescriptorTables.push_back({uTable, {{Tolva_GetHashID("Albedo"), 0}}});
     xWriter.m_axRootSignatures.push_back({kuRootSignature, {{0, uTable}, {1, 0}}});
-    xWriter.m_axRootSignatureMaps[0].push_back({kuRootSignature, {kuOpaque, kuCompute, kuCopyGamma, kuEnvironment}});
 
     Tolva_RUVO_DataFile_Pipeline xOpaque;
     xOpaque.m_uHash = kuOpaque;
@@ -91,12 +112,6 @@ bool Write(std::string const& rszRoot)
     xCompute.m_uHash = kuCompute;
     xCompute.m_xPipeline.m_uRootSignature = kuRootSignature;
     xCompute.m_xPipeline.m_uComputeShader = Tolva_GetHashID("Sample.ComputeShader");
-    Tolva_RUVO_DataFile_Pipeline xCopyGamma;
-    xCopyGamma.m_uHash = kuCopyGamma;
-    xCopyGamma.m_xPipeline.m_uRootSignature = kuRootSignature;
-    xCopyGamma.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.FullScreenVertex");
-    xCopyGamma.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.CopyGammaPixel");
-    xCopyGamma.m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format::Make(5, 1);
     Tolva_RUVO_DataFile_Pipeline xEnvironment;
     xEnvironment.m_uHash = kuEnvironment;
     xEnvironment.m_uDepthStencilState = xDepth.m_uHash;
@@ -105,9 +120,48 @@ bool Write(std::string const& rszRoot)
     xEnvironment.m_xPipeline.m_uVertexLayout = kuEnvironmentLayout;
     xEnvironment.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.EnvironmentVertex");
     xEnvironment.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.EnvironmentPixel");
-    xEnvironment.m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format::Make(10, 5);
+    xEnvironment.m_xPipeline.m_axColourFormats[0] = kxHDR;
     xEnvironment.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
-    xWriter.m_axPipelines = {xOpaque, xCompute, xCopyGamma, xEnvironment};
+    xWriter.m_axPipelines = {xOpaque, xCompute, xEnvironment};
+
+    // The full-screen passes draw one triangle from the vertex index alone
+    // (no vertex layout): the final copy, the full-screen pass, tone mapping,
+    // the fog and the sky.
+    auto FullScreen = [&](unsigned int uHash, Tolva_RUVO_Format xTarget) {
+        Tolva_RUVO_DataFile_Pipeline xPipeline;
+        xPipeline.m_uHash = uHash;
+        xPipeline.m_uRasterState = kuNoCulling;
+        xPipeline.m_xPipeline.m_uRootSignature = kuRootSignature;
+        xPipeline.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.FullScreenVertex");
+        xPipeline.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.CopyGammaPixel");
+        xPipeline.m_xPipeline.m_axColourFormats[0] = xTarget;
+        xWriter.m_axPipelines.push_back(xPipeline);
+    };
+    FullScreen(kuCopyGamma, kxScreen);
+    FullScreen(Tolva_RUVO_FullScreenPass::kuHDRPipelineHash, kxHDR);
+    FullScreen(Tolva_RUVO_FullScreenPass::kuLDRPipelineHash, kxLDR);
+    FullScreen(Tolva_GetHashID("Fog_Apply_Pipeline"), kxHDR);
+    for (unsigned int u = 0; u < 7; ++u)
+        FullScreen(Tolva_ToneMapping::kauPipelineHashes[u], u == 0 ? kxHDR : u == 6 ? kxLDR : kxLuminance);
+    for (unsigned int uHash : {Tolva_ProceduralSky::kuSkyPipeline, Tolva_ProceduralSky::kuSkyLayeredPipeline})
+        FullScreen(uHash, kxHDR);
+    // The 2D layer's quads on the screen.
+    for (char const* szName : kaszQuadPipelines)
+    {
+        Tolva_RUVO_DataFile_Pipeline xQuad;
+        xQuad.m_uHash = Tolva_GetHashID(szName);
+        xQuad.m_uRasterState = kuNoCulling;
+        xQuad.m_xPipeline.m_uRootSignature = kuRootSignature;
+        xQuad.m_xPipeline.m_uVertexLayout = kuQuadLayout;
+        xQuad.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.QuadVertex");
+        xQuad.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.QuadPixel");
+        xQuad.m_xPipeline.m_axColourFormats[0] = kxScreen;
+        xWriter.m_axPipelines.push_back(xQuad);
+    }
+    std::vector<uint32_t> auUsers;
+    for (Tolva_RUVO_DataFile_Pipeline const& rx : xWriter.m_axPipelines)
+        auUsers.push_back(rx.m_uHash);
+    xWriter.m_axRootSignatureMaps[0].push_back({kuRootSignature, auUsers});
 
     std::vector<unsigned char> aucFile;
     if (!xWriter.WriteFile(aucFile))
@@ -127,7 +181,9 @@ int Check(std::string const& rszRoot)
     bool const bOk = xGroup.ReadFromChunkStream(xStream) && xGroup.GetDataFile()->GetPipelineByHash(kuOpaque) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuCompute) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuCopyGamma) &&
-                     xGroup.GetDataFile()->GetPipelineByHash(kuEnvironment) && xGroup.GetDataFile()->m_axShaders.size() == 7;
+                     xGroup.GetDataFile()->GetPipelineByHash(kuEnvironment) &&
+                     xGroup.GetDataFile()->GetPipelineByHash(Tolva_GetHashID(kaszQuadPipelines[0])) &&
+                     xGroup.GetDataFile()->m_axShaders.size() == 9;
     Tolva_CommandConsole::Printf("content check: renderer data file %s", bOk ? "reads back" : "DOES NOT read back");
     return bOk ? 0 : 1;
 }
