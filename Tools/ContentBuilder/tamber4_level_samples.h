@@ -5,6 +5,8 @@
 //   "PHEN"  a 40 x 40 floor on y = 0 (up is -y) and three 4 m walls along
 //           its far and side edges, facing in
 //   "TXNM", "RSCF", "MRSP"  two textured materials, floor and crate
+//   "RSCF"  the floor and walls as the environment renderer's strips, one
+//           per 4 x 4 m tile, tinted (grey floor, bluer walls)
 //   "STPS"  the player's start and camera: (0, -1.7, -14), looking down +z
 //   "ENTI"  an objective marker above the pyramid (guid 5001) and a proxy
 //           volume round the pyramid's foot (guid 5002)
