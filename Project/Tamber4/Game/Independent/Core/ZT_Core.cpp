@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -80,12 +82,20 @@ void ClearEffectValues()
         rxEffect = EffectValue{};
 }
 
-// The level the command line names ("level=..."), or false.
+// The level the command line names ("level=..."), or false. A name that
+// fills the buffer may have been cut: it is refused rather than loaded as
+// another file.
 bool GetCommandLineLevel(char* szBuffer, unsigned uSize)
 {
-    return Tolva_CommandLine::GetStringArgument("level", szBuffer, uSize) > 1;
+    unsigned const uCopied = Tolva_CommandLine::GetStringArgument("level", szBuffer, uSize);
+    if (uCopied >= uSize)
+    {
+        Tolva_CommandConsole::Printf("Core: the command-line level name is longer than %u characters: not started",
+                                     uSize - 2);
+        return false;
+    }
+    return uCopied > 1;
 }
-
 }  // namespace
 }  // namespace ZT_Core_Local
 
@@ -99,7 +109,6 @@ ZT_Core_GameState* ZT_Core::s_pxPendingGameState = nullptr;
 bool ZT_Core::s_bManualExitGame = false;
 bool ZT_Core::s_bIsToFrontEndFromInGame = false;
 bool ZT_Core::s_bReturnedToLobbyByPartner = false;
-bool ZT_Core::s_bIsServer = true;
 bool ZT_Core::s_bControllerDisconnected = false;
 bool ZT_Core::s_bNetworkInitialised = false;
 bool ZT_Core::s_bConsoleRegistered = false;
@@ -250,9 +259,9 @@ void ZT_Core_GameState_Startup_Game::ThreadFunc_LoadLegalScreen(void const* pThi
 
 void ZT_Core_GameState_Startup_Game::ThreadFunc_CommonInitialise(void const* pThis)
 {
-    // The game's data that depends on the shared archive. The systems that
-    // build it (item store, levels, profile defaults, saves, modes,
-    // difficulty) join here as they are built.
+    // The game's data that depends on the shared archive's blueprints. The
+    // systems still to be built (item store, levels, saves) join here.
+    ZT_GameMode_System::Initialise();
     auto* pxState = const_cast<ZT_Core_GameState_Startup_Game*>(static_cast<ZT_Core_GameState_Startup_Game const*>(pThis));
     pxState->m_xCommonInit.MarkDone();
     pxState->m_xCommonInit.Signal();
@@ -314,6 +323,7 @@ void ZT_Core::AddConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = true;
     Tolva_CommandConsole::AddCmd(L"Core.StartGame", &ConsoleCmd_StartGame);
+    ZT_GameMode_System::AddConsoleCmdsAndVars();
 }
 
 void ZT_Core::RemoveConsoleCmdsAndVars()
@@ -322,6 +332,7 @@ void ZT_Core::RemoveConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = false;
     Tolva_CommandConsole::RemoveCmd(L"Core.StartGame");
+    ZT_GameMode_System::RemoveConsoleCmdsAndVars();
 }
 
 void ZT_Core::Reset()
@@ -339,20 +350,13 @@ void ZT_Core::Shutdown()
     ShutdownNetwork();
     ZT_Game::RemoveFromMainLoop();
     RemoveConsoleCmdsAndVars();
+    // The modes' rules go back to the built-in ones (their blueprints go
+    // with the shared archive).
+    ZT_GameMode_System::Shutdown();
     ZT_Core_Local::ClearEffectValues();
 }
 
-void ZT_Core::SwapPendingState()
-{
-    ZT_Core_GameState* const pxNext = s_pxPendingGameState;
-    if (!pxNext)
-        return;
-    s_pxPendingGameState = nullptr;
-    if (s_pxGameState)
-        s_pxGameState->Exit();
-    s_pxGameState = pxNext;
-    pxNext->Enter();
-}
+void ZT_Core::SwapPendingState() { ZT_SwapPendingGameState(s_pxGameState, s_pxPendingGameState); }
 
 bool ZT_Core::MainLoop()
 {
@@ -367,7 +371,7 @@ bool ZT_Core::MainLoop()
     if (Tolva_Lobby_System::IsConnected())
         ZT_Multiplayer_Game::UpdateGameMessages();
     CheckControllerConnection();
-    s_bIsServer = Tolva_Lobby_System::IsConnected() ? Tolva_Lobby_System::IsHost() : true;
+    SetIsServer(Tolva_Lobby_System::IsConnected() ? Tolva_Lobby_System::IsHost() : true);
     return !(s_pxGameState == &s_xZT_GAMESTATE_SHUTTING_DOWN && s_xZT_GAMESTATE_SHUTTING_DOWN.IsFinished());
 }
 
@@ -380,6 +384,10 @@ void ZT_Core::CheckControllerConnection()
         s_bControllerDisconnected = false;
     ZT_Core_Local::g_bPadWasConnected = bConnected;
 }
+
+bool ZT_Core::IsServer() { return ZT_Settings::s_bIsServer; }
+
+void ZT_Core::SetIsServer(bool bServer) { ZT_Settings::s_bIsServer = bServer; }
 
 void ZT_Core::OnLobbyTerminating()
 {
@@ -516,7 +524,7 @@ bool ZT_Core::ConsoleCmd_StartGame(bool bHelp)
         ZT_FrontEnd::OpenLevelFilesNotAvailableBox();
         return false;
     }
-    s_bIsServer = true;
+    SetIsServer(true);
     s_bManualExitGame = false;
     SetPendingGameState(&s_xZT_GAMESTATE_IN_GAME);
     return true;
@@ -530,7 +538,7 @@ void ZT_Core::Test_Reset()
     s_bManualExitGame = false;
     s_bIsToFrontEndFromInGame = false;
     s_bReturnedToLobbyByPartner = false;
-    s_bIsServer = true;
+    SetIsServer(true);
     s_bControllerDisconnected = false;
     ZT_Core_Local::g_bPadWasConnected = false;
     ZT_Core_Local::ClearEffectValues();

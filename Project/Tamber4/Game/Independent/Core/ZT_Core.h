@@ -32,6 +32,7 @@
 //
 // Threads: main thread only; the three start-up threads touch only their
 // own state object's atomics.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameState_Base.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 
 #include <atomic>
@@ -41,26 +42,17 @@ class Tolva_Blueprint;
 
 // One core state. Enter and Exit run at the top of MainLoop when the state
 // comes and goes; Execute once per frame while it is current.
-class ZT_Core_GameState
+class ZT_Core_GameState : public ZT_GameState_Base
 {
 public:
-    ZT_Core_GameState(unsigned uStateIndex, char const* szName) : m_uStateIndex(uStateIndex), m_szName(szName) {}
+    using ZT_GameState_Base::ZT_GameState_Base;
     virtual ~ZT_Core_GameState() = default;
-    ZT_Core_GameState(ZT_Core_GameState const&) = delete;
-    ZT_Core_GameState& operator=(ZT_Core_GameState const&) = delete;
 
     virtual void Enter() {}
     virtual void Execute() {}
     virtual void Exit() {}
     // The lobby is going away; nothing in most states.
     virtual void OnLobbyTerminating() {}
-
-    unsigned GetStateIndex() const { return m_uStateIndex; }
-    char const* GetName() const { return m_szName; }
-
-private:
-    unsigned m_uStateIndex;
-    char const* m_szName;
 };
 
 // The first state: logo movie, legal screen and the game's data, then the
@@ -220,9 +212,10 @@ public:
     static bool IsToFrontEndFromInGame() { return s_bIsToFrontEndFromInGame; }
     static bool IsReturnedToLobbyByPartner() { return s_bReturnedToLobbyByPartner; }
     static void SetReturnedToLobbyByPartner(bool bReturned) { s_bReturnedToLobbyByPartner = bReturned; }
-    // Whether this process serves the game; refreshed every frame.
-    static bool IsServer() { return s_bIsServer; }
-    static void SetIsServer(bool bServer) { s_bIsServer = bServer; }
+    // Whether this process serves the game (the settings' flag); refreshed
+    // every frame.
+    static bool IsServer();
+    static void SetIsServer(bool bServer);
     // Whether the last controller check found the player's controller gone.
     static bool IsControllerDisconnected() { return s_bControllerDisconnected; }
 
@@ -267,7 +260,6 @@ private:
     static bool s_bManualExitGame;
     static bool s_bIsToFrontEndFromInGame;
     static bool s_bReturnedToLobbyByPartner;
-    static bool s_bIsServer;
     static bool s_bControllerDisconnected;
     static bool s_bNetworkInitialised;
     static bool s_bConsoleRegistered;

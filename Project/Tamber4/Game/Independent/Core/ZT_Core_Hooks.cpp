@@ -1,7 +1,9 @@
 // The game's life-cycle hooks into the engine's start-up, frame and
 // shut-down stages, and its input step while a movie plays.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_StartCamera.h"
+#include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 #include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
@@ -9,10 +11,13 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 
-// After every engine system of the early stage, the font system among them.
+// After every engine system of the early stage, the font system among them;
+// the game's level chunk parser goes in before any level archive loads.
 void Tolva_Core::Project_EarlyInitialise()
 {
     ZT_Font_System::Initialise();
+    ZT_ChunkLoading_System::Initialise();
+    ZT_Game_Core::Initialise();
     ZT_Core::EarlyInitialise();
 }
 
@@ -32,6 +37,7 @@ void Tolva_Core::Project_LateInitialise()
 
 bool Tolva_Core::Project_MainLoop() { return ZT_Core::MainLoop(); }
 
+// The core first: a level still in play ends before what it uses goes.
 void Tolva_Core::Project_Shutdown()
 {
     Tolva_Network::SetProjectServerMessageHandler(nullptr);
@@ -39,6 +45,8 @@ void Tolva_Core::Project_Shutdown()
     ZT_StartCamera::Shutdown();
     ZT_WorldReport::Shutdown();
     ZT_Core::Shutdown();
+    ZT_Game_Core::Shutdown();
+    ZT_ChunkLoading_System::Shutdown();
     ZT_Font_System::Shutdown();
 }
 

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -60,6 +61,8 @@ constexpr GameStep kaxGameSteps[] = {
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
     {Tolva_GetHashID("ZT Bullet Trails"), &ZT_BulletTrail_Manager::Update, Tolva_GetHashID("ZT Players"), true,
      "ZT Bullet Trails"},
+    {Tolva_GetHashID("ZT Game Time Scale"), &ZT_Game_Core::UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
+     "ZT Game Time Scale"},
     {Tolva_GetHashID("ZT Multiplayer Game"), &ZT_Multiplayer_Game::Update, kuEndEntityUpdate, true,
      "ZT Multiplayer Game"},
     {Tolva_GetHashID("ZT Kill Zones"), &ZT_KillZone_System::Update, Tolva_GetHashID("ZT Multiplayer Game"), true,
@@ -72,6 +75,8 @@ constexpr GameStep kaxGameSteps[] = {
      "ZT Save Game Update"},
     {Tolva_GetHashID("ZT Player Cameras"), &ZT_Player_Manager::UpdateCameras, kuShakeSystemUpdate, false,
      "ZT Player Cameras"},
+    // Checkpoint requests are carried out once the frame's update is done.
+    {Tolva_GetHashID("ZT End Of Update"), &ZT_Game_Core::EndUpdate, kuMenuUpdate, true, "ZT End Of Update"},
 };
 
 void CopyName(char* szTarget, unsigned uSize, char const* szSource)
@@ -132,8 +137,7 @@ bool ZT_Game::s_bKeepNetwork = false;
 bool ZT_Game::s_bJoinConfirmed = false;
 bool ZT_Game::s_bHostRequestedFMVSkip = false;
 int ZT_Game::s_iNetworkDisconnectReason = 0;
-ZT_Game::CheckpointLoadFunction ZT_Game::s_pfnCheckpointLoad = nullptr;
-ZT_Game::CheckpointClearFunction ZT_Game::s_pfnCheckpointClear = nullptr;
+float ZT_Game::s_fTimeInSave = 0.0f;
 char ZT_Game::s_acLevelFileName[ZT_Game::kuMaxLevelFileName] = {};
 char ZT_Game::s_acEntityDataExtension[32] = {};
 
@@ -147,6 +151,10 @@ void ZT_Game_GameState_Loading::Enter()
     if (!ZT_Game::s_bKeepNetwork)
         ZT_Core::InitialiseNetwork(ZT_Core::IsServer());
     ZT_Game::s_bKeepNetwork = false;
+    // A checkpoint brings its own play time back.
+    if (!ZT_Game::s_bContinueFromCheckPoint)
+        ZT_Game::s_fTimeInSave = 0.0f;
+    ZT_Game_Core::BeginPlayerInitialisation();
     ZT_Multiplayer_Game::Initialise();
 
     char const* const szLevel = ZT_Game::GetLevelFileName();
@@ -174,6 +182,12 @@ void ZT_Game_GameState_Loading::Execute(float)
 {
     if (m_bLoading)
     {
+        // With a loading screen the frames go on drawing it while the
+        // loader's thread works. Without one there is nothing to show, so
+        // the state waits for the loader here: the level then starts at the
+        // same frame whatever the thread's timing.
+        if (!Tolva_AsyncLoader::IsLoadingScreenEnabled())
+            Tolva_AsyncLoader::BlockUntilLoadIsComplete();
         Tolva_AsyncLoader::Update();
         if (!Tolva_AsyncLoader::IsComplete())
             return;
@@ -190,8 +204,9 @@ void ZT_Game_GameState_Loading::Execute(float)
     if (ZT_Game::s_bContinueFromCheckPoint)
     {
         ZT_Game::s_bContinueFromCheckPoint = false;
-        if (ZT_Game::s_pfnCheckpointLoad && m_bLevelLoaded)
-            ZT_Game::s_pfnCheckpointLoad();
+        // An empty world has no checkpoint to go back to.
+        if (m_bLevelLoaded)
+            ZT_Game_Core::RequestCheckPointLoad();
     }
     ZT_Game::SetPendingGameState(ZT_Core::IsServer()
                                      ? static_cast<ZT_Game_GameState*>(&ZT_Game::s_xZT_GAMESTATE_WAIT_FOR_CLIENTS)
@@ -315,14 +330,9 @@ void ZT_Game::Initialise()
 
 void ZT_Game::SwapPendingState()
 {
-    ZT_Game_GameState* const pxNext = s_pxPendingGameState;
-    if (!pxNext)
-        return;
-    s_pxPendingGameState = nullptr;
-    s_pxGameState->Exit();
-    s_pxGameState = pxNext;
-    Publish(pxNext->GetStateIndex());
-    pxNext->Enter();
+    // Published as the state is entered: other machines see it from this frame on.
+    if (ZT_SwapPendingGameState(s_pxGameState, s_pxPendingGameState))
+        Publish(s_pxGameState->GetStateIndex());
 }
 
 void ZT_Game::Update(float fFrameTime)
@@ -330,6 +340,8 @@ void ZT_Game::Update(float fFrameTime)
     if (!s_bInitialised)
         return;
     SwapPendingState();
+    if (s_pxGameState == &s_xZT_GAMESTATE_PLAYING && !Tolva_FMV::IsPlaying())
+        s_fTimeInSave += fFrameTime;
     s_pxGameState->Execute(fFrameTime);
 }
 
@@ -381,8 +393,7 @@ void ZT_Game::Restart() { SetPendingGameState(&s_xZT_GAMESTATE_RESETTING); }
 
 void ZT_Game::ReloadCurrentGame(bool)
 {
-    if (s_pfnCheckpointClear)
-        s_pfnCheckpointClear();
+    ZT_Game_Core::ClearCheckPointBlock();
     s_iNetworkDisconnectReason = 0;
     s_bContinueFromCheckPoint = false;
     SetPendingGameState(&s_xZT_GAMESTATE_TERMINATED_ROTATE);
@@ -425,8 +436,7 @@ void ZT_Game::Test_Reset()
     s_bJoinConfirmed = false;
     s_bHostRequestedFMVSkip = false;
     s_iNetworkDisconnectReason = 0;
-    s_pfnCheckpointLoad = nullptr;
-    s_pfnCheckpointClear = nullptr;
+    s_fTimeInSave = 0.0f;
     s_acLevelFileName[0] = '\0';
     s_acEntityDataExtension[0] = '\0';
 }

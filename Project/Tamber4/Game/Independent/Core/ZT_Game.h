@@ -13,9 +13,15 @@
 //             -> terminated, rotate to checkpoint / mid-level -> rotating -> loading
 //   leave:    Terminate()             -> terminated -> (core) front end
 //
+// A level started to continue from its checkpoint asks the game core for a
+// checkpoint load once its archive has loaded; a reload clears the
+// checkpoint block.
+//
 // The loading state loads the level file (SetLevelFileName; while the menus
 // are not built the front end gives the command-line "level") through the
-// asynchronous loader and waits for it by its state. An archive that does
+// asynchronous loader and waits for it by its state: frame by frame while a
+// loading screen shows, else at once (BlockUntilLoadIsComplete), so that
+// without a loading screen a level always starts playing at the same frame. An archive that does
 // not open or load gives a console line and the level plays an empty world.
 // While playing, the state executes the engine's frame sequence
 // (Tolva_MainLoop::s_xSequence) with the game's own steps in it
@@ -37,29 +43,22 @@
 //
 // Threads: main thread only.
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameState_Base.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 class Tolva_String;
 
-class ZT_Game_GameState
+class ZT_Game_GameState : public ZT_GameState_Base
 {
 public:
-    ZT_Game_GameState(unsigned uStateIndex, char const* szName) : m_uStateIndex(uStateIndex), m_szName(szName) {}
+    using ZT_GameState_Base::ZT_GameState_Base;
     virtual ~ZT_Game_GameState() = default;
-    ZT_Game_GameState(ZT_Game_GameState const&) = delete;
-    ZT_Game_GameState& operator=(ZT_Game_GameState const&) = delete;
 
     virtual void Enter() {}
+    // fFrameTime: the frame's game time in seconds.
     virtual void Execute(float /*fFrameTime*/) {}
     virtual void Exit() {}
     virtual void OnLobbyTerminating() {}
-
-    unsigned GetStateIndex() const { return m_uStateIndex; }
-    char const* GetName() const { return m_szName; }
-
-private:
-    unsigned m_uStateIndex;
-    char const* m_szName;
 };
 
 class ZT_Game_GameState_Loading : public ZT_Game_GameState
@@ -293,15 +292,11 @@ public:
     static bool IsHostRequestedFMVSkip() { return s_bHostRequestedFMVSkip; }
     static void SetHostRequestedFMVSkip(bool bSkip) { s_bHostRequestedFMVSkip = bSkip; }
 
-    // What happens where the checkpoint code takes over: a level started to
-    // continue from its checkpoint asks the installed loader once it has
-    // loaded. Without one the level starts from its beginning.
-    typedef void (*CheckpointLoadFunction)();
-    static void SetCheckpointLoadFunction(CheckpointLoadFunction pfnLoad) { s_pfnCheckpointLoad = pfnLoad; }
-    static CheckpointLoadFunction GetCheckpointLoadFunction() { return s_pfnCheckpointLoad; }
-    // The checkpoint block is cleared by a reload; same seam.
-    typedef void (*CheckpointClearFunction)();
-    static void SetCheckpointClearFunction(CheckpointClearFunction pfnClear) { s_pfnCheckpointClear = pfnClear; }
+
+    // Seconds the level has been played (kept in saves): counted while the
+    // playing state runs, not while a movie plays.
+    static float GetTimeInSave() { return s_fTimeInSave; }
+    static void SetTimeInSave(float fSeconds) { s_fTimeInSave = fSeconds; }
 
     static void OnLobbyTerminating();
     static void Test_Reset();
@@ -321,8 +316,7 @@ private:
     static bool s_bJoinConfirmed;
     static bool s_bHostRequestedFMVSkip;
     static int s_iNetworkDisconnectReason;
-    static CheckpointLoadFunction s_pfnCheckpointLoad;
-    static CheckpointClearFunction s_pfnCheckpointClear;
+    static float s_fTimeInSave;
     static char s_acLevelFileName[kuMaxLevelFileName];
     static char s_acEntityDataExtension[32];
 };

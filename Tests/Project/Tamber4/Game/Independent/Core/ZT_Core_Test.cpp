@@ -262,14 +262,29 @@ TEST_F(ZT_CoreTest, TheFrontEndStartsTheCommandLineLevelOnce)
     EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
 }
 
-TEST_F(ZT_CoreTest, WithoutTheArgumentTheFrontEndIdles)
+TEST_F(ZT_CoreTest, WithoutAUsableArgumentTheFrontEndIdles)
 {
     ZT_Core::AddConsoleCmdsAndVars();
-    ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(ZT_Core::MainLoop());
-    EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_FRONT_END);
-    EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
+    // No argument; an empty one; a name that does not fit the level name's
+    // room (not cut down to another file's name).
+    std::string const szLong = "level=" + std::string(ZT_Game::kuMaxLevelFileName, 'a') + ".tlx";
+    for (char const* szLine : {"", "level=", szLong.c_str()})
+    {
+        SCOPED_TRACE(szLine);
+        ZT_Core::Test_Reset();
+        Tolva_CommandLine::Shutdown();
+        if (*szLine)
+        {
+            ASSERT_TRUE(Tolva_CommandLine::Initialise(szLine));
+        }
+        ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(ZT_Core::MainLoop());
+        EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+        EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
+        EXPECT_STREQ(ZT_Game::GetLevelFileName(), "");
+        ZT_Core::GetGameState()->Exit();
+    }
 }
 
 TEST_F(ZT_CoreTest, StartGameRunsOnlyFromTheFrontEndWithALevel)

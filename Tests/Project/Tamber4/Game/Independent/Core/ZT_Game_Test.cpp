@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
@@ -23,10 +25,6 @@ constexpr unsigned kuProbeStep = 0x7E57F00Du;
 unsigned g_uProbeRuns = 0;
 void Probe() { ++g_uProbeRuns; }
 
-unsigned g_uCheckpointClears = 0;
-void ClearCheckpoint() { ++g_uCheckpointClears; }
-unsigned g_uCheckpointLoads = 0;
-void LoadCheckpoint() { ++g_uCheckpointLoads; }
 
 // An empty world (no level file): the level-play machine runs its whole road
 // without the loader.
@@ -41,10 +39,8 @@ protected:
         Tolva_MainLoop::s_xSequence.Clear();
         Tolva_MainLoop::s_xSequence.Add(kuProbeStep, Tolva_Callback_Void<void>(&Probe));
         g_uProbeRuns = 0;
-        g_uCheckpointClears = 0;
-        g_uCheckpointLoads = 0;
-        ZT_Game::SetCheckpointClearFunction(&ClearCheckpoint);
-        ZT_Game::SetCheckpointLoadFunction(&LoadCheckpoint);
+        ZT_Game_Core::Test_Reset();
+        ASSERT_TRUE(ZT_Game_Core::Initialise());
     }
     void TearDown() override
     {
@@ -53,6 +49,7 @@ protected:
         Tolva_MainLoop::s_xSequence.Clear();
         ZT_Game::Test_Reset();
         ZT_Core::Test_Reset();
+        ZT_Game_Core::Test_Reset();
         Fixture::TearDown();
     }
 
@@ -95,6 +92,13 @@ TEST_F(ZT_GameTest, ASinglePlayerLevelGoesOnToPlayingWhichRunsTheFrameSequence)
     EXPECT_EQ(g_uProbeRuns, 5u);
     EXPECT_EQ(ZT_Game::s_xZT_GAMESTATE_PLAYING.GetFramesPlayed(), 5u);
     EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), 10u);
+
+    // The play time counts the playing frames, but not while a movie plays.
+    EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 5.0f / 30.0f);
+    Tolva_FMV::s_bStubIsPlaying = true;
+    ZT_Game::Update(1.0f);
+    Tolva_FMV::s_bStubIsPlaying = false;
+    EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 5.0f / 30.0f);
 }
 
 TEST_F(ZT_GameTest, FinishingPlayingPublishes13WithItsResultThenEndGame14)
@@ -148,14 +152,12 @@ TEST_F(ZT_GameTest, ReloadsAndCheckpointStartsEndTheLevelForTheRotatingState)
         bool bKeepNetwork;
         bool bToCheckpoint;
         unsigned uState;
-        unsigned uClears;
     };
-    for (Case const& xCase : {Case{"reload", RELOAD, false, false, 12, 1},
-                              Case{"mid-level start, new network", CHECKPOINT, false, false, 16, 0},
-                              Case{"checkpoint start, kept network", CHECKPOINT, true, true, 15, 0}})
+    for (Case const& xCase : {Case{"reload", RELOAD, false, false, 12},
+                              Case{"mid-level start, new network", CHECKPOINT, false, false, 16},
+                              Case{"checkpoint start, kept network", CHECKPOINT, true, true, 15}})
     {
         SCOPED_TRACE(xCase.szName);
-        g_uCheckpointClears = 0;
         ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_IN_GAME);
         ASSERT_TRUE(ZT_Core::MainLoop());
         while (ZT_Game::GetGameState() != &ZT_Game::s_xZT_GAMESTATE_PLAYING)
@@ -169,7 +171,7 @@ TEST_F(ZT_GameTest, ReloadsAndCheckpointStartsEndTheLevelForTheRotatingState)
         ASSERT_TRUE(ZT_Core::MainLoop());
         EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), xCase.uState);
         EXPECT_EQ(ZT_Core::GetPendingGameState(), &ZT_Core::s_xZT_GAMESTATE_ROTATING);
-        EXPECT_EQ(g_uCheckpointClears, xCase.uClears);
+        EXPECT_TRUE(ZT_Game_Core::IsEmptyCheckPointBlock());
         EXPECT_EQ(ZT_Game::IsContinueFromCheckPoint(), xCase.bToCheckpoint);
         EXPECT_EQ(ZT_Game::HasError(), xCase.eCall != RELOAD);
 
@@ -188,7 +190,7 @@ TEST_F(ZT_GameTest, ReloadsAndCheckpointStartsEndTheLevelForTheRotatingState)
         // The continue request is taken by the load; an empty world has no
         // checkpoint to restore.
         EXPECT_FALSE(ZT_Game::IsContinueFromCheckPoint());
-        EXPECT_EQ(g_uCheckpointLoads, 0u);
+        EXPECT_EQ(ZT_Game_Core::GetCheckpointRequests() & ZT_CHECKPOINT_REQUEST_LOAD, 0u);
         ZT_Core::Shutdown();
         ZT_Core::Test_Reset();
     }
