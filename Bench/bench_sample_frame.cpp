@@ -28,6 +28,7 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Bench/bench_MaterialScene.h"
+#include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
@@ -44,46 +45,11 @@ namespace bench_sample_frame
 using Record = Tolva_Physics_PlacedBodies::Record;
 
 constexpr float kfStep = 1.0f / 30.0f;   // the run's fixed frame (--hash-every)
-constexpr unsigned int kuLayers = 10;
-constexpr float kfPyramidZ = 6.0f;
+using Tamber4_LevelSamples::kfPyramidZ;
 
-// The sample level's box records, in the order the level stores them.
 std::vector<Record> const& LevelBodies()
 {
-    static std::vector<Record> const ls_axBodies = [] {
-        std::vector<Record> axBodies;
-        for (unsigned int uLayer = 0; uLayer < kuLayers; ++uLayer)
-        {
-            unsigned int const uSide = kuLayers - uLayer;
-            float const fOrigin = -0.5f * static_cast<float>(uSide - 1);
-            for (unsigned int i = 0; i < uSide; ++i)
-                for (unsigned int j = 0; j < uSide; ++j)
-                {
-                    Record xBox;
-                    xBox.m_afPosition[0] = fOrigin + static_cast<float>(i);
-                    xBox.m_afPosition[1] = -0.5f - static_cast<float>(uLayer);
-                    xBox.m_afPosition[2] = kfPyramidZ + fOrigin + static_cast<float>(j);
-                    xBox.m_fMass = 10.0f;
-                    axBodies.push_back(xBox);
-                }
-        }
-        float const afDrops[4][3] = {{0.2f, -13.0f, kfPyramidZ}, {-1.4f, -15.0f, kfPyramidZ + 0.6f},
-                                     {1.1f, -17.0f, kfPyramidZ - 0.8f}, {0.0f, -19.0f, kfPyramidZ + 0.3f}};
-        for (unsigned int u = 0; u < 4; ++u)
-        {
-            Record xBox;
-            for (int k = 0; k < 3; ++k)
-                xBox.m_afPosition[k] = afDrops[u][k];
-            float const fAngle = 0.3f + 0.4f * static_cast<float>(u);
-            float const fAxis = 1.0f / std::sqrt(2.0f);
-            xBox.m_afRotation[0] = xBox.m_afRotation[2] = fAxis * std::sin(0.5f * fAngle);
-            xBox.m_afRotation[3] = std::cos(0.5f * fAngle);
-            xBox.m_afVelocity[1] = 2.0f;
-            xBox.m_fMass = 10.0f;
-            axBodies.push_back(xBox);
-        }
-        return axBodies;
-    }();
+    static std::vector<Record> const ls_axBodies = Tamber4_LevelSamples::PyramidAndDrops();
     return ls_axBodies;
 }
 

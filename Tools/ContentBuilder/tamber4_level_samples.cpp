@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
@@ -36,7 +37,6 @@ using Body = Tolva_Physics_PlacedBodies::Record;
 
 constexpr float kfHalfSize = 20.0f;   // the floor reaches from -20 to 20 in x and z
 constexpr float kfWallHeight = 4.0f;
-constexpr float kfPyramidZ = 6.0f;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
 constexpr unsigned int kuCrateMaterial = 0x5A4B0102u;
 char const* const kaszTextures[2] = {"floor.dds", "crate.dds"};
@@ -174,46 +174,6 @@ void WriteEnvironmentStrips(Tolva_Chunk_Stream& out)
     out.WriteResourceChunk_End();
 }
 
-std::vector<Body> PyramidAndDrops()
-{
-    std::vector<Body> axBodies;
-    for (unsigned int uLayer = 0; uLayer < kuPyramidLayers; ++uLayer)
-    {
-        unsigned int const uSide = kuPyramidLayers - uLayer;
-        float const fOrigin = -0.5f * static_cast<float>(uSide - 1);
-        for (unsigned int i = 0; i < uSide; ++i)
-            for (unsigned int j = 0; j < uSide; ++j)
-            {
-                Body xBox;
-                xBox.m_afPosition[0] = fOrigin + static_cast<float>(i);
-                xBox.m_afPosition[1] = -0.5f - static_cast<float>(uLayer);
-                xBox.m_afPosition[2] = kfPyramidZ + fOrigin + static_cast<float>(j);
-                xBox.m_fMass = 10.0f;
-                axBodies.push_back(xBox);
-            }
-    }
-    // Four crates over the top, turned and falling, so that the first second
-    // shows contacts being made and the pile settling again.
-    float const afDrops[kuDroppedBoxes][3] = {{0.2f, -13.0f, kfPyramidZ}, {-1.4f, -15.0f, kfPyramidZ + 0.6f},
-                                              {1.1f, -17.0f, kfPyramidZ - 0.8f}, {0.0f, -19.0f, kfPyramidZ + 0.3f}};
-    for (unsigned int u = 0; u < kuDroppedBoxes; ++u)
-    {
-        Body xBox;
-        for (int k = 0; k < 3; ++k)
-            xBox.m_afPosition[k] = afDrops[u][k];
-        float const fAngle = 0.3f + 0.4f * static_cast<float>(u);
-        float const fAxis = 1.0f / std::sqrt(2.0f);
-        xBox.m_afRotation[0] = fAxis * std::sin(0.5f * fAngle);
-        xBox.m_afRotation[1] = 0.0f;
-        xBox.m_afRotation[2] = fAxis * std::sin(0.5f * fAngle);
-        xBox.m_afRotation[3] = std::cos(0.5f * fAngle);
-        xBox.m_afVelocity[1] = 2.0f;   // already falling
-        xBox.m_fMass = 10.0f;
-        axBodies.push_back(xBox);
-    }
-    return axBodies;
-}
-
 // A 2 x 2 RGBA8 DDS image (no mips) of the four texels given.
 std::vector<unsigned char> MakeDDS(unsigned char const (&aucTexels)[16])
 {
@@ -296,19 +256,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
 
 bool Write(std::string const& root)
 {
-    Tolva_Chunk_Memory_Stream stream(65536u);
-    stream.Write(8, "Tolva   ");
-    WriteLevel(stream);
-    unsigned char const acEnd[16] = {};
-    stream.Write(sizeof acEnd, acEnd);
-    std::string const path = root + "/samples/sample_level.tlx";
-    FILE* pFile = std::fopen(path.c_str(), "wb");
-    bool bOk = pFile && std::fwrite(stream.GetBuffer(), 1, stream.GetPosition(), pFile) == stream.GetPosition();
-    if (pFile)
-        bOk = std::fclose(pFile) == 0 && bOk;
-    if (!bOk)
-        Tolva_CommandConsole::Printf("content builder: cannot write %s", path.c_str());
-    return bOk;
+    return Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_level.tlx", &WriteLevel);
 }
 
 int Check()

@@ -13,6 +13,7 @@
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFileGroup.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
@@ -35,14 +36,6 @@ constexpr unsigned int kuEnvironmentLayout = Tolva_GetHashID("Sample.Environment
 constexpr unsigned int kuNoCulling = Tolva_GetHashID("Sample.CullNone");
 // The 2D layer's quads: clip-space x and y, u and v, an RGBA8 colour (20 bytes).
 constexpr unsigned int kuQuadLayout = Tolva_GetHashID("Sample.QuadLayout");
-constexpr char const* kaszQuadPipelines[] = {
-    "QuadPipe_NN",          "QuadPipe_NBNormal",       "QuadPipe_NBInvColour",  "QuadPipe_NBColour",
-    "QuadPipe_NBGlowing",   "QuadPipe_TN",             "QuadPipe_TBNormal",     "QuadPipe_TBInvColour",
-    "QuadPipe_TBColour",    "QuadPipe_TBGlowing",      "QuadPipe_DN",           "QuadPipe_DBNormal",
-    "QuadPipe_DBInvColour", "QuadPipe_DBColour",       "QuadPipe_DBGlowing",    "QuadPipe_NN_RC",
-    "QuadPipe_NBNormal_RC", "QuadPipe_NBInvColour_RC", "QuadPipe_NBColour_RC",  "QuadPipe_NBGlowing_RC",
-    "QuadPipe_TN_RC",       "QuadPipe_TBNormal_RC",    "QuadPipe_TBInvColour_RC", "QuadPipe_TBColour_RC",
-    "QuadPipe_TBGlowing_RC", "QuadPipe_BRIGHTNESS_HACK"};
 Tolva_RUVO_Format const kxHDR = Tolva_RUVO_Format::Make(10, 5);       // RGBA16 float
 Tolva_RUVO_Format const kxLuminance = Tolva_RUVO_Format::Make(11, 5); // R32 float
 Tolva_RUVO_Format const kxScreen = Tolva_RUVO_Format::Make(5, 1);     // BGRA8
@@ -112,30 +105,32 @@ bool Write(std::string const& rszRoot)
     xCompute.m_uHash = kuCompute;
     xCompute.m_xPipeline.m_uRootSignature = kuRootSignature;
     xCompute.m_xPipeline.m_uComputeShader = Tolva_GetHashID("Sample.ComputeShader");
-    Tolva_RUVO_DataFile_Pipeline xEnvironment;
-    xEnvironment.m_uHash = kuEnvironment;
-    xEnvironment.m_uDepthStencilState = xDepth.m_uHash;
-    xEnvironment.m_uRasterState = kuNoCulling;
-    xEnvironment.m_xPipeline.m_uRootSignature = kuRootSignature;
-    xEnvironment.m_xPipeline.m_uVertexLayout = kuEnvironmentLayout;
-    xEnvironment.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.EnvironmentVertex");
-    xEnvironment.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.EnvironmentPixel");
-    xEnvironment.m_xPipeline.m_axColourFormats[0] = kxHDR;
-    xEnvironment.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
-    xWriter.m_axPipelines = {xOpaque, xCompute, xEnvironment};
+    xWriter.m_axPipelines = {xOpaque, xCompute};
 
-    // The full-screen passes draw one triangle from the vertex index alone
-    // (no vertex layout): the final copy, the full-screen pass, tone mapping,
-    // the fog and the sky.
-    auto FullScreen = [&](unsigned int uHash, Tolva_RUVO_Format xTarget) {
+    // A graphics pipeline of the sample shaders, culling nothing; a layout of
+    // 0 draws one triangle from the vertex index alone.
+    auto Graphics = [&](unsigned int uHash, unsigned int uLayout, char const* szVertex, char const* szPixel,
+                        Tolva_RUVO_Format xTarget) -> Tolva_RUVO_DataFile_Pipeline& {
         Tolva_RUVO_DataFile_Pipeline xPipeline;
         xPipeline.m_uHash = uHash;
         xPipeline.m_uRasterState = kuNoCulling;
         xPipeline.m_xPipeline.m_uRootSignature = kuRootSignature;
-        xPipeline.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.FullScreenVertex");
-        xPipeline.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.CopyGammaPixel");
+        xPipeline.m_xPipeline.m_uVertexLayout = uLayout;
+        xPipeline.m_xPipeline.m_uVertexShader = Tolva_GetHashID(szVertex);
+        xPipeline.m_xPipeline.m_uPixelShader = Tolva_GetHashID(szPixel);
         xPipeline.m_xPipeline.m_axColourFormats[0] = xTarget;
         xWriter.m_axPipelines.push_back(xPipeline);
+        return xWriter.m_axPipelines.back();
+    };
+    // The environment's opaque strips: depth tested and written.
+    Tolva_RUVO_DataFile_Pipeline& rxEnvironment =
+        Graphics(kuEnvironment, kuEnvironmentLayout, "Sample.EnvironmentVertex", "Sample.EnvironmentPixel", kxHDR);
+    rxEnvironment.m_uDepthStencilState = xDepth.m_uHash;
+    rxEnvironment.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    // The full-screen passes: the final copy, the full-screen pass, the fog,
+    // tone mapping and the sky.
+    auto FullScreen = [&](unsigned int uHash, Tolva_RUVO_Format xTarget) {
+        Graphics(uHash, 0, "Sample.FullScreenVertex", "Sample.CopyGammaPixel", xTarget);
     };
     FullScreen(kuCopyGamma, kxScreen);
     FullScreen(Tolva_RUVO_FullScreenPass::kuHDRPipelineHash, kxHDR);
@@ -146,18 +141,10 @@ bool Write(std::string const& rszRoot)
     for (unsigned int uHash : {Tolva_ProceduralSky::kuSkyPipeline, Tolva_ProceduralSky::kuSkyLayeredPipeline})
         FullScreen(uHash, kxHDR);
     // The 2D layer's quads on the screen.
-    for (char const* szName : kaszQuadPipelines)
-    {
-        Tolva_RUVO_DataFile_Pipeline xQuad;
-        xQuad.m_uHash = Tolva_GetHashID(szName);
-        xQuad.m_uRasterState = kuNoCulling;
-        xQuad.m_xPipeline.m_uRootSignature = kuRootSignature;
-        xQuad.m_xPipeline.m_uVertexLayout = kuQuadLayout;
-        xQuad.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.QuadVertex");
-        xQuad.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.QuadPixel");
-        xQuad.m_xPipeline.m_axColourFormats[0] = kxScreen;
-        xWriter.m_axPipelines.push_back(xQuad);
-    }
+    for (char const* szName : Tolva_RUVO_QuadRenderer::kaszPipelineNames)
+        Graphics(Tolva_GetHashID(szName), kuQuadLayout, "Sample.QuadVertex", "Sample.QuadPixel", kxScreen);
+    Graphics(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kszBrightnessPipelineName), kuQuadLayout, "Sample.QuadVertex",
+             "Sample.QuadPixel", kxScreen);
     std::vector<uint32_t> auUsers;
     for (Tolva_RUVO_DataFile_Pipeline const& rx : xWriter.m_axPipelines)
         auUsers.push_back(rx.m_uHash);
@@ -182,7 +169,7 @@ int Check(std::string const& rszRoot)
                      xGroup.GetDataFile()->GetPipelineByHash(kuCompute) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuCopyGamma) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuEnvironment) &&
-                     xGroup.GetDataFile()->GetPipelineByHash(Tolva_GetHashID(kaszQuadPipelines[0])) &&
+                     xGroup.GetDataFile()->GetPipelineByHash(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kaszPipelineNames[0])) &&
                      xGroup.GetDataFile()->m_axShaders.size() == 9;
     Tolva_CommandConsole::Printf("content check: renderer data file %s", bOk ? "reads back" : "DOES NOT read back");
     return bOk ? 0 : 1;
