@@ -22,6 +22,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include "Bench/bench_EntityWorld.h"
+#include "Bench/bench_EnvironmentPass.h"
 #include "Bench/bench_EnvironmentMesh.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
@@ -200,26 +201,15 @@ void BM_SampleFrame_EnvironmentRecording(benchmark::State& state)
     size_t uCommands = 0;
     for (auto _ : state)
     {
-        xParent.ResetUniformBuffer();
-        xParent.BeginRecording("Deferred", false);
-        xParent.SubmitTargetSetup(xScene.m_xSetup, 0, nullptr, true, false, false, false);
-        mtl::ChildCommandBuffer xChild;
-        xParent.CreateChild(xChild, "Environment");
-        Tolva_RUVO_Environment_Renderer::s_xLinks.m_pxEnvironmentChild = &xChild;
-        Front::Platform_PreRenderSetup(Front::TOLVA_ENV_RENDER_OPAQUE);
-        Front::Platform_BindIndexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE);
-        Front::Platform_BindVertexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE, 0);
-        Tolva_MaterialResponse const* pxLastFirst = nullptr;
-        Tolva_MaterialResponse const* pxLastSecond = nullptr;
-        for (uint32_t u = 0; u < kuTiles; ++u)
-            Front::Platform_RenderOpaqueStrip(&Front::s_axStrips[u], &xScene.m_axMaterials[0], nullptr, pxLastFirst, pxLastSecond, u);
-        Front::Platform_PostRenderCleanup(Front::TOLVA_ENV_RENDER_OPAQUE);
-        xChild.EndChildEncoding();
-        xParent.EndRecording(false, false, false);
-        uCommands = xParent.GetMTLCommandBuffer()->StandIn_CommandCount();
+        uCommands = bench_EnvironmentPass::Record(xParent, xScene, [&](mtl::ChildCommandBuffer&) {
+            Tolva_MaterialResponse const* pxLastFirst = nullptr;
+            Tolva_MaterialResponse const* pxLastSecond = nullptr;
+            for (uint32_t u = 0; u < kuTiles; ++u)
+                Front::Platform_RenderOpaqueStrip(&Front::s_axStrips[u], &xScene.m_axMaterials[0], nullptr, pxLastFirst,
+                                                  pxLastSecond, u);
+        });
         benchmark::DoNotOptimize(uCommands);
     }
-    Tolva_RUVO_Environment_Renderer::s_xLinks.m_pxEnvironmentChild = nullptr;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kuTiles);
     state.counters["commands"] = static_cast<double>(uCommands);
 }
