@@ -42,26 +42,7 @@ struct Scene : bench_MaterialScene
 {
     Scene() : bench_MaterialScene(kuPairs * 2)
     {
-        Renderer::g_uEnvPipe_AllowDecals = &m_xPipeline;
-        std::vector<uint16_t> auIndices(kuShapes * 6);
-        for (uint32_t u = 0; u < auIndices.size(); ++u)
-            auIndices[u] = static_cast<uint16_t>(u % 4);
-        std::vector<unsigned char> aucVertices(kuShapes * 4 * Renderer::kuVertexBytes, 1);
-        Renderer::g_puIndexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::IndexBuffer,
-                                                                Renderer::kuSubResourceType,
-                                                                uint32_t(auIndices.size() * 2), auIndices.data()));
-        Renderer::g_puVertexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::VertexBuffer,
-                                                                 Renderer::kuSubResourceType,
-                                                                 uint32_t(aucVertices.size()), aucVertices.data()));
-        for (uint32_t u = 0; u < kuShapes; ++u)
-        {
-            Tolva_EnvironmentRenderer_Strip xStrip;
-            xStrip.m_uFirstIndex = u * 6;
-            xStrip.m_uIndexCount = 6;
-            xStrip.m_uFirstVertex = u * 4;
-            xStrip.m_uVertexCount = 4;
-            Front::s_axStrips.push_back(xStrip);
-        }
+        bench_EnvironmentPass::MakeStrips(*this, kuShapes);
         for (uint32_t u = 0; u < m_axMaterials.size(); ++u)
             m_axMaterials[u].m_ullShaderBits = u * 0x10001ull;
     }

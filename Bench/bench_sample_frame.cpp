@@ -30,7 +30,6 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Bench/bench_MaterialScene.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
-#include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
@@ -164,32 +163,8 @@ constexpr uint32_t kuTiles = 130;
 
 struct EnvironmentScene : bench_MaterialScene
 {
-    using Renderer = Tolva_RUVO_Environment_Renderer;
-    using Front = Tolva_Environment_Renderer;
-
-    EnvironmentScene() : bench_MaterialScene(1)
-    {
-        Renderer::g_uEnvPipe_AllowDecals = &m_xPipeline;
-        std::vector<uint16_t> auIndices;
-        for (uint32_t u = 0; u < kuTiles; ++u)
-            auIndices.insert(auIndices.end(), {0, 1, 2, 0, 2, 3});
-        std::vector<unsigned char> aucVertices(kuTiles * 4 * Renderer::kuVertexBytes, 0);
-        Renderer::g_puIndexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::IndexBuffer, Renderer::kuSubResourceType,
-                                                                uint32_t(auIndices.size() * 2), auIndices.data()));
-        Renderer::g_puVertexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::VertexBuffer,
-                                                                 Renderer::kuSubResourceType, uint32_t(aucVertices.size()),
-                                                                 aucVertices.data()));
-        for (uint32_t u = 0; u < kuTiles; ++u)
-        {
-            Tolva_EnvironmentRenderer_Strip xStrip;
-            xStrip.m_uFirstIndex = u * 6;
-            xStrip.m_uIndexCount = 6;
-            xStrip.m_uFirstVertex = u * 4;
-            xStrip.m_uVertexCount = 4;
-            Front::s_axStrips.push_back(xStrip);
-        }
-    }
-    ~EnvironmentScene() { Renderer::Shutdown(); }
+    EnvironmentScene() : bench_MaterialScene(1) { bench_EnvironmentPass::MakeStrips(*this, kuTiles); }
+    ~EnvironmentScene() { Tolva_RUVO_Environment_Renderer::Shutdown(); }
 };
 
 void BM_SampleFrame_EnvironmentRecording(benchmark::State& state)
