@@ -481,16 +481,66 @@ void Tolva_Animation::UpdateModelSpaceTransforms() const
     using namespace Tolva_Animation_Local;
     WriteTransform(m_xOrientation, m_xPosition, m_xTransforms.m_xRoot);
     Tolva_Hierarchy_Tween const* const pxStore = GetRootTweenStore();
+    Tolva_Hierarchy_Skin const* const pxSkin = m_apxSkins[0];
     unsigned int const uBones = GetBoneCount();
-    if (!pxStore || !uBones || !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+    if (!pxStore || !uBones || !pxStore->GetBoneData() || !pxStore->GetNumBones() ||
+        !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
         return;
     m_xTransforms.m_axBones.resize(uBones);
-    for (unsigned int uBone = 0; uBone < uBones; ++uBone)
+    BoneData const* const pxBones = pxStore->GetBoneData();
+    unsigned int const uStored = pxStore->GetNumBones();
+    bool const bWorld = (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) != 0;
+    // Bone order: a parent always comes before its children, so each bone
+    // composes onto its parent's finished transform. Rotations are kept as
+    // quaternions on the way and turned into rows once per bone.
+    // Raw floats: the chain below writes each entry before it is read.
+    float aafRotation[Tolva_Hierarchy_Tween::kuMaxBones][4];
+    float aafPosition[Tolva_Hierarchy_Tween::kuMaxBones][3];
+    unsigned int const uCount = uBones < Tolva_Hierarchy_Tween::kuMaxBones ? uBones : Tolva_Hierarchy_Tween::kuMaxBones;
+    Tolva_Animation_Transform* const pxOut = m_xTransforms.m_axBones.data();
+    int const* const piParents = pxSkin->m_piParents;
+    for (unsigned int uBone = 0; uBone < uCount; ++uBone)
     {
-        Tolva_Quat xRotation;
-        Tolva_Vector_3 xPosition;
-        if (GetBoneObjectTransform(static_cast<int>(uBone), xRotation, xPosition))
-            WriteTransform(MatrixOf(xRotation), xPosition, m_xTransforms.m_axBones[uBone]);
+        BoneData const& rxOwn = pxBones[uBone < uStored ? uBone : 0];
+        Tolva_Quat xRotation = ToQuat(rxOwn.m_afRotation);
+        Tolva_Vector_3 xPosition = ToVector(rxOwn.m_afPosition);
+        if (bWorld)
+        {
+            xPosition = m_xOrientationQuat.RotateByInverse(xPosition - m_xPosition);
+            xRotation = m_xOrientationQuat.GetConjugate() * xRotation;
+        }
+        else
+        {
+            int const iParent = uBone && piParents ? piParents[uBone] : -1;
+            if (iParent >= 0 && static_cast<unsigned int>(iParent) < uBone)
+            {
+                Tolva_Quat const xParent = ToQuat(aafRotation[iParent]);
+                xPosition = ToVector(aafPosition[iParent]) + xParent.Rotate(xPosition);
+                xRotation = xParent * xRotation;
+            }
+        }
+        aafRotation[uBone][0] = xRotation.x;
+        aafRotation[uBone][1] = xRotation.y;
+        aafRotation[uBone][2] = xRotation.z;
+        aafRotation[uBone][3] = xRotation.w;
+        aafPosition[uBone][0] = xPosition.x;
+        aafPosition[uBone][1] = xPosition.y;
+        aafPosition[uBone][2] = xPosition.z;
+        // Row i is the image of axis i (the matrix's column i).
+        float const x = xRotation.x, y = xRotation.y, z = xRotation.z, w = xRotation.w;
+        float (&afRows)[4][3] = pxOut[uBone].m_aafRows;
+        afRows[0][0] = 1.0f - 2.0f * (y * y + z * z);
+        afRows[0][1] = 2.0f * (x * y + w * z);
+        afRows[0][2] = 2.0f * (x * z - w * y);
+        afRows[1][0] = 2.0f * (x * y - w * z);
+        afRows[1][1] = 1.0f - 2.0f * (x * x + z * z);
+        afRows[1][2] = 2.0f * (y * z + w * x);
+        afRows[2][0] = 2.0f * (x * z + w * y);
+        afRows[2][1] = 2.0f * (y * z - w * x);
+        afRows[2][2] = 1.0f - 2.0f * (x * x + y * y);
+        afRows[3][0] = xPosition.x;
+        afRows[3][1] = xPosition.y;
+        afRows[3][2] = xPosition.z;
     }
 }
 

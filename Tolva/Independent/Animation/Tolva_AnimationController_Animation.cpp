@@ -582,7 +582,30 @@ unsigned int Tolva_AnimationController_Animation::TweenBoneData(Tolva_Hierarchy_
     unsigned int const uClipFlags = m_pxClip->m_uFlags;
     unsigned int const uBoneTracks = m_pxClip->m_iNumBones > 0 ? static_cast<unsigned int>(m_pxClip->m_iNumBones) : 0u;
     Tolva_Hierarchy_Anim_Track const* const pxTracks = m_pxClip->m_pxTracks;
-    for (unsigned int uBone = uFirst; uBone <= uLast; ++uBone)
+    unsigned int uGeneralLast = uLast;
+    if (!m_piBoneLookupTable && !bMirrored && !bDelta && !(uClipFlags & Tolva_Hierarchy_Anim::FLAG_1) &&
+        uLast < uBoneTracks && uLast < m_uNumCacheEntries)
+    {
+        // The common case, a plain absolute clip on its own skeleton: track b
+        // is bone b, and bones past 0 mix with one weight. Bone 0 (its own
+        // weights) takes the general path below.
+        for (unsigned int uBone = uFirst > 1 ? uFirst : 1u; uBone <= uLast; ++uBone)
+        {
+            Tolva_Hierarchy_Anim_Track const& rxTrack = pxTracks[uBone];
+            if (!rxTrack.m_usNumRotKeys && !rxTrack.m_usNumPosKeys)
+                continue;
+            float const* pfPosition;
+            float const* pfRotation;
+            m_pxClip->SampleCached(uBone, uKeyTime, m_pxTrackCache[uBone], pfPosition, pfRotation);
+            BoneData const xSample = {{pfPosition[0], pfPosition[1], pfPosition[2]},
+                                      {pfRotation[0], pfRotation[1], pfRotation[2], pfRotation[3]}};
+            pxStore->BlendBoneSample(uBone, xSample, false, fWeight);
+        }
+        if (uFirst > 0)
+            return 1;
+        uGeneralLast = 0;
+    }
+    for (unsigned int uBone = uFirst; uBone <= uGeneralLast; ++uBone)
     {
         int const iSource = SourceBone(rxSkin, static_cast<int>(uBone));
         int const iTrack = m_piBoneLookupTable ? m_piBoneLookupTable[iSource] : iSource;
