@@ -8,6 +8,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
@@ -324,5 +325,23 @@ TEST_F(Tolva_Animation_InstanceTest, CopiesTakePlaceTintAndPose)
     Tolva_Vector_3 xBone;
     ASSERT_TRUE(xCopy.GetBoneLocation(2, &xBone, nullptr, false));
     EXPECT_NEAR(xBone.x, 3.0f, 1e-6f);
+}
+
+// Ragdolls read the instance by default: place, parents and the pose.
+TEST_F(Tolva_Animation_InstanceTest, RagdollsReadTheInstance)
+{
+    Tolva_TestSkin xSkin(3);
+    Tolva_Animation xAnimation(&xSkin);
+    xAnimation.SetPositionAndOrientation(Tolva_Vector_3{1.0f, 2.0f, 3.0f}, QuarterTurn());
+    Tolva_Physics_Ragdoll_System::Neighbours xNeighbours;
+    EXPECT_EQ(xNeighbours.GetPosition(&xAnimation).y, 2.0f);
+    EXPECT_EQ(xNeighbours.GetOrientation(&xAnimation)(0, 2), 1.0f);
+    EXPECT_EQ(xNeighbours.GetBoneParent(&xAnimation, 2), 1);
+    EXPECT_EQ(xNeighbours.GetBoneParent(&xAnimation, 0), -1);
+    xNeighbours.UpdatePose(&xAnimation, 0.0f);
+    Tolva_Matrix_3x3 xMatrix;
+    Tolva_Vector_3 xPosition;
+    xNeighbours.GetParentRelativeBone(&xAnimation, 2, xMatrix, xPosition);
+    EXPECT_NEAR(xPosition.x, 2.0f, 1e-6f); // bone 2 rests 2 along its parent's x
 }
 } // namespace tolva_animation_instance_test
