@@ -1237,6 +1237,10 @@ void HierarchyChunks();
 void ObjectiveRecords();
 // Tolva_FuzzSeeds_AIMarkup.cpp: AI markup records and payloads.
 void AIMarkupRecords();
+// Tolva_FuzzSeeds_Difficulty.cpp: stored difficulty records.
+void DifficultyRecords();
+// Tolva_FuzzSeeds_PlayerProfile.cpp: the player profile and its loadout records.
+void PlayerProfileRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1288,6 +1292,8 @@ int main(int argc, char** argv)
     HierarchyChunks();
     ObjectiveRecords();
     AIMarkupRecords();
+    DifficultyRecords();
+    PlayerProfileRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
