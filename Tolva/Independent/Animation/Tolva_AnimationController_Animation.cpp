@@ -35,16 +35,14 @@ inline float Fraction(float f)
     return fRest;
 }
 
+// a * b into the output (which may be either input).
 inline void QuatMultiply(float const* pfA, float const* pfB, float* pfOut)
 {
-    float const x = pfA[3] * pfB[0] + pfA[0] * pfB[3] + pfA[1] * pfB[2] - pfA[2] * pfB[1];
-    float const y = pfA[3] * pfB[1] - pfA[0] * pfB[2] + pfA[1] * pfB[3] + pfA[2] * pfB[0];
-    float const z = pfA[3] * pfB[2] + pfA[0] * pfB[1] - pfA[1] * pfB[0] + pfA[2] * pfB[3];
-    float const w = pfA[3] * pfB[3] - pfA[0] * pfB[0] - pfA[1] * pfB[1] - pfA[2] * pfB[2];
-    pfOut[0] = x;
-    pfOut[1] = y;
-    pfOut[2] = z;
-    pfOut[3] = w;
+    Tolva_Quat const xOut = Tolva_Quat{pfA[0], pfA[1], pfA[2], pfA[3]} * Tolva_Quat{pfB[0], pfB[1], pfB[2], pfB[3]};
+    pfOut[0] = xOut.x;
+    pfOut[1] = xOut.y;
+    pfOut[2] = xOut.z;
+    pfOut[3] = xOut.w;
 }
 
 inline void QuatRotate(float const* pfQ, float const* pfV, float* pfOut)
