@@ -139,8 +139,6 @@ Tolva_Animation::Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& x
                                  Tolva_Matrix_3x3 const& xOrientation)
 {
     Construct();
-    // Counted as a move even at the origin: the transforms start in step.
-    m_xPosition = Tolva_Vector_3{1e30f, 1e30f, 1e30f};
     SetPositionAndOrientation(xPosition, xOrientation);
     SetSkin(uSkinHash, 0);
     Initialise();
