@@ -98,13 +98,6 @@ inline Tolva_Matrix_3x3 RotationOfRows(Tolva_Animation_Transform const& rxT)
     return xOut;
 }
 
-inline Tolva_Matrix_3x3 MatrixOf(Tolva_Quat const& q)
-{
-    Tolva_Matrix_3x3 xOut;
-    q.ToMatrix(xOut);
-    return xOut;
-}
-
 // A skin's manual (section) box for the bone; null when it has none.
 Tolva_Bounding_Box const* ManualBox(Tolva_Hierarchy_Skin const* pxSkin, int iBone)
 {
