@@ -237,7 +237,7 @@ void BM_HandWritten(benchmark::State& rxState)
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuInstances * kuBones);
 }
 
-// Instances of a 60-bone chain, each with two looping controllers of the two
+// Instances of a 60-bone skin, each with two looping controllers of the two
 // clips at staggered times, the second blended over the first.
 struct InstanceScene
 {
@@ -251,9 +251,12 @@ struct InstanceScene
         FillClip(*apxClips[0], 1);
         FillClip(*apxClips[1], 5);
         m_xSkin.Initialise(static_cast<int>(kuBones), static_cast<int>(kuBones));
+        // A skeleton's shape: five limbs of up to twelve bones hang from bone
+        // 0 (bones 1 to 12, 13 to 24, ...), about as deep as a figure's
+        // hierarchy; each bone's transform composes onto its parent's.
         for (unsigned int b = 0; b < kuBones; ++b)
         {
-            m_xSkin.m_piParents[b] = static_cast<int>(b) - 1;
+            m_xSkin.m_piParents[b] = b == 0 ? -1 : (b % 12 == 1 ? 0 : static_cast<int>(b) - 1);
             m_xSkin.m_pxRestPose[b] = Tolva_Hierarchy_RestPose{{0.1f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
         }
         unsigned int const uFlags = Tolva_AnimationController::kuFlagActive | Tolva_AnimationController_Animation::kuFlagLoop;

@@ -595,9 +595,7 @@ unsigned int Tolva_AnimationController_Animation::TweenBoneData(Tolva_Hierarchy_
             float const* pfPosition;
             float const* pfRotation;
             m_pxClip->SampleCached(uBone, uKeyTime, m_pxTrackCache[uBone], pfPosition, pfRotation);
-            BoneData const xSample = {{pfPosition[0], pfPosition[1], pfPosition[2]},
-                                      {pfRotation[0], pfRotation[1], pfRotation[2], pfRotation[3]}};
-            pxStore->BlendBoneSample(uBone, xSample, false, fWeight);
+            pxStore->BlendAbsoluteBoneSample(uBone, pfPosition, pfRotation, fWeight);
         }
         if (uFirst > 0)
             return 1;
