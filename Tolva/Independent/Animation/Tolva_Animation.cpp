@@ -15,7 +15,6 @@
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Project_Skin_Elements.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
-#include "Tolva/Independent/Shadows/Tolva_CSM.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
 #include <cmath>
@@ -152,8 +151,8 @@ Tolva_Animation::~Tolva_Animation()
     if (s_pfnProjectShutdownCallback)
         s_pfnProjectShutdownCallback(this);
     // Whoever destroys an animation in the middle of a frame must not leave
-    // the frame's lists pointing at it.
-    Tolva_CSM::RemoveAnimation(this);
+    // the frame's lists pointing at it. (The shadow system waits for its
+    // task before it takes the instance out of the casters and the cascades.)
     Tolva_Animation_System::RemoveFromRenderList(this);
     Tolva_Animation_System::RemoveFromUpdateList(this);
     Tolva_Animation_System::RemoveFromSoundList(this);
