@@ -201,7 +201,8 @@ void Tolva_Animation::Initialise()
     UpdateCoarseBoundingSphere();
     m_iTimersFrameStamp = -1;
     InvalidateBonesUpdateFrameStamp();
-    m_ucRenderVariant = 0;
+    // The render variant: the game chooses it again for the new life.
+    m_bFarShading = false;
 }
 
 void Tolva_Animation::Copy(Tolva_Animation const* pxSource, bool bCopySkins, bool, bool)

@@ -360,5 +360,4 @@ private:
     float* m_pfDamageMap = nullptr;
     int m_iDamageMapCount = 0;
     bool m_bDamageMapSet = false;
-    unsigned char m_ucRenderVariant = 0;
 };
