@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace tolva_animationcontroller_animation_test
@@ -245,6 +247,14 @@ TEST_F(Tolva_AnimationController_AnimationTest, ParametricTimerJumps)
     EXPECT_EQ(xController.GetPreviousAnimPlayed(), 0.5f);
     xController.SetParametricTimer(0.25f, false);
     EXPECT_EQ(xController.GetPreviousAnimPlayed(), 0.25f);
+    // A start past the end, an end before the start and non-finite bounds
+    // or targets are ignored.
+    xController.SetParametricStartTime(1.5f);
+    xController.SetParametricEndTime(std::nanf(""));
+    xController.SetParametricTargetTime(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(xController.GetParametricStartTime(), 0.0f);
+    EXPECT_EQ(xController.GetParametricEndTime(), 1.0f);
+    EXPECT_FALSE(xController.HasTarget());
     // Reversed controllers play the mirrored position.
     Controller xReversed(6, kuActive | Controller::kuFlagReversed, 0, 0);
     xReversed.SetParametricTimer(0.2f, false);
