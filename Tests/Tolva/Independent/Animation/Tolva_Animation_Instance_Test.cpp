@@ -31,12 +31,15 @@ protected:
         Tolva_Resource_System::Initialise();
         Tolva_Animation_System::Initialise();
         Tolva_Animation_System::Test_Reset();
+        // A square 90-degree camera at the origin, whatever ran before.
+        Tolva_Camera::Test_Reset();
         Tolva_Camera::SetPosition(Tolva_Vector_3{0.0f, 0.0f, 0.0f});
         Tolva_TimersTestAccess::SetFrameNumber(10);
     }
     void TearDown() override
     {
         Tolva_TimersTestAccess::SetFrameNumber(0);
+        Tolva_Camera::Test_Reset();
         Tolva_ToneMapping::SetCurrentlyHDR(false);
         Tolva_Viewport::SetSize(0, 0);
         Tolva_RUVO_InstancedSkinRenderer::Test_Reset();
