@@ -1237,6 +1237,8 @@ void HierarchyChunks();
 void ObjectiveRecords();
 // Tolva_FuzzSeeds_AIMarkup.cpp: AI markup records and payloads.
 void AIMarkupRecords();
+// Tolva_FuzzSeeds_Animation.cpp: body-part records and face records.
+void AnimationRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1288,6 +1290,7 @@ int main(int argc, char** argv)
     HierarchyChunks();
     ObjectiveRecords();
     AIMarkupRecords();
+    AnimationRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
