@@ -1239,6 +1239,10 @@ void ObjectiveRecords();
 void AIMarkupRecords();
 // Tolva_FuzzSeeds_Animation.cpp: body-part records and face records.
 void AnimationRecords();
+// Tolva_FuzzSeeds_Difficulty.cpp: stored difficulty records.
+void DifficultyRecords();
+// Tolva_FuzzSeeds_PlayerProfile.cpp: the player profile and its loadout records.
+void PlayerProfileRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1291,6 +1295,8 @@ int main(int argc, char** argv)
     ObjectiveRecords();
     AIMarkupRecords();
     AnimationRecords();
+    DifficultyRecords();
+    PlayerProfileRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

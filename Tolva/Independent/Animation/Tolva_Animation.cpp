@@ -15,7 +15,6 @@
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Project_Skin_Elements.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
-#include "Tolva/Independent/Shadows/Tolva_CSM.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
 #include <cmath>
@@ -98,13 +97,6 @@ inline Tolva_Matrix_3x3 RotationOfRows(Tolva_Animation_Transform const& rxT)
     return xOut;
 }
 
-inline Tolva_Matrix_3x3 MatrixOf(Tolva_Quat const& q)
-{
-    Tolva_Matrix_3x3 xOut;
-    q.ToMatrix(xOut);
-    return xOut;
-}
-
 // A skin's manual (section) box for the bone; null when it has none.
 Tolva_Bounding_Box const* ManualBox(Tolva_Hierarchy_Skin const* pxSkin, int iBone)
 {
@@ -139,8 +131,6 @@ Tolva_Animation::Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& x
                                  Tolva_Matrix_3x3 const& xOrientation)
 {
     Construct();
-    // Counted as a move even at the origin: the transforms start in step.
-    m_xPosition = Tolva_Vector_3{1e30f, 1e30f, 1e30f};
     SetPositionAndOrientation(xPosition, xOrientation);
     SetSkin(uSkinHash, 0);
     Initialise();
@@ -161,8 +151,8 @@ Tolva_Animation::~Tolva_Animation()
     if (s_pfnProjectShutdownCallback)
         s_pfnProjectShutdownCallback(this);
     // Whoever destroys an animation in the middle of a frame must not leave
-    // the frame's lists pointing at it.
-    Tolva_CSM::RemoveAnimation(this);
+    // the frame's lists pointing at it. (The shadow system waits for its
+    // task before it takes the instance out of the casters and the cascades.)
     Tolva_Animation_System::RemoveFromRenderList(this);
     Tolva_Animation_System::RemoveFromUpdateList(this);
     Tolva_Animation_System::RemoveFromSoundList(this);
@@ -211,7 +201,8 @@ void Tolva_Animation::Initialise()
     UpdateCoarseBoundingSphere();
     m_iTimersFrameStamp = -1;
     InvalidateBonesUpdateFrameStamp();
-    m_ucRenderVariant = 0;
+    // The render variant: the game chooses it again for the new life.
+    m_bFarShading = false;
 }
 
 void Tolva_Animation::Copy(Tolva_Animation const* pxSource, bool bCopySkins, bool, bool)
@@ -476,21 +467,84 @@ bool Tolva_Animation::AreBoneTransformsValid() const
     return m_apxSkins[0] && m_xTransforms.m_axBones.size() == GetBoneCount() && GetBoneCount() > 0;
 }
 
+unsigned int Tolva_Animation::ComputeObjectTransforms(unsigned int uMaxBones, float (*pafRotations)[4],
+                                                      float (*pafPositions)[3]) const
+{
+    using namespace Tolva_Animation_Local;
+    Tolva_Hierarchy_Tween const* const pxStore = GetRootTweenStore();
+    Tolva_Hierarchy_Skin const* const pxSkin = m_apxSkins[0];
+    unsigned int const uBones = GetBoneCount();
+    if (!pxStore || !uBones || !pxStore->GetBoneData() || !pxStore->GetNumBones() ||
+        !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+        return 0;
+    BoneData const* const pxBones = pxStore->GetBoneData();
+    unsigned int const uStored = pxStore->GetNumBones();
+    bool const bWorld = (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) != 0;
+    int const* const piParents = pxSkin->m_piParents;
+    unsigned int const uCount = uBones < uMaxBones ? uBones : uMaxBones;
+    // Bone order: a parent always comes before its children, so each bone
+    // composes onto its parent's finished transform.
+    for (unsigned int uBone = 0; uBone < uCount; ++uBone)
+    {
+        BoneData const& rxOwn = pxBones[uBone < uStored ? uBone : 0];
+        Tolva_Quat xRotation = ToQuat(rxOwn.m_afRotation);
+        Tolva_Vector_3 xPosition = ToVector(rxOwn.m_afPosition);
+        if (bWorld)
+        {
+            xPosition = m_xOrientationQuat.RotateByInverse(xPosition - m_xPosition);
+            xRotation = m_xOrientationQuat.GetConjugate() * xRotation;
+        }
+        else
+        {
+            int const iParent = uBone && piParents ? piParents[uBone] : -1;
+            if (iParent >= 0 && static_cast<unsigned int>(iParent) < uBone)
+            {
+                Tolva_Quat const xParent = ToQuat(pafRotations[iParent]);
+                xPosition = ToVector(pafPositions[iParent]) + xParent.Rotate(xPosition);
+                xRotation = xParent * xRotation;
+            }
+        }
+        pafRotations[uBone][0] = xRotation.x;
+        pafRotations[uBone][1] = xRotation.y;
+        pafRotations[uBone][2] = xRotation.z;
+        pafRotations[uBone][3] = xRotation.w;
+        pafPositions[uBone][0] = xPosition.x;
+        pafPositions[uBone][1] = xPosition.y;
+        pafPositions[uBone][2] = xPosition.z;
+    }
+    return uCount;
+}
+
 void Tolva_Animation::UpdateModelSpaceTransforms() const
 {
     using namespace Tolva_Animation_Local;
     WriteTransform(m_xOrientation, m_xPosition, m_xTransforms.m_xRoot);
-    Tolva_Hierarchy_Tween const* const pxStore = GetRootTweenStore();
-    unsigned int const uBones = GetBoneCount();
-    if (!pxStore || !uBones || !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+    // Raw floats: the chain writes each entry before it is read.
+    float aafRotation[Tolva_Hierarchy_Tween::kuMaxBones][4];
+    float aafPosition[Tolva_Hierarchy_Tween::kuMaxBones][3];
+    unsigned int const uCount = ComputeObjectTransforms(Tolva_Hierarchy_Tween::kuMaxBones, aafRotation, aafPosition);
+    if (!uCount)
         return;
-    m_xTransforms.m_axBones.resize(uBones);
-    for (unsigned int uBone = 0; uBone < uBones; ++uBone)
+    m_xTransforms.m_axBones.resize(GetBoneCount());
+    Tolva_Animation_Transform* const pxOut = m_xTransforms.m_axBones.data();
+    for (unsigned int uBone = 0; uBone < uCount; ++uBone)
     {
-        Tolva_Quat xRotation;
-        Tolva_Vector_3 xPosition;
-        if (GetBoneObjectTransform(static_cast<int>(uBone), xRotation, xPosition))
-            WriteTransform(MatrixOf(xRotation), xPosition, m_xTransforms.m_axBones[uBone]);
+        // Row i is the image of axis i (the matrix's column i).
+        float const x = aafRotation[uBone][0], y = aafRotation[uBone][1], z = aafRotation[uBone][2],
+                    w = aafRotation[uBone][3];
+        float (&afRows)[4][3] = pxOut[uBone].m_aafRows;
+        afRows[0][0] = 1.0f - 2.0f * (y * y + z * z);
+        afRows[0][1] = 2.0f * (x * y + w * z);
+        afRows[0][2] = 2.0f * (x * z - w * y);
+        afRows[1][0] = 2.0f * (x * y - w * z);
+        afRows[1][1] = 1.0f - 2.0f * (x * x + z * z);
+        afRows[1][2] = 2.0f * (y * z + w * x);
+        afRows[2][0] = 2.0f * (x * z + w * y);
+        afRows[2][1] = 2.0f * (y * z - w * x);
+        afRows[2][2] = 1.0f - 2.0f * (x * x + y * y);
+        afRows[3][0] = aafPosition[uBone][0];
+        afRows[3][1] = aafPosition[uBone][1];
+        afRows[3][2] = aafPosition[uBone][2];
     }
 }
 
@@ -550,22 +604,17 @@ bool Tolva_Animation::GetBoneLocation(int iBone, Tolva_Vector_3* pxPosition, Tol
 
 int Tolva_Animation::GetClosestBone(Tolva_Vector_3 const& xPoint) const
 {
-    Tolva_Hierarchy_Skin const* const pxSkin = m_apxSkins[0];
-    Tolva_Hierarchy_Tween const* const pxStore = GetRootTweenStore();
-    if (!pxSkin || !pxStore || pxSkin->m_iNumBones <= 0)
-        return -1;
-    // Fixed working storage: skins past it are answered from their first
+    // Fixed working storage: a skin past it is answered from its first
     // bones rather than written past the end.
-    unsigned int uBones = static_cast<unsigned int>(pxSkin->m_iNumBones);
-    if (uBones > kuMaxClosestBones)
-        uBones = kuMaxClosestBones;
+    float aafRotation[kuMaxClosestBones][4];
+    float aafPosition[kuMaxClosestBones][3];
+    unsigned int const uCount = ComputeObjectTransforms(kuMaxClosestBones, aafRotation, aafPosition);
     int iBest = -1;
     float fBest = 0.0f;
-    for (unsigned int uBone = 0; uBone < uBones; ++uBone)
+    for (unsigned int uBone = 0; uBone < uCount; ++uBone)
     {
-        Tolva_Vector_3 xBone;
-        if (!GetBoneLocation(static_cast<int>(uBone), &xBone, nullptr, true))
-            return -1;
+        Tolva_Vector_3 const xBone =
+            m_xPosition + m_xOrientationQuat.Rotate(Tolva_Animation_Local::ToVector(aafPosition[uBone]));
         Tolva_Vector_3 const xDelta = xBone - xPoint;
         float const fDistance = xDelta.x * xDelta.x + xDelta.y * xDelta.y + xDelta.z * xDelta.z;
         if (iBest < 0 || fDistance < fBest)

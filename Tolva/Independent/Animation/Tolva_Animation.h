@@ -318,6 +318,9 @@ private:
     // Bounds kept with the pose (the coarse sphere and box are set by their
     // owners until the bounds of the pose are built).
     void UpdateCoarseBoundingSphere() {}
+    // Object-space transforms (relative to the instance) of the first bones,
+    // at most uMaxBones; how many were written (0 without valid bone data).
+    unsigned int ComputeObjectTransforms(unsigned int uMaxBones, float (*pafRotations)[4], float (*pafPositions)[3]) const;
     // A bone's object-space transform (relative to the instance); false
     // without valid bone data.
     bool GetBoneObjectTransform(int iBone, Tolva_Quat& rxRotation, Tolva_Vector_3& rxPosition) const;
@@ -357,5 +360,4 @@ private:
     float* m_pfDamageMap = nullptr;
     int m_iDamageMapCount = 0;
     bool m_bDamageMapSet = false;
-    unsigned char m_ucRenderVariant = 0;
 };

@@ -35,16 +35,14 @@ inline float Fraction(float f)
     return fRest;
 }
 
+// a * b into the output (which may be either input).
 inline void QuatMultiply(float const* pfA, float const* pfB, float* pfOut)
 {
-    float const x = pfA[3] * pfB[0] + pfA[0] * pfB[3] + pfA[1] * pfB[2] - pfA[2] * pfB[1];
-    float const y = pfA[3] * pfB[1] - pfA[0] * pfB[2] + pfA[1] * pfB[3] + pfA[2] * pfB[0];
-    float const z = pfA[3] * pfB[2] + pfA[0] * pfB[1] - pfA[1] * pfB[0] + pfA[2] * pfB[3];
-    float const w = pfA[3] * pfB[3] - pfA[0] * pfB[0] - pfA[1] * pfB[1] - pfA[2] * pfB[2];
-    pfOut[0] = x;
-    pfOut[1] = y;
-    pfOut[2] = z;
-    pfOut[3] = w;
+    Tolva_Quat const xOut = Tolva_Quat{pfA[0], pfA[1], pfA[2], pfA[3]} * Tolva_Quat{pfB[0], pfB[1], pfB[2], pfB[3]};
+    pfOut[0] = xOut.x;
+    pfOut[1] = xOut.y;
+    pfOut[2] = xOut.z;
+    pfOut[3] = xOut.w;
 }
 
 inline void QuatRotate(float const* pfQ, float const* pfV, float* pfOut)
@@ -582,7 +580,28 @@ unsigned int Tolva_AnimationController_Animation::TweenBoneData(Tolva_Hierarchy_
     unsigned int const uClipFlags = m_pxClip->m_uFlags;
     unsigned int const uBoneTracks = m_pxClip->m_iNumBones > 0 ? static_cast<unsigned int>(m_pxClip->m_iNumBones) : 0u;
     Tolva_Hierarchy_Anim_Track const* const pxTracks = m_pxClip->m_pxTracks;
-    for (unsigned int uBone = uFirst; uBone <= uLast; ++uBone)
+    unsigned int uGeneralLast = uLast;
+    if (!m_piBoneLookupTable && !bMirrored && !bDelta && !(uClipFlags & Tolva_Hierarchy_Anim::FLAG_1) &&
+        uLast < uBoneTracks && uLast < m_uNumCacheEntries)
+    {
+        // The common case, a plain absolute clip on its own skeleton: track b
+        // is bone b, and bones past 0 mix with one weight. Bone 0 (its own
+        // weights) takes the general path below.
+        for (unsigned int uBone = uFirst > 1 ? uFirst : 1u; uBone <= uLast; ++uBone)
+        {
+            Tolva_Hierarchy_Anim_Track const& rxTrack = pxTracks[uBone];
+            if (!rxTrack.m_usNumRotKeys && !rxTrack.m_usNumPosKeys)
+                continue;
+            float const* pfPosition;
+            float const* pfRotation;
+            m_pxClip->SampleCached(uBone, uKeyTime, m_pxTrackCache[uBone], pfPosition, pfRotation);
+            pxStore->BlendAbsoluteBoneSample(uBone, pfPosition, pfRotation, fWeight);
+        }
+        if (uFirst > 0)
+            return 1;
+        uGeneralLast = 0;
+    }
+    for (unsigned int uBone = uFirst; uBone <= uGeneralLast; ++uBone)
     {
         int const iSource = SourceBone(rxSkin, static_cast<int>(uBone));
         int const iTrack = m_piBoneLookupTable ? m_piBoneLookupTable[iSource] : iSource;

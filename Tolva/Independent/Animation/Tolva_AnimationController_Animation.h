@@ -166,6 +166,7 @@ protected:
 
 private:
     friend class Tolva_Animation_ControllerData;
+    friend struct Tolva_AnimationController_AnimationTestAccess;
 
     void SetPendingState(unsigned int uState) { m_uStateWord = (m_uStateWord & ~0xFF00u) | (uState << 8); }
     void SetCurrentState(unsigned int uState) { m_uStateWord = (m_uStateWord & ~0xFFu) | uState; }

@@ -24,6 +24,11 @@ public:
     // Frame steps; empty until the system is built.
     static void Update() {}
     static void ApplyShakes() {}
+    // Ends every running shake; none run until the system is built.
+    static void StopAllShakes() {}
+
+    // Whether shakes may rumble the controllers (the player's vibration option).
+    static inline bool s_bIsRumbleActive = true;
 
     // The controller index of each camera.
     static Tolva_Collection_Vector<unsigned int> s_xCurrentIndices;

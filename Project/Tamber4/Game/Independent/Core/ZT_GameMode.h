@@ -1,0 +1,366 @@
+#pragma once
+// ZT_GameMode: the rules object of one game mode, and the live state of the
+// mode while it is played (waves, stages, rounds, flags). The 17 rule
+// objects live in ZT_GameMode_System, indexed by GameMode.
+//
+// What kind of mode it is follows from its number (IsSurvival 1,
+// IsAsymmetricalCoop 3, IsAdversarialMP 4-13 and 15, IsTeamBased 4, 6,
+// 8-13 and 15, IsFlagBased 10 and 12, IsShootingRange 14); everything else
+// is read from the mode's blueprint (type "GameMode", named by the mode's
+// blueprint hash) when the system initialises. Parameter names are this
+// class's own (docs/systems/game-modes-and-difficulty.md); a missing
+// blueprint or parameter gives the built-in default.
+//
+// The systems a mode drives that are not built yet (the lobby's players,
+// the statistics, the team roster, command posts, flag base effects, the
+// capture-box spawners) are reached through an installable
+// ZT_GameMode_Neighbours; with none installed those calls do nothing and the
+// queries answer as for an empty game.
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+class Tolva_Blueprint;
+
+enum GameMode : unsigned int
+{
+    GAMEMODE_UNSUPPORTED = 0,
+    GAMEMODE_SURVIVAL = 1,
+    GAMEMODE_BOMBING_RUN = 2, // unsupported
+    GAMEMODE_OVERWATCH = 3,
+    GAMEMODE_TEAM_DEATHMATCH = 4,
+    GAMEMODE_DEATHMATCH = 5,
+    GAMEMODE_TEAM_DISTANCE_KING = 6,
+    GAMEMODE_DISTANCE_KING = 7,
+    GAMEMODE_NO_CROSS = 8,
+    GAMEMODE_ELIMINATION = 9,
+    GAMEMODE_CAPTURE_THE_FLAG = 10,
+    GAMEMODE_SNUFF_BOX = 11,
+    GAMEMODE_TOUCH_THE_FLAG = 12,
+    GAMEMODE_LAST_MAN_STANDING = 13,
+    GAMEMODE_SHOOTING_RANGE = 14,
+    GAMEMODE_RIFLE_VS_MG = 15,
+    GAMEMODE_CAMPAIGN = 16,
+    GAMEMODE_COUNT = 17,
+};
+
+// The game's side of what a mode drives. Every call has a neutral default.
+class ZT_GameMode_Neighbours
+{
+public:
+    virtual ~ZT_GameMode_Neighbours() = default;
+
+    virtual bool IsServer() const { return true; }
+    virtual bool IsSoloSurvival() const { return false; }
+    // The score (offset 0 of the project server data) and guid of the lobby
+    // player at that index; false when the lobby has none there.
+    virtual bool GetLobbyPlayerScore(unsigned int /*uIndex*/, int& /*riScore*/, unsigned int& /*ruGuid*/) const
+    {
+        return false;
+    }
+    // The statistic GetScore answers when the lobby has no such player.
+    virtual int GetScoreStatistic() const { return 0; }
+
+    // Team roster (last man standing).
+    virtual unsigned int GetNumPlayersInTeam(unsigned int /*uTeam*/) const { return 0; }
+    virtual bool IsPlayerAlive(unsigned int /*uTeam*/, unsigned int /*uIndex*/) const { return false; }
+    virtual unsigned int GetLivesLost(unsigned int /*uTeam*/, unsigned int /*uIndex*/) const { return 0; }
+
+    // Command posts on the server, in level order.
+    virtual unsigned int GetNumCommandPosts() const { return 0; }
+    virtual bool IsCommandPostActive(unsigned int /*uPost*/) const { return false; }
+    virtual unsigned int GetCommandPostStageIndex(unsigned int /*uPost*/) const { return 0; }
+    virtual void SendCommandPostMessage(unsigned int /*uPost*/, unsigned int /*uMessage*/) {}
+    virtual void ActivatePickupsForNextWave(unsigned int /*uPost*/) {}
+    // Every client command post's state back to 0.
+    virtual void ResetClientCommandPostsState() {}
+
+    // Flag base effects: a handle (non-zero) or 0 when none started.
+    virtual unsigned int StartEffect(unsigned int /*uEffectHash*/, float const (& /*afPosition*/)[3]) { return 0; }
+    virtual bool IsEffectRunning(unsigned int /*uHandle*/) const { return false; }
+    virtual void StopEffect(unsigned int /*uHandle*/) {}
+
+    // Capture-box spawners.
+    virtual void ClearSnuffBoxLocations() {}
+    virtual void UpdateSnuffBoxSpawning() {}
+    virtual void SelectNextSnuffBoxLocation() {}
+    virtual void SpawnSnuffBox() {}
+    virtual bool AnyClientSnuffBox() const { return false; }
+};
+
+class ZT_GameMode
+{
+public:
+    static constexpr unsigned int kuBlueprintType = Tolva_GetHashID("GameMode");
+    static constexpr unsigned int kuNameBytes = 32;
+    static constexpr unsigned int kuMaxTeams = 2;
+    static constexpr unsigned int kuMsgWaveStarted = 0x8060;
+    static constexpr unsigned int kuMsgCommandPostActivate = 3;
+    static constexpr unsigned int kuMsgCommandPostDeactivate = 4;
+    static constexpr unsigned int kuMsgCommandPostStageBegun = 0x8150;
+    // Survival waves: as many as the HUD's per-wave score lists hold (five
+    // challenge rounds of three waves).
+    static constexpr unsigned int s_uMaxWaves = 15;
+    static constexpr int kiNoPlayer = -1;
+
+    // -- Identity (s_axGameModes) ------------------------------------------
+    GameMode GetMode() const { return m_eMode; }
+    unsigned int GetBPHash() const { return m_uBPHash; }
+    char const* GetName() const { return m_acName; }
+    bool IsAvailable() const { return m_bAvailable; }
+
+    // -- Kind, by mode number ------------------------------------------------
+    // The static forms answer false or 0 for a mode of 17 or more (those that
+    // index the table with a console line).
+    static bool IsSurvival(unsigned int uMode) { return uMode == GAMEMODE_SURVIVAL; }
+    static bool IsAsymmetricalCoop(unsigned int uMode) { return uMode == GAMEMODE_OVERWATCH; }
+    static bool IsAdversarialMP(unsigned int uMode);
+    static bool IsTeamBased(unsigned int uMode);
+    static bool IsFlagBased(unsigned int uMode) { return uMode == GAMEMODE_CAPTURE_THE_FLAG || uMode == GAMEMODE_TOUCH_THE_FLAG; }
+    static bool IsShootingRange(unsigned int uMode) { return uMode == GAMEMODE_SHOOTING_RANGE; }
+    static unsigned int GetNoOfTeams(unsigned int uMode);
+    static unsigned int GetMinPlayers(unsigned int uMode);
+    static unsigned int GetMaxPlayers(unsigned int uMode);
+
+    bool IsSurvival() const { return IsSurvival(m_eMode); }
+    bool IsAsymmetricalCoop() const { return IsAsymmetricalCoop(m_eMode); }
+    bool IsAdversarialMP() const { return IsAdversarialMP(m_eMode); }
+    bool IsTeamBased() const { return IsTeamBased(m_eMode); }
+    bool IsFreeForAll() const { return IsAdversarialMP() && !IsTeamBased(); }
+    bool IsFlagBased() const { return IsFlagBased(m_eMode); }
+    bool IsShootingRange() const { return IsShootingRange(m_eMode); }
+    bool IsChallenge() const { return m_bChallenge; }
+    bool IsCompetitiveCoop() const { return m_bCompetitiveCoop; }
+
+    // -- Rules from the blueprint -----------------------------------------------
+    bool IsRoundBased() const { return m_bRoundBased; }
+    bool IsRoundTimed() const { return m_bRoundTimed; }
+    // 0, or 2 distance, 3 kills.
+    unsigned int GetScoreMode() const { return m_uScoreMode; }
+    int GetKillScore() const { return m_iKillScore; }
+    unsigned int GetNumberOfLMSLives() const { return m_uLMSLives; }
+    bool HasCommandPosts() const { return m_bCommandPosts; }
+    bool UsesRespawnQueue() const { return m_bRespawnQueue; }
+    bool GetLMSEndsOnLastMan() const { return m_bLMSEndsOnLastMan; }
+    bool TracksElimination() const { return m_bTrackElimination; }
+    bool IsWavePlay() const { return m_bWavePlay; }
+    bool HasFullscreenScoreboard() const { return m_bFullscreenScoreboard; }
+    bool CanSpectateOnJoin() const { return m_bSpectateOnJoin; }
+    bool CanUseSpectatorCam() const { return m_bSpectatorCam; }
+    bool ShouldShowPlayersKiller() const { return m_bShowPlayersKiller; }
+    bool CanSaveCheckpoints() const { return m_bSaveCheckpoints; }
+    bool SupportsScopeAidTargetting() const { return m_bScopeAidTargetting; }
+    bool RadarPingTimerShouldPing() const { return m_bRadarPing; }
+    bool ShouldDisplayMatchStartInfo() const { return m_bMatchStartInfo; }
+    unsigned int GetStartDisplayMessageTextPage() const { return m_uStartMessagePage; }
+    unsigned int GetStartDisplayMessageText() const { return m_uStartMessageText; }
+    // Whether the player (999: the local player) may choose a skin.
+    bool SupportsSkinSelection(unsigned int /*uPlayerGuid*/) const { return m_bSkinSelection; }
+    float GetCaptureTime() const { return m_fCaptureTime; }
+    float GetFlagRespawnTime() const { return m_fFlagRespawnTime; }
+    enum CAPTURE_SOUND : unsigned int
+    {
+        CAPTURE_SOUND_STARTED = 0,
+        CAPTURE_SOUND_RECOVERING,
+        CAPTURE_SOUND_CAPTURED,
+        CAPTURE_SOUND_NONE_IN_WAVE,
+        CAPTURE_SOUND_NONE_IN_STAGE,
+        CAPTURE_SOUND_COUNT,
+    };
+    unsigned int GetCaptureSound(CAPTURE_SOUND eSound) const
+    {
+        return eSound < CAPTURE_SOUND_COUNT ? m_auCaptureSounds[eSound] : 0;
+    }
+    unsigned int GetLocalisedNameText() const { return m_uNameText; }
+    unsigned int GetLocalisedShortNameText() const { return m_uShortNameText; }
+    unsigned int GetLocalisedDescriptionText() const { return m_uDescriptionText; }
+
+    // Writes the mode's default score limit, use-rounds flag and lives into
+    // a game-settings record (SetScoreLimit, SetUseRounds, SetMaxNoOfLives).
+    template <class SETTINGS>
+    void ApplyDefaultsToSettings(SETTINGS& rxSettings) const
+    {
+        rxSettings.SetScoreLimit(m_uDefaultScoreLimit);
+        rxSettings.SetUseRounds(m_bDefaultUseRounds);
+        rxSettings.SetMaxNoOfLives(m_uDefaultMaxNoOfLives);
+    }
+    unsigned int GetDefaultScoreLimit() const { return m_uDefaultScoreLimit; }
+    bool GetDefaultUseRounds() const { return m_bDefaultUseRounds; }
+    unsigned int GetDefaultMaxNoOfLives() const { return m_uDefaultMaxNoOfLives; }
+
+    // -- Last man standing -------------------------------------------------------
+    // True when, of that team, exactly the player at that index is alive.
+    // A team or index outside the roster answers false.
+    bool IsLastManStanding(unsigned int uTeam, unsigned int uIndex) const;
+    // The index within the team (bOwnTeam) or within the other team of the
+    // one player still alive; kiNoPlayer with rbFound false when there is
+    // not exactly one, or the team is no team.
+    int GetTeamLastManStanding(unsigned int uTeam, bool bOwnTeam, bool& rbFound) const;
+    // Lives per player less those lost, 0 at least; 0 outside the roster.
+    unsigned int GetLMSRemainingLives(unsigned int uTeam, unsigned int uIndexInTeam) const;
+
+    // -- Score ---------------------------------------------------------------------
+    // 0 in solo survival; otherwise the lobby player's score (its guid into
+    // puGuid when asked), or the score statistic when the lobby has no
+    // player at that index.
+    static int GetScore(unsigned int uLobbyIndex, unsigned int* puGuid = nullptr);
+
+    // -- Waves (survival) --------------------------------------------------------
+    // Sends engine message 0x8060 (no payload) to the server, whose brains
+    // hand it to their behaviours.
+    static void SendWaveStarted();
+    unsigned int GetCurrentWave() const { return m_uCurrentWave; }
+    void SetCurrentWave(unsigned int uWave) { m_uCurrentWave = uWave; }
+    int GetEnemiesRemaining() const { return m_iEnemiesRemaining; }
+    void SetEnemiesRemaining(int iEnemies) { m_iEnemiesRemaining = iEnemies; }
+    void AdjustEnemiesRemaining(int iDelta) { m_iEnemiesRemaining += iDelta; }
+    unsigned int GetWaveEnemyTotal() const { return m_uWaveEnemyTotal; }
+    void SetWaveEnemyTotal(unsigned int uTotal) { m_uWaveEnemyTotal = uTotal; }
+    bool IsWaveComplete() const { return m_bWaveComplete; }
+    // Also marks that the flag changed (cleared by ClearWaveCompleteChanged).
+    void SetWaveComplete(bool bComplete);
+    bool HasWaveCompleteChanged() const { return m_bWaveCompleteChanged; }
+    void ClearWaveCompleteChanged() { m_bWaveCompleteChanged = false; }
+    float GetWavePreparationTimer() const { return m_fWavePreparationTimer; }
+    void SetWavePreparationTimer(float fSeconds) { m_fWavePreparationTimer = fSeconds; }
+    float GetWaveEndedTimer() const { return m_fWaveEndedTimer; }
+    void SetWaveEndedTimer(float fSeconds) { m_fWaveEndedTimer = fSeconds; }
+    // Set while the players prepare for the next wave (read while spectating).
+    bool IsWavePreparation() const { return m_bWavePreparation; }
+    void SetWavePreparation(bool bPreparing) { m_bWavePreparation = bPreparing; }
+    bool IsWarmup() const { return m_bWarmup; }
+    void SetWarmup(bool bWarmup) { m_bWarmup = bWarmup; }
+
+    // -- Stages and command posts --------------------------------------------------
+    unsigned int GetCurrentStage() const { return m_uCurrentStage; }
+    bool IsStageComplete() const { return m_bStageComplete; }
+    void SetStageComplete(bool bComplete) { m_bStageComplete = bComplete; }
+    bool HasCommandPostChanged() const { return m_bCommandPostChanged; }
+    void SetCommandPostChanged(bool bChanged) { m_bCommandPostChanged = bChanged; }
+    // Server only: activate (3) then 0x8150 to each inactive post whose
+    // stage index + 1 is the stage; deactivate (4) to every other post.
+    void SetupCommandPostsForNextStage(unsigned int uStage);
+    // Server only: each active post's pickups for the next wave.
+    void ActivateNextPickups();
+    void ActivateCPPoints();
+    void DisableAllCommandPosts();
+    void ResetCommandPostsState();
+
+    // -- Rounds ------------------------------------------------------------------
+    bool IsRoundOver() const { return m_bRoundOver; }
+    float GetRoundOverTimer() const { return m_fRoundOverTimer; }
+    void SetRoundOver(bool bOver, float fTimer)
+    {
+        m_bRoundOver = bOver;
+        m_fRoundOverTimer = fTimer;
+    }
+    float GetRoundTimeRemaining() const { return m_fRoundTimeRemaining; }
+    void SetRoundTimeRemaining(float fSeconds) { m_fRoundTimeRemaining = fSeconds; }
+    // While set the match time limit does not end the match.
+    bool IsHoldingMatchEnd() const { return m_bHoldMatchEnd; }
+    void SetHoldMatchEnd(bool bHold) { m_bHoldMatchEnd = bHold; }
+
+    // -- Flags ---------------------------------------------------------------------
+    // Teams 0 and 1; other teams are refused (false, nothing changes).
+    bool SetFlagStartPosition(unsigned int uTeam, float const (&afPosition)[3]);
+    bool GetFlagStartPosition(unsigned int uTeam, float (&afPosition)[3]) const;
+    // Starts the team's flag base effect 0.05 above its flag start position
+    // unless one is running; nothing for another team or a zero hash.
+    void OnFlagPickedUp(unsigned int uTeam, unsigned int uEffectHash);
+    // Stops the team's base effect and its respawn countdown.
+    void OnFlagReturnedToBase(unsigned int uTeam);
+    void StartFlagRespawnTimer(unsigned int uTeam);
+    float GetFlagRespawnCountdown(unsigned int uTeam) const
+    {
+        return uTeam < kuMaxTeams ? m_afFlagRespawnCountdown[uTeam] : 0.0f;
+    }
+    void StopAllFlagBasePFX();
+
+    // -- Play ----------------------------------------------------------------------
+    // When play begins: the state of the last game goes; the capture-box
+    // mode clears its spawners' remembered places.
+    void OnPlayBegin();
+    // Server step: counts flag respawns down (game time); the capture-box
+    // mode updates its spawning, and when no client box is left selects the
+    // next place and answers that the round ended.
+    bool ServerUpdate(float fDeltaTime);
+    // A new round: the capture-box mode spawns its box.
+    void OnRoundReset();
+
+    // -- Neighbours ----------------------------------------------------------------
+    static void SetNeighbours(ZT_GameMode_Neighbours* pxNeighbours) { s_pxNeighbours = pxNeighbours; }
+    static ZT_GameMode_Neighbours* GetNeighbours() { return s_pxNeighbours; }
+
+private:
+    friend class ZT_GameMode_System;
+
+    // Built-in rules of a mode (no blueprint read), then the blueprint's.
+    void SetUp(GameMode eMode, char const* szName, unsigned int uBPHash);
+    void ReadRules(Tolva_Blueprint const& rxBlueprint);
+    void ClearPlayState();
+    static ZT_GameMode_Neighbours& Neighbours();
+
+    static inline ZT_GameMode_Neighbours* s_pxNeighbours = nullptr;
+
+    unsigned int m_uBPHash = 0; // first: the rules are known by their blueprint
+    GameMode m_eMode = GAMEMODE_UNSUPPORTED;
+    char m_acName[kuNameBytes] = {};
+    bool m_bAvailable = false;
+
+    unsigned int m_uNoOfTeams = 0;
+    unsigned int m_uMinPlayers = 1;
+    unsigned int m_uMaxPlayers = 8;
+    unsigned int m_uScoreMode = 0;
+    int m_iKillScore = 1;
+    unsigned int m_uLMSLives = 3;
+    unsigned int m_uDefaultScoreLimit = 0;
+    bool m_bDefaultUseRounds = false;
+    unsigned int m_uDefaultMaxNoOfLives = 3;
+    bool m_bRoundBased = false;
+    bool m_bRoundTimed = false;
+    bool m_bCommandPosts = false;
+    bool m_bRespawnQueue = false;
+    bool m_bLMSEndsOnLastMan = false;
+    bool m_bTrackElimination = false;
+    bool m_bWavePlay = false;
+    bool m_bFullscreenScoreboard = false;
+    bool m_bSpectateOnJoin = false;
+    bool m_bSpectatorCam = false;
+    bool m_bShowPlayersKiller = false;
+    bool m_bSaveCheckpoints = false;
+    bool m_bScopeAidTargetting = true;
+    bool m_bRadarPing = false;
+    bool m_bMatchStartInfo = false;
+    bool m_bSkinSelection = false;
+    bool m_bChallenge = false;
+    bool m_bCompetitiveCoop = false;
+    unsigned int m_uStartMessagePage = 0;
+    unsigned int m_uStartMessageText = 0;
+    float m_fCaptureTime = 10.0f;
+    float m_fFlagRespawnTime = 30.0f;
+    unsigned int m_auCaptureSounds[CAPTURE_SOUND_COUNT] = {};
+    unsigned int m_uNameText = 0;
+    unsigned int m_uShortNameText = 0;
+    unsigned int m_uDescriptionText = 0;
+
+    // Play state.
+    unsigned int m_uCurrentWave = 0;
+    int m_iEnemiesRemaining = 0;
+    unsigned int m_uWaveEnemyTotal = 0;
+    bool m_bWaveComplete = false;
+    bool m_bWaveCompleteChanged = false;
+    float m_fWavePreparationTimer = 0.0f;
+    float m_fWaveEndedTimer = 0.0f;
+    bool m_bWavePreparation = false;
+    bool m_bWarmup = false;
+    unsigned int m_uCurrentStage = 0;
+    bool m_bStageComplete = false;
+    bool m_bCommandPostChanged = false;
+    bool m_bRoundOver = false;
+    float m_fRoundOverTimer = 0.0f;
+    float m_fRoundTimeRemaining = 0.0f;
+    bool m_bHoldMatchEnd = false;
+    float m_aafFlagStartPositions[kuMaxTeams][3] = {};
+    float m_afFlagRespawnCountdown[kuMaxTeams] = {};
+    unsigned int m_auFlagBaseEffects[kuMaxTeams] = {};
+};
