@@ -6,10 +6,16 @@
 // On this host UIKit is the stand-in in StandIn/UIKit; its own options
 // (--frames N, --content DIR, --event N:NAME, ...) are listed in
 // StandIn/UIKit/UI_ApplicationMain.h. They are the host's, not the engine's.
+// Everything after a "--" is the engine's command line (Tolva_CommandLine),
+// as launch arguments are on the device:
+//   tamber4 --frames 300 -- level=Samples\level.tlx
 #include "StandIn/UIKit/UI_ApplicationMain.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -20,6 +26,14 @@ int main(int argc, char** argv)
     AppDelegate xAppDelegate;
     Tolva_Core::Platform_SetMainThread();
     s_appDelegate = &xAppDelegate;
-    UIApplicationMain(argc, argv, nullptr, "BootstrapAppDelegate");
+    int iHostCount = argc;
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--"))
+        {
+            iHostCount = i;
+            Tolva_CommandLine::Initialise(argc - i - 1, const_cast<char const**>(argv + i + 1));
+            break;
+        }
+    UIApplicationMain(iHostCount, argv, nullptr, "BootstrapAppDelegate");
     return 0;
 }

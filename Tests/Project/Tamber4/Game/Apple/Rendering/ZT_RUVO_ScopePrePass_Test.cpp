@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
 
@@ -41,11 +42,13 @@ TEST_F(ZT_RUVO_ScopePrePassTest, ScissorSpansTheBandBetweenTheMargins)
         {true, false, false, false, 0, 0, 0},
         {true, true, false, false, 14, 0, 14},        // 0.98 truncated to no margin
     };
+    ZT_Player xPlayer(1);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
     for (Case const& rxCase : axCases)
     {
         ZT_RUVO_ScopePrePass::SetActive(rxCase.bActive);
         ZT_Actor_HUDHandler::SetRifleScopedFiring(rxCase.bScopedFiring);
-        ZT_Game_Core::SetBulletCamActive(rxCase.bBulletCam);
+        xPlayer.SetBulletCamActive(rxCase.bBulletCam);
         Tolva_RUVO_ViewportState xState;
         xState.m_auScissor[1] = 7;
         xState.m_auScissor[3] = 540;
