@@ -302,9 +302,11 @@ void Tolva_FacialAnimation_AnimationHandler::SetExternalEyeData(float fYaw, floa
     std::copy(afData, afData + 6, m_afExternalEyeData);
 }
 
-Tolva_FacialAnimation_FaceAnimationInstance* Tolva_FacialAnimation_AnimationHandler::AddInstance(
-    unsigned int uHash, Tolva_FacialAnimation_FaceAnimation const* pxAnimation)
+Tolva_FacialAnimation_FaceAnimationInstance* Tolva_FacialAnimation_AnimationHandler::AddInstance(unsigned int uHash)
 {
+    Tolva_FacialAnimation_FaceAnimation const* pxAnimation = uHash ? Tolva_FacialAnimation_System::FindFaceAnimation(uHash) : nullptr;
+    if (!pxAnimation)
+        return nullptr;
     auto* pxInstance = new (std::nothrow) Tolva_FacialAnimation_FaceAnimationInstance();
     if (!pxInstance)
         return nullptr;
@@ -333,10 +335,7 @@ bool Tolva_FacialAnimation_AnimationHandler::PlayFaceAnimation(unsigned int uHas
     for (Tolva_FacialAnimation_FaceAnimationInstance const* pxInstance : m_apxInstances)
         if (pxInstance->m_uFaceAnimationHash == uHash && !pxInstance->m_bControllerDriven)
             return false;
-    Tolva_FacialAnimation_FaceAnimation const* pxAnimation = Tolva_FacialAnimation_System::FindFaceAnimation(uHash);
-    if (!pxAnimation)
-        return false;
-    Tolva_FacialAnimation_FaceAnimationInstance* pxInstance = AddInstance(uHash, pxAnimation);
+    Tolva_FacialAnimation_FaceAnimationInstance* pxInstance = AddInstance(uHash);
     if (!pxInstance)
         return false;
     pxInstance->m_bLooping = bLooping;
@@ -354,12 +353,7 @@ bool Tolva_FacialAnimation_AnimationHandler::PlayFaceAnimationForDialogueLine(un
 
 bool Tolva_FacialAnimation_AnimationHandler::PlayFaceAnimation(unsigned int uHash, Tolva_AnimationController_Animation* pxController)
 {
-    if (uHash == 0)
-        return false;
-    Tolva_FacialAnimation_FaceAnimation const* pxAnimation = Tolva_FacialAnimation_System::FindFaceAnimation(uHash);
-    if (!pxAnimation)
-        return false;
-    Tolva_FacialAnimation_FaceAnimationInstance* pxInstance = AddInstance(uHash, pxAnimation);
+    Tolva_FacialAnimation_FaceAnimationInstance* pxInstance = AddInstance(uHash);
     if (!pxInstance)
         return false;
     pxInstance->m_bControllerDriven = true;

@@ -152,7 +152,9 @@ public:
     static constexpr float kafEyeResetValues[EYE_NUM_PARAMETERS] = {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f};
 
 private:
-    Tolva_FacialAnimation_FaceAnimationInstance* AddInstance(unsigned int uHash, Tolva_FacialAnimation_FaceAnimation const* pxAnimation);
+    // A new instance of the known face animation of the hash (not 0); null
+    // otherwise.
+    Tolva_FacialAnimation_FaceAnimationInstance* AddInstance(unsigned int uHash);
     void RemoveInstanceAt(unsigned int uIndex);
 
     Tolva_Animation* m_pxAnimation = nullptr;
