@@ -510,3 +510,38 @@ void Tolva_FacialAnimation_AnimationHandler::UpdateBones()
                                             std::min(pfP[EYE_LID_SHAPE], pfX[EYE_LID_SHAPE]), Larger(pfP[EYE_LID_BIAS], pfX[EYE_LID_BIAS]));
     }
 }
+
+float (*Tolva_FacialAnimation_AnimationHandler_Cutscene::s_pfnGetActorTime)(Tolva_Cutscene_Actor const*) = nullptr;
+
+Tolva_FacialAnimation_AnimationHandler_Cutscene::Tolva_FacialAnimation_AnimationHandler_Cutscene(unsigned int uFaceHash,
+                                                                                                 Tolva_Cutscene_Actor const* pxActor)
+    : Tolva_FacialAnimation_AnimationHandler(uFaceHash, nullptr, 0, 0), m_pxActor(pxActor)
+{
+    // Eyes at rest: straight ahead, lids open.
+    SetExternalEyeData(0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+}
+
+void Tolva_FacialAnimation_AnimationHandler_Cutscene::Cutscene_PlayFacialAnimation(unsigned int uHash, float fStartTime, bool bLooping,
+                                                                                  float fScale)
+{
+    if (m_uCurrentHash)
+    {
+        StopFaceAnimation(m_uCurrentHash);
+        m_uCurrentHash = 0;
+    }
+    if (uHash && PlayFaceAnimation(uHash, bLooping, fScale))
+    {
+        m_uCurrentHash = uHash;
+        m_fStartTime = fStartTime;
+    }
+}
+
+void Tolva_FacialAnimation_AnimationHandler_Cutscene::UpdateTimers(float)
+{
+    float const fNow = s_pfnGetActorTime ? s_pfnGetActorTime(m_pxActor) : 0.0f;
+    float fStep = 0.0f;
+    if (fNow > m_fStartTime)
+        fStep = m_fLastActorTime < m_fStartTime ? fNow - m_fStartTime : fNow - m_fLastActorTime;
+    Tolva_FacialAnimation_AnimationHandler::UpdateTimers(fStep, fStep);
+    m_fLastActorTime = fNow;
+}

@@ -30,6 +30,7 @@
 
 class Tolva_Animation;
 class Tolva_AnimationController_Animation;
+class Tolva_Cutscene_Actor;
 class Tolva_FacialAnimation_AnimationHandler;
 
 class Tolva_FacialAnimation_FaceAnimationInstance
@@ -169,4 +170,44 @@ private:
     float m_afExternalEyeData[6] = {}; // yaw, pitch, convergence, blink, lid shape, lid bias
     float m_fLODRangeSquared = 1e30f;
     std::vector<Tolva_FacialAnimation_FaceAnimationInstance*> m_apxInstances;
+};
+
+// A cutscene actor's face: its timers follow the actor's cutscene clock.
+class Tolva_FacialAnimation_AnimationHandler_Cutscene : public Tolva_FacialAnimation_AnimationHandler
+{
+public:
+    // The actor's current cutscene time (the cutscene player installs it;
+    // null: the clock stands at 0).
+    static float (*s_pfnGetActorTime)(Tolva_Cutscene_Actor const* pxActor);
+
+    Tolva_FacialAnimation_AnimationHandler_Cutscene(unsigned int uFaceHash, Tolva_Cutscene_Actor const* pxActor);
+
+    // Stops the current face animation; plays the new one (hash 0: none) and
+    // on success remembers it with its start time.
+    void Cutscene_PlayFacialAnimation(unsigned int uHash, float fStartTime, bool bLooping, float fScale);
+    // The step is how far the actor's clock moved past the start time since
+    // the last update (0 before the start); the given step is not used.
+    void UpdateTimers(float fTimeStep) override;
+
+    unsigned int GetCurrentFaceAnimationHash() const { return m_uCurrentHash; }
+
+private:
+    Tolva_Cutscene_Actor const* m_pxActor;
+    float m_fLastActorTime = 0.0f;
+    float m_fStartTime = 0.0f;
+    unsigned int m_uCurrentHash = 0;
+};
+
+// A game entity's face; the game supplies its external eye data.
+class Tolva_FacialAnimation_AnimationHandler_PhysicalObject : public Tolva_FacialAnimation_AnimationHandler
+{
+public:
+    Tolva_FacialAnimation_AnimationHandler_PhysicalObject(unsigned int uFaceHash, unsigned int uOwnerGuid)
+        : Tolva_FacialAnimation_AnimationHandler(uFaceHash, nullptr, 0, 0), m_uOwnerGuid(uOwnerGuid)
+    {
+    }
+    unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
+
+private:
+    unsigned int m_uOwnerGuid;
 };

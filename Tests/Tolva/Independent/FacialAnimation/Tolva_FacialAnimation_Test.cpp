@@ -386,6 +386,34 @@ TEST_F(Tolva_FacialAnimation_HandlerTest, ExpressionsBendAndMoveTheirBones)
     EXPECT_FLOAT_EQ(xTween.GetBoneData()[BONE_JAW].m_afPosition[2], 0.0f);
 }
 
+float g_fActorTime = 0.0f;
+float ActorTime(Tolva_Cutscene_Actor const*) { return g_fActorTime; }
+
+TEST_F(Tolva_FacialAnimation_HandlerTest, CutsceneFacesFollowTheActorClock)
+{
+    Tolva_FacialAnimation_AnimationHandler_Cutscene::s_pfnGetActorTime = &ActorTime;
+    Tolva_FacialAnimation_AnimationHandler_Cutscene xHandler(kuFace, nullptr);
+    g_fActorTime = 1.0f;
+    xHandler.Cutscene_PlayFacialAnimation(kuTalk, 2.0f, false, 1.0f);
+    EXPECT_EQ(xHandler.GetCurrentFaceAnimationHash(), kuTalk);
+    xHandler.UpdateTimers(0.5f); // before the start: the clock does not move it
+    ASSERT_EQ(xHandler.GetNumInstances(), 1u);
+    EXPECT_FLOAT_EQ(xHandler.GetInstance(0)->m_fTime, 0.0f);
+    g_fActorTime = 2.5f; // from the start, not from the last update
+    xHandler.UpdateTimers(0.0f);
+    EXPECT_FLOAT_EQ(xHandler.GetInstance(0)->m_fTime, 0.5f);
+    g_fActorTime = 3.0f;
+    xHandler.UpdateTimers(0.0f);
+    EXPECT_FLOAT_EQ(xHandler.GetInstance(0)->m_fTime, 1.0f);
+    // A new one replaces it; hash 0 only stops.
+    xHandler.Cutscene_PlayFacialAnimation(kuSmile, 3.0f, true, 1.0f);
+    ASSERT_EQ(xHandler.GetNumInstances(), 1u);
+    EXPECT_EQ(xHandler.GetInstance(0)->m_uFaceAnimationHash, kuSmile);
+    xHandler.Cutscene_PlayFacialAnimation(0u, 0.0f, false, 1.0f);
+    EXPECT_EQ(xHandler.GetNumInstances(), 0u);
+    Tolva_FacialAnimation_AnimationHandler_Cutscene::s_pfnGetActorTime = nullptr;
+}
+
 TEST(Tolva_FacialAnimation_System, StoresAndHandlers)
 {
     bool bExists = true;
