@@ -1,8 +1,9 @@
-// Seeds of the body_part_records and face_records harnesses (part of
+// Seeds of the body_part_records, face_records and pose_template_blueprint harnesses (part of
 // tolva_fuzz_seeds): body-part records written with the readers' own writers
 // (with the archive-name list form in the same bytes), faces and face
 // animations written with theirs, and the refused shapes: counts past the
 // bytes, indices past their arrays, records cut short.
+#include "Tests/Tolva/Independent/Animation/Tolva_TestPoseTemplates.h"
 #include "Tests/Tolva/Independent/FacialAnimation/Tolva_TestFaces.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_BodyPart_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -95,5 +96,15 @@ void AnimationRecords()
     Put("face_records", "seed_curve_past_keys", Patched(axPair, 202 + 20, 40u));
     Put("face_records", "seed_keys_past_bytes", Patched(axPair, 202 + 16, 0x01000000u));
     Put("face_records", "seed_cut_short", Bytes(axPair.begin(), axPair.end() - 5));
+
+    // Pose-template blueprints, limited and not.
+    for (bool bLimited : {false, true})
+    {
+        Tolva_Blueprint* pxBlueprint = Tolva_TestPoseTemplates::MakeBlueprint(0xA1u, bLimited);
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        pxBlueprint->WriteToChunkStream(xOut);
+        delete pxBlueprint;
+        Put("pose_template_blueprint", bLimited ? "seed_limited" : "seed_shared", Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()));
+    }
 }
 } // namespace Tolva_FuzzSeeds

@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Animation/Tolva_TestPoseTemplates.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Null.h"
@@ -172,39 +173,11 @@ TEST_F(Tolva_Animation_PoseTemplateTest, BonesOutsideTheStoreAndZeroWeightsLeave
     m_xTemplate.UpdateBoneData(&m_xSkin, nullptr, {0.3f, 0.4f, 0.0f}, Tolva_Euler_3(), 1.0f);
 }
 
-// Blueprint: the primary list names bones 1 to 3 with weights by fallback;
-// the secondary list's raw weights are all 0.
-Tolva_Blueprint* MakeBlueprint(unsigned int uHash, bool bLimited)
-{
-    auto* pxBlueprint = new Tolva_Blueprint();
-    pxBlueprint->SetHashIDs(uHash, 0);
-    auto Add = [&](unsigned int uName, auto xValue) {
-        Tolva_Value x;
-        x.SetValue(xValue);
-        pxBlueprint->AddParameter(uName, x);
-    };
-    unsigned int const auEntries[3] = {Tolva_ConcatenateHashID(Template::kuPrimaryChainHash, "00"),
-                                       Tolva_ConcatenateHashID(Template::kuPrimaryChainHash, "01"),
-                                       Tolva_ConcatenateHashID(Template::kuPrimaryChainHash, "02")};
-    for (int i = 0; i < 3; ++i)
-        Add(auEntries[i], i + 1);
-    Add(Tolva_ConcatenateHashID(auEntries[0], ".Weight"), 10.0f);
-    Add(Tolva_ConcatenateHashID(auEntries[1], ".Weight"), 20.0f);
-    Add(Tolva_ConcatenateHashID(auEntries[1], ".H"), 30.0f);
-    Add(Tolva_ConcatenateHashID(auEntries[1], ".U"), 5.0f);
-    Add(Tolva_ConcatenateHashID(auEntries[2], ".R"), 40.0f);
-    Add(Tolva_ConcatenateHashID(auEntries[2], ".V"), 0.0f);
-    Add(Tolva_ConcatenateHashID(Template::kuSecondaryChainHash, "00"), 4);
-    Add(Template::kuLimitedDistributionHash, bLimited);
-    Add(Template::kuSecondaryMarkerHash, 0x1234u);
-    return pxBlueprint;
-}
-
 TEST_F(Tolva_Animation_PoseTemplateTest, BlueprintsGiveNormalisedWeightsAndTheFirstOfAHashWins)
 {
     Tolva_BlueprintType* pxType = Tolva_Blueprint_System::CreateType(Template::kuBlueprintType);
     pxType->GetBlueprints().AllocateBuckets(4);
-    pxType->GetBlueprints().Insert(0xA1u, MakeBlueprint(0xA1u, true));
+    pxType->GetBlueprints().Insert(0xA1u, Tolva_TestPoseTemplates::MakeBlueprint(0xA1u, true));
     Template::InitialiseFromBlueprints();
     Template const* pxTemplate = Template::GetTemplate(0xA1u);
     ASSERT_NE(pxTemplate, nullptr);
