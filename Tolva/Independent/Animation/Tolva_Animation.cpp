@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_MaterialCallback.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
@@ -158,10 +159,19 @@ Tolva_Animation::~Tolva_Animation()
     Tolva_Animation_System::RemoveFromSoundList(this);
     Tolva_RUVO_InstancedSkinRenderer::RemoveAnimation(this);
     Tolva_Shadow_System::AnimationDestroyed(this);
+    SetMaterialModifier(nullptr, false);
     delete[] m_pbSkinElementVisibility;
     delete[] m_pfDamageMap;
     delete[] m_pxMergedBoneBoxes;
     DestroyAllControllers();
+}
+
+void Tolva_Animation::SetMaterialModifier(Tolva_Animation_MaterialCallback const* pxModifier, bool bOwned)
+{
+    if (m_bOwnsMaterialModifier && m_pxMaterialCallback != pxModifier)
+        delete m_pxMaterialCallback;
+    m_pxMaterialCallback = pxModifier;
+    m_bOwnsMaterialModifier = pxModifier && bOwned;
 }
 
 void Tolva_Animation::Initialise()
@@ -171,6 +181,7 @@ void Tolva_Animation::Initialise()
     InvalidateBonesUpdateFrameStamp();
     m_uOwnerGuid = kuNoOwner;
     m_fAlpha = 1.0f;
+    SetMaterialModifier(nullptr, false);
     m_pxAttachedTo = nullptr;
     m_bUpdateOnce = m_bUpdatedOnce = false;
     m_bRespectMaterialOverrides = true;
@@ -229,6 +240,10 @@ void Tolva_Animation::Copy(Tolva_Animation const* pxSource, bool bCopySkins, boo
     m_xBoundingSphereCentre = pxSource->m_xBoundingSphereCentre;
     m_fBoundingSphereRadius = pxSource->m_fBoundingSphereRadius;
     m_xTransforms = pxSource->m_xTransforms;
+    if (pxSource->m_bOwnsMaterialModifier && pxSource->m_pxMaterialCallback)
+        SetMaterialModifier(pxSource->m_pxMaterialCallback->Clone(), true);
+    else
+        SetMaterialModifier(pxSource->m_pxMaterialCallback, false);
     // The whole tree, with the root's store, then the versions it was made at.
     DestroyAllControllers();
     if (Tolva_AnimationController_Group const* const pxRoot = pxSource->m_xControllerData.GetRootGroup())

@@ -229,6 +229,12 @@ public:
     bool GetDamageMapActive() const { return m_bDamageMapActive; }
     void SetDamageMapActive(bool bActive) { m_bDamageMapActive = bActive; }
 
+    // The material callback (modifier): an owned one is deleted when
+    // replaced and with the instance, and cloned by Copy; a shared one is
+    // shared.
+    void SetMaterialModifier(Tolva_Animation_MaterialCallback const* pxModifier, bool bOwned);
+    bool OwnsMaterialModifier() const { return m_bOwnsMaterialModifier; }
+
     // Whether its materials are looked up with the material system's
     // overrides (on unless the owner switches it off).
     bool GetRespectMaterialOverrides() const { return m_bRespectMaterialOverrides; }
@@ -360,4 +366,5 @@ private:
     float* m_pfDamageMap = nullptr;
     int m_iDamageMapCount = 0;
     bool m_bDamageMapSet = false;
+    bool m_bOwnsMaterialModifier = false;
 };

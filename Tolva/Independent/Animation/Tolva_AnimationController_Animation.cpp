@@ -403,20 +403,24 @@ void Tolva_AnimationController_Animation::SetDurationFromSpeed(Tolva_Hierarchy_S
     SetDuration(m_pxClip->m_fMovementSpeed * m_pxClip->m_fDuration * m_pxClip->GetMovementScale(pxSkin) / fSpeed);
 }
 
+// Non-finite times are ignored like out-of-order ones: a NaN bound would
+// pass every comparison and leave the timer nowhere.
 void Tolva_AnimationController_Animation::SetParametricStartTime(float fStart)
 {
-    if (!(fStart > m_fParametricEnd))
+    if (std::isfinite(fStart) && fStart <= m_fParametricEnd)
         m_fParametricStart = fStart;
 }
 
 void Tolva_AnimationController_Animation::SetParametricEndTime(float fEnd)
 {
-    if (!(fEnd < m_fParametricStart))
+    if (std::isfinite(fEnd) && fEnd >= m_fParametricStart)
         m_fParametricEnd = fEnd;
 }
 
 void Tolva_AnimationController_Animation::SetParametricTargetTime(float fTarget)
 {
+    if (!std::isfinite(fTarget))
+        return;
     m_fTarget = fTarget;
     m_uStateWord |= kuStateTargetSet;
 }

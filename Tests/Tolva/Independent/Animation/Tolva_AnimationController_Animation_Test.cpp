@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace tolva_animationcontroller_animation_test
@@ -245,6 +247,14 @@ TEST_F(Tolva_AnimationController_AnimationTest, ParametricTimerJumps)
     EXPECT_EQ(xController.GetPreviousAnimPlayed(), 0.5f);
     xController.SetParametricTimer(0.25f, false);
     EXPECT_EQ(xController.GetPreviousAnimPlayed(), 0.25f);
+    // A start past the end, an end before the start and non-finite bounds
+    // or targets are ignored.
+    xController.SetParametricStartTime(1.5f);
+    xController.SetParametricEndTime(std::nanf(""));
+    xController.SetParametricTargetTime(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(xController.GetParametricStartTime(), 0.0f);
+    EXPECT_EQ(xController.GetParametricEndTime(), 1.0f);
+    EXPECT_FALSE(xController.HasTarget());
     // Reversed controllers play the mirrored position.
     Controller xReversed(6, kuActive | Controller::kuFlagReversed, 0, 0);
     xReversed.SetParametricTimer(0.2f, false);
@@ -407,5 +417,36 @@ TEST_F(Tolva_AnimationController_AnimationTest, FrozenPosePlaysBack)
         EXPECT_NEAR(Bone(1).m_afPosition[c], xBefore.m_afPosition[c], 1e-5f);
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(Bone(1).m_afRotation[c], xBefore.m_afRotation[c], 2e-3f);
+}
+
+// Without a clip: a plain controller gives the rest pose; a delta one adds
+// identities, only onto bones still delta and only in an additive merge.
+TEST_F(Tolva_AnimationController_AnimationTest, EmptyControllersGiveRestOrIdentity)
+{
+    struct Case
+    {
+        bool bDelta, bAdditive;
+        bool bBone0Valid;
+        float fBone1X;
+    } const axCases[] = {
+        {false, false, true, 1.0f}, // rest pose: bone 1 rests at x = 1
+        {true, true, false, 2.0f},  // half way to the identity from the stored delta of 4
+        {true, false, false, 4.0f}, // not additive: nothing
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_AnimationController_Group xGroup(9, kuActive, 0, nullptr);
+        Tolva_Hierarchy_Tween& rxStore = *xGroup.GetTweenStore();
+        ASSERT_TRUE(rxStore.SetNumberOfBones(3));
+        rxStore.GetBoneData()[1] = Tolva_Hierarchy_TweenStore_BoneData{{4.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+        rxStore.SetBoneValid(1, true);
+        Controller xController(5, kuActive, 0, 0);
+        if (rxCase.bDelta)
+            xController.SetEmptyAnimationAsDelta();
+        EXPECT_EQ(xController.AreAllBonesUsingDeltas(), rxCase.bDelta);
+        xController.TweenBoneData(m_xSkin, 0, 2, 2, rxCase.bDelta ? 0.5f : 1.0f, rxCase.bAdditive, &xGroup);
+        EXPECT_FLOAT_EQ(rxStore.GetBoneData()[1].m_afPosition[0], rxCase.fBone1X) << rxCase.bDelta << rxCase.bAdditive;
+        EXPECT_EQ(rxStore.IsBoneValid(0), rxCase.bBone0Valid) << rxCase.bDelta << rxCase.bAdditive;
+    }
 }
 } // namespace tolva_animationcontroller_animation_test

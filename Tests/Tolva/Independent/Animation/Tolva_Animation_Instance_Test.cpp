@@ -2,6 +2,7 @@
 // pixel cut, bone, marker and line queries, the damage map and copies.
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation_MaterialCallback.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -30,12 +31,15 @@ protected:
         Tolva_Resource_System::Initialise();
         Tolva_Animation_System::Initialise();
         Tolva_Animation_System::Test_Reset();
+        // A square 90-degree camera at the origin, whatever ran before.
+        Tolva_Camera::Test_Reset();
         Tolva_Camera::SetPosition(Tolva_Vector_3{0.0f, 0.0f, 0.0f});
         Tolva_TimersTestAccess::SetFrameNumber(10);
     }
     void TearDown() override
     {
         Tolva_TimersTestAccess::SetFrameNumber(0);
+        Tolva_Camera::Test_Reset();
         Tolva_ToneMapping::SetCurrentlyHDR(false);
         Tolva_Viewport::SetSize(0, 0);
         Tolva_RUVO_InstancedSkinRenderer::Test_Reset();
@@ -343,5 +347,39 @@ TEST_F(Tolva_Animation_InstanceTest, RagdollsReadTheInstance)
     Tolva_Vector_3 xPosition;
     xNeighbours.GetParentRelativeBone(&xAnimation, 2, xMatrix, xPosition);
     EXPECT_NEAR(xPosition.x, 2.0f, 1e-6f); // bone 2 rests 2 along its parent's x
+}
+
+// Counts its copies and deletions.
+struct CountingModifier : Tolva_Animation_MaterialCallback
+{
+    explicit CountingModifier(int& riAlive) : m_riAlive(riAlive) { ++m_riAlive; }
+    ~CountingModifier() override { --m_riAlive; }
+    Tolva_Animation_MaterialCallback* Clone() const override { return new CountingModifier(m_riAlive); }
+    int& m_riAlive;
+};
+
+// An owned modifier goes with its instance and is cloned by copies; a
+// shared one is shared and never deleted.
+TEST_F(Tolva_Animation_InstanceTest, MaterialModifiersOwnedOrShared)
+{
+    Tolva_TestSkin xSkin(2);
+    int iAlive = 0;
+    CountingModifier xShared(iAlive);
+    {
+        Tolva_Animation xOwner(&xSkin);
+        xOwner.SetMaterialModifier(new CountingModifier(iAlive), true);
+        EXPECT_EQ(iAlive, 2);
+        Tolva_Animation xCopy(&xSkin);
+        xCopy.Copy(&xOwner, false, false, false);
+        EXPECT_EQ(iAlive, 3);
+        EXPECT_TRUE(xCopy.OwnsMaterialModifier());
+        EXPECT_NE(xCopy.m_pxMaterialCallback, xOwner.m_pxMaterialCallback);
+        xOwner.SetMaterialModifier(&xShared, false); // the owned one goes
+        EXPECT_EQ(iAlive, 2);
+        xCopy.Copy(&xOwner, false, false, false);
+        EXPECT_EQ(xCopy.m_pxMaterialCallback, &xShared);
+        EXPECT_EQ(iAlive, 1);
+    }
+    EXPECT_EQ(iAlive, 1);
 }
 } // namespace tolva_animation_instance_test

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 
+#include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -41,7 +42,10 @@ struct GameStep
 
 using namespace Tolva_MainLoop_StepID;
 constexpr GameStep kaxGameSteps[] = {
-    // Render half.
+    // Render half. The scope mask goes first into the geometry buffer: its
+    // child of the pass exists once the pass has begun.
+    {Tolva_GetHashID("ZT Scope Pre-pass"), &ZT_RUVO_ScopePrePass::Render, kuBeginGBufferPass, true,
+     "ZT Scope Pre-pass"},
     {Tolva_GetHashID("ZT Material Timers"), &ZT_SpecialFX_Manager::UpdateMaterialTimers, kuBeginFrame, true,
      "ZT Material Timers"},
     {Tolva_GetHashID("ZT Player Light Values"), &ZT_Player_Manager::UpdateLightValues, kuBeginDeferredRendering, false,
@@ -145,6 +149,7 @@ char ZT_Game::s_acEntityDataExtension[32] = {};
 
 void ZT_Game_GameState_Loading::Enter()
 {
+    ZT_Core::Platform_OnEnterStateLoading();
     m_bLoading = false;
     m_bLevelLoaded = false;
     ZT_Game::s_bJoinConfirmed = false;
@@ -217,13 +222,15 @@ void ZT_Game_GameState_Loading::Exit()
 {
     // Left while loading (the level was ended): stop the load and wait for
     // the loader's thread to put the queue down.
-    if (!m_bLoading)
-        return;
-    Tolva_AsyncLoader::Abort();
-    Tolva_AsyncLoader::BlockUntilLoadIsComplete();
-    Tolva_AsyncLoader::Finish();
-    Tolva_AsyncLoader::SetAutoFinish(true);
-    m_bLoading = false;
+    if (m_bLoading)
+    {
+        Tolva_AsyncLoader::Abort();
+        Tolva_AsyncLoader::BlockUntilLoadIsComplete();
+        Tolva_AsyncLoader::Finish();
+        Tolva_AsyncLoader::SetAutoFinish(true);
+        m_bLoading = false;
+    }
+    ZT_Core::Platform_OnExitStateLoading();
 }
 
 void ZT_Game_GameState_Wait::Execute(float fFrameTime)
